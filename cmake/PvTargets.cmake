@@ -1,0 +1,104 @@
+# Target helpers: a folder's CMakeLists.txt lists sources and links, these do the rest.
+#
+#   pv_add_library(PvOsBase SOURCES ... LINKS ...)           shared library beside the program
+#   pv_add_module(PvGraphics SOURCES ... LINKS ...)          run-time module, loaded by name
+#   pv_add_module(PvBiCmdsRes RESOURCE SOURCES ...)           string module in ../Resources/en-US
+#   pv_add_test(PvOsBaseTests SOURCES ... LINKS ...)          GoogleTest program run by CTest
+#
+# The program, its libraries and modules, and the test programs all land in <build>/bin and find
+# each other through $ORIGIN; <build>/Resources/en-US stands beside it as ../Resources/en-US.
+
+include(GenerateExportHeader)
+
+set(PV_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
+set(PV_RESOURCE_DIR "${CMAKE_BINARY_DIR}/Resources/en-US")
+set(PV_EXPORT_DIR "${CMAKE_BINARY_DIR}/exports")
+file(MAKE_DIRECTORY "${PV_BIN_DIR}" "${PV_RESOURCE_DIR}" "${PV_EXPORT_DIR}")
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PV_BIN_DIR}")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PV_BIN_DIR}")
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/../bin")
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+set(CMAKE_SKIP_BUILD_RPATH OFF)
+
+set(PV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+if(PV_SANITIZE)
+    set(PV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
+    add_compile_options(${PV_SANITIZER_FLAGS})
+    add_link_options(${PV_SANITIZER_FLAGS})
+endif()
+
+# Settings every target of ours shares.
+function(_pv_common target)
+    target_compile_options(${target} PRIVATE ${PV_WARNINGS})
+    set_target_properties(${target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        C_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    if(PV_HEAP_USE_CRT)
+        target_compile_definitions(${target} PRIVATE PV_HEAP_USE_CRT=1)
+    endif()
+endfunction()
+
+# A library: include/ is public, the export header <Name>Export.h defines <NAME>_EXPORT.
+function(_pv_library_common target)
+    string(TOUPPER "${target}" upper)
+    generate_export_header(${target}
+        BASE_NAME ${upper}
+        EXPORT_MACRO_NAME ${upper}_EXPORT
+        EXPORT_FILE_NAME "${PV_EXPORT_DIR}/${target}Export.h")
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/include")
+        target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
+    endif()
+    target_include_directories(${target} PUBLIC "${PV_EXPORT_DIR}")
+    target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    _pv_common(${target})
+endfunction()
+
+function(pv_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    _pv_library_common(${name})
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+endfunction()
+
+function(pv_add_module name)
+    cmake_parse_arguments(ARG "RESOURCE" "" "SOURCES;LINKS" ${ARGN})
+    add_library(${name} MODULE ${ARG_SOURCES})
+    _pv_library_common(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+    if(ARG_RESOURCE)
+        set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${PV_RESOURCE_DIR}")
+    endif()
+endfunction()
+
+function(pv_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    _pv_common(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        PV_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        PV_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
+        PV_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+    set(work "${CMAKE_BINARY_DIR}/testwork/${name}")
+    file(MAKE_DIRECTORY "${work}/config" "${work}/tmp")
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${work}")
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT 600
+        ENVIRONMENT "XDG_CONFIG_HOME=${work}/config;TMPDIR=${work}/tmp;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# A benchmark program: built with the project, never registered with CTest.
+function(pv_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    _pv_common(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
