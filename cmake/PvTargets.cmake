@@ -80,9 +80,13 @@ function(pv_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     _pv_common(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # Fixtures sit in testdata/ beside the test sources.
+    list(GET ARG_SOURCES 0 first)
+    get_filename_component(testdir "${first}" DIRECTORY)
+    get_filename_component(testdir "${testdir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     target_compile_definitions(${name} PRIVATE
         PV_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-        PV_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
+        PV_TESTDATA_DIR="${testdir}/testdata"
         PV_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
     set(work "${CMAKE_BINARY_DIR}/testwork/${name}")
     file(MAKE_DIRECTORY "${work}/config" "${work}/tmp")

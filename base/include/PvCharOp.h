@@ -1,0 +1,26 @@
+// Thin conversions between wide text and the platform's 8-bit text (UTF-8).
+#pragma once
+
+#include "PvOsBaseExport.h"
+
+/// Character operations. A namespace rather than a class so that the character-type and
+/// string-helper headers can add their members beside these.
+namespace PvCharOp
+{
+/// Converts length wide characters (negative: up to the NUL) into out as UTF-8, whatever the
+/// process locale. Zero-fills size bytes of out first, writes at most size - 1 bytes so the
+/// result stays terminated, and never splits a character. Returns the number of bytes written
+/// plus 1; 0 when a character is no Unicode scalar value or out is null or size is below 1.
+/// The code page, flags, default character and used-default flag are not used.
+PVOSBASE_EXPORT int WideCharToMultiByteCIF(unsigned int codePage, unsigned long flags,
+                                           const wchar_t *text, int length, char *out, int size,
+                                           const char *defaultChar = nullptr,
+                                           bool *usedDefault = nullptr);
+
+/// Decodes UTF-8 bytes (up to the NUL) into out, whatever the process locale, writing at most
+/// length characters (negative: no limit) and never more than size. Terminates out when room is
+/// left. Returns the number of characters written, -1 for an invalid sequence. A null out only
+/// counts. The code page and flags are not used.
+PVOSBASE_EXPORT int pvMultiByteToWideChar(unsigned int codePage, unsigned long flags,
+                                          const char *bytes, int length, wchar_t *out, int size);
+} // namespace PvCharOp

@@ -1,0 +1,84 @@
+// Growable memory stream.
+#pragma once
+
+#include "PvOsBaseExport.h"
+#include "PvStreamBuf.h"
+#include "PvVector.h"
+
+#include <cstdint>
+
+/// The byte vector of a memory stream: heap storage, a plain counter (a stream is not shared
+/// between threads) and growth that doubles up to 64 KiB.
+using PvFlatMemBufVector =
+        PvVector<unsigned char, PvDelegateMemAllocator<unsigned char>, int,
+                 PvVectorFlatMemBufGrowPolicy>;
+
+/// A stream over a growable byte buffer; its length is the vector's logical length and its
+/// capacity the physical one. Throws PvException whose file text names the failure: "Out of
+/// stream buffer!" for a position or range outside the stream (or beyond 2^31 - 1 bytes) and
+/// "End of stream buffer!" for readByte at the end. Bytes a write skips over read as 0.
+class PVOSBASE_EXPORT PvFlatMemBuf : public PvMemStreamBuf
+{
+public:
+    PvFlatMemBuf();
+    ~PvFlatMemBuf() override;
+
+    bool isEOS() override;
+    std::uint64_t tell() override;
+    std::uint64_t length() override;
+    /// The capacity.
+    std::uint64_t bufSize() const;
+    void setlength(std::uint64_t length) override;
+    void resize(std::uint64_t length);
+    /// The length becomes the position.
+    void truncate() override;
+    void rewind() override;
+    /// The bytes, made private to this stream first; null while the stream has no storage.
+    unsigned char *buffer() override;
+    const unsigned char *buffer() const override;
+    /// Returns the new position; a target beyond the length throws.
+    std::uint64_t seek(std::uint64_t offset, PvIO::SeekType type) override;
+    void moveTo(std::uint64_t position);
+
+    unsigned char readByte() override;
+    using PvMemStreamBuf::readByte;
+    /// The byte at the position, which stays.
+    unsigned char getByte() override;
+    unsigned char getByte(std::uint64_t position) override;
+    void setByte(unsigned char byte) override;
+    void setByte(std::uint64_t position, unsigned char byte) override;
+    /// The length becomes position + 1.
+    void writeByte(unsigned char byte) override;
+    /// Grows the length to cover position, which becomes the current position.
+    void writeByte(std::uint64_t position, unsigned char byte) override;
+
+    void readBytes(void *buf, std::uint32_t count) override;
+    /// The position stays.
+    void readBytes(std::uint64_t position, void *buf, std::uint32_t count) override;
+    /// A sequential write ends the stream after the written bytes.
+    void writeBytes(const void *buf, std::uint32_t count) override;
+    /// Grows the length to cover the bytes; the position becomes position.
+    void writeBytes(std::uint64_t position, const void *buf, std::uint32_t count) override;
+    void getBytes(void *buf, std::uint32_t count) override;
+    /// Checked against the capacity, not the length; the position stays.
+    void getBytes(std::uint64_t position, void *buf, std::uint32_t count) override;
+    void setBytes(const void *buf, std::uint32_t count) override;
+    /// Never grows the stream; the position stays.
+    void setBytes(std::uint64_t position, const void *buf, std::uint32_t count) override;
+
+    /// Grows the capacity to at least capacity, keeping the bytes; returns the capacity.
+    std::uint64_t reserve(std::uint64_t capacity);
+    /// Replaces the content: the length becomes position + size, the size bytes of data go to
+    /// the start and the position becomes position.
+    void open(const void *data, std::uint32_t size, std::uint64_t position);
+    /// Position and length 0; the capacity stays.
+    void close();
+
+private:
+    void grow(std::uint64_t newLength);
+    bool pointsInto(const void *p) const;
+    unsigned char *bytes();
+
+    PvFlatMemBufVector m_data;
+    std::uint32_t m_position = 0;
+};

@@ -1,0 +1,256 @@
+// Module layer and kernel functions.
+
+#include "PvKernel32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string programFolder()
+{
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string text(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text.substr(0, text.rfind('/'));
+}
+
+std::wstring wide(const std::string &text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::wstring moduleFileName(HMODULE module)
+{
+    wchar_t buffer[1024] = {};
+    GetModuleFileName(module, buffer, 1024);
+    return buffer;
+}
+
+bool isLoaded(const std::string &file)
+{
+    void *h = dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (h)
+        dlclose(h);
+    return h != nullptr;
+}
+
+} // namespace
+
+TEST(PvKernel32, LoadLibraryTurnsWindowsNamesIntoSharedLibraries)
+{
+    const std::wstring dir = wide(programFolder());
+
+    struct Case
+    {
+        const char *what;
+        std::wstring name;
+        bool loads;
+    };
+
+    const Case cases[] = {
+            {"folder and upper-case extension", dir + L"/PvTestStrings.DLL", true},
+            {"bare name with extension, beside the program", L"PvTestStrings.dll", true},
+            {"bare name without extension", L"PvTestStrings", true},
+            {"only a final .dll is cut", L"PvTestStrings.dll.bak", false},
+            {"prefix is always added", L"libPvTestStrings.so", false},
+            {"missing module", dir + L"/NoSuchModule.dll", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HMODULE module = LoadLibrary(c.name.c_str());
+        EXPECT_EQ(module != nullptr, c.loads);
+        if (!module)
+            continue;
+        EXPECT_EQ(moduleFileName(module), dir + L"/libPvTestStrings.so");
+        EXPECT_TRUE(FreeLibrary(module));
+    }
+    EXPECT_EQ(LoadLibrary(nullptr), nullptr);
+    EXPECT_EQ(LoadLibraryEx(L"NoSuchModule", nullptr, 0), nullptr);
+}
+
+TEST(PvKernel32, GetProcAddressResolvesNamesButNotOrdinals)
+{
+    HMODULE module = LoadLibrary(L"PvTestStrings.dll");
+    ASSERT_NE(module, nullptr);
+    auto value = reinterpret_cast<int (*)()>(GetProcAddress(module, "pvTestValue"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value(), 42);
+    EXPECT_EQ(GetProcAddress(module, reinterpret_cast<LPCSTR>(5)), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "noSuchSymbol"), nullptr);
+    EXPECT_EQ(GetProcAddress(nullptr, "pvTestValue"), nullptr);
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_FALSE(FreeLibrary(nullptr));
+}
+
+// GetModuleHandle once loaded the module it was asked about, and kept it loaded.
+TEST(PvKernel32, GetModuleHandleNeverLoadsAndTakesNoReference)
+{
+    const std::string file = programFolder() + "/libPvTestPlain.so";
+    EXPECT_EQ(GetModuleHandle(nullptr), reinterpret_cast<HMODULE>(1));
+
+    ASSERT_FALSE(isLoaded(file));
+    EXPECT_EQ(GetModuleHandle(L"PvTestPlain.dll"), nullptr);
+    EXPECT_FALSE(isLoaded(file));
+
+    HMODULE module = LoadLibrary(L"PvTestPlain.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(GetModuleHandle(L"PvTestPlain.dll"), module);
+    EXPECT_EQ(GetModuleHandle(L"PvTestPlain"), module);
+    EXPECT_EQ(GetModuleHandle(L"libPvTestPlain.so"), nullptr);
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_FALSE(isLoaded(file)); // the one reference was LoadLibrary's
+}
+
+TEST(PvKernel32, GetModuleFileNameOfProgramAddressAndStrayValue)
+{
+    const std::wstring program = wide(programFolder()) + L"/PvQtBaseTests";
+    wchar_t buffer[1024] = {};
+    EXPECT_EQ(GetModuleFileName(nullptr, buffer, 1024), 0u);
+    EXPECT_EQ(std::wstring(buffer), program);
+    EXPECT_EQ(GetModuleFileName(reinterpret_cast<HMODULE>(1), buffer, 5), 0u);
+    EXPECT_EQ(std::wstring(buffer), program.substr(0, 4));
+
+    HMODULE module = LoadLibrary(L"PvTestStrings");
+    ASSERT_NE(module, nullptr);
+    void *inside = reinterpret_cast<void *>(GetProcAddress(module, "pvTestValue"));
+    wchar_t path[1024] = {};
+    EXPECT_NE(GetModuleFileName(static_cast<HMODULE>(inside), path, 1024), 0u);
+    EXPECT_EQ(std::wstring(path), wide(programFolder()) + L"/libPvTestStrings.so");
+    FreeLibrary(module);
+
+    int local = 0;
+    wchar_t untouched[4] = L"xyz";
+    EXPECT_EQ(GetModuleFileName(static_cast<HMODULE>(static_cast<void *>(&local)), untouched, 4),
+              0u);
+    EXPECT_EQ(std::wstring(untouched), L"xyz");
+}
+
+TEST(PvKernel32, LoadStringCopiesWhatFits)
+{
+    HMODULE strings = LoadLibrary(L"PvTestStrings.dll");
+    HMODULE plain = LoadLibrary(L"PvTestPlain.dll");
+    ASSERT_NE(strings, nullptr);
+    ASSERT_NE(plain, nullptr);
+
+    struct Case
+    {
+        const char *what;
+        HMODULE module;
+        UINT id;
+        int size;
+        const wchar_t *text;
+        int result;
+    };
+
+    const Case cases[] = {
+            {"whole text", strings, 1, 64, L"abcdef", 6},
+            {"cut to size - 1", strings, 1, 4, L"abc", 3},
+            {"size 1 leaves the empty string", strings, 1, 1, L"", 0},
+            {"non-ASCII text", strings, 3, 64, L"Gr\u00fc\u00dfe", 5},
+            {"unknown id writes nothing", strings, 99, 64, L"####", 0},
+            {"module without a table gives the empty string", plain, 1, 64, L"", 0},
+            {"no module gives the empty string", nullptr, 1, 64, L"", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        wchar_t buffer[64] = L"####";
+        EXPECT_EQ(LoadString(c.module, c.id, buffer, c.size), c.result);
+        EXPECT_EQ(std::wstring(buffer), c.text);
+    }
+    EXPECT_EQ(LoadString(strings, 1, nullptr, 10), 0);
+    FreeLibrary(plain);
+    FreeLibrary(strings);
+}
+
+TEST(PvKernel32, GetFileAttributesReportsFoldersAndReadOnlyFiles)
+{
+    const std::string readOnly = "attr_readonly.txt", writable = "attr_writable.txt";
+    for (const std::string &name : {readOnly, writable}) {
+        std::FILE *f = std::fopen(name.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    EXPECT_EQ(GetFileAttributes(L"."), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributesW(wide(writable).c_str()), 0u);
+    EXPECT_EQ(GetFileAttributes(wide(readOnly).c_str()), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(PvKernel32::GetFileAttributes(L"no_such_file"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributes(nullptr), INVALID_FILE_ATTRIBUTES);
+    std::remove(readOnly.c_str());
+    std::remove(writable.c_str());
+}
+
+TEST(PvKernel32, GetCurrentDirectoryIsTheProgramFolder)
+{
+    const std::wstring folder = wide(programFolder());
+    wchar_t buffer[1024] = {};
+    EXPECT_EQ(GetCurrentDirectoryW(1024, buffer), 1024u);
+    EXPECT_EQ(std::wstring(buffer), folder);
+    wchar_t small[4] = {};
+    EXPECT_EQ(PvKernel32::GetCurrentDirectoryW(4, small), 1024u);
+    EXPECT_EQ(std::wstring(small), folder.substr(0, 3));
+}
+
+// CreateFile used to return null, which OpenReadOnly and OpenWriteOnly took for success.
+TEST(PvKernel32, CreateFileGivesAWorkingHandleOrTheInvalidValue)
+{
+    const wchar_t *name = L"createfile.bin";
+    HANDLE out = CreateFile(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0x8000080, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    ASSERT_NE(out, nullptr);
+    DWORD done = 0;
+    EXPECT_TRUE(WriteFile(out, "hello world", 11, &done, nullptr));
+    EXPECT_EQ(done, 11u);
+    EXPECT_TRUE(CloseHandle(out));
+    EXPECT_FALSE(CloseHandle(out)); // already closed
+
+    HANDLE in = CreateFile(name, GENERIC_READ, 1, nullptr, OPEN_EXISTING, 0x8000080, nullptr);
+    ASSERT_NE(in, INVALID_HANDLE_VALUE);
+    DWORD high = 99;
+    EXPECT_EQ(GetFileSize(in, &high), 11u);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(SetFilePointer(in, 6, nullptr, FILE_BEGIN), 6u);
+    char text[16] = {};
+    EXPECT_TRUE(ReadFile(in, text, sizeof text, &done, nullptr));
+    EXPECT_EQ(done, 5u); // a short read at the end is still a success
+    EXPECT_STREQ(text, "world");
+    EXPECT_EQ(SetFilePointer(in, -20, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
+    EXPECT_TRUE(CloseHandle(in));
+
+    // A handle that only queries (no access rights) still reads the size.
+    HANDLE query = CreateFile(name, 0, 3, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(query, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileSize(query, nullptr), 11u);
+    EXPECT_TRUE(CloseHandle(query));
+
+    struct Failure
+    {
+        const char *what;
+        const wchar_t *name;
+        DWORD access;
+        DWORD disposition;
+    };
+
+    const Failure failures[] = {
+            {"missing file", L"no_such_file.bin", GENERIC_READ, OPEN_EXISTING},
+            {"create-new over an existing file", name, GENERIC_WRITE, CREATE_NEW},
+            {"a folder", L".", GENERIC_READ, OPEN_EXISTING},
+            {"unknown disposition", name, GENERIC_READ, 0},
+            {"no name", nullptr, GENERIC_READ, OPEN_EXISTING},
+    };
+    for (const Failure &f : failures) {
+        SCOPED_TRACE(f.what);
+        EXPECT_EQ(CreateFile(f.name, f.access, 0, nullptr, f.disposition, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
+    }
+    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+    EXPECT_FALSE(CloseHandle(nullptr));
+    EXPECT_EQ(GetFileSize(INVALID_HANDLE_VALUE, nullptr), INVALID_FILE_SIZE);
+    std::remove("createfile.bin");
+}

@@ -1,0 +1,192 @@
+// The configuration store.
+
+#include "MorvaConfig.h"
+
+#include "PvHeap.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A variant whose block holds `payload`; freed by the holder.
+TavoVariant makeVariant(int type, const void *payload, std::size_t size)
+{
+    TavoVariant value;
+    value.type = type;
+    value.data = _pvMalloc(size + 4);
+    const std::int32_t total = static_cast<std::int32_t>(size + 4);
+    std::memcpy(value.data, &total, 4);
+    std::memcpy(static_cast<char *>(value.data) + 4, payload, size);
+    return value;
+}
+
+TavoVariant intVariant(std::int32_t v)
+{
+    return makeVariant(TavoVariant::kInt, &v, 4);
+}
+
+TavoVariant textVariant(const std::wstring &text)
+{
+    return makeVariant(TavoVariant::kWideString, text.c_str(), (text.size() + 1) * 4);
+}
+
+std::int32_t blockSize(const TavoVariant &value)
+{
+    std::int32_t size = 0;
+    std::memcpy(&size, value.data, 4);
+    return size;
+}
+
+template <typename T> T payloadAs(const TavoVariant &value)
+{
+    T v;
+    std::memcpy(&v, static_cast<const char *>(value.data) + 4, sizeof v);
+    return v;
+}
+
+struct Holder
+{
+    TavoVariant value;
+
+    ~Holder() { _pvFree(value.data); }
+};
+
+} // namespace
+
+TEST(MorvaConfig, IntegerUnderTheCurrentProfile)
+{
+    MorvaConfig *config = tavoConfig();
+    ASSERT_NE(config, nullptr);
+    Holder stored{intVariant(4133)};
+    EXPECT_EQ(config->setValue(MorvaConfig::PathCurrentProfile, L"Config\\OSMODE", stored.value),
+              0);
+
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "belnik", "MorvaViewer");
+    EXPECT_EQ(settings.value("2017/en-US/Profiles/Default/Config/OSMODE").toInt(), 4133);
+
+    for (const wchar_t *item :
+         {L"Config\\OSMODE", L"\\Config\\OSMODE\\", L"Config\\\\OSMODE", L"\\Config\\\\OSMODE\\"}) {
+        SCOPED_TRACE(std::wstring(item).size());
+        Holder read;
+        EXPECT_EQ(config->getValue(MorvaConfig::PathCurrentProfile, item, read.value), 0);
+        EXPECT_EQ(read.value.type, TavoVariant::kInt);
+        ASSERT_NE(read.value.data, nullptr);
+        EXPECT_EQ(blockSize(read.value), 8);
+        EXPECT_EQ(payloadAs<std::int32_t>(read.value), 4133);
+    }
+    EXPECT_TRUE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Config"));
+    EXPECT_TRUE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"\\Config\\"));
+    EXPECT_FALSE(config->isItemExist(MorvaConfig::PathCurrentProfile, L"Nothing"));
+}
+
+TEST(MorvaConfig, ValuesKeepTheirKindInTheProcess)
+{
+    MorvaConfig *config = tavoConfig();
+    const double real = 2.5;
+    const unsigned char raw[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const unsigned char bytes[3] = {0, 0xff, 7};
+
+    struct Case
+    {
+        const char *what;
+        TavoVariant value;
+        int type;
+        std::int32_t size; // 0: no block
+    };
+
+    std::vector<Case> cases = {
+            {"double", makeVariant(TavoVariant::kDouble, &real, 8), TavoVariant::kDouble, 12},
+            {"text", textVariant(L"Gr\u00fc\u00dfe"), TavoVariant::kWideString, 4 + 6 * 4},
+            {"empty text", textVariant(L""), TavoVariant::kWideString, 8},
+            {"bytes", makeVariant(TavoVariant::kBytes, bytes, 3), TavoVariant::kBytes, 7},
+            {"empty bytes", makeVariant(TavoVariant::kBytes, bytes, 0), TavoVariant::kBytes, 0},
+            {"raw comes back as bytes", makeVariant(TavoVariant::kRaw, raw, 8), TavoVariant::kBytes,
+             12},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring item =
+                std::wstring(L"Kinds\\") + std::wstring(c.what, c.what + std::strlen(c.what));
+        EXPECT_EQ(config->setValue(MorvaConfig::PathSettings, item.c_str(), c.value), 0);
+        Holder read;
+        EXPECT_EQ(config->getValue(MorvaConfig::PathSettings, item.c_str(), read.value), 0);
+        EXPECT_EQ(read.value.type, c.type);
+        if (c.size == 0) {
+            EXPECT_EQ(read.value.data, nullptr);
+        } else {
+            ASSERT_NE(read.value.data, nullptr);
+            EXPECT_EQ(blockSize(read.value), c.size);
+            EXPECT_EQ(std::memcmp(static_cast<char *>(read.value.data) + 4,
+                                  static_cast<char *>(c.value.data) + 4, c.size - 4),
+                      0);
+        }
+        _pvFree(c.value.data);
+    }
+}
+
+TEST(MorvaConfig, ReadingReusesOrReplacesTheBlock)
+{
+    MorvaConfig *config = tavoConfig();
+    Holder stored{intVariant(7)};
+    ASSERT_EQ(config->setValue(MorvaConfig::PathUserConfig, L"Reuse", stored.value), 0);
+
+    Holder read{intVariant(1)};
+    void *const block = read.value.data;
+    EXPECT_EQ(config->getValue(MorvaConfig::PathUserConfig, L"Reuse", read.value), 0);
+    EXPECT_EQ(read.value.data, block);
+    EXPECT_EQ(payloadAs<std::int32_t>(read.value), 7);
+
+    Holder text{textVariant(L"previous")};
+    EXPECT_EQ(config->getValue(MorvaConfig::PathUserConfig, L"Reuse", text.value), 0);
+    EXPECT_EQ(text.value.type, TavoVariant::kInt);
+    EXPECT_EQ(payloadAs<std::int32_t>(text.value), 7);
+
+    // A missing value leaves the variant as it was.
+    EXPECT_EQ(config->getValue(MorvaConfig::PathUserConfig, L"Missing\\Value", read.value), 1);
+    EXPECT_EQ(read.value.data, block);
+    EXPECT_EQ(payloadAs<std::int32_t>(read.value), 7);
+}
+
+TEST(MorvaConfig, BadPathsAndUnsupportedCalls)
+{
+    MorvaConfig *config = tavoConfig();
+    Holder value{intVariant(1)};
+    EXPECT_EQ(config->getValue(9, L"Config\\X", value.value), 1);
+    EXPECT_EQ(config->setValue(9, L"Config\\X", value.value), 1);
+    EXPECT_EQ(config->addItem(9, L"Config"), 1);
+    EXPECT_EQ(config->addValue(9, L"Config", L"X", value.value), 1);
+    EXPECT_FALSE(config->isItemExist(9, L"Config"));
+    EXPECT_EQ(config->getValue(-1, L"Config\\X", value.value), 1);
+    EXPECT_EQ(config->addItem(MorvaConfig::PathFileList, L"Recent"), 0);
+
+    const std::wstring longItem(1024, L'a');
+    EXPECT_EQ(config->setValue(MorvaConfig::PathSettings, longItem.c_str(), value.value), 1);
+
+    MorvaConfig::ItemIterator items;
+    MorvaConfig::ValueIterator values;
+    EXPECT_EQ(items.step(), 4);
+    EXPECT_EQ(values.step(), 4);
+    EXPECT_EQ(config->findItem(MorvaConfig::PathSettings, L"Kinds", items), 1);
+    EXPECT_EQ(config->removeItem(MorvaConfig::PathSettings, L"Kinds"), 1);
+    EXPECT_EQ(config->removeValue(MorvaConfig::PathSettings, L"Kinds\\double"), 1);
+}
+
+TEST(MorvaConfig, AddValueUsesTheWholeItemAsFolder)
+{
+    MorvaConfig *config = tavoConfig();
+    Holder value{intVariant(12)};
+    EXPECT_EQ(config->addValue(MorvaConfig::PathFileList, L"\\Recent\\Files\\", L"Count",
+                               value.value),
+              0);
+    Holder read;
+    EXPECT_EQ(config->getValue(MorvaConfig::PathFileList, L"Recent\\Files\\Count", read.value), 0);
+    EXPECT_EQ(payloadAs<std::int32_t>(read.value), 12);
+    EXPECT_TRUE(config->isItemExist(MorvaConfig::PathFileList, L"Recent\\Files"));
+}

@@ -1,0 +1,173 @@
+// Win32-style module, kernel, graphics, printer and shell functions over the platform's loader
+// and C library.
+//
+// A module "X.dll" is the shared library "libX.so"; a name without a folder is looked for beside
+// the program first, then along the loader's own search. The functions keep Windows names,
+// argument orders and result conventions: 0, false or null report failure. Functions that have
+// no meaning here are fixed-result stubs.
+#pragma once
+
+#include "PvWin32Export.h"
+#include "PvWin32Types.h"
+
+// ---- Modules ----------------------------------------------------------------------------------
+
+/// Opens the module with lazy binding; ".dll" in any case is dropped and the name becomes
+/// "lib<name>.so" in its own folder. Null when the module cannot be loaded.
+PVWIN32_EXPORT HMODULE LoadLibrary(LPCWSTR name);
+/// LoadLibrary of the name; the other arguments are not used.
+PVWIN32_EXPORT HMODULE LoadLibraryEx(LPCWSTR name, HANDLE reserved, DWORD flags);
+/// True when the loader closed the handle. The pseudo-handle of the program and null give false.
+PVWIN32_EXPORT BOOL FreeLibrary(HMODULE module);
+/// The symbol's address, or null. A name pointer below 0x10000 is a Windows ordinal and gives
+/// null, as does a null module.
+PVWIN32_EXPORT FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+/// The pseudo-handle 1 for a null name (the program). Otherwise the handle of the module when it
+/// is already loaded, else null: nothing is ever loaded here, and the module's reference count is
+/// left as it was.
+PVWIN32_EXPORT HMODULE GetModuleHandle(LPCWSTR name);
+/// Handle 0 or 1: the program's path, at most size - 1 characters and a terminator; the result
+/// is 0 when the path was obtained and -1 when it does not fit in 1024 bytes. Any other value is
+/// a module handle or an address inside a loaded image: its file's path, and the number of
+/// characters written (nonzero); 0, writing nothing, when it is neither.
+PVWIN32_EXPORT DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size);
+/// The text of `id` from the module's "loadstring" export: at most size - 1 characters and a
+/// terminator; returns the characters copied. A module without the export gives the empty
+/// string and 0; an id it does not know gives 0 and writes nothing.
+PVWIN32_EXPORT int LoadString(HINSTANCE module, UINT id, LPWSTR buffer, int size);
+
+/// Signature of a string-table module's "loadstring" export: the module keeps the text.
+typedef const wchar_t *(*PvLoadStringProc)(unsigned int id);
+
+// ---- Kernel -----------------------------------------------------------------------------------
+
+/// The C library's errno.
+PVWIN32_EXPORT DWORD GetLastError();
+/// Does nothing.
+PVWIN32_EXPORT void SetLastError(DWORD error);
+/// Milliseconds of the system clock, truncated to 32 bits (wraps after 2^32).
+PVWIN32_EXPORT DWORD GetTickCount();
+/// The folder of the program (not the working directory), without its final "/": at most
+/// min(size, 1024) characters with the terminator. Returns 1024.
+PVWIN32_EXPORT DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
+/// Does nothing; 0.
+PVWIN32_EXPORT BOOL SetCurrentDirectoryW(LPCWSTR path);
+/// INVALID_FILE_ATTRIBUTES when the name cannot be examined; otherwise FILE_ATTRIBUTE_DIRECTORY
+/// for a folder and FILE_ATTRIBUTE_READONLY when the owner may not write.
+PVWIN32_EXPORT DWORD GetFileAttributes(LPCWSTR name);
+PVWIN32_EXPORT DWORD GetFileAttributesW(LPCWSTR name);
+
+/// Opens a file with the Win32 meaning of access (GENERIC_READ, GENERIC_WRITE, or 0 for a handle
+/// that only queries) and disposition (CREATE_NEW ... TRUNCATE_EXISTING); the share mode,
+/// security, attributes and template are not used. A folder cannot be opened.
+/// INVALID_HANDLE_VALUE on failure.
+PVWIN32_EXPORT HANDLE CreateFile(LPCWSTR name, DWORD access, DWORD share,
+                                 LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                 HANDLE templateFile);
+/// Closes a handle of CreateFile; false for null, INVALID_HANDLE_VALUE and handles that are not
+/// open.
+PVWIN32_EXPORT BOOL CloseHandle(HANDLE handle);
+/// Low 32 bits of the size, the high ones in `sizeHigh` when given; INVALID_FILE_SIZE for a
+/// handle that is not open.
+PVWIN32_EXPORT DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh);
+/// Read and write at the file position; the count done goes to `done` when given. The
+/// overlapped record is not supported and must be null.
+PVWIN32_EXPORT BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD done,
+                             LPOVERLAPPED overlapped);
+PVWIN32_EXPORT BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD count, LPDWORD done,
+                              LPOVERLAPPED overlapped);
+/// Moves the file position (FILE_BEGIN, FILE_CURRENT, FILE_END); the low 32 bits of the new
+/// position, INVALID_SET_FILE_POINTER on failure.
+PVWIN32_EXPORT DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method);
+
+/// Return 0.
+PVWIN32_EXPORT DWORD FindCloseChangeNotification(HANDLE handle);
+PVWIN32_EXPORT DWORD FindNextChangeNotification(HANDLE handle);
+PVWIN32_EXPORT DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+
+// ---- Stubs: nothing happens; 0, false or null ---------------------------------------------------
+
+PVWIN32_EXPORT void OutputDebugString(LPCWSTR text);
+PVWIN32_EXPORT HDC GetDC(HWND window);
+PVWIN32_EXPORT int ReleaseDC(HWND window, HDC dc);
+PVWIN32_EXPORT BOOL DeleteDC(HDC dc);
+PVWIN32_EXPORT BOOL DeleteObject(HGDIOBJ object);
+PVWIN32_EXPORT HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+PVWIN32_EXPORT COLORREF SetBkColor(HDC dc, COLORREF color);
+PVWIN32_EXPORT BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT *rect, LPCWSTR text,
+                               UINT count, const int *dx);
+PVWIN32_EXPORT HFONT CreateFontIndirectW(const tagLOGFONTW *font);
+PVWIN32_EXPORT int EnumFontFamiliesEx(HDC dc, tagLOGFONTW *font, void *proc, LPARAM param,
+                                      DWORD flags);
+PVWIN32_EXPORT DWORD GetFontData(HDC dc, DWORD table, DWORD offset, LPVOID buffer, DWORD size);
+PVWIN32_EXPORT HBITMAP CreateDIBSection(HDC dc, const tagBITMAPINFO *info, UINT usage, void **bits,
+                                        HANDLE section, DWORD offset);
+PVWIN32_EXPORT HPALETTE CreatePalette(const tagPALETTE *palette);
+PVWIN32_EXPORT UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
+PVWIN32_EXPORT int GetDeviceCaps(HDC dc, int index);
+PVWIN32_EXPORT BOOL IsBadReadPtr(const void *p, std::size_t size);
+PVWIN32_EXPORT int CompareString(LCID locale, DWORD flags, LPCWSTR a, int aLength, LPCWSTR b,
+                                 int bLength);
+PVWIN32_EXPORT int GetNumberFormat(LCID locale, DWORD flags, LPCWSTR value,
+                                   const tagNUMBERFMTW *format, LPWSTR buffer, int size);
+PVWIN32_EXPORT BOOL DestroyAcceleratorTable(HACCEL table);
+PVWIN32_EXPORT BOOL DestroyMenu(HMENU menu);
+PVWIN32_EXPORT BOOL GetCursorPos(POINT *point);
+PVWIN32_EXPORT DWORD GetVersion();
+PVWIN32_EXPORT BOOL GetVersionExW(tagOSVERSIONINFOW *info);
+/// Never finds a variable: 0, nothing written.
+PVWIN32_EXPORT DWORD GetEnvironmentVariable(LPCWSTR name, LPWSTR buffer, DWORD size);
+PVWIN32_EXPORT BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value);
+PVWIN32_EXPORT LONG SHGetFolderPath(HWND window, int folder, HANDLE token, DWORD flags,
+                                    LPWSTR path);
+PVWIN32_EXPORT BOOL SHGetSpecialFolderPath(HWND window, LPWSTR path, int folder, BOOL create);
+PVWIN32_EXPORT BOOL GetUserNameW(LPWSTR buffer, LPDWORD size);
+PVWIN32_EXPORT BOOL PathMatchSpec(LPCWSTR file, LPCWSTR spec);
+PVWIN32_EXPORT UINT RegisterClipboardFormatW(LPCWSTR name);
+/// Null: folders are not enumerated this way.
+PVWIN32_EXPORT HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *data);
+PVWIN32_EXPORT BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW *data);
+PVWIN32_EXPORT BOOL FindClose(HANDLE find);
+PVWIN32_EXPORT HANDLE FindFirstChangeNotificationW(LPCWSTR path, BOOL subtree, DWORD filter);
+PVWIN32_EXPORT BOOL GetFileTime(HANDLE file, FILETIME *creation, FILETIME *access, FILETIME *write);
+PVWIN32_EXPORT BOOL FileTimeToLocalFileTime(const FILETIME *time, FILETIME *local);
+PVWIN32_EXPORT BOOL FileTimeToSystemTime(const FILETIME *time, SYSTEMTIME *system);
+/// Deletes nothing.
+PVWIN32_EXPORT BOOL DeleteFile(LPCWSTR name);
+PVWIN32_EXPORT BOOL OpenPrinterW(LPWSTR name, HANDLE *printer, void *defaults);
+PVWIN32_EXPORT BOOL ClosePrinter(HANDLE printer);
+PVWIN32_EXPORT BOOL GetPrinterW(HANDLE printer, DWORD level, BYTE *buffer, DWORD size,
+                                LPDWORD needed);
+PVWIN32_EXPORT BOOL EnumFormsW(HANDLE printer, DWORD level, BYTE *buffer, DWORD size,
+                               LPDWORD needed, LPDWORD returned);
+PVWIN32_EXPORT LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR device,
+                                        _devicemodeW *out, _devicemodeW *in, DWORD mode);
+PVWIN32_EXPORT int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
+                                       const _devicemodeW *mode);
+/// No locking at all: every caller runs on the UI thread.
+PVWIN32_EXPORT void InitializeCriticalSection(CRITICAL_SECTION *section);
+PVWIN32_EXPORT void DeleteCriticalSection(CRITICAL_SECTION *section);
+PVWIN32_EXPORT void EnterCriticalSection(CRITICAL_SECTION *section);
+PVWIN32_EXPORT void LeaveCriticalSection(CRITICAL_SECTION *section);
+/// The pointer plus one character.
+PVWIN32_EXPORT LPWSTR CharNext(LPCWSTR p);
+
+// ---- Kernel functions as static members -------------------------------------------------------
+
+/// The kernel functions under one name; each member forwards to the free function.
+struct PVWIN32_EXPORT PvKernel32
+{
+    static DWORD GetLastError();
+    static void SetLastError(DWORD error);
+    static DWORD GetTickCount();
+    static DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
+    static BOOL SetCurrentDirectoryW(LPCWSTR path);
+    static DWORD GetFileAttributes(LPCWSTR name);
+    static DWORD GetFileAttributesW(LPCWSTR name);
+    static BOOL IsDBCSLeadByte(BYTE ch);
+    static BOOL CloseHandle(HANDLE handle);
+    static DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh);
+    static DWORD FindCloseChangeNotification(HANDLE handle);
+    static DWORD FindNextChangeNotification(HANDLE handle);
+    static DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+};

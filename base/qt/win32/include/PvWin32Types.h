@@ -1,0 +1,133 @@
+// Handle and record types of the Win32-style layer, on top of the basic types of PvCrtShims.h.
+#pragma once
+
+#include "PvCrtShims.h"
+
+#include <cstdint>
+
+#ifndef PV_WIN32_HANDLE_TYPES_DEFINED
+#define PV_WIN32_HANDLE_TYPES_DEFINED
+typedef void *HANDLE;
+typedef void *HINSTANCE;
+typedef HINSTANCE HMODULE;
+typedef void *HKEY;
+typedef void *HWND;
+typedef void *HDC;
+typedef void *HGDIOBJ;
+typedef void *HFONT;
+typedef void *HBITMAP;
+typedef void *HPALETTE;
+typedef void *HMENU;
+typedef void *HACCEL;
+typedef void (*FARPROC)();
+typedef DWORD COLORREF;
+typedef std::intptr_t LPARAM;
+typedef long long LONGLONG;
+typedef unsigned long long ULONGLONG;
+typedef void *LPVOID;
+typedef const void *LPCVOID;
+typedef DWORD *LPDWORD;
+typedef LONG *PLONG;
+typedef void *LPSECURITY_ATTRIBUTES;
+typedef void *LPOVERLAPPED;
+#endif
+
+#ifndef PV_WIN32_RECORD_TYPES_DEFINED
+#define PV_WIN32_RECORD_TYPES_DEFINED
+
+struct FILETIME
+{
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+struct SYSTEMTIME
+{
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+
+struct POINT
+{
+    LONG x;
+    LONG y;
+};
+
+struct RECT
+{
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+/// No locking happens on this platform, so the record carries nothing.
+struct CRITICAL_SECTION
+{
+    void *reserved;
+};
+
+struct WIN32_FIND_DATAW
+{
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    WCHAR cFileName[260];
+    WCHAR cAlternateFileName[14];
+};
+
+// Records only handed through to stubs: never looked into here.
+struct tagLOGFONTW;
+struct tagOSVERSIONINFOW;
+struct tagPALETTE;
+struct tagBITMAPINFO;
+struct tagNUMBERFMTW;
+struct _devicemodeW;
+#endif
+
+#ifndef INVALID_HANDLE_VALUE
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
+#endif
+#ifndef INVALID_FILE_ATTRIBUTES
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+#endif
+#ifndef FILE_ATTRIBUTE_READONLY
+#define FILE_ATTRIBUTE_READONLY 0x01u
+#define FILE_ATTRIBUTE_DIRECTORY 0x10u
+#endif
+#ifndef GENERIC_READ
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#endif
+#ifndef CREATE_NEW
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+#endif
+#ifndef FILE_BEGIN
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+#endif
+#ifndef INVALID_SET_FILE_POINTER
+#define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
+#endif
+#ifndef INVALID_FILE_SIZE
+#define INVALID_FILE_SIZE 0xFFFFFFFFu
+#endif
+#ifndef MAX_PATH
+#define MAX_PATH 260
+#endif

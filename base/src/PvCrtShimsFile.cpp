@@ -1,0 +1,112 @@
+// C runtime shims for paths, files and the environment.
+#include "PvCrtShims.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <unistd.h>
+
+// Names are converted whole, never into a fixed buffer: a name cut to fit would open,
+// rename or test a different file.
+
+void _wsplitpath(const wchar_t *path, wchar_t *drive, wchar_t *dir, wchar_t *fname, wchar_t *ext)
+{
+    for (wchar_t *out : {drive, dir, fname, ext}) {
+        if (out)
+            out[0] = L'\0';
+    }
+    if (!path)
+        return;
+    const wchar_t *file = path;
+    if (const wchar_t *slash = std::wcsrchr(path, L'/')) {
+        file = slash + 1;
+        if (dir) {
+            const std::size_t n = static_cast<std::size_t>(file - path);
+            std::wmemcpy(dir, path, n);
+            dir[n] = L'\0';
+        }
+    }
+    const wchar_t *dot = std::wcsrchr(file, L'.');
+    const std::size_t nameLength = dot ? static_cast<std::size_t>(dot - file) : std::wcslen(file);
+    if (fname) {
+        std::wmemcpy(fname, file, nameLength);
+        fname[nameLength] = L'\0';
+    }
+    if (ext && dot)
+        std::wcscpy(ext, dot + 1);
+}
+
+void _wmakepath(wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *) {}
+
+int _wrename(const wchar_t *oldName, const wchar_t *newName)
+{
+    if (!oldName || !newName) {
+        errno = EINVAL;
+        return -1;
+    }
+    return std::rename(pvWideToUtf8(oldName).c_str(), pvWideToUtf8(newName).c_str());
+}
+
+wchar_t *_wgetcwd(wchar_t *, int)
+{
+    return nullptr;
+}
+
+FILE *_wfopen(const wchar_t *name, const wchar_t *mode)
+{
+    if (!name || !mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return std::fopen(pvWideToUtf8(name).c_str(), pvWideToUtf8(mode).c_str());
+}
+
+errno_t _wfopen_s(FILE **file, const wchar_t *name, const wchar_t *mode)
+{
+    if (!file)
+        return EINVAL;
+    *file = _wfopen(name, mode);
+    if (*file)
+        return 0;
+    return errno != 0 ? errno : EINVAL;
+}
+
+wchar_t *_wgetenv(const wchar_t *name)
+{
+    if (!name)
+        return nullptr;
+    const char *value = std::getenv(pvWideToUtf8(name).c_str());
+    if (!value)
+        return nullptr;
+    const std::wstring wide = pvUtf8ToWide(value);
+    auto *copy = static_cast<wchar_t *>(std::malloc((wide.size() + 1) * sizeof(wchar_t)));
+    if (copy)
+        std::wmemcpy(copy, wide.c_str(), wide.size() + 1);
+    return copy;
+}
+
+int _wputenv(const wchar_t *assignment)
+{
+    if (!assignment) {
+        errno = EINVAL;
+        return -1;
+    }
+    // putenv keeps the pointer, so the copy lives as long as the process.
+    char *copy = strdup(pvWideToUtf8(assignment).c_str());
+    if (!copy) {
+        errno = ENOMEM;
+        return -1;
+    }
+    return putenv(copy);
+}
+
+int _waccess(const wchar_t *name, int mode)
+{
+    if (!name) {
+        errno = EINVAL;
+        return -1;
+    }
+    return access(pvWideToUtf8(name).c_str(), mode);
+}

@@ -1,0 +1,103 @@
+// File-system queries; wide names reach the system as UTF-8.
+#include "PvFileSystem.h"
+
+#include "PvCrtShims.h"
+#include "PvFileStreamBuf.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+bool isEmptyName(const wchar_t *path) { return !path || !*path; }
+} // namespace
+
+int PvFileSystem::waccess(const wchar_t *path, int mode)
+{
+    if (!path)
+        return -1;
+    return ::access(pvWideToUtf8(path).c_str(), mode);
+}
+
+int PvFileSystem::wstat(const wchar_t *path, struct stat *st)
+{
+    if (!path || !st)
+        return -1;
+    return ::stat(pvWideToUtf8(path).c_str(), st);
+}
+
+bool PvFileSystem::isFileExisting(const wchar_t *path)
+{
+    if (isEmptyName(path))
+        return false;
+    struct stat st;
+    if (wstat(path, &st) != 0)
+        return false;
+    return !S_ISDIR(st.st_mode);
+}
+
+bool PvFileSystem::accessFile(const wchar_t *path, PvIO::AccessMode mode)
+{
+    if (isEmptyName(path))
+        return false;
+    int test = 0;
+    if (mode & PvIO::eRead)
+        test |= R_OK;
+    if (mode & PvIO::eWrite)
+        test |= W_OK;
+    std::string name = pvWideToUtf8(path);
+    if (::access(name.c_str(), test ? test : F_OK) != 0)
+        return false;
+    struct stat st;
+    return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+PvStreamBuf *PvFileSystem::createFileBuf(const wchar_t *path, PvIO::AccessMode access,
+                                         PvIO::ShareMode share,
+                                         PvIO::CreationDisposition disposition)
+{
+    if (isEmptyName(path))
+        throw Tavo::eNoFileName;
+    Tavo::ErrorStatus status = Tavo::eOk;
+    PvFileStreamBufImpl *buffer = nullptr;
+    if (access & PvIO::eWrite)
+        buffer = new PvFileOStreamBuf(path, &status, access, share, disposition,
+                                      PvFileOStreamBuf::kWriteBehindSize);
+    else
+        buffer = new PvFileIStreamBuf(path, &status, access, share, disposition);
+    if (status != Tavo::eOk) {
+        delete buffer;
+        return nullptr;
+    }
+    return buffer;
+}
+
+std::int64_t PvFileSystem::getFileSize(const wchar_t *path)
+{
+    struct stat st;
+    if (isEmptyName(path) || wstat(path, &st) != 0)
+        return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+// The remaining members are fixed answers on this platform; callers rely on them changing
+// nothing on disk.
+bool PvFileSystem::isDirectory(const wchar_t *) { return false; }
+bool PvFileSystem::createFile(const wchar_t *) { return false; }
+bool PvFileSystem::deleteFile(const wchar_t *) { return false; }
+bool PvFileSystem::renameFile(const wchar_t *, const wchar_t *) { return false; }
+std::time_t PvFileSystem::getCreationTime(const wchar_t *) { return 0; }
+std::time_t PvFileSystem::getAccessingTime(const wchar_t *) { return 0; }
+std::time_t PvFileSystem::getModificationTime(const wchar_t *) { return 0; }
+std::int64_t PvFileSystem::getFileSize(FILE *) { return 0; }
+bool PvFileSystem::createDirectory(const wchar_t *) { return false; }
+bool PvFileSystem::deleteDirectory(const wchar_t *) { return false; }
+bool PvFileSystem::setCurrentDirectory(const wchar_t *) { return false; }
+wchar_t *PvFileSystem::getCurrentDirectory(wchar_t *, int) { return nullptr; }
+wchar_t *PvFileSystem::getOSDirectory(wchar_t *, int) { return nullptr; }
+wchar_t *PvFileSystem::getSystemDirectory(wchar_t *, int) { return nullptr; }
+wchar_t *PvFileSystem::getTempDirectory(wchar_t *, int) { return nullptr; }
+wchar_t *PvFileSystem::getRunDirectory(wchar_t *, int) { return nullptr; }
+std::uint64_t PvFileSystem::getDiskAvailableSpace(const wchar_t *) { return 0; }
+std::uint64_t PvFileSystem::getDiskFreeSpace(const wchar_t *) { return 0; }
+std::uint64_t PvFileSystem::getDiskTotalSpace(const wchar_t *) { return 0; }

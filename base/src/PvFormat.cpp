@@ -1,0 +1,1079 @@
+// The base layer's own printf-style formatter of wide text.
+#include "PvFormat.h"
+
+#include "PvFormatImp.h"
+#include "PvHeap.h"
+
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <limits>
+#include <mutex>
+
+using PvFormatImp::WBuf;
+
+long double g_arrIntegerPows[9];
+long double g_arrDecimalPows[9];
+int g_lenPowrArray = 0;
+int g_idxThirdOfPowrArr = 0;
+long double g_arrRndConValue[35];
+int g_lenRndArray = 0;
+
+namespace {
+
+constexpr int kFillPiece = 30;
+// Precisions beyond this change no text: fixed notation shows at most 16 significant digits and
+// a value needs fewer than 400 leading zeros; the cap keeps the index arithmetic in range.
+constexpr int kMaxRealPrecision = 1000;
+// Widths, precisions and argument numbers are read with saturation so huge digit runs in a
+// format cannot overflow an int.
+constexpr int kNumberCap = 0x3FFFFFFF;
+
+std::once_flag g_tablesOnce;
+
+void ensureTables()
+{
+    std::call_once(g_tablesOnce, [] { FormatUtil::initializeConstVar(); });
+}
+
+bool isDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+int readNumber(const wchar_t *&p)
+{
+    int n = 0;
+    while (isDigit(*p)) {
+        n = n > kNumberCap / 10 ? kNumberCap : n * 10 + (*p - L'0');
+        ++p;
+    }
+    return n;
+}
+
+int argKind(wchar_t letter)
+{
+    switch (letter) {
+    case L'd': case L'i':
+        return kFormatArgInt;
+    case L'b': case L'o': case L'p': case L'u': case L'x':
+        return kFormatArgUInt32;
+    case L'B': case L'D': case L'I': case L'O': case L'U': case L'X':
+        return kFormatArgInt64;
+    case L'e': case L'f': case L'g': case L'G': case L'q': case L'Q':
+        return kFormatArgDouble;
+    case L'c':
+        return kFormatArgChar;
+    case L's':
+        return kFormatArgWideText;
+    default:
+        return kFormatArgUnused;
+    }
+}
+
+bool isQ(wchar_t letter)
+{
+    return letter == L'q' || letter == L'Q';
+}
+
+// One directive as written in the format, before any argument is fetched, so that a directive cut
+// off by the end of the format fetches nothing.
+struct Directive
+{
+    int argNo = 0;          // numbered mode: the directive's own argument, 0 when not numbered
+    bool plus = false;
+    bool left = false;
+    bool zero = false;
+    int width = 0;
+    int widthArg = 0;       // 0: digits; -1: '*' from the list; N > 0: '*N$'; -2: '*' unnumbered
+    bool precGiven = false;
+    int prec = 6;
+    int precArg = 0;        // as widthArg
+    wchar_t letter = 0;
+    const wchar_t *letterPos = nullptr;
+    const wchar_t *end = nullptr;   // first character after the directive
+};
+
+// '*' width or precision: in numbered mode it must name its argument.
+int parseStar(const wchar_t *&p, bool numbered)
+{
+    ++p;
+    if (!numbered)
+        return -1;
+    if (!isDigit(*p))
+        return -2;
+    const int n = readNumber(p);
+    if (*p == L'$')
+        ++p;
+    return n > 0 ? n : -2;
+}
+
+// `p` is just after the '%'. False when the end of the format cuts the directive off.
+bool parseDirective(const wchar_t *p, bool numbered, Directive &d)
+{
+    if (numbered) {
+        if (isDigit(*p)) {
+            d.argNo = readNumber(p);
+            if (*p == L'$')
+                ++p;
+        }
+    } else if (*p == L'$') {
+        ++p;
+    }
+    if (*p == L'+') {
+        d.plus = true;
+        if (*++p == L'-') {
+            d.left = true;
+            ++p;
+        }
+    } else if (*p == L'-') {
+        d.left = true;
+        if (*++p == L'+') {
+            d.plus = true;
+            ++p;
+        }
+    }
+    if (*p == L'0') {
+        d.zero = true;
+        ++p;
+    }
+    if (*p == L'*')
+        d.widthArg = parseStar(p, numbered);
+    else
+        d.width = readNumber(p);
+    if (*p == L'.') {
+        ++p;
+        d.precGiven = true;
+        if (*p == L'*')
+            d.precArg = parseStar(p, numbered);
+        else
+            d.prec = readNumber(p);
+    }
+    if (*p == L'l' || *p == L'L' || *p == L'h')
+        ++p;
+    if (*p == 0)
+        return false;
+    d.letter = *p;
+    d.letterPos = p;
+    d.end = p + 1;
+    return true;
+}
+
+// Where a directive's arguments come from: the caller's list in order, or the numbered table.
+struct ArgSource
+{
+    va_list *ap = nullptr;
+    FormatParameters *table = nullptr;
+    bool failed = false;
+
+    std::uint64_t numberedValue(int argNo)
+    {
+        // The table was validated against every directive, so argNo is in range here.
+        return table[argNo - 1].value;
+    }
+
+    int nextInt()
+    {
+        if (!ap) {
+            failed = true;
+            return 0;
+        }
+        return va_arg(*ap, int);
+    }
+};
+
+int fetchIntArg(ArgSource &src, int starArg)
+{
+    if (starArg > 0)
+        return static_cast<int>(static_cast<std::uint32_t>(src.numberedValue(starArg)));
+    return src.nextInt();
+}
+
+// --- real numbers --------------------------------------------------------------------------
+
+long double tenToThe(int n)
+{
+    long double r = 1.0L;
+    for (int i = 0; i < n; ++i)
+        r *= 10.0L;
+    return r;
+}
+
+// The decimal digits of a mantissa in [0, 10). One conversion to a 64-bit integer yields them
+// all: converting extended reals to integers one digit at a time costs a control-word switch per
+// digit, and 19 digits are more than a double carries.
+class MantissaDigits
+{
+public:
+    explicit MantissaDigits(long double m)
+    {
+        const long double scaled = m * 1e18L;
+        unsigned long long u = 0;
+        if (scaled >= 9999999999999999999.0L)
+            u = 9999999999999999999ULL;
+        else if (scaled > 0)
+            u = static_cast<unsigned long long>(scaled);
+        for (int i = kDigits - 1; i >= 0; --i) {
+            m_digits[i] = static_cast<wchar_t>(L'0' + u % 10);
+            u /= 10;
+        }
+    }
+
+    // Digits past those of the extended mantissa are noise; they read as zeros.
+    wchar_t next() { return m_next < kDigits ? m_digits[m_next++] : L'0'; }
+
+private:
+    static constexpr int kDigits = 19;
+    wchar_t m_digits[kDigits];
+    int m_next = 0;
+};
+
+void writeDigits(WBuf &out, long double m, int intDigits, int precision)
+{
+    if (precision < 0)
+        precision = 0;
+    MantissaDigits digits(m);
+    if (intDigits >= 1) {
+        int frac = precision;
+        if (intDigits + frac > 16)
+            frac = 16 - intDigits;
+        if (frac < 0)
+            frac = 0;
+        // Past the 17th significant digit a double says nothing more; a long integer part is
+        // completed with zeros.
+        for (int i = 0; i < intDigits && !out.over; ++i)
+            out.put(i < 17 ? digits.next() : L'0');
+        if (frac > 0) {
+            out.put(L'.');
+            for (int i = 0; i < frac; ++i)
+                out.put(digits.next());
+        }
+    } else {
+        out.put(L"0.");
+        if (precision + intDigits >= 0) {
+            for (int i = 0; i < -intDigits && !out.over; ++i)
+                out.put(L'0');
+            const int count = std::min(precision + intDigits, 16);
+            for (int i = 0; i < count; ++i)
+                out.put(digits.next());
+        } else {
+            for (int i = 0; i < precision && !out.over; ++i)
+                out.put(L'0');
+        }
+    }
+    if (out.len > 0 && out.p[out.len - 1] == L'.')
+        out.truncate(out.len - 1);
+}
+
+// Infinities and NaN have no digits; they print as the C library spells them.
+bool appendNonFinite(WBuf &out, long double value)
+{
+    if (std::isnan(value)) {
+        out.put(L"nan");
+        return true;
+    }
+    if (std::isinf(value) || std::fabs(value) > std::numeric_limits<double>::max()) {
+        out.put(value < 0 ? L"-inf" : L"inf");
+        return true;
+    }
+    return false;
+}
+
+int clampPrecision(int precision)
+{
+    if (precision < 0)
+        return 0;
+    return precision > kMaxRealPrecision ? kMaxRealPrecision : precision;
+}
+
+// Fixed notation on a magnitude already split into mantissa and exponent.
+void appendFixedScaled(WBuf &out, long double m, int e, int precision, bool plus)
+{
+    const bool neg = m < 0;
+    long double mag = neg ? -m : m;
+    bool keepSign = neg;
+    const int k = precision + e + 1;
+    if (k >= 0 && (e > 0 || k < g_lenRndArray)) {
+        const long double r = k < g_lenRndArray ? g_arrRndConValue[k]
+                                                : g_arrRndConValue[g_lenRndArray - 1] / 2;
+        // Only a value that rounds to zero loses its sign; one that rounds up to the next
+        // decimal (-0.5 at no decimals) is not zero and keeps it.
+        if (r > mag && mag + r < 10.0L)
+            keepSign = false;
+        mag += r;
+    }
+    if (mag >= 10.0L) {
+        mag /= 10.0L;
+        ++e;
+    }
+    if (keepSign)
+        out.put(L'-');
+    else if (plus)
+        out.put(L'+');
+    writeDigits(out, mag, e + 1, precision);
+}
+
+} // namespace
+
+// --- internal helpers shared with the unit conversion --------------------------------------
+
+namespace PvFormatImp {
+
+void appendFixed(WBuf &out, long double value, int precision, bool plus)
+{
+    ensureTables();
+    if (appendNonFinite(out, value))
+        return;
+    precision = clampPrecision(precision);
+    long double m = value;
+    const int e = FormatUtil::scaleDoubleToScience(&m);
+    appendFixedScaled(out, m, e, precision, plus);
+}
+
+void appendScience(WBuf &out, long double value, int precision)
+{
+    ensureTables();
+    if (appendNonFinite(out, value))
+        return;
+    precision = clampPrecision(precision);
+    long double m = value;
+    int e = FormatUtil::scaleDoubleToScience(&m);
+    bool neg = m < 0;
+    if (neg)
+        m = -m;
+    const int k = precision + 1;
+    if (k >= 0 && k < g_lenRndArray) {
+        if (g_arrRndConValue[k] > m)
+            neg = false;
+        m += g_arrRndConValue[k];
+    }
+    if (m >= 10.0L) {
+        m /= 10.0L;
+        ++e;
+    }
+    if (neg)
+        out.put(L'-');
+    MantissaDigits digits(m);
+    out.put(digits.next());
+    const int frac = std::min(precision, 15);
+    if (frac > 0) {
+        out.put(L'.');
+        for (int i = 0; i < frac; ++i)
+            out.put(digits.next());
+    }
+    out.put(L'E');
+    out.put(e < 0 ? L'-' : L'+');
+    const int a = (e < 0 ? -e : e) % 1000;
+    out.put(static_cast<wchar_t>(L'0' + a / 100));
+    out.put(static_cast<wchar_t>(L'0' + a / 10 % 10));
+    out.put(static_cast<wchar_t>(L'0' + a % 10));
+}
+
+void appendGeneral(WBuf &out, long double value, int precision, bool plus)
+{
+    ensureTables();
+    if (appendNonFinite(out, value))
+        return;
+    long double m = value;
+    const int e = FormatUtil::scaleDoubleToScience(&m);
+    if (e >= -4 && e <= 4)
+        appendFixedScaled(out, m, e, clampPrecision(precision), plus);
+    else
+        appendScience(out, value, precision);
+}
+
+} // namespace PvFormatImp
+
+namespace {
+
+int formatCore(wchar_t **cursor, int size, const wchar_t *format, va_list *args, bool &fitted);
+
+} // namespace
+
+void PvFormatImp::appendFormat(WBuf &out, const wchar_t *format, ...)
+{
+    if (out.over || out.cap - out.len <= 0)
+        return;
+    wchar_t *cursor = out.p + out.len;
+    va_list ap;
+    va_start(ap, format);
+    bool fitted = true;
+    (void)formatCore(&cursor, out.cap - out.len, format, &ap, fitted);
+    va_end(ap);
+    out.len = static_cast<int>(cursor - out.p);
+    if (!fitted)
+        out.over = true;
+}
+
+// --- the engine ------------------------------------------------------------------------------
+
+namespace {
+
+class Writer
+{
+public:
+    Writer(wchar_t **cursor, int size) : m_cursor(cursor), m_start(*cursor), m_size(size) {}
+
+    int room() const { return m_size - written(); }
+
+    int written() const { return static_cast<int>(*m_cursor - m_start); }
+
+    bool piece(const wchar_t *text, int n)
+    {
+        return FormatUtil::StringCopy(m_cursor, room(), text, static_cast<unsigned>(n)) == 0;
+    }
+
+    bool fill(int count, wchar_t ch)
+    {
+        return FormatUtil::fillStringWithBlankChar(m_cursor, count, ch, room());
+    }
+
+private:
+    wchar_t **m_cursor;
+    wchar_t *m_start;
+    int m_size;
+};
+
+// Converts one directive into its text. `text`/`len` receive the field, which lies either in
+// `work` or (for 's') in the caller's string. False when an argument was missing or the text did
+// not fit the work buffer.
+bool convert(Directive &d, const wchar_t *&fmtPos, bool numbered, FormatParameters *table,
+             ArgSource &src, wchar_t *work, const wchar_t *&text, int &len, bool &numeric)
+{
+    numeric = false;
+    text = work;
+    work[0] = 0;
+    len = 0;
+    const wchar_t letter = d.letter;
+    const int argIndex = d.argNo - 1;
+    switch (argKind(letter)) {
+    case kFormatArgInt:
+    case kFormatArgUInt32:
+    case kFormatArgInt64: {
+        bool unused = false;
+        unsigned before = 0;
+        const int n = formatLongUtil(letter, unused, numbered, table, argIndex, src.ap, work,
+                                     kFormatWorkSize, d.precGiven, before,
+                                     static_cast<unsigned>(d.prec));
+        if (n < 0)
+            return false;
+        len = n;
+        numeric = true;
+        return true;
+    }
+    case kFormatArgChar: {
+        const int c = numbered
+                ? static_cast<int>(static_cast<std::uint32_t>(src.numberedValue(d.argNo)))
+                : src.nextInt();
+        if (src.failed)
+            return false;
+        work[0] = static_cast<wchar_t>(c);
+        work[1] = 0;
+        len = 1;
+        return true;
+    }
+    case kFormatArgWideText: {
+        const wchar_t *s = nullptr;
+        if (numbered) {
+            const std::uint64_t v = src.numberedValue(d.argNo);
+            std::memcpy(&s, &v, sizeof s);
+        } else {
+            if (!src.ap)
+                return false;
+            s = va_arg(*src.ap, const wchar_t *);
+        }
+        text = s ? s : L"";
+        len = static_cast<int>(d.precGiven ? wcsnlen(text, static_cast<size_t>(d.prec))
+                                           : std::wcslen(text));
+        return true;
+    }
+    case kFormatArgDouble: {
+        if (isQ(letter)) {
+            unsigned qLen = 0;
+            wchar_t *start = work;
+            const wchar_t *q = d.letterPos;
+            const bool ok = formatQModeDoubleUtil(q, numbered, table, src.ap, numeric, qLen,
+                                                  argIndex, work, kFormatWorkSize,
+                                                  d.precGiven ? static_cast<unsigned>(d.prec) : 6u,
+                                                  start);
+            fmtPos = q + 1;
+            text = start;
+            len = static_cast<int>(qLen);
+            return ok;
+        }
+        double v = 0;
+        if (numbered) {
+            const std::uint64_t bits = src.numberedValue(d.argNo);
+            std::memcpy(&v, &bits, sizeof v);
+        } else {
+            if (!src.ap)
+                return false;
+            v = va_arg(*src.ap, double);
+        }
+        WBuf out(work, kFormatWorkSize);
+        if (letter == L'f') {
+            PvFormatImp::appendFixed(out, v, d.prec, d.plus);
+        } else {
+            unsigned n = 0;
+            if (formatScienceDoubleUtil(v, letter, static_cast<unsigned>(d.prec), d.plus, work,
+                                        kFormatWorkSize, n) < 0)
+                return false;
+            out.len = static_cast<int>(n);
+        }
+        len = out.len;
+        numeric = true;
+        return !out.over;
+    }
+    default:
+        // Unknown letters, "%%" included, stand for themselves.
+        work[0] = letter;
+        work[1] = 0;
+        len = 1;
+        return true;
+    }
+}
+
+bool writeField(Writer &w, const Directive &d, const wchar_t *text, int len, bool numeric)
+{
+    const int pad = d.width > len ? d.width - len : 0;
+    if (pad > 0 && !d.left) {
+        const wchar_t fillCh = d.zero ? L'0' : L' ';
+        if (numeric && fillCh == L'0' && len > 0 && (text[0] == L'-' || text[0] == L'+')) {
+            if (!w.piece(text, 1))
+                return false;
+            ++text;
+            --len;
+        }
+        if (!w.fill(pad, fillCh))
+            return false;
+    }
+    if (!w.piece(text, len))
+        return false;
+    if (pad > 0 && d.left)
+        return w.fill(pad, L' ');
+    return true;
+}
+
+int formatCore(wchar_t **cursor, int size, const wchar_t *format, va_list *args, bool &fitted)
+{
+    fitted = true;
+    if (!cursor || !*cursor) {
+        fitted = false;
+        return -1;
+    }
+    ensureTables();
+    if (size > 0)
+        **cursor = 0;
+    if (!format)
+        return 0;
+
+    int count = 0;
+    const bool numbered = FormatUtil::isDefineSelfParaIndex(&count, format);
+    FormatParameters *table = nullptr;
+    struct TableGuard
+    {
+        FormatParameters *&t;
+        ~TableGuard() { _pvFree(t); }
+    } guard{table};
+    if (numbered) {
+        // The argument list carries no count, so a format naming more arguments than it may
+        // is refused before anything is fetched.
+        if (count < 1 || count > kMaxFormatArgs || !args) {
+            fitted = false;
+            return -1;
+        }
+        table = static_cast<FormatParameters *>(_pvMalloc(sizeof(FormatParameters) * count));
+        if (!table || !FormatUtil::valist2FormatParameters(args, table, format, count)) {
+            fitted = false;
+            return -1;
+        }
+    }
+
+    Writer w(cursor, size);
+    ArgSource src;
+    src.ap = args;
+    src.table = table;
+    wchar_t work[kFormatWorkSize];
+    const wchar_t *p = format;
+    while (*p) {
+        if (*p != L'%') {
+            const wchar_t *run = p;
+            while (*p && *p != L'%')
+                ++p;
+            if (!w.piece(run, static_cast<int>(p - run))) {
+                fitted = false;
+                return 0;
+            }
+            continue;
+        }
+        Directive d;
+        if (!parseDirective(p + 1, numbered, d))
+            break;
+        p = d.end;
+        if (d.widthArg != 0) {
+            d.width = fetchIntArg(src, d.widthArg);
+            if (d.width < 0)
+                d.width = 0;
+        }
+        if (d.precArg != 0) {
+            d.prec = fetchIntArg(src, d.precArg);
+            if (d.prec < 0) {
+                d.prec = 6;
+                d.precGiven = false;
+            }
+        }
+        const wchar_t *text = nullptr;
+        int len = 0;
+        bool numeric = false;
+        if (!convert(d, p, numbered, table, src, work, text, len, numeric) || src.failed
+            || !writeField(w, d, text, len, numeric)) {
+            fitted = false;
+            return -1;
+        }
+    }
+    return w.written();
+}
+
+} // namespace
+
+// --- exported entry points -------------------------------------------------------------------
+
+int OutputWithFormat(wchar_t **cursor, int size, const wchar_t *format, va_list *args)
+{
+    bool fitted = true;
+    return formatCore(cursor, size, format, args, fitted);
+}
+
+int FormatScienceDoubleAndOutputString(wchar_t *output, int size, const double &value,
+                                       int precision)
+{
+    if (!output || size <= 0)
+        return -1;
+    WBuf out(output, size);
+    if (value < 0) {
+        out.put(L'-');
+        PvFormatImp::appendFixed(out, -static_cast<long double>(value), precision, false);
+    } else {
+        PvFormatImp::appendFixed(out, value, precision, false);
+    }
+    if (out.over) {
+        output[0] = 0;
+        return -1;
+    }
+    return out.len;
+}
+
+int formatLongUtil(wchar_t letter, bool & /*unusedFlag*/, bool numbered, FormatParameters *table,
+                   int argIndex, va_list *args, wchar_t *output, int size, bool precisionGiven,
+                   unsigned &length, unsigned precision)
+{
+    length = 0;
+    if (!output || size <= 0)
+        return -1;
+    output[0] = 0;
+    std::int64_t value = 0;
+    const int kind = argKind(letter);
+    if (numbered) {
+        if (!table || argIndex < 0)
+            return -1;
+        const std::uint64_t v = table[argIndex].value;
+        if (kind == kFormatArgInt)
+            value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+        else if (kind == kFormatArgUInt32)
+            value = static_cast<std::uint32_t>(v);
+        else
+            value = static_cast<std::int64_t>(v);
+    } else {
+        if (!args)
+            return -1;
+        if (kind == kFormatArgInt)
+            value = va_arg(*args, int);
+        else if (kind == kFormatArgUInt32)
+            value = va_arg(*args, unsigned);
+        else
+            value = static_cast<std::int64_t>(va_arg(*args, unsigned long long));
+    }
+    int radix = 10;
+    switch (letter) {
+    case L'b': case L'B':
+        radix = 2;
+        break;
+    case L'o': case L'O':
+        radix = 8;
+        break;
+    case L'x': case L'X': case L'p':
+        radix = 16;
+        break;
+    default:
+        break;
+    }
+    const bool isSigned = letter == L'd' || letter == L'i' || letter == L'D' || letter == L'I';
+    wchar_t digits[80];
+    if (!FormatUtil::formatLong(digits, static_cast<long>(value), 80, isSigned ? -radix : radix))
+        return -1;
+    const int n = static_cast<int>(std::wcslen(digits));
+    length = static_cast<unsigned>(n);
+
+    WBuf out(output, size);
+    const wchar_t *d = digits;
+    if (*d == L'-')
+        out.put(*d++);
+    const int nd = static_cast<int>(std::wcslen(d));
+    if (!precisionGiven) {
+        out.put(d);
+    } else if (precision == 0) {
+        out.put(d);
+        out.put(L'.');
+    } else if (static_cast<unsigned>(nd) > precision) {
+        const int p = static_cast<int>(precision);
+        for (int i = 0; i < nd - p; ++i)
+            out.put(d[i]);
+        out.put(L'.');
+        out.put(d + nd - p);
+    } else {
+        out.put(L"0.");
+        // Bounded by the buffer: a precision that cannot fit stops at the first refused cell.
+        for (unsigned i = 0; i < precision - static_cast<unsigned>(nd) && !out.over; ++i)
+            out.put(L'0');
+        out.put(d);
+    }
+    if (out.over) {
+        output[0] = 0;
+        return -1;
+    }
+    return out.len;
+}
+
+int formatScienceDoubleUtil(long double value, wchar_t letter, unsigned precision, bool plusSign,
+                            wchar_t *output, int size, unsigned &length)
+{
+    length = 0;
+    if (!output || size <= 0)
+        return -1;
+    WBuf out(output, size);
+    const int p = precision > static_cast<unsigned>(kMaxRealPrecision)
+            ? kMaxRealPrecision
+            : static_cast<int>(precision);
+    if (letter == L'g' || letter == L'G')
+        PvFormatImp::appendGeneral(out, value, p, plusSign);
+    else
+        PvFormatImp::appendScience(out, value, p);
+    if (out.over) {
+        output[0] = 0;
+        return -1;
+    }
+    length = static_cast<unsigned>(out.len);
+    return out.len;
+}
+
+// --- FormatUtil ------------------------------------------------------------------------------
+
+int FormatUtil::outputStringWithFormat(wchar_t *buffer, int size, const wchar_t *format, ...)
+{
+    wchar_t *cursor = buffer;
+    va_list ap;
+    va_start(ap, format);
+    const int r = OutputWithFormat(&cursor, size, format, &ap);
+    va_end(ap);
+    return r;
+}
+
+bool FormatUtil::isDefineSelfParaIndex(int *count, const wchar_t *format)
+{
+    int largest = 0;
+    bool numbered = false;
+    for (const wchar_t *p = format; p && *p;) {
+        if (*p == L'%' && p[1] == L'%') {
+            p += 2;
+            continue;
+        }
+        if (*p != L'%' && *p != L'*') {
+            ++p;
+            continue;
+        }
+        ++p;
+        const wchar_t *digits = p;
+        const int n = readNumber(p);
+        if (p != digits && *p == L'$') {
+            numbered = true;
+            if (n > largest)
+                largest = n;
+        }
+    }
+    if (count)
+        *count = largest;
+    return numbered;
+}
+
+bool FormatUtil::valist2FormatParameters(va_list *args, FormatParameters *table,
+                                         const wchar_t *format, int count)
+{
+    if (!args || !table || !format || count < 1)
+        return false;
+    for (int i = 0; i < count; ++i)
+        table[i] = FormatParameters{kFormatArgUnused, 0};
+
+    auto is32 = [](int k) {
+        return k == kFormatArgInt || k == kFormatArgUInt32 || k == kFormatArgChar;
+    };
+    int lastUsed = 0;
+    auto use = [&](int argNo, int kind) {
+        if (argNo < 1 || argNo > count)
+            return false;
+        std::int32_t &k = table[argNo - 1].kind;
+        if (k != kFormatArgUnused && k != kind && !(is32(k) && is32(kind)))
+            return false;
+        if (k == kFormatArgUnused)
+            k = kind;
+        if (argNo > lastUsed)
+            lastUsed = argNo;
+        return true;
+    };
+
+    for (const wchar_t *p = format; *p;) {
+        if (*p != L'%') {
+            ++p;
+            continue;
+        }
+        Directive d;
+        if (!parseDirective(p + 1, true, d))
+            break;
+        p = d.end;
+        if (d.widthArg == -2 || d.precArg == -2)
+            return false;
+        if (d.widthArg > 0 && !use(d.widthArg, kFormatArgInt))
+            return false;
+        if (d.precArg > 0 && !use(d.precArg, kFormatArgInt))
+            return false;
+        int kind = argKind(d.letter);
+        if (isQ(d.letter)) {
+            // "q" takes a digit or "*N$"; anything else makes the directive take nothing.
+            if (*p == L'*') {
+                const wchar_t *q = p + 1;
+                const int n = isDigit(*q) ? readNumber(q) : 0;
+                if (n < 1 || !use(n, kFormatArgInt))
+                    return false;
+            } else if (!isDigit(*p)) {
+                kind = kFormatArgUnused;
+            }
+        }
+        if (kind != kFormatArgUnused && !use(d.argNo, kind))
+            return false;
+    }
+    // Fetching past a number no directive names would read with a guessed type.
+    for (int i = 0; i < lastUsed; ++i) {
+        if (table[i].kind == kFormatArgUnused)
+            return false;
+    }
+    for (int i = 0; i < lastUsed; ++i) {
+        FormatParameters &e = table[i];
+        switch (e.kind) {
+        case kFormatArgInt:
+        case kFormatArgChar:
+            e.value = static_cast<std::uint32_t>(va_arg(*args, int));
+            break;
+        case kFormatArgUInt32:
+            e.value = va_arg(*args, unsigned);
+            break;
+        case kFormatArgInt64:
+            e.value = va_arg(*args, unsigned long long);
+            break;
+        case kFormatArgDouble: {
+            const double v = va_arg(*args, double);
+            std::memcpy(&e.value, &v, sizeof v);
+            break;
+        }
+        case kFormatArgWideText: {
+            const wchar_t *s = va_arg(*args, const wchar_t *);
+            e.value = 0;
+            std::memcpy(&e.value, &s, sizeof s);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+int FormatUtil::StringCopy(wchar_t **cursor, int room, const wchar_t *text, unsigned n)
+{
+    if (!cursor || !*cursor || room <= 0)
+        return -1;
+    if (n > 0 && static_cast<long long>(n) < room && text) {
+        std::wmemcpy(*cursor, text, n);
+        *cursor += n;
+    }
+    **cursor = 0;
+    return static_cast<long long>(n) < room ? 0 : -1;
+}
+
+bool FormatUtil::fillStringWithBlankChar(wchar_t **cursor, int count, wchar_t ch, int room)
+{
+    wchar_t run[kFillPiece];
+    for (wchar_t &c : run)
+        c = ch;
+    while (count > 0) {
+        const int n = count < kFillPiece ? count : kFillPiece;
+        if (StringCopy(cursor, room, run, static_cast<unsigned>(n)) != 0)
+            return false;
+        room -= n;
+        count -= n;
+    }
+    return true;
+}
+
+wchar_t *FormatUtil::formatLong(wchar_t *output, long value, int size, int radix)
+{
+    if (!output || size <= 0)
+        return nullptr;
+    const bool isSigned = radix < 0;
+    int base = isSigned ? -radix : radix;
+    if (base < 3)
+        base = 2;
+    if (base > 35)
+        base = 36;
+    unsigned long mag = static_cast<unsigned long>(value);
+    bool neg = false;
+    if (isSigned && value < 0) {
+        neg = true;
+        mag = 0UL - mag;
+    }
+    wchar_t rev[72];
+    int n = 0;
+    do {
+        const unsigned d = static_cast<unsigned>(mag % static_cast<unsigned>(base));
+        rev[n++] = static_cast<wchar_t>(d < 10 ? L'0' + d : L'A' + (d - 10));
+        mag /= static_cast<unsigned>(base);
+    } while (mag != 0);
+    if (n + (neg ? 1 : 0) >= size) {
+        output[0] = 0;
+        return nullptr;
+    }
+    wchar_t *o = output;
+    if (neg)
+        *o++ = L'-';
+    while (n > 0)
+        *o++ = rev[--n];
+    *o = 0;
+    return output;
+}
+
+void FormatUtil::initializeConstVar()
+{
+    long double pow = 10.0L;
+    for (int i = 0; i < 9; ++i) {
+        g_arrIntegerPows[i] = pow;
+        long double rec = 1.0L / pow;
+        // The reciprocal must never divide a power of ten to just below 1, or scaling would
+        // leave a mantissa under 1.
+        while (rec * pow < 1.0L)
+            rec = std::nextafter(rec, std::numeric_limits<long double>::infinity());
+        g_arrDecimalPows[i] = rec;
+        pow *= pow;
+    }
+    g_lenPowrArray = 9;
+    g_idxThirdOfPowrArr = (g_lenPowrArray + 1) / 3;
+
+    const long double bias = 3.0L * std::ldexp(1.0L, -51);
+    int n = 0;
+    for (int i = 0; i < 35; ++i) {
+        long double r = 5.0L / tenToThe(i);
+        if (i < 16) {
+            r += bias;
+        } else {
+            for (int u = 0; u < 10; ++u)
+                r = std::nextafter(r, std::numeric_limits<long double>::infinity());
+        }
+        g_arrRndConValue[n++] = r;
+        volatile long double sum = 1.0L + r;
+        if (sum == 1.0L)
+            break;
+    }
+    g_lenRndArray = n;
+}
+
+int FormatUtil::scaleDoubleToScience(long double *value)
+{
+    ensureTables();
+    if (!value)
+        return 0;
+    long double v = *value;
+    if (v == 0 || !std::isfinite(v))
+        return 0;
+    const bool neg = v < 0;
+    if (neg)
+        v = -v;
+    int exp = 0;
+    if (v >= 10.0L) {
+        const int top = v >= g_arrIntegerPows[3] ? g_lenPowrArray : g_idxThirdOfPowrArr;
+        for (int i = top - 1; i >= 0; --i) {
+            if (v >= g_arrIntegerPows[i]) {
+                v *= g_arrDecimalPows[i];
+                exp += 1 << i;
+            }
+        }
+    } else if (v < 1.0L) {
+        const int top = v <= g_arrDecimalPows[3] ? g_lenPowrArray : g_idxThirdOfPowrArr;
+        int sum = 0;
+        for (int i = top - 1; i >= 0; --i) {
+            if (v <= g_arrDecimalPows[i]) {
+                v *= g_arrIntegerPows[i];
+                sum += 1 << i;
+            }
+        }
+        if (v < 1.0L) {
+            v *= 10.0L;
+            sum += 1;
+        }
+        exp = -sum;
+    }
+    *value = neg ? -v : v;
+    return exp;
+}
+
+bool FormatUtil::roundScienceDouble(long double *mantissa, int precision, int exponent)
+{
+    ensureTables();
+    if (!mantissa)
+        return false;
+    precision = clampPrecision(precision);
+    long double m = *mantissa;
+    const bool neg = m < 0;
+    long double mag = neg ? -m : m;
+    bool keepSign = neg;
+    const int k = precision + exponent + 1;
+    if (k >= 0 && (exponent > 0 || k < g_lenRndArray)) {
+        const long double r = k < g_lenRndArray ? g_arrRndConValue[k]
+                                                : g_arrRndConValue[g_lenRndArray - 1] / 2;
+        if (r > mag && mag + r < 10.0L)
+            keepSign = false;
+        mag += r;
+    }
+    bool carried = false;
+    if (mag >= 10.0L) {
+        mag /= 10.0L;
+        carried = true;
+    }
+    *mantissa = keepSign ? -mag : mag;
+    return carried;
+}
+
+int FormatUtil::formatScienceDouble(wchar_t *output, long double mantissa, int size,
+                                    int integerDigits, int precision)
+{
+    if (!output || size <= 0)
+        return -1;
+    if (integerDigits > kMaxRealPrecision || integerDigits < -kMaxRealPrecision) {
+        output[0] = 0;
+        return -1;
+    }
+    WBuf out(output, size);
+    writeDigits(out, mantissa < 0 ? -mantissa : mantissa, integerDigits,
+                clampPrecision(precision));
+    if (out.over) {
+        output[0] = 0;
+        return -1;
+    }
+    return out.len;
+}

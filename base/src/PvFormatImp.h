@@ -1,0 +1,60 @@
+// Internal helpers shared by the formatter and the drawing-unit conversion.
+#pragma once
+
+#include <cstdarg>
+
+namespace PvFormatImp {
+
+/// A bounded text builder: appends while one cell remains for the terminator, remembers
+/// that something was cut off instead of writing past the end.
+struct WBuf
+{
+    wchar_t *p;
+    int cap;
+    int len = 0;
+    bool over = false;
+
+    WBuf(wchar_t *buffer, int capacity) : p(buffer), cap(capacity)
+    {
+        if (cap > 0)
+            p[0] = 0;
+    }
+
+    void put(wchar_t c)
+    {
+        if (len + 1 >= cap) {
+            over = true;
+            return;
+        }
+        p[len++] = c;
+        p[len] = 0;
+    }
+
+    void put(const wchar_t *s)
+    {
+        while (*s)
+            put(*s++);
+    }
+
+    void truncate(int n)
+    {
+        if (n < len && n >= 0) {
+            len = n;
+            p[len] = 0;
+        }
+    }
+};
+
+/// Fixed notation ('f') of the engine; `plus` writes "+" before a non-negative result.
+void appendFixed(WBuf &out, long double value, int precision, bool plus);
+
+/// Scientific notation ('e') of the engine: "d.dddE+ddd".
+void appendScience(WBuf &out, long double value, int precision);
+
+/// 'g': fixed within exponents -4..4, scientific otherwise.
+void appendGeneral(WBuf &out, long double value, int precision, bool plus);
+
+/// Runs the engine at the end of the builder.
+void appendFormat(WBuf &out, const wchar_t *format, ...);
+
+} // namespace PvFormatImp

@@ -1,0 +1,629 @@
+// PvRealText.cpp: correctly rounded conversion between doubles and decimal text.
+//
+// Digits come from the standard library's exact conversions (shortest round trip and
+// correctly rounded fixed or scientific digits), so no conversion keeps shared state and all of
+// them may run on any thread.
+#include "PvRealText.h"
+
+#include "PvHeap.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Every finite double has at most 309 integer digits and its exact expansion ends within 1074
+// places after the point (767 significant digits), so larger requests only add zeros, which the
+// formatters write themselves.
+constexpr int kMaxFixedDecimals = 1074;
+constexpr int kMaxSignificant = 800;
+constexpr int kDigitRoom = 309 + kMaxFixedDecimals + 16;
+
+struct Digits
+{
+    char text[kDigitRoom];
+    int count = 0;
+    int decpt = 0;
+    int sign = 0;
+    bool special = false; // infinity or NaN: text holds "Infinity" or "NaN"
+};
+
+// Takes the digits of to_chars output ("123.456", "1.23e+05", "0.0012") into d; leading and
+// trailing zeros are dropped and decpt counts the digits before the point.
+void takeDigits(const char *first, const char *last, Digits &d)
+{
+    int n = 0;
+    int intDigits = 0;
+    bool afterPoint = false;
+    int exponent = 0;
+    const char *p = first;
+    for (; p != last; ++p) {
+        const char c = *p;
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c == 'e') {
+            ++p;
+            std::from_chars(p + (*p == '+'), last, exponent);
+            break;
+        } else {
+            d.text[n++] = c;
+            if (!afterPoint)
+                ++intDigits;
+        }
+    }
+    int lead = 0;
+    while (lead < n && d.text[lead] == '0')
+        ++lead;
+    int end = n;
+    while (end > lead && d.text[end - 1] == '0')
+        --end;
+    if (lead > 0)
+        std::memmove(d.text, d.text + lead, static_cast<size_t>(end - lead));
+    d.count = end - lead;
+    d.decpt = intDigits + exponent - lead;
+    d.text[d.count] = 0;
+}
+
+void shortestDigits(double a, Digits &d)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    takeDigits(buf, r.ptr, d);
+}
+
+void significantDigits(double a, int significant, Digits &d)
+{
+    significant = std::min(std::max(significant, 1), kMaxSignificant);
+    char buf[kMaxSignificant + 16];
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
+                           significant - 1);
+    takeDigits(buf, r.ptr, d);
+}
+
+// Digits rounded to `decimals` places after the point (decimals >= 0). A value that rounds away
+// leaves no digit and decpt = -decimals, as the classic routine reports it.
+void fixedDigits(double a, int decimals, Digits &d)
+{
+    const int places = std::min(decimals, kMaxFixedDecimals);
+    char buf[kDigitRoom];
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, places);
+    takeDigits(buf, r.ptr, d);
+    if (d.count == 0)
+        d.decpt = -decimals;
+}
+
+// Rounding to a place before the point (decimals < 0) rounds the exact expansion by hand,
+// ties to even, so that the value is rounded only once.
+void fixedDigitsBeforePoint(double a, int decimals, Digits &d)
+{
+    fixedDigits(a, kMaxFixedDecimals, d);
+    const int keep = d.decpt + decimals;
+    if (keep >= d.count)
+        return;
+    bool up = false;
+    if (keep >= 0) {
+        const char dropped = d.text[keep];
+        const bool rest = d.count > keep + 1;
+        const bool oddBefore = keep > 0 && ((d.text[keep - 1] - '0') & 1);
+        up = dropped > '5' || (dropped == '5' && (rest || oddBefore));
+    }
+    if (keep <= 0 && !up) {
+        d.count = 0;
+        d.decpt = -decimals;
+        d.text[0] = 0;
+        return;
+    }
+    int n = std::max(keep, 0);
+    if (up) {
+        int i = n - 1;
+        while (i >= 0 && d.text[i] == '9')
+            --i;
+        if (i < 0) {
+            // All nines (or nothing kept): the carry makes a new leading digit.
+            d.text[0] = '1';
+            n = 1;
+            ++d.decpt;
+        } else {
+            ++d.text[i];
+            n = i + 1;
+        }
+    }
+    while (n > 0 && d.text[n - 1] == '0')
+        --n;
+    d.count = n;
+    d.text[n] = 0;
+}
+
+void setText(Digits &d, const char *text, int decpt)
+{
+    d.count = static_cast<int>(std::strlen(text));
+    std::memcpy(d.text, text, static_cast<size_t>(d.count) + 1);
+    d.decpt = decpt;
+}
+
+// The digit generation behind dtoa and the conversions; see PvGdImpl::dtoa for the modes.
+void generate(double value, int mode, int ndigits, Digits &d)
+{
+    d.sign = std::signbit(value) ? 1 : 0;
+    d.special = false;
+    if (std::isinf(value) || std::isnan(value)) {
+        d.special = true;
+        setText(d, std::isinf(value) ? "Infinity" : "NaN", 9999);
+        return;
+    }
+    // Rounding more than 400 places before the point leaves nothing of any double; the clamp
+    // keeps the place arithmetic below from overflowing.
+    if ((mode == 3 || mode == 5) && ndigits < -400)
+        ndigits = -400;
+    const double a = std::fabs(value);
+    if (a == 0) {
+        setText(d, "0", 1);
+        return;
+    }
+    switch (mode) {
+    case 2:
+        significantDigits(a, ndigits, d);
+        return;
+    case 3:
+        if (ndigits >= 0)
+            fixedDigits(a, ndigits, d);
+        else
+            fixedDigitsBeforePoint(a, ndigits, d);
+        return;
+    case 4:
+        shortestDigits(a, d);
+        if (d.count > std::max(ndigits, 1))
+            significantDigits(a, ndigits, d);
+        return;
+    case 5:
+        shortestDigits(a, d);
+        if (d.count - d.decpt > ndigits)
+            generate(value, 3, ndigits, d);
+        return;
+    default:
+        shortestDigits(a, d);
+        return;
+    }
+}
+
+// Bounded writer: counts everything, stores what fits and keeps the last cell for the terminator.
+template <class C>
+struct Sink
+{
+    C *out;
+    size_t size;
+    size_t len = 0;
+
+    void put(char c)
+    {
+        if (len + 1 < size)
+            out[len] = static_cast<C>(static_cast<unsigned char>(c));
+        ++len;
+    }
+    void put(const char *s, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            put(s[i]);
+    }
+    void zeros(int n)
+    {
+        if (n <= 0)
+            return;
+        // Counted without a loop so that a huge precision only costs what is stored.
+        size_t room = len + 1 < size ? size - 1 - len : 0;
+        size_t stored = std::min(room, static_cast<size_t>(n));
+        for (size_t i = 0; i < stored; ++i)
+            out[len + i] = static_cast<C>('0');
+        len += static_cast<size_t>(n);
+    }
+    void exponent(int decpt, int letter)
+    {
+        put(static_cast<char>(letter));
+        int x = decpt - 1;
+        put(x < 0 ? '-' : '+');
+        x = std::abs(x);
+        put(static_cast<char>('0' + x / 100 % 10));
+        put(static_cast<char>('0' + x / 10 % 10));
+        put(static_cast<char>('0' + x % 10));
+    }
+    size_t finish()
+    {
+        if (size > 0)
+            out[std::min(len, size - 1)] = 0;
+        return len;
+    }
+};
+
+} // namespace
+
+template <class C>
+size_t CvtFormatter<C>::formatF(C *output, size_t size, const char *digits, int count,
+                                int decimals, int decpt, int sign)
+{
+    Sink<C> s{output, size};
+    const int p = std::max(decimals, 0);
+    if (sign)
+        s.put('-');
+    if (decpt < 1) {
+        s.put('0');
+        if (p > 0) {
+            s.put('.');
+            const int lead = std::min(p, -decpt);
+            s.zeros(lead);
+            const int shown = std::min(count, p - lead);
+            s.put(digits, shown);
+            s.zeros(p - lead - shown);
+        }
+    } else {
+        const int intDigits = std::min(decpt, count);
+        s.put(digits, intDigits);
+        s.zeros(decpt - intDigits);
+        if (p > 0) {
+            s.put('.');
+            const int rest = std::min(count - intDigits, p);
+            s.put(digits + intDigits, rest);
+            s.zeros(p - rest);
+        }
+    }
+    return s.finish();
+}
+
+template <class C>
+size_t CvtFormatter<C>::formatE(C *output, size_t size, const char *digits, int count,
+                                int decimals, int decpt, int sign, int expLetter)
+{
+    Sink<C> s{output, size};
+    const int p = std::max(decimals, 0);
+    if (sign)
+        s.put('-');
+    s.put(count > 0 ? digits[0] : '0');
+    s.put('.');
+    const int more = std::max(std::min(count - 1, p), 0);
+    s.put(digits + 1, more);
+    s.zeros(p - more);
+    s.exponent(decpt, expLetter);
+    return s.finish();
+}
+
+template <class C>
+size_t CvtFormatter<C>::formatG(C *output, size_t size, char *digits, int count, int precision,
+                                int decpt, int sign, int expLetter, int flags)
+{
+    Sink<C> s{output, size};
+    const int P = std::max(precision, 0);
+    if (flags != 1) {
+        while (count > 1 && digits[count - 1] == '0')
+            digits[--count] = 0;
+    }
+    const char *dg = digits;
+    if (count < 1) {
+        dg = "0";
+        count = 1;
+    }
+    if (sign)
+        s.put('-');
+    if (decpt < -3 || decpt > P) {
+        s.put(dg[0]);
+        if (count > 1) {
+            s.put('.');
+            s.put(dg + 1, count - 1);
+            if (flags == 1)
+                s.zeros(P - 1 - (count - 1));
+        } else if (flags == 2) {
+            s.put(".0", 2);
+        } else if (flags == 1) {
+            s.put('.');
+            s.zeros(P - 1);
+        }
+        s.exponent(decpt, expLetter);
+    } else if (decpt < 1) {
+        s.put("0.", 2);
+        s.zeros(-decpt);
+        s.put(dg, count);
+        if (flags == 1)
+            s.zeros(P - count);
+    } else {
+        const int intDigits = std::min(decpt, count);
+        s.put(dg, intDigits);
+        s.zeros(decpt - intDigits);
+        if (count > intDigits) {
+            s.put('.');
+            s.put(dg + intDigits, count - intDigits);
+        } else if (flags == 2) {
+            s.put(".0", 2);
+        } else if (flags == 1) {
+            s.put('.');
+            s.zeros(P - decpt);
+        } else if (flags > 2) {
+            s.put('.');
+        }
+    }
+    return s.finish();
+}
+
+template class CvtFormatter<char>;
+template class CvtFormatter<wchar_t>;
+
+namespace {
+
+bool knownFormat(char format)
+{
+    return format == 'f' || format == 'e' || format == 'E' || format == 'g' || format == 'G';
+}
+
+// Generates the digits a format needs; the layout is then written by emit().
+void prepare(double value, char format, int precision, Digits &d)
+{
+    if (format == 'f')
+        generate(value, 5, std::max(precision, 0), d);
+    else if (format == 'e' || format == 'E')
+        generate(value, 2, std::min(std::max(precision, 0), kMaxSignificant) + 1, d);
+    else
+        generate(value, 2, precision, d);
+}
+
+template <class C>
+size_t emitSpecial(C *out, size_t size, const Digits &d, char format)
+{
+    const bool upper = format == 'E' || format == 'G';
+    const char *text = d.text[0] == 'N' ? (upper ? "NAN" : "nan")
+                                        : d.sign ? (upper ? "-INF" : "-inf")
+                                                 : (upper ? "INF" : "inf");
+    Sink<C> s{out, size};
+    s.put(text, static_cast<int>(std::strlen(text)));
+    return s.finish();
+}
+
+template <class C>
+size_t emit(C *out, size_t size, Digits &d, char format, int precision, int flags)
+{
+    if (d.special)
+        return emitSpecial(out, size, d, format);
+    switch (format) {
+    case 'f':
+        return CvtFormatter<C>::formatF(out, size, d.text, d.count, precision, d.decpt, d.sign);
+    case 'e':
+    case 'E':
+        return CvtFormatter<C>::formatE(out, size, d.text, d.count, precision, d.decpt, d.sign,
+                                        format);
+    default:
+        return CvtFormatter<C>::formatG(out, size, d.text, d.count, precision, d.decpt, d.sign,
+                                        format == 'G' ? 'E' : 'e', flags);
+    }
+}
+
+wchar_t *toWide(double value, char format, int precision, int flags)
+{
+    if (!knownFormat(format))
+        return nullptr;
+    Digits d;
+    prepare(value, format, precision, d);
+    const size_t len = emit<wchar_t>(nullptr, 0, d, format, precision, flags);
+    if (len >= (size_t(1) << 31) / sizeof(wchar_t))
+        return nullptr;
+    auto *out = static_cast<wchar_t *>(_pvMalloc((len + 1) * sizeof(wchar_t)));
+    if (!out)
+        return nullptr;
+    emit<wchar_t>(out, len + 1, d, format, precision, flags);
+    return out;
+}
+
+int toNarrow(char *output, size_t size, double value, char format, int precision, int flags)
+{
+    if (!output || size == 0)
+        return -1;
+    output[0] = 0;
+    if (!knownFormat(format))
+        return -1;
+    Digits d;
+    prepare(value, format, precision, d);
+    const size_t len = emit<char>(output, size, d, format, precision, flags);
+    if (len >= size || len > INT_MAX) {
+        output[0] = 0;
+        return -1;
+    }
+    return static_cast<int>(len);
+}
+
+} // namespace
+
+wchar_t *pvDToStr(double value, char format, int precision, int flags)
+{
+    return toWide(value, format, precision, flags);
+}
+
+int pvDToStr(char *output, size_t size, double value, char format, int precision, int flags)
+{
+    return toNarrow(output, size, value, format, precision, flags);
+}
+
+char *pvDToStr(char *output, double value, char format, int precision, int flags)
+{
+    if (!output || !knownFormat(format))
+        return nullptr;
+    Digits d;
+    prepare(value, format, precision, d);
+    emit<char>(output, SIZE_MAX, d, format, precision, flags);
+    return output;
+}
+
+wchar_t *pvFltToF(double value, int decimals)
+{
+    return toWide(value, 'f', decimals, 0);
+}
+
+wchar_t *pvFltToE(double value, int decimals, int expLetter)
+{
+    return toWide(value, expLetter == 'E' ? 'E' : 'e', decimals, 0);
+}
+
+wchar_t *pvFltToG(double value, int precision, int expLetter, int flags)
+{
+    return toWide(value, expLetter == 'E' ? 'G' : 'g', precision, flags);
+}
+
+int pvFltToF(char *output, size_t size, double value, int decimals)
+{
+    return toNarrow(output, size, value, 'f', decimals, 0);
+}
+
+int pvFltToE(char *output, size_t size, double value, int decimals, int expLetter)
+{
+    return toNarrow(output, size, value, expLetter == 'E' ? 'E' : 'e', decimals, 0);
+}
+
+int pvFltToG(char *output, size_t size, double value, int precision, int expLetter, int flags)
+{
+    return toNarrow(output, size, value, expLetter == 'E' ? 'G' : 'g', precision, flags);
+}
+
+char *PvGdImpl::dtoa(double value, int mode, int ndigits, int *decpt, int *sign, char **rve)
+{
+    Digits d;
+    generate(value, mode, ndigits, d);
+    auto *s = static_cast<char *>(_pvMalloc(static_cast<size_t>(d.count) + 1));
+    if (!s)
+        return nullptr;
+    std::memcpy(s, d.text, static_cast<size_t>(d.count) + 1);
+    if (decpt)
+        *decpt = d.decpt;
+    if (sign)
+        *sign = d.sign;
+    if (rve)
+        *rve = s + d.count;
+    return s;
+}
+
+void PvGdImpl::freedtoa(char *s)
+{
+    _pvFree(s);
+}
+
+// ---- reading ----
+
+namespace {
+
+template <class C>
+bool isDigit(C c)
+{
+    return c >= '0' && c <= '9';
+}
+
+template <class C>
+double readReal(const C *text, C **end)
+{
+    auto setEnd = [&](const C *p) {
+        if (end)
+            *end = const_cast<C *>(p);
+    };
+    if (!text) {
+        setEnd(text);
+        return 0.0;
+    }
+    const C *s = text;
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r')
+        ++s;
+    bool negative = false;
+    if (*s == '+' || *s == '-') {
+        negative = *s == '-';
+        ++s;
+    }
+
+    // The number is copied as ASCII for from_chars; long mantissas spill to the heap.
+    char local[512];
+    std::string spill;
+    size_t len = 0;
+    auto append = [&](char c) {
+        if (len < sizeof local) {
+            local[len++] = c;
+            return;
+        }
+        if (spill.empty())
+            spill.assign(local, len);
+        spill.push_back(c);
+        ++len;
+    };
+
+    int intDigits = 0;
+    int firstNonZero = -1; // index in the digit sequence
+    int digitCount = 0;
+    for (; isDigit(*s); ++s, ++intDigits, ++digitCount) {
+        if (firstNonZero < 0 && *s != '0')
+            firstNonZero = digitCount;
+        append(static_cast<char>(*s));
+    }
+    if (*s == '.') {
+        append('.');
+        ++s;
+        for (; isDigit(*s); ++s, ++digitCount) {
+            if (firstNonZero < 0 && *s != '0')
+                firstNonZero = digitCount;
+            append(static_cast<char>(*s));
+        }
+    }
+    if (digitCount == 0) {
+        setEnd(text);
+        return 0.0;
+    }
+
+    long exponent = 0;
+    if (*s == 'e' || *s == 'E') {
+        const C *q = s + 1;
+        bool expNegative = false;
+        if (*q == '+' || *q == '-') {
+            expNegative = *q == '-';
+            ++q;
+        }
+        if (isDigit(*q)) {
+            while (*q == '0')
+                ++q;
+            const C *first = q;
+            long value = 0;
+            for (; isDigit(*q); ++q) {
+                if (q - first <= 8)
+                    value = value * 10 + (*q - '0');
+            }
+            // An exponent this large decides the result alone; capping keeps the text short.
+            if (q - first > 8 || value > 19999)
+                value = 19999;
+            exponent = expNegative ? -value : value;
+            s = q;
+            append('e');
+            char buf[16];
+            auto r = std::to_chars(buf, buf + sizeof buf, exponent);
+            for (const char *p = buf; p != r.ptr; ++p)
+                append(*p);
+        }
+    }
+    setEnd(s);
+
+    const char *first = spill.empty() ? local : spill.data();
+    double value = 0.0;
+    auto r = std::from_chars(first, first + len, value, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // The decimal magnitude of the leading digit tells overflow from underflow; only
+        // values far beyond the double range get here.
+        const long magnitude = static_cast<long>(intDigits) - firstNonZero + exponent;
+        value = magnitude > 0 ? HUGE_VAL : 0.0;
+        errno = ERANGE;
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+double pvStrToD(const wchar_t *text, wchar_t **end)
+{
+    return readReal(text, end);
+}
+
+double pvStrToD(const char *text, char **end)
+{
+    return readReal(text, end);
+}

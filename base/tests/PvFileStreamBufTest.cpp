@@ -1,0 +1,370 @@
+#include "PvFileStreamBuf.h"
+
+#include "PvFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <linux/capability.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// A fresh folder under TMPDIR for each test, removed afterwards.
+class PvFileStreamBufTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pvfsXXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
+        m_dir = buf.data();
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    std::string path(const char *name) const { return m_dir + "/" + name; }
+    std::wstring wpath(const char *name) const
+    {
+        std::string p = path(name);
+        return std::wstring(p.begin(), p.end());
+    }
+    void write(const char *name, const std::string &content) const
+    {
+        std::ofstream(path(name), std::ios::binary) << content;
+    }
+    std::string read(const char *name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    off_t sizeOf(const char *name) const
+    {
+        struct stat st;
+        return ::stat(path(name).c_str(), &st) == 0 ? st.st_size : -1;
+    }
+
+    std::string m_dir;
+};
+
+using Stream = std::unique_ptr<PvStreamBuf, void (*)(PvStreamBuf *)>;
+
+Stream owned(PvStreamBuf *buf) { return Stream(buf, destoryFileIOStreamBuf); }
+
+// What an open returned or threw, as a status; wide texts count as eNoFileName.
+Tavo::ErrorStatus openResult(PvFileStreamBufImpl &buf, const std::wstring &name,
+                             PvIO::AccessMode access, PvIO::ShareMode share,
+                             PvIO::CreationDisposition disposition)
+{
+    try {
+        return buf.open(name.c_str(), access, share, disposition);
+    } catch (Tavo::ErrorStatus status) {
+        return status;
+    } catch (const wchar_t *) {
+        return Tavo::eNoFileName;
+    }
+}
+
+// Runs check where file permissions hold: in a test run as root, in a child process that has
+// given up the capabilities that override them. Returns the check's answer.
+bool withFilePermissions(const std::function<bool()> &check)
+{
+    if (::geteuid() != 0)
+        return check();
+    pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        __user_cap_header_struct header{};
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        __user_cap_data_struct caps[2]{};
+        if (::syscall(SYS_capget, &header, caps) != 0)
+            ::_exit(2);
+        const unsigned drop = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        caps[0].effective &= ~drop;
+        caps[0].permitted &= ~drop;
+        if (::syscall(SYS_capset, &header, caps) != 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
+TEST_F(PvFileStreamBufTest, OpenStatusesAndThrows)
+{
+    write("exists.bin", "data");
+    ::mkdir(path("folder").c_str(), 0755);
+    struct Case
+    {
+        const char *name;
+        const char *file;
+        PvIO::AccessMode access;
+        PvIO::CreationDisposition disposition;
+        Tavo::ErrorStatus want;
+    };
+    const Case cases[] = {
+        {"missing file, open existing", "missing.bin", PvIO::eRead, PvIO::eOpenExisting,
+         Tavo::eFileAccessErr},
+        {"folder", "folder", PvIO::eRead, PvIO::eOpenExisting, Tavo::eCantOpenFile},
+        {"unknown disposition", "exists.bin", PvIO::eRead, PvIO::CreationDisposition(6),
+         Tavo::eNotApplicable},
+        {"create new over an existing file", "exists.bin", PvIO::eReadWrite, PvIO::eCreateNew,
+         Tavo::eCantOpenFile},
+        {"truncate existing without write access", "exists.bin", PvIO::eRead,
+         PvIO::eTruncateExisting, Tavo::eCantOpenFile},
+        {"missing folder on the way", "missing/x.bin", PvIO::eWrite, PvIO::eCreateAlways,
+         Tavo::eFilerError},
+        {"existing file", "exists.bin", PvIO::eRead, PvIO::eOpenExisting, Tavo::eOk},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvFileStreamBufImpl buf;
+        EXPECT_EQ(openResult(buf, wpath(c.file), c.access, PvIO::eShareReadWrite, c.disposition),
+                  c.want);
+        EXPECT_EQ(buf.fileHandle() != nullptr, c.want == Tavo::eOk);
+    }
+    EXPECT_EQ(read("exists.bin"), "data");
+
+    PvFileStreamBufImpl buf;
+    EXPECT_THROW((void)buf.open(L"", PvIO::eRead, PvIO::eShareRead, PvIO::eOpenExisting),
+                 const wchar_t *);
+}
+
+// Creating a new file must never truncate one that is already there, also when it exists
+// without read permission (which once let the create go ahead); nor may open-always.
+TEST_F(PvFileStreamBufTest, CreateNewAndOpenAlwaysKeepExistingContent)
+{
+    write("keep.bin", "precious");
+    ::chmod(path("keep.bin").c_str(), 0200);
+    const std::wstring name = wpath("keep.bin");
+    EXPECT_TRUE(withFilePermissions([&] {
+        PvFileStreamBufImpl buf;
+        return openResult(buf, name, PvIO::eWrite, PvIO::eShareRead, PvIO::eCreateNew)
+                == Tavo::eCantOpenFile
+                && openResult(buf, name, PvIO::eWrite, PvIO::eShareRead, PvIO::eOpenAlways)
+                == Tavo::eOk;
+    }));
+    ::chmod(path("keep.bin").c_str(), 0644);
+    EXPECT_EQ(read("keep.bin"), "precious");
+
+    PvFileStreamBufImpl buf;
+    EXPECT_EQ(openResult(buf, wpath("new.bin"), PvIO::eReadWrite, PvIO::eShareRead,
+                         PvIO::eCreateNew),
+              Tavo::eOk);
+    buf.writeBytes("n", 1);
+    buf.close();
+    EXPECT_EQ(read("new.bin"), "n");
+}
+
+TEST_F(PvFileStreamBufTest, ReadOnlyFileOpensForReadingWithShareRead)
+{
+    write("ro.bin", "abc");
+    ::chmod(path("ro.bin").c_str(), 0444);
+    const std::wstring name = wpath("ro.bin");
+    EXPECT_TRUE(withFilePermissions([&] {
+        PvFileStreamBufImpl buf;
+        if (openResult(buf, name, PvIO::eRead, PvIO::eShareRead, PvIO::eOpenExisting)
+            != Tavo::eOk)
+            return false;
+        char got[3];
+        buf.readBytes(got, 3);
+        return std::string(got, 3) == "abc";
+    }));
+}
+
+// A failed open must reach the caller's status, also when the open threw it.
+TEST_F(PvFileStreamBufTest, FailedOpenIsReported)
+{
+    ::mkdir(path("folder").c_str(), 0755);
+    Tavo::ErrorStatus status = Tavo::eOk;
+    Stream in = owned(createFileIStreamBuf(wpath("folder").c_str(), &status, PvIO::eRead,
+                                           PvIO::eShareRead, PvIO::eOpenExisting));
+    EXPECT_EQ(status, Tavo::eCantOpenFile);
+
+    status = Tavo::eOk;
+    Stream out = owned(createFileOStreamBuf(L"", &status, PvIO::eWrite, PvIO::eShareRead,
+                                            PvIO::eCreateAlways, 16384));
+    EXPECT_EQ(status, Tavo::eNoFileName);
+
+    status = Tavo::eOk;
+    Stream io = owned(createFileIOStreamBuf(wpath("folder").c_str(), &status, PvIO::eReadWrite,
+                                            PvIO::eShareRead, PvIO::eOpenExisting));
+    EXPECT_EQ(status, Tavo::eCantOpenFile);
+
+    EXPECT_EQ(PvFileSystem::createFileBuf(wpath("folder").c_str(), PvIO::eRead,
+                                          PvIO::eShareRead, PvIO::eOpenExisting),
+              nullptr);
+}
+
+// Reading past the end through the C library stream must fail, not hand back stale bytes.
+TEST_F(PvFileStreamBufTest, ShortReadThrowsFilerError)
+{
+    write("three.bin", "abc");
+    write("empty.bin", ""); // an empty file cannot be mapped, so it reads through the stream
+    char got[8] = {};
+
+    PvFileStreamBufImpl plain;
+    ASSERT_EQ(openResult(plain, wpath("three.bin"), PvIO::eRead, PvIO::eShareReadWrite,
+                         PvIO::eOpenExisting),
+              Tavo::eOk);
+    EXPECT_THROW(plain.readBytes(got, 5), Tavo::ErrorStatus);
+    plain.seek(0, PvIO::eSeekBegin);
+    EXPECT_THROW(plain.getBytes(got, 4), Tavo::ErrorStatus);
+    EXPECT_EQ(plain.tell(), 0u);
+
+    Tavo::ErrorStatus status = Tavo::eOk;
+    PvFileIStreamBuf empty(wpath("empty.bin").c_str(), &status, PvIO::eRead,
+                           PvIO::eShareReadWrite, PvIO::eOpenExisting);
+    ASSERT_EQ(status, Tavo::eOk);
+    EXPECT_FALSE(empty.isMapped());
+    try {
+        empty.readBytes(got, 1);
+        ADD_FAILURE() << "no throw";
+    } catch (Tavo::ErrorStatus s) {
+        EXPECT_EQ(s, Tavo::eFilerError);
+    }
+}
+
+TEST_F(PvFileStreamBufTest, MappedReadStream)
+{
+    write("ten.bin", "0123456789");
+    Tavo::ErrorStatus status = Tavo::eOk;
+    PvFileIStreamBuf in(wpath("ten.bin").c_str(), &status, PvIO::eRead, PvIO::eShareRead,
+                        PvIO::eOpenExisting);
+    ASSERT_EQ(status, Tavo::eOk);
+    ASSERT_TRUE(in.isMapped());
+    EXPECT_EQ(in.length(), 10u);
+    EXPECT_EQ(in.seek(2, PvIO::eSeekEnd), 8u);
+    char got[4] = {};
+    in.getBytes(got, 2); // advances like readBytes
+    EXPECT_EQ(std::string(got, 2), "89");
+    EXPECT_TRUE(in.isEOS());
+    EXPECT_THROW(in.readBytes(got, 1), const wchar_t *);
+    EXPECT_THROW(in.seek(11, PvIO::eSeekBegin), const wchar_t *);
+    EXPECT_THROW(in.writeBytes("x", 1), const wchar_t *);
+    EXPECT_EQ(in.readByte(std::uint64_t(3)), '3');
+    EXPECT_EQ(in.tell(), 10u);
+}
+
+TEST_F(PvFileStreamBufTest, FileSeekAndPositionedAccess)
+{
+    write("ten.bin", "0123456789");
+    PvFileStreamBufImpl buf;
+    ASSERT_EQ(openResult(buf, wpath("ten.bin"), PvIO::eReadWrite, PvIO::eShareReadWrite,
+                         PvIO::eOpenExisting),
+              Tavo::eOk);
+    EXPECT_EQ(buf.seek(2, PvIO::eSeekEnd), 0u);
+    EXPECT_EQ(buf.tell(), 12u); // end-relative seeks go forward from the end
+    EXPECT_EQ(buf.seek(0xFFFFFFFFu, PvIO::eSeekBackward), ~std::uint64_t(0));
+    EXPECT_THROW(buf.seek(100, PvIO::eSeekBackward), const wchar_t *);
+
+    buf.seek(4, PvIO::eSeekBegin);
+    EXPECT_EQ(buf.readByte(), '4');
+    buf.setBytes(std::uint64_t(0), "AB", 2);
+    EXPECT_EQ(buf.tell(), 2u);
+    char got[2];
+    buf.readBytes(got, 2); // a read right after a write
+    EXPECT_EQ(std::string(got, 2), "23");
+    buf.close();
+    EXPECT_EQ(read("ten.bin"), "AB23456789");
+}
+
+TEST_F(PvFileStreamBufTest, WriteBehindBuffer)
+{
+    std::string big(20000, 'b');
+    std::string half(10000, 'h');
+    Tavo::ErrorStatus status = Tavo::eOk;
+    PvFileOStreamBuf out(wpath("out.bin").c_str(), &status, PvIO::eWrite, PvIO::eShareRead,
+                         PvIO::eCreateAlways, 16384);
+    ASSERT_EQ(status, Tavo::eOk);
+
+    out.writeBytes(big.data(), 20000); // too large to buffer: straight to the file
+    EXPECT_EQ(out.bufferedBytes(), 0u);
+    std::fflush(out.fileHandle()); // past the C library's own buffer
+    EXPECT_EQ(sizeOf("out.bin"), 20000);
+
+    out.writeBytes(half.data(), 10000);
+    EXPECT_EQ(out.bufferedBytes(), 10000u);
+    out.writeBytes(half.data(), 10000); // does not fit next to the first: that goes first
+    EXPECT_EQ(out.bufferedBytes(), 10000u);
+    std::fflush(out.fileHandle());
+    EXPECT_EQ(sizeOf("out.bin"), 30000);
+    EXPECT_EQ(out.tell(), 40000u);
+    EXPECT_EQ(out.length(), 40000u);
+
+    out.close();
+    EXPECT_EQ(read("out.bin"), big + half + half);
+}
+
+TEST_F(PvFileStreamBufTest, SecondExclusiveOpenInOneProcessIsRefused)
+{
+    write("shared.dwg", "x");
+    Tavo::ErrorStatus status = Tavo::eOk;
+    Stream first = owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status,
+                                               PvIO::eReadWrite, PvIO::eShareRead,
+                                               PvIO::eOpenExisting));
+    ASSERT_EQ(status, Tavo::eOk);
+    Stream second = owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status,
+                                                PvIO::eReadWrite, PvIO::eShareRead,
+                                                PvIO::eOpenExisting));
+    EXPECT_EQ(status, Tavo::eFileAccessErr);
+
+    first.reset();
+    status = Tavo::eOk;
+    Stream third = owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status,
+                                               PvIO::eReadWrite, PvIO::eShareRead,
+                                               PvIO::eOpenExisting));
+    EXPECT_EQ(status, Tavo::eOk);
+}
+
+TEST_F(PvFileStreamBufTest, FileLockedByAnotherProcessIsASharingViolation)
+{
+    write("locked.dwg", "x");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int fd = ::open(path("locked.dwg").c_str(), O_RDONLY);
+        struct flock lock = {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        char c = ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+
+    PvFileStreamBufImpl buf;
+    EXPECT_EQ(openResult(buf, wpath("locked.dwg"), PvIO::eReadWrite, PvIO::eShareRead,
+                         PvIO::eOpenExisting),
+              Tavo::eFileSharingViolation);
+    EXPECT_EQ(openResult(buf, wpath("locked.dwg"), PvIO::eRead, PvIO::eShareReadWrite,
+                         PvIO::eOpenExisting),
+              Tavo::eOk);
+
+    (void)!::write(done[1], &c, 1);
+    int st = 0;
+    ::waitpid(child, &st, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+}

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-int pvOsBasePlaceholder();
-TEST(PvOsBase, Placeholder) { EXPECT_EQ(pvOsBasePlaceholder(), 1); }

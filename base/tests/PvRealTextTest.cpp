@@ -1,0 +1,320 @@
+#include "PvRealText.h"
+
+#include "PvHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+std::wstring wide(const char *s)
+{
+    return std::wstring(s, s + std::strlen(s));
+}
+
+// The wide form, checked against the sized 8-bit form so both paths agree on every case.
+std::string convert(double value, char format, int precision, int flags = 0)
+{
+    wchar_t *w = pvDToStr(value, format, precision, flags);
+    EXPECT_NE(w, nullptr);
+    if (!w)
+        return {};
+    std::string text(w, w + wcslen(w));
+    _pvFree(w);
+
+    char buf[2048];
+    EXPECT_EQ(pvDToStr(buf, sizeof buf, value, format, precision, flags),
+              static_cast<int>(text.size()));
+    EXPECT_EQ(text, buf);
+    return text;
+}
+
+} // namespace
+
+TEST(PvRealText, DToStrLayouts)
+{
+    struct Case
+    {
+        const char *name;
+        double value;
+        char format;
+        int precision;
+        int flags;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"shortest digits padded", 0.1, 'f', 20, 0, "0.10000000000000000000"},
+        {"stored value below the half", 2.675, 'f', 2, 0, "2.67"},
+        {"exact tie in f goes to even", 0.125, 'f', 2, 0, "0.12"},
+        {"negative rounding to zero keeps sign", -0.001, 'f', 2, 0, "-0.00"},
+        {"negative zero", -0.0, 'f', 1, 0, "-0.0"},
+        {"zero", 0.0, 'f', 2, 0, "0.00"},
+        {"f precision 0", 1234.5, 'f', 0, 0, "1234"},
+        {"f rounds below one", 0.0006, 'f', 3, 0, "0.001"},
+        {"f small value zeros", 0.000123, 'f', 8, 0, "0.00012300"},
+        {"f large integer from shortest", 1e23, 'f', 0, 0, "100000000000000000000000"},
+        {"f carry into new digit", 9.9999, 'f', 2, 0, "10.00"},
+        {"E exact tie to even", 1234.5, 'E', 3, 0, "1.234E+003"},
+        {"e precision 0 keeps point", 1.0, 'e', 0, 0, "1.e+000"},
+        {"e pads zeros", 1.5, 'E', 4, 0, "1.5000E+000"},
+        {"e negative exponent", -0.00012345, 'e', 2, 0, "-1.23e-004"},
+        {"e three-digit exponent", 1e300, 'e', 1, 0, "1.0e+300"},
+        {"e smallest denormal", 5e-324, 'e', 2, 0, "4.94e-324"},
+        {"e zero", 0.0, 'e', 2, 0, "0.00e+000"},
+        {"g integer", 100000.0, 'g', 7, 0, "100000"},
+        {"g to exponent at precision", 1234567.0, 'g', 6, 0, "1.23457e+006"},
+        {"g small stays fixed", 0.0001, 'g', 7, 0, "0.0001"},
+        {"g smaller goes exponential", 0.00001, 'g', 7, 0, "1e-005"},
+        {"g flags 2", 5.0, 'g', 7, 2, "5.0"},
+        {"g flags 1", 5.0, 'g', 7, 1, "5.000000"},
+        {"g flags 1 at precision", 1234567.0, 'g', 7, 1, "1234567."},
+        {"g flags 3", 5.0, 'g', 7, 3, "5."},
+        {"g precision 0", 5.0, 'g', 0, 0, "5e+000"},
+        {"G exponent letter", 1e20, 'G', 7, 0, "1E+020"},
+        {"g flags 1 exponential single digit", 1e20, 'g', 3, 1, "1.00e+020"},
+        {"g flags 2 exponential single digit", 1e20, 'g', 3, 2, "1.0e+020"},
+        {"g fraction", -2.5, 'g', 7, 0, "-2.5"},
+        {"g small with flags 1", 0.00123, 'g', 4, 1, "0.001230"},
+        {"g zero", 0.0, 'g', 7, 0, "0"},
+        {"g zero flags 2", 0.0, 'g', 7, 2, "0.0"},
+        {"g rounds up to new exponent", 9.99999, 'g', 3, 0, "10"},
+        {"g text distance", 2.5, 'g', 7, 0, "2.5"},
+        {"infinity", std::numeric_limits<double>::infinity(), 'f', 2, 0, "inf"},
+        {"negative infinity upper", -std::numeric_limits<double>::infinity(), 'E', 2, 0, "-INF"},
+        {"nan", std::numeric_limits<double>::quiet_NaN(), 'g', 2, 0, "nan"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(convert(c.value, c.format, c.precision, c.flags), c.expected);
+    }
+}
+
+TEST(PvRealText, DToStrHugeFixedNeedsSizedBuffer)
+{
+    // 'f' of 1e308 is 309 digits plus the decimals: the sized form refuses a small buffer
+    // instead of running past it, and fits an exact one.
+    const std::string full = convert(1e308, 'f', 2);
+    ASSERT_EQ(full.size(), 312u);
+    EXPECT_EQ(full.substr(0, 5), "10000");
+    EXPECT_EQ(full.substr(309), ".00");
+
+    char guard[400];
+    std::memset(guard, 'x', sizeof guard);
+    EXPECT_EQ(pvDToStr(guard, 312, 1e308, 'f', 2, 0), -1);
+    EXPECT_STREQ(guard, "");
+    EXPECT_EQ(guard[312], 'x');
+    EXPECT_EQ(pvDToStr(guard, 313, 1e308, 'f', 2, 0), 312);
+    EXPECT_EQ(full, guard);
+
+    EXPECT_EQ(pvDToStr(guard, 0, 1.0, 'f', 2, 0), -1);
+    EXPECT_EQ(pvDToStr(nullptr, 10, 1.0, 'f', 2, 0), -1);
+}
+
+TEST(PvRealText, DToStrRejectsUnknownLetter)
+{
+    EXPECT_EQ(pvDToStr(1.0, 'x', 2, 0), nullptr);
+    char buf[16] = "junk";
+    EXPECT_EQ(pvDToStr(buf, sizeof buf, 1.0, 'd', 2, 0), -1);
+    EXPECT_STREQ(buf, "");
+}
+
+TEST(PvRealText, DToStrLargePrecisionIsExact)
+{
+    // Beyond the exact expansion only zeros follow; a very large request stays cheap.
+    const std::string s = convert(0.1, 'e', 60);
+    EXPECT_EQ(s, "1.000000000000000055511151231257827021181583404541015625000000e-001");
+    wchar_t *w = pvDToStr(0.5, 'f', 100000, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(wcslen(w), 100002u);
+    EXPECT_EQ(w[100001], L'0');
+    _pvFree(w);
+
+    // A text beyond the heap's 2^31-byte limit is refused, not computed with overflowing sizes.
+    EXPECT_EQ(pvDToStr(1.0, 'e', INT_MAX, 0), nullptr);
+    EXPECT_EQ(pvDToStr(1.0, 'f', INT_MAX, 0), nullptr);
+    char buf[32];
+    EXPECT_EQ(pvDToStr(buf, sizeof buf, 1.0, 'g', INT_MAX, 1), -1);
+}
+
+TEST(PvRealText, UnsizedLegacyFormMatches)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    char buf[64];
+    EXPECT_EQ(pvDToStr(buf, 2.5, 'f', 3, 0), buf);
+    EXPECT_STREQ(buf, "2.500");
+    EXPECT_EQ(pvDToStr(buf, 2.5, 'q', 3, 0), nullptr);
+#pragma GCC diagnostic pop
+}
+
+TEST(PvRealText, FltToHelpers)
+{
+    wchar_t *f = pvFltToF(3.14159, 3);
+    wchar_t *e = pvFltToE(3.14159, 3, 'E');
+    wchar_t *g = pvFltToG(3.14159, 3, 'e', 0);
+    EXPECT_STREQ(f, L"3.142");
+    EXPECT_STREQ(e, L"3.142E+000");
+    EXPECT_STREQ(g, L"3.14");
+    _pvFree(f);
+    _pvFree(e);
+    _pvFree(g);
+
+    char buf[8];
+    EXPECT_EQ(pvFltToF(buf, sizeof buf, -1.5, 2), 5);
+    EXPECT_STREQ(buf, "-1.50");
+    EXPECT_EQ(pvFltToE(buf, sizeof buf, 1.5, 4, 'e'), -1); // "1.5000e+000" needs 12
+    EXPECT_EQ(pvFltToG(buf, sizeof buf, 1e-7, 3, 'E', 0), 6);
+    EXPECT_STREQ(buf, "1E-007");
+}
+
+TEST(PvRealText, DtoaModes)
+{
+    struct Case
+    {
+        const char *name;
+        double value;
+        int mode;
+        int ndigits;
+        const char *digits;
+        int decpt;
+        int sign;
+    };
+    const Case cases[] = {
+        {"shortest", 0.1, 0, 0, "1", 0, 0},
+        {"shortest negative", -123.25, 0, 0, "12325", 3, 1},
+        {"significant", 2.0 / 3.0, 2, 4, "6667", 0, 0},
+        {"significant no trailing zeros", 1.5, 2, 6, "15", 1, 0},
+        {"significant ndigits 0 gives one", 7.6, 2, 0, "8", 1, 0},
+        {"fixed", 2.675, 3, 2, "267", 1, 0},
+        {"fixed rounds away", 0.0004, 3, 3, "", -3, 0},
+        {"fixed before point", 12345.0, 3, -2, "123", 5, 0},
+        {"fixed before point tie to even", 250.0, 3, -2, "2", 3, 0},
+        {"fixed before point carry", 99999.0, 3, -2, "1", 6, 0},
+        {"fixed before point to one digit", 60.0, 3, -2, "1", 3, 0},
+        {"fixed before point to nothing", 40.0, 3, -2, "", 2, 0},
+        {"mode 4 shortest when short", 0.5, 4, 3, "5", 0, 0},
+        {"mode 4 rounds when long", 0.1 + 0.2, 4, 3, "3", 0, 0},
+        {"mode 5 shortest", 0.1, 5, 20, "1", 0, 0},
+        {"zero", 0.0, 2, 5, "0", 1, 0},
+        {"infinity", std::numeric_limits<double>::infinity(), 0, 0, "Infinity", 9999, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int decpt = 0;
+        int sign = 0;
+        char *end = nullptr;
+        char *s = PvGdImpl::dtoa(c.value, c.mode, c.ndigits, &decpt, &sign, &end);
+        ASSERT_NE(s, nullptr);
+        EXPECT_STREQ(s, c.digits);
+        EXPECT_EQ(end, s + std::strlen(s));
+        EXPECT_EQ(decpt, c.decpt);
+        EXPECT_EQ(sign, c.sign);
+        PvGdImpl::freedtoa(s);
+    }
+}
+
+TEST(PvRealText, StrToD)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        double expected;
+        int consumed; // characters read
+        bool range;   // errno set to ERANGE
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"space sign exponent", "  -1.5e3xyz", -1500.0, 8, false},
+        {"no number", "abc", 0.0, 0, false},
+        {"no hexadecimal", "0x10", 0.0, 1, false},
+        {"overflow", "1e400", inf, 5, true},
+        {"negative overflow", "-1e400", -inf, 6, true},
+        {"underflow to zero", "1e-400", 0.0, 6, true},
+        {"denormal is no range error", "4.9e-324", 5e-324, 8, false},
+        {"correctly rounded", "2.675", 2.675, 5, false},
+        {"halfway rounds to even", "9007199254740993", 9007199254740992.0, 16, false},
+        {"lone sign", "+", 0.0, 0, false},
+        {"lone point", ".", 0.0, 0, false},
+        {"sign and point", "-.e5", 0.0, 0, false},
+        {"lone e", "e5", 0.0, 0, false},
+        {"leading point", ".5", 0.5, 2, false},
+        {"trailing point", "5.", 5.0, 2, false},
+        {"plus sign", "+2", 2.0, 2, false},
+        {"exponent without digits", "1e+", 1.0, 1, false},
+        {"exponent leading zeros", "1e-000000000005", 1e-5, 15, false},
+        {"huge exponent capped", "1e99999999999", inf, 13, true},
+        {"huge negative exponent", "1e-99999999999", 0.0, 14, true},
+        {"no inf word", "inf", 0.0, 0, false},
+        {"no nan word", "nan", 0.0, 0, false},
+        {"negative zero", "-0", -0.0, 2, false},
+        {"comma is no point", "1,5", 1.0, 1, false},
+        {"tabs and newlines", "\t\n\v\f\r 7", 7.0, 7, false},
+        {"many zeros then digit", "0.000000000000000000000000000000000000001", 1e-39, 41, false},
+        {"zero with huge exponent", "0e99999", 0.0, 7, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        errno = 0;
+        char *end = nullptr;
+        const double v = pvStrToD(c.text, &end);
+        EXPECT_EQ(end - c.text, c.consumed);
+        EXPECT_EQ(errno == ERANGE, c.range);
+        if (std::isnan(c.expected))
+            continue;
+        EXPECT_EQ(v, c.expected);
+        EXPECT_EQ(std::signbit(v), std::signbit(c.expected));
+
+        const std::wstring w = wide(c.text);
+        errno = 0;
+        wchar_t *wend = nullptr;
+        EXPECT_EQ(pvStrToD(w.c_str(), &wend), c.expected);
+        EXPECT_EQ(wend - w.c_str(), c.consumed);
+        EXPECT_EQ(errno == ERANGE, c.range);
+    }
+
+    EXPECT_EQ(pvStrToD(L"12", nullptr), 12.0);
+    errno = 0;
+    EXPECT_EQ(pvStrToD(L"1e400", nullptr), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(errno, ERANGE);
+}
+
+TEST(PvRealText, StrToDLongMantissa)
+{
+    // More digits than the local buffer holds: the tail still decides the rounding.
+    std::string text = "1." + std::string(1000, '0') + "1";
+    EXPECT_EQ(pvStrToD(text.c_str(), nullptr), 1.0);
+    // Exactly halfway between 1 and the next double, plus a far digit that tips it up.
+    text = "1.00000000000000011102230246251565404236316680908203125" + std::string(900, '0')
+           + "1";
+    EXPECT_EQ(pvStrToD(text.c_str(), nullptr), std::nextafter(1.0, 2.0));
+}
+
+TEST(PvRealText, RoundTrip)
+{
+    // Shortest 'g' with 17 digits and 'e' with 16 decimals read back exactly.
+    std::mt19937_64 rng(12345);
+    for (int i = 0; i < 2000; ++i) {
+        uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v))
+            continue;
+        for (char format : {'g', 'e'}) {
+            wchar_t *w = pvDToStr(v, format, format == 'g' ? 17 : 16, 0);
+            ASSERT_NE(w, nullptr);
+            wchar_t *end = nullptr;
+            const double back = pvStrToD(w, &end);
+            EXPECT_EQ(back, v) << format;
+            EXPECT_EQ(*end, 0);
+            _pvFree(w);
+        }
+    }
+}

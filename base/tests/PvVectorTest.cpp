@@ -1,0 +1,221 @@
+#include "PvVector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using IntVector = PvVector<int>;
+using ByteVector = PvVector<unsigned char, PvDelegateMemAllocator<unsigned char>, int,
+                            PvVectorFlatMemBufGrowPolicy>;
+
+IntVector make(std::initializer_list<int> values)
+{
+    IntVector v;
+    for (int x : values)
+        v.push_back(x);
+    return v;
+}
+
+std::vector<int> contents(const IntVector &v)
+{
+    return std::vector<int>(v.begin(), v.end());
+}
+
+int g_asserts = 0;
+void countAssert(const wchar_t *, const wchar_t *, int)
+{
+    ++g_asserts;
+}
+
+} // namespace
+
+TEST(PvVector, NewVectorSharesTheEmptyBlock)
+{
+    IntVector v;
+    EXPECT_EQ(v.block(), gpEmptyVectorData);
+    EXPECT_EQ(v.logicalLength(), 0);
+    EXPECT_EQ(v.physicalLength(), 0);
+    EXPECT_EQ(v.growLength(), 8);
+
+    v.setLogicalLength(1);
+    EXPECT_NE(v.block(), gpEmptyVectorData);
+    EXPECT_EQ(v.physicalLength(), 8);
+    EXPECT_EQ(v.logicalLength(), 1);
+    EXPECT_EQ(gEmptyVectorData.logicalLength, 0);
+}
+
+TEST(PvVector, CopiesShareUntilOneChanges)
+{
+    IntVector a = make({1, 2, 3});
+    IntVector b = a;
+    EXPECT_EQ(a.block(), b.block());
+    EXPECT_EQ(b.block()->refCount, 2);
+    const IntVector &constB = b;
+    EXPECT_EQ(constB[1], 2);  // reading does not copy
+    EXPECT_EQ(a.block(), b.block());
+
+    b[1] = 20;
+    EXPECT_NE(a.block(), b.block());
+    EXPECT_EQ(contents(a), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(contents(b), (std::vector<int>{1, 20, 3}));
+    EXPECT_EQ(a.block()->refCount, 1);
+
+    // Every changing operation copies first.
+    IntVector c = a;
+    c.reverse();
+    IntVector d = a;
+    d.removeAt(0);
+    IntVector e = a;
+    e.setLogicalLength(1);
+    IntVector f = a;
+    f.last() = 30;
+    EXPECT_EQ(contents(a), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(contents(c), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(contents(d), (std::vector<int>{2, 3}));
+    EXPECT_EQ(contents(e), (std::vector<int>{1}));
+    EXPECT_EQ(contents(f), (std::vector<int>{1, 2, 30}));
+}
+
+TEST(PvVector, CloneAndPhysicalLength)
+{
+    using Data = PvVectorData<int, PvDefaultMemAllocator<int>, PvRefCounter,
+                              PvVectorDefaultGrowPolicy>;
+    PvVectorBlock *b = Data::clone(gpEmptyVectorData, 0);
+    EXPECT_EQ(b->physicalLength, 16);
+    EXPECT_EQ(b->growLength, 8);
+    EXPECT_EQ(b->refCount, 0);
+    Data::destroy(b);
+
+    IntVector a = make({1, 2, 3, 4});
+    IntVector keep = a;
+    a.setPhysicalLength(2);
+    EXPECT_EQ(contents(a), (std::vector<int>{1, 2}));
+    EXPECT_EQ(a.physicalLength(), 2);
+    EXPECT_EQ(contents(keep), (std::vector<int>{1, 2, 3, 4}));  // the shared block is untouched
+    a.setPhysicalLength(0);
+    EXPECT_EQ(a.block(), gpEmptyVectorData);
+    EXPECT_EQ(keep.block()->refCount, 1);
+}
+
+TEST(PvVector, FlatMemBufByteVectorDoublesUpTo64KiB)
+{
+    ByteVector v;
+    std::vector<int> physical;
+    for (int i = 0; i < 100000; ++i) {
+        unsigned char byte = static_cast<unsigned char>(i);
+        v.append(&byte, 1);
+        if (physical.empty() || physical.back() != v.physicalLength())
+            physical.push_back(v.physicalLength());
+    }
+    const std::vector<int> expected = {8,    16,   32,    64,    128,   256,
+                                       512,  1024, 2048,  4096,  8192,  16384,
+                                       32768, 65536, 131072};
+    EXPECT_EQ(physical, expected);
+    EXPECT_EQ(v.length(), 100000);
+    EXPECT_EQ(v[99999], static_cast<unsigned char>(99999));
+}
+
+TEST(PvVector, InsertAndRemove)
+{
+    struct Case
+    {
+        const char *name;
+        int from, to;
+        std::vector<int> expected;
+    };
+    const Case removals[] = {
+        {"whole", 0, 4, {}},
+        {"single", 2, 2, {0, 1, 3, 4}},
+        {"middle", 1, 3, {0, 4}},
+        {"tail", 3, 4, {0, 1, 2}},
+        {"head", 0, 1, {2, 3, 4}},
+    };
+    for (const Case &c : removals) {
+        SCOPED_TRACE(c.name);
+        IntVector v = make({0, 1, 2, 3, 4});
+        IntVector shared = v;
+        v.removeSubArray(c.from, c.to);
+        EXPECT_EQ(contents(v), c.expected);
+        EXPECT_EQ(contents(shared), (std::vector<int>{0, 1, 2, 3, 4}));
+    }
+
+    IntVector v = make({1, 2, 3});
+    v.insertAt(0, 0);
+    v.insertAt(4, 4);
+    v.insertAt(2, 9);
+    EXPECT_EQ(contents(v), (std::vector<int>{0, 1, 9, 2, 3, 4}));
+    const int more[] = {7, 8};
+    v.insertAt(1, more, 2);
+    EXPECT_EQ(contents(v), (std::vector<int>{0, 7, 8, 1, 9, 2, 3, 4}));
+    v.removeAt(7);
+    v.removeAt(0);
+    EXPECT_EQ(contents(v), (std::vector<int>{7, 8, 1, 9, 2, 3}));
+}
+
+TEST(PvVector, SourcesInsideTheVectorSurviveGrowth)
+{
+    // Each vector is full, so the operation moves the elements to new storage first.
+    IntVector a = make({1, 2, 3, 4, 5, 6, 7, 8});
+    ASSERT_EQ(a.physicalLength(), a.length());
+    a.append(a.asArrayPtr() + 6, 2);
+    EXPECT_EQ(contents(a), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 7, 8}));
+
+    IntVector b = make({1, 2, 3, 4, 5, 6, 7, 8});
+    b.insertAt(0, b.asArrayPtr() + 6, 2);
+    EXPECT_EQ(contents(b), (std::vector<int>{7, 8, 1, 2, 3, 4, 5, 6, 7, 8}));
+
+    IntVector c = make({1, 2, 3, 4, 5, 6, 7, 8});
+    c.insertAt(8, c[0]);
+    c.append(c);
+    EXPECT_EQ(c.length(), 18);
+    EXPECT_EQ(c[8], 1);
+    EXPECT_EQ(c[17], 1);
+
+    IntVector d = make({1, 2, 3});
+    d.insertAt(1, d.asArrayPtr() + 1, 2);  // not full: the source shifts during the insert
+    EXPECT_EQ(contents(d), (std::vector<int>{1, 2, 3, 2, 3}));
+}
+
+TEST(PvVector, ObjectElements)
+{
+    PvVector<std::string> v;
+    v.push_back("alpha");
+    v.push_back(std::string(100, 'x'));
+    PvVector<std::string> w = v;
+    w[0] = "beta";
+    w.insertAt(1, std::string("gamma"));
+    w.removeAt(2);
+    EXPECT_EQ(v[0], "alpha");
+    EXPECT_EQ(v.length(), 2);
+    ASSERT_EQ(w.length(), 2);
+    EXPECT_EQ(w[0], "beta");
+    EXPECT_EQ(w[1], "gamma");
+}
+
+TEST(PvVector, EmptyVectorEdges)
+{
+    IntVector v;
+    v.last() = 5;  // a scratch element: the vector stays empty
+    EXPECT_EQ(v.length(), 0);
+    EXPECT_EQ(v.block(), gpEmptyVectorData);
+    v.append(nullptr, 3);
+    int x = 1;
+    v.append(&x, 0);
+    v.setLogicalLength(0);
+    EXPECT_EQ(v.block(), gpEmptyVectorData);
+
+    auto saved = PvAsserter::sm_pfnAssert;
+    PvAsserter::sm_pfnAssert = countAssert;
+    g_asserts = 0;
+    IntVector w = make({1, 2});
+    w.removeAt(2);
+    w.removeAt(-1);
+    w.removeSubArray(1, 5);
+    w.insertAt(5, 3);
+    PvAsserter::sm_pfnAssert = saved;
+    EXPECT_EQ(g_asserts, 4);
+    EXPECT_EQ(contents(w), (std::vector<int>{1, 2}));
+}
