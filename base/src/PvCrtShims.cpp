@@ -1,6 +1,8 @@
 // C runtime and Win32 text shims: locale stubs, conversions, formatting, numbers and strings.
 #include "PvCrtShims.h"
 
+#include "PvUtf8.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -22,64 +24,6 @@ constexpr wchar_t kReplacement = 0xFFFD;
 bool isScalarValue(std::uint32_t c)
 {
     return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
-
-// Decodes one UTF-8 sequence of at most `avail` bytes. Returns the bytes used, 0 for a
-// malformed or cut sequence (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t decodeUtf8(const unsigned char *s, std::size_t avail, std::uint32_t &out)
-{
-    const unsigned char b0 = s[0];
-    if (b0 < 0x80) {
-        out = b0;
-        return 1;
-    }
-    std::size_t n;
-    std::uint32_t c, min;
-    if ((b0 & 0xE0) == 0xC0) {
-        n = 2, c = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        n = 3, c = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        n = 4, c = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (avail < n)
-        return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((s[i] & 0xC0) != 0x80)
-            return 0; // also stops at a NUL inside the sequence
-        c = (c << 6) | (s[i] & 0x3F);
-    }
-    if (c < min || !isScalarValue(c))
-        return 0;
-    out = c;
-    return n;
-}
-
-// Encodes one scalar value; returns the byte count (1 to 4).
-std::size_t encodeUtf8(std::uint32_t c, char *out)
-{
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
 }
 
 // The UTF-8 C locale as an object, so that case mapping and classes never depend on (or
@@ -135,7 +79,7 @@ std::string pvWideToUtf8(const wchar_t *text)
         std::uint32_t c = static_cast<std::uint32_t>(*text);
         if (!isScalarValue(c))
             c = kReplacement;
-        out.append(bytes, encodeUtf8(c, bytes));
+        out.append(bytes, PvUtf8::encode(c, bytes));
     }
     return out;
 }
@@ -148,7 +92,7 @@ std::string pvWideToUtf8(const std::wstring &text)
         std::uint32_t c = static_cast<std::uint32_t>(ch);
         if (!isScalarValue(c))
             c = kReplacement;
-        out.append(bytes, encodeUtf8(c, bytes));
+        out.append(bytes, PvUtf8::encode(c, bytes));
     }
     return out;
 }
@@ -161,8 +105,8 @@ std::wstring pvUtf8ToWide(const char *text)
     const auto *s = reinterpret_cast<const unsigned char *>(text);
     std::size_t left = std::strlen(text);
     while (left > 0) {
-        std::uint32_t c;
-        std::size_t n = decodeUtf8(s, left, c);
+        char32_t c = 0;
+        std::size_t n = PvUtf8::decode(s, left, c);
         if (n == 0) {
             c = kReplacement;
             n = 1;
@@ -284,8 +228,8 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR src, int srcLength, LPWSTR dest, int
     while (pos < limit && s[pos] != 0) {
         if (write && count == destLength)
             return count; // full: no room for a terminator either
-        std::uint32_t c;
-        const std::size_t n = decodeUtf8(s + pos, limit - pos, c);
+        char32_t c = 0;
+        const std::size_t n = PvUtf8::decode(s + pos, limit - pos, c);
         if (n == 0)
             return -1;
         if (write)
@@ -313,7 +257,7 @@ int WideCharToMultiByte(UINT, DWORD, LPCWSTR src, int srcLength, LPSTR dest, int
         const std::uint32_t c = static_cast<std::uint32_t>(src[i]);
         if (!isScalarValue(c))
             return -1;
-        const int n = static_cast<int>(encodeUtf8(c, bytes));
+        const int n = static_cast<int>(PvUtf8::encode(c, bytes));
         if (write) {
             if (n > destLength - count)
                 break; // never split a character
