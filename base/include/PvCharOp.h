@@ -23,4 +23,12 @@ PVOSBASE_EXPORT int WideCharToMultiByteCIF(unsigned int codePage, unsigned long 
 /// counts. The code page and flags are not used.
 PVOSBASE_EXPORT int pvMultiByteToWideChar(unsigned int codePage, unsigned long flags,
                                           const char *bytes, int length, wchar_t *out, int size);
+
+/// _pvMalloc of size bytes: the allocator the runtime library hands to clone.
+PVOSBASE_EXPORT void *zalloc(unsigned long size);
+
+/// A copy of source in length + 1 characters from allocator (zalloc when null), terminated.
+/// A null source gives an empty text; null when the allocation fails. Free it with the
+/// allocator's release (_pvFree for zalloc).
+PVOSBASE_EXPORT wchar_t *clone(const wchar_t *source, void *(*allocator)(unsigned long));
 } // namespace PvCharOp

@@ -10,6 +10,7 @@ namespace Tavo {
 /// are added here as the database needs them, so no caller may treat the list as complete.
 enum [[nodiscard]] ErrorStatus : std::int32_t {
     eOk = 0,                       ///< success
+    eNotImplementedYet = 1,        ///< the operation is not available for this class
     eNotApplicable = 2,            ///< the operation does not apply to this object
     eInvalidInput = 3,             ///< an argument is out of range or malformed
     eNotThatKindOfClass = 46,      ///< the object is not of the class required

@@ -1,10 +1,12 @@
 // Thin conversions between wide text and the platform's 8-bit text (UTF-8).
 #include "PvCharOp.h"
 
+#include "PvHeap.h"
 #include "PvUtf8.h"
 
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 int PvCharOp::WideCharToMultiByteCIF(unsigned int codePage, unsigned long flags,
                                      const wchar_t *text, int length, char *out, int size,
@@ -62,4 +64,25 @@ int PvCharOp::pvMultiByteToWideChar(unsigned int codePage, unsigned long flags,
     if (out && count < size)
         out[count] = 0;
     return count;
+}
+
+void *PvCharOp::zalloc(unsigned long size)
+{
+    return _pvMalloc(size);
+}
+
+wchar_t *PvCharOp::clone(const wchar_t *source, void *(*allocator)(unsigned long))
+{
+    if (!allocator)
+        allocator = zalloc;
+    const std::size_t length = source ? std::wcslen(source) : 0;
+    if (length >= (~std::size_t(0)) / sizeof(wchar_t) - 1)
+        return nullptr;
+    wchar_t *copy = static_cast<wchar_t *>(allocator((length + 1) * sizeof(wchar_t)));
+    if (!copy)
+        return nullptr;
+    if (length)
+        std::wmemcpy(copy, source, length);
+    copy[length] = 0;
+    return copy;
 }
