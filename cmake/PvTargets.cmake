@@ -93,7 +93,7 @@ function(pv_add_test name)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${work}")
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 600
-        ENVIRONMENT "XDG_CONFIG_HOME=${work}/config;TMPDIR=${work}/tmp;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        ENVIRONMENT "XDG_CONFIG_HOME=${work}/config;TMPDIR=${work}/tmp;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # A benchmark program: built with the project, never registered with CTest.
@@ -108,10 +108,18 @@ function(pv_add_benchmark name)
 endfunction()
 
 # Compiles each public header of a library as the only include of a generated file, so a header
-# that does not stand alone breaks the build.
+# that does not stand alone breaks the build. The headers are those of each given folder's
+# include/, the library's own folder when none is given.
 function(pv_check_headers target)
-    get_target_property(srcdir ${target} SOURCE_DIR)
-    file(GLOB headers CONFIGURE_DEPENDS "${srcdir}/include/*.h")
+    set(dirs ${ARGN})
+    if(NOT dirs)
+        get_target_property(dirs ${target} SOURCE_DIR)
+    endif()
+    set(headers)
+    foreach(dir ${dirs})
+        file(GLOB found CONFIGURE_DEPENDS "${dir}/include/*.h")
+        list(APPEND headers ${found})
+    endforeach()
     set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}HeaderCheck")
     set(sources)
     foreach(header ${headers})

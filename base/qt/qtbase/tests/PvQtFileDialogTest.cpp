@@ -1,0 +1,250 @@
+// The Win32-style file dialog: the Qt dialog built from the record, and the results read back.
+
+#include "PvQtFileDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+QApplication *widgetApp()
+{
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return app;
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "PvQtBaseTests";
+    static char *argv[] = {name, nullptr};
+    return new QApplication(argc, argv); // lives as long as the process
+}
+
+// The dialog is shown before its modal run starts, so Qt never lists it as the active modal
+// widget: look for it among the visible windows instead.
+QFileDialog *runningDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(widget)) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// Acts once on the running file dialog; one still open after the deadline is rejected, so a
+// failing test cannot hang in the modal loop.
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(std::function<void(QFileDialog *)> act) : m_act(std::move(act))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
+        m_clock.start();
+        m_poll.start(10);
+    }
+
+private:
+    void poll()
+    {
+        QFileDialog *dialog = runningDialog();
+        if (!dialog)
+            return;
+        if (!m_acted) {
+            m_acted = true;
+            m_act(dialog);
+            return;
+        }
+        if (m_clock.elapsed() > 3000)
+            dialog->reject();
+    }
+
+    std::function<void(QFileDialog *)> m_act;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+    bool m_acted = false;
+};
+
+const wchar_t kFilters[] = L"Drawings (*.dwg);;DXF files (*.dxf)";
+
+// A folder in the scratch area with the named empty files in it.
+QString scratchFolder(const QString &name, const QStringList &files = {})
+{
+    const QString folder = QDir::temp().absoluteFilePath(name);
+    QDir().mkpath(folder);
+    for (const QString &file : files) {
+        QFile f(QDir(folder).filePath(file));
+        (void)f.open(QIODevice::WriteOnly);
+    }
+    return folder;
+}
+
+std::wstring wide(const QString &text)
+{
+    return text.toStdWString();
+}
+
+} // namespace
+
+TEST(PvQtFileDialog, OpenAndSaveDialogsTakeTheirModesAndTheRecord)
+{
+    ASSERT_NE(widgetApp(), nullptr);
+    const QString folder = scratchFolder(QStringLiteral("dialog/setup"));
+    // Written with backslashes, the folder must still be the one opened.
+    std::wstring backslashed = wide(folder);
+    for (wchar_t &ch : backslashed) {
+        if (ch == L'/')
+            ch = L'\\';
+    }
+    struct Case
+    {
+        const char *name;
+        bool open;
+        QFileDialog::AcceptMode accept;
+        QFileDialog::FileMode mode;
+    };
+    const Case cases[] = {
+            {"open: several existing files", true, QFileDialog::AcceptOpen,
+             QFileDialog::ExistingFiles},
+            {"save: any one name", false, QFileDialog::AcceptSave, QFileDialog::AnyFile},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvQtFileDialog dlg(c.open, L"dwg", nullptr, 0, nullptr, nullptr);
+        OPENFILENAMEW &ofn = dlg.GetOFN();
+        ofn.lpstrFilter = kFilters;
+        ofn.nFilterIndex = 2;
+        ofn.lpstrInitialDir = backslashed.c_str();
+        ofn.lpstrTitle = L"Select File";
+        QFileDialog *qt = dlg.prepareDialog();
+        ASSERT_NE(qt, nullptr);
+        EXPECT_EQ(qt->acceptMode(), c.accept);
+        EXPECT_EQ(qt->fileMode(), c.mode);
+        EXPECT_EQ(qt->windowTitle(), QStringLiteral("Select File"));
+        EXPECT_EQ(qt->nameFilters(),
+                  QStringList({QStringLiteral("Drawings (*.dwg)"), QStringLiteral("DXF files (*.dxf)")}));
+        EXPECT_EQ(qt->selectedNameFilter(), QStringLiteral("DXF files (*.dxf)"));
+        EXPECT_EQ(qt->labelText(QFileDialog::FileType), QStringLiteral("File Format:"));
+        EXPECT_EQ(qt->directory().absolutePath(), folder);
+    }
+}
+
+TEST(PvQtFileDialog, FilterIndexOutsideTheListStartsOnTheFirstFilter)
+{
+    ASSERT_NE(widgetApp(), nullptr);
+    for (DWORD index : {DWORD(0), DWORD(3), DWORD(0xFFFFFFFF)}) {
+        SCOPED_TRACE(index);
+        PvQtFileDialog dlg(true);
+        dlg.GetOFN().lpstrFilter = kFilters;
+        dlg.GetOFN().nFilterIndex = index;
+        EXPECT_EQ(dlg.prepareDialog()->selectedNameFilter(), QStringLiteral("Drawings (*.dwg)"));
+    }
+}
+
+TEST(PvQtFileDialog, AcceptedSelectionGivesNamesFilterIndexAndEveryPath)
+{
+    PvQtFileDialog dlg(true);
+    dlg.GetOFN().lpstrFilter = kFilters;
+    dlg.GetOFN().nFilterIndex = 2;
+    ASSERT_NE(widgetApp(), nullptr);
+    dlg.prepareDialog();
+    const QStringList files = {QStringLiteral("/d/Zeichnung \u00e4.v1.dwg"), QStringLiteral("/d/b.dwg"),
+                               QStringLiteral("/d/c")};
+    dlg.acceptSelection(files, QStringLiteral("Drawings (*.dwg)"));
+
+    EXPECT_EQ(dlg.GetOFN().nFilterIndex, 1u);
+    EXPECT_EQ(dlg.GetPathName(), CStdStrW(L"/d/Zeichnung \u00e4.v1.dwg"));
+    EXPECT_EQ(dlg.GetFileName(), CStdStrW(L"Zeichnung \u00e4.v1.dwg"));
+    EXPECT_EQ(dlg.GetFileExt(), CStdStrW(L"dwg"));
+
+    POSITION pos = dlg.GetStartPosition();
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(pos), 3);
+    std::vector<CStdStrW> visited;
+    while (pos && visited.size() < 5)
+        visited.push_back(dlg.GetNextPathName(pos));
+    ASSERT_EQ(visited.size(), 3u);
+    EXPECT_EQ(visited[0], CStdStrW(L"/d/Zeichnung \u00e4.v1.dwg"));
+    EXPECT_EQ(visited[1], CStdStrW(L"/d/b.dwg"));
+    EXPECT_EQ(visited[2], CStdStrW(L"/d/c"));
+    EXPECT_EQ(pos, nullptr);
+
+    // A position the dialog never handed out reads nothing and stays as it was.
+    POSITION forged = reinterpret_cast<POSITION>(std::intptr_t(4));
+    EXPECT_TRUE(dlg.GetNextPathName(forged).IsEmpty());
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(forged), 4);
+
+    // A filter the list does not hold gives index 0.
+    dlg.acceptSelection({QStringLiteral("/d/x.dxf")}, QStringLiteral("All (*)"));
+    EXPECT_EQ(dlg.GetOFN().nFilterIndex, 0u);
+}
+
+TEST(PvQtFileDialog, NothingChosenGivesEmptyResults)
+{
+    PvQtFileDialog dlg(false);
+    EXPECT_EQ(dlg.GetStartPosition(), nullptr);
+    POSITION pos = reinterpret_cast<POSITION>(std::intptr_t(1));
+    EXPECT_TRUE(dlg.GetNextPathName(pos).IsEmpty());
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(pos), 1);
+    EXPECT_TRUE(dlg.GetPathName().IsEmpty());
+}
+
+TEST(PvQtFileDialog, DoModalAnswersOkOrCancel)
+{
+    ASSERT_NE(widgetApp(), nullptr);
+    const QString folder = scratchFolder(QStringLiteral("dialog/run"), {QStringLiteral("a.dwg")});
+    const std::wstring dir = wide(folder);
+
+    {
+        SCOPED_TRACE("cancelled: results untouched");
+        PvQtFileDialog dlg(true);
+        dlg.GetOFN().lpstrFilter = kFilters;
+        dlg.GetOFN().nFilterIndex = 2;
+        dlg.GetOFN().lpstrInitialDir = dir.c_str();
+        ModalAnswer answer([](QFileDialog *d) { d->reject(); });
+        EXPECT_EQ(dlg.DoModal(), 2);
+        EXPECT_EQ(dlg.GetStartPosition(), nullptr);
+        EXPECT_EQ(dlg.GetOFN().nFilterIndex, 2u);
+    }
+    {
+        SCOPED_TRACE("open an existing drawing through the first filter");
+        PvQtFileDialog dlg(true);
+        dlg.GetOFN().lpstrFilter = kFilters;
+        dlg.GetOFN().nFilterIndex = 2;
+        dlg.GetOFN().lpstrInitialDir = dir.c_str();
+        ModalAnswer answer([&](QFileDialog *d) {
+            d->selectNameFilter(QStringLiteral("Drawings (*.dwg)"));
+            d->selectFile(QDir(folder).filePath(QStringLiteral("a.dwg")));
+            QMetaObject::invokeMethod(d, "accept"); // protected in QFileDialog
+        });
+        EXPECT_EQ(dlg.DoModal(), 1);
+        EXPECT_EQ(dlg.GetPathName(), CStdStrW(wide(QDir(folder).filePath(QStringLiteral("a.dwg")))));
+        EXPECT_EQ(dlg.GetFileExt(), CStdStrW(L"dwg"));
+        EXPECT_EQ(dlg.GetOFN().nFilterIndex, 1u);
+    }
+    {
+        SCOPED_TRACE("save under a name that does not exist yet");
+        PvQtFileDialog dlg(false);
+        dlg.GetOFN().lpstrFilter = kFilters;
+        dlg.GetOFN().nFilterIndex = 1;
+        dlg.GetOFN().lpstrInitialDir = dir.c_str();
+        const QString fresh = QDir(folder).filePath(QStringLiteral("new.dwg"));
+        ModalAnswer answer([&](QFileDialog *d) {
+            d->selectFile(fresh);
+            QMetaObject::invokeMethod(d, "accept"); // protected in QFileDialog
+        });
+        EXPECT_EQ(dlg.DoModal(), 1);
+        EXPECT_EQ(dlg.GetPathName(), CStdStrW(wide(fresh)));
+        EXPECT_FALSE(QFile::exists(fresh));
+    }
+}
