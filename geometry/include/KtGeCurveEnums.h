@@ -1,0 +1,20 @@
+// Selectors that the curve operations take.
+#pragma once
+
+namespace KtGe {
+
+/// How the gaps between the pieces of a trimmed offset are closed (the values of the offset gap
+/// setting): 0 extend, 1 fillet, 2 chamfer.
+enum OffsetCrvExtType : int {
+    kExtend = 0,
+    kFillet = 1,
+    kChamfer = 2
+};
+
+} // namespace KtGe
+
+/// Which end of a curve a complementary curve continues: 1 the start, 2 the end.
+enum ESideToComplement : int {
+    kComplementAtStart = 1,
+    kComplementAtEnd = 2
+};

@@ -1,0 +1,65 @@
+// The type id of every geometric entity and the id table its 2D/3D counterparts come from.
+#pragma once
+
+namespace KtGe {
+
+/// The concrete kind or the family level of a geometric entity; 32 bits. Values missing from
+/// the list are not used by the library.
+enum EntityId : int {
+    kEntity2d = 0,
+    kEntity3d = 1,
+    kPointEnt2d = 2,
+    kPointEnt3d = 3,
+    kPosition2d = 4,
+    kPosition3d = 5,
+    kPointOnCurve2d = 6,
+    kPointOnCurve3d = 7,
+    kPointOnSurface = 8,
+    kBoundedPlane = 9,
+    kCircArc2d = 10,
+    kCircArc3d = 11,
+    kCurve2d = 14,
+    kCurve3d = 15,
+    kEllipArc2d = 16,
+    kEllipArc3d = 17,
+    kLine2d = 18,
+    kLine3d = 19,
+    kLinearEnt2d = 20,
+    kLinearEnt3d = 21,
+    kLineSeg2d = 22,
+    kLineSeg3d = 23,
+    kPlane = 25,
+    kRay2d = 26,
+    kRay3d = 27,
+    kSphere = 29,
+    kCylinder = 30,
+    kTorus = 31,
+    kCone = 32,
+    kSplineEnt2d = 33,
+    kPolyline2d = 34,
+    kAugPolyline2d = 35,
+    kNurbCurve2d = 36,
+    kCubicSplineCurve2d = 38,
+    kSplineEnt3d = 39,
+    kPolyline3d = 40,
+    kAugPolyline3d = 41,
+    kNurbCurve3d = 42,
+    kCubicSplineCurve3d = 44,
+    kCompositeCurve2d = 46,
+    kCompositeCurve3d = 47,
+    kExternalSurface = 48,
+    kNurbSurface = 49,
+    kOffsetSurface = 51,
+    kExternalBoundedSurface = 58,
+    kCurveCurveInt2d = 59,
+    kCurveCurveInt3d = 60,
+    kBoundBlock2d = 61,
+    kBoundBlock3d = 62,
+    kOffsetCurve2d = 63,
+    kOffsetCurve3d = 64,
+    kCurveSurfInt = 78,
+    kSurfSurfInt = 79,
+    kSegmentChain2d = 81
+};
+
+} // namespace KtGe

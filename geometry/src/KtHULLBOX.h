@@ -1,0 +1,59 @@
+// Planar hull box around the control polygon of one curve piece (private to the library).
+#pragma once
+
+#include "KtArray.h"
+#include "KtGePoint2d.h"
+#include "PvGeometryExport.h"
+
+/// How much of a hull is built: 0 convex, 1 smart (the control polygon serves as hull), any
+/// other value simple (control points only).
+enum HULLTYPE : int {
+    kConvexHull = 0,
+    kSmartHull = 1,
+    kSimpleHull = 2
+};
+
+/// A plain value without virtual operations. It does not free its arrays: their owner does
+/// (ClearHullGroup, ClearHullPairGroup), or they vanish with the pools.
+class PVGEOMETRY_EXPORT KtHULLBOX
+{
+public:
+    /// Gives the hull fresh empty hull-point and control-point arrays (pool or heap); null when
+    /// a pool cannot supply one.
+    KtArray<KtGePoint2d> *Alloc();
+    void AcceptWeights(const KtArray<double> &weights);
+
+    /// All three answer false for an empty array and leave the hull as it was.
+    bool BuildConvextHull(const KtArray<KtGePoint2d> &points);
+    bool BuildSmartHull(const KtArray<KtGePoint2d> &points);
+    bool BuildSimpleHull(const KtArray<KtGePoint2d> &points);
+
+    /// Box padded by 1e-9, pivot and angle range of the points.
+    void BuildAuxiData(const KtArray<KtGePoint2d> &points);
+    static void GetMaxMinSimilarAngle(const KtArray<KtGePoint2d> &points, int pivotIndex,
+                                      double &least, double &greatest);
+
+    double m_xMin;
+    double m_xMax;
+    double m_yMin;
+    double m_yMax;
+    double m_pivotX;
+    double m_leastAngle;
+    double m_greatestAngle;
+    double m_tol;                             // global point tolerance until group setup
+    KtArray<KtGePoint2d> *m_pHullPoints;      // convex kind only; may be null
+    KtArray<KtGePoint2d> *m_pCtrlPoints;      // may be null
+    KtArray<double> *m_pWeights;              // null for non-rational pieces
+    int m_nSplitLimit;                        // -1 as set up
+    int m_nSplitDepth;                        // 0 as set up
+
+    /// Array pools open while above 0 (opaque here: the pool type belongs to the hull code).
+    static int s_nPoolUsingRef;
+    static void *s_pPointArrPool;
+    static void *s_pWeighsPool;
+};
+
+/// Flatness measure of a control polygon (a length); a negated squared length marks a straight
+/// cubic piece. Shared by the planar and the spatial hulls.
+template <class PointArray>
+double GetMaxLenSqdOfCtrlPts(const PointArray &points);

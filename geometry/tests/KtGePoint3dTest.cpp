@@ -1,0 +1,79 @@
+#include "KtGePoint3d.h"
+
+#include "KtGeMatrix2d.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const double kPi = 3.14159265358979323846;
+const double kEps = 1e-12;
+} // namespace
+
+TEST(KtGePoint3d, EqualityUsesPointTolerance)
+{
+    struct Case
+    {
+        const char *name;
+        KtGePoint3d a, b;
+        bool equal;
+    };
+
+    const Case cases[] = {
+            {"exactly the tolerance", {0, 0, 0}, {1e-10, 0, 0}, true},
+            {"just above", {0, 0, 0}, {1.0000001e-10, 0, 0}, false},
+            {"diagonal within", {1, 1, 1}, {1 + 5e-11, 1 + 5e-11, 1 + 5e-11}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a.isEqualTo(c.b), c.equal);
+        EXPECT_EQ(c.a == c.b, c.equal);
+    }
+    // A caller tolerance widens only the point test.
+    KtGeTol loose;
+    loose.setPointTol(0.1);
+    EXPECT_TRUE(KtGePoint3d(0, 0, 0).isEqualTo(KtGePoint3d(0.05, 0.05, 0), loose));
+}
+
+TEST(KtGePoint3d, MovesAndProducts)
+{
+    KtGePoint3d p(2, 0, 0);
+    p.rotateBy(kPi / 2, KtGeVector3d(0, 0, 1), KtGePoint3d(1, 0, 0));
+    EXPECT_NEAR(p.x, 1.0, kEps);
+    EXPECT_NEAR(p.y, 1.0, kEps);
+    EXPECT_NEAR(p.z, 0.0, kEps);
+
+    p.set(3, 3, 3).scaleBy(2.0, KtGePoint3d(1, 1, 1));
+    EXPECT_TRUE(p.isEqualTo(KtGePoint3d(5, 5, 5)));
+    EXPECT_NEAR(KtGePoint3d(1, 2, 3).distanceTo(KtGePoint3d(1, 5, 7)), 5.0, kEps);
+
+    // The projective row divides the result.
+    KtGeMatrix3d m;
+    m.entry[3][3] = 2.0;
+    p.set(2, 4, 6).transformBy(m);
+    EXPECT_TRUE(p.isEqualTo(KtGePoint3d(1, 2, 3)));
+
+    p.setToProduct(KtGeMatrix3d::translation(KtGeVector3d(1, 1, 1)), KtGePoint3d(1, 2, 3));
+    EXPECT_TRUE(p.isEqualTo(KtGePoint3d(2, 3, 4)));
+}
+
+TEST(KtGePoint2d, EqualityAndMoves)
+{
+    EXPECT_TRUE(KtGePoint2d(0, 0).isEqualTo(KtGePoint2d(0, 1e-10)));
+    EXPECT_FALSE(KtGePoint2d(0, 0).isEqualTo(KtGePoint2d(6e-11, 9e-11)));
+
+    KtGePoint2d p(2, 1);
+    p.rotateBy(kPi, KtGePoint2d(1, 1));
+    EXPECT_NEAR(p.x, 0.0, kEps);
+    EXPECT_NEAR(p.y, 1.0, kEps);
+
+    p.set(1, 1).scaleBy(3.0, KtGePoint2d(0, 1));
+    EXPECT_TRUE(p.isEqualTo(KtGePoint2d(3, 1)));
+
+    // The 2D product is affine: the last row is ignored.
+    KtGeMatrix2d m = KtGeMatrix2d::translation(KtGeVector2d(1, 2));
+    m.entry[2][2] = 4.0;
+    p.set(1, 1).transformBy(m);
+    EXPECT_TRUE(p.isEqualTo(KtGePoint2d(2, 3)));
+}

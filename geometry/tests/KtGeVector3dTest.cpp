@@ -1,0 +1,218 @@
+#include "KtGeVector3d.h"
+
+#include "KtGeMatrix3d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+const double kPi = 3.14159265358979323846;
+const double kEps = 1e-12;
+
+void expectVec(const KtGeVector3d &v, double x, double y, double z)
+{
+    EXPECT_NEAR(v.x, x, kEps);
+    EXPECT_NEAR(v.y, y, kEps);
+    EXPECT_NEAR(v.z, z, kEps);
+}
+} // namespace
+
+TEST(KtGeVector3d, Constants)
+{
+    expectVec(KtGeVector3d::kIdentity, 0, 0, 0);
+    expectVec(KtGeVector3d::kXAxis, 1, 0, 0);
+    expectVec(KtGeVector3d::kYAxis, 0, 1, 0);
+    expectVec(KtGeVector3d::kZAxis, 0, 0, 1);
+}
+
+TEST(KtGeVector3d, LengthIsScaled)
+{
+    EXPECT_NEAR(KtGeVector3d(1e200, 1e200, 0).length() / 1e200, std::sqrt(2.0), 1e-15);
+    EXPECT_EQ(KtGeVector3d(1e-200, 0, 0).length(), 1e-200);
+    EXPECT_EQ(KtGeVector3d(0, 0, 0).length(), 0.0);
+    EXPECT_NEAR(KtGeVector3d(1, 2, 2).length(), 3.0, kEps);
+}
+
+TEST(KtGeVector3d, Normalize)
+{
+    KtGeVector3d zero(0, 0, 0);
+    expectVec(zero.normal(), 0, 0, 1);
+    expectVec(KtGeVector3d(zero).normalize(), 0, 0, 1);
+
+    KtGe::ErrorCondition ec = KtGe::kOk;
+    KtGeVector3d v(0, 0, 0);
+    v.normalize(KtGeContext::gTol, ec);
+    EXPECT_EQ(ec, KtGe::kThisZero);
+    expectVec(v, 0, 0, 0);
+
+    // The zero test is inclusive: exactly the vector tolerance is still zero.
+    EXPECT_TRUE(KtGeVector3d(1e-12, 0, 0).isZeroLength());
+    expectVec(KtGeVector3d(1e-12, 0, 0).normal(), 0, 0, 1);
+    EXPECT_FALSE(KtGeVector3d(2e-12, 0, 0).isZeroLength());
+    expectVec(KtGeVector3d(2e-12, 0, 0).normal(), 1, 0, 0);
+
+    v.set(3, 0, 4);
+    v.normalize(KtGeContext::gTol, ec);
+    EXPECT_EQ(ec, KtGe::kOk);
+    expectVec(v, 0.6, 0, 0.8);
+    EXPECT_TRUE(v.isUnitLength());
+    EXPECT_FALSE(KtGeVector3d(0, 0, 0).isUnitLength());
+}
+
+TEST(KtGeVector3d, ParallelCodirectionalPerpendicular)
+{
+    struct Case
+    {
+        const char *name;
+        KtGeVector3d a, b;
+        bool parallel, codir, perp;
+        KtGe::ErrorCondition ec;
+    };
+
+    const Case cases[] = {
+            {"same direction", {1, 0, 0}, {5, 0, 0}, true, true, false, KtGe::kOk},
+            {"opposite", {1, 0, 0}, {-1, 0, 0}, true, false, false, KtGe::kOk},
+            {"perpendicular", {1, 0, 0}, {0, 2, 0}, false, false, true, KtGe::kOk},
+            {"oblique", {1, 1, 0}, {1, 0, 0}, false, false, false, KtGe::kOk},
+            {"this zero", {0, 0, 0}, {1, 0, 0}, false, false, true, KtGe::kThisZero},
+            {"argument zero", {1, 0, 0}, {0, 0, 0}, false, false, true, KtGe::kArg1Zero},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtGeTol &tol = KtGeContext::gTol;
+        EXPECT_EQ(c.a.isParallelTo(c.b), c.parallel);
+        EXPECT_EQ(c.a.isCodirectionalTo(c.b), c.codir);
+        EXPECT_EQ(c.a.isPerpendicularTo(c.b), c.perp);
+        KtGe::ErrorCondition ec = KtGe::kLinearlyDependentArg1Arg2Arg3;
+        EXPECT_EQ(c.a.isParallelTo(c.b, tol, ec), c.parallel);
+        EXPECT_EQ(ec, c.ec);
+        ec = KtGe::kLinearlyDependentArg1Arg2Arg3;
+        EXPECT_EQ(c.a.isCodirectionalTo(c.b, tol, ec), c.codir);
+        EXPECT_EQ(ec, c.ec);
+        ec = KtGe::kLinearlyDependentArg1Arg2Arg3;
+        EXPECT_EQ(c.a.isPerpendicularTo(c.b, tol, ec), c.perp);
+        EXPECT_EQ(ec, c.ec);
+    }
+}
+
+TEST(KtGeVector3d, EqualityIsComponentWise)
+{
+    // Each component on its own; the diagonal of the box is not measured.
+    EXPECT_TRUE(KtGeVector3d(0, 0, 0).isEqualTo(KtGeVector3d(1e-12, -1e-12, 1e-12)));
+    EXPECT_FALSE(KtGeVector3d(0, 0, 0).isEqualTo(KtGeVector3d(0, 0, 1.1e-12)));
+    EXPECT_TRUE(KtGeVector3d(1, 2, 3) == KtGeVector3d(1, 2, 3));
+    EXPECT_TRUE(KtGeVector3d(1, 2, 3) != KtGeVector3d(1, 2, 4));
+}
+
+TEST(KtGeVector3d, Angles)
+{
+    const KtGeVector3d x(1, 0, 0), y(0, 1, 0);
+    EXPECT_NEAR(x.angleTo(y), kPi / 2, kEps);
+    EXPECT_NEAR(x.angleTo(-x), kPi, kEps);
+    EXPECT_EQ(x.angleTo(KtGeVector3d(0, 0, 0)), 0.0);
+    EXPECT_NEAR(x.angleTo(y, KtGeVector3d(0, 0, -1)), 3 * kPi / 2, kEps);
+    EXPECT_NEAR(x.angleTo(y, KtGeVector3d(0, 0, 1)), kPi / 2, kEps);
+}
+
+TEST(KtGeVector3d, PerpVectorAndLargestElement)
+{
+    expectVec(KtGeVector3d(0, 0, 0).perpVector(), 0, 0, 0);
+    expectVec(KtGeVector3d(1e-13, 0, 0).perpVector(), 0, 0, 0);
+    expectVec(KtGeVector3d(2, 0, 0).perpVector(), 0, 1, 0);
+
+    EXPECT_EQ(KtGeVector3d(1, 1, 1).largestElement(), 2u);
+    EXPECT_EQ(KtGeVector3d(2, 2, 1).largestElement(), 1u);
+    EXPECT_EQ(KtGeVector3d(-3, 2, 1).largestElement(), 0u);
+    EXPECT_EQ(KtGeVector3d(0, -3, 1).largestElement(), 1u);
+}
+
+TEST(KtGeVector3d, MirrorAndProject)
+{
+    KtGeVector3d v(1, 2, 3);
+    expectVec(v.mirror(KtGeVector3d(0, 0, 5)), 1, 2, -3);
+    // A zero normal falls back to the Z axis.
+    expectVec(KtGeVector3d(1, 2, 3).mirror(KtGeVector3d(0, 0, 0)), 1, 2, -3);
+
+    const KtGeVector3d w(1, 2, 3);
+    expectVec(w.orthoProject(KtGeVector3d(0, 0, 2)), 1, 2, 0);
+    expectVec(w.project(KtGeVector3d(0, 0, 1), KtGeVector3d(1, 0, 1)), -2, 2, 0);
+
+    struct Case
+    {
+        const char *name;
+        KtGeVector3d normal, dir;
+        KtGe::ErrorCondition ec;
+        KtGeVector3d expected;
+    };
+
+    const Case cases[] = {
+            {"oblique", {0, 0, 1}, {1, 0, 1}, KtGe::kOk, {-2, 2, 0}},
+            {"zero normal", {0, 0, 0}, {1, 0, 1}, KtGe::kArg1Zero, w},
+            {"zero direction", {0, 0, 1}, {0, 0, 0}, KtGe::kArg2Zero, w},
+            {"direction in the plane", {0, 0, 1}, {1, 1, 0}, KtGe::kArgsPerpendicular, w},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGe::ErrorCondition ec = KtGe::kThisZero;
+        const KtGeVector3d r = w.project(c.normal, c.dir, KtGeContext::gTol, ec);
+        EXPECT_EQ(ec, c.ec);
+        expectVec(r, c.expected.x, c.expected.y, c.expected.z);
+    }
+
+    KtGe::ErrorCondition ec = KtGe::kOk;
+    expectVec(w.orthoProject(KtGeVector3d(0, 0, 0), KtGeContext::gTol, ec), 1, 2, 3);
+    EXPECT_EQ(ec, KtGe::kThisZero);
+    expectVec(w.orthoProject(KtGeVector3d(0, 3, 0), KtGeContext::gTol, ec), 1, 0, 3);
+    EXPECT_EQ(ec, KtGe::kOk);
+}
+
+TEST(KtGeVector3d, MatrixOperations)
+{
+    // Vectors ignore translation and the projective row.
+    KtGeMatrix3d m = KtGeMatrix3d::translation(KtGeVector3d(5, 6, 7));
+    m.entry[3][3] = 2.0;
+    expectVec(KtGeVector3d(1, 2, 3).transformBy(m), 1, 2, 3);
+
+    expectVec(KtGeVector3d(1, 0, 0).rotateBy(kPi / 2, KtGeVector3d(0, 0, 1)), 0, 1, 0);
+    expectVec(KtGeVector3d(1, 0, 0).rotateBy(5e-11, KtGeVector3d(0, 0, 1)), 1, 0, 0);
+
+    const KtGeMatrix3d t = KtGeVector3d(1, 2, 3);
+    EXPECT_TRUE(t.isEqualTo(KtGeMatrix3d::translation(KtGeVector3d(1, 2, 3))));
+}
+
+TEST(KtGeVector3d, RotateTo)
+{
+    struct Case
+    {
+        const char *name;
+        KtGeVector3d from, to, reference;
+        KtGeMatrix3d expected;
+    };
+
+    const KtGeVector3d x(1, 0, 0);
+    const Case cases[] = {
+            {"codirectional", x, {2, 0, 0}, {0, 0, 1}, KtGeMatrix3d()},
+            {"opposite, reference usable",
+             x,
+             -x,
+             {0, 0, 1},
+             KtGeMatrix3d::rotation(kPi, KtGeVector3d(0, 0, 1))},
+            {"opposite, reference not perpendicular",
+             x,
+             -x,
+             {1, 0, 0},
+             KtGeMatrix3d::rotation(kPi, KtGeVector3d(0, 1, 0))},
+            {"quarter turn",
+             x,
+             {0, 3, 0},
+             {},
+             KtGeMatrix3d::rotation(kPi / 2, KtGeVector3d(0, 0, 1))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtGeMatrix3d m = c.from.rotateTo(c.to, c.reference);
+        EXPECT_TRUE(m.isEqualTo(c.expected, KtGeTol()));
+        EXPECT_TRUE((m * c.from).isCodirectionalTo(c.to));
+    }
+}
