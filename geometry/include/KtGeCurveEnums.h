@@ -11,6 +11,14 @@ enum OffsetCrvExtType : int {
     kChamfer = 2
 };
 
+/// How a curve passes through an intersection point; 32 bits. Only the values the library
+/// stores or tests are named.
+enum KtGeXConfig : int {
+    kXConfigUndetermined = 1,  ///< stored by hull subdivision and the simple intersections
+    kXConfigTouchLeft = 16,    ///< tangential contact, the curves do not cross
+    kXConfigTouchRight = 32    ///< tangential contact, the curves do not cross
+};
+
 } // namespace KtGe
 
 /// Which end of a curve a complementary curve continues: 1 the start, 2 the end.

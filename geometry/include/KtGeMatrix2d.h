@@ -6,6 +6,8 @@
 #include "KtGeVector2d.h"
 #include "PvGeometryExport.h"
 
+class KtGeLine2d;
+
 /// Row-major 3 by 3 matrix acting on column vectors, translation in the last column. Column 0
 /// is the image of the X axis, column 1 of the Y axis, column 2 of the origin.
 class PVGEOMETRY_EXPORT KtGeMatrix2d
@@ -69,6 +71,9 @@ public:
     /// Reflection in a point.
     KtGeMatrix2d &setToMirroring(const KtGePoint2d &point);
     static KtGeMatrix2d mirroring(const KtGePoint2d &point);
+    /// Reflection across the line.
+    KtGeMatrix2d &setToMirroring(const KtGeLine2d &line);
+    static KtGeMatrix2d mirroring(const KtGeLine2d &line);
     /// Maps the source system onto the target; a degenerate source acts as the identity.
     KtGeMatrix2d &setToAlignCoordSys(const KtGePoint2d &fromOrigin, const KtGeVector2d &fromXAxis,
                                      const KtGeVector2d &fromYAxis, const KtGePoint2d &toOrigin,

@@ -6,7 +6,10 @@
 #include "KtGeVector3d.h"
 #include "PvGeometryExport.h"
 
+class KtGeLine3d;
 class KtGeMatrix2d;
+class KtGePlanarEnt;
+class KtGePlane;
 
 /// Row-major 4 by 4 matrix acting on column vectors (p' = M p), translation in the last column.
 /// Columns 0 to 2 are the images of the axes and column 3 that of the origin.
@@ -87,6 +90,22 @@ public:
     static KtGeMatrix3d planeToWorld(const KtGeVector3d &normal);
     KtGeMatrix3d &setToWorldToPlane(const KtGeVector3d &normal);
     static KtGeMatrix3d worldToPlane(const KtGeVector3d &normal);
+
+    /// Reflection in the plane; the three plane constants (by object identity) take a shortcut.
+    KtGeMatrix3d &setToMirroring(const KtGePlane &plane);
+    static KtGeMatrix3d mirroring(const KtGePlane &plane);
+    /// The half-turn about the line.
+    KtGeMatrix3d &setToMirroring(const KtGeLine3d &line);
+    static KtGeMatrix3d mirroring(const KtGeLine3d &line);
+    /// Parallel projection along direction onto the plane; row 3 is kept. A direction parallel
+    /// to the plane gives non-finite entries.
+    KtGeMatrix3d &setToProjection(const KtGePlane &plane, const KtGeVector3d &direction);
+    static KtGeMatrix3d projection(const KtGePlane &plane, const KtGeVector3d &direction);
+    /// Columns: the two axes, the unit normal and the origin of the plane.
+    KtGeMatrix3d &setToPlaneToWorld(const KtGePlanarEnt &plane);
+    static KtGeMatrix3d planeToWorld(const KtGePlanarEnt &plane);
+    KtGeMatrix3d &setToWorldToPlane(const KtGePlanarEnt &plane);
+    static KtGeMatrix3d worldToPlane(const KtGePlanarEnt &plane);
     /// Maps the source system onto the target; a degenerate source acts as the identity.
     KtGeMatrix3d &setToAlignCoordSys(const KtGePoint3d &fromOrigin, const KtGeVector3d &fromXAxis,
                                      const KtGeVector3d &fromYAxis, const KtGeVector3d &fromZAxis,

@@ -5,6 +5,7 @@
 #include "KtGeVector2d.h"
 #include "PvGeometryExport.h"
 
+class KtGeLine2d;
 class KtGeMatrix2d;
 
 /// A point of two doubles.
@@ -85,6 +86,8 @@ public:
     /// Affine product; the last row of the matrix is ignored.
     KtGePoint2d &setToProduct(const KtGeMatrix2d &mat, const KtGePoint2d &p);
     KtGePoint2d &transformBy(const KtGeMatrix2d &mat);
+    /// Reflection across the line.
+    KtGePoint2d &mirror(const KtGeLine2d &line);
 
     double x;
     double y;

@@ -6,6 +6,9 @@
 #include "PvGeometryExport.h"
 
 class KtGeMatrix3d;
+class KtGePlanarEnt;
+class KtGePlane;
+class KtGePoint2d;
 
 /// A point of three doubles.
 class PVGEOMETRY_EXPORT KtGePoint3d
@@ -14,6 +17,9 @@ public:
     constexpr KtGePoint3d() : x(0.0), y(0.0), z(0.0) {}
 
     constexpr KtGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
+
+    /// origin + u * uAxis + v * vAxis of the plane.
+    KtGePoint3d(const KtGePlanarEnt &plane, const KtGePoint2d &point);
 
     static const KtGePoint3d kOrigin; ///< (0, 0, 0)
 
@@ -91,6 +97,14 @@ public:
     /// Projective product: divides by the transformed w, which is not tested for zero.
     KtGePoint3d &setToProduct(const KtGeMatrix3d &mat, const KtGePoint3d &p);
     KtGePoint3d &transformBy(const KtGeMatrix3d &mat);
+
+    KtGePoint3d &set(const KtGePlanarEnt &plane, const KtGePoint2d &point);
+    /// Plain dot products with the plane's stored axes (exact parameters for perpendicular axes).
+    KtGePoint2d convert2d(const KtGePlanarEnt &plane) const;
+    KtGePoint3d &mirror(const KtGePlane &plane);
+    /// The point itself when direction is parallel to the plane.
+    KtGePoint3d project(const KtGePlane &plane, const KtGeVector3d &direction) const;
+    KtGePoint3d orthoProject(const KtGePlane &plane) const;
 
     double x;
     double y;

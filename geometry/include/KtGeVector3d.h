@@ -6,6 +6,8 @@
 #include "PvGeometryExport.h"
 
 class KtGeMatrix3d;
+class KtGePlanarEnt;
+class KtGeVector2d;
 
 /// A vector of three doubles with the tolerance-aware tests every curve and surface decides its
 /// degenerate cases with.
@@ -15,6 +17,9 @@ public:
     constexpr KtGeVector3d() : x(0.0), y(0.0), z(0.0) {}
 
     constexpr KtGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
+
+    /// v.x * uAxis + v.y * vAxis of the plane.
+    KtGeVector3d(const KtGePlanarEnt &plane, const KtGeVector2d &v);
 
     static const KtGeVector3d kIdentity; ///< (0, 0, 0)
     static const KtGeVector3d kXAxis;    ///< (1, 0, 0)
@@ -153,6 +158,11 @@ public:
                           const KtGeVector3d &reference = KtGeVector3d::kIdentity) const;
     /// The translation by this vector.
     operator KtGeMatrix3d() const;
+
+    KtGeVector3d &set(const KtGePlanarEnt &plane, const KtGeVector2d &v);
+    /// Dot products with the plane's coordinate-system axes.
+    KtGeVector2d convert2d(const KtGePlanarEnt &plane) const;
+    double angleOnPlane(const KtGePlanarEnt &plane) const;
 
     double x;
     double y;

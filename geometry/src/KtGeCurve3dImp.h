@@ -4,6 +4,7 @@
 #include "KtArray.h"
 #include "KtGeCurveEnums.h"
 #include "KtGeImpEntity3d.h"
+#include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtHULLBOX.h"
@@ -179,4 +180,33 @@ public:
     /// Empties data, then records the common stretch of two equal curves.
     bool overlap(const KtGeCurve3dImp &curve, KtGeCurveIntData &data,
                  const KtGeTol &tol = KtGeContext::gTol) const;
+
+    // Helpers of the intersection driver and the overlap analysis (not virtual).
+    /// Records a point on curve seen along projDir at point; params 0 and 0, configuration 1.
+    static bool TracePointBackToSimpleCrv(const KtGePoint3d &point, const KtGeVector3d &projDir,
+                                          const KtGeCurve3dImp &curve, KtGeCurveIntData &data,
+                                          const KtGeTol &tol = KtGeContext::gTol);
+    /// Coplanarity that also accepts lines; plane receives the common plane.
+    bool isCoplanarWith(const KtGeCurve3dImp &curve, KtGePlanarEntImp &plane,
+                        const KtGeTol &tol = KtGeContext::gTol) const;
+    /// Adds to result the points of data that lie on this curve, keeping the first (keepFirst)
+    /// or the second curve's parameter and configuration; true when any was added.
+    bool intersectWithCrvIntData(const KtGeCurveIntData &data, bool keepFirst,
+                                 KtGeCurveIntData &result,
+                                 const KtGeTol &tol = KtGeContext::gTol) const;
+    /// isEqualTo (curve, tol); flag becomes true.
+    bool unboundedOverlap(const KtGeCurve3dImp &curve, bool &flag,
+                          const KtGeTol &tol = KtGeContext::gTol) const;
+    /// 1: param is at the start of a closed curve; 2: at the end of an open one; else 0.
+    int snapOverlapParamType(KtGeInterval &range, double param,
+                             const KtGeTol &tol = KtGeContext::gTol) const;
+    /// Moves param onto the bound that snapOverlapParamType points to.
+    void snapOverlapParam(const KtGeCurve3dImp &other, double &param, double otherParam,
+                          bool sameDirection, const KtGeTol &tol = KtGeContext::gTol) const;
+    /// This curve's parameters of the other curve's end points (markers for missing ends).
+    void getOverlapParams(const KtGeCurve3dImp &other, bool flag, double &param1,
+                          double &param2, const KtGeTol &tol = KtGeContext::gTol) const;
+    /// Replaces points by their convex hull in order from the lowest point; answers the
+    /// largest polar angle met while sorting (-DBL_MAX when nothing was compared).
+    static double MakeConvexHull(KtArray<KtGePoint2d> &points);
 };

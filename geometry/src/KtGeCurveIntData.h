@@ -2,27 +2,17 @@
 #pragma once
 
 #include "KtArray.h"
+#include "KtGeCurveEnums.h"
 #include "KtGeContext.h"
 #include "KtGePoint3d.h"
 #include "PvGeometryExport.h"
 
 class KtGeImpInterval;
 
-namespace KtGe {
-
-/// How a curve passes through an intersection point; 32 bits. Only the values the library
-/// stores or tests are named.
-enum KtGeXConfig : int {
-    kXConfigUndetermined = 1,  ///< stored by hull subdivision and the simple intersections
-    kXConfigTouchLeft = 16,    ///< tangential contact, the curves do not cross
-    kXConfigTouchRight = 32    ///< tangential contact, the curves do not cross
-};
-
-} // namespace KtGe
-
 /// Intersection points with their parameters, configurations and tolerances (six lists that
-/// grow together, one row per point), then overlap records. The overlap range copies are made
-/// on the heap and not freed with the record.
+/// grow together, one row per point), then overlap records. The record owns its overlap range
+/// copies: copies of the record copy them too, and destruction frees them. Reads and writes at
+/// an index outside the lists do nothing.
 class PVGEOMETRY_EXPORT KtGeCurveIntData
 {
 public:

@@ -1,5 +1,6 @@
 // Polymorphic root of every geometry implementation object.
 #include "KtGeImpEntity3d.h"
+#include "KtGeLinearEnt3dImp.h"
 
 #include "KtGeEntity2d.h"
 #include "KtGeEntity3d.h"
@@ -78,13 +79,7 @@ KtGeImpEntity3d &KtGeImpEntity3d::rotateBy(double angle, const KtGeVector3d &axi
     return transformBy(xform);
 }
 
-KtGeImpEntity3d &KtGeImpEntity3d::mirror(const KtGePlanarEntImp &plane)
-{
-    // Mirroring needs the plane's frame, which arrives with the planar entities; until then
-    // every class that supports mirroring overrides this.
-    PV_ASSERT(false && "mirror in a plane is not available yet");
-    return *this;
-}
+// mirror (planar entity) is defined beside the planar entities, whose frame it reads.
 
 KtGeImpEntity3d &KtGeImpEntity3d::scaleBy(double factor, const KtGePoint3d &center)
 {
@@ -140,11 +135,14 @@ void KtGeImpEntity3d::setApiGeEntityAndTypeId(KtGeEntity3d *entity, KtGe::Entity
 void KtGeImpEntity3d::setEntityType(KtGeImpEntity3d &imp, KtGe::EntityId dimension,
                                     KtGe::EntityId id)
 {
+    const KtGe::EntityId before = imp.m_type;
     imp.m_b3d = dimension != 0;
     imp.m_type = imp.m_b3d ? AUXI_GE_FUN::AsEntity3d(id) : AUXI_GE_FUN::AsEntity2d(id);
-    // A changed type of a line, segment or ray also resets the parameter interval that the
-    // linear implementations keep (unbounded, [0, 1], bounded below at 0). Those
-    // implementations are not part of the library yet; they take over the reset when they come.
+    // A line, segment or ray that changes kind takes the parameter interval of its new kind.
+    if (imp.m_type != before && imp.m_type <= KtGe::kRay3d) {
+        if (auto *linear = dynamic_cast<KtGeLinearEnt3dImp *>(&imp))
+            linear->resetIntervalForType();
+    }
 }
 
 KtGeEntity3d *KtGeImpEntity3d::entity3d(bool create) const

@@ -63,6 +63,12 @@ public:
     /// 0 here, nothing written.
     virtual int boundary(KtArray<KtGeCurve3dImp *> &curves) const;
 
+    /// The nearest of the closest points on up to four curves (null entries skipped); among
+    /// equally near curves the earlier wins. The origin when all four are null.
+    static KtGePoint3d closestPointToBoundary(const KtGePoint3d &point,
+                                              KtGeCurve3dImp *const curves[4],
+                                              const KtGeTol &tol = KtGeContext::gTol);
+
 protected:
     bool m_bNormalReversed;
 };

@@ -7,7 +7,7 @@ namespace TavoApp {
 /// Bits of a 32-bit word.
 enum LoadReasons : int {
     kOnProxyDetection = 0x01,
-    kOnAutoCADStartup = 0x02,
+    kOnStartup = 0x02,
     kOnCommandInvocation = 0x04,
     kOnLoadRequest = 0x08,
     kLoadDisabled = 0x10,

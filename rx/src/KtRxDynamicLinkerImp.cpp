@@ -1040,7 +1040,7 @@ bool KtRxDynamicLinkerImp::loadStarupApps()
         (void)RegCloseKey(key);
     }
     for (const std::wstring &name : names)
-        (void)loadApp(name.c_str(), TavoApp::kOnAutoCADStartup, false, false);
+        (void)loadApp(name.c_str(), TavoApp::kOnStartup, false, false);
     return true;
 }
 

@@ -1,0 +1,388 @@
+// Public base of every 3D curve facade: each member forwards to the curve implementation.
+#include "KtGeCurve3d.h"
+
+#include "KtGeBoundBlock3dImp.h"
+#include "KtGeCurve3dImp.h"
+#include "KtGeInterval.h"
+#include "KtGeLine3d.h"
+#include "KtGeLinearEnt3dImp.h"
+#include "KtGePlane.h"
+#include "KtGePlaneImp.h"
+#include "KtGePointOnCurve3d.h"
+#include "KtGePointOnCurve3dImp.h"
+
+namespace {
+
+const KtGeCurve3dImp *curveImp(const KtGeCurve3d &curve)
+{
+    return static_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
+}
+
+KtGePointOnCurve3dImp &pocImp(KtGePointOnCurve3d &poc)
+{
+    return *static_cast<KtGePointOnCurve3dImp *>(KtGeImpEntity3d::getImpl(&poc));
+}
+
+const KtGePlaneImp &planeImp(const KtGePlane &plane)
+{
+    return *static_cast<const KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane));
+}
+
+KtGePlaneImp &planeImp(KtGePlane &plane)
+{
+    return *static_cast<KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane));
+}
+
+// The result takes the value of the block the implementation made, which is then released; no
+// block leaves the default (empty) one.
+KtGeBoundBlock3d takeBlock(KtGeBoundBlock3dImp *made)
+{
+    KtGeBoundBlock3d result;
+    if (made) {
+        auto *target = static_cast<KtGeBoundBlock3dImp *>(KtGeImpEntity3d::getImpl(&result));
+        *target = *made;
+        target->setApiGeEntityAndTypeId(&result, KtGe::kBoundBlock3d);
+        delete made;
+    }
+    return result;
+}
+
+// Wraps the implementations appended from index first on in new owning 3D facades.
+void wrapCreated(KtArray<void *> &list, int first)
+{
+    for (int i = first; i < list.length(); ++i) {
+        auto *imp = static_cast<KtGeImpEntity3d *>(list[i]);
+        list[i] = imp ? new KtGeEntity3d(imp) : nullptr;
+    }
+}
+
+} // namespace
+
+#define IMP (static_cast<KtGeCurve3dImp *>(m_pImpl))
+
+KtGeCurve3d::KtGeCurve3d() = default;
+
+KtGeCurve3d::KtGeCurve3d(const KtGeCurve3d &source) : KtGeEntity3d(source) {}
+
+KtGeCurve3d::KtGeCurve3d(KtGeImpEntity3d &imp, int flag) : KtGeEntity3d(imp, flag) {}
+
+KtGeCurve3d::KtGeCurve3d(KtGeImpEntity3d *imp) : KtGeEntity3d(imp) {}
+
+KtGeCurve3d &KtGeCurve3d::operator=(const KtGeCurve3d &source)
+{
+    KtGeEntity3d::operator=(source);
+    return *this;
+}
+
+void KtGeCurve3d::getInterval(KtGeInterval &range) const
+{
+    IMP->getInterval(range);
+}
+
+void KtGeCurve3d::getInterval(KtGeInterval &range, KtGePoint3d &startPoint,
+                              KtGePoint3d &endPoint) const
+{
+    IMP->getInterval(range, startPoint, endPoint);
+}
+
+KtGeCurve3d &KtGeCurve3d::reverseParam()
+{
+    IMP->reverseParam();
+    return *this;
+}
+
+KtGeCurve3d &KtGeCurve3d::setInterval()
+{
+    IMP->setInterval();
+    return *this;
+}
+
+bool KtGeCurve3d::setInterval(const KtGeInterval &range)
+{
+    return IMP->setInterval(range);
+}
+
+double KtGeCurve3d::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    return IMP->distanceTo(point, tol);
+}
+
+double KtGeCurve3d::distanceTo(const KtGeCurve3d &curve, const KtGeTol &tol) const
+{
+    return IMP->distanceTo(*curveImp(curve), tol);
+}
+
+KtGePoint3d KtGeCurve3d::closestPointTo(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    return IMP->closestPointTo(point, tol);
+}
+
+KtGePoint3d KtGeCurve3d::closestPointTo(const KtGeCurve3d &curve, KtGePoint3d &pntOnOther,
+                                        const KtGeTol &tol) const
+{
+    return IMP->closestPointTo(*curveImp(curve), pntOnOther, tol);
+}
+
+void KtGeCurve3d::getClosestPointTo(const KtGePoint3d &point, KtGePointOnCurve3d &pntOnCrv,
+                                    const KtGeTol &tol) const
+{
+    IMP->getClosestPointTo(point, pocImp(pntOnCrv), tol);
+}
+
+void KtGeCurve3d::getClosestPointTo(const KtGeCurve3d &curve, KtGePointOnCurve3d &pntOnThis,
+                                    KtGePointOnCurve3d &pntOnOther, const KtGeTol &tol) const
+{
+    IMP->getClosestPointTo(*curveImp(curve), pocImp(pntOnThis), pocImp(pntOnOther), tol);
+}
+
+KtGePoint3d KtGeCurve3d::projClosestPointTo(const KtGePoint3d &point,
+                                            const KtGeVector3d &projDir,
+                                            const KtGeTol &tol) const
+{
+    return IMP->projClosestPointTo(point, projDir, tol);
+}
+
+KtGePoint3d KtGeCurve3d::projClosestPointTo(const KtGeCurve3d &curve,
+                                            const KtGeVector3d &projDir,
+                                            KtGePoint3d &pntOnOther, const KtGeTol &tol) const
+{
+    return IMP->projClosestPointTo(*curveImp(curve), projDir, pntOnOther, tol);
+}
+
+void KtGeCurve3d::getProjClosestPointTo(const KtGePoint3d &point, const KtGeVector3d &projDir,
+                                        KtGePointOnCurve3d &pntOnCrv, const KtGeTol &tol) const
+{
+    IMP->getProjClosestPointTo(point, projDir, pocImp(pntOnCrv), tol);
+}
+
+void KtGeCurve3d::getProjClosestPointTo(const KtGeCurve3d &curve, const KtGeVector3d &projDir,
+                                        KtGePointOnCurve3d &pntOnThis,
+                                        KtGePointOnCurve3d &pntOnOther,
+                                        const KtGeTol &tol) const
+{
+    IMP->getProjClosestPointTo(*curveImp(curve), projDir, pocImp(pntOnThis),
+                               pocImp(pntOnOther), tol);
+}
+
+bool KtGeCurve3d::getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3d &pntOnCrv,
+                                 const KtGeTol &tol) const
+{
+    return IMP->getNormalPoint(point, pocImp(pntOnCrv), tol);
+}
+
+KtGeBoundBlock3d KtGeCurve3d::boundBlock() const
+{
+    return takeBlock(IMP->boundBlock());
+}
+
+KtGeBoundBlock3d KtGeCurve3d::boundBlock(const KtGeInterval &range) const
+{
+    return takeBlock(IMP->boundBlock(range));
+}
+
+KtGeBoundBlock3d KtGeCurve3d::orthoBoundBlock() const
+{
+    return takeBlock(IMP->orthoBoundBlock());
+}
+
+KtGeBoundBlock3d KtGeCurve3d::orthoBoundBlock(const KtGeInterval &range) const
+{
+    return takeBlock(IMP->orthoBoundBlock(range));
+}
+
+KtGeEntity3d *KtGeCurve3d::project(const KtGePlane &projPlane, const KtGeVector3d &projDir,
+                                   const KtGeTol &tol) const
+{
+    return IMP->project(planeImp(projPlane), projDir, tol);
+}
+
+KtGeEntity3d *KtGeCurve3d::orthoProject(const KtGePlane &projPlane, const KtGeTol &tol) const
+{
+    return IMP->orthoProject(planeImp(projPlane), tol);
+}
+
+bool KtGeCurve3d::isOn(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    return IMP->isOn(point, tol);
+}
+
+bool KtGeCurve3d::isOn(const KtGePoint3d &point, double &param, const KtGeTol &tol) const
+{
+    return IMP->isOn(point, param, tol);
+}
+
+bool KtGeCurve3d::isOn(double param, const KtGeTol &tol) const
+{
+    return IMP->isOn(param, tol);
+}
+
+double KtGeCurve3d::paramOf(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    return IMP->paramOf(point, tol);
+}
+
+void KtGeCurve3d::getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
+                                   KtArray<void *> &offsetCurveList,
+                                   KtGe::OffsetCrvExtType extensionType,
+                                   const KtGeTol &tol) const
+{
+    const int first = offsetCurveList.length();
+    IMP->getTrimmedOffset(distance, planeNormal, offsetCurveList, extensionType, tol);
+    wrapCreated(offsetCurveList, first);
+}
+
+bool KtGeCurve3d::isClosed(const KtGeTol &tol) const
+{
+    return IMP->isClosed(tol);
+}
+
+bool KtGeCurve3d::isPlanar(KtGePlane &plane, const KtGeTol &tol) const
+{
+    return IMP->isPlanar(planeImp(plane), tol);
+}
+
+bool KtGeCurve3d::isLinear(KtGeLine3d &line, const KtGeTol &tol) const
+{
+    auto *lineImp = static_cast<KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    return IMP->isLinear(*lineImp, tol);
+}
+
+bool KtGeCurve3d::isCoplanarWith(const KtGeCurve3d &curve, KtGePlane &plane,
+                                 const KtGeTol &tol) const
+{
+    return IMP->isCoplanarWith(*curveImp(curve), planeImp(plane), tol);
+}
+
+bool KtGeCurve3d::isPeriodic(double &period) const
+{
+    return IMP->isPeriodic(period);
+}
+
+double KtGeCurve3d::length(double fromParam, double toParam, double tol) const
+{
+    return IMP->length(fromParam, toParam, tol);
+}
+
+double KtGeCurve3d::paramAtLength(double datumParam, double length, bool posParamDir,
+                                  double tol) const
+{
+    return IMP->paramAtLength(datumParam, length, posParamDir, tol);
+}
+
+bool KtGeCurve3d::area(double startParam, double endParam, double &value,
+                       const KtGeTol &tol) const
+{
+    return IMP->area(startParam, endParam, value, tol);
+}
+
+bool KtGeCurve3d::isDegenerate(KtGe::EntityId &degenerateType, const KtGeTol &tol) const
+{
+    return IMP->isDegenerate(degenerateType, tol);
+}
+
+bool KtGeCurve3d::isDegenerate(KtGeEntity3d *&degenerateEntity, const KtGeTol &tol) const
+{
+    KtGeImpEntity3d *made = nullptr;
+    const bool degenerate = IMP->isDegenerate(made, tol);
+    if (degenerate && made) {
+        degenerateEntity = new KtGeEntity3d(made);
+    } else {
+        // A form handed out with a "not degenerate" answer would otherwise be lost.
+        delete made;
+        degenerateEntity = nullptr;
+    }
+    return degenerate;
+}
+
+void KtGeCurve3d::getSplitCurves(double param, KtGeCurve3d *&piece1, KtGeCurve3d *&piece2) const
+{
+    KtGeCurve3dImp *first = nullptr;
+    KtGeCurve3dImp *second = nullptr;
+    IMP->getSplitCurves(param, first, second);
+    piece1 = first ? new KtGeCurve3d(first) : nullptr;
+    piece2 = second ? new KtGeCurve3d(second) : nullptr;
+}
+
+bool KtGeCurve3d::explode(KtArray<void *> &explodedCurves, KtArray<int> &newExplodedCurves,
+                          const KtGeInterval *range) const
+{
+    const int first = explodedCurves.length();
+    const bool result = IMP->explode(explodedCurves, newExplodedCurves, range);
+    for (int i = first; i < explodedCurves.length(); ++i) {
+        auto *imp = static_cast<KtGeImpEntity3d *>(explodedCurves[i]);
+        if (!imp)
+            continue;
+        const bool created = i < newExplodedCurves.length() && newExplodedCurves[i] != 0;
+        if (created) {
+            explodedCurves[i] = new KtGeEntity3d(imp);
+        } else {
+            // An existing piece belongs to someone else: hand out the 3D facade it is bound to;
+            // without one, a wrapper that does not own it, flagged so the caller frees the
+            // wrapper (an owning wrapper would delete the piece under its owner).
+            KtGeEntity3d *bound = imp->is3d() ? imp->entity3d(false) : nullptr;
+            if (bound) {
+                explodedCurves[i] = bound;
+            } else {
+                explodedCurves[i] = new KtGeEntity3d(*imp, 0);
+                if (i < newExplodedCurves.length())
+                    newExplodedCurves[i] = 1;
+            }
+        }
+    }
+    return result;
+}
+
+void KtGeCurve3d::getLocalClosestPoints(const KtGePoint3d &point, KtGePointOnCurve3d &approxPnt,
+                                        const KtGeInterval *range, const KtGeTol &tol) const
+{
+    IMP->getLocalClosestPoints(point, pocImp(approxPnt), range, tol);
+}
+
+void KtGeCurve3d::getLocalClosestPoints(const KtGeCurve3d &curve,
+                                        KtGePointOnCurve3d &approxPntOnThis,
+                                        KtGePointOnCurve3d &approxPntOnOther,
+                                        const KtGeInterval *range1, const KtGeInterval *range2,
+                                        const KtGeTol &tol) const
+{
+    IMP->getLocalClosestPoints(*curveImp(curve), pocImp(approxPntOnThis),
+                               pocImp(approxPntOnOther), range1, range2, tol);
+}
+
+bool KtGeCurve3d::hasStartPoint(KtGePoint3d &startPoint) const
+{
+    return IMP->hasStartPoint(startPoint);
+}
+
+bool KtGeCurve3d::hasEndPoint(KtGePoint3d &endPoint) const
+{
+    return IMP->hasEndPoint(endPoint);
+}
+
+KtGePoint3d KtGeCurve3d::evalPoint(double param) const
+{
+    return IMP->evalPoint(param);
+}
+
+KtGePoint3d KtGeCurve3d::evalPoint(double param, int numDeriv,
+                                   KtArray<KtGeVector3d> &derivArray) const
+{
+    return IMP->evalPoint(param, numDeriv, derivArray);
+}
+
+void KtGeCurve3d::getSamplePoints(double fromParam, double toParam, double approxEps,
+                                  KtArray<KtGePoint3d> &pointArray,
+                                  KtArray<double> &paramArray) const
+{
+    IMP->getSamplePoints(fromParam, toParam, approxEps, pointArray, paramArray, false);
+}
+
+void KtGeCurve3d::getSamplePoints(int numSample, KtArray<KtGePoint3d> &pointArray) const
+{
+    IMP->getSamplePoints(numSample, pointArray);
+}
+
+void KtGeCurve3d::getSamplePoints(int numSample, KtArray<KtGePoint3d> &pointArray,
+                                  KtArray<double> &paramArray) const
+{
+    IMP->getSamplePoints(numSample, pointArray, paramArray);
+}

@@ -1,0 +1,177 @@
+// Line segments: measures, relabelled intervals, membership, closest parameters, reversal.
+#include "KtGeLineSeg3d.h"
+
+#include "KtGeInterval.h"
+#include "KtGeLine2d.h"
+#include "KtGeLineSeg2d.h"
+#include "KtGePlane.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "../src/KtGeLineSeg3dImp.h"
+#include "../src/KtGePointOnCurve3dImp.h"
+
+namespace {
+
+// Braced values would be ambiguous between the point and the vector overloads.
+KtGePoint3d P(double x, double y, double z)
+{
+    return KtGePoint3d(x, y, z);
+}
+
+KtGePoint2d P2(double x, double y)
+{
+    return KtGePoint2d(x, y);
+}
+
+constexpr double kEps = 1.e-9;
+
+void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, kEps);
+    EXPECT_NEAR(actual.y, expected.y, kEps);
+    EXPECT_NEAR(actual.z, expected.z, kEps);
+}
+
+} // namespace
+
+TEST(KtGeLineSeg3d, Measures)
+{
+    const KtGeLineSeg3d segment(P(0, 0, 0), P(4, 0, 0));
+    expectPoint(segment.midPoint(), {2, 0, 0});
+    expectPoint(segment.baryComb(0.25), {1, 0, 0});
+    EXPECT_NEAR(segment.length(), 4.0, kEps);
+    EXPECT_NEAR(segment.length(0, 0.5), 2.0, kEps);
+    EXPECT_NEAR(segment.length(0.5, 0), -2.0, kEps);
+    KtGeInterval range;
+    segment.getInterval(range);
+    EXPECT_TRUE(range.isEqualAtLower(0.0));
+    EXPECT_TRUE(range.isEqualAtUpper(1.0));
+    EXPECT_EQ(segment.type(), KtGe::kLineSeg3d);
+    EXPECT_EQ(KtGeLineSeg2d(P2(0, 0), P2(1, 0)).type(), KtGe::kLineSeg2d);
+}
+
+TEST(KtGeLineSeg3d, RelabelledIntervalKeepsBaseAndVector)
+{
+    KtGeLineSeg3d segment(P(0, 0, 0), P(4, 0, 0));
+    ASSERT_TRUE(segment.setInterval(KtGeInterval(0.25, 0.75)));
+    expectPoint(segment.startPoint(), {1, 0, 0});
+    expectPoint(segment.endPoint(), {3, 0, 0});
+    expectPoint(segment.pointOnLine(), {0, 0, 0});
+    EXPECT_TRUE(segment.velocity().isEqualTo({4, 0, 0}));
+    // Membership and distance follow the stretch the segment now reports.
+    EXPECT_FALSE(segment.isOn({0.5, 0, 0}));
+    EXPECT_TRUE(segment.isOn({2, 0, 0}));
+    EXPECT_NEAR(segment.distanceTo(KtGePoint3d(0, 0, 0)), 1.0, kEps);
+    segment.setInterval();
+    expectPoint(segment.endPoint(), {4, 0, 0});
+}
+
+TEST(KtGeLineSeg3d, Membership)
+{
+    const KtGeLineSeg3d segment(P(0, 0, 0), P(4, 0, 0));
+
+    const struct
+    {
+        KtGePoint3d point;
+        bool on;
+    } cases[] = {{{0, 0, 0}, true},    {{4, 0, 0}, true},   {{2, 0, 0}, true},
+                 {{4.5, 0, 0}, false}, {{-1, 0, 0}, false}, {{2, 1e-3, 0}, false}};
+
+    for (const auto &c : cases)
+        EXPECT_EQ(segment.isOn(c.point), c.on) << c.point.x << " " << c.point.y;
+}
+
+TEST(KtGeLineSeg3d, DistanceToAPoint)
+{
+    const KtGeLineSeg3d segment(P(0, 0, 0), P(4, 0, 0));
+    EXPECT_NEAR(segment.distanceTo(KtGePoint3d(5, 3, 0)), std::sqrt(10.0), kEps);
+    EXPECT_NEAR(segment.distanceTo(KtGePoint3d(2, 3, 0)), 3.0, kEps);
+    EXPECT_NEAR(KtGeLineSeg3d(P(1, 1, 1), P(1, 1, 1)).distanceTo(KtGePoint3d(1, 1, 3)), 2.0, kEps);
+}
+
+TEST(KtGeLineSeg3d, ClosestParameter)
+{
+    const KtGeLineSeg3dImp segment(P(0, 0, 0), P(4, 0, 0));
+
+    const struct
+    {
+        KtGePoint3d point;
+        double param;
+    } cases[] = {{{-2e-10, 5, 0}, -5e-11}, // inside the 1e-10 margin: not clamped
+                 {{-1, 5, 0}, 0.0},
+                 {{9, 0, 0}, 1.0},
+                 {{5e-11, 0, 0}, 0.0}, // within 1e-10 of the base point
+                 {{3, 7, 0}, 0.75}};
+
+    for (const auto &c : cases) {
+        KtGePointOnCurve3dImp onCurve(segment, 99.0);
+        segment.getClosestPointTo(c.point, onCurve);
+        EXPECT_NEAR(onCurve.parameter(), c.param, 1e-15) << c.point.x;
+    }
+}
+
+TEST(KtGeLineSeg3d, ReverseParamSwapsTheEnds)
+{
+    KtGeLineSeg3d segment(P(1, 2, 3), P(4, 5, 6));
+    segment.reverseParam();
+    expectPoint(segment.startPoint(), {4, 5, 6});
+    expectPoint(segment.endPoint(), {1, 2, 3});
+
+    // Also for an interval other than [0, 1]; the interval itself stays.
+    KtGeLineSeg3d relabelled(P(0, 0, 0), P(1, 0, 0));
+    relabelled.setInterval(KtGeInterval(2.0, 5.0));
+    const KtGePoint3d start = relabelled.startPoint();
+    const KtGePoint3d end = relabelled.endPoint();
+    relabelled.reverseParam();
+    expectPoint(relabelled.startPoint(), end);
+    expectPoint(relabelled.endPoint(), start);
+    KtGeInterval range;
+    relabelled.getInterval(range);
+    EXPECT_TRUE(range.isEqualAtLower(2.0));
+    EXPECT_TRUE(range.isEqualAtUpper(5.0));
+}
+
+TEST(KtGeLineSeg3d, Bisectors)
+{
+    KtGeLine2d bisector;
+    KtGeLineSeg2d(P2(0, 0), P2(2, 0)).getBisector(bisector);
+    EXPECT_TRUE(bisector.isOn(KtGePoint2d(1, 0)));
+    EXPECT_NEAR(bisector.direction().x, 0.0, kEps);
+    EXPECT_NEAR(bisector.direction().y, 1.0, kEps);
+
+    KtGePlane plane;
+    KtGeLineSeg3d(P(0, 0, 0), P(0, 0, 4)).getBisector(plane);
+    EXPECT_TRUE(plane.isOn({3, -3, 2}));
+    EXPECT_FALSE(plane.isOn({0, 0, 1}));
+}
+
+TEST(KtGeLineSeg3d, ProjectGivesASegment)
+{
+    const KtGePlane xy;
+    std::unique_ptr<KtGeEntity3d> flat(
+            KtGeLineSeg3d(P(1, 1, 4), P(3, 1, 9)).project(xy, KtGeVector3d::kZAxis));
+    ASSERT_NE(flat, nullptr);
+    ASSERT_EQ(flat->type(), KtGe::kLineSeg3d);
+    const auto *segment = static_cast<KtGeLineSeg3d *>(flat.get());
+    expectPoint(segment->startPoint(), {1, 1, 0});
+    expectPoint(segment->endPoint(), {3, 1, 0});
+    EXPECT_EQ(KtGeLineSeg3d(P(1, 1, 4), P(3, 1, 9)).project(xy, KtGeVector3d::kYAxis), nullptr);
+}
+
+TEST(KtGeLineSeg3d, TangentSettersLeaveEverythingUnchanged)
+{
+    KtGeLineSeg3d segment(P(0, 0, 0), P(1, 0, 0));
+    const KtGeLineSeg3d other(P(5, 5, 5), P(6, 6, 6));
+    double p1 = 3;
+    double p2 = 4;
+    bool ok = true;
+    segment.set(other, other, p1, p2, ok);
+    EXPECT_TRUE(segment.isEqualTo(KtGeLineSeg3d(P(0, 0, 0), P(1, 0, 0))));
+    EXPECT_EQ(p1, 3.0);
+    EXPECT_EQ(p2, 4.0);
+    EXPECT_TRUE(ok);
+}
