@@ -5,6 +5,8 @@
 #include "KtGePoint2d.h"
 #include "PvGeometryExport.h"
 
+#include <cmath>
+
 /// How much of a hull is built: 0 convex, 1 smart (the control polygon serves as hull), any
 /// other value simple (control points only).
 enum HULLTYPE : int {
@@ -18,6 +20,15 @@ enum HULLTYPE : int {
 class PVGEOMETRY_EXPORT KtHULLBOX
 {
 public:
+    /// No arrays, split limit -1, depth 0, the global point tolerance; the box stays empty
+    /// until BuildAuxiData.
+    KtHULLBOX();
+
+    /// Pool window: arrays taken while it is open vanish with the pools at the last end.
+    static void BeginPoolAllo();
+    static void EndPoolAllo();
+    static bool IsUsingPool();
+
     /// Gives the hull fresh empty hull-point and control-point arrays (pool or heap); null when
     /// a pool cannot supply one.
     KtArray<KtGePoint2d> *Alloc();
@@ -56,4 +67,20 @@ public:
 /// Flatness measure of a control polygon (a length); a negated squared length marks a straight
 /// cubic piece. Shared by the planar and the spatial hulls.
 template <class PointArray>
-double GetMaxLenSqdOfCtrlPts(const PointArray &points);
+double GetMaxLenSqdOfCtrlPts(const PointArray &points)
+{
+    const int n = points.length();
+    double greatest = -1.0;
+    for (int i = 0; i + 2 < n; ++i) {
+        const double d = ((points[i] - points[i + 1]) - (points[i + 1] - points[i + 2])).lengthSqrd();
+        if (d > greatest) {
+            greatest = d;
+        } else if (n == 4 && greatest - d <= 1e-10 && points[0].isEqualTo(points[1])
+                   && points[2].isEqualTo(points[3])) {
+            // A cubic with doubled ends is a straight piece: the negated square tells the
+            // caller not to halve it.
+            return -greatest;
+        }
+    }
+    return std::sqrt(greatest);
+}

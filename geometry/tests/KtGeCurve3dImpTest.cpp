@@ -4,11 +4,16 @@
 #include "../src/KtGeBoundBlock3dImp.h"
 #include "../src/KtGeCurveIntData.h"
 #include "../src/KtGeImpInterval.h"
+#include "../src/KtGeLine3dImp.h"
+#include "../src/KtGeLineSeg3dImp.h"
 #include "../src/KtGePlaneImp.h"
 #include "../src/KtGePointOnCurve3dImp.h"
+#include "../src/KtGePolyline3dImp.h"
 #include "../src/KtGePosition3dImp.h"
+#include "KtGeEntity3d.h"
 #include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,18 @@ public:
         data.addIntPoint(raw(0.5), 0.5, 0.25, KtGe::kXConfigUndetermined,
                          KtGe::kXConfigUndetermined, tol.pointTol());
         return true;
+    }
+
+    // The image is this kind moved by the projection, so the driver's planar step still runs
+    // on it; it keeps the same parameters.
+    KtGeEntity3d *project(const KtGePlaneImp &plane, const KtGeVector3d &dir,
+                          const KtGeTol &) const override
+    {
+        KtGeMatrix3d flatten;
+        flatten.setToProjection(KtGePlane(plane.pointOnPlane(), plane.normal()), dir);
+        KtGeImpEntity3d *image = copy();
+        image->transformBy(flatten);
+        return new KtGeEntity3d(image);
     }
 
     bool m_degenerate = false;
@@ -578,4 +595,356 @@ TEST(KtGeCurve3dImp, ConvexHullOfPoints)
     single.append(KtGePoint2d(3, 4));
     EXPECT_EQ(KtGeCurve3dImp::MakeConvexHull(single), -DBL_MAX);
     EXPECT_EQ(single.length(), 1);
+}
+
+namespace {
+
+// The fake curved kinds record their own point at parameter 0.5 when they intersect; these are
+// the points the driver must carry back. helixAt(0.5) is the helix's point there.
+KtGePoint3d helixAt(double t)
+{
+    return KtGePoint3d(std::cos(t), std::sin(t), 0.2 * t);
+}
+
+KtGeMatrix3d rotation(double angle, const KtGeVector3d &axis, const KtGePoint3d &center)
+{
+    KtGeMatrix3d m;
+    m.setToRotation(angle, axis, center);
+    return m;
+}
+
+KtGeMatrix3d translation(const KtGeVector3d &v)
+{
+    KtGeMatrix3d m;
+    m.setToTranslation(v);
+    return m;
+}
+
+void expectOnePoint(const KtGeCurveIntData &data, const KtGePoint3d &point, double param1,
+                    double param2)
+{
+    ASSERT_EQ(data.m_points.length(), 1);
+    EXPECT_TRUE(data.m_points[0].isEqualTo(point, looseTol(1.e-7)))
+            << data.m_points[0].x << " " << data.m_points[0].y << " " << data.m_points[0].z;
+    double p1 = -1.0;
+    double p2 = -1.0;
+    data.getIntParams(0, p1, p2);
+    EXPECT_NEAR(p1, param1, kEps);
+    EXPECT_NEAR(p2, param2, kEps);
+    KtGe::KtGeXConfig c1 = static_cast<KtGe::KtGeXConfig>(0);
+    KtGe::KtGeXConfig c2 = static_cast<KtGe::KtGeXConfig>(0);
+    data.getIntConfigs(0, c1, c2);
+    EXPECT_EQ(c1, KtGe::kXConfigUndetermined);
+    EXPECT_EQ(c2, KtGe::kXConfigUndetermined);
+}
+
+} // namespace
+
+TEST(KtGeCurve3dImp, ApparentIntersectionTracesBackOntoTheFirstCurve)
+{
+    // Skew segments seen from above cross over (1, 1): the first one is there at height 1.
+    KtGeLineSeg3dImp rising(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 2, 2));
+    KtGeLineSeg3dImp high(KtGePoint3d(0, 2, 5), KtGePoint3d(2, 0, 5));
+    KtGeCurveIntData data;
+    bool coplanar = true;
+    ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(rising, high, KtGeVector3d(0, 0, 2),
+                                                        data, coplanar));
+    EXPECT_FALSE(coplanar);
+    expectOnePoint(data, KtGePoint3d(1, 1, 1), 0.0, 0.0);
+
+    // A segment's own plane is upright here (its normal is horizontal), so the sight line
+    // along Z runs in it and the point is carried across onto the segment instead.
+    KtGeLineSeg3dImp flat(KtGePoint3d(0, 0, 1), KtGePoint3d(2, 2, 1));
+    KtGeCurveIntData edgeOn;
+    ASSERT_TRUE(KtGeCurve3dImp::TracePointBackToSimpleCrv(KtGePoint3d(1, 1, 7),
+                                                          KtGeVector3d(0, 0, 1), flat, edgeOn));
+    ASSERT_EQ(edgeOn.m_points.length(), 1);
+    EXPECT_TRUE(flat.isOn(edgeOn.m_points[0], looseTol(1.e-7)));
+
+    // Curved kinds: a tilted arc (planar) and a helix (not planar), seen along Z and along a
+    // slanted direction; the crossing is the image of the first curve's point at 0.5.
+    struct Case
+    {
+        const char *name;
+        Shape shape;
+        KtGeMatrix3d place;
+        KtGeVector3d dir;
+    };
+    const Case cases[] = {
+        {"tilted arc, along z", Shape::Circle,
+         rotation(M_PI / 4.0, KtGeVector3d::kXAxis, KtGePoint3d::kOrigin), {0, 0, 1}},
+        {"tilted arc, slanted", Shape::Circle,
+         rotation(M_PI / 4.0, KtGeVector3d::kXAxis, KtGePoint3d::kOrigin), {1, 0.5, 2}},
+        {"helix, along z", Shape::Helix, KtGeMatrix3d(), {0, 0, 1}},
+        {"helix, along x", Shape::Helix, KtGeMatrix3d(), {1, 0, 0}},
+        {"helix, slanted", Shape::Helix, translation({0.5, -1, 2}), {1, 1, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCurve first(c.shape, KtGeInterval(0.0, M_PI));
+        first.transformBy(c.place);
+        first.m_recordsHalf = true;
+        TestCurve second(Shape::Line, KtGeInterval(-1.0, 1.0));
+        KtGeCurveIntData result;
+        ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(first, second, c.dir, result,
+                                                            coplanar));
+        expectOnePoint(result, first.evalPoint(0.5), 0.0, 0.0);
+    }
+}
+
+TEST(KtGeCurve3dImp, SpatialCurvesMeetWhereBothPassTheVertical)
+{
+    // Two helices: the second turned about the vertical through the first's point at 0.5
+    // shares that point; lifted by 1 it passes above it.
+    struct Case
+    {
+        const char *name;
+        KtGeMatrix3d place;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"turned", rotation(kHalfPi, KtGeVector3d::kZAxis, helixAt(0.5)), true},
+        {"lifted", translation({0, 0, 1}), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCurve first(Shape::Helix, KtGeInterval(0.0, M_PI));
+        TestCurve second(Shape::Helix, KtGeInterval(0.0, M_PI));
+        first.m_recordsHalf = true;
+        second.transformBy(c.place);
+        KtGePlaneImp plane;
+        ASSERT_FALSE(second.isPlanar(plane));
+        KtGeCurveIntData data;
+        bool coplanar = true;
+        EXPECT_EQ(KtGeCurve3dImp::Crv3dintersectWithCrv3d(first, second, KtGeVector3d(), data,
+                                                          coplanar),
+                  c.meets);
+        EXPECT_FALSE(coplanar);
+        if (c.meets) {
+            // Checked against the second curve at the widened tolerance, which it records.
+            expectOnePoint(data, helixAt(0.5), 0.5, 0.0);
+            EXPECT_NEAR(data.m_tolerances[0], 1000.0 * KtGeContext::gTol.pointTol(), 1.e-15);
+        } else {
+            EXPECT_EQ(data.m_points.length(), 0);
+        }
+    }
+}
+
+TEST(KtGeCurve3dImp, PlanarCurveMeetsASpatialOneInItsPlane)
+{
+    // An arc at the helix's height at 0.5 holds the helix's point there. The planar curve's
+    // parameter is kept, whichever side it is on.
+    TestCurve arc(Shape::Circle, KtGeInterval(0.0, M_PI));
+    arc.transformBy(translation({0, 0, 0.1}));
+    TestCurve helix(Shape::Helix, KtGeInterval(0.0, M_PI));
+    arc.m_recordsHalf = true;
+    helix.m_recordsHalf = true;
+
+    KtGeCurveIntData data;
+    bool coplanar = true;
+    ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(arc, helix, KtGeVector3d(), data,
+                                                        coplanar));
+    EXPECT_FALSE(coplanar);
+    expectOnePoint(data, helixAt(0.5), 0.5, 0.0);
+
+    KtGeCurveIntData reversed;
+    ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(helix, arc, KtGeVector3d(), reversed,
+                                                        coplanar));
+    expectOnePoint(reversed, helixAt(0.5), 0.0, 0.25);
+
+    // Lifted away from the helix's point, nothing survives the check on the helix.
+    arc.transformBy(translation({0, 0, 0.5}));
+    KtGeCurveIntData none;
+    EXPECT_FALSE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(arc, helix, KtGeVector3d(), none,
+                                                         coplanar));
+    EXPECT_EQ(none.m_points.length(), 0);
+}
+
+TEST(KtGeCurve3dImp, CurvesInCrossingPlanesMeetOnTheCommonLine)
+{
+    // A flat arc and the same arc stood up about the diameter through its point at 0.5.
+    const KtGePoint3d half(std::cos(0.5), std::sin(0.5), 0.0);
+    TestCurve flat(Shape::Circle, KtGeInterval(0.0, M_PI));
+    TestCurve upright(Shape::Circle, KtGeInterval(0.0, M_PI));
+    upright.transformBy(rotation(kHalfPi, half.asVector(), KtGePoint3d::kOrigin));
+    flat.m_recordsHalf = true;
+    KtGeCurveIntData data;
+    bool coplanar = true;
+    ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(flat, upright, KtGeVector3d(), data,
+                                                        coplanar));
+    EXPECT_FALSE(coplanar);
+    expectOnePoint(data, half, 0.5, 0.0);
+
+    // A planar polyline pierced by a segment: the segment meets the plane on an edge, or
+    // inside the outline where the polyline is not.
+    KtArray<KtGePoint3d> vertices;
+    for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0), KtGePoint3d(2, 2, 0)})
+        vertices.append(p);
+    const KtGePolyline3dImp corner(vertices);
+    struct Case
+    {
+        const char *name;
+        KtGePoint3d from, to;
+        bool meets;
+        KtGePoint3d at;
+    };
+    const Case cases[] = {
+        {"on an edge", {1, 0, -1}, {1, 0, 1}, true, {1, 0, 0}},
+        {"slanted onto a vertex", {1, 1, -1}, {3, -1, 1}, true, {2, 0, 0}},
+        {"inside the outline", {1.5, 0.5, -1}, {1.5, 0.5, 1}, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtGeLineSeg3dImp pin(c.from, c.to);
+        for (bool pinFirst : {false, true}) {
+            KtGeCurveIntData result;
+            const KtGeCurve3dImp &first = pinFirst ? static_cast<const KtGeCurve3dImp &>(pin)
+                                                   : corner;
+            const KtGeCurve3dImp &second = pinFirst ? static_cast<const KtGeCurve3dImp &>(corner)
+                                                    : pin;
+            EXPECT_EQ(KtGeCurve3dImp::Crv3dintersectWithCrv3d(first, second, KtGeVector3d(),
+                                                              result, coplanar),
+                      c.meets);
+            if (c.meets)
+                expectOnePoint(result, c.at, 0.0, 0.0);
+        }
+    }
+}
+
+TEST(KtGeCurve3dImp, ReverseProjectFindsTheCurveBehindAPoint)
+{
+    const KtGeLineSeg3dImp seg(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0));
+    const KtGePlaneImp screen(KtGePoint3d::kOrigin, KtGeVector3d::kZAxis);
+    struct Case
+    {
+        const char *name;
+        KtGePoint3d seen;
+        double param;
+    };
+    const Case cases[] = {
+        {"behind", {1, 0, 9}, 0.25},
+        // Nothing behind the point: the element of the interval, here its upper bound.
+        {"missed", {1, 3, 9}, 1.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtGeLineSeg3dImp other(c.seen, c.seen + KtGeVector3d(1, 0, 0));
+        const KtGePointOnCurve3dImp onOther(other, 0.0);
+        KtGePointOnCurve3dImp result;
+        seg.reverseProject(onOther, screen, KtGeVector3d(0, 0, -1), result);
+        EXPECT_EQ(result.curve(), &seg);
+        EXPECT_NEAR(result.parameter(), c.param, kEps);
+    }
+}
+
+namespace {
+
+// The shipped linear kinds inherit the do-nothing two-curve closest point and project to
+// unbounded lines; this segment projects to a segment and finds where two carriers cross.
+class CrossingSeg : public KtGeLineSeg3dImp
+{
+public:
+    CrossingSeg(const KtGePoint3d &from, const KtGePoint3d &to) : KtGeLineSeg3dImp(from, to) {}
+    KtGeImpEntity3d *copy() const override { return new CrossingSeg(*this); }
+    KtGeEntity3d *project(const KtGePlaneImp &plane, const KtGeVector3d &dir,
+                          const KtGeTol &tol) const override
+    {
+        KtGePoint3d from;
+        KtGePoint3d to;
+        if (!plane.project(startPoint(), dir, from, tol) || !plane.project(endPoint(), dir, to, tol))
+            return nullptr;
+        return new KtGeEntity3d(new CrossingSeg(from, to));
+    }
+    void getClosestPointTo(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &onThis,
+                           KtGePointOnCurve3dImp &onOther, const KtGeTol &tol) const override
+    {
+        const auto &other = static_cast<const KtGeLinearEnt3dImp &>(curve);
+        KtGePoint3d meet;
+        if (!KtGeLinearEnt3dImp::intersectWith(other, meet, tol))
+            return;
+        onThis.setCurve(*this);
+        onThis.setParameter(paramOf(meet, tol));
+        onOther.setCurve(curve);
+        onOther.setParameter(other.paramOf(meet, tol));
+    }
+    using KtGeLineSeg3dImp::getClosestPointTo;
+};
+
+} // namespace
+
+TEST(KtGeCurve3dImp, ProjectedClosestPointsOfTwoCurves)
+{
+    // Seen from above the segments cross at (0.5, 0); the answers lie behind the crossing.
+    struct Case
+    {
+        const char *name;
+        KtGeVector3d dir;
+        KtGePoint3d onLow, onHigh;
+        double paramLow, paramHigh;
+    };
+    const Case cases[] = {
+        {"along z", {0, 0, 3}, {0.5, 0, 0}, {0.5, 0, 5}, 0.25, 0.5},
+        // Slanted: five up is one back in x, so the low segment's point lies one further on.
+        {"slanted", {-1, 0, 5}, {1.5, 0, 0}, {0.5, 0, 5}, 0.75, 0.5},
+    };
+    const CrossingSeg low(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0));
+    const CrossingSeg high(KtGePoint3d(0.5, -1, 5), KtGePoint3d(0.5, 1, 5));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGePointOnCurve3dImp onLow;
+        KtGePointOnCurve3dImp onHigh;
+        low.getProjClosestPointTo(high, c.dir, onLow, onHigh);
+        EXPECT_EQ(onLow.curve(), &low);
+        EXPECT_EQ(onHigh.curve(), &high);
+        EXPECT_NEAR(onLow.parameter(), c.paramLow, kEps);
+        EXPECT_NEAR(onHigh.parameter(), c.paramHigh, kEps);
+        KtGePoint3d other;
+        EXPECT_TRUE(low.projClosestPointTo(high, c.dir, other).isEqualTo(c.onLow));
+        EXPECT_TRUE(other.isEqualTo(c.onHigh));
+    }
+}
+
+TEST(KtGeCurve3dImp, AreaOfThePolylineApproximation)
+{
+    // Whole turns enclose pi; from 0 to pi/2 the loop closes along the chord: pi/4 - 1/2.
+    struct Case
+    {
+        const char *name;
+        KtGeMatrix3d place;
+        double from, to;
+        double area;
+    };
+    const Case cases[] = {
+        {"full circle, equal bounds", KtGeMatrix3d(), 0.0, 0.0, M_PI},
+        {"full circle, whole range", KtGeMatrix3d(), 0.0, 2.0 * M_PI, M_PI},
+        {"quarter", KtGeMatrix3d(), 0.0, kHalfPi, M_PI / 4.0 - 0.5},
+        {"tilted quarter", rotation(1.0, KtGeVector3d(1, 2, 3), KtGePoint3d(1, 1, 1)), 0.0,
+         kHalfPi, M_PI / 4.0 - 0.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCurve circle(Shape::Circle, KtGeInterval(0.0, 2.0 * M_PI));
+        circle.transformBy(c.place);
+        double value = -1.0;
+        ASSERT_TRUE(circle.area(c.from, c.to, value, looseTol(1.e-7)));
+        EXPECT_NEAR(std::fabs(value), c.area, 1.e-5);
+    }
+    TestCurve helix(Shape::Helix, KtGeInterval(0.0, 2.0 * M_PI));
+    double value = -1.0;
+    EXPECT_FALSE(helix.area(0.0, 1.0, value, looseTol(1.e-7)));
+}
+
+TEST(KtGeCurve3dImp, IsLinearFollowsThePolylineApproximation)
+{
+    TestCurve line(Shape::Line, KtGeInterval(0.0, 3.0));
+    line.transformBy(translation({0, 0, 4}));
+    KtGeLinearEnt3dImp carrier;
+    ASSERT_TRUE(line.isLinear(carrier));
+    EXPECT_TRUE(carrier.direction().isParallelTo(KtGeVector3d(1, 2, 0)));
+    EXPECT_TRUE(carrier.isOn(KtGePoint3d(10, 20, 4)));
+
+    TestCurve arc(Shape::Circle, KtGeInterval(0.0, 0.1));
+    EXPECT_FALSE(arc.isLinear(carrier));
+    TestCurve unbounded(Shape::Line, KtGeInterval());
+    EXPECT_FALSE(unbounded.isLinear(carrier));
 }

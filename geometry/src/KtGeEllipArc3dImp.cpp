@@ -1,0 +1,980 @@
+// Elliptical arc implementation: data, construction, evaluation, predicates, measures and
+// sampling.
+#include "KtGeEllipArc3dImp.h"
+
+#include "AuxiGefun.h"
+#include "KtGeInterval.h"
+#include "KtGeLinearEnt3dImp.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePlanarEntImp.h"
+#include "KtGePlaneImp.h"
+#include "KtGePointOnCurve3dImp.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+// Lengths at or below this are treated as zero when making axes unit.
+constexpr double kTiny = 1e-300;
+
+// Polar angle of (x, y) in [0, 2π).
+double polarAngle(double x, double y)
+{
+    double a = std::atan2(y, x);
+    if (a < 0.0)
+        a += kTwoPi;
+    if (a >= kTwoPi)
+        a = 0.0;
+    return a;
+}
+
+// Moves angle by whole turns into [base, base + 2π).
+double wrapFrom(double angle, double base)
+{
+    double d = angle - base;
+    d -= std::floor(d / kTwoPi) * kTwoPi;
+    if (d >= kTwoPi)
+        d = 0.0;
+    return base + d;
+}
+
+// The included angle for a start and an end by the angle rule: end moved up by whole turns
+// until it is not below the start, then whole turns taken off while more than a hair remains.
+double includedAngle(double start, double end)
+{
+    double w = end - start;
+    if (!std::isfinite(w))
+        return 0.0;
+    if (w < 0.0)
+        w += std::ceil(-w / kTwoPi) * kTwoPi;
+    if (w > kTwoPi + 1e-10) {
+        w -= std::floor((w - kTwoPi - 1e-10) / kTwoPi) * kTwoPi;
+        while (w > kTwoPi + 1e-10)
+            w -= kTwoPi;
+    }
+    return w;
+}
+
+// A parameter brought into [0, 2π); a non-finite value becomes 0.
+double toFirstTurn(double t)
+{
+    if (!std::isfinite(t))
+        return 0.0;
+    double r = t - std::floor(t / kTwoPi) * kTwoPi;
+    return (r >= kTwoPi || r < 0.0) ? 0.0 : r;
+}
+
+// Unit copy and length of v (0 and v unchanged when too short).
+void splitLength(const KtGeVector3d &v, KtGeVector3d &unit, double &len)
+{
+    len = v.length();
+    unit = len > kTiny ? v * (1.0 / len) : v;
+    if (len <= kTiny)
+        len = 0.0;
+}
+
+KtGe::ErrorCondition condition(int value)
+{
+    return static_cast<KtGe::ErrorCondition>(value);
+}
+
+} // namespace
+
+double maxArcStepAngle(double relChordHeight)
+{
+    if (relChordHeight <= 0.0)
+        return kPi / 16.0;
+    if (relChordHeight < 5e-6)
+        return kTwoPi / 1000.0;
+    if (relChordHeight >= 2.0)
+        return kPi / 2.0;
+    double step = 2.0 * std::acos(1.0 - relChordHeight);
+    return step > kPi / 4.0 ? kPi / 4.0 : step;
+}
+
+unsigned int getArcSegs(double sweep, double approxEps, double radius)
+{
+    if (radius == 0.0 || !std::isfinite(sweep))
+        return 0;
+    double n = std::ceil(std::fabs(sweep) / maxArcStepAngle(approxEps / radius));
+    return n > 4294967295.0 ? 4294967295u : static_cast<unsigned int>(n);
+}
+
+// Construction ---------------------------------------------------------------------------------
+
+KtGeEllipArc3dImp::KtGeEllipArc3dImp()
+    : m_center(0.0, 0.0, 0.0),
+      m_majorAxis(1.0, 0.0, 0.0),
+      m_minorAxis(0.0, 1.0, 0.0),
+      m_majorRadius(1.0),
+      m_minorRadius(1.0),
+      m_startAngle(0.0),
+      m_includedAngle(kTwoPi)
+{
+    // A bare arc (one made without a facade) still answers as an elliptical arc.
+    setEntityType(*this, KtGe::kEntity3d, KtGe::kEllipArc3d);
+}
+
+KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGeEllipArc3dImp &source) = default;
+
+KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGePoint3d &center, const KtGeVector3d &majorAxis,
+                                     const KtGeVector3d &minorAxis, double majorRadius,
+                                     double minorRadius)
+    : KtGeEllipArc3dImp()
+{
+    set(center, majorAxis, minorAxis, majorRadius, minorRadius);
+}
+
+KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGePoint3d &center, const KtGeVector3d &majorAxis,
+                                     const KtGeVector3d &minorAxis, double majorRadius,
+                                     double minorRadius, double startAngle, double endAngle)
+    : KtGeEllipArc3dImp()
+{
+    // Construction snaps a sweep below 1e-6 to an empty arc; setAngles keeps it.
+    if (std::fabs(endAngle - startAngle) <= 1e-6)
+        endAngle = startAngle;
+    set(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle, endAngle);
+}
+
+KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGePoint3d &p1, const KtGePoint3d &p2,
+                                     const KtGePoint3d &p3)
+    : KtGeEllipArc3dImp()
+{
+    m_majorAxis = KtGeVector3d(0.0, 0.0, 0.0);
+    m_minorAxis = KtGeVector3d(0.0, 0.0, 0.0);
+    m_majorRadius = m_minorRadius = m_startAngle = m_includedAngle = 0.0;
+    KtGe::ErrorCondition ignored;
+    set(p1, p2, p3, ignored);
+}
+
+KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGePoint3d &center, const KtGeVector3d &normal,
+                                     double radius)
+    : KtGeEllipArc3dImp()
+{
+    // A full circle in the plane of the normal; axes derived as the circular-arc facade does.
+    KtGeVector3d perp = normal.perpVector();
+    set(center, perp.normal(), normal.crossProduct(perp).normal(), radius, radius);
+}
+
+KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGePoint3d &center, const KtGeVector3d &normal,
+                                     const KtGeVector3d &refVec, double radius,
+                                     double startAngle, double endAngle)
+    : KtGeEllipArc3dImp()
+{
+    set(center, normal, refVec, radius, startAngle, endAngle);
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::operator=(const KtGeEllipArc3dImp &source)
+{
+    if (this != &source) {
+        KtGeCurve3dImp::operator=(source);
+        m_center = source.m_center;
+        m_majorAxis = source.m_majorAxis;
+        m_minorAxis = source.m_minorAxis;
+        m_majorRadius = source.m_majorRadius;
+        m_minorRadius = source.m_minorRadius;
+        m_startAngle = source.m_startAngle;
+        m_includedAngle = source.m_includedAngle;
+    }
+    return *this;
+}
+
+KtGeEllipArc3dImp::~KtGeEllipArc3dImp() = default;
+
+KtGeImpEntity3d *KtGeEllipArc3dImp::copy() const
+{
+    return new KtGeEllipArc3dImp(*this);
+}
+
+bool KtGeEllipArc3dImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &tol) const
+{
+    if (other.type() != type())
+        return false;
+    const auto *arc = dynamic_cast<const KtGeEllipArc3dImp *>(&other);
+    if (!arc)
+        return false;
+    return m_center.isEqualTo(arc->m_center, tol) && m_majorAxis.isEqualTo(arc->m_majorAxis, tol) &&
+           std::fabs(m_majorRadius - arc->m_majorRadius) <= tol.vectorTol() &&
+           m_minorAxis.isEqualTo(arc->m_minorAxis, tol) &&
+           std::fabs(m_minorRadius - arc->m_minorRadius) <= tol.vectorTol() &&
+           std::fabs(m_startAngle - arc->m_startAngle) <= tol.pointTol() &&
+           std::fabs(m_includedAngle - arc->m_includedAngle) <= tol.pointTol();
+}
+
+KtGeImpEntity3d &KtGeEllipArc3dImp::transformBy(const KtGeMatrix3d &xform)
+{
+    m_center.transformBy(xform);
+    KtGeVector3d a = xform * (m_majorAxis * m_majorRadius);
+    KtGeVector3d b = xform * (m_minorAxis * m_minorRadius);
+    if (a.length() < b.length()) {
+        // The longer semi-axis stays the major one; the curve is unchanged by the quarter shift.
+        KtGeVector3d oldA = a;
+        a = b;
+        b = -oldA;
+        m_startAngle -= kPi / 2.0;
+        if (m_startAngle < 0.0)
+            m_startAngle += kTwoPi;
+    }
+    splitLength(a, m_majorAxis, m_majorRadius);
+    splitLength(b, m_minorAxis, m_minorRadius);
+    return *this;
+}
+
+bool KtGeEllipArc3dImp::isOn(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    if (point.isEqualTo(startPoint(), tol) || point.isEqualTo(endPoint(), tol))
+        return true;
+    double t = paramOf(point, KtGeContext::gTol);
+    if (t < m_startAngle || t > endAng())
+        return false;
+    return evalPoint(t).isEqualTo(point, tol);
+}
+
+void KtGeEllipArc3dImp::getInterval(KtGeInterval &range) const
+{
+    range.set(m_startAngle, endAng());
+}
+
+void KtGeEllipArc3dImp::getInterval(KtGeInterval &range, KtGePoint3d &startPt,
+                                    KtGePoint3d &endPt) const
+{
+    getInterval(range);
+    startPt = startPoint();
+    endPt = endPoint();
+}
+
+KtGeCurve3dImp &KtGeEllipArc3dImp::reverseParam()
+{
+    double s = m_startAngle;
+    double e = endAng();
+    m_majorAxis = -m_majorAxis;
+    setAngles(kPi - e, kPi - s);
+    return *this;
+}
+
+KtGeCurve3dImp &KtGeEllipArc3dImp::setInterval()
+{
+    m_startAngle = 0.0;
+    m_includedAngle = kTwoPi;
+    return *this;
+}
+
+bool KtGeEllipArc3dImp::setInterval(const KtGeInterval &range)
+{
+    if (!range.isBounded())
+        return false;
+    double lower = 0.0;
+    double upper = 0.0;
+    range.getBounds(lower, upper);
+    setAngles(lower, upper);
+    return true;
+}
+
+double KtGeEllipArc3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &) const
+{
+    // Coordinates in the (possibly oblique) frame of the two semi-axes, seen along the normal.
+    KtGeVector3d A = m_majorAxis * m_majorRadius;
+    KtGeVector3d B = m_minorAxis * m_minorRadius;
+    KtGeVector3d d = point - m_center;
+    double aa = A.dotProduct(A);
+    double ab = A.dotProduct(B);
+    double bb = B.dotProduct(B);
+    double det = aa * bb - ab * ab;
+    if (!(std::fabs(det) > kTiny))
+        return m_startAngle;
+    double da = d.dotProduct(A);
+    double db = d.dotProduct(B);
+    double x = (da * bb - db * ab) / det;
+    double y = (db * aa - da * ab) / det;
+    if (KtGeVector3d(x, y, 0.0).isZeroLength(KtGeContext::gTol))
+        return m_startAngle;
+    double theta = polarAngle(x, y);
+    if (!std::isfinite(m_startAngle))
+        return theta;
+    if (m_startAngle > theta)
+        theta += std::ceil((m_startAngle - theta) / kTwoPi) * kTwoPi;
+    double e = endAng();
+    if (e < theta)
+        theta -= std::ceil((theta - e) / kTwoPi) * kTwoPi;
+    return theta;
+}
+
+bool KtGeEllipArc3dImp::isClosed(const KtGeTol &tol) const
+{
+    return std::fabs(m_includedAngle - kTwoPi) * std::max(m_majorRadius, m_minorRadius) <=
+           tol.pointTol();
+}
+
+bool KtGeEllipArc3dImp::isPlanar(KtGePlaneImp &plane, const KtGeTol &) const
+{
+    getPlane(plane);
+    return true;
+}
+
+bool KtGeEllipArc3dImp::isLinear(KtGeLinearEnt3dImp &, const KtGeTol &) const
+{
+    return false;
+}
+
+bool KtGeEllipArc3dImp::isPeriodic(double &period) const
+{
+    period = kTwoPi;
+    return isClosed(KtGeContext::gTol);
+}
+
+bool KtGeEllipArc3dImp::isDegenerate(KtGe::EntityId &degenerateType, const KtGeTol &tol) const
+{
+    return KtGeCurve3dImp::isDegenerate(degenerateType, tol);
+}
+
+bool KtGeEllipArc3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity, const KtGeTol &tol) const
+{
+    degenerateEntity = nullptr;
+    KtGeVector3d A = m_majorAxis * m_majorRadius;
+    KtGeVector3d B = m_minorAxis * m_minorRadius;
+    bool zeroA = A.isZeroLength(tol);
+    bool zeroB = B.isZeroLength(tol);
+    if ((zeroA && zeroB) || m_includedAngle <= tol.pointTol()) {
+        degenerateEntity = new KtGePointOnCurve3dImp(*this, m_startAngle);
+        return true;
+    }
+    if (!zeroA && !zeroB)
+        return false;
+
+    // The arc has collapsed onto the remaining semi-axis: report the stretch of it that the arc
+    // covers. The ends are scaled by the remaining radius so the segment holds the arc's points.
+    KtGeVector3d axis = zeroA ? m_minorAxis : m_majorAxis;
+    double radius = zeroA ? m_minorRadius : m_majorRadius;
+    double lo = 0.0;
+    double hi = 0.0;
+    if (isClosed(tol)) {
+        lo = -radius;
+        hi = radius;
+    } else {
+        double s = m_startAngle;
+        double e = endAng();
+        AUXI_GE_FUN::NormAng(&s, &e);
+        auto along = [&](double t) { return radius * (zeroA ? std::sin(t) : std::cos(t)); };
+        lo = std::min(along(s), along(e));
+        hi = std::max(along(s), along(e));
+        // Extremes strictly inside the range replace an end.
+        const double maxAt = zeroA ? kPi / 2.0 : kTwoPi;
+        const double minAt = zeroA ? 3.0 * kPi / 2.0 : kPi;
+        for (double turn = 0.0; turn <= kTwoPi; turn += kTwoPi) {
+            if (maxAt + turn > s && maxAt + turn < e)
+                hi = radius;
+            if (minAt + turn > s && minAt + turn < e)
+                lo = -radius;
+        }
+    }
+    KtGePoint3d first = m_center + axis * lo;
+    KtGePoint3d second = m_center + axis * hi;
+    degenerateEntity = new KtGeLinearEnt3dImp(first, second - first, true, true);
+    return true;
+}
+
+bool KtGeEllipArc3dImp::hasStartPoint(KtGePoint3d &startPt) const
+{
+    startPt = startPoint();
+    return true;
+}
+
+bool KtGeEllipArc3dImp::hasEndPoint(KtGePoint3d &endPt) const
+{
+    endPt = endPoint();
+    return true;
+}
+
+KtGePoint3d KtGeEllipArc3dImp::evalPoint(double param) const
+{
+    return m_center + m_majorAxis * (m_majorRadius * std::cos(param)) +
+           m_minorAxis * (m_minorRadius * std::sin(param));
+}
+
+KtGePoint3d KtGeEllipArc3dImp::evalPoint(double param, int numDeriv,
+                                         KtArray<KtGeVector3d> &derivArray) const
+{
+    if (numDeriv < 0)
+        numDeriv = 0;
+    derivArray.setLogicalLength(numDeriv);
+    double s = std::sin(param);
+    double c = std::cos(param);
+    KtGeVector3d A = m_majorAxis * m_majorRadius;
+    KtGeVector3d B = m_minorAxis * m_minorRadius;
+    for (int k = 1; k <= numDeriv; ++k) {
+        switch (k % 4) {
+        case 1: derivArray[k - 1] = -s * A + c * B; break;
+        case 2: derivArray[k - 1] = -c * A - s * B; break;
+        case 3: derivArray[k - 1] = s * A - c * B; break;
+        default: derivArray[k - 1] = c * A + s * B; break;
+        }
+    }
+    return m_center + c * A + s * B;
+}
+
+// Appended operations ---------------------------------------------------------------------------
+
+// Stand-in until the arc/plane computation exists: no point on the plane is computed.
+KtGePoint3d KtGeEllipArc3dImp::closestPointToPlane(const KtGePlanarEntImp &, KtGePoint3d &,
+                                                   const KtGeTol &) const
+{
+    return startPoint();
+}
+
+// Stand-in until the arc/line intersection exists.
+bool KtGeEllipArc3dImp::intersectWith(const KtGeLinearEnt3dImp &, int &numInt, KtGePoint3d &,
+                                      KtGePoint3d &, const KtGeTol &) const
+{
+    numInt = 0;
+    return false;
+}
+
+// Stand-in until the arc/plane intersection exists.
+bool KtGeEllipArc3dImp::intersectWith(const KtGePlanarEntImp &, int &numInt, KtGePoint3d &,
+                                      KtGePoint3d &, const KtGeTol &) const
+{
+    numInt = 0;
+    return false;
+}
+
+// Stand-in until the projected arc/line intersection exists.
+bool KtGeEllipArc3dImp::projIntersectWith(const KtGeLinearEnt3dImp &, const KtGeVector3d &,
+                                          int &numInt, KtGePoint3d &, KtGePoint3d &,
+                                          KtGePoint3d &, KtGePoint3d &, const KtGeTol &) const
+{
+    numInt = 0;
+    return false;
+}
+
+void KtGeEllipArc3dImp::getPlane(KtGePlaneImp &plane) const
+{
+    plane.set(m_center, normal());
+}
+
+bool KtGeEllipArc3dImp::isCircular(const KtGeTol &tol) const
+{
+    return std::fabs(m_majorAxis.dotProduct(m_minorAxis)) <= tol.vectorTol() &&
+           std::fabs(m_majorRadius - m_minorRadius) <= tol.pointTol();
+}
+
+bool KtGeEllipArc3dImp::isInside(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    double dist = point.distanceTo(m_center);
+    if (dist <= tol.pointTol())
+        return true;
+    if (std::fabs((point - m_center).dotProduct(normal())) > tol.pointTol())
+        return false;
+    return evalPoint(paramOf(point)).distanceTo(m_center) + tol.pointTol() > dist;
+}
+
+KtGePoint3d KtGeEllipArc3dImp::center() const { return m_center; }
+double KtGeEllipArc3dImp::minorRadius() const { return m_minorRadius; }
+double KtGeEllipArc3dImp::majorRadius() const { return m_majorRadius; }
+KtGeVector3d KtGeEllipArc3dImp::minorAxis() const { return m_minorAxis; }
+KtGeVector3d KtGeEllipArc3dImp::majorAxis() const { return m_majorAxis; }
+
+KtGeVector3d KtGeEllipArc3dImp::normal() const
+{
+    KtGeVector3d n = m_majorAxis.crossProduct(m_minorAxis);
+    double len = n.length();
+    return len > kTiny ? n * (1.0 / len) : m_majorAxis.perpVector();
+}
+
+double KtGeEllipArc3dImp::startAng() const { return m_startAngle; }
+double KtGeEllipArc3dImp::endAng() const { return m_startAngle + m_includedAngle; }
+KtGePoint3d KtGeEllipArc3dImp::startPoint() const { return evalPoint(m_startAngle); }
+KtGePoint3d KtGeEllipArc3dImp::endPoint() const { return evalPoint(endAng()); }
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::setCenter(const KtGePoint3d &center)
+{
+    m_center = center;
+    return *this;
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::setMinorRadius(double radius)
+{
+    m_minorRadius = radius;
+    return *this;
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::setMajorRadius(double radius)
+{
+    m_majorRadius = radius;
+    return *this;
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::setAxes(const KtGeVector3d &majorAxis,
+                                              const KtGeVector3d &minorAxis)
+{
+    m_majorAxis = majorAxis.normal(KtGeContext::gTol);
+    m_minorAxis = minorAxis.normal(KtGeContext::gTol);
+    return *this;
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::setAngles(double startAngle, double endAngle)
+{
+    m_startAngle = startAngle;
+    m_includedAngle = includedAngle(startAngle, endAngle);
+    return *this;
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &center,
+                                          const KtGeVector3d &majorAxis,
+                                          const KtGeVector3d &minorAxis, double majorRadius,
+                                          double minorRadius)
+{
+    m_center = center;
+    setAxes(majorAxis, minorAxis);
+    m_majorRadius = majorRadius;
+    m_minorRadius = minorRadius;
+    m_startAngle = 0.0;
+    m_includedAngle = kTwoPi;
+    return *this;
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &center,
+                                          const KtGeVector3d &majorAxis,
+                                          const KtGeVector3d &minorAxis, double majorRadius,
+                                          double minorRadius, double startAngle,
+                                          double endAngle)
+{
+    m_center = center;
+    setAxes(majorAxis, minorAxis);
+    m_majorRadius = majorRadius;
+    m_minorRadius = minorRadius;
+    return setAngles(startAngle, endAngle);
+}
+
+bool KtGeEllipArc3dImp::isLinear(KtGeLine3dImp &, const KtGeTol &) const
+{
+    return false;
+}
+
+// Setters that are not virtual ------------------------------------------------------------------
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &center, const KtGeVector3d &,
+                                          double radius)
+{
+    m_center = center;
+    m_majorRadius = m_minorRadius = radius;
+    return *this;
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &center, const KtGeVector3d &normal,
+                                          const KtGeVector3d &refVec, double radius,
+                                          double startAngle, double endAngle)
+{
+    m_center = center;
+    m_majorAxis = refVec.normal(KtGeContext::gTol);
+    m_minorAxis = normal.crossProduct(refVec).normal(KtGeContext::gTol);
+    m_majorRadius = m_minorRadius = radius;
+    return setAngles(startAngle, endAngle);
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &p1, const KtGePoint3d &p2,
+                                          const KtGePoint3d &p3, KtGe::ErrorCondition &error)
+{
+    const KtGeTol &gTol = KtGeContext::gTol;
+    error = KtGe::kOk;
+    if (p1.isEqualTo(p2, gTol))
+        error = KtGe::kEqualArg1Arg2;
+    if (p2.isEqualTo(p3, gTol))
+        error = KtGe::kEqualArg2Arg3;
+    if (p3.isEqualTo(p1, gTol))
+        error = KtGe::kEqualArg1Arg3;
+    if (error != KtGe::kOk)
+        return *this;
+
+    KtGeVector3d n = (p2 - p1).normal(gTol).crossProduct((p3 - p2).normal(gTol));
+    if (n.length() <= gTol.vectorTol()) {
+        error = KtGe::kLinearlyDependentArg1Arg2Arg3;
+        return *this;
+    }
+    n = n.normal(gTol);
+
+    if (std::fabs(n.x) <= 1e-10 && std::fabs(n.y) <= 1e-10) {
+        // Parallel to XY: the centre is where the perpendicular bisectors of p1p2 and p2p3 meet.
+        double d1x = p2.x - p1.x, d1y = p2.y - p1.y;
+        double d2x = p3.x - p2.x, d2y = p3.y - p2.y;
+        double m1x = (p1.x + p2.x) / 2.0, m1y = (p1.y + p2.y) / 2.0;
+        double m2x = (p2.x + p3.x) / 2.0, m2y = (p2.y + p3.y) / 2.0;
+        // m1 + s·(−d1y, d1x) = m2 + r·(−d2y, d2x)
+        double det = (-d1y) * d2x - d1x * (-d2y);
+        if (std::fabs(det) <= kTiny) {
+            error = KtGe::kLinearlyDependentArg1Arg2Arg3;
+            return *this;
+        }
+        double rx = m2x - m1x, ry = m2y - m1y;
+        double s = (rx * d2x - ry * (-d2y)) / det;
+        KtGePoint3d c(m1x - s * d1y, m1y + s * d1x, p2.z);
+        bool ccw = d1x * d2y - d1y * d2x > 0.0;
+        KtGeVector3d r1(p1.x - c.x, p1.y - c.y, 0.0);
+        KtGeVector3d r3(p3.x - c.x, p3.y - c.y, 0.0);
+        double angle = std::atan2(r1.x * r3.y - r1.y * r3.x, r1.x * r3.x + r1.y * r3.y);
+        if (ccw && angle <= 0.0)
+            angle += kTwoPi;
+        if (!ccw && angle >= 0.0)
+            angle -= kTwoPi;
+        double radius = r1.length();
+        KtGeVector3d major = r1.normal(gTol);
+        KtGeVector3d minor(-major.y, major.x, 0.0);
+        if (!ccw)
+            minor = -minor;
+        return set(c, major * radius, minor * radius, radius, radius, 0.0, std::fabs(angle));
+    }
+
+    // A tilted plane: solve in the plane's own XY frame, then take the result back. A local
+    // working arc keeps this free of shared state.
+    KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(n);
+    KtGeMatrix3d toWorld = KtGeMatrix3d::planeToWorld(n);
+    KtGePoint3d q1 = p1, q2 = p2, q3 = p3;
+    q1.transformBy(toPlane);
+    q2.transformBy(toPlane);
+    q3.transformBy(toPlane);
+    q2.z = q3.z = q1.z;
+    KtGeEllipArc3dImp flat;
+    KtGe::ErrorCondition flatError = KtGe::kOk;
+    flat.set(q1, q2, q3, flatError);
+    if (flatError != KtGe::kOk) {
+        error = flatError;
+        return *this;
+    }
+    KtGePoint3d c = flat.center();
+    c.z = q1.z;
+    c.transformBy(toWorld);
+    KtGeVector3d ref = flat.majorAxis();
+    KtGeVector3d major = toWorld * KtGeVector3d(ref.x, ref.y, 0.0);
+    KtGeVector3d minor = n.crossProduct(major);
+    double radius = flat.majorRadius();
+    return set(c, major * radius, minor * radius, radius, radius, flat.startAng(), flat.endAng());
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &startPt, const KtGePoint3d &endPt,
+                                          double value, bool valueIsHeight)
+{
+    const KtGeTol &gTol = KtGeContext::gTol;
+    KtGePoint3d s(startPt.x, startPt.y, 0.0);
+    KtGePoint3d e(endPt.x, endPt.y, 0.0);
+    if (s.isEqualTo(e, gTol))
+        throw L"eInvalidInput";
+    KtGeVector3d h = (s - e) * 0.5;
+    double bulge = valueIsHeight ? value / h.length() : value;
+    if (!(std::fabs(bulge) > gTol.vectorTol()))
+        throw L"eInvalidInput";
+    double k = (1.0 / bulge - bulge) / 2.0;
+    KtGeVector3d w = h + KtGeVector3d(-h.y, h.x, 0.0) * k;
+    KtGePoint3d c = s - w;
+    double radius = s.distanceTo(c);
+    KtGeVector3d major = w.normal(gTol);
+    KtGeVector3d minor = KtGeVector3d(-w.y, w.x, 0.0).normal(gTol);
+    if (bulge < 0.0)
+        minor = -minor;
+    return set(c, major * radius, minor * radius, radius, radius, 0.0,
+               4.0 * std::atan(std::fabs(bulge)));
+}
+
+// Stand-in until the fillet construction exists: nothing is found and nothing changes.
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGeCurve3dImp &, const KtGeCurve3dImp &, double,
+                                          double &, double &, bool &success)
+{
+    success = false;
+    return *this;
+}
+
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGeCurve3dImp &, const KtGeCurve3dImp &,
+                                          const KtGeCurve3dImp &, double &, double &, double &,
+                                          bool &)
+{
+    return *this;
+}
+
+void KtGeEllipArc3dImp::orthogonolizeAxes(const KtGeTol &tol)
+{
+    KtGe::ErrorCondition ignored;
+    orthogonolizeAxes(tol, ignored);
+}
+
+void KtGeEllipArc3dImp::orthogonolizeAxes(const KtGeTol &tol, KtGe::ErrorCondition &error)
+{
+    const double t = tol.pointTol();
+    KtGeVector3d A = m_majorAxis * m_majorRadius;
+    KtGeVector3d B = m_minorAxis * m_minorRadius;
+    const KtGePoint3d sp = startPoint();
+    const KtGePoint3d ep = endPoint();
+    auto degenerate = [t](const KtGeVector3d &a, const KtGeVector3d &b) {
+        return a.crossProduct(b).lengthSqrd() <= a.lengthSqrd() * b.lengthSqrd() * t * t ||
+               a.lengthSqrd() <= t * t || b.lengthSqrd() <= t * t;
+    };
+    if (degenerate(A, B))
+        return;
+    double ab = A.dotProduct(B);
+    if (std::fabs(ab) <= t) {
+        error = KtGe::kOk;
+        return;
+    }
+    KtGeVector3d A2;
+    KtGeVector3d B2;
+    double D = A.lengthSqrd() - B.lengthSqrd();
+    if (std::fabs(D) > t) {
+        double T = 2.0 * ab / D;
+        double c = 1.0 / (2.0 * std::sqrt(T * T + 1.0));
+        double cosPhi = std::sqrt(0.5 + c);
+        double sinPhi = std::sqrt(std::max(0.0, 1.0 - cosPhi * cosPhi));
+        const KtGeVector3d candidates[4] = {sinPhi * A + cosPhi * B, -sinPhi * A + cosPhi * B,
+                                            cosPhi * A + sinPhi * B, -cosPhi * A + sinPhi * B};
+        A2 = B2 = candidates[0];
+        for (int i = 1; i < 4; ++i) {
+            if (candidates[i].length() > A2.length())
+                A2 = candidates[i];
+            if (candidates[i].length() < B2.length())
+                B2 = candidates[i];
+        }
+    } else {
+        A2 = 0.7071067811865476 * (A + B);
+        B2 = 0.7071067811865476 * (A - B);
+    }
+    if (A2.length() < B2.length())
+        std::swap(A2, B2);
+    KtGeVector3d oldN = A.crossProduct(B);
+    KtGeVector3d newN = A2.crossProduct(B2);
+    KtGeTol both;
+    both.setPointTol(t);
+    both.setVectorTol(t);
+    if (oldN.lengthSqrd() > t && newN.lengthSqrd() > t && oldN.isCodirectionalTo(-newN, both)) {
+        B2 = -B2;
+        newN = -newN;
+    }
+    if (degenerate(A2, B2))
+        return;
+    bool closed = isClosed(KtGeContext::gTol);
+    KtGe::ErrorCondition normError = KtGe::kOk;
+    newN.normalize(KtGeContext::gTol, normError);
+    if (normError != KtGe::kOk)
+        return;
+
+    KtGeMatrix3d toLocal;
+    toLocal.setCoordSystem(m_center, A2, B2, newN);
+    toLocal.invert();
+    KtGePoint3d ls = sp;
+    KtGePoint3d le = ep;
+    ls.transformBy(toLocal);
+    le.transformBy(toLocal);
+    double start = polarAngle(ls.x, ls.y);
+    double end = polarAngle(le.x, le.y);
+    if (end < start)
+        end += kTwoPi;
+    splitLength(A2, m_majorAxis, m_majorRadius);
+    splitLength(B2, m_minorAxis, m_minorRadius);
+    m_startAngle = start;
+    m_includedAngle = closed ? kTwoPi : end - start;
+    error = KtGe::kOk;
+}
+
+void KtGeEllipArc3dImp::normalizeAngles()
+{
+    double start = toFirstTurn(m_startAngle);
+    if (isClosed(KtGeContext::gTol)) {
+        if (start > 0.01)
+            start -= kTwoPi;
+        m_startAngle = start;
+        m_includedAngle = kTwoPi;
+        return;
+    }
+    double e = start + m_includedAngle;
+    if (e < 0.0 || e >= kTwoPi)
+        e = toFirstTurn(e);
+    if (start > e)
+        start -= kTwoPi;
+    m_startAngle = start;
+    m_includedAngle = e - start;
+}
+
+bool KtGeEllipArc3dImp::isClockWise() const
+{
+    return m_majorAxis.crossProduct(m_minorAxis).z < 0.0;
+}
+
+bool KtGeEllipArc3dImp::isWithinBounds(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    double t = paramOf(point, KtGeContext::gTol);
+    if (AUXI_GE_FUN::KtGe_isCircularBetween(m_startAngle, endAng(), t, tol.pointTol()))
+        return true;
+    return point.isEqualTo(startPoint(), tol) || point.isEqualTo(endPoint(), tol);
+}
+
+// Measures, sampling, tangents ------------------------------------------------------------------
+
+double KtGeEllipArc3dImp::length(double fromParam, double toParam, double tol) const
+{
+    if (!isCircular(KtGeContext::gTol))
+        return KtGeCurve3dImp::length(fromParam, toParam, tol);
+    if (evalPoint(fromParam).isEqualTo(evalPoint(toParam), KtGeContext::gTol))
+        return std::fabs(fromParam - toParam) <= kPi ? 0.0 : kTwoPi * m_majorRadius;
+    double f = toFirstTurn(fromParam);
+    double t = toFirstTurn(toParam);
+    return f <= t ? m_majorRadius * (t - f) : m_majorRadius * (kTwoPi - f + t);
+}
+
+bool KtGeEllipArc3dImp::area(double startParam, double endParam, double &value,
+                             const KtGeTol &) const
+{
+    double delta = endParam - startParam;
+    if (delta > kTwoPi || delta < -kTwoPi)
+        return false;
+    value = (delta - std::sin(delta)) / 2.0 * m_majorRadius * m_minorRadius;
+    return true;
+}
+
+KtGePoint3d KtGeEllipArc3dImp::closestPointTo(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    if (!isCircular(KtGeContext::gTol))
+        return KtGeCurve3dImp::closestPointTo(point, tol);
+    // Work in the arc's own frame, so tilted arcs are answered as exactly as flat ones; the
+    // parameter then runs in the arc's own sense and needs no clockwise special case.
+    KtGeVector3d d = point - m_center;
+    double x = d.dotProduct(m_majorAxis);
+    double y = d.dotProduct(m_minorAxis);
+    double phi = (std::fabs(x) <= 1e-10 && std::fabs(y) <= 1e-10) ? 0.0 : polarAngle(x, y);
+    const double s = m_startAngle;
+    if (!std::isfinite(s))
+        return startPoint();
+    const double e = endAng();
+    phi = wrapFrom(phi, s);
+    if (phi < e + tol.pointTol())
+        return evalPoint(phi);
+    // Outside the arc: the nearer end is decided by the direction opposite the arc's middle.
+    double m = s + m_includedAngle / 2.0 + kPi;
+    if (std::fabs(m - s - kTwoPi) <= 1e-10 || std::fabs(m - s) <= 1e-10)
+        m = s + kTwoPi;
+    return phi >= m + tol.pointTol() ? startPoint() : endPoint();
+}
+
+void KtGeEllipArc3dImp::appendSamplePoints(double fromParam, double toParam, double approxEps,
+                                           KtArray<KtGePoint3d> &pointArray,
+                                           KtArray<double> *paramArray) const
+{
+    double delta = toParam - fromParam;
+    int n = 0;
+    if (m_majorRadius != 0.0 && std::isfinite(delta)) {
+        double segs = std::ceil(std::fabs(delta) / maxArcStepAngle(approxEps / m_majorRadius));
+        // A sweep of many turns at a fine tolerance must not overflow the count.
+        n = segs > 1e7 ? 10000000 : static_cast<int>(segs);
+    }
+    double step = n == 0 ? delta : delta / n;
+    int first = pointArray.length();
+    pointArray.setLogicalLength(first + n + 1);
+    int firstParam = paramArray ? paramArray->length() : 0;
+    if (paramArray)
+        paramArray->setLogicalLength(firstParam + n + 1);
+
+    KtGeVector3d A = m_majorAxis * m_majorRadius;
+    KtGeVector3d B = m_minorAxis * m_minorRadius;
+    double sn = std::sin(fromParam), cs = std::cos(fromParam);
+    const double sStep = std::sin(step), cStep = std::cos(step);
+    double t = fromParam;
+    for (int k = 0; k <= n; ++k) {
+        pointArray[first + k] = m_center + cs * A + sn * B;
+        if (paramArray)
+            (*paramArray)[firstParam + k] = t;
+        double nextSn = sn * cStep + cs * sStep;
+        double nextCs = cs * cStep - sn * sStep;
+        sn = nextSn;
+        cs = nextCs;
+        t += step;
+    }
+}
+
+void KtGeEllipArc3dImp::getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
+                                         KtArray<void *> &offsetCurveList,
+                                         KtGe::OffsetCrvExtType, const KtGeTol &tol) const
+{
+    if (!isCircular(KtGeContext::gTol))
+        return;
+    double d = distance;
+    if (!isClosed(KtGeContext::gTol) && planeNormal.isCodirectionalTo(normal(), KtGeContext::gTol))
+        d = -d;
+    double r = m_majorRadius + d;
+    if (!(r > tol.pointTol()))
+        return;
+    auto *offset = new KtGeEllipArc3dImp(*this);
+    offset->m_majorRadius = offset->m_minorRadius = r;
+    offset->setAngles(m_startAngle, endAng());
+    offsetCurveList.append(offset);
+}
+
+KtGeVector3d KtGeEllipArc3dImp::tangentAt(double param) const
+{
+    return (-m_majorRadius * std::sin(param) * m_majorAxis +
+            m_minorRadius * std::cos(param) * m_minorAxis)
+        .normal(KtGeContext::gTol);
+}
+
+bool KtGeEllipArc3dImp::tangent(const KtGePoint3d &point, KtGeLinearEnt3dImp &line,
+                                const KtGeTol &tol) const
+{
+    KtGe::ErrorCondition ignored;
+    return tangent(point, line, tol, ignored);
+}
+
+bool KtGeEllipArc3dImp::tangent(const KtGePoint3d &point, KtGeLinearEnt3dImp &line,
+                                const KtGeTol &tol, KtGe::ErrorCondition &error) const
+{
+    // Measured in the circle's own plane so a tilted circle is answered correctly; the turn is
+    // about the plane normal facing +Z, which for a flat circle is the turn about +Z.
+    KtGeVector3d n = normal();
+    if (n.z < 0.0)
+        n = -n;
+    KtGeVector3d d = point - m_center;
+    double height = d.dotProduct(n);
+    KtGeVector3d radial = d - n * height;
+    double dist = radial.length();
+    if (std::fabs(height) > tol.pointTol() || std::fabs(dist - m_majorRadius) > tol.pointTol()) {
+        error = condition(m_majorRadius > dist ? 11 : 9);
+        return false;
+    }
+    line.set(point, n.crossProduct(radial), false, false);
+    error = condition(10);
+    return true;
+}
+
+double KtGeEllipArc3dImp::startAngFromXAxis() const
+{
+    double theta = polarAngle(m_majorAxis.x, m_majorAxis.y);
+    double value = isClockWise() ? m_startAngle - theta : m_startAngle + theta;
+    return toFirstTurn(value);
+}
+
+double KtGeEllipArc3dImp::endAngFromXAxis() const
+{
+    if (isClosed(KtGeContext::gTol))
+        return startAngFromXAxis() + kTwoPi;
+    double theta = polarAngle(m_majorAxis.x, m_majorAxis.y);
+    double value = isClockWise() ? endAng() - theta : endAng() + theta;
+    return toFirstTurn(value);
+}
+
+KtGeVector2d KtGeEllipArc3dImp::refVec() const
+{
+    return KtGeVector2d(m_majorAxis.x, m_majorAxis.y).normal(KtGeContext::gTol);
+}
+
+// Stand-in until the 2D circle/circle intersection exists.
+bool KtGeEllipArc3dImp::intersectWithArc(const KtGeEllipArc3dImp &, int &numInt, KtGePoint3d &,
+                                         KtGePoint3d &, bool &flag, const KtGeTol &) const
+{
+    numInt = 0;
+    flag = true;
+    return false;
+}
+
+// Stand-in until the 2D arc/line intersection exists.
+bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &, int &numInt,
+                                          KtGePoint3d &, KtGePoint3d &, bool &flag,
+                                          const KtGeTol &) const
+{
+    numInt = 0;
+    flag = true;
+    return false;
+}
