@@ -1,6 +1,7 @@
 // The Win32-style file dialog: the Qt dialog built from the record, and the results read back.
 
 #include "PvQtFileDialog.h"
+#include "PvQtTestApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,19 +17,6 @@
 
 namespace {
 
-QApplication *widgetApp()
-{
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return app;
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "PvQtBaseTests";
-    static char *argv[] = {name, nullptr};
-    return new QApplication(argc, argv); // lives as long as the process
-}
 
 // The dialog is shown before its modal run starts, so Qt never lists it as the active modal
 // widget: look for it among the visible windows instead.
@@ -99,7 +87,7 @@ std::wstring wide(const QString &text)
 
 TEST(PvQtFileDialog, OpenAndSaveDialogsTakeTheirModesAndTheRecord)
 {
-    ASSERT_NE(widgetApp(), nullptr);
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
     const QString folder = scratchFolder(QStringLiteral("dialog/setup"));
     // Written with backslashes, the folder must still be the one opened.
     std::wstring backslashed = wide(folder);
@@ -142,7 +130,7 @@ TEST(PvQtFileDialog, OpenAndSaveDialogsTakeTheirModesAndTheRecord)
 
 TEST(PvQtFileDialog, FilterIndexOutsideTheListStartsOnTheFirstFilter)
 {
-    ASSERT_NE(widgetApp(), nullptr);
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
     for (DWORD index : {DWORD(0), DWORD(3), DWORD(0xFFFFFFFF)}) {
         SCOPED_TRACE(index);
         PvQtFileDialog dlg(true);
@@ -157,7 +145,7 @@ TEST(PvQtFileDialog, AcceptedSelectionGivesNamesFilterIndexAndEveryPath)
     PvQtFileDialog dlg(true);
     dlg.GetOFN().lpstrFilter = kFilters;
     dlg.GetOFN().nFilterIndex = 2;
-    ASSERT_NE(widgetApp(), nullptr);
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
     dlg.prepareDialog();
     const QStringList files = {QStringLiteral("/d/Zeichnung \u00e4.v1.dwg"), QStringLiteral("/d/b.dwg"),
                                QStringLiteral("/d/c")};
@@ -201,7 +189,7 @@ TEST(PvQtFileDialog, NothingChosenGivesEmptyResults)
 
 TEST(PvQtFileDialog, DoModalAnswersOkOrCancel)
 {
-    ASSERT_NE(widgetApp(), nullptr);
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
     const QString folder = scratchFolder(QStringLiteral("dialog/run"), {QStringLiteral("a.dwg")});
     const std::wstring dir = wide(folder);
 

@@ -13,34 +13,6 @@
 
 namespace {
 
-// Painting text and widgets needs an application object; the tests of this program share one.
-// Another suite may have made one already, so only a missing one is created here. It lives as
-// long as the process: tearing it down at exit trips over the offscreen platform's screen.
-QApplication *s_app = nullptr;
-
-class QtApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "PvQtBaseTests";
-        static char *argv[] = {name, nullptr};
-        s_app = new QApplication(argc, argv);
-    }
-};
-
-const auto *const g_qtEnvironment =
-        ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-} // namespace
-
-namespace {
-
 const QRgb kClear = 0x00000000;
 const QRgb kRed = 0xFFFF0000;
 const QRgb kGreen = 0xFF00FF00;

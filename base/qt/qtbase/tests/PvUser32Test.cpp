@@ -1,33 +1,16 @@
 // Screen size queries.
 
 #include "PvUser32.h"
+#include "PvQtTestApp.h"
 
 #include <QApplication>
 #include <QScreen>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QGuiApplication *guiApp()
-{
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return app;
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "PvQtBaseTests";
-    static char *argv[] = {name, nullptr};
-    return new QApplication(argc, argv); // lives as long as the process
-}
-
-} // namespace
-
 TEST(PvUser32, SystemMetricsGiveOnlyTheScreenSize)
 {
-    ASSERT_NE(guiApp(), nullptr);
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
     const QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_GT(getDisplayWidth(), 0);

@@ -1,6 +1,7 @@
 // Messages delivered to widgets as events, and the Yes/No message box.
 
 #include "QPvMessageCenter.h"
+#include "PvQtTestApp.h"
 
 #include "PvAfxResource.h"
 #include "PvKernel32.h"
@@ -19,19 +20,6 @@
 
 namespace {
 
-QApplication *widgetApp()
-{
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return app;
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "PvQtBaseTests";
-    static char *argv[] = {name, nullptr};
-    return new QApplication(argc, argv); // lives as long as the process
-}
 
 // Acts once on the next modal widget; anything still modal after the deadline is rejected, so
 // a failing test cannot hang in a modal loop.
@@ -112,7 +100,7 @@ TEST(QPvMessageCenter, EveryEventCarriesTheOneRegisteredType)
 
 TEST(QPvMessageCenter, SentMessagesArriveAtOncePostedOnesOnTheNextPass)
 {
-    ASSERT_NE(widgetApp(), nullptr);
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
     Recorder window;
     const WPARAM bigW = WPARAM(0xFEDCBA9876543210ull);
 
@@ -131,7 +119,7 @@ TEST(QPvMessageCenter, SentMessagesArriveAtOncePostedOnesOnTheNextPass)
 
 TEST(QPvMessageCenter, AWindowIdNoWidgetHasIsDropped)
 {
-    ASSERT_NE(widgetApp(), nullptr);
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
     const HWND nobody = reinterpret_cast<HWND>(std::intptr_t(0x7ffffff1));
     EXPECT_EQ(SendMessage(nobody, 0x400, 0, 0), 0);
     EXPECT_TRUE(PostMessage(nobody, 0x400, 0, 0));
@@ -142,7 +130,7 @@ TEST(QPvMessageCenter, AWindowIdNoWidgetHasIsDropped)
 
 TEST(QPvMessageCenter, MessageBoxAsksYesOrNoWhateverTheType)
 {
-    ASSERT_NE(widgetApp(), nullptr);
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
     struct Case
     {
         const char *name;
@@ -184,7 +172,7 @@ TEST(QPvMessageCenter, MessageBoxAsksYesOrNoWhateverTheType)
 
 TEST(QPvMessageCenter, MessageBoxByIdShowsTheCurrentModulesText)
 {
-    ASSERT_NE(widgetApp(), nullptr);
+    ASSERT_NE(pvTestWidgetApp(), nullptr);
     HMODULE module = LoadLibrary(L"PvTestStrings.dll");
     ASSERT_NE(module, nullptr);
     HINSTANCE previous = AfxGetResourceHandle();
