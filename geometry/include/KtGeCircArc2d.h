@@ -67,7 +67,8 @@ public:
     /// Throws L"eInvalidInput" (const wchar_t*) for equal points or a zero bulge.
     KtGeCircArc2d &set(const KtGePoint2d &startPoint, const KtGePoint2d &endPoint, double bulge,
                        bool isHeight);
-    /// Fillet between two curves; not computed yet (success false, arc unchanged).
+    /// Circular fillet of |radius| tangent to two curves near param1 and param2; the
+    /// parameters become those of the tangent points. On failure the arc is unchanged.
     KtGeCircArc2d &set(const KtGeCurve2d &curve1, const KtGeCurve2d &curve2, double radius,
                        double &param1, double &param2, bool &success);
     /// Does nothing.

@@ -72,7 +72,8 @@ public:
     /// Unchanged on error.
     KtGeCircArc3d &set(const KtGePoint3d &startPoint, const KtGePoint3d &point,
                        const KtGePoint3d &endPoint, KtGe::ErrorCondition &error);
-    /// Fillet between two curves; not computed yet (success false, arc unchanged).
+    /// Circular fillet of |radius| tangent to two coplanar curves near param1 and param2; the
+    /// parameters become those of the tangent points. On failure the arc is unchanged.
     KtGeCircArc3d &set(const KtGeCurve3d &curve1, const KtGeCurve3d &curve2, double radius,
                        double &param1, double &param2, bool &success);
     /// Does nothing.

@@ -416,29 +416,6 @@ KtGePoint3d KtGeEllipArc3dImp::evalPoint(double param, int numDeriv,
 
 // Appended operations ---------------------------------------------------------------------------
 
-// Stand-in until the arc/plane computation exists: no point on the plane is computed.
-KtGePoint3d KtGeEllipArc3dImp::closestPointToPlane(const KtGePlanarEntImp &, KtGePoint3d &,
-                                                   const KtGeTol &) const
-{
-    return startPoint();
-}
-
-// Stand-in until the arc/line intersection exists.
-bool KtGeEllipArc3dImp::intersectWith(const KtGeLinearEnt3dImp &, int &numInt, KtGePoint3d &,
-                                      KtGePoint3d &, const KtGeTol &) const
-{
-    numInt = 0;
-    return false;
-}
-
-// Stand-in until the arc/plane intersection exists.
-bool KtGeEllipArc3dImp::intersectWith(const KtGePlanarEntImp &, int &numInt, KtGePoint3d &,
-                                      KtGePoint3d &, const KtGeTol &) const
-{
-    numInt = 0;
-    return false;
-}
-
 // Stand-in until the projected arc/line intersection exists.
 bool KtGeEllipArc3dImp::projIntersectWith(const KtGeLinearEnt3dImp &, const KtGeVector3d &,
                                           int &numInt, KtGePoint3d &, KtGePoint3d &,
@@ -673,14 +650,6 @@ KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &startPt, const KtGe
         minor = -minor;
     return set(c, major * radius, minor * radius, radius, radius, 0.0,
                4.0 * std::atan(std::fabs(bulge)));
-}
-
-// Stand-in until the fillet construction exists: nothing is found and nothing changes.
-KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGeCurve3dImp &, const KtGeCurve3dImp &, double,
-                                          double &, double &, bool &success)
-{
-    success = false;
-    return *this;
 }
 
 KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGeCurve3dImp &, const KtGeCurve3dImp &,
@@ -958,23 +927,4 @@ double KtGeEllipArc3dImp::endAngFromXAxis() const
 KtGeVector2d KtGeEllipArc3dImp::refVec() const
 {
     return KtGeVector2d(m_majorAxis.x, m_majorAxis.y).normal(KtGeContext::gTol);
-}
-
-// Stand-in until the 2D circle/circle intersection exists.
-bool KtGeEllipArc3dImp::intersectWithArc(const KtGeEllipArc3dImp &, int &numInt, KtGePoint3d &,
-                                         KtGePoint3d &, bool &flag, const KtGeTol &) const
-{
-    numInt = 0;
-    flag = true;
-    return false;
-}
-
-// Stand-in until the 2D arc/line intersection exists.
-bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &, int &numInt,
-                                          KtGePoint3d &, KtGePoint3d &, bool &flag,
-                                          const KtGeTol &) const
-{
-    numInt = 0;
-    flag = true;
-    return false;
 }

@@ -10,12 +10,14 @@
 #include "KtGeVector3d.h"
 #include "PvGeometryExport.h"
 
+struct ELLIPSEDATA;
 class KtGeCurveIntData;
 class KtGeInterval;
 class KtGeLine3dImp;
 class KtGeLinearEnt3dImp;
 class KtGePlanarEntImp;
 class KtGePlaneImp;
+class KtGePointOnCurve3dImp;
 
 /// The one implementation behind KtGeCircArc2d/3d and KtGeEllipArc2d/3d. The point at parameter t
 /// (the eccentric angle) is centre + a·cos t·majorAxis + b·sin t·minorAxis; the arc runs from the
@@ -54,12 +56,31 @@ public:
     void getInterval(KtGeInterval &range) const override;
     void getInterval(KtGeInterval &range, KtGePoint3d &startPoint,
                      KtGePoint3d &endPoint) const override;
+    /// 3D arcs by the generic driver; 2D arcs solve circles and lines themselves and hand any
+    /// other curve the question with the roles exchanged.
+    bool intersectWith(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
+                       KtGeCurveIntData &data,
+                       const KtGeTol &tol = KtGeContext::gTol) const override;
     KtGeCurve3dImp &reverseParam() override;
     KtGeCurve3dImp &setInterval() override;
     bool setInterval(const KtGeInterval &range) override;
     using KtGeCurve3dImp::closestPointTo;
     /// Circular arcs exactly, in the arc's own plane; ellipses by the generic search.
     KtGePoint3d closestPointTo(const KtGePoint3d &point,
+                               const KtGeTol &tol = KtGeContext::gTol) const override;
+    /// The block around the arc restricted to range: the ellipse's box when closed, else the
+    /// box on the chord reaching to the point furthest from it.
+    using KtGeCurve3dImp::boundBlock;
+    KtGeBoundBlock3dImp *boundBlock(const KtGeInterval &range) const override;
+    /// The axis-aligned block from the points where the tangent runs along a coordinate plane.
+    KtGeBoundBlock3dImp *orthoBoundBlock() const override;
+    KtGeBoundBlock3dImp *orthoBoundBlock(const KtGeInterval &range) const override;
+    /// The arc seen along projDir on projPlane: a new KtGeLineSeg3d when the direction lies in
+    /// the arc's plane, else a new KtGeEllipArc3d; null when the direction runs along the
+    /// plane. The caller owns the result.
+    KtGeEntity3d *project(const KtGePlaneImp &projPlane, const KtGeVector3d &projDir,
+                          const KtGeTol &tol = KtGeContext::gTol) const override;
+    KtGeEntity3d *orthoProject(const KtGePlaneImp &projPlane,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
     using KtGeCurve3dImp::isOn;
     /// Points beyond the end get their angle less one turn, so below the start angle.
@@ -93,6 +114,14 @@ public:
     KtGePoint3d evalPoint(double param) const override;
     KtGePoint3d evalPoint(double param, int numDeriv,
                           KtArray<KtGeVector3d> &derivArray) const override;
+    using KtGeCurve3dImp::UnitPlt;
+    /// Halves a planar hull box of this arc at the middle parameter of its span.
+    bool UnitPlt(KtHULLBOX &hull, KtHULLBOX &half1, KtHULLBOX &half2,
+                 HULLTYPE hullType) const override;
+    using KtGeCurve3dImp::SetupHullGroup;
+    /// Appends one planar hull box (two for a closed arc) in XY.
+    void SetupHullGroup(std::vector<KtHULLBOX> &hulls, HULLTYPE hullType,
+                        double tol) const override;
     using KtGeCurve3dImp::appendSamplePoints;
     /// Equal angle steps chosen from the chord height allowed on the major radius.
     void appendSamplePoints(double fromParam, double toParam, double approxEps,
@@ -101,13 +130,14 @@ public:
 
     // Appended in this order.
     using KtGeCurve3dImp::intersectWith;
-    /// Not computed yet: answers the start point and leaves pntOnPlane unchanged.
+    /// The arc's point nearest the plane (a crossing point when the plane cuts the arc) and its
+    /// partner on the plane. A plane parallel to the arc answers the start point.
     virtual KtGePoint3d closestPointToPlane(const KtGePlanarEntImp &plane, KtGePoint3d &pntOnPlane,
                                             const KtGeTol &tol = KtGeContext::gTol) const;
-    /// Not computed yet: answers false with no points.
+    /// The points where the arc meets the linear entity (within both).
     virtual bool intersectWith(const KtGeLinearEnt3dImp &line, int &numInt, KtGePoint3d &p1,
                                KtGePoint3d &p2, const KtGeTol &tol = KtGeContext::gTol) const;
-    /// Not computed yet: answers false with no points.
+    /// The points where the arc crosses the planar entity (within both).
     virtual bool intersectWith(const KtGePlanarEntImp &plane, int &numInt, KtGePoint3d &p1,
                                KtGePoint3d &p2, const KtGeTol &tol = KtGeContext::gTol) const;
     /// Not computed yet: answers false with no points.
@@ -162,8 +192,9 @@ public:
     /// over its chord); throws L"eInvalidInput" for equal points or a zero bulge, unchanged.
     KtGeEllipArc3dImp &set(const KtGePoint3d &startPoint, const KtGePoint3d &endPoint,
                            double value, bool valueIsHeight);
-    /// Fillet of the given radius between two curves. Not computed yet: success becomes false
-    /// and the arc and parameters stay unchanged.
+    /// Circular fillet of radius |radius| tangent to two coplanar curves near param1 and param2.
+    /// On success the parameters become those of the tangent points; on failure the arc is
+    /// unchanged, and the parameters too unless a centre was found.
     KtGeEllipArc3dImp &set(const KtGeCurve3dImp &curve1, const KtGeCurve3dImp &curve2,
                            double radius, double &param1, double &param2, bool &success);
     /// Does nothing.
@@ -192,15 +223,53 @@ public:
     double endAngFromXAxis() const;
     KtGeVector2d refVec() const;
 
-    /// 2D circle/circle and arc/line intersection. Not computed yet: no points, flag true.
+    /// Appends the parameters, in [0, 2π), where the tangent is parallel to direction and which
+    /// lie on the arc.
+    void inverseTangent(const KtGeVector3d &direction, KtArray<double> &params) const;
+    void inverseTangentPlane(const KtGePlanarEntImp &plane, KtArray<double> &params) const;
+
+    /// 2D circle/circle and arc/line intersection (z ignored, results at z = 0); flag is always
+    /// set true. Neither this arc nor the line is changed.
     bool intersectWithArc(const KtGeEllipArc3dImp &arc, int &numInt, KtGePoint3d &p1,
                           KtGePoint3d &p2, bool &flag,
                           const KtGeTol &tol = KtGeContext::gTol) const;
     bool intersectWithLine(const KtGeLinearEnt3dImp &line, int &numInt, KtGePoint3d &p1,
                            KtGePoint3d &p2, bool &flag,
                            const KtGeTol &tol = KtGeContext::gTol) const;
+    /// The 4-point control polygon in XY over [t0, t1] (ends and the meets of the end and
+    /// middle tangents): 0, or 14 when two tangents are parallel.
+    int MakeEllipHullOrg(KtArray<KtGePoint2d> &points, double t0, double t1) const;
+    /// The hull of the requested kind over that polygon: 0, or 14 when it cannot be made.
+    int MakeHullForEllip(KtHULLBOX &hull, HULLTYPE hullType, double t0, double t1) const;
+    /// 2D ellipse/ellipse intersection recorded into data; true when any point was found.
+    bool intersectWithEllipArc(const KtGeEllipArc3dImp &arc, KtGeCurveIntData &data,
+                               const KtGeTol &tol = KtGeContext::gTol) const;
+
+    // Helpers of the fillet construction.
+    static bool getIntersectPointFirstDeriv(KtGePoint3d &result, const KtGePoint3d &p1,
+                                            const KtGePointOnCurve3dImp &onCurve1,
+                                            const KtGePoint3d &p2,
+                                            const KtGePointOnCurve3dImp &onCurve2);
+    static bool getIntersectPointAndParam(KtGePoint3d &center, double &param1, double &param2,
+                                          const KtGeCurve3dImp &offset1,
+                                          const KtGeCurve3dImp &offset2, const KtGePoint3d &p1,
+                                          const KtGeVector3d &shift1, const KtGePoint3d &p2,
+                                          const KtGeVector3d &shift2);
+    static bool findNearestPointIn2Curve(const KtGeCurve3dImp &offset1,
+                                         const KtGeCurve3dImp &offset2, double &param1,
+                                         double &param2, KtGePoint3d &center, double givenParam1,
+                                         double givenParam2);
+    static void getOffsetVector(KtGeVector3d &result, const KtGeVector3d &normal,
+                                const KtGePointOnCurve3dImp &onCurve, const KtGeVector3d &chord,
+                                double radius);
+    bool setCommonParam(KtGePointOnCurve3dImp &onCurve1, double param1,
+                        KtGePointOnCurve3dImp &onCurve2, double param2, const KtGePoint3d &center,
+                        const KtGePoint3d &corner, const KtGeVector3d &normal, double radius);
 
 private:
+    /// This arc as a record of the 2D intersector (x and y only).
+    ELLIPSEDATA ellipseData() const;
+
     KtGePoint3d m_center;
     KtGeVector3d m_majorAxis;
     KtGeVector3d m_minorAxis;
@@ -209,6 +278,10 @@ private:
     double m_startAngle;
     double m_includedAngle;
 };
+
+/// Real roots of a x² + b x + c: 2 (q/a and c/q), 1 (a double root in both), 0 (complex: real
+/// and imaginary part), -1 (linear, one root), -2 (no solution), -3 (every value solves).
+PVGEOMETRY_EXPORT int Quadratic(double roots[2], double a, double b, double c);
 
 /// The angle step whose chord stays within relChordHeight (chord height over radius).
 PVGEOMETRY_EXPORT double maxArcStepAngle(double relChordHeight);
