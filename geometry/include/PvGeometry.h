@@ -63,6 +63,7 @@
 #include "KtGeCircArc3d.h"
 #include "KtGeEllipArc2d.h"
 #include "KtGeEllipArc3d.h"
+#include "KtGeExtents3d.h"
 #include "KtGeUtility.h"
 #include "KtGeLine2dDesc.h"
 #include "KtGeCircle2dDesc.h"

@@ -416,13 +416,73 @@ KtGePoint3d KtGeEllipArc3dImp::evalPoint(double param, int numDeriv,
 
 // Appended operations ---------------------------------------------------------------------------
 
-// Stand-in until the projected arc/line intersection exists.
-bool KtGeEllipArc3dImp::projIntersectWith(const KtGeLinearEnt3dImp &, const KtGeVector3d &,
-                                          int &numInt, KtGePoint3d &, KtGePoint3d &,
-                                          KtGePoint3d &, KtGePoint3d &, const KtGeTol &) const
+bool KtGeEllipArc3dImp::projIntersectWith(const KtGeLinearEnt3dImp &line,
+                                          const KtGeVector3d &projDir, int &numInt,
+                                          KtGePoint3d &pntOnEllipse1, KtGePoint3d &pntOnEllipse2,
+                                          KtGePoint3d &pntOnLine1, KtGePoint3d &pntOnLine2,
+                                          const KtGeTol &tol) const
 {
     numInt = 0;
-    return false;
+    pntOnEllipse1 = pntOnEllipse2 = pntOnLine1 = pntOnLine2 = KtGePoint3d();
+    if (m_includedAngle <= 1e-10 || m_majorAxis.isZeroLength(tol) ||
+        m_minorAxis.isZeroLength(tol) || m_majorRadius <= tol.pointTol() ||
+        m_minorRadius <= tol.pointTol() || projDir.isZeroLength(tol))
+        return false;
+    const KtGeVector3d n = normal();
+    const double dn = projDir.dotProduct(n);
+    // Seen edge-on the arc is a segment; there is no single point of the arc to pair with.
+    if (std::fabs(dn) <= tol.vectorTol() * projDir.length())
+        return false;
+
+    // Slide the line along the view onto the arc's plane. The slide is affine, so a parameter
+    // found on the slid line names the line's own point that the viewer sees there.
+    const KtGePoint3d base = line.pointOnLine();
+    const KtGeVector3d vel = line.velocity();
+    const KtGePoint3d flatBase = base - projDir * ((base - m_center).dotProduct(n) / dn);
+    const KtGeVector3d flatVel = vel - projDir * (vel.dotProduct(n) / dn);
+
+    double params[2] = {0.0, 0.0};
+    int count = 0;
+    if (flatVel.isZeroLength(tol)) {
+        // The line runs along the view: the viewer sees it as one point, its base point.
+        count = 1;
+    } else {
+        const KtGeVector3d yAxis = n.crossProduct(m_majorAxis).normal();
+        const KtGeVector3d rel = flatBase - m_center;
+        const double a2 = m_majorRadius * m_majorRadius;
+        const double b2 = m_minorRadius * m_minorRadius;
+        const double px = rel.dotProduct(m_majorAxis);
+        const double py = rel.dotProduct(yAxis);
+        const double dx = flatVel.dotProduct(m_majorAxis);
+        const double dy = flatVel.dotProduct(yAxis);
+        double roots[2] = {0.0, 0.0};
+        const int kind = Quadratic(roots, dx * dx / a2 + dy * dy / b2,
+                                   2.0 * (px * dx / a2 + py * dy / b2),
+                                   px * px / a2 + py * py / b2 - 1.0);
+        if (kind == 0) {
+            // Missing the ellipse by less than the tolerance counts as touching it.
+            const KtGePoint3d p = flatBase + flatVel * roots[0];
+            if (evalPoint(paramOf(p, tol)).distanceTo(p) <= tol.pointTol())
+                params[count++] = roots[0];
+        } else if (kind > 0) {
+            params[count++] = roots[0];
+            if (kind == 2)
+                params[count++] = roots[1];
+        }
+    }
+
+    KtGePoint3d *arcOut[2] = {&pntOnEllipse1, &pntOnEllipse2};
+    KtGePoint3d *lineOut[2] = {&pntOnLine1, &pntOnLine2};
+    for (int i = 0; i < count; ++i) {
+        const KtGePoint3d onArc = flatBase + flatVel * params[i];
+        const KtGePoint3d onLine = base + vel * params[i];
+        if (!isOn(onArc, tol) || !line.isWithinBounds(onLine, tol))
+            continue;
+        *arcOut[numInt] = onArc;
+        *lineOut[numInt] = onLine;
+        ++numInt;
+    }
+    return numInt > 0;
 }
 
 void KtGeEllipArc3dImp::getPlane(KtGePlaneImp &plane) const

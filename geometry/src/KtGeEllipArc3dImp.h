@@ -4,6 +4,7 @@
 
 #include "KtArray.h"
 #include "KtGeCurve3dImp.h"
+#include "KtGeExtents3d.h"
 #include "KtGeErrorCondition.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector2d.h"
@@ -75,6 +76,8 @@ public:
     /// The axis-aligned block from the points where the tangent runs along a coordinate plane.
     KtGeBoundBlock3dImp *orthoBoundBlock() const override;
     KtGeBoundBlock3dImp *orthoBoundBlock(const KtGeInterval &range) const override;
+    /// Extends extents by the arc's points where the tangent runs along a coordinate plane.
+    void getGeomExtents(KtGeExtents3d &extents) const;
     /// The arc seen along projDir on projPlane: a new KtGeLineSeg3d when the direction lies in
     /// the arc's plane, else a new KtGeEllipArc3d; null when the direction runs along the
     /// plane. The caller owns the result.
@@ -140,7 +143,8 @@ public:
     /// The points where the arc crosses the planar entity (within both).
     virtual bool intersectWith(const KtGePlanarEntImp &plane, int &numInt, KtGePoint3d &p1,
                                KtGePoint3d &p2, const KtGeTol &tol = KtGeContext::gTol) const;
-    /// Not computed yet: answers false with no points.
+    /// The points where arc and line seem to meet when seen along projDir, in pairs: the arc's
+    /// point and the line's point behind or before it. None when the arc is seen edge-on.
     virtual bool projIntersectWith(const KtGeLinearEnt3dImp &line, const KtGeVector3d &projDir,
                                    int &numInt, KtGePoint3d &pntOnEllipse1,
                                    KtGePoint3d &pntOnEllipse2, KtGePoint3d &pntOnLine1,
@@ -267,6 +271,10 @@ public:
                         const KtGePoint3d &corner, const KtGeVector3d &normal, double radius);
 
 private:
+    /// The parameters whose points bound the arc on each coordinate axis; centreOnly when both
+    /// axes are degenerate. Axes count as degenerate at zero length, and with radiusCounts also
+    /// at a radius within 1e-10.
+    void extremeParams(bool radiusCounts, KtArray<double> &params, bool &centreOnly) const;
     /// This arc as a record of the 2D intersector (x and y only).
     ELLIPSEDATA ellipseData() const;
 

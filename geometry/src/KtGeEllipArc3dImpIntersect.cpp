@@ -132,19 +132,25 @@ void KtGeEllipArc3dImp::inverseTangentPlane(const KtGePlanarEntImp &plane,
     inverseTangent(plane.normal().crossProduct(normal()), params);
 }
 
-KtGeBoundBlock3dImp *KtGeEllipArc3dImp::orthoBoundBlock() const
+void KtGeEllipArc3dImp::extremeParams(bool radiusCounts, KtArray<double> &params,
+                                      bool &centreOnly) const
 {
     const KtGeTol &tol = KtGeContext::gTol;
-    const bool zeroA = (m_majorAxis * m_majorRadius).isZeroLength(tol);
-    const bool zeroB = (m_minorAxis * m_minorRadius).isZeroLength(tol);
+    bool zeroA = (m_majorAxis * m_majorRadius).isZeroLength(tol);
+    bool zeroB = (m_minorAxis * m_minorRadius).isZeroLength(tol);
+    if (radiusCounts) {
+        zeroA = zeroA || std::fabs(m_majorRadius) <= 1e-10;
+        zeroB = zeroB || std::fabs(m_minorRadius) <= 1e-10;
+    }
     const double start = offsetFrom(m_startAngle, 0.0);
     auto onArc = [&](double t) { return offsetFrom(t, start) <= m_includedAngle + 1e-10; };
 
-    KtArray<double> params;
-    bool centreOnly = false;
+    centreOnly = false;
     if (zeroA && zeroB) {
         centreOnly = true;
-    } else if (zeroA || zeroB || m_majorAxis.isParallelTo(m_minorAxis, tol)) {
+        return;
+    }
+    if (zeroA || zeroB || m_majorAxis.isParallelTo(m_minorAxis, tol)) {
         // The arc lies on one line: its extremes are where the point along that line is extreme.
         double t0 = 0.0;
         if (zeroA)
@@ -163,11 +169,17 @@ KtGeBoundBlock3dImp *KtGeEllipArc3dImp::orthoBoundBlock() const
         inverseTangent(KtGeVector3d::kXAxis.crossProduct(n), params);
         inverseTangent(KtGeVector3d::kYAxis.crossProduct(n), params);
     }
-    if (!centreOnly && m_includedAngle < kTwoPi) {
+    if (m_includedAngle < kTwoPi) {
         params.append(m_startAngle);
         params.append(endAng());
     }
+}
 
+KtGeBoundBlock3dImp *KtGeEllipArc3dImp::orthoBoundBlock() const
+{
+    KtArray<double> params;
+    bool centreOnly = false;
+    extremeParams(false, params, centreOnly);
     if (centreOnly)
         return new KtGeBoundBlock3dImp(m_center, m_center);
     if (params.length() == 0)
@@ -182,6 +194,22 @@ KtGeBoundBlock3dImp *KtGeEllipArc3dImp::orthoBoundBlock() const
         hi.set(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
     }
     return new KtGeBoundBlock3dImp(lo, hi);
+}
+
+void KtGeEllipArc3dImp::getGeomExtents(KtGeExtents3d &extents) const
+{
+    KtArray<double> params;
+    bool centreOnly = false;
+    extremeParams(true, params, centreOnly);
+    if (centreOnly) {
+        extents.addPoint(m_center);
+        return;
+    }
+    for (int i = 0; i < params.length(); ++i) {
+        if (i > 0 && params[i] == params[i - 1])
+            continue;
+        extents.addPoint(evalPoint(params[i]));
+    }
 }
 
 KtGeBoundBlock3dImp *KtGeEllipArc3dImp::orthoBoundBlock(const KtGeInterval &range) const

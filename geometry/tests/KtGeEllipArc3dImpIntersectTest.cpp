@@ -478,3 +478,109 @@ TEST(KtGeEllipArc3dImpIntersect, BoundBlockOfAnIntervalHoldsItsArc)
     std::unique_ptr<KtGeBoundBlock3dImp> quarter(arcXY(1, 1).boundBlock(KtGeInterval(0.0, kPi / 2)));
     EXPECT_FALSE(quarter->contains(KtGePoint3d(-0.1, -0.1, 0)));
 }
+
+TEST(KtGeEllipArc3dImpExtents, EmptyUntilTheFirstPoint)
+{
+    KtGeExtents3d ext;
+    EXPECT_FALSE(ext.isValidExtents());
+    ext.addPoint(KtGePoint3d(1, 2, 3));
+    ASSERT_TRUE(ext.isValidExtents());
+    expectPoint(ext.minPoint(), 1, 2, 3);
+    expectPoint(ext.maxPoint(), 1, 2, 3);
+    ext.addPoint(KtGePoint3d(-1, 5, 3));
+    expectPoint(ext.minPoint(), -1, 2, 3);
+    expectPoint(ext.maxPoint(), 1, 5, 3);
+}
+
+TEST(KtGeEllipArc3dImpExtents, GeomExtentsOfArcs)
+{
+    const double h = std::sqrt(0.5);
+    struct Case {
+        const char *name;
+        KtGeEllipArc3dImp arc;
+        KtGePoint3d lo, hi;
+    };
+    const Case cases[] = {
+        {"full unit circle", arcXY(1, 1), {-1, -1, 0}, {1, 1, 0}},
+        {"quarter", arcXY(1, 1, 0, kPi / 2), {0, 0, 0}, {1, 1, 0}},
+        {"ellipse off centre", arcXY(3, 2, 0, 2 * kPi, {1, 1, 1}), {-2, -1, 1}, {4, 3, 1}},
+        {"tilted circle",
+         KtGeEllipArc3dImp({0, 0, 0}, {1, 0, 0}, {0, h, h}, 2, 2, 0, 2 * kPi),
+         {-2, -2 * h, -2 * h},
+         {2, 2 * h, 2 * h}},
+        // A minor radius below 1e-10 leaves a diameter along the major axis.
+        {"flat", arcXY(2, 1e-11), {-2, 0, 0}, {2, 0, 0}},
+        {"point", arcXY(0, 0, 0, 2 * kPi, {3, 4, 5}), {3, 4, 5}, {3, 4, 5}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGeExtents3d ext;
+        c.arc.getGeomExtents(ext);
+        ASSERT_TRUE(ext.isValidExtents());
+        expectPoint(ext.minPoint(), c.lo.x, c.lo.y, c.lo.z, 1e-7);
+        expectPoint(ext.maxPoint(), c.hi.x, c.hi.y, c.hi.z, 1e-7);
+    }
+
+    // Extents that already hold points are extended, not replaced.
+    KtGeExtents3d ext(KtGePoint3d(0, 0, -1), KtGePoint3d(5, 0.5, 0));
+    arcXY(1, 1).getGeomExtents(ext);
+    expectPoint(ext.minPoint(), -1, -1, -1);
+    expectPoint(ext.maxPoint(), 5, 1, 0);
+}
+
+TEST(KtGeEllipArc3dImpIntersect, ProjIntersectWithLine)
+{
+    const double r = std::sqrt(0.75);
+    struct Case {
+        const char *name;
+        KtGeEllipArc3dImp arc;
+        KtGeLinearEnt3dImp line;
+        KtGeVector3d view;
+        int count;
+        // Expected pairs (arc point, line point), sorted by the arc point's x.
+        KtGePoint3d arc1, line1, arc2, line2;
+    };
+    KtGeLinearEnt3dImp segment;
+    segment.set(KtGePoint3d(2, 0, 3), KtGePoint3d(5, 0, 3), true, true);
+    const Case cases[] = {
+        {"line above, seen from above", arcXY(1, 1), {{-5, 0, 3}, {1, 0, 0}, false, false},
+         {0, 0, 1}, 2, {-1, 0, 0}, {-1, 0, 3}, {1, 0, 0}, {1, 0, 3}},
+        // Seen obliquely the line's shadow crosses the circle at y = 0.5, not where the line
+        // stands over the plane.
+        {"oblique view", arcXY(1, 1), {{-5, 1.5, 1}, {1, 0, 0}, false, false}, {0, 1, 1}, 2,
+         {-r, 0.5, 0}, {-r, 1.5, 1}, {r, 0.5, 0}, {r, 1.5, 1}},
+        {"line along the view", arcXY(1, 1), {{0.6, 0.8, 5}, {0, 0, 1}, false, false},
+         {0, 0, -1}, 1, {0.6, 0.8, 0}, {0.6, 0.8, 5}, {}, {}},
+        {"quarter keeps its own point", arcXY(1, 1, 0, kPi / 2),
+         {{-5, 0, 3}, {1, 0, 0}, false, false}, {0, 0, 1}, 1, {1, 0, 0}, {1, 0, 3}, {}, {}},
+        {"tangent", arcXY(2, 1), {{-5, 1, -2}, {1, 0, 0}, false, false}, {0, 0, 1}, 1,
+         {0, 1, 0}, {0, 1, -2}, {}, {}},
+        {"passes by", arcXY(1, 1), {{-5, 2, 3}, {1, 0, 0}, false, false}, {0, 0, 1}, 0},
+        {"segment ends short", arcXY(1, 1), segment, {0, 0, 1}, 0},
+        {"arc seen edge-on", arcXY(1, 1), {{0, -5, 3}, {0, 1, -1}, false, false}, {1, 0, 0}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int n = -1;
+        KtGePoint3d a1(9, 9, 9), a2(9, 9, 9), l1(9, 9, 9), l2(9, 9, 9);
+        const bool found = c.arc.projIntersectWith(c.line, c.view, n, a1, a2, l1, l2);
+        ASSERT_EQ(n, c.count);
+        EXPECT_EQ(found, c.count > 0);
+        if (n == 2 && a1.x > a2.x) {
+            std::swap(a1, a2);
+            std::swap(l1, l2);
+        }
+        if (n >= 1) {
+            expectPoint(a1, c.arc1.x, c.arc1.y, c.arc1.z, 1e-7);
+            expectPoint(l1, c.line1.x, c.line1.y, c.line1.z, 1e-7);
+        }
+        if (n == 2) {
+            expectPoint(a2, c.arc2.x, c.arc2.y, c.arc2.z, 1e-7);
+            expectPoint(l2, c.line2.x, c.line2.y, c.line2.z, 1e-7);
+        } else {
+            // Unused outputs are cleared, not left as they came in.
+            expectPoint(a2, 0, 0, 0);
+            expectPoint(l2, 0, 0, 0);
+        }
+    }
+}
