@@ -7,6 +7,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlaneImp.h"
 #include "KtGePointOnCurve3dImp.h"
+#include "KtHULLBOX.h"
 
 #include <algorithm>
 #include <cmath>
@@ -766,4 +767,21 @@ KtGeInterval KtGeLinearEnt3dImp::effectiveInterval() const
     KtGeInterval range(m_interval.tolerance());
     getInterval(range);
     return range;
+}
+
+void KtGeLinearEnt3dImp::SetupHullGroup(std::vector<KtHULLBOX> &hulls, HULLTYPE hullType,
+                                        double /*tol*/) const
+{
+    const KtGePoint3d end = m_basePoint + m_vector;
+    KtArray<KtGePoint2d> points;
+    points.append(KtGePoint2d(m_basePoint.x, m_basePoint.y));
+    points.append(KtGePoint2d(end.x, end.y));
+    KtHULLBOX hull;
+    hull.m_tol = KtGeContext::gTol.pointTol();
+    // The simple kind keeps just the points; every other kind also gets its box and pivot.
+    if (!hull.BuildSimpleHull(points))
+        return;
+    if (hullType != kSimpleHull)
+        hull.BuildAuxiData(*hull.m_pCtrlPoints);
+    hulls.push_back(hull);
 }

@@ -118,6 +118,10 @@ public:
     KtGePoint3d evalPoint(double param) const override;
     KtGePoint3d evalPoint(double param, int numDeriv,
                           KtArray<KtGeVector3d> &derivArray) const override;
+    using KtGeCurve3dImp::SetupHullGroup;
+    /// One planar hull box over the entity's base point and its base point plus V, seen in XY.
+    void SetupHullGroup(std::vector<KtHULLBOX> &hulls, HULLTYPE hullType,
+                        double tol) const override;
 
     // Operations appended by the linear entities, in slot order.
     virtual bool isLinear(KtGeLine3dImp &line, const KtGeTol &tol = KtGeContext::gTol) const;

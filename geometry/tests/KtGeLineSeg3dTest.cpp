@@ -13,6 +13,8 @@
 
 #include "../src/KtGeLineSeg3dImp.h"
 #include "../src/KtGePointOnCurve3dImp.h"
+#include "../src/KtHULLBOX.h"
+#include "../src/KtHullIntersect.h"
 
 namespace {
 
@@ -174,4 +176,25 @@ TEST(KtGeLineSeg3d, TangentSettersLeaveEverythingUnchanged)
     EXPECT_EQ(p1, 3.0);
     EXPECT_EQ(p2, 4.0);
     EXPECT_TRUE(ok);
+}
+
+TEST(KtGeLineSeg3d, HullGroupIsOneBoxOverTheEndsSeenInXY)
+{
+    const KtGeLineSeg3dImp seg(P(0, 0, 5), P(2, 1, -3));
+    for (HULLTYPE kind : {kSimpleHull, kConvexHull}) {
+        SCOPED_TRACE(kind);
+        std::vector<KtHULLBOX> hulls;
+        seg.SetupHullGroup(hulls, kind, 1e-6);
+        ASSERT_EQ(hulls.size(), 1u);
+        ASSERT_NE(hulls[0].m_pCtrlPoints, nullptr);
+        ASSERT_EQ(hulls[0].m_pCtrlPoints->length(), 2);
+        EXPECT_TRUE(hulls[0].m_pCtrlPoints->at(0).isEqualTo(P2(0, 0)));
+        EXPECT_TRUE(hulls[0].m_pCtrlPoints->at(1).isEqualTo(P2(2, 1)));
+        if (kind != kSimpleHull) {
+            EXPECT_NEAR(hulls[0].m_xMin, 0, 1e-8);
+            EXPECT_NEAR(hulls[0].m_xMax, 2, 1e-8);
+            EXPECT_NEAR(hulls[0].m_yMax, 1, 1e-8);
+        }
+        ClearHullGroup(hulls);
+    }
 }
