@@ -1,6 +1,8 @@
 // Facade root of every 2D geometric entity.
 #include "KtGeEntity2d.h"
 
+#include "KtGeFacadeBinding.h"
+
 #include "KtGeImpEntity3d.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
@@ -13,11 +15,7 @@ KtGeEntity2d::KtGeEntity2d() : m_pImpl(nullptr), m_nOwnImpl(0) {}
 
 KtGeEntity2d::KtGeEntity2d(const KtGeEntity2d &source) : m_pImpl(nullptr), m_nOwnImpl(0)
 {
-    if (!source.m_pImpl)
-        return;
-    m_pImpl = source.m_pImpl->copy();
-    m_pImpl->setApiGeEntity(this);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindCopy(this, m_pImpl, m_nOwnImpl, source.m_pImpl);
 }
 
 KtGeEntity2d::KtGeEntity2d(KtGeImpEntity3d &imp, int) : m_pImpl(&imp), m_nOwnImpl(0)
@@ -33,31 +31,15 @@ KtGeEntity2d::KtGeEntity2d(KtGeImpEntity3d *imp) : m_pImpl(imp), m_nOwnImpl(1)
 
 KtGeEntity2d::~KtGeEntity2d()
 {
-    if (m_pImpl) {
-        if (m_nOwnImpl == 1)
-            delete m_pImpl;
-        else
-            m_pImpl->unbindApiGeEntity(this);
-    }
-    m_pImpl = nullptr;
+    KtGeFacadeBinding::release(this, m_pImpl, m_nOwnImpl);
 }
 
 KtGeEntity2d &KtGeEntity2d::operator=(const KtGeEntity2d &source)
 {
     if (m_pImpl == source.m_pImpl)
         return *this;
-    if (m_pImpl) {
-        if (m_nOwnImpl == 1)
-            delete m_pImpl;
-        else
-            m_pImpl->unbindApiGeEntity(this);
-    }
-    m_pImpl = nullptr;
-    if (source.m_pImpl) {
-        m_pImpl = source.m_pImpl->copy();
-        m_pImpl->setApiGeEntity(this);
-        m_nOwnImpl = 1;
-    }
+    KtGeFacadeBinding::release(this, m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindCopy(this, m_pImpl, m_nOwnImpl, source.m_pImpl);
     return *this;
 }
 

@@ -1,6 +1,8 @@
 // Facade root of every 3D geometric entity.
 #include "KtGeEntity3d.h"
 
+#include "KtGeFacadeBinding.h"
+
 #include "KtGeImpEntity3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
@@ -10,11 +12,7 @@ KtGeEntity3d::KtGeEntity3d() : m_pImpl(nullptr), m_nOwnImpl(0) {}
 
 KtGeEntity3d::KtGeEntity3d(const KtGeEntity3d &source) : m_pImpl(nullptr), m_nOwnImpl(0)
 {
-    if (!source.m_pImpl)
-        return;
-    m_pImpl = source.m_pImpl->copy();
-    m_pImpl->setApiGeEntity(this);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindCopy(this, m_pImpl, m_nOwnImpl, source.m_pImpl);
 }
 
 KtGeEntity3d::KtGeEntity3d(KtGeImpEntity3d &imp, int) : m_pImpl(&imp), m_nOwnImpl(0)
@@ -30,31 +28,15 @@ KtGeEntity3d::KtGeEntity3d(KtGeImpEntity3d *imp) : m_pImpl(imp), m_nOwnImpl(1)
 
 KtGeEntity3d::~KtGeEntity3d()
 {
-    if (m_pImpl) {
-        if (m_nOwnImpl == 1)
-            delete m_pImpl;
-        else
-            m_pImpl->unbindApiGeEntity(this);
-    }
-    m_pImpl = nullptr;
+    KtGeFacadeBinding::release(this, m_pImpl, m_nOwnImpl);
 }
 
 KtGeEntity3d &KtGeEntity3d::operator=(const KtGeEntity3d &source)
 {
     if (m_pImpl == source.m_pImpl)
         return *this;
-    if (m_pImpl) {
-        if (m_nOwnImpl == 1)
-            delete m_pImpl;
-        else
-            m_pImpl->unbindApiGeEntity(this);
-    }
-    m_pImpl = nullptr;
-    if (source.m_pImpl) {
-        m_pImpl = source.m_pImpl->copy();
-        m_pImpl->setApiGeEntity(this);
-        m_nOwnImpl = 1;
-    }
+    KtGeFacadeBinding::release(this, m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindCopy(this, m_pImpl, m_nOwnImpl, source.m_pImpl);
     return *this;
 }
 
