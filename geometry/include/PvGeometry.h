@@ -76,3 +76,4 @@
 #include "KtGeSurfSurfInt.h"
 #include "KtGeCompositeCurve3d.h"
 #include "KtGeCompositeCurve2d.h"
+#include "KtGeSislMemory.h"
