@@ -1,6 +1,7 @@
 /* Forced into every SISL source file when scripts/build-sisl compiles the library: SISL's
  * allocation calls go to the base heap of the system instead of the C library, so that every
- * array and record SISL hands back can be released with _pvFree or SISL's own free routines. */
+ * array and record SISL hands back can be released with _pvFree or SISL's own free routines.
+ * Overlapping copies are made safe as well. */
 #ifndef PV_SISL_HEAP_H
 #define PV_SISL_HEAP_H
 
@@ -29,5 +30,9 @@ static inline void *pvSislZeroedArray(size_t count, size_t size)
 #define calloc(n, s) pvSislZeroedArray((size_t)(n), (size_t)(s))
 #define realloc(p, n) _pvRealloc((p), (n))
 #define free(p) _pvFree(p)
+
+/* Some routines copy an array onto an overlapping part of itself (newCurve dropping surplus end
+ * knots, for one); memmove is what they mean. */
+#define memcpy(d, s, n) memmove((d), (s), (n))
 
 #endif

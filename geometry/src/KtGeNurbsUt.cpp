@@ -3,6 +3,8 @@
 
 #include "KtGeKnotVector.h"
 
+#include <sisl.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -273,4 +275,26 @@ void KtGeNurbsUt::delete2DArrayD(double **&m)
         delete[] m;
     }
     m = nullptr;
+}
+
+void getSislCurveDefinitionData(const SISLCurve *c, int &degree, KtArray<double> &knots,
+                                KtArray<KtGePoint3d> &points, KtArray<double> &weights)
+{
+    // Only three-dimensional curves are read; anything else leaves the outputs as they were.
+    if (!c || c->idim != 3 || c->ik < 1 || c->in < 0 || !c->et || (c->in > 0 && !c->ecoef))
+        return;
+    const int order = c->ik;
+    const int count = c->in;
+    knots.setLogicalLength(order + count);
+    for (int k = 0; k < order + count; ++k)
+        knots[k] = c->et[k];
+    points.setLogicalLength(count);
+    for (int k = 0; k < count; ++k)
+        points[k].set(c->ecoef[3 * k], c->ecoef[3 * k + 1], c->ecoef[3 * k + 2]);
+    if (c->ikind == 2 && c->rcoef) {
+        weights.setLogicalLength(count);
+        for (int k = 0; k < count; ++k)
+            weights[k] = c->rcoef[4 * k + 3];
+    }
+    degree = order - 1;
 }

@@ -3,6 +3,7 @@
 #include "KtGeKnotVector.h"
 
 #include <gtest/gtest.h>
+#include <sisl.h>
 
 #include <climits>
 #include <cmath>
@@ -173,4 +174,36 @@ TEST(KtGeNurbsUt, RowPointerMatrix)
     EXPECT_EQ(m, nullptr);
     KtGeNurbsUt::delete2DArrayD(m);  // null is fine
     EXPECT_EQ(KtGeNurbsUt::new2DArrayD(0, 3), nullptr);
+}
+
+TEST(KtGeNurbsUt, SislCurveDefinitionData)
+{
+    // A rational quadratic: SISL keeps the weighted coefficients with the weight last.
+    double knots[] = {0, 0, 0, 1, 1, 1};
+    double weighted[] = {1, 0, 0, 1, 1, 1, 0, 1, 0, 2, 0, 2};
+    SISLCurve *curve = newCurve(3, 3, knots, weighted, 2, 3, 1);
+    ASSERT_NE(curve, nullptr);
+    int degree = -1;
+    KtArray<double> outKnots, weights;
+    KtArray<KtGePoint3d> points;
+    getSislCurveDefinitionData(curve, degree, outKnots, points, weights);
+    EXPECT_EQ(degree, 2);
+    ASSERT_EQ(outKnots.length(), 6);
+    EXPECT_EQ(outKnots[5], 1.0);
+    ASSERT_EQ(points.length(), 3);
+    EXPECT_TRUE(points[1].isEqualTo(KtGePoint3d(1, 1, 0)));
+    EXPECT_TRUE(points[2].isEqualTo(KtGePoint3d(0, 1, 0)));
+    ASSERT_EQ(weights.length(), 3);
+    EXPECT_EQ(weights[2], 2.0);
+    freeCurve(curve);
+
+    // Anything but a three-dimensional curve leaves the outputs alone.
+    double flat[] = {0, 0, 1, 1};
+    SISLCurve *planar = newCurve(2, 2, knots + 1, flat, 1, 2, 1);
+    ASSERT_NE(planar, nullptr);
+    getSislCurveDefinitionData(planar, degree, outKnots, points, weights);
+    getSislCurveDefinitionData(nullptr, degree, outKnots, points, weights);
+    EXPECT_EQ(degree, 2);
+    EXPECT_EQ(points.length(), 3);
+    freeCurve(planar);
 }
