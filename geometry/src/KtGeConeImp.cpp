@@ -11,26 +11,7 @@
 
 using KtGeRevolution::kPi;
 using KtGeRevolution::kTwoPi;
-
-namespace {
-
-bool withinPointTol(double a, double b, const KtGeTol &tol)
-{
-    const double d = a - b;
-    return -tol.pointTol() <= d && d <= tol.pointTol();
-}
-
-bool keepsShape(const KtGeMatrix3d &xform, double &scale)
-{
-    if (xform(3, 0) != 0.0 || xform(3, 1) != 0.0 || xform(3, 2) != 0.0 || xform(3, 3) != 1.0)
-        return false;
-    if (!xform.isUniScaledOrtho(KtGeContext::gTol))
-        return false;
-    scale = xform.scale();
-    return scale > 0.0;
-}
-
-} // namespace
+using KtGeRevolution::withinPointTol;
 
 KtGeConeImp::KtGeConeImp()
     : m_dSine(0.0), m_dCosine(0.0), m_dBaseRadius(0.0), m_dStartAngle(0.0), m_dEndAngle(0.0),
@@ -97,20 +78,15 @@ bool KtGeConeImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &tol) co
 KtGeImpEntity3d &KtGeConeImp::transformBy(const KtGeMatrix3d &xform)
 {
     double scale = 1.0;
-    if (!keepsShape(xform, scale))
+    if (!KtGeRevolution::keepsShape(xform, scale))
         return *this;
-    m_baseCenter.transformBy(xform);
-    m_axisOfSymmetry = (xform * m_axisOfSymmetry).normal(KtGeContext::gTol);
-    m_refAxis = (xform * m_refAxis).normal(KtGeContext::gTol);
+    KtGeRevolution::transformFrame(xform, m_baseCenter, m_axisOfSymmetry, m_refAxis);
     // Sine and cosine keep the half angle; the apex follows the scaled base radius.
     m_dBaseRadius *= scale;
     m_height.setLower(m_height.lowerBound() * scale);
     m_height.setUpper(m_height.upperBound() * scale);
-    if (xform.det() < 0.0) {
-        const double start = m_dStartAngle;
-        m_dStartAngle = -m_dEndAngle;
-        m_dEndAngle = -start;
-    }
+    if (xform.det() < 0.0)
+        KtGeRevolution::mirrorAngles(m_dStartAngle, m_dEndAngle);
     return *this;
 }
 
@@ -376,11 +352,7 @@ KtGeConeImp &KtGeConeImp::set(double cosineAngle, double sineAngle, const KtGePo
     setHeight(height);
     setAngles(startAngle, endAngle);
     m_refAxis = refAxis.normal(KtGeContext::gTol);
-    const KtGeVector3d axis =
-            axisOfSymmetry.isParallelTo(m_refAxis, KtGeContext::gTol)
-                    ? m_refAxis.perpVector()
-                    : m_refAxis.crossProduct(axisOfSymmetry).crossProduct(m_refAxis);
-    m_axisOfSymmetry = axis.normal(KtGeContext::gTol);
+    m_axisOfSymmetry = KtGeRevolution::axisPerpendicularTo(axisOfSymmetry, m_refAxis);
     return *this;
 }
 
@@ -416,18 +388,7 @@ bool KtGeConeImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numInt, KtG
             return false;
         candidates[count++] = -c / (2.0 * b);
     } else {
-        const double disc = b * b - a * c;
-        if (disc < -p)
-            return false;
-        if (disc <= p) {
-            candidates[count++] = -b / a;
-        } else {
-            const double root = std::sqrt(disc);
-            const double t1 = (-b - root) / a;
-            const double t2 = (root - b) / a;
-            candidates[count++] = std::fmin(t1, t2);
-            candidates[count++] = std::fmax(t1, t2);
-        }
+        count = KtGeRevolution::quadraticRoots(a, b, c, p, candidates);
     }
     for (int i = 0; i < count; ++i) {
         const KtGePoint3d x = q0 + candidates[i] * dir;

@@ -10,28 +10,7 @@
 
 using KtGeRevolution::kPi;
 using KtGeRevolution::kTwoPi;
-
-namespace {
-
-bool withinPointTol(double a, double b, const KtGeTol &tol)
-{
-    const double d = a - b;
-    return -tol.pointTol() <= d && d <= tol.pointTol();
-}
-
-/// A rigid motion, reflection or uniform scaling with no projective part: the only matrices that
-/// map a surface of revolution onto one of the same kind.
-bool keepsShape(const KtGeMatrix3d &xform, double &scale)
-{
-    if (xform(3, 0) != 0.0 || xform(3, 1) != 0.0 || xform(3, 2) != 0.0 || xform(3, 3) != 1.0)
-        return false;
-    if (!xform.isUniScaledOrtho(KtGeContext::gTol))
-        return false;
-    scale = xform.scale();
-    return scale > 0.0;
-}
-
-} // namespace
+using KtGeRevolution::withinPointTol;
 
 KtGeCylinderImp::KtGeCylinderImp()
     : m_dRadius(2.0), m_dStartAngle(-kPi), m_dEndAngle(kPi), m_height(1e-12),
@@ -93,22 +72,16 @@ bool KtGeCylinderImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &tol
 KtGeImpEntity3d &KtGeCylinderImp::transformBy(const KtGeMatrix3d &xform)
 {
     double scale = 1.0;
-    if (!keepsShape(xform, scale))
+    if (!KtGeRevolution::keepsShape(xform, scale))
         return *this;
-    m_origin.transformBy(xform);
-    m_axisOfSymmetry = (xform * m_axisOfSymmetry).normal(KtGeContext::gTol);
-    m_refAxis = (xform * m_refAxis).normal(KtGeContext::gTol);
+    KtGeRevolution::transformFrame(xform, m_origin, m_axisOfSymmetry, m_refAxis);
     m_dRadius *= scale;
     if (m_height.isBoundedBelow())
         m_height.setLower(m_height.lowerBound() * scale);
     if (m_height.isBoundedAbove())
         m_height.setUpper(m_height.upperBound() * scale);
-    if (xform.det() < 0.0) {
-        // A reflection turns axis x reference around; mirrored angles keep every point's image.
-        const double start = m_dStartAngle;
-        m_dStartAngle = -m_dEndAngle;
-        m_dEndAngle = -start;
-    }
+    if (xform.det() < 0.0)
+        KtGeRevolution::mirrorAngles(m_dStartAngle, m_dEndAngle);
     return *this;
 }
 
@@ -141,7 +114,7 @@ bool KtGeCylinderImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const K
     const double r = std::fabs(m_dRadius);
     double v = candidate.y;
     if (!KtGeRevolution::angleInRange(v, m_dStartAngle, m_dEndAngle,
-                                      r > 0.0 ? tol.pointTol() / r : 0.0))
+                                      KtGeRevolution::angleTolOn(r, tol)))
         return false;
     param.set(candidate.x, v);
     return true;
@@ -310,11 +283,7 @@ KtGeCylinderImp &KtGeCylinderImp::set(double radius, const KtGePoint3d &origin,
     setHeight(height);
     setAngles(startAngle, endAngle);
     m_refAxis = refAxis.normal(KtGeContext::gTol);
-    // The reference axis wins: the axis of symmetry gives way to stay perpendicular to it.
-    KtGeVector3d axis = axisOfSymmetry.isParallelTo(m_refAxis, KtGeContext::gTol)
-                                ? m_refAxis.perpVector()
-                                : m_refAxis.crossProduct(axisOfSymmetry).crossProduct(m_refAxis);
-    m_axisOfSymmetry = axis.normal(KtGeContext::gTol);
+    m_axisOfSymmetry = KtGeRevolution::axisPerpendicularTo(axisOfSymmetry, m_refAxis);
     return *this;
 }
 
@@ -367,22 +336,12 @@ bool KtGeCylinderImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numInt,
         return numInt > 0;
     }
 
+    // Away from the axis direction a = dR² + dB² is positive.
     const double a = dR * dR + dB * dB;
     const double b = qR * dR + qB * dB;
     const double c = qR * qR + qB * qB - r * r;
-    const double disc = b * b - a * c;
-    const double p = tol.pointTol();
-    if (disc < -p)
-        return false;
     double candidates[2];
-    int count = 0;
-    if (disc <= p) {
-        candidates[count++] = -b / a;
-    } else {
-        const double root = std::sqrt(disc);
-        candidates[count++] = (-b - root) / a;
-        candidates[count++] = (root - b) / a;
-    }
+    const int count = KtGeRevolution::quadraticRoots(a, b, c, tol.pointTol(), candidates);
     const double absR = std::fabs(r);
     for (int i = 0; i < count; ++i) {
         const KtGePoint3d x = q0 + (candidates[i] / len) * dir;

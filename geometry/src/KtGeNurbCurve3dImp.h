@@ -336,6 +336,9 @@ protected:
     /// The fit branch of updateNurbsData: interpolates two or more fit points into the SISL
     /// curve (nothing for an undefined parameterization).
     void rebuildFromFitData();
+    /// Takes fitPoints (which may be m_fitPoints itself) as the fit data; with two or more the
+    /// stored definition gives way to them. The fit segments of the old data are dropped.
+    void adoptFitPoints(const KtArray<KtGePoint3d> &fitPoints);
 
     mutable SISLCurve *m_pSislCurve = nullptr;  // null: not built (rebuilt on demand)
     int m_dimension = 3;                         // coordinates per SISL vertex, 2 or 3

@@ -74,15 +74,8 @@ void KtGeNurbCurve3dImp::setData(int degree, const KtArray<KtGePoint3d> &control
                                  bool isPeriodic, const KtGeTol &fitTolerance)
 {
     set(degree, knots, controlPoints, weights, isPeriodic);
-    if (&fitPoints != &m_fitPoints)
-        m_fitPoints = fitPoints;
     // The curve just built stays until something purges it; a rebuild then follows the fit data.
-    if (m_fitPoints.length() >= 2) {
-        m_defControlPoints.setPhysicalLength(0);
-        m_defWeights.setPhysicalLength(0);
-        m_defKnots.setPhysicalLength(0);
-    }
-    m_fitSegments.setLogicalLength(0);
+    adoptFitPoints(fitPoints);
     m_startTangent = startTangent;
     m_endTangent = endTangent;
     m_startTangentDefined = startTangentDefined;

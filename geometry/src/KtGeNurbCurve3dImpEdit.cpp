@@ -2,6 +2,7 @@
 #include "KtGeLine3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeNurbCurve3dImp.h"
+#include "KtGeNurbCurve3dImpUtil.h"
 #include "KtGePointOnCurve3dImp.h"
 
 #include <sisl.h>
@@ -13,28 +14,15 @@
 
 namespace {
 
+using KtGeNurbCurveUtil::rangeEnd;
+using KtGeNurbCurveUtil::rangeStart;
+
 const wchar_t *const kDegenerateGeometry = L"eDegenerateGeometry";
 
-// Rebuilds a missing SISL curve; a rebuild that throws counts as no curve.
-bool ensureCurve(const KtGeNurbCurve3dImp &curve, SISLCurve *const &sisl)
+// SISL's rational kinds carry a weight after each vertex's coordinates.
+bool isRationalKind(const SISLCurve *c)
 {
-    if (!sisl) {
-        try {
-            curve.updateNurbsData();
-        } catch (...) {
-        }
-    }
-    return sisl != nullptr;
-}
-
-double rangeStart(const SISLCurve *c)
-{
-    return c->et[c->ik - 1];
-}
-
-double rangeEnd(const SISLCurve *c)
-{
-    return c->et[c->in];
+    return c->ikind == 2 || c->ikind == 4;
 }
 
 // Puts a curve SISL made in place of the current one. SISL reports failure by handing back no
@@ -106,7 +94,7 @@ SISLCurve *clampedCopy(const SISLCurve *c)
 {
     const int k = c->ik;
     const int p = k - 1;
-    const bool rational = c->ikind == 2 || c->ikind == 4;
+    const bool rational = isRationalKind(c);
     const int width = rational ? c->idim + 1 : c->idim;
     std::vector<double> t(c->et, c->et + c->in + k);
     std::vector<double> coef(rational ? c->rcoef : c->ecoef,
@@ -159,7 +147,7 @@ bool usableDivisor(double v)
 
 KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::insertKnot(double newKnot)
 {
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return *this;
     // A knot at or beyond an end would only add vertices outside the range, and SISL's record
     // constructor mishandles those.
@@ -188,7 +176,7 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::addKnot(double newKnot)
 
 KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::elevateDegree(int plusDegree)
 {
-    if (!ensureCurve(*this, m_pSislCurve) || plusDegree <= 0)
+    if (!ensureSislCurve() || plusDegree <= 0)
         return *this;
     SISLCurve *made = nullptr;
     int status = 0;
@@ -318,7 +306,7 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::makeOpen()
 
 KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::joinWith(const KtGeNurbCurve3dImp &curve)
 {
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return *this;
     purgeFitData();
     if (isClosed(KtGeContext::gTol) || curve.isClosed(KtGeContext::gTol)
@@ -336,7 +324,7 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::joinWith(const KtGeNurbCurve3dImp &curve
 KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::hardTrimByParams(double newStartParam,
                                                          double newEndParam)
 {
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return *this;
     purgeFitData();
     if (!m_pSislCurve)
@@ -359,7 +347,7 @@ void KtGeNurbCurve3dImp::getSplitCurves(double param, KtGeCurve3dImp *&piece1,
 {
     piece1 = nullptr;
     piece2 = nullptr;
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return;
     const double a = rangeStart(m_pSislCurve);
     const double b = rangeEnd(m_pSislCurve);
@@ -410,7 +398,7 @@ void KtGeNurbCurve3dImp::getSplitCurves(double param, KtGeCurve3dImp *&piece1,
 
 bool KtGeNurbCurve3dImp::setInterval(const KtGeInterval &range)
 {
-    if (!ensureCurve(*this, m_pSislCurve) || !range.isBounded())
+    if (!ensureSislCurve() || !range.isBounded())
         return false;
     double period = 0.0;
     int closed = 0;
@@ -432,7 +420,7 @@ KtGeCurve3dImp &KtGeNurbCurve3dImp::setInterval()
 
 KtGeCurve3dImp &KtGeNurbCurve3dImp::reverseParam()
 {
-    ensureCurve(*this, m_pSislCurve);
+    ensureSislCurve();
     m_fitSegments.setLogicalLength(0);
     if (!m_pSislCurve)
         return *this;
@@ -441,7 +429,7 @@ KtGeCurve3dImp &KtGeNurbCurve3dImp::reverseParam()
     // are built afresh.
     if (m_pSislCurve->pdir || m_pSislCurve->pbox) {
         const SISLCurve *c = m_pSislCurve;
-        const bool rational = c->ikind == 2 || c->ikind == 4;
+        const bool rational = isRationalKind(c);
         const int width = rational ? c->idim + 1 : c->idim;
         const double *source = rational ? c->rcoef : c->ecoef;
         KtArray<double> coefficients(c->in * width);
@@ -461,7 +449,7 @@ KtGeCurve3dImp &KtGeNurbCurve3dImp::reverseParam()
 
 KtGeImpEntity3d &KtGeNurbCurve3dImp::transformBy(const KtGeMatrix3d &xform)
 {
-    ensureCurve(*this, m_pSislCurve);
+    ensureSislCurve();
     const double vtol = KtGeTol().vectorTol();
     const bool fitFriendly = hasFitData() && xform.isUniScaledOrtho(KtGeContext::gTol)
                              && std::fabs(xform(3, 0)) <= vtol && std::fabs(xform(3, 1)) <= vtol
@@ -499,7 +487,7 @@ void KtGeNurbCurve3dImp::transformControlPointsInternaly(const KtGeMatrix3d &xfo
         return;
     const SISLCurve *c = m_pSislCurve;
     const int dim = c->idim;
-    const bool rational = c->ikind == 2 || c->ikind == 4;
+    const bool rational = isRationalKind(c);
     const bool projective = isProjective(xform);
     const int width = rational ? dim + 1 : dim;
     KtArray<double> coefficients(c->in * width);
@@ -540,7 +528,7 @@ void KtGeNurbCurve3dImp::transformControlPointsInternalyWeigth(const KtGeMatrix3
         return;
     const SISLCurve *c = m_pSislCurve;
     const int dim = c->idim;
-    const bool rational = c->ikind == 2 || c->ikind == 4;
+    const bool rational = isRationalKind(c);
     KtArray<double> coefficients(c->in * (dim + 1));
     bool weightsStayOne = !rational;
     for (int i = 0; i < c->in; ++i) {
@@ -664,7 +652,7 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::insertKnot(double newKnot, int times, in
                                                    KtArray<KtGePoint3d> *outPoints,
                                                    int *outPointOffset)
 {
-    if (!ensureCurve(*this, m_pSislCurve) || times <= 0)
+    if (!ensureSislCurve() || times <= 0)
         return *this;
     const int p = degree();
     const int n = numControlPoints();

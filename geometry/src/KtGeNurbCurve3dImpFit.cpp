@@ -302,19 +302,12 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::setFitData(const KtArray<KtGePoint3d> &f
                                                    const KtGeTol &fitTolerance)
 {
     purgeNurbsData();
-    if (&fitPoints != &m_fitPoints)
-        m_fitPoints = fitPoints;
-    if (m_fitPoints.length() >= 2) {
-        m_defControlPoints.setPhysicalLength(0);
-        m_defWeights.setPhysicalLength(0);
-        m_defKnots.setPhysicalLength(0);
-    }
+    adoptFitPoints(fitPoints);
     m_startTangent = startTangent;
     m_endTangent = endTangent;
     m_fitTolerance = fitTolerance;
     m_startTangentDefined = true;
     m_endTangentDefined = true;
-    m_fitSegments.setLogicalLength(0);
     return *this;
 }
 
@@ -341,6 +334,13 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::setFitData(int, const KtArray<KtGePoint3
 {
     // A fit-driven curve is always cubic, so the degree has no say.
     purgeNurbsData();
+    adoptFitPoints(fitPoints);
+    m_fitTolerance = fitTolerance;
+    return *this;
+}
+
+void KtGeNurbCurve3dImp::adoptFitPoints(const KtArray<KtGePoint3d> &fitPoints)
+{
     if (&fitPoints != &m_fitPoints)
         m_fitPoints = fitPoints;
     if (m_fitPoints.length() >= 2) {
@@ -348,9 +348,7 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::setFitData(int, const KtArray<KtGePoint3
         m_defWeights.setPhysicalLength(0);
         m_defKnots.setPhysicalLength(0);
     }
-    m_fitTolerance = fitTolerance;
     m_fitSegments.setLogicalLength(0);
-    return *this;
 }
 
 bool KtGeNurbCurve3dImp::purgeFitData()

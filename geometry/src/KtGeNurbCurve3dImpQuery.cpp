@@ -4,6 +4,7 @@
 #include "KtGeLine3dImp.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGeNurbCurve3dImp.h"
+#include "KtGeNurbCurve3dImpUtil.h"
 #include "KtGePlaneImp.h"
 #include "KtGePosition3dImp.h"
 #include "PvHeap.h"
@@ -14,31 +15,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// Rebuilds a missing SISL curve; a rebuild that throws counts as no curve.
-bool ensureCurve(const KtGeNurbCurve3dImp &curve, SISLCurve *const &sisl)
-{
-    if (!sisl) {
-        try {
-            curve.updateNurbsData();
-        } catch (...) {
-        }
-    }
-    return sisl != nullptr;
-}
-
-double rangeStart(const SISLCurve *c)
-{
-    return c->et[c->ik - 1];
-}
-
-double rangeEnd(const SISLCurve *c)
-{
-    return c->et[c->in];
-}
-
-} // namespace
+using KtGeNurbCurveUtil::rangeEnd;
+using KtGeNurbCurveUtil::rangeStart;
 
 double KtGeNurbCurve3dImp::getExtentsSize() const
 {
@@ -64,7 +42,7 @@ void KtGeNurbCurve3dImp::getCtrlPntsExtents(KtGePoint3d &minPoint, KtGePoint3d &
     const double inf = std::numeric_limits<double>::infinity();
     minPoint.set(inf, inf, inf);
     maxPoint.set(-inf, -inf, -inf);
-    ensureCurve(*this, m_pSislCurve);
+    ensureSislCurve();
     const int n = numControlPoints();
     for (int i = 0; i < n; ++i) {
         const KtGePoint3d p = controlPointAt(i);
@@ -91,7 +69,7 @@ void KtGeNurbCurve3dImp::appendSamplePoints(double fromParam, double toParam, do
                                             KtArray<KtGePoint3d> &pointArray,
                                             KtArray<double> *paramArray) const
 {
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return;
 
     double eps;
@@ -138,7 +116,7 @@ void KtGeNurbCurve3dImp::appendSamplePoints(double fromParam, double toParam, do
 
 bool KtGeNurbCurve3dImp::isClosed(const KtGeTol &tol) const
 {
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return false;
     if (!m_interval.isBounded() && !m_fitPoints.isEmpty()
         && m_fitPoints.first().isEqualTo(m_fitPoints.last(), tol))
@@ -148,7 +126,7 @@ bool KtGeNurbCurve3dImp::isClosed(const KtGeTol &tol) const
 
 bool KtGeNurbCurve3dImp::isClosedInGeneral(const KtGeTol &tol) const
 {
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return false;
     double period = 0.0;
     if (isPeriodic(period))
@@ -260,7 +238,7 @@ bool KtGeNurbCurve3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity,
 {
     // A null placeholder is treated like any other: callers (the facade, the id form) pass
     // null and still need the answer. What the pointer held stays the caller's.
-    if (!ensureCurve(*this, m_pSislCurve) || m_pSislCurve->in <= 0)
+    if (!ensureSislCurve() || m_pSislCurve->in <= 0)
         return true;
     int degenerate = 0;
     int status = 0;
@@ -279,7 +257,7 @@ bool KtGeNurbCurve3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity,
 bool KtGeNurbCurve3dImp::isDegenerate(KtGe::EntityId &degenerateType, const KtGeTol &tol) const
 {
     // A curve that cannot be built has no degenerate form to name.
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return false;
     KtGeImpEntity3d *entity = nullptr;
     if (!isDegenerate(entity, tol) || !entity)
@@ -291,7 +269,7 @@ bool KtGeNurbCurve3dImp::isDegenerate(KtGe::EntityId &degenerateType, const KtGe
 
 double KtGeNurbCurve3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &tol) const
 {
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return 0.0;
     double coords[3] = {point.x, point.y, point.z};
     const int dim = m_pSislCurve->idim;
@@ -319,7 +297,7 @@ double KtGeNurbCurve3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &tol)
 
 double KtGeNurbCurve3dImp::length(double fromParam, double toParam, double tol) const
 {
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return 0.0;
     KtGeNurbCurve3dImp piece(*this);
     piece.hardTrimByParams(fromParam, toParam);
@@ -398,7 +376,7 @@ bool KtGeNurbCurve3dImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &
 KtGeEntity3d *KtGeNurbCurve3dImp::project(const KtGePlaneImp &projPlane,
                                           const KtGeVector3d &projDir, const KtGeTol &) const
 {
-    if (!ensureCurve(*this, m_pSislCurve))
+    if (!ensureSislCurve())
         return nullptr;
     if (std::fabs(projDir.dotProduct(projPlane.normal())) <= 1e-10)
         return nullptr;

@@ -110,6 +110,58 @@ KtGePoint3d evalRaw(SISLSurf *surf, double u, double v)
     return KtGePoint3d(eder[0], eder[1], eder[2]);
 }
 
+// SISL's closest parameter to point within eps, searched from SISL's own start; the status is
+// SISL's (negative on failure).
+int closestParam(SISLSurf *surf, const KtGePoint3d &point, double eps, KtGePoint2d &param,
+                 double &dist)
+{
+    double pt[3] = {point.x, point.y, point.z};
+    double gpar[2] = {0.0, 0.0};
+    int stat = 0;
+    dist = 0.0;
+    s1958(surf, pt, 3, 0.0, eps, gpar, &dist, &stat);
+    param.set(gpar[0], gpar[1]);
+    return stat;
+}
+
+// One direction's period: the width of its first full-support span, when the knots reach it.
+bool readPeriod(const double *knots, int order, int knotCount, int props, double &period)
+{
+    if (order >= 1 && order < knotCount)
+        period = knots[order] - knots[order - 1];
+    return (props & 4) != 0;
+}
+
+// One direction's knots, or none while their stored count no longer fits the definition.
+void readKnots(const double *knots, int count, int storedCount, KtGeKnotVector &out)
+{
+    if (count <= 0 || count != storedCount) {
+        out.setLogicalLength(0);
+        return;
+    }
+    out.setLogicalLength(count);
+    for (int i = 0; i < count; ++i)
+        out[i] = knots[i];
+}
+
+// Puts a heap copy of the first order + numPoints knots in place of one direction's knots;
+// false, with nothing changed, when they are too few, go back or cannot be copied.
+bool replaceKnots(double *&knots, int &storedCount, int order, int numPoints,
+                  const KtGeKnotVector &source)
+{
+    const int64_t count = int64_t(order) + numPoints;
+    if (count <= 0 || !fitsInt(count) || source.length() < count
+        || !isNonDecreasing(source.asArrayPtr(), int(count)))
+        return false;
+    double *copy = heapCopy(source.asArrayPtr(), count);
+    if (!copy)
+        return false;
+    _pvFree(knots);
+    knots = copy;
+    storedCount = int(count);
+    return true;
+}
+
 // Copies a record whose arrays no longer fit its counts, array by array at their real lengths;
 // copySurface would read them at the lengths the counts claim.
 SISLSurf *copyRecord(const SISLSurf *source, int knotsU, int knotsV, int points, int ratPoints)
@@ -418,22 +470,14 @@ bool KtGeNurbSurfaceImp::isRationalInV() const
 
 bool KtGeNurbSurfaceImp::isPeriodicInU(double &period) const
 {
-    if (!m_pSislSurf)
-        return false;
-    const int order = m_pSislSurf->ik1;
-    if (order >= 1 && order < m_knotCountU)
-        period = m_pSislSurf->et1[order] - m_pSislSurf->et1[order - 1];
-    return (m_propsInU & 4) != 0;
+    return m_pSislSurf
+            && readPeriod(m_pSislSurf->et1, m_pSislSurf->ik1, m_knotCountU, m_propsInU, period);
 }
 
 bool KtGeNurbSurfaceImp::isPeriodicInV(double &period) const
 {
-    if (!m_pSislSurf)
-        return false;
-    const int order = m_pSislSurf->ik2;
-    if (order >= 1 && order < m_knotCountV)
-        period = m_pSislSurf->et2[order] - m_pSislSurf->et2[order - 1];
-    return (m_propsInV & 4) != 0;
+    return m_pSislSurf
+            && readPeriod(m_pSislSurf->et2, m_pSislSurf->ik2, m_knotCountV, m_propsInV, period);
 }
 
 int KtGeNurbSurfaceImp::singularityInU() const
@@ -512,26 +556,12 @@ int KtGeNurbSurfaceImp::numKnotsInV() const
 
 void KtGeNurbSurfaceImp::getUKnots(KtGeKnotVector &uKnots) const
 {
-    const int count = numKnotsInU();
-    if (count <= 0 || count != m_knotCountU) {
-        uKnots.setLogicalLength(0);
-        return;
-    }
-    uKnots.setLogicalLength(count);
-    for (int i = 0; i < count; ++i)
-        uKnots[i] = m_pSislSurf->et1[i];
+    readKnots(m_pSislSurf ? m_pSislSurf->et1 : nullptr, numKnotsInU(), m_knotCountU, uKnots);
 }
 
 void KtGeNurbSurfaceImp::getVKnots(KtGeKnotVector &vKnots) const
 {
-    const int count = numKnotsInV();
-    if (count <= 0 || count != m_knotCountV) {
-        vKnots.setLogicalLength(0);
-        return;
-    }
-    vKnots.setLogicalLength(count);
-    for (int i = 0; i < count; ++i)
-        vKnots[i] = m_pSislSurf->et2[i];
+    readKnots(m_pSislSurf ? m_pSislSurf->et2 : nullptr, numKnotsInV(), m_knotCountV, vKnots);
 }
 
 void KtGeNurbSurfaceImp::getDefinition(int &degreeInU, int &degreeInV, int &propsInU,
@@ -793,13 +823,10 @@ KtGePoint2d KtGeNurbSurfaceImp::paramOf(const KtGePoint3d &point, const KtGeTol 
 {
     if (!canEvaluate())
         return KtGePoint2d(0.0, 0.0);
-    const double eps = getParamOfTol(tol.pointTol());
-    double pt[3] = {point.x, point.y, point.z};
-    double gpar[2] = {0.0, 0.0};
+    KtGePoint2d param;
     double dist = 0.0;
-    int stat = 0;
-    s1958(m_pSislSurf, pt, 3, 0.0, eps, gpar, &dist, &stat);
-    return KtGePoint2d(gpar[0], gpar[1]);
+    closestParam(m_pSislSurf, point, getParamOfTol(tol.pointTol()), param, dist);
+    return param;
 }
 
 KtGePoint2d KtGeNurbSurfaceImp::paramOfPrec(const KtGePoint3d &point, const KtGeTol &tol) const
@@ -807,18 +834,17 @@ KtGePoint2d KtGeNurbSurfaceImp::paramOfPrec(const KtGePoint3d &point, const KtGe
     if (!canEvaluate())
         return KtGePoint2d(0.0, 0.0);
     const double eps = getParamOfTol(tol.pointTol());
-    double pt[3] = {point.x, point.y, point.z};
-    double gpar[2] = {0.0, 0.0};
+    KtGePoint2d param;
     double dist = 0.0;
-    int stat = 0;
-    s1958(m_pSislSurf, pt, 3, 0.0, eps, gpar, &dist, &stat);
+    int stat = closestParam(m_pSislSurf, point, eps, param, dist);
     if (stat >= 0 && dist <= eps)
-        return KtGePoint2d(gpar[0], gpar[1]);
+        return param;
 
     int numPoints = 0;
     double *params = nullptr;
     int numCurves = 0;
     SISLIntcurve **curves = nullptr;
+    double pt[3] = {point.x, point.y, point.z};
     stat = 0;
     s1954(m_pSislSurf, pt, 3, 0.0, std::min(1e-5, eps), &numPoints, &params, &numCurves, &curves,
           &stat);
@@ -1037,34 +1063,16 @@ void KtGeNurbSurfaceImp::setWeights(const KtArray<double> &weights)
 
 void KtGeNurbSurfaceImp::setUknots(const KtGeKnotVector &uKnots)
 {
-    if (!m_pSislSurf)
-        return;
-    const int64_t count = int64_t(m_pSislSurf->ik1) + m_pSislSurf->in1;
-    if (count <= 0 || !fitsInt(count) || uKnots.length() < count
-        || !isNonDecreasing(uKnots.asArrayPtr(), int(count)))
-        return;
-    double *knots = heapCopy(uKnots.asArrayPtr(), count);
-    if (!knots)
-        return;
-    _pvFree(m_pSislSurf->et1);
-    m_pSislSurf->et1 = knots;
-    m_knotCountU = int(count);
-    refreshAfterEdit();
+    if (m_pSislSurf
+        && replaceKnots(m_pSislSurf->et1, m_knotCountU, m_pSislSurf->ik1, m_pSislSurf->in1,
+                        uKnots))
+        refreshAfterEdit();
 }
 
 void KtGeNurbSurfaceImp::setVknots(const KtGeKnotVector &vKnots)
 {
-    if (!m_pSislSurf)
-        return;
-    const int64_t count = int64_t(m_pSislSurf->ik2) + m_pSislSurf->in2;
-    if (count <= 0 || !fitsInt(count) || vKnots.length() < count
-        || !isNonDecreasing(vKnots.asArrayPtr(), int(count)))
-        return;
-    double *knots = heapCopy(vKnots.asArrayPtr(), count);
-    if (!knots)
-        return;
-    _pvFree(m_pSislSurf->et2);
-    m_pSislSurf->et2 = knots;
-    m_knotCountV = int(count);
-    refreshAfterEdit();
+    if (m_pSislSurf
+        && replaceKnots(m_pSislSurf->et2, m_knotCountV, m_pSislSurf->ik2, m_pSislSurf->in2,
+                        vKnots))
+        refreshAfterEdit();
 }

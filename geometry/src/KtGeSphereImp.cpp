@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-using KtGeRevolution::angleInRange;
+using KtGeRevolution::angleInEitherOrder;
 using KtGeRevolution::kPi;
 using KtGeRevolution::kTwoPi;
 
@@ -58,14 +58,13 @@ bool KtGeSphereImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &tol) 
     const auto *sphere = dynamic_cast<const KtGeSphereImp *>(&other);
     if (!sphere)
         return false;
-    const double p = tol.pointTol();
-    auto near = [p](double a, double b) {
-        const double d = a - b;
-        return -p <= d && d <= p;
-    };
-    return near(m_radius, sphere->m_radius) && near(m_startAngleU, sphere->m_startAngleU)
-           && near(m_endAngleU, sphere->m_endAngleU) && near(m_startAngleV, sphere->m_startAngleV)
-           && near(m_endAngleV, sphere->m_endAngleV) && m_center.isEqualTo(sphere->m_center, tol)
+    using KtGeRevolution::withinPointTol;
+    return withinPointTol(m_radius, sphere->m_radius, tol)
+           && withinPointTol(m_startAngleU, sphere->m_startAngleU, tol)
+           && withinPointTol(m_endAngleU, sphere->m_endAngleU, tol)
+           && withinPointTol(m_startAngleV, sphere->m_startAngleV, tol)
+           && withinPointTol(m_endAngleV, sphere->m_endAngleV, tol)
+           && m_center.isEqualTo(sphere->m_center, tol)
            && m_northAxis.isEqualTo(sphere->m_northAxis, tol)
            && m_refAxis.isEqualTo(sphere->m_refAxis, tol);
 }
@@ -75,16 +74,11 @@ KtGeImpEntity3d &KtGeSphereImp::transformBy(const KtGeMatrix3d &xform)
     // A shear or a non-uniform scaling would make an ellipsoid, which this class cannot hold.
     if (!xform.isUniScaledOrtho(KtGeContext::gTol))
         return *this;
-    m_center.transformBy(xform);
-    m_northAxis = (xform * m_northAxis).normal(KtGeContext::gTol);
-    m_refAxis = (xform * m_refAxis).normal(KtGeContext::gTol);
+    KtGeRevolution::transformFrame(xform, m_center, m_northAxis, m_refAxis);
     m_radius *= xform.scale();
-    if (xform.det() < 0.0) {
-        // R × N now points against the image of the old third axis, which mirrors longitudes.
-        const double start = m_startAngleV;
-        m_startAngleV = -m_endAngleV;
-        m_endAngleV = -start;
-    }
+    // R × N now points against the image of the old third axis, which mirrors longitudes.
+    if (xform.det() < 0.0)
+        KtGeRevolution::mirrorAngles(m_startAngleV, m_endAngleV);
     return *this;
 }
 
@@ -127,17 +121,14 @@ bool KtGeSphereImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtG
     if (!evalPoint(found).isEqualTo(point, tol))
         return false;
     const double r = std::fabs(m_radius);
-    const double angleTol = r > 0.0 ? tol.pointTol() / r : 0.0;
+    const double angleTol = KtGeRevolution::angleTolOn(r, tol);
     double u = found.x;
-    if (!angleInRange(u, std::min(m_startAngleU, m_endAngleU), std::max(m_startAngleU, m_endAngleU),
-                      angleTol))
+    if (!angleInEitherOrder(u, m_startAngleU, m_endAngleU, angleTol))
         return false;
     double v = found.y;
     // At a pole every longitude meets the point, so the longitude range cannot exclude it.
     const bool atPole = r * std::cos(u) <= tol.pointTol();
-    if (!angleInRange(v, std::min(m_startAngleV, m_endAngleV), std::max(m_startAngleV, m_endAngleV),
-                      angleTol)
-        && !atPole)
+    if (!angleInEitherOrder(v, m_startAngleV, m_endAngleV, angleTol) && !atPole)
         return false;
     param.set(u, v);
     return true;
@@ -148,45 +139,14 @@ KtGePoint2d KtGeSphereImp::closestParam(const KtGePoint3d &point) const
     KtGeMatrix3d toLocal = coordSystem();
     toLocal.invert();
     const KtGePoint3d local = toLocal * point;
-    const double uLow = std::min(m_startAngleU, m_endAngleU);
-    const double uHigh = std::max(m_startAngleU, m_endAngleU);
-    const double vLow = std::min(m_startAngleV, m_endAngleV);
-    const double vHigh = std::max(m_startAngleV, m_endAngleV);
-
-    // Every circle of latitude is nearest to the point at its longitude phi or opposite it, and
-    // every meridian at the latitude towards the point; a patch boundary takes over where the
-    // range cuts those off.
+    // Circles of latitude lie about the north axis; each meridian is nearest to the point at the
+    // latitude towards it.
     const double phi = std::atan2(-local.z, local.x);
-    double vCandidates[4];
-    int vCount = 0;
-    for (double v : {phi, phi + kPi}) {
-        if (angleInRange(v, vLow, vHigh, 0.0))
-            vCandidates[vCount++] = v;
-    }
-    vCandidates[vCount++] = m_startAngleV;
-    vCandidates[vCount++] = m_endAngleV;
-
-    KtGePoint2d best(m_startAngleU, m_startAngleV);
-    double bestDist = -1.0;
-    for (int i = 0; i < vCount; ++i) {
-        const double v = vCandidates[i];
-        double uCandidates[3];
-        int uCount = 0;
-        double theta = std::atan2(local.y, local.x * std::cos(v) - local.z * std::sin(v));
-        if (angleInRange(theta, uLow, uHigh, 0.0))
-            uCandidates[uCount++] = theta;
-        uCandidates[uCount++] = m_startAngleU;
-        uCandidates[uCount++] = m_endAngleU;
-        for (int j = 0; j < uCount; ++j) {
-            const KtGePoint2d param(uCandidates[j], v);
-            const double dist = point.distanceTo(evalPoint(param));
-            if (bestDist < 0.0 || dist < bestDist) {
-                bestDist = dist;
-                best = param;
-            }
-        }
-    }
-    return best;
+    return KtGeRevolution::closestOnCircles(
+            *this, point, phi, m_startAngleU, m_endAngleU, m_startAngleV, m_endAngleV,
+            [&local](double v) {
+                return std::atan2(local.y, local.x * std::cos(v) - local.z * std::sin(v));
+            });
 }
 
 void KtGeSphereImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+using KtGeRevolution::angleInEitherOrder;
 using KtGeRevolution::angleInRange;
 using KtGeRevolution::kPi;
 using KtGeRevolution::kTwoPi;
@@ -64,13 +65,10 @@ bool KtGeTorusImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &tol) c
         return false;
     if (!m_spine.isEqualTo(torus->m_spine, tol))
         return false;
-    const double p = tol.pointTol();
-    auto near = [p](double a, double b) {
-        const double d = a - b;
-        return -p <= d && d <= p;
-    };
-    return near(m_minorRadius, torus->m_minorRadius) && near(m_startAngleU, torus->m_startAngleU)
-           && near(m_endAngleU, torus->m_endAngleU);
+    using KtGeRevolution::withinPointTol;
+    return withinPointTol(m_minorRadius, torus->m_minorRadius, tol)
+           && withinPointTol(m_startAngleU, torus->m_startAngleU, tol)
+           && withinPointTol(m_endAngleU, torus->m_endAngleU, tol);
 }
 
 KtGeImpEntity3d &KtGeTorusImp::transformBy(const KtGeMatrix3d &xform)
@@ -90,12 +88,9 @@ KtGeImpEntity3d &KtGeTorusImp::transformBy(const KtGeMatrix3d &xform)
     const double endV = m_spine.endAng();
     m_spine.set(center, axis, ref, m_spine.majorRadius() * scale, startV, endV);
     m_minorRadius *= scale;
-    if (xform.det() < 0.0) {
-        // The axis is now the negated image of the old one, so tube angles run the other way.
-        const double start = m_startAngleU;
-        m_startAngleU = -m_endAngleU;
-        m_endAngleU = -start;
-    }
+    // The axis is now the negated image of the old one, so tube angles run the other way.
+    if (xform.det() < 0.0)
+        KtGeRevolution::mirrorAngles(m_startAngleU, m_endAngleU);
     return *this;
 }
 
@@ -141,8 +136,7 @@ KtGePoint2d KtGeTorusImp::paramOf(const KtGePoint3d &point, const KtGeTol &tol) 
 bool KtGeTorusImp::isWithinRanges(const KtGePoint2d &param, double angleTol) const
 {
     double u = param.x;
-    if (!angleInRange(u, std::min(m_startAngleU, m_endAngleU), std::max(m_startAngleU, m_endAngleU),
-                      angleTol))
+    if (!angleInEitherOrder(u, m_startAngleU, m_endAngleU, angleTol))
         return false;
     double v = param.y;
     return angleInRange(v, m_spine.startAng(), m_spine.endAng(), angleTol);
@@ -154,7 +148,7 @@ bool KtGeTorusImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGe
     if (!evalPoint(found).isEqualTo(point, tol))
         return false;
     const double r = std::fabs(m_minorRadius);
-    const double angleTol = r > 0.0 ? tol.pointTol() / r : 0.0;
+    const double angleTol = KtGeRevolution::angleTolOn(r, tol);
     if (!isWithinRanges(found, angleTol)) {
         // A point on the axis (apple, vortex) is met by every v, so only u can exclude it.
         const KtGeVector3d fromCenter = point - center();
@@ -163,8 +157,7 @@ bool KtGeTorusImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGe
         if (radial.length() > tol.pointTol())
             return false;
         double u = found.x;
-        if (!angleInRange(u, std::min(m_startAngleU, m_endAngleU),
-                          std::max(m_startAngleU, m_endAngleU), angleTol))
+        if (!angleInEitherOrder(u, m_startAngleU, m_endAngleU, angleTol))
             return false;
     }
     param = found;
@@ -173,48 +166,14 @@ bool KtGeTorusImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGe
 
 KtGePoint2d KtGeTorusImp::closestParam(const KtGePoint3d &point) const
 {
-    const double uLow = std::min(m_startAngleU, m_endAngleU);
-    const double uHigh = std::max(m_startAngleU, m_endAngleU);
-    const double vLow = m_spine.startAng();
-    const double vHigh = m_spine.endAng();
-
-    // Each circle about the axis is nearest to the point in the point's half-plane or the
-    // opposite one, and each tube circle at the angle towards the point; a patch boundary takes
-    // over where the ranges cut those off.
-    const double phi = m_spine.paramOf(point);
-    double vCandidates[4];
-    int vCount = 0;
-    for (double v : {phi, phi + kPi}) {
-        if (angleInRange(v, vLow, vHigh, 0.0))
-            vCandidates[vCount++] = v;
-    }
-    vCandidates[vCount++] = vLow;
-    vCandidates[vCount++] = vHigh;
-
-    KtGePoint2d best(m_startAngleU, vLow);
-    double bestDist = -1.0;
-    for (int i = 0; i < vCount; ++i) {
-        const double v = vCandidates[i];
-        const KtGeEllipArc3dImp tube = tubeCircle(v, 0.0, kTwoPi);
-        const KtGeVector3d q = point - tube.center();
-        double uCandidates[3];
-        int uCount = 0;
-        double theta =
-                std::atan2(q.dotProduct(tube.minorAxis()), q.dotProduct(tube.majorAxis()));
-        if (angleInRange(theta, uLow, uHigh, 0.0))
-            uCandidates[uCount++] = theta;
-        uCandidates[uCount++] = m_startAngleU;
-        uCandidates[uCount++] = m_endAngleU;
-        for (int j = 0; j < uCount; ++j) {
-            const KtGePoint2d param(uCandidates[j], v);
-            const double dist = point.distanceTo(evalPoint(param));
-            if (bestDist < 0.0 || dist < bestDist) {
-                bestDist = dist;
-                best = param;
-            }
-        }
-    }
-    return best;
+    // Each tube circle is nearest to the point at the angle towards it.
+    return KtGeRevolution::closestOnCircles(
+            *this, point, m_spine.paramOf(point), m_startAngleU, m_endAngleU, m_spine.startAng(),
+            m_spine.endAng(), [this, &point](double v) {
+                const KtGeEllipArc3dImp tube = tubeCircle(v, 0.0, kTwoPi);
+                const KtGeVector3d q = point - tube.center();
+                return std::atan2(q.dotProduct(tube.minorAxis()), q.dotProduct(tube.majorAxis()));
+            });
 }
 
 void KtGeTorusImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,

@@ -7,42 +7,22 @@
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGeSurfaceTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using namespace KtGeSurfaceTest;
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kApexHeight = 2.000000000000793; // of the default cone
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-void expectVector(const KtGeVector3d &actual, const KtGeVector3d &expected, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 const KtGeConeImp &impOf(const KtGeCone &cone)
 {
     return *static_cast<const KtGeConeImp *>(
             KtGeImpEntity3d::getImpl(static_cast<const KtGeEntity3d *>(&cone)));
-}
-
-KtGeVector3d normalAt(const KtGeCone &cone, const KtGePoint2d &param)
-{
-    KtArray<KtGeVector3d> derivs;
-    KtGeVector3d normal;
-    cone.evalPoint(param, 0, derivs, normal);
-    return normal;
 }
 
 /// Half angle asin 0.6 opening away from the apex, which lies 4 below the base centre (1, 2, 3);
@@ -248,29 +228,15 @@ TEST(KtGeCone, ClosestPointOfThePatch)
     const KtGeCone patch = tiltedCone(0.0, kPi / 2);
     const KtGePoint3d queries[] = {{5, 5, 5}, {1, 0, 0}, {-3, 2, 4}, {1, -0.8, -0.8}, {2, 6, 7}};
     for (const KtGePoint3d &q : queries) {
-        double best = 1e300;
-        for (int i = 0; i <= 200; ++i)
-            for (int j = 0; j <= 200; ++j)
-                best = std::fmin(best, q.distanceTo(patch.evalPoint(KtGePoint2d(
-                                               -1.25 + (2.0 / 2.4 + 1.25) * i / 200,
-                                               kPi / 2 * j / 200))));
-        const KtGePoint3d found = patch.closestPointTo(q);
-        EXPECT_TRUE(patch.isOn(found));
-        EXPECT_LE(q.distanceTo(found), best + 1e-12);
-        EXPECT_NEAR(patch.distanceTo(q), q.distanceTo(found), 1e-12);
+        SCOPED_TRACE(testing::Message() << "query " << q.x << ", " << q.y << ", " << q.z);
+        expectNearestOfPatch(patch, q, sampledDistance(patch, q, -1.25, 2.0 / 2.4, 0.0, kPi / 2));
     }
 }
 
 TEST(KtGeCone, IntersectWithLines)
 {
     const KtGeCone cone; // apex (0, 2, 0), base radius 2 at y = 0
-    const struct
-    {
-        const char *name;
-        KtGeLinearEnt3d line;
-        int count;
-        KtGePoint3d p1, p2;
-    } cases[] = {
+    const LineCase cases[] = {
             {"through the axis", KtGeLine3d(KtGePoint3d(5, 1, 0), KtGeVector3d(-1, 0, 0)), 2,
              {1, 1, 0}, {-1, 1, 0}},
             {"tangent", KtGeLine3d(KtGePoint3d(-4, 1, 1), KtGeVector3d(1, 0, 0)), 1, {0, 1, 1},
@@ -287,15 +253,7 @@ TEST(KtGeCone, IntersectWithLines)
             {"segment ending inside", KtGeLineSeg3d(KtGePoint3d(-3, 1, 0), KtGePoint3d(0, 1, 0)),
              1, {-1, 1, 0}, {}},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        int count = -1;
-        KtGePoint3d p1(9, 9, 9), p2(9, 9, 9);
-        EXPECT_EQ(cone.intersectWith(c.line, count, p1, p2), c.count > 0);
-        ASSERT_EQ(count, c.count);
-        expectPoint(p1, c.count > 0 ? c.p1 : KtGePoint3d::kOrigin, 1e-9);
-        expectPoint(p2, c.count > 1 ? c.p2 : KtGePoint3d::kOrigin, 1e-9);
-    }
+    expectLineIntersections(cone, cases);
 
     // Each bound of the angular range, from inside and outside.
     const KtGeCone patch(0.7071067811866878, -0.7071067811864074, KtGePoint3d::kOrigin, 2.0,

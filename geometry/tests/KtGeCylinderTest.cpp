@@ -8,28 +8,15 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGeRay3d.h"
+#include "KtGeSurfaceTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using namespace KtGeSurfaceTest;
+
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-void expectVector(const KtGeVector3d &actual, const KtGeVector3d &expected, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 KtGeCylinderImp &impOf(KtGeCylinder &cylinder)
 {
@@ -107,9 +94,7 @@ TEST(KtGeCylinder, PointsFromOwnParametersAreOnAndInvertBack)
                                                        cylinder.axisOfSymmetry()),
                     1e-12);
 
-        KtGeVector3d normal;
-        KtArray<KtGeVector3d> derivs;
-        cylinder.evalPoint(KtGePoint2d(c.u, c.v), 0, derivs, normal);
+        const KtGeVector3d normal = normalAt(cylinder, KtGePoint2d(c.u, c.v));
         EXPECT_FALSE(cylinder.isOn(p + 1e-6 * normal));
         EXPECT_TRUE(cylinder.isOn(p + 1e-11 * normal));
     }
@@ -271,27 +256,15 @@ TEST(KtGeCylinder, ClosestPointOfThePatch)
     // Against a dense sample of the patch: never farther than the best sample.
     const KtGePoint3d queries[] = {{-3, -1, 5}, {0.4, 3, -2}, {1, 1, 1}, {-0.5, 0.2, 0}};
     for (const KtGePoint3d &q : queries) {
-        double best = 1e300;
-        for (int i = 0; i <= 200; ++i)
-            for (int j = 0; j <= 200; ++j)
-                best = std::fmin(best, q.distanceTo(patch.evalPoint(
-                                               KtGePoint2d(-0.5 + 2.0 * i / 200, kPi / 2 * j / 200))));
-        const KtGePoint3d found = patch.closestPointTo(q);
-        EXPECT_TRUE(patch.isOn(found));
-        EXPECT_LE(q.distanceTo(found), best + 1e-12);
+        SCOPED_TRACE(testing::Message() << "query " << q.x << ", " << q.y << ", " << q.z);
+        expectNearestOfPatch(patch, q, sampledDistance(patch, q, -0.5, 1.5, 0.0, kPi / 2));
     }
 }
 
 TEST(KtGeCylinder, IntersectWithLinesRaysAndSegments)
 {
     const KtGeCylinder cylinder = zCylinder();
-    const struct
-    {
-        const char *name;
-        KtGeLinearEnt3d line;
-        int count;
-        KtGePoint3d p1, p2;
-    } cases[] = {
+    const LineCase cases[] = {
             {"through the axis", KtGeLine3d(KtGePoint3d(5, 0, 1), KtGeVector3d(-1, 0, 0)), 2,
              {2, 0, 1}, {-2, 0, 1}},
             {"slanted", KtGeLine3d(KtGePoint3d(-4, 0, -4), KtGePoint3d(4, 0, 4)), 2,
@@ -319,15 +292,7 @@ TEST(KtGeCylinder, IntersectWithLinesRaysAndSegments)
                                                  KtGeVector3d(0, 0, 1)),
              0, {}, {}},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        int count = -1;
-        KtGePoint3d p1(9, 9, 9), p2(9, 9, 9);
-        EXPECT_EQ(cylinder.intersectWith(c.line, count, p1, p2), c.count > 0);
-        ASSERT_EQ(count, c.count);
-        expectPoint(p1, c.count > 0 ? c.p1 : KtGePoint3d::kOrigin, 1e-9);
-        expectPoint(p2, c.count > 1 ? c.p2 : KtGePoint3d::kOrigin, 1e-9);
-    }
+    expectLineIntersections(cylinder, cases);
 
     // A line on the surface of a cylinder without height bounds has no isolated points.
     int count = -1;

@@ -2,6 +2,7 @@
 
 #include "KtGeKnotVector.h"
 #include "KtGeNurbsUt.h"
+#include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+using namespace KtGeNurbTest;
 
 // Opens the stored definition to the tests.
 struct Probe : KtGeNurbCurve3dImp
@@ -20,41 +21,6 @@ struct Probe : KtGeNurbCurve3dImp
     using KtGeNurbCurve3dImp::m_defKnots;
     using KtGeNurbCurve3dImp::m_defWeights;
 };
-
-KtArray<KtGePoint3d> points(std::initializer_list<KtGePoint3d> values)
-{
-    KtArray<KtGePoint3d> a;
-    for (const KtGePoint3d &p : values)
-        a.append(p);
-    return a;
-}
-
-KtArray<double> values(std::initializer_list<double> list)
-{
-    KtArray<double> a;
-    for (double v : list)
-        a.append(v);
-    return a;
-}
-
-KtGeKnotVector knots(std::initializer_list<double> list)
-{
-    const std::vector<double> v(list);
-    return KtGeKnotVector(int(v.size()), v.data(), 1e-9);
-}
-
-::testing::AssertionResult near(const KtGePoint3d &a, const KtGePoint3d &b, double tol = kTol)
-{
-    if ((a - b).length() <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << ")";
-}
-
-::testing::AssertionResult near(const KtGeVector3d &a, const KtGeVector3d &b, double tol = kTol)
-{
-    return near(KtGePoint3d(a.x, a.y, a.z), KtGePoint3d(b.x, b.y, b.z), tol);
-}
 
 // Degree, knots, control points and weights as the curve reports them.
 struct Snapshot
@@ -96,7 +62,7 @@ void expectDefinitionDriven(const Probe &c)
 
 const KtArray<KtGePoint3d> &bezierPoints()
 {
-    static const KtArray<KtGePoint3d> p = points({{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}});
+    static const KtArray<KtGePoint3d> p = pointsOf({{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}});
     return p;
 }
 
@@ -119,7 +85,7 @@ TEST(KtGeNurbCurve3dControl, AddControlPointInsertsBesideTheSpan)
     const KtGePoint3d added(5, 5, 5);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Probe curve(3, 3, knots({0, 0, 0, 0, 1, 1, 1, 1}), bezierPoints(), false);
+        Probe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), bezierPoints(), false);
         const Snapshot before(curve);
         ASSERT_EQ(curve.addControlPointAt(c.u, added, 2.0), c.accepted);
         const Snapshot after(curve);
@@ -129,25 +95,25 @@ TEST(KtGeNurbCurve3dControl, AddControlPointInsertsBesideTheSpan)
         }
         ASSERT_EQ(after.points.length(), 5);
         EXPECT_TRUE(near(after.points[c.index], added));
-        EXPECT_TRUE(after.knots.isEqualTo(knots({0, 0, 0, 0, c.u, 1, 1, 1, 1})));
+        EXPECT_TRUE(after.knots.isEqualTo(knotsOf({0, 0, 0, 0, c.u, 1, 1, 1, 1})));
         EXPECT_FALSE(after.rational);  // the weight of a non-rational curve is ignored
         expectDefinitionDriven(curve);
     }
 
     // A rational curve takes the weight with the point; the last span favours its end.
-    Probe rational(3, 3, knots({0, 0, 0, 0, 1, 2, 2, 2, 2}),
-                   points({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}}),
-                   values({1, 2, 3, 4, 5}), false);
+    Probe rational(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
+                   pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}}),
+                   weightsOf({1, 2, 3, 4, 5}), false);
     ASSERT_TRUE(rational.addControlPointAt(1.9, added, 7.0));
     const Snapshot after(rational);
     ASSERT_EQ(after.points.length(), 6);
     EXPECT_TRUE(near(after.points[3], added));
-    EXPECT_TRUE(after.weights == values({1, 2, 3, 7, 4, 5}));
+    EXPECT_TRUE(after.weights == weightsOf({1, 2, 3, 7, 4, 5}));
 }
 
 TEST(KtGeNurbCurve3dControl, DeleteControlPointRemovesItsKnot)
 {
-    const KtArray<KtGePoint3d> seven = points(
+    const KtArray<KtGePoint3d> seven = pointsOf(
             {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}, {5, 0, 1}, {6, 0, 0}});
     struct Case
     {
@@ -165,7 +131,7 @@ TEST(KtGeNurbCurve3dControl, DeleteControlPointRemovesItsKnot)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Probe curve(3, 3, knots({0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}), seven, false);
+        Probe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}), seven, false);
         const Snapshot before(curve);
         ASSERT_EQ(curve.deleteControlPointAt(c.index), !c.knots.empty());
         const Snapshot after(curve);
@@ -187,9 +153,9 @@ TEST(KtGeNurbCurve3dControl, DeleteControlPointRemovesItsKnot)
 
 TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentMeetsTheConditions)
 {
-    const KtArray<KtGePoint3d> cps = points(
+    const KtArray<KtGePoint3d> cps = pointsOf(
             {{0, 0, 0}, {1, 2, 0}, {2, 3, 1}, {4, 3, 0}, {5, 1, 1}, {6, 0, 0}, {7, 1, 0}});
-    const KtGeKnotVector U = knots({0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4});
+    const KtGeKnotVector U = knotsOf({0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4});
     const KtGePoint3d target(3, 4, 2);
     const KtGeVector3d tangent(1, -1, 0.5);
     struct Case
@@ -208,7 +174,7 @@ TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentMeetsTheConditions)
         SCOPED_TRACE(c.name);
         Probe curve(3, 3, U, cps, false);
         // Fit data on top of the definition is dropped by the edit.
-        curve.setData(3, cps, U, KtArray<double>(), points({{0, 0, 0}}), KtGeVector3d(),
+        curve.setData(3, cps, U, KtArray<double>(), pointsOf({{0, 0, 0}}), KtGeVector3d(),
                       KtGeVector3d(), false, false, false, KtGeTol());
         ASSERT_TRUE(curve.hasFitData());
         const int span = KtGeNurbsUt::lookForSpan(c.u, U, 3);
@@ -230,7 +196,7 @@ TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentMeetsTheConditions)
     }
 
     // A line: two conditions on two control points, solved exactly.
-    Probe line(3, 1, knots({0, 0, 1, 1}), points({{0, 0, 0}, {2, 0, 0}}), false);
+    Probe line(3, 1, knotsOf({0, 0, 1, 1}), pointsOf({{0, 0, 0}, {2, 0, 0}}), false);
     const KtGeVector3d slope(0, 4, 0);
     ASSERT_TRUE(line.modifyPositionAndTangent(0.5, KtGePoint3d(1, 1, 0), &slope));
     EXPECT_TRUE(near(line.controlPointAt(0), KtGePoint3d(1, -1, 0)));
@@ -239,8 +205,8 @@ TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentMeetsTheConditions)
 
 TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentLinearisesRationalCurves)
 {
-    Probe curve(3, 2, knots({0, 0, 0, 1, 1, 1}), points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}),
-                values({1, 2, 1}), false);
+    Probe curve(3, 2, knotsOf({0, 0, 0, 1, 1, 1}), pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}),
+                weightsOf({1, 2, 1}), false);
     const KtGePoint3d target(1, 0.9, 0.1);
     const double before = (curve.evalPoint(0.5) - target).length();
     ASSERT_TRUE(curve.modifyPositionAndTangent(0.5, target, nullptr));
@@ -265,13 +231,13 @@ TEST(KtGeNurbCurve3dControl, RefusedEditsLeaveTheCurveUnchanged)
     const Case cases[] = {
         // Weights 1, -1, 1 cancel at the middle: the rational basis has no value there, and
         // the condition system would divide by zero.
-        {"cancelling weights", 2, knots({0, 0, 0, 1, 1, 1}),
-         points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), values({1, -1, 1}), 0.5, false},
-        {"cancelling weights with tangent", 2, knots({0, 0, 0, 1, 1, 1}),
-         points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), values({1, -1, 1}), 0.5, true},
-        {"tangent on degree 0", 0, knots({0, 1, 2}), points({{0, 0, 0}, {1, 0, 0}}),
+        {"cancelling weights", 2, knotsOf({0, 0, 0, 1, 1, 1}),
+         pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), weightsOf({1, -1, 1}), 0.5, false},
+        {"cancelling weights with tangent", 2, knotsOf({0, 0, 0, 1, 1, 1}),
+         pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), weightsOf({1, -1, 1}), 0.5, true},
+        {"tangent on degree 0", 0, knotsOf({0, 1, 2}), pointsOf({{0, 0, 0}, {1, 0, 0}}),
          KtArray<double>(), 0.5, true},
-        {"outside the range", 3, knots({0, 0, 0, 0, 1, 1, 1, 1}), bezierPoints(),
+        {"outside the range", 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), bezierPoints(),
          KtArray<double>(), 2.0, false},
     };
     for (const Case &c : cases) {
@@ -296,8 +262,8 @@ TEST(KtGeNurbCurve3dControl, RefusedEditsLeaveTheCurveUnchanged)
 TEST(KtGeNurbCurve3dControl, SetDataKeepsTheGivenCurveUntilTheFitDataRebuildsIt)
 {
     Probe curve(3);
-    const KtArray<KtGePoint3d> fit = points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
-    curve.setData(3, bezierPoints(), knots({0, 0, 0, 0, 1, 1, 1, 1}), KtArray<double>(), fit,
+    const KtArray<KtGePoint3d> fit = pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
+    curve.setData(3, bezierPoints(), knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), KtArray<double>(), fit,
                   KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), true, false, false, KtGeTol());
     EXPECT_TRUE(curve.m_defControlPoints.isEmpty());
     EXPECT_TRUE(curve.m_defKnots.isEmpty());
@@ -316,8 +282,8 @@ TEST(KtGeNurbCurve3dControl, SetDataKeepsTheGivenCurveUntilTheFitDataRebuildsIt)
     EXPECT_TRUE(near(curve.endPoint(), KtGePoint3d(3, 1, 0)));
 
     // Counts that do not fit throw, and the fit data of the failed call is not taken.
-    EXPECT_THROW(curve.setData(3, bezierPoints(), knots({0, 0, 0, 1, 1, 1}), KtArray<double>(),
-                               points({{9, 9, 9}, {8, 8, 8}}), KtGeVector3d(), KtGeVector3d(),
+    EXPECT_THROW(curve.setData(3, bezierPoints(), knotsOf({0, 0, 0, 1, 1, 1}), KtArray<double>(),
+                               pointsOf({{9, 9, 9}, {8, 8, 8}}), KtGeVector3d(), KtGeVector3d(),
                                false, false, false, KtGeTol()),
                  const wchar_t *);
     EXPECT_EQ(curve.numFitPoints(), 4);

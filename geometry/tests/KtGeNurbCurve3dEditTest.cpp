@@ -1,42 +1,18 @@
 #include "../src/KtGeNurbCurve3dImp.h"
 #include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
+#include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cwchar>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 
 namespace {
 
-constexpr double kEps = 1e-9;
-
-KtGeKnotVector knotsOf(std::initializer_list<double> values)
-{
-    KtGeKnotVector knots(1e-9);
-    for (double v : values)
-        knots.append(v);
-    return knots;
-}
-
-KtArray<KtGePoint3d> pointsOf(std::initializer_list<KtGePoint3d> values)
-{
-    KtArray<KtGePoint3d> points;
-    for (const KtGePoint3d &p : values)
-        points.append(p);
-    return points;
-}
-
-KtArray<double> weightsOf(std::initializer_list<double> values)
-{
-    KtArray<double> weights;
-    for (double v : values)
-        weights.append(v);
-    return weights;
-}
+using namespace KtGeNurbTest;
 
 // A twisted cubic over [0, 3] with interior knots 1 and 2.
 KtGeNurbCurve3dImp spatialCubic()
@@ -60,13 +36,6 @@ KtGeNurbCurve3dImp straightLine(const KtGePoint3d &a, const KtGePoint3d &b)
     return KtGeNurbCurve3dImp(3, 1, knotsOf({0, 0, 1, 1}), pointsOf({a, b}), false);
 }
 
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected, double eps = kEps)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
-
 // The edited curve traces the original: compared at many parameters of the original's range,
 // mapped through map when the parameterisation changed.
 void expectSameShape(const KtGeNurbCurve3dImp &edited, const KtGeNurbCurve3dImp &original,
@@ -78,16 +47,6 @@ void expectSameShape(const KtGeNurbCurve3dImp &edited, const KtGeNurbCurve3dImp 
         SCOPED_TRACE(t);
         expectPoint(edited.evalPoint(map ? map(t) : t), original.evalPoint(t), eps);
     }
-}
-
-bool throwsDegenerate(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const wchar_t *status) {
-        return std::wcscmp(status, L"eDegenerateGeometry") == 0;
-    }
-    return false;
 }
 
 int multiplicityOf(const KtGeNurbCurve3dImp &curve, double value)

@@ -2,6 +2,7 @@
 
 #include "KtGeContext.h"
 #include "KtGeKnotVector.h"
+#include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using namespace KtGeNurbTest;
 
 constexpr double kTol = 1e-9;
 
@@ -32,33 +35,6 @@ struct Probe : KtGeNurbCurve3dImp
     }
 };
 
-KtArray<KtGePoint3d> points(std::initializer_list<KtGePoint3d> values)
-{
-    KtArray<KtGePoint3d> a;
-    for (const KtGePoint3d &p : values)
-        a.append(p);
-    return a;
-}
-
-KtGeKnotVector knots(std::initializer_list<double> values)
-{
-    const std::vector<double> v(values);
-    return KtGeKnotVector(int(v.size()), v.data(), 1e-9);
-}
-
-::testing::AssertionResult near(const KtGePoint3d &a, const KtGePoint3d &b, double tol = kTol)
-{
-    if ((a - b).length() <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << ")";
-}
-
-::testing::AssertionResult near(const KtGeVector3d &a, const KtGeVector3d &b, double tol = kTol)
-{
-    return near(KtGePoint3d(a.x, a.y, a.z), KtGePoint3d(b.x, b.y, b.z), tol);
-}
-
 KtGeVector3d derivative(const KtGeNurbCurve3dImp &c, double u, int order)
 {
     KtArray<KtGeVector3d> d;
@@ -69,15 +45,15 @@ KtGeVector3d derivative(const KtGeNurbCurve3dImp &c, double u, int order)
 const KtArray<KtGePoint3d> &spacePoints()
 {
     static const KtArray<KtGePoint3d> f =
-            points({{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 1, 2}, {6, 0, 0}});
+            pointsOf({{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 1, 2}, {6, 0, 0}});
     return f;
 }
 
 // A clamped cubic with six control points and knots 0, 0, 0, 0, 1, 2, 3, 3, 3, 3.
 Probe *plainCubic()
 {
-    return new Probe(3, 3, knots({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}),
-                     points({{0, 0, 0}, {1, 2, 0}, {2, 3, 1}, {4, 3, 0}, {5, 1, 1}, {6, 0, 0}}),
+    return new Probe(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}),
+                     pointsOf({{0, 0, 0}, {1, 2, 0}, {2, 3, 1}, {4, 3, 0}, {5, 1, 1}, {6, 0, 0}}),
                      false);
 }
 
@@ -88,7 +64,7 @@ TEST(KtGeNurbCurve3dFit, InterpolatesEveryFitPointForEachParameterisation)
     const KtArray<KtGePoint3d> &F = spacePoints();
     const int c = F.length();
     const KtGeVector3d S(1, 1, 0), E(0, -1, 1);
-    const KtGeKnotVector custom = knots({0, 0, 0, 0, 1, 1.5, 3, 4, 4, 4, 4});
+    const KtGeKnotVector custom = knotsOf({0, 0, 0, 0, 1, 1.5, 3, 4, 4, 4, 4});
 
     auto params = [&](KtGe::KnotParameterization kind) {
         std::vector<double> t(c, 0.0);
@@ -153,23 +129,23 @@ TEST(KtGeNurbCurve3dFit, InterpolatesEveryFitPointForEachParameterisation)
 TEST(KtGeNurbCurve3dFit, TwoPointsAndSmallFitsFollowTheClosedForms)
 {
     // Two points without tangents: the inner control points divide the chord in thirds.
-    KtGeNurbCurve3dImp two(3, points({{0, 0, 0}, {3, 6, 9}}), KtGeTol());
+    KtGeNurbCurve3dImp two(3, pointsOf({{0, 0, 0}, {3, 6, 9}}), KtGeTol());
     ASSERT_EQ(two.numControlPoints(), 4);
     EXPECT_TRUE(near(two.controlPointAt(1), KtGePoint3d(1, 2, 3)));
     EXPECT_TRUE(near(two.controlPointAt(2), KtGePoint3d(2, 4, 6)));
 
     const double r2 = std::sqrt(2.0);
-    KtGeNurbCurve3dImp three(3, points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), KtGeTol());
-    const KtGeKnotVector expected = knots({0, 0, 0, 0, r2, 2 * r2, 2 * r2, 2 * r2, 2 * r2});
+    KtGeNurbCurve3dImp three(3, pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), KtGeTol());
+    const KtGeKnotVector expected = knotsOf({0, 0, 0, 0, r2, 2 * r2, 2 * r2, 2 * r2, 2 * r2});
     EXPECT_TRUE(three.knots().isEqualTo(expected));
     ASSERT_EQ(three.numControlPoints(), 5);
     EXPECT_TRUE(near(three.controlPointAt(0), KtGePoint3d(0, 0, 0)));
     EXPECT_TRUE(near(three.controlPointAt(4), KtGePoint3d(2, 0, 0)));
 
     KtGeNurbCurve3dImp uniform(3);
-    uniform.setFitData(points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 2, 0}}),
+    uniform.setFitData(pointsOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 2, 0}}),
                        KtGeVector3d(), KtGeVector3d(), KtGe::kUniform, KtGeTol());
-    EXPECT_TRUE(uniform.knots().isEqualTo(knots({0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4})));
+    EXPECT_TRUE(uniform.knots().isEqualTo(knotsOf({0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4})));
 }
 
 TEST(KtGeNurbCurve3dFit, UndefinedParameterisationBuildsNothing)
@@ -200,7 +176,7 @@ TEST(KtGeNurbCurve3dFit, FitToleranceRelaxesInnerPointsTowardsTheBezier)
     loose.setPointTol(0.1);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        KtGeNurbCurve3dImp curve(3, points({{0, 0, 0}, {1, c.offset, 0}, {2, 0, 0}}),
+        KtGeNurbCurve3dImp curve(3, pointsOf({{0, 0, 0}, {1, c.offset, 0}, {2, 0, 0}}),
                                  KtGeVector3d(1, 0, 0), KtGeVector3d(1, 0, 0), true, true, loose);
         ASSERT_EQ(curve.numControlPoints(), 5);
         EXPECT_TRUE(near(curve.evalPoint(curve.knotAt(4)), c.passesThrough));
@@ -214,16 +190,17 @@ TEST(KtGeNurbCurve3dFit, FitToleranceRelaxesInnerPointsTowardsTheBezier)
 
     // Custom knots survive the relaxation: the curve is still built on them.
     KtGeNurbCurve3dImp custom(3);
-    custom.setFitData(knots({0, 0, 0, 0, 1, 3, 3, 3, 3}), points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}),
-                      KtGeVector3d(1, 0, 0), KtGeVector3d(1, 0, 0), loose, false);
+    custom.setFitData(knotsOf({0, 0, 0, 0, 1, 3, 3, 3, 3}),
+                      pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), KtGeVector3d(1, 0, 0),
+                      KtGeVector3d(1, 0, 0), loose, false);
     ASSERT_EQ(custom.numControlPoints(), 5);
-    EXPECT_TRUE(custom.knots().isEqualTo(knots({0, 0, 0, 0, 1, 3, 3, 3, 3})));
+    EXPECT_TRUE(custom.knots().isEqualTo(knotsOf({0, 0, 0, 0, 1, 3, 3, 3, 3})));
 }
 
 TEST(KtGeNurbCurve3dFit, FitPointEditsDropTheDefinitionAndRebuild)
 {
-    Probe curve(3, 3, knots({0, 0, 0, 0, 1, 1, 1, 1}),
-                points({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}), false);
+    Probe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}),
+                pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}), false);
     ASSERT_TRUE(curve.hasStoredDefinition());
 
     curve.setFitData(spacePoints(), KtGeVector3d(1, 0, 0), KtGeVector3d(1, 0, 0), KtGeTol());
@@ -299,7 +276,7 @@ TEST(KtGeNurbCurve3dFit, SettersRefuseInconsistentFitData)
             const wchar_t *);
     EXPECT_FALSE(curve.setFitTangents(KtGeVector3d(1, 0, 0), KtGeVector3d(1, 0, 0)));
 
-    KtArray<KtGePoint3d> pts = points({{5, 5, 5}});
+    KtArray<KtGePoint3d> pts = pointsOf({{5, 5, 5}});
     KtGeTol tol;
     tol.setPointTol(0.5);
     bool tangents = true;
@@ -314,19 +291,19 @@ TEST(KtGeNurbCurve3dFit, SettersRefuseInconsistentFitData)
     EXPECT_FALSE(tangents);
 
     // Custom knots must have six more values than there are fit points.
-    const KtArray<KtGePoint3d> four = points({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
-    EXPECT_THROW(curve.setFitData(knots({0, 0, 0, 0, 1, 2, 3, 3, 3}), four, KtGeVector3d(),
+    const KtArray<KtGePoint3d> four = pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
+    EXPECT_THROW(curve.setFitData(knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3}), four, KtGeVector3d(),
                                   KtGeVector3d(), KtGeTol(), false),
                  const wchar_t *);
     EXPECT_EQ(curve.numFitPoints(), 0);
-    curve.setFitData(knots({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}), four, KtGeVector3d(1, 1, 0),
+    curve.setFitData(knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}), four, KtGeVector3d(1, 1, 0),
                      KtGeVector3d(1, -1, 0), KtGeTol(), false);
     EXPECT_TRUE(curve.getFitKnotParameterization(kind));
     EXPECT_EQ(kind, KtGe::kCustomParameterization);
-    EXPECT_TRUE(curve.knots().isEqualTo(knots({0, 0, 0, 0, 1, 2, 3, 3, 3, 3})));
+    EXPECT_TRUE(curve.knots().isEqualTo(knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3, 3})));
 
     // The degree form keeps the tangents and the parameterisation and still builds a cubic.
-    curve.setFitData(7, points({{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 0}}), KtGeTol());
+    curve.setFitData(7, pointsOf({{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 0}}), KtGeTol());
     EXPECT_EQ(curve.degree(), 3);
     EXPECT_TRUE(curve.getFitTangents(s, e));
     EXPECT_TRUE(near(s, KtGeVector3d(1, 1, 0)));
@@ -417,8 +394,8 @@ TEST(KtGeNurbCurve3dFit, BuildFitDataRoundTripsAnInterpolatedCurve)
 
 TEST(KtGeNurbCurve3dFit, BuildFitDataRaisesLowDegreesToCubic)
 {
-    KtGeNurbCurve3dImp quadratic(3, 2, knots({0, 0, 0, 1, 2, 2, 2}),
-                                 points({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}), false);
+    KtGeNurbCurve3dImp quadratic(3, 2, knotsOf({0, 0, 0, 1, 2, 2, 2}),
+                                 pointsOf({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}), false);
     const KtGePoint3d mid = quadratic.evalPoint(1.3);
     ASSERT_TRUE(quadratic.buildFitData(KtGe::kChord));
     EXPECT_EQ(quadratic.degree(), 3);
@@ -428,8 +405,8 @@ TEST(KtGeNurbCurve3dFit, BuildFitDataRaisesLowDegreesToCubic)
 
 TEST(KtGeNurbCurve3dFit, BuildFitDataCutsAtTripleKnotsAndRebuildsFromThePieces)
 {
-    Probe curve(3, 3, knots({0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}),
-                points({{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}, {4, -1, 0}, {5, 1, 2},
+    Probe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}),
+                pointsOf({{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}, {4, -1, 0}, {5, 1, 2},
                         {6, 0, 0}}),
                 false);
     std::vector<KtGePoint3d> before;
@@ -451,14 +428,14 @@ TEST(KtGeNurbCurve3dFit, BuildFitDataCutsAtTripleKnotsAndRebuildsFromThePieces)
     curve.m_knotParam = KtGe::kCustomParameterization;
     curve.purgeNurbsData();
     ASSERT_EQ(curve.numControlPoints(), 7);
-    EXPECT_TRUE(curve.knots().isEqualTo(knots({0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2})));
+    EXPECT_TRUE(curve.knots().isEqualTo(knotsOf({0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2})));
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(near(curve.controlPointAt(i), before[size_t(i)], 1e-8));
 }
 
 TEST(KtGeNurbCurve3dFit, MakeClosedFitInterpolatesAPeriodicCurve)
 {
-    Probe curve(3, points({{0, 0, 0}, {2, 0, 0}, {2, 2, 1}, {0, 2, 0}}), KtGeTol());
+    Probe curve(3, pointsOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 1}, {0, 2, 0}}), KtGeTol());
     curve.makeClosedFit();
     ASSERT_EQ(curve.numFitPoints(), 5);
     EXPECT_TRUE(curve.m_isPeriodic);
@@ -481,11 +458,11 @@ TEST(KtGeNurbCurve3dFit, MakeClosedFitInterpolatesAPeriodicCurve)
 
 TEST(KtGeNurbCurve3dFit, MakeClosed2013ClosesOnlyOpenCurves)
 {
-    KtGeNurbCurve3dImp closed(3, 1, knots({0, 0, 1, 2, 3, 3}),
-                              points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}), false);
+    KtGeNurbCurve3dImp closed(3, 1, knotsOf({0, 0, 1, 2, 3, 3}),
+                              pointsOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}), false);
     closed.makeClosed2013();
     EXPECT_EQ(closed.numControlPoints(), 4);
-    EXPECT_TRUE(closed.knots().isEqualTo(knots({0, 0, 1, 2, 3, 3})));
+    EXPECT_TRUE(closed.knots().isEqualTo(knotsOf({0, 0, 1, 2, 3, 3})));
 
     std::unique_ptr<Probe> open(plainCubic());
     open->makeClosed2013();
@@ -497,7 +474,8 @@ TEST(KtGeNurbCurve3dFit, CoincidentFitPointsGiveNoCurveRatherThanNonFiniteOnes)
     // A repeated point gives a zero-length parameter step, so neither the open nor the closed
     // system has a solution: the curve stays unbuilt instead of taking non-finite or 1e300
     // control points, and the fit data is kept.
-    const KtArray<KtGePoint3d> f = points({{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
+    const KtArray<KtGePoint3d> f =
+            pointsOf({{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
     KtGeNurbCurve3dImp open(3, f, KtGeTol());
     EXPECT_EQ(open.numControlPoints(), 0);
     EXPECT_EQ(open.numFitPoints(), 5);

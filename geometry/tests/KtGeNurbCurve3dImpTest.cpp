@@ -4,6 +4,7 @@
 #include "../src/KtGeLineSeg3dImp.h"
 #include "KtGeNurbsUt.h"
 #include "../src/KtGePolyline3dImp.h"
+#include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
 #include <sisl.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using namespace KtGeNurbTest;
 
 const double kTol = 1e-9;
 
@@ -35,43 +38,12 @@ public:
     using KtGeNurbCurve3dImp::m_pSislCurve;
 };
 
-KtGeKnotVector knotVector(std::initializer_list<double> values)
-{
-    KtGeKnotVector k(1.e-9);
-    for (double v : values)
-        k.append(v);
-    return k;
-}
-
-KtArray<KtGePoint3d> pointArray(std::initializer_list<KtGePoint3d> values)
-{
-    KtArray<KtGePoint3d> a;
-    for (const KtGePoint3d &p : values)
-        a.append(p);
-    return a;
-}
-
-KtArray<double> doubleArray(std::initializer_list<double> values)
-{
-    KtArray<double> a;
-    for (double v : values)
-        a.append(v);
-    return a;
-}
-
 KtGeTol looseTol()
 {
     KtGeTol tol;
     tol.setPointTol(1e-8);
     tol.setVectorTol(1e-8);
     return tol;
-}
-
-void expectNear(const KtGePoint3d &a, const KtGePoint3d &b, double tol = kTol)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
 }
 
 void expectKnots(const KtGeKnotVector &k, std::initializer_list<double> expected)
@@ -99,14 +71,14 @@ TEST(KtGeNurbCurve3dImp, DefaultCurveAnswersNeutralValues)
     EXPECT_EQ(curve.weightAt(0), -1.0);
     EXPECT_EQ(curve.degree(), 0);
     EXPECT_EQ(curve.numControlPoints(), 0);
-    expectNear(curve.evalPoint(0.5), KtGePoint3d());
+    expectPoint(curve.evalPoint(0.5), KtGePoint3d());
 
     int degree = 7;
     bool rational = true;
     bool periodic = true;
-    KtGeKnotVector knots = knotVector({1, 2});
-    KtArray<KtGePoint3d> points = pointArray({{1, 1, 1}});
-    KtArray<double> weights = doubleArray({2});
+    KtGeKnotVector knots = knotsOf({1, 2});
+    KtArray<KtGePoint3d> points = pointsOf({{1, 1, 1}});
+    KtArray<double> weights = weightsOf({2});
     curve.getDefinitionData(degree, rational, periodic, knots, points, weights);
     EXPECT_EQ(degree, 0);
     EXPECT_FALSE(rational);
@@ -119,9 +91,9 @@ TEST(KtGeNurbCurve3dImp, DefaultCurveAnswersNeutralValues)
 // The evaluator must agree with SISL's own evaluation of the same homogeneous definition.
 TEST(KtGeNurbCurve3dImp, EvaluationMatchesSislOverTheRange)
 {
-    const KtGeKnotVector knots = knotVector(kKnots);
-    const KtArray<KtGePoint3d> points = pointArray(kPoints);
-    const KtArray<double> weights = doubleArray(kWeights);
+    const KtGeKnotVector knots = knotsOf(kKnots);
+    const KtArray<KtGePoint3d> points = pointsOf(kPoints);
+    const KtArray<double> weights = weightsOf(kWeights);
     KtGeNurbCurve3dImp curve(3, 3, knots, points, weights, false);
 
     std::vector<double> coef;
@@ -153,16 +125,16 @@ TEST(KtGeNurbCurve3dImp, EvaluationMatchesSislOverTheRange)
         KtArray<KtGeVector3d> derivs;
         const KtGePoint3d p = curve.evalPoint(u, 2, derivs);
         ASSERT_EQ(derivs.length(), 2);
-        expectNear(p, KtGePoint3d(expected[0], expected[1], expected[2]));
-        expectNear(curve.evalPoint(u), p);
+        expectPoint(p, KtGePoint3d(expected[0], expected[1], expected[2]));
+        expectPoint(curve.evalPoint(u), p);
         for (int d = 0; d < 2; ++d) {
             const double *e = expected + 3 * (d + 1);
-            expectNear(KtGePoint3d(derivs[d].x, derivs[d].y, derivs[d].z),
+            expectPoint(KtGePoint3d(derivs[d].x, derivs[d].y, derivs[d].z),
                        KtGePoint3d(e[0], e[1], e[2]), 1e-7);
         }
     }
     // Parameters outside an open curve's range are clamped to its ends.
-    expectNear(curve.evalPoint(9.0), curve.evalPoint(3.0));
+    expectPoint(curve.evalPoint(9.0), curve.evalPoint(3.0));
     EXPECT_DOUBLE_EQ(curve.putParamInBounds(9.0), 3.0);
     EXPECT_DOUBLE_EQ(curve.putParamInBounds(-2.0), 0.0);
     freeCurve(oracle);
@@ -173,8 +145,8 @@ TEST(KtGeNurbCurve3dImp, HomogeneousDerivativesGiveTheCurveDerivative)
 {
     for (bool rational : {false, true}) {
         SCOPED_TRACE(rational);
-        KtGeNurbCurve3dImp curve(3, 3, knotVector(kKnots), pointArray(kPoints),
-                                 rational ? doubleArray(kWeights) : KtArray<double>(), false);
+        KtGeNurbCurve3dImp curve(3, 3, knotsOf(kKnots), pointsOf(kPoints),
+                                 rational ? weightsOf(kWeights) : KtArray<double>(), false);
         for (double u : {0.0, 0.4, 1.5, 2.0, 2.9}) {
             SCOPED_TRACE(u);
             KtArray<KtGeVector3d> aders;
@@ -186,8 +158,8 @@ TEST(KtGeNurbCurve3dImp, HomogeneousDerivativesGiveTheCurveDerivative)
             const KtGeVector3d d = (aders[1] - c * wders[1]) / wders[0];
             KtArray<KtGeVector3d> derivs;
             const KtGePoint3d p = curve.evalPoint(u, 1, derivs);
-            expectNear(KtGePoint3d(c.x, c.y, c.z), p);
-            expectNear(KtGePoint3d(d.x, d.y, d.z),
+            expectPoint(KtGePoint3d(c.x, c.y, c.z), p);
+            expectPoint(KtGePoint3d(d.x, d.y, d.z),
                        KtGePoint3d(derivs[0].x, derivs[0].y, derivs[0].z), 1e-7);
 
             KtArray<double> basis;
@@ -203,7 +175,7 @@ TEST(KtGeNurbCurve3dImp, HomogeneousDerivativesGiveTheCurveDerivative)
 
 TEST(KtGeNurbCurve3dImp, ArrayFormCountsAndStoredDefinition)
 {
-    const KtArray<KtGePoint3d> four = pointArray({{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 1}});
+    const KtArray<KtGePoint3d> four = pointsOf({{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 1}});
     struct Case
     {
         const char *name;
@@ -213,17 +185,17 @@ TEST(KtGeNurbCurve3dImp, ArrayFormCountsAndStoredDefinition)
         bool throws;
     };
     const Case cases[] = {
-            {"usual layout", knotVector({0, 0, 0, 0, 1, 1, 1, 1}), KtArray<double>(), false, false},
-            {"one knot per point", knotVector({0, 1, 2, 3}), KtArray<double>(), false, false},
-            {"periodic period", knotVector({0, 1, 2, 3, 4}), KtArray<double>(), true, false},
-            {"period without the flag", knotVector({0, 1, 2, 3, 4}), KtArray<double>(), false, true},
-            {"too few knots", knotVector({0, 0, 1}), KtArray<double>(), false, true},
-            {"weights short", knotVector({0, 0, 0, 0, 1, 1, 1, 1}), doubleArray({1, 1, 1}), false,
+            {"usual layout", knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), KtArray<double>(), false, false},
+            {"one knot per point", knotsOf({0, 1, 2, 3}), KtArray<double>(), false, false},
+            {"periodic period", knotsOf({0, 1, 2, 3, 4}), KtArray<double>(), true, false},
+            {"period without the flag", knotsOf({0, 1, 2, 3, 4}), KtArray<double>(), false, true},
+            {"too few knots", knotsOf({0, 0, 1}), KtArray<double>(), false, true},
+            {"weights short", knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), weightsOf({1, 1, 1}), false,
              true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Probe curve(3, 1, knotVector({0, 0, 1, 1}), pointArray({{5, 5, 5}, {6, 6, 6}}), false);
+        Probe curve(3, 1, knotsOf({0, 0, 1, 1}), pointsOf({{5, 5, 5}, {6, 6, 6}}), false);
         try {
             curve.set(3, c.knots, four, c.weights, c.periodic);
             EXPECT_FALSE(c.throws);
@@ -238,7 +210,7 @@ TEST(KtGeNurbCurve3dImp, ArrayFormCountsAndStoredDefinition)
             EXPECT_EQ(std::wcscmp(msg, L"eDegenerateGeometry"), 0);
             // The refused call leaves the previous line in place.
             EXPECT_EQ(curve.degree(), 1);
-            expectNear(curve.controlPointAt(1), KtGePoint3d(6, 6, 6));
+            expectPoint(curve.controlPointAt(1), KtGePoint3d(6, 6, 6));
             EXPECT_EQ(curve.m_defControlPoints.length(), 2);
         }
     }
@@ -246,22 +218,22 @@ TEST(KtGeNurbCurve3dImp, ArrayFormCountsAndStoredDefinition)
 
 TEST(KtGeNurbCurve3dImp, OneKnotPerPointIsClamped)
 {
-    KtGeNurbCurve3dImp curve(3, 2, knotVector({0, 1, 2, 3, 4}),
-                             pointArray({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}),
+    KtGeNurbCurve3dImp curve(3, 2, knotsOf({0, 1, 2, 3, 4}),
+                             pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}),
                              false);
     // U[0] three times, U[2 .. 3], U[4] three times; U[1] is dropped.
     expectKnots(curve.knots(), {0, 0, 0, 2, 3, 4, 4, 4});
-    expectNear(curve.startPoint(), KtGePoint3d(0, 0, 0));
-    expectNear(curve.endPoint(), KtGePoint3d(4, 0, 0));
+    expectPoint(curve.startPoint(), KtGePoint3d(0, 0, 0));
+    expectPoint(curve.endPoint(), KtGePoint3d(4, 0, 0));
 }
 
 // An unclamped knot vector is cut down to its full-support range without changing the shape.
 TEST(KtGeNurbCurve3dImp, UnclampedKnotsAreClampedToTheSameShape)
 {
-    const KtGeKnotVector knots = knotVector({0, 1, 2, 3, 4, 5, 6, 7});
+    const KtGeKnotVector knots = knotsOf({0, 1, 2, 3, 4, 5, 6, 7});
     const KtArray<KtGePoint3d> points =
-            pointArray({{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {3, 3, 0}, {5, 0, 2}});
-    const KtArray<double> weights = doubleArray({1, 2, 0.5, 1.5, 1});
+            pointsOf({{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {3, 3, 0}, {5, 0, 2}});
+    const KtArray<double> weights = weightsOf({1, 2, 0.5, 1.5, 1});
 
     std::vector<double> coef;
     for (int i = 0; i < points.length(); ++i) {
@@ -276,34 +248,34 @@ TEST(KtGeNurbCurve3dImp, UnclampedKnotsAreClampedToTheSameShape)
     expectKnots(curve.knots(), {2, 2, 2, 3, 4, 5, 5, 5});
     EXPECT_DOUBLE_EQ(curve.startParam(), 2.0);
     EXPECT_DOUBLE_EQ(curve.endParam(), 5.0);
-    expectNear(curve.controlPointAt(0), curve.startPoint());
-    expectNear(curve.controlPointAt(curve.numControlPoints() - 1), curve.endPoint());
+    expectPoint(curve.controlPointAt(0), curve.startPoint());
+    expectPoint(curve.controlPointAt(curve.numControlPoints() - 1), curve.endPoint());
     for (int i = 0; i <= 30; ++i) {
         const double u = 2.0 + 3.0 * i / 30;
         double expected[3] = {};
         int left = 0;
         int status = 0;
         s1221(oracle, 0, u, &left, expected, &status);
-        expectNear(curve.evalPoint(u), KtGePoint3d(expected[0], expected[1], expected[2]));
+        expectPoint(curve.evalPoint(u), KtGePoint3d(expected[0], expected[1], expected[2]));
     }
     freeCurve(oracle);
 
     // Excess end knots leave vertices without influence; they are dropped.
-    KtGeNurbCurve3dImp excess(3, 3, knotVector({0, 0, 0, 0, 0, 1, 2, 2, 2, 2}),
-                              pointArray({{9, 9, 9}, {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0},
+    KtGeNurbCurve3dImp excess(3, 3, knotsOf({0, 0, 0, 0, 0, 1, 2, 2, 2, 2}),
+                              pointsOf({{9, 9, 9}, {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0},
                                           {4, 0, 0}}),
                               false);
-    KtGeNurbCurve3dImp plain(3, 3, knotVector({0, 0, 0, 0, 1, 2, 2, 2, 2}),
-                             pointArray({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}),
+    KtGeNurbCurve3dImp plain(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
+                             pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}),
                              false);
     EXPECT_EQ(excess.numControlPoints(), 5);
     for (double u : {0.0, 0.3, 1.0, 1.7, 2.0})
-        expectNear(excess.evalPoint(u), plain.evalPoint(u));
+        expectPoint(excess.evalPoint(u), plain.evalPoint(u));
 }
 
 TEST(KtGeNurbCurve3dImp, KnotsOnlyAndRefusedRawDefinitions)
 {
-    Probe curve(3, 3, knotVector({0, 0, 0, 1, 2, 2, 2}), KtArray<KtGePoint3d>(), false);
+    Probe curve(3, 3, knotsOf({0, 0, 0, 1, 2, 2, 2}), KtArray<KtGePoint3d>(), false);
     EXPECT_EQ(curve.m_pSislCurve, nullptr);
     EXPECT_EQ(curve.degree(), 3);
     EXPECT_EQ(curve.numKnots(), 7);
@@ -342,20 +314,20 @@ TEST(KtGeNurbCurve3dImp, KnotsOnlyAndRefusedRawDefinitions)
         curve.set(c.degree, c.knots, c.numKnots, other, c.numPoints, nullptr, c.periodic, true);
         EXPECT_EQ(curve.degree(), 1);
         EXPECT_EQ(curve.numControlPoints(), 2);
-        expectNear(curve.evalPoint(0.5), KtGePoint3d(1, 0, 0));
+        expectPoint(curve.evalPoint(0.5), KtGePoint3d(1, 0, 0));
     }
 }
 
 TEST(KtGeNurbCurve3dImp, PeriodicDefinitionIsUnrolledIntoOneClosedPeriod)
 {
     const KtArray<KtGePoint3d> square =
-            pointArray({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0.5, -0.5, 1}});
-    Probe curve(3, 3, knotVector({0, 1, 2, 3, 4, 5}), square, true);
+            pointsOf({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0.5, -0.5, 1}});
+    Probe curve(3, 3, knotsOf({0, 1, 2, 3, 4, 5}), square, true);
     ASSERT_NE(curve.m_pSislCurve, nullptr);
     EXPECT_TRUE(curve.m_isPeriodic);
     // One clamped period: the last three points repeated in front, then cut to [U0, U5].
     expectKnots(curve.knots(), {0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5});
-    expectNear(curve.controlPointAt(0), curve.startPoint());
+    expectPoint(curve.controlPointAt(0), curve.startPoint());
     EXPECT_NEAR(curve.startParam(), 0.0, kTol);
     EXPECT_NEAR(curve.endParam(), 5.0, kTol);
     KtArray<KtGeVector3d> d0;
@@ -363,9 +335,9 @@ TEST(KtGeNurbCurve3dImp, PeriodicDefinitionIsUnrolledIntoOneClosedPeriod)
     const KtGePoint3d start = curve.evalPoint(0.0, 2, d0);
     const KtGePoint3d end = curve.evalPoint(5.0, 2, d1);
     // The closed curve joins with matching first and second derivatives.
-    expectNear(start, end);
-    expectNear(KtGePoint3d() + d0[0], KtGePoint3d() + d1[0], 1e-8);
-    expectNear(KtGePoint3d() + d0[1], KtGePoint3d() + d1[1], 1e-8);
+    expectPoint(start, end);
+    expectPoint(KtGePoint3d() + d0[0], KtGePoint3d() + d1[0], 1e-8);
+    expectPoint(KtGePoint3d() + d0[1], KtGePoint3d() + d1[1], 1e-8);
     // A closed curve wraps parameters outside its range by whole periods.
     EXPECT_NEAR(curve.putParamInBounds(6.0), 1.0, kTol);
     EXPECT_NEAR(curve.putParamInBounds(-1.0), 4.0, kTol);
@@ -376,7 +348,7 @@ TEST(KtGeNurbCurve3dImp, RawArrayConstructorChecksTheWeightCount)
 {
     const KtGePoint3d points[4] = {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 0}};
     const double weights[3] = {1, 2, 1};
-    const KtGeKnotVector knots = knotVector({0, 0, 0, 0, 1, 1, 1, 1});
+    const KtGeKnotVector knots = knotsOf({0, 0, 0, 0, 1, 1, 1, 1});
     KtGeNurbCurve3dImp plain(3, 3, knots, points, 4, nullptr, 0, false);
     EXPECT_FALSE(plain.isRational());
     EXPECT_EQ(plain.numControlPoints(), 4);
@@ -385,13 +357,13 @@ TEST(KtGeNurbCurve3dImp, RawArrayConstructorChecksTheWeightCount)
 
 TEST(KtGeNurbCurve3dImp, PolylineBecomesFitPointsOnly)
 {
-    const KtArray<KtGePoint3d> vertices = pointArray({{0, 0, 0}, {1, 2, 0}, {3, 1, 1}});
+    const KtArray<KtGePoint3d> vertices = pointsOf({{0, 0, 0}, {1, 2, 0}, {3, 1, 1}});
     KtGePolyline3dImp polyline(vertices);
     for (int degree : {1, 5}) {
         Probe curve(3, degree, polyline, true);
         ASSERT_EQ(curve.m_fitPoints.length(), 3);
         for (int i = 0; i < 3; ++i)
-            expectNear(curve.m_fitPoints[i], vertices[i]);
+            expectPoint(curve.m_fitPoints[i], vertices[i]);
         EXPECT_TRUE(curve.m_isPeriodic);
         EXPECT_EQ(curve.m_pSislCurve, nullptr);
         EXPECT_TRUE(curve.m_defControlPoints.isEmpty());
@@ -400,7 +372,7 @@ TEST(KtGeNurbCurve3dImp, PolylineBecomesFitPointsOnly)
 
 TEST(KtGeNurbCurve3dImp, HermiteConstructorKeepsTheTangents)
 {
-    const KtArray<KtGePoint3d> points = pointArray({{0, 0, 0}, {3, 4, 0}, {3, 4, 2}});
+    const KtArray<KtGePoint3d> points = pointsOf({{0, 0, 0}, {3, 4, 0}, {3, 4, 2}});
     KtArray<KtGeVector3d> tangents;
     tangents.append(KtGeVector3d(1, 0, 0));
     tangents.append(KtGeVector3d(0, 2, 1));
@@ -413,11 +385,11 @@ TEST(KtGeNurbCurve3dImp, HermiteConstructorKeepsTheTangents)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         KtArray<KtGeVector3d> derivs;
-        expectNear(curve.evalPoint(params[i], 1, derivs), points[i]);
-        expectNear(KtGePoint3d() + derivs[0], KtGePoint3d() + tangents[i]);
+        expectPoint(curve.evalPoint(params[i], 1, derivs), points[i]);
+        expectPoint(KtGePoint3d() + derivs[0], KtGePoint3d() + tangents[i]);
     }
 
-    Probe single(3, pointArray({{1, 1, 1}}), tangents, KtGeTol(), false);
+    Probe single(3, pointsOf({{1, 1, 1}}), tangents, KtGeTol(), false);
     EXPECT_EQ(single.m_pSislCurve, nullptr);
     EXPECT_TRUE(single.m_defControlPoints.isEmpty());
 
@@ -443,9 +415,9 @@ TEST(KtGeNurbCurve3dImp, QuarterArcDefinition)
     EXPECT_TRUE(rational);
     EXPECT_FALSE(periodic);
     ASSERT_EQ(points.length(), 3);
-    expectNear(points[0], KtGePoint3d(1, 0, 0));
-    expectNear(points[1], KtGePoint3d(1, 1, 0));
-    expectNear(points[2], KtGePoint3d(0, 1, 0));
+    expectPoint(points[0], KtGePoint3d(1, 0, 0));
+    expectPoint(points[1], KtGePoint3d(1, 1, 0));
+    expectPoint(points[2], KtGePoint3d(0, 1, 0));
     ASSERT_EQ(weights.length(), 3);
     EXPECT_NEAR(weights[0], 1.0, kTol);
     EXPECT_NEAR(weights[1], std::cos(M_PI / 4), kTol);
@@ -498,7 +470,7 @@ TEST(KtGeNurbCurve3dImp, ArcsStayOnTheCircle)
         // The parameter is the arc's angle at every joint.
         const double step = (c.end - c.start) / c.expectedSegments;
         for (int k = 0; k <= c.expectedSegments; ++k)
-            expectNear(curve.evalPoint(c.start + k * step), arc.evalPoint(c.start + k * step));
+            expectPoint(curve.evalPoint(c.start + k * step), arc.evalPoint(c.start + k * step));
     }
 }
 
@@ -518,29 +490,29 @@ TEST(KtGeNurbCurve3dImp, LineSegmentKeepsItsInterval)
     EXPECT_TRUE(curve.m_defControlPoints.isEmpty());
     expectKnots(curve.knots(), {range.lowerBound(), range.lowerBound(), range.upperBound(),
                                 range.upperBound()});
-    expectNear(curve.controlPointAt(0), a);
-    expectNear(curve.controlPointAt(1), b);
+    expectPoint(curve.controlPointAt(0), a);
+    expectPoint(curve.controlPointAt(1), b);
     const double mid = (range.lowerBound() + range.upperBound()) / 2;
-    expectNear(curve.evalPoint(mid), segment.evalPoint(mid));
+    expectPoint(curve.evalPoint(mid), segment.evalPoint(mid));
 }
 
 TEST(KtGeNurbCurve3dImp, TwoDimensionalCurveDropsZ)
 {
-    const KtArray<KtGePoint3d> points = pointArray({{0, 0, 5}, {1, 2, 5}, {3, 1, 5}});
+    const KtArray<KtGePoint3d> points = pointsOf({{0, 0, 5}, {1, 2, 5}, {3, 1, 5}});
     Probe curve(2);
-    curve.set(2, knotVector({0, 0, 0, 1, 1, 1}), points, doubleArray({1, 2, 1}), false);
+    curve.set(2, knotsOf({0, 0, 0, 1, 1, 1}), points, weightsOf({1, 2, 1}), false);
     EXPECT_EQ(curve.m_pSislCurve->idim, 2);
-    expectNear(curve.controlPointAt(1), KtGePoint3d(1, 2, 0));
+    expectPoint(curve.controlPointAt(1), KtGePoint3d(1, 2, 0));
     const KtGePoint3d mid = curve.evalPoint(0.5);
     EXPECT_EQ(mid.z, 0.0);
     // (0.25·P0 + 2·0.5·P1 + 0.25·P2) / (0.25 + 1 + 0.25)
-    expectNear(mid, KtGePoint3d((1 + 0.75) / 1.5, (2 + 0.25) / 1.5, 0));
+    expectPoint(mid, KtGePoint3d((1 + 0.75) / 1.5, (2 + 0.25) / 1.5, 0));
     EXPECT_NEAR(curve.weightAt(1), 2.0, kTol);
 }
 
 TEST(KtGeNurbCurve3dImp, CopiesAreDeep)
 {
-    Probe original(3, 3, knotVector(kKnots), pointArray(kPoints), doubleArray(kWeights), false);
+    Probe original(3, 3, knotsOf(kKnots), pointsOf(kPoints), weightsOf(kWeights), false);
     const KtGePoint3d before = original.evalPoint(1.3);
 
     KtGeImpEntity3d *raw = original.copy();
@@ -549,33 +521,33 @@ TEST(KtGeNurbCurve3dImp, CopiesAreDeep)
     EXPECT_EQ(copy->type(), original.type());
     copy->setControlPointAt(2, KtGePoint3d(50, 50, 50));
     copy->setWeightAt(3, 9.0);
-    expectNear(original.evalPoint(1.3), before);
+    expectPoint(original.evalPoint(1.3), before);
     EXPECT_NEAR(original.weightAt(3), 1.5, kTol);
     delete raw;
-    expectNear(original.evalPoint(1.3), before);
+    expectPoint(original.evalPoint(1.3), before);
 
     KtGeNurbCurve3dImp assigned;
     assigned = original;
     original.setControlPointAt(1, KtGePoint3d(-5, -5, -5));
-    expectNear(assigned.evalPoint(1.3), before);
+    expectPoint(assigned.evalPoint(1.3), before);
 
     const KtGeNurbCurve3dImp &self = assigned;
     assigned = self;
-    expectNear(assigned.evalPoint(1.3), before);
+    expectPoint(assigned.evalPoint(1.3), before);
 }
 
 TEST(KtGeNurbCurve3dImp, CopyFromWithAndWithoutFitData)
 {
-    Probe source(3, pointArray({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), KtGeTol());
+    Probe source(3, pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), KtGeTol());
     source.m_defControlPoints.append(KtGePoint3d(7, 7, 7));
     source.m_defKnots.append(1.0);
 
-    Probe target(3, pointArray({{5, 5, 5}, {6, 6, 6}}), KtGeTol());
+    Probe target(3, pointsOf({{5, 5, 5}, {6, 6, 6}}), KtGeTol());
     target.m_interval.set(0.0, 1.0);
     target.m_isPeriodic = true;
     target.copyFrom(source, false);
     EXPECT_EQ(target.m_fitPoints.length(), 2);
-    expectNear(target.m_fitPoints[0], KtGePoint3d(5, 5, 5));
+    expectPoint(target.m_fitPoints[0], KtGePoint3d(5, 5, 5));
     EXPECT_TRUE(target.m_interval.isBounded());
     EXPECT_TRUE(target.m_isPeriodic);
     EXPECT_EQ(target.m_defControlPoints.length(), 1);
@@ -593,7 +565,7 @@ TEST(KtGeNurbCurve3dImp, PurgeKeepsCustomFitKnotsOnly)
 {
     for (KtGe::KnotParameterization kind : {KtGe::kChord, KtGe::kCustomParameterization}) {
         SCOPED_TRACE(kind);
-        Probe curve(3, 3, knotVector(kKnots), pointArray(kPoints), false);
+        Probe curve(3, 3, knotsOf(kKnots), pointsOf(kPoints), false);
         curve.m_knotParam = kind;
         curve.purgeNurbsData();
         EXPECT_EQ(curve.m_pSislCurve, nullptr);
@@ -608,7 +580,7 @@ TEST(KtGeNurbCurve3dImp, PurgeKeepsCustomFitKnotsOnly)
 
 TEST(KtGeNurbCurve3dImp, WeightEditing)
 {
-    KtGeNurbCurve3dImp curve(3, 3, knotVector(kKnots), pointArray(kPoints), false);
+    KtGeNurbCurve3dImp curve(3, 3, knotsOf(kKnots), pointsOf(kPoints), false);
     const KtGePoint3d before = curve.evalPoint(1.7);
     curve.setWeightAt(7, 3.0);
     EXPECT_FALSE(curve.isRational());
@@ -616,18 +588,18 @@ TEST(KtGeNurbCurve3dImp, WeightEditing)
     // Equal weights leave the shape as it was.
     curve.makeRational(2.0);
     EXPECT_TRUE(curve.isRational());
-    expectNear(curve.evalPoint(1.7), before);
+    expectPoint(curve.evalPoint(1.7), before);
     curve.setWeightAt(2, 5.0);
     curve.makeRational(2.0);
     for (int i = 0; i < curve.numControlPoints(); ++i)
         EXPECT_NEAR(curve.weightAt(i), 2.0, kTol);
 
-    KtGeNurbCurve3dImp plain(3, 3, knotVector(kKnots), pointArray(kPoints), false);
+    KtGeNurbCurve3dImp plain(3, 3, knotsOf(kKnots), pointsOf(kPoints), false);
     plain.setWeightAt(3, 4.0);
     EXPECT_TRUE(plain.isRational());
     EXPECT_NEAR(plain.weightAt(3), 4.0, kTol);
     EXPECT_NEAR(plain.weightAt(2), 1.0, kTol);
-    expectNear(plain.controlPointAt(3), KtGePoint3d(4, 1, 2));
+    expectPoint(plain.controlPointAt(3), KtGePoint3d(4, 1, 2));
     // A heavier weight pulls the curve towards that control point.
     EXPECT_LT(plain.evalPoint(2.0).distanceTo(KtGePoint3d(4, 1, 2)),
               curve.evalPoint(2.0).distanceTo(KtGePoint3d(4, 1, 2)));
@@ -635,17 +607,17 @@ TEST(KtGeNurbCurve3dImp, WeightEditing)
 
 TEST(KtGeNurbCurve3dImp, InPlaceEditsAndTheirRange)
 {
-    KtGeNurbCurve3dImp curve(3, 3, knotVector(kKnots), pointArray(kPoints), doubleArray(kWeights),
+    KtGeNurbCurve3dImp curve(3, 3, knotsOf(kKnots), pointsOf(kPoints), weightsOf(kWeights),
                              false);
     curve.setControlPointAt(7, KtGePoint3d(100, 0, 0));
     curve.setControlPointAt(-1, KtGePoint3d(100, 0, 0));
-    expectNear(curve.controlPointAt(6), KtGePoint3d(8, 4, 3));
-    expectNear(curve.controlPointAt(7), KtGePoint3d());
+    expectPoint(curve.controlPointAt(6), KtGePoint3d(8, 4, 3));
+    expectPoint(curve.controlPointAt(7), KtGePoint3d());
 
     // The rational vertex keeps its weight, so the curve still ends on the new point.
     curve.setControlPointAt(6, KtGePoint3d(9, 9, 9));
     EXPECT_NEAR(curve.weightAt(6), 3.0, kTol);
-    expectNear(curve.endPoint(), KtGePoint3d(9, 9, 9));
+    expectPoint(curve.endPoint(), KtGePoint3d(9, 9, 9));
 
     curve.setKnotAt(4, 1.5);
     EXPECT_NEAR(curve.knotAt(4), 1.5, kTol);

@@ -17,6 +17,7 @@
 #include "KtGeNurbCurve2d.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGeRay2d.h"
+#include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,9 @@
 
 namespace {
 
+using namespace KtGeNurbTest;
+
 constexpr double kOnTol = 1e-6;
-
-KtGeKnotVector knotsOf(std::initializer_list<double> values)
-{
-    KtArray<double> array;
-    for (double v : values)
-        array.append(v);
-    return KtGeKnotVector(array, 1e-9);
-}
-
-template <class T>
-KtArray<T> arrayOf(std::initializer_list<T> values)
-{
-    KtArray<T> array;
-    for (const T &v : values)
-        array.append(v);
-    return array;
-}
 
 const KtGeCurve3dImp &impOf(const KtGeEntity2d &curve)
 {

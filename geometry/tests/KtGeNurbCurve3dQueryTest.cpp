@@ -5,42 +5,19 @@
 #include "../src/KtGePosition3dImp.h"
 #include "KtGeEntityId.h"
 #include "KtGeNurbCurve3d.h"
+#include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cwchar>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 
 namespace {
 
+using namespace KtGeNurbTest;
+
 constexpr double kEps = 1e-9;
-
-KtGeKnotVector knotsOf(std::initializer_list<double> values)
-{
-    KtGeKnotVector knots(1e-9);
-    for (double v : values)
-        knots.append(v);
-    return knots;
-}
-
-KtArray<KtGePoint3d> pointsOf(std::initializer_list<KtGePoint3d> values)
-{
-    KtArray<KtGePoint3d> points;
-    for (const KtGePoint3d &p : values)
-        points.append(p);
-    return points;
-}
-
-KtArray<double> weightsOf(std::initializer_list<double> values)
-{
-    KtArray<double> weights;
-    for (double v : values)
-        weights.append(v);
-    return weights;
-}
 
 // A twisted cubic over [0, 2] with one interior knot.
 KtGeNurbCurve3dImp spatialCubic()
@@ -70,23 +47,6 @@ KtGeNurbCurve3dImp straightCubic(const KtGePoint3d &a, const KtGePoint3d &b)
     const KtGeVector3d d = b - a;
     return KtGeNurbCurve3dImp(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}),
                               pointsOf({a, a + d / 3.0, a + d * (2.0 / 3.0), b}), false);
-}
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected, double eps = kEps)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
-
-bool throwsDegenerate(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const wchar_t *status) {
-        return std::wcscmp(status, L"eDegenerateGeometry") == 0;
-    }
-    return false;
 }
 
 } // namespace

@@ -10,33 +10,18 @@
 #include "KtGeLineSeg2d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeNurbCurve2d.h"
+#include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cwchar>
 #include <initializer_list>
 
 namespace {
 
+using namespace KtGeNurbTest;
+
 constexpr double kTol = 1e-9;
-
-KtGeKnotVector knotsOf(std::initializer_list<double> values)
-{
-    KtArray<double> array;
-    for (double v : values)
-        array.append(v);
-    return KtGeKnotVector(array, 1e-9);
-}
-
-template <class T>
-KtArray<T> arrayOf(std::initializer_list<T> values)
-{
-    KtArray<T> array;
-    for (const T &v : values)
-        array.append(v);
-    return array;
-}
 
 const KtGeNurbCurve3dImp &impOf(const KtGeEntity3d &curve)
 {
@@ -62,16 +47,6 @@ KtGeTol tolOf(double value)
     tol.setPointTol(value);
     tol.setVectorTol(value);
     return tol;
-}
-
-bool throwsDegenerate(void (*action)())
-{
-    try {
-        action();
-    } catch (const wchar_t *status) {
-        return std::wcscmp(status, L"eDegenerateGeometry") == 0;
-    }
-    return false;
 }
 
 } // namespace

@@ -7,23 +7,18 @@
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGeSurfaceTestUtil.h"
 #include "../src/KtGeSphereImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using namespace KtGeSurfaceTest;
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTol = 1e-9;
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected, double tol = kTol)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 // A sphere away from the origin whose axes are not the world's.
 KtGeSphere tiltedSphere()
@@ -33,24 +28,6 @@ KtGeSphere tiltedSphere()
     return KtGeSphere(2.5, KtGePoint3d(1.0, -2.0, 3.0), north, ref, -kPi / 2, kPi / 2, -kPi, kPi);
 }
 
-// The smallest distance from point to a dense grid of the sphere's patch.
-double bruteForceDistance(const KtGeSphere &sphere, const KtGePoint3d &point)
-{
-    double su, eu, sv, ev;
-    sphere.getAnglesInU(su, eu);
-    sphere.getAnglesInV(sv, ev);
-    const int n = 200;
-    double best = -1.0;
-    for (int i = 0; i <= n; ++i) {
-        for (int j = 0; j <= n; ++j) {
-            const KtGePoint2d param(su + (eu - su) * i / n, sv + (ev - sv) * j / n);
-            const double d = point.distanceTo(sphere.evalPoint(param));
-            if (best < 0.0 || d < best)
-                best = d;
-        }
-    }
-    return best;
-}
 
 } // namespace
 
@@ -73,7 +50,7 @@ TEST(KtGeSphere, EvaluatesLatitudeAndLongitude)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(sphere.evalPoint(KtGePoint2d(c.u, c.v)), c.expected);
+        expectPoint(sphere.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kTol);
     }
 }
 
@@ -154,8 +131,8 @@ TEST(KtGeSphere, RadiusSignIsTheNormalSense)
     sphere.reverseNormal();
     EXPECT_DOUBLE_EQ(sphere.radius(), -3.0);
     EXPECT_FALSE(sphere.isOuterNormal());
-    expectPoint(sphere.northPole(), KtGePoint3d(1, 4, 1));
-    expectPoint(sphere.southPole(), KtGePoint3d(1, -2, 1));
+    expectPoint(sphere.northPole(), KtGePoint3d(1, 4, 1), kTol);
+    expectPoint(sphere.southPole(), KtGePoint3d(1, -2, 1), kTol);
 
     const KtGeSphere inward(-2.0, KtGePoint3d::kOrigin);
     EXPECT_FALSE(inward.isOuterNormal());
@@ -163,7 +140,7 @@ TEST(KtGeSphere, RadiusSignIsTheNormalSense)
     derivs.append(KtGeVector3d(9, 9, 9));
     KtGeVector3d normal;
     const KtGePoint3d p = inward.evalPoint(KtGePoint2d(0, 0), 1, derivs, normal);
-    expectPoint(p, KtGePoint3d(2, 0, 0));
+    expectPoint(p, KtGePoint3d(2, 0, 0), kTol);
     EXPECT_NEAR(normal.x, -1.0, kTol);
     EXPECT_EQ(derivs.length(), 0);
 
@@ -220,15 +197,15 @@ TEST(KtGeSphere, IntersectsLinesRaysAndSegments)
         KtGePoint3d p1 = untouched, p2 = untouched;
         EXPECT_EQ(sphere.intersectWith(c.line, count, p1, p2), c.count > 0);
         EXPECT_EQ(count, c.count);
-        expectPoint(p1, c.p1);
-        expectPoint(p2, c.p2);
+        expectPoint(p1, c.p1, kTol);
+        expectPoint(p2, c.p2, kTol);
     }
 }
 
 TEST(KtGeSphere, ClosestPointIsTheNearestOfThePatch)
 {
     const KtGeSphere whole(2.0, KtGePoint3d(1, 0, 0));
-    expectPoint(whole.closestPointTo(KtGePoint3d(1, 5, 0)), KtGePoint3d(1, 2, 0));
+    expectPoint(whole.closestPointTo(KtGePoint3d(1, 5, 0)), KtGePoint3d(1, 2, 0), kTol);
     EXPECT_NEAR(whole.distanceTo(KtGePoint3d(1, 0, -0.5)), 1.5, kTol);
 
     // A patch seen from points beside it, over it and behind it: the answer must lie on the
@@ -239,11 +216,7 @@ TEST(KtGeSphere, ClosestPointIsTheNearestOfThePatch)
                                    {0, 3, -2}, {-1, 4, 1.5}};
     for (const KtGePoint3d &q : queries) {
         SCOPED_TRACE(testing::Message() << "query " << q.x << ", " << q.y << ", " << q.z);
-        const KtGePoint3d nearest = patch.closestPointTo(q);
-        EXPECT_TRUE(patch.isOn(nearest, KtGeTol()));
-        const double brute = bruteForceDistance(patch, q);
-        EXPECT_LE(q.distanceTo(nearest), brute + 1e-12);
-        EXPECT_NEAR(patch.distanceTo(q), q.distanceTo(nearest), 1e-12);
+        expectNearestOfPatch(patch, q, bruteForceDistance(patch, q), KtGeTol());
     }
 }
 
@@ -259,7 +232,7 @@ TEST(KtGeSphere, TransformByMovesTheSurfaceWithItsParameters)
     EXPECT_NEAR(moved.radius(), 3.0, kTol);
     const KtGePoint2d params[] = {{0, 0.2}, {0.4, 1.1}, {-0.5, 2.0}};
     for (const KtGePoint2d &q : params)
-        expectPoint(moved.evalPoint(q), motion * original.evalPoint(q));
+        expectPoint(moved.evalPoint(q), motion * original.evalPoint(q), kTol);
 
     // A reflection keeps the point set and the patch, with longitudes mirrored.
     KtGeSphere mirrored(original);

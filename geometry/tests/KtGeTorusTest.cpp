@@ -7,23 +7,18 @@
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGeSurfaceTestUtil.h"
 #include "../src/KtGeTorusImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using namespace KtGeSurfaceTest;
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTol = 1e-9;
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected, double tol = kTol)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 // Distance from p to the torus as a point set: the tube circles of p's meridian half-plane.
 double distanceToTorusSurface(const KtGeTorus &torus, const KtGePoint3d &p)
@@ -36,24 +31,6 @@ double distanceToTorusSurface(const KtGeTorus &torus, const KtGePoint3d &p)
     const double minor = std::fabs(torus.minorRadius());
     return std::min(std::fabs(std::hypot(rho - major, h) - minor),
                     std::fabs(std::hypot(rho + major, h) - minor));
-}
-
-double bruteForceDistance(const KtGeTorus &torus, const KtGePoint3d &point)
-{
-    double su, eu, sv, ev;
-    torus.getAnglesInU(su, eu);
-    torus.getAnglesInV(sv, ev);
-    const int n = 200;
-    double best = -1.0;
-    for (int i = 0; i <= n; ++i) {
-        for (int j = 0; j <= n; ++j) {
-            const KtGePoint2d param(su + (eu - su) * i / n, sv + (ev - sv) * j / n);
-            const double d = point.distanceTo(torus.evalPoint(param));
-            if (best < 0.0 || d < best)
-                best = d;
-        }
-    }
-    return best;
 }
 
 } // namespace
@@ -76,21 +53,21 @@ TEST(KtGeTorus, EvaluatesTheDefaultTorus)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(torus.evalPoint(KtGePoint2d(c.u, c.v)), c.expected);
+        expectPoint(torus.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kTol);
     }
     KtArray<KtGeVector3d> derivs;
     KtGeVector3d normal;
     torus.evalPoint(KtGePoint2d(0, 0), 1, derivs, normal);
-    expectPoint(KtGePoint3d::kOrigin + normal, KtGePoint3d(1, 0, 0));
+    expectPoint(KtGePoint3d::kOrigin + normal, KtGePoint3d(1, 0, 0), kTol);
 
     KtGeTorus bigger;
     bigger.setMajorRadius(2.0);
-    expectPoint(bigger.evalPoint(KtGePoint2d(0, kPi / 2)), KtGePoint3d(0, 2.5, 0));
+    expectPoint(bigger.evalPoint(KtGePoint2d(0, kPi / 2)), KtGePoint3d(0, 2.5, 0), kTol);
 
     const KtGeTorus turned(1.0, 0.5, KtGePoint3d::kOrigin, KtGeVector3d(1, 0, 0),
                            KtGeVector3d(0, 0, 1), -kPi, kPi, -kPi, kPi);
-    expectPoint(KtGePoint3d::kOrigin + turned.refAxis(), KtGePoint3d(0, 0, 1));
-    expectPoint(KtGePoint3d::kOrigin + turned.axisOfSymmetry(), KtGePoint3d(1, 0, 0));
+    expectPoint(KtGePoint3d::kOrigin + turned.refAxis(), KtGePoint3d(0, 0, 1), kTol);
+    expectPoint(KtGePoint3d::kOrigin + turned.axisOfSymmetry(), KtGePoint3d(1, 0, 0), kTol);
 }
 
 TEST(KtGeTorus, ClassifiesItsShape)
@@ -148,7 +125,7 @@ TEST(KtGeTorus, ParamOfInvertsEvalPointForEveryShape)
             SCOPED_TRACE(testing::Message() << s.name << " at " << q.x << ", " << q.y);
             const KtGePoint3d p = torus.evalPoint(q);
             ASSERT_NEAR(distanceToTorusSurface(torus, p), 0.0, kTol);
-            expectPoint(torus.evalPoint(torus.paramOf(p)), p);
+            expectPoint(torus.evalPoint(torus.paramOf(p)), p, kTol);
             EXPECT_TRUE(torus.isOn(p));
             const KtGePoint3d off = p + KtGeVector3d(1e-6, 0, 0);
             EXPECT_FALSE(torus.isOn(off));
@@ -275,7 +252,7 @@ TEST(KtGeTorus, GrazingLineReportsNoPointOffTheTorus)
 TEST(KtGeTorus, ClosestPointIsTheNearestOfThePatch)
 {
     const KtGeTorus whole;
-    expectPoint(whole.closestPointTo(KtGePoint3d(0, 4, 0)), KtGePoint3d(0, 1.5, 0));
+    expectPoint(whole.closestPointTo(KtGePoint3d(0, 4, 0)), KtGePoint3d(0, 1.5, 0), kTol);
     EXPECT_NEAR(whole.distanceTo(KtGePoint3d(1, 0, 2)), 1.5, kTol);
 
     const KtGeTorus patch(2.0, 0.7, KtGePoint3d(0, 0, 1), KtGeVector3d(0, 1, 1),
@@ -284,11 +261,7 @@ TEST(KtGeTorus, ClosestPointIsTheNearestOfThePatch)
                                    {0, 0.1, 1}, {0.5, 3, -2}, {-1, 4, 1.5}};
     for (const KtGePoint3d &q : queries) {
         SCOPED_TRACE(testing::Message() << "query " << q.x << ", " << q.y << ", " << q.z);
-        const KtGePoint3d nearest = patch.closestPointTo(q);
-        EXPECT_TRUE(patch.isOn(nearest));
-        const double brute = bruteForceDistance(patch, q);
-        EXPECT_LE(q.distanceTo(nearest), brute + 1e-12);
-        EXPECT_NEAR(patch.distanceTo(q), q.distanceTo(nearest), 1e-12);
+        expectNearestOfPatch(patch, q, bruteForceDistance(patch, q));
     }
 }
 
@@ -315,7 +288,7 @@ TEST(KtGeTorus, TransformByMovesTheSurfaceWithItsParameters)
         EXPECT_NEAR(moved.majorRadius(), 2.0 * s.major, kTol);
         EXPECT_NEAR(moved.minorRadius(), 2.0 * s.minor, kTol);
         for (const KtGePoint2d &q : params)
-            expectPoint(moved.evalPoint(q), motion * original.evalPoint(q));
+            expectPoint(moved.evalPoint(q), motion * original.evalPoint(q), kTol);
 
         // A reflection keeps the shape and the patch, with tube angles mirrored.
         KtGeTorus mirrored(original);
