@@ -10,6 +10,7 @@
 #include "../src/KtHULLBOX3d.h"
 #include "../src/KtHullIntersect.h"
 #include "KtGeCircArc2d.h"
+#include "KtGeEllipArc2d.h"
 #include "KtGeKnotVector.h"
 #include "KtGeLine2d.h"
 #include "KtGeLine3d.h"
@@ -323,5 +324,23 @@ TEST(KtGeNurbCurve3dIntersect, HullGroupsFollowTheBezierPieces)
     for (KtHULLBOX3d &hull : spatial) {
         delete hull.m_pCtrlPoints;
         delete hull.m_pWeights;
+    }
+}
+
+TEST(KtGeNurbCurve3dIntersect, HullPathMeetsAConvertedCircle)
+{
+    // A full circle converted to NURBS is rational with three pieces: its hull groups carry the
+    // weights of the inserted points, so the crossings of a line through it are found.
+    const KtGeNurbCurve2d circle(KtGeEllipArc2d(KtGeCircArc2d(KtGePoint2d(0, 0), 1.0)));
+    const KtGeLine2d axis(KtGePoint2d(0, 0), KtGeVector2d(1, 0));
+    const KtGeLine2d diagonal(KtGePoint2d(0, 0), KtGeVector2d(1, 1));
+    for (const KtGeLine2d *line : {&axis, &diagonal}) {
+        KtGeCurveIntData data;
+        EXPECT_TRUE(impOf(circle).intersectWith(impOf(*line), KtGeVector3d::kZAxis, data));
+        ASSERT_EQ(data.m_points.length(), 2);
+        for (const KtGePoint3d &p : data.m_points) {
+            EXPECT_NEAR(p.distanceTo(KtGePoint3d::kOrigin), 1.0, kOnTol);
+            EXPECT_NEAR(line->distanceTo(KtGePoint2d(p.x, p.y)), 0.0, kOnTol);
+        }
     }
 }
