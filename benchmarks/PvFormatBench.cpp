@@ -2,14 +2,13 @@
 #include "PvFormat.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cwchar>
 
 namespace {
 
 // A spread of magnitudes so neither side profits from one easy case.
-const double kValues[] = {0.0,      3.14159265358979, -2.675,   1234567.891, 1e-7,
-                          98765.4321, -0.000123456, 42.0,     6.02214076e23, 0.5};
+const double kValues[] = {0.0,        3.14159265358979, -2.675, 1234567.891,   1e-7,
+                          98765.4321, -0.000123456,     42.0,   6.02214076e23, 0.5};
 constexpr int kCount = sizeof(kValues) / sizeof(kValues[0]);
 
 void BM_PvFormatFixed(benchmark::State &state)
@@ -24,6 +23,7 @@ void BM_PvFormatFixed(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+
 BENCHMARK(BM_PvFormatFixed);
 
 void BM_SwprintfFixed(benchmark::State &state)
@@ -38,6 +38,7 @@ void BM_SwprintfFixed(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+
 BENCHMARK(BM_SwprintfFixed);
 
 } // namespace

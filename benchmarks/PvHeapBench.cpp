@@ -3,7 +3,6 @@
 #include "PvVector.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <vector>
 

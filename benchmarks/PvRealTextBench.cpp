@@ -3,7 +3,6 @@
 #include "PvRealText.h"
 
 #include <benchmark/benchmark.h>
-
 #include <charconv>
 #include <cstring>
 #include <random>
@@ -51,6 +50,7 @@ void BM_pvDToStrWideF6(benchmark::State &state)
         _pvFree(w);
     }
 }
+
 BENCHMARK(BM_pvDToStrWideF6);
 
 void BM_pvDToStrSizedF6(benchmark::State &state)
@@ -62,6 +62,7 @@ void BM_pvDToStrSizedF6(benchmark::State &state)
         benchmark::DoNotOptimize(pvDToStr(buf, sizeof buf, values[i++ & 1023], 'f', 6, 0));
     }
 }
+
 BENCHMARK(BM_pvDToStrSizedF6);
 
 void BM_toCharsFixed6(benchmark::State &state)
@@ -70,11 +71,12 @@ void BM_toCharsFixed6(benchmark::State &state)
     char buf[512];
     size_t i = 0;
     for (auto _ : state) {
-        auto r = std::to_chars(buf, buf + sizeof buf, values[i++ & 1023],
-                               std::chars_format::fixed, 6);
+        auto r = std::to_chars(buf, buf + sizeof buf, values[i++ & 1023], std::chars_format::fixed,
+                               6);
         benchmark::DoNotOptimize(r.ptr);
     }
 }
+
 BENCHMARK(BM_toCharsFixed6);
 
 void BM_pvDToStrSizedG17(benchmark::State &state)
@@ -86,6 +88,7 @@ void BM_pvDToStrSizedG17(benchmark::State &state)
         benchmark::DoNotOptimize(pvDToStr(buf, sizeof buf, values[i++ & 1023], 'g', 17, 0));
     }
 }
+
 BENCHMARK(BM_pvDToStrSizedG17);
 
 void BM_toCharsGeneral17(benchmark::State &state)
@@ -99,6 +102,7 @@ void BM_toCharsGeneral17(benchmark::State &state)
         benchmark::DoNotOptimize(r.ptr);
     }
 }
+
 BENCHMARK(BM_toCharsGeneral17);
 
 void BM_pvStrToD(benchmark::State &state)
@@ -109,6 +113,7 @@ void BM_pvStrToD(benchmark::State &state)
         benchmark::DoNotOptimize(pvStrToD(texts[i++ & 1023].c_str(), nullptr));
     }
 }
+
 BENCHMARK(BM_pvStrToD);
 
 void BM_pvStrToDWide(benchmark::State &state)
@@ -124,6 +129,7 @@ void BM_pvStrToDWide(benchmark::State &state)
         benchmark::DoNotOptimize(pvStrToD(wide[i++ & 1023].c_str(), nullptr));
     }
 }
+
 BENCHMARK(BM_pvStrToDWide);
 
 void BM_fromChars(benchmark::State &state)
@@ -137,6 +143,7 @@ void BM_fromChars(benchmark::State &state)
         benchmark::DoNotOptimize(v);
     }
 }
+
 BENCHMARK(BM_fromChars);
 
 } // namespace

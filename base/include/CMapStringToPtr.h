@@ -1,11 +1,12 @@
 // Hash map from wide strings to pointers.
 #pragma once
 
-#include "CStdStr.h"
-#include "CStringList.h"
 #include "PvOsBaseExport.h"
 
 #include <cstdint>
+
+#include "CStdStr.h"
+#include "CStringList.h"
 
 /// Keys compare exactly and hold at most kMaxKeyLength characters. A longer key is never
 /// stored: lookups of it fail, SetAt ignores it and operator[] hands out a scratch value that
@@ -29,8 +30,11 @@ public:
     CMapStringToPtr &operator=(const CMapStringToPtr &) = delete;
 
     std::int64_t GetCount() const { return m_nCount; }
+
     std::int64_t GetSize() const { return m_nCount; }
+
     bool IsEmpty() const { return m_nCount == 0; }
+
     std::uint32_t GetHashTableSize() const { return m_nHashTableSize; }
 
     bool Lookup(const wchar_t *key, void *&value) const;

@@ -1,11 +1,12 @@
 // Map from wide strings to wide strings; on this platform every member is a stub.
 #pragma once
 
-#include "CStdStr.h"
-#include "CStringList.h"
 #include "PvOsBaseExport.h"
 
 #include <cstdint>
+
+#include "CStdStr.h"
+#include "CStringList.h"
 
 /// Stores nothing: IsEmpty answers false, lookups find nothing, RemoveKey answers true and
 /// operator[] returns an empty scratch string that is not stored. Callers must accept this.

@@ -1,10 +1,11 @@
 // Growable array of wide strings.
 #pragma once
 
-#include "CStdStr.h"
 #include "PvOsBaseExport.h"
 
 #include <cstdint>
+
+#include "CStdStr.h"
 
 /// Indexes are not checked. Growth without a set grow-by adds 4 elements below size 32,
 /// size / 8 up to 8199 and 1024 from 8200 on.
@@ -17,16 +18,24 @@ public:
     CStringArray &operator=(const CStringArray &) = delete;
 
     std::int64_t GetSize() const { return m_nSize; }
+
     std::int64_t GetCount() const { return m_nSize; }
+
     bool IsEmpty() const { return m_nSize == 0; }
+
     std::int64_t GetUpperBound() const { return m_nSize - 1; }
+
     /// The number of element slots allocated.
     std::int64_t GetAllocSize() const { return m_nMaxSize; }
 
     const CStdStr<wchar_t> &GetAt(std::int64_t i) const { return m_pData[i]; }
+
     CStdStr<wchar_t> &ElementAt(std::int64_t i) { return m_pData[i]; }
+
     const CStdStr<wchar_t> &operator[](std::int64_t i) const { return m_pData[i]; }
+
     CStdStr<wchar_t> &operator[](std::int64_t i) { return m_pData[i]; }
+
     const CStdStr<wchar_t> *GetData() const { return m_pData; }
 
     void SetAt(std::int64_t i, const CStdStr<wchar_t> &text);

@@ -1,10 +1,11 @@
 // Doubly linked list of wide strings with positions.
 #pragma once
 
-#include "CStdStr.h"
 #include "PvOsBaseExport.h"
 
 #include <cstdint>
+
+#include "CStdStr.h"
 
 struct CPlex;
 struct __POSITION;
@@ -23,7 +24,9 @@ public:
     CStringList &operator=(const CStringList &) = delete;
 
     std::int64_t GetCount() const { return m_nCount; }
+
     std::int64_t GetSize() const { return m_nCount; }
+
     bool IsEmpty() const { return m_nCount == 0; }
 
     CStdStr<wchar_t> &GetHead();

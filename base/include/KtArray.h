@@ -11,8 +11,7 @@
 /// Moves elements into new storage by copying their bytes. Only element types that may be
 /// copied bytewise are copied so; any other type is assigned element by element, since a byte
 /// copy of an object that owns memory would be freed twice.
-template <class T>
-class KtArrayMemCopyReallocator
+template <class T> class KtArrayMemCopyReallocator
 {
 public:
     static void reallocateArray(T *dest, const T *src, int count)
@@ -42,8 +41,7 @@ public:
 };
 
 /// Moves elements into new storage by assigning them.
-template <class T>
-class KtArrayObjectCopyReallocator
+template <class T> class KtArrayObjectCopyReallocator
 {
 public:
     static void reallocateArray(T *dest, const T *src, int count)
@@ -66,10 +64,9 @@ public:
 /// A growable array. A full array grows by the larger of its grow length and its length, the
 /// latter counted at most as 64 KiB worth of elements. Indexes of element access are not
 /// checked; the changing operations ignore (and assert on) indexes outside the array.
-template <class T,
-          class R = typename std::conditional<std::is_trivially_copyable<T>::value,
-                                              KtArrayMemCopyReallocator<T>,
-                                              KtArrayObjectCopyReallocator<T>>::type>
+template <class T, class R = typename std::conditional<std::is_trivially_copyable<T>::value,
+                                                       KtArrayMemCopyReallocator<T>,
+                                                       KtArrayObjectCopyReallocator<T>>::type>
 class KtArray
 {
 public:
@@ -87,8 +84,10 @@ public:
     }
 
     KtArray(KtArray &&other) noexcept
-        : mpArray(other.mpArray), mPhysicalLen(other.mPhysicalLen),
-          mLogicalLen(other.mLogicalLen), mGrowLen(other.mGrowLen)
+        : mpArray(other.mpArray),
+          mPhysicalLen(other.mPhysicalLen),
+          mLogicalLen(other.mLogicalLen),
+          mGrowLen(other.mGrowLen)
     {
         other.mpArray = nullptr;
         other.mPhysicalLen = other.mLogicalLen = 0;
@@ -129,40 +128,58 @@ public:
     bool operator==(const KtArray &other) const
     {
         return mLogicalLen == other.mLogicalLen
-                && std::equal(mpArray, mpArray + mLogicalLen, other.mpArray);
+               && std::equal(mpArray, mpArray + mLogicalLen, other.mpArray);
     }
 
     int logicalLength() const { return mLogicalLen; }
+
     int length() const { return mLogicalLen; }
+
     int physicalLength() const { return mPhysicalLen; }
+
     int growLength() const { return mGrowLen; }
+
     bool isEmpty() const { return mLogicalLen == 0; }
 
     T &operator[](int i) { return mpArray[i]; }
+
     const T &operator[](int i) const { return mpArray[i]; }
+
     T &at(int i) { return mpArray[i]; }
+
     const T &at(int i) const { return mpArray[i]; }
+
     KtArray &setAt(int i, const T &value)
     {
         mpArray[i] = value;
         return *this;
     }
+
     T &first() { return mpArray[0]; }
+
     const T &first() const { return mpArray[0]; }
+
     T &last() { return mpArray[mLogicalLen - 1]; }
+
     const T &last() const { return mpArray[mLogicalLen - 1]; }
+
     T *asArrayPtr() { return mpArray; }
+
     const T *asArrayPtr() const { return mpArray; }
+
     T *begin() { return mpArray; }
+
     T *end() { return mpArray + mLogicalLen; }
+
     const T *begin() const { return mpArray; }
+
     const T *end() const { return mpArray + mLogicalLen; }
 
     /// Adds value at the end, growing first when the array is full; returns its index.
     int append(const T &value)
     {
         if (mLogicalLen >= mPhysicalLen) {
-            T copy = value;  // value may be an element of this array
+            T copy = value; // value may be an element of this array
             setPhysicalLength(grownLength(mLogicalLen + 1));
             mpArray[mLogicalLen] = copy;
         } else {
@@ -173,7 +190,7 @@ public:
 
     KtArray &append(const KtArray &other)
     {
-        const KtArray source(other);  // other may be this array
+        const KtArray source(other); // other may be this array
         int old = mLogicalLen;
         setLogicalLength(old + source.mLogicalLen);
         R::reallocateArray(mpArray + old, source.mpArray, source.mLogicalLen);
@@ -209,7 +226,9 @@ public:
     }
 
     KtArray &removeFirst() { return removeAt(0); }
+
     KtArray &removeLast() { return removeAt(mLogicalLen - 1); }
+
     /// Empties the array and keeps its storage.
     KtArray &removeAll()
     {

@@ -81,7 +81,7 @@ public:
 
     struct UserDefinedDBCS
     {
-        unsigned short dbcs;  // 0 marks a free slot
+        unsigned short dbcs; // 0 marks a free slot
         int codePage;
         unsigned short unicode;
     };

@@ -21,9 +21,8 @@ public:
 /// Checks a programmer's assumption: `PV_ASSERT(idx < count && "index out of range")`.
 /// A failed check calls PvAsserter::sm_pfnAssert with the condition text, the file and the
 /// line, then continues. Data read from files must be checked with `if`, not with this.
-#define PV_ASSERT(cond)                                                                        \
-    do {                                                                                       \
-        if (!(cond))                                                                           \
-            PvAsserter::sm_pfnAssert(PV_ASSERT_WIDEN(#cond), PV_ASSERT_WIDEN(__FILE__),        \
-                                     __LINE__);                                                \
+#define PV_ASSERT(cond)                                                                            \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
+            PvAsserter::sm_pfnAssert(PV_ASSERT_WIDEN(#cond), PV_ASSERT_WIDEN(__FILE__), __LINE__); \
     } while (0)

@@ -5,8 +5,7 @@
 
 /// Character operations. A namespace rather than a class so that the character-type and
 /// string-helper headers can add their members beside these.
-namespace PvCharOp
-{
+namespace PvCharOp {
 /// Converts length wide characters (negative: up to the NUL) into out as UTF-8, whatever the
 /// process locale. Zero-fills size bytes of out first, writes at most size - 1 bytes so the
 /// result stays terminated, and never splits a character. Returns the number of bytes written

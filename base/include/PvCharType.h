@@ -24,9 +24,13 @@ public:
     std::vector<wchar_t> m_allPuncts;
 
     bool isLeftPunct(wchar_t ch) const { return contains(m_leftPuncts, ch); }
+
     bool isNormalPunct(wchar_t ch) const { return contains(m_normalPuncts, ch); }
+
     bool isRightPunct(wchar_t ch) const { return contains(m_rightPuncts, ch); }
+
     bool isQuotationPunct(wchar_t ch) const { return contains(m_quotationPuncts, ch); }
+
     bool isPunct(wchar_t ch) const { return contains(m_allPuncts, ch); }
 
     /// Bisects one of the sorted sets.
@@ -55,8 +59,7 @@ constexpr unsigned short kPvCtBlank = 0x0040;
 constexpr unsigned short kPvCtXDigit = 0x0080;
 constexpr unsigned short kPvCtAlpha = 0x0100;
 
-namespace PvCharOp
-{
+namespace PvCharOp {
 /// Writes one type word per character of `text` into `types`, from the C library's wide
 /// character classes of the current locale. `length` -1 means up to the NUL. False, writing
 /// nothing, for a null text or output, an info type without bit 0 (only the first type class

@@ -19,7 +19,9 @@ public:
     virtual int code() const;
 
     PvException *innerException() const { return m_pInner; }
+
     const wchar_t *file() const { return m_pFile; }
+
     int line() const { return m_line; }
 
 protected:
@@ -63,6 +65,7 @@ public:
     ~PvErrorStatus() override;
 
     Tavo::ErrorStatus errorType() const { return m_status; }
+
     const wchar_t *message() const { return m_pMessage; }
 
     /// "error type: <status>\tmessage:<message>", built on the first call; the text lives as

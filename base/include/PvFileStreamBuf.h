@@ -111,6 +111,7 @@ public:
 
     /// Maps the opened file; on any failure the stream reads through the C library.
     void init();
+
     bool isMapped() const { return m_pMapped != nullptr; }
 
     std::uint64_t tell() override;
@@ -178,28 +179,20 @@ private:
 
 /// A new stream over name, opened; a failing status is stored through status. The stream is
 /// returned even when the open failed.
-PVOSBASE_EXPORT PvFileStreamBufImpl *createFileStreamBuf(const wchar_t *name,
-                                                         Tavo::ErrorStatus *status,
-                                                         PvIO::AccessMode access,
-                                                         PvIO::ShareMode share,
-                                                         PvIO::CreationDisposition disposition);
-PVOSBASE_EXPORT PvFileIOStreamBuf *createFileIOStreamBuf(const wchar_t *name,
-                                                         Tavo::ErrorStatus *status,
-                                                         PvIO::AccessMode access,
-                                                         PvIO::ShareMode share,
-                                                         PvIO::CreationDisposition disposition);
+PVOSBASE_EXPORT PvFileStreamBufImpl *
+createFileStreamBuf(const wchar_t *name, Tavo::ErrorStatus *status, PvIO::AccessMode access,
+                    PvIO::ShareMode share, PvIO::CreationDisposition disposition);
+PVOSBASE_EXPORT PvFileIOStreamBuf *
+createFileIOStreamBuf(const wchar_t *name, Tavo::ErrorStatus *status, PvIO::AccessMode access,
+                      PvIO::ShareMode share, PvIO::CreationDisposition disposition);
 /// Wraps a stream the caller opened; the buffer has no name and closes the stream.
 PVOSBASE_EXPORT PvFileIOStreamBuf *createFileIOStreamBuf(FILE *stream);
-PVOSBASE_EXPORT PvFileIStreamBuf *createFileIStreamBuf(const wchar_t *name,
-                                                       Tavo::ErrorStatus *status,
-                                                       PvIO::AccessMode access,
-                                                       PvIO::ShareMode share,
-                                                       PvIO::CreationDisposition disposition);
-PVOSBASE_EXPORT PvFileOStreamBuf *createFileOStreamBuf(const wchar_t *name,
-                                                       Tavo::ErrorStatus *status,
-                                                       PvIO::AccessMode access,
-                                                       PvIO::ShareMode share,
-                                                       PvIO::CreationDisposition disposition,
-                                                       std::uint32_t bufferSize);
+PVOSBASE_EXPORT PvFileIStreamBuf *
+createFileIStreamBuf(const wchar_t *name, Tavo::ErrorStatus *status, PvIO::AccessMode access,
+                     PvIO::ShareMode share, PvIO::CreationDisposition disposition);
+PVOSBASE_EXPORT PvFileOStreamBuf *
+createFileOStreamBuf(const wchar_t *name, Tavo::ErrorStatus *status, PvIO::AccessMode access,
+                     PvIO::ShareMode share, PvIO::CreationDisposition disposition,
+                     std::uint32_t bufferSize);
 /// Deletes any stream buffer; null is ignored.
 PVOSBASE_EXPORT void destoryFileIOStreamBuf(PvStreamBuf *buffer);

@@ -27,8 +27,7 @@ public:
     /// A write stream (16384-byte write-behind buffer) when access has the write bit, else a
     /// read stream; null when the open failed. Throws eNoFileName for a null or empty path.
     static PvStreamBuf *createFileBuf(const wchar_t *path, PvIO::AccessMode access,
-                                      PvIO::ShareMode share,
-                                      PvIO::CreationDisposition disposition);
+                                      PvIO::ShareMode share, PvIO::CreationDisposition disposition);
     /// The size in bytes, -1 when stat fails.
     static std::int64_t getFileSize(const wchar_t *path);
 

@@ -9,9 +9,8 @@
 
 /// The byte vector of a memory stream: heap storage, a plain counter (a stream is not shared
 /// between threads) and growth that doubles up to 64 KiB.
-using PvFlatMemBufVector =
-        PvVector<unsigned char, PvDelegateMemAllocator<unsigned char>, int,
-                 PvVectorFlatMemBufGrowPolicy>;
+using PvFlatMemBufVector = PvVector<unsigned char, PvDelegateMemAllocator<unsigned char>, int,
+                                    PvVectorFlatMemBufGrowPolicy>;
 
 /// A stream over a growable byte buffer; its length is the vector's logical length and its
 /// capacity the physical one. Throws PvException whose file text names the failure: "Out of

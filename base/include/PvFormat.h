@@ -8,20 +8,20 @@
 
 /// What one numbered argument is, as its directives say.
 enum FormatArgKind : std::int32_t {
-    kFormatArgUnused = 0,   ///< no directive names the argument
-    kFormatArgInt = 1,      ///< int: d, i, and numbered '*' widths, precisions and q modes
-    kFormatArgUInt32 = 2,   ///< unsigned 32-bit: b, o, p, u, x
-    kFormatArgInt64 = 3,    ///< 64-bit integer: B, D, I, O, U, X
-    kFormatArgDouble = 4,   ///< double: e, f, g, G, q, Q
-    kFormatArgChar = 5,     ///< character passed as int: c
-    kFormatArgWideText = 6  ///< const wchar_t*: s
+    kFormatArgUnused = 0,  ///< no directive names the argument
+    kFormatArgInt = 1,     ///< int: d, i, and numbered '*' widths, precisions and q modes
+    kFormatArgUInt32 = 2,  ///< unsigned 32-bit: b, o, p, u, x
+    kFormatArgInt64 = 3,   ///< 64-bit integer: B, D, I, O, U, X
+    kFormatArgDouble = 4,  ///< double: e, f, g, G, q, Q
+    kFormatArgChar = 5,    ///< character passed as int: c
+    kFormatArgWideText = 6 ///< const wchar_t*: s
 };
 
 /// One entry per numbered argument, indexed by argument number - 1.
 struct FormatParameters
 {
-    std::int32_t kind;     ///< a FormatArgKind
-    std::uint64_t value;   ///< 32-bit values in the low half; doubles and pointers bit for bit
+    std::int32_t kind;   ///< a FormatArgKind
+    std::uint64_t value; ///< 32-bit values in the low half; doubles and pointers bit for bit
 };
 
 /// Largest argument number a numbered format may use; larger ones make the format fail.
@@ -49,8 +49,8 @@ PVOSBASE_EXPORT int FormatScienceDoubleAndOutputString(wchar_t *output, int size
 /// Returns the length of the text written, or -1 when it does not fit or no argument is there.
 PVOSBASE_EXPORT int formatLongUtil(wchar_t letter, bool &unusedFlag, bool numbered,
                                    FormatParameters *table, int argIndex, va_list *args,
-                                   wchar_t *output, int size, bool precisionGiven,
-                                   unsigned &length, unsigned precision);
+                                   wchar_t *output, int size, bool precisionGiven, unsigned &length,
+                                   unsigned precision);
 
 /// The e, g and G conversions of `value` into `output` of `size` characters.
 /// Returns the length (also stored in `length`), or -1 when it does not fit.
@@ -62,10 +62,9 @@ PVOSBASE_EXPORT int formatScienceDoubleUtil(long double value, wchar_t letter, u
 /// is left on the last character of the directive. Returns false when no argument could be
 /// fetched or the text did not fit the work buffer.
 PVOSBASE_EXPORT bool formatQModeDoubleUtil(const wchar_t *&format, bool numbered,
-                                           FormatParameters *table, va_list *args,
-                                           bool &numeric, unsigned &length, int argIndex,
-                                           wchar_t *work, int workSize, unsigned maxLength,
-                                           wchar_t *&start);
+                                           FormatParameters *table, va_list *args, bool &numeric,
+                                           unsigned &length, int argIndex, wchar_t *work,
+                                           int workSize, unsigned maxLength, wchar_t *&start);
 
 /// Building blocks of the formatter; all static, no object state.
 class PVOSBASE_EXPORT FormatUtil

@@ -104,11 +104,9 @@ public:
 };
 
 /// The size classes of the small-object pools.
-template <int N>
-class PvPoolConfigurator;
+template <int N> class PvPoolConfigurator;
 
-template <>
-class PVOSBASE_EXPORT PvPoolConfigurator<34>
+template <> class PVOSBASE_EXPORT PvPoolConfigurator<34>
 {
 public:
     static constexpr int kPoolCount = 34;
@@ -150,8 +148,7 @@ public:
 /// The size-class heap: small requests from fixed-size units in 4 KiB blocks of 1 MiB pages
 /// within one reserved range, everything else from the C library. No per-allocation header:
 /// a unit's pool is found from its address alone.
-template <int N, class PoolConfig, class HeapConfig, class DbgDumper>
-class PVOSBASE_EXPORT PvHeap
+template <int N, class PoolConfig, class HeapConfig, class DbgDumper> class PVOSBASE_EXPORT PvHeap
 {
 public:
     /// The 32-byte descriptor of one 4 KiB block, held in the first 8 KiB of its page.
@@ -213,7 +210,9 @@ public:
 
     static constexpr uint16_t kListMode = 1;
     static constexpr uint16_t kKeptAccessible = 2; ///< an uncommitted block still accessible
+
     enum { kNoList = 0, kAvailableList = 1, kUncommittedList = 2 };
+
     static constexpr int kPagePoolCount = 256;
     static constexpr uint8_t kPageFree = 2;
     static constexpr uint8_t kPageInUse = 3;
@@ -234,25 +233,26 @@ public:
     PV_HEAP_LOCAL void freeHeapPage(void *p);
 
     /// True when p lies in the reserved range within a page in use.
-    bool isInHeap(const void *p) const
-    {
-        return inRange(p) && (pageState(pageIdOf(p)) & 1) != 0;
-    }
+    bool isInHeap(const void *p) const { return inRange(p) && (pageState(pageIdOf(p)) & 1) != 0; }
+
     static bool inRange(const void *p)
     {
         const char *c = static_cast<const char *>(p);
         const char *start = HeapConfig::pStartAddress;
         return start && c >= start && c < start + size_t(HeapConfig::kPageCount) * kPageSize;
     }
+
     /// Page id of an address of the reserved range.
     static int pageIdOf(const void *p)
     {
         return int(size_t(static_cast<const char *>(p) - HeapConfig::pStartAddress) / kPageSize);
     }
+
     static char *pageOf(const void *p)
     {
         return reinterpret_cast<char *>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kPageSize - 1));
     }
+
     /// The descriptor of the block holding p (valid for addresses of small-object pages).
     static Block *blockOf(const void *p)
     {
@@ -260,18 +260,23 @@ public:
         size_t index = size_t(static_cast<const char *>(p) - page) / kBlockSize;
         return reinterpret_cast<Block *>(page + index * sizeof(Block));
     }
+
     static char *blockAddress(const Block *b)
     {
         char *page = pageOf(b);
         size_t index = size_t(reinterpret_cast<const char *>(b) - page) / sizeof(Block);
         return page + index * kBlockSize;
     }
+
     const Pool *pool(int id) const { return id > 0 && id <= N ? m_pools[id] : nullptr; }
+
     const PagePool *pagePool(int id) const
     {
         return id > 0 && id <= kPagePoolCount ? m_pagePools[id] : nullptr;
     }
+
     int searchHint() const { return m_searchHint; }
+
     uint8_t pageState(int pageId) const
     {
         int index = pageId - HeapConfig::mOffSetId;
@@ -297,7 +302,9 @@ private:
     PV_HEAP_LOCAL void relistPage(char *page);
     PV_HEAP_LOCAL void unlinkPage(char *page);
     PV_HEAP_LOCAL void releasePage(char *page);
+
     static PageHeader *header(char *page) { return reinterpret_cast<PageHeader *>(page); }
+
     static char *pageAddress(uint32_t pageId)
     {
         return HeapConfig::pStartAddress + size_t(pageId) * kPageSize;

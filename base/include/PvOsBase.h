@@ -1,12 +1,6 @@
 // The whole public interface of the OS base layer.
 #pragma once
 
-#include "CMapStringToPtr.h"
-#include "CMapStringToString.h"
-#include "CPlex.h"
-#include "CStdStr.h"
-#include "CStringArray.h"
-#include "CStringList.h"
 #include "KtArray.h"
 #include "KtCodePage.h"
 #include "PvAnsiTextIterator.h"
@@ -30,3 +24,10 @@
 #include "PvUnits.h"
 #include "PvVector.h"
 #include "TavoErrorStatus.h"
+
+#include "CMapStringToPtr.h"
+#include "CMapStringToString.h"
+#include "CPlex.h"
+#include "CStdStr.h"
+#include "CStringArray.h"
+#include "CStringList.h"

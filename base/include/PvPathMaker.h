@@ -1,10 +1,11 @@
 // Cutting paths into parts with the system's own split rules.
 #pragma once
 
-#include "CStdStr.h"
 #include "PvOsBaseExport.h"
 
 #include <cstddef>
+
+#include "CStdStr.h"
 
 /// Splits path at "/" into drive (its first component), directory, name and extension; see
 /// PvPathMaker. Each output is a buffer of the given size in characters; a null buffer with
@@ -44,7 +45,7 @@ public:
     /// Clears out, then the name with its extension; false as for getFileName.
     static bool getFullFileName(const wchar_t *path, CStdStr<wchar_t> &out);
     /// _wsplitpath_s with the caller's buffers; false for a null or empty path or a failed split.
-    static bool splitPath(const wchar_t *path, wchar_t *drive, std::size_t driveSize,
-                          wchar_t *dir, std::size_t dirSize, wchar_t *name, std::size_t nameSize,
-                          wchar_t *ext, std::size_t extSize);
+    static bool splitPath(const wchar_t *path, wchar_t *drive, std::size_t driveSize, wchar_t *dir,
+                          std::size_t dirSize, wchar_t *name, std::size_t nameSize, wchar_t *ext,
+                          std::size_t extSize);
 };

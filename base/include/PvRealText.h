@@ -17,14 +17,13 @@ PVOSBASE_EXPORT wchar_t *pvDToStr(double value, char format, int precision, int 
 /// The same into an 8-bit buffer of `size` bytes. Returns the length written (terminator
 /// excluded), or -1 when the text does not fit or the letter is unknown; the buffer then holds
 /// an empty text (when size > 0).
-PVOSBASE_EXPORT int pvDToStr(char *output, size_t size, double value, char format,
-                             int precision, int flags);
+PVOSBASE_EXPORT int pvDToStr(char *output, size_t size, double value, char format, int precision,
+                             int flags);
 
 /// Unbounded form kept for old callers: the buffer must hold the whole text ('f' of 1e308
 /// needs over 300 characters). Returns `output`, or null when the letter is unknown.
-[[deprecated("pass the buffer size")]] PVOSBASE_EXPORT char *pvDToStr(char *output, double value,
-                                                                       char format,
-                                                                       int precision, int flags);
+[[deprecated("pass the buffer size")]] PVOSBASE_EXPORT char *
+pvDToStr(char *output, double value, char format, int precision, int flags);
 
 /// Fixed notation with `decimals` digits after the point (new wide text, see pvDToStr).
 PVOSBASE_EXPORT wchar_t *pvFltToF(double value, int decimals);
@@ -35,10 +34,9 @@ PVOSBASE_EXPORT wchar_t *pvFltToG(double value, int precision, int expLetter, in
 
 /// Sized 8-bit forms; results as for the sized pvDToStr.
 PVOSBASE_EXPORT int pvFltToF(char *output, size_t size, double value, int decimals);
-PVOSBASE_EXPORT int pvFltToE(char *output, size_t size, double value, int decimals,
-                             int expLetter);
-PVOSBASE_EXPORT int pvFltToG(char *output, size_t size, double value, int precision,
-                             int expLetter, int flags);
+PVOSBASE_EXPORT int pvFltToE(char *output, size_t size, double value, int decimals, int expLetter);
+PVOSBASE_EXPORT int pvFltToG(char *output, size_t size, double value, int precision, int expLetter,
+                             int flags);
 
 /// Reads the decimal number at the start of `text` (leading whitespace, one sign, digits with
 /// "." as the only decimal point, an optional exponent; no hexadecimal form, no "inf"/"nan").
@@ -52,8 +50,7 @@ PVOSBASE_EXPORT double pvStrToD(const char *text, char **end);
 /// `decpt` is the number of digits before the point (0 or negative below 1). Each writes at
 /// most `size` characters including the terminator and returns the length of the whole text
 /// (snprintf style): the text is complete only when the result is smaller than `size`.
-template <class C>
-class PVOSBASE_EXPORT CvtFormatter
+template <class C> class PVOSBASE_EXPORT CvtFormatter
 {
 public:
     static size_t formatF(C *output, size_t size, const char *digits, int count, int decimals,
@@ -61,8 +58,8 @@ public:
     static size_t formatE(C *output, size_t size, const char *digits, int count, int decimals,
                           int decpt, int sign, int expLetter);
     /// Unless flags is 1, trailing zeros are cut from `digits` in place.
-    static size_t formatG(C *output, size_t size, char *digits, int count, int precision,
-                          int decpt, int sign, int expLetter, int flags);
+    static size_t formatG(C *output, size_t size, char *digits, int count, int precision, int decpt,
+                          int sign, int expLetter, int flags);
 };
 
 extern template class CvtFormatter<char>;

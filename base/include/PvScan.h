@@ -32,8 +32,8 @@ PVOSBASE_EXPORT int InputWithFormat(bool isStream, const void *source, const wch
 /// its room in characters ("%s" needs room for the terminator too). A word or run of characters
 /// that does not fit fails the conversion and ends the walk; a "%s" target then holds an empty
 /// text. "%*s" and "%*c" take no arguments.
-PVOSBASE_EXPORT int InputWithFormatSized(bool isStream, const void *source,
-                                         const wchar_t *format, va_list *args);
+PVOSBASE_EXPORT int InputWithFormatSized(bool isStream, const void *source, const wchar_t *format,
+                                         va_list *args);
 
 /// Variadic conveniences over the two engines for a wide string source.
 PVOSBASE_EXPORT int pvScanText(const wchar_t *source, const wchar_t *format, ...);
@@ -50,8 +50,7 @@ PVOSBASE_EXPORT bool scanfIntegerFromBuf(int signMode, unsigned &width, ScanfSou
 
 /// One real, stored as `double` or, when `isDouble` is false, as `float`.
 PVOSBASE_EXPORT bool scanfDoubleFromBuf(unsigned &width, ScanfSourceBuf &buf, int &count,
-                                        bool &gotDigits, bool store, bool isDouble,
-                                        va_list *args);
+                                        bool &gotDigits, bool store, bool isDouble, va_list *args);
 
 /// One word up to whitespace, the end or the width, then a terminator. With `sized` the target
 /// pointer is followed by its room in characters.

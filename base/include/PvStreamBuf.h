@@ -18,8 +18,8 @@ enum AccessMode : std::uint32_t {
 
 /// Values other than these two are only stored.
 enum ShareMode : std::uint32_t {
-    eShareRead = 32,       ///< others may read, not write
-    eShareReadWrite = 64   ///< others may read and write
+    eShareRead = 32,     ///< others may read, not write
+    eShareReadWrite = 64 ///< others may read and write
 };
 
 enum CreationDisposition : std::uint32_t {
@@ -31,10 +31,10 @@ enum CreationDisposition : std::uint32_t {
 };
 
 enum SeekType : std::uint32_t {
-    eSeekBegin = 0,     ///< to the offset
-    eSeekForward = 1,   ///< forward from the current position
-    eSeekBackward = 2,  ///< backward from the current position
-    eSeekEnd = 3        ///< relative to the end
+    eSeekBegin = 0,    ///< to the offset
+    eSeekForward = 1,  ///< forward from the current position
+    eSeekBackward = 2, ///< backward from the current position
+    eSeekEnd = 3       ///< relative to the end
 };
 
 } // namespace PvIO

@@ -8,17 +8,17 @@
 /// The unit settings the 'q' conversion reads.
 struct TavoAppUnitSets
 {
-    std::int16_t unitMode;       ///< bit 0: compact form (no spaces in feet-inch and bearings)
-    std::int16_t altUnits;       ///< caller's unit code for one call
-    std::int16_t altPrecision;   ///< precision going with altUnits
-    std::int16_t lunits;         ///< linear units: 1 sci, 2 dec, 3 eng, 4 arch, 5 frac
+    std::int16_t unitMode;     ///< bit 0: compact form (no spaces in feet-inch and bearings)
+    std::int16_t altUnits;     ///< caller's unit code for one call
+    std::int16_t altPrecision; ///< precision going with altUnits
+    std::int16_t lunits;       ///< linear units: 1 sci, 2 dec, 3 eng, 4 arch, 5 frac
     std::int16_t luprec;
-    std::int16_t aunits;         ///< angular units: 0 deg, 1 d/m/s, 2 grads, 3 rad, 4 bearing
+    std::int16_t aunits; ///< angular units: 0 deg, 1 d/m/s, 2 grads, 3 rad, 4 bearing
     std::int16_t auprec;
-    std::int16_t stackDiagonal;  ///< non-zero: stacked fractions use "#"
-    std::int16_t stackHeight;    ///< height factor written into stacked fractions
-    double angbase;              ///< radians
-    bool angdir;                 ///< true: angles grow clockwise
+    std::int16_t stackDiagonal; ///< non-zero: stacked fractions use "#"
+    std::int16_t stackHeight;   ///< height factor written into stacked fractions
+    double angbase;             ///< radians
+    bool angdir;                ///< true: angles grow clockwise
 };
 
 /// The process-wide unit set; no lock, loaded by the caller right before formatting.

@@ -29,24 +29,24 @@ extern PVOSBASE_EXPORT PvVectorBlock gEmptyVectorData;
 extern PVOSBASE_EXPORT PvVectorBlock *const gpEmptyVectorData;
 
 /// Element storage by array new (the elements are constructed and value-initialised).
-template <class T>
-struct PvDefaultMemAllocator
+template <class T> struct PvDefaultMemAllocator
 {
     static T *allocate(int n)
     {
         T *p = new (std::nothrow) T[size_t(n)]();
         if (!p)
-            abort();  // the vector has no way to report a failure
+            abort(); // the vector has no way to report a failure
         return p;
     }
+
     static void release(T *p, int /*physicalLength*/) { delete[] p; }
 };
 
 /// Element storage from the size-class heap, for plain element types only.
-template <class T>
-struct PvDelegateMemAllocator
+template <class T> struct PvDelegateMemAllocator
 {
     static_assert(std::is_trivially_copyable<T>::value, "raw heap storage needs plain elements");
+
     static T *allocate(int n)
     {
         T *p = static_cast<T *>(_pvMalloc(size_t(n) * sizeof(T)));
@@ -54,6 +54,7 @@ struct PvDelegateMemAllocator
             abort();
         return p;
     }
+
     static void release(T *p, int physicalLength)
     {
         if (physicalLength > 0)
@@ -65,21 +66,22 @@ struct PvDelegateMemAllocator
 struct PvRefCounter
 {
     static void increment(int &count) { __atomic_add_fetch(&count, 1, __ATOMIC_RELAXED); }
+
     static int decrement(int &count) { return __atomic_sub_fetch(&count, 1, __ATOMIC_ACQ_REL); }
+
     static int value(const int &count) { return __atomic_load_n(&count, __ATOMIC_ACQUIRE); }
 };
 
 /// How a reference counter policy changes the count; a plain int counts without atomics.
-template <class RefCounter>
-struct PvRefCounterOps : RefCounter
-{
-};
+template <class RefCounter> struct PvRefCounterOps : RefCounter
+{};
 
-template <>
-struct PvRefCounterOps<int>
+template <> struct PvRefCounterOps<int>
 {
     static void increment(int &count) { ++count; }
+
     static int decrement(int &count) { return --count; }
+
     static int value(const int &count) { return count; }
 };
 
@@ -97,15 +99,14 @@ struct PvVectorFlatMemBufGrowPolicy
 {
     static int64_t newPhysicalLength(int logical, int physical, int grow, int requested)
     {
-        int64_t step = std::max<int64_t>({int64_t(requested) - logical, grow,
-                                          std::min<int64_t>(physical, 65536)});
+        int64_t step = std::max<int64_t>(
+                {int64_t(requested) - logical, grow, std::min<int64_t>(physical, 65536)});
         return int64_t(physical) + step;
     }
 };
 
 /// Creation, copying and destruction of the blocks of one element type.
-template <class T, class Allocator, class RefCounter, class GrowPolicy>
-struct PvVectorData
+template <class T, class Allocator, class RefCounter, class GrowPolicy> struct PvVectorData
 {
     using Ops = PvRefCounterOps<RefCounter>;
 
@@ -165,23 +166,25 @@ struct PvVectorData
 };
 
 /// The one field of a vector: a pointer to a block holding one of its references.
-template <class T, class Allocator, class RefCounter, class GrowPolicy>
-class PvVectorDataPtr
+template <class T, class Allocator, class RefCounter, class GrowPolicy> class PvVectorDataPtr
 {
 public:
     using Data = PvVectorData<T, Allocator, RefCounter, GrowPolicy>;
     using Ops = PvRefCounterOps<RefCounter>;
 
     PvVectorDataPtr() : m_pData(gpEmptyVectorData) { Ops::increment(m_pData->refCount); }
+
     PvVectorDataPtr(const PvVectorDataPtr &other) : m_pData(other.m_pData)
     {
         Ops::increment(m_pData->refCount);
     }
+
     PvVectorDataPtr &operator=(const PvVectorDataPtr &other)
     {
         assign(other.m_pData);
         return *this;
     }
+
     ~PvVectorDataPtr() { _release(); }
 
     /// Shares block b, dropping the reference to the current one.
@@ -189,7 +192,7 @@ public:
     {
         if (b == m_pData)
             return;
-        Ops::increment(b->refCount);  // before the release, in case b is only alive through it
+        Ops::increment(b->refCount); // before the release, in case b is only alive through it
         _release();
         m_pData = b;
     }
@@ -220,42 +223,57 @@ class PvVector : public PvVectorDataPtr<T, Allocator, RefCounter, GrowPolicy>
 
 public:
     PvVector() = default;
+
     /// An empty vector with room for physicalLength elements.
     explicit PvVector(int physicalLength, int growLength = 8)
     {
         Base::assign(newData(physicalLength, growLength));
     }
+
     PvVector(const T *p, int count) { append(p, count); }
+
     PvVector(const PvVector &) = default;
     PvVector &operator=(const PvVector &) = default;
     ~PvVector() = default;
 
     int logicalLength() const { return m_pData->logicalLength; }
+
     int length() const { return m_pData->logicalLength; }
+
     int physicalLength() const { return m_pData->physicalLength; }
+
     int growLength() const { return m_pData->growLength; }
+
     bool isEmpty() const { return m_pData->logicalLength == 0; }
+
     const T *asArrayPtr() const { return Data::elements(m_pData); }
 
     const T &operator[](int i) const { return Data::elements(m_pData)[i]; }
+
     T &operator[](int i)
     {
         copyBeforeWrite();
         return Data::elements(m_pData)[i];
     }
+
     const T &first() const { return Data::elements(m_pData)[0]; }
+
     T &first()
     {
         copyBeforeWrite();
         return Data::elements(m_pData)[0];
     }
+
     const T *begin() const { return Data::elements(m_pData); }
+
     const T *end() const { return Data::elements(m_pData) + m_pData->logicalLength; }
+
     T *begin()
     {
         copyBeforeWrite();
         return Data::elements(m_pData);
     }
+
     T *end()
     {
         copyBeforeWrite();
@@ -307,7 +325,7 @@ public:
         if (n < 0)
             n = 0;
         if (m_pData == gpEmptyVectorData && n == 0)
-            return;  // nothing to change, and the shared empty block is never written
+            return; // nothing to change, and the shared empty block is never written
         if (n > m_pData->physicalLength) {
             int64_t target = GrowPolicy::newPhysicalLength(
                     m_pData->logicalLength, m_pData->physicalLength, m_pData->growLength, n);
@@ -326,7 +344,7 @@ public:
         if (!p || count < 1)
             return;
         if (pointsInto(p)) {
-            PvVector source(p, count);  // growing may free the storage p points into
+            PvVector source(p, count); // growing may free the storage p points into
             append(source.asArrayPtr(), count);
             return;
         }
@@ -338,7 +356,7 @@ public:
 
     void append(const PvVector &other)
     {
-        PvVector source(other);  // shares the block, so appending a vector to itself is safe
+        PvVector source(other); // shares the block, so appending a vector to itself is safe
         append(Data::elements(source.m_pData), source.length());
     }
 
@@ -356,7 +374,7 @@ public:
     void insertAt(int i, const T &value)
     {
         if (i == m_pData->logicalLength) {
-            T copy = value;  // value may be an element of this vector
+            T copy = value; // value may be an element of this vector
             setLogicalLength(m_pData->logicalLength + 1);
             last() = copy;
             return;
@@ -375,7 +393,7 @@ public:
             return;
         }
         if (pointsInto(p)) {
-            PvVector source(p, count);  // the move below would shift the source
+            PvVector source(p, count); // the move below would shift the source
             insertAt(i, source.asArrayPtr(), count);
             return;
         }
@@ -448,6 +466,6 @@ private:
         auto a = reinterpret_cast<uintptr_t>(p);
         auto lo = reinterpret_cast<uintptr_t>(Data::elements(m_pData));
         return m_pData->physicalLength > 0 && a >= lo
-                && a < lo + size_t(m_pData->physicalLength) * sizeof(T);
+               && a < lo + size_t(m_pData->physicalLength) * sizeof(T);
     }
 };

@@ -1,7 +1,6 @@
 // Hash map from wide strings to pointers.
 #include "CMapStringToPtr.h"
 
-#include "CPlex.h"
 #include "PvAssert.h"
 #include "PvHeap.h"
 
@@ -9,11 +8,16 @@
 #include <cwchar>
 #include <new>
 
+#include "CPlex.h"
+
 namespace {
 // The position before the first association.
 const POSITION kBeforeStart = reinterpret_cast<POSITION>(~std::uintptr_t(0));
 
-inline const wchar_t *orEmpty(const wchar_t *key) { return key ? key : L""; }
+inline const wchar_t *orEmpty(const wchar_t *key)
+{
+    return key ? key : L"";
+}
 
 // A key is stored in a fixed array; a longer one must never be copied into it.
 inline bool fitsKeyBuffer(const wchar_t *key)
@@ -28,7 +32,10 @@ CMapStringToPtr::CMapStringToPtr(std::int64_t blockSize)
     PV_ASSERT(blockSize > 0 && "block size must be positive");
 }
 
-CMapStringToPtr::~CMapStringToPtr() { RemoveAll(); }
+CMapStringToPtr::~CMapStringToPtr()
+{
+    RemoveAll();
+}
 
 std::uint32_t CMapStringToPtr::HashKey(const wchar_t *key)
 {
@@ -70,8 +77,8 @@ void CMapStringToPtr::RemoveAll()
 CMapStringToPtr::CAssoc *CMapStringToPtr::NewAssoc()
 {
     if (!m_pFreeList) {
-        CPlex *block = CPlex::Create(m_pBlocks, static_cast<std::size_t>(m_nBlockSize),
-                                     sizeof(CAssoc));
+        CPlex *block =
+                CPlex::Create(m_pBlocks, static_cast<std::size_t>(m_nBlockSize), sizeof(CAssoc));
         if (!block)
             throw std::bad_alloc();
         CAssoc *assoc = static_cast<CAssoc *>(block->data()) + (m_nBlockSize - 1);
@@ -156,7 +163,10 @@ void *&CMapStringToPtr::operator[](const wchar_t *key)
     return assoc->value;
 }
 
-void CMapStringToPtr::SetAt(const wchar_t *key, void *value) { (*this)[key] = value; }
+void CMapStringToPtr::SetAt(const wchar_t *key, void *value)
+{
+    (*this)[key] = value;
+}
 
 bool CMapStringToPtr::RemoveKey(const wchar_t *key)
 {

@@ -46,7 +46,10 @@ void relocate(Str *to, Str *from, std::int64_t count)
 
 CStringArray::CStringArray() = default;
 
-CStringArray::~CStringArray() { RemoveAll(); }
+CStringArray::~CStringArray()
+{
+    RemoveAll();
+}
 
 void CStringArray::SetSize(std::int64_t newSize, std::int64_t growBy)
 {
@@ -108,7 +111,10 @@ void CStringArray::SetAt(std::int64_t i, const Str &text)
     m_pData[i] = text;
 }
 
-void CStringArray::SetAt(std::int64_t i, const wchar_t *text) { SetAt(i, Str(text)); }
+void CStringArray::SetAt(std::int64_t i, const wchar_t *text)
+{
+    SetAt(i, Str(text));
+}
 
 void CStringArray::SetAtGrow(std::int64_t i, const Str &text)
 {
@@ -124,7 +130,10 @@ void CStringArray::SetAtGrow(std::int64_t i, const Str &text)
     m_pData[i] = text;
 }
 
-void CStringArray::SetAtGrow(std::int64_t i, const wchar_t *text) { SetAtGrow(i, Str(text)); }
+void CStringArray::SetAtGrow(std::int64_t i, const wchar_t *text)
+{
+    SetAtGrow(i, Str(text));
+}
 
 std::int64_t CStringArray::Add(const Str &text)
 {
@@ -133,7 +142,10 @@ std::int64_t CStringArray::Add(const Str &text)
     return index;
 }
 
-std::int64_t CStringArray::Add(const wchar_t *text) { return Add(Str(text)); }
+std::int64_t CStringArray::Add(const wchar_t *text)
+{
+    return Add(Str(text));
+}
 
 std::int64_t CStringArray::Append(const CStringArray &other)
 {
@@ -229,4 +241,7 @@ void CStringArray::RemoveAt(std::int64_t i, std::int64_t count)
     m_nSize -= count;
 }
 
-void CStringArray::RemoveAll() { SetSize(0); }
+void CStringArray::RemoveAll()
+{
+    SetSize(0);
+}

@@ -1,11 +1,12 @@
 // Doubly linked list of wide strings.
 #include "CStringList.h"
 
-#include "CPlex.h"
 #include "PvAssert.h"
 
 #include <new>
 #include <utility>
+
+#include "CPlex.h"
 
 namespace {
 using Str = CStdStr<wchar_t>;
@@ -15,7 +16,10 @@ inline CStringList::CNode *nodeOf(POSITION pos)
     return reinterpret_cast<CStringList::CNode *>(pos);
 }
 
-inline POSITION posOf(CStringList::CNode *node) { return reinterpret_cast<POSITION>(node); }
+inline POSITION posOf(CStringList::CNode *node)
+{
+    return reinterpret_cast<POSITION>(node);
+}
 } // namespace
 
 CStringList::CStringList(std::int64_t blockSize) : m_nBlockSize(blockSize > 0 ? blockSize : 10)
@@ -23,13 +27,16 @@ CStringList::CStringList(std::int64_t blockSize) : m_nBlockSize(blockSize > 0 ? 
     PV_ASSERT(blockSize > 0 && "block size must be positive");
 }
 
-CStringList::~CStringList() { RemoveAll(); }
+CStringList::~CStringList()
+{
+    RemoveAll();
+}
 
 CStringList::CNode *CStringList::NewNode(CNode *prev, CNode *next)
 {
     if (!m_pNodeFree) {
-        CPlex *block = CPlex::Create(m_pBlocks, static_cast<std::size_t>(m_nBlockSize),
-                                     sizeof(CNode));
+        CPlex *block =
+                CPlex::Create(m_pBlocks, static_cast<std::size_t>(m_nBlockSize), sizeof(CNode));
         if (!block)
             throw std::bad_alloc();
         // Thread back to front so that nodes are handed out in address order.
@@ -93,9 +100,15 @@ const Str &CStringList::GetTail() const
     return m_pNodeTail->data;
 }
 
-POSITION CStringList::GetHeadPosition() const { return posOf(m_pNodeHead); }
+POSITION CStringList::GetHeadPosition() const
+{
+    return posOf(m_pNodeHead);
+}
 
-POSITION CStringList::GetTailPosition() const { return posOf(m_pNodeTail); }
+POSITION CStringList::GetTailPosition() const
+{
+    return posOf(m_pNodeTail);
+}
 
 Str &CStringList::GetNext(POSITION &pos)
 {
@@ -125,13 +138,25 @@ const Str &CStringList::GetPrev(POSITION &pos) const
     return node->data;
 }
 
-Str &CStringList::GetAt(POSITION pos) { return nodeOf(pos)->data; }
+Str &CStringList::GetAt(POSITION pos)
+{
+    return nodeOf(pos)->data;
+}
 
-const Str &CStringList::GetAt(POSITION pos) const { return nodeOf(pos)->data; }
+const Str &CStringList::GetAt(POSITION pos) const
+{
+    return nodeOf(pos)->data;
+}
 
-void CStringList::SetAt(POSITION pos, const Str &text) { nodeOf(pos)->data = text; }
+void CStringList::SetAt(POSITION pos, const Str &text)
+{
+    nodeOf(pos)->data = text;
+}
 
-void CStringList::SetAt(POSITION pos, const wchar_t *text) { nodeOf(pos)->data = text; }
+void CStringList::SetAt(POSITION pos, const wchar_t *text)
+{
+    nodeOf(pos)->data = text;
+}
 
 POSITION CStringList::AddHead(const Str &text)
 {
@@ -146,7 +171,10 @@ POSITION CStringList::AddHead(const Str &text)
     return posOf(node);
 }
 
-POSITION CStringList::AddHead(const wchar_t *text) { return AddHead(Str(text)); }
+POSITION CStringList::AddHead(const wchar_t *text)
+{
+    return AddHead(Str(text));
+}
 
 POSITION CStringList::AddTail(const Str &text)
 {
@@ -161,7 +189,10 @@ POSITION CStringList::AddTail(const Str &text)
     return posOf(node);
 }
 
-POSITION CStringList::AddTail(const wchar_t *text) { return AddTail(Str(text)); }
+POSITION CStringList::AddTail(const wchar_t *text)
+{
+    return AddTail(Str(text));
+}
 
 void CStringList::AddHead(const CStringList *other)
 {

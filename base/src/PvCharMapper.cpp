@@ -17,11 +17,10 @@ CReadUserDefBigfontIni::~CReadUserDefBigfontIni() = default;
 
 namespace {
 
-const int kUEscapeLength = 7;  // \U+XXXX
-const int kMifEscapeLength = 8;  // \M+nXXXX
+const int kUEscapeLength = 7;   // \U+XXXX
+const int kMifEscapeLength = 8; // \M+nXXXX
 
-template <typename Char>
-int hexValue(Char c)
+template <typename Char> int hexValue(Char c)
 {
     const auto u = static_cast<std::uint32_t>(c);
     if (u >= '0' && u <= '9')
@@ -33,16 +32,14 @@ int hexValue(Char c)
     return -1;
 }
 
-template <typename Char>
-bool is(Char c, char ascii)
+template <typename Char> bool is(Char c, char ascii)
 {
     return static_cast<std::uint32_t>(c) == static_cast<unsigned char>(ascii);
 }
 
 // Four hex digits at p (which has at least four characters) as a 16-bit value, -1 when one is
 // not a hex digit.
-template <typename Char>
-long hex4(const Char *p)
+template <typename Char> long hex4(const Char *p)
 {
     long value = 0;
     for (int i = 0; i < 4; ++i) {
@@ -55,8 +52,7 @@ long hex4(const Char *p)
 }
 
 // "\U+XXXX" among the avail characters at p; the code unit, or -1.
-template <typename Char>
-long parseUEscape(const Char *p, std::size_t avail)
+template <typename Char> long parseUEscape(const Char *p, std::size_t avail)
 {
     if (avail < kUEscapeLength || !is(p[0], '\\') || !(is(p[1], 'U') || is(p[1], 'u'))
         || !is(p[2], '+'))
@@ -85,11 +81,16 @@ bool parseMifEscape(const Char *p, std::size_t avail, unsigned short &code, int 
 code_page_id mifDigitToCodePage(int digit)
 {
     switch (digit) {
-    case 1: return CPID_ANSI_932;
-    case 2: return CPID_ANSI_950;
-    case 3: return CPID_ANSI_949;
-    case 4: return CPID_ANSI_1361;
-    case 5: return CPID_ANSI_936;
+    case 1:
+        return CPID_ANSI_932;
+    case 2:
+        return CPID_ANSI_950;
+    case 3:
+        return CPID_ANSI_949;
+    case 4:
+        return CPID_ANSI_1361;
+    case 5:
+        return CPID_ANSI_936;
     default:
         return PvCodePageMapper::ansiCpToTavoCp(PvCodePageMapper::currentSystemAnsiCp());
     }
@@ -119,8 +120,12 @@ std::size_t available(const Char *text, long length, long i, std::size_t want)
 void appendEscape(PvVector<char> &out, unsigned int unit)
 {
     static const char digits[] = "0123456789ABCDEF";
-    const char escape[kUEscapeLength] = {'\\', 'U', '+', digits[(unit >> 12) & 0xF],
-                                         digits[(unit >> 8) & 0xF], digits[(unit >> 4) & 0xF],
+    const char escape[kUEscapeLength] = {'\\',
+                                         'U',
+                                         '+',
+                                         digits[(unit >> 12) & 0xF],
+                                         digits[(unit >> 8) & 0xF],
+                                         digits[(unit >> 4) & 0xF],
                                          digits[unit & 0xF]};
     out.append(escape, kUEscapeLength);
 }
@@ -132,9 +137,9 @@ struct BigFont
 };
 
 const BigFont tavoBigFontMap[] = {
-    {L"@extfont2.shx", 1}, {L"bigfont.shx", 1}, {L"chineset.shx", 2}, {L"extfont.shx", 1},
-    {L"extfont2.shx", 1},  {L"gbcbig.shx", 5},  {L"whgdtxt.shx", 3},  {L"whgtxt.shx", 3},
-    {L"whtgtxt.shx", 3},   {L"whtmtxt.shx", 3}, {L"visiojp.shx", 1},  {L"visiotc.shx", 2},
+        {L"@extfont2.shx", 1}, {L"bigfont.shx", 1}, {L"chineset.shx", 2}, {L"extfont.shx", 1},
+        {L"extfont2.shx", 1},  {L"gbcbig.shx", 5},  {L"whgdtxt.shx", 3},  {L"whgtxt.shx", 3},
+        {L"whtgtxt.shx", 3},   {L"whtmtxt.shx", 3}, {L"visiojp.shx", 1},  {L"visiotc.shx", 2},
 };
 
 bool equalNoCase(const wchar_t *a, const wchar_t *b)
@@ -164,12 +169,18 @@ int builtInBigFontIndex(const wchar_t *name)
 code_page_id codePageIndexToId(int index)
 {
     switch (index) {
-    case 1: return CPID_ANSI_932;
-    case 2: return CPID_ANSI_950;
-    case 3: return CPID_ANSI_949;
-    case 4: return CPID_ANSI_1361;
-    case 5: return CPID_ANSI_936;
-    default: return CPID_UNDEFINED;
+    case 1:
+        return CPID_ANSI_932;
+    case 2:
+        return CPID_ANSI_950;
+    case 3:
+        return CPID_ANSI_949;
+    case 4:
+        return CPID_ANSI_1361;
+    case 5:
+        return CPID_ANSI_936;
+    default:
+        return CPID_UNDEFINED;
     }
 }
 
@@ -256,7 +267,7 @@ void PvCharMapper::utf8ToUnicode(const char *bytes, int length, PvVector<wchar_t
                 cp = ((b0 & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
                 used = 2;
             } else {
-                cp = b0;  // no sequence: the byte stands for the code point of its value
+                cp = b0; // no sequence: the byte stands for the code point of its value
             }
             out.push_back(static_cast<wchar_t>(cp));
             i += used;
@@ -281,7 +292,7 @@ void PvCharMapper::unicodeToUtf8(const wchar_t *text, int length, PvVector<char>
             bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
             n = 3;
         } else {
-            n = PvUtf8::encode(cp, bytes);  // 0 above U+10FFFF: no character, dropped
+            n = PvUtf8::encode(cp, bytes); // 0 above U+10FFFF: no character, dropped
         }
         out.append(bytes, n);
     }
@@ -303,8 +314,8 @@ void PvCharMapper::multiByteToWideChar(code_page_id id, const char *bytes, int l
                     const long low =
                             parseUEscape(bytes + i + kUEscapeLength, avail - kUEscapeLength);
                     if (isLowSurrogate(low)) {
-                        out.push_back(static_cast<wchar_t>(
-                                0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+                        out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10)
+                                                           + (low - 0xDC00)));
                         i += 2 * kUEscapeLength;
                         continue;
                     }
@@ -347,8 +358,7 @@ void PvCharMapper::multiByteToWideChar(code_page_id id, unsigned long flags, con
     if (bytes)
         avail = available(bytes, length <= 0 ? -1 : length, 0, 5);
     char32_t cp = 0;
-    const int used =
-            PvUtf8::decode(reinterpret_cast<const unsigned char *>(bytes), avail, cp);
+    const int used = PvUtf8::decode(reinterpret_cast<const unsigned char *>(bytes), avail, cp);
     const bool single = used > 0 && static_cast<std::size_t>(used) == avail;
     out.push_back(single ? static_cast<wchar_t>(cp) : L'?');
 }
@@ -384,7 +394,7 @@ void PvCharMapper::wideCharToMultiByte(code_page_id id, const wchar_t *text, int
                 appendEscape(out, 0xD800 + ((cp - 0x10000) >> 10));
                 appendEscape(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
             } else {
-                appendEscape(out, 0xFFFD);  // no character: the replacement character
+                appendEscape(out, 0xFFFD); // no character: the replacement character
             }
             ++i;
         }
@@ -392,8 +402,7 @@ void PvCharMapper::wideCharToMultiByte(code_page_id id, const wchar_t *text, int
     out.push_back(0);
 }
 
-bool PvCharMapper::unicodeToCodepage(wchar_t ch, code_page_id id, unsigned short &code,
-                                     bool flag)
+bool PvCharMapper::unicodeToCodepage(wchar_t ch, code_page_id id, unsigned short &code, bool flag)
 {
     const auto cp = static_cast<std::uint32_t>(ch);
     if (cp > 127)
@@ -427,20 +436,34 @@ code_page_id PvCharMapper::getCodepageByCharset(int charSet)
     case 0:
     case 2:
         return CPID_ANSI_1252;
-    case 128: return CPID_ANSI_932;
-    case 129: return CPID_ANSI_949;
-    case 134: return CPID_ANSI_936;
-    case 136: return CPID_ANSI_950;
-    case 161: return CPID_ANSI_1253;
-    case 162: return CPID_ANSI_1254;
-    case 163: return CPID_ANSI_1258;
-    case 177: return CPID_ANSI_1255;
-    case 178: return CPID_ANSI_1256;
-    case 186: return CPID_ANSI_1257;
-    case 204: return CPID_ANSI_1251;
-    case 222: return CPID_ANSI_874;
-    case 238: return CPID_ANSI_1250;
-    default: return CPID_UNDEFINED;
+    case 128:
+        return CPID_ANSI_932;
+    case 129:
+        return CPID_ANSI_949;
+    case 134:
+        return CPID_ANSI_936;
+    case 136:
+        return CPID_ANSI_950;
+    case 161:
+        return CPID_ANSI_1253;
+    case 162:
+        return CPID_ANSI_1254;
+    case 163:
+        return CPID_ANSI_1258;
+    case 177:
+        return CPID_ANSI_1255;
+    case 178:
+        return CPID_ANSI_1256;
+    case 186:
+        return CPID_ANSI_1257;
+    case 204:
+        return CPID_ANSI_1251;
+    case 222:
+        return CPID_ANSI_874;
+    case 238:
+        return CPID_ANSI_1250;
+    default:
+        return CPID_UNDEFINED;
     }
 }
 

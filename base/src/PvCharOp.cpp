@@ -35,8 +35,8 @@ int PvCharOp::WideCharToMultiByteCIF(unsigned int codePage, unsigned long flags,
     return written + 1;
 }
 
-int PvCharOp::pvMultiByteToWideChar(unsigned int codePage, unsigned long flags,
-                                    const char *bytes, int length, wchar_t *out, int size)
+int PvCharOp::pvMultiByteToWideChar(unsigned int codePage, unsigned long flags, const char *bytes,
+                                    int length, wchar_t *out, int size)
 {
     if (!bytes)
         return 0;

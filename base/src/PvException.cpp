@@ -52,8 +52,7 @@ void appendUtf8(char *&out, wchar_t wc)
 
 PvException::PvException(const wchar_t *file, int line, PvException *inner)
     : m_pInner(inner), m_pFile(file ? file : kEmpty), m_line(line)
-{
-}
+{}
 
 PvException::~PvException() = default;
 
@@ -71,20 +70,17 @@ int PvException::code() const
 
 PvExceptionWithMsg::PvExceptionWithMsg(const wchar_t *file, int line, const wchar_t *message)
     : PvException(file, line), m_pMessage(duplicate(message))
-{
-}
+{}
 
 PvExceptionWithMsg::PvExceptionWithMsg(const wchar_t *file, int line, const wchar_t *message,
                                        PvException *inner)
     : PvException(file, line, inner), m_pMessage(duplicate(message))
-{
-}
+{}
 
 // The message is owned, so a copy (every throw by value makes one) needs its own.
 PvExceptionWithMsg::PvExceptionWithMsg(const PvExceptionWithMsg &other)
     : PvException(other), m_pMessage(duplicate(other.m_pMessage))
-{
-}
+{}
 
 PvExceptionWithMsg &PvExceptionWithMsg::operator=(const PvExceptionWithMsg &other)
 {
@@ -111,27 +107,26 @@ const wchar_t *PvExceptionWithMsg::description() const
 
 PvErrorStatus::PvErrorStatus(Tavo::ErrorStatus status)
     : PvException(kEmpty, 0), m_pMessage(kEmpty), m_pDescription(nullptr), m_status(status)
-{
-}
+{}
 
-PvErrorStatus::PvErrorStatus(Tavo::ErrorStatus status, const wchar_t *message,
-                             const wchar_t *file, int line)
-    : PvException(file, line), m_pMessage(message ? message : kEmpty), m_pDescription(nullptr),
+PvErrorStatus::PvErrorStatus(Tavo::ErrorStatus status, const wchar_t *message, const wchar_t *file,
+                             int line)
+    : PvException(file, line),
+      m_pMessage(message ? message : kEmpty),
+      m_pDescription(nullptr),
       m_status(status)
-{
-}
+{}
 
 PvErrorStatus::PvErrorStatus(Tavo::ErrorStatus status, const wchar_t *file, int line)
     : PvException(file, line), m_pMessage(kEmpty), m_pDescription(nullptr), m_status(status)
-{
-}
+{}
 
 PvErrorStatus::PvErrorStatus(const PvErrorStatus &other)
-    : PvException(other.m_pFile, other.m_line), m_pMessage(other.m_pMessage),
+    : PvException(other.m_pFile, other.m_line),
+      m_pMessage(other.m_pMessage),
       m_pDescription(other.m_pDescription ? duplicate(other.m_pDescription) : nullptr),
       m_status(other.m_status)
-{
-}
+{}
 
 PvErrorStatus &PvErrorStatus::operator=(const PvErrorStatus &other)
 {
@@ -194,7 +189,8 @@ PvTracer::PvTracer(const char *format, ...)
         return;
     }
     char small[256];
-    char *text = size_t(length) < sizeof small ? small : static_cast<char *>(malloc(size_t(length) + 1));
+    char *text =
+            size_t(length) < sizeof small ? small : static_cast<char *>(malloc(size_t(length) + 1));
     if (!text) {
         va_end(args);
         return;

@@ -1,7 +1,6 @@
 // File streams over C library streams, with Win32-style open arguments.
 #include "PvFileStreamBuf.h"
 
-#include "CStringList.h"
 #include "PvCrtShims.h"
 
 #include <algorithm>
@@ -14,6 +13,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "CStringList.h"
 
 CStringList PvFileStreamBufImpl::m_cstrAlreadyOpenFiles(10);
 
@@ -54,7 +55,10 @@ wchar_t *duplicate(const wchar_t *text)
     return copy;
 }
 
-bool deniedAccess(int error) { return error == EACCES || error == EROFS || error == EPERM; }
+bool deniedAccess(int error)
+{
+    return error == EACCES || error == EROFS || error == EPERM;
+}
 
 // fopen cannot open an existing file for writing without truncating it or asking for read
 // access too, so the descriptor is opened first and the stream put on it.
@@ -73,8 +77,7 @@ FILE *openStream(const std::string &path, int flags, const char *mode)
 }
 
 // What an open threw, as the status a caller can test.
-template <class Open>
-Tavo::ErrorStatus openCatching(Open open)
+template <class Open> Tavo::ErrorStatus openCatching(Open open)
 {
     try {
         return open();
@@ -102,7 +105,10 @@ PvFileStreamBufImpl::PvFileStreamBufImpl(FILE *stream) : m_pStream(stream)
         m_fd = ::fileno(stream);
 }
 
-PvFileStreamBufImpl::~PvFileStreamBufImpl() { PvFileStreamBufImpl::close(); }
+PvFileStreamBufImpl::~PvFileStreamBufImpl()
+{
+    PvFileStreamBufImpl::close();
+}
 
 FILE *PvFileStreamBufImpl::stream() const
 {
@@ -136,6 +142,7 @@ Tavo::ErrorStatus PvFileStreamBufImpl::open(const wchar_t *name, PvIO::AccessMod
         int flags;
         const char *stream;
     };
+
     const Mode readWrite = {O_RDWR, "r+b"};
     const Mode readOnly = {O_RDONLY, "rb"};
     const Mode create = wantRead ? Mode{O_RDWR | O_CREAT | O_TRUNC, "w+b"}
@@ -360,11 +367,20 @@ void PvFileStreamBufImpl::setBytes(std::uint64_t position, const void *buf, std:
     writeBytes(buf, count);
 }
 
-const wchar_t *PvFileStreamBufImpl::fileName() const { return m_pFileName; }
+const wchar_t *PvFileStreamBufImpl::fileName() const
+{
+    return m_pFileName;
+}
 
-std::uint32_t PvFileStreamBufImpl::shareMode() const { return m_shareMode; }
+std::uint32_t PvFileStreamBufImpl::shareMode() const
+{
+    return m_shareMode;
+}
 
-FILE *PvFileStreamBufImpl::fileHandle() const { return m_pStream; }
+FILE *PvFileStreamBufImpl::fileHandle() const
+{
+    return m_pStream;
+}
 
 PvFileIOStreamBuf::~PvFileIOStreamBuf() = default;
 
@@ -374,8 +390,7 @@ PvFileIStreamBuf::PvFileIStreamBuf(const wchar_t *name, Tavo::ErrorStatus *statu
                                    PvIO::AccessMode access, PvIO::ShareMode share,
                                    PvIO::CreationDisposition disposition)
 {
-    Tavo::ErrorStatus result =
-            openCatching([&] { return open(name, access, share, disposition); });
+    Tavo::ErrorStatus result = openCatching([&] { return open(name, access, share, disposition); });
     if (result != Tavo::eOk) {
         if (status)
             *status = result;
@@ -389,7 +404,10 @@ PvFileIStreamBuf::PvFileIStreamBuf(const wchar_t *name, Tavo::ErrorStatus *statu
     init();
 }
 
-PvFileIStreamBuf::~PvFileIStreamBuf() { PvFileIStreamBuf::close(); }
+PvFileIStreamBuf::~PvFileIStreamBuf()
+{
+    PvFileIStreamBuf::close();
+}
 
 void PvFileIStreamBuf::init()
 {
@@ -474,13 +492,25 @@ void PvFileIStreamBuf::readBytes(void *buf, std::uint32_t count)
     m_mappedPos += count;
 }
 
-void PvFileIStreamBuf::getBytes(void *buf, std::uint32_t count) { readBytes(buf, count); }
+void PvFileIStreamBuf::getBytes(void *buf, std::uint32_t count)
+{
+    readBytes(buf, count);
+}
 
-void PvFileIStreamBuf::writeBytes(const void *, std::uint32_t) { throw kWriteError; }
+void PvFileIStreamBuf::writeBytes(const void *, std::uint32_t)
+{
+    throw kWriteError;
+}
 
-void PvFileIStreamBuf::setBytes(const void *, std::uint32_t) { throw kWriteError; }
+void PvFileIStreamBuf::setBytes(const void *, std::uint32_t)
+{
+    throw kWriteError;
+}
 
-void PvFileIStreamBuf::truncate() { throw kInternalError; }
+void PvFileIStreamBuf::truncate()
+{
+    throw kInternalError;
+}
 
 void PvFileIStreamBuf::close()
 {
@@ -492,11 +522,9 @@ void PvFileIStreamBuf::close()
 
 PvFileOStreamBuf::PvFileOStreamBuf(const wchar_t *name, Tavo::ErrorStatus *status,
                                    PvIO::AccessMode access, PvIO::ShareMode share,
-                                   PvIO::CreationDisposition disposition,
-                                   std::uint32_t bufferSize)
+                                   PvIO::CreationDisposition disposition, std::uint32_t bufferSize)
 {
-    Tavo::ErrorStatus result =
-            openCatching([&] { return open(name, access, share, disposition); });
+    Tavo::ErrorStatus result = openCatching([&] { return open(name, access, share, disposition); });
     if (result != Tavo::eOk) {
         if (status)
             *status = result;
@@ -650,7 +678,10 @@ PvFileIOStreamBuf *createFileIOStreamBuf(const wchar_t *name, Tavo::ErrorStatus 
     return buffer;
 }
 
-PvFileIOStreamBuf *createFileIOStreamBuf(FILE *stream) { return new PvFileIOStreamBuf(stream); }
+PvFileIOStreamBuf *createFileIOStreamBuf(FILE *stream)
+{
+    return new PvFileIOStreamBuf(stream);
+}
 
 PvFileIStreamBuf *createFileIStreamBuf(const wchar_t *name, Tavo::ErrorStatus *status,
                                        PvIO::AccessMode access, PvIO::ShareMode share,
@@ -667,4 +698,7 @@ PvFileOStreamBuf *createFileOStreamBuf(const wchar_t *name, Tavo::ErrorStatus *s
     return new PvFileOStreamBuf(name, status, access, share, disposition, bufferSize);
 }
 
-void destoryFileIOStreamBuf(PvStreamBuf *buffer) { delete buffer; }
+void destoryFileIOStreamBuf(PvStreamBuf *buffer)
+{
+    delete buffer;
+}

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 namespace {
-bool isEmptyName(const wchar_t *path) { return !path || !*path; }
+bool isEmptyName(const wchar_t *path)
+{
+    return !path || !*path;
+}
 } // namespace
 
 int PvFileSystem::waccess(const wchar_t *path, int mode)
@@ -82,22 +85,97 @@ std::int64_t PvFileSystem::getFileSize(const wchar_t *path)
 
 // The remaining members are fixed answers on this platform; callers rely on them changing
 // nothing on disk.
-bool PvFileSystem::isDirectory(const wchar_t *) { return false; }
-bool PvFileSystem::createFile(const wchar_t *) { return false; }
-bool PvFileSystem::deleteFile(const wchar_t *) { return false; }
-bool PvFileSystem::renameFile(const wchar_t *, const wchar_t *) { return false; }
-std::time_t PvFileSystem::getCreationTime(const wchar_t *) { return 0; }
-std::time_t PvFileSystem::getAccessingTime(const wchar_t *) { return 0; }
-std::time_t PvFileSystem::getModificationTime(const wchar_t *) { return 0; }
-std::int64_t PvFileSystem::getFileSize(FILE *) { return 0; }
-bool PvFileSystem::createDirectory(const wchar_t *) { return false; }
-bool PvFileSystem::deleteDirectory(const wchar_t *) { return false; }
-bool PvFileSystem::setCurrentDirectory(const wchar_t *) { return false; }
-wchar_t *PvFileSystem::getCurrentDirectory(wchar_t *, int) { return nullptr; }
-wchar_t *PvFileSystem::getOSDirectory(wchar_t *, int) { return nullptr; }
-wchar_t *PvFileSystem::getSystemDirectory(wchar_t *, int) { return nullptr; }
-wchar_t *PvFileSystem::getTempDirectory(wchar_t *, int) { return nullptr; }
-wchar_t *PvFileSystem::getRunDirectory(wchar_t *, int) { return nullptr; }
-std::uint64_t PvFileSystem::getDiskAvailableSpace(const wchar_t *) { return 0; }
-std::uint64_t PvFileSystem::getDiskFreeSpace(const wchar_t *) { return 0; }
-std::uint64_t PvFileSystem::getDiskTotalSpace(const wchar_t *) { return 0; }
+bool PvFileSystem::isDirectory(const wchar_t *)
+{
+    return false;
+}
+
+bool PvFileSystem::createFile(const wchar_t *)
+{
+    return false;
+}
+
+bool PvFileSystem::deleteFile(const wchar_t *)
+{
+    return false;
+}
+
+bool PvFileSystem::renameFile(const wchar_t *, const wchar_t *)
+{
+    return false;
+}
+
+std::time_t PvFileSystem::getCreationTime(const wchar_t *)
+{
+    return 0;
+}
+
+std::time_t PvFileSystem::getAccessingTime(const wchar_t *)
+{
+    return 0;
+}
+
+std::time_t PvFileSystem::getModificationTime(const wchar_t *)
+{
+    return 0;
+}
+
+std::int64_t PvFileSystem::getFileSize(FILE *)
+{
+    return 0;
+}
+
+bool PvFileSystem::createDirectory(const wchar_t *)
+{
+    return false;
+}
+
+bool PvFileSystem::deleteDirectory(const wchar_t *)
+{
+    return false;
+}
+
+bool PvFileSystem::setCurrentDirectory(const wchar_t *)
+{
+    return false;
+}
+
+wchar_t *PvFileSystem::getCurrentDirectory(wchar_t *, int)
+{
+    return nullptr;
+}
+
+wchar_t *PvFileSystem::getOSDirectory(wchar_t *, int)
+{
+    return nullptr;
+}
+
+wchar_t *PvFileSystem::getSystemDirectory(wchar_t *, int)
+{
+    return nullptr;
+}
+
+wchar_t *PvFileSystem::getTempDirectory(wchar_t *, int)
+{
+    return nullptr;
+}
+
+wchar_t *PvFileSystem::getRunDirectory(wchar_t *, int)
+{
+    return nullptr;
+}
+
+std::uint64_t PvFileSystem::getDiskAvailableSpace(const wchar_t *)
+{
+    return 0;
+}
+
+std::uint64_t PvFileSystem::getDiskFreeSpace(const wchar_t *)
+{
+    return 0;
+}
+
+std::uint64_t PvFileSystem::getDiskTotalSpace(const wchar_t *)
+{
+    return 0;
+}

@@ -10,7 +10,10 @@ namespace {
 // The vector counts in 32-bit signed lengths.
 constexpr std::uint64_t kMaxLength = INT32_MAX;
 
-[[noreturn]] void outOfBuffer() { throw PvException(L"Out of stream buffer!", 0); }
+[[noreturn]] void outOfBuffer()
+{
+    throw PvException(L"Out of stream buffer!", 0);
+}
 
 // position + count within limit, without overflow.
 bool fits(std::uint64_t position, std::uint64_t count, std::uint64_t limit)
@@ -26,18 +29,30 @@ PvFlatMemBuf::~PvFlatMemBuf()
     m_data.setLogicalLength(0);
 }
 
-bool PvFlatMemBuf::isEOS() { return m_position >= length(); }
+bool PvFlatMemBuf::isEOS()
+{
+    return m_position >= length();
+}
 
-std::uint64_t PvFlatMemBuf::tell() { return m_position; }
+std::uint64_t PvFlatMemBuf::tell()
+{
+    return m_position;
+}
 
-std::uint64_t PvFlatMemBuf::length() { return static_cast<std::uint64_t>(m_data.length()); }
+std::uint64_t PvFlatMemBuf::length()
+{
+    return static_cast<std::uint64_t>(m_data.length());
+}
 
 std::uint64_t PvFlatMemBuf::bufSize() const
 {
     return static_cast<std::uint64_t>(m_data.physicalLength());
 }
 
-unsigned char *PvFlatMemBuf::bytes() { return m_data.physicalLength() > 0 ? m_data.begin() : nullptr; }
+unsigned char *PvFlatMemBuf::bytes()
+{
+    return m_data.physicalLength() > 0 ? m_data.begin() : nullptr;
+}
 
 // Bytes between the old end and a new one would otherwise be whatever the storage held before.
 void PvFlatMemBuf::grow(std::uint64_t newLength)
@@ -50,15 +65,30 @@ void PvFlatMemBuf::grow(std::uint64_t newLength)
         std::memset(bytes() + old, 0, static_cast<std::size_t>(newLength - old));
 }
 
-void PvFlatMemBuf::setlength(std::uint64_t newLength) { grow(newLength); }
+void PvFlatMemBuf::setlength(std::uint64_t newLength)
+{
+    grow(newLength);
+}
 
-void PvFlatMemBuf::resize(std::uint64_t newLength) { grow(newLength); }
+void PvFlatMemBuf::resize(std::uint64_t newLength)
+{
+    grow(newLength);
+}
 
-void PvFlatMemBuf::truncate() { grow(m_position); }
+void PvFlatMemBuf::truncate()
+{
+    grow(m_position);
+}
 
-void PvFlatMemBuf::rewind() { m_position = 0; }
+void PvFlatMemBuf::rewind()
+{
+    m_position = 0;
+}
 
-unsigned char *PvFlatMemBuf::buffer() { return bytes(); }
+unsigned char *PvFlatMemBuf::buffer()
+{
+    return bytes();
+}
 
 const unsigned char *PvFlatMemBuf::buffer() const
 {
@@ -109,7 +139,10 @@ unsigned char PvFlatMemBuf::readByte()
     return m_data.asArrayPtr()[m_position++];
 }
 
-unsigned char PvFlatMemBuf::getByte() { return getByte(m_position); }
+unsigned char PvFlatMemBuf::getByte()
+{
+    return getByte(m_position);
+}
 
 unsigned char PvFlatMemBuf::getByte(std::uint64_t position)
 {
@@ -118,7 +151,10 @@ unsigned char PvFlatMemBuf::getByte(std::uint64_t position)
     return m_data.asArrayPtr()[position];
 }
 
-void PvFlatMemBuf::setByte(unsigned char byte) { setByte(m_position, byte); }
+void PvFlatMemBuf::setByte(unsigned char byte)
+{
+    setByte(m_position, byte);
+}
 
 void PvFlatMemBuf::setByte(std::uint64_t position, unsigned char byte)
 {
@@ -215,7 +251,10 @@ void PvFlatMemBuf::writeBytes(std::uint64_t position, const void *buf, std::uint
     m_position = static_cast<std::uint32_t>(position);
 }
 
-void PvFlatMemBuf::getBytes(void *buf, std::uint32_t count) { getBytes(m_position, buf, count); }
+void PvFlatMemBuf::getBytes(void *buf, std::uint32_t count)
+{
+    getBytes(m_position, buf, count);
+}
 
 void PvFlatMemBuf::getBytes(std::uint64_t position, void *buf, std::uint32_t count)
 {

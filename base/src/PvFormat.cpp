@@ -54,13 +54,28 @@ int readNumber(const wchar_t *&p)
 int argKind(wchar_t letter)
 {
     switch (letter) {
-    case L'd': case L'i':
+    case L'd':
+    case L'i':
         return kFormatArgInt;
-    case L'b': case L'o': case L'p': case L'u': case L'x':
+    case L'b':
+    case L'o':
+    case L'p':
+    case L'u':
+    case L'x':
         return kFormatArgUInt32;
-    case L'B': case L'D': case L'I': case L'O': case L'U': case L'X':
+    case L'B':
+    case L'D':
+    case L'I':
+    case L'O':
+    case L'U':
+    case L'X':
         return kFormatArgInt64;
-    case L'e': case L'f': case L'g': case L'G': case L'q': case L'Q':
+    case L'e':
+    case L'f':
+    case L'g':
+    case L'G':
+    case L'q':
+    case L'Q':
         return kFormatArgDouble;
     case L'c':
         return kFormatArgChar;
@@ -80,18 +95,18 @@ bool isQ(wchar_t letter)
 // off by the end of the format fetches nothing.
 struct Directive
 {
-    int argNo = 0;          // numbered mode: the directive's own argument, 0 when not numbered
+    int argNo = 0; // numbered mode: the directive's own argument, 0 when not numbered
     bool plus = false;
     bool left = false;
     bool zero = false;
     int width = 0;
-    int widthArg = 0;       // 0: digits; -1: '*' from the list; N > 0: '*N$'; -2: '*' unnumbered
+    int widthArg = 0; // 0: digits; -1: '*' from the list; N > 0: '*N$'; -2: '*' unnumbered
     bool precGiven = false;
     int prec = 6;
-    int precArg = 0;        // as widthArg
+    int precArg = 0; // as widthArg
     wchar_t letter = 0;
     const wchar_t *letterPos = nullptr;
-    const wchar_t *end = nullptr;   // first character after the directive
+    const wchar_t *end = nullptr; // first character after the directive
 };
 
 // '*' width or precision: in numbered mode it must name its argument.
@@ -294,8 +309,8 @@ void appendFixedScaled(WBuf &out, long double m, int e, int precision, bool plus
     bool keepSign = neg;
     const int k = precision + e + 1;
     if (k >= 0 && (e > 0 || k < g_lenRndArray)) {
-        const long double r = k < g_lenRndArray ? g_arrRndConValue[k]
-                                                : g_arrRndConValue[g_lenRndArray - 1] / 2;
+        const long double r =
+                k < g_lenRndArray ? g_arrRndConValue[k] : g_arrRndConValue[g_lenRndArray - 1] / 2;
         // Only a value that rounds to zero loses its sign; one that rounds up to the next
         // decimal (-0.5 at no decimals) is not zero and keeps it.
         if (r > mag && mag + r < 10.0L)
@@ -452,9 +467,9 @@ bool convert(Directive &d, const wchar_t *&fmtPos, bool numbered, FormatParamete
     case kFormatArgInt64: {
         bool unused = false;
         unsigned before = 0;
-        const int n = formatLongUtil(letter, unused, numbered, table, argIndex, src.ap, work,
-                                     kFormatWorkSize, d.precGiven, before,
-                                     static_cast<unsigned>(d.prec));
+        const int n =
+                formatLongUtil(letter, unused, numbered, table, argIndex, src.ap, work,
+                               kFormatWorkSize, d.precGiven, before, static_cast<unsigned>(d.prec));
         if (n < 0)
             return false;
         len = n;
@@ -462,9 +477,9 @@ bool convert(Directive &d, const wchar_t *&fmtPos, bool numbered, FormatParamete
         return true;
     }
     case kFormatArgChar: {
-        const int c = numbered
-                ? static_cast<int>(static_cast<std::uint32_t>(src.numberedValue(d.argNo)))
-                : src.nextInt();
+        const int c =
+                numbered ? static_cast<int>(static_cast<std::uint32_t>(src.numberedValue(d.argNo)))
+                         : src.nextInt();
         if (src.failed)
             return false;
         work[0] = static_cast<wchar_t>(c);
@@ -492,10 +507,9 @@ bool convert(Directive &d, const wchar_t *&fmtPos, bool numbered, FormatParamete
             unsigned qLen = 0;
             wchar_t *start = work;
             const wchar_t *q = d.letterPos;
-            const bool ok = formatQModeDoubleUtil(q, numbered, table, src.ap, numeric, qLen,
-                                                  argIndex, work, kFormatWorkSize,
-                                                  d.precGiven ? static_cast<unsigned>(d.prec) : 6u,
-                                                  start);
+            const bool ok = formatQModeDoubleUtil(
+                    q, numbered, table, src.ap, numeric, qLen, argIndex, work, kFormatWorkSize,
+                    d.precGiven ? static_cast<unsigned>(d.prec) : 6u, start);
             fmtPos = q + 1;
             text = start;
             len = static_cast<int>(qLen);
@@ -516,7 +530,8 @@ bool convert(Directive &d, const wchar_t *&fmtPos, bool numbered, FormatParamete
         } else {
             unsigned n = 0;
             if (formatScienceDoubleUtil(v, letter, static_cast<unsigned>(d.prec), d.plus, work,
-                                        kFormatWorkSize, n) < 0)
+                                        kFormatWorkSize, n)
+                < 0)
                 return false;
             out.len = static_cast<int>(n);
         }
@@ -570,11 +585,14 @@ int formatCore(wchar_t **cursor, int size, const wchar_t *format, va_list *args,
     int count = 0;
     const bool numbered = FormatUtil::isDefineSelfParaIndex(&count, format);
     FormatParameters *table = nullptr;
+
     struct TableGuard
     {
         FormatParameters *&t;
+
         ~TableGuard() { _pvFree(t); }
     } guard{table};
+
     if (numbered) {
         // The argument list carries no count, so a format naming more arguments than it may
         // is refused before anything is fetched.
@@ -695,13 +713,17 @@ int formatLongUtil(wchar_t letter, bool & /*unusedFlag*/, bool numbered, FormatP
     }
     int radix = 10;
     switch (letter) {
-    case L'b': case L'B':
+    case L'b':
+    case L'B':
         radix = 2;
         break;
-    case L'o': case L'O':
+    case L'o':
+    case L'O':
         radix = 8;
         break;
-    case L'x': case L'X': case L'p':
+    case L'x':
+    case L'X':
+    case L'p':
         radix = 16;
         break;
     default:
@@ -752,8 +774,8 @@ int formatScienceDoubleUtil(long double value, wchar_t letter, unsigned precisio
         return -1;
     WBuf out(output, size);
     const int p = precision > static_cast<unsigned>(kMaxRealPrecision)
-            ? kMaxRealPrecision
-            : static_cast<int>(precision);
+                          ? kMaxRealPrecision
+                          : static_cast<int>(precision);
     if (letter == L'g' || letter == L'G')
         PvFormatImp::appendGeneral(out, value, p, plusSign);
     else
@@ -1044,8 +1066,8 @@ bool FormatUtil::roundScienceDouble(long double *mantissa, int precision, int ex
     bool keepSign = neg;
     const int k = precision + exponent + 1;
     if (k >= 0 && (exponent > 0 || k < g_lenRndArray)) {
-        const long double r = k < g_lenRndArray ? g_arrRndConValue[k]
-                                                : g_arrRndConValue[g_lenRndArray - 1] / 2;
+        const long double r =
+                k < g_lenRndArray ? g_arrRndConValue[k] : g_arrRndConValue[g_lenRndArray - 1] / 2;
         if (r > mag && mag + r < 10.0L)
             keepSign = false;
         mag += r;
@@ -1069,8 +1091,7 @@ int FormatUtil::formatScienceDouble(wchar_t *output, long double mantissa, int s
         return -1;
     }
     WBuf out(output, size);
-    writeDigits(out, mantissa < 0 ? -mantissa : mantissa, integerDigits,
-                clampPrecision(precision));
+    writeDigits(out, mantissa < 0 ? -mantissa : mantissa, integerDigits, clampPrecision(precision));
     if (out.over) {
         output[0] = 0;
         return -1;

@@ -14,12 +14,12 @@ namespace {
 constexpr size_t kMaxRequest = size_t(1) << 31;
 constexpr size_t kPageSize = PvHeapConfigurator::kPageSize;
 constexpr size_t kBlockSize = PvHeapConfigurator::kBlockSize;
-constexpr int kDescriptorsPerPage = 256;  // including the two blocks the descriptors occupy
+constexpr int kDescriptorsPerPage = 256; // including the two blocks the descriptors occupy
 constexpr int kFirstDataBlock = 2;
-constexpr int kDataBlocks = kDescriptorsPerPage - kFirstDataBlock;  // 254
-constexpr int kKeptCommitted = 16;   // committed free blocks a page keeps for reuse
-constexpr int kCommitRun = 16;       // blocks committed at a time
-constexpr int kFirstCommit = 16;     // blocks committed with a new page (64 KiB)
+constexpr int kDataBlocks = kDescriptorsPerPage - kFirstDataBlock; // 254
+constexpr int kKeptCommitted = 16; // committed free blocks a page keeps for reuse
+constexpr int kCommitRun = 16;     // blocks committed at a time
+constexpr int kFirstCommit = 16;   // blocks committed with a new page (64 KiB)
 constexpr int kTries = 6;
 
 #if !PV_HEAP_USE_CRT
@@ -45,8 +45,8 @@ char *pvMemoryInitialize()
     if (got == MAP_FAILED)
         return nullptr;
     char *raw = static_cast<char *>(got);
-    char *base = reinterpret_cast<char *>(
-            (reinterpret_cast<uintptr_t>(raw) + kPageSize - 1) & ~uintptr_t(kPageSize - 1));
+    char *base = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(raw) + kPageSize - 1)
+                                          & ~uintptr_t(kPageSize - 1));
     if (base > raw)
         munmap(raw, size_t(base - raw));
     char *end = base + span;
@@ -65,38 +65,36 @@ int PvHeapConfigurator::kMaxPageId = PvHeapConfigurator::kPageCount - 1;
 int PvHeapConfigurator::mOffSetId = 0;
 
 const size_t PvPoolConfigurator<34>::s_unitSizeOfPools[35] = {
-    0,   512, 1024, 2048, 4096, 256, 240, 224, 208, 200, 192, 184,
-    176, 168, 160,  152,  144,  136, 128, 120, 112, 104, 96,  88,
-    80,  72,  64,   56,   48,   40,  32,  24,  16,  8,   0,
+        0,   512, 1024, 2048, 4096, 256, 240, 224, 208, 200, 192, 184, 176, 168, 160, 152, 144, 136,
+        128, 120, 112,  104,  96,   88,  80,  72,  64,  56,  48,  40,  32,  24,  16,  8,   0,
 };
 
 const unsigned char PvPoolConfigurator<34>::s_poolIndexOfSize[257] = {
-     0, 33, 33, 33, 33, 33, 33, 33, 33, 32, 32, 32, 32, 32, 32, 32,
-    32, 31, 31, 31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30, 30,
-    30, 29, 29, 29, 29, 29, 29, 29, 29, 28, 28, 28, 28, 28, 28, 28,
-    28, 27, 27, 27, 27, 27, 27, 27, 27, 26, 26, 26, 26, 26, 26, 26,
-    26, 25, 25, 25, 25, 25, 25, 25, 25, 24, 24, 24, 24, 24, 24, 24,
-    24, 23, 23, 23, 23, 23, 23, 23, 23, 22, 22, 22, 22, 22, 22, 22,
-    22, 21, 21, 21, 21, 21, 21, 21, 21, 20, 20, 20, 20, 20, 20, 20,
-    20, 19, 19, 19, 19, 19, 19, 19, 19, 18, 18, 18, 18, 18, 18, 18,
-    18, 17, 17, 17, 17, 17, 17, 17, 17, 16, 16, 16, 16, 16, 16, 16,
-    16, 15, 15, 15, 15, 15, 15, 15, 15, 14, 14, 14, 14, 14, 14, 14,
-    14, 13, 13, 13, 13, 13, 13, 13, 13, 12, 12, 12, 12, 12, 12, 12,
-    12, 11, 11, 11, 11, 11, 11, 11, 11, 10, 10, 10, 10, 10, 10, 10,
-    10,  9,  9,  9,  9,  9,  9,  9,  9,  8,  8,  8,  8,  8,  8,  8,
-     8,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,
-     7,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,
-     6,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,
-     5,
+        0,  33, 33, 33, 33, 33, 33, 33, 33, 32, 32, 32, 32, 32, 32, 32, 32, 31, 31, 31, 31, 31,
+        31, 31, 31, 30, 30, 30, 30, 30, 30, 30, 30, 29, 29, 29, 29, 29, 29, 29, 29, 28, 28, 28,
+        28, 28, 28, 28, 28, 27, 27, 27, 27, 27, 27, 27, 27, 26, 26, 26, 26, 26, 26, 26, 26, 25,
+        25, 25, 25, 25, 25, 25, 25, 24, 24, 24, 24, 24, 24, 24, 24, 23, 23, 23, 23, 23, 23, 23,
+        23, 22, 22, 22, 22, 22, 22, 22, 22, 21, 21, 21, 21, 21, 21, 21, 21, 20, 20, 20, 20, 20,
+        20, 20, 20, 19, 19, 19, 19, 19, 19, 19, 19, 18, 18, 18, 18, 18, 18, 18, 18, 17, 17, 17,
+        17, 17, 17, 17, 17, 16, 16, 16, 16, 16, 16, 16, 16, 15, 15, 15, 15, 15, 15, 15, 15, 14,
+        14, 14, 14, 14, 14, 14, 14, 13, 13, 13, 13, 13, 13, 13, 13, 12, 12, 12, 12, 12, 12, 12,
+        12, 11, 11, 11, 11, 11, 11, 11, 11, 10, 10, 10, 10, 10, 10, 10, 10, 9,  9,  9,  9,  9,
+        9,  9,  9,  8,  8,  8,  8,  8,  8,  8,  8,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,  7,
+        7,  7,  7,  7,  7,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  6,  5,
+        5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,  5,
 };
 
 void PvHeapDbgDumper::init() {}
+
 void PvHeapDbgDumper::uninit() {}
+
 void PvHeapDbgDumper::dump(const void *) {}
 
 PvLock::~PvLock() = default;
 PvImpLock_mac::~PvImpLock_mac() = default;
+
 void PvImpLock_mac::lock() {}
+
 void PvImpLock_mac::unlock() {}
 
 PvLock *createPvLock()
@@ -275,8 +273,9 @@ PV_HEAP_TEMPLATE
 void PV_HEAP::relistPage(char *page)
 {
     PageHeader *h = header(page);
-    int want = h->freeCount > 0 ? kAvailableList
-            : h->uncommittedCount > 0 ? kUncommittedList : kNoList;
+    int want = h->freeCount > 0          ? kAvailableList
+               : h->uncommittedCount > 0 ? kUncommittedList
+                                         : kNoList;
     if (want == h->list)
         return;
     unlinkPage(page);
@@ -384,8 +383,7 @@ void *PV_HEAP::allocHeap(size_t size)
     return malloc(id ? PoolConfig::s_unitSizeOfPools[id] : size);
 }
 
-template <class List, class Node>
-static void pvListUnlink(List *&head, Node *n)
+template <class List, class Node> static void pvListUnlink(List *&head, Node *n)
 {
     if (n->prev)
         n->prev->next = n->next;
@@ -396,8 +394,7 @@ static void pvListUnlink(List *&head, Node *n)
     n->next = n->prev = nullptr;
 }
 
-template <class List, class Node>
-static void pvListPush(List *&head, Node *n)
+template <class List, class Node> static void pvListPush(List *&head, Node *n)
 {
     n->prev = nullptr;
     n->next = head;
@@ -407,8 +404,7 @@ static void pvListPush(List *&head, Node *n)
 }
 
 // Takes one unit from the first node (block or page record) with free units.
-template <class Node>
-static char *pvTakeUnit(Node *n, size_t unit, uint16_t listMode)
+template <class Node> static char *pvTakeUnit(Node *n, size_t unit, uint16_t listMode)
 {
     --n->freeCount;
     char *p = n->nextFree;
@@ -485,7 +481,7 @@ void PV_HEAP::freeFromPool(Block *b, void *ptr)
     char *p = static_cast<char *>(ptr);
     int before = b->freeCount;
     if (before >= pool->unitsPerBlock)
-        return;  // a second free of a unit of the pool's kept empty block
+        return; // a second free of a unit of the pool's kept empty block
     ++b->freeCount;
     if (b->freeCount == pool->unitsPerBlock) {
         // The pool keeps its last block with free units: a unit allocated and freed in turn
@@ -585,7 +581,7 @@ void *PV_HEAP::reallocHeap(void *p, size_t size)
         return allocHeap(size);
     if (!isInHeap(p)) {
         if (inRange(p))
-            return nullptr;  // a stale pointer into a released page
+            return nullptr; // a stale pointer into a released page
         int id = PoolConfig::poolIdOfSize(size);
         if (id && !m_pools[id])
             size = PoolConfig::s_unitSizeOfPools[id];
@@ -666,12 +662,12 @@ PV_HEAP_TEMPLATE
 void PV_HEAP::freeHeapPage(void *p)
 {
     if (!isInHeap(p)) {
-        freeHeap(p);  // the C library's memory, or a stale address that freeHeap ignores
+        freeHeap(p); // the C library's memory, or a stale address that freeHeap ignores
         return;
     }
     PageRecord *r = &m_pageRecords[pageIdOf(p)];
     if (r->pageId == -1) {
-        freeHeap(p);  // a small-object unit
+        freeHeap(p); // a small-object unit
         return;
     }
     freeFromPagePool(r, p);

@@ -260,11 +260,10 @@ bool PvPathMaker::getFullFileName(const wchar_t *path, CStdStr<wchar_t> &out)
 }
 
 bool PvPathMaker::splitPath(const wchar_t *path, wchar_t *drive, std::size_t driveSize,
-                            wchar_t *dir, std::size_t dirSize, wchar_t *name,
-                            std::size_t nameSize, wchar_t *ext, std::size_t extSize)
+                            wchar_t *dir, std::size_t dirSize, wchar_t *name, std::size_t nameSize,
+                            wchar_t *ext, std::size_t extSize)
 {
     if (!path || !*path)
         return false;
-    return _wsplitpath_s(path, drive, driveSize, dir, dirSize, name, nameSize, ext, extSize)
-            == 0;
+    return _wsplitpath_s(path, drive, driveSize, dir, dirSize, name, nameSize, ext, extSize) == 0;
 }

@@ -81,8 +81,8 @@ void significantDigits(double a, int significant, Digits &d)
 {
     significant = std::min(std::max(significant, 1), kMaxSignificant);
     char buf[kMaxSignificant + 16];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
-                           significant - 1);
+    auto r =
+            std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, significant - 1);
     takeDigits(buf, r.ptr, d);
 }
 
@@ -193,8 +193,7 @@ void generate(double value, int mode, int ndigits, Digits &d)
 }
 
 // Bounded writer: counts everything, stores what fits and keeps the last cell for the terminator.
-template <class C>
-struct Sink
+template <class C> struct Sink
 {
     C *out;
     size_t size;
@@ -206,11 +205,13 @@ struct Sink
             out[len] = static_cast<C>(static_cast<unsigned char>(c));
         ++len;
     }
+
     void put(const char *s, int n)
     {
         for (int i = 0; i < n; ++i)
             put(s[i]);
     }
+
     void zeros(int n)
     {
         if (n <= 0)
@@ -222,6 +223,7 @@ struct Sink
             out[len + i] = static_cast<C>('0');
         len += static_cast<size_t>(n);
     }
+
     void exponent(int decpt, int letter)
     {
         put(static_cast<char>(letter));
@@ -232,6 +234,7 @@ struct Sink
         put(static_cast<char>('0' + x / 10 % 10));
         put(static_cast<char>('0' + x % 10));
     }
+
     size_t finish()
     {
         if (size > 0)
@@ -243,8 +246,8 @@ struct Sink
 } // namespace
 
 template <class C>
-size_t CvtFormatter<C>::formatF(C *output, size_t size, const char *digits, int count,
-                                int decimals, int decpt, int sign)
+size_t CvtFormatter<C>::formatF(C *output, size_t size, const char *digits, int count, int decimals,
+                                int decpt, int sign)
 {
     Sink<C> s{output, size};
     const int p = std::max(decimals, 0);
@@ -275,8 +278,8 @@ size_t CvtFormatter<C>::formatF(C *output, size_t size, const char *digits, int 
 }
 
 template <class C>
-size_t CvtFormatter<C>::formatE(C *output, size_t size, const char *digits, int count,
-                                int decimals, int decpt, int sign, int expLetter)
+size_t CvtFormatter<C>::formatE(C *output, size_t size, const char *digits, int count, int decimals,
+                                int decpt, int sign, int expLetter)
 {
     Sink<C> s{output, size};
     const int p = std::max(decimals, 0);
@@ -368,13 +371,12 @@ void prepare(double value, char format, int precision, Digits &d)
         generate(value, 2, precision, d);
 }
 
-template <class C>
-size_t emitSpecial(C *out, size_t size, const Digits &d, char format)
+template <class C> size_t emitSpecial(C *out, size_t size, const Digits &d, char format)
 {
     const bool upper = format == 'E' || format == 'G';
     const char *text = d.text[0] == 'N' ? (upper ? "NAN" : "nan")
-                                        : d.sign ? (upper ? "-INF" : "-inf")
-                                                 : (upper ? "INF" : "inf");
+                       : d.sign         ? (upper ? "-INF" : "-inf")
+                                        : (upper ? "INF" : "inf");
     Sink<C> s{out, size};
     s.put(text, static_cast<int>(std::strlen(text)));
     return s.finish();
@@ -509,14 +511,12 @@ void PvGdImpl::freedtoa(char *s)
 
 namespace {
 
-template <class C>
-bool isDigit(C c)
+template <class C> bool isDigit(C c)
 {
     return c >= '0' && c <= '9';
 }
 
-template <class C>
-double readReal(const C *text, C **end)
+template <class C> double readReal(const C *text, C **end)
 {
     auto setEnd = [&](const C *p) {
         if (end)

@@ -122,7 +122,8 @@ bool scanfIntegerFromBuf(int signMode, unsigned &width, ScanfSourceBuf &buf, int
 
     // Overflow wraps, as the accumulation is unsigned.
     while (width > 0 && validDigit(buf.current, base)) {
-        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digitValue(buf.current));
+        value = value * static_cast<uint64_t>(base)
+                + static_cast<uint64_t>(digitValue(buf.current));
         consume(buf);
         --width;
         gotDigits = true;
@@ -288,8 +289,7 @@ bool scanfCharFromBuf(wchar_t *&target, bool widthGiven, unsigned &width, ScanfS
 
 namespace {
 
-int runEngine(bool isStream, const void *source, const wchar_t *format, va_list *args,
-              bool sized)
+int runEngine(bool isStream, const void *source, const wchar_t *format, va_list *args, bool sized)
 {
     ScanfSourceBuf buf{isStream, false, kScanfEnd, 0, static_cast<const wchar_t *>(source)};
     load(buf);
@@ -357,19 +357,19 @@ int runEngine(bool isStream, const void *source, const wchar_t *format, va_list 
         wchar_t *target = nullptr;
         switch (conversion) {
         case L'd':
-            failed = scanfIntegerFromBuf(0, width, buf, 10, count, got, store, longForm,
-                                         shortForm, args);
+            failed = scanfIntegerFromBuf(0, width, buf, 10, count, got, store, longForm, shortForm,
+                                         args);
             break;
         case L'D':
             failed = scanfIntegerFromBuf(0, width, buf, 10, count, got, store, true, false, args);
             break;
         case L'i':
-            failed = scanfIntegerFromBuf(0, width, buf, 0, count, got, store, longForm,
-                                         shortForm, args);
+            failed = scanfIntegerFromBuf(0, width, buf, 0, count, got, store, longForm, shortForm,
+                                         args);
             break;
         case L'u':
-            failed = scanfIntegerFromBuf(-1, width, buf, 10, count, got, store, longForm,
-                                         shortForm, args);
+            failed = scanfIntegerFromBuf(-1, width, buf, 10, count, got, store, longForm, shortForm,
+                                         args);
             break;
         case L'o':
         case L'O':
@@ -426,8 +426,7 @@ int InputWithFormat(bool isStream, const void *source, const wchar_t *format, va
     return runEngine(isStream, source, format, args, false);
 }
 
-int InputWithFormatSized(bool isStream, const void *source, const wchar_t *format,
-                         va_list *args)
+int InputWithFormatSized(bool isStream, const void *source, const wchar_t *format, va_list *args)
 {
     return runEngine(isStream, source, format, args, true);
 }

@@ -7,15 +7,27 @@
 
 PvStreamBuf::~PvStreamBuf() = default;
 
-bool PvStreamBuf::isEOS() { return tell() >= length(); }
+bool PvStreamBuf::isEOS()
+{
+    return tell() >= length();
+}
 
 void PvStreamBuf::setlength(std::uint64_t) {}
 
-void PvStreamBuf::rewind() { seek(0, PvIO::eSeekBegin); }
+void PvStreamBuf::rewind()
+{
+    seek(0, PvIO::eSeekBegin);
+}
 
-unsigned char *PvStreamBuf::buffer() { return nullptr; }
+unsigned char *PvStreamBuf::buffer()
+{
+    return nullptr;
+}
 
-const unsigned char *PvStreamBuf::buffer() const { return nullptr; }
+const unsigned char *PvStreamBuf::buffer() const
+{
+    return nullptr;
+}
 
 unsigned char PvStreamBuf::readByte()
 {
@@ -31,7 +43,10 @@ unsigned char PvStreamBuf::readByte(std::uint64_t position)
     return b;
 }
 
-void PvStreamBuf::writeByte(unsigned char byte) { writeBytes(&byte, 1); }
+void PvStreamBuf::writeByte(unsigned char byte)
+{
+    writeBytes(&byte, 1);
+}
 
 void PvStreamBuf::writeByte(std::uint64_t position, unsigned char byte)
 {
@@ -52,7 +67,10 @@ unsigned char PvStreamBuf::getByte(std::uint64_t position)
     return b;
 }
 
-void PvStreamBuf::setByte(unsigned char byte) { setBytes(tell(), &byte, 1); }
+void PvStreamBuf::setByte(unsigned char byte)
+{
+    setBytes(tell(), &byte, 1);
+}
 
 void PvStreamBuf::setByte(std::uint64_t position, unsigned char byte)
 {

@@ -91,8 +91,8 @@ void suppressZeros(WBuf &out, int from, int options)
 }
 
 // Feet and inches (engineering, architectural) and inches with a fraction (fractional).
-void doFormatQModeInchUnitInte(int unitCode, double value, int options, WBuf &out,
-                               int precision, int &inchStart, int &maxLen)
+void doFormatQModeInchUnitInte(int unitCode, double value, int options, WBuf &out, int precision,
+                               int &inchStart, int &maxLen)
 {
     const bool compact = (g_appUnits.unitMode & 1) && !(options & 0x10);
     const bool markup = (options & 0x80) != 0;
@@ -134,8 +134,8 @@ void doFormatQModeInchUnitInte(int unitCode, double value, int options, WBuf &ou
             }
             const bool fraction = num != 0;
             wholeOmitted = whole == 0
-                    && ((!feetWritten && fraction)
-                        || (feetWritten && !fraction && (options & 0x02)));
+                           && ((!feetWritten && fraction)
+                               || (feetWritten && !fraction && (options & 0x02)));
             if (!wholeOmitted) {
                 PvFormatImp::appendFormat(out, L"%D", whole);
                 if (fraction && !markup)
@@ -196,8 +196,8 @@ void appendDms(WBuf &out, double angle, int maxLen, int precision, bool markup)
 
 // Writes an angle; `numStart` receives where a decimal text that zero suppression may touch
 // begins, or -1.
-void formatQModeAngleUnit(int code, double angle, int &numStart, WBuf &out, int options,
-                          int maxLen, int precision)
+void formatQModeAngleUnit(int code, double angle, int &numStart, WBuf &out, int options, int maxLen,
+                          int precision)
 {
     numStart = -1;
     const bool markup = (options & 0x80) != 0;
@@ -259,8 +259,8 @@ void formatQModeAngleUnit(int code, double angle, int &numStart, WBuf &out, int 
         double sec = 0;
         double split = bearing;
         const int dmsLen = maxLen - 4;
-        getRoundedDegreeAngle(split, static_cast<unsigned>(dmsLen < 0 ? 0 : dmsLen), precision,
-                              deg, min, sec, dc);
+        getRoundedDegreeAngle(split, static_cast<unsigned>(dmsLen < 0 ? 0 : dmsLen), precision, deg,
+                              min, sec, dc);
         if ((deg == 0 || deg == 90) && min == 0 && (dc < 3 || std::fabs(sec) < 1e-10)) {
             // Due north, south, east or west is named by its letter alone.
             if (deg == 90) {
@@ -442,8 +442,7 @@ int FormatUtil::formatQModeDouble(wchar_t *output, int size, double value, int m
             unitCode = 1;
         if (unitCode >= 3) {
             int inchStart = numStart;
-            doFormatQModeInchUnitInte(unitCode, value, options, out, precision, inchStart,
-                                      maxLen);
+            doFormatQModeInchUnitInte(unitCode, value, options, out, precision, inchStart, maxLen);
             if (unitCode == 3)
                 zeroFrom = inchStart;
         } else if (unitCode == 2) {

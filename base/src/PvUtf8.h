@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace PvUtf8
-{
+namespace PvUtf8 {
 inline bool isContinuation(unsigned char b)
 {
     return (b & 0xC0) == 0x80;

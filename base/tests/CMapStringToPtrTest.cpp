@@ -1,5 +1,5 @@
 #include "CMapStringToPtr.h"
-#include "CMapStringToString.h"
+
 #include "PvAssert.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "CMapStringToString.h"
+
 namespace {
 int g_asserts = 0;
-void countAssert(const wchar_t *, const wchar_t *, int) { ++g_asserts; }
+
+void countAssert(const wchar_t *, const wchar_t *, int)
+{
+    ++g_asserts;
+}
 
 // Counts failed assertions instead of printing them, for the duration of a test.
 struct AssertCounter
 {
     PvAsserter::AssertFunc saved = PvAsserter::sm_pfnAssert;
+
     AssertCounter()
     {
         g_asserts = 0;
         PvAsserter::sm_pfnAssert = countAssert;
     }
+
     ~AssertCounter() { PvAsserter::sm_pfnAssert = saved; }
 };
 

@@ -65,8 +65,8 @@ TEST(CStringArray, InsertAndRemoveKeepOrder)
     other.Add(L"y");
     a.InsertAt(0, &other);
     EXPECT_EQ(a.Append(other), 7);
-    EXPECT_EQ(contents(a), (std::vector<std::wstring>{L"x", L"y", L"a", L"b", L"c", L"d", L"g",
-                                                      L"x", L"y"}));
+    EXPECT_EQ(contents(a),
+              (std::vector<std::wstring>{L"x", L"y", L"a", L"b", L"c", L"d", L"g", L"x", L"y"}));
     CStringArray copy;
     copy.Copy(a);
     EXPECT_EQ(contents(copy), contents(a));
@@ -77,7 +77,7 @@ TEST(CStringArray, OwnElementsSurviveGrowth)
 {
     CStringArray a;
     a.Add(L"first");
-    a.Add(a[0]);      // grows from 1 to 5 slots
+    a.Add(a[0]); // grows from 1 to 5 slots
     a.SetAtGrow(7, a[1]);
     EXPECT_EQ(a[7], L"first");
     a.InsertAt(1, a[0], 30); // grows again
@@ -89,6 +89,6 @@ TEST(CStringArray, OwnElementsSurviveGrowth)
     b.Add(L"q");
     b.Append(b);
     b.InsertAt(1, &b);
-    EXPECT_EQ(contents(b), (std::vector<std::wstring>{L"p", L"p", L"q", L"p", L"q", L"q", L"p",
-                                                      L"q"}));
+    EXPECT_EQ(contents(b),
+              (std::vector<std::wstring>{L"p", L"p", L"q", L"p", L"q", L"q", L"p", L"q"}));
 }

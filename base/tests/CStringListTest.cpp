@@ -66,8 +66,8 @@ TEST(CStringList, AddingAListToItselfCopiesItOnce)
     list.AddTail(L"2");
     list.AddTail(&list);
     list.AddHead(&list);
-    EXPECT_EQ(contents(list), (std::vector<std::wstring>{L"1", L"2", L"1", L"2", L"1", L"2",
-                                                         L"1", L"2"}));
+    EXPECT_EQ(contents(list),
+              (std::vector<std::wstring>{L"1", L"2", L"1", L"2", L"1", L"2", L"1", L"2"}));
 }
 
 TEST(CStringList, EmptyingFreesTheBlocks)

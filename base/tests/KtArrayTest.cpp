@@ -11,6 +11,7 @@ struct Point3
 {
     double x, y, z;
 };
+
 static_assert(sizeof(Point3) == 24, "three doubles");
 
 // An element that owns memory, with a user-written copy: a bytewise copy of it is unsafe.
@@ -18,8 +19,11 @@ struct Owner
 {
     std::string text;
     Owner() = default;
+
     Owner(const char *t) : text(t) {}
+
     Owner(const Owner &o) : text(o.text) {}
+
     Owner &operator=(const Owner &o)
     {
         text = o.text;
@@ -27,8 +31,7 @@ struct Owner
     }
 };
 
-template <class Array>
-std::vector<int> contents(const Array &a)
+template <class Array> std::vector<int> contents(const Array &a)
 {
     return std::vector<int>(a.begin(), a.end());
 }
@@ -40,17 +43,18 @@ TEST(KtArray, GrowthRule)
     struct Case
     {
         const char *name;
-        int fullLength;  // physical = logical before the append
+        int fullLength; // physical = logical before the append
         int grow;
-        int expected;    // physical after one append
+        int expected; // physical after one append
     };
+
     const Case pointerCases[] = {
-        {"empty", 0, 8, 8},
-        {"grow length wins", 4, 8, 12},
-        {"length wins", 100, 8, 200},
-        {"at the cap", 8192, 8, 16384},
-        {"above the cap", 20000, 8, 28192},
-        {"large grow length", 20000, 10000, 30000},
+            {"empty", 0, 8, 8},
+            {"grow length wins", 4, 8, 12},
+            {"length wins", 100, 8, 200},
+            {"at the cap", 8192, 8, 16384},
+            {"above the cap", 20000, 8, 28192},
+            {"large grow length", 20000, 10000, 30000},
     };
     for (const Case &c : pointerCases) {
         SCOPED_TRACE(c.name);
@@ -76,19 +80,19 @@ TEST(KtArray, LogicalAndPhysicalLength)
     EXPECT_EQ(a.asArrayPtr(), nullptr);
     a.setLogicalLength(3);
     EXPECT_EQ(a.physicalLength(), 8);
-    a.setLogicalLength(100);  // more than the growth rule gives
+    a.setLogicalLength(100); // more than the growth rule gives
     EXPECT_EQ(a.physicalLength(), 100);
     for (int i = 0; i < 100; ++i)
         a[i] = i;
-    a.setLogicalLength(0);  // empties, keeps the storage
+    a.setLogicalLength(0); // empties, keeps the storage
     EXPECT_EQ(a.physicalLength(), 100);
     a.setLogicalLength(-5);
     EXPECT_EQ(a.logicalLength(), 0);
 
     a.setLogicalLength(10);
-    a.setPhysicalLength(4);  // cuts the logical length
+    a.setPhysicalLength(4); // cuts the logical length
     EXPECT_EQ(contents(a), (std::vector<int>{0, 1, 2, 3}));
-    a.setPhysicalLength(6);  // keeps the elements, new slots zeroed
+    a.setPhysicalLength(6); // keeps the elements, new slots zeroed
     EXPECT_EQ(a.logicalLength(), 4);
     a.setLogicalLength(6);
     EXPECT_EQ(contents(a), (std::vector<int>{0, 1, 2, 3, 0, 0}));
@@ -96,7 +100,7 @@ TEST(KtArray, LogicalAndPhysicalLength)
     EXPECT_EQ(a.asArrayPtr(), nullptr);
     EXPECT_EQ(a.logicalLength(), 0);
 
-    KtArray<int> g(0, 0);  // a grow length below 1 must still let a full array grow
+    KtArray<int> g(0, 0); // a grow length below 1 must still let a full array grow
     g.append(1);
     g.append(2);
     EXPECT_EQ(contents(g), (std::vector<int>{1, 2}));
@@ -107,7 +111,7 @@ TEST(KtArray, InsertRemoveAndDeepCopy)
     KtArray<int> a;
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(a.append(i), i);
-    a.insertAt(0, a[7]);  // full, and the value is one of its own elements
+    a.insertAt(0, a[7]); // full, and the value is one of its own elements
     a.insertAt(9, 99);
     a.insertAt(3, -1);
     EXPECT_EQ(contents(a), (std::vector<int>{7, 0, 1, -1, 2, 3, 4, 5, 6, 7, 99}));

@@ -1,4 +1,5 @@
 #include "PvCharMapper.h"
+
 #include "PvCharOp.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@ namespace {
 
 // The contents of a converted vector: everything before its final zero element, which must be
 // there.
-template <typename T>
-std::basic_string<T> textOf(const PvVector<T> &v)
+template <typename T> std::basic_string<T> textOf(const PvVector<T> &v)
 {
     const int n = v.length();
     EXPECT_GE(n, 1);
@@ -62,16 +62,17 @@ TEST(PvCharMapper, Utf8ToUnicode)
         int length;
         std::wstring expected;
     } cases[] = {
-        {"ascii", "abc", 0, L"abc"},
-        {"two bytes", "\xC3\xA9", 0, L"\u00E9"},
-        {"three bytes", "\xE4\xB8\xAD", 0, L"\u4E2D"},
-        {"four bytes", "a\xF0\x9F\x98\x80z", 0, L"a\U0001F600z"},
-        {"highest code point", "\xF4\x8F\xBF\xBF", 0, L"\U0010FFFF"},
-        {"lone byte stands for itself", "\xE9", 0, L"\u00E9"},
-        {"length stops reading", "abc", 2, L"ab"},
-        {"no sequence read past the length", "\xE4\xB8\xAD", 1, L"\u00E4"},
-        {"four-byte lead cut by the length", "\xF0\x9F\x98\x80", 3, L"\u07D8"},
+            {"ascii", "abc", 0, L"abc"},
+            {"two bytes", "\xC3\xA9", 0, L"\u00E9"},
+            {"three bytes", "\xE4\xB8\xAD", 0, L"\u4E2D"},
+            {"four bytes", "a\xF0\x9F\x98\x80z", 0, L"a\U0001F600z"},
+            {"highest code point", "\xF4\x8F\xBF\xBF", 0, L"\U0010FFFF"},
+            {"lone byte stands for itself", "\xE9", 0, L"\u00E9"},
+            {"length stops reading", "abc", 2, L"ab"},
+            {"no sequence read past the length", "\xE4\xB8\xAD", 1, L"\u00E4"},
+            {"four-byte lead cut by the length", "\xF0\x9F\x98\x80", 3, L"\u07D8"},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fromUtf8(c.bytes, c.length), c.expected);
@@ -84,8 +85,7 @@ TEST(PvCharMapper, Utf8ToUnicode)
 
 TEST(PvCharMapper, UnicodeToUtf8)
 {
-    EXPECT_EQ(toUtf8(L"a\u00E9\u4E2D\U0001F600"),
-              "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    EXPECT_EQ(toUtf8(L"a\u00E9\u4E2D\U0001F600"), "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
     EXPECT_EQ(toUtf8(L"abc", 2), "ab");
     const wchar_t beyondUnicode[] = {L'a', static_cast<wchar_t>(0x110000), L'b', 0};
     EXPECT_EQ(toUtf8(beyondUnicode), "ab");
@@ -115,18 +115,18 @@ TEST(PvCharMapper, MultiByteToWideCharDecodesEscapes)
         int length;
         std::wstring expected;
     } cases[] = {
-        {"unicode escape, lower case", "\\u+00e9", -1, L"\u00E9"},
-        {"bad hex digit", "\\U+12G4", -1, L"\\U+12G4"},
-        {"mif escape of ascii", "x\\M+10041y", -1, L"xAy"},
-        {"mif escape of a double-byte code", "\\M+18140", -1, L"\\M+18140"},
-        {"mif code page digit above 5", "\\M+61234", -1, L"\\M+61234"},
-        {"high byte stands for itself", "\xE9", -1, L"\u00E9"},
-        {"surrogate pair of escapes", "\\U+D83D\\U+DE00!", -1, L"\U0001F600!"},
-        {"lone high surrogate", "\\U+D83Dx", -1, std::wstring{0xD83D, L'x'}},
-        {"escape cut by the length", "\\U+0041", 6, L"\\U+004"},
-        {"pair cut by the length", "\\U+D83D\\U+DE00", 13,
-         std::wstring{0xD83D} + L"\\U+DE0"},
+            {"unicode escape, lower case", "\\u+00e9", -1, L"\u00E9"},
+            {"bad hex digit", "\\U+12G4", -1, L"\\U+12G4"},
+            {"mif escape of ascii", "x\\M+10041y", -1, L"xAy"},
+            {"mif escape of a double-byte code", "\\M+18140", -1, L"\\M+18140"},
+            {"mif code page digit above 5", "\\M+61234", -1, L"\\M+61234"},
+            {"high byte stands for itself", "\xE9", -1, L"\u00E9"},
+            {"surrogate pair of escapes", "\\U+D83D\\U+DE00!", -1, L"\U0001F600!"},
+            {"lone high surrogate", "\\U+D83Dx", -1, std::wstring{0xD83D, L'x'}},
+            {"escape cut by the length", "\\U+0041", 6, L"\\U+004"},
+            {"pair cut by the length", "\\U+D83D\\U+DE00", 13, std::wstring{0xD83D} + L"\\U+DE0"},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fromCodePage(c.bytes, c.length), c.expected);
@@ -141,14 +141,15 @@ TEST(PvCharMapper, WideCharToMultiByteWritesEscapes)
         std::wstring text;
         std::string expected;
     } cases[] = {
-        {"ascii", L"abc", "abc"},
-        {"latin", L"a\u00E9", "a\\U+00E9"},
-        {"ideograph", L"\u4E2D", "\\U+4E2D"},
-        {"above U+FFFF as a surrogate pair", L"\U0001F600", "\\U+D83D\\U+DE00"},
-        {"escapes kept as they are", L"\\u+00e9\\M+18140", "\\u+00e9\\M+18140"},
-        {"malformed escape is text", L"\\U+12G4", "\\U+12G4"},
-        {"no character", std::wstring{static_cast<wchar_t>(0x110000)}, "\\U+FFFD"},
+            {"ascii", L"abc", "abc"},
+            {"latin", L"a\u00E9", "a\\U+00E9"},
+            {"ideograph", L"\u4E2D", "\\U+4E2D"},
+            {"above U+FFFF as a surrogate pair", L"\U0001F600", "\\U+D83D\\U+DE00"},
+            {"escapes kept as they are", L"\\u+00e9\\M+18140", "\\u+00e9\\M+18140"},
+            {"malformed escape is text", L"\\U+12G4", "\\U+12G4"},
+            {"no character", std::wstring{static_cast<wchar_t>(0x110000)}, "\\U+FFFD"},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(toCodePage(c.text), c.expected);
@@ -164,17 +165,19 @@ TEST(PvCharMapper, SingleUtf8CharacterLeavesLocaleAlone)
     const std::string localeBefore = std::setlocale(LC_ALL, nullptr);
     PvVector<wchar_t> out;
     out.push_back(L'>');
+
     const struct
     {
         const char *bytes;
         int length;
     } inputs[] = {
-        {"\xC3\xA9", 2}, {"\xF0\x9F\x98\x80", 4}, {"ab", 2}, {"\xFF", 1}, {"", 0},
-        {"\xE4\xB8\xAD", 0},
+            {"\xC3\xA9", 2}, {"\xF0\x9F\x98\x80", 4}, {"ab", 2}, {"\xFF", 1},
+            {"", 0},         {"\xE4\xB8\xAD", 0},
     };
+
     for (const auto &in : inputs)
         PvCharMapper::multiByteToWideChar(CPID_UTF8, 0, in.bytes, in.length, out);
-    ASSERT_EQ(out.length(), 7);  // appended one at a time, no zero element
+    ASSERT_EQ(out.length(), 7); // appended one at a time, no zero element
     EXPECT_EQ(std::wstring(&out[0], 7), L">\u00E9\U0001F600??\?\u4E2D");
     EXPECT_EQ(localeBefore, std::setlocale(LC_ALL, nullptr));
 
@@ -234,7 +237,7 @@ TEST(PvCharConverter, ParseMIFString)
     EXPECT_EQ(code, 0xABCD);
     EXPECT_EQ(id, CPID_ANSI_936);
     ASSERT_TRUE(PvCharConverter::parseMIFString("\\M+00041", code, id));
-    EXPECT_EQ(id, CPID_ANSI_1200);  // the system code page, 0 here
+    EXPECT_EQ(id, CPID_ANSI_1200); // the system code page, 0 here
     EXPECT_FALSE(PvCharConverter::parseMIFString("\\M+61234", code, id));
     EXPECT_FALSE(PvCharConverter::parseMIFString("\\M+1004", code, id));
     EXPECT_FALSE(PvCharConverter::parseMIFString(nullptr, code, id));
@@ -271,7 +274,9 @@ class PvCharMapperBigFont : public ::testing::Test
 {
 protected:
     void SetUp() override { reset(); }
+
     void TearDown() override { reset(); }
+
     static void reset()
     {
         g_mapCP2Bigfont.clear();
@@ -287,7 +292,7 @@ TEST_F(PvCharMapperBigFont, BuiltInList)
     EXPECT_EQ(PvCharMapper::getCpByBigFont(L"unlisted", nullptr), CPID_UNDEFINED);
     EXPECT_EQ(PvCharMapper::getCpByBigFont(nullptr, nullptr), CPID_UNDEFINED);
     EXPECT_EQ(PvCharMapper::getCpIndexByBigFont(L"gbcbig.shx", nullptr), 5);
-    EXPECT_EQ(PvCharMapper::getCpIndexByBigFont(L"fonts/gbcbig.shx", nullptr), 0);  // name as given
+    EXPECT_EQ(PvCharMapper::getCpIndexByBigFont(L"fonts/gbcbig.shx", nullptr), 0); // name as given
 }
 
 TEST_F(PvCharMapperBigFont, UserListLoadedOnceThroughReader)
@@ -317,7 +322,7 @@ TEST_F(PvCharMapperBigFont, ReadBigfontIni)
     std::map<std::wstring, int> fontMap;
     ASSERT_TRUE(PvCharMapper::readBigfontIniFile(path.c_str(), fontMap));
     const std::map<std::wstring, int> expected = {
-        {L"myfont.shx", 1}, {L"myfont2.SHX", 3}, {L"later.shx", 5}, {L"sp.shx", 7}};
+            {L"myfont.shx", 1}, {L"myfont2.SHX", 3}, {L"later.shx", 5}, {L"sp.shx", 7}};
     EXPECT_EQ(fontMap, expected);
 
     PvCharMapper::ReadBigfontIni(path.c_str());
@@ -373,7 +378,7 @@ TEST(PvCharOp, PvMultiByteToWideChar)
     EXPECT_EQ(PvCharOp::pvMultiByteToWideChar(0, 0, "a\xFF", -1, out, 8), -1);
     out[1] = L'#';
     EXPECT_EQ(PvCharOp::pvMultiByteToWideChar(0, 0, "abc", -1, out, 1), 1);
-    EXPECT_EQ(out[1], L'#');  // no room, no terminator written past the size
+    EXPECT_EQ(out[1], L'#'); // no room, no terminator written past the size
 }
 
 } // namespace

@@ -7,16 +7,18 @@
 TEST(PvCharType, CategorySetsAreSortedWithCounts)
 {
     const PvCharCategory &c = PvCharCategory::s_instance;
+
     struct Set
     {
         const char *name;
         const std::vector<wchar_t> &codes;
         size_t count;
     };
+
     const Set sets[] = {
-        {"left", c.m_leftPuncts, 29},         {"normal", c.m_normalPuncts, 45},
-        {"right", c.m_rightPuncts, 13},       {"quotation", c.m_quotationPuncts, 10},
-        {"all", c.m_allPuncts, 97},
+            {"left", c.m_leftPuncts, 29},   {"normal", c.m_normalPuncts, 45},
+            {"right", c.m_rightPuncts, 13}, {"quotation", c.m_quotationPuncts, 10},
+            {"all", c.m_allPuncts, 97},
     };
     for (const Set &s : sets) {
         SCOPED_TRACE(s.name);
@@ -31,25 +33,27 @@ TEST(PvCharType, CategorySetsAreSortedWithCounts)
 TEST(PvCharType, CategoryMembership)
 {
     const PvCharCategory &c = PvCharCategory::s_instance;
+
     struct Case
     {
         const char *name;
         wchar_t ch;
         bool left, normal, right, quotation;
     };
+
     const Case cases[] = {
-        {"fullwidth right parenthesis in two sets", 0xFF09, false, true, true, false},
-        {"opening parenthesis", L'(', true, false, false, false},
-        {"dollar", L'$', true, false, false, false},
-        {"euro", 0x20AC, true, false, false, false},
-        {"ideographic full stop", 0x3002, false, true, false, false},
-        {"degree", 0x00B0, false, true, false, false},
-        {"closing brace", L'}', false, false, true, false},
-        {"single angle quote both", 0x2039, true, false, false, true},
-        {"right single angle quote both", 0x203A, false, false, true, true},
-        {"apostrophe", L'\'', false, false, false, true},
-        {"letter", L'a', false, false, false, false},
-        {"underscore is no break rule", L'_', false, false, false, false},
+            {"fullwidth right parenthesis in two sets", 0xFF09, false, true, true, false},
+            {"opening parenthesis", L'(', true, false, false, false},
+            {"dollar", L'$', true, false, false, false},
+            {"euro", 0x20AC, true, false, false, false},
+            {"ideographic full stop", 0x3002, false, true, false, false},
+            {"degree", 0x00B0, false, true, false, false},
+            {"closing brace", L'}', false, false, true, false},
+            {"single angle quote both", 0x2039, true, false, false, true},
+            {"right single angle quote both", 0x203A, false, false, true, true},
+            {"apostrophe", L'\'', false, false, false, true},
+            {"letter", L'a', false, false, false, false},
+            {"underscore is no break rule", L'_', false, false, false, false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -69,15 +73,16 @@ TEST(PvCharType, StringTypeWords)
         wchar_t ch;
         unsigned short word;
     };
+
     const Case cases[] = {
-        {"lower hex letter", L'a', 0x0182},
-        {"digit", L'1', 0x0084},
-        {"upper non-hex", L'Z', 0x0101},
-        {"space", L' ', 0x0048},
-        {"tab", L'\t', 0x0068},
-        {"line feed", L'\n', 0x0028},
-        {"punctuation", L'!', 0x0010},
-        {"control", 0x01, 0x0020},
+            {"lower hex letter", L'a', 0x0182},
+            {"digit", L'1', 0x0084},
+            {"upper non-hex", L'Z', 0x0101},
+            {"space", L' ', 0x0048},
+            {"tab", L'\t', 0x0068},
+            {"line feed", L'\n', 0x0028},
+            {"punctuation", L'!', 0x0010},
+            {"control", 0x01, 0x0020},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
-#include "KtCodePage.h"
 #include "PvCodePage.h"
+
+#include "KtCodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,21 @@ TEST(PvCodePageMapper, TavoCpToAnsiCp)
         int id;
         int expected;
     } cases[] = {
-        {30, 1252}, {2, 28591}, {23, 10000}, {31, 20936}, {45, 65001}, {44, 1258},
-        // ascii, undefined, ids without a Windows number and ids outside the table
-        {1, 3}, {0, 3}, {43, 3}, {46, 3}, {99, 3}, {-1, 3},
+            {30, 1252},
+            {2, 28591},
+            {23, 10000},
+            {31, 20936},
+            {45, 65001},
+            {44, 1258},
+            // ascii, undefined, ids without a Windows number and ids outside the table
+            {1, 3},
+            {0, 3},
+            {43, 3},
+            {46, 3},
+            {99, 3},
+            {-1, 3},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(PvCodePageMapper::tavoCpToAnsiCp(static_cast<code_page_id>(c.id)), c.expected);
@@ -29,10 +41,11 @@ TEST(PvCodePageMapper, AnsiCpToTavoCpPrefersHighestId)
         int ansiCp;
         code_page_id expected;
     } cases[] = {
-        {28596, CPID_8859_6}, {932, CPID_ANSI_932},   {949, CPID_ANSI_949},
-        {1361, CPID_ANSI_1361}, {65001, CPID_UTF8},   {1252, CPID_ANSI_1252},
-        {12345, CPID_UNDEFINED}, {0, CPID_ANSI_1200}, {20127, CPID_ASCII},
+            {28596, CPID_8859_6},    {932, CPID_ANSI_932}, {949, CPID_ANSI_949},
+            {1361, CPID_ANSI_1361},  {65001, CPID_UTF8},   {1252, CPID_ANSI_1252},
+            {12345, CPID_UNDEFINED}, {0, CPID_ANSI_1200},  {20127, CPID_ASCII},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ansiCp);
         EXPECT_EQ(PvCodePageMapper::ansiCpToTavoCp(c.ansiCp), c.expected);
@@ -95,7 +108,7 @@ TEST(KtCodePage, DoubleByteIndexes)
     EXPECT_TRUE(KtCodePage::CodePageIsDoubleByte(936));
     EXPECT_FALSE(KtCodePage::CodePageIsDoubleByte(1252));
     EXPECT_EQ(KtCodePage::CodePageIndexToLCID(1), 0x0411);
-    EXPECT_EQ(KtCodePage::CodePageIndexToLCID(4), 0);  // Johab: the system default LCID
+    EXPECT_EQ(KtCodePage::CodePageIndexToLCID(4), 0); // Johab: the system default LCID
     EXPECT_EQ(KtCodePage::CodePageIndexToLanguage(7), 0);
 }
 
@@ -108,11 +121,12 @@ TEST(KtCodePage, Languages)
         int codePage;
         int index;
     } cases[] = {
-        {0x0409, 0, 1252, 0},  {0x0411, 128, 932, 1}, {0x1004, 134, 936, 5},
-        {0x1404, 136, 950, 2}, {0x0412, 129, 949, 3}, {0x4001, 178, 1256, 0},
-        {0x0450, 204, 1251, 0}, {0x0437, 1, 0, 0},     {0x0445, 256, 0, 0},
-        {0x9999, 1, 0, 0},  // unknown
+            {0x0409, 0, 1252, 0},   {0x0411, 128, 932, 1}, {0x1004, 134, 936, 5},
+            {0x1404, 136, 950, 2},  {0x0412, 129, 949, 3}, {0x4001, 178, 1256, 0},
+            {0x0450, 204, 1251, 0}, {0x0437, 1, 0, 0},     {0x0445, 256, 0, 0},
+            {0x9999, 1, 0, 0}, // unknown
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lcid);
         EXPECT_EQ(KtCodePage::LCIDToCharSet(c.lcid), c.charSet);
@@ -133,11 +147,12 @@ TEST(KtCodePage, CharSetToLCID)
         int charSet;
         KtCodePage::LCID expected;
     } cases[] = {
-        {0, 0x0409}, {238, 0x0405}, {163, 0x042A},
-        {257, 0x0447}, {263, 0x0446}, {264, 0x0448},  // the historical Indic table
-        {130, 0}, {1, 0}, {256, 0},                    // no fixed LCID: the system default
-        {245, 0},  // system sets follow the system language, which is unknown here
+            {0, 0x0409},   {238, 0x0405}, {163, 0x042A},
+            {257, 0x0447}, {263, 0x0446}, {264, 0x0448}, // the historical Indic table
+            {130, 0},      {1, 0},        {256, 0},      // no fixed LCID: the system default
+            {245, 0}, // system sets follow the system language, which is unknown here
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.charSet);
         EXPECT_EQ(KtCodePage::CharSetToLCID(c.charSet), c.expected);
@@ -157,14 +172,15 @@ TEST(KtCodePage, CharSetFromUnicode)
         KtCodePage::LCID first, second;
         int expected;
     } cases[] = {
-        {"latin in the first language", L'A', 0x0409, 0x0411, 0},
-        {"kana in the second language", 0x3042, 0x0409, 0x0411, 128},
-        {"kana in neither: first other set", 0x3042, 0x0409, 0x0409, 134},
-        {"hangul in the first language", 0xAC00, 0x0412, 0x0409, 129},
-        {"class without support: first language", 0x0250, 0x0419, 0x0411, 204},
-        {"plane-2 ideograph in the second language", 0x20000, 0x0409, 0x0404, 136},
-        {"unknown LCIDs count as the default set", 0x0250, 0x9999, 0x9999, 1},
+            {"latin in the first language", L'A', 0x0409, 0x0411, 0},
+            {"kana in the second language", 0x3042, 0x0409, 0x0411, 128},
+            {"kana in neither: first other set", 0x3042, 0x0409, 0x0409, 134},
+            {"hangul in the first language", 0xAC00, 0x0412, 0x0409, 129},
+            {"class without support: first language", 0x0250, 0x0419, 0x0411, 204},
+            {"plane-2 ideograph in the second language", 0x20000, 0x0409, 0x0404, 136},
+            {"unknown LCIDs count as the default set", 0x0250, 0x9999, 0x9999, 1},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(KtCodePage::CharSetFromUnicode(c.ch, c.first, c.second), c.expected);
@@ -179,16 +195,49 @@ TEST(KtCodePage, LineBreakClass)
         unsigned int cp;
         int expected;
     } cases[] = {
-        {0x0028, 0},  {0x0029, 1},  {0x0022, 2},  {0x00A0, 3},  {0x3041, 4},  {0x0021, 5},
-        {0x002F, 6},  {0x002C, 7},  {0x0024, 8},  {0x0025, 9},  {0x0030, 10}, {0x0041, 11},
-        {0x4E00, 12}, {0x2026, 13}, {0x002D, 14}, {0x0009, 15}, {0x00B4, 16}, {0x2014, 17},
-        {0x200B, 18}, {0x0000, 19}, {0x2060, 20}, {0x000D, 21}, {0x000A, 22}, {0x0085, 23},
-        {0xFFFC, 24}, {0xE000, 25}, {0x0020, 26}, {0x2028, 27}, {0x0E01, 28},
-        // the boundary between the two tables and the coarse rows above it
-        {0x31FF, 4}, {0x3200, 12}, {0x4DC0, 11}, {0xD7A3, 12}, {0xF8FF, 25},
-        // supplementary planes and beyond the last range
-        {0x1F600, 12}, {0x10000, 11}, {0xE01EF, 19}, {0xE01F0, 12}, {0x10FFFF, 12},
+            {0x0028, 0},
+            {0x0029, 1},
+            {0x0022, 2},
+            {0x00A0, 3},
+            {0x3041, 4},
+            {0x0021, 5},
+            {0x002F, 6},
+            {0x002C, 7},
+            {0x0024, 8},
+            {0x0025, 9},
+            {0x0030, 10},
+            {0x0041, 11},
+            {0x4E00, 12},
+            {0x2026, 13},
+            {0x002D, 14},
+            {0x0009, 15},
+            {0x00B4, 16},
+            {0x2014, 17},
+            {0x200B, 18},
+            {0x0000, 19},
+            {0x2060, 20},
+            {0x000D, 21},
+            {0x000A, 22},
+            {0x0085, 23},
+            {0xFFFC, 24},
+            {0xE000, 25},
+            {0x0020, 26},
+            {0x2028, 27},
+            {0x0E01, 28},
+            // the boundary between the two tables and the coarse rows above it
+            {0x31FF, 4},
+            {0x3200, 12},
+            {0x4DC0, 11},
+            {0xD7A3, 12},
+            {0xF8FF, 25},
+            // supplementary planes and beyond the last range
+            {0x1F600, 12},
+            {0x10000, 11},
+            {0xE01EF, 19},
+            {0xE01F0, 12},
+            {0x10FFFF, 12},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cp);
         EXPECT_EQ(KtCodePage::LineBreakClass(static_cast<wchar_t>(c.cp)), c.expected);
@@ -215,15 +264,15 @@ TEST(KtCodePage, UserDefinedDBCS)
     EXPECT_TRUE(KtCodePage::CodepageForUserDefinedUnicode(0xE800, codePage));
     EXPECT_EQ(codePage, 936);
     EXPECT_TRUE(KtCodePage::DBCSForUserDefinedUnicode(0xE8FF, code));
-    EXPECT_EQ(code, 0);  // free slot
+    EXPECT_EQ(code, 0); // free slot
     EXPECT_FALSE(KtCodePage::DBCSForUserDefinedUnicode(0xE900, code));
     EXPECT_FALSE(KtCodePage::CodepageForUserDefinedUnicode(0xE7FF, codePage));
 
     for (unsigned short c = 0x9000; c < 0x9000 + 254; ++c)
         ASSERT_TRUE(KtCodePage::UnicodeForUserDefinedDBCS(ch, c, 950));
     EXPECT_EQ(ch, 0xE8FF);
-    EXPECT_FALSE(KtCodePage::UnicodeForUserDefinedDBCS(ch, 0xA000, 950));  // table full
-    EXPECT_TRUE(KtCodePage::UnicodeForUserDefinedDBCS(ch, 0x8141, 950));   // known code
+    EXPECT_FALSE(KtCodePage::UnicodeForUserDefinedDBCS(ch, 0xA000, 950)); // table full
+    EXPECT_TRUE(KtCodePage::UnicodeForUserDefinedDBCS(ch, 0x8141, 950));  // known code
 
     KtCodePage::InitUserDefinedDBCSArray();
     EXPECT_TRUE(KtCodePage::DBCSForUserDefinedUnicode(0xE800, code));

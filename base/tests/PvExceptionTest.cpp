@@ -31,7 +31,7 @@ TEST(PvException, BaseAndMessageExceptions)
 
     wchar_t message[] = L"disk full";
     PvExceptionWithMsg outer(L"writer.cpp", 12, message, &plain);
-    message[0] = L'X';  // the exception holds its own copy
+    message[0] = L'X'; // the exception holds its own copy
     EXPECT_STREQ(outer.description(), L"disk full");
     EXPECT_STREQ(outer.file(), L"writer.cpp");
     EXPECT_EQ(outer.line(), 12);
@@ -56,13 +56,16 @@ TEST(PvErrorStatus, Description)
         PvErrorStatus error;
         const wchar_t *expected;
     };
+
     const std::wstring longMessage(5000, L'm');
     const Case cases[] = {
-        {"message", PvErrorStatus(Tavo::eInvalidInput, L"abc", L"f.cpp", 7),
-         L"error type: 3\tmessage:abc"},
-        {"no message", PvErrorStatus(Tavo::eInvalidInput), L"error type: 3\tmessage:"},
-        {"file only", PvErrorStatus(Tavo::eFilerError, L"f.cpp", 9), L"error type: 53\tmessage:"},
-        {"null message", PvErrorStatus(Tavo::eOk, nullptr, nullptr, 0), L"error type: 0\tmessage:"},
+            {"message", PvErrorStatus(Tavo::eInvalidInput, L"abc", L"f.cpp", 7),
+             L"error type: 3\tmessage:abc"},
+            {"no message", PvErrorStatus(Tavo::eInvalidInput), L"error type: 3\tmessage:"},
+            {"file only", PvErrorStatus(Tavo::eFilerError, L"f.cpp", 9),
+             L"error type: 53\tmessage:"},
+            {"null message", PvErrorStatus(Tavo::eOk, nullptr, nullptr, 0),
+             L"error type: 0\tmessage:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +76,7 @@ TEST(PvErrorStatus, Description)
     PvErrorStatus big(Tavo::eInvalidInput, longMessage.c_str(), nullptr, 0);
     EXPECT_EQ(std::wstring(big.description()), L"error type: 3\tmessage:" + longMessage);
     const wchar_t *first = big.description();
-    EXPECT_EQ(big.description(), first);  // cached
+    EXPECT_EQ(big.description(), first); // cached
 
     PvErrorStatus none(Tavo::eNotApplicable);
     EXPECT_STREQ(none.file(), L"");

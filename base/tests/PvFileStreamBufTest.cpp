@@ -32,23 +32,28 @@ protected:
         ASSERT_NE(::mkdtemp(buf.data()), nullptr);
         m_dir = buf.data();
     }
+
     void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
     std::string path(const char *name) const { return m_dir + "/" + name; }
+
     std::wstring wpath(const char *name) const
     {
         std::string p = path(name);
         return std::wstring(p.begin(), p.end());
     }
+
     void write(const char *name, const std::string &content) const
     {
         std::ofstream(path(name), std::ios::binary) << content;
     }
+
     std::string read(const char *name) const
     {
         std::ifstream in(path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+
     off_t sizeOf(const char *name) const
     {
         struct stat st;
@@ -60,7 +65,10 @@ protected:
 
 using Stream = std::unique_ptr<PvStreamBuf, void (*)(PvStreamBuf *)>;
 
-Stream owned(PvStreamBuf *buf) { return Stream(buf, destoryFileIOStreamBuf); }
+Stream owned(PvStreamBuf *buf)
+{
+    return Stream(buf, destoryFileIOStreamBuf);
+}
 
 // What an open returned or threw, as a status; wide texts count as eNoFileName.
 Tavo::ErrorStatus openResult(PvFileStreamBufImpl &buf, const std::wstring &name,
@@ -109,6 +117,7 @@ TEST_F(PvFileStreamBufTest, OpenStatusesAndThrows)
 {
     write("exists.bin", "data");
     ::mkdir(path("folder").c_str(), 0755);
+
     struct Case
     {
         const char *name;
@@ -117,19 +126,20 @@ TEST_F(PvFileStreamBufTest, OpenStatusesAndThrows)
         PvIO::CreationDisposition disposition;
         Tavo::ErrorStatus want;
     };
+
     const Case cases[] = {
-        {"missing file, open existing", "missing.bin", PvIO::eRead, PvIO::eOpenExisting,
-         Tavo::eFileAccessErr},
-        {"folder", "folder", PvIO::eRead, PvIO::eOpenExisting, Tavo::eCantOpenFile},
-        {"unknown disposition", "exists.bin", PvIO::eRead, PvIO::CreationDisposition(6),
-         Tavo::eNotApplicable},
-        {"create new over an existing file", "exists.bin", PvIO::eReadWrite, PvIO::eCreateNew,
-         Tavo::eCantOpenFile},
-        {"truncate existing without write access", "exists.bin", PvIO::eRead,
-         PvIO::eTruncateExisting, Tavo::eCantOpenFile},
-        {"missing folder on the way", "missing/x.bin", PvIO::eWrite, PvIO::eCreateAlways,
-         Tavo::eFilerError},
-        {"existing file", "exists.bin", PvIO::eRead, PvIO::eOpenExisting, Tavo::eOk},
+            {"missing file, open existing", "missing.bin", PvIO::eRead, PvIO::eOpenExisting,
+             Tavo::eFileAccessErr},
+            {"folder", "folder", PvIO::eRead, PvIO::eOpenExisting, Tavo::eCantOpenFile},
+            {"unknown disposition", "exists.bin", PvIO::eRead, PvIO::CreationDisposition(6),
+             Tavo::eNotApplicable},
+            {"create new over an existing file", "exists.bin", PvIO::eReadWrite, PvIO::eCreateNew,
+             Tavo::eCantOpenFile},
+            {"truncate existing without write access", "exists.bin", PvIO::eRead,
+             PvIO::eTruncateExisting, Tavo::eCantOpenFile},
+            {"missing folder on the way", "missing/x.bin", PvIO::eWrite, PvIO::eCreateAlways,
+             Tavo::eFilerError},
+            {"existing file", "exists.bin", PvIO::eRead, PvIO::eOpenExisting, Tavo::eOk},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,17 +165,17 @@ TEST_F(PvFileStreamBufTest, CreateNewAndOpenAlwaysKeepExistingContent)
     EXPECT_TRUE(withFilePermissions([&] {
         PvFileStreamBufImpl buf;
         return openResult(buf, name, PvIO::eWrite, PvIO::eShareRead, PvIO::eCreateNew)
-                == Tavo::eCantOpenFile
-                && openResult(buf, name, PvIO::eWrite, PvIO::eShareRead, PvIO::eOpenAlways)
-                == Tavo::eOk;
+                       == Tavo::eCantOpenFile
+               && openResult(buf, name, PvIO::eWrite, PvIO::eShareRead, PvIO::eOpenAlways)
+                          == Tavo::eOk;
     }));
     ::chmod(path("keep.bin").c_str(), 0644);
     EXPECT_EQ(read("keep.bin"), "precious");
 
     PvFileStreamBufImpl buf;
-    EXPECT_EQ(openResult(buf, wpath("new.bin"), PvIO::eReadWrite, PvIO::eShareRead,
-                         PvIO::eCreateNew),
-              Tavo::eOk);
+    EXPECT_EQ(
+            openResult(buf, wpath("new.bin"), PvIO::eReadWrite, PvIO::eShareRead, PvIO::eCreateNew),
+            Tavo::eOk);
     buf.writeBytes("n", 1);
     buf.close();
     EXPECT_EQ(read("new.bin"), "n");
@@ -178,8 +188,7 @@ TEST_F(PvFileStreamBufTest, ReadOnlyFileOpensForReadingWithShareRead)
     const std::wstring name = wpath("ro.bin");
     EXPECT_TRUE(withFilePermissions([&] {
         PvFileStreamBufImpl buf;
-        if (openResult(buf, name, PvIO::eRead, PvIO::eShareRead, PvIO::eOpenExisting)
-            != Tavo::eOk)
+        if (openResult(buf, name, PvIO::eRead, PvIO::eShareRead, PvIO::eOpenExisting) != Tavo::eOk)
             return false;
         char got[3];
         buf.readBytes(got, 3);
@@ -206,8 +215,8 @@ TEST_F(PvFileStreamBufTest, FailedOpenIsReported)
                                             PvIO::eShareRead, PvIO::eOpenExisting));
     EXPECT_EQ(status, Tavo::eCantOpenFile);
 
-    EXPECT_EQ(PvFileSystem::createFileBuf(wpath("folder").c_str(), PvIO::eRead,
-                                          PvIO::eShareRead, PvIO::eOpenExisting),
+    EXPECT_EQ(PvFileSystem::createFileBuf(wpath("folder").c_str(), PvIO::eRead, PvIO::eShareRead,
+                                          PvIO::eOpenExisting),
               nullptr);
 }
 
@@ -228,8 +237,8 @@ TEST_F(PvFileStreamBufTest, ShortReadThrowsFilerError)
     EXPECT_EQ(plain.tell(), 0u);
 
     Tavo::ErrorStatus status = Tavo::eOk;
-    PvFileIStreamBuf empty(wpath("empty.bin").c_str(), &status, PvIO::eRead,
-                           PvIO::eShareReadWrite, PvIO::eOpenExisting);
+    PvFileIStreamBuf empty(wpath("empty.bin").c_str(), &status, PvIO::eRead, PvIO::eShareReadWrite,
+                           PvIO::eOpenExisting);
     ASSERT_EQ(status, Tavo::eOk);
     EXPECT_FALSE(empty.isMapped());
     try {
@@ -315,20 +324,20 @@ TEST_F(PvFileStreamBufTest, SecondExclusiveOpenInOneProcessIsRefused)
 {
     write("shared.dwg", "x");
     Tavo::ErrorStatus status = Tavo::eOk;
-    Stream first = owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status,
-                                               PvIO::eReadWrite, PvIO::eShareRead,
-                                               PvIO::eOpenExisting));
+    Stream first =
+            owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status, PvIO::eReadWrite,
+                                        PvIO::eShareRead, PvIO::eOpenExisting));
     ASSERT_EQ(status, Tavo::eOk);
-    Stream second = owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status,
-                                                PvIO::eReadWrite, PvIO::eShareRead,
-                                                PvIO::eOpenExisting));
+    Stream second =
+            owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status, PvIO::eReadWrite,
+                                        PvIO::eShareRead, PvIO::eOpenExisting));
     EXPECT_EQ(status, Tavo::eFileAccessErr);
 
     first.reset();
     status = Tavo::eOk;
-    Stream third = owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status,
-                                               PvIO::eReadWrite, PvIO::eShareRead,
-                                               PvIO::eOpenExisting));
+    Stream third =
+            owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status, PvIO::eReadWrite,
+                                        PvIO::eShareRead, PvIO::eOpenExisting));
     EXPECT_EQ(status, Tavo::eOk);
 }
 

@@ -23,7 +23,10 @@ std::string scratchDir()
     return ::mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
 }
 
-std::wstring widen(const std::string &s) { return std::wstring(s.begin(), s.end()); }
+std::wstring widen(const std::string &s)
+{
+    return std::wstring(s.begin(), s.end());
+}
 } // namespace
 
 TEST(PvPathMaker, SplitPath)
@@ -34,13 +37,14 @@ TEST(PvPathMaker, SplitPath)
         bool ok;
         const wchar_t *drive, *dir, *name, *ext;
     };
+
     const Case cases[] = {
-        {L"/Users/me/docs/a.dwg", true, L"Users", L"/me/docs", L"a", L".dwg"},
-        {L"/x/b.c/d", true, L"x", L"/d", L"b", L".c"},     // last file component seen
-        {L"/x//y/.hidden.tar.gz", true, L"x", L"/y", L"hidden", L".hidden.tar.gz"},
-        {L"a.dwg", false, L"a.dwg", L"", L"", L""},        // one component: only a drive
-        {L"/a.dwg", false, L"a.dwg", L"", L"", L""},
-        {L"/x/y/z", false, L"x", L"/y/z", L"", L""},       // no file component
+            {L"/Users/me/docs/a.dwg", true, L"Users", L"/me/docs", L"a", L".dwg"},
+            {L"/x/b.c/d", true, L"x", L"/d", L"b", L".c"}, // last file component seen
+            {L"/x//y/.hidden.tar.gz", true, L"x", L"/y", L"hidden", L".hidden.tar.gz"},
+            {L"a.dwg", false, L"a.dwg", L"", L"", L""}, // one component: only a drive
+            {L"/a.dwg", false, L"a.dwg", L"", L"", L""},
+            {L"/x/y/z", false, L"x", L"/y/z", L"", L""}, // no file component
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
@@ -96,11 +100,12 @@ TEST(PvPathMaker, IsValidPath)
         const wchar_t *path;
         bool valid;
     };
+
     const Case cases[] = {
-        {L"", true},           {L"C:\\dir\\a.dwg", true}, {L"C:\\\\dir", false},
-        {L"a:b:c", false},     {L"/a//b", false},         {L"/a\\/b", false},
-        {L"a\"b", false},      {L"a*b", false},           {L"a?b", false},
-        {L"a|b", false},       {L"<a>", false},           {L"/usr/local/a.dwg", true},
+            {L"", true},       {L"C:\\dir\\a.dwg", true}, {L"C:\\\\dir", false},
+            {L"a:b:c", false}, {L"/a//b", false},         {L"/a\\/b", false},
+            {L"a\"b", false},  {L"a*b", false},           {L"a?b", false},
+            {L"a|b", false},   {L"<a>", false},           {L"/usr/local/a.dwg", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
@@ -163,9 +168,9 @@ TEST(PvFileSystem, CreateFileBufPicksTheStreamByAccess)
     ASSERT_FALSE(dir.empty());
     const std::wstring name = widen(dir) + L"/\u00FCber.dwg";
 
-    EXPECT_THROW(PvFileSystem::createFileBuf(L"", PvIO::eRead, PvIO::eShareRead,
-                                             PvIO::eOpenExisting),
-                 Tavo::ErrorStatus);
+    EXPECT_THROW(
+            PvFileSystem::createFileBuf(L"", PvIO::eRead, PvIO::eShareRead, PvIO::eOpenExisting),
+            Tavo::ErrorStatus);
     EXPECT_EQ(PvFileSystem::createFileBuf(name.c_str(), PvIO::eRead, PvIO::eShareRead,
                                           PvIO::eOpenExisting),
               nullptr);
@@ -184,7 +189,12 @@ TEST(PvFileSystem, CreateFileBufPicksTheStreamByAccess)
     EXPECT_EQ(std::string(got, 5), "hello");
     // The name reached the system as UTF-8.
     struct stat st;
-    EXPECT_EQ(::stat((dir + "/\xC3\xBC" "ber.dwg").c_str(), &st), 0);
+    EXPECT_EQ(::stat((dir
+                      + "/\xC3\xBC"
+                        "ber.dwg")
+                             .c_str(),
+                     &st),
+              0);
     in.reset();
 
     std::system(("rm -rf '" + dir + "'").c_str());

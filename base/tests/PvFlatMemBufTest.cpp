@@ -35,6 +35,7 @@ std::wstring thrownText(const std::function<void()> &f)
 TEST(PvFlatMemBuf, PositionAndLengthAfterEachOperation)
 {
     const unsigned char two[2] = {0xAA, 0xBB};
+
     struct Case
     {
         const char *name;
@@ -44,35 +45,38 @@ TEST(PvFlatMemBuf, PositionAndLengthAfterEachOperation)
         std::uint64_t wantLength;
         std::uint64_t wantPosition;
     };
+
     const Case cases[] = {
-        {"sequential write ends the stream", 10, 4,
-         [&](PvFlatMemBuf &b) { b.writeBytes(two, 2); }, 6, 6},
-        {"write past the end grows", 3, 2, [&](PvFlatMemBuf &b) { b.writeBytes(two, 2); }, 4, 4},
-        {"writeByte ends the stream", 10, 4, [](PvFlatMemBuf &b) { b.writeByte(1); }, 5, 5},
-        {"positioned writeByte grows", 5, 0,
-         [](PvFlatMemBuf &b) { b.writeByte(std::uint64_t(7), 1); }, 8, 7},
-        {"positioned write inside keeps length", 10, 9,
-         [&](PvFlatMemBuf &b) { b.writeBytes(std::uint64_t(2), two, 2); }, 10, 2},
-        {"seek from the end", 10, 0,
-         [](PvFlatMemBuf &b) { EXPECT_EQ(b.seek(2, PvIO::eSeekEnd), 8u); }, 10, 8},
-        {"seek backward", 10, 6, [](PvFlatMemBuf &b) { b.seek(4, PvIO::eSeekBackward); }, 10, 2},
-        {"truncate at the position", 10, 3, [](PvFlatMemBuf &b) { b.truncate(); }, 3, 3},
-        {"get and set leave the position", 10, 3,
-         [&](PvFlatMemBuf &b) {
-             unsigned char got[2];
-             b.getBytes(got, 2);
-             EXPECT_EQ(got[0], 3);
-             b.setBytes(two, 2);
-             EXPECT_EQ(b.getByte(), 0xAA);
-         },
-         10, 3},
-        {"positioned read leaves the position", 10, 1,
-         [](PvFlatMemBuf &b) {
-             unsigned char got[3];
-             b.readBytes(std::uint64_t(5), got, 3);
-             EXPECT_EQ(got[2], 7);
-         },
-         10, 1},
+            {"sequential write ends the stream", 10, 4,
+             [&](PvFlatMemBuf &b) { b.writeBytes(two, 2); }, 6, 6},
+            {"write past the end grows", 3, 2, [&](PvFlatMemBuf &b) { b.writeBytes(two, 2); }, 4,
+             4},
+            {"writeByte ends the stream", 10, 4, [](PvFlatMemBuf &b) { b.writeByte(1); }, 5, 5},
+            {"positioned writeByte grows", 5, 0,
+             [](PvFlatMemBuf &b) { b.writeByte(std::uint64_t(7), 1); }, 8, 7},
+            {"positioned write inside keeps length", 10, 9,
+             [&](PvFlatMemBuf &b) { b.writeBytes(std::uint64_t(2), two, 2); }, 10, 2},
+            {"seek from the end", 10, 0,
+             [](PvFlatMemBuf &b) { EXPECT_EQ(b.seek(2, PvIO::eSeekEnd), 8u); }, 10, 8},
+            {"seek backward", 10, 6, [](PvFlatMemBuf &b) { b.seek(4, PvIO::eSeekBackward); }, 10,
+             2},
+            {"truncate at the position", 10, 3, [](PvFlatMemBuf &b) { b.truncate(); }, 3, 3},
+            {"get and set leave the position", 10, 3,
+             [&](PvFlatMemBuf &b) {
+                 unsigned char got[2];
+                 b.getBytes(got, 2);
+                 EXPECT_EQ(got[0], 3);
+                 b.setBytes(two, 2);
+                 EXPECT_EQ(b.getByte(), 0xAA);
+             },
+             10, 3},
+            {"positioned read leaves the position", 10, 1,
+             [](PvFlatMemBuf &b) {
+                 unsigned char got[3];
+                 b.readBytes(std::uint64_t(5), got, 3);
+                 EXPECT_EQ(got[2], 7);
+             },
+             10, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,35 +116,47 @@ TEST(PvFlatMemBuf, WritingItsOwnBytesWhileGrowing)
 TEST(PvFlatMemBuf, OutOfRangeAccessThrows)
 {
     unsigned char scratch[8] = {};
+
     struct Case
     {
         const char *name;
         std::function<void(PvFlatMemBuf &)> op;
         const wchar_t *text;
     };
+
     const Case cases[] = {
-        {"readByte at the end", [](PvFlatMemBuf &b) { b.moveTo(4); b.readByte(); },
-         L"End of stream buffer!"},
-        {"readBytes past the end", [&](PvFlatMemBuf &b) { b.moveTo(2); b.readBytes(scratch, 3); },
-         L"Out of stream buffer!"},
-        {"positioned read past the end",
-         [&](PvFlatMemBuf &b) { b.readBytes(std::uint64_t(3), scratch, 2); },
-         L"Out of stream buffer!"},
-        {"setBytes does not grow", [&](PvFlatMemBuf &b) { b.setBytes(std::uint64_t(3), scratch, 2); },
-         L"Out of stream buffer!"},
-        {"getByte at the length", [](PvFlatMemBuf &b) { b.getByte(std::uint64_t(4)); },
-         L"Out of stream buffer!"},
-        {"moveTo past the end", [](PvFlatMemBuf &b) { b.moveTo(5); }, L"Out of stream buffer!"},
-        {"seek before the start", [](PvFlatMemBuf &b) { b.seek(5, PvIO::eSeekEnd); },
-         L"Out of stream buffer!"},
-        {"getBytes past the capacity",
-         [&](PvFlatMemBuf &b) { b.getBytes(b.bufSize(), scratch, 1); }, L"Out of stream buffer!"},
-        {"write beyond 2^31 bytes",
-         [&](PvFlatMemBuf &b) { b.writeBytes(std::uint64_t(0x7FFFFFFF), scratch, 2); },
-         L"Out of stream buffer!"},
-        {"position that would wrap",
-         [&](PvFlatMemBuf &b) { b.readBytes(~std::uint64_t(0), scratch, 2); },
-         L"Out of stream buffer!"},
+            {"readByte at the end",
+             [](PvFlatMemBuf &b) {
+                 b.moveTo(4);
+                 b.readByte();
+             },
+             L"End of stream buffer!"},
+            {"readBytes past the end",
+             [&](PvFlatMemBuf &b) {
+                 b.moveTo(2);
+                 b.readBytes(scratch, 3);
+             },
+             L"Out of stream buffer!"},
+            {"positioned read past the end",
+             [&](PvFlatMemBuf &b) { b.readBytes(std::uint64_t(3), scratch, 2); },
+             L"Out of stream buffer!"},
+            {"setBytes does not grow",
+             [&](PvFlatMemBuf &b) { b.setBytes(std::uint64_t(3), scratch, 2); },
+             L"Out of stream buffer!"},
+            {"getByte at the length", [](PvFlatMemBuf &b) { b.getByte(std::uint64_t(4)); },
+             L"Out of stream buffer!"},
+            {"moveTo past the end", [](PvFlatMemBuf &b) { b.moveTo(5); }, L"Out of stream buffer!"},
+            {"seek before the start", [](PvFlatMemBuf &b) { b.seek(5, PvIO::eSeekEnd); },
+             L"Out of stream buffer!"},
+            {"getBytes past the capacity",
+             [&](PvFlatMemBuf &b) { b.getBytes(b.bufSize(), scratch, 1); },
+             L"Out of stream buffer!"},
+            {"write beyond 2^31 bytes",
+             [&](PvFlatMemBuf &b) { b.writeBytes(std::uint64_t(0x7FFFFFFF), scratch, 2); },
+             L"Out of stream buffer!"},
+            {"position that would wrap",
+             [&](PvFlatMemBuf &b) { b.readBytes(~std::uint64_t(0), scratch, 2); },
+             L"Out of stream buffer!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,8 +23,7 @@ std::wstring formatv(int &result, const wchar_t *format, ...)
     return buf;
 }
 
-template <typename... Args>
-std::wstring fmt(const wchar_t *format, Args... args)
+template <typename... Args> std::wstring fmt(const wchar_t *format, Args... args)
 {
     int r = 0;
     std::wstring s = formatv(r, format, args...);
@@ -44,35 +43,35 @@ struct RealCase
 TEST(PvFormat, RealsRoundHalvesAwayOnTheDecimalReading)
 {
     const RealCase cases[] = {
-        {L"%.2f", 2.675, L"2.68"},          // stored just below the half, still rounds up
-        {L"%.2f", 0.125, L"0.13"},
-        {L"%.2f", 3.14159, L"3.14"},
-        {L"%.0f", 0.5, L"1"},
-        {L"%.0f", 1234.5, L"1235"},
-        {L"%.2f", -0.006, L"-0.01"},
-        {L"%.2f", -0.004, L"0.00"},         // rounds to zero: sign dropped
-        {L"%.2f", -0.0004, L"-0.00"},       // below the rounding reach: sign kept
-        {L"%.0f", -0.5, L"-1"},             // rounds away from zero, not to zero
-        {L"%.1f", -0.05, L"-0.1"},
-        {L"%.20f", 1.0, L"1.000000000000000"},   // 16 significant digits at most
-        {L"%.3f", 1e15, L"1000000000000000"},
-        {L"%f", 0.0, L"0.000000"},
-        {L"%.3f", 99.9996, L"100.000"},
-        {L"%.2f", 1e-10, L"0.00"},
-        {L"%+08.2f", 3.14159, L"+0003.14"},
-        {L"%+.1f", -2.0, L"-2.0"},
-        {L"%e", 12345.678, L"1.234568E+004"},
-        {L"%.0e", 1.0, L"1E+000"},
-        {L"%.3e", 9.9999999, L"1.000E+001"},
-        {L"%+e", 2.0, L"2.000000E+000"},
-        {L"%e", -1.5e-300, L"-1.500000E-300"},
-        {L"%.20e", 1.0, L"1.000000000000000E+000"},
-        {L"%g", 12345.678, L"12345.678000"},
-        {L"%g", 123456.0, L"1.234560E+005"},
-        {L"%g", 0.0001234, L"0.000123"},
-        {L"%g", 0.00001234, L"1.234000E-005"},
-        {L"%.1g", 99999.96, L"100000.0"},
-        {L"%G", 5.0, L"5.000000"},
+            {L"%.2f", 2.675, L"2.68"}, // stored just below the half, still rounds up
+            {L"%.2f", 0.125, L"0.13"},
+            {L"%.2f", 3.14159, L"3.14"},
+            {L"%.0f", 0.5, L"1"},
+            {L"%.0f", 1234.5, L"1235"},
+            {L"%.2f", -0.006, L"-0.01"},
+            {L"%.2f", -0.004, L"0.00"},   // rounds to zero: sign dropped
+            {L"%.2f", -0.0004, L"-0.00"}, // below the rounding reach: sign kept
+            {L"%.0f", -0.5, L"-1"},       // rounds away from zero, not to zero
+            {L"%.1f", -0.05, L"-0.1"},
+            {L"%.20f", 1.0, L"1.000000000000000"}, // 16 significant digits at most
+            {L"%.3f", 1e15, L"1000000000000000"},
+            {L"%f", 0.0, L"0.000000"},
+            {L"%.3f", 99.9996, L"100.000"},
+            {L"%.2f", 1e-10, L"0.00"},
+            {L"%+08.2f", 3.14159, L"+0003.14"},
+            {L"%+.1f", -2.0, L"-2.0"},
+            {L"%e", 12345.678, L"1.234568E+004"},
+            {L"%.0e", 1.0, L"1E+000"},
+            {L"%.3e", 9.9999999, L"1.000E+001"},
+            {L"%+e", 2.0, L"2.000000E+000"},
+            {L"%e", -1.5e-300, L"-1.500000E-300"},
+            {L"%.20e", 1.0, L"1.000000000000000E+000"},
+            {L"%g", 12345.678, L"12345.678000"},
+            {L"%g", 123456.0, L"1.234560E+005"},
+            {L"%g", 0.0001234, L"0.000123"},
+            {L"%g", 0.00001234, L"1.234000E-005"},
+            {L"%.1g", 99999.96, L"100000.0"},
+            {L"%G", 5.0, L"5.000000"},
     };
     for (const RealCase &c : cases) {
         SCOPED_TRACE(testing::Message() << std::wstring(c.format) << " of " << c.value);
@@ -109,10 +108,11 @@ TEST(PvFormat, Integers)
         int value;
         const wchar_t *expected;
     } const withPoint[] = {
-        {L"%.2d", 12345, L"123.45"}, {L"%.2d", -12345, L"-123.45"}, {L"%.0d", 5, L"5."},
-        {L"%.5d", 123, L"0.00123"},  {L"%.3d", 123, L"0.123"},      {L"%+d", 3, L"3"},
-        {L"%8.2d", 12345, L"  123.45"},
+            {L"%.2d", 12345, L"123.45"},    {L"%.2d", -12345, L"-123.45"}, {L"%.0d", 5, L"5."},
+            {L"%.5d", 123, L"0.00123"},     {L"%.3d", 123, L"0.123"},      {L"%+d", 3, L"3"},
+            {L"%8.2d", 12345, L"  123.45"},
     };
+
     for (const auto &c : withPoint) {
         SCOPED_TRACE(testing::Message() << std::wstring(c.format) << " of " << c.value);
         EXPECT_EQ(fmt(c.format, c.value), c.expected);
@@ -161,13 +161,13 @@ TEST(PvFormat, NumberedArguments)
 TEST(PvFormat, NumberedFormatsThatCannotBeFetchedSafelyFail)
 {
     const wchar_t *const refused[] = {
-        L"%65$d",            // beyond the largest argument number
-        L"%2000000000$d",    // would have fetched two billion arguments
-        L"%1$d %3$d",        // argument 2 skipped: its type is unknown
-        L"%1$s %d",          // numbered and plain directives mixed
-        L"%1$*d",            // numbered format with an unnumbered width
-        L"%1$s %1$f",        // one argument read as text and as a real
-        L"%1$d %1$D",        // ... as 32 and 64 bits
+            L"%65$d",         // beyond the largest argument number
+            L"%2000000000$d", // would have fetched two billion arguments
+            L"%1$d %3$d",     // argument 2 skipped: its type is unknown
+            L"%1$s %d",       // numbered and plain directives mixed
+            L"%1$*d",         // numbered format with an unnumbered width
+            L"%1$s %1$f",     // one argument read as text and as a real
+            L"%1$d %1$D",     // ... as 32 and 64 bits
     };
     for (const wchar_t *f : refused) {
         SCOPED_TRACE(testing::Message() << std::wstring(f));
@@ -187,14 +187,15 @@ TEST(PvFormat, NeverWritesPastTheSize)
         int result;
         const wchar_t *text;
     } const cases[] = {
-        {"literal run does not fit", 5, L"abcdef", 0, L""},
-        {"field does not fit", 3, L"%d", -1, L""},
-        {"exact fit", 6, L"%d", 5, L"12345"},
-        {"literal after a field", 7, L"%d, tail", 0, L"12345"},
-        {"fill does not fit", 8, L"%20d", -1, L""},
-        {"sign then zeros do not fit", 4, L"%08d", -1, L"-00"},
-        {"left fill does not fit", 8, L"%-12d", -1, L"12345"},
+            {"literal run does not fit", 5, L"abcdef", 0, L""},
+            {"field does not fit", 3, L"%d", -1, L""},
+            {"exact fit", 6, L"%d", 5, L"12345"},
+            {"literal after a field", 7, L"%d, tail", 0, L"12345"},
+            {"fill does not fit", 8, L"%20d", -1, L""},
+            {"sign then zeros do not fit", 4, L"%08d", -1, L"-00"},
+            {"left fill does not fit", 8, L"%-12d", -1, L"12345"},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         wchar_t buf[32];
@@ -221,11 +222,11 @@ TEST(PvFormat, FixedWriterForDrawingFiles)
 {
     wchar_t buf[64];
     const RealCase cases[] = {
-        {L"2", 2.675, L"2.68"},
-        {L"2", -0.001, L"-0.00"},   // the sign survives rounding to zero
-        {L"2", -0.006, L"-0.01"},
-        {L"0", 7.5, L"8"},
-        {L"6", 1e20, L"100000000000000000000"},
+            {L"2", 2.675, L"2.68"},
+            {L"2", -0.001, L"-0.00"}, // the sign survives rounding to zero
+            {L"2", -0.006, L"-0.01"},
+            {L"0", 7.5, L"8"},
+            {L"6", 1e20, L"100000000000000000000"},
     };
     for (const RealCase &c : cases) {
         SCOPED_TRACE(c.value);
@@ -252,9 +253,10 @@ TEST(PvFormat, BuildingBlocks)
         int exponent;
         double mantissa;
     } const scales[] = {
-        {0.0, 0, 0.0},         {1234.5, 3, 1.2345}, {-5.0, 0, -5.0},     {0.01, -2, 1.0},
-        {1e-300, -300, 1.0},   {1e300, 300, 1.0},   {9.99, 0, 9.99},     {100.0, 2, 1.0},
+            {0.0, 0, 0.0},       {1234.5, 3, 1.2345}, {-5.0, 0, -5.0}, {0.01, -2, 1.0},
+            {1e-300, -300, 1.0}, {1e300, 300, 1.0},   {9.99, 0, 9.99}, {100.0, 2, 1.0},
     };
+
     for (const auto &s : scales) {
         SCOPED_TRACE(s.value);
         long double v = s.value;
@@ -266,15 +268,15 @@ TEST(PvFormat, BuildingBlocks)
     EXPECT_EQ(std::wstring(FormatUtil::formatLong(out, 255, 80, 16)), L"FF");
     EXPECT_EQ(std::wstring(FormatUtil::formatLong(out, -35, 80, -36)), L"-Z");
     EXPECT_EQ(std::wstring(FormatUtil::formatLong(out, -1, 80, 10)), L"18446744073709551615");
-    EXPECT_EQ(std::wstring(FormatUtil::formatLong(out, 5, 80, 1)), L"101");     // base raised to 2
-    EXPECT_EQ(std::wstring(FormatUtil::formatLong(out, 71, 80, 99)), L"1Z");    // lowered to 36
+    EXPECT_EQ(std::wstring(FormatUtil::formatLong(out, 5, 80, 1)), L"101");  // base raised to 2
+    EXPECT_EQ(std::wstring(FormatUtil::formatLong(out, 71, 80, 99)), L"1Z"); // lowered to 36
     EXPECT_EQ(FormatUtil::formatLong(out, 12345, 5, 10), nullptr);
     EXPECT_EQ(FormatUtil::formatLong(nullptr, 1, 80, 10), nullptr);
 
     long double m = 9.996L;
     EXPECT_TRUE(FormatUtil::roundScienceDouble(&m, 2, 0));
     EXPECT_NEAR(static_cast<double>(m), 1.0001, 1e-12);
-    m = -0.4L;   // rounds to zero at no decimals: the sign goes
+    m = -0.4L; // rounds to zero at no decimals: the sign goes
     EXPECT_FALSE(FormatUtil::roundScienceDouble(&m, 0, 0));
     EXPECT_GT(m, 0.0L);
 

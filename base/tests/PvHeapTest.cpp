@@ -15,8 +15,8 @@ constexpr bool kRealHeap = false;
 constexpr bool kRealHeap = true;
 #endif
 
-#define PV_REQUIRE_REAL_HEAP()                                                                 \
-    if (!kRealHeap || !PvHeapConfigurator::pStartAddress)                                    \
+#define PV_REQUIRE_REAL_HEAP()                                                                     \
+    if (!kRealHeap || !PvHeapConfigurator::pStartAddress)                                          \
     GTEST_SKIP() << "the pools are bypassed in this build"
 
 using Block = PvGlobalHeap::Block;
@@ -52,10 +52,11 @@ TEST(PvHeap, SizeClassesGiveTheirUnitSize)
         size_t request;
         size_t unit;
     };
+
     const Case cases[] = {
-        {0, 8},     {1, 8},     {8, 8},       {9, 16},      {200, 200},   {201, 208},
-        {209, 224}, {216, 224}, {225, 240},   {248, 256},   {256, 256},   {500, 512},
-        {512, 512}, {1000, 1024}, {1024, 1024}, {2000, 2048}, {4000, 4096}, {4096, 4096},
+            {0, 8},     {1, 8},       {8, 8},       {9, 16},      {200, 200},   {201, 208},
+            {209, 224}, {216, 224},   {225, 240},   {248, 256},   {256, 256},   {500, 512},
+            {512, 512}, {1000, 1024}, {1024, 1024}, {2000, 2048}, {4000, 4096}, {4096, 4096},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.request);
@@ -63,7 +64,7 @@ TEST(PvHeap, SizeClassesGiveTheirUnitSize)
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(_pvMsize(p), c.unit);
         EXPECT_EQ(_pvAllocSizeOf(p), c.unit);
-        memset(p, 0xAB, c.unit);  // the whole unit is the caller's
+        memset(p, 0xAB, c.unit); // the whole unit is the caller's
         _pvFree(p);
     }
     EXPECT_EQ(_pvMsize(nullptr), 0u);
@@ -89,7 +90,7 @@ TEST(PvHeap, RequestLimit)
 {
     EXPECT_EQ(_pvMalloc((size_t(1) << 31) + 1), nullptr);
     EXPECT_EQ(_pvMalloc(SIZE_MAX), nullptr);
-    if (kRealHeap) {  // 2 GiB of address space only; the sanitizer would shadow all of it
+    if (kRealHeap) { // 2 GiB of address space only; the sanitizer would shadow all of it
         void *p = _pvMalloc(size_t(1) << 31);
         EXPECT_NE(p, nullptr);
         _pvFree(p);
@@ -101,24 +102,24 @@ TEST(PvHeap, ReallocKeepsContentsAndAcceptsCLibraryMemory)
     char *p = static_cast<char *>(_pvMalloc(10));
     ASSERT_NE(p, nullptr);
     strcpy(p, "123456789");
-    EXPECT_EQ(_pvRealloc(p, 0), p);  // size 0 changes nothing
+    EXPECT_EQ(_pvRealloc(p, 0), p); // size 0 changes nothing
     EXPECT_STREQ(p, "123456789");
 
     char *q = static_cast<char *>(_pvRealloc(p, 100));
     ASSERT_NE(q, nullptr);
     EXPECT_STREQ(q, "123456789");
     EXPECT_EQ(_pvMsize(q), 104u);
-    q = static_cast<char *>(_pvRealloc(q, 3000));  // between classes: the C library's
+    q = static_cast<char *>(_pvRealloc(q, 3000)); // between classes: the C library's
     ASSERT_NE(q, nullptr);
     EXPECT_STREQ(q, "123456789");
     EXPECT_GE(_pvMsize(q), 3000u);
-    q = static_cast<char *>(_pvRealloc(q, 5));  // shrinking keeps what fits
+    q = static_cast<char *>(_pvRealloc(q, 5)); // shrinking keeps what fits
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(memcmp(q, "12345", 5), 0);
     EXPECT_GE(_pvMsize(q), 5u);
     _pvFree(q);
 
-    q = static_cast<char *>(_pvReallocate(_pvMalloc(40), 0));  // counts as 1
+    q = static_cast<char *>(_pvReallocate(_pvMalloc(40), 0)); // counts as 1
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(_pvMsize(q), 8u);
     _pvFree(q);
@@ -139,7 +140,7 @@ TEST(PvHeap, Strdup)
     wchar_t *copy = _pvStrdup(L"wide \u00e9 text");
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy, L"wide \u00e9 text");
-    EXPECT_EQ(_pvMsize(copy), 48u);  // 11 characters and the terminator, 4 bytes each
+    EXPECT_EQ(_pvMsize(copy), 48u); // 11 characters and the terminator, 4 bytes each
     _pvStrdupFree(copy);
     EXPECT_EQ(_pvStrdup(nullptr), nullptr);
     wchar_t *empty = _pvStrdup(L"");
@@ -170,6 +171,7 @@ TEST(PvHeap, PageAllocations)
         size_t size;
         bool pooled;
     };
+
     const Case cases[] = {{4096, true}, {3 * 4096, true}, {size_t(1) << 20, true},
                           {0, false},   {5000, false},    {(size_t(1) << 20) + 4096, false}};
     for (const Case &c : cases) {
@@ -200,7 +202,7 @@ TEST(PvHeap, UnitsFillOneBlockThenTheNext)
     for (int i = 1; i < 512; ++i) {
         void *p = _pvMalloc(8);
         EXPECT_EQ(PvGlobalHeap::blockOf(p), b);
-        EXPECT_EQ(p, static_cast<char *>(first) + 8 * i);  // a fresh block hands out in order
+        EXPECT_EQ(p, static_cast<char *>(first) + 8 * i); // a fresh block hands out in order
         units.push_back(p);
     }
     EXPECT_EQ(b->freeCount, 0);
@@ -225,15 +227,15 @@ TEST(PvHeap, FreeOrderChoosesBumpOrListMode)
     ASSERT_EQ(PvGlobalHeap::blockOf(d), blk);
 
     _pvFree(d);
-    _pvFree(c);  // reverse order: the run just moves back
+    _pvFree(c); // reverse order: the run just moves back
     EXPECT_EQ(blk->flags & PvGlobalHeap::kListMode, 0);
     EXPECT_EQ(blk->nextFree, c);
     EXPECT_EQ(_pvMalloc(48), c);
 
-    _pvFree(a);  // not below the run: the free units become a list headed by a
+    _pvFree(a); // not below the run: the free units become a list headed by a
     EXPECT_NE(blk->flags & PvGlobalHeap::kListMode, 0);
     EXPECT_EQ(_pvMalloc(48), a);
-    EXPECT_EQ(_pvMalloc(48), d);  // then the old run, in order
+    EXPECT_EQ(_pvMalloc(48), d); // then the old run, in order
     void *e = _pvMalloc(48);
     EXPECT_EQ(e, d + 48);
 
@@ -247,7 +249,7 @@ TEST(PvHeap, FreeOrderChoosesBumpOrListMode)
 TEST(PvHeap, DoubleFreeOfAFreedBlockIsIgnored)
 {
     PV_REQUIRE_REAL_HEAP();
-    void *p = _pvMalloc(4096);  // one unit per block: freeing it empties the block
+    void *p = _pvMalloc(4096); // one unit per block: freeing it empties the block
     ASSERT_TRUE(g_pvGlobalHeap.isInHeap(p));
     _pvFree(p);
     Block *b = PvGlobalHeap::blockOf(p);
@@ -274,10 +276,10 @@ TEST(PvHeap, PagesComeFromTheHintDownwardAndAreReused)
     pvFreePage(p1);
     EXPECT_EQ(g_pvGlobalHeap.pageState(id1), PvGlobalHeap::kPageFree);
     EXPECT_FALSE(g_pvGlobalHeap.isInHeap(p1));
-    _pvFree(p1);  // a stale address of the range never reaches the C library
+    _pvFree(p1); // a stale address of the range never reaches the C library
 
     void *again = pvAllocPage();
-    EXPECT_EQ(again, p1);  // releasing raised the hint back to that page
+    EXPECT_EQ(again, p1); // releasing raised the hint back to that page
     pvFreePage(again);
 }
 
@@ -287,10 +289,10 @@ TEST(PvHeap, EmptiedPagesAreReleasedAndBlocksRecommitted)
     const int before = pagesInUse();
     std::vector<char *> units;
     for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 700; ++i) {  // 4 KiB units, one block each: about three pages
+        for (int i = 0; i < 700; ++i) { // 4 KiB units, one block each: about three pages
             auto *p = static_cast<char *>(_pvMalloc(4096));
             ASSERT_NE(p, nullptr);
-            memset(p, i, 4096);  // faults if a block handed out were not committed
+            memset(p, i, 4096); // faults if a block handed out were not committed
             units.push_back(p);
         }
         EXPECT_GE(pagesInUse(), before + 2);

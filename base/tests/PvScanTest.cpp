@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -32,25 +32,26 @@ TEST(PvScan, Integers)
         int result;
         int64_t value;
     };
+
     const Case cases[] = {
-        {"decimal", L"  -42", L"%d", 1, -42},
-        {"hex with prefix", L"0x1F", L"%x", 1, 31},
-        {"hex without prefix", L"ff", L"%x", 1, 255},
-        {"auto octal", L"010", L"%i", 1, 8},
-        {"auto hex", L"0x10", L"%i", 1, 16},
-        {"auto decimal", L"-19", L"%i", 1, -19},
-        {"x not followed by hex digit", L"0xg", L"%i", 1, 0},
-        {"unsigned takes no sign", L"-5", L"%u", 0, 0},
-        {"octal", L"-17", L"%o", 1, -15},
-        {"binary", L"1011", L"%b", 1, 11},
-        {"binary stops at 2", L"1021", L"%b", 1, 2},
-        {"width", L"12345", L"%3d", 1, 123},
-        {"width one ignores sign", L"-5", L"%1d", 0, 0},
-        {"sign without digit", L"- 5", L"%d", 0, 0},
-        {"no digits", L"x", L"%d", 0, 0},
-        {"plus sign", L"+7", L"%d", 1, 7},
-        {"hex sign then prefix", L"-0x1f", L"%x", 1, -31},
-        {"overflow wraps", L"4294967297", L"%d", 1, 1},
+            {"decimal", L"  -42", L"%d", 1, -42},
+            {"hex with prefix", L"0x1F", L"%x", 1, 31},
+            {"hex without prefix", L"ff", L"%x", 1, 255},
+            {"auto octal", L"010", L"%i", 1, 8},
+            {"auto hex", L"0x10", L"%i", 1, 16},
+            {"auto decimal", L"-19", L"%i", 1, -19},
+            {"x not followed by hex digit", L"0xg", L"%i", 1, 0},
+            {"unsigned takes no sign", L"-5", L"%u", 0, 0},
+            {"octal", L"-17", L"%o", 1, -15},
+            {"binary", L"1011", L"%b", 1, 11},
+            {"binary stops at 2", L"1021", L"%b", 1, 2},
+            {"width", L"12345", L"%3d", 1, 123},
+            {"width one ignores sign", L"-5", L"%1d", 0, 0},
+            {"sign without digit", L"- 5", L"%d", 0, 0},
+            {"no digits", L"x", L"%d", 0, 0},
+            {"plus sign", L"+7", L"%d", 1, 7},
+            {"hex sign then prefix", L"-0x1f", L"%x", 1, -31},
+            {"overflow wraps", L"4294967297", L"%d", 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,16 +97,17 @@ TEST(PvScan, Reals)
         double value;
         int consumed;
     };
+
     const Case cases[] = {
-        {"exponent two digits", L"1e25", L"%lf%n", 1, 1e25, 4},
-        {"exponent stops above nine", L"1e123", L"%lf%n", 1, 1e12, 4},
-        {"negative exponent", L"25e-1", L"%lf%n", 1, 2.5, 5},
-        {"leading point", L"-.5", L"%lf%n", 1, -0.5, 3},
-        {"second point stops", L"1.2.3", L"%lf%n", 1, 1.2, 3},
-        {"width", L"3.14159", L"%4lf%n", 1, 3.14, 4},
-        {"sign needs digit", L"-x", L"%lf%n", 0, 0, 0},
-        {"lone point", L".", L"%lf%n", 0, 0, 0},
-        {"e without digits", L"2e", L"%lf%n", 1, 2.0, 2},
+            {"exponent two digits", L"1e25", L"%lf%n", 1, 1e25, 4},
+            {"exponent stops above nine", L"1e123", L"%lf%n", 1, 1e12, 4},
+            {"negative exponent", L"25e-1", L"%lf%n", 1, 2.5, 5},
+            {"leading point", L"-.5", L"%lf%n", 1, -0.5, 3},
+            {"second point stops", L"1.2.3", L"%lf%n", 1, 1.2, 3},
+            {"width", L"3.14159", L"%4lf%n", 1, 3.14, 4},
+            {"sign needs digit", L"-x", L"%lf%n", 0, 0, 0},
+            {"lone point", L".", L"%lf%n", 0, 0, 0},
+            {"e without digits", L"2e", L"%lf%n", 1, 2.0, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,6 +25,7 @@ std::vector<int> contents(const IntVector &v)
 }
 
 int g_asserts = 0;
+
 void countAssert(const wchar_t *, const wchar_t *, int)
 {
     ++g_asserts;
@@ -54,7 +55,7 @@ TEST(PvVector, CopiesShareUntilOneChanges)
     EXPECT_EQ(a.block(), b.block());
     EXPECT_EQ(b.block()->refCount, 2);
     const IntVector &constB = b;
-    EXPECT_EQ(constB[1], 2);  // reading does not copy
+    EXPECT_EQ(constB[1], 2); // reading does not copy
     EXPECT_EQ(a.block(), b.block());
 
     b[1] = 20;
@@ -81,8 +82,8 @@ TEST(PvVector, CopiesShareUntilOneChanges)
 
 TEST(PvVector, CloneAndPhysicalLength)
 {
-    using Data = PvVectorData<int, PvDefaultMemAllocator<int>, PvRefCounter,
-                              PvVectorDefaultGrowPolicy>;
+    using Data =
+            PvVectorData<int, PvDefaultMemAllocator<int>, PvRefCounter, PvVectorDefaultGrowPolicy>;
     PvVectorBlock *b = Data::clone(gpEmptyVectorData, 0);
     EXPECT_EQ(b->physicalLength, 16);
     EXPECT_EQ(b->growLength, 8);
@@ -94,7 +95,7 @@ TEST(PvVector, CloneAndPhysicalLength)
     a.setPhysicalLength(2);
     EXPECT_EQ(contents(a), (std::vector<int>{1, 2}));
     EXPECT_EQ(a.physicalLength(), 2);
-    EXPECT_EQ(contents(keep), (std::vector<int>{1, 2, 3, 4}));  // the shared block is untouched
+    EXPECT_EQ(contents(keep), (std::vector<int>{1, 2, 3, 4})); // the shared block is untouched
     a.setPhysicalLength(0);
     EXPECT_EQ(a.block(), gpEmptyVectorData);
     EXPECT_EQ(keep.block()->refCount, 1);
@@ -110,9 +111,8 @@ TEST(PvVector, FlatMemBufByteVectorDoublesUpTo64KiB)
         if (physical.empty() || physical.back() != v.physicalLength())
             physical.push_back(v.physicalLength());
     }
-    const std::vector<int> expected = {8,    16,   32,    64,    128,   256,
-                                       512,  1024, 2048,  4096,  8192,  16384,
-                                       32768, 65536, 131072};
+    const std::vector<int> expected = {8,    16,   32,   64,    128,   256,   512,   1024,
+                                       2048, 4096, 8192, 16384, 32768, 65536, 131072};
     EXPECT_EQ(physical, expected);
     EXPECT_EQ(v.length(), 100000);
     EXPECT_EQ(v[99999], static_cast<unsigned char>(99999));
@@ -126,12 +126,10 @@ TEST(PvVector, InsertAndRemove)
         int from, to;
         std::vector<int> expected;
     };
+
     const Case removals[] = {
-        {"whole", 0, 4, {}},
-        {"single", 2, 2, {0, 1, 3, 4}},
-        {"middle", 1, 3, {0, 4}},
-        {"tail", 3, 4, {0, 1, 2}},
-        {"head", 0, 1, {2, 3, 4}},
+            {"whole", 0, 4, {}},       {"single", 2, 2, {0, 1, 3, 4}}, {"middle", 1, 3, {0, 4}},
+            {"tail", 3, 4, {0, 1, 2}}, {"head", 0, 1, {2, 3, 4}},
     };
     for (const Case &c : removals) {
         SCOPED_TRACE(c.name);
@@ -175,7 +173,7 @@ TEST(PvVector, SourcesInsideTheVectorSurviveGrowth)
     EXPECT_EQ(c[17], 1);
 
     IntVector d = make({1, 2, 3});
-    d.insertAt(1, d.asArrayPtr() + 1, 2);  // not full: the source shifts during the insert
+    d.insertAt(1, d.asArrayPtr() + 1, 2); // not full: the source shifts during the insert
     EXPECT_EQ(contents(d), (std::vector<int>{1, 2, 3, 2, 3}));
 }
 
@@ -198,7 +196,7 @@ TEST(PvVector, ObjectElements)
 TEST(PvVector, EmptyVectorEdges)
 {
     IntVector v;
-    v.last() = 5;  // a scratch element: the vector stays empty
+    v.last() = 5; // a scratch element: the vector stays empty
     EXPECT_EQ(v.length(), 0);
     EXPECT_EQ(v.block(), gpEmptyVectorData);
     v.append(nullptr, 3);

@@ -25,8 +25,7 @@ public:
                       const KtArray<KtGeVector3d> &vectors);
     KtGeAugPolyline3d(const KtArray<KtGePoint3d> &points, const KtArray<KtGeVector3d> &vectors);
     /// The curve's samples from fromParam to toParam; no vectors, tolerance approxEps.
-    KtGeAugPolyline3d(const KtGeCurve3d &curve, double fromParam, double toParam,
-                      double approxEps);
+    KtGeAugPolyline3d(const KtGeCurve3d &curve, double fromParam, double toParam, double approxEps);
     KtGeAugPolyline3d &operator=(const KtGeAugPolyline3d &source);
 
     KtGePoint3d getPoint(int index) const;

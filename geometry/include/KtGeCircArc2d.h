@@ -56,9 +56,8 @@ public:
     /// The arc covering the rest of its circle.
     KtGeCircArc2d &setToComplement();
     KtGeCircArc2d &set(const KtGePoint2d &center, double radius);
-    KtGeCircArc2d &set(const KtGePoint2d &center, double radius, double startAngle,
-                       double endAngle, const KtGeVector2d &refVec = KtGeVector2d::kXAxis,
-                       bool isClockWise = false);
+    KtGeCircArc2d &set(const KtGePoint2d &center, double radius, double startAngle, double endAngle,
+                       const KtGeVector2d &refVec = KtGeVector2d::kXAxis, bool isClockWise = false);
     KtGeCircArc2d &set(const KtGePoint2d &startPoint, const KtGePoint2d &point,
                        const KtGePoint2d &endPoint);
     /// Unchanged on error.
@@ -73,6 +72,6 @@ public:
                        double &param1, double &param2, bool &success);
     /// Does nothing.
     KtGeCircArc2d &set(const KtGeCurve2d &curve1, const KtGeCurve2d &curve2,
-                       const KtGeCurve2d &curve3, double &param1, double &param2,
-                       double &param3, bool &success);
+                       const KtGeCurve2d &curve3, double &param1, double &param2, double &param3,
+                       bool &success);
 };

@@ -22,9 +22,8 @@ public:
     KtGeCircArc3d(const KtGeCircArc3d &source);
     /// Full circle; the reference vector is the normal's perpendicular vector.
     KtGeCircArc3d(const KtGePoint3d &center, const KtGeVector3d &normal, double radius);
-    KtGeCircArc3d(const KtGePoint3d &center, const KtGeVector3d &normal,
-                  const KtGeVector3d &refVec, double radius, double startAngle,
-                  double endAngle);
+    KtGeCircArc3d(const KtGePoint3d &center, const KtGeVector3d &normal, const KtGeVector3d &refVec,
+                  double radius, double startAngle, double endAngle);
     KtGeCircArc3d(const KtGePoint3d &startPoint, const KtGePoint3d &point,
                   const KtGePoint3d &endPoint);
     KtGeCircArc3d &operator=(const KtGeCircArc3d &source);
@@ -38,9 +37,8 @@ public:
     bool intersectWith(const KtGePlanarEnt &plane, int &intn, KtGePoint3d &p1, KtGePoint3d &p2,
                        const KtGeTol &tol = KtGeContext::gTol) const;
     bool projIntersectWith(const KtGeLinearEnt3d &line, const KtGeVector3d &projDir, int &numInt,
-                           KtGePoint3d &pntOnArc1, KtGePoint3d &pntOnArc2,
-                           KtGePoint3d &pntOnLine1, KtGePoint3d &pntOnLine2,
-                           const KtGeTol &tol = KtGeContext::gTol) const;
+                           KtGePoint3d &pntOnArc1, KtGePoint3d &pntOnArc2, KtGePoint3d &pntOnLine1,
+                           KtGePoint3d &pntOnLine2, const KtGeTol &tol = KtGeContext::gTol) const;
     bool tangent(const KtGePoint3d &point, KtGeLine3d &line,
                  const KtGeTol &tol = KtGeContext::gTol) const;
     bool tangent(const KtGePoint3d &point, KtGeLine3d &line, const KtGeTol &tol,
@@ -78,6 +76,6 @@ public:
                        double &param1, double &param2, bool &success);
     /// Does nothing.
     KtGeCircArc3d &set(const KtGeCurve3d &curve1, const KtGeCurve3d &curve2,
-                       const KtGeCurve3d &curve3, double &param1, double &param2,
-                       double &param3, bool &success);
+                       const KtGeCurve3d &curve3, double &param1, double &param2, double &param3,
+                       bool &success);
 };

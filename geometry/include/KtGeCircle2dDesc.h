@@ -10,15 +10,16 @@ class PVGEOMETRY_EXPORT KtGeCircle2dDesc
 {
 public:
     KtGeCircle2dDesc() : mCenter(0.0, 0.0), mRadius(0.0) {}
-    KtGeCircle2dDesc(const KtGePoint2d &center, double radius) : mCenter(center), mRadius(radius)
-    {
-    }
+
+    KtGeCircle2dDesc(const KtGePoint2d &center, double radius) : mCenter(center), mRadius(radius) {}
 
     /// Centres equal under the global tolerance and radii within 1e-10.
     bool operator==(const KtGeCircle2dDesc &other) const;
+
     bool operator!=(const KtGeCircle2dDesc &other) const { return !(*this == other); }
 
     const KtGePoint2d &center() const { return mCenter; }
+
     double radius() const { return mRadius; }
 
     /// Intersection points of the two circles (the array is cleared first); answers their number

@@ -36,7 +36,7 @@ public:
     int clipPolygon(const KtArray<KtGePoint2d> &rawVertices, KtArray<KtGePoint2d> &clippedVertices,
                     KtGe::ClipCondition &clipCondition,
                     KtArray<int> *pClippedSegmentSourceLabel = nullptr) const;
-    int clipPolyline(const KtArray<KtGePoint2d> &rawVertices,
-                     KtArray<KtGePoint2d> &clippedVertices, KtGe::ClipCondition &clipCondition,
+    int clipPolyline(const KtArray<KtGePoint2d> &rawVertices, KtArray<KtGePoint2d> &clippedVertices,
+                     KtGe::ClipCondition &clipCondition,
                      KtArray<int> *pClippedSegmentSourceLabel = nullptr) const;
 };

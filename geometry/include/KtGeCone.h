@@ -19,11 +19,11 @@ public:
     /// base to the apex at (0, 2, 0).
     KtGeCone();
     /// Reference axis the axis's perpVector, full turn, running from the base to the apex.
-    KtGeCone(double cosineAngle, double sineAngle, const KtGePoint3d &baseOrigin,
-             double baseRadius, const KtGeVector3d &axisOfSymmetry);
+    KtGeCone(double cosineAngle, double sineAngle, const KtGePoint3d &baseOrigin, double baseRadius,
+             const KtGeVector3d &axisOfSymmetry);
     /// The height is clamped at the apex; see setHeight.
-    KtGeCone(double cosineAngle, double sineAngle, const KtGePoint3d &baseOrigin,
-             double baseRadius, const KtGeVector3d &axisOfSymmetry, const KtGeVector3d &refAxis,
+    KtGeCone(double cosineAngle, double sineAngle, const KtGePoint3d &baseOrigin, double baseRadius,
+             const KtGeVector3d &axisOfSymmetry, const KtGeVector3d &refAxis,
              const KtGeInterval &height, double startAngle, double endAngle);
     KtGeCone(const KtGeCone &source);
     KtGeCone &operator=(const KtGeCone &source);
@@ -60,6 +60,6 @@ public:
 
     /// Up to two points where the line, ray or segment meets the patch, the first along the
     /// line's direction in p1. A line along a ruling reports nothing.
-    bool intersectWith(const KtGeLinearEnt3d &line, int &numInt, KtGePoint3d &p1,
-                       KtGePoint3d &p2, const KtGeTol &tol = KtGeContext::gTol) const;
+    bool intersectWith(const KtGeLinearEnt3d &line, int &numInt, KtGePoint3d &p1, KtGePoint3d &p2,
+                       const KtGeTol &tol = KtGeContext::gTol) const;
 };

@@ -16,12 +16,13 @@ public:
 
     /// A copy of kWCS.
     KtGeCoordinateSystem();
+
     /// Inline and constexpr so that kWCS is ready before any dynamic initialisation uses it.
     constexpr KtGeCoordinateSystem(const KtGePoint3d &origin, const KtGeVector3d &xAxis,
                                    const KtGeVector3d &yAxis)
         : m_origin(origin), m_xAxis(xAxis), m_yAxis(yAxis)
-    {
-    }
+    {}
+
     KtGeCoordinateSystem(const KtGeCoordinateSystem &source);
     KtGeCoordinateSystem &operator=(const KtGeCoordinateSystem &source);
 

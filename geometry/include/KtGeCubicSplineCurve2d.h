@@ -2,9 +2,9 @@
 #pragma once
 
 #include "KtArray.h"
+#include "KtGeContext.h"
 #include "KtGePoint2d.h"
 #include "KtGeSplineEnt2d.h"
-#include "KtGeContext.h"
 #include "KtGeTol.h"
 #include "KtGeVector2d.h"
 #include "PvGeometryExport.h"

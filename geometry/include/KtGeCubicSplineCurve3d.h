@@ -2,9 +2,9 @@
 #pragma once
 
 #include "KtArray.h"
+#include "KtGeContext.h"
 #include "KtGePoint3d.h"
 #include "KtGeSplineEnt3d.h"
-#include "KtGeContext.h"
 #include "KtGeTol.h"
 #include "KtGeVector3d.h"
 #include "PvGeometryExport.h"

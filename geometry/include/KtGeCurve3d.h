@@ -98,8 +98,7 @@ public:
     bool area(double startParam, double endParam, double &value,
               const KtGeTol &tol = KtGeContext::gTol) const;
 
-    bool isDegenerate(KtGe::EntityId &degenerateType,
-                      const KtGeTol &tol = KtGeContext::gTol) const;
+    bool isDegenerate(KtGe::EntityId &degenerateType, const KtGeTol &tol = KtGeContext::gTol) const;
     /// When degenerate, a new facade the caller deletes; otherwise null.
     bool isDegenerate(KtGeEntity3d *&degenerateEntity,
                       const KtGeTol &tol = KtGeContext::gTol) const;

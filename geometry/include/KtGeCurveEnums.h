@@ -5,24 +5,17 @@ namespace KtGe {
 
 /// How the gaps between the pieces of a trimmed offset are closed (the values of the offset gap
 /// setting): 0 extend, 1 fillet, 2 chamfer.
-enum OffsetCrvExtType : int {
-    kExtend = 0,
-    kFillet = 1,
-    kChamfer = 2
-};
+enum OffsetCrvExtType : int { kExtend = 0, kFillet = 1, kChamfer = 2 };
 
 /// How a curve passes through an intersection point; 32 bits. Only the values the library
 /// stores or tests are named.
 enum KtGeXConfig : int {
-    kXConfigUndetermined = 1,  ///< stored by hull subdivision and the simple intersections
-    kXConfigTouchLeft = 16,    ///< tangential contact, the curves do not cross
-    kXConfigTouchRight = 32    ///< tangential contact, the curves do not cross
+    kXConfigUndetermined = 1, ///< stored by hull subdivision and the simple intersections
+    kXConfigTouchLeft = 16,   ///< tangential contact, the curves do not cross
+    kXConfigTouchRight = 32   ///< tangential contact, the curves do not cross
 };
 
 } // namespace KtGe
 
 /// Which end of a curve a complementary curve continues: 1 the start, 2 the end.
-enum ESideToComplement : int {
-    kComplementAtStart = 1,
-    kComplementAtEnd = 2
-};
+enum ESideToComplement : int { kComplementAtStart = 1, kComplementAtEnd = 2 };

@@ -45,8 +45,7 @@ public:
     KtGeCylinder &setAngles(double startAngle, double endAngle);
     /// A reversed bounded interval is stored with its bounds exchanged.
     KtGeCylinder &setHeight(const KtGeInterval &height);
-    KtGeCylinder &set(double radius, const KtGePoint3d &origin,
-                      const KtGeVector3d &axisOfSymmetry);
+    KtGeCylinder &set(double radius, const KtGePoint3d &origin, const KtGeVector3d &axisOfSymmetry);
     KtGeCylinder &set(double radius, const KtGePoint3d &origin, const KtGeVector3d &axisOfSymmetry,
                       const KtGeVector3d &refAxis, const KtGeInterval &height, double startAngle,
                       double endAngle);
@@ -54,6 +53,6 @@ public:
     /// Up to two points where the line, ray or segment meets the patch; the first along the
     /// line's direction in p1. A line on the surface reports the points at the height bounds, or
     /// nothing when the height is unbounded.
-    bool intersectWith(const KtGeLinearEnt3d &line, int &numInt, KtGePoint3d &p1,
-                       KtGePoint3d &p2, const KtGeTol &tol = KtGeContext::gTol) const;
+    bool intersectWith(const KtGeLinearEnt3d &line, int &numInt, KtGePoint3d &p1, KtGePoint3d &p2,
+                       const KtGeTol &tol = KtGeContext::gTol) const;
 };

@@ -13,8 +13,7 @@ public:
 
     KtGeExtents3d(const KtGePoint3d &minPoint, const KtGePoint3d &maxPoint)
         : m_min(minPoint), m_max(maxPoint)
-    {
-    }
+    {}
 
     const KtGePoint3d &minPoint() const { return m_min; }
 
@@ -33,12 +32,18 @@ public:
             m_max = point;
             return *this;
         }
-        if (point.x < m_min.x) m_min.x = point.x;
-        if (point.y < m_min.y) m_min.y = point.y;
-        if (point.z < m_min.z) m_min.z = point.z;
-        if (point.x > m_max.x) m_max.x = point.x;
-        if (point.y > m_max.y) m_max.y = point.y;
-        if (point.z > m_max.z) m_max.z = point.z;
+        if (point.x < m_min.x)
+            m_min.x = point.x;
+        if (point.y < m_min.y)
+            m_min.y = point.y;
+        if (point.z < m_min.z)
+            m_min.z = point.z;
+        if (point.x > m_max.x)
+            m_max.x = point.x;
+        if (point.y > m_max.y)
+            m_max.y = point.y;
+        if (point.z > m_max.z)
+            m_max.z = point.z;
         return *this;
     }
 

@@ -54,8 +54,7 @@ public:
                                   KtGeVector3d &normal) const = 0;
     virtual KtGePoint2d paramOf(const KtGePoint3d &point, const KtGeTol &tol) const = 0;
     virtual bool isNormalReversed() const = 0;
-    virtual bool isOn(const KtGePoint3d &point, KtGePoint2d &param,
-                      const KtGeTol &tol) const = 0;
+    virtual bool isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &tol) const = 0;
     virtual KtGePoint3d closestPointTo(const KtGePoint3d &point, const KtGeTol &tol) const = 0;
     virtual double distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const = 0;
     virtual void reverseNormal() = 0;

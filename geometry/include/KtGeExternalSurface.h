@@ -14,8 +14,7 @@ public:
     /// No object, kind kNoExternalEntity.
     KtGeExternalSurface();
     /// With makeCopy an object of kind kOutsideModelerEntity is copied and owned.
-    KtGeExternalSurface(void *surface, KtGe::ExternalEntityKind surfaceKind,
-                        bool makeCopy = true);
+    KtGeExternalSurface(void *surface, KtGe::ExternalEntityKind surfaceKind, bool makeCopy = true);
     KtGeExternalSurface(const KtGeExternalSurface &source);
     KtGeExternalSurface &operator=(const KtGeExternalSurface &source);
 

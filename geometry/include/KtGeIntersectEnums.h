@@ -23,18 +23,9 @@ enum csiConfig : int {
 };
 
 /// How two surfaces meet along an intersection.
-enum ssiType : int {
-    kSSITransverse = 0,
-    kSSITangent = 1,
-    kSSIAntiTangent = 2
-};
+enum ssiType : int { kSSITransverse = 0, kSSITangent = 1, kSSIAntiTangent = 2 };
 
 /// Which side of one surface the other lies on next to an intersection.
-enum ssiConfig : int {
-    kSSIUnknown = 0,
-    kSSIOut = 1,
-    kSSIIn = 2,
-    kSSICoincident = 3
-};
+enum ssiConfig : int { kSSIUnknown = 0, kSSIOut = 1, kSSIIn = 2, kSSICoincident = 3 };
 
 } // namespace KtGe

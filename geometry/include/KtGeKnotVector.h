@@ -34,20 +34,30 @@ public:
     double operator[](int i) const;
     /// Knot i for writing; for an index outside the vector a scratch value that is dropped.
     double &operator[](int i);
+
     const double *asArrayPtr() const { return m_knots.asArrayPtr(); }
+
     const KtArray<double> &getArray() const { return m_knots; }
 
     double tolerance() const { return m_tolerance; }
+
     KtGeKnotVector &setTolerance(double tolerance);
 
     int length() const { return m_knots.logicalLength(); }
+
     int logicalLength() const { return m_knots.logicalLength(); }
+
     bool isEmpty() const { return m_knots.isEmpty(); }
+
     KtGeKnotVector &setLogicalLength(int n);
+
     int physicalLength() const { return m_knots.physicalLength(); }
+
     /// Storage of exactly n knots (none for 0), keeping the first min(n, length).
     KtGeKnotVector &setPhysicalLength(int n);
+
     int growLength() const { return m_knots.growLength(); }
+
     KtGeKnotVector &setGrowLength(int n);
 
     /// The first and the last knot; 0 for an empty vector.

@@ -9,15 +9,18 @@ class PVGEOMETRY_EXPORT KtGeLibVersion
 public:
     /// 2.0.0.0
     KtGeLibVersion() = default;
+
     KtGeLibVersion(unsigned char major, unsigned char minor, unsigned char corrective,
                    unsigned char schema)
         : m_major(major), m_minor(minor), m_corrective(corrective), m_schema(schema)
-    {
-    }
+    {}
 
     unsigned char majorVersion() const { return m_major; }
+
     unsigned char minorVersion() const { return m_minor; }
+
     unsigned char correctiveVersion() const { return m_corrective; }
+
     unsigned char schemaVersion() const { return m_schema; }
 
     KtGeLibVersion &setMajorVersion(unsigned char value);

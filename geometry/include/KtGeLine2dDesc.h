@@ -14,7 +14,9 @@ public:
     KtGeLine2dDesc(double x1, double y1, double x2, double y2);
 
     double deltaYI() const { return mDeltaY; }
+
     double deltaXI() const { return -mDeltaX; }
+
     double factorI() const { return mDeltaX * mY1 - mDeltaY * mX1; }
 
     /// Where the two infinite lines meet; false for (nearly) parallel lines.

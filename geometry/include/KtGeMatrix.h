@@ -5,7 +5,6 @@
 #include "KtGePoint3d.h"
 #include "PvGeometryExport.h"
 
-
 /// An n by n matrix stored row by row: the entry in row r and column c is element r·n + c.
 class PVGEOMETRY_EXPORT KtGeMatrix
 {
@@ -20,6 +19,7 @@ public:
 
     /// Column i of row j (storage index i + j·n). Not checked.
     double at(int i, int j) const { return m_data[i + j * m_dim]; }
+
     double &at(int i, int j) { return m_data[i + j * m_dim]; }
 
     /// Makes this the identity.

@@ -38,8 +38,7 @@ public:
     KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints,
                     const KtGeTol &fitTolerance = KtGeContext::gTol);
     /// A cubic through the points with the given first derivative at each.
-    KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints,
-                    const KtArray<KtGeVector2d> &fitTangents,
+    KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints, const KtArray<KtGeVector2d> &fitTangents,
                     const KtGeTol &fitTolerance = KtGeContext::gTol, bool isPeriodic = false);
     /// The exact rational form of the arc, with as few pieces as its sweep allows.
     explicit KtGeNurbCurve2d(const KtGeEllipArc2d &ellipse);
@@ -79,8 +78,7 @@ public:
     KtGeNurbCurve2d &setFitData(const KtGeKnotVector &fitKnots,
                                 const KtArray<KtGePoint2d> &fitPoints,
                                 const KtGeVector2d &startTangent, const KtGeVector2d &endTangent,
-                                const KtGeTol &fitTol = KtGeContext::gTol,
-                                bool isPeriodic = false);
+                                const KtGeTol &fitTol = KtGeContext::gTol, bool isPeriodic = false);
     /// The degree takes no part: a fitted curve is cubic.
     KtGeNurbCurve2d &setFitData(int degree, const KtArray<KtGePoint2d> &fitPoints,
                                 const KtGeTol &fitTol = KtGeContext::gTol);

@@ -37,8 +37,7 @@ public:
     KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints,
                     const KtGeTol &fitTolerance = KtGeContext::gTol);
     /// A cubic through the points with the given first derivative at each.
-    KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints,
-                    const KtArray<KtGeVector3d> &fitTangents,
+    KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints, const KtArray<KtGeVector3d> &fitTangents,
                     const KtGeTol &fitTolerance = KtGeContext::gTol, bool isPeriodic = false);
     /// The exact rational form of the arc, with as few pieces as its sweep allows.
     explicit KtGeNurbCurve3d(const KtGeEllipArc3d &ellipse);
@@ -81,8 +80,7 @@ public:
     KtGeNurbCurve3d &setFitData(const KtGeKnotVector &fitKnots,
                                 const KtArray<KtGePoint3d> &fitPoints,
                                 const KtGeVector3d &startTangent, const KtGeVector3d &endTangent,
-                                const KtGeTol &fitTol = KtGeContext::gTol,
-                                bool isPeriodic = false);
+                                const KtGeTol &fitTol = KtGeContext::gTol, bool isPeriodic = false);
     /// The degree takes no part: a fitted curve is cubic.
     KtGeNurbCurve3d &setFitData(int degree, const KtArray<KtGePoint3d> &fitPoints,
                                 const KtGeTol &fitTol = KtGeContext::gTol);

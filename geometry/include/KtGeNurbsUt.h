@@ -23,8 +23,7 @@ public:
                                KtArray<double> &N);
     /// The span (or -1, ders untouched). ders becomes a new (p + 1) × (p + 1) matrix: row 0 the
     /// basis functions, row k their k-th derivatives for k up to min(n, p); other rows 0.
-    static int dersBasisFunctions(const KtGeKnotVector &U, int p, double u, int n,
-                                  double **&ders);
+    static int dersBasisFunctions(const KtGeKnotVector &U, int p, double u, int n, double **&ders);
     /// The basis function N(i, p) at u and its first and second derivatives; 0 when i and p
     /// reach outside U.
     static double deBoor(const KtGeKnotVector &U, int i, int p, double u);

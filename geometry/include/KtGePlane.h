@@ -26,8 +26,7 @@ public:
     KtGePlane &set(const KtGePoint3d &origin, const KtGeVector3d &normal);
     KtGePlane &set(const KtGePoint3d &p1, const KtGePoint3d &p2, const KtGePoint3d &p3);
     KtGePlane &set(double a, double b, double c, double d);
-    KtGePlane &set(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
-                   const KtGeVector3d &vAxis);
+    KtGePlane &set(const KtGePoint3d &origin, const KtGeVector3d &uAxis, const KtGeVector3d &vAxis);
 
     double signedDistanceTo(const KtGePoint3d &point) const;
 

@@ -32,8 +32,8 @@ public:
     double paramOf(const KtGePoint2d &point, const KtGeTol &tol = KtGeContext::gTol) const;
     /// Appends samples of [from, to] (the whole chain when from equals to); the point shared by
     /// two consecutive segments comes out twice.
-    void getSamplePoints(double from, double to, double approxEps,
-                         KtArray<KtGePoint2d> &pointArray, KtArray<double> &paramArray) const;
+    void getSamplePoints(double from, double to, double approxEps, KtArray<KtGePoint2d> &pointArray,
+                         KtArray<double> &paramArray) const;
     bool hasStartPoint(KtGePoint2d &point) const;
     bool hasEndPoint(KtGePoint2d &point) const;
     void updateLengths();

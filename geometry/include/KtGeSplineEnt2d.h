@@ -1,9 +1,9 @@
 // Facade base of 2D spline-like curves.
 #pragma once
 
+#include "KtGeContext.h"
 #include "KtGeCurve2d.h"
 #include "KtGePoint2d.h"
-#include "KtGeContext.h"
 #include "KtGeTol.h"
 #include "PvGeometryExport.h"
 

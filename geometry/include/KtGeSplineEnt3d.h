@@ -1,9 +1,9 @@
 // Facade base of 3D spline-like curves.
 #pragma once
 
+#include "KtGeContext.h"
 #include "KtGeCurve3d.h"
 #include "KtGePoint3d.h"
-#include "KtGeContext.h"
 #include "KtGeTol.h"
 #include "PvGeometryExport.h"
 

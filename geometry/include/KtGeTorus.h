@@ -20,8 +20,8 @@ public:
     KtGeTorus(double majorRadius, double minorRadius, const KtGePoint3d &center,
               const KtGeVector3d &axisOfSymmetry);
     KtGeTorus(double majorRadius, double minorRadius, const KtGePoint3d &center,
-              const KtGeVector3d &axisOfSymmetry, const KtGeVector3d &refAxis,
-              double startAngleU, double endAngleU, double startAngleV, double endAngleV);
+              const KtGeVector3d &axisOfSymmetry, const KtGeVector3d &refAxis, double startAngleU,
+              double endAngleU, double startAngleV, double endAngleV);
     KtGeTorus(const KtGeTorus &source);
     KtGeTorus &operator=(const KtGeTorus &source);
 

@@ -47,8 +47,8 @@ public:
                                  KtGeVector3d *normal, const KtGeTol &tol = KtGeContext::gTol);
     /// True when the points span a plane; normal then is the unit (p1 - p0) x (p2 - p0). Coincident
     /// points leave normal untouched, collinear ones set it to +Z.
-    static bool calculateNormal(KtGeVector3d &normal, const KtGePoint3d &p0,
-                                const KtGePoint3d &p1, const KtGePoint3d &p2);
+    static bool calculateNormal(KtGeVector3d &normal, const KtGePoint3d &p0, const KtGePoint3d &p1,
+                                const KtGePoint3d &p2);
 
     /// Records in data the point of curve that projects along direction onto point; true when
     /// one was recorded.
@@ -56,8 +56,7 @@ public:
                                           const KtGeCurve3d &curve, KtGeCurveIntData &data,
                                           const KtGeTol &tol = KtGeContext::gTol);
     /// Appends the curves that continue curve beyond the chosen end; the caller deletes them.
-    static void ktgeGetComplementaryCurves(const KtGeCurve3d &curve,
-                                           KtArray<KtGeCurve3d *> &curves,
+    static void ktgeGetComplementaryCurves(const KtGeCurve3d &curve, KtArray<KtGeCurve3d *> &curves,
                                            ESideToComplement side);
 };
 

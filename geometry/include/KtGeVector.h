@@ -17,10 +17,12 @@ public:
     virtual ~KtGeVector();
 
     int length() const { return m_data.logicalLength(); }
+
     /// Sets the number of elements; new elements are 0.
     KtGeVector &setLength(int n);
 
     double &operator[](int i) { return m_data[i]; }
+
     double operator[](int i) const { return m_data[i]; }
 
     /// Element by element over this vector's length; nothing when other is shorter.

@@ -82,17 +82,16 @@ public:
     /// parent) owns pool, or a new one of block size 50 when pool is null; a child deletes a
     /// given pool unused. Null when memory runs out.
     static PvGeBspTree *ConstructSimpleBspTree(const CurveVect &segments, PvGeBspTree *parent,
-                                               int side, int orientation, double tol1,
-                                               double tol2, PvGeBspMemoryManager *pool);
+                                               int side, int orientation, double tol1, double tol2,
+                                               PvGeBspMemoryManager *pool);
     /// A root over the segments of all paths, with a new pool; null without segments.
     static PvGeBspTree *ConstructBspTree(const PathVect &paths, int orientation, double tol1,
                                          double tol2);
 
     /// 0 split (front and back set), 1 front, 2 back, 3 on the partition line (on set, or null
     /// when the segment vanished into two too-short pieces).
-    int Classify(KtGeLinearEnt3dImp *segment, KtGeLinearEnt3dImp *&front,
-                 KtGeLinearEnt3dImp *&back, KtGeLinearEnt3dImp *&on, int orientation,
-                 double tol1, double tol2) const;
+    int Classify(KtGeLinearEnt3dImp *segment, KtGeLinearEnt3dImp *&front, KtGeLinearEnt3dImp *&back,
+                 KtGeLinearEnt3dImp *&on, int orientation, double tol1, double tol2) const;
 
     /// Appends the pieces of segment to the outputs (onSame and onOpposite may be one vector).
     /// The pieces live in m_memoryManager until its next reset.
@@ -107,12 +106,19 @@ public:
                        CurveVect &onOpposite);
 
     PvGeBspTree *frontChild() const { return m_front; }
+
     PvGeBspTree *backChild() const { return m_back; }
+
     PvGeBspTree *parent() const { return m_parent; }
+
     KtGeLinearEnt3dImp *partition() const { return m_partition; }
+
     const CurveVect &coincident() const { return m_coincident; }
+
     const KtGePoint3d &startPoint() const { return m_start; }
+
     const KtGePoint3d &endPoint() const { return m_end; }
+
     int side() const { return m_side; }
 
     /// Pool of the query pieces (block size 2000).

@@ -43,8 +43,7 @@ bool onArc(const KtGePoint2d &point, const KtGePoint2d &center, double s, double
     double theta = std::atan2(point.y - center.y, point.x - center.x);
     AUXI_GE_FUN::NormAng(&s, &theta);
     const double eps = 1e-6;
-    return std::fabs(theta - s) <= eps || std::fabs(theta - k2Pi - s) <= eps
-            || theta <= e + eps;
+    return std::fabs(theta - s) <= eps || std::fabs(theta - k2Pi - s) <= eps || theta <= e + eps;
 }
 
 } // namespace

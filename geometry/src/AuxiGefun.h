@@ -22,8 +22,7 @@ PVGEOMETRY_EXPORT int SolveTrigEquation(double a, double b, double c, int &count
 
 /// Whether angle, moved by whole turns, lies in [start - tol, end + tol]; the moved angle is
 /// stored back. A non-finite angle answers false and is left as it is.
-PVGEOMETRY_EXPORT bool KtGe_isCircularBetween(double start, double end, double &angle,
-                                              double tol);
+PVGEOMETRY_EXPORT bool KtGe_isCircularBetween(double start, double end, double &angle, double tol);
 
 /// |a - b| <= tol.
 PVGEOMETRY_EXPORT bool KtaAngleEqual(double a, double b, double tol);
@@ -34,16 +33,15 @@ PVGEOMETRY_EXPORT bool KtaAngleEqual(double a, double b, double tol);
 /// except for two arcs of one circle, whose end-to-start contacts go to p1 (s1 = e2) and p2
 /// (s2 = e1).
 PVGEOMETRY_EXPORT short ArcxArc(const KtGePoint2d &c1, double r1, double s1, double e1,
-                                const KtGePoint2d &c2, double r2, double s2, double e2,
-                                int &count, KtGePoint2d &p1, KtGePoint2d &p2,
+                                const KtGePoint2d &c2, double r2, double s2, double e2, int &count,
+                                KtGePoint2d &p1, KtGePoint2d &p2,
                                 const KtGeTol &tol = KtGeContext::gTol);
 
 /// Distance from p to the line through a and b, and the foot of the perpendicular. Answers -1
 /// when a and b coincide (foot a, distance to a), 1 when the foot lies within the segment, else 0.
 /// distance may be null.
 PVGEOMETRY_EXPORT signed char PtLineDist(const KtGePoint2d &p, const KtGePoint2d &a,
-                                         const KtGePoint2d &b, double *distance,
-                                         KtGePoint2d &foot);
+                                         const KtGePoint2d &b, double *distance, KtGePoint2d &foot);
 
 /// The image of v when projected along direction onto the plane (difference of the projections
 /// of the origin and of the point v). False, with result unchanged, when either projection fails.

@@ -1,13 +1,14 @@
 // Ellipse/ellipse and ellipse/segment intersection by monotone pieces and bracketed roots.
 #include "EllipIntersect.h"
 
-#include "AuxiGefun.h"
 #include "KtGeContext.h"
 #include "KtGeTol.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "AuxiGefun.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ Box boxOf(const KtGePoint2d &a, const KtGePoint2d &b)
 
 bool boxesApart(const Box &a, const Box &b, double margin)
 {
-    return a.minX > b.maxX + margin || b.minX > a.maxX + margin || a.minY > b.maxY + margin ||
-           b.minY > a.maxY + margin;
+    return a.minX > b.maxX + margin || b.minX > a.maxX + margin || a.minY > b.maxY + margin
+           || b.minY > a.maxY + margin;
 }
 
 struct QueuedInterval
@@ -95,17 +96,16 @@ bool sameSupport(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2)
         return false;
     if (!c1.center.isEqualTo(c2.center, KtGeContext::gTol))
         return false;
-    if (!c1.axis1.isEqualTo(c2.axis1, KtGeContext::gTol) &&
-        !c1.axis1.isEqualTo(-c2.axis1, KtGeContext::gTol))
+    if (!c1.axis1.isEqualTo(c2.axis1, KtGeContext::gTol)
+        && !c1.axis1.isEqualTo(-c2.axis1, KtGeContext::gTol))
         return false;
     return std::fabs(c1.radiusRatio - c2.radiusRatio) <= 1e-10;
 }
 
-int sameSupportIntersect(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2,
-                         KtArray<KtGePoint2d> &points)
+int sameSupportIntersect(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2, KtArray<KtGePoint2d> &points)
 {
-    if (std::fabs(std::fabs(c1.endParam - c1.startParam) - k2Pi) <= 1e-10 ||
-        std::fabs(std::fabs(c2.endParam - c2.startParam) - k2Pi) <= 1e-10)
+    if (std::fabs(std::fabs(c1.endParam - c1.startParam) - k2Pi) <= 1e-10
+        || std::fabs(std::fabs(c2.endParam - c2.startParam) - k2Pi) <= 1e-10)
         return 255;
     const double base = 1e-11;
     const double s1 = normAgainst(c1.startParam, base);
@@ -296,8 +296,8 @@ void intersectPieces(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2, double lo1, d
     subRange(c2, lo2, hi2, xLow, xHigh, first.lo2, first.hi2);
     const Box s1 = boxOf(c1.pointAt(first.lo1), c1.pointAt(first.hi1));
     const Box s2 = boxOf(c2.pointAt(first.lo2), c2.pointAt(first.hi2));
-    if (boxesApart(s1, s2, 1e-6) ||
-        !IsXptWithin(c1, c2, first.lo1, first.hi1, first.lo2, first.hi2))
+    if (boxesApart(s1, s2, 1e-6)
+        || !IsXptWithin(c1, c2, first.lo1, first.hi1, first.lo2, first.hi2))
         return;
     std::vector<QueuedInterval> queue;
     queue.push_back(first);
@@ -343,8 +343,7 @@ double ELLIPSEDATA::XToY(double lo, double hi, double x) const
     return pointAt(XToTheta(lo, hi, x)).y;
 }
 
-void ELLIPSEDATA::ThetaToTan(double param, KtGeVector2d &tangent, double yStart,
-                             double yEnd) const
+void ELLIPSEDATA::ThetaToTan(double param, KtGeVector2d &tangent, double yStart, double yEnd) const
 {
     tangent = isArc ? axis1 * -std::sin(param) + axis2 * std::cos(param) : axis1;
     if (std::fabs(tangent.x) <= 1e-10)
@@ -454,8 +453,8 @@ void SearchX(double &x, double &y, const ELLIPSEDATA &c1, const ELLIPSEDATA &c2,
         y = y2;
 }
 
-bool IsXptWithin(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2, double lo1, double hi1,
-                 double lo2, double hi2)
+bool IsXptWithin(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2, double lo1, double hi1, double lo2,
+                 double hi2)
 {
     const double y1s = c1.pointAt(lo1).y, y1e = c1.pointAt(hi1).y;
     const double y2s = c2.pointAt(lo2).y, y2e = c2.pointAt(hi2).y;

@@ -32,16 +32,16 @@ struct PVGEOMETRY_EXPORT ELLIPSEDATA
 /// Intersection points of c1 and c2 (the array is emptied first). Answers 0 after the general
 /// search; for two arcs of one ellipse 0 when they meet end to start, 255 when they overlap, are
 /// apart, or one of them is a full ellipse (no point is then recorded).
-PVGEOMETRY_EXPORT int EllipIntersect(ELLIPSEDATA &c1, ELLIPSEDATA &c2,
-                                     KtArray<KtGePoint2d> &points, double tol);
+PVGEOMETRY_EXPORT int EllipIntersect(ELLIPSEDATA &c1, ELLIPSEDATA &c2, KtArray<KtGePoint2d> &points,
+                                     double tol);
 
 /// Cuts a curve into pieces monotone in x and y: piece k is [bounds[k], bounds[k + 1]].
 PVGEOMETRY_EXPORT void CurveSplit(ELLIPSEDATA curve, int &count, double (&bounds)[6]);
 
 /// One root of y1(x) - y2(x) in [xLow, xHigh], where the difference is dLow and dHigh.
-PVGEOMETRY_EXPORT void SearchX(double &x, double &y, const ELLIPSEDATA &c1,
-                               const ELLIPSEDATA &c2, double lo1, double hi1, double lo2,
-                               double hi2, double xLow, double xHigh, double dLow, double dHigh);
+PVGEOMETRY_EXPORT void SearchX(double &x, double &y, const ELLIPSEDATA &c1, const ELLIPSEDATA &c2,
+                               double lo1, double hi1, double lo2, double hi2, double xLow,
+                               double xHigh, double dLow, double dHigh);
 
 /// Whether the two monotone pieces may touch or cross twice.
 PVGEOMETRY_EXPORT bool IsXptWithin(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2, double lo1,

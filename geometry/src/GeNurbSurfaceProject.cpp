@@ -103,8 +103,8 @@ bool robustStep(double j11, double j12, double j21, double j22, double et, doubl
         return false;
     // The Newton direction, shortened so that it stays within the step limits.
     const double scale = (std::fabs(nu) * mv <= std::fabs(nv) * mu && nv != 0.0)
-            ? mv / std::fabs(nv)
-            : mu / std::fabs(nu);
+                                 ? mv / std::fabs(nv)
+                                 : mu / std::fabs(nu);
     du = nu * scale;
     dv = nv * scale;
     if (det < 0.0) {
@@ -129,10 +129,8 @@ bool tangentialResidual(GeSurfaceVector &vector, const KtGePoint3d &target, doub
 
 } // namespace
 
-GeSurfaceVector::GeSurfaceVector()
-    : m_preparedOrder(-1), m_secondCounter(-1), m_pSurface(nullptr)
-{
-}
+GeSurfaceVector::GeSurfaceVector() : m_preparedOrder(-1), m_secondCounter(-1), m_pSurface(nullptr)
+{}
 
 void GeSurfaceVector::setSurface(const KtGeSurfaceImp *surface)
 {

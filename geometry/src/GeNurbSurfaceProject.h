@@ -22,9 +22,12 @@ public:
 
     /// Binds the surface; what was prepared is dropped.
     void setSurface(const KtGeSurfaceImp *surface);
+
     const KtGeSurfaceImp *surface() const { return m_pSurface; }
+
     /// Moves the parameter; what was prepared is dropped.
     void setParam(const KtGePoint2d &param);
+
     const KtGePoint2d &param() const { return m_param; }
 
     /// Evaluates up to order (capped at 2) unless that much is held already; the order held.
@@ -44,11 +47,17 @@ public:
 
     /// Valid after prepare_data.
     const KtGePoint3d &point() const { return m_point; }
+
     const KtGeVector3d &normal() const { return m_normal; }
+
     const KtGeVector3d &Su() const { return m_Su; }
+
     const KtGeVector3d &Sv() const { return m_Sv; }
+
     const KtGeVector3d &Suu() const { return m_Suu; }
+
     const KtGeVector3d &Suv() const { return m_Suv; }
+
     const KtGeVector3d &Svv() const { return m_Svv; }
 
 private:
@@ -59,8 +68,8 @@ private:
     KtGeVector3d m_Suu;
     KtGeVector3d m_Suv;
     KtGeVector3d m_Svv;
-    int m_preparedOrder;   // -1: nothing evaluated at this parameter
-    int m_secondCounter;   // reset with the parameter; no behaviour rests on it
+    int m_preparedOrder; // -1: nothing evaluated at this parameter
+    int m_secondCounter; // reset with the parameter; no behaviour rests on it
     KtGeVector3d m_normal;
     const KtGeSurfaceImp *m_pSurface;
 };

@@ -1,6 +1,6 @@
 #include "KtGeAugPolyline3d.h"
-#include "KtGeAugPolyline3dImp.h"
 
+#include "KtGeAugPolyline3dImp.h"
 #include "KtGeCurve3d.h"
 #include "KtGeCurve3dImp.h"
 #include "KtGeKnotVector.h"
@@ -16,7 +16,8 @@ KtGeAugPolyline3dImp::KtGeAugPolyline3dImp()
 KtGeAugPolyline3dImp::KtGeAugPolyline3dImp(const KtGeKnotVector &knots,
                                            const KtArray<KtGePoint3d> &points,
                                            const KtArray<KtGeVector3d> &vectors)
-    : KtGePolyline3dImp(knots, points), m_vectors(vectors),
+    : KtGePolyline3dImp(knots, points),
+      m_vectors(vectors),
       m_approxTol(KtGeContext::gTol.pointTol())
 {
     KtGeImpEntity3d::setEntityType(*this, KtGe::kEntity3d, KtGe::kAugPolyline3d);
@@ -41,8 +42,7 @@ KtGeAugPolyline3dImp::KtGeAugPolyline3dImp(const KtGeCurve3dImp &curve, double f
 
 KtGeAugPolyline3dImp::KtGeAugPolyline3dImp(const KtGeAugPolyline3dImp &source)
     : KtGePolyline3dImp(source), m_vectors(source.m_vectors), m_approxTol(source.m_approxTol)
-{
-}
+{}
 
 KtGeAugPolyline3dImp &KtGeAugPolyline3dImp::operator=(const KtGeAugPolyline3dImp &source)
 {
@@ -124,9 +124,7 @@ KtGeAugPolyline3dImp &KtGeAugPolyline3dImp::setD2Vector(int, const KtGeVector3d 
     return *this;
 }
 
-void KtGeAugPolyline3dImp::getD2Vectors(KtArray<KtGeVector3d> &) const
-{
-}
+void KtGeAugPolyline3dImp::getD2Vectors(KtArray<KtGeVector3d> &) const {}
 
 double KtGeAugPolyline3dImp::approxTol() const
 {

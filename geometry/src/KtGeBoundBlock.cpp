@@ -145,8 +145,8 @@ KtGeBoundBlock2d::KtGeBoundBlock2d(const KtGePoint2d &p1, const KtGePoint2d &p2)
 KtGeBoundBlock2d::KtGeBoundBlock2d(const KtGePoint2d &base, const KtGeVector2d &dir1,
                                    const KtGeVector2d &dir2)
 {
-    auto *imp = new KtGeBoundBlock3dImp(lift(base), lift(dir1), lift(dir2),
-                                        KtGeVector3d::kIdentity);
+    auto *imp =
+            new KtGeBoundBlock3dImp(lift(base), lift(dir1), lift(dir2), KtGeVector3d::kIdentity);
     imp->setApiGeEntityAndTypeId(this, KtGe::kBoundBlock2d);
     m_pImpl = imp;
     m_nOwnImpl = 1;

@@ -27,7 +27,8 @@ KtGeVector3d guide(const KtGeVector3d &v)
 }
 
 // A block as centre, half-lengths and edges, the common form of the separating-axis test.
-struct Frame {
+struct Frame
+{
     KtGePoint3d c;
     double h[3];
     KtGeVector3d a[3];
@@ -36,20 +37,24 @@ struct Frame {
 } // namespace
 
 KtGeBoundBlock3dImp::KtGeBoundBlock3dImp()
-    : m_bBox(true), m_point(kHuge, kHuge, kHuge), m_second{-kHuge, -kHuge, -kHuge},
+    : m_bBox(true),
+      m_point(kHuge, kHuge, kHuge),
+      m_second{-kHuge, -kHuge, -kHuge},
       m_dir{kWorldAxes[0], kWorldAxes[1], kWorldAxes[2]}
-{
-}
+{}
 
 KtGeBoundBlock3dImp::KtGeBoundBlock3dImp(const KtGePoint3d &p1, const KtGePoint3d &p2)
-    : m_bBox(true), m_point(p1), m_second{p2.x, p2.y, p2.z},
+    : m_bBox(true),
+      m_point(p1),
+      m_second{p2.x, p2.y, p2.z},
       m_dir{kWorldAxes[0], kWorldAxes[1], kWorldAxes[2]}
-{
-}
+{}
 
 KtGeBoundBlock3dImp::KtGeBoundBlock3dImp(const KtGePoint3d &base, const KtGeVector3d &dir1,
                                          const KtGeVector3d &dir2, const KtGeVector3d &dir3)
-    : m_bBox(true), m_point(kHuge, kHuge, kHuge), m_second{-kHuge, -kHuge, -kHuge},
+    : m_bBox(true),
+      m_point(kHuge, kHuge, kHuge),
+      m_second{-kHuge, -kHuge, -kHuge},
       m_dir{KtGeVector3d::kIdentity, KtGeVector3d::kIdentity, KtGeVector3d::kIdentity}
 {
     set(base, dir1, dir2, dir3);
@@ -109,7 +114,7 @@ KtGeImpEntity3d &KtGeBoundBlock3dImp::transformBy(const KtGeMatrix3d &xform)
     bool axisAligned = true;
     for (const KtGeVector3d &dir : m_dir) {
         const bool parallel = dir.isParallelTo(kWorldAxes[0]) || dir.isParallelTo(kWorldAxes[1])
-                || dir.isParallelTo(kWorldAxes[2]);
+                              || dir.isParallelTo(kWorldAxes[2]);
         axisAligned = axisAligned && parallel;
     }
     if (axisAligned)
@@ -235,8 +240,8 @@ KtGeBoundBlock3dImp &KtGeBoundBlock3dImp::set(const KtGePoint3d &base, const KtG
 KtGeBoundBlock3dImp &KtGeBoundBlock3dImp::extend(const KtGePoint3d &point)
 {
     if (m_bBox) {
-        const bool empty = m_point.x > m_second[0] || m_point.y > m_second[1]
-                || m_point.z > m_second[2];
+        const bool empty =
+                m_point.x > m_second[0] || m_point.y > m_second[1] || m_point.z > m_second[2];
         if (empty) {
             m_point = point;
             m_second[0] = point.x;

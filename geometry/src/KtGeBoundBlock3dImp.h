@@ -19,8 +19,8 @@ public:
     /// The box with minimum p1 and maximum p2 as passed (not sorted).
     KtGeBoundBlock3dImp(const KtGePoint3d &p1, const KtGePoint3d &p2);
     /// The parallelepiped from base spanned by the three edges.
-    KtGeBoundBlock3dImp(const KtGePoint3d &base, const KtGeVector3d &dir1,
-                        const KtGeVector3d &dir2, const KtGeVector3d &dir3);
+    KtGeBoundBlock3dImp(const KtGePoint3d &base, const KtGeVector3d &dir1, const KtGeVector3d &dir2,
+                        const KtGeVector3d &dir3);
     KtGeBoundBlock3dImp(const KtGeBoundBlock3dImp &source);
     KtGeBoundBlock3dImp &operator=(const KtGeBoundBlock3dImp &source);
     ~KtGeBoundBlock3dImp() override;
@@ -59,7 +59,7 @@ public:
 
 private:
     bool m_bBox;
-    KtGePoint3d m_point;      // box minimum, or parallelepiped centre
-    double m_second[3];       // box maximum, or parallelepiped half-lengths
-    KtGeVector3d m_dir[3];    // unit edges; world axes in the box form
+    KtGePoint3d m_point;   // box minimum, or parallelepiped centre
+    double m_second[3];    // box maximum, or parallelepiped half-lengths
+    KtGeVector3d m_dir[3]; // unit edges; world axes in the box form
 };

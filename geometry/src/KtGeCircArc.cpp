@@ -74,8 +74,8 @@ void setCircle2d(KtGeEllipArc3dImp &imp, const KtGePoint2d &center, double radiu
 }
 
 // The arc through S, the point at the given distance from the chord's middle, and E.
-void bulgeThreePoints(const KtGePoint2d &start, const KtGePoint2d &end, double value,
-                      bool isHeight, KtGePoint3d &middle)
+void bulgeThreePoints(const KtGePoint2d &start, const KtGePoint2d &end, double value, bool isHeight,
+                      KtGePoint3d &middle)
 {
     KtGeVector2d v = end - start;
     KtGeVector2d n = KtGeVector2d(-v.y, v.x).normal(KtGeContext::gTol);
@@ -91,8 +91,7 @@ void bulgeThreePoints(const KtGePoint2d &start, const KtGePoint2d &end, double v
 
 // 2D ----------------------------------------------------------------------------------------------
 
-static void bind2d(KtGeCircArc2d *facade, KtGeEllipArc3dImp *imp, KtGeImpEntity3d *&slot,
-                   int &own)
+static void bind2d(KtGeCircArc2d *facade, KtGeEllipArc3dImp *imp, KtGeImpEntity3d *&slot, int &own)
 {
     imp->setApiGeEntityAndTypeId(facade, KtGe::kCircArc2d);
     slot = imp;
@@ -181,14 +180,45 @@ bool KtGeCircArc2d::isInside(const KtGePoint2d &point, const KtGeTol &tol) const
     return CIMP->isInside(lift(point), tol);
 }
 
-KtGePoint2d KtGeCircArc2d::center() const { return drop(CIMP->center()); }
-double KtGeCircArc2d::radius() const { return CIMP->majorRadius(); }
-double KtGeCircArc2d::startAng() const { return CIMP->startAng(); }
-double KtGeCircArc2d::endAng() const { return CIMP->endAng(); }
-bool KtGeCircArc2d::isClockWise() const { return CIMP->isClockWise(); }
-KtGeVector2d KtGeCircArc2d::refVec() const { return CIMP->refVec(); }
-KtGePoint2d KtGeCircArc2d::startPoint() const { return drop(CIMP->startPoint()); }
-KtGePoint2d KtGeCircArc2d::endPoint() const { return drop(CIMP->endPoint()); }
+KtGePoint2d KtGeCircArc2d::center() const
+{
+    return drop(CIMP->center());
+}
+
+double KtGeCircArc2d::radius() const
+{
+    return CIMP->majorRadius();
+}
+
+double KtGeCircArc2d::startAng() const
+{
+    return CIMP->startAng();
+}
+
+double KtGeCircArc2d::endAng() const
+{
+    return CIMP->endAng();
+}
+
+bool KtGeCircArc2d::isClockWise() const
+{
+    return CIMP->isClockWise();
+}
+
+KtGeVector2d KtGeCircArc2d::refVec() const
+{
+    return CIMP->refVec();
+}
+
+KtGePoint2d KtGeCircArc2d::startPoint() const
+{
+    return drop(CIMP->startPoint());
+}
+
+KtGePoint2d KtGeCircArc2d::endPoint() const
+{
+    return drop(CIMP->endPoint());
+}
 
 KtGeCircArc2d &KtGeCircArc2d::setCenter(const KtGePoint2d &center)
 {
@@ -230,8 +260,7 @@ KtGeCircArc2d &KtGeCircArc2d::setToComplement()
 
 KtGeCircArc2d &KtGeCircArc2d::set(const KtGePoint2d &center, double radius)
 {
-    IMP->set(lift(center), KtGeVector3d::kXAxis, KtGeVector3d::kYAxis, radius, radius, 0.0,
-             kTwoPi);
+    IMP->set(lift(center), KtGeVector3d::kXAxis, KtGeVector3d::kYAxis, radius, radius, 0.0, kTwoPi);
     return *this;
 }
 
@@ -281,8 +310,7 @@ KtGeCircArc2d &KtGeCircArc2d::set(const KtGeCurve2d &curve1, const KtGeCurve2d &
 
 // 3D ----------------------------------------------------------------------------------------------
 
-static void bind3d(KtGeCircArc3d *facade, KtGeEllipArc3dImp *imp, KtGeImpEntity3d *&slot,
-                   int &own)
+static void bind3d(KtGeCircArc3d *facade, KtGeEllipArc3dImp *imp, KtGeImpEntity3d *&slot, int &own)
 {
     imp->setApiGeEntityAndTypeId(facade, KtGe::kCircArc3d);
     slot = imp;
@@ -296,8 +324,7 @@ KtGeCircArc3d::KtGeCircArc3d()
 
 KtGeCircArc3d::KtGeCircArc3d(const KtGeCircArc3d &source) = default;
 
-KtGeCircArc3d::KtGeCircArc3d(const KtGePoint3d &center, const KtGeVector3d &normal,
-                             double radius)
+KtGeCircArc3d::KtGeCircArc3d(const KtGePoint3d &center, const KtGeVector3d &normal, double radius)
     : KtGeCircArc3d()
 {
     set(center, normal, radius);
@@ -324,8 +351,7 @@ KtGeCircArc3d &KtGeCircArc3d::operator=(const KtGeCircArc3d &source)
 }
 
 KtGePoint3d KtGeCircArc3d::closestPointToPlane(const KtGePlanarEnt &plane,
-                                               KtGePoint3d &pointOnPlane,
-                                               const KtGeTol &tol) const
+                                               KtGePoint3d &pointOnPlane, const KtGeTol &tol) const
 {
     return CIMP->closestPointToPlane(*planarImp(plane), pointOnPlane, tol);
 }
@@ -350,9 +376,9 @@ bool KtGeCircArc3d::intersectWith(const KtGePlanarEnt &plane, int &intn, KtGePoi
 }
 
 bool KtGeCircArc3d::projIntersectWith(const KtGeLinearEnt3d &line, const KtGeVector3d &projDir,
-                                      int &numInt, KtGePoint3d &pntOnArc1,
-                                      KtGePoint3d &pntOnArc2, KtGePoint3d &pntOnLine1,
-                                      KtGePoint3d &pntOnLine2, const KtGeTol &tol) const
+                                      int &numInt, KtGePoint3d &pntOnArc1, KtGePoint3d &pntOnArc2,
+                                      KtGePoint3d &pntOnLine1, KtGePoint3d &pntOnLine2,
+                                      const KtGeTol &tol) const
 {
     return CIMP->projIntersectWith(*lineImp(line), projDir, numInt, pntOnArc1, pntOnArc2,
                                    pntOnLine1, pntOnLine2, tol);
@@ -379,14 +405,45 @@ bool KtGeCircArc3d::isInside(const KtGePoint3d &point, const KtGeTol &tol) const
     return CIMP->isInside(point, tol);
 }
 
-KtGePoint3d KtGeCircArc3d::center() const { return CIMP->center(); }
-KtGeVector3d KtGeCircArc3d::normal() const { return CIMP->normal(); }
-KtGeVector3d KtGeCircArc3d::refVec() const { return CIMP->majorAxis(); }
-double KtGeCircArc3d::radius() const { return CIMP->majorRadius(); }
-double KtGeCircArc3d::startAng() const { return CIMP->startAng(); }
-double KtGeCircArc3d::endAng() const { return CIMP->endAng(); }
-KtGePoint3d KtGeCircArc3d::startPoint() const { return CIMP->startPoint(); }
-KtGePoint3d KtGeCircArc3d::endPoint() const { return CIMP->endPoint(); }
+KtGePoint3d KtGeCircArc3d::center() const
+{
+    return CIMP->center();
+}
+
+KtGeVector3d KtGeCircArc3d::normal() const
+{
+    return CIMP->normal();
+}
+
+KtGeVector3d KtGeCircArc3d::refVec() const
+{
+    return CIMP->majorAxis();
+}
+
+double KtGeCircArc3d::radius() const
+{
+    return CIMP->majorRadius();
+}
+
+double KtGeCircArc3d::startAng() const
+{
+    return CIMP->startAng();
+}
+
+double KtGeCircArc3d::endAng() const
+{
+    return CIMP->endAng();
+}
+
+KtGePoint3d KtGeCircArc3d::startPoint() const
+{
+    return CIMP->startPoint();
+}
+
+KtGePoint3d KtGeCircArc3d::endPoint() const
+{
+    return CIMP->endPoint();
+}
 
 KtGeCircArc3d &KtGeCircArc3d::setCenter(const KtGePoint3d &center)
 {
@@ -394,8 +451,7 @@ KtGeCircArc3d &KtGeCircArc3d::setCenter(const KtGePoint3d &center)
     return *this;
 }
 
-KtGeCircArc3d &KtGeCircArc3d::setAxes(const KtGeVector3d &majorAxis,
-                                      const KtGeVector3d &minorAxis)
+KtGeCircArc3d &KtGeCircArc3d::setAxes(const KtGeVector3d &majorAxis, const KtGeVector3d &minorAxis)
 {
     IMP->setAxes(majorAxis, minorAxis);
     return *this;

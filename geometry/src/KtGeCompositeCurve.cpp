@@ -1,6 +1,5 @@
 #include "KtGeCompositeCurve2d.h"
 #include "KtGeCompositeCurve3d.h"
-
 #include "KtGeCompositeCurve3dImp.h"
 
 namespace {
@@ -11,13 +10,12 @@ KtGeCompositeCurve3dImp *compositeImp(KtGeImpEntity3d *imp)
 
 // The caller's curves stay theirs; null facades and facades without a curve are skipped.
 // Curve is the 2D or the 3D curve facade; both run on the same implementations.
-template <class Curve>
-KtArray<KtGeCurve3dImp *> implementations(const KtArray<Curve *> &curveList)
+template <class Curve> KtArray<KtGeCurve3dImp *> implementations(const KtArray<Curve *> &curveList)
 {
     KtArray<KtGeCurve3dImp *> result;
     for (Curve *curve : curveList) {
-        auto *imp = curve ? dynamic_cast<KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(curve))
-                          : nullptr;
+        auto *imp =
+                curve ? dynamic_cast<KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(curve)) : nullptr;
         if (imp)
             result.append(imp);
     }
@@ -35,8 +33,8 @@ void setCurves(KtGeCompositeCurve3dImp &composite, const KtArray<Curve *> &curve
     KtArray<int> handed;
     for (int i = 0; i < curveList.length(); ++i) {
         Curve *curve = curveList[i];
-        auto *imp = curve ? dynamic_cast<KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(curve))
-                          : nullptr;
+        auto *imp =
+                curve ? dynamic_cast<KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(curve)) : nullptr;
         if (!imp)
             continue;
         const bool flagged = ownerFlags && i < ownerFlags->length() && (*ownerFlags)[i] != 0;
@@ -57,9 +55,9 @@ void setCurves(KtGeCompositeCurve3dImp &composite, const KtArray<Curve *> &curve
         for (int i = 0; i < curveList.length(); ++i) {
             // A facade listed twice is deleted once.
             int first = 0;
-            if (i < ownerFlags->length() && (*ownerFlags)[i] != 0 && curveList[i] &&
-                KtGeImpEntity3d::getImpl(curveList[i]) && curveList.find(curveList[i], first) &&
-                first == i)
+            if (i < ownerFlags->length() && (*ownerFlags)[i] != 0 && curveList[i]
+                && KtGeImpEntity3d::getImpl(curveList[i]) && curveList.find(curveList[i], first)
+                && first == i)
                 delete curveList[i];
         }
     }

@@ -1,4 +1,5 @@
 #include "KtGeCompositeCurve3dImp.h"
+
 #include "KtGeCircArc3d.h"
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
@@ -6,6 +7,7 @@
 #include "KtGeLineSeg3dImp.h"
 #include "KtGePosition3dImp.h"
 #include "KtGeRay3d.h"
+
 #include <cmath>
 
 KtGeCompositeCurve3dImp::KtGeCompositeCurve3dImp() : m_interval(1e-12)
@@ -31,7 +33,9 @@ KtGeCompositeCurve3dImp::KtGeCompositeCurve3dImp(const KtGeCurve3dImp *const *cu
 }
 
 KtGeCompositeCurve3dImp::KtGeCompositeCurve3dImp(const KtGeCompositeCurve3dImp &source)
-    : KtGeCurve3dImp(source), m_lengths(source.m_lengths), m_intervals(source.m_intervals),
+    : KtGeCurve3dImp(source),
+      m_lengths(source.m_lengths),
+      m_intervals(source.m_intervals),
       m_interval(source.m_interval)
 {
     copyCurveListFrom(source.m_curves);
@@ -128,20 +132,20 @@ bool KtGeCompositeCurve3dImp::isEqualTo(const KtGeImpEntity3d &other, const KtGe
             return false;
     }
     const double eps = tol.pointTol();
-    if (m_lengths.length() != o->m_lengths.length() ||
-        m_intervals.length() != o->m_intervals.length())
+    if (m_lengths.length() != o->m_lengths.length()
+        || m_intervals.length() != o->m_intervals.length())
         return false;
     for (int i = 0; i < m_lengths.length(); ++i) {
         if (std::fabs(m_lengths[i] - o->m_lengths[i]) > eps)
             return false;
     }
     for (int i = 0; i < m_intervals.length(); ++i) {
-        if (std::fabs(m_intervals[i].lowerBound() - o->m_intervals[i].lowerBound()) > eps ||
-            std::fabs(m_intervals[i].upperBound() - o->m_intervals[i].upperBound()) > eps)
+        if (std::fabs(m_intervals[i].lowerBound() - o->m_intervals[i].lowerBound()) > eps
+            || std::fabs(m_intervals[i].upperBound() - o->m_intervals[i].upperBound()) > eps)
             return false;
     }
-    return std::fabs(m_interval.lowerBound() - o->m_interval.lowerBound()) <= eps &&
-           std::fabs(m_interval.upperBound() - o->m_interval.upperBound()) <= eps;
+    return std::fabs(m_interval.lowerBound() - o->m_interval.lowerBound()) <= eps
+           && std::fabs(m_interval.upperBound() - o->m_interval.upperBound()) <= eps;
 }
 
 KtGeImpEntity3d &KtGeCompositeCurve3dImp::transformBy(const KtGeMatrix3d &xform)
@@ -248,8 +252,7 @@ double KtGeCompositeCurve3dImp::paramAtLength(double datumParam, double length, 
     return posParamDir ? datumParam + length : datumParam - length;
 }
 
-bool KtGeCompositeCurve3dImp::isDegenerate(KtGe::EntityId &degenerateType,
-                                           const KtGeTol &tol) const
+bool KtGeCompositeCurve3dImp::isDegenerate(KtGe::EntityId &degenerateType, const KtGeTol &tol) const
 {
     if (m_curves.isEmpty())
         return true;
@@ -313,8 +316,7 @@ KtGePoint3d KtGeCompositeCurve3dImp::evalPoint(double param, int numDeriv,
     return m_curves[index]->evalPoint(local, numDeriv, derivArray);
 }
 
-void KtGeCompositeCurve3dImp::appendSamplePoints(double fromParam, double toParam,
-                                                 double approxEps,
+void KtGeCompositeCurve3dImp::appendSamplePoints(double fromParam, double toParam, double approxEps,
                                                  KtArray<KtGePoint3d> &pointArray,
                                                  KtArray<double> *paramArray) const
 {
@@ -370,8 +372,7 @@ void KtGeCompositeCurve3dImp::getComplementaryCurves(KtArray<KtGeCurve3d *> &cur
         if (!segment)
             return;
         const KtGeVector3d direction = segment->direction();
-        curves.append(
-            new KtGeRay3d(segment->startPoint(), side == 2 ? direction : -direction));
+        curves.append(new KtGeRay3d(segment->startPoint(), side == 2 ? direction : -direction));
     } else if (curve->type() == KtGe::kCircArc3d) {
         const auto *arc = dynamic_cast<const KtGeEllipArc3dImp *>(curve);
         if (!arc)
@@ -408,7 +409,7 @@ KtGeCompositeCurve3dImp::setCurveList(const KtArray<KtGeCurve3dImp *> &curveList
 }
 
 KtGeCompositeCurve3dImp &KtGeCompositeCurve3dImp::setCurveList(const KtGeCurve3dImp *const *curves,
-                                                              int count)
+                                                               int count)
 {
     KtArray<KtGeCurve3dImp *> copies;
     for (int i = 0; curves && i < count; ++i) {
@@ -428,8 +429,8 @@ double KtGeCompositeCurve3dImp::globalToLocalParam(double param, int &index) con
 {
     index = 0;
     const double g = validateParam(param, true);
-    const int count = m_curves.length() < m_lengths.length() ? m_curves.length()
-                                                             : m_lengths.length();
+    const int count =
+            m_curves.length() < m_lengths.length() ? m_curves.length() : m_lengths.length();
     double before = 0.0;
     for (int i = 0; i < count; ++i) {
         double end = before + m_lengths[i];
@@ -453,8 +454,7 @@ double KtGeCompositeCurve3dImp::globalToLocalParam(double param, int &index) con
 
 double KtGeCompositeCurve3dImp::localToGlobalParam(double param, int index) const
 {
-    if (index < 0 || index >= m_curves.length() || index >= m_lengths.length() ||
-        !m_curves[index])
+    if (index < 0 || index >= m_curves.length() || index >= m_lengths.length() || !m_curves[index])
         return param;
     double before = 0.0;
     for (int i = 0; i < index; ++i)

@@ -141,11 +141,11 @@ KtGeCone &KtGeCone::set(double cosineAngle, double sineAngle, const KtGePoint3d 
 
 KtGeCone &KtGeCone::set(double cosineAngle, double sineAngle, const KtGePoint3d &baseOrigin,
                         double baseRadius, const KtGeVector3d &axisOfSymmetry,
-                        const KtGeVector3d &refAxis, const KtGeInterval &height,
-                        double startAngle, double endAngle)
+                        const KtGeVector3d &refAxis, const KtGeInterval &height, double startAngle,
+                        double endAngle)
 {
-    coneImp(m_pImpl)->set(cosineAngle, sineAngle, baseOrigin, baseRadius, axisOfSymmetry,
-                          refAxis, height, startAngle, endAngle);
+    coneImp(m_pImpl)->set(cosineAngle, sineAngle, baseOrigin, baseRadius, axisOfSymmetry, refAxis,
+                          height, startAngle, endAngle);
     return *this;
 }
 

@@ -14,22 +14,29 @@ using KtGeRevolution::kTwoPi;
 using KtGeRevolution::withinPointTol;
 
 KtGeConeImp::KtGeConeImp()
-    : m_dSine(0.0), m_dCosine(0.0), m_dBaseRadius(0.0), m_dStartAngle(0.0), m_dEndAngle(0.0),
+    : m_dSine(0.0),
+      m_dCosine(0.0),
+      m_dBaseRadius(0.0),
+      m_dStartAngle(0.0),
+      m_dEndAngle(0.0),
       m_height(1e-12)
 {
     setEntityType(*this, KtGe::kEntity3d, KtGe::kCone);
-    set(0.7071067811866878, -0.7071067811864074, KtGePoint3d::kOrigin, 2.0,
-        KtGeVector3d::kYAxis);
+    set(0.7071067811866878, -0.7071067811864074, KtGePoint3d::kOrigin, 2.0, KtGeVector3d::kYAxis);
 }
 
 KtGeConeImp::KtGeConeImp(const KtGeConeImp &source)
-    : KtGeSurfaceImp(source), m_dSine(source.m_dSine), m_dCosine(source.m_dCosine),
-      m_dBaseRadius(source.m_dBaseRadius), m_dStartAngle(source.m_dStartAngle),
-      m_dEndAngle(source.m_dEndAngle), m_height(source.m_height),
-      m_axisOfSymmetry(source.m_axisOfSymmetry), m_refAxis(source.m_refAxis),
+    : KtGeSurfaceImp(source),
+      m_dSine(source.m_dSine),
+      m_dCosine(source.m_dCosine),
+      m_dBaseRadius(source.m_dBaseRadius),
+      m_dStartAngle(source.m_dStartAngle),
+      m_dEndAngle(source.m_dEndAngle),
+      m_height(source.m_height),
+      m_axisOfSymmetry(source.m_axisOfSymmetry),
+      m_refAxis(source.m_refAxis),
       m_baseCenter(source.m_baseCenter)
-{
-}
+{}
 
 KtGeConeImp &KtGeConeImp::operator=(const KtGeConeImp &source)
 {
@@ -126,8 +133,7 @@ bool KtGeConeImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeT
         // At the apex every ruling meets; any angle of the range names the point.
         if (!KtGeRevolution::angleInRange(v, m_dStartAngle, m_dEndAngle, 0.0))
             v = m_dStartAngle;
-    } else if (!KtGeRevolution::angleInRange(v, m_dStartAngle, m_dEndAngle,
-                                             tol.pointTol() / rho)) {
+    } else if (!KtGeRevolution::angleInRange(v, m_dStartAngle, m_dEndAngle, tol.pointTol() / rho)) {
         return false;
     }
     param.set(candidate.x, v);
@@ -139,9 +145,9 @@ void KtGeConeImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurface
 {
     const KtGeInterval uRange = ConvertHeight2U(m_height);
     const double phi = paramOf(point, tol).y;
-    const KtGePoint2d best = KtGeRevolution::closestOnRulings(
-            *this, point, phi, m_dStartAngle, m_dEndAngle, true, uRange.lowerBound(), true,
-            uRange.upperBound());
+    const KtGePoint2d best =
+            KtGeRevolution::closestOnRulings(*this, point, phi, m_dStartAngle, m_dEndAngle, true,
+                                             uRange.lowerBound(), true, uRange.upperBound());
     result.setSurface(*this);
     result.setParameter(best);
 }
@@ -193,8 +199,7 @@ KtGePoint3d KtGeConeImp::evalPoint(const KtGePoint2d &param, int,
     } else {
         // Normal of the plane through the point, the apex and the base centre, turned into
         // that plane across the ruling.
-        const KtGeVector3d n =
-                (p - top).crossProduct(m_baseCenter - top).normal(KtGeContext::gTol);
+        const KtGeVector3d n = (p - top).crossProduct(m_baseCenter - top).normal(KtGeContext::gTol);
         normal = n.crossProduct(top - p);
         if (!isOuterNormal())
             normal.negate();
@@ -205,8 +210,7 @@ KtGePoint3d KtGeConeImp::evalPoint(const KtGePoint2d &param, int,
     return p;
 }
 
-bool KtGeConeImp::project(const KtGePoint3d &point, KtGePoint3d &projected,
-                          const KtGeTol &) const
+bool KtGeConeImp::project(const KtGePoint3d &point, KtGePoint3d &projected, const KtGeTol &) const
 {
     const KtGePoint3d top = apex();
     if (point.isEqualTo(top, KtGeContext::gTol)) {
@@ -371,8 +375,7 @@ bool KtGeConeImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numInt, KtG
     const KtGeVector3d dir = line.direction();
     const KtGeVector3d q = q0 - m_baseCenter;
     const double qR = q.dotProduct(axisR), qB = q.dotProduct(axisB), qA = q.dotProduct(axisA);
-    const double dR = dir.dotProduct(axisR), dB = dir.dotProduct(axisB),
-                 dA = dir.dotProduct(axisA);
+    const double dR = dir.dotProduct(axisR), dB = dir.dotProduct(axisB), dA = dir.dotProduct(axisA);
     const double m = m_dSine / m_dCosine;
     const double rho0 = m_dBaseRadius + m * qA;
     const double a = dR * dR + dB * dB - m * m * dA * dA;

@@ -51,8 +51,7 @@ public:
                           KtArray<KtGeVector3d> &derivatives) const override;
     /// derivatives is emptied; at the apex the normal is the axis.
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives,
-                          KtGeVector3d &normal) const override;
+                          KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;
     /// Onto the ruling through the apex and the point's own parameter point; false when the
     /// point lies behind the apex along it.
     bool project(const KtGePoint3d &point, KtGePoint3d &projected,

@@ -1,6 +1,7 @@
 // A right-handed coordinate system and the empty clip boundary.
-#include "KtGeClipBoundary2d.h"
 #include "KtGeCoordinateSystem.h"
+
+#include "KtGeClipBoundary2d.h"
 
 // Built from literals: a constant initialisation cannot run before the vector constants.
 const KtGeCoordinateSystem KtGeCoordinateSystem::kWCS(KtGePoint3d(0.0, 0.0, 0.0),
@@ -9,13 +10,11 @@ const KtGeCoordinateSystem KtGeCoordinateSystem::kWCS(KtGePoint3d(0.0, 0.0, 0.0)
 
 KtGeCoordinateSystem::KtGeCoordinateSystem()
     : m_origin(0.0, 0.0, 0.0), m_xAxis(1.0, 0.0, 0.0), m_yAxis(0.0, 1.0, 0.0)
-{
-}
+{}
 
 KtGeCoordinateSystem::KtGeCoordinateSystem(const KtGeCoordinateSystem &source) = default;
 
-KtGeCoordinateSystem &KtGeCoordinateSystem::operator=(const KtGeCoordinateSystem &source) =
-    default;
+KtGeCoordinateSystem &KtGeCoordinateSystem::operator=(const KtGeCoordinateSystem &source) = default;
 
 void KtGeCoordinateSystem::set(const KtGePoint3d &origin, const KtGeVector3d &xAxis,
                                const KtGeVector3d &yAxis)
@@ -25,8 +24,7 @@ void KtGeCoordinateSystem::set(const KtGePoint3d &origin, const KtGeVector3d &xA
     m_yAxis = yAxis;
 }
 
-void KtGeCoordinateSystem::get(KtGePoint3d &origin, KtGeVector3d &xAxis,
-                               KtGeVector3d &yAxis) const
+void KtGeCoordinateSystem::get(KtGePoint3d &origin, KtGeVector3d &xAxis, KtGeVector3d &yAxis) const
 {
     origin = m_origin;
     xAxis = m_xAxis;
@@ -35,9 +33,9 @@ void KtGeCoordinateSystem::get(KtGePoint3d &origin, KtGeVector3d &xAxis,
 
 bool KtGeCoordinateSystem::operator==(const KtGeCoordinateSystem &other) const
 {
-    return m_origin.isEqualTo(other.m_origin, KtGeContext::gTol) &&
-           m_xAxis.isEqualTo(other.m_xAxis, KtGeContext::gTol) &&
-           m_yAxis.isEqualTo(other.m_yAxis, KtGeContext::gTol);
+    return m_origin.isEqualTo(other.m_origin, KtGeContext::gTol)
+           && m_xAxis.isEqualTo(other.m_xAxis, KtGeContext::gTol)
+           && m_yAxis.isEqualTo(other.m_yAxis, KtGeContext::gTol);
 }
 
 bool KtGeCoordinateSystem::isWCS() const

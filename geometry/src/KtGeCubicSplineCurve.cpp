@@ -1,6 +1,5 @@
 #include "KtGeCubicSplineCurve2d.h"
 #include "KtGeCubicSplineCurve3d.h"
-
 #include "KtGeCubicSplineCurve3dImp.h"
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
@@ -43,9 +42,9 @@ KtGeCubicSplineCurve3dImp *fromCurve(const KtGeImpEntity3d *curve, double epsilo
 
 // 3D facade
 
-#define BIND3D(imp)                                                                               \
-    m_pImpl = (imp);                                                                              \
-    m_nOwnImpl = 1;                                                                               \
+#define BIND3D(imp)                                                                                \
+    m_pImpl = (imp);                                                                               \
+    m_nOwnImpl = 1;                                                                                \
     m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCubicSplineCurve3d)
 
 KtGeCubicSplineCurve3d::KtGeCubicSplineCurve3d()
@@ -124,9 +123,9 @@ KtGeCubicSplineCurve3d &KtGeCubicSplineCurve3d::setFirstDerivAt(int index,
 
 #undef BIND3D
 
-#define BIND2D(imp)                                                                               \
-    m_pImpl = (imp);                                                                              \
-    m_nOwnImpl = 1;                                                                               \
+#define BIND2D(imp)                                                                                \
+    m_pImpl = (imp);                                                                               \
+    m_nOwnImpl = 1;                                                                                \
     m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCubicSplineCurve2d)
 
 KtGeCubicSplineCurve2d::KtGeCubicSplineCurve2d()

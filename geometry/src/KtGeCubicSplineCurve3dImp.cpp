@@ -33,8 +33,7 @@ KtGeCubicSplineCurve3dImp::KtGeCubicSplineCurve3dImp(const KtArray<KtGePoint3d> 
 
 KtGeCubicSplineCurve3dImp::KtGeCubicSplineCurve3dImp(const KtGeCurve3dImp &, double)
     : KtGeCubicSplineCurve3dImp()
-{
-}
+{}
 
 KtGeCubicSplineCurve3dImp::KtGeCubicSplineCurve3dImp(const KtGeKnotVector &knots,
                                                      const KtArray<KtGePoint3d> &fitPoints,
@@ -55,8 +54,7 @@ KtGeCubicSplineCurve3dImp::KtGeCubicSplineCurve3dImp(const KtGeKnotVector &knots
 
 KtGeCubicSplineCurve3dImp::KtGeCubicSplineCurve3dImp(const KtGeCubicSplineCurve3dImp &source)
     : KtGeSplineEnt3dImp(source), m_firstDerivs(source.m_firstDerivs)
-{
-}
+{}
 
 KtGeCubicSplineCurve3dImp &
 KtGeCubicSplineCurve3dImp::operator=(const KtGeCubicSplineCurve3dImp &source)

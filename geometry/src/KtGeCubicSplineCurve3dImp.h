@@ -17,9 +17,8 @@ class PVGEOMETRY_EXPORT KtGeCubicSplineCurve3dImp : public KtGeSplineEnt3dImp
 public:
     KtGeCubicSplineCurve3dImp();
     KtGeCubicSplineCurve3dImp(const KtArray<KtGePoint3d> &fitPoints, const KtGeTol &tol);
-    KtGeCubicSplineCurve3dImp(const KtArray<KtGePoint3d> &fitPoints,
-                              const KtGeVector3d &startDeriv, const KtGeVector3d &endDeriv,
-                              const KtGeTol &tol);
+    KtGeCubicSplineCurve3dImp(const KtArray<KtGePoint3d> &fitPoints, const KtGeVector3d &startDeriv,
+                              const KtGeVector3d &endDeriv, const KtGeTol &tol);
     /// The curve is not kept: there is no interpolation to feed it to.
     KtGeCubicSplineCurve3dImp(const KtGeCurve3dImp &curve, double epsilon);
     /// One first derivative per fit point, kept as given; firstDerivAt answers the stored ones.
@@ -53,5 +52,5 @@ public:
     bool isPeriodicFlagSet() const;
 
 private:
-    KtArray<KtGeVector3d> m_firstDerivs;  // one per fit point, or empty
+    KtArray<KtGeVector3d> m_firstDerivs; // one per fit point, or empty
 };

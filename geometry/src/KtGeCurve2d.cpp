@@ -188,8 +188,7 @@ double KtGeCurve2d::paramOf(const KtGePoint2d &point, const KtGeTol &tol) const
 }
 
 void KtGeCurve2d::getTrimmedOffset(double distance, KtArray<void *> &offsetCurveList,
-                                   KtGe::OffsetCrvExtType extensionType,
-                                   const KtGeTol &tol) const
+                                   KtGe::OffsetCrvExtType extensionType, const KtGeTol &tol) const
 {
     const int first = offsetCurveList.length();
     IMP->getTrimmedOffset(distance, KtGeVector3d::kZAxis, offsetCurveList, extensionType, tol);
@@ -223,8 +222,7 @@ double KtGeCurve2d::paramAtLength(double datumParam, double length, bool posPara
     return IMP->paramAtLength(datumParam, length, posParamDir, tol);
 }
 
-bool KtGeCurve2d::area(double startParam, double endParam, double &value,
-                       const KtGeTol &tol) const
+bool KtGeCurve2d::area(double startParam, double endParam, double &value, const KtGeTol &tol) const
 {
     return IMP->area(startParam, endParam, value, tol);
 }
@@ -294,8 +292,8 @@ void KtGeCurve2d::getLocalClosestPoints(const KtGeCurve2d &curve,
                                         const KtGeInterval *range1, const KtGeInterval *range2,
                                         const KtGeTol &tol) const
 {
-    IMP->getLocalClosestPoints(*curveImp(curve), pocImp(approxPntOnThis),
-                               pocImp(approxPntOnOther), range1, range2, tol);
+    IMP->getLocalClosestPoints(*curveImp(curve), pocImp(approxPntOnThis), pocImp(approxPntOnOther),
+                               range1, range2, tol);
 }
 
 bool KtGeCurve2d::hasStartPoint(KtGePoint2d &startPoint) const

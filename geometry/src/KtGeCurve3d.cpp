@@ -135,15 +135,13 @@ void KtGeCurve3d::getClosestPointTo(const KtGeCurve3d &curve, KtGePointOnCurve3d
     IMP->getClosestPointTo(*curveImp(curve), pocImp(pntOnThis), pocImp(pntOnOther), tol);
 }
 
-KtGePoint3d KtGeCurve3d::projClosestPointTo(const KtGePoint3d &point,
-                                            const KtGeVector3d &projDir,
+KtGePoint3d KtGeCurve3d::projClosestPointTo(const KtGePoint3d &point, const KtGeVector3d &projDir,
                                             const KtGeTol &tol) const
 {
     return IMP->projClosestPointTo(point, projDir, tol);
 }
 
-KtGePoint3d KtGeCurve3d::projClosestPointTo(const KtGeCurve3d &curve,
-                                            const KtGeVector3d &projDir,
+KtGePoint3d KtGeCurve3d::projClosestPointTo(const KtGeCurve3d &curve, const KtGeVector3d &projDir,
                                             KtGePoint3d &pntOnOther, const KtGeTol &tol) const
 {
     return IMP->projClosestPointTo(*curveImp(curve), projDir, pntOnOther, tol);
@@ -157,11 +155,10 @@ void KtGeCurve3d::getProjClosestPointTo(const KtGePoint3d &point, const KtGeVect
 
 void KtGeCurve3d::getProjClosestPointTo(const KtGeCurve3d &curve, const KtGeVector3d &projDir,
                                         KtGePointOnCurve3d &pntOnThis,
-                                        KtGePointOnCurve3d &pntOnOther,
-                                        const KtGeTol &tol) const
+                                        KtGePointOnCurve3d &pntOnOther, const KtGeTol &tol) const
 {
-    IMP->getProjClosestPointTo(*curveImp(curve), projDir, pocImp(pntOnThis),
-                               pocImp(pntOnOther), tol);
+    IMP->getProjClosestPointTo(*curveImp(curve), projDir, pocImp(pntOnThis), pocImp(pntOnOther),
+                               tol);
 }
 
 bool KtGeCurve3d::getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3d &pntOnCrv,
@@ -223,8 +220,7 @@ double KtGeCurve3d::paramOf(const KtGePoint3d &point, const KtGeTol &tol) const
 
 void KtGeCurve3d::getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
                                    KtArray<void *> &offsetCurveList,
-                                   KtGe::OffsetCrvExtType extensionType,
-                                   const KtGeTol &tol) const
+                                   KtGe::OffsetCrvExtType extensionType, const KtGeTol &tol) const
 {
     const int first = offsetCurveList.length();
     IMP->getTrimmedOffset(distance, planeNormal, offsetCurveList, extensionType, tol);
@@ -269,8 +265,7 @@ double KtGeCurve3d::paramAtLength(double datumParam, double length, bool posPara
     return IMP->paramAtLength(datumParam, length, posParamDir, tol);
 }
 
-bool KtGeCurve3d::area(double startParam, double endParam, double &value,
-                       const KtGeTol &tol) const
+bool KtGeCurve3d::area(double startParam, double endParam, double &value, const KtGeTol &tol) const
 {
     return IMP->area(startParam, endParam, value, tol);
 }
@@ -344,8 +339,8 @@ void KtGeCurve3d::getLocalClosestPoints(const KtGeCurve3d &curve,
                                         const KtGeInterval *range1, const KtGeInterval *range2,
                                         const KtGeTol &tol) const
 {
-    IMP->getLocalClosestPoints(*curveImp(curve), pocImp(approxPntOnThis),
-                               pocImp(approxPntOnOther), range1, range2, tol);
+    IMP->getLocalClosestPoints(*curveImp(curve), pocImp(approxPntOnThis), pocImp(approxPntOnOther),
+                               range1, range2, tol);
 }
 
 bool KtGeCurve3d::hasStartPoint(KtGePoint3d &startPoint) const

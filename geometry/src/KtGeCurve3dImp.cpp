@@ -19,7 +19,9 @@ class EvalGuard
 {
 public:
     explicit EvalGuard(const void *curve) : m_pPrevious(t_pEvaluating) { t_pEvaluating = curve; }
+
     ~EvalGuard() { t_pEvaluating = m_pPrevious; }
+
     EvalGuard(const EvalGuard &) = delete;
     EvalGuard &operator=(const EvalGuard &) = delete;
 
@@ -80,9 +82,7 @@ bool KtGeCurve3dImp::isOn(const KtGePoint3d &point, const KtGeTol &tol) const
     return isOn(point, param, tol);
 }
 
-void KtGeCurve3dImp::getInterval(KtGeInterval &) const
-{
-}
+void KtGeCurve3dImp::getInterval(KtGeInterval &) const {}
 
 void KtGeCurve3dImp::getInterval(KtGeInterval &range, KtGePoint3d &startPoint,
                                  KtGePoint3d &endPoint) const
@@ -98,8 +98,8 @@ void KtGeCurve3dImp::getInterval(KtGeInterval &range, KtGePoint3d &startPoint,
         startPoint = endPoint;
 }
 
-bool KtGeCurve3dImp::intersectWith(const KtGeCurve3dImp &, const KtGeVector3d &,
-                                   KtGeCurveIntData &, const KtGeTol &) const
+bool KtGeCurve3dImp::intersectWith(const KtGeCurve3dImp &, const KtGeVector3d &, KtGeCurveIntData &,
+                                   const KtGeTol &) const
 {
     return false;
 }
@@ -143,13 +143,11 @@ KtGePoint3d KtGeCurve3dImp::closestPointTo(const KtGeCurve3dImp &curve, KtGePoin
 
 void KtGeCurve3dImp::getClosestPointTo(const KtGePoint3d &, KtGePointOnCurve3dImp &,
                                        const KtGeTol &) const
-{
-}
+{}
 
 void KtGeCurve3dImp::getClosestPointTo(const KtGeCurve3dImp &, KtGePointOnCurve3dImp &,
                                        KtGePointOnCurve3dImp &, const KtGeTol &) const
-{
-}
+{}
 
 KtGePoint3d KtGeCurve3dImp::projClosestPointTo(const KtGePoint3d &point,
                                                const KtGeVector3d &projDir,
@@ -161,8 +159,8 @@ KtGePoint3d KtGeCurve3dImp::projClosestPointTo(const KtGePoint3d &point,
 }
 
 KtGePoint3d KtGeCurve3dImp::projClosestPointTo(const KtGeCurve3dImp &curve,
-                                               const KtGeVector3d &projDir,
-                                               KtGePoint3d &pntOnOther, const KtGeTol &tol) const
+                                               const KtGeVector3d &projDir, KtGePoint3d &pntOnOther,
+                                               const KtGeTol &tol) const
 {
     KtGePointOnCurve3dImp onThis;
     KtGePointOnCurve3dImp onOther;
@@ -260,15 +258,14 @@ double KtGeCurve3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &tol) con
 
 void KtGeCurve3dImp::getTrimmedOffset(double, const KtGeVector3d &, KtArray<void *> &,
                                       KtGe::OffsetCrvExtType, const KtGeTol &) const
-{
-}
+{}
 
 bool KtGeCurve3dImp::isClosed(const KtGeTol &tol) const
 {
     KtGePoint3d startPoint;
     KtGePoint3d endPoint;
     return hasStartPoint(startPoint) && hasEndPoint(endPoint)
-            && startPoint.isEqualTo(endPoint, tol);
+           && startPoint.isEqualTo(endPoint, tol);
 }
 
 bool KtGeCurve3dImp::isPeriodic(double &) const
@@ -336,14 +333,12 @@ bool KtGeCurve3dImp::explode(KtArray<void *> &explodedCurves, KtArray<int> &newE
 
 void KtGeCurve3dImp::getLocalClosestPoints(const KtGePoint3d &, KtGePointOnCurve3dImp &,
                                            const KtGeInterval *, const KtGeTol &) const
-{
-}
+{}
 
 void KtGeCurve3dImp::getLocalClosestPoints(const KtGeCurve3dImp &, KtGePointOnCurve3dImp &,
                                            KtGePointOnCurve3dImp &, const KtGeInterval *,
                                            const KtGeInterval *, const KtGeTol &) const
-{
-}
+{}
 
 bool KtGeCurve3dImp::hasStartPoint(KtGePoint3d &startPoint) const
 {
@@ -384,9 +379,7 @@ KtGePoint3d KtGeCurve3dImp::evalPoint(double param, int numDeriv,
     return onThis.point();
 }
 
-void KtGeCurve3dImp::getComplementaryCurves(KtArray<KtGeCurve3d *> &, ESideToComplement) const
-{
-}
+void KtGeCurve3dImp::getComplementaryCurves(KtArray<KtGeCurve3d *> &, ESideToComplement) const {}
 
 bool KtGeCurve3dImp::UnitPlt(KtHULLBOX &, KtHULLBOX &, KtHULLBOX &, HULLTYPE) const
 {
@@ -398,10 +391,6 @@ bool KtGeCurve3dImp::UnitPlt(KtHULLBOX3d &, KtHULLBOX3d &, KtHULLBOX3d &, HULLTY
     return false;
 }
 
-void KtGeCurve3dImp::SetupHullGroup(std::vector<KtHULLBOX> &, HULLTYPE, double) const
-{
-}
+void KtGeCurve3dImp::SetupHullGroup(std::vector<KtHULLBOX> &, HULLTYPE, double) const {}
 
-void KtGeCurve3dImp::SetupHullGroup(std::vector<KtHULLBOX3d> &, HULLTYPE, double) const
-{
-}
+void KtGeCurve3dImp::SetupHullGroup(std::vector<KtHULLBOX3d> &, HULLTYPE, double) const {}

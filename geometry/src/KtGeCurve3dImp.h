@@ -69,8 +69,8 @@ public:
                                    const KtGeTol &tol = KtGeContext::gTol) const;
     virtual KtGePoint3d projClosestPointTo(const KtGePoint3d &point, const KtGeVector3d &projDir,
                                            const KtGeTol &tol = KtGeContext::gTol) const;
-    virtual KtGePoint3d projClosestPointTo(const KtGeCurve3dImp &curve,
-                                           const KtGeVector3d &projDir, KtGePoint3d &pntOnOther,
+    virtual KtGePoint3d projClosestPointTo(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
+                                           KtGePoint3d &pntOnOther,
                                            const KtGeTol &tol = KtGeContext::gTol) const;
     virtual void getProjClosestPointTo(const KtGePoint3d &point, const KtGeVector3d &projDir,
                                        KtGePointOnCurve3dImp &pntOnCrv,
@@ -161,14 +161,12 @@ public:
                          HULLTYPE hullType) const;
     virtual bool UnitPlt(KtHULLBOX3d &hull, KtHULLBOX3d &half1, KtHULLBOX3d &half2,
                          HULLTYPE hullType) const;
-    virtual void SetupHullGroup(std::vector<KtHULLBOX> &hulls, HULLTYPE hullType,
-                                double tol) const;
+    virtual void SetupHullGroup(std::vector<KtHULLBOX> &hulls, HULLTYPE hullType, double tol) const;
     virtual void SetupHullGroup(std::vector<KtHULLBOX3d> &hulls, HULLTYPE hullType,
                                 double tol) const;
 
     /// The generic intersection of two curves seen along projDir; true when it found any.
-    static bool Crv3dintersectWithCrv3d(const KtGeCurve3dImp &curve1,
-                                        const KtGeCurve3dImp &curve2,
+    static bool Crv3dintersectWithCrv3d(const KtGeCurve3dImp &curve1, const KtGeCurve3dImp &curve2,
                                         const KtGeVector3d &projDir, KtGeCurveIntData &data,
                                         bool &flag, const KtGeTol &tol = KtGeContext::gTol);
     /// Intersects two curves that lie in plane; true when it found any.
@@ -204,8 +202,8 @@ public:
     void snapOverlapParam(const KtGeCurve3dImp &other, double &param, double otherParam,
                           bool sameDirection, const KtGeTol &tol = KtGeContext::gTol) const;
     /// This curve's parameters of the other curve's end points (markers for missing ends).
-    void getOverlapParams(const KtGeCurve3dImp &other, bool flag, double &param1,
-                          double &param2, const KtGeTol &tol = KtGeContext::gTol) const;
+    void getOverlapParams(const KtGeCurve3dImp &other, bool flag, double &param1, double &param2,
+                          const KtGeTol &tol = KtGeContext::gTol) const;
     /// Replaces points by their convex hull in order from the lowest point; answers the
     /// largest polar angle met while sorting (-DBL_MAX when nothing was compared).
     static double MakeConvexHull(KtArray<KtGePoint2d> &points);

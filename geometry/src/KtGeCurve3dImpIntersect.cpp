@@ -1,6 +1,5 @@
 // Generic curve/curve intersection driver, overlap analysis, planarity and the 2D convex hull.
 #include "KtGeCurve3dImp.h"
-
 #include "KtGeCurveIntData.h"
 #include "KtGeEntity3d.h"
 #include "KtGeImpInterval.h"
@@ -41,6 +40,7 @@ struct EntityDeleter
 {
     void operator()(KtGeEntity3d *entity) const { delete entity; }
 };
+
 using EntityHolder = std::unique_ptr<KtGeEntity3d, EntityDeleter>;
 
 const KtGeCurve3dImp *asCurve(const KtGeEntity3d *entity)
@@ -120,8 +120,7 @@ double probeParam(const GeCurve3dInfo &info)
 
 } // namespace
 
-KtGeEntity3d *KtGeCurve3dImp::orthoProject(const KtGePlaneImp &projPlane,
-                                           const KtGeTol &tol) const
+KtGeEntity3d *KtGeCurve3dImp::orthoProject(const KtGePlaneImp &projPlane, const KtGeTol &tol) const
 {
     return project(projPlane, projPlane.normal(), tol);
 }
@@ -198,12 +197,12 @@ bool KtGeCurve3dImp::isCoplanarWith(const KtGeCurve3dImp &curve, KtGePlanarEntIm
     if (linear1 && planar2) {
         plane.set(plane2.pointOnPlane(), plane2.normal());
         return plane2.isOn(line1.pointOnLine(), tol)
-                && plane2.isOn(line1.pointOnLine() + line1.direction(), tol);
+               && plane2.isOn(line1.pointOnLine() + line1.direction(), tol);
     }
     if (linear2 && planar1) {
         plane.set(plane1.pointOnPlane(), plane1.normal());
         return plane1.isOn(line2.pointOnLine(), tol)
-                && plane1.isOn(line2.pointOnLine() + line2.direction(), tol);
+               && plane1.isOn(line2.pointOnLine() + line2.direction(), tol);
     }
     if (planar1 && planar2) {
         plane.set(plane1.pointOnPlane(), plane1.normal());
@@ -223,9 +222,9 @@ bool KtGeCurve3dImp::area(double startParam, double endParam, double &value,
     return polyline.area(from, to, value, tol);
 }
 
-void KtGeCurve3dImp::reverseProject(const KtGePointOnCurve3dImp &pntOnCrv,
-                                    const KtGePlanarEntImp &, const KtGeVector3d &projDir,
-                                    KtGePointOnCurve3dImp &result, const KtGeTol &tol) const
+void KtGeCurve3dImp::reverseProject(const KtGePointOnCurve3dImp &pntOnCrv, const KtGePlanarEntImp &,
+                                    const KtGeVector3d &projDir, KtGePointOnCurve3dImp &result,
+                                    const KtGeTol &tol) const
 {
     const KtGeLine3dImp line(pntOnCrv.point(), projDir);
     KtGeCurveIntData data;
@@ -242,8 +241,7 @@ void KtGeCurve3dImp::reverseProject(const KtGePointOnCurve3dImp &pntOnCrv,
     result.setParameter(param);
 }
 
-void KtGeCurve3dImp::getProjClosestPointTo(const KtGeCurve3dImp &curve,
-                                           const KtGeVector3d &projDir,
+void KtGeCurve3dImp::getProjClosestPointTo(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
                                            KtGePointOnCurve3dImp &pntOnThis,
                                            KtGePointOnCurve3dImp &pntOnOther,
                                            const KtGeTol &tol) const
@@ -262,7 +260,7 @@ void KtGeCurve3dImp::getProjClosestPointTo(const KtGeCurve3dImp &curve,
     const KtGeImpEntity3d *imp1 = KtGeImpEntity3d::getImpl(proj1.get());
     const KtGeImpEntity3d *imp2 = KtGeImpEntity3d::getImpl(proj2.get());
     if (!imp1 || !imp2)
-        return;  // a projection could not be built: the points stay where they are
+        return; // a projection could not be built: the points stay where they are
 
     const bool point1 = imp1->isKindOf(KtGe::kPointEnt3d, true);
     const bool point2 = imp2->isKindOf(KtGe::kPointEnt3d, true);
@@ -445,8 +443,8 @@ bool KtGeCurve3dImp::CoPlaneCrv3dintersectWithCrv3d(const KtGeCurve3dImp &curve1
         KtGe::KtGeXConfig config2 = KtGe::kXConfigUndetermined;
         flatData.getIntParams(i, param1, param2);
         flatData.getIntConfigs(i, config1, config2);
-        const double pointTol = i < flatData.m_tolerances.length() ? flatData.m_tolerances[i]
-                                                                   : tol.pointTol();
+        const double pointTol =
+                i < flatData.m_tolerances.length() ? flatData.m_tolerances[i] : tol.pointTol();
         data.addIntPoint(point, param1, param2, config1, config2, pointTol);
     }
     return found;
@@ -454,8 +452,8 @@ bool KtGeCurve3dImp::CoPlaneCrv3dintersectWithCrv3d(const KtGeCurve3dImp &curve1
 
 bool KtGeCurve3dImp::TracePointBackToSimpleCrv(const KtGePoint3d &point,
                                                const KtGeVector3d &projDir,
-                                               const KtGeCurve3dImp &curve,
-                                               KtGeCurveIntData &data, const KtGeTol &tol)
+                                               const KtGeCurve3dImp &curve, KtGeCurveIntData &data,
+                                               const KtGeTol &tol)
 {
     KtGePlaneImp curvePlane;
     if (!curve.isPlanar(curvePlane, tol)) {
@@ -479,8 +477,8 @@ bool KtGeCurve3dImp::TracePointBackToSimpleCrv(const KtGePoint3d &point,
                 const KtGePoint3d &candidate = cuts.m_points[i];
                 if (onCurveOnly && !curve.isOn(candidate, scaled))
                     continue;
-                const double distSqrd = (curve.closestPointTo(candidate, tol) - candidate)
-                                                .lengthSqrd();
+                const double distSqrd =
+                        (curve.closestPointTo(candidate, tol) - candidate).lengthSqrd();
                 if (!any || distSqrd < best) {
                     any = true;
                     best = distSqrd;
@@ -565,9 +563,8 @@ int KtGeCurve3dImp::snapOverlapParamType(KtGeInterval &range, double param,
     return kind;
 }
 
-void KtGeCurve3dImp::snapOverlapParam(const KtGeCurve3dImp &other, double &param,
-                                      double otherParam, bool sameDirection,
-                                      const KtGeTol &tol) const
+void KtGeCurve3dImp::snapOverlapParam(const KtGeCurve3dImp &other, double &param, double otherParam,
+                                      bool sameDirection, const KtGeTol &tol) const
 {
     KtGeInterval range(kRangeTol);
     const int kind = snapOverlapParamType(range, param, tol);
@@ -647,25 +644,27 @@ bool KtGeCurve3dImp::overlap(const KtGeCurve3dImp &curve, KtGeCurveIntData &data
         double lower1, upper1, lower2, upper2;
         KtGePoint3d from, to;
     };
+
     struct Touch
     {
         double param1, param2;
     };
+
     std::vector<Range> ranges;
     std::vector<Touch> touches;
 
     auto boundedOpen = [](const GeCurve3dInfo &info) {
         return info.lower > -kUnboundedParam && info.upper < kUnboundedParam
-                && std::fabs(info.startParam - info.lower) <= kRangeTol
-                && std::fabs(info.endParam - info.upper) <= kRangeTol
-                && std::fabs(info.upper - info.lower) > kRangeTol;
+               && std::fabs(info.startParam - info.lower) <= kRangeTol
+               && std::fabs(info.endParam - info.upper) <= kRangeTol
+               && std::fabs(info.upper - info.lower) > kRangeTol;
     };
     const double probe = probeParam(mine);
     const bool coincide = curve.isOn(evalPoint(probe), tol);
     if (boundedOpen(mine) && boundedOpen(theirs)) {
         if (coincide)
-            ranges.push_back({mine.lower, mine.upper, theirs.lower, theirs.upper,
-                              mine.startPoint, mine.endPoint});
+            ranges.push_back({mine.lower, mine.upper, theirs.lower, theirs.upper, mine.startPoint,
+                              mine.endPoint});
         else {
             touches.push_back({mine.lower, theirs.startParam});
             touches.push_back({mine.upper, theirs.endParam});
@@ -708,6 +707,7 @@ double KtGeCurve3dImp::MakeConvexHull(KtArray<KtGePoint2d> &points)
         double distSqrd;
         int order;
     };
+
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {

@@ -1,6 +1,5 @@
 // Generic sampling, length, parameter at length and closest points of the curve base.
 #include "KtGeCurve3dImp.h"
-
 #include "KtGeInterval.h"
 #include "KtGePointOnCurve3dImp.h"
 #include "KtGeTol.h"
@@ -37,9 +36,9 @@ void tesselate(const KtGeCurve3dImp &curve, double a, double b, const KtGeTol &t
     const double m = (a + b) / 2.0;
     const KtGePoint3d pm = curve.evalPoint(m);
 
-    const bool flat = pm.isEqualTo(KtGePoint3d((pa.x + pb.x) / 2.0, (pa.y + pb.y) / 2.0,
-                                               (pa.z + pb.z) / 2.0),
-                                   tol)
+    const bool flat =
+            pm.isEqualTo(KtGePoint3d((pa.x + pb.x) / 2.0, (pa.y + pb.y) / 2.0, (pa.z + pb.z) / 2.0),
+                         tol)
             && curve.evalPoint(kInnerA * a + kInnerB * b)
                        .isEqualTo(KtGePoint3d(kInnerB * pb.x + kInnerA * pa.x,
                                               kInnerB * pb.y + kInnerA * pa.y,
@@ -79,8 +78,8 @@ void calLengthAndDot(const KtGeCurve3dImp &curve, double t, const KtGePoint3d &p
     KtArray<KtGeVector3d> derivs;
     const KtGePoint3d at = curve.evalPoint(t, 1, derivs);
     const KtGeVector3d d = perpart(at - point, unitDir);
-    const KtGeVector3d d1 = derivs.length() > 0 ? perpart(derivs[0], unitDir)
-                                                : KtGeVector3d::kIdentity;
+    const KtGeVector3d d1 =
+            derivs.length() > 0 ? perpart(derivs[0], unitDir) : KtGeVector3d::kIdentity;
     length = d.length();
     dot = d.dotProduct(d1);
 }
@@ -122,10 +121,10 @@ double minimalPoint(const KtGeCurve3dImp &curve, const KtGePoint3d &point, doubl
         KtArray<KtGeVector3d> derivs;
         const KtGePoint3d at = curve.evalPoint(t, 2, derivs);
         const KtGeVector3d d = perpart(at - point, unitDir);
-        const KtGeVector3d d1 = derivs.length() > 0 ? perpart(derivs[0], unitDir)
-                                                    : KtGeVector3d::kIdentity;
-        const KtGeVector3d d2 = derivs.length() > 1 ? perpart(derivs[1], unitDir)
-                                                    : KtGeVector3d::kIdentity;
+        const KtGeVector3d d1 =
+                derivs.length() > 0 ? perpart(derivs[0], unitDir) : KtGeVector3d::kIdentity;
+        const KtGeVector3d d2 =
+                derivs.length() > 1 ? perpart(derivs[1], unitDir) : KtGeVector3d::kIdentity;
         const double g = d.dotProduct(d1);
         const double h = d1.lengthSqrd() + d2.dotProduct(d);
         if (std::fabs(h) < eps)
@@ -168,8 +167,7 @@ double minimalPoint(const KtGeCurve3dImp &curve, const KtGePoint3d &point, doubl
 }
 
 // The point of segment [from, to] nearest to point.
-KtGePoint3d closestOnChord(const KtGePoint3d &from, const KtGePoint3d &to,
-                           const KtGePoint3d &point)
+KtGePoint3d closestOnChord(const KtGePoint3d &from, const KtGePoint3d &to, const KtGePoint3d &point)
 {
     const KtGeVector3d chord = to - from;
     const double lengthSqrd = chord.lengthSqrd();
@@ -230,13 +228,12 @@ void KtGeCurve3dImp::appendSamplePoints(const KtGeInterval *range, double approx
     }
     if (!range->isBounded())
         return;
-    appendSamplePoints(range->lowerBound(), range->upperBound(), approxEps, pointArray,
-                       paramArray);
+    appendSamplePoints(range->lowerBound(), range->upperBound(), approxEps, pointArray, paramArray);
 }
 
 void KtGeCurve3dImp::getSamplePoints(double fromParam, double toParam, double approxEps,
-                                     KtArray<KtGePoint3d> &pointArray,
-                                     KtArray<double> &paramArray, bool) const
+                                     KtArray<KtGePoint3d> &pointArray, KtArray<double> &paramArray,
+                                     bool) const
 {
     pointArray.setLogicalLength(0);
     paramArray.setLogicalLength(0);

@@ -10,8 +10,7 @@
 
 namespace {
 
-template <class T>
-T *copyOf(const T *imp)
+template <class T> T *copyOf(const T *imp)
 {
     return imp ? static_cast<T *>(imp->copy()) : nullptr;
 }
@@ -25,10 +24,14 @@ int checkedCount(int numElements)
 } // namespace
 
 KtGeImpCurveBoundary::KtGeImpCurveBoundary()
-    : m_nElements(0), m_ppCrv3d(nullptr), m_ppCrv2d(nullptr), m_pOrientation3d(nullptr),
-      m_pOrientation2d(nullptr), m_bOwnsCurves(false), m_bOwnsPointerArrays(false)
-{
-}
+    : m_nElements(0),
+      m_ppCrv3d(nullptr),
+      m_ppCrv2d(nullptr),
+      m_pOrientation3d(nullptr),
+      m_pOrientation2d(nullptr),
+      m_bOwnsCurves(false),
+      m_bOwnsPointerArrays(false)
+{}
 
 KtGeImpCurveBoundary::KtGeImpCurveBoundary(int numElements, KtGeImpEntity3d *const *crv3d,
                                            KtGeCurve3dImp *const *crv2d, bool *orientation3d,
@@ -101,9 +104,8 @@ void KtGeImpCurveBoundary::releaseData()
 }
 
 KtGeImpCurveBoundary &KtGeImpCurveBoundary::set(int numElements, KtGeImpEntity3d *const *crv3d,
-                                                KtGeCurve3dImp *const *crv2d,
-                                                bool *orientation3d, bool *orientation2d,
-                                                bool makeCopy)
+                                                KtGeCurve3dImp *const *crv2d, bool *orientation3d,
+                                                bool *orientation2d, bool makeCopy)
 {
     // The new data is built before the old is released: the arrays passed in may be this
     // object's own (setToOwnCurves, copying a borrower).
@@ -163,9 +165,8 @@ KtGeImpCurveBoundary &KtGeImpCurveBoundary::setToOwnCurves()
     return *this;
 }
 
-void KtGeImpCurveBoundary::getContour(int &n, KtGeImpEntity3d **&crv3d,
-                                      KtGeCurve3dImp **&crv2d, bool *&orientation3d,
-                                      bool *&orientation2d) const
+void KtGeImpCurveBoundary::getContour(int &n, KtGeImpEntity3d **&crv3d, KtGeCurve3dImp **&crv2d,
+                                      bool *&orientation3d, bool *&orientation2d) const
 {
     n = m_nElements;
     if (n == 0)
@@ -203,8 +204,8 @@ void KtGeImpCurveBoundary::adoptPointerArrays()
 
 namespace {
 
-void deleteImpContour(int n, KtGeImpEntity3d **crv3d, KtGeCurve3dImp **crv2d,
-                      bool *orientation3d, bool *orientation2d)
+void deleteImpContour(int n, KtGeImpEntity3d **crv3d, KtGeCurve3dImp **crv2d, bool *orientation3d,
+                      bool *orientation2d)
 {
     for (int i = 0; i < n; ++i) {
         if (crv3d)
@@ -232,8 +233,7 @@ KtGeCurveBoundary::KtGeCurveBoundary(int numElements, const KtGeEntity3d *const 
 
 KtGeCurveBoundary::KtGeCurveBoundary(const KtGeCurveBoundary &source)
     : m_pImpl(new KtGeImpCurveBoundary(*source.m_pImpl)), m_nFlag(source.m_nFlag)
-{
-}
+{}
 
 KtGeCurveBoundary &KtGeCurveBoundary::operator=(const KtGeCurveBoundary &source)
 {

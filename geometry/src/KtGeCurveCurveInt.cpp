@@ -36,8 +36,8 @@ void setCurves(KtGeCurveCurveInt3dImp &imp, const Curve &curve1, const Curve &cu
 
 template <class Curve>
 void setCurves(KtGeCurveCurveInt3dImp &imp, const Curve &curve1, const Curve &curve2,
-               const KtGeInterval &range1, const KtGeInterval &range2,
-               const KtGeVector3d &normal, const KtGeTol &tol)
+               const KtGeInterval &range1, const KtGeInterval &range2, const KtGeVector3d &normal,
+               const KtGeTol &tol)
 {
     const KtGeCurve3dImp *c1 = curveImp(curve1);
     const KtGeCurve3dImp *c2 = curveImp(curve2);
@@ -100,10 +100,8 @@ KtGeCurveCurveInt3d::KtGeCurveCurveInt3d(const KtGeCurve3d &curve1, const KtGeCu
     setCurves(*CCI, curve1, curve2, range1, range2, planeNormal, tol);
 }
 
-KtGeCurveCurveInt3d::KtGeCurveCurveInt3d(const KtGeCurveCurveInt3d &source)
-    : KtGeEntity3d(source)
-{
-}
+KtGeCurveCurveInt3d::KtGeCurveCurveInt3d(const KtGeCurveCurveInt3d &source) : KtGeEntity3d(source)
+{}
 
 KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::operator=(const KtGeCurveCurveInt3d &source)
 {
@@ -215,21 +213,17 @@ KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::orderWrt2()
     return *this;
 }
 
-KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::set(const KtGeCurve3d &curve1,
-                                              const KtGeCurve3d &curve2,
-                                              const KtGeVector3d &planeNormal,
-                                              const KtGeTol &tol)
+KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::set(const KtGeCurve3d &curve1, const KtGeCurve3d &curve2,
+                                              const KtGeVector3d &planeNormal, const KtGeTol &tol)
 {
     setCurves(*CCI, curve1, curve2, planeNormal, tol);
     return *this;
 }
 
-KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::set(const KtGeCurve3d &curve1,
-                                              const KtGeCurve3d &curve2,
+KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::set(const KtGeCurve3d &curve1, const KtGeCurve3d &curve2,
                                               const KtGeInterval &range1,
                                               const KtGeInterval &range2,
-                                              const KtGeVector3d &planeNormal,
-                                              const KtGeTol &tol)
+                                              const KtGeVector3d &planeNormal, const KtGeTol &tol)
 {
     setCurves(*CCI, curve1, curve2, range1, range2, planeNormal, tol);
     return *this;
@@ -259,10 +253,8 @@ KtGeCurveCurveInt2d::KtGeCurveCurveInt2d(const KtGeCurve2d &curve1, const KtGeCu
     setCurves(*CCI, curve1, curve2, range1, range2, KtGeVector3d::kIdentity, tol);
 }
 
-KtGeCurveCurveInt2d::KtGeCurveCurveInt2d(const KtGeCurveCurveInt2d &source)
-    : KtGeEntity2d(source)
-{
-}
+KtGeCurveCurveInt2d::KtGeCurveCurveInt2d(const KtGeCurveCurveInt2d &source) : KtGeEntity2d(source)
+{}
 
 KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::operator=(const KtGeCurveCurveInt2d &source)
 {
@@ -370,15 +362,14 @@ KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::orderWrt2()
     return *this;
 }
 
-KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::set(const KtGeCurve2d &curve1,
-                                              const KtGeCurve2d &curve2, const KtGeTol &tol)
+KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::set(const KtGeCurve2d &curve1, const KtGeCurve2d &curve2,
+                                              const KtGeTol &tol)
 {
     setCurves(*CCI, curve1, curve2, KtGeVector3d::kZAxis, tol);
     return *this;
 }
 
-KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::set(const KtGeCurve2d &curve1,
-                                              const KtGeCurve2d &curve2,
+KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::set(const KtGeCurve2d &curve1, const KtGeCurve2d &curve2,
                                               const KtGeInterval &range1,
                                               const KtGeInterval &range2, const KtGeTol &tol)
 {

@@ -7,15 +7,18 @@
 #include <cmath>
 
 KtGeCurveCurveInt3dImp::KtGeCurveCurveInt3dImp()
-    : m_pCurve1(nullptr), m_pCurve2(nullptr), m_range1(1.e-12), m_range2(1.e-12),
-      m_planeNormal(KtGeVector3d::kIdentity), m_tol(KtGeContext::gTol), m_bComputed(false)
-{
-}
+    : m_pCurve1(nullptr),
+      m_pCurve2(nullptr),
+      m_range1(1.e-12),
+      m_range2(1.e-12),
+      m_planeNormal(KtGeVector3d::kIdentity),
+      m_tol(KtGeContext::gTol),
+      m_bComputed(false)
+{}
 
 KtGeCurveCurveInt3dImp::KtGeCurveCurveInt3dImp(const KtGeCurve3dImp &curve1,
                                                const KtGeCurve3dImp &curve2,
-                                               const KtGeVector3d &planeNormal,
-                                               const KtGeTol &tol)
+                                               const KtGeVector3d &planeNormal, const KtGeTol &tol)
     : KtGeCurveCurveInt3dImp()
 {
     set(curve1, curve2, planeNormal, tol);
@@ -25,20 +28,23 @@ KtGeCurveCurveInt3dImp::KtGeCurveCurveInt3dImp(const KtGeCurve3dImp &curve1,
                                                const KtGeCurve3dImp &curve2,
                                                const KtGeInterval &range1,
                                                const KtGeInterval &range2,
-                                               const KtGeVector3d &planeNormal,
-                                               const KtGeTol &tol)
+                                               const KtGeVector3d &planeNormal, const KtGeTol &tol)
     : KtGeCurveCurveInt3dImp()
 {
     set(curve1, curve2, range1, range2, planeNormal, tol);
 }
 
 KtGeCurveCurveInt3dImp::KtGeCurveCurveInt3dImp(const KtGeCurveCurveInt3dImp &source)
-    : KtGeImpEntity3d(source), m_pCurve1(source.m_pCurve1), m_pCurve2(source.m_pCurve2),
-      m_range1(source.m_range1), m_range2(source.m_range2),
-      m_planeNormal(source.m_planeNormal), m_tol(source.m_tol),
-      m_bComputed(source.m_bComputed), m_data(source.m_data)
-{
-}
+    : KtGeImpEntity3d(source),
+      m_pCurve1(source.m_pCurve1),
+      m_pCurve2(source.m_pCurve2),
+      m_range1(source.m_range1),
+      m_range2(source.m_range2),
+      m_planeNormal(source.m_planeNormal),
+      m_tol(source.m_tol),
+      m_bComputed(source.m_bComputed),
+      m_data(source.m_data)
+{}
 
 KtGeCurveCurveInt3dImp &KtGeCurveCurveInt3dImp::operator=(const KtGeCurveCurveInt3dImp &source)
 {
@@ -89,8 +95,8 @@ bool KtGeCurveCurveInt3dImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeT
     if (!sameCurve(m_pCurve1, cci->m_pCurve1) || !sameCurve(m_pCurve2, cci->m_pCurve2))
         return false;
     // Only the first range takes part.
-    if (std::fabs(m_range1.lowerBound() - cci->m_range1.lowerBound()) > 1.e-10 ||
-        std::fabs(m_range1.upperBound() - cci->m_range1.upperBound()) > 1.e-10)
+    if (std::fabs(m_range1.lowerBound() - cci->m_range1.lowerBound()) > 1.e-10
+        || std::fabs(m_range1.upperBound() - cci->m_range1.upperBound()) > 1.e-10)
         return false;
     if (!m_planeNormal.isEqualTo(cci->m_planeNormal, tol))
         return false;
@@ -266,12 +272,10 @@ KtGeCurveCurveInt3dImp &KtGeCurveCurveInt3dImp::set(const KtGeCurve3dImp &curve1
     return *this;
 }
 
-KtGeCurveCurveInt3dImp &KtGeCurveCurveInt3dImp::set(const KtGeCurve3dImp &curve1,
-                                                    const KtGeCurve3dImp &curve2,
-                                                    const KtGeInterval &range1,
-                                                    const KtGeInterval &range2,
-                                                    const KtGeVector3d &planeNormal,
-                                                    const KtGeTol &tol)
+KtGeCurveCurveInt3dImp &
+KtGeCurveCurveInt3dImp::set(const KtGeCurve3dImp &curve1, const KtGeCurve3dImp &curve2,
+                            const KtGeInterval &range1, const KtGeInterval &range2,
+                            const KtGeVector3d &planeNormal, const KtGeTol &tol)
 {
     m_pCurve1 = &curve1;
     m_pCurve2 = &curve2;

@@ -19,12 +19,10 @@ public:
     /// No curves, unbounded ranges, zero normal, global tolerance, nothing computed.
     KtGeCurveCurveInt3dImp();
     KtGeCurveCurveInt3dImp(const KtGeCurve3dImp &curve1, const KtGeCurve3dImp &curve2,
-                           const KtGeVector3d &planeNormal,
-                           const KtGeTol &tol = KtGeContext::gTol);
+                           const KtGeVector3d &planeNormal, const KtGeTol &tol = KtGeContext::gTol);
     KtGeCurveCurveInt3dImp(const KtGeCurve3dImp &curve1, const KtGeCurve3dImp &curve2,
                            const KtGeInterval &range1, const KtGeInterval &range2,
-                           const KtGeVector3d &planeNormal,
-                           const KtGeTol &tol = KtGeContext::gTol);
+                           const KtGeVector3d &planeNormal, const KtGeTol &tol = KtGeContext::gTol);
     /// Everything, results included; the curves are shared.
     KtGeCurveCurveInt3dImp(const KtGeCurveCurveInt3dImp &source);
     KtGeCurveCurveInt3dImp &operator=(const KtGeCurveCurveInt3dImp &source);
@@ -64,12 +62,10 @@ public:
     virtual void changeCurveOrder();
     virtual KtGeCurveCurveInt3dImp &orderWrt1();
     virtual KtGeCurveCurveInt3dImp &orderWrt2();
-    virtual KtGeCurveCurveInt3dImp &set(const KtGeCurve3dImp &curve1,
-                                        const KtGeCurve3dImp &curve2,
+    virtual KtGeCurveCurveInt3dImp &set(const KtGeCurve3dImp &curve1, const KtGeCurve3dImp &curve2,
                                         const KtGeVector3d &planeNormal,
                                         const KtGeTol &tol = KtGeContext::gTol);
-    virtual KtGeCurveCurveInt3dImp &set(const KtGeCurve3dImp &curve1,
-                                        const KtGeCurve3dImp &curve2,
+    virtual KtGeCurveCurveInt3dImp &set(const KtGeCurve3dImp &curve1, const KtGeCurve3dImp &curve2,
                                         const KtGeInterval &range1, const KtGeInterval &range2,
                                         const KtGeVector3d &planeNormal,
                                         const KtGeTol &tol = KtGeContext::gTol);
@@ -78,8 +74,8 @@ private:
     /// Runs the intersection once.
     void intersectCurves() const;
 
-    const KtGeCurve3dImp *m_pCurve1;  // not owned
-    const KtGeCurve3dImp *m_pCurve2;  // not owned
+    const KtGeCurve3dImp *m_pCurve1; // not owned
+    const KtGeCurve3dImp *m_pCurve2; // not owned
     KtGeInterval m_range1;
     KtGeInterval m_range2;
     KtGeVector3d m_planeNormal;

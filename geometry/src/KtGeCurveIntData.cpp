@@ -13,17 +13,27 @@ constexpr int kGrow = 8;
 } // namespace
 
 KtGeCurveIntData::KtGeCurveIntData()
-    : m_bReversed(false), m_points(0, kGrow), m_tolerances(0, kGrow), m_params1(0, kGrow),
-      m_params2(0, kGrow), m_configs1(0, kGrow), m_configs2(0, kGrow), m_overlapRanges(0, kGrow),
+    : m_bReversed(false),
+      m_points(0, kGrow),
+      m_tolerances(0, kGrow),
+      m_params1(0, kGrow),
+      m_params2(0, kGrow),
+      m_configs1(0, kGrow),
+      m_configs2(0, kGrow),
+      m_overlapRanges(0, kGrow),
       m_overlapDirections(0, kGrow)
-{
-}
+{}
 
 KtGeCurveIntData::KtGeCurveIntData(const KtGeCurveIntData &source)
-    : m_bReversed(source.m_bReversed), m_points(source.m_points),
-      m_tolerances(source.m_tolerances), m_params1(source.m_params1),
-      m_params2(source.m_params2), m_configs1(source.m_configs1), m_configs2(source.m_configs2),
-      m_overlapRanges(0, kGrow), m_overlapDirections(source.m_overlapDirections)
+    : m_bReversed(source.m_bReversed),
+      m_points(source.m_points),
+      m_tolerances(source.m_tolerances),
+      m_params1(source.m_params1),
+      m_params2(source.m_params2),
+      m_configs1(source.m_configs1),
+      m_configs2(source.m_configs2),
+      m_overlapRanges(0, kGrow),
+      m_overlapDirections(source.m_overlapDirections)
 {
     // Each record owns its range copies, so a copied record must not share them: the first
     // record destroyed would leave the other with dangling pointers.
@@ -67,14 +77,13 @@ bool KtGeCurveIntData::operator==(const KtGeCurveIntData &other) const
         if (!m_points[i].isEqualTo(other.m_points[i], KtGeContext::gTol))
             return false;
     }
-    return m_tolerances == other.m_tolerances && m_params1 == other.m_params1 &&
-           m_params2 == other.m_params2 && m_configs1 == other.m_configs1 &&
-           m_configs2 == other.m_configs2;
+    return m_tolerances == other.m_tolerances && m_params1 == other.m_params1
+           && m_params2 == other.m_params2 && m_configs1 == other.m_configs1
+           && m_configs2 == other.m_configs2;
 }
 
 void KtGeCurveIntData::addIntPoint(const KtGePoint3d &point, double param1, double param2,
-                                   KtGe::KtGeXConfig config1, KtGe::KtGeXConfig config2,
-                                   double tol)
+                                   KtGe::KtGeXConfig config1, KtGe::KtGeXConfig config2, double tol)
 {
     m_points.append(point);
     m_params1.append(param1);
@@ -101,8 +110,8 @@ void KtGeCurveIntData::setIntPoint(int index, const KtGePoint3d &point, double p
 
 void KtGeCurveIntData::swapIntPoint(int i, int j)
 {
-    const int count = m_params1.length() < m_points.length() ? m_params1.length()
-                                                             : m_points.length();
+    const int count =
+            m_params1.length() < m_points.length() ? m_params1.length() : m_points.length();
     if (i == j || i < 0 || j < 0 || i >= count || j >= count)
         return;
     std::swap(m_points[i], m_points[j]);

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "KtArray.h"
-#include "KtGeCurveEnums.h"
 #include "KtGeContext.h"
+#include "KtGeCurveEnums.h"
 #include "KtGePoint3d.h"
 #include "PvGeometryExport.h"
 
@@ -49,6 +49,6 @@ public:
     KtArray<double> m_params2;
     KtArray<KtGe::KtGeXConfig> m_configs1;
     KtArray<KtGe::KtGeXConfig> m_configs2;
-    KtArray<KtGeImpInterval *> m_overlapRanges;  // two per overlap: first curve, second curve
+    KtArray<KtGeImpInterval *> m_overlapRanges; // two per overlap: first curve, second curve
     KtArray<int> m_overlapDirections;
 };

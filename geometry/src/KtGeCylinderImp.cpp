@@ -13,20 +13,27 @@ using KtGeRevolution::kTwoPi;
 using KtGeRevolution::withinPointTol;
 
 KtGeCylinderImp::KtGeCylinderImp()
-    : m_dRadius(2.0), m_dStartAngle(-kPi), m_dEndAngle(kPi), m_height(1e-12),
-      m_axisOfSymmetry(KtGeVector3d::kYAxis), m_refAxis(KtGeVector3d::kXAxis),
+    : m_dRadius(2.0),
+      m_dStartAngle(-kPi),
+      m_dEndAngle(kPi),
+      m_height(1e-12),
+      m_axisOfSymmetry(KtGeVector3d::kYAxis),
+      m_refAxis(KtGeVector3d::kXAxis),
       m_origin(KtGePoint3d::kOrigin)
 {
     setEntityType(*this, KtGe::kEntity3d, KtGe::kCylinder);
 }
 
 KtGeCylinderImp::KtGeCylinderImp(const KtGeCylinderImp &source)
-    : KtGeSurfaceImp(source), m_dRadius(source.m_dRadius), m_dStartAngle(source.m_dStartAngle),
-      m_dEndAngle(source.m_dEndAngle), m_height(source.m_height),
-      m_axisOfSymmetry(source.m_axisOfSymmetry), m_refAxis(source.m_refAxis),
+    : KtGeSurfaceImp(source),
+      m_dRadius(source.m_dRadius),
+      m_dStartAngle(source.m_dStartAngle),
+      m_dEndAngle(source.m_dEndAngle),
+      m_height(source.m_height),
+      m_axisOfSymmetry(source.m_axisOfSymmetry),
+      m_refAxis(source.m_refAxis),
       m_origin(source.m_origin)
-{
-}
+{}
 
 KtGeCylinderImp &KtGeCylinderImp::operator=(const KtGeCylinderImp &source)
 {
@@ -127,9 +134,10 @@ void KtGeCylinderImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSur
     const KtGePoint2d own = paramOf(point, tol);
     const bool below = m_height.isBoundedBelow() && r > 0.0;
     const bool above = m_height.isBoundedAbove() && r > 0.0;
-    const KtGePoint2d best = KtGeRevolution::closestOnRulings(
-            *this, point, own.y, m_dStartAngle, m_dEndAngle, below,
-            below ? m_height.lowerBound() / r : 0.0, above, above ? m_height.upperBound() / r : 0.0);
+    const KtGePoint2d best =
+            KtGeRevolution::closestOnRulings(*this, point, own.y, m_dStartAngle, m_dEndAngle, below,
+                                             below ? m_height.lowerBound() / r : 0.0, above,
+                                             above ? m_height.upperBound() / r : 0.0);
     result.setSurface(*this);
     result.setParameter(best);
 }
@@ -173,8 +181,8 @@ KtGePoint3d KtGeCylinderImp::evalPoint(const KtGePoint2d &param, int numDeriv,
     return evalPoint(param, numDeriv, derivatives, scratch);
 }
 
-KtGePoint3d KtGeCylinderImp::evalPoint(const KtGePoint2d &param, int,
-                                       KtArray<KtGeVector3d> &, KtGeVector3d &normal) const
+KtGePoint3d KtGeCylinderImp::evalPoint(const KtGePoint2d &param, int, KtArray<KtGeVector3d> &,
+                                       KtGeVector3d &normal) const
 {
     const double r = std::fabs(m_dRadius);
     const KtGeVector3d w = std::cos(param.y) * m_refAxis

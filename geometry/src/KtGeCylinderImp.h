@@ -52,8 +52,7 @@ public:
                           KtArray<KtGeVector3d> &derivatives) const override;
     /// derivatives are left as passed.
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives,
-                          KtGeVector3d &normal) const override;
+                          KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;
     /// Radial projection at the point's own height; false outside the height interval or on
     /// the axis. The angular range is not consulted.
     bool project(const KtGePoint3d &point, KtGePoint3d &projected,

@@ -1,28 +1,24 @@
 // Line and circle descriptors: small values for snapping and picking in display coordinates.
-#include "KtGeCircle2dDesc.h"
-#include "KtGeLine2dDesc.h"
-
 #include "KtGeCircArc2d.h"
+#include "KtGeCircle2dDesc.h"
 #include "KtGeContext.h"
 #include "KtGeErrorCondition.h"
+#include "KtGeLine2dDesc.h"
 
 #include <algorithm>
 #include <cmath>
 
 KtGeLine2dDesc::KtGeLine2dDesc(const double *p1, const double *p2)
     : KtGeLine2dDesc(p1[0], p1[1], p2[0], p2[1])
-{
-}
+{}
 
 KtGeLine2dDesc::KtGeLine2dDesc(const KtGePoint2d &p1, const KtGePoint2d &p2)
     : KtGeLine2dDesc(p1.x, p1.y, p2.x, p2.y)
-{
-}
+{}
 
 KtGeLine2dDesc::KtGeLine2dDesc(double x1, double y1, double x2, double y2)
     : mDeltaY(y2 - y1), mDeltaX(x2 - x1), mX1(x1), mY1(y1), mX2(x2), mY2(y2)
-{
-}
+{}
 
 bool KtGeLine2dDesc::intersect(const KtGeLine2dDesc &other, KtGePoint2d &point) const
 {
@@ -71,8 +67,8 @@ void KtGeLine2dDesc::nearPtOnLine(const KtGePoint2d &p, KtGePoint2d &result, dou
 
 bool KtGeCircle2dDesc::operator==(const KtGeCircle2dDesc &other) const
 {
-    return mCenter.isEqualTo(other.mCenter, KtGeContext::gTol) &&
-           std::fabs(mRadius - other.mRadius) <= 1e-10;
+    return mCenter.isEqualTo(other.mCenter, KtGeContext::gTol)
+           && std::fabs(mRadius - other.mRadius) <= 1e-10;
 }
 
 int KtGeCircle2dDesc::intersect(const KtGeCircle2dDesc &other, KtArray<KtGePoint2d> &points,
@@ -100,9 +96,9 @@ int KtGeCircle2dDesc::intersect(const KtGeCircle2dDesc &other, KtArray<KtGePoint
     const double B = 2.0 * u * v;
     const double C = v * v - R * R;
     const double D = B * B - 4.0 * A * C;
-    const double T = R * 8e-12 *
-                     std::max(std::max(big.mCenter.x, small.mCenter.x),
-                              std::max(big.mCenter.y, small.mCenter.y));
+    const double T = R * 8e-12
+                     * std::max(std::max(big.mCenter.x, small.mCenter.x),
+                                std::max(big.mCenter.y, small.mCenter.y));
     if (D < 0.0 && std::fabs(D) >= T)
         return 0;
     const double s = std::sqrt(std::fabs(D));

@@ -56,8 +56,7 @@ template <class Facade> const KtGeEllipArc3dImp *arcImp(const Facade &arc)
 
 // 2D ----------------------------------------------------------------------------------------------
 
-static void bind2d(KtGeEllipArc2d *facade, KtGeImpEntity3d *imp, KtGeImpEntity3d *&slot,
-                   int &own)
+static void bind2d(KtGeEllipArc2d *facade, KtGeImpEntity3d *imp, KtGeImpEntity3d *&slot, int &own)
 {
     imp->setApiGeEntityAndTypeId(facade, KtGe::kEllipArc2d);
     slot = imp;
@@ -114,22 +113,60 @@ bool KtGeEllipArc2d::intersectWith(const KtGeLinearEnt2d &line, int &intn, KtGeP
     return found;
 }
 
-bool KtGeEllipArc2d::isCircular(const KtGeTol &tol) const { return CIMP->isCircular(tol); }
+bool KtGeEllipArc2d::isCircular(const KtGeTol &tol) const
+{
+    return CIMP->isCircular(tol);
+}
 
 bool KtGeEllipArc2d::isInside(const KtGePoint2d &point, const KtGeTol &tol) const
 {
     return CIMP->isInside(lift(point), tol);
 }
 
-KtGePoint2d KtGeEllipArc2d::center() const { return drop(CIMP->center()); }
-double KtGeEllipArc2d::minorRadius() const { return CIMP->minorRadius(); }
-double KtGeEllipArc2d::majorRadius() const { return CIMP->majorRadius(); }
-KtGeVector2d KtGeEllipArc2d::minorAxis() const { return drop(CIMP->minorAxis()); }
-KtGeVector2d KtGeEllipArc2d::majorAxis() const { return drop(CIMP->majorAxis()); }
-double KtGeEllipArc2d::startAng() const { return CIMP->startAng(); }
-double KtGeEllipArc2d::endAng() const { return CIMP->endAng(); }
-KtGePoint2d KtGeEllipArc2d::startPoint() const { return drop(CIMP->startPoint()); }
-KtGePoint2d KtGeEllipArc2d::endPoint() const { return drop(CIMP->endPoint()); }
+KtGePoint2d KtGeEllipArc2d::center() const
+{
+    return drop(CIMP->center());
+}
+
+double KtGeEllipArc2d::minorRadius() const
+{
+    return CIMP->minorRadius();
+}
+
+double KtGeEllipArc2d::majorRadius() const
+{
+    return CIMP->majorRadius();
+}
+
+KtGeVector2d KtGeEllipArc2d::minorAxis() const
+{
+    return drop(CIMP->minorAxis());
+}
+
+KtGeVector2d KtGeEllipArc2d::majorAxis() const
+{
+    return drop(CIMP->majorAxis());
+}
+
+double KtGeEllipArc2d::startAng() const
+{
+    return CIMP->startAng();
+}
+
+double KtGeEllipArc2d::endAng() const
+{
+    return CIMP->endAng();
+}
+
+KtGePoint2d KtGeEllipArc2d::startPoint() const
+{
+    return drop(CIMP->startPoint());
+}
+
+KtGePoint2d KtGeEllipArc2d::endPoint() const
+{
+    return drop(CIMP->endPoint());
+}
 
 bool KtGeEllipArc2d::isClockWise() const
 {
@@ -189,15 +226,14 @@ KtGeEllipArc2d &KtGeEllipArc2d::set(const KtGePoint2d &center, const KtGeVector2
                                     const KtGeVector2d &minorAxis, double majorRadius,
                                     double minorRadius, double startAngle, double endAngle)
 {
-    IMP->set(lift(center), lift(majorAxis), lift(minorAxis), majorRadius, minorRadius,
-             startAngle, endAngle);
+    IMP->set(lift(center), lift(majorAxis), lift(minorAxis), majorRadius, minorRadius, startAngle,
+             endAngle);
     return *this;
 }
 
 // 3D ----------------------------------------------------------------------------------------------
 
-static void bind3d(KtGeEllipArc3d *facade, KtGeImpEntity3d *imp, KtGeImpEntity3d *&slot,
-                   int &own)
+static void bind3d(KtGeEllipArc3d *facade, KtGeImpEntity3d *imp, KtGeImpEntity3d *&slot, int &own)
 {
     imp->setApiGeEntityAndTypeId(facade, KtGe::kEllipArc3d);
     slot = imp;
@@ -229,8 +265,8 @@ KtGeEllipArc3d::KtGeEllipArc3d(const KtGePoint3d &center, const KtGeVector3d &ma
                                double minorRadius, double startAngle, double endAngle)
 {
     bind3d(this,
-           new KtGeEllipArc3dImp(center, majorAxis, minorAxis, majorRadius, minorRadius,
-                                 startAngle, endAngle),
+           new KtGeEllipArc3dImp(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle,
+                                 endAngle),
            m_pImpl, m_nOwnImpl);
 }
 
@@ -241,8 +277,7 @@ KtGeEllipArc3d &KtGeEllipArc3d::operator=(const KtGeEllipArc3d &source)
 }
 
 KtGePoint3d KtGeEllipArc3d::closestPointToPlane(const KtGePlanarEnt &plane,
-                                                KtGePoint3d &pointOnPlane,
-                                                const KtGeTol &tol) const
+                                                KtGePoint3d &pointOnPlane, const KtGeTol &tol) const
 {
     return CIMP->closestPointToPlane(*planarImp(plane), pointOnPlane, tol);
 }
@@ -273,23 +308,65 @@ void KtGeEllipArc3d::getPlane(KtGePlane &plane) const
     CIMP->getPlane(*static_cast<KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane)));
 }
 
-bool KtGeEllipArc3d::isCircular(const KtGeTol &tol) const { return CIMP->isCircular(tol); }
+bool KtGeEllipArc3d::isCircular(const KtGeTol &tol) const
+{
+    return CIMP->isCircular(tol);
+}
 
 bool KtGeEllipArc3d::isInside(const KtGePoint3d &point, const KtGeTol &tol) const
 {
     return CIMP->isInside(point, tol);
 }
 
-KtGePoint3d KtGeEllipArc3d::center() const { return CIMP->center(); }
-double KtGeEllipArc3d::minorRadius() const { return CIMP->minorRadius(); }
-double KtGeEllipArc3d::majorRadius() const { return CIMP->majorRadius(); }
-KtGeVector3d KtGeEllipArc3d::minorAxis() const { return CIMP->minorAxis(); }
-KtGeVector3d KtGeEllipArc3d::majorAxis() const { return CIMP->majorAxis(); }
-KtGeVector3d KtGeEllipArc3d::normal() const { return CIMP->normal(); }
-double KtGeEllipArc3d::startAng() const { return CIMP->startAng(); }
-double KtGeEllipArc3d::endAng() const { return CIMP->endAng(); }
-KtGePoint3d KtGeEllipArc3d::startPoint() const { return CIMP->startPoint(); }
-KtGePoint3d KtGeEllipArc3d::endPoint() const { return CIMP->endPoint(); }
+KtGePoint3d KtGeEllipArc3d::center() const
+{
+    return CIMP->center();
+}
+
+double KtGeEllipArc3d::minorRadius() const
+{
+    return CIMP->minorRadius();
+}
+
+double KtGeEllipArc3d::majorRadius() const
+{
+    return CIMP->majorRadius();
+}
+
+KtGeVector3d KtGeEllipArc3d::minorAxis() const
+{
+    return CIMP->minorAxis();
+}
+
+KtGeVector3d KtGeEllipArc3d::majorAxis() const
+{
+    return CIMP->majorAxis();
+}
+
+KtGeVector3d KtGeEllipArc3d::normal() const
+{
+    return CIMP->normal();
+}
+
+double KtGeEllipArc3d::startAng() const
+{
+    return CIMP->startAng();
+}
+
+double KtGeEllipArc3d::endAng() const
+{
+    return CIMP->endAng();
+}
+
+KtGePoint3d KtGeEllipArc3d::startPoint() const
+{
+    return CIMP->startPoint();
+}
+
+KtGePoint3d KtGeEllipArc3d::endPoint() const
+{
+    return CIMP->endPoint();
+}
 
 KtGeEllipArc3d &KtGeEllipArc3d::setCenter(const KtGePoint3d &center)
 {

@@ -2,7 +2,6 @@
 // sampling.
 #include "KtGeEllipArc3dImp.h"
 
-#include "AuxiGefun.h"
 #include "KtGeInterval.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
@@ -11,6 +10,8 @@
 #include "KtGePointOnCurve3dImp.h"
 
 #include <cmath>
+
+#include "AuxiGefun.h"
 
 namespace {
 
@@ -159,8 +160,8 @@ KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGePoint3d &center, const KtGeVector
 }
 
 KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGePoint3d &center, const KtGeVector3d &normal,
-                                     const KtGeVector3d &refVec, double radius,
-                                     double startAngle, double endAngle)
+                                     const KtGeVector3d &refVec, double radius, double startAngle,
+                                     double endAngle)
     : KtGeEllipArc3dImp()
 {
     set(center, normal, refVec, radius, startAngle, endAngle);
@@ -195,12 +196,12 @@ bool KtGeEllipArc3dImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &t
     const auto *arc = dynamic_cast<const KtGeEllipArc3dImp *>(&other);
     if (!arc)
         return false;
-    return m_center.isEqualTo(arc->m_center, tol) && m_majorAxis.isEqualTo(arc->m_majorAxis, tol) &&
-           std::fabs(m_majorRadius - arc->m_majorRadius) <= tol.vectorTol() &&
-           m_minorAxis.isEqualTo(arc->m_minorAxis, tol) &&
-           std::fabs(m_minorRadius - arc->m_minorRadius) <= tol.vectorTol() &&
-           std::fabs(m_startAngle - arc->m_startAngle) <= tol.pointTol() &&
-           std::fabs(m_includedAngle - arc->m_includedAngle) <= tol.pointTol();
+    return m_center.isEqualTo(arc->m_center, tol) && m_majorAxis.isEqualTo(arc->m_majorAxis, tol)
+           && std::fabs(m_majorRadius - arc->m_majorRadius) <= tol.vectorTol()
+           && m_minorAxis.isEqualTo(arc->m_minorAxis, tol)
+           && std::fabs(m_minorRadius - arc->m_minorRadius) <= tol.vectorTol()
+           && std::fabs(m_startAngle - arc->m_startAngle) <= tol.pointTol()
+           && std::fabs(m_includedAngle - arc->m_includedAngle) <= tol.pointTol();
 }
 
 KtGeImpEntity3d &KtGeEllipArc3dImp::transformBy(const KtGeMatrix3d &xform)
@@ -303,8 +304,8 @@ double KtGeEllipArc3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &) con
 
 bool KtGeEllipArc3dImp::isClosed(const KtGeTol &tol) const
 {
-    return std::fabs(m_includedAngle - kTwoPi) * std::max(m_majorRadius, m_minorRadius) <=
-           tol.pointTol();
+    return std::fabs(m_includedAngle - kTwoPi) * std::max(m_majorRadius, m_minorRadius)
+           <= tol.pointTol();
 }
 
 bool KtGeEllipArc3dImp::isPlanar(KtGePlaneImp &plane, const KtGeTol &) const
@@ -389,8 +390,8 @@ bool KtGeEllipArc3dImp::hasEndPoint(KtGePoint3d &endPt) const
 
 KtGePoint3d KtGeEllipArc3dImp::evalPoint(double param) const
 {
-    return m_center + m_majorAxis * (m_majorRadius * std::cos(param)) +
-           m_minorAxis * (m_minorRadius * std::sin(param));
+    return m_center + m_majorAxis * (m_majorRadius * std::cos(param))
+           + m_minorAxis * (m_minorRadius * std::sin(param));
 }
 
 KtGePoint3d KtGeEllipArc3dImp::evalPoint(double param, int numDeriv,
@@ -405,10 +406,18 @@ KtGePoint3d KtGeEllipArc3dImp::evalPoint(double param, int numDeriv,
     KtGeVector3d B = m_minorAxis * m_minorRadius;
     for (int k = 1; k <= numDeriv; ++k) {
         switch (k % 4) {
-        case 1: derivArray[k - 1] = -s * A + c * B; break;
-        case 2: derivArray[k - 1] = -c * A - s * B; break;
-        case 3: derivArray[k - 1] = s * A - c * B; break;
-        default: derivArray[k - 1] = c * A + s * B; break;
+        case 1:
+            derivArray[k - 1] = -s * A + c * B;
+            break;
+        case 2:
+            derivArray[k - 1] = -c * A - s * B;
+            break;
+        case 3:
+            derivArray[k - 1] = s * A - c * B;
+            break;
+        default:
+            derivArray[k - 1] = c * A + s * B;
+            break;
         }
     }
     return m_center + c * A + s * B;
@@ -424,9 +433,9 @@ bool KtGeEllipArc3dImp::projIntersectWith(const KtGeLinearEnt3dImp &line,
 {
     numInt = 0;
     pntOnEllipse1 = pntOnEllipse2 = pntOnLine1 = pntOnLine2 = KtGePoint3d();
-    if (m_includedAngle <= 1e-10 || m_majorAxis.isZeroLength(tol) ||
-        m_minorAxis.isZeroLength(tol) || m_majorRadius <= tol.pointTol() ||
-        m_minorRadius <= tol.pointTol() || projDir.isZeroLength(tol))
+    if (m_includedAngle <= 1e-10 || m_majorAxis.isZeroLength(tol) || m_minorAxis.isZeroLength(tol)
+        || m_majorRadius <= tol.pointTol() || m_minorRadius <= tol.pointTol()
+        || projDir.isZeroLength(tol))
         return false;
     const KtGeVector3d n = normal();
     const double dn = projDir.dotProduct(n);
@@ -456,9 +465,9 @@ bool KtGeEllipArc3dImp::projIntersectWith(const KtGeLinearEnt3dImp &line,
         const double dx = flatVel.dotProduct(m_majorAxis);
         const double dy = flatVel.dotProduct(yAxis);
         double roots[2] = {0.0, 0.0};
-        const int kind = Quadratic(roots, dx * dx / a2 + dy * dy / b2,
-                                   2.0 * (px * dx / a2 + py * dy / b2),
-                                   px * px / a2 + py * py / b2 - 1.0);
+        const int kind =
+                Quadratic(roots, dx * dx / a2 + dy * dy / b2, 2.0 * (px * dx / a2 + py * dy / b2),
+                          px * px / a2 + py * py / b2 - 1.0);
         if (kind == 0) {
             // Missing the ellipse by less than the tolerance counts as touching it.
             const KtGePoint3d p = flatBase + flatVel * roots[0];
@@ -492,8 +501,8 @@ void KtGeEllipArc3dImp::getPlane(KtGePlaneImp &plane) const
 
 bool KtGeEllipArc3dImp::isCircular(const KtGeTol &tol) const
 {
-    return std::fabs(m_majorAxis.dotProduct(m_minorAxis)) <= tol.vectorTol() &&
-           std::fabs(m_majorRadius - m_minorRadius) <= tol.pointTol();
+    return std::fabs(m_majorAxis.dotProduct(m_minorAxis)) <= tol.vectorTol()
+           && std::fabs(m_majorRadius - m_minorRadius) <= tol.pointTol();
 }
 
 bool KtGeEllipArc3dImp::isInside(const KtGePoint3d &point, const KtGeTol &tol) const
@@ -506,11 +515,30 @@ bool KtGeEllipArc3dImp::isInside(const KtGePoint3d &point, const KtGeTol &tol) c
     return evalPoint(paramOf(point)).distanceTo(m_center) + tol.pointTol() > dist;
 }
 
-KtGePoint3d KtGeEllipArc3dImp::center() const { return m_center; }
-double KtGeEllipArc3dImp::minorRadius() const { return m_minorRadius; }
-double KtGeEllipArc3dImp::majorRadius() const { return m_majorRadius; }
-KtGeVector3d KtGeEllipArc3dImp::minorAxis() const { return m_minorAxis; }
-KtGeVector3d KtGeEllipArc3dImp::majorAxis() const { return m_majorAxis; }
+KtGePoint3d KtGeEllipArc3dImp::center() const
+{
+    return m_center;
+}
+
+double KtGeEllipArc3dImp::minorRadius() const
+{
+    return m_minorRadius;
+}
+
+double KtGeEllipArc3dImp::majorRadius() const
+{
+    return m_majorRadius;
+}
+
+KtGeVector3d KtGeEllipArc3dImp::minorAxis() const
+{
+    return m_minorAxis;
+}
+
+KtGeVector3d KtGeEllipArc3dImp::majorAxis() const
+{
+    return m_majorAxis;
+}
 
 KtGeVector3d KtGeEllipArc3dImp::normal() const
 {
@@ -519,10 +547,25 @@ KtGeVector3d KtGeEllipArc3dImp::normal() const
     return len > kTiny ? n * (1.0 / len) : m_majorAxis.perpVector();
 }
 
-double KtGeEllipArc3dImp::startAng() const { return m_startAngle; }
-double KtGeEllipArc3dImp::endAng() const { return m_startAngle + m_includedAngle; }
-KtGePoint3d KtGeEllipArc3dImp::startPoint() const { return evalPoint(m_startAngle); }
-KtGePoint3d KtGeEllipArc3dImp::endPoint() const { return evalPoint(endAng()); }
+double KtGeEllipArc3dImp::startAng() const
+{
+    return m_startAngle;
+}
+
+double KtGeEllipArc3dImp::endAng() const
+{
+    return m_startAngle + m_includedAngle;
+}
+
+KtGePoint3d KtGeEllipArc3dImp::startPoint() const
+{
+    return evalPoint(m_startAngle);
+}
+
+KtGePoint3d KtGeEllipArc3dImp::endPoint() const
+{
+    return evalPoint(endAng());
+}
 
 KtGeEllipArc3dImp &KtGeEllipArc3dImp::setCenter(const KtGePoint3d &center)
 {
@@ -557,8 +600,7 @@ KtGeEllipArc3dImp &KtGeEllipArc3dImp::setAngles(double startAngle, double endAng
     return *this;
 }
 
-KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &center,
-                                          const KtGeVector3d &majorAxis,
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &center, const KtGeVector3d &majorAxis,
                                           const KtGeVector3d &minorAxis, double majorRadius,
                                           double minorRadius)
 {
@@ -571,11 +613,9 @@ KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &center,
     return *this;
 }
 
-KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &center,
-                                          const KtGeVector3d &majorAxis,
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &center, const KtGeVector3d &majorAxis,
                                           const KtGeVector3d &minorAxis, double majorRadius,
-                                          double minorRadius, double startAngle,
-                                          double endAngle)
+                                          double minorRadius, double startAngle, double endAngle)
 {
     m_center = center;
     setAxes(majorAxis, minorAxis);
@@ -733,8 +773,8 @@ void KtGeEllipArc3dImp::orthogonolizeAxes(const KtGeTol &tol, KtGe::ErrorConditi
     const KtGePoint3d sp = startPoint();
     const KtGePoint3d ep = endPoint();
     auto degenerate = [t](const KtGeVector3d &a, const KtGeVector3d &b) {
-        return a.crossProduct(b).lengthSqrd() <= a.lengthSqrd() * b.lengthSqrd() * t * t ||
-               a.lengthSqrd() <= t * t || b.lengthSqrd() <= t * t;
+        return a.crossProduct(b).lengthSqrd() <= a.lengthSqrd() * b.lengthSqrd() * t * t
+               || a.lengthSqrd() <= t * t || b.lengthSqrd() <= t * t;
     };
     if (degenerate(A, B))
         return;
@@ -916,8 +956,8 @@ void KtGeEllipArc3dImp::appendSamplePoints(double fromParam, double toParam, dou
 }
 
 void KtGeEllipArc3dImp::getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
-                                         KtArray<void *> &offsetCurveList,
-                                         KtGe::OffsetCrvExtType, const KtGeTol &tol) const
+                                         KtArray<void *> &offsetCurveList, KtGe::OffsetCrvExtType,
+                                         const KtGeTol &tol) const
 {
     if (!isCircular(KtGeContext::gTol))
         return;
@@ -935,9 +975,9 @@ void KtGeEllipArc3dImp::getTrimmedOffset(double distance, const KtGeVector3d &pl
 
 KtGeVector3d KtGeEllipArc3dImp::tangentAt(double param) const
 {
-    return (-m_majorRadius * std::sin(param) * m_majorAxis +
-            m_minorRadius * std::cos(param) * m_minorAxis)
-        .normal(KtGeContext::gTol);
+    return (-m_majorRadius * std::sin(param) * m_majorAxis
+            + m_minorRadius * std::cos(param) * m_minorAxis)
+            .normal(KtGeContext::gTol);
 }
 
 bool KtGeEllipArc3dImp::tangent(const KtGePoint3d &point, KtGeLinearEnt3dImp &line,

@@ -4,8 +4,8 @@
 
 #include "KtArray.h"
 #include "KtGeCurve3dImp.h"
-#include "KtGeExtents3d.h"
 #include "KtGeErrorCondition.h"
+#include "KtGeExtents3d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
@@ -194,8 +194,8 @@ public:
                            KtGe::ErrorCondition &error);
     /// 2D arc from startPoint to endPoint by a bulge (or, with valueIsHeight, by the arc's height
     /// over its chord); throws L"eInvalidInput" for equal points or a zero bulge, unchanged.
-    KtGeEllipArc3dImp &set(const KtGePoint3d &startPoint, const KtGePoint3d &endPoint,
-                           double value, bool valueIsHeight);
+    KtGeEllipArc3dImp &set(const KtGePoint3d &startPoint, const KtGePoint3d &endPoint, double value,
+                           bool valueIsHeight);
     /// Circular fillet of radius |radius| tangent to two coplanar curves near param1 and param2.
     /// On success the parameters become those of the tangent points; on failure the arc is
     /// unchanged, and the parameters too unless a centre was found.

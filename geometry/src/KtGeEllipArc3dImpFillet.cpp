@@ -7,6 +7,7 @@
 #include "KtGePlanarEntImp.h"
 #include "KtGePlaneImp.h"
 #include "KtGePointOnCurve3dImp.h"
+
 #include <cmath>
 
 namespace {
@@ -124,7 +125,7 @@ bool KtGeEllipArc3dImp::setCommonParam(KtGePointOnCurve3dImp &onCurve1, double p
     const KtGeVector3d u2 = onCurve2.point3d() - center;
     KtGeVector3d toCorner = corner - center;
     const KtGeVector3d q =
-        toCorner.isZeroLength(KtGeContext::gTol) ? toCorner : toCorner.normal() * r;
+            toCorner.isZeroLength(KtGeContext::gTol) ? toCorner : toCorner.normal() * r;
 
     // The arc runs from the first tangent point to the second on the corner's side.
     KtGeVector3d minor = normal.crossProduct(u1);
@@ -134,7 +135,7 @@ bool KtGeEllipArc3dImp::setCommonParam(KtGePointOnCurve3dImp &onCurve1, double p
         included = u2.angleTo(u1, normal);
     }
     const KtGeVector3d major =
-        u1.isZeroLength(KtGeContext::gTol) ? u1 : u1.normal(KtGeContext::gTol);
+            u1.isZeroLength(KtGeContext::gTol) ? u1 : u1.normal(KtGeContext::gTol);
     if (!minor.isZeroLength(KtGeContext::gTol))
         minor = minor.normal(KtGeContext::gTol);
     set(center, major, minor, r, r, 0.0, included);

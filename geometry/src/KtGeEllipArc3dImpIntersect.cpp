@@ -1,12 +1,9 @@
 // Elliptical arc implementation: axis-aligned bounds and intersections with lines, planes and
 // other arcs.
-#include "KtGeEllipArc3dImp.h"
-
-#include "AuxiGefun.h"
-#include "EllipIntersect.h"
 #include "KtGeBoundBlock3dImp.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeEllipArc3d.h"
+#include "KtGeEllipArc3dImp.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeLinearEnt3dImp.h"
@@ -19,6 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include "AuxiGefun.h"
+#include "EllipIntersect.h"
 
 namespace {
 
@@ -42,12 +42,18 @@ double offsetFrom(double angle, double base)
     return (d >= kTwoPi || d < 0.0) ? 0.0 : d;
 }
 
-KtGePoint2d flat(const KtGePoint3d &p) { return KtGePoint2d(p.x, p.y); }
-KtGePoint3d lift(const KtGePoint2d &p) { return KtGePoint3d(p.x, p.y, 0.0); }
+KtGePoint2d flat(const KtGePoint3d &p)
+{
+    return KtGePoint2d(p.x, p.y);
+}
+
+KtGePoint3d lift(const KtGePoint2d &p)
+{
+    return KtGePoint3d(p.x, p.y, 0.0);
+}
 
 // Keeps the points that pass, in order, and answers their number.
-template <typename Pred>
-int keepIf(int count, KtGePoint3d &p1, KtGePoint3d &p2, Pred pred)
+template <typename Pred> int keepIf(int count, KtGePoint3d &p1, KtGePoint3d &p2, Pred pred)
 {
     KtGePoint3d pts[2] = {p1, p2};
     int kept = 0;
@@ -90,8 +96,7 @@ int Quadratic(double roots[2], double a, double b, double c)
 
 // Bounds ----------------------------------------------------------------------------------------
 
-void KtGeEllipArc3dImp::inverseTangent(const KtGeVector3d &direction,
-                                       KtArray<double> &params) const
+void KtGeEllipArc3dImp::inverseTangent(const KtGeVector3d &direction, KtArray<double> &params) const
 {
     const double start = offsetFrom(m_startAngle, 0.0);
     // The tangent at t is -a sin t u + b cos t v; writing the in-plane part of the direction as
@@ -268,8 +273,8 @@ bool KtGeEllipArc3dImp::intersectWithEllipArc(const KtGeEllipArc3dImp &other,
     if (isDegenerate(degenerate, tol) && degenerate) {
         std::unique_ptr<KtGeImpEntity3d> owner(degenerate);
         bool found = false;
-        if (degenerate->type() == KtGe::kPointOnCurve3d ||
-            degenerate->type() == KtGe::kPointOnCurve2d) {
+        if (degenerate->type() == KtGe::kPointOnCurve3d
+            || degenerate->type() == KtGe::kPointOnCurve2d) {
             const KtGePoint3d p = static_cast<KtGePointOnCurve3dImp *>(degenerate)->point();
             if (other.isOn(p, tol)) {
                 data.addIntPoint(p, 0.0, 0.0, KtGe::kXConfigUndetermined,
@@ -281,8 +286,8 @@ bool KtGeEllipArc3dImp::intersectWithEllipArc(const KtGeEllipArc3dImp &other,
             bool flag = true;
             KtGePoint3d p1;
             KtGePoint3d p2;
-            other.intersectWithLine(static_cast<const KtGeLinearEnt3dImp &>(*degenerate), count,
-                                    p1, p2, flag, tol);
+            other.intersectWithLine(static_cast<const KtGeLinearEnt3dImp &>(*degenerate), count, p1,
+                                    p2, flag, tol);
             const KtGePoint3d pts[2] = {p1, p2};
             for (int i = 0; i < count && i < 2; ++i)
                 data.addIntPoint(pts[i], 0.0, 0.0, KtGe::kXConfigUndetermined,
@@ -321,9 +326,8 @@ ELLIPSEDATA KtGeEllipArc3dImp::ellipseData() const
     return d;
 }
 
-bool KtGeEllipArc3dImp::intersectWithArc(const KtGeEllipArc3dImp &arc, int &numInt,
-                                         KtGePoint3d &p1, KtGePoint3d &p2, bool &flag,
-                                         const KtGeTol &tol) const
+bool KtGeEllipArc3dImp::intersectWithArc(const KtGeEllipArc3dImp &arc, int &numInt, KtGePoint3d &p1,
+                                         KtGePoint3d &p2, bool &flag, const KtGeTol &tol) const
 {
     numInt = 0;
     flag = true;
@@ -336,8 +340,8 @@ bool KtGeEllipArc3dImp::intersectWithArc(const KtGeEllipArc3dImp &arc, int &numI
         if (!handled || !degenerate)
             return false;
         std::unique_ptr<KtGeImpEntity3d> owner(degenerate);
-        if (degenerate->type() == KtGe::kPointOnCurve3d ||
-            degenerate->type() == KtGe::kPointOnCurve2d) {
+        if (degenerate->type() == KtGe::kPointOnCurve3d
+            || degenerate->type() == KtGe::kPointOnCurve2d) {
             const KtGePoint3d p = static_cast<KtGePointOnCurve3dImp *>(degenerate)->point();
             if (big.isOn(p, tol)) {
                 p1 = p;
@@ -401,8 +405,8 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
         std::unique_ptr<KtGeImpEntity3d> owner(degenerate);
         if (!degenerate)
             return false;
-        if (degenerate->type() == KtGe::kPointOnCurve3d ||
-            degenerate->type() == KtGe::kPointOnCurve2d) {
+        if (degenerate->type() == KtGe::kPointOnCurve3d
+            || degenerate->type() == KtGe::kPointOnCurve2d) {
             const KtGePoint3d p = static_cast<KtGePointOnCurve3dImp *>(degenerate)->point();
             if (line.isOn(p, tol)) {
                 p1 = p;
@@ -506,8 +510,8 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
     KtGePoint3d *outs[2] = {&p1, &p2};
     for (int i = 0; i < nCand; ++i) {
         const KtGePoint2d &X = candidates[i];
-        const double along = std::fabs(AB.x) >= std::fabs(AB.y) ? (X.x - A.x) / AB.x
-                                                                 : (X.y - A.y) / AB.y;
+        const double along =
+                std::fabs(AB.x) >= std::fabs(AB.y) ? (X.x - A.x) / AB.x : (X.y - A.y) / AB.y;
         if (along <= -paramTol || along >= 1.0 + paramTol)
             continue;
         const double off = offsetFrom(polarAngle(X.x - centre.x, X.y - centre.y), s);
@@ -517,15 +521,14 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
     return numInt > 0;
 }
 
-bool KtGeEllipArc3dImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numInt,
-                                      KtGePoint3d &p1, KtGePoint3d &p2, const KtGeTol &tol) const
+bool KtGeEllipArc3dImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numInt, KtGePoint3d &p1,
+                                      KtGePoint3d &p2, const KtGeTol &tol) const
 {
     numInt = 0;
     p1 = KtGePoint3d();
     p2 = KtGePoint3d();
-    if (m_includedAngle <= 1e-10 || m_majorAxis.isZeroLength(tol) ||
-        m_minorAxis.isZeroLength(tol) || m_majorRadius <= tol.pointTol() ||
-        m_minorRadius <= tol.pointTol())
+    if (m_includedAngle <= 1e-10 || m_majorAxis.isZeroLength(tol) || m_minorAxis.isZeroLength(tol)
+        || m_majorRadius <= tol.pointTol() || m_minorRadius <= tol.pointTol())
         return false;
 
     // Work in the arc's frame, where the ellipse is x²/a² + y²/b² = 1 in the plane z = 0.
@@ -580,8 +583,8 @@ bool KtGeEllipArc3dImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numIn
     return numInt > 0;
 }
 
-bool KtGeEllipArc3dImp::intersectWith(const KtGePlanarEntImp &plane, int &numInt,
-                                      KtGePoint3d &p1, KtGePoint3d &p2, const KtGeTol &tol) const
+bool KtGeEllipArc3dImp::intersectWith(const KtGePlanarEntImp &plane, int &numInt, KtGePoint3d &p1,
+                                      KtGePoint3d &p2, const KtGeTol &tol) const
 {
     numInt = 0;
     p1 = KtGePoint3d();
@@ -698,10 +701,9 @@ void KtGeEllipArc3dImp::SetupHullGroup(std::vector<KtHULLBOX> &hulls, HULLTYPE h
             // The base-4 logarithm of the ratio of flatness to tolerance; a piece already
             // flatter than the tolerance is not split.
             const double ratio = 6.0 * measure / (4.0 * levelTol);
-            hull.m_nSplitLimit =
-                ratio > 1.0 ? static_cast<int>(std::min(std::log10(ratio) * 1.660964047443681,
-                                                        1000.0))
-                            : 0;
+            hull.m_nSplitLimit = ratio > 1.0 ? static_cast<int>(
+                                         std::min(std::log10(ratio) * 1.660964047443681, 1000.0))
+                                             : 0;
             hull.m_tol = measure * 1e-8;
         }
         hulls.push_back(hull);
@@ -761,8 +763,8 @@ bool KtGeEllipArc3dImp::UnitPlt(KtHULLBOX &hull, KtHULLBOX &half1, KtHULLBOX &ha
 
 // Projection ------------------------------------------------------------------------------------
 
-KtGeEntity3d *KtGeEllipArc3dImp::project(const KtGePlaneImp &projPlane,
-                                         const KtGeVector3d &projDir, const KtGeTol &tol) const
+KtGeEntity3d *KtGeEllipArc3dImp::project(const KtGePlaneImp &projPlane, const KtGeVector3d &projDir,
+                                         const KtGeTol &tol) const
 {
     // Any plane implementation is accepted: internal planes have no facade to ask for.
     const KtGeVector3d pn = projPlane.normal();
@@ -806,8 +808,8 @@ KtGeEntity3d *KtGeEllipArc3dImp::project(const KtGePlaneImp &projPlane,
     // conjugate semi-diameters of the image, turned into principal axes below.
     KtGeVector3d A2;
     KtGeVector3d B2;
-    if (!AUXI_GE_FUN::ProjectVector(projPlane, m_majorAxis * m_majorRadius, projDir, A2, tol) ||
-        !AUXI_GE_FUN::ProjectVector(projPlane, m_minorAxis * m_minorRadius, projDir, B2, tol))
+    if (!AUXI_GE_FUN::ProjectVector(projPlane, m_majorAxis * m_majorRadius, projDir, A2, tol)
+        || !AUXI_GE_FUN::ProjectVector(projPlane, m_minorAxis * m_minorRadius, projDir, B2, tol))
         return nullptr;
     KtGeEllipArc3dImp image(*this);
     image.m_center = along(m_center);

@@ -2,7 +2,6 @@
 #include "KtGeEntity2d.h"
 
 #include "KtGeFacadeBinding.h"
-
 #include "KtGeImpEntity3d.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"

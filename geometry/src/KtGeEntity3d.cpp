@@ -2,7 +2,6 @@
 #include "KtGeEntity3d.h"
 
 #include "KtGeFacadeBinding.h"
-
 #include "KtGeImpEntity3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"

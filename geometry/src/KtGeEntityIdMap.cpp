@@ -14,9 +14,9 @@ struct IdPair
 // Some pairs name no class (12/13, 37/43, 55/54) but are kept because stored types may carry
 // them; in 55/54 the 2D member is the larger number.
 const IdPair kPairs[] = {
-    {0, 1},   {2, 3},   {4, 5},   {6, 7},   {10, 11}, {12, 13}, {14, 15}, {16, 17},
-    {18, 19}, {20, 21}, {22, 23}, {26, 27}, {34, 40}, {35, 41}, {36, 42}, {37, 43},
-    {38, 44}, {46, 47}, {55, 54}, {59, 60}, {61, 62}, {63, 64},
+        {0, 1},   {2, 3},   {4, 5},   {6, 7},   {10, 11}, {12, 13}, {14, 15}, {16, 17},
+        {18, 19}, {20, 21}, {22, 23}, {26, 27}, {34, 40}, {35, 41}, {36, 42}, {37, 43},
+        {38, 44}, {46, 47}, {55, 54}, {59, 60}, {61, 62}, {63, 64},
 };
 
 KtGe::EntityId lookup(const std::map<KtGe::EntityId, KtGe::EntityId> &map, KtGe::EntityId id)

@@ -1,7 +1,7 @@
 // External-surface and external-bounded-surface facades.
-#include "KtGeExternalBoundedSurface.h"
 #include "KtGeExternalSurface.h"
 
+#include "KtGeExternalBoundedSurface.h"
 #include "KtGeExternalSurfaceImp.h"
 #include "PvAssert.h"
 
@@ -36,9 +36,7 @@ KtGeExternalSurface::KtGeExternalSurface(void *surface, KtGe::ExternalEntityKind
     m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kExternalSurface);
 }
 
-KtGeExternalSurface::KtGeExternalSurface(const KtGeExternalSurface &source) : KtGeSurface(source)
-{
-}
+KtGeExternalSurface::KtGeExternalSurface(const KtGeExternalSurface &source) : KtGeSurface(source) {}
 
 KtGeExternalSurface &KtGeExternalSurface::operator=(const KtGeExternalSurface &source)
 {
@@ -96,8 +94,7 @@ bool KtGeExternalSurface::isNativeSurface(KtGeSurface *&nativeSurface) const
     return externalImp(m_pImpl)->isNativeSurface(nativeSurface);
 }
 
-KtGeExternalSurface &KtGeExternalSurface::set(void *surface,
-                                              KtGe::ExternalEntityKind surfaceKind,
+KtGeExternalSurface &KtGeExternalSurface::set(void *surface, KtGe::ExternalEntityKind surfaceKind,
                                               bool makeCopy)
 {
     externalImp(m_pImpl)->set(surface, surfaceKind, makeCopy);
@@ -135,8 +132,7 @@ KtGeExternalBoundedSurface::KtGeExternalBoundedSurface(void *surface,
 
 KtGeExternalBoundedSurface::KtGeExternalBoundedSurface(const KtGeExternalBoundedSurface &source)
     : KtGeSurface(source)
-{
-}
+{}
 
 KtGeExternalBoundedSurface &
 KtGeExternalBoundedSurface::operator=(const KtGeExternalBoundedSurface &source)
@@ -216,9 +212,8 @@ void KtGeExternalBoundedSurface::getContours(int &numContours,
     boundedImp(m_pImpl)->getContours(numContours, curveBoundaries);
 }
 
-KtGeExternalBoundedSurface &KtGeExternalBoundedSurface::set(void *surface,
-                                                            KtGe::ExternalEntityKind surfaceKind,
-                                                            bool makeCopy)
+KtGeExternalBoundedSurface &
+KtGeExternalBoundedSurface::set(void *surface, KtGe::ExternalEntityKind surfaceKind, bool makeCopy)
 {
     boundedImp(m_pImpl)->set(surface, surfaceKind, makeCopy);
     return *this;

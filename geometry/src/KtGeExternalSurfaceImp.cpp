@@ -221,11 +221,11 @@ KtGe::ExternalEntityKind KtGeExternalSurfaceImp::externalSurfaceKind() const
     return m_ref.kind;
 }
 
-#define PV_ASK_ENTITY(question)                                                                   \
-    bool KtGeExternalSurfaceImp::question() const                                                 \
-    {                                                                                             \
-        const KtGeExternalEntity *e = m_ref.entity();                                             \
-        return e && e->question();                                                                \
+#define PV_ASK_ENTITY(question)                                                                    \
+    bool KtGeExternalSurfaceImp::question() const                                                  \
+    {                                                                                              \
+        const KtGeExternalEntity *e = m_ref.entity();                                              \
+        return e && e->question();                                                                 \
     }
 
 PV_ASK_ENTITY(isPlane)
@@ -370,8 +370,7 @@ void KtGeExternalBoundedSurfaceImp::getClosestPointTo(const KtGePoint3d &point,
         a->getClosestPointTo(point, result, tol);
 }
 
-double KtGeExternalBoundedSurfaceImp::distanceTo(const KtGePoint3d &point,
-                                                 const KtGeTol &tol) const
+double KtGeExternalBoundedSurfaceImp::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
 {
     if (const KtGeExternalEntity *a = answering())
         return a->distanceTo(point, tol);
@@ -397,8 +396,7 @@ KtGeSurfaceImp &KtGeExternalBoundedSurfaceImp::reverseNormal()
     return *this;
 }
 
-void KtGeExternalBoundedSurfaceImp::getEnvelope(KtGeInterval &intrvlU,
-                                                KtGeInterval &intrvlV) const
+void KtGeExternalBoundedSurfaceImp::getEnvelope(KtGeInterval &intrvlU, KtGeInterval &intrvlV) const
 {
     if (const KtGeExternalEntity *a = answering())
         a->getEnvelope(intrvlU, intrvlV);
@@ -493,11 +491,11 @@ void KtGeExternalBoundedSurfaceImp::getBaseSurface(KtGeExternalSurface &unbounde
         unboundedSurfaceDef.set(m_ref.object, KtGe::kOutsideModelerEntity, true);
 }
 
-#define PV_ASK_ANSWERING(question)                                                                \
-    bool KtGeExternalBoundedSurfaceImp::question() const                                          \
-    {                                                                                             \
-        const KtGeExternalEntity *a = answering();                                                \
-        return a && a->question();                                                                \
+#define PV_ASK_ANSWERING(question)                                                                 \
+    bool KtGeExternalBoundedSurfaceImp::question() const                                           \
+    {                                                                                              \
+        const KtGeExternalEntity *a = answering();                                                 \
+        return a && a->question();                                                                 \
     }
 
 PV_ASK_ANSWERING(isPlane)
@@ -526,8 +524,8 @@ bool KtGeExternalBoundedSurfaceImp::isExternalSurface() const
     if (!s)
         return false;
     // A surface object is external when it is none of the kinds the library has itself.
-    return !(s->isNurbSurface() || s->isTorus() || s->isSphere() || s->isCone()
-             || s->isEllipCone() || s->isPlane() || s->isCylinder() || s->isEllipCylinder());
+    return !(s->isNurbSurface() || s->isTorus() || s->isSphere() || s->isCone() || s->isEllipCone()
+             || s->isPlane() || s->isCylinder() || s->isEllipCylinder());
 }
 
 int KtGeExternalBoundedSurfaceImp::numContours() const

@@ -58,8 +58,7 @@ public:
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
                           KtArray<KtGeVector3d> &derivatives) const override;
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives,
-                          KtGeVector3d &normal) const override;
+                          KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;
 
     // External-surface operations, in slot order.
     virtual void getExternalSurface(void *&surface) const;
@@ -119,8 +118,7 @@ public:
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
                           KtArray<KtGeVector3d> &derivatives) const override;
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives,
-                          KtGeVector3d &normal) const override;
+                          KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;
     /// False without an object that answers.
     bool project(const KtGePoint3d &point, KtGePoint3d &projected,
                  const KtGeTol &tol = KtGeContext::gTol) const override;

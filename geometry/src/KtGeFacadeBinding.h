@@ -7,8 +7,7 @@ namespace KtGeFacadeBinding {
 
 /// Lets go of the held implementation: deletes it when owned, otherwise only forgets that this
 /// facade stands for it. The pointer becomes null.
-template <class Facade>
-void release(Facade *facade, KtGeImpEntity3d *&impl, int ownImpl)
+template <class Facade> void release(Facade *facade, KtGeImpEntity3d *&impl, int ownImpl)
 {
     if (impl) {
         if (ownImpl == 1)

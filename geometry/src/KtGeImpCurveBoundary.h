@@ -26,14 +26,19 @@ public:
     KtGeImpCurveBoundary &set(int numElements, KtGeImpEntity3d *const *crv3d,
                               KtGeCurve3dImp *const *crv2d, bool *orientation3d,
                               bool *orientation2d, bool makeCopy);
+
     int numElements() const { return m_nElements; }
+
     bool isOwnerOfCurves() const { return m_bOwnsCurves; }
+
     KtGeImpCurveBoundary &setToOwnCurves();
     /// New arrays (delete[]) of flags and of copies, all owned by the caller; a missing side is
     /// left unwritten, and with no elements only the count is written.
-    void getContour(int &n, KtGeImpEntity3d **&crv3d, KtGeCurve3dImp **&crv2d,
-                    bool *&orientation3d, bool *&orientation2d) const;
+    void getContour(int &n, KtGeImpEntity3d **&crv3d, KtGeCurve3dImp **&crv2d, bool *&orientation3d,
+                    bool *&orientation2d) const;
+
     bool isDegenerate() const { return false; }
+
     /// False; nothing is written.
     bool isDegenerate(KtGePosition3dImp &degenPoint, KtGeCurve3dImp *&paramCurve) const;
 

@@ -1,26 +1,30 @@
 // Polymorphic root of every geometry implementation object.
 #include "KtGeImpEntity3d.h"
-#include "KtGeLinearEnt3dImp.h"
 
 #include "KtGeEntity2d.h"
 #include "KtGeEntity3d.h"
 #include "KtGeEntityIdMap.h"
+#include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "PvAssert.h"
 
 KtGeImpEntity3d::KtGeImpEntity3d()
-    : m_pApiEntity(nullptr), m_type(KtGe::kEntity3d), m_b3d(true), m_bMadeOwnEntity(false),
+    : m_pApiEntity(nullptr),
+      m_type(KtGe::kEntity3d),
+      m_b3d(true),
+      m_bMadeOwnEntity(false),
       m_pOwnEntity(nullptr)
-{
-}
+{}
 
 KtGeImpEntity3d::KtGeImpEntity3d(const KtGeImpEntity3d &source)
-    : m_pApiEntity(nullptr), m_type(source.m_type), m_b3d(source.m_b3d),
-      m_bMadeOwnEntity(false), m_pOwnEntity(nullptr)
-{
-}
+    : m_pApiEntity(nullptr),
+      m_type(source.m_type),
+      m_b3d(source.m_b3d),
+      m_bMadeOwnEntity(false),
+      m_pOwnEntity(nullptr)
+{}
 
 KtGeImpEntity3d &KtGeImpEntity3d::operator=(const KtGeImpEntity3d &source)
 {

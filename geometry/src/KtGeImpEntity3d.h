@@ -75,13 +75,14 @@ public:
 
     /// True when the object stands behind a 3D facade (or was never bound to a 2D one).
     bool is3d() const { return m_b3d; }
+
     /// Forgets entity when it is the recorded facade; facades call it as they go away.
     void unbindApiGeEntity(const void *entity) const;
 
 private:
-    mutable void *m_pApiEntity;          // last facade bound; informational
+    mutable void *m_pApiEntity; // last facade bound; informational
     KtGe::EntityId m_type;
     mutable bool m_b3d;
-    mutable bool m_bMadeOwnEntity;       // m_pOwnEntity was made by entity3d(true)
-    mutable KtGeEntity3d *m_pOwnEntity;  // kept apart so rebinding cannot leak it
+    mutable bool m_bMadeOwnEntity;      // m_pOwnEntity was made by entity3d(true)
+    mutable KtGeEntity3d *m_pOwnEntity; // kept apart so rebinding cannot leak it
 };

@@ -15,10 +15,13 @@ public:
     KtGeImpInterval &operator=(const KtGeImpInterval &source) = default;
 
     double lowerBound() const { return m_lower; }
+
     double upperBound() const { return m_upper; }
+
     double element() const;
     void getBounds(double &lower, double &upper) const;
     double length() const;
+
     double tolerance() const { return m_tol; }
 
     KtGeImpInterval &set(double lower, double upper);
@@ -36,9 +39,13 @@ public:
     bool intersectWith(const KtGeImpInterval &other) const;
 
     bool isBounded() const { return m_boundedAbove && m_boundedBelow; }
+
     bool isBoundedAbove() const { return m_boundedAbove; }
+
     bool isBoundedBelow() const { return m_boundedBelow; }
+
     bool isUnBounded() const { return !m_boundedAbove || !m_boundedBelow; }
+
     bool isSingleton() const;
 
     bool isDisjoint(const KtGeImpInterval &other) const;

@@ -15,19 +15,19 @@ constexpr double kEqualBand = 1.e-10;
 
 KtGeImpInterval::KtGeImpInterval(double tol)
     : m_tol(tol), m_upper(0.0), m_lower(0.0), m_boundedAbove(false), m_boundedBelow(false)
-{
-}
+{}
 
 KtGeImpInterval::KtGeImpInterval(double lower, double upper, double tol)
     : m_tol(tol), m_upper(upper), m_lower(lower), m_boundedAbove(true), m_boundedBelow(true)
-{
-}
+{}
 
 KtGeImpInterval::KtGeImpInterval(bool boundedBelow, double bound, double tol)
-    : m_tol(tol), m_upper(bound), m_lower(boundedBelow ? bound : 0.0),
-      m_boundedAbove(!boundedBelow), m_boundedBelow(boundedBelow)
-{
-}
+    : m_tol(tol),
+      m_upper(bound),
+      m_lower(boundedBelow ? bound : 0.0),
+      m_boundedAbove(!boundedBelow),
+      m_boundedBelow(boundedBelow)
+{}
 
 void KtGeImpInterval::reset()
 {
@@ -105,7 +105,7 @@ KtGeImpInterval &KtGeImpInterval::setTolerance(double tol)
 
 void KtGeImpInterval::getMerge(const KtGeImpInterval &other, KtGeImpInterval &result) const
 {
-    const KtGeImpInterval a = *this;  // result may be this or other
+    const KtGeImpInterval a = *this; // result may be this or other
     const KtGeImpInterval b = other;
     result.reset();
     if (a.m_boundedAbove && b.m_boundedAbove)
@@ -135,7 +135,7 @@ int KtGeImpInterval::subtract(const KtGeImpInterval &other, KtGeImpInterval &fir
 
 bool KtGeImpInterval::intersectWith(const KtGeImpInterval &other, KtGeImpInterval &result) const
 {
-    const KtGeImpInterval a = *this;  // result may be this or other
+    const KtGeImpInterval a = *this; // result may be this or other
     const KtGeImpInterval b = other;
     if (a.m_boundedAbove && b.m_boundedBelow && b.m_lower > a.m_upper)
         return false;
@@ -170,7 +170,7 @@ bool KtGeImpInterval::isSingleton() const
 bool KtGeImpInterval::contains(double value) const
 {
     return (!m_boundedBelow || value >= m_lower - m_tol)
-            && (!m_boundedAbove || value <= m_upper + m_tol);
+           && (!m_boundedAbove || value <= m_upper + m_tol);
 }
 
 bool KtGeImpInterval::contains(const KtGeImpInterval &other) const
@@ -205,8 +205,7 @@ bool KtGeImpInterval::isContinuousAtUpper(const KtGeImpInterval &other) const
     return m_boundedAbove && other.m_boundedBelow && std::fabs(m_upper - other.m_lower) <= m_tol;
 }
 
-bool KtGeImpInterval::isOverlapAtUpper(const KtGeImpInterval &other,
-                                       KtGeImpInterval &overlap) const
+bool KtGeImpInterval::isOverlapAtUpper(const KtGeImpInterval &other, KtGeImpInterval &overlap) const
 {
     if (!m_boundedAbove || !other.m_boundedBelow)
         return false;
@@ -223,8 +222,8 @@ bool KtGeImpInterval::isOverlapAtUpper(const KtGeImpInterval &other,
 bool KtGeImpInterval::operator==(const KtGeImpInterval &other) const
 {
     return m_boundedAbove == other.m_boundedAbove && m_boundedBelow == other.m_boundedBelow
-            && std::fabs(m_lower - other.m_lower) <= kEqualBand
-            && std::fabs(m_upper - other.m_upper) <= kEqualBand;
+           && std::fabs(m_lower - other.m_lower) <= kEqualBand
+           && std::fabs(m_upper - other.m_upper) <= kEqualBand;
 }
 
 bool KtGeImpInterval::operator!=(const KtGeImpInterval &other) const
@@ -310,33 +309,30 @@ bool KtGeImpInterval::operator<(const KtGeImpInterval &other) const
 bool KtGeImpInterval::operator>=(const KtGeImpInterval &other) const
 {
     return other.m_boundedAbove && m_boundedBelow
-            && (m_lower - m_tol > other.m_upper
-                || std::fabs(other.m_upper - m_lower) <= other.m_tol);
+           && (m_lower - m_tol > other.m_upper
+               || std::fabs(other.m_upper - m_lower) <= other.m_tol);
 }
 
 bool KtGeImpInterval::operator<=(const KtGeImpInterval &other) const
 {
     return m_boundedAbove && other.m_boundedBelow
-            && (other.m_lower - other.m_tol > m_upper
-                || std::fabs(m_upper - other.m_lower) <= m_tol);
+           && (other.m_lower - other.m_tol > m_upper
+               || std::fabs(m_upper - other.m_lower) <= m_tol);
 }
 
 KtGeInterval::KtGeInterval(double tol) : m_pImpl(new KtGeImpInterval(tol)), m_nOwnImpl(1) {}
 
 KtGeInterval::KtGeInterval(double lower, double upper, double tol)
     : m_pImpl(new KtGeImpInterval(lower, upper, tol)), m_nOwnImpl(1)
-{
-}
+{}
 
 KtGeInterval::KtGeInterval(bool boundedBelow, double bound, double tol)
     : m_pImpl(new KtGeImpInterval(boundedBelow, bound, tol)), m_nOwnImpl(1)
-{
-}
+{}
 
 KtGeInterval::KtGeInterval(const KtGeInterval &source)
     : m_pImpl(new KtGeImpInterval(*source.m_pImpl)), m_nOwnImpl(1)
-{
-}
+{}
 
 KtGeInterval::KtGeInterval(KtGeImpInterval &imp, int) : m_pImpl(&imp), m_nOwnImpl(0) {}
 
@@ -361,12 +357,35 @@ KtGeInterval &KtGeInterval::operator=(const KtGeInterval &source)
     return *this;
 }
 
-double KtGeInterval::lowerBound() const { return m_pImpl->lowerBound(); }
-double KtGeInterval::upperBound() const { return m_pImpl->upperBound(); }
-double KtGeInterval::element() const { return m_pImpl->element(); }
-void KtGeInterval::getBounds(double &lower, double &upper) const { m_pImpl->getBounds(lower, upper); }
-double KtGeInterval::length() const { return m_pImpl->length(); }
-double KtGeInterval::tolerance() const { return m_pImpl->tolerance(); }
+double KtGeInterval::lowerBound() const
+{
+    return m_pImpl->lowerBound();
+}
+
+double KtGeInterval::upperBound() const
+{
+    return m_pImpl->upperBound();
+}
+
+double KtGeInterval::element() const
+{
+    return m_pImpl->element();
+}
+
+void KtGeInterval::getBounds(double &lower, double &upper) const
+{
+    m_pImpl->getBounds(lower, upper);
+}
+
+double KtGeInterval::length() const
+{
+    return m_pImpl->length();
+}
+
+double KtGeInterval::tolerance() const
+{
+    return m_pImpl->tolerance();
+}
 
 KtGeInterval &KtGeInterval::set(double lower, double upper)
 {
@@ -420,11 +439,30 @@ bool KtGeInterval::intersectWith(const KtGeInterval &other, KtGeInterval &result
     return m_pImpl->intersectWith(*other.m_pImpl, *result.m_pImpl);
 }
 
-bool KtGeInterval::isBounded() const { return m_pImpl->isBounded(); }
-bool KtGeInterval::isBoundedAbove() const { return m_pImpl->isBoundedAbove(); }
-bool KtGeInterval::isBoundedBelow() const { return m_pImpl->isBoundedBelow(); }
-bool KtGeInterval::isUnBounded() const { return m_pImpl->isUnBounded(); }
-bool KtGeInterval::isSingleton() const { return m_pImpl->isSingleton(); }
+bool KtGeInterval::isBounded() const
+{
+    return m_pImpl->isBounded();
+}
+
+bool KtGeInterval::isBoundedAbove() const
+{
+    return m_pImpl->isBoundedAbove();
+}
+
+bool KtGeInterval::isBoundedBelow() const
+{
+    return m_pImpl->isBoundedBelow();
+}
+
+bool KtGeInterval::isUnBounded() const
+{
+    return m_pImpl->isUnBounded();
+}
+
+bool KtGeInterval::isSingleton() const
+{
+    return m_pImpl->isSingleton();
+}
 
 bool KtGeInterval::isDisjoint(const KtGeInterval &other) const
 {
@@ -436,7 +474,10 @@ bool KtGeInterval::contains(const KtGeInterval &other) const
     return m_pImpl->contains(*other.m_pImpl);
 }
 
-bool KtGeInterval::contains(double value) const { return m_pImpl->contains(value); }
+bool KtGeInterval::contains(double value) const
+{
+    return m_pImpl->contains(value);
+}
 
 bool KtGeInterval::isContinuousAtUpper(const KtGeInterval &other) const
 {
@@ -463,30 +504,82 @@ bool KtGeInterval::isEqualAtUpper(const KtGeInterval &other) const
     return m_pImpl->isEqualAtUpper(*other.m_pImpl);
 }
 
-bool KtGeInterval::isEqualAtUpper(double value) const { return m_pImpl->isEqualAtUpper(value); }
+bool KtGeInterval::isEqualAtUpper(double value) const
+{
+    return m_pImpl->isEqualAtUpper(value);
+}
 
 bool KtGeInterval::isEqualAtLower(const KtGeInterval &other) const
 {
     return m_pImpl->isEqualAtLower(*other.m_pImpl);
 }
 
-bool KtGeInterval::isEqualAtLower(double value) const { return m_pImpl->isEqualAtLower(value); }
+bool KtGeInterval::isEqualAtLower(double value) const
+{
+    return m_pImpl->isEqualAtLower(value);
+}
 
 bool KtGeInterval::isPeriodicallyOn(double period, double &value)
 {
     return m_pImpl->isPeriodicallyOn(period, value);
 }
 
-bool KtGeInterval::operator>(double value) const { return *m_pImpl > value; }
-bool KtGeInterval::operator>=(double value) const { return *m_pImpl >= value; }
-bool KtGeInterval::operator<(double value) const { return *m_pImpl < value; }
-bool KtGeInterval::operator<=(double value) const { return *m_pImpl <= value; }
-bool KtGeInterval::operator>(const KtGeInterval &other) const { return *m_pImpl > *other.m_pImpl; }
-bool KtGeInterval::operator>=(const KtGeInterval &other) const { return *m_pImpl >= *other.m_pImpl; }
-bool KtGeInterval::operator<(const KtGeInterval &other) const { return *m_pImpl < *other.m_pImpl; }
-bool KtGeInterval::operator<=(const KtGeInterval &other) const { return *m_pImpl <= *other.m_pImpl; }
+bool KtGeInterval::operator>(double value) const
+{
+    return *m_pImpl > value;
+}
 
-bool operator>(double value, const KtGeInterval &interval) { return interval < value; }
-bool operator>=(double value, const KtGeInterval &interval) { return interval <= value; }
-bool operator<(double value, const KtGeInterval &interval) { return interval > value; }
-bool operator<=(double value, const KtGeInterval &interval) { return interval >= value; }
+bool KtGeInterval::operator>=(double value) const
+{
+    return *m_pImpl >= value;
+}
+
+bool KtGeInterval::operator<(double value) const
+{
+    return *m_pImpl < value;
+}
+
+bool KtGeInterval::operator<=(double value) const
+{
+    return *m_pImpl <= value;
+}
+
+bool KtGeInterval::operator>(const KtGeInterval &other) const
+{
+    return *m_pImpl > *other.m_pImpl;
+}
+
+bool KtGeInterval::operator>=(const KtGeInterval &other) const
+{
+    return *m_pImpl >= *other.m_pImpl;
+}
+
+bool KtGeInterval::operator<(const KtGeInterval &other) const
+{
+    return *m_pImpl < *other.m_pImpl;
+}
+
+bool KtGeInterval::operator<=(const KtGeInterval &other) const
+{
+    return *m_pImpl <= *other.m_pImpl;
+}
+
+bool operator>(double value, const KtGeInterval &interval)
+{
+    return interval < value;
+}
+
+bool operator>=(double value, const KtGeInterval &interval)
+{
+    return interval <= value;
+}
+
+bool operator<(double value, const KtGeInterval &interval)
+{
+    return interval > value;
+}
+
+bool operator<=(double value, const KtGeInterval &interval)
+{
+    return interval >= value;
+}

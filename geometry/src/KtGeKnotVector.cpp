@@ -23,8 +23,7 @@ KtGeKnotVector::KtGeKnotVector(double tolerance) : m_tolerance(tolerance) {}
 
 KtGeKnotVector::KtGeKnotVector(int size, int growLength, double tolerance)
     : m_knots(size, growLength), m_tolerance(tolerance)
-{
-}
+{}
 
 KtGeKnotVector::KtGeKnotVector(int size, const double *values, double tolerance)
     : m_tolerance(tolerance)
@@ -45,13 +44,11 @@ KtGeKnotVector::KtGeKnotVector(int repeat, const KtGeKnotVector &source)
 
 KtGeKnotVector::KtGeKnotVector(const KtGeKnotVector &source)
     : m_knots(source.m_knots), m_tolerance(source.m_tolerance)
-{
-}
+{}
 
 KtGeKnotVector::KtGeKnotVector(const KtArray<double> &knots, double tolerance)
     : m_knots(knots), m_tolerance(tolerance)
-{
-}
+{}
 
 KtGeKnotVector::~KtGeKnotVector() = default;
 
@@ -204,7 +201,7 @@ void KtGeKnotVector::getDistinctKnots(KtArray<double> &out) const
 {
     if (isEmpty())
         return;
-    const KtArray<double> knots(m_knots);  // out may be this vector's own array
+    const KtArray<double> knots(m_knots); // out may be this vector's own array
     out.append(knots[0]);
     for (int i = 1; i < knots.length(); ++i)
         if (!within(knots[i] - knots[i - 1], m_tolerance))
@@ -214,7 +211,7 @@ void KtGeKnotVector::getDistinctKnots(KtArray<double> &out) const
 bool KtGeKnotVector::contains(double param) const
 {
     return !isEmpty() && m_knots.first() - m_tolerance <= param
-            && param <= m_knots.last() + m_tolerance;
+           && param <= m_knots.last() + m_tolerance;
 }
 
 bool KtGeKnotVector::isOn(double param) const
@@ -222,7 +219,7 @@ bool KtGeKnotVector::isOn(double param) const
     const int n = length();
     const int h = int(std::lower_bound(m_knots.begin(), m_knots.end(), param) - m_knots.begin());
     return (h > 0 && std::fabs(param - m_knots[h - 1]) < m_tolerance)
-            || (h < n && m_knots[h] - param < m_tolerance);
+           || (h < n && m_knots[h] - param < m_tolerance);
 }
 
 bool KtGeKnotVector::isEqualTo(const KtGeKnotVector &other) const
@@ -285,10 +282,10 @@ int KtGeKnotVector::append(double value)
 
 KtGeKnotVector &KtGeKnotVector::append(KtGeKnotVector &tail, double ratio)
 {
-    (void)ratio;  // kept for callers; the tail's knots are appended unchanged
+    (void)ratio; // kept for callers; the tail's knots are appended unchanged
     if (tail.isEmpty())
         return *this;
-    const KtArray<double> added(tail.m_knots);  // tail may be this vector
+    const KtArray<double> added(tail.m_knots); // tail may be this vector
     const int old = length();
     const int count = old + added.length();
     if (m_knots.physicalLength() < count)
@@ -303,7 +300,7 @@ int KtGeKnotVector::split(double param, KtGeKnotVector *head, int headMultiplici
 {
     if (head == nullptr || tail == nullptr)
         return 0;
-    const KtArray<double> knots(m_knots);  // head or tail may be this vector
+    const KtArray<double> knots(m_knots); // head or tail may be this vector
     head->m_knots.setLogicalLength(0);
     tail->m_knots.setLogicalLength(0);
     int stop = 0;

@@ -8,9 +8,9 @@ namespace {
 unsigned long key(const KtGeLibVersion &v)
 {
     return (static_cast<unsigned long>(v.majorVersion()) << 24)
-            | (static_cast<unsigned long>(v.minorVersion()) << 16)
-            | (static_cast<unsigned long>(v.correctiveVersion()) << 8)
-            | static_cast<unsigned long>(v.schemaVersion());
+           | (static_cast<unsigned long>(v.minorVersion()) << 16)
+           | (static_cast<unsigned long>(v.correctiveVersion()) << 8)
+           | static_cast<unsigned long>(v.schemaVersion());
 }
 
 } // namespace
@@ -39,9 +39,32 @@ KtGeLibVersion &KtGeLibVersion::setSchemaVersion(unsigned char value)
     return *this;
 }
 
-bool KtGeLibVersion::operator==(const KtGeLibVersion &other) const { return key(*this) == key(other); }
-bool KtGeLibVersion::operator!=(const KtGeLibVersion &other) const { return key(*this) != key(other); }
-bool KtGeLibVersion::operator<(const KtGeLibVersion &other) const { return key(*this) < key(other); }
-bool KtGeLibVersion::operator<=(const KtGeLibVersion &other) const { return key(*this) <= key(other); }
-bool KtGeLibVersion::operator>(const KtGeLibVersion &other) const { return key(*this) > key(other); }
-bool KtGeLibVersion::operator>=(const KtGeLibVersion &other) const { return key(*this) >= key(other); }
+bool KtGeLibVersion::operator==(const KtGeLibVersion &other) const
+{
+    return key(*this) == key(other);
+}
+
+bool KtGeLibVersion::operator!=(const KtGeLibVersion &other) const
+{
+    return key(*this) != key(other);
+}
+
+bool KtGeLibVersion::operator<(const KtGeLibVersion &other) const
+{
+    return key(*this) < key(other);
+}
+
+bool KtGeLibVersion::operator<=(const KtGeLibVersion &other) const
+{
+    return key(*this) <= key(other);
+}
+
+bool KtGeLibVersion::operator>(const KtGeLibVersion &other) const
+{
+    return key(*this) > key(other);
+}
+
+bool KtGeLibVersion::operator>=(const KtGeLibVersion &other) const
+{
+    return key(*this) >= key(other);
+}

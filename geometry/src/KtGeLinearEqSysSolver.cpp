@@ -118,8 +118,7 @@ void KtGeLinearEqSysSolver::solveThomas(const KtGeMatrix &m, const KtArray<KtGeP
     thomas(rest, a, b, c, pRight, pSolution);
 }
 
-bool KtGeLinearEqSysSolver::cornerSimplify(KtGeMatrix &m, KtGePoint3d *&rhs,
-                                           KtGePoint3d *&solution)
+bool KtGeLinearEqSysSolver::cornerSimplify(KtGeMatrix &m, KtGePoint3d *&rhs, KtGePoint3d *&solution)
 {
     const int n = m.dim();
     if (n == 0)
@@ -153,8 +152,7 @@ bool KtGeLinearEqSysSolver::cornerSimplify(KtGeMatrix &m, KtGePoint3d *&rhs,
 }
 
 void KtGeLinearEqSysSolver::solveSequentalRelaxation(const KtGeMatrix &a, const KtGeVector &b,
-                                                     double omega, double epsilon,
-                                                     KtGeVector &x)
+                                                     double omega, double epsilon, KtGeVector &x)
 {
     const int n = a.dim();
     if (b.length() < n)

@@ -114,7 +114,7 @@ bool KtGeMatrix::mult(const KtArray<KtGePoint3d> &in, KtArray<KtGePoint3d> &out)
     const int n = m_dim;
     if (in.length() != n || out.length() != n)
         return false;
-    KtArray<KtGePoint3d> result(n);  // in and out may be one array
+    KtArray<KtGePoint3d> result(n); // in and out may be one array
     result.setLogicalLength(n);
     for (int i = 0; i < n; ++i) {
         double x = 0.0, y = 0.0, z = 0.0;

@@ -1,15 +1,14 @@
-#include "KtGeIndirectExportInterface.h"
-#include "KtGeNurbCurve2d.h"
-#include "KtGeNurbCurve3d.h"
-
 #include "KtGeEllipArc2d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeEllipArc3dImp.h"
+#include "KtGeIndirectExportInterface.h"
 #include "KtGeKnotVector.h"
 #include "KtGeLine2d.h"
 #include "KtGeLineSeg2d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeLineSeg3dImp.h"
+#include "KtGeNurbCurve2d.h"
+#include "KtGeNurbCurve3d.h"
 #include "KtGeNurbCurve3dImp.h"
 #include "KtGePolyline2d.h"
 #include "KtGePolyline3d.h"
@@ -85,9 +84,9 @@ KtGeNurbCurve3dImp *fromSegment(const KtGeImpEntity3d *imp)
 
 // 3D facade
 
-#define BIND3D(imp)                                                                               \
-    m_pImpl = (imp);                                                                              \
-    m_nOwnImpl = 1;                                                                               \
+#define BIND3D(imp)                                                                                \
+    m_pImpl = (imp);                                                                               \
+    m_nOwnImpl = 1;                                                                                \
     m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kNurbCurve3d)
 
 KtGeNurbCurve3d::KtGeNurbCurve3d()
@@ -124,8 +123,7 @@ KtGeNurbCurve3d::KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints,
                                   endTangentDefined, fitTolerance));
 }
 
-KtGeNurbCurve3d::KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints,
-                                 const KtGeTol &fitTolerance)
+KtGeNurbCurve3d::KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints, const KtGeTol &fitTolerance)
 {
     BIND3D(new KtGeNurbCurve3dImp(3, fitPoints, fitTolerance));
 }
@@ -191,8 +189,7 @@ bool KtGeNurbCurve3d::getFitData(KtArray<KtGePoint3d> &fitPoints, KtGeTol &fitTo
 }
 
 void KtGeNurbCurve3d::getDefinitionData(int &degree, bool &rational, bool &periodic,
-                                        KtGeKnotVector &knots,
-                                        KtArray<KtGePoint3d> &controlPoints,
+                                        KtGeKnotVector &knots, KtArray<KtGePoint3d> &controlPoints,
                                         KtArray<double> &weights) const
 {
     nurbImp(m_pImpl)->getDefinitionData(degree, rational, periodic, knots, controlPoints, weights);
@@ -213,14 +210,12 @@ bool KtGeNurbCurve3d::evalMode() const
     return nurbImp(m_pImpl)->evalMode();
 }
 
-bool KtGeNurbCurve3d::getParamsOfC1Discontinuity(KtArray<double> &params,
-                                                 const KtGeTol &tol) const
+bool KtGeNurbCurve3d::getParamsOfC1Discontinuity(KtArray<double> &params, const KtGeTol &tol) const
 {
     return nurbImp(m_pImpl)->getParamsOfC1Discontinuity(params, tol);
 }
 
-bool KtGeNurbCurve3d::getParamsOfG1Discontinuity(KtArray<double> &params,
-                                                 const KtGeTol &tol) const
+bool KtGeNurbCurve3d::getParamsOfG1Discontinuity(KtArray<double> &params, const KtGeTol &tol) const
 {
     return nurbImp(m_pImpl)->getParamsOfG1Discontinuity(params, tol);
 }
@@ -261,8 +256,7 @@ bool KtGeNurbCurve3d::setFitTangents(const KtGeVector3d &startTangent,
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::setFitData(const KtArray<KtGePoint3d> &fitPoints,
                                              const KtGeVector3d &startTangent,
-                                             const KtGeVector3d &endTangent,
-                                             const KtGeTol &fitTol)
+                                             const KtGeVector3d &endTangent, const KtGeTol &fitTol)
 {
     nurbImp(m_pImpl)->setFitData(fitPoints, startTangent, endTangent, fitTol);
     return *this;
@@ -271,11 +265,10 @@ KtGeNurbCurve3d &KtGeNurbCurve3d::setFitData(const KtArray<KtGePoint3d> &fitPoin
 KtGeNurbCurve3d &KtGeNurbCurve3d::setFitData(const KtGeKnotVector &fitKnots,
                                              const KtArray<KtGePoint3d> &fitPoints,
                                              const KtGeVector3d &startTangent,
-                                             const KtGeVector3d &endTangent,
-                                             const KtGeTol &fitTol, bool isPeriodic)
+                                             const KtGeVector3d &endTangent, const KtGeTol &fitTol,
+                                             bool isPeriodic)
 {
-    nurbImp(m_pImpl)->setFitData(fitKnots, fitPoints, startTangent, endTangent, fitTol,
-                                 isPeriodic);
+    nurbImp(m_pImpl)->setFitData(fitKnots, fitPoints, startTangent, endTangent, fitTol, isPeriodic);
     return *this;
 }
 
@@ -291,8 +284,7 @@ void KtGeNurbCurve3d::setDefinitionData(int degree, bool rational, bool periodic
                                         const KtArray<KtGePoint3d> &controlPoints,
                                         const KtArray<double> &weights)
 {
-    nurbImp(m_pImpl)->setDefinitionData(degree, rational, periodic, knots, controlPoints,
-                                        weights);
+    nurbImp(m_pImpl)->setDefinitionData(degree, rational, periodic, knots, controlPoints, weights);
 }
 
 bool KtGeNurbCurve3d::purgeFitData()
@@ -374,9 +366,9 @@ KtGeNurbCurve3d &KtGeNurbCurve3d::elevateDegree(int plusDegree)
 
 // 2D facade
 
-#define BIND2D(imp)                                                                               \
-    m_pImpl = (imp);                                                                              \
-    m_nOwnImpl = 1;                                                                               \
+#define BIND2D(imp)                                                                                \
+    m_pImpl = (imp);                                                                               \
+    m_nOwnImpl = 1;                                                                                \
     m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kNurbCurve2d)
 
 KtGeNurbCurve2d::KtGeNurbCurve2d()
@@ -413,8 +405,7 @@ KtGeNurbCurve2d::KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints,
                                   startTangentDefined, endTangentDefined, fitTolerance));
 }
 
-KtGeNurbCurve2d::KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints,
-                                 const KtGeTol &fitTolerance)
+KtGeNurbCurve2d::KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints, const KtGeTol &fitTolerance)
 {
     BIND2D(new KtGeNurbCurve3dImp(3, to3d(fitPoints), fitTolerance));
 }
@@ -423,8 +414,7 @@ KtGeNurbCurve2d::KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints,
                                  const KtArray<KtGeVector2d> &fitTangents,
                                  const KtGeTol &fitTolerance, bool isPeriodic)
 {
-    BIND2D(new KtGeNurbCurve3dImp(3, to3d(fitPoints), to3d(fitTangents), fitTolerance,
-                                  isPeriodic));
+    BIND2D(new KtGeNurbCurve3dImp(3, to3d(fitPoints), to3d(fitTangents), fitTolerance, isPeriodic));
 }
 
 KtGeNurbCurve2d::KtGeNurbCurve2d(const KtGeEllipArc2d &ellipse)
@@ -480,8 +470,8 @@ bool KtGeNurbCurve2d::getFitData(KtArray<KtGePoint2d> &fitPoints, KtGeTol &fitTo
     KtArray<KtGePoint3d> points(8);
     KtGeVector3d start(0.0, 0.0, 0.0);
     KtGeVector3d end(0.0, 0.0, 0.0);
-    const bool hasData = nurbImp(m_pImpl)->getFitData(points, fitTolerance, tangentsExist, start,
-                                                      end);
+    const bool hasData =
+            nurbImp(m_pImpl)->getFitData(points, fitTolerance, tangentsExist, start, end);
     startTangent = to2d(start);
     endTangent = to2d(end);
     for (const KtGePoint3d &p : points)
@@ -490,8 +480,7 @@ bool KtGeNurbCurve2d::getFitData(KtArray<KtGePoint2d> &fitPoints, KtGeTol &fitTo
 }
 
 void KtGeNurbCurve2d::getDefinitionData(int &degree, bool &rational, bool &periodic,
-                                        KtGeKnotVector &knots,
-                                        KtArray<KtGePoint2d> &controlPoints,
+                                        KtGeKnotVector &knots, KtArray<KtGePoint2d> &controlPoints,
                                         KtArray<double> &weights) const
 {
     KtArray<KtGePoint3d> points(8);
@@ -515,14 +504,12 @@ bool KtGeNurbCurve2d::evalMode() const
     return nurbImp(m_pImpl)->evalMode();
 }
 
-bool KtGeNurbCurve2d::getParamsOfC1Discontinuity(KtArray<double> &params,
-                                                 const KtGeTol &tol) const
+bool KtGeNurbCurve2d::getParamsOfC1Discontinuity(KtArray<double> &params, const KtGeTol &tol) const
 {
     return nurbImp(m_pImpl)->getParamsOfC1Discontinuity(params, tol);
 }
 
-bool KtGeNurbCurve2d::getParamsOfG1Discontinuity(KtArray<double> &params,
-                                                 const KtGeTol &tol) const
+bool KtGeNurbCurve2d::getParamsOfG1Discontinuity(KtArray<double> &params, const KtGeTol &tol) const
 {
     return nurbImp(m_pImpl)->getParamsOfG1Discontinuity(params, tol);
 }
@@ -555,8 +542,7 @@ bool KtGeNurbCurve2d::setFitTangents(const KtGeVector2d &startTangent,
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::setFitData(const KtArray<KtGePoint2d> &fitPoints,
                                              const KtGeVector2d &startTangent,
-                                             const KtGeVector2d &endTangent,
-                                             const KtGeTol &fitTol)
+                                             const KtGeVector2d &endTangent, const KtGeTol &fitTol)
 {
     nurbImp(m_pImpl)->setFitData(to3d(fitPoints), to3d(startTangent), to3d(endTangent), fitTol);
     return *this;
@@ -565,8 +551,8 @@ KtGeNurbCurve2d &KtGeNurbCurve2d::setFitData(const KtArray<KtGePoint2d> &fitPoin
 KtGeNurbCurve2d &KtGeNurbCurve2d::setFitData(const KtGeKnotVector &fitKnots,
                                              const KtArray<KtGePoint2d> &fitPoints,
                                              const KtGeVector2d &startTangent,
-                                             const KtGeVector2d &endTangent,
-                                             const KtGeTol &fitTol, bool isPeriodic)
+                                             const KtGeVector2d &endTangent, const KtGeTol &fitTol,
+                                             bool isPeriodic)
 {
     nurbImp(m_pImpl)->setFitData(fitKnots, to3d(fitPoints), to3d(startTangent), to3d(endTangent),
                                  fitTol, isPeriodic);

@@ -6,9 +6,8 @@
 #include "KtGeLineSeg3dImp.h"
 #include "KtGePolyline3dImp.h"
 
-#include <sisl.h>
-
 #include <cmath>
+#include <sisl.h>
 
 namespace {
 
@@ -32,8 +31,7 @@ KtGeNurbCurve3dImp::KtGeNurbCurve3dImp(int dimension)
 }
 
 KtGeNurbCurve3dImp::KtGeNurbCurve3dImp(int dimension, int degree, const KtGeKnotVector &knots,
-                                       const KtArray<KtGePoint3d> &controlPoints,
-                                       bool isPeriodic)
+                                       const KtArray<KtGePoint3d> &controlPoints, bool isPeriodic)
     : KtGeNurbCurve3dImp(dimension)
 {
     set(degree, knots, controlPoints, KtArray<double>(), isPeriodic);
@@ -101,8 +99,8 @@ KtGeNurbCurve3dImp::KtGeNurbCurve3dImp(int dimension, const KtArray<KtGePoint3d>
 }
 
 KtGeNurbCurve3dImp::KtGeNurbCurve3dImp(int dimension, const KtArray<KtGePoint3d> &fitPoints,
-                                       const KtArray<KtGeVector3d> &fitTangents,
-                                       const KtGeTol &, bool)
+                                       const KtArray<KtGeVector3d> &fitTangents, const KtGeTol &,
+                                       bool)
     : KtGeNurbCurve3dImp(dimension)
 {
     const int n = fitPoints.length();
@@ -145,8 +143,7 @@ KtGeNurbCurve3dImp::KtGeNurbCurve3dImp(int dimension, const KtArray<KtGePoint3d>
 KtGeNurbCurve3dImp::KtGeNurbCurve3dImp(int dimension, const KtArray<KtGePoint3d> &fitPoints,
                                        const KtGeVector3d &startTangent,
                                        const KtGeVector3d &endTangent, bool startTangentDefined,
-                                       bool endTangentDefined,
-                                       KtGe::KnotParameterization knotParam,
+                                       bool endTangentDefined, KtGe::KnotParameterization knotParam,
                                        const KtGeTol &fitTolerance)
     : KtGeNurbCurve3dImp(dimension)
 {
@@ -230,8 +227,7 @@ void KtGeNurbCurve3dImp::constructorInit(int dimension)
     m_defControlPoints.setLogicalLength(0);
 }
 
-KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::copyFrom(const KtGeNurbCurve3dImp &source,
-                                                 bool withFitData)
+KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::copyFrom(const KtGeNurbCurve3dImp &source, bool withFitData)
 {
     if (this == &source)
         return *this;

@@ -23,11 +23,11 @@ namespace KtGe {
 
 /// How the parameters of NURBS fit points are chosen when the curve is interpolated; 32 bits.
 enum KnotParameterization : int {
-    kChord = 0,                  ///< chord length
-    kSqrtChord = 1,              ///< square root of the chord length
-    kUniform = 2,                ///< equal steps
+    kChord = 0,                   ///< chord length
+    kSqrtChord = 1,               ///< square root of the chord length
+    kUniform = 2,                 ///< equal steps
     kCustomParameterization = 15, ///< the knots kept with the fit data are the interpolation knots
-    kNotDefinedKnotParam = 16    ///< the fit points are kept but never interpolated
+    kNotDefinedKnotParam = 16     ///< the fit points are kept but never interpolated
 };
 
 } // namespace KtGe
@@ -39,7 +39,7 @@ struct GeFitData
     KtGeVector3d startTangent;
     KtGeVector3d endTangent;
     KtGeTol fitTolerance;
-    bool tangentsDefined = false;  // at least one end tangent was given
+    bool tangentsDefined = false; // at least one end tangent was given
     KtGeKnotVector fitKnots{1.e-9};
 };
 
@@ -114,8 +114,7 @@ public:
                                KtGePointOnCurve3dImp &pntOnCrv,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
     void getProjClosestPointTo(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
-                               KtGePointOnCurve3dImp &pntOnThis,
-                               KtGePointOnCurve3dImp &pntOnOther,
+                               KtGePointOnCurve3dImp &pntOnThis, KtGePointOnCurve3dImp &pntOnOther,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
     bool getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
                         const KtGeTol &tol = KtGeContext::gTol) const override;
@@ -128,8 +127,7 @@ public:
     KtGeEntity3d *orthoProject(const KtGePlaneImp &projPlane,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isOn(double param, const KtGeTol &tol = KtGeContext::gTol) const override;
-    double paramOf(const KtGePoint3d &point,
-                   const KtGeTol &tol = KtGeContext::gTol) const override;
+    double paramOf(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const override;
     void getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
                           KtArray<void *> &offsetCurveList,
                           KtGe::OffsetCrvExtType extensionType = KtGe::kFillet,
@@ -153,8 +151,7 @@ public:
     void getLocalClosestPoints(const KtGePoint3d &point, KtGePointOnCurve3dImp &approxPnt,
                                const KtGeInterval *range = nullptr,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getLocalClosestPoints(const KtGeCurve3dImp &curve,
-                               KtGePointOnCurve3dImp &approxPntOnThis,
+    void getLocalClosestPoints(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &approxPntOnThis,
                                KtGePointOnCurve3dImp &approxPntOnOther,
                                const KtGeInterval *range1 = nullptr,
                                const KtGeInterval *range2 = nullptr,
@@ -211,8 +208,7 @@ public:
                             KtGeVector3d &endTangent) const;
     virtual bool getFitData(KtArray<KtGePoint3d> &fitPoints, KtGeTol &fitTolerance,
                             bool &tangentsExist, KtGeVector3d &startTangent,
-                            KtGeVector3d &endTangent,
-                            KtGe::KnotParameterization &knotParam) const;
+                            KtGeVector3d &endTangent, KtGe::KnotParameterization &knotParam) const;
     /// Degree 0, not rational and empty arrays when no curve can be built.
     virtual void getDefinitionData(int &degree, bool &rational, bool &periodic,
                                    KtGeKnotVector &knots, KtArray<KtGePoint3d> &controlPoints,
@@ -293,18 +289,18 @@ public:
 
     // Fit data.
     KtGeNurbCurve3dImp &setFitData(const KtArray<KtGePoint3d> &fitPoints,
-                                   const KtGeVector3d &startTangent,
-                                   const KtGeVector3d &endTangent, const KtGeTol &fitTolerance);
+                                   const KtGeVector3d &startTangent, const KtGeVector3d &endTangent,
+                                   const KtGeTol &fitTolerance);
     bool buildFitData(KtGe::KnotParameterization knotParam);
     void makeClosedFit();
     void makeClosed2013();
 
     // Control-point editing and the direct data entry.
-    void setData(int degree, const KtArray<KtGePoint3d> &controlPoints,
-                 const KtGeKnotVector &knots, const KtArray<double> &weights,
-                 const KtArray<KtGePoint3d> &fitPoints, const KtGeVector3d &startTangent,
-                 const KtGeVector3d &endTangent, bool startTangentDefined,
-                 bool endTangentDefined, bool isPeriodic, const KtGeTol &fitTolerance);
+    void setData(int degree, const KtArray<KtGePoint3d> &controlPoints, const KtGeKnotVector &knots,
+                 const KtArray<double> &weights, const KtArray<KtGePoint3d> &fitPoints,
+                 const KtGeVector3d &startTangent, const KtGeVector3d &endTangent,
+                 bool startTangentDefined, bool endTangentDefined, bool isPeriodic,
+                 const KtGeTol &fitTolerance);
     void setKnotTolerance(double tol);
     bool modifyPositionAndTangent(double param, const KtGePoint3d &point,
                                   const KtGeVector3d *tangent);
@@ -340,10 +336,10 @@ protected:
     /// stored definition gives way to them. The fit segments of the old data are dropped.
     void adoptFitPoints(const KtArray<KtGePoint3d> &fitPoints);
 
-    mutable SISLCurve *m_pSislCurve = nullptr;  // null: not built (rebuilt on demand)
-    int m_dimension = 3;                         // coordinates per SISL vertex, 2 or 3
-    KtGeInterval m_interval{1.e-12};             // user interval; bounded sides override
-    mutable KtGeKnotVector m_knots{1.e-9};       // knot cache; custom fit or knots-only knots
+    mutable SISLCurve *m_pSislCurve = nullptr; // null: not built (rebuilt on demand)
+    int m_dimension = 3;                       // coordinates per SISL vertex, 2 or 3
+    KtGeInterval m_interval{1.e-12};           // user interval; bounded sides override
+    mutable KtGeKnotVector m_knots{1.e-9};     // knot cache; custom fit or knots-only knots
     KtArray<KtGePoint3d> m_fitPoints;
     KtGeVector3d m_startTangent;
     KtGeVector3d m_endTangent;
@@ -351,10 +347,10 @@ protected:
     bool m_isPeriodic = false;
     bool m_startTangentDefined = false;
     bool m_endTangentDefined = false;
-    KtGe::KnotParameterization m_knotParam = KtGe::kChord;     // used by the rebuild
-    KtGe::KnotParameterization m_fitKnotParam = KtGe::kChord;  // reported back
+    KtGe::KnotParameterization m_knotParam = KtGe::kChord;    // used by the rebuild
+    KtGe::KnotParameterization m_fitKnotParam = KtGe::kChord; // reported back
     bool m_evalMode = false;
-    bool m_isKnotsOnly = false;  // knots without control points; no SISL curve then
+    bool m_isKnotsOnly = false; // knots without control points; no SISL curve then
     int m_knotsOnlyDegree = 0;
     KtArray<GeFitData> m_fitSegments;
     // The definition last given to the array form of set, the source of a rebuild.
@@ -373,12 +369,11 @@ PVGEOMETRY_EXPORT int findKnot(const KtGeKnotVector &knots, double u, bool upper
 /// and override knots (V, bound nV, shift sV) and points (Q, bound nQ, shift sQ). Returns the
 /// point's weight (1 without weights).
 PVGEOMETRY_EXPORT double GetDJS(const KtGeKnotVector &knots, const KtArray<KtGePoint3d> &points,
-                                const KtArray<double> *weights, double u, int i, int r,
-                                int degree, const KtGePoint3d *dLeft, const KtGePoint3d *dRight,
+                                const KtArray<double> *weights, double u, int i, int r, int degree,
+                                const KtGePoint3d *dLeft, const KtGePoint3d *dRight,
                                 const double *wLeft, const double *wRight, KtGePoint3d &out,
-                                double *wOut, const KtGeKnotVector *overrideKnots, int nV,
-                                int sV, const KtArray<KtGePoint3d> *overridePoints, int nQ,
-                                int sQ);
+                                double *wOut, const KtGeKnotVector *overrideKnots, int nV, int sV,
+                                const KtArray<KtGePoint3d> *overridePoints, int nQ, int sQ);
 
 /// First derivative of the curve read as non-rational (weights ignored).
 PVGEOMETRY_EXPORT KtGeVector3d KtGeNurbCurve3dImp_der(const KtGeNurbCurve3dImp &curve,

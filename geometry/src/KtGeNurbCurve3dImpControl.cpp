@@ -1,7 +1,6 @@
 // NURBS curves: control-point editing and the direct data entry.
-#include "KtGeNurbCurve3dImp.h"
-
 #include "KtGeMatrix2d.h"
+#include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbsUt.h"
 
 #include <algorithm>
@@ -70,8 +69,8 @@ void KtGeNurbCurve3dImp::setData(int degree, const KtArray<KtGePoint3d> &control
                                  const KtGeKnotVector &knots, const KtArray<double> &weights,
                                  const KtArray<KtGePoint3d> &fitPoints,
                                  const KtGeVector3d &startTangent, const KtGeVector3d &endTangent,
-                                 bool startTangentDefined, bool endTangentDefined,
-                                 bool isPeriodic, const KtGeTol &fitTolerance)
+                                 bool startTangentDefined, bool endTangentDefined, bool isPeriodic,
+                                 const KtGeTol &fitTolerance)
 {
     set(degree, knots, controlPoints, weights, isPeriodic);
     // The curve just built stays until something purges it; a rebuild then follows the fit data.
@@ -85,8 +84,7 @@ void KtGeNurbCurve3dImp::setData(int degree, const KtArray<KtGePoint3d> &control
 
 void KtGeNurbCurve3dImp::setKnotTolerance(double) {}
 
-bool KtGeNurbCurve3dImp::addControlPointAt(double newKnot, const KtGePoint3d &point,
-                                           double weight)
+bool KtGeNurbCurve3dImp::addControlPointAt(double newKnot, const KtGePoint3d &point, double weight)
 {
     Definition def;
     if (!readBack(*this, def))

@@ -5,10 +5,9 @@
 #include "KtGeNurbCurve3dImpUtil.h"
 #include "KtGePointOnCurve3dImp.h"
 
-#include <sisl.h>
-
 #include <algorithm>
 #include <cmath>
+#include <sisl.h>
 #include <utility>
 #include <vector>
 
@@ -41,7 +40,8 @@ void replaceCurve(SISLCurve *&current, SISLCurve *made)
 void rebuildCurve(SISLCurve *&current, KtArray<double> &coefficients, int kind)
 {
     SISLCurve *c = current;
-    replaceCurve(current, newCurve(c->in, c->ik, c->et, coefficients.asArrayPtr(), kind, c->idim, 1));
+    replaceCurve(current,
+                 newCurve(c->in, c->ik, c->et, coefficients.asArrayPtr(), kind, c->idim, 1));
 }
 
 // Keeps a transformed tangent's length: a fit tangent's length shapes the interpolation.
@@ -321,8 +321,7 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::joinWith(const KtGeNurbCurve3dImp &curve
     return *this;
 }
 
-KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::hardTrimByParams(double newStartParam,
-                                                         double newEndParam)
+KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::hardTrimByParams(double newStartParam, double newEndParam)
 {
     if (!ensureSislCurve())
         return *this;
@@ -506,9 +505,10 @@ void KtGeNurbCurve3dImp::transformControlPointsInternaly(const KtGeMatrix3d &xfo
             out[2] = 0.0;
         }
         if (projective) {
-            const double divisor = xform(3, 0) * x + xform(3, 1) * y + xform(3, 2) * z + xform(3, 3);
+            const double divisor =
+                    xform(3, 0) * x + xform(3, 1) * y + xform(3, 2) * z + xform(3, 3);
             if (!usableDivisor(divisor))
-                return;  // a vertex would go to infinity: the curve stays as it was
+                return; // a vertex would go to infinity: the curve stays as it was
             for (double &o : out)
                 o /= divisor;
         }
@@ -537,9 +537,10 @@ void KtGeNurbCurve3dImp::transformControlPointsInternalyWeigth(const KtGeMatrix3
         const double h[4] = {w * v[0], dim > 1 ? w * v[1] : 0.0, dim > 2 ? w * v[2] : 0.0, w};
         double out[4];
         for (int r = 0; r < 4; ++r)
-            out[r] = xform(r, 0) * h[0] + xform(r, 1) * h[1] + xform(r, 2) * h[2] + xform(r, 3) * h[3];
+            out[r] = xform(r, 0) * h[0] + xform(r, 1) * h[1] + xform(r, 2) * h[2]
+                     + xform(r, 3) * h[3];
         if (!usableDivisor(out[3]))
-            return;  // a zero weight would put the vertex at infinity: no change
+            return; // a zero weight would put the vertex at infinity: no change
         if (out[3] != 1.0)
             weightsStayOne = false;
         // (x' v, y' v, z' v, v) with x' = out / v is the image itself.
@@ -583,8 +584,8 @@ double GetDJS(const KtGeKnotVector &knots, const KtArray<KtGePoint3d> &points,
               const KtArray<KtGePoint3d> *overridePoints, int nQ, int sQ)
 {
     if (r <= 0) {
-        const bool fromOverride = overridePoints && i < nQ && i >= 0
-                                  && i < overridePoints->logicalLength();
+        const bool fromOverride =
+                overridePoints && i < nQ && i >= 0 && i < overridePoints->logicalLength();
         const int source = fromOverride ? i : i - sQ;
         if (fromOverride)
             out = (*overridePoints)[i];
@@ -617,8 +618,8 @@ double GetDJS(const KtGeKnotVector &knots, const KtArray<KtGePoint3d> &points,
         left = *dLeft;
         wl = wLeft ? *wLeft : 1.0;
     } else {
-        wl = GetDJS(knots, points, weights, u, i, r - 1, degree, nullptr, nullptr, nullptr,
-                    nullptr, left, nullptr, overrideKnots, nV, sV, overridePoints, nQ, sQ);
+        wl = GetDJS(knots, points, weights, u, i, r - 1, degree, nullptr, nullptr, nullptr, nullptr,
+                    left, nullptr, overrideKnots, nV, sV, overridePoints, nQ, sQ);
     }
     if (dRight) {
         right = *dRight;
@@ -683,8 +684,8 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::insertKnot(double newKnot, int times, in
         span = first + multiplicity - 1;
     }
     // Only the inside of the range can take a knot, and never beyond full multiplicity.
-    if (u < knotCopy[p] || u > knotCopy[n] || span < p || span > n - 1
-        || knotCopy[span] > u || knotCopy[span + 1] < u || multiplicity < 0)
+    if (u < knotCopy[p] || u > knotCopy[n] || span < p || span > n - 1 || knotCopy[span] > u
+        || knotCopy[span + 1] < u || multiplicity < 0)
         return *this;
     times = std::min(times, p - multiplicity);
     if (times <= 0)
@@ -703,16 +704,16 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::insertKnot(double newKnot, int times, in
         level.append(pt);
         levelW.append(wt);
     }
-    KtArray<KtGePoint3d> front;  // Q[L] of each level
+    KtArray<KtGePoint3d> front; // Q[L] of each level
     KtArray<double> frontW;
-    KtArray<KtGePoint3d> back;   // Q[span + times - j - s] of each level
+    KtArray<KtGePoint3d> back; // Q[span + times - j - s] of each level
     KtArray<double> backW;
     for (int j = 1; j <= times; ++j) {
         for (int i = 0; i <= p - j - s; ++i) {
             KtGePoint3d pt;
             double wt = 1.0;
-            GetDJS(knotCopy, points, w, u, span - p + i, j, p, &level[i], &level[i + 1],
-                   &levelW[i], &levelW[i + 1], pt, &wt, nullptr, 0, 0, nullptr, 0, 0);
+            GetDJS(knotCopy, points, w, u, span - p + i, j, p, &level[i], &level[i + 1], &levelW[i],
+                   &levelW[i + 1], pt, &wt, nullptr, 0, 0, nullptr, 0, 0);
             level[i] = pt;
             levelW[i] = wt;
         }

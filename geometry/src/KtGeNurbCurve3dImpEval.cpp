@@ -1,12 +1,10 @@
 // NURBS curves: the SISL curve, its rebuild and evaluation.
 #include "KtGeNurbCurve3dImp.h"
-
 #include "KtGeNurbsUt.h"
-
-#include <sisl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sisl.h>
 #include <vector>
 
 namespace {
@@ -22,7 +20,9 @@ public:
     {
         t_rebuilding = curve;
     }
+
     ~RebuildGuard() { t_rebuilding = m_previous; }
+
     RebuildGuard(const RebuildGuard &) = delete;
     RebuildGuard &operator=(const RebuildGuard &) = delete;
 
@@ -61,7 +61,7 @@ void raiseMultiplicity(std::vector<double> &knots, std::vector<double> &coef, in
         const int s = (first < 0) ? 0 : last - first + 1;
         if (s >= p)
             return;
-        int k = last;  // the span holding u
+        int k = last; // the span holding u
         if (first < 0) {
             k = 0;
             while (k + 1 < count && knots[k + 1] <= u)
@@ -91,8 +91,7 @@ void raiseMultiplicity(std::vector<double> &knots, std::vector<double> &coef, in
 // Cuts the curve down to [knots[p], knots[n]] with (p + 1)-fold end knots, the form in which a
 // curve starts and ends on its control polygon. It also drops the vertices that excess end
 // knots make superfluous, which SISL would otherwise shift within its own arrays.
-void clampToFullSupport(std::vector<double> &knots, std::vector<double> &coef, int stride,
-                        int p)
+void clampToFullSupport(std::vector<double> &knots, std::vector<double> &coef, int stride, int p)
 {
     int n = static_cast<int>(coef.size()) / stride;
     if (n < p + 1)
@@ -260,8 +259,8 @@ void KtGeNurbCurve3dImp::set(int degree, const double *knots, int numKnots,
     const int clampedVertices = static_cast<int>(coef.size()) / stride;
     if (clampedVertices < p + 1)
         return;
-    m_pSislCurve = newCurve(clampedVertices, p + 1, sislKnots.data(), coef.data(),
-                            rational ? 2 : 1, dim, 1);
+    m_pSislCurve = newCurve(clampedVertices, p + 1, sislKnots.data(), coef.data(), rational ? 2 : 1,
+                            dim, 1);
     if (m_pSislCurve == nullptr)
         return;
 

@@ -1,9 +1,8 @@
 // NURBS curves: fit data and the interpolation of fit points.
-#include "KtGeNurbCurve3dImp.h"
-
 #include "KtGeContext.h"
 #include "KtGeLinearEqSysSolver.h"
 #include "KtGeMatrix.h"
+#include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbsUt.h"
 #include "KtGeTriDiagonalMatrix.h"
 
@@ -32,8 +31,7 @@ KtGePoint3d asPoint(const KtGeVector3d &v)
 
 // The parameters of the fit points by the given rule, not normalised. Rules without a formula
 // leave every parameter at 0.
-KtArray<double> fitParameters(const KtArray<KtGePoint3d> &points,
-                              KtGe::KnotParameterization kind)
+KtArray<double> fitParameters(const KtArray<KtGePoint3d> &points, KtGe::KnotParameterization kind)
 {
     const int c = points.length();
     KtArray<double> t(c);
@@ -63,8 +61,7 @@ KtArray<double> fitParameters(const KtArray<KtGePoint3d> &points,
 
 // The knots of a clamped cubic through c points: four zeros, the parameters of the inner
 // points, the last parameter four times (c + 6 values).
-KtGeKnotVector clampedFitKnots(const KtArray<KtGePoint3d> &points,
-                               KtGe::KnotParameterization kind)
+KtGeKnotVector clampedFitKnots(const KtArray<KtGePoint3d> &points, KtGe::KnotParameterization kind)
 {
     const KtArray<double> t = fitParameters(points, kind);
     const int c = t.length();
@@ -82,8 +79,8 @@ KtGeKnotVector clampedFitKnots(const KtArray<KtGePoint3d> &points,
 // where defined and a vanishing second derivative at a free end. False when K does not have
 // the c + 6 values of that layout, or when the system has no usable solution (coincident
 // parameters make it singular and the unpivoted solver then yields non-finite values).
-bool interpolateCubic(const KtArray<KtGePoint3d> &F, const KtGeKnotVector &K,
-                      bool startDefined, const KtGeVector3d &startTangent, bool endDefined,
+bool interpolateCubic(const KtArray<KtGePoint3d> &F, const KtGeKnotVector &K, bool startDefined,
+                      const KtGeVector3d &startTangent, bool endDefined,
                       const KtGeVector3d &endTangent, KtArray<KtGePoint3d> &Q)
 {
     const int c = F.length();
@@ -183,8 +180,7 @@ bool KtGeNurbCurve3dImp::getFitTolerance(KtGeTol &fitTolerance) const
     return !m_fitPoints.isEmpty();
 }
 
-bool KtGeNurbCurve3dImp::getFitTangents(KtGeVector3d &startTangent,
-                                        KtGeVector3d &endTangent) const
+bool KtGeNurbCurve3dImp::getFitTangents(KtGeVector3d &startTangent, KtGeVector3d &endTangent) const
 {
     startTangent = m_startTangent;
     endTangent = m_endTangent;
@@ -500,8 +496,8 @@ void KtGeNurbCurve3dImp::makeClosedFit()
         return;
 
     KtGeKnotVector K = m_knotParam == KtGe::kCustomParameterization
-            ? KtGeKnotVector(m_knots)
-            : clampedFitKnots(m_fitPoints, m_knotParam);
+                               ? KtGeKnotVector(m_knots)
+                               : clampedFitKnots(m_fitPoints, m_knotParam);
     K.setTolerance(kKnotTol);
     const int L = K.length();
     // Custom knots of another length cannot carry the m + 2 control points: the curve is left
@@ -595,14 +591,14 @@ void KtGeNurbCurve3dImp::rebuildFromFitData()
                 Q.removeLast();
             all.append(Q);
         }
-        set(kCubic, m_knots.asArrayPtr(), m_knots.length(), all.asArrayPtr(), all.length(),
-            nullptr, false, false);
+        set(kCubic, m_knots.asArrayPtr(), m_knots.length(), all.asArrayPtr(), all.length(), nullptr,
+            false, false);
         return;
     }
 
     const KtGeKnotVector K = m_knotParam == KtGe::kCustomParameterization
-            ? KtGeKnotVector(m_knots)
-            : clampedFitKnots(m_fitPoints, m_knotParam);
+                                     ? KtGeKnotVector(m_knots)
+                                     : clampedFitKnots(m_fitPoints, m_knotParam);
     KtArray<KtGePoint3d> Q;
     if (!interpolateCubic(m_fitPoints, K, m_startTangentDefined, m_startTangent,
                           m_endTangentDefined, m_endTangent, Q))
@@ -651,8 +647,8 @@ void KtGeNurbCurve3dImp::rebuildFromFitData()
     KtArray<KtGePoint3d> Q2;
     if (!interpolateCubic(G, K2, true, S, true, E, Q2))
         return;
-    set(kCubic, K2.asArrayPtr(), K2.length(), Q2.asArrayPtr(), Q2.length(), nullptr,
-        m_isPeriodic, false);
+    set(kCubic, K2.asArrayPtr(), K2.length(), Q2.asArrayPtr(), Q2.length(), nullptr, m_isPeriodic,
+        false);
 }
 
 KtGeVector3d KtGeNurbCurve3dImp_der(const KtGeNurbCurve3dImp &curve, double param)

@@ -1,11 +1,9 @@
 // NURBS curves: intersection and hull groups.
-#include "KtGeNurbCurve3dImp.h"
-
-#include "AuxiGefun.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeEllipArc3dImp.h"
 #include "KtGeLineSeg3dImp.h"
 #include "KtGeLinearEnt3dImp.h"
+#include "KtGeNurbCurve3dImp.h"
 #include "KtGePointEnt3dImp.h"
 #include "KtHULLBOX.h"
 #include "KtHULLBOX3d.h"
@@ -13,12 +11,13 @@
 #include "KtHullIntersect.h"
 #include "PvHeap.h"
 
-#include <sisl.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <sisl.h>
+
+#include "AuxiGefun.h"
 
 namespace {
 
@@ -37,7 +36,9 @@ class HullPoolScope
 {
 public:
     HullPoolScope() { KtHULLBOX::BeginPoolAllo(); }
+
     ~HullPoolScope() { KtHULLBOX::EndPoolAllo(); }
+
     HullPoolScope(const HullPoolScope &) = delete;
     HullPoolScope &operator=(const HullPoolScope &) = delete;
 };
@@ -58,8 +59,7 @@ KtGeLinearEnt3dImp *boundLineAroundBox(const KtGeLinearEnt3dImp &line, const KtG
     double distance = 0.0;
     KtGePoint2d foot;
     AUXI_GE_FUN::PtLineDist(centre, KtGePoint2d(base.x, base.y),
-                            KtGePoint2d(base.x + velocity.x, base.y + velocity.y), &distance,
-                            foot);
+                            KtGePoint2d(base.x + velocity.x, base.y + velocity.y), &distance, foot);
     // Every point of the curve lies within half the diagonal of the box centre; the distance
     // is a length, so it is compared with a length, whatever the length of the line's vector.
     if (distance > 0.5 * diagonal + tol.pointTol())
@@ -67,8 +67,7 @@ KtGeLinearEnt3dImp *boundLineAroundBox(const KtGeLinearEnt3dImp &line, const KtG
     const KtGeVector3d toFoot(foot.x - base.x, foot.y - base.y, 0.0);
     double t0 = toFoot.length() / speed;
     if (!toFoot.isZeroLength(KtGeContext::gTol)
-        && !toFoot.isCodirectionalTo(KtGeVector3d(velocity.x, velocity.y, 0.0),
-                                     KtGeContext::gTol))
+        && !toFoot.isCodirectionalTo(KtGeVector3d(velocity.x, velocity.y, 0.0), KtGeContext::gTol))
         t0 = -t0;
     KtGeInterval range;
     line.getInterval(range);
@@ -83,8 +82,7 @@ KtGeLinearEnt3dImp *boundLineAroundBox(const KtGeLinearEnt3dImp &line, const KtG
 } // namespace
 
 bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGePoint3d> &points,
-                                       KtArray<KtGeInterval> &overlaps,
-                                       const KtGeTol &tol) const
+                                       KtArray<KtGeInterval> &overlaps, const KtGeTol &tol) const
 {
     points.removeAll();
     overlaps.removeAll();
@@ -122,8 +120,8 @@ bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGe
     double *params1 = nullptr;
     double *params2 = nullptr;
     SISLIntcurve **intCurves = nullptr;
-    s1857(m_pSislCurve, other->m_pSislCurve, 0.0, tol.pointTol(), &numPoints, &params1,
-          &params2, &numCurves, &intCurves, &status);
+    s1857(m_pSislCurve, other->m_pSislCurve, 0.0, tol.pointTol(), &numPoints, &params1, &params2,
+          &numCurves, &intCurves, &status);
     if (params1 != nullptr) {
         for (int i = 0; i < numPoints; ++i)
             points.append(evalPoint(params1[i]));
@@ -171,9 +169,10 @@ bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, const KtGeVe
 
     // A curve that shrinks to a line or a point is intersected as that entity.
     for (int side = 0; side < 2; ++side) {
-        const KtGeCurve3dImp &shrunk = side == 0 ? static_cast<const KtGeCurve3dImp &>(*this)
-                                                 : curve;
-        const KtGeCurve3dImp &whole = side == 0 ? curve : static_cast<const KtGeCurve3dImp &>(*this);
+        const KtGeCurve3dImp &shrunk =
+                side == 0 ? static_cast<const KtGeCurve3dImp &>(*this) : curve;
+        const KtGeCurve3dImp &whole =
+                side == 0 ? curve : static_cast<const KtGeCurve3dImp &>(*this);
         KtGeImpEntity3d *entity = nullptr;
         if (!shrunk.isDegenerate(entity, tol))
             continue;
@@ -193,11 +192,11 @@ bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, const KtGeVe
             const KtGePoint3d p = point->point3d();
             if (!whole.isOn(p, tol))
                 return false;
-            data.addIntPoint(p, 0.0, 0.0, KtGe::kXConfigUndetermined,
-                             KtGe::kXConfigUndetermined, KtGeContext::gTol.pointTol());
+            data.addIntPoint(p, 0.0, 0.0, KtGe::kXConfigUndetermined, KtGe::kXConfigUndetermined,
+                             KtGeContext::gTol.pointTol());
             return true;
         }
-        break;  // any other entity: intersect the curves as they are
+        break; // any other entity: intersect the curves as they are
     }
 
     if (isNurb3d)

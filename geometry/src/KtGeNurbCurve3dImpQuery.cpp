@@ -9,11 +9,10 @@
 #include "KtGePosition3dImp.h"
 #include "PvHeap.h"
 
-#include <sisl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sisl.h>
 
 using KtGeNurbCurveUtil::rangeEnd;
 using KtGeNurbCurveUtil::rangeStart;
@@ -233,8 +232,7 @@ bool KtGeNurbCurve3dImp::isPlanar(KtGePlaneImp &plane, const KtGeTol &tol) const
     return true;
 }
 
-bool KtGeNurbCurve3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity,
-                                      const KtGeTol &tol) const
+bool KtGeNurbCurve3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity, const KtGeTol &tol) const
 {
     // A null placeholder is treated like any other: callers (the facade, the id form) pass
     // null and still need the answer. What the pointer held stays the caller's.
@@ -369,8 +367,7 @@ bool KtGeNurbCurve3dImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &
            && m_endTangent.isEqualTo(that->m_endTangent, tol)
            && std::fabs(m_fitTolerance.pointTol() - that->m_fitTolerance.pointTol()) <= t
            && m_startTangentDefined == that->m_startTangentDefined
-           && m_endTangentDefined == that->m_endTangentDefined
-           && m_knotParam == that->m_knotParam;
+           && m_endTangentDefined == that->m_endTangentDefined && m_knotParam == that->m_knotParam;
 }
 
 KtGeEntity3d *KtGeNurbCurve3dImp::project(const KtGePlaneImp &projPlane,
@@ -436,8 +433,7 @@ void KtGeNurbCurve3dImp::getProjClosestPointTo(const KtGeCurve3dImp &curve,
     KtGeSplineEnt3dImp::getProjClosestPointTo(curve, projDir, pntOnThis, pntOnOther, tol);
 }
 
-bool KtGeNurbCurve3dImp::getNormalPoint(const KtGePoint3d &point,
-                                        KtGePointOnCurve3dImp &pntOnCrv,
+bool KtGeNurbCurve3dImp::getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
                                         const KtGeTol &tol) const
 {
     return KtGeSplineEnt3dImp::getNormalPoint(point, pntOnCrv, tol);
@@ -445,8 +441,7 @@ bool KtGeNurbCurve3dImp::getNormalPoint(const KtGePoint3d &point,
 
 void KtGeNurbCurve3dImp::getLocalClosestPoints(const KtGePoint3d &point,
                                                KtGePointOnCurve3dImp &approxPnt,
-                                               const KtGeInterval *range,
-                                               const KtGeTol &tol) const
+                                               const KtGeInterval *range, const KtGeTol &tol) const
 {
     KtGeSplineEnt3dImp::getLocalClosestPoints(point, approxPnt, range, tol);
 }
@@ -455,8 +450,7 @@ void KtGeNurbCurve3dImp::getLocalClosestPoints(const KtGeCurve3dImp &curve,
                                                KtGePointOnCurve3dImp &approxPntOnThis,
                                                KtGePointOnCurve3dImp &approxPntOnOther,
                                                const KtGeInterval *range1,
-                                               const KtGeInterval *range2,
-                                               const KtGeTol &tol) const
+                                               const KtGeInterval *range2, const KtGeTol &tol) const
 {
     KtGeSplineEnt3dImp::getLocalClosestPoints(curve, approxPntOnThis, approxPntOnOther, range1,
                                               range2, tol);
@@ -497,8 +491,7 @@ void KtGeNurbCurve3dImp::getTrimmedOffset(double distance, const KtGeVector3d &p
                                          tol);
 }
 
-bool KtGeNurbCurve3dImp::explode(KtArray<void *> &explodedCurves,
-                                 KtArray<int> &newExplodedCurves,
+bool KtGeNurbCurve3dImp::explode(KtArray<void *> &explodedCurves, KtArray<int> &newExplodedCurves,
                                  const KtGeInterval *range) const
 {
     return KtGeSplineEnt3dImp::explode(explodedCurves, newExplodedCurves, range);

@@ -1,23 +1,22 @@
 // NURBS surface implementation: definition, evaluation, properties and closest points over SISL.
 #include "KtGeNurbSurfaceImp.h"
 
-#include "KtGeNurbsUt.h"
-
-#include "GeNurbSurfaceProject.h"
 #include "KtGeInterval.h"
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3dImp.h"
+#include "KtGeNurbsUt.h"
 #include "KtGePointOnSurfaceImp.h"
 #include "KtGeSislMemory.h"
 #include "PvHeap.h"
-
-#include <sisl.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <sisl.h>
+
+#include "GeNurbSurfaceProject.h"
 
 namespace {
 
@@ -179,7 +178,7 @@ SISLSurf *copyRecord(const SISLSurf *source, int knotsU, int knotsV, int points,
     copy->ecoef = heapCopy(source->ecoef, int64_t(points) * 3);
     copy->rcoef = heapCopy(source->rcoef, int64_t(ratPoints) * 4);
     const bool complete = (knotsU <= 0 || copy->et1) && (knotsV <= 0 || copy->et2)
-            && (points <= 0 || copy->ecoef) && (ratPoints <= 0 || copy->rcoef);
+                          && (points <= 0 || copy->ecoef) && (ratPoints <= 0 || copy->rcoef);
     if (!complete) {
         freeSurf(copy);
         return nullptr;
@@ -190,16 +189,20 @@ SISLSurf *copyRecord(const SISLSurf *source, int knotsU, int knotsV, int points,
 } // namespace
 
 KtGeNurbSurfaceImp::KtGeNurbSurfaceImp()
-    : m_propsInU(0), m_propsInV(0), m_projTol(), m_pSislSurf(nullptr), m_knotCountU(0),
-      m_knotCountV(0), m_pointCount(0), m_ratPointCount(0)
-{
-}
+    : m_propsInU(0),
+      m_propsInV(0),
+      m_projTol(),
+      m_pSislSurf(nullptr),
+      m_knotCountU(0),
+      m_knotCountV(0),
+      m_pointCount(0),
+      m_ratPointCount(0)
+{}
 
 KtGeNurbSurfaceImp::KtGeNurbSurfaceImp(int degreeInU, int degreeInV, int propsInU, int propsInV,
                                        int numControlPointsInU, int numControlPointsInV,
                                        const KtArray<KtGePoint3d> &controlPoints,
-                                       const KtArray<double> &weights,
-                                       const KtGeKnotVector &uKnots,
+                                       const KtArray<double> &weights, const KtGeKnotVector &uKnots,
                                        const KtGeKnotVector &vKnots, const KtGeTol &tol)
     : KtGeNurbSurfaceImp()
 {
@@ -210,8 +213,8 @@ KtGeNurbSurfaceImp::KtGeNurbSurfaceImp(int degreeInU, int degreeInV, int propsIn
 KtGeNurbSurfaceImp::KtGeNurbSurfaceImp(int degreeInU, int degreeInV, int propsInU, int propsInV,
                                        int numControlPointsInU, int numControlPointsInV,
                                        const KtGePoint3d controlPoints[], const double weights[],
-                                       const KtGeKnotVector &uKnots,
-                                       const KtGeKnotVector &vKnots, const KtGeTol &tol)
+                                       const KtGeKnotVector &uKnots, const KtGeKnotVector &vKnots,
+                                       const KtGeTol &tol)
     : KtGeNurbSurfaceImp()
 {
     set(degreeInU, degreeInV, propsInU, propsInV, numControlPointsInU, numControlPointsInV,
@@ -219,9 +222,15 @@ KtGeNurbSurfaceImp::KtGeNurbSurfaceImp(int degreeInU, int degreeInV, int propsIn
 }
 
 KtGeNurbSurfaceImp::KtGeNurbSurfaceImp(const KtGeNurbSurfaceImp &source)
-    : KtGeSurfaceImp(source), m_propsInU(source.m_propsInU), m_propsInV(source.m_propsInV),
-      m_projTol(source.m_projTol), m_pSislSurf(nullptr), m_knotCountU(0), m_knotCountV(0),
-      m_pointCount(0), m_ratPointCount(0)
+    : KtGeSurfaceImp(source),
+      m_propsInU(source.m_propsInU),
+      m_propsInV(source.m_propsInV),
+      m_projTol(source.m_projTol),
+      m_pSislSurf(nullptr),
+      m_knotCountU(0),
+      m_knotCountV(0),
+      m_pointCount(0),
+      m_ratPointCount(0)
 {
     copySurfaceFrom(source);
 }
@@ -256,10 +265,10 @@ void KtGeNurbSurfaceImp::copySurfaceFrom(const KtGeNurbSurfaceImp &source)
 {
     if (!source.m_pSislSurf)
         return;
-    SISLSurf *copy = source.canEvaluate()
-            ? copySurface(source.m_pSislSurf)
-            : copyRecord(source.m_pSislSurf, source.m_knotCountU, source.m_knotCountV,
-                         source.m_pointCount, source.m_ratPointCount);
+    SISLSurf *copy = source.canEvaluate() ? copySurface(source.m_pSislSurf)
+                                          : copyRecord(source.m_pSislSurf, source.m_knotCountU,
+                                                       source.m_knotCountV, source.m_pointCount,
+                                                       source.m_ratPointCount);
     if (!copy)
         return;
     m_pSislSurf = copy;
@@ -304,7 +313,7 @@ void KtGeNurbSurfaceImp::refreshAfterEdit()
     SISLSurf *fresh = newSurf(old->in1, old->in2, old->ik1, old->ik2, old->et1, old->et2,
                               rational ? old->rcoef : old->ecoef, old->ikind, old->idim, 1);
     if (!fresh)
-        return;  // the old record still fits; only its cached boxes may be stale
+        return; // the old record still fits; only its cached boxes may be stale
     if (fresh->in1 < fresh->ik1 || fresh->in2 < fresh->ik2) {
         freeSurf(fresh);
         return;
@@ -331,8 +340,8 @@ bool KtGeNurbSurfaceImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &
         return false;
     if (degreeInU() != that->degreeInU() || degreeInV() != that->degreeInV()
         || numControlPointsInU() != that->numControlPointsInU()
-        || numControlPointsInV() != that->numControlPointsInV()
-        || m_propsInU != that->m_propsInU || m_propsInV != that->m_propsInV)
+        || numControlPointsInV() != that->numControlPointsInV() || m_propsInU != that->m_propsInU
+        || m_propsInV != that->m_propsInV)
         return false;
     if (!m_pSislSurf || !that->m_pSislSurf)
         return !m_pSislSurf && !that->m_pSislSurf;
@@ -365,12 +374,12 @@ bool KtGeNurbSurfaceImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &
 // Definition.
 
 KtGeNurbSurfaceImp &KtGeNurbSurfaceImp::set(int degreeInU, int degreeInV, int propsInU,
-                                             int propsInV, int numControlPointsInU,
-                                             int numControlPointsInV,
-                                             const KtArray<KtGePoint3d> &controlPoints,
-                                             const KtArray<double> &weights,
-                                             const KtGeKnotVector &uKnots,
-                                             const KtGeKnotVector &vKnots, const KtGeTol &tol)
+                                            int propsInV, int numControlPointsInU,
+                                            int numControlPointsInV,
+                                            const KtArray<KtGePoint3d> &controlPoints,
+                                            const KtArray<double> &weights,
+                                            const KtGeKnotVector &uKnots,
+                                            const KtGeKnotVector &vKnots, const KtGeTol &tol)
 {
     const int64_t count = int64_t(numControlPointsInU) * numControlPointsInV;
     if (controlPoints.length() != count || (!weights.isEmpty() && weights.length() != count)) {
@@ -378,17 +387,17 @@ KtGeNurbSurfaceImp &KtGeNurbSurfaceImp::set(int degreeInU, int degreeInV, int pr
         clearSurface();
         return *this;
     }
-    return set(degreeInU, degreeInV, propsInU, propsInV, numControlPointsInU,
-               numControlPointsInV, controlPoints.asArrayPtr(),
-               weights.isEmpty() ? nullptr : weights.asArrayPtr(), uKnots, vKnots, tol);
+    return set(degreeInU, degreeInV, propsInU, propsInV, numControlPointsInU, numControlPointsInV,
+               controlPoints.asArrayPtr(), weights.isEmpty() ? nullptr : weights.asArrayPtr(),
+               uKnots, vKnots, tol);
 }
 
 KtGeNurbSurfaceImp &KtGeNurbSurfaceImp::set(int degreeInU, int degreeInV, int propsInU,
-                                             int propsInV, int numControlPointsInU,
-                                             int numControlPointsInV,
-                                             const KtGePoint3d controlPoints[],
-                                             const double weights[], const KtGeKnotVector &uKnots,
-                                             const KtGeKnotVector &vKnots, const KtGeTol &tol)
+                                            int propsInV, int numControlPointsInU,
+                                            int numControlPointsInV,
+                                            const KtGePoint3d controlPoints[],
+                                            const double weights[], const KtGeKnotVector &uKnots,
+                                            const KtGeKnotVector &vKnots, const KtGeTol &tol)
 {
     clearSurface();
 
@@ -402,8 +411,8 @@ KtGeNurbSurfaceImp &KtGeNurbSurfaceImp::set(int degreeInU, int degreeInV, int pr
     const int64_t knotsU = int64_t(nU) + degreeInU + 1;
     const int64_t knotsV = int64_t(nV) + degreeInV + 1;
     const int64_t coefCount = int64_t(nU) * nV * kdim;
-    if (!fitsInt(knotsU) || !fitsInt(knotsV) || !fitsInt(coefCount)
-        || uKnots.length() < knotsU || vKnots.length() < knotsV)
+    if (!fitsInt(knotsU) || !fitsInt(knotsV) || !fitsInt(coefCount) || uKnots.length() < knotsU
+        || vKnots.length() < knotsV)
         return *this;
     const double *ku = uKnots.asArrayPtr();
     const double *kv = vKnots.asArrayPtr();
@@ -471,13 +480,13 @@ bool KtGeNurbSurfaceImp::isRationalInV() const
 bool KtGeNurbSurfaceImp::isPeriodicInU(double &period) const
 {
     return m_pSislSurf
-            && readPeriod(m_pSislSurf->et1, m_pSislSurf->ik1, m_knotCountU, m_propsInU, period);
+           && readPeriod(m_pSislSurf->et1, m_pSislSurf->ik1, m_knotCountU, m_propsInU, period);
 }
 
 bool KtGeNurbSurfaceImp::isPeriodicInV(double &period) const
 {
     return m_pSislSurf
-            && readPeriod(m_pSislSurf->et2, m_pSislSurf->ik2, m_knotCountV, m_propsInV, period);
+           && readPeriod(m_pSislSurf->et2, m_pSislSurf->ik2, m_knotCountV, m_propsInV, period);
 }
 
 int KtGeNurbSurfaceImp::singularityInU() const
@@ -564,9 +573,8 @@ void KtGeNurbSurfaceImp::getVKnots(KtGeKnotVector &vKnots) const
     readKnots(m_pSislSurf ? m_pSislSurf->et2 : nullptr, numKnotsInV(), m_knotCountV, vKnots);
 }
 
-void KtGeNurbSurfaceImp::getDefinition(int &degreeInU, int &degreeInV, int &propsInU,
-                                       int &propsInV, int &numControlPointsInU,
-                                       int &numControlPointsInV,
+void KtGeNurbSurfaceImp::getDefinition(int &degreeInU, int &degreeInV, int &propsInU, int &propsInV,
+                                       int &numControlPointsInU, int &numControlPointsInV,
                                        KtArray<KtGePoint3d> &controlPoints,
                                        KtArray<double> &weights, KtGeKnotVector &uKnots,
                                        KtGeKnotVector &vKnots) const
@@ -876,8 +884,7 @@ KtGePoint3d KtGeNurbSurfaceImp::closestPointTo(const KtGePoint3d &point, const K
     return evalPoint(paramOfPrec(point, tol));
 }
 
-void KtGeNurbSurfaceImp::getClosestPointTo(const KtGePoint3d &point,
-                                           KtGePointOnSurfaceImp &result,
+void KtGeNurbSurfaceImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,
                                            const KtGeTol &tol) const
 {
     result.setSurface(*this);
@@ -1064,15 +1071,13 @@ void KtGeNurbSurfaceImp::setWeights(const KtArray<double> &weights)
 void KtGeNurbSurfaceImp::setUknots(const KtGeKnotVector &uKnots)
 {
     if (m_pSislSurf
-        && replaceKnots(m_pSislSurf->et1, m_knotCountU, m_pSislSurf->ik1, m_pSislSurf->in1,
-                        uKnots))
+        && replaceKnots(m_pSislSurf->et1, m_knotCountU, m_pSislSurf->ik1, m_pSislSurf->in1, uKnots))
         refreshAfterEdit();
 }
 
 void KtGeNurbSurfaceImp::setVknots(const KtGeKnotVector &vKnots)
 {
     if (m_pSislSurf
-        && replaceKnots(m_pSislSurf->et2, m_knotCountV, m_pSislSurf->ik2, m_pSislSurf->in2,
-                        vKnots))
+        && replaceKnots(m_pSislSurf->et2, m_knotCountV, m_pSislSurf->ik2, m_pSislSurf->in2, vKnots))
         refreshAfterEdit();
 }

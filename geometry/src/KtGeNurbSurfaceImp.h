@@ -58,8 +58,7 @@ public:
     /// For two derivatives the order is Su, Suu, Sv, Svv, Suv; for one Su, Sv; above that SISL's
     /// (Su, Sv, Suu, Suv, Svv, ...). The normal is unit length and always computed.
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives,
-                          KtGeVector3d &normal) const override;
+                          KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;
     /// Always true. A point tolerance below 1e-5 asks for SISL's precise search, a larger one for
     /// the fast search polished by a Newton iteration.
     bool project(const KtGePoint3d &point, KtGePoint3d &projected,
@@ -137,6 +136,7 @@ public:
 
     /// True when there is a definition whose arrays fit its degrees and counts.
     bool canEvaluate() const;
+
     /// The SISL record (may be null); for tests and SISL callers inside the library.
     const SISLSurf *sislSurface() const { return m_pSislSurf; }
 
@@ -150,11 +150,11 @@ private:
 
     int m_propsInU;
     int m_propsInV;
-    mutable KtGeTol m_projTol;  // the tolerance of set; later the cached projection tolerance
-    SISLSurf *m_pSislSurf;      // owned; null: no definition
+    mutable KtGeTol m_projTol; // the tolerance of set; later the cached projection tolerance
+    SISLSurf *m_pSislSurf;     // owned; null: no definition
     // Lengths of the arrays the record holds, in doubles per direction and in points.
     int m_knotCountU;
     int m_knotCountV;
-    int m_pointCount;     // points in the unweighted coefficients
-    int m_ratPointCount;  // points in the weighted coefficients; 0 for a non-rational surface
+    int m_pointCount;    // points in the unweighted coefficients
+    int m_ratPointCount; // points in the weighted coefficients; 0 for a non-rational surface
 };

@@ -3,12 +3,11 @@
 
 #include "KtGeKnotVector.h"
 
-#include <sisl.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <sisl.h>
 
 namespace {
 
@@ -50,7 +49,7 @@ int KtGeNurbsUt::lookForSpan(double u, const KtGeKnotVector &U, int p)
         if (std::fabs(u - b) <= kSpanEndTol)
             return n - p - 2;
     }
-    if (!(a <= u && u <= b))  // also rejects NaN
+    if (!(a <= u && u <= b)) // also rejects NaN
         return -1;
     int low = p;
     int high = n - p - 1;
@@ -97,8 +96,7 @@ void KtGeNurbsUt::basisFunctions(int span, double u, int p, const KtGeKnotVector
     }
 }
 
-int KtGeNurbsUt::dersBasisFunctions(const KtGeKnotVector &U, int p, double u, int n,
-                                    double **&ders)
+int KtGeNurbsUt::dersBasisFunctions(const KtGeKnotVector &U, int p, double u, int n, double **&ders)
 {
     const int span = lookForSpan(u, U, p);
     if (span < 0)
@@ -157,7 +155,7 @@ int KtGeNurbsUt::dersBasisFunctions(const KtGeKnotVector &U, int p, double u, in
             std::swap(s1, s2);
         }
     }
-    double factor = p;  // p! / (p - k)!
+    double factor = p; // p! / (p - k)!
     for (int k = 1; k <= n; ++k) {
         for (int j = 0; j <= p; ++j)
             ders[k][j] *= factor;
@@ -180,7 +178,7 @@ double KtGeNurbsUt::deBoor(const KtGeKnotVector &U, int i, int p, double u)
     }
     const double tol = U.tolerance();
     return guarded(u - U[i], U[i + p] - U[i], tol) * deBoor(U, i, p - 1, u)
-            + guarded(U[i + p + 1] - u, U[i + p + 1] - U[i + 1], tol) * deBoor(U, i + 1, p - 1, u);
+           + guarded(U[i + p + 1] - u, U[i + p + 1] - U[i + 1], tol) * deBoor(U, i + 1, p - 1, u);
 }
 
 double KtGeNurbsUt::deBoorDer(const KtGeKnotVector &U, int i, int p, double u)
@@ -188,11 +186,11 @@ double KtGeNurbsUt::deBoorDer(const KtGeKnotVector &U, int i, int p, double u)
     if (!basisInRange(U, i, p) || p == 0)
         return 0.0;
     const double tol = U.tolerance();
-    return guarded((u - U[i]) * deBoorDer(U, i, p - 1, u) + deBoor(U, i, p - 1, u),
-                   U[i + p] - U[i], tol)
-            + guarded((U[i + p + 1] - u) * deBoorDer(U, i + 1, p - 1, u)
-                              - deBoor(U, i + 1, p - 1, u),
-                      U[i + p + 1] - U[i + 1], tol);
+    return guarded((u - U[i]) * deBoorDer(U, i, p - 1, u) + deBoor(U, i, p - 1, u), U[i + p] - U[i],
+                   tol)
+           + guarded((U[i + p + 1] - u) * deBoorDer(U, i + 1, p - 1, u)
+                             - deBoor(U, i + 1, p - 1, u),
+                     U[i + p + 1] - U[i + 1], tol);
 }
 
 double KtGeNurbsUt::deBoor2Der(const KtGeKnotVector &U, int i, int p, double u)
@@ -202,9 +200,9 @@ double KtGeNurbsUt::deBoor2Der(const KtGeKnotVector &U, int i, int p, double u)
     const double tol = U.tolerance();
     return guarded((u - U[i]) * deBoor2Der(U, i, p - 1, u) + 2.0 * deBoorDer(U, i, p - 1, u),
                    U[i + p] - U[i], tol)
-            + guarded((U[i + p + 1] - u) * deBoor2Der(U, i + 1, p - 1, u)
-                              - 2.0 * deBoorDer(U, i + 1, p - 1, u),
-                      U[i + p + 1] - U[i + 1], tol);
+           + guarded((U[i + p + 1] - u) * deBoor2Der(U, i + 1, p - 1, u)
+                             - 2.0 * deBoorDer(U, i + 1, p - 1, u),
+                     U[i + p + 1] - U[i + 1], tol);
 }
 
 int KtGeNurbsUt::binCoef(KtArray<int> &table, int &rows, int n, int k)

@@ -1,6 +1,5 @@
 #include "KtGeOffsetCurve2d.h"
 #include "KtGeOffsetCurve3d.h"
-
 #include "KtGeOffsetCurve3dImp.h"
 
 namespace {
@@ -30,8 +29,8 @@ const KtGeCurve3dImp *curveImp(const KtGeImpEntity3d *imp)
 
 // 3D facade
 
-KtGeOffsetCurve3d::KtGeOffsetCurve3d(const KtGeCurve3d &baseCurve,
-                                     const KtGeVector3d &planeNormal, double offsetDistance)
+KtGeOffsetCurve3d::KtGeOffsetCurve3d(const KtGeCurve3d &baseCurve, const KtGeVector3d &planeNormal,
+                                     double offsetDistance)
 {
     m_pImpl = makeOffset(KtGeImpEntity3d::getImpl(&baseCurve), planeNormal, offsetDistance);
     m_nOwnImpl = 1;
@@ -94,8 +93,8 @@ KtGeOffsetCurve3d &KtGeOffsetCurve3d::setOffsetDistance(double offsetDistance)
 
 KtGeOffsetCurve2d::KtGeOffsetCurve2d(const KtGeCurve2d &baseCurve, double offsetDistance)
 {
-    m_pImpl = makeOffset(KtGeImpEntity3d::getImpl(&baseCurve), KtGeVector3d::kZAxis,
-                         offsetDistance);
+    m_pImpl =
+            makeOffset(KtGeImpEntity3d::getImpl(&baseCurve), KtGeVector3d::kZAxis, offsetDistance);
     m_nOwnImpl = 1;
     m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kOffsetCurve2d);
 }

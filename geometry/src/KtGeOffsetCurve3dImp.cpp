@@ -16,8 +16,12 @@ KtGeCurve3dImp *copyCurve(const KtGeCurve3dImp &curve)
 } // namespace
 
 KtGeOffsetCurve3dImp::KtGeOffsetCurve3dImp()
-    : m_pCurve(nullptr), m_normal(KtGeVector3d::kZAxis), m_offsetDistance(0.0),
-      m_interval(1e-12), m_pFacade3d(nullptr), m_pFacade2d(nullptr)
+    : m_pCurve(nullptr),
+      m_normal(KtGeVector3d::kZAxis),
+      m_offsetDistance(0.0),
+      m_interval(1e-12),
+      m_pFacade3d(nullptr),
+      m_pFacade2d(nullptr)
 {
     KtGeImpEntity3d::setEntityType(*this, KtGe::kEntity3d, KtGe::kOffsetCurve3d);
 }
@@ -33,11 +37,14 @@ KtGeOffsetCurve3dImp::KtGeOffsetCurve3dImp(const KtGeCurve3dImp &curve,
 }
 
 KtGeOffsetCurve3dImp::KtGeOffsetCurve3dImp(const KtGeOffsetCurve3dImp &source)
-    : KtGeCurve3dImp(source), m_pCurve(source.m_pCurve ? copyCurve(*source.m_pCurve) : nullptr),
-      m_normal(source.m_normal), m_offsetDistance(source.m_offsetDistance),
-      m_interval(source.m_interval), m_pFacade3d(nullptr), m_pFacade2d(nullptr)
-{
-}
+    : KtGeCurve3dImp(source),
+      m_pCurve(source.m_pCurve ? copyCurve(*source.m_pCurve) : nullptr),
+      m_normal(source.m_normal),
+      m_offsetDistance(source.m_offsetDistance),
+      m_interval(source.m_interval),
+      m_pFacade3d(nullptr),
+      m_pFacade2d(nullptr)
+{}
 
 KtGeOffsetCurve3dImp &KtGeOffsetCurve3dImp::operator=(const KtGeOffsetCurve3dImp &source)
 {
@@ -159,8 +166,7 @@ bool KtGeOffsetCurve3dImp::isDegenerate(KtGe::EntityId &degenerateType, const Kt
     return KtGeCurve3dImp::isDegenerate(degenerateType, tol);
 }
 
-bool KtGeOffsetCurve3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity,
-                                        const KtGeTol &) const
+bool KtGeOffsetCurve3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity, const KtGeTol &) const
 {
     degenerateEntity = nullptr;
     return false;
@@ -206,8 +212,7 @@ KtGePoint3d KtGeOffsetCurve3dImp::evalPoint(double param, int numDeriv,
     const int baseCount = numDeriv < 1 ? 1 : (numDeriv == 1 ? 2 : 3);
     KtArray<KtGeVector3d> baseDerivs;
     const KtGePoint3d c = m_pCurve->evalPoint(param, baseCount, baseDerivs);
-    KtGeVector3d d[3] = {KtGeVector3d::kIdentity, KtGeVector3d::kIdentity,
-                         KtGeVector3d::kIdentity};
+    KtGeVector3d d[3] = {KtGeVector3d::kIdentity, KtGeVector3d::kIdentity, KtGeVector3d::kIdentity};
     for (int i = 0; i < 3 && i < baseDerivs.logicalLength(); ++i)
         d[i] = baseDerivs[i];
 

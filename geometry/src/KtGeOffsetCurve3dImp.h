@@ -80,10 +80,10 @@ public:
 private:
     void dropCurve();
 
-    KtGeCurve3dImp *m_pCurve;  // owned copy, may be null
+    KtGeCurve3dImp *m_pCurve; // owned copy, may be null
     KtGeVector3d m_normal;
     double m_offsetDistance;
     KtGeInterval m_interval;
-    mutable KtGeCurve3d *m_pFacade3d;  // made on demand around m_pCurve
+    mutable KtGeCurve3d *m_pFacade3d; // made on demand around m_pCurve
     mutable KtGeCurve2d *m_pFacade2d;
 };

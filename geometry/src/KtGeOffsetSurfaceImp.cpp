@@ -29,9 +29,9 @@ KtGeOffsetSurfaceImp::KtGeOffsetSurfaceImp(KtGeSurfaceImp *baseSurface, double o
 KtGeOffsetSurfaceImp::KtGeOffsetSurfaceImp(const KtGeOffsetSurfaceImp &source)
     : KtGeSurfaceImp(source),
       m_pBase(source.m_bOwnsBase ? copyOf(source.m_pBase) : source.m_pBase),
-      m_bOwnsBase(source.m_bOwnsBase && source.m_pBase), m_offsetDist(source.m_offsetDist)
-{
-}
+      m_bOwnsBase(source.m_bOwnsBase && source.m_pBase),
+      m_offsetDist(source.m_offsetDist)
+{}
 
 KtGeOffsetSurfaceImp &KtGeOffsetSurfaceImp::operator=(const KtGeOffsetSurfaceImp &source)
 {
@@ -142,8 +142,8 @@ KtGePoint3d KtGeOffsetSurfaceImp::evalPoint(const KtGePoint2d &param) const
     return evalPoint(param, 0, derivatives, normal);
 }
 
-KtGePoint3d KtGeOffsetSurfaceImp::evalPoint(const KtGePoint2d &param, int,
-                                            KtArray<KtGeVector3d> &, KtGeVector3d &normal) const
+KtGePoint3d KtGeOffsetSurfaceImp::evalPoint(const KtGePoint2d &param, int, KtArray<KtGeVector3d> &,
+                                            KtGeVector3d &normal) const
 {
     if (!m_pBase)
         return KtGePoint3d::kOrigin;

@@ -44,8 +44,7 @@ public:
     /// The offset point and the base's unit normal; derivatives are not produced and the array
     /// is left as passed.
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives,
-                          KtGeVector3d &normal) const override;
+                          KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;
 
     // Offset-surface operations, in slot order.
     /// False, whatever the base is.
@@ -70,7 +69,7 @@ public:
 private:
     void replaceBase(KtGeSurfaceImp *newBase, bool owns);
 
-    KtGeSurfaceImp *m_pBase;  // may be null
+    KtGeSurfaceImp *m_pBase; // may be null
     bool m_bOwnsBase;
     double m_offsetDist;
 };

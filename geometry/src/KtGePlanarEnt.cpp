@@ -136,12 +136,12 @@ KtGePlaneImp &planeImp(KtGeImpEntity3d *imp)
 
 } // namespace
 
-#define PV_BIND_PLANE(imp)                                                                        \
-    do {                                                                                          \
-        auto *made = (imp);                                                                       \
-        made->setApiGeEntityAndTypeId(this, KtGe::kPlane);                                        \
-        m_pImpl = made;                                                                           \
-        m_nOwnImpl = 1;                                                                           \
+#define PV_BIND_PLANE(imp)                                                                         \
+    do {                                                                                           \
+        auto *made = (imp);                                                                        \
+        made->setApiGeEntityAndTypeId(this, KtGe::kPlane);                                         \
+        m_pImpl = made;                                                                            \
+        m_nOwnImpl = 1;                                                                            \
     } while (0)
 
 KtGePlane::KtGePlane()
@@ -259,8 +259,7 @@ KtGeBoundedPlane::KtGeBoundedPlane(const KtGePoint3d &origin, const KtGeVector3d
 KtGeBoundedPlane::KtGeBoundedPlane(const KtGePoint3d &p1, const KtGePoint3d &p2,
                                    const KtGePoint3d &p3)
     : KtGeBoundedPlane(p2, p1 - p2, p3 - p2)
-{
-}
+{}
 
 KtGeBoundedPlane &KtGeBoundedPlane::operator=(const KtGeBoundedPlane &source)
 {

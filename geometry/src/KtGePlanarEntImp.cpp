@@ -1,12 +1,13 @@
 // Planar entities: parameterisation, tests, intersections and projections.
 #include "KtGePlanarEntImp.h"
 
-#include "AuxiGefun.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePointOnSurfaceImp.h"
 
 #include <cmath>
+
+#include "AuxiGefun.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ constexpr double kIntervalTol = 1.e-12;
 // unit(unit(u) x unit(v)); a zero edge enters the product as the Z axis, as normalize makes it.
 KtGeVector3d normalOfAxes(const KtGeVector3d &u, const KtGeVector3d &v)
 {
-    return u.normal(KtGeContext::gTol).crossProduct(v.normal(KtGeContext::gTol))
+    return u.normal(KtGeContext::gTol)
+            .crossProduct(v.normal(KtGeContext::gTol))
             .normal(KtGeContext::gTol);
 }
 
@@ -32,17 +34,23 @@ double paramAlong(const KtGeVector3d &offset, const KtGeVector3d &axis)
 } // namespace
 
 KtGePlanarEntImp::KtGePlanarEntImp()
-    : m_origin(0.0, 0.0, 0.0), m_uAxis(0.0, 0.0, 0.0), m_vAxis(0.0, 0.0, 0.0),
-      m_normal(0.0, 0.0, 0.0), m_envelopeU(kIntervalTol), m_envelopeV(kIntervalTol)
-{
-}
+    : m_origin(0.0, 0.0, 0.0),
+      m_uAxis(0.0, 0.0, 0.0),
+      m_vAxis(0.0, 0.0, 0.0),
+      m_normal(0.0, 0.0, 0.0),
+      m_envelopeU(kIntervalTol),
+      m_envelopeV(kIntervalTol)
+{}
 
 KtGePlanarEntImp::KtGePlanarEntImp(const KtGePlanarEntImp &source)
-    : KtGeSurfaceImp(source), m_origin(source.m_origin), m_uAxis(source.m_uAxis),
-      m_vAxis(source.m_vAxis), m_normal(source.m_normal), m_envelopeU(source.m_envelopeU),
+    : KtGeSurfaceImp(source),
+      m_origin(source.m_origin),
+      m_uAxis(source.m_uAxis),
+      m_vAxis(source.m_vAxis),
+      m_normal(source.m_normal),
+      m_envelopeU(source.m_envelopeU),
       m_envelopeV(source.m_envelopeV)
-{
-}
+{}
 
 KtGePlanarEntImp::KtGePlanarEntImp(const KtGePoint3d &origin, const KtGeVector3d &normal)
     : KtGePlanarEntImp()
@@ -87,8 +95,8 @@ bool KtGePlanarEntImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &to
     if (!planar)
         return false;
     return m_origin.distanceTo(planar->m_origin) <= tol.pointTol()
-            && m_uAxis.isEqualTo(planar->m_uAxis, tol) && m_vAxis.isEqualTo(planar->m_vAxis, tol)
-            && m_normal.isEqualTo(planar->m_normal, tol);
+           && m_uAxis.isEqualTo(planar->m_uAxis, tol) && m_vAxis.isEqualTo(planar->m_vAxis, tol)
+           && m_normal.isEqualTo(planar->m_normal, tol);
 }
 
 KtGeImpEntity3d &KtGePlanarEntImp::transformBy(const KtGeMatrix3d &xform)
@@ -116,8 +124,7 @@ KtGePoint2d KtGePlanarEntImp::paramOf(const KtGePoint3d &point, const KtGeTol &)
     return KtGePoint2d(paramAlong(offset, m_uAxis), paramAlong(offset, m_vAxis));
 }
 
-bool KtGePlanarEntImp::isOn(const KtGePoint3d &point, KtGePoint2d &param,
-                            const KtGeTol &tol) const
+bool KtGePlanarEntImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &tol) const
 {
     return KtGeSurfaceImp::isOn(point, param, tol);
 }
@@ -206,16 +213,17 @@ int KtGePlanarEntImp::boundary(KtArray<KtGeCurve3dImp *> &curves) const
         bool atUpper;
         bool alongV;
     };
+
     const Edge edges[4] = {
-        {&m_envelopeV, false, false}, // v = lower, along u
-        {&m_envelopeU, true, true},   // u = upper, along v
-        {&m_envelopeV, true, false},  // v = upper, along u
-        {&m_envelopeU, false, true},  // u = lower, along v
+            {&m_envelopeV, false, false}, // v = lower, along u
+            {&m_envelopeU, true, true},   // u = upper, along v
+            {&m_envelopeV, true, false},  // v = upper, along u
+            {&m_envelopeU, false, true},  // u = lower, along v
     };
     int written = 0;
     for (const Edge &edge : edges) {
-        const bool bounded = edge.atUpper ? edge.fixed->isBoundedAbove()
-                                          : edge.fixed->isBoundedBelow();
+        const bool bounded =
+                edge.atUpper ? edge.fixed->isBoundedAbove() : edge.fixed->isBoundedBelow();
         if (!bounded)
             continue;
         if (written >= curves.length())
@@ -223,8 +231,8 @@ int KtGePlanarEntImp::boundary(KtArray<KtGeCurve3dImp *> &curves) const
         auto *line = dynamic_cast<KtGeLinearEnt3dImp *>(curves[written]);
         if (!line)
             break;
-        const double fixedValue = edge.atUpper ? edge.fixed->upperBound()
-                                               : edge.fixed->lowerBound();
+        const double fixedValue =
+                edge.atUpper ? edge.fixed->upperBound() : edge.fixed->lowerBound();
         const KtGeInterval &running = edge.alongV ? m_envelopeV : m_envelopeU;
         const KtGeVector3d axis = edge.alongV ? m_vAxis : m_uAxis;
         auto at = [&](double t) {
@@ -262,8 +270,8 @@ bool KtGePlanarEntImp::intersectWith(const KtGePlanarEntImp &other, KtGeLinearEn
     if (r.isZeroLength(tol))
         return false;
     const KtGeVector3d w = m_normal.crossProduct(r).normal(KtGeContext::gTol);
-    const double t = (other.m_origin - m_origin).dotProduct(other.m_normal)
-            / w.dotProduct(other.m_normal);
+    const double t =
+            (other.m_origin - m_origin).dotProduct(other.m_normal) / w.dotProduct(other.m_normal);
     line.set(m_origin + t * w, r, false, false);
     return true;
 }
@@ -278,8 +286,8 @@ KtGePoint3d KtGePlanarEntImp::closestPointToLinearEnt(const KtGeLinearEnt3dImp &
     line.getInterval(range);
     const KtGePoint3d lower = line.evalPoint(range.lowerBound());
     const KtGePoint3d upper = line.evalPoint(range.upperBound());
-    pointOnLine = std::fabs(signedDistanceTo(upper)) > std::fabs(signedDistanceTo(lower)) ? lower
-                                                                                         : upper;
+    pointOnLine =
+            std::fabs(signedDistanceTo(upper)) > std::fabs(signedDistanceTo(lower)) ? lower : upper;
     KtGePoint3d result;
     KtGePlanarEntImp::project(pointOnLine, result, KtGeContext::gTol);
     return result;
@@ -326,8 +334,7 @@ bool KtGePlanarEntImp::isParallelTo(const KtGePlanarEntImp &other, const KtGeTol
     return m_normal.isParallelTo(other.normal(), tol);
 }
 
-bool KtGePlanarEntImp::isPerpendicularTo(const KtGeLinearEnt3dImp &line,
-                                         const KtGeTol &tol) const
+bool KtGePlanarEntImp::isPerpendicularTo(const KtGeLinearEnt3dImp &line, const KtGeTol &tol) const
 {
     return m_normal.isParallelTo(line.direction().normal(tol), tol);
 }

@@ -56,8 +56,7 @@ public:
                           KtArray<KtGeVector3d> &derivatives) const override;
     /// The derivative array is emptied; normal is the unit stored normal.
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives,
-                          KtGeVector3d &normal) const override;
+                          KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;
     /// Orthogonal projection; always true.
     bool project(const KtGePoint3d &point, KtGePoint3d &projected,
                  const KtGeTol &tol = KtGeContext::gTol) const override;

@@ -80,8 +80,7 @@ KtGePlaneImp &KtGePlaneImp::set(const KtGePoint3d &origin, const KtGeVector3d &n
     return *this;
 }
 
-KtGePlaneImp &KtGePlaneImp::set(const KtGePoint3d &p1, const KtGePoint3d &p2,
-                                const KtGePoint3d &p3)
+KtGePlaneImp &KtGePlaneImp::set(const KtGePoint3d &p1, const KtGePoint3d &p2, const KtGePoint3d &p3)
 {
     KtGePlanarEntImp::set(p1, p2, p3);
     return *this;
@@ -107,8 +106,7 @@ KtGeBoundedPlaneImp::KtGeBoundedPlaneImp()
 
 KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGeBoundedPlaneImp &source)
     : KtGePlanarEntImp(source)
-{
-}
+{}
 
 KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                                          const KtGeVector3d &vAxis)
@@ -122,8 +120,7 @@ KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGePoint3d &origin, const KtGeVe
 KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGePoint3d &p1, const KtGePoint3d &p2,
                                          const KtGePoint3d &p3)
     : KtGeBoundedPlaneImp(p2, p1 - p2, p3 - p2)
-{
-}
+{}
 
 KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::operator=(const KtGeBoundedPlaneImp &source)
 {
@@ -144,8 +141,7 @@ bool KtGeBoundedPlaneImp::isOn(const KtGePoint3d &point, KtGePoint2d &param,
     return KtGePlanarEntImp::isOn(point, param, tol);
 }
 
-void KtGeBoundedPlaneImp::getClosestPointTo(const KtGePoint3d &point,
-                                            KtGePointOnSurfaceImp &result,
+void KtGeBoundedPlaneImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,
                                             const KtGeTol &tol) const
 {
     KtGePlanarEntImp::getClosestPointTo(point, result, tol);
@@ -168,14 +164,13 @@ bool KtGeBoundedPlaneImp::intersectWith(const KtGePlaneImp &plane, KtGeLine3dImp
     return KtGePlanarEntImp::intersectWith(plane, line, tol);
 }
 
-bool KtGeBoundedPlaneImp::intersectWith(const KtGeBoundedPlaneImp &plane,
-                                        KtGeLineSeg3dImp &segment, const KtGeTol &tol) const
+bool KtGeBoundedPlaneImp::intersectWith(const KtGeBoundedPlaneImp &plane, KtGeLineSeg3dImp &segment,
+                                        const KtGeTol &tol) const
 {
     return KtGePlanarEntImp::intersectWith(plane, segment, tol);
 }
 
-KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::set(const KtGePoint3d &origin,
-                                              const KtGeVector3d &uAxis,
+KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::set(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                                               const KtGeVector3d &vAxis)
 {
     KtGePlanarEntImp::set(origin, uAxis, vAxis);
@@ -191,14 +186,11 @@ KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::set(const KtGePoint3d &p1, const KtGeP
 // The implementation constants come first: a default KtGePlaneImp copies kXYPlane, and the
 // facade constants below are made in this same file after them.
 const KtGePlaneImp KtGePlaneImp::kXYPlane(AxesTag(), KtGeVector3d(1.0, 0.0, 0.0),
-                                          KtGeVector3d(0.0, 1.0, 0.0),
-                                          KtGeVector3d(0.0, 0.0, 1.0));
+                                          KtGeVector3d(0.0, 1.0, 0.0), KtGeVector3d(0.0, 0.0, 1.0));
 const KtGePlaneImp KtGePlaneImp::kYZPlane(AxesTag(), KtGeVector3d(0.0, 1.0, 0.0),
-                                          KtGeVector3d(0.0, 0.0, 1.0),
-                                          KtGeVector3d(1.0, 0.0, 0.0));
+                                          KtGeVector3d(0.0, 0.0, 1.0), KtGeVector3d(1.0, 0.0, 0.0));
 const KtGePlaneImp KtGePlaneImp::kZXPlane(AxesTag(), KtGeVector3d(0.0, 0.0, 1.0),
-                                          KtGeVector3d(1.0, 0.0, 0.0),
-                                          KtGeVector3d(0.0, 1.0, 0.0));
+                                          KtGeVector3d(1.0, 0.0, 0.0), KtGeVector3d(0.0, 1.0, 0.0));
 
 const KtGePlane KtGePlane::kXYPlane(0.0, 0.0, 1.0, 0.0);
 const KtGePlane KtGePlane::kYZPlane(1.0, 0.0, 0.0, 0.0);

@@ -32,8 +32,7 @@ public:
     virtual bool intersectWith(const KtGeBoundedPlaneImp &plane, KtGeLineSeg3dImp &segment,
                                const KtGeTol &tol = KtGeContext::gTol) const;
     virtual KtGePlaneImp &set(const KtGePoint3d &origin, const KtGeVector3d &normal);
-    virtual KtGePlaneImp &set(const KtGePoint3d &p1, const KtGePoint3d &p2,
-                              const KtGePoint3d &p3);
+    virtual KtGePlaneImp &set(const KtGePoint3d &p1, const KtGePoint3d &p2, const KtGePoint3d &p3);
     virtual KtGePlaneImp &set(double a, double b, double c, double d);
     virtual KtGePlaneImp &set(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                               const KtGeVector3d &vAxis);
@@ -43,7 +42,9 @@ public:
     static const KtGePlaneImp kZXPlane;
 
 private:
-    struct AxesTag {};
+    struct AxesTag
+    {};
+
     // Builds the constants without going through the default constructor, which copies one.
     KtGePlaneImp(AxesTag, const KtGeVector3d &uAxis, const KtGeVector3d &vAxis,
                  const KtGeVector3d &normal);

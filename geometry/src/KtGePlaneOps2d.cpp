@@ -61,8 +61,7 @@ KtGeMatrix2d KtGeMatrix2d::mirroring(const KtGeLine2d &line)
 
 KtGeEntity2d &KtGeEntity2d::mirror(const KtGeLine2d &line)
 {
-    const auto *lineImp =
-        static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    const auto *lineImp = static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
     if (!lineImp || !m_pImpl)
         return *this;
     const KtGeVector3d d = lineImp->direction();

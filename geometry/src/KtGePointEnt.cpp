@@ -71,8 +71,7 @@ KtGePosition3d::KtGePosition3d(const KtGePoint3d &point)
 }
 
 KtGePosition3d::KtGePosition3d(double x, double y, double z) : KtGePosition3d(KtGePoint3d(x, y, z))
-{
-}
+{}
 
 KtGePosition3d::KtGePosition3d(const KtGePosition3d &source) : KtGePointEnt3d(source) {}
 

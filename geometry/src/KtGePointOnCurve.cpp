@@ -80,9 +80,7 @@ KtGePointOnCurve3d::KtGePointOnCurve3d(const KtGeCurve3d &curve, double param)
     m_nOwnImpl = 1;
 }
 
-KtGePointOnCurve3d::KtGePointOnCurve3d(const KtGePointOnCurve3d &source) : KtGePointEnt3d(source)
-{
-}
+KtGePointOnCurve3d::KtGePointOnCurve3d(const KtGePointOnCurve3d &source) : KtGePointEnt3d(source) {}
 
 KtGePointOnCurve3d &KtGePointOnCurve3d::operator=(const KtGePointOnCurve3d &source)
 {
@@ -189,9 +187,7 @@ KtGePointOnCurve2d::KtGePointOnCurve2d(const KtGeCurve2d &curve, double param)
     m_nOwnImpl = 1;
 }
 
-KtGePointOnCurve2d::KtGePointOnCurve2d(const KtGePointOnCurve2d &source) : KtGePointEnt2d(source)
-{
-}
+KtGePointOnCurve2d::KtGePointOnCurve2d(const KtGePointOnCurve2d &source) : KtGePointEnt2d(source) {}
 
 KtGePointOnCurve2d &KtGePointOnCurve2d::operator=(const KtGePointOnCurve2d &source)
 {
@@ -298,9 +294,7 @@ KtGePointOnSurface::KtGePointOnSurface(const KtGeSurface &surface, const KtGePoi
     m_nOwnImpl = 1;
 }
 
-KtGePointOnSurface::KtGePointOnSurface(const KtGePointOnSurface &source) : KtGePointEnt3d(source)
-{
-}
+KtGePointOnSurface::KtGePointOnSurface(const KtGePointOnSurface &source) : KtGePointEnt3d(source) {}
 
 KtGePointOnSurface &KtGePointOnSurface::operator=(const KtGePointOnSurface &source)
 {
@@ -319,8 +313,8 @@ KtGePoint2d KtGePointOnSurface::parameter() const
 }
 
 // The forms with a surface keep the stored surface when the facade passed has none.
-#define POS_WITH_SURFACE(call, callWithout)                                                      \
-    const KtGeSurfaceImp *imp = surfaceImp(surface);                                            \
+#define POS_WITH_SURFACE(call, callWithout)                                                        \
+    const KtGeSurfaceImp *imp = surfaceImp(surface);                                               \
     return imp ? POS->call : POS->callWithout
 
 KtGePoint3d KtGePointOnSurface::point() const
@@ -395,8 +389,7 @@ KtGeVector3d KtGePointOnSurface::mixedPartial(const KtGePoint2d &param)
     return POS->mixedPartial(param);
 }
 
-KtGeVector3d KtGePointOnSurface::mixedPartial(const KtGeSurface &surface,
-                                              const KtGePoint2d &param)
+KtGeVector3d KtGePointOnSurface::mixedPartial(const KtGeSurface &surface, const KtGePoint2d &param)
 {
     POS_WITH_SURFACE(mixedPartial(*imp, param), mixedPartial(param));
 }
@@ -411,8 +404,7 @@ KtGeVector3d KtGePointOnSurface::tangentVector(const KtGeVector2d &vec, const Kt
     return POS->tangentVector(vec, param);
 }
 
-KtGeVector3d KtGePointOnSurface::tangentVector(const KtGeVector2d &vec,
-                                               const KtGeSurface &surface,
+KtGeVector3d KtGePointOnSurface::tangentVector(const KtGeVector2d &vec, const KtGeSurface &surface,
                                                const KtGePoint2d &param)
 {
     POS_WITH_SURFACE(tangentVector(vec, *imp, param), tangentVector(vec, param));

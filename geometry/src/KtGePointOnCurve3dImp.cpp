@@ -34,8 +34,7 @@ KtGePointOnCurve3dImp::KtGePointOnCurve3dImp(const KtGeCurve3dImp &curve, double
 
 KtGePointOnCurve3dImp::KtGePointOnCurve3dImp(const KtGePointOnCurve3dImp &source)
     : KtGePointEnt3dImp(source), m_pCurve(source.m_pCurve), m_param(source.m_param)
-{
-}
+{}
 
 KtGePointOnCurve3dImp &KtGePointOnCurve3dImp::operator=(const KtGePointOnCurve3dImp &source)
 {

@@ -50,6 +50,6 @@ public:
     virtual KtGePointOnCurve3dImp &setParameter(double param);
 
 private:
-    const KtGeCurve3dImp *m_pCurve;  // not owned, may be null
+    const KtGeCurve3dImp *m_pCurve; // not owned, may be null
     double m_param;
 };

@@ -7,19 +7,16 @@ KtGePointOnSurfaceImp::KtGePointOnSurfaceImp() : m_pSurface(nullptr), m_param(0.
 
 KtGePointOnSurfaceImp::KtGePointOnSurfaceImp(const KtGeSurfaceImp &surface)
     : m_pSurface(&surface), m_param(0.0, 0.0)
-{
-}
+{}
 
 KtGePointOnSurfaceImp::KtGePointOnSurfaceImp(const KtGeSurfaceImp &surface,
                                              const KtGePoint2d &param)
     : m_pSurface(&surface), m_param(param)
-{
-}
+{}
 
 KtGePointOnSurfaceImp::KtGePointOnSurfaceImp(const KtGePointOnSurfaceImp &source)
     : KtGePointEnt3dImp(source), m_pSurface(source.m_pSurface), m_param(source.m_param)
-{
-}
+{}
 
 KtGePointOnSurfaceImp &KtGePointOnSurfaceImp::operator=(const KtGePointOnSurfaceImp &source)
 {
@@ -110,8 +107,7 @@ KtGeVector3d KtGePointOnSurfaceImp::normal(const KtGePoint2d &param)
     return normal();
 }
 
-KtGeVector3d KtGePointOnSurfaceImp::normal(const KtGeSurfaceImp &surface,
-                                           const KtGePoint2d &param)
+KtGeVector3d KtGePointOnSurfaceImp::normal(const KtGeSurfaceImp &surface, const KtGePoint2d &param)
 {
     m_pSurface = &surface;
     m_param = param;
@@ -180,8 +176,7 @@ KtGeVector3d KtGePointOnSurfaceImp::tangentVector(const KtGeVector2d &) const
     return KtGeVector3d::kIdentity;
 }
 
-KtGeVector3d KtGePointOnSurfaceImp::tangentVector(const KtGeVector2d &vec,
-                                                  const KtGePoint2d &param)
+KtGeVector3d KtGePointOnSurfaceImp::tangentVector(const KtGeVector2d &vec, const KtGePoint2d &param)
 {
     m_param = param;
     return tangentVector(vec);

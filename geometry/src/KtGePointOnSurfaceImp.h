@@ -43,13 +43,11 @@ public:
 
     virtual KtGeVector3d uDeriv(int order) const;
     virtual KtGeVector3d uDeriv(int order, const KtGePoint2d &param);
-    virtual KtGeVector3d uDeriv(int order, const KtGeSurfaceImp &surface,
-                                const KtGePoint2d &param);
+    virtual KtGeVector3d uDeriv(int order, const KtGeSurfaceImp &surface, const KtGePoint2d &param);
 
     virtual KtGeVector3d vDeriv(int order) const;
     virtual KtGeVector3d vDeriv(int order, const KtGePoint2d &param);
-    virtual KtGeVector3d vDeriv(int order, const KtGeSurfaceImp &surface,
-                                const KtGePoint2d &param);
+    virtual KtGeVector3d vDeriv(int order, const KtGeSurfaceImp &surface, const KtGePoint2d &param);
 
     virtual KtGeVector3d mixedPartial() const;
     virtual KtGeVector3d mixedPartial(const KtGePoint2d &param);
@@ -70,6 +68,6 @@ public:
     virtual KtGePointOnSurfaceImp &setParameter(const KtGePoint2d &param);
 
 private:
-    const KtGeSurfaceImp *m_pSurface;  // not owned, may be null
+    const KtGeSurfaceImp *m_pSurface; // not owned, may be null
     KtGePoint2d m_param;
 };

@@ -1,9 +1,8 @@
-#include "KtGePolyline2d.h"
-#include "KtGePolyline3d.h"
-
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeKnotVector.h"
+#include "KtGePolyline2d.h"
+#include "KtGePolyline3d.h"
 #include "KtGePolyline3dImp.h"
 
 namespace {

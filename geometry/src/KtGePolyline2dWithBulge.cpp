@@ -44,8 +44,9 @@ struct BulgeArc
     {
         const KtGeVector2d v = start - center;
         const double a = dir * angle;
-        return center + KtGeVector2d(v.x * std::cos(a) - v.y * std::sin(a),
-                                     v.x * std::sin(a) + v.y * std::cos(a));
+        return center
+               + KtGeVector2d(v.x * std::cos(a) - v.y * std::sin(a),
+                              v.x * std::sin(a) + v.y * std::cos(a));
     }
 
     /// The swept angle of a point on the arc within tol, or false.
@@ -97,10 +98,11 @@ KtGePolyline2dWithBulge::KtGePolyline2dWithBulge(const KtArray<KtGePoint2d> &poi
 }
 
 KtGePolyline2dWithBulge::KtGePolyline2dWithBulge(const KtGePolyline2dWithBulge &source)
-    : KtGeSplineEnt2d(source), mBulges(source.mBulges), mVertices(source.mVertices),
+    : KtGeSplineEnt2d(source),
+      mBulges(source.mBulges),
+      mVertices(source.mVertices),
       mClosed(source.mClosed)
-{
-}
+{}
 
 KtGePolyline2dWithBulge &KtGePolyline2dWithBulge::operator=(const KtGePolyline2dWithBulge &source)
 {
@@ -125,8 +127,7 @@ namespace {
 
 /// Walks the segments of a chain: calls fn(i, s, e, bulge) for every non-degenerate segment,
 /// bulge 0 when the segment has no entry; stops when fn answers false.
-template <class Fn>
-void walkSegments(const KtGePolyline2dWithBulge &pl, bool withClosing, Fn fn)
+template <class Fn> void walkSegments(const KtGePolyline2dWithBulge &pl, bool withClosing, Fn fn)
 {
     const int n = pl.mVertices.length();
     const int count = n == 0 ? 0 : (withClosing ? n : n - 1);
@@ -260,35 +261,36 @@ void KtGePolyline2dWithBulge::getSamplePoints(double from, double to, double app
     double f = from;
     bool started = false;
     bool done = false;
-    walkSegments(*this, mClosed, [&](int, const KtGePoint2d &a, const KtGePoint2d &b, double bulge) {
-        const double len = segmentLength(a, b, bulge, threshold);
-        if (!started) {
-            if (!(s <= from && from < s + len)) {
-                s += len;
-                return true;
-            }
-            started = true;
-        }
-        const double c = std::min(to, s + len);
-        if (std::fabs(bulge) > threshold) {
-            const KtGeCircArc2d arc(a, b, bulge, false);
-            KtGeInterval own;
-            arc.getInterval(own);
-            const double lo = own.lowerBound();
-            const double radius = arc.radius();
-            arc.getSamplePoints(lo + (f - s) / radius, lo + (c - s) / radius, approxEps,
-                                pointArray, paramArray);
-        } else {
-            const KtGeLineSeg2d seg(a, b);
-            seg.getSamplePoints((f - s) / len, (c - s) / len, approxEps, pointArray,
-                                paramArray);
-        }
-        f = c;
-        s = c;
-        if (c >= to)
-            done = true;
-        return !done;
-    });
+    walkSegments(*this, mClosed,
+                 [&](int, const KtGePoint2d &a, const KtGePoint2d &b, double bulge) {
+                     const double len = segmentLength(a, b, bulge, threshold);
+                     if (!started) {
+                         if (!(s <= from && from < s + len)) {
+                             s += len;
+                             return true;
+                         }
+                         started = true;
+                     }
+                     const double c = std::min(to, s + len);
+                     if (std::fabs(bulge) > threshold) {
+                         const KtGeCircArc2d arc(a, b, bulge, false);
+                         KtGeInterval own;
+                         arc.getInterval(own);
+                         const double lo = own.lowerBound();
+                         const double radius = arc.radius();
+                         arc.getSamplePoints(lo + (f - s) / radius, lo + (c - s) / radius,
+                                             approxEps, pointArray, paramArray);
+                     } else {
+                         const KtGeLineSeg2d seg(a, b);
+                         seg.getSamplePoints((f - s) / len, (c - s) / len, approxEps, pointArray,
+                                             paramArray);
+                     }
+                     f = c;
+                     s = c;
+                     if (c >= to)
+                         done = true;
+                     return !done;
+                 });
 }
 
 bool KtGePolyline2dWithBulge::hasStartPoint(KtGePoint2d &point) const

@@ -6,8 +6,8 @@
 #include "KtGeLineSeg3dImp.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
-#include "KtGePlaneImp.h"
 #include "KtGePlanarEntImp.h"
+#include "KtGePlaneImp.h"
 
 #include <cmath>
 #include <limits>
@@ -31,8 +31,7 @@ KtGePolyline3dImp::KtGePolyline3dImp(const KtArray<KtGePoint3d> &points) : KtGeP
 
 KtGePolyline3dImp::KtGePolyline3dImp(const KtGeKnotVector &, const KtArray<KtGePoint3d> &points)
     : KtGePolyline3dImp(points)
-{
-}
+{}
 
 KtGePolyline3dImp::KtGePolyline3dImp(int count, const KtGePoint3d *points) : KtGePolyline3dImp()
 {
@@ -57,10 +56,11 @@ KtGePolyline3dImp::KtGePolyline3dImp(const KtGeCurve3dImp &curve, double approxE
 }
 
 KtGePolyline3dImp::KtGePolyline3dImp(const KtGePolyline3dImp &source)
-    : KtGeSplineEnt3dImp(source), m_interval(source.m_interval), m_vertices(source.m_vertices),
+    : KtGeSplineEnt3dImp(source),
+      m_interval(source.m_interval),
+      m_vertices(source.m_vertices),
       m_lengths(source.m_lengths)
-{
-}
+{}
 
 KtGePolyline3dImp &KtGePolyline3dImp::operator=(const KtGePolyline3dImp &source)
 {
@@ -266,7 +266,7 @@ bool KtGePolyline3dImp::explode(KtArray<void *> &explodedCurves, KtArray<int> &n
             const KtGePoint3d a = lo > s ? evalPoint(lo) : m_vertices[i];
             const KtGePoint3d b = e > hi ? evalPoint(hi) : m_vertices[i + 1];
             auto *piece = new KtGeLinearEnt3dImp();
-            piece->set(a, b - a, true, true);  // [0, 1] runs from a to b
+            piece->set(a, b - a, true, true); // [0, 1] runs from a to b
             explodedCurves.append(piece);
             newExplodedCurves.append(1);
         }

@@ -96,6 +96,7 @@ public:
     void updateLengths();
     /// As evalPoint (param); segment gets the index of the segment param fell on.
     KtGePoint3d evalPointSeg(double param, int &segment) const;
+
     const KtArray<KtGePoint3d> &vertices() const { return m_vertices; }
 
 protected:

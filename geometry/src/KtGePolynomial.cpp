@@ -63,7 +63,7 @@ int root4s(double a, double b, double c, double *roots)
 {
     const double d = a * a - 4.0 * c;
     int count = 0;
-    if (b == 0.0) {  // exact: the biquadratic case, a quadratic in z = x^2
+    if (b == 0.0) { // exact: the biquadratic case, a quadratic in z = x^2
         double z[2];
         int nz = 0;
         if (std::fabs(d) < kZeroDiscriminant) {
@@ -129,7 +129,7 @@ double KtGePolynomial::operator()(double x) const
 KtGePolynomial &KtGePolynomial::setToSum(const KtGePolynomial &p, const KtGePolynomial &q)
 {
     const int n = std::max(p.length(), q.length());
-    KtGePolynomial sum;  // p or q may be this polynomial
+    KtGePolynomial sum; // p or q may be this polynomial
     sum.setLogicalLength(n);
     for (int i = 0; i < n; ++i)
         sum[i] = (i < p.length() ? p[i] : 0.0) + (i < q.length() ? q[i] : 0.0);
@@ -154,7 +154,7 @@ KtGePolynomial &KtGePolynomial::setToProduct(const KtGePolynomial &p, const KtGe
 
 void KtGePolynomial::getDerivative(KtGePolynomial &out) const
 {
-    KtGePolynomial derivative;  // out may be this polynomial
+    KtGePolynomial derivative; // out may be this polynomial
     const int n = length();
     if (n > 1) {
         derivative.setLogicalLength(n - 1);
@@ -219,9 +219,9 @@ void KtGePolynomial::findRoots(KtArray<double> &roots) const
         break;
     case 5: {
         const double a3 = c[3] / c[4], a2 = c[2] / c[4], a1 = c[1] / c[4], a0 = c[0] / c[4];
-        if (a3 == 0.0) {  // exact: already depressed
+        if (a3 == 0.0) { // exact: already depressed
             count = root4s(a2, a1, a0, out);
-        } else if (a0 == 0.0) {  // exact: x·(x^3 + a3 x^2 + a2 x + a1)
+        } else if (a0 == 0.0) { // exact: x·(x^3 + a3 x^2 + a2 x + a1)
             out[count++] = 0.0;
             count += root3(a3, a2, a1, out + 1);
         } else {

@@ -1,10 +1,9 @@
 // Segment chains and the polyline drawer that samples them with their arcs.
-#include "KtGeSegmentChain2d.h"
-
 #include "KtGeContext.h"
 #include "KtGeInterval.h"
 #include "KtGeMatrix2d.h"
 #include "KtGePolyline2dDrawer.h"
+#include "KtGeSegmentChain2d.h"
 #include "KtGeSegmentChain3dImp.h"
 
 #include <cmath>
@@ -85,8 +84,8 @@ bool KtGeSegmentChain3dImp::isClosed(const KtGeTol &) const
     return m_closed;
 }
 
-void KtGeSegmentChain3dImp::appendSamplePoints(double fromParam, double toParam,
-                                               double approxEps, KtArray<KtGePoint3d> &pointArray,
+void KtGeSegmentChain3dImp::appendSamplePoints(double fromParam, double toParam, double approxEps,
+                                               KtArray<KtGePoint3d> &pointArray,
                                                KtArray<double> *paramArray) const
 {
     KtGePolyline2dDrawer drawer(this, true);
@@ -105,8 +104,10 @@ bool KtGeSegmentChain3dImp::hasBulges() const
 // KtGePolyline2dDrawer
 
 KtGePolyline2dDrawer::KtGePolyline2dDrawer(const KtGePolyline3dImp *polyline, bool closeRequested)
-    : m_polyline(polyline), m_closeRequested(closeRequested),
-      m_closed(polyline && polyline->isClosed(KtGeContext::gTol)), m_bulges(nullptr)
+    : m_polyline(polyline),
+      m_closeRequested(closeRequested),
+      m_closed(polyline && polyline->isClosed(KtGeContext::gTol)),
+      m_bulges(nullptr)
 {
     if (!polyline)
         return;
@@ -125,10 +126,10 @@ KtGePolyline2dDrawer::KtGePolyline2dDrawer(const KtGePolyline3dImp *polyline, bo
 bool KtGePolyline2dDrawer::isArcSegment(int index) const
 {
     // Coincident vertices give no arc: such a segment is drawn as a zero-length straight one.
-    return m_bulges && index < m_bulges->length() &&
-           std::fabs((*m_bulges)[index]) > KtGeContext::gTol.vectorTol() &&
-           index + 1 < m_vertices.length() &&
-           !m_vertices[index].isEqualTo(m_vertices[index + 1], KtGeContext::gTol);
+    return m_bulges && index < m_bulges->length()
+           && std::fabs((*m_bulges)[index]) > KtGeContext::gTol.vectorTol()
+           && index + 1 < m_vertices.length()
+           && !m_vertices[index].isEqualTo(m_vertices[index + 1], KtGeContext::gTol);
 }
 
 const KtGeCurve3dImp &KtGePolyline2dDrawer::getCurveAt(int index)
@@ -158,7 +159,7 @@ bool KtGePolyline2dDrawer::getEndSegmentsIndexes(double from, double to, int &fi
         KtGeInterval range;
         curve.getInterval(range);
         const double len =
-            curve.length(range.lowerBound(), range.upperBound(), KtGeContext::gTol.pointTol());
+                curve.length(range.lowerBound(), range.upperBound(), KtGeContext::gTol.pointTol());
         m_cumulative[i] = c;
         m_cumulative[i + 1] = c + len;
         if (c <= from && from < c + len)
@@ -211,8 +212,7 @@ bool KtGePolyline2dDrawer::checkParams(double &from, double &to, bool &whole, bo
 }
 
 void KtGePolyline2dDrawer::calSamplePoints(const KtGeEllipArc3dImp &arc, double a, double b,
-                                           double approxEps,
-                                           KtArray<KtGePoint3d> &pointArray) const
+                                           double approxEps, KtArray<KtGePoint3d> &pointArray) const
 {
     double start, sweep;
     if (a == 0.0 && b == 0.0) {
@@ -285,8 +285,8 @@ void KtGePolyline2dDrawer::appendCurvePiece(int index, double from, double to, d
     }
 }
 
-void KtGePolyline2dDrawer::appendPointsNoLast(int index, double from, double to,
-                                              double approxEps, KtArray<KtGePoint3d> &pointArray,
+void KtGePolyline2dDrawer::appendPointsNoLast(int index, double from, double to, double approxEps,
+                                              KtArray<KtGePoint3d> &pointArray,
                                               KtArray<double> *paramArray, bool dropLast)
 {
     if (!isArcSegment(index)) {
@@ -429,12 +429,9 @@ KtGeSegmentChain2d::KtGeSegmentChain2d(const KtArray<KtGePoint3d> &points)
 
 KtGeSegmentChain2d::KtGeSegmentChain2d(const KtGeKnotVector &, const KtArray<KtGePoint3d> &)
     : KtGeSegmentChain2d()
-{
-}
+{}
 
-KtGeSegmentChain2d::KtGeSegmentChain2d(const KtGeCurve2d &, double) : KtGeSegmentChain2d()
-{
-}
+KtGeSegmentChain2d::KtGeSegmentChain2d(const KtGeCurve2d &, double) : KtGeSegmentChain2d() {}
 
 KtGeSegmentChain2d &KtGeSegmentChain2d::operator=(const KtGeSegmentChain2d &source)
 {
@@ -483,7 +480,8 @@ void KtGeSegmentChain2d::appendSamplePoints(double fromParam, double toParam, do
                                             KtArray<double> *) const
 {
     KtArray<KtGePoint3d> pts;
-    static_cast<const KtGeSegmentChain3dImp *>(m_pImpl)->appendSamplePoints(fromParam, toParam, approxEps, pts, nullptr);
+    static_cast<const KtGeSegmentChain3dImp *>(m_pImpl)->appendSamplePoints(
+            fromParam, toParam, approxEps, pts, nullptr);
     for (int i = 0; i < pts.length(); ++i)
         pointArray.append(KtGePoint2d(pts[i].x, pts[i].y));
 }

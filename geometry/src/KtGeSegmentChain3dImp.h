@@ -29,9 +29,13 @@ public:
                             KtArray<double> *paramArray) const override;
 
     void setClosed(bool closed) { m_closed = closed; }
+
     bool hasBulges() const;
+
     KtArray<double> &bulges() { return m_bulges; }
+
     const KtArray<double> &getBulges() const { return m_bulges; }
+
     KtArray<KtGePoint3d> &verticesRef() { return m_vertices; }
 
 private:

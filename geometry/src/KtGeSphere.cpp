@@ -16,12 +16,12 @@ KtGeSphereImp &sphereImp(KtGeImpEntity3d *imp)
 
 } // namespace
 
-#define PV_BIND_SPHERE(imp)                                                                       \
-    do {                                                                                          \
-        auto *made = (imp);                                                                       \
-        made->setApiGeEntityAndTypeId(this, KtGe::kSphere);                                       \
-        m_pImpl = made;                                                                           \
-        m_nOwnImpl = 1;                                                                           \
+#define PV_BIND_SPHERE(imp)                                                                        \
+    do {                                                                                           \
+        auto *made = (imp);                                                                        \
+        made->setApiGeEntityAndTypeId(this, KtGe::kSphere);                                        \
+        m_pImpl = made;                                                                            \
+        m_nOwnImpl = 1;                                                                            \
     } while (0)
 
 KtGeSphere::KtGeSphere()
@@ -129,13 +129,12 @@ KtGeSphere &KtGeSphere::set(double radius, const KtGePoint3d &center)
     return *this;
 }
 
-KtGeSphere &KtGeSphere::set(double radius, const KtGePoint3d &center,
-                            const KtGeVector3d &northAxis, const KtGeVector3d &refAxis,
-                            double startAngleU, double endAngleU, double startAngleV,
-                            double endAngleV)
+KtGeSphere &KtGeSphere::set(double radius, const KtGePoint3d &center, const KtGeVector3d &northAxis,
+                            const KtGeVector3d &refAxis, double startAngleU, double endAngleU,
+                            double startAngleV, double endAngleV)
 {
-    sphereImp(m_pImpl).set(radius, center, northAxis, refAxis, startAngleU, endAngleU,
-                           startAngleV, endAngleV);
+    sphereImp(m_pImpl).set(radius, center, northAxis, refAxis, startAngleU, endAngleU, startAngleV,
+                           endAngleV);
     return *this;
 }
 

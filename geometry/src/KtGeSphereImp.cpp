@@ -23,8 +23,7 @@ KtGeSphereImp::KtGeSphereImp()
       m_center(KtGePoint3d::kOrigin),
       m_northAxis(KtGeVector3d::kYAxis),
       m_refAxis(KtGeVector3d::kXAxis)
-{
-}
+{}
 
 KtGeSphereImp::KtGeSphereImp(const KtGeSphereImp &source) = default;
 
@@ -194,8 +193,7 @@ KtGePoint3d KtGeSphereImp::evalPoint(const KtGePoint2d &param, int numDeriv,
 }
 
 KtGePoint3d KtGeSphereImp::evalPoint(const KtGePoint2d &param, int,
-                                     KtArray<KtGeVector3d> &derivatives,
-                                     KtGeVector3d &normal) const
+                                     KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const
 {
     const KtGePoint3d p = evalPoint(param);
     normal = isOuterNormal() ? p - m_center : m_center - p;

@@ -52,8 +52,7 @@ public:
                           KtArray<KtGeVector3d> &derivatives) const override;
     /// Derivatives emptied; the unit normal points away from the centre for an outer normal.
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives,
-                          KtGeVector3d &normal) const override;
+                          KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;
 
     // Appended in this order.
     /// Signed: negated when the normal is reversed.

@@ -1,6 +1,5 @@
 #include "KtGeSplineEnt2d.h"
 #include "KtGeSplineEnt3d.h"
-
 #include "KtGeSplineEnt3dImp.h"
 
 namespace {
@@ -27,18 +26,65 @@ KtGeSplineEnt3d &KtGeSplineEnt3d::operator=(const KtGeSplineEnt3d &source)
     return *this;
 }
 
-bool KtGeSplineEnt3d::isRational() const { return splineImp(m_pImpl)->isRational(); }
-int KtGeSplineEnt3d::degree() const { return splineImp(m_pImpl)->degree(); }
-int KtGeSplineEnt3d::order() const { return splineImp(m_pImpl)->order(); }
-int KtGeSplineEnt3d::numKnots() const { return splineImp(m_pImpl)->numKnots(); }
-const KtGeKnotVector &KtGeSplineEnt3d::knots() const { return splineImp(m_pImpl)->knots(); }
-int KtGeSplineEnt3d::numControlPoints() const { return splineImp(m_pImpl)->numControlPoints(); }
-bool KtGeSplineEnt3d::hasFitData() const { return splineImp(m_pImpl)->hasFitData(); }
-double KtGeSplineEnt3d::startParam() const { return splineImp(m_pImpl)->startParam(); }
-double KtGeSplineEnt3d::endParam() const { return splineImp(m_pImpl)->endParam(); }
-KtGePoint3d KtGeSplineEnt3d::startPoint() const { return splineImp(m_pImpl)->startPoint(); }
-KtGePoint3d KtGeSplineEnt3d::endPoint() const { return splineImp(m_pImpl)->endPoint(); }
-double KtGeSplineEnt3d::knotAt(int index) const { return splineImp(m_pImpl)->knotAt(index); }
+bool KtGeSplineEnt3d::isRational() const
+{
+    return splineImp(m_pImpl)->isRational();
+}
+
+int KtGeSplineEnt3d::degree() const
+{
+    return splineImp(m_pImpl)->degree();
+}
+
+int KtGeSplineEnt3d::order() const
+{
+    return splineImp(m_pImpl)->order();
+}
+
+int KtGeSplineEnt3d::numKnots() const
+{
+    return splineImp(m_pImpl)->numKnots();
+}
+
+const KtGeKnotVector &KtGeSplineEnt3d::knots() const
+{
+    return splineImp(m_pImpl)->knots();
+}
+
+int KtGeSplineEnt3d::numControlPoints() const
+{
+    return splineImp(m_pImpl)->numControlPoints();
+}
+
+bool KtGeSplineEnt3d::hasFitData() const
+{
+    return splineImp(m_pImpl)->hasFitData();
+}
+
+double KtGeSplineEnt3d::startParam() const
+{
+    return splineImp(m_pImpl)->startParam();
+}
+
+double KtGeSplineEnt3d::endParam() const
+{
+    return splineImp(m_pImpl)->endParam();
+}
+
+KtGePoint3d KtGeSplineEnt3d::startPoint() const
+{
+    return splineImp(m_pImpl)->startPoint();
+}
+
+KtGePoint3d KtGeSplineEnt3d::endPoint() const
+{
+    return splineImp(m_pImpl)->endPoint();
+}
+
+double KtGeSplineEnt3d::knotAt(int index) const
+{
+    return splineImp(m_pImpl)->knotAt(index);
+}
 
 int KtGeSplineEnt3d::continuityAtKnot(int index, const KtGeTol &tol) const
 {
@@ -74,18 +120,65 @@ KtGeSplineEnt2d &KtGeSplineEnt2d::operator=(const KtGeSplineEnt2d &source)
     return *this;
 }
 
-bool KtGeSplineEnt2d::isRational() const { return splineImp(m_pImpl)->isRational(); }
-int KtGeSplineEnt2d::degree() const { return splineImp(m_pImpl)->degree(); }
-int KtGeSplineEnt2d::order() const { return splineImp(m_pImpl)->order(); }
-int KtGeSplineEnt2d::numKnots() const { return splineImp(m_pImpl)->numKnots(); }
-const KtGeKnotVector &KtGeSplineEnt2d::knots() const { return splineImp(m_pImpl)->knots(); }
-int KtGeSplineEnt2d::numControlPoints() const { return splineImp(m_pImpl)->numControlPoints(); }
-bool KtGeSplineEnt2d::hasFitData() const { return splineImp(m_pImpl)->hasFitData(); }
-double KtGeSplineEnt2d::startParam() const { return splineImp(m_pImpl)->startParam(); }
-double KtGeSplineEnt2d::endParam() const { return splineImp(m_pImpl)->endParam(); }
-KtGePoint2d KtGeSplineEnt2d::startPoint() const { return to2d(splineImp(m_pImpl)->startPoint()); }
-KtGePoint2d KtGeSplineEnt2d::endPoint() const { return to2d(splineImp(m_pImpl)->endPoint()); }
-double KtGeSplineEnt2d::knotAt(int index) const { return splineImp(m_pImpl)->knotAt(index); }
+bool KtGeSplineEnt2d::isRational() const
+{
+    return splineImp(m_pImpl)->isRational();
+}
+
+int KtGeSplineEnt2d::degree() const
+{
+    return splineImp(m_pImpl)->degree();
+}
+
+int KtGeSplineEnt2d::order() const
+{
+    return splineImp(m_pImpl)->order();
+}
+
+int KtGeSplineEnt2d::numKnots() const
+{
+    return splineImp(m_pImpl)->numKnots();
+}
+
+const KtGeKnotVector &KtGeSplineEnt2d::knots() const
+{
+    return splineImp(m_pImpl)->knots();
+}
+
+int KtGeSplineEnt2d::numControlPoints() const
+{
+    return splineImp(m_pImpl)->numControlPoints();
+}
+
+bool KtGeSplineEnt2d::hasFitData() const
+{
+    return splineImp(m_pImpl)->hasFitData();
+}
+
+double KtGeSplineEnt2d::startParam() const
+{
+    return splineImp(m_pImpl)->startParam();
+}
+
+double KtGeSplineEnt2d::endParam() const
+{
+    return splineImp(m_pImpl)->endParam();
+}
+
+KtGePoint2d KtGeSplineEnt2d::startPoint() const
+{
+    return to2d(splineImp(m_pImpl)->startPoint());
+}
+
+KtGePoint2d KtGeSplineEnt2d::endPoint() const
+{
+    return to2d(splineImp(m_pImpl)->endPoint());
+}
+
+double KtGeSplineEnt2d::knotAt(int index) const
+{
+    return splineImp(m_pImpl)->knotAt(index);
+}
 
 int KtGeSplineEnt2d::continuityAtKnot(int index, const KtGeTol &tol) const
 {

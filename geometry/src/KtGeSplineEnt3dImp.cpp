@@ -17,8 +17,7 @@ constexpr double kIntervalSlack = 1e-6;
 constexpr double kSpanTol = 1e-6;
 constexpr std::uint8_t kPeriodicFlag = 4;
 
-template <typename T>
-void reverseArray(KtArray<T> &array)
+template <typename T> void reverseArray(KtArray<T> &array)
 {
     const int n = array.logicalLength();
     for (int i = 0; i < n / 2; ++i)
@@ -33,7 +32,10 @@ KtGeSplineEnt3dImp::KtGeSplineEnt3dImp()
 }
 
 KtGeSplineEnt3dImp::KtGeSplineEnt3dImp(const KtGeSplineEnt3dImp &source)
-    : KtGeCurve3dImp(source), m_knotVector(1e-9), m_degree(3), m_splineFlags(0),
+    : KtGeCurve3dImp(source),
+      m_knotVector(1e-9),
+      m_degree(3),
+      m_splineFlags(0),
       m_paramInterval(1e-12)
 {
     *this = source;
@@ -76,8 +78,7 @@ KtGeImpEntity3d &KtGeSplineEnt3dImp::transformBy(const KtGeMatrix3d &xform)
 
 bool KtGeSplineEnt3dImp::hasFullSplineData() const
 {
-    return m_degree >= 0 && m_knotVector.length() >= 2 * m_degree + 2
-           && !m_controlPoints.isEmpty();
+    return m_degree >= 0 && m_knotVector.length() >= 2 * m_degree + 2 && !m_controlPoints.isEmpty();
 }
 
 void KtGeSplineEnt3dImp::getInterval(KtGeInterval &range) const
@@ -159,8 +160,7 @@ bool KtGeSplineEnt3dImp::isDegenerate(KtGe::EntityId &degenerateType, const KtGe
     return KtGeCurve3dImp::isDegenerate(degenerateType, tol);
 }
 
-bool KtGeSplineEnt3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity,
-                                      const KtGeTol &tol) const
+bool KtGeSplineEnt3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity, const KtGeTol &tol) const
 {
     const int c = std::min(numControlPoints(), m_controlPoints.logicalLength());
     if (c < 2)
@@ -281,7 +281,7 @@ bool KtGeSplineEnt3dImp::hasFitData() const
 
 double KtGeSplineEnt3dImp::knotAt(int index) const
 {
-    return m_knotVector[index];  // 0 outside the knots
+    return m_knotVector[index]; // 0 outside the knots
 }
 
 KtGeSplineEnt3dImp &KtGeSplineEnt3dImp::setKnotAt(int index, double value)
@@ -378,10 +378,13 @@ KtGePoint3d KtGeSplineEnt3dImp::evalSinglePoint(double param, int span) const
         return KtGePoint3d::kOrigin;
     const bool rational = !m_weights.isEmpty();
     const int wc = m_weights.logicalLength();
+
     // Homogeneous working points (w·x, w·y, w·z, w).
-    struct Hom {
+    struct Hom
+    {
         double x, y, z, w;
     };
+
     KtArray<Hom> q(std::max(d + 1, 8));
     q.setLogicalLength(d + 1);
     for (int i = 0; i <= d; ++i) {

@@ -90,6 +90,6 @@ protected:
     KtGeKnotVector m_knotVector;
     KtArray<KtGePoint3d> m_controlPoints;
     int m_degree;
-    std::uint8_t m_splineFlags;  // value 4: periodic
+    std::uint8_t m_splineFlags; // value 4: periodic
     KtGeImpInterval m_paramInterval;
 };

@@ -1,14 +1,13 @@
-#include "KtGeCurveSurfInt.h"
-#include "KtGeSurfSurfInt.h"
-#include "KtGeSurfIntImp.h"
-
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeCurve3dImp.h"
+#include "KtGeCurveSurfInt.h"
 #include "KtGePointOnCurve3d.h"
 #include "KtGePointOnCurve3dImp.h"
 #include "KtGePointOnSurface.h"
 #include "KtGePointOnSurfaceImp.h"
+#include "KtGeSurfIntImp.h"
+#include "KtGeSurfSurfInt.h"
 #include "KtGeSurface.h"
 #include "KtGeSurfaceImp.h"
 
@@ -32,8 +31,8 @@ KtGeCurveSurfIntImp::KtGeCurveSurfIntImp()
     KtGeImpEntity3d::setEntityType(*this, KtGe::kEntity3d, KtGe::kCurveSurfInt);
 }
 
-KtGeCurveSurfIntImp::KtGeCurveSurfIntImp(const KtGeCurve3dImp &curve,
-                                         const KtGeSurfaceImp &surface, const KtGeTol &tol)
+KtGeCurveSurfIntImp::KtGeCurveSurfIntImp(const KtGeCurve3dImp &curve, const KtGeSurfaceImp &surface,
+                                         const KtGeTol &tol)
     : KtGeCurveSurfIntImp()
 {
     set(curve, surface, tol);
@@ -94,23 +93,19 @@ KtGePoint3d KtGeCurveSurfIntImp::intPoint(int, KtGe::KtGeIntersectError &) const
 
 void KtGeCurveSurfIntImp::getIntParams(int, double &, KtGePoint2d &,
                                        KtGe::KtGeIntersectError &) const
-{
-}
+{}
 
 void KtGeCurveSurfIntImp::getPointOnCurve(int, KtGePointOnCurve3dImp &,
                                           KtGe::KtGeIntersectError &) const
-{
-}
+{}
 
 void KtGeCurveSurfIntImp::getPointOnSurface(int, KtGePointOnSurfaceImp &,
                                             KtGe::KtGeIntersectError &) const
-{
-}
+{}
 
 void KtGeCurveSurfIntImp::getIntConfigs(int, KtGe::csiConfig &, KtGe::csiConfig &, bool &,
                                         KtGe::KtGeIntersectError &) const
-{
-}
+{}
 
 KtGeCurveSurfIntImp &KtGeCurveSurfIntImp::set(const KtGeCurve3dImp &curve,
                                               const KtGeSurfaceImp &surface, const KtGeTol &tol)
@@ -189,8 +184,7 @@ KtGeCurve3dImp *KtGeSurfSurfIntImp::intCurve(int, bool, KtGe::KtGeIntersectError
     return nullptr;
 }
 
-KtGeCurve3dImp *KtGeSurfSurfIntImp::intParamCurve(int, bool, bool,
-                                                  KtGe::KtGeIntersectError &) const
+KtGeCurve3dImp *KtGeSurfSurfIntImp::intParamCurve(int, bool, bool, KtGe::KtGeIntersectError &) const
 {
     return nullptr;
 }
@@ -202,14 +196,12 @@ KtGePoint3d KtGeSurfSurfIntImp::intPoint(int, KtGe::KtGeIntersectError &) const
 
 void KtGeSurfSurfIntImp::getIntPointParams(int, KtGePoint2d &, KtGePoint2d &,
                                            KtGe::KtGeIntersectError &) const
-{
-}
+{}
 
-void KtGeSurfSurfIntImp::getIntConfigs(int, KtGe::ssiConfig &, KtGe::ssiConfig &,
-                                       KtGe::ssiConfig &, KtGe::ssiConfig &, KtGe::ssiType &,
-                                       int &, KtGe::KtGeIntersectError &) const
-{
-}
+void KtGeSurfSurfIntImp::getIntConfigs(int, KtGe::ssiConfig &, KtGe::ssiConfig &, KtGe::ssiConfig &,
+                                       KtGe::ssiConfig &, KtGe::ssiType &, int &,
+                                       KtGe::KtGeIntersectError &) const
+{}
 
 int KtGeSurfSurfIntImp::getDimension(int, KtGe::KtGeIntersectError &) const
 {
@@ -423,8 +415,8 @@ void KtGeSurfSurfInt::getIntPointParams(int index, KtGePoint2d &params1, KtGePoi
 
 void KtGeSurfSurfInt::getIntConfigs(int index, KtGe::ssiConfig &surf1Left,
                                     KtGe::ssiConfig &surf1Right, KtGe::ssiConfig &surf2Left,
-                                    KtGe::ssiConfig &surf2Right, KtGe::ssiType &intType,
-                                    int &dim, KtGe::KtGeIntersectError &error) const
+                                    KtGe::ssiConfig &surf2Right, KtGe::ssiType &intType, int &dim,
+                                    KtGe::KtGeIntersectError &error) const
 {
     SSI->getIntConfigs(index, surf1Left, surf1Right, surf2Left, surf2Right, intType, dim, error);
 }

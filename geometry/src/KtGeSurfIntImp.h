@@ -90,14 +90,13 @@ public:
     virtual KtGePoint3d intPoint(int index, KtGe::KtGeIntersectError &error) const;
     virtual void getIntPointParams(int index, KtGePoint2d &params1, KtGePoint2d &params2,
                                    KtGe::KtGeIntersectError &error) const;
-    virtual void getIntConfigs(int index, KtGe::ssiConfig &surf1Left,
-                               KtGe::ssiConfig &surf1Right, KtGe::ssiConfig &surf2Left,
-                               KtGe::ssiConfig &surf2Right, KtGe::ssiType &intType, int &dim,
+    virtual void getIntConfigs(int index, KtGe::ssiConfig &surf1Left, KtGe::ssiConfig &surf1Right,
+                               KtGe::ssiConfig &surf2Left, KtGe::ssiConfig &surf2Right,
+                               KtGe::ssiType &intType, int &dim,
                                KtGe::KtGeIntersectError &error) const;
     virtual int getDimension(int index, KtGe::KtGeIntersectError &error) const;
     virtual KtGe::ssiType getType(int index, KtGe::KtGeIntersectError &error) const;
-    virtual KtGeSurfSurfIntImp &set(const KtGeSurfaceImp &surface1,
-                                    const KtGeSurfaceImp &surface2,
+    virtual KtGeSurfSurfIntImp &set(const KtGeSurfaceImp &surface1, const KtGeSurfaceImp &surface2,
                                     const KtGeTol &tol = KtGeContext::gTol);
 
 private:

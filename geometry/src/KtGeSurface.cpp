@@ -90,8 +90,7 @@ KtGePoint3d KtGeSurface::evalPoint(const KtGePoint2d &param, int numDeriv,
 }
 
 KtGePoint3d KtGeSurface::evalPoint(const KtGePoint2d &param, int numDeriv,
-                                   KtArray<KtGeVector3d> &derivatives,
-                                   KtGeVector3d &normal) const
+                                   KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const
 {
     return surfaceImp(m_pImpl)->evalPoint(param, numDeriv, derivatives, normal);
 }

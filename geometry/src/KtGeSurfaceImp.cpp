@@ -8,8 +8,7 @@ KtGeSurfaceImp::KtGeSurfaceImp() : m_bNormalReversed(false) {}
 
 KtGeSurfaceImp::KtGeSurfaceImp(const KtGeSurfaceImp &source)
     : KtGeImpEntity3d(source), m_bNormalReversed(source.m_bNormalReversed)
-{
-}
+{}
 
 KtGeSurfaceImp &KtGeSurfaceImp::operator=(const KtGeSurfaceImp &source)
 {
@@ -69,8 +68,7 @@ KtGePoint3d KtGeSurfaceImp::closestPointTo(const KtGePoint3d &point, const KtGeT
 
 void KtGeSurfaceImp::getClosestPointTo(const KtGePoint3d &, KtGePointOnSurfaceImp &,
                                        const KtGeTol &) const
-{
-}
+{}
 
 double KtGeSurfaceImp::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
 {

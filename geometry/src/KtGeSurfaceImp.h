@@ -55,8 +55,7 @@ public:
                                   KtArray<KtGeVector3d> &derivatives) const;
     /// The origin here; derivatives and normal untouched.
     virtual KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                                  KtArray<KtGeVector3d> &derivatives,
-                                  KtGeVector3d &normal) const;
+                                  KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const;
     /// Always true.
     virtual bool project(const KtGePoint3d &point, KtGePoint3d &projected,
                          const KtGeTol &tol = KtGeContext::gTol) const;

@@ -16,12 +16,12 @@ KtGeTorusImp &torusImp(KtGeImpEntity3d *imp)
 
 } // namespace
 
-#define PV_BIND_TORUS(imp)                                                                        \
-    do {                                                                                          \
-        auto *made = (imp);                                                                       \
-        made->setApiGeEntityAndTypeId(this, KtGe::kTorus);                                        \
-        m_pImpl = made;                                                                           \
-        m_nOwnImpl = 1;                                                                           \
+#define PV_BIND_TORUS(imp)                                                                         \
+    do {                                                                                           \
+        auto *made = (imp);                                                                        \
+        made->setApiGeEntityAndTypeId(this, KtGe::kTorus);                                         \
+        m_pImpl = made;                                                                            \
+        m_nOwnImpl = 1;                                                                            \
     } while (0)
 
 KtGeTorus::KtGeTorus()

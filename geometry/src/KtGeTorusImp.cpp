@@ -223,8 +223,7 @@ KtGePoint3d KtGeTorusImp::evalPoint(const KtGePoint2d &param, int numDeriv,
 }
 
 KtGePoint3d KtGeTorusImp::evalPoint(const KtGePoint2d &param, int,
-                                    KtArray<KtGeVector3d> &derivatives,
-                                    KtGeVector3d &normal) const
+                                    KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const
 {
     const KtGePoint3d p = evalPoint(param);
     const KtGePoint3d s = m_spine.evalPoint(param.y);

@@ -57,8 +57,7 @@ public:
     /// Derivatives emptied; the unit normal points away from the tube's centre line for an
     /// outer normal.
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives,
-                          KtGeVector3d &normal) const override;
+                          KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;
 
     // Appended in this order.
     virtual double majorRadius() const;

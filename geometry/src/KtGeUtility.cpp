@@ -199,8 +199,7 @@ bool KtGeUtility::calculateNormal(KtGeVector3d &normal, const KtGePoint3d &p0,
     return true;
 }
 
-bool KtGeUtility::TracePointBackToSimpleCrv(const KtGePoint3d &point,
-                                            const KtGeVector3d &direction,
+bool KtGeUtility::TracePointBackToSimpleCrv(const KtGePoint3d &point, const KtGeVector3d &direction,
                                             const KtGeCurve3d &curve, KtGeCurveIntData &data,
                                             const KtGeTol &tol)
 {
@@ -213,8 +212,7 @@ bool KtGeUtility::TracePointBackToSimpleCrv(const KtGePoint3d &point,
 }
 
 void KtGeUtility::ktgeGetComplementaryCurves(const KtGeCurve3d &curve,
-                                             KtArray<KtGeCurve3d *> &curves,
-                                             ESideToComplement side)
+                                             KtArray<KtGeCurve3d *> &curves, ESideToComplement side)
 {
     const KtGeCurve3dImp *imp = curveImpOf(curve);
     if (imp)

@@ -63,7 +63,7 @@ KtGeVector &KtGeVector::operator*=(const KtGeMatrix &m)
     for (int i = 0; i < n; ++i) {
         double sum = 0.0;
         for (int j = 0; j < n; ++j)
-            sum += m.at(j, i) * m_data[j];  // at(column, row)
+            sum += m.at(j, i) * m_data[j]; // at(column, row)
         product[i] = sum;
     }
     m_data = product;

@@ -30,12 +30,20 @@ double similarAngle(double dx, double dy)
 } // namespace
 
 KtHULLBOX::KtHULLBOX()
-    : m_xMin(DBL_MAX), m_xMax(-DBL_MAX), m_yMin(DBL_MAX), m_yMax(-DBL_MAX), m_pivotX(0.0),
-      m_leastAngle(1.0), m_greatestAngle(-1.0), m_tol(KtGeContext::gTol.pointTol()),
-      m_pHullPoints(nullptr), m_pCtrlPoints(nullptr), m_pWeights(nullptr), m_nSplitLimit(-1),
+    : m_xMin(DBL_MAX),
+      m_xMax(-DBL_MAX),
+      m_yMin(DBL_MAX),
+      m_yMax(-DBL_MAX),
+      m_pivotX(0.0),
+      m_leastAngle(1.0),
+      m_greatestAngle(-1.0),
+      m_tol(KtGeContext::gTol.pointTol()),
+      m_pHullPoints(nullptr),
+      m_pCtrlPoints(nullptr),
+      m_pWeights(nullptr),
+      m_nSplitLimit(-1),
       m_nSplitDepth(0)
-{
-}
+{}
 
 void KtHULLBOX::BeginPoolAllo()
 {

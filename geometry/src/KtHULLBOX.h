@@ -9,11 +9,7 @@
 
 /// How much of a hull is built: 0 convex, 1 smart (the control polygon serves as hull), any
 /// other value simple (control points only).
-enum HULLTYPE : int {
-    kConvexHull = 0,
-    kSmartHull = 1,
-    kSimpleHull = 2
-};
+enum HULLTYPE : int { kConvexHull = 0, kSmartHull = 1, kSimpleHull = 2 };
 
 /// A plain value without virtual operations. It does not free its arrays: their owner does
 /// (ClearHullGroup, ClearHullPairGroup), or they vanish with the pools.
@@ -51,12 +47,12 @@ public:
     double m_pivotX;
     double m_leastAngle;
     double m_greatestAngle;
-    double m_tol;                             // global point tolerance until group setup
-    KtArray<KtGePoint2d> *m_pHullPoints;      // convex kind only; may be null
-    KtArray<KtGePoint2d> *m_pCtrlPoints;      // may be null
-    KtArray<double> *m_pWeights;              // null for non-rational pieces
-    int m_nSplitLimit;                        // -1 as set up
-    int m_nSplitDepth;                        // 0 as set up
+    double m_tol;                        // global point tolerance until group setup
+    KtArray<KtGePoint2d> *m_pHullPoints; // convex kind only; may be null
+    KtArray<KtGePoint2d> *m_pCtrlPoints; // may be null
+    KtArray<double> *m_pWeights;         // null for non-rational pieces
+    int m_nSplitLimit;                   // -1 as set up
+    int m_nSplitDepth;                   // 0 as set up
 
     /// Array pools open while above 0 (opaque here: the pool type belongs to the hull code).
     static int s_nPoolUsingRef;
@@ -66,13 +62,13 @@ public:
 
 /// Flatness measure of a control polygon (a length); a negated squared length marks a straight
 /// cubic piece. Shared by the planar and the spatial hulls.
-template <class PointArray>
-double GetMaxLenSqdOfCtrlPts(const PointArray &points)
+template <class PointArray> double GetMaxLenSqdOfCtrlPts(const PointArray &points)
 {
     const int n = points.length();
     double greatest = -1.0;
     for (int i = 0; i + 2 < n; ++i) {
-        const double d = ((points[i] - points[i + 1]) - (points[i + 1] - points[i + 2])).lengthSqrd();
+        const double d =
+                ((points[i] - points[i + 1]) - (points[i + 1] - points[i + 2])).lengthSqrd();
         if (d > greatest) {
             greatest = d;
         } else if (n == 4 && greatest - d <= 1e-10 && points[0].isEqualTo(points[1])

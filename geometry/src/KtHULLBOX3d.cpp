@@ -62,12 +62,21 @@ void appendUnique(std::vector<int> &list, int value)
 } // namespace
 
 KtHULLBOX3d::KtHULLBOX3d()
-    : m_xMin(DBL_MAX), m_xMax(-DBL_MAX), m_yMin(DBL_MAX), m_yMax(-DBL_MAX), m_zMin(DBL_MAX),
-      m_zMax(-DBL_MAX), m_tol(KtGeContext::gTol.pointTol()), m_bFlat(false), m_bCollinear(false),
-      m_pCtrlPoints(nullptr), m_pWeights(nullptr), m_centre(0, 0, 0), m_nSplitLimit(-1),
+    : m_xMin(DBL_MAX),
+      m_xMax(-DBL_MAX),
+      m_yMin(DBL_MAX),
+      m_yMax(-DBL_MAX),
+      m_zMin(DBL_MAX),
+      m_zMax(-DBL_MAX),
+      m_tol(KtGeContext::gTol.pointTol()),
+      m_bFlat(false),
+      m_bCollinear(false),
+      m_pCtrlPoints(nullptr),
+      m_pWeights(nullptr),
+      m_centre(0, 0, 0),
+      m_nSplitLimit(-1),
       m_nSplitDepth(0)
-{
-}
+{}
 
 KtHULLBOX3d::KtHULLBOX3d(const KtHULLBOX3d &source) = default;
 
@@ -299,12 +308,14 @@ bool KtHULLBOX3d::MakeConvexHull3d(bool removeDuplicates)
         std::vector<int> hiddenFaces;
         std::vector<int> visibleVertices;
         std::vector<int> hiddenVertices;
+
         struct CoplanarChange
         {
             int face;
-            int start;  // position in the face of the seen chain's first vertex
-            int edges;  // number of seen edges
+            int start; // position in the face of the seen chain's first vertex
+            int edges; // number of seen edges
         };
+
         std::vector<CoplanarChange> changes;
         bool inside = false;
         for (int fi = 0; fi < static_cast<int>(m_faces.size()) && !inside; ++fi) {
@@ -368,7 +379,7 @@ bool KtHULLBOX3d::MakeConvexHull3d(bool removeDuplicates)
                             visiblePairs.emplace_back(verts[i], verts[j]);
             }
             if (hiddenFaces.empty())
-                return false;  // no horizon can be found
+                return false; // no horizon can be found
             for (const Edge &pair : visiblePairs) {
                 for (int fi : hiddenFaces) {
                     const std::vector<int> &verts = m_faces[fi].first;
@@ -459,9 +470,9 @@ bool KtHULLBOX3d::IsInHull3d(const KtGePoint3d &point) const
         const std::vector<int> &face = m_faces.empty() ? m_vertices : m_faces[0].first;
         const KtGePoint3d &p0 = pts[m_vertices[0]];
         const KtGeVector3d normal =
-            m_faces.empty()
-                ? unit((p0 - pts[m_vertices[1]]).crossProduct(p0 - pts[m_vertices[2]]))
-                : m_faces[0].second;
+                m_faces.empty()
+                        ? unit((p0 - pts[m_vertices[1]]).crossProduct(p0 - pts[m_vertices[2]]))
+                        : m_faces[0].second;
         if (std::fabs((point - p0).dotProduct(normal)) > m_tol)
             return false;
         const int k = static_cast<int>(face.size());
@@ -555,8 +566,8 @@ void KtHULLBOX3d::MakeDistToHullbox(const KtGePoint3d &point, DIST_TO_HULLBOX3D 
 }
 
 bool KtHULLBOX3d::ProjectPntIsInSidePlane(const KtGePoint3d &point, KtGePoint3d &foot,
-                                          const std::vector<int> &face,
-                                          const KtGeVector3d &normal, const KtGeTol &) const
+                                          const std::vector<int> &face, const KtGeVector3d &normal,
+                                          const KtGeTol &) const
 {
     if (face.size() < 3 || m_pCtrlPoints == nullptr)
         return false;
@@ -616,8 +627,7 @@ void KtHULLBOX3d::MakeLine(KtGeLinearEnt3dImp &line) const
 {
     if (m_pCtrlPoints == nullptr || m_pCtrlPoints->isEmpty())
         return;
-    line.set(m_pCtrlPoints->first(), m_pCtrlPoints->last() - m_pCtrlPoints->first(), false,
-             false);
+    line.set(m_pCtrlPoints->first(), m_pCtrlPoints->last() - m_pCtrlPoints->first(), false, false);
 }
 
 bool KtHULLBOX3d::IsSameEdge(const Edge &e1, const Edge &e2)

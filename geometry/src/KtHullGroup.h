@@ -16,20 +16,19 @@
 
 /// Point type of each hull class and the mapping of a curve's 3D control point into it (the
 /// planar hull works in XY).
-template <class Hull>
-struct KtHullTraits;
+template <class Hull> struct KtHullTraits;
 
-template <>
-struct KtHullTraits<KtHULLBOX>
+template <> struct KtHullTraits<KtHULLBOX>
 {
     using Point = KtGePoint2d;
+
     static Point from(const KtGePoint3d &p) { return KtGePoint2d(p.x, p.y); }
 };
 
-template <>
-struct KtHullTraits<KtHULLBOX3d>
+template <> struct KtHullTraits<KtHULLBOX3d>
 {
     using Point = KtGePoint3d;
+
     static Point from(const KtGePoint3d &p) { return p; }
 };
 
@@ -141,11 +140,11 @@ void ktSetPieceLimits(Hull &hull, const KtArray<Point> &piece, int degree, doubl
     // Each halving divides second differences by 4: this many halvings bring
     // n(n-1)M/4 below tol.
     const double halvings =
-        std::log10(degree * (degree - 1) * measure / (4.0 * tol)) * 1.660964047443681;
+            std::log10(degree * (degree - 1) * measure / (4.0 * tol)) * 1.660964047443681;
     if (std::isnan(halvings))
         hull.m_nSplitLimit = -1;
     else if (halvings <= static_cast<double>(INT_MIN))
-        hull.m_nSplitLimit = INT_MIN;  // a point-like piece is never halved
+        hull.m_nSplitLimit = INT_MIN; // a point-like piece is never halved
     else if (halvings >= static_cast<double>(INT_MAX))
         hull.m_nSplitLimit = INT_MAX;
     else
@@ -179,7 +178,7 @@ void ktSetupHullGroup(const Curve &curve, std::vector<Hull> &group, HULLTYPE kin
                 weights.append(curve.weightAt(i + 1));
                 hull.AcceptWeights(weights);
             }
-            hull.m_nSplitLimit = 0;  // a straight piece is never halved
+            hull.m_nSplitLimit = 0; // a straight piece is never halved
             group.push_back(hull);
         }
         return;
@@ -220,15 +219,14 @@ void ktSetupHullGroup(const Curve &curve, std::vector<Hull> &group, HULLTYPE kin
 }
 
 template <class Hull, class Curve>
-void SetupHullGroupTemplate(const Curve &curve, std::vector<Hull> &group, HULLTYPE kind,
-                            double tol)
+void SetupHullGroupTemplate(const Curve &curve, std::vector<Hull> &group, HULLTYPE kind, double tol)
 {
     ktSetupHullGroup(curve, group, kind, tol, false);
 }
 
 template <class Hull, class Curve>
-void SetupHullGroupTemplateWithWeight(const Curve &curve, std::vector<Hull> &group,
-                                      HULLTYPE kind, double tol)
+void SetupHullGroupTemplateWithWeight(const Curve &curve, std::vector<Hull> &group, HULLTYPE kind,
+                                      double tol)
 {
     ktSetupHullGroup(curve, group, kind, tol, true);
 }
@@ -241,8 +239,8 @@ void SetupHullGroupTemplate3D(const Curve &curve, std::vector<Hull> &group, HULL
 }
 
 template <class Hull, class Curve>
-void SetupHullGroupTemplateWithWeight3D(const Curve &curve, std::vector<Hull> &group,
-                                        HULLTYPE kind, double tol)
+void SetupHullGroupTemplateWithWeight3D(const Curve &curve, std::vector<Hull> &group, HULLTYPE kind,
+                                        double tol)
 {
     ktSetupHullGroup(curve, group, kind, tol, true);
 }

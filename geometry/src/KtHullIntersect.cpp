@@ -32,13 +32,12 @@ bool hasPoints(const KtHULLBOX &hull)
     return hull.m_pCtrlPoints != nullptr && !hull.m_pCtrlPoints->isEmpty();
 }
 
-template <class T>
-KtArray<T> *copyArray(const KtArray<T> *src)
+template <class T> KtArray<T> *copyArray(const KtArray<T> *src)
 {
     if (src == nullptr)
         return nullptr;
     if (KtHULLBOX::IsUsingPool())
-        return const_cast<KtArray<T> *>(src);  // pool arrays are shared, never freed singly
+        return const_cast<KtArray<T> *>(src); // pool arrays are shared, never freed singly
     return new KtArray<T>(*src);
 }
 
@@ -56,6 +55,7 @@ struct Box
         yMin = std::min(yMin, hull.m_yMin);
         yMax = std::max(yMax, hull.m_yMax);
     }
+
     // Each side moves out by twice the diagonal.
     void enlarge()
     {
@@ -65,6 +65,7 @@ struct Box
         xMax += grow;
         yMax += grow;
     }
+
     bool contains(const KtGePoint2d &p) const
     {
         return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax;
@@ -197,8 +198,7 @@ void SpltUntil(const KtGeCurve3dImp &curve1, const KtGeCurve3dImp &curve2, const
     FreeHullArrays(b2);
 }
 
-int GetHullInterction(const KtHULLBOX &h1, const KtHULLBOX &h2, KtGePoint3d &point,
-                      const KtGeTol &)
+int GetHullInterction(const KtHULLBOX &h1, const KtHULLBOX &h2, KtGePoint3d &point, const KtGeTol &)
 {
     if (!hasPoints(h1) || !hasPoints(h2))
         return kNoCrossing;
@@ -208,10 +208,8 @@ int GetHullInterction(const KtHULLBOX &h1, const KtHULLBOX &h2, KtGePoint3d &poi
     const KtGePoint2d &e2 = h2.m_pCtrlPoints->last();
     KtGeLinearEnt3dImp line1;
     KtGeLinearEnt3dImp line2;
-    line1.set(KtGePoint3d(s1.x, s1.y, 0), KtGeVector3d(e1.x - s1.x, e1.y - s1.y, 0), false,
-              false);
-    line2.set(KtGePoint3d(s2.x, s2.y, 0), KtGeVector3d(e2.x - s2.x, e2.y - s2.y, 0), false,
-              false);
+    line1.set(KtGePoint3d(s1.x, s1.y, 0), KtGeVector3d(e1.x - s1.x, e1.y - s1.y, 0), false, false);
+    line2.set(KtGePoint3d(s2.x, s2.y, 0), KtGeVector3d(e2.x - s2.x, e2.y - s2.y, 0), false, false);
     KtGePoint3d crossing;
     if (line1.intersectWith(line2, crossing, KtGeContext::gTol)) {
         point = crossing;
@@ -273,8 +271,7 @@ void CopyHull(KtHULLBOX &dst, const KtHULLBOX &src)
     dst.m_pCtrlPoints = copyArray(src.m_pCtrlPoints);
 }
 
-void AddIntersectHullPair(const KtHULLBOX &h1, const KtHULLBOX &h2,
-                          std::vector<KtHullPair> &pairs)
+void AddIntersectHullPair(const KtHULLBOX &h1, const KtHULLBOX &h2, std::vector<KtHullPair> &pairs)
 {
     KtHullPair pair;
     CopyHull(pair.first, h1);
@@ -324,8 +321,8 @@ bool IsTooNear(const KtHULLBOX &h1, const KtHULLBOX &h2, double x)
     return true;
 }
 
-void GetMaxMinAngle(const KtArray<KtGePoint2d> &points, const KtGePoint2d &centre,
-                    double &least, double &greatest)
+void GetMaxMinAngle(const KtArray<KtGePoint2d> &points, const KtGePoint2d &centre, double &least,
+                    double &greatest)
 {
     least = 7.0;
     greatest = -1.0;
@@ -364,8 +361,8 @@ bool KtHullIntersectCurves(const KtGeCurve3dImp &curve1, const KtGeCurve3dImp &c
                 continue;
             }
             if (IsHullIntersect(piece1, piece2, kHullTestTol) == 1)
-                SpltUntil(curve1, curve2, piece1, piece2, leafPairs, nearPairs,
-                          tol.pointTol(), kLeafLimit);
+                SpltUntil(curve1, curve2, piece1, piece2, leafPairs, nearPairs, tol.pointTol(),
+                          kLeafLimit);
             if (static_cast<int>(leafPairs.size()) > kLeafLimit
                 || static_cast<int>(nearPairs.size()) > kNearLimit) {
                 ++failures;

@@ -31,8 +31,7 @@ PVGEOMETRY_EXPORT void SpltUntil(const KtGeCurve3dImp &curve1, const KtGeCurve3d
 /// Crossing estimate of a leaf pair from the lines through the hulls' chords: 0 with point
 /// set, 14 when there is none.
 PVGEOMETRY_EXPORT int GetHullInterction(const KtHULLBOX &h1, const KtHULLBOX &h2,
-                                        KtGePoint3d &point,
-                                        const KtGeTol &tol = KtGeContext::gTol);
+                                        KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol);
 
 /// Adds the curve end points that lie on the other curve to points and data (an end point
 /// near a listed point replaces it instead); true when any was added to data.
@@ -52,9 +51,8 @@ PVGEOMETRY_EXPORT void FreeHullArrays(KtHULLBOX &hull);
 
 PVGEOMETRY_EXPORT bool IsTooNear(const KtHULLBOX &h1, const KtHULLBOX &h2, double x);
 /// Range of the atan2 angles in [0, 2pi) of the points seen from centre.
-PVGEOMETRY_EXPORT void GetMaxMinAngle(const KtArray<KtGePoint2d> &points,
-                                      const KtGePoint2d &centre, double &least,
-                                      double &greatest);
+PVGEOMETRY_EXPORT void GetMaxMinAngle(const KtArray<KtGePoint2d> &points, const KtGePoint2d &centre,
+                                      double &least, double &greatest);
 
 /// The whole hull-subdivision intersection of two planar curves: smart hull groups of both,
 /// pairwise subdivision, leaf and near estimates, then the end-point check. bothNurbs enables

@@ -4,17 +4,14 @@
 #include "KtArray.h"
 
 #include <boost/pool/object_pool.hpp>
-
 #include <new>
 
-template <class T>
-using KtHullArrayPool = boost::object_pool<KtArray<T>>;
+template <class T> using KtHullArrayPool = boost::object_pool<KtArray<T>>;
 
 /// First block of each pool holds 32 arrays; later blocks grow as the pool library grows them.
 constexpr unsigned kHullPoolFirstBlock = 32;
 
-template <class Point>
-void ktHullDestroyPools(void *&pointPool, void *&weightPool)
+template <class Point> void ktHullDestroyPools(void *&pointPool, void *&weightPool)
 {
     delete static_cast<KtHullArrayPool<Point> *>(pointPool);
     delete static_cast<KtHullArrayPool<double> *>(weightPool);
@@ -22,8 +19,7 @@ void ktHullDestroyPools(void *&pointPool, void *&weightPool)
     weightPool = nullptr;
 }
 
-template <class Point>
-void ktHullBeginPools(int &useCount, void *&pointPool, void *&weightPool)
+template <class Point> void ktHullBeginPools(int &useCount, void *&pointPool, void *&weightPool)
 {
     if (useCount == 0) {
         ktHullDestroyPools<Point>(pointPool, weightPool);
@@ -33,8 +29,7 @@ void ktHullBeginPools(int &useCount, void *&pointPool, void *&weightPool)
     ++useCount;
 }
 
-template <class Point>
-void ktHullEndPools(int &useCount, void *&pointPool, void *&weightPool)
+template <class Point> void ktHullEndPools(int &useCount, void *&pointPool, void *&weightPool)
 {
     if (useCount > 1) {
         --useCount;
@@ -47,8 +42,7 @@ void ktHullEndPools(int &useCount, void *&pointPool, void *&weightPool)
 
 /// A fresh empty array (grow length 8) from the pool while it is open, else from the heap;
 /// null when the pool cannot supply one.
-template <class T>
-KtArray<T> *ktHullNewArray(int useCount, void *pool)
+template <class T> KtArray<T> *ktHullNewArray(int useCount, void *pool)
 {
     if (useCount <= 0)
         return new KtArray<T>(0, 8);
@@ -62,8 +56,7 @@ KtArray<T> *ktHullNewArray(int useCount, void *pool)
 }
 
 /// Frees an array the hull owns; arrays of an open pool are left to the pool.
-template <class T>
-void ktHullFreeArray(int useCount, KtArray<T> *&array)
+template <class T> void ktHullFreeArray(int useCount, KtArray<T> *&array)
 {
     if (useCount <= 0)
         delete array;

@@ -78,9 +78,9 @@ namespace {
 
 KtGeLinearEnt3dImp *newSegment(const KtGePoint3d &start, const KtGePoint3d &end)
 {
-    KtGeLinearEnt3dImp *line =
-        PvGeBspTree::m_pCurrentMemoryManager ? PvGeBspTree::m_pCurrentMemoryManager->allocLine()
-                                             : nullptr;
+    KtGeLinearEnt3dImp *line = PvGeBspTree::m_pCurrentMemoryManager
+                                       ? PvGeBspTree::m_pCurrentMemoryManager->allocLine()
+                                       : nullptr;
     if (line)
         line->set(start, end, true, true);
     return line;
@@ -279,8 +279,8 @@ PvGeBspTree *PvGeBspTree::ConstructSimpleBspTree(const CurveVect &segments, PvGe
             node->mergeOnPiece(on);
     }
     if (!frontList.empty()) {
-        node->m_front = ConstructSimpleBspTree(frontList, node, kFront, orientation, tol1, tol2,
-                                               nullptr);
+        node->m_front =
+                ConstructSimpleBspTree(frontList, node, kFront, orientation, tol1, tol2, nullptr);
         if (!node->m_front) {
             delete node;
             return nullptr;
@@ -288,7 +288,7 @@ PvGeBspTree *PvGeBspTree::ConstructSimpleBspTree(const CurveVect &segments, PvGe
     }
     if (!backList.empty()) {
         node->m_back =
-            ConstructSimpleBspTree(backList, node, kBack, orientation, tol1, tol2, nullptr);
+                ConstructSimpleBspTree(backList, node, kBack, orientation, tol1, tol2, nullptr);
         if (!node->m_back) {
             delete node;
             return nullptr;
@@ -309,9 +309,9 @@ PvGeBspTree *PvGeBspTree::ConstructBspTree(const PathVect &paths, int orientatio
     return ConstructSimpleBspTree(all, nullptr, kRoot, orientation, tol1, tol2, nullptr);
 }
 
-void PvGeBspTree::GetPosPartion(int orientation, KtGeLinearEnt3dImp *segment,
-                                CurveVect &frontOut, CurveVect &backOut, CurveVect &onSame,
-                                double tol1, double tol2, CurveVect &onOpposite)
+void PvGeBspTree::GetPosPartion(int orientation, KtGeLinearEnt3dImp *segment, CurveVect &frontOut,
+                                CurveVect &backOut, CurveVect &onSame, double tol1, double tol2,
+                                CurveVect &onOpposite)
 {
     if (m_front)
         m_front->GetPartition(orientation, segment, frontOut, backOut, onSame, tol1, tol2,
@@ -320,9 +320,9 @@ void PvGeBspTree::GetPosPartion(int orientation, KtGeLinearEnt3dImp *segment,
         frontOut.push_back(segment);
 }
 
-void PvGeBspTree::GetNegPartion(int orientation, KtGeLinearEnt3dImp *segment,
-                                CurveVect &frontOut, CurveVect &backOut, CurveVect &onSame,
-                                double tol1, double tol2, CurveVect &onOpposite)
+void PvGeBspTree::GetNegPartion(int orientation, KtGeLinearEnt3dImp *segment, CurveVect &frontOut,
+                                CurveVect &backOut, CurveVect &onSame, double tol1, double tol2,
+                                CurveVect &onOpposite)
 {
     if (m_back)
         m_back->GetPartition(orientation, segment, frontOut, backOut, onSame, tol1, tol2,
@@ -331,9 +331,9 @@ void PvGeBspTree::GetNegPartion(int orientation, KtGeLinearEnt3dImp *segment,
         backOut.push_back(segment);
 }
 
-void PvGeBspTree::GetPartition(int orientation, KtGeLinearEnt3dImp *segment,
-                               CurveVect &frontOut, CurveVect &backOut, CurveVect &onSame,
-                               double tol1, double tol2, CurveVect &onOpposite)
+void PvGeBspTree::GetPartition(int orientation, KtGeLinearEnt3dImp *segment, CurveVect &frontOut,
+                               CurveVect &backOut, CurveVect &onSame, double tol1, double tol2,
+                               CurveVect &onOpposite)
 {
     if (!segment)
         return;
@@ -412,10 +412,9 @@ void PvGeBspTree::GetPartition(int orientation, KtGeLinearEnt3dImp *segment,
         KtGeLinearEnt3dImp *piece = newSegment(pointAt(prev), pointAt(v));
         if (piece && !IsCurveTooSmall(*piece, tol2)) {
             if (coverage) {
-                const KtGePoint3d midPoint(
-                    (piece->startPoint().x + piece->endPoint().x) / 2.0,
-                    (piece->startPoint().y + piece->endPoint().y) / 2.0,
-                    (piece->startPoint().z + piece->endPoint().z) / 2.0);
+                const KtGePoint3d midPoint((piece->startPoint().x + piece->endPoint().x) / 2.0,
+                                           (piece->startPoint().y + piece->endPoint().y) / 2.0,
+                                           (piece->startPoint().z + piece->endPoint().z) / 2.0);
                 const KtGeVector3d dir = piece->endPoint() - piece->startPoint();
                 for (KtGeLinearEnt3dImp *k : m_coincident) {
                     if (k->isOn(midPoint, KtGeContext::gTol)) {

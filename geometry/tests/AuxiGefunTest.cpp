@@ -15,19 +15,21 @@ using namespace AUXI_GE_FUN;
 
 TEST(AuxiGefun, NormAngBringsRangeCounterClockwiseFromFirst)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         double first, second;
         bool withSecond;
         double wantFirst, wantSecond;
     } const cases[] = {
-        {"negative first wraps, second follows", -0.5, 0.2, true, k2Pi - 0.5, 0.2 + k2Pi},
-        {"exactly a full turn becomes zero", k2Pi, 0, false, 0.0, 0},
-        {"equal on entry stay equal", 3.0, 3.0, true, 3.0, 3.0},
-        {"above a turn wraps down", 7.0, 1.0, true, 7.0 - k2Pi, 1.0},
-        {"just below zero snaps to zero", -1e-11, 0, false, 0.0, 0},
-        {"several turns down", -3 * k2Pi + 1.0, 0, false, 1.0, 0},
+            {"negative first wraps, second follows", -0.5, 0.2, true, k2Pi - 0.5, 0.2 + k2Pi},
+            {"exactly a full turn becomes zero", k2Pi, 0, false, 0.0, 0},
+            {"equal on entry stay equal", 3.0, 3.0, true, 3.0, 3.0},
+            {"above a turn wraps down", 7.0, 1.0, true, 7.0 - k2Pi, 1.0},
+            {"just below zero snaps to zero", -1e-11, 0, false, 0.0, 0},
+            {"several turns down", -3 * k2Pi + 1.0, 0, false, 1.0, 0},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         double first = c.first;
@@ -42,19 +44,21 @@ TEST(AuxiGefun, NormAngBringsRangeCounterClockwiseFromFirst)
 
 TEST(AuxiGefun, SolveTrigEquation)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         double a, b, c;
         int wantStatus, wantCount;
     } const cases[] = {
-        {"a and b vanish", 0, 0, 1, -1, 0},
-        {"cos x = 0", 1, 0, 0, 0, 2},
-        {"no solution", 1, 0, 2, 0, 0},
-        {"double root sin x = 1", 0, 1, -1, 0, 2},
-        {"general", 3, 4, -2, 0, 2},
-        {"huge coefficients rescaled", 3e6, 4e6, -2e6, 0, 2},
-        {"tiny coefficients rescaled", 3e-7, 4e-7, -2e-7, 0, 2},
+            {"a and b vanish", 0, 0, 1, -1, 0},
+            {"cos x = 0", 1, 0, 0, 0, 2},
+            {"no solution", 1, 0, 2, 0, 0},
+            {"double root sin x = 1", 0, 1, -1, 0, 2},
+            {"general", 3, 4, -2, 0, 2},
+            {"huge coefficients rescaled", 3e6, 4e6, -2e6, 0, 2},
+            {"tiny coefficients rescaled", 3e-7, 4e-7, -2e-7, 0, 2},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         int count = -7;
@@ -78,17 +82,19 @@ TEST(AuxiGefun, SolveTrigEquation)
 
 TEST(AuxiGefun, CircularBetweenMovesAngleByWholeTurns)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         double start, end, angle, tol;
         bool want;
         double wantAngle;
     } const cases[] = {
-        {"a turn above the range", 0, kPi / 2, k2Pi + 0.1, 0, true, 0.1},
-        {"a turn below the range", 1, 2, 1.5 - k2Pi, 0, true, 1.5},
-        {"outside the range", 0, kPi / 2, 3 * kPi / 2, 0, false, -kPi / 2},
-        {"within the tolerance past the end", 0, 1, 1.05, 0.1, true, 1.05},
+            {"a turn above the range", 0, kPi / 2, k2Pi + 0.1, 0, true, 0.1},
+            {"a turn below the range", 1, 2, 1.5 - k2Pi, 0, true, 1.5},
+            {"outside the range", 0, kPi / 2, 3 * kPi / 2, 0, false, -kPi / 2},
+            {"within the tolerance past the end", 0, 1, 1.05, 0.1, true, 1.05},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         double angle = c.angle;
@@ -105,7 +111,9 @@ TEST(AuxiGefun, CircularBetweenMovesAngleByWholeTurns)
 TEST(AuxiGefun, ArcxArc)
 {
     const double s3 = std::sqrt(3.0) / 2;
-    struct Case {
+
+    struct Case
+    {
         const char *name;
         KtGePoint2d c1;
         double r1, s1, e1;
@@ -115,19 +123,65 @@ TEST(AuxiGefun, ArcxArc)
         int wantCount;
         KtGePoint2d wantP1, wantP2;
     } const cases[] = {
-        {"two full circles one apart", {0, 0}, 1, 0, k2Pi, {1, 0}, 1, 0, k2Pi, 15, 2,
-         {0.5, s3}, {0.5, -s3}},
-        {"quarter arcs of one circle meet at pi/2", {0, 0}, 1, 0, kPi / 2, {0, 0}, 1, kPi / 2,
-         kPi, 12, 1, {}, {0, 1}},
-        {"single common point becomes p1", {0, 0}, 1, -kPi / 2, kPi / 2, {1, 0}, 1, kPi, k2Pi,
-         7, 1, {0.5, -s3}, {0.5, s3}},
-        {"tangent circles", {0, 0}, 1, 0, k2Pi, {2, 0}, -1, 0, k2Pi, 3, 1, {1, 0}, {}},
-        {"concentric, different radii", {0, 0}, 1, 0, k2Pi, {0, 0}, 0.5, 0, k2Pi, -1, 0, {}, {}},
-        {"too far apart", {0, 0}, 1, 0, k2Pi, {3, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
-        {"one inside the other", {0, 0}, 3, 0, k2Pi, {0.5, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
-        {"zero radius", {0, 0}, 0, 0, k2Pi, {0.5, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
-        {"same circle, full arc", {0, 0}, 1, 0, k2Pi, {0, 0}, 1, 0, kPi, -1, 0, {}, {}},
+            {"two full circles one apart",
+             {0, 0},
+             1,
+             0,
+             k2Pi,
+             {1, 0},
+             1,
+             0,
+             k2Pi,
+             15,
+             2,
+             {0.5, s3},
+             {0.5, -s3}},
+            {"quarter arcs of one circle meet at pi/2",
+             {0, 0},
+             1,
+             0,
+             kPi / 2,
+             {0, 0},
+             1,
+             kPi / 2,
+             kPi,
+             12,
+             1,
+             {},
+             {0, 1}},
+            {"single common point becomes p1",
+             {0, 0},
+             1,
+             -kPi / 2,
+             kPi / 2,
+             {1, 0},
+             1,
+             kPi,
+             k2Pi,
+             7,
+             1,
+             {0.5, -s3},
+             {0.5, s3}},
+            {"tangent circles", {0, 0}, 1, 0, k2Pi, {2, 0}, -1, 0, k2Pi, 3, 1, {1, 0}, {}},
+            {"concentric, different radii",
+             {0, 0},
+             1,
+             0,
+             k2Pi,
+             {0, 0},
+             0.5,
+             0,
+             k2Pi,
+             -1,
+             0,
+             {},
+             {}},
+            {"too far apart", {0, 0}, 1, 0, k2Pi, {3, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
+            {"one inside the other", {0, 0}, 3, 0, k2Pi, {0.5, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
+            {"zero radius", {0, 0}, 0, 0, k2Pi, {0.5, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
+            {"same circle, full arc", {0, 0}, 1, 0, k2Pi, {0, 0}, 1, 0, kPi, -1, 0, {}, {}},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         int count = -7;
@@ -148,19 +202,21 @@ TEST(AuxiGefun, ArcxArc)
 
 TEST(AuxiGefun, PtLineDist)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         KtGePoint2d p, a, b;
         signed char want;
         double wantDistance;
         KtGePoint2d wantFoot;
     } const cases[] = {
-        {"foot within the segment", {1, 1}, {0, 0}, {2, 0}, 1, 1, {1, 0}},
-        {"foot beyond b", {3, 1}, {0, 0}, {2, 0}, 0, 1, {3, 0}},
-        {"foot at b counts as within", {2, -4}, {0, 0}, {2, 0}, 1, 4, {2, 0}},
-        {"steep line tested on y", {1, 3}, {0, 0}, {0.001, 2}, 0, 0.9985, {0.0015, 3.0005}},
-        {"coincident line points", {3, 4}, {0, 0}, {0, 0}, -1, 5, {0, 0}},
+            {"foot within the segment", {1, 1}, {0, 0}, {2, 0}, 1, 1, {1, 0}},
+            {"foot beyond b", {3, 1}, {0, 0}, {2, 0}, 0, 1, {3, 0}},
+            {"foot at b counts as within", {2, -4}, {0, 0}, {2, 0}, 1, 4, {2, 0}},
+            {"steep line tested on y", {1, 3}, {0, 0}, {0.001, 2}, 0, 0.9985, {0.0015, 3.0005}},
+            {"coincident line points", {3, 4}, {0, 0}, {0, 0}, -1, 5, {0, 0}},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         double distance = -1;

@@ -79,31 +79,40 @@ TEST(EllipIntersect, SplitGivesMonotonePieces)
 TEST(EllipIntersect, CurvePairs)
 {
     const double h = std::sqrt(3.0) / 2.0;
+
     struct Case
     {
         const char *name;
         ELLIPSEDATA c1, c2;
         std::vector<std::pair<double, double>> expected;
     };
+
     const Case cases[] = {
-        {"crossing circles", ellipse(0, 0, 1, 1), ellipse(1, 0, 1, 1), {{0.5, h}, {0.5, -h}}},
-        {"touching circles", ellipse(0, 0, 1, 1), ellipse(2, 0, 1, 1), {{1, 0}}},
-        {"ellipses", ellipse(0, 0, 2, 1), ellipse(0, 0, 2, 1, 0, 2 * kPi, kPi / 2),
-         {{2 / std::sqrt(5.0), 2 / std::sqrt(5.0)},
-          {-2 / std::sqrt(5.0), 2 / std::sqrt(5.0)},
-          {2 / std::sqrt(5.0), -2 / std::sqrt(5.0)},
-          {-2 / std::sqrt(5.0), -2 / std::sqrt(5.0)}}},
-        {"segment through centre", ellipse(0, 0, 1, 1), segment(-2, 0.5, 2, -0.5),
-         {{4 / std::sqrt(17.0), -1 / std::sqrt(17.0)},
-          {-4 / std::sqrt(17.0), 1 / std::sqrt(17.0)}}},
-        {"segment ending on circle", ellipse(0, 0, 1, 1), segment(3, 0.3, 0.6, 0.8),
-         {{0.6, 0.8}}},
-        {"vertical segment", ellipse(0, 0, 2, 1), segment(1, -3, 1, 3),
-         {{1, h}, {1, -h}}},
-        {"vertical segment first", segment(1, -3, 1, 3), ellipse(0, 0, 2, 1),
-         {{1, h}, {1, -h}}},
-        {"half arc", ellipse(0, 0, 1, 1, 0, kPi), ellipse(1, 0, 1, 1), {{0.5, h}}},
-        {"disjoint", ellipse(0, 0, 1, 1), ellipse(5, 5, 1, 1), {}},
+            {"crossing circles", ellipse(0, 0, 1, 1), ellipse(1, 0, 1, 1), {{0.5, h}, {0.5, -h}}},
+            {"touching circles", ellipse(0, 0, 1, 1), ellipse(2, 0, 1, 1), {{1, 0}}},
+            {"ellipses",
+             ellipse(0, 0, 2, 1),
+             ellipse(0, 0, 2, 1, 0, 2 * kPi, kPi / 2),
+             {{2 / std::sqrt(5.0), 2 / std::sqrt(5.0)},
+              {-2 / std::sqrt(5.0), 2 / std::sqrt(5.0)},
+              {2 / std::sqrt(5.0), -2 / std::sqrt(5.0)},
+              {-2 / std::sqrt(5.0), -2 / std::sqrt(5.0)}}},
+            {"segment through centre",
+             ellipse(0, 0, 1, 1),
+             segment(-2, 0.5, 2, -0.5),
+             {{4 / std::sqrt(17.0), -1 / std::sqrt(17.0)},
+              {-4 / std::sqrt(17.0), 1 / std::sqrt(17.0)}}},
+            {"segment ending on circle",
+             ellipse(0, 0, 1, 1),
+             segment(3, 0.3, 0.6, 0.8),
+             {{0.6, 0.8}}},
+            {"vertical segment", ellipse(0, 0, 2, 1), segment(1, -3, 1, 3), {{1, h}, {1, -h}}},
+            {"vertical segment first",
+             segment(1, -3, 1, 3),
+             ellipse(0, 0, 2, 1),
+             {{1, h}, {1, -h}}},
+            {"half arc", ellipse(0, 0, 1, 1, 0, kPi), ellipse(1, 0, 1, 1), {{0.5, h}}},
+            {"disjoint", ellipse(0, 0, 1, 1), ellipse(5, 5, 1, 1), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,12 +1,14 @@
 // Newton projection of a point onto a surface, on small analytic surfaces with known answers.
 #include "../src/GeNurbSurfaceProject.h"
-#include "../src/KtGeSurfaceImp.h"
+
 #include "KtGeInterval.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "../src/KtGeSurfaceImp.h"
 
 using GeNurbSurfaceProject::GeSurfaceVector;
 
@@ -20,19 +22,24 @@ public:
     enum Shape { kPlane, kPolarDisc, kBowl };
 
     explicit AnalyticSurface(Shape shape) : m_shape(shape) {}
+
     KtGeImpEntity3d *copy() const override { return new AnalyticSurface(*this); }
+
     void getEnvelope(KtGeInterval &u, KtGeInterval &v) const override
     {
         u.set(0.0, 1.0);
         v.set(0.0, 1.0);
     }
+
     KtGePoint3d evalPoint(const KtGePoint2d &param) const override
     {
         KtArray<KtGeVector3d> none;
         KtGeVector3d normal;
         return evalPoint(param, 0, none, normal);
     }
+
     using KtGeSurfaceImp::evalPoint;
+
     KtGePoint3d evalPoint(const KtGePoint2d &param, int n, KtArray<KtGeVector3d> &derivs,
                           KtGeVector3d &normal) const override
     {

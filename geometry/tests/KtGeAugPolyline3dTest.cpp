@@ -1,5 +1,5 @@
-#include "../src/KtGeAugPolyline3dImp.h"
 #include "KtGeAugPolyline3d.h"
+
 #include "KtGeCircArc3d.h"
 #include "KtGeKnotVector.h"
 #include "KtGeMatrix3d.h"
@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeAugPolyline3dImp.h"
 
 namespace {
 

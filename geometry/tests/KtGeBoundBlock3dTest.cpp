@@ -1,11 +1,12 @@
 #include "KtGeBoundBlock3d.h"
 
-#include "../src/KtGeBoundBlock3dImp.h"
 #include "KtGeMatrix3d.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeBoundBlock3dImp.h"
 
 namespace {
 
@@ -68,17 +69,19 @@ TEST(KtGeBoundBlock3d, ParallelepipedFromBaseAndEdges)
     expectPoint(KtGePoint3d::kOrigin + e3, {0, 0, 1});
     expectMinMax(block, {-1, 0, 0}, {1, 2, 1});
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         KtGePoint3d point;
         bool want;
     } const cases[] = {
-        {"centre", {0, 1, 0.5}, true},
-        {"on a face", {0.5, 0.5, 0.5}, true},
-        {"within the tolerance off a face", {0.5 + 5e-11, 0.5 - 5e-11, 0.5}, true},
-        {"inside the axis box, outside the block", {0.9, 0.2, 0.5}, false},
-        {"above the top", {0, 1, 1.001}, false},
+            {"centre", {0, 1, 0.5}, true},
+            {"on a face", {0.5, 0.5, 0.5}, true},
+            {"within the tolerance off a face", {0.5 + 5e-11, 0.5 - 5e-11, 0.5}, true},
+            {"inside the axis box, outside the block", {0.9, 0.2, 0.5}, false},
+            {"above the top", {0, 1, 1.001}, false},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(block.contains(c.point), c.want);
@@ -95,16 +98,19 @@ TEST(KtGeBoundBlock3d, ParallelepipedFromBaseAndEdges)
 TEST(KtGeBoundBlock3d, SingleEdgeBlockIsThin)
 {
     const KtGeVector3d zero;
-    struct Case {
+
+    struct Case
+    {
         const char *name;
         KtGeVector3d e1, e2, e3;
         KtGePoint3d inside, beside1, beside2;
     } const cases[] = {
-        {"along x", {2, 0, 0}, zero, zero, {1, 0, 0}, {1, 5, 0}, {1, 0, 5}},
-        {"along y", zero, {0, 2, 0}, zero, {0, 1, 0}, {5, 1, 0}, {0, 1, 5}},
-        {"along z", zero, zero, {0, 0, 2}, {0, 0, 1}, {5, 0, 1}, {0, 5, 1}},
-        {"oblique", {1, 2, 3}, zero, zero, {0.5, 1, 1.5}, {0.5, 1, 2.5}, {1.5, 1, 1.5}},
+            {"along x", {2, 0, 0}, zero, zero, {1, 0, 0}, {1, 5, 0}, {1, 0, 5}},
+            {"along y", zero, {0, 2, 0}, zero, {0, 1, 0}, {5, 1, 0}, {0, 1, 5}},
+            {"along z", zero, zero, {0, 0, 2}, {0, 0, 1}, {5, 0, 1}, {0, 5, 1}},
+            {"oblique", {1, 2, 3}, zero, zero, {0.5, 1, 1.5}, {0.5, 1, 2.5}, {1.5, 1, 1.5}},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtGeBoundBlock3d block(KtGePoint3d::kOrigin, c.e1, c.e2, c.e3);
@@ -169,20 +175,23 @@ TEST(KtGeBoundBlock3d, IsDisjoint)
         return KtGeBoundBlock3d(KtGePoint3d(-1, 2 * kR2 + d, -kR2), KtGeVector3d(2, 0, 0),
                                 KtGeVector3d(0, kR2, kR2), KtGeVector3d(0, -kR2, kR2));
     };
-    struct Case {
+
+    struct Case
+    {
         const char *name;
         KtGeBoundBlock3d a, b;
         bool want;
     } const cases[] = {
-        {"overlapping boxes", unit, KtGeBoundBlock3d({0.5, 0.5, 0.5}, {2, 2, 2}), false},
-        {"boxes apart on z", unit, KtGeBoundBlock3d({0, 0, 1.1}, {1, 1, 2}), true},
-        {"touching boxes", unit, KtGeBoundBlock3d({1, 0, 0}, {2, 1, 1}), false},
-        {"box and turned block overlapping", turnedAboutZ(), unit, false},
-        {"turned block and box apart", turnedAboutZ(),
-         KtGeBoundBlock3d({1.5, 0, 0}, {2, 1, 1}), true},
-        {"apart only on a cross-product axis", turnedAboutZ(), turnedAboutX(0.1), true},
-        {"same pair overlapping", turnedAboutZ(), turnedAboutX(-0.1), false},
+            {"overlapping boxes", unit, KtGeBoundBlock3d({0.5, 0.5, 0.5}, {2, 2, 2}), false},
+            {"boxes apart on z", unit, KtGeBoundBlock3d({0, 0, 1.1}, {1, 1, 2}), true},
+            {"touching boxes", unit, KtGeBoundBlock3d({1, 0, 0}, {2, 1, 1}), false},
+            {"box and turned block overlapping", turnedAboutZ(), unit, false},
+            {"turned block and box apart", turnedAboutZ(), KtGeBoundBlock3d({1.5, 0, 0}, {2, 1, 1}),
+             true},
+            {"apart only on a cross-product axis", turnedAboutZ(), turnedAboutX(0.1), true},
+            {"same pair overlapping", turnedAboutZ(), turnedAboutX(-0.1), false},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.a.isDisjoint(c.b), c.want);

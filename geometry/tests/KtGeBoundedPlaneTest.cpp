@@ -1,11 +1,13 @@
 // Bounded planes: the [0, 1] envelope limits closest points, not the on test.
 #include "KtGeBoundedPlane.h"
-#include "../src/KtGeBoundedPlaneImp.h"
+
 #include "KtGeInterval.h"
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "../src/KtGePlaneImp.h"
 
 #include <gtest/gtest.h>
+
+#include "../src/KtGeBoundedPlaneImp.h"
+#include "../src/KtGeLinearEnt3dImp.h"
+#include "../src/KtGePlaneImp.h"
 
 namespace {
 
@@ -38,11 +40,12 @@ TEST(KtGeBoundedPlane, PatchBoundsClosestPointNotOnTest)
         KtGePoint3d query;
         KtGePoint3d expected;
     } cases[] = {
-        {"inside, above", {1, 1, 4}, {1, 1, 0}},
-        {"beyond the u edge", {3, 1, 0}, {2, 1, 0}},
-        {"beyond a corner", {-1, -1, 2}, {0, 0, 0}},
-        {"beyond the v edge", {1, 5, -1}, {1, 3, 0}},
+            {"inside, above", {1, 1, 4}, {1, 1, 0}},
+            {"beyond the u edge", {3, 1, 0}, {2, 1, 0}},
+            {"beyond a corner", {-1, -1, 2}, {0, 0, 0}},
+            {"beyond the v edge", {1, 5, -1}, {1, 3, 0}},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         expectPoint(patch.closestPointTo(c.query), c.expected);

@@ -40,11 +40,13 @@ TEST(KtGeCircArc, ClockwiseFlagTurnsAboutMinusZ)
 
 TEST(KtGeCircArc, BulgeConstructorAndSetter)
 {
-    struct Case {
+    struct Case
+    {
         double value;
         bool isHeight;
         double midY;
     };
+
     const Case cases[] = {{1.0, false, -1.0}, {0.5, true, -0.5}};
     for (const Case &c : cases) {
         KtGeCircArc2d arc(KtGePoint2d(0, 0), KtGePoint2d(2, 0), c.value, c.isHeight);
@@ -100,8 +102,8 @@ TEST(KtGeCircArc, EllipseFromCircularArc)
 
 TEST(KtGeCircArc, TiltedCircleClosestPointAndTangent)
 {
-    KtGeCircArc3d arc(KtGePoint3d(0, 0, 0), KtGeVector3d(0, -1, 0), KtGeVector3d(1, 0, 0), 1.0,
-                      0.0, kPi / 2);
+    KtGeCircArc3d arc(KtGePoint3d(0, 0, 0), KtGeVector3d(0, -1, 0), KtGeVector3d(1, 0, 0), 1.0, 0.0,
+                      kPi / 2);
     // The arc runs from (1, 0, 0) to (0, 0, 1) in the XZ plane.
     EXPECT_TRUE(arc.endPoint().isEqualTo(KtGePoint3d(0, 0, 1)));
     KtGePoint3d p = arc.closestPointTo(KtGePoint3d(1, 4, 1));

@@ -1,6 +1,7 @@
 // 2D composite curves: the chain runs on the shared implementation with z = 0.
-#include "KtGeCircArc2d.h"
 #include "KtGeCompositeCurve2d.h"
+
+#include "KtGeCircArc2d.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg2d.h"
 
@@ -32,6 +33,7 @@ class KtGeCompositeCurve2dChain : public ::testing::Test
 protected:
     KtGeLineSeg2d segment{KtGePoint2d(0, 0), KtGePoint2d(2, 0)};
     KtGeCircArc2d arc{KtGePoint2d(2, 1), 1.0, 0.0, kPi / 2, KtGeVector2d(0, -1), false};
+
     KtArray<KtGeCurve2d *> list()
     {
         KtArray<KtGeCurve2d *> curves;

@@ -1,6 +1,7 @@
 // Composite curves: arc-length parameterisation over a chain and ownership of the components.
-#include "KtGeCircArc3d.h"
 #include "KtGeCompositeCurve3d.h"
+
+#include "KtGeCircArc3d.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
@@ -34,8 +35,9 @@ class KtGeCompositeCurve3dChain : public ::testing::Test
 {
 protected:
     KtGeLineSeg3d segment{KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0)};
-    KtGeCircArc3d arc{KtGePoint3d(2, 1, 0), KtGeVector3d(0, 0, 1), KtGeVector3d(0, -1, 0), 1.0,
-                      0.0, kPi / 2};
+    KtGeCircArc3d arc{
+            KtGePoint3d(2, 1, 0), KtGeVector3d(0, 0, 1), KtGeVector3d(0, -1, 0), 1.0, 0.0, kPi / 2};
+
     KtArray<KtGeCurve3d *> list()
     {
         KtArray<KtGeCurve3d *> curves;
@@ -94,8 +96,7 @@ TEST_F(KtGeCompositeCurve3dChain, SamplesGiveTheJointOnceAndGlobalParams)
     for (int i = 0; i < points.length(); ++i) {
         if (points[i].isEqualTo(KtGePoint3d(2, 0, 0)))
             ++joints;
-        expectPoint(composite.evalPoint(params[i]), points[i].x, points[i].y, points[i].z,
-                    1e-5);
+        expectPoint(composite.evalPoint(params[i]), points[i].x, points[i].y, points[i].z, 1e-5);
     }
     EXPECT_EQ(joints, 1);
 }

@@ -1,7 +1,7 @@
 // Cones: the default cone, parameters, apex clamping of the height, normals, projection, closest
 // points, transformation and line intersection.
 #include "KtGeCone.h"
-#include "../src/KtGeConeImp.h"
+
 #include "KtGeInterval.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeConeImp.h"
 
 using namespace KtGeSurfaceTest;
 
@@ -74,6 +76,7 @@ TEST(KtGeCone, PointsFromOwnParametersAreOnAndInvertBack)
             {"near the bottom", -1.2, -2.0}, {"far side gives pi", 0.8, kPi},
             {"top bound", 2.0 / 2.4, 0.3},   {"bottom bound", -3.0 / 2.4, -kPi / 2},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGePoint2d uv(c.u, c.v);
@@ -130,6 +133,7 @@ TEST(KtGeCone, HeightIsClampedAtTheApex)
             {"apex below, all beyond it", 0.8, 0.6, KtGeInterval(-9.0, -5.0), -2.0 / 0.75,
              -2.0 / 0.75},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGeCone cone(c.cosine, c.sine, KtGePoint3d::kOrigin, 2.0, KtGeVector3d::kZAxis,
@@ -181,14 +185,15 @@ TEST(KtGeCone, NormalsAtTheApexAndWithReversal)
 
     cone.reverseNormal();
     EXPECT_FALSE(cone.isOuterNormal());
-    expectVector(normalAt(cone, KtGePoint2d(0, 0)), KtGeVector3d(std::sqrt(0.5), -std::sqrt(0.5), 0));
+    expectVector(normalAt(cone, KtGePoint2d(0, 0)),
+                 KtGeVector3d(std::sqrt(0.5), -std::sqrt(0.5), 0));
 
     // A negative cosine turns the natural normal inwards.
     const KtGeCone inward(-0.8, 0.6, KtGePoint3d::kOrigin, 2.0, KtGeVector3d::kZAxis);
     EXPECT_FALSE(inward.isOuterNormal());
     const KtGePoint3d p = inward.evalPoint(KtGePoint2d(0.2, 0.0));
-    EXPECT_LT(normalAt(inward, KtGePoint2d(0.2, 0.0)).dotProduct(
-                      (p - inward.baseCenter()).orthoProject(KtGeVector3d::kZAxis)),
+    EXPECT_LT(normalAt(inward, KtGePoint2d(0.2, 0.0))
+                      .dotProduct((p - inward.baseCenter()).orthoProject(KtGeVector3d::kZAxis)),
               0.0);
 }
 
@@ -203,6 +208,7 @@ TEST(KtGeCone, ParamOfAtApexHeightAndProjection)
     expectPoint(projected, cone.apex());
 
     const double apexU = 1.0 / 0.7071067811864074;
+
     const struct
     {
         const char *name;
@@ -214,6 +220,7 @@ TEST(KtGeCone, ParamOfAtApexHeightAndProjection)
             {"off the cone", {0.5, 1.0}, 0.3},
             {"off, beyond the apex", {apexU + 1.0, 2.5}, -0.2},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGePoint3d foot = cone.evalPoint(c.onCone);
@@ -237,21 +244,38 @@ TEST(KtGeCone, IntersectWithLines)
 {
     const KtGeCone cone; // apex (0, 2, 0), base radius 2 at y = 0
     const LineCase cases[] = {
-            {"through the axis", KtGeLine3d(KtGePoint3d(5, 1, 0), KtGeVector3d(-1, 0, 0)), 2,
-             {1, 1, 0}, {-1, 1, 0}},
-            {"tangent", KtGeLine3d(KtGePoint3d(-4, 1, 1), KtGeVector3d(1, 0, 0)), 1, {0, 1, 1},
-             {}},
+            {"through the axis",
+             KtGeLine3d(KtGePoint3d(5, 1, 0), KtGeVector3d(-1, 0, 0)),
+             2,
+             {1, 1, 0},
+             {-1, 1, 0}},
+            {"tangent", KtGeLine3d(KtGePoint3d(-4, 1, 1), KtGeVector3d(1, 0, 0)), 1, {0, 1, 1}, {}},
             {"missing", KtGeLine3d(KtGePoint3d(-4, 1, 1.5), KtGeVector3d(1, 0, 0)), 0, {}, {}},
-            {"along a ruling", KtGeLine3d(KtGePoint3d(-2, 0, 0), KtGePoint3d(0, kApexHeight, 0)),
-             0, {}, {}},
-            {"parallel to a ruling", KtGeLine3d(KtGePoint3d(0, 1.5, 0), KtGeVector3d(-1, -1, 0)),
-             1, {0.25, 1.75, 0}, {}},
-            {"along the axis", KtGeLine3d(KtGePoint3d(0, -1, 0), KtGeVector3d(0, 1, 0)), 1,
-             {0, kApexHeight, 0}, {}},
-            {"other nappe only", KtGeLine3d(KtGePoint3d(5, 3, 0), KtGeVector3d(-1, 0, 0)), 0, {},
+            {"along a ruling",
+             KtGeLine3d(KtGePoint3d(-2, 0, 0), KtGePoint3d(0, kApexHeight, 0)),
+             0,
+             {},
              {}},
-            {"segment ending inside", KtGeLineSeg3d(KtGePoint3d(-3, 1, 0), KtGePoint3d(0, 1, 0)),
-             1, {-1, 1, 0}, {}},
+            {"parallel to a ruling",
+             KtGeLine3d(KtGePoint3d(0, 1.5, 0), KtGeVector3d(-1, -1, 0)),
+             1,
+             {0.25, 1.75, 0},
+             {}},
+            {"along the axis",
+             KtGeLine3d(KtGePoint3d(0, -1, 0), KtGeVector3d(0, 1, 0)),
+             1,
+             {0, kApexHeight, 0},
+             {}},
+            {"other nappe only",
+             KtGeLine3d(KtGePoint3d(5, 3, 0), KtGeVector3d(-1, 0, 0)),
+             0,
+             {},
+             {}},
+            {"segment ending inside",
+             KtGeLineSeg3d(KtGePoint3d(-3, 1, 0), KtGePoint3d(0, 1, 0)),
+             1,
+             {-1, 1, 0},
+             {}},
     };
     expectLineIntersections(cone, cases);
 
@@ -291,12 +315,13 @@ TEST(KtGeCone, EqualityCopyAndTransformation)
         const char *name;
         KtGeMatrix3d xform;
     } cases[] = {
-            {"rotation and move", KtGeMatrix3d::rotation(0.7, KtGeVector3d(1, 2, 3),
-                                                         KtGePoint3d(1, 0, -1))},
+            {"rotation and move",
+             KtGeMatrix3d::rotation(0.7, KtGeVector3d(1, 2, 3), KtGePoint3d(1, 0, -1))},
             {"uniform scaling", KtGeMatrix3d::scaling(0.5, KtGePoint3d(1, 2, 3))},
-            {"mirror", KtGeMatrix3d::mirroring(KtGePlane(KtGePoint3d(0, 0, 1),
-                                                         KtGeVector3d(1, 1, 0)))},
+            {"mirror",
+             KtGeMatrix3d::mirroring(KtGePlane(KtGePoint3d(0, 0, 1), KtGeVector3d(1, 1, 0)))},
     };
+
     const KtGePoint2d params[] = {{0, 0}, {0.5, 0.5}, {-1.0, 2.0}, {0.8, 1.0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
-#include "KtGeClipBoundary2d.h"
 #include "KtGeCoordinateSystem.h"
+
+#include "KtGeClipBoundary2d.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "KtGeCubicSplineCurve2d.h"
 #include "KtGeCubicSplineCurve3d.h"
+
+#include "KtGeCubicSplineCurve2d.h"
 #include "KtGeKnotVector.h"
 #include "KtGeMatrix3d.h"
 

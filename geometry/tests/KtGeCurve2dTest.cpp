@@ -1,4 +1,5 @@
 #include "KtGeCurve2d.h"
+
 #include "KtGeCurve3d.h"
 #include "KtGeFakeCurveImp.h"
 #include "KtGeInterval.h"

@@ -1,15 +1,6 @@
 // The generic operations of the curve implementation base, run on small test curve kinds.
 #include "../src/KtGeCurve3dImp.h"
 
-#include "../src/KtGeBoundBlock3dImp.h"
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGeImpInterval.h"
-#include "../src/KtGeLine3dImp.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGePlaneImp.h"
-#include "../src/KtGePointOnCurve3dImp.h"
-#include "../src/KtGePolyline3dImp.h"
-#include "../src/KtGePosition3dImp.h"
 #include "KtGeEntity3d.h"
 #include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
@@ -19,6 +10,16 @@
 
 #include <cfloat>
 #include <cmath>
+
+#include "../src/KtGeBoundBlock3dImp.h"
+#include "../src/KtGeCurveIntData.h"
+#include "../src/KtGeImpInterval.h"
+#include "../src/KtGeLine3dImp.h"
+#include "../src/KtGeLineSeg3dImp.h"
+#include "../src/KtGePlaneImp.h"
+#include "../src/KtGePointOnCurve3dImp.h"
+#include "../src/KtGePolyline3dImp.h"
+#include "../src/KtGePosition3dImp.h"
 
 namespace {
 
@@ -57,17 +58,22 @@ public:
     }
 
     KtGeCurve3dImp &reverseParam() override { return *this; }
+
     KtGeCurve3dImp &setInterval() override { return *this; }
+
     bool setInterval(const KtGeInterval &range) override
     {
         m_range = range;
         return true;
     }
+
     bool isPeriodic(double &) const override { return false; }
+
     bool isDegenerate(KtGe::EntityId &type, const KtGeTol &tol = KtGeContext::gTol) const override
     {
         return KtGeCurve3dImp::isDegenerate(type, tol);
     }
+
     bool isDegenerate(KtGeImpEntity3d *&entity, const KtGeTol &) const override
     {
         if (!m_degenerate)
@@ -78,6 +84,7 @@ public:
     }
 
     void getInterval(KtGeInterval &range) const override { range = m_range; }
+
     using KtGeCurve3dImp::getInterval;
 
     // The plain closest point, through the generic projected search with no direction.
@@ -86,11 +93,12 @@ public:
     {
         getProjClosestPointTo(point, KtGeVector3d::kIdentity, pntOnCrv, tol);
     }
+
     using KtGeCurve3dImp::getClosestPointTo;
 
     KtGePoint3d evalPoint(double param) const override { return raw(param); }
-    KtGePoint3d evalPoint(double param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivs) const override
+
+    KtGePoint3d evalPoint(double param, int numDeriv, KtArray<KtGeVector3d> &derivs) const override
     {
         if (!m_withDerivs)
             return KtGeCurve3dImp::evalPoint(param, numDeriv, derivs);
@@ -149,7 +157,10 @@ public:
     static bool s_seenFlat;
 
 private:
-    void setEntityTypeTo3dCurve() { KtGeImpEntity3d::setEntityType(*this, KtGe::kEntity3d, KtGe::kCurve3d); }
+    void setEntityTypeTo3dCurve()
+    {
+        KtGeImpEntity3d::setEntityType(*this, KtGe::kEntity3d, KtGe::kCurve3d);
+    }
 
     KtGePoint3d raw(double t) const
     {
@@ -210,10 +221,11 @@ TEST(KtGeCurve3dImp, EndPointsFollowTheBoundedSides)
         bool hasStart, hasEnd;
         KtGePoint3d start, end;
     };
+
     const Case cases[] = {
-        {"bounded", KtGeInterval(0.0, 1.0), true, true, {0, 0, 0}, {1, 2, 0}},
-        {"below only", KtGeInterval(true, 1.0), true, false, {1, 2, 0}, {1, 2, 0}},
-        {"above only", KtGeInterval(false, 2.0), false, true, {2, 4, 0}, {2, 4, 0}},
+            {"bounded", KtGeInterval(0.0, 1.0), true, true, {0, 0, 0}, {1, 2, 0}},
+            {"below only", KtGeInterval(true, 1.0), true, false, {1, 2, 0}, {1, 2, 0}},
+            {"above only", KtGeInterval(false, 2.0), false, true, {2, 4, 0}, {2, 4, 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +249,7 @@ TEST(KtGeCurve3dImp, IsOnParamBeyondAnEndCountsOnlyWhereTheCurveReturns)
 {
     TestCurve closed(Shape::Circle, KtGeInterval(0.0, 2.0 * M_PI));
     EXPECT_TRUE(closed.isOn(1.0));
-    EXPECT_TRUE(closed.isOn(-2.0 * M_PI));  // back at the seam point
+    EXPECT_TRUE(closed.isOn(-2.0 * M_PI)); // back at the seam point
     EXPECT_FALSE(closed.isOn(-0.5));
 
     TestCurve open(Shape::Circle, KtGeInterval(0.0, kHalfPi));
@@ -250,25 +262,27 @@ TEST(KtGeCurve3dImp, IsOnPointFindsItsParameter)
     double param = -1.0;
     EXPECT_TRUE(arc.isOn(KtGePoint3d(std::sqrt(0.5), std::sqrt(0.5), 0.0), param));
     EXPECT_NEAR(param, M_PI / 4.0, 1.e-7);
-    EXPECT_TRUE(arc.isOn(KtGePoint3d(1.0, 0.0, 0.0)));  // an end point
+    EXPECT_TRUE(arc.isOn(KtGePoint3d(1.0, 0.0, 0.0))); // an end point
     EXPECT_FALSE(arc.isOn(KtGePoint3d(0.5, 0.5, 0.0)));
-    EXPECT_FALSE(arc.isOn(KtGePoint3d(-1.0, 0.0, 0.0)));  // on the circle, off the arc
+    EXPECT_FALSE(arc.isOn(KtGePoint3d(-1.0, 0.0, 0.0))); // on the circle, off the arc
 }
 
 TEST(KtGeCurve3dImp, SplitCurvesAtBoundsAndOutside)
 {
     TestCurve curve(Shape::Line, KtGeInterval(0.0, 1.0));
+
     struct Case
     {
         const char *name;
         double param;
         bool first, second;
     };
+
     const Case cases[] = {
-        {"middle", 0.25, true, true},
-        {"lower bound", 0.0, false, true},
-        {"upper bound", 1.0, true, false},
-        {"outside", 1.5, false, false},
+            {"middle", 0.25, true, true},
+            {"lower bound", 0.0, false, true},
+            {"upper bound", 1.0, true, false},
+            {"outside", 1.5, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,7 +324,7 @@ TEST(KtGeCurve3dImp, DegenerateCurveReportsTypeAndBoxOfItsEnds)
     KtGe::EntityId type = KtGe::kEntity3d;
     EXPECT_FALSE(curve.isDegenerate(type));
     curve.m_degenerate = true;
-    EXPECT_TRUE(curve.isDegenerate(type));  // the entity made for the answer is freed
+    EXPECT_TRUE(curve.isDegenerate(type)); // the entity made for the answer is freed
     EXPECT_EQ(type, KtGe::kPosition3d);
 
     KtGeBoundBlock3dImp *block = curve.boundBlock();
@@ -329,7 +343,7 @@ TEST(KtGeCurve3dImp, OrthoBoundBlockBoxesTheSamples)
 
     TestCurve unbounded(Shape::Line, KtGeInterval());
     block = unbounded.orthoBoundBlock();
-    EXPECT_GT(block->minPoint().x, block->maxPoint().x);  // empty
+    EXPECT_GT(block->minPoint().x, block->maxPoint().x); // empty
     delete block;
 }
 
@@ -352,18 +366,19 @@ TEST(KtGeCurve3dImp, SampleEndsAreExactAndSpansFlat)
         double upper;
         double eps;
     };
+
     const Case cases[] = {
-        {"straight, coarse", Shape::Line, 1.0, 0.01},
-        {"straight, zero eps", Shape::Line, 1.0, 0.0},
-        {"arc, coarse", Shape::Circle, kHalfPi, 0.01},
-        {"arc, zero eps", Shape::Circle, kHalfPi, 0.0},
+            {"straight, coarse", Shape::Line, 1.0, 0.01},
+            {"straight, zero eps", Shape::Line, 1.0, 0.0},
+            {"arc, coarse", Shape::Circle, kHalfPi, 0.01},
+            {"arc, zero eps", Shape::Circle, kHalfPi, 0.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestCurve curve(c.shape, KtGeInterval(0.0, c.upper));
         KtArray<KtGePoint3d> points;
         KtArray<double> params;
-        points.append(KtGePoint3d(9, 9, 9));  // emptied first
+        points.append(KtGePoint3d(9, 9, 9)); // emptied first
         curve.getSamplePoints(0.0, c.upper, c.eps, points, params, false);
         ASSERT_EQ(points.length(), params.length());
         ASSERT_GE(points.length(), 2);
@@ -444,6 +459,7 @@ TEST(KtGeCurve3dImp, ClosestPointLiesOnTheSampledPolyline)
 TEST(KtGeCurve3dImp, ProjectedClosestPointAlongADirection)
 {
     TestCurve arc(Shape::Circle, KtGeInterval(0.0, kHalfPi));
+
     struct Case
     {
         const char *name;
@@ -451,15 +467,16 @@ TEST(KtGeCurve3dImp, ProjectedClosestPointAlongADirection)
         KtGeVector3d dir;
         double param;
     };
+
     const Case cases[] = {
-        // With no direction it is the plain closest point.
-        {"plain", {2, 2, 0}, {0, 0, 0}, M_PI / 4.0},
-        // Seen along Z a lifted point is the same.
-        {"along z", {2, 2, 7}, {0, 0, 3}, M_PI / 4.0},
-        // Seen along Y only x counts: x = cos t = 0.5.
-        {"along y", {0.5, 5, 0}, {0, 1, 0}, M_PI / 3.0},
-        // The distance only falls towards the upper end.
-        {"end wins", {-3, 5, 0}, {0, 0, 0}, kHalfPi},
+            // With no direction it is the plain closest point.
+            {"plain", {2, 2, 0}, {0, 0, 0}, M_PI / 4.0},
+            // Seen along Z a lifted point is the same.
+            {"along z", {2, 2, 7}, {0, 0, 3}, M_PI / 4.0},
+            // Seen along Y only x counts: x = cos t = 0.5.
+            {"along y", {0.5, 5, 0}, {0, 1, 0}, M_PI / 3.0},
+            // The distance only falls towards the upper end.
+            {"end wins", {-3, 5, 0}, {0, 0, 0}, kHalfPi},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -521,7 +538,7 @@ TEST(KtGeCurve3dImp, CoplanarIntersectionLeavesTheCallersCurvesAlone)
     const KtGePlaneImp plane(KtGePoint3d(1, -2, 3), normal);
     KtGeCurveIntData data;
     ASSERT_TRUE(KtGeCurve3dImp::CoPlaneCrv3dintersectWithCrv3d(curve1, curve2, plane, data));
-    EXPECT_TRUE(TestCurve::s_seenFlat);  // intersected as 2D
+    EXPECT_TRUE(TestCurve::s_seenFlat); // intersected as 2D
     ASSERT_EQ(data.m_points.length(), 1);
     EXPECT_TRUE(data.m_points[0].isEqualTo(before, looseTol()));
     double param1 = 0.0;
@@ -647,8 +664,8 @@ TEST(KtGeCurve3dImp, ApparentIntersectionTracesBackOntoTheFirstCurve)
     KtGeLineSeg3dImp high(KtGePoint3d(0, 2, 5), KtGePoint3d(2, 0, 5));
     KtGeCurveIntData data;
     bool coplanar = true;
-    ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(rising, high, KtGeVector3d(0, 0, 2),
-                                                        data, coplanar));
+    ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(rising, high, KtGeVector3d(0, 0, 2), data,
+                                                        coplanar));
     EXPECT_FALSE(coplanar);
     expectOnePoint(data, KtGePoint3d(1, 1, 1), 0.0, 0.0);
 
@@ -670,14 +687,19 @@ TEST(KtGeCurve3dImp, ApparentIntersectionTracesBackOntoTheFirstCurve)
         KtGeMatrix3d place;
         KtGeVector3d dir;
     };
+
     const Case cases[] = {
-        {"tilted arc, along z", Shape::Circle,
-         rotation(M_PI / 4.0, KtGeVector3d::kXAxis, KtGePoint3d::kOrigin), {0, 0, 1}},
-        {"tilted arc, slanted", Shape::Circle,
-         rotation(M_PI / 4.0, KtGeVector3d::kXAxis, KtGePoint3d::kOrigin), {1, 0.5, 2}},
-        {"helix, along z", Shape::Helix, KtGeMatrix3d(), {0, 0, 1}},
-        {"helix, along x", Shape::Helix, KtGeMatrix3d(), {1, 0, 0}},
-        {"helix, slanted", Shape::Helix, translation({0.5, -1, 2}), {1, 1, 1}},
+            {"tilted arc, along z",
+             Shape::Circle,
+             rotation(M_PI / 4.0, KtGeVector3d::kXAxis, KtGePoint3d::kOrigin),
+             {0, 0, 1}},
+            {"tilted arc, slanted",
+             Shape::Circle,
+             rotation(M_PI / 4.0, KtGeVector3d::kXAxis, KtGePoint3d::kOrigin),
+             {1, 0.5, 2}},
+            {"helix, along z", Shape::Helix, KtGeMatrix3d(), {0, 0, 1}},
+            {"helix, along x", Shape::Helix, KtGeMatrix3d(), {1, 0, 0}},
+            {"helix, slanted", Shape::Helix, translation({0.5, -1, 2}), {1, 1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -686,8 +708,8 @@ TEST(KtGeCurve3dImp, ApparentIntersectionTracesBackOntoTheFirstCurve)
         first.m_recordsHalf = true;
         TestCurve second(Shape::Line, KtGeInterval(-1.0, 1.0));
         KtGeCurveIntData result;
-        ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(first, second, c.dir, result,
-                                                            coplanar));
+        ASSERT_TRUE(
+                KtGeCurve3dImp::Crv3dintersectWithCrv3d(first, second, c.dir, result, coplanar));
         expectOnePoint(result, first.evalPoint(0.5), 0.0, 0.0);
     }
 }
@@ -702,9 +724,10 @@ TEST(KtGeCurve3dImp, SpatialCurvesMeetWhereBothPassTheVertical)
         KtGeMatrix3d place;
         bool meets;
     };
+
     const Case cases[] = {
-        {"turned", rotation(kHalfPi, KtGeVector3d::kZAxis, helixAt(0.5)), true},
-        {"lifted", translation({0, 0, 1}), false},
+            {"turned", rotation(kHalfPi, KtGeVector3d::kZAxis, helixAt(0.5)), true},
+            {"lifted", translation({0, 0, 1}), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -742,8 +765,8 @@ TEST(KtGeCurve3dImp, PlanarCurveMeetsASpatialOneInItsPlane)
 
     KtGeCurveIntData data;
     bool coplanar = true;
-    ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(arc, helix, KtGeVector3d(), data,
-                                                        coplanar));
+    ASSERT_TRUE(
+            KtGeCurve3dImp::Crv3dintersectWithCrv3d(arc, helix, KtGeVector3d(), data, coplanar));
     EXPECT_FALSE(coplanar);
     expectOnePoint(data, helixAt(0.5), 0.5, 0.0);
 
@@ -755,8 +778,8 @@ TEST(KtGeCurve3dImp, PlanarCurveMeetsASpatialOneInItsPlane)
     // Lifted away from the helix's point, nothing survives the check on the helix.
     arc.transformBy(translation({0, 0, 0.5}));
     KtGeCurveIntData none;
-    EXPECT_FALSE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(arc, helix, KtGeVector3d(), none,
-                                                         coplanar));
+    EXPECT_FALSE(
+            KtGeCurve3dImp::Crv3dintersectWithCrv3d(arc, helix, KtGeVector3d(), none, coplanar));
     EXPECT_EQ(none.m_points.length(), 0);
 }
 
@@ -770,8 +793,8 @@ TEST(KtGeCurve3dImp, CurvesInCrossingPlanesMeetOnTheCommonLine)
     flat.m_recordsHalf = true;
     KtGeCurveIntData data;
     bool coplanar = true;
-    ASSERT_TRUE(KtGeCurve3dImp::Crv3dintersectWithCrv3d(flat, upright, KtGeVector3d(), data,
-                                                        coplanar));
+    ASSERT_TRUE(
+            KtGeCurve3dImp::Crv3dintersectWithCrv3d(flat, upright, KtGeVector3d(), data, coplanar));
     EXPECT_FALSE(coplanar);
     expectOnePoint(data, half, 0.5, 0.0);
 
@@ -781,6 +804,7 @@ TEST(KtGeCurve3dImp, CurvesInCrossingPlanesMeetOnTheCommonLine)
     for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0), KtGePoint3d(2, 2, 0)})
         vertices.append(p);
     const KtGePolyline3dImp corner(vertices);
+
     struct Case
     {
         const char *name;
@@ -788,22 +812,23 @@ TEST(KtGeCurve3dImp, CurvesInCrossingPlanesMeetOnTheCommonLine)
         bool meets;
         KtGePoint3d at;
     };
+
     const Case cases[] = {
-        {"on an edge", {1, 0, -1}, {1, 0, 1}, true, {1, 0, 0}},
-        {"slanted onto a vertex", {1, 1, -1}, {3, -1, 1}, true, {2, 0, 0}},
-        {"inside the outline", {1.5, 0.5, -1}, {1.5, 0.5, 1}, false, {}},
+            {"on an edge", {1, 0, -1}, {1, 0, 1}, true, {1, 0, 0}},
+            {"slanted onto a vertex", {1, 1, -1}, {3, -1, 1}, true, {2, 0, 0}},
+            {"inside the outline", {1.5, 0.5, -1}, {1.5, 0.5, 1}, false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGeLineSeg3dImp pin(c.from, c.to);
         for (bool pinFirst : {false, true}) {
             KtGeCurveIntData result;
-            const KtGeCurve3dImp &first = pinFirst ? static_cast<const KtGeCurve3dImp &>(pin)
-                                                   : corner;
-            const KtGeCurve3dImp &second = pinFirst ? static_cast<const KtGeCurve3dImp &>(corner)
-                                                    : pin;
-            EXPECT_EQ(KtGeCurve3dImp::Crv3dintersectWithCrv3d(first, second, KtGeVector3d(),
-                                                              result, coplanar),
+            const KtGeCurve3dImp &first =
+                    pinFirst ? static_cast<const KtGeCurve3dImp &>(pin) : corner;
+            const KtGeCurve3dImp &second =
+                    pinFirst ? static_cast<const KtGeCurve3dImp &>(corner) : pin;
+            EXPECT_EQ(KtGeCurve3dImp::Crv3dintersectWithCrv3d(first, second, KtGeVector3d(), result,
+                                                              coplanar),
                       c.meets);
             if (c.meets)
                 expectOnePoint(result, c.at, 0.0, 0.0);
@@ -815,16 +840,18 @@ TEST(KtGeCurve3dImp, ReverseProjectFindsTheCurveBehindAPoint)
 {
     const KtGeLineSeg3dImp seg(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0));
     const KtGePlaneImp screen(KtGePoint3d::kOrigin, KtGeVector3d::kZAxis);
+
     struct Case
     {
         const char *name;
         KtGePoint3d seen;
         double param;
     };
+
     const Case cases[] = {
-        {"behind", {1, 0, 9}, 0.25},
-        // Nothing behind the point: the element of the interval, here its upper bound.
-        {"missed", {1, 3, 9}, 1.0},
+            {"behind", {1, 0, 9}, 0.25},
+            // Nothing behind the point: the element of the interval, here its upper bound.
+            {"missed", {1, 3, 9}, 1.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -845,16 +872,20 @@ class CrossingSeg : public KtGeLineSeg3dImp
 {
 public:
     CrossingSeg(const KtGePoint3d &from, const KtGePoint3d &to) : KtGeLineSeg3dImp(from, to) {}
+
     KtGeImpEntity3d *copy() const override { return new CrossingSeg(*this); }
+
     KtGeEntity3d *project(const KtGePlaneImp &plane, const KtGeVector3d &dir,
                           const KtGeTol &tol) const override
     {
         KtGePoint3d from;
         KtGePoint3d to;
-        if (!plane.project(startPoint(), dir, from, tol) || !plane.project(endPoint(), dir, to, tol))
+        if (!plane.project(startPoint(), dir, from, tol)
+            || !plane.project(endPoint(), dir, to, tol))
             return nullptr;
         return new KtGeEntity3d(new CrossingSeg(from, to));
     }
+
     void getClosestPointTo(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &onThis,
                            KtGePointOnCurve3dImp &onOther, const KtGeTol &tol) const override
     {
@@ -867,6 +898,7 @@ public:
         onOther.setCurve(curve);
         onOther.setParameter(other.paramOf(meet, tol));
     }
+
     using KtGeLineSeg3dImp::getClosestPointTo;
 };
 
@@ -882,10 +914,11 @@ TEST(KtGeCurve3dImp, ProjectedClosestPointsOfTwoCurves)
         KtGePoint3d onLow, onHigh;
         double paramLow, paramHigh;
     };
+
     const Case cases[] = {
-        {"along z", {0, 0, 3}, {0.5, 0, 0}, {0.5, 0, 5}, 0.25, 0.5},
-        // Slanted: five up is one back in x, so the low segment's point lies one further on.
-        {"slanted", {-1, 0, 5}, {1.5, 0, 0}, {0.5, 0, 5}, 0.75, 0.5},
+            {"along z", {0, 0, 3}, {0.5, 0, 0}, {0.5, 0, 5}, 0.25, 0.5},
+            // Slanted: five up is one back in x, so the low segment's point lies one further on.
+            {"slanted", {-1, 0, 5}, {1.5, 0, 0}, {0.5, 0, 5}, 0.75, 0.5},
     };
     const CrossingSeg low(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0));
     const CrossingSeg high(KtGePoint3d(0.5, -1, 5), KtGePoint3d(0.5, 1, 5));
@@ -914,12 +947,13 @@ TEST(KtGeCurve3dImp, AreaOfThePolylineApproximation)
         double from, to;
         double area;
     };
+
     const Case cases[] = {
-        {"full circle, equal bounds", KtGeMatrix3d(), 0.0, 0.0, M_PI},
-        {"full circle, whole range", KtGeMatrix3d(), 0.0, 2.0 * M_PI, M_PI},
-        {"quarter", KtGeMatrix3d(), 0.0, kHalfPi, M_PI / 4.0 - 0.5},
-        {"tilted quarter", rotation(1.0, KtGeVector3d(1, 2, 3), KtGePoint3d(1, 1, 1)), 0.0,
-         kHalfPi, M_PI / 4.0 - 0.5},
+            {"full circle, equal bounds", KtGeMatrix3d(), 0.0, 0.0, M_PI},
+            {"full circle, whole range", KtGeMatrix3d(), 0.0, 2.0 * M_PI, M_PI},
+            {"quarter", KtGeMatrix3d(), 0.0, kHalfPi, M_PI / 4.0 - 0.5},
+            {"tilted quarter", rotation(1.0, KtGeVector3d(1, 2, 3), KtGePoint3d(1, 1, 1)), 0.0,
+             kHalfPi, M_PI / 4.0 - 0.5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

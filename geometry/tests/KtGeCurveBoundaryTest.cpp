@@ -13,14 +13,14 @@ namespace {
 struct Loop
 {
     KtGeLineSeg3d model[3] = {
-        KtGeLineSeg3d(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)),
-        KtGeLineSeg3d(KtGePoint3d(1, 0, 0), KtGePoint3d(0, 1, 0)),
-        KtGeLineSeg3d(KtGePoint3d(0, 1, 0), KtGePoint3d(0, 0, 0)),
+            KtGeLineSeg3d(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)),
+            KtGeLineSeg3d(KtGePoint3d(1, 0, 0), KtGePoint3d(0, 1, 0)),
+            KtGeLineSeg3d(KtGePoint3d(0, 1, 0), KtGePoint3d(0, 0, 0)),
     };
     KtGeLineSeg2d param[3] = {
-        KtGeLineSeg2d(KtGePoint2d(0, 0), KtGePoint2d(2, 0)),
-        KtGeLineSeg2d(KtGePoint2d(2, 0), KtGePoint2d(0, 2)),
-        KtGeLineSeg2d(KtGePoint2d(0, 2), KtGePoint2d(0, 0)),
+            KtGeLineSeg2d(KtGePoint2d(0, 0), KtGePoint2d(2, 0)),
+            KtGeLineSeg2d(KtGePoint2d(2, 0), KtGePoint2d(0, 2)),
+            KtGeLineSeg2d(KtGePoint2d(0, 2), KtGePoint2d(0, 0)),
     };
     const KtGeEntity3d *modelList[3] = {&model[0], &model[1], &model[2]};
     const KtGeCurve2d *paramList[3] = {&param[0], &param[1], &param[2]};
@@ -40,6 +40,7 @@ struct Contour
     {
         boundary.getContour(n, model, param, modelFlags, paramFlags);
     }
+
     ~Contour()
     {
         for (int i = 0; model && i < n; ++i)
@@ -124,8 +125,8 @@ TEST(KtGeCurveBoundary, SetToOwnCurvesCopiesAndLeavesTheCallersCurves)
 TEST(KtGeCurveBoundary, MissingSideIsLeftUnwritten)
 {
     Loop loop;
-    const KtGeCurveBoundary boundary(3, loop.modelList, nullptr, loop.modelFlags,
-                                     loop.paramFlags, true);
+    const KtGeCurveBoundary boundary(3, loop.modelList, nullptr, loop.modelFlags, loop.paramFlags,
+                                     true);
     KtGeCurve2d *untouched[1] = {nullptr};
     bool flag = false;
     Contour contour(boundary);

@@ -1,7 +1,8 @@
+#include "KtGeCurveCurveInt3d.h"
+
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeCurveCurveInt2d.h"
-#include "KtGeCurveCurveInt3d.h"
 #include "KtGeFakeCurveImp.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg2d.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-struct FakePair {
+struct FakePair
+{
     KtGeFakeCurveImp *imp1 = new KtGeFakeCurveImp(KtGePoint3d(0, 0, 0), KtGeVector3d(2, 0, 0));
     KtGeFakeCurveImp *imp2 = new KtGeFakeCurveImp(KtGePoint3d(1, -1, 0), KtGeVector3d(0, 2, 0));
     KtGeCurve3d curve1{imp1};
@@ -65,12 +67,14 @@ TEST(KtGeCurveCurveInt3d, ComputesOnceOnTheFirstQueryAndKeepsTheResult)
 
 TEST(KtGeCurveCurveInt3d, TangentialOnlyForTheTouchConfigurations)
 {
-    const struct {
+    const struct
+    {
         KtGe::KtGeXConfig config;
         bool tangential;
     } cases[] = {{KtGe::kXConfigTouchLeft, true},
                  {KtGe::kXConfigTouchRight, true},
                  {KtGe::kXConfigUndetermined, false}};
+
     for (const auto &c : cases) {
         FakePair f;
         f.imp1->m_config = c.config;

@@ -1,7 +1,8 @@
 #include "../src/KtGeCurveIntData.h"
-#include "../src/KtGeImpInterval.h"
 
 #include <gtest/gtest.h>
+
+#include "../src/KtGeImpInterval.h"
 
 namespace {
 

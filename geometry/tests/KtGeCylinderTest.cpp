@@ -1,7 +1,7 @@
 // Cylinders: parameters, the patch limits, normals, closest points, transformation and line
 // intersection.
 #include "KtGeCylinder.h"
-#include "../src/KtGeCylinderImp.h"
+
 #include "KtGeInterval.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeCylinderImp.h"
 
 using namespace KtGeSurfaceTest;
 
@@ -65,8 +67,8 @@ TEST(KtGeCylinder, DefaultCylinder)
 TEST(KtGeCylinder, PointsFromOwnParametersAreOnAndInvertBack)
 {
     // A tilted cylinder with a negative radius field: parameters use the absolute radius.
-    KtGeCylinder cylinder(3.0, KtGePoint3d(1, -2, 4), KtGeVector3d(1, 1, 1),
-                          KtGeVector3d(1, -1, 0), KtGeInterval(-6.0, 9.0), -kPi, kPi);
+    KtGeCylinder cylinder(3.0, KtGePoint3d(1, -2, 4), KtGeVector3d(1, 1, 1), KtGeVector3d(1, -1, 0),
+                          KtGeInterval(-6.0, 9.0), -kPi, kPi);
     impOf(cylinder).setIsOuterNormal(false);
     EXPECT_DOUBLE_EQ(cylinder.radius(), 3.0);
 
@@ -75,10 +77,11 @@ TEST(KtGeCylinder, PointsFromOwnParametersAreOnAndInvertBack)
         const char *name;
         double u, v;
     } cases[] = {
-            {"origin ring", 0.0, 0.0},        {"quarter turn up", 1.5, kPi / 2},
-            {"below origin", -1.9, -2.0},     {"far side gives pi", 2.0, kPi},
-            {"upper bound", 3.0, 0.3},        {"lower bound", -2.0, -kPi / 2},
+            {"origin ring", 0.0, 0.0},    {"quarter turn up", 1.5, kPi / 2},
+            {"below origin", -1.9, -2.0}, {"far side gives pi", 2.0, kPi},
+            {"upper bound", 3.0, 0.3},    {"lower bound", -2.0, -kPi / 2},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGePoint3d p = cylinder.evalPoint(KtGePoint2d(c.u, c.v));
@@ -90,9 +93,8 @@ TEST(KtGeCylinder, PointsFromOwnParametersAreOnAndInvertBack)
         const KtGePoint2d back = cylinder.paramOf(p);
         EXPECT_NEAR(back.x, c.u, 1e-12);
         EXPECT_NEAR(back.y, c.v, 1e-12);
-        EXPECT_NEAR(cylinder.heightAt(back.x), (p - cylinder.origin()).dotProduct(
-                                                       cylinder.axisOfSymmetry()),
-                    1e-12);
+        EXPECT_NEAR(cylinder.heightAt(back.x),
+                    (p - cylinder.origin()).dotProduct(cylinder.axisOfSymmetry()), 1e-12);
 
         const KtGeVector3d normal = normalAt(cylinder, KtGePoint2d(c.u, c.v));
         EXPECT_FALSE(cylinder.isOn(p + 1e-6 * normal));
@@ -124,6 +126,7 @@ TEST(KtGeCylinder, AngularRangeOfThePatch)
             {"right of [pi/2, 3pi/2]", kPi / 2, 3 * kPi / 2, 0.2, false, 0},
             {"-pi names pi", -kPi, 0.0, kPi, true, -kPi},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGeCylinder cylinder = zCylinder(c.start, c.end);
@@ -193,6 +196,7 @@ TEST(KtGeCylinder, NormalFollowsRadiusSignAndFlag)
             {"outer reversed", true, true, {0, -1, 0}},
             {"inner reversed", false, true, {0, 1, 0}},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         KtGeCylinder cylinder = zCylinder();
@@ -234,6 +238,7 @@ TEST(KtGeCylinder, EnvelopeAndRadialProjection)
 TEST(KtGeCylinder, ClosestPointOfThePatch)
 {
     const KtGeCylinder patch = zCylinder(0.0, kPi / 2, KtGeInterval(-1.0, 3.0));
+
     const struct
     {
         const char *name;
@@ -247,6 +252,7 @@ TEST(KtGeCylinder, ClosestPointOfThePatch)
             // Seen from across the axis the nearer end of the range wins.
             {"across the axis", atAngle(kPi + 0.7, 0.0, 4.0), atAngle(kPi / 2, 0.0)},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         expectPoint(patch.closestPointTo(c.query), c.expected);
@@ -265,32 +271,55 @@ TEST(KtGeCylinder, IntersectWithLinesRaysAndSegments)
 {
     const KtGeCylinder cylinder = zCylinder();
     const LineCase cases[] = {
-            {"through the axis", KtGeLine3d(KtGePoint3d(5, 0, 1), KtGeVector3d(-1, 0, 0)), 2,
-             {2, 0, 1}, {-2, 0, 1}},
-            {"slanted", KtGeLine3d(KtGePoint3d(-4, 0, -4), KtGePoint3d(4, 0, 4)), 2,
-             {-2, 0, -2}, {2, 0, 2}},
-            {"tangent", KtGeLine3d(KtGePoint3d(2, -3, 0), KtGeVector3d(0, 1, 0)), 1, {2, 0, 0},
-             {}},
+            {"through the axis",
+             KtGeLine3d(KtGePoint3d(5, 0, 1), KtGeVector3d(-1, 0, 0)),
+             2,
+             {2, 0, 1},
+             {-2, 0, 1}},
+            {"slanted",
+             KtGeLine3d(KtGePoint3d(-4, 0, -4), KtGePoint3d(4, 0, 4)),
+             2,
+             {-2, 0, -2},
+             {2, 0, 2}},
+            {"tangent", KtGeLine3d(KtGePoint3d(2, -3, 0), KtGeVector3d(0, 1, 0)), 1, {2, 0, 0}, {}},
             {"missing", KtGeLine3d(KtGePoint3d(2.5, -3, 0), KtGeVector3d(0, 1, 0)), 0, {}, {}},
-            {"beyond the height", KtGeLine3d(KtGePoint3d(5, 0, 6), KtGeVector3d(1, 0, 0)), 0, {},
+            {"beyond the height",
+             KtGeLine3d(KtGePoint3d(5, 0, 6), KtGeVector3d(1, 0, 0)),
+             0,
+             {},
              {}},
-            {"segment ending inside", KtGeLineSeg3d(KtGePoint3d(5, 0, 1), KtGePoint3d(0, 0, 1)), 1,
-             {2, 0, 1}, {}},
-            {"ray from inside", KtGeRay3d(KtGePoint3d(0, 0, 1), KtGeVector3d(0, -1, 0)), 1,
-             {0, -2, 1}, {}},
-            {"parallel on the surface", KtGeLine3d(KtGePoint3d(0, 2, 0), KtGeVector3d(0, 0, 1)), 2,
-             {0, 2, -5}, {0, 2, 5}},
+            {"segment ending inside",
+             KtGeLineSeg3d(KtGePoint3d(5, 0, 1), KtGePoint3d(0, 0, 1)),
+             1,
+             {2, 0, 1},
+             {}},
+            {"ray from inside",
+             KtGeRay3d(KtGePoint3d(0, 0, 1), KtGeVector3d(0, -1, 0)),
+             1,
+             {0, -2, 1},
+             {}},
+            {"parallel on the surface",
+             KtGeLine3d(KtGePoint3d(0, 2, 0), KtGeVector3d(0, 0, 1)),
+             2,
+             {0, 2, -5},
+             {0, 2, 5}},
             // A squared-distance equality fails here although the line is within tolerance.
-            {"parallel within tolerance", KtGeLine3d(KtGePoint3d(2 + 3e-11, 0, 0),
-                                                     KtGeVector3d(0, 0, -1)),
-             2, {2 + 3e-11, 0, -5}, {2 + 3e-11, 0, 5}},
+            {"parallel within tolerance",
+             KtGeLine3d(KtGePoint3d(2 + 3e-11, 0, 0), KtGeVector3d(0, 0, -1)),
+             2,
+             {2 + 3e-11, 0, -5},
+             {2 + 3e-11, 0, 5}},
             {"parallel segment covering one bound",
-             KtGeLineSeg3d(KtGePoint3d(0, -2, 0), KtGePoint3d(0, -2, 9)), 1, {0, -2, 5}, {}},
-            {"parallel inside", KtGeLine3d(KtGePoint3d(1, 0, 0), KtGeVector3d(0, 0, 1)), 0, {},
+             KtGeLineSeg3d(KtGePoint3d(0, -2, 0), KtGePoint3d(0, -2, 9)),
+             1,
+             {0, -2, 5},
              {}},
-            {"parallel just outside", KtGeLine3d(KtGePoint3d(2 + 1e-8, 0, 0),
-                                                 KtGeVector3d(0, 0, 1)),
-             0, {}, {}},
+            {"parallel inside", KtGeLine3d(KtGePoint3d(1, 0, 0), KtGeVector3d(0, 0, 1)), 0, {}, {}},
+            {"parallel just outside",
+             KtGeLine3d(KtGePoint3d(2 + 1e-8, 0, 0), KtGeVector3d(0, 0, 1)),
+             0,
+             {},
+             {}},
     };
     expectLineIntersections(cylinder, cases);
 
@@ -321,6 +350,7 @@ TEST(KtGeCylinder, IntersectionAngleFilterBounds)
             {"range past pi, outside", kPi / 2, 3 * kPi / 2, -kPi / 2 + 1e-3, false},
             {"start -pi, angle pi", -kPi, 0.0, kPi, true},
     };
+
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGeCylinder cylinder = zCylinder(c.start, c.end);
@@ -359,13 +389,14 @@ TEST(KtGeCylinder, EqualityCopyAndTransformation)
         const char *name;
         KtGeMatrix3d xform;
     } cases[] = {
-            {"rotation and move", KtGeMatrix3d::rotation(0.7, KtGeVector3d(1, 2, 3),
-                                                         KtGePoint3d(1, 0, -1))},
+            {"rotation and move",
+             KtGeMatrix3d::rotation(0.7, KtGeVector3d(1, 2, 3), KtGePoint3d(1, 0, -1))},
             {"uniform scaling", KtGeMatrix3d::scaling(2.5, KtGePoint3d(1, 2, 3))},
-            {"mirror", KtGeMatrix3d().setToMirroring(KtGePlane(KtGePoint3d(0, 0, 1),
-                                                               KtGeVector3d(1, 1, 0)))},
+            {"mirror",
+             KtGeMatrix3d().setToMirroring(KtGePlane(KtGePoint3d(0, 0, 1), KtGeVector3d(1, 1, 0)))},
             {"point reflection", KtGeMatrix3d::scaling(-1.0)},
     };
+
     const KtGePoint2d params[] = {{0, 0}, {1.2, 0.5}, {-0.4, 2.0}, {1.5, 1.0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

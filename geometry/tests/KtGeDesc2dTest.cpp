@@ -38,8 +38,7 @@ TEST(KtGeLine2dDesc, IntersectCrossingAndParallel)
     p.set(42, 42);
     EXPECT_FALSE(KtGeLine2dDesc(0, 0, 1, 0).intersect(KtGeLine2dDesc(0, 1, 5, 1), p));
     // Directions differing by about 1e-9 rad count as parallel, though the cross is large.
-    EXPECT_FALSE(
-        KtGeLine2dDesc(0, 0, 1000, 0).intersect(KtGeLine2dDesc(0, 1, 1000, 1 + 1e-6), p));
+    EXPECT_FALSE(KtGeLine2dDesc(0, 0, 1000, 0).intersect(KtGeLine2dDesc(0, 1, 1000, 1 + 1e-6), p));
     expectNear(p, 42, 42);
 }
 
@@ -73,8 +72,8 @@ TEST(KtGeCircle2dDesc, IntersectCases)
     pts.append(KtGePoint2d(9, 9));
     const double h = std::sqrt(3.0) / 2.0;
 
-    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(0, 0), 1).intersect(
-                  KtGeCircle2dDesc(KtGePoint2d(1, 0), 1), pts),
+    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(0, 0), 1)
+                      .intersect(KtGeCircle2dDesc(KtGePoint2d(1, 0), 1), pts),
               2);
     ASSERT_EQ(pts.length(), 2);
     EXPECT_NEAR(pts[0].x, 0.5, 1e-12);
@@ -83,25 +82,25 @@ TEST(KtGeCircle2dDesc, IntersectCases)
     EXPECT_NEAR(pts[0].y + pts[1].y, 0.0, 1e-12);
 
     // Vertical offset uses the other dominant axis; different radii.
-    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(5, 5), 2).intersect(
-                  KtGeCircle2dDesc(KtGePoint2d(5, 7), 2), pts),
+    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(5, 5), 2)
+                      .intersect(KtGeCircle2dDesc(KtGePoint2d(5, 7), 2), pts),
               2);
     for (int i = 0; i < pts.length(); ++i)
         EXPECT_NEAR(pts[i].distanceTo(KtGePoint2d(5, 5)), 2.0, 1e-9);
 
-    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(0, 0), 1).intersect(
-                  KtGeCircle2dDesc(KtGePoint2d(2, 0), 1), pts),
+    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(0, 0), 1)
+                      .intersect(KtGeCircle2dDesc(KtGePoint2d(2, 0), 1), pts),
               1);
     ASSERT_EQ(pts.length(), 1);
     expectNear(pts[0], 1, 0, 1e-9);
 
     // Concentric, apart, and two null circles.
-    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(1, 1), 1).intersect(
-                  KtGeCircle2dDesc(KtGePoint2d(1, 1), 2), pts),
+    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(1, 1), 1)
+                      .intersect(KtGeCircle2dDesc(KtGePoint2d(1, 1), 2), pts),
               0);
     EXPECT_EQ(pts.length(), 0);
-    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(0, 0), 1).intersect(
-                  KtGeCircle2dDesc(KtGePoint2d(5, 0), 1), pts),
+    EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(0, 0), 1)
+                      .intersect(KtGeCircle2dDesc(KtGePoint2d(5, 0), 1), pts),
               0);
     EXPECT_EQ(KtGeCircle2dDesc().intersect(KtGeCircle2dDesc(KtGePoint2d(1, 0), 0), pts), 0);
 }

@@ -1,10 +1,4 @@
 // Elliptical arc implementation: axis-aligned bounds and intersections.
-#include "../src/KtGeBoundBlock3dImp.h"
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGeEllipArc3dImp.h"
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "../src/KtGePlaneImp.h"
-#include "../src/KtHullIntersect.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeLineSeg3d.h"
 
@@ -13,6 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include "../src/KtGeBoundBlock3dImp.h"
+#include "../src/KtGeCurveIntData.h"
+#include "../src/KtGeEllipArc3dImp.h"
+#include "../src/KtGeLinearEnt3dImp.h"
+#include "../src/KtGePlaneImp.h"
+#include "../src/KtHullIntersect.h"
 
 namespace {
 
@@ -42,16 +43,18 @@ KtGeLinearEnt3dImp line2d(double px, double py, double dx, double dy)
 
 TEST(KtGeEllipArc3dImpIntersect, QuadraticRootKinds)
 {
-    struct Case {
+    struct Case
+    {
         double a, b, c;
         int answer;
         double r0, r1;
     };
+
     const Case cases[] = {
-        {1, -3, 2, 2, 2, 1},  // two real roots (larger first by the stable scheme)
-        {1, -2, 1, 1, 1, 1},  // double root
-        {1, 0, 1, 0, 0, 1},   // complex: real part, imaginary part
-        {0, 2, -4, -1, 2, 0}, // linear
+            {1, -3, 2, 2, 2, 1},  // two real roots (larger first by the stable scheme)
+            {1, -2, 1, 1, 1, 1},  // double root
+            {1, 0, 1, 0, 0, 1},   // complex: real part, imaginary part
+            {0, 2, -4, -1, 2, 0}, // linear
     };
     for (const Case &c : cases) {
         double roots[2] = {0, 0};
@@ -69,23 +72,26 @@ TEST(KtGeEllipArc3dImpIntersect, QuadraticRootKinds)
 TEST(KtGeEllipArc3dImpIntersect, OrthoBoundBlock)
 {
     const double r = std::sqrt(2.5); // half-extent of the 2×1 ellipse turned by 45°
-    struct Case {
+
+    struct Case
+    {
         KtGeEllipArc3dImp arc;
         KtGePoint3d lo, hi;
     };
+
     const Case cases[] = {
-        {arcXY(1, 1), KtGePoint3d(-1, -1, 0), KtGePoint3d(1, 1, 0)},
-        {arcXY(1, 1, 0, kPi / 2), KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)},
-        {arcXY(1, 1, kPi / 2, 3 * kPi / 2), KtGePoint3d(-1, -1, 0), KtGePoint3d(0, 1, 0)},
-        // tilted into the YZ plane: flat in x
-        {KtGeEllipArc3dImp(KtGePoint3d(5, 0, 0), KtGeVector3d(0, 1, 0), KtGeVector3d(0, 0, 1), 2,
-                           2, 0, 2 * kPi),
-         KtGePoint3d(5, -2, -2), KtGePoint3d(5, 2, 2)},
-        {KtGeEllipArc3dImp(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 1, 0), KtGeVector3d(-1, 1, 0), 2,
-                           1, 0, 2 * kPi),
-         KtGePoint3d(-r, -r, 0), KtGePoint3d(r, r, 0)},
-        // collapsed onto its major axis (minor radius 0): the quarter covers x in [0, 3]
-        {arcXY(3, 0, 0, kPi / 2), KtGePoint3d(0, 0, 0), KtGePoint3d(3, 0, 0)},
+            {arcXY(1, 1), KtGePoint3d(-1, -1, 0), KtGePoint3d(1, 1, 0)},
+            {arcXY(1, 1, 0, kPi / 2), KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)},
+            {arcXY(1, 1, kPi / 2, 3 * kPi / 2), KtGePoint3d(-1, -1, 0), KtGePoint3d(0, 1, 0)},
+            // tilted into the YZ plane: flat in x
+            {KtGeEllipArc3dImp(KtGePoint3d(5, 0, 0), KtGeVector3d(0, 1, 0), KtGeVector3d(0, 0, 1),
+                               2, 2, 0, 2 * kPi),
+             KtGePoint3d(5, -2, -2), KtGePoint3d(5, 2, 2)},
+            {KtGeEllipArc3dImp(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 1, 0), KtGeVector3d(-1, 1, 0),
+                               2, 1, 0, 2 * kPi),
+             KtGePoint3d(-r, -r, 0), KtGePoint3d(r, r, 0)},
+            // collapsed onto its major axis (minor radius 0): the quarter covers x in [0, 3]
+            {arcXY(3, 0, 0, kPi / 2), KtGePoint3d(0, 0, 0), KtGePoint3d(3, 0, 0)},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         SCOPED_TRACE(i);
@@ -116,27 +122,30 @@ TEST(KtGeEllipArc3dImpIntersect, InverseTangentKeepsParametersOnTheArc)
 TEST(KtGeEllipArc3dImpIntersect, ArcWithLine2d)
 {
     const double h = std::sqrt(0.5);
-    struct Case {
+
+    struct Case
+    {
         const char *name;
         KtGeEllipArc3dImp arc;
         KtGeLinearEnt3dImp line;
         int count;
         KtGePoint3d p1, p2;
     };
+
     const Case cases[] = {
-        {"secant", arcXY(1, 1), line2d(0, 0, 1, 0), 2, KtGePoint3d(1, 0, 0),
-         KtGePoint3d(-1, 0, 0)},
-        {"tangent", arcXY(1, 1), line2d(-3, 1, 1, 0), 1, KtGePoint3d(0, 1, 0), KtGePoint3d()},
-        {"outside", arcXY(1, 1), line2d(0, 1.1, 1, 0), 0, KtGePoint3d(), KtGePoint3d()},
-        {"quarter", arcXY(1, 1, 0, kPi / 2), line2d(0, 0, 1, 1), 1, KtGePoint3d(h, h, 0),
-         KtGePoint3d()},
-        {"short segment",
-         arcXY(1, 1), KtGeLinearEnt3dImp(KtGePoint3d(0, 0, 0), KtGeVector3d(0.5, 0, 0), true, true),
-         0, KtGePoint3d(), KtGePoint3d()},
-        {"off-centre circle", arcXY(2, 2, 0, 2 * kPi, KtGePoint3d(3, 1, 0)), line2d(0, 1, 0, 1),
-         0, KtGePoint3d(), KtGePoint3d()},
-        {"ellipse", arcXY(2, 1), line2d(0, 0, 1, 0), 2, KtGePoint3d(2, 0, 0),
-         KtGePoint3d(-2, 0, 0)},
+            {"secant", arcXY(1, 1), line2d(0, 0, 1, 0), 2, KtGePoint3d(1, 0, 0),
+             KtGePoint3d(-1, 0, 0)},
+            {"tangent", arcXY(1, 1), line2d(-3, 1, 1, 0), 1, KtGePoint3d(0, 1, 0), KtGePoint3d()},
+            {"outside", arcXY(1, 1), line2d(0, 1.1, 1, 0), 0, KtGePoint3d(), KtGePoint3d()},
+            {"quarter", arcXY(1, 1, 0, kPi / 2), line2d(0, 0, 1, 1), 1, KtGePoint3d(h, h, 0),
+             KtGePoint3d()},
+            {"short segment", arcXY(1, 1),
+             KtGeLinearEnt3dImp(KtGePoint3d(0, 0, 0), KtGeVector3d(0.5, 0, 0), true, true), 0,
+             KtGePoint3d(), KtGePoint3d()},
+            {"off-centre circle", arcXY(2, 2, 0, 2 * kPi, KtGePoint3d(3, 1, 0)), line2d(0, 1, 0, 1),
+             0, KtGePoint3d(), KtGePoint3d()},
+            {"ellipse", arcXY(2, 1), line2d(0, 0, 1, 0), 2, KtGePoint3d(2, 0, 0),
+             KtGePoint3d(-2, 0, 0)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,8 +266,9 @@ TEST(KtGeEllipArc3dImpIntersect, ArcWithPlane)
     EXPECT_NEAR(std::fabs(p1.y), std::sqrt(0.75), 1e-9);
 
     // Half circle above the X axis keeps one of them.
-    ASSERT_TRUE(arcXY(1, 1, 0, kPi).intersectWith(
-        KtGePlaneImp(KtGePoint3d(0.5, 0, 0), KtGeVector3d(1, 0, 0)), count, p1, p2));
+    ASSERT_TRUE(arcXY(1, 1, 0, kPi)
+                        .intersectWith(KtGePlaneImp(KtGePoint3d(0.5, 0, 0), KtGeVector3d(1, 0, 0)),
+                                       count, p1, p2));
     ASSERT_EQ(count, 1);
     expectPoint(p1, 0.5, std::sqrt(0.75), 0);
 
@@ -375,7 +385,7 @@ const KtGeEllipArc3dImp &arcImpOf(const KtGeEntity3d &entity)
 TEST(KtGeEllipArc3dImpProject, EdgeOnGivesTheSpanningSegment)
 {
     std::unique_ptr<KtGeEntity3d> image(arcXY(1, 1).project(
-        KtGePlaneImp(KtGePoint3d(5, 0, 0), KtGeVector3d(1, 0, 0)), KtGeVector3d(1, 0, 0)));
+            KtGePlaneImp(KtGePoint3d(5, 0, 0), KtGeVector3d(1, 0, 0)), KtGeVector3d(1, 0, 0)));
     ASSERT_TRUE(image);
     ASSERT_TRUE(image->isKindOf(KtGe::kLineSeg3d));
     const auto &seg = static_cast<const KtGeLineSeg3d &>(*image);
@@ -383,8 +393,9 @@ TEST(KtGeEllipArc3dImpProject, EdgeOnGivesTheSpanningSegment)
     expectPoint(seg.midPoint(), 5, 0, 0);
 
     // A quarter seen along X spans from its start (y = 0) to its top (y = 1).
-    image.reset(arcXY(1, 1, -kPi / 4, kPi / 2).project(
-        KtGePlaneImp(KtGePoint3d(5, 0, 0), KtGeVector3d(1, 0, 0)), KtGeVector3d(1, 0, 0)));
+    image.reset(arcXY(1, 1, -kPi / 4, kPi / 2)
+                        .project(KtGePlaneImp(KtGePoint3d(5, 0, 0), KtGeVector3d(1, 0, 0)),
+                                 KtGeVector3d(1, 0, 0)));
     ASSERT_TRUE(image);
     EXPECT_NEAR(static_cast<const KtGeLineSeg3d &>(*image).length(), 1 + std::sqrt(0.5), 1e-9);
 }
@@ -392,7 +403,8 @@ TEST(KtGeEllipArc3dImpProject, EdgeOnGivesTheSpanningSegment)
 TEST(KtGeEllipArc3dImpProject, OntoTiltedPlaneStretchesTheCircle)
 {
     const double tilt = kPi / 3;
-    const KtGePlaneImp plane(KtGePoint3d(0, 0, 0), KtGeVector3d(0, -std::sin(tilt), std::cos(tilt)));
+    const KtGePlaneImp plane(KtGePoint3d(0, 0, 0),
+                             KtGeVector3d(0, -std::sin(tilt), std::cos(tilt)));
     std::unique_ptr<KtGeEntity3d> image(arcXY(1, 1).project(plane, KtGeVector3d(0, 0, 1)));
     ASSERT_TRUE(image);
     ASSERT_TRUE(image->isKindOf(KtGe::kEllipArc3d));
@@ -401,8 +413,7 @@ TEST(KtGeEllipArc3dImpProject, OntoTiltedPlaneStretchesTheCircle)
     EXPECT_NEAR(imp.minorRadius(), 1, 1e-9);
     EXPECT_TRUE(imp.isClosed());
 
-    EXPECT_FALSE(std::unique_ptr<KtGeEntity3d>(
-        arcXY(1, 1).project(plane, KtGeVector3d(1, 0, 0))));
+    EXPECT_FALSE(std::unique_ptr<KtGeEntity3d>(arcXY(1, 1).project(plane, KtGeVector3d(1, 0, 0))));
 }
 
 TEST(KtGeEllipArc3dImpProject, ObliqueImageHoldsEveryProjectedPoint)
@@ -435,7 +446,7 @@ TEST(KtGeEllipArc3dImpIntersect, ClosestPointToPlane)
     // The upper half of a circle about (0, 2) has its lowest point at an end.
     const KtGePlaneImp floor(KtGePoint3d(0, 0, 0), KtGeVector3d(0, 1, 0));
     const KtGePoint3d p =
-        arcXY(1, 1, 0, kPi, KtGePoint3d(0, 2, 0)).closestPointToPlane(floor, onPlane);
+            arcXY(1, 1, 0, kPi, KtGePoint3d(0, 2, 0)).closestPointToPlane(floor, onPlane);
     EXPECT_NEAR(p.y, 2, 1e-9);
     EXPECT_NEAR(std::fabs(p.x), 1, 1e-9);
     // A cutting plane answers a crossing point, which is its own partner.
@@ -451,21 +462,23 @@ TEST(KtGeEllipArc3dImpIntersect, ClosestPointToPlane)
 
 TEST(KtGeEllipArc3dImpIntersect, BoundBlockOfAnIntervalHoldsItsArc)
 {
-    struct Case {
+    struct Case
+    {
         KtGeEllipArc3dImp arc;
         double t0, t1;
     };
+
     const Case cases[] = {
-        {arcXY(1, 1), 0, kPi / 2},        // quarter: chord and apex
-        {arcXY(2, 1), -0.5, 3.5},          // more than half: the ends do not bound it along the chord
-        {arcXY(1, 1), 0, 2 * kPi},         // closed
-        {arcXY(3, 0, 0, 2 * kPi), 0, 1.0}, // collapsed onto its major axis
+            {arcXY(1, 1), 0, kPi / 2}, // quarter: chord and apex
+            {arcXY(2, 1), -0.5, 3.5},  // more than half: the ends do not bound it along the chord
+            {arcXY(1, 1), 0, 2 * kPi}, // closed
+            {arcXY(3, 0, 0, 2 * kPi), 0, 1.0}, // collapsed onto its major axis
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         SCOPED_TRACE(i);
         const KtGeEllipArc3dImp &arc = cases[i].arc;
         std::unique_ptr<KtGeBoundBlock3dImp> block(
-            arc.boundBlock(KtGeInterval(cases[i].t0, cases[i].t1)));
+                arc.boundBlock(KtGeInterval(cases[i].t0, cases[i].t1)));
         ASSERT_TRUE(block);
         for (int k = 0; k <= 20; ++k) {
             const double t = cases[i].t0 + (cases[i].t1 - cases[i].t0) * k / 20.0;
@@ -475,7 +488,8 @@ TEST(KtGeEllipArc3dImpIntersect, BoundBlockOfAnIntervalHoldsItsArc)
         EXPECT_TRUE(arc.isClosed());
     }
     // The quarter's block is no wider than the quarter needs.
-    std::unique_ptr<KtGeBoundBlock3dImp> quarter(arcXY(1, 1).boundBlock(KtGeInterval(0.0, kPi / 2)));
+    std::unique_ptr<KtGeBoundBlock3dImp> quarter(
+            arcXY(1, 1).boundBlock(KtGeInterval(0.0, kPi / 2)));
     EXPECT_FALSE(quarter->contains(KtGePoint3d(-0.1, -0.1, 0)));
 }
 
@@ -495,22 +509,25 @@ TEST(KtGeEllipArc3dImpExtents, EmptyUntilTheFirstPoint)
 TEST(KtGeEllipArc3dImpExtents, GeomExtentsOfArcs)
 {
     const double h = std::sqrt(0.5);
-    struct Case {
+
+    struct Case
+    {
         const char *name;
         KtGeEllipArc3dImp arc;
         KtGePoint3d lo, hi;
     };
+
     const Case cases[] = {
-        {"full unit circle", arcXY(1, 1), {-1, -1, 0}, {1, 1, 0}},
-        {"quarter", arcXY(1, 1, 0, kPi / 2), {0, 0, 0}, {1, 1, 0}},
-        {"ellipse off centre", arcXY(3, 2, 0, 2 * kPi, {1, 1, 1}), {-2, -1, 1}, {4, 3, 1}},
-        {"tilted circle",
-         KtGeEllipArc3dImp({0, 0, 0}, {1, 0, 0}, {0, h, h}, 2, 2, 0, 2 * kPi),
-         {-2, -2 * h, -2 * h},
-         {2, 2 * h, 2 * h}},
-        // A minor radius below 1e-10 leaves a diameter along the major axis.
-        {"flat", arcXY(2, 1e-11), {-2, 0, 0}, {2, 0, 0}},
-        {"point", arcXY(0, 0, 0, 2 * kPi, {3, 4, 5}), {3, 4, 5}, {3, 4, 5}},
+            {"full unit circle", arcXY(1, 1), {-1, -1, 0}, {1, 1, 0}},
+            {"quarter", arcXY(1, 1, 0, kPi / 2), {0, 0, 0}, {1, 1, 0}},
+            {"ellipse off centre", arcXY(3, 2, 0, 2 * kPi, {1, 1, 1}), {-2, -1, 1}, {4, 3, 1}},
+            {"tilted circle",
+             KtGeEllipArc3dImp({0, 0, 0}, {1, 0, 0}, {0, h, h}, 2, 2, 0, 2 * kPi),
+             {-2, -2 * h, -2 * h},
+             {2, 2 * h, 2 * h}},
+            // A minor radius below 1e-10 leaves a diameter along the major axis.
+            {"flat", arcXY(2, 1e-11), {-2, 0, 0}, {2, 0, 0}},
+            {"point", arcXY(0, 0, 0, 2 * kPi, {3, 4, 5}), {3, 4, 5}, {3, 4, 5}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -531,7 +548,9 @@ TEST(KtGeEllipArc3dImpExtents, GeomExtentsOfArcs)
 TEST(KtGeEllipArc3dImpIntersect, ProjIntersectWithLine)
 {
     const double r = std::sqrt(0.75);
-    struct Case {
+
+    struct Case
+    {
         const char *name;
         KtGeEllipArc3dImp arc;
         KtGeLinearEnt3dImp line;
@@ -540,24 +559,60 @@ TEST(KtGeEllipArc3dImpIntersect, ProjIntersectWithLine)
         // Expected pairs (arc point, line point), sorted by the arc point's x.
         KtGePoint3d arc1, line1, arc2, line2;
     };
+
     KtGeLinearEnt3dImp segment;
     segment.set(KtGePoint3d(2, 0, 3), KtGePoint3d(5, 0, 3), true, true);
     const Case cases[] = {
-        {"line above, seen from above", arcXY(1, 1), {{-5, 0, 3}, {1, 0, 0}, false, false},
-         {0, 0, 1}, 2, {-1, 0, 0}, {-1, 0, 3}, {1, 0, 0}, {1, 0, 3}},
-        // Seen obliquely the line's shadow crosses the circle at y = 0.5, not where the line
-        // stands over the plane.
-        {"oblique view", arcXY(1, 1), {{-5, 1.5, 1}, {1, 0, 0}, false, false}, {0, 1, 1}, 2,
-         {-r, 0.5, 0}, {-r, 1.5, 1}, {r, 0.5, 0}, {r, 1.5, 1}},
-        {"line along the view", arcXY(1, 1), {{0.6, 0.8, 5}, {0, 0, 1}, false, false},
-         {0, 0, -1}, 1, {0.6, 0.8, 0}, {0.6, 0.8, 5}, {}, {}},
-        {"quarter keeps its own point", arcXY(1, 1, 0, kPi / 2),
-         {{-5, 0, 3}, {1, 0, 0}, false, false}, {0, 0, 1}, 1, {1, 0, 0}, {1, 0, 3}, {}, {}},
-        {"tangent", arcXY(2, 1), {{-5, 1, -2}, {1, 0, 0}, false, false}, {0, 0, 1}, 1,
-         {0, 1, 0}, {0, 1, -2}, {}, {}},
-        {"passes by", arcXY(1, 1), {{-5, 2, 3}, {1, 0, 0}, false, false}, {0, 0, 1}, 0},
-        {"segment ends short", arcXY(1, 1), segment, {0, 0, 1}, 0},
-        {"arc seen edge-on", arcXY(1, 1), {{0, -5, 3}, {0, 1, -1}, false, false}, {1, 0, 0}, 0},
+            {"line above, seen from above",
+             arcXY(1, 1),
+             {{-5, 0, 3}, {1, 0, 0}, false, false},
+             {0, 0, 1},
+             2,
+             {-1, 0, 0},
+             {-1, 0, 3},
+             {1, 0, 0},
+             {1, 0, 3}},
+            // Seen obliquely the line's shadow crosses the circle at y = 0.5, not where the line
+            // stands over the plane.
+            {"oblique view",
+             arcXY(1, 1),
+             {{-5, 1.5, 1}, {1, 0, 0}, false, false},
+             {0, 1, 1},
+             2,
+             {-r, 0.5, 0},
+             {-r, 1.5, 1},
+             {r, 0.5, 0},
+             {r, 1.5, 1}},
+            {"line along the view",
+             arcXY(1, 1),
+             {{0.6, 0.8, 5}, {0, 0, 1}, false, false},
+             {0, 0, -1},
+             1,
+             {0.6, 0.8, 0},
+             {0.6, 0.8, 5},
+             {},
+             {}},
+            {"quarter keeps its own point",
+             arcXY(1, 1, 0, kPi / 2),
+             {{-5, 0, 3}, {1, 0, 0}, false, false},
+             {0, 0, 1},
+             1,
+             {1, 0, 0},
+             {1, 0, 3},
+             {},
+             {}},
+            {"tangent",
+             arcXY(2, 1),
+             {{-5, 1, -2}, {1, 0, 0}, false, false},
+             {0, 0, 1},
+             1,
+             {0, 1, 0},
+             {0, 1, -2},
+             {},
+             {}},
+            {"passes by", arcXY(1, 1), {{-5, 2, 3}, {1, 0, 0}, false, false}, {0, 0, 1}, 0},
+            {"segment ends short", arcXY(1, 1), segment, {0, 0, 1}, 0},
+            {"arc seen edge-on", arcXY(1, 1), {{0, -5, 3}, {0, 1, -1}, false, false}, {1, 0, 0}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

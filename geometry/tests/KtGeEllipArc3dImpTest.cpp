@@ -1,14 +1,16 @@
 // Elliptical arc implementation: angle rules, construction, evaluation, measures and sampling.
 #include "../src/KtGeEllipArc3dImp.h"
+
 #include "KtGeInterval.h"
-#include "../src/KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
-#include "../src/KtGePointOnCurve3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeLinearEnt3dImp.h"
+#include "../src/KtGePointOnCurve3dImp.h"
 
 namespace {
 
@@ -31,15 +33,17 @@ KtGeEllipArc3dImp circle(double radius, double start = 0.0, double end = 2 * kPi
 
 TEST(KtGeEllipArc3dImp, AngleRules)
 {
-    struct Case {
+    struct Case
+    {
         double start, end, included;
     };
+
     const Case cases[] = {
-        {0.0, 1e-7, 1e-7},              // setAngles keeps a tiny sweep
-        {1e-7, 0.0, 2 * kPi - 1e-7},    // an end below the start goes round
-        {0.0, 4 * kPi, 2 * kPi},        // whole turns reduce to one
-        {0.0, 2 * kPi + 0.5, 0.5},      // more than a turn loses the turn
-        {1.0, -5.0, 2 * kPi - 6.0},     // several turns below
+            {0.0, 1e-7, 1e-7},           // setAngles keeps a tiny sweep
+            {1e-7, 0.0, 2 * kPi - 1e-7}, // an end below the start goes round
+            {0.0, 4 * kPi, 2 * kPi},     // whole turns reduce to one
+            {0.0, 2 * kPi + 0.5, 0.5},   // more than a turn loses the turn
+            {1.0, -5.0, 2 * kPi - 6.0},  // several turns below
     };
     for (const Case &c : cases) {
         KtGeEllipArc3dImp arc;
@@ -63,17 +67,17 @@ TEST(KtGeEllipArc3dImp, DefaultsAndEvaluation)
     EXPECT_TRUE(unit.isClosed());
     EXPECT_TRUE(unit.isCircular());
 
-    KtGeEllipArc3dImp ellipse(KtGePoint3d(1, 2, 3), KtGeVector3d(2, 0, 0), KtGeVector3d(0, 5, 0),
-                              3, 1);
+    KtGeEllipArc3dImp ellipse(KtGePoint3d(1, 2, 3), KtGeVector3d(2, 0, 0), KtGeVector3d(0, 5, 0), 3,
+                              1);
     expectPoint(ellipse.evalPoint(kPi / 2), 1, 3, 3);
     KtArray<KtGeVector3d> derivs;
     KtGePoint3d p = ellipse.evalPoint(0.0, 4, derivs);
     expectPoint(p, 4, 2, 3);
     ASSERT_EQ(derivs.length(), 4);
-    EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(0, 1, 0)));   // B
-    EXPECT_TRUE(derivs[1].isEqualTo(KtGeVector3d(-3, 0, 0)));  // -A
-    EXPECT_TRUE(derivs[2].isEqualTo(KtGeVector3d(0, -1, 0)));  // -B
-    EXPECT_TRUE(derivs[3].isEqualTo(KtGeVector3d(3, 0, 0)));   // A
+    EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(0, 1, 0)));  // B
+    EXPECT_TRUE(derivs[1].isEqualTo(KtGeVector3d(-3, 0, 0))); // -A
+    EXPECT_TRUE(derivs[2].isEqualTo(KtGeVector3d(0, -1, 0))); // -B
+    EXPECT_TRUE(derivs[3].isEqualTo(KtGeVector3d(3, 0, 0)));  // A
     EXPECT_FALSE(ellipse.isCircular());
 }
 
@@ -120,15 +124,17 @@ TEST(KtGeEllipArc3dImp, ThreePoints)
     expectPoint(arc.endPoint(), 0, 0, 1);
     EXPECT_TRUE(arc.isOn(b, KtGeTol()));
 
-    struct Bad {
+    struct Bad
+    {
         KtGePoint3d p1, p2, p3;
         int error;
     };
+
     const Bad bad[] = {
-        {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, 5},
-        {{0, 0, 0}, {1, 1, 0}, {0, 0, 0}, 6},
-        {{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, 7},
-        {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, 8},
+            {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, 5},
+            {{0, 0, 0}, {1, 1, 0}, {0, 0, 0}, 6},
+            {{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, 7},
+            {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, 8},
     };
     KtGeEllipArc3dImp before = arc;
     for (const Bad &t : bad) {
@@ -166,8 +172,8 @@ TEST(KtGeEllipArc3dImp, ParamOfAndIsOn)
     EXPECT_FALSE(half.isOn(KtGePoint3d(0, 0.5, 0)));
 
     // Eccentric angle, not the polar angle.
-    KtGeEllipArc3dImp ellipse(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0),
-                              2, 1);
+    KtGeEllipArc3dImp ellipse(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), 2,
+                              1);
     EXPECT_NEAR(ellipse.paramOf(ellipse.evalPoint(1.0)), 1.0, 1e-12);
 
     // Inside means inside the whole ellipse and on its plane.
@@ -207,8 +213,8 @@ TEST(KtGeEllipArc3dImp, TransformReverseAndMirror)
 TEST(KtGeEllipArc3dImp, DegenerateAxisGivesSegment)
 {
     // Major radius zero: the points lie on the minor axis between -1 and 1 (π/2 inside the range).
-    KtGeEllipArc3dImp flat(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), 0,
-                           1, 0.0, 2.0);
+    KtGeEllipArc3dImp flat(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), 0, 1,
+                           0.0, 2.0);
     KtGeImpEntity3d *entity = nullptr;
     ASSERT_TRUE(flat.isDegenerate(entity));
     auto *seg = dynamic_cast<KtGeLinearEnt3dImp *>(entity);
@@ -263,8 +269,8 @@ TEST(KtGeEllipArc3dImp, CircularLengthAndArea)
     EXPECT_FALSE(unit.area(0.0, 3 * kPi, area));
 
     // An ellipse's length comes from its samples; the quarter of a 2-by-1 ellipse is ~2.4221.
-    KtGeEllipArc3dImp ellipse(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0),
-                              2, 1);
+    KtGeEllipArc3dImp ellipse(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), 2,
+                              1);
     // (chord sums fall slightly short of the true length).
     double quarterLength = ellipse.length(0.0, kPi / 2, 1e-8);
     EXPECT_NEAR(quarterLength, 2.42211205514, 1e-5);

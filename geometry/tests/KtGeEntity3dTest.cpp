@@ -84,10 +84,10 @@ TEST(KtGeEntity3d, AssignmentClonesAndFreesTheOldImplementation)
     KtGeEntity3d b(new KtGeFakeEntityImp(KtGePoint3d(2, 0, 0)));
     const KtGeImpEntity3d *aImp = KtGeImpEntity3d::getImpl(&a);
 
-    a = a;  // self
+    a = a; // self
     EXPECT_EQ(KtGeImpEntity3d::getImpl(&a), aImp);
 
-    a = b;  // the old implementation is freed (the sanitizer run would see a leak)
+    a = b; // the old implementation is freed (the sanitizer run would see a leak)
     EXPECT_NE(KtGeImpEntity3d::getImpl(&a), KtGeImpEntity3d::getImpl(&b));
     EXPECT_TRUE(fakeOf(a).m_point.isEqualTo(KtGePoint3d(2, 0, 0)));
 
@@ -114,7 +114,7 @@ TEST(KtGeEntity3d, AssigningToReferringFacadeDetachesIt)
     ref = source;
     ref.translateBy(KtGeVector3d(1, 0, 0));
     EXPECT_TRUE(referred.m_point.isEqualTo(KtGePoint3d(1, 0, 0)));
-    EXPECT_EQ(referred.entity3d(false), nullptr);  // no longer bound to ref
+    EXPECT_EQ(referred.entity3d(false), nullptr); // no longer bound to ref
 }
 
 TEST(KtGeEntity3d, FacadeForwardsKindTestsWithDimensionCheck)

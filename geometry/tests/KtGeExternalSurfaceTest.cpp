@@ -1,68 +1,91 @@
 // External surfaces: answers from an outside object, neutral answers without one, ownership.
-#include "KtGeExternalBoundedSurface.h"
 #include "KtGeExternalSurface.h"
 
-#include "../src/KtGeExternalSurfaceImp.h"
 #include "KtGeCurveBoundary.h"
+#include "KtGeExternalBoundedSurface.h"
 #include "KtGeInterval.h"
 #include "KtGePlane.h"
 
 #include <gtest/gtest.h>
+
+#include "../src/KtGeExternalSurfaceImp.h"
 
 namespace {
 
 int g_liveObjects = 0;
 
 // The parts a fake modeler object shares: the plane z = height, with its own normal flag.
-template <class Interface>
-class FakeObject : public Interface
+template <class Interface> class FakeObject : public Interface
 {
 public:
     explicit FakeObject(double height) : m_height(height) { ++g_liveObjects; }
-    FakeObject(const FakeObject &source) : Interface(), m_height(source.m_height),
-        m_reversed(source.m_reversed), m_plane(source.m_plane), m_nurbs(source.m_nurbs)
+
+    FakeObject(const FakeObject &source)
+        : Interface(),
+          m_height(source.m_height),
+          m_reversed(source.m_reversed),
+          m_plane(source.m_plane),
+          m_nurbs(source.m_nurbs)
     {
         ++g_liveObjects;
     }
+
     ~FakeObject() override { --g_liveObjects; }
 
     KtGe::ExternalEntityKind externalKind() const override { return KtGe::kOutsideModelerEntity; }
+
     bool isPlane() const override { return m_plane; }
+
     bool isSphere() const override { return false; }
+
     bool isCylinder() const override { return false; }
+
     bool isCone() const override { return false; }
+
     bool isEllipCylinder() const override { return false; }
+
     bool isEllipCone() const override { return false; }
+
     bool isTorus() const override { return false; }
+
     bool isOwnerOfSurface() const override { return true; }
+
     void getEnvelope(KtGeInterval &u, KtGeInterval &v) const override
     {
         u.set(0.0, 1.0);
         v.set(0.0, 1.0);
     }
+
     bool isClosedInU(const KtGeTol &) const override { return true; }
+
     bool isClosedInV(const KtGeTol &) const override { return false; }
+
     KtGePoint3d evalPoint(const KtGePoint2d &p) const override
     {
         return KtGePoint3d(p.x, p.y, m_height);
     }
+
     KtGePoint3d evalPoint(const KtGePoint2d &p, int, KtArray<KtGeVector3d> &d) const override
     {
         d.setLogicalLength(0);
         d.append(KtGeVector3d::kXAxis);
         return evalPoint(p);
     }
+
     KtGePoint3d evalPoint(const KtGePoint2d &p, int n, KtArray<KtGeVector3d> &d,
                           KtGeVector3d &normal) const override
     {
         normal = m_reversed ? -KtGeVector3d::kZAxis : KtGeVector3d::kZAxis;
         return evalPoint(p, n, d);
     }
+
     KtGePoint2d paramOf(const KtGePoint3d &p, const KtGeTol &) const override
     {
         return KtGePoint2d(p.x, p.y);
     }
+
     bool isNormalReversed() const override { return m_reversed; }
+
     bool isOn(const KtGePoint3d &p, KtGePoint2d &param, const KtGeTol &tol) const override
     {
         if (p.z - m_height > tol.pointTol() || m_height - p.z > tol.pointTol())
@@ -70,19 +93,23 @@ public:
         param = KtGePoint2d(p.x, p.y);
         return true;
     }
+
     KtGePoint3d closestPointTo(const KtGePoint3d &p, const KtGeTol &) const override
     {
         return KtGePoint3d(p.x, p.y, m_height);
     }
+
     double distanceTo(const KtGePoint3d &p, const KtGeTol &) const override
     {
         return p.z > m_height ? p.z - m_height : m_height - p.z;
     }
+
     void reverseNormal() override { m_reversed = !m_reversed; }
+
     void getClosestPointTo(const KtGePoint3d &, KtGePointOnSurfaceImp &,
                            const KtGeTol &) const override
-    {
-    }
+    {}
+
     bool project(const KtGePoint3d &p, KtGePoint3d &projected, const KtGeTol &) const override
     {
         projected = KtGePoint3d(p.x, p.y, m_height);
@@ -99,10 +126,15 @@ class FakeSurfaceObject : public FakeObject<KtGeExternalSurfaceEntity>
 {
 public:
     using FakeObject::FakeObject;
+
     bool isKindOf(KtGe::EntityId id) const override { return id == KtGe::kExternalSurface; }
+
     bool isNurbSurface() const override { return m_nurbs; }
+
     bool isDefined() const override { return true; }
+
     bool isNativeSurface(KtGeSurface *&) const override { return false; }
+
     KtGeExternalSurfaceEntity *copy() const override { return new FakeSurfaceObject(*this); }
 };
 
@@ -110,21 +142,27 @@ class FakeFaceObject : public FakeObject<KtGeExternalFaceEntity>
 {
 public:
     using FakeObject::FakeObject;
-    bool isKindOf(KtGe::EntityId id) const override
-    {
-        return id == KtGe::kExternalBoundedSurface;
-    }
+
+    bool isKindOf(KtGe::EntityId id) const override { return id == KtGe::kExternalBoundedSurface; }
+
     bool isDefined() const override { return true; }
+
     void getBaseSurface(KtGeSurface *&surface) const override { surface = new KtGePlane(); }
+
     void getBaseSurface(KtGeExternalSurface &) const override {}
+
     bool isNurbs() const override { return m_nurbs; }
+
     bool isExternalSurface() const override { return true; }
+
     int numContours() const override { return 2; }
+
     void getContours(int &n, KtGeCurveBoundary *&contours) const override
     {
         n = 2;
         contours = new KtGeCurveBoundary[2];
     }
+
     KtGeExternalFaceEntity *copy() const override { return new FakeFaceObject(*this); }
 };
 
@@ -287,8 +325,8 @@ TEST(KtGeExternalSurface, OwnedObjectsAreCopiedAndDeleted)
         EXPECT_TRUE(copy.isOwnerOfSurface());
         EXPECT_EQ(g_liveObjects, before + 3);
 
-        KtGeExternalSurface borrowCopy(KtGeExternalSurface(asObject(&object),
-                                                           KtGe::kOutsideModelerEntity, false));
+        KtGeExternalSurface borrowCopy(
+                KtGeExternalSurface(asObject(&object), KtGe::kOutsideModelerEntity, false));
         EXPECT_EQ(keptPointer(borrowCopy), asObject(&object));
 
         // Replacing an owned object deletes it, also when it is copied from itself.

@@ -65,16 +65,19 @@ TEST(KtGeFillet, ObtuseCornerWithNegativeRadiusAndOffGivenPoints)
 TEST(KtGeFillet, FailuresLeaveArcUnchanged)
 {
     const KtGeCircArc3d original(KtGePoint3d(5, 5, 5), KtGeVector3d(0, 0, 1), 2.0);
-    struct Case {
+
+    struct Case
+    {
         const char *name;
         KtGeLine3d line1;
         KtGeLine3d line2;
     } cases[] = {
-        {"parallel", KtGeLine3d(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0)),
-         KtGeLine3d(KtGePoint3d(0, 1, 0), KtGeVector3d(1, 0, 0))},
-        {"skew", KtGeLine3d(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0)),
-         KtGeLine3d(KtGePoint3d(0, 0, 1), KtGeVector3d(0, 1, 0))},
+            {"parallel", KtGeLine3d(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0)),
+             KtGeLine3d(KtGePoint3d(0, 1, 0), KtGeVector3d(1, 0, 0))},
+            {"skew", KtGeLine3d(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0)),
+             KtGeLine3d(KtGePoint3d(0, 0, 1), KtGeVector3d(0, 1, 0))},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtGeCircArc3d arc(original);

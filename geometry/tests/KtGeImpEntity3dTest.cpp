@@ -1,7 +1,6 @@
 // The implementation root: kind tests, 2D/3D retyping through the id table, facade records.
 #include "../src/KtGeImpEntity3d.h"
 
-#include "../src/KtGeEntityIdMap.h"
 #include "KtGeEntity2d.h"
 #include "KtGeEntity3d.h"
 #include "KtGeFakeEntityImp.h"
@@ -11,6 +10,8 @@
 
 #include <cmath>
 #include <memory>
+
+#include "../src/KtGeEntityIdMap.h"
 
 using namespace KtGe;
 
@@ -22,11 +23,26 @@ TEST(KtGeImpEntity3d, CounterpartTable)
         int as2d;
         int as3d;
     };
+
     const Case cases[] = {
-        {0, 0, 1},    {1, 0, 1},    {10, 10, 11}, {11, 10, 11}, {34, 34, 40}, {40, 34, 40},
-        {35, 35, 41}, {55, 55, 54}, {54, 55, 54}, {63, 63, 64}, {64, 63, 64},
-        // Ids without a pair come back unchanged.
-        {8, 8, 8},    {25, 25, 25}, {29, 29, 29}, {81, 81, 81}, {65, 65, 65}, {200, 200, 200},
+            {0, 0, 1},
+            {1, 0, 1},
+            {10, 10, 11},
+            {11, 10, 11},
+            {34, 34, 40},
+            {40, 34, 40},
+            {35, 35, 41},
+            {55, 55, 54},
+            {54, 55, 54},
+            {63, 63, 64},
+            {64, 63, 64},
+            // Ids without a pair come back unchanged.
+            {8, 8, 8},
+            {25, 25, 25},
+            {29, 29, 29},
+            {81, 81, 81},
+            {65, 65, 65},
+            {200, 200, 200},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
@@ -48,7 +64,7 @@ TEST(KtGeImpEntity3d, FreshObjectIsBare3dEntity)
 TEST(KtGeImpEntity3d, RootKindRule)
 {
     KtGeFakeEntityImp imp;
-    KtGeEntity2d facade2d(imp, 0);  // binds as 2D
+    KtGeEntity2d facade2d(imp, 0); // binds as 2D
     imp.setApiGeEntityAndTypeId(&facade2d, kLine2d);
 
     struct Case
@@ -58,15 +74,16 @@ TEST(KtGeImpEntity3d, RootKindRule)
         bool check;
         bool expected;
     };
+
     const Case cases[] = {
-        {"own type", kLine2d, true, true},
-        {"own type unchecked", kLine2d, false, true},
-        {"2D root, 2D object", kEntity2d, true, true},
-        {"3D root, 2D object", kEntity3d, true, false},
-        {"3D root unchecked", kEntity3d, false, true},
-        {"2D root unchecked", kEntity2d, false, true},
-        {"other id", kLine3d, true, false},
-        {"other id unchecked", kCurve2d, false, false},
+            {"own type", kLine2d, true, true},
+            {"own type unchecked", kLine2d, false, true},
+            {"2D root, 2D object", kEntity2d, true, true},
+            {"3D root, 2D object", kEntity3d, true, false},
+            {"3D root unchecked", kEntity3d, false, true},
+            {"2D root unchecked", kEntity2d, false, true},
+            {"other id", kLine3d, true, false},
+            {"other id unchecked", kCurve2d, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +140,7 @@ TEST(KtGeImpEntity3d, EntityOnDemandIsNonOwningAndFreedWithImp)
     EXPECT_EQ(imp->entity3d(true), made);
     EXPECT_EQ(KtGeImpEntity3d::getImpl(made), imp);
     EXPECT_TRUE(made->isOn(KtGePoint3d(1, 2, 3)));
-    delete imp;  // the sanitizer run reports the facade if it leaks
+    delete imp; // the sanitizer run reports the facade if it leaks
 }
 
 TEST(KtGeImpEntity3d, ConversionGivesNonOwningFacade)
@@ -133,7 +150,7 @@ TEST(KtGeImpEntity3d, ConversionGivesNonOwningFacade)
         KtGeEntity3d facade = imp;
         EXPECT_EQ(KtGeImpEntity3d::getImpl(&facade), &imp);
     }
-    EXPECT_TRUE(imp.isOn(KtGePoint3d(1, 0, 0), KtGeContext::gTol));  // still alive
+    EXPECT_TRUE(imp.isOn(KtGePoint3d(1, 0, 0), KtGeContext::gTol)); // still alive
 }
 
 TEST(KtGeImpEntity3d, DefaultTransformsGoThroughTransformBy)

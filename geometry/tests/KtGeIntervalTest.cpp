@@ -1,11 +1,11 @@
 // Parameter intervals: containment, set operations, tolerant comparisons and ownership.
 #include "KtGeInterval.h"
 
-#include "../src/KtGeImpInterval.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeImpInterval.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(KtGeInterval, ConstructorsAndQueries)
     EXPECT_EQ(below.length(), -1.0);
 
     const KtGeInterval above(false, 5.0);
-    EXPECT_EQ(above.lowerBound(), 0.0);  // the open side's stored value stays 0
+    EXPECT_EQ(above.lowerBound(), 0.0); // the open side's stored value stays 0
     EXPECT_EQ(above.upperBound(), 5.0);
     EXPECT_EQ(above.element(), 5.0);
 
@@ -52,13 +52,15 @@ TEST(KtGeInterval, ConstructorsAndQueries)
 TEST(KtGeInterval, ContainsNumberWithinTolerance)
 {
     const KtGeInterval unit(0.0, 1.0, 1e-12);
+
     struct Case
     {
         double x;
         bool expected;
     };
+
     const Case cases[] = {
-        {0.5, true}, {1 + 1e-12, true}, {-1e-12, true}, {1 + 1e-11, false}, {-1e-11, false},
+            {0.5, true}, {1 + 1e-12, true}, {-1e-12, true}, {1 + 1e-11, false}, {-1e-11, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.x);
@@ -82,10 +84,10 @@ TEST(KtGeInterval, ContainsInterval)
 TEST(KtGeInterval, IsDisjoint)
 {
     const KtGeInterval unit(0.0, 1.0);
-    EXPECT_FALSE(unit.isDisjoint(KtGeInterval(1.0, 2.0)));  // touching
+    EXPECT_FALSE(unit.isDisjoint(KtGeInterval(1.0, 2.0))); // touching
     EXPECT_TRUE(unit.isDisjoint(KtGeInterval(1.1, 2.0)));
     EXPECT_FALSE(unit.isDisjoint(KtGeInterval()));
-    EXPECT_FALSE(unit.isDisjoint(KtGeInterval(-1.0, 3.0)));  // one inside the other
+    EXPECT_FALSE(unit.isDisjoint(KtGeInterval(-1.0, 3.0))); // one inside the other
     EXPECT_TRUE(unit.isDisjoint(KtGeInterval(true, 2.0)));
     EXPECT_TRUE(unit.impl()->intersectWith(*KtGeInterval(0.5, 3.0).impl()));
 }
@@ -135,7 +137,7 @@ TEST(KtGeInterval, Subtract)
     second.set(-5.0, -4.0);
     EXPECT_EQ(whole.subtract(KtGeInterval(0.0, 2.0), first, second), 1);
     expectBounded(first, 2.0, 3.0);
-    expectBounded(second, -5.0, -4.0);  // unwritten results keep their contents
+    expectBounded(second, -5.0, -4.0); // unwritten results keep their contents
 
     EXPECT_EQ(whole.subtract(KtGeInterval(0.0, 3.0), first, second), 0);
 }
@@ -164,7 +166,7 @@ TEST(KtGeInterval, EqualityUsesFixedBandAndStoredValues)
     KtGeInterval a(true, 5.0);
     KtGeInterval b;
     b.setLower(5.0);
-    EXPECT_FALSE(a == b);  // stored upper values are 5 and 0
+    EXPECT_FALSE(a == b); // stored upper values are 5 and 0
     EXPECT_TRUE(a != b);
 
     EXPECT_TRUE(KtGeInterval(0.0, 1.0, 1e-3) == KtGeInterval(5e-11, 1.0, 1e-3));
@@ -212,13 +214,13 @@ TEST(KtGeInterval, OrderComparisons)
     EXPECT_TRUE(0.5 < a);
     EXPECT_TRUE(1.0 <= a);
     EXPECT_TRUE(2.0 >= a);
-    EXPECT_FALSE(KtGeInterval(false, 2.0) > 0.0);  // open below is never above a number
+    EXPECT_FALSE(KtGeInterval(false, 2.0) > 0.0); // open below is never above a number
 
     const KtGeInterval b(3.0, 4.0);
     EXPECT_TRUE(a < b);
     EXPECT_TRUE(b > a);
     EXPECT_FALSE(a > b);
-    EXPECT_TRUE(KtGeInterval(2.0, 3.0) >= a);  // touching
+    EXPECT_TRUE(KtGeInterval(2.0, 3.0) >= a); // touching
     EXPECT_FALSE(KtGeInterval(2.0, 3.0) > a);
     EXPECT_TRUE(a <= KtGeInterval(2.0, 3.0));
     EXPECT_FALSE(a <= KtGeInterval(true, 1.5));
@@ -229,10 +231,10 @@ TEST(KtGeInterval, AssignmentDetachesFromReferredImplementation)
     KtGeImpInterval curveRange(0.0, 1.0);
     {
         KtGeInterval handedOut(curveRange, 0);
-        handedOut.setUpper(2.0);  // setters write through a referring facade
+        handedOut.setUpper(2.0); // setters write through a referring facade
         EXPECT_EQ(curveRange.upperBound(), 2.0);
 
-        handedOut = KtGeInterval(5.0, 6.0);  // assignment does not
+        handedOut = KtGeInterval(5.0, 6.0); // assignment does not
         expectBounded(handedOut, 5.0, 6.0);
         handedOut = handedOut;
         expectBounded(handedOut, 5.0, 6.0);

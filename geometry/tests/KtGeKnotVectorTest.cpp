@@ -43,7 +43,7 @@ TEST(KtGeKnotVector, QueriesOnClampedCubic)
     EXPECT_EQ(k.endParam(), 3.0);
 
     KtArray<double> distinct;
-    distinct.append(-7);  // appended to, not cleared
+    distinct.append(-7); // appended to, not cleared
     k.getDistinctKnots(distinct);
     ASSERT_EQ(distinct.length(), 5);
     EXPECT_EQ(distinct[0], -7.0);
@@ -72,16 +72,17 @@ TEST(KtGeKnotVector, GetInterval)
         int span;
         double lower, upper;
     };
+
     const Case cases[] = {
-        {"start", 4, 0.0, 3, 0, 1},
-        {"inner", 4, 1.5, 4, 1, 2},
-        {"on inner knot", 4, 2.0, 5, 2, 3},
-        {"end lands on zero-length span", 4, 3.0, 6, 3, 3},
-        {"just below start", 4, -1e-10, 3, 0, 1},
-        {"far below start", 4, -1.0, -1, 0, 0},
-        {"past the end", 4, 7.0, 6, 3, 3},
-        {"order 0", 0, 1.0, -1, 0, 0},
-        {"order too large", 5, 1.0, -1, 0, 0},
+            {"start", 4, 0.0, 3, 0, 1},
+            {"inner", 4, 1.5, 4, 1, 2},
+            {"on inner knot", 4, 2.0, 5, 2, 3},
+            {"end lands on zero-length span", 4, 3.0, 6, 3, 3},
+            {"just below start", 4, -1e-10, 3, 0, 1},
+            {"far below start", 4, -1.0, -1, 0, 0},
+            {"past the end", 4, 7.0, 6, 3, 3},
+            {"order 0", 0, 1.0, -1, 0, 0},
+            {"order too large", 5, 1.0, -1, 0, 0},
     };
     const KtGeKnotVector k = knots(kClampedCubic);
     for (const Case &c : cases) {
@@ -89,7 +90,7 @@ TEST(KtGeKnotVector, GetInterval)
         KtGeInterval interval(-5.0, -4.0);
         EXPECT_EQ(k.getInterval(c.order, c.param, interval), c.span);
         if (c.span < 0) {
-            EXPECT_EQ(interval.lowerBound(), -5.0);  // untouched
+            EXPECT_EQ(interval.lowerBound(), -5.0); // untouched
         } else {
             EXPECT_EQ(interval.lowerBound(), c.lower);
             EXPECT_EQ(interval.upperBound(), c.upper);
@@ -139,7 +140,7 @@ TEST(KtGeKnotVector, BadIndexesAreIgnored)
     const KtGeKnotVector &ck = k;
     EXPECT_EQ(ck[-1], 0.0);
     EXPECT_EQ(ck[3], 0.0);
-    k[3] = 42;  // dropped
+    k[3] = 42; // dropped
     k[-1] = 42;
     EXPECT_EQ(k[3], 0.0);
     expectKnots(k, {0, 1, 2});
@@ -156,7 +157,7 @@ TEST(KtGeKnotVector, Editing)
     expectKnots(knots({0, 1, 1, 4}).reverse(), {-4, -1, -1, 0});
     expectKnots(knots({0, 1, 2, 4}).setRange(10, 20), {10, 12.5, 15, 20});
     expectKnots(knots({0, 1, 2, 4}).setRange(20, 10), {0, 1, 2, 4});
-    expectKnots(knots({2, 2}).setRange(0, 1), {2, 2});  // no span to scale
+    expectKnots(knots({2, 2}).setRange(0, 1), {2, 2}); // no span to scale
 
     expectKnots(knots({0, 1, 2}).insert(-1), {-1, 0, 1, 2});
     expectKnots(knots({0, 1, 2}).insert(1), {0, 1, 1, 2});
@@ -173,8 +174,8 @@ TEST(KtGeKnotVector, Editing)
     copy.append(tail, 7.0);
     expectKnots(head, {0, 0, 0, 1});
     EXPECT_TRUE(head.isEqualTo(copy));
-    EXPECT_EQ(head.physicalLength(), 4);  // exactly the new count
-    head.append(head);  // a vector may be appended to itself
+    EXPECT_EQ(head.physicalLength(), 4); // exactly the new count
+    head.append(head);                   // a vector may be appended to itself
     expectKnots(head, {0, 0, 0, 1, 0, 0, 0, 1});
 }
 
@@ -192,7 +193,7 @@ TEST(KtGeKnotVector, Split)
     expectKnots(head, {0, 0, 1});
     expectKnots(tail, {1, 2, 3});
 
-    k.split(1, &head, 1, nullptr, 1);  // nothing without both outputs
+    k.split(1, &head, 1, nullptr, 1); // nothing without both outputs
     expectKnots(head, {0, 0, 1});
 }
 

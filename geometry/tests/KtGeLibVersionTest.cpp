@@ -22,12 +22,13 @@ TEST(KtGeLibVersion, LexicographicOrder)
         KtGeLibVersion lower;
         KtGeLibVersion higher;
     };
+
     const Case cases[] = {
-        {"schema decides last", {2, 0, 0, 0}, {2, 0, 0, 1}},
-        {"minor beats corrective", {2, 0, 255, 255}, {2, 1, 0, 0}},
-        {"major beats all", {1, 255, 255, 255}, {2, 0, 0, 0}},
-        {"fields are unsigned", {127, 0, 0, 0}, {128, 0, 0, 0}},
-        {"dxf below dwg stamp", {254, 254, 254, 254}, {255, 255, 255, 255}},
+            {"schema decides last", {2, 0, 0, 0}, {2, 0, 0, 1}},
+            {"minor beats corrective", {2, 0, 255, 255}, {2, 1, 0, 0}},
+            {"major beats all", {1, 255, 255, 255}, {2, 0, 0, 0}},
+            {"fields are unsigned", {127, 0, 0, 0}, {128, 0, 0, 0}},
+            {"dxf below dwg stamp", {254, 254, 254, 254}, {255, 255, 255, 255}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

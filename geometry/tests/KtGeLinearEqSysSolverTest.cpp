@@ -1,4 +1,5 @@
 #include "KtGeLinearEqSysSolver.h"
+
 #include "KtGeMatrix.h"
 #include "KtGeTriDiagonalMatrix.h"
 #include "KtGeVector.h"
@@ -60,7 +61,7 @@ TEST(KtGeLinearEqSysSolver, ThomasOnBand)
     rhs.append(KtGePoint3d(4, 4, 0));
     rhs.append(KtGePoint3d(3, 6, 0));
     KtGeLinearEqSysSolver::solveThomas(m, rhs, x);
-    EXPECT_NEAR(x[0].y, 1.0, kEps);  // (1, 0, 3) solves 2, 4, 6
+    EXPECT_NEAR(x[0].y, 1.0, kEps); // (1, 0, 3) solves 2, 4, 6
     EXPECT_NEAR(x[1].y, 0.0, kEps);
     EXPECT_NEAR(x[2].y, 3.0, kEps);
     EXPECT_NEAR(x[2].z, 0.0, kEps);
@@ -90,13 +91,17 @@ TEST(KtGeLinearEqSysSolver, ThomasOnDenseMatrix)
         std::initializer_list<double> rhs;
         std::initializer_list<double> solution;
     };
+
     const Case cases[] = {
-        {"tridiagonal", 3, {2, 1, 0, 1, 2, 1, 0, 1, 2}, {3, 4, 3}, {1, 1, 1}},
-        {"diagonal, corners only", 3, {2, 0, 0, 0, 4, 0, 0, 0, 5}, {2, 8, 15}, {1, 2, 3}},
-        // Entries off the three bands are ignored once the corners are gone.
-        {"decoupled first row, off-band entry", 4, {1, 0, 0, 0, 1, 2, 1, 7, 0, 1, 2, 1, 0, 0, 1, 2},
-         {1, 4, 4, 3}, {1, 1, 1, 1}},
-        {"decoupled last row", 3, {2, 1, 0, 1, 2, 1, 0, 0, 3}, {3, 4, 3}, {1, 1, 1}},
+            {"tridiagonal", 3, {2, 1, 0, 1, 2, 1, 0, 1, 2}, {3, 4, 3}, {1, 1, 1}},
+            {"diagonal, corners only", 3, {2, 0, 0, 0, 4, 0, 0, 0, 5}, {2, 8, 15}, {1, 2, 3}},
+            // Entries off the three bands are ignored once the corners are gone.
+            {"decoupled first row, off-band entry",
+             4,
+             {1, 0, 0, 0, 1, 2, 1, 7, 0, 1, 2, 1, 0, 0, 1, 2},
+             {1, 4, 4, 3},
+             {1, 1, 1, 1}},
+            {"decoupled last row", 3, {2, 1, 0, 1, 2, 1, 0, 0, 3}, {3, 4, 3}, {1, 1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +111,7 @@ TEST(KtGeLinearEqSysSolver, ThomasOnDenseMatrix)
         x.setLogicalLength(c.n);
         KtGeLinearEqSysSolver::solveThomas(m, rhs, x);
         expectSolution(x, c.solution);
-        EXPECT_EQ(m.dim(), c.n);  // works on copies
+        EXPECT_EQ(m.dim(), c.n); // works on copies
         EXPECT_EQ(rhs[0].x, *c.rhs.begin());
     }
 }
@@ -124,8 +129,8 @@ TEST(KtGeLinearEqSysSolver, CornerSimplify)
     EXPECT_EQ(pr, rhs.asArrayPtr() + 1);
     EXPECT_EQ(px, x.asArrayPtr() + 1);
     EXPECT_EQ(top.dim(), 2);
-    EXPECT_EQ(rhs[1].x, 1.0);  // 3 - 1·2
-    EXPECT_EQ(rhs[2].x, 4.0);  // 8 - 2·2
+    EXPECT_EQ(rhs[1].x, 1.0); // 3 - 1·2
+    EXPECT_EQ(rhs[2].x, 4.0); // 8 - 2·2
 
     rhs = points({3, 4, 8});
     x = points({0, 0, 0});
@@ -137,7 +142,7 @@ TEST(KtGeLinearEqSysSolver, CornerSimplify)
     EXPECT_EQ(pr, rhs.asArrayPtr());
     EXPECT_EQ(px, x.asArrayPtr());
     EXPECT_EQ(bottom.dim(), 2);
-    EXPECT_EQ(rhs[1].x, 2.0);  // 4 - 1·2
+    EXPECT_EQ(rhs[1].x, 2.0); // 4 - 1·2
     EXPECT_EQ(bottom.at(1, 1), 2.0);
 
     KtGeMatrix coupled = makeMatrix(2, {1, 1, 1, 1});

@@ -91,6 +91,6 @@ TEST(KtGeMatrix, SumAndIdentity)
     EXPECT_EQ(m.at(1, 1), 5.0);
     KtGeMatrix other(3);
     other.MakeI();
-    m += other;  // dimensions differ: unchanged
+    m += other; // dimensions differ: unchanged
     EXPECT_EQ(m.at(0, 0), 2.0);
 }

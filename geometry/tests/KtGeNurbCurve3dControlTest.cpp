@@ -1,13 +1,13 @@
-#include "../src/KtGeNurbCurve3dImp.h"
-
 #include "KtGeKnotVector.h"
-#include "KtGeNurbsUt.h"
 #include "KtGeNurbTestUtil.h"
+#include "KtGeNurbsUt.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "../src/KtGeNurbCurve3dImp.h"
 
 namespace {
 
@@ -77,10 +77,11 @@ TEST(KtGeNurbCurve3dControl, AddControlPointInsertsBesideTheSpan)
         bool accepted;
         int index;
     };
+
     const Case cases[] = {
-        {"first knot", 0.0, false, -1},      {"last knot", 1.0, false, -1},
-        {"outside", 1.5, false, -1},         {"near the start", 0.25, true, 1},
-        {"at a third", 1.0 / 3.0, true, 1},  {"past a third", 0.5, true, 2},
+            {"first knot", 0.0, false, -1},     {"last knot", 1.0, false, -1},
+            {"outside", 1.5, false, -1},        {"near the start", 0.25, true, 1},
+            {"at a third", 1.0 / 3.0, true, 1}, {"past a third", 0.5, true, 2},
     };
     const KtGePoint3d added(5, 5, 5);
     for (const Case &c : cases) {
@@ -96,7 +97,7 @@ TEST(KtGeNurbCurve3dControl, AddControlPointInsertsBesideTheSpan)
         ASSERT_EQ(after.points.length(), 5);
         EXPECT_TRUE(near(after.points[c.index], added));
         EXPECT_TRUE(after.knots.isEqualTo(knotsOf({0, 0, 0, 0, c.u, 1, 1, 1, 1})));
-        EXPECT_FALSE(after.rational);  // the weight of a non-rational curve is ignored
+        EXPECT_FALSE(after.rational); // the weight of a non-rational curve is ignored
         expectDefinitionDriven(curve);
     }
 
@@ -113,21 +114,23 @@ TEST(KtGeNurbCurve3dControl, AddControlPointInsertsBesideTheSpan)
 
 TEST(KtGeNurbCurve3dControl, DeleteControlPointRemovesItsKnot)
 {
-    const KtArray<KtGePoint3d> seven = pointsOf(
-            {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}, {5, 0, 1}, {6, 0, 0}});
+    const KtArray<KtGePoint3d> seven =
+            pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}, {5, 0, 1}, {6, 0, 0}});
+
     struct Case
     {
         const char *name;
         int index;
-        std::vector<double> knots;  // empty: refused
+        std::vector<double> knots; // empty: refused
     };
+
     const Case cases[] = {
-        {"first", 0, {0, 0, 0, 0, 2, 3, 4, 4, 4, 4}},
-        {"second", 1, {0, 0, 0, 0, 2, 3, 4, 4, 4, 4}},
-        {"inner", 2, {0, 0, 0, 0, 1, 2, 4, 4, 4, 4}},
-        {"last", 6, {0, 0, 0, 0, 1, 2, 4, 4, 4, 4}},
-        {"negative", -1, {}},
-        {"past the end", 7, {}},
+            {"first", 0, {0, 0, 0, 0, 2, 3, 4, 4, 4, 4}},
+            {"second", 1, {0, 0, 0, 0, 2, 3, 4, 4, 4, 4}},
+            {"inner", 2, {0, 0, 0, 0, 1, 2, 4, 4, 4, 4}},
+            {"last", 6, {0, 0, 0, 0, 1, 2, 4, 4, 4, 4}},
+            {"negative", -1, {}},
+            {"past the end", 7, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,8 +142,8 @@ TEST(KtGeNurbCurve3dControl, DeleteControlPointRemovesItsKnot)
             EXPECT_TRUE(after == before);
             continue;
         }
-        EXPECT_TRUE(after.knots.isEqualTo(
-                KtGeKnotVector(int(c.knots.size()), c.knots.data(), 1e-9)));
+        EXPECT_TRUE(
+                after.knots.isEqualTo(KtGeKnotVector(int(c.knots.size()), c.knots.data(), 1e-9)));
         ASSERT_EQ(after.points.length(), 6);
         for (int i = 0, j = 0; i < 7; ++i) {
             if (i != c.index) {
@@ -153,22 +156,24 @@ TEST(KtGeNurbCurve3dControl, DeleteControlPointRemovesItsKnot)
 
 TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentMeetsTheConditions)
 {
-    const KtArray<KtGePoint3d> cps = pointsOf(
-            {{0, 0, 0}, {1, 2, 0}, {2, 3, 1}, {4, 3, 0}, {5, 1, 1}, {6, 0, 0}, {7, 1, 0}});
+    const KtArray<KtGePoint3d> cps =
+            pointsOf({{0, 0, 0}, {1, 2, 0}, {2, 3, 1}, {4, 3, 0}, {5, 1, 1}, {6, 0, 0}, {7, 1, 0}});
     const KtGeKnotVector U = knotsOf({0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4});
     const KtGePoint3d target(3, 4, 2);
     const KtGeVector3d tangent(1, -1, 0.5);
+
     struct Case
     {
         const char *name;
         double u;
         bool withTangent;
     };
+
     const Case cases[] = {
-        {"position", 1.5, false},
-        {"position and tangent", 1.5, true},
-        {"at a knot", 2.0, true},
-        {"at the start", 0.0, true},
+            {"position", 1.5, false},
+            {"position and tangent", 1.5, true},
+            {"at a knot", 2.0, true},
+            {"at the start", 0.0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +183,8 @@ TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentMeetsTheConditions)
                       KtGeVector3d(), false, false, false, KtGeTol());
         ASSERT_TRUE(curve.hasFitData());
         const int span = KtGeNurbsUt::lookForSpan(c.u, U, 3);
-        ASSERT_TRUE(curve.modifyPositionAndTangent(c.u, target, c.withTangent ? &tangent : nullptr));
+        ASSERT_TRUE(
+                curve.modifyPositionAndTangent(c.u, target, c.withTangent ? &tangent : nullptr));
         EXPECT_TRUE(near(curve.evalPoint(c.u), target, 1e-8));
         if (c.withTangent) {
             KtArray<KtGeVector3d> d;
@@ -218,6 +224,7 @@ TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentLinearisesRationalCurves)
 TEST(KtGeNurbCurve3dControl, RefusedEditsLeaveTheCurveUnchanged)
 {
     const KtGeVector3d tangent(1, 0, 0);
+
     struct Case
     {
         const char *name;
@@ -228,17 +235,18 @@ TEST(KtGeNurbCurve3dControl, RefusedEditsLeaveTheCurveUnchanged)
         double u;
         bool withTangent;
     };
+
     const Case cases[] = {
-        // Weights 1, -1, 1 cancel at the middle: the rational basis has no value there, and
-        // the condition system would divide by zero.
-        {"cancelling weights", 2, knotsOf({0, 0, 0, 1, 1, 1}),
-         pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), weightsOf({1, -1, 1}), 0.5, false},
-        {"cancelling weights with tangent", 2, knotsOf({0, 0, 0, 1, 1, 1}),
-         pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), weightsOf({1, -1, 1}), 0.5, true},
-        {"tangent on degree 0", 0, knotsOf({0, 1, 2}), pointsOf({{0, 0, 0}, {1, 0, 0}}),
-         KtArray<double>(), 0.5, true},
-        {"outside the range", 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), bezierPoints(),
-         KtArray<double>(), 2.0, false},
+            // Weights 1, -1, 1 cancel at the middle: the rational basis has no value there, and
+            // the condition system would divide by zero.
+            {"cancelling weights", 2, knotsOf({0, 0, 0, 1, 1, 1}),
+             pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), weightsOf({1, -1, 1}), 0.5, false},
+            {"cancelling weights with tangent", 2, knotsOf({0, 0, 0, 1, 1, 1}),
+             pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), weightsOf({1, -1, 1}), 0.5, true},
+            {"tangent on degree 0", 0, knotsOf({0, 1, 2}), pointsOf({{0, 0, 0}, {1, 0, 0}}),
+             KtArray<double>(), 0.5, true},
+            {"outside the range", 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), bezierPoints(),
+             KtArray<double>(), 2.0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,3 @@
-#include "../src/KtGeNurbCurve3dImp.h"
 #include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeNurbTestUtil.h"
@@ -9,6 +8,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+
+#include "../src/KtGeNurbCurve3dImp.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST(KtGeNurbCurve3dEdit, KnotInsertionKeepsTheShape)
         int times;
         int multiplicityAfter;
     };
+
     const Case cases[] = {{"new knot twice", &original, 1.5, 2, 2},
                           {"existing knot to full multiplicity", &original, 2.0, 2, 3},
                           {"asked beyond the degree: capped", &original, 1.0, 5, 3},
@@ -90,8 +92,8 @@ TEST(KtGeNurbCurve3dEdit, KnotInsertionKeepsTheShape)
         KtGeNurbCurve3dImp edited = *c.curve;
         edited.insertKnot(c.u, c.times, -1, 0, nullptr, nullptr, nullptr, nullptr);
         EXPECT_EQ(multiplicityOf(edited, c.u), c.multiplicityAfter);
-        EXPECT_EQ(edited.numControlPoints(),
-                  c.curve->numControlPoints() + c.multiplicityAfter - multiplicityOf(*c.curve, c.u));
+        EXPECT_EQ(edited.numControlPoints(), c.curve->numControlPoints() + c.multiplicityAfter
+                                                     - multiplicityOf(*c.curve, c.u));
         EXPECT_EQ(edited.isRational(), c.curve->isRational());
         expectSameShape(edited, *c.curve, c.curve->startParam(), c.curve->endParam());
     }
@@ -109,7 +111,7 @@ TEST(KtGeNurbCurve3dEdit, KnotInsertionKeepsTheShape)
     // A value outside the range changes nothing and keeps the curve.
     KtGeNurbCurve3dImp outside = original;
     outside.insertKnot(7.0);
-    outside.insertKnot(3.0);  // the end itself: only vertices outside the range would come
+    outside.insertKnot(3.0); // the end itself: only vertices outside the range would come
     outside.insertKnot(-1.0, 1, -1, 0, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(outside.numControlPoints(), original.numControlPoints());
     expectSameShape(outside, original, 0.0, 3.0);
@@ -162,7 +164,7 @@ TEST(KtGeNurbCurve3dEdit, SplitPiecesMatchTheOriginal)
     const auto &tail = static_cast<const KtGeNurbCurve3dImp &>(*second);
     EXPECT_DOUBLE_EQ(head.endParam(), 1.3);
     EXPECT_DOUBLE_EQ(tail.startParam(), 1.3);
-    EXPECT_EQ(multiplicityOf(head, 1.3), 4);  // clamped at the split
+    EXPECT_EQ(multiplicityOf(head, 1.3), 4); // clamped at the split
     expectSameShape(head, original, 0.0, 1.3);
     expectSameShape(tail, original, 1.3, 3.0);
 
@@ -170,7 +172,7 @@ TEST(KtGeNurbCurve3dEdit, SplitPiecesMatchTheOriginal)
     original.getSplitCurves(5e-10, first, second);
     a.reset(first);
     b.reset(second);
-    EXPECT_EQ(first, nullptr);  // nothing lies before the start
+    EXPECT_EQ(first, nullptr); // nothing lies before the start
     ASSERT_TRUE(second);
     EXPECT_EQ(static_cast<KtGeNurbCurve3dImp *>(second)->startParam(), 0.0);
     expectSameShape(static_cast<KtGeNurbCurve3dImp &>(*second), original, 0.0, 3.0);
@@ -196,7 +198,7 @@ TEST(KtGeNurbCurve3dEdit, SplitOfAnUnclampedCurve)
     for (const KtGeNurbCurve3dImp &clamped : {spatialCubic(), rationalQuadratic()}) {
         KtGeNurbCurve3dImp curve = clamped;
         const int p = curve.degree();
-        curve.setKnotAt(0, -2.0);  // edited in place: the start is no longer clamped
+        curve.setKnotAt(0, -2.0); // edited in place: the start is no longer clamped
         curve.setKnotAt(1, -1.0);
         curve.setKnotAt(curve.numKnots() - 1, curve.endParam() + 1.0);
         ASSERT_LT(curve.knotAt(0), curve.knotAt(p));
@@ -325,7 +327,7 @@ TEST(KtGeNurbCurve3dEdit, TransformMovesTheCurve)
 TEST(KtGeNurbCurve3dEdit, TransformRefusesAVertexAtInfinity)
 {
     KtGeMatrix3d perspective;
-    perspective(3, 0) = -1.0;  // divisor 1 - x vanishes at the vertex (1, 1, 0)
+    perspective(3, 0) = -1.0; // divisor 1 - x vanishes at the vertex (1, 1, 0)
     for (bool rational : {false, true}) {
         SCOPED_TRACE(rational);
         KtGeNurbCurve3dImp curve(3, 2, knotsOf({0, 0, 0, 1, 1, 1}),
@@ -383,7 +385,7 @@ TEST(KtGeNurbCurve3dEdit, MakeClosed)
     EXPECT_TRUE(open.isClosed());
     double period = 0.0;
     EXPECT_TRUE(open.isPeriodic(period));
-    expectSameShape(open, raised, 0.0, 2.0);  // the old part is kept as it was
+    expectSameShape(open, raised, 0.0, 2.0); // the old part is kept as it was
 
     // A fit curve is closed through its fit data, which is then dropped.
     KtGeNurbCurve3dImp fitted(3, pointsOf({{0, 0, 0}, {3, 1, 0}, {4, 4, 0}, {1, 3, 0}}),
@@ -415,12 +417,14 @@ TEST(KtGeNurbCurve3dEdit, IntervalMustStayInsideAnOpenRange)
 TEST(KtGeNurbCurve3dEdit, FindKnotBisection)
 {
     const KtGeKnotVector k = knotsOf({0, 0, 1, 2, 2, 3});
+
     struct Case
     {
         double u;
         bool upper;
         int expected;
     };
+
     const Case cases[] = {{-1, false, 0}, {0, false, 0}, {0, true, 2}, {1.5, false, 3},
                           {2, false, 3},  {2, true, 5},  {3, true, 6}, {9, false, 6}};
     for (const Case &c : cases) {
@@ -433,8 +437,8 @@ TEST(KtGeNurbCurve3dEdit, FindKnotBisection)
 TEST(KtGeNurbCurve3dEdit, SetDefinitionDataIgnoresTheRationalFlag)
 {
     KtGeNurbCurve3dImp curve;
-    curve.setDefinitionData(1, true, false, knotsOf({0, 0, 1, 1}),
-                            pointsOf({{0, 0, 0}, {1, 1, 1}}), KtArray<double>());
+    curve.setDefinitionData(1, true, false, knotsOf({0, 0, 1, 1}), pointsOf({{0, 0, 0}, {1, 1, 1}}),
+                            KtArray<double>());
     EXPECT_FALSE(curve.isRational());
     expectPoint(curve.evalPoint(0.5), {0.5, 0.5, 0.5});
     EXPECT_TRUE(throwsDegenerate([&] {

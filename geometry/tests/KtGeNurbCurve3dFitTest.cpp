@@ -1,5 +1,3 @@
-#include "../src/KtGeNurbCurve3dImp.h"
-
 #include "KtGeContext.h"
 #include "KtGeKnotVector.h"
 #include "KtGeNurbTestUtil.h"
@@ -10,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "../src/KtGeNurbCurve3dImp.h"
 
 namespace {
 
@@ -70,19 +70,21 @@ TEST(KtGeNurbCurve3dFit, InterpolatesEveryFitPointForEachParameterisation)
         std::vector<double> t(c, 0.0);
         for (int i = 1; i < c; ++i) {
             const double chord = (F[i] - F[i - 1]).length();
-            t[i] = kind == KtGe::kChord ? t[i - 1] + chord
-                    : kind == KtGe::kSqrtChord ? t[i - 1] + std::sqrt(chord)
-                    : kind == KtGe::kUniform  ? double(i)
+            t[i] = kind == KtGe::kChord       ? t[i - 1] + chord
+                   : kind == KtGe::kSqrtChord ? t[i - 1] + std::sqrt(chord)
+                   : kind == KtGe::kUniform   ? double(i)
                                               : custom[i + 3];
         }
         return t;
     };
+
     struct Case
     {
         KtGe::KnotParameterization kind;
         bool startDefined;
         bool endDefined;
     };
+
     const KtGe::KnotParameterization kinds[] = {KtGe::kChord, KtGe::kSqrtChord, KtGe::kUniform,
                                                 KtGe::kCustomParameterization};
     std::vector<Case> cases;
@@ -168,9 +170,10 @@ TEST(KtGeNurbCurve3dFit, FitToleranceRelaxesInnerPointsTowardsTheBezier)
         double offset;
         KtGePoint3d passesThrough;
     };
+
     const Case cases[] = {
-        {"within the tolerance: onto the Bezier", 0.05, {1, 0, 0}},
-        {"beyond it: moved by the tolerance", 1.0, {1, 0.9, 0}},
+            {"within the tolerance: onto the Bezier", 0.05, {1, 0, 0}},
+            {"beyond it: moved by the tolerance", 1.0, {1, 0.9, 0}},
     };
     KtGeTol loose;
     loose.setPointTol(0.1);
@@ -405,10 +408,11 @@ TEST(KtGeNurbCurve3dFit, BuildFitDataRaisesLowDegreesToCubic)
 
 TEST(KtGeNurbCurve3dFit, BuildFitDataCutsAtTripleKnotsAndRebuildsFromThePieces)
 {
-    Probe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}),
-                pointsOf({{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}, {4, -1, 0}, {5, 1, 2},
-                        {6, 0, 0}}),
-                false);
+    Probe curve(
+            3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}),
+            pointsOf(
+                    {{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}, {4, -1, 0}, {5, 1, 2}, {6, 0, 0}}),
+            false);
     std::vector<KtGePoint3d> before;
     for (int i = 0; i < 7; ++i)
         before.push_back(curve.controlPointAt(i));

@@ -1,17 +1,18 @@
 #include "../src/KtGeNurbCurve3dImp.h"
 
-#include "../src/KtGeEllipArc3dImp.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "KtGeNurbsUt.h"
-#include "../src/KtGePolyline3dImp.h"
 #include "KtGeNurbTestUtil.h"
+#include "KtGeNurbsUt.h"
 
 #include <gtest/gtest.h>
-#include <sisl.h>
 
 #include <cmath>
 #include <cstring>
+#include <sisl.h>
 #include <vector>
+
+#include "../src/KtGeEllipArc3dImp.h"
+#include "../src/KtGeLineSeg3dImp.h"
+#include "../src/KtGePolyline3dImp.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ void expectKnots(const KtGeKnotVector &k, std::initializer_list<double> expected
 
 // A rational cubic with an interior double knot, in the usual knot layout.
 const std::initializer_list<double> kKnots = {0, 0, 0, 0, 1, 2, 2, 3, 3, 3, 3};
-const std::initializer_list<KtGePoint3d> kPoints = {
-        {0, 0, 0}, {1, 2, 0.5}, {3, 3, -1}, {4, 1, 2}, {6, 0, 1}, {7, 2, 0}, {8, 4, 3}};
+const std::initializer_list<KtGePoint3d> kPoints = {{0, 0, 0}, {1, 2, 0.5}, {3, 3, -1}, {4, 1, 2},
+                                                    {6, 0, 1}, {7, 2, 0},   {8, 4, 3}};
 const std::initializer_list<double> kWeights = {1, 0.5, 2, 1.5, 0.7, 1, 3};
 
 } // namespace
@@ -130,7 +131,7 @@ TEST(KtGeNurbCurve3dImp, EvaluationMatchesSislOverTheRange)
         for (int d = 0; d < 2; ++d) {
             const double *e = expected + 3 * (d + 1);
             expectPoint(KtGePoint3d(derivs[d].x, derivs[d].y, derivs[d].z),
-                       KtGePoint3d(e[0], e[1], e[2]), 1e-7);
+                        KtGePoint3d(e[0], e[1], e[2]), 1e-7);
         }
     }
     // Parameters outside an open curve's range are clamped to its ends.
@@ -160,7 +161,7 @@ TEST(KtGeNurbCurve3dImp, HomogeneousDerivativesGiveTheCurveDerivative)
             const KtGePoint3d p = curve.evalPoint(u, 1, derivs);
             expectPoint(KtGePoint3d(c.x, c.y, c.z), p);
             expectPoint(KtGePoint3d(d.x, d.y, d.z),
-                       KtGePoint3d(derivs[0].x, derivs[0].y, derivs[0].z), 1e-7);
+                        KtGePoint3d(derivs[0].x, derivs[0].y, derivs[0].z), 1e-7);
 
             KtArray<double> basis;
             const int span = KtGeNurbsUt::lookForSpan(u, curve.knots(), 3);
@@ -176,6 +177,7 @@ TEST(KtGeNurbCurve3dImp, HomogeneousDerivativesGiveTheCurveDerivative)
 TEST(KtGeNurbCurve3dImp, ArrayFormCountsAndStoredDefinition)
 {
     const KtArray<KtGePoint3d> four = pointsOf({{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 1}});
+
     struct Case
     {
         const char *name;
@@ -184,14 +186,14 @@ TEST(KtGeNurbCurve3dImp, ArrayFormCountsAndStoredDefinition)
         bool periodic;
         bool throws;
     };
+
     const Case cases[] = {
             {"usual layout", knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), KtArray<double>(), false, false},
             {"one knot per point", knotsOf({0, 1, 2, 3}), KtArray<double>(), false, false},
             {"periodic period", knotsOf({0, 1, 2, 3, 4}), KtArray<double>(), true, false},
             {"period without the flag", knotsOf({0, 1, 2, 3, 4}), KtArray<double>(), false, true},
             {"too few knots", knotsOf({0, 0, 1}), KtArray<double>(), false, true},
-            {"weights short", knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), weightsOf({1, 1, 1}), false,
-             true},
+            {"weights short", knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), weightsOf({1, 1, 1}), false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,10 +263,9 @@ TEST(KtGeNurbCurve3dImp, UnclampedKnotsAreClampedToTheSameShape)
     freeCurve(oracle);
 
     // Excess end knots leave vertices without influence; they are dropped.
-    KtGeNurbCurve3dImp excess(3, 3, knotsOf({0, 0, 0, 0, 0, 1, 2, 2, 2, 2}),
-                              pointsOf({{9, 9, 9}, {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0},
-                                          {4, 0, 0}}),
-                              false);
+    KtGeNurbCurve3dImp excess(
+            3, 3, knotsOf({0, 0, 0, 0, 0, 1, 2, 2, 2, 2}),
+            pointsOf({{9, 9, 9}, {0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}), false);
     KtGeNurbCurve3dImp plain(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
                              pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}),
                              false);
@@ -293,6 +294,7 @@ TEST(KtGeNurbCurve3dImp, KnotsOnlyAndRefusedRawDefinitions)
     const double mismatched[6] = {0, 0, 0, 1, 1, 1};
     // A periodic definition with fewer points than the degree has nothing to repeat in front.
     const double period[3] = {0, 1, 2};
+
     struct Case
     {
         const char *name;
@@ -302,6 +304,7 @@ TEST(KtGeNurbCurve3dImp, KnotsOnlyAndRefusedRawDefinitions)
         int numPoints;
         bool periodic;
     };
+
     const Case cases[] = {
             {"decreasing knots", 1, decreasing, 5, 3, false},
             {"knot count fits no layout", 1, mismatched, 6, 3, false},
@@ -441,6 +444,7 @@ TEST(KtGeNurbCurve3dImp, ArcsStayOnTheCircle)
         int numSegments;
         int expectedSegments;
     };
+
     const Case cases[] = {
             {"quarter", 0.0, M_PI / 2, 0, 1},
             {"just under half", 0.3, 0.3 + M_PI * 0.999, 0, 1},
@@ -488,8 +492,8 @@ TEST(KtGeNurbCurve3dImp, LineSegmentKeepsItsInterval)
     EXPECT_FALSE(curve.isRational());
     EXPECT_FALSE(curve.hasFitData());
     EXPECT_TRUE(curve.m_defControlPoints.isEmpty());
-    expectKnots(curve.knots(), {range.lowerBound(), range.lowerBound(), range.upperBound(),
-                                range.upperBound()});
+    expectKnots(curve.knots(),
+                {range.lowerBound(), range.lowerBound(), range.upperBound(), range.upperBound()});
     expectPoint(curve.controlPointAt(0), a);
     expectPoint(curve.controlPointAt(1), b);
     const double mid = (range.lowerBound() + range.upperBound()) / 2;
@@ -607,8 +611,7 @@ TEST(KtGeNurbCurve3dImp, WeightEditing)
 
 TEST(KtGeNurbCurve3dImp, InPlaceEditsAndTheirRange)
 {
-    KtGeNurbCurve3dImp curve(3, 3, knotsOf(kKnots), pointsOf(kPoints), weightsOf(kWeights),
-                             false);
+    KtGeNurbCurve3dImp curve(3, 3, knotsOf(kKnots), pointsOf(kPoints), weightsOf(kWeights), false);
     curve.setControlPointAt(7, KtGePoint3d(100, 0, 0));
     curve.setControlPointAt(-1, KtGePoint3d(100, 0, 0));
     expectPoint(curve.controlPointAt(6), KtGePoint3d(8, 4, 3));

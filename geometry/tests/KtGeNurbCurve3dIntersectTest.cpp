@@ -1,14 +1,5 @@
 // NURBS curve intersection: the SISL path with point and overlap outputs, the generic 3D path
 // and the hull-subdivision path of curves behind 2D facades.
-#include "../src/KtGeNurbCurve3dImp.h"
-
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGeEllipArc3dImp.h"
-#include "../src/KtGeLine3dImp.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtHULLBOX.h"
-#include "../src/KtHULLBOX3d.h"
-#include "../src/KtHullIntersect.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeEllipArc2d.h"
 #include "KtGeKnotVector.h"
@@ -17,14 +8,23 @@
 #include "KtGeLineSeg2d.h"
 #include "KtGeNurbCurve2d.h"
 #include "KtGeNurbCurve3d.h"
-#include "KtGeRay2d.h"
 #include "KtGeNurbTestUtil.h"
+#include "KtGeRay2d.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+
+#include "../src/KtGeCurveIntData.h"
+#include "../src/KtGeEllipArc3dImp.h"
+#include "../src/KtGeLine3dImp.h"
+#include "../src/KtGeLineSeg3dImp.h"
+#include "../src/KtGeNurbCurve3dImp.h"
+#include "../src/KtHULLBOX.h"
+#include "../src/KtHULLBOX3d.h"
+#include "../src/KtHullIntersect.h"
 
 namespace {
 
@@ -39,15 +39,18 @@ const KtGeCurve3dImp &impOf(const KtGeEntity2d &curve)
 
 // The quadratic through (-2, -1), (0, 1), (2, -1) whose x runs linearly: y = 1 - x²/2.
 const KtGeKnotVector kBezier2 = knotsOf({0, 0, 0, 1, 1, 1});
+
 double archY(double x)
 {
     return 1.0 - x * x / 2.0;
 }
+
 KtGeNurbCurve3dImp arch3d()
 {
     return KtGeNurbCurve3dImp(3, 2, kBezier2,
                               arrayOf<KtGePoint3d>({{-2, -1, 0}, {0, 3, 0}, {2, -1, 0}}), false);
 }
+
 KtGeNurbCurve2d arch2d()
 {
     return KtGeNurbCurve2d(2, kBezier2, arrayOf<KtGePoint2d>({{-2, -1}, {0, 3}, {2, -1}}));
@@ -79,14 +82,13 @@ void expectPoints(const KtArray<KtGePoint3d> &points,
 }
 
 // The hull path, from the arch's side.
-bool hullIntersect(const KtGeEntity2d &first, const KtGeEntity2d &second,
-                   KtGeCurveIntData &data)
+bool hullIntersect(const KtGeEntity2d &first, const KtGeEntity2d &second, KtGeCurveIntData &data)
 {
     return impOf(first).intersectWith(impOf(second), KtGeVector3d::kZAxis, data);
 }
 
 const double kRootTwo = std::sqrt(2.0);
-const double kCircleX = std::pow(5.0, 0.25);  // arch meets the circle of radius 1.5 there
+const double kCircleX = std::pow(5.0, 0.25); // arch meets the circle of radius 1.5 there
 
 } // namespace
 
@@ -95,12 +97,11 @@ const double kCircleX = std::pow(5.0, 0.25);  // arch meets the circle of radius
 TEST(KtGeNurbCurve3dIntersect, SislPathGivesPointsOnThisCurve)
 {
     const KtGeNurbCurve3dImp arch = arch3d();
-    const KtGeEllipArc3dImp circle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis,
-                                   KtGeVector3d::kXAxis, 1.5, 0.0, 2 * M_PI);
+    const KtGeEllipArc3dImp circle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, KtGeVector3d::kXAxis,
+                                   1.5, 0.0, 2 * M_PI);
     const KtGeLineSeg3dImp segment(KtGePoint3d(-3, 0, 0), KtGePoint3d(3, 0, 0));
-    const KtGeNurbCurve3dImp wave(3, 2, kBezier2,
-                                  arrayOf<KtGePoint3d>({{-2, 0.5, 0}, {0, -1.5, 0}, {2, 0.5, 0}}),
-                                  false);
+    const KtGeNurbCurve3dImp wave(
+            3, 2, kBezier2, arrayOf<KtGePoint3d>({{-2, 0.5, 0}, {0, -1.5, 0}, {2, 0.5, 0}}), false);
     const double circleY = archY(kCircleX);
 
     struct Case
@@ -110,15 +111,20 @@ TEST(KtGeNurbCurve3dIntersect, SislPathGivesPointsOnThisCurve)
         std::function<bool(const KtGePoint3d &)> onOther;
         std::initializer_list<KtGePoint3d> expected;
     };
+
     const Case cases[] = {
-            {"circle", circle,
+            {"circle",
+             circle,
              [](const KtGePoint3d &p) {
                  return std::fabs(p.distanceTo(KtGePoint3d::kOrigin) - 1.5) <= kOnTol;
              },
              {{kCircleX, circleY, 0}, {-kCircleX, circleY, 0}}},
-            {"segment", segment, [](const KtGePoint3d &p) { return std::fabs(p.y) <= kOnTol; },
+            {"segment",
+             segment,
+             [](const KtGePoint3d &p) { return std::fabs(p.y) <= kOnTol; },
              {{kRootTwo, 0, 0}, {-kRootTwo, 0, 0}}},
-            {"nurbs", wave,
+            {"nurbs",
+             wave,
              [](const KtGePoint3d &p) { return std::fabs(p.y - (p.x * p.x / 4 - 0.5)) <= kOnTol; },
              {{kRootTwo, 0, 0}, {-kRootTwo, 0, 0}}},
     };
@@ -194,14 +200,17 @@ TEST(KtGeNurbCurve3dIntersect, HullPathFindsCrossingsWithEveryKnownKind)
         std::function<bool(const KtGePoint3d &)> onOther;
         std::initializer_list<KtGePoint3d> expected;
     };
+
     const Case cases[] = {
-            {"nurbs", wave,
+            {"nurbs",
+             wave,
              [](const KtGePoint3d &p) { return std::fabs(p.y - (p.x * p.x / 4 - 0.5)) <= kOnTol; },
              {{kRootTwo, 0, 0}, {-kRootTwo, 0, 0}}},
             {"line", axis, onAxis, {{kRootTwo, 0, 0}, {-kRootTwo, 0, 0}}},
             {"line with a long vector", longAxis, onAxis, {{kRootTwo, 0, 0}, {-kRootTwo, 0, 0}}},
             {"segment", segment, onAxis, {{-kRootTwo, 0, 0}}},
-            {"circle", circle,
+            {"circle",
+             circle,
              [](const KtGePoint3d &p) {
                  return std::fabs(p.distanceTo(KtGePoint3d::kOrigin) - 1.5) <= kOnTol;
              },
@@ -282,8 +291,7 @@ TEST(KtGeNurbCurve3dIntersect, DegenerateCurveMeetsAsAPoint)
 
     // The other curve shrinks: this curve tests the point.
     const KtGeNurbCurve2d arch = arch2d();
-    const KtGeNurbCurve2d onArch(1, knotsOf({0, 0, 1, 1}),
-                                 arrayOf<KtGePoint2d>({{0, 1}, {0, 1}}));
+    const KtGeNurbCurve2d onArch(1, knotsOf({0, 0, 1, 1}), arrayOf<KtGePoint2d>({{0, 1}, {0, 1}}));
     KtGeCurveIntData met;
     EXPECT_TRUE(hullIntersect(arch, onArch, met));
     ASSERT_EQ(met.m_points.length(), 1);
@@ -293,10 +301,9 @@ TEST(KtGeNurbCurve3dIntersect, DegenerateCurveMeetsAsAPoint)
 TEST(KtGeNurbCurve3dIntersect, HullGroupsFollowTheBezierPieces)
 {
     // Two spans, so two pieces in either group.
-    const KtGeNurbCurve3dImp curve(3, 2, knotsOf({0, 0, 0, 1, 2, 2, 2}),
-                                   arrayOf<KtGePoint3d>({{0, 0, 0}, {1, 2, 0}, {2, 0, 0},
-                                                         {3, 2, 0}}),
-                                   false);
+    const KtGeNurbCurve3dImp curve(
+            3, 2, knotsOf({0, 0, 0, 1, 2, 2, 2}),
+            arrayOf<KtGePoint3d>({{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 0}}), false);
     std::vector<KtHULLBOX> planar;
     curve.SetupHullGroup(planar, kSmartHull, 1e-10);
     EXPECT_EQ(planar.size(), 2u);

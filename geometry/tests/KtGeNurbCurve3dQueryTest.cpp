@@ -1,8 +1,3 @@
-#include "../src/KtGeBoundBlock3dImp.h"
-#include "../src/KtGeLine3dImp.h"
-#include "../src/KtGeNurbCurve3dImp.h"
-#include "../src/KtGePlaneImp.h"
-#include "../src/KtGePosition3dImp.h"
 #include "KtGeEntityId.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGeNurbTestUtil.h"
@@ -12,6 +7,12 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+
+#include "../src/KtGeBoundBlock3dImp.h"
+#include "../src/KtGeLine3dImp.h"
+#include "../src/KtGeNurbCurve3dImp.h"
+#include "../src/KtGePlaneImp.h"
+#include "../src/KtGePosition3dImp.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ KtGeNurbCurve3dImp planarCubic()
 // A closed cubic over [0, 1]: first and last control points coincide.
 KtGeNurbCurve3dImp closedCubic()
 {
-    return KtGeNurbCurve3dImp(
-            3, 3, knotsOf({0, 0, 0, 0, 0.5, 1, 1, 1, 1}),
-            pointsOf({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}), false);
+    return KtGeNurbCurve3dImp(3, 3, knotsOf({0, 0, 0, 0, 0.5, 1, 1, 1, 1}),
+                              pointsOf({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}),
+                              false);
 }
 
 KtGeNurbCurve3dImp straightCubic(const KtGePoint3d &a, const KtGePoint3d &b)
@@ -100,12 +101,14 @@ TEST(KtGeNurbCurve3dQuery, SamplingToleranceFollowsThePolygonSize)
     KtGeNurbCurve3dImp big(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}),
                            pointsOf({{0, 0, 0}, {300, 500, 0}, {700, -500, 0}, {1000, 0, 0}}),
                            false);
+
     struct Case
     {
         const char *name;
         double approxEps;
         double effective;
     };
+
     const Case cases[] = {{"zero: size / 1000", 0.0, 1.0},
                           {"negative: taken as is", -0.01, 0.01},
                           {"below size * 1e-8: raised", 1e-9, 1e-5}};
@@ -192,7 +195,7 @@ TEST(KtGeNurbCurve3dQuery, LinearityAndPlanarity)
     ASSERT_TRUE(straight.isLinear(line));
     EXPECT_TRUE(line.isOn(KtGePoint3d(7, 9, 1)));
     KtGePlaneImp plane;
-    EXPECT_FALSE(straight.isPlanar(plane));  // a line spans no plane of its own
+    EXPECT_FALSE(straight.isPlanar(plane)); // a line spans no plane of its own
 
     // Straight but folded back onto itself: closed, hence not linear.
     KtGeNurbCurve3dImp folded(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}),

@@ -1,7 +1,6 @@
 // NURBS curve facades (3D and 2D) and the direct NURBS data export.
 #include "KtGeNurbCurve3d.h"
 
-#include "../src/KtGeNurbCurve3dImp.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeIndirectExportInterface.h"
@@ -16,6 +15,8 @@
 
 #include <cmath>
 #include <initializer_list>
+
+#include "../src/KtGeNurbCurve3dImp.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ const KtGeNurbCurve3dImp &impOf(const KtGeEntity2d &curve)
 // A clamped planar cubic with one interior knot.
 KtGeNurbCurve3d sampleCubic()
 {
-    return KtGeNurbCurve3d(3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
-                           arrayOf<KtGePoint3d>({{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {4, 1, 0},
-                                                 {5, 0, 2}}));
+    return KtGeNurbCurve3d(
+            3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
+            arrayOf<KtGePoint3d>({{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {4, 1, 0}, {5, 0, 2}}));
 }
 
 KtGeTol tolOf(double value)
@@ -88,7 +89,7 @@ TEST(KtGeNurbCurve3d, BadCountsReachTheCallerAsDegenerateGeometry)
     }));
     EXPECT_TRUE(throwsDegenerate([] {
         KtGeNurbCurve3d curve = sampleCubic();
-        curve.setFitTolerance(KtGeTol());  // no fit data to set it on
+        curve.setFitTolerance(KtGeTol()); // no fit data to set it on
     }));
 }
 
@@ -99,8 +100,11 @@ TEST(KtGeNurbCurve3d, ConversionsKeepTheShape)
         const char *name;
         double sweep;
     };
-    const Case cases[] = {
-            {"quarter", M_PI / 2}, {"half", M_PI}, {"three quarters", 1.5 * M_PI}, {"full", 2 * M_PI}};
+
+    const Case cases[] = {{"quarter", M_PI / 2},
+                          {"half", M_PI},
+                          {"three quarters", 1.5 * M_PI},
+                          {"full", 2 * M_PI}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGeCircArc3d arc(KtGePoint3d(1, 2, 0), KtGeVector3d::kZAxis, KtGeVector3d::kXAxis,
@@ -247,8 +251,8 @@ TEST(KtGeIndirectExportInterface, WritesADefinitionThatReadsBackEqual)
     const KtArray<KtGePoint3d> fit = arrayOf<KtGePoint3d>({{0, 0, 0}, {1, 0.4, 0}, {2, 0, 0}});
     const KtGeTol fitTol = tolOf(1e-6);
     KtGeIndirectExportInterface::setData(&curve, 2, controls, knots, weights, fit,
-                                         KtGeVector3d(1, 1, 0), KtGeVector3d(1, -1, 0), true,
-                                         false, false, fitTol);
+                                         KtGeVector3d(1, 1, 0), KtGeVector3d(1, -1, 0), true, false,
+                                         false, fitTol);
 
     int degree = 0;
     bool rational = false;
@@ -302,14 +306,12 @@ TEST(KtGeIndirectExportInterface, WidensThe2dDataAndIgnoresANullCurve)
     EXPECT_TRUE(curve.evalPoint(0.5).isEqualTo(KtGePoint2d(2, 3)));
 
     KtGeIndirectExportInterface::setData(static_cast<KtGeNurbCurve2d *>(nullptr), 1, none,
-                                         KtGeKnotVector(), KtArray<double>(), none,
-                                         KtGeVector2d(), KtGeVector2d(), false, false, false,
-                                         KtGeTol());
+                                         KtGeKnotVector(), KtArray<double>(), none, KtGeVector2d(),
+                                         KtGeVector2d(), false, false, false, KtGeTol());
     KtGeIndirectExportInterface::setData(static_cast<KtGeNurbCurve3d *>(nullptr), 1,
                                          KtArray<KtGePoint3d>(), KtGeKnotVector(),
-                                         KtArray<double>(), KtArray<KtGePoint3d>(),
-                                         KtGeVector3d(), KtGeVector3d(), false, false, false,
-                                         KtGeTol());
+                                         KtArray<double>(), KtArray<KtGePoint3d>(), KtGeVector3d(),
+                                         KtGeVector3d(), false, false, false, KtGeTol());
 }
 
 TEST(KtGeIndirectExportInterface, BadCountsThrowAndLeaveTheFitDataUnset)

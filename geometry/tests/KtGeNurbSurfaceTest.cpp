@@ -1,17 +1,18 @@
 // NURBS surfaces: definition, evaluation against SISL, properties, closest points, raw edits.
 #include "KtGeNurbSurface.h"
 
-#include "../src/KtGeNurbSurfaceImp.h"
 #include "KtGeInterval.h"
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3d.h"
 
 #include <gtest/gtest.h>
-#include <sisl.h>
 
 #include <cmath>
 #include <memory>
+#include <sisl.h>
 #include <vector>
+
+#include "../src/KtGeNurbSurfaceImp.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ public:
         m_surf = newSurf(d.nU, d.nV, d.degU + 1, d.degV + 1, ku.data(), kv.data(), coef.data(),
                          rational ? 2 : 1, 3, 1);
     }
+
     ~SislOracle() { freeSurf(m_surf); }
 
     // eder: point, Su, Sv, Suu, Suv, Svv (order 2); normal not normalised.
@@ -153,11 +155,11 @@ TEST(KtGeNurbSurface, EvaluatesLikeSislWithDerivativesAndNormal)
             const KtGePoint3d point = surface->evalPoint(p, 2, derivs, normal);
             expectPointNear(point, KtGePoint3d(e[0], e[1], e[2]));
             ASSERT_EQ(derivs.length(), 5);
-            expectVectorNear(derivs[0], e + 3);   // Su
-            expectVectorNear(derivs[1], e + 9);   // Suu
-            expectVectorNear(derivs[2], e + 6);   // Sv
-            expectVectorNear(derivs[3], e + 15);  // Svv
-            expectVectorNear(derivs[4], e + 12);  // Suv
+            expectVectorNear(derivs[0], e + 3);  // Su
+            expectVectorNear(derivs[1], e + 9);  // Suu
+            expectVectorNear(derivs[2], e + 6);  // Sv
+            expectVectorNear(derivs[3], e + 15); // Svv
+            expectVectorNear(derivs[4], e + 12); // Suv
             expectVectorNear(normal, unit);
 
             surface->evalPoint(p, 1, derivs, normal);
@@ -210,7 +212,7 @@ TEST(KtGeNurbSurface, DefinitionReadsBackInLibraryOrder)
     EXPECT_EQ(nV, 5);
     EXPECT_EQ(surface.numKnotsInU(), 8);
     EXPECT_EQ(surface.numKnotsInV(), 9);
-    EXPECT_EQ(uKnots.tolerance(), 0.5);  // the caller's tolerance stays
+    EXPECT_EQ(uKnots.tolerance(), 0.5); // the caller's tolerance stays
     EXPECT_TRUE(uKnots.isEqualTo(d.uKnots));
     EXPECT_TRUE(vKnots.isEqualTo(d.vKnots));
     ASSERT_EQ(points.length(), 20);
@@ -246,7 +248,7 @@ TEST(KtGeNurbSurface, BilinearPatchAndConstantWeights)
     EXPECT_TRUE(weights.isEmpty());
     double period = -1;
     EXPECT_FALSE(plain->isPeriodicInU(period));
-    EXPECT_DOUBLE_EQ(period, 1.0);  // the first span, written whatever the answer
+    EXPECT_DOUBLE_EQ(period, 1.0); // the first span, written whatever the answer
 
     for (int k = 0; k < 4; ++k)
         d.weights.append(2.0);
@@ -327,9 +329,9 @@ TEST(KtGeNurbSurface, ProjectionLandsAtTheFootOfThePerpendicular)
             const KtGePoint3d foot = surface->evalPoint(p, 1, derivs, normal);
             const KtGePoint3d above = foot + normal * 0.3;
             for (const KtGeTol *tol : {&precise, static_cast<const KtGeTol *>(&coarse)}) {
-                SCOPED_TRACE(testing::Message() << (rational ? "rational" : "polynomial")
-                                                << " at " << p.x << ", " << p.y
-                                                << " tol " << tol->pointTol());
+                SCOPED_TRACE(testing::Message()
+                             << (rational ? "rational" : "polynomial") << " at " << p.x << ", "
+                             << p.y << " tol " << tol->pointTol());
                 KtGePoint3d projected;
                 EXPECT_TRUE(surface->project(above, projected, *tol));
                 expectPointNear(projected, foot, 1e-7);
@@ -346,7 +348,7 @@ TEST(KtGeNurbSurface, ProjectionToleranceIsDerivedOnceFromTheSize)
     const double derived = byDefault->getParamOfTol(1e-12);
     EXPECT_GE(derived, 1e-4);
     EXPECT_DOUBLE_EQ(byDefault->getParamOfTol(0.0), derived);
-    EXPECT_DOUBLE_EQ(byDefault->getParamOfTol(-3e-7), 3e-7);  // passed through
+    EXPECT_DOUBLE_EQ(byDefault->getParamOfTol(-3e-7), 3e-7); // passed through
 
     KtGeTol own;
     own.setPointTol(1e-6);
@@ -385,20 +387,27 @@ TEST(KtGeNurbSurface, InputThatDoesNotFitLeavesNoDefinition)
         const char *name;
         void (*spoil)(Definition &);
     };
+
     const Case cases[] = {
-        {"too few u knots", [](Definition &d) { d.uKnots = knots({0, 0, 0, 0, 1, 1, 1}); }},
-        {"fewer points than the order",
-         [](Definition &d) {
-             d.nU = 3;
-             d.points.setLogicalLength(15);
-             d.weights.setLogicalLength(15);
-             d.uKnots = knots({0, 0, 0, 0, 1, 1, 1});
-         }},
-        {"point count differs", [](Definition &d) { d.points.removeLast(); }},
-        {"weight count differs", [](Definition &d) { d.weights.removeLast(); }},
-        {"knots go back", [](Definition &d) { d.vKnots[4] = -0.5; }},
-        {"empty knot range", [](Definition &d) { d.uKnots = knots({0, 0, 0, 0, 0, 0, 0, 0}); }},
-        {"negative degree", [](Definition &d) { d.degV = -1; }},
+            {"too few u knots",
+             [](Definition &d) {
+                 d.uKnots = knots({0, 0, 0, 0, 1, 1, 1});
+             }},
+            {"fewer points than the order",
+             [](Definition &d) {
+                 d.nU = 3;
+                 d.points.setLogicalLength(15);
+                 d.weights.setLogicalLength(15);
+                 d.uKnots = knots({0, 0, 0, 0, 1, 1, 1});
+             }},
+            {"point count differs", [](Definition &d) { d.points.removeLast(); }},
+            {"weight count differs", [](Definition &d) { d.weights.removeLast(); }},
+            {"knots go back", [](Definition &d) { d.vKnots[4] = -0.5; }},
+            {"empty knot range",
+             [](Definition &d) {
+                 d.uKnots = knots({0, 0, 0, 0, 0, 0, 0, 0});
+             }},
+            {"negative degree", [](Definition &d) { d.degV = -1; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

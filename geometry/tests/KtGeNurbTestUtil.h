@@ -22,8 +22,7 @@ inline KtGeKnotVector knotsOf(std::initializer_list<double> values)
     return knots;
 }
 
-template <class T>
-KtArray<T> arrayOf(std::initializer_list<T> values)
+template <class T> KtArray<T> arrayOf(std::initializer_list<T> values)
 {
     KtArray<T> array;
     for (const T &v : values)
@@ -41,8 +40,7 @@ inline KtArray<double> weightsOf(std::initializer_list<double> values)
     return arrayOf<double>(values);
 }
 
-inline void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected,
-                        double eps = 1e-9)
+inline void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected, double eps = 1e-9)
 {
     EXPECT_NEAR(actual.x, expected.x, eps);
     EXPECT_NEAR(actual.y, expected.y, eps);

@@ -3,10 +3,10 @@
 #include "KtGeKnotVector.h"
 
 #include <gtest/gtest.h>
-#include <sisl.h>
 
 #include <climits>
 #include <cmath>
+#include <sisl.h>
 #include <vector>
 
 namespace {
@@ -33,10 +33,17 @@ TEST(KtGeNurbsUt, LookForSpan)
         double u;
         int span;
     };
+
     const Case cases[] = {
-        {"start", 0, 3},       {"inner", 1.5, 4},          {"inner knot", 2, 5},
-        {"end", 3, 5},         {"just past end", 3 + 5e-11, 5}, {"just before start", -5e-11, 3},
-        {"past end", 3.1, -1}, {"before start", -0.1, -1},  {"not a number", NAN, -1},
+            {"start", 0, 3},
+            {"inner", 1.5, 4},
+            {"inner knot", 2, 5},
+            {"end", 3, 5},
+            {"just past end", 3 + 5e-11, 5},
+            {"just before start", -5e-11, 3},
+            {"past end", 3.1, -1},
+            {"before start", -0.1, -1},
+            {"not a number", NAN, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +70,7 @@ TEST(KtGeNurbsUt, BasisFunctionsFormAPartitionOfUnity)
         }
         EXPECT_NEAR(sum, 1.0, 1e-12);
     }
-    KtGeNurbsUt::basisFunctions(8, 1.0, 3, clampedCubic(), N);  // span beyond the knots
+    KtGeNurbsUt::basisFunctions(8, 1.0, 3, clampedCubic(), N); // span beyond the knots
     ASSERT_EQ(N.length(), 4);
     EXPECT_EQ(N[0], 0.0);
     EXPECT_EQ(N[3], 0.0);
@@ -100,7 +107,7 @@ TEST(KtGeNurbsUt, DerivativesAgreeWithEachOther)
             EXPECT_NEAR(ders[0][j], KtGeNurbsUt::deBoor(k, i, 3, u), 1e-12);
             EXPECT_NEAR(ders[1][j], KtGeNurbsUt::deBoorDer(k, i, 3, u), 1e-9);
             EXPECT_NEAR(ders[2][j], KtGeNurbsUt::deBoor2Der(k, i, 3, u), 1e-9);
-            EXPECT_EQ(ders[3][j], 0.0);  // not asked for
+            EXPECT_EQ(ders[3][j], 0.0); // not asked for
             firstSum += ders[1][j];
         }
         EXPECT_NEAR(firstSum, 0.0, 1e-12);
@@ -130,7 +137,7 @@ TEST(KtGeNurbsUt, BinCoef)
     EXPECT_EQ(rows, 9);
     EXPECT_EQ(table.length(), 55);
     EXPECT_EQ(KtGeNurbsUt::binCoef(table, rows, 9, 0), 1);
-    EXPECT_EQ(KtGeNurbsUt::binCoef(table, rows, 20, 10), 184756);  // grows the table
+    EXPECT_EQ(KtGeNurbsUt::binCoef(table, rows, 20, 10), 184756); // grows the table
     EXPECT_EQ(rows, 25);
     EXPECT_EQ(KtGeNurbsUt::binCoef(table, rows, 4, 2), 6);
 
@@ -151,10 +158,17 @@ TEST(KtGeNurbsUt, SafeDivide)
     {
         double a, b, result;
     };
+
     const Case cases[] = {
-        {1, 0, 1e300},     {-1, 0, -1e300},         {0, 0, 0},
-        {0, -5, 0},        {1e300, 1e-300, 1e300},  {-1e300, 1e-300, -1e300},
-        {1e300, -1e-300, -1e300}, {6, -3, -2},      {1, 1e300, 1e-300},
+            {1, 0, 1e300},
+            {-1, 0, -1e300},
+            {0, 0, 0},
+            {0, -5, 0},
+            {1e300, 1e-300, 1e300},
+            {-1e300, 1e-300, -1e300},
+            {1e300, -1e-300, -1e300},
+            {6, -3, -2},
+            {1, 1e300, 1e-300},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " / " << c.b);
@@ -172,7 +186,7 @@ TEST(KtGeNurbsUt, RowPointerMatrix)
     m[2][1] = 7;
     KtGeNurbsUt::delete2DArrayD(m);
     EXPECT_EQ(m, nullptr);
-    KtGeNurbsUt::delete2DArrayD(m);  // null is fine
+    KtGeNurbsUt::delete2DArrayD(m); // null is fine
     EXPECT_EQ(KtGeNurbsUt::new2DArrayD(0, 3), nullptr);
 }
 

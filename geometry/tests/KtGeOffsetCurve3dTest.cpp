@@ -1,13 +1,15 @@
-#include "../src/KtGeOffsetCurve3dImp.h"
+#include "KtGeOffsetCurve3d.h"
+
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeInterval.h"
 #include "KtGeOffsetCurve2d.h"
-#include "KtGeOffsetCurve3d.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeOffsetCurve3dImp.h"
 
 namespace {
 
@@ -26,24 +28,35 @@ public:
         return fake && evalPoint(0.5).isEqualTo(fake->evalPoint(0.5), tol)
                && evalPoint(1.5).isEqualTo(fake->evalPoint(1.5), tol);
     }
+
     KtGeImpEntity3d &transformBy(const KtGeMatrix3d &) override { return *this; }
+
     bool isOn(const KtGePoint3d &, const KtGeTol &) const override { return false; }
+
     void getInterval(KtGeInterval &range) const override { range = m_range; }
+
     KtGeCurve3dImp &reverseParam() override { return *this; }
+
     KtGeCurve3dImp &setInterval() override { return *this; }
+
     bool setInterval(const KtGeInterval &range) override
     {
         m_range = range;
         return true;
     }
+
     bool isPeriodic(double &) const override { return false; }
+
     bool isDegenerate(KtGe::EntityId &, const KtGeTol &) const override { return false; }
+
     bool isDegenerate(KtGeImpEntity3d *&entity, const KtGeTol &) const override
     {
         entity = nullptr;
         return false;
     }
+
     using KtGeCurve3dImp::appendSamplePoints;
+
     void appendSamplePoints(double from, double to, double, KtArray<KtGePoint3d> &pts,
                             KtArray<double> *params) const override
     {
@@ -65,10 +78,12 @@ class FakeLine : public FakeCurve
 public:
     FakeLine(const KtGePoint3d &p, const KtGeVector3d &v, const KtGeInterval &range)
         : FakeCurve(range), m_p(p), m_v(v)
-    {
-    }
+    {}
+
     KtGeImpEntity3d *copy() const override { return new FakeLine(*this); }
+
     using KtGeCurve3dImp::evalPoint;
+
     KtGePoint3d evalPoint(double t, int n, KtArray<KtGeVector3d> &derivs) const override
     {
         derivs.setLogicalLength(0);
@@ -86,11 +101,14 @@ private:
 class FakeCircle : public FakeCurve
 {
 public:
-    FakeCircle(const KtGePoint3d &c, double r) : FakeCurve(KtGeInterval(0.0, 2 * kPi)), m_c(c), m_r(r)
-    {
-    }
+    FakeCircle(const KtGePoint3d &c, double r)
+        : FakeCurve(KtGeInterval(0.0, 2 * kPi)), m_c(c), m_r(r)
+    {}
+
     KtGeImpEntity3d *copy() const override { return new FakeCircle(*this); }
+
     using KtGeCurve3dImp::evalPoint;
+
     KtGePoint3d evalPoint(double t, int n, KtArray<KtGeVector3d> &derivs) const override
     {
         derivs.setLogicalLength(0);
@@ -129,17 +147,19 @@ FakeLine segment()
 
 TEST(KtGeOffsetCurve3d, OffsetSideFollowsNormalAndSign)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         KtGeVector3d normal;
         double distance;
         double expectedY;
     };
+
     const Case cases[] = {
-        {"left of travel", KtGeVector3d(0, 0, 1), 2.0, 2.0},
-        {"right of travel", KtGeVector3d(0, 0, 1), -2.0, -2.0},
-        {"normal turned down", KtGeVector3d(0, 0, -1), 2.0, -2.0},
-        {"normal made unit", KtGeVector3d(0, 0, 7), 2.0, 2.0},
+            {"left of travel", KtGeVector3d(0, 0, 1), 2.0, 2.0},
+            {"right of travel", KtGeVector3d(0, 0, 1), -2.0, -2.0},
+            {"normal turned down", KtGeVector3d(0, 0, -1), 2.0, -2.0},
+            {"normal made unit", KtGeVector3d(0, 0, 7), 2.0, 2.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,8 +257,8 @@ TEST(KtGeOffsetCurve3d, OutlivesTheCurveItWasBuiltFrom)
 {
     KtGeOffsetCurve2d *offset = nullptr;
     {
-        const KtGeCurve2d base(new FakeLine(KtGePoint3d(0, 0, 0), KtGeVector3d(10, 0, 0),
-                                            KtGeInterval(0.0, 1.0)));
+        const KtGeCurve2d base(
+                new FakeLine(KtGePoint3d(0, 0, 0), KtGeVector3d(10, 0, 0), KtGeInterval(0.0, 1.0)));
         offset = new KtGeOffsetCurve2d(base, 2.0);
     }
     EXPECT_EQ(offset->type(), KtGe::kOffsetCurve2d);

@@ -1,8 +1,6 @@
 // Offset surfaces: evaluation along the base normal, ownership of the base, neutral defaults.
 #include "KtGeOffsetSurface.h"
 
-#include "../src/KtGeOffsetSurfaceImp.h"
-#include "../src/KtGePlaneImp.h"
 #include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -10,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeOffsetSurfaceImp.h"
+#include "../src/KtGePlaneImp.h"
 
 namespace {
 
@@ -19,25 +20,32 @@ class UnitCylinder : public KtGeSurfaceImp
 {
 public:
     KtGeImpEntity3d *copy() const override { return new UnitCylinder(*this); }
+
     bool isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &tol) const override
     {
         return KtGeSurfaceImp::isEqualTo(other, tol);
     }
+
     void getEnvelope(KtGeInterval &u, KtGeInterval &v) const override
     {
         u.set();
         v.set(0.0, 2.0 * M_PI);
     }
+
     bool isClosedInV(const KtGeTol &) const override { return true; }
+
     KtGePoint2d paramOf(const KtGePoint3d &p, const KtGeTol &) const override
     {
         return KtGePoint2d(p.z, std::atan2(p.y, p.x));
     }
+
     KtGePoint3d evalPoint(const KtGePoint2d &param) const override
     {
         return KtGePoint3d(std::cos(param.y), std::sin(param.y), param.x);
     }
+
     using KtGeSurfaceImp::evalPoint;
+
     KtGePoint3d evalPoint(const KtGePoint2d &param, int, KtArray<KtGeVector3d> &derivatives,
                           KtGeVector3d &normal) const override
     {
@@ -179,18 +187,20 @@ TEST(KtGeOffsetSurface, EqualityNeedsEqualBasesDistancesAndOwnership)
     KtGePlane plane;
     KtGePlane other(KtGePoint3d(0.0, 0.0, 1.0), KtGeVector3d::kZAxis);
     const KtGeOffsetSurface borrowing(&plane, 2.0, false);
+
     struct Case
     {
         const char *name;
         KtGeOffsetSurface surface;
         bool equal;
     };
+
     const Case cases[] = {
-        {"same base and distance", KtGeOffsetSurface(&plane, 2.0, false), true},
-        {"distance within tolerance", KtGeOffsetSurface(&plane, 2.0 + 1e-11, false), true},
-        {"other distance", KtGeOffsetSurface(&plane, 2.1, false), false},
-        {"other base", KtGeOffsetSurface(&other, 2.0, false), false},
-        {"owning an equal base", KtGeOffsetSurface(&plane, 2.0, true), false},
+            {"same base and distance", KtGeOffsetSurface(&plane, 2.0, false), true},
+            {"distance within tolerance", KtGeOffsetSurface(&plane, 2.0 + 1e-11, false), true},
+            {"other distance", KtGeOffsetSurface(&plane, 2.1, false), false},
+            {"other base", KtGeOffsetSurface(&other, 2.0, false), false},
+            {"owning an equal base", KtGeOffsetSurface(&plane, 2.0, true), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,14 +21,14 @@ struct MirrorCase
 };
 
 const MirrorCase kMirrorCases[] = {
-    {"oblique", {0, 1}, {1, 1}, {0, 0}, {-1, 1}},
-    {"horizontal", {5, 2}, {1, 0}, {0, 0}, {0, 4}},
-    {"horizontal reversed", {5, 2}, {-3, 0}, {1, 1}, {1, 3}},
-    {"vertical", {3, -7}, {0, 2}, {1, 5}, {5, 5}},
-    {"downward", {0, 0}, {1, -1}, {2, 0}, {0, -2}},
-    {"point on line", {0, 1}, {1, 1}, {2, 3}, {2, 3}},
-    // Steep enough to leave the horizontal branch; crosses the X axis far away.
-    {"nearly horizontal", {0, 1}, {1, 2e-10}, {0, 0}, {0, 2}},
+        {"oblique", {0, 1}, {1, 1}, {0, 0}, {-1, 1}},
+        {"horizontal", {5, 2}, {1, 0}, {0, 0}, {0, 4}},
+        {"horizontal reversed", {5, 2}, {-3, 0}, {1, 1}, {1, 3}},
+        {"vertical", {3, -7}, {0, 2}, {1, 5}, {5, 5}},
+        {"downward", {0, 0}, {1, -1}, {2, 0}, {0, -2}},
+        {"point on line", {0, 1}, {1, 1}, {2, 3}, {2, 3}},
+        // Steep enough to leave the horizontal branch; crosses the X axis far away.
+        {"nearly horizontal", {0, 1}, {1, 2e-10}, {0, 0}, {0, 2}},
 };
 
 } // namespace
@@ -81,7 +81,7 @@ TEST(KtGePlaneOps2d, EntityMirrorAcrossObliqueLine)
     KtGeLineSeg2d seg(KtGePoint2d(0, 0), KtGePoint2d(2, 0));
     seg.mirror(KtGeLine2d(KtGePoint2d(0, 1), KtGeVector2d(1, 1)));
     EXPECT_TRUE(seg.startPoint().isEqualTo(KtGePoint2d(-1, 1), KtGeTol()))
-        << seg.startPoint().x << ", " << seg.startPoint().y;
+            << seg.startPoint().x << ", " << seg.startPoint().y;
     EXPECT_TRUE(seg.endPoint().isEqualTo(KtGePoint2d(-1, 3), KtGeTol()))
-        << seg.endPoint().x << ", " << seg.endPoint().y;
+            << seg.endPoint().x << ", " << seg.endPoint().y;
 }

@@ -1,15 +1,17 @@
 // Planes and planar entities: setters, parameters, tests, intersections and projections.
-#include "../src/AuxiGefun.h"
-#include "KtGeBoundedPlane.h"
-#include "../src/KtGeBoundedPlaneImp.h"
-#include "KtGeInterval.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
-#include "../src/KtGePlaneImp.h"
+
+#include "KtGeBoundedPlane.h"
+#include "KtGeInterval.h"
+#include "KtGeMatrix3d.h"
 
 #include <gtest/gtest.h>
+
+#include "../src/AuxiGefun.h"
+#include "../src/KtGeBoundedPlaneImp.h"
+#include "../src/KtGeLineSeg3dImp.h"
+#include "../src/KtGeLinearEnt3dImp.h"
+#include "../src/KtGePlaneImp.h"
 
 namespace {
 
@@ -194,7 +196,7 @@ TEST(KtGePlane, LineIntersectionAndProjection)
                                            image));
     expectVector(image, KtGeVector3d(2, 0, 0));
     image.set(9, 9, 9);
-    EXPECT_FALSE(AUXI_GE_FUN::ProjectVector(plane, KtGeVector3d(0, 0, 2), KtGeVector3d(1, 0, 0),
-                                            image));
+    EXPECT_FALSE(
+            AUXI_GE_FUN::ProjectVector(plane, KtGeVector3d(0, 0, 2), KtGeVector3d(1, 0, 0), image));
     EXPECT_EQ(image, KtGeVector3d(9, 9, 9));
 }

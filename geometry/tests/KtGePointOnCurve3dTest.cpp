@@ -1,9 +1,10 @@
+#include "KtGePointOnCurve3d.h"
+
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeFakeCurveImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePointOnCurve2d.h"
-#include "KtGePointOnCurve3d.h"
 #include "KtGePointOnSurface.h"
 
 #include <gtest/gtest.h>

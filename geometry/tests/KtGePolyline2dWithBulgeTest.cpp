@@ -66,7 +66,7 @@ TEST(KtGePolyline2dWithBulge, BulgeArcsBothWays)
 
     // Mixed chain: a straight leg then a quarter arc (bulge tan(pi/8)).
     KtGePolyline2dWithBulge mixed =
-        chain({{0, 0}, {1, 0}, {2, 1}}, {0.0, std::tan(kPi / 8)}, false);
+            chain({{0, 0}, {1, 0}, {2, 1}}, {0.0, std::tan(kPi / 8)}, false);
     EXPECT_NEAR(length(mixed), 1 + kPi / 2, 1e-12);
     expectPoint(mixed.evalPoint(0.5), 0.5, 0);
     expectPoint(mixed.evalPoint(1 + kPi / 4), 1 + std::sin(kPi / 4), 1 - std::cos(kPi / 4));

@@ -1,17 +1,19 @@
+#include "KtGePolyline3d.h"
+
+#include "KtGeInterval.h"
+#include "KtGeKnotVector.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePolyline2d.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "../src/KtGeCurveIntData.h"
 #include "../src/KtGeLineSeg3dImp.h"
 #include "../src/KtGeLinearEnt3dImp.h"
 #include "../src/KtGePlaneImp.h"
 #include "../src/KtGePolyline3dImp.h"
-#include "KtGeInterval.h"
-#include "KtGeKnotVector.h"
-#include "KtGeMatrix3d.h"
-#include "KtGePolyline2d.h"
-#include "KtGePolyline3d.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -48,17 +50,19 @@ TEST(KtGePolyline3d, EvaluatesByArcLength)
     EXPECT_NEAR(range.lowerBound(), 0.0, kEps);
     EXPECT_NEAR(range.upperBound(), 7.0, kEps);
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         double t;
         KtGePoint3d expected;
     };
+
     const Case cases[] = {
-        {"inside second segment", 5.0, {3, 2, 0}},
-        {"on the inner vertex", 3.0, {3, 0, 0}},
-        {"before the start", -1.0, {0, 0, 0}},
-        {"past the end", 8.0, {0, 0, 0}},
-        {"end within tolerance", 7.0 + 1e-11, {3, 4, 0}},
+            {"inside second segment", 5.0, {3, 2, 0}},
+            {"on the inner vertex", 3.0, {3, 0, 0}},
+            {"before the start", -1.0, {0, 0, 0}},
+            {"past the end", 8.0, {0, 0, 0}},
+            {"end within tolerance", 7.0 + 1e-11, {3, 4, 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +112,7 @@ TEST(KtGePolyline3d, SamplesVerticesWithinRange)
 {
     const KtGePolyline3dImp poly = ell();
     KtArray<KtGePoint3d> pts;
-    pts.append(KtGePoint3d(9, 9, 9));  // appending keeps what is there
+    pts.append(KtGePoint3d(9, 9, 9)); // appending keeps what is there
     KtArray<double> params;
     poly.appendSamplePoints(1.0, 5.0, 0.1, pts, &params);
     ASSERT_EQ(pts.logicalLength(), 4);
@@ -125,8 +129,7 @@ TEST(KtGePolyline3d, AreaOfPlanarOutline)
 {
     const KtGePolyline3dImp ccw(points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
     const KtGePolyline3dImp cw(points({{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}}));
-    const KtGePolyline3dImp closed(
-        points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}));
+    const KtGePolyline3dImp closed(points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}));
     for (const KtGePolyline3dImp *poly : {&ccw, &cw, &closed}) {
         double value = -1.0;
         ASSERT_TRUE(poly->area(0.0, 0.0, value));

@@ -33,22 +33,23 @@ TEST(KtGePolynomial, FindRootsInFormulaOrder)
         std::initializer_list<double> coefficients;
         std::initializer_list<double> roots;
     };
+
     const Case cases[] = {
-        {"linear", {-3, 2}, {1.5}},
-        {"two real", {2, -3, 1}, {2, 1}},
-        {"double root", {1, -2, 1}, {1}},
-        {"complex pair", {1, 0, 1}, {}},
-        {"three real", {-6, 11, -6, 1}, {1, 3, 2}},
-        {"cubic, one real", {0, 1, 0, 1}, {0}},
-        {"triple root, pair taken as real", {-1, 3, -3, 1}, {1, 1}},
-        {"biquadratic", {4, 0, -5, 0, 1}, {2, -2, 1, -1}},
-        {"biquadratic, double roots", {1, 0, -2, 0, 1}, {1, -1}},
-        {"general quartic", {24, -50, 35, -10, 1}, {4, 1, 3, 2}},
-        {"quartic with root 0", {0, -6, 11, -6, 1}, {0, 1, 3, 2}},
-        {"no real quartic roots", {1, 0, 0, 0, 1}, {}},
-        {"constant", {5}, {}},
-        {"empty", {}, {}},
-        {"degree five", {1, 1, 1, 1, 1, 1}, {}},
+            {"linear", {-3, 2}, {1.5}},
+            {"two real", {2, -3, 1}, {2, 1}},
+            {"double root", {1, -2, 1}, {1}},
+            {"complex pair", {1, 0, 1}, {}},
+            {"three real", {-6, 11, -6, 1}, {1, 3, 2}},
+            {"cubic, one real", {0, 1, 0, 1}, {0}},
+            {"triple root, pair taken as real", {-1, 3, -3, 1}, {1, 1}},
+            {"biquadratic", {4, 0, -5, 0, 1}, {2, -2, 1, -1}},
+            {"biquadratic, double roots", {1, 0, -2, 0, 1}, {1, -1}},
+            {"general quartic", {24, -50, 35, -10, 1}, {4, 1, 3, 2}},
+            {"quartic with root 0", {0, -6, 11, -6, 1}, {0, 1, 3, 2}},
+            {"no real quartic roots", {1, 0, 0, 0, 1}, {}},
+            {"constant", {5}, {}},
+            {"empty", {}, {}},
+            {"degree five", {1, 1, 1, 1, 1, 1}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +66,7 @@ TEST(KtGePolynomial, Evaluation)
         EXPECT_NEAR(p(x), 0.0, 1e-12) << x;
     EXPECT_EQ(p(0), 24.0);
     EXPECT_EQ(p(5), 24.0);
-    EXPECT_EQ(poly({1, 2, 3})(2), 17.0);  // odd number of higher terms
+    EXPECT_EQ(poly({1, 2, 3})(2), 17.0); // odd number of higher terms
     EXPECT_EQ(poly({})(3), 0.0);
 }
 
@@ -79,7 +80,7 @@ TEST(KtGePolynomial, Algebra)
 
     r.setToSum(poly({1, 2, 3}), poly({1}));
     expectCoefficients(r, {2, 2, 3});
-    r.setToSum(r, r);  // an operand may be the result
+    r.setToSum(r, r); // an operand may be the result
     expectCoefficients(r, {4, 4, 6});
 
     poly({5, 3, 2}).getDerivative(r);

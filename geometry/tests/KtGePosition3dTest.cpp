@@ -1,10 +1,11 @@
 #include "KtGePosition3d.h"
 
-#include "../src/KtGePosition3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePosition2d.h"
 
 #include <gtest/gtest.h>
+
+#include "../src/KtGePosition3dImp.h"
 
 namespace {
 
@@ -15,8 +16,11 @@ class FixedPointEnt : public KtGePointEnt3dImp
 {
 public:
     explicit FixedPointEnt(const KtGePoint3d &p) : m_p(p) {}
+
     KtGeImpEntity3d *copy() const override { return new FixedPointEnt(*this); }
+
     bool isEqualTo(const KtGeImpEntity3d &, const KtGeTol &) const override { return false; }
+
     KtGePoint3d point3d() const override { return m_p; }
 
 private:
@@ -58,16 +62,19 @@ TEST(KtGePosition3d, IsOnUsesThePointToleranceInclusively)
     KtGePosition3d pos(1, 2, 3);
     KtGeTol tol;
     tol.setPointTol(0.5);
-    struct Case {
+
+    struct Case
+    {
         const char *name;
         KtGePoint3d point;
         bool want;
     } const cases[] = {
-        {"own point", {1, 2, 3}, true},
-        {"within the default tolerance", {1, 2, 3 + 1e-11}, true},
-        {"exactly the tolerance away", {1.5, 2, 3}, true},
-        {"slightly beyond", {1.5000001, 2, 3}, false},
+            {"own point", {1, 2, 3}, true},
+            {"within the default tolerance", {1, 2, 3 + 1e-11}, true},
+            {"exactly the tolerance away", {1.5, 2, 3}, true},
+            {"slightly beyond", {1.5000001, 2, 3}, false},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const bool withDefault = c.point.distanceTo(KtGePoint3d(1, 2, 3)) < 1e-9;
@@ -95,15 +102,18 @@ TEST(KtGePosition3d, KindFollowsTheFacadeDimension)
 {
     KtGePosition3d pos3d;
     KtGePosition2d pos2d;
-    struct Case {
+
+    struct Case
+    {
         KtGe::EntityId id;
         bool want3d, want2d;
     } const cases[] = {
-        {KtGe::kPosition3d, true, false},  {KtGe::kPointEnt3d, true, false},
-        {KtGe::kEntity3d, true, false},    {KtGe::kPosition2d, false, true},
-        {KtGe::kPointEnt2d, false, true},  {KtGe::kEntity2d, false, true},
-        {KtGe::kPointOnCurve3d, false, false},
+            {KtGe::kPosition3d, true, false},      {KtGe::kPointEnt3d, true, false},
+            {KtGe::kEntity3d, true, false},        {KtGe::kPosition2d, false, true},
+            {KtGe::kPointEnt2d, false, true},      {KtGe::kEntity2d, false, true},
+            {KtGe::kPointOnCurve3d, false, false},
     };
+
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(pos3d.isKindOf(c.id), c.want3d);

@@ -1,12 +1,13 @@
 #include "KtGeSegmentChain2d.h"
 
-#include "../src/KtGePolyline2dDrawer.h"
-#include "../src/KtGeSegmentChain3dImp.h"
 #include "KtGeInterval.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGePolyline2dDrawer.h"
+#include "../src/KtGeSegmentChain3dImp.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "PvHeap.h"
 
 #include <gtest/gtest.h>
-#include <sisl.h>
 
 #include <cstring>
+#include <sisl.h>
 
 TEST(KtGeSislMemory, ZeroFilledBlocks)
 {

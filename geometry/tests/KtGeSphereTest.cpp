@@ -8,11 +8,12 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGeSurfaceTestUtil.h"
-#include "../src/KtGeSphereImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeSphereImp.h"
 
 using namespace KtGeSurfaceTest;
 
@@ -28,19 +29,20 @@ KtGeSphere tiltedSphere()
     return KtGeSphere(2.5, KtGePoint3d(1.0, -2.0, 3.0), north, ref, -kPi / 2, kPi / 2, -kPi, kPi);
 }
 
-
 } // namespace
 
 TEST(KtGeSphere, EvaluatesLatitudeAndLongitude)
 {
     const KtGeSphere sphere;
     EXPECT_EQ(sphere.type(), KtGe::kSphere);
+
     struct Case
     {
         const char *name;
         double u, v;
         KtGePoint3d expected;
     };
+
     // Longitude pi/2 lies along N × R = -E, with E = R × N = +Z for the default axes.
     const Case cases[] = {
             {"reference point", 0.0, 0.0, {1, 0, 0}},
@@ -57,11 +59,13 @@ TEST(KtGeSphere, EvaluatesLatitudeAndLongitude)
 TEST(KtGeSphere, ParamOfInvertsEvalPointAndIsOnAcceptsTheSurface)
 {
     const KtGeSphere sphere = tiltedSphere();
+
     struct Case
     {
         const char *name;
         double u, v;
     };
+
     const Case cases[] = {
             {"equator at the reference", 0.0, 0.0},
             {"northern, positive longitude", 0.7, 2.0},
@@ -85,12 +89,14 @@ TEST(KtGeSphere, ParamOfInvertsEvalPointAndIsOnAcceptsTheSurface)
 TEST(KtGeSphere, ParamOfSpecialPoints)
 {
     const KtGeSphere sphere;
+
     struct Case
     {
         const char *name;
         KtGePoint3d point;
         double u, v;
     };
+
     const Case cases[] = {
             {"quarter turn", {0, 0, -1}, 0.0, kPi / 2},
             {"far side gives +pi", {-1, 0, 0}, 0.0, kPi},
@@ -121,7 +127,7 @@ TEST(KtGeSphere, IsOnRespectsThePatch)
     EXPECT_FALSE(patch.isOn(patch.evalPoint(KtGePoint2d(-0.4, kPi)))); // southern
     // paramOf gives the pole longitude 0, outside the range, yet the pole belongs to the patch.
     EXPECT_TRUE(patch.isOn(KtGePoint3d(0, 1, 0)));
-    EXPECT_TRUE(patch.isOn(patch.evalPoint(KtGePoint2d(0.0, kPi / 2))));  // on the boundary
+    EXPECT_TRUE(patch.isOn(patch.evalPoint(KtGePoint2d(0.0, kPi / 2)))); // on the boundary
 }
 
 TEST(KtGeSphere, RadiusSignIsTheNormalSense)
@@ -168,6 +174,7 @@ TEST(KtGeSphere, IntersectsLinesRaysAndSegments)
 {
     const KtGeSphere sphere;
     const KtGePoint3d untouched(7, 7, 7);
+
     struct Case
     {
         const char *name;
@@ -175,19 +182,33 @@ TEST(KtGeSphere, IntersectsLinesRaysAndSegments)
         int count;
         KtGePoint3d p1, p2;
     };
+
     const Case cases[] = {
-            {"through the centre", KtGeLine3d(KtGePoint3d(-5, 0, 0), KtGeVector3d(1, 0, 0)), 2,
-             {1, 0, 0}, {-1, 0, 0}},
-            {"reversed direction", KtGeLine3d(KtGePoint3d(5, 0, 0), KtGeVector3d(-1, 0, 0)), 2,
-             {-1, 0, 0}, {1, 0, 0}},
-            {"tangent", KtGeLine3d(KtGePoint3d(3, 1, 0), KtGeVector3d(1, 0, 0)), 1, {0, 1, 0},
+            {"through the centre",
+             KtGeLine3d(KtGePoint3d(-5, 0, 0), KtGeVector3d(1, 0, 0)),
+             2,
+             {1, 0, 0},
+             {-1, 0, 0}},
+            {"reversed direction",
+             KtGeLine3d(KtGePoint3d(5, 0, 0), KtGeVector3d(-1, 0, 0)),
+             2,
+             {-1, 0, 0},
+             {1, 0, 0}},
+            {"tangent",
+             KtGeLine3d(KtGePoint3d(3, 1, 0), KtGeVector3d(1, 0, 0)),
+             1,
+             {0, 1, 0},
              untouched},
-            {"segment reaching the far crossing", KtGeLineSeg3d(KtGePoint3d(0, 0, 0),
-                                                                KtGePoint3d(2, 0, 0)),
-             1, {1, 0, 0}, {-1, 0, 0}},
-            {"segment reaching the near crossing only", KtGeLineSeg3d(KtGePoint3d(-2, 0, 0),
-                                                                      KtGePoint3d(0, 0, 0)),
-             1, {-1, 0, 0}, {-1, 0, 0}},
+            {"segment reaching the far crossing",
+             KtGeLineSeg3d(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0)),
+             1,
+             {1, 0, 0},
+             {-1, 0, 0}},
+            {"segment reaching the near crossing only",
+             KtGeLineSeg3d(KtGePoint3d(-2, 0, 0), KtGePoint3d(0, 0, 0)),
+             1,
+             {-1, 0, 0},
+             {-1, 0, 0}},
             {"missing", KtGeLine3d(KtGePoint3d(0, 2, 0), KtGeVector3d(1, 0, 0)), 0, untouched,
              untouched},
     };
@@ -212,8 +233,8 @@ TEST(KtGeSphere, ClosestPointIsTheNearestOfThePatch)
     // patch and be no farther than any point of a dense grid.
     const KtGeSphere patch(1.5, KtGePoint3d(0, 0, 1), KtGeVector3d::kZAxis, KtGeVector3d::kXAxis,
                            -0.3, 1.0, 0.5, 2.5);
-    const KtGePoint3d queries[] = {{3, 0, 1},  {0, 0, 5},   {-2, -2, 0}, {0.2, 0.1, 1.1},
-                                   {0, 3, -2}, {-1, 4, 1.5}};
+    const KtGePoint3d queries[] = {{3, 0, 1},       {0, 0, 5},  {-2, -2, 0},
+                                   {0.2, 0.1, 1.1}, {0, 3, -2}, {-1, 4, 1.5}};
     for (const KtGePoint3d &q : queries) {
         SCOPED_TRACE(testing::Message() << "query " << q.x << ", " << q.y << ", " << q.z);
         expectNearestOfPatch(patch, q, bruteForceDistance(patch, q), KtGeTol());
@@ -236,8 +257,8 @@ TEST(KtGeSphere, TransformByMovesTheSurfaceWithItsParameters)
 
     // A reflection keeps the point set and the patch, with longitudes mirrored.
     KtGeSphere mirrored(original);
-    const KtGeMatrix3d mirror = KtGeMatrix3d::mirroring(KtGePlane(KtGePoint3d(0, 1, 0),
-                                                                  KtGeVector3d(1, 1, 0)));
+    const KtGeMatrix3d mirror =
+            KtGeMatrix3d::mirroring(KtGePlane(KtGePoint3d(0, 1, 0), KtGeVector3d(1, 1, 0)));
     mirrored.transformBy(mirror);
     EXPECT_TRUE(mirrored.isOuterNormal());
     for (const KtGePoint2d &q : params)

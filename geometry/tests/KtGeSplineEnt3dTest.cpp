@@ -1,12 +1,13 @@
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "../src/KtGePointOnCurve3dImp.h"
-#include "../src/KtGeSplineEnt3dImp.h"
 #include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "../src/KtGeLinearEnt3dImp.h"
+#include "../src/KtGePointOnCurve3dImp.h"
+#include "../src/KtGeSplineEnt3dImp.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ public:
     }
 
     KtGeImpEntity3d *copy() const override { return new TestSpline(*this); }
+
     bool isEqualTo(const KtGeImpEntity3d &, const KtGeTol &) const override { return false; }
+
     bool isOn(const KtGePoint3d &, const KtGeTol &) const override { return false; }
 
     using KtGeSplineEnt3dImp::m_controlPoints;
@@ -131,15 +134,17 @@ TEST(KtGeSplineEnt3d, ReverseParamMirrorsEverything)
 
 TEST(KtGeSplineEnt3d, SetIntervalStaysInsideAnOpenSpline)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         KtGeInterval range;
         bool accepted;
     };
+
     const Case cases[] = {
-        {"leaves the knots", KtGeInterval(-0.5, 1.0), false},
-        {"within the slack", KtGeInterval(-5e-7, 1.0), true},
-        {"unbounded", KtGeInterval(), false},
+            {"leaves the knots", KtGeInterval(-0.5, 1.0), false},
+            {"within the slack", KtGeInterval(-5e-7, 1.0), true},
+            {"unbounded", KtGeInterval(), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,7 +15,8 @@
 namespace {
 
 // A line along Z crossing the XY plane at (1, 2, 0).
-struct CrossingLineAndPlane {
+struct CrossingLineAndPlane
+{
     KtGeLine3d line{KtGePoint3d(1, 2, -5), KtGeVector3d(0, 0, 1)};
     KtGePlane plane{KtGePoint3d::kOrigin, KtGeVector3d(0, 0, 1)};
     KtGePlane otherPlane{KtGePoint3d::kOrigin, KtGeVector3d(1, 0, 0)};

@@ -1,10 +1,12 @@
 // Default behaviour of the surface implementation base.
-#include "../src/KtGeCurve3dImp.h"
-#include "KtGeInterval.h"
-#include "../src/KtGePlaneImp.h"
 #include "../src/KtGeSurfaceImp.h"
 
+#include "KtGeInterval.h"
+
 #include <gtest/gtest.h>
+
+#include "../src/KtGeCurve3dImp.h"
+#include "../src/KtGePlaneImp.h"
 
 namespace {
 
@@ -13,11 +15,14 @@ class BareSurface : public KtGeSurfaceImp
 {
 public:
     KtGeImpEntity3d *copy() const override { return new BareSurface(*this); }
+
     void getEnvelope(KtGeInterval &, KtGeInterval &) const override {}
+
     KtGePoint3d evalPoint(const KtGePoint2d &param) const override
     {
         return KtGePoint3d(param.x, param.y, 7.0);
     }
+
     using KtGeSurfaceImp::evalPoint;
 };
 
@@ -26,16 +31,27 @@ class FixedPointCurve : public KtGeCurve3dImp
 {
 public:
     explicit FixedPointCurve(const KtGePoint3d &p) : m_p(p) {}
+
     KtGeImpEntity3d *copy() const override { return new FixedPointCurve(*this); }
+
     bool isEqualTo(const KtGeImpEntity3d &, const KtGeTol &) const override { return false; }
+
     KtGeImpEntity3d &transformBy(const KtGeMatrix3d &) override { return *this; }
+
     KtGeCurve3dImp &reverseParam() override { return *this; }
+
     KtGeCurve3dImp &setInterval() override { return *this; }
+
     bool setInterval(const KtGeInterval &) override { return false; }
+
     bool isPeriodic(double &) const override { return false; }
+
     bool isDegenerate(KtGe::EntityId &, const KtGeTol &) const override { return false; }
+
     bool isDegenerate(KtGeImpEntity3d *&, const KtGeTol &) const override { return false; }
+
     using KtGeCurve3dImp::closestPointTo;
+
     KtGePoint3d closestPointTo(const KtGePoint3d &, const KtGeTol &) const override { return m_p; }
 
 private:

@@ -8,11 +8,12 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGeSurfaceTestUtil.h"
-#include "../src/KtGeTorusImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "../src/KtGeTorusImp.h"
 
 using namespace KtGeSurfaceTest;
 
@@ -39,12 +40,14 @@ TEST(KtGeTorus, EvaluatesTheDefaultTorus)
 {
     const KtGeTorus torus;
     EXPECT_EQ(torus.type(), KtGe::kTorus);
+
     struct Case
     {
         const char *name;
         double u, v;
         KtGePoint3d expected;
     };
+
     const Case cases[] = {
             {"outer equator", 0.0, 0.0, {1.5, 0, 0}},
             {"top of the tube", kPi / 2, 0.0, {1, 0, 0.5}},
@@ -78,6 +81,7 @@ TEST(KtGeTorus, ClassifiesItsShape)
         double major, minor;
         bool doughnut, hollow, vortex, apple, lemon, degenerate;
     };
+
     const Case cases[] = {
             {"doughnut", 1.0, 0.5, true, true, false, false, false, false},
             {"vortex", 0.5, 0.5, false, false, true, false, false, true},
@@ -115,6 +119,7 @@ TEST(KtGeTorus, ParamOfInvertsEvalPointForEveryShape)
         const char *name;
         double major, minor;
     };
+
     // The apple and the lemon carry points whose tube circle is centred across the axis.
     const Shape shapes[] = {{"doughnut", 3.0, 1.0}, {"apple", 0.6, 1.0}, {"lemon", -0.6, 1.0}};
     const KtGePoint2d params[] = {{0.0, 0.0}, {1.0, 2.0}, {-2.5, -1.0}, {2.8, 3.0}, {-0.3, -3.0}};
@@ -160,6 +165,7 @@ TEST(KtGeTorus, ClosedWhenARangeSpansAFullTurn)
         double start, end;
         bool closed;
     };
+
     // Tube angles close at a full turn like the angle about the axis; a range just over half
     // a turn leaves the tube open.
     const Case uCases[] = {
@@ -188,15 +194,16 @@ TEST(KtGeTorus, ClosedWhenARangeSpansAFullTurn)
 TEST(KtGeTorus, IntersectsLinesAndSegments)
 {
     const KtGeTorus torus;
+
     struct Case
     {
         const char *name;
         KtGeLinearEnt3d line;
         int count;
     };
+
     const Case cases[] = {
-            {"line across both tubes", KtGeLine3d(KtGePoint3d(-3, 0, 0), KtGeVector3d(1, 0, 0)),
-             4},
+            {"line across both tubes", KtGeLine3d(KtGePoint3d(-3, 0, 0), KtGeVector3d(1, 0, 0)), 4},
             {"segment through one tube", KtGeLineSeg3d(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0)),
              2},
             {"line along the axis", KtGeLine3d(KtGePoint3d(0, 0, -3), KtGeVector3d(0, 0, 1)), 0},
@@ -273,11 +280,13 @@ TEST(KtGeTorus, TransformByMovesTheSurfaceWithItsParameters)
     const KtGeMatrix3d mirror =
             KtGeMatrix3d::mirroring(KtGePlane(KtGePoint3d(0, 1, 0), KtGeVector3d(1, 1, 0)));
     const KtGePoint2d params[] = {{0.0, 0.5}, {1.0, 1.1}, {-0.5, 2.0}};
+
     struct Shape
     {
         const char *name;
         double major, minor;
     };
+
     const Shape shapes[] = {{"doughnut", 2.0, 0.5}, {"lemon", -0.3, 0.5}};
     for (const Shape &s : shapes) {
         SCOPED_TRACE(s.name);

@@ -1,7 +1,5 @@
 #include "KtGeUtility.h"
 
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGePlaneImp.h"
 #include "KtGeCurve3d.h"
 #include "KtGeFakeCurveImp.h"
 #include "KtGeLineSeg3d.h"
@@ -12,6 +10,9 @@
 
 #include <cmath>
 #include <vector>
+
+#include "../src/KtGeCurveIntData.h"
+#include "../src/KtGePlaneImp.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ public:
     CircleCurveImp() : KtGeFakeCurveImp(KtGePoint3d(), KtGeVector3d::kXAxis, 0.0, 2.0 * kPi) {}
 
     KtGeImpEntity3d *copy() const override { return new CircleCurveImp(*this); }
+
     KtGePoint3d evalPoint(double t) const override
     {
         return KtGePoint3d(std::cos(t), std::sin(t), 0.0);
     }
+
     KtGePoint3d evalPoint(double t, int n, KtArray<KtGeVector3d> &derivs) const override
     {
         derivs.setLogicalLength(0);
@@ -46,6 +49,7 @@ public:
         }
         return evalPoint(t);
     }
+
     void getSamplePoints(double from, double to, double, KtArray<KtGePoint3d> &points,
                          KtArray<double> &params, bool) const override
     {
@@ -57,12 +61,15 @@ public:
             params.append(t);
         }
     }
+
     bool isPlanar(KtGePlaneImp &plane, const KtGeTol &) const override
     {
         plane = KtGePlaneImp::kXYPlane;
         return true;
     }
+
     bool isLinear(KtGeLinearEnt3dImp &, const KtGeTol &) const override { return false; }
+
     void getComplementaryCurves(KtArray<KtGeCurve3d *> &curves,
                                 ESideToComplement side) const override
     {
@@ -112,26 +119,30 @@ TEST(KtGeUtility, ArbitraryAxisMatrices)
 TEST(KtGeUtility, GeCalculatePlaneStatuses)
 {
     const KtGePlane untouched(KtGePoint3d(9, 9, 9), KtGeVector3d(1, 0, 0));
+
     struct Case
     {
         const char *name;
         std::vector<KtGePoint3d> points;
         int status;
     };
+
     const Case cases[] = {
-        {"no points", {}, 2},
-        {"single point", {{1, 2, 3}}, 3},
-        {"coincident points", {{1, 2, 3}, {1, 2, 3}}, 3},
-        {"collinear", {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}}, 2},
-        {"coplanar", {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}}, 0},
-        {"square and one above", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}}, 1},
+            {"no points", {}, 2},
+            {"single point", {{1, 2, 3}}, 3},
+            {"coincident points", {{1, 2, 3}, {1, 2, 3}}, 3},
+            {"collinear", {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}}, 2},
+            {"coplanar", {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}}, 0},
+            {"square and one above",
+             {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}},
+             1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtGePlane plane = untouched;
-        const int status = KtGeUtility::geCalculatePlane(
-            c.points.empty() ? nullptr : c.points.data(),
-            static_cast<unsigned int>(c.points.size()), plane);
+        const int status =
+                KtGeUtility::geCalculatePlane(c.points.empty() ? nullptr : c.points.data(),
+                                              static_cast<unsigned int>(c.points.size()), plane);
         EXPECT_EQ(status, c.status);
         if (status >= 2) {
             EXPECT_TRUE(plane.isEqualTo(untouched));
@@ -194,6 +205,7 @@ TEST(KtGeUtility, GetBulge)
     const double corner[2] = {1, 1};
     const double nearEast[2] = {1.0005, 0};
     const double q = std::tan(kPi / 8.0);
+
     struct Case
     {
         const char *name;
@@ -204,14 +216,15 @@ TEST(KtGeUtility, GetBulge)
         int flag;
         double bulge;
     };
+
     const Case cases[] = {
-        {"quarter, counter-clockwise", east, north, 1.0, origin, 1, q},
-        {"quarter, clockwise major", east, north, 1.0, origin, 0, -1.0 / q},
-        {"quarter about (1, 1), clockwise minor", east, north, 1.0, corner, 0, -q},
-        {"half circle, counter-clockwise", east, west, 1.0, origin, 1, 1.0},
-        {"half circle, clockwise", east, west, 1.0, origin, 0, -1.0},
-        {"radius below half chord", east, west, 0.5, north, 1, 0.5},
-        {"chord too short", east, nearEast, 1.0, origin, 1, 0.0},
+            {"quarter, counter-clockwise", east, north, 1.0, origin, 1, q},
+            {"quarter, clockwise major", east, north, 1.0, origin, 0, -1.0 / q},
+            {"quarter about (1, 1), clockwise minor", east, north, 1.0, corner, 0, -q},
+            {"half circle, counter-clockwise", east, west, 1.0, origin, 1, 1.0},
+            {"half circle, clockwise", east, west, 1.0, origin, 0, -1.0},
+            {"radius below half chord", east, west, 0.5, north, 1, 0.5},
+            {"chord too short", east, nearEast, 1.0, origin, 1, 0.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,14 +239,15 @@ TEST(KtGeUtility, OnArc)
         double angle, start, end;
         bool on;
     };
+
     const Case cases[] = {
-        {1.0, 0.5, 2.0, true},     {0.5 - 0.9e-6, 0.5, 2.0, true}, {0.4, 0.5, 2.0, false},
-        {0.1, 6.0, 0.5, true},     {6.2, 6.0, 0.5, true},          {3.0, 6.0, 0.5, false},
-        {2.0 + 2e-6, 0.5, 2.0, false},
+            {1.0, 0.5, 2.0, true},         {0.5 - 0.9e-6, 0.5, 2.0, true}, {0.4, 0.5, 2.0, false},
+            {0.1, 6.0, 0.5, true},         {6.2, 6.0, 0.5, true},          {3.0, 6.0, 0.5, false},
+            {2.0 + 2e-6, 0.5, 2.0, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ktgeOnArc(c.angle, c.start, c.end), c.on)
-            << c.angle << " on [" << c.start << ", " << c.end << "]";
+                << c.angle << " on [" << c.start << ", " << c.end << "]";
 }
 
 TEST(KtGeUtility, NormalizeBy)
@@ -310,12 +324,12 @@ TEST(KtGeUtility, TracePointBackOntoPlanarCurves)
     // A segment seen along a direction in its own plane: the line's fallback plane.
     const KtGeLineSeg3d seg(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
     KtGeCurveIntData segData;
-    ASSERT_TRUE(KtGeUtility::TracePointBackToSimpleCrv(KtGePoint3d(3, 0, 5),
-                                                       KtGeVector3d(0, 0, 1), seg, segData));
+    ASSERT_TRUE(KtGeUtility::TracePointBackToSimpleCrv(KtGePoint3d(3, 0, 5), KtGeVector3d(0, 0, 1),
+                                                       seg, segData));
     ASSERT_EQ(segData.m_points.length(), 1);
     EXPECT_TRUE(segData.m_points[0].isEqualTo(KtGePoint3d(3, 0, 0)))
-        << segData.m_points[0].x << ", " << segData.m_points[0].y << ", "
-        << segData.m_points[0].z;
+            << segData.m_points[0].x << ", " << segData.m_points[0].y << ", "
+            << segData.m_points[0].z;
 }
 
 TEST(KtGeUtility, TracePointBackOntoEdgeOnCurvedCurve)
@@ -325,8 +339,8 @@ TEST(KtGeUtility, TracePointBackOntoEdgeOnCurvedCurve)
     CircleCurveImp circle;
     const KtGeCurve3d curve(circle, 0);
     KtGeCurveIntData data;
-    ASSERT_TRUE(KtGeUtility::TracePointBackToSimpleCrv(KtGePoint3d(0, -5, 0),
-                                                       KtGeVector3d(0, 1, 0), curve, data));
+    ASSERT_TRUE(KtGeUtility::TracePointBackToSimpleCrv(KtGePoint3d(0, -5, 0), KtGeVector3d(0, 1, 0),
+                                                       curve, data));
     ASSERT_EQ(data.m_points.length(), 1);
     // The recorded point lies on the sight line.
     EXPECT_NEAR(data.m_points[0].x, 0.0, 1e-6);

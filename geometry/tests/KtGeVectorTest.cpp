@@ -28,7 +28,7 @@ TEST(KtGeVector, Arithmetic)
     v *= makeMatrix(2, {1, 2, 3, 4});
     EXPECT_EQ(v[0], 5.0);
     EXPECT_EQ(v[1], 11.0);
-    v *= makeMatrix(3, {1, 0, 0, 0, 1, 0, 0, 0, 1});  // wrong dimension: unchanged
+    v *= makeMatrix(3, {1, 0, 0, 0, 1, 0, 0, 0, 1}); // wrong dimension: unchanged
     EXPECT_EQ(v[0], 5.0);
 
     KtGeVector w(2);
@@ -38,6 +38,6 @@ TEST(KtGeVector, Arithmetic)
     v /= 2;
     EXPECT_EQ(v[0], 2.0);
     EXPECT_EQ(v[1], 5.0);
-    v += KtGeVector(1);  // too short: refused instead of read past its end
+    v += KtGeVector(1); // too short: refused instead of read past its end
     EXPECT_EQ(v[1], 5.0);
 }

@@ -1,12 +1,12 @@
 // Spatial hull boxes: 3D convex hull, flat and collinear sets, point queries.
 #include "../src/KtHULLBOX3d.h"
 
-#include "../src/KtGeLinearEnt3dImp.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "../src/KtGeLinearEnt3dImp.h"
 
 namespace {
 
@@ -36,8 +36,15 @@ std::vector<int> sorted(std::vector<int> v)
 
 KtArray<KtGePoint3d> cubeWithCentre()
 {
-    return points3d({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 1},
-                     {0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}});
+    return points3d({{0, 0, 0},
+                     {2, 0, 0},
+                     {2, 2, 0},
+                     {0, 2, 0},
+                     {1, 1, 1},
+                     {0, 0, 2},
+                     {2, 0, 2},
+                     {2, 2, 2},
+                     {0, 2, 2}});
 }
 
 } // namespace
@@ -51,11 +58,12 @@ TEST(KtHULLBOX3d, ThreePoints)
         std::vector<int> vertices;
         bool zeroNormal;
     };
+
     const Case cases[] = {
-        {"third between", points3d({{0, 0, 0}, {4, 0, 0}, {1, 0, 0}}), {0, 1}, true},
-        {"third beyond the second", points3d({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}), {0, 2}, true},
-        {"third before the first", points3d({{0, 0, 0}, {1, 0, 0}, {-3, 0, 0}}), {1, 2}, true},
-        {"triangle", points3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), {0, 1, 2}, false},
+            {"third between", points3d({{0, 0, 0}, {4, 0, 0}, {1, 0, 0}}), {0, 1}, true},
+            {"third beyond the second", points3d({{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}), {0, 2}, true},
+            {"third before the first", points3d({{0, 0, 0}, {1, 0, 0}, {-3, 0, 0}}), {1, 2}, true},
+            {"triangle", points3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), {0, 1, 2}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +92,7 @@ TEST(KtHULLBOX3d, DegenerateSets)
 
     OwnedHull line;
     ASSERT_TRUE(line.BuildConvextHull(
-        points3d({{1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1.5, 0, 0}, {5, 0, 0}})));
+            points3d({{1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1.5, 0, 0}, {5, 0, 0}})));
     EXPECT_TRUE(line.m_bCollinear);
     EXPECT_TRUE(line.m_faces.empty());
     EXPECT_EQ(sorted(line.m_vertices), (std::vector<int>{2, 4}));
@@ -96,7 +104,7 @@ TEST(KtHULLBOX3d, DegenerateSets)
 
     OwnedHull flat;
     ASSERT_TRUE(flat.BuildConvextHull(
-        points3d({{0, 0, 1}, {2, 0, 1}, {1, 1, 1}, {2, 2, 1}, {0, 2, 1}})));
+            points3d({{0, 0, 1}, {2, 0, 1}, {1, 1, 1}, {2, 2, 1}, {0, 2, 1}})));
     EXPECT_TRUE(flat.m_bFlat);
     ASSERT_EQ(flat.m_faces.size(), 1u);
     EXPECT_TRUE(flat.m_faces[0].second.isEqualTo(KtGeVector3d(0, 0, 1)));
@@ -139,7 +147,7 @@ TEST(KtHULLBOX3d, SolidHullAndQueries)
     hull.MakeDistToHullbox(KtGePoint3d(1, 1, 5), dist, KtGeContext::gTol);
     EXPECT_FALSE(dist.inside);
     EXPECT_NEAR(dist.nearDist, 3.0, 1e-9);
-    EXPECT_NEAR(dist.farDist, std::sqrt(27.0), 1e-9);  // to a bottom corner
+    EXPECT_NEAR(dist.farDist, std::sqrt(27.0), 1e-9); // to a bottom corner
 }
 
 TEST(KtHULLBOX3d, SmartBuildAssignmentAndEdges)
@@ -155,7 +163,7 @@ TEST(KtHULLBOX3d, SmartBuildAssignmentAndEdges)
     copy = source;
     EXPECT_EQ(copy.m_zMin, source.m_zMin);
     EXPECT_EQ(copy.m_zMax, source.m_zMax);
-    EXPECT_EQ(copy.m_pCtrlPoints, source.m_pCtrlPoints);  // shared, not copied
+    EXPECT_EQ(copy.m_pCtrlPoints, source.m_pCtrlPoints); // shared, not copied
     EXPECT_EQ(copy.m_nSplitLimit, 5);
     EXPECT_EQ(copy.m_vertices, std::vector<int>{7});
 

@@ -34,11 +34,13 @@ TEST(KtHULLBOX, FlatnessMeasure)
         KtArray<KtGePoint2d> points;
         double expected;
     };
+
     const Case cases[] = {
-        {"arch", points2d({{0, 0}, {1, 1}, {2, 0}}), 2.0},
-        {"straight cubic with doubled ends", points2d({{0, 0}, {0, 0}, {2, 0}, {2, 0}}), -4.0},
-        {"equal differences, ends not doubled", points2d({{0, 0}, {1, 2}, {2, 2}, {3, 0}}), 2.0},
-        {"straight polygon", points2d({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}), 0.0},
+            {"arch", points2d({{0, 0}, {1, 1}, {2, 0}}), 2.0},
+            {"straight cubic with doubled ends", points2d({{0, 0}, {0, 0}, {2, 0}, {2, 0}}), -4.0},
+            {"equal differences, ends not doubled", points2d({{0, 0}, {1, 2}, {2, 2}, {3, 0}}),
+             2.0},
+            {"straight polygon", points2d({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}), 0.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +86,7 @@ TEST(KtHULLBOX, SmartBuildSetsBoxPivotAndAngles)
     EXPECT_DOUBLE_EQ(hull.m_xMax, 4 + 1e-9);
     EXPECT_DOUBLE_EQ(hull.m_yMin, -1e-9);
     EXPECT_DOUBLE_EQ(hull.m_yMax, 3 + 1e-9);
-    EXPECT_EQ(hull.m_pivotX, 2.0);  // first of the two lowest points
+    EXPECT_EQ(hull.m_pivotX, 2.0);               // first of the two lowest points
     EXPECT_DOUBLE_EQ(hull.m_leastAngle, -0.8);   // (0,1) from (2,0): -4/5
     EXPECT_DOUBLE_EQ(hull.m_greatestAngle, 1.0); // (4,0) straight right
     freeArrays(hull);
@@ -96,14 +98,14 @@ TEST(KtHULLBOX, ConvexAndSimpleBuilds)
     KtHULLBOX convex;
     ASSERT_TRUE(convex.BuildConvextHull(square));
     EXPECT_EQ(convex.m_pCtrlPoints->length(), 5);
-    EXPECT_EQ(convex.m_pHullPoints->length(), 4);  // the inner point is dropped
+    EXPECT_EQ(convex.m_pHullPoints->length(), 4); // the inner point is dropped
     EXPECT_DOUBLE_EQ(convex.m_yMax, 2 + 1e-9);
     freeArrays(convex);
 
     KtHULLBOX simple;
     ASSERT_TRUE(simple.BuildSimpleHull(square));
     EXPECT_EQ(simple.m_pCtrlPoints->length(), 5);
-    EXPECT_EQ(simple.m_xMin, DBL_MAX);  // no measures
+    EXPECT_EQ(simple.m_xMin, DBL_MAX); // no measures
     freeArrays(simple);
 
     KtHULLBOX empty;

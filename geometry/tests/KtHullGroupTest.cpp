@@ -16,9 +16,13 @@ struct FakeNurbs
     bool bezierOk = true;
 
     int degree() const { return deg; }
+
     int numControlPoints() const { return static_cast<int>(points.size()); }
+
     KtGePoint3d controlPointAt(int i) const { return points[static_cast<size_t>(i)]; }
+
     double weightAt(int i) const { return weights.empty() ? 1.0 : weights[static_cast<size_t>(i)]; }
+
     void Bezier(FakeNurbs *&out) const { out = bezierOk ? new FakeNurbs(*this) : nullptr; }
 };
 
@@ -57,7 +61,7 @@ TEST(KtHullGroup, DegreeOnePiecesAreNeverSplit)
 {
     FakeNurbs curve;
     curve.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}};
-    curve.bezierOk = false;  // degree 1 uses the curve's own points
+    curve.bezierOk = false; // degree 1 uses the curve's own points
     std::vector<KtHULLBOX> group;
     SetupHullGroupTemplate(curve, group, kSmartHull, 1e-10);
     ASSERT_EQ(group.size(), 3u);
@@ -75,7 +79,7 @@ TEST(KtHullGroup, CubicPiecesAndDoubledJoint)
     FakeNurbs curve;
     curve.deg = 3;
     // Two Bezier pieces; the joint (3,0) is doubled, so the second piece starts at its copy.
-    curve.points = {{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, 0, 0},
+    curve.points = {{0, 0, 0}, {1, 2, 0},  {2, 2, 0},  {3, 0, 0},
                     {3, 0, 0}, {4, -2, 0}, {5, -2, 0}, {6, 0, 0}};
     std::vector<KtHULLBOX> group;
     SetupHullGroupTemplate(curve, group, kSmartHull, 1e-10);
@@ -156,7 +160,7 @@ TEST(KtHullGroup, HalvingByDeCasteljau)
     EXPECT_TRUE(built.first && built.second);
     ASSERT_NE(halves[0].m_pHullPoints, nullptr);
     expectPoints(*halves[1].m_pCtrlPoints, {{1, 1}, {1.5, 1}, {2, 0}});
-    EXPECT_EQ(halves[0].m_nSplitDepth, 0);  // left to the caller
+    EXPECT_EQ(halves[0].m_nSplitDepth, 0); // left to the caller
     freeGroup(halves);
 
     KtHULLBOX empty;

@@ -1,11 +1,12 @@
 // Hull-subdivision intersection: hull-pair tests, subdivision, estimates and the end check.
 #include "../src/KtHullIntersect.h"
 
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtHullGroup.h"
 #include "KtGeFakeCurveImp.h"
 
 #include <gtest/gtest.h>
+
+#include "../src/KtGeCurveIntData.h"
+#include "../src/KtHullGroup.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ struct Hull : KtHULLBOX
         BuildSmartHull(points2d(list));
         m_nSplitLimit = limit;
     }
+
     Hull(const Hull &) = delete;
+
     ~Hull()
     {
         std::vector<KtHULLBOX> own{*this};
@@ -38,10 +41,15 @@ struct BezierPolygon
 {
     int deg;
     std::vector<KtGePoint3d> points;
+
     int degree() const { return deg; }
+
     int numControlPoints() const { return static_cast<int>(points.size()); }
+
     KtGePoint3d controlPointAt(int i) const { return points[static_cast<size_t>(i)]; }
+
     double weightAt(int) const { return 1.0; }
+
     void Bezier(BezierPolygon *&out) const { out = new BezierPolygon(*this); }
 };
 
@@ -53,31 +61,34 @@ public:
     explicit HullCurve(BezierPolygon polygon)
         : KtGeFakeCurveImp(polygon.points.front(), polygon.points.back() - polygon.points.front()),
           m_polygon(std::move(polygon))
-    {
-    }
-    bool UnitPlt(KtHULLBOX &hull, KtHULLBOX &half1, KtHULLBOX &half2,
-                 HULLTYPE kind) const override
+    {}
+
+    bool UnitPlt(KtHULLBOX &hull, KtHULLBOX &half1, KtHULLBOX &half2, HULLTYPE kind) const override
     {
         const auto built = UnitPltHull(hull, half1, half2, kind, false);
         return built.first && built.second;
     }
+
     void SetupHullGroup(std::vector<KtHULLBOX> &hulls, HULLTYPE kind, double tol) const override
     {
         SetupHullGroupTemplate(m_polygon, hulls, kind, tol);
     }
+
     bool isOn(const KtGePoint3d &point, const KtGeTol &tol) const override
     {
         const KtGePoint3d a = evalPoint(0.0);
         const KtGeVector3d chord = evalPoint(1.0) - a;
-        const double t = std::min(1.0, std::max(0.0, (point - a).dotProduct(chord)
-                                                         / chord.lengthSqrd()));
+        const double t =
+                std::min(1.0, std::max(0.0, (point - a).dotProduct(chord) / chord.lengthSqrd()));
         return point.isEqualTo(a + chord * t, tol);
     }
+
     bool hasStartPoint(KtGePoint3d &point) const override
     {
         point = evalPoint(0.0);
         return true;
     }
+
     bool hasEndPoint(KtGePoint3d &point) const override
     {
         point = evalPoint(1.0);
@@ -105,14 +116,21 @@ TEST(KtHullIntersect, HullPairTest)
         int limit;
         int expected;
     };
+
     const Case cases[] = {
-        {"boxes apart", {{0, 0}, {1, 1}}, {{3, 0}, {4, 1}}, 5, 0},
-        {"crossing diagonals", {{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}, 5, 1},
-        {"a ray from the pivot separates", {{0, 0}, {2, 2}}, {{1.5, 0}, {2, 0.5}}, 5, 0},
-        {"thin and alike", {{0, 0}, {1, 1e-5}, {2, 0}}, {{0.5, 1e-6}, {1.5, 1.1e-5}, {2.5, 1e-6}},
-         5, 2},
-        {"thin but straight pieces", {{0, 0}, {1, 1e-5}, {2, 0}},
-         {{0.5, 1e-6}, {1.5, 1.1e-5}, {2.5, 1e-6}}, 0, 1},
+            {"boxes apart", {{0, 0}, {1, 1}}, {{3, 0}, {4, 1}}, 5, 0},
+            {"crossing diagonals", {{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}, 5, 1},
+            {"a ray from the pivot separates", {{0, 0}, {2, 2}}, {{1.5, 0}, {2, 0.5}}, 5, 0},
+            {"thin and alike",
+             {{0, 0}, {1, 1e-5}, {2, 0}},
+             {{0.5, 1e-6}, {1.5, 1.1e-5}, {2.5, 1e-6}},
+             5,
+             2},
+            {"thin but straight pieces",
+             {{0, 0}, {1, 1e-5}, {2, 0}},
+             {{0.5, 1e-6}, {1.5, 1.1e-5}, {2.5, 1e-6}},
+             0,
+             1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +208,7 @@ TEST(KtHullIntersect, EndPointsOnTheOtherCurve)
     KtGeCurveIntData data;
     EXPECT_FALSE(CheckStartEnd(bar, stem, found, data, tol));
     ASSERT_EQ(found.length(), 1);
-    EXPECT_EQ(found[0].y, 0.0);  // replaced by the exact end point
+    EXPECT_EQ(found[0].y, 0.0); // replaced by the exact end point
     EXPECT_EQ(data.m_points.length(), 0);
 
     found.removeAll();
@@ -233,16 +251,15 @@ TEST(KtHullIntersect, CopiesListsAndMeasures)
 TEST(KtHullIntersect, CurvesByHullSubdivision)
 {
     KtGeCurveIntData data;
-    EXPECT_TRUE(KtHullIntersectCurves(segment({0, 0, 0}, {2, 2, 0}),
-                                      segment({0, 2, 0}, {2, 0, 0}), true, data));
+    EXPECT_TRUE(KtHullIntersectCurves(segment({0, 0, 0}, {2, 2, 0}), segment({0, 2, 0}, {2, 0, 0}),
+                                      true, data));
     ASSERT_EQ(data.m_points.length(), 1);
     EXPECT_TRUE(data.m_points[0].isEqualTo(KtGePoint3d(1, 1, 0)));
 
     // A parabola arch y = 4t(1-t), x = 2t against the line y = 0.5.
     const HullCurve arch(BezierPolygon{2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}}});
     KtGeCurveIntData archData;
-    EXPECT_TRUE(KtHullIntersectCurves(arch, segment({-1, 0.5, 0}, {3, 0.5, 0}), false,
-                                      archData));
+    EXPECT_TRUE(KtHullIntersectCurves(arch, segment({-1, 0.5, 0}, {3, 0.5, 0}), false, archData));
     ASSERT_EQ(archData.m_points.length(), 2);
     const double offset = std::sqrt(0.5);
     EXPECT_NEAR(archData.m_points[0].x, 1 - offset, 1e-6);
@@ -250,7 +267,7 @@ TEST(KtHullIntersect, CurvesByHullSubdivision)
     EXPECT_NEAR(archData.m_points[0].y, 0.5, 1e-6);
 
     KtGeCurveIntData none;
-    EXPECT_FALSE(KtHullIntersectCurves(segment({0, 0, 0}, {1, 0, 0}),
-                                       segment({0, 1, 0}, {1, 1, 0}), true, none));
+    EXPECT_FALSE(KtHullIntersectCurves(segment({0, 0, 0}, {1, 0, 0}), segment({0, 1, 0}, {1, 1, 0}),
+                                       true, none));
     EXPECT_EQ(none.m_points.length(), 0);
 }

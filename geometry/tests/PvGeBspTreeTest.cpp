@@ -1,10 +1,10 @@
 #include "PvGeBspTree.h"
 
-#include "../src/KtGeLineSeg3dImp.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "../src/KtGeLineSeg3dImp.h"
 
 using namespace GEBSP;
 
@@ -118,7 +118,7 @@ TEST(PvGeBspTree, AdjacentCollinearEdgesGiveWholePiece)
     CurveVect loop = {in.add(0, 0, 1, 0), in.add(1, 0, 2, 0), in.add(2, 0, 2, 1),
                       in.add(2, 1, 0, 1), in.add(0, 1, 0, 0)};
     std::unique_ptr<PvGeBspTree> tree(
-        PvGeBspTree::ConstructSimpleBspTree(loop, nullptr, kRoot, 1, 1e-9, 1e-9, nullptr));
+            PvGeBspTree::ConstructSimpleBspTree(loop, nullptr, kRoot, 1, 1e-9, 1e-9, nullptr));
     ASSERT_TRUE(tree);
     expectSegment(tree->partition(), 0, 0, 2, 0);
     Partition p = partition(*tree, in.add(0.5, 0, 1.5, 0));
@@ -131,7 +131,7 @@ TEST(PvGeBspTree, ShortCutOffPieceIsLost)
     Segments in;
     CurveVect one = {in.add(0, 0, 1, 0)};
     std::unique_ptr<PvGeBspTree> tree(
-        PvGeBspTree::ConstructSimpleBspTree(one, nullptr, kRoot, 1, 1e-9, 1e-8, nullptr));
+            PvGeBspTree::ConstructSimpleBspTree(one, nullptr, kRoot, 1, 1e-9, 1e-8, nullptr));
     ASSERT_TRUE(tree);
     KtGeLinearEnt3dImp *crossing = in.add(0.5, -5e-9, 0.5, 1);
     KtGeLinearEnt3dImp *f = nullptr, *b = nullptr;

@@ -23,10 +23,7 @@ enum AppMsgCode : int {
 };
 
 /// The entry point's answer: 0 accepts, anything else refuses.
-enum AppRetCode : int {
-    kRetOK = 0,
-    kRetError = 3
-};
+enum AppRetCode : int { kRetOK = 0, kRetError = 3 };
 } // namespace KtRx
 
 /// A module's record for the application's external-function interface. The fields between the
@@ -63,8 +60,11 @@ public:
     /// Replace the owned copy; null stores null.
     void setFileName(const wchar_t *fileName);
     void setAppName(const wchar_t *appName);
+
     const wchar_t *fileName() const { return m_pFileName; }
+
     const wchar_t *appName() const { return m_pAppName; }
+
     void *moduleHandle() const { return m_hModule; }
 
     /// Loads the library named by the file name: 0 on success or when a handle is present
@@ -97,17 +97,27 @@ public:
     static void *getCurrentHRXModule();
 
     bool isLocked() const { return m_bLocked; }
+
     void setLocked(bool locked) { m_bLocked = locked; }
+
     bool isInMessage() const { return m_bInMessage; }
+
     void setInMessage(bool inMessage) { m_bInMessage = inMessage; }
+
     bool isMDIAware() const { return m_bMDIAware; }
+
     void setMDIAware(bool aware) { m_bMDIAware = aware; }
+
     bool ownsLibrary() const { return m_bOwnsLibrary; }
+
     bool isBusy() const { return m_bBusy; }
+
     void setBusy(bool busy) { m_bBusy = busy; }
+
     /// True while the initialise message is delivered; classes created then belong to the
     /// module.
     bool isInitialising() const { return m_bInitialising; }
+
     void setInitialising(bool initialising) { m_bInitialising = initialising; }
 
 private:

@@ -20,8 +20,8 @@ public:
     virtual bool initListedModules(const wchar_t *listFileName) = 0;
     /// Loads and initialises a module, or adds a reference to a loaded one.
     virtual bool loadModule(const wchar_t *fileName, bool printMessages, bool asCommand) = 0;
-    virtual bool loadApp(const wchar_t *appName, TavoApp::LoadReasons reasons,
-                         bool printMessages, bool asCommand) = 0;
+    virtual bool loadApp(const wchar_t *appName, TavoApp::LoadReasons reasons, bool printMessages,
+                         bool asCommand) = 0;
     /// Registers the service for the current module; always null.
     virtual KtRxObject *registerService(const wchar_t *name, KtRxService *service) = 0;
     /// Releases a reference; unloads the module when none is left.

@@ -15,8 +15,8 @@
     {                                                                                              \
         return KTRX_API_VERSION;                                                                   \
     }                                                                                              \
-    extern "C" __attribute__((visibility("default"))) int ktrxEntryPoint(int message,             \
-                                                                         void *argument)          \
+    extern "C" __attribute__((visibility("default"))) int ktrxEntryPoint(int message,              \
+                                                                         void *argument)           \
     {                                                                                              \
         return HANDLER(static_cast<KtRx::AppMsgCode>(message), argument);                          \
     }

@@ -25,9 +25,8 @@ PVRX_EXPORT LONG RegSetValueEx(HKEY key, LPCWSTR valueName, DWORD reserved, DWOR
                                const BYTE *data, DWORD dataSize);
 PVRX_EXPORT LONG RegQueryInfoKey(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD reserved,
                                  LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
-                                 LPDWORD values, LPDWORD maxValueNameLength,
-                                 LPDWORD maxValueLength, LPDWORD securityDescriptor,
-                                 FILETIME *lastWriteTime);
+                                 LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+                                 LPDWORD securityDescriptor, FILETIME *lastWriteTime);
 PVRX_EXPORT LONG RegEnumKey(HKEY key, DWORD index, LPWSTR name, DWORD nameLength);
 PVRX_EXPORT LONG RegEnumKeyEx(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength,
                               LPDWORD reserved, LPWSTR keyClass, LPDWORD classLength,

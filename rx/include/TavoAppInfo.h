@@ -26,10 +26,11 @@ public:
 
     /// Loader results.
     enum CmdStatus : int {
-        kRetry = 1,      ///< the module was loaded; the command can be tried again
-        kNoModule = 2,   ///< the module was not loaded
+        kRetry = 1,        ///< the module was loaded; the command can be tried again
+        kNoModule = 2,     ///< the module was not loaded
         kMissingModule = 3 ///< the module file was not found
     };
+
     /// Registry results: eRegOk is success; nothing is stored on this platform, so reading
     /// reports eKeyNotFound.
     enum RegStatus : int {
@@ -39,6 +40,7 @@ public:
         eRegNotFound = 3,
         eUnknownError = 4
     };
+
     typedef CmdStatus (*AppLoader)(void *);
 
     TavoAppInfo();

@@ -18,10 +18,7 @@ KTRX_DEFINE_CLASS(KtRxDynLoadModuleProxy, KtRxObject, L"AcRxGenHand", L"VuRuVuvu
 
 KtRxDynLoadModuleProxy::KtRxDynLoadModuleProxy() = default;
 
-KtRxDynLoadModuleProxy::KtRxDynLoadModuleProxy(void *module)
-    : m_hModule(module)
-{
-}
+KtRxDynLoadModuleProxy::KtRxDynLoadModuleProxy(void *module) : m_hModule(module) {}
 
 KtRxDynLoadModuleProxy::~KtRxDynLoadModuleProxy()
 {
@@ -108,7 +105,8 @@ void *KtRxDynLoadModuleProxy::getSymbolAddr(const char *name) const
 RxHQSAppTableEntryType *KtRxDynLoadModuleProxy::hqsAppData()
 {
     if (!m_pHqsData) {
-        m_pHqsData = static_cast<RxHQSAppTableEntryType *>(_pvMalloc(sizeof(RxHQSAppTableEntryType)));
+        m_pHqsData =
+                static_cast<RxHQSAppTableEntryType *>(_pvMalloc(sizeof(RxHQSAppTableEntryType)));
         if (!m_pHqsData)
             return nullptr;
         std::memset(static_cast<void *>(m_pHqsData), 0, sizeof(RxHQSAppTableEntryType));

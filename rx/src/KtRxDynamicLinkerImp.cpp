@@ -8,7 +8,6 @@
 #include "KtRxEntryPoint.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxString.h"
-#include "MorvaConfig.h"
 #include "PvHeap.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
@@ -25,6 +24,8 @@
 #include <cwchar>
 #include <string>
 #include <vector>
+
+#include "MorvaConfig.h"
 
 KTRX_DEFINE_CLASS(KtRxDynamicLinker, KtRxObject, L"AcRxDynamicLinker", L"VuRuVuvuvu", 0, 0, 0,
                   nullptr, nullptr, nullptr)
@@ -52,15 +53,24 @@ const bool s_selfMade = selfRecord() != nullptr;
 const wchar_t *defaultText(unsigned int id)
 {
     switch (id) {
-    case 1001: return L"Unable to load %s.\n";
-    case 1002: return L"%s is already loaded.\n";
-    case 1003: return L"%s is not a plug-in module of this version.\n";
-    case 1004: return L"%s has no entry point.\n";
-    case 1005: return L"%s is locked or busy and cannot be unloaded.\n";
-    case 1006: return L"%s is not a valid module.\n";
-    case 1007: return L"%s loaded.\n";
-    case 1008: return L"%s or a module it needs was not found.\n";
-    default: return L"";
+    case 1001:
+        return L"Unable to load %s.\n";
+    case 1002:
+        return L"%s is already loaded.\n";
+    case 1003:
+        return L"%s is not a plug-in module of this version.\n";
+    case 1004:
+        return L"%s has no entry point.\n";
+    case 1005:
+        return L"%s is locked or busy and cannot be unloaded.\n";
+    case 1006:
+        return L"%s is not a valid module.\n";
+    case 1007:
+        return L"%s loaded.\n";
+    case 1008:
+        return L"%s or a module it needs was not found.\n";
+    default:
+        return L"";
     }
 }
 
@@ -229,8 +239,7 @@ KtRxDynamicLinkerImp::KtRxDynamicLinkerImp()
     : m_pModules(KtRxDictionaryImp::createDictionary(20, false, false, true,
                                                      KtRxDynLoadModuleProxy::desc())),
       m_hCurrentModule(mySelf() ? mySelf()->moduleHandle() : nullptr)
-{
-}
+{}
 
 KtRxDynamicLinkerImp::~KtRxDynamicLinkerImp()
 {
@@ -559,7 +568,8 @@ KtRxDynLoadModuleProxy *KtRxDynamicLinkerImp::verifyModule(const wchar_t *path, 
         delete record;
         return nullptr;
     }
-    auto version = reinterpret_cast<KtRxGetApiVersionFunc>(record->getSymbolAddr("ktrxGetApiVersion"));
+    auto version =
+            reinterpret_cast<KtRxGetApiVersionFunc>(record->getSymbolAddr("ktrxGetApiVersion"));
     unsigned int refusal = 0;
     if (!version) {
         refusal = 1003;
@@ -759,9 +769,7 @@ bool KtRxDynamicLinkerImp::doPhysicalUnload() const
     return m_unloadDepth == 1;
 }
 
-void KtRxDynamicLinkerImp::notifyKrxUnloadingToEdSys(KtRxDynLoadModuleProxy *)
-{
-}
+void KtRxDynamicLinkerImp::notifyKrxUnloadingToEdSys(KtRxDynLoadModuleProxy *) {}
 
 bool KtRxDynamicLinkerImp::hasNoMDIAwareModule()
 {
@@ -815,8 +823,8 @@ KtRxObject *KtRxDynamicLinkerImp::registerService(const wchar_t *name, KtRxServi
     if (services->has(name))
         KtRxModuleGlobal::moduleFatalError(L"Register service : \"%ls\" repeatedly!", name);
     KtRxDynLoadModuleProxy *owner = (mySelf() && m_hCurrentModule == mySelf()->moduleHandle())
-            ? mySelf()
-            : findRxModuleProxyByHRXMod(m_hCurrentModule);
+                                            ? mySelf()
+                                            : findRxModuleProxyByHRXMod(m_hCurrentModule);
     service->setSysInfo(owner);
     services->atPut(name, service);
     return nullptr;
@@ -939,7 +947,8 @@ bool KtRxDynamicLinkerImp::isAllowedModulePath(const wchar_t *path)
     if (GetProgramPath(program, 1024) > 0)
         allowed.push_back(canonicalFolder(program));
     const std::vector<std::wstring> support =
-            m_bSupportFoldersSet ? m_supportFolders : splitPathList(configuredSupportPath().c_str());
+            m_bSupportFoldersSet ? m_supportFolders
+                                 : splitPathList(configuredSupportPath().c_str());
     for (const std::wstring &candidate : support)
         allowed.push_back(canonicalFolder(candidate));
     for (const std::wstring &candidate : allowed) {
@@ -987,7 +996,7 @@ bool KtRxDynamicLinkerImp::initListedModules(const wchar_t *listFileName)
         if (hasParentComponent(line)
             || s_pServices->findFile(modulePath, 1024, line, nullptr,
                                      KtDbHostApplicationServices::kPlugInModule)
-                    != Tavo::eOk) {
+                       != Tavo::eOk) {
             result = false;
             continue;
         }

@@ -6,12 +6,12 @@
 #include "KtRxLinkedList.h"
 #include "KtRxMap.h"
 
-KTRX_DEFINE_CLASS(KtRxService, KtRxObject, L"AcRxService", L"VuRuVuvuvu", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
-KTRX_DEFINE_CLASS(KtRxKernel, KtRxService, L"AcRxKernel", L"AcRxService", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
-KTRX_DEFINE_CLASS(KtRxKernelServiceImp, KtRxKernel, L"KtRxKernelServiceImp", L"AcRxKernel", 0, 0,
-                  0, nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtRxService, KtRxObject, L"AcRxService", L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr,
+                  nullptr)
+KTRX_DEFINE_CLASS(KtRxKernel, KtRxService, L"AcRxKernel", L"AcRxService", 0, 0, 0, nullptr, nullptr,
+                  nullptr)
+KTRX_DEFINE_CLASS(KtRxKernelServiceImp, KtRxKernel, L"KtRxKernelServiceImp", L"AcRxKernel", 0, 0, 0,
+                  nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtRxDLinkerReactor, KtRxObject, L"AcRxDLinkerReactor", L"VuRuVuvuvu", 0, 0, 0,
                   nullptr, nullptr, nullptr)
 
@@ -71,9 +71,7 @@ KtRxService::DependencyFunc KtRxService::dependencyFunctionPtr()
     return nullptr;
 }
 
-void KtRxService::setDependencyFunctionPtr(DependencyFunc)
-{
-}
+void KtRxService::setDependencyFunctionPtr(DependencyFunc) {}
 
 KtRxDictionary *KtRxKernelServiceImp::newKtRxDictionary(bool sorted, bool ignoreCase)
 {
@@ -81,7 +79,7 @@ KtRxDictionary *KtRxKernelServiceImp::newKtRxDictionary(bool sorted, bool ignore
 }
 
 KtRxDictionary *KtRxKernelServiceImp::newKtRxDictionary(unsigned int presetSlots, bool delObjects,
-                                                         bool sorted, bool ignoreCase)
+                                                        bool sorted, bool ignoreCase)
 {
     return KtRxDictionaryImp::createDictionary(presetSlots, delObjects, sorted, ignoreCase,
                                                nullptr);
@@ -102,26 +100,14 @@ KtRxGenericMap *KtRxKernelServiceImp::newKtRxGenericMap()
     return new KtRxMap;
 }
 
-void KtRxDLinkerReactor::rxAppWillBeLoaded(const wchar_t *)
-{
-}
+void KtRxDLinkerReactor::rxAppWillBeLoaded(const wchar_t *) {}
 
-void KtRxDLinkerReactor::rxAppLoaded(const wchar_t *)
-{
-}
+void KtRxDLinkerReactor::rxAppLoaded(const wchar_t *) {}
 
-void KtRxDLinkerReactor::rxAppLoadAborted(const wchar_t *)
-{
-}
+void KtRxDLinkerReactor::rxAppLoadAborted(const wchar_t *) {}
 
-void KtRxDLinkerReactor::rxAppWillBeUnloaded(const wchar_t *)
-{
-}
+void KtRxDLinkerReactor::rxAppWillBeUnloaded(const wchar_t *) {}
 
-void KtRxDLinkerReactor::rxAppUnloaded(const wchar_t *)
-{
-}
+void KtRxDLinkerReactor::rxAppUnloaded(const wchar_t *) {}
 
-void KtRxDLinkerReactor::rxAppUnloadAborted(const wchar_t *)
-{
-}
+void KtRxDLinkerReactor::rxAppUnloadAborted(const wchar_t *) {}

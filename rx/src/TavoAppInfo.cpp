@@ -10,16 +10,13 @@
 #include <cwchar>
 
 // Named "AcadAppInfo" but never registered, so desc() finds no class.
-KTRX_DEFINE_CLASS(TavoAppInfo, KtRxObject, L"AcadAppInfo", L"VuRuVuvuvu", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
+KTRX_DEFINE_CLASS(TavoAppInfo, KtRxObject, L"AcadAppInfo", L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr,
+                  nullptr)
 
 class TavoAppInfoImp
 {
 public:
-    explicit TavoAppInfoImp(TavoAppInfo *owner)
-        : m_pOwner(owner)
-    {
-    }
+    explicit TavoAppInfoImp(TavoAppInfo *owner) : m_pOwner(owner) {}
 
     ~TavoAppInfoImp()
     {
@@ -41,10 +38,7 @@ public:
     bool m_bManaged = false;
 };
 
-TavoAppInfo::TavoAppInfo()
-    : m_pImp(new TavoAppInfoImp(this))
-{
-}
+TavoAppInfo::TavoAppInfo() : m_pImp(new TavoAppInfoImp(this)) {}
 
 TavoAppInfo::~TavoAppInfo()
 {

@@ -1,8 +1,7 @@
 #include "KtRxDynLoadModuleProxy.h"
 
-#include "PvRxLinkerTestHost.h"
-
 #include "PvKernel32.h"
+#include "PvRxLinkerTestHost.h"
 
 TEST(KtRxDynLoadModuleProxy, LoadModuleReportsEmptyNamesAndKeepsAPresentHandle)
 {

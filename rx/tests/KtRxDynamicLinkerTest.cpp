@@ -1,6 +1,5 @@
-#include "KtRxDynamicLinkerImp.h"
-
 #include "KtRxDLinkerFunctions.h"
+#include "KtRxDynamicLinkerImp.h"
 #include "PvHeap.h"
 #include "PvKernel32.h"
 #include "PvRxLinkerTestHost.h"
@@ -17,10 +16,15 @@ class RecordingReactor : public KtRxDLinkerReactor
 {
 public:
     void rxAppWillBeLoaded(const wchar_t *name) override { note(L"willLoad", name); }
+
     void rxAppLoaded(const wchar_t *name) override { note(L"loaded", name); }
+
     void rxAppLoadAborted(const wchar_t *name) override { note(L"loadAborted", name); }
+
     void rxAppWillBeUnloaded(const wchar_t *name) override { note(L"willUnload", name); }
+
     void rxAppUnloaded(const wchar_t *name) override { note(L"unloaded", name); }
+
     void rxAppUnloadAborted(const wchar_t *name) override { note(L"unloadAborted", name); }
 
     std::vector<std::wstring> notices;
@@ -101,8 +105,8 @@ TEST_F(KtRxDynamicLinkerTest, LoadInitialisesOnceAndCountsFurtherLoads)
     EXPECT_FALSE(linker->isModuleLoaded(L"PvRxTestAccept.dll"));
     EXPECT_EQ(count(L"accept:2"), 1);
     const std::vector<std::wstring> expected = {
-        L"willLoad PvRxTestAccept.dll", L"loaded PvRxTestAccept.dll",
-        L"willUnload PvRxTestAccept.dll", L"unloaded PvRxTestAccept.dll"};
+            L"willLoad PvRxTestAccept.dll", L"loaded PvRxTestAccept.dll",
+            L"willUnload PvRxTestAccept.dll", L"unloaded PvRxTestAccept.dll"};
     EXPECT_EQ(reactor.notices, expected);
 }
 
@@ -126,8 +130,8 @@ TEST_F(KtRxDynamicLinkerTest, RefusedInitialiseUnloadsAgainInOrder)
     EXPECT_FALSE(ktrxAppIsLoaded(L"PvRxTestRefuse.dll"));
     EXPECT_EQ(count(L"refuse:2"), 1);
     const std::vector<std::wstring> expected = {
-        L"willLoad PvRxTestRefuse.dll", L"willUnload PvRxTestRefuse.dll",
-        L"unloaded PvRxTestRefuse.dll", L"loadAborted PvRxTestRefuse.dll"};
+            L"willLoad PvRxTestRefuse.dll", L"willUnload PvRxTestRefuse.dll",
+            L"unloaded PvRxTestRefuse.dll", L"loadAborted PvRxTestRefuse.dll"};
     EXPECT_EQ(reactor.notices, expected);
     ASSERT_FALSE(host.internal.recorder.lines.empty());
     EXPECT_EQ(host.internal.recorder.lines.back(), L"krx PvRxTestRefuse.dll load failure");
@@ -153,7 +157,8 @@ TEST_F(KtRxDynamicLinkerTest, LibrariesThatAreNoPluginsOfThisVersionAreNotKept)
 TEST_F(KtRxDynamicLinkerTest, LockedModuleRefusesToUnload)
 {
     ASSERT_TRUE(linker->loadModule(L"PvRxTestAccept.dll", false, false));
-    KtRxDynLoadModuleProxy *record = linker->findRxModuleProxyByModuleName(L"PvRxTestAccept.dll", true);
+    KtRxDynLoadModuleProxy *record =
+            linker->findRxModuleProxyByModuleName(L"PvRxTestAccept.dll", true);
     ASSERT_TRUE(ktrxLockApplication(record));
     EXPECT_TRUE(ktrxApplicationIsLocked(L"PvRxTestAccept.dll"));
     EXPECT_FALSE(linker->unloadModule(L"PvRxTestAccept.dll", false));

@@ -52,6 +52,7 @@ public:
     {
         lines.emplace_back(text ? text : L"");
     }
+
     std::vector<std::wstring> lines;
 };
 
@@ -59,14 +60,18 @@ class PvRxTestInternalServices : public TavoInternalServices
 {
 public:
     bool handleNoMDIAwareAppLoad() override { return false; }
+
     void allNoMDIAwareAppUnloaded() override { ++allUnloadedCalls; }
+
     KtRxDynLoadModuleProxy *getCurrentLoadingModule() override { return current; }
+
     KtRxDynLoadModuleProxy *setCurrentLoadingModule(KtRxDynLoadModuleProxy *record) override
     {
         KtRxDynLoadModuleProxy *previous = current;
         current = record;
         return previous;
     }
+
     ITavoCrashRecorder *crashReporter() override { return &recorder; }
 
     KtRxDynLoadModuleProxy *current = nullptr;

@@ -22,13 +22,11 @@ TEST(TavoAppInfo, SetAppNameDropsOneQuoteAtEachEnd)
         const wchar_t *input;
         const wchar_t *stored;
     };
+
     const Case cases[] = {
-        {"quoted", L"\"app\"", L"app"},
-        {"leading only", L"\"app", L"app"},
-        {"trailing only", L"app\"", L"app"},
-        {"just quotes", L"\"\"", L""},
-        {"one quote", L"\"", L""},
-        {"doubled", L"\"\"app\"\"", L"\"app\""},
+            {"quoted", L"\"app\"", L"app"},      {"leading only", L"\"app", L"app"},
+            {"trailing only", L"app\"", L"app"}, {"just quotes", L"\"\"", L""},
+            {"one quote", L"\"", L""},           {"doubled", L"\"\"app\"\"", L"\"app\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

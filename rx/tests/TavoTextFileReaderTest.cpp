@@ -30,9 +30,9 @@ std::vector<std::wstring> moduleNames(TavoTextFileReader &reader)
 
 TEST(TavoTextFileReader, ModuleListSkipsCommentsAndKeepsNamesAsRead)
 {
-    const std::wstring path = writeFile("list.txt",
-                                        "; comment\n\n   ;indented comment\n// slashes\n"
-                                        "a;b\n/single\n  name.dll\nwin.dll\r\ntail.dll  ");
+    const std::wstring path =
+            writeFile("list.txt", "; comment\n\n   ;indented comment\n// slashes\n"
+                                  "a;b\n/single\n  name.dll\nwin.dll\r\ntail.dll  ");
     TavoTextFileReader reader;
     ASSERT_TRUE(reader.open(path.c_str()));
     const std::vector<std::wstring> expected = {L"a;b", L"/single", L"name.dll", L"win.dll\r",

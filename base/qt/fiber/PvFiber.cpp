@@ -3,11 +3,10 @@
 
 #include "PvFiberExport.h"
 
+#include <algorithm>
 #include <boost/coroutine/attributes.hpp>
 #include <boost/coroutine/exceptions.hpp>
 #include <boost/coroutine/protected_stack_allocator.hpp>
-
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <new>

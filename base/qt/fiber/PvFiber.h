@@ -5,7 +5,6 @@
 #include "PvFiberStackSwitch.h"
 
 #include <boost/coroutine/symmetric_coroutine.hpp>
-
 #include <cstddef>
 
 /// Symmetric coroutine carrying a pointer with every transfer.
@@ -14,8 +13,7 @@ typedef boost::coroutines::symmetric_coroutine<void *> PvFiberCoroutine;
 /// What a fiber handle points to.
 struct PvFiberHandle
 {
-    enum Kind
-    {
+    enum Kind {
         kThreadFiber = 0,  // the fiber a thread became
         kCreatedFiber = 1, // a fiber with a coroutine and a stack of its own
     };
@@ -40,10 +38,15 @@ public:
     void *ConvertThreadToFiber(void *fiberData);
     void *CreateFiber(std::size_t stackSize, PvFiberStartRoutine startProc, void *fiberData);
     void DeleteFiber(void *fiber);
+
     void *GetCurrentFiber() const { return current; }
+
     void *GetFiberData() const { return current ? current->fiberData : nullptr; }
+
     void SwitchToFiber(void *fiber);
+
     void SetCurrentFiber(void *fiber) { current = static_cast<PvFiberHandle *>(fiber); }
+
     static void FiberProc(void *fiberData) {}
 
 private:

@@ -40,8 +40,7 @@ PvGrQtDoubleBufferImage::PvGrQtDoubleBufferImage(QWidget *destination)
       m_pDestination(destination),
       m_pPalette(new QPalette),
       m_imagesCreated(false)
-{
-}
+{}
 
 PvGrQtDoubleBufferImage::~PvGrQtDoubleBufferImage()
 {

@@ -2,8 +2,6 @@
 
 #include "PvQtFileDialog.h"
 
-#include "QPvMessageCenter.h" // IDOK, IDCANCEL
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "QPvMessageCenter.h" // IDOK, IDCANCEL
 
 namespace {
 
@@ -22,7 +22,8 @@ QString fromWide(const wchar_t *text, std::size_t limit = static_cast<std::size_
     std::size_t length = 0;
     while (length < limit && text[length] != L'\0')
         ++length;
-    return QString::fromWCharArray(text, static_cast<int>(std::min<std::size_t>(length, INT32_MAX)));
+    return QString::fromWCharArray(text,
+                                   static_cast<int>(std::min<std::size_t>(length, INT32_MAX)));
 }
 
 CStdStrW toWide(const QString &text)
@@ -64,8 +65,8 @@ QFileDialog *PvQtFileDialog::prepareDialog()
     // An index outside the list selects nothing, so the dialog starts on its first filter.
     const DWORD index = m_ofn.nFilterIndex;
     m_attri.initialNameFilter = index >= 1 && index <= DWORD(m_attri.nameFilters.size())
-            ? m_attri.nameFilters.at(int(index - 1))
-            : QString();
+                                        ? m_attri.nameFilters.at(int(index - 1))
+                                        : QString();
 
     delete m_pDialog;
     // The parent is the shell's window interface, not a widget: the active window stands in.

@@ -36,15 +36,23 @@ QVector<QPoint> pointsOf(const tagPOINT *points, int count)
 Qt::PenStyle penStyleOf(int style)
 {
     switch (style & 0x0F) {
-    case 0: return Qt::SolidLine;
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    case 5: return Qt::NoPen;
-    case 7: return Qt::CustomDashLine;
+    case 0:
+        return Qt::SolidLine;
+    case 1:
+        return Qt::DashLine;
+    case 2:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashDotLine;
+    case 4:
+        return Qt::DashDotDotLine;
+    case 5:
+        return Qt::NoPen;
+    case 7:
+        return Qt::CustomDashLine;
     // Inside frame (6, Qt's custom dash) and the unnamed styles go through as Qt numbers.
-    default: return static_cast<Qt::PenStyle>(style & 0x0F);
+    default:
+        return static_cast<Qt::PenStyle>(style & 0x0F);
     }
 }
 
@@ -54,8 +62,7 @@ PvQtPainterWrapper::PvQtPainterWrapper() : PvQtPainterWrapper(nullptr) {}
 
 PvQtPainterWrapper::PvQtPainterWrapper(QPaintDevice *device)
     : m_pDevice(device), m_pPainter(new QPainter), m_pPath(nullptr)
-{
-}
+{}
 
 PvQtPainterWrapper::~PvQtPainterWrapper()
 {
@@ -216,15 +223,15 @@ void PvQtPainterWrapper::setFontIndirect(const tagLOGFONTW *font)
     if (!font || !m_pDevice)
         return;
     const WCHAR *face = font->lfFaceName;
-    const int faceLength = static_cast<int>(
-            std::find(face, face + 32, L'\0') - face); // the name need not be terminated
+    const int faceLength = static_cast<int>(std::find(face, face + 32, L'\0')
+                                            - face); // the name need not be terminated
     QFont qfont(QString::fromWCharArray(face, faceLength));
     qfont.setItalic(font->lfItalic != 0);
     if (font->lfWeight != 0)
         qfont.setWeight(std::clamp(static_cast<int>(font->lfWeight / 10), 0, 99));
     // A negative height is the character height in GDI, 0 the default size.
-    const long long height = font->lfHeight < 0 ? -static_cast<long long>(font->lfHeight)
-                                                : font->lfHeight;
+    const long long height =
+            font->lfHeight < 0 ? -static_cast<long long>(font->lfHeight) : font->lfHeight;
     if (height > 0) {
         const double pixels = m_pDevice->depth() * static_cast<double>(height) / 36.0;
         // Qt ignores a size below 1 and would keep its default, far larger than asked for.
@@ -358,8 +365,8 @@ void PvQtPainterWrapper::drawAlphaRect(const CRect &rect, unsigned color, int al
     const QPoint second(rect.right, rect.bottom);
     const QPoint a = rect.left > rect.right ? second : first;
     const QPoint b = rect.left > rect.right ? first : second;
-    m_pPainter->drawRect(QRect(QPoint(a.x(), std::min(a.y(), b.y())),
-                               QPoint(b.x(), std::max(a.y(), b.y()))));
+    m_pPainter->drawRect(
+            QRect(QPoint(a.x(), std::min(a.y(), b.y())), QPoint(b.x(), std::max(a.y(), b.y()))));
 }
 
 void PvQtPainterWrapper::drawImage(QRect &target, QImage &image)

@@ -74,8 +74,7 @@ int AfxMessageBox(LPCWSTR text, UINT type, UINT helpId)
 {
     // Every caller asks a yes-or-no question, so the type is not honoured.
     const QString message = text ? QString::fromWCharArray(text) : QString();
-    QMessageBox box(QMessageBox::Critical, QString(), message,
-                    QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.exec();
     return dialogResultOf(box.standardButton(box.clickedButton()));

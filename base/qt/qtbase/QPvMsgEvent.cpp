@@ -11,8 +11,7 @@ int iPvMsgEventType = -1;
 
 QPvMsgEvent::QPvMsgEvent(UINT message, WPARAM wParam, LPARAM lParam)
     : QEvent(eventType()), m_message(message), m_wParam(wParam), m_lParam(lParam)
-{
-}
+{}
 
 QPvMsgEvent::~QPvMsgEvent() = default;
 

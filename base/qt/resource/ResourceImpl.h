@@ -1,10 +1,10 @@
 // Private data of WdRs::Resource and WdRs::System.
 #pragma once
 
+#include <QStringList>
+
 #include "WdRsResource.h"
 #include "WdRsSystem.h"
-
-#include <QStringList>
 
 namespace WdRs {
 

@@ -2,10 +2,10 @@
 
 #include "WdRsResource.h"
 
-#include "ResourceImpl.h"
-
 #include <QFileInfo>
 #include <QResource>
+
+#include "ResourceImpl.h"
 
 namespace WdRs {
 

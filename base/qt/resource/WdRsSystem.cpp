@@ -2,10 +2,10 @@
 
 #include "WdRsSystem.h"
 
-#include "ResourceImpl.h"
-
 #include <QDir>
 #include <QFileInfo>
+
+#include "ResourceImpl.h"
 
 namespace WdRs {
 

@@ -42,6 +42,7 @@ std::vector<std::string> g_log;
 struct UnwindMark
 {
     std::string name;
+
     ~UnwindMark() { g_log.push_back("~" + name); }
 };
 
@@ -96,8 +97,7 @@ protected:
             dlclose(still);
     }
 
-    template <typename Fn>
-    void bind(Fn &fn, const char *name)
+    template <typename Fn> void bind(Fn &fn, const char *name)
     {
         fn = reinterpret_cast<Fn>(dlsym(m_module, name));
         ASSERT_NE(fn, nullptr) << name;
@@ -108,9 +108,9 @@ protected:
 
 TEST_F(PvFiber, ExportsOnlyThePrefixedNames)
 {
-    for (const char *name : {"ConvertThreadToFiber", "CreateFiber", "DeleteFiber",
-                             "GetCurrentFiber", "GetFiberData", "SwitchToFiber",
-                             "g_PvFiberInstance", "fiberStartRoutine_w"}) {
+    for (const char *name :
+         {"ConvertThreadToFiber", "CreateFiber", "DeleteFiber", "GetCurrentFiber", "GetFiberData",
+          "SwitchToFiber", "g_PvFiberInstance", "fiberStartRoutine_w"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(dlsym(m_module, name), nullptr);
     }
@@ -122,7 +122,8 @@ TEST_F(PvFiber, NothingRunsBeforeTheThreadIsConverted)
     EXPECT_EQ(g_api.getFiberData(), nullptr);
 
     bool ran = false;
-    void *fiber = g_api.createFiber(0, [](void *ran) { *static_cast<bool *>(ran) = true; }, &ran);
+    void *fiber = g_api.createFiber(
+            0, [](void *ran) { *static_cast<bool *>(ran) = true; }, &ran);
     ASSERT_NE(fiber, nullptr);
     g_api.switchToFiber(fiber); // there is no thread fiber to come back to
     g_api.switchToFiber(nullptr);
@@ -201,8 +202,8 @@ TEST_F(PvFiber, FibersTransferToEachOtherAndResumeAfterTheirSwitch)
     for (ScriptedFiber *f : {&a, &b, &c})
         g_api.deleteFiber(f->handle);
     g_api.deleteFiber(thread);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"A0", "B0", "C0", "A1", "T", "C1", "B1", "T",
-                                               "~A", "~B", "~C"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A0", "B0", "C0", "A1", "T", "C1", "B1", "T", "~A",
+                                               "~B", "~C"}));
 }
 
 struct DeletingFiber

@@ -6,13 +6,13 @@
 #pragma once
 
 #include "PvQtBaseExport.h"
-#include "QPvMsgEvent.h"
-
-#include "CStdStr.h"
-#include "CStringList.h"
 
 #include <QString>
 #include <QStringList>
+
+#include "CStdStr.h"
+#include "CStringList.h"
+#include "QPvMsgEvent.h"
 
 class QFileDialog;
 /// The application shell's window interface; it carries no Qt widget of its own.
@@ -49,16 +49,17 @@ struct OPENFILENAMEW
     DWORD dwReserved;
     DWORD FlagsEx;
 };
+
 typedef OPENFILENAMEW *LPOPENFILENAMEW;
 #endif
 
 /// How the Qt dialog is set up, taken from the constructor and the record.
 struct PVQTBASE_EXPORT PvQFileDialgAttri
 {
-    int acceptMode = 0;   // QFileDialog::AcceptMode
+    int acceptMode = 0; // QFileDialog::AcceptMode
     QString selectFile;
-    int fileMode = 0;     // QFileDialog::FileMode
-    QString nameFilter;   // the whole ";;"-joined text
+    int fileMode = 0;   // QFileDialog::FileMode
+    QString nameFilter; // the whole ";;"-joined text
     QStringList nameFilters;
     QString initialNameFilter;
 };

@@ -24,6 +24,7 @@ typedef POINT tagPOINT;
 
 #ifndef PV_WIN32_CRECT_DEFINED
 #define PV_WIN32_CRECT_DEFINED
+
 /// A Win32-style rectangle of four 32-bit edges.
 struct CRect
 {
@@ -36,6 +37,7 @@ struct CRect
 
 #ifndef PV_WIN32_LOGFONTW_DEFINED
 #define PV_WIN32_LOGFONTW_DEFINED
+
 /// The Win32 logical font with 32-bit wide characters (92 bytes).
 struct tagLOGFONTW
 {

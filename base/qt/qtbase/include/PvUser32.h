@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PvQtBaseExport.h"
+
 #include "QPvMsgEvent.h"
 
 #ifndef SM_CXSCREEN

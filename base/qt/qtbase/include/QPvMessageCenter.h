@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PvQtBaseExport.h"
+
 #include "QPvMsgEvent.h"
 
 /// Win32 dialog results that AfxMessageBox answers with.
@@ -39,4 +40,5 @@ PVQTBASE_EXPORT BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARA
 /// the matching ID* code for any other standard button and IDABORT for anything else.
 PVQTBASE_EXPORT int AfxMessageBox(LPCWSTR text, UINT type = 0, UINT helpId = 0);
 /// The same box with the text of `stringId` from the current string-table module.
-PVQTBASE_EXPORT int AfxMessageBox(UINT stringId, UINT type = 0, UINT helpId = static_cast<UINT>(-1));
+PVQTBASE_EXPORT int AfxMessageBox(UINT stringId, UINT type = 0,
+                                  UINT helpId = static_cast<UINT>(-1));

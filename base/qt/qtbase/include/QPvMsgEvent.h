@@ -27,7 +27,9 @@ public:
     static QEvent::Type eventType();
 
     UINT message() const { return m_message; }
+
     WPARAM wParam() const { return m_wParam; }
+
     LPARAM lParam() const { return m_lParam; }
 
 private:

@@ -118,11 +118,12 @@ TEST(PvGrQtDoubleBufferImage, FailedCreateLeavesNoImages)
         int width;
         int height;
     };
+
     const Case cases[] = {
-        {"zero width", 0, 10},
-        {"negative height", 10, -1},
-        {"row too long for 32-bit pixels", INT_MAX / 2, 1},
-        {"more pixels than an image holds", 1 << 20, 1 << 20},
+            {"zero width", 0, 10},
+            {"negative height", 10, -1},
+            {"row too long for 32-bit pixels", INT_MAX / 2, 1},
+            {"more pixels than an image holds", 1 << 20, 1 << 20},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // The Win32-style file dialog: the Qt dialog built from the record, and the results read back.
 
 #include "PvQtFileDialog.h"
+
 #include "PvQtTestApp.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <string>
 
 namespace {
-
 
 // The dialog is shown before its modal run starts, so Qt never lists it as the active modal
 // widget: look for it among the visible windows instead.
@@ -93,6 +93,7 @@ TEST(PvQtFileDialog, OpenAndSaveDialogsTakeTheirModesAndTheRecord)
         if (ch == L'/')
             ch = L'\\';
     }
+
     struct Case
     {
         const char *name;
@@ -100,6 +101,7 @@ TEST(PvQtFileDialog, OpenAndSaveDialogsTakeTheirModesAndTheRecord)
         QFileDialog::AcceptMode accept;
         QFileDialog::FileMode mode;
     };
+
     const Case cases[] = {
             {"open: several existing files", true, QFileDialog::AcceptOpen,
              QFileDialog::ExistingFiles},
@@ -118,8 +120,8 @@ TEST(PvQtFileDialog, OpenAndSaveDialogsTakeTheirModesAndTheRecord)
         EXPECT_EQ(qt->acceptMode(), c.accept);
         EXPECT_EQ(qt->fileMode(), c.mode);
         EXPECT_EQ(qt->windowTitle(), QStringLiteral("Select File"));
-        EXPECT_EQ(qt->nameFilters(),
-                  QStringList({QStringLiteral("Drawings (*.dwg)"), QStringLiteral("DXF files (*.dxf)")}));
+        EXPECT_EQ(qt->nameFilters(), QStringList({QStringLiteral("Drawings (*.dwg)"),
+                                                  QStringLiteral("DXF files (*.dxf)")}));
         EXPECT_EQ(qt->selectedNameFilter(), QStringLiteral("DXF files (*.dxf)"));
         EXPECT_EQ(qt->labelText(QFileDialog::FileType), QStringLiteral("File Format:"));
         EXPECT_EQ(qt->directory().absolutePath(), folder);
@@ -145,8 +147,8 @@ TEST(PvQtFileDialog, AcceptedSelectionGivesNamesFilterIndexAndEveryPath)
     dlg.GetOFN().nFilterIndex = 2;
     ASSERT_NE(pvTestWidgetApp(), nullptr);
     dlg.prepareDialog();
-    const QStringList files = {QStringLiteral("/d/Zeichnung \u00e4.v1.dwg"), QStringLiteral("/d/b.dwg"),
-                               QStringLiteral("/d/c")};
+    const QStringList files = {QStringLiteral("/d/Zeichnung \u00e4.v1.dwg"),
+                               QStringLiteral("/d/b.dwg"), QStringLiteral("/d/c")};
     dlg.acceptSelection(files, QStringLiteral("Drawings (*.dwg)"));
 
     EXPECT_EQ(dlg.GetOFN().nFilterIndex, 1u);

@@ -93,17 +93,19 @@ TEST(PvQtPainterWrapper, SetPenMapsGdiStyles)
         bool dashed;
         QColor expected;
     };
+
     const Case cases[] = {
-        {"dash, cosmetic red", 1, 0, 0x0000FF, Qt::CustomDashLine, true, QColor(255, 0, 0)},
-        {"high bits dropped", 0x3001, 2, 0x00FF00, Qt::CustomDashLine, true, QColor(0, 255, 0)},
-        {"solid blue, top byte ignored", 0, 1, 0xAAFF0000, Qt::SolidLine, false,
-         QColor(0, 0, 255)},
-        {"dot", 2, 0, 0, Qt::DotLine, false, QColor(0, 0, 0)},
-        {"dash-dot", 3, 0, 0, Qt::DashDotLine, false, QColor(0, 0, 0)},
-        {"dash-dot-dot", 4, 0, 0, Qt::DashDotDotLine, false, QColor(0, 0, 0)},
-        {"null", 5, 0, 0, Qt::NoPen, false, QColor(0, 0, 0)},
-        {"inside frame is Qt's custom dash", 6, 0, 0, Qt::CustomDashLine, true, QColor(0, 0, 0)},
-        {"user style", 7, 0, 0, Qt::CustomDashLine, true, QColor(0, 0, 0)},
+            {"dash, cosmetic red", 1, 0, 0x0000FF, Qt::CustomDashLine, true, QColor(255, 0, 0)},
+            {"high bits dropped", 0x3001, 2, 0x00FF00, Qt::CustomDashLine, true, QColor(0, 255, 0)},
+            {"solid blue, top byte ignored", 0, 1, 0xAAFF0000, Qt::SolidLine, false,
+             QColor(0, 0, 255)},
+            {"dot", 2, 0, 0, Qt::DotLine, false, QColor(0, 0, 0)},
+            {"dash-dot", 3, 0, 0, Qt::DashDotLine, false, QColor(0, 0, 0)},
+            {"dash-dot-dot", 4, 0, 0, Qt::DashDotDotLine, false, QColor(0, 0, 0)},
+            {"null", 5, 0, 0, Qt::NoPen, false, QColor(0, 0, 0)},
+            {"inside frame is Qt's custom dash", 6, 0, 0, Qt::CustomDashLine, true,
+             QColor(0, 0, 0)},
+            {"user style", 7, 0, 0, Qt::CustomDashLine, true, QColor(0, 0, 0)},
     };
     QImage image = clearImage();
     PvQtPainterWrapper wrapper(&image);
@@ -161,6 +163,7 @@ TEST(PvQtPainterWrapper, BrushesModesAndRop2)
         int mode;
         int qtMode;
     } bkModes[] = {{2, 1}, {1, 0}, {0, 0}, {2, 1}, {7, 0}};
+
     for (const auto &c : bkModes) {
         SCOPED_TRACE(c.mode);
         wrapper.setBkMode(c.mode);
@@ -255,12 +258,13 @@ TEST(PvQtPainterWrapper, DrawAlphaRectSwapsCornersWhenLeftIsPastRight)
         int alpha;
         QRgb inside;
     };
+
     const Case cases[] = {
-        {"swapped corners", {10, 5, 2, 8}, 255, kRed},
-        {"ordered corners", {2, 5, 10, 8}, 255, kRed},
-        {"half alpha", {2, 8, 10, 5}, 128, qPremultiply(qRgba(255, 0, 0, 128))},
-        {"alpha above 255 is opaque", {2, 5, 10, 8}, 300, kRed},
-        {"alpha below 0 is clear", {2, 5, 10, 8}, -4, kClear},
+            {"swapped corners", {10, 5, 2, 8}, 255, kRed},
+            {"ordered corners", {2, 5, 10, 8}, 255, kRed},
+            {"half alpha", {2, 8, 10, 5}, 128, qPremultiply(qRgba(255, 0, 0, 128))},
+            {"alpha above 255 is opaque", {2, 5, 10, 8}, 300, kRed},
+            {"alpha below 0 is clear", {2, 5, 10, 8}, -4, kClear},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,8 +320,7 @@ TEST(PvQtPainterWrapper, PolylineInAPathIsClosedAndOutsideAPathStaysOpen)
 
 TEST(PvQtPainterWrapper, SetClipRegionClipsToTheOddEvenUnion)
 {
-    tagPOINT squares[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10},
-                          {5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    tagPOINT squares[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}, {15, 5}, {15, 15}, {5, 15}};
     unsigned counts[] = {4, 4};
     QImage image = clearImage();
     PvQtPainterWrapper wrapper(&image);

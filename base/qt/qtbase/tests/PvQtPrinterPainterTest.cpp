@@ -31,7 +31,7 @@ TEST(PvQtPrinterPainter, PassesNestInsideOnePainterSession)
             return path;
         }());
         EXPECT_TRUE(printer.endDraw());
-        EXPECT_TRUE(painter->isActive()); // a pass does not end the job
+        EXPECT_TRUE(painter->isActive());       // a pass does not end the job
         EXPECT_EQ(printer.getPen().width(), 5); // the state from before the pass is back
 
         ASSERT_TRUE(printer.beginDraw());
@@ -48,8 +48,8 @@ TEST(PvQtPrinterPainter, PassesNestInsideOnePainterSession)
 
 TEST(PvQtPrinterPainter, PrintsAJobToAPrinter)
 {
-    const QString file = QString::fromLocal8Bit(qgetenv("TMPDIR").isEmpty() ? "/tmp"
-                                                                            : qgetenv("TMPDIR"))
+    const QString file =
+            QString::fromLocal8Bit(qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR"))
             + "/PvQtPrinterPainterTest.pdf";
     QFile::remove(file);
     {

@@ -1,6 +1,7 @@
 // Screen size queries.
 
 #include "PvUser32.h"
+
 #include "PvQtTestApp.h"
 
 #include <QApplication>
@@ -22,8 +23,14 @@ TEST(PvUser32, SystemMetricsGiveOnlyTheScreenSize)
         int index;
         int expected;
     };
-    const Case cases[] = {{SM_CXSCREEN, getDisplayWidth()}, {SM_CYSCREEN, getDiaplayHeight()},
-                          {0, 0}, {1, 0}, {15, 0}, {18, 0}, {-1, 0}};
+
+    const Case cases[] = {{SM_CXSCREEN, getDisplayWidth()},
+                          {SM_CYSCREEN, getDiaplayHeight()},
+                          {0, 0},
+                          {1, 0},
+                          {15, 0},
+                          {18, 0},
+                          {-1, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(GetSystemMetrics(c.index), c.expected);

@@ -1,10 +1,10 @@
 // Messages delivered to widgets as events, and the Yes/No message box.
 
 #include "QPvMessageCenter.h"
-#include "PvQtTestApp.h"
 
 #include "PvAfxResource.h"
 #include "PvKernel32.h"
+#include "PvQtTestApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace {
-
 
 // Acts once on the next modal widget; anything still modal after the deadline is rejected, so
 // a failing test cannot hang in a modal loop.
@@ -131,6 +130,7 @@ TEST(QPvMessageCenter, AWindowIdNoWidgetHasIsDropped)
 TEST(QPvMessageCenter, MessageBoxAsksYesOrNoWhateverTheType)
 {
     ASSERT_NE(pvTestWidgetApp(), nullptr);
+
     struct Case
     {
         const char *name;
@@ -138,6 +138,7 @@ TEST(QPvMessageCenter, MessageBoxAsksYesOrNoWhateverTheType)
         QMessageBox::StandardButton press;
         int answer;
     };
+
     const Case cases[] = {
             {"yes, plain type", 0, QMessageBox::Yes, 6},
             {"no, yes/no/cancel type", 0x40003, QMessageBox::No, 7},

@@ -2,8 +2,6 @@
 
 #include "WdRsResource.h"
 
-#include "WdRsSystem.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +9,8 @@
 #include <QResource>
 
 #include <gtest/gtest.h>
+
+#include "WdRsSystem.h"
 
 namespace {
 
@@ -65,10 +65,10 @@ TEST_F(WdRsResource, IconsOfTheCompiledResourcesNeedASearchFolder)
 
 TEST_F(WdRsResource, IconsAndPicturesComeFromTheirFoldersOrAPath)
 {
-    const QString folder = folderWith(QStringLiteral("pictures"),
-                                      {QStringLiteral("icons/save.png"),
-                                       QStringLiteral("images/splash.png"),
-                                       QStringLiteral("direct.png")});
+    const QString folder =
+            folderWith(QStringLiteral("pictures"),
+                       {QStringLiteral("icons/save.png"), QStringLiteral("images/splash.png"),
+                        QStringLiteral("direct.png")});
     WdRs::Resource resource;
     resource.system()->addSearchPath(folder);
 
@@ -79,6 +79,7 @@ TEST_F(WdRsResource, IconsAndPicturesComeFromTheirFoldersOrAPath)
         QString request;
         bool found;
     };
+
     const Case cases[] = {
             {"icon from icons/", true, QStringLiteral("save"), true},
             {"icon not in images/", true, QStringLiteral("splash"), false},
