@@ -4,6 +4,8 @@
 #   pv_add_module(PvGraphics SOURCES ... LINKS ...)          run-time module, loaded by name
 #   pv_add_module(PvBiCmdsRes RESOURCE SOURCES ...)           string module in ../Resources/en-US
 #   pv_add_test(PvOsBaseTests SOURCES ... LINKS ...)          GoogleTest program run by CTest
+#   pv_add_sources(PvGeometry a.cpp b.cpp)                   more sources from a sub-folder
+#   pv_add_private_interface(PvGeometry)                     PvGeometryPrivate: the private/ headers
 #
 # The program, its libraries and modules, and the test programs all land in <build>/bin and find
 # each other through $ORIGIN; <build>/Resources/en-US stands beside it as ../Resources/en-US.
@@ -96,6 +98,28 @@ function(pv_add_test name)
         ENVIRONMENT "XDG_CONFIG_HOME=${work}/config;TMPDIR=${work}/tmp;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
+# Adds sources, named relative to the calling folder, to a target defined elsewhere: a library
+# defined in its top folder takes the sources of each topic folder this way.
+function(pv_add_sources target)
+    set(files)
+    foreach(file ${ARGN})
+        get_filename_component(abs "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        list(APPEND files "${abs}")
+    endforeach()
+    target_sources(${target} PRIVATE ${files})
+endfunction()
+
+# Headers another library of the tree or a test may use but a user of the library may not sit in
+# the library's private/ folder. The INTERFACE target <Lib>Private puts that folder on the include
+# path of whoever links it (and links the library itself); classes declared there are exported,
+# classes declared only under src/ are not.
+function(pv_add_private_interface lib)
+    add_library(${lib}Private INTERFACE)
+    target_include_directories(${lib}Private INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}/private")
+    target_link_libraries(${lib}Private INTERFACE ${lib})
+    target_include_directories(${lib} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/private")
+endfunction()
+
 # A benchmark program: built with the project, never registered with CTest.
 function(pv_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
@@ -107,20 +131,31 @@ function(pv_add_benchmark name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# Compiles each public header of a library as the only include of a generated file, so a header
-# that does not stand alone breaks the build. The headers are those of each given folder's
-# include/, the library's own folder when none is given.
+# Compiles each public and private header of a library as the only include of a generated file,
+# so a header that does not stand alone breaks the build. The headers are those of each given
+# folder's include/ and private/, the library's own folder when none is given. Public headers see
+# only the library's public include path; private ones also see <Lib>Private (made before this).
 function(pv_check_headers target)
     set(dirs ${ARGN})
     if(NOT dirs)
         get_target_property(dirs ${target} SOURCE_DIR)
     endif()
-    set(headers)
+    set(public)
+    set(private)
     foreach(dir ${dirs})
         file(GLOB found CONFIGURE_DEPENDS "${dir}/include/*.h")
-        list(APPEND headers ${found})
+        list(APPEND public ${found})
+        file(GLOB found CONFIGURE_DEPENDS "${dir}/private/*.h")
+        list(APPEND private ${found})
     endforeach()
-    set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}HeaderCheck")
+    _pv_header_check(${target}HeaderCheck "${public}" ${target})
+    if(private)
+        _pv_header_check(${target}PrivateHeaderCheck "${private}" ${target}Private)
+    endif()
+endfunction()
+
+function(_pv_header_check name headers link)
+    set(gen "${CMAKE_CURRENT_BINARY_DIR}/${name}")
     set(sources)
     foreach(header ${headers})
         get_filename_component(stem "${header}" NAME_WE)
@@ -130,7 +165,7 @@ function(pv_check_headers target)
         endif()
         list(APPEND sources "${file}")
     endforeach()
-    add_library(${target}HeaderCheck OBJECT ${sources})
-    target_link_libraries(${target}HeaderCheck PRIVATE ${target})
-    _pv_common(${target}HeaderCheck)
+    add_library(${name} OBJECT ${sources})
+    target_link_libraries(${name} PRIVATE ${link})
+    _pv_common(${name})
 endfunction()
