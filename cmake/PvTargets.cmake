@@ -3,7 +3,8 @@
 #   pv_add_library(PvOsBase SOURCES ... LINKS ...)           shared library beside the program
 #   pv_add_module(PvGraphics SOURCES ... LINKS ...)          run-time module, loaded by name
 #   pv_add_module(PvBiCmdsRes RESOURCE SOURCES ...)           string module in ../Resources/en-US
-#   pv_add_test(PvOsBaseTests SOURCES ... LINKS ...)          GoogleTest program run by CTest
+#   pv_add_test(PvOsBaseTests SOURCES ... LINKS ...)          GoogleTest program run by CTest,
+#                                                            with PvTestSupport linked
 #   pv_add_sources(PvGeometry a.cpp b.cpp)                   more sources from a sub-folder
 #   pv_add_private_interface(PvGeometry)                     PvGeometryPrivate: the private/ headers
 #
@@ -81,7 +82,8 @@ function(pv_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     _pv_common(${name})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} PvTestSupport GTest::gtest GTest::gmock
+            GTest::gtest_main)
     # Fixtures sit in testdata/ beside the test sources.
     list(GET ARG_SOURCES 0 first)
     get_filename_component(testdir "${first}" DIRECTORY)

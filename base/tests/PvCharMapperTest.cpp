@@ -1,6 +1,7 @@
 #include "PvCharMapper.h"
 
 #include "PvCharOp.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -317,8 +318,7 @@ TEST_F(PvCharMapperBigFont, UserListLoadedOnceThroughReader)
 
 TEST_F(PvCharMapperBigFont, ReadBigfontIni)
 {
-    // The fixture lives beside the tests, whatever the test-data macro names.
-    const std::wstring path = L"" PV_TESTDATA_DIR "/BIGFONT.INI";
+    const std::wstring path = pvWiden(pvTestDataPath("BIGFONT.INI"));
     std::map<std::wstring, int> fontMap;
     ASSERT_TRUE(PvCharMapper::readBigfontIniFile(path.c_str(), fontMap));
     const std::map<std::wstring, int> expected = {
@@ -336,9 +336,9 @@ TEST_F(PvCharMapperBigFont, ReadBigfontIni)
 
 TEST_F(PvCharMapperBigFont, ReadBigfontIniPathIsUtf8WhateverTheLocale)
 {
-    const char *tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp && *tmp ? tmp : ".";
-    const std::string narrow = dir + "/big\xC3\xB6nt.ini";
+    const PvTempDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string narrow = dir.path("big\xC3\xB6nt.ini");
     FILE *file = std::fopen(narrow.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("a.shx;2\n", file);
@@ -349,7 +349,6 @@ TEST_F(PvCharMapperBigFont, ReadBigfontIniPathIsUtf8WhateverTheLocale)
     std::map<std::wstring, int> fontMap;
     EXPECT_TRUE(PvCharMapper::readBigfontIniFile(textOf(wide).c_str(), fontMap));
     EXPECT_EQ(fontMap[L"a.shx"], 2);
-    std::remove(narrow.c_str());
 }
 
 TEST(PvCharOp, WideCharToMultiByteCIF)

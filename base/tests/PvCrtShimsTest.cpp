@@ -1,5 +1,7 @@
 #include "PvCrtShims.h"
 
+#include "PvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -397,26 +399,13 @@ TEST(PvCrtShims, ByteStrings)
     EXPECT_FALSE(_ismbcspace(0x2020)); // outside the byte range: no class
 }
 
-namespace {
-
-std::filesystem::path scratchDir(const char *name)
-{
-    const char *tmp = std::getenv("TMPDIR");
-    std::filesystem::path dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp")
-                                / ("PvCrtShims-" + std::to_string(::getpid())) / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-} // namespace
-
 TEST(PvCrtShims, FilesUseUtf8Names)
 {
     const std::string before = currentCtype();
-    const std::filesystem::path dir = scratchDir("utf8");
-    const std::wstring name = pvUtf8ToWide(dir.c_str()) + L"/\u00E9t\u00E9.txt";
-    const std::string utf8Name = dir.string() + "/\xC3\xA9t\xC3\xA9.txt";
+    const PvTempDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::wstring name = pvUtf8ToWide(dir.path().c_str()) + L"/\u00E9t\u00E9.txt";
+    const std::string utf8Name = dir.path("\xC3\xA9t\xC3\xA9.txt");
 
     FILE *f = _wfopen(name.c_str(), L"w");
     ASSERT_NE(f, nullptr);
@@ -424,7 +413,7 @@ TEST(PvCrtShims, FilesUseUtf8Names)
     EXPECT_EQ(access(utf8Name.c_str(), F_OK), 0); // the name on disk is UTF-8
     EXPECT_EQ(_waccess(name.c_str(), 0), 0);
 
-    const std::wstring renamed = pvUtf8ToWide(dir.c_str()) + L"/\u00FC.txt";
+    const std::wstring renamed = pvUtf8ToWide(dir.path().c_str()) + L"/\u00FC.txt";
     EXPECT_EQ(_wrename(name.c_str(), renamed.c_str()), 0);
     EXPECT_EQ(_waccess(name.c_str(), 0), -1);
 
@@ -443,8 +432,9 @@ TEST(PvCrtShims, FilesUseUtf8Names)
 // 1023 bytes it would name the file that does exist here.
 TEST(PvCrtShims, LongNamesAreNotCut)
 {
-    const std::filesystem::path dir = scratchDir("long");
-    std::string path = dir.string();
+    const PvTempDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string path = dir.path();
     while (path.size() < 1023 - 120) {
         path += "/" + std::string(100, 'd');
         std::filesystem::create_directory(path);

@@ -1,13 +1,12 @@
 #include "PvFileStreamBuf.h"
 
 #include "PvFileSystem.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <linux/capability.h>
 #include <memory>
@@ -16,51 +15,16 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-// A fresh folder under TMPDIR for each test, removed afterwards.
-class PvFileStreamBufTest : public ::testing::Test
+class PvFileStreamBufTest : public PvTempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pvfsXXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-        m_dir = buf.data();
-    }
-
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string path(const char *name) const { return m_dir + "/" + name; }
-
-    std::wstring wpath(const char *name) const
-    {
-        std::string p = path(name);
-        return std::wstring(p.begin(), p.end());
-    }
-
-    void write(const char *name, const std::string &content) const
-    {
-        std::ofstream(path(name), std::ios::binary) << content;
-    }
-
-    std::string read(const char *name) const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     off_t sizeOf(const char *name) const
     {
         struct stat st;
         return ::stat(path(name).c_str(), &st) == 0 ? st.st_size : -1;
     }
-
-    std::string m_dir;
 };
 
 using Stream = std::unique_ptr<PvStreamBuf, void (*)(PvStreamBuf *)>;
@@ -115,7 +79,7 @@ bool withFilePermissions(const std::function<bool()> &check)
 
 TEST_F(PvFileStreamBufTest, OpenStatusesAndThrows)
 {
-    write("exists.bin", "data");
+    writeFile("exists.bin", "data");
     ::mkdir(path("folder").c_str(), 0755);
 
     struct Case
@@ -148,7 +112,7 @@ TEST_F(PvFileStreamBufTest, OpenStatusesAndThrows)
                   c.want);
         EXPECT_EQ(buf.fileHandle() != nullptr, c.want == Tavo::eOk);
     }
-    EXPECT_EQ(read("exists.bin"), "data");
+    EXPECT_EQ(readFile("exists.bin"), "data");
 
     PvFileStreamBufImpl buf;
     EXPECT_THROW((void)buf.open(L"", PvIO::eRead, PvIO::eShareRead, PvIO::eOpenExisting),
@@ -159,7 +123,7 @@ TEST_F(PvFileStreamBufTest, OpenStatusesAndThrows)
 // without read permission (which once let the create go ahead); nor may open-always.
 TEST_F(PvFileStreamBufTest, CreateNewAndOpenAlwaysKeepExistingContent)
 {
-    write("keep.bin", "precious");
+    writeFile("keep.bin", "precious");
     ::chmod(path("keep.bin").c_str(), 0200);
     const std::wstring name = wpath("keep.bin");
     EXPECT_TRUE(withFilePermissions([&] {
@@ -170,7 +134,7 @@ TEST_F(PvFileStreamBufTest, CreateNewAndOpenAlwaysKeepExistingContent)
                           == Tavo::eOk;
     }));
     ::chmod(path("keep.bin").c_str(), 0644);
-    EXPECT_EQ(read("keep.bin"), "precious");
+    EXPECT_EQ(readFile("keep.bin"), "precious");
 
     PvFileStreamBufImpl buf;
     EXPECT_EQ(
@@ -178,12 +142,12 @@ TEST_F(PvFileStreamBufTest, CreateNewAndOpenAlwaysKeepExistingContent)
             Tavo::eOk);
     buf.writeBytes("n", 1);
     buf.close();
-    EXPECT_EQ(read("new.bin"), "n");
+    EXPECT_EQ(readFile("new.bin"), "n");
 }
 
 TEST_F(PvFileStreamBufTest, ReadOnlyFileOpensForReadingWithShareRead)
 {
-    write("ro.bin", "abc");
+    writeFile("ro.bin", "abc");
     ::chmod(path("ro.bin").c_str(), 0444);
     const std::wstring name = wpath("ro.bin");
     EXPECT_TRUE(withFilePermissions([&] {
@@ -223,8 +187,8 @@ TEST_F(PvFileStreamBufTest, FailedOpenIsReported)
 // Reading past the end through the C library stream must fail, not hand back stale bytes.
 TEST_F(PvFileStreamBufTest, ShortReadThrowsFilerError)
 {
-    write("three.bin", "abc");
-    write("empty.bin", ""); // an empty file cannot be mapped, so it reads through the stream
+    writeFile("three.bin", "abc");
+    writeFile("empty.bin", ""); // an empty file cannot be mapped, so it reads through the stream
     char got[8] = {};
 
     PvFileStreamBufImpl plain;
@@ -251,7 +215,7 @@ TEST_F(PvFileStreamBufTest, ShortReadThrowsFilerError)
 
 TEST_F(PvFileStreamBufTest, MappedReadStream)
 {
-    write("ten.bin", "0123456789");
+    writeFile("ten.bin", "0123456789");
     Tavo::ErrorStatus status = Tavo::eOk;
     PvFileIStreamBuf in(wpath("ten.bin").c_str(), &status, PvIO::eRead, PvIO::eShareRead,
                         PvIO::eOpenExisting);
@@ -272,7 +236,7 @@ TEST_F(PvFileStreamBufTest, MappedReadStream)
 
 TEST_F(PvFileStreamBufTest, FileSeekAndPositionedAccess)
 {
-    write("ten.bin", "0123456789");
+    writeFile("ten.bin", "0123456789");
     PvFileStreamBufImpl buf;
     ASSERT_EQ(openResult(buf, wpath("ten.bin"), PvIO::eReadWrite, PvIO::eShareReadWrite,
                          PvIO::eOpenExisting),
@@ -290,7 +254,7 @@ TEST_F(PvFileStreamBufTest, FileSeekAndPositionedAccess)
     buf.readBytes(got, 2); // a read right after a write
     EXPECT_EQ(std::string(got, 2), "23");
     buf.close();
-    EXPECT_EQ(read("ten.bin"), "AB23456789");
+    EXPECT_EQ(readFile("ten.bin"), "AB23456789");
 }
 
 TEST_F(PvFileStreamBufTest, WriteBehindBuffer)
@@ -317,12 +281,12 @@ TEST_F(PvFileStreamBufTest, WriteBehindBuffer)
     EXPECT_EQ(out.length(), 40000u);
 
     out.close();
-    EXPECT_EQ(read("out.bin"), big + half + half);
+    EXPECT_EQ(readFile("out.bin"), big + half + half);
 }
 
 TEST_F(PvFileStreamBufTest, SecondExclusiveOpenInOneProcessIsRefused)
 {
-    write("shared.dwg", "x");
+    writeFile("shared.dwg", "x");
     Tavo::ErrorStatus status = Tavo::eOk;
     Stream first =
             owned(createFileIOStreamBuf(wpath("shared.dwg").c_str(), &status, PvIO::eReadWrite,
@@ -343,7 +307,7 @@ TEST_F(PvFileStreamBufTest, SecondExclusiveOpenInOneProcessIsRefused)
 
 TEST_F(PvFileStreamBufTest, FileLockedByAnotherProcessIsASharingViolation)
 {
-    write("locked.dwg", "x");
+    writeFile("locked.dwg", "x");
     int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(done), 0);

@@ -2,32 +2,15 @@
 
 #include "PvFileStreamBuf.h"
 #include "PvPathMaker.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
-
-namespace {
-std::string scratchDir()
-{
-    const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pvfsysXXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    return ::mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-}
-
-std::wstring widen(const std::string &s)
-{
-    return std::wstring(s.begin(), s.end());
-}
-} // namespace
 
 TEST(PvPathMaker, SplitPath)
 {
@@ -125,7 +108,7 @@ TEST(PvPathMaker, GetAbsolutePathWritesThePath)
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_TRUE(PvPathMaker::getAbsolutePath(out, 512, L"sub/x.dwg"));
-    std::wstring expected = widen(cwd) + L"/sub/x.dwg";
+    std::wstring expected = pvWiden(cwd) + L"/sub/x.dwg";
     if (std::string(cwd) == "/")
         expected = L"/sub/x.dwg";
     EXPECT_EQ(std::wstring(out), expected);
@@ -138,12 +121,13 @@ TEST(PvPathMaker, GetAbsolutePathWritesThePath)
 
 TEST(PvFileSystem, ExistenceAccessAndSize)
 {
-    const std::string dir = scratchDir();
-    ASSERT_FALSE(dir.empty());
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const std::string &dir = temp.path();
     const std::string file = dir + "/f\xC3\xA9.bin"; // "fé.bin" in UTF-8
     std::ofstream(file, std::ios::binary) << "12345";
-    const std::wstring wfile = widen(dir) + L"/f\u00E9.bin";
-    const std::wstring wdir = widen(dir);
+    const std::wstring wfile = temp.wpath() + L"/f\u00E9.bin";
+    const std::wstring wdir = temp.wpath();
 
     EXPECT_TRUE(PvFileSystem::isFileExisting(wfile.c_str()));
     EXPECT_FALSE(PvFileSystem::isFileExisting(wdir.c_str()));
@@ -158,15 +142,13 @@ TEST(PvFileSystem, ExistenceAccessAndSize)
     EXPECT_FALSE(PvFileSystem::deleteFile(wfile.c_str()));
     EXPECT_TRUE(PvFileSystem::isFileExisting(wfile.c_str()));
     EXPECT_FALSE(PvFileSystem::isDirectory(wdir.c_str()));
-
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(PvFileSystem, CreateFileBufPicksTheStreamByAccess)
 {
-    const std::string dir = scratchDir();
-    ASSERT_FALSE(dir.empty());
-    const std::wstring name = widen(dir) + L"/\u00FCber.dwg";
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const std::wstring name = temp.wpath() + L"/\u00FCber.dwg";
 
     EXPECT_THROW(
             PvFileSystem::createFileBuf(L"", PvIO::eRead, PvIO::eShareRead, PvIO::eOpenExisting),
@@ -189,13 +171,10 @@ TEST(PvFileSystem, CreateFileBufPicksTheStreamByAccess)
     EXPECT_EQ(std::string(got, 5), "hello");
     // The name reached the system as UTF-8.
     struct stat st;
-    EXPECT_EQ(::stat((dir
-                      + "/\xC3\xBC"
-                        "ber.dwg")
+    EXPECT_EQ(::stat(temp.path("\xC3\xBC"
+                               "ber.dwg")
                              .c_str(),
                      &st),
               0);
     in.reset();
-
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
