@@ -123,7 +123,7 @@ private:
 };
 
 /// A fixture that gives each test a fresh temporary folder named after the test suite. A
-/// fixture that overrides SetUp calls this one first.
+/// fixture that overrides SetUp starts with ASSERT_NO_FATAL_FAILURE(PvTempDirTest::SetUp()).
 class PvTempDirTest : public ::testing::Test
 {
 protected:
@@ -132,6 +132,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_temp.isValid()) << "no temporary folder could be made"; }
 
     const PvTempDir &tempDir() const { return m_temp; }
+
+    /// The folder, without a trailing separator.
+    const std::string &dir() const { return m_temp.path(); }
+
+    std::wstring wdir() const { return m_temp.wpath(); }
 
     std::string path(const std::string &name) const { return m_temp.path(name); }
 

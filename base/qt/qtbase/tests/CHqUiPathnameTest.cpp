@@ -1,23 +1,15 @@
-// Path names: parsing, queries, editing, unique names and renaming.
-
 #include "CHqUiPathname.h"
 
 #include "PvKernel32.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::wstring widen(const std::string &s)
-{
-    return std::wstring(s.begin(), s.end()); // the scratch folders are ASCII
-}
 
 std::wstring str(const CStdStr<wchar_t> &s)
 {
@@ -51,24 +43,15 @@ CHqUiPathname rooted(const wchar_t *text)
 }
 
 // A scratch folder with one file "b.dwg" and one folder "sub".
-class CHqUiPathnameDisk : public testing::Test
+class CHqUiPathnameDisk : public PvTempDirTest
 {
 protected:
     void SetUp() override
     {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pathnameXXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(&pattern[0]));
-        m_dir = pattern;
-        std::ofstream(m_dir + "/b.dwg") << "x";
-        ASSERT_EQ(0, ::mkdir((m_dir + "/sub").c_str(), 0755));
+        ASSERT_NO_FATAL_FAILURE(PvTempDirTest::SetUp());
+        ASSERT_TRUE(writeFile("b.dwg", "x"));
+        ASSERT_EQ(0, ::mkdir(path("sub").c_str(), 0755));
     }
-
-    void TearDown() override { (void)std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::wstring wdir() const { return widen(m_dir); }
-
-    std::string m_dir;
 };
 
 } // namespace
@@ -525,19 +508,19 @@ TEST_F(CHqUiPathnameDisk, RenameOfARelativePathHappensBelowItsPrefix)
     ASSERT_EQ(kPathOk, dir.ParseRelative(wdir().c_str(), nullptr));
     ASSERT_EQ(kPathOk, rel.ParseRelative(L"b.dwg", &dir));
     ASSERT_TRUE(rel.Rename(L"c.dwg"));
-    EXPECT_TRUE(fileExists(m_dir + "/c.dwg"));
-    EXPECT_FALSE(fileExists(m_dir + "/b.dwg"));
+    EXPECT_TRUE(fileExists(path("c.dwg")));
+    EXPECT_FALSE(fileExists(path("b.dwg")));
     EXPECT_FALSE(fileExists("c.dwg"));
     EXPECT_EQ(L"c.dwg", pathOf(rel));
     EXPECT_EQ(wdir() + L"/c.dwg", fullOf(rel));
 
     ASSERT_TRUE(rel.Rename((wdir() + L"/sub/d.dwg").c_str()));
-    EXPECT_TRUE(fileExists(m_dir + "/sub/d.dwg"));
+    EXPECT_TRUE(fileExists(path("sub/d.dwg")));
 
     CHqUiPathname rootedFile;
     ASSERT_EQ(kPathOk, rootedFile.ParseRelative((wdir() + L"/sub/d.dwg").c_str(), nullptr));
     ASSERT_TRUE(rootedFile.Rename((wdir() + L"/e.dwg").c_str()));
-    EXPECT_TRUE(fileExists(m_dir + "/e.dwg"));
+    EXPECT_TRUE(fileExists(path("e.dwg")));
     EXPECT_FALSE(rootedFile.Rename((wdir() + L"/no/such/dir/f.dwg").c_str()));
     EXPECT_FALSE(rootedFile.Rename(nullptr));
     EXPECT_EQ(wdir() + L"/e.dwg", pathOf(rootedFile));

@@ -3,53 +3,36 @@
 #include "CKtUiPathname.h"
 
 #include "PvKernel32.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::wstring widen(const std::string &s)
-{
-    return std::wstring(s.begin(), s.end()); // the scratch folders are ASCII
-}
-
 // A scratch folder with a writable file "w.dwg", a read-only file "r.dwg" and a read-only
 // folder "ro".
-class CKtUiPathnameDisk : public testing::Test
+class CKtUiPathnameDisk : public PvTempDirTest
 {
 protected:
     void SetUp() override
     {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ktpathXXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(&pattern[0]));
-        m_dir = pattern;
-        std::ofstream(m_dir + "/w.dwg") << "x";
-        std::ofstream(m_dir + "/r.dwg") << "x";
-        ASSERT_EQ(0, ::chmod((m_dir + "/r.dwg").c_str(), 0444));
-        ASSERT_EQ(0, ::mkdir((m_dir + "/ro").c_str(), 0555));
-    }
-
-    void TearDown() override
-    {
-        (void)::chmod((m_dir + "/ro").c_str(), 0755);
-        (void)std::system(("rm -rf '" + m_dir + "'").c_str());
+        ASSERT_NO_FATAL_FAILURE(PvTempDirTest::SetUp());
+        ASSERT_TRUE(writeFile("w.dwg", "x"));
+        ASSERT_TRUE(writeFile("r.dwg", "x"));
+        ASSERT_EQ(0, ::chmod(path("r.dwg").c_str(), 0444));
+        ASSERT_EQ(0, ::mkdir(path("ro").c_str(), 0555));
     }
 
     int statusOf(const std::string &relative) const
     {
         CKtUiPathname p;
-        EXPECT_EQ(kPathOk, p.Parse(widen(m_dir + "/" + relative).c_str()));
+        EXPECT_EQ(kPathOk, p.Parse(wpath(relative).c_str()));
         return p.Status();
     }
-
-    std::string m_dir;
 };
 
 } // namespace

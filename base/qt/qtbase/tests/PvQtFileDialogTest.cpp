@@ -1,8 +1,7 @@
-// The Win32-style file dialog: the Qt dialog built from the record, and the results read back.
-
 #include "PvQtFileDialog.h"
 
 #include "PvQtTestApp.h"
+#include "PvTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,11 +63,10 @@ private:
 
 const wchar_t kFilters[] = L"Drawings (*.dwg);;DXF files (*.dxf)";
 
-// A folder in the scratch area with the named empty files in it.
-QString scratchFolder(const QString &name, const QStringList &files = {})
+// The temporary folder, with the named empty files put in it.
+QString scratchFolder(const PvTempDir &temp, const QStringList &files = {})
 {
-    const QString folder = QDir::temp().absoluteFilePath(name);
-    QDir().mkpath(folder);
+    const QString folder = QString::fromStdString(temp.path());
     for (const QString &file : files) {
         QFile f(QDir(folder).filePath(file));
         (void)f.open(QIODevice::WriteOnly);
@@ -86,7 +84,9 @@ std::wstring wide(const QString &text)
 TEST(PvQtFileDialog, OpenAndSaveDialogsTakeTheirModesAndTheRecord)
 {
     ASSERT_NE(pvTestWidgetApp(), nullptr);
-    const QString folder = scratchFolder(QStringLiteral("dialog/setup"));
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = scratchFolder(temp);
     // Written with backslashes, the folder must still be the one opened.
     std::wstring backslashed = wide(folder);
     for (wchar_t &ch : backslashed) {
@@ -192,7 +192,9 @@ TEST(PvQtFileDialog, NothingChosenGivesEmptyResults)
 TEST(PvQtFileDialog, DoModalCancelledLeavesResultsUntouched)
 {
     ASSERT_NE(pvTestWidgetApp(), nullptr);
-    const QString folder = scratchFolder(QStringLiteral("dialog/run"), {QStringLiteral("a.dwg")});
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = scratchFolder(temp, {QStringLiteral("a.dwg")});
     const std::wstring dir = wide(folder);
 
     {

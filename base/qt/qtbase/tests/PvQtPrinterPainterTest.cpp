@@ -3,7 +3,8 @@
 
 #include "PvQtPrinterPainter.h"
 
-#include <QFile>
+#include "PvTestSupport.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -48,10 +49,9 @@ TEST(PvQtPrinterPainter, PassesNestInsideOnePainterSession)
 
 TEST(PvQtPrinterPainter, PrintsAJobToAPrinter)
 {
-    const QString file =
-            QString::fromLocal8Bit(qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR"))
-            + "/PvQtPrinterPainterTest.pdf";
-    QFile::remove(file);
+    const PvTempDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QString::fromStdString(dir.path("job.pdf"));
     {
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -68,5 +68,4 @@ TEST(PvQtPrinterPainter, PrintsAJobToAPrinter)
     const QFileInfo info(file);
     EXPECT_TRUE(info.exists());
     EXPECT_GT(info.size(), 0);
-    QFile::remove(file);
 }

@@ -2,6 +2,8 @@
 
 #include "WdRsResource.h"
 
+#include "PvTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,15 +31,15 @@ protected:
         new QGuiApplication(argc, argv); // pixmaps need it; lives as long as the process
     }
 
-    // A scratch folder holding a copy of the fixture picture under each given relative name.
-    static QString folderWith(const QString &name, const QStringList &copies)
+    // The temporary folder, holding a copy of the fixture picture under each given relative name.
+    static QString folderWith(const PvTempDir &temp, const QStringList &copies)
     {
-        const QString folder = QDir::temp().absoluteFilePath(name);
-        QDir(folder).removeRecursively();
+        const QString folder = QString::fromStdString(temp.path());
+        const QString picture = QString::fromStdString(pvTestDataPath("open.png"));
         for (const QString &copy : copies) {
             const QString path = QDir(folder).filePath(copy);
             QDir().mkpath(QFileInfo(path).path());
-            EXPECT_TRUE(QFile::copy(QStringLiteral(PV_TESTDATA_DIR "/open.png"), path));
+            EXPECT_TRUE(QFile::copy(picture, path));
         }
         return folder;
     }
@@ -65,10 +67,11 @@ TEST_F(WdRsResource, IconsOfTheCompiledResourcesNeedASearchFolder)
 
 TEST_F(WdRsResource, IconsAndPicturesComeFromTheirFoldersOrAPath)
 {
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
     const QString folder =
-            folderWith(QStringLiteral("pictures"),
-                       {QStringLiteral("icons/save.png"), QStringLiteral("images/splash.png"),
-                        QStringLiteral("direct.png")});
+            folderWith(temp, {QStringLiteral("icons/save.png"), QStringLiteral("images/splash.png"),
+                              QStringLiteral("direct.png")});
     WdRs::Resource resource;
     resource.system()->addSearchPath(folder);
 

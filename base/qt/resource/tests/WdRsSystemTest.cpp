@@ -2,6 +2,8 @@
 
 #include "WdRsSystem.h"
 
+#include "PvTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -20,8 +22,9 @@ TEST(WdRsSystem, SearchPathsKeepOrderAndDropExactDuplicates)
 
 TEST(WdRsSystem, FindsNamesInFolderOrder)
 {
-    const QString root = QDir::temp().absoluteFilePath(QStringLiteral("find"));
-    QDir(root).removeRecursively();
+    const PvTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString root = QString::fromStdString(temp.path());
     for (const char *folder : {"x", "y", "z"})
         QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder) + QStringLiteral("/icons"));
     for (const char *file : {"x/f.txt", "y/f.txt", "z/g.txt"}) {
