@@ -67,8 +67,16 @@ public:
 
     void *moduleHandle() const { return m_hModule; }
 
-    /// Loads the library named by the file name: 0 on success or when a handle is present
-    /// already, 0xFFFFFFFF without a file name, else the loader's error code.
+    /// The answers of loadModule besides the loader's other error codes.
+    enum LoadCode : unsigned int {
+        kLoadOk = 0,
+        kLoadModuleNotFound = 126,    ///< the loader's code: the module or one it needs is missing
+        kLoadBadImage = 193,          ///< the loader's code: the file is not a library
+        kLoadNoFileName = 0xFFFFFFFFu ///< also when the loader gives no code
+    };
+
+    /// Loads the library named by the file name: kLoadOk on success or when a handle is present
+    /// already, kLoadNoFileName without a file name, else the loader's error code.
     unsigned int loadModule();
     /// Frees the library when this record loaded it; the handle becomes null.
     void unloadModule();

@@ -21,7 +21,6 @@
 #include "KtRxDLinkerReactor.h"
 #include "KtRxDynLoadModuleProxy.h"
 #include "KtRxDynamicLinker.h"
-#include "KtRxDynamicLinkerImp.h"
 #include "KtRxEntryPoint.h"
 #include "KtRxService.h"
 #include "PvRxRegistry.h"

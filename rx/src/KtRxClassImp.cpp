@@ -9,6 +9,7 @@
 #include "KtRxPEClassMap.h"
 #include "KtRxString.h"
 #include "PvHeap.h"
+#include "PvRxFatalText.h"
 #include "TavoInternalServices.h"
 
 #include <vector>
@@ -91,7 +92,7 @@ void deleteKtRxClass(KtRxClass *cls)
 KtRxClass *InitRxRootObject()
 {
     if (s_pRootClass)
-        KtRxModuleGlobal::moduleFatalError(L"RX-Root class has already existed!!");
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kRootClassExists);
     s_pRootClass = KtRxClassImp::createClass(kRootClassName, nullptr, 0, 0, 0, nullptr, nullptr,
                                              nullptr, nullptr);
     return s_pRootClass;
@@ -122,7 +123,7 @@ KtRxClass *KtRxClassImp::createClass(const wchar_t *name, const wchar_t *parentN
         // The name was taken (the dictionary ignores case): the registered class stays.
         KtRxObject *fresh = classes->atPut(name, previous, id);
         delete fresh;
-        KtRxModuleGlobal::moduleFatalError(L"Try to regist a rxclass which is already registed!!");
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kClassRegisteredTwice);
     }
 
     TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
@@ -141,7 +142,7 @@ void KtRxClassImp::initializeHierarchy(KtRxClass *cls, KtRxDictionaryImp *classD
     if (!parent) {
         if (cls == s_pRootClass)
             return;
-        KtRxModuleGlobal::moduleFatalError(L"Regist rx class with wrong order!!!");
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kClassRegisterOrder);
     }
     imp->m_pParent = parent;
     _pvStrdupFree(imp->m_pParentName);
@@ -187,7 +188,7 @@ KtRxClass *KtRxClassImp::getDoomedRxClass(int index)
 void KtRxClassImp::checkDoomDependency()
 {
     if (m_pChildren && m_pChildren->count() != 0)
-        KtRxModuleGlobal::moduleFatalError(L"Delete rx class in wrong order!!!");
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kClassDeleteOrder);
 }
 
 void KtRxClassImp::destroyDoomedRxClasses(bool checkDependency)
@@ -319,7 +320,7 @@ KtRxObject *KtRxClassImp::getX(const KtRxClass *key)
 {
     KtRxObject *ext = queryX(key);
     if (!ext)
-        KtRxModuleGlobal::moduleFatalError(L"Fail to get protocol extension object");
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kNoProtocolExtension);
     return ext;
 }
 

@@ -3,6 +3,7 @@
 
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvRxFatalText.h"
 
 #include <cwchar>
 
@@ -233,7 +234,7 @@ KtRxObject *KtRxDictionaryImp::atPut(unsigned int id, KtRxObject *obj)
         return obj;
     KtRxDicItem *item = id == 0 ? nullptr : getAt(int(id - 1));
     if (!item)
-        KtRxModuleGlobal::moduleFatalError(L"KtRxDictionary::atPut - Invalid id");
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kDictionaryInvalidId);
     return swapValue(item, obj);
 }
 

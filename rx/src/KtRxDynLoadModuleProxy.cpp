@@ -52,19 +52,19 @@ void KtRxDynLoadModuleProxy::setAppName(const wchar_t *appName)
 unsigned int KtRxDynLoadModuleProxy::loadModule()
 {
     if (m_hModule)
-        return 0;
+        return kLoadOk;
     if (!m_pFileName || !*m_pFileName)
-        return 0xFFFFFFFFu;
+        return kLoadNoFileName;
     // Paths here have no drive part, so the Windows step that makes the module's folder current
     // for the load never applies.
     SetLastError(0);
     m_hModule = LoadLibraryEx(m_pFileName, nullptr, 0);
     if (!m_hModule) {
         const DWORD error = GetLastError();
-        return error ? error : 0xFFFFFFFFu;
+        return error ? error : kLoadNoFileName;
     }
     m_bOwnsLibrary = true;
-    return 0;
+    return kLoadOk;
 }
 
 void KtRxDynLoadModuleProxy::unloadModule()

@@ -11,6 +11,7 @@
 #include "PvHeap.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
+#include "PvRxFatalText.h"
 #include "PvRxRegistry.h"
 #include "PvRxText.h"
 #include "TavoInternalServices.h"
@@ -50,24 +51,24 @@ KtRxDynLoadModuleProxy *&selfRecord()
 const bool s_selfMade = selfRecord() != nullptr;
 
 // Used when the string module "PvRxRes.dll" does not supply a text.
-const wchar_t *defaultText(unsigned int id)
+const wchar_t *defaultText(KtRxDynamicLinkerImp::MessageId id)
 {
     switch (id) {
-    case 1001:
+    case KtRxDynamicLinkerImp::kMsgUnableToLoad:
         return L"Unable to load %s.\n";
-    case 1002:
+    case KtRxDynamicLinkerImp::kMsgAlreadyLoaded:
         return L"%s is already loaded.\n";
-    case 1003:
+    case KtRxDynamicLinkerImp::kMsgWrongVersion:
         return L"%s is not a plug-in module of this version.\n";
-    case 1004:
+    case KtRxDynamicLinkerImp::kMsgNoEntryPoint:
         return L"%s has no entry point.\n";
-    case 1005:
+    case KtRxDynamicLinkerImp::kMsgCannotUnload:
         return L"%s is locked or busy and cannot be unloaded.\n";
-    case 1006:
+    case KtRxDynamicLinkerImp::kMsgInvalidModule:
         return L"%s is not a valid module.\n";
-    case 1007:
+    case KtRxDynamicLinkerImp::kMsgLoaded:
         return L"%s loaded.\n";
-    case 1008:
+    case KtRxDynamicLinkerImp::kMsgNotFound:
         return L"%s or a module it needs was not found.\n";
     default:
         return L"";
@@ -94,7 +95,7 @@ std::wstring fillText(const wchar_t *text, const wchar_t *argument)
     return result;
 }
 
-void showMessage(unsigned int id, const wchar_t *argument)
+void showMessage(KtRxDynamicLinkerImp::MessageId id, const wchar_t *argument)
 {
     if (!s_pServices)
         return;
@@ -104,7 +105,7 @@ void showMessage(unsigned int id, const wchar_t *argument)
     (void)s_pServices->displayString(message.c_str(), int(message.size()));
 }
 
-void printMessage(bool print, unsigned int id, const wchar_t *argument)
+void printMessage(bool print, KtRxDynamicLinkerImp::MessageId id, const wchar_t *argument)
 {
     if (print)
         showMessage(id, argument);
@@ -262,7 +263,7 @@ KtRxDynLoadModuleProxy *KtRxDynamicLinkerImp::findRxModuleProxyByModuleName(cons
     }
     if (!entry) {
         if (failIfMissing)
-            KtRxModuleGlobal::moduleFatalError(L"Cannot find module: \"%ls\"",
+            KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kModuleNotFound,
                                                fileName ? fileName : L"");
         return nullptr;
     }
@@ -445,7 +446,7 @@ bool KtRxDynamicLinkerImp::sendMessageToApp(KtRxDynLoadModuleProxy *record,
     if (!entry) {
         m_hCurrentModule = savedModule;
         spCurHqsData = savedHqs;
-        KtRxModuleGlobal::moduleFatalError(L"Cannot find KRX entry point from module: \"%ls\"!!!",
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kNoEntryPoint,
                                            record->fileName() ? record->fileName() : L"");
     }
     int answer = KtRx::kRetError;
@@ -533,13 +534,13 @@ KtRxDynLoadModuleProxy *KtRxDynamicLinkerImp::verifyModule(const wchar_t *path, 
 {
     const std::wstring key = pvRxModuleKey(path);
     if (key.empty()) {
-        printMessage(printMessages, 1001, path);
+        printMessage(printMessages, kMsgUnableToLoad, path);
         return nullptr;
     }
     // A record under the key means the module is loaded, whatever the module layer says.
     if (KtRxDynLoadModuleProxy *existing = findRxModuleProxyByModuleName(key.c_str(), false)) {
         if (asCommand) {
-            printMessage(printMessages, 1002, path);
+            printMessage(printMessages, kMsgAlreadyLoaded, path);
             return nullptr;
         }
         existing->addModuleRef();
@@ -548,7 +549,7 @@ KtRxDynLoadModuleProxy *KtRxDynamicLinkerImp::verifyModule(const wchar_t *path, 
     if (void *loaded = KtRxDynLoadModuleProxy::getHRXModuleByName(key.c_str())) {
         KtRxString loadedPath;
         if (!KtRxDynLoadModuleProxy::getModuleFileNameByHRXModule(loaded, loadedPath)) {
-            printMessage(printMessages, 1001, path);
+            printMessage(printMessages, kMsgUnableToLoad, path);
             return nullptr;
         }
         // The module layer answers for "X.dll" with the library "libX.so".
@@ -559,22 +560,23 @@ KtRxDynLoadModuleProxy *KtRxDynamicLinkerImp::verifyModule(const wchar_t *path, 
     KtRxDynLoadModuleProxy *record = KtRxDynLoadModuleProxy::createRxModuleProxy(nullptr);
     record->setFileName(path);
     const unsigned int error = record->loadModule();
-    if (error != 0) {
-        if (error == 193)
-            printMessage(printMessages, 1006, path);
-        else if (error == 126)
-            printMessage(printMessages, 1008, path);
-        printMessage(printMessages, 1001, path);
+    if (error != KtRxDynLoadModuleProxy::kLoadOk) {
+        if (error == KtRxDynLoadModuleProxy::kLoadBadImage)
+            printMessage(printMessages, kMsgInvalidModule, path);
+        else if (error == KtRxDynLoadModuleProxy::kLoadModuleNotFound)
+            printMessage(printMessages, kMsgNotFound, path);
+        printMessage(printMessages, kMsgUnableToLoad, path);
         delete record;
         return nullptr;
     }
     auto version =
             reinterpret_cast<KtRxGetApiVersionFunc>(record->getSymbolAddr("ktrxGetApiVersion"));
-    unsigned int refusal = 0;
+    // kMsgLoaded while nothing refuses the module.
+    MessageId refusal = kMsgLoaded;
     if (!version) {
-        refusal = 1003;
+        refusal = kMsgWrongVersion;
     } else if (!record->getSymbolAddr("ktrxEntryPoint")) {
-        refusal = 1004;
+        refusal = kMsgNoEntryPoint;
     } else {
         int answer = -1;
         try {
@@ -582,16 +584,16 @@ KtRxDynLoadModuleProxy *KtRxDynamicLinkerImp::verifyModule(const wchar_t *path, 
         } catch (...) {
             answer = -1;
         }
-        if (answer != kApiVersion)
-            refusal = 1003;
+        if (answer != KTRX_API_VERSION)
+            refusal = kMsgWrongVersion;
     }
-    if (refusal != 0) {
+    if (refusal != kMsgLoaded) {
         printMessage(printMessages, refusal, path);
-        printMessage(printMessages, 1001, path);
+        printMessage(printMessages, kMsgUnableToLoad, path);
         delete record;
         return nullptr;
     }
-    printMessage(printMessages, 1007, path);
+    printMessage(printMessages, kMsgLoaded, path);
     record->addModuleRef();
     return record;
 }
@@ -667,7 +669,7 @@ bool KtRxDynamicLinkerImp::unloadModule(const wchar_t *fileName, bool asCommand)
     if (!record)
         return false;
     if (record->isLocked() || record->isInMessage()) {
-        showMessage(1005, record->fileName());
+        showMessage(kMsgCannotUnload, record->fileName());
         return false;
     }
     if (record->releaseModuleRef() > 0)
@@ -821,7 +823,7 @@ KtRxObject *KtRxDynamicLinkerImp::registerService(const wchar_t *name, KtRxServi
     if (!services)
         return nullptr;
     if (services->has(name))
-        KtRxModuleGlobal::moduleFatalError(L"Register service : \"%ls\" repeatedly!", name);
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kServiceRegisteredTwice, name);
     KtRxDynLoadModuleProxy *owner = (mySelf() && m_hCurrentModule == mySelf()->moduleHandle())
                                             ? mySelf()
                                             : findRxModuleProxyByHRXMod(m_hCurrentModule);
@@ -968,7 +970,7 @@ bool KtRxDynamicLinkerImp::initListedModules(const wchar_t *listFileName)
 {
     (void)loadStarupApps();
     if (!s_pServices)
-        KtRxModuleGlobal::moduleFatalError(L"Cannot get host application service object!");
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kNoHostServices);
     if (!listFileName || !*listFileName)
         return false;
     wchar_t listPath[1024] = {};
@@ -1004,7 +1006,7 @@ bool KtRxDynamicLinkerImp::initListedModules(const wchar_t *listFileName)
         // A list must not pull code in from anywhere: only the program's folder and the
         // configured support folders are trusted.
         if (!isAllowedModulePath(modulePath)) {
-            showMessage(1001, line);
+            showMessage(kMsgUnableToLoad, line);
             result = false;
             continue;
         }

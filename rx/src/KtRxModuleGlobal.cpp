@@ -10,6 +10,7 @@
 #include "KtRxMap.h"
 #include "KtRxPEClassMap.h"
 #include "KtRxService.h"
+#include "PvRxFatalText.h"
 
 #include <vector>
 
@@ -82,7 +83,7 @@ void KtRxModuleGlobal::rxInitialize()
 void KtRxModuleGlobal::Initialize()
 {
     if (sgRxGodule)
-        moduleFatalError(L"KtRxModuleGlobal has initialized already!!!");
+        moduleFatalError(PvRxFatalText::kSystemStartedTwice);
     KtRxModuleGlobal *global = new KtRxModuleGlobal;
     sgRxGodule = global;
 

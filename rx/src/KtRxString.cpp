@@ -4,6 +4,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvHeap.h"
+#include "PvRxFatalText.h"
 
 #include <climits>
 #include <cstring>
@@ -170,7 +171,7 @@ wchar_t KtRxString::getAt(int i) const
 wchar_t &KtRxString::at(int i)
 {
     if (i < 0 || i >= m_length)
-        KtRxModuleGlobal::moduleFatalError(L"KtRxString::at - index out bound!!");
+        KtRxModuleGlobal::moduleFatalError(PvRxFatalText::kStringIndexOutOfRange);
     return m_text[i];
 }
 

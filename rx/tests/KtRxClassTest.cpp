@@ -1,5 +1,6 @@
 // Class descriptors: registration, linking, deferred destruction and context menus.
 #include "KtDbHostApplicationServices.h"
+#include "KtRxClassImp.h"
 #include "KtRxDynLoadModuleProxy.h"
 #include "KtRxLinkedList.h"
 #include "KtRxModuleGlobal.h"
@@ -7,8 +8,6 @@
 #include "TavoInternalServices.h"
 
 #include <gtest/gtest.h>
-
-#include "../src/KtRxClassImp.h"
 
 namespace {
 // Registers classes for one test and destroys whatever of them is left at its end.

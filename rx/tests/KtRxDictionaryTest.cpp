@@ -1,4 +1,5 @@
 // The runtime dictionary: keys, ids, ordering, ownership and filtering.
+#include "KtRxDictionaryImp.h"
 #include "KtRxLinkedList.h"
 #include "KtRxTestSupport.h"
 
@@ -7,8 +8,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "../src/KtRxDictionaryImp.h"
 
 namespace {
 using Dict = std::unique_ptr<KtRxDictionaryImp>;

@@ -2,6 +2,8 @@
 #include "KtRxObject.h"
 
 #include "KtRxClass.h"
+#include "KtRxClassImp.h"
+#include "KtRxDictionaryImp.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxTestSupport.h"
 
@@ -9,9 +11,6 @@
 
 #include <cstdarg>
 #include <memory>
-
-#include "../src/KtRxClassImp.h"
-#include "../src/KtRxDictionaryImp.h"
 
 namespace {
 // A class of this program registered on demand, as a plug-in's would be.

@@ -1,12 +1,11 @@
 // Protocol extensions: copied down the class tree, found by one lookup.
-#include "../src/KtRxPEClassMap.h"
+#include "KtRxPEClassMap.h"
 
+#include "KtRxClassImp.h"
 #include "KtRxLinkedList.h"
 #include "KtRxTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include "../src/KtRxClassImp.h"
 
 namespace {
 // base <- derived <- leaf, base <- sibling; key is the extension's interface class.

@@ -1,3 +1,4 @@
+// Not public: for the libraries of this tree and tests that link PvRxPrivate.
 // The dynamic linker: module dictionary, unload queue, reactors and the load/unload protocols.
 #pragma once
 
@@ -19,8 +20,18 @@ class PVRX_EXPORT KtRxDynamicLinkerImp : public KtRxDynamicLinker
 public:
     KTRX_DECLARE_CLASS(KtRxDynamicLinkerImp)
 
-    /// The API version a plug-in's "ktrxGetApiVersion" must answer.
-    static constexpr int kApiVersion = 1;
+    /// The ids of the linker's messages in the string module "PvRxRes.dll"; each has a built-in
+    /// text for when the module does not supply one. The text's "%s" is the module's path.
+    enum MessageId : unsigned int {
+        kMsgUnableToLoad = 1001,  ///< the load failed (follows the reason's own message)
+        kMsgAlreadyLoaded = 1002, ///< a command loads a module that is loaded
+        kMsgWrongVersion = 1003,  ///< no "ktrxGetApiVersion", or not KTRX_API_VERSION
+        kMsgNoEntryPoint = 1004,  ///< no "ktrxEntryPoint"
+        kMsgCannotUnload = 1005,  ///< the module is locked or in a message
+        kMsgInvalidModule = 1006, ///< the loader says the file is not a library
+        kMsgLoaded = 1007,        ///< the module passed its checks
+        kMsgNotFound = 1008       ///< the loader found neither the module nor one it needs
+    };
 
     KtRxDynamicLinkerImp();
     /// Deletes every record but the runtime library's own, freeing the libraries they loaded,

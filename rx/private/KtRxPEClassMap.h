@@ -1,3 +1,4 @@
+// Not public: for the libraries of this tree and tests that link PvRxPrivate.
 // The protocol-extension map of a class: key class to extension object, neither owned.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Not public: for the libraries of this tree and tests that link PvRxPrivate.
 // The runtime dictionary: slots of key and object, an optional key index, filter and ownership.
 #pragma once
 

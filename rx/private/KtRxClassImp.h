@@ -1,3 +1,4 @@
+// Not public: for the libraries of this tree and tests that link PvRxPrivate.
 // The class descriptor: registration, linking, deferred destruction and protocol extensions.
 #pragma once
 
