@@ -89,4 +89,3 @@
 #include "KtGeVector.h"
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
-#include "PvGeBspTree.h"

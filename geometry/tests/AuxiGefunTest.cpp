@@ -1,4 +1,4 @@
-#include "../src/AuxiGefun.h"
+#include "AuxiGefun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "../src/EllipIntersect.h"
+#include "EllipIntersect.h"
 
 #include <gtest/gtest.h>
 

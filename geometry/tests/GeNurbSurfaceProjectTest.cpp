@@ -1,14 +1,13 @@
 // Newton projection of a point onto a surface, on small analytic surfaces with known answers.
-#include "../src/GeNurbSurfaceProject.h"
+#include "GeNurbSurfaceProject.h"
 
 #include "KtGeInterval.h"
+#include "KtGeSurfaceImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "../src/KtGeSurfaceImp.h"
 
 using GeNurbSurfaceProject::GeSurfaceVector;
 

@@ -1,5 +1,6 @@
 #include "KtGeAugPolyline3d.h"
 
+#include "KtGeAugPolyline3dImp.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeKnotVector.h"
 #include "KtGeMatrix3d.h"
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeAugPolyline3dImp.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "KtGeBoundBlock2d.h"
 
-#include <gtest/gtest.h>
+#include "KtGeBoundBlock3dImp.h"
 
-#include "../src/KtGeBoundBlock3dImp.h"
+#include <gtest/gtest.h>
 
 namespace {
 

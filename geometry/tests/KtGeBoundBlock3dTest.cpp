@@ -1,12 +1,11 @@
 #include "KtGeBoundBlock3d.h"
 
+#include "KtGeBoundBlock3dImp.h"
 #include "KtGeMatrix3d.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeBoundBlock3dImp.h"
 
 namespace {
 

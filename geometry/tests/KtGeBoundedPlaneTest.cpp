@@ -1,13 +1,12 @@
 // Bounded planes: the [0, 1] envelope limits closest points, not the on test.
 #include "KtGeBoundedPlane.h"
 
+#include "KtGeBoundedPlaneImp.h"
 #include "KtGeInterval.h"
+#include "KtGeLinearEnt3dImp.h"
+#include "KtGePlaneImp.h"
 
 #include <gtest/gtest.h>
-
-#include "../src/KtGeBoundedPlaneImp.h"
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "../src/KtGePlaneImp.h"
 
 namespace {
 

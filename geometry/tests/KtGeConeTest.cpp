@@ -2,6 +2,7 @@
 // points, transformation and line intersection.
 #include "KtGeCone.h"
 
+#include "KtGeConeImp.h"
 #include "KtGeInterval.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeConeImp.h"
 
 using namespace KtGeSurfaceTest;
 

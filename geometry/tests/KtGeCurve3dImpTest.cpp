@@ -1,25 +1,24 @@
 // The generic operations of the curve implementation base, run on small test curve kinds.
-#include "../src/KtGeCurve3dImp.h"
+#include "KtGeCurve3dImp.h"
 
+#include "KtGeBoundBlock3dImp.h"
+#include "KtGeCurveIntData.h"
 #include "KtGeEntity3d.h"
+#include "KtGeImpInterval.h"
 #include "KtGeInterval.h"
+#include "KtGeLine3dImp.h"
+#include "KtGeLineSeg3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGePlaneImp.h"
+#include "KtGePointOnCurve3dImp.h"
+#include "KtGePolyline3dImp.h"
+#include "KtGePosition3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
-
-#include "../src/KtGeBoundBlock3dImp.h"
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGeImpInterval.h"
-#include "../src/KtGeLine3dImp.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGePlaneImp.h"
-#include "../src/KtGePointOnCurve3dImp.h"
-#include "../src/KtGePolyline3dImp.h"
-#include "../src/KtGePosition3dImp.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "../src/KtGeCurveIntData.h"
+#include "KtGeCurveIntData.h"
+
+#include "KtGeImpInterval.h"
 
 #include <gtest/gtest.h>
-
-#include "../src/KtGeImpInterval.h"
 
 namespace {
 

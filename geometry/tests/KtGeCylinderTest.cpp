@@ -2,6 +2,7 @@
 // intersection.
 #include "KtGeCylinder.h"
 
+#include "KtGeCylinderImp.h"
 #include "KtGeInterval.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeCylinderImp.h"
 
 using namespace KtGeSurfaceTest;
 

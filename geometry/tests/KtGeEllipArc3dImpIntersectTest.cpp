@@ -1,19 +1,18 @@
 // Elliptical arc implementation: axis-aligned bounds and intersections.
+#include "KtGeBoundBlock3dImp.h"
+#include "KtGeCurveIntData.h"
 #include "KtGeEllipArc3d.h"
+#include "KtGeEllipArc3dImp.h"
 #include "KtGeLineSeg3d.h"
+#include "KtGeLinearEnt3dImp.h"
+#include "KtGePlaneImp.h"
+#include "KtHullIntersect.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include "../src/KtGeBoundBlock3dImp.h"
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGeEllipArc3dImp.h"
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "../src/KtGePlaneImp.h"
-#include "../src/KtHullIntersect.h"
 
 namespace {
 

@@ -1,16 +1,15 @@
 // Elliptical arc implementation: angle rules, construction, evaluation, measures and sampling.
-#include "../src/KtGeEllipArc3dImp.h"
+#include "KtGeEllipArc3dImp.h"
 
 #include "KtGeInterval.h"
+#include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGePointOnCurve3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "../src/KtGePointOnCurve3dImp.h"
 
 namespace {
 

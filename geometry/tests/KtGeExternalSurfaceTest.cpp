@@ -3,12 +3,11 @@
 
 #include "KtGeCurveBoundary.h"
 #include "KtGeExternalBoundedSurface.h"
+#include "KtGeExternalSurfaceImp.h"
 #include "KtGeInterval.h"
 #include "KtGePlane.h"
 
 #include <gtest/gtest.h>
-
-#include "../src/KtGeExternalSurfaceImp.h"
 
 namespace {
 

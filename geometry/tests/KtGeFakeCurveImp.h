@@ -1,11 +1,10 @@
 // A straight test curve p0 + t * dir over a settable interval; counts its intersection calls.
 #pragma once
 
+#include "KtGeCurve3dImp.h"
+#include "KtGeCurveIntData.h"
 #include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
-
-#include "../src/KtGeCurve3dImp.h"
-#include "../src/KtGeCurveIntData.h"
 
 class KtGeFakeCurveImp : public KtGeCurve3dImp
 {

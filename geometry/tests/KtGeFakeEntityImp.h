@@ -1,10 +1,9 @@
 // A minimal concrete implementation (one point) for testing the entity root and facades.
 #pragma once
 
+#include "KtGeImpEntity3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
-
-#include "../src/KtGeImpEntity3d.h"
 
 class KtGeFakeEntityImp : public KtGeImpEntity3d
 {

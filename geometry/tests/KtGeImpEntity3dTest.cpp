@@ -1,8 +1,9 @@
 // The implementation root: kind tests, 2D/3D retyping through the id table, facade records.
-#include "../src/KtGeImpEntity3d.h"
+#include "KtGeImpEntity3d.h"
 
 #include "KtGeEntity2d.h"
 #include "KtGeEntity3d.h"
+#include "KtGeEntityIdMap.h"
 #include "KtGeFakeEntityImp.h"
 #include "KtGeVector3d.h"
 
@@ -10,8 +11,6 @@
 
 #include <cmath>
 #include <memory>
-
-#include "../src/KtGeEntityIdMap.h"
 
 using namespace KtGe;
 

@@ -1,11 +1,11 @@
 // Parameter intervals: containment, set operations, tolerant comparisons and ownership.
 #include "KtGeInterval.h"
 
+#include "KtGeImpInterval.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeImpInterval.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 
 #include "KtGeInterval.h"
 #include "KtGeLine2d.h"
+#include "KtGeLine3dImp.h"
+#include "KtGeLineSeg3dImp.h"
+#include "KtGePointOnCurve3dImp.h"
 
 #include <gtest/gtest.h>
-
-#include "../src/KtGeLine3dImp.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGePointOnCurve3dImp.h"
 
 namespace {
 

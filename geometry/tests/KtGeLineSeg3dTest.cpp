@@ -4,17 +4,16 @@
 #include "KtGeInterval.h"
 #include "KtGeLine2d.h"
 #include "KtGeLineSeg2d.h"
+#include "KtGeLineSeg3dImp.h"
 #include "KtGePlane.h"
+#include "KtGePointOnCurve3dImp.h"
+#include "KtHULLBOX.h"
+#include "KtHullIntersect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGePointOnCurve3dImp.h"
-#include "../src/KtHULLBOX.h"
-#include "../src/KtHullIntersect.h"
 
 namespace {
 

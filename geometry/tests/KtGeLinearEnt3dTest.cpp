@@ -1,23 +1,22 @@
 // Rules shared by lines, rays and segments: intersections, overlap, distances, offsets.
+#include "KtGeCurveIntData.h"
 #include "KtGeInterval.h"
 #include "KtGeLine2d.h"
 #include "KtGeLine3d.h"
+#include "KtGeLine3dImp.h"
 #include "KtGeLineSeg2d.h"
 #include "KtGeLineSeg3d.h"
+#include "KtGeLineSeg3dImp.h"
 #include "KtGePlane.h"
+#include "KtGePlaneImp.h"
+#include "KtGePointOnCurve3dImp.h"
 #include "KtGeRay3d.h"
+#include "KtGeRay3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGeLine3dImp.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGePlaneImp.h"
-#include "../src/KtGePointOnCurve3dImp.h"
-#include "../src/KtGeRay3dImp.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "KtGeKnotVector.h"
+#include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
 #include "KtGeNurbsUt.h"
 
@@ -6,8 +7,6 @@
 
 #include <cmath>
 #include <vector>
-
-#include "../src/KtGeNurbCurve3dImp.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
+#include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-
-#include "../src/KtGeNurbCurve3dImp.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "KtGeContext.h"
 #include "KtGeKnotVector.h"
+#include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "../src/KtGeNurbCurve3dImp.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
-#include "../src/KtGeNurbCurve3dImp.h"
+#include "KtGeNurbCurve3dImp.h"
 
+#include "KtGeEllipArc3dImp.h"
+#include "KtGeLineSeg3dImp.h"
 #include "KtGeNurbTestUtil.h"
 #include "KtGeNurbsUt.h"
+#include "KtGePolyline3dImp.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +12,6 @@
 #include <cstring>
 #include <sisl.h>
 #include <vector>
-
-#include "../src/KtGeEllipArc3dImp.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGePolyline3dImp.h"
 
 namespace {
 

@@ -1,30 +1,29 @@
 // NURBS curve intersection: the SISL path with point and overlap outputs, the generic 3D path
 // and the hull-subdivision path of curves behind 2D facades.
 #include "KtGeCircArc2d.h"
+#include "KtGeCurveIntData.h"
 #include "KtGeEllipArc2d.h"
+#include "KtGeEllipArc3dImp.h"
 #include "KtGeKnotVector.h"
 #include "KtGeLine2d.h"
 #include "KtGeLine3d.h"
+#include "KtGeLine3dImp.h"
 #include "KtGeLineSeg2d.h"
+#include "KtGeLineSeg3dImp.h"
 #include "KtGeNurbCurve2d.h"
 #include "KtGeNurbCurve3d.h"
+#include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
 #include "KtGeRay2d.h"
+#include "KtHULLBOX.h"
+#include "KtHULLBOX3d.h"
+#include "KtHullIntersect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <initializer_list>
-
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGeEllipArc3dImp.h"
-#include "../src/KtGeLine3dImp.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGeNurbCurve3dImp.h"
-#include "../src/KtHULLBOX.h"
-#include "../src/KtHULLBOX3d.h"
-#include "../src/KtHullIntersect.h"
 
 namespace {
 

@@ -1,18 +1,17 @@
+#include "KtGeBoundBlock3dImp.h"
 #include "KtGeEntityId.h"
+#include "KtGeLine3dImp.h"
 #include "KtGeNurbCurve3d.h"
+#include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
+#include "KtGePlaneImp.h"
+#include "KtGePosition3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
 #include <memory>
-
-#include "../src/KtGeBoundBlock3dImp.h"
-#include "../src/KtGeLine3dImp.h"
-#include "../src/KtGeNurbCurve3dImp.h"
-#include "../src/KtGePlaneImp.h"
-#include "../src/KtGePosition3dImp.h"
 
 namespace {
 

@@ -9,14 +9,13 @@
 #include "KtGeLineSeg2d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeNurbCurve2d.h"
+#include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
-
-#include "../src/KtGeNurbCurve3dImp.h"
 
 namespace {
 

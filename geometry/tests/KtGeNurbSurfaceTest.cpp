@@ -4,6 +4,7 @@
 #include "KtGeInterval.h"
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3d.h"
+#include "KtGeNurbSurfaceImp.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <memory>
 #include <sisl.h>
 #include <vector>
-
-#include "../src/KtGeNurbSurfaceImp.h"
 
 namespace {
 

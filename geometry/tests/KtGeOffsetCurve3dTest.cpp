@@ -4,12 +4,11 @@
 #include "KtGeCurve3d.h"
 #include "KtGeInterval.h"
 #include "KtGeOffsetCurve2d.h"
+#include "KtGeOffsetCurve3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeOffsetCurve3dImp.h"
 
 namespace {
 

@@ -3,14 +3,13 @@
 
 #include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
+#include "KtGeOffsetSurfaceImp.h"
 #include "KtGePlane.h"
+#include "KtGePlaneImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeOffsetSurfaceImp.h"
-#include "../src/KtGePlaneImp.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 #include "KtGePlane.h"
 
 #include "KtGeBoundedPlane.h"
+#include "KtGeBoundedPlaneImp.h"
 #include "KtGeInterval.h"
+#include "KtGeLineSeg3dImp.h"
+#include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlaneImp.h"
 
 #include <gtest/gtest.h>
 
-#include "../src/AuxiGefun.h"
-#include "../src/KtGeBoundedPlaneImp.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "../src/KtGePlaneImp.h"
+#include "AuxiGefun.h"
 
 namespace {
 

@@ -1,19 +1,18 @@
 #include "KtGePolyline3d.h"
 
+#include "KtGeCurveIntData.h"
 #include "KtGeInterval.h"
 #include "KtGeKnotVector.h"
+#include "KtGeLineSeg3dImp.h"
+#include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlaneImp.h"
 #include "KtGePolyline2d.h"
+#include "KtGePolyline3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGeLineSeg3dImp.h"
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "../src/KtGePlaneImp.h"
-#include "../src/KtGePolyline3dImp.h"
 
 namespace {
 

@@ -2,10 +2,9 @@
 
 #include "KtGeMatrix3d.h"
 #include "KtGePosition2d.h"
+#include "KtGePosition3dImp.h"
 
 #include <gtest/gtest.h>
-
-#include "../src/KtGePosition3dImp.h"
 
 namespace {
 

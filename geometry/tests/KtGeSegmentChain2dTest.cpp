@@ -1,13 +1,12 @@
 #include "KtGeSegmentChain2d.h"
 
 #include "KtGeInterval.h"
+#include "KtGePolyline2dDrawer.h"
+#include "KtGeSegmentChain3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGePolyline2dDrawer.h"
-#include "../src/KtGeSegmentChain3dImp.h"
 
 namespace {
 

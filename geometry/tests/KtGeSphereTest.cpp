@@ -7,13 +7,12 @@
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGeSphereImp.h"
 #include "KtGeSurfaceTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeSphereImp.h"
 
 using namespace KtGeSurfaceTest;
 

@@ -1,13 +1,12 @@
 #include "KtGeInterval.h"
+#include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePointOnCurve3dImp.h"
+#include "KtGeSplineEnt3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "../src/KtGeLinearEnt3dImp.h"
-#include "../src/KtGePointOnCurve3dImp.h"
-#include "../src/KtGeSplineEnt3dImp.h"
 
 namespace {
 

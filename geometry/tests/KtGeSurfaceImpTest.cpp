@@ -1,12 +1,11 @@
 // Default behaviour of the surface implementation base.
-#include "../src/KtGeSurfaceImp.h"
+#include "KtGeSurfaceImp.h"
 
+#include "KtGeCurve3dImp.h"
 #include "KtGeInterval.h"
+#include "KtGePlaneImp.h"
 
 #include <gtest/gtest.h>
-
-#include "../src/KtGeCurve3dImp.h"
-#include "../src/KtGePlaneImp.h"
 
 namespace {
 

@@ -8,12 +8,11 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGeSurfaceTestUtil.h"
+#include "KtGeTorusImp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "../src/KtGeTorusImp.h"
 
 using namespace KtGeSurfaceTest;
 

@@ -1,18 +1,17 @@
 #include "KtGeUtility.h"
 
 #include "KtGeCurve3d.h"
+#include "KtGeCurveIntData.h"
 #include "KtGeFakeCurveImp.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGePlane.h"
+#include "KtGePlaneImp.h"
 #include "KtGeScale3d.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtGePlaneImp.h"
 
 namespace {
 

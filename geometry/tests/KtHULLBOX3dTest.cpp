@@ -1,12 +1,12 @@
 // Spatial hull boxes: 3D convex hull, flat and collinear sets, point queries.
-#include "../src/KtHULLBOX3d.h"
+#include "KtHULLBOX3d.h"
+
+#include "KtGeLinearEnt3dImp.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include "../src/KtGeLinearEnt3dImp.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Planar hull boxes: builds, measures and the array pool window.
-#include "../src/KtHULLBOX.h"
+#include "KtHULLBOX.h"
 
 #include "KtGePoint3d.h"
 

@@ -1,5 +1,5 @@
 // Hull groups of NURBS-like curves and the halving of hull pieces.
-#include "../src/KtHullGroup.h"
+#include "KtHullGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
 // Hull-subdivision intersection: hull-pair tests, subdivision, estimates and the end check.
-#include "../src/KtHullIntersect.h"
+#include "KtHullIntersect.h"
 
+#include "KtGeCurveIntData.h"
 #include "KtGeFakeCurveImp.h"
+#include "KtHullGroup.h"
 
 #include <gtest/gtest.h>
-
-#include "../src/KtGeCurveIntData.h"
-#include "../src/KtHullGroup.h"
 
 namespace {
 

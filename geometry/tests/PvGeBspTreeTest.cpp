@@ -1,10 +1,10 @@
 #include "PvGeBspTree.h"
 
+#include "KtGeLineSeg3dImp.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "../src/KtGeLineSeg3dImp.h"
 
 using namespace GEBSP;
 
