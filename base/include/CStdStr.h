@@ -96,7 +96,16 @@ public:
 
     CStdStr &operator+=(const wchar_t *text) { return append(text); }
 
-    CStdStr &operator+=(wchar_t ch) { return append(1, ch); }
+    CStdStr &operator+=(wchar_t ch)
+    {
+        if (m_pRep && m_pRep->len < m_pRep->cap) {
+            wchar_t *text = reinterpret_cast<wchar_t *>(m_pRep + 1);
+            text[m_pRep->len++] = ch;
+            text[m_pRep->len] = L'\0';
+            return *this;
+        }
+        return append(1, ch);
+    }
 
     /// Positions and npos as std::wstring::find; the search covers embedded NULs.
     size_type find(wchar_t ch, size_type pos = 0) const noexcept;

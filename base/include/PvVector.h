@@ -422,15 +422,18 @@ public:
     {
         if (!p || count < 1)
             return;
-        if (pointsInto(p)) {
-            PvVector source(p, count); // growing may free the storage p points into
-            append(source.asArrayPtr(), count);
+        PvVectorBlock *b = m_pData;
+        if (count <= b->physicalLength - b->logicalLength && Ops::value(b->refCount) == 1) {
+            // Room in a private block: nothing moves, so p may point anywhere into it.
+            T *end = Data::elements(b) + b->logicalLength;
+            if (count == 1)
+                *end = *p; // the common single element, without a library call
+            else
+                Data::move(end, p, count);
+            b->logicalLength += count;
             return;
         }
-        int old = m_pData->logicalLength;
-        setLogicalLength(old + count);
-        copyBeforeWrite();
-        Data::copy(Data::elements(m_pData) + old, p, count);
+        appendGrowing(p, count);
     }
 
     void append(const PvVector &other)
@@ -540,6 +543,20 @@ protected:
     }
 
 private:
+    // Kept out of line so that append's fast path stays small enough to inline.
+    __attribute__((noinline)) void appendGrowing(const T *p, int count)
+    {
+        if (pointsInto(p)) {
+            PvVector source(p, count); // growing may free the storage p points into
+            append(source.asArrayPtr(), count);
+            return;
+        }
+        int old = m_pData->logicalLength;
+        setLogicalLength(old + count);
+        copyBeforeWrite();
+        Data::copy(Data::elements(m_pData) + old, p, count);
+    }
+
     bool pointsInto(const T *p) const
     {
         auto a = reinterpret_cast<uintptr_t>(p);
