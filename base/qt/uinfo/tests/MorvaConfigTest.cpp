@@ -220,7 +220,8 @@ const double kReal = 0.1 + 0.2; // needs all 17 digits
     std::exit(0);
 }
 
-[[noreturn]] void readRestartValues()
+// The number of values that did not come back as written.
+int readRestartValues()
 {
     MorvaConfig config;
     Holder i, r, t;
@@ -231,7 +232,8 @@ const double kReal = 0.1 + 0.2; // needs all 17 digits
         ++failures;
     }
     if (config.getValue(MorvaConfig::PathCurrentProfile, kRestartReal, r.value) != 0
-        || r.value.type != TavoVariant::kDouble || payloadAs<double>(r.value) != kReal) {
+        || r.value.type != TavoVariant::kDouble
+        || std::memcmp(static_cast<char *>(r.value.data) + 4, &kReal, 8) != 0) { // every bit
         std::fprintf(stderr, "double: type %d\n", r.value.type);
         ++failures;
     }
@@ -241,7 +243,7 @@ const double kReal = 0.1 + 0.2; // needs all 17 digits
         std::fprintf(stderr, "text: type %d\n", t.value.type);
         ++failures;
     }
-    std::exit(failures);
+    return failures;
 }
 } // namespace
 
@@ -251,7 +253,7 @@ TEST(MorvaConfig, NumbersKeepTheirTypeAcrossARestart)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(writeRestartValues(), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(readRestartValues(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(readRestartValues()), testing::ExitedWithCode(0), "");
 
     // What another reader of the file sees: the number as plain text.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "belnik", "MorvaViewer");
