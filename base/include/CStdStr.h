@@ -5,6 +5,7 @@
 #include "PvOsBaseExport.h"
 
 #include <cstddef>
+#include <cwchar>
 #include <string>
 
 template <typename CT> class CStdStr;
@@ -56,14 +57,18 @@ public:
     CStdStr &operator=(const std::wstring &text);
 
     // std::wstring-like core.
-    size_type size() const noexcept;
+    size_type size() const noexcept { return m_pRep ? m_pRep->len : 0; }
 
     size_type length() const noexcept { return size(); }
 
     bool empty() const noexcept { return size() == 0; }
 
-    size_type capacity() const noexcept;
-    const wchar_t *c_str() const noexcept;
+    size_type capacity() const noexcept { return m_pRep ? m_pRep->cap : 0; }
+
+    const wchar_t *c_str() const noexcept
+    {
+        return m_pRep ? reinterpret_cast<const wchar_t *>(m_pRep + 1) : L"";
+    }
 
     const wchar_t *data() const noexcept { return c_str(); }
 
@@ -91,7 +96,16 @@ public:
 
     CStdStr &operator+=(const wchar_t *text) { return append(text); }
 
-    CStdStr &operator+=(wchar_t ch) { return append(1, ch); }
+    CStdStr &operator+=(wchar_t ch)
+    {
+        if (m_pRep && m_pRep->len < m_pRep->cap) {
+            wchar_t *text = reinterpret_cast<wchar_t *>(m_pRep + 1);
+            text[m_pRep->len++] = ch;
+            text[m_pRep->len] = L'\0';
+            return *this;
+        }
+        return append(1, ch);
+    }
 
     /// Positions and npos as std::wstring::find; the search covers embedded NULs.
     size_type find(wchar_t ch, size_type pos = 0) const noexcept;
@@ -102,7 +116,15 @@ public:
 
     std::wstring toStdWString() const { return std::wstring(c_str(), size()); }
 
-    int compare(const CStdStr &other) const noexcept;
+    int compare(const CStdStr &other) const noexcept
+    {
+        const size_type na = size(), nb = other.size();
+        const size_type n = na < nb ? na : nb;
+        const int c = n ? std::wmemcmp(c_str(), other.c_str(), n) : 0;
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return na == nb ? 0 : (na < nb ? -1 : 1);
+    }
 
     // Classic members.
     int GetLength() const noexcept { return static_cast<int>(size()); }
@@ -179,7 +201,12 @@ public:
     /// always without a loader, the string is left empty.
     bool LoadString(unsigned int id);
 
-    struct Rep; // the heap block; opaque outside the implementation
+    /// The heap block: this header, then capacity + 1 characters, the last always NUL.
+    struct Rep
+    {
+        size_type len;
+        size_type cap;
+    };
 
 private:
     void assign(const wchar_t *text, size_type count);
@@ -199,7 +226,8 @@ PVOSBASE_EXPORT CStdStr<wchar_t> operator+(wchar_t a, const CStdStr<wchar_t> &b)
 // Comparisons use the counted text; a null pointer compares as the empty string.
 inline bool operator==(const CStdStr<wchar_t> &a, const CStdStr<wchar_t> &b)
 {
-    return a.compare(b) == 0;
+    const std::size_t n = a.size();
+    return n == b.size() && (n == 0 || std::wmemcmp(a.c_str(), b.c_str(), n) == 0);
 }
 
 inline bool operator!=(const CStdStr<wchar_t> &a, const CStdStr<wchar_t> &b)

@@ -74,7 +74,7 @@ public:
     void close();
 
 private:
-    void grow(std::uint64_t newLength);
+    void grow(std::uint64_t newLength, std::uint64_t zeroEnd = UINT64_MAX);
     bool pointsInto(const void *p) const;
     unsigned char *bytes();
 

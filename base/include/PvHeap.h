@@ -6,6 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// One thread only. The whole system runs on one thread, and the heap takes no lock: every entry
+// point below (allocation, reallocation, free, page units) must be called on that thread, also for
+// memory that reached another thread. Everything built on the heap shares the rule: PvVector
+// blocks, PvStringA and CStdStr<wchar_t> texts, runtime objects. Debug and sanitizer builds stop
+// the process with a message when a second thread calls an entry point; release builds do not
+// check, and such a call corrupts the pools.
+//
 // The flat entry points keep C linkage so that C code built against the same heap can call them.
 extern "C" {
 
@@ -54,7 +61,8 @@ PVOSBASE_EXPORT void pvFreePageHeap(void *p);
 
 } // extern "C"
 
-/// A lock. The heap creates its locks but, all allocation being on one thread, never takes them.
+/// A lock. The heap creates its locks but, all allocation being on one thread (see above), never
+/// takes them.
 class PVOSBASE_EXPORT PvLock
 {
 public:

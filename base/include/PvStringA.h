@@ -419,12 +419,12 @@ public:
     /// A private copy of count bytes of text, terminated, in the process's ANSI code page.
     PvStringA(const char *text, size_t count);
 
-    /// Wide text converted with the C library under the current locale; a character that the
-    /// locale cannot express becomes "?". Code page as above.
+    /// Wide text as UTF-8, whatever the process locale; a value that is no Unicode character (a
+    /// surrogate, or above U+10FFFF) becomes U+FFFD. Code page as above.
     explicit PvStringA(const wchar_t *text);
 
-    /// The text as wide characters, converted under the current locale; a byte sequence the
-    /// locale does not accept gives each byte as the character of the same value.
+    /// The text as wide characters, decoded as UTF-8 whatever the process locale; a byte that
+    /// starts no well-formed sequence gives the character of the same value. Ends at a NUL.
     std::wstring toWideString() const;
 
     using PvStringT<char, PvStrHeaderA>::operator=;

@@ -28,24 +28,71 @@ struct PvVectorBlock
 extern PVOSBASE_EXPORT PvVectorBlock gEmptyVectorData;
 extern PVOSBASE_EXPORT PvVectorBlock *const gpEmptyVectorData;
 
-/// Element storage by array new (the elements are constructed and value-initialised).
+/// Element storage whose slots are value-initialised. Plain element types (trivially copyable,
+/// no over-alignment) take their slots from the size-class heap, so that a private block can grow
+/// in place with _pvRealloc; other types use array new.
 template <class T> struct PvDefaultMemAllocator
 {
+    /// True when the storage may be moved with reallocate() instead of copied element by element.
+    static constexpr bool kReallocates =
+            std::is_trivially_copyable<T>::value && alignof(T) <= 2 * sizeof(void *);
+
     static T *allocate(int n)
     {
-        T *p = new (std::nothrow) T[size_t(n)]();
-        if (!p)
-            abort(); // the vector has no way to report a failure
-        return p;
+        if constexpr (kReallocates) {
+            T *p = static_cast<T *>(_pvMalloc(size_t(n) * sizeof(T)));
+            if (!p)
+                abort(); // the vector has no way to report a failure
+            initialise(p, 0, n);
+            return p;
+        } else {
+            T *p = new (std::nothrow) T[size_t(n)]();
+            if (!p)
+                abort();
+            return p;
+        }
     }
 
-    static void release(T *p, int /*physicalLength*/) { delete[] p; }
+    /// Moves the storage of oldLength slots to one of newLength slots, keeping the common
+    /// prefix and value-initialising the new slots.
+    static T *reallocate(T *p, int oldLength, int newLength)
+    {
+        static_assert(kReallocates, "only plain elements may move as bytes");
+        T *q = static_cast<T *>(_pvRealloc(p, size_t(newLength) * sizeof(T)));
+        if (!q)
+            abort();
+        initialise(q, oldLength, newLength);
+        return q;
+    }
+
+    static void release(T *p, int physicalLength)
+    {
+        if constexpr (kReallocates) {
+            if (physicalLength > 0)
+                _pvFree(p);
+        } else {
+            delete[] p;
+        }
+    }
+
+private:
+    static void initialise(T *p, int from, int to)
+    {
+        if constexpr (std::is_trivially_default_constructible<T>::value)
+            memset(static_cast<void *>(p + from), 0, size_t(std::max(to - from, 0)) * sizeof(T));
+        else
+            for (int i = from; i < to; ++i)
+                ::new (static_cast<void *>(p + i)) T();
+    }
 };
 
-/// Element storage from the size-class heap, for plain element types only.
+/// Element storage from the size-class heap, for plain element types only. New slots hold
+/// whatever the heap held.
 template <class T> struct PvDelegateMemAllocator
 {
     static_assert(std::is_trivially_copyable<T>::value, "raw heap storage needs plain elements");
+
+    static constexpr bool kReallocates = true;
 
     static T *allocate(int n)
     {
@@ -55,12 +102,30 @@ template <class T> struct PvDelegateMemAllocator
         return p;
     }
 
+    static T *reallocate(T *p, int /*oldLength*/, int newLength)
+    {
+        T *q = static_cast<T *>(_pvRealloc(p, size_t(newLength) * sizeof(T)));
+        if (!q)
+            abort();
+        return q;
+    }
+
     static void release(T *p, int physicalLength)
     {
         if (physicalLength > 0)
             _pvFree(p);
     }
 };
+
+/// Whether an allocator policy can move its storage with reallocate(); allocators written
+/// without kReallocates copy into a new block.
+template <class Allocator, class = void> struct PvAllocatorReallocates : std::false_type
+{};
+
+template <class Allocator>
+struct PvAllocatorReallocates<Allocator, std::void_t<decltype(Allocator::kReallocates)>>
+    : std::integral_constant<bool, Allocator::kReallocates>
+{};
 
 /// A reference count changed with atomic operations, so copies may live on different threads.
 struct PvRefCounter
@@ -85,22 +150,25 @@ template <> struct PvRefCounterOps<int>
     static int value(const int &count) { return count; }
 };
 
-/// Grows to the larger of (logical length + grow length) and the requested length.
+/// Grows to the largest of (logical length + grow length), the requested length and one and a
+/// half times the physical length, so that n appends cost O(n) copies.
 struct PvVectorDefaultGrowPolicy
 {
-    static int64_t newPhysicalLength(int logical, int /*physical*/, int grow, int requested)
+    static int64_t newPhysicalLength(int logical, int physical, int grow, int requested)
     {
-        return std::max<int64_t>(int64_t(logical) + grow, requested);
+        return std::max<int64_t>(
+                {int64_t(logical) + grow, requested, int64_t(physical) + physical / 2});
     }
 };
 
-/// For byte buffers: at least doubles up to 64 KiB, then grows by at least 64 KiB at a time.
+/// For byte buffers: at least doubles up to 64 KiB, then grows by at least half of the capacity
+/// (and at least 64 KiB) at a time.
 struct PvVectorFlatMemBufGrowPolicy
 {
     static int64_t newPhysicalLength(int logical, int physical, int grow, int requested)
     {
-        int64_t step = std::max<int64_t>(
-                {int64_t(requested) - logical, grow, std::min<int64_t>(physical, 65536)});
+        int64_t step = std::max<int64_t>({int64_t(requested) - logical, grow,
+                                          std::min<int64_t>(physical, 65536), physical / 2});
         return int64_t(physical) + step;
     }
 };
@@ -300,7 +368,8 @@ public:
     }
 
     /// Sets the number of slots; 0 returns to the empty block. Keeps the first
-    /// min(logical length, n) elements.
+    /// min(logical length, n) elements. A private block of plain elements is resized in place
+    /// (its storage may move); a shared block is copied and never changed.
     void setPhysicalLength(int n)
     {
         if (n < 0)
@@ -310,6 +379,16 @@ public:
         if (n == 0) {
             Base::assign(gpEmptyVectorData);
             return;
+        }
+        if constexpr (PvAllocatorReallocates<Allocator>::value) {
+            // A block no other vector sees may move its elements as bytes.
+            if (m_pData != gpEmptyVectorData && Ops::value(m_pData->refCount) == 1) {
+                m_pData->pData =
+                        Allocator::reallocate(Data::elements(m_pData), m_pData->physicalLength, n);
+                m_pData->physicalLength = n;
+                m_pData->logicalLength = std::min(m_pData->logicalLength, n);
+                return;
+            }
         }
         PvVectorBlock *b = newData(n, m_pData->growLength);
         int keep = std::min(m_pData->logicalLength, n);
@@ -343,15 +422,18 @@ public:
     {
         if (!p || count < 1)
             return;
-        if (pointsInto(p)) {
-            PvVector source(p, count); // growing may free the storage p points into
-            append(source.asArrayPtr(), count);
+        PvVectorBlock *b = m_pData;
+        if (count <= b->physicalLength - b->logicalLength && Ops::value(b->refCount) == 1) {
+            // Room in a private block: nothing moves, so p may point anywhere into it.
+            T *end = Data::elements(b) + b->logicalLength;
+            if (count == 1)
+                *end = *p; // the common single element, without a library call
+            else
+                Data::move(end, p, count);
+            b->logicalLength += count;
             return;
         }
-        int old = m_pData->logicalLength;
-        setLogicalLength(old + count);
-        copyBeforeWrite();
-        Data::copy(Data::elements(m_pData) + old, p, count);
+        appendGrowing(p, count);
     }
 
     void append(const PvVector &other)
@@ -461,6 +543,20 @@ protected:
     }
 
 private:
+    // Kept out of line so that append's fast path stays small enough to inline.
+    __attribute__((noinline)) void appendGrowing(const T *p, int count)
+    {
+        if (pointsInto(p)) {
+            PvVector source(p, count); // growing may free the storage p points into
+            append(source.asArrayPtr(), count);
+            return;
+        }
+        int old = m_pData->logicalLength;
+        setLogicalLength(old + count);
+        copyBeforeWrite();
+        Data::copy(Data::elements(m_pData) + old, p, count);
+    }
+
     bool pointsInto(const T *p) const
     {
         auto a = reinterpret_cast<uintptr_t>(p);

@@ -2,6 +2,7 @@
 #include "CStdStr.h"
 
 #include "PvCrtShims.h"
+#include "PvHeap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,13 +12,7 @@
 #include <cwchar>
 #include <new>
 #include <stdexcept>
-
-// The characters (capacity + 1 of them, the last always NUL) follow the header in one block.
-struct CStdStr<wchar_t>::Rep
-{
-    size_type len;
-    size_type cap;
-};
+#include <string_view>
 
 namespace {
 
@@ -25,19 +20,22 @@ using Str = CStdStr<wchar_t>;
 
 std::atomic<PvLoadStringHook> s_loadStringHook{nullptr};
 
-// A block of `cap` characters, zero-filled, so that ReleaseBuffer(-1) never reads beyond
-// what was written or cleared.
+// A block of `cap` characters from the project's heap, with an empty text and the last slot
+// NUL. The rest is not cleared: GetBuffer clears what it hands out.
 Str::Rep *allocRep(std::size_t cap)
 {
     constexpr std::size_t maxCap = (SIZE_MAX - sizeof(Str::Rep)) / sizeof(wchar_t) - 1;
     if (cap > maxCap)
         throw std::length_error("CStdStr too long");
-    void *block = std::calloc(1, sizeof(Str::Rep) + (cap + 1) * sizeof(wchar_t));
+    void *block = _pvAllocate(sizeof(Str::Rep) + (cap + 1) * sizeof(wchar_t));
     if (!block)
         throw std::bad_alloc();
     auto *rep = static_cast<Str::Rep *>(block);
     rep->len = 0;
     rep->cap = cap;
+    wchar_t *text = reinterpret_cast<wchar_t *>(rep + 1);
+    text[0] = L'\0';
+    text[cap] = L'\0';
     return rep;
 }
 
@@ -54,11 +52,17 @@ std::size_t safeLength(const wchar_t *text)
 int compareCounted(const wchar_t *a, std::size_t na, const wchar_t *b, std::size_t nb, bool noCase)
 {
     const std::size_t n = std::min(na, nb);
-    for (std::size_t i = 0; i < n; ++i) {
-        const wchar_t ca = noCase ? pvTowLower(a[i]) : a[i];
-        const wchar_t cb = noCase ? pvTowLower(b[i]) : b[i];
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+    if (!noCase) {
+        const int c = n ? std::wmemcmp(a, b, n) : 0;
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const wchar_t ca = pvTowLower(a[i]);
+            const wchar_t cb = pvTowLower(b[i]);
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
     }
     return na == nb ? 0 : (na < nb ? -1 : 1);
 }
@@ -112,7 +116,7 @@ CStdStr<wchar_t>::CStdStr(const std::wstring &text) : m_pRep(nullptr)
 
 CStdStr<wchar_t>::~CStdStr()
 {
-    std::free(m_pRep);
+    _pvFree(m_pRep);
 }
 
 CStdStr<wchar_t> &CStdStr<wchar_t>::operator=(const CStdStr &other)
@@ -125,7 +129,7 @@ CStdStr<wchar_t> &CStdStr<wchar_t>::operator=(const CStdStr &other)
 CStdStr<wchar_t> &CStdStr<wchar_t>::operator=(CStdStr &&other) noexcept
 {
     if (this != &other) {
-        std::free(m_pRep);
+        _pvFree(m_pRep);
         m_pRep = other.m_pRep;
         other.m_pRep = nullptr;
     }
@@ -165,7 +169,8 @@ void CStdStr<wchar_t>::assign(const wchar_t *text, size_type count)
     Rep *rep = allocRep(count);
     std::wmemcpy(chars(rep), text, count);
     rep->len = count;
-    std::free(m_pRep);
+    chars(rep)[count] = L'\0';
+    _pvFree(m_pRep);
     m_pRep = rep;
 }
 
@@ -180,28 +185,14 @@ CStdStr<wchar_t>::Rep *CStdStr<wchar_t>::makeUnique(size_type minCapacity)
     if (m_pRep) {
         std::wmemcpy(chars(rep), chars(m_pRep), m_pRep->len);
         rep->len = m_pRep->len;
-        std::free(m_pRep);
+        chars(rep)[rep->len] = L'\0';
+        _pvFree(m_pRep);
     }
     m_pRep = rep;
     return rep;
 }
 
 // ---- Core -----------------------------------------------------------------------------------------
-
-CStdStr<wchar_t>::size_type CStdStr<wchar_t>::size() const noexcept
-{
-    return m_pRep ? m_pRep->len : 0;
-}
-
-CStdStr<wchar_t>::size_type CStdStr<wchar_t>::capacity() const noexcept
-{
-    return m_pRep ? m_pRep->cap : 0;
-}
-
-const wchar_t *CStdStr<wchar_t>::c_str() const noexcept
-{
-    return m_pRep ? chars(m_pRep) : L"";
-}
 
 wchar_t *CStdStr<wchar_t>::data()
 {
@@ -210,7 +201,7 @@ wchar_t *CStdStr<wchar_t>::data()
 
 void CStdStr<wchar_t>::clear() noexcept
 {
-    std::free(m_pRep);
+    _pvFree(m_pRep);
     m_pRep = nullptr;
 }
 
@@ -245,7 +236,8 @@ CStdStr<wchar_t> &CStdStr<wchar_t>::append(const wchar_t *text, size_type count)
             std::wmemcpy(chars(rep), chars(m_pRep), old);
         std::wmemcpy(chars(rep) + old, text, count);
         rep->len = need;
-        std::free(m_pRep);
+        chars(rep)[need] = L'\0';
+        _pvFree(m_pRep);
         m_pRep = rep;
         return *this;
     }
@@ -276,12 +268,12 @@ CStdStr<wchar_t> &CStdStr<wchar_t>::append(size_type count, wchar_t ch)
 
 CStdStr<wchar_t>::size_type CStdStr<wchar_t>::find(wchar_t ch, size_type pos) const noexcept
 {
+    const size_type n = size();
+    if (pos >= n)
+        return npos;
     const wchar_t *s = c_str();
-    for (size_type i = pos, n = size(); i < n; ++i) {
-        if (s[i] == ch)
-            return i;
-    }
-    return npos;
+    const wchar_t *hit = std::wmemchr(s + pos, ch, n - pos);
+    return hit ? size_type(hit - s) : npos;
 }
 
 CStdStr<wchar_t>::size_type CStdStr<wchar_t>::find(const wchar_t *text,
@@ -289,15 +281,10 @@ CStdStr<wchar_t>::size_type CStdStr<wchar_t>::find(const wchar_t *text,
 {
     if (!text)
         return npos;
-    const size_type n = size(), m = std::wcslen(text);
-    if (pos > n || m > n - pos)
+    const size_type n = size();
+    if (pos > n)
         return npos;
-    const wchar_t *s = c_str();
-    for (size_type i = pos; i + m <= n; ++i) {
-        if (std::wmemcmp(s + i, text, m) == 0)
-            return i;
-    }
-    return npos;
+    return std::wstring_view(c_str(), n).find(text, pos, std::wcslen(text));
 }
 
 CStdStr<wchar_t>::size_type CStdStr<wchar_t>::rfind(wchar_t ch, size_type pos) const noexcept
@@ -319,11 +306,6 @@ CStdStr<wchar_t> CStdStr<wchar_t>::substr(size_type pos, size_type count) const
     if (pos >= n)
         return CStdStr();
     return CStdStr(c_str() + pos, std::min(count, n - pos));
-}
-
-int CStdStr<wchar_t>::compare(const CStdStr &other) const noexcept
-{
-    return compareCounted(c_str(), size(), other.c_str(), other.size(), false);
 }
 
 // ---- Classic members ------------------------------------------------------------------------------
@@ -624,7 +606,10 @@ bool CStdStr<wchar_t>::AppendFormat(const wchar_t *format, ...)
 wchar_t *CStdStr<wchar_t>::GetBuffer(int minLength)
 {
     const size_type want = minLength > 0 ? static_cast<size_type>(minLength) : 0;
-    return chars(makeUnique(std::max(want, size())));
+    Rep *rep = makeUnique(std::max(want, size()));
+    // Cleared, so that ReleaseBuffer(-1) never reads beyond what the caller wrote.
+    std::wmemset(chars(rep) + rep->len, L'\0', rep->cap - rep->len);
+    return chars(rep);
 }
 
 void CStdStr<wchar_t>::ReleaseBuffer(int newLength)

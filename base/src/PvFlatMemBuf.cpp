@@ -3,6 +3,7 @@
 
 #include "PvException.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -54,15 +55,17 @@ unsigned char *PvFlatMemBuf::bytes()
     return m_data.physicalLength() > 0 ? m_data.begin() : nullptr;
 }
 
-// Bytes between the old end and a new one would otherwise be whatever the storage held before.
-void PvFlatMemBuf::grow(std::uint64_t newLength)
+// Sets the length; new bytes before zeroEnd read as 0. A write passes its start, so only the gap
+// between the old end and the written bytes is cleared, never the bytes it is about to copy.
+void PvFlatMemBuf::grow(std::uint64_t newLength, std::uint64_t zeroEnd)
 {
     if (newLength > kMaxLength)
         outOfBuffer();
     std::uint64_t old = length();
     m_data.setLogicalLength(static_cast<int>(newLength));
-    if (newLength > old)
-        std::memset(bytes() + old, 0, static_cast<std::size_t>(newLength - old));
+    std::uint64_t end = std::min(newLength, zeroEnd);
+    if (end > old)
+        std::memset(bytes() + old, 0, static_cast<std::size_t>(end - old));
 }
 
 void PvFlatMemBuf::setlength(std::uint64_t newLength)
@@ -170,7 +173,7 @@ void PvFlatMemBuf::writeByte(unsigned char byte)
         outOfBuffer();
     // The stream ends after the byte, also when it was longer.
     if (at + 1 > length())
-        grow(at + 1);
+        grow(at + 1, at);
     else
         m_data.setLogicalLength(static_cast<int>(at + 1));
     bytes()[at] = byte;
@@ -182,7 +185,7 @@ void PvFlatMemBuf::writeByte(std::uint64_t position, unsigned char byte)
     if (position >= kMaxLength)
         outOfBuffer();
     if (position + 1 > length())
-        grow(position + 1);
+        grow(position + 1, position);
     bytes()[position] = byte;
     m_position = static_cast<std::uint32_t>(position);
 }
@@ -225,7 +228,7 @@ void PvFlatMemBuf::writeBytes(const void *buf, std::uint32_t count)
         outOfBuffer();
     std::uint64_t end = at + count;
     if (end > length())
-        grow(end);
+        grow(end, at);
     else
         m_data.setLogicalLength(static_cast<int>(end));
     if (count)
@@ -245,7 +248,7 @@ void PvFlatMemBuf::writeBytes(std::uint64_t position, const void *buf, std::uint
         outOfBuffer();
     std::uint64_t end = position + count;
     if (end > length())
-        grow(end);
+        grow(end, position);
     if (count)
         std::memcpy(bytes() + position, buf, count);
     m_position = static_cast<std::uint32_t>(position);

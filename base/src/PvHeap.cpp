@@ -1,12 +1,15 @@
 // The size-class heap and its allocation entry points.
 #include "PvHeap.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
 #include <malloc.h>
 #include <new>
+#include <pthread.h>
 #include <sys/mman.h>
 
 namespace {
@@ -707,36 +710,82 @@ __attribute__((init_priority(101))) PVOSBASE_EXPORT PvGlobalHeap g_pvGlobalHeap;
 
 // ---- entry points ---------------------------------------------------------------------------
 
+// The heap serves one thread and takes no lock (see PvHeap.h). Debug builds, and the C library
+// mode the sanitizer builds use, check that: the first thread that calls an entry point owns the
+// heap, and a call from any other thread stops the process here instead of corrupting the pools
+// for a crash far away. Release builds do not pay for the check.
+#if !defined(NDEBUG) || PV_HEAP_USE_CRT
+#define PV_HEAP_CHECK_THREAD 1
+#else
+#define PV_HEAP_CHECK_THREAD 0
+#endif
+
+namespace {
+#if PV_HEAP_CHECK_THREAD
+std::atomic<uintptr_t> s_heapThread{0};
+
+[[noreturn]] void wrongHeapThread(const char *entry)
+{
+    std::fprintf(stderr,
+                 "PvHeap: %s called from a second thread. The heap serves the one thread that "
+                 "allocated first and takes no lock; allocate and free on that thread.\n",
+                 entry);
+    std::fflush(stderr);
+    std::abort();
+}
+
+inline void checkThread(const char *entry)
+{
+    const auto self = uintptr_t(pthread_self());
+    uintptr_t owner = s_heapThread.load(std::memory_order_relaxed);
+    if (owner == self)
+        return;
+    if (owner == 0 && s_heapThread.compare_exchange_strong(owner, self))
+        return;
+    wrongHeapThread(entry);
+}
+#else
+inline void checkThread(const char *) {}
+#endif
+} // namespace
+
 extern "C" {
 
 void *_pvMalloc(size_t size)
 {
+    checkThread("_pvMalloc");
     return size > kMaxRequest ? nullptr : g_pvGlobalHeap.allocHeap(size);
 }
 
 void *_pvAllocate(size_t size)
 {
+    checkThread("_pvAllocate");
     return g_pvGlobalHeap.allocHeap(size);
 }
 
 void *_pvRealloc(void *p, size_t size)
 {
+    checkThread("_pvRealloc");
     return size == 0 ? p : g_pvGlobalHeap.reallocHeap(p, size);
 }
 
 void *_pvReallocate(void *p, size_t size)
 {
+    checkThread("_pvReallocate");
     return g_pvGlobalHeap.reallocHeap(p, size);
 }
 
 void _pvFree(void *p)
 {
-    if (p)
-        g_pvGlobalHeap.freeHeap(p);
+    if (!p)
+        return;
+    checkThread("_pvFree");
+    g_pvGlobalHeap.freeHeap(p);
 }
 
 void _pvDeallocate(void *p)
 {
+    checkThread("_pvDeallocate");
     g_pvGlobalHeap.freeHeap(p);
 }
 
@@ -754,6 +803,7 @@ wchar_t *_pvStrdup(const wchar_t *text)
 {
     if (!text)
         return nullptr;
+    checkThread("_pvStrdup");
     size_t length = wcslen(text);
     if (length >= kMaxRequest / sizeof(wchar_t))
         return nullptr;
@@ -766,8 +816,10 @@ wchar_t *_pvStrdup(const wchar_t *text)
 
 void _pvStrdupFree(void *p)
 {
-    if (p)
-        g_pvGlobalHeap.freeHeap(p);
+    if (!p)
+        return;
+    checkThread("_pvStrdupFree");
+    g_pvGlobalHeap.freeHeap(p);
 }
 
 void *_pvMallocDbg(size_t, const char *, int)
@@ -812,21 +864,25 @@ size_t _pvAllocSizeOfDbg(const void *p)
 
 void *pvAllocPage()
 {
+    checkThread("pvAllocPage");
     return g_pvGlobalHeap.allocPageHeap(kPageSize);
 }
 
 void *pvAllocPageHeap(size_t size)
 {
+    checkThread("pvAllocPageHeap");
     return g_pvGlobalHeap.allocPageHeap(size);
 }
 
 void pvFreePage(void *p)
 {
+    checkThread("pvFreePage");
     g_pvGlobalHeap.freeHeapPage(p);
 }
 
 void pvFreePageHeap(void *p)
 {
+    checkThread("pvFreePageHeap");
     g_pvGlobalHeap.freeHeapPage(p);
 }
 

@@ -2,9 +2,10 @@
 #include "PvStringA.h"
 
 #include "PvCrtShims.h"
+#include "PvUtf8.h"
 
-#include <climits>
-#include <cwchar>
+#include <cstring>
+#include <string>
 
 // Constant-initialised, so that strings made during any static initialisation find them set.
 PvMemDataHeader PvMemDataHeader::sm_EmptyHeader = {{1}, 0, 0, 8};
@@ -22,22 +23,12 @@ PvStringA::PvStringA(const char *text, size_t count)
     (void)setCodePage(std::int32_t(GetACP()));
 }
 
+// The 8-bit text of the whole layer is UTF-8 whatever the process locale: a process starts in
+// the "C" locale, whose conversions turn every non-ASCII character into a failure.
 PvStringA::PvStringA(const wchar_t *text)
 {
     if (text != nullptr && text[0] != L'\0') {
-        std::string bytes;
-        std::mbstate_t state{};
-        char one[MB_LEN_MAX];
-        for (const wchar_t *p = text; *p != L'\0'; ++p) {
-            const size_t n = std::wcrtomb(one, *p, &state);
-            if (n == size_t(-1)) {
-                // The state is undefined after a failure; start over for the next character.
-                state = std::mbstate_t{};
-                bytes.push_back('?');
-                continue;
-            }
-            bytes.append(one, n);
-        }
+        const std::string bytes = pvWideToUtf8(text);
         assign(bytes.data(), bytes.size());
     }
     (void)setCodePage(std::int32_t(GetACP()));
@@ -46,22 +37,19 @@ PvStringA::PvStringA(const wchar_t *text)
 std::wstring PvStringA::toWideString() const
 {
     std::wstring wide;
-    const char *p = c_str();
+    const auto *p = reinterpret_cast<const unsigned char *>(c_str());
     size_t left = length();
-    std::mbstate_t state{};
-    while (left != 0) {
-        wchar_t ch = 0;
-        const size_t n = std::mbrtowc(&ch, p, left, &state);
-        if (n == 0)
-            break; // an embedded NUL ends the text as the C string would
-        if (n == size_t(-1) || n == size_t(-2)) {
-            state = std::mbstate_t{};
-            wide.push_back(wchar_t(static_cast<unsigned char>(*p)));
-            ++p;
-            --left;
-            continue;
+    wide.reserve(left);
+    while (left != 0 && *p != 0) { // an embedded NUL ends the text as the C string would
+        char32_t ch = 0;
+        size_t n = size_t(PvUtf8::decode(p, left, ch));
+        if (n == 0) {
+            // Not UTF-8: the byte is taken as the character of the same value (Latin-1), so
+            // older 8-bit text stays readable.
+            ch = *p;
+            n = 1;
         }
-        wide.push_back(ch);
+        wide.push_back(wchar_t(ch));
         p += n;
         left -= n;
     }

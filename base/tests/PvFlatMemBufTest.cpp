@@ -101,6 +101,25 @@ TEST(PvFlatMemBuf, BytesSkippedByAWriteReadAsZero)
     EXPECT_EQ(b[7], 1);
 }
 
+TEST(PvFlatMemBuf, AppendingGrowsGeometrically)
+{
+    PvFlatMemBuf buf;
+    const unsigned char chunk[1000] = {7};
+    int changes = 0;
+    std::uint64_t previous = 0;
+    for (int i = 0; i < 34000; ++i) { // 34 MB
+        buf.writeBytes(chunk, sizeof chunk);
+        if (buf.bufSize() != previous) {
+            ++changes;
+            EXPECT_GE(buf.bufSize(), previous + previous / 2) << i;
+            previous = buf.bufSize();
+        }
+    }
+    EXPECT_LE(changes, 40); // 64 KiB steps would take 519
+    EXPECT_EQ(buf.length(), 34000000u);
+    EXPECT_EQ(buf.getByte(std::uint64_t(33999000)), 7);
+}
+
 // A write whose source is the stream's own storage must survive the growth that moves it.
 TEST(PvFlatMemBuf, WritingItsOwnBytesWhileGrowing)
 {

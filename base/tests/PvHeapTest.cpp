@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -303,4 +304,28 @@ TEST(PvHeap, EmptiedPagesAreReleasedAndBlocksRecommitted)
         // the pool keeps.
         EXPECT_LE(pagesInUse(), before + 2);
     }
+}
+
+// The heap takes no lock; Debug and sanitizer builds stop a second thread at the entry point
+// instead of letting it corrupt the pools.
+TEST(PvHeapDeathTest, SecondThreadIsStopped)
+{
+#if !defined(NDEBUG) || PV_HEAP_USE_CRT
+    _pvFree(_pvMalloc(16)); // this thread allocated first, so the heap is its own
+    EXPECT_DEATH(
+            {
+                std::thread other([] { _pvFree(_pvMalloc(32)); });
+                other.join();
+            },
+            "_pvMalloc called from a second thread");
+    EXPECT_DEATH(
+            {
+                void *p = _pvMalloc(64);
+                std::thread other([p] { _pvFree(p); });
+                other.join();
+            },
+            "_pvFree called from a second thread");
+#else
+    GTEST_SKIP() << "release builds do not check the thread";
+#endif
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -222,12 +223,28 @@ TEST(PvStringA, ComparesAndConvertsWideText)
     EXPECT_TRUE(PvStringA("abd") != "abc");
     EXPECT_EQ(PvStringA(), "");
 
-    // The tests run in the C locale: what it cannot express becomes "?".
-    PvStringA narrow(L"a\u00e9b");
-    EXPECT_STREQ(narrow.c_str(), "a?b");
     EXPECT_EQ(PvStringA("xyz").toWideString(), L"xyz");
-    // Bytes the locale does not accept come back as the characters of the same value.
+    // Bytes that are not UTF-8 come back as the characters of the same value.
     EXPECT_EQ(PvStringA("a\xE9").toWideString(), L"a\u00e9");
+}
+
+// The conversion is UTF-8 whatever the locale: under "C" the C library would make "é" a "?".
+TEST(PvStringA, WideTextRoundTripsInAnyLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    for (const char *locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+        const wchar_t *wide = L"a\u00e9\u20ac\U0001F600b";
+        PvStringA narrow(wide);
+        EXPECT_STREQ(narrow.c_str(), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+                                     "b");
+        EXPECT_EQ(narrow.toWideString(), wide);
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+    // A value that is no character becomes U+FFFD rather than bytes no decoder accepts.
+    const wchar_t lone[] = {L'x', wchar_t(0xD800), 0};
+    EXPECT_STREQ(PvStringA(lone).c_str(), "x\xEF\xBF\xBD");
 }
 
 TEST(PvAnsiTextIterator, NextCharDecodesEscapesAndBytes)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -216,4 +217,44 @@ TEST(PvVector, EmptyVectorEdges)
     PvAsserter::sm_pfnAssert = saved;
     EXPECT_EQ(g_asserts, 4);
     EXPECT_EQ(contents(w), (std::vector<int>{1, 2}));
+}
+
+// n appends must cost O(n) copies: the storage grows by half of itself at least (the grow length
+// being the smallest step), and a private block of plain elements grows in place.
+TEST(PvVector, GrowthIsGeometric)
+{
+    IntVector v;
+    int changes = 0;
+    int previous = 0;
+    PvVectorBlock *firstBlock = nullptr;
+    for (int i = 0; i < 300000; ++i) {
+        v.push_back(i);
+        if (!firstBlock)
+            firstBlock = v.block();
+        if (v.physicalLength() != previous) {
+            ++changes;
+            EXPECT_GE(v.physicalLength(), previous + std::max(previous / 2, 8)) << i;
+            previous = v.physicalLength();
+        }
+    }
+    EXPECT_LE(changes, 30);           // 8 * 1.5^26 > 300000; a fixed step of 8 would take 37500
+    EXPECT_EQ(v.block(), firstBlock); // resized in place, never copied into a new block
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[299999], 299999);
+
+    // The slots a reallocation adds are value-initialised, like those of a new block.
+    IntVector w = make({5});
+    w.setLogicalLength(1000);
+    EXPECT_EQ(w[0], 5);
+    EXPECT_EQ(std::count(w.begin(), w.end(), 0), 999);
+
+    // A shared block is copied, never resized under its other owner.
+    IntVector shared = make({1, 2, 3, 4, 5, 6, 7, 8});
+    IntVector copy = shared;
+    PvVectorBlock *before = shared.block();
+    shared.push_back(9);
+    EXPECT_NE(shared.block(), before);
+    EXPECT_EQ(copy.block(), before);
+    EXPECT_EQ(copy.physicalLength(), 8);
+    EXPECT_EQ(contents(copy), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }

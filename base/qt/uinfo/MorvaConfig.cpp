@@ -103,6 +103,56 @@ QString joinKey(const QString &group, const QString &name)
     return name.isEmpty() ? group : group + QLatin1Char('/') + name;
 }
 
+// Qt's INI files keep every number as bare text, so a restarted process would read an integer
+// back as text. Each number therefore gets a type record under the same key path in a branch of
+// its own: the value stays the plain text that any reader of the file sees, and a record that a
+// text overwrites is removed, so text written with or without records reads back as text.
+const QString kTypeBranch = QStringLiteral("MorvaValueTypes");
+const QString kTypeInt = QStringLiteral("int");
+const QString kTypeDouble = QStringLiteral("double");
+
+QString typeKey(const QString &key)
+{
+    return kTypeBranch + QLatin1Char('/') + key;
+}
+
+void storeValue(QSettings &settings, const QString &key, const QVariant &stored)
+{
+    settings.setValue(key, stored);
+    switch (static_cast<int>(stored.type())) {
+    case QVariant::Int:
+        settings.setValue(typeKey(key), kTypeInt);
+        break;
+    case QVariant::Double:
+        settings.setValue(typeKey(key), kTypeDouble);
+        break;
+    default:
+        settings.remove(typeKey(key));
+        break;
+    }
+}
+
+// The stored value with the type its record names; text that does not parse as that type stays
+// text.
+QVariant loadValue(QSettings &settings, const QString &key)
+{
+    const QVariant stored = settings.value(key);
+    if (static_cast<int>(stored.type()) != QVariant::String)
+        return stored; // this process wrote it, or Qt kept the type itself
+    const QString type = settings.value(typeKey(key)).toString();
+    bool ok = false;
+    if (type == kTypeInt) {
+        const int v = stored.toString().toInt(&ok);
+        if (ok)
+            return QVariant(v);
+    } else if (type == kTypeDouble) {
+        const double v = stored.toString().toDouble(&ok);
+        if (ok)
+            return QVariant(v);
+    }
+    return stored;
+}
+
 // The variant's block as a byte view: null when the block is missing or its size word is
 // smaller than the payload `need` requires.
 const unsigned char *payload(const TavoVariant &value, std::size_t need, std::size_t &size)
@@ -298,7 +348,7 @@ int MorvaConfig::getValue(int path, const wchar_t *item, TavoVariant &value)
     QString group, name;
     if (!keyPath(path, item, true, group, name) || name.isEmpty())
         return kFailed;
-    const QVariant stored = m_pSettings->value(joinKey(group, name));
+    const QVariant stored = loadValue(*m_pSettings, joinKey(group, name));
     if (!stored.isValid())
         return kFailed;
     return fromQVariant(stored, value);
@@ -309,7 +359,7 @@ int MorvaConfig::setValue(int path, const wchar_t *item, const TavoVariant &valu
     QString group, name;
     if (!keyPath(path, item, true, group, name) || name.isEmpty())
         return kFailed;
-    m_pSettings->setValue(joinKey(group, name), toQVariant(value));
+    storeValue(*m_pSettings, joinKey(group, name), toQVariant(value));
     return kOk;
 }
 
@@ -329,7 +379,7 @@ int MorvaConfig::addValue(int path, const wchar_t *item, const wchar_t *key,
     if (name.isEmpty())
         return kFailed;
     const QVariant stored = value.type == TavoVariant::kRaw ? QVariant() : toQVariant(value);
-    m_pSettings->setValue(joinKey(group, name), stored);
+    storeValue(*m_pSettings, joinKey(group, name), stored);
     return kOk;
 }
 

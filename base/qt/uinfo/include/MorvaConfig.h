@@ -8,7 +8,8 @@ class QSettings;
 
 /// Reads and writes the user's settings store (organisation "belnik", application "MorvaViewer")
 /// below "2017\en-US". Results: 0 success; 1 for a path outside 0 to 8, an over-long key path,
-/// a missing value or an unsupported call; 4 for an iterator at its end.
+/// a missing value or an unsupported call; 4 for an iterator at its end. Integers and doubles
+/// read back as such in a later process: the file keeps their text plus a type record.
 class PVUINFO_EXPORT MorvaConfig
 {
 public:

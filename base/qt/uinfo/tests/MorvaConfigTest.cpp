@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -189,4 +191,71 @@ TEST(MorvaConfig, AddValueUsesTheWholeItemAsFolder)
     EXPECT_EQ(config->getValue(MorvaConfig::PathFileList, L"Recent\\Files\\Count", read.value), 0);
     EXPECT_EQ(payloadAs<std::int32_t>(read.value), 12);
     EXPECT_TRUE(config->isItemExist(MorvaConfig::PathFileList, L"Recent\\Files"));
+}
+
+namespace {
+const wchar_t *const kRestartInt = L"Restart\\OSMODE";
+const wchar_t *const kRestartReal = L"Restart\\Scale";
+const wchar_t *const kRestartText = L"Restart\\Number";
+const double kReal = 0.1 + 0.2; // needs all 17 digits
+
+// Runs in a process of its own: the settings cache of this one must not answer.
+[[noreturn]] void writeRestartValues()
+{
+    {
+        MorvaConfig config;
+        Holder i{intVariant(4133)};
+        Holder r{makeVariant(TavoVariant::kDouble, &kReal, 8)};
+        Holder t{intVariant(9)};
+        Holder text{textVariant(L"77")};
+        bool ok =
+                config.setValue(MorvaConfig::PathCurrentProfile, kRestartInt, i.value) == 0
+                && config.setValue(MorvaConfig::PathCurrentProfile, kRestartReal, r.value) == 0
+                // a text that overwrites an integer reads back as text
+                && config.setValue(MorvaConfig::PathCurrentProfile, kRestartText, t.value) == 0
+                && config.setValue(MorvaConfig::PathCurrentProfile, kRestartText, text.value) == 0;
+        if (!ok)
+            std::exit(1);
+    } // the settings are written when the store goes
+    std::exit(0);
+}
+
+// The number of values that did not come back as written.
+int readRestartValues()
+{
+    MorvaConfig config;
+    Holder i, r, t;
+    int failures = 0;
+    if (config.getValue(MorvaConfig::PathCurrentProfile, kRestartInt, i.value) != 0
+        || i.value.type != TavoVariant::kInt || payloadAs<std::int32_t>(i.value) != 4133) {
+        std::fprintf(stderr, "integer: type %d\n", i.value.type);
+        ++failures;
+    }
+    if (config.getValue(MorvaConfig::PathCurrentProfile, kRestartReal, r.value) != 0
+        || r.value.type != TavoVariant::kDouble
+        || std::memcmp(static_cast<char *>(r.value.data) + 4, &kReal, 8) != 0) { // every bit
+        std::fprintf(stderr, "double: type %d\n", r.value.type);
+        ++failures;
+    }
+    if (config.getValue(MorvaConfig::PathCurrentProfile, kRestartText, t.value) != 0
+        || t.value.type != TavoVariant::kWideString
+        || std::wstring(static_cast<const wchar_t *>(t.value.data) + 1) != L"77") {
+        std::fprintf(stderr, "text: type %d\n", t.value.type);
+        ++failures;
+    }
+    return failures;
+}
+} // namespace
+
+// Each step runs in a freshly started copy of this program, as the next session of the viewer
+// would.
+TEST(MorvaConfig, NumbersKeepTheirTypeAcrossARestart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(writeRestartValues(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(readRestartValues()), testing::ExitedWithCode(0), "");
+
+    // What another reader of the file sees: the number as plain text.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "belnik", "MorvaViewer");
+    EXPECT_EQ(settings.value("2017/en-US/Profiles/Default/Restart/OSMODE").toString(), "4133");
 }
