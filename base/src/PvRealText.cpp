@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fast_float/fast_float.h>
 #include <string>
 
 namespace {
@@ -516,104 +517,112 @@ template <class C> bool isDigit(C c)
     return c >= '0' && c <= '9';
 }
 
-template <class C> double readReal(const C *text, C **end)
+// The extent of a decimal number without sign: digits with one optional point, then an
+// exponent when "e" is followed by an optional sign and a digit. `nonZero` tells whether the
+// mantissa has a digit other than 0. Returns `s` when there is no digit.
+template <class C> const C *numberEnd(const C *s, bool &nonZero)
 {
-    auto setEnd = [&](const C *p) {
-        if (end)
-            *end = const_cast<C *>(p);
-    };
-    if (!text) {
-        setEnd(text);
-        return 0.0;
+    const C *p = s;
+    unsigned any = 0;
+    while (isDigit(*p))
+        any |= static_cast<unsigned>(*p++ - '0');
+    const C *digitsEnd = p;
+    if (*p == '.') {
+        ++p;
+        while (isDigit(*p))
+            any |= static_cast<unsigned>(*p++ - '0');
     }
-    const C *s = text;
+    // Digits on either side of the point make a number; a lone point does not.
+    if (digitsEnd == s && p - s <= 1)
+        return s;
+    nonZero = any != 0;
+    if (*p == 'e' || *p == 'E') {
+        const C *q = p + 1;
+        if (*q == '+' || *q == '-')
+            ++q;
+        if (isDigit(*q)) {
+            while (isDigit(*q))
+                ++q;
+            p = q;
+        }
+    }
+    return p;
+}
+
+// Overflow gives a signed infinity, underflow of a nonzero mantissa gives zero; both set ERANGE.
+double finishReal(double value, bool nonZero, bool negative)
+{
+    if (std::isinf(value) || (value == 0 && nonZero))
+        errno = ERANGE;
+    return negative ? -value : value;
+}
+
+template <class C> const C *skipSpaceAndSign(const C *s, bool &negative)
+{
     while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r')
         ++s;
-    bool negative = false;
-    if (*s == '+' || *s == '-') {
-        negative = *s == '-';
+    negative = *s == '-';
+    if (*s == '+' || *s == '-')
         ++s;
-    }
+    return s;
+}
 
-    // The number is copied as ASCII for from_chars; long mantissas spill to the heap.
-    char local[512];
-    std::string spill;
-    size_t len = 0;
-    auto append = [&](char c) {
-        if (len < sizeof local) {
-            local[len++] = c;
-            return;
-        }
-        if (spill.empty())
-            spill.assign(local, len);
-        spill.push_back(c);
-        ++len;
-    };
-
-    int intDigits = 0;
-    int firstNonZero = -1; // index in the digit sequence
-    int digitCount = 0;
-    for (; isDigit(*s); ++s, ++intDigits, ++digitCount) {
-        if (firstNonZero < 0 && *s != '0')
-            firstNonZero = digitCount;
-        append(static_cast<char>(*s));
-    }
-    if (*s == '.') {
-        append('.');
-        ++s;
-        for (; isDigit(*s); ++s, ++digitCount) {
-            if (firstNonZero < 0 && *s != '0')
-                firstNonZero = digitCount;
-            append(static_cast<char>(*s));
-        }
-    }
-    if (digitCount == 0) {
-        setEnd(text);
+double readReal(const char *text, char **end)
+{
+    if (!text) {
+        if (end)
+            *end = nullptr;
         return 0.0;
     }
-
-    long exponent = 0;
-    if (*s == 'e' || *s == 'E') {
-        const C *q = s + 1;
-        bool expNegative = false;
-        if (*q == '+' || *q == '-') {
-            expNegative = *q == '-';
-            ++q;
-        }
-        if (isDigit(*q)) {
-            while (*q == '0')
-                ++q;
-            const C *first = q;
-            long value = 0;
-            for (; isDigit(*q); ++q) {
-                if (q - first <= 8)
-                    value = value * 10 + (*q - '0');
-            }
-            // An exponent this large decides the result alone; capping keeps the text short.
-            if (q - first > 8 || value > 19999)
-                value = 19999;
-            exponent = expNegative ? -value : value;
-            s = q;
-            append('e');
-            char buf[16];
-            auto r = std::to_chars(buf, buf + sizeof buf, exponent);
-            for (const char *p = buf; p != r.ptr; ++p)
-                append(*p);
-        }
+    bool negative = false;
+    const char *s = skipSpaceAndSign(text, negative);
+    bool nonZero = false;
+    const char *last = numberEnd(s, nonZero);
+    if (last == s) {
+        if (end)
+            *end = const_cast<char *>(text);
+        return 0.0;
     }
-    setEnd(s);
-
-    const char *first = spill.empty() ? local : spill.data();
+    // Read in place: the extent is known, so the parser never looks past the number.
     double value = 0.0;
-    auto r = std::from_chars(first, first + len, value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        // The decimal magnitude of the leading digit tells overflow from underflow; only
-        // values far beyond the double range get here.
-        const long magnitude = static_cast<long>(intDigits) - firstNonZero + exponent;
-        value = magnitude > 0 ? HUGE_VAL : 0.0;
-        errno = ERANGE;
+    (void)fast_float::from_chars(s, last, value);
+    if (end)
+        *end = const_cast<char *>(last);
+    return finishReal(value, nonZero, negative);
+}
+
+double readReal(const wchar_t *text, wchar_t **end)
+{
+    if (!text) {
+        if (end)
+            *end = nullptr;
+        return 0.0;
     }
-    return negative ? -value : value;
+    bool negative = false;
+    const wchar_t *s = skipSpaceAndSign(text, negative);
+    bool nonZero = false;
+    const wchar_t *last = numberEnd(s, nonZero);
+    if (last == s) {
+        if (end)
+            *end = const_cast<wchar_t *>(text);
+        return 0.0;
+    }
+    // Every character of the extent is ASCII, so narrowing is a copy.
+    const size_t len = static_cast<size_t>(last - s);
+    char local[256];
+    std::string spill;
+    char *narrow = local;
+    if (len > sizeof local) {
+        spill.resize(len);
+        narrow = spill.data();
+    }
+    for (size_t i = 0; i < len; ++i)
+        narrow[i] = static_cast<char>(s[i]);
+    double value = 0.0;
+    (void)fast_float::from_chars(narrow, narrow + len, value);
+    if (end)
+        *end = const_cast<wchar_t *>(last);
+    return finishReal(value, nonZero, negative);
 }
 
 } // namespace

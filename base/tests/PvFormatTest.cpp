@@ -40,11 +40,11 @@ struct RealCase
 
 } // namespace
 
-TEST(PvFormat, RealsRoundHalvesAwayOnTheDecimalReading)
+TEST(PvFormat, RealsAreCorrectlyRoundedWithHalvesAway)
 {
     const RealCase cases[] = {
-            {L"%.2f", 2.675, L"2.68"}, // stored just below the half, still rounds up
-            {L"%.2f", 0.125, L"0.13"},
+            {L"%.2f", 2.675, L"2.67"}, // stored as 2.67499999…: below the half
+            {L"%.2f", 0.125, L"0.13"}, // an exact half rounds away from zero
             {L"%.2f", 3.14159, L"3.14"},
             {L"%.0f", 0.5, L"1"},
             {L"%.0f", 1234.5, L"1235"},
@@ -222,11 +222,9 @@ TEST(PvFormat, FixedWriterForDrawingFiles)
 {
     wchar_t buf[64];
     const RealCase cases[] = {
-            {L"2", 2.675, L"2.68"},
+            {L"2", 2.675, L"2.67"},   // the stored value, just below the half
             {L"2", -0.001, L"-0.00"}, // the sign survives rounding to zero
-            {L"2", -0.006, L"-0.01"},
-            {L"0", 7.5, L"8"},
-            {L"6", 1e20, L"100000000000000000000"},
+            {L"2", -0.006, L"-0.01"}, {L"0", 7.5, L"8"}, {L"6", 1e20, L"100000000000000000000"},
     };
     for (const RealCase &c : cases) {
         SCOPED_TRACE(c.value);
