@@ -351,18 +351,36 @@ void shortestDigits(double a, Decimal &out)
     takeScientific(buf, r.ptr, out);
 }
 
-// The leading digit of the exact expansion of `a`.
-char exactLeadingDigit(double a)
+// The leading digit of the exact expansion of `a`, and its exponent.
+char exactLeadingDigit(double a, int *exp = nullptr)
 {
     char buf[kExactPlaces + 16];
-    (void)std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, kExactPlaces);
+    const auto r =
+            std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, kExactPlaces);
+    if (exp) {
+        Decimal d;
+        takeScientific(buf, r.ptr, d);
+        *exp = d.exp;
+    }
     return buf[0];
+}
+
+// Subnormals are spaced so widely that their shortest digits may differ from the exact ones in
+// the first place ("5e-324" is 4.94…e-324); they always take the exact conversions.
+bool isSubnormal(double a)
+{
+    return a < std::numeric_limits<double>::min();
 }
 
 // floor(log10(a)) of the exact value. The shortest digits tell it, except when they are a lone
 // "1" standing for a power of ten that no double holds: the value may lie just below it.
 int decimalExponent(double a, const Decimal &shortest)
 {
+    if (isSubnormal(a)) {
+        int exp = 0;
+        (void)exactLeadingDigit(a, &exp);
+        return exp;
+    }
     if (shortest.count == 1 && shortest.d[0] == '1' && (shortest.exp < 0 || shortest.exp > 22)
         && exactLeadingDigit(a) == '9')
         return shortest.exp - 1;
@@ -426,13 +444,13 @@ void roundedDigits(double a, const Decimal &shortest, int count, Decimal &out)
     const int s = shortest.count;
     // Shortest digits that fit are the nearest ones while the grid is coarser than the doubles'
     // spacing (15 digits or fewer); longer ones round like the value unless they end on the half.
-    if (s <= count && count <= 15) {
+    if (!isSubnormal(a) && s <= count && count <= 15) {
         std::memcpy(out.d, shortest.d, static_cast<size_t>(s));
         std::memset(out.d + s, '0', static_cast<size_t>(count - s));
         out.exp = shortest.exp;
         return;
     }
-    if (s > count && !(s == count + 1 && shortest.d[count] == '5')) {
+    if (!isSubnormal(a) && s > count && !(s == count + 1 && shortest.d[count] == '5')) {
         std::memcpy(out.d, shortest.d, static_cast<size_t>(count));
         out.exp = shortest.exp;
         if (shortest.d[count] >= '5' && incrementDigits(out.d, count))
@@ -504,9 +522,12 @@ void putFixed(WBuf &out, double value, const Decimal *known, int precision, bool
             intDigits = e + 1;
         } else if (k == 0) {
             // Only the half of the last place decides: at or above it the value becomes one unit.
-            const bool up = shortest.d[0] > '5'
-                            || (shortest.d[0] == '5'
-                                && (shortest.count > 1 || exactLeadingDigit(a) == '5'));
+            const bool up =
+                    isSubnormal(a)
+                            ? exactLeadingDigit(a) >= '5'
+                            : shortest.d[0] > '5'
+                                      || (shortest.d[0] == '5'
+                                          && (shortest.count > 1 || exactLeadingDigit(a) == '5'));
             if (up) {
                 digits.d[0] = '1';
                 digits.count = 1;

@@ -401,10 +401,100 @@ size_t emit(C *out, size_t size, Digits &d, char format, int precision, int flag
     }
 }
 
+// Precisions up to this take the direct path; longer texts go through the digit record.
+constexpr int kDirectDigits = 40;
+
+// Ten to the minus p for p in 0..22, for the fixed notation's spacing test.
+constexpr double kNegativePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                      1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                      1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+
+// 'f' straight into the caller's buffer. When the doubles around the value lie closer together
+// than the last decimal place, the shortest digits that fit that place are the correctly
+// rounded ones, so mode 5 and the exact conversion agree. Returns -1 when that does not hold or
+// the text does not fit.
+int directFixed(char *out, size_t size, double value, int precision)
+{
+    if (precision < 0 || precision > 22)
+        return -1;
+    int binaryExp = 0;
+    (void)std::frexp(value, &binaryExp);
+    const double spacing = std::ldexp(1.0, std::max(binaryExp - 53, -1074));
+    // Half the place as the bound leaves room for the rounding of the table's powers.
+    if (!(spacing < 0.5 * kNegativePowers[precision]))
+        return -1;
+    const auto r = std::to_chars(out, out + size - 1, value, std::chars_format::fixed, precision);
+    if (r.ec != std::errc())
+        return -1;
+    *r.ptr = 0;
+    return static_cast<int>(r.ptr - out);
+}
+
+// 'e' and 'g' from `count` correctly rounded digits in a small buffer, laid out by the
+// formatters. Returns the full length (snprintf style), or -1 for too many digits.
+long long directScience(char *out, size_t size, double value, char format, int precision, int flags)
+{
+    const bool science = format == 'e' || format == 'E';
+    const int count = science ? precision + 1 : std::max(precision, 1);
+    if (precision < 0 || count > kDirectDigits)
+        return -1;
+    char buf[kDirectDigits + 16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                 std::chars_format::scientific, count - 1);
+    // "d[.ddd]e±xx": the digits are gathered in place over the point.
+    char *digits = buf;
+    int n = 1;
+    const char *p = buf + 1;
+    if (*p == '.') {
+        for (++p; *p != 'e'; ++p)
+            digits[n++] = *p;
+    }
+    ++p;
+    const bool negativeExp = *p++ == '-';
+    int x = 0;
+    for (; p < r.ptr; ++p)
+        x = x * 10 + (*p - '0');
+    const int decpt = (negativeExp ? -x : x) + 1;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+    digits[n] = 0;
+    const int sign = std::signbit(value) ? 1 : 0;
+    if (science)
+        return static_cast<long long>(
+                CvtFormatter<char>::formatE(out, size, digits, n, precision, decpt, sign, format));
+    return static_cast<long long>(CvtFormatter<char>::formatG(
+            out, size, digits, n, precision, decpt, sign, format == 'G' ? 'E' : 'e', flags));
+}
+
+// The direct paths for finite values: the length written, or -1 when the text does not fit or
+// a direct path does not apply.
+int directNarrow(char *out, size_t size, double value, char format, int precision, int flags)
+{
+    if (!std::isfinite(value))
+        return -1;
+    if (format == 'f')
+        return directFixed(out, size, value, precision);
+    const long long len = directScience(out, size, value, format, precision, flags);
+    if (len < 0 || static_cast<unsigned long long>(len) >= size)
+        return -1;
+    return static_cast<int>(len);
+}
+
 wchar_t *toWide(double value, char format, int precision, int flags)
 {
     if (!knownFormat(format))
         return nullptr;
+    char narrow[128];
+    const int n = directNarrow(narrow, sizeof narrow, value, format, precision, flags);
+    if (n >= 0) {
+        auto *out =
+                static_cast<wchar_t *>(_pvMalloc((static_cast<size_t>(n) + 1) * sizeof(wchar_t)));
+        if (!out)
+            return nullptr;
+        for (int i = 0; i <= n; ++i)
+            out[i] = static_cast<wchar_t>(narrow[i]);
+        return out;
+    }
     Digits d;
     prepare(value, format, precision, d);
     const size_t len = emit<wchar_t>(nullptr, 0, d, format, precision, flags);
@@ -424,6 +514,10 @@ int toNarrow(char *output, size_t size, double value, char format, int precision
     output[0] = 0;
     if (!knownFormat(format))
         return -1;
+    const int n = directNarrow(output, size, value, format, precision, flags);
+    if (n >= 0)
+        return n;
+    output[0] = 0;
     Digits d;
     prepare(value, format, precision, d);
     const size_t len = emit<char>(output, size, d, format, precision, flags);

@@ -1,6 +1,7 @@
 #include "PvRealText.h"
 
 #include "PvHeap.h"
+#include "PvRealSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -320,5 +321,26 @@ TEST(PvRealText, RoundTrip)
             EXPECT_EQ(*end, 0);
             _pvFree(w);
         }
+    }
+}
+
+TEST(PvRealText, StrToDReadsTheNearestDoubleLikeStrtod)
+{
+    std::mt19937_64 rng(7);
+    std::wstring w;
+    for (int i = 0; i < PvRealSamples::kCount; ++i) {
+        const std::string text = PvRealSamples::text(rng);
+        char *refEnd = nullptr;
+        const double ref = std::strtod(text.c_str(), &refEnd);
+        char *end = nullptr;
+        const double v = pvStrToD(text.c_str(), &end);
+        ASSERT_EQ(PvRealSamples::toBits(v), PvRealSamples::toBits(ref)) << text;
+        ASSERT_EQ(end, refEnd) << text;
+
+        w.assign(text.begin(), text.end());
+        wchar_t *wend = nullptr;
+        const double wv = pvStrToD(w.c_str(), &wend);
+        ASSERT_EQ(PvRealSamples::toBits(wv), PvRealSamples::toBits(ref)) << text;
+        ASSERT_EQ(wend - w.c_str(), refEnd - text.c_str()) << text;
     }
 }
