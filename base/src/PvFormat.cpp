@@ -824,19 +824,6 @@ int formatCore(wchar_t **cursor, int size, const wchar_t *format, va_list *args,
     if (!format)
         return 0;
 
-    // A lone "%d" is the commonest format of all: written without the general walk.
-    if (format[0] == L'%' && (format[1] == L'd' || format[1] == L'i') && format[2] == 0 && args) {
-        wchar_t digits[16];
-        const int n = putDecimal(digits, va_arg(*args, int));
-        if (n >= size) {
-            fitted = false;
-            return -1;
-        }
-        std::wmemcpy(*cursor, digits, static_cast<size_t>(n) + 1);
-        *cursor += n;
-        return n;
-    }
-
     int count = 0;
     const bool numbered = FormatUtil::isDefineSelfParaIndex(&count, format);
     FormatParameters *table = nullptr;
@@ -911,8 +898,64 @@ int formatCore(wchar_t **cursor, int size, const wchar_t *format, va_list *args,
 
 // --- exported entry points -------------------------------------------------------------------
 
+namespace {
+
+// A lone "%d" is the commonest format of all: written without the general walk and its work
+// buffer. True when the format was one; `result` then holds the engine's result.
+inline bool loneInteger(wchar_t **cursor, int size, const wchar_t *format, va_list *args,
+                        int &result)
+{
+    if (!cursor || !*cursor || !format || format[0] != L'%'
+        || (format[1] != L'd' && format[1] != L'i') || format[2] != 0 || !args)
+        return false;
+    const int value = va_arg(*args, int);
+    unsigned magnitude =
+            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    int digits = 1;
+    for (unsigned rest = magnitude; rest >= 10; rest /= 10)
+        ++digits;
+    const int n = digits + (value < 0 ? 1 : 0);
+    wchar_t *out = *cursor;
+    if (n >= size) {
+        if (size > 0)
+            out[0] = 0;
+        result = -1;
+        return true;
+    }
+    // Two digits a step, written from the end straight into the output.
+    static const char kPairs[] = "0001020304050607080910111213141516171819"
+                                 "2021222324252627282930313233343536373839"
+                                 "4041424344454647484950515253545556575859"
+                                 "6061626364656667686970717273747576777879"
+                                 "8081828384858687888990919293949596979899";
+    wchar_t *p = out + n;
+    *p = 0;
+    while (magnitude >= 100) {
+        const unsigned pair = (magnitude % 100) * 2;
+        magnitude /= 100;
+        *--p = static_cast<wchar_t>(kPairs[pair + 1]);
+        *--p = static_cast<wchar_t>(kPairs[pair]);
+    }
+    if (magnitude >= 10) {
+        *--p = static_cast<wchar_t>(kPairs[magnitude * 2 + 1]);
+        *--p = static_cast<wchar_t>(kPairs[magnitude * 2]);
+    } else {
+        *--p = static_cast<wchar_t>(L'0' + magnitude);
+    }
+    if (value < 0)
+        out[0] = L'-';
+    *cursor = out + n;
+    result = n;
+    return true;
+}
+
+} // namespace
+
 int OutputWithFormat(wchar_t **cursor, int size, const wchar_t *format, va_list *args)
 {
+    int n = 0;
+    if (loneInteger(cursor, size, format, args, n))
+        return n;
     bool fitted = true;
     return formatCore(cursor, size, format, args, fitted);
 }
@@ -1050,7 +1093,11 @@ int FormatUtil::outputStringWithFormat(wchar_t *buffer, int size, const wchar_t 
     wchar_t *cursor = buffer;
     va_list ap;
     va_start(ap, format);
-    const int r = OutputWithFormat(&cursor, size, format, &ap);
+    int r = 0;
+    if (!loneInteger(&cursor, size, format, &ap, r)) {
+        bool fitted = true;
+        r = formatCore(&cursor, size, format, &ap, fitted);
+    }
     va_end(ap);
     return r;
 }

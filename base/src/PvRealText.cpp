@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fast_float/fast_float.h>
+#include <limits>
 #include <string>
 
 namespace {
@@ -612,24 +613,22 @@ template <class C> bool isDigit(C c)
 }
 
 // The extent of a decimal number without sign: digits with one optional point, then an
-// exponent when "e" is followed by an optional sign and a digit. `nonZero` tells whether the
-// mantissa has a digit other than 0. Returns `s` when there is no digit.
-template <class C> const C *numberEnd(const C *s, bool &nonZero)
+// exponent when "e" is followed by an optional sign and a digit. Returns `s` when there is no
+// digit.
+template <class C> const C *numberEnd(const C *s)
 {
     const C *p = s;
-    unsigned any = 0;
     while (isDigit(*p))
-        any |= static_cast<unsigned>(*p++ - '0');
+        ++p;
     const C *digitsEnd = p;
     if (*p == '.') {
         ++p;
         while (isDigit(*p))
-            any |= static_cast<unsigned>(*p++ - '0');
+            ++p;
     }
     // Digits on either side of the point make a number; a lone point does not.
     if (digitsEnd == s && p - s <= 1)
         return s;
-    nonZero = any != 0;
     if (*p == 'e' || *p == 'E') {
         const C *q = p + 1;
         if (*q == '+' || *q == '-')
@@ -643,22 +642,52 @@ template <class C> const C *numberEnd(const C *s, bool &nonZero)
     return p;
 }
 
-// Overflow gives a signed infinity, underflow of a nonzero mantissa gives zero; both set ERANGE.
-double finishReal(double value, bool nonZero, bool negative)
+// A number starts with a digit, or with a point that a digit follows.
+template <class C> bool startsNumber(const C *s)
 {
-    if (std::isinf(value) || (value == 0 && nonZero))
-        errno = ERANGE;
-    return negative ? -value : value;
+    return isDigit(s[0]) || (s[0] == '.' && isDigit(s[1]));
 }
 
-template <class C> const C *skipSpaceAndSign(const C *s, bool &negative)
+// Overflow gives a signed infinity, underflow of a nonzero mantissa gives zero; both set ERANGE.
+// `first`..`last` are the digits of the number.
+template <class C> void checkRange(double value, const C *first, const C *last)
 {
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r')
-        ++s;
-    negative = *s == '-';
-    if (*s == '+' || *s == '-')
-        ++s;
-    return s;
+    if (value != 0 && std::fabs(value) <= std::numeric_limits<double>::max()) [[likely]]
+        return;
+    if (std::isinf(value)) {
+        errno = ERANGE;
+        return;
+    }
+    for (const C *p = first; p != last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p >= '1' && *p <= '9') {
+            errno = ERANGE;
+            return;
+        }
+    }
+}
+
+// Skips leading whitespace and one sign. `parseFrom` receives where the parser starts: at a
+// minus sign, which it reads itself, or past a plus sign, which it does not accept. The sign is
+// stepped over without branching on it, as drawing files mix both signs at random.
+template <class C> const C *skipSpaceAndSign(const C *s, const C *&parseFrom)
+{
+    if (*s <= ' ') {
+        while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r')
+            ++s;
+    }
+    const C c = *s;
+    parseFrom = s + (c == '+');
+    return s + ((c == '+') | (c == '-'));
+}
+
+// Texts are parsed in place within this many characters of the number's start; the parser
+// reads whole words, so it must be given a bound that lies inside the text.
+constexpr size_t kInPlace = 1024;
+
+// Parses the number at `s` (known to start one) within [s, bound); returns its end.
+const char *parseNumber(const char *s, const char *bound, double &value)
+{
+    return fast_float::from_chars(s, bound, value).ptr;
 }
 
 double readReal(const char *text, char **end)
@@ -668,21 +697,32 @@ double readReal(const char *text, char **end)
             *end = nullptr;
         return 0.0;
     }
-    bool negative = false;
-    const char *s = skipSpaceAndSign(text, negative);
-    bool nonZero = false;
-    const char *last = numberEnd(s, nonZero);
-    if (last == s) {
+    const char *from = nullptr;
+    const char *s = skipSpaceAndSign(text, from);
+    if (!startsNumber(s)) {
         if (end)
             *end = const_cast<char *>(text);
         return 0.0;
     }
-    // Read in place: the extent is known, so the parser never looks past the number.
     double value = 0.0;
-    (void)fast_float::from_chars(s, last, value);
+    const size_t room = strnlen(s, kInPlace);
+    const char *last = nullptr;
+    if (room < kInPlace) {
+        last = parseNumber(from, s + room, value);
+    } else {
+        // Text runs on past the bound without a terminator: find the number's own extent.
+        last = parseNumber(from, numberEnd(s), value);
+    }
     if (end)
         *end = const_cast<char *>(last);
-    return finishReal(value, nonZero, negative);
+    checkRange(value, s, last);
+    return value;
+}
+
+bool numberChar(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || c == L'.' || c == L'e' || c == L'E' || c == L'+'
+           || c == L'-';
 }
 
 double readReal(const wchar_t *text, wchar_t **end)
@@ -692,31 +732,36 @@ double readReal(const wchar_t *text, wchar_t **end)
             *end = nullptr;
         return 0.0;
     }
-    bool negative = false;
-    const wchar_t *s = skipSpaceAndSign(text, negative);
-    bool nonZero = false;
-    const wchar_t *last = numberEnd(s, nonZero);
-    if (last == s) {
+    const wchar_t *from = nullptr;
+    const wchar_t *s = skipSpaceAndSign(text, from);
+    if (!startsNumber(s)) {
         if (end)
             *end = const_cast<wchar_t *>(text);
         return 0.0;
     }
-    // Every character of the extent is ASCII, so narrowing is a copy.
-    const size_t len = static_cast<size_t>(last - s);
+    // Narrowed, from the sign on, as far as characters can belong to a number; the parser
+    // finds the end.
     char local[256];
-    std::string spill;
-    char *narrow = local;
-    if (len > sizeof local) {
-        spill.resize(len);
-        narrow = spill.data();
+    size_t n = 0;
+    while (n < sizeof local && numberChar(from[n])) {
+        local[n] = static_cast<char>(from[n]);
+        ++n;
     }
-    for (size_t i = 0; i < len; ++i)
-        narrow[i] = static_cast<char>(s[i]);
     double value = 0.0;
-    (void)fast_float::from_chars(narrow, narrow + len, value);
+    const wchar_t *last = nullptr;
+    if (n < sizeof local) {
+        last = from + (parseNumber(local, local + n, value) - local);
+    } else {
+        last = numberEnd(s);
+        std::string spill(static_cast<size_t>(last - from), '0');
+        for (size_t i = 0; i < spill.size(); ++i)
+            spill[i] = static_cast<char>(from[i]);
+        (void)parseNumber(spill.data(), spill.data() + spill.size(), value);
+    }
     if (end)
         *end = const_cast<wchar_t *>(last);
-    return finishReal(value, nonZero, negative);
+    checkRange(value, s, last);
+    return value;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -237,6 +238,11 @@ TEST(PvFormat, Integers)
     EXPECT_EQ(fmt(L"%D|%I|%U", INT64_MIN, -1LL, UINT64_MAX),
               L"-9223372036854775808|-1|18446744073709551615");
     EXPECT_EQ(fmt(L"%B|%O", 6ULL, 64ULL), L"110|100");
+    // A lone "%d" takes a shorter path; its text is the same.
+    for (const int v : {0, 7, -7, 99, 100, -100, 123456789, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(fmt(L"%d", v), std::to_wstring(v));
+        EXPECT_EQ(fmt(L"%i", v), std::to_wstring(v));
+    }
 
     // A precision places a decimal point among the digits.
     struct
