@@ -431,8 +431,40 @@ int directFixed(char *out, size_t size, double value, int precision)
     return static_cast<int>(r.ptr - out);
 }
 
-// 'e' and 'g' from `count` correctly rounded digits in a small buffer, laid out by the
-// formatters. Returns the full length (snprintf style), or -1 for too many digits.
+// 'e': the standard text with its exponent widened to three digits, the letter chosen and, at
+// no decimals, the point kept ("1.e+000"). Returns the length, or -1 when it does not fit.
+int directExponential(char *out, size_t size, double value, char format, int precision)
+{
+    if (precision < 0 || precision > kDirectDigits)
+        return -1;
+    char buf[kDirectDigits + 16];
+    const auto r =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision);
+    const char *e = r.ptr - 3;
+    while (*e != 'e')
+        --e;
+    int x = 0;
+    for (const char *p = e + 2; p < r.ptr; ++p)
+        x = x * 10 + (*p - '0');
+    const size_t mantissa = static_cast<size_t>(e - buf);
+    const size_t len = mantissa + (precision == 0 ? 1 : 0) + 5;
+    if (len >= size)
+        return -1;
+    std::memcpy(out, buf, mantissa);
+    char *o = out + mantissa;
+    if (precision == 0)
+        *o++ = '.';
+    *o++ = format;
+    *o++ = e[1];
+    *o++ = static_cast<char>('0' + x / 100);
+    *o++ = static_cast<char>('0' + x / 10 % 10);
+    *o++ = static_cast<char>('0' + x % 10);
+    *o = 0;
+    return static_cast<int>(len);
+}
+
+// 'g' from `count` correctly rounded digits in a small buffer, laid out by the formatter.
+// Returns the full length (snprintf style), or -1 for too many digits.
 long long directScience(char *out, size_t size, double value, char format, int precision, int flags)
 {
     const bool science = format == 'e' || format == 'E';
@@ -475,6 +507,8 @@ int directNarrow(char *out, size_t size, double value, char format, int precisio
         return -1;
     if (format == 'f')
         return directFixed(out, size, value, precision);
+    if (format == 'e' || format == 'E')
+        return directExponential(out, size, value, format, precision);
     const long long len = directScience(out, size, value, format, precision, flags);
     if (len < 0 || static_cast<unsigned long long>(len) >= size)
         return -1;
