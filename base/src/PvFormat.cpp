@@ -911,8 +911,9 @@ inline bool loneInteger(wchar_t **cursor, int size, const wchar_t *format, va_li
     const int value = va_arg(*args, int);
     unsigned magnitude =
             value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    // Counted by comparisons, which do not wait on one another as divisions would.
     int digits = 1;
-    for (unsigned rest = magnitude; rest >= 10; rest /= 10)
+    for (unsigned power = 10; digits < 10 && magnitude >= power; power *= 10)
         ++digits;
     const int n = digits + (value < 0 ? 1 : 0);
     wchar_t *out = *cursor;
