@@ -4,6 +4,8 @@
 #include "PvFormatImp.h"
 #include "PvHeap.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -301,31 +303,282 @@ int clampPrecision(int precision)
     return precision > kMaxRealPrecision ? kMaxRealPrecision : precision;
 }
 
-// Fixed notation on a magnitude already split into mantissa and exponent.
-void appendFixedScaled(WBuf &out, long double m, int e, int precision, bool plus)
+// --- exact digits ------------------------------------------------------------------------------
+//
+// Digits come from the standard library's exact binary-to-decimal conversions; the engine only
+// decides how many of them a layout shows. Exact halves round away from zero.
+
+// The most significant digits any layout shows: 16, or 17 in the integer part of a large value.
+constexpr int kMaxShownDigits = 17;
+// Enough places to hold the whole exact expansion of any double (at most 767 significant digits).
+constexpr int kExactPlaces = 780;
+
+// Digits d[0..count) of a positive value; the first stands at 10^exp.
+struct Decimal
 {
-    const bool neg = m < 0;
-    long double mag = neg ? -m : m;
-    bool keepSign = neg;
-    const int k = precision + e + 1;
-    if (k >= 0 && (e > 0 || k < g_lenRndArray)) {
-        const long double r =
-                k < g_lenRndArray ? g_arrRndConValue[k] : g_arrRndConValue[g_lenRndArray - 1] / 2;
-        // Only a value that rounds to zero loses its sign; one that rounds up to the next
-        // decimal (-0.5 at no decimals) is not zero and keeps it.
-        if (r > mag && mag + r < 10.0L)
-            keepSign = false;
-        mag += r;
+    char d[24];
+    int count = 0;
+    int exp = 0;
+};
+
+// Reads "d[.ddd]e±xx" as to_chars writes it.
+void takeScientific(const char *p, const char *end, Decimal &out)
+{
+    int n = 0;
+    out.d[n++] = *p++;
+    if (*p == '.') {
+        ++p;
+        while (*p != 'e' && n < static_cast<int>(sizeof out.d))
+            out.d[n++] = *p++;
+        while (*p != 'e')
+            ++p;
     }
-    if (mag >= 10.0L) {
-        mag /= 10.0L;
-        ++e;
+    ++p;
+    const bool negative = *p == '-';
+    ++p;
+    int x = 0;
+    for (; p < end; ++p)
+        x = x * 10 + (*p - '0');
+    out.count = n;
+    out.exp = negative ? -x : x;
+}
+
+// The shortest digits that read back as `a`.
+void shortestDigits(double a, Decimal &out)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    takeScientific(buf, r.ptr, out);
+}
+
+// The leading digit of the exact expansion of `a`, and its exponent.
+char exactLeadingDigit(double a, int *exp = nullptr)
+{
+    char buf[kExactPlaces + 16];
+    const auto r =
+            std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, kExactPlaces);
+    if (exp) {
+        Decimal d;
+        takeScientific(buf, r.ptr, d);
+        *exp = d.exp;
     }
-    if (keepSign)
+    return buf[0];
+}
+
+// Subnormals are spaced so widely that their shortest digits may differ from the exact ones in
+// the first place ("5e-324" is 4.94…e-324); they always take the exact conversions.
+bool isSubnormal(double a)
+{
+    return a < std::numeric_limits<double>::min();
+}
+
+// floor(log10(a)) of the exact value. The shortest digits tell it, except when they are a lone
+// "1" standing for a power of ten that no double holds: the value may lie just below it.
+int decimalExponent(double a, const Decimal &shortest)
+{
+    if (isSubnormal(a)) {
+        int exp = 0;
+        (void)exactLeadingDigit(a, &exp);
+        return exp;
+    }
+    if (shortest.count == 1 && shortest.d[0] == '1' && (shortest.exp < 0 || shortest.exp > 22)
+        && exactLeadingDigit(a) == '9')
+        return shortest.exp - 1;
+    return shortest.exp;
+}
+
+// Adds one unit in the last of `count` digits; true when the carry made "1000…".
+bool incrementDigits(char *d, int count)
+{
+    int i = count - 1;
+    while (i >= 0 && d[i] == '9')
+        d[i--] = '0';
+    if (i >= 0) {
+        ++d[i];
+        return false;
+    }
+    d[0] = '1';
+    return true;
+}
+
+// True when `a` lies exactly halfway between two multiples of 10^-places and the standard
+// library, which breaks such ties to even, went toward zero.
+bool tieRoundedDown(double a, int places)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t m = bits & ((std::uint64_t(1) << 52) - 1);
+    int q = -1074;
+    if (biased != 0) {
+        m |= std::uint64_t(1) << 52;
+        q = biased - 1075;
+    }
+    if (m == 0)
+        return false;
+    while ((m & 1) == 0) {
+        m >>= 1;
+        ++q;
+    }
+    // 2 * a * 10^places is an odd integer exactly when the lowest set bit is 2^-(places + 1)
+    // and, for places below the point, the odd part carries the powers of five.
+    if (q != -(places + 1))
+        return false;
+    if (places < 0) {
+        if (places < -22)
+            return false;
+        std::uint64_t five = 1;
+        for (int i = 0; i < -places; ++i)
+            five *= 5;
+        if (m % five != 0)
+            return false;
+    }
+    // The digit kept below the half is even exactly when the odd part is 1 modulo 4.
+    return m % 4 == 1;
+}
+
+// `count` (1..kMaxShownDigits) correctly rounded significant digits of a > 0.
+void roundedDigits(double a, const Decimal &shortest, int count, Decimal &out)
+{
+    out.count = count;
+    const int s = shortest.count;
+    // Shortest digits that fit are the nearest ones while the grid is coarser than the doubles'
+    // spacing (15 digits or fewer); longer ones round like the value unless they end on the half.
+    if (!isSubnormal(a) && s <= count && count <= 15) {
+        std::memcpy(out.d, shortest.d, static_cast<size_t>(s));
+        std::memset(out.d + s, '0', static_cast<size_t>(count - s));
+        out.exp = shortest.exp;
+        return;
+    }
+    if (!isSubnormal(a) && s > count && !(s == count + 1 && shortest.d[count] == '5')) {
+        std::memcpy(out.d, shortest.d, static_cast<size_t>(count));
+        out.exp = shortest.exp;
+        if (shortest.d[count] >= '5' && incrementDigits(out.d, count))
+            ++out.exp;
+        return;
+    }
+    char buf[48];
+    const auto r =
+            std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, count - 1);
+    takeScientific(buf, r.ptr, out);
+    out.count = count;
+    if (tieRoundedDown(a, count - 1 - out.exp) && incrementDigits(out.d, count))
+        ++out.exp;
+}
+
+// Lays out rounded digits in fixed notation: `intDigits` before the point (zeros past the
+// digits), then at most 16 significant digits in all.
+void putFixedDigits(WBuf &out, const Decimal &digits, int intDigits, int precision)
+{
+    auto digit = [&](int i) { return i < digits.count ? wchar_t(digits.d[i]) : L'0'; };
+    if (intDigits >= 1) {
+        for (int i = 0; i < intDigits && !out.over; ++i)
+            out.put(digit(i));
+        const int frac = std::max(0, std::min(precision, 16 - intDigits));
+        if (frac > 0) {
+            out.put(L'.');
+            for (int i = 0; i < frac; ++i)
+                out.put(digit(intDigits + i));
+        }
+        return;
+    }
+    out.put(L'0');
+    if (precision == 0)
+        return;
+    out.put(L'.');
+    if (precision + intDigits >= 0) {
+        for (int i = 0; i < -intDigits && !out.over; ++i)
+            out.put(L'0');
+        const int count = std::min(precision + intDigits, 16);
+        for (int i = 0; i < count; ++i)
+            out.put(digit(i));
+    } else {
+        for (int i = 0; i < precision && !out.over; ++i)
+            out.put(L'0');
+    }
+}
+
+// Fixed notation of a finite value. The digits are rounded at p + e + 1 significant digits
+// (e the decimal exponent), shown up to 16 of them; a value below a tenth of the last place is
+// not rounded at all and keeps its sign, one that rounds to zero loses it.
+void putFixed(WBuf &out, double value, const Decimal *known, int precision, bool plus)
+{
+    const double a = std::fabs(value);
+    bool negative = value < 0;
+    Decimal digits;
+    int intDigits = 1;
+    if (a == 0) {
+        digits.count = 0;
+    } else {
+        Decimal shortest;
+        if (known)
+            shortest = *known;
+        else
+            shortestDigits(a, shortest);
+        const int e = decimalExponent(a, shortest);
+        const int k = precision + e + 1;
+        if (k < 0) {
+            digits.count = 0;
+            intDigits = e + 1;
+        } else if (k == 0) {
+            // Only the half of the last place decides: at or above it the value becomes one unit.
+            const bool up =
+                    isSubnormal(a)
+                            ? exactLeadingDigit(a) >= '5'
+                            : shortest.d[0] > '5'
+                                      || (shortest.d[0] == '5'
+                                          && (shortest.count > 1 || exactLeadingDigit(a) == '5'));
+            if (up) {
+                digits.d[0] = '1';
+                digits.count = 1;
+                intDigits = e + 2;
+            } else {
+                digits.count = 0;
+                intDigits = e + 1;
+                negative = false;
+            }
+        } else {
+            const int count = e + 1 >= kMaxShownDigits ? kMaxShownDigits : std::min(k, 16);
+            roundedDigits(a, shortest, count, digits);
+            intDigits = digits.exp + 1;
+        }
+    }
+    if (negative)
         out.put(L'-');
     else if (plus)
         out.put(L'+');
-    writeDigits(out, mag, e + 1, precision);
+    putFixedDigits(out, digits, intDigits, precision);
+}
+
+// Scientific notation "d.dddE+ddd" with at most 15 decimals.
+void putScience(WBuf &out, double value, int precision)
+{
+    const double a = std::fabs(value);
+    const int count = std::min(precision, 15) + 1;
+    Decimal digits;
+    if (a == 0) {
+        std::memset(digits.d, '0', static_cast<size_t>(count));
+        digits.exp = 0;
+    } else {
+        Decimal shortest;
+        shortestDigits(a, shortest);
+        roundedDigits(a, shortest, count, digits);
+        if (value < 0)
+            out.put(L'-');
+    }
+    out.put(wchar_t(digits.d[0]));
+    if (count > 1) {
+        out.put(L'.');
+        for (int i = 1; i < count; ++i)
+            out.put(wchar_t(digits.d[i]));
+    }
+    const int e = digits.exp;
+    out.put(L'E');
+    out.put(e < 0 ? L'-' : L'+');
+    const int x = (e < 0 ? -e : e) % 1000;
+    out.put(static_cast<wchar_t>(L'0' + x / 100));
+    out.put(static_cast<wchar_t>(L'0' + x / 10 % 10));
+    out.put(static_cast<wchar_t>(L'0' + x % 10));
 }
 
 } // namespace
@@ -336,65 +589,35 @@ namespace PvFormatImp {
 
 void appendFixed(WBuf &out, long double value, int precision, bool plus)
 {
-    ensureTables();
     if (appendNonFinite(out, value))
         return;
-    precision = clampPrecision(precision);
-    long double m = value;
-    const int e = FormatUtil::scaleDoubleToScience(&m);
-    appendFixedScaled(out, m, e, precision, plus);
+    putFixed(out, static_cast<double>(value), nullptr, clampPrecision(precision), plus);
 }
 
 void appendScience(WBuf &out, long double value, int precision)
 {
-    ensureTables();
     if (appendNonFinite(out, value))
         return;
-    precision = clampPrecision(precision);
-    long double m = value;
-    int e = FormatUtil::scaleDoubleToScience(&m);
-    bool neg = m < 0;
-    if (neg)
-        m = -m;
-    const int k = precision + 1;
-    if (k >= 0 && k < g_lenRndArray) {
-        if (g_arrRndConValue[k] > m)
-            neg = false;
-        m += g_arrRndConValue[k];
-    }
-    if (m >= 10.0L) {
-        m /= 10.0L;
-        ++e;
-    }
-    if (neg)
-        out.put(L'-');
-    MantissaDigits digits(m);
-    out.put(digits.next());
-    const int frac = std::min(precision, 15);
-    if (frac > 0) {
-        out.put(L'.');
-        for (int i = 0; i < frac; ++i)
-            out.put(digits.next());
-    }
-    out.put(L'E');
-    out.put(e < 0 ? L'-' : L'+');
-    const int a = (e < 0 ? -e : e) % 1000;
-    out.put(static_cast<wchar_t>(L'0' + a / 100));
-    out.put(static_cast<wchar_t>(L'0' + a / 10 % 10));
-    out.put(static_cast<wchar_t>(L'0' + a % 10));
+    putScience(out, static_cast<double>(value), clampPrecision(precision));
 }
 
 void appendGeneral(WBuf &out, long double value, int precision, bool plus)
 {
-    ensureTables();
     if (appendNonFinite(out, value))
         return;
-    long double m = value;
-    const int e = FormatUtil::scaleDoubleToScience(&m);
+    const double v = static_cast<double>(value);
+    const double a = std::fabs(v);
+    if (a == 0) {
+        putFixed(out, v, nullptr, clampPrecision(precision), plus);
+        return;
+    }
+    Decimal shortest;
+    shortestDigits(a, shortest);
+    const int e = decimalExponent(a, shortest);
     if (e >= -4 && e <= 4)
-        appendFixedScaled(out, m, e, clampPrecision(precision), plus);
+        putFixed(out, v, &shortest, clampPrecision(precision), plus);
     else
-        appendScience(out, value, precision);
+        putScience(out, v, clampPrecision(precision));
 }
 
 } // namespace PvFormatImp
@@ -449,6 +672,18 @@ private:
     int m_size;
 };
 
+// Decimal digits of an int, terminated; returns their count.
+int putDecimal(wchar_t *out, int value)
+{
+    char digits[16];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    const int n = static_cast<int>(r.ptr - digits);
+    for (int i = 0; i < n; ++i)
+        out[i] = static_cast<wchar_t>(digits[i]);
+    out[n] = 0;
+    return n;
+}
+
 // Converts one directive into its text. `text`/`len` receive the field, which lies either in
 // `work` or (for 's') in the caller's string. False when an argument was missing or the text did
 // not fit the work buffer.
@@ -463,6 +698,14 @@ bool convert(Directive &d, const wchar_t *&fmtPos, bool numbered, FormatParamete
     const int argIndex = d.argNo - 1;
     switch (argKind(letter)) {
     case kFormatArgInt:
+        if (!numbered && !d.precGiven) {
+            if (!src.ap)
+                return false;
+            len = putDecimal(work, va_arg(*src.ap, int));
+            numeric = true;
+            return true;
+        }
+        [[fallthrough]];
     case kFormatArgUInt32:
     case kFormatArgInt64: {
         bool unused = false;
@@ -576,7 +819,6 @@ int formatCore(wchar_t **cursor, int size, const wchar_t *format, va_list *args,
         fitted = false;
         return -1;
     }
-    ensureTables();
     if (size > 0)
         **cursor = 0;
     if (!format)
@@ -656,8 +898,65 @@ int formatCore(wchar_t **cursor, int size, const wchar_t *format, va_list *args,
 
 // --- exported entry points -------------------------------------------------------------------
 
+namespace {
+
+// A lone "%d" is the commonest format of all: written without the general walk and its work
+// buffer. True when the format was one; `result` then holds the engine's result.
+inline bool loneInteger(wchar_t **cursor, int size, const wchar_t *format, va_list *args,
+                        int &result)
+{
+    if (!cursor || !*cursor || !format || format[0] != L'%'
+        || (format[1] != L'd' && format[1] != L'i') || format[2] != 0 || !args)
+        return false;
+    const int value = va_arg(*args, int);
+    unsigned magnitude =
+            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    // Counted by comparisons, which do not wait on one another as divisions would.
+    int digits = 1;
+    for (unsigned power = 10; digits < 10 && magnitude >= power; power *= 10)
+        ++digits;
+    const int n = digits + (value < 0 ? 1 : 0);
+    wchar_t *out = *cursor;
+    if (n >= size) {
+        if (size > 0)
+            out[0] = 0;
+        result = -1;
+        return true;
+    }
+    // Two digits a step, written from the end straight into the output.
+    static const char kPairs[] = "0001020304050607080910111213141516171819"
+                                 "2021222324252627282930313233343536373839"
+                                 "4041424344454647484950515253545556575859"
+                                 "6061626364656667686970717273747576777879"
+                                 "8081828384858687888990919293949596979899";
+    wchar_t *p = out + n;
+    *p = 0;
+    while (magnitude >= 100) {
+        const unsigned pair = (magnitude % 100) * 2;
+        magnitude /= 100;
+        *--p = static_cast<wchar_t>(kPairs[pair + 1]);
+        *--p = static_cast<wchar_t>(kPairs[pair]);
+    }
+    if (magnitude >= 10) {
+        *--p = static_cast<wchar_t>(kPairs[magnitude * 2 + 1]);
+        *--p = static_cast<wchar_t>(kPairs[magnitude * 2]);
+    } else {
+        *--p = static_cast<wchar_t>(L'0' + magnitude);
+    }
+    if (value < 0)
+        out[0] = L'-';
+    *cursor = out + n;
+    result = n;
+    return true;
+}
+
+} // namespace
+
 int OutputWithFormat(wchar_t **cursor, int size, const wchar_t *format, va_list *args)
 {
+    int n = 0;
+    if (loneInteger(cursor, size, format, args, n))
+        return n;
     bool fitted = true;
     return formatCore(cursor, size, format, args, fitted);
 }
@@ -795,7 +1094,11 @@ int FormatUtil::outputStringWithFormat(wchar_t *buffer, int size, const wchar_t 
     wchar_t *cursor = buffer;
     va_list ap;
     va_start(ap, format);
-    const int r = OutputWithFormat(&cursor, size, format, &ap);
+    int r = 0;
+    if (!loneInteger(&cursor, size, format, &ap, r)) {
+        bool fitted = true;
+        r = formatCore(&cursor, size, format, &ap, fitted);
+    }
     va_end(ap);
     return r;
 }

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fast_float/fast_float.h>
+#include <limits>
 #include <string>
 
 namespace {
@@ -400,10 +402,134 @@ size_t emit(C *out, size_t size, Digits &d, char format, int precision, int flag
     }
 }
 
+// Precisions up to this take the direct path; longer texts go through the digit record.
+constexpr int kDirectDigits = 40;
+
+// Ten to the minus p for p in 0..22, for the fixed notation's spacing test.
+constexpr double kNegativePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                      1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                      1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+
+// 'f' straight into the caller's buffer. When the doubles around the value lie closer together
+// than the last decimal place, the shortest digits that fit that place are the correctly
+// rounded ones, so mode 5 and the exact conversion agree. Returns -1 when that does not hold or
+// the text does not fit.
+int directFixed(char *out, size_t size, double value, int precision)
+{
+    if (precision < 0 || precision > 22)
+        return -1;
+    int binaryExp = 0;
+    (void)std::frexp(value, &binaryExp);
+    const double spacing = std::ldexp(1.0, std::max(binaryExp - 53, -1074));
+    // Half the place as the bound leaves room for the rounding of the table's powers.
+    if (!(spacing < 0.5 * kNegativePowers[precision]))
+        return -1;
+    const auto r = std::to_chars(out, out + size - 1, value, std::chars_format::fixed, precision);
+    if (r.ec != std::errc())
+        return -1;
+    *r.ptr = 0;
+    return static_cast<int>(r.ptr - out);
+}
+
+// 'e': the standard text with its exponent widened to three digits, the letter chosen and, at
+// no decimals, the point kept ("1.e+000"). Returns the length, or -1 when it does not fit.
+int directExponential(char *out, size_t size, double value, char format, int precision)
+{
+    if (precision < 0 || precision > kDirectDigits)
+        return -1;
+    char buf[kDirectDigits + 16];
+    const auto r =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision);
+    const char *e = r.ptr - 3;
+    while (*e != 'e')
+        --e;
+    int x = 0;
+    for (const char *p = e + 2; p < r.ptr; ++p)
+        x = x * 10 + (*p - '0');
+    const size_t mantissa = static_cast<size_t>(e - buf);
+    const size_t len = mantissa + (precision == 0 ? 1 : 0) + 5;
+    if (len >= size)
+        return -1;
+    std::memcpy(out, buf, mantissa);
+    char *o = out + mantissa;
+    if (precision == 0)
+        *o++ = '.';
+    *o++ = format;
+    *o++ = e[1];
+    *o++ = static_cast<char>('0' + x / 100);
+    *o++ = static_cast<char>('0' + x / 10 % 10);
+    *o++ = static_cast<char>('0' + x % 10);
+    *o = 0;
+    return static_cast<int>(len);
+}
+
+// 'g' from `count` correctly rounded digits in a small buffer, laid out by the formatter.
+// Returns the full length (snprintf style), or -1 for too many digits.
+long long directScience(char *out, size_t size, double value, char format, int precision, int flags)
+{
+    const bool science = format == 'e' || format == 'E';
+    const int count = science ? precision + 1 : std::max(precision, 1);
+    if (precision < 0 || count > kDirectDigits)
+        return -1;
+    char buf[kDirectDigits + 16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                 std::chars_format::scientific, count - 1);
+    // "d[.ddd]e±xx": the digits are gathered in place over the point.
+    char *digits = buf;
+    int n = 1;
+    const char *p = buf + 1;
+    if (*p == '.') {
+        for (++p; *p != 'e'; ++p)
+            digits[n++] = *p;
+    }
+    ++p;
+    const bool negativeExp = *p++ == '-';
+    int x = 0;
+    for (; p < r.ptr; ++p)
+        x = x * 10 + (*p - '0');
+    const int decpt = (negativeExp ? -x : x) + 1;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+    digits[n] = 0;
+    const int sign = std::signbit(value) ? 1 : 0;
+    if (science)
+        return static_cast<long long>(
+                CvtFormatter<char>::formatE(out, size, digits, n, precision, decpt, sign, format));
+    return static_cast<long long>(CvtFormatter<char>::formatG(
+            out, size, digits, n, precision, decpt, sign, format == 'G' ? 'E' : 'e', flags));
+}
+
+// The direct paths for finite values: the length written, or -1 when the text does not fit or
+// a direct path does not apply.
+int directNarrow(char *out, size_t size, double value, char format, int precision, int flags)
+{
+    if (!std::isfinite(value))
+        return -1;
+    if (format == 'f')
+        return directFixed(out, size, value, precision);
+    if (format == 'e' || format == 'E')
+        return directExponential(out, size, value, format, precision);
+    const long long len = directScience(out, size, value, format, precision, flags);
+    if (len < 0 || static_cast<unsigned long long>(len) >= size)
+        return -1;
+    return static_cast<int>(len);
+}
+
 wchar_t *toWide(double value, char format, int precision, int flags)
 {
     if (!knownFormat(format))
         return nullptr;
+    char narrow[128];
+    const int n = directNarrow(narrow, sizeof narrow, value, format, precision, flags);
+    if (n >= 0) {
+        auto *out =
+                static_cast<wchar_t *>(_pvMalloc((static_cast<size_t>(n) + 1) * sizeof(wchar_t)));
+        if (!out)
+            return nullptr;
+        for (int i = 0; i <= n; ++i)
+            out[i] = static_cast<wchar_t>(narrow[i]);
+        return out;
+    }
     Digits d;
     prepare(value, format, precision, d);
     const size_t len = emit<wchar_t>(nullptr, 0, d, format, precision, flags);
@@ -423,6 +549,10 @@ int toNarrow(char *output, size_t size, double value, char format, int precision
     output[0] = 0;
     if (!knownFormat(format))
         return -1;
+    const int n = directNarrow(output, size, value, format, precision, flags);
+    if (n >= 0)
+        return n;
+    output[0] = 0;
     Digits d;
     prepare(value, format, precision, d);
     const size_t len = emit<char>(output, size, d, format, precision, flags);
@@ -516,104 +646,156 @@ template <class C> bool isDigit(C c)
     return c >= '0' && c <= '9';
 }
 
-template <class C> double readReal(const C *text, C **end)
+// The extent of a decimal number without sign: digits with one optional point, then an
+// exponent when "e" is followed by an optional sign and a digit. Returns `s` when there is no
+// digit.
+template <class C> const C *numberEnd(const C *s)
 {
-    auto setEnd = [&](const C *p) {
-        if (end)
-            *end = const_cast<C *>(p);
-    };
-    if (!text) {
-        setEnd(text);
-        return 0.0;
+    const C *p = s;
+    while (isDigit(*p))
+        ++p;
+    const C *digitsEnd = p;
+    if (*p == '.') {
+        ++p;
+        while (isDigit(*p))
+            ++p;
     }
-    const C *s = text;
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r')
-        ++s;
-    bool negative = false;
-    if (*s == '+' || *s == '-') {
-        negative = *s == '-';
-        ++s;
+    // Digits on either side of the point make a number; a lone point does not.
+    if (digitsEnd == s && p - s <= 1)
+        return s;
+    if (*p == 'e' || *p == 'E') {
+        const C *q = p + 1;
+        if (*q == '+' || *q == '-')
+            ++q;
+        if (isDigit(*q)) {
+            while (isDigit(*q))
+                ++q;
+            p = q;
+        }
     }
+    return p;
+}
 
-    // The number is copied as ASCII for from_chars; long mantissas spill to the heap.
-    char local[512];
-    std::string spill;
-    size_t len = 0;
-    auto append = [&](char c) {
-        if (len < sizeof local) {
-            local[len++] = c;
+// A number starts with a digit, or with a point that a digit follows.
+template <class C> bool startsNumber(const C *s)
+{
+    return isDigit(s[0]) || (s[0] == '.' && isDigit(s[1]));
+}
+
+// Overflow gives a signed infinity, underflow of a nonzero mantissa gives zero; both set ERANGE.
+// `first`..`last` are the digits of the number.
+template <class C> void checkRange(double value, const C *first, const C *last)
+{
+    if (value != 0 && std::fabs(value) <= std::numeric_limits<double>::max()) [[likely]]
+        return;
+    if (std::isinf(value)) {
+        errno = ERANGE;
+        return;
+    }
+    for (const C *p = first; p != last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p >= '1' && *p <= '9') {
+            errno = ERANGE;
             return;
         }
-        if (spill.empty())
-            spill.assign(local, len);
-        spill.push_back(c);
-        ++len;
-    };
+    }
+}
 
-    int intDigits = 0;
-    int firstNonZero = -1; // index in the digit sequence
-    int digitCount = 0;
-    for (; isDigit(*s); ++s, ++intDigits, ++digitCount) {
-        if (firstNonZero < 0 && *s != '0')
-            firstNonZero = digitCount;
-        append(static_cast<char>(*s));
+// Skips leading whitespace and one sign. `parseFrom` receives where the parser starts: at a
+// minus sign, which it reads itself, or past a plus sign, which it does not accept. The sign is
+// stepped over without branching on it, as drawing files mix both signs at random.
+template <class C> const C *skipSpaceAndSign(const C *s, const C *&parseFrom)
+{
+    if (*s <= ' ') {
+        while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r')
+            ++s;
     }
-    if (*s == '.') {
-        append('.');
-        ++s;
-        for (; isDigit(*s); ++s, ++digitCount) {
-            if (firstNonZero < 0 && *s != '0')
-                firstNonZero = digitCount;
-            append(static_cast<char>(*s));
-        }
-    }
-    if (digitCount == 0) {
-        setEnd(text);
+    const C c = *s;
+    parseFrom = s + (c == '+');
+    return s + ((c == '+') | (c == '-'));
+}
+
+// Texts are parsed in place within this many characters of the number's start; the parser
+// reads whole words, so it must be given a bound that lies inside the text.
+constexpr size_t kInPlace = 1024;
+
+// Parses the number at `s` (known to start one) within [s, bound); returns its end.
+const char *parseNumber(const char *s, const char *bound, double &value)
+{
+    return fast_float::from_chars(s, bound, value).ptr;
+}
+
+double readReal(const char *text, char **end)
+{
+    if (!text) {
+        if (end)
+            *end = nullptr;
         return 0.0;
     }
-
-    long exponent = 0;
-    if (*s == 'e' || *s == 'E') {
-        const C *q = s + 1;
-        bool expNegative = false;
-        if (*q == '+' || *q == '-') {
-            expNegative = *q == '-';
-            ++q;
-        }
-        if (isDigit(*q)) {
-            while (*q == '0')
-                ++q;
-            const C *first = q;
-            long value = 0;
-            for (; isDigit(*q); ++q) {
-                if (q - first <= 8)
-                    value = value * 10 + (*q - '0');
-            }
-            // An exponent this large decides the result alone; capping keeps the text short.
-            if (q - first > 8 || value > 19999)
-                value = 19999;
-            exponent = expNegative ? -value : value;
-            s = q;
-            append('e');
-            char buf[16];
-            auto r = std::to_chars(buf, buf + sizeof buf, exponent);
-            for (const char *p = buf; p != r.ptr; ++p)
-                append(*p);
-        }
+    const char *from = nullptr;
+    const char *s = skipSpaceAndSign(text, from);
+    if (!startsNumber(s)) {
+        if (end)
+            *end = const_cast<char *>(text);
+        return 0.0;
     }
-    setEnd(s);
-
-    const char *first = spill.empty() ? local : spill.data();
     double value = 0.0;
-    auto r = std::from_chars(first, first + len, value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        // The decimal magnitude of the leading digit tells overflow from underflow; only
-        // values far beyond the double range get here.
-        const long magnitude = static_cast<long>(intDigits) - firstNonZero + exponent;
-        value = magnitude > 0 ? HUGE_VAL : 0.0;
-        errno = ERANGE;
+    const size_t room = strnlen(s, kInPlace);
+    const char *last = nullptr;
+    if (room < kInPlace) {
+        last = parseNumber(from, s + room, value);
+    } else {
+        // Text runs on past the bound without a terminator: find the number's own extent.
+        last = parseNumber(from, numberEnd(s), value);
     }
-    return negative ? -value : value;
+    if (end)
+        *end = const_cast<char *>(last);
+    checkRange(value, s, last);
+    return value;
+}
+
+bool numberChar(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || c == L'.' || c == L'e' || c == L'E' || c == L'+'
+           || c == L'-';
+}
+
+double readReal(const wchar_t *text, wchar_t **end)
+{
+    if (!text) {
+        if (end)
+            *end = nullptr;
+        return 0.0;
+    }
+    const wchar_t *from = nullptr;
+    const wchar_t *s = skipSpaceAndSign(text, from);
+    if (!startsNumber(s)) {
+        if (end)
+            *end = const_cast<wchar_t *>(text);
+        return 0.0;
+    }
+    // Narrowed, from the sign on, as far as characters can belong to a number; the parser
+    // finds the end.
+    char local[256];
+    size_t n = 0;
+    while (n < sizeof local && numberChar(from[n])) {
+        local[n] = static_cast<char>(from[n]);
+        ++n;
+    }
+    double value = 0.0;
+    const wchar_t *last = nullptr;
+    if (n < sizeof local) {
+        last = from + (parseNumber(local, local + n, value) - local);
+    } else {
+        last = numberEnd(s);
+        std::string spill(static_cast<size_t>(last - from), '0');
+        for (size_t i = 0; i < spill.size(); ++i)
+            spill[i] = static_cast<char>(from[i]);
+        (void)parseNumber(spill.data(), spill.data() + spill.size(), value);
+    }
+    if (end)
+        *end = const_cast<wchar_t *>(last);
+    checkRange(value, s, last);
+    return value;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cwctype>
+#include <fast_float/fast_float.h>
+#include <string>
 
 namespace {
 
@@ -145,22 +147,59 @@ bool scanfIntegerFromBuf(int signMode, unsigned &width, ScanfSourceBuf &buf, int
     return false;
 }
 
+namespace {
+
+// The characters of one real as read, in 8-bit form for the exact conversion; long runs of
+// digits spill to the heap.
+class RealText
+{
+public:
+    void put(char c)
+    {
+        if (m_len < sizeof m_local) {
+            m_local[m_len++] = c;
+            return;
+        }
+        if (m_spill.empty())
+            m_spill.assign(m_local, m_len);
+        m_spill.push_back(c);
+        ++m_len;
+    }
+
+    double value() const
+    {
+        const char *first = m_spill.empty() ? m_local : m_spill.data();
+        double v = 0;
+        (void)fast_float::from_chars(first, first + m_len, v);
+        return v;
+    }
+
+private:
+    char m_local[128];
+    size_t m_len = 0;
+    std::string m_spill;
+};
+
+} // namespace
+
 bool scanfDoubleFromBuf(unsigned &width, ScanfSourceBuf &buf, int &count, bool &gotDigits,
                         bool store, bool isDouble, va_list *args)
 {
     gotDigits = false;
-    bool negative = false;
+    RealText text;
     if (width > 0 && (buf.current == '+' || buf.current == '-')) {
         const uint32_t after = peekNext(buf);
         if (!isDecimal(after) && after != '.')
             return fail(buf, count);
-        negative = buf.current == '-';
+        if (buf.current == '-')
+            text.put('-');
         consume(buf);
         --width;
     }
 
+    // The digits taken are those a double accumulation digit by digit would take: it stops
+    // once the mantissa nears the double limit. The value itself is read exactly.
     double mantissa = 0;
-    int fractionDigits = 0;
     bool seenPoint = false;
     while (width > 0) {
         if (isDecimal(buf.current)) {
@@ -168,10 +207,10 @@ bool scanfDoubleFromBuf(unsigned &width, ScanfSourceBuf &buf, int &count, bool &
                 break;
             mantissa = mantissa * 10 + static_cast<double>(buf.current - '0');
             gotDigits = true;
-            if (seenPoint)
-                ++fractionDigits;
+            text.put(static_cast<char>(buf.current));
         } else if (buf.current == '.' && !seenPoint) {
             seenPoint = true;
+            text.put('.');
         } else {
             break;
         }
@@ -181,7 +220,6 @@ bool scanfDoubleFromBuf(unsigned &width, ScanfSourceBuf &buf, int &count, bool &
     if (!gotDigits)
         return fail(buf, count);
 
-    int exponent = 0;
     if (width > 0 && (buf.current == 'e' || buf.current == 'E')) {
         consume(buf);
         --width;
@@ -192,20 +230,24 @@ bool scanfDoubleFromBuf(unsigned &width, ScanfSourceBuf &buf, int &count, bool &
             --width;
         }
         // Digits are taken only while the exponent read so far is at most 9.
+        int exponent = 0;
+        bool expDigits = false;
         while (width > 0 && isDecimal(buf.current) && exponent <= 9) {
+            if (!expDigits) {
+                text.put('e');
+                if (expNegative)
+                    text.put('-');
+                expDigits = true;
+            }
             exponent = exponent * 10 + static_cast<int>(buf.current - '0');
+            text.put(static_cast<char>(buf.current));
             consume(buf);
             --width;
         }
-        if (expNegative)
-            exponent = -exponent;
     }
 
-    double result = mantissa * std::pow(10.0, exponent - fractionDigits);
-    if (negative)
-        result = -result;
-
     if (store) {
+        const double result = text.value();
         if (isDouble) {
             *va_arg(*args, double *) = result;
         } else {

@@ -1,12 +1,17 @@
 // Tests of the wide formatting engine.
 #include "PvFormat.h"
 
+#include "PvRealSamples.h"
+
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,139 @@ template <typename... Args> std::wstring fmt(const wchar_t *format, Args... args
     return s;
 }
 
+std::string narrow(const wchar_t *w)
+{
+    std::string s;
+    for (; *w; ++w)
+        s += static_cast<char>(*w);
+    return s;
+}
+
+// Formats one real; "%.*e" and "%.*f" with the precision passed first.
+std::string engineText(const wchar_t *format, int precision, double value)
+{
+    wchar_t buf[1024];
+    EXPECT_GT(FormatUtil::outputStringWithFormat(buf, 1024, format, precision, value), 0);
+    return narrow(buf);
+}
+
+// Adds one unit in the last digit of a text of digits and at most one point.
+std::string roundUp(std::string t)
+{
+    int i = static_cast<int>(t.size()) - 1;
+    for (; i >= 0; --i) {
+        if (t[i] == '.')
+            continue;
+        if (t[i] != '9') {
+            ++t[i];
+            return t;
+        }
+        t[i] = '0';
+    }
+    return "1" + t;
+}
+
+// A correctly rounded reference of a >= 0: `convert(places)` is the standard library's exact
+// conversion, which breaks halves to even; an exact half (one more place ends in 5 and the
+// whole expansion ends there) is rounded away from zero instead.
+template <class Convert> std::string roundHalvesAway(Convert convert, int places)
+{
+    const std::string shorter = convert(places);
+    const std::string longer = convert(places + 1);
+    const size_t e = longer.find('e');
+    const size_t last = (e == std::string::npos ? longer.size() : e) - 1;
+    if (longer[last] != '5')
+        return shorter;
+    const std::string exact = convert(1100);
+    const size_t exactEnd = exact.find('e');
+    const size_t from = last + 1;
+    const size_t to = exactEnd == std::string::npos ? exact.size() : exactEnd;
+    if (exact.find_first_not_of('0', from) < to)
+        return shorter;
+    std::string truncated = longer.substr(0, last);
+    if (!truncated.empty() && truncated.back() == '.')
+        truncated.pop_back();
+    std::string up = roundUp(truncated);
+    if (e == std::string::npos)
+        return up;
+    int exponent = std::stoi(longer.substr(e + 1));
+    if (up.size() > truncated.size()) {
+        // "9.9" became "10.0": one digit fewer at the next exponent.
+        up = "1" + (places > 0 ? "." + std::string(static_cast<size_t>(places), '0') : "");
+        ++exponent;
+    }
+    return up + (exponent < 0 ? "e-" : "e+") + std::to_string(std::abs(exponent));
+}
+
+std::string toChars(double a, std::chars_format form, int places)
+{
+    std::vector<char> buf(static_cast<size_t>(places) + 400);
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, form, places);
+    return std::string(buf.data(), r.ptr);
+}
+
+// Checks the digits of the engine's "%.*e" of `value`: as many as the text holds, correctly
+// rounded, with the exponent of the rounded value.
+void checkScience(double value, int precision)
+{
+    const std::string text = engineText(L"%.*e", precision, value);
+    const double a = std::fabs(value);
+    const bool negative = text[0] == '-';
+    ASSERT_EQ(negative, value < 0 && a != 0) << text;
+    const std::string body = text.substr(negative ? 1 : 0);
+    const size_t e = body.find('E');
+    ASSERT_NE(e, std::string::npos) << text;
+    ASSERT_EQ(body.size() - e, 5u) << "three exponent digits: " << text;
+    const std::string mantissa = body.substr(0, e);
+    const int places = mantissa.size() > 1 ? static_cast<int>(mantissa.size()) - 2 : 0;
+    ASSERT_EQ(places, std::min(precision, 15)) << text;
+    std::string ref = roundHalvesAway(
+            [&](int p) { return toChars(a, std::chars_format::scientific, p); }, places);
+    const size_t re = ref.find('e');
+    const int refExp = std::stoi(ref.substr(re + 1));
+    ref = ref.substr(0, re);
+    const int exp = std::stoi(body.substr(e + 1));
+    ASSERT_EQ(mantissa, ref) << text << " of " << value;
+    ASSERT_EQ(exp, a == 0 ? 0 : refExp) << text;
+}
+
+// Checks the digits of the engine's "%.*f" of `value` at the decimals the text shows; a large
+// integer part shows 17 correctly rounded digits and then zeros.
+void checkFixed(double value, int precision)
+{
+    const std::string text = engineText(L"%.*f", precision, value);
+    const double a = std::fabs(value);
+    const bool negative = text[0] == '-';
+    const std::string body = text.substr(negative ? 1 : 0);
+    const size_t point = body.find('.');
+    const size_t intDigits = point == std::string::npos ? body.size() : point;
+    const int places = point == std::string::npos ? 0 : static_cast<int>(body.size() - point - 1);
+    std::string ref;
+    if (intDigits > 16) {
+        ASSERT_EQ(places, 0) << text;
+        ref = roundHalvesAway([&](int p) { return toChars(a, std::chars_format::scientific, p); },
+                              16);
+        const size_t re = ref.find('e');
+        ASSERT_EQ(std::stoul(ref.substr(re + 1)) + 1, intDigits) << text;
+        ref = ref.substr(0, 1) + ref.substr(2, re - 2);
+        ref += std::string(intDigits - ref.size(), '0');
+    } else {
+        ref = roundHalvesAway([&](int p) { return toChars(a, std::chars_format::fixed, p); },
+                              places);
+    }
+    ASSERT_EQ(body, ref) << text << " of " << value << " at " << precision;
+    // At most 16 significant digits, apart from the integer part of a large value.
+    const size_t first = body.find_first_not_of("0.");
+    if (first != std::string::npos && intDigits <= 16) {
+        const std::string digits = body.substr(first);
+        const size_t shown = digits.size() - (digits.find('.') != std::string::npos ? 1 : 0);
+        ASSERT_LE(shown, 16u) << text;
+    }
+    if (body.find_first_not_of("0.") != std::string::npos) {
+        ASSERT_EQ(negative, value < 0) << text;
+    }
+}
+
 struct RealCase
 {
     const wchar_t *format;
@@ -40,11 +178,11 @@ struct RealCase
 
 } // namespace
 
-TEST(PvFormat, RealsRoundHalvesAwayOnTheDecimalReading)
+TEST(PvFormat, RealsAreCorrectlyRoundedWithHalvesAway)
 {
     const RealCase cases[] = {
-            {L"%.2f", 2.675, L"2.68"}, // stored just below the half, still rounds up
-            {L"%.2f", 0.125, L"0.13"},
+            {L"%.2f", 2.675, L"2.67"}, // stored as 2.67499999…: below the half
+            {L"%.2f", 0.125, L"0.13"}, // an exact half rounds away from zero
             {L"%.2f", 3.14159, L"3.14"},
             {L"%.0f", 0.5, L"1"},
             {L"%.0f", 1234.5, L"1235"},
@@ -100,6 +238,11 @@ TEST(PvFormat, Integers)
     EXPECT_EQ(fmt(L"%D|%I|%U", INT64_MIN, -1LL, UINT64_MAX),
               L"-9223372036854775808|-1|18446744073709551615");
     EXPECT_EQ(fmt(L"%B|%O", 6ULL, 64ULL), L"110|100");
+    // A lone "%d" takes a shorter path; its text is the same.
+    for (const int v : {0, 7, -7, 99, 100, -100, 123456789, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(fmt(L"%d", v), std::to_wstring(v));
+        EXPECT_EQ(fmt(L"%i", v), std::to_wstring(v));
+    }
 
     // A precision places a decimal point among the digits.
     struct
@@ -222,11 +365,9 @@ TEST(PvFormat, FixedWriterForDrawingFiles)
 {
     wchar_t buf[64];
     const RealCase cases[] = {
-            {L"2", 2.675, L"2.68"},
+            {L"2", 2.675, L"2.67"},   // the stored value, just below the half
             {L"2", -0.001, L"-0.00"}, // the sign survives rounding to zero
-            {L"2", -0.006, L"-0.01"},
-            {L"0", 7.5, L"8"},
-            {L"6", 1e20, L"100000000000000000000"},
+            {L"2", -0.006, L"-0.01"}, {L"0", 7.5, L"8"}, {L"6", 1e20, L"100000000000000000000"},
     };
     for (const RealCase &c : cases) {
         SCOPED_TRACE(c.value);
@@ -286,4 +427,65 @@ TEST(PvFormat, BuildingBlocks)
     cursor = out;
     EXPECT_FALSE(FormatUtil::fillStringWithBlankChar(&cursor, 65, L'.', 40));
     EXPECT_EQ(std::wstring(out), std::wstring(30, L'.'));
+}
+
+TEST(PvFormat, RealDigitsAreCorrectlyRounded)
+{
+    const double maxDouble = std::numeric_limits<double>::max();
+    const double edges[] = {
+            5e-324,                  // smallest subnormal
+            2.2250738585072009e-308, // largest subnormal
+            2.2250738585072014e-308, // smallest normal
+            9007199254740991.0,      // 2^53 - 1
+            9007199254740992.0,      // 2^53
+            9007199254740994.0,      // 2^53 + 2, next after 2^53 + 1
+            0.1,
+            1e22,
+            1e23, // stored just below 10^23
+            9.999999999999999e22,
+            maxDouble,
+            0.5, // exact halves at one precision or another
+            1.5,
+            2.5,
+            0.125,
+            0.375,
+            1234.5,
+            9.5,
+            99.5,
+            0.0625,
+            1.0 / 1024,
+            3.0 / 1048576,
+            4503599627370495.5, // 2^52 - 0.5
+            3755583.2161367945, // printed one unit off by extended arithmetic
+            2.675,
+            1e-5,
+            123456789012345678.0,
+    };
+    for (const double edge : edges) {
+        for (const double v : {edge, -edge}) {
+            SCOPED_TRACE(testing::Message() << v);
+            for (int p = 0; p <= 17; ++p) {
+                checkScience(v, p);
+                checkFixed(v, p);
+            }
+            checkFixed(v, 30);
+        }
+    }
+    EXPECT_EQ(engineText(L"%.*f", 8, 3755583.2161367945), "3755583.21613679");
+
+    std::mt19937_64 rng(20240611);
+    std::uniform_int_distribution<int> decade(-25, 25);
+    for (int i = 0; i < PvRealSamples::kCount; ++i) {
+        const double any = PvRealSamples::anyFinite(rng);
+        const double coordinate = PvRealSamples::coordinate(rng);
+        // A full mantissa at a random decade, so fixed notation shows real digits.
+        const double scaled = PvRealSamples::fromBits((rng() >> 12) | 0x3FF0000000000000ULL)
+                              * std::pow(10.0, decade(rng));
+        checkScience(any, i % 16);
+        checkScience(coordinate, 15);
+        checkFixed(coordinate, 8);
+        checkFixed(scaled, i % 20);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
 }

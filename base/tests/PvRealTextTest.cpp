@@ -1,6 +1,7 @@
 #include "PvRealText.h"
 
 #include "PvHeap.h"
+#include "PvRealSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,67 @@ TEST(PvRealText, RoundTrip)
             EXPECT_EQ(back, v) << format;
             EXPECT_EQ(*end, 0);
             _pvFree(w);
+        }
+    }
+}
+
+TEST(PvRealText, StrToDReadsTheNearestDoubleLikeStrtod)
+{
+    std::mt19937_64 rng(7);
+    std::wstring w;
+    for (int i = 0; i < PvRealSamples::kCount; ++i) {
+        const std::string text = PvRealSamples::text(rng);
+        char *refEnd = nullptr;
+        const double ref = std::strtod(text.c_str(), &refEnd);
+        char *end = nullptr;
+        const double v = pvStrToD(text.c_str(), &end);
+        ASSERT_EQ(PvRealSamples::toBits(v), PvRealSamples::toBits(ref)) << text;
+        ASSERT_EQ(end, refEnd) << text;
+
+        w.assign(text.begin(), text.end());
+        wchar_t *wend = nullptr;
+        const double wv = pvStrToD(w.c_str(), &wend);
+        ASSERT_EQ(PvRealSamples::toBits(wv), PvRealSamples::toBits(ref)) << text;
+        ASSERT_EQ(wend - w.c_str(), refEnd - text.c_str()) << text;
+    }
+}
+
+// The common formats are written straight from the standard conversions; they must give the
+// text that the classic digit strings laid out by CvtFormatter give.
+TEST(PvRealText, DirectTextsMatchTheLaidOutDigits)
+{
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = i % 3 == 0   ? PvRealSamples::anyFinite(rng)
+                         : i % 3 == 1 ? PvRealSamples::coordinate(rng)
+                                      : PvRealSamples::coordinate(rng) * 1e-9;
+        const int precision = static_cast<int>(rng() % 24);
+        const int flags = static_cast<int>(rng() % 4);
+        for (const char format : {'f', 'e', 'E', 'g', 'G'}) {
+            SCOPED_TRACE(testing::Message() << v << ' ' << format << precision << '/' << flags);
+            int decpt = 0;
+            int sign = 0;
+            char *end = nullptr;
+            const int mode = format == 'f' ? 5 : 2;
+            const int ndigits = format == 'e' || format == 'E' ? precision + 1 : precision;
+            char *digits = PvGdImpl::dtoa(v, mode, ndigits, &decpt, &sign, &end);
+            ASSERT_NE(digits, nullptr);
+            const int count = static_cast<int>(end - digits);
+            char expected[1024];
+            if (format == 'f')
+                CvtFormatter<char>::formatF(expected, sizeof expected, digits, count, precision,
+                                            decpt, sign);
+            else if (format == 'e' || format == 'E')
+                CvtFormatter<char>::formatE(expected, sizeof expected, digits, count, precision,
+                                            decpt, sign, format);
+            else
+                CvtFormatter<char>::formatG(expected, sizeof expected, digits, count, precision,
+                                            decpt, sign, format == 'G' ? 'E' : 'e', flags);
+            PvGdImpl::freedtoa(digits);
+            char text[1024];
+            ASSERT_EQ(pvDToStr(text, sizeof text, v, format, precision, flags),
+                      static_cast<int>(std::strlen(expected)));
+            ASSERT_STREQ(text, expected);
         }
     }
 }

@@ -1,9 +1,12 @@
 #include "PvScan.h"
 
+#include "PvRealSamples.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -271,4 +274,29 @@ TEST(PvScan, SizedFormNeverOverruns)
     int v = 0;
     EXPECT_EQ(pvScanTextSized(L"skip 9", L"%*s %d", &v), 1);
     EXPECT_EQ(v, 9);
+}
+
+// "%lf" reads the nearest double of what it takes, bit-equal to strtod; it takes the whole text
+// unless an exponent has three digits or more.
+TEST(PvScan, RealsReadTheNearestDoubleLikeStrtod)
+{
+    std::mt19937_64 rng(7);
+    std::wstring w;
+    for (int i = 0; i < PvRealSamples::kCount; ++i) {
+        const std::string text = PvRealSamples::text(rng);
+        w.assign(text.begin(), text.end());
+        double v = 0;
+        int used = -1;
+        ASSERT_EQ(pvScanText(w.c_str(), L"%lf%n", &v, &used), 1) << text;
+        const size_t e = text.find_first_of("eE");
+        const bool shortExponent =
+                e == std::string::npos || std::abs(std::atoi(&text[e + 1])) <= 99;
+        if (shortExponent) {
+            ASSERT_EQ(used, static_cast<int>(text.size())) << text;
+        }
+        const std::string taken = text.substr(0, static_cast<size_t>(used));
+        ASSERT_EQ(PvRealSamples::toBits(v),
+                  PvRealSamples::toBits(std::strtod(taken.c_str(), nullptr)))
+                << text;
+    }
 }
