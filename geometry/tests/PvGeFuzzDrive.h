@@ -111,7 +111,8 @@ inline void circularArcs(NumberStream &in)
     (void)arc.intersectWith(KtGeLine3d(in.point(), in.vector()), count, p1, p2);
     (void)arc.intersectWith(KtGePlane(in.point(), in.vector()), count, p1, p2);
     KtArray<KtGePoint3d> samples;
-    arc.getSamplePoints(in.number(), in.number(), in.number(), samples, nullptr);
+    KtArray<double> params;
+    arc.getSamplePoints(in.number(), in.number(), in.number(), samples, params);
 }
 
 inline void ellipticalArcs(NumberStream &in)

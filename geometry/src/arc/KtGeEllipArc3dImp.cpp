@@ -686,9 +686,14 @@ KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &p1, const KtGePoint
     if (error != KtGe::kOk)
         return *this;
 
-    KtGeVector3d n = (p2 - p1).normal(gTol).crossProduct((p3 - p2).normal(gTol));
     // Points with a non-finite coordinate, or so far apart that their differences overflow,
     // have no circle through them; the plane solution below would recurse on them for ever.
+    const double reach = (p2 - p1).length() + (p3 - p2).length();
+    if (!std::isfinite(reach) || !std::isfinite(p1.x + p1.y + p1.z)) {
+        error = KtGe::kLinearlyDependentArg1Arg2Arg3;
+        return *this;
+    }
+    KtGeVector3d n = (p2 - p1).normal(gTol).crossProduct((p3 - p2).normal(gTol));
     if (!(n.length() > gTol.vectorTol()) || !std::isfinite(n.length())) {
         error = KtGe::kLinearlyDependentArg1Arg2Arg3;
         return *this;
@@ -735,6 +740,14 @@ KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &p1, const KtGePoint
     q2.transformBy(toPlane);
     q3.transformBy(toPlane);
     q2.z = q3.z = q1.z;
+    // The flat points must take the branch parallel to XY above: a second tilt would be
+    // rounding gone wrong, and following it could recurse without end.
+    const KtGeVector3d flatN = (q2 - q1).normal(gTol).crossProduct((q3 - q2).normal(gTol));
+    if (!(std::fabs(flatN.x) <= 1e-10 * flatN.length())
+        || !(std::fabs(flatN.y) <= 1e-10 * flatN.length())) {
+        error = KtGe::kLinearlyDependentArg1Arg2Arg3;
+        return *this;
+    }
     KtGeEllipArc3dImp flat;
     KtGe::ErrorCondition flatError = KtGe::kOk;
     flat.set(q1, q2, q3, flatError);
@@ -1130,8 +1143,9 @@ void KtGeEllipArc3dImp::appendSamplePoints(double fromParam, double toParam, dou
     int n = 0;
     if (m_majorRadius != 0.0 && std::isfinite(delta)) {
         double segs = std::ceil(std::fabs(delta) / maxArcStepAngle(approxEps / m_majorRadius));
-        // A sweep of many turns at a fine tolerance must not overflow the count.
-        n = !(segs <= 1e7) ? 10000000 : static_cast<int>(segs);
+        // A sweep of many turns at a fine tolerance must not overflow the count, and an absurd
+        // span from a damaged file must not fill memory: a thousand turns at the finest step.
+        n = !(segs <= 1e6) ? 1000000 : static_cast<int>(segs);
     }
     double step = n == 0 ? delta : delta / n;
     int first = pointArray.length();
