@@ -236,8 +236,9 @@ public:
     void inverseTangent(const KtGeVector3d &direction, KtArray<double> &params) const;
     void inverseTangentPlane(const KtGePlanarEntImp &plane, KtArray<double> &params) const;
 
-    /// 2D circle/circle and arc/line intersection (z ignored, results at z = 0); flag is always
-    /// set true. Neither this arc nor the line is changed.
+    /// Circle/circle intersection: arcs in one plane parallel to XY are met in that plane,
+    /// any other pair in space. Arc/line intersection in 2D (z ignored, results at z = 0).
+    /// flag is always set true. Neither this arc nor the other entity is changed.
     bool intersectWithArc(const KtGeEllipArc3dImp &arc, int &numInt, KtGePoint3d &p1,
                           KtGePoint3d &p2, bool &flag,
                           const KtGeTol &tol = KtGeContext::gTol) const;

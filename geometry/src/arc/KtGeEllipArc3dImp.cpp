@@ -939,17 +939,19 @@ double gaussSpeedIntegral(const KtGeVector3d &a, const KtGeVector3d &b, double l
 
 // The arc length of the ellipse over [lo, hi], halving each piece until its halves agree with
 // it to within tol (the speed is analytic, so a few levels suffice except for very flat
-// ellipses, whose speed peaks sharply near the ends of the major axis).
+// ellipses, whose speed peaks sharply near the ends of the major axis). The budget bounds the
+// pieces halved in all, so a degenerate or absurd ellipse still answers at once.
 double adaptiveSpeedIntegral(const KtGeVector3d &a, const KtGeVector3d &b, double lo, double hi,
-                             double whole, double tol, int depth)
+                             double whole, double tol, int depth, int &budget)
 {
     const double mid = (lo + hi) / 2.0;
     const double left = gaussSpeedIntegral(a, b, lo, mid);
     const double right = gaussSpeedIntegral(a, b, mid, hi);
-    if (depth >= 40 || std::fabs(left + right - whole) <= tol)
+    if (depth >= 30 || budget <= 0 || !(std::fabs(left + right - whole) > tol))
         return left + right;
-    return adaptiveSpeedIntegral(a, b, lo, mid, left, tol / 2.0, depth + 1)
-           + adaptiveSpeedIntegral(a, b, mid, hi, right, tol / 2.0, depth + 1);
+    --budget;
+    return adaptiveSpeedIntegral(a, b, lo, mid, left, tol / 2.0, depth + 1, budget)
+           + adaptiveSpeedIntegral(a, b, mid, hi, right, tol / 2.0, depth + 1, budget);
 }
 
 } // namespace
@@ -960,20 +962,22 @@ double KtGeEllipArc3dImp::ellipseLength(double fromParam, double toParam, double
     double hi = std::max(fromParam, toParam);
     if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo))
         return 0.0;
-    // More than a turn or two of the same ellipse adds whole perimeters.
+    // Whole turns add whole perimeters.
     const double turns = std::floor((hi - lo) / kTwoPi);
-    if (turns > 1e6)
-        return std::numeric_limits<double>::infinity();
     const KtGeVector3d a = m_majorAxis * m_majorRadius;
     const KtGeVector3d b = m_minorAxis * m_minorRadius;
     const double scale = std::max(a.length(), b.length());
+    if (!std::isfinite(scale))
+        return scale;
+    int budget = 4000;
     // The tolerance asked for, but never below what the doubles can hold for such a length.
     const double target = std::max(tol > 0.0 ? tol : 1e-10, 1e-15 * scale * (hi - lo + 1.0));
     double total = 0.0;
     if (turns >= 1.0) {
+        // Far out the remainder below is only as good as the doubles there allow.
         total += turns
                  * adaptiveSpeedIntegral(a, b, 0.0, kTwoPi, gaussSpeedIntegral(a, b, 0.0, kTwoPi),
-                                         target, 0);
+                                         target, 0, budget);
         lo += turns * kTwoPi;
     }
     // Pieces of at most an eighth of a turn start the halving.
@@ -983,7 +987,7 @@ double KtGeEllipArc3dImp::ellipseLength(double fromParam, double toParam, double
         const double p0 = lo + i * step;
         const double p1 = i + 1 == pieces ? hi : p0 + step;
         total += adaptiveSpeedIntegral(a, b, p0, p1, gaussSpeedIntegral(a, b, p0, p1),
-                                       target / pieces, 0);
+                                       target / pieces, 0, budget);
     }
     return total;
 }
@@ -1014,7 +1018,7 @@ double KtGeEllipArc3dImp::paramAtLength(double datumParam, double length, bool p
     double t = posParamDir ? datumParam + (hi - lo) / 2.0 : datumParam - (hi - lo) / 2.0;
     const KtGeVector3d a = m_majorAxis * m_majorRadius;
     const KtGeVector3d b = m_minorAxis * m_minorRadius;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 60; ++i) {
         const double f = ellipseLength(datumParam, t, tol) - length;
         // f grows with t going forwards and shrinks with t going backwards.
         const bool beyond = f > 0.0;
