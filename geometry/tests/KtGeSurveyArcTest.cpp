@@ -513,6 +513,9 @@ TEST(KtGeSurveyArc, HostileNumbersAreRefusedOrBounded)
                               KtGeVector3d::kXAxis, -1.0e270, 1.0, -1.0e270, 2.0);
         const KtGePoint3d p = torus.evalPoint(KtGePoint2d(0.5, 0.5));
         (void)torus.isOn(p);
+        const KtGeSphere sphere(2.0, KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis,
+                                KtGeVector3d::kXAxis, -1.0e270, 1.0, 1.0e300, -2.0);
+        (void)sphere.isOn(sphere.evalPoint(KtGePoint2d(0.5, 0.5)));
         const KtGeCircArc3d arc(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, KtGeVector3d::kXAxis,
                                 1.0, -1.0e270, 1.0e270);
         (void)arc.paramOf(KtGePoint3d(1, 0, 0));

@@ -11,7 +11,6 @@
 #include "KtGeScaledTol.h"
 
 #include <cmath>
-#include <limits>
 
 #include "AuxiGefun.h"
 
