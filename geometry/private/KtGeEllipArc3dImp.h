@@ -66,7 +66,7 @@ public:
     KtGeCurve3dImp &setInterval() override;
     bool setInterval(const KtGeInterval &range) override;
     using KtGeCurve3dImp::closestPointTo;
-    /// Circular arcs exactly, in the arc's own plane; ellipses by the generic search.
+    /// Circular arcs exactly, in the arc's own plane; ellipses by sampling and refinement.
     KtGePoint3d closestPointTo(const KtGePoint3d &point,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
     /// The block around the arc restricted to range: the ellipse's box when closed, else the
@@ -102,8 +102,12 @@ public:
     bool isPeriodic(double &period) const override;
     using KtGeCurve3dImp::length;
     /// Circular arcs exactly (the counter-clockwise angle from fromParam to toParam times the
-    /// radius); ellipses by the chord length of their samples.
+    /// radius); ellipses by integrating the speed between the two parameters to within tol.
     double length(double fromParam, double toParam, double tol = 1.e-10) const override;
+    /// The parameter at the given length from datumParam, clamped to the arc's ends: exact for
+    /// circular arcs, by the integrated length for ellipses.
+    double paramAtLength(double datumParam, double length, bool posParamDir = true,
+                         double tol = 1.e-10) const override;
     /// The area between the arc and its chord; false for a span beyond a full turn.
     bool area(double startParam, double endParam, double &value,
               const KtGeTol &tol = KtGeContext::gTol) const override;
@@ -232,8 +236,9 @@ public:
     void inverseTangent(const KtGeVector3d &direction, KtArray<double> &params) const;
     void inverseTangentPlane(const KtGePlanarEntImp &plane, KtArray<double> &params) const;
 
-    /// 2D circle/circle and arc/line intersection (z ignored, results at z = 0); flag is always
-    /// set true. Neither this arc nor the line is changed.
+    /// Circle/circle intersection: arcs in one plane parallel to XY are met in that plane,
+    /// any other pair in space. Arc/line intersection in 2D (z ignored, results at z = 0).
+    /// flag is always set true. Neither this arc nor the other entity is changed.
     bool intersectWithArc(const KtGeEllipArc3dImp &arc, int &numInt, KtGePoint3d &p1,
                           KtGePoint3d &p2, bool &flag,
                           const KtGeTol &tol = KtGeContext::gTol) const;
@@ -271,6 +276,10 @@ public:
                         const KtGePoint3d &corner, const KtGeVector3d &normal, double radius);
 
 private:
+    /// The ellipse's arc length between two parameters, integrated to within tol.
+    double ellipseLength(double fromParam, double toParam, double tol) const;
+    /// The point of an elliptical arc nearest to point.
+    KtGePoint3d closestOnEllipse(const KtGePoint3d &point) const;
     /// The parameters whose points bound the arc on each coordinate axis; centreOnly when both
     /// axes are degenerate. Axes count as degenerate at zero length, and with radiusCounts also
     /// at a radius within 1e-10.

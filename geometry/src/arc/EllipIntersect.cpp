@@ -143,13 +143,13 @@ int processQueue(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2, std::vector<Queue
         const double dm = diffAt(c1, c2, q.lo1, q.hi1, q.lo2, q.hi2, m);
         if (std::fabs(dLow * dm) < tol) {
             // A touching point is suspected: look for parallel tangents near m.
-            const double y1s = c1.pointAt(q.lo1).y, y1e = c1.pointAt(q.hi1).y;
-            const double y2s = c2.pointAt(q.lo2).y, y2e = c2.pointAt(q.hi2).y;
+            const KtGePoint2d s1 = c1.pointAt(q.lo1), e1 = c1.pointAt(q.hi1);
+            const KtGePoint2d s2 = c2.pointAt(q.lo2), e2 = c2.pointAt(q.hi2);
             double x = m;
             for (int pass = 0; pass < 2 && found < 2; ++pass) {
                 KtGeVector2d t1, t2;
-                c1.ThetaToTan(c1.XToTheta(q.lo1, q.hi1, x), t1, y1s, y1e);
-                c2.ThetaToTan(c2.XToTheta(q.lo2, q.hi2, x), t2, y2s, y2e);
+                c1.ThetaToTan(c1.XToTheta(q.lo1, q.hi1, x), t1, s1, e1);
+                c2.ThetaToTan(c2.XToTheta(q.lo2, q.hi2, x), t2, s2, e2);
                 const bool parallel = std::fabs(t1.x * t2.y - t1.y * t2.x) <= 1e-10;
                 if (parallel || pass == 1) {
                     recordPoint(points, KtGePoint2d(x, c2.XToY(q.lo2, q.hi2, x)));
@@ -343,11 +343,15 @@ double ELLIPSEDATA::XToY(double lo, double hi, double x) const
     return pointAt(XToTheta(lo, hi, x)).y;
 }
 
-void ELLIPSEDATA::ThetaToTan(double param, KtGeVector2d &tangent, double yStart, double yEnd) const
+void ELLIPSEDATA::ThetaToTan(double param, KtGeVector2d &tangent, const KtGePoint2d &pieceStart,
+                             const KtGePoint2d &pieceEnd) const
 {
     tangent = isArc ? axis1 * -std::sin(param) + axis2 * std::cos(param) : axis1;
+    // A vertical tangent points up when the piece rises as x grows: the parameter may run
+    // either way along x, so the rise alone does not tell.
     if (std::fabs(tangent.x) <= 1e-10)
-        tangent.set(0.0, yStart < yEnd ? 1.0 : -1.0);
+        tangent.set(0.0,
+                    (pieceEnd.y - pieceStart.y) * (pieceEnd.x - pieceStart.x) >= 0.0 ? 1.0 : -1.0);
     else if (tangent.x < 0.0)
         tangent = -tangent;
     tangent.normalize(KtGeContext::gTol);
@@ -461,10 +465,12 @@ bool IsXptWithin(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2, double lo1, doubl
     if (std::max(y1s, y1e) < std::min(y2s, y2e) || std::max(y2s, y2e) < std::min(y1s, y1e))
         return false;
     KtGeVector2d a1, b1, a2, b2;
-    c1.ThetaToTan(lo1, a1, y1s, y1e);
-    c1.ThetaToTan(hi1, b1, y1s, y1e);
-    c2.ThetaToTan(lo2, a2, y2s, y2e);
-    c2.ThetaToTan(hi2, b2, y2s, y2e);
+    const KtGePoint2d s1 = c1.pointAt(lo1), e1 = c1.pointAt(hi1);
+    const KtGePoint2d s2 = c2.pointAt(lo2), e2 = c2.pointAt(hi2);
+    c1.ThetaToTan(lo1, a1, s1, e1);
+    c1.ThetaToTan(hi1, b1, s1, e1);
+    c2.ThetaToTan(lo2, a2, s2, e2);
+    c2.ThetaToTan(hi2, b2, s2, e2);
     const double min1 = std::min(a1.y, b1.y), max1 = std::max(a1.y, b1.y);
     const double min2 = std::min(a2.y, b2.y), max2 = std::max(a2.y, b2.y);
     return !(max1 < min2 || max2 < min1);

@@ -24,8 +24,9 @@ struct ELLIPSEDATA
     /// The ordinate of the piece [lo, hi] at abscissa x.
     double XToY(double lo, double hi, double x) const;
     /// Unit tangent at param, oriented to a non-negative x component; a vertical tangent points
-    /// the way the piece runs from yStart to yEnd.
-    void ThetaToTan(double param, KtGeVector2d &tangent, double yStart, double yEnd) const;
+    /// up when the piece from pieceStart to pieceEnd rises as x grows, down otherwise.
+    void ThetaToTan(double param, KtGeVector2d &tangent, const KtGePoint2d &pieceStart,
+                    const KtGePoint2d &pieceEnd) const;
 };
 
 /// Intersection points of c1 and c2 (the array is emptied first). Answers 0 after the general

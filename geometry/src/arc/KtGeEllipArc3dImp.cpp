@@ -8,6 +8,7 @@
 #include "KtGePlanarEntImp.h"
 #include "KtGePlaneImp.h"
 #include "KtGePointOnCurve3dImp.h"
+#include "KtGeScaledTol.h"
 
 #include <cmath>
 
@@ -48,11 +49,19 @@ double includedAngle(double start, double end)
     double w = end - start;
     if (!std::isfinite(w))
         return 0.0;
+    // Beyond a few thousand turns whole turns cannot be counted off one by one (2π is below
+    // the spacing of such doubles): the exact remainder stands in for them.
+    if (std::fabs(w) > 4096.0 * kTwoPi) {
+        w = std::fmod(w, kTwoPi);
+        if (w < 0.0)
+            w += kTwoPi;
+        return w;
+    }
     if (w < 0.0)
         w += std::ceil(-w / kTwoPi) * kTwoPi;
     if (w > kTwoPi + 1e-10) {
         w -= std::floor((w - kTwoPi - 1e-10) / kTwoPi) * kTwoPi;
-        while (w > kTwoPi + 1e-10)
+        for (int turns = 0; w > kTwoPi + 1e-10 && turns < 4; ++turns)
             w -= kTwoPi;
     }
     return w;
@@ -85,7 +94,8 @@ KtGe::ErrorCondition condition(int value)
 
 double maxArcStepAngle(double relChordHeight)
 {
-    if (relChordHeight <= 0.0)
+    // A NaN height (from a NaN tolerance or radius) takes the default step as well.
+    if (!(relChordHeight > 0.0))
         return kPi / 16.0;
     if (relChordHeight < 5e-6)
         return kTwoPi / 1000.0;
@@ -100,7 +110,7 @@ unsigned int getArcSegs(double sweep, double approxEps, double radius)
     if (radius == 0.0 || !std::isfinite(sweep))
         return 0;
     double n = std::ceil(std::fabs(sweep) / maxArcStepAngle(approxEps / radius));
-    return n > 4294967295.0 ? 4294967295u : static_cast<unsigned int>(n);
+    return !(n <= 4294967295.0) ? 4294967295u : static_cast<unsigned int>(n);
 }
 
 // Construction ---------------------------------------------------------------------------------
@@ -225,12 +235,15 @@ KtGeImpEntity3d &KtGeEllipArc3dImp::transformBy(const KtGeMatrix3d &xform)
 
 bool KtGeEllipArc3dImp::isOn(const KtGePoint3d &point, const KtGeTol &tol) const
 {
-    if (point.isEqualTo(startPoint(), tol) || point.isEqualTo(endPoint(), tol))
+    // Positions far from the origin carry the rounding of their coordinates.
+    const KtGeTol wide = KtGeScaledTol::scaled(
+            std::max(KtGeScaledTol::magnitude(point), KtGeScaledTol::magnitude(m_center)), tol);
+    if (point.isEqualTo(startPoint(), wide) || point.isEqualTo(endPoint(), wide))
         return true;
     double t = paramOf(point, KtGeContext::gTol);
     if (t < m_startAngle || t > endAng())
         return false;
-    return evalPoint(t).isEqualTo(point, tol);
+    return evalPoint(t).isEqualTo(point, wide);
 }
 
 void KtGeEllipArc3dImp::getInterval(KtGeInterval &range) const
@@ -273,7 +286,7 @@ bool KtGeEllipArc3dImp::setInterval(const KtGeInterval &range)
     return true;
 }
 
-double KtGeEllipArc3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &) const
+double KtGeEllipArc3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &tol) const
 {
     // Coordinates in the (possibly oblique) frame of the two semi-axes, seen along the normal.
     KtGeVector3d A = m_majorAxis * m_majorRadius;
@@ -297,8 +310,16 @@ double KtGeEllipArc3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &) con
     if (m_startAngle > theta)
         theta += std::ceil((m_startAngle - theta) / kTwoPi) * kTwoPi;
     double e = endAng();
-    if (e < theta)
+    if (e < theta) {
+        // Rounding may put the arc's own end a hair past its end angle (or before its start);
+        // a point within tolerance of an end maps to that end, not a turn away.
+        const KtGeTol wide = KtGeScaledTol::scaled(KtGeScaledTol::magnitude(point), tol);
+        if (point.isEqualTo(evalPoint(e), wide))
+            return e;
+        if (point.isEqualTo(evalPoint(m_startAngle), wide))
+            return m_startAngle;
         theta -= std::ceil((theta - e) / kTwoPi) * kTwoPi;
+    }
     return theta;
 }
 
@@ -664,8 +685,15 @@ KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &p1, const KtGePoint
     if (error != KtGe::kOk)
         return *this;
 
+    // Points with a non-finite coordinate, or so far apart that their differences overflow,
+    // have no circle through them; the plane solution below would recurse on them for ever.
+    const double reach = (p2 - p1).length() + (p3 - p2).length();
+    if (!std::isfinite(reach) || !std::isfinite(p1.x + p1.y + p1.z)) {
+        error = KtGe::kLinearlyDependentArg1Arg2Arg3;
+        return *this;
+    }
     KtGeVector3d n = (p2 - p1).normal(gTol).crossProduct((p3 - p2).normal(gTol));
-    if (n.length() <= gTol.vectorTol()) {
+    if (!(n.length() > gTol.vectorTol()) || !std::isfinite(n.length())) {
         error = KtGe::kLinearlyDependentArg1Arg2Arg3;
         return *this;
     }
@@ -711,6 +739,14 @@ KtGeEllipArc3dImp &KtGeEllipArc3dImp::set(const KtGePoint3d &p1, const KtGePoint
     q2.transformBy(toPlane);
     q3.transformBy(toPlane);
     q2.z = q3.z = q1.z;
+    // The flat points must take the branch parallel to XY above: a second tilt would be
+    // rounding gone wrong, and following it could recurse without end.
+    const KtGeVector3d flatN = (q2 - q1).normal(gTol).crossProduct((q3 - q2).normal(gTol));
+    if (!(std::fabs(flatN.x) <= 1e-10 * flatN.length())
+        || !(std::fabs(flatN.y) <= 1e-10 * flatN.length())) {
+        error = KtGe::kLinearlyDependentArg1Arg2Arg3;
+        return *this;
+    }
     KtGeEllipArc3dImp flat;
     KtGe::ErrorCondition flatError = KtGe::kOk;
     flat.set(q1, q2, q3, flatError);
@@ -875,10 +911,135 @@ bool KtGeEllipArc3dImp::isWithinBounds(const KtGePoint3d &point, const KtGeTol &
 
 // Measures, sampling, tangents ------------------------------------------------------------------
 
+namespace {
+
+// Speed |P'(t)| of the ellipse with the given semi-axis vectors.
+double ellipseSpeed(const KtGeVector3d &a, const KtGeVector3d &b, double t)
+{
+    return (b * std::cos(t) - a * std::sin(t)).length();
+}
+
+// Ten-point Gauss–Legendre rule on [lo, hi].
+double gaussSpeedIntegral(const KtGeVector3d &a, const KtGeVector3d &b, double lo, double hi)
+{
+    static const double nodes[5] = {0.1488743389816312, 0.4333953941292472, 0.6794095682990244,
+                                    0.8650633666889845, 0.9739065285171717};
+    static const double weights[5] = {0.2955242247147529, 0.2692667193099963, 0.2190863625159820,
+                                      0.1494513491505806, 0.0666713443086881};
+    const double mid = (lo + hi) / 2.0;
+    const double half = (hi - lo) / 2.0;
+    double sum = 0.0;
+    for (int i = 0; i < 5; ++i)
+        sum += weights[i]
+               * (ellipseSpeed(a, b, mid - half * nodes[i])
+                  + ellipseSpeed(a, b, mid + half * nodes[i]));
+    return sum * half;
+}
+
+// The arc length of the ellipse over [lo, hi], halving each piece until its halves agree with
+// it to within tol (the speed is analytic, so a few levels suffice except for very flat
+// ellipses, whose speed peaks sharply near the ends of the major axis). The budget bounds the
+// pieces halved in all, so a degenerate or absurd ellipse still answers at once.
+double adaptiveSpeedIntegral(const KtGeVector3d &a, const KtGeVector3d &b, double lo, double hi,
+                             double whole, double tol, int depth, int &budget)
+{
+    const double mid = (lo + hi) / 2.0;
+    const double left = gaussSpeedIntegral(a, b, lo, mid);
+    const double right = gaussSpeedIntegral(a, b, mid, hi);
+    if (depth >= 30 || budget <= 0 || !(std::fabs(left + right - whole) > tol))
+        return left + right;
+    --budget;
+    return adaptiveSpeedIntegral(a, b, lo, mid, left, tol / 2.0, depth + 1, budget)
+           + adaptiveSpeedIntegral(a, b, mid, hi, right, tol / 2.0, depth + 1, budget);
+}
+
+} // namespace
+
+double KtGeEllipArc3dImp::ellipseLength(double fromParam, double toParam, double tol) const
+{
+    double lo = std::min(fromParam, toParam);
+    double hi = std::max(fromParam, toParam);
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo))
+        return 0.0;
+    // Whole turns add whole perimeters.
+    const double turns = std::floor((hi - lo) / kTwoPi);
+    const KtGeVector3d a = m_majorAxis * m_majorRadius;
+    const KtGeVector3d b = m_minorAxis * m_minorRadius;
+    const double scale = std::max(a.length(), b.length());
+    if (!std::isfinite(scale))
+        return scale;
+    int budget = 4000;
+    // The tolerance asked for, but never below what the doubles can hold for such a length.
+    const double target = std::max(tol > 0.0 ? tol : 1e-10, 1e-15 * scale * (hi - lo + 1.0));
+    double total = 0.0;
+    if (turns >= 1.0) {
+        // Far out the remainder below is only as good as the doubles there allow.
+        total += turns
+                 * adaptiveSpeedIntegral(a, b, 0.0, kTwoPi, gaussSpeedIntegral(a, b, 0.0, kTwoPi),
+                                         target, 0, budget);
+        lo += turns * kTwoPi;
+    }
+    // Pieces of at most an eighth of a turn start the halving.
+    const int pieces = std::max(1, static_cast<int>(std::ceil((hi - lo) / (kPi / 4.0))));
+    const double step = (hi - lo) / pieces;
+    for (int i = 0; i < pieces; ++i) {
+        const double p0 = lo + i * step;
+        const double p1 = i + 1 == pieces ? hi : p0 + step;
+        total += adaptiveSpeedIntegral(a, b, p0, p1, gaussSpeedIntegral(a, b, p0, p1),
+                                       target / pieces, 0, budget);
+    }
+    return total;
+}
+
+double KtGeEllipArc3dImp::paramAtLength(double datumParam, double length, bool posParamDir,
+                                        double tol) const
+{
+    const double s = m_startAngle;
+    const double e = endAng();
+    if (!std::isfinite(datumParam) || !std::isfinite(length))
+        return posParamDir ? e : s;
+    if (length <= 0.0)
+        return datumParam;
+    if (isCircular(KtGeContext::gTol)) {
+        if (!(m_majorRadius > 0.0))
+            return posParamDir ? e : s;
+        const double t = posParamDir ? datumParam + length / m_majorRadius
+                                     : datumParam - length / m_majorRadius;
+        return posParamDir ? std::min(t, e) : std::max(t, s);
+    }
+    // The length grows monotonically with the parameter: bisection brackets the answer and
+    // Newton steps on the speed close it quickly.
+    const double limit = posParamDir ? e : s;
+    if (!(ellipseLength(datumParam, limit, tol) > length))
+        return limit;
+    double lo = std::min(datumParam, limit);
+    double hi = std::max(datumParam, limit);
+    double t = posParamDir ? datumParam + (hi - lo) / 2.0 : datumParam - (hi - lo) / 2.0;
+    const KtGeVector3d a = m_majorAxis * m_majorRadius;
+    const KtGeVector3d b = m_minorAxis * m_minorRadius;
+    for (int i = 0; i < 60; ++i) {
+        const double f = ellipseLength(datumParam, t, tol) - length;
+        // f grows with t going forwards and shrinks with t going backwards.
+        const bool beyond = f > 0.0;
+        if (posParamDir == beyond)
+            hi = t;
+        else
+            lo = t;
+        const double speed = ellipseSpeed(a, b, t);
+        double next = speed > 0.0 ? (posParamDir ? t - f / speed : t + f / speed) : lo;
+        if (!(next > lo && next < hi))
+            next = (lo + hi) / 2.0;
+        if (std::fabs(next - t) <= 1e-15 * std::max(1.0, std::fabs(t)) || hi - lo <= 1e-15)
+            return next;
+        t = next;
+    }
+    return t;
+}
+
 double KtGeEllipArc3dImp::length(double fromParam, double toParam, double tol) const
 {
     if (!isCircular(KtGeContext::gTol))
-        return KtGeCurve3dImp::length(fromParam, toParam, tol);
+        return ellipseLength(fromParam, toParam, tol);
     if (evalPoint(fromParam).isEqualTo(evalPoint(toParam), KtGeContext::gTol))
         return std::fabs(fromParam - toParam) <= kPi ? 0.0 : kTwoPi * m_majorRadius;
     double f = toFirstTurn(fromParam);
@@ -896,10 +1057,67 @@ bool KtGeEllipArc3dImp::area(double startParam, double endParam, double &value,
     return true;
 }
 
+KtGePoint3d KtGeEllipArc3dImp::closestOnEllipse(const KtGePoint3d &point) const
+{
+    const double s = m_startAngle;
+    const double e = endAng();
+    if (!std::isfinite(s) || !std::isfinite(e))
+        return startPoint();
+    // Relative to the centre, so that survey coordinates do not eat the digits.
+    const KtGeVector3d a = m_majorAxis * m_majorRadius;
+    const KtGeVector3d b = m_minorAxis * m_minorRadius;
+    const KtGeVector3d d = point - m_center;
+    auto offset = [&](double t) { return a * std::cos(t) + b * std::sin(t) - d; };
+    auto dist2 = [&](double t) { return offset(t).lengthSqrd(); };
+    // The squared distance has at most four stationary points per turn: a fine sampling finds
+    // the basin of each minimum, and Newton steps on its derivative settle it.
+    constexpr int kSamples = 256;
+    const double step = (e - s) / kSamples;
+    double samples[kSamples + 1];
+    for (int i = 0; i <= kSamples; ++i)
+        samples[i] = dist2(i == kSamples ? e : s + i * step);
+    double best = s;
+    double bestDist = samples[0];
+    for (int i = 0; i <= kSamples; ++i) {
+        const bool lowest = (i == 0 || samples[i] <= samples[i - 1])
+                            && (i == kSamples || samples[i] <= samples[i + 1]);
+        if (!lowest)
+            continue;
+        const double lo = i == 0 ? s : s + (i - 1) * step;
+        const double hi = i == kSamples ? e : s + (i + 1) * step;
+        double t = i == kSamples ? e : s + i * step;
+        if (samples[i] < bestDist) {
+            best = t;
+            bestDist = samples[i];
+        }
+        for (int k = 0; k < 50; ++k) {
+            const double c = std::cos(t);
+            const double sn = std::sin(t);
+            const KtGeVector3d p = a * c + b * sn - d;
+            const KtGeVector3d d1 = b * c - a * sn;
+            const KtGeVector3d d2 = -(a * c + b * sn);
+            const double g = p.dotProduct(d1);
+            const double dg = d1.dotProduct(d1) + p.dotProduct(d2);
+            if (!(dg > 0.0))
+                break;
+            const double nt = std::min(hi, std::max(lo, t - g / dg));
+            const bool settled = std::fabs(nt - t) <= 1e-16 * std::max(1.0, std::fabs(t));
+            t = nt;
+            if (settled)
+                break;
+        }
+        if (dist2(t) < bestDist) {
+            best = t;
+            bestDist = dist2(t);
+        }
+    }
+    return evalPoint(best);
+}
+
 KtGePoint3d KtGeEllipArc3dImp::closestPointTo(const KtGePoint3d &point, const KtGeTol &tol) const
 {
     if (!isCircular(KtGeContext::gTol))
-        return KtGeCurve3dImp::closestPointTo(point, tol);
+        return closestOnEllipse(point);
     // Work in the arc's own frame, so tilted arcs are answered as exactly as flat ones; the
     // parameter then runs in the arc's own sense and needs no clockwise special case.
     KtGeVector3d d = point - m_center;
@@ -928,8 +1146,9 @@ void KtGeEllipArc3dImp::appendSamplePoints(double fromParam, double toParam, dou
     int n = 0;
     if (m_majorRadius != 0.0 && std::isfinite(delta)) {
         double segs = std::ceil(std::fabs(delta) / maxArcStepAngle(approxEps / m_majorRadius));
-        // A sweep of many turns at a fine tolerance must not overflow the count.
-        n = segs > 1e7 ? 10000000 : static_cast<int>(segs);
+        // A sweep of many turns at a fine tolerance must not overflow the count, and an absurd
+        // span from a damaged file must not fill memory: a thousand turns at the finest step.
+        n = !(segs <= 1e6) ? 1000000 : static_cast<int>(segs);
     }
     double step = n == 0 ? delta : delta / n;
     int first = pointArray.length();

@@ -10,6 +10,7 @@
 #include "KtGePlanarEntImp.h"
 #include "KtGePlaneImp.h"
 #include "KtGePointOnCurve3dImp.h"
+#include "KtGeScaledTol.h"
 #include "KtHullGroup.h"
 #include "KtHullIntersect.h"
 
@@ -64,6 +65,59 @@ template <typename Pred> int keepIf(int count, KtGePoint3d &p1, KtGePoint3d &p2,
     p1 = kept > 0 ? pts[0] : KtGePoint3d();
     p2 = kept > 1 ? pts[1] : KtGePoint3d();
     return kept;
+}
+
+// The point tolerance for positions near both given points.
+KtGeTol scaledNear(const KtGePoint3d &p, const KtGePoint3d &q, const KtGeTol &tol)
+{
+    return KtGeScaledTol::scaled(std::max(KtGeScaledTol::magnitude(p), KtGeScaledTol::magnitude(q)),
+                                 tol);
+}
+
+// The circles of two circular arcs that are not both in one plane parallel to XY, met in
+// space: in their common plane when they share one, else where one meets the other's plane.
+// The points kept lie on both arcs.
+int meetArcsInSpace(const KtGeEllipArc3dImp &a, const KtGeEllipArc3dImp &b, KtGePoint3d &p1,
+                    KtGePoint3d &p2, const KtGeTol &tol)
+{
+    const KtGeTol wide = scaledNear(a.center(), b.center(), tol);
+    const double pointTol = wide.pointTol();
+    const KtGeVector3d na = a.normal();
+    int count = 0;
+    if (na.isParallelTo(b.normal(), tol)) {
+        const KtGeVector3d d = b.center() - a.center();
+        const double height = d.dotProduct(na);
+        if (std::fabs(height) > pointTol)
+            return 0;
+        const KtGeVector3d inPlane = d - na * height;
+        const double dist = inPlane.length();
+        const double ra = a.majorRadius();
+        const double rb = b.majorRadius();
+        // Concentric circles share no isolated point.
+        if (!(dist > pointTol) || dist > ra + rb + pointTol || dist < std::fabs(ra - rb) - pointTol)
+            return 0;
+        const KtGeVector3d u = inPlane * (1.0 / dist);
+        const KtGeVector3d w = na.crossProduct(u);
+        const double along = (dist * dist + ra * ra - rb * rb) / (2.0 * dist);
+        const double h2 = ra * ra - along * along;
+        const double h = h2 > 0.0 ? std::sqrt(h2) : 0.0;
+        const KtGePoint3d foot = a.center() + u * along;
+        if (h <= pointTol) {
+            p1 = foot;
+            count = 1;
+        } else {
+            p1 = foot + w * h;
+            p2 = foot - w * h;
+            count = 2;
+        }
+    } else {
+        KtGePlaneImp plane;
+        b.getPlane(plane);
+        if (!a.intersectWith(plane, count, p1, p2, tol))
+            return 0;
+    }
+    return keepIf(count, p1, p2,
+                  [&](const KtGePoint3d &p) { return a.isOn(p, tol) && b.isOn(p, tol); });
 }
 
 } // namespace
@@ -297,12 +351,17 @@ bool KtGeEllipArc3dImp::intersectWithEllipArc(const KtGeEllipArc3dImp &other,
         return found;
     }
 
+    // Solved about this ellipse's centre: the search's tolerance is then not below the
+    // rounding of survey coordinates.
     ELLIPSEDATA mine = ellipseData();
     ELLIPSEDATA theirs = other.ellipseData();
+    const KtGeVector2d back(mine.center.x, mine.center.y);
+    mine.center = KtGePoint2d(0.0, 0.0);
+    theirs.center = theirs.center - back;
     KtArray<KtGePoint2d> points;
     EllipIntersect(mine, theirs, points, 1e-9);
     for (int i = 0; i < points.length(); ++i) {
-        const KtGePoint3d p = lift(points[i]);
+        const KtGePoint3d p = lift(points[i] + back);
         data.addIntPoint(p, paramOf(p, tol), other.paramOf(p, tol), KtGe::kXConfigUndetermined,
                          KtGe::kXConfigUndetermined, tol.pointTol());
     }
@@ -360,6 +419,15 @@ bool KtGeEllipArc3dImp::intersectWithArc(const KtGeEllipArc3dImp &arc, int &numI
     if (handled)
         return found;
 
+    // The planar routine below works in XY: it answers for arcs in one plane parallel to it.
+    const KtGeTol wide = scaledNear(m_center, arc.m_center, tol);
+    if (!normal().isParallelTo(KtGeVector3d::kZAxis, tol)
+        || !arc.normal().isParallelTo(KtGeVector3d::kZAxis, tol)
+        || std::fabs(m_center.z - arc.m_center.z) > wide.pointTol()) {
+        numInt = meetArcsInSpace(*this, arc, p1, p2, tol);
+        return numInt > 0;
+    }
+
     // Angles from the world X axis, turned counter-clockwise for a clockwise arc.
     auto angles = [](const KtGeEllipArc3dImp &c, double &s, double &e) {
         s = c.startAngFromXAxis();
@@ -386,8 +454,8 @@ bool KtGeEllipArc3dImp::intersectWithArc(const KtGeEllipArc3dImp &arc, int &numI
                              m_majorRadius, s1, e1, numInt, q1, q2, KtGeContext::gTol);
     if (numInt < 0)
         numInt = 0;
-    p1 = numInt > 0 ? lift(q1) : KtGePoint3d();
-    p2 = numInt > 1 ? lift(q2) : KtGePoint3d();
+    p1 = numInt > 0 ? KtGePoint3d(q1.x, q1.y, m_center.z) : KtGePoint3d();
+    p2 = numInt > 1 ? KtGePoint3d(q2.x, q2.y, m_center.z) : KtGePoint3d();
     return numInt > 0;
 }
 
@@ -436,10 +504,13 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
 
     const double a = m_majorRadius;
     const KtGePoint2d centre = flat(m_center);
+    // Survey coordinates carry their rounding into every distance compared below.
+    const KtGeTol wide = scaledNear(m_center, line.pointOnLine(), tol);
+    const double pointTol = wide.pointTol();
     double dist = 0.0;
     KtGePoint2d foot;
     AUXI_GE_FUN::PtLineDist(centre, base, base + dir, &dist, foot);
-    if (dist > a + 1e-10)
+    if (dist > a + std::max(1e-10, pointTol))
         return false;
     const double tf = (foot - base).dotProduct(dir) / (dirLen * dirLen);
     const KtGeInterval &range = line.storedInterval();
@@ -449,19 +520,23 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
     const KtGePoint2d B = base + dir * upper;
 
     if (!isCircular(tol)) {
+        // Solved about the ellipse's centre, so that the search's tolerance is not below the
+        // rounding of survey coordinates.
         ELLIPSEDATA mine = ellipseData();
+        mine.center = KtGePoint2d(0.0, 0.0);
         ELLIPSEDATA seg;
-        seg.center = A;
+        seg.center = KtGePoint2d(A.x - centre.x, A.y - centre.y);
         seg.axis1 = B - A;
         seg.endParam = 1.0;
         seg.isArc = 0;
         KtArray<KtGePoint2d> points;
         EllipIntersect(mine, seg, points, 1e-9);
         numInt = std::min(points.length(), 2);
+        const KtGeVector2d back(centre.x, centre.y);
         if (numInt > 0)
-            p1 = lift(points[0]);
+            p1 = lift(points[0] + back);
         if (numInt > 1)
-            p2 = lift(points[1]);
+            p2 = lift(points[1] + back);
         return numInt > 0;
     }
 
@@ -469,13 +544,13 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
     KtGePoint2d F;
     if (AUXI_GE_FUN::PtLineDist(centre, A, B, &h, F) < 0)
         return false;
-    if (h > a + 1e-10)
+    if (h > a + std::max(1e-10, pointTol))
         return false;
 
     const KtGeVector2d AB = B - A;
     KtGePoint2d candidates[2];
     int nCand = 0;
-    if (std::fabs(h - a) <= tol.pointTol()) {
+    if (std::fabs(h - a) <= pointTol) {
         candidates[nCand++] = F;
     } else if (h / a <= tol.pointTol()) {
         const KtGeVector2d step = AB * (a / AB.length());
@@ -505,8 +580,8 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
     if (span <= 1e-10)
         span = kTwoPi;
     // A tolerance along the line in length units, whatever the line's parameter scale.
-    const double paramTol = tol.pointTol() / AB.length();
-    const double angleTol = a > 0.0 ? tol.pointTol() / a : tol.pointTol();
+    const double paramTol = pointTol / AB.length();
+    const double angleTol = a > 0.0 ? pointTol / a : pointTol;
     KtGePoint3d *outs[2] = {&p1, &p2};
     for (int i = 0; i < nCand; ++i) {
         const KtGePoint2d &X = candidates[i];
@@ -545,15 +620,24 @@ bool KtGeEllipArc3dImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numIn
     const double a = m_majorRadius;
     const double b = m_minorRadius;
     const KtGePoint3d base = line.pointOnLine();
+    // Far from the origin the line's direction and base carry the rounding of their
+    // coordinates: a line drawn in the arc's plane is taken as lying in it when its height
+    // stays within the scaled tolerance across the arc's extent.
+    const KtGeTol wide = scaledNear(m_center, base, tol);
+    const double inPlaneLen2 = dx * dx + dy * dy;
+    const double tFoot = inPlaneLen2 > 0.0 ? -(px * dx + py * dy) / inPlaneLen2 : 0.0;
+    const double reach = inPlaneLen2 > 0.0 ? 2.0 * a / std::sqrt(inPlaneLen2) : 0.0;
+    const bool inPlane = std::fabs(pz + dz * tFoot) <= wide.pointTol()
+                         && std::fabs(dz) * reach <= wide.pointTol();
 
     int count = 0;
     KtGePoint3d cand[2];
     if (d3.isZeroLength(tol)) {
         cand[count++] = base;
-    } else if (std::fabs(dz) > tol.vectorTol() * d3.length()) {
+    } else if (!inPlane && std::fabs(dz) > tol.vectorTol() * d3.length()) {
         // The line pierces the plane once.
         cand[count++] = base + d3 * (-pz / dz);
-    } else if (std::fabs(pz) <= tol.pointTol()) {
+    } else if (inPlane || std::fabs(pz) <= wide.pointTol()) {
         double roots[2] = {0.0, 0.0};
         const double qa = dx * dx / (a * a) + dy * dy / (b * b);
         const double qb = 2.0 * (px * dx / (a * a) + py * dy / (b * b));
@@ -563,7 +647,7 @@ bool KtGeEllipArc3dImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numIn
             // A line that misses the ellipse by less than the tolerance touches it.
             const double t = roots[0];
             const KtGePoint3d p = base + d3 * t;
-            if (evalPoint(paramOf(p, tol)).distanceTo(p) <= tol.pointTol())
+            if (evalPoint(paramOf(p, tol)).distanceTo(p) <= wide.pointTol())
                 cand[count++] = p;
         } else if (kind > 0) {
             cand[count++] = base + d3 * roots[0];
@@ -574,11 +658,11 @@ bool KtGeEllipArc3dImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numIn
     numInt = count;
     p1 = cand[0];
     p2 = cand[1];
-    numInt = keepIf(numInt, p1, p2, [&](const KtGePoint3d &p) { return isOn(p, tol); });
+    numInt = keepIf(numInt, p1, p2, [&](const KtGePoint3d &p) { return isOn(p, wide); });
     // The entity's own isOn answers for its carrier line; its bounds are checked as well so a
     // segment or ray does not report points beyond its ends.
     numInt = keepIf(numInt, p1, p2, [&](const KtGePoint3d &p) {
-        return line.isOn(p, tol) && line.isWithinBounds(p, tol);
+        return line.isOn(p, wide) && line.isWithinBounds(p, wide);
     });
     return numInt > 0;
 }
@@ -606,8 +690,9 @@ bool KtGeEllipArc3dImp::intersectWith(const KtGePlanarEntImp &plane, int &numInt
     numInt = std::fabs(t1 - t2) <= 1e-12 ? 1 : 2;
     p1 = evalPoint(t1);
     p2 = numInt > 1 ? evalPoint(t2) : KtGePoint3d();
-    numInt = keepIf(numInt, p1, p2, [&](const KtGePoint3d &p) { return isOn(p, tol); });
-    numInt = keepIf(numInt, p1, p2, [&](const KtGePoint3d &p) { return plane.isOn(p, tol); });
+    const KtGeTol wide = scaledNear(m_center, plane.pointOnPlane(), tol);
+    numInt = keepIf(numInt, p1, p2, [&](const KtGePoint3d &p) { return isOn(p, wide); });
+    numInt = keepIf(numInt, p1, p2, [&](const KtGePoint3d &p) { return plane.isOn(p, wide); });
     return numInt > 0;
 }
 

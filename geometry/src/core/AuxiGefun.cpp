@@ -17,6 +17,10 @@ void normOne(double &a)
 {
     if (!std::isfinite(a))
         return;
+    // Far out one turn is below the spacing of the doubles and the loops below would never
+    // move: the exact remainder takes the whole turns off first.
+    if (std::fabs(a) > 4096.0 * k2Pi)
+        a = std::fmod(a, k2Pi);
     while (a < 0.0) {
         if (std::fabs(a) <= kBand) {
             a = 0.0;
@@ -111,9 +115,15 @@ bool KtGe_isCircularBetween(double start, double end, double &angle, double tol)
     const double lo = start - tol;
     const double hi = end + tol;
     double a = angle;
-    while (a < lo)
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return false;
+    // Whole turns far away cannot be stepped off one at a time.
+    if (std::fabs(a - lo) > 4096.0 * k2Pi)
+        a = lo + std::fmod(a - lo, k2Pi);
+    // Bounded: where lo is so large that a turn is below its spacing, stepping cannot move.
+    for (int i = 0; a < lo && i < 8192; ++i)
         a += k2Pi;
-    while (a > hi)
+    for (int i = 0; a > hi && i < 8192; ++i)
         a -= k2Pi;
     angle = a;
     return a >= lo;

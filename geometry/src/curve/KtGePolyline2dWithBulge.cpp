@@ -7,6 +7,7 @@
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePolyline3dImp.h"
+#include "KtGeScaledTol.h"
 
 #include <cmath>
 
@@ -201,7 +202,8 @@ KtGePoint2d KtGePolyline2dWithBulge::evalPoint(double t) const
             return result;
         // A closed chain repeats with the period of its length; one remainder avoids walking
         // the loop once per period for a large parameter.
-        if (!(mClosed && r != startR))
+        // A NaN or empty loop (a NaN vertex or bulge) has no period to take a remainder of.
+        if (!(mClosed && r != startR) || !(consumed > 0.0) || !std::isfinite(consumed))
             break;
         r = std::fmod(r, consumed);
     }
@@ -210,8 +212,10 @@ KtGePoint2d KtGePolyline2dWithBulge::evalPoint(double t) const
     throw kInvalidInput;
 }
 
-double KtGePolyline2dWithBulge::paramOf(const KtGePoint2d &point, const KtGeTol &tol) const
+double KtGePolyline2dWithBulge::paramOf(const KtGePoint2d &point, const KtGeTol &userTol) const
 {
+    // The chain's own points far from the origin carry the rounding of their coordinates.
+    const KtGeTol tol = KtGeScaledTol::scaled(KtGeScaledTol::magnitude(point), userTol);
     double walked = 0.0;
     bool found = false;
     double result = 0.0;
@@ -239,7 +243,7 @@ double KtGePolyline2dWithBulge::paramOf(const KtGePoint2d &point, const KtGeTol 
     });
     if (found)
         return result;
-    if (mVertices.length() > 0 && point.isEqualTo(mVertices.last(), KtGeContext::gTol))
+    if (mVertices.length() > 0 && point.isEqualTo(mVertices.last(), tol))
         return walked;
     throw kInvalidInput;
 }

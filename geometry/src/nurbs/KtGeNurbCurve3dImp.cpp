@@ -337,22 +337,23 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::set(const KtGeEllipArc3dImp &ellipse, in
     KtArray<KtGePoint3d> points(2 * n + 1);
     KtArray<double> weights(2 * n + 1);
     KtGePoint3d p0 = ellipse.evalPoint(s);
-    KtGeLine3dImp line1(p0, ellipse.tangentAt(s));
     points.append(p0);
     weights.append(1.0);
+    // The middle control point is where the end tangents of a span meet; taken directly from
+    // the centre and the semi-axes it keeps its accuracy far from the origin, where meeting
+    // two nearly parallel tangent lines does not.
+    const KtGeVector3d semiA = ellipse.majorAxis() * ellipse.majorRadius();
+    const KtGeVector3d semiB = ellipse.minorAxis() * ellipse.minorRadius();
+    const KtGePoint3d centre = ellipse.center();
     for (int i = 0; i < n; ++i) {
         const double u = s + (i + 1) * delta;
         const KtGePoint3d p = ellipse.evalPoint(u);
-        KtGeLine3dImp line2(p, ellipse.tangentAt(u));
-        KtGePoint3d middle;
-        if (line1.direction().isParallelTo(line2.direction(), KtGeContext::gTol)
-            || !line1.intersectWith(line2, middle, KtGeContext::gTol))
-            middle = ellipse.evalPoint(s + i * delta + delta / 2.0);
+        const double m = s + i * delta + delta / 2.0;
+        const KtGePoint3d middle = centre + (semiA * std::cos(m) + semiB * std::sin(m)) * (1.0 / w);
         points.append(middle);
         weights.append(w);
         points.append(p);
         weights.append(1.0);
-        line1 = line2;
     }
 
     KtGeKnotVector knots(1.e-9);

@@ -10,13 +10,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Below this the mirror line is horizontal; its crossing with the X axis would be meaningless.
-constexpr double kHorizontalDir = 1e-10;
-
-} // namespace
-
 KtGePoint2d &KtGePoint2d::mirror(const KtGeLine2d &line)
 {
     KtGeLine2d perp;
@@ -30,28 +23,25 @@ KtGePoint2d &KtGePoint2d::mirror(const KtGeLine2d &line)
 
 KtGeMatrix2d &KtGeMatrix2d::setToMirroring(const KtGeLine2d &line)
 {
-    const KtGeVector2d d = line.direction();
     setToIdentity();
-    if (std::fabs(d.y) <= kHorizontalDir) {
-        entry[1][1] = -1.0;
-        entry[1][2] = 2.0 * line.pointOnLine().y;
+    const KtGeVector2d d = line.direction();
+    const double len = d.length();
+    // A line without a direction mirrors nothing.
+    if (!(len > 0.0) || !std::isfinite(len))
         return *this;
-    }
-
-    // Turn the line about its crossing with the X axis onto that axis, flip y, turn back.
-    KtGePoint2d crossing;
-    const KtGeLine2d xAxisLine(KtGePoint2d::kOrigin, KtGeVector2d::kXAxis);
-    if (!line.intersectWith(xAxisLine, crossing, KtGeContext::gTol)) {
-        const KtGePoint2d p = line.pointOnLine();
-        crossing.set(p.x - p.y * d.x / d.y, 0.0);
-    }
-    // The signed angle from the X axis to d. Taken from the arc cosine of a dot product it
-    // would vanish for a nearly horizontal line and leave the reflection in the X axis itself.
-    const double angle = std::atan2(d.y, d.x);
-    const KtGeMatrix2d toAxis = rotation(-angle, crossing);
-    KtGeMatrix2d flip;
-    flip.entry[1][1] = -1.0;
-    return *this = toAxis.inverse() * flip * toAxis;
+    // I - 2nn^T with translation 2(n.p)n, n the unit normal and p a point of the line. Built
+    // from the line's own point, it needs no crossing with the X axis, which for a nearly
+    // horizontal line far from that axis lies far away and carries the rounding back.
+    const KtGeVector2d n(-d.y / len, d.x / len);
+    const KtGePoint2d p = line.pointOnLine();
+    const double offset = 2.0 * (n.x * p.x + n.y * p.y);
+    entry[0][0] = 1.0 - 2.0 * n.x * n.x;
+    entry[0][1] = -2.0 * n.x * n.y;
+    entry[1][0] = -2.0 * n.x * n.y;
+    entry[1][1] = 1.0 - 2.0 * n.y * n.y;
+    entry[0][2] = offset * n.x;
+    entry[1][2] = offset * n.y;
+    return *this;
 }
 
 KtGeMatrix2d KtGeMatrix2d::mirroring(const KtGeLine2d &line)

@@ -6,6 +6,7 @@
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGePointOnSurfaceImp.h"
 #include "KtGeRevolvedSurfaceUtil.h"
+#include "KtGeScaledTol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,8 +115,11 @@ KtGePoint2d KtGeSphereImp::paramOf(const KtGePoint3d &point, const KtGeTol &) co
     return KtGePoint2d(u, v);
 }
 
-bool KtGeSphereImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &tol) const
+bool KtGeSphereImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &userTol) const
 {
+    // Positions far from the origin carry the rounding of their coordinates.
+    const KtGeTol tol = KtGeScaledTol::scaled(
+            std::max(KtGeScaledTol::magnitude(point), KtGeScaledTol::magnitude(m_center)), userTol);
     KtGePoint2d found = paramOf(point, tol);
     if (!evalPoint(found).isEqualTo(point, tol))
         return false;
@@ -307,12 +311,14 @@ bool KtGeSphereImp::intersectWith(const KtGeLinearEnt3dImp &line, int &intn, KtG
     const double rr = radius() * radius();
     const double disc = b * b - (q.dotProduct(q) - rr);
     const double p = tol.pointTol();
+    const KtGeTol wide = KtGeScaledTol::scaled(
+            std::max(KtGeScaledTol::magnitude(q0), KtGeScaledTol::magnitude(center())), tol);
     if (disc <= -p)
         return false;
     if (disc <= p) {
         intn = 1;
         p1 = q0 - d * b;
-        if (line.isOn(p1, tol))
+        if (line.isOn(p1, wide))
             return true;
         intn = 0;
         return false;
@@ -320,8 +326,8 @@ bool KtGeSphereImp::intersectWith(const KtGeLinearEnt3dImp &line, int &intn, KtG
     const double s = std::sqrt(disc);
     p1 = q0 + d * (s - b);
     p2 = q0 + d * (-b - s);
-    const bool on1 = line.isOn(p1, tol);
-    const bool on2 = line.isOn(p2, tol);
+    const bool on1 = line.isOn(p1, wide);
+    const bool on2 = line.isOn(p2, wide);
     if (on1 && on2) {
         intn = 2;
     } else if (on1) {

@@ -7,6 +7,7 @@
 #include "KtGePointOnSurfaceImp.h"
 #include "KtGePolynomial.h"
 #include "KtGeRevolvedSurfaceUtil.h"
+#include "KtGeScaledTol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,8 +143,11 @@ bool KtGeTorusImp::isWithinRanges(const KtGePoint2d &param, double angleTol) con
     return angleInRange(v, m_spine.startAng(), m_spine.endAng(), angleTol);
 }
 
-bool KtGeTorusImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &tol) const
+bool KtGeTorusImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &userTol) const
 {
+    // Positions far from the origin carry the rounding of their coordinates.
+    const KtGeTol tol = KtGeScaledTol::scaled(
+            std::max(KtGeScaledTol::magnitude(point), KtGeScaledTol::magnitude(center())), userTol);
     const KtGePoint2d found = paramOf(point, tol);
     if (!evalPoint(found).isEqualTo(point, tol))
         return false;
@@ -381,16 +385,21 @@ bool KtGeTorusImp::intersectWith(const KtGeLinearEnt3dImp &line, int &intn, KtGe
     KtGeInterval vRange;
     m_spine.getInterval(vRange);
     KtGePoint3d *slots[4] = {&p1, &p2, &p3, &p4};
+    // The points found far from the origin carry the rounding of their coordinates.
+    const KtGeTol wide =
+            KtGeScaledTol::scaled(std::max(KtGeScaledTol::magnitude(line.pointOnLine()),
+                                           KtGeScaledTol::magnitude(center())),
+                                  tol);
     for (int i = 0; i < roots.length(); ++i) {
         const KtGePoint3d x = toWorld * (KtGePoint3d::kOrigin + p + d * roots[i]);
         // The closed-form solver reports a complex pair with a small imaginary part as a real
         // root; its point misses the torus, so every root must show that it lies on it.
-        if (!(distanceToTorus(x) <= tol.pointTol()))
+        if (!(distanceToTorus(x) <= wide.pointTol()))
             continue;
         const KtGePoint2d param = paramOf(x, tol);
         if (!containsPeriodically(uRange, param.x) || !containsPeriodically(vRange, param.y))
             continue;
-        if (!line.isOn(x, tol))
+        if (!line.isOn(x, wide))
             continue;
         if (intn < 4)
             *slots[intn] = x;
