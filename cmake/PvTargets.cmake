@@ -34,6 +34,11 @@ if(PV_SANITIZE)
     add_link_options(${PV_SANITIZER_FLAGS})
 endif()
 
+# The harnesses see coverage only of code compiled for it: every library of the tree is.
+if(PV_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Settings every target of ours shares.
 function(_pv_common target)
     target_compile_options(${target} PRIVATE ${PV_WARNINGS})
