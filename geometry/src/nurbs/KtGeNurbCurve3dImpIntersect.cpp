@@ -5,6 +5,7 @@
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeNurbCurve3dImp.h"
 #include "KtGePointEnt3dImp.h"
+#include "KtGeScaledTol.h"
 #include "KtHULLBOX.h"
 #include "KtHULLBOX3d.h"
 #include "KtHullGroup.h"
@@ -79,6 +80,16 @@ KtGeLinearEnt3dImp *boundLineAroundBox(const KtGeLinearEnt3dImp &line, const KtG
     return new KtGeLineSeg3dImp(base + velocity * lower, base + velocity * upper);
 }
 
+// The largest absolute coordinate of the control points: the magnitude the tolerance scales to.
+double controlMagnitude(const KtGeNurbCurve3dImp &curve)
+{
+    double magnitude = 0.0;
+    const int count = curve.numControlPoints();
+    for (int i = 0; i < count; ++i)
+        magnitude = std::max(magnitude, KtGeScaledTol::magnitude(curve.controlPointAt(i)));
+    return magnitude;
+}
+
 } // namespace
 
 bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGePoint3d> &points,
@@ -120,11 +131,22 @@ bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGe
     double *params1 = nullptr;
     double *params2 = nullptr;
     SISLIntcurve **intCurves = nullptr;
-    s1857(m_pSislCurve, other->m_pSislCurve, 0.0, tol.pointTol(), &numPoints, &params1, &params2,
-          &numCurves, &intCurves, &status);
+    // Far from the origin the fixed point tolerance is below the rounding of the coordinates.
+    const double eps = KtGeScaledTol::equalPoint(
+            std::max(controlMagnitude(*this), controlMagnitude(*other)), tol);
+    s1857(m_pSislCurve, other->m_pSislCurve, 0.0, eps, &numPoints, &params1, &params2, &numCurves,
+          &intCurves, &status);
     if (params1 != nullptr) {
-        for (int i = 0; i < numPoints; ++i)
-            points.append(evalPoint(params1[i]));
+        // The subdivision may find one crossing from both sides of a split: points within the
+        // tolerance of one already kept are the same crossing.
+        for (int i = 0; i < numPoints; ++i) {
+            const KtGePoint3d p = evalPoint(params1[i]);
+            bool seen = false;
+            for (int j = 0; j < points.length() && !seen; ++j)
+                seen = points[j].distanceTo(p) <= eps;
+            if (!seen)
+                points.append(p);
+        }
     }
     if (intCurves != nullptr) {
         for (int i = 0; i < numCurves; ++i) {

@@ -2,20 +2,68 @@
 #include "KtGeBoundBlock3dImp.h"
 #include "KtGeEntityId.h"
 #include "KtGeLine3dImp.h"
+#include "KtGeLinearEnt3dImp.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbCurve3dImpUtil.h"
 #include "KtGePlaneImp.h"
+#include "KtGePointOnCurve3dImp.h"
 #include "KtGePosition3dImp.h"
+#include "KtGeScaledTol.h"
 #include "PvHeap.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <sisl.h>
 
 using KtGeNurbCurveUtil::rangeEnd;
 using KtGeNurbCurveUtil::rangeStart;
+
+namespace {
+
+// Samples per knot span that seed the closest-point search next to SISL's extremal points.
+constexpr int kNurbClosestSeedsPerSpan = 4;
+
+double nurbSquaredGap(const KtGeNurbCurve3dImp &curve, double param, const KtGePoint3d &point)
+{
+    return (curve.evalPoint(param) - point).lengthSqrd();
+}
+
+// Newton on (C(t) - P) . C'(t) = 0 from seed, kept inside [lo, hi]; the parameter of the
+// least distance met on the way, so that a diverging step never makes the answer worse.
+double nurbRefineClosest(const KtGeNurbCurve3dImp &curve, const KtGePoint3d &point, double seed,
+                         double lo, double hi)
+{
+    double t = std::min(std::max(seed, lo), hi);
+    double best = t;
+    double bestGap = nurbSquaredGap(curve, t, point);
+    KtArray<KtGeVector3d> derivs;
+    for (int iteration = 0; iteration < 30; ++iteration) {
+        const KtGePoint3d at = curve.evalPoint(t, 2, derivs);
+        if (derivs.length() < 2)
+            break;
+        const KtGeVector3d d = at - point;
+        const double g = d.dotProduct(derivs[0]);
+        const double h = derivs[0].lengthSqrd() + d.dotProduct(derivs[1]);
+        if (!(h > 0.0) || !std::isfinite(g))
+            break;
+        const double next = std::min(std::max(t - g / h, lo), hi);
+        const double step = std::fabs(next - t);
+        t = next;
+        const double gap = nurbSquaredGap(curve, t, point);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = t;
+        }
+        if (step <= 4.0 * DBL_EPSILON * std::max({1.0, std::fabs(lo), std::fabs(hi)}))
+            break;
+    }
+    return best;
+}
+
+} // namespace
 
 double KtGeNurbCurve3dImp::getExtentsSize() const
 {
@@ -165,6 +213,29 @@ bool KtGeNurbCurve3dImp::isLinear(KtGeLine3dImp &line, const KtGeTol &tol) const
     return true;
 }
 
+bool KtGeNurbCurve3dImp::isLinear(KtGeLinearEnt3dImp &line, const KtGeTol &tol) const
+{
+    // The curve lies in the convex hull of its control points, and a curve on a line has every
+    // control point on it: the control points decide without sampling the curve.
+    if (!ensureSislCurve())
+        return false;
+    const KtGePoint3d from = startPoint();
+    const KtGePoint3d to = endPoint();
+    const KtGeTol scaled = KtGeScaledTol::scaled(
+            std::max(KtGeScaledTol::magnitude(from), KtGeScaledTol::magnitude(to)), tol);
+    if (from.isEqualTo(to, scaled))
+        return false;
+    KtGeLinearEnt3dImp candidate;
+    candidate.set(from, to, false, false);
+    const int n = numControlPoints();
+    for (int i = 0; i < n; ++i) {
+        if (!candidate.isOn(controlPointAt(i), scaled))
+            return false;
+    }
+    line.set(from, to, false, false);
+    return true;
+}
+
 bool KtGeNurbCurve3dImp::isPlanar(KtGePlaneImp &plane, const KtGeTol &tol) const
 {
     if (m_dimension == 2)
@@ -267,30 +338,86 @@ bool KtGeNurbCurve3dImp::isDegenerate(KtGe::EntityId &degenerateType, const KtGe
 
 double KtGeNurbCurve3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &tol) const
 {
+    // The parameter of the nearest point of the curve: SISL lists every extremal point of the
+    // distance, and the first of them need not be the nearest one.
+    return closestParamTo(point, tol);
+}
+
+double KtGeNurbCurve3dImp::closestParamTo(const KtGePoint3d &point, const KtGeTol &tol) const
+{
     if (!ensureSislCurve())
         return 0.0;
+    const double lo = startParam();
+    const double hi = endParam();
+    if (!(lo <= hi) || !std::isfinite(point.x) || !std::isfinite(point.y)
+        || !std::isfinite(point.z))
+        return lo;
+
+    KtArray<double> seeds;
+    seeds.append(lo);
+    seeds.append(hi);
+    // SISL's extremal points of the distance, from a tolerance scaled to the coordinates.
     double coords[3] = {point.x, point.y, point.z};
     const int dim = m_pSislCurve->idim;
-    const double t = tol.pointTol();
-    double param = 0.0;
-    double dist = 0.0;
-    int status = 0;
-    s1957(m_pSislCurve, coords, dim, 0.0, t, &param, &dist, &status);
-    if (status >= 0 && dist <= t)
-        return param;
-
-    // The iteration may settle in a local minimum: ask for every closest point instead.
+    const double eps = KtGeScaledTol::equalPoint(
+            std::max(KtGeScaledTol::magnitude(point), getExtentsSize()), tol);
     int numPoints = 0;
     double *params = nullptr;
     int numCurves = 0;
     SISLIntcurve **curves = nullptr;
-    s1953(m_pSislCurve, coords, dim, 0.0, t, &numPoints, &params, &numCurves, &curves, &status);
-    if (numPoints > 0 && params)
-        param = params[0];
+    int status = 0;
+    s1953(m_pSislCurve, coords, dim, 0.0, eps, &numPoints, &params, &numCurves, &curves, &status);
+    if (status >= 0 && params) {
+        for (int i = 0; i < numPoints; ++i)
+            seeds.append(params[i]);
+    }
     _pvFree(params);
     if (curves)
         freeIntcrvlist(curves, numCurves);
-    return param;
+
+    // A few samples per span guard against an extremum the subdivision missed: the best
+    // of them is refined too.
+    const int order = m_pSislCurve->ik;
+    const double *knots = m_pSislCurve->et;
+    double bestSample = lo;
+    double bestSampleGap = nurbSquaredGap(*this, lo, point);
+    for (int k = order - 1; k < m_pSislCurve->in; ++k) {
+        const double a = std::max(knots[k], lo);
+        const double b = std::min(knots[k + 1], hi);
+        if (!(b > a))
+            continue;
+        for (int j = 0; j <= kNurbClosestSeedsPerSpan; ++j) {
+            const double t = a + (b - a) * j / kNurbClosestSeedsPerSpan;
+            const double gap = nurbSquaredGap(*this, t, point);
+            if (gap < bestSampleGap) {
+                bestSampleGap = gap;
+                bestSample = t;
+            }
+        }
+    }
+    seeds.append(bestSample);
+
+    double best = lo;
+    double bestGap = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < seeds.length(); ++i) {
+        const double t = nurbRefineClosest(*this, point, seeds[i], lo, hi);
+        const double gap = nurbSquaredGap(*this, t, point);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = t;
+        }
+    }
+    return best;
+}
+
+bool KtGeNurbCurve3dImp::isOn(const KtGePoint3d &point, double &param, const KtGeTol &tol) const
+{
+    // The nearest point decides, with the tolerance widened to the rounding of the coordinates.
+    param = closestParamTo(point, tol);
+    if (!ensureSislCurve())
+        return false;
+    const KtGeTol scaled = KtGeScaledTol::scaled(KtGeScaledTol::magnitude(point), tol);
+    return evalPoint(param).isEqualTo(point, scaled);
 }
 
 double KtGeNurbCurve3dImp::length(double fromParam, double toParam, double tol) const
@@ -399,14 +526,22 @@ KtGeEntity3d *KtGeNurbCurve3dImp::project(const KtGePlaneImp &projPlane,
     }
 }
 
-// The operations below add nothing to the spline base's generic versions.
+KtGePoint3d KtGeNurbCurve3dImp::closestPointTo(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    if (!ensureSislCurve())
+        return KtGePoint3d::kOrigin;
+    return evalPoint(closestParamTo(point, tol));
+}
 
 void KtGeNurbCurve3dImp::getClosestPointTo(const KtGePoint3d &point,
                                            KtGePointOnCurve3dImp &pntOnCrv,
                                            const KtGeTol &tol) const
 {
-    KtGeSplineEnt3dImp::getClosestPointTo(point, pntOnCrv, tol);
+    pntOnCrv.setCurve(*this);
+    pntOnCrv.setParameter(closestParamTo(point, tol));
 }
+
+// The operations below add nothing to the spline base's generic versions.
 
 void KtGeNurbCurve3dImp::getClosestPointTo(const KtGeCurve3dImp &curve,
                                            KtGePointOnCurve3dImp &pntOnThis,
