@@ -333,6 +333,14 @@ public:
     void Bezier(KtGeNurbCurve3dImp *&bezier) const;
 
     // Intersection.
+    /// Samples [fromParam, toParam] span by span to the chord deviation eps; false (nothing
+    /// added) when the range leaves the knots.
+    bool appendSpanSamples(double fromParam, double toParam, double eps,
+                           KtArray<KtGePoint3d> &pointArray, KtArray<double> *paramArray) const;
+    /// The crossings with a 3D line or NURBS curve straight from SISL, added to data; false
+    /// (data untouched) when that way does not apply or SISL reports an overlap.
+    bool intersectDirect(const KtGeCurve3dImp &curve, KtGeCurveIntData &data, const KtGeTol &tol,
+                         bool &found) const;
     bool intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGePoint3d> &points,
                        KtArray<KtGeInterval> &overlaps,
                        const KtGeTol &tol = KtGeContext::gTol) const;

@@ -179,6 +179,46 @@ TEST(KtGeSurveyNurbs, ParamOfAndIsOnHoldForTheCurvesOwnPoints)
     }
 }
 
+TEST(KtGeSurveyNurbs, SamplesKeepToTheRequestedDeviation)
+{
+    const double deviations[] = {0.01, 0.5};
+    for (const SurveyCurveCase &c : kSurveyCurves) {
+        for (double offset : kSurveyOffsets) {
+            for (double deviation : deviations) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset) + " to "
+                             + std::to_string(deviation));
+                const KtGeNurbCurve3d curve = c.make(offset);
+                KtGeInterval range;
+                curve.getInterval(range);
+                KtArray<KtGePoint3d> points;
+                KtArray<double> params;
+                curve.getSamplePoints(range.lowerBound(), range.upperBound(), deviation, points,
+                                      params);
+                ASSERT_EQ(points.length(), params.length());
+                ASSERT_GE(points.length(), 2);
+                EXPECT_DOUBLE_EQ(params.first(), range.lowerBound());
+                EXPECT_DOUBLE_EQ(params.last(), range.upperBound());
+                // Each chord against the curve at five places inside it.
+                double worst = 0.0;
+                for (int i = 1; i < points.length(); ++i) {
+                    const KtGeVector3d chord = points[i] - points[i - 1];
+                    for (int j = 1; j < 6; ++j) {
+                        const double t = params[i - 1] + (params[i] - params[i - 1]) * j / 6.0;
+                        const KtGeVector3d off = curve.evalPoint(t) - points[i - 1];
+                        const double along = chord.lengthSqrd() > 0.0
+                                                     ? off.dotProduct(chord) / chord.lengthSqrd()
+                                                     : 0.0;
+                        worst = std::max(worst, (off - chord * along).length());
+                    }
+                }
+                EXPECT_LE(worst, deviation + KtGeScaledTol::equalPoint(offset));
+                // Not far finer than asked: fewer than a hundred thousand points here.
+                EXPECT_LT(points.length(), 100000);
+            }
+        }
+    }
+}
+
 TEST(KtGeSurveyNurbs, IntersectionsAreNeitherLostNorDoubled)
 {
     // The arch y = 1 - x²/2 (scaled by 10) against a circle, a segment and a second parabola,

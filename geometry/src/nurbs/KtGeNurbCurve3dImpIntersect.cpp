@@ -167,9 +167,109 @@ bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGe
     return !points.isEmpty() || !overlaps.isEmpty();
 }
 
+bool KtGeNurbCurve3dImp::intersectDirect(const KtGeCurve3dImp &curve, KtGeCurveIntData &data,
+                                         const KtGeTol &tol, bool &found) const
+{
+    found = false;
+    const bool isLine = dynamic_cast<const KtGeLinearEnt3dImp *>(&curve) != nullptr;
+    const bool isNurb = curve.type() == KtGe::kNurbCurve3d;
+    if (!isLine && !isNurb)
+        return false;
+    if (m_pSislCurve == nullptr)
+        ensureCurve(*this);
+    if (m_pSislCurve == nullptr || m_pSislCurve->idim != 3)
+        return false;
+    const auto *otherNurb = isNurb ? static_cast<const KtGeNurbCurve3dImp *>(&curve) : nullptr;
+    if (otherNurb) {
+        if (otherNurb->m_pSislCurve == nullptr)
+            ensureCurve(*otherNurb);
+        if (otherNurb->m_pSislCurve == nullptr || otherNurb->m_pSislCurve->idim != 3)
+            return false;
+    }
+
+    double magnitude = controlMagnitude(*this);
+    KtGePoint3d base;
+    KtGeVector3d dir;
+    if (isLine) {
+        const auto &line = static_cast<const KtGeLinearEnt3dImp &>(curve);
+        base = line.pointOnLine();
+        dir = line.direction();
+        magnitude = std::max(magnitude, KtGeScaledTol::magnitude(base));
+        if (!(dir.length() > 0.0))
+            return false;
+    } else {
+        magnitude = std::max(magnitude, controlMagnitude(*otherNurb));
+    }
+    const double eps = KtGeScaledTol::equalPoint(magnitude, tol);
+
+    int numPoints = 0;
+    int numCurves = 0;
+    int status = 0;
+    double *params1 = nullptr;
+    double *params2 = nullptr;
+    SISLIntcurve **intCurves = nullptr;
+    if (isLine) {
+        double point[3] = {base.x, base.y, base.z};
+        double direction[3] = {dir.x, dir.y, dir.z};
+        s1850(m_pSislCurve, point, direction, 3, 0.0, eps, &numPoints, &params1, &numCurves,
+              &intCurves, &status);
+    } else {
+        s1857(m_pSislCurve, otherNurb->m_pSislCurve, 0.0, eps, &numPoints, &params1, &params2,
+              &numCurves, &intCurves, &status);
+    }
+    if (intCurves != nullptr)
+        freeIntcrvlist(intCurves, numCurves);
+    // Overlaps, and anything SISL could not settle, go the general way.
+    const bool settled = status >= 0 && numCurves == 0;
+    if (settled) {
+        const double lo = startParam();
+        const double hi = endParam();
+        const double paramSlack = 1e-12 * std::max({1.0, std::fabs(lo), std::fabs(hi)});
+        KtGeInterval otherRange;
+        curve.getInterval(otherRange);
+        for (int i = 0; i < numPoints; ++i) {
+            const double t = params1[i];
+            if (t < lo - paramSlack || t > hi + paramSlack)
+                continue;
+            const KtGePoint3d p = evalPoint(t);
+            double u = params2 != nullptr ? params2[i] : curve.paramOf(p, tol);
+            // The other curve's bounds: a segment or ray keeps only the crossings on it.
+            if (!curve.isOn(u, tol)) {
+                const KtGePoint3d there = curve.evalPoint(u);
+                if (!there.isEqualTo(p, KtGeScaledTol::scaled(magnitude, tol)))
+                    continue;
+                KtGePoint3d end;
+                const bool atEnd = (curve.hasStartPoint(end) && end.distanceTo(p) <= eps)
+                                   || (curve.hasEndPoint(end) && end.distanceTo(p) <= eps);
+                if (!atEnd)
+                    continue;
+            }
+            bool seen = false;
+            for (int j = 0; j < data.m_points.length() && !seen; ++j)
+                seen = data.m_points[j].distanceTo(p) <= eps;
+            if (seen)
+                continue;
+            data.addIntPoint(p, t, u, KtGe::kXConfigUndetermined, KtGe::kXConfigUndetermined, eps);
+            found = true;
+        }
+    }
+    if (params1 != nullptr)
+        _pvFree(params1);
+    if (params2 != nullptr)
+        _pvFree(params2);
+    return settled;
+}
+
 bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
                                        KtGeCurveIntData &data, const KtGeTol &tol) const
 {
+    if (is3d() && projDir.isZeroLength(KtGeContext::gTol)) {
+        // A line or another NURBS curve meets this one where SISL says: no sampling to learn
+        // whether the curves are planar, no transfer to a common plane.
+        bool found = false;
+        if (intersectDirect(curve, data, tol, found))
+            return found;
+    }
     if (is3d()) {
         bool unused = false;
         return Crv3dintersectWithCrv3d(*this, curve, projDir, data, unused, tol);
