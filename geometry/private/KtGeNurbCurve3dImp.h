@@ -333,12 +333,15 @@ public:
     void Bezier(KtGeNurbCurve3dImp *&bezier) const;
 
     // Intersection.
+    /// The intersection by plane analysis and hull subdivision, for what SISL is not asked.
+    bool intersectGeneral(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
+                          KtGeCurveIntData &data, const KtGeTol &tol) const;
     /// Samples [fromParam, toParam] span by span to the chord deviation eps; false (nothing
     /// added) when the range leaves the knots.
     bool appendSpanSamples(double fromParam, double toParam, double eps,
                            KtArray<KtGePoint3d> &pointArray, KtArray<double> *paramArray) const;
-    /// The crossings with a 3D line or NURBS curve straight from SISL, added to data; false
-    /// (data untouched) when that way does not apply or SISL reports an overlap.
+    /// The crossings with a 3D line straight from SISL, added to data; false (data untouched)
+    /// when that way does not apply or SISL reports an overlap.
     bool intersectDirect(const KtGeCurve3dImp &curve, KtGeCurveIntData &data, const KtGeTol &tol,
                          bool &found) const;
     bool intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGePoint3d> &points,

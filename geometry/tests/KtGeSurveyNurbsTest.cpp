@@ -4,10 +4,12 @@
 #include "KtGeBoundBlock2d.h"
 #include "KtGeBoundBlock3d.h"
 #include "KtGeCircArc3d.h"
+#include "KtGeCurveIntData.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeEllipArc3dImp.h"
 #include "KtGeInterval.h"
 #include "KtGeKnotVector.h"
+#include "KtGeLineSeg3dImp.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
@@ -277,10 +279,12 @@ TEST(KtGeSurveyNurbs, IntersectionsAreNeitherLostNorDoubled)
     }
 }
 
-TEST(KtGeSurveyNurbs, RandomCrossingsAreReportedOnce)
+TEST(KtGeSurveyNurbs, RandomCrossingsAreNeitherLostNorDoubled)
 {
-    // Pairs of random planar cubics: every reported point lies on both curves, and no two
-    // reported points are the same crossing.
+    // Random planar cubics against each other, against circles and against segments: as many
+    // crossings as dense polylines of the figures have (a curve's points are taken back to the
+    // origin first), each on both figures, none twice. Both the SISL point list and the
+    // crossing record the facades read are checked.
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> coordinate(0.0, 100.0);
     std::uniform_real_distribution<double> weight(0.3, 3.0);
@@ -294,20 +298,86 @@ TEST(KtGeSurveyNurbs, RandomCrossingsAreReportedOnce)
         return KtGeNurbCurve3dImp(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}), points, weights,
                                   false);
     };
+    const auto localPolyline = [](const KtGeCurve3dImp &curve, double offset, int count) {
+        KtGeInterval range;
+        curve.getInterval(range);
+        std::vector<KtGePoint3d> points;
+        for (int i = 0; i <= count; ++i) {
+            const KtGePoint3d p = curve.evalPoint(range.lowerBound() + range.length() * i / count);
+            points.push_back(p - surveyShift(offset));
+        }
+        return points;
+    };
+    // Crossings of two XY polylines (each segment half-open, so a vertex counts once).
+    const auto polylineCrossings = [](const std::vector<KtGePoint3d> &a,
+                                      const std::vector<KtGePoint3d> &b) {
+        int count = 0;
+        for (size_t i = 0; i + 1 < a.size(); ++i) {
+            const double rx = a[i + 1].x - a[i].x;
+            const double ry = a[i + 1].y - a[i].y;
+            for (size_t j = 0; j + 1 < b.size(); ++j) {
+                const double sx = b[j + 1].x - b[j].x;
+                const double sy = b[j + 1].y - b[j].y;
+                const double d = rx * sy - ry * sx;
+                if (d == 0.0)
+                    continue;
+                const double qx = b[j].x - a[i].x;
+                const double qy = b[j].y - a[i].y;
+                const double t = (qx * sy - qy * sx) / d;
+                const double u = (qx * ry - qy * rx) / d;
+                count += (t >= 0.0 && t < 1.0 && u >= 0.0 && u < 1.0) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const auto expectOnce = [](const KtGeCurve3dImp &first, const KtGeCurve3dImp &second,
+                               const KtArray<KtGePoint3d> &points, double offset) {
+        const double tol = KtGeScaledTol::equalPoint(offset) + 1e-7;
+        for (int i = 0; i < points.length(); ++i) {
+            EXPECT_LE(first.distanceTo(points[i]), tol);
+            EXPECT_LE(second.distanceTo(points[i]), tol);
+            for (int j = 0; j < i; ++j)
+                EXPECT_GT(points[i].distanceTo(points[j]), 1e-6);
+        }
+    };
     for (double offset : kSurveyOffsets) {
-        SCOPED_TRACE(offset);
-        for (int pair = 0; pair < 30; ++pair) {
+        for (int pair = 0; pair < 12; ++pair) {
+            SCOPED_TRACE(std::to_string(offset) + ", pair " + std::to_string(pair));
             const KtGeNurbCurve3dImp first = randomCurve(offset);
             const KtGeNurbCurve3dImp second = randomCurve(offset);
-            KtArray<KtGePoint3d> points;
-            KtArray<KtGeInterval> overlaps;
-            (void)first.intersectWith(second, points, overlaps);
-            const double tol = KtGeScaledTol::equalPoint(offset) + 1e-7;
-            for (int i = 0; i < points.length(); ++i) {
-                EXPECT_LE(first.distanceTo(points[i]), tol) << "pair " << pair;
-                EXPECT_LE(second.distanceTo(points[i]), tol) << "pair " << pair;
-                for (int j = 0; j < i; ++j)
-                    EXPECT_GT(points[i].distanceTo(points[j]), 1e-6) << "pair " << pair;
+            const KtGeEllipArc3dImp circle(
+                    shifted({coordinate(random), coordinate(random), 0}, offset),
+                    KtGeVector3d::kZAxis, KtGeVector3d::kXAxis, 5.0 + coordinate(random) / 2.0, 0.0,
+                    2 * M_PI);
+            const KtGeLineSeg3dImp segment(
+                    shifted({coordinate(random), coordinate(random), 0}, offset),
+                    shifted({coordinate(random), coordinate(random), 0}, offset));
+            const std::vector<KtGePoint3d> firstPolyline = localPolyline(first, offset, 800);
+
+            struct Other
+            {
+                const char *name;
+                const KtGeCurve3dImp &curve;
+                int samples;
+            };
+
+            const Other others[] = {
+                    {"nurbs", second, 800}, {"circle", circle, 800}, {"segment", segment, 1}};
+            for (const Other &other : others) {
+                SCOPED_TRACE(other.name);
+                const int expected = polylineCrossings(
+                        firstPolyline, localPolyline(other.curve, offset, other.samples));
+                KtGeCurveIntData data;
+                (void)first.intersectWith(other.curve, KtGeVector3d::kIdentity, data);
+                EXPECT_EQ(data.m_points.length(), expected);
+                expectOnce(first, other.curve, data.m_points, offset);
+                if (&other.curve == &segment)
+                    continue; // the point list takes curves only
+                KtArray<KtGePoint3d> points;
+                KtArray<KtGeInterval> overlaps;
+                (void)first.intersectWith(other.curve, points, overlaps);
+                EXPECT_EQ(points.length(), expected);
+                expectOnce(first, other.curve, points, offset);
             }
         }
     }

@@ -449,9 +449,19 @@ double KtGeNurbCurve3dImp::closestParamTo(const KtGePoint3d &point, const KtGeTo
         return onThis.parameter();
     }
 
-    NurbProbe probe(*m_pSislCurve);
-    double coords[3] = {point.x, point.y, point.z};
+    // The search runs on a copy moved near the origin, where SISL keeps its digits.
+    double shift[3] = {0.0, 0.0, 0.0};
     const int dim = m_pSislCurve->idim;
+    const double coordsFar[3] = {point.x, point.y, point.z};
+    for (int k = 0; k < dim; ++k)
+        shift[k] = std::round(coordsFar[k]);
+    KtGeNurbCurveUtil::SislCurveHolder nearCopy(
+            KtGeNurbCurveUtil::shiftedCopy(m_pSislCurve, shift));
+    SISLCurve *nearCurve = nearCopy.get() ? nearCopy.get() : m_pSislCurve;
+    if (!nearCopy.get())
+        shift[0] = shift[1] = shift[2] = 0.0;
+    double coords[3] = {point.x - shift[0], point.y - shift[1], point.z - shift[2]};
+    NurbProbe probe(*nearCurve);
     // The ends first: the nearest point may be one of them.
     double best = lo;
     double bestGap = probe.gap(lo, coords);
@@ -470,7 +480,7 @@ double KtGeNurbCurve3dImp::closestParamTo(const KtGePoint3d &point, const KtGeTo
     int numCurves = 0;
     SISLIntcurve **curves = nullptr;
     int status = 0;
-    s1953(m_pSislCurve, coords, dim, 0.0, eps, &numPoints, &params, &numCurves, &curves, &status);
+    s1953(nearCurve, coords, dim, 0.0, eps, &numPoints, &params, &numCurves, &curves, &status);
     if (status >= 0 && params) {
         for (int i = 0; i < numPoints; ++i)
             seeds.append(params[i]);
