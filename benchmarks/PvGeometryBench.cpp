@@ -12,13 +12,14 @@
 
 namespace {
 
-// A cubic of size 100 over [0, 10] with three inner knots, moved to survey coordinates.
+// A planar cubic of size 100 over [0, 10] with three inner knots, moved to survey coordinates
+// (drawings keep their curves in a plane; the facade meets a line there).
 const double kBenchShift[3] = {1e6, 8e5, 3e5};
 
 KtGeNurbCurve3d benchCubic(double yFlip)
 {
-    const double points[7][3] = {{0, 0, 0},    {20, 60, 5}, {45, -10, 10}, {60, 70, 0},
-                                 {85, 20, 15}, {95, 50, 5}, {100, 40, 0}};
+    const double points[7][3] = {{0, 0, 0},   {20, 60, 0}, {45, -10, 0}, {60, 70, 0},
+                                 {85, 20, 0}, {95, 50, 0}, {100, 40, 0}};
     KtArray<KtGePoint3d> controls;
     for (const auto &p : points)
         controls.append(KtGePoint3d(p[0] + kBenchShift[0],
@@ -92,7 +93,7 @@ void closestPointSisl(benchmark::State &state)
     freeCurve(sisl);
 }
 
-// A segment across the curve, in the curve's plane-free 3D setting: it meets the curve once.
+// A segment across the curve in its plane.
 KtGeLineSeg3d benchSegment(const KtGeNurbCurve3d &curve)
 {
     const KtGePoint3d on = curve.evalPoint(4.0);
@@ -109,32 +110,38 @@ void lineIntersectFacade(benchmark::State &state)
     }
 }
 
-// The curve against the segment's line, then the crossings kept on the segment.
+// The curve in its plane against the segment's line (SISL takes a line in 2D by a point and its
+// normal), then the crossings kept on the segment.
 void lineIntersectSisl(benchmark::State &state)
 {
     const KtGeNurbCurve3d curve = benchCubic(1.0);
     const KtGeLineSeg3d segment = benchSegment(curve);
-    SISLCurve *sisl = sislOf(curve);
+    SISLCurve *full = sislOf(curve);
+    std::vector<double> flat;
+    for (int i = 0; i < full->in; ++i)
+        flat.insert(flat.end(), {full->ecoef[3 * i], full->ecoef[3 * i + 1]});
+    SISLCurve *sisl = newCurve(full->in, full->ik, full->et, flat.data(), 1, 2, 1);
+    freeCurve(full);
     const KtGePoint3d from = segment.startPoint();
     const KtGePoint3d to = segment.endPoint();
-    double point[3] = {from.x, from.y, from.z};
-    double dir[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+    double point[2] = {from.x, from.y};
+    const double dir[2] = {to.x - from.x, to.y - from.y};
+    double normal[2] = {-dir[1], dir[0]};
     for (auto _ : state) {
         int numPoints = 0;
         double *params = nullptr;
         int numCurves = 0;
         SISLIntcurve **curves = nullptr;
         int status = 0;
-        s1850(sisl, point, dir, 3, 0.0, kBenchEps, &numPoints, &params, &numCurves, &curves,
+        s1850(sisl, point, normal, 2, 0.0, kBenchEps, &numPoints, &params, &numCurves, &curves,
               &status);
         int kept = 0;
         for (int i = 0; i < numPoints; ++i) {
-            double at[3];
+            double at[2];
             int left = 0;
             s1221(sisl, 0, params[i], &left, at, &status);
-            const double s = ((at[0] - point[0]) * dir[0] + (at[1] - point[1]) * dir[1]
-                              + (at[2] - point[2]) * dir[2])
-                             / (dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+            const double s = ((at[0] - point[0]) * dir[0] + (at[1] - point[1]) * dir[1])
+                             / (dir[0] * dir[0] + dir[1] * dir[1]);
             kept += (s >= 0.0 && s <= 1.0) ? 1 : 0;
         }
         benchmark::DoNotOptimize(kept);
@@ -149,18 +156,24 @@ void curveIntersectFacade(benchmark::State &state)
 {
     const KtGeNurbCurve3d first = benchCubic(1.0);
     const KtGeNurbCurve3d second = benchCubic(-1.0);
+    int found = 0;
     for (auto _ : state) {
         const KtGeCurveCurveInt3d crossing(first, second);
-        benchmark::DoNotOptimize(crossing.numIntPoints());
+        found = crossing.numIntPoints();
+        benchmark::DoNotOptimize(found);
     }
+    state.counters["crossings"] = found;
 }
 
+// SISL's own curve intersection; it passes over crossings of curves that wind about each other,
+// which the facade completes from its hull subdivision.
 void curveIntersectSisl(benchmark::State &state)
 {
     const KtGeNurbCurve3d first = benchCubic(1.0);
     const KtGeNurbCurve3d second = benchCubic(-1.0);
     SISLCurve *a = sislOf(first);
     SISLCurve *b = sislOf(second);
+    int found = 0;
     for (auto _ : state) {
         int numPoints = 0;
         double *params1 = nullptr;
@@ -170,11 +183,13 @@ void curveIntersectSisl(benchmark::State &state)
         int status = 0;
         s1857(a, b, 0.0, kBenchEps, &numPoints, &params1, &params2, &numCurves, &curves, &status);
         benchmark::DoNotOptimize(numPoints);
+        found = numPoints;
         _pvFree(params1);
         _pvFree(params2);
         if (curves)
             freeIntcrvlist(curves, numCurves);
     }
+    state.counters["crossings"] = found;
     freeCurve(a);
     freeCurve(b);
 }
