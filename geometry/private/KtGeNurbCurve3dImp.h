@@ -106,6 +106,10 @@ public:
     using KtGeSplineEnt3dImp::distanceTo;
     double distanceTo(const KtGeCurve3dImp &curve,
                       const KtGeTol &tol = KtGeContext::gTol) const override;
+    using KtGeSplineEnt3dImp::closestPointTo;
+    /// The nearest point of the curve: SISL's extremal points, refined, the least distance kept.
+    KtGePoint3d closestPointTo(const KtGePoint3d &point,
+                               const KtGeTol &tol = KtGeContext::gTol) const override;
     void getClosestPointTo(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
                            const KtGeTol &tol = KtGeContext::gTol) const override;
     void getClosestPointTo(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &pntOnThis,
@@ -128,6 +132,9 @@ public:
     KtGeEntity3d *orthoProject(const KtGePlaneImp &projPlane,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isOn(double param, const KtGeTol &tol = KtGeContext::gTol) const override;
+    /// True when the nearest point of the curve is within tol scaled to the point's magnitude.
+    bool isOn(const KtGePoint3d &point, double &param,
+              const KtGeTol &tol = KtGeContext::gTol) const override;
     double paramOf(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const override;
     void getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
                           KtArray<void *> &offsetCurveList,
@@ -136,6 +143,8 @@ public:
     bool isClosed(const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isPlanar(KtGePlaneImp &plane, const KtGeTol &tol = KtGeContext::gTol) const override;
     using KtGeSplineEnt3dImp::isLinear;
+    /// Decided from the control points, which hold the curve in their convex hull.
+    bool isLinear(KtGeLinearEnt3dImp &line, const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isPeriodic(double &period) const override;
     using KtGeSplineEnt3dImp::length;
     double length(double fromParam, double toParam, double tol = 1.e-10) const override;
@@ -280,6 +289,8 @@ public:
     KtGePoint3d evalPoint(double param, int knotIndexHint) const;
     /// Wraps a parameter of a periodic or closed curve into its range, then clamps.
     double putParamInBounds(double param) const;
+    /// The parameter of the point of the curve nearest to point (the start without a curve).
+    double closestParamTo(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const;
     double startKnotParam() const;
     double endKnotParam() const;
     /// Without rebuilding: the cached knots when there is no SISL curve.
@@ -322,6 +333,17 @@ public:
     void Bezier(KtGeNurbCurve3dImp *&bezier) const;
 
     // Intersection.
+    /// The intersection by plane analysis and hull subdivision, for what SISL is not asked.
+    bool intersectGeneral(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
+                          KtGeCurveIntData &data, const KtGeTol &tol) const;
+    /// Samples [fromParam, toParam] span by span to the chord deviation eps; false (nothing
+    /// added) when the range leaves the knots.
+    bool appendSpanSamples(double fromParam, double toParam, double eps,
+                           KtArray<KtGePoint3d> &pointArray, KtArray<double> *paramArray) const;
+    /// The crossings with a 3D line straight from SISL, added to data; false (data untouched)
+    /// when that way does not apply or SISL reports an overlap.
+    bool intersectDirect(const KtGeCurve3dImp &curve, KtGeCurveIntData &data, const KtGeTol &tol,
+                         bool &found) const;
     bool intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGePoint3d> &points,
                        KtArray<KtGeInterval> &overlaps,
                        const KtGeTol &tol = KtGeContext::gTol) const;

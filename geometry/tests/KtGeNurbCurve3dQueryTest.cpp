@@ -96,7 +96,7 @@ TEST(KtGeNurbCurve3dQuery, OrthoBoundBlockHoldsTheCurveTightly)
 
 TEST(KtGeNurbCurve3dQuery, SamplingToleranceFollowsThePolygonSize)
 {
-    // Spans 1000 units: approxEps 0 samples as the generic sampler does with tolerance 1.
+    // Spans 1000 units: approxEps 0 samples as the span sampler does with tolerance 1.
     KtGeNurbCurve3dImp big(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}),
                            pointsOf({{0, 0, 0}, {300, 500, 0}, {700, -500, 0}, {1000, 0, 0}}),
                            false);
@@ -117,7 +117,7 @@ TEST(KtGeNurbCurve3dQuery, SamplingToleranceFollowsThePolygonSize)
         KtArray<double> params;
         big.appendSamplePoints(0.0, 1.0, c.approxEps, points, &params);
         KtArray<KtGePoint3d> expected;
-        big.KtGeCurve3dImp::appendSamplePoints(0.0, 1.0, c.effective, expected, nullptr);
+        ASSERT_TRUE(big.appendSpanSamples(0.0, 1.0, c.effective, expected, nullptr));
         ASSERT_EQ(points.logicalLength(), expected.logicalLength());
         EXPECT_EQ(params.logicalLength(), points.logicalLength());
         for (int i = 0; i < points.logicalLength(); ++i)

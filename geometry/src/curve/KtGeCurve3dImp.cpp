@@ -4,11 +4,18 @@
 #include "KtGeBoundBlock3dImp.h"
 #include "KtGeInterval.h"
 #include "KtGePointOnCurve3dImp.h"
+#include "KtGeScaledTol.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Temporary intervals that receive a curve's range use this tolerance.
 constexpr double kRangeTol = 1.e-12;
+// The bound block looks at the size with this many even steps, then samples to this share of it.
+constexpr int kBoundProbes = 16;
+constexpr double kBoundRelativeDeviation = 1e-6;
 
 // The generic evaluation asks a point on curve, which asks the curve again; a kind that lacks
 // one of the evalPoint forms would go round that circle until the stack ends. The guard remembers
@@ -141,10 +148,6 @@ KtGePoint3d KtGeCurve3dImp::closestPointTo(const KtGeCurve3dImp &curve, KtGePoin
     return onThis.point();
 }
 
-void KtGeCurve3dImp::getClosestPointTo(const KtGePoint3d &, KtGePointOnCurve3dImp &,
-                                       const KtGeTol &) const
-{}
-
 void KtGeCurve3dImp::getClosestPointTo(const KtGeCurve3dImp &, KtGePointOnCurve3dImp &,
                                        KtGePointOnCurve3dImp &, const KtGeTol &) const
 {}
@@ -192,9 +195,46 @@ KtGeBoundBlock3dImp *KtGeCurve3dImp::boundBlock() const
     return new KtGeBoundBlock3dImp();
 }
 
-KtGeBoundBlock3dImp *KtGeCurve3dImp::boundBlock(const KtGeInterval &) const
+KtGeBoundBlock3dImp *KtGeCurve3dImp::boundBlock(const KtGeInterval &range) const
 {
-    return new KtGeBoundBlock3dImp();
+    // The box of the samples of the range, widened by the deviation they keep to: never short
+    // of a bulge between two samples. Samples, not evaluation: some kinds sample arcs that
+    // their evaluation does not follow. An unbounded range has no box.
+    if (!range.isBounded())
+        return new KtGeBoundBlock3dImp();
+    const double from = range.lowerBound();
+    const double to = range.upperBound();
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return new KtGeBoundBlock3dImp();
+
+    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    double hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    const auto take = [&lo, &hi](const KtArray<KtGePoint3d> &points) {
+        for (const KtGePoint3d &p : points) {
+            for (unsigned k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], p[k]);
+                hi[k] = std::max(hi[k], p[k]);
+            }
+        }
+    };
+    // A coarse look at the size sets the deviation the samples keep to.
+    KtArray<KtGePoint3d> samples;
+    for (int i = 0; i <= kBoundProbes; ++i)
+        samples.append(evalPoint(from + (to - from) * i / kBoundProbes));
+    take(samples);
+    const double size = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], 0.0});
+    const double magnitude = std::max({std::fabs(lo[0]), std::fabs(lo[1]), std::fabs(lo[2]),
+                                       std::fabs(hi[0]), std::fabs(hi[1]), std::fabs(hi[2])});
+    if (!std::isfinite(size) || !std::isfinite(magnitude))
+        return new KtGeBoundBlock3dImp();
+    const double deviation =
+            std::max(KtGeScaledTol::equalPoint(magnitude), size * kBoundRelativeDeviation);
+    samples.setLogicalLength(0);
+    appendSamplePoints(from, to, deviation, samples, nullptr);
+    take(samples);
+    return new KtGeBoundBlock3dImp(
+            KtGePoint3d(lo[0] - deviation, lo[1] - deviation, lo[2] - deviation),
+            KtGePoint3d(hi[0] + deviation, hi[1] + deviation, hi[2] + deviation));
 }
 
 KtGeBoundBlock3dImp *KtGeCurve3dImp::orthoBoundBlock() const

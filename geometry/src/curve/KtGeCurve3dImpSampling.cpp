@@ -2,8 +2,11 @@
 #include "KtGeCurve3dImp.h"
 #include "KtGeInterval.h"
 #include "KtGePointOnCurve3dImp.h"
+#include "KtGeScaledTol.h"
 #include "KtGeTol.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -166,19 +169,72 @@ double minimalPoint(const KtGeCurve3dImp &curve, const KtGePoint3d &point, doubl
     return t;
 }
 
-// The point of segment [from, to] nearest to point.
-KtGePoint3d closestOnChord(const KtGePoint3d &from, const KtGePoint3d &to, const KtGePoint3d &point)
+// The point of segment [from, to] nearest to point, and its fraction s along the segment.
+KtGePoint3d closestOnChordAt(const KtGePoint3d &from, const KtGePoint3d &to,
+                             const KtGePoint3d &point, double &s)
 {
+    s = 0.0;
     const KtGeVector3d chord = to - from;
     const double lengthSqrd = chord.lengthSqrd();
     if (lengthSqrd <= 0.0)
         return from;
-    double s = (point - from).dotProduct(chord) / lengthSqrd;
+    s = (point - from).dotProduct(chord) / lengthSqrd;
     if (s < 0.0)
         s = 0.0;
     else if (s > 1.0)
         s = 1.0;
     return from + chord * s;
+}
+
+// The sampling deviation of the closest-point search: a small share of the curve's size, so
+// that every bend is seen, and never below the rounding of its coordinates.
+double closestSampleDeviation(const KtGeCurve3dImp &curve, double lo, double hi, const KtGeTol &tol)
+{
+    const KtGePoint3d a = curve.evalPoint(lo);
+    const KtGePoint3d m = curve.evalPoint((lo + hi) / 2.0);
+    const KtGePoint3d b = curve.evalPoint(hi);
+    const double size = std::max({a.distanceTo(m), m.distanceTo(b), a.distanceTo(b)});
+    const double magnitude = std::max({KtGeScaledTol::magnitude(a), KtGeScaledTol::magnitude(m),
+                                       KtGeScaledTol::magnitude(b)});
+    const double deviation = KtGeScaledTol::equalPoint(magnitude, tol);
+    return std::isfinite(size) ? std::max(deviation, size * 1e-4) : deviation;
+}
+
+double gapSqrdAt(const KtGeCurve3dImp &curve, double t, const KtGePoint3d &point)
+{
+    return (curve.evalPoint(t) - point).lengthSqrd();
+}
+
+// Newton on (C(t) - P) . C'(t) = 0 inside [lo, hi] from seed; the parameter of the least
+// distance met, so that a wild step never makes the answer worse than the seed.
+double refineClosestParam(const KtGeCurve3dImp &curve, const KtGePoint3d &point, double seed,
+                          double lo, double hi)
+{
+    double t = std::min(std::max(seed, lo), hi);
+    double best = t;
+    double bestGap = gapSqrdAt(curve, t, point);
+    KtArray<KtGeVector3d> derivs;
+    for (int iteration = 0; iteration < 30; ++iteration) {
+        const KtGePoint3d at = curve.evalPoint(t, 2, derivs);
+        if (derivs.length() < 2)
+            break;
+        const KtGeVector3d d = at - point;
+        const double g = d.dotProduct(derivs[0]);
+        const double h = derivs[0].lengthSqrd() + d.dotProduct(derivs[1]);
+        if (!(h > 0.0) || !std::isfinite(g))
+            break;
+        const double next = std::min(std::max(t - g / h, lo), hi);
+        const double step = std::fabs(next - t);
+        t = next;
+        const double gap = gapSqrdAt(curve, t, point);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = t;
+        }
+        if (step <= 4.0 * DBL_EPSILON * std::max({1.0, std::fabs(lo), std::fabs(hi)}))
+            break;
+    }
+    return best;
 }
 
 } // namespace
@@ -315,23 +371,64 @@ double KtGeCurve3dImp::paramAtLength(double datumParam, double length, bool posP
 
 KtGePoint3d KtGeCurve3dImp::closestPointTo(const KtGePoint3d &point, const KtGeTol &tol) const
 {
-    KtGePoint3d best = KtGePoint3d::kOrigin;
     KtGeInterval range(kRangeTol);
     getInterval(range);
     if (!range.isBounded())
-        return best;
+        return KtGePoint3d::kOrigin;
+    KtGePointOnCurve3dImp onThis;
+    getClosestPointTo(point, onThis, tol);
+    return evalPoint(onThis.parameter());
+}
+
+void KtGeCurve3dImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
+                                       const KtGeTol &tol) const
+{
+    // The nearest chord of a fine sampling brackets the answer; Newton on the curve itself
+    // then finds the point, so the answer lies on the curve rather than on a chord.
+    pntOnCrv.setCurve(*this);
+    KtGeInterval range(kRangeTol);
+    getInterval(range);
+    if (!range.isBounded())
+        return;
+    const double lo = range.lowerBound();
+    const double hi = range.upperBound();
     KtArray<KtGePoint3d> samples;
-    getSamplePoints(range.lowerBound(), range.upperBound(), tol.pointTol(), samples, nullptr);
-    double bestDistSqrd = std::numeric_limits<double>::max();
-    for (int i = 1; i < samples.length(); ++i) {
-        const KtGePoint3d candidate = closestOnChord(samples[i - 1], samples[i], point);
-        const double distSqrd = (candidate - point).lengthSqrd();
-        if (distSqrd < bestDistSqrd) {
-            bestDistSqrd = distSqrd;
-            best = candidate;
+    KtArray<double> params;
+    const double deviation = closestSampleDeviation(*this, lo, hi, tol);
+    appendSamplePoints(lo, hi, deviation, samples, &params);
+    if (samples.isEmpty() || params.length() != samples.length()) {
+        pntOnCrv.setParameter(lo);
+        return;
+    }
+    KtArray<double> chordGaps(samples.length());
+    KtArray<double> chordParams(samples.length());
+    double bestChordGap = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < samples.length(); ++i) {
+        const int from = i == 0 ? 0 : i - 1;
+        double s = 0.0;
+        const KtGePoint3d candidate = closestOnChordAt(samples[from], samples[i], point, s);
+        const double gap = candidate.distanceTo(point);
+        chordGaps.append(gap);
+        chordParams.append(params[from] + s * (params[i] - params[from]));
+        bestChordGap = std::min(bestChordGap, gap);
+    }
+    // Every chord within two deviations of the nearest one may hold the nearest point.
+    double best = params[0];
+    double bestGap = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < samples.length(); ++i) {
+        if (!(chordGaps[i] <= bestChordGap + 2.0 * deviation))
+            continue;
+        const double a = params[std::max(i - 2, 0)];
+        const double b = params[std::min(i + 1, params.length() - 1)];
+        const double t =
+                refineClosestParam(*this, point, chordParams[i], std::min(a, b), std::max(a, b));
+        const double gap = gapSqrdAt(*this, t, point);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = t;
         }
     }
-    return best;
+    pntOnCrv.setParameter(best);
 }
 
 void KtGeCurve3dImp::getProjClosestPointTo(const KtGePoint3d &point, const KtGeVector3d &projDir,

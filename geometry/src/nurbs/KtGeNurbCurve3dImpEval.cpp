@@ -117,8 +117,11 @@ void clampToFullSupport(std::vector<double> &knots, std::vector<double> &coef, i
     const double b = knots[n];
     raiseMultiplicity(knots, coef, stride, p, b);
     int first = 0;
-    while (knots[first] != b)
+    const int numKnots = static_cast<int>(knots.size());
+    while (first < numKnots && knots[first] != b)
         ++first;
+    if (first == numKnots)
+        return;
     // first vertices remain, and first + p + 1 knots ending in b repeated p + 1 times.
     coef.resize(static_cast<size_t>(first) * stride);
     knots.resize(static_cast<size_t>(first + p + 1));
@@ -161,6 +164,15 @@ void KtGeNurbCurve3dImp::set(int degree, const double *knots, int numKnots,
     std::vector<double> W;
     if (weights != nullptr && n > 0)
         W.assign(weights, weights + n);
+
+    // A non-finite knot, point or weight describes no curve, and ordering tests let NaN
+    // through: such a definition is refused before anything changes.
+    const auto finite = [](double v) { return std::isfinite(v); };
+    if (!std::all_of(U.begin(), U.end(), finite) || !std::all_of(W.begin(), W.end(), finite)
+        || !std::all_of(P.begin(), P.end(), [&finite](const KtGePoint3d &q) {
+               return finite(q.x) && finite(q.y) && finite(q.z);
+           }))
+        return;
 
     if (purgeFit)
         purgeFitData();

@@ -3,8 +3,12 @@
 #include "KtGeEllipArc3dImp.h"
 #include "KtGeLineSeg3dImp.h"
 #include "KtGeLinearEnt3dImp.h"
+#include "KtGeMatrix3d.h"
 #include "KtGeNurbCurve3dImp.h"
+#include "KtGeNurbCurve3dImpUtil.h"
+#include "KtGePlaneImp.h"
 #include "KtGePointEnt3dImp.h"
+#include "KtGeScaledTol.h"
 #include "KtHULLBOX.h"
 #include "KtHULLBOX3d.h"
 #include "KtHullGroup.h"
@@ -16,6 +20,7 @@
 #include <cmath>
 #include <memory>
 #include <sisl.h>
+#include <vector>
 
 #include "AuxiGefun.h"
 
@@ -79,6 +84,37 @@ KtGeLinearEnt3dImp *boundLineAroundBox(const KtGeLinearEnt3dImp &line, const KtG
     return new KtGeLineSeg3dImp(base + velocity * lower, base + velocity * upper);
 }
 
+// The shift that brings a curve near the origin for SISL: its first vertex, whole units.
+void sislShiftOf(const SISLCurve &curve, double *shift)
+{
+    const bool rational = curve.ikind == 2 || curve.ikind == 4;
+    const int dim = curve.idim;
+    for (int k = 0; k < 3; ++k) {
+        double v = 0.0;
+        if (k < dim && curve.ecoef != nullptr)
+            v = curve.ecoef[k];
+        else if (k < dim && rational && curve.rcoef != nullptr && curve.rcoef[dim] != 0.0)
+            v = curve.rcoef[k] / curve.rcoef[dim];
+        shift[k] = std::isfinite(v) ? std::round(v) : 0.0;
+    }
+}
+
+// Curves whose first vertex lies farther out than this are intersected in a frame near it.
+constexpr double kLocalFrameAbove = 1e4;
+
+// Crossings closer than this many point tolerances (scaled) are one crossing found twice.
+constexpr double kCrossingMergeRoundings = 100.0;
+
+// The largest absolute coordinate of the control points: the magnitude the tolerance scales to.
+double controlMagnitude(const KtGeNurbCurve3dImp &curve)
+{
+    double magnitude = 0.0;
+    const int count = curve.numControlPoints();
+    for (int i = 0; i < count; ++i)
+        magnitude = std::max(magnitude, KtGeScaledTol::magnitude(curve.controlPointAt(i)));
+    return magnitude;
+}
+
 } // namespace
 
 bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGePoint3d> &points,
@@ -120,11 +156,31 @@ bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGe
     double *params1 = nullptr;
     double *params2 = nullptr;
     SISLIntcurve **intCurves = nullptr;
-    s1857(m_pSislCurve, other->m_pSislCurve, 0.0, tol.pointTol(), &numPoints, &params1, &params2,
-          &numCurves, &intCurves, &status);
+    // Far from the origin the fixed point tolerance is below the rounding of the coordinates.
+    const double eps = KtGeScaledTol::equalPoint(
+            std::max(controlMagnitude(*this), controlMagnitude(*other)), tol);
+    double shift[3];
+    sislShiftOf(*m_pSislCurve, shift);
+    KtGeNurbCurveUtil::SislCurveHolder near1(KtGeNurbCurveUtil::shiftedCopy(m_pSislCurve, shift));
+    KtGeNurbCurveUtil::SislCurveHolder near2(
+            other->m_pSislCurve->idim == m_pSislCurve->idim
+                    ? KtGeNurbCurveUtil::shiftedCopy(other->m_pSislCurve, shift)
+                    : nullptr);
+    if (!near1.get() || !near2.get())
+        return false;
+    s1857(near1.get(), near2.get(), 0.0, eps, &numPoints, &params1, &params2, &numCurves,
+          &intCurves, &status);
     if (params1 != nullptr) {
-        for (int i = 0; i < numPoints; ++i)
-            points.append(evalPoint(params1[i]));
+        // The subdivision may find one crossing from both sides of a split: points within the
+        // tolerance of one already kept are the same crossing.
+        for (int i = 0; i < numPoints; ++i) {
+            const KtGePoint3d p = evalPoint(params1[i]);
+            bool seen = false;
+            for (int j = 0; j < points.length() && !seen; ++j)
+                seen = points[j].distanceTo(p) <= kCrossingMergeRoundings * eps;
+            if (!seen)
+                points.append(p);
+        }
     }
     if (intCurves != nullptr) {
         for (int i = 0; i < numCurves; ++i) {
@@ -142,11 +198,202 @@ bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGe
         _pvFree(params1);
     if (params2 != nullptr)
         _pvFree(params2);
+
+    // SISL's subdivision passes over some crossings of curves that wind about each other (one
+    // of several near ones): the hull subdivision's crossings complete the list.
+    if (overlaps.isEmpty()) {
+        KtGeCurveIntData data;
+        (void)intersectWith(*other, KtGeVector3d::kIdentity, data, tol);
+        for (int i = 0; i < data.m_points.length(); ++i) {
+            const KtGePoint3d p = evalPoint(paramOf(data.m_points[i], tol));
+            bool seen = false;
+            for (int j = 0; j < points.length() && !seen; ++j)
+                seen = points[j].distanceTo(p) <= kCrossingMergeRoundings * eps;
+            if (!seen)
+                points.append(p);
+        }
+    }
     return !points.isEmpty() || !overlaps.isEmpty();
+}
+
+bool KtGeNurbCurve3dImp::intersectDirect(const KtGeCurve3dImp &curve, KtGeCurveIntData &data,
+                                         const KtGeTol &tol, bool &found) const
+{
+    found = false;
+    const auto *line = dynamic_cast<const KtGeLinearEnt3dImp *>(&curve);
+    if (line == nullptr)
+        return false;
+    if (m_pSislCurve == nullptr)
+        ensureCurve(*this);
+    if (m_pSislCurve == nullptr || m_pSislCurve->idim != 3)
+        return false;
+    const SISLCurve &sisl = *m_pSislCurve;
+    const bool rational = sisl.ikind == 2 || sisl.ikind == 4;
+    const double *source = rational ? sisl.rcoef : sisl.ecoef;
+    if (source == nullptr || sisl.in <= 0)
+        return false;
+
+    const KtGePoint3d base = line->pointOnLine();
+    const KtGeVector3d velocity = line->velocity();
+    if (!(velocity.length() > 0.0))
+        return false;
+    const double magnitude = std::max(controlMagnitude(*this), KtGeScaledTol::magnitude(base));
+    const double eps = KtGeScaledTol::equalPoint(magnitude, tol);
+    const KtGeTol scaled = KtGeScaledTol::scaled(magnitude, tol);
+    // A curve off any plane, or on a line, takes the general way.
+    KtGePlaneImp plane;
+    if (!isPlanar(plane, scaled))
+        return false;
+
+    KtGeInterval lineRange;
+    line->getInterval(lineRange);
+    const double paramSlack = eps / velocity.length();
+    const auto onLine = [&lineRange, paramSlack](double u) {
+        return !(lineRange.isBoundedBelow() && u < lineRange.lowerBound() - paramSlack)
+               && !(lineRange.isBoundedAbove() && u > lineRange.upperBound() + paramSlack);
+    };
+    const double lo = startParam();
+    const double hi = endParam();
+    const int firstNew = data.m_points.length();
+    const auto record = [&](double t) {
+        const KtGePoint3d p = evalPoint(t);
+        const double u = line->paramOf(p, tol);
+        if (!onLine(u))
+            return;
+        for (int j = firstNew; j < data.m_points.length(); ++j) {
+            if (data.m_points[j].distanceTo(p) <= kCrossingMergeRoundings * eps)
+                return;
+        }
+        data.addIntPoint(p, t, u, KtGe::kXConfigUndetermined, KtGe::kXConfigUndetermined, eps);
+        found = true;
+    };
+
+    const KtGeVector3d normal = plane.normal();
+    const KtGePoint3d origin = controlPointAt(0);
+    const KtGeVector3d dir = velocity / velocity.length();
+    // In the plane when the line stays within eps of it across the curve and its own base: the
+    // stored coordinates of a line far out carry roundings that tilt it by a hair.
+    const double reach = getExtentsSize() + base.distanceTo(origin) + velocity.length();
+    const double rise = std::fabs(dir.dotProduct(normal));
+    if (rise * reach > eps) {
+        // The line pierces the plane: one point, a crossing when the curve passes through it.
+        const double s = (origin - base).dotProduct(normal) / velocity.dotProduct(normal);
+        const KtGePoint3d pierce = base + velocity * s;
+        const double t = closestParamTo(pierce, tol);
+        if (evalPoint(t).distanceTo(pierce) <= eps)
+            record(t);
+        return true;
+    }
+    if (std::fabs((base - origin).dotProduct(normal)) > eps)
+        return true; // parallel to the plane, beside it
+
+    // In the plane: the curve in plane coordinates about its first vertex (SISL keeps its digits
+    // near the origin), met by the line through its 2D normal.
+    const KtGeVector3d axisX = normal.perpVector().normal(KtGeContext::gTol);
+    const KtGeVector3d axisY = normal.crossProduct(axisX);
+    const int stride = rational ? 4 : 3;
+    std::vector<double> coef;
+    coef.reserve(static_cast<size_t>(sisl.in) * (rational ? 3 : 2));
+    for (int i = 0; i < sisl.in; ++i) {
+        const double *v = source + static_cast<size_t>(i) * stride;
+        const double w = rational ? v[3] : 1.0;
+        const KtGeVector3d weighted(v[0] - origin.x * w, v[1] - origin.y * w, v[2] - origin.z * w);
+        coef.push_back(weighted.dotProduct(axisX));
+        coef.push_back(weighted.dotProduct(axisY));
+        if (rational)
+            coef.push_back(w);
+    }
+    KtGeNurbCurveUtil::SislCurveHolder flat(
+            newCurve(sisl.in, sisl.ik, sisl.et, coef.data(), sisl.ikind, 2, 1));
+    if (!flat.get())
+        return false;
+    flat.get()->cuopen = sisl.cuopen;
+    const KtGeVector3d fromOrigin = base - origin;
+    double point[2] = {fromOrigin.dotProduct(axisX), fromOrigin.dotProduct(axisY)};
+    double lineNormal[2] = {-dir.dotProduct(axisY), dir.dotProduct(axisX)};
+    int numPoints = 0;
+    int numCurves = 0;
+    int status = 0;
+    double *params = nullptr;
+    SISLIntcurve **intCurves = nullptr;
+    s1850(flat.get(), point, lineNormal, 2, 0.0, eps, &numPoints, &params, &numCurves, &intCurves,
+          &status);
+    if (intCurves != nullptr)
+        freeIntcrvlist(intCurves, numCurves);
+    // Overlaps, and anything SISL could not settle, go the general way.
+    const bool settled = status >= 0 && numCurves == 0;
+    if (settled) {
+        const double paramEnd = 1e-12 * std::max({1.0, std::fabs(lo), std::fabs(hi)});
+        for (int i = 0; i < numPoints; ++i) {
+            if (params[i] >= lo - paramEnd && params[i] <= hi + paramEnd)
+                record(std::min(std::max(params[i], lo), hi));
+        }
+    }
+    if (params != nullptr)
+        _pvFree(params);
+    return settled;
 }
 
 bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
                                        KtGeCurveIntData &data, const KtGeTol &tol) const
+{
+    if (is3d() && projDir.isZeroLength(KtGeContext::gTol)) {
+        // A line meets this one where SISL says: no sampling to learn whether the curves are
+        // planar, no transfer to a common plane.
+        bool found = false;
+        if (intersectDirect(curve, data, tol, found))
+            return found;
+    }
+    const int firstNew = data.m_points.length();
+    bool found = false;
+    double shift[3] = {0.0, 0.0, 0.0};
+    if (m_pSislCurve == nullptr)
+        ensureCurve(*this);
+    if (m_pSislCurve != nullptr)
+        sislShiftOf(*m_pSislCurve, shift);
+    const KtGeVector3d offset(shift[0], shift[1], shift[2]);
+    std::unique_ptr<KtGeImpEntity3d> nearThis;
+    std::unique_ptr<KtGeImpEntity3d> nearOther;
+    if (is3d() && offset.length() > kLocalFrameAbove) {
+        // Far from the origin the plane analysis and the hull subdivision lose the digits they
+        // compare: both curves are moved near it, and the crossings moved back.
+        nearThis.reset(copy());
+        nearOther.reset(curve.copy());
+    }
+    auto *movedThis = dynamic_cast<KtGeNurbCurve3dImp *>(nearThis.get());
+    auto *movedOther = dynamic_cast<KtGeCurve3dImp *>(nearOther.get());
+    if (movedThis != nullptr && movedOther != nullptr) {
+        const KtGeMatrix3d toNear = KtGeMatrix3d::translation(-offset);
+        movedThis->transformBy(toNear);
+        movedOther->transformBy(toNear);
+        found = movedThis->intersectGeneral(*movedOther, projDir, data, tol);
+        for (int i = firstNew; i < data.m_points.length(); ++i)
+            data.m_points[i] += offset;
+    } else {
+        found = intersectGeneral(curve, projDir, data, tol);
+    }
+    // The subdivision may find one crossing from both sides of a split, a few rounding units
+    // apart: the later finds of a crossing already recorded by this call are dropped.
+    const double radius =
+            kCrossingMergeRoundings * KtGeScaledTol::equalPoint(controlMagnitude(*this), tol);
+    for (int i = data.m_points.length() - 1; i > firstNew; --i) {
+        bool repeated = false;
+        for (int j = firstNew; j < i && !repeated; ++j)
+            repeated = data.m_points[j].distanceTo(data.m_points[i]) <= radius;
+        if (!repeated)
+            continue;
+        data.m_points.removeAt(i);
+        data.m_tolerances.removeAt(i);
+        data.m_params1.removeAt(i);
+        data.m_params2.removeAt(i);
+        data.m_configs1.removeAt(i);
+        data.m_configs2.removeAt(i);
+    }
+    return found;
+}
+
+bool KtGeNurbCurve3dImp::intersectGeneral(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
+                                          KtGeCurveIntData &data, const KtGeTol &tol) const
 {
     if (is3d()) {
         bool unused = false;

@@ -2,20 +2,106 @@
 #include "KtGeBoundBlock3dImp.h"
 #include "KtGeEntityId.h"
 #include "KtGeLine3dImp.h"
+#include "KtGeLinearEnt3dImp.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbCurve3dImpUtil.h"
 #include "KtGePlaneImp.h"
+#include "KtGePointOnCurve3dImp.h"
 #include "KtGePosition3dImp.h"
+#include "KtGeScaledTol.h"
 #include "PvHeap.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <sisl.h>
 
 using KtGeNurbCurveUtil::rangeEnd;
 using KtGeNurbCurveUtil::rangeStart;
+
+namespace {
+
+// Samples per knot span that seed the closest-point search next to SISL's extremal points.
+constexpr int kNurbClosestSeedsPerSpan = 4;
+
+// The span sampler: how often it looks at the bend of a span whose C'' is not linear, the margin
+// it keeps on what it saw, and the most steps it gives one span.
+constexpr int kNurbBendProbes = 6;
+constexpr double kNurbBendMargin = 1.5;
+constexpr double kNurbMaxSpanSteps = 20000.0;
+
+// Evaluates the SISL curve straight, keeping SISL's knot-interval hint between calls.
+class NurbProbe
+{
+public:
+    explicit NurbProbe(const SISLCurve &curve) : m_curve(curve) {}
+
+    int dim() const { return m_curve.idim; }
+
+    /// Point then numDeriv derivatives into out (dim values each); false on a SISL error.
+    bool eval(double t, int numDeriv, double *out)
+    {
+        int status = 0;
+        s1221(const_cast<SISLCurve *>(&m_curve), numDeriv, t, &m_left, out, &status);
+        return status >= 0;
+    }
+
+    double gap(double t, const double *point)
+    {
+        double at[3] = {0.0, 0.0, 0.0};
+        if (!eval(t, 0, at))
+            return std::numeric_limits<double>::infinity();
+        double sum = 0.0;
+        for (int k = 0; k < dim(); ++k)
+            sum += (at[k] - point[k]) * (at[k] - point[k]);
+        return sum;
+    }
+
+private:
+    const SISLCurve &m_curve;
+    int m_left = 0;
+};
+
+// Newton on (C(t) - P) . C'(t) = 0 from seed, kept inside [lo, hi]; the parameter of the
+// least distance met on the way, so that a wild step never makes the answer worse.
+double nurbRefineClosest(NurbProbe &probe, const double *point, double seed, double lo, double hi,
+                         double &bestGap)
+{
+    const int dim = probe.dim();
+    double t = std::min(std::max(seed, lo), hi);
+    double best = t;
+    bestGap = std::numeric_limits<double>::infinity();
+    const double stall = 4.0 * DBL_EPSILON * std::max({1.0, std::fabs(lo), std::fabs(hi)});
+    double values[9];
+    for (int iteration = 0; iteration < 30; ++iteration) {
+        if (!probe.eval(t, 2, values))
+            break;
+        double gap = 0.0;
+        double g = 0.0;
+        double h = 0.0;
+        for (int k = 0; k < dim; ++k) {
+            const double d = values[k] - point[k];
+            gap += d * d;
+            g += d * values[dim + k];
+            h += values[dim + k] * values[dim + k] + d * values[2 * dim + k];
+        }
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = t;
+        }
+        if (!(h > 0.0) || !std::isfinite(g))
+            break;
+        const double next = std::min(std::max(t - g / h, lo), hi);
+        if (std::fabs(next - t) <= stall)
+            break;
+        t = next;
+    }
+    return best;
+}
+
+} // namespace
 
 double KtGeNurbCurve3dImp::getExtentsSize() const
 {
@@ -64,6 +150,57 @@ KtGeBoundBlock3dImp *KtGeNurbCurve3dImp::orthoBoundBlock() const
     return block;
 }
 
+bool KtGeNurbCurve3dImp::appendSpanSamples(double fromParam, double toParam, double eps,
+                                           KtArray<KtGePoint3d> &pointArray,
+                                           KtArray<double> *paramArray) const
+{
+    // Each knot span is sampled at even steps short enough for its curvature: a chord of
+    // parameter length h strays at most h^2/8 * max|C''| from the curve, so the deviation asked
+    // for sets the step directly, with no test evaluations beyond a few per span.
+    const SISLCurve &curve = *m_pSislCurve;
+    if (!(fromParam <= toParam) || fromParam < rangeStart(&curve) || toParam > rangeEnd(&curve)
+        || !(eps > 0.0))
+        return false;
+    NurbProbe probe(curve);
+    const int dim = probe.dim();
+    const bool exactBound = curve.ikind == 1 && curve.ik <= 4; // C'' linear on each span
+    double values[9];
+    const auto append = [&](double t) {
+        if (!probe.eval(t, 0, values))
+            values[0] = values[1] = values[2] = 0.0;
+        pointArray.append(KtGePoint3d(values[0], values[1], dim > 2 ? values[2] : 0.0));
+        if (paramArray)
+            paramArray->append(t);
+    };
+    append(fromParam);
+    for (int k = curve.ik - 1; k < curve.in; ++k) {
+        const double a = std::max(curve.et[k], fromParam);
+        const double b = std::min(curve.et[k + 1], toParam);
+        if (!(b > a))
+            continue;
+        double bend = 0.0;
+        const int probes = exactBound ? 1 : kNurbBendProbes;
+        for (int j = 0; j <= probes; ++j) {
+            if (!probe.eval(a + (b - a) * j / probes, 2, values))
+                return false;
+            double sum = 0.0;
+            for (int c = 0; c < dim; ++c)
+                sum += values[2 * dim + c] * values[2 * dim + c];
+            bend = std::max(bend, std::sqrt(sum));
+        }
+        if (!exactBound)
+            bend *= kNurbBendMargin;
+        const double steps = std::ceil((b - a) * std::sqrt(bend / (8.0 * eps)));
+        const int n = std::isfinite(steps)
+                              ? static_cast<int>(std::min(std::max(steps, 1.0), kNurbMaxSpanSteps))
+                              : 1;
+        for (int i = 1; i < n; ++i)
+            append(a + (b - a) * i / n);
+        append(b);
+    }
+    return true;
+}
+
 void KtGeNurbCurve3dImp::appendSamplePoints(double fromParam, double toParam, double approxEps,
                                             KtArray<KtGePoint3d> &pointArray,
                                             KtArray<double> *paramArray) const
@@ -101,7 +238,8 @@ void KtGeNurbCurve3dImp::appendSamplePoints(double fromParam, double toParam, do
     }
 
     if (adaptive) {
-        KtGeCurve3dImp::appendSamplePoints(fromParam, toParam, eps, pointArray, paramArray);
+        if (!appendSpanSamples(fromParam, toParam, eps, pointArray, paramArray))
+            KtGeCurve3dImp::appendSamplePoints(fromParam, toParam, eps, pointArray, paramArray);
         return;
     }
     // Every vertex coincides: the curve is a point, and its ends say all there is.
@@ -162,6 +300,29 @@ bool KtGeNurbCurve3dImp::isLinear(KtGeLine3dImp &line, const KtGeTol &tol) const
             return false;
     }
     line = candidate;
+    return true;
+}
+
+bool KtGeNurbCurve3dImp::isLinear(KtGeLinearEnt3dImp &line, const KtGeTol &tol) const
+{
+    // The curve lies in the convex hull of its control points, and a curve on a line has every
+    // control point on it: the control points decide without sampling the curve.
+    if (!ensureSislCurve())
+        return false;
+    const KtGePoint3d from = startPoint();
+    const KtGePoint3d to = endPoint();
+    const KtGeTol scaled = KtGeScaledTol::scaled(
+            std::max(KtGeScaledTol::magnitude(from), KtGeScaledTol::magnitude(to)), tol);
+    if (from.isEqualTo(to, scaled))
+        return false;
+    KtGeLinearEnt3dImp candidate;
+    candidate.set(from, to, false, false);
+    const int n = numControlPoints();
+    for (int i = 0; i < n; ++i) {
+        if (!candidate.isOn(controlPointAt(i), scaled))
+            return false;
+    }
+    line.set(from, to, false, false);
     return true;
 }
 
@@ -267,30 +428,114 @@ bool KtGeNurbCurve3dImp::isDegenerate(KtGe::EntityId &degenerateType, const KtGe
 
 double KtGeNurbCurve3dImp::paramOf(const KtGePoint3d &point, const KtGeTol &tol) const
 {
+    // The parameter of the nearest point of the curve: SISL lists every extremal point of the
+    // distance, and the first of them need not be the nearest one.
+    return closestParamTo(point, tol);
+}
+
+double KtGeNurbCurve3dImp::closestParamTo(const KtGePoint3d &point, const KtGeTol &tol) const
+{
     if (!ensureSislCurve())
         return 0.0;
-    double coords[3] = {point.x, point.y, point.z};
-    const int dim = m_pSislCurve->idim;
-    const double t = tol.pointTol();
-    double param = 0.0;
-    double dist = 0.0;
-    int status = 0;
-    s1957(m_pSislCurve, coords, dim, 0.0, t, &param, &dist, &status);
-    if (status >= 0 && dist <= t)
-        return param;
+    const double lo = startParam();
+    const double hi = endParam();
+    if (!(lo <= hi) || !std::isfinite(point.x) || !std::isfinite(point.y)
+        || !std::isfinite(point.z))
+        return lo;
+    // A range beyond the knots (a periodic curve read across its seam) takes the general way.
+    if (lo < rangeStart(m_pSislCurve) || hi > rangeEnd(m_pSislCurve)) {
+        KtGePointOnCurve3dImp onThis;
+        KtGeCurve3dImp::getClosestPointTo(point, onThis, tol);
+        return onThis.parameter();
+    }
 
-    // The iteration may settle in a local minimum: ask for every closest point instead.
+    // The search runs on a copy moved near the origin, where SISL keeps its digits.
+    double shift[3] = {0.0, 0.0, 0.0};
+    const int dim = m_pSislCurve->idim;
+    const double coordsFar[3] = {point.x, point.y, point.z};
+    for (int k = 0; k < dim; ++k)
+        shift[k] = std::round(coordsFar[k]);
+    KtGeNurbCurveUtil::SislCurveHolder nearCopy(
+            KtGeNurbCurveUtil::shiftedCopy(m_pSislCurve, shift));
+    SISLCurve *nearCurve = nearCopy.get() ? nearCopy.get() : m_pSislCurve;
+    if (!nearCopy.get())
+        shift[0] = shift[1] = shift[2] = 0.0;
+    double coords[3] = {point.x - shift[0], point.y - shift[1], point.z - shift[2]};
+    NurbProbe probe(*nearCurve);
+    // The ends first: the nearest point may be one of them.
+    double best = lo;
+    double bestGap = probe.gap(lo, coords);
+    const double endGap = probe.gap(hi, coords);
+    if (endGap < bestGap) {
+        bestGap = endGap;
+        best = hi;
+    }
+
+    KtArray<double> seeds;
+    // SISL's extremal points of the distance, from a tolerance scaled to the coordinates.
+    const double eps = KtGeScaledTol::equalPoint(
+            std::max(KtGeScaledTol::magnitude(point), getExtentsSize()), tol);
     int numPoints = 0;
     double *params = nullptr;
     int numCurves = 0;
     SISLIntcurve **curves = nullptr;
-    s1953(m_pSislCurve, coords, dim, 0.0, t, &numPoints, &params, &numCurves, &curves, &status);
-    if (numPoints > 0 && params)
-        param = params[0];
+    int status = 0;
+    s1953(nearCurve, coords, dim, 0.0, eps, &numPoints, &params, &numCurves, &curves, &status);
+    if (status >= 0 && params) {
+        for (int i = 0; i < numPoints; ++i)
+            seeds.append(params[i]);
+    }
     _pvFree(params);
     if (curves)
         freeIntcrvlist(curves, numCurves);
-    return param;
+
+    // A few samples per span guard against an extremum the subdivision missed: the best of
+    // them is refined too.
+    const int order = m_pSislCurve->ik;
+    const double *knots = m_pSislCurve->et;
+    double bestSample = lo;
+    double bestSampleGap = bestGap;
+    for (int k = order - 1; k < m_pSislCurve->in; ++k) {
+        const double a = std::max(knots[k], lo);
+        const double b = std::min(knots[k + 1], hi);
+        if (!(b > a))
+            continue;
+        for (int j = 1; j < kNurbClosestSeedsPerSpan; ++j) {
+            const double t = a + (b - a) * j / kNurbClosestSeedsPerSpan;
+            const double gap = probe.gap(t, coords);
+            if (gap < bestSampleGap) {
+                bestSampleGap = gap;
+                bestSample = t;
+            }
+        }
+    }
+    seeds.append(bestSample);
+
+    const double same = 1e-9 * (hi - lo);
+    for (int i = 0; i < seeds.length(); ++i) {
+        bool repeated = false;
+        for (int j = 0; j < i && !repeated; ++j)
+            repeated = std::fabs(seeds[j] - seeds[i]) <= same;
+        if (repeated)
+            continue;
+        double gap = 0.0;
+        const double t = nurbRefineClosest(probe, coords, seeds[i], lo, hi, gap);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = t;
+        }
+    }
+    return best;
+}
+
+bool KtGeNurbCurve3dImp::isOn(const KtGePoint3d &point, double &param, const KtGeTol &tol) const
+{
+    // The nearest point decides, with the tolerance widened to the rounding of the coordinates.
+    param = closestParamTo(point, tol);
+    if (!ensureSislCurve())
+        return false;
+    const KtGeTol scaled = KtGeScaledTol::scaled(KtGeScaledTol::magnitude(point), tol);
+    return evalPoint(param).isEqualTo(point, scaled);
 }
 
 double KtGeNurbCurve3dImp::length(double fromParam, double toParam, double tol) const
@@ -399,14 +644,22 @@ KtGeEntity3d *KtGeNurbCurve3dImp::project(const KtGePlaneImp &projPlane,
     }
 }
 
-// The operations below add nothing to the spline base's generic versions.
+KtGePoint3d KtGeNurbCurve3dImp::closestPointTo(const KtGePoint3d &point, const KtGeTol &tol) const
+{
+    if (!ensureSislCurve())
+        return KtGePoint3d::kOrigin;
+    return evalPoint(closestParamTo(point, tol));
+}
 
 void KtGeNurbCurve3dImp::getClosestPointTo(const KtGePoint3d &point,
                                            KtGePointOnCurve3dImp &pntOnCrv,
                                            const KtGeTol &tol) const
 {
-    KtGeSplineEnt3dImp::getClosestPointTo(point, pntOnCrv, tol);
+    pntOnCrv.setCurve(*this);
+    pntOnCrv.setParameter(closestParamTo(point, tol));
 }
+
+// The operations below add nothing to the spline base's generic versions.
 
 void KtGeNurbCurve3dImp::getClosestPointTo(const KtGeCurve3dImp &curve,
                                            KtGePointOnCurve3dImp &pntOnThis,
