@@ -2,6 +2,7 @@
 // sampling.
 #include "KtGeEllipArc3dImp.h"
 
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 // Lengths at or below this are treated as zero when making axes unit.
 constexpr double kTiny = 1e-300;
 

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "KtGeImpEntity3d.h"
+#include "PvAssert.h"
+
+#include <utility>
 
 namespace KtGeFacadeBinding {
 
@@ -27,6 +30,51 @@ void bindCopy(Facade *facade, KtGeImpEntity3d *&impl, int &ownImpl, const KtGeIm
     impl = source->copy();
     impl->setApiGeEntity(facade);
     ownImpl = 1;
+}
+
+/// Binds a freshly made implementation to the facade: stamps its type id, records the facade and
+/// makes the facade its owner. Returns made.
+template <class Facade, class Imp>
+Imp *adopt(Facade *facade, KtGeImpEntity3d *&impl, int &ownImpl, KtGe::EntityId type, Imp *made)
+{
+    made->setApiGeEntityAndTypeId(facade, type);
+    impl = made;
+    ownImpl = 1;
+    return made;
+}
+
+/// Makes an Imp from args and binds it to the facade as adopt() does. Returns the new Imp.
+template <class Imp, class Facade, class... Args>
+Imp *bindNew(Facade *facade, KtGeImpEntity3d *&impl, int &ownImpl, KtGe::EntityId type,
+             Args &&...args)
+{
+    return adopt(facade, impl, ownImpl, type, new Imp(std::forward<Args>(args)...));
+}
+
+/// A facade's implementation as the Imp class that the facade's type guarantees (the typed
+/// accessor of every facade source).
+template <class Imp> Imp *imp(KtGeImpEntity3d *impl)
+{
+    PV_ASSERT(impl && "geometry facade without an implementation");
+    return static_cast<Imp *>(impl);
+}
+
+template <class Imp> const Imp *imp(const KtGeImpEntity3d *impl)
+{
+    PV_ASSERT(impl && "geometry facade without an implementation");
+    return static_cast<const Imp *>(impl);
+}
+
+/// The implementation of another facade, as the Imp class its type guarantees; null when that
+/// facade has none.
+template <class Imp, class Facade> Imp *impOf(Facade &facade)
+{
+    return static_cast<Imp *>(KtGeImpEntity3d::getImpl(&facade));
+}
+
+template <class Imp, class Facade> const Imp *impOf(const Facade &facade)
+{
+    return static_cast<const Imp *>(KtGeImpEntity3d::getImpl(&facade));
 }
 
 } // namespace KtGeFacadeBinding

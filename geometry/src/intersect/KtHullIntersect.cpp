@@ -1,6 +1,7 @@
 // Hull-subdivision intersection of planar curves.
 #include "KtHullIntersect.h"
 
+#include "KtGeConvert.h"
 #include "KtGeCurve3dImp.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeLinearEnt3dImp.h"
@@ -333,7 +334,7 @@ void GetMaxMinAngle(const KtArray<KtGePoint2d> &points, const KtGePoint2d &centr
         if (std::fabs(dx) > kAngleEps || std::fabs(dy) > kAngleEps) {
             angle = std::atan2(dy, dx);
             if (angle < 0.0)
-                angle += 2.0 * M_PI;
+                angle += 2.0 * kPi;
         }
         least = std::min(least, angle);
         greatest = std::max(greatest, angle);

@@ -1,6 +1,7 @@
 // NURBS curves: data, construction, copying and the stored definition.
 #include "KtGeNurbCurve3dImp.h"
 
+#include "KtGeConvert.h"
 #include "KtGeEllipArc3dImp.h"
 #include "KtGeLine3dImp.h"
 #include "KtGeLineSeg3dImp.h"
@@ -19,7 +20,7 @@ int minimumArcSegments(double sweep)
 {
     if (!(sweep > 0.0))
         return 1;
-    return static_cast<int>(std::floor(sweep / M_PI)) + 1;
+    return static_cast<int>(std::floor(sweep / kPi)) + 1;
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-using KtGeRevolution::kPi;
-using KtGeRevolution::kTwoPi;
 using KtGeRevolution::withinPointTol;
 
 KtGeConeImp::KtGeConeImp()

@@ -8,8 +8,6 @@
 
 #include <cmath>
 
-using KtGeRevolution::kPi;
-using KtGeRevolution::kTwoPi;
 using KtGeRevolution::withinPointTol;
 
 KtGeCylinderImp::KtGeCylinderImp()

@@ -11,8 +11,6 @@
 #include <cmath>
 
 using KtGeRevolution::angleInEitherOrder;
-using KtGeRevolution::kPi;
-using KtGeRevolution::kTwoPi;
 
 KtGeSphereImp::KtGeSphereImp()
     : m_radius(1.0),

@@ -13,8 +13,6 @@
 
 using KtGeRevolution::angleInEitherOrder;
 using KtGeRevolution::angleInRange;
-using KtGeRevolution::kPi;
-using KtGeRevolution::kTwoPi;
 
 namespace {
 
