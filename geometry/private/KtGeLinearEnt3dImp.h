@@ -177,6 +177,8 @@ public:
     /// The interval of the entity's kind after a change of type: unbounded for lines, [0, 1]
     /// for segments, bounded below at 0 for rays (their upper side kept).
     void resetIntervalForType();
+    /// A line, segment or ray that changes kind takes the parameter interval of its new kind.
+    void onTypeChanged() override;
 
 protected:
     /// The interval the kind answers (a line is unbounded whatever it stores).

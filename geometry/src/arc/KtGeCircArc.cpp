@@ -359,7 +359,7 @@ bool KtGeCircArc3d::tangent(const KtGePoint3d &point, KtGeLine3d &line, const Kt
 void KtGeCircArc3d::getPlane(KtGePlane &plane) const
 {
     KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->getPlane(
-            *static_cast<KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane)));
+            *KtGeFacadeBinding::impOf<KtGePlaneImp>(plane));
 }
 
 bool KtGeCircArc3d::isInside(const KtGePoint3d &point, const KtGeTol &tol) const

@@ -265,7 +265,7 @@ bool KtGeEllipArc3d::projIntersectWith(const KtGeLinearEnt3d &line, const KtGeVe
 void KtGeEllipArc3d::getPlane(KtGePlane &plane) const
 {
     KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->getPlane(
-            *static_cast<KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane)));
+            *KtGeFacadeBinding::impOf<KtGePlaneImp>(plane));
 }
 
 bool KtGeEllipArc3d::isCircular(const KtGeTol &tol) const

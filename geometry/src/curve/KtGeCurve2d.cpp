@@ -18,7 +18,7 @@ KtGeBoundBlock2d takeBlock(KtGeBoundBlock3dImp *made)
 {
     KtGeBoundBlock2d result;
     if (made) {
-        auto *target = static_cast<KtGeBoundBlock3dImp *>(KtGeImpEntity3d::getImpl(&result));
+        auto *target = KtGeFacadeBinding::impOf<KtGeBoundBlock3dImp>(result);
         *target = *made;
         // The assignment brings the made block's type and dimension along; restore ours.
         target->setApiGeEntityAndTypeId(&result, KtGe::kBoundBlock2d);
@@ -195,7 +195,7 @@ bool KtGeCurve2d::isPeriodic(double &period) const
 
 bool KtGeCurve2d::isLinear(KtGeLine2d &line, const KtGeTol &tol) const
 {
-    auto *lineImp = static_cast<KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    auto *lineImp = KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line);
     return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isLinear(*lineImp, tol);
 }
 

@@ -20,7 +20,7 @@ KtGeBoundBlock3d takeBlock(KtGeBoundBlock3dImp *made)
 {
     KtGeBoundBlock3d result;
     if (made) {
-        auto *target = static_cast<KtGeBoundBlock3dImp *>(KtGeImpEntity3d::getImpl(&result));
+        auto *target = KtGeFacadeBinding::impOf<KtGeBoundBlock3dImp>(result);
         *target = *made;
         target->setApiGeEntityAndTypeId(&result, KtGe::kBoundBlock3d);
         delete made;
@@ -233,7 +233,7 @@ bool KtGeCurve3d::isPlanar(KtGePlane &plane, const KtGeTol &tol) const
 
 bool KtGeCurve3d::isLinear(KtGeLine3d &line, const KtGeTol &tol) const
 {
-    auto *lineImp = static_cast<KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    auto *lineImp = KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line);
     return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isLinear(*lineImp, tol);
 }
 

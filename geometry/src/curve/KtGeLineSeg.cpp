@@ -70,7 +70,7 @@ KtGeLineSeg3d &KtGeLineSeg3d::set(const KtGeCurve3d &curve, const KtGePoint3d &p
 
 void KtGeLineSeg3d::getBisector(KtGePlane &plane) const
 {
-    auto *planeImp = static_cast<KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane));
+    auto *planeImp = KtGeFacadeBinding::impOf<KtGePlaneImp>(plane);
     if (m_pImpl && planeImp)
         KtGeFacadeBinding::imp<KtGeLineSeg3dImp>(m_pImpl)->getBisector(*planeImp);
 }

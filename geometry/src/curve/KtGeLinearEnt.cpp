@@ -126,7 +126,7 @@ bool KtGeLinearEnt3d::isColinearTo(const KtGeLinearEnt3d &other, const KtGeTol &
 void KtGeLinearEnt3d::getPerpPlane(const KtGePoint3d &point, KtGePlane &plane) const
 {
     const auto *imp = linearImp(this);
-    auto *planeImp = static_cast<KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane));
+    auto *planeImp = KtGeFacadeBinding::impOf<KtGePlaneImp>(plane);
     if (imp && planeImp)
         imp->getPerpPlane(point, *planeImp);
 }

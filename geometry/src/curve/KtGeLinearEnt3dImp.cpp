@@ -192,6 +192,12 @@ void KtGeLinearEnt3dImp::resetIntervalForType()
     }
 }
 
+void KtGeLinearEnt3dImp::onTypeChanged()
+{
+    if (type() <= KtGe::kRay3d)
+        resetIntervalForType();
+}
+
 KtGeCurve3dImp &KtGeLinearEnt3dImp::setInterval()
 {
     if (type() == KtGe::kRay2d || type() == KtGe::kRay3d)

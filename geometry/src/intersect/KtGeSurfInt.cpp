@@ -304,7 +304,7 @@ void KtGeCurveSurfInt::getIntParams(int index, double &curveParam, KtGePoint2d &
 void KtGeCurveSurfInt::getPointOnCurve(int index, KtGePointOnCurve3d &pointOnCurve,
                                        KtGe::KtGeIntersectError &error) const
 {
-    auto *poc = static_cast<KtGePointOnCurve3dImp *>(KtGeImpEntity3d::getImpl(&pointOnCurve));
+    auto *poc = KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pointOnCurve);
     if (poc)
         KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->getPointOnCurve(index, *poc, error);
 }
@@ -312,7 +312,7 @@ void KtGeCurveSurfInt::getPointOnCurve(int index, KtGePointOnCurve3d &pointOnCur
 void KtGeCurveSurfInt::getPointOnSurface(int index, KtGePointOnSurface &pointOnSurface,
                                          KtGe::KtGeIntersectError &error) const
 {
-    auto *pos = static_cast<KtGePointOnSurfaceImp *>(KtGeImpEntity3d::getImpl(&pointOnSurface));
+    auto *pos = KtGeFacadeBinding::impOf<KtGePointOnSurfaceImp>(pointOnSurface);
     if (pos)
         KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->getPointOnSurface(index, *pos, error);
 }

@@ -139,7 +139,7 @@ KtGeCone &KtGeCone::set(double cosineAngle, double sineAngle, const KtGePoint3d 
 bool KtGeCone::intersectWith(const KtGeLinearEnt3d &line, int &numInt, KtGePoint3d &p1,
                              KtGePoint3d &p2, const KtGeTol &tol) const
 {
-    const auto *lineImp = static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    const auto *lineImp = KtGeFacadeBinding::impOf<const KtGeLinearEnt3dImp>(line);
     if (!lineImp) {
         numInt = 0;
         return false;

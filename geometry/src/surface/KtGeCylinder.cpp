@@ -132,7 +132,7 @@ KtGeCylinder &KtGeCylinder::set(double radius, const KtGePoint3d &origin,
 bool KtGeCylinder::intersectWith(const KtGeLinearEnt3d &line, int &numInt, KtGePoint3d &p1,
                                  KtGePoint3d &p2, const KtGeTol &tol) const
 {
-    const auto *lineImp = static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    const auto *lineImp = KtGeFacadeBinding::impOf<const KtGeLinearEnt3dImp>(line);
     if (!lineImp) {
         numInt = 0;
         return false;

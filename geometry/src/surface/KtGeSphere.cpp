@@ -124,7 +124,7 @@ KtGeSphere &KtGeSphere::set(double radius, const KtGePoint3d &center, const KtGe
 bool KtGeSphere::intersectWith(const KtGeLinearEnt3d &line, int &intn, KtGePoint3d &p1,
                                KtGePoint3d &p2, const KtGeTol &tol) const
 {
-    const auto *lineImp = static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    const auto *lineImp = KtGeFacadeBinding::impOf<const KtGeLinearEnt3dImp>(line);
     PV_ASSERT(lineImp && "line facade without an implementation");
     return KtGeFacadeBinding::imp<KtGeSphereImp>(m_pImpl)->intersectWith(*lineImp, intn, p1, p2,
                                                                          tol);

@@ -91,7 +91,7 @@ KtGePointOnSurface &KtGeSurface::getClosestPointTo(const KtGePoint3d &point,
                                                    KtGePointOnSurface &result,
                                                    const KtGeTol &tol) const
 {
-    auto *resultImp = static_cast<KtGePointOnSurfaceImp *>(KtGeImpEntity3d::getImpl(&result));
+    auto *resultImp = KtGeFacadeBinding::impOf<KtGePointOnSurfaceImp>(result);
     if (!resultImp)
         return result;
     KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->getClosestPointTo(point, *resultImp, tol);

@@ -127,7 +127,7 @@ bool KtGeTorus::intersectWith(const KtGeLinearEnt3d &line, int &intn, KtGePoint3
                               KtGePoint3d &p2, KtGePoint3d &p3, KtGePoint3d &p4,
                               const KtGeTol &tol) const
 {
-    const auto *lineImp = static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    const auto *lineImp = KtGeFacadeBinding::impOf<const KtGeLinearEnt3dImp>(line);
     PV_ASSERT(lineImp && "line facade without an implementation");
     return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->intersectWith(*lineImp, intn, p1, p2, p3,
                                                                         p4, tol);
