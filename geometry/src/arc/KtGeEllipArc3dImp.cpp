@@ -166,20 +166,7 @@ KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGePoint3d &center, const KtGeVector
     set(center, normal, refVec, radius, startAngle, endAngle);
 }
 
-KtGeEllipArc3dImp &KtGeEllipArc3dImp::operator=(const KtGeEllipArc3dImp &source)
-{
-    if (this != &source) {
-        KtGeCurve3dImp::operator=(source);
-        m_center = source.m_center;
-        m_majorAxis = source.m_majorAxis;
-        m_minorAxis = source.m_minorAxis;
-        m_majorRadius = source.m_majorRadius;
-        m_minorRadius = source.m_minorRadius;
-        m_startAngle = source.m_startAngle;
-        m_includedAngle = source.m_includedAngle;
-    }
-    return *this;
-}
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::operator=(const KtGeEllipArc3dImp &source) = default;
 
 KtGeEllipArc3dImp::~KtGeEllipArc3dImp() = default;
 

@@ -35,12 +35,7 @@ KtGeCurve3dImp::KtGeCurve3dImp() = default;
 
 KtGeCurve3dImp::KtGeCurve3dImp(const KtGeCurve3dImp &source) = default;
 
-KtGeCurve3dImp &KtGeCurve3dImp::operator=(const KtGeCurve3dImp &source)
-{
-    if (this != &source)
-        KtGeImpEntity3d::operator=(source);
-    return *this;
-}
+KtGeCurve3dImp &KtGeCurve3dImp::operator=(const KtGeCurve3dImp &source) = default;
 
 KtGeCurve3dImp::~KtGeCurve3dImp() = default;
 

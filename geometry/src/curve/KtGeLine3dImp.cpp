@@ -33,11 +33,7 @@ KtGeLine3dImp::KtGeLine3dImp(const KtGePoint3d &p0, const KtGePoint3d &p1)
 
 KtGeLine3dImp::KtGeLine3dImp(const KtGeLine3dImp &source) = default;
 
-KtGeLine3dImp &KtGeLine3dImp::operator=(const KtGeLine3dImp &source)
-{
-    KtGeLinearEnt3dImp::operator=(source);
-    return *this;
-}
+KtGeLine3dImp &KtGeLine3dImp::operator=(const KtGeLine3dImp &source) = default;
 
 KtGeLine3dImp::~KtGeLine3dImp() = default;
 

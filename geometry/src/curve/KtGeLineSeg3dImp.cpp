@@ -33,11 +33,7 @@ KtGeLineSeg3dImp::KtGeLineSeg3dImp(const KtGePoint3d &point, const KtGeVector3d 
 
 KtGeLineSeg3dImp::KtGeLineSeg3dImp(const KtGeLineSeg3dImp &source) = default;
 
-KtGeLineSeg3dImp &KtGeLineSeg3dImp::operator=(const KtGeLineSeg3dImp &source)
-{
-    KtGeLinearEnt3dImp::operator=(source);
-    return *this;
-}
+KtGeLineSeg3dImp &KtGeLineSeg3dImp::operator=(const KtGeLineSeg3dImp &source) = default;
 
 KtGeLineSeg3dImp::~KtGeLineSeg3dImp() = default;
 

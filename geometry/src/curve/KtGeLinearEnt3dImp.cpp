@@ -33,23 +33,9 @@ KtGeLinearEnt3dImp::KtGeLinearEnt3dImp(const KtGePoint3d &point, const KtGeVecto
     set(point, vector, boundedBelow, boundedAbove);
 }
 
-KtGeLinearEnt3dImp::KtGeLinearEnt3dImp(const KtGeLinearEnt3dImp &source)
-    : KtGeCurve3dImp(source),
-      m_basePoint(source.m_basePoint),
-      m_vector(source.m_vector),
-      m_interval(source.m_interval)
-{}
+KtGeLinearEnt3dImp::KtGeLinearEnt3dImp(const KtGeLinearEnt3dImp &source) = default;
 
-KtGeLinearEnt3dImp &KtGeLinearEnt3dImp::operator=(const KtGeLinearEnt3dImp &source)
-{
-    if (this != &source) {
-        KtGeCurve3dImp::operator=(source);
-        m_basePoint = source.m_basePoint;
-        m_vector = source.m_vector;
-        m_interval = source.m_interval;
-    }
-    return *this;
-}
+KtGeLinearEnt3dImp &KtGeLinearEnt3dImp::operator=(const KtGeLinearEnt3dImp &source) = default;
 
 KtGeLinearEnt3dImp::~KtGeLinearEnt3dImp() = default;
 

@@ -25,11 +25,7 @@ KtGeRay3dImp::KtGeRay3dImp(const KtGePoint3d &p0, const KtGePoint3d &p1) : KtGeR
 
 KtGeRay3dImp::KtGeRay3dImp(const KtGeRay3dImp &source) = default;
 
-KtGeRay3dImp &KtGeRay3dImp::operator=(const KtGeRay3dImp &source)
-{
-    KtGeLinearEnt3dImp::operator=(source);
-    return *this;
-}
+KtGeRay3dImp &KtGeRay3dImp::operator=(const KtGeRay3dImp &source) = default;
 
 KtGeRay3dImp::~KtGeRay3dImp() = default;
 

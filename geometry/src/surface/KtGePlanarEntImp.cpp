@@ -40,15 +40,7 @@ KtGePlanarEntImp::KtGePlanarEntImp()
       m_envelopeV(kIntervalTol)
 {}
 
-KtGePlanarEntImp::KtGePlanarEntImp(const KtGePlanarEntImp &source)
-    : KtGeSurfaceImp(source),
-      m_origin(source.m_origin),
-      m_uAxis(source.m_uAxis),
-      m_vAxis(source.m_vAxis),
-      m_normal(source.m_normal),
-      m_envelopeU(source.m_envelopeU),
-      m_envelopeV(source.m_envelopeV)
-{}
+KtGePlanarEntImp::KtGePlanarEntImp(const KtGePlanarEntImp &source) = default;
 
 KtGePlanarEntImp::KtGePlanarEntImp(const KtGePoint3d &origin, const KtGeVector3d &normal)
     : KtGePlanarEntImp()
@@ -57,19 +49,7 @@ KtGePlanarEntImp::KtGePlanarEntImp(const KtGePoint3d &origin, const KtGeVector3d
     m_normal = normal;
 }
 
-KtGePlanarEntImp &KtGePlanarEntImp::operator=(const KtGePlanarEntImp &source)
-{
-    if (this != &source) {
-        KtGeSurfaceImp::operator=(source);
-        m_origin = source.m_origin;
-        m_uAxis = source.m_uAxis;
-        m_vAxis = source.m_vAxis;
-        m_normal = source.m_normal;
-        m_envelopeU = source.m_envelopeU;
-        m_envelopeV = source.m_envelopeV;
-    }
-    return *this;
-}
+KtGePlanarEntImp &KtGePlanarEntImp::operator=(const KtGePlanarEntImp &source) = default;
 
 KtGePlanarEntImp::~KtGePlanarEntImp() = default;
 

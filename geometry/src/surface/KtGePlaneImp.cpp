@@ -9,7 +9,7 @@
 
 KtGePlaneImp::KtGePlaneImp() : KtGePlanarEntImp(kXYPlane) {}
 
-KtGePlaneImp::KtGePlaneImp(const KtGePlaneImp &source) : KtGePlanarEntImp(source) {}
+KtGePlaneImp::KtGePlaneImp(const KtGePlaneImp &source) = default;
 
 KtGePlaneImp::KtGePlaneImp(const KtGePoint3d &origin, const KtGeVector3d &normal)
 {
@@ -45,11 +45,7 @@ KtGePlaneImp::KtGePlaneImp(AxesTag, const KtGeVector3d &uAxis, const KtGeVector3
     m_normal = normal;
 }
 
-KtGePlaneImp &KtGePlaneImp::operator=(const KtGePlaneImp &source)
-{
-    KtGePlanarEntImp::operator=(source);
-    return *this;
-}
+KtGePlaneImp &KtGePlaneImp::operator=(const KtGePlaneImp &source) = default;
 
 KtGePlaneImp::~KtGePlaneImp() = default;
 
@@ -104,9 +100,7 @@ KtGeBoundedPlaneImp::KtGeBoundedPlaneImp()
     setEntityType(*this, KtGe::kEntity3d, KtGe::kBoundedPlane);
 }
 
-KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGeBoundedPlaneImp &source)
-    : KtGePlanarEntImp(source)
-{}
+KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGeBoundedPlaneImp &source) = default;
 
 KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                                          const KtGeVector3d &vAxis)
@@ -122,11 +116,7 @@ KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGePoint3d &p1, const KtGePoint3
     : KtGeBoundedPlaneImp(p2, p1 - p2, p3 - p2)
 {}
 
-KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::operator=(const KtGeBoundedPlaneImp &source)
-{
-    KtGePlanarEntImp::operator=(source);
-    return *this;
-}
+KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::operator=(const KtGeBoundedPlaneImp &source) = default;
 
 KtGeBoundedPlaneImp::~KtGeBoundedPlaneImp() = default;
 

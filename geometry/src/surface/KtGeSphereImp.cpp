@@ -25,21 +25,7 @@ KtGeSphereImp::KtGeSphereImp()
 
 KtGeSphereImp::KtGeSphereImp(const KtGeSphereImp &source) = default;
 
-KtGeSphereImp &KtGeSphereImp::operator=(const KtGeSphereImp &source)
-{
-    if (this == &source)
-        return *this;
-    KtGeSurfaceImp::operator=(source);
-    m_radius = source.m_radius;
-    m_startAngleU = source.m_startAngleU;
-    m_endAngleU = source.m_endAngleU;
-    m_startAngleV = source.m_startAngleV;
-    m_endAngleV = source.m_endAngleV;
-    m_center = source.m_center;
-    m_northAxis = source.m_northAxis;
-    m_refAxis = source.m_refAxis;
-    return *this;
-}
+KtGeSphereImp &KtGeSphereImp::operator=(const KtGeSphereImp &source) = default;
 
 KtGeSphereImp::~KtGeSphereImp() = default;
 
