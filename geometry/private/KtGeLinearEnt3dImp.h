@@ -119,6 +119,11 @@ public:
     KtGePoint3d evalPoint(double param) const override;
     KtGePoint3d evalPoint(double param, int numDeriv,
                           KtArray<KtGeVector3d> &derivArray) const override;
+    using KtGeCurve3dImp::appendSamplePoints;
+    /// The two points at fromParam and toParam; approxEps is not used.
+    void appendSamplePoints(double fromParam, double toParam, double approxEps,
+                            KtArray<KtGePoint3d> &pointArray,
+                            KtArray<double> *paramArray) const override;
     using KtGeCurve3dImp::SetupHullGroup;
     /// One planar hull box over the entity's base point and its base point plus V, seen in XY.
     void SetupHullGroup(std::vector<KtHULLBOX> &hulls, HULLTYPE hullType,

@@ -1,6 +1,7 @@
 // How a 2D or 3D facade holds its implementation: the rules both facade roots share.
 #pragma once
 
+#include "KtArray.h"
 #include "KtGeImpEntity3d.h"
 #include "PvAssert.h"
 
@@ -75,6 +76,33 @@ template <class Imp, class Facade> Imp *impOf(Facade &facade)
 template <class Imp, class Facade> const Imp *impOf(const Facade &facade)
 {
     return static_cast<const Imp *>(KtGeImpEntity3d::getImpl(&facade));
+}
+
+/// Replaces the implementations that an explode() appended from index first on with facades of
+/// kind Entity: a new piece gets an owning facade; an existing one the facade that
+/// existingFacade(imp) names or, when it names none, a wrapper that does not own the piece,
+/// flagged so that the caller frees the wrapper (an owning one would delete the piece under its
+/// owner).
+template <class Entity, class ExistingFacade>
+void wrapExploded(KtArray<void *> &curves, KtArray<int> &isNew, int first,
+                  ExistingFacade existingFacade)
+{
+    for (int i = first; i < curves.length(); ++i) {
+        auto *imp = static_cast<KtGeImpEntity3d *>(curves[i]);
+        if (!imp)
+            continue;
+        if (i < isNew.length() && isNew[i] != 0) {
+            curves[i] = new Entity(imp);
+            continue;
+        }
+        if (void *facade = existingFacade(imp)) {
+            curves[i] = facade;
+            continue;
+        }
+        curves[i] = new Entity(*imp, 0);
+        if (i < isNew.length())
+            isNew[i] = 1;
+    }
 }
 
 } // namespace KtGeFacadeBinding

@@ -250,24 +250,11 @@ bool KtGeCurve2d::explode(KtArray<void *> &explodedCurves, KtArray<int> &newExpl
     const int first = explodedCurves.length();
     const bool result = KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->explode(
             explodedCurves, newExplodedCurves, range);
-    for (int i = first; i < explodedCurves.length(); ++i) {
-        auto *imp = static_cast<KtGeImpEntity3d *>(explodedCurves[i]);
-        if (!imp)
-            continue;
-        const bool created = i < newExplodedCurves.length() && newExplodedCurves[i] != 0;
-        if (created) {
-            explodedCurves[i] = new KtGeEntity2d(imp);
-        } else if (imp == m_pImpl) {
-            // The curve itself: its own facade.
-            explodedCurves[i] = const_cast<KtGeCurve2d *>(this);
-        } else {
-            // An existing piece belongs to someone else: a wrapper that does not own it,
-            // flagged so the caller frees the wrapper.
-            explodedCurves[i] = new KtGeEntity2d(*imp, 0);
-            if (i < newExplodedCurves.length())
-                newExplodedCurves[i] = 1;
-        }
-    }
+    // The curve itself comes back as its own facade.
+    KtGeFacadeBinding::wrapExploded<KtGeEntity2d>(
+            explodedCurves, newExplodedCurves, first, [this](KtGeImpEntity3d *imp) -> void * {
+                return imp == m_pImpl ? const_cast<KtGeCurve2d *>(this) : nullptr;
+            });
     return result;
 }
 

@@ -302,27 +302,11 @@ bool KtGeCurve3d::explode(KtArray<void *> &explodedCurves, KtArray<int> &newExpl
     const int first = explodedCurves.length();
     const bool result = KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->explode(
             explodedCurves, newExplodedCurves, range);
-    for (int i = first; i < explodedCurves.length(); ++i) {
-        auto *imp = static_cast<KtGeImpEntity3d *>(explodedCurves[i]);
-        if (!imp)
-            continue;
-        const bool created = i < newExplodedCurves.length() && newExplodedCurves[i] != 0;
-        if (created) {
-            explodedCurves[i] = new KtGeEntity3d(imp);
-        } else {
-            // An existing piece belongs to someone else: hand out the 3D facade it is bound to;
-            // without one, a wrapper that does not own it, flagged so the caller frees the
-            // wrapper (an owning wrapper would delete the piece under its owner).
-            KtGeEntity3d *bound = imp->is3d() ? imp->entity3d(false) : nullptr;
-            if (bound) {
-                explodedCurves[i] = bound;
-            } else {
-                explodedCurves[i] = new KtGeEntity3d(*imp, 0);
-                if (i < newExplodedCurves.length())
-                    newExplodedCurves[i] = 1;
-            }
-        }
-    }
+    // An existing piece comes back as the 3D facade it is bound to, when it has one.
+    KtGeFacadeBinding::wrapExploded<KtGeEntity3d>(
+            explodedCurves, newExplodedCurves, first, [](KtGeImpEntity3d *imp) -> void * {
+                return imp->is3d() ? imp->entity3d(false) : nullptr;
+            });
     return result;
 }
 

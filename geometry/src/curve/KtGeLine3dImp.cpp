@@ -109,18 +109,6 @@ bool KtGeLine3dImp::hasEndPoint(KtGePoint3d &) const
     return false;
 }
 
-void KtGeLine3dImp::appendSamplePoints(double fromParam, double toParam, double,
-                                       KtArray<KtGePoint3d> &pointArray,
-                                       KtArray<double> *paramArray) const
-{
-    pointArray.append(evalPoint(fromParam));
-    pointArray.append(evalPoint(toParam));
-    if (paramArray) {
-        paramArray->append(fromParam);
-        paramArray->append(toParam);
-    }
-}
-
 KtGeLine3dImp &KtGeLine3dImp::set(const KtGePoint3d &point, const KtGeVector3d &vector)
 {
     m_basePoint = point;

@@ -177,18 +177,6 @@ bool KtGeLineSeg3dImp::hasEndPoint(KtGePoint3d &endPoint) const
     return true;
 }
 
-void KtGeLineSeg3dImp::appendSamplePoints(double fromParam, double toParam, double,
-                                          KtArray<KtGePoint3d> &pointArray,
-                                          KtArray<double> *paramArray) const
-{
-    pointArray.append(evalPoint(fromParam));
-    pointArray.append(evalPoint(toParam));
-    if (paramArray) {
-        paramArray->append(fromParam);
-        paramArray->append(toParam);
-    }
-}
-
 bool KtGeLineSeg3dImp::overlap(const KtGeLinearEnt3dImp &other, KtGeLinearEnt3dImp *&,
                                const KtGeTol &tol) const
 {

@@ -178,6 +178,18 @@ void KtGeLinearEnt3dImp::resetIntervalForType()
     }
 }
 
+void KtGeLinearEnt3dImp::appendSamplePoints(double fromParam, double toParam, double,
+                                            KtArray<KtGePoint3d> &pointArray,
+                                            KtArray<double> *paramArray) const
+{
+    pointArray.append(evalPoint(fromParam));
+    pointArray.append(evalPoint(toParam));
+    if (paramArray) {
+        paramArray->append(fromParam);
+        paramArray->append(toParam);
+    }
+}
+
 void KtGeLinearEnt3dImp::onTypeChanged()
 {
     if (type() <= KtGe::kRay3d)
