@@ -49,6 +49,17 @@ struct GeFitData
 /// readers may rebuild that curve and refresh the knot cache, so even concurrent reads of one
 /// object are unsafe. Inconsistent counts throw the wide string "eDegenerateGeometry" and leave
 /// the object as it was. Curves and entities returned through pointers belong to the caller.
+/// A curve's definition as getDefinitionData() reads it.
+struct KtGeNurbDefinition
+{
+    int degree = 0;
+    bool rational = false;
+    bool periodic = false;
+    KtGeKnotVector knots;
+    KtArray<KtGePoint3d> points;
+    KtArray<double> weights;
+};
+
 class PVGEOMETRY_EXPORT KtGeNurbCurve3dImp : public KtGeSplineEnt3dImp
 {
 public:
@@ -214,6 +225,8 @@ public:
     virtual void getDefinitionData(int &degree, bool &rational, bool &periodic,
                                    KtGeKnotVector &knots, KtArray<KtGePoint3d> &controlPoints,
                                    KtArray<double> &weights) const;
+    /// getDefinitionData() into one value.
+    KtGeNurbDefinition definitionData() const;
     virtual int numWeights() const;
     /// -1 for a non-rational curve or a bad index.
     virtual double weightAt(int index) const;

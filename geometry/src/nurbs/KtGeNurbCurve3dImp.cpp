@@ -400,6 +400,13 @@ void KtGeNurbCurve3dImp::getDefinitionData(int &degree, bool &rational, bool &pe
     knots.set(curve->ik + curve->in, curve->et, knots.tolerance());
 }
 
+KtGeNurbDefinition KtGeNurbCurve3dImp::definitionData() const
+{
+    KtGeNurbDefinition def;
+    getDefinitionData(def.degree, def.rational, def.periodic, def.knots, def.points, def.weights);
+    return def;
+}
+
 int KtGeNurbCurve3dImp::numWeights() const
 {
     if (!ensureSislCurve())

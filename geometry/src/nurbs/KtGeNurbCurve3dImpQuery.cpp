@@ -169,13 +169,7 @@ bool KtGeNurbCurve3dImp::isPlanar(KtGePlaneImp &plane, const KtGeTol &tol) const
 {
     if (m_dimension == 2)
         return true;
-    int degree = 0;
-    bool rational = false;
-    bool periodic = false;
-    KtGeKnotVector knots;
-    KtArray<KtGePoint3d> points;
-    KtArray<double> weights;
-    getDefinitionData(degree, rational, periodic, knots, points, weights);
+    auto [degree, rational, periodic, knots, points, weights] = definitionData();
     const int n = points.logicalLength();
     if (n == 0)
         return false;
@@ -322,36 +316,24 @@ bool KtGeNurbCurve3dImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &
     const double t = tol.pointTol();
 
     if (!hasFitData()) {
-        int degreeA = 0;
-        int degreeB = 0;
-        bool rationalA = false;
-        bool rationalB = false;
-        bool periodicA = false;
-        bool periodicB = false;
-        KtGeKnotVector knotsA;
-        KtGeKnotVector knotsB;
-        KtArray<KtGePoint3d> pointsA;
-        KtArray<KtGePoint3d> pointsB;
-        KtArray<double> weightsA;
-        KtArray<double> weightsB;
-        getDefinitionData(degreeA, rationalA, periodicA, knotsA, pointsA, weightsA);
-        that->getDefinitionData(degreeB, rationalB, periodicB, knotsB, pointsB, weightsB);
-        if (degreeA != degreeB || pointsA.logicalLength() != pointsB.logicalLength())
+        const KtGeNurbDefinition a = definitionData();
+        const KtGeNurbDefinition b = that->definitionData();
+        if (a.degree != b.degree || a.points.logicalLength() != b.points.logicalLength())
             return false;
-        for (int i = 0; i < pointsA.logicalLength(); ++i) {
-            if (!pointsA[i].isEqualTo(pointsB[i], KtGeContext::gTol))
+        for (int i = 0; i < a.points.logicalLength(); ++i) {
+            if (!a.points[i].isEqualTo(b.points[i], KtGeContext::gTol))
                 return false;
         }
-        if (weightsA.logicalLength() != weightsB.logicalLength())
+        if (a.weights.logicalLength() != b.weights.logicalLength())
             return false;
-        for (int i = 0; i < weightsA.logicalLength(); ++i) {
-            if (weightsA[i] != weightsB[i])
+        for (int i = 0; i < a.weights.logicalLength(); ++i) {
+            if (a.weights[i] != b.weights[i])
                 return false;
         }
-        if (knotsA.length() != knotsB.length())
+        if (a.knots.length() != b.knots.length())
             return false;
-        for (int i = 0; i < knotsA.length(); ++i) {
-            if (std::fabs(knotsA[i] - knotsB[i]) > t)
+        for (int i = 0; i < a.knots.length(); ++i) {
+            if (std::fabs(a.knots[i] - b.knots[i]) > t)
                 return false;
         }
         return true;
