@@ -112,62 +112,26 @@ public:
                        KtGeCurveIntData &data,
                        const KtGeTol &tol = KtGeContext::gTol) const override;
     KtGeCurve3dImp &reverseParam() override;
-    KtGeCurve3dImp &setInterval() override;
+    using KtGeSplineEnt3dImp::setInterval;
     bool setInterval(const KtGeInterval &range) override;
-    using KtGeSplineEnt3dImp::distanceTo;
-    double distanceTo(const KtGeCurve3dImp &curve,
-                      const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getClosestPointTo(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
-                           const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getClosestPointTo(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &pntOnThis,
-                           KtGePointOnCurve3dImp &pntOnOther,
-                           const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getProjClosestPointTo(const KtGePoint3d &point, const KtGeVector3d &projDir,
-                               KtGePointOnCurve3dImp &pntOnCrv,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getProjClosestPointTo(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
-                               KtGePointOnCurve3dImp &pntOnThis, KtGePointOnCurve3dImp &pntOnOther,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
-    bool getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
-                        const KtGeTol &tol = KtGeContext::gTol) const override;
-    KtGeBoundBlock3dImp *boundBlock() const override;
-    KtGeBoundBlock3dImp *boundBlock(const KtGeInterval &range) const override;
+    using KtGeSplineEnt3dImp::orthoBoundBlock;
     KtGeBoundBlock3dImp *orthoBoundBlock() const override;
-    KtGeBoundBlock3dImp *orthoBoundBlock(const KtGeInterval &range) const override;
     KtGeEntity3d *project(const KtGePlaneImp &projPlane, const KtGeVector3d &projDir,
                           const KtGeTol &tol = KtGeContext::gTol) const override;
-    KtGeEntity3d *orthoProject(const KtGePlaneImp &projPlane,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isOn(double param, const KtGeTol &tol = KtGeContext::gTol) const override;
     double paramOf(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
-                          KtArray<void *> &offsetCurveList,
-                          KtGe::OffsetCrvExtType extensionType = KtGe::kFillet,
-                          const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isClosed(const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isPlanar(KtGePlaneImp &plane, const KtGeTol &tol = KtGeContext::gTol) const override;
     using KtGeSplineEnt3dImp::isLinear;
     bool isPeriodic(double &period) const override;
     using KtGeSplineEnt3dImp::length;
     double length(double fromParam, double toParam, double tol = 1.e-10) const override;
-    double paramAtLength(double datumParam, double length, bool posParamDir = true,
-                         double tol = 1.e-10) const override;
     bool isDegenerate(KtGe::EntityId &degenerateType,
                       const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isDegenerate(KtGeImpEntity3d *&degenerateEntity,
                       const KtGeTol &tol = KtGeContext::gTol) const override;
     void getSplitCurves(double param, KtGeCurve3dImp *&piece1,
                         KtGeCurve3dImp *&piece2) const override;
-    bool explode(KtArray<void *> &explodedCurves, KtArray<int> &newExplodedCurves,
-                 const KtGeInterval *range = nullptr) const override;
-    void getLocalClosestPoints(const KtGePoint3d &point, KtGePointOnCurve3dImp &approxPnt,
-                               const KtGeInterval *range = nullptr,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getLocalClosestPoints(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &approxPntOnThis,
-                               KtGePointOnCurve3dImp &approxPntOnOther,
-                               const KtGeInterval *range1 = nullptr,
-                               const KtGeInterval *range2 = nullptr,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
     bool hasStartPoint(KtGePoint3d &startPoint) const override;
     bool hasEndPoint(KtGePoint3d &endPoint) const override;
     KtGePoint3d evalPoint(double param) const override;
@@ -194,7 +158,6 @@ public:
     /// The knot cache, refreshed from the SISL curve.
     const KtGeKnotVector &knots() const override;
     int numControlPoints() const override;
-    int continuityAtKnot(int index, const KtGeTol &tol = KtGeContext::gTol) const override;
     double startParam() const override;
     double endParam() const override;
     KtGePoint3d startPoint() const override;

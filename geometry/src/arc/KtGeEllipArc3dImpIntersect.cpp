@@ -205,11 +205,6 @@ void KtGeEllipArc3dImp::getGeomExtents(KtGeExtents3d &extents) const
     }
 }
 
-KtGeBoundBlock3dImp *KtGeEllipArc3dImp::orthoBoundBlock(const KtGeInterval &range) const
-{
-    return KtGeCurve3dImp::orthoBoundBlock(range);
-}
-
 // Intersections ---------------------------------------------------------------------------------
 
 bool KtGeEllipArc3dImp::intersectWith(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,

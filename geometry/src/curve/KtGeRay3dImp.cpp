@@ -48,12 +48,6 @@ void KtGeRay3dImp::getInterval(KtGeInterval &range) const
     range.set(true, 0.0);
 }
 
-void KtGeRay3dImp::getInterval(KtGeInterval &range, KtGePoint3d &startPoint,
-                               KtGePoint3d &endPoint) const
-{
-    KtGeLinearEnt3dImp::getInterval(range, startPoint, endPoint);
-}
-
 KtGeEntity3d *KtGeRay3dImp::project(const KtGePlaneImp &projPlane, const KtGeVector3d &projDir,
                                     const KtGeTol &tol) const
 {

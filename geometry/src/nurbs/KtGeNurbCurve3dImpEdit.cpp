@@ -400,11 +400,6 @@ bool KtGeNurbCurve3dImp::setInterval(const KtGeInterval &range)
     return true;
 }
 
-KtGeCurve3dImp &KtGeNurbCurve3dImp::setInterval()
-{
-    return KtGeSplineEnt3dImp::setInterval();
-}
-
 KtGeCurve3dImp &KtGeNurbCurve3dImp::reverseParam()
 {
     ensureSislCurve();

@@ -124,11 +124,6 @@ void KtGeConeImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurface
     result.setParameter(best);
 }
 
-double KtGeConeImp::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
-{
-    return KtGeSurfaceImp::distanceTo(point, tol);
-}
-
 void KtGeConeImp::getEnvelope(KtGeInterval &intrvlU, KtGeInterval &intrvlV) const
 {
     intrvlU = ConvertHeight2U(m_height);

@@ -118,11 +118,6 @@ void KtGeCylinderImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSur
     result.setParameter(best);
 }
 
-double KtGeCylinderImp::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
-{
-    return KtGeSurfaceImp::distanceTo(point, tol);
-}
-
 void KtGeCylinderImp::getEnvelope(KtGeInterval &intrvlU, KtGeInterval &intrvlV) const
 {
     const double r = std::fabs(m_dRadius);

@@ -64,12 +64,6 @@ bool KtGePlaneImp::intersectWith(const KtGePlaneImp &plane, KtGeLine3dImp &line,
     return true;
 }
 
-bool KtGePlaneImp::intersectWith(const KtGeBoundedPlaneImp &plane, KtGeLineSeg3dImp &segment,
-                                 const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::intersectWith(plane, segment, tol);
-}
-
 KtGePlaneImp &KtGePlaneImp::set(const KtGePoint3d &origin, const KtGeVector3d &normal)
 {
     KtGePlanarEntImp::set(origin, normal);
@@ -123,41 +117,6 @@ KtGeBoundedPlaneImp::~KtGeBoundedPlaneImp() = default;
 KtGeImpEntity3d *KtGeBoundedPlaneImp::copy() const
 {
     return new KtGeBoundedPlaneImp(*this);
-}
-
-bool KtGeBoundedPlaneImp::isOn(const KtGePoint3d &point, KtGePoint2d &param,
-                               const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::isOn(point, param, tol);
-}
-
-void KtGeBoundedPlaneImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,
-                                            const KtGeTol &tol) const
-{
-    KtGePlanarEntImp::getClosestPointTo(point, result, tol);
-}
-
-double KtGeBoundedPlaneImp::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::distanceTo(point, tol);
-}
-
-KtGePoint3d KtGeBoundedPlaneImp::evalPoint(const KtGePoint2d &param, int numDeriv,
-                                           KtArray<KtGeVector3d> &derivatives) const
-{
-    return KtGePlanarEntImp::evalPoint(param, numDeriv, derivatives);
-}
-
-bool KtGeBoundedPlaneImp::intersectWith(const KtGePlaneImp &plane, KtGeLine3dImp &line,
-                                        const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::intersectWith(plane, line, tol);
-}
-
-bool KtGeBoundedPlaneImp::intersectWith(const KtGeBoundedPlaneImp &plane, KtGeLineSeg3dImp &segment,
-                                        const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::intersectWith(plane, segment, tol);
 }
 
 KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::set(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
