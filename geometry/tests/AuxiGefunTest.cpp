@@ -1,5 +1,7 @@
 #include "AuxiGefun.h"
 
+#include "KtGeTestMath.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +9,6 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
-const double k2Pi = 6.283185307179586;
 const double kEps = 1e-9; // one tolerance for every computed value of these tests
 
 using namespace AUXI_GE_FUN;
@@ -22,12 +22,12 @@ TEST(AuxiGefun, NormAngBringsRangeCounterClockwiseFromFirst)
         bool withSecond;
         double wantFirst, wantSecond;
     } const cases[] = {
-            {"negative first wraps, second follows", -0.5, 0.2, true, k2Pi - 0.5, 0.2 + k2Pi},
-            {"exactly a full turn becomes zero", k2Pi, 0, false, 0.0, 0},
+            {"negative first wraps, second follows", -0.5, 0.2, true, kTwoPi - 0.5, 0.2 + kTwoPi},
+            {"exactly a full turn becomes zero", kTwoPi, 0, false, 0.0, 0},
             {"equal on entry stay equal", 3.0, 3.0, true, 3.0, 3.0},
-            {"above a turn wraps down", 7.0, 1.0, true, 7.0 - k2Pi, 1.0},
+            {"above a turn wraps down", 7.0, 1.0, true, 7.0 - kTwoPi, 1.0},
             {"just below zero snaps to zero", -1e-11, 0, false, 0.0, 0},
-            {"several turns down", -3 * k2Pi + 1.0, 0, false, 1.0, 0},
+            {"several turns down", -3 * kTwoPi + 1.0, 0, false, 1.0, 0},
     };
 
     for (const Case &c : cases) {
@@ -89,8 +89,8 @@ TEST(AuxiGefun, CircularBetweenMovesAngleByWholeTurns)
         bool want;
         double wantAngle;
     } const cases[] = {
-            {"a turn above the range", 0, kPi / 2, k2Pi + 0.1, 0, true, 0.1},
-            {"a turn below the range", 1, 2, 1.5 - k2Pi, 0, true, 1.5},
+            {"a turn above the range", 0, kPi / 2, kTwoPi + 0.1, 0, true, 0.1},
+            {"a turn below the range", 1, 2, 1.5 - kTwoPi, 0, true, 1.5},
             {"outside the range", 0, kPi / 2, 3 * kPi / 2, 0, false, -kPi / 2},
             {"within the tolerance past the end", 0, 1, 1.05, 0.1, true, 1.05},
     };
@@ -127,11 +127,11 @@ TEST(AuxiGefun, ArcxArc)
              {0, 0},
              1,
              0,
-             k2Pi,
+             kTwoPi,
              {1, 0},
              1,
              0,
-             k2Pi,
+             kTwoPi,
              15,
              2,
              {0.5, s3},
@@ -157,29 +157,29 @@ TEST(AuxiGefun, ArcxArc)
              {1, 0},
              1,
              kPi,
-             k2Pi,
+             kTwoPi,
              7,
              1,
              {0.5, -s3},
              {0.5, s3}},
-            {"tangent circles", {0, 0}, 1, 0, k2Pi, {2, 0}, -1, 0, k2Pi, 3, 1, {1, 0}, {}},
+            {"tangent circles", {0, 0}, 1, 0, kTwoPi, {2, 0}, -1, 0, kTwoPi, 3, 1, {1, 0}, {}},
             {"concentric, different radii",
              {0, 0},
              1,
              0,
-             k2Pi,
+             kTwoPi,
              {0, 0},
              0.5,
              0,
-             k2Pi,
+             kTwoPi,
              -1,
              0,
              {},
              {}},
-            {"too far apart", {0, 0}, 1, 0, k2Pi, {3, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
-            {"one inside the other", {0, 0}, 3, 0, k2Pi, {0.5, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
-            {"zero radius", {0, 0}, 0, 0, k2Pi, {0.5, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
-            {"same circle, full arc", {0, 0}, 1, 0, k2Pi, {0, 0}, 1, 0, kPi, -1, 0, {}, {}},
+            {"too far apart", {0, 0}, 1, 0, kTwoPi, {3, 0}, 1, 0, kTwoPi, -1, 0, {}, {}},
+            {"one inside the other", {0, 0}, 3, 0, kTwoPi, {0.5, 0}, 1, 0, kTwoPi, -1, 0, {}, {}},
+            {"zero radius", {0, 0}, 0, 0, kTwoPi, {0.5, 0}, 1, 0, kTwoPi, -1, 0, {}, {}},
+            {"same circle, full arc", {0, 0}, 1, 0, kTwoPi, {0, 0}, 1, 0, kPi, -1, 0, {}, {}},
     };
 
     for (const Case &c : cases) {

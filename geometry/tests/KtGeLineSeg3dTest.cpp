@@ -9,6 +9,7 @@
 #include "KtGePointOnCurve3dImp.h"
 #include "KtHULLBOX.h"
 #include "KtHullIntersect.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +31,13 @@ KtGePoint2d P2(double x, double y)
 
 constexpr double kEps = 1.e-9;
 
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
-}
-
 } // namespace
 
 TEST(KtGeLineSeg3d, Measures)
 {
     const KtGeLineSeg3d segment(P(0, 0, 0), P(4, 0, 0));
-    expectPoint(segment.midPoint(), {2, 0, 0});
-    expectPoint(segment.baryComb(0.25), {1, 0, 0});
+    expectPointNear(segment.midPoint(), {2, 0, 0}, kEps);
+    expectPointNear(segment.baryComb(0.25), {1, 0, 0}, kEps);
     EXPECT_NEAR(segment.length(), 4.0, kEps);
     EXPECT_NEAR(segment.length(0, 0.5), 2.0, kEps);
     EXPECT_NEAR(segment.length(0.5, 0), -2.0, kEps);
@@ -59,16 +53,16 @@ TEST(KtGeLineSeg3d, RelabelledIntervalKeepsBaseAndVector)
 {
     KtGeLineSeg3d segment(P(0, 0, 0), P(4, 0, 0));
     ASSERT_TRUE(segment.setInterval(KtGeInterval(0.25, 0.75)));
-    expectPoint(segment.startPoint(), {1, 0, 0});
-    expectPoint(segment.endPoint(), {3, 0, 0});
-    expectPoint(segment.pointOnLine(), {0, 0, 0});
+    expectPointNear(segment.startPoint(), {1, 0, 0}, kEps);
+    expectPointNear(segment.endPoint(), {3, 0, 0}, kEps);
+    expectPointNear(segment.pointOnLine(), {0, 0, 0}, kEps);
     EXPECT_TRUE(segment.velocity().isEqualTo({4, 0, 0}));
     // Membership and distance follow the stretch the segment now reports.
     EXPECT_FALSE(segment.isOn({0.5, 0, 0}));
     EXPECT_TRUE(segment.isOn({2, 0, 0}));
     EXPECT_NEAR(segment.distanceTo(KtGePoint3d(0, 0, 0)), 1.0, kEps);
     segment.setInterval();
-    expectPoint(segment.endPoint(), {4, 0, 0});
+    expectPointNear(segment.endPoint(), {4, 0, 0}, kEps);
 }
 
 TEST(KtGeLineSeg3d, Membership)
@@ -119,8 +113,8 @@ TEST(KtGeLineSeg3d, ReverseParamSwapsTheEnds)
 {
     KtGeLineSeg3d segment(P(1, 2, 3), P(4, 5, 6));
     segment.reverseParam();
-    expectPoint(segment.startPoint(), {4, 5, 6});
-    expectPoint(segment.endPoint(), {1, 2, 3});
+    expectPointNear(segment.startPoint(), {4, 5, 6}, kEps);
+    expectPointNear(segment.endPoint(), {1, 2, 3}, kEps);
 
     // Also for an interval other than [0, 1]; the interval itself stays.
     KtGeLineSeg3d relabelled(P(0, 0, 0), P(1, 0, 0));
@@ -128,8 +122,8 @@ TEST(KtGeLineSeg3d, ReverseParamSwapsTheEnds)
     const KtGePoint3d start = relabelled.startPoint();
     const KtGePoint3d end = relabelled.endPoint();
     relabelled.reverseParam();
-    expectPoint(relabelled.startPoint(), end);
-    expectPoint(relabelled.endPoint(), start);
+    expectPointNear(relabelled.startPoint(), end, kEps);
+    expectPointNear(relabelled.endPoint(), start, kEps);
     KtGeInterval range;
     relabelled.getInterval(range);
     EXPECT_TRUE(range.isEqualAtLower(2.0));
@@ -158,8 +152,8 @@ TEST(KtGeLineSeg3d, ProjectGivesASegment)
     ASSERT_NE(flat, nullptr);
     ASSERT_EQ(flat->type(), KtGe::kLineSeg3d);
     const auto *segment = static_cast<KtGeLineSeg3d *>(flat.get());
-    expectPoint(segment->startPoint(), {1, 1, 0});
-    expectPoint(segment->endPoint(), {3, 1, 0});
+    expectPointNear(segment->startPoint(), {1, 1, 0}, kEps);
+    expectPointNear(segment->endPoint(), {3, 1, 0}, kEps);
     EXPECT_EQ(KtGeLineSeg3d(P(1, 1, 4), P(3, 1, 9)).project(xy, KtGeVector3d::kYAxis), nullptr);
 }
 

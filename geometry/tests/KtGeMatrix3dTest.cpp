@@ -1,13 +1,13 @@
 #include "KtGeMatrix3d.h"
 
 #include "KtGeMatrix2d.h"
+#include "KtGeTestMath.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-const double kPi = 3.14159265358979323846;
 
 KtGeMatrix3d fromColumns(const KtGeVector3d &x, const KtGeVector3d &y, const KtGeVector3d &z,
                          const KtGePoint3d &o = KtGePoint3d::kOrigin)

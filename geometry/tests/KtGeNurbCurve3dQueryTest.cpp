@@ -6,6 +6,7 @@
 #include "KtGeNurbTestUtil.h"
 #include "KtGePlaneImp.h"
 #include "KtGePosition3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,8 @@ TEST(KtGeNurbCurve3dQuery, ControlPolygonExtents)
     KtGePoint3d lo;
     KtGePoint3d hi;
     curve.getCtrlPntsExtents(lo, hi);
-    expectPoint(lo, {0, 0, 0});
-    expectPoint(hi, {6, 3, 2});
+    expectPointNear(lo, {0, 0, 0});
+    expectPointNear(hi, {6, 3, 2});
 
     const KtGeNurbCurve3dImp empty;
     empty.getCtrlPntsExtents(lo, hi);
@@ -121,7 +122,7 @@ TEST(KtGeNurbCurve3dQuery, SamplingToleranceFollowsThePolygonSize)
         ASSERT_EQ(points.logicalLength(), expected.logicalLength());
         EXPECT_EQ(params.logicalLength(), points.logicalLength());
         for (int i = 0; i < points.logicalLength(); ++i)
-            expectPoint(points[i], expected[i]);
+            expectPointNear(points[i], expected[i]);
     }
 }
 
@@ -133,8 +134,8 @@ TEST(KtGeNurbCurve3dQuery, SamplingOfAPointCurveAndAcrossTheSeam)
     KtArray<double> params;
     dot.appendSamplePoints(0.0, 1.0, 0.0, points, &params);
     ASSERT_EQ(points.logicalLength(), 2);
-    expectPoint(points[0], p);
-    expectPoint(points[1], p);
+    expectPointNear(points[0], p);
+    expectPointNear(points[1], p);
     EXPECT_EQ(params[0], 0.0);
     EXPECT_EQ(params[1], 1.0);
 
@@ -146,7 +147,7 @@ TEST(KtGeNurbCurve3dQuery, SamplingOfAPointCurveAndAcrossTheSeam)
     ASSERT_GT(params.logicalLength(), 2);
     EXPECT_DOUBLE_EQ(params[0], 0.75);
     EXPECT_DOUBLE_EQ(params.last(), 1.25);
-    expectPoint(points.last(), loop.evalPoint(0.25));
+    expectPointNear(points.last(), loop.evalPoint(0.25));
 
     // An open curve is not wrapped.
     const KtGeNurbCurve3dImp open = spatialCubic();
@@ -216,7 +217,7 @@ TEST(KtGeNurbCurve3dQuery, LinearityAndPlanarity)
                pointsOf({{0, 0, 0}, {1, 3, 0}, {4, 3, 0}, {5, 0, 0}}), KtArray<double>(), false);
     KtGePlaneImp untouched(KtGePoint3d(1, 2, 3), KtGeVector3d(1, 0, 0));
     EXPECT_TRUE(flat2d.isPlanar(untouched));
-    expectPoint(untouched.pointOnPlane(), {1, 2, 3});
+    expectPointNear(untouched.pointOnPlane(), {1, 2, 3});
 }
 
 // Regression: the id form answered true for every curve and never set the id.
@@ -238,7 +239,7 @@ TEST(KtGeNurbCurve3dQuery, DegeneracyNamesThePointItCollapsesTo)
     std::unique_ptr<KtGeImpEntity3d> owned(entity);
     ASSERT_TRUE(entity);
     EXPECT_EQ(entity->type(), KtGe::kPosition3d);
-    expectPoint(static_cast<KtGePosition3dImp *>(entity)->point3d(), p);
+    expectPointNear(static_cast<KtGePosition3dImp *>(entity)->point3d(), p);
 
     KtGeImpEntity3d *none = nullptr;
     EXPECT_FALSE(real.isDegenerate(none));
@@ -337,7 +338,7 @@ TEST(KtGeNurbCurve3dQuery, ProjectionAlongADirection)
         const double t = 0.1 * i;
         const KtGePoint3d p = curve.evalPoint(t);
         const double s = (p.z + 1.0);
-        expectPoint(projected->evalPoint(t), {p.x + s, p.y, -1.0});
+        expectPointNear(projected->evalPoint(t), {p.x + s, p.y, -1.0});
     }
 
     EXPECT_EQ(curve.project(ground, KtGeVector3d(1, 1, 0)), nullptr);

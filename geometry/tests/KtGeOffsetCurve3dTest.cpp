@@ -5,6 +5,8 @@
 #include "KtGeInterval.h"
 #include "KtGeOffsetCurve2d.h"
 #include "KtGeOffsetCurve3dImp.h"
+#include "KtGeTestMath.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,6 @@
 namespace {
 
 constexpr double kEps = 1e-9;
-constexpr double kPi = 3.14159265358979323846;
 
 // Small curve kinds that supply only evaluation, an interval and a fixed sampling.
 class FakeCurve : public KtGeCurve3dImp
@@ -122,20 +123,6 @@ private:
     double m_r;
 };
 
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
-}
-
-void expectVector(const KtGeVector3d &actual, const KtGeVector3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
-}
-
 // The segment (0,0,0) -> (10,0,0) on [0, 1].
 FakeLine segment()
 {
@@ -163,12 +150,12 @@ TEST(KtGeOffsetCurve3d, OffsetSideFollowsNormalAndSign)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGeOffsetCurve3dImp offset(segment(), c.normal, c.distance);
-        expectPoint(offset.evalPoint(0.3), {3, c.expectedY, 0});
+        expectPointNear(offset.evalPoint(0.3), {3, c.expectedY, 0}, kEps);
     }
 
     KtGeOffsetCurve3dImp offset(segment(), KtGeVector3d::kZAxis, 2.0);
     offset.setNormal(KtGeVector3d(0, 0, 2));
-    expectPoint(offset.evalPoint(0.3), {3, 4, 0});
+    expectPointNear(offset.evalPoint(0.3), {3, 4, 0}, kEps);
 }
 
 TEST(KtGeOffsetCurve3d, CircleOffsetsInwardToTheLeft)
@@ -185,11 +172,11 @@ TEST(KtGeOffsetCurve3d, CircleOffsetsInwardToTheLeft)
         const double r = 5.0 - distance;
         const double t = 0.7;
         KtArray<KtGeVector3d> derivs;
-        expectPoint(offset.evalPoint(t, 2, derivs),
-                    centre + KtGeVector3d(r * std::cos(t), r * std::sin(t), 0));
+        expectPointNear(offset.evalPoint(t, 2, derivs),
+                        centre + KtGeVector3d(r * std::cos(t), r * std::sin(t), 0), kEps);
         ASSERT_EQ(derivs.logicalLength(), 2);
-        expectVector(derivs[0], KtGeVector3d(-r * std::sin(t), r * std::cos(t), 0));
-        expectVector(derivs[1], KtGeVector3d(-r * std::cos(t), -r * std::sin(t), 0));
+        expectVectorNear(derivs[0], KtGeVector3d(-r * std::sin(t), r * std::cos(t), 0), kEps);
+        expectVectorNear(derivs[1], KtGeVector3d(-r * std::cos(t), -r * std::sin(t), 0), kEps);
     }
 }
 
@@ -197,9 +184,9 @@ TEST(KtGeOffsetCurve3d, VanishingTangentLeavesTheBasePoint)
 {
     const FakeLine still(KtGePoint3d(1, 1, 1), KtGeVector3d::kIdentity, KtGeInterval(0.0, 1.0));
     const KtGeOffsetCurve3dImp offset(still, KtGeVector3d::kZAxis, 3.0);
-    expectPoint(offset.evalPoint(0.5), {1, 1, 1});
+    expectPointNear(offset.evalPoint(0.5), {1, 1, 1}, kEps);
     KtArray<KtGeVector3d> derivs;
-    expectPoint(offset.evalPoint(0.5, 2, derivs), {1, 1, 1});
+    expectPointNear(offset.evalPoint(0.5, 2, derivs), {1, 1, 1}, kEps);
     ASSERT_EQ(derivs.logicalLength(), 2);
     for (const KtGeVector3d &d : derivs)
         EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z));
@@ -217,7 +204,7 @@ TEST(KtGeOffsetCurve3d, IntervalReversalAndEnds)
     EXPECT_NEAR(range.upperBound(), 9.0, kEps);
     KtGePoint3d end;
     ASSERT_TRUE(offset.hasEndPoint(end));
-    expectPoint(end, {9, 1, 0});
+    expectPointNear(end, {9, 1, 0}, kEps);
 
     const FakeLine unbounded(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeInterval());
     const KtGeOffsetCurve3dImp endless(unbounded, KtGeVector3d::kZAxis, 1.0);
@@ -232,9 +219,9 @@ TEST(KtGeOffsetCurve3d, SamplesAreMovedOntoTheOffset)
     pts.append(KtGePoint3d(7, 7, 7));
     offset.appendSamplePoints(0.0, 1.0, 0.1, pts, nullptr);
     ASSERT_EQ(pts.logicalLength(), 6);
-    expectPoint(pts[0], {7, 7, 7});
+    expectPointNear(pts[0], {7, 7, 7}, kEps);
     for (int i = 1; i < 6; ++i)
-        expectPoint(pts[i], {2.5 * (i - 1), 2, 0});
+        expectPointNear(pts[i], {2.5 * (i - 1), 2, 0}, kEps);
 }
 
 TEST(KtGeOffsetCurve3d, EqualityAndKinds)

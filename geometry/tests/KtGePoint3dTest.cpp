@@ -3,11 +3,11 @@
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
+#include "KtGeTestMath.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-const double kPi = 3.14159265358979323846;
 const double kEps = 1e-12;
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "KtGePlaneImp.h"
 #include "KtGePolyline2d.h"
 #include "KtGePolyline3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@ KtArray<KtGePoint3d> points(std::initializer_list<KtGePoint3d> list)
     for (const KtGePoint3d &p : list)
         result.append(p);
     return result;
-}
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
 }
 
 // (0,0,0) -> (3,0,0) -> (3,4,0): segment lengths 3 and 4.
@@ -65,7 +59,7 @@ TEST(KtGePolyline3d, EvaluatesByArcLength)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(poly.evalPoint(c.t), c.expected);
+        expectPointNear(poly.evalPoint(c.t), c.expected, kEps);
     }
     int segment = -1;
     poly.evalPointSeg(3.0, segment);
@@ -76,24 +70,24 @@ TEST(KtGePolyline3d, DerivativesAreUnitSegmentDirections)
 {
     const KtGePolyline3dImp poly = ell();
     KtArray<KtGeVector3d> derivs;
-    expectPoint(poly.evalPoint(5.0, 2, derivs), {3, 2, 0});
+    expectPointNear(poly.evalPoint(5.0, 2, derivs), {3, 2, 0}, kEps);
     ASSERT_EQ(derivs.logicalLength(), 2);
     EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(0, 1, 0)));
     EXPECT_TRUE(derivs[1].isZeroLength());
 
     // An inner vertex takes the direction of the segment that ends there.
-    expectPoint(poly.evalPoint(3.0, 1, derivs), {3, 0, 0});
+    expectPointNear(poly.evalPoint(3.0, 1, derivs), {3, 0, 0}, kEps);
     EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(1, 0, 0)));
-    expectPoint(poly.evalPoint(7.0, 1, derivs), {3, 4, 0});
+    expectPointNear(poly.evalPoint(7.0, 1, derivs), {3, 4, 0}, kEps);
     EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(0, 1, 0)));
 }
 
 TEST(KtGePolyline3d, RepeatedVertexStaysFinite)
 {
     const KtGePolyline3dImp poly(points({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 2, 0}}));
-    expectPoint(poly.evalPoint(1.0), {1, 0, 0});
+    expectPointNear(poly.evalPoint(1.0), {1, 0, 0}, kEps);
     KtArray<KtGeVector3d> derivs;
-    expectPoint(poly.evalPoint(2.0, 1, derivs), {1, 1, 0});
+    expectPointNear(poly.evalPoint(2.0, 1, derivs), {1, 1, 0}, kEps);
     EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(0, 1, 0)));
 }
 
@@ -115,9 +109,9 @@ TEST(KtGePolyline3d, SamplesVerticesWithinRange)
     KtArray<double> params;
     poly.appendSamplePoints(1.0, 5.0, 0.1, pts, &params);
     ASSERT_EQ(pts.logicalLength(), 4);
-    expectPoint(pts[1], {1, 0, 0});
-    expectPoint(pts[2], {3, 0, 0});
-    expectPoint(pts[3], {3, 2, 0});
+    expectPointNear(pts[1], {1, 0, 0}, kEps);
+    expectPointNear(pts[2], {3, 0, 0}, kEps);
+    expectPointNear(pts[3], {3, 2, 0}, kEps);
     ASSERT_EQ(params.logicalLength(), 3);
     EXPECT_NEAR(params[0], 1.0, kEps);
     EXPECT_NEAR(params[1], 3.0, kEps);
@@ -193,8 +187,8 @@ TEST(KtGePolyline3d, ExplodeClipsToRange)
     for (int i = 0; i < 2; ++i) {
         std::unique_ptr<KtGeCurve3dImp> piece(static_cast<KtGeCurve3dImp *>(pieces[i]));
         EXPECT_EQ(owned[i], 1);
-        expectPoint(piece->evalPoint(0.0), ends[i][0]);
-        expectPoint(piece->evalPoint(1.0), ends[i][1]);
+        expectPointNear(piece->evalPoint(0.0), ends[i][0], kEps);
+        expectPointNear(piece->evalPoint(1.0), ends[i][1], kEps);
     }
 }
 
@@ -237,7 +231,7 @@ TEST(KtGePolyline3d, EmptyPolylineAnswersSafely)
     EXPECT_FALSE(range.isBounded());
     KtGePoint3d p;
     EXPECT_FALSE(empty.hasStartPoint(p));
-    expectPoint(empty.evalPoint(0.0), {0, 0, 0});
+    expectPointNear(empty.evalPoint(0.0), {0, 0, 0}, kEps);
     KtArray<KtGePoint3d> pts;
     empty.appendSamplePoints(0.0, 1.0, 0.1, pts, nullptr);
     EXPECT_EQ(pts.logicalLength(), 0);
@@ -251,11 +245,11 @@ TEST(KtGePolyline3d, TransformAndReverseKeepLengthsInStep)
     scale.setToScaling(2.0);
     poly.transformBy(scale);
     EXPECT_NEAR(poly.endParam(), 14.0, kEps);
-    expectPoint(poly.evalPoint(10.0), {6, 4, 0});
+    expectPointNear(poly.evalPoint(10.0), {6, 4, 0}, kEps);
 
     poly.reverseParam();
-    expectPoint(poly.startPoint(), {6, 8, 0});
-    expectPoint(poly.evalPoint(8.0), {6, 0, 0});
+    expectPointNear(poly.startPoint(), {6, 8, 0}, kEps);
+    expectPointNear(poly.evalPoint(8.0), {6, 0, 0}, kEps);
 }
 
 TEST(KtGePolyline3d, FacadesBindTheirTypes)

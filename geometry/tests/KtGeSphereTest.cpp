@@ -9,6 +9,7 @@
 #include "KtGePlane.h"
 #include "KtGeSphereImp.h"
 #include "KtGeSurfaceTestUtil.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST(KtGeSphere, EvaluatesLatitudeAndLongitude)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(sphere.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kTol);
+        expectPointNear(sphere.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kTol);
     }
 }
 
@@ -136,8 +137,8 @@ TEST(KtGeSphere, RadiusSignIsTheNormalSense)
     sphere.reverseNormal();
     EXPECT_DOUBLE_EQ(sphere.radius(), -3.0);
     EXPECT_FALSE(sphere.isOuterNormal());
-    expectPoint(sphere.northPole(), KtGePoint3d(1, 4, 1), kTol);
-    expectPoint(sphere.southPole(), KtGePoint3d(1, -2, 1), kTol);
+    expectPointNear(sphere.northPole(), KtGePoint3d(1, 4, 1), kTol);
+    expectPointNear(sphere.southPole(), KtGePoint3d(1, -2, 1), kTol);
 
     const KtGeSphere inward(-2.0, KtGePoint3d::kOrigin);
     EXPECT_FALSE(inward.isOuterNormal());
@@ -145,7 +146,7 @@ TEST(KtGeSphere, RadiusSignIsTheNormalSense)
     derivs.append(KtGeVector3d(9, 9, 9));
     KtGeVector3d normal;
     const KtGePoint3d p = inward.evalPoint(KtGePoint2d(0, 0), 1, derivs, normal);
-    expectPoint(p, KtGePoint3d(2, 0, 0), kTol);
+    expectPointNear(p, KtGePoint3d(2, 0, 0), kTol);
     EXPECT_NEAR(normal.x, -1.0, kTol);
     EXPECT_EQ(derivs.length(), 0);
 
@@ -217,15 +218,15 @@ TEST(KtGeSphere, IntersectsLinesRaysAndSegments)
         KtGePoint3d p1 = untouched, p2 = untouched;
         EXPECT_EQ(sphere.intersectWith(c.line, count, p1, p2), c.count > 0);
         EXPECT_EQ(count, c.count);
-        expectPoint(p1, c.p1, kTol);
-        expectPoint(p2, c.p2, kTol);
+        expectPointNear(p1, c.p1, kTol);
+        expectPointNear(p2, c.p2, kTol);
     }
 }
 
 TEST(KtGeSphere, ClosestPointIsTheNearestOfThePatch)
 {
     const KtGeSphere whole(2.0, KtGePoint3d(1, 0, 0));
-    expectPoint(whole.closestPointTo(KtGePoint3d(1, 5, 0)), KtGePoint3d(1, 2, 0), kTol);
+    expectPointNear(whole.closestPointTo(KtGePoint3d(1, 5, 0)), KtGePoint3d(1, 2, 0), kTol);
     EXPECT_NEAR(whole.distanceTo(KtGePoint3d(1, 0, -0.5)), 1.5, kTol);
 
     // A patch seen from points beside it, over it and behind it: the answer must lie on the
@@ -252,7 +253,7 @@ TEST(KtGeSphere, TransformByMovesTheSurfaceWithItsParameters)
     EXPECT_NEAR(moved.radius(), 3.0, kTol);
     const KtGePoint2d params[] = {{0, 0.2}, {0.4, 1.1}, {-0.5, 2.0}};
     for (const KtGePoint2d &q : params)
-        expectPoint(moved.evalPoint(q), motion * original.evalPoint(q), kTol);
+        expectPointNear(moved.evalPoint(q), motion * original.evalPoint(q), kTol);
 
     // A reflection keeps the point set and the patch, with longitudes mirrored.
     KtGeSphere mirrored(original);

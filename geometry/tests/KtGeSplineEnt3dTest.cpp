@@ -3,6 +3,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePointOnCurve3dImp.h"
 #include "KtGeSplineEnt3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,6 @@ public:
     using KtGeSplineEnt3dImp::m_weights;
 };
 
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
-}
-
 TestSpline bezier(double end = 1.0)
 {
     return TestSpline({0, 0, 0, 0, end, end, end, end},
@@ -71,8 +65,8 @@ TEST(KtGeSplineEnt3d, FreshSplineDefaults)
     KtGeInterval range;
     spline.getInterval(range);
     EXPECT_FALSE(range.isBounded());
-    expectPoint(spline.startPoint(), {0, 0, 0});
-    expectPoint(spline.evalPoint_NC(0.5), {0, 0, 0});
+    expectPointNear(spline.startPoint(), {0, 0, 0}, kEps);
+    expectPointNear(spline.evalPoint_NC(0.5), {0, 0, 0}, kEps);
     EXPECT_TRUE(spline.isKindOf(KtGe::kSplineEnt3d));
     EXPECT_TRUE(spline.isKindOf(KtGe::kCurve3d));
 }
@@ -86,12 +80,12 @@ TEST(KtGeSplineEnt3d, ClampedEndsAndDeBoor)
     spline.getInterval(range, start, end);
     EXPECT_NEAR(range.lowerBound(), 0.0, kEps);
     EXPECT_NEAR(range.upperBound(), 1.0, kEps);
-    expectPoint(start, {0, 0, 0});
-    expectPoint(end, {4, 0, 0});
+    expectPointNear(start, {0, 0, 0}, kEps);
+    expectPointNear(end, {4, 0, 0}, kEps);
     // Cubic Bezier at 1/2: (P0 + 3 P1 + 3 P2 + P3) / 8.
-    expectPoint(spline.evalPoint_NC(0.5), {2, 1.5, 0});
+    expectPointNear(spline.evalPoint_NC(0.5), {2, 1.5, 0}, kEps);
     // Outside the knot range the parameter is clamped; the end falls just inside the last span.
-    expectPoint(spline.evalPoint_NC(-3.0), {0, 0, 0});
+    expectPointNear(spline.evalPoint_NC(-3.0), {0, 0, 0}, kEps);
     const KtGePoint3d atEnd = spline.evalPoint_NC(1.0);
     EXPECT_NEAR(atEnd.x, 4.0, 1e-7);
     EXPECT_LT(atEnd.x, 4.0);
@@ -101,7 +95,7 @@ TEST(KtGeSplineEnt3d, ClampedEndsAndDeBoor)
     for (int i = 0; i < 4; ++i)
         rational.m_weights.append(2.0);
     EXPECT_TRUE(rational.isRational());
-    expectPoint(rational.evalPoint_NC(0.5), {2, 1.5, 0});
+    expectPointNear(rational.evalPoint_NC(0.5), {2, 1.5, 0}, kEps);
 }
 
 TEST(KtGeSplineEnt3d, ReverseParamMirrorsEverything)
@@ -123,10 +117,10 @@ TEST(KtGeSplineEnt3d, ReverseParamMirrorsEverything)
         EXPECT_NEAR(spline.knotAt(i), expectedKnots[i], kEps) << i;
     EXPECT_NEAR(spline.startParam(), -1.5, kEps);
     EXPECT_NEAR(spline.endParam(), -0.5, kEps);
-    expectPoint(spline.controlPointAt(0), {4, 0, 0});
-    expectPoint(spline.controlPointAt(3), {0, 0, 0});
+    expectPointNear(spline.controlPointAt(0), {4, 0, 0}, kEps);
+    expectPointNear(spline.controlPointAt(3), {0, 0, 0}, kEps);
     EXPECT_EQ(spline.m_weights[0], 4.0);
-    expectPoint(spline.m_fitPointList[0], {2, 0, 0});
+    expectPointNear(spline.m_fitPointList[0], {2, 0, 0}, kEps);
     EXPECT_TRUE(spline.m_startDeriv.isEqualTo(KtGeVector3d(0, -1, 0)));
     EXPECT_TRUE(spline.m_endDeriv.isEqualTo(KtGeVector3d(-1, 0, 0)));
 }
@@ -163,8 +157,8 @@ TEST(KtGeSplineEnt3d, DegenerateControlPolygons)
         std::unique_ptr<KtGeImpEntity3d> entity(raw);
         auto *segment = dynamic_cast<KtGeLinearEnt3dImp *>(raw);
         ASSERT_NE(segment, nullptr);
-        expectPoint(segment->evalPoint(0.0), {-1, 0, 0});
-        expectPoint(segment->evalPoint(1.0), {3, 0, 0});
+        expectPointNear(segment->evalPoint(0.0), {-1, 0, 0}, kEps);
+        expectPointNear(segment->evalPoint(1.0), {3, 0, 0}, kEps);
         KtGe::EntityId id = KtGe::kEntity3d;
         EXPECT_TRUE(spline.isDegenerate(id));
     }
@@ -192,8 +186,8 @@ TEST(KtGeSplineEnt3d, BadIndicesAreIgnored)
     TestSpline spline = bezier();
     EXPECT_EQ(spline.knotAt(-1), 0.0);
     EXPECT_EQ(spline.knotAt(8), 0.0);
-    expectPoint(spline.controlPointAt(4), {0, 0, 0});
-    expectPoint(spline.controlPointAt(-1), {0, 0, 0});
+    expectPointNear(spline.controlPointAt(4), {0, 0, 0}, kEps);
+    expectPointNear(spline.controlPointAt(-1), {0, 0, 0}, kEps);
     spline.setKnotAt(8, 5.0).setKnotAt(-1, 5.0);
     spline.setControlPointAt(4, KtGePoint3d(9, 9, 9)).setControlPointAt(-1, KtGePoint3d(9, 9, 9));
     EXPECT_EQ(spline.numKnots(), 8);
@@ -202,7 +196,7 @@ TEST(KtGeSplineEnt3d, BadIndicesAreIgnored)
 
     spline.setKnotAt(4, 2.0).setControlPointAt(1, KtGePoint3d(5, 5, 5));
     EXPECT_EQ(spline.knotAt(4), 2.0);
-    expectPoint(spline.controlPointAt(1), {5, 5, 5});
+    expectPointNear(spline.controlPointAt(1), {5, 5, 5}, kEps);
 }
 
 TEST(KtGeSplineEnt3d, TransformMovesControlPointsOnly)
@@ -212,6 +206,6 @@ TEST(KtGeSplineEnt3d, TransformMovesControlPointsOnly)
     KtGeMatrix3d shift;
     shift.setToTranslation(KtGeVector3d(0, 0, 10));
     spline.transformBy(shift);
-    expectPoint(spline.controlPointAt(3), {4, 0, 10});
-    expectPoint(spline.m_fitPointList[0], {1, 1, 1});
+    expectPointNear(spline.controlPointAt(3), {4, 0, 10}, kEps);
+    expectPointNear(spline.m_fitPointList[0], {1, 1, 1}, kEps);
 }

@@ -9,6 +9,7 @@
 #include "KtGePlane.h"
 #include "KtGeSurfaceTestUtil.h"
 #include "KtGeTorusImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,21 +56,21 @@ TEST(KtGeTorus, EvaluatesTheDefaultTorus)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(torus.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kTol);
+        expectPointNear(torus.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kTol);
     }
     KtArray<KtGeVector3d> derivs;
     KtGeVector3d normal;
     torus.evalPoint(KtGePoint2d(0, 0), 1, derivs, normal);
-    expectPoint(KtGePoint3d::kOrigin + normal, KtGePoint3d(1, 0, 0), kTol);
+    expectPointNear(KtGePoint3d::kOrigin + normal, KtGePoint3d(1, 0, 0), kTol);
 
     KtGeTorus bigger;
     bigger.setMajorRadius(2.0);
-    expectPoint(bigger.evalPoint(KtGePoint2d(0, kPi / 2)), KtGePoint3d(0, 2.5, 0), kTol);
+    expectPointNear(bigger.evalPoint(KtGePoint2d(0, kPi / 2)), KtGePoint3d(0, 2.5, 0), kTol);
 
     const KtGeTorus turned(1.0, 0.5, KtGePoint3d::kOrigin, KtGeVector3d(1, 0, 0),
                            KtGeVector3d(0, 0, 1), -kPi, kPi, -kPi, kPi);
-    expectPoint(KtGePoint3d::kOrigin + turned.refAxis(), KtGePoint3d(0, 0, 1), kTol);
-    expectPoint(KtGePoint3d::kOrigin + turned.axisOfSymmetry(), KtGePoint3d(1, 0, 0), kTol);
+    expectPointNear(KtGePoint3d::kOrigin + turned.refAxis(), KtGePoint3d(0, 0, 1), kTol);
+    expectPointNear(KtGePoint3d::kOrigin + turned.axisOfSymmetry(), KtGePoint3d(1, 0, 0), kTol);
 }
 
 TEST(KtGeTorus, ClassifiesItsShape)
@@ -129,7 +130,7 @@ TEST(KtGeTorus, ParamOfInvertsEvalPointForEveryShape)
             SCOPED_TRACE(testing::Message() << s.name << " at " << q.x << ", " << q.y);
             const KtGePoint3d p = torus.evalPoint(q);
             ASSERT_NEAR(distanceToTorusSurface(torus, p), 0.0, kTol);
-            expectPoint(torus.evalPoint(torus.paramOf(p)), p, kTol);
+            expectPointNear(torus.evalPoint(torus.paramOf(p)), p, kTol);
             EXPECT_TRUE(torus.isOn(p));
             const KtGePoint3d off = p + KtGeVector3d(1e-6, 0, 0);
             EXPECT_FALSE(torus.isOn(off));
@@ -218,7 +219,7 @@ TEST(KtGeTorus, IntersectsLinesAndSegments)
                 EXPECT_NEAR(distanceToTorusSurface(torus, p[i]), 0.0, kTol);
                 EXPECT_TRUE(c.line.isOn(p[i]));
             } else {
-                expectPoint(p[i], KtGePoint3d::kOrigin, 0.0);
+                expectPointNear(p[i], KtGePoint3d::kOrigin, 0.0);
             }
         }
     }
@@ -258,7 +259,7 @@ TEST(KtGeTorus, GrazingLineReportsNoPointOffTheTorus)
 TEST(KtGeTorus, ClosestPointIsTheNearestOfThePatch)
 {
     const KtGeTorus whole;
-    expectPoint(whole.closestPointTo(KtGePoint3d(0, 4, 0)), KtGePoint3d(0, 1.5, 0), kTol);
+    expectPointNear(whole.closestPointTo(KtGePoint3d(0, 4, 0)), KtGePoint3d(0, 1.5, 0), kTol);
     EXPECT_NEAR(whole.distanceTo(KtGePoint3d(1, 0, 2)), 1.5, kTol);
 
     const KtGeTorus patch(2.0, 0.7, KtGePoint3d(0, 0, 1), KtGeVector3d(0, 1, 1),
@@ -296,7 +297,7 @@ TEST(KtGeTorus, TransformByMovesTheSurfaceWithItsParameters)
         EXPECT_NEAR(moved.majorRadius(), 2.0 * s.major, kTol);
         EXPECT_NEAR(moved.minorRadius(), 2.0 * s.minor, kTol);
         for (const KtGePoint2d &q : params)
-            expectPoint(moved.evalPoint(q), motion * original.evalPoint(q), kTol);
+            expectPointNear(moved.evalPoint(q), motion * original.evalPoint(q), kTol);
 
         // A reflection keeps the shape and the patch, with tube angles mirrored.
         KtGeTorus mirrored(original);

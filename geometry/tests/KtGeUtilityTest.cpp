@@ -7,6 +7,7 @@
 #include "KtGePlane.h"
 #include "KtGePlaneImp.h"
 #include "KtGeScale3d.h"
+#include "KtGeTestMath.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void expectColumn(const KtGeMatrix3d &m, int col, const KtGeVector3d &v)
 {

@@ -1,29 +1,24 @@
 #include "KtGeVector3d.h"
 
 #include "KtGeMatrix3d.h"
+#include "KtGeTestMath.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-const double kPi = 3.14159265358979323846;
 const double kEps = 1e-12;
 
-void expectVec(const KtGeVector3d &v, double x, double y, double z)
-{
-    EXPECT_NEAR(v.x, x, kEps);
-    EXPECT_NEAR(v.y, y, kEps);
-    EXPECT_NEAR(v.z, z, kEps);
-}
 } // namespace
 
 TEST(KtGeVector3d, Constants)
 {
-    expectVec(KtGeVector3d::kIdentity, 0, 0, 0);
-    expectVec(KtGeVector3d::kXAxis, 1, 0, 0);
-    expectVec(KtGeVector3d::kYAxis, 0, 1, 0);
-    expectVec(KtGeVector3d::kZAxis, 0, 0, 1);
+    expectVectorNear(KtGeVector3d::kIdentity, {0, 0, 0}, kEps);
+    expectVectorNear(KtGeVector3d::kXAxis, {1, 0, 0}, kEps);
+    expectVectorNear(KtGeVector3d::kYAxis, {0, 1, 0}, kEps);
+    expectVectorNear(KtGeVector3d::kZAxis, {0, 0, 1}, kEps);
 }
 
 TEST(KtGeVector3d, LengthIsScaled)
@@ -37,25 +32,25 @@ TEST(KtGeVector3d, LengthIsScaled)
 TEST(KtGeVector3d, Normalize)
 {
     KtGeVector3d zero(0, 0, 0);
-    expectVec(zero.normal(), 0, 0, 1);
-    expectVec(KtGeVector3d(zero).normalize(), 0, 0, 1);
+    expectVectorNear(zero.normal(), {0, 0, 1}, kEps);
+    expectVectorNear(KtGeVector3d(zero).normalize(), {0, 0, 1}, kEps);
 
     KtGe::ErrorCondition ec = KtGe::kOk;
     KtGeVector3d v(0, 0, 0);
     v.normalize(KtGeContext::gTol, ec);
     EXPECT_EQ(ec, KtGe::kThisZero);
-    expectVec(v, 0, 0, 0);
+    expectVectorNear(v, {0, 0, 0}, kEps);
 
     // The zero test is inclusive: exactly the vector tolerance is still zero.
     EXPECT_TRUE(KtGeVector3d(1e-12, 0, 0).isZeroLength());
-    expectVec(KtGeVector3d(1e-12, 0, 0).normal(), 0, 0, 1);
+    expectVectorNear(KtGeVector3d(1e-12, 0, 0).normal(), {0, 0, 1}, kEps);
     EXPECT_FALSE(KtGeVector3d(2e-12, 0, 0).isZeroLength());
-    expectVec(KtGeVector3d(2e-12, 0, 0).normal(), 1, 0, 0);
+    expectVectorNear(KtGeVector3d(2e-12, 0, 0).normal(), {1, 0, 0}, kEps);
 
     v.set(3, 0, 4);
     v.normalize(KtGeContext::gTol, ec);
     EXPECT_EQ(ec, KtGe::kOk);
-    expectVec(v, 0.6, 0, 0.8);
+    expectVectorNear(v, {0.6, 0, 0.8}, kEps);
     EXPECT_TRUE(v.isUnitLength());
     EXPECT_FALSE(KtGeVector3d(0, 0, 0).isUnitLength());
 }
@@ -117,9 +112,9 @@ TEST(KtGeVector3d, Angles)
 
 TEST(KtGeVector3d, PerpVectorAndLargestElement)
 {
-    expectVec(KtGeVector3d(0, 0, 0).perpVector(), 0, 0, 0);
-    expectVec(KtGeVector3d(1e-13, 0, 0).perpVector(), 0, 0, 0);
-    expectVec(KtGeVector3d(2, 0, 0).perpVector(), 0, 1, 0);
+    expectVectorNear(KtGeVector3d(0, 0, 0).perpVector(), {0, 0, 0}, kEps);
+    expectVectorNear(KtGeVector3d(1e-13, 0, 0).perpVector(), {0, 0, 0}, kEps);
+    expectVectorNear(KtGeVector3d(2, 0, 0).perpVector(), {0, 1, 0}, kEps);
 
     EXPECT_EQ(KtGeVector3d(1, 1, 1).largestElement(), 2u);
     EXPECT_EQ(KtGeVector3d(2, 2, 1).largestElement(), 1u);
@@ -130,13 +125,13 @@ TEST(KtGeVector3d, PerpVectorAndLargestElement)
 TEST(KtGeVector3d, MirrorAndProject)
 {
     KtGeVector3d v(1, 2, 3);
-    expectVec(v.mirror(KtGeVector3d(0, 0, 5)), 1, 2, -3);
+    expectVectorNear(v.mirror(KtGeVector3d(0, 0, 5)), {1, 2, -3}, kEps);
     // A zero normal falls back to the Z axis.
-    expectVec(KtGeVector3d(1, 2, 3).mirror(KtGeVector3d(0, 0, 0)), 1, 2, -3);
+    expectVectorNear(KtGeVector3d(1, 2, 3).mirror(KtGeVector3d(0, 0, 0)), {1, 2, -3}, kEps);
 
     const KtGeVector3d w(1, 2, 3);
-    expectVec(w.orthoProject(KtGeVector3d(0, 0, 2)), 1, 2, 0);
-    expectVec(w.project(KtGeVector3d(0, 0, 1), KtGeVector3d(1, 0, 1)), -2, 2, 0);
+    expectVectorNear(w.orthoProject(KtGeVector3d(0, 0, 2)), {1, 2, 0}, kEps);
+    expectVectorNear(w.project(KtGeVector3d(0, 0, 1), KtGeVector3d(1, 0, 1)), {-2, 2, 0}, kEps);
 
     struct Case
     {
@@ -157,13 +152,13 @@ TEST(KtGeVector3d, MirrorAndProject)
         KtGe::ErrorCondition ec = KtGe::kThisZero;
         const KtGeVector3d r = w.project(c.normal, c.dir, KtGeContext::gTol, ec);
         EXPECT_EQ(ec, c.ec);
-        expectVec(r, c.expected.x, c.expected.y, c.expected.z);
+        expectVectorNear(r, {c.expected.x, c.expected.y, c.expected.z}, kEps);
     }
 
     KtGe::ErrorCondition ec = KtGe::kOk;
-    expectVec(w.orthoProject(KtGeVector3d(0, 0, 0), KtGeContext::gTol, ec), 1, 2, 3);
+    expectVectorNear(w.orthoProject(KtGeVector3d(0, 0, 0), KtGeContext::gTol, ec), {1, 2, 3}, kEps);
     EXPECT_EQ(ec, KtGe::kThisZero);
-    expectVec(w.orthoProject(KtGeVector3d(0, 3, 0), KtGeContext::gTol, ec), 1, 0, 3);
+    expectVectorNear(w.orthoProject(KtGeVector3d(0, 3, 0), KtGeContext::gTol, ec), {1, 0, 3}, kEps);
     EXPECT_EQ(ec, KtGe::kOk);
 }
 
@@ -172,10 +167,11 @@ TEST(KtGeVector3d, MatrixOperations)
     // Vectors ignore translation and the projective row.
     KtGeMatrix3d m = KtGeMatrix3d::translation(KtGeVector3d(5, 6, 7));
     m.entry[3][3] = 2.0;
-    expectVec(KtGeVector3d(1, 2, 3).transformBy(m), 1, 2, 3);
+    expectVectorNear(KtGeVector3d(1, 2, 3).transformBy(m), {1, 2, 3}, kEps);
 
-    expectVec(KtGeVector3d(1, 0, 0).rotateBy(kPi / 2, KtGeVector3d(0, 0, 1)), 0, 1, 0);
-    expectVec(KtGeVector3d(1, 0, 0).rotateBy(5e-11, KtGeVector3d(0, 0, 1)), 1, 0, 0);
+    expectVectorNear(KtGeVector3d(1, 0, 0).rotateBy(kPi / 2, KtGeVector3d(0, 0, 1)), {0, 1, 0},
+                     kEps);
+    expectVectorNear(KtGeVector3d(1, 0, 0).rotateBy(5e-11, KtGeVector3d(0, 0, 1)), {1, 0, 0}, kEps);
 
     const KtGeMatrix3d t = KtGeVector3d(1, 2, 3);
     EXPECT_TRUE(t.isEqualTo(KtGeMatrix3d::translation(KtGeVector3d(1, 2, 3))));
