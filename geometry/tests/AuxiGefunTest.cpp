@@ -1,6 +1,7 @@
 #include "AuxiGefun.h"
 
-#include "KtGeTestMath.h"
+#include "KtGeConvert.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <limits>
 
 namespace {
-
-const double kEps = 1e-9; // one tolerance for every computed value of these tests
 
 using namespace AUXI_GE_FUN;
 
@@ -35,9 +34,9 @@ TEST(AuxiGefun, NormAngBringsRangeCounterClockwiseFromFirst)
         double first = c.first;
         double second = c.second;
         NormAng(&first, c.withSecond ? &second : nullptr);
-        EXPECT_NEAR(first, c.wantFirst, kEps);
+        EXPECT_NEAR(first, c.wantFirst, kPvGeTestTol);
         if (c.withSecond) {
-            EXPECT_NEAR(second, c.wantSecond, kEps);
+            EXPECT_NEAR(second, c.wantSecond, kPvGeTestTol);
         }
     }
 }
@@ -68,16 +67,17 @@ TEST(AuxiGefun, SolveTrigEquation)
         if (count == 2) {
             const double scale = std::hypot(c.a, c.b);
             for (double x : {x1, x2})
-                EXPECT_NEAR((c.a * std::cos(x) + c.b * std::sin(x) + c.c) / scale, 0.0, kEps);
+                EXPECT_NEAR((c.a * std::cos(x) + c.b * std::sin(x) + c.c) / scale, 0.0,
+                            kPvGeTestTol);
         }
     }
     int count = 0;
     double x1 = 0, x2 = 0;
     ASSERT_EQ(SolveTrigEquation(1, 0, 0, count, x1, x2), 0);
-    EXPECT_NEAR(x1, -kPi / 2, kEps);
-    EXPECT_NEAR(x2, kPi / 2, kEps);
+    EXPECT_NEAR(x1, -kPi / 2, kPvGeTestTol);
+    EXPECT_NEAR(x2, kPi / 2, kPvGeTestTol);
     ASSERT_EQ(SolveTrigEquation(0, 1, -1, count, x1, x2), 0);
-    EXPECT_NEAR(x1, x2, kEps);
+    EXPECT_NEAR(x1, x2, kPvGeTestTol);
 }
 
 TEST(AuxiGefun, CircularBetweenMovesAngleByWholeTurns)
@@ -99,7 +99,7 @@ TEST(AuxiGefun, CircularBetweenMovesAngleByWholeTurns)
         SCOPED_TRACE(c.name);
         double angle = c.angle;
         EXPECT_EQ(KtGe_isCircularBetween(c.start, c.end, angle, c.tol), c.want);
-        EXPECT_NEAR(angle, c.wantAngle, kEps);
+        EXPECT_NEAR(angle, c.wantAngle, kPvGeTestTol);
     }
     // Must not loop forever on a non-finite angle.
     double inf = std::numeric_limits<double>::infinity();
@@ -190,12 +190,12 @@ TEST(AuxiGefun, ArcxArc)
                   c.wantStatus);
         EXPECT_EQ(count, c.wantCount);
         if (c.wantStatus & 3) {
-            EXPECT_NEAR(p1.x, c.wantP1.x, kEps);
-            EXPECT_NEAR(p1.y, c.wantP1.y, kEps);
+            EXPECT_NEAR(p1.x, c.wantP1.x, kPvGeTestTol);
+            EXPECT_NEAR(p1.y, c.wantP1.y, kPvGeTestTol);
         }
         if (c.wantStatus & 12) {
-            EXPECT_NEAR(p2.x, c.wantP2.x, kEps);
-            EXPECT_NEAR(p2.y, c.wantP2.y, kEps);
+            EXPECT_NEAR(p2.x, c.wantP2.x, kPvGeTestTol);
+            EXPECT_NEAR(p2.y, c.wantP2.y, kPvGeTestTol);
         }
     }
 }

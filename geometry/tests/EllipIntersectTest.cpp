@@ -1,6 +1,6 @@
 #include "EllipIntersect.h"
 
-#include "KtGeTestMath.h"
+#include "KtGeConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "KtGeBoundBlock3d.h"
 
 #include "KtGeBoundBlock3dImp.h"
+#include "KtGeConvert.h"
 #include "KtGeMatrix3d.h"
-#include "KtGeTestMath.h"
 #include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +11,14 @@
 
 namespace {
 
-const double kEps = 1e-9;
 const double kR2 = std::sqrt(2.0);
 
 void expectMinMax(const KtGeBoundBlock3d &block, const KtGePoint3d &min, const KtGePoint3d &max)
 {
     KtGePoint3d lo, hi;
     block.getMinMaxPoints(lo, hi);
-    expectPointNear(lo, min, kEps);
-    expectPointNear(hi, max, kEps);
+    expectPointNear(lo, min, kPvGeTestTol);
+    expectPointNear(hi, max, kPvGeTestTol);
 }
 
 TEST(KtGeBoundBlock3d, ExtendGrowsFromTheEmptyBox)
@@ -56,10 +55,10 @@ TEST(KtGeBoundBlock3d, ParallelepipedFromBaseAndEdges)
     KtGePoint3d base;
     KtGeVector3d e1, e2, e3;
     block.get(base, e1, e2, e3);
-    expectPointNear(base, {0, 0, 0}, kEps);
-    expectPointNear(KtGePoint3d::kOrigin + e1, {1, 1, 0}, kEps);
-    expectPointNear(KtGePoint3d::kOrigin + e2, {-1, 1, 0}, kEps);
-    expectPointNear(KtGePoint3d::kOrigin + e3, {0, 0, 1}, kEps);
+    expectPointNear(base, {0, 0, 0}, kPvGeTestTol);
+    expectPointNear(KtGePoint3d::kOrigin + e1, {1, 1, 0}, kPvGeTestTol);
+    expectPointNear(KtGePoint3d::kOrigin + e2, {-1, 1, 0}, kPvGeTestTol);
+    expectPointNear(KtGePoint3d::kOrigin + e3, {0, 0, 1}, kPvGeTestTol);
     expectMinMax(block, {-1, 0, 0}, {1, 2, 1});
 
     struct Case

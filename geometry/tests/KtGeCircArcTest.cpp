@@ -1,10 +1,10 @@
 // Circular and elliptical arc facades: circle-style arguments and the members they reach.
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
+#include "KtGeConvert.h"
 #include "KtGeEllipArc2d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeLine3d.h"
-#include "KtGeTestMath.h"
 #include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>

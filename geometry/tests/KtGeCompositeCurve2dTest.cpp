@@ -2,9 +2,9 @@
 #include "KtGeCompositeCurve2d.h"
 
 #include "KtGeCircArc2d.h"
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg2d.h"
-#include "KtGeTestMath.h"
 #include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>

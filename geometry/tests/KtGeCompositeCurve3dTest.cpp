@@ -2,10 +2,10 @@
 #include "KtGeCompositeCurve3d.h"
 
 #include "KtGeCircArc3d.h"
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
-#include "KtGeTestMath.h"
 #include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>

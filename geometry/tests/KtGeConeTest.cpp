@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kApexHeight = 2.000000000000793; // of the default cone
 
-const KtGeConeImp &impOf(const KtGeCone &cone)
+const KtGeConeImp &coneImp(const KtGeCone &cone)
 {
     return *static_cast<const KtGeConeImp *>(
             KtGeImpEntity3d::getImpl(static_cast<const KtGeEntity3d *>(&cone)));
@@ -202,7 +202,7 @@ TEST(KtGeCone, ParamOfAtApexHeightAndProjection)
     const KtGeCone cone;
     EXPECT_DOUBLE_EQ(cone.paramOf(KtGePoint3d(1, kApexHeight, 1)).y, 0.0);
 
-    const KtGeConeImp &imp = impOf(cone);
+    const KtGeConeImp &imp = coneImp(cone);
     KtGePoint3d projected;
     ASSERT_TRUE(imp.project(cone.apex(), projected));
     expectPointNear(projected, cone.apex(), 1e-12);

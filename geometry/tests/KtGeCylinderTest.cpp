@@ -20,7 +20,7 @@ using namespace KtGeSurfaceTest;
 
 namespace {
 
-KtGeCylinderImp &impOf(KtGeCylinder &cylinder)
+KtGeCylinderImp &cylinderImp(KtGeCylinder &cylinder)
 {
     return *static_cast<KtGeCylinderImp *>(
             KtGeImpEntity3d::getImpl(static_cast<KtGeEntity3d *>(&cylinder)));
@@ -69,7 +69,7 @@ TEST(KtGeCylinder, PointsFromOwnParametersAreOnAndInvertBack)
     // A tilted cylinder with a negative radius field: parameters use the absolute radius.
     KtGeCylinder cylinder(3.0, KtGePoint3d(1, -2, 4), KtGeVector3d(1, 1, 1), KtGeVector3d(1, -1, 0),
                           KtGeInterval(-6.0, 9.0), -kPi, kPi);
-    impOf(cylinder).setIsOuterNormal(false);
+    cylinderImp(cylinder).setIsOuterNormal(false);
     EXPECT_DOUBLE_EQ(cylinder.radius(), 3.0);
 
     const struct
@@ -145,7 +145,7 @@ TEST(KtGeCylinder, SettersKeepSenseAndOrder)
     cylinder.setRadius(-5);
     EXPECT_TRUE(cylinder.isOuterNormal());
     EXPECT_DOUBLE_EQ(cylinder.radius(), 5.0);
-    impOf(cylinder).setIsOuterNormal(false);
+    cylinderImp(cylinder).setIsOuterNormal(false);
     cylinder.setRadius(7);
     EXPECT_FALSE(cylinder.isOuterNormal());
     EXPECT_DOUBLE_EQ(cylinder.radius(), 7.0);
@@ -200,7 +200,7 @@ TEST(KtGeCylinder, NormalFollowsRadiusSignAndFlag)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         KtGeCylinder cylinder = zCylinder();
-        impOf(cylinder).setIsOuterNormal(c.outer);
+        cylinderImp(cylinder).setIsOuterNormal(c.outer);
         if (c.reversed)
             cylinder.reverseNormal();
         KtArray<KtGeVector3d> derivs;
@@ -226,7 +226,7 @@ TEST(KtGeCylinder, EnvelopeAndRadialProjection)
     zCylinder(0.0, 1.0, KtGeInterval()).getEnvelope(u, v);
     EXPECT_TRUE(u.isUnBounded());
 
-    const auto &imp = impOf(const_cast<KtGeCylinder &>(cylinder));
+    const auto &imp = cylinderImp(const_cast<KtGeCylinder &>(cylinder));
     KtGePoint3d projected;
     // The angular range is not consulted.
     ASSERT_TRUE(imp.project(KtGePoint3d(0, -5, 2), projected));
@@ -377,7 +377,7 @@ TEST(KtGeCylinder, EqualityCopyAndTransformation)
     copy.reverseNormal();
     EXPECT_TRUE(copy.isEqualTo(cylinder)); // the flag is not compared
     EXPECT_FALSE(copy.isNormalReversed() == cylinder.isNormalReversed());
-    impOf(copy).setIsOuterNormal(false);
+    cylinderImp(copy).setIsOuterNormal(false);
     EXPECT_FALSE(copy.isEqualTo(cylinder)); // signed radius differs
     KtGeCylinder assigned;
     assigned = copy;

@@ -1,12 +1,12 @@
 // Elliptical arc implementation: axis-aligned bounds and intersections.
 #include "KtGeBoundBlock3dImp.h"
+#include "KtGeConvert.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeEllipArc3dImp.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGePlaneImp.h"
-#include "KtGeTestMath.h"
 #include "KtHullIntersect.h"
 #include "PvGeTestSupport.h"
 

@@ -1,12 +1,12 @@
 // Elliptical arc implementation: angle rules, construction, evaluation, measures and sampling.
 #include "KtGeEllipArc3dImp.h"
 
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGePointOnCurve3dImp.h"
-#include "KtGeTestMath.h"
 #include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>

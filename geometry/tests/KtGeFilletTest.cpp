@@ -1,7 +1,7 @@
 // Fillet arcs between two curves, through the circular arc facades.
 #include "KtGeCircArc3d.h"
+#include "KtGeConvert.h"
 #include "KtGeLine3d.h"
-#include "KtGeTestMath.h"
 #include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "KtGeMatrix2d.h"
 
-#include "KtGeTestMath.h"
+#include "KtGeConvert.h"
 
 #include <gtest/gtest.h>
 

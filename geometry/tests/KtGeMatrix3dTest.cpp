@@ -1,7 +1,7 @@
 #include "KtGeMatrix3d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeMatrix2d.h"
-#include "KtGeTestMath.h"
 
 #include <gtest/gtest.h>
 

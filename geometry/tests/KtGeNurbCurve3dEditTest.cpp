@@ -16,7 +16,7 @@ namespace {
 using namespace KtGeNurbTest;
 
 // A twisted cubic over [0, 3] with interior knots 1 and 2.
-KtGeNurbCurve3dImp spatialCubic()
+KtGeNurbCurve3dImp editedCubic()
 {
     return KtGeNurbCurve3dImp(
             3, 3, knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}),
@@ -63,7 +63,7 @@ int multiplicityOf(const KtGeNurbCurve3dImp &curve, double value)
 
 TEST(KtGeNurbCurve3dEdit, KnotInsertionKeepsTheShape)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     const KtGeNurbCurve3dImp rational = rationalQuadratic();
 
     KtGeNurbCurve3dImp sisl = original;
@@ -119,7 +119,7 @@ TEST(KtGeNurbCurve3dEdit, KnotInsertionKeepsTheShape)
 
 TEST(KtGeNurbCurve3dEdit, DegreeElevationKeepsTheShape)
 {
-    for (const KtGeNurbCurve3dImp &original : {spatialCubic(), rationalQuadratic()}) {
+    for (const KtGeNurbCurve3dImp &original : {editedCubic(), rationalQuadratic()}) {
         KtGeNurbCurve3dImp raised = original;
         raised.elevateDegree(2);
         EXPECT_EQ(raised.degree(), original.degree() + 2);
@@ -130,7 +130,7 @@ TEST(KtGeNurbCurve3dEdit, DegreeElevationKeepsTheShape)
 
 TEST(KtGeNurbCurve3dEdit, BezierDecompositionRaisesEveryInteriorKnot)
 {
-    for (const KtGeNurbCurve3dImp &original : {spatialCubic(), rationalQuadratic()}) {
+    for (const KtGeNurbCurve3dImp &original : {editedCubic(), rationalQuadratic()}) {
         KtGeNurbCurve3dImp *pieces = nullptr;
         original.Bezier(pieces);
         std::unique_ptr<KtGeNurbCurve3dImp> owned(pieces);
@@ -153,7 +153,7 @@ TEST(KtGeNurbCurve3dEdit, BezierDecompositionRaisesEveryInteriorKnot)
 
 TEST(KtGeNurbCurve3dEdit, SplitPiecesMatchTheOriginal)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     KtGeCurve3dImp *first = nullptr;
     KtGeCurve3dImp *second = nullptr;
     original.getSplitCurves(1.3, first, second);
@@ -195,7 +195,7 @@ TEST(KtGeNurbCurve3dEdit, SplitPiecesMatchTheOriginal)
 // constructor, which copies overlapping memory while dropping vertices outside the range.
 TEST(KtGeNurbCurve3dEdit, SplitOfAnUnclampedCurve)
 {
-    for (const KtGeNurbCurve3dImp &clamped : {spatialCubic(), rationalQuadratic()}) {
+    for (const KtGeNurbCurve3dImp &clamped : {editedCubic(), rationalQuadratic()}) {
         KtGeNurbCurve3dImp curve = clamped;
         const int p = curve.degree();
         curve.setKnotAt(0, -2.0); // edited in place: the start is no longer clamped
@@ -222,7 +222,7 @@ TEST(KtGeNurbCurve3dEdit, SplitOfAnUnclampedCurve)
 
 TEST(KtGeNurbCurve3dEdit, HardTrimKeepsTheMiddlePart)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     KtGeNurbCurve3dImp trimmed = original;
     trimmed.hardTrimByParams(0.5, 2.2);
     EXPECT_DOUBLE_EQ(trimmed.startParam(), 0.5);
@@ -264,7 +264,7 @@ TEST(KtGeNurbCurve3dEdit, JoinNeedsMeetingOpenEnds)
 
 TEST(KtGeNurbCurve3dEdit, ReverseRunsBackwards)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     KtGeNurbCurve3dImp reversed = original;
     reversed.reverseParam();
     expectSameShape(reversed, original, 0.0, 3.0, [](double t) { return 3.0 - t; });
@@ -296,7 +296,7 @@ TEST(KtGeNurbCurve3dEdit, ReversedFitCurveRebuildsToTheSameCurve)
 
 TEST(KtGeNurbCurve3dEdit, TransformMovesTheCurve)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     const KtGeMatrix3d motion =
             KtGeMatrix3d::rotation(0.7, KtGeVector3d(1, 2, 3)) * KtGeMatrix3d::scaling(1.5);
     KtGeNurbCurve3dImp moved = original;
@@ -399,12 +399,12 @@ TEST(KtGeNurbCurve3dEdit, MakeClosed)
 
 TEST(KtGeNurbCurve3dEdit, IntervalMustStayInsideAnOpenRange)
 {
-    KtGeNurbCurve3dImp open = spatialCubic();
+    KtGeNurbCurve3dImp open = editedCubic();
     EXPECT_FALSE(open.setInterval(KtGeInterval(-1.0, 3.0)));
     EXPECT_FALSE(open.setInterval(KtGeInterval(true, 1.0)));
     EXPECT_TRUE(open.setInterval(KtGeInterval(0.5, 2.5)));
     EXPECT_DOUBLE_EQ(open.startParam(), 0.5);
-    expectPointNear(open.startPoint(), spatialCubic().evalPoint(0.5));
+    expectPointNear(open.startPoint(), editedCubic().evalPoint(0.5));
 
     KtGeNurbCurve3dImp periodic(3, 3, knotsOf({0, 1, 2, 3, 4}),
                                 pointsOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}), true);

@@ -18,8 +18,6 @@ namespace {
 
 using namespace KtGeNurbTest;
 
-const double kTol = 1e-9;
-
 // Opens the stored state so the tests can check what the readers do not show.
 class Probe : public KtGeNurbCurve3dImp
 {
@@ -39,7 +37,7 @@ public:
     using KtGeNurbCurve3dImp::m_pSislCurve;
 };
 
-KtGeTol looseTol()
+KtGeTol fitTol()
 {
     KtGeTol tol;
     tol.setPointTol(1e-8);
@@ -52,7 +50,7 @@ void expectKnots(const KtGeKnotVector &k, std::initializer_list<double> expected
     ASSERT_EQ(k.length(), static_cast<int>(expected.size()));
     int i = 0;
     for (double v : expected)
-        EXPECT_NEAR(k[i++], v, kTol) << "knot " << i - 1;
+        EXPECT_NEAR(k[i++], v, kPvGeTestTol) << "knot " << i - 1;
 }
 
 // A rational cubic with an interior double knot, in the usual knot layout.
@@ -110,7 +108,7 @@ TEST(KtGeNurbCurve3dImp, EvaluationMatchesSislOverTheRange)
     EXPECT_EQ(curve.degree(), 3);
     EXPECT_EQ(curve.numControlPoints(), 7);
     EXPECT_EQ(curve.numWeights(), 7);
-    EXPECT_NEAR(curve.weightAt(2), 2.0, kTol);
+    EXPECT_NEAR(curve.weightAt(2), 2.0, kPvGeTestTol);
     EXPECT_EQ(curve.weightAt(7), -1.0);
     EXPECT_DOUBLE_EQ(curve.startParam(), 0.0);
     EXPECT_DOUBLE_EQ(curve.endParam(), 3.0);
@@ -281,7 +279,7 @@ TEST(KtGeNurbCurve3dImp, KnotsOnlyAndRefusedRawDefinitions)
     EXPECT_EQ(curve.degree(), 3);
     EXPECT_EQ(curve.numKnots(), 7);
     expectKnots(curve.knots(), {0, 0, 0, 1, 2, 2, 2});
-    EXPECT_NEAR(curve.knotAt(3), 1.0, kTol);
+    EXPECT_NEAR(curve.knotAt(3), 1.0, kPvGeTestTol);
     EXPECT_EQ(curve.numControlPoints(), 0);
 
     const KtGePoint3d line[2] = {{0, 0, 0}, {2, 0, 0}};
@@ -331,8 +329,8 @@ TEST(KtGeNurbCurve3dImp, PeriodicDefinitionIsUnrolledIntoOneClosedPeriod)
     // One clamped period: the last three points repeated in front, then cut to [U0, U5].
     expectKnots(curve.knots(), {0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5});
     expectPointNear(curve.controlPointAt(0), curve.startPoint());
-    EXPECT_NEAR(curve.startParam(), 0.0, kTol);
-    EXPECT_NEAR(curve.endParam(), 5.0, kTol);
+    EXPECT_NEAR(curve.startParam(), 0.0, kPvGeTestTol);
+    EXPECT_NEAR(curve.endParam(), 5.0, kPvGeTestTol);
     KtArray<KtGeVector3d> d0;
     KtArray<KtGeVector3d> d1;
     const KtGePoint3d start = curve.evalPoint(0.0, 2, d0);
@@ -342,9 +340,9 @@ TEST(KtGeNurbCurve3dImp, PeriodicDefinitionIsUnrolledIntoOneClosedPeriod)
     expectPointNear(KtGePoint3d() + d0[0], KtGePoint3d() + d1[0], 1e-8);
     expectPointNear(KtGePoint3d() + d0[1], KtGePoint3d() + d1[1], 1e-8);
     // A closed curve wraps parameters outside its range by whole periods.
-    EXPECT_NEAR(curve.putParamInBounds(6.0), 1.0, kTol);
-    EXPECT_NEAR(curve.putParamInBounds(-1.0), 4.0, kTol);
-    EXPECT_NEAR(curve.putParamInBounds(12.5), 2.5, kTol);
+    EXPECT_NEAR(curve.putParamInBounds(6.0), 1.0, kPvGeTestTol);
+    EXPECT_NEAR(curve.putParamInBounds(-1.0), 4.0, kPvGeTestTol);
+    EXPECT_NEAR(curve.putParamInBounds(12.5), 2.5, kPvGeTestTol);
 }
 
 TEST(KtGeNurbCurve3dImp, RawArrayConstructorChecksTheWeightCount)
@@ -422,9 +420,9 @@ TEST(KtGeNurbCurve3dImp, QuarterArcDefinition)
     expectPointNear(points[1], KtGePoint3d(1, 1, 0));
     expectPointNear(points[2], KtGePoint3d(0, 1, 0));
     ASSERT_EQ(weights.length(), 3);
-    EXPECT_NEAR(weights[0], 1.0, kTol);
-    EXPECT_NEAR(weights[1], std::cos(M_PI / 4), kTol);
-    EXPECT_NEAR(weights[2], 1.0, kTol);
+    EXPECT_NEAR(weights[0], 1.0, kPvGeTestTol);
+    EXPECT_NEAR(weights[1], std::cos(M_PI / 4), kPvGeTestTol);
+    EXPECT_NEAR(weights[2], 1.0, kPvGeTestTol);
     expectKnots(knots, {0, 0, 0, M_PI / 2, M_PI / 2, M_PI / 2});
 
     KtGeNurbCurve3dImp two(3, quarter, 2);
@@ -463,13 +461,13 @@ TEST(KtGeNurbCurve3dImp, ArcsStayOnTheCircle)
                               c.start, c.end);
         KtGeNurbCurve3dImp curve(3, arc, c.numSegments);
         EXPECT_EQ(curve.numControlPoints(), 2 * c.expectedSegments + 1);
-        EXPECT_NEAR(curve.startParam(), c.start, kTol);
-        EXPECT_NEAR(curve.endParam(), c.end, kTol);
+        EXPECT_NEAR(curve.startParam(), c.start, kPvGeTestTol);
+        EXPECT_NEAR(curve.endParam(), c.end, kPvGeTestTol);
         for (int i = 0; i <= 200; ++i) {
             const double u = c.start + (c.end - c.start) * i / 200;
             const KtGePoint3d p = curve.evalPoint(u);
-            ASSERT_NEAR(p.distanceTo(center), radius, kTol) << "at " << u;
-            ASSERT_TRUE(arc.isOn(p, looseTol())) << "at " << u;
+            ASSERT_NEAR(p.distanceTo(center), radius, kPvGeTestTol) << "at " << u;
+            ASSERT_TRUE(arc.isOn(p, fitTol())) << "at " << u;
         }
         // The parameter is the arc's angle at every joint.
         const double step = (c.end - c.start) / c.expectedSegments;
@@ -511,7 +509,7 @@ TEST(KtGeNurbCurve3dImp, TwoDimensionalCurveDropsZ)
     EXPECT_EQ(mid.z, 0.0);
     // (0.25·P0 + 2·0.5·P1 + 0.25·P2) / (0.25 + 1 + 0.25)
     expectPointNear(mid, KtGePoint3d((1 + 0.75) / 1.5, (2 + 0.25) / 1.5, 0));
-    EXPECT_NEAR(curve.weightAt(1), 2.0, kTol);
+    EXPECT_NEAR(curve.weightAt(1), 2.0, kPvGeTestTol);
 }
 
 TEST(KtGeNurbCurve3dImp, CopiesAreDeep)
@@ -526,7 +524,7 @@ TEST(KtGeNurbCurve3dImp, CopiesAreDeep)
     copy->setControlPointAt(2, KtGePoint3d(50, 50, 50));
     copy->setWeightAt(3, 9.0);
     expectPointNear(original.evalPoint(1.3), before);
-    EXPECT_NEAR(original.weightAt(3), 1.5, kTol);
+    EXPECT_NEAR(original.weightAt(3), 1.5, kPvGeTestTol);
     delete raw;
     expectPointNear(original.evalPoint(1.3), before);
 
@@ -596,13 +594,13 @@ TEST(KtGeNurbCurve3dImp, WeightEditing)
     curve.setWeightAt(2, 5.0);
     curve.makeRational(2.0);
     for (int i = 0; i < curve.numControlPoints(); ++i)
-        EXPECT_NEAR(curve.weightAt(i), 2.0, kTol);
+        EXPECT_NEAR(curve.weightAt(i), 2.0, kPvGeTestTol);
 
     KtGeNurbCurve3dImp plain(3, 3, knotsOf(kKnots), pointsOf(kPoints), false);
     plain.setWeightAt(3, 4.0);
     EXPECT_TRUE(plain.isRational());
-    EXPECT_NEAR(plain.weightAt(3), 4.0, kTol);
-    EXPECT_NEAR(plain.weightAt(2), 1.0, kTol);
+    EXPECT_NEAR(plain.weightAt(3), 4.0, kPvGeTestTol);
+    EXPECT_NEAR(plain.weightAt(2), 1.0, kPvGeTestTol);
     expectPointNear(plain.controlPointAt(3), KtGePoint3d(4, 1, 2));
     // A heavier weight pulls the curve towards that control point.
     EXPECT_LT(plain.evalPoint(2.0).distanceTo(KtGePoint3d(4, 1, 2)),
@@ -619,11 +617,11 @@ TEST(KtGeNurbCurve3dImp, InPlaceEditsAndTheirRange)
 
     // The rational vertex keeps its weight, so the curve still ends on the new point.
     curve.setControlPointAt(6, KtGePoint3d(9, 9, 9));
-    EXPECT_NEAR(curve.weightAt(6), 3.0, kTol);
+    EXPECT_NEAR(curve.weightAt(6), 3.0, kPvGeTestTol);
     expectPointNear(curve.endPoint(), KtGePoint3d(9, 9, 9));
 
     curve.setKnotAt(4, 1.5);
-    EXPECT_NEAR(curve.knotAt(4), 1.5, kTol);
+    EXPECT_NEAR(curve.knotAt(4), 1.5, kPvGeTestTol);
     EXPECT_EQ(curve.knotAt(11), 0.0);
     EXPECT_EQ(curve.knotAt(-1), 0.0);
 }

@@ -18,10 +18,8 @@ namespace {
 
 using namespace KtGeNurbTest;
 
-constexpr double kEps = 1e-9;
-
 // A twisted cubic over [0, 2] with one interior knot.
-KtGeNurbCurve3dImp spatialCubic()
+KtGeNurbCurve3dImp queriedCubic()
 {
     return KtGeNurbCurve3dImp(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
                               pointsOf({{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 1, 2}, {6, 0, 0}}),
@@ -54,7 +52,7 @@ KtGeNurbCurve3dImp straightCubic(const KtGePoint3d &a, const KtGePoint3d &b)
 
 TEST(KtGeNurbCurve3dQuery, ControlPolygonExtents)
 {
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     EXPECT_DOUBLE_EQ(curve.getExtentsSize(), 6.0);
     KtGePoint3d lo;
     KtGePoint3d hi;
@@ -70,7 +68,7 @@ TEST(KtGeNurbCurve3dQuery, ControlPolygonExtents)
 
 TEST(KtGeNurbCurve3dQuery, OrthoBoundBlockHoldsTheCurveTightly)
 {
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     std::unique_ptr<KtGeBoundBlock3dImp> block(curve.orthoBoundBlock());
     ASSERT_TRUE(block);
     KtGePoint3d lo;
@@ -150,7 +148,7 @@ TEST(KtGeNurbCurve3dQuery, SamplingOfAPointCurveAndAcrossTheSeam)
     expectPointNear(points.last(), loop.evalPoint(0.25));
 
     // An open curve is not wrapped.
-    const KtGeNurbCurve3dImp open = spatialCubic();
+    const KtGeNurbCurve3dImp open = queriedCubic();
     params.setLogicalLength(0);
     points.setLogicalLength(0);
     open.appendSamplePoints(1.5, 0.5, 0.01, points, &params);
@@ -159,7 +157,7 @@ TEST(KtGeNurbCurve3dQuery, SamplingOfAPointCurveAndAcrossTheSeam)
 
 TEST(KtGeNurbCurve3dQuery, ClosednessPeriodicityAndParameterTests)
 {
-    const KtGeNurbCurve3dImp open = spatialCubic();
+    const KtGeNurbCurve3dImp open = queriedCubic();
     const KtGeNurbCurve3dImp closed = closedCubic();
     EXPECT_FALSE(open.isClosed());
     EXPECT_TRUE(closed.isClosed());
@@ -174,7 +172,7 @@ TEST(KtGeNurbCurve3dQuery, ClosednessPeriodicityAndParameterTests)
     KtGeNurbCurve3dImp periodic(3, 3, knotsOf({0, 1, 2, 3, 4}),
                                 pointsOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}), true);
     EXPECT_TRUE(periodic.isPeriodic(period));
-    EXPECT_NEAR(period, 4.0, kEps);
+    EXPECT_NEAR(period, 4.0, kPvGeTestTol);
     EXPECT_TRUE(periodic.isClosedInGeneral(KtGeContext::gTol));
 
     // Only the inside of the range counts as on the curve.
@@ -207,9 +205,9 @@ TEST(KtGeNurbCurve3dQuery, LinearityAndPlanarity)
     ASSERT_TRUE(flat.isPlanar(plane));
     for (int i = 0; i <= 10; ++i)
         EXPECT_TRUE(plane.isOn(flat.evalPoint(i / 10.0), KtGeContext::gTol));
-    EXPECT_NEAR(std::fabs(plane.normal().z), 1.0, kEps);
+    EXPECT_NEAR(std::fabs(plane.normal().z), 1.0, kPvGeTestTol);
 
-    EXPECT_FALSE(spatialCubic().isPlanar(plane));
+    EXPECT_FALSE(queriedCubic().isPlanar(plane));
 
     // A 2D curve is planar without touching the plane.
     KtGeNurbCurve3dImp flat2d(2);
@@ -225,7 +223,7 @@ TEST(KtGeNurbCurve3dQuery, DegeneracyNamesThePointItCollapsesTo)
 {
     const KtGePoint3d p(1, -2, 3);
     const KtGeNurbCurve3dImp dot = straightCubic(p, p + KtGeVector3d(1e-12, 0, 0));
-    const KtGeNurbCurve3dImp real = spatialCubic();
+    const KtGeNurbCurve3dImp real = queriedCubic();
 
     KtGe::EntityId id = KtGe::kEntity3d;
     EXPECT_FALSE(real.isDegenerate(id));
@@ -248,7 +246,7 @@ TEST(KtGeNurbCurve3dQuery, DegeneracyNamesThePointItCollapsesTo)
 
 TEST(KtGeNurbCurve3dQuery, ParamOfFindsTheClosestPoint)
 {
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     for (double t : {0.0, 0.3, 1.0, 1.37, 2.0}) {
         SCOPED_TRACE(t);
         EXPECT_NEAR(curve.paramOf(curve.evalPoint(t)), t, 1e-7);
@@ -277,7 +275,7 @@ TEST(KtGeNurbCurve3dQuery, LengthMatchesANumericIntegral)
 {
     EXPECT_NEAR(straightCubic({0, 0, 0}, {0.6, 0.8, 0}).length(0.0, 1.0, 0.0), 1.0, 1e-6);
 
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     // Chord sum of a fine polygon; its error falls with the square of the step.
     auto polygonLength = [&](double from, double to) {
         const int steps = 20000;
@@ -313,7 +311,7 @@ TEST(KtGeNurbCurve3dQuery, EqualityComparesTheDefinition)
     EXPECT_FALSE(base.isEqualTo(rational(0.5 + 1e-15, 1.0), loose));
     EXPECT_TRUE(base.isEqualTo(rational(0.5, 1.0 + 1e-8), loose));
     EXPECT_FALSE(base.isEqualTo(rational(0.5, 1.0 + 1e-8)));
-    EXPECT_FALSE(base.isEqualTo(spatialCubic()));
+    EXPECT_FALSE(base.isEqualTo(queriedCubic()));
     EXPECT_FALSE(base.isEqualTo(KtGeLine3dImp()));
 
     KtArray<KtGePoint3d> fit = pointsOf({{0, 0, 0}, {1, 2, 0}, {3, 1, 0}});
@@ -326,7 +324,7 @@ TEST(KtGeNurbCurve3dQuery, EqualityComparesTheDefinition)
 
 TEST(KtGeNurbCurve3dQuery, ProjectionAlongADirection)
 {
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     const KtGePlaneImp ground(KtGePoint3d(0, 0, -1), KtGeVector3d(0, 0, 1));
     const KtGeVector3d slant(1, 0, -1);
     std::unique_ptr<KtGeEntity3d> image(curve.project(ground, slant));

@@ -1,8 +1,8 @@
 #include "KtGePolyline2dWithBulge.h"
 
+#include "KtGeConvert.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
-#include "KtGeTestMath.h"
 #include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>

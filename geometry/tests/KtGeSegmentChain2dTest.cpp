@@ -1,9 +1,9 @@
 #include "KtGeSegmentChain2d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGePolyline2dDrawer.h"
 #include "KtGeSegmentChain3dImp.h"
-#include "KtGeTestMath.h"
 #include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>

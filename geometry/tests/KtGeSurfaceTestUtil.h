@@ -3,10 +3,10 @@
 
 #include "KtArray.h"
 #include "KtGeContext.h"
+#include "KtGeConvert.h"
 #include "KtGeLinearEnt3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
-#include "KtGeTestMath.h"
 #include "KtGeVector3d.h"
 #include "PvGeTestSupport.h"
 

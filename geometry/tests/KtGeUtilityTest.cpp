@@ -1,5 +1,6 @@
 #include "KtGeUtility.h"
 
+#include "KtGeConvert.h"
 #include "KtGeCurve3d.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeFakeCurveImp.h"
@@ -7,7 +8,6 @@
 #include "KtGePlane.h"
 #include "KtGePlaneImp.h"
 #include "KtGeScale3d.h"
-#include "KtGeTestMath.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,8 @@
 
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2.0 * kPi;
+/// Tolerance of the parameter intervals the curves build for their ranges.
+inline constexpr double kRangeTol = 1.e-12;
 
 /// The 3D counterpart in the z = 0 plane.
 inline KtGePoint3d lift(const KtGePoint2d &p)

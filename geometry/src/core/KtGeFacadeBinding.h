@@ -78,6 +78,15 @@ template <class Imp, class Facade> const Imp *impOf(const Facade &facade)
     return static_cast<const Imp *>(KtGeImpEntity3d::getImpl(&facade));
 }
 
+/// Wraps the implementations appended from index first on in new owning facades of kind Entity.
+template <class Entity> void wrapCreated(KtArray<void *> &list, int first)
+{
+    for (int i = first; i < list.length(); ++i) {
+        auto *imp = static_cast<KtGeImpEntity3d *>(list[i]);
+        list[i] = imp ? new Entity(imp) : nullptr;
+    }
+}
+
 /// Replaces the implementations that an explode() appended from index first on with facades of
 /// kind Entity: a new piece gets an owning facade; an existing one the facade that
 /// existingFacade(imp) names or, when it names none, a wrapper that does not own the piece,

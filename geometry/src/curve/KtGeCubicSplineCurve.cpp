@@ -8,7 +8,7 @@
 #include "KtGeKnotVector.h"
 
 namespace {
-KtGeCubicSplineCurve3dImp *fromCurve(const KtGeImpEntity3d *curve, double epsilon)
+KtGeCubicSplineCurve3dImp *splineFromCurve(const KtGeImpEntity3d *curve, double epsilon)
 {
     const auto *curveImp = dynamic_cast<const KtGeCurve3dImp *>(curve);
     return curveImp ? new KtGeCubicSplineCurve3dImp(*curveImp, epsilon)
@@ -45,7 +45,7 @@ KtGeCubicSplineCurve3d::KtGeCubicSplineCurve3d(const KtArray<KtGePoint3d> &fitPo
 KtGeCubicSplineCurve3d::KtGeCubicSplineCurve3d(const KtGeCurve3d &curve, double epsilon)
 {
     KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kCubicSplineCurve3d,
-                             fromCurve(KtGeImpEntity3d::getImpl(&curve), epsilon));
+                             splineFromCurve(KtGeImpEntity3d::getImpl(&curve), epsilon));
 }
 
 KtGeCubicSplineCurve3d::KtGeCubicSplineCurve3d(const KtGeKnotVector &knots,
@@ -128,7 +128,7 @@ KtGeCubicSplineCurve2d::KtGeCubicSplineCurve2d(const KtArray<KtGePoint2d> &fitPo
 KtGeCubicSplineCurve2d::KtGeCubicSplineCurve2d(const KtGeCurve2d &curve, double epsilon)
 {
     KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kCubicSplineCurve2d,
-                             fromCurve(KtGeImpEntity3d::getImpl(&curve), epsilon));
+                             splineFromCurve(KtGeImpEntity3d::getImpl(&curve), epsilon));
 }
 
 KtGeCubicSplineCurve2d::KtGeCubicSplineCurve2d(const KtGeKnotVector &knots,

@@ -14,7 +14,7 @@
 
 namespace {
 
-KtGeBoundBlock2d takeBlock(KtGeBoundBlock3dImp *made)
+KtGeBoundBlock2d takeBlock2d(KtGeBoundBlock3dImp *made)
 {
     KtGeBoundBlock2d result;
     if (made) {
@@ -25,14 +25,6 @@ KtGeBoundBlock2d takeBlock(KtGeBoundBlock3dImp *made)
         delete made;
     }
     return result;
-}
-
-void wrapCreated(KtArray<void *> &list, int first)
-{
-    for (int i = first; i < list.length(); ++i) {
-        auto *imp = static_cast<KtGeImpEntity3d *>(list[i]);
-        list[i] = imp ? new KtGeEntity2d(imp) : nullptr;
-    }
 }
 
 } // namespace
@@ -136,22 +128,22 @@ bool KtGeCurve2d::getNormalPoint(const KtGePoint2d &point, KtGePointOnCurve2d &p
 
 KtGeBoundBlock2d KtGeCurve2d::boundBlock() const
 {
-    return takeBlock(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock());
+    return takeBlock2d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock());
 }
 
 KtGeBoundBlock2d KtGeCurve2d::boundBlock(const KtGeInterval &range) const
 {
-    return takeBlock(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock(range));
+    return takeBlock2d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock(range));
 }
 
 KtGeBoundBlock2d KtGeCurve2d::orthoBoundBlock() const
 {
-    return takeBlock(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock());
+    return takeBlock2d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock());
 }
 
 KtGeBoundBlock2d KtGeCurve2d::orthoBoundBlock(const KtGeInterval &range) const
 {
-    return takeBlock(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock(range));
+    return takeBlock2d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock(range));
 }
 
 bool KtGeCurve2d::isOn(const KtGePoint2d &point, const KtGeTol &tol) const
@@ -180,7 +172,7 @@ void KtGeCurve2d::getTrimmedOffset(double distance, KtArray<void *> &offsetCurve
     const int first = offsetCurveList.length();
     KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getTrimmedOffset(
             distance, KtGeVector3d::kZAxis, offsetCurveList, extensionType, tol);
-    wrapCreated(offsetCurveList, first);
+    KtGeFacadeBinding::wrapCreated<KtGeEntity2d>(offsetCurveList, first);
 }
 
 bool KtGeCurve2d::isClosed(const KtGeTol &tol) const

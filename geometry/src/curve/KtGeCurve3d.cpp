@@ -16,7 +16,7 @@ namespace {
 
 // The result takes the value of the block the implementation made, which is then released; no
 // block leaves the default (empty) one.
-KtGeBoundBlock3d takeBlock(KtGeBoundBlock3dImp *made)
+KtGeBoundBlock3d takeBlock3d(KtGeBoundBlock3dImp *made)
 {
     KtGeBoundBlock3d result;
     if (made) {
@@ -26,15 +26,6 @@ KtGeBoundBlock3d takeBlock(KtGeBoundBlock3dImp *made)
         delete made;
     }
     return result;
-}
-
-// Wraps the implementations appended from index first on in new owning 3D facades.
-void wrapCreated(KtArray<void *> &list, int first)
-{
-    for (int i = first; i < list.length(); ++i) {
-        auto *imp = static_cast<KtGeImpEntity3d *>(list[i]);
-        list[i] = imp ? new KtGeEntity3d(imp) : nullptr;
-    }
 }
 
 } // namespace
@@ -159,22 +150,22 @@ bool KtGeCurve3d::getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3d &p
 
 KtGeBoundBlock3d KtGeCurve3d::boundBlock() const
 {
-    return takeBlock(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock());
+    return takeBlock3d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock());
 }
 
 KtGeBoundBlock3d KtGeCurve3d::boundBlock(const KtGeInterval &range) const
 {
-    return takeBlock(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock(range));
+    return takeBlock3d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock(range));
 }
 
 KtGeBoundBlock3d KtGeCurve3d::orthoBoundBlock() const
 {
-    return takeBlock(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock());
+    return takeBlock3d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock());
 }
 
 KtGeBoundBlock3d KtGeCurve3d::orthoBoundBlock(const KtGeInterval &range) const
 {
-    return takeBlock(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock(range));
+    return takeBlock3d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock(range));
 }
 
 KtGeEntity3d *KtGeCurve3d::project(const KtGePlane &projPlane, const KtGeVector3d &projDir,
@@ -217,7 +208,7 @@ void KtGeCurve3d::getTrimmedOffset(double distance, const KtGeVector3d &planeNor
     const int first = offsetCurveList.length();
     KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getTrimmedOffset(
             distance, planeNormal, offsetCurveList, extensionType, tol);
-    wrapCreated(offsetCurveList, first);
+    KtGeFacadeBinding::wrapCreated<KtGeEntity3d>(offsetCurveList, first);
 }
 
 bool KtGeCurve3d::isClosed(const KtGeTol &tol) const

@@ -2,13 +2,13 @@
 #include "KtGeCurve3dImp.h"
 
 #include "KtGeBoundBlock3dImp.h"
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGePointOnCurve3dImp.h"
 
 namespace {
 
 // Temporary intervals that receive a curve's range use this tolerance.
-constexpr double kRangeTol = 1.e-12;
 
 // The generic evaluation asks a point on curve, which asks the curve again; a kind that lacks
 // one of the evalPoint forms would go round that circle until the stack ends. The guard remembers

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr double kRangeTol = 1.e-12;
 // Open ends in the overlap records.
 constexpr double kUnboundedParam = 1.e50;
 constexpr double kMissingEndParam = 1.e-50;

@@ -8,7 +8,7 @@
 #include "KtGePolyline3dImp.h"
 
 namespace {
-KtGePolyline3dImp *fromCurve(const KtGeImpEntity3d *curve, double approxEps)
+KtGePolyline3dImp *polylineFromCurve(const KtGeImpEntity3d *curve, double approxEps)
 {
     const auto *curveImp = dynamic_cast<const KtGeCurve3dImp *>(curve);
     return curveImp ? new KtGePolyline3dImp(*curveImp, approxEps) : new KtGePolyline3dImp();
@@ -39,7 +39,7 @@ KtGePolyline3d::KtGePolyline3d(const KtGeKnotVector &knots, const KtArray<KtGePo
 KtGePolyline3d::KtGePolyline3d(const KtGeCurve3d &curve, double approxEps)
 {
     KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPolyline3d,
-                             fromCurve(KtGeImpEntity3d::getImpl(&curve), approxEps));
+                             polylineFromCurve(KtGeImpEntity3d::getImpl(&curve), approxEps));
 }
 
 KtGePolyline3d &KtGePolyline3d::operator=(const KtGePolyline3d &source)
@@ -88,7 +88,7 @@ KtGePolyline2d::KtGePolyline2d(const KtGeKnotVector &knots, const KtArray<KtGePo
 KtGePolyline2d::KtGePolyline2d(const KtGeCurve2d &curve, double approxEps)
 {
     KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPolyline2d,
-                             fromCurve(KtGeImpEntity3d::getImpl(&curve), approxEps));
+                             polylineFromCurve(KtGeImpEntity3d::getImpl(&curve), approxEps));
 }
 
 KtGePolyline2d &KtGePolyline2d::operator=(const KtGePolyline2d &source)

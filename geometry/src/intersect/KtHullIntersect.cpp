@@ -5,6 +5,7 @@
 #include "KtGeCurve3dImp.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeLinearEnt3dImp.h"
+#include "KtHullConstants.h"
 #include "KtHullPool.h"
 
 #include <algorithm>
@@ -13,20 +14,12 @@
 
 namespace {
 
-constexpr double kAngleEps = 1e-10;
 constexpr double kThinEps = 1e-4;
 constexpr double kHullTestTol = 1e-9;
 constexpr int kLeafLimit = 10;
 constexpr int kNearLimit = 20;
 constexpr int kNewPointsPerPiecePair = 5;
 constexpr int kNoCrossing = 14;
-
-double similarAngle(double dx, double dy)
-{
-    const double dx2 = dx * dx;
-    const double value = dx2 / (dx2 + dy * dy);
-    return dx < 0.0 ? -value : value;
-}
 
 bool hasPoints(const KtHULLBOX &hull)
 {
@@ -42,7 +35,7 @@ template <class T> KtArray<T> *copyArray(const KtArray<T> *src)
     return new KtArray<T>(*src);
 }
 
-struct Box
+struct HullBox
 {
     double xMin = DBL_MAX;
     double xMax = -DBL_MAX;
@@ -80,8 +73,8 @@ bool nearPairsPoint(const std::vector<KtHullPair> &nearPairs, KtGePoint2d &point
     double x = 0.0;
     double y = 0.0;
     int count = 0;
-    Box first;
-    Box second;
+    HullBox first;
+    HullBox second;
     for (const KtHullPair &pair : nearPairs) {
         first.add(pair.first);
         second.add(pair.second);
