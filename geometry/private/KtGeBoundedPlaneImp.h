@@ -24,23 +24,7 @@ public:
 
     ~KtGeBoundedPlaneImp() override;
     KtGeImpEntity3d *copy() const override;
-    using KtGePlanarEntImp::isOn;
-    bool isOn(const KtGePoint3d &point, KtGePoint2d &param,
-              const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,
-                           const KtGeTol &tol = KtGeContext::gTol) const override;
-    double distanceTo(const KtGePoint3d &point,
-                      const KtGeTol &tol = KtGeContext::gTol) const override;
-    using KtGePlanarEntImp::evalPoint;
-    KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives) const override;
 
-    using KtGePlanarEntImp::intersectWith;
-    // Bounded-plane operations, in slot order. Neither result is clipped to the patches.
-    virtual bool intersectWith(const KtGePlaneImp &plane, KtGeLine3dImp &line,
-                               const KtGeTol &tol = KtGeContext::gTol) const;
-    virtual bool intersectWith(const KtGeBoundedPlaneImp &plane, KtGeLineSeg3dImp &segment,
-                               const KtGeTol &tol = KtGeContext::gTol) const;
     /// The envelopes stay as they are.
     virtual KtGeBoundedPlaneImp &set(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                                      const KtGeVector3d &vAxis);

@@ -42,8 +42,6 @@ public:
     /// The nearest point of the patch.
     void getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,
                            const KtGeTol &tol = KtGeContext::gTol) const override;
-    double distanceTo(const KtGePoint3d &point,
-                      const KtGeTol &tol = KtGeContext::gTol) const override;
     void getEnvelope(KtGeInterval &intrvlU, KtGeInterval &intrvlV) const override;
     bool isClosedInU(const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isClosedInV(const KtGeTol &tol = KtGeContext::gTol) const override;

@@ -69,13 +69,13 @@ public:
     /// Circular arcs exactly, in the arc's own plane; ellipses by sampling and refinement.
     KtGePoint3d closestPointTo(const KtGePoint3d &point,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
+    using KtGeCurve3dImp::boundBlock;
     /// The block around the arc restricted to range: the ellipse's box when closed, else the
     /// box on the chord reaching to the point furthest from it.
-    using KtGeCurve3dImp::boundBlock;
     KtGeBoundBlock3dImp *boundBlock(const KtGeInterval &range) const override;
+    using KtGeCurve3dImp::orthoBoundBlock;
     /// The axis-aligned block from the points where the tangent runs along a coordinate plane.
     KtGeBoundBlock3dImp *orthoBoundBlock() const override;
-    KtGeBoundBlock3dImp *orthoBoundBlock(const KtGeInterval &range) const override;
     /// Extends extents by the arc's points where the tangent runs along a coordinate plane.
     void getGeomExtents(KtGeExtents3d &extents) const;
     /// The arc seen along projDir on projPlane: a new KtGeLineSeg3d when the direction lies in

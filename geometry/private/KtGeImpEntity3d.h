@@ -46,6 +46,9 @@ public:
     virtual KtGeImpEntity3d &mirror(const KtGePlanarEntImp &plane);
     virtual KtGeImpEntity3d &scaleBy(double factor, const KtGePoint3d &center);
     virtual bool isOn(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const = 0;
+    /// Called by setEntityType once the type id has changed, for kinds whose state follows their
+    /// type; nothing by default.
+    virtual void onTypeChanged();
 
     /// The facade's implementation; null for a null facade.
     static KtGeImpEntity3d *getImpl(KtGeEntity2d *entity);
@@ -60,8 +63,8 @@ public:
     void setApiGeEntityAndTypeId(KtGeEntity2d *entity, KtGe::EntityId id);
     void setApiGeEntityAndTypeId(KtGeEntity3d *entity, KtGe::EntityId id);
 
-    /// Turns imp into the 2D (dimension 0) or 3D (otherwise) counterpart of id. A linear entity
-    /// whose type changes gets the parameter interval of its new kind.
+    /// Turns imp into the 2D (dimension 0) or 3D (otherwise) counterpart of id; onTypeChanged()
+    /// follows when the type id changes.
     static void setEntityType(KtGeImpEntity3d &imp, KtGe::EntityId dimension, KtGe::EntityId id);
 
     /// The recorded facade; with create set and no facade recorded, a new non-owning 3D facade

@@ -32,11 +32,6 @@ public:
                            const KtGeTol &tol = KtGeContext::gTol) const override;
     bool hasStartPoint(KtGePoint3d &startPoint) const override;
     bool hasEndPoint(KtGePoint3d &endPoint) const override;
-    using KtGeLinearEnt3dImp::appendSamplePoints;
-    /// The two points at fromParam and toParam; approxEps is not used.
-    void appendSamplePoints(double fromParam, double toParam, double approxEps,
-                            KtArray<KtGePoint3d> &pointArray,
-                            KtArray<double> *paramArray) const override;
 
     // Appended operations, in slot order.
     virtual KtGeLine3dImp &set(const KtGePoint3d &point, const KtGeVector3d &vector);

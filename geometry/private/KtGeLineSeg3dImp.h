@@ -49,10 +49,6 @@ public:
     double length(double tol = 1.e-10) const override;
     bool hasStartPoint(KtGePoint3d &startPoint) const override;
     bool hasEndPoint(KtGePoint3d &endPoint) const override;
-    using KtGeLinearEnt3dImp::appendSamplePoints;
-    void appendSamplePoints(double fromParam, double toParam, double approxEps,
-                            KtArray<KtGePoint3d> &pointArray,
-                            KtArray<double> *paramArray) const override;
     using KtGeLinearEnt3dImp::overlap;
     bool overlap(const KtGeLinearEnt3dImp &other, KtGeLinearEnt3dImp *&overlapLine,
                  const KtGeTol &tol = KtGeContext::gTol) const override;

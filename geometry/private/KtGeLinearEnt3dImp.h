@@ -43,9 +43,8 @@ public:
     KtGeImpEntity3d &transformBy(const KtGeMatrix3d &xform) override;
     /// Tests the whole carrier line, whatever the interval.
     bool isOn(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const override;
+    using KtGeCurve3dImp::getInterval;
     void getInterval(KtGeInterval &range) const override;
-    void getInterval(KtGeInterval &range, KtGePoint3d &startPoint,
-                     KtGePoint3d &endPoint) const override;
     bool intersectWith(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
                        KtGeCurveIntData &data,
                        const KtGeTol &tol = KtGeContext::gTol) const override;
@@ -58,29 +57,15 @@ public:
     using KtGeCurve3dImp::closestPointTo;
     KtGePoint3d closestPointTo(const KtGePoint3d &point,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
+    using KtGeCurve3dImp::getClosestPointTo;
     void getClosestPointTo(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
                            const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getClosestPointTo(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &pntOnThis,
-                           KtGePointOnCurve3dImp &pntOnOther,
-                           const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getProjClosestPointTo(const KtGePoint3d &point, const KtGeVector3d &projDir,
-                               KtGePointOnCurve3dImp &pntOnCrv,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getProjClosestPointTo(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
-                               KtGePointOnCurve3dImp &pntOnThis, KtGePointOnCurve3dImp &pntOnOther,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
-    bool getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
-                        const KtGeTol &tol = KtGeContext::gTol) const override;
-    KtGeBoundBlock3dImp *boundBlock() const override;
-    KtGeBoundBlock3dImp *boundBlock(const KtGeInterval &range) const override;
+    using KtGeCurve3dImp::orthoBoundBlock;
     /// A new block spanning P and P + V; the caller owns it.
     KtGeBoundBlock3dImp *orthoBoundBlock() const override;
-    KtGeBoundBlock3dImp *orthoBoundBlock(const KtGeInterval &range) const override;
     /// A new KtGeLine3d facade (caller owns it), or null for a direction parallel to the plane.
     KtGeEntity3d *project(const KtGePlaneImp &projPlane, const KtGeVector3d &projDir,
                           const KtGeTol &tol = KtGeContext::gTol) const override;
-    KtGeEntity3d *orthoProject(const KtGePlaneImp &projPlane,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isOn(const KtGePoint3d &point, double &param,
               const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isOn(double param, const KtGeTol &tol = KtGeContext::gTol) const override;
@@ -102,23 +87,16 @@ public:
     /// A new point on this curve at parameter 0 when V is zero length; the caller owns it.
     bool isDegenerate(KtGeImpEntity3d *&degenerateEntity,
                       const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getSplitCurves(double param, KtGeCurve3dImp *&piece1,
-                        KtGeCurve3dImp *&piece2) const override;
-    bool explode(KtArray<void *> &explodedCurves, KtArray<int> &newExplodedCurves,
-                 const KtGeInterval *range = nullptr) const override;
-    void getLocalClosestPoints(const KtGePoint3d &point, KtGePointOnCurve3dImp &approxPnt,
-                               const KtGeInterval *range = nullptr,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getLocalClosestPoints(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &approxPntOnThis,
-                               KtGePointOnCurve3dImp &approxPntOnOther,
-                               const KtGeInterval *range1 = nullptr,
-                               const KtGeInterval *range2 = nullptr,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
     bool hasStartPoint(KtGePoint3d &startPoint) const override;
     bool hasEndPoint(KtGePoint3d &endPoint) const override;
     KtGePoint3d evalPoint(double param) const override;
     KtGePoint3d evalPoint(double param, int numDeriv,
                           KtArray<KtGeVector3d> &derivArray) const override;
+    using KtGeCurve3dImp::appendSamplePoints;
+    /// The two points at fromParam and toParam; approxEps is not used.
+    void appendSamplePoints(double fromParam, double toParam, double approxEps,
+                            KtArray<KtGePoint3d> &pointArray,
+                            KtArray<double> *paramArray) const override;
     using KtGeCurve3dImp::SetupHullGroup;
     /// One planar hull box over the entity's base point and its base point plus V, seen in XY.
     void SetupHullGroup(std::vector<KtHULLBOX> &hulls, HULLTYPE hullType,
@@ -177,6 +155,8 @@ public:
     /// The interval of the entity's kind after a change of type: unbounded for lines, [0, 1]
     /// for segments, bounded below at 0 for rays (their upper side kept).
     void resetIntervalForType();
+    /// A line, segment or ray that changes kind takes the parameter interval of its new kind.
+    void onTypeChanged() override;
 
 protected:
     /// The interval the kind answers (a line is unbounded whatever it stores).

@@ -49,6 +49,17 @@ struct GeFitData
 /// readers may rebuild that curve and refresh the knot cache, so even concurrent reads of one
 /// object are unsafe. Inconsistent counts throw the wide string "eDegenerateGeometry" and leave
 /// the object as it was. Curves and entities returned through pointers belong to the caller.
+/// A curve's definition as getDefinitionData() reads it.
+struct KtGeNurbDefinition
+{
+    int degree = 0;
+    bool rational = false;
+    bool periodic = false;
+    KtGeKnotVector knots;
+    KtArray<KtGePoint3d> points;
+    KtArray<double> weights;
+};
+
 class PVGEOMETRY_EXPORT KtGeNurbCurve3dImp : public KtGeSplineEnt3dImp
 {
 public:
@@ -101,45 +112,24 @@ public:
                        KtGeCurveIntData &data,
                        const KtGeTol &tol = KtGeContext::gTol) const override;
     KtGeCurve3dImp &reverseParam() override;
-    KtGeCurve3dImp &setInterval() override;
+    using KtGeSplineEnt3dImp::setInterval;
     bool setInterval(const KtGeInterval &range) override;
-    using KtGeSplineEnt3dImp::distanceTo;
-    double distanceTo(const KtGeCurve3dImp &curve,
-                      const KtGeTol &tol = KtGeContext::gTol) const override;
     using KtGeSplineEnt3dImp::closestPointTo;
     /// The nearest point of the curve: SISL's extremal points, refined, the least distance kept.
     KtGePoint3d closestPointTo(const KtGePoint3d &point,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
+    using KtGeSplineEnt3dImp::getClosestPointTo;
     void getClosestPointTo(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
                            const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getClosestPointTo(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &pntOnThis,
-                           KtGePointOnCurve3dImp &pntOnOther,
-                           const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getProjClosestPointTo(const KtGePoint3d &point, const KtGeVector3d &projDir,
-                               KtGePointOnCurve3dImp &pntOnCrv,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getProjClosestPointTo(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
-                               KtGePointOnCurve3dImp &pntOnThis, KtGePointOnCurve3dImp &pntOnOther,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
-    bool getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
-                        const KtGeTol &tol = KtGeContext::gTol) const override;
-    KtGeBoundBlock3dImp *boundBlock() const override;
-    KtGeBoundBlock3dImp *boundBlock(const KtGeInterval &range) const override;
+    using KtGeSplineEnt3dImp::orthoBoundBlock;
     KtGeBoundBlock3dImp *orthoBoundBlock() const override;
-    KtGeBoundBlock3dImp *orthoBoundBlock(const KtGeInterval &range) const override;
     KtGeEntity3d *project(const KtGePlaneImp &projPlane, const KtGeVector3d &projDir,
                           const KtGeTol &tol = KtGeContext::gTol) const override;
-    KtGeEntity3d *orthoProject(const KtGePlaneImp &projPlane,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isOn(double param, const KtGeTol &tol = KtGeContext::gTol) const override;
     /// True when the nearest point of the curve is within tol scaled to the point's magnitude.
     bool isOn(const KtGePoint3d &point, double &param,
               const KtGeTol &tol = KtGeContext::gTol) const override;
     double paramOf(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
-                          KtArray<void *> &offsetCurveList,
-                          KtGe::OffsetCrvExtType extensionType = KtGe::kFillet,
-                          const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isClosed(const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isPlanar(KtGePlaneImp &plane, const KtGeTol &tol = KtGeContext::gTol) const override;
     using KtGeSplineEnt3dImp::isLinear;
@@ -148,24 +138,12 @@ public:
     bool isPeriodic(double &period) const override;
     using KtGeSplineEnt3dImp::length;
     double length(double fromParam, double toParam, double tol = 1.e-10) const override;
-    double paramAtLength(double datumParam, double length, bool posParamDir = true,
-                         double tol = 1.e-10) const override;
     bool isDegenerate(KtGe::EntityId &degenerateType,
                       const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isDegenerate(KtGeImpEntity3d *&degenerateEntity,
                       const KtGeTol &tol = KtGeContext::gTol) const override;
     void getSplitCurves(double param, KtGeCurve3dImp *&piece1,
                         KtGeCurve3dImp *&piece2) const override;
-    bool explode(KtArray<void *> &explodedCurves, KtArray<int> &newExplodedCurves,
-                 const KtGeInterval *range = nullptr) const override;
-    void getLocalClosestPoints(const KtGePoint3d &point, KtGePointOnCurve3dImp &approxPnt,
-                               const KtGeInterval *range = nullptr,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getLocalClosestPoints(const KtGeCurve3dImp &curve, KtGePointOnCurve3dImp &approxPntOnThis,
-                               KtGePointOnCurve3dImp &approxPntOnOther,
-                               const KtGeInterval *range1 = nullptr,
-                               const KtGeInterval *range2 = nullptr,
-                               const KtGeTol &tol = KtGeContext::gTol) const override;
     bool hasStartPoint(KtGePoint3d &startPoint) const override;
     bool hasEndPoint(KtGePoint3d &endPoint) const override;
     KtGePoint3d evalPoint(double param) const override;
@@ -192,7 +170,6 @@ public:
     /// The knot cache, refreshed from the SISL curve.
     const KtGeKnotVector &knots() const override;
     int numControlPoints() const override;
-    int continuityAtKnot(int index, const KtGeTol &tol = KtGeContext::gTol) const override;
     double startParam() const override;
     double endParam() const override;
     KtGePoint3d startPoint() const override;
@@ -223,6 +200,8 @@ public:
     virtual void getDefinitionData(int &degree, bool &rational, bool &periodic,
                                    KtGeKnotVector &knots, KtArray<KtGePoint3d> &controlPoints,
                                    KtArray<double> &weights) const;
+    /// getDefinitionData() into one value.
+    KtGeNurbDefinition definitionData() const;
     virtual int numWeights() const;
     /// -1 for a non-rational curve or a bad index.
     virtual double weightAt(int index) const;

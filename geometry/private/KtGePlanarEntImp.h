@@ -33,18 +33,13 @@ public:
                    const KtGeTol &tol = KtGeContext::gTol) const override;
     /// Origin and axes are transformed; the normal follows the orientation of the image.
     KtGeImpEntity3d &transformBy(const KtGeMatrix3d &xform) override;
+    using KtGeSurfaceImp::isOn;
     /// |signed distance| <= point tolerance; the envelope is not consulted.
     bool isOn(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const override;
     KtGePoint2d paramOf(const KtGePoint3d &point,
                         const KtGeTol &tol = KtGeContext::gTol) const override;
-    bool isOn(const KtGePoint3d &point, KtGePoint2d &param,
-              const KtGeTol &tol = KtGeContext::gTol) const override;
     KtGePoint3d closestPointTo(const KtGePoint3d &point,
                                const KtGeTol &tol = KtGeContext::gTol) const override;
-    void getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,
-                           const KtGeTol &tol = KtGeContext::gTol) const override;
-    double distanceTo(const KtGePoint3d &point,
-                      const KtGeTol &tol = KtGeContext::gTol) const override;
     /// True when the stored normal differs from unit(uAxis x vAxis).
     bool isNormalReversed() const override;
     /// Negates the stored normal; the axes stay.
@@ -52,9 +47,8 @@ public:
     void getEnvelope(KtGeInterval &intrvlU, KtGeInterval &intrvlV) const override;
     bool isClosedInU(const KtGeTol &tol = KtGeContext::gTol) const override;
     bool isClosedInV(const KtGeTol &tol = KtGeContext::gTol) const override;
+    using KtGeSurfaceImp::evalPoint;
     KtGePoint3d evalPoint(const KtGePoint2d &param) const override;
-    KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
-                          KtArray<KtGeVector3d> &derivatives) const override;
     /// The derivative array is emptied; normal is the unit stored normal.
     KtGePoint3d evalPoint(const KtGePoint2d &param, int numDeriv,
                           KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const override;

@@ -29,9 +29,6 @@ public:
     /// False for parallel planes; otherwise the line of intersection.
     virtual bool intersectWith(const KtGePlaneImp &plane, KtGeLine3dImp &line,
                                const KtGeTol &tol = KtGeContext::gTol) const;
-    /// The unbounded line of intersection; not clipped to the bounded plane.
-    virtual bool intersectWith(const KtGeBoundedPlaneImp &plane, KtGeLineSeg3dImp &segment,
-                               const KtGeTol &tol = KtGeContext::gTol) const;
     virtual KtGePlaneImp &set(const KtGePoint3d &origin, const KtGeVector3d &normal);
     virtual KtGePlaneImp &set(const KtGePoint3d &p1, const KtGePoint3d &p2, const KtGePoint3d &p3);
     virtual KtGePlaneImp &set(double a, double b, double c, double d);

@@ -22,7 +22,6 @@ public:
                    const KtGeTol &tol = KtGeContext::gTol) const override;
     /// Moves the stored point.
     KtGeImpEntity3d &transformBy(const KtGeMatrix3d &xform) override;
-    bool isOn(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const override;
     KtGePoint3d point3d() const override;
 
     virtual KtGePosition3dImp &set(const KtGePoint3d &point);

@@ -20,9 +20,8 @@ public:
     using KtGeLinearEnt3dImp::isOn;
     /// On the carrier and not behind P.
     bool isOn(const KtGePoint3d &point, const KtGeTol &tol = KtGeContext::gTol) const override;
+    using KtGeLinearEnt3dImp::getInterval;
     void getInterval(KtGeInterval &range) const override;
-    void getInterval(KtGeInterval &range, KtGePoint3d &startPoint,
-                     KtGePoint3d &endPoint) const override;
     /// A new KtGeRay3d facade (caller owns it), or null for a direction parallel to the plane.
     KtGeEntity3d *project(const KtGePlaneImp &projPlane, const KtGeVector3d &projDir,
                           const KtGeTol &tol = KtGeContext::gTol) const override;

@@ -1,15 +1,14 @@
 #include "AuxiGefun.h"
 
+#include "KtGeConvert.h"
+#include "PvGeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-const double kPi = 3.141592653589793;
-const double k2Pi = 6.283185307179586;
-const double kEps = 1e-9; // one tolerance for every computed value of these tests
 
 using namespace AUXI_GE_FUN;
 
@@ -22,12 +21,12 @@ TEST(AuxiGefun, NormAngBringsRangeCounterClockwiseFromFirst)
         bool withSecond;
         double wantFirst, wantSecond;
     } const cases[] = {
-            {"negative first wraps, second follows", -0.5, 0.2, true, k2Pi - 0.5, 0.2 + k2Pi},
-            {"exactly a full turn becomes zero", k2Pi, 0, false, 0.0, 0},
+            {"negative first wraps, second follows", -0.5, 0.2, true, kTwoPi - 0.5, 0.2 + kTwoPi},
+            {"exactly a full turn becomes zero", kTwoPi, 0, false, 0.0, 0},
             {"equal on entry stay equal", 3.0, 3.0, true, 3.0, 3.0},
-            {"above a turn wraps down", 7.0, 1.0, true, 7.0 - k2Pi, 1.0},
+            {"above a turn wraps down", 7.0, 1.0, true, 7.0 - kTwoPi, 1.0},
             {"just below zero snaps to zero", -1e-11, 0, false, 0.0, 0},
-            {"several turns down", -3 * k2Pi + 1.0, 0, false, 1.0, 0},
+            {"several turns down", -3 * kTwoPi + 1.0, 0, false, 1.0, 0},
     };
 
     for (const Case &c : cases) {
@@ -35,9 +34,9 @@ TEST(AuxiGefun, NormAngBringsRangeCounterClockwiseFromFirst)
         double first = c.first;
         double second = c.second;
         NormAng(&first, c.withSecond ? &second : nullptr);
-        EXPECT_NEAR(first, c.wantFirst, kEps);
+        EXPECT_NEAR(first, c.wantFirst, kPvGeTestTol);
         if (c.withSecond) {
-            EXPECT_NEAR(second, c.wantSecond, kEps);
+            EXPECT_NEAR(second, c.wantSecond, kPvGeTestTol);
         }
     }
 }
@@ -68,16 +67,17 @@ TEST(AuxiGefun, SolveTrigEquation)
         if (count == 2) {
             const double scale = std::hypot(c.a, c.b);
             for (double x : {x1, x2})
-                EXPECT_NEAR((c.a * std::cos(x) + c.b * std::sin(x) + c.c) / scale, 0.0, kEps);
+                EXPECT_NEAR((c.a * std::cos(x) + c.b * std::sin(x) + c.c) / scale, 0.0,
+                            kPvGeTestTol);
         }
     }
     int count = 0;
     double x1 = 0, x2 = 0;
     ASSERT_EQ(SolveTrigEquation(1, 0, 0, count, x1, x2), 0);
-    EXPECT_NEAR(x1, -kPi / 2, kEps);
-    EXPECT_NEAR(x2, kPi / 2, kEps);
+    EXPECT_NEAR(x1, -kPi / 2, kPvGeTestTol);
+    EXPECT_NEAR(x2, kPi / 2, kPvGeTestTol);
     ASSERT_EQ(SolveTrigEquation(0, 1, -1, count, x1, x2), 0);
-    EXPECT_NEAR(x1, x2, kEps);
+    EXPECT_NEAR(x1, x2, kPvGeTestTol);
 }
 
 TEST(AuxiGefun, CircularBetweenMovesAngleByWholeTurns)
@@ -89,8 +89,8 @@ TEST(AuxiGefun, CircularBetweenMovesAngleByWholeTurns)
         bool want;
         double wantAngle;
     } const cases[] = {
-            {"a turn above the range", 0, kPi / 2, k2Pi + 0.1, 0, true, 0.1},
-            {"a turn below the range", 1, 2, 1.5 - k2Pi, 0, true, 1.5},
+            {"a turn above the range", 0, kPi / 2, kTwoPi + 0.1, 0, true, 0.1},
+            {"a turn below the range", 1, 2, 1.5 - kTwoPi, 0, true, 1.5},
             {"outside the range", 0, kPi / 2, 3 * kPi / 2, 0, false, -kPi / 2},
             {"within the tolerance past the end", 0, 1, 1.05, 0.1, true, 1.05},
     };
@@ -99,7 +99,7 @@ TEST(AuxiGefun, CircularBetweenMovesAngleByWholeTurns)
         SCOPED_TRACE(c.name);
         double angle = c.angle;
         EXPECT_EQ(KtGe_isCircularBetween(c.start, c.end, angle, c.tol), c.want);
-        EXPECT_NEAR(angle, c.wantAngle, kEps);
+        EXPECT_NEAR(angle, c.wantAngle, kPvGeTestTol);
     }
     // Must not loop forever on a non-finite angle.
     double inf = std::numeric_limits<double>::infinity();
@@ -127,11 +127,11 @@ TEST(AuxiGefun, ArcxArc)
              {0, 0},
              1,
              0,
-             k2Pi,
+             kTwoPi,
              {1, 0},
              1,
              0,
-             k2Pi,
+             kTwoPi,
              15,
              2,
              {0.5, s3},
@@ -157,29 +157,29 @@ TEST(AuxiGefun, ArcxArc)
              {1, 0},
              1,
              kPi,
-             k2Pi,
+             kTwoPi,
              7,
              1,
              {0.5, -s3},
              {0.5, s3}},
-            {"tangent circles", {0, 0}, 1, 0, k2Pi, {2, 0}, -1, 0, k2Pi, 3, 1, {1, 0}, {}},
+            {"tangent circles", {0, 0}, 1, 0, kTwoPi, {2, 0}, -1, 0, kTwoPi, 3, 1, {1, 0}, {}},
             {"concentric, different radii",
              {0, 0},
              1,
              0,
-             k2Pi,
+             kTwoPi,
              {0, 0},
              0.5,
              0,
-             k2Pi,
+             kTwoPi,
              -1,
              0,
              {},
              {}},
-            {"too far apart", {0, 0}, 1, 0, k2Pi, {3, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
-            {"one inside the other", {0, 0}, 3, 0, k2Pi, {0.5, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
-            {"zero radius", {0, 0}, 0, 0, k2Pi, {0.5, 0}, 1, 0, k2Pi, -1, 0, {}, {}},
-            {"same circle, full arc", {0, 0}, 1, 0, k2Pi, {0, 0}, 1, 0, kPi, -1, 0, {}, {}},
+            {"too far apart", {0, 0}, 1, 0, kTwoPi, {3, 0}, 1, 0, kTwoPi, -1, 0, {}, {}},
+            {"one inside the other", {0, 0}, 3, 0, kTwoPi, {0.5, 0}, 1, 0, kTwoPi, -1, 0, {}, {}},
+            {"zero radius", {0, 0}, 0, 0, kTwoPi, {0.5, 0}, 1, 0, kTwoPi, -1, 0, {}, {}},
+            {"same circle, full arc", {0, 0}, 1, 0, kTwoPi, {0, 0}, 1, 0, kPi, -1, 0, {}, {}},
     };
 
     for (const Case &c : cases) {
@@ -190,12 +190,12 @@ TEST(AuxiGefun, ArcxArc)
                   c.wantStatus);
         EXPECT_EQ(count, c.wantCount);
         if (c.wantStatus & 3) {
-            EXPECT_NEAR(p1.x, c.wantP1.x, kEps);
-            EXPECT_NEAR(p1.y, c.wantP1.y, kEps);
+            EXPECT_NEAR(p1.x, c.wantP1.x, kPvGeTestTol);
+            EXPECT_NEAR(p1.y, c.wantP1.y, kPvGeTestTol);
         }
         if (c.wantStatus & 12) {
-            EXPECT_NEAR(p2.x, c.wantP2.x, kEps);
-            EXPECT_NEAR(p2.y, c.wantP2.y, kEps);
+            EXPECT_NEAR(p2.x, c.wantP2.x, kPvGeTestTol);
+            EXPECT_NEAR(p2.y, c.wantP2.y, kPvGeTestTol);
         }
     }
 }

@@ -1,12 +1,12 @@
 #include "EllipIntersect.h"
 
+#include "KtGeConvert.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 ELLIPSEDATA ellipse(double cx, double cy, double a, double b, double start = 0.0,
                     double end = 2 * kPi, double rot = 0.0)

@@ -4,14 +4,13 @@
 #include "KtGeCircArc3d.h"
 #include "KtGeKnotVector.h"
 #include "KtGeMatrix3d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 KtArray<KtGePoint3d> linePoints(int count)
 {
@@ -40,7 +39,7 @@ TEST(KtGeAugPolyline3d, ConstructionKeepsPointsVectorsAndTolerance)
     EXPECT_TRUE(poly.getPoint(2).isEqualTo(KtGePoint3d(2, 0, 0)));
     EXPECT_TRUE(poly.getVector(2).isEqualTo(KtGeVector3d(2, 1, 0)));
     EXPECT_DOUBLE_EQ(poly.approxTol(), KtGeContext::gTol.pointTol());
-    EXPECT_NEAR(poly.endParam(), 2.0, kEps);
+    EXPECT_NEAR(poly.endParam(), 2.0, kPvGeTestTol);
 
     const KtGeAugPolyline3d empty;
     EXPECT_EQ(empty.type(), KtGe::kAugPolyline3d);

@@ -1,12 +1,11 @@
 #include "KtGeBoundBlock2d.h"
 
 #include "KtGeBoundBlock3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const double kEps = 1e-9;
 
 TEST(KtGeBoundBlock2d, WorksInThePlaneWithAZeroThirdEdge)
 {
@@ -19,7 +18,7 @@ TEST(KtGeBoundBlock2d, WorksInThePlaneWithAZeroThirdEdge)
     KtGePoint3d base;
     KtGeVector3d e1, e2, e3;
     imp->get(base, e1, e2, e3);
-    EXPECT_NEAR(e3.length(), 0.0, kEps); // half-length 0 along the third edge
+    EXPECT_NEAR(e3.length(), 0.0, kPvGeTestTol); // half-length 0 along the third edge
     EXPECT_TRUE(imp->contains(KtGePoint3d(2, 3, 0)));
     EXPECT_TRUE(imp->contains(KtGePoint3d(2, 3, 5e-11)));
     EXPECT_FALSE(imp->contains(KtGePoint3d(2, 3, 1e-6)));
@@ -27,16 +26,16 @@ TEST(KtGeBoundBlock2d, WorksInThePlaneWithAZeroThirdEdge)
     KtGePoint2d b2;
     KtGeVector2d d1, d2;
     block.get(b2, d1, d2);
-    EXPECT_NEAR(b2.x, 1, kEps);
-    EXPECT_NEAR(b2.y, 1, kEps);
-    EXPECT_NEAR(d1.x, 2, kEps);
-    EXPECT_NEAR(d2.y, 4, kEps);
+    EXPECT_NEAR(b2.x, 1, kPvGeTestTol);
+    EXPECT_NEAR(b2.y, 1, kPvGeTestTol);
+    EXPECT_NEAR(d1.x, 2, kPvGeTestTol);
+    EXPECT_NEAR(d2.y, 4, kPvGeTestTol);
 
     KtGePoint2d lo, hi;
     block.extend(KtGePoint2d(5, 2)).getMinMaxPoints(lo, hi);
-    EXPECT_NEAR(lo.x, 1, kEps);
-    EXPECT_NEAR(hi.x, 5, kEps);
-    EXPECT_NEAR(hi.y, 5, kEps);
+    EXPECT_NEAR(lo.x, 1, kPvGeTestTol);
+    EXPECT_NEAR(hi.x, 5, kPvGeTestTol);
+    EXPECT_NEAR(hi.y, 5, kPvGeTestTol);
     EXPECT_TRUE(block.contains(KtGePoint2d(4.9, 4.9)));
     EXPECT_FALSE(block.contains(KtGePoint2d(5.1, 2)));
 

@@ -1,7 +1,9 @@
 #include "KtGeBoundBlock3d.h"
 
 #include "KtGeBoundBlock3dImp.h"
+#include "KtGeConvert.h"
 #include "KtGeMatrix3d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +11,14 @@
 
 namespace {
 
-const double kEps = 1e-9;
-const double kPi = 3.141592653589793;
 const double kR2 = std::sqrt(2.0);
-
-void expectPoint(const KtGePoint3d &p, const KtGePoint3d &want)
-{
-    EXPECT_NEAR(p.x, want.x, kEps);
-    EXPECT_NEAR(p.y, want.y, kEps);
-    EXPECT_NEAR(p.z, want.z, kEps);
-}
 
 void expectMinMax(const KtGeBoundBlock3d &block, const KtGePoint3d &min, const KtGePoint3d &max)
 {
     KtGePoint3d lo, hi;
     block.getMinMaxPoints(lo, hi);
-    expectPoint(lo, min);
-    expectPoint(hi, max);
+    expectPointNear(lo, min, kPvGeTestTol);
+    expectPointNear(hi, max, kPvGeTestTol);
 }
 
 TEST(KtGeBoundBlock3d, ExtendGrowsFromTheEmptyBox)
@@ -62,10 +55,10 @@ TEST(KtGeBoundBlock3d, ParallelepipedFromBaseAndEdges)
     KtGePoint3d base;
     KtGeVector3d e1, e2, e3;
     block.get(base, e1, e2, e3);
-    expectPoint(base, {0, 0, 0});
-    expectPoint(KtGePoint3d::kOrigin + e1, {1, 1, 0});
-    expectPoint(KtGePoint3d::kOrigin + e2, {-1, 1, 0});
-    expectPoint(KtGePoint3d::kOrigin + e3, {0, 0, 1});
+    expectPointNear(base, {0, 0, 0}, kPvGeTestTol);
+    expectPointNear(KtGePoint3d::kOrigin + e1, {1, 1, 0}, kPvGeTestTol);
+    expectPointNear(KtGePoint3d::kOrigin + e2, {-1, 1, 0}, kPvGeTestTol);
+    expectPointNear(KtGePoint3d::kOrigin + e3, {0, 0, 1}, kPvGeTestTol);
     expectMinMax(block, {-1, 0, 0}, {1, 2, 1});
 
     struct Case

@@ -5,26 +5,16 @@
 #include "KtGeInterval.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGePlaneImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-}
-
-} // namespace
 
 TEST(KtGeBoundedPlane, PatchBoundsClosestPointNotOnTest)
 {
     const KtGeBoundedPlane patch(KtGePoint3d(0, 0, 0), KtGeVector3d(2, 0, 0),
                                  KtGeVector3d(0, 3, 0));
     EXPECT_EQ(patch.type(), KtGe::kBoundedPlane);
-    expectPoint(patch.evalPoint(KtGePoint2d(1, 1)), KtGePoint3d(2, 3, 0));
+    expectPointNear(patch.evalPoint(KtGePoint2d(1, 1)), KtGePoint3d(2, 3, 0), 1e-12);
 
     const auto &imp = static_cast<const KtGeBoundedPlaneImp &>(
             *KtGeImpEntity3d::getImpl(static_cast<const KtGeEntity3d *>(&patch)));
@@ -47,7 +37,7 @@ TEST(KtGeBoundedPlane, PatchBoundsClosestPointNotOnTest)
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(patch.closestPointTo(c.query), c.expected);
+        expectPointNear(patch.closestPointTo(c.query), c.expected, 1e-12);
     }
 }
 

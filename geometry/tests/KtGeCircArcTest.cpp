@@ -1,23 +1,17 @@
 // Circular and elliptical arc facades: circle-style arguments and the members they reach.
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
+#include "KtGeConvert.h"
 #include "KtGeEllipArc2d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeLine3d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-void expectPoint(const KtGePoint2d &actual, double x, double y)
-{
-    EXPECT_NEAR(actual.x, x, 1e-9);
-    EXPECT_NEAR(actual.y, y, 1e-9);
-}
 
 KtGePoint2d middle(const KtGeCircArc2d &arc)
 {
@@ -31,11 +25,11 @@ TEST(KtGeCircArc, ClockwiseFlagTurnsAboutMinusZ)
     KtGeCircArc2d cw(KtGePoint2d(0, 0), 1.0, 0.0, kPi / 2, KtGeVector2d::kXAxis, true);
     EXPECT_EQ(cw.type(), KtGe::kCircArc2d);
     EXPECT_TRUE(cw.isClockWise());
-    expectPoint(cw.startPoint(), 1, 0);
-    expectPoint(cw.endPoint(), 0, -1);
+    expectPointNear(cw.startPoint(), {1, 0});
+    expectPointNear(cw.endPoint(), {0, -1});
     KtGeCircArc2d ccw(KtGePoint2d(0, 0), 1.0, 0.0, kPi / 2, KtGeVector2d::kXAxis, false);
     EXPECT_FALSE(ccw.isClockWise());
-    expectPoint(ccw.endPoint(), 0, 1);
+    expectPointNear(ccw.endPoint(), {0, 1});
 }
 
 TEST(KtGeCircArc, BulgeConstructorAndSetter)
@@ -50,13 +44,13 @@ TEST(KtGeCircArc, BulgeConstructorAndSetter)
     const Case cases[] = {{1.0, false, -1.0}, {0.5, true, -0.5}};
     for (const Case &c : cases) {
         KtGeCircArc2d arc(KtGePoint2d(0, 0), KtGePoint2d(2, 0), c.value, c.isHeight);
-        expectPoint(arc.startPoint(), 0, 0);
-        expectPoint(arc.endPoint(), 2, 0);
-        expectPoint(middle(arc), 1, c.midY);
+        expectPointNear(arc.startPoint(), {0, 0});
+        expectPointNear(arc.endPoint(), {2, 0});
+        expectPointNear(middle(arc), {1, c.midY});
     }
     KtGeCircArc2d arc;
     arc.set(KtGePoint2d(1, 0), KtGePoint2d(-1, 0), 1.0, false);
-    expectPoint(middle(arc), 0, 1);
+    expectPointNear(middle(arc), {0, 1});
     EXPECT_THROW(arc.set(KtGePoint2d(1, 0), KtGePoint2d(1, 0), 1.0, false), const wchar_t *);
 }
 
@@ -87,10 +81,10 @@ TEST(KtGeCircArc, EllipseFromCircularArc)
     KtGeEllipArc2d copy(cw);
     EXPECT_EQ(copy.type(), KtGe::kEllipArc2d);
     EXPECT_TRUE(copy.isClockWise());
-    expectPoint(copy.endPoint(), 0, -2);
+    expectPointNear(copy.endPoint(), {0, -2});
     copy.set(cw);
     EXPECT_FALSE(copy.isClockWise());
-    expectPoint(copy.endPoint(), 0, 2);
+    expectPointNear(copy.endPoint(), {0, 2});
 
     KtGeCircArc3d circle(KtGePoint3d(1, 2, 3), KtGeVector3d(0, 1, 0), 2.0);
     EXPECT_TRUE(circle.normal().isParallelTo(KtGeVector3d(0, 1, 0)));

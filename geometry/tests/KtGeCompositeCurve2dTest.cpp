@@ -2,22 +2,16 @@
 #include "KtGeCompositeCurve2d.h"
 
 #include "KtGeCircArc2d.h"
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg2d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-void expectPoint(const KtGePoint2d &actual, double x, double y, double tol = 1e-9)
-{
-    EXPECT_NEAR(actual.x, x, tol);
-    EXPECT_NEAR(actual.y, y, tol);
-}
 
 void expectInterval(const KtGeCurve2d &curve, double lower, double upper)
 {
@@ -50,7 +44,7 @@ TEST(KtGeCompositeCurve2d, DefaultIsUnitSegment)
     KtGeCompositeCurve2d composite;
     EXPECT_EQ(composite.type(), KtGe::kCompositeCurve2d);
     expectInterval(composite, 0.0, 1.0);
-    expectPoint(composite.evalPoint(0.5), 0.5, 0);
+    expectPointNear(composite.evalPoint(0.5), {0.5, 0});
     KtArray<KtGeCurve2d *> curves;
     composite.getCurveList(curves);
     ASSERT_EQ(curves.length(), 1);
@@ -60,8 +54,8 @@ TEST(KtGeCompositeCurve2d, DefaultIsUnitSegment)
 TEST_F(KtGeCompositeCurve2dChain, ParameterIsArcLengthAlongTheChain)
 {
     // The arc must turn from (2,0) up to (3,1) for the chain to be connected.
-    expectPoint(arc.startPoint(), 2, 0);
-    expectPoint(arc.endPoint(), 3, 1);
+    expectPointNear(arc.startPoint(), {2, 0});
+    expectPointNear(arc.endPoint(), {3, 1});
 
     KtGeCompositeCurve2d composite(list());
     EXPECT_EQ(composite.type(), KtGe::kCompositeCurve2d);
@@ -77,9 +71,9 @@ TEST_F(KtGeCompositeCurve2dChain, ParameterIsArcLengthAlongTheChain)
     EXPECT_NEAR(composite.localToGlobalParam(local, index), 2.5, 1e-5);
 
     const double s = std::sqrt(0.5);
-    expectPoint(composite.evalPoint(1.0), 1, 0);
-    expectPoint(composite.evalPoint(2.0 + kPi / 4), 2 + s, 1 - s, 1e-5);
-    expectPoint(composite.evalPoint(2.0 + kPi / 2), 3, 1, 1e-5);
+    expectPointNear(composite.evalPoint(1.0), {1, 0});
+    expectPointNear(composite.evalPoint(2.0 + kPi / 4), {2 + s, 1 - s}, 1e-5);
+    expectPointNear(composite.evalPoint(2.0 + kPi / 2), {3, 1}, 1e-5);
     EXPECT_NEAR(composite.paramOf(KtGePoint2d(2 + s, 1 - s)), 2.0 + kPi / 4, 1e-5);
 }
 
@@ -88,15 +82,15 @@ TEST_F(KtGeCompositeCurve2dChain, TransformingACopyLeavesTheOriginalAndItsCurves
     KtGeCompositeCurve2d original(list());
     KtGeCompositeCurve2d copy(original);
     copy.translateBy(KtGeVector2d(0, 5));
-    expectPoint(copy.evalPoint(1.0), 1, 5);
-    expectPoint(original.evalPoint(1.0), 1, 0);
-    expectPoint(segment.startPoint(), 0, 0);
+    expectPointNear(copy.evalPoint(1.0), {1, 5});
+    expectPointNear(original.evalPoint(1.0), {1, 0});
+    expectPointNear(segment.startPoint(), {0, 0});
 
     KtGeCompositeCurve2d assigned;
     assigned = original;
     assigned.translateBy(KtGeVector2d(5, 0));
-    expectPoint(original.evalPoint(1.0), 1, 0);
-    expectPoint(assigned.evalPoint(1.0), 6, 0);
+    expectPointNear(original.evalPoint(1.0), {1, 0});
+    expectPointNear(assigned.evalPoint(1.0), {6, 0});
 }
 
 TEST_F(KtGeCompositeCurve2dChain, CurveListGivesViewsOnTheComponents)
@@ -129,11 +123,11 @@ TEST(KtGeCompositeCurve2d, HandedOverCurvesLiveAsLongAsTheComposite)
     // The composite deletes the handed-over facades; a leak or double free shows under ASan.
     auto *composite = new KtGeCompositeCurve2d(curves, owned);
     expectInterval(*composite, 0.0, 7.0);
-    expectPoint(composite->evalPoint(5.0), 3, 2);
+    expectPointNear(composite->evalPoint(5.0), {3, 2});
 
     KtGeCompositeCurve2d copy(*composite);
     delete composite;
-    expectPoint(copy.evalPoint(5.0), 3, 2);
+    expectPointNear(copy.evalPoint(5.0), {3, 2});
 
     KtArray<KtGeCurve2d *> replacement;
     replacement.append(&kept);

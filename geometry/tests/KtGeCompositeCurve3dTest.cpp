@@ -2,9 +2,11 @@
 #include "KtGeCompositeCurve3d.h"
 
 #include "KtGeCircArc3d.h"
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +14,7 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-
 // Points on arcs are found through the arcs' own arc-length search, good to about 1e-6.
-void expectPoint(const KtGePoint3d &actual, double x, double y, double z, double tol = 1e-9)
-{
-    EXPECT_NEAR(actual.x, x, tol);
-    EXPECT_NEAR(actual.y, y, tol);
-    EXPECT_NEAR(actual.z, z, tol);
-}
-
 void expectInterval(const KtGeCurve3d &curve, double lower, double upper)
 {
     KtGeInterval range;
@@ -54,7 +47,7 @@ TEST(KtGeCompositeCurve3d, DefaultIsUnitSegment)
     KtGeCompositeCurve3d composite;
     EXPECT_EQ(composite.type(), KtGe::kCompositeCurve3d);
     expectInterval(composite, 0.0, 1.0);
-    expectPoint(composite.evalPoint(0.5), 0.5, 0, 0);
+    expectPointNear(composite.evalPoint(0.5), {0.5, 0, 0});
 }
 
 TEST_F(KtGeCompositeCurve3dChain, ParameterIsArcLengthAlongTheChain)
@@ -73,10 +66,10 @@ TEST_F(KtGeCompositeCurve3dChain, ParameterIsArcLengthAlongTheChain)
     EXPECT_EQ(composite.globalToLocalParam(10.0, index), 0.0);
     EXPECT_EQ(index, 0);
 
-    expectPoint(composite.evalPoint(1.0), 1, 0, 0);
+    expectPointNear(composite.evalPoint(1.0), {1, 0, 0});
     const double s = std::sqrt(0.5);
-    expectPoint(composite.evalPoint(2.0 + kPi / 4), 2 + s, 1 - s, 0, 1e-5);
-    expectPoint(composite.evalPoint(2.0 + kPi / 2), 3, 1, 0, 1e-5);
+    expectPointNear(composite.evalPoint(2.0 + kPi / 4), {2 + s, 1 - s, 0}, 1e-5);
+    expectPointNear(composite.evalPoint(2.0 + kPi / 2), {3, 1, 0}, 1e-5);
 
     EXPECT_NEAR(composite.paramOf(KtGePoint3d(2 + s, 1 - s, 0)), 2.0 + kPi / 4, 1e-5);
     const double local = composite.globalToLocalParam(2.5, index);
@@ -96,7 +89,8 @@ TEST_F(KtGeCompositeCurve3dChain, SamplesGiveTheJointOnceAndGlobalParams)
     for (int i = 0; i < points.length(); ++i) {
         if (points[i].isEqualTo(KtGePoint3d(2, 0, 0)))
             ++joints;
-        expectPoint(composite.evalPoint(params[i]), points[i].x, points[i].y, points[i].z, 1e-5);
+        expectPointNear(composite.evalPoint(params[i]), {points[i].x, points[i].y, points[i].z},
+                        1e-5);
     }
     EXPECT_EQ(joints, 1);
 }
@@ -117,15 +111,15 @@ TEST_F(KtGeCompositeCurve3dChain, TransformingACopyLeavesTheOriginalAndItsCurves
     KtGeCompositeCurve3d original(list());
     KtGeCompositeCurve3d copy(original);
     copy.translateBy(KtGeVector3d(0, 0, 5));
-    expectPoint(copy.evalPoint(1.0), 1, 0, 5);
-    expectPoint(original.evalPoint(1.0), 1, 0, 0);
-    expectPoint(segment.startPoint(), 0, 0, 0);
+    expectPointNear(copy.evalPoint(1.0), {1, 0, 5});
+    expectPointNear(original.evalPoint(1.0), {1, 0, 0});
+    expectPointNear(segment.startPoint(), {0, 0, 0});
 
     KtGeCompositeCurve3d assigned;
     assigned = original;
     assigned.translateBy(KtGeVector3d(0, 0, -1));
-    expectPoint(original.evalPoint(1.0), 1, 0, 0);
-    expectPoint(assigned.evalPoint(2.0 + kPi / 2), 3, 1, -1, 1e-5);
+    expectPointNear(original.evalPoint(1.0), {1, 0, 0});
+    expectPointNear(assigned.evalPoint(2.0 + kPi / 2), {3, 1, -1}, 1e-5);
 }
 
 TEST(KtGeCompositeCurve3d, HandedOverCurvesLiveWithTheComposite)
@@ -139,12 +133,12 @@ TEST(KtGeCompositeCurve3d, HandedOverCurvesLiveWithTheComposite)
     auto *composite = new KtGeCompositeCurve3d(curves, owned);
     // The caller's facades are gone; the composite's curves are still valid.
     expectInterval(*composite, 0.0, 4.0);
-    expectPoint(composite->evalPoint(2.0), 1, 1, 0);
+    expectPointNear(composite->evalPoint(2.0), {1, 1, 0});
 
     KtArray<KtGeCurve3d *> views;
     composite->getCurveList(views);
     ASSERT_EQ(views.length(), 2);
-    expectPoint(views[1]->evalPoint(1.0), 1, 3, 0);
+    expectPointNear(views[1]->evalPoint(1.0), {1, 3, 0});
 
     // Replacing the list frees the handed-over curves and the views (checked by the sanitizer).
     KtGeLineSeg3d kept(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 2, 0));
@@ -154,7 +148,7 @@ TEST(KtGeCompositeCurve3d, HandedOverCurvesLiveWithTheComposite)
     expectInterval(*composite, 0.0, 2.0);
     delete composite;
     // A referenced curve is never freed by the composite.
-    expectPoint(kept.endPoint(), 0, 2, 0);
+    expectPointNear(kept.endPoint(), {0, 2, 0});
 }
 
 TEST(KtGeCompositeCurve3d, ZeroLengthComponentIsSkipped)
@@ -170,7 +164,7 @@ TEST(KtGeCompositeCurve3d, ZeroLengthComponentIsSkipped)
     int index = -1;
     composite.globalToLocalParam(1.0 + 1e-6, index);
     EXPECT_EQ(index, 2);
-    expectPoint(composite.evalPoint(1.5), 1, 0.5, 0);
+    expectPointNear(composite.evalPoint(1.5), {1, 0.5, 0});
 }
 
 TEST(KtGeCompositeCurve3d, ClosedChainWrapsTheParameter)
@@ -186,7 +180,8 @@ TEST(KtGeCompositeCurve3d, ClosedChainWrapsTheParameter)
     KtGeInterval range;
     composite.getInterval(range);
     const KtGePoint3d wrapped = composite.evalPoint(range.upperBound() + 0.25);
-    expectPoint(wrapped, 0.25, 0, 0);
-    expectPoint(composite.evalPoint(-0.25), composite.evalPoint(range.upperBound() - 0.25).x,
-                composite.evalPoint(range.upperBound() - 0.25).y, 0);
+    expectPointNear(wrapped, {0.25, 0, 0});
+    expectPointNear(composite.evalPoint(-0.25),
+                    {composite.evalPoint(range.upperBound() - 0.25).x,
+                     composite.evalPoint(range.upperBound() - 0.25).y, 0});
 }

@@ -9,6 +9,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGeSurfaceTestUtil.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr double kApexHeight = 2.000000000000793; // of the default cone
 
-const KtGeConeImp &impOf(const KtGeCone &cone)
+const KtGeConeImp &coneImp(const KtGeCone &cone)
 {
     return *static_cast<const KtGeConeImp *>(
             KtGeImpEntity3d::getImpl(static_cast<const KtGeEntity3d *>(&cone)));
@@ -42,16 +43,16 @@ TEST(KtGeCone, DefaultCone)
     EXPECT_EQ(cone.type(), KtGe::kCone);
     EXPECT_DOUBLE_EQ(cone.halfAngle(), -0.7853981633972501);
     EXPECT_DOUBLE_EQ(cone.baseRadius(), 2.0);
-    expectVector(cone.refAxis(), KtGeVector3d(-1, 0, 0));
-    expectVector(cone.axisOfSymmetry(), KtGeVector3d(0, 1, 0));
-    expectPoint(cone.apex(), KtGePoint3d(0, kApexHeight, 0));
+    expectVectorNear(cone.refAxis(), KtGeVector3d(-1, 0, 0), 1e-12);
+    expectVectorNear(cone.axisOfSymmetry(), KtGeVector3d(0, 1, 0), 1e-12);
+    expectPointNear(cone.apex(), KtGePoint3d(0, kApexHeight, 0), 1e-12);
     KtGeInterval height;
     cone.getHeight(height);
     EXPECT_DOUBLE_EQ(height.lowerBound(), 0.0);
     EXPECT_NEAR(height.upperBound(), kApexHeight, 1e-15);
-    expectPoint(cone.evalPoint(KtGePoint2d(0, 0)), KtGePoint3d(-2, 0, 0));
-    expectPoint(cone.evalPoint(KtGePoint2d(1, 0)),
-                KtGePoint3d(-0.5857864376271853, 1.4142135623733756, 0));
+    expectPointNear(cone.evalPoint(KtGePoint2d(0, 0)), KtGePoint3d(-2, 0, 0), 1e-12);
+    expectPointNear(cone.evalPoint(KtGePoint2d(1, 0)),
+                    KtGePoint3d(-0.5857864376271853, 1.4142135623733756, 0), 1e-12);
     EXPECT_TRUE(cone.isOuterNormal());
     EXPECT_TRUE(cone.isClosed());
     EXPECT_TRUE(cone.isClosedInV());
@@ -175,17 +176,17 @@ TEST(KtGeCone, NormalsAtTheApexAndWithReversal)
     derivs.append(KtGeVector3d(1, 2, 3));
     KtGeVector3d normal;
     cone.evalPoint(KtGePoint2d(0, 0), 1, derivs, normal);
-    expectVector(normal, KtGeVector3d(-std::sqrt(0.5), std::sqrt(0.5), 0));
+    expectVectorNear(normal, KtGeVector3d(-std::sqrt(0.5), std::sqrt(0.5), 0), 1e-12);
     EXPECT_EQ(derivs.length(), 0);
 
     const double apexU = -1.0 / -0.7071067811864074;
-    expectPoint(cone.evalPoint(KtGePoint2d(apexU, 0.4)), cone.apex(), 1e-12);
-    expectVector(normalAt(cone, KtGePoint2d(apexU, 0.4)), KtGeVector3d(0, 1, 0));
+    expectPointNear(cone.evalPoint(KtGePoint2d(apexU, 0.4)), cone.apex(), 1e-12);
+    expectVectorNear(normalAt(cone, KtGePoint2d(apexU, 0.4)), KtGeVector3d(0, 1, 0), 1e-12);
 
     cone.reverseNormal();
     EXPECT_FALSE(cone.isOuterNormal());
-    expectVector(normalAt(cone, KtGePoint2d(0, 0)),
-                 KtGeVector3d(std::sqrt(0.5), -std::sqrt(0.5), 0));
+    expectVectorNear(normalAt(cone, KtGePoint2d(0, 0)),
+                     KtGeVector3d(std::sqrt(0.5), -std::sqrt(0.5), 0), 1e-12);
 
     // A negative cosine turns the natural normal inwards.
     const KtGeCone inward(-0.8, 0.6, KtGePoint3d::kOrigin, 2.0, KtGeVector3d::kZAxis);
@@ -201,10 +202,10 @@ TEST(KtGeCone, ParamOfAtApexHeightAndProjection)
     const KtGeCone cone;
     EXPECT_DOUBLE_EQ(cone.paramOf(KtGePoint3d(1, kApexHeight, 1)).y, 0.0);
 
-    const KtGeConeImp &imp = impOf(cone);
+    const KtGeConeImp &imp = coneImp(cone);
     KtGePoint3d projected;
     ASSERT_TRUE(imp.project(cone.apex(), projected));
-    expectPoint(projected, cone.apex());
+    expectPointNear(projected, cone.apex(), 1e-12);
 
     const double apexU = 1.0 / 0.7071067811864074;
 
@@ -224,7 +225,7 @@ TEST(KtGeCone, ParamOfAtApexHeightAndProjection)
         SCOPED_TRACE(c.name);
         const KtGePoint3d foot = cone.evalPoint(c.onCone);
         ASSERT_TRUE(imp.project(foot + c.offset * normalAt(cone, c.onCone), projected));
-        expectPoint(projected, foot, 1e-12);
+        expectPointNear(projected, foot, 1e-12);
     }
 }
 
@@ -291,7 +292,7 @@ TEST(KtGeCone, IntersectWithLines)
         const bool inside = angle > 0.0 && angle < 1.0;
         EXPECT_EQ(patch.intersectWith(radial, count, p1, p2), inside);
         if (inside)
-            expectPoint(p1, target, 1e-9);
+            expectPointNear(p1, target, 1e-9);
     }
 }
 
@@ -326,13 +327,13 @@ TEST(KtGeCone, EqualityCopyAndTransformation)
         SCOPED_TRACE(c.name);
         KtGeCone moved(cone);
         moved.transformBy(c.xform);
-        expectPoint(moved.apex(), c.xform * cone.apex(), 1e-9);
+        expectPointNear(moved.apex(), c.xform * cone.apex(), 1e-9);
         for (const KtGePoint2d &uv : params) {
             const KtGePoint3d image = c.xform * cone.evalPoint(uv);
             KtGePoint2d movedParam;
             ASSERT_TRUE(moved.isOn(image, movedParam));
-            expectVector(normalAt(moved, movedParam), (c.xform * normalAt(cone, uv)).normal(),
-                         1e-9);
+            expectVectorNear(normalAt(moved, movedParam), (c.xform * normalAt(cone, uv)).normal(),
+                             1e-9);
         }
     }
 

@@ -26,7 +26,7 @@ KtArray<KtGeVector3d> derivatives()
     return derivs;
 }
 
-KtGeKnotVector knots()
+KtGeKnotVector fitKnots()
 {
     const double values[] = {0.0, 1.5, 3.0};
     return KtGeKnotVector(3, values, 1e-9);
@@ -37,7 +37,7 @@ KtGeKnotVector knots()
 // What the geometry filer reads back must come out of the accessors again.
 TEST(KtGeCubicSplineCurve3d, KeepsTheDefinitionItIsGiven)
 {
-    const KtGeCubicSplineCurve3d spline(knots(), fitPoints(), derivatives(), true);
+    const KtGeCubicSplineCurve3d spline(fitKnots(), fitPoints(), derivatives(), true);
     EXPECT_EQ(spline.type(), KtGe::kCubicSplineCurve3d);
     ASSERT_EQ(spline.numFitPoints(), 3);
     EXPECT_TRUE(spline.hasFitData());
@@ -57,15 +57,15 @@ TEST(KtGeCubicSplineCurve3d, KeepsTheDefinitionItIsGiven)
 
 TEST(KtGeCubicSplineCurve3d, EqualityComparesEveryPart)
 {
-    const KtGeCubicSplineCurve3d base(knots(), fitPoints(), derivatives(), false);
+    const KtGeCubicSplineCurve3d base(fitKnots(), fitPoints(), derivatives(), false);
     EXPECT_TRUE(base.isEqualTo(base));
 
     KtGeCubicSplineCurve3d movedPoint(base);
     movedPoint.setFitPointAt(1, KtGePoint3d(1, 1.001, 0));
     KtGeCubicSplineCurve3d otherDeriv(base);
     otherDeriv.setFirstDerivAt(1, KtGeVector3d(2, 0, 0));
-    const KtGeCubicSplineCurve3d periodic(knots(), fitPoints(), derivatives(), true);
-    KtGeKnotVector shifted = knots();
+    const KtGeCubicSplineCurve3d periodic(fitKnots(), fitPoints(), derivatives(), true);
+    KtGeKnotVector shifted = fitKnots();
     shifted[2] = 4.0;
     const KtGeCubicSplineCurve3d otherKnots(shifted, fitPoints(), derivatives(), false);
     const KtGeCubicSplineCurve3d *different[] = {&movedPoint, &otherDeriv, &periodic, &otherKnots};
@@ -95,7 +95,7 @@ TEST(KtGeCubicSplineCurve3d, EndDerivativesAndEditing)
 
 TEST(KtGeCubicSplineCurve3d, ReverseAndTransformCarryTheFitData)
 {
-    KtGeCubicSplineCurve3d spline(knots(), fitPoints(), derivatives(), false);
+    KtGeCubicSplineCurve3d spline(fitKnots(), fitPoints(), derivatives(), false);
     spline.reverseParam();
     EXPECT_EQ(spline.fitPointAt(0), KtGePoint3d(2, 0, 0));
     EXPECT_TRUE(spline.firstDerivAt(0).isEqualTo(KtGeVector3d(-1, 1, 0)));
@@ -116,7 +116,7 @@ TEST(KtGeCubicSplineCurve3d, TwoDimensionalFacade)
     KtArray<KtGeVector2d> derivs;
     derivs.append(KtGeVector2d(1, 0));
     derivs.append(KtGeVector2d(0, 1));
-    const KtGeCubicSplineCurve2d spline(knots(), pts, derivs, false);
+    const KtGeCubicSplineCurve2d spline(fitKnots(), pts, derivs, false);
     EXPECT_EQ(spline.type(), KtGe::kCubicSplineCurve2d);
     EXPECT_EQ(spline.fitPointAt(1), KtGePoint2d(1, 1));
     EXPECT_TRUE(spline.firstDerivAt(1).isEqualTo(KtGeVector2d(0, 1)));

@@ -14,6 +14,7 @@
 #include "KtGePointOnCurve3dImp.h"
 #include "KtGePolyline3dImp.h"
 #include "KtGePosition3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kEps = 1.e-9;
 
 enum class Shape { Line, Circle, Helix };
 
@@ -188,7 +187,7 @@ bool TestCurve::s_seenFlat = false;
 
 const double kHalfPi = M_PI / 2.0;
 
-KtGeTol looseTol(double value = 1.e-9)
+KtGeTol scaledTol(double value = 1.e-9)
 {
     KtGeTol tol;
     tol.setPointTol(value);
@@ -293,13 +292,13 @@ TEST(KtGeCurve3dImp, SplitCurvesAtBoundsAndOutside)
         KtGeInterval range;
         if (piece1) {
             piece1->getInterval(range);
-            EXPECT_NEAR(range.upperBound(), c.param, kEps);
-            EXPECT_NEAR(range.lowerBound(), 0.0, kEps);
+            EXPECT_NEAR(range.upperBound(), c.param, kPvGeTestTol);
+            EXPECT_NEAR(range.lowerBound(), 0.0, kPvGeTestTol);
         }
         if (piece2) {
             piece2->getInterval(range);
-            EXPECT_NEAR(range.lowerBound(), c.param, kEps);
-            EXPECT_NEAR(range.upperBound(), 1.0, kEps);
+            EXPECT_NEAR(range.lowerBound(), c.param, kPvGeTestTol);
+            EXPECT_NEAR(range.upperBound(), 1.0, kPvGeTestTol);
         }
         delete piece1;
         delete piece2;
@@ -416,7 +415,7 @@ TEST(KtGeCurve3dImp, SamplesByCount)
     curve.getSamplePoints(5, points, params);
     ASSERT_EQ(params.length(), 5);
     for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(params[i], 1.0 + 0.5 * i, kEps);
+        EXPECT_NEAR(params[i], 1.0 + 0.5 * i, kPvGeTestTol);
     curve.getSamplePoints(0, points);
     EXPECT_EQ(points.length(), 0);
 
@@ -436,11 +435,11 @@ TEST(KtGeCurve3dImp, LengthAndParamAtLength)
     EXPECT_NEAR(arc.paramAtLength(kHalfPi, 0.5, false, 1.e-8), kHalfPi - 0.5, 1.e-6);
 
     TestCurve unit(Shape::Line, KtGeInterval(0.0, 1.0));
-    EXPECT_NEAR(unit.paramAtLength(0.0, 1.e9, true, 1.e-10), 1.0, kEps);
-    EXPECT_NEAR(unit.paramAtLength(1.0, 1.e9, false, 1.e-10), 0.0, kEps);
+    EXPECT_NEAR(unit.paramAtLength(0.0, 1.e9, true, 1.e-10), 1.0, kPvGeTestTol);
+    EXPECT_NEAR(unit.paramAtLength(1.0, 1.e9, false, 1.e-10), 0.0, kPvGeTestTol);
     const double speed = std::sqrt(5.0);
-    EXPECT_NEAR(unit.paramAtLength(0.0, 0.25 * speed, true, 1.e-10), 0.25, kEps);
-    EXPECT_NEAR(unit.paramAtLength(1.0, 0.25 * speed, false, 1.e-10), 0.75, kEps);
+    EXPECT_NEAR(unit.paramAtLength(0.0, 0.25 * speed, true, 1.e-10), 0.25, kPvGeTestTol);
+    EXPECT_NEAR(unit.paramAtLength(1.0, 0.25 * speed, false, 1.e-10), 0.75, kPvGeTestTol);
 }
 
 TEST(KtGeCurve3dImp, ClosestPointLiesOnTheSampledPolyline)
@@ -496,14 +495,14 @@ TEST(KtGeCurve3dImp, PlanarityOfStraightCurvedAndSpatialCurves)
     KtGePlaneImp plane;
     ASSERT_TRUE(line.isPlanar(plane));
     EXPECT_TRUE(plane.normal().isEqualTo(KtGeVector3d::kZAxis));
-    EXPECT_NEAR(plane.signedDistanceTo(KtGePoint3d(0, 0, 4)), 0.0, kEps);
+    EXPECT_NEAR(plane.signedDistanceTo(KtGePoint3d(0, 0, 4)), 0.0, kPvGeTestTol);
 
     TestCurve tilted(Shape::Circle, KtGeInterval(0.0, M_PI));
     KtGeMatrix3d turn;
     turn.setToRotation(M_PI / 4.0, KtGeVector3d::kXAxis, KtGePoint3d::kOrigin);
     tilted.transformBy(turn);
     ASSERT_TRUE(tilted.isPlanar(plane, KtGeTol()));
-    EXPECT_TRUE(plane.normal().isParallelTo(KtGeVector3d(0, -1, 1), looseTol(1.e-8)));
+    EXPECT_TRUE(plane.normal().isParallelTo(KtGeVector3d(0, -1, 1), scaledTol(1.e-8)));
 
     TestCurve helix(Shape::Helix, KtGeInterval(0.0, 2.0 * M_PI));
     EXPECT_FALSE(helix.isPlanar(plane));
@@ -539,12 +538,12 @@ TEST(KtGeCurve3dImp, CoplanarIntersectionLeavesTheCallersCurvesAlone)
     ASSERT_TRUE(KtGeCurve3dImp::CoPlaneCrv3dintersectWithCrv3d(curve1, curve2, plane, data));
     EXPECT_TRUE(TestCurve::s_seenFlat); // intersected as 2D
     ASSERT_EQ(data.m_points.length(), 1);
-    EXPECT_TRUE(data.m_points[0].isEqualTo(before, looseTol()));
+    EXPECT_TRUE(data.m_points[0].isEqualTo(before, scaledTol()));
     double param1 = 0.0;
     double param2 = 0.0;
     data.getIntParams(0, param1, param2);
-    EXPECT_NEAR(param1, 0.5, kEps);
-    EXPECT_NEAR(param2, 0.25, kEps);
+    EXPECT_NEAR(param1, 0.5, kPvGeTestTol);
+    EXPECT_NEAR(param2, 0.25, kPvGeTestTol);
 
     // The callers' curves keep their place and their 3D kind.
     EXPECT_TRUE(curve1.evalPoint(0.5).isEqualTo(before));
@@ -567,7 +566,7 @@ TEST(KtGeCurve3dImp, ParallelPlaneIntersectionKeepsItsHeight)
                                                         coplanar));
     EXPECT_TRUE(coplanar);
     ASSERT_EQ(data.m_points.length(), 1);
-    EXPECT_TRUE(data.m_points[0].isEqualTo(curve1.evalPoint(0.5), looseTol()));
+    EXPECT_TRUE(data.m_points[0].isEqualTo(curve1.evalPoint(0.5), scaledTol()));
 }
 
 TEST(KtGeCurve3dImp, OverlapOfEqualBoundedCurves)
@@ -640,13 +639,13 @@ void expectOnePoint(const KtGeCurveIntData &data, const KtGePoint3d &point, doub
                     double param2)
 {
     ASSERT_EQ(data.m_points.length(), 1);
-    EXPECT_TRUE(data.m_points[0].isEqualTo(point, looseTol(1.e-7)))
+    EXPECT_TRUE(data.m_points[0].isEqualTo(point, scaledTol(1.e-7)))
             << data.m_points[0].x << " " << data.m_points[0].y << " " << data.m_points[0].z;
     double p1 = -1.0;
     double p2 = -1.0;
     data.getIntParams(0, p1, p2);
-    EXPECT_NEAR(p1, param1, kEps);
-    EXPECT_NEAR(p2, param2, kEps);
+    EXPECT_NEAR(p1, param1, kPvGeTestTol);
+    EXPECT_NEAR(p2, param2, kPvGeTestTol);
     KtGe::KtGeXConfig c1 = static_cast<KtGe::KtGeXConfig>(0);
     KtGe::KtGeXConfig c2 = static_cast<KtGe::KtGeXConfig>(0);
     data.getIntConfigs(0, c1, c2);
@@ -675,7 +674,7 @@ TEST(KtGeCurve3dImp, ApparentIntersectionTracesBackOntoTheFirstCurve)
     ASSERT_TRUE(KtGeCurve3dImp::TracePointBackToSimpleCrv(KtGePoint3d(1, 1, 7),
                                                           KtGeVector3d(0, 0, 1), flat, edgeOn));
     ASSERT_EQ(edgeOn.m_points.length(), 1);
-    EXPECT_TRUE(flat.isOn(edgeOn.m_points[0], looseTol(1.e-7)));
+    EXPECT_TRUE(flat.isOn(edgeOn.m_points[0], scaledTol(1.e-7)));
 
     // Curved kinds: a tilted arc (planar) and a helix (not planar), seen along Z and along a
     // slanted direction; the crossing is the image of the first curve's point at 0.5.
@@ -859,7 +858,7 @@ TEST(KtGeCurve3dImp, ReverseProjectFindsTheCurveBehindAPoint)
         KtGePointOnCurve3dImp result;
         seg.reverseProject(onOther, screen, KtGeVector3d(0, 0, -1), result);
         EXPECT_EQ(result.curve(), &seg);
-        EXPECT_NEAR(result.parameter(), c.param, kEps);
+        EXPECT_NEAR(result.parameter(), c.param, kPvGeTestTol);
     }
 }
 
@@ -928,8 +927,8 @@ TEST(KtGeCurve3dImp, ProjectedClosestPointsOfTwoCurves)
         low.getProjClosestPointTo(high, c.dir, onLow, onHigh);
         EXPECT_EQ(onLow.curve(), &low);
         EXPECT_EQ(onHigh.curve(), &high);
-        EXPECT_NEAR(onLow.parameter(), c.paramLow, kEps);
-        EXPECT_NEAR(onHigh.parameter(), c.paramHigh, kEps);
+        EXPECT_NEAR(onLow.parameter(), c.paramLow, kPvGeTestTol);
+        EXPECT_NEAR(onHigh.parameter(), c.paramHigh, kPvGeTestTol);
         KtGePoint3d other;
         EXPECT_TRUE(low.projClosestPointTo(high, c.dir, other).isEqualTo(c.onLow));
         EXPECT_TRUE(other.isEqualTo(c.onHigh));
@@ -959,12 +958,12 @@ TEST(KtGeCurve3dImp, AreaOfThePolylineApproximation)
         TestCurve circle(Shape::Circle, KtGeInterval(0.0, 2.0 * M_PI));
         circle.transformBy(c.place);
         double value = -1.0;
-        ASSERT_TRUE(circle.area(c.from, c.to, value, looseTol(1.e-7)));
+        ASSERT_TRUE(circle.area(c.from, c.to, value, scaledTol(1.e-7)));
         EXPECT_NEAR(std::fabs(value), c.area, 1.e-5);
     }
     TestCurve helix(Shape::Helix, KtGeInterval(0.0, 2.0 * M_PI));
     double value = -1.0;
-    EXPECT_FALSE(helix.area(0.0, 1.0, value, looseTol(1.e-7)));
+    EXPECT_FALSE(helix.area(0.0, 1.0, value, scaledTol(1.e-7)));
 }
 
 TEST(KtGeCurve3dImp, IsLinearFollowsThePolylineApproximation)

@@ -10,6 +10,7 @@
 #include "KtGePlane.h"
 #include "KtGeRay3d.h"
 #include "KtGeSurfaceTestUtil.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using namespace KtGeSurfaceTest;
 
 namespace {
 
-KtGeCylinderImp &impOf(KtGeCylinder &cylinder)
+KtGeCylinderImp &cylinderImp(KtGeCylinder &cylinder)
 {
     return *static_cast<KtGeCylinderImp *>(
             KtGeImpEntity3d::getImpl(static_cast<KtGeEntity3d *>(&cylinder)));
@@ -45,8 +46,8 @@ TEST(KtGeCylinder, DefaultCylinder)
     KtGeCylinder cylinder;
     EXPECT_EQ(cylinder.type(), KtGe::kCylinder);
     EXPECT_DOUBLE_EQ(cylinder.radius(), 2.0);
-    expectVector(cylinder.axisOfSymmetry(), KtGeVector3d(0, 1, 0));
-    expectVector(cylinder.refAxis(), KtGeVector3d(1, 0, 0));
+    expectVectorNear(cylinder.axisOfSymmetry(), KtGeVector3d(0, 1, 0), 1e-12);
+    expectVectorNear(cylinder.refAxis(), KtGeVector3d(1, 0, 0), 1e-12);
     double start = 0.0, end = 0.0;
     cylinder.getAngles(start, end);
     EXPECT_DOUBLE_EQ(start, -kPi);
@@ -55,8 +56,8 @@ TEST(KtGeCylinder, DefaultCylinder)
     cylinder.getHeight(height);
     EXPECT_TRUE(height.isUnBounded());
     // W = Y x X = -Z, so a quarter turn goes to -Z.
-    expectPoint(cylinder.evalPoint(KtGePoint2d(0, 0)), KtGePoint3d(2, 0, 0));
-    expectPoint(cylinder.evalPoint(KtGePoint2d(1, kPi / 2)), KtGePoint3d(0, 2, -2));
+    expectPointNear(cylinder.evalPoint(KtGePoint2d(0, 0)), KtGePoint3d(2, 0, 0), 1e-12);
+    expectPointNear(cylinder.evalPoint(KtGePoint2d(1, kPi / 2)), KtGePoint3d(0, 2, -2), 1e-12);
     EXPECT_DOUBLE_EQ(cylinder.heightAt(1.5), 3.0);
     EXPECT_TRUE(cylinder.isClosed());
     EXPECT_TRUE(cylinder.isClosedInV());
@@ -68,7 +69,7 @@ TEST(KtGeCylinder, PointsFromOwnParametersAreOnAndInvertBack)
     // A tilted cylinder with a negative radius field: parameters use the absolute radius.
     KtGeCylinder cylinder(3.0, KtGePoint3d(1, -2, 4), KtGeVector3d(1, 1, 1), KtGeVector3d(1, -1, 0),
                           KtGeInterval(-6.0, 9.0), -kPi, kPi);
-    impOf(cylinder).setIsOuterNormal(false);
+    cylinderImp(cylinder).setIsOuterNormal(false);
     EXPECT_DOUBLE_EQ(cylinder.radius(), 3.0);
 
     const struct
@@ -133,7 +134,7 @@ TEST(KtGeCylinder, AngularRangeOfThePatch)
         EXPECT_EQ(cylinder.isOn(atAngle(c.angle, 1.0), param), c.on);
         if (c.on) {
             EXPECT_NEAR(param.y, c.param, 1e-12);
-            expectPoint(cylinder.evalPoint(param), atAngle(c.angle, 1.0));
+            expectPointNear(cylinder.evalPoint(param), atAngle(c.angle, 1.0), 1e-12);
         }
     }
 }
@@ -144,7 +145,7 @@ TEST(KtGeCylinder, SettersKeepSenseAndOrder)
     cylinder.setRadius(-5);
     EXPECT_TRUE(cylinder.isOuterNormal());
     EXPECT_DOUBLE_EQ(cylinder.radius(), 5.0);
-    impOf(cylinder).setIsOuterNormal(false);
+    cylinderImp(cylinder).setIsOuterNormal(false);
     cylinder.setRadius(7);
     EXPECT_FALSE(cylinder.isOuterNormal());
     EXPECT_DOUBLE_EQ(cylinder.radius(), 7.0);
@@ -173,13 +174,13 @@ TEST(KtGeCylinder, FullSetKeepsTheReferenceAxis)
     KtGeCylinder cylinder;
     cylinder.set(1.0, KtGePoint3d::kOrigin, KtGeVector3d(1, 0, 1), KtGeVector3d(2, 0, 0),
                  KtGeInterval(), 0.0, 1.0);
-    expectVector(cylinder.refAxis(), KtGeVector3d(1, 0, 0));
-    expectVector(cylinder.axisOfSymmetry(), KtGeVector3d(0, 0, 1));
+    expectVectorNear(cylinder.refAxis(), KtGeVector3d(1, 0, 0), 1e-12);
+    expectVectorNear(cylinder.axisOfSymmetry(), KtGeVector3d(0, 0, 1), 1e-12);
 
     cylinder.set(1.0, KtGePoint3d::kOrigin, KtGeVector3d(0, 3, 0), KtGeVector3d(0, 1, 0),
                  KtGeInterval(), 0.0, 1.0);
-    expectVector(cylinder.refAxis(), KtGeVector3d(0, 1, 0));
-    expectVector(cylinder.axisOfSymmetry(), KtGeVector3d(0, 1, 0).perpVector());
+    expectVectorNear(cylinder.refAxis(), KtGeVector3d(0, 1, 0), 1e-12);
+    expectVectorNear(cylinder.axisOfSymmetry(), KtGeVector3d(0, 1, 0).perpVector(), 1e-12);
 }
 
 TEST(KtGeCylinder, NormalFollowsRadiusSignAndFlag)
@@ -199,17 +200,17 @@ TEST(KtGeCylinder, NormalFollowsRadiusSignAndFlag)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         KtGeCylinder cylinder = zCylinder();
-        impOf(cylinder).setIsOuterNormal(c.outer);
+        cylinderImp(cylinder).setIsOuterNormal(c.outer);
         if (c.reversed)
             cylinder.reverseNormal();
         KtArray<KtGeVector3d> derivs;
         derivs.append(KtGeVector3d(7, 8, 9));
         KtGeVector3d normal;
-        expectPoint(cylinder.evalPoint(KtGePoint2d(0.5, kPi / 2), 1, derivs, normal),
-                    KtGePoint3d(0, 2, 1));
-        expectVector(normal, c.expected);
+        expectPointNear(cylinder.evalPoint(KtGePoint2d(0.5, kPi / 2), 1, derivs, normal),
+                        KtGePoint3d(0, 2, 1), 1e-12);
+        expectVectorNear(normal, c.expected, 1e-12);
         ASSERT_EQ(derivs.length(), 1);
-        expectVector(derivs[0], KtGeVector3d(7, 8, 9));
+        expectVectorNear(derivs[0], KtGeVector3d(7, 8, 9), 1e-12);
     }
 }
 
@@ -225,11 +226,11 @@ TEST(KtGeCylinder, EnvelopeAndRadialProjection)
     zCylinder(0.0, 1.0, KtGeInterval()).getEnvelope(u, v);
     EXPECT_TRUE(u.isUnBounded());
 
-    const auto &imp = impOf(const_cast<KtGeCylinder &>(cylinder));
+    const auto &imp = cylinderImp(const_cast<KtGeCylinder &>(cylinder));
     KtGePoint3d projected;
     // The angular range is not consulted.
     ASSERT_TRUE(imp.project(KtGePoint3d(0, -5, 2), projected));
-    expectPoint(projected, KtGePoint3d(0, -2, 2));
+    expectPointNear(projected, KtGePoint3d(0, -2, 2), 1e-12);
     EXPECT_FALSE(imp.project(KtGePoint3d(0, 0, 2), projected));
     EXPECT_FALSE(imp.project(KtGePoint3d(3, 0, 7), projected));
 }
@@ -254,7 +255,7 @@ TEST(KtGeCylinder, ClosestPointOfThePatch)
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(patch.closestPointTo(c.query), c.expected);
+        expectPointNear(patch.closestPointTo(c.query), c.expected, 1e-12);
         EXPECT_NEAR(patch.distanceTo(c.query), c.query.distanceTo(c.expected), 1e-12);
     }
 
@@ -360,7 +361,7 @@ TEST(KtGeCylinder, IntersectionAngleFilterBounds)
         const KtGeLineSeg3d radial(atAngle(c.angle, 1.0, 6.0), KtGePoint3d(0, 0, 1));
         EXPECT_EQ(cylinder.intersectWith(radial, count, p1, p2), c.hit);
         if (c.hit)
-            expectPoint(p1, target, 1e-9);
+            expectPointNear(p1, target, 1e-9);
 
         const KtGeLine3d along(target, KtGeVector3d(0, 0, 1));
         EXPECT_EQ(cylinder.intersectWith(along, count, p1, p2), c.hit);
@@ -376,7 +377,7 @@ TEST(KtGeCylinder, EqualityCopyAndTransformation)
     copy.reverseNormal();
     EXPECT_TRUE(copy.isEqualTo(cylinder)); // the flag is not compared
     EXPECT_FALSE(copy.isNormalReversed() == cylinder.isNormalReversed());
-    impOf(copy).setIsOuterNormal(false);
+    cylinderImp(copy).setIsOuterNormal(false);
     EXPECT_FALSE(copy.isEqualTo(cylinder)); // signed radius differs
     KtGeCylinder assigned;
     assigned = copy;
@@ -411,7 +412,7 @@ TEST(KtGeCylinder, EqualityCopyAndTransformation)
             KtGePoint2d movedParam;
             ASSERT_TRUE(moved.isOn(image, movedParam));
             moved.evalPoint(movedParam, 0, derivs, n1);
-            expectVector(n1, (c.xform * n0).normal(), 1e-9);
+            expectVectorNear(n1, (c.xform * n0).normal(), 1e-9);
         }
     }
 

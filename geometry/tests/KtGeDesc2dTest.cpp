@@ -1,19 +1,10 @@
 #include "KtGeCircle2dDesc.h"
 #include "KtGeLine2dDesc.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-namespace {
-
-void expectNear(const KtGePoint2d &p, double x, double y, double tol = 1e-9)
-{
-    EXPECT_NEAR(p.x, x, tol);
-    EXPECT_NEAR(p.y, y, tol);
-}
-
-} // namespace
 
 TEST(KtGeLine2dDesc, ImplicitCoefficients)
 {
@@ -31,15 +22,15 @@ TEST(KtGeLine2dDesc, IntersectCrossingAndParallel)
 {
     KtGePoint2d p;
     EXPECT_TRUE(KtGeLine2dDesc(0, 1, 3, 1).intersect(KtGeLine2dDesc(1, -5, 1, 7), p));
-    expectNear(p, 1.0, 1.0);
+    expectPointNear(p, {1.0, 1.0});
     EXPECT_TRUE(KtGeLine2dDesc(0, 0, 2, 2).intersect(KtGeLine2dDesc(0, 2, 2, 0), p));
-    expectNear(p, 1.0, 1.0);
+    expectPointNear(p, {1.0, 1.0});
 
     p.set(42, 42);
     EXPECT_FALSE(KtGeLine2dDesc(0, 0, 1, 0).intersect(KtGeLine2dDesc(0, 1, 5, 1), p));
     // Directions differing by about 1e-9 rad count as parallel, though the cross is large.
     EXPECT_FALSE(KtGeLine2dDesc(0, 0, 1000, 0).intersect(KtGeLine2dDesc(0, 1, 1000, 1 + 1e-6), p));
-    expectNear(p, 42, 42);
+    expectPointNear(p, {42, 42});
 }
 
 TEST(KtGeLine2dDesc, NearestPointOnSegmentAndLine)
@@ -47,23 +38,23 @@ TEST(KtGeLine2dDesc, NearestPointOnSegmentAndLine)
     KtGeLine2dDesc line(KtGePoint2d(0, 0), KtGePoint2d(2, 0));
     KtGePoint2d r;
     line.nearPt(KtGePoint2d(1, 3), r, 1e-10);
-    expectNear(r, 1, 0);
+    expectPointNear(r, {1, 0});
     line.nearPtOnLine(KtGePoint2d(1, 3), r, 1e-10);
-    expectNear(r, 1, 0);
+    expectPointNear(r, {1, 0});
     // Beyond the second end: the segment form clamps, the line form does not.
     line.nearPtOnLine(KtGePoint2d(5, 1), r, 1e-10);
-    expectNear(r, 2, 0);
+    expectPointNear(r, {2, 0});
     line.nearPt(KtGePoint2d(5, 1), r, 1e-10);
-    expectNear(r, 5, 0);
+    expectPointNear(r, {5, 0});
     line.nearPtOnLine(KtGePoint2d(-3, 1), r, 1e-10);
-    expectNear(r, 0, 0);
+    expectPointNear(r, {0, 0});
 
     // A degenerate line answers its first point; so does a tolerance above the squared length.
     KtGeLine2dDesc dot(3, 4, 3, 4);
     dot.nearPtOnLine(KtGePoint2d(9, 9), r, 1e-12);
-    expectNear(r, 3, 4);
+    expectPointNear(r, {3, 4});
     line.nearPt(KtGePoint2d(1, 3), r, 5.0);
-    expectNear(r, 0, 0);
+    expectPointNear(r, {0, 0});
 }
 
 TEST(KtGeCircle2dDesc, IntersectCases)
@@ -92,7 +83,7 @@ TEST(KtGeCircle2dDesc, IntersectCases)
                       .intersect(KtGeCircle2dDesc(KtGePoint2d(2, 0), 1), pts),
               1);
     ASSERT_EQ(pts.length(), 1);
-    expectNear(pts[0], 1, 0, 1e-9);
+    expectPointNear(pts[0], {1, 0}, 1e-9);
 
     // Concentric, apart, and two null circles.
     EXPECT_EQ(KtGeCircle2dDesc(KtGePoint2d(1, 1), 1)

@@ -1,5 +1,6 @@
 // Elliptical arc implementation: axis-aligned bounds and intersections.
 #include "KtGeBoundBlock3dImp.h"
+#include "KtGeConvert.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeEllipArc3dImp.h"
@@ -7,6 +8,7 @@
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGePlaneImp.h"
 #include "KtHullIntersect.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +17,6 @@
 #include <memory>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-void expectPoint(const KtGePoint3d &actual, double x, double y, double z, double eps = 1e-9)
-{
-    EXPECT_NEAR(actual.x, x, eps);
-    EXPECT_NEAR(actual.y, y, eps);
-    EXPECT_NEAR(actual.z, z, eps);
-}
 
 KtGeEllipArc3dImp arcXY(double a, double b, double start = 0.0, double end = 2 * kPi,
                         KtGePoint3d centre = KtGePoint3d(0, 0, 0))
@@ -99,8 +92,8 @@ TEST(KtGeEllipArc3dImpIntersect, OrthoBoundBlock)
         KtGePoint3d lo;
         KtGePoint3d hi;
         block->getMinMaxPoints(lo, hi);
-        expectPoint(lo, cases[i].lo.x, cases[i].lo.y, cases[i].lo.z);
-        expectPoint(hi, cases[i].hi.x, cases[i].hi.y, cases[i].hi.z);
+        expectPointNear(lo, {cases[i].lo.x, cases[i].lo.y, cases[i].lo.z});
+        expectPointNear(hi, {cases[i].hi.x, cases[i].hi.y, cases[i].hi.z});
     }
 }
 
@@ -161,9 +154,9 @@ TEST(KtGeEllipArc3dImpIntersect, ArcWithLine2d)
         if (count == 2 && p1.distanceTo(c.p1) > 1e-6)
             std::swap(p1, p2);
         if (count >= 1)
-            expectPoint(p1, c.p1.x, c.p1.y, c.p1.z, 1e-6);
+            expectPointNear(p1, {c.p1.x, c.p1.y, c.p1.z}, 1e-6);
         if (count == 2)
-            expectPoint(p2, c.p2.x, c.p2.y, c.p2.z, 1e-6);
+            expectPointNear(p2, {c.p2.x, c.p2.y, c.p2.z}, 1e-6);
         // The caller's line keeps its kind.
         EXPECT_EQ(c.line.type(), lineType);
         EXPECT_TRUE(c.line.is3d());
@@ -204,7 +197,7 @@ TEST(KtGeEllipArc3dImpIntersect, CircleWithCircle2d)
     ASSERT_TRUE(arcXY(1, 1).intersectWithArc(arcXY(1, 1, 0, kPi, KtGePoint3d(1, 0, 0)), count, p1,
                                              p2, flag));
     ASSERT_EQ(count, 1);
-    expectPoint(p1, 0.5, std::sqrt(0.75), 0);
+    expectPointNear(p1, {0.5, std::sqrt(0.75), 0});
 }
 
 TEST(KtGeEllipArc3dImpIntersect, ArcWithLine3d)
@@ -220,7 +213,7 @@ TEST(KtGeEllipArc3dImpIntersect, ArcWithLine3d)
     KtGeLinearEnt3dImp pierce(KtGePoint3d(2, 0, 0), KtGeVector3d(0, 1, 0), false, false);
     ASSERT_TRUE(tilted.intersectWith(pierce, count, p1, p2));
     ASSERT_EQ(count, 1);
-    expectPoint(p1, 2, 1, 0);
+    expectPointNear(p1, {2, 1, 0});
 
     // In the plane through the centre.
     KtGeLinearEnt3dImp across(KtGePoint3d(-5, 1, 0), KtGeVector3d(1, 0, 0), false, false);
@@ -233,7 +226,7 @@ TEST(KtGeEllipArc3dImpIntersect, ArcWithLine3d)
     KtGeLinearEnt3dImp half(KtGePoint3d(0, 1, 0), KtGeVector3d(3, 0, 0), true, true);
     ASSERT_TRUE(tilted.intersectWith(half, count, p1, p2));
     ASSERT_EQ(count, 1);
-    expectPoint(p1, 2, 1, 0);
+    expectPointNear(p1, {2, 1, 0});
 
     // Parallel to the plane but off it, and piercing inside the circle: nothing.
     KtGeLinearEnt3dImp off(KtGePoint3d(0, 2, 0), KtGeVector3d(1, 0, 0), false, false);
@@ -269,7 +262,7 @@ TEST(KtGeEllipArc3dImpIntersect, ArcWithPlane)
                         .intersectWith(KtGePlaneImp(KtGePoint3d(0.5, 0, 0), KtGeVector3d(1, 0, 0)),
                                        count, p1, p2));
     ASSERT_EQ(count, 1);
-    expectPoint(p1, 0.5, std::sqrt(0.75), 0);
+    expectPointNear(p1, {0.5, std::sqrt(0.75), 0});
 
     EXPECT_FALSE(circle.intersectWith(KtGePlaneImp(KtGePoint3d(0, 0, 1), KtGeVector3d(0, 0, 1)),
                                       count, p1, p2));
@@ -389,7 +382,7 @@ TEST(KtGeEllipArc3dImpProject, EdgeOnGivesTheSpanningSegment)
     ASSERT_TRUE(image->isKindOf(KtGe::kLineSeg3d));
     const auto &seg = static_cast<const KtGeLineSeg3d &>(*image);
     EXPECT_NEAR(seg.length(), 2, 1e-9);
-    expectPoint(seg.midPoint(), 5, 0, 0);
+    expectPointNear(seg.midPoint(), {5, 0, 0});
 
     // A quarter seen along X spans from its start (y = 0) to its top (y = 1).
     image.reset(arcXY(1, 1, -kPi / 4, kPi / 2)
@@ -440,8 +433,8 @@ TEST(KtGeEllipArc3dImpIntersect, ClosestPointToPlane)
     KtGePoint3d onPlane;
     // A plane x = 3 misses the unit circle: the nearest point is (1, 0, 0).
     const KtGePlaneImp side(KtGePoint3d(3, 0, 0), KtGeVector3d(1, 0, 0));
-    expectPoint(arcXY(1, 1).closestPointToPlane(side, onPlane), 1, 0, 0);
-    expectPoint(onPlane, 3, 0, 0);
+    expectPointNear(arcXY(1, 1).closestPointToPlane(side, onPlane), {1, 0, 0});
+    expectPointNear(onPlane, {3, 0, 0});
     // The upper half of a circle about (0, 2) has its lowest point at an end.
     const KtGePlaneImp floor(KtGePoint3d(0, 0, 0), KtGeVector3d(0, 1, 0));
     const KtGePoint3d p =
@@ -455,8 +448,8 @@ TEST(KtGeEllipArc3dImpIntersect, ClosestPointToPlane)
     EXPECT_NEAR(q.distanceTo(onPlane), 0, 1e-12);
     // Parallel: a point of the arc, not its centre.
     const KtGePlaneImp above(KtGePoint3d(0, 0, 2), KtGeVector3d(0, 0, 1));
-    expectPoint(arcXY(1, 1).closestPointToPlane(above, onPlane), 1, 0, 0);
-    expectPoint(onPlane, 1, 0, 2);
+    expectPointNear(arcXY(1, 1).closestPointToPlane(above, onPlane), {1, 0, 0});
+    expectPointNear(onPlane, {1, 0, 2});
 }
 
 TEST(KtGeEllipArc3dImpIntersect, BoundBlockOfAnIntervalHoldsItsArc)
@@ -498,11 +491,11 @@ TEST(KtGeEllipArc3dImpExtents, EmptyUntilTheFirstPoint)
     EXPECT_FALSE(ext.isValidExtents());
     ext.addPoint(KtGePoint3d(1, 2, 3));
     ASSERT_TRUE(ext.isValidExtents());
-    expectPoint(ext.minPoint(), 1, 2, 3);
-    expectPoint(ext.maxPoint(), 1, 2, 3);
+    expectPointNear(ext.minPoint(), {1, 2, 3});
+    expectPointNear(ext.maxPoint(), {1, 2, 3});
     ext.addPoint(KtGePoint3d(-1, 5, 3));
-    expectPoint(ext.minPoint(), -1, 2, 3);
-    expectPoint(ext.maxPoint(), 1, 5, 3);
+    expectPointNear(ext.minPoint(), {-1, 2, 3});
+    expectPointNear(ext.maxPoint(), {1, 5, 3});
 }
 
 TEST(KtGeEllipArc3dImpExtents, GeomExtentsOfArcs)
@@ -533,15 +526,15 @@ TEST(KtGeEllipArc3dImpExtents, GeomExtentsOfArcs)
         KtGeExtents3d ext;
         c.arc.getGeomExtents(ext);
         ASSERT_TRUE(ext.isValidExtents());
-        expectPoint(ext.minPoint(), c.lo.x, c.lo.y, c.lo.z, 1e-7);
-        expectPoint(ext.maxPoint(), c.hi.x, c.hi.y, c.hi.z, 1e-7);
+        expectPointNear(ext.minPoint(), {c.lo.x, c.lo.y, c.lo.z}, 1e-7);
+        expectPointNear(ext.maxPoint(), {c.hi.x, c.hi.y, c.hi.z}, 1e-7);
     }
 
     // Extents that already hold points are extended, not replaced.
     KtGeExtents3d ext(KtGePoint3d(0, 0, -1), KtGePoint3d(5, 0.5, 0));
     arcXY(1, 1).getGeomExtents(ext);
-    expectPoint(ext.minPoint(), -1, -1, -1);
-    expectPoint(ext.maxPoint(), 5, 1, 0);
+    expectPointNear(ext.minPoint(), {-1, -1, -1});
+    expectPointNear(ext.maxPoint(), {5, 1, 0});
 }
 
 TEST(KtGeEllipArc3dImpIntersect, ProjIntersectWithLine)
@@ -625,16 +618,16 @@ TEST(KtGeEllipArc3dImpIntersect, ProjIntersectWithLine)
             std::swap(l1, l2);
         }
         if (n >= 1) {
-            expectPoint(a1, c.arc1.x, c.arc1.y, c.arc1.z, 1e-7);
-            expectPoint(l1, c.line1.x, c.line1.y, c.line1.z, 1e-7);
+            expectPointNear(a1, {c.arc1.x, c.arc1.y, c.arc1.z}, 1e-7);
+            expectPointNear(l1, {c.line1.x, c.line1.y, c.line1.z}, 1e-7);
         }
         if (n == 2) {
-            expectPoint(a2, c.arc2.x, c.arc2.y, c.arc2.z, 1e-7);
-            expectPoint(l2, c.line2.x, c.line2.y, c.line2.z, 1e-7);
+            expectPointNear(a2, {c.arc2.x, c.arc2.y, c.arc2.z}, 1e-7);
+            expectPointNear(l2, {c.line2.x, c.line2.y, c.line2.z}, 1e-7);
         } else {
             // Unused outputs are cleared, not left as they came in.
-            expectPoint(a2, 0, 0, 0);
-            expectPoint(l2, 0, 0, 0);
+            expectPointNear(a2, {0, 0, 0});
+            expectPointNear(l2, {0, 0, 0});
         }
     }
 }

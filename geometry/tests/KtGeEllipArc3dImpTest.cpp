@@ -1,26 +1,19 @@
 // Elliptical arc implementation: angle rules, construction, evaluation, measures and sampling.
 #include "KtGeEllipArc3dImp.h"
 
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGePointOnCurve3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-void expectPoint(const KtGePoint3d &actual, double x, double y, double z, double eps = 1e-9)
-{
-    EXPECT_NEAR(actual.x, x, eps);
-    EXPECT_NEAR(actual.y, y, eps);
-    EXPECT_NEAR(actual.z, z, eps);
-}
 
 KtGeEllipArc3dImp circle(double radius, double start = 0.0, double end = 2 * kPi)
 {
@@ -68,10 +61,10 @@ TEST(KtGeEllipArc3dImp, DefaultsAndEvaluation)
 
     KtGeEllipArc3dImp ellipse(KtGePoint3d(1, 2, 3), KtGeVector3d(2, 0, 0), KtGeVector3d(0, 5, 0), 3,
                               1);
-    expectPoint(ellipse.evalPoint(kPi / 2), 1, 3, 3);
+    expectPointNear(ellipse.evalPoint(kPi / 2), {1, 3, 3});
     KtArray<KtGeVector3d> derivs;
     KtGePoint3d p = ellipse.evalPoint(0.0, 4, derivs);
-    expectPoint(p, 4, 2, 3);
+    expectPointNear(p, {4, 2, 3});
     ASSERT_EQ(derivs.length(), 4);
     EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(0, 1, 0)));  // B
     EXPECT_TRUE(derivs[1].isEqualTo(KtGeVector3d(-3, 0, 0))); // -A
@@ -103,24 +96,24 @@ TEST(KtGeEllipArc3dImp, ThreePoints)
     KtGeEllipArc3dImp arc;
     arc.set(KtGePoint3d(1, 0, 5), KtGePoint3d(0, 1, 5), KtGePoint3d(-1, 0, 5), err);
     EXPECT_EQ(err, KtGe::kOk);
-    expectPoint(arc.center(), 0, 0, 5);
+    expectPointNear(arc.center(), {0, 0, 5});
     EXPECT_NEAR(arc.majorRadius(), 1.0, 1e-12);
-    expectPoint(arc.startPoint(), 1, 0, 5);
-    expectPoint(arc.endPoint(), -1, 0, 5);
-    expectPoint(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), 0, 1, 5);
+    expectPointNear(arc.startPoint(), {1, 0, 5});
+    expectPointNear(arc.endPoint(), {-1, 0, 5});
+    expectPointNear(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), {0, 1, 5});
 
     // Clockwise through (0, -1): the middle of the arc is below.
     arc.set(KtGePoint3d(1, 0, 0), KtGePoint3d(0, -1, 0), KtGePoint3d(-1, 0, 0), err);
     EXPECT_TRUE(arc.isClockWise());
-    expectPoint(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), 0, -1, 0);
+    expectPointNear(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), {0, -1, 0});
 
     // A tilted plane.
     KtGePoint3d a(1, 0, 0), b(0, 1, 0), c(0, 0, 1);
     arc.set(a, b, c, err);
     EXPECT_EQ(err, KtGe::kOk);
-    expectPoint(arc.center(), 1.0 / 3, 1.0 / 3, 1.0 / 3);
-    expectPoint(arc.startPoint(), 1, 0, 0);
-    expectPoint(arc.endPoint(), 0, 0, 1);
+    expectPointNear(arc.center(), {1.0 / 3, 1.0 / 3, 1.0 / 3});
+    expectPointNear(arc.startPoint(), {1, 0, 0});
+    expectPointNear(arc.endPoint(), {0, 0, 1});
     EXPECT_TRUE(arc.isOn(b, KtGeTol()));
 
     struct Bad
@@ -147,13 +140,13 @@ TEST(KtGeEllipArc3dImp, Bulge)
 {
     KtGeEllipArc3dImp arc;
     arc.set(KtGePoint3d(1, 0, 0), KtGePoint3d(-1, 0, 0), 1.0, false);
-    expectPoint(arc.center(), 0, 0, 0);
-    expectPoint(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), 0, 1, 0);
+    expectPointNear(arc.center(), {0, 0, 0});
+    expectPointNear(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), {0, 1, 0});
     arc.set(KtGePoint3d(1, 0, 0), KtGePoint3d(-1, 0, 0), -1.0, false);
-    expectPoint(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), 0, -1, 0);
+    expectPointNear(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), {0, -1, 0});
     // A height of 1 over a chord of 2 is the same half circle.
     arc.set(KtGePoint3d(1, 0, 0), KtGePoint3d(-1, 0, 0), 1.0, true);
-    expectPoint(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), 0, 1, 0);
+    expectPointNear(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), {0, 1, 0});
 
     KtGeEllipArc3dImp before = arc;
     EXPECT_THROW(arc.set(KtGePoint3d(1, 1, 0), KtGePoint3d(1, 1, 7), 1.0, false), const wchar_t *);
@@ -193,12 +186,12 @@ TEST(KtGeEllipArc3dImp, TransformReverseAndMirror)
     arc.transformBy(scale);
     EXPECT_NEAR(arc.majorRadius(), 4.0, 1e-12);
     EXPECT_NEAR(arc.minorRadius(), 2.0, 1e-12);
-    expectPoint(arc.startPoint(), 2 * s.x, 2 * s.y, 0);
-    expectPoint(arc.endPoint(), 2 * e.x, 2 * e.y, 0);
+    expectPointNear(arc.startPoint(), {2 * s.x, 2 * s.y, 0});
+    expectPointNear(arc.endPoint(), {2 * e.x, 2 * e.y, 0});
 
     arc.reverseParam();
-    expectPoint(arc.startPoint(), 2 * e.x, 2 * e.y, 0);
-    expectPoint(arc.endPoint(), 2 * s.x, 2 * s.y, 0);
+    expectPointNear(arc.startPoint(), {2 * e.x, 2 * e.y, 0});
+    expectPointNear(arc.endPoint(), {2 * s.x, 2 * s.y, 0});
     EXPECT_TRUE(arc.isOn(KtGePoint3d(2 * m.x, 2 * m.y, 0)));
 
     KtGeEllipArc3dImp c = circle(1.0);
@@ -221,8 +214,8 @@ TEST(KtGeEllipArc3dImp, DegenerateAxisGivesSegment)
     KtGeInterval range;
     KtGePoint3d from, to;
     seg->getInterval(range, from, to);
-    expectPoint(from, 0, 0, 0);
-    expectPoint(to, 0, 1, 0);
+    expectPointNear(from, {0, 0, 0});
+    expectPointNear(to, {0, 1, 0});
     delete entity;
 
     EXPECT_FALSE(circle(1.0).isDegenerate(entity));
@@ -240,8 +233,8 @@ TEST(KtGeEllipArc3dImp, OrthogonolizeAndNormalize)
     EXPECT_EQ(err, KtGe::kOk);
     EXPECT_NEAR(arc.majorAxis().dotProduct(arc.minorAxis()), 0.0, 1e-9);
     EXPECT_GE(arc.majorRadius(), arc.minorRadius());
-    expectPoint(arc.startPoint(), s.x, s.y, s.z);
-    expectPoint(arc.endPoint(), e.x, e.y, e.z);
+    expectPointNear(arc.startPoint(), {s.x, s.y, s.z});
+    expectPointNear(arc.endPoint(), {e.x, e.y, e.z});
     EXPECT_TRUE(arc.isOn(m, KtGeTol()));
 
     KtGeEllipArc3dImp wrapped = circle(1.0, 7.0, 8.0);
@@ -249,7 +242,7 @@ TEST(KtGeEllipArc3dImp, OrthogonolizeAndNormalize)
     wrapped.normalizeAngles();
     EXPECT_GE(wrapped.startAng(), 0.0);
     EXPECT_LT(wrapped.startAng(), 2 * kPi);
-    expectPoint(wrapped.endPoint(), end.x, end.y, end.z);
+    expectPointNear(wrapped.endPoint(), {end.x, end.y, end.z});
 }
 
 // Measures, sampling and tangents ------------------------------------------------------------
@@ -295,7 +288,7 @@ TEST(KtGeEllipArc3dImp, SamplingSteps)
     for (int k = 0; k <= 32; ++k) {
         double t = k * kPi / 16;
         EXPECT_NEAR(params[k], t, 1e-12);
-        expectPoint(points[k], std::cos(t), std::sin(t), 0);
+        expectPointNear(points[k], {std::cos(t), std::sin(t), 0});
     }
     points.setLogicalLength(0);
     unit.appendSamplePoints(0.0, 2 * kPi, 1e-7, points, nullptr);
@@ -305,18 +298,20 @@ TEST(KtGeEllipArc3dImp, SamplingSteps)
 TEST(KtGeEllipArc3dImp, ClosestPointOfCircularArc)
 {
     KtGeEllipArc3dImp quarter = circle(1.0, 0.0, kPi / 2);
-    expectPoint(quarter.closestPointTo(KtGePoint3d(2, 2, 0)), std::sqrt(0.5), std::sqrt(0.5), 0);
+    expectPointNear(quarter.closestPointTo(KtGePoint3d(2, 2, 0)),
+                    {std::sqrt(0.5), std::sqrt(0.5), 0});
     // Outside the arc, the side of the direction opposite its middle decides the end.
-    expectPoint(quarter.closestPointTo(KtGePoint3d(-1, -1, 0)), 0, 1, 0);
-    expectPoint(quarter.closestPointTo(KtGePoint3d(1, -3, 0)), 1, 0, 0);
-    expectPoint(quarter.closestPointTo(KtGePoint3d(-3, 1, 0)), 0, 1, 0);
+    expectPointNear(quarter.closestPointTo(KtGePoint3d(-1, -1, 0)), {0, 1, 0});
+    expectPointNear(quarter.closestPointTo(KtGePoint3d(1, -3, 0)), {1, 0, 0});
+    expectPointNear(quarter.closestPointTo(KtGePoint3d(-3, 1, 0)), {0, 1, 0});
 
     // A tilted arc: the quarter of the unit circle in the XZ plane. Computing in XY got this
     // wrong; the arc's own frame gets the nearest point on the arc.
     KtGeEllipArc3dImp tilted(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 0, 1), 1,
                              1, 0.0, kPi / 2);
-    expectPoint(tilted.closestPointTo(KtGePoint3d(2, 5, 2)), std::sqrt(0.5), 0, std::sqrt(0.5));
-    expectPoint(tilted.closestPointTo(KtGePoint3d(1, 0, -3)), 1, 0, 0);
+    expectPointNear(tilted.closestPointTo(KtGePoint3d(2, 5, 2)),
+                    {std::sqrt(0.5), 0, std::sqrt(0.5)});
+    expectPointNear(tilted.closestPointTo(KtGePoint3d(1, 0, -3)), {1, 0, 0});
 }
 
 TEST(KtGeEllipArc3dImp, TangentLines)

@@ -1,23 +1,14 @@
 // Fillet arcs between two curves, through the circular arc facades.
 #include "KtGeCircArc3d.h"
+#include "KtGeConvert.h"
 #include "KtGeLine3d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace {
-
-const double kPi = 3.14159265358979323846;
-
-void expectPoint(const KtGePoint3d &actual, double x, double y, double z)
-{
-    EXPECT_NEAR(actual.x, x, 1e-9);
-    EXPECT_NEAR(actual.y, y, 1e-9);
-    EXPECT_NEAR(actual.z, z, 1e-9);
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(KtGeFillet, RightAngleCornerGivesQuarterArcOnTheCornerSide)
 {
@@ -29,15 +20,15 @@ TEST(KtGeFillet, RightAngleCornerGivesQuarterArcOnTheCornerSide)
     bool success = false;
     arc.set(xAxis, yAxis, 1.0, t1, t2, success);
     ASSERT_TRUE(success);
-    expectPoint(arc.center(), 1, 1, 0);
+    expectPointNear(arc.center(), {1, 1, 0});
     EXPECT_NEAR(arc.radius(), 1.0, 1e-9);
     EXPECT_NEAR(arc.endAng() - arc.startAng(), kPi / 2, 1e-9);
     EXPECT_NEAR(t1, 1.0, 1e-9);
     EXPECT_NEAR(t2, 1.0, 1e-9);
-    expectPoint(arc.startPoint(), 1, 0, 0);
-    expectPoint(arc.endPoint(), 0, 1, 0);
+    expectPointNear(arc.startPoint(), {1, 0, 0});
+    expectPointNear(arc.endPoint(), {0, 1, 0});
     const double s = 1.0 - std::sqrt(0.5);
-    expectPoint(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), s, s, 0);
+    expectPointNear(arc.evalPoint((arc.startAng() + arc.endAng()) / 2), {s, s, 0});
 }
 
 TEST(KtGeFillet, ObtuseCornerWithNegativeRadiusAndOffGivenPoints)
@@ -55,9 +46,9 @@ TEST(KtGeFillet, ObtuseCornerWithNegativeRadiusAndOffGivenPoints)
     // Centre on the bisector at distance 1 from both lines.
     const double cy = 1.0;
     const double cx = 1.0 / std::tan(kPi / 8);
-    expectPoint(arc.center(), cx, cy, 0);
+    expectPointNear(arc.center(), {cx, cy, 0});
     EXPECT_NEAR(arc.radius(), 1.0, 1e-9);
-    expectPoint(arc.startPoint(), cx, 0, 0);
+    expectPointNear(arc.startPoint(), {cx, 0, 0});
     EXPECT_NEAR(t1, cx, 1e-9);
     EXPECT_NEAR(arc.endAng() - arc.startAng(), kPi - kPi / 4, 1e-9);
 }

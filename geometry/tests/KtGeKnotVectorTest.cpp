@@ -1,6 +1,7 @@
 #include "KtGeKnotVector.h"
 
 #include "KtGeInterval.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
-
-KtGeKnotVector knots(std::initializer_list<double> values, double tol = kTol)
+KtGeKnotVector knotsOf(std::initializer_list<double> values, double tol = kPvGeTestTol)
 {
     const std::vector<double> v(values);
     return KtGeKnotVector(int(v.size()), v.data(), tol);
@@ -32,7 +31,7 @@ const std::initializer_list<double> kClampedCubic = {0, 0, 0, 0, 1, 2, 3, 3, 3, 
 
 TEST(KtGeKnotVector, QueriesOnClampedCubic)
 {
-    const KtGeKnotVector k = knots(kClampedCubic);
+    const KtGeKnotVector k = knotsOf(kClampedCubic);
     EXPECT_EQ(k.multiplicityAt(1), 4);
     EXPECT_EQ(k.multiplicityAt(4), 1);
     EXPECT_EQ(k.multiplicityAt(9), 4);
@@ -56,7 +55,7 @@ TEST(KtGeKnotVector, QueriesOnClampedCubic)
 TEST(KtGeKnotVector, MultiplicityIsMeasuredFromTheKnotItself)
 {
     // Neighbours differ by 0.6e-9, but the ends lie 1.2e-9 apart.
-    const KtGeKnotVector k = knots({1, 1 + 0.6e-9, 1 + 1.2e-9});
+    const KtGeKnotVector k = knotsOf({1, 1 + 0.6e-9, 1 + 1.2e-9});
     EXPECT_EQ(k.multiplicityAt(0), 2);
     EXPECT_EQ(k.multiplicityAt(1), 3);
     EXPECT_EQ(k.multiplicityAt(2), 2);
@@ -84,7 +83,7 @@ TEST(KtGeKnotVector, GetInterval)
             {"order 0", 0, 1.0, -1, 0, 0},
             {"order too large", 5, 1.0, -1, 0, 0},
     };
-    const KtGeKnotVector k = knots(kClampedCubic);
+    const KtGeKnotVector k = knotsOf(kClampedCubic);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtGeInterval interval(-5.0, -4.0);
@@ -100,7 +99,7 @@ TEST(KtGeKnotVector, GetInterval)
 
 TEST(KtGeKnotVector, IsOnAndIsEqualTo)
 {
-    const KtGeKnotVector k = knots({0, 1, 2});
+    const KtGeKnotVector k = knotsOf({0, 1, 2});
     EXPECT_TRUE(k.isOn(1 + 5e-10));
     EXPECT_TRUE(k.isOn(1 - 5e-10));
     EXPECT_TRUE(k.isOn(0));
@@ -108,15 +107,15 @@ TEST(KtGeKnotVector, IsOnAndIsEqualTo)
     EXPECT_FALSE(k.isOn(-5));
     EXPECT_FALSE(k.isOn(2 + 1.5e-9));
 
-    EXPECT_TRUE(knots({0, 1}).isEqualTo(knots({0, 1 + 5e-10})));
-    EXPECT_FALSE(knots({0, 1}).isEqualTo(knots({0, 1 + 2e-9})));
-    EXPECT_FALSE(knots({0, 1}).isEqualTo(knots({0, 1, 2})));
-    EXPECT_TRUE(KtGeKnotVector(kTol).isEqualTo(KtGeKnotVector(1.0)));
+    EXPECT_TRUE(knotsOf({0, 1}).isEqualTo(knotsOf({0, 1 + 5e-10})));
+    EXPECT_FALSE(knotsOf({0, 1}).isEqualTo(knotsOf({0, 1 + 2e-9})));
+    EXPECT_FALSE(knotsOf({0, 1}).isEqualTo(knotsOf({0, 1, 2})));
+    EXPECT_TRUE(KtGeKnotVector(kPvGeTestTol).isEqualTo(KtGeKnotVector(1.0)));
 }
 
 TEST(KtGeKnotVector, EmptyVector)
 {
-    KtGeKnotVector k(kTol);
+    KtGeKnotVector k(kPvGeTestTol);
     EXPECT_EQ(k.physicalLength(), 0);
     EXPECT_EQ(k.growLength(), 8);
     EXPECT_FALSE(k.contains(0));
@@ -136,7 +135,7 @@ TEST(KtGeKnotVector, EmptyVector)
 
 TEST(KtGeKnotVector, BadIndexesAreIgnored)
 {
-    KtGeKnotVector k = knots({0, 1, 2});
+    KtGeKnotVector k = knotsOf({0, 1, 2});
     const KtGeKnotVector &ck = k;
     EXPECT_EQ(ck[-1], 0.0);
     EXPECT_EQ(ck[3], 0.0);
@@ -154,21 +153,21 @@ TEST(KtGeKnotVector, BadIndexesAreIgnored)
 
 TEST(KtGeKnotVector, Editing)
 {
-    expectKnots(knots({0, 1, 1, 4}).reverse(), {-4, -1, -1, 0});
-    expectKnots(knots({0, 1, 2, 4}).setRange(10, 20), {10, 12.5, 15, 20});
-    expectKnots(knots({0, 1, 2, 4}).setRange(20, 10), {0, 1, 2, 4});
-    expectKnots(knots({2, 2}).setRange(0, 1), {2, 2}); // no span to scale
+    expectKnots(knotsOf({0, 1, 1, 4}).reverse(), {-4, -1, -1, 0});
+    expectKnots(knotsOf({0, 1, 2, 4}).setRange(10, 20), {10, 12.5, 15, 20});
+    expectKnots(knotsOf({0, 1, 2, 4}).setRange(20, 10), {0, 1, 2, 4});
+    expectKnots(knotsOf({2, 2}).setRange(0, 1), {2, 2}); // no span to scale
 
-    expectKnots(knots({0, 1, 2}).insert(-1), {-1, 0, 1, 2});
-    expectKnots(knots({0, 1, 2}).insert(1), {0, 1, 1, 2});
-    expectKnots(knots({0, 1, 2}).insert(5), {0, 1, 2, 5});
-    expectKnots(knots({0, 1, 2}).insertAt(1, 0.5, 2), {0, 0.5, 0.5, 1, 2});
-    expectKnots(knots({0, 1, 2}).insertAt(3, 3), {0, 1, 2, 3});
-    expectKnots(knots({0, 1, 2, 3, 4}).removeSubVector(1, 3), {0, 4});
-    expectKnots(knots({0, 1, 2}).removeAt(0), {1, 2});
+    expectKnots(knotsOf({0, 1, 2}).insert(-1), {-1, 0, 1, 2});
+    expectKnots(knotsOf({0, 1, 2}).insert(1), {0, 1, 1, 2});
+    expectKnots(knotsOf({0, 1, 2}).insert(5), {0, 1, 2, 5});
+    expectKnots(knotsOf({0, 1, 2}).insertAt(1, 0.5, 2), {0, 0.5, 0.5, 1, 2});
+    expectKnots(knotsOf({0, 1, 2}).insertAt(3, 3), {0, 1, 2, 3});
+    expectKnots(knotsOf({0, 1, 2, 3, 4}).removeSubVector(1, 3), {0, 4});
+    expectKnots(knotsOf({0, 1, 2}).removeAt(0), {1, 2});
 
-    KtGeKnotVector head = knots({0, 0});
-    KtGeKnotVector tail = knots({0, 1});
+    KtGeKnotVector head = knotsOf({0, 0});
+    KtGeKnotVector tail = knotsOf({0, 1});
     KtGeKnotVector copy(head);
     head.append(tail, 0.25);
     copy.append(tail, 7.0);
@@ -181,7 +180,7 @@ TEST(KtGeKnotVector, Editing)
 
 TEST(KtGeKnotVector, Split)
 {
-    const KtGeKnotVector k = knots({0, 0, 1, 2, 3});
+    const KtGeKnotVector k = knotsOf({0, 0, 1, 2, 3});
     KtGeKnotVector head(0.5), tail(0.25);
     head.append(99);
     k.split(1.5, &head, 2, &tail, 1);
@@ -199,24 +198,24 @@ TEST(KtGeKnotVector, Split)
 
 TEST(KtGeKnotVector, ConstructionAndAssignment)
 {
-    const KtGeKnotVector repeated(2, knots({0, 1}, 1e-6));
+    const KtGeKnotVector repeated(2, knotsOf({0, 1}, 1e-6));
     expectKnots(repeated, {0, 0, 1, 1});
     EXPECT_EQ(repeated.tolerance(), 1e-6);
 
-    const KtGeKnotVector reserved(20, 4, kTol);
+    const KtGeKnotVector reserved(20, 4, kPvGeTestTol);
     EXPECT_TRUE(reserved.isEmpty());
     EXPECT_EQ(reserved.physicalLength(), 20);
     EXPECT_EQ(reserved.growLength(), 4);
 
     // Assignment keeps larger storage and the grow length, takes the tolerance.
     KtGeKnotVector target(20, 4, 0.1);
-    target = knots({1, 2, 3});
+    target = knotsOf({1, 2, 3});
     expectKnots(target, {1, 2, 3});
     EXPECT_EQ(target.physicalLength(), 20);
     EXPECT_EQ(target.growLength(), 4);
-    EXPECT_EQ(target.tolerance(), kTol);
+    EXPECT_EQ(target.tolerance(), kPvGeTestTol);
     KtGeKnotVector small(0.1);
-    small = knots({1, 2, 3});
+    small = knotsOf({1, 2, 3});
     EXPECT_EQ(small.physicalLength(), 3);
     small = small;
     expectKnots(small, {1, 2, 3});
@@ -225,7 +224,7 @@ TEST(KtGeKnotVector, ConstructionAndAssignment)
     values.append(5);
     small = values;
     expectKnots(small, {5});
-    EXPECT_EQ(small.tolerance(), kTol);
+    EXPECT_EQ(small.tolerance(), kPvGeTestTol);
 
     const KtGeKnotVector fromArray(values, 0.01);
     expectKnots(fromArray, {5});

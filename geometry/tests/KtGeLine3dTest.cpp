@@ -5,25 +5,15 @@
 #include "KtGeLine2d.h"
 #include "KtGeLine3dImp.h"
 #include "KtGeLineSeg3dImp.h"
+#include "KtGeLinearTestUtil.h"
 #include "KtGePointOnCurve3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Braced values would be ambiguous between the point and the vector overloads.
-KtGePoint3d P(double x, double y, double z)
-{
-    return KtGePoint3d(x, y, z);
-}
-
-KtGeVector3d V(double x, double y, double z)
-{
-    return KtGeVector3d(x, y, z);
-}
-
-constexpr double kEps = 1.e-9;
-
 } // namespace
 
 TEST(KtGeLine3d, KindsFollowTheDimension)
@@ -56,7 +46,7 @@ TEST(KtGeLine3d, ChangingTheKindResetsTheInterval)
     line.setInterval(KtGeInterval(2.0, 3.0));
     KtGeImpEntity3d::setEntityType(line, KtGe::kEntity3d, KtGe::kRay3d);
     EXPECT_TRUE(line.storedInterval().isBoundedBelow());
-    EXPECT_NEAR(line.storedInterval().lowerBound(), 0.0, kEps);
+    EXPECT_NEAR(line.storedInterval().lowerBound(), 0.0, kPvGeTestTol);
 }
 
 TEST(KtGeLine3d, AlwaysUnbounded)
@@ -71,13 +61,13 @@ TEST(KtGeLine3d, AlwaysUnbounded)
     EXPECT_FALSE(line.hasEndPoint(start));
     // Nor does a stored interval clamp the closest point.
     const KtGePoint3d far = line.closestPointTo({50, 3, 1});
-    EXPECT_NEAR(far.x, 50.0, kEps);
+    EXPECT_NEAR(far.x, 50.0, kPvGeTestTol);
 }
 
 TEST(KtGeLine3d, Membership)
 {
     EXPECT_TRUE(KtGeLine2d::kYAxis.isOn(KtGePoint2d(0, 7)));
-    EXPECT_NEAR(KtGeLine2d::kYAxis.direction().y, 1.0, kEps);
+    EXPECT_NEAR(KtGeLine2d::kYAxis.direction().y, 1.0, kPvGeTestTol);
     EXPECT_TRUE(KtGeLine3d::kZAxis.isOn({0, 0, -3}));
     EXPECT_FALSE(KtGeLine3d::kXAxis.isOn({0, 1e-6, 0}));
 
@@ -92,21 +82,21 @@ TEST(KtGeLine3d, ClosestParameters)
     const KtGeLine3dImp xLine(P(0, 0, 0), V(2, 0, 0));
     KtGePointOnCurve3dImp onX(xLine, 99.0);
     xLine.getClosestPointTo(KtGePoint3d(-6, 4, 0), onX);
-    EXPECT_NEAR(onX.parameter(), -3.0, kEps); // not clamped
+    EXPECT_NEAR(onX.parameter(), -3.0, kPvGeTestTol); // not clamped
 
     // Mutually closest parameters of two skew lines.
     KtGeLine3dImp yLine(P(2, -3, 1), V(0, 1, 0));
     KtGePointOnCurve3dImp onY(yLine, 99.0);
     xLine.getClosestPointTo(yLine, onX, onY);
-    EXPECT_NEAR(onX.parameter(), 1.0, kEps);
-    EXPECT_NEAR(onY.parameter(), 3.0, kEps);
+    EXPECT_NEAR(onX.parameter(), 1.0, kPvGeTestTol);
+    EXPECT_NEAR(onY.parameter(), 3.0, kPvGeTestTol);
 
     // Parallel lines: parameter 0 here and the foot of this base point there.
     const KtGeLine3dImp parallel(P(5, 1, 0), V(1, 0, 0));
     KtGePointOnCurve3dImp onParallel(parallel, 99.0);
     xLine.getClosestPointTo(parallel, onX, onParallel);
-    EXPECT_NEAR(onX.parameter(), 0.0, kEps);
-    EXPECT_NEAR(onParallel.parameter(), -5.0, kEps);
+    EXPECT_NEAR(onX.parameter(), 0.0, kPvGeTestTol);
+    EXPECT_NEAR(onParallel.parameter(), -5.0, kPvGeTestTol);
 }
 
 TEST(KtGeLine3d, SamplesAreTheTwoEnds)
@@ -117,7 +107,7 @@ TEST(KtGeLine3d, SamplesAreTheTwoEnds)
     line.appendSamplePoints(-1.0, 2.0, 0.5, points, &params);
     ASSERT_EQ(points.length(), 2);
     ASSERT_EQ(params.length(), 2);
-    EXPECT_NEAR(points[0].x, -1.0, kEps);
-    EXPECT_NEAR(points[1].y, 2.0, kEps);
+    EXPECT_NEAR(points[0].x, -1.0, kPvGeTestTol);
+    EXPECT_NEAR(points[1].y, 2.0, kPvGeTestTol);
     EXPECT_EQ(params[1], 2.0);
 }

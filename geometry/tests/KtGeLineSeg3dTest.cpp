@@ -5,10 +5,12 @@
 #include "KtGeLine2d.h"
 #include "KtGeLineSeg2d.h"
 #include "KtGeLineSeg3dImp.h"
+#include "KtGeLinearTestUtil.h"
 #include "KtGePlane.h"
 #include "KtGePointOnCurve3dImp.h"
 #include "KtHULLBOX.h"
 #include "KtHullIntersect.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,35 +20,16 @@
 namespace {
 
 // Braced values would be ambiguous between the point and the vector overloads.
-KtGePoint3d P(double x, double y, double z)
-{
-    return KtGePoint3d(x, y, z);
-}
-
-KtGePoint2d P2(double x, double y)
-{
-    return KtGePoint2d(x, y);
-}
-
-constexpr double kEps = 1.e-9;
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
-}
-
 } // namespace
 
 TEST(KtGeLineSeg3d, Measures)
 {
     const KtGeLineSeg3d segment(P(0, 0, 0), P(4, 0, 0));
-    expectPoint(segment.midPoint(), {2, 0, 0});
-    expectPoint(segment.baryComb(0.25), {1, 0, 0});
-    EXPECT_NEAR(segment.length(), 4.0, kEps);
-    EXPECT_NEAR(segment.length(0, 0.5), 2.0, kEps);
-    EXPECT_NEAR(segment.length(0.5, 0), -2.0, kEps);
+    expectPointNear(segment.midPoint(), {2, 0, 0}, kPvGeTestTol);
+    expectPointNear(segment.baryComb(0.25), {1, 0, 0}, kPvGeTestTol);
+    EXPECT_NEAR(segment.length(), 4.0, kPvGeTestTol);
+    EXPECT_NEAR(segment.length(0, 0.5), 2.0, kPvGeTestTol);
+    EXPECT_NEAR(segment.length(0.5, 0), -2.0, kPvGeTestTol);
     KtGeInterval range;
     segment.getInterval(range);
     EXPECT_TRUE(range.isEqualAtLower(0.0));
@@ -59,16 +42,16 @@ TEST(KtGeLineSeg3d, RelabelledIntervalKeepsBaseAndVector)
 {
     KtGeLineSeg3d segment(P(0, 0, 0), P(4, 0, 0));
     ASSERT_TRUE(segment.setInterval(KtGeInterval(0.25, 0.75)));
-    expectPoint(segment.startPoint(), {1, 0, 0});
-    expectPoint(segment.endPoint(), {3, 0, 0});
-    expectPoint(segment.pointOnLine(), {0, 0, 0});
+    expectPointNear(segment.startPoint(), {1, 0, 0}, kPvGeTestTol);
+    expectPointNear(segment.endPoint(), {3, 0, 0}, kPvGeTestTol);
+    expectPointNear(segment.pointOnLine(), {0, 0, 0}, kPvGeTestTol);
     EXPECT_TRUE(segment.velocity().isEqualTo({4, 0, 0}));
     // Membership and distance follow the stretch the segment now reports.
     EXPECT_FALSE(segment.isOn({0.5, 0, 0}));
     EXPECT_TRUE(segment.isOn({2, 0, 0}));
-    EXPECT_NEAR(segment.distanceTo(KtGePoint3d(0, 0, 0)), 1.0, kEps);
+    EXPECT_NEAR(segment.distanceTo(KtGePoint3d(0, 0, 0)), 1.0, kPvGeTestTol);
     segment.setInterval();
-    expectPoint(segment.endPoint(), {4, 0, 0});
+    expectPointNear(segment.endPoint(), {4, 0, 0}, kPvGeTestTol);
 }
 
 TEST(KtGeLineSeg3d, Membership)
@@ -89,9 +72,10 @@ TEST(KtGeLineSeg3d, Membership)
 TEST(KtGeLineSeg3d, DistanceToAPoint)
 {
     const KtGeLineSeg3d segment(P(0, 0, 0), P(4, 0, 0));
-    EXPECT_NEAR(segment.distanceTo(KtGePoint3d(5, 3, 0)), std::sqrt(10.0), kEps);
-    EXPECT_NEAR(segment.distanceTo(KtGePoint3d(2, 3, 0)), 3.0, kEps);
-    EXPECT_NEAR(KtGeLineSeg3d(P(1, 1, 1), P(1, 1, 1)).distanceTo(KtGePoint3d(1, 1, 3)), 2.0, kEps);
+    EXPECT_NEAR(segment.distanceTo(KtGePoint3d(5, 3, 0)), std::sqrt(10.0), kPvGeTestTol);
+    EXPECT_NEAR(segment.distanceTo(KtGePoint3d(2, 3, 0)), 3.0, kPvGeTestTol);
+    EXPECT_NEAR(KtGeLineSeg3d(P(1, 1, 1), P(1, 1, 1)).distanceTo(KtGePoint3d(1, 1, 3)), 2.0,
+                kPvGeTestTol);
 }
 
 TEST(KtGeLineSeg3d, ClosestParameter)
@@ -119,8 +103,8 @@ TEST(KtGeLineSeg3d, ReverseParamSwapsTheEnds)
 {
     KtGeLineSeg3d segment(P(1, 2, 3), P(4, 5, 6));
     segment.reverseParam();
-    expectPoint(segment.startPoint(), {4, 5, 6});
-    expectPoint(segment.endPoint(), {1, 2, 3});
+    expectPointNear(segment.startPoint(), {4, 5, 6}, kPvGeTestTol);
+    expectPointNear(segment.endPoint(), {1, 2, 3}, kPvGeTestTol);
 
     // Also for an interval other than [0, 1]; the interval itself stays.
     KtGeLineSeg3d relabelled(P(0, 0, 0), P(1, 0, 0));
@@ -128,8 +112,8 @@ TEST(KtGeLineSeg3d, ReverseParamSwapsTheEnds)
     const KtGePoint3d start = relabelled.startPoint();
     const KtGePoint3d end = relabelled.endPoint();
     relabelled.reverseParam();
-    expectPoint(relabelled.startPoint(), end);
-    expectPoint(relabelled.endPoint(), start);
+    expectPointNear(relabelled.startPoint(), end, kPvGeTestTol);
+    expectPointNear(relabelled.endPoint(), start, kPvGeTestTol);
     KtGeInterval range;
     relabelled.getInterval(range);
     EXPECT_TRUE(range.isEqualAtLower(2.0));
@@ -141,8 +125,8 @@ TEST(KtGeLineSeg3d, Bisectors)
     KtGeLine2d bisector;
     KtGeLineSeg2d(P2(0, 0), P2(2, 0)).getBisector(bisector);
     EXPECT_TRUE(bisector.isOn(KtGePoint2d(1, 0)));
-    EXPECT_NEAR(bisector.direction().x, 0.0, kEps);
-    EXPECT_NEAR(bisector.direction().y, 1.0, kEps);
+    EXPECT_NEAR(bisector.direction().x, 0.0, kPvGeTestTol);
+    EXPECT_NEAR(bisector.direction().y, 1.0, kPvGeTestTol);
 
     KtGePlane plane;
     KtGeLineSeg3d(P(0, 0, 0), P(0, 0, 4)).getBisector(plane);
@@ -158,8 +142,8 @@ TEST(KtGeLineSeg3d, ProjectGivesASegment)
     ASSERT_NE(flat, nullptr);
     ASSERT_EQ(flat->type(), KtGe::kLineSeg3d);
     const auto *segment = static_cast<KtGeLineSeg3d *>(flat.get());
-    expectPoint(segment->startPoint(), {1, 1, 0});
-    expectPoint(segment->endPoint(), {3, 1, 0});
+    expectPointNear(segment->startPoint(), {1, 1, 0}, kPvGeTestTol);
+    expectPointNear(segment->endPoint(), {3, 1, 0}, kPvGeTestTol);
     EXPECT_EQ(KtGeLineSeg3d(P(1, 1, 4), P(3, 1, 9)).project(xy, KtGeVector3d::kYAxis), nullptr);
 }
 

@@ -7,11 +7,13 @@
 #include "KtGeLineSeg2d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeLineSeg3dImp.h"
+#include "KtGeLinearTestUtil.h"
 #include "KtGePlane.h"
 #include "KtGePlaneImp.h"
 #include "KtGePointOnCurve3dImp.h"
 #include "KtGeRay3d.h"
 #include "KtGeRay3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,33 +23,9 @@
 namespace {
 
 // Braced values would be ambiguous between the point and the vector overloads.
-KtGePoint3d P(double x, double y, double z)
-{
-    return KtGePoint3d(x, y, z);
-}
-
-KtGeVector3d V(double x, double y, double z)
-{
-    return KtGeVector3d(x, y, z);
-}
-
-KtGePoint2d P2(double x, double y)
-{
-    return KtGePoint2d(x, y);
-}
-
 KtGeVector2d V2(double x, double y)
 {
     return KtGeVector2d(x, y);
-}
-
-constexpr double kEps = 1.e-9;
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
 }
 
 } // namespace
@@ -86,7 +64,7 @@ TEST(KtGeLinearEnt3d, IntersectWithLinearEntities)
         KtGePoint3d result(7, 7, 7);
         EXPECT_EQ(c.first.intersectWith(c.second, result), c.meets);
         if (c.meets)
-            expectPoint(result, c.at);
+            expectPointNear(result, c.at, kPvGeTestTol);
         // The answer must not depend on which entity asks.
         EXPECT_EQ(c.second.intersectWith(c.first, result), c.meets);
     }
@@ -114,8 +92,8 @@ TEST(KtGeLinearEnt3d, IntersectWithLinearEntities)
     EXPECT_EQ(at2d.x, 9.0);
     EXPECT_TRUE(
             KtGeLine2d(P2(0, 0), V2(1, 1)).intersectWith(KtGeLine2d(P2(0, 2), V2(1, -1)), at2d));
-    EXPECT_NEAR(at2d.x, 1.0, kEps);
-    EXPECT_NEAR(at2d.y, 1.0, kEps);
+    EXPECT_NEAR(at2d.x, 1.0, kPvGeTestTol);
+    EXPECT_NEAR(at2d.y, 1.0, kPvGeTestTol);
 }
 
 TEST(KtGeLinearEnt3d, CurveIntersectionRecordsParametersOnBothEntities)
@@ -125,12 +103,12 @@ TEST(KtGeLinearEnt3d, CurveIntersectionRecordsParametersOnBothEntities)
     KtGeCurveIntData data;
     ASSERT_TRUE(first.intersectWith(second, KtGeVector3d::kIdentity, data));
     ASSERT_EQ(data.m_points.length(), 1);
-    expectPoint(data.m_points[0], {3, 0, 0});
+    expectPointNear(data.m_points[0], {3, 0, 0}, kPvGeTestTol);
     double p1 = 0;
     double p2 = 0;
     data.getIntParams(0, p1, p2);
-    EXPECT_NEAR(p1, 0.75, kEps);
-    EXPECT_NEAR(p2, 0.5, kEps);
+    EXPECT_NEAR(p1, 0.75, kPvGeTestTol);
+    EXPECT_NEAR(p2, 0.5, kPvGeTestTol);
 
     // Along a viewing direction the entities need not meet in space; the point found lies on
     // this entity.
@@ -139,7 +117,7 @@ TEST(KtGeLinearEnt3d, CurveIntersectionRecordsParametersOnBothEntities)
     KtGeCurveIntData seen;
     ASSERT_TRUE(low.intersectWith(high, KtGeVector3d::kZAxis, seen));
     ASSERT_GE(seen.m_points.length(), 1);
-    expectPoint(seen.m_points[0], {2, 1, 0});
+    expectPointNear(seen.m_points[0], {2, 1, 0}, kPvGeTestTol);
     KtGeCurveIntData apart;
     EXPECT_FALSE(low.intersectWith(high, KtGeVector3d::kIdentity, apart));
 }
@@ -147,15 +125,19 @@ TEST(KtGeLinearEnt3d, CurveIntersectionRecordsParametersOnBothEntities)
 TEST(KtGeLinearEnt3d, ClosestPointClampsToTheInterval)
 {
     const KtGePoint3d q(5, 1, 0);
-    expectPoint(KtGeLineSeg3d(P(0, 0, 0), P(2, 0, 0)).closestPointTo(q), {2, 0, 0});
-    expectPoint(KtGeLine3d(P(0, 0, 0), V(2, 0, 0)).closestPointTo(q), {5, 0, 0});
-    expectPoint(KtGeRay3d(P(0, 0, 0), V(2, 0, 0)).closestPointTo({-3, 1, 0}), {0, 0, 0});
+    expectPointNear(KtGeLineSeg3d(P(0, 0, 0), P(2, 0, 0)).closestPointTo(q), {2, 0, 0},
+                    kPvGeTestTol);
+    expectPointNear(KtGeLine3d(P(0, 0, 0), V(2, 0, 0)).closestPointTo(q), {5, 0, 0}, kPvGeTestTol);
+    expectPointNear(KtGeRay3d(P(0, 0, 0), V(2, 0, 0)).closestPointTo({-3, 1, 0}), {0, 0, 0},
+                    kPvGeTestTol);
 }
 
 TEST(KtGeLinearEnt3d, ParamAtLength)
 {
-    EXPECT_NEAR(KtGeLineSeg3d(P(0, 0, 0), P(4, 0, 0)).paramAtLength(0.5, 1, true), 0.75, kEps);
-    EXPECT_NEAR(KtGeLineSeg3d(P(0, 0, 0), P(4, 0, 0)).paramAtLength(0.5, 1, false), 0.25, kEps);
+    EXPECT_NEAR(KtGeLineSeg3d(P(0, 0, 0), P(4, 0, 0)).paramAtLength(0.5, 1, true), 0.75,
+                kPvGeTestTol);
+    EXPECT_NEAR(KtGeLineSeg3d(P(0, 0, 0), P(4, 0, 0)).paramAtLength(0.5, 1, false), 0.25,
+                kPvGeTestTol);
     // A point has no length to walk: the datum stays (no division by zero).
     EXPECT_EQ(KtGeLineSeg3d(P(1, 1, 1), P(1, 1, 1)).paramAtLength(0.5, 1, true), 0.5);
 }
@@ -164,17 +146,17 @@ TEST(KtGeLinearEnt3d, ReverseParam)
 {
     KtGeLineSeg3d segment(P(0, 0, 0), P(1, 0, 0));
     segment.reverseParam();
-    expectPoint(segment.pointOnLine(), {1, 0, 0});
+    expectPointNear(segment.pointOnLine(), {1, 0, 0}, kPvGeTestTol);
     EXPECT_TRUE(segment.velocity().isEqualTo({-1, 0, 0}));
 
     KtGeLine3d line(P(1, 2, 3), V(0, 1, 0));
     line.reverseParam();
-    expectPoint(line.pointOnLine(), {1, 2, 3});
+    expectPointNear(line.pointOnLine(), {1, 2, 3}, kPvGeTestTol);
     EXPECT_TRUE(line.velocity().isEqualTo({0, -1, 0}));
 
     KtGeRay3d ray(P(1, 2, 3), V(0, 1, 0));
     ray.reverseParam();
-    expectPoint(ray.pointOnLine(), {1, 2, 3});
+    expectPointNear(ray.pointOnLine(), {1, 2, 3}, kPvGeTestTol);
     EXPECT_TRUE(ray.velocity().isEqualTo({0, 1, 0}));
 }
 
@@ -201,13 +183,13 @@ TEST(KtGeLinearEnt3d, DistanceBetweenParallelEntitiesSeesBothSetsOfEnds)
 {
     const KtGeLineSeg3d longer(P(0, 0, 0), P(10, 0, 0));
     const KtGeLineSeg3d shorter(P(4, 1, 0), P(6, 1, 0));
-    EXPECT_NEAR(longer.distanceTo(shorter), 1.0, kEps);
-    EXPECT_NEAR(shorter.distanceTo(longer), 1.0, kEps);
+    EXPECT_NEAR(longer.distanceTo(shorter), 1.0, kPvGeTestTol);
+    EXPECT_NEAR(shorter.distanceTo(longer), 1.0, kPvGeTestTol);
     EXPECT_NEAR(KtGeLine3d(P(0, 0, 0), V(1, 0, 0)).distanceTo(KtGeLine3d(P(0, 2, 0), V(3, 0, 0))),
-                2.0, kEps);
+                2.0, kPvGeTestTol);
     EXPECT_NEAR(
             KtGeRay3d(P(0, 0, 0), V(1, 0, 0)).distanceTo(KtGeLineSeg3d(P(-5, 3, 0), P(-4, 3, 0))),
-            5.0, kEps);
+            5.0, kPvGeTestTol);
 }
 
 TEST(KtGeLinearEnt3d, TrimmedOffsetIsANewLinearEntity)
@@ -217,8 +199,8 @@ TEST(KtGeLinearEnt3d, TrimmedOffsetIsANewLinearEntity)
     segment.getTrimmedOffset(2, KtGeVector3d::kZAxis, pieces);
     ASSERT_EQ(pieces.length(), 1);
     std::unique_ptr<KtGeLinearEnt3dImp> moved(static_cast<KtGeLinearEnt3dImp *>(pieces[0]));
-    expectPoint(moved->startPoint(), {0, 2, 0});
-    expectPoint(moved->endPoint(), {10, 2, 0});
+    expectPointNear(moved->startPoint(), {0, 2, 0}, kPvGeTestTol);
+    expectPointNear(moved->endPoint(), {10, 2, 0}, kPvGeTestTol);
     KtGeInterval range;
     moved->getInterval(range);
     EXPECT_TRUE(range.isEqualAtLower(0.0));
@@ -237,7 +219,8 @@ TEST(KtGeLinearEnt3d, DegenerateEntities)
     ASSERT_TRUE(point3d.isDegenerate(degenerate));
     std::unique_ptr<KtGeImpEntity3d> owned(degenerate);
     ASSERT_EQ(degenerate->type(), KtGe::kPointOnCurve3d);
-    expectPoint(static_cast<KtGePointOnCurve3dImp *>(degenerate)->point(), {1, 2, 3});
+    expectPointNear(static_cast<KtGePointOnCurve3dImp *>(degenerate)->point(), {1, 2, 3},
+                    kPvGeTestTol);
 
     EXPECT_FALSE(KtGeLineSeg3d(P(0, 0, 0), P(1, 0, 0)).isDegenerate(kind));
 }
@@ -280,8 +263,8 @@ TEST(KtGeLinearEnt3d, ProjectedIntersection)
     KtGePoint3d onLow;
     KtGePoint3d onHigh;
     ASSERT_TRUE(low.projIntersectWith(high, KtGeVector3d::kZAxis, onLow, onHigh));
-    expectPoint(onLow, {1, 0, 0});
-    expectPoint(onHigh, {1, 0, 4});
+    expectPointNear(onLow, {1, 0, 0}, kPvGeTestTol);
+    expectPointNear(onHigh, {1, 0, 4}, kPvGeTestTol);
     // A segment that passes beside the other's end, seen from above, does not meet it.
     EXPECT_FALSE(low.projIntersectWith(KtGeLineSeg3d(P(1, 1, 5), P(1, 2, 3)), KtGeVector3d::kZAxis,
                                        onLow, onHigh));
@@ -293,7 +276,7 @@ TEST(KtGeLinearEnt3d, PlaneOperations)
     const KtGePlane xy;
     KtGePoint3d hit;
     EXPECT_TRUE(KtGeLine3d(P(1, 2, 3), V(0, 0, 1)).intersectWith(xy, hit));
-    expectPoint(hit, {1, 2, 0});
+    expectPointNear(hit, {1, 2, 0}, kPvGeTestTol);
 
     KtGePlane perp;
     KtGeLineSeg3d(P(0, 0, 0), P(0, 3, 0)).getPerpPlane({1, 1, 1}, perp);
@@ -305,7 +288,7 @@ TEST(KtGeLinearEnt3d, PlaneOperations)
     ASSERT_NE(flat, nullptr);
     ASSERT_EQ(flat->type(), KtGe::kLine3d);
     const auto *line = static_cast<KtGeLine3d *>(flat.get());
-    expectPoint(line->pointOnLine(), {0, 0, 0});
+    expectPointNear(line->pointOnLine(), {0, 0, 0}, kPvGeTestTol);
     EXPECT_TRUE(line->velocity().isEqualTo({1, 1, 0}));
     EXPECT_EQ(KtGeLine3d(P(0, 0, 7), V(1, 1, 1)).project(xy, KtGeVector3d::kXAxis), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "KtGeLinearEqSysSolver.h"
 
 #include "KtGeMatrix.h"
+#include "KtGeMatrixTestUtil.h"
 #include "KtGeTriDiagonalMatrix.h"
 #include "KtGeVector.h"
 
@@ -8,18 +9,7 @@
 
 namespace {
 
-constexpr double kEps = 1e-12;
-
-KtGeMatrix makeMatrix(int n, std::initializer_list<double> rowMajor)
-{
-    KtGeMatrix m(n);
-    int k = 0;
-    for (double v : rowMajor) {
-        m.at(k % n, k / n) = v;
-        ++k;
-    }
-    return m;
-}
+constexpr double kLinearEqSysSolverTol = 1e-12;
 
 // Each right-hand side as the same value in all three coordinates.
 KtArray<KtGePoint3d> points(std::initializer_list<double> values)
@@ -61,10 +51,10 @@ TEST(KtGeLinearEqSysSolver, ThomasOnBand)
     rhs.append(KtGePoint3d(4, 4, 0));
     rhs.append(KtGePoint3d(3, 6, 0));
     KtGeLinearEqSysSolver::solveThomas(m, rhs, x);
-    EXPECT_NEAR(x[0].y, 1.0, kEps); // (1, 0, 3) solves 2, 4, 6
-    EXPECT_NEAR(x[1].y, 0.0, kEps);
-    EXPECT_NEAR(x[2].y, 3.0, kEps);
-    EXPECT_NEAR(x[2].z, 0.0, kEps);
+    EXPECT_NEAR(x[0].y, 1.0, kLinearEqSysSolverTol); // (1, 0, 3) solves 2, 4, 6
+    EXPECT_NEAR(x[1].y, 0.0, kLinearEqSysSolverTol);
+    EXPECT_NEAR(x[2].y, 3.0, kLinearEqSysSolverTol);
+    EXPECT_NEAR(x[2].z, 0.0, kLinearEqSysSolverTol);
 
     const double single[] = {4};
     m.n = 1;

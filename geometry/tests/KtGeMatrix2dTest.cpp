@@ -1,11 +1,12 @@
 #include "KtGeMatrix2d.h"
 
+#include "KtGeConvert.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-const double kPi = 3.14159265358979323846;
 
 KtGeMatrix2d diag(double a, double b)
 {

@@ -1,5 +1,6 @@
 #include "KtGeMatrix3d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeMatrix2d.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <cmath>
 
 namespace {
-const double kPi = 3.14159265358979323846;
 
 KtGeMatrix3d fromColumns(const KtGeVector3d &x, const KtGeVector3d &y, const KtGeVector3d &z,
                          const KtGePoint3d &o = KtGePoint3d::kOrigin)

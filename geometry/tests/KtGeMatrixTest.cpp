@@ -1,22 +1,12 @@
 #include "KtGeMatrix.h"
 
+#include "KtGeMatrixTestUtil.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double kEps = 1e-12;
-
-// Row-major initialisation; at() takes the column first.
-KtGeMatrix makeMatrix(int n, std::initializer_list<double> rowMajor)
-{
-    KtGeMatrix m(n);
-    int k = 0;
-    for (double v : rowMajor) {
-        m.at(k % n, k / n) = v;
-        ++k;
-    }
-    return m;
-}
+constexpr double kMatrixTol = 1e-12;
 
 } // namespace
 
@@ -24,10 +14,10 @@ TEST(KtGeMatrix, InverseOfRegularMatrices)
 {
     KtGeMatrix diag = makeMatrix(2, {2, 0, 0, 4});
     ASSERT_TRUE(diag.inverse());
-    EXPECT_NEAR(diag.at(0, 0), 0.5, kEps);
-    EXPECT_NEAR(diag.at(1, 1), 0.25, kEps);
-    EXPECT_NEAR(diag.at(0, 1), 0.0, kEps);
-    EXPECT_NEAR(diag.at(1, 0), 0.0, kEps);
+    EXPECT_NEAR(diag.at(0, 0), 0.5, kMatrixTol);
+    EXPECT_NEAR(diag.at(1, 1), 0.25, kMatrixTol);
+    EXPECT_NEAR(diag.at(0, 1), 0.0, kMatrixTol);
+    EXPECT_NEAR(diag.at(1, 0), 0.0, kMatrixTol);
 
     // Off-diagonal pivots force row and column swaps; the product must be the identity.
     const KtGeMatrix original = makeMatrix(3, {0, 2, 1, 1, 0, 3, 4, 1, 0});
@@ -52,8 +42,8 @@ TEST(KtGeMatrix, InverseOfSingularMatrixMarksUnusedRowsAndColumns)
         EXPECT_EQ(m.at(k, 1), 1e300);
         EXPECT_EQ(m.at(1, k), 1e300);
     }
-    EXPECT_NEAR(m.at(0, 0), 0.5, kEps);
-    EXPECT_NEAR(m.at(2, 2), 1.0 / 3.0, kEps);
+    EXPECT_NEAR(m.at(0, 0), 0.5, kMatrixTol);
+    EXPECT_NEAR(m.at(2, 2), 1.0 / 3.0, kMatrixTol);
 }
 
 TEST(KtGeMatrix, MultRequiresExactSizes)

@@ -13,7 +13,7 @@ namespace {
 using namespace KtGeNurbTest;
 
 // Opens the stored definition to the tests.
-struct Probe : KtGeNurbCurve3dImp
+struct ControlProbe : KtGeNurbCurve3dImp
 {
     using KtGeNurbCurve3dImp::KtGeNurbCurve3dImp;
     using KtGeNurbCurve3dImp::m_defControlPoints;
@@ -49,7 +49,7 @@ struct Snapshot
 };
 
 // The stored definition is the one the curve now has, and no fit data is left.
-void expectDefinitionDriven(const Probe &c)
+void expectDefinitionDriven(const ControlProbe &c)
 {
     const Snapshot s(c);
     EXPECT_FALSE(c.hasFitData());
@@ -85,7 +85,7 @@ TEST(KtGeNurbCurve3dControl, AddControlPointInsertsBesideTheSpan)
     const KtGePoint3d added(5, 5, 5);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Probe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), bezierPoints(), false);
+        ControlProbe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), bezierPoints(), false);
         const Snapshot before(curve);
         ASSERT_EQ(curve.addControlPointAt(c.u, added, 2.0), c.accepted);
         const Snapshot after(curve);
@@ -101,9 +101,9 @@ TEST(KtGeNurbCurve3dControl, AddControlPointInsertsBesideTheSpan)
     }
 
     // A rational curve takes the weight with the point; the last span favours its end.
-    Probe rational(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
-                   pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}}),
-                   weightsOf({1, 2, 3, 4, 5}), false);
+    ControlProbe rational(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
+                          pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}}),
+                          weightsOf({1, 2, 3, 4, 5}), false);
     ASSERT_TRUE(rational.addControlPointAt(1.9, added, 7.0));
     const Snapshot after(rational);
     ASSERT_EQ(after.points.length(), 6);
@@ -133,7 +133,7 @@ TEST(KtGeNurbCurve3dControl, DeleteControlPointRemovesItsKnot)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Probe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}), seven, false);
+        ControlProbe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}), seven, false);
         const Snapshot before(curve);
         ASSERT_EQ(curve.deleteControlPointAt(c.index), !c.knots.empty());
         const Snapshot after(curve);
@@ -176,7 +176,7 @@ TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentMeetsTheConditions)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Probe curve(3, 3, U, cps, false);
+        ControlProbe curve(3, 3, U, cps, false);
         // Fit data on top of the definition is dropped by the edit.
         curve.setData(3, cps, U, KtArray<double>(), pointsOf({{0, 0, 0}}), KtGeVector3d(),
                       KtGeVector3d(), false, false, false, KtGeTol());
@@ -201,7 +201,7 @@ TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentMeetsTheConditions)
     }
 
     // A line: two conditions on two control points, solved exactly.
-    Probe line(3, 1, knotsOf({0, 0, 1, 1}), pointsOf({{0, 0, 0}, {2, 0, 0}}), false);
+    ControlProbe line(3, 1, knotsOf({0, 0, 1, 1}), pointsOf({{0, 0, 0}, {2, 0, 0}}), false);
     const KtGeVector3d slope(0, 4, 0);
     ASSERT_TRUE(line.modifyPositionAndTangent(0.5, KtGePoint3d(1, 1, 0), &slope));
     EXPECT_TRUE(near(line.controlPointAt(0), KtGePoint3d(1, -1, 0)));
@@ -210,8 +210,8 @@ TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentMeetsTheConditions)
 
 TEST(KtGeNurbCurve3dControl, ModifyPositionAndTangentLinearisesRationalCurves)
 {
-    Probe curve(3, 2, knotsOf({0, 0, 0, 1, 1, 1}), pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}),
-                weightsOf({1, 2, 1}), false);
+    ControlProbe curve(3, 2, knotsOf({0, 0, 0, 1, 1, 1}),
+                       pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}), weightsOf({1, 2, 1}), false);
     const KtGePoint3d target(1, 0.9, 0.1);
     const double before = (curve.evalPoint(0.5) - target).length();
     ASSERT_TRUE(curve.modifyPositionAndTangent(0.5, target, nullptr));
@@ -249,7 +249,7 @@ TEST(KtGeNurbCurve3dControl, RefusedEditsLeaveTheCurveUnchanged)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Probe curve(3, c.degree, c.knots, c.points, c.weights, false);
+        ControlProbe curve(3, c.degree, c.knots, c.points, c.weights, false);
         const Snapshot before(curve);
         EXPECT_FALSE(curve.modifyPositionAndTangent(c.u, KtGePoint3d(1, 3, 0),
                                                     c.withTangent ? &tangent : nullptr));
@@ -268,7 +268,7 @@ TEST(KtGeNurbCurve3dControl, RefusedEditsLeaveTheCurveUnchanged)
 
 TEST(KtGeNurbCurve3dControl, SetDataKeepsTheGivenCurveUntilTheFitDataRebuildsIt)
 {
-    Probe curve(3);
+    ControlProbe curve(3);
     const KtArray<KtGePoint3d> fit = pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
     curve.setData(3, bezierPoints(), knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), KtArray<double>(), fit,
                   KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), true, false, false, KtGeTol());

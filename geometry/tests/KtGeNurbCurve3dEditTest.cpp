@@ -2,6 +2,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 using namespace KtGeNurbTest;
 
 // A twisted cubic over [0, 3] with interior knots 1 and 2.
-KtGeNurbCurve3dImp spatialCubic()
+KtGeNurbCurve3dImp editedCubic()
 {
     return KtGeNurbCurve3dImp(
             3, 3, knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}),
@@ -45,7 +46,7 @@ void expectSameShape(const KtGeNurbCurve3dImp &edited, const KtGeNurbCurve3dImp 
     for (int i = 0; i <= 60; ++i) {
         const double t = from + (to - from) * i / 60;
         SCOPED_TRACE(t);
-        expectPoint(edited.evalPoint(map ? map(t) : t), original.evalPoint(t), eps);
+        expectPointNear(edited.evalPoint(map ? map(t) : t), original.evalPoint(t), eps);
     }
 }
 
@@ -62,7 +63,7 @@ int multiplicityOf(const KtGeNurbCurve3dImp &curve, double value)
 
 TEST(KtGeNurbCurve3dEdit, KnotInsertionKeepsTheShape)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     const KtGeNurbCurve3dImp rational = rationalQuadratic();
 
     KtGeNurbCurve3dImp sisl = original;
@@ -118,7 +119,7 @@ TEST(KtGeNurbCurve3dEdit, KnotInsertionKeepsTheShape)
 
 TEST(KtGeNurbCurve3dEdit, DegreeElevationKeepsTheShape)
 {
-    for (const KtGeNurbCurve3dImp &original : {spatialCubic(), rationalQuadratic()}) {
+    for (const KtGeNurbCurve3dImp &original : {editedCubic(), rationalQuadratic()}) {
         KtGeNurbCurve3dImp raised = original;
         raised.elevateDegree(2);
         EXPECT_EQ(raised.degree(), original.degree() + 2);
@@ -129,7 +130,7 @@ TEST(KtGeNurbCurve3dEdit, DegreeElevationKeepsTheShape)
 
 TEST(KtGeNurbCurve3dEdit, BezierDecompositionRaisesEveryInteriorKnot)
 {
-    for (const KtGeNurbCurve3dImp &original : {spatialCubic(), rationalQuadratic()}) {
+    for (const KtGeNurbCurve3dImp &original : {editedCubic(), rationalQuadratic()}) {
         KtGeNurbCurve3dImp *pieces = nullptr;
         original.Bezier(pieces);
         std::unique_ptr<KtGeNurbCurve3dImp> owned(pieces);
@@ -152,7 +153,7 @@ TEST(KtGeNurbCurve3dEdit, BezierDecompositionRaisesEveryInteriorKnot)
 
 TEST(KtGeNurbCurve3dEdit, SplitPiecesMatchTheOriginal)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     KtGeCurve3dImp *first = nullptr;
     KtGeCurve3dImp *second = nullptr;
     original.getSplitCurves(1.3, first, second);
@@ -194,7 +195,7 @@ TEST(KtGeNurbCurve3dEdit, SplitPiecesMatchTheOriginal)
 // constructor, which copies overlapping memory while dropping vertices outside the range.
 TEST(KtGeNurbCurve3dEdit, SplitOfAnUnclampedCurve)
 {
-    for (const KtGeNurbCurve3dImp &clamped : {spatialCubic(), rationalQuadratic()}) {
+    for (const KtGeNurbCurve3dImp &clamped : {editedCubic(), rationalQuadratic()}) {
         KtGeNurbCurve3dImp curve = clamped;
         const int p = curve.degree();
         curve.setKnotAt(0, -2.0); // edited in place: the start is no longer clamped
@@ -221,7 +222,7 @@ TEST(KtGeNurbCurve3dEdit, SplitOfAnUnclampedCurve)
 
 TEST(KtGeNurbCurve3dEdit, HardTrimKeepsTheMiddlePart)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     KtGeNurbCurve3dImp trimmed = original;
     trimmed.hardTrimByParams(0.5, 2.2);
     EXPECT_DOUBLE_EQ(trimmed.startParam(), 0.5);
@@ -243,18 +244,18 @@ TEST(KtGeNurbCurve3dEdit, JoinNeedsMeetingOpenEnds)
     const KtGeNurbCurve3dImp first = straightLine({0, 0, 0}, {1, 0, 0});
     KtGeNurbCurve3dImp joined = first;
     joined.joinWith(straightLine({1, 0, 0}, {1, 2, 0}));
-    expectPoint(joined.startPoint(), {0, 0, 0});
-    expectPoint(joined.endPoint(), {1, 2, 0});
+    expectPointNear(joined.startPoint(), {0, 0, 0});
+    expectPointNear(joined.endPoint(), {1, 2, 0});
     EXPECT_TRUE(joined.isOn(joined.paramOf({1, 1, 0})));
     EXPECT_NEAR(joined.evalPoint(joined.paramOf({1, 1, 0})).distanceTo({1, 1, 0}), 0.0, 1e-9);
 
     KtGeNurbCurve3dImp almost = first;
     almost.joinWith(straightLine({1, 5e-11, 0}, {2, 0, 0}));
-    expectPoint(almost.endPoint(), {2, 0, 0});
+    expectPointNear(almost.endPoint(), {2, 0, 0});
 
     KtGeNurbCurve3dImp gap = first;
     EXPECT_TRUE(throwsDegenerate([&] { gap.joinWith(straightLine({1, 1e-9, 0}, {2, 0, 0})); }));
-    expectPoint(gap.endPoint(), {1, 0, 0});
+    expectPointNear(gap.endPoint(), {1, 0, 0});
 
     KtGeNurbCurve3dImp loop(3, 2, knotsOf({0, 0, 0, 1, 1, 1}),
                             pointsOf({{1, 0, 0}, {3, 3, 0}, {1, 0, 0}}), false);
@@ -263,7 +264,7 @@ TEST(KtGeNurbCurve3dEdit, JoinNeedsMeetingOpenEnds)
 
 TEST(KtGeNurbCurve3dEdit, ReverseRunsBackwards)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     KtGeNurbCurve3dImp reversed = original;
     reversed.reverseParam();
     expectSameShape(reversed, original, 0.0, 3.0, [](double t) { return 3.0 - t; });
@@ -283,26 +284,26 @@ TEST(KtGeNurbCurve3dEdit, ReversedFitCurveRebuildsToTheSameCurve)
     KtGeNurbCurve3dImp rebuilt = curve;
     rebuilt.purgeNurbsData();
     ASSERT_EQ(rebuilt.numFitPoints(), 4);
-    expectPoint(rebuilt.startPoint(), {5, 2, 1});
+    expectPointNear(rebuilt.startPoint(), {5, 2, 1});
     expectSameShape(rebuilt, curve, a, b, nullptr, 1e-7);
     KtGeVector3d start;
     KtGeVector3d end;
     ASSERT_TRUE(curve.getFitTangents(start, end));
-    expectPoint(KtGePoint3d::kOrigin + start, {0, -1, 0});
-    expectPoint(KtGePoint3d::kOrigin + end, {-1, -1, 0});
+    expectPointNear(KtGePoint3d::kOrigin + start, {0, -1, 0});
+    expectPointNear(KtGePoint3d::kOrigin + end, {-1, -1, 0});
     (void)original;
 }
 
 TEST(KtGeNurbCurve3dEdit, TransformMovesTheCurve)
 {
-    const KtGeNurbCurve3dImp original = spatialCubic();
+    const KtGeNurbCurve3dImp original = editedCubic();
     const KtGeMatrix3d motion =
             KtGeMatrix3d::rotation(0.7, KtGeVector3d(1, 2, 3)) * KtGeMatrix3d::scaling(1.5);
     KtGeNurbCurve3dImp moved = original;
     moved.transformBy(motion);
     for (int i = 0; i <= 30; ++i) {
         const double t = 0.1 * i;
-        expectPoint(moved.evalPoint(t), KtGePoint3d(original.evalPoint(t)).transformBy(motion));
+        expectPointNear(moved.evalPoint(t), KtGePoint3d(original.evalPoint(t)).transformBy(motion));
     }
 
     // A perspective map of a rational curve acts on the homogeneous points: the image of
@@ -318,7 +319,7 @@ TEST(KtGeNurbCurve3dEdit, TransformMovesTheCurve)
         const double t = 0.1 * i;
         const KtGePoint3d p = arc.evalPoint(t);
         const double v = 0.1 * p.x + 0.05 * p.z + 1.0;
-        expectPoint(seen.evalPoint(t), {p.x / v, p.y / v, p.z / v});
+        expectPointNear(seen.evalPoint(t), {p.x / v, p.y / v, p.z / v});
     }
 }
 
@@ -347,19 +348,19 @@ TEST(KtGeNurbCurve3dEdit, SimilarityMovesFitDataAndKeepsTangents)
     ASSERT_EQ(curve.numFitPoints(), 3);
     KtGePoint3d p;
     ASSERT_TRUE(curve.getFitPointAt(1, p));
-    expectPoint(p, {2, 4, 0});
+    expectPointNear(p, {2, 4, 0});
     KtGeVector3d start;
     KtGeVector3d end;
     ASSERT_TRUE(curve.getFitTangents(start, end));
-    expectPoint(KtGePoint3d::kOrigin + start, {1, 0, 0});
-    expectPoint(KtGePoint3d::kOrigin + end, {0, 3, 0});
-    expectPoint(curve.endPoint(), {6, 2, 0});
+    expectPointNear(KtGePoint3d::kOrigin + start, {1, 0, 0});
+    expectPointNear(KtGePoint3d::kOrigin + end, {0, 3, 0});
+    expectPointNear(curve.endPoint(), {6, 2, 0});
 
     // A rotation turns the tangents and keeps their lengths.
     curve.transformBy(KtGeMatrix3d::rotation(M_PI / 2, KtGeVector3d(0, 0, 1)));
     ASSERT_TRUE(curve.getFitTangents(start, end));
-    expectPoint(KtGePoint3d::kOrigin + start, {0, 1, 0});
-    expectPoint(KtGePoint3d::kOrigin + end, {-3, 0, 0});
+    expectPointNear(KtGePoint3d::kOrigin + start, {0, 1, 0});
+    expectPointNear(KtGePoint3d::kOrigin + end, {-3, 0, 0});
 }
 
 TEST(KtGeNurbCurve3dEdit, MakeClosed)
@@ -380,7 +381,7 @@ TEST(KtGeNurbCurve3dEdit, MakeClosed)
     open.makeClosed();
     EXPECT_EQ(open.degree(), 3);
     ASSERT_EQ(open.numControlPoints(), raisedCount + 3);
-    expectPoint(open.controlPointAt(raisedCount + 2), {0, 0, 0});
+    expectPointNear(open.controlPointAt(raisedCount + 2), {0, 0, 0});
     EXPECT_TRUE(open.isClosed());
     double period = 0.0;
     EXPECT_TRUE(open.isPeriodic(period));
@@ -391,26 +392,26 @@ TEST(KtGeNurbCurve3dEdit, MakeClosed)
                               KtGeContext::gTol);
     fitted.makeClosed();
     EXPECT_FALSE(fitted.hasFitData());
-    expectPoint(fitted.startPoint(), {0, 0, 0});
-    expectPoint(fitted.endPoint(), {0, 0, 0});
+    expectPointNear(fitted.startPoint(), {0, 0, 0});
+    expectPointNear(fitted.endPoint(), {0, 0, 0});
     EXPECT_TRUE(fitted.isPeriodic(period));
 }
 
 TEST(KtGeNurbCurve3dEdit, IntervalMustStayInsideAnOpenRange)
 {
-    KtGeNurbCurve3dImp open = spatialCubic();
+    KtGeNurbCurve3dImp open = editedCubic();
     EXPECT_FALSE(open.setInterval(KtGeInterval(-1.0, 3.0)));
     EXPECT_FALSE(open.setInterval(KtGeInterval(true, 1.0)));
     EXPECT_TRUE(open.setInterval(KtGeInterval(0.5, 2.5)));
     EXPECT_DOUBLE_EQ(open.startParam(), 0.5);
-    expectPoint(open.startPoint(), spatialCubic().evalPoint(0.5));
+    expectPointNear(open.startPoint(), editedCubic().evalPoint(0.5));
 
     KtGeNurbCurve3dImp periodic(3, 3, knotsOf({0, 1, 2, 3, 4}),
                                 pointsOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}), true);
     const KtGePoint3d atThree = periodic.evalPoint(3.0);
     ASSERT_TRUE(periodic.setInterval(KtGeInterval(-1.0, 4.0)));
     EXPECT_DOUBLE_EQ(periodic.startParam(), -1.0);
-    expectPoint(periodic.startPoint(), atThree);
+    expectPointNear(periodic.startPoint(), atThree);
 }
 
 TEST(KtGeNurbCurve3dEdit, FindKnotBisection)
@@ -439,7 +440,7 @@ TEST(KtGeNurbCurve3dEdit, SetDefinitionDataIgnoresTheRationalFlag)
     curve.setDefinitionData(1, true, false, knotsOf({0, 0, 1, 1}), pointsOf({{0, 0, 0}, {1, 1, 1}}),
                             KtArray<double>());
     EXPECT_FALSE(curve.isRational());
-    expectPoint(curve.evalPoint(0.5), {0.5, 0.5, 0.5});
+    expectPointNear(curve.evalPoint(0.5), {0.5, 0.5, 0.5});
     EXPECT_TRUE(throwsDegenerate([&] {
         curve.setDefinitionData(1, false, false, knotsOf({0, 0, 1, 1}),
                                 pointsOf({{0, 0, 0}, {1, 1, 1}}), weightsOf({1}));

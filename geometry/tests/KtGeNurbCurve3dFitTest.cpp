@@ -2,6 +2,7 @@
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,8 @@ namespace {
 
 using namespace KtGeNurbTest;
 
-constexpr double kTol = 1e-9;
-
 // Opens the stored definition, the pieces and the interpolation state to the tests.
-struct Probe : KtGeNurbCurve3dImp
+struct FitProbe : KtGeNurbCurve3dImp
 {
     using KtGeNurbCurve3dImp::KtGeNurbCurve3dImp;
     using KtGeNurbCurve3dImp::m_defControlPoints;
@@ -49,11 +48,11 @@ const KtArray<KtGePoint3d> &spacePoints()
 }
 
 // A clamped cubic with six control points and knots 0, 0, 0, 0, 1, 2, 3, 3, 3, 3.
-Probe *plainCubic()
+FitProbe *plainCubic()
 {
-    return new Probe(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}),
-                     pointsOf({{0, 0, 0}, {1, 2, 0}, {2, 3, 1}, {4, 3, 0}, {5, 1, 1}, {6, 0, 0}}),
-                     false);
+    return new FitProbe(
+            3, 3, knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}),
+            pointsOf({{0, 0, 0}, {1, 2, 0}, {2, 3, 1}, {4, 3, 0}, {5, 1, 1}, {6, 0, 0}}), false);
 }
 
 } // namespace
@@ -108,7 +107,7 @@ TEST(KtGeNurbCurve3dFit, InterpolatesEveryFitPointForEachParameterisation)
         const std::vector<double> t = params(cs.kind);
         for (int i = 0; i < c; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_NEAR(curve.knotAt(i + 3), t[i], kTol);
+            EXPECT_NEAR(curve.knotAt(i + 3), t[i], kPvGeTestTol);
             EXPECT_TRUE(near(curve.evalPoint(t[i]), F[i]));
         }
         // A given tangent is the end derivative; a free end has no curvature.
@@ -201,8 +200,8 @@ TEST(KtGeNurbCurve3dFit, FitToleranceRelaxesInnerPointsTowardsTheBezier)
 
 TEST(KtGeNurbCurve3dFit, FitPointEditsDropTheDefinitionAndRebuild)
 {
-    Probe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}),
-                pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}), false);
+    FitProbe curve(3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}),
+                   pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}), false);
     ASSERT_TRUE(curve.hasStoredDefinition());
 
     curve.setFitData(spacePoints(), KtGeVector3d(1, 0, 0), KtGeVector3d(1, 0, 0), KtGeTol());
@@ -264,7 +263,7 @@ TEST(KtGeNurbCurve3dFit, FitPointEditsDropTheDefinitionAndRebuild)
 
 TEST(KtGeNurbCurve3dFit, SettersRefuseInconsistentFitData)
 {
-    Probe curve(3);
+    FitProbe curve(3);
     // No fit data: the tolerance cannot be set, tangents are refused, readers report absence.
     EXPECT_THROW(
             {
@@ -314,8 +313,8 @@ TEST(KtGeNurbCurve3dFit, SettersRefuseInconsistentFitData)
 
 TEST(KtGeNurbCurve3dFit, PurgeFitDataKeepsTheShape)
 {
-    Probe curve(3, spacePoints(), KtGeVector3d(0, 1, 0), KtGeVector3d(1, 0, 0), true, true,
-                KtGeTol());
+    FitProbe curve(3, spacePoints(), KtGeVector3d(0, 1, 0), KtGeVector3d(1, 0, 0), true, true,
+                   KtGeTol());
     EXPECT_EQ(curve.m_pSislCurve, nullptr);
     const double u = 2.5;
     ASSERT_TRUE(curve.purgeFitData());
@@ -332,7 +331,7 @@ TEST(KtGeNurbCurve3dFit, PurgeFitDataKeepsTheShape)
 
 TEST(KtGeNurbCurve3dFit, BuildFitDataTakesPointsAtKnotsAndEndDerivatives)
 {
-    std::unique_ptr<Probe> curve(plainCubic());
+    std::unique_ptr<FitProbe> curve(plainCubic());
     const KtGePoint3d at1 = curve->evalPoint(1), at2 = curve->evalPoint(2);
     const KtGeVector3d d0 = derivative(*curve, 0, 1), d3 = derivative(*curve, 3, 1);
 
@@ -373,7 +372,7 @@ TEST(KtGeNurbCurve3dFit, BuildFitDataRoundTripsAnInterpolatedCurve)
     KtArray<double> W;
     original.getDefinitionData(degree, rational, periodic, U, Q, W);
 
-    Probe copy(3, degree, U, Q, false);
+    FitProbe copy(3, degree, U, Q, false);
     ASSERT_TRUE(copy.buildFitData(KtGe::kChord));
     ASSERT_EQ(copy.numFitPoints(), spacePoints().length());
     for (int i = 0; i < copy.numFitPoints(); ++i) {
@@ -407,7 +406,7 @@ TEST(KtGeNurbCurve3dFit, BuildFitDataRaisesLowDegreesToCubic)
 
 TEST(KtGeNurbCurve3dFit, BuildFitDataCutsAtTripleKnotsAndRebuildsFromThePieces)
 {
-    Probe curve(
+    FitProbe curve(
             3, 3, knotsOf({0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}),
             pointsOf(
                     {{0, 0, 0}, {1, 2, 0}, {2, 2, 1}, {3, 0, 0}, {4, -1, 0}, {5, 1, 2}, {6, 0, 0}}),
@@ -438,7 +437,7 @@ TEST(KtGeNurbCurve3dFit, BuildFitDataCutsAtTripleKnotsAndRebuildsFromThePieces)
 
 TEST(KtGeNurbCurve3dFit, MakeClosedFitInterpolatesAPeriodicCurve)
 {
-    Probe curve(3, pointsOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 1}, {0, 2, 0}}), KtGeTol());
+    FitProbe curve(3, pointsOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 1}, {0, 2, 0}}), KtGeTol());
     curve.makeClosedFit();
     ASSERT_EQ(curve.numFitPoints(), 5);
     EXPECT_TRUE(curve.m_isPeriodic);
@@ -467,7 +466,7 @@ TEST(KtGeNurbCurve3dFit, MakeClosed2013ClosesOnlyOpenCurves)
     EXPECT_EQ(closed.numControlPoints(), 4);
     EXPECT_TRUE(closed.knots().isEqualTo(knotsOf({0, 0, 1, 2, 3, 3})));
 
-    std::unique_ptr<Probe> open(plainCubic());
+    std::unique_ptr<FitProbe> open(plainCubic());
     open->makeClosed2013();
     EXPECT_TRUE(open->isClosed());
 }

@@ -5,6 +5,7 @@
 #include "KtGeNurbTestUtil.h"
 #include "KtGeNurbsUt.h"
 #include "KtGePolyline3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 namespace {
 
 using namespace KtGeNurbTest;
-
-const double kTol = 1e-9;
 
 // Opens the stored state so the tests can check what the readers do not show.
 class Probe : public KtGeNurbCurve3dImp
@@ -38,7 +37,7 @@ public:
     using KtGeNurbCurve3dImp::m_pSislCurve;
 };
 
-KtGeTol looseTol()
+KtGeTol fitTol()
 {
     KtGeTol tol;
     tol.setPointTol(1e-8);
@@ -51,7 +50,7 @@ void expectKnots(const KtGeKnotVector &k, std::initializer_list<double> expected
     ASSERT_EQ(k.length(), static_cast<int>(expected.size()));
     int i = 0;
     for (double v : expected)
-        EXPECT_NEAR(k[i++], v, kTol) << "knot " << i - 1;
+        EXPECT_NEAR(k[i++], v, kPvGeTestTol) << "knot " << i - 1;
 }
 
 // A rational cubic with an interior double knot, in the usual knot layout.
@@ -71,7 +70,7 @@ TEST(KtGeNurbCurve3dImp, DefaultCurveAnswersNeutralValues)
     EXPECT_EQ(curve.weightAt(0), -1.0);
     EXPECT_EQ(curve.degree(), 0);
     EXPECT_EQ(curve.numControlPoints(), 0);
-    expectPoint(curve.evalPoint(0.5), KtGePoint3d());
+    expectPointNear(curve.evalPoint(0.5), KtGePoint3d());
 
     int degree = 7;
     bool rational = true;
@@ -109,7 +108,7 @@ TEST(KtGeNurbCurve3dImp, EvaluationMatchesSislOverTheRange)
     EXPECT_EQ(curve.degree(), 3);
     EXPECT_EQ(curve.numControlPoints(), 7);
     EXPECT_EQ(curve.numWeights(), 7);
-    EXPECT_NEAR(curve.weightAt(2), 2.0, kTol);
+    EXPECT_NEAR(curve.weightAt(2), 2.0, kPvGeTestTol);
     EXPECT_EQ(curve.weightAt(7), -1.0);
     EXPECT_DOUBLE_EQ(curve.startParam(), 0.0);
     EXPECT_DOUBLE_EQ(curve.endParam(), 3.0);
@@ -125,16 +124,16 @@ TEST(KtGeNurbCurve3dImp, EvaluationMatchesSislOverTheRange)
         KtArray<KtGeVector3d> derivs;
         const KtGePoint3d p = curve.evalPoint(u, 2, derivs);
         ASSERT_EQ(derivs.length(), 2);
-        expectPoint(p, KtGePoint3d(expected[0], expected[1], expected[2]));
-        expectPoint(curve.evalPoint(u), p);
+        expectPointNear(p, KtGePoint3d(expected[0], expected[1], expected[2]));
+        expectPointNear(curve.evalPoint(u), p);
         for (int d = 0; d < 2; ++d) {
             const double *e = expected + 3 * (d + 1);
-            expectPoint(KtGePoint3d(derivs[d].x, derivs[d].y, derivs[d].z),
-                        KtGePoint3d(e[0], e[1], e[2]), 1e-7);
+            expectPointNear(KtGePoint3d(derivs[d].x, derivs[d].y, derivs[d].z),
+                            KtGePoint3d(e[0], e[1], e[2]), 1e-7);
         }
     }
     // Parameters outside an open curve's range are clamped to its ends.
-    expectPoint(curve.evalPoint(9.0), curve.evalPoint(3.0));
+    expectPointNear(curve.evalPoint(9.0), curve.evalPoint(3.0));
     EXPECT_DOUBLE_EQ(curve.putParamInBounds(9.0), 3.0);
     EXPECT_DOUBLE_EQ(curve.putParamInBounds(-2.0), 0.0);
     freeCurve(oracle);
@@ -158,9 +157,9 @@ TEST(KtGeNurbCurve3dImp, HomogeneousDerivativesGiveTheCurveDerivative)
             const KtGeVector3d d = (aders[1] - c * wders[1]) / wders[0];
             KtArray<KtGeVector3d> derivs;
             const KtGePoint3d p = curve.evalPoint(u, 1, derivs);
-            expectPoint(KtGePoint3d(c.x, c.y, c.z), p);
-            expectPoint(KtGePoint3d(d.x, d.y, d.z),
-                        KtGePoint3d(derivs[0].x, derivs[0].y, derivs[0].z), 1e-7);
+            expectPointNear(KtGePoint3d(c.x, c.y, c.z), p);
+            expectPointNear(KtGePoint3d(d.x, d.y, d.z),
+                            KtGePoint3d(derivs[0].x, derivs[0].y, derivs[0].z), 1e-7);
 
             KtArray<double> basis;
             const int span = KtGeNurbsUt::lookForSpan(u, curve.knots(), 3);
@@ -211,7 +210,7 @@ TEST(KtGeNurbCurve3dImp, ArrayFormCountsAndStoredDefinition)
             EXPECT_EQ(std::wcscmp(msg, L"eDegenerateGeometry"), 0);
             // The refused call leaves the previous line in place.
             EXPECT_EQ(curve.degree(), 1);
-            expectPoint(curve.controlPointAt(1), KtGePoint3d(6, 6, 6));
+            expectPointNear(curve.controlPointAt(1), KtGePoint3d(6, 6, 6));
             EXPECT_EQ(curve.m_defControlPoints.length(), 2);
         }
     }
@@ -224,8 +223,8 @@ TEST(KtGeNurbCurve3dImp, OneKnotPerPointIsClamped)
                              false);
     // U[0] three times, U[2 .. 3], U[4] three times; U[1] is dropped.
     expectKnots(curve.knots(), {0, 0, 0, 2, 3, 4, 4, 4});
-    expectPoint(curve.startPoint(), KtGePoint3d(0, 0, 0));
-    expectPoint(curve.endPoint(), KtGePoint3d(4, 0, 0));
+    expectPointNear(curve.startPoint(), KtGePoint3d(0, 0, 0));
+    expectPointNear(curve.endPoint(), KtGePoint3d(4, 0, 0));
 }
 
 // An unclamped knot vector is cut down to its full-support range without changing the shape.
@@ -249,15 +248,15 @@ TEST(KtGeNurbCurve3dImp, UnclampedKnotsAreClampedToTheSameShape)
     expectKnots(curve.knots(), {2, 2, 2, 3, 4, 5, 5, 5});
     EXPECT_DOUBLE_EQ(curve.startParam(), 2.0);
     EXPECT_DOUBLE_EQ(curve.endParam(), 5.0);
-    expectPoint(curve.controlPointAt(0), curve.startPoint());
-    expectPoint(curve.controlPointAt(curve.numControlPoints() - 1), curve.endPoint());
+    expectPointNear(curve.controlPointAt(0), curve.startPoint());
+    expectPointNear(curve.controlPointAt(curve.numControlPoints() - 1), curve.endPoint());
     for (int i = 0; i <= 30; ++i) {
         const double u = 2.0 + 3.0 * i / 30;
         double expected[3] = {};
         int left = 0;
         int status = 0;
         s1221(oracle, 0, u, &left, expected, &status);
-        expectPoint(curve.evalPoint(u), KtGePoint3d(expected[0], expected[1], expected[2]));
+        expectPointNear(curve.evalPoint(u), KtGePoint3d(expected[0], expected[1], expected[2]));
     }
     freeCurve(oracle);
 
@@ -270,7 +269,7 @@ TEST(KtGeNurbCurve3dImp, UnclampedKnotsAreClampedToTheSameShape)
                              false);
     EXPECT_EQ(excess.numControlPoints(), 5);
     for (double u : {0.0, 0.3, 1.0, 1.7, 2.0})
-        expectPoint(excess.evalPoint(u), plain.evalPoint(u));
+        expectPointNear(excess.evalPoint(u), plain.evalPoint(u));
 }
 
 TEST(KtGeNurbCurve3dImp, KnotsOnlyAndRefusedRawDefinitions)
@@ -280,7 +279,7 @@ TEST(KtGeNurbCurve3dImp, KnotsOnlyAndRefusedRawDefinitions)
     EXPECT_EQ(curve.degree(), 3);
     EXPECT_EQ(curve.numKnots(), 7);
     expectKnots(curve.knots(), {0, 0, 0, 1, 2, 2, 2});
-    EXPECT_NEAR(curve.knotAt(3), 1.0, kTol);
+    EXPECT_NEAR(curve.knotAt(3), 1.0, kPvGeTestTol);
     EXPECT_EQ(curve.numControlPoints(), 0);
 
     const KtGePoint3d line[2] = {{0, 0, 0}, {2, 0, 0}};
@@ -316,7 +315,7 @@ TEST(KtGeNurbCurve3dImp, KnotsOnlyAndRefusedRawDefinitions)
         curve.set(c.degree, c.knots, c.numKnots, other, c.numPoints, nullptr, c.periodic, true);
         EXPECT_EQ(curve.degree(), 1);
         EXPECT_EQ(curve.numControlPoints(), 2);
-        expectPoint(curve.evalPoint(0.5), KtGePoint3d(1, 0, 0));
+        expectPointNear(curve.evalPoint(0.5), KtGePoint3d(1, 0, 0));
     }
 }
 
@@ -329,21 +328,21 @@ TEST(KtGeNurbCurve3dImp, PeriodicDefinitionIsUnrolledIntoOneClosedPeriod)
     EXPECT_TRUE(curve.m_isPeriodic);
     // One clamped period: the last three points repeated in front, then cut to [U0, U5].
     expectKnots(curve.knots(), {0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5});
-    expectPoint(curve.controlPointAt(0), curve.startPoint());
-    EXPECT_NEAR(curve.startParam(), 0.0, kTol);
-    EXPECT_NEAR(curve.endParam(), 5.0, kTol);
+    expectPointNear(curve.controlPointAt(0), curve.startPoint());
+    EXPECT_NEAR(curve.startParam(), 0.0, kPvGeTestTol);
+    EXPECT_NEAR(curve.endParam(), 5.0, kPvGeTestTol);
     KtArray<KtGeVector3d> d0;
     KtArray<KtGeVector3d> d1;
     const KtGePoint3d start = curve.evalPoint(0.0, 2, d0);
     const KtGePoint3d end = curve.evalPoint(5.0, 2, d1);
     // The closed curve joins with matching first and second derivatives.
-    expectPoint(start, end);
-    expectPoint(KtGePoint3d() + d0[0], KtGePoint3d() + d1[0], 1e-8);
-    expectPoint(KtGePoint3d() + d0[1], KtGePoint3d() + d1[1], 1e-8);
+    expectPointNear(start, end);
+    expectPointNear(KtGePoint3d() + d0[0], KtGePoint3d() + d1[0], 1e-8);
+    expectPointNear(KtGePoint3d() + d0[1], KtGePoint3d() + d1[1], 1e-8);
     // A closed curve wraps parameters outside its range by whole periods.
-    EXPECT_NEAR(curve.putParamInBounds(6.0), 1.0, kTol);
-    EXPECT_NEAR(curve.putParamInBounds(-1.0), 4.0, kTol);
-    EXPECT_NEAR(curve.putParamInBounds(12.5), 2.5, kTol);
+    EXPECT_NEAR(curve.putParamInBounds(6.0), 1.0, kPvGeTestTol);
+    EXPECT_NEAR(curve.putParamInBounds(-1.0), 4.0, kPvGeTestTol);
+    EXPECT_NEAR(curve.putParamInBounds(12.5), 2.5, kPvGeTestTol);
 }
 
 TEST(KtGeNurbCurve3dImp, RawArrayConstructorChecksTheWeightCount)
@@ -365,7 +364,7 @@ TEST(KtGeNurbCurve3dImp, PolylineBecomesFitPointsOnly)
         Probe curve(3, degree, polyline, true);
         ASSERT_EQ(curve.m_fitPoints.length(), 3);
         for (int i = 0; i < 3; ++i)
-            expectPoint(curve.m_fitPoints[i], vertices[i]);
+            expectPointNear(curve.m_fitPoints[i], vertices[i]);
         EXPECT_TRUE(curve.m_isPeriodic);
         EXPECT_EQ(curve.m_pSislCurve, nullptr);
         EXPECT_TRUE(curve.m_defControlPoints.isEmpty());
@@ -387,8 +386,8 @@ TEST(KtGeNurbCurve3dImp, HermiteConstructorKeepsTheTangents)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         KtArray<KtGeVector3d> derivs;
-        expectPoint(curve.evalPoint(params[i], 1, derivs), points[i]);
-        expectPoint(KtGePoint3d() + derivs[0], KtGePoint3d() + tangents[i]);
+        expectPointNear(curve.evalPoint(params[i], 1, derivs), points[i]);
+        expectPointNear(KtGePoint3d() + derivs[0], KtGePoint3d() + tangents[i]);
     }
 
     Probe single(3, pointsOf({{1, 1, 1}}), tangents, KtGeTol(), false);
@@ -417,13 +416,13 @@ TEST(KtGeNurbCurve3dImp, QuarterArcDefinition)
     EXPECT_TRUE(rational);
     EXPECT_FALSE(periodic);
     ASSERT_EQ(points.length(), 3);
-    expectPoint(points[0], KtGePoint3d(1, 0, 0));
-    expectPoint(points[1], KtGePoint3d(1, 1, 0));
-    expectPoint(points[2], KtGePoint3d(0, 1, 0));
+    expectPointNear(points[0], KtGePoint3d(1, 0, 0));
+    expectPointNear(points[1], KtGePoint3d(1, 1, 0));
+    expectPointNear(points[2], KtGePoint3d(0, 1, 0));
     ASSERT_EQ(weights.length(), 3);
-    EXPECT_NEAR(weights[0], 1.0, kTol);
-    EXPECT_NEAR(weights[1], std::cos(M_PI / 4), kTol);
-    EXPECT_NEAR(weights[2], 1.0, kTol);
+    EXPECT_NEAR(weights[0], 1.0, kPvGeTestTol);
+    EXPECT_NEAR(weights[1], std::cos(M_PI / 4), kPvGeTestTol);
+    EXPECT_NEAR(weights[2], 1.0, kPvGeTestTol);
     expectKnots(knots, {0, 0, 0, M_PI / 2, M_PI / 2, M_PI / 2});
 
     KtGeNurbCurve3dImp two(3, quarter, 2);
@@ -462,18 +461,18 @@ TEST(KtGeNurbCurve3dImp, ArcsStayOnTheCircle)
                               c.start, c.end);
         KtGeNurbCurve3dImp curve(3, arc, c.numSegments);
         EXPECT_EQ(curve.numControlPoints(), 2 * c.expectedSegments + 1);
-        EXPECT_NEAR(curve.startParam(), c.start, kTol);
-        EXPECT_NEAR(curve.endParam(), c.end, kTol);
+        EXPECT_NEAR(curve.startParam(), c.start, kPvGeTestTol);
+        EXPECT_NEAR(curve.endParam(), c.end, kPvGeTestTol);
         for (int i = 0; i <= 200; ++i) {
             const double u = c.start + (c.end - c.start) * i / 200;
             const KtGePoint3d p = curve.evalPoint(u);
-            ASSERT_NEAR(p.distanceTo(center), radius, kTol) << "at " << u;
-            ASSERT_TRUE(arc.isOn(p, looseTol())) << "at " << u;
+            ASSERT_NEAR(p.distanceTo(center), radius, kPvGeTestTol) << "at " << u;
+            ASSERT_TRUE(arc.isOn(p, fitTol())) << "at " << u;
         }
         // The parameter is the arc's angle at every joint.
         const double step = (c.end - c.start) / c.expectedSegments;
         for (int k = 0; k <= c.expectedSegments; ++k)
-            expectPoint(curve.evalPoint(c.start + k * step), arc.evalPoint(c.start + k * step));
+            expectPointNear(curve.evalPoint(c.start + k * step), arc.evalPoint(c.start + k * step));
     }
 }
 
@@ -493,10 +492,10 @@ TEST(KtGeNurbCurve3dImp, LineSegmentKeepsItsInterval)
     EXPECT_TRUE(curve.m_defControlPoints.isEmpty());
     expectKnots(curve.knots(),
                 {range.lowerBound(), range.lowerBound(), range.upperBound(), range.upperBound()});
-    expectPoint(curve.controlPointAt(0), a);
-    expectPoint(curve.controlPointAt(1), b);
+    expectPointNear(curve.controlPointAt(0), a);
+    expectPointNear(curve.controlPointAt(1), b);
     const double mid = (range.lowerBound() + range.upperBound()) / 2;
-    expectPoint(curve.evalPoint(mid), segment.evalPoint(mid));
+    expectPointNear(curve.evalPoint(mid), segment.evalPoint(mid));
 }
 
 TEST(KtGeNurbCurve3dImp, TwoDimensionalCurveDropsZ)
@@ -505,12 +504,12 @@ TEST(KtGeNurbCurve3dImp, TwoDimensionalCurveDropsZ)
     Probe curve(2);
     curve.set(2, knotsOf({0, 0, 0, 1, 1, 1}), points, weightsOf({1, 2, 1}), false);
     EXPECT_EQ(curve.m_pSislCurve->idim, 2);
-    expectPoint(curve.controlPointAt(1), KtGePoint3d(1, 2, 0));
+    expectPointNear(curve.controlPointAt(1), KtGePoint3d(1, 2, 0));
     const KtGePoint3d mid = curve.evalPoint(0.5);
     EXPECT_EQ(mid.z, 0.0);
     // (0.25·P0 + 2·0.5·P1 + 0.25·P2) / (0.25 + 1 + 0.25)
-    expectPoint(mid, KtGePoint3d((1 + 0.75) / 1.5, (2 + 0.25) / 1.5, 0));
-    EXPECT_NEAR(curve.weightAt(1), 2.0, kTol);
+    expectPointNear(mid, KtGePoint3d((1 + 0.75) / 1.5, (2 + 0.25) / 1.5, 0));
+    EXPECT_NEAR(curve.weightAt(1), 2.0, kPvGeTestTol);
 }
 
 TEST(KtGeNurbCurve3dImp, CopiesAreDeep)
@@ -524,19 +523,19 @@ TEST(KtGeNurbCurve3dImp, CopiesAreDeep)
     EXPECT_EQ(copy->type(), original.type());
     copy->setControlPointAt(2, KtGePoint3d(50, 50, 50));
     copy->setWeightAt(3, 9.0);
-    expectPoint(original.evalPoint(1.3), before);
-    EXPECT_NEAR(original.weightAt(3), 1.5, kTol);
+    expectPointNear(original.evalPoint(1.3), before);
+    EXPECT_NEAR(original.weightAt(3), 1.5, kPvGeTestTol);
     delete raw;
-    expectPoint(original.evalPoint(1.3), before);
+    expectPointNear(original.evalPoint(1.3), before);
 
     KtGeNurbCurve3dImp assigned;
     assigned = original;
     original.setControlPointAt(1, KtGePoint3d(-5, -5, -5));
-    expectPoint(assigned.evalPoint(1.3), before);
+    expectPointNear(assigned.evalPoint(1.3), before);
 
     const KtGeNurbCurve3dImp &self = assigned;
     assigned = self;
-    expectPoint(assigned.evalPoint(1.3), before);
+    expectPointNear(assigned.evalPoint(1.3), before);
 }
 
 TEST(KtGeNurbCurve3dImp, CopyFromWithAndWithoutFitData)
@@ -550,7 +549,7 @@ TEST(KtGeNurbCurve3dImp, CopyFromWithAndWithoutFitData)
     target.m_isPeriodic = true;
     target.copyFrom(source, false);
     EXPECT_EQ(target.m_fitPoints.length(), 2);
-    expectPoint(target.m_fitPoints[0], KtGePoint3d(5, 5, 5));
+    expectPointNear(target.m_fitPoints[0], KtGePoint3d(5, 5, 5));
     EXPECT_TRUE(target.m_interval.isBounded());
     EXPECT_TRUE(target.m_isPeriodic);
     EXPECT_EQ(target.m_defControlPoints.length(), 1);
@@ -591,18 +590,18 @@ TEST(KtGeNurbCurve3dImp, WeightEditing)
     // Equal weights leave the shape as it was.
     curve.makeRational(2.0);
     EXPECT_TRUE(curve.isRational());
-    expectPoint(curve.evalPoint(1.7), before);
+    expectPointNear(curve.evalPoint(1.7), before);
     curve.setWeightAt(2, 5.0);
     curve.makeRational(2.0);
     for (int i = 0; i < curve.numControlPoints(); ++i)
-        EXPECT_NEAR(curve.weightAt(i), 2.0, kTol);
+        EXPECT_NEAR(curve.weightAt(i), 2.0, kPvGeTestTol);
 
     KtGeNurbCurve3dImp plain(3, 3, knotsOf(kKnots), pointsOf(kPoints), false);
     plain.setWeightAt(3, 4.0);
     EXPECT_TRUE(plain.isRational());
-    EXPECT_NEAR(plain.weightAt(3), 4.0, kTol);
-    EXPECT_NEAR(plain.weightAt(2), 1.0, kTol);
-    expectPoint(plain.controlPointAt(3), KtGePoint3d(4, 1, 2));
+    EXPECT_NEAR(plain.weightAt(3), 4.0, kPvGeTestTol);
+    EXPECT_NEAR(plain.weightAt(2), 1.0, kPvGeTestTol);
+    expectPointNear(plain.controlPointAt(3), KtGePoint3d(4, 1, 2));
     // A heavier weight pulls the curve towards that control point.
     EXPECT_LT(plain.evalPoint(2.0).distanceTo(KtGePoint3d(4, 1, 2)),
               curve.evalPoint(2.0).distanceTo(KtGePoint3d(4, 1, 2)));
@@ -613,16 +612,16 @@ TEST(KtGeNurbCurve3dImp, InPlaceEditsAndTheirRange)
     KtGeNurbCurve3dImp curve(3, 3, knotsOf(kKnots), pointsOf(kPoints), weightsOf(kWeights), false);
     curve.setControlPointAt(7, KtGePoint3d(100, 0, 0));
     curve.setControlPointAt(-1, KtGePoint3d(100, 0, 0));
-    expectPoint(curve.controlPointAt(6), KtGePoint3d(8, 4, 3));
-    expectPoint(curve.controlPointAt(7), KtGePoint3d());
+    expectPointNear(curve.controlPointAt(6), KtGePoint3d(8, 4, 3));
+    expectPointNear(curve.controlPointAt(7), KtGePoint3d());
 
     // The rational vertex keeps its weight, so the curve still ends on the new point.
     curve.setControlPointAt(6, KtGePoint3d(9, 9, 9));
-    EXPECT_NEAR(curve.weightAt(6), 3.0, kTol);
-    expectPoint(curve.endPoint(), KtGePoint3d(9, 9, 9));
+    EXPECT_NEAR(curve.weightAt(6), 3.0, kPvGeTestTol);
+    expectPointNear(curve.endPoint(), KtGePoint3d(9, 9, 9));
 
     curve.setKnotAt(4, 1.5);
-    EXPECT_NEAR(curve.knotAt(4), 1.5, kTol);
+    EXPECT_NEAR(curve.knotAt(4), 1.5, kPvGeTestTol);
     EXPECT_EQ(curve.knotAt(11), 0.0);
     EXPECT_EQ(curve.knotAt(-1), 0.0);
 }

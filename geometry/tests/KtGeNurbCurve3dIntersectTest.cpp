@@ -31,7 +31,7 @@ using namespace KtGeNurbTest;
 
 constexpr double kOnTol = 1e-6;
 
-const KtGeCurve3dImp &impOf(const KtGeEntity2d &curve)
+const KtGeCurve3dImp &curveImp(const KtGeEntity2d &curve)
 {
     return *static_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
 }
@@ -83,7 +83,7 @@ void expectPoints(const KtArray<KtGePoint3d> &points,
 // The hull path, from the arch's side.
 bool hullIntersect(const KtGeEntity2d &first, const KtGeEntity2d &second, KtGeCurveIntData &data)
 {
-    return impOf(first).intersectWith(impOf(second), KtGeVector3d::kZAxis, data);
+    return curveImp(first).intersectWith(curveImp(second), KtGeVector3d::kZAxis, data);
 }
 
 const double kRootTwo = std::sqrt(2.0);
@@ -342,7 +342,7 @@ TEST(KtGeNurbCurve3dIntersect, HullPathMeetsAConvertedCircle)
     const KtGeLine2d diagonal(KtGePoint2d(0, 0), KtGeVector2d(1, 1));
     for (const KtGeLine2d *line : {&axis, &diagonal}) {
         KtGeCurveIntData data;
-        EXPECT_TRUE(impOf(circle).intersectWith(impOf(*line), KtGeVector3d::kZAxis, data));
+        EXPECT_TRUE(curveImp(circle).intersectWith(curveImp(*line), KtGeVector3d::kZAxis, data));
         ASSERT_EQ(data.m_points.length(), 2);
         for (const KtGePoint3d &p : data.m_points) {
             EXPECT_NEAR(p.distanceTo(KtGePoint3d::kOrigin), 1.0, kOnTol);

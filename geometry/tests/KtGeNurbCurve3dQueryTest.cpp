@@ -6,6 +6,7 @@
 #include "KtGeNurbTestUtil.h"
 #include "KtGePlaneImp.h"
 #include "KtGePosition3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,8 @@ namespace {
 
 using namespace KtGeNurbTest;
 
-constexpr double kEps = 1e-9;
-
 // A twisted cubic over [0, 2] with one interior knot.
-KtGeNurbCurve3dImp spatialCubic()
+KtGeNurbCurve3dImp queriedCubic()
 {
     return KtGeNurbCurve3dImp(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
                               pointsOf({{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 1, 2}, {6, 0, 0}}),
@@ -53,13 +52,13 @@ KtGeNurbCurve3dImp straightCubic(const KtGePoint3d &a, const KtGePoint3d &b)
 
 TEST(KtGeNurbCurve3dQuery, ControlPolygonExtents)
 {
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     EXPECT_DOUBLE_EQ(curve.getExtentsSize(), 6.0);
     KtGePoint3d lo;
     KtGePoint3d hi;
     curve.getCtrlPntsExtents(lo, hi);
-    expectPoint(lo, {0, 0, 0});
-    expectPoint(hi, {6, 3, 2});
+    expectPointNear(lo, {0, 0, 0});
+    expectPointNear(hi, {6, 3, 2});
 
     const KtGeNurbCurve3dImp empty;
     empty.getCtrlPntsExtents(lo, hi);
@@ -69,7 +68,7 @@ TEST(KtGeNurbCurve3dQuery, ControlPolygonExtents)
 
 TEST(KtGeNurbCurve3dQuery, OrthoBoundBlockHoldsTheCurveTightly)
 {
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     std::unique_ptr<KtGeBoundBlock3dImp> block(curve.orthoBoundBlock());
     ASSERT_TRUE(block);
     KtGePoint3d lo;
@@ -121,7 +120,7 @@ TEST(KtGeNurbCurve3dQuery, SamplingToleranceFollowsThePolygonSize)
         ASSERT_EQ(points.logicalLength(), expected.logicalLength());
         EXPECT_EQ(params.logicalLength(), points.logicalLength());
         for (int i = 0; i < points.logicalLength(); ++i)
-            expectPoint(points[i], expected[i]);
+            expectPointNear(points[i], expected[i]);
     }
 }
 
@@ -133,8 +132,8 @@ TEST(KtGeNurbCurve3dQuery, SamplingOfAPointCurveAndAcrossTheSeam)
     KtArray<double> params;
     dot.appendSamplePoints(0.0, 1.0, 0.0, points, &params);
     ASSERT_EQ(points.logicalLength(), 2);
-    expectPoint(points[0], p);
-    expectPoint(points[1], p);
+    expectPointNear(points[0], p);
+    expectPointNear(points[1], p);
     EXPECT_EQ(params[0], 0.0);
     EXPECT_EQ(params[1], 1.0);
 
@@ -146,10 +145,10 @@ TEST(KtGeNurbCurve3dQuery, SamplingOfAPointCurveAndAcrossTheSeam)
     ASSERT_GT(params.logicalLength(), 2);
     EXPECT_DOUBLE_EQ(params[0], 0.75);
     EXPECT_DOUBLE_EQ(params.last(), 1.25);
-    expectPoint(points.last(), loop.evalPoint(0.25));
+    expectPointNear(points.last(), loop.evalPoint(0.25));
 
     // An open curve is not wrapped.
-    const KtGeNurbCurve3dImp open = spatialCubic();
+    const KtGeNurbCurve3dImp open = queriedCubic();
     params.setLogicalLength(0);
     points.setLogicalLength(0);
     open.appendSamplePoints(1.5, 0.5, 0.01, points, &params);
@@ -158,7 +157,7 @@ TEST(KtGeNurbCurve3dQuery, SamplingOfAPointCurveAndAcrossTheSeam)
 
 TEST(KtGeNurbCurve3dQuery, ClosednessPeriodicityAndParameterTests)
 {
-    const KtGeNurbCurve3dImp open = spatialCubic();
+    const KtGeNurbCurve3dImp open = queriedCubic();
     const KtGeNurbCurve3dImp closed = closedCubic();
     EXPECT_FALSE(open.isClosed());
     EXPECT_TRUE(closed.isClosed());
@@ -173,7 +172,7 @@ TEST(KtGeNurbCurve3dQuery, ClosednessPeriodicityAndParameterTests)
     KtGeNurbCurve3dImp periodic(3, 3, knotsOf({0, 1, 2, 3, 4}),
                                 pointsOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}), true);
     EXPECT_TRUE(periodic.isPeriodic(period));
-    EXPECT_NEAR(period, 4.0, kEps);
+    EXPECT_NEAR(period, 4.0, kPvGeTestTol);
     EXPECT_TRUE(periodic.isClosedInGeneral(KtGeContext::gTol));
 
     // Only the inside of the range counts as on the curve.
@@ -206,9 +205,9 @@ TEST(KtGeNurbCurve3dQuery, LinearityAndPlanarity)
     ASSERT_TRUE(flat.isPlanar(plane));
     for (int i = 0; i <= 10; ++i)
         EXPECT_TRUE(plane.isOn(flat.evalPoint(i / 10.0), KtGeContext::gTol));
-    EXPECT_NEAR(std::fabs(plane.normal().z), 1.0, kEps);
+    EXPECT_NEAR(std::fabs(plane.normal().z), 1.0, kPvGeTestTol);
 
-    EXPECT_FALSE(spatialCubic().isPlanar(plane));
+    EXPECT_FALSE(queriedCubic().isPlanar(plane));
 
     // A 2D curve is planar without touching the plane.
     KtGeNurbCurve3dImp flat2d(2);
@@ -216,7 +215,7 @@ TEST(KtGeNurbCurve3dQuery, LinearityAndPlanarity)
                pointsOf({{0, 0, 0}, {1, 3, 0}, {4, 3, 0}, {5, 0, 0}}), KtArray<double>(), false);
     KtGePlaneImp untouched(KtGePoint3d(1, 2, 3), KtGeVector3d(1, 0, 0));
     EXPECT_TRUE(flat2d.isPlanar(untouched));
-    expectPoint(untouched.pointOnPlane(), {1, 2, 3});
+    expectPointNear(untouched.pointOnPlane(), {1, 2, 3});
 }
 
 // Regression: the id form answered true for every curve and never set the id.
@@ -224,7 +223,7 @@ TEST(KtGeNurbCurve3dQuery, DegeneracyNamesThePointItCollapsesTo)
 {
     const KtGePoint3d p(1, -2, 3);
     const KtGeNurbCurve3dImp dot = straightCubic(p, p + KtGeVector3d(1e-12, 0, 0));
-    const KtGeNurbCurve3dImp real = spatialCubic();
+    const KtGeNurbCurve3dImp real = queriedCubic();
 
     KtGe::EntityId id = KtGe::kEntity3d;
     EXPECT_FALSE(real.isDegenerate(id));
@@ -238,7 +237,7 @@ TEST(KtGeNurbCurve3dQuery, DegeneracyNamesThePointItCollapsesTo)
     std::unique_ptr<KtGeImpEntity3d> owned(entity);
     ASSERT_TRUE(entity);
     EXPECT_EQ(entity->type(), KtGe::kPosition3d);
-    expectPoint(static_cast<KtGePosition3dImp *>(entity)->point3d(), p);
+    expectPointNear(static_cast<KtGePosition3dImp *>(entity)->point3d(), p);
 
     KtGeImpEntity3d *none = nullptr;
     EXPECT_FALSE(real.isDegenerate(none));
@@ -247,7 +246,7 @@ TEST(KtGeNurbCurve3dQuery, DegeneracyNamesThePointItCollapsesTo)
 
 TEST(KtGeNurbCurve3dQuery, ParamOfFindsTheClosestPoint)
 {
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     for (double t : {0.0, 0.3, 1.0, 1.37, 2.0}) {
         SCOPED_TRACE(t);
         EXPECT_NEAR(curve.paramOf(curve.evalPoint(t)), t, 1e-7);
@@ -276,7 +275,7 @@ TEST(KtGeNurbCurve3dQuery, LengthMatchesANumericIntegral)
 {
     EXPECT_NEAR(straightCubic({0, 0, 0}, {0.6, 0.8, 0}).length(0.0, 1.0, 0.0), 1.0, 1e-6);
 
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     // Chord sum of a fine polygon; its error falls with the square of the step.
     auto polygonLength = [&](double from, double to) {
         const int steps = 20000;
@@ -312,7 +311,7 @@ TEST(KtGeNurbCurve3dQuery, EqualityComparesTheDefinition)
     EXPECT_FALSE(base.isEqualTo(rational(0.5 + 1e-15, 1.0), loose));
     EXPECT_TRUE(base.isEqualTo(rational(0.5, 1.0 + 1e-8), loose));
     EXPECT_FALSE(base.isEqualTo(rational(0.5, 1.0 + 1e-8)));
-    EXPECT_FALSE(base.isEqualTo(spatialCubic()));
+    EXPECT_FALSE(base.isEqualTo(queriedCubic()));
     EXPECT_FALSE(base.isEqualTo(KtGeLine3dImp()));
 
     KtArray<KtGePoint3d> fit = pointsOf({{0, 0, 0}, {1, 2, 0}, {3, 1, 0}});
@@ -325,7 +324,7 @@ TEST(KtGeNurbCurve3dQuery, EqualityComparesTheDefinition)
 
 TEST(KtGeNurbCurve3dQuery, ProjectionAlongADirection)
 {
-    const KtGeNurbCurve3dImp curve = spatialCubic();
+    const KtGeNurbCurve3dImp curve = queriedCubic();
     const KtGePlaneImp ground(KtGePoint3d(0, 0, -1), KtGeVector3d(0, 0, 1));
     const KtGeVector3d slant(1, 0, -1);
     std::unique_ptr<KtGeEntity3d> image(curve.project(ground, slant));
@@ -337,7 +336,7 @@ TEST(KtGeNurbCurve3dQuery, ProjectionAlongADirection)
         const double t = 0.1 * i;
         const KtGePoint3d p = curve.evalPoint(t);
         const double s = (p.z + 1.0);
-        expectPoint(projected->evalPoint(t), {p.x + s, p.y, -1.0});
+        expectPointNear(projected->evalPoint(t), {p.x + s, p.y, -1.0});
     }
 
     EXPECT_EQ(curve.project(ground, KtGeVector3d(1, 1, 0)), nullptr);

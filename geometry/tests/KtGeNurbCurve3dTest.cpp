@@ -11,6 +11,7 @@
 #include "KtGeNurbCurve2d.h"
 #include "KtGeNurbCurve3dImp.h"
 #include "KtGeNurbTestUtil.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,12 @@ namespace {
 
 using namespace KtGeNurbTest;
 
-constexpr double kTol = 1e-9;
-
-const KtGeNurbCurve3dImp &impOf(const KtGeEntity3d &curve)
+const KtGeNurbCurve3dImp &nurbImp(const KtGeEntity3d &curve)
 {
     return *static_cast<const KtGeNurbCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
 }
 
-const KtGeNurbCurve3dImp &impOf(const KtGeEntity2d &curve)
+const KtGeNurbCurve3dImp &nurbImp(const KtGeEntity2d &curve)
 {
     return *static_cast<const KtGeNurbCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
 }
@@ -62,8 +61,8 @@ TEST(KtGeNurbCurve3d, CopiesAndAssignmentsOwnTheirOwnCurve)
     KtGeNurbCurve3d assigned;
     assigned = original;
     EXPECT_EQ(copy.type(), KtGe::kNurbCurve3d);
-    EXPECT_NE(&impOf(copy), &impOf(original));
-    EXPECT_NE(&impOf(assigned), &impOf(original));
+    EXPECT_NE(&nurbImp(copy), &nurbImp(original));
+    EXPECT_NE(&nurbImp(assigned), &nurbImp(original));
 
     copy.setControlPointAt(2, KtGePoint3d(10, 10, 10));
     assigned.makeRational(2.0).setWeightAt(2, 5.0);
@@ -114,7 +113,7 @@ TEST(KtGeNurbCurve3d, ConversionsKeepTheShape)
         const double t1 = curve.endParam();
         for (int i = 0; i <= 64; ++i) {
             const KtGePoint3d p = curve.evalPoint(t0 + (t1 - t0) * i / 64.0);
-            EXPECT_NEAR(p.distanceTo(KtGePoint3d(1, 2, 0)), 3.0, kTol) << "sample " << i;
+            EXPECT_NEAR(p.distanceTo(KtGePoint3d(1, 2, 0)), 3.0, kPvGeTestTol) << "sample " << i;
         }
         EXPECT_TRUE(curve.endPoint().isEqualTo(arc.evalPoint(c.sweep), tolOf(1e-9)));
     }
@@ -165,14 +164,14 @@ TEST(KtGeNurbCurve2d, EvaluatesAsThe3dCurveWithZeroZ)
 
     EXPECT_EQ(flat.type(), KtGe::kNurbCurve2d);
     ASSERT_GT(flat.numControlPoints(), 0);
-    for (int i = 0; i < impOf(flat).numControlPoints(); ++i)
-        EXPECT_EQ(impOf(flat).controlPointAt(i).z, 0.0) << "control point " << i;
+    for (int i = 0; i < nurbImp(flat).numControlPoints(); ++i)
+        EXPECT_EQ(nurbImp(flat).controlPointAt(i).z, 0.0) << "control point " << i;
     for (int i = 0; i <= 10; ++i) {
         const double t = flat.startParam() + (flat.endParam() - flat.startParam()) * i / 10.0;
         const KtGePoint2d p = flat.evalPoint(t);
         const KtGePoint3d q = lifted.evalPoint(t);
-        EXPECT_NEAR(p.x, q.x, kTol);
-        EXPECT_NEAR(p.y, q.y, kTol);
+        EXPECT_NEAR(p.x, q.x, kPvGeTestTol);
+        EXPECT_NEAR(p.y, q.y, kPvGeTestTol);
     }
 
     KtGeNurbCurve2d copy(flat);
@@ -238,7 +237,7 @@ TEST(KtGeNurbCurve2d, SegmentConversionLiesInThePlane)
     EXPECT_EQ(curve.degree(), 1);
     EXPECT_TRUE(curve.evalPoint((curve.startParam() + curve.endParam()) / 2)
                         .isEqualTo(KtGePoint2d(3, 0)));
-    EXPECT_EQ(impOf(curve).endPoint().z, 0.0);
+    EXPECT_EQ(nurbImp(curve).endPoint().z, 0.0);
 }
 
 TEST(KtGeIndirectExportInterface, WritesADefinitionThatReadsBackEqual)
@@ -298,7 +297,7 @@ TEST(KtGeIndirectExportInterface, WidensThe2dDataAndIgnoresANullCurve)
                                          knotsOf({0, 0, 1, 1}), KtArray<double>(), none,
                                          KtGeVector2d(), KtGeVector2d(), false, false, false,
                                          KtGeTol());
-    const KtGeNurbCurve3dImp &imp = impOf(curve);
+    const KtGeNurbCurve3dImp &imp = nurbImp(curve);
     ASSERT_EQ(imp.numControlPoints(), 2);
     EXPECT_TRUE(imp.controlPointAt(0).isEqualTo(KtGePoint3d(1, 2, 0)));
     EXPECT_TRUE(imp.controlPointAt(1).isEqualTo(KtGePoint3d(3, 4, 0)));

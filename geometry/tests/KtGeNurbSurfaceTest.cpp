@@ -5,6 +5,7 @@
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGeNurbSurfaceImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,7 @@
 
 namespace {
 
-const double kTol = 1e-10;
-
-void expectPointNear(const KtGePoint3d &actual, const KtGePoint3d &expected, double tol = kTol)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-void expectVectorNear(const KtGeVector3d &actual, const double *expected, double tol = kTol)
-{
-    EXPECT_NEAR(actual.x, expected[0], tol);
-    EXPECT_NEAR(actual.y, expected[1], tol);
-    EXPECT_NEAR(actual.z, expected[2], tol);
-}
+constexpr double kNurbSurfaceTol = 1e-10;
 
 // One definition in the library's form: v index fastest.
 struct Definition
@@ -147,36 +134,36 @@ TEST(KtGeNurbSurface, EvaluatesLikeSislWithDerivativesAndNormal)
             const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
             const double unit[3] = {n[0] / len, n[1] / len, n[2] / len};
 
-            expectPointNear(surface->evalPoint(p), KtGePoint3d(e[0], e[1], e[2]));
+            expectPointNear(surface->evalPoint(p), KtGePoint3d(e[0], e[1], e[2]), kNurbSurfaceTol);
 
             KtArray<KtGeVector3d> derivs;
             KtGeVector3d normal;
             const KtGePoint3d point = surface->evalPoint(p, 2, derivs, normal);
-            expectPointNear(point, KtGePoint3d(e[0], e[1], e[2]));
+            expectPointNear(point, KtGePoint3d(e[0], e[1], e[2]), kNurbSurfaceTol);
             ASSERT_EQ(derivs.length(), 5);
-            expectVectorNear(derivs[0], e + 3);  // Su
-            expectVectorNear(derivs[1], e + 9);  // Suu
-            expectVectorNear(derivs[2], e + 6);  // Sv
-            expectVectorNear(derivs[3], e + 15); // Svv
-            expectVectorNear(derivs[4], e + 12); // Suv
-            expectVectorNear(normal, unit);
+            expectVectorNear(derivs[0], {e[3], e[4], e[5]}, kNurbSurfaceTol);    // Su
+            expectVectorNear(derivs[1], {e[9], e[10], e[11]}, kNurbSurfaceTol);  // Suu
+            expectVectorNear(derivs[2], {e[6], e[7], e[8]}, kNurbSurfaceTol);    // Sv
+            expectVectorNear(derivs[3], {e[15], e[16], e[17]}, kNurbSurfaceTol); // Svv
+            expectVectorNear(derivs[4], {e[12], e[13], e[14]}, kNurbSurfaceTol); // Suv
+            expectVectorNear(normal, {unit[0], unit[1], unit[2]}, kNurbSurfaceTol);
 
             surface->evalPoint(p, 1, derivs, normal);
             ASSERT_EQ(derivs.length(), 2);
-            expectVectorNear(derivs[0], e + 3);
-            expectVectorNear(derivs[1], e + 6);
+            expectVectorNear(derivs[0], {e[3], e[4], e[5]}, kNurbSurfaceTol);
+            expectVectorNear(derivs[1], {e[6], e[7], e[8]}, kNurbSurfaceTol);
 
             // No derivatives asked: none returned, yet the normal is there.
             normal = KtGeVector3d();
             surface->evalPoint(p, 0, derivs, normal);
             EXPECT_EQ(derivs.length(), 0);
-            expectVectorNear(normal, unit);
+            expectVectorNear(normal, {unit[0], unit[1], unit[2]}, kNurbSurfaceTol);
 
             KtGeVector3d rows[2][3];
             ASSERT_TRUE(surface->getDerivativesAt(p, 2, rows));
-            expectVectorNear(rows[0][1], e + 3);
-            expectVectorNear(rows[1][1], e + 12);
-            expectVectorNear(rows[1][2], e + 15);
+            expectVectorNear(rows[0][1], {e[3], e[4], e[5]}, kNurbSurfaceTol);
+            expectVectorNear(rows[1][1], {e[12], e[13], e[14]}, kNurbSurfaceTol);
+            expectVectorNear(rows[1][2], {e[15], e[16], e[17]}, kNurbSurfaceTol);
         }
         KtGeVector3d rows[2][3];
         EXPECT_FALSE(surface->getDerivativesAt(KtGePoint2d(0.5, 0.5), 0, rows));
@@ -217,8 +204,8 @@ TEST(KtGeNurbSurface, DefinitionReadsBackInLibraryOrder)
     ASSERT_EQ(points.length(), 20);
     ASSERT_EQ(weights.length(), 20);
     for (int k = 0; k < 20; ++k) {
-        expectPointNear(points[k], d.points[k]);
-        EXPECT_NEAR(weights[k], d.weights[k], kTol);
+        expectPointNear(points[k], d.points[k], kNurbSurfaceTol);
+        EXPECT_NEAR(weights[k], d.weights[k], kNurbSurfaceTol);
     }
     EXPECT_EQ(surface.loc(2, 3), 13);
 
@@ -238,7 +225,7 @@ TEST(KtGeNurbSurface, BilinearPatchAndConstantWeights)
     Definition d = bilinear();
     std::unique_ptr<KtGeNurbSurfaceImp> plain(d.make());
     EXPECT_EQ(plain->loc(1, 0), 2);
-    expectPointNear(plain->evalPoint(KtGePoint2d(1, 0)), KtGePoint3d(1, 0, 0));
+    expectPointNear(plain->evalPoint(KtGePoint2d(1, 0)), KtGePoint3d(1, 0, 0), kNurbSurfaceTol);
     EXPECT_EQ(plain->singularityInU(), 17);
     EXPECT_EQ(plain->singularityInV(), 17);
     EXPECT_FALSE(plain->isRationalInU());
@@ -256,7 +243,8 @@ TEST(KtGeNurbSurface, BilinearPatchAndConstantWeights)
     EXPECT_TRUE(weighted->isRationalInV());
     EXPECT_EQ(weighted->singularityInU(), 17);
     EXPECT_EQ(weighted->singularityInV(), 17);
-    expectPointNear(weighted->evalPoint(KtGePoint2d(0.25, 0.5)), KtGePoint3d(0.25, 0.5, 0));
+    expectPointNear(weighted->evalPoint(KtGePoint2d(0.25, 0.5)), KtGePoint3d(0.25, 0.5, 0),
+                    kNurbSurfaceTol);
 }
 
 TEST(KtGeNurbSurface, ClosedDirectionsAndPolesFromSampling)
@@ -287,8 +275,8 @@ TEST(KtGeNurbSurface, ClosedDirectionsAndPolesFromSampling)
     EXPECT_FALSE(tube->isClosedInU());
     // v wraps by whole periods in a closed direction, also from far away; u does not wrap.
     const KtGePoint3d inside = tube->evalPoint(KtGePoint2d(0.5, 1.5));
-    expectPointNear(tube->evalPoint(KtGePoint2d(0.5, 5.5)), inside);
-    expectPointNear(tube->evalPoint(KtGePoint2d(0.5, -2.5)), inside);
+    expectPointNear(tube->evalPoint(KtGePoint2d(0.5, 5.5)), inside, kNurbSurfaceTol);
+    expectPointNear(tube->evalPoint(KtGePoint2d(0.5, -2.5)), inside, kNurbSurfaceTol);
     expectPointNear(tube->evalPoint(KtGePoint2d(0.5, 1.5 + 4e9)), inside, 1e-6);
     EXPECT_EQ(tube->getClosedParam(KtGePoint2d(3.0, 5.5)).x, 3.0);
 
@@ -502,8 +490,9 @@ TEST(KtGeNurbSurface, RawSettersRefuseToEvaluateUntilTheSizesFitAgain)
 
     KtGeNurbSurface fresh(1, 1, 0, 0, 2, 3, six.asArrayPtr(), nullptr, d.uKnots, newV);
     for (const KtGePoint2d &p : kSamples)
-        expectPointNear(surface.evalPoint(p), fresh.evalPoint(p));
-    expectPointNear(surface.evalPoint(KtGePoint2d(0.5, 0.5)), KtGePoint3d(0.5, 0.5, 1.0));
+        expectPointNear(surface.evalPoint(p), fresh.evalPoint(p), kNurbSurfaceTol);
+    expectPointNear(surface.evalPoint(KtGePoint2d(0.5, 0.5)), KtGePoint3d(0.5, 0.5, 1.0),
+                    kNurbSurfaceTol);
 
     // Raising the degree the same way.
     surface.setdegreeInU(2);
@@ -520,7 +509,7 @@ TEST(KtGeNurbSurface, RawSettersRefuseToEvaluateUntilTheSizesFitAgain)
     KtGeNurbSurface quadratic(2, 1, 0, 0, 3, 3, nine.asArrayPtr(), nullptr,
                               knots({0, 0, 0, 1, 1, 1}), newV);
     for (const KtGePoint2d &p : kSamples)
-        expectPointNear(surface.evalPoint(p), quadratic.evalPoint(p));
+        expectPointNear(surface.evalPoint(p), quadratic.evalPoint(p), kNurbSurfaceTol);
 }
 
 TEST(KtGeNurbSurface, WeightsAndPointsSetLaterTakeEffect)
@@ -541,18 +530,19 @@ TEST(KtGeNurbSurface, WeightsAndPointsSetLaterTakeEffect)
     KtArray<double> readBack;
     surface->getWeights(readBack);
     EXPECT_EQ(readBack.length(), 20);
-    EXPECT_NEAR(readBack[7], changed.weights[7], kTol);
+    EXPECT_NEAR(readBack[7], changed.weights[7], kNurbSurfaceTol);
     for (const KtGePoint2d &p : kSamples)
-        expectPointNear(surface->evalPoint(p), expected->evalPoint(p));
+        expectPointNear(surface->evalPoint(p), expected->evalPoint(p), kNurbSurfaceTol);
 
     // Then new points: the weights set above stay.
     surface->setControlPoints(changed.points);
     expected.reset(changed.make());
     for (const KtGePoint2d &p : kSamples) {
         KtArray<KtGeVector3d> got, want;
-        expectPointNear(surface->evalPoint(p, 2, got), expected->evalPoint(p, 2, want));
+        expectPointNear(surface->evalPoint(p, 2, got), expected->evalPoint(p, 2, want),
+                        kNurbSurfaceTol);
         for (int k = 0; k < 5; ++k)
-            expectVectorNear(got[k], &want[k].x, 1e-9);
+            expectVectorNear(got[k], {(&want[k].x)[0], (&want[k].x)[1], (&want[k].x)[2]}, 1e-9);
     }
     EXPECT_TRUE(surface->isEqualTo(*expected));
 
@@ -580,7 +570,7 @@ TEST(KtGeNurbSurface, CopiesAreDeepAndCompareByDefinition)
     EXPECT_FALSE(copy.isEqualTo(original));
     KtArray<double> kept;
     original.getWeights(kept);
-    EXPECT_NEAR(kept[3], d.weights[3], kTol);
+    EXPECT_NEAR(kept[3], d.weights[3], kNurbSurfaceTol);
 
     KtGeNurbSurface assigned;
     assigned = original;

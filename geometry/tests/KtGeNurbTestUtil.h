@@ -5,6 +5,7 @@
 #include "KtGeKnotVector.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,6 @@ inline KtArray<KtGePoint3d> pointsOf(std::initializer_list<KtGePoint3d> values)
 inline KtArray<double> weightsOf(std::initializer_list<double> values)
 {
     return arrayOf<double>(values);
-}
-
-inline void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected, double eps = 1e-9)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
 }
 
 // For EXPECT_TRUE: within tol of each other, printing both when not.

@@ -11,7 +11,7 @@
 
 namespace {
 
-KtGeKnotVector knots(std::initializer_list<double> values)
+KtGeKnotVector spanKnots(std::initializer_list<double> values)
 {
     const std::vector<double> v(values);
     return KtGeKnotVector(int(v.size()), v.data(), 1e-9);
@@ -19,7 +19,7 @@ KtGeKnotVector knots(std::initializer_list<double> values)
 
 const KtGeKnotVector &clampedCubic()
 {
-    static const KtGeKnotVector k = knots({0, 0, 0, 0, 1, 2, 3, 3, 3, 3});
+    static const KtGeKnotVector k = spanKnots({0, 0, 0, 0, 1, 2, 3, 3, 3, 3});
     return k;
 }
 
@@ -50,8 +50,8 @@ TEST(KtGeNurbsUt, LookForSpan)
         EXPECT_EQ(KtGeNurbsUt::lookForSpan(c.u, clampedCubic(), 3), c.span);
     }
     // Too few knots for the degree, or a negative degree: no span instead of a read past the end.
-    EXPECT_EQ(KtGeNurbsUt::lookForSpan(0.5, knots({0, 0, 1, 1}), 2), -1);
-    EXPECT_EQ(KtGeNurbsUt::lookForSpan(0.5, knots({0, 1}), -1), -1);
+    EXPECT_EQ(KtGeNurbsUt::lookForSpan(0.5, spanKnots({0, 0, 1, 1}), 2), -1);
+    EXPECT_EQ(KtGeNurbsUt::lookForSpan(0.5, spanKnots({0, 1}), -1), -1);
 }
 
 TEST(KtGeNurbsUt, BasisFunctionsFormAPartitionOfUnity)
@@ -78,7 +78,7 @@ TEST(KtGeNurbsUt, BasisFunctionsFormAPartitionOfUnity)
 
 TEST(KtGeNurbsUt, DeBoorDegreeZero)
 {
-    const KtGeKnotVector k = knots({0, 1, 2, 2});
+    const KtGeKnotVector k = spanKnots({0, 1, 2, 2});
     // The end of the range belongs to every span that ends there, the zero-length one included.
     EXPECT_EQ(KtGeNurbsUt::deBoor(k, 1, 0, 2.0), 1.0);
     EXPECT_EQ(KtGeNurbsUt::deBoor(k, 2, 0, 2.0), 1.0);

@@ -1,19 +1,18 @@
 #include "KtGeOffsetCurve3d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeInterval.h"
 #include "KtGeOffsetCurve2d.h"
 #include "KtGeOffsetCurve3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr double kEps = 1e-9;
-constexpr double kPi = 3.14159265358979323846;
 
 // Small curve kinds that supply only evaluation, an interval and a fixed sampling.
 class FakeCurve : public KtGeCurve3dImp
@@ -122,20 +121,6 @@ private:
     double m_r;
 };
 
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
-}
-
-void expectVector(const KtGeVector3d &actual, const KtGeVector3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
-}
-
 // The segment (0,0,0) -> (10,0,0) on [0, 1].
 FakeLine segment()
 {
@@ -163,12 +148,12 @@ TEST(KtGeOffsetCurve3d, OffsetSideFollowsNormalAndSign)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGeOffsetCurve3dImp offset(segment(), c.normal, c.distance);
-        expectPoint(offset.evalPoint(0.3), {3, c.expectedY, 0});
+        expectPointNear(offset.evalPoint(0.3), {3, c.expectedY, 0}, kPvGeTestTol);
     }
 
     KtGeOffsetCurve3dImp offset(segment(), KtGeVector3d::kZAxis, 2.0);
     offset.setNormal(KtGeVector3d(0, 0, 2));
-    expectPoint(offset.evalPoint(0.3), {3, 4, 0});
+    expectPointNear(offset.evalPoint(0.3), {3, 4, 0}, kPvGeTestTol);
 }
 
 TEST(KtGeOffsetCurve3d, CircleOffsetsInwardToTheLeft)
@@ -179,17 +164,19 @@ TEST(KtGeOffsetCurve3d, CircleOffsetsInwardToTheLeft)
         SCOPED_TRACE(distance);
         const KtGeOffsetCurve3dImp offset(circle, KtGeVector3d::kZAxis, distance);
         for (double t : {0.0, 1.0, 4.0})
-            EXPECT_NEAR(offset.evalPoint(t).distanceTo(centre), 5.0 - distance, kEps);
+            EXPECT_NEAR(offset.evalPoint(t).distanceTo(centre), 5.0 - distance, kPvGeTestTol);
 
         // The offset is again a circle, of radius 5 - distance: check both derivatives.
         const double r = 5.0 - distance;
         const double t = 0.7;
         KtArray<KtGeVector3d> derivs;
-        expectPoint(offset.evalPoint(t, 2, derivs),
-                    centre + KtGeVector3d(r * std::cos(t), r * std::sin(t), 0));
+        expectPointNear(offset.evalPoint(t, 2, derivs),
+                        centre + KtGeVector3d(r * std::cos(t), r * std::sin(t), 0), kPvGeTestTol);
         ASSERT_EQ(derivs.logicalLength(), 2);
-        expectVector(derivs[0], KtGeVector3d(-r * std::sin(t), r * std::cos(t), 0));
-        expectVector(derivs[1], KtGeVector3d(-r * std::cos(t), -r * std::sin(t), 0));
+        expectVectorNear(derivs[0], KtGeVector3d(-r * std::sin(t), r * std::cos(t), 0),
+                         kPvGeTestTol);
+        expectVectorNear(derivs[1], KtGeVector3d(-r * std::cos(t), -r * std::sin(t), 0),
+                         kPvGeTestTol);
     }
 }
 
@@ -197,9 +184,9 @@ TEST(KtGeOffsetCurve3d, VanishingTangentLeavesTheBasePoint)
 {
     const FakeLine still(KtGePoint3d(1, 1, 1), KtGeVector3d::kIdentity, KtGeInterval(0.0, 1.0));
     const KtGeOffsetCurve3dImp offset(still, KtGeVector3d::kZAxis, 3.0);
-    expectPoint(offset.evalPoint(0.5), {1, 1, 1});
+    expectPointNear(offset.evalPoint(0.5), {1, 1, 1}, kPvGeTestTol);
     KtArray<KtGeVector3d> derivs;
-    expectPoint(offset.evalPoint(0.5, 2, derivs), {1, 1, 1});
+    expectPointNear(offset.evalPoint(0.5, 2, derivs), {1, 1, 1}, kPvGeTestTol);
     ASSERT_EQ(derivs.logicalLength(), 2);
     for (const KtGeVector3d &d : derivs)
         EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z));
@@ -213,11 +200,11 @@ TEST(KtGeOffsetCurve3d, IntervalReversalAndEnds)
     offset.reverseParam();
     KtGeInterval range;
     offset.getInterval(range);
-    EXPECT_NEAR(range.lowerBound(), 7.0, kEps);
-    EXPECT_NEAR(range.upperBound(), 9.0, kEps);
+    EXPECT_NEAR(range.lowerBound(), 7.0, kPvGeTestTol);
+    EXPECT_NEAR(range.upperBound(), 9.0, kPvGeTestTol);
     KtGePoint3d end;
     ASSERT_TRUE(offset.hasEndPoint(end));
-    expectPoint(end, {9, 1, 0});
+    expectPointNear(end, {9, 1, 0}, kPvGeTestTol);
 
     const FakeLine unbounded(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeInterval());
     const KtGeOffsetCurve3dImp endless(unbounded, KtGeVector3d::kZAxis, 1.0);
@@ -232,9 +219,9 @@ TEST(KtGeOffsetCurve3d, SamplesAreMovedOntoTheOffset)
     pts.append(KtGePoint3d(7, 7, 7));
     offset.appendSamplePoints(0.0, 1.0, 0.1, pts, nullptr);
     ASSERT_EQ(pts.logicalLength(), 6);
-    expectPoint(pts[0], {7, 7, 7});
+    expectPointNear(pts[0], {7, 7, 7}, kPvGeTestTol);
     for (int i = 1; i < 6; ++i)
-        expectPoint(pts[i], {2.5 * (i - 1), 2, 0});
+        expectPointNear(pts[i], {2.5 * (i - 1), 2, 0}, kPvGeTestTol);
 }
 
 TEST(KtGeOffsetCurve3d, EqualityAndKinds)
@@ -271,8 +258,8 @@ TEST(KtGeOffsetCurve3d, OutlivesTheCurveItWasBuiltFrom)
     KtGeOffsetCurve3d offset3d(KtGeCurve3d(new FakeCircle(KtGePoint3d(0, 0, 0), 5.0)),
                                KtGeVector3d::kZAxis, 1.0);
     EXPECT_EQ(offset3d.type(), KtGe::kOffsetCurve3d);
-    EXPECT_NEAR(offset3d.evalPoint(2.0).distanceTo(KtGePoint3d::kOrigin), 4.0, kEps);
+    EXPECT_NEAR(offset3d.evalPoint(2.0).distanceTo(KtGePoint3d::kOrigin), 4.0, kPvGeTestTol);
     offset3d.setCurve(KtGeCurve3d(new FakeCircle(KtGePoint3d(0, 0, 0), 10.0)));
-    EXPECT_NEAR(offset3d.evalPoint(2.0).distanceTo(KtGePoint3d::kOrigin), 9.0, kEps);
+    EXPECT_NEAR(offset3d.evalPoint(2.0).distanceTo(KtGePoint3d::kOrigin), 9.0, kPvGeTestTol);
     EXPECT_TRUE(offset3d.transformation().isEqualTo(KtGeMatrix3d::kIdentity));
 }

@@ -1,5 +1,6 @@
 #include "KtGePoint3d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
@@ -7,8 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const double kPi = 3.14159265358979323846;
-const double kEps = 1e-12;
+
+constexpr double kPoint3dTol = 1e-12;
 } // namespace
 
 TEST(KtGePoint3d, EqualityUsesPointTolerance)
@@ -40,13 +41,13 @@ TEST(KtGePoint3d, MovesAndProducts)
 {
     KtGePoint3d p(2, 0, 0);
     p.rotateBy(kPi / 2, KtGeVector3d(0, 0, 1), KtGePoint3d(1, 0, 0));
-    EXPECT_NEAR(p.x, 1.0, kEps);
-    EXPECT_NEAR(p.y, 1.0, kEps);
-    EXPECT_NEAR(p.z, 0.0, kEps);
+    EXPECT_NEAR(p.x, 1.0, kPoint3dTol);
+    EXPECT_NEAR(p.y, 1.0, kPoint3dTol);
+    EXPECT_NEAR(p.z, 0.0, kPoint3dTol);
 
     p.set(3, 3, 3).scaleBy(2.0, KtGePoint3d(1, 1, 1));
     EXPECT_TRUE(p.isEqualTo(KtGePoint3d(5, 5, 5)));
-    EXPECT_NEAR(KtGePoint3d(1, 2, 3).distanceTo(KtGePoint3d(1, 5, 7)), 5.0, kEps);
+    EXPECT_NEAR(KtGePoint3d(1, 2, 3).distanceTo(KtGePoint3d(1, 5, 7)), 5.0, kPoint3dTol);
 
     // The projective row divides the result.
     KtGeMatrix3d m;
@@ -65,8 +66,8 @@ TEST(KtGePoint2d, EqualityAndMoves)
 
     KtGePoint2d p(2, 1);
     p.rotateBy(kPi, KtGePoint2d(1, 1));
-    EXPECT_NEAR(p.x, 0.0, kEps);
-    EXPECT_NEAR(p.y, 1.0, kEps);
+    EXPECT_NEAR(p.x, 0.0, kPoint3dTol);
+    EXPECT_NEAR(p.y, 1.0, kPoint3dTol);
 
     p.set(1, 1).scaleBy(3.0, KtGePoint2d(0, 1));
     EXPECT_TRUE(p.isEqualTo(KtGePoint2d(3, 1)));

@@ -1,7 +1,9 @@
 #include "KtGePolyline2dWithBulge.h"
 
+#include "KtGeConvert.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,6 @@
 #include <string>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 KtGePolyline2dWithBulge chain(std::initializer_list<KtGePoint2d> pts,
                               std::initializer_list<double> bulges, bool closed)
@@ -33,12 +33,6 @@ double length(const KtGePolyline2dWithBulge &pl)
     return range.upperBound();
 }
 
-void expectPoint(const KtGePoint2d &p, double x, double y)
-{
-    EXPECT_NEAR(p.x, x, 1e-9);
-    EXPECT_NEAR(p.y, y, 1e-9);
-}
-
 bool throwsInvalid(const std::function<void()> &fn)
 {
     try {
@@ -55,21 +49,21 @@ TEST(KtGePolyline2dWithBulge, BulgeArcsBothWays)
 {
     KtGePolyline2dWithBulge down = chain({{0, 0}, {2, 0}}, {1.0}, false);
     EXPECT_NEAR(length(down), kPi, 1e-12);
-    expectPoint(down.evalPoint(kPi / 2), 1, -1);
-    expectPoint(down.evalPoint(kPi), 2, 0);
+    expectPointNear(down.evalPoint(kPi / 2), {1, -1});
+    expectPointNear(down.evalPoint(kPi), {2, 0});
     EXPECT_NEAR(down.paramOf(KtGePoint2d(1, -1)), kPi / 2, 1e-9);
     EXPECT_TRUE(down.hasBulges());
 
     KtGePolyline2dWithBulge up = chain({{0, 0}, {2, 0}}, {-1.0}, false);
-    expectPoint(up.evalPoint(kPi / 2), 1, 1);
+    expectPointNear(up.evalPoint(kPi / 2), {1, 1});
     EXPECT_NEAR(up.paramOf(KtGePoint2d(2, 0)), kPi, 1e-9);
 
     // Mixed chain: a straight leg then a quarter arc (bulge tan(pi/8)).
     KtGePolyline2dWithBulge mixed =
             chain({{0, 0}, {1, 0}, {2, 1}}, {0.0, std::tan(kPi / 8)}, false);
     EXPECT_NEAR(length(mixed), 1 + kPi / 2, 1e-12);
-    expectPoint(mixed.evalPoint(0.5), 0.5, 0);
-    expectPoint(mixed.evalPoint(1 + kPi / 4), 1 + std::sin(kPi / 4), 1 - std::cos(kPi / 4));
+    expectPointNear(mixed.evalPoint(0.5), {0.5, 0});
+    expectPointNear(mixed.evalPoint(1 + kPi / 4), {1 + std::sin(kPi / 4), 1 - std::cos(kPi / 4)});
     EXPECT_NEAR(mixed.paramOf(KtGePoint2d(0.5, 0)), 0.5, 1e-9);
     EXPECT_NEAR(mixed.paramOf(KtGePoint2d(2, 1)), 1 + kPi / 2, 1e-9);
     EXPECT_TRUE(mixed.hasBulges());
@@ -79,8 +73,8 @@ TEST(KtGePolyline2dWithBulge, ClosedChainRepeats)
 {
     KtGePolyline2dWithBulge circle = chain({{0, 0}, {2, 0}}, {1.0, 1.0}, true);
     EXPECT_NEAR(length(circle), 2 * kPi, 1e-12);
-    expectPoint(circle.evalPoint(2 * kPi + kPi / 2), 1, -1);
-    expectPoint(circle.evalPoint(3 * kPi / 2), 1, 1);
+    expectPointNear(circle.evalPoint(2 * kPi + kPi / 2), {1, -1});
+    expectPointNear(circle.evalPoint(3 * kPi / 2), {1, 1});
     // Many periods on: one remainder, not one walk per turn.
     const KtGePoint2d far = circle.evalPoint(2e10 * kPi + kPi / 2);
     EXPECT_NEAR(far.x, 1, 1e-4);
@@ -95,7 +89,7 @@ TEST(KtGePolyline2dWithBulge, ClosedChainRepeats)
 TEST(KtGePolyline2dWithBulge, InvalidParametersThrow)
 {
     KtGePolyline2dWithBulge pl = chain({{0, 0}, {2, 0}}, {1.0}, false);
-    expectPoint(pl.evalPoint(kPi + 1e-11), 2, 0);
+    expectPointNear(pl.evalPoint(kPi + 1e-11), {2, 0});
     EXPECT_TRUE(throwsInvalid([&] { pl.evalPoint(kPi + 1); }));
     EXPECT_TRUE(throwsInvalid([&] { pl.evalPoint(-0.5); }));
     EXPECT_TRUE(throwsInvalid([&] { pl.paramOf(KtGePoint2d(5, 5)); }));
@@ -109,7 +103,7 @@ TEST(KtGePolyline2dWithBulge, TinyBulgeThresholdsDiffer)
     KtGePolyline2dWithBulge pl = chain({{0, 0}, {2, 0}}, {5e-11}, false);
     EXPECT_FALSE(pl.hasBulges());
     EXPECT_NEAR(length(pl), 2.0, 1e-9);
-    expectPoint(pl.evalPoint(1.0), 1, 0);
+    expectPointNear(pl.evalPoint(1.0), {1, 0});
 }
 
 TEST(KtGePolyline2dWithBulge, ConstructionAndCopies)
@@ -130,7 +124,7 @@ TEST(KtGePolyline2dWithBulge, ConstructionAndCopies)
     EXPECT_TRUE(closed.mClosed);
     EXPECT_EQ(closed.mVertices.length(), 3);
     EXPECT_TRUE(closed.hasEndPoint(p));
-    expectPoint(p, 0, 0);
+    expectPointNear(p, {0, 0});
 
     KtGePolyline2dWithBulge copy(closed);
     copy.mBulges.append(1.0);
@@ -148,15 +142,15 @@ TEST(KtGePolyline2dWithBulge, MirrorNegatesBulges)
     KtGeMatrix2d mirror;
     mirror(0, 0) = -1.0;
     pl.transformBy(mirror);
-    expectPoint(pl.mVertices[1], -2, 0);
+    expectPointNear(pl.mVertices[1], {-2, 0});
     EXPECT_DOUBLE_EQ(pl.mBulges[0], -1.0);
-    expectPoint(pl.evalPoint(kPi / 2), -1, -1);
+    expectPointNear(pl.evalPoint(kPi / 2), {-1, -1});
 
     // A 3D translation keeps the bulge and moves the vertices by its XY part.
     KtGeMatrix3d move;
     move.setToTranslation(KtGeVector3d(1, 2, 7));
     pl.transformBy(move);
-    expectPoint(pl.mVertices[0], 1, 2);
+    expectPointNear(pl.mVertices[0], {1, 2});
     EXPECT_DOUBLE_EQ(pl.mBulges[0], -1.0);
 }
 
@@ -167,8 +161,8 @@ TEST(KtGePolyline2dWithBulge, SamplesFollowArcsAndRanges)
     KtArray<double> params;
     pl.getSamplePoints(0, 0, 0.01, pts, params);
     ASSERT_GT(pts.length(), 4);
-    expectPoint(pts.first(), 0, 0);
-    expectPoint(pts.last(), 2, 2);
+    expectPointNear(pts.first(), {0, 0});
+    expectPointNear(pts.last(), {2, 2});
     for (int i = 0; i < pts.length(); ++i) {
         const KtGePoint2d &q = pts[i];
         const bool onArc = std::fabs(q.distanceTo(KtGePoint2d(1, 0)) - 1) < 1e-9 && q.y <= 1e-9;
@@ -180,8 +174,8 @@ TEST(KtGePolyline2dWithBulge, SamplesFollowArcsAndRanges)
     pts.setLogicalLength(0);
     pl.getSamplePoints(kPi + 0.5, kPi + 1.5, 0.01, pts, params);
     ASSERT_GE(pts.length(), 2);
-    expectPoint(pts.first(), 2, 0.5);
-    expectPoint(pts.last(), 2, 1.5);
+    expectPointNear(pts.first(), {2, 0.5});
+    expectPointNear(pts.last(), {2, 1.5});
     const int before = pts.length();
     pl.getSamplePoints(2, 1, 0.01, pts, params);
     EXPECT_EQ(pts.length(), before);

@@ -9,6 +9,7 @@
 #include "KtGePlaneImp.h"
 #include "KtGePolyline2d.h"
 #include "KtGePolyline3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,12 @@
 
 namespace {
 
-constexpr double kEps = 1e-9;
-
 KtArray<KtGePoint3d> points(std::initializer_list<KtGePoint3d> list)
 {
     KtArray<KtGePoint3d> result;
     for (const KtGePoint3d &p : list)
         result.append(p);
     return result;
-}
-
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
 }
 
 // (0,0,0) -> (3,0,0) -> (3,4,0): segment lengths 3 and 4.
@@ -46,8 +38,8 @@ TEST(KtGePolyline3d, EvaluatesByArcLength)
     const KtGePolyline3dImp poly = ell();
     KtGeInterval range;
     poly.getInterval(range);
-    EXPECT_NEAR(range.lowerBound(), 0.0, kEps);
-    EXPECT_NEAR(range.upperBound(), 7.0, kEps);
+    EXPECT_NEAR(range.lowerBound(), 0.0, kPvGeTestTol);
+    EXPECT_NEAR(range.upperBound(), 7.0, kPvGeTestTol);
 
     struct Case
     {
@@ -65,7 +57,7 @@ TEST(KtGePolyline3d, EvaluatesByArcLength)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(poly.evalPoint(c.t), c.expected);
+        expectPointNear(poly.evalPoint(c.t), c.expected, kPvGeTestTol);
     }
     int segment = -1;
     poly.evalPointSeg(3.0, segment);
@@ -76,35 +68,35 @@ TEST(KtGePolyline3d, DerivativesAreUnitSegmentDirections)
 {
     const KtGePolyline3dImp poly = ell();
     KtArray<KtGeVector3d> derivs;
-    expectPoint(poly.evalPoint(5.0, 2, derivs), {3, 2, 0});
+    expectPointNear(poly.evalPoint(5.0, 2, derivs), {3, 2, 0}, kPvGeTestTol);
     ASSERT_EQ(derivs.logicalLength(), 2);
     EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(0, 1, 0)));
     EXPECT_TRUE(derivs[1].isZeroLength());
 
     // An inner vertex takes the direction of the segment that ends there.
-    expectPoint(poly.evalPoint(3.0, 1, derivs), {3, 0, 0});
+    expectPointNear(poly.evalPoint(3.0, 1, derivs), {3, 0, 0}, kPvGeTestTol);
     EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(1, 0, 0)));
-    expectPoint(poly.evalPoint(7.0, 1, derivs), {3, 4, 0});
+    expectPointNear(poly.evalPoint(7.0, 1, derivs), {3, 4, 0}, kPvGeTestTol);
     EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(0, 1, 0)));
 }
 
 TEST(KtGePolyline3d, RepeatedVertexStaysFinite)
 {
     const KtGePolyline3dImp poly(points({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 2, 0}}));
-    expectPoint(poly.evalPoint(1.0), {1, 0, 0});
+    expectPointNear(poly.evalPoint(1.0), {1, 0, 0}, kPvGeTestTol);
     KtArray<KtGeVector3d> derivs;
-    expectPoint(poly.evalPoint(2.0, 1, derivs), {1, 1, 0});
+    expectPointNear(poly.evalPoint(2.0, 1, derivs), {1, 1, 0}, kPvGeTestTol);
     EXPECT_TRUE(derivs[0].isEqualTo(KtGeVector3d(0, 1, 0)));
 }
 
 TEST(KtGePolyline3d, ParameterLengthAndParamAtLength)
 {
     const KtGePolyline3dImp poly = ell();
-    EXPECT_NEAR(poly.paramOf(KtGePoint3d(4, 1, 0)), 4.0, kEps);
-    EXPECT_NEAR(poly.paramOf(KtGePoint3d(1, -2, 0)), 1.0, kEps);
-    EXPECT_NEAR(poly.length(1.0, 6.0), 5.0, kEps);
-    EXPECT_NEAR(poly.paramAtLength(2.0, 3.0, false), -1.0, kEps);
-    EXPECT_NEAR(poly.paramAtLength(2.0, 3.0, true), 5.0, kEps);
+    EXPECT_NEAR(poly.paramOf(KtGePoint3d(4, 1, 0)), 4.0, kPvGeTestTol);
+    EXPECT_NEAR(poly.paramOf(KtGePoint3d(1, -2, 0)), 1.0, kPvGeTestTol);
+    EXPECT_NEAR(poly.length(1.0, 6.0), 5.0, kPvGeTestTol);
+    EXPECT_NEAR(poly.paramAtLength(2.0, 3.0, false), -1.0, kPvGeTestTol);
+    EXPECT_NEAR(poly.paramAtLength(2.0, 3.0, true), 5.0, kPvGeTestTol);
 }
 
 TEST(KtGePolyline3d, SamplesVerticesWithinRange)
@@ -115,13 +107,13 @@ TEST(KtGePolyline3d, SamplesVerticesWithinRange)
     KtArray<double> params;
     poly.appendSamplePoints(1.0, 5.0, 0.1, pts, &params);
     ASSERT_EQ(pts.logicalLength(), 4);
-    expectPoint(pts[1], {1, 0, 0});
-    expectPoint(pts[2], {3, 0, 0});
-    expectPoint(pts[3], {3, 2, 0});
+    expectPointNear(pts[1], {1, 0, 0}, kPvGeTestTol);
+    expectPointNear(pts[2], {3, 0, 0}, kPvGeTestTol);
+    expectPointNear(pts[3], {3, 2, 0}, kPvGeTestTol);
     ASSERT_EQ(params.logicalLength(), 3);
-    EXPECT_NEAR(params[0], 1.0, kEps);
-    EXPECT_NEAR(params[1], 3.0, kEps);
-    EXPECT_NEAR(params[2], 5.0, kEps);
+    EXPECT_NEAR(params[0], 1.0, kPvGeTestTol);
+    EXPECT_NEAR(params[1], 3.0, kPvGeTestTol);
+    EXPECT_NEAR(params[2], 5.0, kPvGeTestTol);
 }
 
 TEST(KtGePolyline3d, AreaOfPlanarOutline)
@@ -132,12 +124,12 @@ TEST(KtGePolyline3d, AreaOfPlanarOutline)
     for (const KtGePolyline3dImp *poly : {&ccw, &cw, &closed}) {
         double value = -1.0;
         ASSERT_TRUE(poly->area(0.0, 0.0, value));
-        EXPECT_NEAR(value, 1.0, kEps);
+        EXPECT_NEAR(value, 1.0, kPvGeTestTol);
     }
     // A part of the outline: (0.5,0,0), (1,0,0), (1,1,0), (0.5,1,0) encloses half the square.
     double half = -1.0;
     ASSERT_TRUE(ccw.area(0.5, 2.5, half));
-    EXPECT_NEAR(half, 0.5, kEps);
+    EXPECT_NEAR(half, 0.5, kPvGeTestTol);
 
     const KtGePolyline3dImp bent(points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}}));
     double untouched = 42.0;
@@ -150,7 +142,7 @@ TEST(KtGePolyline3d, Planarity)
     KtGePlaneImp plane;
     const KtGePolyline3dImp line(points({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}));
     ASSERT_TRUE(line.isPlanar(plane));
-    EXPECT_NEAR(plane.normal().dotProduct(KtGeVector3d(1, 1, 0)), 0.0, kEps);
+    EXPECT_NEAR(plane.normal().dotProduct(KtGeVector3d(1, 1, 0)), 0.0, kPvGeTestTol);
     EXPECT_TRUE(plane.isOn(KtGePoint3d(2, 2, 0)));
 
     const KtGePolyline3dImp single(points({{1, 2, 3}}));
@@ -193,8 +185,8 @@ TEST(KtGePolyline3d, ExplodeClipsToRange)
     for (int i = 0; i < 2; ++i) {
         std::unique_ptr<KtGeCurve3dImp> piece(static_cast<KtGeCurve3dImp *>(pieces[i]));
         EXPECT_EQ(owned[i], 1);
-        expectPoint(piece->evalPoint(0.0), ends[i][0]);
-        expectPoint(piece->evalPoint(1.0), ends[i][1]);
+        expectPointNear(piece->evalPoint(0.0), ends[i][0], kPvGeTestTol);
+        expectPointNear(piece->evalPoint(1.0), ends[i][1], kPvGeTestTol);
     }
 }
 
@@ -205,8 +197,8 @@ TEST(KtGePolyline3d, IntersectsSegmentBySegment)
     ASSERT_TRUE(poly.intersectWith(KtGeLineSeg3dImp(KtGePoint3d(1, 1, 0), KtGePoint3d(3, 1, 0)),
                                    KtGeVector3d::kIdentity, crossing));
     ASSERT_GE(crossing.m_points.logicalLength(), 1);
-    EXPECT_NEAR(crossing.m_points[0].x, 2.0, kEps);
-    EXPECT_NEAR(crossing.m_points[0].y, 1.0, kEps);
+    EXPECT_NEAR(crossing.m_points[0].x, 2.0, kPvGeTestTol);
+    EXPECT_NEAR(crossing.m_points[0].y, 1.0, kPvGeTestTol);
 
     KtGeCurveIntData apart;
     EXPECT_FALSE(poly.intersectWith(KtGeLineSeg3dImp(KtGePoint3d(5, 5, 0), KtGePoint3d(6, 6, 0)),
@@ -223,7 +215,7 @@ TEST(KtGePolyline3d, EveryConstructorKeepsThePoints)
     for (const KtGePolyline3dImp *poly : {&fromKnots, &fromCount, &fromCurve}) {
         EXPECT_EQ(poly->numFitPoints(), 3);
         EXPECT_TRUE(poly->isEqualTo(ell()));
-        EXPECT_NEAR(poly->endParam(), 7.0, kEps);
+        EXPECT_NEAR(poly->endParam(), 7.0, kPvGeTestTol);
     }
     EXPECT_EQ(KtGePolyline3dImp(-2, raw).numFitPoints(), 0);
     EXPECT_EQ(KtGePolyline3dImp(3, nullptr).numFitPoints(), 0);
@@ -237,7 +229,7 @@ TEST(KtGePolyline3d, EmptyPolylineAnswersSafely)
     EXPECT_FALSE(range.isBounded());
     KtGePoint3d p;
     EXPECT_FALSE(empty.hasStartPoint(p));
-    expectPoint(empty.evalPoint(0.0), {0, 0, 0});
+    expectPointNear(empty.evalPoint(0.0), {0, 0, 0}, kPvGeTestTol);
     KtArray<KtGePoint3d> pts;
     empty.appendSamplePoints(0.0, 1.0, 0.1, pts, nullptr);
     EXPECT_EQ(pts.logicalLength(), 0);
@@ -250,12 +242,12 @@ TEST(KtGePolyline3d, TransformAndReverseKeepLengthsInStep)
     KtGeMatrix3d scale;
     scale.setToScaling(2.0);
     poly.transformBy(scale);
-    EXPECT_NEAR(poly.endParam(), 14.0, kEps);
-    expectPoint(poly.evalPoint(10.0), {6, 4, 0});
+    EXPECT_NEAR(poly.endParam(), 14.0, kPvGeTestTol);
+    expectPointNear(poly.evalPoint(10.0), {6, 4, 0}, kPvGeTestTol);
 
     poly.reverseParam();
-    expectPoint(poly.startPoint(), {6, 8, 0});
-    expectPoint(poly.evalPoint(8.0), {6, 0, 0});
+    expectPointNear(poly.startPoint(), {6, 8, 0}, kPvGeTestTol);
+    expectPointNear(poly.evalPoint(8.0), {6, 0, 0}, kPvGeTestTol);
 }
 
 TEST(KtGePolyline3d, FacadesBindTheirTypes)
@@ -277,5 +269,5 @@ TEST(KtGePolyline3d, FacadesBindTheirTypes)
     poly3d.setFitPointAt(0, KtGePoint3d(1, 1, 1));
     EXPECT_EQ(copy.type(), KtGe::kPolyline3d);
     EXPECT_EQ(copy.fitPointAt(0), KtGePoint3d(0, 0, 0));
-    EXPECT_NEAR(copy.endParam(), 7.0, kEps);
+    EXPECT_NEAR(copy.endParam(), 7.0, kPvGeTestTol);
 }

@@ -3,12 +3,13 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePosition2d.h"
 #include "KtGePosition3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const double kEps = 1e-12;
+constexpr double kPosition3dTol = 1e-12;
 
 // A point entity that keeps the base's transformBy, as points on curves do until they override.
 class FixedPointEnt : public KtGePointEnt3dImp
@@ -26,34 +27,27 @@ private:
     KtGePoint3d m_p;
 };
 
-void expectPoint(const KtGePoint3d &p, double x, double y, double z)
-{
-    EXPECT_NEAR(p.x, x, kEps);
-    EXPECT_NEAR(p.y, y, kEps);
-    EXPECT_NEAR(p.z, z, kEps);
-}
-
 TEST(KtGePosition3d, HoldsAndReplacesItsPoint)
 {
     KtGePosition3d pos;
     EXPECT_EQ(pos.type(), KtGe::kPosition3d);
-    expectPoint(pos.point3d(), 0, 0, 0);
+    expectPointNear(pos.point3d(), {0, 0, 0}, kPosition3dTol);
     pos.set(1, 2, 3);
-    expectPoint(pos, 1, 2, 3);
+    expectPointNear(pos, {1, 2, 3}, kPosition3dTol);
     pos.set(KtGePoint3d(4, 5, 6));
-    expectPoint(pos.point3d(), 4, 5, 6);
+    expectPointNear(pos.point3d(), {4, 5, 6}, kPosition3dTol);
 
     KtGePosition3d copy(pos);
     copy.set(7, 8, 9);
-    expectPoint(pos.point3d(), 4, 5, 6); // the copy owns a clone
+    expectPointNear(pos.point3d(), {4, 5, 6}, kPosition3dTol); // the copy owns a clone
 
     KtGePosition2d pos2d(4, 5);
     EXPECT_EQ(pos2d.type(), KtGe::kPosition2d);
     const auto *imp = static_cast<const KtGePointEnt3dImp *>(KtGeImpEntity3d::getImpl(&pos2d));
-    expectPoint(imp->point3d(), 4, 5, 0);
+    expectPointNear(imp->point3d(), {4, 5, 0}, kPosition3dTol);
     pos2d.set(KtGePoint2d(-1, 2));
-    EXPECT_NEAR(pos2d.point2d().x, -1, kEps);
-    EXPECT_NEAR(KtGePoint2d(pos2d).y, 2, kEps);
+    EXPECT_NEAR(pos2d.point2d().x, -1, kPosition3dTol);
+    EXPECT_NEAR(KtGePoint2d(pos2d).y, 2, kPosition3dTol);
 }
 
 TEST(KtGePosition3d, IsOnUsesThePointToleranceInclusively)
@@ -125,22 +119,22 @@ TEST(KtGePosition3d, TransformsMoveThePoint)
 {
     KtGePosition3d pos(1, 0, 0);
     pos.translateBy(KtGeVector3d(1, 2, 3));
-    expectPoint(pos.point3d(), 2, 2, 3);
+    expectPointNear(pos.point3d(), {2, 2, 3}, kPosition3dTol);
     pos.set(1, 0, 0);
     pos.rotateBy(3.141592653589793 / 2, KtGeVector3d::kZAxis, KtGePoint3d::kOrigin);
-    expectPoint(pos.point3d(), 0, 1, 0);
+    expectPointNear(pos.point3d(), {0, 1, 0}, kPosition3dTol);
     pos.scaleBy(2, KtGePoint3d(0, 0, 1));
-    expectPoint(pos.point3d(), 0, 2, -1);
+    expectPointNear(pos.point3d(), {0, 2, -1}, kPosition3dTol);
 
     KtGePosition2d pos2d(1, 1);
     pos2d.translateBy(KtGeVector2d(2, 3));
-    EXPECT_NEAR(pos2d.point2d().x, 3, kEps);
-    EXPECT_NEAR(pos2d.point2d().y, 4, kEps);
+    EXPECT_NEAR(pos2d.point2d().x, 3, kPosition3dTol);
+    EXPECT_NEAR(pos2d.point2d().y, 4, kPosition3dTol);
 
     // The base leaves a point entity that does not override transformBy where it is.
     FixedPointEnt fixed(KtGePoint3d(1, 2, 3));
     fixed.translateBy(KtGeVector3d(5, 5, 5));
-    expectPoint(fixed, 1, 2, 3);
+    expectPointNear(fixed, {1, 2, 3}, kPosition3dTol);
     EXPECT_TRUE(fixed.isOn(KtGePoint3d(1, 2, 3)));
 }
 

@@ -2,8 +2,10 @@
 #include "KtGeRay3d.h"
 
 #include "KtGeInterval.h"
+#include "KtGeLinearTestUtil.h"
 #include "KtGePlane.h"
 #include "KtGeRay2d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +14,10 @@
 namespace {
 
 // Braced values would be ambiguous between the point and the vector overloads.
-KtGePoint3d P(double x, double y, double z)
-{
-    return KtGePoint3d(x, y, z);
-}
-
-KtGeVector3d V(double x, double y, double z)
-{
-    return KtGeVector3d(x, y, z);
-}
-
-KtGePoint2d P2(double x, double y)
-{
-    return KtGePoint2d(x, y);
-}
-
 KtGeVector2d V2(double x, double y)
 {
     return KtGeVector2d(x, y);
 }
-
-constexpr double kEps = 1.e-9;
 
 } // namespace
 
@@ -51,18 +36,18 @@ TEST(KtGeRay3d, KeepsItsVectorAndInterval)
     KtGeRay3d ray(P(0, 0, 0), P(0, 0, 3));
     EXPECT_EQ(ray.type(), KtGe::kRay3d);
     EXPECT_TRUE(ray.velocity().isEqualTo({0, 0, 3}));
-    EXPECT_NEAR(ray.evalPoint(1.0).z, 3.0, kEps);
+    EXPECT_NEAR(ray.evalPoint(1.0).z, 3.0, kPvGeTestTol);
 
     ray.setInterval(KtGeInterval(-4.0, 4.0));
     KtGeInterval range;
     ray.getInterval(range);
     EXPECT_TRUE(range.isBoundedBelow());
     EXPECT_FALSE(range.isBoundedAbove());
-    EXPECT_NEAR(range.lowerBound(), 0.0, kEps);
+    EXPECT_NEAR(range.lowerBound(), 0.0, kPvGeTestTol);
     KtGePoint3d end(9, 9, 9);
     EXPECT_FALSE(ray.hasEndPoint(end));
     EXPECT_TRUE(ray.hasStartPoint(end));
-    EXPECT_NEAR(end.z, 0.0, kEps);
+    EXPECT_NEAR(end.z, 0.0, kPvGeTestTol);
 }
 
 TEST(KtGeRay3d, Project)
@@ -73,8 +58,8 @@ TEST(KtGeRay3d, Project)
     ASSERT_NE(flat, nullptr);
     ASSERT_EQ(flat->type(), KtGe::kRay3d);
     const auto *projected = static_cast<KtGeRay3d *>(flat.get());
-    EXPECT_NEAR(projected->pointOnLine().z, 0.0, kEps);
-    EXPECT_NEAR(projected->pointOnLine().x, 1.0, kEps);
+    EXPECT_NEAR(projected->pointOnLine().z, 0.0, kPvGeTestTol);
+    EXPECT_NEAR(projected->pointOnLine().x, 1.0, kPvGeTestTol);
     EXPECT_TRUE(projected->velocity().isEqualTo({1, 0, 0}));
     EXPECT_EQ(ray.project(xy, KtGeVector3d::kXAxis), nullptr);
 }

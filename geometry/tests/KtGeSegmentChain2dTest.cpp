@@ -1,16 +1,16 @@
 #include "KtGeSegmentChain2d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGePolyline2dDrawer.h"
 #include "KtGeSegmentChain3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 KtGeSegmentChain2d chain(std::initializer_list<KtGePoint3d> pts,
                          std::initializer_list<double> bulges, bool closed)
@@ -23,12 +23,6 @@ KtGeSegmentChain2d chain(std::initializer_list<KtGePoint3d> pts,
         c.bulges().append(b);
     c.setClosed(closed);
     return c;
-}
-
-void expectPoint(const KtGePoint2d &p, double x, double y)
-{
-    EXPECT_NEAR(p.x, x, 1e-9);
-    EXPECT_NEAR(p.y, y, 1e-9);
 }
 
 } // namespace
@@ -44,9 +38,9 @@ TEST(KtGeSegmentChain2d, IntervalAndWholeSampling)
     KtArray<KtGePoint2d> pts;
     open.appendSamplePoints(0, 0, 0.0, pts);
     ASSERT_EQ(pts.length(), 17);
-    expectPoint(pts.first(), 0, 0);
-    expectPoint(pts[8], 1, -1);
-    expectPoint(pts.last(), 2, 0);
+    expectPointNear(pts.first(), {0, 0});
+    expectPointNear(pts[8], {1, -1});
+    expectPointNear(pts.last(), {2, 0});
 
     KtGeSegmentChain2d closed = chain({{0, 0, 0}, {2, 0, 0}}, {1.0, 1.0}, true);
     closed.getInterval(range);
@@ -54,9 +48,9 @@ TEST(KtGeSegmentChain2d, IntervalAndWholeSampling)
     pts.setLogicalLength(0);
     closed.appendSamplePoints(0, 0, 0.0, pts);
     ASSERT_EQ(pts.length(), 33);
-    expectPoint(pts[16], 2, 0);
-    expectPoint(pts[24], 1, 1);
-    expectPoint(pts.last(), 0, 0);
+    expectPointNear(pts[16], {2, 0});
+    expectPointNear(pts[24], {1, 1});
+    expectPointNear(pts.last(), {0, 0});
 }
 
 TEST(KtGeSegmentChain2d, PartialRanges)
@@ -65,14 +59,14 @@ TEST(KtGeSegmentChain2d, PartialRanges)
     KtArray<KtGePoint2d> pts;
     c.appendSamplePoints(0.5, 1.5, 0.01, pts);
     ASSERT_EQ(pts.length(), 3);
-    expectPoint(pts[0], 0.5, 0);
-    expectPoint(pts[1], 1, 0);
-    expectPoint(pts[2], 1, 0.5);
+    expectPointNear(pts[0], {0.5, 0});
+    expectPointNear(pts[1], {1, 0});
+    expectPointNear(pts[2], {1, 0.5});
 
     pts.setLogicalLength(0);
     c.appendSamplePoints(0.5, 1.0, 0.01, pts);
     ASSERT_GE(pts.length(), 2);
-    expectPoint(pts.last(), 1, 0);
+    expectPointNear(pts.last(), {1, 0});
 
     // Backwards or outside the interval: nothing.
     pts.setLogicalLength(0);
@@ -86,7 +80,7 @@ TEST(KtGeSegmentChain2d, PartialRanges)
     ASSERT_GE(pts.length(), 2);
     for (int i = 0; i < pts.length(); ++i)
         EXPECT_NEAR(pts[i].distanceTo(KtGePoint2d(1, 0)), 1.0, 1e-9);
-    expectPoint(pts.last(), 1, -1);
+    expectPointNear(pts.last(), {1, -1});
 }
 
 TEST(KtGeSegmentChain2d, DrawerParametersFollowArcLength)
@@ -107,7 +101,7 @@ TEST(KtGeSegmentChain2d, DrawerParametersFollowArcLength)
     EXPECT_NEAR(params.last(), kPi + 3, 1e-9);
     for (int i = 1; i < params.length(); ++i)
         EXPECT_GE(params[i], params[i - 1]);
-    expectPoint(KtGePoint2d(pts.last().x, pts.last().y), 2, 3);
+    expectPointNear(KtGePoint2d(pts.last().x, pts.last().y), {2, 3});
 }
 
 TEST(KtGeSegmentChain2d, CoincidentVerticesDrawAsZeroLength)
@@ -120,11 +114,11 @@ TEST(KtGeSegmentChain2d, CoincidentVerticesDrawAsZeroLength)
     KtArray<KtGePoint2d> pts;
     EXPECT_NO_THROW(c.appendSamplePoints(0, 0, 0.01, pts));
     ASSERT_GE(pts.length(), 3);
-    expectPoint(pts.last(), 1, 1);
+    expectPointNear(pts.last(), {1, 1});
     pts.setLogicalLength(0);
     EXPECT_NO_THROW(c.appendSamplePoints(0.5, 1.5, 0.01, pts));
-    expectPoint(pts.first(), 0.5, 0);
-    expectPoint(pts.last(), 1, 0.5);
+    expectPointNear(pts.first(), {0.5, 0});
+    expectPointNear(pts.last(), {1, 0.5});
 }
 
 TEST(KtGeSegmentChain2d, CopiesAndEquality)

@@ -9,6 +9,7 @@
 #include "KtGePlane.h"
 #include "KtGeSphereImp.h"
 #include "KtGeSurfaceTestUtil.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 using namespace KtGeSurfaceTest;
 
 namespace {
-
-constexpr double kTol = 1e-9;
 
 // A sphere away from the origin whose axes are not the world's.
 KtGeSphere tiltedSphere()
@@ -51,7 +50,7 @@ TEST(KtGeSphere, EvaluatesLatitudeAndLongitude)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(sphere.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kTol);
+        expectPointNear(sphere.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kPvGeTestTol);
     }
 }
 
@@ -76,8 +75,8 @@ TEST(KtGeSphere, ParamOfInvertsEvalPointAndIsOnAcceptsTheSurface)
         SCOPED_TRACE(c.name);
         const KtGePoint3d p = sphere.evalPoint(KtGePoint2d(c.u, c.v));
         const KtGePoint2d param = sphere.paramOf(p);
-        EXPECT_NEAR(param.x, c.u, kTol);
-        EXPECT_NEAR(param.y, c.v, kTol);
+        EXPECT_NEAR(param.x, c.u, kPvGeTestTol);
+        EXPECT_NEAR(param.y, c.v, kPvGeTestTol);
         EXPECT_TRUE(sphere.isOn(p));
 
         const KtGePoint3d outside = p + (p - sphere.center()).normal() * 1e-6;
@@ -105,8 +104,8 @@ TEST(KtGeSphere, ParamOfSpecialPoints)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const KtGePoint2d param = sphere.paramOf(c.point);
-        EXPECT_NEAR(param.x, c.u, kTol);
-        EXPECT_NEAR(param.y, c.v, kTol);
+        EXPECT_NEAR(param.x, c.u, kPvGeTestTol);
+        EXPECT_NEAR(param.y, c.v, kPvGeTestTol);
     }
 }
 
@@ -119,8 +118,8 @@ TEST(KtGeSphere, IsOnRespectsThePatch)
     KtGePoint2d param;
     const KtGePoint3d acrossSeam = patch.evalPoint(KtGePoint2d(0.4, 5 * kPi / 4));
     ASSERT_TRUE(patch.isOn(acrossSeam, param));
-    EXPECT_NEAR(param.x, 0.4, kTol);
-    EXPECT_NEAR(param.y, 5 * kPi / 4, kTol);
+    EXPECT_NEAR(param.x, 0.4, kPvGeTestTol);
+    EXPECT_NEAR(param.y, 5 * kPi / 4, kPvGeTestTol);
 
     EXPECT_FALSE(patch.isOn(patch.evalPoint(KtGePoint2d(0.4, 0.2))));  // longitude outside
     EXPECT_FALSE(patch.isOn(patch.evalPoint(KtGePoint2d(-0.4, kPi)))); // southern
@@ -136,8 +135,8 @@ TEST(KtGeSphere, RadiusSignIsTheNormalSense)
     sphere.reverseNormal();
     EXPECT_DOUBLE_EQ(sphere.radius(), -3.0);
     EXPECT_FALSE(sphere.isOuterNormal());
-    expectPoint(sphere.northPole(), KtGePoint3d(1, 4, 1), kTol);
-    expectPoint(sphere.southPole(), KtGePoint3d(1, -2, 1), kTol);
+    expectPointNear(sphere.northPole(), KtGePoint3d(1, 4, 1), kPvGeTestTol);
+    expectPointNear(sphere.southPole(), KtGePoint3d(1, -2, 1), kPvGeTestTol);
 
     const KtGeSphere inward(-2.0, KtGePoint3d::kOrigin);
     EXPECT_FALSE(inward.isOuterNormal());
@@ -145,8 +144,8 @@ TEST(KtGeSphere, RadiusSignIsTheNormalSense)
     derivs.append(KtGeVector3d(9, 9, 9));
     KtGeVector3d normal;
     const KtGePoint3d p = inward.evalPoint(KtGePoint2d(0, 0), 1, derivs, normal);
-    expectPoint(p, KtGePoint3d(2, 0, 0), kTol);
-    EXPECT_NEAR(normal.x, -1.0, kTol);
+    expectPointNear(p, KtGePoint3d(2, 0, 0), kPvGeTestTol);
+    EXPECT_NEAR(normal.x, -1.0, kPvGeTestTol);
     EXPECT_EQ(derivs.length(), 0);
 
     // The sign takes part in equality: same point set, opposite normals.
@@ -217,16 +216,16 @@ TEST(KtGeSphere, IntersectsLinesRaysAndSegments)
         KtGePoint3d p1 = untouched, p2 = untouched;
         EXPECT_EQ(sphere.intersectWith(c.line, count, p1, p2), c.count > 0);
         EXPECT_EQ(count, c.count);
-        expectPoint(p1, c.p1, kTol);
-        expectPoint(p2, c.p2, kTol);
+        expectPointNear(p1, c.p1, kPvGeTestTol);
+        expectPointNear(p2, c.p2, kPvGeTestTol);
     }
 }
 
 TEST(KtGeSphere, ClosestPointIsTheNearestOfThePatch)
 {
     const KtGeSphere whole(2.0, KtGePoint3d(1, 0, 0));
-    expectPoint(whole.closestPointTo(KtGePoint3d(1, 5, 0)), KtGePoint3d(1, 2, 0), kTol);
-    EXPECT_NEAR(whole.distanceTo(KtGePoint3d(1, 0, -0.5)), 1.5, kTol);
+    expectPointNear(whole.closestPointTo(KtGePoint3d(1, 5, 0)), KtGePoint3d(1, 2, 0), kPvGeTestTol);
+    EXPECT_NEAR(whole.distanceTo(KtGePoint3d(1, 0, -0.5)), 1.5, kPvGeTestTol);
 
     // A patch seen from points beside it, over it and behind it: the answer must lie on the
     // patch and be no farther than any point of a dense grid.
@@ -249,10 +248,10 @@ TEST(KtGeSphere, TransformByMovesTheSurfaceWithItsParameters)
                                 * KtGeMatrix3d::scaling(2.0);
     KtGeSphere moved(original);
     moved.transformBy(motion);
-    EXPECT_NEAR(moved.radius(), 3.0, kTol);
+    EXPECT_NEAR(moved.radius(), 3.0, kPvGeTestTol);
     const KtGePoint2d params[] = {{0, 0.2}, {0.4, 1.1}, {-0.5, 2.0}};
     for (const KtGePoint2d &q : params)
-        expectPoint(moved.evalPoint(q), motion * original.evalPoint(q), kTol);
+        expectPointNear(moved.evalPoint(q), motion * original.evalPoint(q), kPvGeTestTol);
 
     // A reflection keeps the point set and the patch, with longitudes mirrored.
     KtGeSphere mirrored(original);

@@ -3,14 +3,13 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePointOnCurve3dImp.h"
 #include "KtGeSplineEnt3dImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 // The spline base is abstract; this kind only opens its data to the tests.
 class TestSpline : public KtGeSplineEnt3dImp
@@ -38,13 +37,6 @@ public:
     using KtGeSplineEnt3dImp::m_weights;
 };
 
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kEps);
-    EXPECT_NEAR(actual.y, expected.y, kEps);
-    EXPECT_NEAR(actual.z, expected.z, kEps);
-}
-
 TestSpline bezier(double end = 1.0)
 {
     return TestSpline({0, 0, 0, 0, end, end, end, end},
@@ -71,8 +63,8 @@ TEST(KtGeSplineEnt3d, FreshSplineDefaults)
     KtGeInterval range;
     spline.getInterval(range);
     EXPECT_FALSE(range.isBounded());
-    expectPoint(spline.startPoint(), {0, 0, 0});
-    expectPoint(spline.evalPoint_NC(0.5), {0, 0, 0});
+    expectPointNear(spline.startPoint(), {0, 0, 0}, kPvGeTestTol);
+    expectPointNear(spline.evalPoint_NC(0.5), {0, 0, 0}, kPvGeTestTol);
     EXPECT_TRUE(spline.isKindOf(KtGe::kSplineEnt3d));
     EXPECT_TRUE(spline.isKindOf(KtGe::kCurve3d));
 }
@@ -84,14 +76,14 @@ TEST(KtGeSplineEnt3d, ClampedEndsAndDeBoor)
     KtGePoint3d start;
     KtGePoint3d end;
     spline.getInterval(range, start, end);
-    EXPECT_NEAR(range.lowerBound(), 0.0, kEps);
-    EXPECT_NEAR(range.upperBound(), 1.0, kEps);
-    expectPoint(start, {0, 0, 0});
-    expectPoint(end, {4, 0, 0});
+    EXPECT_NEAR(range.lowerBound(), 0.0, kPvGeTestTol);
+    EXPECT_NEAR(range.upperBound(), 1.0, kPvGeTestTol);
+    expectPointNear(start, {0, 0, 0}, kPvGeTestTol);
+    expectPointNear(end, {4, 0, 0}, kPvGeTestTol);
     // Cubic Bezier at 1/2: (P0 + 3 P1 + 3 P2 + P3) / 8.
-    expectPoint(spline.evalPoint_NC(0.5), {2, 1.5, 0});
+    expectPointNear(spline.evalPoint_NC(0.5), {2, 1.5, 0}, kPvGeTestTol);
     // Outside the knot range the parameter is clamped; the end falls just inside the last span.
-    expectPoint(spline.evalPoint_NC(-3.0), {0, 0, 0});
+    expectPointNear(spline.evalPoint_NC(-3.0), {0, 0, 0}, kPvGeTestTol);
     const KtGePoint3d atEnd = spline.evalPoint_NC(1.0);
     EXPECT_NEAR(atEnd.x, 4.0, 1e-7);
     EXPECT_LT(atEnd.x, 4.0);
@@ -101,7 +93,7 @@ TEST(KtGeSplineEnt3d, ClampedEndsAndDeBoor)
     for (int i = 0; i < 4; ++i)
         rational.m_weights.append(2.0);
     EXPECT_TRUE(rational.isRational());
-    expectPoint(rational.evalPoint_NC(0.5), {2, 1.5, 0});
+    expectPointNear(rational.evalPoint_NC(0.5), {2, 1.5, 0}, kPvGeTestTol);
 }
 
 TEST(KtGeSplineEnt3d, ReverseParamMirrorsEverything)
@@ -120,13 +112,13 @@ TEST(KtGeSplineEnt3d, ReverseParamMirrorsEverything)
     spline.reverseParam();
     const double expectedKnots[] = {-2, -2, -2, -2, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i)
-        EXPECT_NEAR(spline.knotAt(i), expectedKnots[i], kEps) << i;
-    EXPECT_NEAR(spline.startParam(), -1.5, kEps);
-    EXPECT_NEAR(spline.endParam(), -0.5, kEps);
-    expectPoint(spline.controlPointAt(0), {4, 0, 0});
-    expectPoint(spline.controlPointAt(3), {0, 0, 0});
+        EXPECT_NEAR(spline.knotAt(i), expectedKnots[i], kPvGeTestTol) << i;
+    EXPECT_NEAR(spline.startParam(), -1.5, kPvGeTestTol);
+    EXPECT_NEAR(spline.endParam(), -0.5, kPvGeTestTol);
+    expectPointNear(spline.controlPointAt(0), {4, 0, 0}, kPvGeTestTol);
+    expectPointNear(spline.controlPointAt(3), {0, 0, 0}, kPvGeTestTol);
     EXPECT_EQ(spline.m_weights[0], 4.0);
-    expectPoint(spline.m_fitPointList[0], {2, 0, 0});
+    expectPointNear(spline.m_fitPointList[0], {2, 0, 0}, kPvGeTestTol);
     EXPECT_TRUE(spline.m_startDeriv.isEqualTo(KtGeVector3d(0, -1, 0)));
     EXPECT_TRUE(spline.m_endDeriv.isEqualTo(KtGeVector3d(-1, 0, 0)));
 }
@@ -163,8 +155,8 @@ TEST(KtGeSplineEnt3d, DegenerateControlPolygons)
         std::unique_ptr<KtGeImpEntity3d> entity(raw);
         auto *segment = dynamic_cast<KtGeLinearEnt3dImp *>(raw);
         ASSERT_NE(segment, nullptr);
-        expectPoint(segment->evalPoint(0.0), {-1, 0, 0});
-        expectPoint(segment->evalPoint(1.0), {3, 0, 0});
+        expectPointNear(segment->evalPoint(0.0), {-1, 0, 0}, kPvGeTestTol);
+        expectPointNear(segment->evalPoint(1.0), {3, 0, 0}, kPvGeTestTol);
         KtGe::EntityId id = KtGe::kEntity3d;
         EXPECT_TRUE(spline.isDegenerate(id));
     }
@@ -183,7 +175,7 @@ TEST(KtGeSplineEnt3d, DegenerateControlPolygons)
         std::unique_ptr<KtGeImpEntity3d> entity(raw);
         auto *point = dynamic_cast<KtGePointOnCurve3dImp *>(raw);
         ASSERT_NE(point, nullptr);
-        EXPECT_NEAR(point->parameter(), 7.0, kEps);
+        EXPECT_NEAR(point->parameter(), 7.0, kPvGeTestTol);
     }
 }
 
@@ -192,8 +184,8 @@ TEST(KtGeSplineEnt3d, BadIndicesAreIgnored)
     TestSpline spline = bezier();
     EXPECT_EQ(spline.knotAt(-1), 0.0);
     EXPECT_EQ(spline.knotAt(8), 0.0);
-    expectPoint(spline.controlPointAt(4), {0, 0, 0});
-    expectPoint(spline.controlPointAt(-1), {0, 0, 0});
+    expectPointNear(spline.controlPointAt(4), {0, 0, 0}, kPvGeTestTol);
+    expectPointNear(spline.controlPointAt(-1), {0, 0, 0}, kPvGeTestTol);
     spline.setKnotAt(8, 5.0).setKnotAt(-1, 5.0);
     spline.setControlPointAt(4, KtGePoint3d(9, 9, 9)).setControlPointAt(-1, KtGePoint3d(9, 9, 9));
     EXPECT_EQ(spline.numKnots(), 8);
@@ -202,7 +194,7 @@ TEST(KtGeSplineEnt3d, BadIndicesAreIgnored)
 
     spline.setKnotAt(4, 2.0).setControlPointAt(1, KtGePoint3d(5, 5, 5));
     EXPECT_EQ(spline.knotAt(4), 2.0);
-    expectPoint(spline.controlPointAt(1), {5, 5, 5});
+    expectPointNear(spline.controlPointAt(1), {5, 5, 5}, kPvGeTestTol);
 }
 
 TEST(KtGeSplineEnt3d, TransformMovesControlPointsOnly)
@@ -212,6 +204,6 @@ TEST(KtGeSplineEnt3d, TransformMovesControlPointsOnly)
     KtGeMatrix3d shift;
     shift.setToTranslation(KtGeVector3d(0, 0, 10));
     spline.transformBy(shift);
-    expectPoint(spline.controlPointAt(3), {4, 0, 10});
-    expectPoint(spline.m_fitPointList[0], {1, 1, 1});
+    expectPointNear(spline.controlPointAt(3), {4, 0, 10}, kPvGeTestTol);
+    expectPointNear(spline.m_fitPointList[0], {1, 1, 1}, kPvGeTestTol);
 }

@@ -3,33 +3,18 @@
 
 #include "KtArray.h"
 #include "KtGeContext.h"
+#include "KtGeConvert.h"
 #include "KtGeLinearEnt3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 
 namespace KtGeSurfaceTest {
-
-constexpr double kPi = 3.14159265358979323846;
-
-inline void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-inline void expectVector(const KtGeVector3d &actual, const KtGeVector3d &expected,
-                         double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 template <class Surface> KtGeVector3d normalAt(const Surface &surface, const KtGePoint2d &param)
 {
@@ -98,8 +83,8 @@ void expectLineIntersections(const Surface &surface, const LineCase (&cases)[N])
         KtGePoint3d p1(9, 9, 9), p2(9, 9, 9);
         EXPECT_EQ(surface.intersectWith(c.line, count, p1, p2), c.count > 0);
         ASSERT_EQ(count, c.count);
-        expectPoint(p1, c.count > 0 ? c.p1 : KtGePoint3d::kOrigin, 1e-9);
-        expectPoint(p2, c.count > 1 ? c.p2 : KtGePoint3d::kOrigin, 1e-9);
+        expectPointNear(p1, c.count > 0 ? c.p1 : KtGePoint3d::kOrigin);
+        expectPointNear(p2, c.count > 1 ? c.p2 : KtGePoint3d::kOrigin);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "KtGePlane.h"
 #include "KtGeSurfaceTestUtil.h"
 #include "KtGeTorusImp.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 using namespace KtGeSurfaceTest;
 
 namespace {
-
-constexpr double kTol = 1e-9;
 
 // Distance from p to the torus as a point set: the tube circles of p's meridian half-plane.
 double distanceToTorusSurface(const KtGeTorus &torus, const KtGePoint3d &p)
@@ -55,21 +54,23 @@ TEST(KtGeTorus, EvaluatesTheDefaultTorus)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectPoint(torus.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kTol);
+        expectPointNear(torus.evalPoint(KtGePoint2d(c.u, c.v)), c.expected, kPvGeTestTol);
     }
     KtArray<KtGeVector3d> derivs;
     KtGeVector3d normal;
     torus.evalPoint(KtGePoint2d(0, 0), 1, derivs, normal);
-    expectPoint(KtGePoint3d::kOrigin + normal, KtGePoint3d(1, 0, 0), kTol);
+    expectPointNear(KtGePoint3d::kOrigin + normal, KtGePoint3d(1, 0, 0), kPvGeTestTol);
 
     KtGeTorus bigger;
     bigger.setMajorRadius(2.0);
-    expectPoint(bigger.evalPoint(KtGePoint2d(0, kPi / 2)), KtGePoint3d(0, 2.5, 0), kTol);
+    expectPointNear(bigger.evalPoint(KtGePoint2d(0, kPi / 2)), KtGePoint3d(0, 2.5, 0),
+                    kPvGeTestTol);
 
     const KtGeTorus turned(1.0, 0.5, KtGePoint3d::kOrigin, KtGeVector3d(1, 0, 0),
                            KtGeVector3d(0, 0, 1), -kPi, kPi, -kPi, kPi);
-    expectPoint(KtGePoint3d::kOrigin + turned.refAxis(), KtGePoint3d(0, 0, 1), kTol);
-    expectPoint(KtGePoint3d::kOrigin + turned.axisOfSymmetry(), KtGePoint3d(1, 0, 0), kTol);
+    expectPointNear(KtGePoint3d::kOrigin + turned.refAxis(), KtGePoint3d(0, 0, 1), kPvGeTestTol);
+    expectPointNear(KtGePoint3d::kOrigin + turned.axisOfSymmetry(), KtGePoint3d(1, 0, 0),
+                    kPvGeTestTol);
 }
 
 TEST(KtGeTorus, ClassifiesItsShape)
@@ -128,8 +129,8 @@ TEST(KtGeTorus, ParamOfInvertsEvalPointForEveryShape)
         for (const KtGePoint2d &q : params) {
             SCOPED_TRACE(testing::Message() << s.name << " at " << q.x << ", " << q.y);
             const KtGePoint3d p = torus.evalPoint(q);
-            ASSERT_NEAR(distanceToTorusSurface(torus, p), 0.0, kTol);
-            expectPoint(torus.evalPoint(torus.paramOf(p)), p, kTol);
+            ASSERT_NEAR(distanceToTorusSurface(torus, p), 0.0, kPvGeTestTol);
+            expectPointNear(torus.evalPoint(torus.paramOf(p)), p, kPvGeTestTol);
             EXPECT_TRUE(torus.isOn(p));
             const KtGePoint3d off = p + KtGeVector3d(1e-6, 0, 0);
             EXPECT_FALSE(torus.isOn(off));
@@ -137,8 +138,8 @@ TEST(KtGeTorus, ParamOfInvertsEvalPointForEveryShape)
         SCOPED_TRACE(s.name);
         const KtGePoint2d q(1.0, 2.0);
         const KtGePoint2d param = torus.paramOf(torus.evalPoint(q));
-        EXPECT_NEAR(param.x, q.x, kTol);
-        EXPECT_NEAR(param.y, q.y, kTol);
+        EXPECT_NEAR(param.x, q.x, kPvGeTestTol);
+        EXPECT_NEAR(param.y, q.y, kPvGeTestTol);
     }
 }
 
@@ -149,8 +150,8 @@ TEST(KtGeTorus, IsOnRespectsThePatch)
                           KtGeVector3d::kXAxis, -kPi / 2, kPi / 2, 0.0, kPi / 2);
     KtGePoint2d param;
     ASSERT_TRUE(patch.isOn(patch.evalPoint(KtGePoint2d(0.3, 1.0)), param));
-    EXPECT_NEAR(param.x, 0.3, kTol);
-    EXPECT_NEAR(param.y, 1.0, kTol);
+    EXPECT_NEAR(param.x, 0.3, kPvGeTestTol);
+    EXPECT_NEAR(param.y, 1.0, kPvGeTestTol);
     EXPECT_TRUE(patch.isOn(patch.evalPoint(KtGePoint2d(kPi / 2, kPi / 2))));
     EXPECT_FALSE(patch.isOn(patch.evalPoint(KtGePoint2d(2.0, 1.0))));  // inner half
     EXPECT_FALSE(patch.isOn(patch.evalPoint(KtGePoint2d(0.3, -1.0)))); // other quarter
@@ -215,10 +216,10 @@ TEST(KtGeTorus, IntersectsLinesAndSegments)
         ASSERT_EQ(count, c.count);
         for (int i = 0; i < 4; ++i) {
             if (i < count) {
-                EXPECT_NEAR(distanceToTorusSurface(torus, p[i]), 0.0, kTol);
+                EXPECT_NEAR(distanceToTorusSurface(torus, p[i]), 0.0, kPvGeTestTol);
                 EXPECT_TRUE(c.line.isOn(p[i]));
             } else {
-                expectPoint(p[i], KtGePoint3d::kOrigin, 0.0);
+                expectPointNear(p[i], KtGePoint3d::kOrigin, 0.0);
             }
         }
     }
@@ -250,7 +251,7 @@ TEST(KtGeTorus, GrazingLineReportsNoPointOffTheTorus)
     ASSERT_EQ(count, 2);
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(distanceToTorusSurface(torus, p[i]), 0.0, kTol);
+        EXPECT_NEAR(distanceToTorusSurface(torus, p[i]), 0.0, kPvGeTestTol);
         EXPECT_TRUE(torus.isOn(p[i]));
     }
 }
@@ -258,8 +259,9 @@ TEST(KtGeTorus, GrazingLineReportsNoPointOffTheTorus)
 TEST(KtGeTorus, ClosestPointIsTheNearestOfThePatch)
 {
     const KtGeTorus whole;
-    expectPoint(whole.closestPointTo(KtGePoint3d(0, 4, 0)), KtGePoint3d(0, 1.5, 0), kTol);
-    EXPECT_NEAR(whole.distanceTo(KtGePoint3d(1, 0, 2)), 1.5, kTol);
+    expectPointNear(whole.closestPointTo(KtGePoint3d(0, 4, 0)), KtGePoint3d(0, 1.5, 0),
+                    kPvGeTestTol);
+    EXPECT_NEAR(whole.distanceTo(KtGePoint3d(1, 0, 2)), 1.5, kPvGeTestTol);
 
     const KtGeTorus patch(2.0, 0.7, KtGePoint3d(0, 0, 1), KtGeVector3d(0, 1, 1),
                           KtGeVector3d(1, 0, 0), -1.0, 2.0, 0.5, 2.5);
@@ -293,10 +295,10 @@ TEST(KtGeTorus, TransformByMovesTheSurfaceWithItsParameters)
                                  KtGeVector3d(1, 0, 0), -0.5, 1.0, 0.0, 2.5);
         KtGeTorus moved(original);
         moved.transformBy(motion);
-        EXPECT_NEAR(moved.majorRadius(), 2.0 * s.major, kTol);
-        EXPECT_NEAR(moved.minorRadius(), 2.0 * s.minor, kTol);
+        EXPECT_NEAR(moved.majorRadius(), 2.0 * s.major, kPvGeTestTol);
+        EXPECT_NEAR(moved.minorRadius(), 2.0 * s.minor, kPvGeTestTol);
         for (const KtGePoint2d &q : params)
-            expectPoint(moved.evalPoint(q), motion * original.evalPoint(q), kTol);
+            expectPointNear(moved.evalPoint(q), motion * original.evalPoint(q), kPvGeTestTol);
 
         // A reflection keeps the shape and the patch, with tube angles mirrored.
         KtGeTorus mirrored(original);

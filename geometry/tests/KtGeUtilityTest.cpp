@@ -1,5 +1,6 @@
 #include "KtGeUtility.h"
 
+#include "KtGeConvert.h"
 #include "KtGeCurve3d.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeFakeCurveImp.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void expectColumn(const KtGeMatrix3d &m, int col, const KtGeVector3d &v)
 {

@@ -1,12 +1,13 @@
 #include "KtGeVector2d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeMatrix2d.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-const double kPi = 3.14159265358979323846;
-const double kEps = 1e-12;
+
+constexpr double kVector2dTol = 1e-12;
 } // namespace
 
 TEST(KtGeVector2d, NormalizeFallsBackToXAxis)
@@ -24,8 +25,8 @@ TEST(KtGeVector2d, NormalizeFallsBackToXAxis)
 
     v.set(3, 4).normalize(KtGeContext::gTol, ec);
     EXPECT_EQ(ec, KtGe::kOk);
-    EXPECT_NEAR(v.x, 0.6, kEps);
-    EXPECT_NEAR(v.y, 0.8, kEps);
+    EXPECT_NEAR(v.x, 0.6, kVector2dTol);
+    EXPECT_NEAR(v.y, 0.8, kVector2dTol);
     EXPECT_TRUE(v.isUnitLength());
 }
 
@@ -45,10 +46,10 @@ TEST(KtGeVector2d, Angle)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(c.v.angle(), c.angle, kEps);
+        EXPECT_NEAR(c.v.angle(), c.angle, kVector2dTol);
     }
-    EXPECT_NEAR(KtGeVector2d(1, 0).angleTo(KtGeVector2d(0, -2)), kPi / 2, kEps);
-    EXPECT_NEAR(KtGeVector2d(1, 0).angleTo(KtGeVector2d(-2, 0)), kPi, kEps);
+    EXPECT_NEAR(KtGeVector2d(1, 0).angleTo(KtGeVector2d(0, -2)), kPi / 2, kVector2dTol);
+    EXPECT_NEAR(KtGeVector2d(1, 0).angleTo(KtGeVector2d(-2, 0)), kPi, kVector2dTol);
 }
 
 TEST(KtGeVector2d, ParallelAndPerpendicular)
@@ -89,20 +90,20 @@ TEST(KtGeVector2d, RotateMirrorTransform)
 {
     KtGeVector2d v(1, 0);
     v.rotateBy(kPi / 2);
-    EXPECT_NEAR(v.x, 0.0, kEps);
-    EXPECT_NEAR(v.y, 1.0, kEps);
+    EXPECT_NEAR(v.x, 0.0, kVector2dTol);
+    EXPECT_NEAR(v.y, 1.0, kVector2dTol);
 
     // Reflection across the line y = x.
     v.set(1, 0).mirror(KtGeVector2d(2, 2));
-    EXPECT_NEAR(v.x, 0.0, kEps);
-    EXPECT_NEAR(v.y, 1.0, kEps);
+    EXPECT_NEAR(v.x, 0.0, kVector2dTol);
+    EXPECT_NEAR(v.y, 1.0, kVector2dTol);
 
     // Vectors ignore the translation column.
     KtGeMatrix2d m = KtGeMatrix2d::translation(KtGeVector2d(5, 5));
     m.entry[0][0] = 2.0;
     v.set(1, 1).transformBy(m);
-    EXPECT_NEAR(v.x, 2.0, kEps);
-    EXPECT_NEAR(v.y, 1.0, kEps);
+    EXPECT_NEAR(v.x, 2.0, kVector2dTol);
+    EXPECT_NEAR(v.y, 1.0, kVector2dTol);
     EXPECT_TRUE(KtGeVector2d(1, 0).isEqualTo(KtGeVector2d(1, 1e-12)));
     EXPECT_FALSE(KtGeVector2d(1, 0).isEqualTo(KtGeVector2d(1, 2e-12)));
 }

@@ -1,29 +1,25 @@
 #include "KtGeVector3d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeMatrix3d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-const double kPi = 3.14159265358979323846;
-const double kEps = 1e-12;
 
-void expectVec(const KtGeVector3d &v, double x, double y, double z)
-{
-    EXPECT_NEAR(v.x, x, kEps);
-    EXPECT_NEAR(v.y, y, kEps);
-    EXPECT_NEAR(v.z, z, kEps);
-}
+constexpr double kVector3dTol = 1e-12;
+
 } // namespace
 
 TEST(KtGeVector3d, Constants)
 {
-    expectVec(KtGeVector3d::kIdentity, 0, 0, 0);
-    expectVec(KtGeVector3d::kXAxis, 1, 0, 0);
-    expectVec(KtGeVector3d::kYAxis, 0, 1, 0);
-    expectVec(KtGeVector3d::kZAxis, 0, 0, 1);
+    expectVectorNear(KtGeVector3d::kIdentity, {0, 0, 0}, kVector3dTol);
+    expectVectorNear(KtGeVector3d::kXAxis, {1, 0, 0}, kVector3dTol);
+    expectVectorNear(KtGeVector3d::kYAxis, {0, 1, 0}, kVector3dTol);
+    expectVectorNear(KtGeVector3d::kZAxis, {0, 0, 1}, kVector3dTol);
 }
 
 TEST(KtGeVector3d, LengthIsScaled)
@@ -31,31 +27,31 @@ TEST(KtGeVector3d, LengthIsScaled)
     EXPECT_NEAR(KtGeVector3d(1e200, 1e200, 0).length() / 1e200, std::sqrt(2.0), 1e-15);
     EXPECT_EQ(KtGeVector3d(1e-200, 0, 0).length(), 1e-200);
     EXPECT_EQ(KtGeVector3d(0, 0, 0).length(), 0.0);
-    EXPECT_NEAR(KtGeVector3d(1, 2, 2).length(), 3.0, kEps);
+    EXPECT_NEAR(KtGeVector3d(1, 2, 2).length(), 3.0, kVector3dTol);
 }
 
 TEST(KtGeVector3d, Normalize)
 {
     KtGeVector3d zero(0, 0, 0);
-    expectVec(zero.normal(), 0, 0, 1);
-    expectVec(KtGeVector3d(zero).normalize(), 0, 0, 1);
+    expectVectorNear(zero.normal(), {0, 0, 1}, kVector3dTol);
+    expectVectorNear(KtGeVector3d(zero).normalize(), {0, 0, 1}, kVector3dTol);
 
     KtGe::ErrorCondition ec = KtGe::kOk;
     KtGeVector3d v(0, 0, 0);
     v.normalize(KtGeContext::gTol, ec);
     EXPECT_EQ(ec, KtGe::kThisZero);
-    expectVec(v, 0, 0, 0);
+    expectVectorNear(v, {0, 0, 0}, kVector3dTol);
 
     // The zero test is inclusive: exactly the vector tolerance is still zero.
     EXPECT_TRUE(KtGeVector3d(1e-12, 0, 0).isZeroLength());
-    expectVec(KtGeVector3d(1e-12, 0, 0).normal(), 0, 0, 1);
+    expectVectorNear(KtGeVector3d(1e-12, 0, 0).normal(), {0, 0, 1}, kVector3dTol);
     EXPECT_FALSE(KtGeVector3d(2e-12, 0, 0).isZeroLength());
-    expectVec(KtGeVector3d(2e-12, 0, 0).normal(), 1, 0, 0);
+    expectVectorNear(KtGeVector3d(2e-12, 0, 0).normal(), {1, 0, 0}, kVector3dTol);
 
     v.set(3, 0, 4);
     v.normalize(KtGeContext::gTol, ec);
     EXPECT_EQ(ec, KtGe::kOk);
-    expectVec(v, 0.6, 0, 0.8);
+    expectVectorNear(v, {0.6, 0, 0.8}, kVector3dTol);
     EXPECT_TRUE(v.isUnitLength());
     EXPECT_FALSE(KtGeVector3d(0, 0, 0).isUnitLength());
 }
@@ -108,18 +104,18 @@ TEST(KtGeVector3d, EqualityIsComponentWise)
 TEST(KtGeVector3d, Angles)
 {
     const KtGeVector3d x(1, 0, 0), y(0, 1, 0);
-    EXPECT_NEAR(x.angleTo(y), kPi / 2, kEps);
-    EXPECT_NEAR(x.angleTo(-x), kPi, kEps);
+    EXPECT_NEAR(x.angleTo(y), kPi / 2, kVector3dTol);
+    EXPECT_NEAR(x.angleTo(-x), kPi, kVector3dTol);
     EXPECT_EQ(x.angleTo(KtGeVector3d(0, 0, 0)), 0.0);
-    EXPECT_NEAR(x.angleTo(y, KtGeVector3d(0, 0, -1)), 3 * kPi / 2, kEps);
-    EXPECT_NEAR(x.angleTo(y, KtGeVector3d(0, 0, 1)), kPi / 2, kEps);
+    EXPECT_NEAR(x.angleTo(y, KtGeVector3d(0, 0, -1)), 3 * kPi / 2, kVector3dTol);
+    EXPECT_NEAR(x.angleTo(y, KtGeVector3d(0, 0, 1)), kPi / 2, kVector3dTol);
 }
 
 TEST(KtGeVector3d, PerpVectorAndLargestElement)
 {
-    expectVec(KtGeVector3d(0, 0, 0).perpVector(), 0, 0, 0);
-    expectVec(KtGeVector3d(1e-13, 0, 0).perpVector(), 0, 0, 0);
-    expectVec(KtGeVector3d(2, 0, 0).perpVector(), 0, 1, 0);
+    expectVectorNear(KtGeVector3d(0, 0, 0).perpVector(), {0, 0, 0}, kVector3dTol);
+    expectVectorNear(KtGeVector3d(1e-13, 0, 0).perpVector(), {0, 0, 0}, kVector3dTol);
+    expectVectorNear(KtGeVector3d(2, 0, 0).perpVector(), {0, 1, 0}, kVector3dTol);
 
     EXPECT_EQ(KtGeVector3d(1, 1, 1).largestElement(), 2u);
     EXPECT_EQ(KtGeVector3d(2, 2, 1).largestElement(), 1u);
@@ -130,13 +126,14 @@ TEST(KtGeVector3d, PerpVectorAndLargestElement)
 TEST(KtGeVector3d, MirrorAndProject)
 {
     KtGeVector3d v(1, 2, 3);
-    expectVec(v.mirror(KtGeVector3d(0, 0, 5)), 1, 2, -3);
+    expectVectorNear(v.mirror(KtGeVector3d(0, 0, 5)), {1, 2, -3}, kVector3dTol);
     // A zero normal falls back to the Z axis.
-    expectVec(KtGeVector3d(1, 2, 3).mirror(KtGeVector3d(0, 0, 0)), 1, 2, -3);
+    expectVectorNear(KtGeVector3d(1, 2, 3).mirror(KtGeVector3d(0, 0, 0)), {1, 2, -3}, kVector3dTol);
 
     const KtGeVector3d w(1, 2, 3);
-    expectVec(w.orthoProject(KtGeVector3d(0, 0, 2)), 1, 2, 0);
-    expectVec(w.project(KtGeVector3d(0, 0, 1), KtGeVector3d(1, 0, 1)), -2, 2, 0);
+    expectVectorNear(w.orthoProject(KtGeVector3d(0, 0, 2)), {1, 2, 0}, kVector3dTol);
+    expectVectorNear(w.project(KtGeVector3d(0, 0, 1), KtGeVector3d(1, 0, 1)), {-2, 2, 0},
+                     kVector3dTol);
 
     struct Case
     {
@@ -157,13 +154,15 @@ TEST(KtGeVector3d, MirrorAndProject)
         KtGe::ErrorCondition ec = KtGe::kThisZero;
         const KtGeVector3d r = w.project(c.normal, c.dir, KtGeContext::gTol, ec);
         EXPECT_EQ(ec, c.ec);
-        expectVec(r, c.expected.x, c.expected.y, c.expected.z);
+        expectVectorNear(r, {c.expected.x, c.expected.y, c.expected.z}, kVector3dTol);
     }
 
     KtGe::ErrorCondition ec = KtGe::kOk;
-    expectVec(w.orthoProject(KtGeVector3d(0, 0, 0), KtGeContext::gTol, ec), 1, 2, 3);
+    expectVectorNear(w.orthoProject(KtGeVector3d(0, 0, 0), KtGeContext::gTol, ec), {1, 2, 3},
+                     kVector3dTol);
     EXPECT_EQ(ec, KtGe::kThisZero);
-    expectVec(w.orthoProject(KtGeVector3d(0, 3, 0), KtGeContext::gTol, ec), 1, 0, 3);
+    expectVectorNear(w.orthoProject(KtGeVector3d(0, 3, 0), KtGeContext::gTol, ec), {1, 0, 3},
+                     kVector3dTol);
     EXPECT_EQ(ec, KtGe::kOk);
 }
 
@@ -172,10 +171,12 @@ TEST(KtGeVector3d, MatrixOperations)
     // Vectors ignore translation and the projective row.
     KtGeMatrix3d m = KtGeMatrix3d::translation(KtGeVector3d(5, 6, 7));
     m.entry[3][3] = 2.0;
-    expectVec(KtGeVector3d(1, 2, 3).transformBy(m), 1, 2, 3);
+    expectVectorNear(KtGeVector3d(1, 2, 3).transformBy(m), {1, 2, 3}, kVector3dTol);
 
-    expectVec(KtGeVector3d(1, 0, 0).rotateBy(kPi / 2, KtGeVector3d(0, 0, 1)), 0, 1, 0);
-    expectVec(KtGeVector3d(1, 0, 0).rotateBy(5e-11, KtGeVector3d(0, 0, 1)), 1, 0, 0);
+    expectVectorNear(KtGeVector3d(1, 0, 0).rotateBy(kPi / 2, KtGeVector3d(0, 0, 1)), {0, 1, 0},
+                     kVector3dTol);
+    expectVectorNear(KtGeVector3d(1, 0, 0).rotateBy(5e-11, KtGeVector3d(0, 0, 1)), {1, 0, 0},
+                     kVector3dTol);
 
     const KtGeMatrix3d t = KtGeVector3d(1, 2, 3);
     EXPECT_TRUE(t.isEqualTo(KtGeMatrix3d::translation(KtGeVector3d(1, 2, 3))));

@@ -1,24 +1,11 @@
 #include "KtGeVector.h"
 
 #include "KtGeMatrix.h"
+#include "KtGeMatrixTestUtil.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Row-major initialisation; at() takes the column first.
-KtGeMatrix makeMatrix(int n, std::initializer_list<double> rowMajor)
-{
-    KtGeMatrix m(n);
-    int k = 0;
-    for (double v : rowMajor) {
-        m.at(k % n, k / n) = v;
-        ++k;
-    }
-    return m;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(KtGeVector, Arithmetic)
 {

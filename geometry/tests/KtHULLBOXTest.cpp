@@ -2,20 +2,13 @@
 #include "KtHULLBOX.h"
 
 #include "KtGePoint3d.h"
+#include "KtHullTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 
 namespace {
-
-KtArray<KtGePoint2d> points2d(std::initializer_list<KtGePoint2d> list)
-{
-    KtArray<KtGePoint2d> points;
-    for (const KtGePoint2d &p : list)
-        points.append(p);
-    return points;
-}
 
 void freeArrays(KtHULLBOX &hull)
 {

@@ -1,6 +1,8 @@
 // Hull groups of NURBS-like curves and the halving of hull pieces.
 #include "KtHullGroup.h"
 
+#include "KtHullTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,14 +36,6 @@ void freeGroup(std::vector<KtHULLBOX> &group)
         delete hull.m_pWeights;
     }
     group.clear();
-}
-
-KtArray<KtGePoint2d> points2d(std::initializer_list<KtGePoint2d> list)
-{
-    KtArray<KtGePoint2d> points;
-    for (const KtGePoint2d &p : list)
-        points.append(p);
-    return points;
 }
 
 void expectPoints(const KtArray<KtGePoint2d> &actual, std::initializer_list<KtGePoint2d> expected)

@@ -4,18 +4,11 @@
 #include "KtGeCurveIntData.h"
 #include "KtGeFakeCurveImp.h"
 #include "KtHullGroup.h"
+#include "KtHullTestUtil.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-KtArray<KtGePoint2d> points2d(std::initializer_list<KtGePoint2d> list)
-{
-    KtArray<KtGePoint2d> points;
-    for (const KtGePoint2d &p : list)
-        points.append(p);
-    return points;
-}
 
 // A smart hull the test owns; limit 0 makes it a straight, never halved piece.
 struct Hull : KtHULLBOX

@@ -2,6 +2,7 @@
 #include "EllipIntersect.h"
 
 #include "KtGeContext.h"
+#include "KtGeConvert.h"
 #include "KtGeTol.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double k2Pi = 2.0 * kPi;
 // Intervals still waiting in one pair's bisection queue are capped so that a pathological
 // pair cannot exhaust memory; real tangencies resolve within a few dozen halvings.
 constexpr size_t kMaxQueuedIntervals = 4096;
@@ -21,9 +20,9 @@ constexpr size_t kMaxQueuedIntervals = 4096;
 /// Moves angle by whole turns into [base, base + 2pi).
 double normAgainst(double angle, double base)
 {
-    double r = std::fmod(angle - base, k2Pi);
+    double r = std::fmod(angle - base, kTwoPi);
     if (r < 0.0)
-        r += k2Pi;
+        r += kTwoPi;
     return base + r;
 }
 
@@ -104,8 +103,8 @@ bool sameSupport(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2)
 
 int sameSupportIntersect(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2, KtArray<KtGePoint2d> &points)
 {
-    if (std::fabs(std::fabs(c1.endParam - c1.startParam) - k2Pi) <= 1e-10
-        || std::fabs(std::fabs(c2.endParam - c2.startParam) - k2Pi) <= 1e-10)
+    if (std::fabs(std::fabs(c1.endParam - c1.startParam) - kTwoPi) <= 1e-10
+        || std::fabs(std::fabs(c2.endParam - c2.startParam) - kTwoPi) <= 1e-10)
         return 255;
     const double base = 1e-11;
     const double s1 = normAgainst(c1.startParam, base);
@@ -326,7 +325,7 @@ double ELLIPSEDATA::XToTheta(double lo, double hi, double x) const
     AUXI_GE_FUN::SolveTrigEquation(axis1.x, axis2.x, center.x - x, count, r[0], r[1]);
     for (int i = 0; i < count; ++i) {
         const double t = normAgainst(r[i], lo);
-        if (std::fabs(t - lo) <= 1e-6 || std::fabs(t - k2Pi - lo) <= 1e-6)
+        if (std::fabs(t - lo) <= 1e-6 || std::fabs(t - kTwoPi - lo) <= 1e-6)
             return lo;
         if (std::fabs(t - hi) <= 1e-6)
             return hi;
@@ -372,7 +371,7 @@ void CurveSplit(ELLIPSEDATA curve, int &count, double (&bounds)[6])
         return;
     AUXI_GE_FUN::NormAng(&start, &end);
     if (std::fabs(end - start) <= 1e-10)
-        end = start + k2Pi;
+        end = start + kTwoPi;
     const double tx = std::atan2(curve.axis2.x, curve.axis1.x);
     const double ty = std::atan2(curve.axis2.y, curve.axis1.y);
     bounds[0] = start;

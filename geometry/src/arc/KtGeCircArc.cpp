@@ -1,7 +1,9 @@
 // Circular arc facades: circle-style arguments turned into the elliptical implementation's form.
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
+#include "KtGeConvert.h"
 #include "KtGeEllipArc3dImp.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeLine2d.h"
 #include "KtGeLine3d.h"
 #include "KtGeLinearEnt2d.h"
@@ -15,53 +17,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kTwoPi = 6.28318530717958647692;
-
-KtGePoint3d lift(const KtGePoint2d &p)
-{
-    return KtGePoint3d(p.x, p.y, 0.0);
-}
-
-KtGeVector3d lift(const KtGeVector2d &v)
-{
-    return KtGeVector3d(v.x, v.y, 0.0);
-}
-
-KtGePoint2d drop(const KtGePoint3d &p)
-{
-    return KtGePoint2d(p.x, p.y);
-}
-
-template <class Facade> KtGeLinearEnt3dImp *lineImp(Facade &line)
-{
-    return static_cast<KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
-}
-
-template <class Facade> const KtGeLinearEnt3dImp *lineImp(const Facade &line)
-{
-    return static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
-}
-
-template <class Facade> const KtGeCurve3dImp *curveImp(const Facade &curve)
-{
-    return static_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
-}
-
-const KtGePlanarEntImp *planarImp(const KtGePlanarEnt &plane)
-{
-    return static_cast<const KtGePlanarEntImp *>(KtGeImpEntity3d::getImpl(&plane));
-}
-
-const KtGeEllipArc3dImp *arcImp(const KtGeEntity3d &arc)
-{
-    return static_cast<const KtGeEllipArc3dImp *>(KtGeImpEntity3d::getImpl(&arc));
-}
-
-const KtGeEllipArc3dImp *arcImp(const KtGeEntity2d &arc)
-{
-    return static_cast<const KtGeEllipArc3dImp *>(KtGeImpEntity3d::getImpl(&arc));
-}
 
 // The circle-style form: normal −Z for a clockwise arc, the minor axis a quarter turn from the
 // reference vector about that normal.
@@ -86,21 +41,11 @@ void bulgeThreePoints(const KtGePoint2d &start, const KtGePoint2d &end, double v
 
 } // namespace
 
-#define IMP (static_cast<KtGeEllipArc3dImp *>(m_pImpl))
-#define CIMP (static_cast<const KtGeEllipArc3dImp *>(m_pImpl))
-
 // 2D ----------------------------------------------------------------------------------------------
-
-static void bind2d(KtGeCircArc2d *facade, KtGeEllipArc3dImp *imp, KtGeImpEntity3d *&slot, int &own)
-{
-    imp->setApiGeEntityAndTypeId(facade, KtGe::kCircArc2d);
-    slot = imp;
-    own = 1;
-}
 
 KtGeCircArc2d::KtGeCircArc2d()
 {
-    bind2d(this, new KtGeEllipArc3dImp(), m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kCircArc2d);
 }
 
 KtGeCircArc2d::KtGeCircArc2d(const KtGeCircArc2d &source) = default;
@@ -113,14 +58,15 @@ KtGeCircArc2d::KtGeCircArc2d(const KtGePoint2d &center, double radius, double st
                              double endAngle, const KtGeVector2d &refVec, bool isClockWise)
     : KtGeCircArc2d()
 {
-    setCircle2d(*IMP, center, radius, startAngle, endAngle, refVec, isClockWise);
+    setCircle2d(*KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl), center, radius, startAngle,
+                endAngle, refVec, isClockWise);
 }
 
 KtGeCircArc2d::KtGeCircArc2d(const KtGePoint2d &startPoint, const KtGePoint2d &point,
                              const KtGePoint2d &endPoint)
 {
-    bind2d(this, new KtGeEllipArc3dImp(lift(startPoint), lift(point), lift(endPoint)), m_pImpl,
-           m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kCircArc2d,
+                                                  lift(startPoint), lift(point), lift(endPoint));
 }
 
 KtGeCircArc2d::KtGeCircArc2d(const KtGePoint2d &startPoint, const KtGePoint2d &endPoint,
@@ -128,8 +74,8 @@ KtGeCircArc2d::KtGeCircArc2d(const KtGePoint2d &startPoint, const KtGePoint2d &e
 {
     KtGePoint3d middle;
     bulgeThreePoints(startPoint, endPoint, bulge, isHeight, middle);
-    bind2d(this, new KtGeEllipArc3dImp(lift(startPoint), middle, lift(endPoint)), m_pImpl,
-           m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kCircArc2d,
+                                                  lift(startPoint), middle, lift(endPoint));
 }
 
 KtGeCircArc2d &KtGeCircArc2d::operator=(const KtGeCircArc2d &source)
@@ -143,7 +89,8 @@ bool KtGeCircArc2d::intersectWith(const KtGeLinearEnt2d &line, int &intn, KtGePo
 {
     KtGePoint3d q1, q2;
     bool overlap = false;
-    bool found = CIMP->intersectWithLine(*lineImp(line), intn, q1, q2, overlap, tol);
+    bool found = KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->intersectWithLine(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), intn, q1, q2, overlap, tol);
     if (intn > 0)
         p1 = drop(q1);
     if (intn > 1)
@@ -156,7 +103,8 @@ bool KtGeCircArc2d::intersectWith(const KtGeCircArc2d &arc, int &intn, KtGePoint
 {
     KtGePoint3d q1, q2;
     bool overlap = false;
-    bool found = CIMP->intersectWithArc(*arcImp(arc), intn, q1, q2, overlap, tol);
+    bool found = KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->intersectWithArc(
+            *KtGeFacadeBinding::impOf<KtGeEllipArc3dImp>(arc), intn, q1, q2, overlap, tol);
     if (intn > 0)
         p1 = drop(q1);
     if (intn > 1)
@@ -166,108 +114,113 @@ bool KtGeCircArc2d::intersectWith(const KtGeCircArc2d &arc, int &intn, KtGePoint
 
 bool KtGeCircArc2d::tangent(const KtGePoint2d &point, KtGeLine2d &line, const KtGeTol &tol) const
 {
-    return CIMP->tangent(lift(point), *lineImp(line), tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->tangent(
+            lift(point), *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), tol);
 }
 
 bool KtGeCircArc2d::tangent(const KtGePoint2d &point, KtGeLine2d &line, const KtGeTol &tol,
                             KtGe::ErrorCondition &error) const
 {
-    return CIMP->tangent(lift(point), *lineImp(line), tol, error);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->tangent(
+            lift(point), *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), tol, error);
 }
 
 bool KtGeCircArc2d::isInside(const KtGePoint2d &point, const KtGeTol &tol) const
 {
-    return CIMP->isInside(lift(point), tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->isInside(lift(point), tol);
 }
 
 KtGePoint2d KtGeCircArc2d::center() const
 {
-    return drop(CIMP->center());
+    return drop(KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->center());
 }
 
 double KtGeCircArc2d::radius() const
 {
-    return CIMP->majorRadius();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->majorRadius();
 }
 
 double KtGeCircArc2d::startAng() const
 {
-    return CIMP->startAng();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->startAng();
 }
 
 double KtGeCircArc2d::endAng() const
 {
-    return CIMP->endAng();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->endAng();
 }
 
 bool KtGeCircArc2d::isClockWise() const
 {
-    return CIMP->isClockWise();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->isClockWise();
 }
 
 KtGeVector2d KtGeCircArc2d::refVec() const
 {
-    return CIMP->refVec();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->refVec();
 }
 
 KtGePoint2d KtGeCircArc2d::startPoint() const
 {
-    return drop(CIMP->startPoint());
+    return drop(KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->startPoint());
 }
 
 KtGePoint2d KtGeCircArc2d::endPoint() const
 {
-    return drop(CIMP->endPoint());
+    return drop(KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->endPoint());
 }
 
 KtGeCircArc2d &KtGeCircArc2d::setCenter(const KtGePoint2d &center)
 {
-    IMP->setCenter(lift(center));
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setCenter(lift(center));
     return *this;
 }
 
 KtGeCircArc2d &KtGeCircArc2d::setRadius(double radius)
 {
-    IMP->setMajorRadius(radius);
-    IMP->setMinorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setMajorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setMinorRadius(radius);
     return *this;
 }
 
 KtGeCircArc2d &KtGeCircArc2d::setAngles(double startAngle, double endAngle)
 {
-    IMP->setAngles(startAngle, endAngle);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAngles(startAngle, endAngle);
     return *this;
 }
 
 KtGeCircArc2d &KtGeCircArc2d::setRefVec(const KtGeVector2d &vec)
 {
     KtGeVector3d v = lift(vec);
-    IMP->setAxes(v, IMP->normal().crossProduct(v));
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAxes(
+            v, KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->normal().crossProduct(v));
     return *this;
 }
 
 KtGeCircArc2d &KtGeCircArc2d::setToComplement()
 {
     // Reversing the minor axis mirrors the parameter, so the complementary angles cover the rest.
-    KtGeVector3d major = IMP->majorAxis();
-    KtGeVector3d n = IMP->normal();
-    double s = IMP->startAng();
-    double e = IMP->endAng();
-    IMP->setAxes(major, major.crossProduct(n));
-    IMP->setAngles(kTwoPi - s, kTwoPi - e);
+    KtGeVector3d major = KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->majorAxis();
+    KtGeVector3d n = KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->normal();
+    double s = KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->startAng();
+    double e = KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->endAng();
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAxes(major, major.crossProduct(n));
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAngles(kTwoPi - s, kTwoPi - e);
     return *this;
 }
 
 KtGeCircArc2d &KtGeCircArc2d::set(const KtGePoint2d &center, double radius)
 {
-    IMP->set(lift(center), KtGeVector3d::kXAxis, KtGeVector3d::kYAxis, radius, radius, 0.0, kTwoPi);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            lift(center), KtGeVector3d::kXAxis, KtGeVector3d::kYAxis, radius, radius, 0.0, kTwoPi);
     return *this;
 }
 
 KtGeCircArc2d &KtGeCircArc2d::set(const KtGePoint2d &center, double radius, double startAngle,
                                   double endAngle, const KtGeVector2d &refVec, bool isClockWise)
 {
-    setCircle2d(*IMP, center, radius, startAngle, endAngle, refVec, isClockWise);
+    setCircle2d(*KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl), center, radius, startAngle,
+                endAngle, refVec, isClockWise);
     return *this;
 }
 
@@ -281,21 +234,25 @@ KtGeCircArc2d &KtGeCircArc2d::set(const KtGePoint2d &startPoint, const KtGePoint
 KtGeCircArc2d &KtGeCircArc2d::set(const KtGePoint2d &startPoint, const KtGePoint2d &point,
                                   const KtGePoint2d &endPoint, KtGe::ErrorCondition &error)
 {
-    IMP->set(lift(startPoint), lift(point), lift(endPoint), error);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(lift(startPoint), lift(point),
+                                                            lift(endPoint), error);
     return *this;
 }
 
 KtGeCircArc2d &KtGeCircArc2d::set(const KtGePoint2d &startPoint, const KtGePoint2d &endPoint,
                                   double bulge, bool isHeight)
 {
-    IMP->set(lift(startPoint), lift(endPoint), bulge, isHeight);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(lift(startPoint), lift(endPoint), bulge,
+                                                            isHeight);
     return *this;
 }
 
 KtGeCircArc2d &KtGeCircArc2d::set(const KtGeCurve2d &curve1, const KtGeCurve2d &curve2,
                                   double radius, double &param1, double &param2, bool &success)
 {
-    IMP->set(*curveImp(curve1), *curveImp(curve2), radius, param1, param2, success);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve1),
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve2), radius, param1, param2, success);
     return *this;
 }
 
@@ -303,23 +260,18 @@ KtGeCircArc2d &KtGeCircArc2d::set(const KtGeCurve2d &curve1, const KtGeCurve2d &
                                   const KtGeCurve2d &curve3, double &param1, double &param2,
                                   double &param3, bool &success)
 {
-    IMP->set(*curveImp(curve1), *curveImp(curve2), *curveImp(curve3), param1, param2, param3,
-             success);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve1),
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve2),
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve3), param1, param2, param3, success);
     return *this;
 }
 
 // 3D ----------------------------------------------------------------------------------------------
 
-static void bind3d(KtGeCircArc3d *facade, KtGeEllipArc3dImp *imp, KtGeImpEntity3d *&slot, int &own)
-{
-    imp->setApiGeEntityAndTypeId(facade, KtGe::kCircArc3d);
-    slot = imp;
-    own = 1;
-}
-
 KtGeCircArc3d::KtGeCircArc3d()
 {
-    bind3d(this, new KtGeEllipArc3dImp(), m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kCircArc3d);
 }
 
 KtGeCircArc3d::KtGeCircArc3d(const KtGeCircArc3d &source) = default;
@@ -334,14 +286,16 @@ KtGeCircArc3d::KtGeCircArc3d(const KtGePoint3d &center, const KtGeVector3d &norm
                              const KtGeVector3d &refVec, double radius, double startAngle,
                              double endAngle)
 {
-    bind3d(this, new KtGeEllipArc3dImp(center, normal, refVec, radius, startAngle, endAngle),
-           m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kCircArc3d,
+                                                  center, normal, refVec, radius, startAngle,
+                                                  endAngle);
 }
 
 KtGeCircArc3d::KtGeCircArc3d(const KtGePoint3d &startPoint, const KtGePoint3d &point,
                              const KtGePoint3d &endPoint)
 {
-    bind3d(this, new KtGeEllipArc3dImp(startPoint, point, endPoint), m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kCircArc3d,
+                                                  startPoint, point, endPoint);
 }
 
 KtGeCircArc3d &KtGeCircArc3d::operator=(const KtGeCircArc3d &source)
@@ -353,26 +307,30 @@ KtGeCircArc3d &KtGeCircArc3d::operator=(const KtGeCircArc3d &source)
 KtGePoint3d KtGeCircArc3d::closestPointToPlane(const KtGePlanarEnt &plane,
                                                KtGePoint3d &pointOnPlane, const KtGeTol &tol) const
 {
-    return CIMP->closestPointToPlane(*planarImp(plane), pointOnPlane, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->closestPointToPlane(
+            *KtGeFacadeBinding::impOf<KtGePlanarEntImp>(plane), pointOnPlane, tol);
 }
 
 bool KtGeCircArc3d::intersectWith(const KtGeLinearEnt3d &line, int &intn, KtGePoint3d &p1,
                                   KtGePoint3d &p2, const KtGeTol &tol) const
 {
-    return CIMP->intersectWith(*lineImp(line), intn, p1, p2, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->intersectWith(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), intn, p1, p2, tol);
 }
 
 bool KtGeCircArc3d::intersectWith(const KtGeCircArc3d &arc, int &intn, KtGePoint3d &p1,
                                   KtGePoint3d &p2, const KtGeTol &tol) const
 {
     bool overlap = false;
-    return CIMP->intersectWithArc(*arcImp(arc), intn, p1, p2, overlap, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->intersectWithArc(
+            *KtGeFacadeBinding::impOf<KtGeEllipArc3dImp>(arc), intn, p1, p2, overlap, tol);
 }
 
 bool KtGeCircArc3d::intersectWith(const KtGePlanarEnt &plane, int &intn, KtGePoint3d &p1,
                                   KtGePoint3d &p2, const KtGeTol &tol) const
 {
-    return CIMP->intersectWith(*planarImp(plane), intn, p1, p2, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->intersectWith(
+            *KtGeFacadeBinding::impOf<KtGePlanarEntImp>(plane), intn, p1, p2, tol);
 }
 
 bool KtGeCircArc3d::projIntersectWith(const KtGeLinearEnt3d &line, const KtGeVector3d &projDir,
@@ -380,93 +338,97 @@ bool KtGeCircArc3d::projIntersectWith(const KtGeLinearEnt3d &line, const KtGeVec
                                       KtGePoint3d &pntOnLine1, KtGePoint3d &pntOnLine2,
                                       const KtGeTol &tol) const
 {
-    return CIMP->projIntersectWith(*lineImp(line), projDir, numInt, pntOnArc1, pntOnArc2,
-                                   pntOnLine1, pntOnLine2, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->projIntersectWith(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), projDir, numInt, pntOnArc1,
+            pntOnArc2, pntOnLine1, pntOnLine2, tol);
 }
 
 bool KtGeCircArc3d::tangent(const KtGePoint3d &point, KtGeLine3d &line, const KtGeTol &tol) const
 {
-    return CIMP->tangent(point, *lineImp(line), tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->tangent(
+            point, *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), tol);
 }
 
 bool KtGeCircArc3d::tangent(const KtGePoint3d &point, KtGeLine3d &line, const KtGeTol &tol,
                             KtGe::ErrorCondition &error) const
 {
-    return CIMP->tangent(point, *lineImp(line), tol, error);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->tangent(
+            point, *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), tol, error);
 }
 
 void KtGeCircArc3d::getPlane(KtGePlane &plane) const
 {
-    CIMP->getPlane(*static_cast<KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane)));
+    KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->getPlane(
+            *KtGeFacadeBinding::impOf<KtGePlaneImp>(plane));
 }
 
 bool KtGeCircArc3d::isInside(const KtGePoint3d &point, const KtGeTol &tol) const
 {
-    return CIMP->isInside(point, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->isInside(point, tol);
 }
 
 KtGePoint3d KtGeCircArc3d::center() const
 {
-    return CIMP->center();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->center();
 }
 
 KtGeVector3d KtGeCircArc3d::normal() const
 {
-    return CIMP->normal();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->normal();
 }
 
 KtGeVector3d KtGeCircArc3d::refVec() const
 {
-    return CIMP->majorAxis();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->majorAxis();
 }
 
 double KtGeCircArc3d::radius() const
 {
-    return CIMP->majorRadius();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->majorRadius();
 }
 
 double KtGeCircArc3d::startAng() const
 {
-    return CIMP->startAng();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->startAng();
 }
 
 double KtGeCircArc3d::endAng() const
 {
-    return CIMP->endAng();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->endAng();
 }
 
 KtGePoint3d KtGeCircArc3d::startPoint() const
 {
-    return CIMP->startPoint();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->startPoint();
 }
 
 KtGePoint3d KtGeCircArc3d::endPoint() const
 {
-    return CIMP->endPoint();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->endPoint();
 }
 
 KtGeCircArc3d &KtGeCircArc3d::setCenter(const KtGePoint3d &center)
 {
-    IMP->setCenter(center);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setCenter(center);
     return *this;
 }
 
 KtGeCircArc3d &KtGeCircArc3d::setAxes(const KtGeVector3d &majorAxis, const KtGeVector3d &minorAxis)
 {
-    IMP->setAxes(majorAxis, minorAxis);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAxes(majorAxis, minorAxis);
     return *this;
 }
 
 KtGeCircArc3d &KtGeCircArc3d::setRadius(double radius)
 {
-    IMP->setMajorRadius(radius);
-    IMP->setMinorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setMajorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setMinorRadius(radius);
     return *this;
 }
 
 KtGeCircArc3d &KtGeCircArc3d::setAngles(double startAngle, double endAngle)
 {
-    IMP->setAngles(startAngle, endAngle);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAngles(startAngle, endAngle);
     return *this;
 }
 
@@ -474,7 +436,8 @@ KtGeCircArc3d &KtGeCircArc3d::set(const KtGePoint3d &center, const KtGeVector3d 
                                   double radius)
 {
     KtGeVector3d perp = normal.perpVector();
-    IMP->set(center, perp.normal(), normal.crossProduct(perp).normal(), radius, radius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            center, perp.normal(), normal.crossProduct(perp).normal(), radius, radius);
     return *this;
 }
 
@@ -482,8 +445,9 @@ KtGeCircArc3d &KtGeCircArc3d::set(const KtGePoint3d &center, const KtGeVector3d 
                                   const KtGeVector3d &refVec, double radius, double startAngle,
                                   double endAngle)
 {
-    IMP->set(center, refVec.normal(), normal.crossProduct(refVec).normal(), radius, radius,
-             startAngle, endAngle);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(center, refVec.normal(),
+                                                            normal.crossProduct(refVec).normal(),
+                                                            radius, radius, startAngle, endAngle);
     return *this;
 }
 
@@ -497,14 +461,16 @@ KtGeCircArc3d &KtGeCircArc3d::set(const KtGePoint3d &startPoint, const KtGePoint
 KtGeCircArc3d &KtGeCircArc3d::set(const KtGePoint3d &startPoint, const KtGePoint3d &point,
                                   const KtGePoint3d &endPoint, KtGe::ErrorCondition &error)
 {
-    IMP->set(startPoint, point, endPoint, error);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(startPoint, point, endPoint, error);
     return *this;
 }
 
 KtGeCircArc3d &KtGeCircArc3d::set(const KtGeCurve3d &curve1, const KtGeCurve3d &curve2,
                                   double radius, double &param1, double &param2, bool &success)
 {
-    IMP->set(*curveImp(curve1), *curveImp(curve2), radius, param1, param2, success);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve1),
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve2), radius, param1, param2, success);
     return *this;
 }
 
@@ -512,7 +478,9 @@ KtGeCircArc3d &KtGeCircArc3d::set(const KtGeCurve3d &curve1, const KtGeCurve3d &
                                   const KtGeCurve3d &curve3, double &param1, double &param2,
                                   double &param3, bool &success)
 {
-    IMP->set(*curveImp(curve1), *curveImp(curve2), *curveImp(curve3), param1, param2, param3,
-             success);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve1),
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve2),
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve3), param1, param2, param3, success);
     return *this;
 }

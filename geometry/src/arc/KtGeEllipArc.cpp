@@ -1,9 +1,11 @@
 // Elliptical arc facades.
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
+#include "KtGeConvert.h"
 #include "KtGeEllipArc2d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeEllipArc3dImp.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeLinearEnt2d.h"
 #include "KtGeLinearEnt3d.h"
 #include "KtGeLinearEnt3dImp.h"
@@ -12,87 +14,37 @@
 #include "KtGePlane.h"
 #include "KtGePlaneImp.h"
 
-namespace {
-
-KtGePoint3d lift(const KtGePoint2d &p)
-{
-    return KtGePoint3d(p.x, p.y, 0.0);
-}
-
-KtGeVector3d lift(const KtGeVector2d &v)
-{
-    return KtGeVector3d(v.x, v.y, 0.0);
-}
-
-KtGePoint2d drop(const KtGePoint3d &p)
-{
-    return KtGePoint2d(p.x, p.y);
-}
-
-KtGeVector2d drop(const KtGeVector3d &v)
-{
-    return KtGeVector2d(v.x, v.y);
-}
-
-template <class Facade> const KtGeLinearEnt3dImp *lineImp(const Facade &line)
-{
-    return static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
-}
-
-const KtGePlanarEntImp *planarImp(const KtGePlanarEnt &plane)
-{
-    return static_cast<const KtGePlanarEntImp *>(KtGeImpEntity3d::getImpl(&plane));
-}
-
-template <class Facade> const KtGeEllipArc3dImp *arcImp(const Facade &arc)
-{
-    return static_cast<const KtGeEllipArc3dImp *>(KtGeImpEntity3d::getImpl(&arc));
-}
-
-} // namespace
-
-#define IMP (static_cast<KtGeEllipArc3dImp *>(m_pImpl))
-#define CIMP (static_cast<const KtGeEllipArc3dImp *>(m_pImpl))
-
 // 2D ----------------------------------------------------------------------------------------------
-
-static void bind2d(KtGeEllipArc2d *facade, KtGeImpEntity3d *imp, KtGeImpEntity3d *&slot, int &own)
-{
-    imp->setApiGeEntityAndTypeId(facade, KtGe::kEllipArc2d);
-    slot = imp;
-    own = 1;
-}
 
 KtGeEllipArc2d::KtGeEllipArc2d()
 {
-    bind2d(this, new KtGeEllipArc3dImp(), m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kEllipArc2d);
 }
 
 KtGeEllipArc2d::KtGeEllipArc2d(const KtGeEllipArc2d &source) = default;
 
 KtGeEllipArc2d::KtGeEllipArc2d(const KtGeCircArc2d &arc)
 {
-    bind2d(this, arcImp(arc)->copy(), m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kEllipArc2d,
+                             KtGeFacadeBinding::impOf<KtGeEllipArc3dImp>(arc)->copy());
 }
 
 KtGeEllipArc2d::KtGeEllipArc2d(const KtGePoint2d &center, const KtGeVector2d &majorAxis,
                                const KtGeVector2d &minorAxis, double majorRadius,
                                double minorRadius)
 {
-    bind2d(this,
-           new KtGeEllipArc3dImp(lift(center), lift(majorAxis), lift(minorAxis), majorRadius,
-                                 minorRadius),
-           m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kEllipArc2d,
+                                                  lift(center), lift(majorAxis), lift(minorAxis),
+                                                  majorRadius, minorRadius);
 }
 
 KtGeEllipArc2d::KtGeEllipArc2d(const KtGePoint2d &center, const KtGeVector2d &majorAxis,
                                const KtGeVector2d &minorAxis, double majorRadius,
                                double minorRadius, double startAngle, double endAngle)
 {
-    bind2d(this,
-           new KtGeEllipArc3dImp(lift(center), lift(majorAxis), lift(minorAxis), majorRadius,
-                                 minorRadius, startAngle, endAngle),
-           m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kEllipArc2d,
+                                                  lift(center), lift(majorAxis), lift(minorAxis),
+                                                  majorRadius, minorRadius, startAngle, endAngle);
 }
 
 KtGeEllipArc2d &KtGeEllipArc2d::operator=(const KtGeEllipArc2d &source)
@@ -105,7 +57,8 @@ bool KtGeEllipArc2d::intersectWith(const KtGeLinearEnt2d &line, int &intn, KtGeP
                                    KtGePoint2d &p2, const KtGeTol &tol) const
 {
     KtGePoint3d q1, q2;
-    bool found = CIMP->intersectWith(*lineImp(line), intn, q1, q2, tol);
+    bool found = KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->intersectWith(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), intn, q1, q2, tol);
     if (intn > 0)
         p1 = drop(q1);
     if (intn > 1)
@@ -115,92 +68,97 @@ bool KtGeEllipArc2d::intersectWith(const KtGeLinearEnt2d &line, int &intn, KtGeP
 
 bool KtGeEllipArc2d::isCircular(const KtGeTol &tol) const
 {
-    return CIMP->isCircular(tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->isCircular(tol);
 }
 
 bool KtGeEllipArc2d::isInside(const KtGePoint2d &point, const KtGeTol &tol) const
 {
-    return CIMP->isInside(lift(point), tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->isInside(lift(point), tol);
 }
 
 KtGePoint2d KtGeEllipArc2d::center() const
 {
-    return drop(CIMP->center());
+    return drop(KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->center());
 }
 
 double KtGeEllipArc2d::minorRadius() const
 {
-    return CIMP->minorRadius();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->minorRadius();
 }
 
 double KtGeEllipArc2d::majorRadius() const
 {
-    return CIMP->majorRadius();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->majorRadius();
 }
 
 KtGeVector2d KtGeEllipArc2d::minorAxis() const
 {
-    return drop(CIMP->minorAxis());
+    return drop(KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->minorAxis());
 }
 
 KtGeVector2d KtGeEllipArc2d::majorAxis() const
 {
-    return drop(CIMP->majorAxis());
+    return drop(KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->majorAxis());
 }
 
 double KtGeEllipArc2d::startAng() const
 {
-    return CIMP->startAng();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->startAng();
 }
 
 double KtGeEllipArc2d::endAng() const
 {
-    return CIMP->endAng();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->endAng();
 }
 
 KtGePoint2d KtGeEllipArc2d::startPoint() const
 {
-    return drop(CIMP->startPoint());
+    return drop(KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->startPoint());
 }
 
 KtGePoint2d KtGeEllipArc2d::endPoint() const
 {
-    return drop(CIMP->endPoint());
+    return drop(KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->endPoint());
 }
 
 bool KtGeEllipArc2d::isClockWise() const
 {
-    return CIMP->majorAxis().crossProduct(CIMP->minorAxis()).z < 0.0;
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)
+                   ->majorAxis()
+                   .crossProduct(
+                           KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->minorAxis())
+                   .z
+           < 0.0;
 }
 
 KtGeEllipArc2d &KtGeEllipArc2d::setCenter(const KtGePoint2d &center)
 {
-    IMP->setCenter(lift(center));
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setCenter(lift(center));
     return *this;
 }
 
 KtGeEllipArc2d &KtGeEllipArc2d::setMinorRadius(double radius)
 {
-    IMP->setMinorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setMinorRadius(radius);
     return *this;
 }
 
 KtGeEllipArc2d &KtGeEllipArc2d::setMajorRadius(double radius)
 {
-    IMP->setMajorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setMajorRadius(radius);
     return *this;
 }
 
 KtGeEllipArc2d &KtGeEllipArc2d::setAxes(const KtGeVector2d &majorAxis,
                                         const KtGeVector2d &minorAxis)
 {
-    IMP->setAxes(lift(majorAxis), lift(minorAxis));
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAxes(lift(majorAxis), lift(minorAxis));
     return *this;
 }
 
 KtGeEllipArc2d &KtGeEllipArc2d::setAngles(double startAngle, double endAngle)
 {
-    IMP->setAngles(startAngle, endAngle);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAngles(startAngle, endAngle);
     return *this;
 }
 
@@ -210,7 +168,8 @@ KtGeEllipArc2d &KtGeEllipArc2d::set(const KtGeCircArc2d &arc)
     KtGeVector2d ref = arc.refVec();
     KtGeVector2d major = ref.normal() * r;
     KtGeVector2d minor = KtGeVector2d(-ref.y, ref.x).normal() * r;
-    IMP->set(lift(arc.center()), lift(major), lift(minor), r, r, arc.startAng(), arc.endAng());
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            lift(arc.center()), lift(major), lift(minor), r, r, arc.startAng(), arc.endAng());
     return *this;
 }
 
@@ -218,7 +177,8 @@ KtGeEllipArc2d &KtGeEllipArc2d::set(const KtGePoint2d &center, const KtGeVector2
                                     const KtGeVector2d &minorAxis, double majorRadius,
                                     double minorRadius)
 {
-    IMP->set(lift(center), lift(majorAxis), lift(minorAxis), majorRadius, minorRadius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            lift(center), lift(majorAxis), lift(minorAxis), majorRadius, minorRadius);
     return *this;
 }
 
@@ -226,48 +186,43 @@ KtGeEllipArc2d &KtGeEllipArc2d::set(const KtGePoint2d &center, const KtGeVector2
                                     const KtGeVector2d &minorAxis, double majorRadius,
                                     double minorRadius, double startAngle, double endAngle)
 {
-    IMP->set(lift(center), lift(majorAxis), lift(minorAxis), majorRadius, minorRadius, startAngle,
-             endAngle);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(lift(center), lift(majorAxis),
+                                                            lift(minorAxis), majorRadius,
+                                                            minorRadius, startAngle, endAngle);
     return *this;
 }
 
 // 3D ----------------------------------------------------------------------------------------------
 
-static void bind3d(KtGeEllipArc3d *facade, KtGeImpEntity3d *imp, KtGeImpEntity3d *&slot, int &own)
-{
-    imp->setApiGeEntityAndTypeId(facade, KtGe::kEllipArc3d);
-    slot = imp;
-    own = 1;
-}
-
 KtGeEllipArc3d::KtGeEllipArc3d()
 {
-    bind3d(this, new KtGeEllipArc3dImp(), m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kEllipArc3d);
 }
 
 KtGeEllipArc3d::KtGeEllipArc3d(const KtGeEllipArc3d &source) = default;
 
 KtGeEllipArc3d::KtGeEllipArc3d(const KtGeCircArc3d &arc)
 {
-    bind3d(this, arcImp(arc)->copy(), m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kEllipArc3d,
+                             KtGeFacadeBinding::impOf<KtGeEllipArc3dImp>(arc)->copy());
 }
 
 KtGeEllipArc3d::KtGeEllipArc3d(const KtGePoint3d &center, const KtGeVector3d &majorAxis,
                                const KtGeVector3d &minorAxis, double majorRadius,
                                double minorRadius)
 {
-    bind3d(this, new KtGeEllipArc3dImp(center, majorAxis, minorAxis, majorRadius, minorRadius),
-           m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kEllipArc3d,
+                                                  center, majorAxis, minorAxis, majorRadius,
+                                                  minorRadius);
 }
 
 KtGeEllipArc3d::KtGeEllipArc3d(const KtGePoint3d &center, const KtGeVector3d &majorAxis,
                                const KtGeVector3d &minorAxis, double majorRadius,
                                double minorRadius, double startAngle, double endAngle)
 {
-    bind3d(this,
-           new KtGeEllipArc3dImp(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle,
-                                 endAngle),
-           m_pImpl, m_nOwnImpl);
+    KtGeFacadeBinding::bindNew<KtGeEllipArc3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kEllipArc3d,
+                                                  center, majorAxis, minorAxis, majorRadius,
+                                                  minorRadius, startAngle, endAngle);
 }
 
 KtGeEllipArc3d &KtGeEllipArc3d::operator=(const KtGeEllipArc3d &source)
@@ -279,19 +234,22 @@ KtGeEllipArc3d &KtGeEllipArc3d::operator=(const KtGeEllipArc3d &source)
 KtGePoint3d KtGeEllipArc3d::closestPointToPlane(const KtGePlanarEnt &plane,
                                                 KtGePoint3d &pointOnPlane, const KtGeTol &tol) const
 {
-    return CIMP->closestPointToPlane(*planarImp(plane), pointOnPlane, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->closestPointToPlane(
+            *KtGeFacadeBinding::impOf<KtGePlanarEntImp>(plane), pointOnPlane, tol);
 }
 
 bool KtGeEllipArc3d::intersectWith(const KtGeLinearEnt3d &line, int &intn, KtGePoint3d &p1,
                                    KtGePoint3d &p2, const KtGeTol &tol) const
 {
-    return CIMP->intersectWith(*lineImp(line), intn, p1, p2, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->intersectWith(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), intn, p1, p2, tol);
 }
 
 bool KtGeEllipArc3d::intersectWith(const KtGePlanarEnt &plane, int &intn, KtGePoint3d &p1,
                                    KtGePoint3d &p2, const KtGeTol &tol) const
 {
-    return CIMP->intersectWith(*planarImp(plane), intn, p1, p2, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->intersectWith(
+            *KtGeFacadeBinding::impOf<KtGePlanarEntImp>(plane), intn, p1, p2, tol);
 }
 
 bool KtGeEllipArc3d::projIntersectWith(const KtGeLinearEnt3d &line, const KtGeVector3d &projDir,
@@ -299,111 +257,114 @@ bool KtGeEllipArc3d::projIntersectWith(const KtGeLinearEnt3d &line, const KtGeVe
                                        KtGePoint3d &pntOnEllipse2, KtGePoint3d &pntOnLine1,
                                        KtGePoint3d &pntOnLine2, const KtGeTol &tol) const
 {
-    return CIMP->projIntersectWith(*lineImp(line), projDir, numInt, pntOnEllipse1, pntOnEllipse2,
-                                   pntOnLine1, pntOnLine2, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->projIntersectWith(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), projDir, numInt, pntOnEllipse1,
+            pntOnEllipse2, pntOnLine1, pntOnLine2, tol);
 }
 
 void KtGeEllipArc3d::getPlane(KtGePlane &plane) const
 {
-    CIMP->getPlane(*static_cast<KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane)));
+    KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->getPlane(
+            *KtGeFacadeBinding::impOf<KtGePlaneImp>(plane));
 }
 
 bool KtGeEllipArc3d::isCircular(const KtGeTol &tol) const
 {
-    return CIMP->isCircular(tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->isCircular(tol);
 }
 
 bool KtGeEllipArc3d::isInside(const KtGePoint3d &point, const KtGeTol &tol) const
 {
-    return CIMP->isInside(point, tol);
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->isInside(point, tol);
 }
 
 KtGePoint3d KtGeEllipArc3d::center() const
 {
-    return CIMP->center();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->center();
 }
 
 double KtGeEllipArc3d::minorRadius() const
 {
-    return CIMP->minorRadius();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->minorRadius();
 }
 
 double KtGeEllipArc3d::majorRadius() const
 {
-    return CIMP->majorRadius();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->majorRadius();
 }
 
 KtGeVector3d KtGeEllipArc3d::minorAxis() const
 {
-    return CIMP->minorAxis();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->minorAxis();
 }
 
 KtGeVector3d KtGeEllipArc3d::majorAxis() const
 {
-    return CIMP->majorAxis();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->majorAxis();
 }
 
 KtGeVector3d KtGeEllipArc3d::normal() const
 {
-    return CIMP->normal();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->normal();
 }
 
 double KtGeEllipArc3d::startAng() const
 {
-    return CIMP->startAng();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->startAng();
 }
 
 double KtGeEllipArc3d::endAng() const
 {
-    return CIMP->endAng();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->endAng();
 }
 
 KtGePoint3d KtGeEllipArc3d::startPoint() const
 {
-    return CIMP->startPoint();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->startPoint();
 }
 
 KtGePoint3d KtGeEllipArc3d::endPoint() const
 {
-    return CIMP->endPoint();
+    return KtGeFacadeBinding::imp<const KtGeEllipArc3dImp>(m_pImpl)->endPoint();
 }
 
 KtGeEllipArc3d &KtGeEllipArc3d::setCenter(const KtGePoint3d &center)
 {
-    IMP->setCenter(center);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setCenter(center);
     return *this;
 }
 
 KtGeEllipArc3d &KtGeEllipArc3d::setMinorRadius(double radius)
 {
-    IMP->setMinorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setMinorRadius(radius);
     return *this;
 }
 
 KtGeEllipArc3d &KtGeEllipArc3d::setMajorRadius(double radius)
 {
-    IMP->setMajorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setMajorRadius(radius);
     return *this;
 }
 
 KtGeEllipArc3d &KtGeEllipArc3d::setAxes(const KtGeVector3d &majorAxis,
                                         const KtGeVector3d &minorAxis)
 {
-    IMP->setAxes(majorAxis, minorAxis);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAxes(majorAxis, minorAxis);
     return *this;
 }
 
 KtGeEllipArc3d &KtGeEllipArc3d::setAngles(double startAngle, double endAngle)
 {
-    IMP->setAngles(startAngle, endAngle);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->setAngles(startAngle, endAngle);
     return *this;
 }
 
 KtGeEllipArc3d &KtGeEllipArc3d::set(const KtGeCircArc3d &arc)
 {
-    const KtGeEllipArc3dImp *src = arcImp(arc);
-    IMP->set(src->center(), src->majorAxis(), src->minorAxis(), src->majorRadius(),
-             src->minorRadius(), src->startAng(), src->endAng());
+    const KtGeEllipArc3dImp *src = KtGeFacadeBinding::impOf<KtGeEllipArc3dImp>(arc);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            src->center(), src->majorAxis(), src->minorAxis(), src->majorRadius(),
+            src->minorRadius(), src->startAng(), src->endAng());
     return *this;
 }
 
@@ -411,7 +372,8 @@ KtGeEllipArc3d &KtGeEllipArc3d::set(const KtGePoint3d &center, const KtGeVector3
                                     const KtGeVector3d &minorAxis, double majorRadius,
                                     double minorRadius)
 {
-    IMP->set(center, majorAxis, minorAxis, majorRadius, minorRadius);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(center, majorAxis, minorAxis,
+                                                            majorRadius, minorRadius);
     return *this;
 }
 
@@ -419,6 +381,7 @@ KtGeEllipArc3d &KtGeEllipArc3d::set(const KtGePoint3d &center, const KtGeVector3
                                     const KtGeVector3d &minorAxis, double majorRadius,
                                     double minorRadius, double startAngle, double endAngle)
 {
-    IMP->set(center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle, endAngle);
+    KtGeFacadeBinding::imp<KtGeEllipArc3dImp>(m_pImpl)->set(
+            center, majorAxis, minorAxis, majorRadius, minorRadius, startAngle, endAngle);
     return *this;
 }

@@ -2,6 +2,7 @@
 // sampling.
 #include "KtGeEllipArc3dImp.h"
 
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 // Lengths at or below this are treated as zero when making axes unit.
 constexpr double kTiny = 1e-300;
 
@@ -177,20 +176,7 @@ KtGeEllipArc3dImp::KtGeEllipArc3dImp(const KtGePoint3d &center, const KtGeVector
     set(center, normal, refVec, radius, startAngle, endAngle);
 }
 
-KtGeEllipArc3dImp &KtGeEllipArc3dImp::operator=(const KtGeEllipArc3dImp &source)
-{
-    if (this != &source) {
-        KtGeCurve3dImp::operator=(source);
-        m_center = source.m_center;
-        m_majorAxis = source.m_majorAxis;
-        m_minorAxis = source.m_minorAxis;
-        m_majorRadius = source.m_majorRadius;
-        m_minorRadius = source.m_minorRadius;
-        m_startAngle = source.m_startAngle;
-        m_includedAngle = source.m_includedAngle;
-    }
-    return *this;
-}
+KtGeEllipArc3dImp &KtGeEllipArc3dImp::operator=(const KtGeEllipArc3dImp &source) = default;
 
 KtGeEllipArc3dImp::~KtGeEllipArc3dImp() = default;
 

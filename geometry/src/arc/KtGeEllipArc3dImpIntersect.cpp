@@ -1,6 +1,7 @@
 // Elliptical arc implementation: axis-aligned bounds and intersections with lines, planes and
 // other arcs.
 #include "KtGeBoundBlock3dImp.h"
+#include "KtGeConvert.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeEllipArc3dImp.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-
 // Angle of (x, y) in [0, 2π).
 double polarAngle(double x, double y)
 {
@@ -41,16 +39,6 @@ double offsetFrom(double angle, double base)
     double d = angle - base;
     d -= std::floor(d / kTwoPi) * kTwoPi;
     return (d >= kTwoPi || d < 0.0) ? 0.0 : d;
-}
-
-KtGePoint2d flat(const KtGePoint3d &p)
-{
-    return KtGePoint2d(p.x, p.y);
-}
-
-KtGePoint3d lift(const KtGePoint2d &p)
-{
-    return KtGePoint3d(p.x, p.y, 0.0);
 }
 
 // Keeps the points that pass, in order, and answers their number.
@@ -271,11 +259,6 @@ void KtGeEllipArc3dImp::getGeomExtents(KtGeExtents3d &extents) const
     }
 }
 
-KtGeBoundBlock3dImp *KtGeEllipArc3dImp::orthoBoundBlock(const KtGeInterval &range) const
-{
-    return KtGeCurve3dImp::orthoBoundBlock(range);
-}
-
 // Intersections ---------------------------------------------------------------------------------
 
 bool KtGeEllipArc3dImp::intersectWith(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
@@ -371,7 +354,7 @@ bool KtGeEllipArc3dImp::intersectWithEllipArc(const KtGeEllipArc3dImp &other,
 ELLIPSEDATA KtGeEllipArc3dImp::ellipseData() const
 {
     ELLIPSEDATA d;
-    d.center = flat(m_center);
+    d.center = drop(m_center);
     const KtGeVector2d major = KtGeVector2d(m_majorAxis.x, m_majorAxis.y).normal();
     const KtGeVector2d minor = KtGeVector2d(m_minorAxis.x, m_minorAxis.y).normal();
     d.axis1 = major * m_majorRadius;
@@ -447,10 +430,10 @@ bool KtGeEllipArc3dImp::intersectWithArc(const KtGeEllipArc3dImp &arc, int &numI
     KtGePoint2d q1;
     KtGePoint2d q2;
     if (m_majorRadius < arc.m_majorRadius)
-        AUXI_GE_FUN::ArcxArc(flat(m_center), m_majorRadius, s1, e1, flat(arc.m_center),
+        AUXI_GE_FUN::ArcxArc(drop(m_center), m_majorRadius, s1, e1, drop(arc.m_center),
                              arc.m_majorRadius, s2, e2, numInt, q1, q2, KtGeContext::gTol);
     else
-        AUXI_GE_FUN::ArcxArc(flat(arc.m_center), arc.m_majorRadius, s2, e2, flat(m_center),
+        AUXI_GE_FUN::ArcxArc(drop(arc.m_center), arc.m_majorRadius, s2, e2, drop(m_center),
                              m_majorRadius, s1, e1, numInt, q1, q2, KtGeContext::gTol);
     if (numInt < 0)
         numInt = 0;
@@ -489,7 +472,7 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
 
     // The caller's line and arc are left as they are: the 2D computation below works on plain
     // coordinates taken from them.
-    const KtGePoint2d base = flat(line.pointOnLine());
+    const KtGePoint2d base = drop(line.pointOnLine());
     const KtGeVector3d velocity = line.velocity();
     const KtGeVector2d dir(velocity.x, velocity.y);
     const double dirLen = dir.length();
@@ -503,7 +486,7 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
     }
 
     const double a = m_majorRadius;
-    const KtGePoint2d centre = flat(m_center);
+    const KtGePoint2d centre = drop(m_center);
     // Survey coordinates carry their rounding into every distance compared below.
     const KtGeTol wide = scaledNear(m_center, line.pointOnLine(), tol);
     const double pointTol = wide.pointTol();
@@ -722,9 +705,9 @@ int KtGeEllipArc3dImp::MakeEllipHullOrg(KtArray<KtGePoint2d> &points, double t0,
     KtArray<KtGeVector3d> d0;
     KtArray<KtGeVector3d> dm;
     KtArray<KtGeVector3d> d1;
-    const KtGePoint2d P0 = flat(evalPoint(t0, 1, d0));
-    const KtGePoint2d Pm = flat(evalPoint(tm, 1, dm));
-    const KtGePoint2d P1 = flat(evalPoint(t1, 1, d1));
+    const KtGePoint2d P0 = drop(evalPoint(t0, 1, d0));
+    const KtGePoint2d Pm = drop(evalPoint(tm, 1, dm));
+    const KtGePoint2d P1 = drop(evalPoint(t1, 1, d1));
     KtGePoint2d X1;
     KtGePoint2d X2;
     if (!meetOfLines(P0, KtGeVector2d(d0[0].x, d0[0].y), Pm, KtGeVector2d(dm[0].x, dm[0].y), X1))
@@ -821,7 +804,7 @@ bool KtGeEllipArc3dImp::UnitPlt(KtHULLBOX &hull, KtHULLBOX &half1, KtHULLBOX &ha
     if (t1 <= t0)
         t1 += kTwoPi;
     const double tm = (t0 + t1) / 2.0;
-    const KtGePoint2d Pm = flat(evalPoint(tm));
+    const KtGePoint2d Pm = drop(evalPoint(tm));
 
     const double q = std::tan((tm - t0) / 4.0);
     const double f = 0.51 - 0.5 * q * q;

@@ -1,6 +1,7 @@
 // Angle normalisation, the trigonometric equation, arc/arc intersection and point/line distance.
 #include "AuxiGefun.h"
 
+#include "KtGeConvert.h"
 #include "KtGePlanarEntImp.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-const double k2Pi = 6.283185307179586;
 const double kBand = 1e-10; // every comparison with 0 or 2pi
 
 // Into [0, 2pi). The loops only run on finite values: a non-finite angle would never leave them.
@@ -19,22 +19,22 @@ void normOne(double &a)
         return;
     // Far out one turn is below the spacing of the doubles and the loops below would never
     // move: the exact remainder takes the whole turns off first.
-    if (std::fabs(a) > 4096.0 * k2Pi)
-        a = std::fmod(a, k2Pi);
+    if (std::fabs(a) > 4096.0 * kTwoPi)
+        a = std::fmod(a, kTwoPi);
     while (a < 0.0) {
         if (std::fabs(a) <= kBand) {
             a = 0.0;
             break;
         }
-        a += k2Pi;
+        a += kTwoPi;
     }
-    if (std::fabs(a) <= kBand || std::fabs(a - k2Pi) <= kBand) {
+    if (std::fabs(a) <= kBand || std::fabs(a - kTwoPi) <= kBand) {
         a = 0.0;
         return;
     }
-    while (a > k2Pi) {
-        a -= k2Pi;
-        if (std::fabs(a) <= kBand || std::fabs(a - k2Pi) <= kBand) {
+    while (a > kTwoPi) {
+        a -= kTwoPi;
+        if (std::fabs(a) <= kBand || std::fabs(a - kTwoPi) <= kBand) {
             a = 0.0;
             break;
         }
@@ -45,11 +45,11 @@ bool onArc(const KtGePoint2d &point, const KtGePoint2d &center, double s, double
 {
     AUXI_GE_FUN::NormAng(&s, &e);
     if (std::fabs(e - s) < t)
-        e += k2Pi; // a closed arc is the full circle
+        e += kTwoPi; // a closed arc is the full circle
     double theta = std::atan2(point.y - center.y, point.x - center.x);
     AUXI_GE_FUN::NormAng(&s, &theta);
     const double eps = 1e-6;
-    return std::fabs(theta - s) <= eps || std::fabs(theta - k2Pi - s) <= eps || theta <= e + eps;
+    return std::fabs(theta - s) <= eps || std::fabs(theta - kTwoPi - s) <= eps || theta <= e + eps;
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void NormAng(double *first, double *second)
     if (std::fabs(*first - *second) <= kBand)
         *first = *second;
     else if (*second < *first)
-        *second += k2Pi;
+        *second += kTwoPi;
 }
 
 int SolveTrigEquation(double a, double b, double c, int &count, double &x1, double &x2)
@@ -118,13 +118,13 @@ bool KtGe_isCircularBetween(double start, double end, double &angle, double tol)
     if (!std::isfinite(lo) || !std::isfinite(hi))
         return false;
     // Whole turns far away cannot be stepped off one at a time.
-    if (std::fabs(a - lo) > 4096.0 * k2Pi)
-        a = lo + std::fmod(a - lo, k2Pi);
+    if (std::fabs(a - lo) > 4096.0 * kTwoPi)
+        a = lo + std::fmod(a - lo, kTwoPi);
     // Bounded: where lo is so large that a turn is below its spacing, stepping cannot move.
     for (int i = 0; a < lo && i < 8192; ++i)
-        a += k2Pi;
+        a += kTwoPi;
     for (int i = 0; a > hi && i < 8192; ++i)
-        a -= k2Pi;
+        a -= kTwoPi;
     angle = a;
     return a >= lo;
 }
@@ -156,7 +156,7 @@ short ArcxArc(const KtGePoint2d &c1, double r1, double s1, double e1, const KtGe
         if (std::fabs(r1 - r2) > 1e-10)
             return -1;
         for (double extent : {std::fabs(e1 - s1), std::fabs(e2 - s2)}) {
-            if (std::fabs(extent - k2Pi) <= 1e-10 || extent <= 1e-10)
+            if (std::fabs(extent - kTwoPi) <= 1e-10 || extent <= 1e-10)
                 return -1;
         }
         normOne(s1);

@@ -4,7 +4,6 @@
 #include "KtGeEntity2d.h"
 #include "KtGeEntity3d.h"
 #include "KtGeEntityIdMap.h"
-#include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
@@ -142,12 +141,11 @@ void KtGeImpEntity3d::setEntityType(KtGeImpEntity3d &imp, KtGe::EntityId dimensi
     const KtGe::EntityId before = imp.m_type;
     imp.m_b3d = dimension != 0;
     imp.m_type = imp.m_b3d ? AUXI_GE_FUN::AsEntity3d(id) : AUXI_GE_FUN::AsEntity2d(id);
-    // A line, segment or ray that changes kind takes the parameter interval of its new kind.
-    if (imp.m_type != before && imp.m_type <= KtGe::kRay3d) {
-        if (auto *linear = dynamic_cast<KtGeLinearEnt3dImp *>(&imp))
-            linear->resetIntervalForType();
-    }
+    if (imp.m_type != before)
+        imp.onTypeChanged();
 }
+
+void KtGeImpEntity3d::onTypeChanged() {}
 
 KtGeEntity3d *KtGeImpEntity3d::entity3d(bool create) const
 {

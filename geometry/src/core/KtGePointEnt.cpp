@@ -1,4 +1,5 @@
 // Point-entity and position facades.
+#include "KtGeFacadeBinding.h"
 #include "KtGePointEnt2d.h"
 #include "KtGePointEnt3d.h"
 #include "KtGePosition2d.h"
@@ -64,10 +65,8 @@ KtGePosition3d::KtGePosition3d() : KtGePosition3d(KtGePoint3d::kOrigin) {}
 
 KtGePosition3d::KtGePosition3d(const KtGePoint3d &point)
 {
-    auto *imp = new KtGePosition3dImp(point);
-    imp->setApiGeEntityAndTypeId(this, KtGe::kPosition3d);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGePosition3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kPosition3d,
+                                                  point);
 }
 
 KtGePosition3d::KtGePosition3d(double x, double y, double z) : KtGePosition3d(KtGePoint3d(x, y, z))
@@ -83,13 +82,13 @@ KtGePosition3d &KtGePosition3d::operator=(const KtGePosition3d &source)
 
 KtGePosition3d &KtGePosition3d::set(const KtGePoint3d &point)
 {
-    static_cast<KtGePosition3dImp *>(m_pImpl)->set(point);
+    KtGeFacadeBinding::imp<KtGePosition3dImp>(m_pImpl)->set(point);
     return *this;
 }
 
 KtGePosition3d &KtGePosition3d::set(double x, double y, double z)
 {
-    static_cast<KtGePosition3dImp *>(m_pImpl)->set(x, y, z);
+    KtGeFacadeBinding::imp<KtGePosition3dImp>(m_pImpl)->set(x, y, z);
     return *this;
 }
 
@@ -97,10 +96,8 @@ KtGePosition2d::KtGePosition2d() : KtGePosition2d(KtGePoint2d::kOrigin) {}
 
 KtGePosition2d::KtGePosition2d(const KtGePoint2d &point)
 {
-    auto *imp = new KtGePosition3dImp(point.x, point.y, 0.0);
-    imp->setApiGeEntityAndTypeId(this, KtGe::kPosition2d);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGePosition3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kPosition2d,
+                                                  point.x, point.y, 0.0);
 }
 
 KtGePosition2d::KtGePosition2d(double x, double y) : KtGePosition2d(KtGePoint2d(x, y)) {}
@@ -115,12 +112,12 @@ KtGePosition2d &KtGePosition2d::operator=(const KtGePosition2d &source)
 
 KtGePosition2d &KtGePosition2d::set(const KtGePoint2d &point)
 {
-    static_cast<KtGePosition3dImp *>(m_pImpl)->set(point.x, point.y, 0.0);
+    KtGeFacadeBinding::imp<KtGePosition3dImp>(m_pImpl)->set(point.x, point.y, 0.0);
     return *this;
 }
 
 KtGePosition2d &KtGePosition2d::set(double x, double y)
 {
-    static_cast<KtGePosition3dImp *>(m_pImpl)->set(x, y, 0.0);
+    KtGeFacadeBinding::imp<KtGePosition3dImp>(m_pImpl)->set(x, y, 0.0);
     return *this;
 }

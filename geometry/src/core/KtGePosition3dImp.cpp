@@ -37,11 +37,6 @@ KtGeImpEntity3d &KtGePosition3dImp::transformBy(const KtGeMatrix3d &xform)
     return *this;
 }
 
-bool KtGePosition3dImp::isOn(const KtGePoint3d &point, const KtGeTol &tol) const
-{
-    return KtGePointEnt3dImp::isOn(point, tol);
-}
-
 KtGePoint3d KtGePosition3dImp::point3d() const
 {
     return m_point;

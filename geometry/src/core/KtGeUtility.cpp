@@ -5,6 +5,7 @@
 #include "KtGeCurve3dImp.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeErrorCondition.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeImpEntity3d.h"
 #include "KtGeLine3d.h"
 #include "KtGePlane.h"
@@ -40,7 +41,7 @@ bool arbitraryAxes(const KtGeVector3d &n, KtGeVector3d &xAxis, KtGeVector3d &yAx
 
 const KtGeCurve3dImp *curveImpOf(const KtGeCurve3d &curve)
 {
-    return static_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
+    return KtGeFacadeBinding::impOf<const KtGeCurve3dImp>(curve);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Two-dimensional vector operations.
 #include "KtGeVector2d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeMatrix2d.h"
 
 #include <cmath>
@@ -8,10 +9,6 @@
 const KtGeVector2d KtGeVector2d::kIdentity(0.0, 0.0);
 const KtGeVector2d KtGeVector2d::kXAxis(1.0, 0.0);
 const KtGeVector2d KtGeVector2d::kYAxis(0.0, 1.0);
-
-namespace {
-const double kPi = 3.14159265358979323846;
-}
 
 bool KtGeVector2d::operator==(const KtGeVector2d &v) const
 {

@@ -1,6 +1,7 @@
 // Three-dimensional vector operations.
 #include "KtGeVector3d.h"
 
+#include "KtGeConvert.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 
@@ -14,7 +15,6 @@ const KtGeVector3d KtGeVector3d::kYAxis(0.0, 1.0, 0.0);
 const KtGeVector3d KtGeVector3d::kZAxis(0.0, 0.0, 1.0);
 
 namespace {
-const double kPi = 3.14159265358979323846;
 
 // One routine for both tests so that their zero-vector answers cannot drift apart.
 bool isParallelOrCoDir(const KtGeVector3d &a, const KtGeVector3d &b, const KtGeTol &tol,

@@ -3,6 +3,7 @@
 #include "KtGeAugPolyline3dImp.h"
 #include "KtGeCurve3d.h"
 #include "KtGeCurve3dImp.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeKnotVector.h"
 
 // Implementation
@@ -139,21 +140,15 @@ KtGeAugPolyline3dImp &KtGeAugPolyline3dImp::setApproxTol(double tol)
 
 // Facade
 
-namespace {
-KtGeAugPolyline3dImp *augImp(KtGeImpEntity3d *imp)
-{
-    return static_cast<KtGeAugPolyline3dImp *>(imp);
-}
-} // namespace
+namespace {} // namespace
 
 // The polyline base binds an implementation of its own; it is replaced here before anyone sees
 // it, so every constructor below ends with exactly one owned augmented implementation.
 KtGeAugPolyline3d::KtGeAugPolyline3d()
 {
     delete m_pImpl;
-    m_pImpl = new KtGeAugPolyline3dImp();
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kAugPolyline3d);
+    KtGeFacadeBinding::bindNew<KtGeAugPolyline3dImp>(this, m_pImpl, m_nOwnImpl,
+                                                     KtGe::kAugPolyline3d);
 }
 
 KtGeAugPolyline3d::KtGeAugPolyline3d(const KtGeAugPolyline3d &source) = default;
@@ -163,18 +158,16 @@ KtGeAugPolyline3d::KtGeAugPolyline3d(const KtGeKnotVector &knots,
                                      const KtArray<KtGeVector3d> &vectors)
 {
     delete m_pImpl;
-    m_pImpl = new KtGeAugPolyline3dImp(knots, points, vectors);
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kAugPolyline3d);
+    KtGeFacadeBinding::bindNew<KtGeAugPolyline3dImp>(this, m_pImpl, m_nOwnImpl,
+                                                     KtGe::kAugPolyline3d, knots, points, vectors);
 }
 
 KtGeAugPolyline3d::KtGeAugPolyline3d(const KtArray<KtGePoint3d> &points,
                                      const KtArray<KtGeVector3d> &vectors)
 {
     delete m_pImpl;
-    m_pImpl = new KtGeAugPolyline3dImp(points, vectors);
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kAugPolyline3d);
+    KtGeFacadeBinding::bindNew<KtGeAugPolyline3dImp>(this, m_pImpl, m_nOwnImpl,
+                                                     KtGe::kAugPolyline3d, points, vectors);
 }
 
 KtGeAugPolyline3d::KtGeAugPolyline3d(const KtGeCurve3d &curve, double fromParam, double toParam,
@@ -182,12 +175,12 @@ KtGeAugPolyline3d::KtGeAugPolyline3d(const KtGeCurve3d &curve, double fromParam,
 {
     delete m_pImpl;
     const auto *curveImp = dynamic_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
-    m_pImpl = curveImp ? new KtGeAugPolyline3dImp(*curveImp, fromParam, toParam, approxEps)
-                       : new KtGeAugPolyline3dImp();
+    auto *imp = KtGeFacadeBinding::adopt(
+            this, m_pImpl, m_nOwnImpl, KtGe::kAugPolyline3d,
+            curveImp ? new KtGeAugPolyline3dImp(*curveImp, fromParam, toParam, approxEps)
+                     : new KtGeAugPolyline3dImp());
     if (!curveImp)
-        augImp(m_pImpl)->setApproxTol(approxEps);
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kAugPolyline3d);
+        imp->setApproxTol(approxEps);
 }
 
 KtGeAugPolyline3d &KtGeAugPolyline3d::operator=(const KtGeAugPolyline3d &source)
@@ -198,59 +191,59 @@ KtGeAugPolyline3d &KtGeAugPolyline3d::operator=(const KtGeAugPolyline3d &source)
 
 KtGePoint3d KtGeAugPolyline3d::getPoint(int index) const
 {
-    return augImp(m_pImpl)->getPoint(index);
+    return KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->getPoint(index);
 }
 
 KtGeAugPolyline3d &KtGeAugPolyline3d::setPoint(int index, const KtGePoint3d &point)
 {
-    augImp(m_pImpl)->setPoint(index, point);
+    KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->setPoint(index, point);
     return *this;
 }
 
 void KtGeAugPolyline3d::getPoints(KtArray<KtGePoint3d> &points) const
 {
-    augImp(m_pImpl)->getPoints(points);
+    KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->getPoints(points);
 }
 
 KtGeVector3d KtGeAugPolyline3d::getVector(int index) const
 {
-    return augImp(m_pImpl)->getVector(index);
+    return KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->getVector(index);
 }
 
 KtGeAugPolyline3d &KtGeAugPolyline3d::setVector(int index, const KtGeVector3d &vector)
 {
-    augImp(m_pImpl)->setVector(index, vector);
+    KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->setVector(index, vector);
     return *this;
 }
 
 void KtGeAugPolyline3d::getD1Vectors(KtArray<KtGeVector3d> &vectors) const
 {
-    augImp(m_pImpl)->getD1Vectors(vectors);
+    KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->getD1Vectors(vectors);
 }
 
 KtGeVector3d KtGeAugPolyline3d::getD2Vector(int index) const
 {
-    return augImp(m_pImpl)->getD2Vector(index);
+    return KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->getD2Vector(index);
 }
 
 KtGeAugPolyline3d &KtGeAugPolyline3d::setD2Vector(int index, const KtGeVector3d &vector)
 {
-    augImp(m_pImpl)->setD2Vector(index, vector);
+    KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->setD2Vector(index, vector);
     return *this;
 }
 
 void KtGeAugPolyline3d::getD2Vectors(KtArray<KtGeVector3d> &vectors) const
 {
-    augImp(m_pImpl)->getD2Vectors(vectors);
+    KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->getD2Vectors(vectors);
 }
 
 double KtGeAugPolyline3d::approxTol() const
 {
-    return augImp(m_pImpl)->approxTol();
+    return KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->approxTol();
 }
 
 KtGeAugPolyline3d &KtGeAugPolyline3d::setApproxTol(double tol)
 {
-    augImp(m_pImpl)->setApproxTol(tol);
+    KtGeFacadeBinding::imp<KtGeAugPolyline3dImp>(m_pImpl)->setApproxTol(tol);
     return *this;
 }

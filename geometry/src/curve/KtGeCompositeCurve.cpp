@@ -1,13 +1,9 @@
 #include "KtGeCompositeCurve2d.h"
 #include "KtGeCompositeCurve3d.h"
 #include "KtGeCompositeCurve3dImp.h"
+#include "KtGeFacadeBinding.h"
 
 namespace {
-KtGeCompositeCurve3dImp *compositeImp(KtGeImpEntity3d *imp)
-{
-    return static_cast<KtGeCompositeCurve3dImp *>(imp);
-}
-
 // The caller's curves stay theirs; null facades and facades without a curve are skipped.
 // Curve is the 2D or the 3D curve facade; both run on the same implementations.
 template <class Curve> KtArray<KtGeCurve3dImp *> implementations(const KtArray<Curve *> &curveList)
@@ -77,25 +73,21 @@ void makeComponentsPlanar(KtGeCompositeCurve3dImp &composite)
 
 KtGeCompositeCurve3d::KtGeCompositeCurve3d()
 {
-    m_pImpl = new KtGeCompositeCurve3dImp();
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCompositeCurve3d);
+    KtGeFacadeBinding::bindNew<KtGeCompositeCurve3dImp>(this, m_pImpl, m_nOwnImpl,
+                                                        KtGe::kCompositeCurve3d);
 }
 
 KtGeCompositeCurve3d::KtGeCompositeCurve3d(const KtArray<KtGeCurve3d *> &curveList)
 {
-    m_pImpl = new KtGeCompositeCurve3dImp(implementations(curveList));
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCompositeCurve3d);
+    KtGeFacadeBinding::bindNew<KtGeCompositeCurve3dImp>(
+            this, m_pImpl, m_nOwnImpl, KtGe::kCompositeCurve3d, implementations(curveList));
 }
 
 KtGeCompositeCurve3d::KtGeCompositeCurve3d(const KtArray<KtGeCurve3d *> &curveList,
                                            const KtArray<int> &isOwnerOfCurves)
 {
     auto *imp = new KtGeCompositeCurve3dImp(KtArray<KtGeCurve3dImp *>());
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCompositeCurve3d);
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kCompositeCurve3d, imp);
     setCurves(*imp, curveList, &isOwnerOfCurves);
 }
 
@@ -110,7 +102,7 @@ KtGeCompositeCurve3d &KtGeCompositeCurve3d::operator=(const KtGeCompositeCurve3d
 void KtGeCompositeCurve3d::getCurveList(KtArray<KtGeCurve3d *> &curveList) const
 {
     curveList.removeAll();
-    const KtGeCompositeCurve3dImp *imp = compositeImp(m_pImpl);
+    const KtGeCompositeCurve3dImp *imp = KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl);
     for (int i = 0; i < imp->numComponents(); ++i) {
         if (KtGeCurve3d *facade = imp->componentFacade3d(i))
             curveList.append(facade);
@@ -119,50 +111,48 @@ void KtGeCompositeCurve3d::getCurveList(KtArray<KtGeCurve3d *> &curveList) const
 
 KtGeCompositeCurve3d &KtGeCompositeCurve3d::setCurveList(const KtArray<KtGeCurve3d *> &curveList)
 {
-    setCurves(*compositeImp(m_pImpl), curveList, nullptr);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl), curveList, nullptr);
     return *this;
 }
 
 KtGeCompositeCurve3d &KtGeCompositeCurve3d::setCurveList(const KtArray<KtGeCurve3d *> &curveList,
                                                          const KtArray<int> &isOwnerOfCurves)
 {
-    setCurves(*compositeImp(m_pImpl), curveList, &isOwnerOfCurves);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl), curveList,
+              &isOwnerOfCurves);
     return *this;
 }
 
 double KtGeCompositeCurve3d::globalToLocalParam(double param, int &crvNum) const
 {
-    return compositeImp(m_pImpl)->globalToLocalParam(param, crvNum);
+    return KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl)->globalToLocalParam(param,
+                                                                                        crvNum);
 }
 
 double KtGeCompositeCurve3d::localToGlobalParam(double param, int crvNum) const
 {
-    return compositeImp(m_pImpl)->localToGlobalParam(param, crvNum);
+    return KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl)->localToGlobalParam(param,
+                                                                                        crvNum);
 }
 
 KtGeCompositeCurve2d::KtGeCompositeCurve2d()
 {
     auto *imp = new KtGeCompositeCurve3dImp();
     makeComponentsPlanar(*imp);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCompositeCurve2d);
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kCompositeCurve2d, imp);
 }
 
 KtGeCompositeCurve2d::KtGeCompositeCurve2d(const KtArray<KtGeCurve2d *> &curveList)
 {
-    m_pImpl = new KtGeCompositeCurve3dImp(implementations(curveList));
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCompositeCurve2d);
+    KtGeFacadeBinding::bindNew<KtGeCompositeCurve3dImp>(
+            this, m_pImpl, m_nOwnImpl, KtGe::kCompositeCurve2d, implementations(curveList));
 }
 
 KtGeCompositeCurve2d::KtGeCompositeCurve2d(const KtArray<KtGeCurve2d *> &curveList,
                                            const KtArray<int> &isOwnerOfCurves)
 {
     auto *imp = new KtGeCompositeCurve3dImp(KtArray<KtGeCurve3dImp *>());
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCompositeCurve2d);
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kCompositeCurve2d, imp);
     setCurves(*imp, curveList, &isOwnerOfCurves);
 }
 
@@ -177,7 +167,7 @@ KtGeCompositeCurve2d &KtGeCompositeCurve2d::operator=(const KtGeCompositeCurve2d
 void KtGeCompositeCurve2d::getCurveList(KtArray<KtGeCurve2d *> &curveList) const
 {
     curveList.removeAll();
-    const KtGeCompositeCurve3dImp *imp = compositeImp(m_pImpl);
+    const KtGeCompositeCurve3dImp *imp = KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl);
     for (int i = 0; i < imp->numComponents(); ++i) {
         if (KtGeCurve2d *facade = imp->componentFacade2d(i))
             curveList.append(facade);
@@ -186,23 +176,26 @@ void KtGeCompositeCurve2d::getCurveList(KtArray<KtGeCurve2d *> &curveList) const
 
 KtGeCompositeCurve2d &KtGeCompositeCurve2d::setCurveList(const KtArray<KtGeCurve2d *> &curveList)
 {
-    setCurves(*compositeImp(m_pImpl), curveList, nullptr);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl), curveList, nullptr);
     return *this;
 }
 
 KtGeCompositeCurve2d &KtGeCompositeCurve2d::setCurveList(const KtArray<KtGeCurve2d *> &curveList,
                                                          const KtArray<int> &isOwnerOfCurves)
 {
-    setCurves(*compositeImp(m_pImpl), curveList, &isOwnerOfCurves);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl), curveList,
+              &isOwnerOfCurves);
     return *this;
 }
 
 double KtGeCompositeCurve2d::globalToLocalParam(double param, int &crvNum) const
 {
-    return compositeImp(m_pImpl)->globalToLocalParam(param, crvNum);
+    return KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl)->globalToLocalParam(param,
+                                                                                        crvNum);
 }
 
 double KtGeCompositeCurve2d::localToGlobalParam(double param, int crvNum) const
 {
-    return compositeImp(m_pImpl)->localToGlobalParam(param, crvNum);
+    return KtGeFacadeBinding::imp<KtGeCompositeCurve3dImp>(m_pImpl)->localToGlobalParam(param,
+                                                                                        crvNum);
 }

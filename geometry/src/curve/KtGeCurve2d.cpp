@@ -3,7 +3,9 @@
 #include "KtGeCurve2d.h"
 
 #include "KtGeBoundBlock3dImp.h"
+#include "KtGeConvert.h"
 #include "KtGeCurve3dImp.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeInterval.h"
 #include "KtGeLine2d.h"
 #include "KtGeLinearEnt3dImp.h"
@@ -12,31 +14,11 @@
 
 namespace {
 
-KtGePoint3d lift(const KtGePoint2d &p)
-{
-    return KtGePoint3d(p.x, p.y, 0.0);
-}
-
-KtGePoint2d drop(const KtGePoint3d &p)
-{
-    return KtGePoint2d(p.x, p.y);
-}
-
-const KtGeCurve3dImp *curveImp(const KtGeCurve2d &curve)
-{
-    return static_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
-}
-
-KtGePointOnCurve3dImp &pocImp(KtGePointOnCurve2d &poc)
-{
-    return *static_cast<KtGePointOnCurve3dImp *>(KtGeImpEntity3d::getImpl(&poc));
-}
-
-KtGeBoundBlock2d takeBlock(KtGeBoundBlock3dImp *made)
+KtGeBoundBlock2d takeBlock2d(KtGeBoundBlock3dImp *made)
 {
     KtGeBoundBlock2d result;
     if (made) {
-        auto *target = static_cast<KtGeBoundBlock3dImp *>(KtGeImpEntity3d::getImpl(&result));
+        auto *target = KtGeFacadeBinding::impOf<KtGeBoundBlock3dImp>(result);
         *target = *made;
         // The assignment brings the made block's type and dimension along; restore ours.
         target->setApiGeEntityAndTypeId(&result, KtGe::kBoundBlock2d);
@@ -45,17 +27,7 @@ KtGeBoundBlock2d takeBlock(KtGeBoundBlock3dImp *made)
     return result;
 }
 
-void wrapCreated(KtArray<void *> &list, int first)
-{
-    for (int i = first; i < list.length(); ++i) {
-        auto *imp = static_cast<KtGeImpEntity3d *>(list[i]);
-        list[i] = imp ? new KtGeEntity2d(imp) : nullptr;
-    }
-}
-
 } // namespace
-
-#define IMP (static_cast<KtGeCurve3dImp *>(m_pImpl))
 
 KtGeCurve2d::KtGeCurve2d() = default;
 
@@ -73,7 +45,7 @@ KtGeCurve2d &KtGeCurve2d::operator=(const KtGeCurve2d &source)
 
 void KtGeCurve2d::getInterval(KtGeInterval &range) const
 {
-    IMP->getInterval(range);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getInterval(range);
 }
 
 void KtGeCurve2d::getInterval(KtGeInterval &range, KtGePoint2d &startPoint,
@@ -81,7 +53,7 @@ void KtGeCurve2d::getInterval(KtGeInterval &range, KtGePoint2d &startPoint,
 {
     KtGePoint3d start;
     KtGePoint3d end;
-    IMP->getInterval(range, start, end);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getInterval(range, start, end);
     if (range.isBoundedBelow())
         startPoint = drop(start);
     if (range.isBoundedAbove())
@@ -90,41 +62,43 @@ void KtGeCurve2d::getInterval(KtGeInterval &range, KtGePoint2d &startPoint,
 
 KtGeCurve2d &KtGeCurve2d::reverseParam()
 {
-    IMP->reverseParam();
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->reverseParam();
     return *this;
 }
 
 KtGeCurve2d &KtGeCurve2d::setInterval()
 {
-    IMP->setInterval();
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->setInterval();
     return *this;
 }
 
 bool KtGeCurve2d::setInterval(const KtGeInterval &range)
 {
-    return IMP->setInterval(range);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->setInterval(range);
 }
 
 double KtGeCurve2d::distanceTo(const KtGePoint2d &point, const KtGeTol &tol) const
 {
-    return IMP->distanceTo(lift(point), tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->distanceTo(lift(point), tol);
 }
 
 double KtGeCurve2d::distanceTo(const KtGeCurve2d &curve, const KtGeTol &tol) const
 {
-    return IMP->distanceTo(*curveImp(curve), tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->distanceTo(
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve), tol);
 }
 
 KtGePoint2d KtGeCurve2d::closestPointTo(const KtGePoint2d &point, const KtGeTol &tol) const
 {
-    return drop(IMP->closestPointTo(lift(point), tol));
+    return drop(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->closestPointTo(lift(point), tol));
 }
 
 KtGePoint2d KtGeCurve2d::closestPointTo(const KtGeCurve2d &curve, KtGePoint2d &pntOnOther,
                                         const KtGeTol &tol) const
 {
     KtGePoint3d other;
-    const KtGePoint3d onThis = IMP->closestPointTo(*curveImp(curve), other, tol);
+    const KtGePoint3d onThis = KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->closestPointTo(
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve), other, tol);
     pntOnOther = drop(other);
     return drop(onThis);
 }
@@ -132,110 +106,118 @@ KtGePoint2d KtGeCurve2d::closestPointTo(const KtGeCurve2d &curve, KtGePoint2d &p
 void KtGeCurve2d::getClosestPointTo(const KtGePoint2d &point, KtGePointOnCurve2d &pntOnCrv,
                                     const KtGeTol &tol) const
 {
-    IMP->getClosestPointTo(lift(point), pocImp(pntOnCrv), tol);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getClosestPointTo(
+            lift(point), *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pntOnCrv), tol);
 }
 
 void KtGeCurve2d::getClosestPointTo(const KtGeCurve2d &curve, KtGePointOnCurve2d &pntOnThis,
                                     KtGePointOnCurve2d &pntOnOther, const KtGeTol &tol) const
 {
-    IMP->getClosestPointTo(*curveImp(curve), pocImp(pntOnThis), pocImp(pntOnOther), tol);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getClosestPointTo(
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve),
+            *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pntOnThis),
+            *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pntOnOther), tol);
 }
 
 bool KtGeCurve2d::getNormalPoint(const KtGePoint2d &point, KtGePointOnCurve2d &pntOnCrv,
                                  const KtGeTol &tol) const
 {
-    return IMP->getNormalPoint(lift(point), pocImp(pntOnCrv), tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getNormalPoint(
+            lift(point), *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pntOnCrv), tol);
 }
 
 KtGeBoundBlock2d KtGeCurve2d::boundBlock() const
 {
-    return takeBlock(IMP->boundBlock());
+    return takeBlock2d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock());
 }
 
 KtGeBoundBlock2d KtGeCurve2d::boundBlock(const KtGeInterval &range) const
 {
-    return takeBlock(IMP->boundBlock(range));
+    return takeBlock2d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->boundBlock(range));
 }
 
 KtGeBoundBlock2d KtGeCurve2d::orthoBoundBlock() const
 {
-    return takeBlock(IMP->orthoBoundBlock());
+    return takeBlock2d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock());
 }
 
 KtGeBoundBlock2d KtGeCurve2d::orthoBoundBlock(const KtGeInterval &range) const
 {
-    return takeBlock(IMP->orthoBoundBlock(range));
+    return takeBlock2d(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->orthoBoundBlock(range));
 }
 
 bool KtGeCurve2d::isOn(const KtGePoint2d &point, const KtGeTol &tol) const
 {
-    return IMP->isOn(lift(point), tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isOn(lift(point), tol);
 }
 
 bool KtGeCurve2d::isOn(const KtGePoint2d &point, double &param, const KtGeTol &tol) const
 {
-    return IMP->isOn(lift(point), param, tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isOn(lift(point), param, tol);
 }
 
 bool KtGeCurve2d::isOn(double param, const KtGeTol &tol) const
 {
-    return IMP->isOn(param, tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isOn(param, tol);
 }
 
 double KtGeCurve2d::paramOf(const KtGePoint2d &point, const KtGeTol &tol) const
 {
-    return IMP->paramOf(lift(point), tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->paramOf(lift(point), tol);
 }
 
 void KtGeCurve2d::getTrimmedOffset(double distance, KtArray<void *> &offsetCurveList,
                                    KtGe::OffsetCrvExtType extensionType, const KtGeTol &tol) const
 {
     const int first = offsetCurveList.length();
-    IMP->getTrimmedOffset(distance, KtGeVector3d::kZAxis, offsetCurveList, extensionType, tol);
-    wrapCreated(offsetCurveList, first);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getTrimmedOffset(
+            distance, KtGeVector3d::kZAxis, offsetCurveList, extensionType, tol);
+    KtGeFacadeBinding::wrapCreated<KtGeEntity2d>(offsetCurveList, first);
 }
 
 bool KtGeCurve2d::isClosed(const KtGeTol &tol) const
 {
-    return IMP->isClosed(tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isClosed(tol);
 }
 
 bool KtGeCurve2d::isPeriodic(double &period) const
 {
-    return IMP->isPeriodic(period);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isPeriodic(period);
 }
 
 bool KtGeCurve2d::isLinear(KtGeLine2d &line, const KtGeTol &tol) const
 {
-    auto *lineImp = static_cast<KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
-    return IMP->isLinear(*lineImp, tol);
+    auto *lineImp = KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isLinear(*lineImp, tol);
 }
 
 double KtGeCurve2d::length(double fromParam, double toParam, double tol) const
 {
-    return IMP->length(fromParam, toParam, tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->length(fromParam, toParam, tol);
 }
 
 double KtGeCurve2d::paramAtLength(double datumParam, double length, bool posParamDir,
                                   double tol) const
 {
-    return IMP->paramAtLength(datumParam, length, posParamDir, tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->paramAtLength(datumParam, length,
+                                                                          posParamDir, tol);
 }
 
 bool KtGeCurve2d::area(double startParam, double endParam, double &value, const KtGeTol &tol) const
 {
-    return IMP->area(startParam, endParam, value, tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->area(startParam, endParam, value, tol);
 }
 
 bool KtGeCurve2d::isDegenerate(KtGe::EntityId &degenerateType, const KtGeTol &tol) const
 {
-    return IMP->isDegenerate(degenerateType, tol);
+    return KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isDegenerate(degenerateType, tol);
 }
 
 bool KtGeCurve2d::isDegenerate(KtGeEntity2d *&degenerateEntity, const KtGeTol &tol) const
 {
     KtGeImpEntity3d *made = nullptr;
-    const bool degenerate = IMP->isDegenerate(made, tol);
+    const bool degenerate =
+            KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->isDegenerate(made, tol);
     if (degenerate && made) {
         degenerateEntity = new KtGeEntity2d(made);
     } else {
@@ -249,7 +231,7 @@ void KtGeCurve2d::getSplitCurves(double param, KtGeCurve2d *&piece1, KtGeCurve2d
 {
     KtGeCurve3dImp *first = nullptr;
     KtGeCurve3dImp *second = nullptr;
-    IMP->getSplitCurves(param, first, second);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getSplitCurves(param, first, second);
     piece1 = first ? new KtGeCurve2d(first) : nullptr;
     piece2 = second ? new KtGeCurve2d(second) : nullptr;
 }
@@ -258,32 +240,21 @@ bool KtGeCurve2d::explode(KtArray<void *> &explodedCurves, KtArray<int> &newExpl
                           const KtGeInterval *range) const
 {
     const int first = explodedCurves.length();
-    const bool result = IMP->explode(explodedCurves, newExplodedCurves, range);
-    for (int i = first; i < explodedCurves.length(); ++i) {
-        auto *imp = static_cast<KtGeImpEntity3d *>(explodedCurves[i]);
-        if (!imp)
-            continue;
-        const bool created = i < newExplodedCurves.length() && newExplodedCurves[i] != 0;
-        if (created) {
-            explodedCurves[i] = new KtGeEntity2d(imp);
-        } else if (imp == m_pImpl) {
-            // The curve itself: its own facade.
-            explodedCurves[i] = const_cast<KtGeCurve2d *>(this);
-        } else {
-            // An existing piece belongs to someone else: a wrapper that does not own it,
-            // flagged so the caller frees the wrapper.
-            explodedCurves[i] = new KtGeEntity2d(*imp, 0);
-            if (i < newExplodedCurves.length())
-                newExplodedCurves[i] = 1;
-        }
-    }
+    const bool result = KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->explode(
+            explodedCurves, newExplodedCurves, range);
+    // The curve itself comes back as its own facade.
+    KtGeFacadeBinding::wrapExploded<KtGeEntity2d>(
+            explodedCurves, newExplodedCurves, first, [this](KtGeImpEntity3d *imp) -> void * {
+                return imp == m_pImpl ? const_cast<KtGeCurve2d *>(this) : nullptr;
+            });
     return result;
 }
 
 void KtGeCurve2d::getLocalClosestPoints(const KtGePoint2d &point, KtGePointOnCurve2d &approxPnt,
                                         const KtGeInterval *range, const KtGeTol &tol) const
 {
-    IMP->getLocalClosestPoints(lift(point), pocImp(approxPnt), range, tol);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getLocalClosestPoints(
+            lift(point), *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(approxPnt), range, tol);
 }
 
 void KtGeCurve2d::getLocalClosestPoints(const KtGeCurve2d &curve,
@@ -292,14 +263,17 @@ void KtGeCurve2d::getLocalClosestPoints(const KtGeCurve2d &curve,
                                         const KtGeInterval *range1, const KtGeInterval *range2,
                                         const KtGeTol &tol) const
 {
-    IMP->getLocalClosestPoints(*curveImp(curve), pocImp(approxPntOnThis), pocImp(approxPntOnOther),
-                               range1, range2, tol);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getLocalClosestPoints(
+            *KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve),
+            *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(approxPntOnThis),
+            *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(approxPntOnOther), range1, range2,
+            tol);
 }
 
 bool KtGeCurve2d::hasStartPoint(KtGePoint2d &startPoint) const
 {
     KtGePoint3d p;
-    const bool has = IMP->hasStartPoint(p);
+    const bool has = KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->hasStartPoint(p);
     if (has)
         startPoint = drop(p);
     return has;
@@ -308,7 +282,7 @@ bool KtGeCurve2d::hasStartPoint(KtGePoint2d &startPoint) const
 bool KtGeCurve2d::hasEndPoint(KtGePoint2d &endPoint) const
 {
     KtGePoint3d p;
-    const bool has = IMP->hasEndPoint(p);
+    const bool has = KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->hasEndPoint(p);
     if (has)
         endPoint = drop(p);
     return has;
@@ -316,14 +290,15 @@ bool KtGeCurve2d::hasEndPoint(KtGePoint2d &endPoint) const
 
 KtGePoint2d KtGeCurve2d::evalPoint(double param) const
 {
-    return drop(IMP->evalPoint(param));
+    return drop(KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->evalPoint(param));
 }
 
 KtGePoint2d KtGeCurve2d::evalPoint(double param, int numDeriv,
                                    KtArray<KtGeVector2d> &derivArray) const
 {
     KtArray<KtGeVector3d> derivs3d;
-    const KtGePoint3d p = IMP->evalPoint(param, numDeriv, derivs3d);
+    const KtGePoint3d p =
+            KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->evalPoint(param, numDeriv, derivs3d);
     derivArray.setLogicalLength(0);
     for (const KtGeVector3d &d : derivs3d)
         derivArray.append(KtGeVector2d(d.x, d.y));
@@ -335,7 +310,8 @@ void KtGeCurve2d::getSamplePoints(double fromParam, double toParam, double appro
                                   KtArray<double> &paramArray) const
 {
     KtArray<KtGePoint3d> points3d;
-    IMP->getSamplePoints(fromParam, toParam, approxEps, points3d, paramArray, false);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getSamplePoints(fromParam, toParam, approxEps,
+                                                                     points3d, paramArray, false);
     for (const KtGePoint3d &p : points3d)
         pointArray.append(drop(p));
 }
@@ -344,7 +320,7 @@ void KtGeCurve2d::getSamplePoints(int numSample, KtArray<KtGePoint2d> &pointArra
 {
     pointArray.setLogicalLength(0);
     KtArray<KtGePoint3d> points3d;
-    IMP->getSamplePoints(numSample, points3d);
+    KtGeFacadeBinding::imp<KtGeCurve3dImp>(m_pImpl)->getSamplePoints(numSample, points3d);
     for (const KtGePoint3d &p : points3d)
         pointArray.append(drop(p));
 }

@@ -2,6 +2,7 @@
 #include "KtGeCurve3dImp.h"
 
 #include "KtGeBoundBlock3dImp.h"
+#include "KtGeConvert.h"
 #include "KtGeInterval.h"
 #include "KtGePointOnCurve3dImp.h"
 #include "KtGeScaledTol.h"
@@ -12,7 +13,6 @@
 namespace {
 
 // Temporary intervals that receive a curve's range use this tolerance.
-constexpr double kRangeTol = 1.e-12;
 // The bound block looks at the size with this many even steps, then samples to this share of it.
 constexpr int kBoundProbes = 16;
 constexpr double kBoundRelativeDeviation = 1e-6;
@@ -42,12 +42,7 @@ KtGeCurve3dImp::KtGeCurve3dImp() = default;
 
 KtGeCurve3dImp::KtGeCurve3dImp(const KtGeCurve3dImp &source) = default;
 
-KtGeCurve3dImp &KtGeCurve3dImp::operator=(const KtGeCurve3dImp &source)
-{
-    if (this != &source)
-        KtGeImpEntity3d::operator=(source);
-    return *this;
-}
+KtGeCurve3dImp &KtGeCurve3dImp::operator=(const KtGeCurve3dImp &source) = default;
 
 KtGeCurve3dImp::~KtGeCurve3dImp() = default;
 

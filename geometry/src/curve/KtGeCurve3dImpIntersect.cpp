@@ -1,4 +1,5 @@
 // Generic curve/curve intersection driver, overlap analysis, planarity and the 2D convex hull.
+#include "KtGeConvert.h"
 #include "KtGeCurve3dImp.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeEntity3d.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kRangeTol = 1.e-12;
 // Open ends in the overlap records.
 constexpr double kUnboundedParam = 1.e50;
 constexpr double kMissingEndParam = 1.e-50;
@@ -717,7 +717,7 @@ double KtGeCurve3dImp::MakeConvexHull(KtArray<KtGePoint2d> &points)
         if (std::fabs(dx) > 1.e-10 || std::fabs(dy) > 1.e-10) {
             angle = std::atan2(dy, dx);
             if (angle < 0.0)
-                angle += 2.0 * M_PI;
+                angle += 2.0 * kPi;
         }
         entries.push_back({points[i], angle, dx * dx + dy * dy, i});
     }

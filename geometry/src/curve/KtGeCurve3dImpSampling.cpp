@@ -1,4 +1,5 @@
 // Generic sampling, length, parameter at length and closest points of the curve base.
+#include "KtGeConvert.h"
 #include "KtGeCurve3dImp.h"
 #include "KtGeInterval.h"
 #include "KtGePointOnCurve3dImp.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kRangeTol = 1.e-12;
 // Recursion limits of the adaptive sampling: beyond them the samples are coarser than asked.
 constexpr int kMaxTesselateDepth = 21;
 constexpr int kMaxTesselatePoints = 10000;

@@ -1,21 +1,9 @@
 // Line facades and the axis-line constants.
+#include "KtGeConvert.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeLine2d.h"
 #include "KtGeLine3d.h"
 #include "KtGeLine3dImp.h"
-
-namespace {
-
-KtGePoint3d lift(const KtGePoint2d &p)
-{
-    return KtGePoint3d(p.x, p.y, 0.0);
-}
-
-KtGeVector3d lift(const KtGeVector2d &v)
-{
-    return KtGeVector3d(v.x, v.y, 0.0);
-}
-
-} // namespace
 
 // Literal values: the constants must not depend on the order in which the library's other
 // constants are built.
@@ -27,20 +15,15 @@ const KtGeLine2d KtGeLine2d::kYAxis(KtGePoint2d(0.0, 0.0), KtGeVector2d(0.0, 1.0
 
 KtGeLine3d::KtGeLine3d()
 {
-    auto *imp = new KtGeLine3dImp();
-    imp->setApiGeEntityAndTypeId(this, KtGe::kLine3d);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeLine3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kLine3d);
 }
 
 KtGeLine3d::KtGeLine3d(const KtGeLine3d &source) = default;
 
 KtGeLine3d::KtGeLine3d(const KtGePoint3d &point, const KtGeVector3d &vector)
 {
-    auto *imp = new KtGeLine3dImp(point, vector);
-    imp->setApiGeEntityAndTypeId(this, KtGe::kLine3d);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeLine3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kLine3d, point,
+                                              vector);
 }
 
 KtGeLine3d::KtGeLine3d(const KtGePoint3d &point1, const KtGePoint3d &point2)
@@ -56,33 +39,28 @@ KtGeLine3d &KtGeLine3d::operator=(const KtGeLine3d &source)
 KtGeLine3d &KtGeLine3d::set(const KtGePoint3d &point, const KtGeVector3d &vector)
 {
     if (m_pImpl)
-        static_cast<KtGeLine3dImp *>(m_pImpl)->set(point, vector);
+        KtGeFacadeBinding::imp<KtGeLine3dImp>(m_pImpl)->set(point, vector);
     return *this;
 }
 
 KtGeLine3d &KtGeLine3d::set(const KtGePoint3d &point1, const KtGePoint3d &point2)
 {
     if (m_pImpl)
-        static_cast<KtGeLine3dImp *>(m_pImpl)->set(point1, point2);
+        KtGeFacadeBinding::imp<KtGeLine3dImp>(m_pImpl)->set(point1, point2);
     return *this;
 }
 
 KtGeLine2d::KtGeLine2d()
 {
-    auto *imp = new KtGeLine3dImp();
-    imp->setApiGeEntityAndTypeId(this, KtGe::kLine2d);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeLine3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kLine2d);
 }
 
 KtGeLine2d::KtGeLine2d(const KtGeLine2d &source) = default;
 
 KtGeLine2d::KtGeLine2d(const KtGePoint2d &point, const KtGeVector2d &vector)
 {
-    auto *imp = new KtGeLine3dImp(lift(point), lift(vector));
-    imp->setApiGeEntityAndTypeId(this, KtGe::kLine2d);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeLine3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kLine2d, lift(point),
+                                              lift(vector));
 }
 
 KtGeLine2d::KtGeLine2d(const KtGePoint2d &point1, const KtGePoint2d &point2)
@@ -98,13 +76,13 @@ KtGeLine2d &KtGeLine2d::operator=(const KtGeLine2d &source)
 KtGeLine2d &KtGeLine2d::set(const KtGePoint2d &point, const KtGeVector2d &vector)
 {
     if (m_pImpl)
-        static_cast<KtGeLine3dImp *>(m_pImpl)->set(lift(point), lift(vector));
+        KtGeFacadeBinding::imp<KtGeLine3dImp>(m_pImpl)->set(lift(point), lift(vector));
     return *this;
 }
 
 KtGeLine2d &KtGeLine2d::set(const KtGePoint2d &point1, const KtGePoint2d &point2)
 {
     if (m_pImpl)
-        static_cast<KtGeLine3dImp *>(m_pImpl)->set(lift(point1), lift(point2));
+        KtGeFacadeBinding::imp<KtGeLine3dImp>(m_pImpl)->set(lift(point1), lift(point2));
     return *this;
 }

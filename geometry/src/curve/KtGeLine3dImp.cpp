@@ -33,11 +33,7 @@ KtGeLine3dImp::KtGeLine3dImp(const KtGePoint3d &p0, const KtGePoint3d &p1)
 
 KtGeLine3dImp::KtGeLine3dImp(const KtGeLine3dImp &source) = default;
 
-KtGeLine3dImp &KtGeLine3dImp::operator=(const KtGeLine3dImp &source)
-{
-    KtGeLinearEnt3dImp::operator=(source);
-    return *this;
-}
+KtGeLine3dImp &KtGeLine3dImp::operator=(const KtGeLine3dImp &source) = default;
 
 KtGeLine3dImp::~KtGeLine3dImp() = default;
 
@@ -111,18 +107,6 @@ bool KtGeLine3dImp::hasStartPoint(KtGePoint3d &) const
 bool KtGeLine3dImp::hasEndPoint(KtGePoint3d &) const
 {
     return false;
-}
-
-void KtGeLine3dImp::appendSamplePoints(double fromParam, double toParam, double,
-                                       KtArray<KtGePoint3d> &pointArray,
-                                       KtArray<double> *paramArray) const
-{
-    pointArray.append(evalPoint(fromParam));
-    pointArray.append(evalPoint(toParam));
-    if (paramArray) {
-        paramArray->append(fromParam);
-        paramArray->append(toParam);
-    }
 }
 
 KtGeLine3dImp &KtGeLine3dImp::set(const KtGePoint3d &point, const KtGeVector3d &vector)

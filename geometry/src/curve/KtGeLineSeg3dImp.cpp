@@ -33,11 +33,7 @@ KtGeLineSeg3dImp::KtGeLineSeg3dImp(const KtGePoint3d &point, const KtGeVector3d 
 
 KtGeLineSeg3dImp::KtGeLineSeg3dImp(const KtGeLineSeg3dImp &source) = default;
 
-KtGeLineSeg3dImp &KtGeLineSeg3dImp::operator=(const KtGeLineSeg3dImp &source)
-{
-    KtGeLinearEnt3dImp::operator=(source);
-    return *this;
-}
+KtGeLineSeg3dImp &KtGeLineSeg3dImp::operator=(const KtGeLineSeg3dImp &source) = default;
 
 KtGeLineSeg3dImp::~KtGeLineSeg3dImp() = default;
 
@@ -179,18 +175,6 @@ bool KtGeLineSeg3dImp::hasEndPoint(KtGePoint3d &endPoint) const
 {
     endPoint = this->endPoint();
     return true;
-}
-
-void KtGeLineSeg3dImp::appendSamplePoints(double fromParam, double toParam, double,
-                                          KtArray<KtGePoint3d> &pointArray,
-                                          KtArray<double> *paramArray) const
-{
-    pointArray.append(evalPoint(fromParam));
-    pointArray.append(evalPoint(toParam));
-    if (paramArray) {
-        paramArray->append(fromParam);
-        paramArray->append(toParam);
-    }
 }
 
 bool KtGeLineSeg3dImp::overlap(const KtGeLinearEnt3dImp &other, KtGeLinearEnt3dImp *&,

@@ -1,4 +1,5 @@
 // Facades shared by lines, rays and segments, 2D and 3D.
+#include "KtGeFacadeBinding.h"
 #include "KtGeLine2d.h"
 #include "KtGeLine3d.h"
 #include "KtGeLine3dImp.h"
@@ -20,21 +21,6 @@ const KtGeLinearEnt3dImp *linearImp(const KtGeEntity3d *entity)
 const KtGeLinearEnt3dImp *linearImp(const KtGeEntity2d *entity)
 {
     return static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(entity));
-}
-
-const KtGePlanarEntImp *planarImp(const KtGePlanarEnt &plane)
-{
-    return static_cast<const KtGePlanarEntImp *>(KtGeImpEntity3d::getImpl(&plane));
-}
-
-KtGeLine3dImp *lineImp(KtGeEntity3d &line)
-{
-    return static_cast<KtGeLine3dImp *>(KtGeImpEntity3d::getImpl(&line));
-}
-
-KtGeLine3dImp *lineImp(KtGeEntity2d &line)
-{
-    return static_cast<KtGeLine3dImp *>(KtGeImpEntity3d::getImpl(&line));
 }
 
 } // namespace
@@ -65,7 +51,7 @@ bool KtGeLinearEnt3d::intersectWith(const KtGePlanarEnt &plane, KtGePoint3d &res
                                     const KtGeTol &tol) const
 {
     const auto *imp = linearImp(this);
-    const auto *planeImp = planarImp(plane);
+    const auto *planeImp = KtGeFacadeBinding::impOf<KtGePlanarEntImp>(plane);
     return imp && planeImp && imp->intersectWith(*planeImp, result, tol);
 }
 
@@ -97,7 +83,8 @@ bool KtGeLinearEnt3d::overlap(const KtGeLinearEnt3d &other, KtGeLinearEnt3d *&ov
 bool KtGeLinearEnt3d::isOn(const KtGePlane &plane, const KtGeTol &tol) const
 {
     const auto *imp = linearImp(this);
-    const auto *planeImp = static_cast<const KtGePlaneImp *>(planarImp(plane));
+    const auto *planeImp =
+            static_cast<const KtGePlaneImp *>(KtGeFacadeBinding::impOf<KtGePlanarEntImp>(plane));
     return imp && planeImp && imp->isOn(*planeImp, tol);
 }
 
@@ -111,7 +98,7 @@ bool KtGeLinearEnt3d::isParallelTo(const KtGeLinearEnt3d &other, const KtGeTol &
 bool KtGeLinearEnt3d::isParallelTo(const KtGePlanarEnt &plane, const KtGeTol &tol) const
 {
     const auto *imp = linearImp(this);
-    const auto *planeImp = planarImp(plane);
+    const auto *planeImp = KtGeFacadeBinding::impOf<KtGePlanarEntImp>(plane);
     return imp && planeImp && imp->isParallelTo(*planeImp, tol);
 }
 
@@ -125,7 +112,7 @@ bool KtGeLinearEnt3d::isPerpendicularTo(const KtGeLinearEnt3d &other, const KtGe
 bool KtGeLinearEnt3d::isPerpendicularTo(const KtGePlanarEnt &plane, const KtGeTol &tol) const
 {
     const auto *imp = linearImp(this);
-    const auto *planeImp = planarImp(plane);
+    const auto *planeImp = KtGeFacadeBinding::impOf<KtGePlanarEntImp>(plane);
     return imp && planeImp && imp->isPerpendicularTo(*planeImp, tol);
 }
 
@@ -139,7 +126,7 @@ bool KtGeLinearEnt3d::isColinearTo(const KtGeLinearEnt3d &other, const KtGeTol &
 void KtGeLinearEnt3d::getPerpPlane(const KtGePoint3d &point, KtGePlane &plane) const
 {
     const auto *imp = linearImp(this);
-    auto *planeImp = static_cast<KtGePlaneImp *>(KtGeImpEntity3d::getImpl(&plane));
+    auto *planeImp = KtGeFacadeBinding::impOf<KtGePlaneImp>(plane);
     if (imp && planeImp)
         imp->getPerpPlane(point, *planeImp);
 }
@@ -165,7 +152,7 @@ KtGeVector3d KtGeLinearEnt3d::velocity() const
 void KtGeLinearEnt3d::getLine(KtGeLine3d &line) const
 {
     const auto *imp = linearImp(this);
-    auto *target = lineImp(line);
+    auto *target = KtGeFacadeBinding::impOf<KtGeLine3dImp>(line);
     if (imp && target)
         imp->getLine(*target);
 }
@@ -259,7 +246,7 @@ KtGeVector2d KtGeLinearEnt2d::direction() const
 void KtGeLinearEnt2d::getLine(KtGeLine2d &line) const
 {
     const auto *imp = linearImp(this);
-    auto *target = lineImp(line);
+    auto *target = KtGeFacadeBinding::impOf<KtGeLine3dImp>(line);
     if (imp && target)
         imp->getLine(*target);
 }

@@ -33,23 +33,9 @@ KtGeLinearEnt3dImp::KtGeLinearEnt3dImp(const KtGePoint3d &point, const KtGeVecto
     set(point, vector, boundedBelow, boundedAbove);
 }
 
-KtGeLinearEnt3dImp::KtGeLinearEnt3dImp(const KtGeLinearEnt3dImp &source)
-    : KtGeCurve3dImp(source),
-      m_basePoint(source.m_basePoint),
-      m_vector(source.m_vector),
-      m_interval(source.m_interval)
-{}
+KtGeLinearEnt3dImp::KtGeLinearEnt3dImp(const KtGeLinearEnt3dImp &source) = default;
 
-KtGeLinearEnt3dImp &KtGeLinearEnt3dImp::operator=(const KtGeLinearEnt3dImp &source)
-{
-    if (this != &source) {
-        KtGeCurve3dImp::operator=(source);
-        m_basePoint = source.m_basePoint;
-        m_vector = source.m_vector;
-        m_interval = source.m_interval;
-    }
-    return *this;
-}
+KtGeLinearEnt3dImp &KtGeLinearEnt3dImp::operator=(const KtGeLinearEnt3dImp &source) = default;
 
 KtGeLinearEnt3dImp::~KtGeLinearEnt3dImp() = default;
 
@@ -128,12 +114,6 @@ void KtGeLinearEnt3dImp::getInterval(KtGeInterval &range) const
     range = m_interval;
 }
 
-void KtGeLinearEnt3dImp::getInterval(KtGeInterval &range, KtGePoint3d &startPoint,
-                                     KtGePoint3d &endPoint) const
-{
-    KtGeCurve3dImp::getInterval(range, startPoint, endPoint);
-}
-
 bool KtGeLinearEnt3dImp::intersectWith(const KtGeCurve3dImp &curve, const KtGeVector3d &projDir,
                                        KtGeCurveIntData &data, const KtGeTol &tol) const
 {
@@ -190,6 +170,24 @@ void KtGeLinearEnt3dImp::resetIntervalForType()
         m_interval.set();
         break;
     }
+}
+
+void KtGeLinearEnt3dImp::appendSamplePoints(double fromParam, double toParam, double,
+                                            KtArray<KtGePoint3d> &pointArray,
+                                            KtArray<double> *paramArray) const
+{
+    pointArray.append(evalPoint(fromParam));
+    pointArray.append(evalPoint(toParam));
+    if (paramArray) {
+        paramArray->append(fromParam);
+        paramArray->append(toParam);
+    }
+}
+
+void KtGeLinearEnt3dImp::onTypeChanged()
+{
+    if (type() <= KtGe::kRay3d)
+        resetIntervalForType();
 }
 
 KtGeCurve3dImp &KtGeLinearEnt3dImp::setInterval()
@@ -260,47 +258,6 @@ void KtGeLinearEnt3dImp::getClosestPointTo(const KtGePoint3d &point,
     pntOnCrv.setParameter(paramOf(closestPointTo(point, tol), tol));
 }
 
-void KtGeLinearEnt3dImp::getClosestPointTo(const KtGeCurve3dImp &curve,
-                                           KtGePointOnCurve3dImp &pntOnThis,
-                                           KtGePointOnCurve3dImp &pntOnOther,
-                                           const KtGeTol &tol) const
-{
-    KtGeCurve3dImp::getClosestPointTo(curve, pntOnThis, pntOnOther, tol);
-}
-
-void KtGeLinearEnt3dImp::getProjClosestPointTo(const KtGePoint3d &point,
-                                               const KtGeVector3d &projDir,
-                                               KtGePointOnCurve3dImp &pntOnCrv,
-                                               const KtGeTol &tol) const
-{
-    KtGeCurve3dImp::getProjClosestPointTo(point, projDir, pntOnCrv, tol);
-}
-
-void KtGeLinearEnt3dImp::getProjClosestPointTo(const KtGeCurve3dImp &curve,
-                                               const KtGeVector3d &projDir,
-                                               KtGePointOnCurve3dImp &pntOnThis,
-                                               KtGePointOnCurve3dImp &pntOnOther,
-                                               const KtGeTol &tol) const
-{
-    KtGeCurve3dImp::getProjClosestPointTo(curve, projDir, pntOnThis, pntOnOther, tol);
-}
-
-bool KtGeLinearEnt3dImp::getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
-                                        const KtGeTol &tol) const
-{
-    return KtGeCurve3dImp::getNormalPoint(point, pntOnCrv, tol);
-}
-
-KtGeBoundBlock3dImp *KtGeLinearEnt3dImp::boundBlock() const
-{
-    return KtGeCurve3dImp::boundBlock();
-}
-
-KtGeBoundBlock3dImp *KtGeLinearEnt3dImp::boundBlock(const KtGeInterval &range) const
-{
-    return KtGeCurve3dImp::boundBlock(range);
-}
-
 KtGeBoundBlock3dImp *KtGeLinearEnt3dImp::orthoBoundBlock() const
 {
     KtGePoint3d from = m_basePoint;
@@ -312,11 +269,6 @@ KtGeBoundBlock3dImp *KtGeLinearEnt3dImp::orthoBoundBlock() const
     auto *block = new KtGeBoundBlock3dImp(from, from);
     block->extend(to);
     return block;
-}
-
-KtGeBoundBlock3dImp *KtGeLinearEnt3dImp::orthoBoundBlock(const KtGeInterval &range) const
-{
-    return KtGeCurve3dImp::orthoBoundBlock(range);
 }
 
 KtGeEntity3d *KtGeLinearEnt3dImp::project(const KtGePlaneImp &projPlane,
@@ -331,12 +283,6 @@ KtGeEntity3d *KtGeLinearEnt3dImp::project(const KtGePlaneImp &projPlane,
     auto *line = new KtGeLine3d();
     line->set(base, vector);
     return line;
-}
-
-KtGeEntity3d *KtGeLinearEnt3dImp::orthoProject(const KtGePlaneImp &projPlane,
-                                               const KtGeTol &tol) const
-{
-    return KtGeCurve3dImp::orthoProject(projPlane, tol);
 }
 
 bool KtGeLinearEnt3dImp::isOn(const KtGePoint3d &point, double &param, const KtGeTol &tol) const
@@ -417,35 +363,6 @@ bool KtGeLinearEnt3dImp::isDegenerate(KtGeImpEntity3d *&degenerateEntity, const 
         return false;
     degenerateEntity = new KtGePointOnCurve3dImp(*this, 0.0);
     return true;
-}
-
-void KtGeLinearEnt3dImp::getSplitCurves(double param, KtGeCurve3dImp *&piece1,
-                                        KtGeCurve3dImp *&piece2) const
-{
-    KtGeCurve3dImp::getSplitCurves(param, piece1, piece2);
-}
-
-bool KtGeLinearEnt3dImp::explode(KtArray<void *> &explodedCurves, KtArray<int> &newExplodedCurves,
-                                 const KtGeInterval *range) const
-{
-    return KtGeCurve3dImp::explode(explodedCurves, newExplodedCurves, range);
-}
-
-void KtGeLinearEnt3dImp::getLocalClosestPoints(const KtGePoint3d &point,
-                                               KtGePointOnCurve3dImp &approxPnt,
-                                               const KtGeInterval *range, const KtGeTol &tol) const
-{
-    KtGeCurve3dImp::getLocalClosestPoints(point, approxPnt, range, tol);
-}
-
-void KtGeLinearEnt3dImp::getLocalClosestPoints(const KtGeCurve3dImp &curve,
-                                               KtGePointOnCurve3dImp &approxPntOnThis,
-                                               KtGePointOnCurve3dImp &approxPntOnOther,
-                                               const KtGeInterval *range1,
-                                               const KtGeInterval *range2, const KtGeTol &tol) const
-{
-    KtGeCurve3dImp::getLocalClosestPoints(curve, approxPntOnThis, approxPntOnOther, range1, range2,
-                                          tol);
 }
 
 bool KtGeLinearEnt3dImp::hasStartPoint(KtGePoint3d &startPoint) const

@@ -1,13 +1,9 @@
+#include "KtGeFacadeBinding.h"
 #include "KtGeOffsetCurve2d.h"
 #include "KtGeOffsetCurve3d.h"
 #include "KtGeOffsetCurve3dImp.h"
 
 namespace {
-KtGeOffsetCurve3dImp *offsetImp(KtGeImpEntity3d *imp)
-{
-    return static_cast<KtGeOffsetCurve3dImp *>(imp);
-}
-
 KtGeOffsetCurve3dImp *makeOffset(const KtGeImpEntity3d *base, const KtGeVector3d &planeNormal,
                                  double offsetDistance)
 {
@@ -32,9 +28,9 @@ const KtGeCurve3dImp *curveImp(const KtGeImpEntity3d *imp)
 KtGeOffsetCurve3d::KtGeOffsetCurve3d(const KtGeCurve3d &baseCurve, const KtGeVector3d &planeNormal,
                                      double offsetDistance)
 {
-    m_pImpl = makeOffset(KtGeImpEntity3d::getImpl(&baseCurve), planeNormal, offsetDistance);
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kOffsetCurve3d);
+    KtGeFacadeBinding::adopt(
+            this, m_pImpl, m_nOwnImpl, KtGe::kOffsetCurve3d,
+            makeOffset(KtGeImpEntity3d::getImpl(&baseCurve), planeNormal, offsetDistance));
 }
 
 KtGeOffsetCurve3d::KtGeOffsetCurve3d(const KtGeOffsetCurve3d &source) = default;
@@ -47,45 +43,45 @@ KtGeOffsetCurve3d &KtGeOffsetCurve3d::operator=(const KtGeOffsetCurve3d &source)
 
 const KtGeCurve3d *KtGeOffsetCurve3d::curve() const
 {
-    return offsetImp(m_pImpl)->curveFacade3d();
+    return KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->curveFacade3d();
 }
 
 KtGeVector3d KtGeOffsetCurve3d::normal() const
 {
-    return offsetImp(m_pImpl)->normal();
+    return KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->normal();
 }
 
 double KtGeOffsetCurve3d::offsetDistance() const
 {
-    return offsetImp(m_pImpl)->offsetDistance();
+    return KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->offsetDistance();
 }
 
 bool KtGeOffsetCurve3d::paramDirection() const
 {
-    return offsetImp(m_pImpl)->paramDirection();
+    return KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->paramDirection();
 }
 
 KtGeMatrix3d KtGeOffsetCurve3d::transformation() const
 {
-    return offsetImp(m_pImpl)->transformation();
+    return KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->transformation();
 }
 
 KtGeOffsetCurve3d &KtGeOffsetCurve3d::setCurve(const KtGeCurve3d &baseCurve)
 {
     if (const KtGeCurve3dImp *curve = curveImp(KtGeImpEntity3d::getImpl(&baseCurve)))
-        offsetImp(m_pImpl)->setCurve(*curve);
+        KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->setCurve(*curve);
     return *this;
 }
 
 KtGeOffsetCurve3d &KtGeOffsetCurve3d::setNormal(const KtGeVector3d &planeNormal)
 {
-    offsetImp(m_pImpl)->setNormal(planeNormal);
+    KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->setNormal(planeNormal);
     return *this;
 }
 
 KtGeOffsetCurve3d &KtGeOffsetCurve3d::setOffsetDistance(double offsetDistance)
 {
-    offsetImp(m_pImpl)->setOffsetDistance(offsetDistance);
+    KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->setOffsetDistance(offsetDistance);
     return *this;
 }
 
@@ -93,10 +89,9 @@ KtGeOffsetCurve3d &KtGeOffsetCurve3d::setOffsetDistance(double offsetDistance)
 
 KtGeOffsetCurve2d::KtGeOffsetCurve2d(const KtGeCurve2d &baseCurve, double offsetDistance)
 {
-    m_pImpl =
-            makeOffset(KtGeImpEntity3d::getImpl(&baseCurve), KtGeVector3d::kZAxis, offsetDistance);
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kOffsetCurve2d);
+    KtGeFacadeBinding::adopt(
+            this, m_pImpl, m_nOwnImpl, KtGe::kOffsetCurve2d,
+            makeOffset(KtGeImpEntity3d::getImpl(&baseCurve), KtGeVector3d::kZAxis, offsetDistance));
 }
 
 KtGeOffsetCurve2d::KtGeOffsetCurve2d(const KtGeOffsetCurve2d &source) = default;
@@ -109,17 +104,17 @@ KtGeOffsetCurve2d &KtGeOffsetCurve2d::operator=(const KtGeOffsetCurve2d &source)
 
 const KtGeCurve2d *KtGeOffsetCurve2d::curve() const
 {
-    return offsetImp(m_pImpl)->curveFacade2d();
+    return KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->curveFacade2d();
 }
 
 double KtGeOffsetCurve2d::offsetDistance() const
 {
-    return offsetImp(m_pImpl)->offsetDistance();
+    return KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->offsetDistance();
 }
 
 bool KtGeOffsetCurve2d::paramDirection() const
 {
-    return offsetImp(m_pImpl)->paramDirection();
+    return KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->paramDirection();
 }
 
 KtGeMatrix2d KtGeOffsetCurve2d::transformation() const
@@ -130,12 +125,12 @@ KtGeMatrix2d KtGeOffsetCurve2d::transformation() const
 KtGeOffsetCurve2d &KtGeOffsetCurve2d::setCurve(const KtGeCurve2d &baseCurve)
 {
     if (const KtGeCurve3dImp *curve = curveImp(KtGeImpEntity3d::getImpl(&baseCurve)))
-        offsetImp(m_pImpl)->setCurve(*curve);
+        KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->setCurve(*curve);
     return *this;
 }
 
 KtGeOffsetCurve2d &KtGeOffsetCurve2d::setOffsetDistance(double offsetDistance)
 {
-    offsetImp(m_pImpl)->setOffsetDistance(offsetDistance);
+    KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->setOffsetDistance(offsetDistance);
     return *this;
 }

@@ -1,7 +1,9 @@
 // Point-on-curve facades (2D and 3D) and the point-on-surface facade.
+#include "KtGeConvert.h"
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeCurve3dImp.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGePointOnCurve2d.h"
 #include "KtGePointOnCurve3d.h"
 #include "KtGePointOnCurve3dImp.h"
@@ -13,21 +15,6 @@
 namespace {
 
 // A facade without an implementation stands for no curve (or surface).
-const KtGeCurve3dImp *curveImp(const KtGeEntity3d &curve)
-{
-    return static_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
-}
-
-const KtGeCurve3dImp *curveImp(const KtGeEntity2d &curve)
-{
-    return static_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
-}
-
-const KtGeSurfaceImp *surfaceImp(const KtGeSurface &surface)
-{
-    return static_cast<const KtGeSurfaceImp *>(KtGeImpEntity3d::getImpl(&surface));
-}
-
 KtGePointOnCurve3dImp *makePoc(const KtGeCurve3dImp *curve, double param)
 {
     return curve ? new KtGePointOnCurve3dImp(*curve, param) : new KtGePointOnCurve3dImp();
@@ -43,41 +30,26 @@ KtGePointOnSurfaceImp *makePos(const KtGeSurfaceImp *surface, const KtGePoint2d 
     return new KtGePointOnSurfaceImp(*surface, param);
 }
 
-KtGePoint2d drop(const KtGePoint3d &p)
-{
-    return KtGePoint2d(p.x, p.y);
-}
-
-KtGeVector2d drop(const KtGeVector3d &v)
-{
-    return KtGeVector2d(v.x, v.y);
-}
-
 } // namespace
 
 // ---- 3D point on a curve ---------------------------------------------------------------------
 
-#define POC3 (static_cast<KtGePointOnCurve3dImp *>(m_pImpl))
-
 KtGePointOnCurve3d::KtGePointOnCurve3d()
 {
-    m_pImpl = makePoc(nullptr, 0.0);
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kPointOnCurve3d);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPointOnCurve3d,
+                             makePoc(nullptr, 0.0));
 }
 
 KtGePointOnCurve3d::KtGePointOnCurve3d(const KtGeCurve3d &curve)
 {
-    m_pImpl = makePoc(curveImp(curve), 0.0);
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kPointOnCurve3d);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPointOnCurve3d,
+                             makePoc(KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve), 0.0));
 }
 
 KtGePointOnCurve3d::KtGePointOnCurve3d(const KtGeCurve3d &curve, double param)
 {
-    m_pImpl = makePoc(curveImp(curve), param);
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kPointOnCurve3d);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPointOnCurve3d,
+                             makePoc(KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve), param));
 }
 
 KtGePointOnCurve3d::KtGePointOnCurve3d(const KtGePointOnCurve3d &source) : KtGePointEnt3d(source) {}
@@ -95,96 +67,91 @@ const KtGeCurve3d *KtGePointOnCurve3d::curve() const
 
 double KtGePointOnCurve3d::parameter() const
 {
-    return POC3->parameter();
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->parameter();
 }
 
 KtGePoint3d KtGePointOnCurve3d::point() const
 {
-    return POC3->point();
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->point();
 }
 
 KtGePoint3d KtGePointOnCurve3d::point(double param)
 {
-    return POC3->point(param);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->point(param);
 }
 
 KtGePoint3d KtGePointOnCurve3d::point(const KtGeCurve3d &curve, double param)
 {
-    const KtGeCurve3dImp *imp = curveImp(curve);
+    const KtGeCurve3dImp *imp = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve);
     if (!imp)
-        return POC3->point(param);
-    return POC3->point(*imp, param);
+        return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->point(param);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->point(*imp, param);
 }
 
 KtGeVector3d KtGePointOnCurve3d::deriv(int order) const
 {
-    return POC3->deriv(order);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->deriv(order);
 }
 
 KtGeVector3d KtGePointOnCurve3d::deriv(int order, double param)
 {
-    return POC3->deriv(order, param);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->deriv(order, param);
 }
 
 KtGeVector3d KtGePointOnCurve3d::deriv(int order, const KtGeCurve3d &curve, double param)
 {
-    const KtGeCurve3dImp *imp = curveImp(curve);
+    const KtGeCurve3dImp *imp = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve);
     if (!imp)
-        return POC3->deriv(order, param);
-    return POC3->deriv(order, *imp, param);
+        return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->deriv(order, param);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->deriv(order, *imp, param);
 }
 
 bool KtGePointOnCurve3d::isSingular(const KtGeTol &tol) const
 {
-    return POC3->isSingular(tol);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->isSingular(tol);
 }
 
 bool KtGePointOnCurve3d::curvature(double &res)
 {
-    return POC3->curvature(res);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->curvature(res);
 }
 
 bool KtGePointOnCurve3d::curvature(double param, double &res)
 {
-    return POC3->curvature(param, res);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->curvature(param, res);
 }
 
 KtGePointOnCurve3d &KtGePointOnCurve3d::setCurve(const KtGeCurve3d &curve)
 {
-    if (const KtGeCurve3dImp *imp = curveImp(curve))
-        POC3->setCurve(*imp);
+    if (const KtGeCurve3dImp *imp = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve))
+        KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->setCurve(*imp);
     return *this;
 }
 
 KtGePointOnCurve3d &KtGePointOnCurve3d::setParameter(double param)
 {
-    POC3->setParameter(param);
+    KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->setParameter(param);
     return *this;
 }
 
 // ---- 2D point on a curve ---------------------------------------------------------------------
 
-#define POC2 (static_cast<KtGePointOnCurve3dImp *>(m_pImpl))
-
 KtGePointOnCurve2d::KtGePointOnCurve2d()
 {
-    m_pImpl = makePoc(nullptr, 0.0);
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kPointOnCurve2d);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPointOnCurve2d,
+                             makePoc(nullptr, 0.0));
 }
 
 KtGePointOnCurve2d::KtGePointOnCurve2d(const KtGeCurve2d &curve)
 {
-    m_pImpl = makePoc(curveImp(curve), 0.0);
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kPointOnCurve2d);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPointOnCurve2d,
+                             makePoc(KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve), 0.0));
 }
 
 KtGePointOnCurve2d::KtGePointOnCurve2d(const KtGeCurve2d &curve, double param)
 {
-    m_pImpl = makePoc(curveImp(curve), param);
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kPointOnCurve2d);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPointOnCurve2d,
+                             makePoc(KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve), param));
 }
 
 KtGePointOnCurve2d::KtGePointOnCurve2d(const KtGePointOnCurve2d &source) : KtGePointEnt2d(source) {}
@@ -202,96 +169,92 @@ const KtGeCurve2d *KtGePointOnCurve2d::curve() const
 
 double KtGePointOnCurve2d::parameter() const
 {
-    return POC2->parameter();
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->parameter();
 }
 
 KtGePoint2d KtGePointOnCurve2d::point() const
 {
-    return drop(POC2->point());
+    return drop(KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->point());
 }
 
 KtGePoint2d KtGePointOnCurve2d::point(double param)
 {
-    return drop(POC2->point(param));
+    return drop(KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->point(param));
 }
 
 KtGePoint2d KtGePointOnCurve2d::point(const KtGeCurve2d &curve, double param)
 {
-    const KtGeCurve3dImp *imp = curveImp(curve);
+    const KtGeCurve3dImp *imp = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve);
     if (!imp)
-        return drop(POC2->point(param));
-    return drop(POC2->point(*imp, param));
+        return drop(KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->point(param));
+    return drop(KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->point(*imp, param));
 }
 
 KtGeVector2d KtGePointOnCurve2d::deriv(int order) const
 {
-    return drop(POC2->deriv(order));
+    return drop(KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->deriv(order));
 }
 
 KtGeVector2d KtGePointOnCurve2d::deriv(int order, double param)
 {
-    return drop(POC2->deriv(order, param));
+    return drop(KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->deriv(order, param));
 }
 
 KtGeVector2d KtGePointOnCurve2d::deriv(int order, const KtGeCurve2d &curve, double param)
 {
-    const KtGeCurve3dImp *imp = curveImp(curve);
+    const KtGeCurve3dImp *imp = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve);
     if (!imp)
-        return drop(POC2->deriv(order, param));
-    return drop(POC2->deriv(order, *imp, param));
+        return drop(KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->deriv(order, param));
+    return drop(KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->deriv(order, *imp, param));
 }
 
 bool KtGePointOnCurve2d::isSingular(const KtGeTol &tol) const
 {
-    return POC2->isSingular(tol);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->isSingular(tol);
 }
 
 bool KtGePointOnCurve2d::curvature(double &res)
 {
-    return POC2->curvature(res);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->curvature(res);
 }
 
 bool KtGePointOnCurve2d::curvature(double param, double &res)
 {
-    return POC2->curvature(param, res);
+    return KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->curvature(param, res);
 }
 
 KtGePointOnCurve2d &KtGePointOnCurve2d::setCurve(const KtGeCurve2d &curve)
 {
-    if (const KtGeCurve3dImp *imp = curveImp(curve))
-        POC2->setCurve(*imp);
+    if (const KtGeCurve3dImp *imp = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve))
+        KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->setCurve(*imp);
     return *this;
 }
 
 KtGePointOnCurve2d &KtGePointOnCurve2d::setParameter(double param)
 {
-    POC2->setParameter(param);
+    KtGeFacadeBinding::imp<KtGePointOnCurve3dImp>(m_pImpl)->setParameter(param);
     return *this;
 }
 
 // ---- point on a surface ----------------------------------------------------------------------
 
-#define POS (static_cast<KtGePointOnSurfaceImp *>(m_pImpl))
-
 KtGePointOnSurface::KtGePointOnSurface()
 {
-    m_pImpl = makePos(nullptr, KtGePoint2d(0.0, 0.0));
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kPointOnSurface);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPointOnSurface,
+                             makePos(nullptr, KtGePoint2d(0.0, 0.0)));
 }
 
 KtGePointOnSurface::KtGePointOnSurface(const KtGeSurface &surface)
 {
-    m_pImpl = makePos(surfaceImp(surface), KtGePoint2d(0.0, 0.0));
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kPointOnSurface);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(
+            this, m_pImpl, m_nOwnImpl, KtGe::kPointOnSurface,
+            makePos(KtGeFacadeBinding::impOf<KtGeSurfaceImp>(surface), KtGePoint2d(0.0, 0.0)));
 }
 
 KtGePointOnSurface::KtGePointOnSurface(const KtGeSurface &surface, const KtGePoint2d &param)
 {
-    m_pImpl = makePos(surfaceImp(surface), param);
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kPointOnSurface);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kPointOnSurface,
+                             makePos(KtGeFacadeBinding::impOf<KtGeSurfaceImp>(surface), param));
 }
 
 KtGePointOnSurface::KtGePointOnSurface(const KtGePointOnSurface &source) : KtGePointEnt3d(source) {}
@@ -309,22 +272,23 @@ const KtGeSurface *KtGePointOnSurface::surface() const
 
 KtGePoint2d KtGePointOnSurface::parameter() const
 {
-    return POS->parameter();
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->parameter();
 }
 
 // The forms with a surface keep the stored surface when the facade passed has none.
 #define POS_WITH_SURFACE(call, callWithout)                                                        \
-    const KtGeSurfaceImp *imp = surfaceImp(surface);                                               \
-    return imp ? POS->call : POS->callWithout
+    const KtGeSurfaceImp *imp = KtGeFacadeBinding::impOf<KtGeSurfaceImp>(surface);                 \
+    return imp ? KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->call                      \
+               : KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->callWithout
 
 KtGePoint3d KtGePointOnSurface::point() const
 {
-    return POS->point();
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->point();
 }
 
 KtGePoint3d KtGePointOnSurface::point(const KtGePoint2d &param)
 {
-    return POS->point(param);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->point(param);
 }
 
 KtGePoint3d KtGePointOnSurface::point(const KtGeSurface &surface, const KtGePoint2d &param)
@@ -334,12 +298,12 @@ KtGePoint3d KtGePointOnSurface::point(const KtGeSurface &surface, const KtGePoin
 
 KtGeVector3d KtGePointOnSurface::normal() const
 {
-    return POS->normal();
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->normal();
 }
 
 KtGeVector3d KtGePointOnSurface::normal(const KtGePoint2d &param)
 {
-    return POS->normal(param);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->normal(param);
 }
 
 KtGeVector3d KtGePointOnSurface::normal(const KtGeSurface &surface, const KtGePoint2d &param)
@@ -349,12 +313,12 @@ KtGeVector3d KtGePointOnSurface::normal(const KtGeSurface &surface, const KtGePo
 
 KtGeVector3d KtGePointOnSurface::uDeriv(int order) const
 {
-    return POS->uDeriv(order);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->uDeriv(order);
 }
 
 KtGeVector3d KtGePointOnSurface::uDeriv(int order, const KtGePoint2d &param)
 {
-    return POS->uDeriv(order, param);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->uDeriv(order, param);
 }
 
 KtGeVector3d KtGePointOnSurface::uDeriv(int order, const KtGeSurface &surface,
@@ -365,12 +329,12 @@ KtGeVector3d KtGePointOnSurface::uDeriv(int order, const KtGeSurface &surface,
 
 KtGeVector3d KtGePointOnSurface::vDeriv(int order) const
 {
-    return POS->vDeriv(order);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->vDeriv(order);
 }
 
 KtGeVector3d KtGePointOnSurface::vDeriv(int order, const KtGePoint2d &param)
 {
-    return POS->vDeriv(order, param);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->vDeriv(order, param);
 }
 
 KtGeVector3d KtGePointOnSurface::vDeriv(int order, const KtGeSurface &surface,
@@ -381,12 +345,12 @@ KtGeVector3d KtGePointOnSurface::vDeriv(int order, const KtGeSurface &surface,
 
 KtGeVector3d KtGePointOnSurface::mixedPartial() const
 {
-    return POS->mixedPartial();
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->mixedPartial();
 }
 
 KtGeVector3d KtGePointOnSurface::mixedPartial(const KtGePoint2d &param)
 {
-    return POS->mixedPartial(param);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->mixedPartial(param);
 }
 
 KtGeVector3d KtGePointOnSurface::mixedPartial(const KtGeSurface &surface, const KtGePoint2d &param)
@@ -396,12 +360,12 @@ KtGeVector3d KtGePointOnSurface::mixedPartial(const KtGeSurface &surface, const 
 
 KtGeVector3d KtGePointOnSurface::tangentVector(const KtGeVector2d &vec) const
 {
-    return POS->tangentVector(vec);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->tangentVector(vec);
 }
 
 KtGeVector3d KtGePointOnSurface::tangentVector(const KtGeVector2d &vec, const KtGePoint2d &param)
 {
-    return POS->tangentVector(vec, param);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->tangentVector(vec, param);
 }
 
 KtGeVector3d KtGePointOnSurface::tangentVector(const KtGeVector2d &vec, const KtGeSurface &surface,
@@ -412,13 +376,13 @@ KtGeVector3d KtGePointOnSurface::tangentVector(const KtGeVector2d &vec, const Kt
 
 KtGeVector2d KtGePointOnSurface::inverseTangentVector(const KtGeVector3d &vec) const
 {
-    return POS->inverseTangentVector(vec);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->inverseTangentVector(vec);
 }
 
 KtGeVector2d KtGePointOnSurface::inverseTangentVector(const KtGeVector3d &vec,
                                                       const KtGePoint2d &param)
 {
-    return POS->inverseTangentVector(vec, param);
+    return KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->inverseTangentVector(vec, param);
 }
 
 KtGeVector2d KtGePointOnSurface::inverseTangentVector(const KtGeVector3d &vec,
@@ -430,13 +394,13 @@ KtGeVector2d KtGePointOnSurface::inverseTangentVector(const KtGeVector3d &vec,
 
 KtGePointOnSurface &KtGePointOnSurface::setSurface(const KtGeSurface &surface)
 {
-    if (const KtGeSurfaceImp *imp = surfaceImp(surface))
-        POS->setSurface(*imp);
+    if (const KtGeSurfaceImp *imp = KtGeFacadeBinding::impOf<KtGeSurfaceImp>(surface))
+        KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->setSurface(*imp);
     return *this;
 }
 
 KtGePointOnSurface &KtGePointOnSurface::setParameter(const KtGePoint2d &param)
 {
-    POS->setParameter(param);
+    KtGeFacadeBinding::imp<KtGePointOnSurfaceImp>(m_pImpl)->setParameter(param);
     return *this;
 }

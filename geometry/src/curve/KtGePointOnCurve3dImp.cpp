@@ -32,19 +32,10 @@ KtGePointOnCurve3dImp::KtGePointOnCurve3dImp(const KtGeCurve3dImp &curve, double
     stampType(*this);
 }
 
-KtGePointOnCurve3dImp::KtGePointOnCurve3dImp(const KtGePointOnCurve3dImp &source)
-    : KtGePointEnt3dImp(source), m_pCurve(source.m_pCurve), m_param(source.m_param)
-{}
+KtGePointOnCurve3dImp::KtGePointOnCurve3dImp(const KtGePointOnCurve3dImp &source) = default;
 
-KtGePointOnCurve3dImp &KtGePointOnCurve3dImp::operator=(const KtGePointOnCurve3dImp &source)
-{
-    if (this != &source) {
-        KtGePointEnt3dImp::operator=(source);
-        m_pCurve = source.m_pCurve;
-        m_param = source.m_param;
-    }
-    return *this;
-}
+KtGePointOnCurve3dImp &
+KtGePointOnCurve3dImp::operator=(const KtGePointOnCurve3dImp &source) = default;
 
 KtGePointOnCurve3dImp::~KtGePointOnCurve3dImp() = default;
 

@@ -3,6 +3,8 @@
 
 #include "KtGeCircArc2d.h"
 #include "KtGeContext.h"
+#include "KtGeConvert.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeLineSeg2d.h"
 #include "KtGeMatrix2d.h"
 #include "KtGeMatrix3d.h"
@@ -59,11 +61,11 @@ struct BulgeArc
         const KtGeVector2d v1 = p - center;
         double a = std::atan2(v0.x * v1.y - v0.y * v1.x, v0.x * v1.x + v0.y * v1.y) * dir;
         if (a < 0.0)
-            a += 2.0 * M_PI;
+            a += 2.0 * kPi;
         const double angTol = radius > 0.0 ? tol / radius : 0.0;
         if (a > sweep + angTol) {
             // Just before the start counts as the start.
-            if (2.0 * M_PI - a <= angTol)
+            if (2.0 * kPi - a <= angTol)
                 a = 0.0;
             else
                 return false;
@@ -77,9 +79,8 @@ struct BulgeArc
 
 KtGePolyline2dWithBulge::KtGePolyline2dWithBulge() : mClosed(false)
 {
-    m_pImpl = new KtGePolyline3dImp();
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntity(this);
+    // Bound as a 2D facade, then turned into the 3D polyline the bulge drawing runs on.
+    KtGeFacadeBinding::bindNew<KtGePolyline3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kPolyline3d);
     KtGeImpEntity3d::setEntityType(*m_pImpl, KtGe::EntityId(1), KtGe::kPolyline3d);
 }
 
@@ -89,9 +90,8 @@ KtGePolyline2dWithBulge::KtGePolyline2dWithBulge(const KtArray<KtGePoint2d> &poi
     KtArray<KtGePoint3d> pts3d(points.length());
     for (int i = 0; i < points.length(); ++i)
         pts3d.append(KtGePoint3d(points[i].x, points[i].y, 0.0));
-    m_pImpl = new KtGePolyline3dImp(pts3d);
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntity(this);
+    KtGeFacadeBinding::bindNew<KtGePolyline3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kPolyline3d,
+                                                  pts3d);
     KtGeImpEntity3d::setEntityType(*m_pImpl, KtGe::EntityId(1), KtGe::kPolyline3d);
     // An empty array has no last point to compare.
     if (points.length() > 0)
@@ -315,7 +315,7 @@ bool KtGePolyline2dWithBulge::hasEndPoint(KtGePoint2d &point) const
 
 void KtGePolyline2dWithBulge::updateLengths()
 {
-    static_cast<KtGePolyline3dImp *>(m_pImpl)->updateLengths();
+    KtGeFacadeBinding::imp<KtGePolyline3dImp>(m_pImpl)->updateLengths();
 }
 
 KtGePolyline2dWithBulge &KtGePolyline2dWithBulge::transformBy(const KtGeMatrix2d &xform)

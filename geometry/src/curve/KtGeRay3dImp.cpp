@@ -25,11 +25,7 @@ KtGeRay3dImp::KtGeRay3dImp(const KtGePoint3d &p0, const KtGePoint3d &p1) : KtGeR
 
 KtGeRay3dImp::KtGeRay3dImp(const KtGeRay3dImp &source) = default;
 
-KtGeRay3dImp &KtGeRay3dImp::operator=(const KtGeRay3dImp &source)
-{
-    KtGeLinearEnt3dImp::operator=(source);
-    return *this;
-}
+KtGeRay3dImp &KtGeRay3dImp::operator=(const KtGeRay3dImp &source) = default;
 
 KtGeRay3dImp::~KtGeRay3dImp() = default;
 
@@ -50,12 +46,6 @@ bool KtGeRay3dImp::isOn(const KtGePoint3d &point, const KtGeTol &tol) const
 void KtGeRay3dImp::getInterval(KtGeInterval &range) const
 {
     range.set(true, 0.0);
-}
-
-void KtGeRay3dImp::getInterval(KtGeInterval &range, KtGePoint3d &startPoint,
-                               KtGePoint3d &endPoint) const
-{
-    KtGeLinearEnt3dImp::getInterval(range, startPoint, endPoint);
 }
 
 KtGeEntity3d *KtGeRay3dImp::project(const KtGePlaneImp &projPlane, const KtGeVector3d &projDir,

@@ -1,5 +1,7 @@
 // Segment chains and the polyline drawer that samples them with their arcs.
 #include "KtGeContext.h"
+#include "KtGeConvert.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeInterval.h"
 #include "KtGeMatrix2d.h"
 #include "KtGePolyline2dDrawer.h"
@@ -9,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 /// Length of the bulge arc over a chord of length chord (4 atan|bulge| swept).
 double bulgeArcLength(double chord, double bulge)
@@ -402,29 +402,18 @@ void KtGePolyline2dDrawer::appendSamplePoints(double from, double to, double app
 // ---------------------------------------------------------------------------------------------
 // KtGeSegmentChain2d
 
-namespace {
-
-KtGeSegmentChain3dImp *chainImp(KtGeImpEntity3d *imp)
-{
-    return static_cast<KtGeSegmentChain3dImp *>(imp);
-}
-
-} // namespace
-
 KtGeSegmentChain2d::KtGeSegmentChain2d()
 {
-    m_pImpl = new KtGeSegmentChain3dImp();
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kSegmentChain2d);
+    KtGeFacadeBinding::bindNew<KtGeSegmentChain3dImp>(this, m_pImpl, m_nOwnImpl,
+                                                      KtGe::kSegmentChain2d);
 }
 
 KtGeSegmentChain2d::KtGeSegmentChain2d(const KtGeSegmentChain2d &source) = default;
 
 KtGeSegmentChain2d::KtGeSegmentChain2d(const KtArray<KtGePoint3d> &points)
 {
-    m_pImpl = new KtGeSegmentChain3dImp(points);
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kSegmentChain2d);
+    KtGeFacadeBinding::bindNew<KtGeSegmentChain3dImp>(this, m_pImpl, m_nOwnImpl,
+                                                      KtGe::kSegmentChain2d, points);
 }
 
 KtGeSegmentChain2d::KtGeSegmentChain2d(const KtGeKnotVector &, const KtArray<KtGePoint3d> &)
@@ -441,38 +430,38 @@ KtGeSegmentChain2d &KtGeSegmentChain2d::operator=(const KtGeSegmentChain2d &sour
 
 KtGeSegmentChain2d &KtGeSegmentChain2d::setClosed(bool closed)
 {
-    chainImp(m_pImpl)->setClosed(closed);
+    KtGeFacadeBinding::imp<KtGeSegmentChain3dImp>(m_pImpl)->setClosed(closed);
     return *this;
 }
 
 KtArray<double> &KtGeSegmentChain2d::bulges()
 {
-    return chainImp(m_pImpl)->bulges();
+    return KtGeFacadeBinding::imp<KtGeSegmentChain3dImp>(m_pImpl)->bulges();
 }
 
 const KtArray<double> &KtGeSegmentChain2d::getBulges() const
 {
-    return static_cast<const KtGeSegmentChain3dImp *>(m_pImpl)->getBulges();
+    return KtGeFacadeBinding::imp<const KtGeSegmentChain3dImp>(m_pImpl)->getBulges();
 }
 
 KtArray<KtGePoint3d> &KtGeSegmentChain2d::vertices()
 {
-    return chainImp(m_pImpl)->verticesRef();
+    return KtGeFacadeBinding::imp<KtGeSegmentChain3dImp>(m_pImpl)->verticesRef();
 }
 
 const KtArray<KtGePoint3d> &KtGeSegmentChain2d::getVertices() const
 {
-    return static_cast<const KtGeSegmentChain3dImp *>(m_pImpl)->vertices();
+    return KtGeFacadeBinding::imp<const KtGeSegmentChain3dImp>(m_pImpl)->vertices();
 }
 
 bool KtGeSegmentChain2d::hasBulges() const
 {
-    return static_cast<const KtGeSegmentChain3dImp *>(m_pImpl)->hasBulges();
+    return KtGeFacadeBinding::imp<const KtGeSegmentChain3dImp>(m_pImpl)->hasBulges();
 }
 
 void KtGeSegmentChain2d::updateLengths()
 {
-    chainImp(m_pImpl)->updateLengths();
+    KtGeFacadeBinding::imp<KtGeSegmentChain3dImp>(m_pImpl)->updateLengths();
 }
 
 void KtGeSegmentChain2d::appendSamplePoints(double fromParam, double toParam, double approxEps,
@@ -480,7 +469,7 @@ void KtGeSegmentChain2d::appendSamplePoints(double fromParam, double toParam, do
                                             KtArray<double> *) const
 {
     KtArray<KtGePoint3d> pts;
-    static_cast<const KtGeSegmentChain3dImp *>(m_pImpl)->appendSamplePoints(
+    KtGeFacadeBinding::imp<const KtGeSegmentChain3dImp>(m_pImpl)->appendSamplePoints(
             fromParam, toParam, approxEps, pts, nullptr);
     for (int i = 0; i < pts.length(); ++i)
         pointArray.append(KtGePoint2d(pts[i].x, pts[i].y));

@@ -1,18 +1,10 @@
+#include "KtGeConvert.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeSplineEnt2d.h"
 #include "KtGeSplineEnt3d.h"
 #include "KtGeSplineEnt3dImp.h"
 
-namespace {
-KtGeSplineEnt3dImp *splineImp(KtGeImpEntity3d *imp)
-{
-    return static_cast<KtGeSplineEnt3dImp *>(imp);
-}
-
-KtGePoint2d to2d(const KtGePoint3d &p)
-{
-    return KtGePoint2d(p.x, p.y);
-}
-} // namespace
+namespace {} // namespace
 
 // 3D facade
 
@@ -28,83 +20,83 @@ KtGeSplineEnt3d &KtGeSplineEnt3d::operator=(const KtGeSplineEnt3d &source)
 
 bool KtGeSplineEnt3d::isRational() const
 {
-    return splineImp(m_pImpl)->isRational();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->isRational();
 }
 
 int KtGeSplineEnt3d::degree() const
 {
-    return splineImp(m_pImpl)->degree();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->degree();
 }
 
 int KtGeSplineEnt3d::order() const
 {
-    return splineImp(m_pImpl)->order();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->order();
 }
 
 int KtGeSplineEnt3d::numKnots() const
 {
-    return splineImp(m_pImpl)->numKnots();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->numKnots();
 }
 
 const KtGeKnotVector &KtGeSplineEnt3d::knots() const
 {
-    return splineImp(m_pImpl)->knots();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->knots();
 }
 
 int KtGeSplineEnt3d::numControlPoints() const
 {
-    return splineImp(m_pImpl)->numControlPoints();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->numControlPoints();
 }
 
 bool KtGeSplineEnt3d::hasFitData() const
 {
-    return splineImp(m_pImpl)->hasFitData();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->hasFitData();
 }
 
 double KtGeSplineEnt3d::startParam() const
 {
-    return splineImp(m_pImpl)->startParam();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->startParam();
 }
 
 double KtGeSplineEnt3d::endParam() const
 {
-    return splineImp(m_pImpl)->endParam();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->endParam();
 }
 
 KtGePoint3d KtGeSplineEnt3d::startPoint() const
 {
-    return splineImp(m_pImpl)->startPoint();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->startPoint();
 }
 
 KtGePoint3d KtGeSplineEnt3d::endPoint() const
 {
-    return splineImp(m_pImpl)->endPoint();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->endPoint();
 }
 
 double KtGeSplineEnt3d::knotAt(int index) const
 {
-    return splineImp(m_pImpl)->knotAt(index);
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->knotAt(index);
 }
 
 int KtGeSplineEnt3d::continuityAtKnot(int index, const KtGeTol &tol) const
 {
-    return splineImp(m_pImpl)->continuityAtKnot(index, tol);
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->continuityAtKnot(index, tol);
 }
 
 KtGeSplineEnt3d &KtGeSplineEnt3d::setKnotAt(int index, double value)
 {
-    splineImp(m_pImpl)->setKnotAt(index, value);
+    KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->setKnotAt(index, value);
     return *this;
 }
 
 KtGePoint3d KtGeSplineEnt3d::controlPointAt(int index) const
 {
-    return splineImp(m_pImpl)->controlPointAt(index);
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->controlPointAt(index);
 }
 
 KtGeSplineEnt3d &KtGeSplineEnt3d::setControlPointAt(int index, const KtGePoint3d &point)
 {
-    splineImp(m_pImpl)->setControlPointAt(index, point);
+    KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->setControlPointAt(index, point);
     return *this;
 }
 
@@ -122,82 +114,83 @@ KtGeSplineEnt2d &KtGeSplineEnt2d::operator=(const KtGeSplineEnt2d &source)
 
 bool KtGeSplineEnt2d::isRational() const
 {
-    return splineImp(m_pImpl)->isRational();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->isRational();
 }
 
 int KtGeSplineEnt2d::degree() const
 {
-    return splineImp(m_pImpl)->degree();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->degree();
 }
 
 int KtGeSplineEnt2d::order() const
 {
-    return splineImp(m_pImpl)->order();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->order();
 }
 
 int KtGeSplineEnt2d::numKnots() const
 {
-    return splineImp(m_pImpl)->numKnots();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->numKnots();
 }
 
 const KtGeKnotVector &KtGeSplineEnt2d::knots() const
 {
-    return splineImp(m_pImpl)->knots();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->knots();
 }
 
 int KtGeSplineEnt2d::numControlPoints() const
 {
-    return splineImp(m_pImpl)->numControlPoints();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->numControlPoints();
 }
 
 bool KtGeSplineEnt2d::hasFitData() const
 {
-    return splineImp(m_pImpl)->hasFitData();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->hasFitData();
 }
 
 double KtGeSplineEnt2d::startParam() const
 {
-    return splineImp(m_pImpl)->startParam();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->startParam();
 }
 
 double KtGeSplineEnt2d::endParam() const
 {
-    return splineImp(m_pImpl)->endParam();
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->endParam();
 }
 
 KtGePoint2d KtGeSplineEnt2d::startPoint() const
 {
-    return to2d(splineImp(m_pImpl)->startPoint());
+    return drop(KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->startPoint());
 }
 
 KtGePoint2d KtGeSplineEnt2d::endPoint() const
 {
-    return to2d(splineImp(m_pImpl)->endPoint());
+    return drop(KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->endPoint());
 }
 
 double KtGeSplineEnt2d::knotAt(int index) const
 {
-    return splineImp(m_pImpl)->knotAt(index);
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->knotAt(index);
 }
 
 int KtGeSplineEnt2d::continuityAtKnot(int index, const KtGeTol &tol) const
 {
-    return splineImp(m_pImpl)->continuityAtKnot(index, tol);
+    return KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->continuityAtKnot(index, tol);
 }
 
 KtGeSplineEnt2d &KtGeSplineEnt2d::setKnotAt(int index, double value)
 {
-    splineImp(m_pImpl)->setKnotAt(index, value);
+    KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->setKnotAt(index, value);
     return *this;
 }
 
 KtGePoint2d KtGeSplineEnt2d::controlPointAt(int index) const
 {
-    return to2d(splineImp(m_pImpl)->controlPointAt(index));
+    return drop(KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->controlPointAt(index));
 }
 
 KtGeSplineEnt2d &KtGeSplineEnt2d::setControlPointAt(int index, const KtGePoint2d &point)
 {
-    splineImp(m_pImpl)->setControlPointAt(index, KtGePoint3d(point.x, point.y, 0.0));
+    KtGeFacadeBinding::imp<KtGeSplineEnt3dImp>(m_pImpl)->setControlPointAt(
+            index, KtGePoint3d(point.x, point.y, 0.0));
     return *this;
 }

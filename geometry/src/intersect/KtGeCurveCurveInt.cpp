@@ -5,6 +5,7 @@
 #include "KtGeCurveCurveInt2d.h"
 #include "KtGeCurveCurveInt3d.h"
 #include "KtGeCurveCurveInt3dImp.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeInterval.h"
 #include "KtGePointOnCurve2d.h"
 #include "KtGePointOnCurve3d.h"
@@ -12,24 +13,14 @@
 
 namespace {
 
-const KtGeCurve3dImp *curveImp(const KtGeEntity3d &curve)
-{
-    return static_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
-}
-
-const KtGeCurve3dImp *curveImp(const KtGeEntity2d &curve)
-{
-    return static_cast<const KtGeCurve3dImp *>(KtGeImpEntity3d::getImpl(&curve));
-}
-
 // A curve facade without an implementation is a misuse; the object then simply has no curves
 // and reports no points.
 template <class Curve>
 void setCurves(KtGeCurveCurveInt3dImp &imp, const Curve &curve1, const Curve &curve2,
                const KtGeVector3d &normal, const KtGeTol &tol)
 {
-    const KtGeCurve3dImp *c1 = curveImp(curve1);
-    const KtGeCurve3dImp *c2 = curveImp(curve2);
+    const KtGeCurve3dImp *c1 = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve1);
+    const KtGeCurve3dImp *c2 = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve2);
     if (c1 && c2)
         imp.set(*c1, *c2, normal, tol);
 }
@@ -39,8 +30,8 @@ void setCurves(KtGeCurveCurveInt3dImp &imp, const Curve &curve1, const Curve &cu
                const KtGeInterval &range1, const KtGeInterval &range2, const KtGeVector3d &normal,
                const KtGeTol &tol)
 {
-    const KtGeCurve3dImp *c1 = curveImp(curve1);
-    const KtGeCurve3dImp *c2 = curveImp(curve2);
+    const KtGeCurve3dImp *c1 = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve1);
+    const KtGeCurve3dImp *c2 = KtGeFacadeBinding::impOf<KtGeCurve3dImp>(curve2);
     if (c1 && c2)
         imp.set(*c1, *c2, range1, range2, normal, tol);
 }
@@ -62,34 +53,22 @@ const KtGeCurve2d *boundFacade2d(const KtGeCurve3dImp *curve)
     return static_cast<const KtGeCurve2d *>(static_cast<KtGeEntity2d *>(facade));
 }
 
-KtGePointOnCurve3dImp &pocImp(KtGeEntity3d &poc)
-{
-    return *static_cast<KtGePointOnCurve3dImp *>(KtGeImpEntity3d::getImpl(&poc));
-}
-
-KtGePointOnCurve3dImp &pocImp(KtGeEntity2d &poc)
-{
-    return *static_cast<KtGePointOnCurve3dImp *>(KtGeImpEntity3d::getImpl(&poc));
-}
-
 } // namespace
 
 // ---- 3D --------------------------------------------------------------------------------------
 
-#define CCI (static_cast<KtGeCurveCurveInt3dImp *>(m_pImpl))
-
 KtGeCurveCurveInt3d::KtGeCurveCurveInt3d()
 {
-    m_pImpl = new KtGeCurveCurveInt3dImp();
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCurveCurveInt3d);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeCurveCurveInt3dImp>(this, m_pImpl, m_nOwnImpl,
+                                                       KtGe::kCurveCurveInt3d);
 }
 
 KtGeCurveCurveInt3d::KtGeCurveCurveInt3d(const KtGeCurve3d &curve1, const KtGeCurve3d &curve2,
                                          const KtGeVector3d &planeNormal, const KtGeTol &tol)
     : KtGeCurveCurveInt3d()
 {
-    setCurves(*CCI, curve1, curve2, planeNormal, tol);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl), curve1, curve2, planeNormal,
+              tol);
 }
 
 KtGeCurveCurveInt3d::KtGeCurveCurveInt3d(const KtGeCurve3d &curve1, const KtGeCurve3d &curve2,
@@ -97,7 +76,8 @@ KtGeCurveCurveInt3d::KtGeCurveCurveInt3d(const KtGeCurve3d &curve1, const KtGeCu
                                          const KtGeVector3d &planeNormal, const KtGeTol &tol)
     : KtGeCurveCurveInt3d()
 {
-    setCurves(*CCI, curve1, curve2, range1, range2, planeNormal, tol);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl), curve1, curve2, range1,
+              range2, planeNormal, tol);
 }
 
 KtGeCurveCurveInt3d::KtGeCurveCurveInt3d(const KtGeCurveCurveInt3d &source) : KtGeEntity3d(source)
@@ -111,112 +91,116 @@ KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::operator=(const KtGeCurveCurveInt3d &s
 
 const KtGeCurve3d *KtGeCurveCurveInt3d::curve1() const
 {
-    return boundFacade3d(CCI->curve1());
+    return boundFacade3d(KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->curve1());
 }
 
 const KtGeCurve3d *KtGeCurveCurveInt3d::curve2() const
 {
-    return boundFacade3d(CCI->curve2());
+    return boundFacade3d(KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->curve2());
 }
 
 void KtGeCurveCurveInt3d::getIntRanges(KtGeInterval &range1, KtGeInterval &range2) const
 {
-    CCI->getIntRanges(range1, range2);
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getIntRanges(range1, range2);
 }
 
 KtGeVector3d KtGeCurveCurveInt3d::planeNormal() const
 {
-    return CCI->planeNormal();
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->planeNormal();
 }
 
 KtGeTol KtGeCurveCurveInt3d::tolerance() const
 {
-    return CCI->tolerance();
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->tolerance();
 }
 
 int KtGeCurveCurveInt3d::numIntPoints() const
 {
-    return CCI->numIntPoints();
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->numIntPoints();
 }
 
 KtGePoint3d KtGeCurveCurveInt3d::intPoint(int index) const
 {
-    return CCI->intPoint(index);
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->intPoint(index);
 }
 
 void KtGeCurveCurveInt3d::getIntParams(int index, double &param1, double &param2) const
 {
-    CCI->getIntParams(index, param1, param2);
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getIntParams(index, param1, param2);
 }
 
 void KtGeCurveCurveInt3d::getPointOnCurve1(int index, KtGePointOnCurve3d &pntOnCrv) const
 {
-    CCI->getPointOnCurve1(index, pocImp(pntOnCrv));
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getPointOnCurve1(
+            index, *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pntOnCrv));
 }
 
 void KtGeCurveCurveInt3d::getPointOnCurve2(int index, KtGePointOnCurve3d &pntOnCrv) const
 {
-    CCI->getPointOnCurve2(index, pocImp(pntOnCrv));
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getPointOnCurve2(
+            index, *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pntOnCrv));
 }
 
 void KtGeCurveCurveInt3d::getIntConfigs(int index, KtGe::KtGeXConfig &config1,
                                         KtGe::KtGeXConfig &config2) const
 {
-    CCI->getIntConfigs(index, config1, config2);
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getIntConfigs(index, config1, config2);
 }
 
 bool KtGeCurveCurveInt3d::isTangential(int index) const
 {
-    return CCI->isTangential(index);
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->isTangential(index);
 }
 
 bool KtGeCurveCurveInt3d::isTransversal(int index) const
 {
-    return CCI->isTransversal(index);
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->isTransversal(index);
 }
 
 double KtGeCurveCurveInt3d::intPointTol(int index) const
 {
-    return CCI->intPointTol(index);
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->intPointTol(index);
 }
 
 int KtGeCurveCurveInt3d::overlapCount() const
 {
-    return CCI->overlapCount();
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->overlapCount();
 }
 
 bool KtGeCurveCurveInt3d::overlapDirection() const
 {
-    return CCI->overlapDirection();
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->overlapDirection();
 }
 
 void KtGeCurveCurveInt3d::getOverlapRanges(int index, KtGeInterval &range1,
                                            KtGeInterval &range2) const
 {
-    CCI->getOverlapRanges(index, range1, range2);
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getOverlapRanges(index, range1,
+                                                                              range2);
 }
 
 void KtGeCurveCurveInt3d::changeCurveOrder()
 {
-    CCI->changeCurveOrder();
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->changeCurveOrder();
 }
 
 KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::orderWrt1()
 {
-    CCI->orderWrt1();
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->orderWrt1();
     return *this;
 }
 
 KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::orderWrt2()
 {
-    CCI->orderWrt2();
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->orderWrt2();
     return *this;
 }
 
 KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::set(const KtGeCurve3d &curve1, const KtGeCurve3d &curve2,
                                               const KtGeVector3d &planeNormal, const KtGeTol &tol)
 {
-    setCurves(*CCI, curve1, curve2, planeNormal, tol);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl), curve1, curve2, planeNormal,
+              tol);
     return *this;
 }
 
@@ -225,7 +209,8 @@ KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::set(const KtGeCurve3d &curve1, const K
                                               const KtGeInterval &range2,
                                               const KtGeVector3d &planeNormal, const KtGeTol &tol)
 {
-    setCurves(*CCI, curve1, curve2, range1, range2, planeNormal, tol);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl), curve1, curve2, range1,
+              range2, planeNormal, tol);
     return *this;
 }
 
@@ -233,16 +218,16 @@ KtGeCurveCurveInt3d &KtGeCurveCurveInt3d::set(const KtGeCurve3d &curve1, const K
 
 KtGeCurveCurveInt2d::KtGeCurveCurveInt2d()
 {
-    m_pImpl = new KtGeCurveCurveInt3dImp();
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCurveCurveInt2d);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeCurveCurveInt3dImp>(this, m_pImpl, m_nOwnImpl,
+                                                       KtGe::kCurveCurveInt2d);
 }
 
 KtGeCurveCurveInt2d::KtGeCurveCurveInt2d(const KtGeCurve2d &curve1, const KtGeCurve2d &curve2,
                                          const KtGeTol &tol)
     : KtGeCurveCurveInt2d()
 {
-    setCurves(*CCI, curve1, curve2, KtGeVector3d::kIdentity, tol);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl), curve1, curve2,
+              KtGeVector3d::kIdentity, tol);
 }
 
 KtGeCurveCurveInt2d::KtGeCurveCurveInt2d(const KtGeCurve2d &curve1, const KtGeCurve2d &curve2,
@@ -250,7 +235,8 @@ KtGeCurveCurveInt2d::KtGeCurveCurveInt2d(const KtGeCurve2d &curve1, const KtGeCu
                                          const KtGeTol &tol)
     : KtGeCurveCurveInt2d()
 {
-    setCurves(*CCI, curve1, curve2, range1, range2, KtGeVector3d::kIdentity, tol);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl), curve1, curve2, range1,
+              range2, KtGeVector3d::kIdentity, tol);
 }
 
 KtGeCurveCurveInt2d::KtGeCurveCurveInt2d(const KtGeCurveCurveInt2d &source) : KtGeEntity2d(source)
@@ -264,108 +250,112 @@ KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::operator=(const KtGeCurveCurveInt2d &s
 
 const KtGeCurve2d *KtGeCurveCurveInt2d::curve1() const
 {
-    return boundFacade2d(CCI->curve1());
+    return boundFacade2d(KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->curve1());
 }
 
 const KtGeCurve2d *KtGeCurveCurveInt2d::curve2() const
 {
-    return boundFacade2d(CCI->curve2());
+    return boundFacade2d(KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->curve2());
 }
 
 void KtGeCurveCurveInt2d::getIntRanges(KtGeInterval &range1, KtGeInterval &range2) const
 {
-    CCI->getIntRanges(range1, range2);
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getIntRanges(range1, range2);
 }
 
 KtGeTol KtGeCurveCurveInt2d::tolerance() const
 {
-    return CCI->tolerance();
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->tolerance();
 }
 
 int KtGeCurveCurveInt2d::numIntPoints() const
 {
-    return CCI->numIntPoints();
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->numIntPoints();
 }
 
 KtGePoint2d KtGeCurveCurveInt2d::intPoint(int index) const
 {
-    const KtGePoint3d p = CCI->intPoint(index);
+    const KtGePoint3d p = KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->intPoint(index);
     return KtGePoint2d(p.x, p.y);
 }
 
 void KtGeCurveCurveInt2d::getIntParams(int index, double &param1, double &param2) const
 {
-    CCI->getIntParams(index, param1, param2);
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getIntParams(index, param1, param2);
 }
 
 void KtGeCurveCurveInt2d::getPointOnCurve1(int index, KtGePointOnCurve2d &pntOnCrv) const
 {
-    CCI->getPointOnCurve1(index, pocImp(pntOnCrv));
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getPointOnCurve1(
+            index, *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pntOnCrv));
 }
 
 void KtGeCurveCurveInt2d::getPointOnCurve2(int index, KtGePointOnCurve2d &pntOnCrv) const
 {
-    CCI->getPointOnCurve2(index, pocImp(pntOnCrv));
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getPointOnCurve2(
+            index, *KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pntOnCrv));
 }
 
 void KtGeCurveCurveInt2d::getIntConfigs(int index, KtGe::KtGeXConfig &config1,
                                         KtGe::KtGeXConfig &config2) const
 {
-    CCI->getIntConfigs(index, config1, config2);
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getIntConfigs(index, config1, config2);
 }
 
 bool KtGeCurveCurveInt2d::isTangential(int index) const
 {
-    return CCI->isTangential(index);
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->isTangential(index);
 }
 
 bool KtGeCurveCurveInt2d::isTransversal(int index) const
 {
-    return CCI->isTransversal(index);
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->isTransversal(index);
 }
 
 double KtGeCurveCurveInt2d::intPointTol(int index) const
 {
-    return CCI->intPointTol(index);
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->intPointTol(index);
 }
 
 int KtGeCurveCurveInt2d::overlapCount() const
 {
-    return CCI->overlapCount();
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->overlapCount();
 }
 
 bool KtGeCurveCurveInt2d::overlapDirection() const
 {
-    return CCI->overlapDirection();
+    return KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->overlapDirection();
 }
 
 void KtGeCurveCurveInt2d::getOverlapRanges(int index, KtGeInterval &range1,
                                            KtGeInterval &range2) const
 {
-    CCI->getOverlapRanges(index, range1, range2);
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->getOverlapRanges(index, range1,
+                                                                              range2);
 }
 
 void KtGeCurveCurveInt2d::changeCurveOrder()
 {
-    CCI->changeCurveOrder();
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->changeCurveOrder();
 }
 
 KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::orderWrt1()
 {
-    CCI->orderWrt1();
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->orderWrt1();
     return *this;
 }
 
 KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::orderWrt2()
 {
-    CCI->orderWrt2();
+    KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl)->orderWrt2();
     return *this;
 }
 
 KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::set(const KtGeCurve2d &curve1, const KtGeCurve2d &curve2,
                                               const KtGeTol &tol)
 {
-    setCurves(*CCI, curve1, curve2, KtGeVector3d::kZAxis, tol);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl), curve1, curve2,
+              KtGeVector3d::kZAxis, tol);
     return *this;
 }
 
@@ -373,6 +363,7 @@ KtGeCurveCurveInt2d &KtGeCurveCurveInt2d::set(const KtGeCurve2d &curve1, const K
                                               const KtGeInterval &range1,
                                               const KtGeInterval &range2, const KtGeTol &tol)
 {
-    setCurves(*CCI, curve1, curve2, range1, range2, KtGeVector3d::kZAxis, tol);
+    setCurves(*KtGeFacadeBinding::imp<KtGeCurveCurveInt3dImp>(m_pImpl), curve1, curve2, range1,
+              range2, KtGeVector3d::kZAxis, tol);
     return *this;
 }

@@ -2,6 +2,7 @@
 #include "KtGeCurve3d.h"
 #include "KtGeCurve3dImp.h"
 #include "KtGeCurveSurfInt.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGePointOnCurve3d.h"
 #include "KtGePointOnCurve3dImp.h"
 #include "KtGePointOnSurface.h"
@@ -246,14 +247,9 @@ const KtGeEntity3d *boundFacade(const KtGeImpEntity3d *imp)
 
 } // namespace
 
-#define CSI (static_cast<KtGeCurveSurfIntImp *>(m_pImpl))
-#define SSI (static_cast<KtGeSurfSurfIntImp *>(m_pImpl))
-
 KtGeCurveSurfInt::KtGeCurveSurfInt()
 {
-    m_pImpl = new KtGeCurveSurfIntImp();
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCurveSurfInt);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeCurveSurfIntImp>(this, m_pImpl, m_nOwnImpl, KtGe::kCurveSurfInt);
 }
 
 KtGeCurveSurfInt::KtGeCurveSurfInt(const KtGeCurve3d &curve, const KtGeSurface &surface,
@@ -273,55 +269,59 @@ KtGeCurveSurfInt &KtGeCurveSurfInt::operator=(const KtGeCurveSurfInt &source)
 
 const KtGeCurve3d *KtGeCurveSurfInt::curve() const
 {
-    return static_cast<const KtGeCurve3d *>(boundFacade(CSI->curve()));
+    return static_cast<const KtGeCurve3d *>(
+            boundFacade(KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->curve()));
 }
 
 const KtGeSurface *KtGeCurveSurfInt::surface() const
 {
-    return static_cast<const KtGeSurface *>(boundFacade(CSI->surface()));
+    return static_cast<const KtGeSurface *>(
+            boundFacade(KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->surface()));
 }
 
 KtGeTol KtGeCurveSurfInt::tolerance() const
 {
-    return CSI->tolerance();
+    return KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->tolerance();
 }
 
 int KtGeCurveSurfInt::numIntPoints(KtGe::KtGeIntersectError &error) const
 {
-    return CSI->numIntPoints(error);
+    return KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->numIntPoints(error);
 }
 
 KtGePoint3d KtGeCurveSurfInt::intPoint(int index, KtGe::KtGeIntersectError &error) const
 {
-    return CSI->intPoint(index, error);
+    return KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->intPoint(index, error);
 }
 
 void KtGeCurveSurfInt::getIntParams(int index, double &curveParam, KtGePoint2d &surfaceParams,
                                     KtGe::KtGeIntersectError &error) const
 {
-    CSI->getIntParams(index, curveParam, surfaceParams, error);
+    KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->getIntParams(index, curveParam,
+                                                                       surfaceParams, error);
 }
 
 void KtGeCurveSurfInt::getPointOnCurve(int index, KtGePointOnCurve3d &pointOnCurve,
                                        KtGe::KtGeIntersectError &error) const
 {
-    auto *poc = static_cast<KtGePointOnCurve3dImp *>(KtGeImpEntity3d::getImpl(&pointOnCurve));
+    auto *poc = KtGeFacadeBinding::impOf<KtGePointOnCurve3dImp>(pointOnCurve);
     if (poc)
-        CSI->getPointOnCurve(index, *poc, error);
+        KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->getPointOnCurve(index, *poc, error);
 }
 
 void KtGeCurveSurfInt::getPointOnSurface(int index, KtGePointOnSurface &pointOnSurface,
                                          KtGe::KtGeIntersectError &error) const
 {
-    auto *pos = static_cast<KtGePointOnSurfaceImp *>(KtGeImpEntity3d::getImpl(&pointOnSurface));
+    auto *pos = KtGeFacadeBinding::impOf<KtGePointOnSurfaceImp>(pointOnSurface);
     if (pos)
-        CSI->getPointOnSurface(index, *pos, error);
+        KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->getPointOnSurface(index, *pos, error);
 }
 
 void KtGeCurveSurfInt::getIntConfigs(int index, KtGe::csiConfig &lower, KtGe::csiConfig &higher,
                                      bool &smoothCross, KtGe::KtGeIntersectError &error) const
 {
-    CSI->getIntConfigs(index, lower, higher, smoothCross, error);
+    KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->getIntConfigs(index, lower, higher,
+                                                                        smoothCross, error);
 }
 
 KtGeCurveSurfInt &KtGeCurveSurfInt::set(const KtGeCurve3d &curve, const KtGeSurface &surface,
@@ -331,15 +331,13 @@ KtGeCurveSurfInt &KtGeCurveSurfInt::set(const KtGeCurve3d &curve, const KtGeSurf
     const KtGeSurfaceImp *s = surfaceImp(surface);
     // A facade without an implementation has nothing to hold on to.
     if (c && s)
-        CSI->set(*c, *s, tol);
+        KtGeFacadeBinding::imp<KtGeCurveSurfIntImp>(m_pImpl)->set(*c, *s, tol);
     return *this;
 }
 
 KtGeSurfSurfInt::KtGeSurfSurfInt()
 {
-    m_pImpl = new KtGeSurfSurfIntImp();
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kSurfSurfInt);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeSurfSurfIntImp>(this, m_pImpl, m_nOwnImpl, KtGe::kSurfSurfInt);
 }
 
 KtGeSurfSurfInt::KtGeSurfSurfInt(const KtGeSurface &surface1, const KtGeSurface &surface2,
@@ -359,28 +357,31 @@ KtGeSurfSurfInt &KtGeSurfSurfInt::operator=(const KtGeSurfSurfInt &source)
 
 const KtGeSurface *KtGeSurfSurfInt::surface1() const
 {
-    return static_cast<const KtGeSurface *>(boundFacade(SSI->surface1()));
+    return static_cast<const KtGeSurface *>(
+            boundFacade(KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->surface1()));
 }
 
 const KtGeSurface *KtGeSurfSurfInt::surface2() const
 {
-    return static_cast<const KtGeSurface *>(boundFacade(SSI->surface2()));
+    return static_cast<const KtGeSurface *>(
+            boundFacade(KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->surface2()));
 }
 
 KtGeTol KtGeSurfSurfInt::tolerance() const
 {
-    return SSI->tolerance();
+    return KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->tolerance();
 }
 
 int KtGeSurfSurfInt::numResults(KtGe::KtGeIntersectError &error) const
 {
-    return SSI->numResults(error);
+    return KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->numResults(error);
 }
 
 KtGeCurve3d *KtGeSurfSurfInt::intCurve(int index, bool isExternal,
                                        KtGe::KtGeIntersectError &error) const
 {
-    KtGeCurve3dImp *curve = SSI->intCurve(index, isExternal, error);
+    KtGeCurve3dImp *curve =
+            KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->intCurve(index, isExternal, error);
     if (!curve)
         return nullptr;
     if (curve->is3d() && curve->entity3d(false))
@@ -391,7 +392,8 @@ KtGeCurve3d *KtGeSurfSurfInt::intCurve(int index, bool isExternal,
 KtGeCurve2d *KtGeSurfSurfInt::intParamCurve(int index, bool isExternal, bool isFirst,
                                             KtGe::KtGeIntersectError &error) const
 {
-    KtGeCurve3dImp *curve = SSI->intParamCurve(index, isExternal, isFirst, error);
+    KtGeCurve3dImp *curve = KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->intParamCurve(
+            index, isExternal, isFirst, error);
     if (!curve)
         return nullptr;
     if (!curve->is3d() && curve->entity3d(false)) {
@@ -404,13 +406,14 @@ KtGeCurve2d *KtGeSurfSurfInt::intParamCurve(int index, bool isExternal, bool isF
 
 KtGePoint3d KtGeSurfSurfInt::intPoint(int index, KtGe::KtGeIntersectError &error) const
 {
-    return SSI->intPoint(index, error);
+    return KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->intPoint(index, error);
 }
 
 void KtGeSurfSurfInt::getIntPointParams(int index, KtGePoint2d &params1, KtGePoint2d &params2,
                                         KtGe::KtGeIntersectError &error) const
 {
-    SSI->getIntPointParams(index, params1, params2, error);
+    KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->getIntPointParams(index, params1, params2,
+                                                                           error);
 }
 
 void KtGeSurfSurfInt::getIntConfigs(int index, KtGe::ssiConfig &surf1Left,
@@ -418,17 +421,18 @@ void KtGeSurfSurfInt::getIntConfigs(int index, KtGe::ssiConfig &surf1Left,
                                     KtGe::ssiConfig &surf2Right, KtGe::ssiType &intType, int &dim,
                                     KtGe::KtGeIntersectError &error) const
 {
-    SSI->getIntConfigs(index, surf1Left, surf1Right, surf2Left, surf2Right, intType, dim, error);
+    KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->getIntConfigs(
+            index, surf1Left, surf1Right, surf2Left, surf2Right, intType, dim, error);
 }
 
 int KtGeSurfSurfInt::getDimension(int index, KtGe::KtGeIntersectError &error) const
 {
-    return SSI->getDimension(index, error);
+    return KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->getDimension(index, error);
 }
 
 KtGe::ssiType KtGeSurfSurfInt::getType(int index, KtGe::KtGeIntersectError &error) const
 {
-    return SSI->getType(index, error);
+    return KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->getType(index, error);
 }
 
 KtGeSurfSurfInt &KtGeSurfSurfInt::set(const KtGeSurface &surface1, const KtGeSurface &surface2,
@@ -438,6 +442,6 @@ KtGeSurfSurfInt &KtGeSurfSurfInt::set(const KtGeSurface &surface1, const KtGeSur
     const KtGeSurfaceImp *s2 = surfaceImp(surface2);
     // A facade without an implementation has nothing to hold on to.
     if (s1 && s2)
-        SSI->set(*s1, *s2, tol);
+        KtGeFacadeBinding::imp<KtGeSurfSurfIntImp>(m_pImpl)->set(*s1, *s2, tol);
     return *this;
 }

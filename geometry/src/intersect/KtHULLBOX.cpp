@@ -3,6 +3,7 @@
 
 #include "KtGeContext.h"
 #include "KtGeCurve3dImp.h"
+#include "KtHullConstants.h"
 #include "KtHullPool.h"
 
 #include <cfloat>
@@ -16,16 +17,6 @@ namespace {
 
 using PointPool = KtHullArrayPool<KtGePoint2d>;
 using WeightPool = KtHullArrayPool<double>;
-
-// Margin that keeps a flat piece's box from collapsing to zero width.
-constexpr double kBoxMargin = 1e-9;
-
-double similarAngle(double dx, double dy)
-{
-    const double dx2 = dx * dx;
-    const double value = dx2 / (dx2 + dy * dy);
-    return dx < 0.0 ? -value : value;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "KtGeCurve3dImp.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeMatrix3d.h"
+#include "KtHullConstants.h"
 #include "KtHullPool.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@ void *KtHULLBOX3d::s_pPointArrPool = nullptr;
 void *KtHULLBOX3d::s_pWeighsPool = nullptr;
 
 namespace {
-
-constexpr double kBoxMargin = 1e-9;
-constexpr double kAngleEps = 1e-10;
 
 KtGeVector3d unit(const KtGeVector3d &v)
 {

@@ -1,9 +1,11 @@
 // Hull-subdivision intersection of planar curves.
 #include "KtHullIntersect.h"
 
+#include "KtGeConvert.h"
 #include "KtGeCurve3dImp.h"
 #include "KtGeCurveIntData.h"
 #include "KtGeLinearEnt3dImp.h"
+#include "KtHullConstants.h"
 #include "KtHullPool.h"
 
 #include <algorithm>
@@ -12,20 +14,12 @@
 
 namespace {
 
-constexpr double kAngleEps = 1e-10;
 constexpr double kThinEps = 1e-4;
 constexpr double kHullTestTol = 1e-9;
 constexpr int kLeafLimit = 10;
 constexpr int kNearLimit = 20;
 constexpr int kNewPointsPerPiecePair = 5;
 constexpr int kNoCrossing = 14;
-
-double similarAngle(double dx, double dy)
-{
-    const double dx2 = dx * dx;
-    const double value = dx2 / (dx2 + dy * dy);
-    return dx < 0.0 ? -value : value;
-}
 
 bool hasPoints(const KtHULLBOX &hull)
 {
@@ -41,7 +35,7 @@ template <class T> KtArray<T> *copyArray(const KtArray<T> *src)
     return new KtArray<T>(*src);
 }
 
-struct Box
+struct HullBox
 {
     double xMin = DBL_MAX;
     double xMax = -DBL_MAX;
@@ -79,8 +73,8 @@ bool nearPairsPoint(const std::vector<KtHullPair> &nearPairs, KtGePoint2d &point
     double x = 0.0;
     double y = 0.0;
     int count = 0;
-    Box first;
-    Box second;
+    HullBox first;
+    HullBox second;
     for (const KtHullPair &pair : nearPairs) {
         first.add(pair.first);
         second.add(pair.second);
@@ -333,7 +327,7 @@ void GetMaxMinAngle(const KtArray<KtGePoint2d> &points, const KtGePoint2d &centr
         if (std::fabs(dx) > kAngleEps || std::fabs(dy) > kAngleEps) {
             angle = std::atan2(dy, dx);
             if (angle < 0.0)
-                angle += 2.0 * M_PI;
+                angle += 2.0 * kPi;
         }
         least = std::min(least, angle);
         greatest = std::max(greatest, angle);

@@ -1,6 +1,8 @@
 // Real polynomials and their closed-form real roots up to degree four.
 #include "KtGePolynomial.h"
 
+#include "KtGeConvert.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,11 +26,11 @@ int root3(double a, double b, double c, double *roots)
     const double shift = a / 3.0;
     if (q3 > r2) {
         const double x = r / (q * std::sqrt(q));
-        const double theta = x <= -1.0 ? M_PI : (x >= 1.0 ? 0.0 : std::acos(x));
+        const double theta = x <= -1.0 ? kPi : (x >= 1.0 ? 0.0 : std::acos(x));
         const double m = -2.0 * std::sqrt(q);
         roots[0] = m * std::cos(theta / 3.0) - shift;
-        roots[1] = m * std::cos(theta / 3.0 + 2.0 * M_PI / 3.0) - shift;
-        roots[2] = m * std::cos(theta / 3.0 - 2.0 * M_PI / 3.0) - shift;
+        roots[1] = m * std::cos(theta / 3.0 + 2.0 * kPi / 3.0) - shift;
+        roots[2] = m * std::cos(theta / 3.0 - 2.0 * kPi / 3.0) - shift;
         return 3;
     }
     const double sign = r < 0.0 ? -1.0 : 1.0;

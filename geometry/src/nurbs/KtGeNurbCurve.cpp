@@ -1,6 +1,8 @@
+#include "KtGeConvert.h"
 #include "KtGeEllipArc2d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeEllipArc3dImp.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeIndirectExportInterface.h"
 #include "KtGeKnotVector.h"
 #include "KtGeLine2d.h"
@@ -15,48 +17,6 @@
 #include "KtGePolyline3dImp.h"
 
 namespace {
-
-KtGeNurbCurve3dImp *nurbImp(KtGeImpEntity3d *imp)
-{
-    return static_cast<KtGeNurbCurve3dImp *>(imp);
-}
-
-KtGePoint3d to3d(const KtGePoint2d &p)
-{
-    return KtGePoint3d(p.x, p.y, 0.0);
-}
-
-KtGeVector3d to3d(const KtGeVector2d &v)
-{
-    return KtGeVector3d(v.x, v.y, 0.0);
-}
-
-KtGePoint2d to2d(const KtGePoint3d &p)
-{
-    return KtGePoint2d(p.x, p.y);
-}
-
-KtGeVector2d to2d(const KtGeVector3d &v)
-{
-    return KtGeVector2d(v.x, v.y);
-}
-
-// Temporary 3D copies keep at least 8 slots, so that short inputs do not regrow on append.
-KtArray<KtGePoint3d> to3d(const KtArray<KtGePoint2d> &points)
-{
-    KtArray<KtGePoint3d> result(points.length() < 8 ? 8 : points.length());
-    for (const KtGePoint2d &p : points)
-        result.append(to3d(p));
-    return result;
-}
-
-KtArray<KtGeVector3d> to3d(const KtArray<KtGeVector2d> &vectors)
-{
-    KtArray<KtGeVector3d> result(vectors.length() < 8 ? 8 : vectors.length());
-    for (const KtGeVector2d &v : vectors)
-        result.append(to3d(v));
-    return result;
-}
 
 // The implementations of other facades; a facade without one converts as an empty shape.
 KtGeNurbCurve3dImp *fromPolyline(const KtGeImpEntity3d *imp, int degree, bool isPeriodic)
@@ -84,14 +44,10 @@ KtGeNurbCurve3dImp *fromSegment(const KtGeImpEntity3d *imp)
 
 // 3D facade
 
-#define BIND3D(imp)                                                                                \
-    m_pImpl = (imp);                                                                               \
-    m_nOwnImpl = 1;                                                                                \
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kNurbCurve3d)
-
 KtGeNurbCurve3d::KtGeNurbCurve3d()
 {
-    BIND3D(new KtGeNurbCurve3dImp(3));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve3d,
+                                                   3);
 }
 
 KtGeNurbCurve3d::KtGeNurbCurve3d(const KtGeNurbCurve3d &source) = default;
@@ -99,19 +55,24 @@ KtGeNurbCurve3d::KtGeNurbCurve3d(const KtGeNurbCurve3d &source) = default;
 KtGeNurbCurve3d::KtGeNurbCurve3d(int degree, const KtGeKnotVector &knots,
                                  const KtArray<KtGePoint3d> &controlPoints, bool isPeriodic)
 {
-    BIND3D(new KtGeNurbCurve3dImp(3, degree, knots, controlPoints, isPeriodic));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve3d, 3,
+                                                   degree, knots, controlPoints, isPeriodic);
 }
 
 KtGeNurbCurve3d::KtGeNurbCurve3d(int degree, const KtGeKnotVector &knots,
                                  const KtArray<KtGePoint3d> &controlPoints,
                                  const KtArray<double> &weights, bool isPeriodic)
 {
-    BIND3D(new KtGeNurbCurve3dImp(3, degree, knots, controlPoints, weights, isPeriodic));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve3d, 3,
+                                                   degree, knots, controlPoints, weights,
+                                                   isPeriodic);
 }
 
 KtGeNurbCurve3d::KtGeNurbCurve3d(int degree, const KtGePolyline3d &fitPolyline, bool isPeriodic)
 {
-    BIND3D(fromPolyline(KtGeImpEntity3d::getImpl(&fitPolyline), degree, isPeriodic));
+    KtGeFacadeBinding::adopt(
+            this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve3d,
+            fromPolyline(KtGeImpEntity3d::getImpl(&fitPolyline), degree, isPeriodic));
 }
 
 KtGeNurbCurve3d::KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints,
@@ -119,30 +80,36 @@ KtGeNurbCurve3d::KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints,
                                  bool startTangentDefined, bool endTangentDefined,
                                  const KtGeTol &fitTolerance)
 {
-    BIND3D(new KtGeNurbCurve3dImp(3, fitPoints, startTangent, endTangent, startTangentDefined,
-                                  endTangentDefined, fitTolerance));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(
+            this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve3d, 3, fitPoints, startTangent, endTangent,
+            startTangentDefined, endTangentDefined, fitTolerance);
 }
 
 KtGeNurbCurve3d::KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints, const KtGeTol &fitTolerance)
 {
-    BIND3D(new KtGeNurbCurve3dImp(3, fitPoints, fitTolerance));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve3d, 3,
+                                                   fitPoints, fitTolerance);
 }
 
 KtGeNurbCurve3d::KtGeNurbCurve3d(const KtArray<KtGePoint3d> &fitPoints,
                                  const KtArray<KtGeVector3d> &fitTangents,
                                  const KtGeTol &fitTolerance, bool isPeriodic)
 {
-    BIND3D(new KtGeNurbCurve3dImp(3, fitPoints, fitTangents, fitTolerance, isPeriodic));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve3d, 3,
+                                                   fitPoints, fitTangents, fitTolerance,
+                                                   isPeriodic);
 }
 
 KtGeNurbCurve3d::KtGeNurbCurve3d(const KtGeEllipArc3d &ellipse)
 {
-    BIND3D(fromArc(KtGeImpEntity3d::getImpl(&ellipse)));
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve3d,
+                             fromArc(KtGeImpEntity3d::getImpl(&ellipse)));
 }
 
 KtGeNurbCurve3d::KtGeNurbCurve3d(const KtGeLineSeg3d &linSeg)
 {
-    BIND3D(fromSegment(KtGeImpEntity3d::getImpl(&linSeg)));
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve3d,
+                             fromSegment(KtGeImpEntity3d::getImpl(&linSeg)));
 }
 
 #undef BIND3D
@@ -155,110 +122,116 @@ KtGeNurbCurve3d &KtGeNurbCurve3d::operator=(const KtGeNurbCurve3d &source)
 
 int KtGeNurbCurve3d::numFitPoints() const
 {
-    return nurbImp(m_pImpl)->numFitPoints();
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->numFitPoints();
 }
 
 bool KtGeNurbCurve3d::getFitPointAt(int index, KtGePoint3d &point) const
 {
-    return nurbImp(m_pImpl)->getFitPointAt(index, point);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getFitPointAt(index, point);
 }
 
 bool KtGeNurbCurve3d::getFitTolerance(KtGeTol &fitTolerance) const
 {
-    return nurbImp(m_pImpl)->getFitTolerance(fitTolerance);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getFitTolerance(fitTolerance);
 }
 
 bool KtGeNurbCurve3d::getFitTangents(KtGeVector3d &startTangent, KtGeVector3d &endTangent) const
 {
-    return nurbImp(m_pImpl)->getFitTangents(startTangent, endTangent);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getFitTangents(startTangent,
+                                                                               endTangent);
 }
 
 bool KtGeNurbCurve3d::getFitTangents(KtGeVector3d &startTangent, KtGeVector3d &endTangent,
                                      bool &startTangentDefined, bool &endTangentDefined) const
 {
-    return nurbImp(m_pImpl)->getFitTangents(startTangent, endTangent, startTangentDefined,
-                                            endTangentDefined);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getFitTangents(
+            startTangent, endTangent, startTangentDefined, endTangentDefined);
 }
 
 bool KtGeNurbCurve3d::getFitData(KtArray<KtGePoint3d> &fitPoints, KtGeTol &fitTolerance,
                                  bool &tangentsExist, KtGeVector3d &startTangent,
                                  KtGeVector3d &endTangent) const
 {
-    return nurbImp(m_pImpl)->getFitData(fitPoints, fitTolerance, tangentsExist, startTangent,
-                                        endTangent);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getFitData(
+            fitPoints, fitTolerance, tangentsExist, startTangent, endTangent);
 }
 
 void KtGeNurbCurve3d::getDefinitionData(int &degree, bool &rational, bool &periodic,
                                         KtGeKnotVector &knots, KtArray<KtGePoint3d> &controlPoints,
                                         KtArray<double> &weights) const
 {
-    nurbImp(m_pImpl)->getDefinitionData(degree, rational, periodic, knots, controlPoints, weights);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getDefinitionData(
+            degree, rational, periodic, knots, controlPoints, weights);
 }
 
 int KtGeNurbCurve3d::numWeights() const
 {
-    return nurbImp(m_pImpl)->numWeights();
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->numWeights();
 }
 
 double KtGeNurbCurve3d::weightAt(int index) const
 {
-    return nurbImp(m_pImpl)->weightAt(index);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->weightAt(index);
 }
 
 bool KtGeNurbCurve3d::evalMode() const
 {
-    return nurbImp(m_pImpl)->evalMode();
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->evalMode();
 }
 
 bool KtGeNurbCurve3d::getParamsOfC1Discontinuity(KtArray<double> &params, const KtGeTol &tol) const
 {
-    return nurbImp(m_pImpl)->getParamsOfC1Discontinuity(params, tol);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getParamsOfC1Discontinuity(params,
+                                                                                           tol);
 }
 
 bool KtGeNurbCurve3d::getParamsOfG1Discontinuity(KtArray<double> &params, const KtGeTol &tol) const
 {
-    return nurbImp(m_pImpl)->getParamsOfG1Discontinuity(params, tol);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getParamsOfG1Discontinuity(params,
+                                                                                           tol);
 }
 
 bool KtGeNurbCurve3d::setFitPointAt(int index, const KtGePoint3d &point)
 {
-    return nurbImp(m_pImpl)->setFitPointAt(index, point);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitPointAt(index, point);
 }
 
 bool KtGeNurbCurve3d::addFitPointAt(int index, const KtGePoint3d &point)
 {
-    return nurbImp(m_pImpl)->addFitPointAt(index, point);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->addFitPointAt(index, point);
 }
 
 bool KtGeNurbCurve3d::deleteFitPointAt(int index)
 {
-    return nurbImp(m_pImpl)->deleteFitPointAt(index);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->deleteFitPointAt(index);
 }
 
 bool KtGeNurbCurve3d::setFitTolerance(const KtGeTol &fitTol)
 {
-    return nurbImp(m_pImpl)->setFitTolerance(fitTol);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitTolerance(fitTol);
 }
 
 bool KtGeNurbCurve3d::setFitTangents(const KtGeVector3d &startTangent,
                                      const KtGeVector3d &endTangent)
 {
-    return nurbImp(m_pImpl)->setFitTangents(startTangent, endTangent);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitTangents(startTangent,
+                                                                               endTangent);
 }
 
 bool KtGeNurbCurve3d::setFitTangents(const KtGeVector3d &startTangent,
                                      const KtGeVector3d &endTangent, bool startTangentDefined,
                                      bool endTangentDefined) const
 {
-    return nurbImp(m_pImpl)->setFitTangents(startTangent, endTangent, startTangentDefined,
-                                            endTangentDefined);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitTangents(
+            startTangent, endTangent, startTangentDefined, endTangentDefined);
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::setFitData(const KtArray<KtGePoint3d> &fitPoints,
                                              const KtGeVector3d &startTangent,
                                              const KtGeVector3d &endTangent, const KtGeTol &fitTol)
 {
-    nurbImp(m_pImpl)->setFitData(fitPoints, startTangent, endTangent, fitTol);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitData(fitPoints, startTangent,
+                                                                    endTangent, fitTol);
     return *this;
 }
 
@@ -268,14 +241,15 @@ KtGeNurbCurve3d &KtGeNurbCurve3d::setFitData(const KtGeKnotVector &fitKnots,
                                              const KtGeVector3d &endTangent, const KtGeTol &fitTol,
                                              bool isPeriodic)
 {
-    nurbImp(m_pImpl)->setFitData(fitKnots, fitPoints, startTangent, endTangent, fitTol, isPeriodic);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitData(
+            fitKnots, fitPoints, startTangent, endTangent, fitTol, isPeriodic);
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::setFitData(int degree, const KtArray<KtGePoint3d> &fitPoints,
                                              const KtGeTol &fitTol)
 {
-    nurbImp(m_pImpl)->setFitData(degree, fitPoints, fitTol);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitData(degree, fitPoints, fitTol);
     return *this;
 }
 
@@ -284,96 +258,95 @@ void KtGeNurbCurve3d::setDefinitionData(int degree, bool rational, bool periodic
                                         const KtArray<KtGePoint3d> &controlPoints,
                                         const KtArray<double> &weights)
 {
-    nurbImp(m_pImpl)->setDefinitionData(degree, rational, periodic, knots, controlPoints, weights);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setDefinitionData(
+            degree, rational, periodic, knots, controlPoints, weights);
 }
 
 bool KtGeNurbCurve3d::purgeFitData()
 {
-    return nurbImp(m_pImpl)->purgeFitData();
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->purgeFitData();
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::addKnot(double newKnot)
 {
-    nurbImp(m_pImpl)->addKnot(newKnot);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->addKnot(newKnot);
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::insertKnot(double newKnot)
 {
-    nurbImp(m_pImpl)->insertKnot(newKnot);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->insertKnot(newKnot);
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::setWeightAt(int index, double weight)
 {
-    nurbImp(m_pImpl)->setWeightAt(index, weight);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setWeightAt(index, weight);
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::setEvalMode(bool evalMode)
 {
-    nurbImp(m_pImpl)->setEvalMode(evalMode);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setEvalMode(evalMode);
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::joinWith(const KtGeNurbCurve3d &curve)
 {
-    nurbImp(m_pImpl)->joinWith(*nurbImp(curve.m_pImpl));
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->joinWith(
+            *KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(curve.m_pImpl));
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::hardTrimByParams(double newStartParam, double newEndParam)
 {
-    nurbImp(m_pImpl)->hardTrimByParams(newStartParam, newEndParam);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->hardTrimByParams(newStartParam,
+                                                                          newEndParam);
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::makeRational(double weight)
 {
-    nurbImp(m_pImpl)->makeRational(weight);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makeRational(weight);
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::makeClosed()
 {
-    nurbImp(m_pImpl)->makeClosed();
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makeClosed();
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::makePeriodic()
 {
-    nurbImp(m_pImpl)->makePeriodic();
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makePeriodic();
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::makeNonPeriodic()
 {
-    nurbImp(m_pImpl)->makeNonPeriodic();
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makeNonPeriodic();
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::makeOpen()
 {
-    nurbImp(m_pImpl)->makeOpen();
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makeOpen();
     return *this;
 }
 
 KtGeNurbCurve3d &KtGeNurbCurve3d::elevateDegree(int plusDegree)
 {
-    nurbImp(m_pImpl)->elevateDegree(plusDegree);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->elevateDegree(plusDegree);
     return *this;
 }
 
 // 2D facade
 
-#define BIND2D(imp)                                                                                \
-    m_pImpl = (imp);                                                                               \
-    m_nOwnImpl = 1;                                                                                \
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kNurbCurve2d)
-
 KtGeNurbCurve2d::KtGeNurbCurve2d()
 {
-    BIND2D(new KtGeNurbCurve3dImp(2));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve2d,
+                                                   2);
 }
 
 KtGeNurbCurve2d::KtGeNurbCurve2d(const KtGeNurbCurve2d &source) = default;
@@ -381,19 +354,24 @@ KtGeNurbCurve2d::KtGeNurbCurve2d(const KtGeNurbCurve2d &source) = default;
 KtGeNurbCurve2d::KtGeNurbCurve2d(int degree, const KtGeKnotVector &knots,
                                  const KtArray<KtGePoint2d> &controlPoints, bool isPeriodic)
 {
-    BIND2D(new KtGeNurbCurve3dImp(3, degree, knots, to3d(controlPoints), isPeriodic));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve2d, 3,
+                                                   degree, knots, lift(controlPoints), isPeriodic);
 }
 
 KtGeNurbCurve2d::KtGeNurbCurve2d(int degree, const KtGeKnotVector &knots,
                                  const KtArray<KtGePoint2d> &controlPoints,
                                  const KtArray<double> &weights, bool isPeriodic)
 {
-    BIND2D(new KtGeNurbCurve3dImp(3, degree, knots, to3d(controlPoints), weights, isPeriodic));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve2d, 3,
+                                                   degree, knots, lift(controlPoints), weights,
+                                                   isPeriodic);
 }
 
 KtGeNurbCurve2d::KtGeNurbCurve2d(int degree, const KtGePolyline2d &fitPolyline, bool isPeriodic)
 {
-    BIND2D(fromPolyline(KtGeImpEntity3d::getImpl(&fitPolyline), degree, isPeriodic));
+    KtGeFacadeBinding::adopt(
+            this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve2d,
+            fromPolyline(KtGeImpEntity3d::getImpl(&fitPolyline), degree, isPeriodic));
 }
 
 KtGeNurbCurve2d::KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints,
@@ -401,30 +379,36 @@ KtGeNurbCurve2d::KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints,
                                  bool startTangentDefined, bool endTangentDefined,
                                  const KtGeTol &fitTolerance)
 {
-    BIND2D(new KtGeNurbCurve3dImp(3, to3d(fitPoints), to3d(startTangent), to3d(endTangent),
-                                  startTangentDefined, endTangentDefined, fitTolerance));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(
+            this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve2d, 3, lift(fitPoints), lift(startTangent),
+            lift(endTangent), startTangentDefined, endTangentDefined, fitTolerance);
 }
 
 KtGeNurbCurve2d::KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints, const KtGeTol &fitTolerance)
 {
-    BIND2D(new KtGeNurbCurve3dImp(3, to3d(fitPoints), fitTolerance));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve2d, 3,
+                                                   lift(fitPoints), fitTolerance);
 }
 
 KtGeNurbCurve2d::KtGeNurbCurve2d(const KtArray<KtGePoint2d> &fitPoints,
                                  const KtArray<KtGeVector2d> &fitTangents,
                                  const KtGeTol &fitTolerance, bool isPeriodic)
 {
-    BIND2D(new KtGeNurbCurve3dImp(3, to3d(fitPoints), to3d(fitTangents), fitTolerance, isPeriodic));
+    KtGeFacadeBinding::bindNew<KtGeNurbCurve3dImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve2d, 3,
+                                                   lift(fitPoints), lift(fitTangents), fitTolerance,
+                                                   isPeriodic);
 }
 
 KtGeNurbCurve2d::KtGeNurbCurve2d(const KtGeEllipArc2d &ellipse)
 {
-    BIND2D(fromArc(KtGeImpEntity3d::getImpl(&ellipse)));
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve2d,
+                             fromArc(KtGeImpEntity3d::getImpl(&ellipse)));
 }
 
 KtGeNurbCurve2d::KtGeNurbCurve2d(const KtGeLineSeg2d &linSeg)
 {
-    BIND2D(fromSegment(KtGeImpEntity3d::getImpl(&linSeg)));
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kNurbCurve2d,
+                             fromSegment(KtGeImpEntity3d::getImpl(&linSeg)));
 }
 
 #undef BIND2D
@@ -437,29 +421,30 @@ KtGeNurbCurve2d &KtGeNurbCurve2d::operator=(const KtGeNurbCurve2d &source)
 
 int KtGeNurbCurve2d::numFitPoints() const
 {
-    return nurbImp(m_pImpl)->numFitPoints();
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->numFitPoints();
 }
 
 bool KtGeNurbCurve2d::getFitPointAt(int index, KtGePoint2d &point) const
 {
     KtGePoint3d p(0.0, 0.0, 0.0);
-    const bool found = nurbImp(m_pImpl)->getFitPointAt(index, p);
-    point = to2d(p);
+    const bool found = KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getFitPointAt(index, p);
+    point = drop(p);
     return found;
 }
 
 bool KtGeNurbCurve2d::getFitTolerance(KtGeTol &fitTolerance) const
 {
-    return nurbImp(m_pImpl)->getFitTolerance(fitTolerance);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getFitTolerance(fitTolerance);
 }
 
 bool KtGeNurbCurve2d::getFitTangents(KtGeVector2d &startTangent, KtGeVector2d &endTangent) const
 {
     KtGeVector3d start(0.0, 0.0, 0.0);
     KtGeVector3d end(0.0, 0.0, 0.0);
-    const bool defined = nurbImp(m_pImpl)->getFitTangents(start, end);
-    startTangent = to2d(start);
-    endTangent = to2d(end);
+    const bool defined =
+            KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getFitTangents(start, end);
+    startTangent = drop(start);
+    endTangent = drop(end);
     return defined;
 }
 
@@ -470,12 +455,12 @@ bool KtGeNurbCurve2d::getFitData(KtArray<KtGePoint2d> &fitPoints, KtGeTol &fitTo
     KtArray<KtGePoint3d> points(8);
     KtGeVector3d start(0.0, 0.0, 0.0);
     KtGeVector3d end(0.0, 0.0, 0.0);
-    const bool hasData =
-            nurbImp(m_pImpl)->getFitData(points, fitTolerance, tangentsExist, start, end);
-    startTangent = to2d(start);
-    endTangent = to2d(end);
+    const bool hasData = KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getFitData(
+            points, fitTolerance, tangentsExist, start, end);
+    startTangent = drop(start);
+    endTangent = drop(end);
     for (const KtGePoint3d &p : points)
-        fitPoints.append(to2d(p));
+        fitPoints.append(drop(p));
     return hasData;
 }
 
@@ -484,67 +469,72 @@ void KtGeNurbCurve2d::getDefinitionData(int &degree, bool &rational, bool &perio
                                         KtArray<double> &weights) const
 {
     KtArray<KtGePoint3d> points(8);
-    nurbImp(m_pImpl)->getDefinitionData(degree, rational, periodic, knots, points, weights);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getDefinitionData(
+            degree, rational, periodic, knots, points, weights);
     for (const KtGePoint3d &p : points)
-        controlPoints.append(to2d(p));
+        controlPoints.append(drop(p));
 }
 
 int KtGeNurbCurve2d::numWeights() const
 {
-    return nurbImp(m_pImpl)->numWeights();
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->numWeights();
 }
 
 double KtGeNurbCurve2d::weightAt(int index) const
 {
-    return nurbImp(m_pImpl)->weightAt(index);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->weightAt(index);
 }
 
 bool KtGeNurbCurve2d::evalMode() const
 {
-    return nurbImp(m_pImpl)->evalMode();
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->evalMode();
 }
 
 bool KtGeNurbCurve2d::getParamsOfC1Discontinuity(KtArray<double> &params, const KtGeTol &tol) const
 {
-    return nurbImp(m_pImpl)->getParamsOfC1Discontinuity(params, tol);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getParamsOfC1Discontinuity(params,
+                                                                                           tol);
 }
 
 bool KtGeNurbCurve2d::getParamsOfG1Discontinuity(KtArray<double> &params, const KtGeTol &tol) const
 {
-    return nurbImp(m_pImpl)->getParamsOfG1Discontinuity(params, tol);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->getParamsOfG1Discontinuity(params,
+                                                                                           tol);
 }
 
 bool KtGeNurbCurve2d::setFitPointAt(int index, const KtGePoint2d &point)
 {
-    return nurbImp(m_pImpl)->setFitPointAt(index, to3d(point));
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitPointAt(index, lift(point));
 }
 
 bool KtGeNurbCurve2d::addFitPointAt(int index, const KtGePoint2d &point)
 {
-    return nurbImp(m_pImpl)->addFitPointAt(index, to3d(point));
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->addFitPointAt(index, lift(point));
 }
 
 bool KtGeNurbCurve2d::deleteFitPointAt(int index)
 {
-    return nurbImp(m_pImpl)->deleteFitPointAt(index);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->deleteFitPointAt(index);
 }
 
 bool KtGeNurbCurve2d::setFitTolerance(const KtGeTol &fitTol)
 {
-    return nurbImp(m_pImpl)->setFitTolerance(fitTol);
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitTolerance(fitTol);
 }
 
 bool KtGeNurbCurve2d::setFitTangents(const KtGeVector2d &startTangent,
                                      const KtGeVector2d &endTangent)
 {
-    return nurbImp(m_pImpl)->setFitTangents(to3d(startTangent), to3d(endTangent));
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitTangents(lift(startTangent),
+                                                                               lift(endTangent));
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::setFitData(const KtArray<KtGePoint2d> &fitPoints,
                                              const KtGeVector2d &startTangent,
                                              const KtGeVector2d &endTangent, const KtGeTol &fitTol)
 {
-    nurbImp(m_pImpl)->setFitData(to3d(fitPoints), to3d(startTangent), to3d(endTangent), fitTol);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitData(
+            lift(fitPoints), lift(startTangent), lift(endTangent), fitTol);
     return *this;
 }
 
@@ -554,15 +544,16 @@ KtGeNurbCurve2d &KtGeNurbCurve2d::setFitData(const KtGeKnotVector &fitKnots,
                                              const KtGeVector2d &endTangent, const KtGeTol &fitTol,
                                              bool isPeriodic)
 {
-    nurbImp(m_pImpl)->setFitData(fitKnots, to3d(fitPoints), to3d(startTangent), to3d(endTangent),
-                                 fitTol, isPeriodic);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitData(
+            fitKnots, lift(fitPoints), lift(startTangent), lift(endTangent), fitTol, isPeriodic);
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::setFitData(int degree, const KtArray<KtGePoint2d> &fitPoints,
                                              const KtGeTol &fitTol)
 {
-    nurbImp(m_pImpl)->setFitData(degree, to3d(fitPoints), fitTol);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setFitData(degree, lift(fitPoints),
+                                                                    fitTol);
     return *this;
 }
 
@@ -571,84 +562,86 @@ void KtGeNurbCurve2d::setDefinitionData(int degree, bool rational, bool periodic
                                         const KtArray<KtGePoint2d> &controlPoints,
                                         const KtArray<double> &weights)
 {
-    nurbImp(m_pImpl)->setDefinitionData(degree, rational, periodic, knots, to3d(controlPoints),
-                                        weights);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setDefinitionData(
+            degree, rational, periodic, knots, lift(controlPoints), weights);
 }
 
 bool KtGeNurbCurve2d::purgeFitData()
 {
-    return nurbImp(m_pImpl)->purgeFitData();
+    return KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->purgeFitData();
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::addKnot(double newKnot)
 {
-    nurbImp(m_pImpl)->addKnot(newKnot);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->addKnot(newKnot);
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::insertKnot(double newKnot)
 {
-    nurbImp(m_pImpl)->insertKnot(newKnot);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->insertKnot(newKnot);
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::setWeightAt(int index, double weight)
 {
-    nurbImp(m_pImpl)->setWeightAt(index, weight);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setWeightAt(index, weight);
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::setEvalMode(bool evalMode)
 {
-    nurbImp(m_pImpl)->setEvalMode(evalMode);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->setEvalMode(evalMode);
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::joinWith(const KtGeNurbCurve2d &curve)
 {
-    nurbImp(m_pImpl)->joinWith(*nurbImp(curve.m_pImpl));
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->joinWith(
+            *KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(curve.m_pImpl));
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::hardTrimByParams(double newStartParam, double newEndParam)
 {
-    nurbImp(m_pImpl)->hardTrimByParams(newStartParam, newEndParam);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->hardTrimByParams(newStartParam,
+                                                                          newEndParam);
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::makeRational(double weight)
 {
-    nurbImp(m_pImpl)->makeRational(weight);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makeRational(weight);
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::makeClosed()
 {
-    nurbImp(m_pImpl)->makeClosed();
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makeClosed();
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::makePeriodic()
 {
-    nurbImp(m_pImpl)->makePeriodic();
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makePeriodic();
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::makeNonPeriodic()
 {
-    nurbImp(m_pImpl)->makeNonPeriodic();
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makeNonPeriodic();
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::makeOpen()
 {
-    nurbImp(m_pImpl)->makeOpen();
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->makeOpen();
     return *this;
 }
 
 KtGeNurbCurve2d &KtGeNurbCurve2d::elevateDegree(int plusDegree)
 {
-    nurbImp(m_pImpl)->elevateDegree(plusDegree);
+    KtGeFacadeBinding::imp<KtGeNurbCurve3dImp>(m_pImpl)->elevateDegree(plusDegree);
     return *this;
 }
 
@@ -684,7 +677,7 @@ void KtGeIndirectExportInterface::setData(
     if (curve == nullptr)
         return;
     auto *imp = static_cast<KtGeNurbCurve3dImp *>(KtGeImpEntity3d::getImpl(curve));
-    imp->setData(degree, to3d(controlPoints), knots, weights, to3d(fitPoints), to3d(startTangent),
-                 to3d(endTangent), startTangentDefined, endTangentDefined, isPeriodic,
+    imp->setData(degree, lift(controlPoints), knots, weights, lift(fitPoints), lift(startTangent),
+                 lift(endTangent), startTangentDefined, endTangentDefined, isPeriodic,
                  fitTolerance);
 }

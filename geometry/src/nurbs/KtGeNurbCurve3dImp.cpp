@@ -1,6 +1,7 @@
 // NURBS curves: data, construction, copying and the stored definition.
 #include "KtGeNurbCurve3dImp.h"
 
+#include "KtGeConvert.h"
 #include "KtGeEllipArc3dImp.h"
 #include "KtGeLine3dImp.h"
 #include "KtGeLineSeg3dImp.h"
@@ -19,7 +20,7 @@ int minimumArcSegments(double sweep)
 {
     if (!(sweep > 0.0))
         return 1;
-    return static_cast<int>(std::floor(sweep / M_PI)) + 1;
+    return static_cast<int>(std::floor(sweep / kPi)) + 1;
 }
 
 } // namespace
@@ -398,6 +399,13 @@ void KtGeNurbCurve3dImp::getDefinitionData(int &degree, bool &rational, bool &pe
             weights.append(weightAt(i));
     }
     knots.set(curve->ik + curve->in, curve->et, knots.tolerance());
+}
+
+KtGeNurbDefinition KtGeNurbCurve3dImp::definitionData() const
+{
+    KtGeNurbDefinition def;
+    getDefinitionData(def.degree, def.rational, def.periodic, def.knots, def.points, def.weights);
+    return def;
 }
 
 int KtGeNurbCurve3dImp::numWeights() const

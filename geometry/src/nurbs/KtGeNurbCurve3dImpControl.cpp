@@ -13,24 +13,12 @@ namespace {
 // as singular: its rows are parallel to within about 1e-12 radians.
 constexpr double kSingularRatio = 1e-12;
 
-// The definition of a curve as the editors change it and hand it back to the array form of set.
-struct Definition
-{
-    int degree = 0;
-    bool rational = false;
-    bool periodic = false;
-    KtGeKnotVector knots{1e-9};
-    KtArray<KtGePoint3d> points;
-    KtArray<double> weights;
-};
-
 // Builds the curve when it is missing and reads its definition; false when there is no curve.
-bool readBack(const KtGeNurbCurve3dImp &curve, Definition &def)
+bool readBack(const KtGeNurbCurve3dImp &curve, KtGeNurbDefinition &def)
 {
     if (curve.numControlPoints() <= 0)
         return false;
-    curve.getDefinitionData(def.degree, def.rational, def.periodic, def.knots, def.points,
-                            def.weights);
+    def = curve.definitionData();
     if (!def.rational)
         def.weights.setLogicalLength(0);
     else if (def.weights.length() != def.points.length())
@@ -86,7 +74,7 @@ void KtGeNurbCurve3dImp::setKnotTolerance(double) {}
 
 bool KtGeNurbCurve3dImp::addControlPointAt(double newKnot, const KtGePoint3d &point, double weight)
 {
-    Definition def;
+    KtGeNurbDefinition def;
     if (!readBack(*this, def))
         return false;
     KtGeKnotVector &U = def.knots;
@@ -122,7 +110,7 @@ bool KtGeNurbCurve3dImp::addControlPointAt(double newKnot, const KtGePoint3d &po
 
 bool KtGeNurbCurve3dImp::deleteControlPointAt(int index)
 {
-    Definition def;
+    KtGeNurbDefinition def;
     if (!readBack(*this, def))
         return false;
     const int n = def.points.length();
@@ -154,7 +142,7 @@ bool KtGeNurbCurve3dImp::deleteControlPointAt(int index)
 bool KtGeNurbCurve3dImp::modifyPositionAndTangent(double param, const KtGePoint3d &point,
                                                   const KtGeVector3d *tangent)
 {
-    Definition def;
+    KtGeNurbDefinition def;
     if (!readBack(*this, def))
         return false;
     const int p = def.degree;

@@ -162,13 +162,7 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::insertKnot(double newKnot)
 
 KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::addKnot(double newKnot)
 {
-    int degree = 0;
-    bool rational = false;
-    bool periodic = false;
-    KtGeKnotVector knots;
-    KtArray<KtGePoint3d> points;
-    KtArray<double> weights;
-    getDefinitionData(degree, rational, periodic, knots, points, weights);
+    auto [degree, rational, periodic, knots, points, weights] = definitionData();
     if (!knots.isOn(newKnot))
         insertKnot(newKnot);
     return *this;
@@ -219,13 +213,7 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::makeClosed()
     evalPoint(rangeEnd(m_pSislCurve), 1, derivs);
     const KtGeVector3d de = derivs.isEmpty() ? KtGeVector3d() : derivs[0];
 
-    int p = 0;
-    bool rational = false;
-    bool periodic = false;
-    KtGeKnotVector knots;
-    KtArray<KtGePoint3d> points;
-    KtArray<double> weights;
-    getDefinitionData(p, rational, periodic, knots, points, weights);
+    auto [p, rational, periodic, knots, points, weights] = definitionData();
     const int n = points.logicalLength();
     if (n == 0)
         return *this;
@@ -410,11 +398,6 @@ bool KtGeNurbCurve3dImp::setInterval(const KtGeInterval &range)
         return false;
     m_interval = range;
     return true;
-}
-
-KtGeCurve3dImp &KtGeNurbCurve3dImp::setInterval()
-{
-    return KtGeSplineEnt3dImp::setInterval();
 }
 
 KtGeCurve3dImp &KtGeNurbCurve3dImp::reverseParam()

@@ -533,13 +533,7 @@ KtGeNurbCurve3dImp &KtGeNurbCurve3dImp::makeRational(double weight)
     purgeFitData();
     if (m_pSislCurve == nullptr)
         return *this;
-    int deg = 0;
-    bool rational = false;
-    bool periodic = false;
-    KtGeKnotVector knotVector(1.e-9);
-    KtArray<KtGePoint3d> points;
-    KtArray<double> weights;
-    getDefinitionData(deg, rational, periodic, knotVector, points, weights);
+    auto [deg, rational, periodic, knotVector, points, weights] = definitionData();
     weights.setLogicalLength(points.length());
     for (int i = 0; i < points.length(); ++i)
         weights[i] = weight;

@@ -557,13 +557,7 @@ void KtGeNurbCurve3dImp::makeClosed2013()
     }
     if (m_pSislCurve == nullptr || isClosed(KtGeContext::gTol))
         return;
-    int p = 0;
-    bool rational = false;
-    bool periodic = false;
-    KtGeKnotVector knots(kKnotTol);
-    KtArray<KtGePoint3d> points;
-    KtArray<double> weights;
-    getDefinitionData(p, rational, periodic, knots, points, weights);
+    auto [p, rational, periodic, knots, points, weights] = definitionData();
     const int n = points.length();
     KtGeKnotVector uniform(n + 1, 8, kKnotTol);
     for (int i = 0; i <= n; ++i)

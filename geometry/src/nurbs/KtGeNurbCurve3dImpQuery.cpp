@@ -330,13 +330,7 @@ bool KtGeNurbCurve3dImp::isPlanar(KtGePlaneImp &plane, const KtGeTol &tol) const
 {
     if (m_dimension == 2)
         return true;
-    int degree = 0;
-    bool rational = false;
-    bool periodic = false;
-    KtGeKnotVector knots;
-    KtArray<KtGePoint3d> points;
-    KtArray<double> weights;
-    getDefinitionData(degree, rational, periodic, knots, points, weights);
+    auto [degree, rational, periodic, knots, points, weights] = definitionData();
     const int n = points.logicalLength();
     if (n == 0)
         return false;
@@ -567,36 +561,24 @@ bool KtGeNurbCurve3dImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &
     const double t = tol.pointTol();
 
     if (!hasFitData()) {
-        int degreeA = 0;
-        int degreeB = 0;
-        bool rationalA = false;
-        bool rationalB = false;
-        bool periodicA = false;
-        bool periodicB = false;
-        KtGeKnotVector knotsA;
-        KtGeKnotVector knotsB;
-        KtArray<KtGePoint3d> pointsA;
-        KtArray<KtGePoint3d> pointsB;
-        KtArray<double> weightsA;
-        KtArray<double> weightsB;
-        getDefinitionData(degreeA, rationalA, periodicA, knotsA, pointsA, weightsA);
-        that->getDefinitionData(degreeB, rationalB, periodicB, knotsB, pointsB, weightsB);
-        if (degreeA != degreeB || pointsA.logicalLength() != pointsB.logicalLength())
+        const KtGeNurbDefinition a = definitionData();
+        const KtGeNurbDefinition b = that->definitionData();
+        if (a.degree != b.degree || a.points.logicalLength() != b.points.logicalLength())
             return false;
-        for (int i = 0; i < pointsA.logicalLength(); ++i) {
-            if (!pointsA[i].isEqualTo(pointsB[i], KtGeContext::gTol))
+        for (int i = 0; i < a.points.logicalLength(); ++i) {
+            if (!a.points[i].isEqualTo(b.points[i], KtGeContext::gTol))
                 return false;
         }
-        if (weightsA.logicalLength() != weightsB.logicalLength())
+        if (a.weights.logicalLength() != b.weights.logicalLength())
             return false;
-        for (int i = 0; i < weightsA.logicalLength(); ++i) {
-            if (weightsA[i] != weightsB[i])
+        for (int i = 0; i < a.weights.logicalLength(); ++i) {
+            if (a.weights[i] != b.weights[i])
                 return false;
         }
-        if (knotsA.length() != knotsB.length())
+        if (a.knots.length() != b.knots.length())
             return false;
-        for (int i = 0; i < knotsA.length(); ++i) {
-            if (std::fabs(knotsA[i] - knotsB[i]) > t)
+        for (int i = 0; i < a.knots.length(); ++i) {
+            if (std::fabs(a.knots[i] - b.knots[i]) > t)
                 return false;
         }
         return true;
@@ -657,106 +639,4 @@ void KtGeNurbCurve3dImp::getClosestPointTo(const KtGePoint3d &point,
 {
     pntOnCrv.setCurve(*this);
     pntOnCrv.setParameter(closestParamTo(point, tol));
-}
-
-// The operations below add nothing to the spline base's generic versions.
-
-void KtGeNurbCurve3dImp::getClosestPointTo(const KtGeCurve3dImp &curve,
-                                           KtGePointOnCurve3dImp &pntOnThis,
-                                           KtGePointOnCurve3dImp &pntOnOther,
-                                           const KtGeTol &tol) const
-{
-    KtGeSplineEnt3dImp::getClosestPointTo(curve, pntOnThis, pntOnOther, tol);
-}
-
-void KtGeNurbCurve3dImp::getProjClosestPointTo(const KtGePoint3d &point,
-                                               const KtGeVector3d &projDir,
-                                               KtGePointOnCurve3dImp &pntOnCrv,
-                                               const KtGeTol &tol) const
-{
-    KtGeSplineEnt3dImp::getProjClosestPointTo(point, projDir, pntOnCrv, tol);
-}
-
-void KtGeNurbCurve3dImp::getProjClosestPointTo(const KtGeCurve3dImp &curve,
-                                               const KtGeVector3d &projDir,
-                                               KtGePointOnCurve3dImp &pntOnThis,
-                                               KtGePointOnCurve3dImp &pntOnOther,
-                                               const KtGeTol &tol) const
-{
-    KtGeSplineEnt3dImp::getProjClosestPointTo(curve, projDir, pntOnThis, pntOnOther, tol);
-}
-
-bool KtGeNurbCurve3dImp::getNormalPoint(const KtGePoint3d &point, KtGePointOnCurve3dImp &pntOnCrv,
-                                        const KtGeTol &tol) const
-{
-    return KtGeSplineEnt3dImp::getNormalPoint(point, pntOnCrv, tol);
-}
-
-void KtGeNurbCurve3dImp::getLocalClosestPoints(const KtGePoint3d &point,
-                                               KtGePointOnCurve3dImp &approxPnt,
-                                               const KtGeInterval *range, const KtGeTol &tol) const
-{
-    KtGeSplineEnt3dImp::getLocalClosestPoints(point, approxPnt, range, tol);
-}
-
-void KtGeNurbCurve3dImp::getLocalClosestPoints(const KtGeCurve3dImp &curve,
-                                               KtGePointOnCurve3dImp &approxPntOnThis,
-                                               KtGePointOnCurve3dImp &approxPntOnOther,
-                                               const KtGeInterval *range1,
-                                               const KtGeInterval *range2, const KtGeTol &tol) const
-{
-    KtGeSplineEnt3dImp::getLocalClosestPoints(curve, approxPntOnThis, approxPntOnOther, range1,
-                                              range2, tol);
-}
-
-double KtGeNurbCurve3dImp::distanceTo(const KtGeCurve3dImp &curve, const KtGeTol &tol) const
-{
-    return KtGeSplineEnt3dImp::distanceTo(curve, tol);
-}
-
-KtGeBoundBlock3dImp *KtGeNurbCurve3dImp::boundBlock() const
-{
-    return KtGeSplineEnt3dImp::boundBlock();
-}
-
-KtGeBoundBlock3dImp *KtGeNurbCurve3dImp::boundBlock(const KtGeInterval &range) const
-{
-    return KtGeSplineEnt3dImp::boundBlock(range);
-}
-
-KtGeBoundBlock3dImp *KtGeNurbCurve3dImp::orthoBoundBlock(const KtGeInterval &range) const
-{
-    return KtGeSplineEnt3dImp::orthoBoundBlock(range);
-}
-
-KtGeEntity3d *KtGeNurbCurve3dImp::orthoProject(const KtGePlaneImp &projPlane,
-                                               const KtGeTol &tol) const
-{
-    return KtGeSplineEnt3dImp::orthoProject(projPlane, tol);
-}
-
-void KtGeNurbCurve3dImp::getTrimmedOffset(double distance, const KtGeVector3d &planeNormal,
-                                          KtArray<void *> &offsetCurveList,
-                                          KtGe::OffsetCrvExtType extensionType,
-                                          const KtGeTol &tol) const
-{
-    KtGeSplineEnt3dImp::getTrimmedOffset(distance, planeNormal, offsetCurveList, extensionType,
-                                         tol);
-}
-
-bool KtGeNurbCurve3dImp::explode(KtArray<void *> &explodedCurves, KtArray<int> &newExplodedCurves,
-                                 const KtGeInterval *range) const
-{
-    return KtGeSplineEnt3dImp::explode(explodedCurves, newExplodedCurves, range);
-}
-
-int KtGeNurbCurve3dImp::continuityAtKnot(int index, const KtGeTol &tol) const
-{
-    return KtGeSplineEnt3dImp::continuityAtKnot(index, tol);
-}
-
-double KtGeNurbCurve3dImp::paramAtLength(double datumParam, double length, bool posParamDir,
-                                         double tol) const
-{
-    return KtGeSplineEnt3dImp::paramAtLength(datumParam, length, posParamDir, tol);
 }

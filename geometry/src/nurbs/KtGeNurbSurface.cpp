@@ -1,6 +1,7 @@
 // NURBS surface facade: every operation forwards to the implementation.
 #include "KtGeNurbSurface.h"
 
+#include "KtGeFacadeBinding.h"
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGeNurbCurve3dImp.h"
@@ -8,12 +9,6 @@
 #include "PvAssert.h"
 
 namespace {
-
-KtGeNurbSurfaceImp &nurbImp(KtGeImpEntity3d *imp)
-{
-    PV_ASSERT(imp && "NURBS surface facade without an implementation");
-    return *static_cast<KtGeNurbSurfaceImp *>(imp);
-}
 
 // The curve's implementation when it is a NURBS curve; null for an empty facade or another kind.
 KtGeNurbCurve3dImp *curveImp(KtGeNurbCurve3d &curve)
@@ -26,10 +21,7 @@ KtGeNurbCurve3dImp *curveImp(KtGeNurbCurve3d &curve)
 
 KtGeNurbSurface::KtGeNurbSurface()
 {
-    auto *imp = new KtGeNurbSurfaceImp();
-    imp->setApiGeEntityAndTypeId(this, KtGe::kNurbSurface);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeNurbSurfaceImp>(this, m_pImpl, m_nOwnImpl, KtGe::kNurbSurface);
 }
 
 KtGeNurbSurface::KtGeNurbSurface(int degreeInU, int degreeInV, int propsInU, int propsInV,
@@ -38,12 +30,9 @@ KtGeNurbSurface::KtGeNurbSurface(int degreeInU, int degreeInV, int propsInU, int
                                  const KtGeKnotVector &uKnots, const KtGeKnotVector &vKnots,
                                  const KtGeTol &tol)
 {
-    auto *imp = new KtGeNurbSurfaceImp(degreeInU, degreeInV, propsInU, propsInV,
-                                       numControlPointsInU, numControlPointsInV, controlPoints,
-                                       weights, uKnots, vKnots, tol);
-    imp->setApiGeEntityAndTypeId(this, KtGe::kNurbSurface);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeNurbSurfaceImp>(
+            this, m_pImpl, m_nOwnImpl, KtGe::kNurbSurface, degreeInU, degreeInV, propsInU, propsInV,
+            numControlPointsInU, numControlPointsInV, controlPoints, weights, uKnots, vKnots, tol);
 }
 
 KtGeNurbSurface::KtGeNurbSurface(const KtGeNurbSurface &source) : KtGeSurface(source) {}
@@ -56,82 +45,82 @@ KtGeNurbSurface &KtGeNurbSurface::operator=(const KtGeNurbSurface &source)
 
 bool KtGeNurbSurface::isRationalInU() const
 {
-    return nurbImp(m_pImpl).isRationalInU();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->isRationalInU();
 }
 
 bool KtGeNurbSurface::isPeriodicInU(double &period) const
 {
-    return nurbImp(m_pImpl).isPeriodicInU(period);
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->isPeriodicInU(period);
 }
 
 bool KtGeNurbSurface::isRationalInV() const
 {
-    return nurbImp(m_pImpl).isRationalInV();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->isRationalInV();
 }
 
 bool KtGeNurbSurface::isPeriodicInV(double &period) const
 {
-    return nurbImp(m_pImpl).isPeriodicInV(period);
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->isPeriodicInV(period);
 }
 
 int KtGeNurbSurface::singularityInU() const
 {
-    return nurbImp(m_pImpl).singularityInU();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->singularityInU();
 }
 
 int KtGeNurbSurface::singularityInV() const
 {
-    return nurbImp(m_pImpl).singularityInV();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->singularityInV();
 }
 
 int KtGeNurbSurface::degreeInU() const
 {
-    return nurbImp(m_pImpl).degreeInU();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->degreeInU();
 }
 
 int KtGeNurbSurface::numControlPointsInU() const
 {
-    return nurbImp(m_pImpl).numControlPointsInU();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->numControlPointsInU();
 }
 
 int KtGeNurbSurface::degreeInV() const
 {
-    return nurbImp(m_pImpl).degreeInV();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->degreeInV();
 }
 
 int KtGeNurbSurface::numControlPointsInV() const
 {
-    return nurbImp(m_pImpl).numControlPointsInV();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->numControlPointsInV();
 }
 
 void KtGeNurbSurface::getControlPoints(KtArray<KtGePoint3d> &controlPoints) const
 {
-    nurbImp(m_pImpl).getControlPoints(controlPoints);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->getControlPoints(controlPoints);
 }
 
 void KtGeNurbSurface::getWeights(KtArray<double> &weights) const
 {
-    nurbImp(m_pImpl).getWeights(weights);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->getWeights(weights);
 }
 
 int KtGeNurbSurface::numKnotsInU() const
 {
-    return nurbImp(m_pImpl).numKnotsInU();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->numKnotsInU();
 }
 
 void KtGeNurbSurface::getUKnots(KtGeKnotVector &uKnots) const
 {
-    nurbImp(m_pImpl).getUKnots(uKnots);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->getUKnots(uKnots);
 }
 
 int KtGeNurbSurface::numKnotsInV() const
 {
-    return nurbImp(m_pImpl).numKnotsInV();
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->numKnotsInV();
 }
 
 void KtGeNurbSurface::getVKnots(KtGeKnotVector &vKnots) const
 {
-    nurbImp(m_pImpl).getVKnots(vKnots);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->getVKnots(vKnots);
 }
 
 void KtGeNurbSurface::getDefinition(int &degreeInU, int &degreeInV, int &propsInU, int &propsInV,
@@ -139,8 +128,9 @@ void KtGeNurbSurface::getDefinition(int &degreeInU, int &degreeInV, int &propsIn
                                     KtArray<KtGePoint3d> &controlPoints, KtArray<double> &weights,
                                     KtGeKnotVector &uKnots, KtGeKnotVector &vKnots) const
 {
-    nurbImp(m_pImpl).getDefinition(degreeInU, degreeInV, propsInU, propsInV, numControlPointsInU,
-                                   numControlPointsInV, controlPoints, weights, uKnots, vKnots);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->getDefinition(
+            degreeInU, degreeInV, propsInU, propsInV, numControlPointsInU, numControlPointsInV,
+            controlPoints, weights, uKnots, vKnots);
 }
 
 KtGeNurbSurface &KtGeNurbSurface::set(int degreeInU, int degreeInV, int propsInU, int propsInV,
@@ -149,79 +139,80 @@ KtGeNurbSurface &KtGeNurbSurface::set(int degreeInU, int degreeInV, int propsInU
                                       const KtGeKnotVector &uKnots, const KtGeKnotVector &vKnots,
                                       const KtGeTol &tol)
 {
-    nurbImp(m_pImpl).set(degreeInU, degreeInV, propsInU, propsInV, numControlPointsInU,
-                         numControlPointsInV, controlPoints, weights, uKnots, vKnots, tol);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->set(
+            degreeInU, degreeInV, propsInU, propsInV, numControlPointsInU, numControlPointsInV,
+            controlPoints, weights, uKnots, vKnots, tol);
     return *this;
 }
 
 void KtGeNurbSurface::setsingularityInU(int props)
 {
-    nurbImp(m_pImpl).setsingularityInU(props);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setsingularityInU(props);
 }
 
 void KtGeNurbSurface::setsingularityInV(int props)
 {
-    nurbImp(m_pImpl).setsingularityInV(props);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setsingularityInV(props);
 }
 
 void KtGeNurbSurface::setdegreeInU(int degree)
 {
-    nurbImp(m_pImpl).setdegreeInU(degree);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setdegreeInU(degree);
 }
 
 void KtGeNurbSurface::setdegreeInV(int degree)
 {
-    nurbImp(m_pImpl).setdegreeInV(degree);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setdegreeInV(degree);
 }
 
 void KtGeNurbSurface::setnumControlPointsInU(int count)
 {
-    nurbImp(m_pImpl).setnumControlPointsInU(count);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setnumControlPointsInU(count);
 }
 
 void KtGeNurbSurface::setnumControlPointsInV(int count)
 {
-    nurbImp(m_pImpl).setnumControlPointsInV(count);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setnumControlPointsInV(count);
 }
 
 void KtGeNurbSurface::setControlPoints(const KtArray<KtGePoint3d> &controlPoints)
 {
-    nurbImp(m_pImpl).setControlPoints(controlPoints);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setControlPoints(controlPoints);
 }
 
 void KtGeNurbSurface::setWeights(const KtArray<double> &weights)
 {
-    nurbImp(m_pImpl).setWeights(weights);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setWeights(weights);
 }
 
 void KtGeNurbSurface::setUknots(const KtGeKnotVector &uKnots)
 {
-    nurbImp(m_pImpl).setUknots(uKnots);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setUknots(uKnots);
 }
 
 void KtGeNurbSurface::setVknots(const KtGeKnotVector &vKnots)
 {
-    nurbImp(m_pImpl).setVknots(vKnots);
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->setVknots(vKnots);
 }
 
 int KtGeNurbSurface::loc(int i, int j) const
 {
-    return nurbImp(m_pImpl).loc(i, j);
+    return KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->loc(i, j);
 }
 
 void KtGeNurbSurface::calculateNURBSProperties()
 {
-    nurbImp(m_pImpl).calculateNURBSProperties();
+    KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->calculateNURBSProperties();
 }
 
 void KtGeNurbSurface::computeUIsoLine(double u, KtGeNurbCurve3d &curve) const
 {
     if (KtGeNurbCurve3dImp *imp = curveImp(curve))
-        nurbImp(m_pImpl).computeUIsoLine(u, *imp);
+        KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->computeUIsoLine(u, *imp);
 }
 
 void KtGeNurbSurface::computeVIsoLine(double v, KtGeNurbCurve3d &curve) const
 {
     if (KtGeNurbCurve3dImp *imp = curveImp(curve))
-        nurbImp(m_pImpl).computeVIsoLine(v, *imp);
+        KtGeFacadeBinding::imp<KtGeNurbSurfaceImp>(m_pImpl)->computeVIsoLine(v, *imp);
 }

@@ -2,25 +2,14 @@
 #include "KtGeCone.h"
 
 #include "KtGeConeImp.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeLinearEnt3d.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "PvAssert.h"
 
-namespace {
-
-KtGeConeImp *coneImp(KtGeImpEntity3d *imp)
-{
-    PV_ASSERT(imp && "cone facade without an implementation");
-    return static_cast<KtGeConeImp *>(imp);
-}
-
-} // namespace
-
 KtGeCone::KtGeCone()
 {
-    m_pImpl = new KtGeConeImp();
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCone);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeConeImp>(this, m_pImpl, m_nOwnImpl, KtGe::kCone);
 }
 
 KtGeCone::KtGeCone(double cosineAngle, double sineAngle, const KtGePoint3d &baseOrigin,
@@ -28,9 +17,7 @@ KtGeCone::KtGeCone(double cosineAngle, double sineAngle, const KtGePoint3d &base
 {
     auto *imp = new KtGeConeImp();
     imp->set(cosineAngle, sineAngle, baseOrigin, baseRadius, axisOfSymmetry);
-    m_pImpl = imp;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCone);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kCone, imp);
 }
 
 KtGeCone::KtGeCone(double cosineAngle, double sineAngle, const KtGePoint3d &baseOrigin,
@@ -41,9 +28,7 @@ KtGeCone::KtGeCone(double cosineAngle, double sineAngle, const KtGePoint3d &base
     auto *imp = new KtGeConeImp();
     imp->set(cosineAngle, sineAngle, baseOrigin, baseRadius, axisOfSymmetry, refAxis, height,
              startAngle, endAngle);
-    m_pImpl = imp;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kCone);
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kCone, imp);
 }
 
 KtGeCone::KtGeCone(const KtGeCone &source) : KtGeSurface(source) {}
@@ -56,86 +41,87 @@ KtGeCone &KtGeCone::operator=(const KtGeCone &source)
 
 double KtGeCone::baseRadius() const
 {
-    return coneImp(m_pImpl)->baseRadius();
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->baseRadius();
 }
 
 KtGePoint3d KtGeCone::baseCenter() const
 {
-    return coneImp(m_pImpl)->baseCenter();
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->baseCenter();
 }
 
 void KtGeCone::getAngles(double &startAngle, double &endAngle) const
 {
-    coneImp(m_pImpl)->getAngles(startAngle, endAngle);
+    KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->getAngles(startAngle, endAngle);
 }
 
 double KtGeCone::halfAngle() const
 {
-    return coneImp(m_pImpl)->halfAngle();
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->halfAngle();
 }
 
 void KtGeCone::getHalfAngle(double &cosineAngle, double &sineAngle) const
 {
-    coneImp(m_pImpl)->getHalfAngle(cosineAngle, sineAngle);
+    KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->getHalfAngle(cosineAngle, sineAngle);
 }
 
 void KtGeCone::getHeight(KtGeInterval &height) const
 {
-    coneImp(m_pImpl)->getHeight(height);
+    KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->getHeight(height);
 }
 
 double KtGeCone::heightAt(double u) const
 {
-    return coneImp(m_pImpl)->heightAt(u);
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->heightAt(u);
 }
 
 KtGeVector3d KtGeCone::axisOfSymmetry() const
 {
-    return coneImp(m_pImpl)->axisOfSymmetry();
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->axisOfSymmetry();
 }
 
 KtGeVector3d KtGeCone::refAxis() const
 {
-    return coneImp(m_pImpl)->refAxis();
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->refAxis();
 }
 
 KtGePoint3d KtGeCone::apex() const
 {
-    return coneImp(m_pImpl)->apex();
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->apex();
 }
 
 bool KtGeCone::isClosed(const KtGeTol &tol) const
 {
-    return coneImp(m_pImpl)->isClosed(tol);
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->isClosed(tol);
 }
 
 bool KtGeCone::isOuterNormal() const
 {
-    return coneImp(m_pImpl)->isOuterNormal();
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->isOuterNormal();
 }
 
 KtGeCone &KtGeCone::setBaseRadius(double radius)
 {
-    coneImp(m_pImpl)->setBaseRadius(radius);
+    KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->setBaseRadius(radius);
     return *this;
 }
 
 KtGeCone &KtGeCone::setAngles(double startAngle, double endAngle)
 {
-    coneImp(m_pImpl)->setAngles(startAngle, endAngle);
+    KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->setAngles(startAngle, endAngle);
     return *this;
 }
 
 KtGeCone &KtGeCone::setHeight(const KtGeInterval &height)
 {
-    coneImp(m_pImpl)->setHeight(height);
+    KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->setHeight(height);
     return *this;
 }
 
 KtGeCone &KtGeCone::set(double cosineAngle, double sineAngle, const KtGePoint3d &baseOrigin,
                         double baseRadius, const KtGeVector3d &axisOfSymmetry)
 {
-    coneImp(m_pImpl)->set(cosineAngle, sineAngle, baseOrigin, baseRadius, axisOfSymmetry);
+    KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->set(cosineAngle, sineAngle, baseOrigin,
+                                                      baseRadius, axisOfSymmetry);
     return *this;
 }
 
@@ -144,18 +130,20 @@ KtGeCone &KtGeCone::set(double cosineAngle, double sineAngle, const KtGePoint3d 
                         const KtGeVector3d &refAxis, const KtGeInterval &height, double startAngle,
                         double endAngle)
 {
-    coneImp(m_pImpl)->set(cosineAngle, sineAngle, baseOrigin, baseRadius, axisOfSymmetry, refAxis,
-                          height, startAngle, endAngle);
+    KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->set(cosineAngle, sineAngle, baseOrigin,
+                                                      baseRadius, axisOfSymmetry, refAxis, height,
+                                                      startAngle, endAngle);
     return *this;
 }
 
 bool KtGeCone::intersectWith(const KtGeLinearEnt3d &line, int &numInt, KtGePoint3d &p1,
                              KtGePoint3d &p2, const KtGeTol &tol) const
 {
-    const auto *lineImp = static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    const auto *lineImp = KtGeFacadeBinding::impOf<const KtGeLinearEnt3dImp>(line);
     if (!lineImp) {
         numInt = 0;
         return false;
     }
-    return coneImp(m_pImpl)->intersectWith(*lineImp, numInt, p1, p2, tol);
+    return KtGeFacadeBinding::imp<KtGeConeImp>(m_pImpl)->intersectWith(*lineImp, numInt, p1, p2,
+                                                                       tol);
 }

@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-using KtGeRevolution::kPi;
-using KtGeRevolution::kTwoPi;
 using KtGeRevolution::withinPointTol;
 
 KtGeConeImp::KtGeConeImp()
@@ -25,35 +23,9 @@ KtGeConeImp::KtGeConeImp()
     set(0.7071067811866878, -0.7071067811864074, KtGePoint3d::kOrigin, 2.0, KtGeVector3d::kYAxis);
 }
 
-KtGeConeImp::KtGeConeImp(const KtGeConeImp &source)
-    : KtGeSurfaceImp(source),
-      m_dSine(source.m_dSine),
-      m_dCosine(source.m_dCosine),
-      m_dBaseRadius(source.m_dBaseRadius),
-      m_dStartAngle(source.m_dStartAngle),
-      m_dEndAngle(source.m_dEndAngle),
-      m_height(source.m_height),
-      m_axisOfSymmetry(source.m_axisOfSymmetry),
-      m_refAxis(source.m_refAxis),
-      m_baseCenter(source.m_baseCenter)
-{}
+KtGeConeImp::KtGeConeImp(const KtGeConeImp &source) = default;
 
-KtGeConeImp &KtGeConeImp::operator=(const KtGeConeImp &source)
-{
-    if (this != &source) {
-        KtGeSurfaceImp::operator=(source);
-        m_dSine = source.m_dSine;
-        m_dCosine = source.m_dCosine;
-        m_dBaseRadius = source.m_dBaseRadius;
-        m_dStartAngle = source.m_dStartAngle;
-        m_dEndAngle = source.m_dEndAngle;
-        m_height = source.m_height;
-        m_axisOfSymmetry = source.m_axisOfSymmetry;
-        m_refAxis = source.m_refAxis;
-        m_baseCenter = source.m_baseCenter;
-    }
-    return *this;
-}
+KtGeConeImp &KtGeConeImp::operator=(const KtGeConeImp &source) = default;
 
 KtGeConeImp::~KtGeConeImp() = default;
 
@@ -150,11 +122,6 @@ void KtGeConeImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurface
                                              uRange.lowerBound(), true, uRange.upperBound());
     result.setSurface(*this);
     result.setParameter(best);
-}
-
-double KtGeConeImp::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
-{
-    return KtGeSurfaceImp::distanceTo(point, tol);
 }
 
 void KtGeConeImp::getEnvelope(KtGeInterval &intrvlU, KtGeInterval &intrvlV) const

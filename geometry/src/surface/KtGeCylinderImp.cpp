@@ -8,8 +8,6 @@
 
 #include <cmath>
 
-using KtGeRevolution::kPi;
-using KtGeRevolution::kTwoPi;
 using KtGeRevolution::withinPointTol;
 
 KtGeCylinderImp::KtGeCylinderImp()
@@ -24,31 +22,9 @@ KtGeCylinderImp::KtGeCylinderImp()
     setEntityType(*this, KtGe::kEntity3d, KtGe::kCylinder);
 }
 
-KtGeCylinderImp::KtGeCylinderImp(const KtGeCylinderImp &source)
-    : KtGeSurfaceImp(source),
-      m_dRadius(source.m_dRadius),
-      m_dStartAngle(source.m_dStartAngle),
-      m_dEndAngle(source.m_dEndAngle),
-      m_height(source.m_height),
-      m_axisOfSymmetry(source.m_axisOfSymmetry),
-      m_refAxis(source.m_refAxis),
-      m_origin(source.m_origin)
-{}
+KtGeCylinderImp::KtGeCylinderImp(const KtGeCylinderImp &source) = default;
 
-KtGeCylinderImp &KtGeCylinderImp::operator=(const KtGeCylinderImp &source)
-{
-    if (this != &source) {
-        KtGeSurfaceImp::operator=(source);
-        m_dRadius = source.m_dRadius;
-        m_dStartAngle = source.m_dStartAngle;
-        m_dEndAngle = source.m_dEndAngle;
-        m_height = source.m_height;
-        m_axisOfSymmetry = source.m_axisOfSymmetry;
-        m_refAxis = source.m_refAxis;
-        m_origin = source.m_origin;
-    }
-    return *this;
-}
+KtGeCylinderImp &KtGeCylinderImp::operator=(const KtGeCylinderImp &source) = default;
 
 KtGeCylinderImp::~KtGeCylinderImp() = default;
 
@@ -140,11 +116,6 @@ void KtGeCylinderImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSur
                                              above ? m_height.upperBound() / r : 0.0);
     result.setSurface(*this);
     result.setParameter(best);
-}
-
-double KtGeCylinderImp::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
-{
-    return KtGeSurfaceImp::distanceTo(point, tol);
 }
 
 void KtGeCylinderImp::getEnvelope(KtGeInterval &intrvlU, KtGeInterval &intrvlV) const

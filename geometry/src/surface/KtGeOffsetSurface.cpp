@@ -1,16 +1,11 @@
 // Offset-surface facade.
 #include "KtGeOffsetSurface.h"
 
+#include "KtGeFacadeBinding.h"
 #include "KtGeOffsetSurfaceImp.h"
 #include "PvAssert.h"
 
 namespace {
-
-KtGeOffsetSurfaceImp *offsetImp(KtGeImpEntity3d *imp)
-{
-    PV_ASSERT(imp && "offset surface facade without an implementation");
-    return static_cast<KtGeOffsetSurfaceImp *>(imp);
-}
 
 KtGeSurfaceImp *surfaceImp(KtGeSurface *surface)
 {
@@ -23,9 +18,7 @@ class SurfaceHolder : public KtGeSurface
 public:
     explicit SurfaceHolder(KtGeSurfaceImp *imp)
     {
-        imp->setApiGeEntity(this);
-        m_pImpl = imp;
-        m_nOwnImpl = 1;
+        KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, imp->type(), imp);
     }
 };
 
@@ -33,16 +26,15 @@ public:
 
 KtGeOffsetSurface::KtGeOffsetSurface()
 {
-    m_pImpl = new KtGeOffsetSurfaceImp();
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kOffsetSurface);
+    KtGeFacadeBinding::bindNew<KtGeOffsetSurfaceImp>(this, m_pImpl, m_nOwnImpl,
+                                                     KtGe::kOffsetSurface);
 }
 
 KtGeOffsetSurface::KtGeOffsetSurface(KtGeSurface *baseSurface, double offsetDist, bool makeCopy)
 {
-    m_pImpl = new KtGeOffsetSurfaceImp(surfaceImp(baseSurface), offsetDist, makeCopy);
-    m_nOwnImpl = 1;
-    m_pImpl->setApiGeEntityAndTypeId(this, KtGe::kOffsetSurface);
+    KtGeFacadeBinding::bindNew<KtGeOffsetSurfaceImp>(this, m_pImpl, m_nOwnImpl,
+                                                     KtGe::kOffsetSurface, surfaceImp(baseSurface),
+                                                     offsetDist, makeCopy);
 }
 
 KtGeOffsetSurface::KtGeOffsetSurface(const KtGeOffsetSurface &source) : KtGeSurface(source) {}
@@ -55,38 +47,38 @@ KtGeOffsetSurface &KtGeOffsetSurface::operator=(const KtGeOffsetSurface &source)
 
 bool KtGeOffsetSurface::isPlane() const
 {
-    return offsetImp(m_pImpl)->isPlane();
+    return KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->isPlane();
 }
 
 bool KtGeOffsetSurface::isBoundedPlane() const
 {
-    return offsetImp(m_pImpl)->isBoundedPlane();
+    return KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->isBoundedPlane();
 }
 
 bool KtGeOffsetSurface::isSphere() const
 {
-    return offsetImp(m_pImpl)->isSphere();
+    return KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->isSphere();
 }
 
 bool KtGeOffsetSurface::isCylinder() const
 {
-    return offsetImp(m_pImpl)->isCylinder();
+    return KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->isCylinder();
 }
 
 bool KtGeOffsetSurface::isCone() const
 {
-    return offsetImp(m_pImpl)->isCone();
+    return KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->isCone();
 }
 
 bool KtGeOffsetSurface::isTorus() const
 {
-    return offsetImp(m_pImpl)->isTorus();
+    return KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->isTorus();
 }
 
 void KtGeOffsetSurface::getSurface(KtGeSurface *&surface) const
 {
     KtGeSurfaceImp *copied = nullptr;
-    if (!offsetImp(m_pImpl)->getSurface(copied)) {
+    if (!KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->getSurface(copied)) {
         surface = nullptr;
         return;
     }
@@ -97,19 +89,20 @@ void KtGeOffsetSurface::getSurface(KtGeSurface *&surface) const
 void KtGeOffsetSurface::getConstructionSurface(KtGeSurface *&base) const
 {
     KtGeSurfaceImp *baseImp = nullptr;
-    offsetImp(m_pImpl)->getConstructionSurface(baseImp);
+    KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->getConstructionSurface(baseImp);
     // A borrowed base still knows the facade it was built from; a private copy knows none.
     base = baseImp ? static_cast<KtGeSurface *>(baseImp->entity3d(false)) : nullptr;
 }
 
 double KtGeOffsetSurface::offsetDist() const
 {
-    return offsetImp(m_pImpl)->offsetDist();
+    return KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->offsetDist();
 }
 
 KtGeOffsetSurface &KtGeOffsetSurface::set(KtGeSurface *baseSurface, double offsetDist,
                                           bool makeCopy)
 {
-    offsetImp(m_pImpl)->set(surfaceImp(baseSurface), offsetDist, makeCopy);
+    KtGeFacadeBinding::imp<KtGeOffsetSurfaceImp>(m_pImpl)->set(surfaceImp(baseSurface), offsetDist,
+                                                               makeCopy);
     return *this;
 }

@@ -3,6 +3,7 @@
 
 #include "KtGeBoundedPlane.h"
 #include "KtGeBoundedPlaneImp.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeLine3d.h"
 #include "KtGeLine3dImp.h"
 #include "KtGeLineSeg3d.h"
@@ -12,31 +13,6 @@
 #include "KtGePlane.h"
 #include "KtGePlaneImp.h"
 #include "PvAssert.h"
-
-namespace {
-
-const KtGePlanarEntImp &planarImp(const KtGeImpEntity3d *imp)
-{
-    PV_ASSERT(imp && "planar facade without an implementation");
-    return *static_cast<const KtGePlanarEntImp *>(imp);
-}
-
-const KtGeLinearEnt3dImp &linearImp(const KtGeLinearEnt3d &line)
-{
-    return *static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
-}
-
-KtGeLinearEnt3dImp &linearImp(KtGeLinearEnt3d &line)
-{
-    return *static_cast<KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
-}
-
-const KtGePlanarEntImp &planarImp(const KtGePlanarEnt &planar)
-{
-    return planarImp(KtGeImpEntity3d::getImpl(&planar));
-}
-
-} // namespace
 
 KtGePlanarEnt::KtGePlanarEnt() = default;
 
@@ -51,125 +27,118 @@ KtGePlanarEnt &KtGePlanarEnt::operator=(const KtGePlanarEnt &source)
 bool KtGePlanarEnt::intersectWith(const KtGeLinearEnt3d &line, KtGePoint3d &point,
                                   const KtGeTol &tol) const
 {
-    return planarImp(m_pImpl).intersectWith(linearImp(line), point, tol);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->intersectWith(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), point, tol);
 }
 
 KtGePoint3d KtGePlanarEnt::closestPointToLinearEnt(const KtGeLinearEnt3d &line,
                                                    KtGePoint3d &pointOnLine,
                                                    const KtGeTol &tol) const
 {
-    return planarImp(m_pImpl).closestPointToLinearEnt(linearImp(line), pointOnLine, tol);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->closestPointToLinearEnt(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), pointOnLine, tol);
 }
 
 KtGePoint3d KtGePlanarEnt::closestPointToPlanarEnt(const KtGePlanarEnt &other,
                                                    KtGePoint3d &pointOnOther,
                                                    const KtGeTol &tol) const
 {
-    return planarImp(m_pImpl).closestPointToPlanarEnt(planarImp(other), pointOnOther, tol);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->closestPointToPlanarEnt(
+            *KtGeFacadeBinding::impOf<const KtGePlanarEntImp>(other), pointOnOther, tol);
 }
 
 bool KtGePlanarEnt::isParallelTo(const KtGeLinearEnt3d &line, const KtGeTol &tol) const
 {
-    return planarImp(m_pImpl).isParallelTo(linearImp(line), tol);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->isParallelTo(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), tol);
 }
 
 bool KtGePlanarEnt::isParallelTo(const KtGePlanarEnt &other, const KtGeTol &tol) const
 {
-    return planarImp(m_pImpl).isParallelTo(planarImp(other), tol);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->isParallelTo(
+            *KtGeFacadeBinding::impOf<const KtGePlanarEntImp>(other), tol);
 }
 
 bool KtGePlanarEnt::isPerpendicularTo(const KtGeLinearEnt3d &line, const KtGeTol &tol) const
 {
-    return planarImp(m_pImpl).isPerpendicularTo(linearImp(line), tol);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->isPerpendicularTo(
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line), tol);
 }
 
 bool KtGePlanarEnt::isPerpendicularTo(const KtGePlanarEnt &other, const KtGeTol &tol) const
 {
-    return planarImp(m_pImpl).isPerpendicularTo(planarImp(other), tol);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->isPerpendicularTo(
+            *KtGeFacadeBinding::impOf<const KtGePlanarEntImp>(other), tol);
 }
 
 bool KtGePlanarEnt::isCoplanarTo(const KtGePlanarEnt &other, const KtGeTol &tol) const
 {
-    return planarImp(m_pImpl).isCoplanarTo(planarImp(other), tol);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->isCoplanarTo(
+            *KtGeFacadeBinding::impOf<const KtGePlanarEntImp>(other), tol);
 }
 
 void KtGePlanarEnt::get(KtGePoint3d &origin, KtGeVector3d &uAxis, KtGeVector3d &vAxis) const
 {
-    planarImp(m_pImpl).get(origin, uAxis, vAxis);
+    KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->get(origin, uAxis, vAxis);
 }
 
 void KtGePlanarEnt::get(KtGePoint3d &p1, KtGePoint3d &p2, KtGePoint3d &p3) const
 {
-    planarImp(m_pImpl).get(p1, p2, p3);
+    KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->get(p1, p2, p3);
 }
 
 KtGePoint3d KtGePlanarEnt::pointOnPlane() const
 {
-    return planarImp(m_pImpl).pointOnPlane();
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->pointOnPlane();
 }
 
 KtGeVector3d KtGePlanarEnt::normal() const
 {
-    return planarImp(m_pImpl).normal();
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->normal();
 }
 
 void KtGePlanarEnt::getCoefficients(double &a, double &b, double &c, double &d) const
 {
-    planarImp(m_pImpl).getCoefficients(a, b, c, d);
+    KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->getCoefficients(a, b, c, d);
 }
 
 void KtGePlanarEnt::getCoordSystem(KtGePoint3d &origin, KtGeVector3d &axis1,
                                    KtGeVector3d &axis2) const
 {
-    planarImp(m_pImpl).getCoordSystem(origin, axis1, axis2);
+    KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->getCoordSystem(origin, axis1, axis2);
 }
 
 // Plane facade.
 
-namespace {
-
-KtGePlaneImp &planeImp(KtGeImpEntity3d *imp)
-{
-    PV_ASSERT(imp && "plane facade without an implementation");
-    return *static_cast<KtGePlaneImp *>(imp);
-}
-
-} // namespace
-
-#define PV_BIND_PLANE(imp)                                                                         \
-    do {                                                                                           \
-        auto *made = (imp);                                                                        \
-        made->setApiGeEntityAndTypeId(this, KtGe::kPlane);                                         \
-        m_pImpl = made;                                                                            \
-        m_nOwnImpl = 1;                                                                            \
-    } while (0)
-
 KtGePlane::KtGePlane()
 {
-    PV_BIND_PLANE(new KtGePlaneImp(KtGePlaneImp::kXYPlane));
+    KtGeFacadeBinding::bindNew<KtGePlaneImp>(this, m_pImpl, m_nOwnImpl, KtGe::kPlane,
+                                             KtGePlaneImp::kXYPlane);
 }
 
 KtGePlane::KtGePlane(const KtGePlane &source) : KtGePlanarEnt(source) {}
 
 KtGePlane::KtGePlane(const KtGePoint3d &origin, const KtGeVector3d &normal)
 {
-    PV_BIND_PLANE(new KtGePlaneImp(origin, normal));
+    KtGeFacadeBinding::bindNew<KtGePlaneImp>(this, m_pImpl, m_nOwnImpl, KtGe::kPlane, origin,
+                                             normal);
 }
 
 KtGePlane::KtGePlane(const KtGePoint3d &p1, const KtGePoint3d &p2, const KtGePoint3d &p3)
 {
-    PV_BIND_PLANE(new KtGePlaneImp(p1, p2, p3));
+    KtGeFacadeBinding::bindNew<KtGePlaneImp>(this, m_pImpl, m_nOwnImpl, KtGe::kPlane, p1, p2, p3);
 }
 
 KtGePlane::KtGePlane(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                      const KtGeVector3d &vAxis)
 {
-    PV_BIND_PLANE(new KtGePlaneImp(origin, uAxis, vAxis));
+    KtGeFacadeBinding::bindNew<KtGePlaneImp>(this, m_pImpl, m_nOwnImpl, KtGe::kPlane, origin, uAxis,
+                                             vAxis);
 }
 
 KtGePlane::KtGePlane(double a, double b, double c, double d)
 {
-    PV_BIND_PLANE(new KtGePlaneImp(a, b, c, d));
+    KtGeFacadeBinding::bindNew<KtGePlaneImp>(this, m_pImpl, m_nOwnImpl, KtGe::kPlane, a, b, c, d);
 }
 
 #undef PV_BIND_PLANE
@@ -182,67 +151,58 @@ KtGePlane &KtGePlane::operator=(const KtGePlane &source)
 
 KtGePlane &KtGePlane::set(const KtGePoint3d &origin, const KtGeVector3d &normal)
 {
-    planeImp(m_pImpl).set(origin, normal);
+    KtGeFacadeBinding::imp<KtGePlaneImp>(m_pImpl)->set(origin, normal);
     return *this;
 }
 
 KtGePlane &KtGePlane::set(const KtGePoint3d &p1, const KtGePoint3d &p2, const KtGePoint3d &p3)
 {
-    planeImp(m_pImpl).set(p1, p2, p3);
+    KtGeFacadeBinding::imp<KtGePlaneImp>(m_pImpl)->set(p1, p2, p3);
     return *this;
 }
 
 KtGePlane &KtGePlane::set(double a, double b, double c, double d)
 {
-    planeImp(m_pImpl).set(a, b, c, d);
+    KtGeFacadeBinding::imp<KtGePlaneImp>(m_pImpl)->set(a, b, c, d);
     return *this;
 }
 
 KtGePlane &KtGePlane::set(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                           const KtGeVector3d &vAxis)
 {
-    planeImp(m_pImpl).set(origin, uAxis, vAxis);
+    KtGeFacadeBinding::imp<KtGePlaneImp>(m_pImpl)->set(origin, uAxis, vAxis);
     return *this;
 }
 
 double KtGePlane::signedDistanceTo(const KtGePoint3d &point) const
 {
-    return planarImp(m_pImpl).signedDistanceTo(point);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->signedDistanceTo(point);
 }
 
 bool KtGePlane::intersectWith(const KtGePlane &plane, KtGeLine3d &line, const KtGeTol &tol) const
 {
-    const auto &other = static_cast<const KtGePlaneImp &>(planarImp(plane));
-    auto &lineImp = static_cast<KtGeLine3dImp &>(linearImp(line));
-    return planeImp(m_pImpl).intersectWith(other, lineImp, tol);
+    const auto &other = static_cast<const KtGePlaneImp &>(
+            *KtGeFacadeBinding::impOf<const KtGePlanarEntImp>(plane));
+    auto &lineImp =
+            static_cast<KtGeLine3dImp &>(*KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(line));
+    return KtGeFacadeBinding::imp<KtGePlaneImp>(m_pImpl)->intersectWith(other, lineImp, tol);
 }
 
 bool KtGePlane::intersectWith(const KtGeBoundedPlane &plane, KtGeLineSeg3d &segment,
                               const KtGeTol &tol) const
 {
-    const auto &other = static_cast<const KtGeBoundedPlaneImp &>(planarImp(plane));
-    auto &segmentImp = static_cast<KtGeLineSeg3dImp &>(linearImp(segment));
-    return planeImp(m_pImpl).intersectWith(other, segmentImp, tol);
+    const auto &other = static_cast<const KtGeBoundedPlaneImp &>(
+            *KtGeFacadeBinding::impOf<const KtGePlanarEntImp>(plane));
+    auto &segmentImp =
+            static_cast<KtGeLineSeg3dImp &>(*KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(segment));
+    return KtGeFacadeBinding::imp<KtGePlaneImp>(m_pImpl)->intersectWith(other, segmentImp, tol);
 }
 
 // Bounded-plane facade.
 
-namespace {
-
-KtGeBoundedPlaneImp &boundedImp(KtGeImpEntity3d *imp)
-{
-    PV_ASSERT(imp && "bounded plane facade without an implementation");
-    return *static_cast<KtGeBoundedPlaneImp *>(imp);
-}
-
-} // namespace
-
 KtGeBoundedPlane::KtGeBoundedPlane()
 {
-    auto *imp = new KtGeBoundedPlaneImp();
-    imp->setApiGeEntityAndTypeId(this, KtGe::kBoundedPlane);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeBoundedPlaneImp>(this, m_pImpl, m_nOwnImpl, KtGe::kBoundedPlane);
 }
 
 KtGeBoundedPlane::KtGeBoundedPlane(const KtGeBoundedPlane &source) : KtGePlanarEnt(source) {}
@@ -250,10 +210,8 @@ KtGeBoundedPlane::KtGeBoundedPlane(const KtGeBoundedPlane &source) : KtGePlanarE
 KtGeBoundedPlane::KtGeBoundedPlane(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                                    const KtGeVector3d &vAxis)
 {
-    auto *imp = new KtGeBoundedPlaneImp(origin, uAxis, vAxis);
-    imp->setApiGeEntityAndTypeId(this, KtGe::kBoundedPlane);
-    m_pImpl = imp;
-    m_nOwnImpl = 1;
+    KtGeFacadeBinding::bindNew<KtGeBoundedPlaneImp>(this, m_pImpl, m_nOwnImpl, KtGe::kBoundedPlane,
+                                                    origin, uAxis, vAxis);
 }
 
 KtGeBoundedPlane::KtGeBoundedPlane(const KtGePoint3d &p1, const KtGePoint3d &p2,
@@ -270,27 +228,32 @@ KtGeBoundedPlane &KtGeBoundedPlane::operator=(const KtGeBoundedPlane &source)
 KtGeBoundedPlane &KtGeBoundedPlane::set(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                                         const KtGeVector3d &vAxis)
 {
-    boundedImp(m_pImpl).set(origin, uAxis, vAxis);
+    KtGeFacadeBinding::imp<KtGeBoundedPlaneImp>(m_pImpl)->set(origin, uAxis, vAxis);
     return *this;
 }
 
 KtGeBoundedPlane &KtGeBoundedPlane::set(const KtGePoint3d &p1, const KtGePoint3d &p2,
                                         const KtGePoint3d &p3)
 {
-    boundedImp(m_pImpl).set(p1, p2, p3);
+    KtGeFacadeBinding::imp<KtGeBoundedPlaneImp>(m_pImpl)->set(p1, p2, p3);
     return *this;
 }
 
 bool KtGeBoundedPlane::intersectWith(const KtGePlane &plane, KtGeLineSeg3d &segment,
                                      const KtGeTol &tol) const
 {
-    return planarImp(m_pImpl).intersectWith(planarImp(plane), linearImp(segment), tol);
+    return KtGeFacadeBinding::imp<const KtGePlanarEntImp>(m_pImpl)->intersectWith(
+            *KtGeFacadeBinding::impOf<const KtGePlanarEntImp>(plane),
+            *KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(segment), tol);
 }
 
 bool KtGeBoundedPlane::intersectWith(const KtGeBoundedPlane &plane, KtGeLineSeg3d &segment,
                                      const KtGeTol &tol) const
 {
-    const auto &other = static_cast<const KtGeBoundedPlaneImp &>(planarImp(plane));
-    auto &segmentImp = static_cast<KtGeLineSeg3dImp &>(linearImp(segment));
-    return boundedImp(m_pImpl).intersectWith(other, segmentImp, tol);
+    const auto &other = static_cast<const KtGeBoundedPlaneImp &>(
+            *KtGeFacadeBinding::impOf<const KtGePlanarEntImp>(plane));
+    auto &segmentImp =
+            static_cast<KtGeLineSeg3dImp &>(*KtGeFacadeBinding::impOf<KtGeLinearEnt3dImp>(segment));
+    return KtGeFacadeBinding::imp<KtGeBoundedPlaneImp>(m_pImpl)->intersectWith(other, segmentImp,
+                                                                               tol);
 }

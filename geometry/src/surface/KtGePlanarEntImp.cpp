@@ -40,15 +40,7 @@ KtGePlanarEntImp::KtGePlanarEntImp()
       m_envelopeV(kIntervalTol)
 {}
 
-KtGePlanarEntImp::KtGePlanarEntImp(const KtGePlanarEntImp &source)
-    : KtGeSurfaceImp(source),
-      m_origin(source.m_origin),
-      m_uAxis(source.m_uAxis),
-      m_vAxis(source.m_vAxis),
-      m_normal(source.m_normal),
-      m_envelopeU(source.m_envelopeU),
-      m_envelopeV(source.m_envelopeV)
-{}
+KtGePlanarEntImp::KtGePlanarEntImp(const KtGePlanarEntImp &source) = default;
 
 KtGePlanarEntImp::KtGePlanarEntImp(const KtGePoint3d &origin, const KtGeVector3d &normal)
     : KtGePlanarEntImp()
@@ -57,19 +49,7 @@ KtGePlanarEntImp::KtGePlanarEntImp(const KtGePoint3d &origin, const KtGeVector3d
     m_normal = normal;
 }
 
-KtGePlanarEntImp &KtGePlanarEntImp::operator=(const KtGePlanarEntImp &source)
-{
-    if (this != &source) {
-        KtGeSurfaceImp::operator=(source);
-        m_origin = source.m_origin;
-        m_uAxis = source.m_uAxis;
-        m_vAxis = source.m_vAxis;
-        m_normal = source.m_normal;
-        m_envelopeU = source.m_envelopeU;
-        m_envelopeV = source.m_envelopeV;
-    }
-    return *this;
-}
+KtGePlanarEntImp &KtGePlanarEntImp::operator=(const KtGePlanarEntImp &source) = default;
 
 KtGePlanarEntImp::~KtGePlanarEntImp() = default;
 
@@ -122,28 +102,12 @@ KtGePoint2d KtGePlanarEntImp::paramOf(const KtGePoint3d &point, const KtGeTol &)
     return KtGePoint2d(paramAlong(offset, m_uAxis), paramAlong(offset, m_vAxis));
 }
 
-bool KtGePlanarEntImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &tol) const
-{
-    return KtGeSurfaceImp::isOn(point, param, tol);
-}
-
 KtGePoint3d KtGePlanarEntImp::closestPointTo(const KtGePoint3d &point, const KtGeTol &tol) const
 {
     const KtGePoint3d foot = point - signedDistanceTo(point) * normal();
     if (isWithinBounds(foot, tol))
         return foot;
     return closestPointToBoundary(point, tol);
-}
-
-void KtGePlanarEntImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,
-                                         const KtGeTol &tol) const
-{
-    KtGeSurfaceImp::getClosestPointTo(point, result, tol);
-}
-
-double KtGePlanarEntImp::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
-{
-    return KtGeSurfaceImp::distanceTo(point, tol);
 }
 
 bool KtGePlanarEntImp::isNormalReversed() const
@@ -177,12 +141,6 @@ bool KtGePlanarEntImp::isClosedInV(const KtGeTol &) const
 KtGePoint3d KtGePlanarEntImp::evalPoint(const KtGePoint2d &param) const
 {
     return evalPoint(param.x, param.y);
-}
-
-KtGePoint3d KtGePlanarEntImp::evalPoint(const KtGePoint2d &param, int numDeriv,
-                                        KtArray<KtGeVector3d> &derivatives) const
-{
-    return KtGeSurfaceImp::evalPoint(param, numDeriv, derivatives);
 }
 
 KtGePoint3d KtGePlanarEntImp::evalPoint(const KtGePoint2d &param, int,

@@ -9,7 +9,7 @@
 
 KtGePlaneImp::KtGePlaneImp() : KtGePlanarEntImp(kXYPlane) {}
 
-KtGePlaneImp::KtGePlaneImp(const KtGePlaneImp &source) : KtGePlanarEntImp(source) {}
+KtGePlaneImp::KtGePlaneImp(const KtGePlaneImp &source) = default;
 
 KtGePlaneImp::KtGePlaneImp(const KtGePoint3d &origin, const KtGeVector3d &normal)
 {
@@ -45,11 +45,7 @@ KtGePlaneImp::KtGePlaneImp(AxesTag, const KtGeVector3d &uAxis, const KtGeVector3
     m_normal = normal;
 }
 
-KtGePlaneImp &KtGePlaneImp::operator=(const KtGePlaneImp &source)
-{
-    KtGePlanarEntImp::operator=(source);
-    return *this;
-}
+KtGePlaneImp &KtGePlaneImp::operator=(const KtGePlaneImp &source) = default;
 
 KtGePlaneImp::~KtGePlaneImp() = default;
 
@@ -66,12 +62,6 @@ bool KtGePlaneImp::intersectWith(const KtGePlaneImp &plane, KtGeLine3dImp &line,
         return false;
     line.set(carrier.pointOnLine(), carrier.velocity());
     return true;
-}
-
-bool KtGePlaneImp::intersectWith(const KtGeBoundedPlaneImp &plane, KtGeLineSeg3dImp &segment,
-                                 const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::intersectWith(plane, segment, tol);
 }
 
 KtGePlaneImp &KtGePlaneImp::set(const KtGePoint3d &origin, const KtGeVector3d &normal)
@@ -104,9 +94,7 @@ KtGeBoundedPlaneImp::KtGeBoundedPlaneImp()
     setEntityType(*this, KtGe::kEntity3d, KtGe::kBoundedPlane);
 }
 
-KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGeBoundedPlaneImp &source)
-    : KtGePlanarEntImp(source)
-{}
+KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGeBoundedPlaneImp &source) = default;
 
 KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGePoint3d &origin, const KtGeVector3d &uAxis,
                                          const KtGeVector3d &vAxis)
@@ -122,52 +110,13 @@ KtGeBoundedPlaneImp::KtGeBoundedPlaneImp(const KtGePoint3d &p1, const KtGePoint3
     : KtGeBoundedPlaneImp(p2, p1 - p2, p3 - p2)
 {}
 
-KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::operator=(const KtGeBoundedPlaneImp &source)
-{
-    KtGePlanarEntImp::operator=(source);
-    return *this;
-}
+KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::operator=(const KtGeBoundedPlaneImp &source) = default;
 
 KtGeBoundedPlaneImp::~KtGeBoundedPlaneImp() = default;
 
 KtGeImpEntity3d *KtGeBoundedPlaneImp::copy() const
 {
     return new KtGeBoundedPlaneImp(*this);
-}
-
-bool KtGeBoundedPlaneImp::isOn(const KtGePoint3d &point, KtGePoint2d &param,
-                               const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::isOn(point, param, tol);
-}
-
-void KtGeBoundedPlaneImp::getClosestPointTo(const KtGePoint3d &point, KtGePointOnSurfaceImp &result,
-                                            const KtGeTol &tol) const
-{
-    KtGePlanarEntImp::getClosestPointTo(point, result, tol);
-}
-
-double KtGeBoundedPlaneImp::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::distanceTo(point, tol);
-}
-
-KtGePoint3d KtGeBoundedPlaneImp::evalPoint(const KtGePoint2d &param, int numDeriv,
-                                           KtArray<KtGeVector3d> &derivatives) const
-{
-    return KtGePlanarEntImp::evalPoint(param, numDeriv, derivatives);
-}
-
-bool KtGeBoundedPlaneImp::intersectWith(const KtGePlaneImp &plane, KtGeLine3dImp &line,
-                                        const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::intersectWith(plane, line, tol);
-}
-
-bool KtGeBoundedPlaneImp::intersectWith(const KtGeBoundedPlaneImp &plane, KtGeLineSeg3dImp &segment,
-                                        const KtGeTol &tol) const
-{
-    return KtGePlanarEntImp::intersectWith(plane, segment, tol);
 }
 
 KtGeBoundedPlaneImp &KtGeBoundedPlaneImp::set(const KtGePoint3d &origin, const KtGeVector3d &uAxis,

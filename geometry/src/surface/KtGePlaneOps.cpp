@@ -1,6 +1,7 @@
 // Operations of the core value types and the entity root that take planes or lines.
 #include "KtGeBoundBlock3dImp.h"
 #include "KtGeEntity3d.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeImpEntity3d.h"
 #include "KtGeLine3d.h"
 #include "KtGeMatrix3d.h"
@@ -19,7 +20,7 @@ constexpr double kFrameInverseTol = 1e-300;
 
 const KtGePlanarEntImp &planarOf(const KtGePlanarEnt &plane)
 {
-    return *static_cast<const KtGePlanarEntImp *>(KtGeImpEntity3d::getImpl(&plane));
+    return *KtGeFacadeBinding::impOf<const KtGePlanarEntImp>(plane);
 }
 
 KtGeMatrix3d planeFrame(const KtGePlanarEntImp &plane)

@@ -1,5 +1,6 @@
 // Operations of the 2D value types and the 2D entity root that take lines.
 #include "KtGeEntity2d.h"
+#include "KtGeFacadeBinding.h"
 #include "KtGeImpEntity3d.h"
 #include "KtGeLine2d.h"
 #include "KtGeLinearEnt3dImp.h"
@@ -51,7 +52,7 @@ KtGeMatrix2d KtGeMatrix2d::mirroring(const KtGeLine2d &line)
 
 KtGeEntity2d &KtGeEntity2d::mirror(const KtGeLine2d &line)
 {
-    const auto *lineImp = static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    const auto *lineImp = KtGeFacadeBinding::impOf<const KtGeLinearEnt3dImp>(line);
     if (!lineImp || !m_pImpl)
         return *this;
     const KtGeVector3d d = lineImp->direction();

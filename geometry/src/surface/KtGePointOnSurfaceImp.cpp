@@ -14,19 +14,10 @@ KtGePointOnSurfaceImp::KtGePointOnSurfaceImp(const KtGeSurfaceImp &surface,
     : m_pSurface(&surface), m_param(param)
 {}
 
-KtGePointOnSurfaceImp::KtGePointOnSurfaceImp(const KtGePointOnSurfaceImp &source)
-    : KtGePointEnt3dImp(source), m_pSurface(source.m_pSurface), m_param(source.m_param)
-{}
+KtGePointOnSurfaceImp::KtGePointOnSurfaceImp(const KtGePointOnSurfaceImp &source) = default;
 
-KtGePointOnSurfaceImp &KtGePointOnSurfaceImp::operator=(const KtGePointOnSurfaceImp &source)
-{
-    if (this != &source) {
-        KtGePointEnt3dImp::operator=(source);
-        m_pSurface = source.m_pSurface;
-        m_param = source.m_param;
-    }
-    return *this;
-}
+KtGePointOnSurfaceImp &
+KtGePointOnSurfaceImp::operator=(const KtGePointOnSurfaceImp &source) = default;
 
 KtGePointOnSurfaceImp::~KtGePointOnSurfaceImp() = default;
 

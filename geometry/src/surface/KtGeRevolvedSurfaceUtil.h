@@ -1,6 +1,7 @@
 // Helpers shared by the surfaces of revolution (private to the library).
 #pragma once
 
+#include "KtGeConvert.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeTol.h"
@@ -12,9 +13,6 @@
 class KtGeMatrix3d;
 
 namespace KtGeRevolution {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 
 /// Whether a and b differ by no more than the point tolerance. Exact differences on purpose: a
 /// signed radius must agree in sign.

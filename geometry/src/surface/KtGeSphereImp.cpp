@@ -12,8 +12,6 @@
 #include <cmath>
 
 using KtGeRevolution::angleInEitherOrder;
-using KtGeRevolution::kPi;
-using KtGeRevolution::kTwoPi;
 
 KtGeSphereImp::KtGeSphereImp()
     : m_radius(1.0),
@@ -28,21 +26,7 @@ KtGeSphereImp::KtGeSphereImp()
 
 KtGeSphereImp::KtGeSphereImp(const KtGeSphereImp &source) = default;
 
-KtGeSphereImp &KtGeSphereImp::operator=(const KtGeSphereImp &source)
-{
-    if (this == &source)
-        return *this;
-    KtGeSurfaceImp::operator=(source);
-    m_radius = source.m_radius;
-    m_startAngleU = source.m_startAngleU;
-    m_endAngleU = source.m_endAngleU;
-    m_startAngleV = source.m_startAngleV;
-    m_endAngleV = source.m_endAngleV;
-    m_center = source.m_center;
-    m_northAxis = source.m_northAxis;
-    m_refAxis = source.m_refAxis;
-    return *this;
-}
+KtGeSphereImp &KtGeSphereImp::operator=(const KtGeSphereImp &source) = default;
 
 KtGeSphereImp::~KtGeSphereImp() = default;
 

@@ -1,21 +1,12 @@
 // Surface facade: every operation forwards to the implementation.
 #include "KtGeSurface.h"
 
+#include "KtGeFacadeBinding.h"
 #include "KtGeInterval.h"
 #include "KtGePointOnSurface.h"
 #include "KtGePointOnSurfaceImp.h"
 #include "KtGeSurfaceImp.h"
 #include "PvAssert.h"
-
-namespace {
-
-KtGeSurfaceImp *surfaceImp(KtGeImpEntity3d *imp)
-{
-    PV_ASSERT(imp && "surface facade without an implementation");
-    return static_cast<KtGeSurfaceImp *>(imp);
-}
-
-} // namespace
 
 KtGeSurface::KtGeSurface() = default;
 
@@ -29,80 +20,81 @@ KtGeSurface &KtGeSurface::operator=(const KtGeSurface &source)
 
 bool KtGeSurface::isOn(const KtGePoint3d &point, const KtGeTol &tol) const
 {
-    return surfaceImp(m_pImpl)->isOn(point, tol);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->isOn(point, tol);
 }
 
 KtGePoint2d KtGeSurface::paramOf(const KtGePoint3d &point, const KtGeTol &tol) const
 {
-    return surfaceImp(m_pImpl)->paramOf(point, tol);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->paramOf(point, tol);
 }
 
 bool KtGeSurface::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &tol) const
 {
-    return surfaceImp(m_pImpl)->isOn(point, param, tol);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->isOn(point, param, tol);
 }
 
 KtGePoint3d KtGeSurface::closestPointTo(const KtGePoint3d &point, const KtGeTol &tol) const
 {
-    return surfaceImp(m_pImpl)->closestPointTo(point, tol);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->closestPointTo(point, tol);
 }
 
 double KtGeSurface::distanceTo(const KtGePoint3d &point, const KtGeTol &tol) const
 {
-    return surfaceImp(m_pImpl)->distanceTo(point, tol);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->distanceTo(point, tol);
 }
 
 bool KtGeSurface::isNormalReversed() const
 {
-    return surfaceImp(m_pImpl)->isNormalReversed();
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->isNormalReversed();
 }
 
 KtGeSurface &KtGeSurface::reverseNormal()
 {
-    surfaceImp(m_pImpl)->reverseNormal();
+    KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->reverseNormal();
     return *this;
 }
 
 void KtGeSurface::getEnvelope(KtGeInterval &intrvlU, KtGeInterval &intrvlV) const
 {
-    surfaceImp(m_pImpl)->getEnvelope(intrvlU, intrvlV);
+    KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->getEnvelope(intrvlU, intrvlV);
 }
 
 bool KtGeSurface::isClosedInU(const KtGeTol &tol) const
 {
-    return surfaceImp(m_pImpl)->isClosedInU(tol);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->isClosedInU(tol);
 }
 
 bool KtGeSurface::isClosedInV(const KtGeTol &tol) const
 {
-    return surfaceImp(m_pImpl)->isClosedInV(tol);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->isClosedInV(tol);
 }
 
 KtGePoint3d KtGeSurface::evalPoint(const KtGePoint2d &param) const
 {
-    return surfaceImp(m_pImpl)->evalPoint(param);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->evalPoint(param);
 }
 
 KtGePoint3d KtGeSurface::evalPoint(const KtGePoint2d &param, int numDeriv,
                                    KtArray<KtGeVector3d> &derivatives) const
 {
-    return surfaceImp(m_pImpl)->evalPoint(param, numDeriv, derivatives);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->evalPoint(param, numDeriv, derivatives);
 }
 
 KtGePoint3d KtGeSurface::evalPoint(const KtGePoint2d &param, int numDeriv,
                                    KtArray<KtGeVector3d> &derivatives, KtGeVector3d &normal) const
 {
-    return surfaceImp(m_pImpl)->evalPoint(param, numDeriv, derivatives, normal);
+    return KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->evalPoint(param, numDeriv, derivatives,
+                                                                      normal);
 }
 
 KtGePointOnSurface &KtGeSurface::getClosestPointTo(const KtGePoint3d &point,
                                                    KtGePointOnSurface &result,
                                                    const KtGeTol &tol) const
 {
-    auto *resultImp = static_cast<KtGePointOnSurfaceImp *>(KtGeImpEntity3d::getImpl(&result));
+    auto *resultImp = KtGeFacadeBinding::impOf<KtGePointOnSurfaceImp>(result);
     if (!resultImp)
         return result;
-    surfaceImp(m_pImpl)->getClosestPointTo(point, *resultImp, tol);
+    KtGeFacadeBinding::imp<KtGeSurfaceImp>(m_pImpl)->getClosestPointTo(point, *resultImp, tol);
     // The implementation may have been rebound to another facade; hand that one back.
     KtGeEntity3d *bound = resultImp->entity3d(false);
     if (bound && bound != &result)

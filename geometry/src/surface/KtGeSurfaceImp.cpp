@@ -6,18 +6,9 @@
 
 KtGeSurfaceImp::KtGeSurfaceImp() : m_bNormalReversed(false) {}
 
-KtGeSurfaceImp::KtGeSurfaceImp(const KtGeSurfaceImp &source)
-    : KtGeImpEntity3d(source), m_bNormalReversed(source.m_bNormalReversed)
-{}
+KtGeSurfaceImp::KtGeSurfaceImp(const KtGeSurfaceImp &source) = default;
 
-KtGeSurfaceImp &KtGeSurfaceImp::operator=(const KtGeSurfaceImp &source)
-{
-    if (this != &source) {
-        KtGeImpEntity3d::operator=(source);
-        m_bNormalReversed = source.m_bNormalReversed;
-    }
-    return *this;
-}
+KtGeSurfaceImp &KtGeSurfaceImp::operator=(const KtGeSurfaceImp &source) = default;
 
 KtGeSurfaceImp::~KtGeSurfaceImp() = default;
 

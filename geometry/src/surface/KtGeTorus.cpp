@@ -1,32 +1,15 @@
 // Torus facade: every operation forwards to the implementation.
 #include "KtGeTorus.h"
 
+#include "KtGeFacadeBinding.h"
 #include "KtGeLinearEnt3d.h"
 #include "KtGeLinearEnt3dImp.h"
 #include "KtGeTorusImp.h"
 #include "PvAssert.h"
 
-namespace {
-
-KtGeTorusImp &torusImp(KtGeImpEntity3d *imp)
-{
-    PV_ASSERT(imp && "torus facade without an implementation");
-    return *static_cast<KtGeTorusImp *>(imp);
-}
-
-} // namespace
-
-#define PV_BIND_TORUS(imp)                                                                         \
-    do {                                                                                           \
-        auto *made = (imp);                                                                        \
-        made->setApiGeEntityAndTypeId(this, KtGe::kTorus);                                         \
-        m_pImpl = made;                                                                            \
-        m_nOwnImpl = 1;                                                                            \
-    } while (0)
-
 KtGeTorus::KtGeTorus()
 {
-    PV_BIND_TORUS(new KtGeTorusImp());
+    KtGeFacadeBinding::bindNew<KtGeTorusImp>(this, m_pImpl, m_nOwnImpl, KtGe::kTorus);
 }
 
 KtGeTorus::KtGeTorus(double majorRadius, double minorRadius, const KtGePoint3d &center,
@@ -34,7 +17,7 @@ KtGeTorus::KtGeTorus(double majorRadius, double minorRadius, const KtGePoint3d &
 {
     auto *imp = new KtGeTorusImp();
     imp->set(majorRadius, minorRadius, center, axisOfSymmetry);
-    PV_BIND_TORUS(imp);
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kTorus, imp);
 }
 
 KtGeTorus::KtGeTorus(double majorRadius, double minorRadius, const KtGePoint3d &center,
@@ -44,7 +27,7 @@ KtGeTorus::KtGeTorus(double majorRadius, double minorRadius, const KtGePoint3d &
     auto *imp = new KtGeTorusImp();
     imp->set(majorRadius, minorRadius, center, axisOfSymmetry, refAxis, startAngleU, endAngleU,
              startAngleV, endAngleV);
-    PV_BIND_TORUS(imp);
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kTorus, imp);
 }
 
 #undef PV_BIND_TORUS
@@ -59,72 +42,73 @@ KtGeTorus &KtGeTorus::operator=(const KtGeTorus &source)
 
 double KtGeTorus::majorRadius() const
 {
-    return torusImp(m_pImpl).majorRadius();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->majorRadius();
 }
 
 double KtGeTorus::minorRadius() const
 {
-    return torusImp(m_pImpl).minorRadius();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->minorRadius();
 }
 
 void KtGeTorus::getAnglesInU(double &start, double &end) const
 {
-    torusImp(m_pImpl).getAnglesInU(start, end);
+    KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->getAnglesInU(start, end);
 }
 
 void KtGeTorus::getAnglesInV(double &start, double &end) const
 {
-    torusImp(m_pImpl).getAnglesInV(start, end);
+    KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->getAnglesInV(start, end);
 }
 
 KtGePoint3d KtGeTorus::center() const
 {
-    return torusImp(m_pImpl).center();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->center();
 }
 
 KtGeVector3d KtGeTorus::axisOfSymmetry() const
 {
-    return torusImp(m_pImpl).axisOfSymmetry();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->axisOfSymmetry();
 }
 
 KtGeVector3d KtGeTorus::refAxis() const
 {
-    return torusImp(m_pImpl).refAxis();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->refAxis();
 }
 
 bool KtGeTorus::isOuterNormal() const
 {
-    return torusImp(m_pImpl).isOuterNormal();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->isOuterNormal();
 }
 
 KtGeTorus &KtGeTorus::setMajorRadius(double radius)
 {
-    torusImp(m_pImpl).setMajorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->setMajorRadius(radius);
     return *this;
 }
 
 KtGeTorus &KtGeTorus::setMinorRadius(double radius)
 {
-    torusImp(m_pImpl).setMinorRadius(radius);
+    KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->setMinorRadius(radius);
     return *this;
 }
 
 KtGeTorus &KtGeTorus::setAnglesInU(double start, double end)
 {
-    torusImp(m_pImpl).setAnglesInU(start, end);
+    KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->setAnglesInU(start, end);
     return *this;
 }
 
 KtGeTorus &KtGeTorus::setAnglesInV(double start, double end)
 {
-    torusImp(m_pImpl).setAnglesInV(start, end);
+    KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->setAnglesInV(start, end);
     return *this;
 }
 
 KtGeTorus &KtGeTorus::set(double majorRadius, double minorRadius, const KtGePoint3d &center,
                           const KtGeVector3d &axisOfSymmetry)
 {
-    torusImp(m_pImpl).set(majorRadius, minorRadius, center, axisOfSymmetry);
+    KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->set(majorRadius, minorRadius, center,
+                                                       axisOfSymmetry);
     return *this;
 }
 
@@ -133,8 +117,9 @@ KtGeTorus &KtGeTorus::set(double majorRadius, double minorRadius, const KtGePoin
                           double startAngleU, double endAngleU, double startAngleV,
                           double endAngleV)
 {
-    torusImp(m_pImpl).set(majorRadius, minorRadius, center, axisOfSymmetry, refAxis, startAngleU,
-                          endAngleU, startAngleV, endAngleV);
+    KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->set(majorRadius, minorRadius, center,
+                                                       axisOfSymmetry, refAxis, startAngleU,
+                                                       endAngleU, startAngleV, endAngleV);
     return *this;
 }
 
@@ -142,37 +127,38 @@ bool KtGeTorus::intersectWith(const KtGeLinearEnt3d &line, int &intn, KtGePoint3
                               KtGePoint3d &p2, KtGePoint3d &p3, KtGePoint3d &p4,
                               const KtGeTol &tol) const
 {
-    const auto *lineImp = static_cast<const KtGeLinearEnt3dImp *>(KtGeImpEntity3d::getImpl(&line));
+    const auto *lineImp = KtGeFacadeBinding::impOf<const KtGeLinearEnt3dImp>(line);
     PV_ASSERT(lineImp && "line facade without an implementation");
-    return torusImp(m_pImpl).intersectWith(*lineImp, intn, p1, p2, p3, p4, tol);
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->intersectWith(*lineImp, intn, p1, p2, p3,
+                                                                        p4, tol);
 }
 
 bool KtGeTorus::isLemon() const
 {
-    return torusImp(m_pImpl).isLemon();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->isLemon();
 }
 
 bool KtGeTorus::isApple() const
 {
-    return torusImp(m_pImpl).isApple();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->isApple();
 }
 
 bool KtGeTorus::isVortex() const
 {
-    return torusImp(m_pImpl).isVortex();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->isVortex();
 }
 
 bool KtGeTorus::isDoughnut() const
 {
-    return torusImp(m_pImpl).isDoughnut();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->isDoughnut();
 }
 
 bool KtGeTorus::isDegenerate() const
 {
-    return torusImp(m_pImpl).isDegenerate();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->isDegenerate();
 }
 
 bool KtGeTorus::isHollow() const
 {
-    return torusImp(m_pImpl).isHollow();
+    return KtGeFacadeBinding::imp<KtGeTorusImp>(m_pImpl)->isHollow();
 }

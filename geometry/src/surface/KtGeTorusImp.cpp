@@ -14,8 +14,6 @@
 
 using KtGeRevolution::angleInEitherOrder;
 using KtGeRevolution::angleInRange;
-using KtGeRevolution::kPi;
-using KtGeRevolution::kTwoPi;
 
 namespace {
 
@@ -38,17 +36,7 @@ KtGeTorusImp::KtGeTorusImp() : m_minorRadius(0.5), m_startAngleU(-kPi), m_endAng
 
 KtGeTorusImp::KtGeTorusImp(const KtGeTorusImp &source) = default;
 
-KtGeTorusImp &KtGeTorusImp::operator=(const KtGeTorusImp &source)
-{
-    if (this == &source)
-        return *this;
-    KtGeSurfaceImp::operator=(source);
-    m_spine = source.m_spine;
-    m_minorRadius = source.m_minorRadius;
-    m_startAngleU = source.m_startAngleU;
-    m_endAngleU = source.m_endAngleU;
-    return *this;
-}
+KtGeTorusImp &KtGeTorusImp::operator=(const KtGeTorusImp &source) = default;
 
 KtGeTorusImp::~KtGeTorusImp() = default;
 
