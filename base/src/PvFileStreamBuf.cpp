@@ -46,15 +46,6 @@ bool lockedByOtherProcess(int fd)
     return lock.l_type != F_UNLCK;
 }
 
-wchar_t *duplicate(const wchar_t *text)
-{
-    std::size_t n = std::wcslen(text) + 1;
-    auto *copy = static_cast<wchar_t *>(std::malloc(n * sizeof(wchar_t)));
-    if (copy)
-        std::wmemcpy(copy, text, n);
-    return copy;
-}
-
 bool deniedAccess(int error)
 {
     return error == EACCES || error == EROFS || error == EPERM;
@@ -220,7 +211,7 @@ Tavo::ErrorStatus PvFileStreamBufImpl::open(const wchar_t *name, PvIO::AccessMod
 
     m_pStream = file;
     m_fd = fd;
-    m_pFileName = duplicate(name);
+    m_pFileName = PvCharOp::clone(name, std::malloc);
     m_shareMode = share;
     return Tavo::eOk;
 }
