@@ -1,6 +1,8 @@
 // Exceptions of the base layer and the trace sink.
 #include "PvException.h"
 
+#include "PvCharOp.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

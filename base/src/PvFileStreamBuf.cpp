@@ -1,6 +1,7 @@
 // File streams over C library streams, with Win32-style open arguments.
 #include "PvFileStreamBuf.h"
 
+#include "PvCharOp.h"
 #include "PvCrtShims.h"
 
 #include <algorithm>

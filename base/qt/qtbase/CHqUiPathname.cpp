@@ -3,8 +3,8 @@
 #include "CHqUiPathname.h"
 
 #include "PvCrtShims.h"
-#include "PvPathNameText.h"
 #include "PvKernel32.h"
+#include "PvPathNameText.h"
 #include "PvWin32Types.h"
 
 #include <cstdlib>

@@ -1,6 +1,5 @@
 // The fiber module as its callers use it: loaded from beside the program and bound by name.
 #include "PvFiberApi.h"
-
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +82,8 @@ protected:
         if (!m_module)
             return;
         dlclose(m_module);
-        void *still = dlopen((pvProgramFolder() + "/libPvFiber.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+        void *still =
+                dlopen((pvProgramFolder() + "/libPvFiber.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
         EXPECT_EQ(still, nullptr) << "the module stays loaded, so the next test inherits its state";
         if (still)
             dlclose(still);

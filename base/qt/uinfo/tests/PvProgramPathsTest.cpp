@@ -3,7 +3,6 @@
 #include "PvProgramPaths.h"
 
 #include "PvKernel32.h"
-
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
