@@ -53,6 +53,9 @@ function(_pv_unity target)
         set_target_properties(${target} PROPERTIES
             UNITY_BUILD ON
             UNITY_BUILD_BATCH_SIZE ${PV_UNITY_BATCH_SIZE})
+        # A source included into a batch is no longer the main file, and GCC then warns about
+        # every test fixture of an anonymous namespace; it means nothing here.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
 endfunction()
 
