@@ -3,7 +3,7 @@
 #   pv_add_library(PvOsBase SOURCES ... LINKS ...)           shared library beside the program
 #   pv_add_module(PvGraphics SOURCES ... LINKS ...)          run-time module, loaded by name
 #   pv_add_module(PvBiCmdsRes RESOURCE SOURCES ...)           string module in ../Resources/en-US
-#   pv_add_test(PvOsBaseTests SOURCES ... LINKS ...)          GoogleTest program run by CTest,
+#   pv_add_test(PvOsBaseTests SOURCES ... LINKS ... [PCH <Q...>]) GoogleTest program run by CTest,
 #                                                            with PvTestSupport linked
 #   pv_add_sources(PvGeometry a.cpp b.cpp)                   more sources from a sub-folder
 #   pv_add_private_interface(PvGeometry)                     PvGeometryPrivate: the private/ headers
@@ -51,6 +51,19 @@ function(_pv_common target)
     endif()
 endfunction()
 
+# Sources of a library, module or program compile as batches of PV_UNITY_BATCH_SIZE: file-local
+# names must therefore be unique within the target. Header checks never batch.
+function(_pv_unity target)
+    if(PV_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON
+            UNITY_BUILD_BATCH_SIZE ${PV_UNITY_BATCH_SIZE})
+        # A source included into a batch is no longer the main file, and GCC then warns about
+        # every test fixture of an anonymous namespace; it means nothing here.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
+endfunction()
+
 # A library: include/ is public, the export header <Name>Export.h defines <NAME>_EXPORT.
 function(_pv_library_common target)
     string(TOUPPER "${target}" upper)
@@ -70,6 +83,7 @@ function(pv_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
     add_library(${name} SHARED ${ARG_SOURCES})
     _pv_library_common(${name})
+    _pv_unity(${name})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
@@ -77,18 +91,25 @@ function(pv_add_module name)
     cmake_parse_arguments(ARG "RESOURCE" "" "SOURCES;LINKS" ${ARGN})
     add_library(${name} MODULE ${ARG_SOURCES})
     _pv_library_common(${name})
+    _pv_unity(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS})
     if(ARG_RESOURCE)
         set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${PV_RESOURCE_DIR}")
     endif()
 endfunction()
 
+# PCH names further heavy system headers to precompile (Qt's, for the shim tests); GoogleTest's
+# are always precompiled.
 function(pv_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PCH" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     _pv_common(${name})
+    _pv_unity(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} PvTestSupport GTest::gtest GTest::gmock
             GTest::gtest_main)
+    if(PV_PRECOMPILE_HEADERS)
+        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ARG_PCH})
+    endif()
     # Fixtures sit in testdata/ beside the test sources.
     list(GET ARG_SOURCES 0 first)
     get_filename_component(testdir "${first}" DIRECTORY)
@@ -135,6 +156,7 @@ function(pv_add_benchmark name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     _pv_common(${name})
+    _pv_unity(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 

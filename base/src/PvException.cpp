@@ -1,6 +1,8 @@
 // Exceptions of the base layer and the trace sink.
 #include "PvException.h"
 
+#include "PvCharOp.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +16,7 @@ const wchar_t kEmpty[] = L"";
 // A C-heap copy of text; null text copies as the empty text. Null when memory is exhausted.
 wchar_t *duplicate(const wchar_t *text)
 {
-    if (!text)
-        text = kEmpty;
-    size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
-    auto *copy = static_cast<wchar_t *>(malloc(bytes));
-    if (copy)
-        memcpy(copy, text, bytes);
-    return copy;
+    return PvCharOp::clone(text, std::malloc);
 }
 
 // Appends the UTF-8 form of one code point; invalid ones become U+FFFD.

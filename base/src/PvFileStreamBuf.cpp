@@ -1,6 +1,7 @@
 // File streams over C library streams, with Win32-style open arguments.
 #include "PvFileStreamBuf.h"
 
+#include "PvCharOp.h"
 #include "PvCrtShims.h"
 
 #include <algorithm>
@@ -44,15 +45,6 @@ bool lockedByOtherProcess(int fd)
     if (::fcntl(fd, F_GETLK, &lock) != 0)
         return false;
     return lock.l_type != F_UNLCK;
-}
-
-wchar_t *duplicate(const wchar_t *text)
-{
-    std::size_t n = std::wcslen(text) + 1;
-    auto *copy = static_cast<wchar_t *>(std::malloc(n * sizeof(wchar_t)));
-    if (copy)
-        std::wmemcpy(copy, text, n);
-    return copy;
 }
 
 bool deniedAccess(int error)
@@ -220,7 +212,7 @@ Tavo::ErrorStatus PvFileStreamBufImpl::open(const wchar_t *name, PvIO::AccessMod
 
     m_pStream = file;
     m_fd = fd;
-    m_pFileName = duplicate(name);
+    m_pFileName = PvCharOp::clone(name, std::malloc);
     m_shareMode = share;
     return Tavo::eOk;
 }

@@ -1,6 +1,6 @@
 #include "CMapStringToPtr.h"
 
-#include "PvAssert.h"
+#include "PvAssertCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +10,6 @@
 #include "CMapStringToString.h"
 
 namespace {
-int g_asserts = 0;
-
-void countAssert(const wchar_t *, const wchar_t *, int)
-{
-    ++g_asserts;
-}
-
-// Counts failed assertions instead of printing them, for the duration of a test.
-struct AssertCounter
-{
-    PvAsserter::AssertFunc saved = PvAsserter::sm_pfnAssert;
-
-    AssertCounter()
-    {
-        g_asserts = 0;
-        PvAsserter::sm_pfnAssert = countAssert;
-    }
-
-    ~AssertCounter() { PvAsserter::sm_pfnAssert = saved; }
-};
-
 int tag[3];
 } // namespace
 
@@ -91,7 +70,7 @@ TEST(CMapStringToPtr, HashIsTimes33PlusCharacter)
 // Keys live in a fixed array of 512 characters; a longer key must never be copied into it.
 TEST(CMapStringToPtr, KeysLongerThanTheBufferAreNeverStored)
 {
-    AssertCounter asserts;
+    PvAssertCounter asserts;
     CMapStringToPtr map;
     const std::wstring longest(CMapStringToPtr::kMaxKeyLength, L'k');
     const std::wstring tooLong(4 * CMapStringToPtr::kMaxKeyLength, L'k');
@@ -100,7 +79,7 @@ TEST(CMapStringToPtr, KeysLongerThanTheBufferAreNeverStored)
     map.SetAt(tooLong.c_str(), &tag[1]);
     map[tooLong.c_str()] = &tag[2];
     EXPECT_EQ(map.GetCount(), 1);
-    EXPECT_GT(g_asserts, 0);
+    EXPECT_GT(asserts.count(), 0);
 
     void *value = nullptr;
     ASSERT_TRUE(map.Lookup(longest.c_str(), value));

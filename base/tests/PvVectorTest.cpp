@@ -1,5 +1,7 @@
 #include "PvVector.h"
 
+#include "PvAssertCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,13 +25,6 @@ IntVector make(std::initializer_list<int> values)
 std::vector<int> contents(const IntVector &v)
 {
     return std::vector<int>(v.begin(), v.end());
-}
-
-int g_asserts = 0;
-
-void countAssert(const wchar_t *, const wchar_t *, int)
-{
-    ++g_asserts;
 }
 
 } // namespace
@@ -206,16 +201,17 @@ TEST(PvVector, EmptyVectorEdges)
     v.setLogicalLength(0);
     EXPECT_EQ(v.block(), gpEmptyVectorData);
 
-    auto saved = PvAsserter::sm_pfnAssert;
-    PvAsserter::sm_pfnAssert = countAssert;
-    g_asserts = 0;
     IntVector w = make({1, 2});
-    w.removeAt(2);
-    w.removeAt(-1);
-    w.removeSubArray(1, 5);
-    w.insertAt(5, 3);
-    PvAsserter::sm_pfnAssert = saved;
-    EXPECT_EQ(g_asserts, 4);
+    int failed = 0;
+    {
+        PvAssertCounter asserts;
+        w.removeAt(2);
+        w.removeAt(-1);
+        w.removeSubArray(1, 5);
+        w.insertAt(5, 3);
+        failed = asserts.count();
+    }
+    EXPECT_EQ(failed, 4);
     EXPECT_EQ(contents(w), (std::vector<int>{1, 2}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "PvCrtShims.h"
 #include "PvKernel32.h"
+#include "PvPathNameText.h"
 #include "PvWin32Types.h"
 
 #include <cstdlib>
@@ -31,25 +32,9 @@ CStdStr<wchar_t> *copyOf(const CStdStr<wchar_t> *s)
     return s ? new CStdStr<wchar_t>(*s) : nullptr;
 }
 
-bool isLetter(wchar_t ch)
-{
-    return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z');
-}
-
-wchar_t classicLower(wchar_t ch)
-{
-    return std::use_facet<std::ctype<wchar_t>>(std::locale::classic()).tolower(ch);
-}
-
 bool equalNoCase(const CStdStr<wchar_t> &a, const CStdStr<wchar_t> &b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (classicLower(a[i]) != classicLower(b[i]))
-            return false;
-    }
-    return true;
+    return PvPathNameText::equalNoCase(a.c_str(), a.size(), b.c_str(), b.size());
 }
 
 bool endsWith(const CStdStr<wchar_t> &s, wchar_t ch)
@@ -63,7 +48,7 @@ path_category GetPathCatType(const CStdStr<wchar_t> &text, wchar_t sep, path_cat
 {
     const wchar_t c0 = text.empty() ? kEOS : text[0];
     const wchar_t c1 = text.size() < 2 ? kEOS : text[1];
-    if (c0 != sep && c1 == kColon && isLetter(c0))
+    if (c0 != sep && c1 == kColon && PvPathNameText::isDriveLetter(c0))
         return PC_DRIVE;
     if (c0 == sep)
         return c1 == sep ? PC_UNC : PC_ROOTED;
@@ -73,7 +58,7 @@ path_category GetPathCatType(const CStdStr<wchar_t> &text, wchar_t sep, path_cat
 // Upper-cases the drive letter of a drive text.
 void upperPathFirstChar(CStdStr<wchar_t> &text)
 {
-    if (text.size() >= 2 && text[1] == kColon && isLetter(text[0]))
+    if (text.size() >= 2 && text[1] == kColon && PvPathNameText::isDriveLetter(text[0]))
         text.SetAt(0, static_cast<wchar_t>(std::towupper(static_cast<wint_t>(text[0]))));
 }
 

@@ -2,6 +2,8 @@
 
 #include "CHqUiVolumeDescriptor.h"
 
+#include "PvPathNameText.h"
+
 #include <cwchar>
 #include <cwctype>
 #include <locale>
@@ -24,32 +26,11 @@ struct CDelVolumeList
     }
 } volumelistdel;
 
-bool isLetter(wchar_t ch)
-{
-    return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z');
-}
-
-wchar_t classicLower(wchar_t ch)
-{
-    return std::use_facet<std::ctype<wchar_t>>(std::locale::classic()).tolower(ch);
-}
-
-bool sameNoCase(const wchar_t *a, std::size_t aLen, const wchar_t *b, std::size_t bLen)
-{
-    if (aLen != bLen)
-        return false;
-    for (std::size_t i = 0; i < aLen; ++i) {
-        if (classicLower(a[i]) != classicLower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 bool matchNames(bool caseSensitive, const wchar_t *a, std::size_t aLen, const CStdStr<wchar_t> &b)
 {
     if (caseSensitive)
         return aLen == b.size() && std::wmemcmp(a, b.c_str(), aLen) == 0;
-    return sameNoCase(a, aLen, b.c_str(), b.size());
+    return PvPathNameText::equalNoCase(a, aLen, b.c_str(), b.size());
 }
 
 } // namespace
@@ -222,7 +203,7 @@ bool CHqUiNTFSVolumeDescriptor::ValidateFilename(const CStdStr<wchar_t> *name,
     if (name->GetLength() > m_maxPathLen)
         return false;
     const int colon = name->ReverseFind(kColon);
-    if (colon >= 0 && (colon != 1 || !isLetter(name->GetAt(0))))
+    if (colon >= 0 && (colon != 1 || !PvPathNameText::isDriveLetter(name->GetAt(0))))
         return false;
     // A leading double separator is the start of a network name and stays allowed.
     if (name->GetLength() > 1 && name->Mid(1).Find(m_illegalSequence) >= 0)
@@ -249,7 +230,7 @@ bool ValidateVolChar(const CStdStr<wchar_t> *name, int ch)
         return true;
     if (colon != 1)
         return false;
-    return isLetter(static_cast<wchar_t>(ch));
+    return PvPathNameText::isDriveLetter(static_cast<wchar_t>(ch));
 }
 
 void GetDriveTypeByVol(wchar_t *fsName, FS_TYPE &type, unsigned maxComponentLen)

@@ -165,6 +165,15 @@ private:
     PvTempDir m_temp;
 };
 
+/// The folder of the running test program (from /proc/self/exe), without a trailing slash; the
+/// libraries and modules of the build sit beside it.
+inline std::string pvProgramFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
 // Fixture folders. PV_TESTDATA_DIR is the testdata/ folder beside a program's test sources;
 // PV_CORPUS_DIR is the shared drawing corpus beside the source tree, which tests only read.
 // The test build passes both.

@@ -1,5 +1,6 @@
 // The fiber module as its callers use it: loaded from beside the program and bound by name.
 #include "PvFiberApi.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string modulePath()
-{
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return "libPvFiber.so";
-    std::string path(buffer, static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/') + 1) + "libPvFiber.so";
-}
 
 // The six entry points, shared with the start procedures below.
 struct Api
@@ -75,7 +66,7 @@ protected:
     void SetUp() override
     {
         g_log.clear();
-        m_module = dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+        m_module = dlopen((pvProgramFolder() + "/libPvFiber.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_module, nullptr) << dlerror();
         bind(g_api.convertThreadToFiber, "PvConvertThreadToFiber");
         bind(g_api.createFiber, "PvCreateFiber");
@@ -91,7 +82,8 @@ protected:
         if (!m_module)
             return;
         dlclose(m_module);
-        void *still = dlopen(modulePath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+        void *still =
+                dlopen((pvProgramFolder() + "/libPvFiber.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
         EXPECT_EQ(still, nullptr) << "the module stays loaded, so the next test inherits its state";
         if (still)
             dlclose(still);

@@ -3,6 +3,7 @@
 #include "PvAfxResource.h"
 
 #include "PvKernel32.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@
 #include "CStdStr.h"
 
 namespace {
-
-std::string programFolder()
-{
-    char path[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string text(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return text.substr(0, text.rfind('/'));
-}
 
 std::string endOf(const std::string &path)
 {
@@ -66,7 +59,7 @@ TEST(PvAfxResource, HandleLivesOnlyInPvQtBase)
     ASSERT_NE(dladdr(reinterpret_cast<void *>(&AfxSetResourceHandle), &info), 0);
     EXPECT_EQ(endOf(info.dli_fname), "libPvQtBase.so");
 
-    void *uinfo = dlopen((programFolder() + "/libPvUInfo.so").c_str(), RTLD_LAZY | RTLD_LOCAL);
+    void *uinfo = dlopen((pvProgramFolder() + "/libPvUInfo.so").c_str(), RTLD_LAZY | RTLD_LOCAL);
     ASSERT_NE(uinfo, nullptr) << dlerror();
     // Looked up in the library itself and its dependencies, not the whole process.
     EXPECT_EQ(dlsym(uinfo, "_Z20AfxGetResourceHandlev"), nullptr);

@@ -2,6 +2,8 @@
 
 #include "PvKernel32.h"
 
+#include "PvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,14 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string programFolder()
-{
-    char path[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string text(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return text.substr(0, text.rfind('/'));
-}
 
 std::wstring wide(const std::string &text)
 {
@@ -44,7 +38,7 @@ bool isLoaded(const std::string &file)
 
 TEST(PvKernel32, LoadLibraryTurnsWindowsNamesIntoSharedLibraries)
 {
-    const std::wstring dir = wide(programFolder());
+    const std::wstring dir = wide(pvProgramFolder());
 
     struct Case
     {
@@ -91,7 +85,7 @@ TEST(PvKernel32, GetProcAddressResolvesNamesButNotOrdinals)
 // GetModuleHandle once loaded the module it was asked about, and kept it loaded.
 TEST(PvKernel32, GetModuleHandleNeverLoadsAndTakesNoReference)
 {
-    const std::string file = programFolder() + "/libPvTestPlain.so";
+    const std::string file = pvProgramFolder() + "/libPvTestPlain.so";
     EXPECT_EQ(GetModuleHandle(nullptr), reinterpret_cast<HMODULE>(1));
 
     ASSERT_FALSE(isLoaded(file));
@@ -109,7 +103,7 @@ TEST(PvKernel32, GetModuleHandleNeverLoadsAndTakesNoReference)
 
 TEST(PvKernel32, GetModuleFileNameOfProgramAddressAndStrayValue)
 {
-    const std::wstring program = wide(programFolder()) + L"/PvQtBaseTests";
+    const std::wstring program = wide(pvProgramFolder()) + L"/PvQtBaseTests";
     wchar_t buffer[1024] = {};
     EXPECT_EQ(GetModuleFileName(nullptr, buffer, 1024), 0u);
     EXPECT_EQ(std::wstring(buffer), program);
@@ -121,7 +115,7 @@ TEST(PvKernel32, GetModuleFileNameOfProgramAddressAndStrayValue)
     void *inside = reinterpret_cast<void *>(GetProcAddress(module, "pvTestValue"));
     wchar_t path[1024] = {};
     EXPECT_NE(GetModuleFileName(static_cast<HMODULE>(inside), path, 1024), 0u);
-    EXPECT_EQ(std::wstring(path), wide(programFolder()) + L"/libPvTestStrings.so");
+    EXPECT_EQ(std::wstring(path), wide(pvProgramFolder()) + L"/libPvTestStrings.so");
     FreeLibrary(module);
 
     int local = 0;
@@ -188,7 +182,7 @@ TEST(PvKernel32, GetFileAttributesReportsFoldersAndReadOnlyFiles)
 
 TEST(PvKernel32, GetCurrentDirectoryIsTheProgramFolder)
 {
-    const std::wstring folder = wide(programFolder());
+    const std::wstring folder = wide(pvProgramFolder());
     wchar_t buffer[1024] = {};
     EXPECT_EQ(GetCurrentDirectoryW(1024, buffer), 1024u);
     EXPECT_EQ(std::wstring(buffer), folder);

@@ -34,10 +34,10 @@ QFileDialog *runningDialog()
 // background and refuses to accept a file it has not listed yet, so a busy machine needs more
 // than one try. One still open after the deadline is rejected, so a failing test cannot hang in
 // the modal loop.
-class ModalAnswer
+class FileDialogAnswer
 {
 public:
-    explicit ModalAnswer(std::function<void(QFileDialog *)> act) : m_act(std::move(act))
+    explicit FileDialogAnswer(std::function<void(QFileDialog *)> act) : m_act(std::move(act))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
         m_clock.start();
@@ -203,7 +203,7 @@ TEST(PvQtFileDialog, DoModalCancelledLeavesResultsUntouched)
         dlg.GetOFN().lpstrFilter = kFilters;
         dlg.GetOFN().nFilterIndex = 2;
         dlg.GetOFN().lpstrInitialDir = dir.c_str();
-        ModalAnswer answer([](QFileDialog *d) { d->reject(); });
+        FileDialogAnswer answer([](QFileDialog *d) { d->reject(); });
         EXPECT_EQ(dlg.DoModal(), 2);
         EXPECT_EQ(dlg.GetStartPosition(), nullptr);
         EXPECT_EQ(dlg.GetOFN().nFilterIndex, 2u);

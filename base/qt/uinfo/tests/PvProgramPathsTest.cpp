@@ -3,6 +3,7 @@
 #include "PvProgramPaths.h"
 
 #include "PvKernel32.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::wstring programFolder()
-{
-    char path[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string text(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-    text = text.substr(0, text.rfind('/') + 1);
-    return std::wstring(text.begin(), text.end());
-}
 
 bool endsWith(const std::wstring &text, const std::wstring &end)
 {
@@ -30,7 +22,7 @@ bool endsWith(const std::wstring &text, const std::wstring &end)
 
 TEST(PvProgramPaths, ProgramPathNeedsRoomForItsTerminator)
 {
-    const std::wstring folder = programFolder();
+    const std::wstring folder = pvWiden(pvProgramFolder() + "/");
     const int length = static_cast<int>(folder.size());
     wchar_t buffer[1024] = L"####";
     EXPECT_EQ(GetProgramPath(buffer, 1024), length);
@@ -51,7 +43,7 @@ TEST(PvProgramPaths, ProgramPathNeedsRoomForItsTerminator)
 TEST(PvProgramPaths, ResourceModulesLoadFromTheResourceFolderFirst)
 {
     wchar_t path[1024] = {};
-    const std::wstring expected = programFolder() + L"/../Resources/en-US";
+    const std::wstring expected = pvWiden(pvProgramFolder() + "/") + L"/../Resources/en-US";
     EXPECT_EQ(getResourceDllPath(path, 1024), static_cast<int>(expected.size()));
     EXPECT_EQ(std::wstring(path), expected);
 
