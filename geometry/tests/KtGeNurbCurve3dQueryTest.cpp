@@ -297,6 +297,32 @@ TEST(KtGeNurbCurve3dQuery, LengthMatchesANumericIntegral)
     EXPECT_EQ(KtGeNurbCurve3dImp().length(0.0, 1.0), 0.0);
 }
 
+// Lengths that once hung or crashed in the subdivision: a curve shrunk to a point, the same
+// cubic moved to survey coordinates, and weights that change sign.
+TEST(KtGeNurbCurve3dQuery, LengthOfDegenerateAndFarCurvesIsBounded)
+{
+    const KtGeNurbCurve3dImp point(3, 1, knotsOf({0, 0, 1, 2, 2}),
+                                   pointsOf({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}), false);
+    EXPECT_EQ(point.length(0.0, 2.0), 0.0);
+
+    const double off = 1e7;
+    const KtGeNurbCurve3dImp far(3, 3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
+                                 pointsOf({{off, off, off},
+                                           {off + 1, off + 2, off},
+                                           {off + 3, off + 3, off + 1},
+                                           {off + 4, off + 1, off + 2},
+                                           {off + 6, off, off}}),
+                                 false);
+    EXPECT_NEAR(far.length(0.0, 2.0, 1e-8), spatialCubic().length(0.0, 2.0, 1e-8), 1e-5);
+
+    const KtGeNurbCurve3dImp pole(3, 1, knotsOf({0, 0, 1, 2, 2}),
+                                  pointsOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}),
+                                  weightsOf({1, -1, 1}), false);
+    const double length = pole.length(0.0, 2.0);
+    EXPECT_TRUE(std::isfinite(length));
+    EXPECT_GE(length, 0.0);
+}
+
 TEST(KtGeNurbCurve3dQuery, EqualityComparesTheDefinition)
 {
     auto rational = [](double secondWeight, double interiorKnot) {

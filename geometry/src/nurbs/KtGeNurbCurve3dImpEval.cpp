@@ -43,11 +43,15 @@ void sislRange(const SISLCurve *curve, double &start, double &end)
 
 // Boehm insertion of u into a curve of degree p given as knots and coefficients of `stride`
 // values per vertex (homogeneous for rational curves), until u is at least p-fold. The run of
-// knots equal to u must lie inside the knot vector's full-support part.
+// knots equal to u must lie inside the knot vector's full-support part; a run outside it, or
+// a u that is no number, leaves the curve as it is.
 void raiseMultiplicity(std::vector<double> &knots, std::vector<double> &coef, int stride, int p,
                        double u)
 {
-    for (;;) {
+    if (!std::isfinite(u))
+        return;
+    // Each pass adds one knot to the run, so p passes are always enough.
+    for (int pass = 0; pass <= p; ++pass) {
         const int count = static_cast<int>(knots.size());
         int first = -1;
         int last = -1;
@@ -68,6 +72,9 @@ void raiseMultiplicity(std::vector<double> &knots, std::vector<double> &coef, in
                 ++k;
         }
         const int n = static_cast<int>(coef.size()) / stride;
+        // Vertices k - p .. k - s and knots up to k - s + p take part: all must exist.
+        if (k - s < 0 || k - s > n - 1 || k - s + p > count - 1)
+            return;
         std::vector<double> out(static_cast<size_t>(n + 1) * stride);
         for (int i = 0; i <= n; ++i) {
             double *q = out.data() + static_cast<size_t>(i) * stride;
@@ -263,6 +270,10 @@ void KtGeNurbCurve3dImp::set(int degree, const double *knots, int numKnots,
             c[dim] = w;
     }
 
+    // Unrolling a periodic definition and applying the weights can overflow finite input.
+    if (!std::all_of(sislKnots.begin(), sislKnots.end(), finite)
+        || !std::all_of(coef.begin(), coef.end(), finite))
+        return;
     clampToFullSupport(sislKnots, coef, stride, p);
 
     if (m_pSislCurve != nullptr)

@@ -32,6 +32,9 @@ constexpr int kNurbBendProbes = 6;
 constexpr double kNurbBendMargin = 1.5;
 constexpr double kNurbMaxSpanSteps = 20000.0;
 
+// Chords per knot span that measure a curve whose weights change sign.
+constexpr int kNurbPoleChords = 256;
+
 // Evaluates the SISL curve straight, keeping SISL's knot-interval hint between calls.
 class NurbProbe
 {
@@ -540,9 +543,79 @@ double KtGeNurbCurve3dImp::length(double fromParam, double toParam, double tol) 
     piece.hardTrimByParams(fromParam, toParam);
     if (!piece.m_pSislCurve)
         return 0.0;
+    // SISL measures by subdividing until polygon and chord agree. Far from the origin the
+    // rounding of the coordinates keeps them apart (the recursion then runs until SISL fails
+    // on its own subdivision), and on a curve shrunk to a point they never agree at all: the
+    // length is taken on a copy moved to the origin, and a polygon of no length answers itself.
+    const SISLCurve *c = piece.m_pSislCurve;
+    const int dim = c->idim;
+    double shift[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < dim; ++k)
+        shift[k] = std::round(c->ecoef[k]);
+    KtGeNurbCurveUtil::SislCurveHolder nearCopy(KtGeNurbCurveUtil::shiftedCopy(c, shift));
+    SISLCurve *nearCurve = nearCopy.get() ? nearCopy.get() : piece.m_pSislCurve;
+    double polygon = 0.0;
+    double scale = 1.0;
+    for (int i = 0; i < nearCurve->in; ++i) {
+        double leg = 0.0;
+        for (int k = 0; k < dim; ++k) {
+            const double v = nearCurve->ecoef[static_cast<size_t>(i) * dim + k];
+            scale = std::max(scale, std::fabs(v));
+            if (i > 0) {
+                const double d = v - nearCurve->ecoef[static_cast<size_t>(i - 1) * dim + k];
+                leg += d * d;
+            }
+        }
+        polygon += std::sqrt(leg);
+    }
+    if (!std::isfinite(polygon))
+        return 0.0;
+    // Below the rounding of the coordinates the polygon is as good an answer as any.
+    if (polygon <= 64.0 * DBL_EPSILON * scale)
+        return polygon;
+    // Weights of both signs (or a zero one) let the curve run through infinity, where SISL's
+    // subdivision never settles: such a curve is measured along a fixed number of chords.
+    if (nearCurve->ikind == 2 || nearCurve->ikind == 4) {
+        bool positive = true;
+        bool negative = true;
+        for (int i = 0; i < nearCurve->in; ++i) {
+            const double w = nearCurve->rcoef[static_cast<size_t>(i) * (dim + 1) + dim];
+            positive = positive && w > 0.0;
+            negative = negative && w < 0.0;
+        }
+        if (!positive && !negative) {
+            NurbProbe probe(*nearCurve);
+            double sum = 0.0;
+            double prev[3] = {0.0, 0.0, 0.0};
+            bool havePrev = false;
+            for (int k = nearCurve->ik - 1; k < nearCurve->in; ++k) {
+                const double a = nearCurve->et[k];
+                const double b = nearCurve->et[k + 1];
+                if (!(b > a))
+                    continue;
+                for (int j = 0; j <= kNurbPoleChords; ++j) {
+                    double at[3] = {0.0, 0.0, 0.0};
+                    if (!probe.eval(a + (b - a) * j / kNurbPoleChords, 0, at)
+                        || !std::isfinite(at[0] + at[1] + at[2])) {
+                        havePrev = false;
+                        continue;
+                    }
+                    if (havePrev) {
+                        double leg = 0.0;
+                        for (int c = 0; c < dim; ++c)
+                            leg += (at[c] - prev[c]) * (at[c] - prev[c]);
+                        sum += std::sqrt(leg);
+                    }
+                    std::copy_n(at, 3, prev);
+                    havePrev = true;
+                }
+            }
+            return std::isfinite(sum) ? sum : 0.0;
+        }
+    }
     double result = 0.0;
     int status = 0;
-    s1240(piece.m_pSislCurve, std::max(1e-6, tol), &result, &status);
+    s1240(nearCurve, std::max(1e-6, tol), &result, &status);
     return result;
 }
 
