@@ -313,7 +313,7 @@ TEST(KtGeNurbCurve3dQuery, LengthOfDegenerateAndFarCurvesIsBounded)
                                            {off + 4, off + 1, off + 2},
                                            {off + 6, off, off}}),
                                  false);
-    EXPECT_NEAR(far.length(0.0, 2.0, 1e-8), spatialCubic().length(0.0, 2.0, 1e-8), 1e-5);
+    EXPECT_NEAR(far.length(0.0, 2.0, 1e-8), queriedCubic().length(0.0, 2.0, 1e-8), 1e-5);
 
     const KtGeNurbCurve3dImp pole(3, 1, knotsOf({0, 0, 1, 2, 2}),
                                   pointsOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}),

@@ -35,7 +35,6 @@
 namespace {
 
 constexpr double kSurveyPi = 3.14159265358979323846;
-const double kSurveyOffsets[] = {0.0, 1e5, 1e6, 1e7};
 
 // What a computed position at this offset may be off by: the rounding of a few coordinates of
 // that magnitude, never below the size-relative floor.
@@ -456,7 +455,7 @@ const SurveyCase kSurveyCases[] = {
 TEST(KtGeSurveyArc, HoldsAtSurveyCoordinates)
 {
     for (const SurveyCase &c : kSurveyCases) {
-        for (double offset : kSurveyOffsets) {
+        for (double offset : kPvGeSurveyOffsets) {
             SCOPED_TRACE(std::string(c.name) + " at offset " + std::to_string(offset));
             c.run(offset);
         }

@@ -17,6 +17,7 @@
 #include "KtGePolyline3d.h"
 #include "KtGeScaledTol.h"
 #include "KtGeSegmentChain2d.h"
+#include "PvGeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,6 @@
 namespace {
 
 using namespace KtGeNurbTest;
-
-const double kSurveyOffsets[] = {0.0, 1e5, 1e6, 1e7};
 
 // Every figure is moved by this multiple of the offset: all three coordinates grow.
 KtGeVector3d surveyShift(double offset)
@@ -130,7 +129,7 @@ double surveyDistanceTol(double expected, double magnitude)
 TEST(KtGeSurveyNurbs, ClosestPointIsTheGlobalMinimum)
 {
     for (const SurveyCurveCase &c : kSurveyCurves) {
-        for (double offset : kSurveyOffsets) {
+        for (double offset : kPvGeSurveyOffsets) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset));
             const KtGeNurbCurve3d curve = c.make(offset);
             KtGeInterval range;
@@ -157,7 +156,7 @@ TEST(KtGeSurveyNurbs, ClosestPointIsTheGlobalMinimum)
 TEST(KtGeSurveyNurbs, ParamOfAndIsOnHoldForTheCurvesOwnPoints)
 {
     for (const SurveyCurveCase &c : kSurveyCurves) {
-        for (double offset : kSurveyOffsets) {
+        for (double offset : kPvGeSurveyOffsets) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset));
             const KtGeNurbCurve3d curve = c.make(offset);
             KtGeInterval range;
@@ -185,7 +184,7 @@ TEST(KtGeSurveyNurbs, SamplesKeepToTheRequestedDeviation)
 {
     const double deviations[] = {0.01, 0.5};
     for (const SurveyCurveCase &c : kSurveyCurves) {
-        for (double offset : kSurveyOffsets) {
+        for (double offset : kPvGeSurveyOffsets) {
             for (double deviation : deviations) {
                 SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset) + " to "
                              + std::to_string(deviation));
@@ -256,7 +255,7 @@ TEST(KtGeSurveyNurbs, IntersectionsAreNeitherLostNorDoubled)
              {{rootTwo, 0, 0}, {-rootTwo, 0, 0}}},
     };
     for (const Case &c : cases) {
-        for (double offset : kSurveyOffsets) {
+        for (double offset : kPvGeSurveyOffsets) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset));
             const KtGeNurbCurve3dImp arch(3, 2, knotsOf({0, 0, 0, 1, 1, 1}),
                                           arrayOf<KtGePoint3d>({shifted({-2 * s, -s, 0}, offset),
@@ -340,7 +339,7 @@ TEST(KtGeSurveyNurbs, RandomCrossingsAreNeitherLostNorDoubled)
                 EXPECT_GT(points[i].distanceTo(points[j]), 1e-6);
         }
     };
-    for (double offset : kSurveyOffsets) {
+    for (double offset : kPvGeSurveyOffsets) {
         for (int pair = 0; pair < 12; ++pair) {
             SCOPED_TRACE(std::to_string(offset) + ", pair " + std::to_string(pair));
             const KtGeNurbCurve3dImp first = randomCurve(offset);
@@ -408,7 +407,7 @@ TEST(KtGeSurveyNurbs, BoundBlocksHoldTheCurveTightly)
              {{0, 0, 0}, {50, 80, 5}, {90, -20, 30}}},
     };
     for (const Case &c : cases) {
-        for (double offset : kSurveyOffsets) {
+        for (double offset : kPvGeSurveyOffsets) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset));
             std::unique_ptr<KtGeEntity3d> entity(c.make(offset));
             const auto &curve = static_cast<const KtGeCurve3d &>(*entity);
@@ -446,7 +445,7 @@ TEST(KtGeSurveyNurbs, BoundBlocksHoldTheCurveTightly)
     }
 
     // A bulge chain: a rectangle whose far side bows out by a half circle of radius 15.
-    for (double offset : kSurveyOffsets) {
+    for (double offset : kPvGeSurveyOffsets) {
         SCOPED_TRACE(std::string("bulge chain at ") + std::to_string(offset));
         const KtGeVector3d shift(offset, 0.8 * offset, 0.0);
         KtArray<KtGePoint3d> vertices;
@@ -470,7 +469,7 @@ TEST(KtGeSurveyNurbs, BoundBlocksHoldTheCurveTightly)
 
 TEST(KtGeSurveyNurbs, ClosestPointsOfOtherCurveKinds)
 {
-    for (double offset : kSurveyOffsets) {
+    for (double offset : kPvGeSurveyOffsets) {
         SCOPED_TRACE(offset);
         KtArray<KtGePoint3d> points = pointsOf({{0, 0, 0}, {50, 80, 5}, {90, -20, 30}});
         for (KtGePoint3d &p : points)

@@ -16,6 +16,10 @@
 /// The tolerance of the comparisons below when a test names none.
 constexpr double kPvGeTestTol = 1e-9;
 
+/// Where survey drawings sit: tests that must hold far from the origin run each figure moved by
+/// each of these offsets (the origin first).
+constexpr double kPvGeSurveyOffsets[] = {0.0, 1e5, 1e6, 1e7};
+
 namespace PvGeTestDetail {
 
 // Enough digits that two values that differ print differently.
