@@ -469,41 +469,33 @@ TEST(KtGeSurveyNurbs, BoundBlocksHoldTheCurveTightly)
 
 TEST(KtGeSurveyNurbs, ClosestPointsOfOtherCurveKinds)
 {
-    for (double offset : kPvGeSurveyOffsets) {
-        SCOPED_TRACE(offset);
-        KtArray<KtGePoint3d> points = pointsOf({{0, 0, 0}, {50, 80, 5}, {90, -20, 30}});
-        for (KtGePoint3d &p : points)
-            p = shifted(p, offset);
-        const KtGePolyline3d polyline(points);
+    // Each query's answer must be as near as the brute-force distance over the curve's interval.
+    const auto expectClosest = [](const KtGeCurve3d &curve, double offset) {
         KtGeInterval range;
-        polyline.getInterval(range);
-        const auto eval = [&polyline](double t) { return polyline.evalPoint(t); };
+        curve.getInterval(range);
+        const auto eval = [&curve](double t) { return curve.evalPoint(t); };
         for (const KtGePoint3d &q : kSurveyQueries) {
             const KtGePoint3d point = shifted(q, offset);
             const double expected =
                     bruteDistance(eval, range.lowerBound(), range.upperBound(), point);
             KtGePointOnCurve3d pnt;
-            polyline.getClosestPointTo(point, pnt);
+            curve.getClosestPointTo(point, pnt);
             EXPECT_NEAR(pnt.point().distanceTo(point), expected,
                         surveyDistanceTol(expected, KtGeScaledTol::magnitude(point)))
                     << q.x << ", " << q.y;
         }
+    };
+    for (double offset : kPvGeSurveyOffsets) {
+        SCOPED_TRACE(offset);
+        KtArray<KtGePoint3d> points = pointsOf({{0, 0, 0}, {50, 80, 5}, {90, -20, 30}});
+        for (KtGePoint3d &p : points)
+            p = shifted(p, offset);
+        expectClosest(KtGePolyline3d(points), offset);
 
         // An elliptic arc answers through the generic search too.
-        const KtGeEllipArc3d arc(shifted({30, 10, 5}, offset), KtGeVector3d(0.6, 0.8, 0),
-                                 KtGeVector3d(-0.8, 0.6, 0), 60.0, 25.0, 0.3, 4.0);
-        arc.getInterval(range);
-        const auto evalArc = [&arc](double t) { return arc.evalPoint(t); };
-        for (const KtGePoint3d &q : kSurveyQueries) {
-            const KtGePoint3d point = shifted(q, offset);
-            const double expected =
-                    bruteDistance(evalArc, range.lowerBound(), range.upperBound(), point);
-            KtGePointOnCurve3d pnt;
-            arc.getClosestPointTo(point, pnt);
-            EXPECT_NEAR(pnt.point().distanceTo(point), expected,
-                        surveyDistanceTol(expected, KtGeScaledTol::magnitude(point)))
-                    << q.x << ", " << q.y;
-        }
+        expectClosest(KtGeEllipArc3d(shifted({30, 10, 5}, offset), KtGeVector3d(0.6, 0.8, 0),
+                                     KtGeVector3d(-0.8, 0.6, 0), 60.0, 25.0, 0.3, 4.0),
+                      offset);
     }
 }
 
