@@ -91,6 +91,7 @@ protected:
     KtGeKnotVector m_knotVector;
     KtArray<KtGePoint3d> m_controlPoints;
     int m_degree;
-    std::uint8_t m_splineFlags; // value 4: periodic
+    static constexpr std::uint8_t kPeriodicFlag = 4;
+    std::uint8_t m_splineFlags; // kPeriodicFlag: periodic
     KtGeImpInterval m_paramInterval;
 };

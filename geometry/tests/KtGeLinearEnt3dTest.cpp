@@ -20,16 +20,6 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-
-// Braced values would be ambiguous between the point and the vector overloads.
-KtGeVector2d V2(double x, double y)
-{
-    return KtGeVector2d(x, y);
-}
-
-} // namespace
-
 TEST(KtGeLinearEnt3d, IntersectWithLinearEntities)
 {
     struct Case

@@ -11,16 +11,6 @@
 
 #include <memory>
 
-namespace {
-
-// Braced values would be ambiguous between the point and the vector overloads.
-KtGeVector2d V2(double x, double y)
-{
-    return KtGeVector2d(x, y);
-}
-
-} // namespace
-
 TEST(KtGeRay3d, Membership)
 {
     const KtGeRay3d ray(P(1, 0, 0), V(2, 0, 0));

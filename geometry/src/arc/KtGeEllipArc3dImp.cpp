@@ -20,17 +20,6 @@ namespace {
 // Lengths at or below this are treated as zero when making axes unit.
 constexpr double kTiny = 1e-300;
 
-// Polar angle of (x, y) in [0, 2π).
-double polarAngle(double x, double y)
-{
-    double a = std::atan2(y, x);
-    if (a < 0.0)
-        a += kTwoPi;
-    if (a >= kTwoPi)
-        a = 0.0;
-    return a;
-}
-
 // Moves angle by whole turns into [base, base + 2π).
 double wrapFrom(double angle, double base)
 {

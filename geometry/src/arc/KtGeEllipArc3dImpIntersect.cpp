@@ -24,15 +24,6 @@
 
 namespace {
 
-// Angle of (x, y) in [0, 2π).
-double polarAngle(double x, double y)
-{
-    double a = std::atan2(y, x);
-    if (a < 0.0)
-        a += kTwoPi;
-    return a >= kTwoPi ? 0.0 : a;
-}
-
 // angle - base brought into [0, 2π) by whole turns.
 double offsetFrom(double angle, double base)
 {

@@ -8,10 +8,21 @@
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
 
+#include <cmath>
+
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2.0 * kPi;
 /// Tolerance of the parameter intervals the curves build for their ranges.
 inline constexpr double kRangeTol = 1.e-12;
+
+/// Polar angle of (x, y) in [0, 2π).
+inline double polarAngle(double x, double y)
+{
+    double a = std::atan2(y, x);
+    if (a < 0.0)
+        a += kTwoPi;
+    return a >= kTwoPi ? 0.0 : a;
+}
 
 /// The 3D counterpart in the z = 0 plane.
 inline KtGePoint3d lift(const KtGePoint2d &p)

@@ -4,10 +4,6 @@
 
 #include <utility>
 
-namespace {
-constexpr std::uint8_t kPeriodicFlag = 4;
-} // namespace
-
 KtGeCubicSplineCurve3dImp::KtGeCubicSplineCurve3dImp()
 {
     KtGeImpEntity3d::setEntityType(*this, KtGe::kEntity3d, KtGe::kCubicSplineCurve3d);

@@ -15,7 +15,6 @@ namespace {
 constexpr double kKnotEqualTol = 1e-10;
 constexpr double kIntervalSlack = 1e-6;
 constexpr double kSpanTol = 1e-6;
-constexpr std::uint8_t kPeriodicFlag = 4;
 
 template <typename T> void reverseArray(KtArray<T> &array)
 {
