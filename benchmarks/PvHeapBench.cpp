@@ -1,10 +1,8 @@
-// The pool heap against the C library on small units, and the vector against std::vector.
+// The pool heap against the C library on small units.
 #include "PvHeap.h"
-#include "PvVector.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -69,35 +67,9 @@ void BM_CrtSingle(benchmark::State &state)
     allocFreeSingle<crtMalloc, crtFree>(state);
 }
 
-void BM_PvVectorAppend(benchmark::State &state)
-{
-    const int count = int(state.range(0));
-    for (auto _ : state) {
-        PvVector<int> v;
-        for (int i = 0; i < count; ++i)
-            v.push_back(i);
-        benchmark::DoNotOptimize(v.asArrayPtr());
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-}
-
-void BM_StdVectorAppend(benchmark::State &state)
-{
-    const int count = int(state.range(0));
-    for (auto _ : state) {
-        std::vector<int> v;
-        for (int i = 0; i < count; ++i)
-            v.push_back(i);
-        benchmark::DoNotOptimize(v.data());
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-}
-
 } // namespace
 
 BENCHMARK(BM_PvHeapBatch)->RangeMultiplier(2)->Range(8, 256);
 BENCHMARK(BM_CrtBatch)->RangeMultiplier(2)->Range(8, 256);
 BENCHMARK(BM_PvHeapSingle)->RangeMultiplier(2)->Range(8, 256);
 BENCHMARK(BM_CrtSingle)->RangeMultiplier(2)->Range(8, 256);
-BENCHMARK(BM_PvVectorAppend)->Arg(16)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_StdVectorAppend)->Arg(16)->Arg(1000)->Arg(10000);
