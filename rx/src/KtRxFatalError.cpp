@@ -28,7 +28,9 @@ struct FatalTextHolder
 
 FatalTextHolder s_fatalText;
 
-[[noreturn]] void throwFormatted(const wchar_t *format, va_list args)
+// The formatted text, kept until the next fatal error; the format itself when it cannot be
+// formatted. The caller ends its argument list before it throws.
+const wchar_t *formatFatal(const wchar_t *format, va_list args)
 {
     va_list sizing;
     va_copy(sizing, args);
@@ -36,15 +38,15 @@ FatalTextHolder s_fatalText;
     int size = _vscwprintf(format, sizing);
     va_end(sizing);
     if (size < 1)
-        _ExceptionMaker(format);
+        return format;
     wchar_t *buffer = static_cast<wchar_t *>(_pvMalloc((size_t(size) + 1) * sizeof(wchar_t)));
     if (!buffer)
-        _ExceptionMaker(format);
+        return format;
     buffer[0] = 0;
     if (std::vswprintf(buffer, size_t(size) + 1, format, args) < 0)
         buffer[0] = 0;
     buffer[size] = 0;
-    _ExceptionMaker(s_fatalText.replace(buffer));
+    return s_fatalText.replace(buffer);
 }
 } // namespace
 
@@ -59,7 +61,9 @@ void ktrx_abort(const wchar_t *format, ...)
         _ExceptionMaker(PvRxFatalText::kDefault);
     va_list args;
     va_start(args, format);
-    throwFormatted(format, args);
+    const wchar_t *text = formatFatal(format, args);
+    va_end(args);
+    _ExceptionMaker(text);
 }
 
 void KtRxModuleGlobal::moduleFatalError(const wchar_t *format, ...)
@@ -68,7 +72,9 @@ void KtRxModuleGlobal::moduleFatalError(const wchar_t *format, ...)
         _ExceptionMaker(PvRxFatalText::kDefault);
     va_list args;
     va_start(args, format);
-    throwFormatted(format, args);
+    const wchar_t *text = formatFatal(format, args);
+    va_end(args);
+    _ExceptionMaker(text);
 }
 
 void KtRxModuleGlobal::moduleFatalError(const wchar_t *format, va_list *args)
@@ -79,7 +85,9 @@ void KtRxModuleGlobal::moduleFatalError(const wchar_t *format, va_list *args)
         _ExceptionMaker(format);
     va_list copy;
     va_copy(copy, *args);
-    throwFormatted(format, copy);
+    const wchar_t *text = formatFatal(format, copy);
+    va_end(copy);
+    _ExceptionMaker(text);
 }
 
 void KtRxModuleGlobal::moduleFatalError(int code)
