@@ -1,0 +1,5 @@
+#pragma once
+
+// Everything libPvDatabase offers its users.
+
+#include "TavoErrorStatusText.h"
