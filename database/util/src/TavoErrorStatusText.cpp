@@ -14,8 +14,8 @@ struct StatusName
     const wchar_t *name;
 };
 
-// Ascending by code, so a lookup is a binary search and the table needs no building. 20000 has
-// two names, the base of the remote-file statuses and eInetOk; it reads as the latter.
+// Ascending by code, so a lookup is a binary search and the table needs no building. 20000 is
+// also the base of the remote-file statuses, but reads as eInetOk.
 constexpr StatusName kStatusNames[] = {
         {0, L"eOk"},
         {1, L"eNotImplementedYet"},
