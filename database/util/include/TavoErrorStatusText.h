@@ -18,7 +18,3 @@ extern PVDATABASE_EXPORT const wchar_t *const gTavoErrorDesc[kTavoErrorDescCount
 
 /// "unknown error": the description of every code that has none.
 extern PVDATABASE_EXPORT const wchar_t *const gUnknownErrorStatus;
-
-/// The description of any code: its slot of gTavoErrorDesc where it has a text, else the text of
-/// gUnknownErrorStatus (codes below 0 or above 700 included). Never null.
-PVDATABASE_EXPORT const wchar_t *tavoErrorStatusDesc(Tavo::ErrorStatus status);

@@ -1177,11 +1177,3 @@ const wchar_t *tavoErrorStatusText(Tavo::ErrorStatus status)
     }
     return buffer;
 }
-
-const wchar_t *tavoErrorStatusDesc(Tavo::ErrorStatus status)
-{
-    const int code = static_cast<int>(status);
-    if (code < 0 || code >= kTavoErrorDescCount || !gTavoErrorDesc[code])
-        return gUnknownErrorStatus;
-    return gTavoErrorDesc[code];
-}

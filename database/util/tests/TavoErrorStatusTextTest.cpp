@@ -116,10 +116,3 @@ TEST(TavoErrorStatusText, SlotsWithoutDescription)
     for (int slot = 671; slot < kTavoErrorDescCount; ++slot)
         EXPECT_EQ(gTavoErrorDesc[slot], nullptr) << slot;
 }
-
-TEST(TavoErrorStatusText, DescriptionOfAnyCode)
-{
-    EXPECT_STREQ(tavoErrorStatusDesc(Tavo::eWasErased), L"was erased");
-    for (int code : {-1, 19, 671, 700, 701, 1001, 20000})
-        EXPECT_EQ(tavoErrorStatusDesc(status(code)), gUnknownErrorStatus) << code;
-}
