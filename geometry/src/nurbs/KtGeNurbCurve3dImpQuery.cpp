@@ -67,6 +67,71 @@ private:
     int m_left = 0;
 };
 
+// Arc length by adaptive Gauss-Legendre quadrature of the speed: a piece is halved until the
+// two halves agree with it within its share of the tolerance. The evaluations are budgeted and
+// the depth bounded, so a hostile curve gets a bounded answer instead of an endless subdivision.
+class NurbArcLength
+{
+public:
+    NurbArcLength(NurbProbe &probe, double tol) : m_probe(probe), m_tol(tol) {}
+
+    double over(double a, double b)
+    {
+        const double whole = piece(a, b);
+        return refine(a, b, whole, m_tol, 0);
+    }
+
+private:
+    static constexpr int kMaxDepth = 40;
+    static constexpr int kBudget = 400000;
+
+    double speed(double t)
+    {
+        double out[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        ++m_evaluations;
+        if (!m_probe.eval(t, 1, out))
+            return 0.0;
+        const int dim = m_probe.dim();
+        double sum = 0.0;
+        for (int k = 0; k < dim; ++k)
+            sum += out[dim + k] * out[dim + k];
+        const double v = std::sqrt(sum);
+        return std::isfinite(v) ? v : 0.0;
+    }
+
+    // Eight-point rule on [a, b].
+    double piece(double a, double b)
+    {
+        static const double kNodes[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                                         0.9602898564975363};
+        static const double kWeights[4] = {0.3626837833783620, 0.3137066458778873,
+                                           0.2223810344533745, 0.1012285362903763};
+        const double mid = 0.5 * (a + b);
+        const double half = 0.5 * (b - a);
+        double sum = 0.0;
+        for (int i = 0; i < 4; ++i)
+            sum += kWeights[i] * (speed(mid - half * kNodes[i]) + speed(mid + half * kNodes[i]));
+        return sum * half;
+    }
+
+    double refine(double a, double b, double whole, double tol, int depth)
+    {
+        const double mid = 0.5 * (a + b);
+        const double left = piece(a, mid);
+        const double right = piece(mid, b);
+        const double both = left + right;
+        if (!(mid > a && mid < b) || depth >= kMaxDepth || m_evaluations > kBudget
+            || std::fabs(both - whole) <= tol)
+            return both;
+        return refine(a, mid, left, 0.5 * tol, depth + 1)
+               + refine(mid, b, right, 0.5 * tol, depth + 1);
+    }
+
+    NurbProbe &m_probe;
+    double m_tol;
+    int m_evaluations = 0;
+};
+
 // Newton on (C(t) - P) . C'(t) = 0 from seed, kept inside [lo, hi]; the parameter of the
 // least distance met on the way, so that a wild step never makes the answer worse.
 double nurbRefineClosest(NurbProbe &probe, const double *point, double seed, double lo, double hi,
@@ -613,10 +678,22 @@ double KtGeNurbCurve3dImp::length(double fromParam, double toParam, double tol) 
             return std::isfinite(sum) ? sum : 0.0;
         }
     }
+    // The speed is integrated span by span (it may kink at a knot), each span taking its share
+    // of the tolerance.
+    NurbProbe probe(*nearCurve);
+    const double lo = nearCurve->et[nearCurve->ik - 1];
+    const double hi = nearCurve->et[nearCurve->in];
+    const double absTol = std::max(tol, 1e-12 * polygon);
     double result = 0.0;
-    int status = 0;
-    s1240(nearCurve, std::max(1e-6, tol), &result, &status);
-    return result;
+    for (int k = nearCurve->ik - 1; k < nearCurve->in; ++k) {
+        const double a = nearCurve->et[k];
+        const double b = nearCurve->et[k + 1];
+        if (!(b > a))
+            continue;
+        NurbArcLength measure(probe, absTol * (b - a) / (hi - lo));
+        result += measure.over(a, b);
+    }
+    return std::isfinite(result) ? result : 0.0;
 }
 
 bool KtGeNurbCurve3dImp::isEqualTo(const KtGeImpEntity3d &other, const KtGeTol &tol) const
