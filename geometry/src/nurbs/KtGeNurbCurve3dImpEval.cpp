@@ -282,6 +282,13 @@ void KtGeNurbCurve3dImp::set(int degree, const double *knots, int numKnots,
     const int clampedVertices = static_cast<int>(coef.size()) / stride;
     if (clampedVertices < p + 1)
         return;
+    // SISL refuses a first or last knot span of no length, and its error paths then leave their
+    // work arrays behind: such a definition describes no curve here either.
+    if (sislKnots.size() < static_cast<size_t>(clampedVertices + p + 1))
+        return;
+    const size_t last = static_cast<size_t>(clampedVertices);
+    if (!(sislKnots[p] < sislKnots[p + 1]) || !(sislKnots[last - 1] < sislKnots[last]))
+        return;
     m_pSislCurve = newCurve(clampedVertices, p + 1, sislKnots.data(), coef.data(), rational ? 2 : 1,
                             dim, 1);
     if (m_pSislCurve == nullptr)
@@ -326,6 +333,10 @@ KtGePoint3d KtGeNurbCurve3dImp::evalPoint(double param, int numDeriv,
     if (numDeriv < 0)
         numDeriv = 0;
     const double u = putParamInBounds(param);
+    // SISL refuses a parameter it cannot place among the knots and then leaves its work arrays
+    // behind.
+    if (!std::isfinite(u))
+        return KtGePoint3d();
     const int dim = m_pSislCurve->idim;
     std::vector<double> result(static_cast<size_t>(numDeriv + 1) * dim, 0.0);
     int left = 0;
