@@ -49,4 +49,11 @@ inline KtGeTol scaled(double magnitude, const KtGeTol &tol = KtGeContext::gTol)
     return result;
 }
 
+/// tol scaled to the larger magnitude of two points: for comparing positions near both.
+inline KtGeTol scaledNear(const KtGePoint3d &p, const KtGePoint3d &q,
+                          const KtGeTol &tol = KtGeContext::gTol)
+{
+    return scaled(std::max(magnitude(p), magnitude(q)), tol);
+}
+
 } // namespace KtGeScaledTol

@@ -211,8 +211,7 @@ KtGeImpEntity3d &KtGeEllipArc3dImp::transformBy(const KtGeMatrix3d &xform)
 bool KtGeEllipArc3dImp::isOn(const KtGePoint3d &point, const KtGeTol &tol) const
 {
     // Positions far from the origin carry the rounding of their coordinates.
-    const KtGeTol wide = KtGeScaledTol::scaled(
-            std::max(KtGeScaledTol::magnitude(point), KtGeScaledTol::magnitude(m_center)), tol);
+    const KtGeTol wide = KtGeScaledTol::scaledNear(point, m_center, tol);
     if (point.isEqualTo(startPoint(), wide) || point.isEqualTo(endPoint(), wide))
         return true;
     double t = paramOf(point, KtGeContext::gTol);

@@ -46,20 +46,13 @@ template <typename Pred> int keepIf(int count, KtGePoint3d &p1, KtGePoint3d &p2,
     return kept;
 }
 
-// The point tolerance for positions near both given points.
-KtGeTol scaledNear(const KtGePoint3d &p, const KtGePoint3d &q, const KtGeTol &tol)
-{
-    return KtGeScaledTol::scaled(std::max(KtGeScaledTol::magnitude(p), KtGeScaledTol::magnitude(q)),
-                                 tol);
-}
-
 // The circles of two circular arcs that are not both in one plane parallel to XY, met in
 // space: in their common plane when they share one, else where one meets the other's plane.
 // The points kept lie on both arcs.
 int meetArcsInSpace(const KtGeEllipArc3dImp &a, const KtGeEllipArc3dImp &b, KtGePoint3d &p1,
                     KtGePoint3d &p2, const KtGeTol &tol)
 {
-    const KtGeTol wide = scaledNear(a.center(), b.center(), tol);
+    const KtGeTol wide = KtGeScaledTol::scaledNear(a.center(), b.center(), tol);
     const double pointTol = wide.pointTol();
     const KtGeVector3d na = a.normal();
     int count = 0;
@@ -394,7 +387,7 @@ bool KtGeEllipArc3dImp::intersectWithArc(const KtGeEllipArc3dImp &arc, int &numI
         return found;
 
     // The planar routine below works in XY: it answers for arcs in one plane parallel to it.
-    const KtGeTol wide = scaledNear(m_center, arc.m_center, tol);
+    const KtGeTol wide = KtGeScaledTol::scaledNear(m_center, arc.m_center, tol);
     if (!normal().isParallelTo(KtGeVector3d::kZAxis, tol)
         || !arc.normal().isParallelTo(KtGeVector3d::kZAxis, tol)
         || std::fabs(m_center.z - arc.m_center.z) > wide.pointTol()) {
@@ -479,7 +472,7 @@ bool KtGeEllipArc3dImp::intersectWithLine(const KtGeLinearEnt3dImp &line, int &n
     const double a = m_majorRadius;
     const KtGePoint2d centre = drop(m_center);
     // Survey coordinates carry their rounding into every distance compared below.
-    const KtGeTol wide = scaledNear(m_center, line.pointOnLine(), tol);
+    const KtGeTol wide = KtGeScaledTol::scaledNear(m_center, line.pointOnLine(), tol);
     const double pointTol = wide.pointTol();
     double dist = 0.0;
     KtGePoint2d foot;
@@ -597,7 +590,7 @@ bool KtGeEllipArc3dImp::intersectWith(const KtGeLinearEnt3dImp &line, int &numIn
     // Far from the origin the line's direction and base carry the rounding of their
     // coordinates: a line drawn in the arc's plane is taken as lying in it when its height
     // stays within the scaled tolerance across the arc's extent.
-    const KtGeTol wide = scaledNear(m_center, base, tol);
+    const KtGeTol wide = KtGeScaledTol::scaledNear(m_center, base, tol);
     const double inPlaneLen2 = dx * dx + dy * dy;
     const double tFoot = inPlaneLen2 > 0.0 ? -(px * dx + py * dy) / inPlaneLen2 : 0.0;
     const double reach = inPlaneLen2 > 0.0 ? 2.0 * a / std::sqrt(inPlaneLen2) : 0.0;
@@ -664,7 +657,7 @@ bool KtGeEllipArc3dImp::intersectWith(const KtGePlanarEntImp &plane, int &numInt
     numInt = std::fabs(t1 - t2) <= 1e-12 ? 1 : 2;
     p1 = evalPoint(t1);
     p2 = numInt > 1 ? evalPoint(t2) : KtGePoint3d();
-    const KtGeTol wide = scaledNear(m_center, plane.pointOnPlane(), tol);
+    const KtGeTol wide = KtGeScaledTol::scaledNear(m_center, plane.pointOnPlane(), tol);
     numInt = keepIf(numInt, p1, p2, [&](const KtGePoint3d &p) { return isOn(p, wide); });
     numInt = keepIf(numInt, p1, p2, [&](const KtGePoint3d &p) { return plane.isOn(p, wide); });
     return numInt > 0;

@@ -379,8 +379,7 @@ bool KtGeNurbCurve3dImp::isLinear(KtGeLinearEnt3dImp &line, const KtGeTol &tol) 
         return false;
     const KtGePoint3d from = startPoint();
     const KtGePoint3d to = endPoint();
-    const KtGeTol scaled = KtGeScaledTol::scaled(
-            std::max(KtGeScaledTol::magnitude(from), KtGeScaledTol::magnitude(to)), tol);
+    const KtGeTol scaled = KtGeScaledTol::scaledNear(from, to, tol);
     if (from.isEqualTo(to, scaled))
         return false;
     KtGeLinearEnt3dImp candidate;

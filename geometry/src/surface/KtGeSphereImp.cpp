@@ -102,8 +102,7 @@ KtGePoint2d KtGeSphereImp::paramOf(const KtGePoint3d &point, const KtGeTol &) co
 bool KtGeSphereImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &userTol) const
 {
     // Positions far from the origin carry the rounding of their coordinates.
-    const KtGeTol tol = KtGeScaledTol::scaled(
-            std::max(KtGeScaledTol::magnitude(point), KtGeScaledTol::magnitude(m_center)), userTol);
+    const KtGeTol tol = KtGeScaledTol::scaledNear(point, m_center, userTol);
     KtGePoint2d found = paramOf(point, tol);
     if (!evalPoint(found).isEqualTo(point, tol))
         return false;
@@ -295,8 +294,7 @@ bool KtGeSphereImp::intersectWith(const KtGeLinearEnt3dImp &line, int &intn, KtG
     const double rr = radius() * radius();
     const double disc = b * b - (q.dotProduct(q) - rr);
     const double p = tol.pointTol();
-    const KtGeTol wide = KtGeScaledTol::scaled(
-            std::max(KtGeScaledTol::magnitude(q0), KtGeScaledTol::magnitude(center())), tol);
+    const KtGeTol wide = KtGeScaledTol::scaledNear(q0, center(), tol);
     if (disc <= -p)
         return false;
     if (disc <= p) {

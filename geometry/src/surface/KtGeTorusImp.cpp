@@ -134,8 +134,7 @@ bool KtGeTorusImp::isWithinRanges(const KtGePoint2d &param, double angleTol) con
 bool KtGeTorusImp::isOn(const KtGePoint3d &point, KtGePoint2d &param, const KtGeTol &userTol) const
 {
     // Positions far from the origin carry the rounding of their coordinates.
-    const KtGeTol tol = KtGeScaledTol::scaled(
-            std::max(KtGeScaledTol::magnitude(point), KtGeScaledTol::magnitude(center())), userTol);
+    const KtGeTol tol = KtGeScaledTol::scaledNear(point, center(), userTol);
     const KtGePoint2d found = paramOf(point, tol);
     if (!evalPoint(found).isEqualTo(point, tol))
         return false;
