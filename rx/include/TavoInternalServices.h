@@ -3,9 +3,11 @@
 #pragma once
 
 #include "PvRxExport.h"
+#include "PvWin32Types.h"
 #include "TavoErrorStatus.h"
 
 class KtRxDynLoadModuleProxy;
+struct resbuf;
 
 /// Records events of the application for crash reports.
 class PVRX_EXPORT ITavoCrashRecorder
@@ -31,5 +33,20 @@ public:
     virtual KtRxDynLoadModuleProxy *getCurrentLoadingModule() = 0;
     /// Stores record (null allowed) and returns the one stored before.
     virtual KtRxDynLoadModuleProxy *setCurrentLoadingModule(KtRxDynLoadModuleProxy *record) = 0;
+    /// The module that answers the current resource strings, or null.
+    virtual HINSTANCE getDefaultResInstance() = 0;
+    /// A native palette of colours[1] .. colours[count - 1] (0x00BBGGRR); null for a null table,
+    /// a count below 2, or where the platform makes no native palettes.
+    virtual HPALETTE createDCPalette(const COLORREF *colours, int count) = 0;
+    /// Frees a palette of createDCPalette; null is ignored.
+    virtual void deleteDCPalette(HPALETTE palette) = 0;
+    /// The position of the entry nearest colour plus one (so it counts like the table handed to
+    /// createDCPalette); -1 for a null palette.
+    virtual int getNearestPaletteIndex(HPALETTE palette, COLORREF colour) = 0;
+    /// The name of ByLayer (0), ByBlock (1) or one of the colours 1..7 (2..8), localised or not;
+    /// null above 8.
+    virtual const wchar_t *getStdIndexedColor(int index, bool localised) = 0;
+    /// The host's own reserved resbuf chain, or null.
+    virtual resbuf *reservedResbuf() = 0;
     virtual ITavoCrashRecorder *crashReporter() = 0;
 };

@@ -167,6 +167,18 @@ public:
         return old;
     }
 
+    HINSTANCE getDefaultResInstance() override { return nullptr; }
+
+    HPALETTE createDCPalette(const COLORREF *, int) override { return nullptr; }
+
+    void deleteDCPalette(HPALETTE) override {}
+
+    int getNearestPaletteIndex(HPALETTE, COLORREF) override { return -1; }
+
+    const wchar_t *getStdIndexedColor(int, bool) override { return nullptr; }
+
+    resbuf *reservedResbuf() override { return nullptr; }
+
     ITavoCrashRecorder *crashReporter() override { return nullptr; }
 
     KtRxDynLoadModuleProxy *current = nullptr;

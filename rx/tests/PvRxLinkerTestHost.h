@@ -72,6 +72,18 @@ public:
         return previous;
     }
 
+    HINSTANCE getDefaultResInstance() override { return nullptr; }
+
+    HPALETTE createDCPalette(const COLORREF *, int) override { return nullptr; }
+
+    void deleteDCPalette(HPALETTE) override {}
+
+    int getNearestPaletteIndex(HPALETTE, COLORREF) override { return -1; }
+
+    const wchar_t *getStdIndexedColor(int, bool) override { return nullptr; }
+
+    resbuf *reservedResbuf() override { return nullptr; }
+
     ITavoCrashRecorder *crashReporter() override { return &recorder; }
 
     KtRxDynLoadModuleProxy *current = nullptr;
