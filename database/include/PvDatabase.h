@@ -2,4 +2,6 @@
 
 // Everything libPvDatabase offers its users.
 
+#include "KtDbObjectId.h"
 #include "TavoErrorStatusText.h"
+#include "TavoResBuf.h"
