@@ -20,15 +20,14 @@ struct hqs_binary
 };
 
 /// The value of one item: three 64-bit words, the form chosen by the item's code.
-union hqs_resval
-{
+union hqs_resval {
     double rreal;
     double rpoint[3];
     short rint;
     std::int32_t rlong;
     std::int64_t rint64;
-    wchar_t *rstring;         ///< owned by the item, C heap
-    long long rlname[2];      ///< an entity name: object id, check word
+    wchar_t *rstring;          ///< owned by the item, C heap
+    long long rlname[2];       ///< an entity name: object id, check word
     struct hqs_binary rbinary; ///< bytes owned by the item, C heap
 };
 
@@ -44,27 +43,27 @@ static_assert(sizeof(hqs_resval) == 24, "the value is three 64-bit words");
 static_assert(sizeof(long long) == 8, "an entity name is two 64-bit words");
 
 /// Result-type codes: the codes of values that are not group codes.
-constexpr int RB_NONE = 5000;      ///< no value; ends a ktutBuildList argument list
-constexpr int RB_REAL = 5001;      ///< real
-constexpr int RB_POINT2D = 5002;   ///< point, x and y used
-constexpr int RB_SHORT = 5003;     ///< short
-constexpr int RB_ANGLE = 5004;     ///< real, an angle
-constexpr int RB_STRING = 5005;    ///< string
-constexpr int RB_ENAME = 5006;     ///< entity name
-constexpr int RB_PICKSET = 5007;   ///< entity name form, a selection set name
-constexpr int RB_ORIENT = 5008;    ///< real, an orientation angle
-constexpr int RB_POINT3D = 5009;   ///< point
-constexpr int RB_LONG = 5010;      ///< long
-constexpr int RB_VOID = 5014;      ///< no value: a function returned nothing
+constexpr int RB_NONE = 5000;       ///< no value; ends a ktutBuildList argument list
+constexpr int RB_REAL = 5001;       ///< real
+constexpr int RB_POINT2D = 5002;    ///< point, x and y used
+constexpr int RB_SHORT = 5003;      ///< short
+constexpr int RB_ANGLE = 5004;      ///< real, an angle
+constexpr int RB_STRING = 5005;     ///< string
+constexpr int RB_ENAME = 5006;      ///< entity name
+constexpr int RB_PICKSET = 5007;    ///< entity name form, a selection set name
+constexpr int RB_ORIENT = 5008;     ///< real, an orientation angle
+constexpr int RB_POINT3D = 5009;    ///< point
+constexpr int RB_LONG = 5010;       ///< long
+constexpr int RB_VOID = 5014;       ///< no value: a function returned nothing
 constexpr int RB_LIST_BEGIN = 5016; ///< no value: opens a nested list
-constexpr int RB_LIST_END = 5017;  ///< no value: closes a nested list
-constexpr int RB_NIL = 5019;       ///< no value: nil
-constexpr int RB_DXF0 = 5020;      ///< string; ktutBuildList stores it as group code 0
-constexpr int RB_TRUE = 5021;      ///< no value: true
-constexpr int RB_BINARY = 5022;    ///< binary chunk
-constexpr int RB_CHAIN = 5023;     ///< ktutBuildList only: an existing chain spliced in whole
-constexpr int RB_INT64 = 5031;     ///< 64-bit integer
-constexpr int RB_NO_CODE = -9999;  ///< the code of an item whose value was released
+constexpr int RB_LIST_END = 5017;   ///< no value: closes a nested list
+constexpr int RB_NIL = 5019;        ///< no value: nil
+constexpr int RB_DXF0 = 5020;       ///< string; ktutBuildList stores it as group code 0
+constexpr int RB_TRUE = 5021;       ///< no value: true
+constexpr int RB_BINARY = 5022;     ///< binary chunk
+constexpr int RB_CHAIN = 5023;      ///< ktutBuildList only: an existing chain spliced in whole
+constexpr int RB_INT64 = 5031;      ///< 64-bit integer
+constexpr int RB_NO_CODE = -9999;   ///< the code of an item whose value was released
 
 /// Statuses of the ktut functions.
 constexpr int RS_NORMAL = 5100;

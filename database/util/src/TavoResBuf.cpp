@@ -131,13 +131,13 @@ const ResBufCodeRange *resBufCodeRange(int code)
 bool resBufOwnsString(int code)
 {
     return GetResvalTypeFromDxftype(code) == RB_STRING
-        || ktdbGroupCodeToType(static_cast<short>(code)) == KtDb::kDataText;
+           || ktdbGroupCodeToType(static_cast<short>(code)) == KtDb::kDataText;
 }
 
 bool resBufOwnsBytes(int code)
 {
     return GetResvalTypeFromDxftype(code) == RB_BINARY
-        || ktdbGroupCodeToType(static_cast<short>(code)) == KtDb::kDataBinaryChunk;
+           || ktdbGroupCodeToType(static_cast<short>(code)) == KtDb::kDataBinaryChunk;
 }
 
 wchar_t *resBufCopyString(const wchar_t *text, bool &failed)
@@ -460,8 +460,8 @@ bool ktutCopyResBuf(const resbuf &src, resbuf &dst)
         dst.resval.rbinary.clen = 0;
         dst.resval.rbinary.buf = nullptr;
         if (src.resval.rbinary.buf && src.resval.rbinary.clen > 0) {
-            dst.resval.rbinary.buf = resBufCopyBytes(src.resval.rbinary.buf,
-                                                     src.resval.rbinary.clen);
+            dst.resval.rbinary.buf =
+                    resBufCopyBytes(src.resval.rbinary.buf, src.resval.rbinary.clen);
             if (dst.resval.rbinary.buf)
                 dst.resval.rbinary.clen = src.resval.rbinary.clen;
         }
@@ -644,8 +644,8 @@ resbuf *findXdStringAndIntInChain(resbuf *chain, const wchar_t *text)
         return nullptr;
     for (resbuf *before = chain; before->rbnext; before = before->rbnext) {
         const resbuf *rb = before->rbnext;
-        if (rb->restype == 1000 && rb->resval.rstring && rb->rbnext
-            && rb->rbnext->restype == 1070 && std::wcscmp(rb->resval.rstring, text) == 0)
+        if (rb->restype == 1000 && rb->resval.rstring && rb->rbnext && rb->rbnext->restype == 1070
+            && std::wcscmp(rb->resval.rstring, text) == 0)
             return before;
     }
     return nullptr;
