@@ -426,6 +426,7 @@ TEST(TavoResBuf, BreakChainAfterAnItem)
     EXPECT_EQ(resBufCodes(front), (std::vector<short>{1, 2}));
     EXPECT_EQ(resBufCodes(head), (std::vector<short>{3, 4}));
 
+    ktutRelRb(front);
     resbuf *stranger = ktutNewRb(9);
     front = stranger;
     ktutBreakRbChain(head, stranger, &front);
@@ -437,9 +438,7 @@ TEST(TavoResBuf, BreakChainAfterAnItem)
     ktutBreakRbChainAndRelease(head, head);
     EXPECT_EQ(head, nullptr);
 
-    ktutRelRb(front);
     ktutRelRb(stranger);
-    ktutRelRb(head);
 }
 
 TEST(TavoResBuf, BreakChainBeforeAnItem)
