@@ -2,7 +2,9 @@
 
 // Everything libPvDatabase offers its users.
 
+#include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "KtResBuf.h"
+#include "KtString.h"
 #include "TavoErrorStatusText.h"
 #include "TavoResBuf.h"
