@@ -2,11 +2,13 @@
 
 // One result-buffer item as an object, for callers that prefer methods to the ktut functions.
 
+#include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
+#include "KtString.h"
 #include "PvDatabaseExport.h"
 #include "TavoResBuf.h"
 
@@ -45,6 +47,10 @@ public:
     /// successor. Returns chain, which must not be null.
     KtResBuf *insert(KtResBuf *chain);
 
+    /// Text kinds: the text (empty for a null string); an empty string for other kinds.
+    KtString getString() const;
+    /// Text kinds: replaces the text with a C-heap copy of text.
+    void setString(const KtString &text);
     /// 8-bit kinds: the short is not 0.
     bool getBool() const;
     /// 8-bit kinds: stores 0 or 1.
@@ -90,6 +96,11 @@ public:
     void getBChunk(hqs_binary &out) const;
     /// Binary kinds: the item's bytes become a copy of chunk's.
     void setBChunk(const hqs_binary &chunk);
+
+    /// No code has the handle kind: the null handle, and no effect.
+    KtDbHandle getHandle() const { return KtDbHandle(); }
+
+    void setHandle(const KtDbHandle &) {}
 
     /// The id named by the stored entity name, whatever the code; the null id when the name's
     /// check word is wrong.

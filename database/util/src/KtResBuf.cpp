@@ -68,6 +68,23 @@ KtResBuf *KtResBuf::insert(KtResBuf *chain)
     return chain;
 }
 
+KtString KtResBuf::getString() const
+{
+    if (kind() != KtDb::kDataText || !m_rb.resval.rstring)
+        return KtString();
+    return KtString(m_rb.resval.rstring);
+}
+
+void KtResBuf::setString(const KtString &text)
+{
+    if (kind() != KtDb::kDataText)
+        return;
+    ktutFreeRbString(&m_rb);
+    const wchar_t *chars = text.kwszPtr();
+    // A failed copy leaves the item without text, as the flat interface does.
+    ktutBuildRbString(&m_rb, chars ? chars : L"");
+}
+
 bool KtResBuf::getBool() const
 {
     return kind() == KtDb::kDataInt8 && m_rb.resval.rint != 0;

@@ -77,6 +77,27 @@ TEST(KtResBuf, TypedAccessorsActOnlyOnTheirKind)
     EXPECT_EQ(flag.getInt8(), 0);
 }
 
+TEST(KtResBuf, TextAndHandle)
+{
+    KtResBuf *rb = KtResBuf::newRb(1005);
+    EXPECT_TRUE(rb->getString().isEmpty());
+    rb->setString(KtString(L"1F"));
+    rb->setString(KtString(L"2A")); // the first text is released
+    EXPECT_STREQ(rb->getString().kwszPtr(), L"2A");
+    rb->setHandle(KtDbHandle(0x1Fu));
+    EXPECT_TRUE(rb->getHandle().isNull());
+    EXPECT_STREQ(rb->getString().kwszPtr(), L"2A");
+    rb->setString(KtString());
+    EXPECT_TRUE(rb->getString().isEmpty());
+
+    KtResBuf number;
+    number.setRestype(70);
+    number.setString(KtString(L"ignored"));
+    EXPECT_TRUE(number.getString().isEmpty());
+    EXPECT_EQ(number.getInt16(), 0);
+    KtResBuf::relRb(rb);
+}
+
 TEST(KtResBuf, BinaryChunk)
 {
     KtResBuf *rb = KtResBuf::newRb(310);
