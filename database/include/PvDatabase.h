@@ -2,4 +2,6 @@
 
 // Everything libPvDatabase offers its users.
 
+#include "KtDbHandle.h"
+#include "KtString.h"
 #include "TavoErrorStatusText.h"
