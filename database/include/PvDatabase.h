@@ -3,5 +3,6 @@
 // Everything libPvDatabase offers its users.
 
 #include "KtDbHandle.h"
+#include "KtDbUnitsFormatter.h"
 #include "KtString.h"
 #include "TavoErrorStatusText.h"

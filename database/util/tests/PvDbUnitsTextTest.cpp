@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kUnitsPi = 3.14159265358979323846;
 
-double degrees(double d)
+double unitsDegrees(double d)
 {
-    return d * kPi / 180.0;
+    return d * kUnitsPi / 180.0;
 }
 
 TEST(PvDbUnitsText, FormatsLengths)
@@ -73,28 +73,28 @@ TEST(PvDbUnitsText, FormatsAngles)
     };
 
     const Case cases[] = {
-            {"d/m/s", degrees(45.5125), 1, 4, 0, L"45d30'45\""},
-            {"d/m/s degrees only", degrees(45.5125), 1, 0, 0, L"46d"},
-            {"d/m/s minutes", degrees(45.5125), 1, 2, 0, L"45d31'"},
-            {"d/m/s decimals of seconds", degrees(45.5125), 1, 6, 0, L"45d30'45.00\""},
+            {"d/m/s", unitsDegrees(45.5125), 1, 4, 0, L"45d30'45\""},
+            {"d/m/s degrees only", unitsDegrees(45.5125), 1, 0, 0, L"46d"},
+            {"d/m/s minutes", unitsDegrees(45.5125), 1, 2, 0, L"45d31'"},
+            {"d/m/s decimals of seconds", unitsDegrees(45.5125), 1, 6, 0, L"45d30'45.00\""},
             // A third of a degree must not split into 19' and 60".
-            {"d/m/s third of a degree", degrees(10.0 + 1.0 / 3.0), 1, 4, 0, L"10d20'0\""},
-            {"d/m/s minute carry", degrees(29.9999999), 1, 4, 0, L"30d0'0\""},
-            {"decimal degrees negative", -kPi / 2, 0, 0, 0, L"-90"},
-            {"decimal degrees past a turn", degrees(370), 0, 1, 0, L"10.0"},
-            {"grads", kPi / 2, 2, 0, 0, L"100g"},
+            {"d/m/s third of a degree", unitsDegrees(10.0 + 1.0 / 3.0), 1, 4, 0, L"10d20'0\""},
+            {"d/m/s minute carry", unitsDegrees(29.9999999), 1, 4, 0, L"30d0'0\""},
+            {"decimal degrees negative", -kUnitsPi / 2, 0, 0, 0, L"-90"},
+            {"decimal degrees past a turn", unitsDegrees(370), 0, 1, 0, L"10.0"},
+            {"grads", kUnitsPi / 2, 2, 0, 0, L"100g"},
             {"radians", 1.5, 3, 2, 0, L"1.50r"},
             {"unknown format", 1.5, 7, 2, 0, L"1.50"},
-            {"surveyor NE", degrees(45), 4, 2, 0, L"N45d0'E"},
-            {"surveyor NE unit mode", degrees(45), 4, 2, 1, L"N 45d0' E"},
-            {"surveyor NW", degrees(135), 4, 2, 0, L"N45d0'W"},
-            {"surveyor SW", degrees(225), 4, 2, 0, L"S45d0'W"},
-            {"surveyor SE", degrees(300), 4, 2, 0, L"S30d0'E"},
-            {"surveyor N", degrees(90), 4, 2, 0, L"N"},
-            {"surveyor W", degrees(180), 4, 2, 0, L"W"},
+            {"surveyor NE", unitsDegrees(45), 4, 2, 0, L"N45d0'E"},
+            {"surveyor NE unit mode", unitsDegrees(45), 4, 2, 1, L"N 45d0' E"},
+            {"surveyor NW", unitsDegrees(135), 4, 2, 0, L"N45d0'W"},
+            {"surveyor SW", unitsDegrees(225), 4, 2, 0, L"S45d0'W"},
+            {"surveyor SE", unitsDegrees(300), 4, 2, 0, L"S30d0'E"},
+            {"surveyor N", unitsDegrees(90), 4, 2, 0, L"N"},
+            {"surveyor W", unitsDegrees(180), 4, 2, 0, L"W"},
             {"surveyor E", 0.0, 4, 2, 0, L"E"},
-            {"surveyor S", 3 * kPi / 2, 4, 2, 0, L"S"},
-            {"surveyor negative adds a turn", -kPi / 2, 4, 2, 0, L"S"},
+            {"surveyor S", 3 * kUnitsPi / 2, 4, 2, 0, L"S"},
+            {"surveyor negative adds a turn", -kUnitsPi / 2, 4, 2, 0, L"S"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,29 +151,29 @@ TEST(PvDbUnitsText, ReadsAngles)
     };
 
     const Case cases[] = {
-            {L"45", kPi / 4, Tavo::eOk},
-            {L"45d30'", degrees(45.5), Tavo::eOk},
-            {L"45d30'45\"", degrees(45.5125), Tavo::eOk},
-            {L"45d45\"", degrees(45.0125), Tavo::eOk},
-            {L"N45dE", kPi / 4, Tavo::eOk},
-            {L"n 45d w", degrees(135), Tavo::eOk},
-            {L"S45dE", degrees(315), Tavo::eOk},
-            {L"S45d30'W", degrees(224.5), Tavo::eOk},
+            {L"45", kUnitsPi / 4, Tavo::eOk},
+            {L"45d30'", unitsDegrees(45.5), Tavo::eOk},
+            {L"45d30'45\"", unitsDegrees(45.5125), Tavo::eOk},
+            {L"45d45\"", unitsDegrees(45.0125), Tavo::eOk},
+            {L"N45dE", kUnitsPi / 4, Tavo::eOk},
+            {L"n 45d w", unitsDegrees(135), Tavo::eOk},
+            {L"S45dE", unitsDegrees(315), Tavo::eOk},
+            {L"S45d30'W", unitsDegrees(224.5), Tavo::eOk},
             {L"E", 0, Tavo::eOk},
-            {L"w", kPi, Tavo::eOk},
-            {L"N", kPi / 2, Tavo::eOk},
-            {L"s", 3 * kPi / 2, Tavo::eOk},
-            {L"NE", kPi / 2, Tavo::eOk},
-            {L"-90", 3 * kPi / 2, Tavo::eOk},
-            {L"--90", kPi / 2, Tavo::eOk},
-            {L"100g", kPi / 2, Tavo::eOk},
+            {L"w", kUnitsPi, Tavo::eOk},
+            {L"N", kUnitsPi / 2, Tavo::eOk},
+            {L"s", 3 * kUnitsPi / 2, Tavo::eOk},
+            {L"NE", kUnitsPi / 2, Tavo::eOk},
+            {L"-90", 3 * kUnitsPi / 2, Tavo::eOk},
+            {L"--90", kUnitsPi / 2, Tavo::eOk},
+            {L"100g", kUnitsPi / 2, Tavo::eOk},
             {L"1.5r", 1.5, Tavo::eOk},
-            {L"450", kPi / 2, Tavo::eOk},
-            {L"90 d", kPi / 2, Tavo::eOk},
+            {L"450", kUnitsPi / 2, Tavo::eOk},
+            {L"90 d", kUnitsPi / 2, Tavo::eOk},
             {L"Ex", 3, Tavo::eInvalidInput},
             {L"N45dX", 3, Tavo::eInvalidInput},
             // Minutes and seconds without the closing mark read as the angle 3 (degrees).
-            {L"45d30'15", degrees(3), Tavo::eInvalidInput},
+            {L"45d30'15", unitsDegrees(3), Tavo::eInvalidInput},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
@@ -187,12 +187,13 @@ TEST(PvDbUnitsText, AnglesRoundTripThroughEveryFormat)
 {
     for (int aunits : {0, 1, 2, 3, 4}) {
         for (double d : {0.0, 12.25, 90.0, 135.5, 200.75, 359.5}) {
-            const std::wstring text = PvDbUnitsText::formatAngle(degrees(d), aunits, 4, 0, 0, 0);
+            const std::wstring text =
+                    PvDbUnitsText::formatAngle(unitsDegrees(d), aunits, 4, 0, 0, 0);
             SCOPED_TRACE(testing::PrintToString(text));
             Tavo::ErrorStatus status = Tavo::eNotImplementedYet;
             const double back = PvDbUnitsText::readAngle(text.c_str(), status);
             EXPECT_EQ(status, Tavo::eOk);
-            EXPECT_NEAR(back, degrees(d), 1e-4);
+            EXPECT_NEAR(back, unitsDegrees(d), 1e-4);
         }
     }
 }
