@@ -78,7 +78,7 @@ TEST(PvDbUnitsText, FormatsAngles)
             {"d/m/s minutes", unitsDegrees(45.5125), 1, 2, 0, L"45d31'"},
             {"d/m/s decimals of seconds", unitsDegrees(45.5125), 1, 6, 0, L"45d30'45.00\""},
             // A third of a degree must not split into 19' and 60".
-            {"d/m/s third of a degree", unitsDegrees(10.0 + 1.0 / 3.0), 1, 4, 0, L"10d20'0\""},
+            {"d/m/s third of a degree", unitsDegrees(100.0 + 1.0 / 3.0), 1, 4, 0, L"100d20'0\""},
             {"d/m/s minute carry", unitsDegrees(29.9999999), 1, 4, 0, L"30d0'0\""},
             {"decimal degrees negative", -kUnitsPi / 2, 0, 0, 0, L"-90"},
             {"decimal degrees past a turn", unitsDegrees(370), 0, 1, 0, L"10.0"},
