@@ -4,6 +4,7 @@
 
 #include "KtDbHandle.h"
 #include "KtDbObjectId.h"
+#include "KtDbUnitsFormatter.h"
 #include "KtResBuf.h"
 #include "KtString.h"
 #include "TavoErrorStatusText.h"
