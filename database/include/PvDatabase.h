@@ -4,4 +4,5 @@
 
 #include "KtDbHandle.h"
 #include "KtString.h"
+#include "PvCharOpSearch.h"
 #include "TavoErrorStatusText.h"
