@@ -7,5 +7,6 @@
 #include "KtDbUnitsFormatter.h"
 #include "KtResBuf.h"
 #include "KtString.h"
+#include "PvCharOpSearch.h"
 #include "TavoErrorStatusText.h"
 #include "TavoResBuf.h"
