@@ -2,4 +2,10 @@
 
 // Everything libPvDatabase offers its users.
 
+#include "KtCmEntityColor.h"
+#include "KtCmTransparency.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDwgVersion.h"
+#include "KtDbDxfFiler.h"
+#include "KtPalette.h"
 #include "TavoErrorStatusText.h"
