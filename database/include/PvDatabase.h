@@ -2,6 +2,8 @@
 
 // Everything libPvDatabase offers its users.
 
+#include "KtCmColor.h"
+#include "KtCmColorBase.h"
 #include "KtCmEntityColor.h"
 #include "KtCmTransparency.h"
 #include "KtDbDwgFiler.h"
