@@ -9,5 +9,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgVersion.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbHandle.h"
 #include "KtPalette.h"
+#include "KtString.h"
 #include "TavoErrorStatusText.h"
