@@ -3,6 +3,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbColorFakeFilers.h"
+#include "PvDbColorFuzzDriver.h"
 #include "TavoInternalServices.h"
 
 #include <gtest/gtest.h>
@@ -467,4 +468,20 @@ TEST(KtDbFilers, BaseBehaviour)
     EXPECT_EQ(dxf.writeEmbeddedObjectStart(), Tavo::eOk);
     EXPECT_EQ(dxf.written, (std::vector<PvDbColorItem>{{'t', 101, 0, L"Embedded Object"}}));
     EXPECT_EQ(dxf.precision(), -1);
+}
+
+// Seeds of the colour fuzz harness: a named chunk, a chunk whose name length is negative, and
+// DWG reads of both generations, one of them cut short.
+TEST(KtCmColor, FuzzSeedsReplay)
+{
+    const std::vector<std::vector<uint8_t>> seeds = {
+            {0, 24, 0, 0, 0, 1,   0,   0,   0, 3, 2, 1, 0xC2, 3,   0,   0,
+             0, 3,  0, 0, 0, 'S', 'k', 'y', 4, 0, 0, 0, 'B',  'O', 'O', 'K'},
+            {0, 24, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0xC2, 1, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF},
+            {1, 0, 0, 0, 0, 0, 1, 3, 2, 1, 0xC2, 2, 3, 0, 0, 0, 3, 3, 'S', 'k', 'y', 3, 1, 'B'},
+            {1, 1, 0xFF},
+            {2, 0, 0x2C, 0x01, 0, 0},
+    };
+    for (const std::vector<uint8_t> &seed : seeds)
+        PvDbColorFuzz::drive(seed.data(), seed.size());
 }
