@@ -242,20 +242,84 @@ TEST(KtCmColor, DxfOut)
 {
     KtCmColor aci;
     ASSERT_EQ(aci.setColorIndex(5), Tavo::eOk);
-    PvDbColorDxfOutFiler a(24);
+    PvDbColorDxfFiler a(24);
     EXPECT_EQ(aci.dxfOut(&a), Tavo::eOk);
     EXPECT_EQ(a.written, (std::vector<PvDbColorItem>{{'s', 62, 5, {}}}));
 
     KtCmColor named = colorNamed(L"Sky", L"BOOK");
-    PvDbColorDxfOutFiler b(24);
+    PvDbColorDxfFiler b(24);
     EXPECT_EQ(named.dxfOut(&b, 1), Tavo::eOk);
     const std::vector<PvDbColorItem> expected = {
             {'s', 63, 255, {}}, {'i', 421, 0x010203, {}}, {'t', 431, 0, L"BOOK$Sky"}};
     EXPECT_EQ(b.written, expected);
 
-    PvDbColorDxfOutFiler old(23);
+    PvDbColorDxfFiler old(23);
     EXPECT_EQ(named.dxfOut(&old), Tavo::eOk);
     EXPECT_EQ(old.written.size(), 1u);
+}
+
+TEST(KtCmColor, DxfIn)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<PvDbColorItem> groups;
+        unsigned int word;
+        const wchar_t *colorName, *bookName;
+        size_t consumed; // groups taken from the filer
+    };
+
+    const Case cases[] = {
+            {"62 beyond 257",
+             {{'s', 62, 300, {}}, {'s', 0, 0, {}}},
+             0xC0000000,
+             nullptr,
+             nullptr,
+             1},
+            {"62 negative", {{'s', 62, -7, {}}}, 0xC0000000, nullptr, nullptr, 1},
+            {"62 palette", {{'s', 62, 5, {}}}, 0xC3000005, nullptr, nullptr, 1},
+            {"420 alone", {{'i', 420, 0x102030, {}}}, 0xC2102030, nullptr, nullptr, 1},
+            {"420 keeps its low 24 bits",
+             {{'i', 420, int(0xFF102030), {}}},
+             0xC2102030,
+             nullptr,
+             nullptr,
+             1},
+            {"all three",
+             {{'s', 62, 5, {}}, {'i', 420, 0x010203, {}}, {'t', 430, 0, L"BOOK$Sky"}},
+             0xC2010203,
+             L"Sky",
+             L"BOOK",
+             3},
+            {"430 without 420",
+             {{'s', 62, 5, {}}, {'t', 430, 0, L"BOOK$Sky"}},
+             0xC3000005,
+             L"Sky",
+             L"BOOK",
+             2},
+            {"none of them", {{'t', 8, 0, L"layer"}}, 0xC1000000, nullptr, nullptr, 0},
+            {"no groups left", {}, 0xC1000000, nullptr, nullptr, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvDbColorDxfFiler filer;
+        filer.script = c.groups;
+        KtCmColor colour = colorNamed(L"Old", L"Names");
+        ASSERT_EQ(colour.setColorIndex(0), Tavo::eOk);
+        EXPECT_EQ(colour.dxfIn(&filer), Tavo::eOk);
+        EXPECT_EQ(colour.color(), c.word);
+        EXPECT_STREQ(colour.colorName(), c.colorName) << "a missing 430 clears the names";
+        EXPECT_STREQ(colour.bookName(), c.bookName);
+        EXPECT_EQ(filer.next, c.consumed) << "groups of others go back to the filer";
+    }
+
+    // With an offset the codes move with it.
+    PvDbColorDxfFiler filer;
+    filer.script = {{'s', 63, 4, {}}, {'i', 421, 0x0A0B0C, {}}, {'s', 62, 1, {}}};
+    KtCmColor colour;
+    EXPECT_EQ(colour.dxfIn(&filer, 1), Tavo::eOk);
+    EXPECT_EQ(colour.color(), 0xC20A0B0Cu);
+    EXPECT_EQ(filer.next, 2u);
 }
 
 TEST(KtCmColor, FlatChunkRoundTrip)
@@ -461,7 +525,7 @@ TEST(KtDbFilers, BaseBehaviour)
     EXPECT_EQ(address, nullptr);
     EXPECT_EQ(dwg.readAddress(nullptr), Tavo::eEndOfFile) << "nothing left to consume";
 
-    PvDbColorDxfOutFiler dxf;
+    PvDbColorDxfFiler dxf;
     EXPECT_EQ(dxf.setError(Tavo::eInvalidInput, L"bad %d", 1), Tavo::eGeneralModelingFailure);
     EXPECT_EQ(dxf.setError(L"bad"), Tavo::eGeneralModelingFailure);
     EXPECT_EQ(dxf.errorMessage(), nullptr);
@@ -471,7 +535,7 @@ TEST(KtDbFilers, BaseBehaviour)
 }
 
 // Seeds of the colour fuzz harness: a named chunk, a chunk whose name length is negative, and
-// DWG reads of both generations, one of them cut short.
+// DWG reads of both generations, one of them cut short, and DXF groups.
 TEST(KtCmColor, FuzzSeedsReplay)
 {
     const std::vector<std::vector<uint8_t>> seeds = {
@@ -481,6 +545,8 @@ TEST(KtCmColor, FuzzSeedsReplay)
             {1, 0, 0, 0, 0, 0, 1, 3, 2, 1, 0xC2, 2, 3, 0, 0, 0, 3, 3, 'S', 'k', 'y', 3, 1, 'B'},
             {1, 1, 0xFF},
             {2, 0, 0x2C, 0x01, 0, 0},
+            {3, 0, 0x2C, 0x01, 0, 0, 1, 0x30, 0x20, 0x10, 0xFF, 3, 5, 'B', '$', 'S', 'k', 'y'},
+            {3, 3, 3, 'N', 'o', 'K'},
     };
     for (const std::vector<uint8_t> &seed : seeds)
         PvDbColorFuzz::drive(seed.data(), seed.size());

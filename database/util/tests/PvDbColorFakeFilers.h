@@ -5,6 +5,7 @@
 
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "TavoResBuf.h"
 
 #include <cstring>
 #include <cwchar>
@@ -221,13 +222,46 @@ private:
     Tavo::ErrorStatus m_status = Tavo::eOk;
 };
 
-/// Records the groups written; reads fall to the base class.
-class PvDbColorDxfOutFiler : public KtDbDxfFiler
+/// Records the groups written and serves the script's groups to readResBuf: 16-bit values for
+/// codes below 300 (offset by at most 99), texts where the item has kind 't', else 32-bit
+/// values. Past the script readResBuf answers eEndOfFile and fills nothing.
+class PvDbColorDxfFiler : public KtDbDxfFiler
 {
 public:
-    explicit PvDbColorDxfOutFiler(int version = 31) : m_version(version) {}
+    explicit PvDbColorDxfFiler(int version = 31) : m_version(version) {}
 
     std::vector<PvDbColorItem> written;
+    std::vector<PvDbColorItem> script;
+    size_t next = 0;
+    int pushBacks = 0;
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        if (next >= script.size())
+            return Tavo::eEndOfFile;
+        const PvDbColorItem &item = script[next++];
+        m_lastRead = true;
+        if (!rb)
+            return Tavo::eOk;
+        rb->restype = static_cast<short>(item.code);
+        if (item.kind == 't')
+            rb->resval.rstring = const_cast<wchar_t *>(item.text.c_str());
+        else if (item.kind == 's')
+            rb->resval.rint = static_cast<short>(item.number);
+        else
+            rb->resval.rlong = static_cast<int32_t>(item.number);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus pushBackItem() override
+    {
+        if (m_lastRead && next > 0) {
+            --next;
+            ++pushBacks;
+        }
+        m_lastRead = false;
+        return Tavo::eOk;
+    }
 
     Tavo::ErrorStatus rewindFiler() override { return Tavo::eOk; }
 
@@ -307,4 +341,5 @@ private:
     Tavo::ErrorStatus no() { return Tavo::eNotImplementedYet; }
 
     int m_version;
+    bool m_lastRead = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-// One fuzz input through the colour readers: the flat chunk of serializeIn, and the DWG read
-// over a filer whose values come from the input. The first byte picks the reader.
+// One fuzz input through the colour readers: the flat chunk of serializeIn, the DWG reads of
+// both generations and the DXF read, over filers whose values come from the input. The first
+// byte picks the reader (its value modulo 4).
 
 #include "KtCmColor.h"
 #include "PvDbColorFakeFilers.h"
@@ -41,7 +42,7 @@ inline void drive(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return;
-    const uint8_t mode = data[0] % 3;
+    const uint8_t mode = data[0] % 4;
     ++data;
     --size;
     KtCmColor colour;
@@ -60,6 +61,19 @@ inline void drive(const uint8_t *data, size_t size)
         KtCmColor back;
         if (back.serializeIn(bytes.data(), &again) != Tavo::eOk || !(back == colour))
             abort();
+        return;
+    }
+    if (mode == 3) {
+        // 16-bit items become group 62, 32-bit ones 420, texts 430 and bytes a foreign group.
+        PvDbColorDxfFiler filer;
+        filer.script = items(data, size);
+        for (PvDbColorItem &item : filer.script)
+            item.code = item.kind == 's' ? 62 : item.kind == 'i' ? 420 : item.kind == 't' ? 430 : 8;
+        (void)colour.dxfIn(&filer);
+        if (filer.next > 3)
+            abort(); // took more than its three groups
+        PvDbColorDxfFiler out;
+        (void)colour.dxfOut(&out);
         return;
     }
     PvDbColorDwgFiler filer(mode == 1 ? 31 : 21);
