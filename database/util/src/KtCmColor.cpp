@@ -1,0 +1,504 @@
+// The named colour: its word, its names, its dictionary key and its flat byte form.
+#include "KtCmColor.h"
+
+#include "KtDbHostApplicationServices.h"
+#include "KtRxModuleGlobal.h"
+#include "PvCharMapper.h"
+#include "PvVector.h"
+#include "TavoInternalServices.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+const wchar_t kColorNoBook[] = L"UNNAMED";
+
+// Names live on the C heap like every text of the flat interface, so callers may free them.
+wchar_t *colorDup(const wchar_t *text)
+{
+    if (!text)
+        return nullptr;
+    const size_t length = wcslen(text);
+    auto *copy = static_cast<wchar_t *>(malloc((length + 1) * sizeof(wchar_t)));
+    if (copy)
+        wmemcpy(copy, text, length + 1);
+    return copy;
+}
+
+bool colorNamesEqual(const wchar_t *a, const wchar_t *b)
+{
+    if (!a || !b)
+        return a == b;
+    return wcscmp(a, b) == 0;
+}
+
+TavoInternalServices *colorInternalServices()
+{
+    return s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+}
+
+// The narrow form of the flat chunk: system code page, other characters as \U+XXXX.
+void colorPutNarrow(PvVector<char> &bytes, const wchar_t *text)
+{
+    PvVector<char> narrow;
+    if (text && *text)
+        PvCharMapper::wideCharToMultiByte(CPID_COUNT, text, -1, narrow);
+    int length = narrow.length();
+    while (length > 0 && narrow[length - 1] == 0)
+        --length;
+    const unsigned char prefix[4] = {(unsigned char)length, (unsigned char)(length >> 8),
+                                     (unsigned char)(length >> 16), (unsigned char)(length >> 24)};
+    bytes.append(reinterpret_cast<const char *>(prefix), 4);
+    if (length > 0)
+        bytes.append(narrow.asArrayPtr(), length);
+}
+
+void colorPutUInt32(PvVector<char> &bytes, unsigned int value)
+{
+    const unsigned char le[4] = {(unsigned char)value, (unsigned char)(value >> 8),
+                                 (unsigned char)(value >> 16), (unsigned char)(value >> 24)};
+    bytes.append(reinterpret_cast<const char *>(le), 4);
+}
+
+// A bounded little-endian reader: every length comes from the chunk, so each is checked
+// against what is left before it is used.
+struct ColorChunkReader
+{
+    const unsigned char *data;
+    int size;
+    int pos = 0;
+
+    bool uint32(unsigned int &value)
+    {
+        if (size - pos < 4)
+            return false;
+        value = (unsigned int)data[pos] | (unsigned int)data[pos + 1] << 8
+                | (unsigned int)data[pos + 2] << 16 | (unsigned int)data[pos + 3] << 24;
+        pos += 4;
+        return true;
+    }
+
+    // An empty string gives null.
+    bool narrowString(wchar_t *&text)
+    {
+        text = nullptr;
+        unsigned int raw = 0;
+        if (!uint32(raw))
+            return false;
+        const int length = static_cast<int>(raw);
+        if (length < 0 || length > size - pos)
+            return false;
+        if (length == 0)
+            return true;
+        PvVector<wchar_t> wide;
+        PvCharMapper::multiByteToWideChar(CPID_COUNT, reinterpret_cast<const char *>(data + pos),
+                                          length, wide);
+        pos += length;
+        int count = wide.length();
+        while (count > 0 && wide[count - 1] == 0)
+            --count;
+        text = static_cast<wchar_t *>(malloc((size_t(count) + 1) * sizeof(wchar_t)));
+        if (!text)
+            return false;
+        if (count > 0)
+            wmemcpy(text, wide.asArrayPtr(), size_t(count));
+        text[count] = 0;
+        return true;
+    }
+};
+
+} // namespace
+
+KtCmColorBase::~KtCmColorBase() = default;
+
+KtCmColor::KtCmColor() : m_color(0xC0000000u) {}
+
+KtCmColor::KtCmColor(const KtCmColor &other)
+    : m_color(other.m_color),
+      m_pColorName(colorDup(other.m_pColorName)),
+      m_pBookName(colorDup(other.m_pBookName)),
+      m_flags(other.m_flags)
+{}
+
+KtCmColor::KtCmColor(const KtCmColorBase &other) : m_color(0xC0000000u)
+{
+    // A word with an invalid method is not taken: the colour stays ByLayer.
+    KtCmEntityColor word;
+    if (word.setColor(other.color()) == Tavo::eOk)
+        m_color = word;
+    unsigned char flags = 0;
+    wchar_t *name = colorDup(other.colorName());
+    wchar_t *book = colorDup(other.bookName());
+    if (name)
+        flags |= kHasColorName;
+    if (book)
+        flags |= kHasBookName;
+    replaceNames(name, book, flags);
+}
+
+KtCmColor &KtCmColor::operator=(const KtCmColor &other)
+{
+    if (this == &other)
+        return *this;
+    m_color = other.m_color;
+    if (m_flags == 0 && other.m_flags == 0)
+        return *this;
+    replaceNames(colorDup(other.m_pColorName), colorDup(other.m_pBookName), other.m_flags);
+    return *this;
+}
+
+KtCmColor &KtCmColor::operator=(const KtCmColorBase &other)
+{
+    if (this == &other)
+        return *this;
+    m_color = KtCmEntityColor(other.color());
+    if (m_flags == 0 && !other.hasColorName() && !other.hasBookName())
+        return *this;
+    unsigned char flags = 0;
+    wchar_t *name = colorDup(other.colorName());
+    wchar_t *book = colorDup(other.bookName());
+    if (name)
+        flags |= kHasColorName;
+    if (book)
+        flags |= kHasBookName;
+    replaceNames(name, book, flags);
+    return *this;
+}
+
+KtCmColor::~KtCmColor()
+{
+    free(m_pColorName);
+    free(m_pBookName);
+}
+
+void KtCmColor::replaceNames(wchar_t *colorName, wchar_t *bookName, unsigned char flags)
+{
+    free(m_pColorName);
+    free(m_pBookName);
+    m_pColorName = colorName;
+    m_pBookName = bookName;
+    m_flags = flags;
+}
+
+KtCmEntityColor::ColorMethod KtCmColor::colorMethod() const
+{
+    return m_color.colorMethod();
+}
+
+Tavo::ErrorStatus KtCmColor::setColorMethod(KtCmEntityColor::ColorMethod method)
+{
+    return m_color.setColorMethod(method);
+}
+
+bool KtCmColor::isByColor() const
+{
+    return m_color.isByColor();
+}
+
+bool KtCmColor::isByLayer() const
+{
+    return m_color.isByLayer();
+}
+
+bool KtCmColor::isByBlock() const
+{
+    return m_color.isByBlock();
+}
+
+bool KtCmColor::isByACI() const
+{
+    return m_color.isByACI();
+}
+
+bool KtCmColor::isByPen() const
+{
+    return m_color.isByPen();
+}
+
+bool KtCmColor::isForeground() const
+{
+    return m_color.isForeground();
+}
+
+bool KtCmColor::isNone() const
+{
+    return m_color.isNone();
+}
+
+unsigned int KtCmColor::color() const
+{
+    return m_color.color();
+}
+
+Tavo::ErrorStatus KtCmColor::setColor(unsigned int word)
+{
+    KtCmEntityColor candidate;
+    if (candidate.setColor(word) != Tavo::eOk)
+        return Tavo::eInvalidInput;
+    m_color = candidate;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtCmColor::setRGB(unsigned char red, unsigned char green, unsigned char blue)
+{
+    return m_color.setRGB(red, green, blue);
+}
+
+Tavo::ErrorStatus KtCmColor::setRed(unsigned char red)
+{
+    return m_color.setRed(red);
+}
+
+Tavo::ErrorStatus KtCmColor::setGreen(unsigned char green)
+{
+    return m_color.setGreen(green);
+}
+
+Tavo::ErrorStatus KtCmColor::setBlue(unsigned char blue)
+{
+    return m_color.setBlue(blue);
+}
+
+unsigned char KtCmColor::red() const
+{
+    if (m_color.isByACI())
+        return KtCmEntityColor::mLUT[abs(m_color.colorIndex()) & 0xFF][0];
+    return m_color.isByColor() ? m_color.red() : 0;
+}
+
+unsigned char KtCmColor::green() const
+{
+    if (m_color.isByACI())
+        return KtCmEntityColor::mLUT[abs(m_color.colorIndex()) & 0xFF][1];
+    return m_color.isByColor() ? m_color.green() : 0;
+}
+
+unsigned char KtCmColor::blue() const
+{
+    if (m_color.isByACI())
+        return KtCmEntityColor::mLUT[abs(m_color.colorIndex()) & 0xFF][2];
+    return m_color.isByColor() ? m_color.blue() : 0;
+}
+
+unsigned short KtCmColor::colorIndex() const
+{
+    return static_cast<unsigned short>(m_color.colorIndex());
+}
+
+Tavo::ErrorStatus KtCmColor::setColorIndex(unsigned short index)
+{
+    return m_color.setColorIndex(static_cast<short>(index));
+}
+
+unsigned short KtCmColor::penIndex() const
+{
+    return m_color.penIndex();
+}
+
+Tavo::ErrorStatus KtCmColor::setPenIndex(unsigned short index)
+{
+    return m_color.setPenIndex(index);
+}
+
+Tavo::ErrorStatus KtCmColor::setNames(const wchar_t *colorName, const wchar_t *bookName)
+{
+    if (colorName && *colorName && (!bookName || !*bookName))
+        return Tavo::eInvalidKey;
+    wchar_t *name = colorDup(colorName);
+    wchar_t *book = colorDup(bookName);
+    if ((colorName && !name) || (bookName && !book)) {
+        free(name);
+        free(book);
+        return Tavo::eOutOfMemory;
+    }
+    replaceNames(name, book, (name ? kHasColorName : 0) | (book ? kHasBookName : 0));
+    return Tavo::eOk;
+}
+
+const wchar_t *KtCmColor::colorName() const
+{
+    return (m_flags & kHasColorName) ? m_pColorName : nullptr;
+}
+
+const wchar_t *KtCmColor::bookName() const
+{
+    return m_pBookName;
+}
+
+bool KtCmColor::hasColorName() const
+{
+    return (m_flags & kHasColorName) != 0;
+}
+
+bool KtCmColor::hasBookName() const
+{
+    return (m_flags & kHasBookName) != 0;
+}
+
+const wchar_t *KtCmColor::colorNameForDisplay()
+{
+    TavoInternalServices *services = colorInternalServices();
+    if (!services)
+        return nullptr;
+    if (m_flags & kHasColorName) {
+        if (m_pColorName)
+            return m_pColorName;
+    } else {
+        free(m_pColorName);
+        m_pColorName = nullptr;
+    }
+
+    wchar_t number[48];
+    const wchar_t *text = L"UnKnown";
+    switch (m_color.colorMethod()) {
+    case KtCmEntityColor::kByLayer:
+        text = services->getStdIndexedColor(0, true);
+        break;
+    case KtCmEntityColor::kByBlock:
+        text = services->getStdIndexedColor(1, true);
+        break;
+    case KtCmEntityColor::kByColor:
+        swprintf(number, 48, L"%d,%d,%d", red(), green(), blue());
+        text = number;
+        break;
+    case KtCmEntityColor::kByACI: {
+        const int index = m_color.colorIndex();
+        if (index < -255 || index > 255)
+            break;
+        const int magnitude = abs(index);
+        if (magnitude <= 7) {
+            text = services->getStdIndexedColor(magnitude + 1, true);
+        } else {
+            swprintf(number, 48, L"%d", magnitude);
+            text = number;
+        }
+        break;
+    }
+    case KtCmEntityColor::kForeground:
+        text = L"Foreground";
+        break;
+    default:
+        break;
+    }
+    m_pColorName = colorDup(text);
+    return m_pColorName;
+}
+
+Tavo::ErrorStatus KtCmColor::getDescription(wchar_t *&text) const
+{
+    text = colorDup(L"MORVA Color Index");
+    return text ? Tavo::eOk : Tavo::eOutOfMemory;
+}
+
+Tavo::ErrorStatus KtCmColor::getExplanation(wchar_t *&text) const
+{
+    return getDescription(text);
+}
+
+int KtCmColor::dictionaryKeyLength() const
+{
+    const wchar_t *name = colorName();
+    if (!name || !*name)
+        return 0;
+    const wchar_t *book = m_pBookName ? m_pBookName : kColorNoBook;
+    return static_cast<int>(wcslen(book) + 1 + wcslen(name));
+}
+
+void KtCmColor::getDictionaryKey(wchar_t *buffer) const
+{
+    if (!buffer)
+        return;
+    buffer[0] = 0;
+    if (dictionaryKeyLength() == 0)
+        return;
+    const wchar_t *book = m_pBookName ? m_pBookName : kColorNoBook;
+    const size_t bookLength = wcslen(book);
+    wmemcpy(buffer, book, bookLength);
+    buffer[bookLength] = L'$';
+    wcscpy(buffer + bookLength + 1, m_pColorName);
+}
+
+Tavo::ErrorStatus KtCmColor::setNamesFromDictionaryKey(const wchar_t *key)
+{
+    const wchar_t *dollar = key ? wcschr(key, L'$') : nullptr;
+    if (!dollar)
+        return Tavo::eInvalidKey;
+    wchar_t *copy = colorDup(key);
+    if (!copy)
+        return Tavo::eOutOfMemory;
+    copy[dollar - key] = 0;
+    const wchar_t *book = wcscmp(copy, kColorNoBook) == 0 ? nullptr : copy;
+    Tavo::ErrorStatus es = setNames(copy + (dollar - key) + 1, book);
+    free(copy);
+    return es;
+}
+
+Tavo::ErrorStatus KtCmColor::serializeOut(void *buffer, int *size, KtDb::KtDbDwgVersion) const
+{
+    if (!size)
+        return Tavo::eInvalidInput;
+    PvVector<char> bytes(4096, 4096);
+    colorPutUInt32(bytes, 24);
+    colorPutUInt32(bytes, 1);
+    colorPutUInt32(bytes, m_color.color());
+    colorPutUInt32(bytes, m_flags);
+    colorPutNarrow(bytes, colorName());
+    colorPutNarrow(bytes, bookName());
+    const int needed = bytes.length();
+    if (!buffer || *size < needed) {
+        *size = needed;
+        return Tavo::eBufferTooSmall;
+    }
+    memcpy(buffer, bytes.asArrayPtr(), size_t(needed));
+    *size = needed;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtCmColor::serializeIn(const void *buffer, int *size)
+{
+    if (!buffer || !size || *size <= 0)
+        return Tavo::eInvalidInput;
+    ColorChunkReader reader{static_cast<const unsigned char *>(buffer), *size};
+    unsigned int first = 0, layout = 0, word = 0, flags = 0;
+    if (!reader.uint32(first) || !reader.uint32(layout) || layout != 1 || !reader.uint32(word)
+        || !reader.uint32(flags))
+        return Tavo::eInvalidInput;
+    wchar_t *name = nullptr;
+    wchar_t *book = nullptr;
+    if (!reader.narrowString(name) || !reader.narrowString(book)) {
+        free(name);
+        free(book);
+        return Tavo::eInvalidInput;
+    }
+    m_color = KtCmEntityColor(word);
+    replaceNames(name, book, static_cast<unsigned char>(flags));
+    *size = reader.pos;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtCmColor::audit(KtDbAuditInfo *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtCmColor::operator==(const KtCmColor &other) const
+{
+    if (m_color != other.m_color || m_flags != other.m_flags)
+        return false;
+    if ((m_flags & kHasColorName) && !colorNamesEqual(m_pColorName, other.m_pColorName))
+        return false;
+    return !(m_flags & kHasBookName) || colorNamesEqual(m_pBookName, other.m_pBookName);
+}
+
+bool KtCmColor::operator==(const KtCmColorBase &other) const
+{
+    const unsigned char otherFlags =
+            (other.hasColorName() ? kHasColorName : 0) | (other.hasBookName() ? kHasBookName : 0);
+    if (m_color.color() != other.color() || m_flags != otherFlags)
+        return false;
+    if ((m_flags & kHasColorName) && !colorNamesEqual(m_pColorName, other.colorName()))
+        return false;
+    return !(m_flags & kHasBookName) || colorNamesEqual(m_pBookName, other.bookName());
+}
