@@ -10,5 +10,6 @@
 #include "PvMemStream.h"
 #include "PvStream.h"
 #include "TavoErrorStatusText.h"
+#include "TavoTextWriter.h"
 
 #include "IPvFile.h"

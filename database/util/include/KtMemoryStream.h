@@ -20,6 +20,10 @@ public:
     /// size of 0.
     static KtMemoryStream *createNew(std::uint32_t pageDataSize);
 
+    /// A name unique to the stream while it lives: "MemoryStream0x", its address in 16
+    /// upper-case hexadecimal digits, ".TMP".
+    KtString fileName() const override;
+
     virtual std::uint32_t pageDataSize() const = 0;
     /// Takes effect only while the stream has no pages and size is not 0; ignored otherwise,
     /// since existing pages keep the size they were made with.

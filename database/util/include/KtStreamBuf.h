@@ -3,6 +3,7 @@
 // The interface's abstract byte stream.
 
 #include "KtRxObject.h"
+#include "KtString.h"
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
     KtStreamBuf &operator=(const KtStreamBuf &) = delete;
     ~KtStreamBuf() override;
 
+    /// The name of the file behind the stream; empty here.
+    virtual KtString fileName() const;
     /// tell() at or beyond length().
     virtual bool isEof();
     /// seek(0, kSeekFromCurrent).

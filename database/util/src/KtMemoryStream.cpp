@@ -18,6 +18,16 @@ KtMemoryStream *KtMemoryStream::createNew(std::uint32_t pageDataSize)
     return new KtMemoryStreamImpl<KtMemoryStream>(pageDataSize);
 }
 
+KtString KtMemoryStream::fileName() const
+{
+    // The formatter behind KtString::format takes %p as 32 bits and %X as 64, so the whole
+    // address goes through %X.
+    KtString name;
+    name.format(L"MemoryStream0x%016X.TMP",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(this)));
+    return name;
+}
+
 template <class Base>
 KtMemoryStreamImpl<Base>::KtMemoryStreamImpl(std::uint32_t pageDataSize)
     : m_pageDataSize(pageDataSize)

@@ -16,6 +16,11 @@ namespace {
 
 KtStreamBuf::~KtStreamBuf() = default;
 
+KtString KtStreamBuf::fileName() const
+{
+    return KtString();
+}
+
 bool KtStreamBuf::isEof()
 {
     return tell() >= length();

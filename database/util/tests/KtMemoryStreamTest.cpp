@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -239,6 +240,21 @@ TEST(KtMemoryStream, MatchesAFlatModelAcrossPageBoundaries)
         }
         EXPECT_LE(model.size(), stream->pageCount() * pageSize);
     }
+}
+
+TEST(KtMemoryStream, FileNameIsMadeOfTheAddress)
+{
+    auto stream = makeMemoryStream(8);
+    const std::wstring name = stream->fileName().kwszPtr();
+    const std::wstring head = L"MemoryStream0x";
+    ASSERT_EQ(name.size(), head.size() + 16 + 4) << name;
+    EXPECT_EQ(name.substr(0, head.size()), head);
+    EXPECT_EQ(name.substr(name.size() - 4), L".TMP");
+    EXPECT_EQ(name.substr(head.size(), 16).find_first_of(L"abcdef"), std::wstring::npos) << name;
+    EXPECT_EQ(std::stoull(name.substr(head.size(), 16), nullptr, 16),
+              reinterpret_cast<std::uintptr_t>(stream.get()));
+    KtStreamBufBare bare;
+    EXPECT_TRUE(bare.fileName().isEmpty());
 }
 
 TEST(KtMemoryStream, PageSizeIsFixedOnceThereArePages)
