@@ -1,6 +1,7 @@
 // The typed streams, the memory streams and the wrapper over a caller's buffer.
 #include "PvStream.h"
 
+#include "PvDbStreamFuzzDriver.h"
 #include "PvException.h"
 #include "PvFlatMemBufWrapper.h"
 #include "PvMemStream.h"
@@ -352,4 +353,26 @@ TEST(PvFlatMemBufWrapper, WorksInPlaceAndDropsWritesPastTheEnd)
     EXPECT_EQ(wrapper.length(), 0u);
     EXPECT_EQ(wrapper.buffer(), nullptr);
     EXPECT_EQ(wrapper.tell(), 0u);
+}
+
+// The seeds of the stream fuzzer run through its driver, so the driver is built and kept sound.
+TEST(PvStreamFuzz, SeedsReplay)
+{
+    const std::string dir = std::string(PV_TEST_SOURCE_DIR) + "/../../fuzz/corpus/stream";
+    const char *seeds[] = {"memory-ops", "rawstr-huge-wide", "rawstr-negative", "typed-geometry",
+                           "typed-strings"};
+    for (const char *seed : seeds) {
+        SCOPED_TRACE(seed);
+        std::ifstream in(dir + "/" + seed, std::ios::binary);
+        ASSERT_TRUE(in.good());
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                               std::istreambuf_iterator<char>());
+        EXPECT_TRUE(PvDbStreamFuzz::drive(bytes.data(), bytes.size()));
+    }
+    // Every byte value as a selector, and short inputs cut at each length.
+    std::vector<unsigned char> all(256);
+    for (int i = 0; i < 256; ++i)
+        all[i] = static_cast<unsigned char>(i);
+    for (std::size_t n = 0; n <= all.size(); n += 17)
+        EXPECT_TRUE(PvDbStreamFuzz::drive(all.data(), n)) << n;
 }
