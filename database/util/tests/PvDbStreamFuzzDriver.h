@@ -144,7 +144,8 @@ inline bool memoryStream(const std::uint8_t *data, std::size_t size)
                 stream->putBytes(data + at, n);
                 if (model.size() < position + n)
                     model.resize(position + n);
-                std::memcpy(model.data() + position, data + at, n);
+                if (n > 0)
+                    std::memcpy(model.data() + position, data + at, n);
                 position += n;
                 at += n;
                 break;
