@@ -16,6 +16,8 @@ using PvFlatMemBufVector = PvVector<unsigned char, PvDelegateMemAllocator<unsign
 /// capacity the physical one. Throws PvException whose file text names the failure: "Out of
 /// stream buffer!" for a position or range outside the stream (or beyond 2^31 - 1 bytes) and
 /// "End of stream buffer!" for readByte at the end. Bytes a write skips over read as 0.
+/// Reads, gets and sets reach the bytes through the virtual buffer(), length() and bufSize(), so
+/// a subclass that keeps its bytes elsewhere is read by the same code.
 class PVOSBASE_EXPORT PvFlatMemBuf : public PvMemStreamBuf
 {
 public:
@@ -26,9 +28,11 @@ public:
     std::uint64_t tell() override;
     std::uint64_t length() override;
     /// The capacity.
-    std::uint64_t bufSize() const;
+    virtual std::uint64_t bufSize() const;
     void setlength(std::uint64_t length) override;
-    void resize(std::uint64_t length);
+    virtual void resize(std::uint64_t length);
+    /// Grows the capacity to at least capacity, keeping the bytes; returns the capacity.
+    virtual std::uint64_t reserve(std::uint64_t capacity);
     /// The length becomes the position.
     void truncate() override;
     void rewind() override;
@@ -37,7 +41,7 @@ public:
     const unsigned char *buffer() const override;
     /// Returns the new position; a target beyond the length throws.
     std::uint64_t seek(std::uint64_t offset, PvIO::SeekType type) override;
-    void moveTo(std::uint64_t position);
+    virtual void moveTo(std::uint64_t position);
 
     unsigned char readByte() override;
     using PvMemStreamBuf::readByte;
@@ -65,13 +69,11 @@ public:
     /// Never grows the stream; the position stays.
     void setBytes(std::uint64_t position, const void *buf, std::uint32_t count) override;
 
-    /// Grows the capacity to at least capacity, keeping the bytes; returns the capacity.
-    std::uint64_t reserve(std::uint64_t capacity);
     /// Replaces the content: the length becomes position + size, the size bytes of data go to
     /// the start and the position becomes position.
-    void open(const void *data, std::uint32_t size, std::uint64_t position);
+    virtual void open(const void *data, std::uint32_t size, std::uint64_t position);
     /// Position and length 0; the capacity stays.
-    void close();
+    virtual void close();
 
 private:
     void grow(std::uint64_t newLength, std::uint64_t zeroEnd = UINT64_MAX);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,7 +140,7 @@ unsigned char PvFlatMemBuf::readByte()
 {
     if (m_position >= length())
         throw PvException(L"End of stream buffer!", 0);
-    return m_data.asArrayPtr()[m_position++];
+    return std::as_const(*this).buffer()[m_position++];
 }
 
 unsigned char PvFlatMemBuf::getByte()
@@ -151,7 +152,7 @@ unsigned char PvFlatMemBuf::getByte(std::uint64_t position)
 {
     if (position >= length())
         outOfBuffer();
-    return m_data.asArrayPtr()[position];
+    return std::as_const(*this).buffer()[position];
 }
 
 void PvFlatMemBuf::setByte(unsigned char byte)
@@ -163,7 +164,7 @@ void PvFlatMemBuf::setByte(std::uint64_t position, unsigned char byte)
 {
     if (position >= length())
         outOfBuffer();
-    bytes()[position] = byte;
+    buffer()[position] = byte;
 }
 
 void PvFlatMemBuf::writeByte(unsigned char byte)
@@ -195,7 +196,7 @@ void PvFlatMemBuf::readBytes(void *buf, std::uint32_t count)
     if (!fits(m_position, count, length()))
         outOfBuffer();
     if (count)
-        std::memcpy(buf, m_data.asArrayPtr() + m_position, count);
+        std::memcpy(buf, std::as_const(*this).buffer() + m_position, count);
     m_position += count;
 }
 
@@ -204,7 +205,7 @@ void PvFlatMemBuf::readBytes(std::uint64_t position, void *buf, std::uint32_t co
     if (!fits(position, count, length()))
         outOfBuffer();
     if (count)
-        std::memcpy(buf, m_data.asArrayPtr() + position, count);
+        std::memcpy(buf, std::as_const(*this).buffer() + position, count);
 }
 
 // Growing may move the storage, so bytes taken from this stream's own buffer are copied first.
@@ -264,7 +265,7 @@ void PvFlatMemBuf::getBytes(std::uint64_t position, void *buf, std::uint32_t cou
     if (!fits(position, count, bufSize()))
         outOfBuffer();
     if (count)
-        std::memcpy(buf, m_data.asArrayPtr() + position, count);
+        std::memcpy(buf, std::as_const(*this).buffer() + position, count);
 }
 
 void PvFlatMemBuf::setBytes(const void *buf, std::uint32_t count)
@@ -277,7 +278,7 @@ void PvFlatMemBuf::setBytes(std::uint64_t position, const void *buf, std::uint32
     if (!fits(position, count, length()))
         outOfBuffer();
     if (count)
-        std::memcpy(bytes() + position, buf, count);
+        std::memcpy(buffer() + position, buf, count);
 }
 
 std::uint64_t PvFlatMemBuf::reserve(std::uint64_t capacity)
