@@ -2,4 +2,6 @@
 
 // Everything libPvDatabase offers its users.
 
+#include "KtHeapOperators.h"
 #include "TavoErrorStatusText.h"
+#include "TavoMemory.h"
