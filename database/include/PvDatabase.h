@@ -2,6 +2,8 @@
 
 // Everything libPvDatabase offers its users.
 
+#include "KtDbHandle.h"
 #include "KtHeapOperators.h"
+#include "KtString.h"
 #include "TavoErrorStatusText.h"
 #include "TavoMemory.h"

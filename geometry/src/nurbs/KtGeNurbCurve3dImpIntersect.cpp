@@ -115,6 +115,25 @@ double controlMagnitude(const KtGeNurbCurve3dImp &curve)
     return magnitude;
 }
 
+// Whether SISL's subdivision can take the curve: its weights must keep one sign, or the curve
+// runs through infinity between two of them and the subdivision never narrows down.
+bool sislCanIntersect(const SISLCurve &curve)
+{
+    if (curve.ikind != 2 && curve.ikind != 4)
+        return true;
+    if (curve.rcoef == nullptr)
+        return false;
+    const int stride = curve.idim + 1;
+    bool positive = false;
+    bool negative = false;
+    for (int i = 0; i < curve.in; ++i) {
+        const double w = curve.rcoef[static_cast<size_t>(i) * stride + curve.idim];
+        positive = positive || w > 0.0;
+        negative = negative || !(w > 0.0);
+    }
+    return !(positive && negative);
+}
+
 } // namespace
 
 bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGePoint3d> &points,
@@ -168,8 +187,10 @@ bool KtGeNurbCurve3dImp::intersectWith(const KtGeCurve3dImp &curve, KtArray<KtGe
                     : nullptr);
     if (!near1.get() || !near2.get())
         return false;
-    s1857(near1.get(), near2.get(), 0.0, eps, &numPoints, &params1, &params2, &numCurves,
-          &intCurves, &status);
+    // A curve through infinity is left to the hull subdivision below.
+    if (sislCanIntersect(*near1.get()) && sislCanIntersect(*near2.get()))
+        s1857(near1.get(), near2.get(), 0.0, eps, &numPoints, &params1, &params2, &numCurves,
+              &intCurves, &status);
     if (params1 != nullptr) {
         // The subdivision may find one crossing from both sides of a split: points within the
         // tolerance of one already kept are the same crossing.
@@ -230,7 +251,7 @@ bool KtGeNurbCurve3dImp::intersectDirect(const KtGeCurve3dImp &curve, KtGeCurveI
     const SISLCurve &sisl = *m_pSislCurve;
     const bool rational = sisl.ikind == 2 || sisl.ikind == 4;
     const double *source = rational ? sisl.rcoef : sisl.ecoef;
-    if (source == nullptr || sisl.in <= 0)
+    if (source == nullptr || sisl.in <= 0 || !sislCanIntersect(sisl))
         return false;
 
     const KtGePoint3d base = line->pointOnLine();
