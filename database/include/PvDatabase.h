@@ -5,5 +5,7 @@
 #include "KtDbHandle.h"
 #include "KtHeapOperators.h"
 #include "KtString.h"
+#include "KtStringBuf.h"
+#include "KtWildcardExpr.h"
 #include "TavoErrorStatusText.h"
 #include "TavoMemory.h"
