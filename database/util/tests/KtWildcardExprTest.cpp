@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ void expectWildCases(const WildCase *begin, const WildCase *end, bool noCase)
         const KtString text(c->text);
         const KtString pattern(c->pattern);
         EXPECT_EQ(noCase ? watchMatchNoCase(text, pattern) : watchMatch(text, pattern), c->match);
+        // The compiled expression answers alike, except that it has no alternative to match
+        // the empty text against the empty pattern.
+        if (!noCase && *c->pattern) {
+            EXPECT_EQ(KtWildcardExpr(pattern).match(text), c->match);
+        }
     }
 }
 
@@ -116,6 +122,20 @@ TEST(KtWildcardExpr, NoCase)
             {L"x", L"", false},
     };
     expectWildCases(std::begin(cases), std::end(cases), true);
+}
+
+// Upper-casing follows the current locale, also for a pattern used just before the change.
+TEST(KtWildcardExpr, NoCaseFollowsTheLocale)
+{
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    const KtString text(L"caf\u00E9");
+    const KtString pattern(L"CAF\u00C9");
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+    EXPECT_FALSE(watchMatchNoCase(text, pattern)); // the C locale maps ASCII letters only
+    if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
+        EXPECT_TRUE(watchMatchNoCase(text, pattern));
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(KtWildcardExpr, SplitsAtUnescapedCommas)
