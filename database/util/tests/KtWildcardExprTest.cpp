@@ -128,8 +128,8 @@ TEST(KtWildcardExpr, NoCase)
 TEST(KtWildcardExpr, NoCaseFollowsTheLocale)
 {
     const std::string saved = std::setlocale(LC_CTYPE, nullptr);
-    const KtString text(L"caf\u00E9");
-    const KtString pattern(L"CAF\u00C9");
+    const KtString text(L"CAF\u00C9");
+    const KtString pattern(L"caf\u00E9"); // kept upper-cased between calls
     ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
     EXPECT_FALSE(watchMatchNoCase(text, pattern)); // the C locale maps ASCII letters only
     if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
