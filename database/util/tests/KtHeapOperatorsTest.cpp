@@ -21,28 +21,31 @@ public:
 
 // Each family must hand out memory from its own heap, or a receiver releases it on the wrong
 // one. Small blocks of the base-layer heap lie in its reserved range; C library blocks never do.
+// Sanitizer builds reserve no range and pass every request on to the C library.
 TEST(KtHeapOperators, EachFamilyUsesItsHeap)
 {
+    const bool inBaseHeap = PvHeapConfigurator::pStartAddress != nullptr;
+
     HeapOpsObject *object = new HeapOpsObject;
-    EXPECT_TRUE(g_pvGlobalHeap.isInHeap(object));
+    EXPECT_EQ(inBaseHeap, g_pvGlobalHeap.isInHeap(object));
     EXPECT_EQ(object->values[2], 3.0);
     delete object;
 
     HeapOpsObject *array = new HeapOpsObject[4];
-    EXPECT_TRUE(g_pvGlobalHeap.isInHeap(array));
+    EXPECT_EQ(inBaseHeap, g_pvGlobalHeap.isInHeap(array));
     delete[] array;
 
     void *raw = KtHeapOperators::allocRawMem(24, __FILE__, __LINE__);
-    EXPECT_TRUE(g_pvGlobalHeap.isInHeap(raw));
+    EXPECT_EQ(inBaseHeap, g_pvGlobalHeap.isInHeap(raw));
     KtHeapOperators::freeRawMem(raw, __FILE__, __LINE__);
 
     void *block = ktdbAlloc(40);
     ASSERT_NE(block, nullptr);
-    EXPECT_TRUE(g_pvGlobalHeap.isInHeap(block));
+    EXPECT_EQ(inBaseHeap, g_pvGlobalHeap.isInHeap(block));
     std::memset(block, 0x5A, 40);
     void *grown = ktdbRealloc(block, 200);
     ASSERT_NE(grown, nullptr);
-    EXPECT_TRUE(g_pvGlobalHeap.isInHeap(grown));
+    EXPECT_EQ(inBaseHeap, g_pvGlobalHeap.isInHeap(grown));
     EXPECT_EQ(static_cast<unsigned char *>(grown)[39], 0x5A); // the bytes move with the block
     ktdbFree(grown);
     ktdbFree(nullptr);
