@@ -269,6 +269,13 @@ void KtStringImp::setFromKtDbHandle(KtString &s, const KtDbHandle &handle)
 
 void KtStringImp::decodeNarrow(const char *text, int length, PvVector<wchar_t> &out)
 {
+    // The vector grows by 8 elements: room for every byte and the zero avoids the regrowth.
+    const std::size_t bytes = text ? std::strlen(text) : 0;
+    const std::size_t room = length >= 0 && static_cast<std::size_t>(length) < bytes
+                                     ? static_cast<std::size_t>(length)
+                                     : bytes;
+    if (static_cast<int>(room + 1) > out.physicalLength())
+        out.setPhysicalLength(static_cast<int>(room + 1));
     PvCharMapper::multiByteToWideChar(systemCodePage(), text, length, out);
 }
 
@@ -583,7 +590,7 @@ const char *KtString::kszPtr() const
     auto *wide = static_cast<wchar_t *>(Imp::heapPtr(*this));
     // Characters the code page lacks become \U+XXXX escapes, so the narrow form holds every
     // character whatever the process locale.
-    PvVector<char> narrow;
+    PvVector<char> narrow(static_cast<int>(std::wcslen(wide) + 1));
     PvCharMapper::wideCharToMultiByte(Imp::systemCodePage(), wide, -1, narrow);
     const auto bytes = static_cast<std::size_t>(narrow.length());
     void *block = Imp::AllocateStrBuf(sizeof(wchar_t *) + bytes);
@@ -617,10 +624,19 @@ const wchar_t *KtString::kwszPtr() const
         narrow = static_cast<const char *>(Imp::heapPtr(*this));
         break;
     }
-    const std::size_t bytes = std::strlen(narrow);
+    std::size_t bytes = 0;
+    bool plainAscii = true;
+    for (; narrow[bytes] != 0; ++bytes)
+        plainAscii = plainAscii && static_cast<unsigned char>(narrow[bytes]) < 0x80
+                     && narrow[bytes] != '\\';
+    // ASCII without a backslash reads the same in every code page and holds no escape, so it
+    // is widened directly; everything else goes through the code-page conversion.
     PvVector<wchar_t> decoded;
-    Imp::decodeNarrow(narrow, static_cast<int>(bytes), decoded);
-    const auto chars = static_cast<std::size_t>(decoded.length());
+    std::size_t chars = bytes + 1;
+    if (!plainAscii) {
+        Imp::decodeNarrow(narrow, static_cast<int>(bytes), decoded);
+        chars = static_cast<std::size_t>(decoded.length());
+    }
     auto *wide = static_cast<wchar_t *>(Imp::AllocateStrBuf(chars * sizeof(wchar_t)));
     void *block = Imp::AllocateStrBuf(sizeof(wchar_t *) + bytes + 1);
     if (!wide || !block) {
@@ -629,7 +645,12 @@ const wchar_t *KtString::kwszPtr() const
         Imp::FreeStrBuf(block);
         return nullptr;
     }
-    std::memcpy(wide, decoded.asArrayPtr(), chars * sizeof(wchar_t));
+    if (plainAscii) {
+        for (std::size_t i = 0; i < chars; ++i)
+            wide[i] = static_cast<unsigned char>(narrow[i]);
+    } else {
+        std::memcpy(wide, decoded.asArrayPtr(), chars * sizeof(wchar_t));
+    }
     std::memcpy(block, &wide, sizeof wide);
     std::memcpy(static_cast<char *>(block) + sizeof(wchar_t *), narrow, bytes + 1);
     if (Imp::kind(*this) == Imp::kNarrowHeap)

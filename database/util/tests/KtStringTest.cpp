@@ -145,6 +145,8 @@ TEST(KtString, EscapesInNarrowText)
     EXPECT_EQ(s.length(), 3);
     EXPECT_EQ(wide(s), L"A\u00E9B");
     EXPECT_EQ(KtString("A\\U+00E").length(), 7);
+    EXPECT_EQ(wide(KtString("caf\xE9 and a long tail")), L"caf\u00E9 and a long tail");
+    EXPECT_EQ(wide(KtString("a backslash \\ alone")), L"a backslash \\ alone");
     EXPECT_EQ(KtString("\\M+10041").length(), 1);
     EXPECT_EQ(KtString("\\M+60041").length(), 8); // no code page 6
     // A narrow \M+ escape with an ASCII code decodes to that character.
@@ -336,6 +338,8 @@ TEST(KtString, Format)
     const std::wstring longLiteral(5000, L'r');
     s.format(longLiteral.c_str());
     EXPECT_EQ(s.length(), 5000);
+    s.format((L"%d" + longLiteral + L"%d").c_str(), 1, 2);
+    EXPECT_EQ(wide(s), L"1" + longLiteral + L"2");
 }
 
 TEST(KtString, IsAscii)

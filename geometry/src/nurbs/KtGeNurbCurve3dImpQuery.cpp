@@ -68,22 +68,24 @@ private:
 };
 
 // Arc length by adaptive Gauss-Legendre quadrature of the speed: a piece is halved until the
-// two halves agree with it within its share of the tolerance. The evaluations are budgeted and
-// the depth bounded, so a hostile curve gets a bounded answer instead of an endless subdivision.
+// two halves agree with it within its share of the tolerance. The evaluations are budgeted over
+// the whole curve and the depth bounded, so a hostile curve gets a bounded answer instead of an
+// endless subdivision.
 class NurbArcLength
 {
 public:
-    NurbArcLength(NurbProbe &probe, double tol) : m_probe(probe), m_tol(tol) {}
+    explicit NurbArcLength(NurbProbe &probe) : m_probe(probe) {}
 
-    double over(double a, double b)
+    /// The length of [a, b] within tol.
+    double over(double a, double b, double tol)
     {
         const double whole = piece(a, b);
-        return refine(a, b, whole, m_tol, 0);
+        return refine(a, b, whole, tol, 0);
     }
 
 private:
     static constexpr int kMaxDepth = 40;
-    static constexpr int kBudget = 400000;
+    static constexpr int kBudget = 100000;
 
     double speed(double t)
     {
@@ -128,7 +130,6 @@ private:
     }
 
     NurbProbe &m_probe;
-    double m_tol;
     int m_evaluations = 0;
 };
 
@@ -684,13 +685,13 @@ double KtGeNurbCurve3dImp::length(double fromParam, double toParam, double tol) 
     const double hi = nearCurve->et[nearCurve->in];
     const double absTol = std::max(tol, 1e-12 * polygon);
     double result = 0.0;
+    NurbArcLength measure(probe);
     for (int k = nearCurve->ik - 1; k < nearCurve->in; ++k) {
         const double a = nearCurve->et[k];
         const double b = nearCurve->et[k + 1];
         if (!(b > a))
             continue;
-        NurbArcLength measure(probe, absTol * (b - a) / (hi - lo));
-        result += measure.over(a, b);
+        result += measure.over(a, b, absTol * (b - a) / (hi - lo));
     }
     return std::isfinite(result) ? result : 0.0;
 }
