@@ -601,8 +601,9 @@ int KtStringImp::MIFCIFStrToUniStr(wchar_t *text)
     unsigned code = 0;
     // Each test stops at the NUL, so no escape is read past the end of the text.
     while (*in) {
+        // An escape of NUL stays as written: the character would end the text there.
         if (in[0] == L'\\' && (in[1] == L'U' || in[1] == L'u') && in[2] == L'+'
-            && searchFourHex(in + 3, code)) {
+            && searchFourHex(in + 3, code) && code != 0) {
             *out++ = static_cast<wchar_t>(code);
             in += 7;
             continue;

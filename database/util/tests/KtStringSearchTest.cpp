@@ -282,6 +282,7 @@ TEST(KtStringSearch, EscapesInWideText)
             {L"\\m+10041", L"\\m+10041", 0},       // lower-case m is no escape here
             {L"\\U+00G1", L"\\U+00G1", 0},         // not hexadecimal
             {L"tail \\U+004", L"tail \\U+004", 0}, // cut short by the end
+            {L"a\\U+0000b", L"a\\U+0000b", 0},     // a NUL would cut the text: kept
             {L"", L"", 0},
     };
     for (const Case &c : cases) {
@@ -307,6 +308,10 @@ TEST(KtStringSearch, FuzzSeedsReplay)
                         11),
             std::string("\x03", 1),
             std::string("\x07-9223372036854775808\\", 22),
+            // An escape of NUL once cut the decoded text short.
+            std::string("\x02"
+                        "a\\u+\\u+00000e9 \xE9\xF5",
+                        18),
     };
     for (const std::string &seed : seeds)
         pvDbStringFuzz(reinterpret_cast<const std::uint8_t *>(seed.data()), seed.size());
