@@ -1,10 +1,8 @@
 #include "KtCmColor.h"
 
-#include "KtDbHostApplicationServices.h"
-#include "KtRxModuleGlobal.h"
 #include "PvDbColorFakeFilers.h"
 #include "PvDbColorFuzzDriver.h"
-#include "TavoInternalServices.h"
+#include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -38,66 +36,6 @@ std::vector<char> colorChunk(const KtCmColor &c)
     EXPECT_EQ(size_t(size), bytes.size());
     return bytes;
 }
-
-// The host's standard names, as a host without localisation gives them.
-class ColorFakeInternals : public TavoInternalServices
-{
-public:
-    bool handleNoMDIAwareAppLoad() override { return true; }
-
-    void allNoMDIAwareAppUnloaded() override {}
-
-    KtRxDynLoadModuleProxy *getCurrentLoadingModule() override { return nullptr; }
-
-    KtRxDynLoadModuleProxy *setCurrentLoadingModule(KtRxDynLoadModuleProxy *) override
-    {
-        return nullptr;
-    }
-
-    HINSTANCE getDefaultResInstance() override { return nullptr; }
-
-    HPALETTE createDCPalette(const COLORREF *, int) override { return nullptr; }
-
-    void deleteDCPalette(HPALETTE) override {}
-
-    int getNearestPaletteIndex(HPALETTE, COLORREF) override { return -1; }
-
-    const wchar_t *getStdIndexedColor(int index, bool) override
-    {
-        static const wchar_t *const names[] = {L"BYLAYER", L"BYBLOCK", L"RED",
-                                               L"YELLOW",  L"GREEN",   L"CYAN",
-                                               L"BLUE",    L"MAGENTA", L"WHITE"};
-        return index >= 0 && index <= 8 ? names[index] : nullptr;
-    }
-
-    resbuf *reservedResbuf() override { return nullptr; }
-
-    ITavoCrashRecorder *crashReporter() override { return nullptr; }
-};
-
-class ColorFakeHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eNotImplementedYet;
-    }
-
-    TavoInternalServices *tavoInternalServices() override { return &internals; }
-
-    ColorFakeInternals internals;
-};
-
-// Installs the fake host for one test and removes it again.
-struct ColorHostScope
-{
-    ColorFakeHost host;
-
-    ColorHostScope() { (void)ktdbSetHostApplicationServices(&host); }
-
-    ~ColorHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
-};
 
 } // namespace
 
@@ -459,7 +397,7 @@ TEST(KtCmColor, TextsWithoutHost)
 
 TEST(KtCmColor, DisplayNamesWithHost)
 {
-    ColorHostScope scope;
+    PvDbTestHostScope scope;
 
     struct Case
     {
