@@ -41,6 +41,17 @@ bool colorNamesEqual(const wchar_t *a, const wchar_t *b)
     return wcscmp(a, b) == 0;
 }
 
+// Component 0 (red), 1 (green) or 2 (blue): of the palette entry of an index colour, as stored
+// in bytes 2, 1 and 0 of a true colour, 0 for any other method.
+unsigned char colorComponent(const KtCmEntityColor &word, int component)
+{
+    if (word.isByACI())
+        return KtCmEntityColor::mLUT[abs(word.colorIndex()) & 0xFF][component];
+    if (!word.isByColor())
+        return 0;
+    return static_cast<unsigned char>(word.color() >> (16 - 8 * component));
+}
+
 TavoInternalServices *colorInternalServices()
 {
     return s_pServices ? s_pServices->tavoInternalServices() : nullptr;
@@ -223,23 +234,17 @@ Tavo::ErrorStatus KtCmColor::setBlue(unsigned char blue)
 
 unsigned char KtCmColor::red() const
 {
-    if (m_color.isByACI())
-        return KtCmEntityColor::mLUT[abs(m_color.colorIndex()) & 0xFF][0];
-    return m_color.isByColor() ? m_color.red() : 0;
+    return colorComponent(m_color, 0);
 }
 
 unsigned char KtCmColor::green() const
 {
-    if (m_color.isByACI())
-        return KtCmEntityColor::mLUT[abs(m_color.colorIndex()) & 0xFF][1];
-    return m_color.isByColor() ? m_color.green() : 0;
+    return colorComponent(m_color, 1);
 }
 
 unsigned char KtCmColor::blue() const
 {
-    if (m_color.isByACI())
-        return KtCmEntityColor::mLUT[abs(m_color.colorIndex()) & 0xFF][2];
-    return m_color.isByColor() ? m_color.blue() : 0;
+    return colorComponent(m_color, 2);
 }
 
 unsigned short KtCmColor::colorIndex() const

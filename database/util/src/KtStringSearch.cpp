@@ -346,48 +346,52 @@ int KtStringImp::CompareWCSToMBCS(const wchar_t *a, const char *b, bool noCase)
     }
 }
 
-int KtString::compare(const wchar_t *text) const
+namespace {
+
+// Both forms of compare and compareNoCase: an empty text or string orders first, and the
+// string is compared in the form it holds in sync.
+int searchCompare(const KtString &s, const wchar_t *text, bool noCase)
 {
     if (!text || !*text)
-        return isEmpty() ? 0 : 1;
-    if (isEmpty())
+        return s.isEmpty() ? 0 : 1;
+    if (s.isEmpty())
         return -1;
-    if (KtStringImp::isWideOnly(*this))
-        return KtStringImp::CompareWCSToWCS(kwszPtr(), text, false);
-    return -KtStringImp::CompareWCSToMBCS(text, kszPtr(), false);
+    if (KtStringImp::isWideOnly(s))
+        return KtStringImp::CompareWCSToWCS(s.kwszPtr(), text, noCase);
+    return -KtStringImp::CompareWCSToMBCS(text, s.kszPtr(), noCase);
+}
+
+int searchCompare(const KtString &s, const char *text, bool noCase)
+{
+    if (!text || !*text)
+        return s.isEmpty() ? 0 : 1;
+    if (s.isEmpty())
+        return -1;
+    if (KtStringImp::isUnicodeNotInSync(s))
+        return KtStringImp::CompareMBCSToMBCS(s.kszPtr(), text, noCase);
+    return KtStringImp::CompareWCSToMBCS(s.kwszPtr(), text, noCase);
+}
+
+} // namespace
+
+int KtString::compare(const wchar_t *text) const
+{
+    return searchCompare(*this, text, false);
 }
 
 int KtString::compareNoCase(const wchar_t *text) const
 {
-    if (!text || !*text)
-        return isEmpty() ? 0 : 1;
-    if (isEmpty())
-        return -1;
-    if (KtStringImp::isWideOnly(*this))
-        return KtStringImp::CompareWCSToWCS(kwszPtr(), text, true);
-    return -KtStringImp::CompareWCSToMBCS(text, kszPtr(), true);
+    return searchCompare(*this, text, true);
 }
 
 int KtString::compare(const char *text) const
 {
-    if (!text || !*text)
-        return isEmpty() ? 0 : 1;
-    if (isEmpty())
-        return -1;
-    if (KtStringImp::isUnicodeNotInSync(*this))
-        return KtStringImp::CompareMBCSToMBCS(kszPtr(), text, false);
-    return KtStringImp::CompareWCSToMBCS(kwszPtr(), text, false);
+    return searchCompare(*this, text, false);
 }
 
 int KtString::compareNoCase(const char *text) const
 {
-    if (!text || !*text)
-        return isEmpty() ? 0 : 1;
-    if (isEmpty())
-        return -1;
-    if (KtStringImp::isUnicodeNotInSync(*this))
-        return KtStringImp::CompareMBCSToMBCS(kszPtr(), text, true);
-    return KtStringImp::CompareWCSToMBCS(kwszPtr(), text, true);
+    return searchCompare(*this, text, true);
 }
 
 int KtString::compare(wchar_t c) const
