@@ -74,6 +74,8 @@ wchar_t *colorReadNarrow(PvIStream &stream)
         return nullptr;
     const KtString text(narrow);
     tavo_free(narrow);
+    if (*text.kwszPtr() == 0)
+        return nullptr; // empty, or a NUL in its first byte
     wchar_t *wide = colorDup(text.kwszPtr());
     if (!wide)
         throw PvErrorStatus(Tavo::eOutOfMemory);
@@ -460,7 +462,13 @@ Tavo::ErrorStatus KtCmColor::serializeIn(const void *buffer, int *size)
         return es;
     }
     m_color = KtCmEntityColor(word);
-    replaceNames(name, book, static_cast<unsigned char>(flags));
+    // A name the chunk flags but leaves empty is no name: the flag follows what was read.
+    unsigned char present = static_cast<unsigned char>(flags);
+    if (!name)
+        present &= static_cast<unsigned char>(~kHasColorName);
+    if (!book)
+        present &= static_cast<unsigned char>(~kHasBookName);
+    replaceNames(name, book, present);
     *size = static_cast<int>(stream.tell());
     return Tavo::eOk;
 }

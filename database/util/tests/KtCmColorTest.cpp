@@ -473,7 +473,7 @@ TEST(KtDbFilers, BaseBehaviour)
 }
 
 // Seeds of the colour fuzz harness: a named chunk, a chunk whose name length is negative, and
-// DWG reads of both generations, one of them cut short, and DXF groups.
+// DWG reads of both generations, one of them cut short, DXF groups, and a chunk the fuzzer found.
 TEST(KtCmColor, FuzzSeedsReplay)
 {
     const std::vector<std::vector<uint8_t>> seeds = {
@@ -485,6 +485,10 @@ TEST(KtCmColor, FuzzSeedsReplay)
             {2, 0, 0x2C, 0x01, 0, 0},
             {3, 0, 0x2C, 0x01, 0, 0, 1, 0x30, 0x20, 0x10, 0xFF, 3, 5, 'B', '$', 'S', 'k', 'y'},
             {3, 3, 3, 'N', 'o', 'K'},
+            // Both names flagged but empty (the book's first byte a NUL): the round trip once
+            // turned the empty colour name into no name and compared unequal.
+            {0, 24, 0, 0, 0, 1, 0, 0, 0, 3, 2,    1, 0xC2, 3,   0,   0,
+             0, 0,  0, 0, 0, 3, 0, 0, 0, 0, 0x20, 0, 'B',  'O', 'O', 'K'},
     };
     for (const std::vector<uint8_t> &seed : seeds)
         PvDbColorFuzz::drive(seed.data(), seed.size());
