@@ -36,6 +36,9 @@ KtCmColor getByLayerColor()
     return colour;
 }
 
+// Built when the library loads. The defVal functions build their values afresh instead of
+// copying these, so that objects built during another file's static initialisation get
+// defaults too.
 const KtString KtDbDimStyleInfo::defDimapost = KtString();
 const KtDbHardPointerId KtDbDimStyleInfo::defDimblk = KtDbHardPointerId();
 const KtDbHardPointerId KtDbDimStyleInfo::defDimblk1 = KtDbHardPointerId();
@@ -407,7 +410,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimapost(KtString value)
 
 KtString KtDbDimStyleInfo::defValDimapost(KtDb::MeasurementValue measurement)
 {
-    return defDimapost;
+    return KtString();
 }
 
 double KtDbDimStyleInfo::dimasz() const
@@ -499,7 +502,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimblk(KtDbHardPointerId value)
 
 KtDbHardPointerId KtDbDimStyleInfo::defValDimblk(KtDb::MeasurementValue measurement)
 {
-    return defDimblk;
+    return KtDbHardPointerId();
 }
 
 KtDbHardPointerId KtDbDimStyleInfo::dimblk1() const
@@ -519,7 +522,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimblk1(KtDbHardPointerId value)
 
 KtDbHardPointerId KtDbDimStyleInfo::defValDimblk1(KtDb::MeasurementValue measurement)
 {
-    return defDimblk1;
+    return KtDbHardPointerId();
 }
 
 KtDbHardPointerId KtDbDimStyleInfo::dimblk2() const
@@ -539,7 +542,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimblk2(KtDbHardPointerId value)
 
 KtDbHardPointerId KtDbDimStyleInfo::defValDimblk2(KtDb::MeasurementValue measurement)
 {
-    return defDimblk2;
+    return KtDbHardPointerId();
 }
 
 double KtDbDimStyleInfo::dimcen() const
@@ -573,7 +576,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimclrd(KtCmColor value)
 
 KtCmColor KtDbDimStyleInfo::defValDimclrd(KtDb::MeasurementValue measurement)
 {
-    return defDimclrd;
+    return getByBlockColor();
 }
 
 KtCmColor KtDbDimStyleInfo::dimclre() const
@@ -591,7 +594,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimclre(KtCmColor value)
 
 KtCmColor KtDbDimStyleInfo::defValDimclre(KtDb::MeasurementValue measurement)
 {
-    return defDimclre;
+    return getByBlockColor();
 }
 
 KtCmColor KtDbDimStyleInfo::dimclrt() const
@@ -609,7 +612,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimclrt(KtCmColor value)
 
 KtCmColor KtDbDimStyleInfo::defValDimclrt(KtDb::MeasurementValue measurement)
 {
-    return defDimclrt;
+    return getByBlockColor();
 }
 
 short KtDbDimStyleInfo::dimdec() const
@@ -787,7 +790,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimldrblk(KtDbHardPointerId value)
 
 KtDbHardPointerId KtDbDimStyleInfo::defValDimldrblk(KtDb::MeasurementValue measurement)
 {
-    return defDimldrblk;
+    return KtDbHardPointerId();
 }
 
 double KtDbDimStyleInfo::dimlfac() const
@@ -889,7 +892,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimpost(KtString value)
 
 KtString KtDbDimStyleInfo::defValDimpost(KtDb::MeasurementValue measurement)
 {
-    return defDimpost;
+    return KtString();
 }
 
 double KtDbDimStyleInfo::dimrnd() const
@@ -1275,7 +1278,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimtxsty(KtDbHardPointerId value)
 
 KtDbHardPointerId KtDbDimStyleInfo::defValDimtxsty(KtDb::MeasurementValue measurement)
 {
-    return defDimtxsty;
+    return KtDbHardPointerId();
 }
 
 double KtDbDimStyleInfo::dimtxt() const
@@ -1427,7 +1430,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimtfillclr(KtCmColor value)
 
 KtCmColor KtDbDimStyleInfo::defValDimtfillclr(KtDb::MeasurementValue measurement)
 {
-    return defDimtfillclr;
+    return getByBlockColor();
 }
 
 short KtDbDimStyleInfo::dimarcsym() const
@@ -1465,7 +1468,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimltype(KtDbHardPointerId value)
 
 KtDbHardPointerId KtDbDimStyleInfo::defValDimltype(KtDb::MeasurementValue measurement)
 {
-    return defDimltype;
+    return KtDbHardPointerId();
 }
 
 KtDbHardPointerId KtDbDimStyleInfo::dimltex1() const
@@ -1485,7 +1488,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimltex1(KtDbHardPointerId value)
 
 KtDbHardPointerId KtDbDimStyleInfo::defValDimltex1(KtDb::MeasurementValue measurement)
 {
-    return defDimltex1;
+    return KtDbHardPointerId();
 }
 
 bool KtDbDimStyleInfo::dimtxtdirection() const
@@ -1533,7 +1536,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimmzs(KtString value)
 
 KtString KtDbDimStyleInfo::defValDimmzs(KtDb::MeasurementValue measurement)
 {
-    return defDimmzs;
+    return KtString();
 }
 
 double KtDbDimStyleInfo::dimaltmzf() const
@@ -1565,7 +1568,7 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimaltmzs(KtString value)
 
 KtString KtDbDimStyleInfo::defValDimaltmzs(KtDb::MeasurementValue measurement)
 {
-    return defDimaltmzs;
+    return KtString();
 }
 
 KtDbHardPointerId KtDbDimStyleInfo::dimltex2() const
@@ -1585,5 +1588,5 @@ Tavo::ErrorStatus KtDbDimStyleInfo::setDimltex2(KtDbHardPointerId value)
 
 KtDbHardPointerId KtDbDimStyleInfo::defValDimltex2(KtDb::MeasurementValue measurement)
 {
-    return defDimltex2;
+    return KtDbHardPointerId();
 }
