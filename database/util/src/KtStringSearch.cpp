@@ -63,6 +63,14 @@ unsigned searchHexValue(wchar_t c)
     return static_cast<unsigned>(c - L'A' + 10);
 }
 
+template <class C> bool searchAllHex(const C *text)
+{
+    for (; *text; ++text)
+        if (!searchIsHexDigit(static_cast<wchar_t>(*text)))
+            return false;
+    return true;
+}
+
 bool searchFourHex(const wchar_t *p, unsigned &code)
 {
     code = 0;
@@ -588,6 +596,16 @@ std::uint64_t KtString::asUHex64(int flags) const
 
 KtDbHandle KtString::asKtDbHandle(int flags) const
 {
+    // A character that is not a hexadecimal digit names no object, whatever the flags ask of
+    // other failures: a handle of all bits set would name one.
+    if (!isEmpty()) {
+        const bool allHex =
+                KtStringImp::isWideOnly(*this)
+                        ? searchAllHex(kwszPtr())
+                        : searchAllHex(reinterpret_cast<const unsigned char *>(kszPtr()));
+        if (!allHex)
+            return KtDbHandle();
+    }
     return KtDbHandle(KtStringImp::stringToDigit64(*this, true, true, flags));
 }
 

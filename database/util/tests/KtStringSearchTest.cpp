@@ -261,6 +261,11 @@ TEST(KtStringSearch, NumberParsing)
     EXPECT_EQ(KtString("-8000000000000000").asHex64(), INT64_MIN);
     EXPECT_EQ(KtString(L"1F").asKtDbHandle(), KtDbHandle(0x1F));
     EXPECT_TRUE(KtString("xyz").asKtDbHandle().isNull());
+    // A non-hexadecimal character gives the null handle even where flag 1 makes other failures
+    // all bits set; an overflow still follows the flag.
+    EXPECT_TRUE(KtString("1G").asKtDbHandle(1).isNull());
+    EXPECT_TRUE(KtString(L"-1").asKtDbHandle(1).isNull());
+    EXPECT_EQ(KtString("10000000000000000").asKtDbHandle(1), KtDbHandle(~0ull));
 }
 
 TEST(KtStringSearch, EscapesInWideText)
