@@ -17,12 +17,20 @@ Tavo::ErrorStatus KtSysVarValidator<KtDbHardPointerId>::ValidateLinetype(bool)
     return validateMember(Tavo::eUndefinedLineType);
 }
 
-Tavo::ErrorStatus KtSysVarValidator<KtDbHardPointerId>::validateMember(Tavo::ErrorStatus)
+Tavo::ErrorStatus
+KtSysVarValidator<KtDbHardPointerId>::validateMember(Tavo::ErrorStatus invalidIdStatus)
 {
     if (value.isNull())
         return Tavo::eOk;
-    // Stubs and symbol tables are not in the library yet: refuse rather than pass an id
-    // nothing has looked at.
+    if (!value.isValid()) {
+        status = invalidIdStatus;
+        return status;
+    }
+    // Without a database there is no table to look in.
+    if (!database && !value.database())
+        return Tavo::eOk;
+    // The table lookup needs the symbol tables, which the library does not have yet: refuse
+    // rather than pass an id that nothing has looked at.
     status = Tavo::eNotImplementedYet;
     return status;
 }
