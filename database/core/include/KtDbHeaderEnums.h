@@ -1,0 +1,95 @@
+#pragma once
+
+// Enumerations that drawing-level variables are held in; each is filed as a 32-bit integer.
+
+namespace KtDb {
+
+/// MEASUREMENT: which unit system the drawing's defaults follow.
+enum MeasurementValue : int {
+    kEnglish = 0, ///< inches and imperial defaults
+    kMetric = 1   ///< millimetres and metric defaults
+};
+
+/// A lineweight in hundredths of a millimetre, or one of the three negative codes.
+enum LineWeight : int {
+    kLnWt000 = 0,
+    kLnWt005 = 5,
+    kLnWt009 = 9,
+    kLnWt013 = 13,
+    kLnWt015 = 15,
+    kLnWt018 = 18,
+    kLnWt020 = 20,
+    kLnWt025 = 25,
+    kLnWt030 = 30,
+    kLnWt035 = 35,
+    kLnWt040 = 40,
+    kLnWt050 = 50,
+    kLnWt053 = 53,
+    kLnWt060 = 60,
+    kLnWt070 = 70,
+    kLnWt080 = 80,
+    kLnWt090 = 90,
+    kLnWt100 = 100,
+    kLnWt106 = 106,
+    kLnWt120 = 120,
+    kLnWt140 = 140,
+    kLnWt158 = 158,
+    kLnWt200 = 200,
+    kLnWt211 = 211,
+    kLnWtByLayer = -1,
+    kLnWtByBlock = -2,
+    kLnWtByLwDefault = -3
+};
+
+/// ENDCAPS: how wide lines end.
+enum EndCaps : int { kEndCapNone = 0, kEndCapRound = 1, kEndCapAngle = 2, kEndCapSquare = 3 };
+
+/// JOINSTYLE: how wide segments meet.
+enum JoinStyle : int { kJnStylNone = 0, kJnStylRound = 1, kJnStylAngle = 2, kJnStylFlat = 3 };
+
+/// INSUNITS: the drawing unit of inserted content; 0 means none, 1 to 20 name a unit.
+enum UnitsValue : int {
+    kUnitsUndefined = 0,
+    kUnitsInches = 1,
+    kUnitsFeet = 2,
+    kUnitsMiles = 3,
+    kUnitsMillimeters = 4,
+    kUnitsCentimeters = 5,
+    kUnitsMeters = 6,
+    kUnitsKilometers = 7,
+    kUnitsMicroinches = 8,
+    kUnitsMils = 9,
+    kUnitsYards = 10,
+    kUnitsAngstroms = 11,
+    kUnitsNanometers = 12,
+    kUnitsMicrons = 13,
+    kUnitsDecimeters = 14,
+    kUnitsDekameters = 15,
+    kUnitsHectometers = 16,
+    kUnitsGigameters = 17,
+    kUnitsAstronomical = 18,
+    kUnitsLightYears = 19,
+    kUnitsParsecs = 20,
+    kUnitsMax = kUnitsParsecs
+};
+
+/// CEPSNTYPE: where new objects take their plot style from.
+enum PlotStyleNameType : int {
+    kPlotStyleNameByLayer = 0,
+    kPlotStyleNameByBlock = 1,
+    kPlotStyleNameIsDictDefault = 2,
+    kPlotStyleNameById = 3 ///< the object named by CEPSNID
+};
+
+/// The six orthographic views a UCS can be based on; filed as a 16-bit value.
+enum OrthographicView : int {
+    kNonOrthoView = 0,
+    kTopView = 1,
+    kBottomView = 2,
+    kFrontView = 3,
+    kBackView = 4,
+    kLeftView = 5,
+    kRightView = 6
+};
+
+} // namespace KtDb
