@@ -38,7 +38,6 @@ public:
 
     /// The code-page id of the process's ANSI code page.
     static code_page_id systemCodePage();
-    static bool isDoubleByteCodePage(code_page_id id);
 
     static int GetMBCSLenInBytes(const char *text);
     static int GetWCSLenInBytes(const wchar_t *text);

@@ -1,11 +1,10 @@
 // Class descriptors: registration, linking, deferred destruction and context menus.
-#include "KtDbHostApplicationServices.h"
 #include "KtRxClassImp.h"
 #include "KtRxDynLoadModuleProxy.h"
 #include "KtRxLinkedList.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxTestSupport.h"
-#include "TavoInternalServices.h"
+#include "PvRxLinkerTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -150,58 +149,9 @@ TEST_F(KtRxClassTest, ObjectContextMenus)
     EXPECT_TRUE(cls->addObjectContextMenu(&second, &data1));
 }
 
-namespace {
-class FakeInternal : public TavoInternalServices
-{
-public:
-    bool handleNoMDIAwareAppLoad() override { return false; }
-
-    void allNoMDIAwareAppUnloaded() override {}
-
-    KtRxDynLoadModuleProxy *getCurrentLoadingModule() override { return current; }
-
-    KtRxDynLoadModuleProxy *setCurrentLoadingModule(KtRxDynLoadModuleProxy *r) override
-    {
-        KtRxDynLoadModuleProxy *old = current;
-        current = r;
-        return old;
-    }
-
-    HINSTANCE getDefaultResInstance() override { return nullptr; }
-
-    HPALETTE createDCPalette(const COLORREF *, int) override { return nullptr; }
-
-    void deleteDCPalette(HPALETTE) override {}
-
-    int getNearestPaletteIndex(HPALETTE, COLORREF) override { return -1; }
-
-    const wchar_t *getStdIndexedColor(int, bool) override { return nullptr; }
-
-    resbuf *reservedResbuf() override { return nullptr; }
-
-    ITavoCrashRecorder *crashReporter() override { return nullptr; }
-
-    KtRxDynLoadModuleProxy *current = nullptr;
-};
-
-class FakeHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileAccessErr;
-    }
-
-    TavoInternalServices *tavoInternalServices() override { return &internal; }
-
-    FakeInternal internal;
-};
-} // namespace
-
 TEST_F(KtRxClassTest, OwningModuleIsTheOneBeingInitialised)
 {
-    FakeHost host;
+    PvRxTestHost host;
     KtRxDynLoadModuleProxy record;
     host.internal.current = &record;
     (void)ktdbSetHostApplicationServices(&host);

@@ -12,7 +12,8 @@ public:
 
     explicit KtDbHandle(std::uint64_t value) : m_value(value) {}
 
-    /// The hexadecimal text form; null, empty or longer than 16 characters gives the null handle.
+    /// The hexadecimal text form without prefix or sign; a null or empty text, one longer than 16
+    /// characters or one with a character that is not a hexadecimal digit gives the null handle.
     KtDbHandle(const wchar_t *text) { *this = text; }
 
     KtDbHandle &operator=(const wchar_t *text)
@@ -26,8 +27,13 @@ public:
         if (n > 16)
             return *this;
         std::uint64_t value = 0;
-        for (int i = 0; i < n; ++i)
-            value = value * 16 + static_cast<std::uint64_t>(hexDigit(text[i]));
+        for (int i = 0; i < n; ++i) {
+            const int digit = hexDigit(text[i]);
+            // A text that is not all hexadecimal digits names no object.
+            if (digit < 0)
+                return *this;
+            value = value * 16 + static_cast<std::uint64_t>(digit);
+        }
         m_value = value;
         return *this;
     }
@@ -128,8 +134,7 @@ private:
             return c - L'a' + 10;
         if (c >= L'A' && c <= L'F')
             return c - L'A' + 10;
-        // Any other character counts as digit 0, so the text still gives a value.
-        return 0;
+        return -1;
     }
 
     std::uint64_t m_value = 0;

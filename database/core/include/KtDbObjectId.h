@@ -81,6 +81,32 @@ inline bool operator>=(const KtDbObjectId &a, const KtDbObjectId &b)
     return !(a < b);
 }
 
+/// Comparisons of two ids given as their stubs: by address, as the id operators compare.
+inline bool c5ObjIdIsEqualTo(const KtDbStub *a, const KtDbStub *b)
+{
+    return a == b;
+}
+
+inline bool c5ObjIdIsLessThan(const KtDbStub *a, const KtDbStub *b)
+{
+    return a < b;
+}
+
+inline bool c5ObjIdIsGreaterThan(const KtDbStub *a, const KtDbStub *b)
+{
+    return a > b;
+}
+
+inline bool c5ObjIdLessThanOrEqual(const KtDbStub *a, const KtDbStub *b)
+{
+    return a <= b;
+}
+
+inline bool c5ObjIdGreaterThanOrEqual(const KtDbStub *a, const KtDbStub *b)
+{
+    return a >= b;
+}
+
 /// The filing kinds of an id: the same single pointer; filers tell them apart when they write.
 class PVDATABASE_EXPORT KtDbHardOwnershipId : public KtDbObjectId
 {

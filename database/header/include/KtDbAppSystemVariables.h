@@ -2,7 +2,7 @@
 
 // The system variables that belong to the running application rather than to one drawing.
 
-#include "KtDbHeaderEnums.h"
+#include "KtDb.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 

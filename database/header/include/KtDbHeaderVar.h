@@ -4,9 +4,10 @@
 // dictionaries, and the editing-time mark.
 
 #include "KtCmColor.h"
+#include "KtDb.h"
 #include "KtDbDate.h"
+#include "KtDbDimStyleInfo.h"
 #include "KtDbHandle.h"
-#include "KtDbHeaderEnums.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
@@ -644,6 +645,9 @@ public:
         return static_cast<KtDb::OrthographicView>(m_pucsOrthoView);
     }
 
+    /// The drawing's current DIM variables, English defaults in a new record.
+    const KtDbDimStyleInfo &dimstyleData() const { return m_dimstyleData; }
+
 private:
     // Advances the mark, TDINDWG and (with USRTIMER on) TDUSRTIMER to now; answers now.
     KtDbDate advanceTimes() const;
@@ -925,4 +929,7 @@ private:
     KtGeVector3d m_pucsxdir{1.0, 0.0, 0.0};
     KtGeVector3d m_pucsydir{0.0, 1.0, 0.0};
     double m_pelevation = 0.0;
+
+    // Every DIM variable of the drawing except DIMSTYLE, DIMASO, DIMSHO and DIMASSOC above.
+    KtDbDimStyleInfo m_dimstyleData;
 };

@@ -87,6 +87,8 @@ TEST(KtDbHeaderVar, NewRecordHoldsTheDefaults)
             {"PUCSYDIR.y", h.pucsydir().y, 1},
             {"CECOLOR", double(h.cecolor().colorIndex()), 256},
             {"INTERFERECOLOR", double(h.interfereclr().colorIndex()), 1},
+            {"DIMASZ", h.dimstyleData().dimasz(), 0.18},
+            {"DIMSCALE", h.dimstyleData().dimscale(), 1.0},
     };
     for (const Value &v : values) {
         SCOPED_TRACE(v.name);

@@ -75,7 +75,8 @@ public:
 
     void setComplexColor(KtCmComplexColor *) {}
 
-    /// A new C-heap copy of "MORVA Color Index" that the caller frees with free; eOk.
+    /// A new copy of "MORVA Color Index" that the caller frees with ktutDelBuffer; eOutOfMemory
+    /// (text null) or eOk.
     Tavo::ErrorStatus getDescription(wchar_t *&text) const;
     Tavo::ErrorStatus getExplanation(wchar_t *&text) const;
 

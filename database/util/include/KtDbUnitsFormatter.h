@@ -2,6 +2,7 @@
 
 // Lengths, angles and points as the unit settings of a drawing write them, and back.
 
+#include "KtCmColor.h"
 #include "KtRxObject.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
@@ -74,6 +75,17 @@ public:
     /// eInvalidInput for both (eOk otherwise).
     static double unformatA(const KtString &text);
     static double unformatA(const KtString &text, Tavo::ErrorStatus &status);
+
+    /// BYLAYER, BYBLOCK, RGB:r,g,b, or the colour index for index and Foreground colours (a
+    /// negative index keeps its sign); the empty text for any other method.
+    static KtString formatColor(const KtCmColor &color);
+
+    /// The colour a text names: BYLAYER, BYBLOCK (any case), "RGB:r,g,b" or "r,g,b" (components
+    /// cut to 8 bits), a standard name RED … WHITE (any case), or a colour index whose sign is
+    /// ignored; enclosing double quotes are dropped. An index the colour word cannot hold
+    /// leaves an index colour of index 0. Throws PvErrorStatus(eInvalidInput) for a true colour
+    /// without exactly three decimal integers and for an index that is not a decimal integer.
+    static KtCmColor unformatColor(const KtString &text);
 
 protected:
     KtDbUnitsFormatter() = default;

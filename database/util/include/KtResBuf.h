@@ -2,6 +2,7 @@
 
 // One result-buffer item as an object, for callers that prefer methods to the ktut functions.
 
+#include "KtCmColor.h"
 #include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint2d.h"
@@ -82,6 +83,11 @@ public:
     KtGeVector2d getVector2d() const { return KtGeVector2d(); }
 
     void setVector2d(const KtGeVector2d &) {}
+
+    /// Items carry no colour: a new (ByLayer) colour, and a setter without effect.
+    KtCmColor getColor() const { return KtCmColor(); }
+
+    void setColor(const KtCmColor &) {}
 
     /// Not supported: null, and no effect.
     resbuf *getResBuf() const { return nullptr; }

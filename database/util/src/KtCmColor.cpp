@@ -3,10 +3,14 @@
 
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
-#include "PvCharMapper.h"
-#include "PvVector.h"
+#include "KtString.h"
+#include "PvException.h"
+#include "PvFlatMemBufWrapper.h"
+#include "PvMemStream.h"
 #include "TavoInternalServices.h"
+#include "TavoMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -15,16 +19,19 @@ namespace {
 
 const wchar_t kColorNoBook[] = L"UNNAMED";
 
-// Names live on the C heap like every text of the flat interface, so callers may free them.
+// Names live on the C heap of the flat interface, so callers may free them with tavo_free.
 wchar_t *colorDup(const wchar_t *text)
 {
-    if (!text)
-        return nullptr;
-    const size_t length = wcslen(text);
-    auto *copy = static_cast<wchar_t *>(malloc((length + 1) * sizeof(wchar_t)));
-    if (copy)
-        wmemcpy(copy, text, length + 1);
+    wchar_t *copy = nullptr;
+    (void)ktutNewString(text, copy); // null on a null text or when memory runs out
     return copy;
+}
+
+void colorFree(wchar_t *&text)
+{
+    void *block = text;
+    ktutDelBuffer(block);
+    text = nullptr;
 }
 
 bool colorNamesEqual(const wchar_t *a, const wchar_t *b)
@@ -34,80 +41,46 @@ bool colorNamesEqual(const wchar_t *a, const wchar_t *b)
     return wcscmp(a, b) == 0;
 }
 
+// Component 0 (red), 1 (green) or 2 (blue): of the palette entry of an index colour, as stored
+// in bytes 2, 1 and 0 of a true colour, 0 for any other method.
+unsigned char colorComponent(const KtCmEntityColor &word, int component)
+{
+    if (word.isByACI())
+        return KtCmEntityColor::mLUT[abs(word.colorIndex()) & 0xFF][component];
+    if (!word.isByColor())
+        return 0;
+    return static_cast<unsigned char>(word.color() >> (16 - 8 * component));
+}
+
 TavoInternalServices *colorInternalServices()
 {
     return s_pServices ? s_pServices->tavoInternalServices() : nullptr;
 }
 
-// The narrow form of the flat chunk: system code page, other characters as \U+XXXX.
-void colorPutNarrow(PvVector<char> &bytes, const wchar_t *text)
+// The chunk keeps names in the narrow form of KtString (system code page, other characters as
+// \U+XXXX), so the empty text stands for a missing name.
+void colorWriteNarrow(PvOStream &stream, const wchar_t *text)
 {
-    PvVector<char> narrow;
-    if (text && *text)
-        PvCharMapper::wideCharToMultiByte(CPID_COUNT, text, -1, narrow);
-    int length = narrow.length();
-    while (length > 0 && narrow[length - 1] == 0)
-        --length;
-    const unsigned char prefix[4] = {(unsigned char)length, (unsigned char)(length >> 8),
-                                     (unsigned char)(length >> 16), (unsigned char)(length >> 24)};
-    bytes.append(reinterpret_cast<const char *>(prefix), 4);
-    if (length > 0)
-        bytes.append(narrow.asArrayPtr(), length);
+    stream.writeRawStr(text && *text ? KtString(text).kszPtr() : nullptr);
 }
 
-void colorPutUInt32(PvVector<char> &bytes, unsigned int value)
+// A name of the chunk widened onto the C heap; null for an empty one. The stream checks the
+// length against the bytes left before anything is allocated.
+wchar_t *colorReadNarrow(PvIStream &stream)
 {
-    const unsigned char le[4] = {(unsigned char)value, (unsigned char)(value >> 8),
-                                 (unsigned char)(value >> 16), (unsigned char)(value >> 24)};
-    bytes.append(reinterpret_cast<const char *>(le), 4);
+    char *narrow = nullptr;
+    stream.readRawStr(narrow);
+    if (!narrow)
+        return nullptr;
+    const KtString text(narrow);
+    tavo_free(narrow);
+    if (*text.kwszPtr() == 0)
+        return nullptr; // empty, or a NUL in its first byte
+    wchar_t *wide = colorDup(text.kwszPtr());
+    if (!wide)
+        throw PvErrorStatus(Tavo::eOutOfMemory);
+    return wide;
 }
-
-// A bounded little-endian reader: every length comes from the chunk, so each is checked
-// against what is left before it is used.
-struct ColorChunkReader
-{
-    const unsigned char *data;
-    int size;
-    int pos = 0;
-
-    bool uint32(unsigned int &value)
-    {
-        if (size - pos < 4)
-            return false;
-        value = (unsigned int)data[pos] | (unsigned int)data[pos + 1] << 8
-                | (unsigned int)data[pos + 2] << 16 | (unsigned int)data[pos + 3] << 24;
-        pos += 4;
-        return true;
-    }
-
-    // An empty string gives null.
-    bool narrowString(wchar_t *&text)
-    {
-        text = nullptr;
-        unsigned int raw = 0;
-        if (!uint32(raw))
-            return false;
-        const int length = static_cast<int>(raw);
-        if (length < 0 || length > size - pos)
-            return false;
-        if (length == 0)
-            return true;
-        PvVector<wchar_t> wide;
-        PvCharMapper::multiByteToWideChar(CPID_COUNT, reinterpret_cast<const char *>(data + pos),
-                                          length, wide);
-        pos += length;
-        int count = wide.length();
-        while (count > 0 && wide[count - 1] == 0)
-            --count;
-        text = static_cast<wchar_t *>(malloc((size_t(count) + 1) * sizeof(wchar_t)));
-        if (!text)
-            return false;
-        if (count > 0)
-            wmemcpy(text, wide.asArrayPtr(), size_t(count));
-        text[count] = 0;
-        return true;
-    }
-};
 
 } // namespace
 
@@ -169,14 +142,14 @@ KtCmColor &KtCmColor::operator=(const KtCmColorBase &other)
 
 KtCmColor::~KtCmColor()
 {
-    free(m_pColorName);
-    free(m_pBookName);
+    colorFree(m_pColorName);
+    colorFree(m_pBookName);
 }
 
 void KtCmColor::replaceNames(wchar_t *colorName, wchar_t *bookName, unsigned char flags)
 {
-    free(m_pColorName);
-    free(m_pBookName);
+    colorFree(m_pColorName);
+    colorFree(m_pBookName);
     m_pColorName = colorName;
     m_pBookName = bookName;
     m_flags = flags;
@@ -263,23 +236,17 @@ Tavo::ErrorStatus KtCmColor::setBlue(unsigned char blue)
 
 unsigned char KtCmColor::red() const
 {
-    if (m_color.isByACI())
-        return KtCmEntityColor::mLUT[abs(m_color.colorIndex()) & 0xFF][0];
-    return m_color.isByColor() ? m_color.red() : 0;
+    return colorComponent(m_color, 0);
 }
 
 unsigned char KtCmColor::green() const
 {
-    if (m_color.isByACI())
-        return KtCmEntityColor::mLUT[abs(m_color.colorIndex()) & 0xFF][1];
-    return m_color.isByColor() ? m_color.green() : 0;
+    return colorComponent(m_color, 1);
 }
 
 unsigned char KtCmColor::blue() const
 {
-    if (m_color.isByACI())
-        return KtCmEntityColor::mLUT[abs(m_color.colorIndex()) & 0xFF][2];
-    return m_color.isByColor() ? m_color.blue() : 0;
+    return colorComponent(m_color, 2);
 }
 
 unsigned short KtCmColor::colorIndex() const
@@ -309,8 +276,8 @@ Tavo::ErrorStatus KtCmColor::setNames(const wchar_t *colorName, const wchar_t *b
     wchar_t *name = colorDup(colorName);
     wchar_t *book = colorDup(bookName);
     if ((colorName && !name) || (bookName && !book)) {
-        free(name);
-        free(book);
+        colorFree(name);
+        colorFree(book);
         return Tavo::eOutOfMemory;
     }
     replaceNames(name, book, (name ? kHasColorName : 0) | (book ? kHasBookName : 0));
@@ -346,8 +313,7 @@ const wchar_t *KtCmColor::colorNameForDisplay()
         if (m_pColorName)
             return m_pColorName;
     } else {
-        free(m_pColorName);
-        m_pColorName = nullptr;
+        colorFree(m_pColorName);
     }
 
     wchar_t number[48];
@@ -431,7 +397,7 @@ Tavo::ErrorStatus KtCmColor::setNamesFromDictionaryKey(const wchar_t *key)
     copy[dollar - key] = 0;
     const wchar_t *book = wcscmp(copy, kColorNoBook) == 0 ? nullptr : copy;
     Tavo::ErrorStatus es = setNames(copy + (dollar - key) + 1, book);
-    free(copy);
+    colorFree(copy);
     return es;
 }
 
@@ -439,19 +405,25 @@ Tavo::ErrorStatus KtCmColor::serializeOut(void *buffer, int *size, KtDb::KtDbDwg
 {
     if (!size)
         return Tavo::eInvalidInput;
-    PvVector<char> bytes(4096, 4096);
-    colorPutUInt32(bytes, 24);
-    colorPutUInt32(bytes, 1);
-    colorPutUInt32(bytes, m_color.color());
-    colorPutUInt32(bytes, m_flags);
-    colorPutNarrow(bytes, colorName());
-    colorPutNarrow(bytes, bookName());
-    const int needed = bytes.length();
+    PvFlatMemStream stream(4096);
+    try {
+        stream.writeUInt32(24);
+        stream.writeUInt32(1);
+        stream.writeUInt32(m_color.color());
+        stream.writeUInt32(m_flags);
+        colorWriteNarrow(stream, colorName());
+        colorWriteNarrow(stream, bookName());
+    } catch (const PvErrorStatus &e) {
+        return e.errorType();
+    } catch (const PvException &) {
+        return Tavo::eOutOfMemory;
+    }
+    const int needed = static_cast<int>(stream.length());
     if (!buffer || *size < needed) {
         *size = needed;
         return Tavo::eBufferTooSmall;
     }
-    memcpy(buffer, bytes.asArrayPtr(), size_t(needed));
+    memcpy(buffer, stream.memBuf(), size_t(needed));
     *size = needed;
     return Tavo::eOk;
 }
@@ -460,21 +432,44 @@ Tavo::ErrorStatus KtCmColor::serializeIn(const void *buffer, int *size)
 {
     if (!buffer || !size || *size <= 0)
         return Tavo::eInvalidInput;
-    ColorChunkReader reader{static_cast<const unsigned char *>(buffer), *size};
-    unsigned int first = 0, layout = 0, word = 0, flags = 0;
-    if (!reader.uint32(first) || !reader.uint32(layout) || layout != 1 || !reader.uint32(word)
-        || !reader.uint32(flags))
-        return Tavo::eInvalidInput;
+    PvFlatMemBufWrapper bytes;
+    bytes.open(buffer, static_cast<std::uint32_t>(*size), 0);
+    PvMemStream stream(&bytes);
+    // Everything is read before the colour changes, so a chunk that fails half-way leaves it
+    // as it was.
+    std::uint32_t word = 0, flags = 0;
     wchar_t *name = nullptr;
     wchar_t *book = nullptr;
-    if (!reader.narrowString(name) || !reader.narrowString(book)) {
-        free(name);
-        free(book);
-        return Tavo::eInvalidInput;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        std::uint32_t first = 0, layout = 0;
+        stream.readUInt32(first);
+        stream.readUInt32(layout);
+        if (layout != 1)
+            return Tavo::eInvalidInput;
+        stream.readUInt32(word);
+        stream.readUInt32(flags);
+        name = colorReadNarrow(stream);
+        book = colorReadNarrow(stream);
+    } catch (const PvErrorStatus &e) {
+        es = e.errorType(); // a length the chunk cannot hold, or no memory for a name
+    } catch (const PvException &) {
+        es = Tavo::eInvalidInput; // a read past the end
+    }
+    if (es != Tavo::eOk) {
+        colorFree(name);
+        colorFree(book);
+        return es;
     }
     m_color = KtCmEntityColor(word);
-    replaceNames(name, book, static_cast<unsigned char>(flags));
-    *size = reader.pos;
+    // A name the chunk flags but leaves empty is no name: the flag follows what was read.
+    unsigned char present = static_cast<unsigned char>(flags);
+    if (!name)
+        present &= static_cast<unsigned char>(~kHasColorName);
+    if (!book)
+        present &= static_cast<unsigned char>(~kHasBookName);
+    replaceNames(name, book, present);
+    *size = static_cast<int>(stream.tell());
     return Tavo::eOk;
 }
 

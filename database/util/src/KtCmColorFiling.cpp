@@ -2,9 +2,7 @@
 #include "KtCmColor.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
-
-#include <cstdlib>
-#include <cwchar>
+#include "TavoMemory.h"
 
 namespace {
 
@@ -16,16 +14,14 @@ short colorFixedIndex(short index)
     return static_cast<unsigned short>(index) > 257 ? short(256) : index;
 }
 
-// The filer hands out texts made with new[]; the colour keeps its names on the C heap.
+// The filer hands out texts made with new[]; the colour keeps its names on the C heap of the
+// flat interface.
 Tavo::ErrorStatus colorReadName(KtDbDwgFiler *filer, wchar_t *&name)
 {
     wchar_t *read = nullptr;
     Tavo::ErrorStatus es = filer->readString(&read);
     if (read) {
-        const size_t length = wcslen(read);
-        name = static_cast<wchar_t *>(malloc((length + 1) * sizeof(wchar_t)));
-        if (name)
-            wmemcpy(name, read, length + 1);
+        (void)ktutNewString(read, name);
         delete[] read;
     }
     return es;
@@ -104,12 +100,13 @@ Tavo::ErrorStatus KtCmColor::dxfOut(KtDbDxfFiler *filer, int groupCodeOffset) co
                                 static_cast<int>(m_color.color() & 0x00FFFFFFu));
         const int keyLength = dictionaryKeyLength();
         if (keyLength > 0) {
-            auto *key = static_cast<wchar_t *>(malloc((size_t(keyLength) + 1) * sizeof(wchar_t)));
-            if (!key)
+            wchar_t *key = nullptr;
+            if (ktutNewString(key, keyLength + 1) != Tavo::eOk)
                 return Tavo::eOutOfMemory;
             getDictionaryKey(key);
             (void)filer->writeString(static_cast<short>(groupCodeOffset + 430), key);
-            free(key);
+            void *block = key;
+            ktutDelBuffer(block);
         }
     }
     return filer->filerStatus();

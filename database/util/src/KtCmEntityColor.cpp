@@ -31,6 +31,16 @@ void entityColorSetIndexMethod(KtCmEntityColor::RGBM *rgbm, KtCmEntityColor::Col
     rgbm->whole = (rgbm->whole & 0xFFFFu) | (unsigned int)method << 24;
 }
 
+// One component byte of a true colour; the other methods have none.
+Tavo::ErrorStatus entityColorSetComponent(const KtCmEntityColor::RGBM *rgbm,
+                                          unsigned char &component, unsigned char value)
+{
+    if (!KtCmEntityColor::isByColor(rgbm))
+        return Tavo::eInvalidKey;
+    component = value;
+    return Tavo::eOk;
+}
+
 } // namespace
 
 Tavo::ErrorStatus KtCmEntityColor::setColorMethod(ColorMethod method)
@@ -135,26 +145,17 @@ Tavo::ErrorStatus KtCmEntityColor::setRGB(RGBM *rgbm, unsigned char red, unsigne
 
 Tavo::ErrorStatus KtCmEntityColor::setRed(RGBM *rgbm, unsigned char red)
 {
-    if (!isByColor(rgbm))
-        return Tavo::eInvalidKey;
-    rgbm->mdata.red = red;
-    return Tavo::eOk;
+    return entityColorSetComponent(rgbm, rgbm->mdata.red, red);
 }
 
 Tavo::ErrorStatus KtCmEntityColor::setGreen(RGBM *rgbm, unsigned char green)
 {
-    if (!isByColor(rgbm))
-        return Tavo::eInvalidKey;
-    rgbm->mdata.green = green;
-    return Tavo::eOk;
+    return entityColorSetComponent(rgbm, rgbm->mdata.green, green);
 }
 
 Tavo::ErrorStatus KtCmEntityColor::setBlue(RGBM *rgbm, unsigned char blue)
 {
-    if (!isByColor(rgbm))
-        return Tavo::eInvalidKey;
-    rgbm->mdata.blue = blue;
-    return Tavo::eOk;
+    return entityColorSetComponent(rgbm, rgbm->mdata.blue, blue);
 }
 
 unsigned int KtCmEntityColor::trueColor(const RGBM *rgbm)

@@ -3,6 +3,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "KtStringImp.h"
+#include "PvAnsiTextIterator.h"
 #include "PvCharMapper.h"
 #include "PvCrtShims.h"
 #include "PvFormat.h"
@@ -70,25 +71,6 @@ bool KtStringImp::isWideOnly(const KtString &s)
 code_page_id KtStringImp::systemCodePage()
 {
     return PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
-}
-
-bool KtStringImp::isDoubleByteCodePage(code_page_id id)
-{
-    switch (id) {
-    case CPID_DOS932:
-    case CPID_BIG5:
-    case CPID_KSC5601:
-    case CPID_JOHAB:
-    case CPID_GB2312:
-    case CPID_ANSI_932:
-    case CPID_ANSI_936:
-    case CPID_ANSI_949:
-    case CPID_ANSI_950:
-    case CPID_ANSI_1361:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void *KtStringImp::heapPtr(const KtString &s)
@@ -673,7 +655,7 @@ int KtString::length() const
     const auto *p = reinterpret_cast<const unsigned char *>(kszPtr());
     const std::size_t total = std::strlen(reinterpret_cast<const char *>(p));
     const code_page_id cp = KtStringImp::systemCodePage();
-    const bool doubleByte = KtStringImp::isDoubleByteCodePage(cp);
+    const bool doubleByte = IsMultiByteCodePage(cp);
     std::size_t pos = 0;
     int count = 0;
     while (pos < total) {

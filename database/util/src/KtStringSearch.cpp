@@ -63,6 +63,14 @@ unsigned searchHexValue(wchar_t c)
     return static_cast<unsigned>(c - L'A' + 10);
 }
 
+template <class C> bool searchAllHex(const C *text)
+{
+    for (; *text; ++text)
+        if (!searchIsHexDigit(static_cast<wchar_t>(*text)))
+            return false;
+    return true;
+}
+
 bool searchFourHex(const wchar_t *p, unsigned &code)
 {
     code = 0;
@@ -346,48 +354,52 @@ int KtStringImp::CompareWCSToMBCS(const wchar_t *a, const char *b, bool noCase)
     }
 }
 
-int KtString::compare(const wchar_t *text) const
+namespace {
+
+// Both forms of compare and compareNoCase: an empty text or string orders first, and the
+// string is compared in the form it holds in sync.
+int searchCompare(const KtString &s, const wchar_t *text, bool noCase)
 {
     if (!text || !*text)
-        return isEmpty() ? 0 : 1;
-    if (isEmpty())
+        return s.isEmpty() ? 0 : 1;
+    if (s.isEmpty())
         return -1;
-    if (KtStringImp::isWideOnly(*this))
-        return KtStringImp::CompareWCSToWCS(kwszPtr(), text, false);
-    return -KtStringImp::CompareWCSToMBCS(text, kszPtr(), false);
+    if (KtStringImp::isWideOnly(s))
+        return KtStringImp::CompareWCSToWCS(s.kwszPtr(), text, noCase);
+    return -KtStringImp::CompareWCSToMBCS(text, s.kszPtr(), noCase);
+}
+
+int searchCompare(const KtString &s, const char *text, bool noCase)
+{
+    if (!text || !*text)
+        return s.isEmpty() ? 0 : 1;
+    if (s.isEmpty())
+        return -1;
+    if (KtStringImp::isUnicodeNotInSync(s))
+        return KtStringImp::CompareMBCSToMBCS(s.kszPtr(), text, noCase);
+    return KtStringImp::CompareWCSToMBCS(s.kwszPtr(), text, noCase);
+}
+
+} // namespace
+
+int KtString::compare(const wchar_t *text) const
+{
+    return searchCompare(*this, text, false);
 }
 
 int KtString::compareNoCase(const wchar_t *text) const
 {
-    if (!text || !*text)
-        return isEmpty() ? 0 : 1;
-    if (isEmpty())
-        return -1;
-    if (KtStringImp::isWideOnly(*this))
-        return KtStringImp::CompareWCSToWCS(kwszPtr(), text, true);
-    return -KtStringImp::CompareWCSToMBCS(text, kszPtr(), true);
+    return searchCompare(*this, text, true);
 }
 
 int KtString::compare(const char *text) const
 {
-    if (!text || !*text)
-        return isEmpty() ? 0 : 1;
-    if (isEmpty())
-        return -1;
-    if (KtStringImp::isUnicodeNotInSync(*this))
-        return KtStringImp::CompareMBCSToMBCS(kszPtr(), text, false);
-    return KtStringImp::CompareWCSToMBCS(kwszPtr(), text, false);
+    return searchCompare(*this, text, false);
 }
 
 int KtString::compareNoCase(const char *text) const
 {
-    if (!text || !*text)
-        return isEmpty() ? 0 : 1;
-    if (isEmpty())
-        return -1;
-    if (KtStringImp::isUnicodeNotInSync(*this))
-        return KtStringImp::CompareMBCSToMBCS(kszPtr(), text, true);
-    return KtStringImp::CompareWCSToMBCS(kwszPtr(), text, true);
+    return searchCompare(*this, text, true);
 }
 
 int KtString::compare(wchar_t c) const
@@ -584,6 +596,16 @@ std::uint64_t KtString::asUHex64(int flags) const
 
 KtDbHandle KtString::asKtDbHandle(int flags) const
 {
+    // A character that is not a hexadecimal digit names no object, whatever the flags ask of
+    // other failures: a handle of all bits set would name one.
+    if (!isEmpty()) {
+        const bool allHex =
+                KtStringImp::isWideOnly(*this)
+                        ? searchAllHex(kwszPtr())
+                        : searchAllHex(reinterpret_cast<const unsigned char *>(kszPtr()));
+        if (!allHex)
+            return KtDbHandle();
+    }
     return KtDbHandle(KtStringImp::stringToDigit64(*this, true, true, flags));
 }
 
@@ -601,8 +623,9 @@ int KtStringImp::MIFCIFStrToUniStr(wchar_t *text)
     unsigned code = 0;
     // Each test stops at the NUL, so no escape is read past the end of the text.
     while (*in) {
+        // An escape of NUL stays as written: the character would end the text there.
         if (in[0] == L'\\' && (in[1] == L'U' || in[1] == L'u') && in[2] == L'+'
-            && searchFourHex(in + 3, code)) {
+            && searchFourHex(in + 3, code) && code != 0) {
             *out++ = static_cast<wchar_t>(code);
             in += 7;
             continue;

@@ -1,10 +1,8 @@
 #include "KtCmColor.h"
 
-#include "KtDbHostApplicationServices.h"
-#include "KtRxModuleGlobal.h"
 #include "PvDbColorFakeFilers.h"
 #include "PvDbColorFuzzDriver.h"
-#include "TavoInternalServices.h"
+#include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -38,66 +36,6 @@ std::vector<char> colorChunk(const KtCmColor &c)
     EXPECT_EQ(size_t(size), bytes.size());
     return bytes;
 }
-
-// The host's standard names, as a host without localisation gives them.
-class ColorFakeInternals : public TavoInternalServices
-{
-public:
-    bool handleNoMDIAwareAppLoad() override { return true; }
-
-    void allNoMDIAwareAppUnloaded() override {}
-
-    KtRxDynLoadModuleProxy *getCurrentLoadingModule() override { return nullptr; }
-
-    KtRxDynLoadModuleProxy *setCurrentLoadingModule(KtRxDynLoadModuleProxy *) override
-    {
-        return nullptr;
-    }
-
-    HINSTANCE getDefaultResInstance() override { return nullptr; }
-
-    HPALETTE createDCPalette(const COLORREF *, int) override { return nullptr; }
-
-    void deleteDCPalette(HPALETTE) override {}
-
-    int getNearestPaletteIndex(HPALETTE, COLORREF) override { return -1; }
-
-    const wchar_t *getStdIndexedColor(int index, bool) override
-    {
-        static const wchar_t *const names[] = {L"BYLAYER", L"BYBLOCK", L"RED",
-                                               L"YELLOW",  L"GREEN",   L"CYAN",
-                                               L"BLUE",    L"MAGENTA", L"WHITE"};
-        return index >= 0 && index <= 8 ? names[index] : nullptr;
-    }
-
-    resbuf *reservedResbuf() override { return nullptr; }
-
-    ITavoCrashRecorder *crashReporter() override { return nullptr; }
-};
-
-class ColorFakeHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eNotImplementedYet;
-    }
-
-    TavoInternalServices *tavoInternalServices() override { return &internals; }
-
-    ColorFakeInternals internals;
-};
-
-// Installs the fake host for one test and removes it again.
-struct ColorHostScope
-{
-    ColorFakeHost host;
-
-    ColorHostScope() { (void)ktdbSetHostApplicationServices(&host); }
-
-    ~ColorHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
-};
 
 } // namespace
 
@@ -459,7 +397,7 @@ TEST(KtCmColor, TextsWithoutHost)
 
 TEST(KtCmColor, DisplayNamesWithHost)
 {
-    ColorHostScope scope;
+    PvDbTestHostScope scope;
 
     struct Case
     {
@@ -535,7 +473,7 @@ TEST(KtDbFilers, BaseBehaviour)
 }
 
 // Seeds of the colour fuzz harness: a named chunk, a chunk whose name length is negative, and
-// DWG reads of both generations, one of them cut short, and DXF groups.
+// DWG reads of both generations, one of them cut short, DXF groups, and a chunk the fuzzer found.
 TEST(KtCmColor, FuzzSeedsReplay)
 {
     const std::vector<std::vector<uint8_t>> seeds = {
@@ -547,6 +485,10 @@ TEST(KtCmColor, FuzzSeedsReplay)
             {2, 0, 0x2C, 0x01, 0, 0},
             {3, 0, 0x2C, 0x01, 0, 0, 1, 0x30, 0x20, 0x10, 0xFF, 3, 5, 'B', '$', 'S', 'k', 'y'},
             {3, 3, 3, 'N', 'o', 'K'},
+            // Both names flagged but empty (the book's first byte a NUL): the round trip once
+            // turned the empty colour name into no name and compared unequal.
+            {0, 24, 0, 0, 0, 1, 0, 0, 0, 3, 2,    1, 0xC2, 3,   0,   0,
+             0, 0,  0, 0, 0, 3, 0, 0, 0, 0, 0x20, 0, 'B',  'O', 'O', 'K'},
     };
     for (const std::vector<uint8_t> &seed : seeds)
         PvDbColorFuzz::drive(seed.data(), seed.size());

@@ -1,6 +1,7 @@
 #include "KtDbUnitsFormatter.h"
 
 #include "PvDbUnitsFuzzDriver.h"
+#include "PvException.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,70 @@ TEST(KtDbUnitsFormatter, ReadsLengthsAndAngles)
     EXPECT_EQ(status, Tavo::eInvalidInput);
     EXPECT_NEAR(KtDbUnitsFormatter::unformatA(L"100g", status), kFmtPi / 2, 1e-12);
     EXPECT_EQ(status, Tavo::eOk);
+}
+
+TEST(KtDbUnitsFormatter, FormatsColors)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned int word;
+        const wchar_t *text;
+    };
+
+    const Case cases[] = {
+            {"by layer", 0xC0000000u, L"BYLAYER"},
+            {"by block", 0xC1000000u, L"BYBLOCK"},
+            {"true colour", 0xC2FF8000u, L"RGB:255,128,0"},
+            {"index", 0xC300000Cu, L"12"},
+            {"index of a layer that is off", 0xC300FFFBu, L"-5"},
+            {"foreground", 0xC5000007u, L"7"},
+            {"none", 0xC8000000u, L""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtCmColor color;
+        ASSERT_EQ(color.setColor(c.word), Tavo::eOk);
+        EXPECT_EQ(text(KtDbUnitsFormatter::formatColor(color)), c.text);
+    }
+}
+
+TEST(KtDbUnitsFormatter, ReadsColors)
+{
+    struct Case
+    {
+        const wchar_t *text;
+        unsigned int word;
+    };
+
+    const Case cases[] = {
+            {L"RGB:255,0,0", 0xC2FF0000u},
+            {L"255,128,0", 0xC2FF8000u},
+            {L"\"bylayer\"", 0xC0000000u},
+            {L"ByBlock", 0xC1000000u},
+            {L"red", 0xC3000001u},
+            {L"12", 0xC300000Cu},
+            {L"-12", 0xC300000Cu}, // the sign is ignored
+            // Indices the word cannot hold leave the index colour at index 0.
+            {L"300", 0xC3000000u},
+            {L"65537", 0xC3000000u},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        EXPECT_EQ(KtDbUnitsFormatter::unformatColor(KtString(c.text)).color(), c.word);
+    }
+
+    // "1A" once read as 20: letters in a number are malformed like a missing component.
+    for (const wchar_t *bad : {L"RGB:1,2", L"RGB:1A,0,0", L"12x"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(bad)));
+        Tavo::ErrorStatus thrown = Tavo::eOk;
+        try {
+            (void)KtDbUnitsFormatter::unformatColor(KtString(bad));
+        } catch (const PvErrorStatus &e) {
+            thrown = e.errorType();
+        }
+        EXPECT_EQ(thrown, Tavo::eInvalidInput);
+    }
 }
 
 TEST(KtDbUnitsFormatter, FuzzSeedsReplay)

@@ -3,7 +3,7 @@
 
 #include "KtMemoryStreamImpl.h"
 #include "KtRxClass.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
 #include "PvException.h"
 
 #include <gtest/gtest.h>
@@ -321,9 +321,7 @@ TEST(KtStreamBuf, CopyDataToGoesInPiecesOf4096)
 
 TEST(KtMemoryStream, RegistersBelowTheStreamBuffer)
 {
-    // The runtime system starts once per process and may already run for another test.
-    if (!ktrxSysRegistry())
-        InitializeKtRxSystem();
+    pvDbTestStartRuntime();
     KtRxClass *base = KtStreamBuf::rxInit();
     KtRxClass *memory = KtMemoryStream::rxInit();
     ktrxBuildClassHierarchy();

@@ -57,6 +57,9 @@ TEST(KtResBuf, TypedAccessorsActOnlyOnTheirKind)
         rb.setInt64(1LL << 40);
         rb.setPoint3d(KtGePoint3d(1.0, 2.0, 3.0));
         rb.setPoint2d(KtGePoint2d(7.0, 7.0));
+        KtCmColor red;
+        ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+        rb.setColor(red);
         EXPECT_EQ(rb.restype(), c.code);
         EXPECT_EQ(rb.getDouble(), c.real);
         EXPECT_EQ(rb.getInt32(), c.int32);
@@ -67,6 +70,7 @@ TEST(KtResBuf, TypedAccessorsActOnlyOnTheirKind)
         EXPECT_EQ(rb.getPoint3d().z, c.z);
         EXPECT_EQ(rb.getVector3d().z, c.z);
         EXPECT_EQ(rb.getPoint2d().x, 0.0);
+        EXPECT_EQ(rb.getColor().color(), 0xC0000000u); // no colour kept: ByLayer
     }
 
     KtResBuf flag;

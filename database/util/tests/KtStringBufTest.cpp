@@ -1,8 +1,8 @@
 #include "KtStringBuf.h"
 
 #include "KtRxClass.h"
-#include "KtRxModuleGlobal.h"
 #include "KtStringBufLeadByte.h"
+#include "PvDbTestHost.h"
 #include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
@@ -312,10 +312,7 @@ TEST(KtStringBuf, TypeTablesAndSwaps)
 
 TEST(KtStringBuf, RuntimeClass)
 {
-    // The runtime system starts once per process and stays up: whichever test needs it first
-    // starts it.
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
+    pvDbTestStartRuntime();
     KtRxClass *cls = KtStringBuf::rxInit();
     ktrxBuildClassHierarchy();
     ASSERT_NE(cls, nullptr);

@@ -261,6 +261,11 @@ TEST(KtStringSearch, NumberParsing)
     EXPECT_EQ(KtString("-8000000000000000").asHex64(), INT64_MIN);
     EXPECT_EQ(KtString(L"1F").asKtDbHandle(), KtDbHandle(0x1F));
     EXPECT_TRUE(KtString("xyz").asKtDbHandle().isNull());
+    // A non-hexadecimal character gives the null handle even where flag 1 makes other failures
+    // all bits set; an overflow still follows the flag.
+    EXPECT_TRUE(KtString("1G").asKtDbHandle(1).isNull());
+    EXPECT_TRUE(KtString(L"-1").asKtDbHandle(1).isNull());
+    EXPECT_EQ(KtString("10000000000000000").asKtDbHandle(1), KtDbHandle(~0ull));
 }
 
 TEST(KtStringSearch, EscapesInWideText)
@@ -282,6 +287,7 @@ TEST(KtStringSearch, EscapesInWideText)
             {L"\\m+10041", L"\\m+10041", 0},       // lower-case m is no escape here
             {L"\\U+00G1", L"\\U+00G1", 0},         // not hexadecimal
             {L"tail \\U+004", L"tail \\U+004", 0}, // cut short by the end
+            {L"a\\U+0000b", L"a\\U+0000b", 0},     // a NUL would cut the text: kept
             {L"", L"", 0},
     };
     for (const Case &c : cases) {
@@ -307,6 +313,10 @@ TEST(KtStringSearch, FuzzSeedsReplay)
                         11),
             std::string("\x03", 1),
             std::string("\x07-9223372036854775808\\", 22),
+            // An escape of NUL once cut the decoded text short.
+            std::string("\x02"
+                        "a\\u+\\u+00000e9 \xE9\xF5",
+                        18),
     };
     for (const std::string &seed : seeds)
         pvDbStringFuzz(reinterpret_cast<const std::uint8_t *>(seed.data()), seed.size());

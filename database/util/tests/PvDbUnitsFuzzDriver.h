@@ -2,7 +2,7 @@
 #pragma once
 
 #include "KtDbUnitsFormatter.h"
-#include "PvDbUnitsText.h"
+#include "PvException.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +23,11 @@ inline void pvDbUnitsFuzzDrive(const std::uint8_t *data, std::size_t size)
     Tavo::ErrorStatus status = Tavo::eOk;
     const double length = KtDbUnitsFormatter::unformatL(ktext, status);
     const double angle = KtDbUnitsFormatter::unformatA(ktext, status);
-    PvDbUnitsText::ColorText color;
-    (void)PvDbUnitsText::readColor(text.c_str(), color);
+    try {
+        (void)KtDbUnitsFormatter::formatColor(KtDbUnitsFormatter::unformatColor(ktext));
+    } catch (const PvErrorStatus &) {
+        // a malformed true colour or index
+    }
 
     const int format = settings % 7;
     const int precision = (settings >> 3) % 10;

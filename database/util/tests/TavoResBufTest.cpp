@@ -1,8 +1,6 @@
 #include "TavoResBuf.h"
 
-#include "KtDbHostApplicationServices.h"
-#include "KtRxModuleGlobal.h"
-#include "TavoInternalServices.h"
+#include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -36,51 +34,6 @@ resbuf *resBufPlainChain(std::initializer_list<int> codes)
         ktutInsertResBuf(head, ktutNewRb(code));
     return head;
 }
-
-class ResBufFakeInternal : public TavoInternalServices
-{
-public:
-    bool handleNoMDIAwareAppLoad() override { return false; }
-
-    void allNoMDIAwareAppUnloaded() override {}
-
-    KtRxDynLoadModuleProxy *getCurrentLoadingModule() override { return nullptr; }
-
-    KtRxDynLoadModuleProxy *setCurrentLoadingModule(KtRxDynLoadModuleProxy *) override
-    {
-        return nullptr;
-    }
-
-    HINSTANCE getDefaultResInstance() override { return nullptr; }
-
-    HPALETTE createDCPalette(const COLORREF *, int) override { return nullptr; }
-
-    void deleteDCPalette(HPALETTE) override {}
-
-    int getNearestPaletteIndex(HPALETTE, COLORREF) override { return -1; }
-
-    const wchar_t *getStdIndexedColor(int, bool) override { return nullptr; }
-
-    resbuf *reservedResbuf() override { return reserved; }
-
-    ITavoCrashRecorder *crashReporter() override { return nullptr; }
-
-    resbuf *reserved = nullptr;
-};
-
-class ResBufFakeHost : public KtDbHostApplicationServices
-{
-public:
-    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
-                               FindFileHint) override
-    {
-        return Tavo::eFileNotFound;
-    }
-
-    TavoInternalServices *tavoInternalServices() override { return &internal; }
-
-    ResBufFakeInternal internal;
-};
 
 } // namespace
 
@@ -237,15 +190,15 @@ TEST(TavoResBuf, ReleaseSparesTheHostsReservedChain)
 {
     EXPECT_EQ(ktutRelRb(nullptr), RS_NORMAL);
 
-    ResBufFakeHost host;
-    host.internal.reserved = ktutBuildList(1, L"kept", 0);
-    (void)ktdbSetHostApplicationServices(&host);
-    EXPECT_EQ(ktutRelRb(host.internal.reserved), RS_ERROR);
-    EXPECT_STREQ(host.internal.reserved->resval.rstring, L"kept");
-    EXPECT_EQ(ktutRelRb(ktutBuildList(1, L"other", 0)), RS_NORMAL);
-    (void)ktdbSetHostApplicationServices(nullptr);
-
-    EXPECT_EQ(ktutRelRb(host.internal.reserved), RS_NORMAL);
+    resbuf *reserved = ktutBuildList(1, L"kept", 0);
+    {
+        PvDbTestHostScope scope;
+        scope.host.internal.reserved = reserved;
+        EXPECT_EQ(ktutRelRb(reserved), RS_ERROR);
+        EXPECT_STREQ(reserved->resval.rstring, L"kept");
+        EXPECT_EQ(ktutRelRb(ktutBuildList(1, L"other", 0)), RS_NORMAL);
+    }
+    EXPECT_EQ(ktutRelRb(reserved), RS_NORMAL);
 }
 
 TEST(TavoResBuf, ReleaseItemContent)

@@ -1,16 +1,18 @@
 #pragma once
 
-// Enumerations that drawing-level variables are held in; each is filed as a 32-bit integer.
+// Enumerations of drawing settings that the header, styles and entities share.
 
 namespace KtDb {
 
-/// MEASUREMENT: which unit system the drawing's defaults follow.
+/// The measurement system of a drawing (MEASUREMENT): which default set dimension and
+/// linetype settings take. Any value other than kEnglish counts as metric.
 enum MeasurementValue : int {
-    kEnglish = 0, ///< inches and imperial defaults
-    kMetric = 1   ///< millimetres and metric defaults
+    kEnglish = 0, ///< imperial, drawing units are inches
+    kMetric = 1   ///< millimetres
 };
 
-/// A lineweight in hundredths of a millimetre, or one of the three negative codes.
+/// A lineweight in hundredths of a millimetre, or one of the three negative inheriting values.
+/// Only the listed values are standard; a variable may still hold any 32-bit value.
 enum LineWeight : int {
     kLnWt000 = 0,
     kLnWt005 = 5,
@@ -38,7 +40,7 @@ enum LineWeight : int {
     kLnWt211 = 211,
     kLnWtByLayer = -1,
     kLnWtByBlock = -2,
-    kLnWtByLwDefault = -3
+    kLnWtByLwDefault = -3 ///< the host's default weight (LWDEFAULT)
 };
 
 /// ENDCAPS: how wide lines end.

@@ -1,0 +1,256 @@
+// The handle table: paged stubs, their free lists and the walk over all stubs in use.
+
+#include "KtDbHandleTable.h"
+
+#include "PvHeap.h"
+
+#include <limits>
+
+namespace {
+
+constexpr std::uint64_t kPageStubs = KtDbStubPage::kStubsPerPage;
+constexpr std::uint64_t kMaxHandle = std::numeric_limits<std::uint64_t>::max();
+
+KtDbHandleTable::PageAllocator s_pageAllocator = &_pvMalloc;
+
+// The range a page with this base covers; the page at the top of the handle space ends at the
+// largest handle, as no handle names its last stubs.
+KtDbHandleRange tablePageRange(std::uint64_t base)
+{
+    const std::uint64_t last =
+            base > kMaxHandle - (kPageStubs - 1) ? kMaxHandle : base + (kPageStubs - 1);
+    return {base, last};
+}
+
+void tableMovePage(KtDbHandleTable::PageMap &from, KtDbHandleTable::PageMap &to, KtDbStubPage *page)
+{
+    const KtDbHandleRange range = tablePageRange(page->base());
+    from.erase(range);
+    to.emplace(range, page);
+}
+
+} // namespace
+
+KtDbHandleTable::PageAllocator KtDbHandleTable::setPageAllocator(PageAllocator allocator)
+{
+    PageAllocator old = s_pageAllocator;
+    s_pageAllocator = allocator ? allocator : &_pvMalloc;
+    return old;
+}
+
+KtDbHandleTable::KtDbHandleTable(KtDbDatabase *database) : m_pDatabase(database)
+{
+    KtDbStubPage *first = &m_firstPage[0].header;
+    initPage(first, this, 0);
+    m_freePages.emplace(tablePageRange(0), first);
+}
+
+KtDbHandleTable::~KtDbHandleTable()
+{
+    const KtDbStubPage *embedded = &m_firstPage[0].header;
+    for (PageMap *map : {&m_fullPages, &m_freePages}) {
+        for (const auto &entry : *map)
+            if (entry.second != embedded)
+                _pvFree(entry.second);
+        map->clear();
+    }
+}
+
+void KtDbHandleTable::initPage(KtDbStubPage *page, KtDbHandleTable *table, std::uint64_t base)
+{
+    page->m_base = base;
+    page->m_pTable = table;
+    page->m_firstFree = 0;
+    page->m_freeCount = KtDbStubPage::kStubsPerPage;
+    for (std::uint16_t i = 0; i < KtDbStubPage::kStubsPerPage; ++i) {
+        KtDbStub *stub = page->stub(i);
+        stub->m_pointer = nullptr;
+        stub->m_state = 0;
+        stub->m_prevFree = i == 0 ? KtDbStub::kNoIndex : static_cast<std::uint16_t>(i - 1);
+        stub->m_nextFree = i + 1 == KtDbStubPage::kStubsPerPage ? KtDbStub::kNoIndex
+                                                                : static_cast<std::uint16_t>(i + 1);
+        stub->m_indexWord = static_cast<std::uint16_t>(i | KtDbStub::kFreeBit);
+    }
+}
+
+void KtDbHandleTable::unlinkFree(KtDbStubPage *page, KtDbStub *stub)
+{
+    const std::uint16_t prev = stub->m_prevFree;
+    const std::uint16_t next = stub->m_nextFree;
+    if (page->m_firstFree == stub->index())
+        page->m_firstFree = next;
+    else if (prev != KtDbStub::kNoIndex)
+        page->stub(prev)->m_nextFree = next;
+    if (next != KtDbStub::kNoIndex)
+        page->stub(next)->m_prevFree = prev;
+    stub->m_prevFree = KtDbStub::kNoIndex;
+    stub->m_nextFree = KtDbStub::kNoIndex;
+    --page->m_freeCount;
+}
+
+KtDbStubPage *KtDbHandleTable::findPage(std::uint64_t h) const
+{
+    const KtDbHandleRange key{h, h};
+    auto it = m_freePages.find(key);
+    if (it != m_freePages.end())
+        return it->second;
+    it = m_fullPages.find(key);
+    return it != m_fullPages.end() ? it->second : nullptr;
+}
+
+KtDbStub *KtDbHandleTable::allocStub(KtDbHandle &out)
+{
+    for (;;) {
+        const std::uint64_t h = m_nextHandle++;
+        // Handle 0 is the null handle; the next handle only reaches it by wrapping or from a
+        // damaged header.
+        if (h == 0)
+            continue;
+        if (KtDbStub *stub = allocStubAt(KtDbHandle(h))) {
+            out = KtDbHandle(h);
+            return stub;
+        }
+        if (!findPage(h)) {
+            // The page could not be allocated: keep the handle for the next call.
+            m_nextHandle = h;
+            return nullptr;
+        }
+    }
+}
+
+KtDbStub *KtDbHandleTable::allocStubAt(const KtDbHandle &handle)
+{
+    const std::uint64_t h = handle.value();
+    KtDbStubPage *page = findPage(h);
+    if (page) {
+        KtDbStub *stub = page->stub(static_cast<std::uint16_t>(h - page->m_base));
+        if (!stub->isFree())
+            return nullptr;
+        unlinkFree(page, stub);
+        if (page->m_freeCount == 0)
+            tableMovePage(m_freePages, m_fullPages, page);
+    } else {
+        void *block = s_pageAllocator(sizeof(KtDbStubSlot) * (kPageStubs + 1));
+        if (!block)
+            return nullptr;
+        page = &static_cast<KtDbStubSlot *>(block)->header;
+        initPage(page, this, h - h % kPageStubs);
+        unlinkFree(page, page->stub(static_cast<std::uint16_t>(h - page->m_base)));
+        m_freePages.emplace(tablePageRange(page->m_base), page);
+    }
+    KtDbStub *stub = page->stub(static_cast<std::uint16_t>(h - page->m_base));
+    ++m_stubsInUse;
+    if (m_nextHandle < h)
+        m_nextHandle = h + 1;
+    // A stub that was freed keeps its last pointer and state; a new owner starts from none.
+    stub->m_pointer = nullptr;
+    stub->m_state = 0;
+    stub->m_indexWord &= KtDbStub::kIndexMask;
+    return stub;
+}
+
+void KtDbHandleTable::freeStub(KtDbStub *stub)
+{
+    if (!stub)
+        return;
+    static const wchar_t *const kInvalid = L"NULL or invalid stub pointer";
+    if (stub->index() >= KtDbStubPage::kStubsPerPage)
+        throw kInvalid;
+    KtDbStubPage *page = stub->page();
+    // The page must be one of this table's, and a stub already free would enter the free list
+    // twice and corrupt it.
+    if (findPage(page->m_base) != page || stub->isFree())
+        throw kInvalid;
+    const bool wasFull = page->m_freeCount == 0;
+    const std::uint16_t index = stub->index();
+    stub->m_prevFree = KtDbStub::kNoIndex;
+    stub->m_nextFree = page->m_firstFree;
+    if (page->m_firstFree != KtDbStub::kNoIndex)
+        page->stub(page->m_firstFree)->m_prevFree = index;
+    page->m_firstFree = index;
+    ++page->m_freeCount;
+    stub->m_indexWord |= KtDbStub::kFreeBit;
+    if (wasFull)
+        tableMovePage(m_fullPages, m_freePages, page);
+    --m_stubsInUse;
+}
+
+KtDbHandle KtDbHandleTable::stubToHandle(const KtDbStub *stub) const
+{
+    if (!stub)
+        throw L"NULL stub object";
+    return stub->handle();
+}
+
+KtDbStub *KtDbHandleTable::handleToStub(const KtDbHandle &handle) const
+{
+    const std::uint64_t h = handle.value();
+    KtDbStubPage *page = findPage(h);
+    return page ? page->stub(static_cast<std::uint16_t>(h - page->m_base)) : nullptr;
+}
+
+Tavo::ErrorStatus KtDbHandleTable::newIterator(KtDbStubTableIterator *&out, bool skipStillInFile)
+{
+    out = new KtDbStubTableIterator(this, skipStillInFile);
+    return Tavo::eOk;
+}
+
+// ---- Walking the table --------------------------------------------------------------------------
+
+KtDbStubTableIterator::KtDbStubTableIterator(const KtDbHandleTable *table, bool skipStillInFile)
+    : m_pTable(table)
+{
+    start(skipStillInFile);
+}
+
+void KtDbStubTableIterator::start(bool)
+{
+    m_index = 0;
+    m_inFullPages = !m_pTable->fullPages().empty();
+    m_position = m_inFullPages ? m_pTable->fullPages().begin() : m_pTable->freePages().begin();
+    skipFreePages();
+}
+
+void KtDbStubTableIterator::skipFreePages()
+{
+    if (m_inFullPages)
+        return;
+    const auto end = m_pTable->freePages().end();
+    while (m_position != end && m_position->second->freeCount() == KtDbStubPage::kStubsPerPage)
+        ++m_position;
+}
+
+bool KtDbStubTableIterator::done() const
+{
+    return !m_inFullPages && m_position == m_pTable->freePages().end();
+}
+
+KtDbStub *KtDbStubTableIterator::next(bool skipStillInFile)
+{
+    if (done())
+        return nullptr;
+    ++m_index;
+    while (!done()) {
+        if (m_index >= KtDbStubPage::kStubsPerPage) {
+            ++m_position;
+            if (m_inFullPages && m_position == m_pTable->fullPages().end()) {
+                m_inFullPages = false;
+                m_position = m_pTable->freePages().begin();
+            }
+            skipFreePages();
+            m_index = 0;
+            continue;
+        }
+        KtDbStub *stub = m_position->second->stub(m_index);
+        if (!stub->isFree() && stub->pointer()
+            && !(skipStillInFile && stub->isSet(KtDbStub::kStillInFile)))
+            return stub;
+        ++m_index;
+    }
+    return nullptr;
+}
+
+KtDbStub *KtDbStubTableIterator::stub() const
+{
+    return done() ? nullptr : m_position->second->stub(m_index);
+}

@@ -1,0 +1,125 @@
+// Stubs: handles from positions, redirection, space stubs and swapping.
+
+#include "KtDbStub.h"
+
+#include "KtDbHandleTable.h"
+#include "KtDbObjectId.h"
+
+KtDbHandle KtDbStub::handle() const
+{
+    return KtDbHandle(page()->base() + index());
+}
+
+KtDbDatabase *KtDbStub::database() const
+{
+    return page()->database();
+}
+
+KtDbDatabase *KtDbStubPage::database() const
+{
+    return m_pTable ? m_pTable->database() : nullptr;
+}
+
+KtDbStub *KtDbStub::resolved()
+{
+    KtDbStub *stub = this;
+    while (!stub->isSet(kSpaceStub) && stub->isSet(kRedirected))
+        stub = static_cast<KtDbStub *>(stub->m_pointer);
+    return stub;
+}
+
+Tavo::ErrorStatus KtDbStub::flushInObjectData()
+{
+    if (!isSet(kStillInFile))
+        return Tavo::eOk;
+    if (!m_pointer)
+        return Tavo::eNullEntityPointer;
+    // The loader is reached through the input filer of the stub's database; a table without a
+    // database, or a database that was not read from a file, has none.
+    return Tavo::eNullPtr;
+}
+
+KtDbObject *KtDbStub::object()
+{
+    KtDbStub *stub = resolved();
+    if (stub->isSet(kSpaceStub))
+        return static_cast<KtDbSpaceStub *>(stub->m_pointer)->m_pObject;
+    if (stub->flushInObjectData() != Tavo::eOk)
+        return nullptr;
+    return static_cast<KtDbObject *>(stub->m_pointer);
+}
+
+void KtDbStub::setSpaceStub(KtDbSpaceStub *spaceStub)
+{
+    if (!spaceStub) {
+        if (!isSet(kSpaceStub))
+            return;
+        m_pointer = static_cast<KtDbSpaceStub *>(m_pointer)->m_pObject;
+        clearBits(kSpaceStub);
+        return;
+    }
+    spaceStub->m_pObject = object();
+    m_pointer = spaceStub;
+    setBits(kSpaceStub);
+}
+
+Tavo::ErrorStatus KtDbStub::changeRedirectedStub(KtDbStub *target)
+{
+    if (target == this)
+        return Tavo::ePermanentlyErased;
+    if (!target)
+        return Tavo::eNullObjectPointer;
+    // The stub takes the target's object itself; unsetRedirectedStub then makes it the stub's
+    // own.
+    m_pointer = target->object();
+    setBits(kRedirected);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbStub::unsetRedirectedStub()
+{
+    if (!isSet(kRedirected))
+        return Tavo::eWasNotForwarding;
+    clearBits(kRedirected);
+    setBits(kModified);
+    return Tavo::eOk;
+}
+
+namespace {
+
+// A resolved stub in space-stub mode keeps its object pointer in the space stub.
+void *stubHeldObject(const KtDbStub *stub)
+{
+    if (stub->isSet(KtDbStub::kSpaceStub))
+        return static_cast<KtDbSpaceStub *>(stub->pointer())->m_pObject;
+    return stub->pointer();
+}
+
+void stubSetHeldObject(KtDbStub *stub, void *object)
+{
+    if (stub->isSet(KtDbStub::kSpaceStub))
+        static_cast<KtDbSpaceStub *>(stub->pointer())->m_pObject =
+                static_cast<KtDbObject *>(object);
+    else
+        stub->setPointer(object);
+}
+
+} // namespace
+
+void KtDbStub::swap(KtDbStub *other)
+{
+    if (!other)
+        return;
+    KtDbStub *a = resolved();
+    KtDbStub *b = other->resolved();
+    (void)a->flushInObjectData();
+    (void)b->flushInObjectData();
+    if (a == b)
+        return;
+    void *objectA = stubHeldObject(a);
+    stubSetHeldObject(a, stubHeldObject(b));
+    stubSetHeldObject(b, objectA);
+    const std::uint32_t bitsA = a->m_state & kSwapMask;
+    a->m_state = (a->m_state & ~kSwapMask) | (b->m_state & kSwapMask);
+    b->m_state = (b->m_state & ~kSwapMask) | bitsA;
+}

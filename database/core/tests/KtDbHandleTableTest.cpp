@@ -1,0 +1,249 @@
+#include "KtDbHandleTable.h"
+
+#include "KtDbObjectId.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kPage = KtDbStubPage::kStubsPerPage;
+
+int g_tableObject;
+
+void *tableFailingAllocator(std::size_t)
+{
+    return nullptr;
+}
+
+// Swaps in a failing page allocator for one scope.
+struct TableAllocationFails
+{
+    TableAllocationFails() : old(KtDbHandleTable::setPageAllocator(&tableFailingAllocator)) {}
+
+    ~TableAllocationFails() { KtDbHandleTable::setPageAllocator(old); }
+
+    KtDbHandleTable::PageAllocator old;
+};
+
+bool tableHasPage(const KtDbHandleTable::PageMap &map, std::uint64_t first, std::uint64_t last)
+{
+    auto it = map.find({first, first});
+    return it != map.end() && it->first.first == first && it->first.last == last;
+}
+
+TEST(KtDbHandleTable, AllocStubHandsOutAscendingHandles)
+{
+    KtDbHandleTable table(nullptr);
+    EXPECT_EQ(table.getMaxHandle(), KtDbHandle(1));
+    for (std::uint64_t expected = 1; expected <= 3; ++expected) {
+        KtDbHandle h;
+        KtDbStub *stub = table.allocStub(h);
+        ASSERT_NE(stub, nullptr);
+        EXPECT_EQ(h.value(), expected);
+        EXPECT_EQ(table.stubToHandle(stub), h);
+        EXPECT_EQ(table.handleToStub(h), stub);
+    }
+    EXPECT_EQ(table.stubsInUse(), 3u);
+    EXPECT_TRUE(table.fullPages().empty());
+    EXPECT_EQ(table.freePages().size(), 1u) << "handles below 4094 need no page of their own";
+
+    // A handle taken by allocStubAt at the next handle is skipped, not handed out twice.
+    ASSERT_NE(table.allocStubAt(KtDbHandle(4)), nullptr);
+    EXPECT_EQ(table.getMaxHandle(), KtDbHandle(4)) << "a next handle equal to h stays";
+    KtDbHandle h;
+    table.allocStub(h);
+    EXPECT_EQ(h.value(), 5u);
+
+    // Handle 0 is never handed out, also when the next handle was set to it.
+    ASSERT_EQ(table.setMaxHandle(KtDbHandle()), Tavo::eOk);
+    KtDbStub *stub = table.allocStub(h);
+    EXPECT_EQ(h.value(), 6u);
+    EXPECT_NE(stub, table.handleToStub(KtDbHandle()));
+}
+
+TEST(KtDbHandleTable, AllocStubAtMakesPages)
+{
+    KtDbHandleTable table(nullptr);
+    KtDbStub *stub = table.allocStubAt(KtDbHandle(5000));
+    ASSERT_NE(stub, nullptr);
+    EXPECT_EQ(stub->page()->base(), 4094u);
+    EXPECT_TRUE(tableHasPage(table.freePages(), 4094, 8187));
+    EXPECT_EQ(stub->page()->freeCount(), kPage - 1);
+    EXPECT_EQ(table.getMaxHandle(), KtDbHandle(5001));
+    EXPECT_EQ(table.allocStubAt(KtDbHandle(5000)), nullptr);
+
+    // A covered handle that is not allocated gives its free stub; one beyond every page none.
+    KtDbStub *free = table.handleToStub(KtDbHandle(8187));
+    ASSERT_NE(free, nullptr);
+    EXPECT_FALSE(KtDbObjectId(free).isValid());
+    EXPECT_EQ(table.handleToStub(KtDbHandle(8188)), nullptr);
+
+    // The top of the handle space: its page ends at the largest handle.
+    KtDbStub *top = table.allocStubAt(KtDbHandle(UINT64_MAX));
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->handle(), KtDbHandle(UINT64_MAX));
+    EXPECT_EQ(table.handleToStub(KtDbHandle(UINT64_MAX)), top);
+}
+
+TEST(KtDbHandleTable, MaxHandleAbove32Bits)
+{
+    KtDbHandleTable table(nullptr);
+    const KtDbHandle big(0x1'0000'0005ull);
+    ASSERT_EQ(table.setMaxHandle(big), Tavo::eOk);
+    EXPECT_EQ(table.getMaxHandle(), big);
+    KtDbHandle h;
+    ASSERT_NE(table.allocStub(h), nullptr);
+    EXPECT_EQ(h, big);
+    EXPECT_EQ(table.getMaxHandle(), KtDbHandle(0x1'0000'0006ull));
+}
+
+TEST(KtDbHandleTable, FullPageMovesBetweenMaps)
+{
+    KtDbHandleTable table(nullptr);
+    std::vector<KtDbStub *> stubs;
+    for (std::uint64_t h = kPage; h < 2 * kPage; ++h)
+        stubs.push_back(table.allocStubAt(KtDbHandle(h)));
+    ASSERT_EQ(std::count(stubs.begin(), stubs.end(), nullptr), 0);
+    EXPECT_TRUE(tableHasPage(table.fullPages(), kPage, 2 * kPage - 1));
+    EXPECT_FALSE(tableHasPage(table.freePages(), kPage, 2 * kPage - 1));
+    EXPECT_EQ(table.allocStubAt(KtDbHandle(5000)), nullptr) << "in use on a full page";
+
+    // Frees in a scrambled order, then takes every freed handle back in another order.
+    std::vector<std::uint64_t> freed;
+    std::mt19937 random(17);
+    std::vector<std::size_t> order(stubs.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    order.resize(300);
+    for (std::size_t i : order) {
+        freed.push_back(stubs[i]->handle().value());
+        table.freeStub(stubs[i]);
+    }
+    EXPECT_TRUE(table.fullPages().empty());
+    EXPECT_EQ(table.handleToStub(KtDbHandle(kPage))->page()->freeCount(), 300);
+    EXPECT_EQ(table.stubsInUse(), kPage - 300);
+
+    std::shuffle(freed.begin(), freed.end(), random);
+    for (std::uint64_t h : freed) {
+        SCOPED_TRACE(h);
+        ASSERT_NE(table.allocStubAt(KtDbHandle(h)), nullptr);
+        ASSERT_EQ(table.allocStubAt(KtDbHandle(h)), nullptr);
+    }
+    EXPECT_TRUE(tableHasPage(table.fullPages(), kPage, 2 * kPage - 1));
+    EXPECT_EQ(table.stubsInUse(), kPage);
+}
+
+TEST(KtDbHandleTable, ReusedStubStartsClean)
+{
+    KtDbHandleTable table(nullptr);
+    KtDbStub *stub = table.allocStubAt(KtDbHandle(7));
+    stub->setBits(KtDbStub::kErased | KtDbStub::kModified | 2);
+    stub->setPointer(&g_tableObject);
+    table.freeStub(stub);
+    ASSERT_EQ(table.allocStubAt(KtDbHandle(7)), stub);
+    EXPECT_EQ(stub->state(), 0u);
+    EXPECT_EQ(stub->pointer(), nullptr);
+    EXPECT_FALSE(KtDbObjectId(stub).isErased());
+}
+
+TEST(KtDbHandleTable, PageAllocationFailure)
+{
+    KtDbHandleTable table(nullptr);
+    const TableAllocationFails fails;
+    EXPECT_EQ(table.allocStubAt(KtDbHandle(5000)), nullptr);
+    EXPECT_EQ(table.getMaxHandle(), KtDbHandle(1));
+    EXPECT_EQ(table.stubsInUse(), 0u);
+
+    // The embedded page needs no allocation.
+    KtDbHandle h;
+    EXPECT_NE(table.allocStub(h), nullptr);
+
+    ASSERT_EQ(table.setMaxHandle(KtDbHandle(kPage)), Tavo::eOk);
+    h = KtDbHandle(99);
+    EXPECT_EQ(table.allocStub(h), nullptr);
+    EXPECT_EQ(h, KtDbHandle(99));
+    EXPECT_EQ(table.getMaxHandle(), KtDbHandle(kPage)) << "the handle is not used up";
+}
+
+TEST(KtDbHandleTable, InvalidStubsThrow)
+{
+    auto thrownText = [](auto &&call) -> std::wstring {
+        try {
+            call();
+        } catch (const wchar_t *text) {
+            return text;
+        }
+        return L"<nothing>";
+    };
+
+    KtDbHandleTable table(nullptr);
+    KtDbHandleTable other(nullptr);
+    KtDbStub *stub = table.allocStubAt(KtDbHandle(5000));
+    KtDbStub *foreign = other.allocStubAt(KtDbHandle(5000));
+
+    EXPECT_EQ(thrownText([&] { table.stubToHandle(nullptr); }), L"NULL stub object");
+    EXPECT_EQ(thrownText([&] { table.freeStub(nullptr); }), L"<nothing>");
+    EXPECT_EQ(thrownText([&] { table.freeStub(foreign); }), L"NULL or invalid stub pointer");
+    EXPECT_EQ(thrownText([&] { table.freeStub(stub); }), L"<nothing>");
+    EXPECT_EQ(thrownText([&] { table.freeStub(stub); }), L"NULL or invalid stub pointer")
+            << "a second free would corrupt the free list";
+    EXPECT_EQ(stub->page()->freeCount(), kPage);
+    EXPECT_EQ(table.stubsInUse(), 0u);
+}
+
+TEST(KtDbHandleTable, IteratorVisitsFullPagesFirst)
+{
+    KtDbHandleTable table(nullptr);
+    // A few stubs in use on the embedded page, and a full page of higher handles.
+    for (std::uint64_t h : {1u, 2u, 3u})
+        table.allocStubAt(KtDbHandle(h))->setPointer(&g_tableObject);
+    for (std::uint64_t h = 2 * kPage; h < 3 * kPage; ++h)
+        table.allocStubAt(KtDbHandle(h))->setPointer(&g_tableObject);
+    // An entirely free page and a stub without object are passed over.
+    table.freeStub(table.allocStubAt(KtDbHandle(5 * kPage)));
+    table.allocStubAt(KtDbHandle(10));
+    table.handleToStub(KtDbHandle(3))->setBits(KtDbStub::kStillInFile);
+
+    auto walk = [&](bool skipStillInFile) {
+        std::vector<std::uint64_t> handles;
+        KtDbStubTableIterator *it = nullptr;
+        EXPECT_EQ(table.newIterator(it), Tavo::eOk);
+        // The first position is index 0 of the first page, unchecked.
+        EXPECT_EQ(it->stub(), table.handleToStub(KtDbHandle(2 * kPage)));
+        handles.push_back(it->stub()->handle().value());
+        while (KtDbStub *stub = it->next(skipStillInFile)) {
+            EXPECT_EQ(it->stub(), stub);
+            handles.push_back(stub->handle().value());
+        }
+        EXPECT_TRUE(it->done());
+        EXPECT_EQ(it->stub(), nullptr);
+        delete it;
+        return handles;
+    };
+
+    std::vector<std::uint64_t> all = walk(false);
+    ASSERT_EQ(all.size(), kPage + 3);
+    EXPECT_EQ(all[kPage - 1], 3 * kPage - 1);
+    EXPECT_EQ(std::vector<std::uint64_t>(all.end() - 3, all.end()),
+              (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.begin() + kPage));
+    EXPECT_EQ(walk(true).size(), kPage + 2);
+
+    // A table without a full page starts on its first page that is not entirely free.
+    KtDbHandleTable sparse(nullptr);
+    sparse.allocStubAt(KtDbHandle(kPage + 5))->setPointer(&g_tableObject);
+    KtDbStubTableIterator it(&sparse);
+    EXPECT_EQ(it.stub(), sparse.handleToStub(KtDbHandle(kPage)));
+    EXPECT_EQ(it.next(), sparse.handleToStub(KtDbHandle(kPage + 5)));
+    EXPECT_EQ(it.next(), nullptr);
+    EXPECT_TRUE(it.done());
+}
+
+} // namespace

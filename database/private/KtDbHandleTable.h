@@ -1,0 +1,125 @@
+#pragma once
+
+// Not public: a database's handle table, which hands out handles and keeps every stub.
+
+#include "KtDbHandle.h"
+#include "KtDbStub.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+class KtDbDatabase;
+class KtDbStubTableIterator;
+
+/// The handles first to last of one page.
+struct KtDbHandleRange
+{
+    std::uint64_t first;
+    std::uint64_t last;
+};
+
+/// Ranges compare as intervals: a range is before another when it ends below the other's start.
+/// Disjoint ranges sort by position, and a single handle h, as the range (h, h), finds the page
+/// that contains it.
+struct KtDbHandleRangeLess
+{
+    bool operator()(const KtDbHandleRange &a, const KtDbHandleRange &b) const
+    {
+        return a.last < b.first;
+    }
+};
+
+/// The stubs of one database in pages of 4,094, found by handle range. Handles below 4,094 live in
+/// a page embedded in the table, so a small database allocates no page.
+class PVDATABASE_EXPORT KtDbHandleTable
+{
+public:
+    using PageMap = std::map<KtDbHandleRange, KtDbStubPage *, KtDbHandleRangeLess>;
+    /// The allocator of new pages: null on failure.
+    using PageAllocator = void *(*)(std::size_t size);
+
+    explicit KtDbHandleTable(KtDbDatabase *database);
+    ~KtDbHandleTable();
+
+    KtDbHandleTable(const KtDbHandleTable &) = delete;
+    KtDbHandleTable &operator=(const KtDbHandleTable &) = delete;
+
+    /// The stub of a new handle, which goes to out; handles are never reused and 0 is never given.
+    /// Null (out unchanged, the next handle kept) only when a new page cannot be allocated.
+    KtDbStub *allocStub(KtDbHandle &out);
+    /// The stub for the given handle, or null when that stub is in use or its page cannot be
+    /// allocated. Raises the next handle past h.
+    KtDbStub *allocStubAt(const KtDbHandle &h);
+    /// Returns a stub to its page's free list; null is ignored. Throws the wide text "NULL or
+    /// invalid stub pointer" for a pointer that is not a stub in use of this table.
+    void freeStub(KtDbStub *stub);
+
+    /// Page base plus index; throws the wide text "NULL stub object" for null.
+    KtDbHandle stubToHandle(const KtDbStub *stub) const;
+    /// The stub at h's position, in use or free; null when no page covers h.
+    KtDbStub *handleToStub(const KtDbHandle &h) const;
+
+    /// A new iterator on the heap, started; the caller deletes it. Always eOk.
+    Tavo::ErrorStatus newIterator(KtDbStubTableIterator *&out, bool skipStillInFile = false);
+
+    /// The next handle to hand out.
+    KtDbHandle getMaxHandle() const { return KtDbHandle(m_nextHandle); }
+
+    Tavo::ErrorStatus setMaxHandle(const KtDbHandle &h)
+    {
+        m_nextHandle = h.value();
+        return Tavo::eOk;
+    }
+
+    KtDbDatabase *database() const { return m_pDatabase; }
+
+    /// The number of stubs in use.
+    std::uint64_t stubsInUse() const { return m_stubsInUse; }
+
+    const PageMap &fullPages() const { return m_fullPages; }
+
+    const PageMap &freePages() const { return m_freePages; }
+
+    /// Replaces the page allocator (tests make it fail); null restores the heap's. Answers the
+    /// one it replaced.
+    static PageAllocator setPageAllocator(PageAllocator allocator);
+
+private:
+    static void initPage(KtDbStubPage *page, KtDbHandleTable *table, std::uint64_t base);
+    static void unlinkFree(KtDbStubPage *page, KtDbStub *stub);
+    KtDbStubPage *findPage(std::uint64_t h) const;
+
+    PageMap m_fullPages;
+    PageMap m_freePages;
+    KtDbStubSlot m_firstPage[KtDbStubPage::kStubsPerPage + 1];
+    KtDbDatabase *m_pDatabase;
+    std::uint64_t m_stubsInUse = 0;
+    std::uint64_t m_nextHandle = 1;
+};
+
+/// Walks the stubs in use of a handle table: all full pages in ascending handles, then the other
+/// pages in ascending handles. The stub at index 0 of the first position is not checked.
+class PVDATABASE_EXPORT KtDbStubTableIterator
+{
+public:
+    explicit KtDbStubTableIterator(const KtDbHandleTable *table, bool skipStillInFile = false);
+
+    void start(bool skipStillInFile = false);
+    bool done() const;
+    /// Moves to the next stub in use (with skipStillInFile, one already read from the file) and
+    /// returns it; null when done.
+    KtDbStub *next(bool skipStillInFile = false);
+    /// The stub at the current position; null when done.
+    KtDbStub *stub() const;
+
+private:
+    void skipFreePages();
+
+    const KtDbHandleTable *m_pTable;
+    KtDbHandleTable::PageMap::const_iterator m_position;
+    std::uint16_t m_index = 0;
+    bool m_inFullPages = false;
+};

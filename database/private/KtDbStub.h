@@ -1,0 +1,171 @@
+#pragma once
+
+// Not public: the stubs of a handle table, the pages that hold them and space stubs.
+
+#include "KtDbHandle.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+#include <cstdint>
+
+class KtDbDatabase;
+class KtDbHandleTable;
+class KtDbObject;
+class KtDbStubPage;
+
+/// A small heap block through which a stub in space-stub mode reaches its object.
+struct KtDbSpaceStub
+{
+    KtDbObject *m_pObject = nullptr;
+};
+
+/// The fixed-size entry of a handle-table page that ties a handle, an object id and an object
+/// together. An object id is a pointer to its stub; the handle follows from the stub's position
+/// in its page. Stubs live only inside pages: they are neither created nor copied on their own.
+class PVDATABASE_EXPORT KtDbStub
+{
+public:
+    /// Bits of the state word.
+    enum StateBits : std::uint32_t {
+        kReadCountMask = 0x000000FF, ///< current read opens of the object
+        kErased = 0x00000100,
+        kUnappended = 0x00000200, ///< the object's creation was undone
+        kLongTransaction = 0x00000400,
+        kStillInFile = 0x00001000, ///< not read from the drawing file yet
+        kHasReactors = 0x00002000,
+        kModified = 0x00008000, ///< modified since load or last save
+        kHardReferenced = 0x00010000,
+        kRedirected = 0x00020000, ///< the pointer names the stub that stands for this one
+        kSpaceStub = 0x00040000,  ///< the pointer names a KtDbSpaceStub
+        // The bits that move with the object when two stubs are swapped.
+        kSwapMask = 0x00004BFF
+    };
+
+    static constexpr std::uint16_t kNoIndex = 0xFFFF;
+    static constexpr std::uint16_t kFreeBit = 0x8000;
+    static constexpr std::uint16_t kIndexMask = 0x7FFF;
+
+    /// The base handle of the page plus the stub's index.
+    KtDbHandle handle() const;
+    /// The database of the page's handle table.
+    KtDbDatabase *database() const;
+    /// The page this stub lies in.
+    KtDbStubPage *page() const;
+
+    std::uint16_t index() const { return m_indexWord & kIndexMask; }
+
+    bool isFree() const { return (m_indexWord & kFreeBit) != 0; }
+
+    std::uint32_t state() const { return m_state; }
+
+    bool isSet(std::uint32_t bits) const { return (m_state & bits) != 0; }
+
+    void setBits(std::uint32_t bits) { m_state |= bits; }
+
+    void clearBits(std::uint32_t bits) { m_state &= ~bits; }
+
+    int readCount() const { return static_cast<int>(m_state & kReadCountMask); }
+
+    /// Raw access to the pointer field: the object, the target stub, the space stub or the
+    /// loader's reference, depending on the state bits.
+    void *pointer() const { return m_pointer; }
+
+    void setPointer(void *pointer) { m_pointer = pointer; }
+
+    /// The stub at the end of the redirection chain (this stub when it is not redirected).
+    KtDbStub *resolved();
+
+    /// Pages the object in from the drawing file when it is still there. eOk when it is not;
+    /// eNullEntityPointer without a loader reference; eNullPtr without an input filer or filer
+    /// controller; ePermanentlyErased when loading fails, or the loader's own status.
+    Tavo::ErrorStatus flushInObjectData();
+    /// The object this stub stands for, through redirection and space stubs; pages it in. Null
+    /// when there is none or paging in fails.
+    KtDbObject *object();
+
+    // bindObject, unbindObject and setRedirectedStub reach into the object's implementation and
+    // are defined with it.
+
+    /// Attaches the object and counts it in its class record; false when nothing was bound.
+    bool bindObject(KtDbObject *object, bool force);
+    /// Detaches the object and frees a space stub.
+    void unbindObject();
+
+    /// With a block: the current object goes into it and the stub reaches the object through it.
+    /// With null: the object pointer comes back from the block, which the caller frees.
+    void setSpaceStub(KtDbSpaceStub *spaceStub);
+    /// Redirects to target, deleting the current object unless keepObject. eNotApplicable for the
+    /// stub itself, the object's open status when it cannot be opened for notify.
+    Tavo::ErrorStatus setRedirectedStub(KtDbStub *target, bool keepObject);
+    /// Points at the object of target's resolved stub; ePermanentlyErased for the stub itself.
+    Tavo::ErrorStatus changeRedirectedStub(KtDbStub *target);
+    /// Ends redirection and marks the stub modified; eWasNotForwarding when not redirected.
+    Tavo::ErrorStatus unsetRedirectedStub();
+
+    /// Sets the erased bit only.
+    void erasePermanently() { m_state |= kErased; }
+
+    /// Exchanges the objects of the two resolved stubs and the bits under kSwapMask.
+    void swap(KtDbStub *other);
+
+private:
+    friend class KtDbHandleTable;
+    friend class KtDbStubPage;
+
+    void *m_pointer;
+    std::uint32_t m_state;
+    std::uint16_t m_prevFree;
+    std::uint16_t m_nextFree;
+    std::uint16_t m_indexWord;
+};
+
+/// The header of a stub page, in slot 0 before the page's 4,094 stubs.
+class PVDATABASE_EXPORT KtDbStubPage
+{
+public:
+    static constexpr std::uint16_t kStubsPerPage = 4094;
+
+    std::uint64_t base() const { return m_base; }
+
+    KtDbHandleTable *table() const { return m_pTable; }
+
+    /// The database of the owning handle table.
+    KtDbDatabase *database() const;
+
+    std::uint16_t firstFree() const { return m_firstFree; }
+
+    std::uint16_t freeCount() const { return m_freeCount; }
+
+    /// The stub with the given index (0 to 4,093).
+    KtDbStub *stub(std::uint16_t index);
+
+private:
+    friend class KtDbHandleTable;
+    friend class KtDbStub;
+
+    std::uint64_t m_base;
+    KtDbHandleTable *m_pTable;
+    std::uint16_t m_firstFree;
+    std::uint16_t m_freeCount;
+};
+
+/// One slot of a page: the header in slot 0, stubs after it. A stub finds its header index + 1
+/// slots before itself, so no stub keeps a pointer back to its page.
+union KtDbStubSlot {
+    KtDbStubPage header;
+    KtDbStub stub;
+};
+
+static_assert(sizeof(KtDbStubPage) <= sizeof(KtDbStub), "the page header must fit a stub slot");
+
+inline KtDbStubPage *KtDbStub::page() const
+{
+    // The stub is the first member of its slot, so the two addresses are one.
+    auto *slot = reinterpret_cast<KtDbStubSlot *>(const_cast<KtDbStub *>(this));
+    return &(slot - (index() + 1))->header;
+}
+
+inline KtDbStub *KtDbStubPage::stub(std::uint16_t index)
+{
+    return &(reinterpret_cast<KtDbStubSlot *>(this) + index + 1)->stub;
+}
