@@ -4,6 +4,7 @@
 
 #include "KtRxObject.h"
 
+class KtDbAppSystemVariables;
 class KtDbDatabase;
 class TavoInternalServices;
 
@@ -41,4 +42,11 @@ public:
     /// localPath holds 1024 characters; eInetOk or eInetInCache on success.
     virtual Tavo::ErrorStatus getRemoteFile(const wchar_t *url, wchar_t *localPath,
                                             bool ignoreCache = false) const;
+
+    /// The application's system variables (ATTDIA, OSMODE, …); null while the host has none.
+    KtDbAppSystemVariables *appSystemVariables() const { return m_pAppSysVars; }
+
+protected:
+    /// Owned by the host services; the database library only reads it.
+    KtDbAppSystemVariables *m_pAppSysVars = nullptr;
 };

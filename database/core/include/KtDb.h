@@ -43,4 +43,55 @@ enum LineWeight : int {
     kLnWtByLwDefault = -3 ///< the host's default weight (LWDEFAULT)
 };
 
+/// ENDCAPS: how wide lines end.
+enum EndCaps : int { kEndCapNone = 0, kEndCapRound = 1, kEndCapAngle = 2, kEndCapSquare = 3 };
+
+/// JOINSTYLE: how wide segments meet.
+enum JoinStyle : int { kJnStylNone = 0, kJnStylRound = 1, kJnStylAngle = 2, kJnStylFlat = 3 };
+
+/// INSUNITS: the drawing unit of inserted content; 0 means none, 1 to 20 name a unit.
+enum UnitsValue : int {
+    kUnitsUndefined = 0,
+    kUnitsInches = 1,
+    kUnitsFeet = 2,
+    kUnitsMiles = 3,
+    kUnitsMillimeters = 4,
+    kUnitsCentimeters = 5,
+    kUnitsMeters = 6,
+    kUnitsKilometers = 7,
+    kUnitsMicroinches = 8,
+    kUnitsMils = 9,
+    kUnitsYards = 10,
+    kUnitsAngstroms = 11,
+    kUnitsNanometers = 12,
+    kUnitsMicrons = 13,
+    kUnitsDecimeters = 14,
+    kUnitsDekameters = 15,
+    kUnitsHectometers = 16,
+    kUnitsGigameters = 17,
+    kUnitsAstronomical = 18,
+    kUnitsLightYears = 19,
+    kUnitsParsecs = 20,
+    kUnitsMax = kUnitsParsecs
+};
+
+/// CEPSNTYPE: where new objects take their plot style from.
+enum PlotStyleNameType : int {
+    kPlotStyleNameByLayer = 0,
+    kPlotStyleNameByBlock = 1,
+    kPlotStyleNameIsDictDefault = 2,
+    kPlotStyleNameById = 3 ///< the object named by CEPSNID
+};
+
+/// The six orthographic views a UCS can be based on; filed as a 16-bit value.
+enum OrthographicView : int {
+    kNonOrthoView = 0,
+    kTopView = 1,
+    kBottomView = 2,
+    kFrontView = 3,
+    kBackView = 4,
+    kLeftView = 5,
+    kRightView = 6
+};
+
 } // namespace KtDb

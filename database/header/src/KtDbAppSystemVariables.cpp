@@ -1,0 +1,71 @@
+// The application's system variables: plain stores with an optional undo record.
+#include "KtDbAppSystemVariables.h"
+
+namespace {
+
+// The old value of a field would go to the undo controller of the host's working database when
+// the caller asks for undo; the host services reach no database yet, so there is nothing to
+// record into and the change is simply stored.
+template <typename T> Tavo::ErrorStatus storeAppVariable(T &field, T value, bool undoable)
+{
+    (void)undoable;
+    field = value;
+    return Tavo::eOk;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setAttdia(bool value, bool undoable)
+{
+    return storeAppVariable(attdia, value, undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setAttreq(bool value, bool undoable)
+{
+    return storeAppVariable(attreq, value, undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setBlipmode(bool value, bool undoable)
+{
+    return storeAppVariable(blipmode, value, undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setDelUsedObj(short value, bool undoable)
+{
+    return storeAppVariable(delobj, value, undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setCoords(short value, bool undoable)
+{
+    return storeAppVariable(coords, value, undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setDragmode(short value, bool undoable)
+{
+    return storeAppVariable(dragmode, value, undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setOsmode(short value, bool undoable)
+{
+    return storeAppVariable(osmode, value, undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setPickstyle(short value, bool undoable)
+{
+    return storeAppVariable(pickstyle, value, undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setLwdefault(KtDb::LineWeight value, bool undoable)
+{
+    return storeAppVariable(lwdefault, static_cast<int>(value), undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setHpassoc(bool value, bool undoable)
+{
+    return storeAppVariable(hpassoc, value, undoable);
+}
+
+Tavo::ErrorStatus KtDbAppSystemVariables::setCursorsize(short value, bool undoable)
+{
+    return storeAppVariable(cursorsize, value, undoable);
+}
