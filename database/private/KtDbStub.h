@@ -2,6 +2,7 @@
 
 // Not public: the stubs of a handle table, the pages that hold them and space stubs.
 
+#include "KtDb.h"
 #include "KtDbHandle.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
@@ -83,8 +84,15 @@ public:
     /// when there is none or paging in fails.
     KtDbObject *object();
 
-    // bindObject, unbindObject and setRedirectedStub reach into the object's implementation and
-    // are defined with it.
+    // openObject, bindObject, unbindObject and setRedirectedStub reach into the object's
+    // implementation and are defined with it.
+
+    /// Opens the object the stub stands for: eWasErased for an erased stub unless openErased
+    /// (tested on this stub, not on the redirection target), eDwgObjectImproperlyRead for an
+    /// object still in the file without allowPageIn, ePermanentlyErased when the object is gone,
+    /// else the object's open status. out is null on failure.
+    Tavo::ErrorStatus openObject(KtDbObject *&out, KtDb::OpenMode mode, bool openErased,
+                                 bool openIgnoringLockedLayer, bool allowPageIn);
 
     /// Attaches the object and counts it in its class record; false when nothing was bound.
     bool bindObject(KtDbObject *object, bool force);

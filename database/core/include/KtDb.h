@@ -4,6 +4,9 @@
 
 namespace KtDb {
 
+/// How an object is opened: several readers, one writer, or a notifier.
+enum OpenMode : int { kForRead = 0, kForWrite = 1, kForNotify = 2 };
+
 /// The measurement system of a drawing (MEASUREMENT): which default set dimension and
 /// linetype settings take. Any value other than kEnglish counts as metric.
 enum MeasurementValue : int {

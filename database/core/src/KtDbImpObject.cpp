@@ -1,0 +1,1212 @@
+// The object implementation: optional members, the open modes and the close protocol.
+
+#include "KtDbImpObject.h"
+
+#include "KtDbDwgFiler.h"
+#include "KtDbHandle.h"
+#include "KtDbObject.h"
+#include "KtDbObjectReactor.h"
+#include "KtDbReactorCollection.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "TavoResBuf.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+KtDbObjectDatabaseServices *g_pObjectDbServices = nullptr;
+
+// Every optional member is one pointer-sized value.
+constexpr std::uint16_t kImpMemberSize = 8;
+static_assert(sizeof(void *) <= kImpMemberSize && sizeof(KtDbObjectId) <= kImpMemberSize,
+              "optional members must fit their slots");
+
+constexpr std::uint16_t impMemberOffset(unsigned bits)
+{
+    std::uint16_t offset = 0;
+    for (unsigned bit = 1; bit < 16; bit <<= 1)
+        if (bits & bit)
+            offset += kImpMemberSize;
+    return offset;
+}
+
+// The reactor entries at the moment of sending: a reactor may add or remove reactors, or the
+// list itself, while it is being told.
+std::vector<KtDbReactorEntry> impReactorSnapshot(const KtDbImpObject *imp)
+{
+    std::vector<KtDbReactorEntry> entries;
+    if (const KtDbReactorCollection *list = imp->reactors()) {
+        entries.reserve(list->length());
+        for (int i = 0; i < list->length(); ++i)
+            entries.push_back(list->at(i));
+    }
+    return entries;
+}
+
+// Persistent reactors are told while open for notify and closed again at once.
+template <typename Deliver> void impSendToPersistent(const KtDbReactorEntry &entry, Deliver deliver)
+{
+    KtDbObject *reactorObject = nullptr;
+    if (ktdbOpenKtDbObject(reactorObject, entry.persistentId(), KtDb::kForNotify) != Tavo::eOk)
+        return;
+    deliver(reactorObject);
+    (void)reactorObject->close();
+}
+
+void impNotify(const KtDbImpObject *imp,
+               void (KtDbObjectReactor::*reactorMember)(const KtDbObject *),
+               void (KtDbObject::*objectMember)(const KtDbObject *))
+{
+    const KtDbObject *object = imp->facade();
+    for (const KtDbReactorEntry &entry : impReactorSnapshot(imp)) {
+        if (entry.m_kind == KtDbReactorEntry::kTransient)
+            (entry.transient()->*reactorMember)(object);
+        else
+            impSendToPersistent(entry, [&](KtDbObject *r) { (r->*objectMember)(object); });
+    }
+}
+
+} // namespace
+
+const std::uint16_t KtDbImpObject::smEDataOffsetTable[16] = {
+        impMemberOffset(0),  impMemberOffset(1),  impMemberOffset(2),  impMemberOffset(3),
+        impMemberOffset(4),  impMemberOffset(5),  impMemberOffset(6),  impMemberOffset(7),
+        impMemberOffset(8),  impMemberOffset(9),  impMemberOffset(10), impMemberOffset(11),
+        impMemberOffset(12), impMemberOffset(13), impMemberOffset(14), impMemberOffset(15)};
+
+KtDbObjectDatabaseServices::~KtDbObjectDatabaseServices() = default;
+
+// Elastic data.
+
+KtDbElasticData::~KtDbElasticData()
+{
+    std::free(m_pBlock);
+}
+
+KtDbElasticData::Block *KtDbElasticData::allocBlock(std::uint16_t capacity)
+{
+    return static_cast<Block *>(std::malloc(offsetof(Block, bytes) + capacity));
+}
+
+std::uint16_t KtDbElasticData::capacity() const
+{
+    return m_pBlock ? m_pBlock->capacity : 0;
+}
+
+std::uint16_t KtDbElasticData::length() const
+{
+    return m_pBlock ? m_pBlock->length : 0;
+}
+
+void KtDbElasticData::read(std::uint16_t offset, void *out, std::uint16_t size) const
+{
+    std::memcpy(out, m_pBlock->bytes + offset, size);
+}
+
+void KtDbElasticData::overwrite(std::uint16_t offset, const void *value, std::uint16_t size)
+{
+    std::memcpy(m_pBlock->bytes + offset, value, size);
+}
+
+bool KtDbElasticData::insert(std::uint16_t offset, const void *value, std::uint16_t size)
+{
+    const std::uint16_t used = length();
+    const std::uint16_t needed = static_cast<std::uint16_t>(used + size);
+    if (!m_pBlock || m_pBlock->capacity < needed) {
+        Block *grown = allocBlock(needed);
+        if (!grown)
+            return false;
+        grown->capacity = needed;
+        grown->length = used;
+        if (m_pBlock)
+            std::memcpy(grown->bytes, m_pBlock->bytes, used);
+        std::free(m_pBlock);
+        m_pBlock = grown;
+    }
+    std::memmove(m_pBlock->bytes + offset + size, m_pBlock->bytes + offset, used - offset);
+    std::memcpy(m_pBlock->bytes + offset, value, size);
+    m_pBlock->length = needed;
+    return true;
+}
+
+void KtDbElasticData::remove(std::uint16_t offset, std::uint16_t size)
+{
+    const std::uint16_t used = m_pBlock->length;
+    std::memmove(m_pBlock->bytes + offset, m_pBlock->bytes + offset + size, used - offset - size);
+    const std::uint16_t left = static_cast<std::uint16_t>(used - size);
+    // The block shrinks to what is in use; when realloc cannot, the larger block serves.
+    if (auto *shrunk = static_cast<Block *>(std::realloc(m_pBlock, offsetof(Block, bytes) + left)))
+        m_pBlock = shrunk;
+    m_pBlock->capacity = left;
+    m_pBlock->length = left;
+}
+
+// Construction.
+
+KtDbImpObject::KtDbImpObject(KtDbObject *facade) : m_pFacade(facade) {}
+
+KtDbImpObject::~KtDbImpObject()
+{
+    // A bound object going away must not leave its stub pointing at freed memory: the stub then
+    // reads as permanently erased. The class record keeps its count, since the facade's class
+    // is no longer known here; whoever deletes a bound object unbinds it first.
+    if (KtDbStub *own = stub()) {
+        if (!own->isSet(KtDbStub::kRedirected | KtDbStub::kSpaceStub)
+            && own->pointer() == m_pFacade)
+            own->setPointer(nullptr);
+    }
+    delete getReactors();
+    if (resbuf *xdata = getXDataPtr())
+        (void)ktutRelRb(xdata);
+    delete getUndoFilerPtr();
+}
+
+KtDbObjectDatabaseServices *KtDbImpObject::databaseServices()
+{
+    return g_pObjectDbServices;
+}
+
+KtDbObjectDatabaseServices *KtDbImpObject::setDatabaseServices(KtDbObjectDatabaseServices *services)
+{
+    KtDbObjectDatabaseServices *former = g_pObjectDbServices;
+    g_pObjectDbServices = services;
+    return former;
+}
+
+// Small helpers.
+
+KtDbStub *KtDbImpObject::stub() const
+{
+    return static_cast<KtDbStub *>(m_objectId);
+}
+
+int KtDbImpObject::readCount() const
+{
+    const KtDbStub *own = stub();
+    return own ? own->readCount() : 0;
+}
+
+void KtDbImpObject::setReadCount(int count)
+{
+    if (KtDbStub *own = stub()) {
+        own->clearBits(KtDbStub::kReadCountMask);
+        own->setBits(static_cast<std::uint32_t>(count) & KtDbStub::kReadCountMask);
+    }
+}
+
+void KtDbImpObject::releaseReader(std::uint32_t readBits)
+{
+    const int count = readCount();
+    if (count > 0)
+        setReadCount(count - 1);
+    if (count <= 1)
+        m_state &= ~readBits;
+}
+
+void KtDbImpObject::markStubModified() const
+{
+    if (KtDbStub *own = stub())
+        own->resolved()->setBits(KtDbStub::kModified);
+}
+
+bool KtDbImpObject::rollingBack() const
+{
+    KtDbDatabase *db = database();
+    return db && g_pObjectDbServices && g_pObjectDbServices->isRollingBack(db);
+}
+
+bool KtDbImpObject::notificationsEnabled() const
+{
+    KtDbDatabase *db = database();
+    return !db || !g_pObjectDbServices || g_pObjectDbServices->notificationsEnabled(db);
+}
+
+// Identity.
+
+void KtDbImpObject::getKtDbHandle(KtDbHandle &handle) const
+{
+    handle = m_objectId.isNull() ? KtDbHandle() : m_objectId.handle();
+}
+
+KtDbDatabase *KtDbImpObject::database() const
+{
+    return m_objectId.database();
+}
+
+// Opening.
+
+Tavo::ErrorStatus KtDbImpObject::open(KtDb::OpenMode mode, bool ignoreLockedLayer)
+{
+    if (mode == KtDb::kForWrite) {
+        KtDbDatabase *db = m_objectId.originalDatabase();
+        if (db && g_pObjectDbServices && g_pObjectDbServices->isLockViolation(db))
+            return Tavo::eLockViolation;
+    }
+    const std::uint32_t formerOpenBits = m_state & kOpenBits;
+    const int formerReaders = readCount();
+
+    Tavo::ErrorStatus es = mode == KtDb::kForRead ? openInReadMode() : openInWriteMode(mode);
+    if (es != Tavo::eOk)
+        return es;
+
+    markOpenIgnoreLockedLayer(ignoreLockedLayer);
+    es = m_pFacade ? m_pFacade->subOpen(mode) : Tavo::eOk;
+    if (es != Tavo::eOk) {
+        m_state = (m_state & ~kOpenBits) | formerOpenBits;
+        setReadCount(formerReaders);
+    }
+    m_state &= ~kIgnoreLockedLayer;
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::openInReadMode()
+{
+    const int count = readCount();
+    const std::uint32_t otherOpen = m_state & kOpenBits & ~(kOpenForRead | kTransactionRead);
+    if (!isNotifying() && otherOpen) {
+        if (m_state & kOpenForNotify)
+            return Tavo::eWasOpenForNotify;
+        if (!isTransactionResident()) {
+            if (m_state & kOpenForUndo)
+                return Tavo::eWasOpenForUndo;
+            if (m_state & kOpenForWrite)
+                return Tavo::eWasOpenForWrite;
+            return Tavo::eInvalidOpenState;
+        }
+        if (m_state & kTransactionCountReads) {
+            if (count >= kMaxReaders)
+                return Tavo::eAtMaxReaders;
+            setReadCount(count + 1);
+            m_state |= kOpenForRead | kTransactionRead;
+            return Tavo::eOk;
+        }
+        // Inside a transaction a resident object serves every reader without counting, unless a
+        // writer holds it.
+        if (!(m_state & (kOpenForWrite | kOpenForUndo)))
+            return Tavo::eOk;
+    }
+    if (count >= kMaxReaders)
+        return Tavo::eAtMaxReaders;
+    setReadCount(count + 1);
+    m_state |= kOpenForRead;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::openInWriteMode(KtDb::OpenMode mode)
+{
+    if (isNotifying())
+        return Tavo::eWasNotifying;
+    if (m_state & kOpenForNotify)
+        return Tavo::eWasOpenForNotify;
+    if (mode == KtDb::kForNotify) {
+        m_state |= kOpenForNotify;
+        return Tavo::eOk;
+    }
+    if (isTransactionResident()) {
+        if ((m_state & kOpenForWrite) && !rollingBack())
+            m_state |= kTransactionWriteAgain;
+        m_state |= kOpenForWrite;
+        return Tavo::eOk;
+    }
+    if (m_state & kOpenBits) {
+        if (m_state & kOpenForRead)
+            return Tavo::eWasOpenForRead;
+        if (m_state & kOpenForUndo)
+            return Tavo::eWasOpenForUndo;
+        if (m_state & kOpenForWrite)
+            return Tavo::eWasOpenForWrite;
+        return Tavo::eInvalidOpenState;
+    }
+    m_state |= kOpenForWrite;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordModified)
+{
+    (void)autoUndo;
+    if (m_objectId.isNull())
+        return Tavo::eOk;
+    markStubModified();
+    if (!(m_state & (kNewObject | kOpenedForModifySent))) {
+        impNotify(this, &KtDbObjectReactor::openedForModify, &KtDbObject::openedForModify);
+        KtDbDatabase *db = database();
+        if (db && g_pObjectDbServices)
+            g_pObjectDbServices->objectOpenedForModify(db, m_pFacade);
+        m_state |= kOpenedForModifySent;
+    }
+    // Undo recording of the change comes with the object's undo recorder.
+    (void)recordModified;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::upgradeOpen(bool evenWithReaders)
+{
+    if (m_objectId.isNull()) {
+        m_state |= kOpenForWrite;
+        return Tavo::eOk;
+    }
+    if (isNotifying())
+        return Tavo::eWasNotifying;
+    if (isTransactionResident() && (m_state & (kOpenForWrite | kOpenForUndo))) {
+        if (!rollingBack())
+            m_state |= kTransactionWriteAgain;
+        if (m_state & kOpenForRead)
+            releaseReader(kOpenForRead | kTransactionRead);
+        return Tavo::eOk;
+    }
+    if (m_state & kOpenForUndo)
+        return Tavo::eWasOpenForUndo;
+    if (m_state & kOpenForWrite)
+        return Tavo::eWasOpenForWrite;
+    if (!(m_state & kOpenForRead))
+        return Tavo::eInvalidOpenState;
+    const int formerReaders = readCount();
+    if (formerReaders >= 2 && !isTransactionResident() && !evenWithReaders)
+        return Tavo::eHadMultipleReaders;
+    const std::uint32_t formerRead = m_state & kOpenForRead;
+    if (!isTransactionResident()) {
+        m_state &= ~kOpenForRead;
+        setReadCount(0);
+    }
+    const Tavo::ErrorStatus es = open(KtDb::kForWrite, true);
+    if (es != Tavo::eOk) {
+        m_state |= formerRead;
+        setReadCount(formerReaders);
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::downgradeOpen()
+{
+    if (!(m_state & (kOpenForWrite | kOpenForUndo)))
+        return Tavo::eWasNotOpenForWrite;
+    Tavo::ErrorStatus es = close();
+    if (es != Tavo::eOk)
+        return es;
+    const std::uint32_t closedOpenBits = m_state & kOpenBits;
+    const int closedReaders = readCount();
+    es = openInReadMode();
+    if (es != Tavo::eOk)
+        return es;
+    m_state |= kIgnoreLockedLayer;
+    es = m_pFacade ? m_pFacade->subOpen(KtDb::kForRead) : Tavo::eOk;
+    if (es != Tavo::eOk) {
+        m_state = (m_state & ~kOpenBits) | closedOpenBits;
+        setReadCount(closedReaders);
+    }
+    m_state &= ~kIgnoreLockedLayer;
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::upgradeFromNotify(bool &wasWritable)
+{
+    if (isNotifying())
+        return Tavo::eWasNotifying;
+    if (!(m_state & kOpenForNotify) || (m_state & kOpenForUndo))
+        return Tavo::eNotApplicable;
+    if (m_state & kOpenForWrite) {
+        wasWritable = true;
+        return Tavo::eOk;
+    }
+    wasWritable = false;
+    const std::uint32_t formerOpenBits = m_state & kOpenBits;
+    const int formerReaders = readCount();
+    m_state = (m_state & ~kOpenBits) | kOpenForRead;
+    const Tavo::ErrorStatus es = upgradeOpen(true);
+    setReadCount(formerReaders);
+    m_state = (m_state & ~kOpenBits) | formerOpenBits
+              | (es == Tavo::eOk ? std::uint32_t(kOpenForWrite) : 0u);
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::downgradeToNotify(bool wasWritable)
+{
+    (void)assertWriteEnabled(false, false);
+    if (wasWritable) {
+        m_state &= ~kOpenForWrite;
+        return Tavo::eOk;
+    }
+    const std::uint32_t formerOpenBits = m_state & kOpenBits;
+    const int formerReaders = readCount();
+    m_state = (m_state & ~kOpenBits) | kOpenForWrite;
+    setReadCount(0);
+    const Tavo::ErrorStatus es = downgradeOpen();
+    setReadCount(formerReaders);
+    m_state = (m_state & ~kOpenBits) | (formerOpenBits & ~kOpenForWrite)
+              | (es != Tavo::eOk ? std::uint32_t(kOpenForWrite) : 0u);
+    return es;
+}
+
+// Closing.
+
+Tavo::ErrorStatus KtDbImpObject::close()
+{
+    if (m_objectId.isNull())
+        return Tavo::eNoDatabase;
+    if (!(m_state & kOpenBits))
+        return Tavo::eOk;
+    if (!m_pFacade)
+        return Tavo::ePermanentlyErased;
+    Tavo::ErrorStatus es = m_pFacade->subClose();
+    if (es != Tavo::eOk)
+        return es;
+
+    const bool readType = !(m_state & (kOpenForWrite | kOpenForUndo)) || isNotifying()
+                          || (m_state & kOpenForNotify);
+    if (readType)
+        return closeObject();
+
+    const std::uint32_t formerOpenBits = m_state & kOpenBits;
+    es = closeWriteOpenedObject();
+    if (es != Tavo::eOk) {
+        m_state = (m_state & ~kOpenBits) | formerOpenBits;
+        return es;
+    }
+    if (!(m_state & kOpenBits) && notificationsEnabled()) {
+        const KtDbObjectId closedId = m_objectId;
+        for (const KtDbReactorEntry &entry : impReactorSnapshot(this)) {
+            if (entry.m_kind == KtDbReactorEntry::kTransient)
+                entry.transient()->objectClosed(closedId);
+            else
+                impSendToPersistent(entry, [&](KtDbObject *r) { r->objectClosed(closedId); });
+        }
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::closeObject()
+{
+    if (m_state & (kOpenForNotify | kOpenForWrite | kOpenForUndo | kTransactionOutside)) {
+        if (isNotifying()) {
+            m_state &= ~kNotifying;
+            releaseReader(kOpenForRead);
+        }
+        m_state &= ~kOpenForNotify;
+        return Tavo::eOk;
+    }
+    const int count = readCount();
+    if (count > 0)
+        setReadCount(count - 1);
+    if (count <= 1) {
+        if (isTransactionResident())
+            m_state &= ~kTransactionOutside;
+        else
+            m_state &= ~(kOpenBits | kTransactionOutside);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::closeWriteOpenedObject()
+{
+    if (m_objectId.isNull())
+        return Tavo::eNoDatabase;
+    if ((m_state & kOpenForUndo) && !isTransactionResident())
+        impNotify(this, &KtDbObjectReactor::modifyUndone, &KtDbObject::modifyUndone);
+    if (m_state & kNewObject) {
+        m_state |= kGraphicsModified | kModified;
+        markStubModified();
+    }
+    if (isTransactionResident()) {
+        if ((m_state & kTransactionWriteAgain) && !rollingBack())
+            return Tavo::eOk;
+        if (m_state & kOpenForUndo) {
+            m_state &= ~(kOpenForUndo | kOpenForWrite | kTransactionWriteAgain);
+            return Tavo::eOk;
+        }
+        if (m_state & kTransactionOutside) {
+            if (m_state & kTransactionRead)
+                releaseReader(kOpenForRead | kTransactionRead);
+            else if ((m_state & kOpenForWrite) && readCount() > 0)
+                releaseReader(kOpenForRead | kTransactionOutside | kTransactionCountReads);
+            else
+                m_state &= ~(kTransactionOutside | kTransactionCountReads);
+            return Tavo::eOk;
+        }
+        if (m_state & kOpenForRead)
+            releaseReader(kOpenForRead);
+        return Tavo::eOk;
+    }
+    if (m_state & (kOpenForWrite | kOpenForUndo)) {
+        const bool rollback = rollingBack();
+        if (!rollback && (m_state & (kNewObject | kUndoDisabled | kCancelling)) == kNewObject) {
+            m_state &= ~kNewObject;
+            (void)assertWriteEnabled(false, false);
+            // The append is recorded for undo once the object has an undo recorder.
+        }
+        m_state &= ~(kOpenForWrite | kOpenForUndo);
+        handleCloseNotifications();
+        m_state &= ~(kPartialUndoWritten | kFullUndoWritten | kOwnerSet);
+        if (!rollback && !(m_state & (kUndoDisabled | kCancelling)))
+            m_state &= ~kNewObject;
+    }
+    deleteUndoFiler();
+    ensureBitClose();
+    return Tavo::eOk;
+}
+
+void KtDbImpObject::ensureBitClose()
+{
+    m_state &= ~(kTransactionRead | kTransactionWriteAgain);
+    if (isTransactionResident() || !(m_state & kOpenBits))
+        return;
+    m_state &= ~(kOpenForNotify | kTransactionRead | kTransactionWriteAgain);
+    if (!(m_state & kOpenForRead)) {
+        m_state &= ~kOpenBits;
+        setReadCount(0);
+    } else {
+        releaseReader(kOpenForRead);
+    }
+}
+
+void KtDbImpObject::handleCloseNotifications()
+{
+    // Reactors may open the object for read while they are told.
+    const bool markedRead = !(m_state & kOpenForRead);
+    if (markedRead) {
+        m_state |= kOpenForRead;
+        setReadCount(readCount() + 1);
+    }
+    if (notificationsEnabled()) {
+        if (!isCancelling()) {
+            const KtDbObject *object = m_pFacade;
+            const bool sendModified = (m_state & kOpenedForModifySent) != 0;
+            const bool sendErased = (m_state & kEraseToggled) != 0;
+            const bool sendXData = (m_state & kXDataModified) != 0;
+            const bool erasedNow = isErased();
+            for (const KtDbReactorEntry &entry : impReactorSnapshot(this)) {
+                auto deliver = [&](auto *target) {
+                    if (sendModified)
+                        target->modified(object);
+                    if (sendErased)
+                        target->erased(object, erasedNow);
+                    if (sendXData)
+                        target->modifiedXData(object);
+                };
+                if (entry.m_kind == KtDbReactorEntry::kTransient)
+                    deliver(entry.transient());
+                else
+                    impSendToPersistent(entry, [&](KtDbObject *r) { deliver(r); });
+            }
+        }
+        if (m_pFacade)
+            m_pFacade->xmitPropagateModify();
+    }
+    m_state &= ~(kGraphicsModified | kEraseToggled | kXDataModified | kModified
+                 | kOpenedForModifySent);
+    if (markedRead)
+        releaseReader(kOpenForRead);
+}
+
+Tavo::ErrorStatus KtDbImpObject::cancel()
+{
+    if (m_objectId.isNull())
+        return Tavo::eNoDatabase;
+    Tavo::ErrorStatus es = m_pFacade ? m_pFacade->subCancel() : Tavo::eOk;
+    if (es != Tavo::eOk)
+        return es;
+    if (isCancelling() || !getUndoFilerPtr())
+        return Tavo::eNoDatabase;
+
+    constexpr std::uint32_t kCancelCleared = 0x820F;
+    if (m_state & kOpenForNotify) {
+        m_state &= ~(kOpenForNotify | kCancelCleared);
+        return Tavo::eOk;
+    }
+    if (isNotifying()) {
+        m_state &= ~kCancelCleared;
+        return Tavo::eCloseWasNotifying;
+    }
+    if (m_state & kOpenForWrite) {
+        impNotify(this, &KtDbObjectReactor::cancelled, &KtDbObject::cancelled);
+        // Rolling the object back from its recorder is the undo controller's; the recorder is
+        // done with either way.
+        m_state |= kCancelling;
+        if (!isTransactionResident())
+            deleteUndoFiler();
+        m_state &= ~kCancelling;
+        if (isTransactionResident()) {
+            if (m_state & kOpenForRead)
+                releaseReader(kOpenForRead);
+        } else {
+            m_state &= ~(kTransactionRead | kTransactionWriteAgain);
+            if (m_state & kOpenForRead) {
+                m_state &= ~kOpenForWrite;
+                releaseReader(kOpenForRead);
+            } else {
+                m_state &= ~kOpenBits;
+                setReadCount(0);
+            }
+        }
+    } else if (m_state & kOpenForRead) {
+        releaseReader(kOpenForRead);
+    }
+    m_state &= ~kCancelCleared;
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::closeAndPage(bool onlyWhenClean)
+{
+    (void)onlyWhenClean;
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbImpObject::isReallyClosing() const
+{
+    if (m_objectId.isNull() || isNotifying() || isTransactionResident())
+        return false;
+    const std::uint32_t open = m_state & kOpenBits;
+    if (open && !(open & ~(kOpenForRead | kTransactionRead)) && readCount() == 1)
+        return true;
+    if (open == kOpenForNotify)
+        return true;
+    return (open & kOpenForWrite) && readCount() == 0 && !(open & kOpenForNotify);
+}
+
+// State.
+
+bool KtDbImpObject::isWriteEnabled() const
+{
+    return (m_state & (kOpenForWrite | kOpenForUndo)) && !isNotifying();
+}
+
+bool KtDbImpObject::isModified() const
+{
+    return m_objectId.isValid()
+           && (m_state
+               & (kGraphicsModified | kEraseToggled | kXDataModified | kModified | kOwnerSet
+                  | kOpenedForModifySent));
+}
+
+bool KtDbImpObject::isModifiedXData() const
+{
+    return m_objectId.isValid() && (m_state & kXDataModified);
+}
+
+bool KtDbImpObject::isModifiedGraphics() const
+{
+    return m_objectId.isValid() && (m_state & kGraphicsModified);
+}
+
+bool KtDbImpObject::isAProxy() const
+{
+    if (!m_pFacade)
+        return false;
+    const KtRxClass *cls = m_pFacade->isA();
+    return cls
+           && (cls == ktrxFindClass(L"KtDbUndeadEntity")
+               || cls == ktrxFindClass(L"KtDbUndeadObject"));
+}
+
+void KtDbImpObject::setIsNotifying(bool notifying)
+{
+    notifying ? m_state |= kNotifying : m_state &= ~kNotifying;
+}
+
+void KtDbImpObject::markOpenIgnoreLockedLayer(bool ignore)
+{
+    ignore ? m_state |= kIgnoreLockedLayer : m_state &= ~kIgnoreLockedLayer;
+}
+
+void KtDbImpObject::setKtDbObjectIdsInFlux(bool inFlux)
+{
+    inFlux ? m_state |= kIdsInFlux : m_state &= ~kIdsInFlux;
+}
+
+void KtDbImpObject::disableUndoRecording(bool disable)
+{
+    if (disable == ((m_state & kUndoDisabled) != 0))
+        return;
+    disable ? m_state |= kUndoDisabled : m_state &= ~kUndoDisabled;
+    if (KtDbStub *own = stub())
+        own->setBits(KtDbStub::kModified);
+}
+
+void KtDbImpObject::setHasSaveVersionOverride(bool hasOverride)
+{
+    hasOverride ? m_state |= kSaveVersionOverride : m_state &= ~kSaveVersionOverride;
+}
+
+void KtDbImpObject::deleteUndoFiler()
+{
+    if (KtDbDwgFiler *filer = getUndoFilerPtr()) {
+        setUndoFilerPtr(nullptr);
+        delete filer;
+    }
+}
+
+// Optional members.
+
+void KtDbImpObject::setMember(std::uint8_t bit, const void *value, std::uint16_t size,
+                              bool isDefault)
+{
+    const std::uint16_t offset = smEDataOffsetTable[m_presence & (bit - 1)];
+    if (m_presence & bit) {
+        if (isDefault) {
+            m_elastic.remove(offset, size);
+            m_presence &= static_cast<std::uint8_t>(~bit);
+        } else {
+            m_elastic.overwrite(offset, value, size);
+        }
+        return;
+    }
+    if (!isDefault && m_elastic.insert(offset, value, size))
+        m_presence |= bit;
+}
+
+bool KtDbImpObject::getMember(std::uint8_t bit, void *out, std::uint16_t size) const
+{
+    if (!(m_presence & bit))
+        return false;
+    m_elastic.read(smEDataOffsetTable[m_presence & (bit - 1)], out, size);
+    return true;
+}
+
+KtDbReactorCollection *KtDbImpObject::getReactors() const
+{
+    KtDbReactorCollection *reactors = nullptr;
+    getMember(kHasReactors, &reactors, sizeof reactors);
+    return reactors;
+}
+
+void KtDbImpObject::setReactors(KtDbReactorCollection *reactors)
+{
+    KtDbReactorCollection *former = getReactors();
+    if (former == reactors)
+        return;
+    setMember(kHasReactors, &reactors, sizeof reactors, reactors == nullptr);
+    delete former;
+}
+
+resbuf *KtDbImpObject::getXDataPtr() const
+{
+    resbuf *xdata = nullptr;
+    getMember(kHasXData, &xdata, sizeof xdata);
+    return xdata;
+}
+
+void KtDbImpObject::setXDataPtr(resbuf *xdata)
+{
+    setMember(kHasXData, &xdata, sizeof xdata, xdata == nullptr);
+}
+
+KtDbObjectId KtDbImpObject::getXDictionaryId() const
+{
+    KtDbObjectId id;
+    getMember(kHasXDictionary, &id, sizeof id);
+    return id;
+}
+
+void KtDbImpObject::setXDictionaryId(KtDbObjectId id)
+{
+    setMember(kHasXDictionary, &id, sizeof id, id.isNull());
+}
+
+KtDbDwgFiler *KtDbImpObject::getUndoFilerPtr() const
+{
+    KtDbDwgFiler *filer = nullptr;
+    getMember(kHasUndoFiler, &filer, sizeof filer);
+    return filer;
+}
+
+void KtDbImpObject::setUndoFilerPtr(KtDbDwgFiler *filer)
+{
+    setMember(kHasUndoFiler, &filer, sizeof filer, filer == nullptr);
+}
+
+// Reactors.
+
+void KtDbImpObject::addReactor(KtDbObjectReactor *reactor)
+{
+    if (!reactor)
+        return;
+    KtDbReactorCollection *list = getReactors();
+    if (!list) {
+        list = new KtDbReactorCollection;
+        setReactors(list);
+    }
+    if (!list->append(reactor))
+        return;
+    if (KtDbStub *own = stub()) {
+        own->setBits(KtDbStub::kHasReactors);
+        markStubModified();
+    }
+}
+
+void KtDbImpObject::removeReactor(KtDbObjectReactor *reactor)
+{
+    KtDbReactorCollection *list = getReactors();
+    if (!list || list->isEmpty() || !list->erase(reactor))
+        return;
+    if (KtDbStub *own = stub()) {
+        if (list->isEmpty()) {
+            own->clearBits(KtDbStub::kHasReactors);
+            setReactors(nullptr);
+        }
+        markStubModified();
+    }
+}
+
+void KtDbImpObject::addPersistentReactor(KtDbObjectId objId)
+{
+    if (objId.isNull())
+        return;
+    KtDbReactorCollection *list = getReactors();
+    if (!list) {
+        list = new KtDbReactorCollection;
+        setReactors(list);
+    }
+    if (!list->append(objId, true))
+        return;
+    // Adding a reactor is no change of the graphics.
+    const std::uint32_t graphics = m_state & kGraphicsModified;
+    (void)assertWriteEnabled(false, false);
+    m_state = (m_state & ~kGraphicsModified) | graphics;
+    if (KtDbStub *own = stub()) {
+        own->setBits(KtDbStub::kHasReactors);
+        markStubModified();
+    }
+}
+
+Tavo::ErrorStatus KtDbImpObject::removePersistentReactor(KtDbObjectId objId)
+{
+    if (objId.isNull())
+        return Tavo::eOk;
+    if (isNotifying())
+        return Tavo::eWasNotifying;
+    const std::uint32_t graphics = m_state & kGraphicsModified;
+    (void)assertWriteEnabled(false, false);
+    KtDbReactorCollection *list = getReactors();
+    if (!list)
+        return Tavo::eNullIterator;
+    if (!list->erase(objId))
+        return Tavo::eOk;
+    m_state = (m_state & ~kGraphicsModified) | graphics;
+    markStubModified();
+    return Tavo::eOk;
+}
+
+bool KtDbImpObject::hasPersistentReactor(KtDbObjectId objId) const
+{
+    const KtDbReactorCollection *list = getReactors();
+    return list && list->find(static_cast<KtDbStub *>(objId), KtDbReactorEntry::kPersistent) >= 0;
+}
+
+KtDbReactorCollection *KtDbImpObject::reactors() const
+{
+    KtDbReactorCollection *list = getReactors();
+    return list && !list->isEmpty() ? list : nullptr;
+}
+
+void KtDbImpObject::sayGoodbye()
+{
+    if (reactors()) {
+        impNotify(this, &KtDbObjectReactor::goodbye, &KtDbObject::goodbye);
+        setReactors(nullptr);
+    }
+    m_state &= ~kNewObject;
+}
+
+// Virtual operations with their defaults at this level.
+
+Tavo::ErrorStatus KtDbImpObject::setOwnerId(KtDbObjectId owner, bool markAppended)
+{
+    if (markAppended && m_ownerId.isNull() && !owner.isNull())
+        m_state |= kOwnerSet;
+    m_ownerId = owner;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::subOpen(KtDb::OpenMode)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::subCancel()
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::subClose()
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::subErase(bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::subHandOverTo(KtDbObject *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::subSwapIdWith(KtDbObjectId, bool, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::swapReferences(const KtDbIdMapping &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::audit(KtDbAuditInfo *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgInFields(KtDbDwgFiler *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgOutFields(KtDbDwgFiler *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfInFields(KtDbDxfFiler *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfOut(KtDbDxfFiler *, bool, unsigned char *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfOutFields(KtDbDxfFiler *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+int KtDbImpObject::mergeStyle() const
+{
+    return 1;
+}
+
+resbuf *KtDbImpObject::xData(const wchar_t *) const
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus KtDbImpObject::setXData(const resbuf *, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbImpObject::isAnnotative() const
+{
+    return false;
+}
+
+Tavo::ErrorStatus KtDbImpObject::applyPartialUndo(KtDbDwgFiler *, KtRxClass *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+void KtDbImpObject::recvPropagateModify(const KtDbObject *) {}
+
+void KtDbImpObject::xmitPropagateModify() const
+{
+    if (m_ownerId.isNull())
+        return;
+    KtDbDatabase *db = database();
+    if (!db || !g_pObjectDbServices)
+        return;
+    const bool isNew = (m_state & kNewObject) != 0;
+    if (m_objectId.isNull() || isNew || (m_state & kOwnerSet))
+        g_pObjectDbServices->objectAppended(db, m_pFacade);
+    if (m_state & kEraseToggled)
+        g_pObjectDbServices->objectErased(db, m_pFacade, isErased());
+    else if (!isNew && !m_objectId.isNull())
+        g_pObjectDbServices->objectModified(db, m_pFacade);
+}
+
+Tavo::ErrorStatus KtDbImpObject::deepClone(KtDbObject *, KtDbObject *&clonedObject, KtDbIdMapping &,
+                                           bool) const
+{
+    clonedObject = nullptr;
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::wblockClone(KtRxObject *, KtDbObject *&clonedObject,
+                                             KtDbIdMapping &, bool) const
+{
+    clonedObject = nullptr;
+    return Tavo::eNotImplementedYet;
+}
+
+void KtDbImpObject::cancelled(const KtDbObject *) {}
+
+void KtDbImpObject::copied(const KtDbObject *, const KtDbObject *) {}
+
+void KtDbImpObject::erased(const KtDbObject *, bool) {}
+
+void KtDbImpObject::goodbye(const KtDbObject *) {}
+
+void KtDbImpObject::openedForModify(const KtDbObject *) {}
+
+void KtDbImpObject::modified(const KtDbObject *) {}
+
+void KtDbImpObject::subObjModified(const KtDbObject *, const KtDbObject *) {}
+
+void KtDbImpObject::modifyUndone(const KtDbObject *) {}
+
+void KtDbImpObject::modifiedXData(const KtDbObject *) {}
+
+void KtDbImpObject::unappended(const KtDbObject *) {}
+
+void KtDbImpObject::reappended(const KtDbObject *) {}
+
+void KtDbImpObject::objectClosed(KtDbObjectId) {}
+
+void KtDbImpObject::modifiedGraphics(const KtDbEntity *) {}
+
+KtRxObject *KtDbImpObject::clone() const
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus KtDbImpObject::copyFrom(const KtRxObject *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::getObjectSaveVersion(const KtDbDwgFiler *, KtDb::KtDbDwgVersion &,
+                                                      KtDb::MaintenanceReleaseVersion &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::getObjectSaveVersion(const KtDbDxfFiler *, KtDb::KtDbDwgVersion &,
+                                                      KtDb::MaintenanceReleaseVersion &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *, int, KtDb::KtDbDwgVersion)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::decomposeForSave(KtDb::KtDbDwgVersion, KtDbObject *&replaceObj,
+                                                  KtDbObjectId &replaceId, bool &exchangeXData)
+{
+    replaceObj = nullptr;
+    replaceId.setNull();
+    exchangeXData = false;
+    return Tavo::eNotImplementedYet;
+}
+
+KtGiDrawable *KtDbImpObject::drawable()
+{
+    return nullptr;
+}
+
+std::uint32_t KtDbImpObject::setAttributes(KtGiDrawableTraits *)
+{
+    return 0;
+}
+
+bool KtDbImpObject::worldDraw(KtGiWorldDraw *)
+{
+    return false;
+}
+
+void KtDbImpObject::viewportDraw(KtGiViewportDraw *) {}
+
+bool KtDbImpObject::isPersistent() const
+{
+    return false;
+}
+
+KtDbObjectId KtDbImpObject::id() const
+{
+    return m_objectId;
+}
+
+void KtDbImpObject::setGsNode(KtGsNode *) {}
+
+KtGsNode *KtDbImpObject::gsNode() const
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus KtDbImpObject::getClassID(_GUID *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::setField(const wchar_t *, KtDbField *, KtDbObjectId &fieldId)
+{
+    fieldId.setNull();
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::removeField(KtDbObjectId)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *, KtDbObjectId &returnId)
+{
+    returnId.setNull();
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfInFields_R12(KtDbDxfFiler *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfOutFields_R12(KtDbDxfFiler *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtDbObject *KtDbImpObject::entityContainer()
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus KtDbImpObject::copyFromContextData(KtDbObject *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtRxObject *KtDbImpObject::contextDataManager() const
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus KtDbImpObject::appendToOwner(KtDbObject *, KtDbIdMapping &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbImpObject::hasXData(const wchar_t *) const
+{
+    return getXDataPtr() != nullptr;
+}
+
+unsigned short KtDbImpObject::classId4DwgOut(KtDb::KtDbDwgVersion) const
+{
+    return 0xFFFF;
+}
+
+Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &, void *, bool, bool,
+                                                       bool)
+{
+    return Tavo::eNotImplementedYet;
+}

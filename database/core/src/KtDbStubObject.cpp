@@ -1,0 +1,117 @@
+// The stub operations that reach into the object: opening, binding and redirection.
+
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+
+Tavo::ErrorStatus KtDbStub::openObject(KtDbObject *&out, KtDb::OpenMode mode, bool openErased,
+                                       bool openIgnoringLockedLayer, bool allowPageIn)
+{
+    out = nullptr;
+    if (isSet(kErased) && !openErased)
+        return Tavo::eWasErased;
+    if (isSet(kStillInFile)) {
+        if (!allowPageIn)
+            return Tavo::eDwgObjectImproperlyRead;
+        const Tavo::ErrorStatus es = flushInObjectData();
+        if (es != Tavo::eOk)
+            return es;
+    }
+    KtDbStub *stub = this;
+    KtDbObject *object = nullptr;
+    for (;;) {
+        if (stub->isSet(kSpaceStub)) {
+            object = static_cast<KtDbSpaceStub *>(stub->m_pointer)->m_pObject;
+            break;
+        }
+        if (stub->isSet(kRedirected)) {
+            stub = static_cast<KtDbStub *>(stub->m_pointer);
+            if (!stub)
+                return Tavo::ePermanentlyErased;
+            continue;
+        }
+        if (stub->flushInObjectData() != Tavo::eOk)
+            return Tavo::ePermanentlyErased;
+        object = static_cast<KtDbObject *>(stub->m_pointer);
+        break;
+    }
+    KtDbImpObject *imp = object ? KtDbSystemInternals::getImpObject(object) : nullptr;
+    if (!imp)
+        return Tavo::ePermanentlyErased;
+    const Tavo::ErrorStatus es = imp->open(mode, openIgnoringLockedLayer);
+    if (es != Tavo::eOk)
+        return es;
+    out = object;
+    return Tavo::eOk;
+}
+
+bool KtDbStub::bindObject(KtDbObject *object, bool force)
+{
+    if (!object)
+        return false;
+    if (!force && m_pointer && !isSet(kStillInFile))
+        return false;
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    if (!imp || !imp->m_objectId.isNull())
+        return false;
+    KtDbDatabase *db = database();
+    KtDbObjectDatabaseServices *services = KtDbImpObject::databaseServices();
+    if (!db || !services || !services->addClassInstance(db, object->isA()))
+        return false;
+    imp->reactors() ? setBits(kHasReactors) : clearBits(kHasReactors);
+    imp->m_objectId = this;
+    m_pointer = object;
+    return true;
+}
+
+void KtDbStub::unbindObject()
+{
+    if (isSet(kSpaceStub)) {
+        auto *space = static_cast<KtDbSpaceStub *>(m_pointer);
+        m_pointer = space->m_pObject;
+        delete space;
+        clearBits(kSpaceStub);
+    }
+    // A redirected or still-in-file stub holds no object of its own.
+    if (isSet(kRedirected | kStillInFile) || !m_pointer)
+        return;
+    auto *object = static_cast<KtDbObject *>(m_pointer);
+    KtDbDatabase *db = database();
+    if (KtDbObjectDatabaseServices *services = KtDbImpObject::databaseServices(); db && services)
+        services->removeClassInstance(db, object->isA());
+    if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
+        imp->m_objectId.setNull();
+    m_pointer = nullptr;
+}
+
+Tavo::ErrorStatus KtDbStub::setRedirectedStub(KtDbStub *target, bool keepObject)
+{
+    if (target == this)
+        return Tavo::eNotApplicable;
+    if (!target) {
+        clearBits(kRedirected);
+        m_pointer = nullptr;
+        return Tavo::eOk;
+    }
+    // A stub that is already redirected holds the target's object, not one of its own: that
+    // object stays where it is.
+    if (!isSet(kRedirected)) {
+        KtDbObject *object = nullptr;
+        const Tavo::ErrorStatus es = openObject(object, KtDb::kForNotify, true, true, false);
+        if (es != Tavo::eOk && es != Tavo::ePermanentlyErased)
+            return es;
+        if (object) {
+            KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+            bool wasWritable = false;
+            (void)imp->upgradeFromNotify(wasWritable);
+            imp->sayGoodbye();
+            unbindObject();
+            if (!keepObject)
+                delete object;
+        }
+    }
+    setBits(kRedirected);
+    m_pointer = target;
+    return Tavo::eOk;
+}

@@ -1,0 +1,442 @@
+#include "KtDbImpObject.h"
+
+#include "KtDbHandleTable.h"
+#include "KtDbObject.h"
+#include "KtDbObjectReactor.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The table only stores this address as its database; the fake services answer for it.
+int g_impObjectDb;
+
+KtDbDatabase *impTestDatabase()
+{
+    return reinterpret_cast<KtDbDatabase *>(&g_impObjectDb);
+}
+
+struct RecordingDbServices : KtDbObjectDatabaseServices
+{
+    bool isLockViolation(KtDbDatabase *) override { return lockViolation; }
+
+    bool notificationsEnabled(KtDbDatabase *) override { return enabled; }
+
+    bool isRollingBack(KtDbDatabase *) override { return false; }
+
+    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override
+    {
+        ++instances;
+        return true;
+    }
+
+    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override { --instances; }
+
+    void objectOpenedForModify(KtDbDatabase *, const KtDbObject *) override
+    {
+        events.push_back("openedForModify");
+    }
+
+    void objectAppended(KtDbDatabase *, const KtDbObject *) override
+    {
+        events.push_back("appended");
+    }
+
+    void objectModified(KtDbDatabase *, const KtDbObject *) override
+    {
+        events.push_back("modified");
+    }
+
+    void objectErased(KtDbDatabase *, const KtDbObject *, bool) override
+    {
+        events.push_back("erased");
+    }
+
+    bool lockViolation = false;
+    bool enabled = true;
+    int instances = 0;
+    std::vector<std::string> events;
+};
+
+struct RecordingReactor : KtDbObjectReactor
+{
+    void openedForModify(const KtDbObject *) override { heard.push_back("openedForModify"); }
+
+    void modified(const KtDbObject *) override { heard.push_back("modified"); }
+
+    void objectClosed(KtDbObjectId) override { heard.push_back("objectClosed"); }
+
+    void goodbye(const KtDbObject *) override { heard.push_back("goodbye"); }
+
+    void cancelled(const KtDbObject *) override { heard.push_back("cancelled"); }
+
+    std::vector<std::string> heard;
+};
+
+// An implementation whose subOpen refuses on demand, as an entity on a locked layer does.
+class RefusingImp : public KtDbImpObject
+{
+public:
+    using KtDbImpObject::KtDbImpObject;
+
+    Tavo::ErrorStatus subOpen(KtDb::OpenMode) override
+    {
+        return refuse ? Tavo::eOnLockedLayer : Tavo::eOk;
+    }
+
+    bool refuse = false;
+};
+
+class RefusingObject : public KtDbObject
+{
+public:
+    RefusingObject() : KtDbObject(static_cast<KtDbSystemInternals *>(nullptr))
+    {
+        KtDbSystemInternals::setImpObject(this, new RefusingImp(this));
+    }
+
+    RefusingImp *imp()
+    {
+        return static_cast<RefusingImp *>(KtDbSystemInternals::getImpObject(this));
+    }
+};
+
+// Objects added to a handle table whose database the fake services answer for, each closed
+// once so that it is an ordinary database object.
+class KtDbImpObjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { former = KtDbImpObject::setDatabaseServices(&services); }
+
+    void TearDown() override
+    {
+        for (KtDbObject *object : objects) {
+            if (KtDbStub *stub = object->objectId())
+                stub->unbindObject();
+            delete object;
+        }
+        KtDbImpObject::setDatabaseServices(former);
+    }
+
+    KtDbObjectId add(KtDbObject *object = nullptr)
+    {
+        if (!object)
+            object = new KtDbObject;
+        objects.push_back(object);
+        KtDbHandle handle;
+        KtDbStub *stub = table.allocStub(handle);
+        EXPECT_TRUE(stub->bindObject(object, false));
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        services.events.clear();
+        return stub;
+    }
+
+    static KtDbObject *open(KtDbObjectId id, KtDb::OpenMode mode, Tavo::ErrorStatus expected)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, mode), expected);
+        return object;
+    }
+
+    RecordingDbServices services;
+    KtDbObjectDatabaseServices *former = nullptr;
+    KtDbHandleTable table{impTestDatabase()};
+    std::vector<KtDbObject *> objects;
+};
+
+TEST_F(KtDbImpObjectTest, NewObjectIsOpenForWriteUntilItsFirstClose)
+{
+    auto *object = new KtDbObject;
+    EXPECT_TRUE(object->isWriteEnabled());
+    EXPECT_TRUE(object->isNewObject());
+    EXPECT_EQ(object->close(), Tavo::eNoDatabase);
+
+    const KtDbObjectId id = add(object);
+    EXPECT_FALSE(object->isReadEnabled());
+    EXPECT_FALSE(object->isNewObject());
+    EXPECT_EQ(id.handle(), KtDbHandle(1));
+    EXPECT_EQ(services.instances, 1);
+    EXPECT_EQ(object->objectId(), id);
+}
+
+TEST_F(KtDbImpObjectTest, OpenModesExcludeEachOther)
+{
+    struct Case
+    {
+        const char *name;
+        KtDb::OpenMode first;
+        KtDb::OpenMode second;
+        Tavo::ErrorStatus expected;
+    };
+
+    const Case cases[] = {
+            {"write over read", KtDb::kForRead, KtDb::kForWrite, Tavo::eWasOpenForRead},
+            {"read over write", KtDb::kForWrite, KtDb::kForRead, Tavo::eWasOpenForWrite},
+            {"write over write", KtDb::kForWrite, KtDb::kForWrite, Tavo::eWasOpenForWrite},
+            {"read over notify", KtDb::kForNotify, KtDb::kForRead, Tavo::eWasOpenForNotify},
+            {"write over notify", KtDb::kForNotify, KtDb::kForWrite, Tavo::eWasOpenForNotify},
+            {"read over read", KtDb::kForRead, KtDb::kForRead, Tavo::eOk},
+            {"notify over read", KtDb::kForRead, KtDb::kForNotify, Tavo::eOk},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId id = add();
+        KtDbObject *object = open(id, c.first, Tavo::eOk);
+        ASSERT_NE(object, nullptr);
+        const std::uint32_t state = KtDbSystemInternals::getImpObject(object)->state();
+        const int readers = id.operator KtDbStub *()->readCount();
+        KtDbObject *second = open(id, c.second, c.expected);
+        if (c.expected != Tavo::eOk) {
+            EXPECT_EQ(second, nullptr);
+            EXPECT_EQ(KtDbSystemInternals::getImpObject(object)->state(), state);
+            EXPECT_EQ(id.operator KtDbStub *()->readCount(), readers);
+        } else {
+            EXPECT_EQ(second->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        EXPECT_FALSE(object->isReadEnabled());
+    }
+}
+
+TEST_F(KtDbImpObjectTest, ReadersAreCountedUpTo255)
+{
+    const KtDbObjectId id = add();
+    KtDbObject *object = nullptr;
+    for (int i = 0; i < 255; ++i)
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    open(id, KtDb::kForRead, Tavo::eAtMaxReaders);
+    EXPECT_EQ(id.operator KtDbStub *()->readCount(), 255);
+
+    for (int i = 0; i < 254; ++i)
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    EXPECT_TRUE(object->isReadEnabled());
+    EXPECT_TRUE(object->isReallyClosing());
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    EXPECT_FALSE(object->isReadEnabled());
+    EXPECT_EQ(id.operator KtDbStub *()->readCount(), 0);
+}
+
+TEST_F(KtDbImpObjectTest, UpgradeAndDowngrade)
+{
+    const KtDbObjectId id = add();
+    KtDbObject *object = open(id, KtDb::kForRead, Tavo::eOk);
+    open(id, KtDb::kForRead, Tavo::eOk);
+    EXPECT_EQ(object->upgradeOpen(), Tavo::eHadMultipleReaders);
+    EXPECT_EQ(id.operator KtDbStub *()->readCount(), 2);
+
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    ASSERT_EQ(object->upgradeOpen(), Tavo::eOk);
+    EXPECT_TRUE(object->isWriteEnabled());
+    EXPECT_EQ(id.operator KtDbStub *()->readCount(), 0);
+    EXPECT_EQ(object->upgradeOpen(), Tavo::eWasOpenForWrite);
+
+    ASSERT_EQ(object->downgradeOpen(), Tavo::eOk);
+    EXPECT_FALSE(object->isWriteEnabled());
+    EXPECT_TRUE(object->isReadEnabled());
+    EXPECT_EQ(id.operator KtDbStub *()->readCount(), 1);
+    EXPECT_EQ(object->downgradeOpen(), Tavo::eWasNotOpenForWrite);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    EXPECT_FALSE(object->isReadEnabled());
+}
+
+TEST_F(KtDbImpObjectTest, NotifyOpenUpgradesToWriteAndBack)
+{
+    const KtDbObjectId id = add();
+    KtDbObject *object = open(id, KtDb::kForNotify, Tavo::eOk);
+    bool wasWritable = true;
+    ASSERT_EQ(object->upgradeFromNotify(wasWritable), Tavo::eOk);
+    EXPECT_FALSE(wasWritable);
+    EXPECT_TRUE(object->isWriteEnabled());
+    EXPECT_TRUE(object->isNotifyEnabled());
+
+    ASSERT_EQ(object->downgradeToNotify(wasWritable), Tavo::eOk);
+    EXPECT_FALSE(object->isWriteEnabled());
+    EXPECT_TRUE(object->isNotifyEnabled());
+    EXPECT_EQ(id.operator KtDbStub *()->readCount(), 0);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    EXPECT_FALSE(object->isReadEnabled());
+    EXPECT_EQ(object->upgradeFromNotify(wasWritable), Tavo::eNotApplicable);
+}
+
+TEST_F(KtDbImpObjectTest, ErasedObjectsOpenOnlyWhenAskedFor)
+{
+    const KtDbObjectId id = add();
+    id.operator KtDbStub *()->erasePermanently();
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eWasErased);
+    EXPECT_EQ(object, nullptr);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, true), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+
+    // The erased bit of the stub named by the id counts, not that of the target.
+    KtDbHandle handle;
+    KtDbStub *redirected = table.allocStub(handle);
+    const KtDbObjectId target = add();
+    ASSERT_EQ(redirected->setRedirectedStub(target, false), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, redirected, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(object->objectId(), target);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    redirected->erasePermanently();
+    EXPECT_EQ(ktdbOpenKtDbObject(object, redirected, KtDb::kForRead), Tavo::eWasErased);
+
+    EXPECT_EQ(ktdbOpenKtDbObject(object, KtDbObjectId(), KtDb::kForRead), Tavo::eNullObjectId);
+}
+
+TEST_F(KtDbImpObjectTest, RefusedSubOpenLeavesTheOpenStateAsItWas)
+{
+    auto *object = new RefusingObject;
+    const KtDbObjectId id = add(object);
+    ASSERT_EQ(open(id, KtDb::kForRead, Tavo::eOk), object);
+    object->imp()->refuse = true;
+    const std::uint32_t state = object->imp()->state();
+    for (KtDb::OpenMode mode : {KtDb::kForRead, KtDb::kForNotify}) {
+        open(id, mode, Tavo::eOnLockedLayer);
+        EXPECT_EQ(object->imp()->state(), state);
+        EXPECT_EQ(id.operator KtDbStub *()->readCount(), 1);
+    }
+    object->imp()->refuse = false;
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    object->imp()->refuse = true;
+    open(id, KtDb::kForWrite, Tavo::eOnLockedLayer);
+    EXPECT_FALSE(object->isReadEnabled());
+}
+
+TEST_F(KtDbImpObjectTest, WriteOpenNotifiesOnceAndCloses)
+{
+    const KtDbObjectId id = add();
+    RecordingReactor reactor;
+    KtDbObject *object = open(id, KtDb::kForWrite, Tavo::eOk);
+    object->addReactor(&reactor);
+    object->addReactor(&reactor);
+    object->assertWriteEnabled();
+    object->assertWriteEnabled();
+    EXPECT_TRUE(object->isModified());
+    EXPECT_TRUE(id.operator KtDbStub *()->isSet(KtDbStub::kModified | KtDbStub::kHasReactors));
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    EXPECT_EQ(reactor.heard,
+              (std::vector<std::string>{"openedForModify", "modified", "objectClosed"}));
+    EXPECT_EQ(services.events, (std::vector<std::string>{"openedForModify"}));
+
+    // An owned object also tells its database at the close; a read close tells no one.
+    reactor.heard.clear();
+    services.events.clear();
+    object = open(id, KtDb::kForWrite, Tavo::eOk);
+    object->setOwnerId(id);
+    object->assertWriteEnabled();
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    EXPECT_EQ(services.events,
+              (std::vector<std::string>{"openedForModify", "appended", "modified"}));
+    reactor.heard.clear();
+    ASSERT_EQ(open(id, KtDb::kForRead, Tavo::eOk)->close(), Tavo::eOk);
+    EXPECT_TRUE(reactor.heard.empty());
+
+    services.enabled = false;
+    ASSERT_EQ(open(id, KtDb::kForWrite, Tavo::eOk)->close(), Tavo::eOk);
+    EXPECT_TRUE(reactor.heard.empty());
+
+    object->removeReactor(&reactor);
+    EXPECT_EQ(object->reactors(), nullptr);
+    EXPECT_FALSE(id.operator KtDbStub *()->isSet(KtDbStub::kHasReactors));
+}
+
+TEST_F(KtDbImpObjectTest, LockViolationRefusesWriteOnly)
+{
+    const KtDbObjectId id = add();
+    services.lockViolation = true;
+    open(id, KtDb::kForWrite, Tavo::eLockViolation);
+    KtDbObject *object = open(id, KtDb::kForRead, Tavo::eOk);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbImpObjectTest, CancelNeedsAnUndoRecorder)
+{
+    const KtDbObjectId id = add();
+    KtDbObject *object = open(id, KtDb::kForWrite, Tavo::eOk);
+    const std::uint32_t state = KtDbSystemInternals::getImpObject(object)->state();
+    EXPECT_EQ(object->cancel(), Tavo::eNoDatabase);
+    EXPECT_EQ(KtDbSystemInternals::getImpObject(object)->state(), state);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbImpObjectTest, RedirectingAStubSaysGoodbyeAndDeletesItsObject)
+{
+    RecordingReactor reactor;
+    auto *object = new KtDbObject;
+    KtDbHandle handle;
+    KtDbStub *stub = table.allocStub(handle);
+    ASSERT_TRUE(stub->bindObject(object, false));
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    object->addReactor(&reactor);
+    const KtDbObjectId target = add();
+
+    ASSERT_EQ(stub->setRedirectedStub(target, false), Tavo::eOk);
+    EXPECT_EQ(reactor.heard, (std::vector<std::string>{"goodbye"}));
+    EXPECT_EQ(services.instances, 1);
+    EXPECT_EQ(stub->resolved(), static_cast<KtDbStub *>(target));
+    EXPECT_EQ(stub->setRedirectedStub(stub, false), Tavo::eNotApplicable);
+}
+
+TEST_F(KtDbImpObjectTest, BindingNeedsTheDatabaseClassDictionary)
+{
+    KtDbImpObject::setDatabaseServices(nullptr);
+    KtDbObject object;
+    KtDbHandle handle;
+    KtDbStub *stub = table.allocStub(handle);
+    EXPECT_FALSE(stub->bindObject(&object, false));
+    EXPECT_TRUE(object.objectId().isNull());
+
+    KtDbHandleTable noDatabase(nullptr);
+    KtDbImpObject::setDatabaseServices(&services);
+    EXPECT_FALSE(noDatabase.allocStub(handle)->bindObject(&object, false));
+}
+
+TEST(KtDbImpObject, SaveVersionOverrideIsClearedByFalse)
+{
+    KtDbObject object;
+    object.setHasSaveVersionOverride(true);
+    EXPECT_TRUE(object.hasSaveVersionOverride());
+    object.setHasSaveVersionOverride(false);
+    EXPECT_FALSE(object.hasSaveVersionOverride());
+}
+
+// The optional members share one block in presence-bit order; any of them may come and go
+// without disturbing the others.
+TEST(KtDbImpObject, OptionalMembersComeAndGoIndependently)
+{
+    KtDbObject object;
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(&object);
+    EXPECT_FALSE(imp->elasticData().hasBlock());
+
+    KtDbHandleTable table(nullptr);
+    KtDbHandle handle;
+    const KtDbObjectId dictionary = table.allocStub(handle);
+    RecordingReactor reactor;
+    imp->setXDictionaryId(dictionary);
+    object.addReactor(&reactor);
+    EXPECT_EQ(imp->presenceBits(), KtDbImpObject::kHasReactors | KtDbImpObject::kHasXDictionary);
+    EXPECT_EQ(imp->elasticData().length(), 16);
+    EXPECT_EQ(imp->getXDictionaryId(), dictionary);
+    EXPECT_EQ(KtDbImpObject::smEDataOffsetTable[5], 16);
+
+    object.removeReactor(&reactor); // without id the empty list stays
+    ASSERT_NE(imp->getReactors(), nullptr);
+    imp->setReactors(nullptr);
+    EXPECT_EQ(imp->presenceBits(), KtDbImpObject::kHasXDictionary);
+    EXPECT_EQ(imp->getXDictionaryId(), dictionary);
+    EXPECT_EQ(imp->elasticData().length(), 8);
+
+    imp->setXDictionaryId(KtDbObjectId());
+    EXPECT_EQ(imp->presenceBits(), 0);
+    EXPECT_TRUE(imp->elasticData().hasBlock());
+    EXPECT_EQ(imp->elasticData().length(), 0);
+    EXPECT_TRUE(imp->getXDictionaryId().isNull());
+}
+
+} // namespace

@@ -1,0 +1,389 @@
+#pragma once
+
+// Not public: the implementation part of every database object and its open/close protocol.
+
+#include "KtDb.h"
+#include "KtDbDwgVersion.h"
+#include "KtDbObjectId.h"
+#include "KtRxObject.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+#include <cstdint>
+
+class KtDbAuditInfo;
+class KtDbDatabase;
+class KtDbDwgFiler;
+class KtDbDxfFiler;
+class KtDbEntity;
+class KtDbField;
+class KtDbHandle;
+class KtDbIdMapping;
+class KtDbObject;
+class KtDbObjectReactor;
+class KtDbReactorCollection;
+class KtDbStub;
+class KtGiDrawable;
+class KtGiDrawableTraits;
+class KtGiViewportDraw;
+class KtGiWorldDraw;
+class KtGsNode;
+class KtRxClass;
+struct resbuf;
+struct _GUID;
+
+/// What the object model asks of an object's database. The database installs its answers with
+/// KtDbImpObject::setDatabaseServices; until then an object with a database behaves as one
+/// without: no lock is violated, notifications are on, no event is fired, and no class record
+/// can be counted, so no object can be bound.
+class PVDATABASE_EXPORT KtDbObjectDatabaseServices
+{
+public:
+    virtual ~KtDbObjectDatabaseServices();
+
+    /// The database has a document lock that the current context does not hold.
+    virtual bool isLockViolation(KtDbDatabase *db) = 0;
+    /// The database's notifications are enabled.
+    virtual bool notificationsEnabled(KtDbDatabase *db) = 0;
+    /// A transaction rollback runs in the database.
+    virtual bool isRollingBack(KtDbDatabase *db) = 0;
+    /// Counts one more object of cls in the database's class dictionary, adding a record when
+    /// needed; false when the database has no class dictionary.
+    virtual bool addClassInstance(KtDbDatabase *db, const KtRxClass *cls) = 0;
+    virtual void removeClassInstance(KtDbDatabase *db, const KtRxClass *cls) = 0;
+
+    // The database's object events.
+    virtual void objectOpenedForModify(KtDbDatabase *db, const KtDbObject *object) = 0;
+    virtual void objectAppended(KtDbDatabase *db, const KtDbObject *object) = 0;
+    virtual void objectModified(KtDbDatabase *db, const KtDbObject *object) = 0;
+    virtual void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) = 0;
+};
+
+/// The optional members of an object in one heap block {capacity, length in use, bytes}, in the
+/// order of their presence bits. An object without optional members has no block.
+class PVDATABASE_EXPORT KtDbElasticData
+{
+public:
+    KtDbElasticData() = default;
+    ~KtDbElasticData();
+
+    KtDbElasticData(const KtDbElasticData &) = delete;
+    KtDbElasticData &operator=(const KtDbElasticData &) = delete;
+
+    bool hasBlock() const { return m_pBlock != nullptr; }
+
+    std::uint16_t capacity() const;
+    std::uint16_t length() const;
+
+    void read(std::uint16_t offset, void *out, std::uint16_t size) const;
+    void overwrite(std::uint16_t offset, const void *value, std::uint16_t size);
+    /// Inserts size bytes at offset, in spare capacity when they fit, else in a block of exactly
+    /// the new length. false when the block cannot grow.
+    bool insert(std::uint16_t offset, const void *value, std::uint16_t size);
+    /// Removes size bytes at offset and shrinks the block to its new length; an empty block
+    /// stays allocated.
+    void remove(std::uint16_t offset, std::uint16_t size);
+
+private:
+    struct Block
+    {
+        std::uint16_t capacity;
+        std::uint16_t length;
+        unsigned char bytes[1];
+    };
+
+    static Block *allocBlock(std::uint16_t capacity);
+
+    Block *m_pBlock = nullptr;
+};
+
+/// The implementation of a database object: its ids, its open state, change flags and optional
+/// members. The implementations of every other object class derive from it.
+class PVDATABASE_EXPORT KtDbImpObject : public KtBaseClassWithNew
+{
+public:
+    /// Bits of the state word.
+    enum StateBits : std::uint32_t {
+        kGraphicsModified = 0x00000001,
+        kEraseToggled = 0x00000002,
+        kXDataModified = 0x00000004,
+        kModified = 0x00000008,
+        kPartialUndoWritten = 0x00000010,
+        kFullUndoWritten = 0x00000020,
+        kSaveVersionOverride = 0x00000080,
+        kNewObject = 0x00000100,
+        kOwnerSet = 0x00000200,
+        kUndoDisabled = 0x00000400,
+        kCancelling = 0x00000800,
+        kIsEntity = 0x00001000,
+        kIgnoreLockedLayer = 0x00002000,
+        kIdsInFlux = 0x00004000,
+        kOpenedForModifySent = 0x00008000,
+        kOpenForRead = 0x00010000,
+        kTransactionRead = 0x00020000,
+        kTransactionWriteAgain = 0x00040000,
+        kTransactionResident = 0x00080000,
+        kNotifying = 0x00100000,
+        kOpenForNotify = 0x00200000,
+        kOpenForWrite = 0x00400000,
+        kOpenForUndo = 0x00800000,
+        kTransactionOutside = 0x01000000,
+        kTransactionCountReads = 0x02000000,
+        kEraseDisplayPending = 0x10000000,
+        kHasDataStorage = 0x20000000,
+        kOpenBits = 0x0FFF0000,
+        kNewOpenForWrite = kNewObject | kOpenForWrite
+    };
+
+    /// Presence bits of the optional members, in their order in the elastic block.
+    enum PresenceBits : std::uint8_t {
+        kHasReactors = 0x01,
+        kHasXData = 0x02,
+        kHasXDictionary = 0x04,
+        kHasUndoFiler = 0x08
+    };
+
+    static constexpr int kMaxReaders = 255;
+
+    /// A new implementation: open for write, new, without id.
+    explicit KtDbImpObject(KtDbObject *facade);
+    /// Deletes the reactor list, the extended data and the undo recorder.
+    virtual ~KtDbImpObject();
+
+    KtDbImpObject(const KtDbImpObject &) = delete;
+    KtDbImpObject &operator=(const KtDbImpObject &) = delete;
+
+    // Virtual operations, in slot order. Those that belong to erasure, filing, extended data,
+    // cloning and fields answer eNotImplementedYet (or null) until their classes come.
+    virtual Tavo::ErrorStatus setOwnerId(KtDbObjectId owner, bool markAppended);
+    virtual Tavo::ErrorStatus subOpen(KtDb::OpenMode mode);
+    virtual Tavo::ErrorStatus subCancel();
+    virtual Tavo::ErrorStatus subClose();
+    virtual Tavo::ErrorStatus subErase(bool erasing);
+    virtual Tavo::ErrorStatus subHandOverTo(KtDbObject *newObject);
+    virtual Tavo::ErrorStatus subSwapIdWith(KtDbObjectId otherId, bool swapXdata, bool swapExtDict);
+    virtual Tavo::ErrorStatus swapReferences(const KtDbIdMapping &idMap);
+    virtual Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo);
+    virtual Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer);
+    virtual Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const;
+    virtual Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer);
+    virtual Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
+                                     unsigned char *regAppTable) const;
+    virtual Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const;
+    /// 1.
+    virtual int mergeStyle() const;
+    virtual resbuf *xData(const wchar_t *regappName) const;
+    virtual Tavo::ErrorStatus setXData(const resbuf *xdata, bool internal);
+    virtual bool isAnnotative() const;
+    virtual Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj);
+    virtual void addPersistentReactor(KtDbObjectId objId);
+    virtual Tavo::ErrorStatus removePersistentReactor(KtDbObjectId objId);
+    virtual void recvPropagateModify(const KtDbObject *subObj);
+    /// Fires the database's appended, erased or modified event for the object.
+    virtual void xmitPropagateModify() const;
+    virtual Tavo::ErrorStatus deepClone(KtDbObject *owner, KtDbObject *&clonedObject,
+                                        KtDbIdMapping &idMap, bool isPrimary) const;
+    virtual Tavo::ErrorStatus wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
+                                          KtDbIdMapping &idMap, bool isPrimary) const;
+    // Receivers of the notifications of objects this one is a persistent reactor of.
+    virtual void cancelled(const KtDbObject *dbObj);
+    virtual void copied(const KtDbObject *dbObj, const KtDbObject *newObj);
+    virtual void erased(const KtDbObject *dbObj, bool erasing);
+    virtual void goodbye(const KtDbObject *dbObj);
+    virtual void openedForModify(const KtDbObject *dbObj);
+    virtual void modified(const KtDbObject *dbObj);
+    virtual void subObjModified(const KtDbObject *dbObj, const KtDbObject *subObj);
+    virtual void modifyUndone(const KtDbObject *dbObj);
+    virtual void modifiedXData(const KtDbObject *dbObj);
+    virtual void unappended(const KtDbObject *dbObj);
+    virtual void reappended(const KtDbObject *dbObj);
+    virtual void objectClosed(KtDbObjectId objId);
+    virtual void modifiedGraphics(const KtDbEntity *dbEnt);
+    virtual KtRxObject *clone() const;
+    virtual Tavo::ErrorStatus copyFrom(const KtRxObject *other);
+    virtual Tavo::ErrorStatus getObjectSaveVersion(const KtDbDwgFiler *filer,
+                                                   KtDb::KtDbDwgVersion &version,
+                                                   KtDb::MaintenanceReleaseVersion &release);
+    virtual Tavo::ErrorStatus getObjectSaveVersion(const KtDbDxfFiler *filer,
+                                                   KtDb::KtDbDwgVersion &version,
+                                                   KtDb::MaintenanceReleaseVersion &release);
+    virtual Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                             KtDb::KtDbDwgVersion version);
+    virtual Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version,
+                                               KtDbObject *&replaceObj, KtDbObjectId &replaceId,
+                                               bool &exchangeXData);
+    virtual KtGiDrawable *drawable();
+    virtual std::uint32_t setAttributes(KtGiDrawableTraits *traits);
+    virtual bool worldDraw(KtGiWorldDraw *worldDraw);
+    virtual void viewportDraw(KtGiViewportDraw *viewportDraw);
+    virtual bool isPersistent() const;
+    virtual KtDbObjectId id() const;
+    virtual void setGsNode(KtGsNode *node);
+    virtual KtGsNode *gsNode() const;
+    virtual Tavo::ErrorStatus getClassID(_GUID *classId) const;
+    virtual Tavo::ErrorStatus setField(const wchar_t *propName, KtDbField *field,
+                                       KtDbObjectId &fieldId);
+    virtual Tavo::ErrorStatus removeField(KtDbObjectId fieldId);
+    virtual Tavo::ErrorStatus removeField(const wchar_t *propName, KtDbObjectId &returnId);
+    virtual Tavo::ErrorStatus removeField(const wchar_t *propName);
+    virtual Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer);
+    virtual Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const;
+    virtual KtDbObject *entityContainer();
+    virtual Tavo::ErrorStatus copyFromContextData(KtDbObject *other);
+    virtual KtRxObject *contextDataManager() const;
+    virtual Tavo::ErrorStatus appendToOwner(KtDbObject *owner, KtDbIdMapping &idMap);
+    virtual bool hasXData(const wchar_t *regappName) const;
+    virtual unsigned short classId4DwgOut(KtDb::KtDbDwgVersion version) const;
+    virtual Tavo::ErrorStatus xlateObjReferenceShip(const KtDbIdMapping &idMap, void *xlateFiler,
+                                                    bool keepOwner, bool flag, bool keepOwner2);
+
+    // Identity.
+    KtDbObject *facade() const { return m_pFacade; }
+
+    KtDbObjectId objectId() const { return m_objectId; }
+
+    KtDbObjectId ownerId() const { return m_ownerId; }
+
+    /// 0 without id.
+    void getKtDbHandle(KtDbHandle &handle) const;
+    /// The id's database; null without id.
+    KtDbDatabase *database() const;
+
+    // Opening and closing.
+    /// Checks the mode against the open state, then asks the facade's subOpen; a refused open
+    /// leaves state and read count as they were. eLockViolation, eWasNotifying,
+    /// eWasOpenForNotify, eWasOpenForRead, eWasOpenForWrite, eWasOpenForUndo, eInvalidOpenState,
+    /// eAtMaxReaders or subOpen's status.
+    Tavo::ErrorStatus open(KtDb::OpenMode mode, bool ignoreLockedLayer);
+    /// eWasNotifying, eWasOpenForUndo, eWasOpenForWrite, eInvalidOpenState,
+    /// eHadMultipleReaders (two or more readers without evenWithReaders), or open's status.
+    Tavo::ErrorStatus upgradeOpen(bool evenWithReaders);
+    /// eWasNotOpenForWrite, or the status of the close and the read open.
+    Tavo::ErrorStatus downgradeOpen();
+    Tavo::ErrorStatus upgradeFromNotify(bool &wasWritable);
+    Tavo::ErrorStatus downgradeToNotify(bool wasWritable);
+    /// eNoDatabase without id or undo recorder; eCloseWasNotifying while notifying.
+    Tavo::ErrorStatus cancel();
+    /// eNoDatabase without id, ePermanentlyErased without facade, subClose's error.
+    Tavo::ErrorStatus close();
+    /// eNotImplementedYet; nothing happens.
+    Tavo::ErrorStatus closeAndPage(bool onlyWhenClean);
+    bool isReallyClosing() const;
+
+    void assertReadEnabled() const {}
+
+    void assertNotifyEnabled() const {}
+
+    Tavo::ErrorStatus assertWriteEnabled(bool autoUndo, bool recordModified);
+
+    // State.
+    std::uint32_t state() const { return m_state; }
+
+    bool isReadEnabled() const { return (m_state & kOpenBits) != 0; }
+
+    bool isWriteEnabled() const;
+
+    bool isNotifyEnabled() const { return (m_state & kOpenForNotify) != 0; }
+
+    bool isNotifying() const { return (m_state & kNotifying) != 0; }
+
+    bool isUndoing() const { return (m_state & kOpenForUndo) != 0; }
+
+    bool isCancelling() const { return (m_state & kCancelling) != 0; }
+
+    bool isTransactionResident() const { return (m_state & kTransactionResident) != 0; }
+
+    bool isNewObject() const { return m_objectId.isNull() || (m_state & kNewObject) != 0; }
+
+    bool isErased() const { return !m_objectId.isNull() && m_objectId.isErased(); }
+
+    bool isEraseStatusToggled() const { return false; }
+
+    bool isModified() const;
+    bool isModifiedXData() const;
+    bool isModifiedGraphics() const;
+    bool isAProxy() const;
+
+    bool isAnEntity() const { return (m_state & kIsEntity) != 0; }
+
+    void setIsNotifying(bool notifying);
+    void markOpenIgnoreLockedLayer(bool ignore);
+
+    bool isMarkOpenIgnoreLockedLayer() const { return (m_state & kIgnoreLockedLayer) != 0; }
+
+    void setKtDbObjectIdsInFlux(bool inFlux);
+
+    bool isKtDbObjectIdsInFlux() const { return (m_state & kIdsInFlux) != 0; }
+
+    void disableUndoRecording(bool disable);
+
+    bool hasSaveVersionOverride() const { return (m_state & kSaveVersionOverride) != 0; }
+
+    void setHasSaveVersionOverride(bool hasOverride);
+
+    KtDbDwgFiler *undoFiler() const { return getUndoFilerPtr(); }
+
+    void deleteUndoFiler();
+
+    // Optional members; an absent one reads as its default, and setting the default removes it.
+    std::uint8_t presenceBits() const { return m_presence; }
+
+    const KtDbElasticData &elasticData() const { return m_elastic; }
+
+    KtDbReactorCollection *getReactors() const;
+    void setReactors(KtDbReactorCollection *reactors);
+    resbuf *getXDataPtr() const;
+    void setXDataPtr(resbuf *xdata);
+    KtDbObjectId getXDictionaryId() const;
+    void setXDictionaryId(KtDbObjectId id);
+    KtDbDwgFiler *getUndoFilerPtr() const;
+    void setUndoFilerPtr(KtDbDwgFiler *filer);
+
+    // Reactors.
+    void addReactor(KtDbObjectReactor *reactor);
+    void removeReactor(KtDbObjectReactor *reactor);
+    bool hasPersistentReactor(KtDbObjectId objId) const;
+    /// The list when it has entries, else null.
+    KtDbReactorCollection *reactors() const;
+    /// Reactors hear goodbye, the list goes back to the default and the object stops being new.
+    void sayGoodbye();
+
+    /// The byte offset of each optional member, by the presence bits of the members before it.
+    static const std::uint16_t smEDataOffsetTable[16];
+
+    static KtDbObjectDatabaseServices *databaseServices();
+    /// Installs the database's answers (null removes them); answers the former ones.
+    static KtDbObjectDatabaseServices *setDatabaseServices(KtDbObjectDatabaseServices *services);
+
+protected:
+    void setStateBits(std::uint32_t bits) { m_state |= bits; }
+
+    void clearStateBits(std::uint32_t bits) { m_state &= ~bits; }
+
+private:
+    friend class KtDbStub;
+
+    Tavo::ErrorStatus openInReadMode();
+    Tavo::ErrorStatus openInWriteMode(KtDb::OpenMode mode);
+    Tavo::ErrorStatus closeObject();
+    Tavo::ErrorStatus closeWriteOpenedObject();
+    void ensureBitClose();
+    void handleCloseNotifications();
+    void releaseReader(std::uint32_t readBits);
+    bool rollingBack() const;
+    bool notificationsEnabled() const;
+    KtDbStub *stub() const;
+    int readCount() const;
+    void setReadCount(int count);
+    void markStubModified() const;
+
+    void setMember(std::uint8_t bit, const void *value, std::uint16_t size, bool isDefault);
+    bool getMember(std::uint8_t bit, void *out, std::uint16_t size) const;
+
+    KtDbObject *m_pFacade;
+    KtDbElasticData m_elastic;
+    KtDbObjectId m_ownerId;
+    KtDbObjectId m_objectId;
+    std::uint32_t m_state = kNewOpenForWrite;
+    std::uint8_t m_presence = 0;
+};

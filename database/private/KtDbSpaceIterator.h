@@ -1,0 +1,24 @@
+#pragma once
+
+// Not public: the base of the container iterators that object iterators walk with.
+
+#include "KtDb.h"
+#include "KtDbObjectId.h"
+#include "KtRxObject.h"
+#include "TavoErrorStatus.h"
+
+class KtDbEntity;
+
+/// One walk over the entities of a container. Concrete iterators come with their containers.
+class KtDbSpaceIterator : public KtRxObject
+{
+public:
+    virtual void start(bool atEnd, bool skipErased) = 0;
+    virtual bool done() const = 0;
+    virtual void step(bool backwards, bool skipErased) = 0;
+    virtual Tavo::ErrorStatus setPosition(KtDbEntity *entity) = 0;
+    virtual Tavo::ErrorStatus setPosition(KtDbObjectId id) = 0;
+    virtual KtDbObjectId objectId() const = 0;
+    /// The current entity opened in mode; null when it cannot be opened.
+    virtual KtDbEntity *entity(KtDb::OpenMode mode, bool openErased) = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+// Not public: the accessors through which the library reaches behind its facades.
+
+#include "PvDatabaseExport.h"
+
+class KtDbImpObject;
+class KtDbObject;
+class KtDbObjectIterator;
+class KtDbSpaceIterator;
+
+/// Static accessors only; the facades name it their friend.
+class PVDATABASE_EXPORT KtDbSystemInternals
+{
+public:
+    /// Null for a null object.
+    static KtDbImpObject *getImpObject(KtDbObject *object);
+    static const KtDbImpObject *getImpObject(const KtDbObject *object);
+    static void setImpObject(KtDbObject *object, KtDbImpObject *imp);
+
+    /// An object iterator that owns inner; the caller deletes it.
+    static KtDbObjectIterator *newKtDbObjectIterator(KtDbSpaceIterator *inner);
+};
