@@ -1,21 +1,261 @@
-// Defaults of the host services interface and of the internal services' bases.
+// Defaults of the host services interface that need no database type, and the internal
+// services' bases. The constructor, the destructor and the members that make or reach database
+// objects are the database library's.
 #include "KtDbHostApplicationServices.h"
 
+#include "KtDbHostApplicationServicesSys.h"
+#include "KtRxDictionary.h"
+#include "KtRxDynamicLinker.h"
+#include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
 #include "TavoInternalServices.h"
 
-KtDbHostApplicationServices::~KtDbHostApplicationServices() = default;
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+namespace {
+
+// Filled on the first successful call and kept for the life of the process.
+wchar_t g_roamableRootFolder[1024] = {};
+
+} // namespace
+
+KtDbHostApplicationProgressMeter::~KtDbHostApplicationProgressMeter() = default;
+
+void KtDbHostApplicationProgressMeter::start(const wchar_t *) {}
+
+void KtDbHostApplicationProgressMeter::stop() {}
+
+void KtDbHostApplicationProgressMeter::meterProgress() {}
+
+void KtDbHostApplicationProgressMeter::setLimit(int) {}
+
+int KtDbHostApplicationProgressMeter::setStatusBarProgressMeterPos(int)
+{
+    return -1;
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::getRoamableRootFolder(const wchar_t *&folder)
+{
+    static const wchar_t empty[1] = {};
+    if (g_roamableRootFolder[0] == L'\0'
+        && !pvRxProgramPath_sys(g_roamableRootFolder, int(std::size(g_roamableRootFolder)))) {
+        g_roamableRootFolder[0] = L'\0';
+        folder = empty;
+        return Tavo::eRegistryAccessError;
+    }
+    folder = g_roamableRootFolder;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::getLocalRootFolder(const wchar_t *&folder)
+{
+    return getRoamableRootFolder(folder);
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::selectFile(short *, wchar_t *&, void *, int,
+                                                          const wchar_t *, const wchar_t *,
+                                                          const wchar_t *, const wchar_t *, int *,
+                                                          bool *, const wchar_t *, void *)
+{
+    return Tavo::eNotHandled;
+}
+
+Tavo::ErrorStatus
+KtDbHostApplicationServices::registerSelectFileCallback(const wchar_t *, SelectFileProc, bool, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+const wchar_t *KtDbHostApplicationServices::primaryClientForSelectFileCallback()
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::getRegisteredSelectFileClients(const wchar_t **,
+                                                                              int &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::mapFile(wchar_t *&, const wchar_t *, int, void *)
+{
+    return Tavo::eNotHandled;
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::registerMapFileCallback(const wchar_t *, MapFileProc,
+                                                                       bool, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+const wchar_t *KtDbHostApplicationServices::primaryClientForMapFileCallback()
+{
+    return nullptr;
+}
+
+bool KtDbHostApplicationServices::setMapFlag(bool)
+{
+    return false;
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::getRegisteredFileMapClients(const wchar_t **, int &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::registerMapFileNotification(const wchar_t *,
+                                                                           MapFileNotificationProc,
+                                                                           bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+void KtDbHostApplicationServices::fatalError(const wchar_t *format, ...)
+{
+    wchar_t message[1024] = {};
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        const int n = std::vswprintf(message, std::size(message), format, args);
+        va_end(args);
+        // A message that does not fit, or a format the C library refuses, is shown unformatted
+        // rather than lost.
+        if (n < 0)
+            (void)std::swprintf(message, std::size(message), L"%ls", format);
+    }
+    const std::string text = pvWideToUtf8(message);
+    std::fprintf(stderr, "fatal error: %s\n", text.c_str());
+    std::fflush(stderr);
+    std::exit(EXIT_FAILURE);
+}
+
+void KtDbHostApplicationServices::reportUnhandledKrxException(const wchar_t *, const wchar_t *) {}
+
+bool KtDbHostApplicationServices::userBreak(bool) const
+{
+    return false;
+}
+
+void KtDbHostApplicationServices::displayChar(wchar_t) const {}
 
 Tavo::ErrorStatus KtDbHostApplicationServices::displayString(const wchar_t *, int)
 {
     return Tavo::eOk;
 }
 
+bool KtDbHostApplicationServices::readyToDisplayMessages()
+{
+    return m_messagesEnabled;
+}
+
+void KtDbHostApplicationServices::enableMessageDisplay(bool enable)
+{
+    m_messagesEnabled = enable;
+}
+
+bool KtDbHostApplicationServices::doFullCRCCheck()
+{
+    return false;
+}
+
+unsigned int KtDbHostApplicationServices::getTempPath(unsigned int, wchar_t *)
+{
+    return 0;
+}
+
+const wchar_t *KtDbHostApplicationServices::getEnv(const wchar_t *)
+{
+    return nullptr;
+}
+
+KtDbHostApplicationProgressMeter *KtDbHostApplicationServices::newProgressMeter()
+{
+    return new KtDbHostApplicationProgressMeter;
+}
+
+KtDbAbstractClipBoundaryDefinition *KtDbHostApplicationServices::newClipBoundaryRectangular()
+{
+    return nullptr;
+}
+
+KtDbAbstractClipBoundaryDefinition *KtDbHostApplicationServices::newClipBoundaryPolygonal()
+{
+    return nullptr;
+}
+
+KtDbClipBoundaryArray *KtDbHostApplicationServices::newClipBoundaryArray()
+{
+    return nullptr;
+}
+
+KtDbUndoController *KtDbHostApplicationServices::defaultUndoController()
+{
+    return m_pDefaultUndoController;
+}
+
+KtDbTransactionManager *KtDbHostApplicationServices::workingTransactionManager()
+{
+    return m_pWorkingTransactionManager;
+}
+
+const wchar_t *KtDbHostApplicationServices::program()
+{
+    return L"pvdb";
+}
+
+const wchar_t *KtDbHostApplicationServices::product()
+{
+    return L"KRX";
+}
+
+const wchar_t *KtDbHostApplicationServices::companyName()
+{
+    return L"BELNIK";
+}
+
+int KtDbHostApplicationServices::prodcode()
+{
+    return 4;
+}
+
+const wchar_t *KtDbHostApplicationServices::releaseMajorMinorString()
+{
+    return L"2017";
+}
+
+int KtDbHostApplicationServices::releaseMajorVersion()
+{
+    return 0;
+}
+
+int KtDbHostApplicationServices::releaseMinorVersion()
+{
+    return ktdbHostAppMinorVersion();
+}
+
+const wchar_t *KtDbHostApplicationServices::versionString()
+{
+    return L"2017";
+}
+
 const wchar_t *KtDbHostApplicationServices::getRegistryProductRootKey()
 {
-    return L"";
+    return nullptr;
 }
 
 unsigned int KtDbHostApplicationServices::getRegistryProductLCID()
+{
+    return GetSystemDefaultLCID();
+}
+
+bool KtDbHostApplicationServices::supportsMultiRedo() const
+{
+    return false;
+}
+
+int KtDbHostApplicationServices::getModelerFlavor() const
 {
     return 0;
 }
@@ -30,10 +270,133 @@ bool KtDbHostApplicationServices::isURL(const wchar_t *) const
     return false;
 }
 
+bool KtDbHostApplicationServices::isRemoteFile(const wchar_t *, wchar_t *) const
+{
+    return false;
+}
+
 Tavo::ErrorStatus KtDbHostApplicationServices::getRemoteFile(const wchar_t *, wchar_t *, bool) const
 {
-    return Tavo::eNotApplicable;
+    return Tavo::eNotImplementedYet;
 }
+
+Tavo::ErrorStatus KtDbHostApplicationServices::putRemoteFile(const wchar_t *, const wchar_t *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbHostApplicationServices::launchBrowserDialog(wchar_t *&, const wchar_t *, const wchar_t *,
+                                                      const wchar_t *, const wchar_t *, bool) const
+{
+    return false;
+}
+
+void KtDbHostApplicationServices::drawOleOwnerDrawItem(void *, HDC, long, long, long, long) {}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::getNewOleClientItem(void *&item)
+{
+    item = nullptr;
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::serializeOleItem(void *, KtDbDwgFiler *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbHostApplicationServices::_entToWorldTransform(double *, int, KtGeMatrix3d &)
+{
+    return false;
+}
+
+void KtDbHostApplicationServices::terminateScript() {}
+
+void KtDbHostApplicationServices::alert(const wchar_t *) const {}
+
+void KtDbHostApplicationServices::auditPrintReport(KtDbAuditInfo *, const wchar_t *, int) const {}
+
+const wchar_t *KtDbHostApplicationServices::getAlternateFontName() const
+{
+    return L"";
+}
+
+const wchar_t *KtDbHostApplicationServices::getFontMapFileName() const
+{
+    return L"";
+}
+
+bool KtDbHostApplicationServices::cacheSymbolIndices() const
+{
+    return false;
+}
+
+KtDbPlotSettingsValidator *KtDbHostApplicationServices::plotSettingsValidator() const
+{
+    return nullptr;
+}
+
+KtDbLayoutManager *KtDbHostApplicationServices::layoutManager() const
+{
+    return nullptr;
+}
+
+bool KtDbHostApplicationServices::loadApp(const wchar_t *appName, TavoApp::LoadReasons reasons,
+                                          bool printIt, bool asCommand)
+{
+    KtRxDictionary *registry = ktrxSysRegistry();
+    KtRxDynamicLinker *linker =
+            registry ? KtRxDynamicLinker::cast(registry->at(L"DynamicLinker")) : nullptr;
+    return linker && linker->loadApp(appName, reasons, printIt, asCommand);
+}
+
+void KtDbHostApplicationServices::getDefaultPlotCfgInfo(wchar_t *deviceName,
+                                                        wchar_t *styleSheetName)
+{
+    if (deviceName)
+        deviceName[0] = L'\0';
+    if (styleSheetName)
+        styleSheetName[0] = L'\0';
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::signingComplete(Tavo::ErrorStatus status,
+                                                               const wchar_t *, bool *)
+{
+    return status;
+}
+
+bool KtDbHostApplicationServices::getPassword(const wchar_t *, int, wchar_t *, unsigned int)
+{
+    return false;
+}
+
+void KtDbHostApplicationServices::usedPasswordFromCacheMsg(const wchar_t *) {}
+
+void KtDbHostApplicationServices::missingCryptoProviderMsg() {}
+
+const wchar_t *KtDbHostApplicationServices::getColorBookLocation() const
+{
+    return nullptr;
+}
+
+void KtDbHostApplicationServices::tavoInternalSetvar(const wchar_t *, const resbuf *) {}
+
+resbuf *KtDbHostApplicationServices::tavoInternalGetvar(const wchar_t *)
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus KtDbHostApplicationServices::mapInetStatusToTavoStatus(Tavo::ErrorStatus status)
+{
+    return int(status) > int(Tavo::eInetOk) ? status : Tavo::eInetUnknownError;
+}
+
+int ktdbHostAppMinorVersion()
+{
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    return internal ? internal->morvaReleaseMinorVer() : 1;
+}
+
+void erabtErr(const wchar_t *, va_list) {}
 
 ITavoCrashRecorder::~ITavoCrashRecorder() = default;
 

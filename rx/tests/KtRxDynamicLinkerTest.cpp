@@ -3,6 +3,7 @@
 #include "PvHeap.h"
 #include "PvKernel32.h"
 #include "PvRxLinkerTestHost.h"
+#include "PvTestSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,23 @@ TEST_F(KtRxDynamicLinkerTest, ServicesFollowTheirModule)
 
 TEST_F(KtRxDynamicLinkerTest, ModuleListLoadsOnlyTrustedModulesAndStopsOnAnOverlongLine)
 {
+    // The lists and the outside plug-in go to a scratch folder made current for the test.
+    const PvTempDir scratch("rxlinker");
+    ASSERT_TRUE(scratch.isValid());
+
+    struct CurrentFolder
+    {
+        std::filesystem::path before = std::filesystem::current_path();
+
+        ~CurrentFolder()
+        {
+            std::error_code ec;
+            std::filesystem::current_path(before, ec);
+        }
+    } restore;
+
+    std::filesystem::current_path(scratch.path());
+
     // A copy of a plug-in outside the program's folder: the host finds it, the list may not
     // load it until its folder is a support folder.
     const std::string folder = std::filesystem::current_path().string();

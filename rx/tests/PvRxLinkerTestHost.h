@@ -82,12 +82,15 @@ public:
 
     const wchar_t *getStdIndexedColor(int, bool) override { return nullptr; }
 
+    int morvaReleaseMinorVer() override { return minorVersion; }
+
     resbuf *reservedResbuf() override { return nullptr; }
 
     ITavoCrashRecorder *crashReporter() override { return &recorder; }
 
     KtRxDynLoadModuleProxy *current = nullptr;
     int allUnloadedCalls = 0;
+    int minorVersion = 1;
     PvRxTestCrashRecorder recorder;
 };
 

@@ -1,5 +1,7 @@
 #include "TavoTextFileReader.h"
 
+#include "PvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,10 +10,17 @@
 
 namespace {
 
+// Lists are written to a folder of their own, never beside the test program.
+const PvTempDir &readerTestDir()
+{
+    static const PvTempDir dir("tavoreader");
+    return dir;
+}
+
 std::wstring writeFile(const char *name, const std::string &bytes)
 {
-    std::ofstream(name, std::ios::binary) << bytes;
-    return std::wstring(name, name + std::char_traits<char>::length(name));
+    readerTestDir().writeFile(name, bytes);
+    return readerTestDir().wpath(name);
 }
 
 // Reads the names of a module list the way the linker does.

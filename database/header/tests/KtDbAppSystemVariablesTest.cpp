@@ -8,15 +8,11 @@
 
 namespace {
 
-// A host that owns the application's record, installed for the lifetime of the object.
+// A host installed for the lifetime of the object; it owns the application's record.
 class AppVarsFakeHost : public KtDbHostApplicationServices
 {
 public:
-    explicit AppVarsFakeHost(bool withRecord = true) : m_previous(s_pServices)
-    {
-        m_pAppSysVars = withRecord ? &vars : nullptr;
-        s_pServices = this;
-    }
+    AppVarsFakeHost() : m_previous(s_pServices) { s_pServices = this; }
 
     ~AppVarsFakeHost() override { s_pServices = m_previous; }
 
@@ -26,7 +22,7 @@ public:
         return Tavo::eFileNotFound;
     }
 
-    KtDbAppSystemVariables vars;
+    KtDbAppSystemVariables &vars() { return *appSystemVariables(); }
 
 private:
     KtDbHostApplicationServices *m_previous;
@@ -84,17 +80,8 @@ TEST(KtDbAppSystemVariables, HeaderForwardsToTheHostsRecord)
     EXPECT_EQ(header.setCoords(2), Tavo::eOk);
     EXPECT_EQ(header._setOsmode(33), Tavo::eOk);
     EXPECT_EQ(header.setBlipmode(true), Tavo::eOk);
-    EXPECT_EQ(host.vars.coords, 2);
-    EXPECT_EQ(host.vars.osmode, 33);
-    EXPECT_TRUE(host.vars.blipmode);
+    EXPECT_EQ(host.vars().coords, 2);
+    EXPECT_EQ(host.vars().osmode, 33);
+    EXPECT_TRUE(host.vars().blipmode);
     EXPECT_TRUE(header.blipmode());
-}
-
-TEST(KtDbAppSystemVariables, HostWithoutRecordReadsLikeNoHost)
-{
-    AppVarsFakeHost host(false);
-    KtDbHeaderVar header(nullptr);
-    EXPECT_EQ(header.setDragmode(1), Tavo::eOk);
-    EXPECT_EQ(header.dragmode(), 0);
-    EXPECT_EQ(host.vars.dragmode, 2);
 }

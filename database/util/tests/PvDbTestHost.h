@@ -46,11 +46,14 @@ public:
         return stdColorNames && index >= 0 && index <= 8 ? names[index] : nullptr;
     }
 
+    int morvaReleaseMinorVer() override { return minorVersion; }
+
     resbuf *reservedResbuf() override { return reserved; }
 
     ITavoCrashRecorder *crashReporter() override { return nullptr; }
 
     bool stdColorNames = true;
+    int minorVersion = 1;
     resbuf *reserved = nullptr;
 };
 

@@ -1,0 +1,43 @@
+// The per-context globals of the database library: the blocks of the current drawing's spaces
+// and the working progress meter.
+#pragma once
+
+#include "KtDbObjectId.h"
+#include "PvDatabaseExport.h"
+
+class KtDbHostApplicationProgressMeter;
+
+/// One default set for the process (getDefaultGlobals) and one per document context; the host
+/// services create, install and hand them out.
+class PVDATABASE_EXPORT KtDbGlobals
+{
+public:
+    /// Both block ids and the progress meter null.
+    KtDbGlobals();
+    virtual ~KtDbGlobals();
+    KtDbGlobals(const KtDbGlobals &) = delete;
+    KtDbGlobals &operator=(const KtDbGlobals &) = delete;
+
+    /// The model-space block record of the current drawing.
+    KtDbObjectId modelSpaceBlockId() const { return m_modelSpaceBlockId; }
+
+    void setModelSpaceBlockId(const KtDbObjectId &id) { m_modelSpaceBlockId = id; }
+
+    /// The paper-space block of the layout that is or becomes current.
+    KtDbObjectId paperSpaceBlockId() const { return m_paperSpaceBlockId; }
+
+    void setPaperSpaceBlockId(const KtDbObjectId &id) { m_paperSpaceBlockId = id; }
+
+    /// Not owned; loaders and savers report progress through it when it is set.
+    KtDbHostApplicationProgressMeter *progressMeter() const { return m_pProgressMeter; }
+
+    void setProgressMeter(KtDbHostApplicationProgressMeter *meter) { m_pProgressMeter = meter; }
+
+private:
+    KtDbObjectId m_modelSpaceBlockId;
+    KtDbObjectId m_paperSpaceBlockId;
+    KtDbHostApplicationProgressMeter *m_pProgressMeter = nullptr;
+};
+
+/// The process-wide default set, built when the library is loaded.
+PVDATABASE_EXPORT KtDbGlobals *getDefaultGlobals();
