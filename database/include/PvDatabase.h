@@ -51,6 +51,7 @@
 #include "PvCharOpSearch.h"
 #include "PvFlatMemBufWrapper.h"
 #include "PvMemStream.h"
+#include "PvNotifier.h"
 #include "PvStream.h"
 #include "TavoErrorStatusText.h"
 #include "TavoGiSubEntityTraits.h"

@@ -36,19 +36,20 @@ constexpr std::uint16_t impMemberOffset(unsigned bits)
 
 // The reactor entries at the moment of sending: a reactor may add or remove reactors, or the
 // list itself, while it is being told.
-std::vector<KtDbReactorEntry> impReactorSnapshot(const KtDbImpObject *imp)
+std::vector<KtDbObjectReactorAdapter> impReactorSnapshot(const KtDbImpObject *imp)
 {
-    std::vector<KtDbReactorEntry> entries;
+    std::vector<KtDbObjectReactorAdapter> entries;
     if (const KtDbReactorCollection *list = imp->reactors()) {
         entries.reserve(list->length());
         for (int i = 0; i < list->length(); ++i)
-            entries.push_back(list->at(i));
+            entries.push_back(*list->entry(i));
     }
     return entries;
 }
 
 // Persistent reactors are told while open for notify and closed again at once.
-template <typename Deliver> void impSendToPersistent(const KtDbReactorEntry &entry, Deliver deliver)
+template <typename Deliver> void impSendToPersistent(const KtDbObjectReactorAdapter &entry,
+                                                 Deliver deliver)
 {
     KtDbObject *reactorObject = nullptr;
     if (ktdbOpenKtDbObject(reactorObject, entry.persistentId(), KtDb::kForNotify) != Tavo::eOk)
@@ -62,9 +63,9 @@ void impNotify(const KtDbImpObject *imp,
                void (KtDbObject::*objectMember)(const KtDbObject *))
 {
     const KtDbObject *object = imp->facade();
-    for (const KtDbReactorEntry &entry : impReactorSnapshot(imp)) {
-        if (entry.m_kind == KtDbReactorEntry::kTransient)
-            (entry.transient()->*reactorMember)(object);
+    for (const KtDbObjectReactorAdapter &entry : impReactorSnapshot(imp)) {
+        if (entry.isTransient())
+            (entry.transientReactor()->*reactorMember)(object);
         else
             impSendToPersistent(entry, [&](KtDbObject *r) { (r->*objectMember)(object); });
     }
@@ -468,9 +469,9 @@ Tavo::ErrorStatus KtDbImpObject::close()
     }
     if (!(m_state & kOpenBits) && notificationsEnabled()) {
         const KtDbObjectId closedId = m_objectId;
-        for (const KtDbReactorEntry &entry : impReactorSnapshot(this)) {
-            if (entry.m_kind == KtDbReactorEntry::kTransient)
-                entry.transient()->objectClosed(closedId);
+        for (const KtDbObjectReactorAdapter &entry : impReactorSnapshot(this)) {
+            if (entry.isTransient())
+                entry.transientReactor()->objectClosed(closedId);
             else
                 impSendToPersistent(entry, [&](KtDbObject *r) { r->objectClosed(closedId); });
         }
@@ -577,7 +578,7 @@ void KtDbImpObject::handleCloseNotifications()
             const bool sendErased = (m_state & kEraseToggled) != 0;
             const bool sendXData = (m_state & kXDataModified) != 0;
             const bool erasedNow = isErased();
-            for (const KtDbReactorEntry &entry : impReactorSnapshot(this)) {
+            for (const KtDbObjectReactorAdapter &entry : impReactorSnapshot(this)) {
                 auto deliver = [&](auto *target) {
                     if (sendModified)
                         target->modified(object);
@@ -586,8 +587,8 @@ void KtDbImpObject::handleCloseNotifications()
                     if (sendXData)
                         target->modifiedXData(object);
                 };
-                if (entry.m_kind == KtDbReactorEntry::kTransient)
-                    deliver(entry.transient());
+                if (entry.isTransient())
+                    deliver(entry.transientReactor());
                 else
                     impSendToPersistent(entry, [&](KtDbObject *r) { deliver(r); });
             }
@@ -828,7 +829,7 @@ void KtDbImpObject::addReactor(KtDbObjectReactor *reactor)
         list = new KtDbReactorCollection;
         setReactors(list);
     }
-    if (!list->append(reactor))
+    if (!list->append(reactor, true))
         return;
     if (KtDbStub *own = stub()) {
         own->setBits(KtDbStub::kHasReactors);
@@ -892,7 +893,7 @@ Tavo::ErrorStatus KtDbImpObject::removePersistentReactor(KtDbObjectId objId)
 bool KtDbImpObject::hasPersistentReactor(KtDbObjectId objId) const
 {
     const KtDbReactorCollection *list = getReactors();
-    return list && list->find(static_cast<KtDbStub *>(objId), KtDbReactorEntry::kPersistent) >= 0;
+    return list && list->contains(objId);
 }
 
 KtDbReactorCollection *KtDbImpObject::reactors() const
