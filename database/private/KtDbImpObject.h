@@ -5,6 +5,7 @@
 #include "KtDb.h"
 #include "KtDbDwgVersion.h"
 #include "KtDbObjectId.h"
+#include "KtDbObjectNotifier.h"
 #include "KtRxObject.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
@@ -47,6 +48,10 @@ public:
     virtual bool notificationsEnabled(KtDbDatabase *db) = 0;
     /// A transaction rollback runs in the database.
     virtual bool isRollingBack(KtDbDatabase *db) = 0;
+    /// The database still reads objects from its drawing file (it has an input filer).
+    virtual bool isReadingFromFile(KtDbDatabase *db) = 0;
+    /// The database is in the middle of reading a DXF file.
+    virtual bool isReadingDxf(KtDbDatabase *db) = 0;
     /// Counts one more object of cls in the database's class dictionary, adding a record when
     /// needed; false when the database has no class dictionary.
     virtual bool addClassInstance(KtDbDatabase *db, const KtRxClass *cls) = 0;
@@ -340,13 +345,37 @@ public:
     void setUndoFilerPtr(KtDbDwgFiler *filer);
 
     // Reactors.
+    /// Adds a transient reactor once; the object need not be open for write.
     void addReactor(KtDbObjectReactor *reactor);
+    /// Removing the last transient reactor takes the list away and clears the stub's bit.
     void removeReactor(KtDbObjectReactor *reactor);
+    /// Removes objId without write access or undo; eNullIterator without a non-empty list.
+    Tavo::ErrorStatus forceRemovePersistentReactor(KtDbObjectId objId);
     bool hasPersistentReactor(KtDbObjectId objId) const;
     /// The list when it has entries, else null.
     KtDbReactorCollection *reactors() const;
+
+    /// The object has its own list with at least one entry.
+    bool hasReactorList() const { return reactors() != nullptr; }
+
+    /// Removes every persistent reactor and keeps the transient ones.
+    void clearPersisentReactor();
     /// Reactors hear goodbye, the list goes back to the default and the object stops being new.
     void sayGoodbye();
+
+    // Sending to the reactors; each sends nothing when the object has no reactors.
+    /// The reactor member to transient reactors, the object member to persistent ones, with
+    /// the object as argument.
+    void notifyReactors(KtDbObjectNotifier::ReactorMember reactorMember,
+                        KtDbObjectNotifier::ObjectMember objectMember);
+    /// The same with the object and second as arguments.
+    void notifyReactors(KtDbObjectNotifier::ReactorMember2 reactorMember,
+                        KtDbObjectNotifier::ObjectMember2 objectMember, const KtDbObject *second);
+    /// A notification whose calls follow from its kind alone (closed, copied, close batch).
+    void notifyReactors(KtDbObjectNotifier::Kind kind, const KtDbObject *data);
+    void notifyReactors(KtDbObjectNotifier::Kind kind,
+                        KtDbObjectNotifier::ReactorMember reactorMember,
+                        KtDbObjectNotifier::ObjectMember objectMember, const KtDbObject *data);
 
     /// The byte offset of each optional member, by the presence bits of the members before it.
     static const std::uint16_t smEDataOffsetTable[16];
@@ -362,6 +391,7 @@ protected:
 
 private:
     friend class KtDbStub;
+    friend class KtDbImpObjectReactorSide;
 
     Tavo::ErrorStatus openInReadMode();
     Tavo::ErrorStatus openInWriteMode(KtDb::OpenMode mode);

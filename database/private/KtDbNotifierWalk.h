@@ -125,7 +125,7 @@ template <class Traits> struct KtDbObjectNotification
     PersistentOp2 persistentOp2 = nullptr; // kind 5
     TransientOp2 transientOp2 = nullptr;   // kind 5
     int kind = kMember;
-    Object *extra = nullptr; // the copy (2), the second argument (5)
+    const Object *extra = nullptr; // the copy (2), the second argument (5)
 
     template <class Target>
     void deliverTo(Target *target, void (Target::*op)(const Object *),

@@ -16,7 +16,7 @@
 ///   void resetReactors();                      // back to the default value (no list)
 ///   KtDbStub *stub() const;                    // null when the object has no id
 ///   bool isNotifying() const;
-///   void assertWriteEnabled(bool autoUndo, bool recordModified);
+///   assertWriteEnabled(bool autoUndo, bool recordModified);  // a returned status is ignored
 ///   bool recordsReactorUndo() const;  // not new, undo on, not cancelling, the database records
 ///                                     // undo and no rollback runs
 ///   void writeReactorUndo(std::int16_t code, KtDbObjectId id);
@@ -39,15 +39,19 @@ template <class Imp> struct KtDbObjectReactorOps
             end->setBits(KtDbStub::kModified);
     }
 
+    /// The object's own list, made empty first when it has none.
+    static KtDbReactorCollection &ownList(Imp &imp)
+    {
+        KtDbReactorCollection *list = imp.ownReactors();
+        return list ? *list : imp.makeOwnReactors();
+    }
+
     /// Adds a transient reactor once; no write access is needed.
     static void addReactor(Imp &imp, KtDbObjectReactor *reactor)
     {
         if (!reactor)
             return;
-        KtDbReactorCollection *list = imp.ownReactors();
-        if (!list)
-            list = &imp.makeOwnReactors();
-        if (!list->append(reactor, true))
+        if (!ownList(imp).append(reactor, true))
             return;
         markChanged(imp, true);
     }
@@ -71,18 +75,15 @@ template <class Imp> struct KtDbObjectReactorOps
     {
         if (id.isNull())
             return;
-        KtDbReactorCollection *list = imp.ownReactors();
-        if (!list)
-            list = &imp.makeOwnReactors();
-        if (!list->append(id, true))
+        if (!ownList(imp).append(id, true))
             return;
         // Adding a reactor is no change of the graphics.
         const bool graphics = imp.isModifiedGraphics();
         if (imp.recordsReactorUndo()) {
-            imp.assertWriteEnabled(false, true);
+            (void)imp.assertWriteEnabled(false, true);
             imp.writeReactorUndo(kUndoAddPersistent, id);
         } else {
-            imp.assertWriteEnabled(false, false);
+            (void)imp.assertWriteEnabled(false, false);
         }
         imp.setModifiedGraphics(graphics);
         markChanged(imp, true);
@@ -97,7 +98,7 @@ template <class Imp> struct KtDbObjectReactorOps
         if (imp.isNotifying())
             return Tavo::eWasNotifying;
         const bool graphics = imp.isModifiedGraphics();
-        imp.assertWriteEnabled(false, false);
+        (void)imp.assertWriteEnabled(false, false);
         KtDbReactorCollection *list = imp.ownReactors();
         if (!list)
             return Tavo::eNullIterator;

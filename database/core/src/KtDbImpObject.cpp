@@ -6,6 +6,7 @@
 #include "KtDbHandle.h"
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
+#include "KtDbObjectReactorOps.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -14,7 +15,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -32,43 +32,6 @@ constexpr std::uint16_t impMemberOffset(unsigned bits)
         if (bits & bit)
             offset += kImpMemberSize;
     return offset;
-}
-
-// The reactor entries at the moment of sending: a reactor may add or remove reactors, or the
-// list itself, while it is being told.
-std::vector<KtDbObjectReactorAdapter> impReactorSnapshot(const KtDbImpObject *imp)
-{
-    std::vector<KtDbObjectReactorAdapter> entries;
-    if (const KtDbReactorCollection *list = imp->reactors()) {
-        entries.reserve(list->length());
-        for (int i = 0; i < list->length(); ++i)
-            entries.push_back(*list->entry(i));
-    }
-    return entries;
-}
-
-// Persistent reactors are told while open for notify and closed again at once.
-template <typename Deliver> void impSendToPersistent(const KtDbObjectReactorAdapter &entry,
-                                                 Deliver deliver)
-{
-    KtDbObject *reactorObject = nullptr;
-    if (ktdbOpenKtDbObject(reactorObject, entry.persistentId(), KtDb::kForNotify) != Tavo::eOk)
-        return;
-    deliver(reactorObject);
-    (void)reactorObject->close();
-}
-
-void impNotify(const KtDbImpObject *imp,
-               void (KtDbObjectReactor::*reactorMember)(const KtDbObject *),
-               void (KtDbObject::*objectMember)(const KtDbObject *))
-{
-    const KtDbObject *object = imp->facade();
-    for (const KtDbObjectReactorAdapter &entry : impReactorSnapshot(imp)) {
-        if (entry.isTransient())
-            (entry.transientReactor()->*reactorMember)(object);
-        else
-            impSendToPersistent(entry, [&](KtDbObject *r) { (r->*objectMember)(object); });
-    }
 }
 
 } // namespace
@@ -333,7 +296,7 @@ Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordMo
         return Tavo::eOk;
     markStubModified();
     if (!(m_state & (kNewObject | kOpenedForModifySent))) {
-        impNotify(this, &KtDbObjectReactor::openedForModify, &KtDbObject::openedForModify);
+        notifyReactors(&KtDbObjectReactor::openedForModify, &KtDbObject::openedForModify);
         KtDbDatabase *db = database();
         if (db && g_pObjectDbServices)
             g_pObjectDbServices->objectOpenedForModify(db, m_pFacade);
@@ -467,15 +430,8 @@ Tavo::ErrorStatus KtDbImpObject::close()
         m_state = (m_state & ~kOpenBits) | formerOpenBits;
         return es;
     }
-    if (!(m_state & kOpenBits) && notificationsEnabled()) {
-        const KtDbObjectId closedId = m_objectId;
-        for (const KtDbObjectReactorAdapter &entry : impReactorSnapshot(this)) {
-            if (entry.isTransient())
-                entry.transientReactor()->objectClosed(closedId);
-            else
-                impSendToPersistent(entry, [&](KtDbObject *r) { r->objectClosed(closedId); });
-        }
-    }
+    if (!(m_state & kOpenBits) && notificationsEnabled())
+        notifyReactors(KtDbObjectNotifier::kClosed, nullptr);
     return Tavo::eOk;
 }
 
@@ -506,7 +462,7 @@ Tavo::ErrorStatus KtDbImpObject::closeWriteOpenedObject()
     if (m_objectId.isNull())
         return Tavo::eNoDatabase;
     if ((m_state & kOpenForUndo) && !isTransactionResident())
-        impNotify(this, &KtDbObjectReactor::modifyUndone, &KtDbObject::modifyUndone);
+        notifyReactors(&KtDbObjectReactor::modifyUndone, &KtDbObject::modifyUndone);
     if (m_state & kNewObject) {
         m_state |= kGraphicsModified | kModified;
         markStubModified();
@@ -572,27 +528,9 @@ void KtDbImpObject::handleCloseNotifications()
         setReadCount(readCount() + 1);
     }
     if (notificationsEnabled()) {
-        if (!isCancelling()) {
-            const KtDbObject *object = m_pFacade;
-            const bool sendModified = (m_state & kOpenedForModifySent) != 0;
-            const bool sendErased = (m_state & kEraseToggled) != 0;
-            const bool sendXData = (m_state & kXDataModified) != 0;
-            const bool erasedNow = isErased();
-            for (const KtDbObjectReactorAdapter &entry : impReactorSnapshot(this)) {
-                auto deliver = [&](auto *target) {
-                    if (sendModified)
-                        target->modified(object);
-                    if (sendErased)
-                        target->erased(object, erasedNow);
-                    if (sendXData)
-                        target->modifiedXData(object);
-                };
-                if (entry.isTransient())
-                    deliver(entry.transientReactor());
-                else
-                    impSendToPersistent(entry, [&](KtDbObject *r) { deliver(r); });
-            }
-        }
+        // The batch reads the modified, erase-changed and extended-data bits of this open.
+        if (!isCancelling())
+            notifyReactors(KtDbObjectNotifier::kCloseBatch, nullptr);
         if (m_pFacade)
             m_pFacade->xmitPropagateModify();
     }
@@ -622,7 +560,7 @@ Tavo::ErrorStatus KtDbImpObject::cancel()
         return Tavo::eCloseWasNotifying;
     }
     if (m_state & kOpenForWrite) {
-        impNotify(this, &KtDbObjectReactor::cancelled, &KtDbObject::cancelled);
+        notifyReactors(&KtDbObjectReactor::cancelled, &KtDbObject::cancelled);
         // Rolling the object back from its recorder is the undo controller's; the recorder is
         // done with either way.
         m_state |= kCancelling;
@@ -820,95 +758,166 @@ void KtDbImpObject::setUndoFilerPtr(KtDbDwgFiler *filer)
 
 // Reactors.
 
+// What the reactor operations need of an implementation, over its private members.
+class KtDbImpObjectReactorSide
+{
+public:
+    explicit KtDbImpObjectReactorSide(const KtDbImpObject &imp)
+        : m_imp(const_cast<KtDbImpObject &>(imp))
+    {}
+
+    KtDbReactorCollection *ownReactors() { return m_imp.getReactors(); }
+
+    KtDbReactorCollection &makeOwnReactors()
+    {
+        auto *list = new KtDbReactorCollection;
+        m_imp.setReactors(list);
+        return *list;
+    }
+
+    void resetReactors() { m_imp.setReactors(nullptr); }
+
+    KtDbStub *stub() const { return m_imp.stub(); }
+
+    bool isNotifying() const { return m_imp.isNotifying(); }
+
+    Tavo::ErrorStatus assertWriteEnabled(bool autoUndo, bool recordModified)
+    {
+        return m_imp.assertWriteEnabled(autoUndo, recordModified);
+    }
+
+    // The recorder is made by the database's undo controller; without one nothing is recorded.
+    bool recordsReactorUndo() const
+    {
+        constexpr std::uint32_t kNoUndo = KtDbImpObject::kNewObject | KtDbImpObject::kUndoDisabled
+                                          | KtDbImpObject::kCancelling;
+        return !(m_imp.m_state & kNoUndo) && m_imp.database() && !m_imp.rollingBack()
+               && m_imp.getUndoFilerPtr();
+    }
+
+    void writeReactorUndo(std::int16_t code, KtDbObjectId id)
+    {
+        KtDbDwgFiler *recorder = m_imp.getUndoFilerPtr();
+        if (!recorder)
+            return;
+        if (recorder->writeAddress(KtDbObject::desc()) != Tavo::eOk
+            || recorder->writeInt16(code) != Tavo::eOk)
+            return;
+        (void)recorder->writeSoftPointerId(id);
+    }
+
+    // The raw bit: an object without id keeps what it had too.
+    bool isModifiedGraphics() const
+    {
+        return (m_imp.m_state & KtDbImpObject::kGraphicsModified) != 0;
+    }
+
+    void setModifiedGraphics(bool modified)
+    {
+        modified ? m_imp.m_state |= KtDbImpObject::kGraphicsModified
+                 : m_imp.m_state &= ~KtDbImpObject::kGraphicsModified;
+    }
+
+    void sendGoodbye() { m_imp.notifyReactors(&KtDbObjectReactor::goodbye, &KtDbObject::goodbye); }
+
+    void clearNewBit() { m_imp.m_state &= ~KtDbImpObject::kNewObject; }
+
+private:
+    KtDbImpObject &m_imp;
+};
+
+namespace {
+
+using ImpReactorOps = KtDbObjectReactorOps<KtDbImpObjectReactorSide>;
+
+} // namespace
+
 void KtDbImpObject::addReactor(KtDbObjectReactor *reactor)
 {
-    if (!reactor)
-        return;
-    KtDbReactorCollection *list = getReactors();
-    if (!list) {
-        list = new KtDbReactorCollection;
-        setReactors(list);
-    }
-    if (!list->append(reactor, true))
-        return;
-    if (KtDbStub *own = stub()) {
-        own->setBits(KtDbStub::kHasReactors);
-        markStubModified();
-    }
+    KtDbImpObjectReactorSide side(*this);
+    ImpReactorOps::addReactor(side, reactor);
 }
 
 void KtDbImpObject::removeReactor(KtDbObjectReactor *reactor)
 {
-    KtDbReactorCollection *list = getReactors();
-    if (!list || list->isEmpty() || !list->erase(reactor))
-        return;
-    if (KtDbStub *own = stub()) {
-        if (list->isEmpty()) {
-            own->clearBits(KtDbStub::kHasReactors);
-            setReactors(nullptr);
-        }
-        markStubModified();
-    }
+    KtDbImpObjectReactorSide side(*this);
+    ImpReactorOps::removeReactor(side, reactor);
 }
 
 void KtDbImpObject::addPersistentReactor(KtDbObjectId objId)
 {
-    if (objId.isNull())
-        return;
-    KtDbReactorCollection *list = getReactors();
-    if (!list) {
-        list = new KtDbReactorCollection;
-        setReactors(list);
-    }
-    if (!list->append(objId, true))
-        return;
-    // Adding a reactor is no change of the graphics.
-    const std::uint32_t graphics = m_state & kGraphicsModified;
-    (void)assertWriteEnabled(false, false);
-    m_state = (m_state & ~kGraphicsModified) | graphics;
-    if (KtDbStub *own = stub()) {
-        own->setBits(KtDbStub::kHasReactors);
-        markStubModified();
-    }
+    KtDbImpObjectReactorSide side(*this);
+    ImpReactorOps::addPersistentReactor(side, objId);
 }
 
 Tavo::ErrorStatus KtDbImpObject::removePersistentReactor(KtDbObjectId objId)
 {
-    if (objId.isNull())
-        return Tavo::eOk;
-    if (isNotifying())
-        return Tavo::eWasNotifying;
-    const std::uint32_t graphics = m_state & kGraphicsModified;
-    (void)assertWriteEnabled(false, false);
-    KtDbReactorCollection *list = getReactors();
-    if (!list)
-        return Tavo::eNullIterator;
-    if (!list->erase(objId))
-        return Tavo::eOk;
-    m_state = (m_state & ~kGraphicsModified) | graphics;
-    markStubModified();
-    return Tavo::eOk;
+    KtDbImpObjectReactorSide side(*this);
+    return ImpReactorOps::removePersistentReactor(side, objId);
+}
+
+Tavo::ErrorStatus KtDbImpObject::forceRemovePersistentReactor(KtDbObjectId objId)
+{
+    KtDbImpObjectReactorSide side(*this);
+    return ImpReactorOps::forceRemovePersistentReactor(side, objId);
 }
 
 bool KtDbImpObject::hasPersistentReactor(KtDbObjectId objId) const
 {
-    const KtDbReactorCollection *list = getReactors();
-    return list && list->contains(objId);
+    KtDbImpObjectReactorSide side(*this);
+    return ImpReactorOps::hasPersistentReactor(side, objId);
 }
 
 KtDbReactorCollection *KtDbImpObject::reactors() const
 {
-    KtDbReactorCollection *list = getReactors();
-    return list && !list->isEmpty() ? list : nullptr;
+    KtDbImpObjectReactorSide side(*this);
+    return ImpReactorOps::reactors(side);
+}
+
+void KtDbImpObject::clearPersisentReactor()
+{
+    KtDbImpObjectReactorSide side(*this);
+    ImpReactorOps::clearPersisentReactor(side);
 }
 
 void KtDbImpObject::sayGoodbye()
 {
-    if (reactors()) {
-        impNotify(this, &KtDbObjectReactor::goodbye, &KtDbObject::goodbye);
-        setReactors(nullptr);
-    }
-    m_state &= ~kNewObject;
+    KtDbImpObjectReactorSide side(*this);
+    ImpReactorOps::sayGoodbye(side);
+}
+
+void KtDbImpObject::notifyReactors(KtDbObjectNotifier::ReactorMember reactorMember,
+                                   KtDbObjectNotifier::ObjectMember objectMember)
+{
+    notifyReactors(KtDbObjectNotifier::kMember, reactorMember, objectMember, nullptr);
+}
+
+void KtDbImpObject::notifyReactors(KtDbObjectNotifier::ReactorMember2 reactorMember,
+                                   KtDbObjectNotifier::ObjectMember2 objectMember,
+                                   const KtDbObject *second)
+{
+    if (!hasReactorList())
+        return;
+    KtDbObjectNotifier notifier(KtDbObjectNotifier::kMember2, m_pFacade, second);
+    notifier.setMembers(reactorMember, objectMember);
+    PvNotifier::send(&notifier);
+}
+
+void KtDbImpObject::notifyReactors(KtDbObjectNotifier::Kind kind, const KtDbObject *data)
+{
+    notifyReactors(kind, nullptr, nullptr, data);
+}
+
+void KtDbImpObject::notifyReactors(KtDbObjectNotifier::Kind kind,
+                                   KtDbObjectNotifier::ReactorMember reactorMember,
+                                   KtDbObjectNotifier::ObjectMember objectMember,
+                                   const KtDbObject *data)
+{
+    if (!hasReactorList())
+        return;
+    KtDbObjectNotifier notifier(kind, m_pFacade, data);
+    notifier.setMembers(reactorMember, objectMember);
+    PvNotifier::send(&notifier);
 }
 
 // Virtual operations with their defaults at this level.

@@ -3,11 +3,13 @@
 #include "KtDbHandleTable.h"
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
+#include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,10 @@ struct RecordingDbServices : KtDbObjectDatabaseServices
     bool notificationsEnabled(KtDbDatabase *) override { return enabled; }
 
     bool isRollingBack(KtDbDatabase *) override { return false; }
+
+    bool isReadingFromFile(KtDbDatabase *) override { return false; }
+
+    bool isReadingDxf(KtDbDatabase *) override { return false; }
 
     bool addClassInstance(KtDbDatabase *, const KtRxClass *) override
     {
@@ -75,6 +81,29 @@ struct RecordingReactor : KtDbObjectReactor
     void goodbye(const KtDbObject *) override { heard.push_back("goodbye"); }
 
     void cancelled(const KtDbObject *) override { heard.push_back("cancelled"); }
+
+    std::vector<std::string> heard;
+};
+
+// An object that is a persistent reactor of others; it notes whether it was open for notify
+// when it heard.
+class ListeningObject : public KtDbObject
+{
+public:
+    void openedForModify(const KtDbObject *) override { note("openedForModify"); }
+
+    void modified(const KtDbObject *) override { note("modified"); }
+
+    void subObjModified(const KtDbObject *, const KtDbObject *) override { note("subObjModified"); }
+
+    void objectClosed(KtDbObjectId) override { note("objectClosed"); }
+
+    void goodbye(const KtDbObject *) override { note("goodbye"); }
+
+    void note(const char *what)
+    {
+        heard.push_back(std::string(what) + (isNotifyEnabled() ? "" : " (not open for notify)"));
+    }
 
     std::vector<std::string> heard;
 };
@@ -314,6 +343,8 @@ TEST_F(KtDbImpObjectTest, WriteOpenNotifiesOnceAndCloses)
     KtDbObject *object = open(id, KtDb::kForWrite, Tavo::eOk);
     object->addReactor(&reactor);
     object->addReactor(&reactor);
+    ASSERT_NE(object->reactors(), nullptr);
+    EXPECT_EQ(object->reactors()->length(), 1);
     object->assertWriteEnabled();
     object->assertWriteEnabled();
     EXPECT_TRUE(object->isModified());
@@ -345,6 +376,38 @@ TEST_F(KtDbImpObjectTest, WriteOpenNotifiesOnceAndCloses)
     EXPECT_FALSE(id.operator KtDbStub *()->isSet(KtDbStub::kHasReactors));
 }
 
+TEST_F(KtDbImpObjectTest, PersistentReactorsHearWhileOpenForNotify)
+{
+    auto *listener = new ListeningObject;
+    const KtDbObjectId listenerId = add(listener);
+    const KtDbObjectId id = add();
+    KtDbObject *object = open(id, KtDb::kForWrite, Tavo::eOk);
+    EXPECT_EQ(object->removePersistentReactor(listenerId), Tavo::eNullIterator);
+    object->addPersistentReactor(listenerId);
+    object->addPersistentReactor(listenerId);
+    ASSERT_NE(object->reactors(), nullptr);
+    EXPECT_EQ(object->reactors()->length(), 1);
+    EXPECT_EQ(object->removePersistentReactor(id), Tavo::eOk); // not in the list
+    EXPECT_TRUE(object->hasPersistentReactor(listenerId));
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    // The first write access of the open came before the reactor was there.
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"modified", "objectClosed"}));
+    EXPECT_FALSE(listener->isReadEnabled());
+
+    listener->heard.clear();
+    KtDbSystemInternals::getImpObject(object)->notifyReactors(
+            &KtDbObjectReactor::subObjModified, &KtDbObject::subObjModified, listener);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"subObjModified"}));
+
+    // A reactor object deleted for good is dropped at the next notification.
+    objects.erase(std::find(objects.begin(), objects.end(), listener));
+    delete listener;
+    object = open(id, KtDb::kForWrite, Tavo::eOk);
+    object->assertWriteEnabled();
+    EXPECT_FALSE(object->hasPersistentReactor(listenerId));
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbImpObjectTest, LockViolationRefusesWriteOnly)
 {
     const KtDbObjectId id = add();
@@ -374,11 +437,19 @@ TEST_F(KtDbImpObjectTest, RedirectingAStubSaysGoodbyeAndDeletesItsObject)
     ASSERT_TRUE(stub->bindObject(object, false));
     ASSERT_EQ(object->close(), Tavo::eOk);
     object->addReactor(&reactor);
+    auto *listener = new ListeningObject;
+    const KtDbObjectId listenerId = add(listener);
+    ASSERT_EQ(open(stub, KtDb::kForWrite, Tavo::eOk), object);
+    object->addPersistentReactor(listenerId);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    reactor.heard.clear();
+    listener->heard.clear();
     const KtDbObjectId target = add();
 
     ASSERT_EQ(stub->setRedirectedStub(target, false), Tavo::eOk);
     EXPECT_EQ(reactor.heard, (std::vector<std::string>{"goodbye"}));
-    EXPECT_EQ(services.instances, 1);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"goodbye"}));
+    EXPECT_EQ(services.instances, 2); // the listener and the target
     EXPECT_EQ(stub->resolved(), static_cast<KtDbStub *>(target));
     EXPECT_EQ(stub->setRedirectedStub(stub, false), Tavo::eNotApplicable);
 }
