@@ -1,22 +1,32 @@
-// The per-context globals of the database library: the blocks of the current drawing's spaces
-// and the working progress meter.
+// The per-context globals of the database library: the model transform, the blocks of the
+// current drawing's spaces and the working progress meter.
 #pragma once
 
 #include "KtDbObjectId.h"
 #include "PvDatabaseExport.h"
 
+#include <memory>
+
 class KtDbHostApplicationProgressMeter;
+class KtDbLayerColorTable;
+class KtDbModelTransform;
 
 /// One default set for the process (getDefaultGlobals) and one per document context; the host
 /// services create, install and hand them out.
 class PVDATABASE_EXPORT KtDbGlobals
 {
 public:
-    /// Both block ids and the progress meter null.
+    /// Identity model transform with an empty stack; both block ids and the progress meter null.
     KtDbGlobals();
     virtual ~KtDbGlobals();
     KtDbGlobals(const KtDbGlobals &) = delete;
     KtDbGlobals &operator=(const KtDbGlobals &) = delete;
+
+    /// There is no layer colour table: a layer's colour always comes from its record. Null.
+    virtual const KtDbLayerColorTable *getLayerColorTable() const;
+
+    /// Owned by the globals.
+    KtDbModelTransform *modelTransform() const { return m_pModelTransform.get(); }
 
     /// The model-space block record of the current drawing.
     KtDbObjectId modelSpaceBlockId() const { return m_modelSpaceBlockId; }
@@ -34,6 +44,7 @@ public:
     void setProgressMeter(KtDbHostApplicationProgressMeter *meter) { m_pProgressMeter = meter; }
 
 private:
+    std::unique_ptr<KtDbModelTransform> m_pModelTransform;
     KtDbObjectId m_modelSpaceBlockId;
     KtDbObjectId m_paperSpaceBlockId;
     KtDbHostApplicationProgressMeter *m_pProgressMeter = nullptr;

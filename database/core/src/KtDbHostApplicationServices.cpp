@@ -4,6 +4,7 @@
 
 #include "KtDbAppSystemVariables.h"
 #include "KtDbGlobals.h"
+#include "KtDbModelTransform.h"
 #include "KtPwdCacheImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
@@ -26,9 +27,14 @@ KtDbGlobals *hostSvcWorkingGlobals()
 
 } // namespace
 
-KtDbGlobals::KtDbGlobals() = default;
+KtDbGlobals::KtDbGlobals() : m_pModelTransform(new KtDbModelTransform) {}
 
 KtDbGlobals::~KtDbGlobals() = default;
+
+const KtDbLayerColorTable *KtDbGlobals::getLayerColorTable() const
+{
+    return nullptr;
+}
 
 KtDbGlobals *getDefaultGlobals()
 {
