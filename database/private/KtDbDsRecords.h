@@ -24,8 +24,9 @@ public:
     KtDbDsRecords &operator=(const KtDbDsRecords &) = delete;
 
     /// Stores a copy of size bytes at data in a new memory buffer under handle; no bytes give an
-    /// empty buffer.
-    void addDsRecord(const KtDbHandle &handle, const void *data, std::size_t size);
+    /// empty buffer. false, nothing stored, for a block larger than a memory stream holds
+    /// (2^31 - 1 bytes).
+    bool addDsRecord(const KtDbHandle &handle, const void *data, std::size_t size);
     /// Stores buffer under handle; the container owns it from now on. A null buffer is ignored.
     void addDsRecord(const KtDbHandle &handle, PvStreamBuf *buffer);
 

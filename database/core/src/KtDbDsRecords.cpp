@@ -1,6 +1,5 @@
 #include "KtDbDsRecords.h"
 
-#include "PvException.h"
 #include "PvFlatMemBuf.h"
 
 #include <limits>
@@ -10,16 +9,17 @@ KtDbDsRecords::~KtDbDsRecords()
     clear();
 }
 
-void KtDbDsRecords::addDsRecord(const KtDbHandle &handle, const void *data, std::size_t size)
+bool KtDbDsRecords::addDsRecord(const KtDbHandle &handle, const void *data, std::size_t size)
 {
-    // A memory stream holds at most 2^31 - 1 bytes; it throws for a larger block.
+    // A memory stream holds at most 2^31 - 1 bytes.
     if (data && size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw PvException(L"Out of stream buffer!");
+        return false;
     auto *buffer = new PvFlatMemBuf;
     if (data && size > 0)
         buffer->writeBytes(data, static_cast<std::uint32_t>(size));
     buffer->rewind();
     addDsRecord(handle, buffer);
+    return true;
 }
 
 void KtDbDsRecords::addDsRecord(const KtDbHandle &handle, PvStreamBuf *buffer)

@@ -59,6 +59,8 @@ TEST(KtDbDsRecordsTest, AbsentHandleListsNothingAndExtractsNull)
     KtDbDsRecords records;
     records.addDsRecord(KtDbHandle(16), "a", 1);
     records.addDsRecord(KtDbHandle(std::uint64_t(1) << 63), "b", 1);
+    // A block a memory stream cannot hold is refused before its bytes are read.
+    EXPECT_FALSE(records.addDsRecord(KtDbHandle(17), "c", std::size_t(1) << 31));
     EXPECT_TRUE(records.getDsRecords(KtDbHandle(17)).isEmpty());
     EXPECT_EQ(records.extractDsAcisData(KtDbHandle(17)), nullptr);
     // Handles with the top bit set are kept apart from small ones.

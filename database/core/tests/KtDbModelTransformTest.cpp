@@ -59,6 +59,7 @@ TEST(KtDbModelTransformTest, CompoundTransformMapsTheBasePointAndScales)
 {
     struct Case
     {
+        const char *name;
         KtGeVector3d scale;
         double oblique; // radians; NAN for none
         double expected[3][4];
@@ -66,18 +67,24 @@ TEST(KtDbModelTransformTest, CompoundTransformMapsTheBasePointAndScales)
 
     const double none = std::nan("");
     const Case cases[] = {
-            {{1, 1, 1}, none, {{1, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
-            {{2, 1, 1}, none, {{2, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
+            {"unit scale", {1, 1, 1}, none, {{1, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
+            {"X doubled", {2, 1, 1}, none, {{2, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
             // Within 1e-6 of 1 a factor is left alone.
-            {{1.0000005, 1, 1}, none, {{1, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
-            {{1.000002, 1, 1}, none, {{1.000002, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
+            {"just within", {1.0000005, 1, 1}, none, {{1, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
+            {"just beyond",
+             {1.000002, 1, 1},
+             none,
+             {{1.000002, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
             // tan(pi/4) = 1 shears X by Y, translation included.
-            {{1, 1, 1}, std::atan(1.0), {{1, 1, 0, -3}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
+            {"oblique 45 degrees",
+             {1, 1, 1},
+             std::atan(1.0),
+             {{1, 1, 0, -3}, {0, 1, 0, -2}, {0, 0, 1, -3}}},
     };
     const KtGeCoordinateSystem cs(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0),
                                   KtGeVector3d(0, 1, 0));
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.scale.x);
+        SCOPED_TRACE(c.name);
         KtDbModelTransform transform;
         transform.compoundModelTransform(cs, c.scale, std::isnan(c.oblique) ? nullptr : &c.oblique,
                                          KtGePoint3d(1, 2, 3));
