@@ -8,6 +8,7 @@
 #include "KtCmTransparency.h"
 #include "KtDb.h"
 #include "KtDbAppSystemVariables.h"
+#include "KtDbDatabase.h"
 #include "KtDbDate.h"
 #include "KtDbDimStyleInfo.h"
 #include "KtDbDwgFiler.h"
