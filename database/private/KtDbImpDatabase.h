@@ -48,6 +48,26 @@ public:
     bool m_active = false;
 };
 
+/// What bound objects ask of their database, answered by the database's implementation. The
+/// first database built installs one while no other services are installed, and the last one
+/// torn down removes it again.
+class PVDATABASE_EXPORT KtDbImpDatabaseServices : public KtDbObjectDatabaseServices
+{
+public:
+    bool isLockViolation(KtDbDatabase *db) override;
+    bool notificationsEnabled(KtDbDatabase *db) override;
+    bool isRollingBack(KtDbDatabase *db) override;
+    bool isReadingFromFile(KtDbDatabase *db) override;
+    bool isReadingDxf(KtDbDatabase *db) override;
+    /// False without a class dictionary, which a database does not have yet.
+    bool addClassInstance(KtDbDatabase *db, const KtRxClass *cls) override;
+    void removeClassInstance(KtDbDatabase *db, const KtRxClass *cls) override;
+    void objectOpenedForModify(KtDbDatabase *db, const KtDbObject *object) override;
+    void objectAppended(KtDbDatabase *db, const KtDbObject *object) override;
+    void objectModified(KtDbDatabase *db, const KtDbObject *object) override;
+    void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) override;
+};
+
 /// The process-wide list of the databases announced as constructed and not yet torn down.
 PVDATABASE_EXPORT KtArray<KtDbDatabase *> &ktdbActiveDatabaseArray();
 

@@ -17,71 +17,71 @@
 
 namespace {
 
-// What bound objects ask of their database, answered by the database's implementation.
-class ImpDatabaseObjectServices : public KtDbObjectDatabaseServices
-{
-public:
-    bool isLockViolation(KtDbDatabase *db) override
-    {
-        KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
-        return imp && imp->isLockViolation();
-    }
-
-    bool notificationsEnabled(KtDbDatabase *db) override
-    {
-        KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
-        return !imp || imp->notificationsEnabled();
-    }
-
-    bool isRollingBack(KtDbDatabase *) override { return false; }
-
-    bool isReadingFromFile(KtDbDatabase *db) override
-    {
-        KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
-        return imp && imp->inputFile();
-    }
-
-    bool isReadingDxf(KtDbDatabase *db) override
-    {
-        KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
-        return imp && imp->isReadingDxf();
-    }
-
-    // Class records are counted by the class dictionary, which a database does not have yet.
-    bool addClassInstance(KtDbDatabase *db, const KtRxClass *) override
-    {
-        KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
-        return imp && imp->classDictionary();
-    }
-
-    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
-
-    void objectOpenedForModify(KtDbDatabase *db, const KtDbObject *object) override
-    {
-        if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
-            imp->fire_objectOpenedForModify(object);
-    }
-
-    void objectAppended(KtDbDatabase *db, const KtDbObject *object) override
-    {
-        if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
-            imp->fire_objectAppended(object);
-    }
-
-    void objectModified(KtDbDatabase *db, const KtDbObject *object) override
-    {
-        if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
-            imp->fire_objectModified(object);
-    }
-
-    void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) override
-    {
-        if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
-            imp->fire_objectErased(object, erased);
-    }
-};
+// Databases alive; the last one torn down takes its services away again.
+int g_liveDatabases = 0;
 
 } // namespace
+
+bool KtDbImpDatabaseServices::isLockViolation(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->isLockViolation();
+}
+
+bool KtDbImpDatabaseServices::notificationsEnabled(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return !imp || imp->notificationsEnabled();
+}
+
+bool KtDbImpDatabaseServices::isRollingBack(KtDbDatabase *)
+{
+    return false;
+}
+
+bool KtDbImpDatabaseServices::isReadingFromFile(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->inputFile();
+}
+
+bool KtDbImpDatabaseServices::isReadingDxf(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->isReadingDxf();
+}
+
+bool KtDbImpDatabaseServices::addClassInstance(KtDbDatabase *db, const KtRxClass *)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->classDictionary();
+}
+
+void KtDbImpDatabaseServices::removeClassInstance(KtDbDatabase *, const KtRxClass *) {}
+
+void KtDbImpDatabaseServices::objectOpenedForModify(KtDbDatabase *db, const KtDbObject *object)
+{
+    if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
+        imp->fire_objectOpenedForModify(object);
+}
+
+void KtDbImpDatabaseServices::objectAppended(KtDbDatabase *db, const KtDbObject *object)
+{
+    if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
+        imp->fire_objectAppended(object);
+}
+
+void KtDbImpDatabaseServices::objectModified(KtDbDatabase *db, const KtDbObject *object)
+{
+    if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
+        imp->fire_objectModified(object);
+}
+
+void KtDbImpDatabaseServices::objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased)
+{
+    if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
+        imp->fire_objectErased(object, erased);
+}
 
 KtArray<KtDbDatabase *> &ktdbActiveDatabaseArray()
 {
@@ -91,7 +91,7 @@ KtArray<KtDbDatabase *> &ktdbActiveDatabaseArray()
 
 KtDbObjectDatabaseServices *KtDbImpDatabase::objectServices()
 {
-    static ImpDatabaseObjectServices services;
+    static KtDbImpDatabaseServices services;
     return &services;
 }
 
@@ -120,15 +120,14 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
         m_loadCodePage = m_drawingCodePage;
     }
 
-    // Objects bound to a database reach it through these services; a test may have put its own
-    // in place, which stays.
-    if (!KtDbImpObject::databaseServices())
-        KtDbImpObject::setDatabaseServices(objectServices());
-
-    m_pHandleTable = table.release();
-
     if (s_pServices && attachHostUndo)
         setUndoController(s_pServices->defaultUndoController());
+    m_pHandleTable = table.release();
+
+    // Objects bound to a database reach it through these services; services installed by someone
+    // else stay in place.
+    if (++g_liveDatabases == 1 && !KtDbImpObject::databaseServices())
+        KtDbImpObject::setDatabaseServices(objectServices());
 }
 
 KtDbImpDatabase::~KtDbImpDatabase()
@@ -164,6 +163,8 @@ KtDbImpDatabase::~KtDbImpDatabase()
         delete m_pHandleTable;
         m_pHandleTable = nullptr;
     }
+    if (--g_liveDatabases == 0 && KtDbImpObject::databaseServices() == objectServices())
+        KtDbImpObject::setDatabaseServices(nullptr);
     std::free(m_fileName);
     std::free(m_originalXrefFullPath);
     std::free(m_originalFileName);
