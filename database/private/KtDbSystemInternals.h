@@ -4,6 +4,8 @@
 
 #include "PvDatabaseExport.h"
 
+class KtDbDatabase;
+class KtDbImpDatabase;
 class KtDbImpObject;
 class KtDbObject;
 class KtDbObjectIterator;
@@ -17,6 +19,8 @@ public:
     static KtDbImpObject *getImpObject(KtDbObject *object);
     static const KtDbImpObject *getImpObject(const KtDbObject *object);
     static void setImpObject(KtDbObject *object, KtDbImpObject *imp);
+    /// Null for a null database.
+    static KtDbImpDatabase *getImpDatabase(const KtDbDatabase *db);
 
     /// An object iterator that owns inner; the caller deletes it.
     static KtDbObjectIterator *newKtDbObjectIterator(KtDbSpaceIterator *inner);

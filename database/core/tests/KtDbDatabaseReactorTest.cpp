@@ -1,33 +1,29 @@
 #include "KtDbDatabaseReactor.h"
 
+#include "KtDbDatabase.h"
 #include "KtDbDatabaseNotifier.h"
-#include "KtDbHandleTable.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
-#include "KtDbStub.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
 
-int g_reactorTestDb;
-int g_otherReactorTestDb;
-
-KtDbDatabase *reactorTestDatabase()
-{
-    return reinterpret_cast<KtDbDatabase *>(&g_reactorTestDb);
-}
-
-// Hears everything and writes it down with the database it came from.
+// Hears everything and writes it down.
 struct DbRecordingReactor : KtDbDatabaseReactor
 {
     void note(const KtDbDatabase *db, const std::string &what)
     {
         heard.push_back(what);
-        EXPECT_EQ(db, reactorTestDatabase());
+        if (expectedDb) {
+            EXPECT_EQ(db, expectedDb);
+        }
     }
 
     void objectAppended(const KtDbDatabase *db, const KtDbObject *) override
@@ -80,208 +76,76 @@ struct DbRecordingReactor : KtDbDatabaseReactor
 
     static std::string narrow(const wchar_t *text)
     {
-        return std::string(text, text + wcslen(text));
+        return std::string(text, text + std::wcslen(text));
     }
 
     std::vector<std::string> heard;
+    const KtDbDatabase *expectedDb = nullptr;
 };
 
-// Sends every kind of notification once.
-void fireEveryKind(const KtDbDatabaseReactors &reactors)
+// The database's own services, with class records counted as the class dictionary will count
+// them.
+struct ReactorTestDbServices : KtDbImpDatabaseServices
 {
-    KtArray<KtDbObjectId> ids;
-    ids.append(KtDbObjectId());
-    ids.append(KtDbObjectId());
-    reactors.fire_objectAppended(nullptr);
-    reactors.fire_objectUnAppended(nullptr);
-    reactors.fire_objectReAppended(nullptr);
-    reactors.fire_objectOpenedForModify(nullptr);
-    reactors.fire_objectModified(nullptr);
-    reactors.fire_objectErased(nullptr, true);
-    reactors.fire_headerSysVarWillChange(L"LTSCALE");
-    reactors.fire_headerSysVarChanged(L"LTSCALE", true);
-    reactors.fire_proxyResurrectionCompleted(L"APP", ids);
-    reactors.fire_goodbye();
-}
-
-} // namespace
-
-TEST(KtDbDatabaseReactorsTest, EveryKindReachesEveryReactorUnlessSwitchedOff)
-{
-    KtDbDatabaseReactors reactors(reactorTestDatabase());
-    EXPECT_EQ(ktdbDatabaseReactors(reactorTestDatabase()), &reactors);
-    DbRecordingReactor first, second;
-    reactors.addReactor(&first);
-    reactors.addReactor(&second);
-    reactors.addReactor(&first);
-    reactors.addReactor(nullptr);
-    EXPECT_EQ(reactors.reactorCount(), 2);
-
-    fireEveryKind(reactors);
-    const std::vector<std::string> all = {
-            "appended", "unappended",         "reappended",         "openedForModify",   "modified",
-            "erased",   "willChange LTSCALE", "changed LTSCALE ok", "resurrected APP 2", "goodbye"};
-    EXPECT_EQ(first.heard, all);
-    EXPECT_EQ(second.heard, all);
-
-    first.heard.clear();
-    reactors.setEnableNotification(false);
-    fireEveryKind(reactors);
-    EXPECT_TRUE(first.heard.empty());
-
-    // Nothing was kept for later.
-    reactors.setEnableNotification(true);
-    EXPECT_TRUE(first.heard.empty());
-    EXPECT_TRUE(reactors.removeReactor(&first));
-    EXPECT_FALSE(reactors.removeReactor(&first));
-    reactors.fire_goodbye();
-    EXPECT_TRUE(first.heard.empty());
-}
-
-TEST(KtDbDatabaseReactorsTest, DatabaseWithoutReactorListHearsNothing)
-{
-    DbRecordingReactor reactor;
-    {
-        KtDbDatabaseReactors reactors(reactorTestDatabase());
-        reactors.addReactor(&reactor);
-    }
-    EXPECT_EQ(ktdbDatabaseReactors(reactorTestDatabase()), nullptr);
-    KtDbDatabaseNotifier notifier(KtDbDatabaseNotifier::kGoodbye, reactorTestDatabase());
-    PvNotifier::send(&notifier);
-    EXPECT_TRUE(reactor.heard.empty());
-}
-
-// A reactor that takes itself and the next reactor off the list when it hears: the walk neither
-// calls the removed one nor reads past the end of the shorter list.
-TEST(KtDbDatabaseReactorsTest, ReactorsRemovedDuringTheWalkAreNotCalled)
-{
-    KtDbDatabaseReactors reactors(reactorTestDatabase());
-
-    struct Remover : DbRecordingReactor
-    {
-        void goodbye(const KtDbDatabase *db) override
-        {
-            DbRecordingReactor::goodbye(db);
-            list->removeReactor(this);
-            list->removeReactor(next);
-        }
-
-        KtDbDatabaseReactors *list = nullptr;
-        KtDbDatabaseReactor *next = nullptr;
-    };
-
-    Remover remover;
-    DbRecordingReactor removed, last;
-    remover.list = &reactors;
-    remover.next = &removed;
-    reactors.addReactor(&remover);
-    reactors.addReactor(&removed);
-    reactors.addReactor(&last);
-
-    reactors.fire_goodbye();
-    EXPECT_EQ(remover.heard.size(), 1u);
-    EXPECT_TRUE(removed.heard.empty());
-    // last moved to position 0, which the walk had passed.
-    EXPECT_TRUE(last.heard.empty());
-    EXPECT_EQ(reactors.reactorCount(), 1);
-}
-
-TEST(KtDbDatabaseReactorsTest, ConstructedDatabaseIsActiveUntilRemoved)
-{
-    KtDbDatabaseReactors first(reactorTestDatabase());
-    KtDbDatabaseReactors second(reinterpret_cast<KtDbDatabase *>(&g_otherReactorTestDb));
-    const int before = ktdbActiveDatabaseArray().length();
-    first.fireDatabaseConstructed();
-    first.fireDatabaseConstructed();
-    second.fireDatabaseConstructed();
-    KtArray<KtDbDatabase *> &active = ktdbActiveDatabaseArray();
-    ASSERT_EQ(active.length(), before + 2);
-    EXPECT_EQ(active[before], first.database());
-    EXPECT_EQ(active[before + 1], second.database());
-
-    first.removeFromActiveDatabases();
-    ASSERT_EQ(active.length(), before + 1);
-    EXPECT_EQ(active[before], second.database());
-    second.removeFromActiveDatabases();
-    EXPECT_EQ(active.length(), before);
-}
-
-namespace {
-
-// The database side of the object model answered from the database's reactor list, as the
-// database does.
-struct ReactorListDbServices : KtDbObjectDatabaseServices
-{
-    bool isLockViolation(KtDbDatabase *) override { return false; }
-
-    bool notificationsEnabled(KtDbDatabase *db) override
-    {
-        KtDbDatabaseReactors *list = ktdbDatabaseReactors(db);
-        return !list || list->notificationsEnabled();
-    }
-
-    bool isRollingBack(KtDbDatabase *) override { return false; }
-
-    bool isReadingFromFile(KtDbDatabase *) override { return false; }
-
-    bool isReadingDxf(KtDbDatabase *) override { return false; }
-
     bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
 
     void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
-
-    void objectOpenedForModify(KtDbDatabase *db, const KtDbObject *object) override
-    {
-        if (KtDbDatabaseReactors *list = ktdbDatabaseReactors(db))
-            list->fire_objectOpenedForModify(object);
-    }
-
-    void objectAppended(KtDbDatabase *db, const KtDbObject *object) override
-    {
-        if (KtDbDatabaseReactors *list = ktdbDatabaseReactors(db))
-            list->fire_objectAppended(object);
-    }
-
-    void objectModified(KtDbDatabase *db, const KtDbObject *object) override
-    {
-        if (KtDbDatabaseReactors *list = ktdbDatabaseReactors(db))
-            list->fire_objectModified(object);
-    }
-
-    void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) override
-    {
-        if (KtDbDatabaseReactors *list = ktdbDatabaseReactors(db))
-            list->fire_objectErased(object, erased);
-    }
 };
 
-class KtDbDatabaseReactorOpenTest : public ::testing::Test
+class KtDbDatabaseReactorTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         former = KtDbImpObject::setDatabaseServices(&services);
-        reactors.addReactor(&reactor);
-        KtDbHandle handle;
-        ownerStub = table.allocStub(handle);
-        object = new KtDbObject;
-        object->setOwnerId(ownerStub);
-        KtDbStub *stub = table.allocStub(handle);
-        ASSERT_TRUE(stub->bindObject(object, false));
-        id = stub;
-        ASSERT_EQ(object->close(), Tavo::eOk);
-        reactor.heard.clear();
+        db = new KtDbDatabase(false, true);
+        reactor.expectedDb = db;
+        reactors().append(&reactor);
     }
 
     void TearDown() override
     {
-        static_cast<KtDbStub *>(id)->unbindObject();
-        delete object;
+        delete db;
         KtDbImpObject::setDatabaseServices(former);
     }
 
+    KtArray<KtDbDatabaseReactor *> &reactors() { return KtDbImpDatabase::of(db)->reactors(); }
+
+    // Sends every kind of notification once.
+    void fireEveryKind()
+    {
+        KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+        KtArray<KtDbObjectId> ids;
+        ids.append(KtDbObjectId());
+        ids.append(KtDbObjectId());
+        imp->fire_objectAppended(nullptr);
+        imp->fire_objectUnAppended(nullptr);
+        imp->fire_objectReAppended(nullptr);
+        imp->fire_objectOpenedForModify(nullptr);
+        imp->fire_objectModified(nullptr);
+        imp->fire_objectErased(nullptr, true);
+        imp->fire_headerSysVarWillChange(L"LTSCALE");
+        imp->fire_headerSysVarChanged(L"LTSCALE", true);
+        ktdbFireProxyResurrectionCompleted(db, L"APP", ids);
+        imp->fire_goodbye();
+    }
+
+    // An object of the database whose owner is another one, closed after its addition.
+    KtDbObjectId addOwned()
+    {
+        KtDbObjectId ownerId, id;
+        auto *owner = new KtDbObject;
+        EXPECT_EQ(db->addKtDbObject(ownerId, owner), Tavo::eOk);
+        EXPECT_EQ(owner->close(), Tavo::eOk);
+        auto *object = new KtDbObject;
+        object->setOwnerId(ownerId);
+        EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    }
+
     // One write open of the object with two changes in it.
-    void modifyTwice()
+    static void modifyTwice(KtDbObjectId id)
     {
         KtDbObject *opened = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
@@ -290,32 +154,100 @@ protected:
         EXPECT_EQ(opened->close(), Tavo::eOk);
     }
 
-    ReactorListDbServices services;
+    ReactorTestDbServices services;
     KtDbObjectDatabaseServices *former = nullptr;
-    KtDbDatabaseReactors reactors{reactorTestDatabase()};
+    KtDbDatabase *db = nullptr;
     DbRecordingReactor reactor;
-    KtDbHandleTable table{reactorTestDatabase()};
-    KtDbStub *ownerStub = nullptr;
-    KtDbObject *object = nullptr;
-    KtDbObjectId id;
 };
 
 } // namespace
 
-TEST_F(KtDbDatabaseReactorOpenTest, WriteOpenIsHeardOnceThenModifiedAtClose)
+TEST_F(KtDbDatabaseReactorTest, EveryKindReachesEveryReactorUnlessSwitchedOff)
 {
-    modifyTwice();
-    EXPECT_EQ(reactor.heard, (std::vector<std::string>{"openedForModify", "modified"}));
+    DbRecordingReactor second;
+    second.expectedDb = db;
+    reactors().append(&second);
+
+    fireEveryKind();
+    const std::vector<std::string> all = {
+            "appended", "unappended",         "reappended",         "openedForModify",   "modified",
+            "erased",   "willChange LTSCALE", "changed LTSCALE ok", "resurrected APP 2", "goodbye"};
+    EXPECT_EQ(reactor.heard, all);
+    EXPECT_EQ(second.heard, all);
 
     reactor.heard.clear();
-    modifyTwice();
-    EXPECT_EQ(reactor.heard, (std::vector<std::string>{"openedForModify", "modified"}));
+    db->setEnableNotification(false);
+    fireEveryKind();
+    EXPECT_TRUE(reactor.heard.empty());
+    // Nothing was kept for later.
+    db->setEnableNotification(true);
+    EXPECT_TRUE(reactor.heard.empty());
+    reactors().removeAt(1);
 }
 
-TEST_F(KtDbDatabaseReactorOpenTest, SwitchedOffDatabaseTellsNothing)
+TEST_F(KtDbDatabaseReactorTest, WriteOpenIsHeardOnceThenModifiedAtClose)
 {
-    reactors.setEnableNotification(false);
-    modifyTwice();
-    reactors.fire_goodbye();
-    EXPECT_TRUE(reactor.heard.empty());
+    const KtDbObjectId id = addOwned();
+    // The owned object is announced at its first close.
+    EXPECT_EQ(std::count(reactor.heard.begin(), reactor.heard.end(), "appended"), 1);
+
+    for (int open = 0; open < 2; ++open) {
+        reactor.heard.clear();
+        modifyTwice(id);
+        EXPECT_EQ(reactor.heard, (std::vector<std::string>{"openedForModify", "modified"}));
+    }
+}
+
+TEST_F(KtDbDatabaseReactorTest, TeardownSaysGoodbyeUnlessSwitchedOff)
+{
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "on" : "off");
+        const KtDbObjectId id = addOwned();
+        reactor.heard.clear();
+        db->setEnableNotification(enabled);
+        modifyTwice(id);
+        delete db;
+        db = nullptr;
+        const std::vector<std::string> expected =
+                enabled ? std::vector<std::string>{"openedForModify", "modified", "goodbye"}
+                        : std::vector<std::string>{};
+        EXPECT_EQ(reactor.heard, expected);
+
+        db = new KtDbDatabase(false, true);
+        reactor.expectedDb = db;
+        reactors().append(&reactor);
+    }
+}
+
+// A reactor that takes itself and the next reactor off the list when it hears: the walk neither
+// calls the removed one nor reads past the end of the shorter list.
+TEST_F(KtDbDatabaseReactorTest, ReactorsRemovedDuringTheWalkAreNotCalled)
+{
+    struct Remover : DbRecordingReactor
+    {
+        void goodbye(const KtDbDatabase *db) override
+        {
+            DbRecordingReactor::goodbye(db);
+            list->removeAt(0);
+            list->removeAt(0);
+        }
+
+        KtArray<KtDbDatabaseReactor *> *list = nullptr;
+    };
+
+    reactors().removeAll();
+    Remover remover;
+    DbRecordingReactor removed, last;
+    remover.list = &reactors();
+    reactors().append(&remover);
+    reactors().append(&removed);
+    reactors().append(&last);
+
+    KtDbImpDatabase::of(db)->fire_goodbye();
+    EXPECT_EQ(remover.heard.size(), 1u);
+    EXPECT_TRUE(removed.heard.empty());
+    // last moved to position 0, which the walk had passed.
+    EXPECT_TRUE(last.heard.empty());
+    EXPECT_EQ(reactors().length(), 1);
+    reactors().removeAll();
 }

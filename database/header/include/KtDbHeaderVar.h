@@ -126,6 +126,13 @@ public:
 
     Tavo::ErrorStatus _setOsmode(short value);
 
+    /// Stores HANDSEED; no notice, no undo. eOk.
+    Tavo::ErrorStatus _setHandseed(const KtDbHandle &seed)
+    {
+        m_handseed = seed;
+        return Tavo::eOk;
+    }
+
     // Handle seed and real values
     KtDbHandle handseed() const { return m_handseed; }
 

@@ -1,0 +1,543 @@
+#pragma once
+
+// The public face of one drawing database.
+
+#include "KtCmColor.h"
+#include "KtDb.h"
+#include "KtDbDate.h"
+#include "KtDbHandle.h"
+#include "KtDbObjectId.h"
+#include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+#include "KtHeapOperators.h"
+#include "KtRxObject.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+#include <cstdint>
+
+class KtDbDimStyleTableRecord;
+class KtDbImpDatabase;
+class KtDbObject;
+class KtRxClass;
+
+/// One drawing. It keeps nothing but its implementation and passes every call on to it or to
+/// the drawing's header record, answering their statuses unchanged. Databases live on the base
+/// heap; a database deletes every object it holds when it is deleted.
+class PVDATABASE_EXPORT KtDbDatabase : public KtRxObject, public KtHeapOperators
+{
+    KTRX_DECLARE_CLASS(KtDbDatabase)
+public:
+    using KtHeapOperators::operator new;
+    using KtHeapOperators::operator delete;
+
+    /// A new database; with buildDefaultDrawing it gets the default contents of a new drawing,
+    /// else it stays empty for a drawing to be read into it. noDocument is handed to the
+    /// implementation, which then takes the host's default undo controller. The construction
+    /// event goes out last.
+    explicit KtDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
+    ~KtDbDatabase() override;
+
+    KtDbDatabase(const KtDbDatabase &) = delete;
+    KtDbDatabase &operator=(const KtDbDatabase &) = delete;
+
+    // The current dimension variables of the drawing.
+    virtual int dimadec() const;
+    virtual bool dimalt() const;
+    virtual int dimaltd() const;
+    virtual double dimaltf() const;
+    virtual double dimaltrnd() const;
+    virtual int dimalttd() const;
+    virtual int dimalttz() const;
+    virtual int dimaltu() const;
+    virtual int dimaltz() const;
+    virtual const wchar_t *dimapost() const;
+    virtual int dimarcsym() const;
+    virtual double dimasz() const;
+    virtual int dimatfit() const;
+    virtual int dimaunit() const;
+    virtual int dimazin() const;
+    virtual KtDbObjectId dimblk() const;
+    virtual KtDbObjectId dimblk1() const;
+    virtual KtDbObjectId dimblk2() const;
+    virtual double dimcen() const;
+    virtual KtCmColor dimclrd() const;
+    virtual KtCmColor dimclre() const;
+    virtual KtCmColor dimclrt() const;
+    virtual int dimdec() const;
+    virtual double dimdle() const;
+    virtual double dimdli() const;
+    virtual wchar_t dimdsep() const;
+    virtual double dimexe() const;
+    virtual double dimexo() const;
+    virtual int dimfrac() const;
+    virtual double dimgap() const;
+    virtual double dimjogang() const;
+    virtual int dimjust() const;
+    virtual KtDbObjectId dimldrblk() const;
+    virtual double dimlfac() const;
+    virtual bool dimlim() const;
+    virtual KtDbObjectId dimltex1() const;
+    virtual KtDbObjectId dimltex2() const;
+    virtual KtDbObjectId dimltype() const;
+    virtual int dimlunit() const;
+    virtual KtDb::LineWeight dimlwd() const;
+    virtual KtDb::LineWeight dimlwe() const;
+    virtual const wchar_t *dimpost() const;
+    virtual double dimrnd() const;
+    virtual bool dimsah() const;
+    virtual double dimscale() const;
+    virtual bool dimsd1() const;
+    virtual bool dimsd2() const;
+    virtual bool dimse1() const;
+    virtual bool dimse2() const;
+    virtual bool dimsoxd() const;
+    virtual int dimtad() const;
+    virtual int dimtdec() const;
+    virtual double dimtfac() const;
+    virtual int dimtfill() const;
+    virtual KtCmColor dimtfillclr() const;
+    virtual bool dimtih() const;
+    virtual bool dimtix() const;
+    virtual double dimtm() const;
+    virtual int dimtmove() const;
+    virtual bool dimtofl() const;
+    virtual bool dimtoh() const;
+    virtual bool dimtol() const;
+    virtual int dimtolj() const;
+    virtual double dimtp() const;
+    virtual double dimtsz() const;
+    virtual double dimtvp() const;
+    virtual KtDbObjectId dimtxsty() const;
+    virtual double dimtxt() const;
+    virtual int dimtzin() const;
+    virtual bool dimupt() const;
+    virtual int dimzin() const;
+    virtual bool dimfxlenOn() const;
+    virtual double dimfxlen() const;
+    virtual bool dimtxtdirection() const;
+    virtual double dimmzf() const;
+    virtual const wchar_t *dimmzs() const;
+    virtual double dimaltmzf() const;
+    virtual const wchar_t *dimaltmzs() const;
+    virtual Tavo::ErrorStatus setDimadec(int value);
+    virtual Tavo::ErrorStatus setDimalt(bool value);
+    virtual Tavo::ErrorStatus setDimaltd(int value);
+    virtual Tavo::ErrorStatus setDimaltf(double value);
+    virtual Tavo::ErrorStatus setDimaltmzf(double value);
+    virtual Tavo::ErrorStatus setDimaltmzs(const wchar_t *value);
+    virtual Tavo::ErrorStatus setDimaltrnd(double value);
+    virtual Tavo::ErrorStatus setDimalttd(int value);
+    virtual Tavo::ErrorStatus setDimalttz(int value);
+    virtual Tavo::ErrorStatus setDimaltu(int value);
+    virtual Tavo::ErrorStatus setDimaltz(int value);
+    virtual Tavo::ErrorStatus setDimapost(const wchar_t *value);
+    virtual Tavo::ErrorStatus setDimarcsym(int value);
+    virtual Tavo::ErrorStatus setDimasz(double value);
+    virtual Tavo::ErrorStatus setDimatfit(int value);
+    virtual Tavo::ErrorStatus setDimaunit(int value);
+    virtual Tavo::ErrorStatus setDimazin(int value);
+    virtual Tavo::ErrorStatus setDimblk(KtDbObjectId value);
+    virtual Tavo::ErrorStatus setDimblk1(KtDbObjectId value);
+    virtual Tavo::ErrorStatus setDimblk2(KtDbObjectId value);
+    virtual Tavo::ErrorStatus setDimcen(double value);
+    virtual Tavo::ErrorStatus setDimclrd(const KtCmColor &value);
+    virtual Tavo::ErrorStatus setDimclre(const KtCmColor &value);
+    virtual Tavo::ErrorStatus setDimclrt(const KtCmColor &value);
+    virtual Tavo::ErrorStatus setDimdec(int value);
+    virtual Tavo::ErrorStatus setDimdle(double value);
+    virtual Tavo::ErrorStatus setDimdli(double value);
+    virtual Tavo::ErrorStatus setDimdsep(wchar_t value);
+    virtual Tavo::ErrorStatus setDimexe(double value);
+    virtual Tavo::ErrorStatus setDimexo(double value);
+    virtual Tavo::ErrorStatus setDimfrac(int value);
+    virtual Tavo::ErrorStatus setDimgap(double value);
+    virtual Tavo::ErrorStatus setDimjogang(double value);
+    virtual Tavo::ErrorStatus setDimjust(int value);
+    virtual Tavo::ErrorStatus setDimldrblk(KtDbObjectId value);
+    virtual Tavo::ErrorStatus setDimlfac(double value);
+    virtual Tavo::ErrorStatus setDimlim(bool value);
+    virtual Tavo::ErrorStatus setDimltex1(KtDbObjectId value);
+    virtual Tavo::ErrorStatus setDimltex2(KtDbObjectId value);
+    virtual Tavo::ErrorStatus setDimltype(KtDbObjectId value);
+    virtual Tavo::ErrorStatus setDimlunit(int value);
+    virtual Tavo::ErrorStatus setDimlwd(KtDb::LineWeight value);
+    virtual Tavo::ErrorStatus setDimlwe(KtDb::LineWeight value);
+    virtual Tavo::ErrorStatus setDimmzf(double value);
+    virtual Tavo::ErrorStatus setDimmzs(const wchar_t *value);
+    virtual Tavo::ErrorStatus setDimpost(const wchar_t *value);
+    virtual Tavo::ErrorStatus setDimrnd(double value);
+    virtual Tavo::ErrorStatus setDimsah(bool value);
+    virtual Tavo::ErrorStatus setDimscale(double value);
+    virtual Tavo::ErrorStatus setDimsd1(bool value);
+    virtual Tavo::ErrorStatus setDimsd2(bool value);
+    virtual Tavo::ErrorStatus setDimse1(bool value);
+    virtual Tavo::ErrorStatus setDimse2(bool value);
+    virtual Tavo::ErrorStatus setDimsoxd(bool value);
+    virtual Tavo::ErrorStatus setDimtad(int value);
+    virtual Tavo::ErrorStatus setDimtdec(int value);
+    virtual Tavo::ErrorStatus setDimtfac(double value);
+    virtual Tavo::ErrorStatus setDimtfill(int value);
+    virtual Tavo::ErrorStatus setDimtfillclr(const KtCmColor &value);
+    virtual Tavo::ErrorStatus setDimtih(bool value);
+    virtual Tavo::ErrorStatus setDimtix(bool value);
+    virtual Tavo::ErrorStatus setDimtm(double value);
+    virtual Tavo::ErrorStatus setDimtmove(int value);
+    virtual Tavo::ErrorStatus setDimtofl(bool value);
+    virtual Tavo::ErrorStatus setDimtoh(bool value);
+    virtual Tavo::ErrorStatus setDimtol(bool value);
+    virtual Tavo::ErrorStatus setDimtolj(int value);
+    virtual Tavo::ErrorStatus setDimtp(double value);
+    virtual Tavo::ErrorStatus setDimtsz(double value);
+    virtual Tavo::ErrorStatus setDimtvp(double value);
+    virtual Tavo::ErrorStatus setDimtxsty(KtDbObjectId value);
+    virtual Tavo::ErrorStatus setDimtxt(double value);
+    virtual Tavo::ErrorStatus setDimtxtdirection(bool value);
+    virtual Tavo::ErrorStatus setDimtzin(int value);
+    virtual Tavo::ErrorStatus setDimupt(bool value);
+    virtual Tavo::ErrorStatus setDimzin(int value);
+    virtual Tavo::ErrorStatus setDimblk(const wchar_t *value);
+    virtual Tavo::ErrorStatus setDimblk1(const wchar_t *value);
+    virtual Tavo::ErrorStatus setDimblk2(const wchar_t *value);
+    virtual Tavo::ErrorStatus setDimldrblk(const wchar_t *value);
+    virtual Tavo::ErrorStatus setDimfxlenOn(bool value);
+    virtual Tavo::ErrorStatus setDimfxlen(double value);
+
+    // Header variables: the getters answer the header record's values; the setters are the
+    // undoable ones of the record.
+    bool plinegen() const;
+    Tavo::ErrorStatus setPlinegen(bool value);
+    bool orthomode() const;
+    Tavo::ErrorStatus setOrthomode(bool value);
+    bool regenmode() const;
+    Tavo::ErrorStatus setRegenmode(bool value);
+    bool fillmode() const;
+    Tavo::ErrorStatus setFillmode(bool value);
+    bool qtextmode() const;
+    Tavo::ErrorStatus setQtextmode(bool value);
+    bool psltscale() const;
+    Tavo::ErrorStatus setPsltscale(bool value);
+    bool limcheck() const;
+    Tavo::ErrorStatus setLimcheck(bool value);
+    bool usrtimer() const;
+    Tavo::ErrorStatus setUsrtimer(bool value);
+    bool skpoly() const;
+    Tavo::ErrorStatus setSkpoly(bool value);
+    bool angdir() const;
+    Tavo::ErrorStatus setAngdir(bool value);
+    bool splframe() const;
+    Tavo::ErrorStatus setSplframe(bool value);
+    bool mirrtext() const;
+    Tavo::ErrorStatus setMirrtext(bool value);
+    bool worldview() const;
+    Tavo::ErrorStatus setWorldview(bool value);
+    bool tilemode() const;
+    Tavo::ErrorStatus setTilemode(bool value);
+    bool plimcheck() const;
+    Tavo::ErrorStatus setPlimcheck(bool value);
+    bool visretain() const;
+    Tavo::ErrorStatus setVisretain(bool value);
+    bool lineWeightDisplay() const;
+    Tavo::ErrorStatus setLineWeightDisplay(bool value);
+    bool xrefEditEnabled() const;
+    Tavo::ErrorStatus setXrefEditEnabled(bool value);
+    bool oleStartUp() const;
+    Tavo::ErrorStatus setOleStartUp(bool value);
+    bool dispSilh() const;
+    Tavo::ErrorStatus setDispSilh(bool value);
+    bool plineEllipse() const;
+    Tavo::ErrorStatus setPlineEllipse(bool value);
+    bool xclipFrame() const;
+    Tavo::ErrorStatus setXclipFrame(bool value);
+    bool attreq() const;
+    Tavo::ErrorStatus setAttreq(bool value);
+    bool attdia() const;
+    Tavo::ErrorStatus setAttdia(bool value);
+    bool blipmode() const;
+    Tavo::ErrorStatus setBlipmode(bool value);
+    bool dimaso() const;
+    Tavo::ErrorStatus setDimaso(bool value);
+    bool dimsho() const;
+    Tavo::ErrorStatus setDimsho(bool value);
+    short treedepth() const;
+    Tavo::ErrorStatus setTreedepth(short value);
+    short lunits() const;
+    Tavo::ErrorStatus setLunits(short value);
+    short luprec() const;
+    Tavo::ErrorStatus setLuprec(short value);
+    short aunits() const;
+    Tavo::ErrorStatus setAunits(short value);
+    short auprec() const;
+    Tavo::ErrorStatus setAuprec(short value);
+    short attmode() const;
+    Tavo::ErrorStatus setAttmode(short value);
+    short pdmode() const;
+    Tavo::ErrorStatus setPdmode(short value);
+    short useri1() const;
+    Tavo::ErrorStatus setUseri1(short value);
+    short useri2() const;
+    Tavo::ErrorStatus setUseri2(short value);
+    short useri3() const;
+    Tavo::ErrorStatus setUseri3(short value);
+    short useri4() const;
+    Tavo::ErrorStatus setUseri4(short value);
+    short useri5() const;
+    Tavo::ErrorStatus setUseri5(short value);
+    short splinesegs() const;
+    Tavo::ErrorStatus setSplinesegs(short value);
+    short surfu() const;
+    Tavo::ErrorStatus setSurfu(short value);
+    short surfv() const;
+    Tavo::ErrorStatus setSurfv(short value);
+    short surftype() const;
+    Tavo::ErrorStatus setSurftype(short value);
+    short surftab1() const;
+    Tavo::ErrorStatus setSurftab1(short value);
+    short surftab2() const;
+    Tavo::ErrorStatus setSurftab2(short value);
+    short splinetype() const;
+    Tavo::ErrorStatus setSplinetype(short value);
+    short shadedge() const;
+    Tavo::ErrorStatus setShadedge(short value);
+    short shadedif() const;
+    Tavo::ErrorStatus setShadedif(short value);
+    short unitmode() const;
+    Tavo::ErrorStatus setUnitmode(short value);
+    short maxactvp() const;
+    Tavo::ErrorStatus setMaxactvp(short value);
+    short isolines() const;
+    Tavo::ErrorStatus setIsolines(short value);
+    short saveproxygraphics() const;
+    Tavo::ErrorStatus setSaveproxygraphics(short value);
+    short cmljust() const;
+    Tavo::ErrorStatus setCmljust(short value);
+    short coords() const;
+    Tavo::ErrorStatus setCoords(short value);
+    short dragmode() const;
+    Tavo::ErrorStatus setDragmode(short value);
+    int tstackalign() const;
+    Tavo::ErrorStatus setTStackAlign(int value);
+    int tstacksize() const;
+    Tavo::ErrorStatus setTStackSize(int value);
+    unsigned char sortEnts() const;
+    Tavo::ErrorStatus setSortEnts(unsigned char value);
+    unsigned char drawOrderCtl() const;
+    Tavo::ErrorStatus setDrawOrderCtl(unsigned char value);
+    unsigned char hideText() const;
+    Tavo::ErrorStatus setHideText(unsigned char value);
+    unsigned char haloGap() const;
+    Tavo::ErrorStatus setHaloGap(unsigned char value);
+    unsigned char obscuredLineType() const;
+    Tavo::ErrorStatus setObscuredLineType(unsigned char value);
+    unsigned char intersectDisplay() const;
+    Tavo::ErrorStatus setIntersectDisplay(unsigned char value);
+    unsigned char dimAssoc() const;
+    Tavo::ErrorStatus setDimAssoc(unsigned char value);
+    unsigned char cshadow() const;
+    Tavo::ErrorStatus setCshadow(unsigned char value);
+    unsigned short obscuredColor() const;
+    Tavo::ErrorStatus setObscuredColor(unsigned short value);
+    unsigned short intersectColor() const;
+    Tavo::ErrorStatus setIntersectColor(unsigned short value);
+    double ltscale() const;
+    Tavo::ErrorStatus setLtscale(double value);
+    double textsize() const;
+    Tavo::ErrorStatus setTextsize(double value);
+    double tracewid() const;
+    Tavo::ErrorStatus setTracewid(double value);
+    double sketchinc() const;
+    Tavo::ErrorStatus setSketchinc(double value);
+    double filletrad() const;
+    Tavo::ErrorStatus setFilletrad(double value);
+    double thickness() const;
+    Tavo::ErrorStatus setThickness(double value);
+    double angbase() const;
+    Tavo::ErrorStatus setAngbase(double value);
+    double pdsize() const;
+    Tavo::ErrorStatus setPdsize(double value);
+    double plinewid() const;
+    Tavo::ErrorStatus setPlinewid(double value);
+    double userr1() const;
+    Tavo::ErrorStatus setUserr1(double value);
+    double userr2() const;
+    Tavo::ErrorStatus setUserr2(double value);
+    double userr3() const;
+    Tavo::ErrorStatus setUserr3(double value);
+    double userr4() const;
+    Tavo::ErrorStatus setUserr4(double value);
+    double userr5() const;
+    Tavo::ErrorStatus setUserr5(double value);
+    double chamfera() const;
+    Tavo::ErrorStatus setChamfera(double value);
+    double chamferb() const;
+    Tavo::ErrorStatus setChamferb(double value);
+    double chamferc() const;
+    Tavo::ErrorStatus setChamferc(double value);
+    double chamferd() const;
+    Tavo::ErrorStatus setChamferd(double value);
+    double facetres() const;
+    Tavo::ErrorStatus setFacetres(double value);
+    double pelevation() const;
+    Tavo::ErrorStatus setPelevation(double value);
+    double elevation() const;
+    Tavo::ErrorStatus setElevation(double value);
+    double cmlscale() const;
+    Tavo::ErrorStatus setCmlscale(double value);
+    double celtscale() const;
+    Tavo::ErrorStatus setCeltscale(double value);
+    KtDb::MeasurementValue measurement() const;
+    Tavo::ErrorStatus setMeasurement(KtDb::MeasurementValue value);
+    KtDb::LineWeight celweight() const;
+    Tavo::ErrorStatus setCelweight(KtDb::LineWeight value);
+    KtDb::EndCaps endCaps() const;
+    Tavo::ErrorStatus setEndCaps(KtDb::EndCaps value);
+    KtDb::JoinStyle joinStyle() const;
+    Tavo::ErrorStatus setJoinStyle(KtDb::JoinStyle value);
+    KtDb::UnitsValue insunits() const;
+    Tavo::ErrorStatus setInsunits(KtDb::UnitsValue value);
+    KtCmColor cecolor() const;
+    Tavo::ErrorStatus setCecolor(const KtCmColor &value);
+    KtDbObjectId clayer() const;
+    Tavo::ErrorStatus setClayer(KtDbObjectId value);
+    KtDbObjectId textstyle() const;
+    Tavo::ErrorStatus setTextstyle(KtDbObjectId value);
+    KtDbObjectId celtype() const;
+    Tavo::ErrorStatus setCeltype(KtDbObjectId value);
+    KtDbObjectId tablestyle() const;
+    Tavo::ErrorStatus setTablestyle(KtDbObjectId value);
+    KtDbObjectId mleaderstyle() const;
+    Tavo::ErrorStatus setMLeaderstyle(KtDbObjectId value);
+    KtDbObjectId ucsBase() const;
+    Tavo::ErrorStatus setUcsBase(KtDbObjectId value);
+    KtDbObjectId pucsBase() const;
+    Tavo::ErrorStatus setPucsBase(const KtDbObjectId &value);
+    KtDbObjectId cmlstyleID() const;
+    Tavo::ErrorStatus setCmlstyleID(KtDbObjectId value);
+    KtDbObjectId dimstyle() const;
+    Tavo::ErrorStatus setDimstyle(KtDbObjectId value);
+    KtDbHandle handseed() const;
+    Tavo::ErrorStatus setHandseed(const KtDbHandle &value);
+    KtGePoint3d pinsbase() const;
+    Tavo::ErrorStatus setPinsbase(const KtGePoint3d &value);
+    KtGePoint3d pextmin() const;
+    Tavo::ErrorStatus setPextmin(const KtGePoint3d &value);
+    KtGePoint3d pextmax() const;
+    Tavo::ErrorStatus setPextmax(const KtGePoint3d &value);
+    KtGePoint3d insbase() const;
+    Tavo::ErrorStatus setInsbase(const KtGePoint3d &value);
+    KtGePoint3d extmin() const;
+    Tavo::ErrorStatus setExtmin(const KtGePoint3d &value);
+    KtGePoint3d extmax() const;
+    Tavo::ErrorStatus setExtmax(const KtGePoint3d &value);
+    KtGePoint2d plimmin() const;
+    Tavo::ErrorStatus setPlimmin(const KtGePoint2d &value);
+    KtGePoint2d plimmax() const;
+    Tavo::ErrorStatus setPlimmax(const KtGePoint2d &value);
+    KtGePoint2d limmin() const;
+    Tavo::ErrorStatus setLimmin(const KtGePoint2d &value);
+    KtGePoint2d limmax() const;
+    Tavo::ErrorStatus setLimmax(const KtGePoint2d &value);
+    KtGePoint3d ucsorg() const;
+    KtGePoint3d pucsorg() const;
+    KtGeVector3d ucsxdir() const;
+    KtGeVector3d ucsydir() const;
+    KtGeVector3d pucsxdir() const;
+    KtGeVector3d pucsydir() const;
+    KtDbObjectId ucsname() const;
+    KtDbObjectId pucsname() const;
+    KtDbDate tducreate() const;
+    KtDbDate tduupdate() const;
+    KtDbDate tdindwg() const;
+    KtDbDate tdusrtimer() const;
+    // Text kept by the header, handed out as new copies the caller frees.
+    Tavo::ErrorStatus getMenu(wchar_t *&text) const;
+    Tavo::ErrorStatus getProjectName(wchar_t *&text) const;
+    Tavo::ErrorStatus setProjectName(const wchar_t *text);
+    Tavo::ErrorStatus getHyperlinkBase(wchar_t *&text) const;
+    Tavo::ErrorStatus setHyperlinkBase(const wchar_t *text);
+    Tavo::ErrorStatus getStyleSheet(wchar_t *&text) const;
+    Tavo::ErrorStatus setStyleSheet(const wchar_t *text);
+    Tavo::ErrorStatus getFingerprintGuid(wchar_t *&text) const;
+    Tavo::ErrorStatus setFingerprintGuid(const wchar_t *text);
+    Tavo::ErrorStatus getVersionGuid(wchar_t *&text) const;
+    Tavo::ErrorStatus setVersionGuid(const wchar_t *text);
+
+    // Current plot style and dimension style data.
+    Tavo::ErrorStatus getCePlotStyleNameId(KtDbObjectId &id) const;
+    Tavo::ErrorStatus setCePlotStyleName(KtDb::PlotStyleNameType type, KtDbObjectId id);
+    Tavo::ErrorStatus getDimstyleData(KtDbDimStyleTableRecord *&record) const;
+    Tavo::ErrorStatus setDimstyleData(KtDbDimStyleTableRecord *record);
+    Tavo::ErrorStatus setDimstyleData(KtDbObjectId id);
+    Tavo::ErrorStatus getDimstyleChildData(const KtRxClass *cls, KtDbDimStyleTableRecord *&record,
+                                           KtDbObjectId &styleId) const;
+    KtDbObjectId getDimstyleChildId(const KtRxClass *cls, KtDbObjectId &parentStyle) const;
+    KtDbObjectId getDimstyleParentId(KtDbObjectId &childStyle) const;
+
+    // UCS base origins.
+    KtGePoint3d worldUcsBaseOrigin(KtDb::OrthographicView view) const;
+    KtGePoint3d worldPucsBaseOrigin(KtDb::OrthographicView view) const;
+    Tavo::ErrorStatus setWorldUcsBaseOrigin(const KtGePoint3d &origin, KtDb::OrthographicView view);
+    Tavo::ErrorStatus setWorldPucsBaseOrigin(const KtGePoint3d &origin,
+                                             KtDb::OrthographicView view);
+    bool isUcsOrthographic(KtDb::OrthographicView &view) const;
+    bool isPucsOrthographic(KtDb::OrthographicView &view) const;
+
+    /// eNotImplementedYet: extents are measured by the views that draw the drawing.
+    Tavo::ErrorStatus updateExt(bool doBestJob = false);
+    /// The creation and update times in local time.
+    KtDbDate tdcreate() const;
+    KtDbDate tdupdate() const;
+
+    // Objects.
+    /// Adds object with its next handle; see addKtDbObject (id, object).
+    Tavo::ErrorStatus addKtDbObject(KtDbObject *object);
+    /// The database owns object afterwards, which stays open as it was. eLockViolation,
+    /// eInvalidInput (null, already in a database, or not bindable), eOk.
+    Tavo::ErrorStatus addKtDbObject(KtDbObjectId &id, KtDbObject *object);
+    /// eAlreadyInDb, eUnknownHandle, eHandleInUse, eOk; HANDSEED is left alone.
+    Tavo::ErrorStatus addKtDbObjectAtKtDbHandle(KtDbObjectId *id, KtDbObject *object,
+                                                const KtDbHandle &handle, bool unused = false);
+    /// The id of handle, made when missing with createIfMissing; eUnknownHandle or eOk.
+    Tavo::ErrorStatus getKtDbObjectId(KtDbObjectId &id, bool createIfMissing,
+                                      const KtDbHandle &handle, std::uint32_t xrefId = 0);
+    std::int32_t approxNumObjects() const;
+
+    // Symbol tables and dictionaries, by the ids the header holds (null in an empty database).
+    KtDbObjectId blockTableId() const;
+    KtDbObjectId layerTableId() const;
+    KtDbObjectId textStyleTableId() const;
+    KtDbObjectId linetypeTableId() const;
+    KtDbObjectId viewTableId() const;
+    KtDbObjectId UCSTableId() const;
+    KtDbObjectId viewportTableId() const;
+    KtDbObjectId regAppTableId() const;
+    KtDbObjectId dimStyleTableId() const;
+    KtDbObjectId VXTableId() const;
+    KtDbObjectId groupDictionaryId() const;
+    KtDbObjectId mLStyleDictionaryId() const;
+    KtDbObjectId namedObjectsDictionaryId() const;
+    KtDbObjectId materialDictionaryId() const;
+    KtDbObjectId colorDictionaryId() const;
+    KtDbObjectId plotSettingsDictionaryId() const;
+    KtDbObjectId plotStyleNameDictionaryId() const;
+    KtDbObjectId tableStyleDictionaryId() const;
+    KtDbObjectId mleaderStyleDictionaryId() const;
+    KtDbObjectId continuousLinetype() const;
+    KtDbObjectId byLayerLinetype() const;
+    KtDbObjectId byBlockLinetype() const;
+    /// Null: data links are not kept.
+    KtDbObjectId dataLinkDictionaryId() const;
+
+    /// The class number of cls for filing; 0xFFFF when none can be given.
+    unsigned short classId(const KtRxClass *cls) const;
+
+    /// Turns every notification of the database on or off.
+    void setEnableNotification(bool enable);
+
+private:
+    friend class KtDbImpDatabase;
+    friend class KtDbSystemInternals;
+
+    KtDbImpDatabase *m_pImpl = nullptr;
+};

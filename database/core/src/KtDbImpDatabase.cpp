@@ -1,0 +1,331 @@
+// The database implementation: construction, teardown and the addition of objects.
+
+#include "KtDbImpDatabase.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbGlobals.h"
+#include "KtDbHandleTable.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbObject.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Databases alive; the last one torn down takes its services away again.
+int g_liveDatabases = 0;
+
+} // namespace
+
+bool KtDbImpDatabaseServices::isLockViolation(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->isLockViolation();
+}
+
+bool KtDbImpDatabaseServices::notificationsEnabled(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return !imp || imp->notificationsEnabled();
+}
+
+bool KtDbImpDatabaseServices::isRollingBack(KtDbDatabase *)
+{
+    return false;
+}
+
+bool KtDbImpDatabaseServices::isReadingFromFile(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->inputFile();
+}
+
+bool KtDbImpDatabaseServices::isReadingDxf(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->isReadingDxf();
+}
+
+bool KtDbImpDatabaseServices::addClassInstance(KtDbDatabase *db, const KtRxClass *)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->classDictionary();
+}
+
+void KtDbImpDatabaseServices::removeClassInstance(KtDbDatabase *, const KtRxClass *) {}
+
+void KtDbImpDatabaseServices::objectOpenedForModify(KtDbDatabase *db, const KtDbObject *object)
+{
+    if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
+        imp->fire_objectOpenedForModify(object);
+}
+
+void KtDbImpDatabaseServices::objectAppended(KtDbDatabase *db, const KtDbObject *object)
+{
+    if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
+        imp->fire_objectAppended(object);
+}
+
+void KtDbImpDatabaseServices::objectModified(KtDbDatabase *db, const KtDbObject *object)
+{
+    if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
+        imp->fire_objectModified(object);
+}
+
+void KtDbImpDatabaseServices::objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased)
+{
+    if (KtDbImpDatabase *imp = KtDbImpDatabase::of(db))
+        imp->fire_objectErased(object, erased);
+}
+
+KtArray<KtDbDatabase *> &ktdbActiveDatabaseArray()
+{
+    static KtArray<KtDbDatabase *> databases(0, 8);
+    return databases;
+}
+
+KtDbObjectDatabaseServices *KtDbImpDatabase::objectServices()
+{
+    static KtDbImpDatabaseServices services;
+    return &services;
+}
+
+KtDbImpDatabase *KtDbImpDatabase::of(const KtDbDatabase *db)
+{
+    return db ? db->m_pImpl : nullptr;
+}
+
+KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
+    : m_pOwner(owner), m_headerVar(owner), m_reactors(0, 8)
+{
+    // Only the handle table is owned among the members built so far; the header record and the
+    // arrays clean up after themselves.
+    std::unique_ptr<KtDbHandleTable> table(new KtDbHandleTable(owner));
+
+    if (KtDbHostApplicationServices *host = s_pServices) {
+        m_pWorkingGlobals = host->workingGlobals();
+        if (!m_pWorkingGlobals)
+            m_pWorkingGlobals = getDefaultGlobals();
+        if (!m_pWorkingGlobals)
+            m_pWorkingGlobals = host->createWorkingGlobals();
+        m_drawingCodePage = host->systemCodePage();
+        m_loadCodePage = m_drawingCodePage;
+    } else {
+        m_drawingCodePage = PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
+        m_loadCodePage = m_drawingCodePage;
+    }
+
+    if (s_pServices && attachHostUndo)
+        setUndoController(s_pServices->defaultUndoController());
+    m_pHandleTable = table.release();
+
+    // Objects bound to a database reach it through these services; services installed by someone
+    // else stay in place.
+    if (++g_liveDatabases == 1 && !KtDbImpObject::databaseServices())
+        KtDbImpObject::setDatabaseServices(objectServices());
+}
+
+KtDbImpDatabase::~KtDbImpDatabase()
+{
+    if (m_rootXref) {
+        KtDbDatabase *next = m_pXrefDatabase;
+        while (next) {
+            KtDbImpDatabase *imp = next->m_pImpl;
+            KtDbDatabase *following = imp ? imp->m_pXrefDatabase : nullptr;
+            if (imp) {
+                imp->m_pXrefDatabase = nullptr;
+                (void)imp->cleanRedirectedStubs();
+            }
+            delete next;
+            next = following;
+        }
+        m_pXrefDatabase = nullptr;
+    }
+    if (m_pHandleTable)
+        clearRedirections();
+
+    KtArray<KtDbDatabase *> &active = ktdbActiveDatabaseArray();
+    int at = 0;
+    if (active.find(m_pOwner, at))
+        active.removeAt(at);
+
+    fire_goodbye();
+
+    if (m_pHandleTable) {
+        // Every reactor hears goodbye before any object is deleted.
+        walkStubs(true);
+        walkStubs(false);
+        delete m_pHandleTable;
+        m_pHandleTable = nullptr;
+    }
+    if (--g_liveDatabases == 0 && KtDbImpObject::databaseServices() == objectServices())
+        KtDbImpObject::setDatabaseServices(nullptr);
+    std::free(m_fileName);
+    std::free(m_originalXrefFullPath);
+    std::free(m_originalFileName);
+    delete m_pLayerStateDiffManager;
+}
+
+void KtDbImpDatabase::walkStubs(bool sayGoodbye)
+{
+    KtDbStubTableIterator it(m_pHandleTable, true);
+    for (KtDbStub *stub = it.stub(); stub; stub = it.next(true)) {
+        if (stub->state() & (KtDbStub::kStillInFile | KtDbStub::kRedirected))
+            continue;
+        if (sayGoodbye) {
+            if (!(stub->state() & KtDbStub::kHasReactors))
+                continue;
+            KtDbObject *object = nullptr;
+            if (stub->openObject(object, KtDb::kForRead, true, true, false) != Tavo::eOk)
+                continue;
+            KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+            imp->sayGoodbye();
+            (void)imp->close();
+            continue;
+        }
+        KtDbObject *object = stub->object();
+        if (!object)
+            continue;
+        stub->unbindObject();
+        delete object;
+    }
+}
+
+void KtDbImpDatabase::clearRedirections()
+{
+    KtDbStubTableIterator it(m_pHandleTable, true);
+    for (KtDbStub *stub = it.stub(); stub; stub = it.next(true)) {
+        if (stub->state() & KtDbStub::kRedirected)
+            (void)stub->setRedirectedStub(nullptr, false);
+    }
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::cleanRedirectedStubs()
+{
+    if (!m_pHandleTable)
+        return Tavo::eInvalidInput;
+    clearRedirections();
+    return Tavo::eOk;
+}
+
+void KtDbImpDatabase::setUndoController(KtDbUndoController *controller)
+{
+    if (!m_pUndoController)
+        m_pUndoController = controller;
+}
+
+TavoLayerStateDiffMagager *KtDbImpDatabase::getLayerStateDiffManager(bool create)
+{
+    if (!m_pLayerStateDiffManager && create)
+        m_pLayerStateDiffManager = new TavoLayerStateDiffMagager;
+    return m_pLayerStateDiffManager;
+}
+
+void KtDbImpDatabase::disposeSecurityParams(const SecurityParams *) {}
+
+bool KtDbImpDatabase::isLockViolation() const
+{
+    // Document locks are not kept yet: no context is ever refused.
+    return false;
+}
+
+const wchar_t *KtDbImpDatabase::dimText(const KtString &value, DimText which) const
+{
+    m_dimTexts[which] = value;
+    return m_dimTexts[which].kwszPtr();
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::addKtDbObject(KtDbObject *object)
+{
+    KtDbObjectId id;
+    return addKtDbObject(id, object);
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::addKtDbObject(KtDbObjectId &id, KtDbObject *object)
+{
+    if (isLockViolation())
+        return Tavo::eLockViolation;
+    if (!object)
+        return Tavo::eInvalidInput;
+    KtDbHandle handle;
+    KtDbStub *stub = m_pHandleTable->allocStub(handle);
+    if (!stub)
+        return Tavo::eOutOfMemory;
+    if (!stub->bindObject(object, false)) {
+        // The handle stays spent (handles are never reused), but the stub goes back and HANDSEED
+        // keeps its value: nothing was added.
+        m_pHandleTable->freeStub(stub);
+        const KtDbObjectId existing = object->objectId();
+        if (existing.isNull())
+            return Tavo::eInvalidInput;
+        id = existing;
+        return Tavo::eOk;
+    }
+    id = object->objectId();
+    (void)m_headerVar._setHandseed(KtDbHandle(handle.value() + 1));
+    // Objects that own sub-objects (polylines, meshes, block references and block records)
+    // complete their lists here once those classes exist.
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::addKtDbObjectAtKtDbHandle(KtDbObjectId *id, KtDbObject *object,
+                                                             const KtDbHandle &handle, bool)
+{
+    if (object) {
+        if (!object->objectId().isNull())
+            return Tavo::eAlreadyInDb;
+        const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+        if (!imp || !imp->isWriteEnabled())
+            return Tavo::eNotOpenForWrite;
+    }
+    if (handle.isNull())
+        return Tavo::eUnknownHandle;
+    KtDbStub *stub = m_pHandleTable->handleToStub(handle);
+    if (!stub || stub->isFree())
+        stub = m_pHandleTable->allocStubAt(handle);
+    if (!stub || stub->isFree())
+        return Tavo::eUnknownHandle;
+    if (stub->object())
+        return Tavo::eHandleInUse;
+    if (id)
+        *id = stub;
+    if (object && !stub->bindObject(object, false))
+        return Tavo::eInvalidInput;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::getKtDbObjectId(KtDbObjectId &id, bool createIfMissing,
+                                                   const KtDbHandle &handle, std::uint32_t)
+{
+    id.setNull();
+    if (handle.isNull())
+        return Tavo::eUnknownHandle;
+    KtDbStub *stub = m_pHandleTable->handleToStub(handle);
+    if (createIfMissing && (!stub || stub->isFree()))
+        stub = m_pHandleTable->allocStubAt(handle);
+    const KtDbObjectId found(stub);
+    if (!found.isValid())
+        return Tavo::eUnknownHandle;
+    id = found;
+    return Tavo::eOk;
+}
+
+std::int32_t KtDbImpDatabase::approxNumObjects() const
+{
+    return static_cast<std::int32_t>(m_pHandleTable->stubsInUse());
+}
+
+KtDbHandle KtDbImpDatabase::getMaxHandle() const
+{
+    return m_pHandleTable->getMaxHandle();
+}
+
+unsigned short KtDbImpDatabase::classId(const KtRxClass *) const
+{
+    return 0xFFFF;
+}

@@ -1,0 +1,8 @@
+// The runtime class of KtDbProxyObject.
+
+#include "KtDbProxyObject.h"
+
+#include "KtRxClass.h"
+
+KTRX_DEFINE_CLASS(KtDbProxyObject, KtDbObject, L"AcDbProxyObject", L"AcDbObject", 0, 0, 0, nullptr,
+                  nullptr, nullptr)

@@ -1,0 +1,414 @@
+#include "KtDbClassDictionary.h"
+
+#include "KtDbDxfFiler.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbText.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One DXF group: a text when isText, else a number.
+struct ClassGroup
+{
+    short code;
+    bool isText;
+    long long number;
+    std::wstring text;
+};
+
+ClassGroup textGroup(short code, const wchar_t *text)
+{
+    return {code, true, 0, text};
+}
+
+ClassGroup numberGroup(short code, long long number)
+{
+    return {code, false, number, {}};
+}
+
+// Serves a script of groups and records what is written; keeps the error that setError sets.
+class RecordingDxfFiler : public KtDbDxfFiler
+{
+public:
+    RecordingDxfFiler(int version, int release) : m_version(version), m_release(release) {}
+
+    std::vector<ClassGroup> script;
+    std::vector<ClassGroup> written;
+    size_t next = 0;
+    int pushBacks = 0;
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        if (next >= script.size())
+            return Tavo::eEndOfFile;
+        const ClassGroup &group = script[next++];
+        rb->restype = group.code;
+        if (group.isText)
+            rb->resval.rstring = const_cast<wchar_t *>(group.text.c_str());
+        else if (group.code >= 90 && group.code < 100)
+            rb->resval.rlong = static_cast<int32_t>(group.number);
+        else
+            rb->resval.rint = static_cast<short>(group.number);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus pushBackItem() override
+    {
+        if (next > 0) {
+            --next;
+            ++pushBacks;
+        }
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus setError(const wchar_t *, ...) override
+    {
+        m_status = Tavo::eBadDxfSequence;
+        return m_status;
+    }
+
+    Tavo::ErrorStatus rewindFiler() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus filerStatus() const override { return m_status; }
+
+    void resetFilerStatus() override { m_status = Tavo::eOk; }
+
+    int filerType() const override { return 0; }
+
+    KtDbDatabase *database() const override { return nullptr; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = static_cast<KtDb::KtDbDwgVersion>(m_version);
+        release = static_cast<KtDb::MaintenanceReleaseVersion>(m_release);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
+    {
+        written.push_back(textGroup(code, text ? text : L""));
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeInt32(short code, int value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeBool(short code, bool value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeInt16(short code, short value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeObjectId(short, const KtDbObjectId &) override { return no(); }
+
+    Tavo::ErrorStatus writeInt8(short, char) override { return no(); }
+
+    Tavo::ErrorStatus writeString(short, const KtString &) override { return no(); }
+
+    Tavo::ErrorStatus writeBChunk(short, const hqs_binary &) override { return no(); }
+
+    Tavo::ErrorStatus writeKtDbHandle(short, const KtDbHandle &) override { return no(); }
+
+    Tavo::ErrorStatus writeInt64(short, long long) override { return no(); }
+
+    Tavo::ErrorStatus writeUInt64(short, unsigned long long) override { return no(); }
+
+    Tavo::ErrorStatus writeUInt32(short, unsigned int) override { return no(); }
+
+    Tavo::ErrorStatus writeUInt16(short, unsigned short) override { return no(); }
+
+    Tavo::ErrorStatus writeUInt8(short, unsigned char) override { return no(); }
+
+    Tavo::ErrorStatus writeBoolean(short, bool) override { return no(); }
+
+    Tavo::ErrorStatus writeInt(short, int) override { return no(); }
+
+    Tavo::ErrorStatus writeDouble(short, double, int) override { return no(); }
+
+    Tavo::ErrorStatus writePoint2d(short, const KtGePoint2d &, int) override { return no(); }
+
+    Tavo::ErrorStatus writePoint3d(short, const KtGePoint3d &, int) override { return no(); }
+
+    Tavo::ErrorStatus writeVector2d(short, const KtGeVector2d &, int) override { return no(); }
+
+    Tavo::ErrorStatus writeVector3d(short, const KtGeVector3d &, int) override { return no(); }
+
+    Tavo::ErrorStatus writeScale3d(short, const KtGeScale3d &, int) override { return no(); }
+
+    bool includesDefaultValues() const override { return false; }
+
+private:
+    Tavo::ErrorStatus put(short code, long long value)
+    {
+        written.push_back(numberGroup(code, value));
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus no() { return Tavo::eNotImplementedYet; }
+
+    int m_version;
+    int m_release;
+    Tavo::ErrorStatus m_status = Tavo::eOk;
+};
+
+// One CLASS record as a file gives it.
+void appendClass(std::vector<ClassGroup> &script, const wchar_t *dxfName, const wchar_t *name,
+                 long long flags, bool withCount = false)
+{
+    script.push_back(textGroup(0, L"CLASS"));
+    script.push_back(textGroup(1, dxfName));
+    script.push_back(textGroup(2, name));
+    script.push_back(textGroup(3, L"SomeApp"));
+    script.push_back(numberGroup(90, flags));
+    if (withCount)
+        script.push_back(numberGroup(91, 7));
+    script.push_back(numberGroup(280, 0));
+    script.push_back(numberGroup(281, 1));
+}
+
+class KtDbClassDictionaryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+    }
+};
+
+std::wstring text(const wchar_t *value)
+{
+    return value ? value : L"(null)";
+}
+
+TEST_F(KtDbClassDictionaryTest, ClassMapHoldsTheFixedClassesAsRegistered)
+{
+    KtDbClassDictionary *map = KtDbDwgClassMap::ktdbDwgClassMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(KtDbDwgClassMap::ktdbDwgClassMap(), map);
+    EXPECT_EQ(map->getClassIdByRxClass(KtDbLine::desc()), 19);
+
+    std::size_t count = 0;
+    const KtDbPredefinedClass *classes = ktdbPredefinedClasses(count);
+    ASSERT_EQ(count, 81u);
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(classes[i].number);
+        const KtDbProxyClass *record = map->getProxyClassAtClassId(classes[i].number);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(map->getRxClassAtClassId(classes[i].number), classes[i].desc());
+        EXPECT_EQ(map->getProxyClassByRxClass(classes[i].desc()), record);
+        EXPECT_FALSE(record->m_unregistered);
+    }
+
+    struct Expected
+    {
+        unsigned short number;
+        const wchar_t *name;
+        const wchar_t *dxfName;
+        const wchar_t *appName;
+        unsigned int flags;
+        unsigned int version;
+        unsigned int release;
+        bool isAnEntity;
+    };
+
+    const Expected cases[] = {
+            {1, L"AcDbText", L"TEXT", L"VuzoduDED Classes", 0, 19, 0, true},
+            {42, L"AcDbDictionary", L"DICTIONARY", L"VuzoduDED Classes", 0, 19, 0, false},
+            {49, L"AcDbBlockTableRecord", L"BLOCK_RECORD", L"MORVA", 0, 19, 0, false},
+            {72, L"AcDbGroup", L"GROUP", L"VuzoduDED Classes", 0, 23, 14, false},
+            {77, L"AcDbPolyline", L"LWPOLYLINE", L"VuzoduDED Classes", 0, 20, 0, true},
+            {81, L"AcDbVbaProject", L"VBA_PROJECT", L"tavo", 0xFFF, 19, 0, false},
+            {82, L"AcDbLayout", L"LAYOUT", L"VuzoduDED Classes", 0, 22, 42, false},
+            {200, L"AcDbObject", nullptr, nullptr, 0, 0, 0, false},
+            {202, L"AcDbCurve", nullptr, nullptr, 0, 0, 0, true},
+            {498, L"KtDbUndeadEntity", L"ACAD_PROXY_ENTITY", L"VuzoduDED Classes", 0, 19, 0, true},
+            {499, L"KtDbUndeadObject", L"ACAD_PROXY_OBJECT", L"VuzoduDED Classes", 0, 19, 0, false},
+    };
+    for (const Expected &c : cases) {
+        SCOPED_TRACE(c.number);
+        const KtDbProxyClass *record = map->getProxyClassAtClassId(c.number);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(text(record->m_pClassName), text(c.name));
+        EXPECT_EQ(text(record->m_pDxfName), text(c.dxfName));
+        EXPECT_EQ(text(record->m_pAppName), text(c.appName));
+        EXPECT_EQ(record->m_proxyFlags, c.flags);
+        KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+        EXPECT_EQ(record->getClassVersion(&release), static_cast<int>(c.version));
+        EXPECT_EQ(static_cast<unsigned int>(release), c.release);
+        EXPECT_EQ(record->m_isAnEntity, c.isAnEntity);
+    }
+    for (unsigned short hole : {0, 9, 54, 55, 58, 59, 75, 83, 199, 203, 497, 500})
+        EXPECT_EQ(map->getProxyClassAtClassId(hole), nullptr) << hole;
+    EXPECT_EQ(map->lastClassId(), 499);
+}
+
+TEST_F(KtDbClassDictionaryTest, DatabaseDictionaryFallsBackOnTheClassMap)
+{
+    KtDbClassDictionaryEx classes;
+    const KtDbProxyClass *text1 = classes.getProxyClassAtClassId(1);
+    ASSERT_NE(text1, nullptr);
+    EXPECT_EQ(text1, KtDbDwgClassMap::ktdbDwgClassMap()->getProxyClassAtClassId(1));
+    EXPECT_EQ(std::wstring(text1->m_pClassName), L"AcDbText");
+    EXPECT_EQ(std::wstring(text1->m_pDxfName), L"TEXT");
+    EXPECT_EQ(classes.getRxClassAtClassId(1), KtDbText::desc());
+    EXPECT_EQ(classes.getProxyClassAtClassId(500), nullptr);
+    EXPECT_EQ(classes.getClassIdAtClassName(L"AcDbText"), 1);
+    EXPECT_EQ(classes.getClassIdAtClassName(L"acdbtext"), kKtDbNoClassId);
+    EXPECT_EQ(classes.getProxyClassAtDxfName(L""), nullptr);
+
+    // A file's custom class takes its number; a class of the running system numbered later
+    // gets the next free one.
+    KtDbProxyClass *custom = classes.addClass(500, L"PvCustomThing", L"PVTHING", L"PvApp", 3, true,
+                                              true, 25, 0, false);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_TRUE(custom->m_unregistered);
+    EXPECT_EQ(classes.getRxClassAtClassId(500), nullptr);
+    EXPECT_EQ(classes.getClassIdAtDxfName(L"PVTHING"), 500);
+    EXPECT_EQ(classes.addClass(500, L"Other", L"OTHER", nullptr, 0, false, false, 19, 0, false),
+              custom);
+    EXPECT_EQ(classes.getProxyClassAtClassName(L"Other"), nullptr);
+    EXPECT_EQ(classes.addClass(501, L"", L"EMPTY", nullptr, 0, false, false, 19, 0, false),
+              nullptr);
+
+    KtDbProxyClass *line =
+            classes.addClass(502, L"AcDbLine", L"LINE", L"x", 0, true, false, 19, 0, false);
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->m_unregistered);
+    EXPECT_EQ(classes.lastClassId(), 502);
+
+    KtRxClass *runtime = newKtRxClass(L"PvNumberedLater", L"AcDbObject", 25, 3, 0, nullptr,
+                                      L"PVLATER", L"PvApp", nullptr);
+    ASSERT_NE(runtime, nullptr);
+    ktrxBuildClassHierarchy();
+    KtDbProxyClass *numbered = classes.addClass(runtime);
+    ASSERT_NE(numbered, nullptr);
+    EXPECT_EQ(classes.getClassIdByRxClass(runtime), 503);
+    EXPECT_EQ(classes.getProxyClassByRxClass(runtime), numbered);
+    EXPECT_EQ(numbered->m_dwgVersion, 25u);
+    EXPECT_EQ(numbered->m_maintenanceRelease, 3u);
+
+    EXPECT_EQ(classes.removeClass(500), Tavo::eOk);
+    EXPECT_EQ(classes.getProxyClassAtDxfName(L"PVTHING"), nullptr);
+    EXPECT_EQ(classes.removeClass(500), Tavo::eKeyNotFound);
+    EXPECT_EQ(classes.removeClassByRxClass(runtime), Tavo::eOk);
+    EXPECT_EQ(classes.getProxyClassByRxClass(runtime), nullptr);
+    EXPECT_EQ(classes.lastClassId(), 503);
+}
+
+TEST_F(KtDbClassDictionaryTest, RecordedClassBindsOnlyToTheClassItNames)
+{
+    KtDbClassDictionaryEx classes;
+    ASSERT_NE(classes.addClass(500, L"PvLateBound", L"PVLATE", L"PvApp", 0, false, false, 25, 0,
+                               false),
+              nullptr);
+    ASSERT_NE(classes.addClass(501, L"PvOtherName", L"PVOTHER", L"PvApp", 0, false, false, 25, 0,
+                               false),
+              nullptr);
+    EXPECT_EQ(classes.resurrectClasses(), 0);
+
+    // The application arrives: one class matches name and DXF name, the other only the DXF name.
+    KtRxClass *late = newKtRxClass(L"PvLateBound", L"AcDbObject", 0, nullptr, L"PVLATE");
+    KtRxClass *impostor = newKtRxClass(L"PvImpostor", L"AcDbObject", 0, nullptr, L"PVOTHER");
+    ASSERT_TRUE(late && impostor);
+    ktrxBuildClassHierarchy();
+    EXPECT_EQ(classes.resurrectClasses(), 1);
+    EXPECT_EQ(classes.getProxyClassByRxClass(late), classes.getProxyClassAtClassId(500));
+    EXPECT_EQ(classes.getClassIdAndRegisterRxClass(late), 500);
+    EXPECT_EQ(classes.getClassIdAndRegisterRxClass(impostor), kKtDbNoClassId);
+    EXPECT_EQ(classes.getClassIdAndRegisterRxClass(nullptr), kKtDbNoClassId);
+    // A fixed class answers from the class map.
+    EXPECT_EQ(classes.getClassIdAndRegisterRxClass(KtDbLine::desc()), 19);
+}
+
+TEST_F(KtDbClassDictionaryTest, ReadsClassesWithTheFlagsOfTheirVersion)
+{
+    struct Case
+    {
+        const char *name;
+        int version;
+        int release;
+        long long flags;
+        unsigned int expected;
+    };
+
+    const Case cases[] = {
+            {"R13 valid bit set", 19, 0, 0x8005, 5},
+            {"R13 valid bit clear", 19, 0, 5, 0},
+            {"2000 release 4 no instances", 23, 4, 0x8003, 3},
+            {"2000 release 3 kept", 23, 3, 0x8003, 0x8003},
+            {"2004 kept", 25, 0, 0x8003, 0x8003},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbClassDictionaryEx classes;
+        RecordingDxfFiler filer(c.version, c.release);
+        appendClass(filer.script, L"PVONE", L"PvOne", c.flags, c.version >= 24);
+        appendClass(filer.script, L"PVTWO", L"PvTwo", 0, c.version >= 24);
+        filer.script.push_back(textGroup(0, L"ENDSEC"));
+
+        ASSERT_EQ(classes.dxfin(&filer), Tavo::eOk);
+        EXPECT_EQ(filer.next, filer.script.size() - 1); // ENDSEC is left for the caller
+        const KtDbProxyClass *one = classes.getProxyClassAtClassId(500);
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(std::wstring(one->m_pClassName), L"PvOne");
+        EXPECT_EQ(one->m_proxyFlags, c.expected);
+        EXPECT_TRUE(one->m_isAnEntity);
+        EXPECT_EQ(one->m_dwgVersion, static_cast<unsigned int>(c.version));
+        ASSERT_NE(classes.getProxyClassAtClassId(501), nullptr);
+        EXPECT_EQ(classes.getProxyClassAtClassId(501)->m_proxyFlags, 0u);
+    }
+}
+
+TEST_F(KtDbClassDictionaryTest, ClassRecordOutOfOrderStopsWithTheFilerError)
+{
+    KtDbClassDictionaryEx classes;
+    RecordingDxfFiler filer(25, 0);
+    appendClass(filer.script, L"PVONE", L"PvOne", 0, true);
+    appendClass(filer.script, L"PVTWO", L"PvTwo", 0, false); // the count group is missing
+    EXPECT_EQ(classes.dxfin(&filer), Tavo::eBadDxfSequence);
+    EXPECT_NE(classes.getProxyClassAtClassId(500), nullptr);
+    EXPECT_EQ(classes.getProxyClassAtClassId(501), nullptr);
+    EXPECT_EQ(filer.pushBacks, 0);
+}
+
+TEST_F(KtDbClassDictionaryTest, WritesClassesForTheTargetVersion)
+{
+    KtDbClassDictionaryEx classes;
+    ASSERT_NE(classes.addClass(500, L"PvTable", L"DATATABLE", L"PvApp", 5, false, false, 25, 0,
+                               false),
+              nullptr);
+    KtDbProxyClass *used =
+            classes.addClass(501, L"PvUsed", L"PVUSED", L"PvApp", 1, true, true, 25, 0, false);
+    ASSERT_NE(used, nullptr);
+    used->m_instanceCount = 2;
+
+    RecordingDxfFiler v2000(23, 0);
+    ASSERT_EQ(classes.dxfOut(&v2000), Tavo::eOk);
+    ASSERT_EQ(v2000.written.size(), 14u); // two records of seven groups, no count
+    EXPECT_EQ(v2000.written[0].text, L"CLASS");
+    EXPECT_EQ(v2000.written[1].text, L"ACDBDATATABLE");
+    EXPECT_EQ(v2000.written[4].code, 90);
+    EXPECT_EQ(v2000.written[4].number, 0x8005);
+    EXPECT_EQ(v2000.written[11].number, 1); // instances: no marker bit
+    EXPECT_EQ(v2000.written[12].number, 1); // was a proxy
+    EXPECT_EQ(v2000.written[13].number, 1); // is an entity
+
+    RecordingDxfFiler v2004(25, 0);
+    ASSERT_EQ(classes.dxfOut(&v2004), Tavo::eOk);
+    ASSERT_EQ(v2004.written.size(), 16u);
+    EXPECT_EQ(v2004.written[1].text, L"DATATABLE");
+    EXPECT_EQ(v2004.written[4].number, 5);
+    EXPECT_EQ(v2004.written[5].code, 91);
+    EXPECT_EQ(v2004.written[13].number, 2);
+}
+
+} // namespace

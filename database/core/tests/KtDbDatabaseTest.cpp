@@ -1,0 +1,415 @@
+#include "KtDbDatabase.h"
+
+#include "KtDbHandleTable.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbObjectReactor.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The database's own services, with class records counted as the class dictionary will count
+// them; refuseClasses makes every binding fail.
+struct ClassCountingServices : KtDbImpDatabaseServices
+{
+    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override
+    {
+        if (refuseClasses)
+            return false;
+        ++instances;
+        return true;
+    }
+
+    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override { --instances; }
+
+    bool refuseClasses = false;
+    int instances = 0;
+};
+
+std::vector<std::string> g_dbTestLog;
+
+class LoggedObject : public KtDbObject
+{
+public:
+    explicit LoggedObject(std::string name) : m_name(std::move(name)) {}
+
+    ~LoggedObject() override { g_dbTestLog.push_back("deleted " + m_name); }
+
+private:
+    std::string m_name;
+};
+
+struct GoodbyeLogger : KtDbObjectReactor
+{
+    void goodbye(const KtDbObject *) override { g_dbTestLog.push_back("goodbye"); }
+};
+
+class KtDbDatabaseFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        former = KtDbImpObject::setDatabaseServices(&services);
+        db = new KtDbDatabase(false, true);
+    }
+
+    void TearDown() override
+    {
+        delete db;
+        KtDbImpObject::setDatabaseServices(former);
+    }
+
+    // Adds a new object and closes it, so that it is an ordinary object of the database.
+    KtDbObjectId addClosed()
+    {
+        auto *object = new KtDbObject;
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    }
+
+    ClassCountingServices services;
+    KtDbObjectDatabaseServices *former = nullptr;
+    KtDbDatabase *db = nullptr;
+};
+
+} // namespace
+
+TEST(KtDbDatabase, RegistersItsRuntimeClass)
+{
+    if (!ktrxSysRegistry())
+        InitializeKtRxSystem();
+    KtRxClass *cls = KtDbDatabase::rxInit();
+    ASSERT_NE(cls, nullptr);
+    ktrxBuildClassHierarchy();
+    EXPECT_EQ(std::wstring(cls->name()), L"AcDbDatabase");
+    EXPECT_EQ(cls->myParent(), KtRxObject::desc());
+    EXPECT_EQ(KtDbDatabase::rxInit(), cls);
+    KtDbDatabase db(false, true);
+    EXPECT_EQ(db.isA(), cls);
+}
+
+TEST(KtDbDatabase, EmptyDatabaseHasNoTablesAndHeaderDefaults)
+{
+    KtDbDatabase db(false, true);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+    ASSERT_NE(imp, nullptr);
+    EXPECT_EQ(imp->owner(), &db);
+    EXPECT_EQ(db.approxNumObjects(), 0);
+    EXPECT_TRUE(db.blockTableId().isNull());
+    EXPECT_TRUE(db.namedObjectsDictionaryId().isNull());
+    EXPECT_TRUE(db.dataLinkDictionaryId().isNull());
+    EXPECT_EQ(db.handseed(), KtDbHandle(std::uint64_t(0)));
+    EXPECT_EQ(imp->getMaxHandle(), KtDbHandle(1));
+    EXPECT_EQ(imp->originalFileVersion(), 31);
+    EXPECT_EQ(imp->originalFileMaintenanceVersion(), 8);
+
+    // Without host services both code pages are the mapped ANSI one, and no undo controller.
+    ASSERT_EQ(s_pServices, nullptr);
+    const code_page_id ansi = PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
+    EXPECT_EQ(imp->drawingCodePage(), ansi);
+    EXPECT_EQ(imp->loadCodePage(), ansi);
+    EXPECT_EQ(imp->undoController(), nullptr);
+
+    // Header values come through unchanged, the few with their own rule included.
+    EXPECT_DOUBLE_EQ(db.ltscale(), 1.0);
+    EXPECT_DOUBLE_EQ(db.textsize(), 0.2);
+    EXPECT_EQ(db.sortEnts(), 127);
+    EXPECT_DOUBLE_EQ(db.dimasz(), 0.18);
+    EXPECT_TRUE(db.xclipFrame()); // stored as 2
+    EXPECT_EQ(db.updateExt(true), Tavo::eNotImplementedYet);
+    EXPECT_EQ(db.updateExt(false), Tavo::eNotImplementedYet);
+    wchar_t *name = nullptr;
+    ASSERT_EQ(db.getProjectName(name), Tavo::eOk);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::wstring(name), L"");
+    std::free(name);
+}
+
+TEST(KtDbDatabase, UndoControllerKeepsTheFirst)
+{
+    KtDbDatabase db(false, true);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+    auto *first = reinterpret_cast<KtDbUndoController *>(0x1000);
+    imp->setUndoController(first);
+    imp->setUndoController(reinterpret_cast<KtDbUndoController *>(0x2000));
+    EXPECT_EQ(imp->undoController(), first);
+}
+
+TEST(KtDbDatabase, LayerStateDiffManagerIsMadeOnceOnDemand)
+{
+    KtDbDatabase db(false, true);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+    EXPECT_EQ(imp->getLayerStateDiffManager(false), nullptr);
+    TavoLayerStateDiffMagager *made = imp->getLayerStateDiffManager(true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->m_states.empty());
+    EXPECT_EQ(imp->getLayerStateDiffManager(true), made);
+    EXPECT_EQ(imp->getLayerStateDiffManager(false), made);
+}
+
+TEST(KtDbDatabase, ActiveDatabasesKeepTheirOrderWhenOneGoes)
+{
+    KtArray<KtDbDatabase *> &active = ktdbActiveDatabaseArray();
+    const int before = active.length();
+    auto *a = new KtDbDatabase(false, true);
+    auto *b = new KtDbDatabase(false, true);
+    auto *c = new KtDbDatabase(false, true);
+    ASSERT_EQ(active.length(), before + 3);
+    delete b;
+    ASSERT_EQ(active.length(), before + 2);
+    EXPECT_EQ(active[before], a);
+    EXPECT_EQ(active[before + 1], c);
+    delete a;
+    delete c;
+    EXPECT_EQ(active.length(), before);
+}
+
+TEST(KtDbDatabase, ServicesComeAndGoWithTheDatabases)
+{
+    ASSERT_EQ(KtDbImpObject::databaseServices(), nullptr);
+    auto *a = new KtDbDatabase(false, true);
+    EXPECT_EQ(KtDbImpObject::databaseServices(), KtDbImpDatabase::objectServices());
+    auto *b = new KtDbDatabase(false, true);
+    delete a;
+    EXPECT_EQ(KtDbImpObject::databaseServices(), KtDbImpDatabase::objectServices());
+    delete b;
+    EXPECT_EQ(KtDbImpObject::databaseServices(), nullptr);
+}
+
+TEST(KtDbDatabase, CreationTimeIsShiftedToLocalTime)
+{
+    const char *formerTz = std::getenv("TZ");
+    const std::string saved = formerTz ? formerTz : "";
+
+    struct Case
+    {
+        const char *name;
+        const char *tz;
+        long long shiftMs;
+    };
+
+    // POSIX zones count west positive: "UTC-2" is two hours ahead of universal time.
+    const Case cases[] = {
+            {"universal", "UTC0", 0},
+            {"east", "UTC-2", 2LL * 3600 * 1000},
+            {"west", "UTC+11", -11LL * 3600 * 1000},
+    };
+    KtDbDatabase db(false, true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("TZ", c.tz, 1);
+        tzset();
+        const KtDbDate universal = db.tducreate();
+        const KtDbDate local = db.tdcreate();
+        const long long day = 86400000LL;
+        const long long u = universal.julianDay() * day + universal.msecsPastMidnight();
+        const long long l = local.julianDay() * day + local.msecsPastMidnight();
+        EXPECT_EQ(l - u, c.shiftMs);
+        EXPECT_EQ(db.tduupdate(), universal);
+    }
+    if (formerTz)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(KtDbDatabaseFixture, AddedObjectsGetHandlesInOrderAndAdvanceHandseed)
+{
+    auto *first = new KtDbObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, first), Tavo::eOk);
+    EXPECT_EQ(id, first->objectId());
+    EXPECT_EQ(id.handle(), KtDbHandle(1));
+    EXPECT_EQ(id.database(), db);
+    EXPECT_EQ(db->handseed(), KtDbHandle(2));
+    EXPECT_TRUE(KtDbSystemInternals::getImpObject(first)->isWriteEnabled());
+
+    auto *second = new KtDbObject;
+    ASSERT_EQ(db->addKtDbObject(second), Tavo::eOk);
+    EXPECT_EQ(second->objectId().handle(), KtDbHandle(2));
+    EXPECT_EQ(db->handseed(), KtDbHandle(3));
+    EXPECT_EQ(db->approxNumObjects(), 2);
+    EXPECT_EQ(services.instances, 2);
+    EXPECT_EQ(first->close(), Tavo::eOk);
+    EXPECT_EQ(second->close(), Tavo::eOk);
+
+    // An object already in the database answers its own id and uses up nothing.
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId again;
+    EXPECT_EQ(db->addKtDbObject(again, opened), Tavo::eOk);
+    EXPECT_EQ(again, id);
+    EXPECT_EQ(db->handseed(), KtDbHandle(3));
+    EXPECT_EQ(db->approxNumObjects(), 2);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+
+    EXPECT_EQ(db->addKtDbObject(nullptr), Tavo::eInvalidInput);
+}
+
+// Regression: a failed binding answered eOk with a null id, advanced HANDSEED and kept the stub.
+TEST_F(KtDbDatabaseFixture, FailedBindingAddsNothing)
+{
+    addClosed();
+    services.refuseClasses = true;
+    auto *object = new KtDbObject;
+    KtDbObjectId id;
+    EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eInvalidInput);
+    EXPECT_TRUE(id.isNull());
+    EXPECT_TRUE(object->objectId().isNull());
+    EXPECT_EQ(db->handseed(), KtDbHandle(2));
+    EXPECT_EQ(db->approxNumObjects(), 1);
+    KtDbObjectId lost;
+    EXPECT_EQ(db->getKtDbObjectId(lost, false, KtDbHandle(2)), Tavo::eUnknownHandle);
+    delete object;
+
+    // Handles are never handed out twice, so the next object skips the spent one.
+    services.refuseClasses = false;
+    EXPECT_EQ(addClosed().handle(), KtDbHandle(3));
+    EXPECT_EQ(db->handseed(), KtDbHandle(4));
+}
+
+TEST_F(KtDbDatabaseFixture, OpenRulesHoldThroughTheDatabase)
+{
+    const KtDbObjectId id = addClosed();
+    KtDbObject *reader = nullptr;
+    KtDbObject *other = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(reader, id, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(ktdbOpenKtDbObject(other, id, KtDb::kForWrite), Tavo::eWasOpenForRead);
+    ASSERT_EQ(ktdbOpenKtDbObject(other, id, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbSystemInternals::getImpObject(reader)->upgradeOpen(false),
+              Tavo::eHadMultipleReaders);
+    EXPECT_EQ(other->close(), Tavo::eOk);
+    EXPECT_EQ(reader->close(), Tavo::eOk);
+
+    KtDbObject *writer = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(writer, id, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(ktdbOpenKtDbObject(other, id, KtDb::kForRead), Tavo::eWasOpenForWrite);
+    EXPECT_EQ(writer->close(), Tavo::eOk);
+
+    std::vector<KtDbObject *> readers;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    while (es == Tavo::eOk && readers.size() < 300) {
+        KtDbObject *r = nullptr;
+        es = ktdbOpenKtDbObject(r, id, KtDb::kForRead);
+        if (es == Tavo::eOk)
+            readers.push_back(r);
+    }
+    EXPECT_EQ(es, Tavo::eAtMaxReaders);
+    EXPECT_EQ(readers.size(), 255u);
+    for (KtDbObject *r : readers)
+        EXPECT_EQ(r->close(), Tavo::eOk);
+
+    // Erased, directly and through a redirection.
+    KtDbStub *stub = id;
+    stub->erasePermanently();
+    EXPECT_EQ(ktdbOpenKtDbObject(other, id, KtDb::kForRead), Tavo::eWasErased);
+    ASSERT_EQ(ktdbOpenKtDbObject(other, id, KtDb::kForRead, true), Tavo::eOk);
+    EXPECT_EQ(other->close(), Tavo::eOk);
+
+    const KtDbObjectId target = addClosed();
+    KtDbObjectId forward;
+    ASSERT_EQ(db->getKtDbObjectId(forward, true, KtDbHandle(0x40)), Tavo::eOk);
+    KtDbStub *forwardStub = forward;
+    ASSERT_EQ(forwardStub->setRedirectedStub(target, false), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(other, forward, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(other->objectId(), target);
+    EXPECT_EQ(other->close(), Tavo::eOk);
+    forwardStub->erasePermanently();
+    EXPECT_EQ(ktdbOpenKtDbObject(other, forward, KtDb::kForRead), Tavo::eWasErased);
+}
+
+TEST_F(KtDbDatabaseFixture, AddingAtAHandleFollowsTheReaderRules)
+{
+    struct Case
+    {
+        const char *name;
+        std::uint64_t handle;
+        Tavo::ErrorStatus expected;
+    };
+
+    addClosed(); // handle 1
+    const Case cases[] = {
+            {"zero handle", 0, Tavo::eUnknownHandle},
+            {"handle in use", 1, Tavo::eHandleInUse},
+            {"free handle in the first page", 0x20, Tavo::eOk},
+            {"handle in a new page", 5000, Tavo::eOk},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *object = new KtDbObject;
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObjectAtKtDbHandle(&id, object, KtDbHandle(c.handle)), c.expected);
+        if (c.expected == Tavo::eOk) {
+            EXPECT_EQ(id.handle(), KtDbHandle(c.handle));
+            EXPECT_EQ(object->objectId(), id);
+            EXPECT_EQ(object->close(), Tavo::eOk);
+        } else {
+            delete object;
+        }
+    }
+    // The readers set HANDSEED themselves; the table still knows what comes next.
+    EXPECT_EQ(db->handseed(), KtDbHandle(2));
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(db)->getMaxHandle(), KtDbHandle(5001));
+
+    KtDbObject *opened = nullptr;
+    KtDbObjectId first;
+    ASSERT_EQ(db->getKtDbObjectId(first, false, KtDbHandle(1)), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, first, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(db->addKtDbObjectAtKtDbHandle(nullptr, opened, KtDbHandle(0x30)), Tavo::eAlreadyInDb);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+
+    // A stub without an object, as the readers place them ahead of their objects.
+    KtDbObjectId placed;
+    EXPECT_EQ(db->addKtDbObjectAtKtDbHandle(&placed, nullptr, KtDbHandle(0x31)), Tavo::eOk);
+    EXPECT_TRUE(placed.isValid());
+}
+
+TEST_F(KtDbDatabaseFixture, ObjectIdsAreMadeOnlyWhenAsked)
+{
+    KtDbObjectId id = addClosed();
+    EXPECT_EQ(db->getKtDbObjectId(id, true, KtDbHandle(std::uint64_t(0))), Tavo::eUnknownHandle);
+    EXPECT_TRUE(id.isNull());
+    EXPECT_EQ(db->getKtDbObjectId(id, false, KtDbHandle(0x99)), Tavo::eUnknownHandle);
+    EXPECT_TRUE(id.isNull());
+    ASSERT_EQ(db->getKtDbObjectId(id, true, KtDbHandle(0x99)), Tavo::eOk);
+    EXPECT_EQ(id.handle(), KtDbHandle(0x99));
+    KtDbObjectId again;
+    ASSERT_EQ(db->getKtDbObjectId(again, false, KtDbHandle(0x99)), Tavo::eOk);
+    EXPECT_EQ(again, id);
+}
+
+TEST_F(KtDbDatabaseFixture, TeardownSaysGoodbyeBeforeDeletingAnyObject)
+{
+    GoodbyeLogger reactor;
+    g_dbTestLog.clear();
+    auto *a = new LoggedObject("a");
+    auto *b = new LoggedObject("b");
+    ASSERT_EQ(db->addKtDbObject(a), Tavo::eOk);
+    ASSERT_EQ(db->addKtDbObject(b), Tavo::eOk);
+    b->addReactor(&reactor);
+    EXPECT_EQ(a->close(), Tavo::eOk);
+    EXPECT_EQ(b->close(), Tavo::eOk);
+    // One stays open: the database deletes it all the same.
+    KtDbObject *open = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(open, a->objectId(), KtDb::kForRead), Tavo::eOk);
+
+    delete db;
+    db = nullptr;
+    EXPECT_EQ(g_dbTestLog, (std::vector<std::string>{"goodbye", "deleted a", "deleted b"}));
+    EXPECT_EQ(services.instances, 0);
+}

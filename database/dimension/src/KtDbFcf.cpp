@@ -1,0 +1,15 @@
+// The runtime class of KtDbFcf.
+
+#include "KtDbFcf.h"
+
+#include "KtRxClass.h"
+
+namespace {
+KtRxObject *makeKtDbFcf()
+{
+    return new KtDbFcf;
+}
+} // namespace
+
+KTRX_DEFINE_CLASS(KtDbFcf, KtDbEntity, L"AcDbFcf", L"AcDbEntity", 19, 0, 0, makeKtDbFcf,
+                  L"TOLERANCE", L"VuzoduDED Classes")

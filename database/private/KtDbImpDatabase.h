@@ -1,0 +1,312 @@
+#pragma once
+
+// Not public: the implementation of one drawing database behind KtDbDatabase.
+
+#include "KtArray.h"
+#include "KtDbHandle.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpObject.h"
+#include "KtDbObjectId.h"
+#include "KtHeapOperators.h"
+#include "KtString.h"
+#include "PvCodePage.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+class KtDbAppAware;
+class KtDbClassDictionaryEx;
+class KtDbDatabase;
+class KtDbDatabaseReactor;
+class KtDbDsRecords;
+class KtDbFileDependencyManager;
+class KtDbGlobals;
+class KtDbGoodbyeBlockReactor;
+class KtDbHandleTable;
+class KtDbImpDatabaseSummaryInfo;
+class KtDbLayerStateManager;
+class KtDbLock;
+class KtDbObject;
+class KtDbObjectContextManager;
+class KtDbStub;
+class KtDbUndoController;
+class KtDwgFileHandle;
+class KtLyLayerFilterManagerImp;
+class KtRxClass;
+struct SecurityParams;
+
+/// The differences of layer states from a drawing's layers; made empty on demand.
+class TavoLayerStateDiffMagager
+{
+public:
+    std::map<std::wstring, std::wstring> m_states;
+    bool m_changed = false;
+    bool m_active = false;
+};
+
+/// What bound objects ask of their database, answered by the database's implementation. The
+/// first database built installs one while no other services are installed, and the last one
+/// torn down removes it again.
+class PVDATABASE_EXPORT KtDbImpDatabaseServices : public KtDbObjectDatabaseServices
+{
+public:
+    bool isLockViolation(KtDbDatabase *db) override;
+    bool notificationsEnabled(KtDbDatabase *db) override;
+    bool isRollingBack(KtDbDatabase *db) override;
+    bool isReadingFromFile(KtDbDatabase *db) override;
+    bool isReadingDxf(KtDbDatabase *db) override;
+    /// False without a class dictionary, which a database does not have yet.
+    bool addClassInstance(KtDbDatabase *db, const KtRxClass *cls) override;
+    void removeClassInstance(KtDbDatabase *db, const KtRxClass *cls) override;
+    void objectOpenedForModify(KtDbDatabase *db, const KtDbObject *object) override;
+    void objectAppended(KtDbDatabase *db, const KtDbObject *object) override;
+    void objectModified(KtDbDatabase *db, const KtDbObject *object) override;
+    void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) override;
+};
+
+/// The process-wide list of the databases announced as constructed and not yet torn down.
+PVDATABASE_EXPORT KtArray<KtDbDatabase *> &ktdbActiveDatabaseArray();
+
+/// One drawing: its handle table, class dictionary, header variables and the housekeeping of
+/// its life. It lives exactly as long as its facade, which alone builds and deletes it.
+class PVDATABASE_EXPORT KtDbImpDatabase : public KtHeapOperators
+{
+public:
+    /// Builds an empty database (no tables) for owner. With attachHostUndo and host services,
+    /// the host's default undo controller is taken.
+    KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo);
+    /// Says goodbye to reactors, deletes every object in memory, then the members.
+    ~KtDbImpDatabase();
+
+    KtDbImpDatabase(const KtDbImpDatabase &) = delete;
+    KtDbImpDatabase &operator=(const KtDbImpDatabase &) = delete;
+
+    KtDbDatabase *owner() const { return m_pOwner; }
+
+    KtDbHeaderVar &headerVar() { return m_headerVar; }
+
+    const KtDbHeaderVar &headerVar() const { return m_headerVar; }
+
+    KtDbHandleTable *handleTable() const { return m_pHandleTable; }
+
+    /// Null until the class dictionary is built for the database.
+    KtDbClassDictionaryEx *classDictionary() const { return m_pClassDictionary; }
+
+    KtDbDatabase *xrefDatabase() const { return m_pXrefDatabase; }
+
+    /// Forgets the xref chain without deleting any of it.
+    void cleanXrefDatabase() { m_pXrefDatabase = nullptr; }
+
+    KtDbUndoController *undoController() const { return m_pUndoController; }
+
+    /// Keeps the first controller set; later ones are ignored.
+    void setUndoController(KtDbUndoController *controller);
+
+    void setFullSaveRequired() { m_fullSaveRequired = true; }
+
+    bool fullSaveRequired() const { return m_fullSaveRequired; }
+
+    /// Clears the redirection of every redirected stub read from the file. eInvalidInput when no
+    /// iterator can be made, else eOk.
+    Tavo::ErrorStatus cleanRedirectedStubs();
+
+    /// The layer state difference manager; with create, an empty one is made when missing.
+    TavoLayerStateDiffMagager *getLayerStateDiffManager(bool create);
+
+    static void disposeSecurityParams(const SecurityParams *params);
+
+    code_page_id drawingCodePage() const { return m_drawingCodePage; }
+
+    code_page_id loadCodePage() const { return m_loadCodePage; }
+
+    KtDbGlobals *workingGlobals() const { return m_pWorkingGlobals; }
+
+    int originalFileVersion() const { return m_originalFileVersion; }
+
+    int originalFileMaintenanceVersion() const { return m_originalFileMaintenanceVersion; }
+
+    bool isDatabaseLoading() const { return m_loading; }
+
+    bool isReadingDxf() const { return m_readingDxf; }
+
+    KtDwgFileHandle *inputFile() const { return m_pInputFile; }
+
+    // Object addition and ids.
+    /// Adds object with a throw-away id.
+    Tavo::ErrorStatus addKtDbObject(KtDbObject *object);
+    /// Gives object a new handle and its id; the database owns it afterwards and it stays open as
+    /// it was. eLockViolation, eInvalidInput (object null, already elsewhere, or not bindable: no
+    /// handle is used up), eOutOfMemory when the handle table cannot grow, eOk.
+    Tavo::ErrorStatus addKtDbObject(KtDbObjectId &id, KtDbObject *object);
+    /// Places object (or only a stub, for a null object) at handle, as the file readers do;
+    /// HANDSEED is left alone. eAlreadyInDb, eUnknownHandle, eHandleInUse, eOk.
+    Tavo::ErrorStatus addKtDbObjectAtKtDbHandle(KtDbObjectId *id, KtDbObject *object,
+                                                const KtDbHandle &handle, bool unused = false);
+    /// id = the valid stub of handle, made when missing with createIfMissing. eUnknownHandle (id
+    /// null) or eOk.
+    Tavo::ErrorStatus getKtDbObjectId(KtDbObjectId &id, bool createIfMissing,
+                                      const KtDbHandle &handle, std::uint32_t xrefId = 0);
+    /// The handle table's count of stubs in use.
+    std::int32_t approxNumObjects() const;
+    /// The next handle the table will hand out.
+    KtDbHandle getMaxHandle() const;
+
+    // Symbol table and dictionary ids held by the header.
+    KtDbObjectId blockTableId() const { return m_headerVar.blockTable(); }
+
+    KtDbObjectId layerTableId() const { return m_headerVar.layerTable(); }
+
+    KtDbObjectId textStyleTableId() const { return m_headerVar.textStyleTable(); }
+
+    KtDbObjectId linetypeTableId() const { return m_headerVar.linetypeTable(); }
+
+    KtDbObjectId viewTableId() const { return m_headerVar.viewTable(); }
+
+    KtDbObjectId UCSTableId() const { return m_headerVar.ucsTable(); }
+
+    KtDbObjectId viewportTableId() const { return m_headerVar.viewportTable(); }
+
+    KtDbObjectId regAppTableId() const { return m_headerVar.regAppTable(); }
+
+    KtDbObjectId dimStyleTableId() const { return m_headerVar.dimStyleTable(); }
+
+    KtDbObjectId VXTableId() const { return m_headerVar.vxTable(); }
+
+    KtDbObjectId namedObjectsDictionaryId() const { return m_headerVar.namedObjectsDictionary(); }
+
+    KtDbObjectId groupDictionaryId() const { return m_headerVar.groupDictionary(); }
+
+    KtDbObjectId mLStyleDictionaryId() const { return m_headerVar.mlStyleDictionary(); }
+
+    KtDbObjectId materialDictionaryId() const { return m_headerVar.materialDictionary(); }
+
+    KtDbObjectId colorDictionaryId() const { return m_headerVar.colorDictionary(); }
+
+    KtDbObjectId plotSettingsDictionaryId() const { return m_headerVar.plotSettingsDictionary(); }
+
+    KtDbObjectId plotStyleNameDictionaryId() const { return m_headerVar.plotStyleNameDictionary(); }
+
+    KtDbObjectId tableStyleDictionaryId() const { return m_headerVar.tableStyleDictionary(); }
+
+    KtDbObjectId mleaderStyleDictionaryId() const { return m_headerVar.mleaderStyleDictionary(); }
+
+    KtDbObjectId continuousLinetype() const { return m_headerVar.getContinuousLinetypeId(); }
+
+    KtDbObjectId byLayerLinetype() const { return m_headerVar.getByLayerLinetypeId(); }
+
+    KtDbObjectId byBlockLinetype() const { return m_headerVar.getByBlockLinetypeId(); }
+
+    /// Data links are not kept: null.
+    KtDbObjectId dataLinkDictionaryId() const { return KtDbObjectId(); }
+
+    // Class map.
+    /// The class number cls carries, else 0xFFFF until the class dictionary exists.
+    unsigned short classId(const KtRxClass *cls) const;
+
+    // Notifications (the database reactors hear them through the database notifier).
+    bool notificationsEnabled() const { return m_notificationSwitch; }
+
+    void setEnableNotification(bool enable) { m_notificationSwitch = enable; }
+
+    KtArray<KtDbDatabaseReactor *> &reactors() { return m_reactors; }
+
+    void fire_objectAppended(const KtDbObject *object);
+    void fire_objectUnAppended(const KtDbObject *object);
+    void fire_objectReAppended(const KtDbObject *object);
+    void fire_objectOpenedForModify(const KtDbObject *object);
+    void fire_objectModified(const KtDbObject *object);
+    void fire_objectErased(const KtDbObject *object, bool erased);
+    void fire_headerSysVarWillChange(const wchar_t *name);
+    void fire_headerSysVarChanged(const wchar_t *name, bool success);
+    void fire_goodbye();
+    /// Announces the database and puts it in the list of active databases.
+    void fireDatabaseConstructed();
+
+    /// Whether the current context may not write to the database.
+    bool isLockViolation() const;
+
+    /// eNotImplementedYet: the undoable setters of the header record are not there yet.
+    static Tavo::ErrorStatus headerSetterMissing() { return Tavo::eNotImplementedYet; }
+
+    // The four dimension texts handed out as pointers: each getter keeps its latest copy here,
+    // valid until the next call of the same getter.
+    enum DimText { k_dimapost, k_dimpost, k_dimaltmzs, k_dimmzs, kDimTextCount };
+
+    const wchar_t *dimText(const KtString &value, DimText which) const;
+
+    /// The database services that bound objects reach through KtDbImpObject.
+    static KtDbObjectDatabaseServices *objectServices();
+
+    /// The implementation of db, null for null.
+    static KtDbImpDatabase *of(const KtDbDatabase *db);
+
+private:
+    void walkStubs(bool sayGoodbye);
+    void clearRedirections();
+
+    std::int32_t m_numberOfSaves = 0;
+    std::int32_t m_originalFileVersion = 31;
+    std::int32_t m_originalFileMaintenanceVersion = 8;
+    std::int32_t m_savedByVersion = 0;
+    std::int32_t m_savedByMaintenanceVersion = 0;
+    std::int32_t m_inputFileVersion = 0;
+    std::int32_t m_inputMaintenanceVersion = 0;
+    KtDbDsRecords *m_pDsRecords = nullptr;
+    KtDbLock *m_pLock = nullptr;
+    bool m_loading = false;
+    KtLyLayerFilterManagerImp *m_pLayerFilterManager = nullptr;
+    KtDbObjectId m_byLayerMaterial;
+    KtDbObjectId m_byBlockMaterial;
+    KtDbObjectId m_globalMaterial;
+    code_page_id m_drawingCodePage = CPID_UNDEFINED;
+    code_page_id m_loadCodePage = CPID_UNDEFINED;
+    KtDbDatabase *m_pOwner;
+    KtDbHandleTable *m_pHandleTable = nullptr;
+    KtDbClassDictionaryEx *m_pClassDictionary = nullptr;
+    KtDbImpDatabaseSummaryInfo *m_pSummaryInfo = nullptr;
+    KtDwgFileHandle *m_pInputFile = nullptr;
+    KtDbFileDependencyManager *m_pFileDependencyManager = nullptr;
+    KtDbHeaderVar m_headerVar;
+    void *m_pHighlightModel = nullptr;
+    KtDbUndoController *m_pUndoController = nullptr;
+    bool m_xrefUndo = false;
+    wchar_t *m_fileName = nullptr;
+    std::set<KtDbStub *> m_recomposeSet;
+    KtArray<KtDbDatabaseReactor *> m_reactors;
+    bool m_notificationSwitch = true;
+    KtDbAppAware *m_pAppAware = nullptr;
+    KtDbObjectContextManager *m_pContextManager = nullptr;
+    std::map<KtDbStub *, KtArray<unsigned char> *> m_unloadMap;
+    wchar_t *m_originalXrefFullPath = nullptr;
+    KtDbGlobals *m_pWorkingGlobals = nullptr;
+    KtDbDatabase *m_pXrefDatabase = nullptr;
+    bool m_rootXref = false;
+    KtDbGoodbyeBlockReactor *m_pXrefGoodbyeReactor = nullptr;
+    std::int64_t m_xrefFileTime = 0;
+    std::int32_t m_xrefFileSize = 0;
+    KtDbObjectId m_xrefBlockId;
+    std::int32_t m_lastSavedAsVersion = 0;
+    std::int32_t m_lastSavedAsMaintenanceVersion = 0;
+    wchar_t *m_originalFileName = nullptr;
+    KtDbLayerStateManager *m_pLayerStateManager = nullptr;
+    bool m_partiallyOpened = false;
+    bool m_partialOpenDisabled = false;
+    bool m_fullSaveRequired = false;
+    bool m_savedByOwnSoftware = true;
+    bool m_wblockCopyForced = false;
+    KtDbDatabaseReactor *m_pGoodbyeReactor = nullptr;
+    bool m_retainOriginalThumbnail = false;
+    bool m_readingDxf = false;
+    std::int32_t m_inputKind = -1;
+    KtDbStub *m_pCurrentDxfBlockStub = nullptr;
+    KtString m_progressName;
+    bool m_dxfProgress = true;
+    TavoLayerStateDiffMagager *m_pLayerStateDiffManager = nullptr;
+    SecurityParams *m_pSecurityParams = nullptr;
+    std::int32_t m_saveFileType = 0;
+    mutable KtString m_dimTexts[kDimTextCount];
+};

@@ -1,0 +1,21 @@
+// Not public: for the library's folders and its tests.
+// The runtime classes of the fixed DWG object types and their class numbers.
+#pragma once
+
+#include "PvDatabaseExport.h"
+
+#include <cstddef>
+
+class KtRxClass;
+
+struct KtDbPredefinedClass
+{
+    unsigned short number;
+    KtRxClass *(*desc)();
+};
+
+/// The fixed classes in the order a class map adds them.
+PVDATABASE_EXPORT const KtDbPredefinedClass *ktdbPredefinedClasses(std::size_t &count);
+/// Registers the fixed classes and the abstract classes between them and the object class,
+/// then links the class hierarchy. The runtime system must be up.
+PVDATABASE_EXPORT void ktdbRxInitPredefinedClasses();
