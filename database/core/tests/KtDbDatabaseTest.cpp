@@ -449,3 +449,19 @@ TEST_F(KtDbDatabaseFixture, TeardownSaysGoodbyeBeforeDeletingAnyObject)
     EXPECT_EQ(g_dbTestLog, (std::vector<std::string>{"goodbye", "deleted a", "deleted b"}));
     EXPECT_EQ(services.instances, 0);
 }
+
+TEST_F(KtDbDatabaseFixture, CleaningRedirectionsLeavesTheTargetsAlone)
+{
+    const KtDbObjectId target = addClosed();
+    KtDbObjectId forward;
+    ASSERT_EQ(db->getKtDbObjectId(forward, true, KtDbHandle(0x50)), Tavo::eOk);
+    KtDbStub *forwardStub = forward;
+    ASSERT_EQ(forwardStub->setRedirectedStub(target, false), Tavo::eOk);
+    ASSERT_TRUE(forwardStub->state() & KtDbStub::kRedirected);
+
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(db)->cleanRedirectedStubs(), Tavo::eOk);
+    EXPECT_FALSE(forwardStub->state() & KtDbStub::kRedirected);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, target, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
