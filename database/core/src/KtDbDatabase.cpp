@@ -15,10 +15,10 @@ KTRX_DEFINE_CLASS(KtDbDatabase, KtRxObject, L"AcDbDatabase", L"VuRuVuvuvu", 0, 0
 
 namespace {
 
-constexpr int kMsecsPerDay = 86400000;
+constexpr int kDbFacadeMsecsPerDay = 86400000;
 
 // The local time of a universal date: the offset of the local zone now, in milliseconds.
-KtDbDate universalToLocalDate(const KtDbDate &universal)
+KtDbDate dbFacadeUniversalToLocal(const KtDbDate &universal)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -27,11 +27,11 @@ KtDbDate universalToLocalDate(const KtDbDate &universal)
     long long msecs = universal.msecsPastMidnight() + offsetMs;
     long long day = universal.julianDay();
     while (msecs < 0) {
-        msecs += kMsecsPerDay;
+        msecs += kDbFacadeMsecsPerDay;
         --day;
     }
-    while (msecs >= kMsecsPerDay) {
-        msecs -= kMsecsPerDay;
+    while (msecs >= kDbFacadeMsecsPerDay) {
+        msecs -= kDbFacadeMsecsPerDay;
         ++day;
     }
     KtDbDate result(universal);
@@ -213,12 +213,12 @@ Tavo::ErrorStatus KtDbDatabase::updateExt(bool doBestJob)
 
 KtDbDate KtDbDatabase::tdcreate() const
 {
-    return universalToLocalDate(m_pImpl->headerVar().tducreate());
+    return dbFacadeUniversalToLocal(m_pImpl->headerVar().tducreate());
 }
 
 KtDbDate KtDbDatabase::tdupdate() const
 {
-    return universalToLocalDate(m_pImpl->headerVar().tduupdate());
+    return dbFacadeUniversalToLocal(m_pImpl->headerVar().tduupdate());
 }
 
 Tavo::ErrorStatus KtDbDatabase::addKtDbObject(KtDbObject *object)

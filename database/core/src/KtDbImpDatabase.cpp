@@ -18,7 +18,7 @@
 namespace {
 
 // Databases alive; the last one torn down takes its services away again.
-int g_liveDatabases = 0;
+int g_impDatabasesAlive = 0;
 
 } // namespace
 
@@ -126,7 +126,7 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
 
     // Objects bound to a database reach it through these services; services installed by someone
     // else stay in place.
-    if (++g_liveDatabases == 1 && !KtDbImpObject::databaseServices())
+    if (++g_impDatabasesAlive == 1 && !KtDbImpObject::databaseServices())
         KtDbImpObject::setDatabaseServices(objectServices());
 }
 
@@ -163,7 +163,7 @@ KtDbImpDatabase::~KtDbImpDatabase()
         delete m_pHandleTable;
         m_pHandleTable = nullptr;
     }
-    if (--g_liveDatabases == 0 && KtDbImpObject::databaseServices() == objectServices())
+    if (--g_impDatabasesAlive == 0 && KtDbImpObject::databaseServices() == objectServices())
         KtDbImpObject::setDatabaseServices(nullptr);
     std::free(m_fileName);
     std::free(m_originalXrefFullPath);

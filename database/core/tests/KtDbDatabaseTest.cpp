@@ -1,6 +1,7 @@
 #include "KtDbDatabase.h"
 
 #include "KtDbHandleTable.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
@@ -86,7 +87,49 @@ protected:
     KtDbDatabase *db = nullptr;
 };
 
+// A host with its own code page and a default undo controller to hand out.
+class UndoHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    KtDbUndoController *defaultUndoController() override
+    {
+        ++asked;
+        return controller;
+    }
+
+    KtDbUndoController *controller = reinterpret_cast<KtDbUndoController *>(0x1000);
+    int asked = 0;
+};
+
 } // namespace
+
+TEST(KtDbDatabase, HostGivesCodePagesAndUndoOnlyWhenAsked)
+{
+    UndoHost host;
+    host.setSystemCodePage(CPID_ANSI_1252);
+    (void)ktdbSetHostApplicationServices(&host);
+    {
+        KtDbDatabase withUndo(false, true);
+        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&withUndo);
+        EXPECT_EQ(imp->drawingCodePage(), CPID_ANSI_1252);
+        EXPECT_EQ(imp->loadCodePage(), CPID_ANSI_1252);
+        EXPECT_EQ(imp->undoController(), host.controller);
+        imp->setUndoController(reinterpret_cast<KtDbUndoController *>(0x2000));
+        EXPECT_EQ(imp->undoController(), host.controller);
+        EXPECT_NE(imp->workingGlobals(), nullptr);
+
+        KtDbDatabase withoutUndo(false, false);
+        EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&withoutUndo)->undoController(), nullptr);
+        EXPECT_EQ(host.asked, 1);
+    }
+    (void)ktdbSetHostApplicationServices(nullptr);
+}
 
 TEST(KtDbDatabase, RegistersItsRuntimeClass)
 {
@@ -104,7 +147,11 @@ TEST(KtDbDatabase, RegistersItsRuntimeClass)
 
 TEST(KtDbDatabase, EmptyDatabaseHasNoTablesAndHeaderDefaults)
 {
+    // Built without host services.
+    KtDbHostApplicationServices *host = s_pServices;
+    s_pServices = nullptr;
     KtDbDatabase db(false, true);
+    s_pServices = host;
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
     ASSERT_NE(imp, nullptr);
     EXPECT_EQ(imp->owner(), &db);
@@ -118,7 +165,6 @@ TEST(KtDbDatabase, EmptyDatabaseHasNoTablesAndHeaderDefaults)
     EXPECT_EQ(imp->originalFileMaintenanceVersion(), 8);
 
     // Without host services both code pages are the mapped ANSI one, and no undo controller.
-    ASSERT_EQ(s_pServices, nullptr);
     const code_page_id ansi = PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
     EXPECT_EQ(imp->drawingCodePage(), ansi);
     EXPECT_EQ(imp->loadCodePage(), ansi);
@@ -137,16 +183,6 @@ TEST(KtDbDatabase, EmptyDatabaseHasNoTablesAndHeaderDefaults)
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::wstring(name), L"");
     std::free(name);
-}
-
-TEST(KtDbDatabase, UndoControllerKeepsTheFirst)
-{
-    KtDbDatabase db(false, true);
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
-    auto *first = reinterpret_cast<KtDbUndoController *>(0x1000);
-    imp->setUndoController(first);
-    imp->setUndoController(reinterpret_cast<KtDbUndoController *>(0x2000));
-    EXPECT_EQ(imp->undoController(), first);
 }
 
 TEST(KtDbDatabase, LayerStateDiffManagerIsMadeOnceOnDemand)
@@ -412,4 +448,20 @@ TEST_F(KtDbDatabaseFixture, TeardownSaysGoodbyeBeforeDeletingAnyObject)
     db = nullptr;
     EXPECT_EQ(g_dbTestLog, (std::vector<std::string>{"goodbye", "deleted a", "deleted b"}));
     EXPECT_EQ(services.instances, 0);
+}
+
+TEST_F(KtDbDatabaseFixture, CleaningRedirectionsLeavesTheTargetsAlone)
+{
+    const KtDbObjectId target = addClosed();
+    KtDbObjectId forward;
+    ASSERT_EQ(db->getKtDbObjectId(forward, true, KtDbHandle(0x50)), Tavo::eOk);
+    KtDbStub *forwardStub = forward;
+    ASSERT_EQ(forwardStub->setRedirectedStub(target, false), Tavo::eOk);
+    ASSERT_TRUE(forwardStub->state() & KtDbStub::kRedirected);
+
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(db)->cleanRedirectedStubs(), Tavo::eOk);
+    EXPECT_FALSE(forwardStub->state() & KtDbStub::kRedirected);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, target, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }
