@@ -2,6 +2,7 @@
 
 #include "KtDbImpDatabase.h"
 
+#include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbGlobals.h"
 #include "KtDbHandleTable.h"
@@ -51,13 +52,51 @@ bool KtDbImpDatabaseServices::isReadingDxf(KtDbDatabase *db)
     return imp && imp->isReadingDxf();
 }
 
-bool KtDbImpDatabaseServices::addClassInstance(KtDbDatabase *db, const KtRxClass *)
+namespace {
+
+// The record that counts the objects of cls in a database's class dictionary: by runtime class,
+// then by DXF name, else a new one. Null when the dictionary cannot give one (the fixed classes
+// are not registered, so the process-wide map refuses to build).
+KtDbProxyClass *impDatabaseClassRecord(KtDbClassDictionaryEx &dictionary, const KtRxClass *cls,
+                                       bool add)
 {
-    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
-    return imp && imp->classDictionary();
+    try {
+        KtDbProxyClass *record = dictionary.getProxyClassByRxClass(cls);
+        if (!record && cls->dxfName() && *cls->dxfName())
+            record = dictionary.getProxyClassAtDxfName(cls->dxfName());
+        if (!record && add)
+            record = dictionary.addClass(const_cast<KtRxClass *>(cls));
+        return record;
+    } catch (const wchar_t *) {
+        return nullptr;
+    }
 }
 
-void KtDbImpDatabaseServices::removeClassInstance(KtDbDatabase *, const KtRxClass *) {}
+} // namespace
+
+bool KtDbImpDatabaseServices::addClassInstance(KtDbDatabase *db, const KtRxClass *cls)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    KtDbClassDictionaryEx *dictionary = imp ? imp->classDictionary() : nullptr;
+    if (!dictionary || !cls)
+        return false;
+    KtDbProxyClass *record = impDatabaseClassRecord(*dictionary, cls, true);
+    if (!record)
+        return false;
+    ++record->m_instanceCount;
+    return true;
+}
+
+void KtDbImpDatabaseServices::removeClassInstance(KtDbDatabase *db, const KtRxClass *cls)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    KtDbClassDictionaryEx *dictionary = imp ? imp->classDictionary() : nullptr;
+    if (!dictionary || !cls)
+        return;
+    KtDbProxyClass *record = impDatabaseClassRecord(*dictionary, cls, false);
+    if (record && record->m_instanceCount > 0)
+        --record->m_instanceCount;
+}
 
 void KtDbImpDatabaseServices::objectOpenedForModify(KtDbDatabase *db, const KtDbObject *object)
 {
@@ -122,7 +161,9 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
 
     if (s_pServices && attachHostUndo)
         setUndoController(s_pServices->defaultUndoController());
+    std::unique_ptr<KtDbClassDictionaryEx> classes(new KtDbClassDictionaryEx());
     m_pHandleTable = table.release();
+    m_pClassDictionary = classes.release();
 
     // Objects bound to a database reach it through these services; services installed by someone
     // else stay in place.
@@ -163,6 +204,9 @@ KtDbImpDatabase::~KtDbImpDatabase()
         delete m_pHandleTable;
         m_pHandleTable = nullptr;
     }
+    // After the objects: unbinding counts their class records down.
+    delete m_pClassDictionary;
+    m_pClassDictionary = nullptr;
     if (--g_impDatabasesAlive == 0 && KtDbImpObject::databaseServices() == objectServices())
         KtDbImpObject::setDatabaseServices(nullptr);
     std::free(m_fileName);

@@ -1,11 +1,14 @@
 #include "KtDbDatabase.h"
 
+#include "KtDbClassDictionary.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbProxyClass.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
@@ -464,4 +467,31 @@ TEST_F(KtDbDatabaseFixture, CleaningRedirectionsLeavesTheTargetsAlone)
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, target, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+// With its own services the database counts objects in the class records of its class
+// dictionary, which share the fixed classes' records with every other database.
+TEST(KtDbDatabase, BindingCountsObjectsInTheClassDictionary)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    auto *db = new KtDbDatabase(false, true);
+    KtDbClassDictionaryEx *classes = KtDbSystemInternals::getImpDatabase(db)->classDictionary();
+    ASSERT_NE(classes, nullptr);
+    KtRxClass *text = classes->getRxClassAtClassId(1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->name(), L"AcDbText");
+    EXPECT_EQ(classes->getRxClassAtClassId(500), nullptr);
+
+    KtDbProxyClass *record = classes->getProxyClassByRxClass(KtDbObject::desc());
+    const unsigned int before = record ? record->m_instanceCount : 0;
+    auto *object = new KtDbObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    record = classes->getProxyClassByRxClass(KtDbObject::desc());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_instanceCount, before + 1);
+    delete db;
 }
