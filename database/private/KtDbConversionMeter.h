@@ -11,10 +11,12 @@ class KtDbImpDatabase;
 
 /// Held by value by the database implementation, which sets its database just before start.
 /// Shows nothing; it only notes whether a conversion runs.
-class PVDATABASE_EXPORT KtDbConversionMeter
+class PVDATABASE_EXPORT KtDbConversionMeter final
 {
 public:
     KtDbConversionMeter() = default;
+    // Not virtual: its owner holds it by value and nothing derives from it.
+    ~KtDbConversionMeter() = default;
 
     virtual void start(const wchar_t *displayString);
     virtual void stop();
@@ -26,10 +28,6 @@ public:
     KtDbImpDatabase *database() const { return m_pDatabase; }
 
     void setDatabase(KtDbImpDatabase *db) { m_pDatabase = db; }
-
-protected:
-    // Never deleted through this class; its owner holds it by value.
-    ~KtDbConversionMeter() = default;
 
 private:
     KtDbImpDatabase *m_pDatabase = nullptr;

@@ -3,6 +3,7 @@
 // Not public: the implementation of one drawing database behind KtDbDatabase.
 
 #include "KtArray.h"
+#include "KtDbConversionMeter.h"
 #include "KtDbHandle.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpObject.h"
@@ -13,6 +14,7 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -37,6 +39,7 @@ class KtDbUndoController;
 class KtDwgFileHandle;
 class KtLyLayerFilterManagerImp;
 class KtRxClass;
+class PvStreamBuf;
 struct SecurityParams;
 
 /// The differences of layer states from a drawing's layers; made empty on demand.
@@ -214,6 +217,12 @@ public:
 
     KtArray<KtDbDatabaseReactor *> &reactors() { return m_reactors; }
 
+    /// Appends reactor unless it is already in the list; a null reactor is ignored. The database
+    /// never deletes its reactors.
+    void addReactor(KtDbDatabaseReactor *reactor);
+    /// Removes the first occurrence of reactor, keeping the order of the rest.
+    void removeReactor(KtDbDatabaseReactor *reactor);
+
     void fire_objectAppended(const KtDbObject *object);
     void fire_objectUnAppended(const KtDbObject *object);
     void fire_objectReAppended(const KtDbObject *object);
@@ -222,9 +231,35 @@ public:
     void fire_objectErased(const KtDbObject *object, bool erased);
     void fire_headerSysVarWillChange(const wchar_t *name);
     void fire_headerSysVarChanged(const wchar_t *name, bool success);
+    void fire_proxyResurrectionCompleted(const wchar_t *appName, const KtArray<KtDbObjectId> &ids);
     void fire_goodbye();
     /// Announces the database and puts it in the list of active databases.
     void fireDatabaseConstructed();
+
+    // Data-storage blocks of the objects, keyed by their handles.
+    /// Stores a copy of the size bytes at data under handle; false, nothing stored, when the block
+    /// is too large for a memory stream.
+    bool addDsRecord(const KtDbHandle &handle, const void *data, std::size_t size);
+    /// Stores buffer under handle after the blocks already there; the records own it from now on.
+    void addDsRecord(const KtDbHandle &handle, PvStreamBuf *buffer);
+    /// Every block under handle in the order added; they stay owned by the records.
+    KtArray<PvStreamBuf *> getDsRecords(KtDbHandle handle) const;
+    /// The first block under handle, taken out and handed to the caller; null when none.
+    PvStreamBuf *extractDsAcisData(KtDbHandle handle);
+    bool hasDsRecords(KtDbHandle handle) const;
+    bool hasDsRecords() const;
+
+    KtDbDsRecords *dsRecords() const { return m_pDsRecords; }
+
+    /// Deletes every block still held, as after loading.
+    void clearDsRecords();
+
+    // The conversion meter runs while objects convert on loading or saving.
+    void startConversionMeter(const wchar_t *displayString);
+    void progressConversionMeter();
+    void stopConversionMeter();
+
+    bool isDatabaseConverting() const { return m_conversionMeter.isRunning(); }
 
     /// Whether the current context may not write to the database.
     bool isLockViolation() const;
@@ -257,6 +292,7 @@ private:
     std::int32_t m_inputMaintenanceVersion = 0;
     KtDbDsRecords *m_pDsRecords = nullptr;
     KtDbLock *m_pLock = nullptr;
+    KtDbConversionMeter m_conversionMeter;
     bool m_loading = false;
     KtLyLayerFilterManagerImp *m_pLayerFilterManager = nullptr;
     KtDbObjectId m_byLayerMaterial;

@@ -21,6 +21,10 @@ public:
     static void setImpObject(KtDbObject *object, KtDbImpObject *imp);
     /// Null for a null database.
     static KtDbImpDatabase *getImpDatabase(const KtDbDatabase *db);
+    /// False for a null database; else whether its conversion meter runs.
+    static bool isDatabaseConverting(const KtDbDatabase *db);
+    /// False for a null database; else whether a drawing file is being read into it.
+    static bool isDatabaseLoading(const KtDbDatabase *db);
 
     /// An object iterator that owns inner; the caller deletes it.
     static KtDbObjectIterator *newKtDbObjectIterator(KtDbSpaceIterator *inner);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+class KtDbDatabaseReactor;
 class KtDbDimStyleTableRecord;
 class KtDbImpDatabase;
 class KtDbObject;
@@ -534,6 +535,11 @@ public:
 
     /// Turns every notification of the database on or off.
     void setEnableNotification(bool enable);
+    /// Attaches reactor unless it is attached already. The database does not own its reactors:
+    /// detach a reactor before deleting it.
+    void addReactor(KtDbDatabaseReactor *reactor) const;
+    /// Detaches reactor; nothing when it is not attached.
+    void removeReactor(KtDbDatabaseReactor *reactor) const;
 
 private:
     friend class KtDbImpDatabase;

@@ -46,6 +46,18 @@ KtDbImpDatabase *KtDbSystemInternals::getImpDatabase(const KtDbDatabase *db)
     return KtDbImpDatabase::of(db);
 }
 
+bool KtDbSystemInternals::isDatabaseConverting(const KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->isDatabaseConverting();
+}
+
+bool KtDbSystemInternals::isDatabaseLoading(const KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->isDatabaseLoading();
+}
+
 KtDbDatabase::KtDbDatabase(bool buildDefaultDrawing, bool noDocument)
 {
     void *memory = KtHeapOperators::allocRawMem(sizeof(KtDbImpDatabase));
@@ -256,6 +268,16 @@ unsigned short KtDbDatabase::classId(const KtRxClass *cls) const
 void KtDbDatabase::setEnableNotification(bool enable)
 {
     m_pImpl->setEnableNotification(enable);
+}
+
+void KtDbDatabase::addReactor(KtDbDatabaseReactor *reactor) const
+{
+    m_pImpl->addReactor(reactor);
+}
+
+void KtDbDatabase::removeReactor(KtDbDatabaseReactor *reactor) const
+{
+    m_pImpl->removeReactor(reactor);
 }
 
 KtDbObjectId KtDbDatabase::blockTableId() const

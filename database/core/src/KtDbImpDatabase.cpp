@@ -4,6 +4,7 @@
 
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
+#include "KtDbDsRecords.h"
 #include "KtDbGlobals.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
@@ -142,8 +143,9 @@ KtDbImpDatabase *KtDbImpDatabase::of(const KtDbDatabase *db)
 KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     : m_pOwner(owner), m_headerVar(owner), m_reactors(0, 8)
 {
-    // Only the handle table is owned among the members built so far; the header record and the
-    // arrays clean up after themselves.
+    // Only the data-storage records and the handle table are owned among the members built so
+    // far; the header record and the arrays clean up after themselves.
+    std::unique_ptr<KtDbDsRecords> dsRecords(new KtDbDsRecords);
     std::unique_ptr<KtDbHandleTable> table(new KtDbHandleTable(owner));
 
     if (KtDbHostApplicationServices *host = s_pServices) {
@@ -162,6 +164,7 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     if (s_pServices && attachHostUndo)
         setUndoController(s_pServices->defaultUndoController());
     std::unique_ptr<KtDbClassDictionaryEx> classes(new KtDbClassDictionaryEx());
+    m_pDsRecords = dsRecords.release();
     m_pHandleTable = table.release();
     m_pClassDictionary = classes.release();
 
@@ -196,6 +199,10 @@ KtDbImpDatabase::~KtDbImpDatabase()
         active.removeAt(at);
 
     fire_goodbye();
+
+    // Blocks left over from loading or saving go with the records.
+    delete m_pDsRecords;
+    m_pDsRecords = nullptr;
 
     if (m_pHandleTable) {
         // Every reactor hears goodbye before any object is deleted.
@@ -255,6 +262,70 @@ Tavo::ErrorStatus KtDbImpDatabase::cleanRedirectedStubs()
         return Tavo::eInvalidInput;
     clearRedirections();
     return Tavo::eOk;
+}
+
+void KtDbImpDatabase::addReactor(KtDbDatabaseReactor *reactor)
+{
+    if (reactor && !m_reactors.contains(reactor))
+        m_reactors.append(reactor);
+}
+
+void KtDbImpDatabase::removeReactor(KtDbDatabaseReactor *reactor)
+{
+    int at = 0;
+    if (m_reactors.find(reactor, at))
+        m_reactors.removeAt(at);
+}
+
+bool KtDbImpDatabase::addDsRecord(const KtDbHandle &handle, const void *data, std::size_t size)
+{
+    return m_pDsRecords->addDsRecord(handle, data, size);
+}
+
+void KtDbImpDatabase::addDsRecord(const KtDbHandle &handle, PvStreamBuf *buffer)
+{
+    m_pDsRecords->addDsRecord(handle, buffer);
+}
+
+KtArray<PvStreamBuf *> KtDbImpDatabase::getDsRecords(KtDbHandle handle) const
+{
+    return m_pDsRecords->getDsRecords(handle);
+}
+
+PvStreamBuf *KtDbImpDatabase::extractDsAcisData(KtDbHandle handle)
+{
+    return m_pDsRecords->extractDsAcisData(handle);
+}
+
+bool KtDbImpDatabase::hasDsRecords(KtDbHandle handle) const
+{
+    return m_pDsRecords->getDsRecords(handle).length() > 0;
+}
+
+bool KtDbImpDatabase::hasDsRecords() const
+{
+    return !m_pDsRecords->isEmpty();
+}
+
+void KtDbImpDatabase::clearDsRecords()
+{
+    m_pDsRecords->clear();
+}
+
+void KtDbImpDatabase::startConversionMeter(const wchar_t *displayString)
+{
+    m_conversionMeter.setDatabase(this);
+    m_conversionMeter.start(displayString);
+}
+
+void KtDbImpDatabase::progressConversionMeter()
+{
+    m_conversionMeter.meterProgress();
+}
+
+void KtDbImpDatabase::stopConversionMeter()
+{
+    m_conversionMeter.stop();
 }
 
 void KtDbImpDatabase::setUndoController(KtDbUndoController *controller)

@@ -68,6 +68,12 @@ void KtDbImpDatabase::fire_headerSysVarChanged(const wchar_t *name, bool success
     sendNameNotification(m_pOwner, KtDbDatabaseNotifier::kChanged, name, success);
 }
 
+void KtDbImpDatabase::fire_proxyResurrectionCompleted(const wchar_t *appName,
+                                                      const KtArray<KtDbObjectId> &ids)
+{
+    ktdbFireProxyResurrectionCompleted(m_pOwner, appName, ids);
+}
+
 void KtDbImpDatabase::fire_goodbye()
 {
     KtDbDatabaseNotifier notifier(KtDbDatabaseNotifier::kGoodbye, m_pOwner);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -100,7 +99,7 @@ protected:
         former = KtDbImpObject::setDatabaseServices(&services);
         db = new KtDbDatabase(false, true);
         reactor.expectedDb = db;
-        reactors().append(&reactor);
+        db->addReactor(&reactor);
     }
 
     void TearDown() override
@@ -126,23 +125,24 @@ protected:
         imp->fire_objectErased(nullptr, true);
         imp->fire_headerSysVarWillChange(L"LTSCALE");
         imp->fire_headerSysVarChanged(L"LTSCALE", true);
-        ktdbFireProxyResurrectionCompleted(db, L"APP", ids);
+        imp->fire_proxyResurrectionCompleted(L"APP", ids);
         imp->fire_goodbye();
     }
 
-    // An object of the database whose owner is another one, closed after its addition.
-    KtDbObjectId addOwned()
+    // Adds a new object, owned by ownerId, and closes it the first time.
+    KtDbObjectId addAndClose(KtDbObjectId ownerId = KtDbObjectId())
     {
-        KtDbObjectId ownerId, id;
-        auto *owner = new KtDbObject;
-        EXPECT_EQ(db->addKtDbObject(ownerId, owner), Tavo::eOk);
-        EXPECT_EQ(owner->close(), Tavo::eOk);
+        KtDbObjectId id;
         auto *object = new KtDbObject;
-        object->setOwnerId(ownerId);
+        if (!ownerId.isNull())
+            object->setOwnerId(ownerId);
         EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
         EXPECT_EQ(object->close(), Tavo::eOk);
         return id;
     }
+
+    // An object of the database whose owner is another one, closed after its addition.
+    KtDbObjectId addOwned() { return addAndClose(addAndClose()); }
 
     // One write open of the object with two changes in it.
     static void modifyTwice(KtDbObjectId id)
@@ -166,7 +166,7 @@ TEST_F(KtDbDatabaseReactorTest, EveryKindReachesEveryReactorUnlessSwitchedOff)
 {
     DbRecordingReactor second;
     second.expectedDb = db;
-    reactors().append(&second);
+    db->addReactor(&second);
 
     fireEveryKind();
     const std::vector<std::string> all = {
@@ -182,15 +182,46 @@ TEST_F(KtDbDatabaseReactorTest, EveryKindReachesEveryReactorUnlessSwitchedOff)
     // Nothing was kept for later.
     db->setEnableNotification(true);
     EXPECT_TRUE(reactor.heard.empty());
-    reactors().removeAt(1);
+    db->removeReactor(&second);
+}
+
+TEST_F(KtDbDatabaseReactorTest, AReactorIsAttachedOnceAndDetachedByItsFirstEntry)
+{
+    DbRecordingReactor other;
+    other.expectedDb = db;
+    // Attaching twice keeps one entry; detaching one never attached changes nothing.
+    db->addReactor(&reactor);
+    db->removeReactor(&other);
+    db->addReactor(nullptr);
+    db->addReactor(&other);
+    KtDbImpDatabase::of(db)->fire_goodbye();
+    EXPECT_EQ(reactor.heard, std::vector<std::string>{"goodbye"});
+    EXPECT_EQ(other.heard, std::vector<std::string>{"goodbye"});
+
+    db->removeReactor(&reactor);
+    KtDbImpDatabase::of(db)->fire_goodbye();
+    EXPECT_EQ(reactor.heard.size(), 1u);
+    EXPECT_EQ(other.heard.size(), 2u);
+    db->removeReactor(&other);
+    EXPECT_EQ(reactors().length(), 0);
+}
+
+// The first close of a new object records its append for undo, which opens it for modify once
+// it is no longer new; only an object with an owner is announced as appended, between that and
+// its modification.
+TEST_F(KtDbDatabaseReactorTest, FirstCloseOfANewObjectAnnouncesItsAppendWhenOwned)
+{
+    const KtDbObjectId ownerId = addAndClose();
+    EXPECT_EQ(reactor.heard, std::vector<std::string>{"openedForModify"});
+
+    reactor.heard.clear();
+    addAndClose(ownerId);
+    EXPECT_EQ(reactor.heard, (std::vector<std::string>{"openedForModify", "appended", "modified"}));
 }
 
 TEST_F(KtDbDatabaseReactorTest, WriteOpenIsHeardOnceThenModifiedAtClose)
 {
     const KtDbObjectId id = addOwned();
-    // The owned object is announced at its first close.
-    EXPECT_EQ(std::count(reactor.heard.begin(), reactor.heard.end(), "appended"), 1);
-
     for (int open = 0; open < 2; ++open) {
         reactor.heard.clear();
         modifyTwice(id);
@@ -215,7 +246,7 @@ TEST_F(KtDbDatabaseReactorTest, TeardownSaysGoodbyeUnlessSwitchedOff)
 
         db = new KtDbDatabase(false, true);
         reactor.expectedDb = db;
-        reactors().append(&reactor);
+        db->addReactor(&reactor);
     }
 }
 
@@ -228,20 +259,20 @@ TEST_F(KtDbDatabaseReactorTest, ReactorsRemovedDuringTheWalkAreNotCalled)
         void goodbye(const KtDbDatabase *db) override
         {
             DbRecordingReactor::goodbye(db);
-            list->removeAt(0);
-            list->removeAt(0);
+            db->removeReactor(this);
+            db->removeReactor(next);
         }
 
-        KtArray<KtDbDatabaseReactor *> *list = nullptr;
+        KtDbDatabaseReactor *next = nullptr;
     };
 
-    reactors().removeAll();
+    db->removeReactor(&reactor);
     Remover remover;
     DbRecordingReactor removed, last;
-    remover.list = &reactors();
-    reactors().append(&remover);
-    reactors().append(&removed);
-    reactors().append(&last);
+    remover.next = &removed;
+    db->addReactor(&remover);
+    db->addReactor(&removed);
+    db->addReactor(&last);
 
     KtDbImpDatabase::of(db)->fire_goodbye();
     EXPECT_EQ(remover.heard.size(), 1u);
@@ -249,5 +280,5 @@ TEST_F(KtDbDatabaseReactorTest, ReactorsRemovedDuringTheWalkAreNotCalled)
     // last moved to position 0, which the walk had passed.
     EXPECT_TRUE(last.heard.empty());
     EXPECT_EQ(reactors().length(), 1);
-    reactors().removeAll();
+    db->removeReactor(&last);
 }

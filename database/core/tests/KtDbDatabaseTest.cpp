@@ -14,6 +14,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
+#include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,72 @@ TEST(KtDbDatabase, LayerStateDiffManagerIsMadeOnceOnDemand)
     EXPECT_TRUE(made->m_states.empty());
     EXPECT_EQ(imp->getLayerStateDiffManager(true), made);
     EXPECT_EQ(imp->getLayerStateDiffManager(false), made);
+}
+
+// The blocks a database keeps for its objects: listed in the order added, the first one handed
+// out on extraction, the rest deleted with the database (or by clearing), never a handed-out one.
+TEST(KtDbDatabase, DataStorageBlocksBelongToTheDatabaseUntilExtracted)
+{
+    struct DbWatchedBuf : PvFlatMemBuf
+    {
+        explicit DbWatchedBuf(int *deleted) : m_pDeleted(deleted) {}
+
+        ~DbWatchedBuf() override { ++*m_pDeleted; }
+
+        int *m_pDeleted;
+    };
+
+    int deleted = 0;
+    auto *db = new KtDbDatabase(false, true);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    const KtDbHandle handle(0x40), other(0x41);
+    EXPECT_FALSE(imp->hasDsRecords());
+    EXPECT_TRUE(imp->addDsRecord(handle, "abc", 3));
+    auto *second = new DbWatchedBuf(&deleted);
+    auto *kept = new DbWatchedBuf(&deleted);
+    imp->addDsRecord(handle, second);
+    imp->addDsRecord(other, kept);
+    EXPECT_TRUE(imp->hasDsRecords());
+    EXPECT_TRUE(imp->hasDsRecords(handle));
+    EXPECT_FALSE(imp->hasDsRecords(KtDbHandle(0x42)));
+    ASSERT_EQ(imp->getDsRecords(handle).length(), 2);
+    EXPECT_EQ(imp->getDsRecords(handle)[1], second);
+
+    PvStreamBuf *first = imp->extractDsAcisData(handle);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->length(), 3u);
+    delete first;
+    EXPECT_EQ(imp->extractDsAcisData(handle), second);
+    EXPECT_FALSE(imp->hasDsRecords(handle));
+    EXPECT_EQ(imp->extractDsAcisData(handle), nullptr);
+
+    delete db;
+    EXPECT_EQ(deleted, 1); // kept went with the database
+    delete second;
+    EXPECT_EQ(deleted, 2);
+
+    KtDbDatabase cleared(false, true);
+    imp = KtDbSystemInternals::getImpDatabase(&cleared);
+    imp->addDsRecord(handle, new DbWatchedBuf(&deleted));
+    imp->clearDsRecords();
+    EXPECT_EQ(deleted, 3);
+    EXPECT_FALSE(imp->hasDsRecords());
+}
+
+TEST(KtDbDatabase, ConvertingWhileTheMeterRuns)
+{
+    EXPECT_FALSE(KtDbSystemInternals::isDatabaseConverting(nullptr));
+    EXPECT_FALSE(KtDbSystemInternals::isDatabaseLoading(nullptr));
+    KtDbDatabase db(false, true);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+    EXPECT_FALSE(KtDbSystemInternals::isDatabaseConverting(&db));
+    imp->startConversionMeter(L"Converting");
+    EXPECT_TRUE(KtDbSystemInternals::isDatabaseConverting(&db));
+    imp->progressConversionMeter();
+    EXPECT_TRUE(imp->isDatabaseConverting());
+    imp->stopConversionMeter();
+    EXPECT_FALSE(KtDbSystemInternals::isDatabaseConverting(&db));
+    EXPECT_FALSE(KtDbSystemInternals::isDatabaseLoading(&db));
 }
 
 TEST(KtDbDatabase, ActiveDatabasesKeepTheirOrderWhenOneGoes)
