@@ -104,6 +104,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtDbUnitsFormatter.h"
+#include "KtDbUnitsFormatterImpl.h"
 #include "KtDbVXTable.h"
 #include "KtDbVXTableRecord.h"
 #include "KtDbVbaProject.h"

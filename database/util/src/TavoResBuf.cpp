@@ -1,5 +1,6 @@
 #include "TavoResBuf.h"
 
+#include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
@@ -678,5 +679,28 @@ Tavo::ErrorStatus ktdbGetObjectId(KtDbObjectId &id, const long long *name)
     if (ktdbValKey(name) != Tavo::eOk)
         return Tavo::eInvalidAdsName;
     id = KtDbObjectId(reinterpret_cast<KtDbStub *>(static_cast<std::intptr_t>(name[0])));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus ktdbGetObjectIdFromResbuf(KtDbObjectId &id, const resbuf *rb, KtDbDatabase *db)
+{
+    if (!rb)
+        return Tavo::eNullPtr;
+    if (!db)
+        db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (!db)
+        return Tavo::eNoDatabase;
+    return db->getKtDbObjectId(id, false, KtDbHandle(rb->resval.rstring));
+}
+
+Tavo::ErrorStatus ktdbSetObjectIdToResbuf(const KtDbObjectId &id, resbuf *rb)
+{
+    if (!rb)
+        return Tavo::eNullPtr;
+    if (rb->restype != 1005)
+        return Tavo::eInvalidDxfCode;
+    wchar_t text[17];
+    id.handle().getIntoAsciiBuffer(text);
+    ktutBuildRbString(rb, text);
     return Tavo::eOk;
 }

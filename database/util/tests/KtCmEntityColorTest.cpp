@@ -2,6 +2,7 @@
 
 #include "KtCmTransparency.h"
 #include "KtPalette.h"
+#include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -247,4 +248,46 @@ TEST(KtCmTransparency, MethodAndAlpha)
     EXPECT_EQ(b.alpha(), 0xFF);
     b.setMethod(KtCmTransparency::kByAlpha); // clears bits 8-23
     EXPECT_EQ(a, b);
+}
+
+// The host makes the native palette once; lookups go to its nearest entry.
+TEST(KtCmEntityColor, LookUpACIThroughTheHostsPalette)
+{
+    KtPalette::releaseAllInstance();
+    {
+        PvDbTestHostScope scope;
+        PvDbTestInternalServices &host = scope.host.internal;
+
+        // A host that makes no palette is asked again at the next lookup.
+        EXPECT_EQ(KtCmEntityColor::lookUpACI(255, 0, 0), 255);
+        EXPECT_EQ(KtCmEntityColor::lookUpACI(255, 0, 0), 255);
+        EXPECT_EQ(host.palettesMade, 2);
+
+        host.makesPalettes = true;
+
+        struct Case
+        {
+            const char *name;
+            unsigned char red, green, blue, aci;
+        };
+
+        const Case cases[] = {
+                {"red", 255, 0, 0, 1},        {"yellow", 255, 255, 0, 2},
+                {"blue", 0, 0, 255, 5},       {"white", 255, 255, 255, 7},
+                {"almost red", 250, 3, 2, 1}, {"almost blue", 4, 0, 251, 5},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(KtCmEntityColor::lookUpACI(c.red, c.green, c.blue), c.aci);
+        }
+        EXPECT_EQ(host.palettesMade, 3);
+        ASSERT_EQ(host.palette.size(), 256u);
+
+        // Releasing the palettes hands the native one back to the host that made it.
+        KtPalette::releaseAllInstance();
+        EXPECT_EQ(host.palettesDeleted, 1);
+        EXPECT_TRUE(host.palette.empty());
+    }
+    EXPECT_EQ(KtCmEntityColor::lookUpACI(255, 0, 0), 255);
+    KtPalette::releaseAllInstance();
 }

@@ -1,6 +1,8 @@
 #include "KtString.h"
 
 #include "KtStringImp.h"
+#include "PvDbTestHost.h"
+#include "PvKernel32.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +374,26 @@ TEST(KtString, LoadStringWithoutHost)
     KtString s("kept");
     EXPECT_FALSE(s.loadString(7));
     EXPECT_EQ(narrow(s), "kept");
+}
+
+// The host's default resource module gives the text; a null answer keeps the string.
+TEST(KtString, LoadStringThroughTheHostsModule)
+{
+    HMODULE module = LoadLibrary(L"PvDbTestStrings");
+    ASSERT_NE(module, nullptr);
+    {
+        PvDbTestHostScope scope;
+        KtString s("kept");
+        EXPECT_FALSE(s.loadString(7)) << "the host has no resource module yet";
+        EXPECT_EQ(narrow(s), "kept");
+
+        scope.host.internal.resInstance = module;
+        EXPECT_TRUE(s.loadString(7));
+        EXPECT_STREQ(s.kwszPtr(), L"unit text");
+        EXPECT_FALSE(s.loadString(8));
+        EXPECT_STREQ(s.kwszPtr(), L"unit text");
+    }
+    EXPECT_TRUE(FreeLibrary(module));
 }
 
 TEST(KtStringImp, StorageHelpers)

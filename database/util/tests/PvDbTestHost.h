@@ -6,6 +6,8 @@
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 
+#include <vector>
+
 /// Starts the runtime system once per process; it stays up for every later test.
 inline void pvDbTestStartRuntime()
 {
@@ -14,8 +16,9 @@ inline void pvDbTestStartRuntime()
 }
 
 /// Internal services that answer what a test sets: the standard colour names (the names of a
-/// host without localisation when `stdColorNames` is true, none otherwise) and the reserved
-/// result-buffer chain.
+/// host without localisation when `stdColorNames` is true, none otherwise), the reserved
+/// result-buffer chain, the default resource module and, with `makesPalettes`, a native palette
+/// that finds the nearest entry by squared RGB distance.
 class PvDbTestInternalServices : public TavoInternalServices
 {
 public:
@@ -30,13 +33,44 @@ public:
         return nullptr;
     }
 
-    HINSTANCE getDefaultResInstance() override { return nullptr; }
+    HINSTANCE getDefaultResInstance() override { return resInstance; }
 
-    HPALETTE createDCPalette(const COLORREF *, int) override { return nullptr; }
+    HPALETTE createDCPalette(const COLORREF *colours, int count) override
+    {
+        ++palettesMade;
+        if (!makesPalettes || !colours || count <= 0)
+            return nullptr;
+        palette.assign(colours, colours + count);
+        return &palette;
+    }
 
-    void deleteDCPalette(HPALETTE) override {}
+    void deleteDCPalette(HPALETTE handle) override
+    {
+        if (handle == &palette)
+            palette.clear();
+        ++palettesDeleted;
+    }
 
-    int getNearestPaletteIndex(HPALETTE, COLORREF) override { return -1; }
+    int getNearestPaletteIndex(HPALETTE handle, COLORREF colour) override
+    {
+        if (handle != &palette || palette.empty())
+            return -1;
+        auto channel = [](COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+        int best = 0;
+        long bestDistance = -1;
+        for (int i = 0; i < static_cast<int>(palette.size()); ++i) {
+            long distance = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const long d = channel(palette[i], shift) - channel(colour, shift);
+                distance += d * d;
+            }
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
 
     const wchar_t *getStdIndexedColor(int index, bool) override
     {
@@ -55,6 +89,11 @@ public:
     bool stdColorNames = true;
     int minorVersion = 1;
     resbuf *reserved = nullptr;
+    HINSTANCE resInstance = nullptr;
+    bool makesPalettes = false;
+    std::vector<COLORREF> palette;
+    int palettesMade = 0;
+    int palettesDeleted = 0;
 };
 
 /// Finds no file; hands out its internal services.

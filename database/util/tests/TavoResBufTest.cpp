@@ -1,5 +1,6 @@
 #include "TavoResBuf.h"
 
+#include "KtDbDatabase.h"
 #include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
@@ -464,4 +465,70 @@ TEST(TavoResBuf, EntityNameRoundTrip)
     ResBufChain chain(ktutBuildList(RB_ENAME, name, 0));
     EXPECT_EQ(ktdbGetObjectId(back, chain->resval.rlname), Tavo::eOk);
     EXPECT_EQ(back, id);
+}
+
+// Ids travel as handle text in 1005 items and as entity names, looked up in a real database.
+TEST(TavoResBuf, ObjectIdsOfADatabase)
+{
+    pvDbTestStartRuntime();
+    std::unique_ptr<KtDbDatabase> db(new KtDbDatabase(false, true));
+    KtDbObjectId id;
+    ASSERT_EQ(db->getKtDbObjectId(id, true, KtDbHandle(0xFEDCBA9876543210ULL)), Tavo::eOk);
+
+    resbuf rb{};
+    rb.restype = 1005;
+    ASSERT_EQ(ktdbSetObjectIdToResbuf(id, &rb), Tavo::eOk);
+    ASSERT_NE(rb.resval.rstring, nullptr);
+    EXPECT_STREQ(rb.resval.rstring, L"FEDCBA9876543210");
+    KtDbObjectId back;
+    EXPECT_EQ(ktdbGetObjectIdFromResbuf(back, &rb, db.get()), Tavo::eOk);
+    EXPECT_EQ(back, id);
+    std::free(rb.resval.rstring);
+
+    long long name[2] = {0, 0};
+    ASSERT_EQ(ktdbGetHqsName(name, id), Tavo::eOk);
+    back = KtDbObjectId::kNull;
+    EXPECT_EQ(ktdbGetObjectId(back, name), Tavo::eOk);
+    EXPECT_EQ(back.handle(), KtDbHandle(0xFEDCBA9876543210ULL));
+
+    // A handle the table lacks is reported, not created.
+    wchar_t missing[] = L"1A2B";
+    rb.resval.rstring = missing;
+    back = KtDbObjectId::kNull;
+    const Tavo::ErrorStatus first = ktdbGetObjectIdFromResbuf(back, &rb, db.get());
+    EXPECT_NE(first, Tavo::eOk);
+    EXPECT_TRUE(back.isNull());
+    EXPECT_EQ(ktdbGetObjectIdFromResbuf(back, &rb, db.get()), first);
+
+    // Only 1005 items take a handle; the item stays as it was.
+    resbuf text{};
+    text.restype = 1000;
+    EXPECT_EQ(ktdbSetObjectIdToResbuf(id, &text), Tavo::eInvalidDxfCode);
+    EXPECT_EQ(text.resval.rstring, nullptr);
+    EXPECT_EQ(ktdbSetObjectIdToResbuf(id, nullptr), Tavo::eNullPtr);
+    EXPECT_EQ(ktdbGetObjectIdFromResbuf(back, nullptr, db.get()), Tavo::eNullPtr);
+}
+
+TEST(TavoResBuf, ObjectIdFromResbufFallsBackOnTheWorkingDatabase)
+{
+    pvDbTestStartRuntime();
+    std::unique_ptr<KtDbDatabase> db(new KtDbDatabase(false, true));
+    KtDbObjectId id;
+    ASSERT_EQ(db->getKtDbObjectId(id, true, KtDbHandle(0x2F)), Tavo::eOk);
+    wchar_t handleText[] = L"2F";
+    resbuf rb{};
+    rb.restype = 1005;
+    rb.resval.rstring = handleText;
+    KtDbObjectId back;
+
+    EXPECT_EQ(ktdbGetObjectIdFromResbuf(back, &rb, nullptr), Tavo::eNoDatabase);
+    {
+        PvDbTestHostScope scope;
+        EXPECT_EQ(ktdbGetObjectIdFromResbuf(back, &rb, nullptr), Tavo::eNoDatabase);
+        scope.host.setWorkingDatabase(db.get());
+        EXPECT_EQ(ktdbGetObjectIdFromResbuf(back, &rb, nullptr), Tavo::eOk);
+        EXPECT_EQ(back, id);
+        scope.host.setWorkingDatabase(nullptr);
+    }
+    EXPECT_TRUE(back.handle() == KtDbHandle(0x2F));
 }
