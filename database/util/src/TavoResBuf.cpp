@@ -686,6 +686,11 @@ Tavo::ErrorStatus ktdbGetObjectIdFromResbuf(KtDbObjectId &id, const resbuf *rb, 
 {
     if (!rb)
         return Tavo::eNullPtr;
+    // Any code that holds text will do; an item holding a number has no text to read.
+    if (!resBufOwnsString(rb->restype))
+        return Tavo::eInvalidDxfCode;
+    if (!rb->resval.rstring)
+        return Tavo::eNullPtr;
     if (!db)
         db = s_pServices ? s_pServices->workingDatabase() : nullptr;
     if (!db)

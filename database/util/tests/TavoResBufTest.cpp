@@ -507,6 +507,12 @@ TEST(TavoResBuf, ObjectIdsOfADatabase)
     EXPECT_EQ(text.resval.rstring, nullptr);
     EXPECT_EQ(ktdbSetObjectIdToResbuf(id, nullptr), Tavo::eNullPtr);
     EXPECT_EQ(ktdbGetObjectIdFromResbuf(back, nullptr, db.get()), Tavo::eNullPtr);
+    // An item holding a number, or no text, has no handle to read.
+    resbuf number{};
+    number.restype = 70;
+    number.resval.rint = 5;
+    EXPECT_EQ(ktdbGetObjectIdFromResbuf(back, &number, db.get()), Tavo::eInvalidDxfCode);
+    EXPECT_EQ(ktdbGetObjectIdFromResbuf(back, &text, db.get()), Tavo::eNullPtr);
 }
 
 TEST(TavoResBuf, ObjectIdFromResbufFallsBackOnTheWorkingDatabase)
