@@ -4,6 +4,7 @@
 // records what is written; keeps the error that setError sets.
 
 #include "KtDbDxfFiler.h"
+#include "PvDbDxfFilerStub.h"
 #include "TavoResBuf.h"
 
 #include <string>
@@ -30,9 +31,11 @@ inline ClassGroup numberGroup(short code, long long number)
     return {code, false, number, {}};
 }
 
-class RecordingDxfFiler : public KtDbDxfFiler
+class RecordingDxfFiler : public PvDbDxfFilerStub
 {
 public:
+    using PvDbDxfFilerStub::writeString;
+
     RecordingDxfFiler(int version, int release) : m_version(version), m_release(release) {}
 
     std::vector<ClassGroup> script;
@@ -70,15 +73,9 @@ public:
         return m_status;
     }
 
-    Tavo::ErrorStatus rewindFiler() override { return Tavo::eOk; }
-
     Tavo::ErrorStatus filerStatus() const override { return m_status; }
 
     void resetFilerStatus() override { m_status = Tavo::eOk; }
-
-    int filerType() const override { return 0; }
-
-    KtDbDatabase *database() const override { return nullptr; }
 
     Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
                                  KtDb::MaintenanceReleaseVersion &release) const override
@@ -100,52 +97,12 @@ public:
 
     Tavo::ErrorStatus writeInt16(short code, short value) override { return put(code, value); }
 
-    Tavo::ErrorStatus writeObjectId(short, const KtDbObjectId &) override { return no(); }
-
-    Tavo::ErrorStatus writeInt8(short, char) override { return no(); }
-
-    Tavo::ErrorStatus writeString(short, const KtString &) override { return no(); }
-
-    Tavo::ErrorStatus writeBChunk(short, const hqs_binary &) override { return no(); }
-
-    Tavo::ErrorStatus writeKtDbHandle(short, const KtDbHandle &) override { return no(); }
-
-    Tavo::ErrorStatus writeInt64(short, long long) override { return no(); }
-
-    Tavo::ErrorStatus writeUInt64(short, unsigned long long) override { return no(); }
-
-    Tavo::ErrorStatus writeUInt32(short, unsigned int) override { return no(); }
-
-    Tavo::ErrorStatus writeUInt16(short, unsigned short) override { return no(); }
-
-    Tavo::ErrorStatus writeUInt8(short, unsigned char) override { return no(); }
-
-    Tavo::ErrorStatus writeBoolean(short, bool) override { return no(); }
-
-    Tavo::ErrorStatus writeInt(short, int) override { return no(); }
-
-    Tavo::ErrorStatus writeDouble(short, double, int) override { return no(); }
-
-    Tavo::ErrorStatus writePoint2d(short, const KtGePoint2d &, int) override { return no(); }
-
-    Tavo::ErrorStatus writePoint3d(short, const KtGePoint3d &, int) override { return no(); }
-
-    Tavo::ErrorStatus writeVector2d(short, const KtGeVector2d &, int) override { return no(); }
-
-    Tavo::ErrorStatus writeVector3d(short, const KtGeVector3d &, int) override { return no(); }
-
-    Tavo::ErrorStatus writeScale3d(short, const KtGeScale3d &, int) override { return no(); }
-
-    bool includesDefaultValues() const override { return false; }
-
 private:
     Tavo::ErrorStatus put(short code, long long value)
     {
         written.push_back(numberGroup(code, value));
         return Tavo::eOk;
     }
-
-    Tavo::ErrorStatus no() { return Tavo::eNotImplementedYet; }
 
     int m_version;
     int m_release;

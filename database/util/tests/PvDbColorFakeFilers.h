@@ -5,6 +5,7 @@
 
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "PvDbDxfFilerStub.h"
 #include "TavoResBuf.h"
 
 #include <cstring>
@@ -225,9 +226,11 @@ private:
 /// Records the groups written and serves the script's groups to readResBuf: 16-bit values for
 /// codes below 300 (offset by at most 99), texts where the item has kind 't', else 32-bit
 /// values. Past the script readResBuf answers eEndOfFile and fills nothing.
-class PvDbColorDxfFiler : public KtDbDxfFiler
+class PvDbColorDxfFiler : public PvDbDxfFilerStub
 {
 public:
+    using PvDbDxfFilerStub::writeString;
+
     explicit PvDbColorDxfFiler(int version = 31) : m_version(version) {}
 
     std::vector<PvDbColorItem> written;
@@ -263,16 +266,6 @@ public:
         return Tavo::eOk;
     }
 
-    Tavo::ErrorStatus rewindFiler() override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus filerStatus() const override { return Tavo::eOk; }
-
-    void resetFilerStatus() override {}
-
-    int filerType() const override { return 0; }
-
-    KtDbDatabase *database() const override { return nullptr; }
-
     Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
                                  KtDb::MaintenanceReleaseVersion &release) const override
     {
@@ -291,45 +284,7 @@ public:
 
     Tavo::ErrorStatus writeInt16(short code, short value) override { return put('s', code, value); }
 
-    Tavo::ErrorStatus writeObjectId(short, const KtDbObjectId &) override { return no(); }
-
     Tavo::ErrorStatus writeInt8(short code, char value) override { return put('c', code, value); }
-
-    Tavo::ErrorStatus writeString(short, const KtString &) override { return no(); }
-
-    Tavo::ErrorStatus writeBChunk(short, const hqs_binary &) override { return no(); }
-
-    Tavo::ErrorStatus writeKtDbHandle(short, const KtDbHandle &) override { return no(); }
-
-    Tavo::ErrorStatus writeInt64(short, long long) override { return no(); }
-
-    Tavo::ErrorStatus writeUInt64(short, unsigned long long) override { return no(); }
-
-    Tavo::ErrorStatus writeUInt32(short, unsigned int) override { return no(); }
-
-    Tavo::ErrorStatus writeUInt16(short, unsigned short) override { return no(); }
-
-    Tavo::ErrorStatus writeUInt8(short, unsigned char) override { return no(); }
-
-    Tavo::ErrorStatus writeBoolean(short, bool) override { return no(); }
-
-    Tavo::ErrorStatus writeInt(short, int) override { return no(); }
-
-    Tavo::ErrorStatus writeBool(short, bool) override { return no(); }
-
-    Tavo::ErrorStatus writeDouble(short, double, int) override { return no(); }
-
-    Tavo::ErrorStatus writePoint2d(short, const KtGePoint2d &, int) override { return no(); }
-
-    Tavo::ErrorStatus writePoint3d(short, const KtGePoint3d &, int) override { return no(); }
-
-    Tavo::ErrorStatus writeVector2d(short, const KtGeVector2d &, int) override { return no(); }
-
-    Tavo::ErrorStatus writeVector3d(short, const KtGeVector3d &, int) override { return no(); }
-
-    Tavo::ErrorStatus writeScale3d(short, const KtGeScale3d &, int) override { return no(); }
-
-    bool includesDefaultValues() const override { return false; }
 
 private:
     Tavo::ErrorStatus put(char kind, short code, long long value)
@@ -337,8 +292,6 @@ private:
         written.push_back({kind, code, value, {}});
         return Tavo::eOk;
     }
-
-    Tavo::ErrorStatus no() { return Tavo::eNotImplementedYet; }
 
     int m_version;
     bool m_lastRead = false;

@@ -1,0 +1,69 @@
+#pragma once
+
+// A DXF filer for tests that answers every abstract operation: status and reads are fine and
+// empty, writes are refused. Recording fakes derive from it and override what they record.
+
+#include "KtDbDxfFiler.h"
+
+class PvDbDxfFilerStub : public KtDbDxfFiler
+{
+public:
+    Tavo::ErrorStatus rewindFiler() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus filerStatus() const override { return Tavo::eOk; }
+
+    void resetFilerStatus() override {}
+
+    int filerType() const override { return 0; }
+
+    KtDbDatabase *database() const override { return nullptr; }
+
+    Tavo::ErrorStatus writeObjectId(short, const KtDbObjectId &) override { return no(); }
+
+    Tavo::ErrorStatus writeInt8(short, char) override { return no(); }
+
+    Tavo::ErrorStatus writeString(short, const wchar_t *) override { return no(); }
+
+    Tavo::ErrorStatus writeString(short, const KtString &) override { return no(); }
+
+    Tavo::ErrorStatus writeBChunk(short, const hqs_binary &) override { return no(); }
+
+    Tavo::ErrorStatus writeKtDbHandle(short, const KtDbHandle &) override { return no(); }
+
+    Tavo::ErrorStatus writeInt64(short, long long) override { return no(); }
+
+    Tavo::ErrorStatus writeInt32(short, int) override { return no(); }
+
+    Tavo::ErrorStatus writeInt16(short, short) override { return no(); }
+
+    Tavo::ErrorStatus writeUInt64(short, unsigned long long) override { return no(); }
+
+    Tavo::ErrorStatus writeUInt32(short, unsigned int) override { return no(); }
+
+    Tavo::ErrorStatus writeUInt16(short, unsigned short) override { return no(); }
+
+    Tavo::ErrorStatus writeUInt8(short, unsigned char) override { return no(); }
+
+    Tavo::ErrorStatus writeBoolean(short, bool) override { return no(); }
+
+    Tavo::ErrorStatus writeInt(short, int) override { return no(); }
+
+    Tavo::ErrorStatus writeBool(short, bool) override { return no(); }
+
+    Tavo::ErrorStatus writeDouble(short, double, int) override { return no(); }
+
+    Tavo::ErrorStatus writePoint2d(short, const KtGePoint2d &, int) override { return no(); }
+
+    Tavo::ErrorStatus writePoint3d(short, const KtGePoint3d &, int) override { return no(); }
+
+    Tavo::ErrorStatus writeVector2d(short, const KtGeVector2d &, int) override { return no(); }
+
+    Tavo::ErrorStatus writeVector3d(short, const KtGeVector3d &, int) override { return no(); }
+
+    Tavo::ErrorStatus writeScale3d(short, const KtGeScale3d &, int) override { return no(); }
+
+    bool includesDefaultValues() const override { return false; }
+
+protected:
+    static Tavo::ErrorStatus no() { return Tavo::eNotImplementedYet; }
+};
