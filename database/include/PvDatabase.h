@@ -34,6 +34,7 @@
 #include "KtDbDate.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDictionary.h"
+#include "KtDbDictionaryWithDefault.h"
 #include "KtDbDimStyleInfo.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"

@@ -17,8 +17,21 @@
 
 #include <cstdint>
 
+class KtDbBlockTable;
 class KtDbDatabaseReactor;
+class KtDbDictionary;
+class KtDbDictionaryWithDefault;
+class KtDbDimStyleTable;
 class KtDbDimStyleTableRecord;
+class KtDbLayerTable;
+class KtDbLinetypeTable;
+class KtDbRegAppTable;
+class KtDbSymbolTable;
+class KtDbTextStyleTable;
+class KtDbUCSTable;
+class KtDbVXTable;
+class KtDbViewTable;
+class KtDbViewportTable;
 class KtDbImpDatabase;
 class KtDbObject;
 class KtRxClass;
@@ -529,6 +542,121 @@ public:
     KtDbObjectId byBlockLinetype() const;
     /// Null: data links are not kept.
     KtDbObjectId dataLinkDictionaryId() const;
+
+    // Opening the tables by the header's ids (erased tables do not open). The out pointer is null
+    // on failure; the caller closes the table on success. A table of another class than asked
+    // for is closed again: eNotThatKindOfClass.
+    Tavo::ErrorStatus getBlockTable(KtDbSymbolTable *&table,
+                                    KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getBlockTable(KtDbBlockTable *&table,
+                                    KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getLayerTable(KtDbSymbolTable *&table,
+                                    KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getLayerTable(KtDbLayerTable *&table,
+                                    KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getTextStyleTable(KtDbSymbolTable *&table,
+                                        KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getTextStyleTable(KtDbTextStyleTable *&table,
+                                        KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getLinetypeTable(KtDbSymbolTable *&table,
+                                       KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getLinetypeTable(KtDbLinetypeTable *&table,
+                                       KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getViewTable(KtDbSymbolTable *&table,
+                                   KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getViewTable(KtDbViewTable *&table,
+                                   KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getUCSTable(KtDbSymbolTable *&table,
+                                  KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getUCSTable(KtDbUCSTable *&table, KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getViewportTable(KtDbSymbolTable *&table,
+                                       KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getViewportTable(KtDbViewportTable *&table,
+                                       KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getRegAppTable(KtDbSymbolTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getRegAppTable(KtDbRegAppTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getDimStyleTable(KtDbSymbolTable *&table,
+                                       KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getDimStyleTable(KtDbDimStyleTable *&table,
+                                       KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getVXTable(KtDbSymbolTable *&table,
+                                 KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getVXTable(KtDbVXTable *&table, KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbBlockTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbLayerTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbTextStyleTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbLinetypeTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbViewTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbUCSTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbViewportTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbRegAppTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbDimStyleTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getSymbolTable(KtDbVXTable *&table,
+                                     KtDb::OpenMode mode = KtDb::kForRead) const;
+
+    // Opening the dictionaries: eNullObjectId when the header (or the named-object dictionary)
+    // has no id, eNotThatKindOfClass for an object that is no dictionary.
+    Tavo::ErrorStatus getGroupDictionary(KtDbDictionary *&dict,
+                                         KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getMLStyleDictionary(KtDbDictionary *&dict,
+                                           KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getMaterialDictionary(KtDbDictionary *&dict,
+                                            KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getColorDictionary(KtDbDictionary *&dict,
+                                         KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getPlotSettingsDictionary(KtDbDictionary *&dict,
+                                                KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getTableStyleDictionary(KtDbDictionary *&dict,
+                                              KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getMLeaderStyleDictionary(KtDbDictionary *&dict,
+                                                KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getNamedObjectsDictionary(KtDbDictionary *&dict,
+                                                KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getScaleListDictionary(KtDbDictionary *&dict,
+                                             KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getVisualStyleDictionary(KtDbDictionary *&dict,
+                                               KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getLayoutDictionary(KtDbDictionary *&dict,
+                                          KtDb::OpenMode mode = KtDb::kForRead) const;
+    Tavo::ErrorStatus getPlotStyleNameDictionary(KtDbDictionaryWithDefault *&dict,
+                                                 KtDb::OpenMode mode = KtDb::kForRead) const;
+    /// The header's layout dictionary id; when it is null, the entry "ACAD_LAYOUT" of the
+    /// named-object dictionary, which is then kept in the header.
+    KtDbObjectId layoutDictionaryId() const;
+    /// The entry "ACAD_VISUALSTYLE" of the named-object dictionary, kept in the header when found;
+    /// else the id the header has.
+    KtDbObjectId visualStyleDictionaryId() const;
+    /// The entry "ACAD_SCALELIST" of the named-object dictionary; null when missing.
+    KtDbObjectId scaleListDictionaryId() const;
+    /// The status of looking key up in the named-object dictionary; eOk with a null id when that
+    /// dictionary does not open.
+    Tavo::ErrorStatus getIdFromNamedObjectsDictionary(const wchar_t *key, KtDbObjectId &id) const;
+    /// The entry "ACAD_SECTION_MANAGER" of the named-object dictionary; null when missing.
+    KtDbObjectId getSectionManager() const;
+    KtDbObjectId getDetailViewStyleDictionaryId() const;
+    KtDbObjectId getSectionViewStyleDictionaryId() const;
+    /// eNullObjectId: data links are not kept.
+    Tavo::ErrorStatus getDataLinkDictionary(KtDbDictionary *&dict,
+                                            KtDb::OpenMode mode = KtDb::kForRead) const;
+
+    // Named records.
+    /// The record "0" of the layer table (erased records included); null when missing.
+    KtDbObjectId layerZero() const;
+    /// The status of looking "Standard" up in the dimension-style table.
+    Tavo::ErrorStatus getDimStyleStandardId(KtDbObjectId &id) const;
+    /// Adds a regapp record of name; false when the table does not open for write or has the name.
+    bool newRegApp(const wchar_t *name);
 
     /// The class number of cls for filing; 0xFFFF when none can be given.
     unsigned short classId(const KtRxClass *cls) const;

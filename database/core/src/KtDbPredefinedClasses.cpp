@@ -25,6 +25,7 @@
 #include "KtDbCurve.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDictionary.h"
+#include "KtDbDictionaryWithDefault.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimension.h"
@@ -265,6 +266,7 @@ void ktdbRxInitPredefinedClasses()
     KtDbDimStyleTable::rxInit();
     KtDbDimStyleTableRecord::rxInit();
     KtDbDictionary::rxInit();
+    KtDbDictionaryWithDefault::rxInit();
     KtDbXrecord::rxInit();
     KtDbGroup::rxInit();
     KtDbPlaceHolder::rxInit();

@@ -468,6 +468,55 @@ public:
 
     KtDbHardPointerId mleaderStyleDictionary() const { return m_mleaderStyleDictionary; }
 
+    // Storers of the ids above: no lock check, notice or undo.
+    void _settopvpind(const KtDbObjectId &id) { m_topvpind = id; }
+
+    void _setgroupDictionary(const KtDbObjectId &id) { m_groupDictionary = id; }
+
+    void _setmlStyleDictionary(const KtDbObjectId &id) { m_mlStyleDictionary = id; }
+
+    void _setlayoutDictionary(const KtDbObjectId &id) { m_layoutDictionary = id; }
+
+    void _setplotSettingsDictionary(const KtDbObjectId &id) { m_plotSettingsDictionary = id; }
+
+    void _setplotStyleNameDictionary(const KtDbObjectId &id) { m_plotStyleNameDictionary = id; }
+
+    void _setmaterialDictionary(const KtDbObjectId &id) { m_materialDictionary = id; }
+
+    void _setcolorDictionary(const KtDbObjectId &id) { m_colorDictionary = id; }
+
+    void _setvisualStyleDicId(const KtDbObjectId &id) { m_visualStyleDicId = id; }
+
+    void _setpaperSpace(const KtDbObjectId &id) { m_paperSpace = id; }
+
+    void _setmodelSpace(const KtDbObjectId &id) { m_modelSpace = id; }
+
+    void _setnamedObjectsDictionary(const KtDbObjectId &id) { m_namedObjectsDictionary = id; }
+
+    void _setblockTable(const KtDbObjectId &id) { m_blockTable = id; }
+
+    void _setlayerTable(const KtDbObjectId &id) { m_layerTable = id; }
+
+    void _settextStyleTable(const KtDbObjectId &id) { m_textStyleTable = id; }
+
+    void _setlinetypeTable(const KtDbObjectId &id) { m_linetypeTable = id; }
+
+    void _setviewTable(const KtDbObjectId &id) { m_viewTable = id; }
+
+    void _setucsTable(const KtDbObjectId &id) { m_ucsTable = id; }
+
+    void _setviewportTable(const KtDbObjectId &id) { m_viewportTable = id; }
+
+    void _setregAppTable(const KtDbObjectId &id) { m_regAppTable = id; }
+
+    void _setdimStyleTable(const KtDbObjectId &id) { m_dimStyleTable = id; }
+
+    void _setvxTable(const KtDbObjectId &id) { m_vxTable = id; }
+
+    void settableStyleDictionary(const KtDbObjectId &id) { m_tableStyleDictionary = id; }
+
+    void setmleaderStyleDictionary(const KtDbObjectId &id) { m_mleaderStyleDictionary = id; }
+
     // Symbol tables
     KtDbHardOwnershipId blockTable() const { return m_blockTable; }
 

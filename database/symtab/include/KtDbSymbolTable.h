@@ -4,8 +4,39 @@
 
 #include "KtDbObject.h"
 
-/// A table of named records: the base of the symbol tables.
+#include <string>
+#include <utility>
+#include <vector>
+
+class KtDbSymbolTableRecord;
+
+/// A table of named records: the base of the symbol tables. Names compare without regard to
+/// case; the records keep the order in which they were added.
 class PVDATABASE_EXPORT KtDbSymbolTable : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbSymbolTable)
+public:
+    KtDbSymbolTable() = default;
+
+    /// id = the record called name; erased records are found only with getErased. eKeyNotFound
+    /// (id null) when there is none, eInvalidInput for a null name.
+    Tavo::ErrorStatus getAt(const wchar_t *name, KtDbObjectId &id, bool getErased = false) const;
+    /// Whether a record that is not erased is called name.
+    bool has(const wchar_t *name) const;
+    bool has(KtDbObjectId id) const;
+    /// Adds record, which must be named, to the table open for write; a record not in a database
+    /// yet is added to the table's one first. The table owns the record afterwards.
+    /// eNotOpenForWrite, eInvalidInput (null or nameless record), eDuplicateRecordName, eNoDatabase
+    /// (table not in a database), the status of adding the record, eOk.
+    Tavo::ErrorStatus add(KtDbSymbolTableRecord *record);
+    Tavo::ErrorStatus add(KtDbObjectId &id, KtDbSymbolTableRecord *record);
+
+    /// The number of records, erased ones included.
+    int numRecords() const { return static_cast<int>(m_records.size()); }
+
+    /// The id of the index-th record in the order added; null past the end.
+    KtDbObjectId recordAt(int index) const;
+
+private:
+    std::vector<std::pair<std::wstring, KtDbObjectId>> m_records;
 };

@@ -1,0 +1,372 @@
+// Reaching the symbol tables, the dictionaries and a few named records of a database.
+
+#include "KtDbBlockTable.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbUCSTable.h"
+#include "KtDbVXTable.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewportTable.h"
+
+namespace {
+// Opens id in mode as a T: the object is closed again when it is of another class.
+template <class T> Tavo::ErrorStatus openDbObjectAs(KtDbObjectId id, T *&out, KtDb::OpenMode mode)
+{
+    out = nullptr;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, false);
+    if (es != Tavo::eOk)
+        return es;
+    out = T::cast(object);
+    if (out == nullptr) {
+        (void)object->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    return Tavo::eOk;
+}
+
+// The entry key of the named-object dictionary of db; null when either is missing.
+KtDbObjectId namedObjectsEntry(const KtDbDatabase &db, const wchar_t *key)
+{
+    KtDbObjectId id;
+    (void)db.getIdFromNamedObjectsDictionary(key, id);
+    return id;
+}
+} // namespace
+
+Tavo::ErrorStatus KtDbDatabase::getBlockTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(blockTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getBlockTable(KtDbBlockTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(blockTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbBlockTable *&table, KtDb::OpenMode mode) const
+{
+    return getBlockTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getLayerTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(layerTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getLayerTable(KtDbLayerTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(layerTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbLayerTable *&table, KtDb::OpenMode mode) const
+{
+    return getLayerTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getTextStyleTable(KtDbSymbolTable *&table,
+                                                  KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(textStyleTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getTextStyleTable(KtDbTextStyleTable *&table,
+                                                  KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(textStyleTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbTextStyleTable *&table,
+                                               KtDb::OpenMode mode) const
+{
+    return getTextStyleTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getLinetypeTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(linetypeTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getLinetypeTable(KtDbLinetypeTable *&table,
+                                                 KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(linetypeTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbLinetypeTable *&table, KtDb::OpenMode mode) const
+{
+    return getLinetypeTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getViewTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(viewTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getViewTable(KtDbViewTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(viewTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbViewTable *&table, KtDb::OpenMode mode) const
+{
+    return getViewTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getUCSTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(UCSTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getUCSTable(KtDbUCSTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(UCSTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbUCSTable *&table, KtDb::OpenMode mode) const
+{
+    return getUCSTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getViewportTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(viewportTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getViewportTable(KtDbViewportTable *&table,
+                                                 KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(viewportTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbViewportTable *&table, KtDb::OpenMode mode) const
+{
+    return getViewportTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getRegAppTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(regAppTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getRegAppTable(KtDbRegAppTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(regAppTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbRegAppTable *&table, KtDb::OpenMode mode) const
+{
+    return getRegAppTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getDimStyleTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(dimStyleTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getDimStyleTable(KtDbDimStyleTable *&table,
+                                                 KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(dimStyleTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbDimStyleTable *&table, KtDb::OpenMode mode) const
+{
+    return getDimStyleTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getVXTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(VXTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getVXTable(KtDbVXTable *&table, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(VXTableId(), table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbVXTable *&table, KtDb::OpenMode mode) const
+{
+    return getVXTable(table, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getGroupDictionary(KtDbDictionary *&dict, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(groupDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getMLStyleDictionary(KtDbDictionary *&dict,
+                                                     KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(mLStyleDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getMaterialDictionary(KtDbDictionary *&dict,
+                                                      KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(materialDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getColorDictionary(KtDbDictionary *&dict, KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(colorDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getPlotSettingsDictionary(KtDbDictionary *&dict,
+                                                          KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(plotSettingsDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getTableStyleDictionary(KtDbDictionary *&dict,
+                                                        KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(tableStyleDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getMLeaderStyleDictionary(KtDbDictionary *&dict,
+                                                          KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(mleaderStyleDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getNamedObjectsDictionary(KtDbDictionary *&dict,
+                                                          KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(namedObjectsDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getScaleListDictionary(KtDbDictionary *&dict,
+                                                       KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(scaleListDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getVisualStyleDictionary(KtDbDictionary *&dict,
+                                                         KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(visualStyleDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getLayoutDictionary(KtDbDictionary *&dict,
+                                                    KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(layoutDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getPlotStyleNameDictionary(KtDbDictionaryWithDefault *&dict,
+                                                           KtDb::OpenMode mode) const
+{
+    return openDbObjectAs(plotStyleNameDictionaryId(), dict, mode);
+}
+
+Tavo::ErrorStatus KtDbDatabase::getDataLinkDictionary(KtDbDictionary *&dict, KtDb::OpenMode) const
+{
+    dict = nullptr;
+    return Tavo::eNullObjectId;
+}
+
+Tavo::ErrorStatus KtDbDatabase::getIdFromNamedObjectsDictionary(const wchar_t *key,
+                                                                KtDbObjectId &id) const
+{
+    id = KtDbObjectId();
+    KtDbDictionary *dict = nullptr;
+    if (getNamedObjectsDictionary(dict, KtDb::kForRead) != Tavo::eOk)
+        return Tavo::eOk;
+    const Tavo::ErrorStatus es = dict->getAt(key, id);
+    (void)dict->close();
+    return es;
+}
+
+KtDbObjectId KtDbDatabase::layoutDictionaryId() const
+{
+    KtDbHeaderVar &header = m_pImpl->headerVar();
+    if (header.layoutDictionary().isNull()) {
+        const KtDbObjectId found = namedObjectsEntry(*this, L"ACAD_LAYOUT");
+        if (!found.isNull())
+            header._setlayoutDictionary(found);
+    }
+    return header.layoutDictionary();
+}
+
+KtDbObjectId KtDbDatabase::visualStyleDictionaryId() const
+{
+    KtDbHeaderVar &header = m_pImpl->headerVar();
+    const KtDbObjectId found = namedObjectsEntry(*this, L"ACAD_VISUALSTYLE");
+    if (!found.isNull())
+        header._setvisualStyleDicId(found);
+    return header.visualStyleDicId();
+}
+
+KtDbObjectId KtDbDatabase::scaleListDictionaryId() const
+{
+    return namedObjectsEntry(*this, L"ACAD_SCALELIST");
+}
+
+KtDbObjectId KtDbDatabase::getSectionManager() const
+{
+    return namedObjectsEntry(*this, L"ACAD_SECTION_MANAGER");
+}
+
+KtDbObjectId KtDbDatabase::getDetailViewStyleDictionaryId() const
+{
+    return namedObjectsEntry(*this, L"ACAD_DETAILVIEWSTYLE");
+}
+
+KtDbObjectId KtDbDatabase::getSectionViewStyleDictionaryId() const
+{
+    return namedObjectsEntry(*this, L"ACAD_SECTIONVIEWSTYLE");
+}
+
+KtDbObjectId KtDbDatabase::layerZero() const
+{
+    KtDbSymbolTable *table = nullptr;
+    if (getLayerTable(table, KtDb::kForRead) != Tavo::eOk)
+        return KtDbObjectId();
+    KtDbObjectId id;
+    (void)table->getAt(L"0", id, true);
+    (void)table->close();
+    return id;
+}
+
+Tavo::ErrorStatus KtDbDatabase::getDimStyleStandardId(KtDbObjectId &id) const
+{
+    id = KtDbObjectId();
+    KtDbSymbolTable *table = nullptr;
+    const Tavo::ErrorStatus opened = getDimStyleTable(table, KtDb::kForRead);
+    if (opened != Tavo::eOk)
+        return opened;
+    const Tavo::ErrorStatus es = table->getAt(L"Standard", id, false);
+    (void)table->close();
+    return es;
+}
+
+bool KtDbDatabase::newRegApp(const wchar_t *name)
+{
+    KtDbRegAppTable *table = nullptr;
+    if (getRegAppTable(table, KtDb::kForWrite) != Tavo::eOk)
+        return false;
+    if (table->has(name)) {
+        (void)table->close();
+        return false;
+    }
+    auto *record = new KtDbRegAppTableRecord;
+    bool added = false;
+    if (record->setName(name) == Tavo::eOk && table->add(record) == Tavo::eOk) {
+        (void)record->close();
+        added = true;
+    } else {
+        delete record;
+    }
+    (void)table->close();
+    return added;
+}
