@@ -34,6 +34,7 @@ class KtDbLayerStateManager;
 class KtDbLock;
 class KtDbObject;
 class KtDbObjectContextManager;
+class KtDbPurgeController;
 class KtDbStub;
 class KtDbUndoController;
 class KtDwgFileHandle;
@@ -207,8 +208,14 @@ public:
     KtDbObjectId dataLinkDictionaryId() const { return KtDbObjectId(); }
 
     // Class map.
-    /// The class number cls carries, else 0xFFFF until the class dictionary exists.
+    /// The number of cls's class record, else of a custom record bound to cls now; 0xFFFF when
+    /// there is none or no class dictionary.
     unsigned short classId(const KtRxClass *cls) const;
+
+    /// Removes from ids every id something refers to: controller (a default one when null) runs
+    /// the walk, then every id whose stub carries the referenced mark leaves the array, the order
+    /// of the rest kept. eOk.
+    Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids, KtDbPurgeController *controller = nullptr);
 
     // Notifications (the database reactors hear them through the database notifier).
     bool notificationsEnabled() const { return m_notificationSwitch; }

@@ -2,6 +2,7 @@
 
 // The public face of one drawing database.
 
+#include "KtArray.h"
 #include "KtCmColor.h"
 #include "KtDb.h"
 #include "KtDbDate.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 
 class KtDbBlockTable;
+class KtDbClassDictionary;
 class KtDbDatabaseReactor;
 class KtDbDictionary;
 class KtDbDictionaryWithDefault;
@@ -658,8 +660,18 @@ public:
     /// Adds a regapp record of name; false when the table does not open for write or has the name.
     bool newRegApp(const wchar_t *name);
 
+    /// Removes from ids every id that something in the database refers to; what stays can go.
+    /// eOk.
+    Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids);
+    /// As purge (ids); flag has no effect. eOk.
+    Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids, bool flag);
+
     /// The class number of cls for filing; 0xFFFF when none can be given.
     unsigned short classId(const KtRxClass *cls) const;
+    /// The DXF name of the class record the database keeps for cls; null when it keeps none.
+    const wchar_t *classDxfName(const KtRxClass *cls) const;
+    /// The database's class records; null before they are built.
+    KtDbClassDictionary *getClassMap() const;
 
     /// Turns every notification of the database on or off.
     void setEnableNotification(bool enable);

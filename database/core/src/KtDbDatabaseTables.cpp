@@ -1,6 +1,7 @@
 // Reaching the symbol tables, the dictionaries and a few named records of a database.
 
 #include "KtDbBlockTable.h"
+#include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryWithDefault.h"
@@ -8,8 +9,11 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLinetypeTable.h"
+#include "KtDbProxyClass.h"
+#include "KtDbPurgeFiler.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbUCSTable.h"
@@ -369,4 +373,47 @@ bool KtDbDatabase::newRegApp(const wchar_t *name)
     }
     (void)table->close();
     return added;
+}
+
+Tavo::ErrorStatus KtDbDatabase::purge(KtArray<KtDbObjectId> &ids)
+{
+    (void)purge(ids, false);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbDatabase::purge(KtArray<KtDbObjectId> &ids, bool)
+{
+    return m_pImpl->purge(ids);
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::purge(KtArray<KtDbObjectId> &ids,
+                                         KtDbPurgeController *controller)
+{
+    if (ids.length() == 0)
+        return Tavo::eOk;
+    KtDbPurgeController defaultController;
+    if (controller == nullptr)
+        controller = &defaultController;
+    KtDbPurgeFiler filer(ids, controller);
+    (void)controller->purge(m_pOwner, &filer);
+    for (int i = ids.length() - 1; i >= 0; --i) {
+        KtDbStub *stub = ids[i];
+        if (stub != nullptr && ids[i].isValid() && stub->isSet(KtDbStub::kHardReferenced))
+            ids.removeAt(i);
+    }
+    return Tavo::eOk;
+}
+
+const wchar_t *KtDbDatabase::classDxfName(const KtRxClass *cls) const
+{
+    KtDbClassDictionaryEx *classes = m_pImpl->classDictionary();
+    if (classes == nullptr || cls == nullptr)
+        return nullptr;
+    const KtDbProxyClass *record = classes->getProxyClassByRxClass(cls);
+    return record ? record->m_pDxfName : nullptr;
+}
+
+KtDbClassDictionary *KtDbDatabase::getClassMap() const
+{
+    return m_pImpl->classDictionary();
 }

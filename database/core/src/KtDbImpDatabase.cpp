@@ -440,7 +440,12 @@ KtDbHandle KtDbImpDatabase::getMaxHandle() const
     return m_pHandleTable->getMaxHandle();
 }
 
-unsigned short KtDbImpDatabase::classId(const KtRxClass *) const
+unsigned short KtDbImpDatabase::classId(const KtRxClass *cls) const
 {
-    return 0xFFFF;
+    if (m_pClassDictionary == nullptr || cls == nullptr)
+        return 0xFFFF;
+    const unsigned short known = m_pClassDictionary->getClassIdByRxClass(cls);
+    if (known != 0xFFFF)
+        return known;
+    return m_pClassDictionary->getClassIdAndRegisterRxClass(cls);
 }
