@@ -657,6 +657,11 @@ public:
     KtDbObjectId layerZero() const;
     /// The status of looking "Standard" up in the dimension-style table.
     Tavo::ErrorStatus getDimStyleStandardId(KtDbObjectId &id) const;
+    /// The viewport entity of the second record of the VX table; null when a step fails.
+    KtDbObjectId paperSpaceVportId() const;
+    /// With TILEMODE on the model-space block; else the block that holds the viewport entity of
+    /// the VX record TOPVPIND names. Null when a step fails.
+    KtDbObjectId currentSpaceId() const;
     /// Adds a regapp record of name; false when the table does not open for write or has the name.
     bool newRegApp(const wchar_t *name);
 

@@ -18,6 +18,7 @@
 #include "KtDbTextStyleTable.h"
 #include "KtDbUCSTable.h"
 #include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtDbViewTable.h"
 #include "KtDbViewportTable.h"
 
@@ -416,4 +417,41 @@ const wchar_t *KtDbDatabase::classDxfName(const KtRxClass *cls) const
 KtDbClassDictionary *KtDbDatabase::getClassMap() const
 {
     return m_pImpl->classDictionary();
+}
+
+namespace {
+// The viewport entity id of the VX record recordId; null when the record does not open as one.
+KtDbObjectId viewportEntityOf(KtDbObjectId recordId)
+{
+    KtDbVXTableRecord *record = nullptr;
+    if (openDbObjectAs(recordId, record, KtDb::kForRead) != Tavo::eOk)
+        return KtDbObjectId();
+    const KtDbObjectId entity = record->viewportEntityId();
+    (void)record->close();
+    return entity;
+}
+} // namespace
+
+KtDbObjectId KtDbDatabase::paperSpaceVportId() const
+{
+    KtDbSymbolTable *table = nullptr;
+    if (getVXTable(table, KtDb::kForRead) != Tavo::eOk)
+        return KtDbObjectId();
+    const KtDbObjectId recordId = table->recordAt(1);
+    (void)table->close();
+    return viewportEntityOf(recordId);
+}
+
+KtDbObjectId KtDbDatabase::currentSpaceId() const
+{
+    const KtDbHeaderVar &header = m_pImpl->headerVar();
+    if (header.tilemode())
+        return header.modelSpace();
+    KtDbObject *viewport = nullptr;
+    if (ktdbOpenKtDbObject(viewport, viewportEntityOf(header.topvpind()), KtDb::kForRead)
+        != Tavo::eOk)
+        return KtDbObjectId();
+    const KtDbObjectId owner = viewport->ownerId();
+    (void)viewport->close();
+    return owner;
 }

@@ -15,6 +15,7 @@
 #include "KtDbTextStyleTable.h"
 #include "KtDbUCSTable.h"
 #include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtDbViewTable.h"
 #include "KtDbViewportTable.h"
 #include "KtRxModuleGlobal.h"
@@ -396,4 +397,33 @@ TEST_F(DatabaseTablesFixture, ClassMapGivesNumbersAndDxfNamesOfKnownClasses)
     EXPECT_STREQ(db->classDxfName(KtDbDictionary::desc()), L"DICTIONARY");
     EXPECT_EQ(db->classId(nullptr), 0xFFFF);
     EXPECT_EQ(db->classDxfName(nullptr), nullptr);
+}
+
+TEST_F(DatabaseTablesFixture, PaperSpaceViewportIsTheSecondViewportHeadersEntity)
+{
+    EXPECT_TRUE(db->paperSpaceVportId().isNull()) << "no VX table";
+    auto *table = new KtDbVXTable;
+    KtDbObjectId tableId;
+    ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+    header()._setvxTable(tableId);
+
+    const KtDbObjectId modelViewport = place(new KtDbObject);
+    const KtDbObjectId paperViewport = place(new KtDbObject);
+    for (const KtDbObjectId &entity : {modelViewport, paperViewport}) {
+        auto *record = new KtDbVXTableRecord;
+        ASSERT_EQ(record->setName(entity == modelViewport ? L"*Active" : L"*Paper"), Tavo::eOk);
+        record->setViewportEntityId(entity);
+        ASSERT_EQ(table->add(record), Tavo::eOk);
+        (void)record->close();
+        (void)table->close();
+        EXPECT_EQ(db->paperSpaceVportId(), entity == modelViewport ? KtDbObjectId() : entity);
+        ASSERT_EQ(db->getVXTable(table, KtDb::kForWrite), Tavo::eOk);
+    }
+    (void)table->close();
+
+    // With TILEMODE on the current space is model space.
+    ASSERT_TRUE(db->tilemode());
+    EXPECT_TRUE(db->currentSpaceId().isNull());
+    const KtDbObjectId modelSpace = place(new KtDbObject, &KtDbHeaderVar::_setmodelSpace);
+    EXPECT_EQ(db->currentSpaceId(), modelSpace);
 }
