@@ -216,6 +216,12 @@ public:
     /// the walk, then every id whose stub carries the referenced mark leaves the array, the order
     /// of the rest kept. eOk.
     Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids, KtDbPurgeController *controller = nullptr);
+    /// Adds to counts[i] the number of hard pointers to ids[i] that controller (a default one when
+    /// null) meets; erased ids are not counted, and counts grows with zeros to the length of ids.
+    /// An id given twice counts in its first slot. The controller's status.
+    Tavo::ErrorStatus countHardReferences(const KtArray<KtDbObjectId> &ids,
+                                          KtArray<unsigned int> &counts,
+                                          KtDbPurgeController *controller = nullptr);
 
     // Notifications (the database reactors hear them through the database notifier).
     bool notificationsEnabled() const { return m_notificationSwitch; }

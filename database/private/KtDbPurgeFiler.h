@@ -8,6 +8,7 @@
 #include "TavoErrorStatus.h"
 
 #include <deque>
+#include <map>
 
 class KtDbDatabase;
 class KtDbPurgeController;
@@ -39,6 +40,22 @@ private:
     KtArray<KtDbObjectId> &m_ids;
     KtDbPurgeController *m_pController;
     std::deque<KtDbObjectId> m_owned;
+};
+
+/// Counts the hard pointers to the ids it maps, each into its own counter; every other reference
+/// is taken as by the purge filer, so that owned objects are still visited.
+class PVDATABASE_EXPORT KtDbCountFiler : public KtDbPurgeFiler
+{
+public:
+    /// counters maps ids to the counters they add to; the counters outlive the filer.
+    KtDbCountFiler(std::map<KtDbObjectId, unsigned int *> counters,
+                   KtDbPurgeController *controller);
+
+    Tavo::ErrorStatus writeHardPointerId(const KtDbObjectId &id) override;
+
+private:
+    KtArray<KtDbObjectId> m_none;
+    std::map<KtDbObjectId, unsigned int *> m_counters;
 };
 
 /// Runs a purge: clears the referenced marks of the whole database, lets the header write its

@@ -670,6 +670,10 @@ public:
     Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids);
     /// As purge (ids); flag has no effect. eOk.
     Tavo::ErrorStatus purge(KtArray<KtDbObjectId> &ids, bool flag);
+    /// Adds to counts[i] the number of hard references to ids[i] (not erased); counts grows with
+    /// zeros to the length of ids.
+    Tavo::ErrorStatus countHardReferences(const KtArray<KtDbObjectId> &ids,
+                                          KtArray<unsigned int> &counts);
 
     /// The class number of cls for filing; 0xFFFF when none can be given.
     unsigned short classId(const KtRxClass *cls) const;

@@ -22,6 +22,9 @@
 #include "KtDbViewTable.h"
 #include "KtDbViewportTable.h"
 
+#include <map>
+#include <utility>
+
 namespace {
 // Opens id in mode as a T: the object is closed again when it is of another class.
 template <class T> Tavo::ErrorStatus openDbObjectAs(KtDbObjectId id, T *&out, KtDb::OpenMode mode)
@@ -454,4 +457,28 @@ KtDbObjectId KtDbDatabase::currentSpaceId() const
     const KtDbObjectId owner = viewport->ownerId();
     (void)viewport->close();
     return owner;
+}
+
+Tavo::ErrorStatus KtDbDatabase::countHardReferences(const KtArray<KtDbObjectId> &ids,
+                                                    KtArray<unsigned int> &counts)
+{
+    return m_pImpl->countHardReferences(ids, counts);
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::countHardReferences(const KtArray<KtDbObjectId> &ids,
+                                                       KtArray<unsigned int> &counts,
+                                                       KtDbPurgeController *controller)
+{
+    while (counts.length() < ids.length())
+        counts.append(0u);
+    std::map<KtDbObjectId, unsigned int *> counters;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (!ids[i].isErased())
+            counters.emplace(ids[i], &counts[i]);
+    }
+    KtDbPurgeController defaultController;
+    if (controller == nullptr)
+        controller = &defaultController;
+    KtDbCountFiler filer(std::move(counters), controller);
+    return controller->purge(m_pOwner, &filer);
 }

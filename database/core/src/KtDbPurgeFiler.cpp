@@ -9,6 +9,7 @@
 #include "KtDbStub.h"
 
 #include <set>
+#include <utility>
 
 namespace {
 void markReferenced(const KtDbObjectId &id)
@@ -63,6 +64,19 @@ bool KtDbPurgeFiler::getNextOwnedObject(KtDbObjectId &id)
     id = m_owned.front();
     m_owned.pop_front();
     return true;
+}
+
+KtDbCountFiler::KtDbCountFiler(std::map<KtDbObjectId, unsigned int *> counters,
+                               KtDbPurgeController *controller)
+    : KtDbPurgeFiler(m_none, controller), m_counters(std::move(counters))
+{}
+
+Tavo::ErrorStatus KtDbCountFiler::writeHardPointerId(const KtDbObjectId &id)
+{
+    const auto it = m_counters.find(id);
+    if (it != m_counters.end())
+        ++*it->second;
+    return Tavo::eOk;
 }
 
 void KtDbPurgeController::clearReferencedMarks(KtDbDatabase *db)

@@ -427,3 +427,28 @@ TEST_F(DatabaseTablesFixture, PaperSpaceViewportIsTheSecondViewportHeadersEntity
     const KtDbObjectId modelSpace = place(new KtDbObject, &KtDbHeaderVar::_setmodelSpace);
     EXPECT_EQ(db->currentSpaceId(), modelSpace);
 }
+
+TEST_F(DatabaseTablesFixture, HardReferencesAreCountedIntoTheirSlots)
+{
+    const KtDbObjectId a = place(new KtDbObject);
+    const KtDbObjectId b = place(new KtDbObject);
+    const KtDbObjectId c = place(new KtDbObject);
+    ReferencingController controller;
+    controller.hard = {a, b, a, c};
+    controller.soft = {b};
+    controller.owned = {b};
+
+    KtArray<KtDbObjectId> ids;
+    for (const KtDbObjectId &id : {a, b, a})
+        ids.append(id);
+    KtArray<unsigned int> counts;
+    counts.append(10u);
+    ASSERT_EQ(
+            KtDbSystemInternals::getImpDatabase(db)->countHardReferences(ids, counts, &controller),
+            Tavo::eOk);
+    ASSERT_EQ(counts.length(), 3);
+    EXPECT_EQ(counts[0], 12u) << "counts add to what is there";
+    EXPECT_EQ(counts[1], 1u) << "ownership and soft pointers are no hard references";
+    EXPECT_EQ(counts[2], 0u) << "an id given twice counts once";
+    EXPECT_EQ(controller.visited, (std::vector<KtDbObjectId>{b}));
+}
