@@ -10,6 +10,7 @@
 #include "PvCharType.h"
 #include "PvCodePage.h"
 #include "PvCrtShims.h"
+#include "PvEscapeText.h"
 #include "PvException.h"
 #include "PvFileStreamBuf.h"
 #include "PvFileSystem.h"

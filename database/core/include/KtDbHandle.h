@@ -2,6 +2,8 @@
 
 // The 64-bit handle that names an object of a drawing database in files and in memory.
 
+#include "PvEscapeText.h"
+
 #include <cstdint>
 
 /// One unsigned 64-bit value; 0 is the null handle and never names an object.
@@ -28,7 +30,7 @@ public:
             return *this;
         std::uint64_t value = 0;
         for (int i = 0; i < n; ++i) {
-            const int digit = hexDigit(text[i]);
+            const int digit = PvEscapeText::hexValue(text[i]);
             // A text that is not all hexadecimal digits names no object.
             if (digit < 0)
                 return *this;
@@ -126,16 +128,5 @@ public:
     }
 
 private:
-    static int hexDigit(wchar_t c)
-    {
-        if (c >= L'0' && c <= L'9')
-            return c - L'0';
-        if (c >= L'a' && c <= L'f')
-            return c - L'a' + 10;
-        if (c >= L'A' && c <= L'F')
-            return c - L'A' + 10;
-        return -1;
-    }
-
     std::uint64_t m_value = 0;
 };

@@ -6,6 +6,7 @@
 #include "PvAnsiTextIterator.h"
 #include "PvCharMapper.h"
 #include "PvCrtShims.h"
+#include "PvEscapeText.h"
 #include "PvFormat.h"
 #include "PvHeap.h"
 #include "PvKernel32.h"
@@ -22,36 +23,6 @@ namespace {
 constexpr std::size_t kStringNarrowInlineMax = 14;
 constexpr std::size_t kStringWideInlineMax = 6;
 constexpr std::size_t kStringHeapPtrOffset = 8;
-constexpr int kStringUEscapeLength = 7; // \U+XXXX
-constexpr int kStringMEscapeLength = 8; // \M+nXXXX
-
-bool stringIsHexDigit(unsigned c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// A complete \U+XXXX at p, with at least `left` bytes readable.
-bool stringIsUEscape(const unsigned char *p, std::size_t left)
-{
-    if (left < kStringUEscapeLength || p[0] != '\\' || (p[1] != 'U' && p[1] != 'u') || p[2] != '+')
-        return false;
-    for (int i = 3; i < kStringUEscapeLength; ++i)
-        if (!stringIsHexDigit(p[i]))
-            return false;
-    return true;
-}
-
-bool stringIsMEscape(const unsigned char *p, std::size_t left)
-{
-    if (left < kStringMEscapeLength || p[0] != '\\' || (p[1] != 'M' && p[1] != 'm') || p[2] != '+'
-        || p[3] < '0' || p[3] > '5')
-        return false;
-    for (int i = 4; i < kStringMEscapeLength; ++i)
-        if (!stringIsHexDigit(p[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 // ---- KtStringImp: storage ---------------------------------------------------------------------
@@ -661,10 +632,12 @@ int KtString::length() const
     while (pos < total) {
         const std::size_t left = total - pos;
         std::size_t step = 1;
-        if (stringIsUEscape(p + pos, left))
-            step = kStringUEscapeLength;
-        else if (stringIsMEscape(p + pos, left))
-            step = kStringMEscapeLength;
+        unsigned short code = 0;
+        int digit = 0;
+        if (PvEscapeText::parseUEscape(p + pos, left) >= 0)
+            step = PvEscapeText::kUEscapeLength;
+        else if (PvEscapeText::parseMifEscape(p + pos, left, code, digit))
+            step = PvEscapeText::kMifEscapeLength;
         else if (doubleByte && PvCharMapper::isLeadByte(p[pos], cp))
             step = 2;
         if (step > left)

@@ -5,6 +5,7 @@
 #include "PvCharMapper.h"
 #include "PvCharOpSearch.h"
 #include "PvCrtShims.h"
+#include "PvEscapeText.h"
 
 #include <cstring>
 #include <cwchar>
@@ -49,36 +50,11 @@ int searchAsciiPair(unsigned a, unsigned b, bool noCase)
     return a > b ? 1 : -1;
 }
 
-bool searchIsHexDigit(wchar_t c)
-{
-    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
-}
-
-unsigned searchHexValue(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return static_cast<unsigned>(c - L'0');
-    if (c >= L'a' && c <= L'f')
-        return static_cast<unsigned>(c - L'a' + 10);
-    return static_cast<unsigned>(c - L'A' + 10);
-}
-
 template <class C> bool searchAllHex(const C *text)
 {
     for (; *text; ++text)
-        if (!searchIsHexDigit(static_cast<wchar_t>(*text)))
+        if (PvEscapeText::hexValue(*text) < 0)
             return false;
-    return true;
-}
-
-bool searchFourHex(const wchar_t *p, unsigned &code)
-{
-    code = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (!searchIsHexDigit(p[i]))
-            return false;
-        code = code * 16 + searchHexValue(p[i]);
-    }
     return true;
 }
 
@@ -620,23 +596,23 @@ int KtStringImp::MIFCIFStrToUniStr(wchar_t *text)
                                                CPID_ANSI_949,  CPID_ANSI_1361, CPID_ANSI_936};
     wchar_t *in = text;
     wchar_t *out = text;
-    unsigned code = 0;
-    // Each test stops at the NUL, so no escape is read past the end of the text.
     while (*in) {
         // An escape of NUL stays as written: the character would end the text there.
-        if (in[0] == L'\\' && (in[1] == L'U' || in[1] == L'u') && in[2] == L'+'
-            && searchFourHex(in + 3, code) && code != 0) {
-            *out++ = static_cast<wchar_t>(code);
-            in += 7;
+        // The escape parsers stop at the first character that does not fit, so the NUL ends
+        // every test inside the text.
+        const long unit = PvEscapeText::parseUEscape(in, PvEscapeText::kUEscapeLength);
+        if (unit > 0) {
+            *out++ = static_cast<wchar_t>(unit);
+            in += PvEscapeText::kUEscapeLength;
             continue;
         }
-        if (in[0] == L'\\' && in[1] == L'M' && in[2] == L'+' && in[3] >= L'0' && in[3] <= L'5'
-            && searchFourHex(in + 4, code)) {
-            const int n = in[3] - L'0';
+        unsigned short code = 0;
+        int n = 0;
+        if (in[1] == L'M'
+            && PvEscapeText::parseMifEscape(in, PvEscapeText::kMifEscapeLength, code, n)) {
             const code_page_id cp = n == 0 ? systemCodePage() : kCodePages[n];
             wchar_t ch = 0;
-            const bool found =
-                    PvCharMapper::codepageToUnicode(static_cast<unsigned short>(code), 8, cp, ch);
+            const bool found = PvCharMapper::codepageToUnicode(code, 8, cp, ch);
             if (ch == L'?') {
                 *out++ = static_cast<wchar_t>(code);
             } else if (found && ch != 0) {
@@ -646,7 +622,7 @@ int KtStringImp::MIFCIFStrToUniStr(wchar_t *text)
                 for (int i = 0; i < 8; ++i)
                     *out++ = in[i];
             }
-            in += 8;
+            in += PvEscapeText::kMifEscapeLength;
             continue;
         }
         *out++ = *in++;
