@@ -5,6 +5,7 @@
 #include "KtGePoint3d.h"
 #include "KtGeScale3d.h"
 #include "KtString.h"
+#include "PvDbMemoryTestFiler.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -15,25 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-class MemoryFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
-{
-public:
-    using KtDbDwgFilerBase::KtDbDwgFilerBase;
-
-    int filerType() const override { return KtDb::kCopyFiler; }
-
-    std::vector<unsigned char> bytes() const
-    {
-        const auto *data = buffer().data();
-        return std::vector<unsigned char>(data, data + buffer().length());
-    }
-};
-
+using MemoryFiler = PvDbMemoryTestFiler;
 using Bytes = std::vector<unsigned char>;
-
-} // namespace
 
 TEST(KtDbMemoryBlockBuffer, GrowsByStepOrByRoundedShortfall)
 {
