@@ -41,6 +41,7 @@
 #include "KtDbDimension.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgVersion.h"
+#include "KtDbDxfCodePage.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
