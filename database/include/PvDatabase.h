@@ -157,6 +157,7 @@
 #include "PvFlatMemBufWrapper.h"
 #include "PvMemStream.h"
 #include "PvNotifier.h"
+#include "PvProxyFlatFiler.h"
 #include "PvStream.h"
 #include "TavoErrorStatusText.h"
 #include "TavoGiSubEntityTraits.h"
