@@ -53,6 +53,7 @@ TEST(KtDbDwgFilerUtil, ChainsRoundTrip)
     add(290)->resval.rint = 1;
     add(280)->resval.rint = -3;
     add(160)->resval.rint64 = 0x123456789LL;
+    add(360)->resval.rlname[0] = 0x7f0000001230LL; // an id is its stub's address in memory
 
     PvDbMemoryTestFiler filer;
     for (resbuf *rb = out.head; rb; rb = rb->rbnext)
@@ -89,6 +90,10 @@ TEST(KtDbDwgFilerUtil, ChainsRoundTrip)
     EXPECT_EQ(rb->resval.rint, -3);
     rb = rb->rbnext;
     EXPECT_EQ(rb->resval.rint64, 0x123456789LL);
+    rb = rb->rbnext;
+    EXPECT_EQ(rb->restype, 360);
+    EXPECT_EQ(rb->resval.rlname[0], 0x7f0000001230LL);
+    EXPECT_EQ(ktdbValKey(rb->resval.rlname), Tavo::eOk);
     rb = rb->rbnext;
     EXPECT_EQ(rb->restype, -1);
     EXPECT_EQ(rb->resval.rlname[0], 0);
