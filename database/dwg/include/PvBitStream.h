@@ -123,7 +123,9 @@ public:
     }
 
 protected:
-    std::uint8_t fetch(std::uint64_t index) const;
+    /// The byte at index; past the buffer's end the buffer throws.
+    std::uint8_t fetch(std::uint64_t index);
+    void store(std::uint64_t index, std::uint8_t byte);
     /// Makes the buffer at least bytes long.
     void ensureBytes(std::uint64_t bytes);
     void raiseLength();
