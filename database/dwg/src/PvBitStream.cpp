@@ -31,6 +31,11 @@ double sanitize(double v)
     return v;
 }
 
+std::uint64_t byteSwap(std::uint64_t v)
+{
+    return __builtin_bswap64(v);
+}
+
 std::uint64_t loadLe64(const unsigned char *b)
 {
     std::uint64_t v = 0;
@@ -82,6 +87,38 @@ void PvBitStream::store(std::uint64_t index, std::uint8_t byte)
         return;
     }
     m_buf->setByte(index, byte);
+}
+
+bool PvBitStream::window(std::uint64_t &bits)
+{
+    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
+    if (!p || m_bytePos + 8 > m_buf->length())
+        return false;
+    // Most significant byte first, so that the next bit of the stream is the window's top bit.
+    std::uint64_t v;
+    std::memcpy(&v, p + m_bytePos, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    bits = v << m_bitOffset;
+    return true;
+}
+
+bool PvBitStream::take64(std::uint64_t &bits)
+{
+    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
+    if (!p || m_bytePos + 9 > m_buf->length())
+        return false;
+    std::uint64_t v;
+    std::memcpy(&v, p + m_bytePos, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    if (m_bitOffset != 0)
+        v = (v << m_bitOffset) | (p[m_bytePos + 8] >> (8 - m_bitOffset));
+    bits = v;
+    m_bytePos += 8;
+    return true;
 }
 
 void PvBitStream::ensureBytes(std::uint64_t bytes)
@@ -207,6 +244,13 @@ void PvBitStream::readUInt8(std::uint8_t &value)
 {
     if (!m_buf || bitsLeft() < 8)
         return;
+    std::uint64_t w;
+    if (window(w)) {
+        // The usual case inside a buffer: one load, no per-byte fetches.
+        value = static_cast<std::uint8_t>(w >> 56);
+        ++m_bytePos;
+        return;
+    }
     if (m_bitOffset == 0) {
         value = fetch(m_bytePos);
     } else {
@@ -220,6 +264,28 @@ void PvBitStream::readUInt8(std::uint8_t &value)
 void PvBitStream::readUInt16(std::uint16_t &value)
 {
     value = 0;
+    std::uint64_t w;
+    // Prefix and payload from one load when the buffer holds them: the common case.
+    if (m_buf && bitsLeft() >= 18 && window(w)) {
+        switch (w >> 62) {
+        case 0:
+            value = static_cast<std::uint16_t>(((w >> 54) & 0xFF) | ((w >> 38) & 0xFF00));
+            skipBits(18);
+            break;
+        case 1:
+            value = static_cast<std::uint16_t>((w >> 54) & 0xFF);
+            skipBits(10);
+            break;
+        case 2:
+            skipBits(2);
+            break;
+        default:
+            value = 256;
+            skipBits(2);
+            break;
+        }
+        return;
+    }
     std::uint8_t prefix = 0;
     readBits(prefix, 2);
     switch (prefix) {
@@ -244,6 +310,25 @@ void PvBitStream::readUInt16(std::uint16_t &value)
 void PvBitStream::readUInt32(std::uint32_t &value)
 {
     value = 0;
+    std::uint64_t w;
+    if (m_buf && bitsLeft() >= 34 && window(w)) {
+        switch (w >> 62) {
+        case 0: {
+            const std::uint32_t be = static_cast<std::uint32_t>(w >> 30);
+            value = (be >> 24) | ((be >> 8) & 0xFF00) | ((be << 8) & 0xFF0000) | (be << 24);
+            skipBits(34);
+            break;
+        }
+        case 1:
+            value = static_cast<std::uint32_t>((w >> 54) & 0xFF);
+            skipBits(10);
+            break;
+        default:
+            skipBits(2);
+            break;
+        }
+        return;
+    }
     std::uint8_t prefix = 0;
     readBits(prefix, 2);
     if (prefix == 0) {
@@ -289,6 +374,16 @@ void PvBitStream::readFloat(float &value)
 void PvBitStream::readDouble(double &value)
 {
     value = 0.0;
+    std::uint64_t w;
+    if (m_buf && bitsLeft() >= 2 && window(w)) {
+        const unsigned prefix = static_cast<unsigned>(w >> 62);
+        skipBits(2);
+        if (prefix == 0)
+            readRawDouble(value);
+        else if (prefix == 1)
+            value = 1.0;
+        return;
+    }
     std::uint8_t prefix = 0;
     readBits(prefix, 2);
     if (prefix == 0)
@@ -653,6 +748,12 @@ void PvBitStream::readBits(std::uint8_t &value, int count)
     if (count < 1 || count > 7 || !m_buf || bitsLeft() < static_cast<std::uint64_t>(count))
         return;
     const unsigned offset = m_bitOffset;
+    std::uint64_t w;
+    if (window(w)) {
+        value = static_cast<std::uint8_t>(w >> (64 - count));
+        setBitPos(m_bytePos * 8 + offset + static_cast<unsigned>(count));
+        return;
+    }
     const std::uint8_t b0 = fetch(m_bytePos);
     if (offset + count <= 8) {
         value = static_cast<std::uint8_t>(((b0 << offset) & 0xFF) >> (8 - count));
@@ -715,6 +816,15 @@ void PvBitStream::readRawDouble(double &value)
     unsigned char b[8];
     if (!m_buf || bitsLeft() < 64)
         return;
+    std::uint64_t bits;
+    if (take64(bits)) {
+        // The stream holds the little-endian image: its first byte is the lowest.
+        const std::uint64_t image = byteSwap(bits);
+        double v;
+        std::memcpy(&v, &image, sizeof v);
+        value = sanitize(v);
+        return;
+    }
     readBytes(b, 8);
     value = sanitize(doubleFromLe(b));
 }
@@ -734,6 +844,11 @@ void PvBitStream::readRawUInt64(std::uint64_t &value)
     unsigned char b[8];
     if (!m_buf || bitsLeft() < 64)
         return;
+    std::uint64_t bits;
+    if (take64(bits)) {
+        value = byteSwap(bits);
+        return;
+    }
     readBytes(b, 8);
     value = loadLe64(b);
 }
@@ -758,8 +873,14 @@ void PvBitStream::writeRawUInt32(std::uint32_t value)
 
 void PvBitStream::readRawUInt16(std::uint16_t &value)
 {
-    if (bitsLeft() < 16)
+    if (!m_buf || bitsLeft() < 16)
         return;
+    std::uint64_t w;
+    if (window(w)) {
+        value = static_cast<std::uint16_t>((w >> 56) | ((w >> 40) & 0xFF00));
+        m_bytePos += 2;
+        return;
+    }
     std::uint8_t lo = 0;
     std::uint8_t hi = 0;
     readUInt8(lo);
