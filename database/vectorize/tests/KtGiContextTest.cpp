@@ -1,6 +1,7 @@
 #include "KtGiContext.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
@@ -17,6 +18,17 @@
 #include <string>
 
 namespace {
+
+// A host whose only use here is its working database.
+class WorkingDatabaseHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+};
 
 // A database without default contents whose text-style table holds the given styles.
 class KtGiContextFixture : public ::testing::Test
@@ -111,6 +123,15 @@ TEST_F(KtGiContextFixture, SetTextStyleChecksTheStyleAtAnIndexAndLeavesTheTableC
         EXPECT_EQ(context.setTextStyle(c.index), c.loads);
         EXPECT_TRUE(isClosed(tableId));
     }
+
+    // Without a database of its own the context checks the host's working database.
+    KtGiContextBase orphan;
+    WorkingDatabaseHost host;
+    host.setWorkingDatabase(db);
+    (void)ktdbSetHostApplicationServices(&host);
+    EXPECT_TRUE(orphan.setTextStyle(1));
+    EXPECT_FALSE(orphan.setTextStyle(2));
+    (void)ktdbSetHostApplicationServices(nullptr);
 }
 
 TEST_F(KtGiContextFixture, DefaultTextStyleComesFromTheDatabasesCurrentStyle)
