@@ -55,6 +55,11 @@ public:
     void readMatrix3d(KtGeMatrix3d &value) override;
     void readScale2d(KtGeScale2d &value) override;
     void readScale3d(KtGeScale3d &value) override;
+    /// The base's counted text (a 32-bit count through readInt32, then the bytes), with the
+    /// count checked against the bits left: a count the data cannot hold throws
+    /// PvErrorStatus(eInvalidInput) with nothing allocated and text null.
+    void readRawStr(char *&text) override;
+    void readRawStr(wchar_t *&text) override;
 
     /// count bytes at the bit position, growing the buffer; the bits after an unaligned run are
     /// cleared.

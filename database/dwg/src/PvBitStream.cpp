@@ -1,9 +1,13 @@
 // The bit-packed stream of DWG data.
 #include "PvBitStream.h"
 
+#include "PvException.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -59,6 +63,27 @@ double doubleFromLe(const unsigned char *b)
     double v;
     std::memcpy(&v, &bits, sizeof v);
     return v;
+}
+
+// The base's counted text with the count measured against bits: the base compares the byte
+// count with tell() and length(), which are bit positions here, and would accept counts up to
+// eight times the data and hand back bytes that were never read.
+template <class Char> Char *readCountedText(PvBitStream &stream)
+{
+    std::int32_t count = 0;
+    stream.readInt32(count);
+    if (count == 0)
+        return nullptr;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(count) * sizeof(Char);
+    if (count < 0 || bytes >= std::numeric_limits<std::uint32_t>::max()
+        || bytes > stream.bitsLeft() / 8)
+        throw PvErrorStatus(Tavo::eInvalidInput);
+    auto *text = static_cast<Char *>(std::malloc(static_cast<std::size_t>(bytes) + sizeof(Char)));
+    if (!text)
+        throw PvErrorStatus(Tavo::eOutOfMemory);
+    stream.readBytes(text, static_cast<std::uint32_t>(bytes));
+    text[count] = 0;
+    return text;
 }
 
 } // namespace
@@ -468,6 +493,18 @@ void PvBitStream::readScale3d(KtGeScale3d &value)
     readDouble(value.sx);
     readDouble(value.sy);
     readDouble(value.sz);
+}
+
+void PvBitStream::readRawStr(char *&text)
+{
+    text = nullptr;
+    text = readCountedText<char>(*this);
+}
+
+void PvBitStream::readRawStr(wchar_t *&text)
+{
+    text = nullptr;
+    text = readCountedText<wchar_t>(*this);
 }
 
 void PvBitStream::writeBytes(const void *buf, std::uint32_t count)

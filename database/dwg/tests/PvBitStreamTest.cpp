@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -460,4 +461,24 @@ TEST(PvBitStream, ValuesReadBackAtEveryOffsetInsideAndAtTheEnd)
             EXPECT_EQ(stream.tell(), end);
         }
     }
+}
+
+// The counted text of the typed streams: its count is checked against the bits left, not
+// against the bit length taken for bytes, so a hostile count allocates nothing and reads nothing.
+TEST(PvBitStream, CountedTextCountsAreCheckedAgainstTheData)
+{
+    PvFlatMemBuf buf;
+    PvBitStream stream(&buf);
+    stream.writeRawStr("abc");
+    stream.writeInt32(5); // five bytes announced, two present: within 8 x the bytes left
+    stream.writeRawUInt16(0x4242);
+    stream.seek(0, PvIO::eSeekBegin);
+    char *text = nullptr;
+    stream.readRawStr(text);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "abc");
+    std::free(text);
+    text = reinterpret_cast<char *>(&buf); // replaced by null on failure
+    EXPECT_THROW(stream.readRawStr(text), PvErrorStatus);
+    EXPECT_EQ(text, nullptr);
 }

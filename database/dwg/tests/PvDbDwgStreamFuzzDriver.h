@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 /// The first byte gives the number of selector bytes (1..16) that follow it; the rest is the
 /// stream's data. The selectors repeat until the stream ends. Answers 0, or 1 when the stream's
@@ -37,7 +38,7 @@ inline int pvFuzzDbDwgStream(const std::uint8_t *data, std::size_t size)
         for (std::uint64_t step = 0; step < maxSteps && !stream.isEOS(); ++step) {
             const std::uint8_t op = ops[step % nOps];
             const std::uint64_t before = stream.tell();
-            switch (op % 24) {
+            switch (op % 25) {
             case 0: {
                 bool b;
                 stream.readBit(b);
@@ -45,7 +46,7 @@ inline int pvFuzzDbDwgStream(const std::uint8_t *data, std::size_t size)
             }
             case 1: {
                 std::uint8_t v = 0;
-                stream.readBits(v, 1 + op / 24 % 7);
+                stream.readBits(v, 1 + op / 25 % 7);
                 break;
             }
             case 2: {
@@ -133,7 +134,7 @@ inline int pvFuzzDbDwgStream(const std::uint8_t *data, std::size_t size)
             }
             case 18: {
                 unsigned char block[64];
-                stream.readBytes(block, 1 + op / 24 % 64);
+                stream.readBytes(block, 1 + op / 25 % 64);
                 break;
             }
             case 19: {
@@ -142,14 +143,31 @@ inline int pvFuzzDbDwgStream(const std::uint8_t *data, std::size_t size)
                 break;
             }
             case 20:
-                stream.seek(op, static_cast<PvIO::SeekType>(op / 24 % 5));
+                stream.seek(op, static_cast<PvIO::SeekType>(op / 25 % 5));
                 break;
             case 21:
-                stream.seekByte(op % 8, static_cast<PvIO::SeekType>(op / 24 % 5));
+                stream.seekByte(op % 8, static_cast<PvIO::SeekType>(op / 25 % 5));
                 break;
             case 22: {
                 wchar_t c;
                 stream.readWChar(c);
+                bool b;
+                stream.readBool(b);
+                KtGeVector2d v;
+                stream.readVector2d(v);
+                break;
+            }
+            case 23: {
+                // Counted texts throw a status for a count the data cannot hold.
+                try {
+                    char *narrow = nullptr;
+                    stream.readRawStr(narrow);
+                    std::free(narrow);
+                    wchar_t *wide = nullptr;
+                    stream.readRawStr(wide);
+                    std::free(wide);
+                } catch (const PvErrorStatus &) {
+                }
                 break;
             }
             default: {
@@ -161,7 +179,7 @@ inline int pvFuzzDbDwgStream(const std::uint8_t *data, std::size_t size)
             if (stream.tell() > stream.length())
                 return 1;
             // Seeks may go back; anything else that read nothing ends the run.
-            if (op % 24 < 20 && stream.tell() == before)
+            if (op % 25 < 20 && stream.tell() == before)
                 break;
         }
     } catch (const PvException &) {
