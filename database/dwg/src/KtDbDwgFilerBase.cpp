@@ -27,12 +27,12 @@ namespace {
 
 // A 16-bit text count of 0xFFFF announces a 32-bit count: texts of 32,767 characters and more
 // (with the terminator the count no longer fits a signed 16-bit value) are filed whole.
-constexpr unsigned short kLongTextEscape = 0xFFFF;
-constexpr int kLongestShortCount = 0x7FFF;
+constexpr unsigned short kMemLongTextEscape = 0xFFFF;
+constexpr int kMemLongestShortCount = 0x7FFF;
 
-constexpr double kSnapTolerance = 1e-10;
+constexpr double kMemSnapTolerance = 1e-10;
 
-enum DoubleTag : unsigned char { kTagZero = 0, kTagOne = 1, kTagValue = 2 };
+enum memDoubleTag : unsigned char { kMemTagZero = 0, kMemTagOne = 1, kMemTagValue = 2 };
 
 } // namespace
 
@@ -147,15 +147,15 @@ Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::getInt64(long long &v
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::putDouble(double value)
 {
-    if (std::fabs(value) < kSnapTolerance) {
-        const unsigned char tag = kTagZero;
+    if (std::fabs(value) < kMemSnapTolerance) {
+        const unsigned char tag = kMemTagZero;
         return putRaw(&tag, 1);
     }
-    if (std::fabs(value - 1.0) < kSnapTolerance) {
-        const unsigned char tag = kTagOne;
+    if (std::fabs(value - 1.0) < kMemSnapTolerance) {
+        const unsigned char tag = kMemTagOne;
         return putRaw(&tag, 1);
     }
-    unsigned char bytes[9] = {kTagValue};
+    unsigned char bytes[9] = {kMemTagValue};
     std::memcpy(bytes + 1, &value, 8);
     return putRaw(bytes, 9);
 }
@@ -166,11 +166,11 @@ Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::getDouble(double &val
     Tavo::ErrorStatus es = getRaw(&tag, 1);
     if (es != Tavo::eOk)
         return es;
-    if (tag == kTagZero) {
+    if (tag == kMemTagZero) {
         value = 0.0;
         return Tavo::eOk;
     }
-    if (tag == kTagOne) {
+    if (tag == kMemTagOne) {
         value = 1.0;
         return Tavo::eOk;
     }
@@ -194,11 +194,11 @@ Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::putWide(const wchar_t
         return m_filerStatus = Tavo::eOutOfMemory; // no block could hold it
     const int count = static_cast<int>(length);
     Tavo::ErrorStatus es = Tavo::eOk;
-    if (count <= kLongestShortCount) {
+    if (count <= kMemLongestShortCount) {
         const auto shortCount = static_cast<short>(count);
         es = putRaw(&shortCount, 2);
     } else {
-        es = putRaw(&kLongTextEscape, 2);
+        es = putRaw(&kMemLongTextEscape, 2);
         if (es == Tavo::eOk)
             es = putRaw(&count, 4);
     }
@@ -213,7 +213,7 @@ Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::getWideCount(int &cou
     Tavo::ErrorStatus es = getRaw(&shortCount, 2);
     if (es != Tavo::eOk)
         return es;
-    if (shortCount != kLongTextEscape) {
+    if (shortCount != kMemLongTextEscape) {
         count = shortCount;
         return Tavo::eOk;
     }
@@ -231,7 +231,7 @@ Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::getWideCount(int &cou
 
 namespace {
 template <class Id>
-Tavo::ErrorStatus readIdAsAddress(KtDbDwgFilerBase<KtDbMemoryBlockBuffer> &filer, Id *id)
+Tavo::ErrorStatus memReadIdAsAddress(KtDbDwgFilerBase<KtDbMemoryBlockBuffer> &filer, Id *id)
 {
     if (filer.filerStatus() != Tavo::eOk)
         return filer.filerStatus();
@@ -246,7 +246,7 @@ Tavo::ErrorStatus readIdAsAddress(KtDbDwgFilerBase<KtDbMemoryBlockBuffer> &filer
     return es;
 }
 
-long long idAddress(const KtDbObjectId &id)
+long long memIdAddress(const KtDbObjectId &id)
 {
     return static_cast<long long>(reinterpret_cast<std::intptr_t>(static_cast<KtDbStub *>(id)));
 }
@@ -255,47 +255,47 @@ long long idAddress(const KtDbObjectId &id)
 Tavo::ErrorStatus
 KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::readHardOwnershipId(KtDbHardOwnershipId *id)
 {
-    return readIdAsAddress(*this, id);
+    return memReadIdAsAddress(*this, id);
 }
 
 Tavo::ErrorStatus
 KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeHardOwnershipId(const KtDbHardOwnershipId &id)
 {
-    return writeInt64(idAddress(id));
+    return writeInt64(memIdAddress(id));
 }
 
 Tavo::ErrorStatus
 KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::readSoftOwnershipId(KtDbSoftOwnershipId *id)
 {
-    return readIdAsAddress(*this, id);
+    return memReadIdAsAddress(*this, id);
 }
 
 Tavo::ErrorStatus
 KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
 {
-    return writeInt64(idAddress(id));
+    return writeInt64(memIdAddress(id));
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::readHardPointerId(KtDbHardPointerId *id)
 {
-    return readIdAsAddress(*this, id);
+    return memReadIdAsAddress(*this, id);
 }
 
 Tavo::ErrorStatus
 KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeHardPointerId(const KtDbHardPointerId &id)
 {
-    return writeInt64(idAddress(id));
+    return writeInt64(memIdAddress(id));
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::readSoftPointerId(KtDbSoftPointerId *id)
 {
-    return readIdAsAddress(*this, id);
+    return memReadIdAsAddress(*this, id);
 }
 
 Tavo::ErrorStatus
 KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeSoftPointerId(const KtDbSoftPointerId &id)
 {
-    return writeInt64(idAddress(id));
+    return writeInt64(memIdAddress(id));
 }
 
 // ---- integers ----
@@ -435,7 +435,8 @@ Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeDouble(double va
 }
 
 namespace {
-template <class Filer> Tavo::ErrorStatus getDoubles(Filer &filer, double *a, double *b, double *c)
+template <class Filer>
+Tavo::ErrorStatus memGetDoubles(Filer &filer, double *a, double *b, double *c)
 {
     double values[3] = {0.0, 0.0, 0.0};
     double *targets[3] = {a, b, c};
@@ -450,7 +451,7 @@ template <class Filer> Tavo::ErrorStatus getDoubles(Filer &filer, double *a, dou
 }
 
 template <class Filer>
-Tavo::ErrorStatus putDoubles(Filer &filer, std::initializer_list<double> values)
+Tavo::ErrorStatus memPutDoubles(Filer &filer, std::initializer_list<double> values)
 {
     for (double v : values) {
         Tavo::ErrorStatus es = filer.writeDouble(v);
@@ -464,56 +465,56 @@ Tavo::ErrorStatus putDoubles(Filer &filer, std::initializer_list<double> values)
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::readPoint2d(KtGePoint2d *value)
 {
     PV_MEMFILER_NEED(value);
-    return getDoubles(*this, &value->x, &value->y, nullptr);
+    return memGetDoubles(*this, &value->x, &value->y, nullptr);
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writePoint2d(const KtGePoint2d &value)
 {
-    return putDoubles(*this, {value.x, value.y});
+    return memPutDoubles(*this, {value.x, value.y});
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::readPoint3d(KtGePoint3d *value)
 {
     PV_MEMFILER_NEED(value);
-    return getDoubles(*this, &value->x, &value->y, &value->z);
+    return memGetDoubles(*this, &value->x, &value->y, &value->z);
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writePoint3d(const KtGePoint3d &value)
 {
-    return putDoubles(*this, {value.x, value.y, value.z});
+    return memPutDoubles(*this, {value.x, value.y, value.z});
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::readVector2d(KtGeVector2d *value)
 {
     PV_MEMFILER_NEED(value);
-    return getDoubles(*this, &value->x, &value->y, nullptr);
+    return memGetDoubles(*this, &value->x, &value->y, nullptr);
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeVector2d(const KtGeVector2d &value)
 {
-    return putDoubles(*this, {value.x, value.y});
+    return memPutDoubles(*this, {value.x, value.y});
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::readVector3d(KtGeVector3d *value)
 {
     PV_MEMFILER_NEED(value);
-    return getDoubles(*this, &value->x, &value->y, &value->z);
+    return memGetDoubles(*this, &value->x, &value->y, &value->z);
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeVector3d(const KtGeVector3d &value)
 {
-    return putDoubles(*this, {value.x, value.y, value.z});
+    return memPutDoubles(*this, {value.x, value.y, value.z});
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::readScale3d(KtGeScale3d *value)
 {
     PV_MEMFILER_NEED(value);
-    return getDoubles(*this, &value->sx, &value->sy, &value->sz);
+    return memGetDoubles(*this, &value->sx, &value->sy, &value->sz);
 }
 
 Tavo::ErrorStatus KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeScale3d(const KtGeScale3d &value)
 {
-    return putDoubles(*this, {value.sx, value.sy, value.sz});
+    return memPutDoubles(*this, {value.sx, value.sy, value.sz});
 }
 
 // ---- texts ----
@@ -695,3 +696,5 @@ long long KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::tell() const
 {
     return m_buffer.position();
 }
+
+#undef PV_MEMFILER_NEED

@@ -16,7 +16,7 @@
 
 namespace {
 
-enum class ValueKind {
+enum class RbValueKind {
     None,
     Text,
     Bool,
@@ -34,80 +34,80 @@ enum class ValueKind {
     Int64
 };
 
-struct CodeRange
+struct rbCodeRange
 {
     int first;
     int last;
-    ValueKind kind;
+    RbValueKind kind;
 };
 
 // The value each group code carries in the binary form. Handles are the codes whose resbufs hold
 // the handle as text; 390-399 keep an entity name in their resbufs and so file as hard pointers.
-constexpr CodeRange kCodeRanges[] = {
-        {-2, -2, ValueKind::HardPointer},
-        {-1, -1, ValueKind::SoftPointer},
-        {0, 4, ValueKind::Text},
-        {5, 5, ValueKind::Handle},
-        {6, 9, ValueKind::Text},
-        {10, 19, ValueKind::Point},
-        {38, 59, ValueKind::Real},
-        {60, 79, ValueKind::Int16},
-        {90, 99, ValueKind::Int32},
-        {100, 102, ValueKind::Text},
-        {105, 105, ValueKind::Handle},
-        {110, 119, ValueKind::Point},
-        {140, 149, ValueKind::Real},
-        {160, 169, ValueKind::Int64},
-        {170, 179, ValueKind::Int16},
-        {210, 219, ValueKind::Point},
-        {270, 279, ValueKind::Int16},
-        {280, 289, ValueKind::Int8},
-        {290, 299, ValueKind::Bool},
-        {300, 309, ValueKind::Text},
-        {310, 319, ValueKind::Binary},
-        {320, 329, ValueKind::Handle},
-        {330, 339, ValueKind::SoftPointer},
-        {340, 349, ValueKind::HardPointer},
-        {350, 359, ValueKind::SoftOwnership},
-        {360, 369, ValueKind::HardOwnership},
-        {370, 389, ValueKind::Int16},
-        {390, 399, ValueKind::HardPointer},
-        {400, 409, ValueKind::Int16},
-        {410, 419, ValueKind::Text},
-        {420, 429, ValueKind::Int32},
-        {430, 439, ValueKind::Text},
-        {440, 459, ValueKind::Int32},
-        {460, 469, ValueKind::Real},
-        {470, 479, ValueKind::Text},
-        {999, 1003, ValueKind::Text},
-        {1004, 1004, ValueKind::Binary},
-        {1005, 1005, ValueKind::Handle},
-        {1010, 1013, ValueKind::Point},
-        {1040, 1042, ValueKind::Real},
-        {1070, 1070, ValueKind::Int16},
-        {1071, 1071, ValueKind::Int32},
+constexpr rbCodeRange kRbCodeRanges[] = {
+        {-2, -2, RbValueKind::HardPointer},
+        {-1, -1, RbValueKind::SoftPointer},
+        {0, 4, RbValueKind::Text},
+        {5, 5, RbValueKind::Handle},
+        {6, 9, RbValueKind::Text},
+        {10, 19, RbValueKind::Point},
+        {38, 59, RbValueKind::Real},
+        {60, 79, RbValueKind::Int16},
+        {90, 99, RbValueKind::Int32},
+        {100, 102, RbValueKind::Text},
+        {105, 105, RbValueKind::Handle},
+        {110, 119, RbValueKind::Point},
+        {140, 149, RbValueKind::Real},
+        {160, 169, RbValueKind::Int64},
+        {170, 179, RbValueKind::Int16},
+        {210, 219, RbValueKind::Point},
+        {270, 279, RbValueKind::Int16},
+        {280, 289, RbValueKind::Int8},
+        {290, 299, RbValueKind::Bool},
+        {300, 309, RbValueKind::Text},
+        {310, 319, RbValueKind::Binary},
+        {320, 329, RbValueKind::Handle},
+        {330, 339, RbValueKind::SoftPointer},
+        {340, 349, RbValueKind::HardPointer},
+        {350, 359, RbValueKind::SoftOwnership},
+        {360, 369, RbValueKind::HardOwnership},
+        {370, 389, RbValueKind::Int16},
+        {390, 399, RbValueKind::HardPointer},
+        {400, 409, RbValueKind::Int16},
+        {410, 419, RbValueKind::Text},
+        {420, 429, RbValueKind::Int32},
+        {430, 439, RbValueKind::Text},
+        {440, 459, RbValueKind::Int32},
+        {460, 469, RbValueKind::Real},
+        {470, 479, RbValueKind::Text},
+        {999, 1003, RbValueKind::Text},
+        {1004, 1004, RbValueKind::Binary},
+        {1005, 1005, RbValueKind::Handle},
+        {1010, 1013, RbValueKind::Point},
+        {1040, 1042, RbValueKind::Real},
+        {1070, 1070, RbValueKind::Int16},
+        {1071, 1071, RbValueKind::Int32},
 };
 
-ValueKind valueKind(int code)
+RbValueKind rbValueKind(int code)
 {
-    for (const CodeRange &range : kCodeRanges) {
+    for (const rbCodeRange &range : kRbCodeRanges) {
         if (code < range.first)
             break;
         if (code <= range.last)
             return range.kind;
     }
-    return ValueKind::None;
+    return RbValueKind::None;
 }
 
 // A colour code: its element carries nothing in this form on either side.
-constexpr int kColorCode = 5011;
+constexpr int kRbColorCode = 5011;
 
-KtDbStub *nameStub(const resbuf &rb)
+KtDbStub *rbNameStub(const resbuf &rb)
 {
     return reinterpret_cast<KtDbStub *>(static_cast<std::intptr_t>(rb.resval.rlname[0]));
 }
 
-void setNameStub(resbuf &rb, const KtDbObjectId &id)
+void rbSetNameStub(resbuf &rb, const KtDbObjectId &id)
 {
     rb.resval.rlname[0] =
             static_cast<long long>(reinterpret_cast<std::intptr_t>(static_cast<KtDbStub *>(id)));
@@ -116,11 +116,11 @@ void setNameStub(resbuf &rb, const KtDbObjectId &id)
         ktdbInitHqsNameKey(rb.resval.rlname);
 }
 
-template <class Id, class Read> bool readName(resbuf &rb, Read read)
+template <class Id, class Read> bool rbReadName(resbuf &rb, Read read)
 {
     Id id;
     (void)read(&id);
-    setNameStub(rb, id);
+    rbSetNameStub(rb, id);
     return true;
 }
 
@@ -132,47 +132,47 @@ resbuf *KtDbDwgFilerUtil::ReadResbufList(KtDbDwgFiler *filer)
         return nullptr;
     short code = 0;
     (void)filer->readInt16(&code);
-    const ValueKind kind = valueKind(code);
-    if (kind == ValueKind::None && (code < -6 || code > 0) && code != kColorCode)
+    const RbValueKind kind = rbValueKind(code);
+    if (kind == RbValueKind::None && (code < -6 || code > 0) && code != kRbColorCode)
         return nullptr;
     resbuf *rb = ktutNewRb(code);
     if (!rb)
         return nullptr;
 
     switch (kind) {
-    case ValueKind::None:
+    case RbValueKind::None:
         break;
-    case ValueKind::Text: {
+    case RbValueKind::Text: {
         KtString text;
         (void)filer->readString(text);
         ktutBuildRbString(rb, text.kwszPtr() ? text.kwszPtr() : L"");
         break;
     }
-    case ValueKind::Bool: {
+    case RbValueKind::Bool: {
         bool value = false;
         (void)filer->readBool(&value);
         rb->resval.rint = value ? 1 : 0;
         break;
     }
-    case ValueKind::Int8: {
+    case RbValueKind::Int8: {
         char value = 0;
         (void)filer->readInt8(&value);
         rb->resval.rint = static_cast<signed char>(value);
         break;
     }
-    case ValueKind::Int16:
+    case RbValueKind::Int16:
         (void)filer->readInt16(&rb->resval.rint);
         break;
-    case ValueKind::Int32: {
+    case RbValueKind::Int32: {
         int value = 0;
         (void)filer->readInt32(&value);
         rb->resval.rlong = value;
         break;
     }
-    case ValueKind::Real:
+    case RbValueKind::Real:
         (void)filer->readDouble(&rb->resval.rreal);
         break;
-    case ValueKind::Point: {
+    case RbValueKind::Point: {
         KtGePoint3d point;
         (void)filer->readPoint3d(&point);
         rb->resval.rpoint[0] = point.x;
@@ -180,7 +180,7 @@ resbuf *KtDbDwgFilerUtil::ReadResbufList(KtDbDwgFiler *filer)
         rb->resval.rpoint[2] = point.z;
         break;
     }
-    case ValueKind::Binary: {
+    case RbValueKind::Binary: {
         int length = 0;
         (void)filer->readInt32(&length);
         // The length comes from outside bytes and the item keeps it in 16 bits: anything else
@@ -203,7 +203,7 @@ resbuf *KtDbDwgFilerUtil::ReadResbufList(KtDbDwgFiler *filer)
         rb->resval.rbinary.buf = static_cast<char *>(bytes);
         break;
     }
-    case ValueKind::Handle: {
+    case RbValueKind::Handle: {
         KtDbHandle handle;
         (void)filer->readKtDbHandle(&handle);
         wchar_t text[17];
@@ -211,23 +211,23 @@ resbuf *KtDbDwgFilerUtil::ReadResbufList(KtDbDwgFiler *filer)
         ktutBuildRbString(rb, text);
         break;
     }
-    case ValueKind::SoftPointer:
-        readName<KtDbSoftPointerId>(
+    case RbValueKind::SoftPointer:
+        rbReadName<KtDbSoftPointerId>(
                 *rb, [filer](KtDbSoftPointerId *id) { return filer->readSoftPointerId(id); });
         break;
-    case ValueKind::HardPointer:
-        readName<KtDbHardPointerId>(
+    case RbValueKind::HardPointer:
+        rbReadName<KtDbHardPointerId>(
                 *rb, [filer](KtDbHardPointerId *id) { return filer->readHardPointerId(id); });
         break;
-    case ValueKind::SoftOwnership:
-        readName<KtDbSoftOwnershipId>(
+    case RbValueKind::SoftOwnership:
+        rbReadName<KtDbSoftOwnershipId>(
                 *rb, [filer](KtDbSoftOwnershipId *id) { return filer->readSoftOwnershipId(id); });
         break;
-    case ValueKind::HardOwnership:
-        readName<KtDbHardOwnershipId>(
+    case RbValueKind::HardOwnership:
+        rbReadName<KtDbHardOwnershipId>(
                 *rb, [filer](KtDbHardOwnershipId *id) { return filer->readHardOwnershipId(id); });
         break;
-    case ValueKind::Int64: {
+    case RbValueKind::Int64: {
         long long value = 0;
         (void)filer->readInt64(&value);
         rb->resval.rint64 = value;
@@ -243,54 +243,54 @@ void KtDbDwgFilerUtil::WriteResBuf(KtDbDwgFiler *filer, const resbuf *rb)
         return;
     (void)filer->writeInt16(rb->restype);
     const resbuf &item = *rb;
-    switch (valueKind(item.restype)) {
-    case ValueKind::None:
+    switch (rbValueKind(item.restype)) {
+    case RbValueKind::None:
         break;
-    case ValueKind::Text:
+    case RbValueKind::Text:
         (void)filer->writeString(item.resval.rstring);
         break;
-    case ValueKind::Bool:
+    case RbValueKind::Bool:
         (void)filer->writeBool(item.resval.rint != 0);
         break;
-    case ValueKind::Int8:
+    case RbValueKind::Int8:
         (void)filer->writeInt8(static_cast<char>(item.resval.rint));
         break;
-    case ValueKind::Int16:
+    case RbValueKind::Int16:
         (void)filer->writeInt16(item.resval.rint);
         break;
-    case ValueKind::Int32:
+    case RbValueKind::Int32:
         (void)filer->writeInt32(item.resval.rlong);
         break;
-    case ValueKind::Real:
+    case RbValueKind::Real:
         (void)filer->writeDouble(item.resval.rreal);
         break;
-    case ValueKind::Point:
+    case RbValueKind::Point:
         (void)filer->writePoint3d(
                 KtGePoint3d(item.resval.rpoint[0], item.resval.rpoint[1], item.resval.rpoint[2]));
         break;
-    case ValueKind::Binary: {
+    case RbValueKind::Binary: {
         const short length = item.resval.rbinary.buf ? item.resval.rbinary.clen : short(0);
         (void)filer->writeInt32(length);
         if (length > 0)
             (void)filer->writeBytes(item.resval.rbinary.buf, static_cast<unsigned int>(length));
         break;
     }
-    case ValueKind::Handle:
+    case RbValueKind::Handle:
         (void)filer->writeKtDbHandle(KtDbHandle(item.resval.rstring ? item.resval.rstring : L""));
         break;
-    case ValueKind::SoftPointer:
-        (void)filer->writeSoftPointerId(KtDbSoftPointerId(nameStub(item)));
+    case RbValueKind::SoftPointer:
+        (void)filer->writeSoftPointerId(KtDbSoftPointerId(rbNameStub(item)));
         break;
-    case ValueKind::HardPointer:
-        (void)filer->writeHardPointerId(KtDbHardPointerId(nameStub(item)));
+    case RbValueKind::HardPointer:
+        (void)filer->writeHardPointerId(KtDbHardPointerId(rbNameStub(item)));
         break;
-    case ValueKind::SoftOwnership:
-        (void)filer->writeSoftOwnershipId(KtDbSoftOwnershipId(nameStub(item)));
+    case RbValueKind::SoftOwnership:
+        (void)filer->writeSoftOwnershipId(KtDbSoftOwnershipId(rbNameStub(item)));
         break;
-    case ValueKind::HardOwnership:
-        (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(nameStub(item)));
+    case RbValueKind::HardOwnership:
+        (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(rbNameStub(item)));
         break;
-    case ValueKind::Int64:
+    case RbValueKind::Int64:
         (void)filer->writeInt64(item.resval.rint64);
         break;
     }

@@ -17,18 +17,18 @@
 
 namespace {
 
-constexpr int kLastPreR2000Version = 21;
-constexpr double kDefaultSnap = 1e-12;
-constexpr double kThicknessZero = 1e-10;
+constexpr int kDdLastPreR2000Version = 21;
+constexpr double kDdDefaultSnap = 1e-12;
+constexpr double kDdThicknessZero = 1e-10;
 
-std::uint64_t bitsOf(double value)
+std::uint64_t ddBitsOf(double value)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, 8);
     return bits;
 }
 
-double doubleOf(std::uint64_t bits)
+double ddDoubleOf(std::uint64_t bits)
 {
     double value = 0;
     std::memcpy(&value, &bits, 8);
@@ -36,21 +36,21 @@ double doubleOf(std::uint64_t bits)
 }
 
 // Zero, subnormal, infinite and NaN values all read as 0.0.
-double cleared(double value)
+double ddCleared(double value)
 {
-    const auto exponent = (bitsOf(value) >> 52) & 0x7FF;
+    const auto exponent = (ddBitsOf(value) >> 52) & 0x7FF;
     return exponent == 0 || exponent == 0x7FF ? 0.0 : value;
 }
 
-bool fromR2000(KtDbDwgFiler *filer)
+bool ddFromR2000(KtDbDwgFiler *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
     (void)filer->dwgVersion(version, release);
-    return version > kLastPreR2000Version;
+    return version > kDdLastPreR2000Version;
 }
 
-bool readBit(KtDbDwgFiler *filer)
+bool ddReadBit(KtDbDwgFiler *filer)
 {
     bool bit = false;
     (void)filer->readBool(&bit);
@@ -58,7 +58,7 @@ bool readBit(KtDbDwgFiler *filer)
 }
 
 // Bytes [first, first + count) of the little-endian representation.
-void writeBytesOf(KtDbDwgFiler *filer, std::uint64_t bits, int first, int count)
+void ddWriteBytesOf(KtDbDwgFiler *filer, std::uint64_t bits, int first, int count)
 {
     unsigned char bytes[8];
     for (int i = 0; i < 8; ++i)
@@ -66,7 +66,7 @@ void writeBytesOf(KtDbDwgFiler *filer, std::uint64_t bits, int first, int count)
     (void)filer->writeBytes(bytes + first, static_cast<unsigned int>(count));
 }
 
-void readBytesInto(KtDbDwgFiler *filer, std::uint64_t &bits, int first, int count)
+void ddReadBytesInto(KtDbDwgFiler *filer, std::uint64_t &bits, int first, int count)
 {
     unsigned char bytes[8] = {};
     if (filer->readBytes(bytes, static_cast<unsigned int>(count)) != Tavo::eOk)
@@ -78,7 +78,7 @@ void readBytesInto(KtDbDwgFiler *filer, std::uint64_t &bits, int first, int coun
 }
 
 // A vector along z is filed as exactly (0, 0, 1) or (0, 0, -1).
-KtGeVector3d axisRule(KtGeVector3d v)
+KtGeVector3d ddAxisRule(KtGeVector3d v)
 {
     if (v.x == 0.0 && v.y == 0.0)
         v.z = v.z > 0.0 ? 1.0 : -1.0;
@@ -104,51 +104,51 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeDoubleWithDefault(KtDbDwgFiler *filer
         (void)filer->writeBool(false);
         return Tavo::eOk;
     }
-    const std::uint64_t v = bitsOf(value);
-    const std::uint64_t d = bitsOf(defaultValue);
+    const std::uint64_t v = ddBitsOf(value);
+    const std::uint64_t d = ddBitsOf(defaultValue);
     if ((v >> 48) != (d >> 48)) {
         (void)filer->writeBool(true);
         (void)filer->writeBool(true);
-        writeBytesOf(filer, v, 0, 8);
+        ddWriteBytesOf(filer, v, 0, 8);
         return Tavo::eOk;
     }
     if (((v >> 32) & 0xFFFF) == ((d >> 32) & 0xFFFF)) {
         (void)filer->writeBool(false);
         (void)filer->writeBool(true);
-        writeBytesOf(filer, v, 0, 2);
-        writeBytesOf(filer, v, 2, 2);
+        ddWriteBytesOf(filer, v, 0, 2);
+        ddWriteBytesOf(filer, v, 2, 2);
         return Tavo::eOk;
     }
     (void)filer->writeBool(true);
     (void)filer->writeBool(false);
-    writeBytesOf(filer, v, 4, 2);
-    writeBytesOf(filer, v, 0, 2);
-    writeBytesOf(filer, v, 2, 2);
+    ddWriteBytesOf(filer, v, 4, 2);
+    ddWriteBytesOf(filer, v, 0, 2);
+    ddWriteBytesOf(filer, v, 2, 2);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::readDoubleWithDefault(KtDbDwgFiler *filer, double &value,
                                                             double defaultValue)
 {
-    const bool high = readBit(filer);
-    const bool low = readBit(filer);
+    const bool high = ddReadBit(filer);
+    const bool low = ddReadBit(filer);
     if (!high && !low) {
         value = defaultValue;
         return Tavo::eOk;
     }
-    std::uint64_t bits = bitsOf(defaultValue);
+    std::uint64_t bits = ddBitsOf(defaultValue);
     if (high && low) {
-        readBytesInto(filer, bits, 0, 8);
-        value = cleared(doubleOf(bits));
+        ddReadBytesInto(filer, bits, 0, 8);
+        value = ddCleared(ddDoubleOf(bits));
         return Tavo::eOk;
     }
     if (high)
-        readBytesInto(filer, bits, 4, 2);
-    readBytesInto(filer, bits, 0, 2);
-    readBytesInto(filer, bits, 2, 2);
-    const double patched = cleared(doubleOf(bits));
+        ddReadBytesInto(filer, bits, 4, 2);
+    ddReadBytesInto(filer, bits, 0, 2);
+    ddReadBytesInto(filer, bits, 2, 2);
+    const double patched = ddCleared(ddDoubleOf(bits));
     const double difference = patched - defaultValue;
-    value = patched != 0.0 && difference >= -kDefaultSnap && difference <= kDefaultSnap
+    value = patched != 0.0 && difference >= -kDdDefaultSnap && difference <= kDdDefaultSnap
                     ? defaultValue
                     : patched;
     return Tavo::eOk;
@@ -187,7 +187,7 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writePoint3PairWDef(KtDbDwgFiler *filer,
 Tavo::ErrorStatus PvDbDwgFilerHelper::readPoint3PairWDef(KtDbDwgFiler *filer, KtGePoint3d &first,
                                                          KtGePoint3d &second)
 {
-    const bool flat = readBit(filer);
+    const bool flat = ddReadBit(filer);
     for (unsigned int i = 0; i < (flat ? 2u : 3u); ++i) {
         (void)readRawDouble(filer, first[i]);
         (void)readDoubleWithDefault(filer, second[i], first[i]);
@@ -201,42 +201,42 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::readPoint3PairWDef(KtDbDwgFiler *filer, Kt
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawDouble(KtDbDwgFiler *filer, double value)
 {
-    writeBytesOf(filer, bitsOf(value), 0, 8);
+    ddWriteBytesOf(filer, ddBitsOf(value), 0, 8);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::readRawDouble(KtDbDwgFiler *filer, double &value)
 {
     std::uint64_t bits = 0;
-    readBytesInto(filer, bits, 0, 8);
-    value = cleared(doubleOf(bits));
+    ddReadBytesInto(filer, bits, 0, 8);
+    value = ddCleared(ddDoubleOf(bits));
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawUInt16(KtDbDwgFiler *filer, unsigned short value)
 {
-    writeBytesOf(filer, value, 0, 2);
+    ddWriteBytesOf(filer, value, 0, 2);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawUInt32(KtDbDwgFiler *filer, unsigned int value)
 {
-    writeBytesOf(filer, value, 0, 2);
-    writeBytesOf(filer, value, 2, 2);
+    ddWriteBytesOf(filer, value, 0, 2);
+    ddWriteBytesOf(filer, value, 2, 2);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawUInt64(KtDbDwgFiler *filer, unsigned long long value)
 {
     for (int i = 0; i < 4; ++i)
-        writeBytesOf(filer, value, 2 * i, 2);
+        ddWriteBytesOf(filer, value, 2 * i, 2);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt16(KtDbDwgFiler *filer, unsigned short &value)
 {
     std::uint64_t bits = 0;
-    readBytesInto(filer, bits, 0, 2);
+    ddReadBytesInto(filer, bits, 0, 2);
     value = static_cast<unsigned short>(bits);
     return Tavo::eOk;
 }
@@ -244,8 +244,8 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt16(KtDbDwgFiler *filer, unsigne
 Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt32(KtDbDwgFiler *filer, unsigned int &value)
 {
     std::uint64_t bits = 0;
-    readBytesInto(filer, bits, 0, 2);
-    readBytesInto(filer, bits, 2, 2);
+    ddReadBytesInto(filer, bits, 0, 2);
+    ddReadBytesInto(filer, bits, 2, 2);
     value = static_cast<unsigned int>(bits);
     return Tavo::eOk;
 }
@@ -254,18 +254,18 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt64(KtDbDwgFiler *filer, unsigne
 {
     std::uint64_t bits = 0;
     for (int i = 0; i < 4; ++i)
-        readBytesInto(filer, bits, 2 * i, 2);
+        ddReadBytesInto(filer, bits, 2 * i, 2);
     value = bits;
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::writeThickness(KtDbDwgFiler *filer, double thickness)
 {
-    if (!fromR2000(filer)) {
+    if (!ddFromR2000(filer)) {
         (void)filer->writeDouble(thickness);
         return filer->filerStatus();
     }
-    const bool zero = std::fabs(thickness) <= kThicknessZero;
+    const bool zero = std::fabs(thickness) <= kDdThicknessZero;
     (void)filer->writeBool(zero);
     if (!zero)
         (void)filer->writeDouble(thickness);
@@ -275,7 +275,7 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeThickness(KtDbDwgFiler *filer, double
 Tavo::ErrorStatus PvDbDwgFilerHelper::readThickness(KtDbDwgFiler *filer, double &thickness)
 {
     thickness = 0.0;
-    if (!fromR2000(filer) || !readBit(filer))
+    if (!ddFromR2000(filer) || !ddReadBit(filer))
         (void)filer->readDouble(&thickness);
     return filer->filerStatus();
 }
@@ -283,7 +283,7 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::readThickness(KtDbDwgFiler *filer, double 
 Tavo::ErrorStatus PvDbDwgFilerHelper::writeExtrusion(KtDbDwgFiler *filer,
                                                      const KtGeVector3d &extrusion)
 {
-    if (!fromR2000(filer))
+    if (!ddFromR2000(filer))
         return writeR13Extrusion(filer, extrusion);
     const bool isZAxis = extrusion.x == 0.0 && extrusion.y == 0.0 && extrusion.z == 1.0;
     (void)filer->writeBool(isZAxis);
@@ -294,7 +294,7 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::writeExtrusion(KtDbDwgFiler *filer,
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::readExtrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion)
 {
-    if (fromR2000(filer) && readBit(filer)) {
+    if (ddFromR2000(filer) && ddReadBit(filer)) {
         extrusion = KtGeVector3d(0.0, 0.0, 1.0);
         return filer->filerStatus();
     }
@@ -304,14 +304,14 @@ Tavo::ErrorStatus PvDbDwgFilerHelper::readExtrusion(KtDbDwgFiler *filer, KtGeVec
 Tavo::ErrorStatus PvDbDwgFilerHelper::writeR13Extrusion(KtDbDwgFiler *filer,
                                                         const KtGeVector3d &extrusion)
 {
-    (void)filer->writeVector3d(axisRule(extrusion));
+    (void)filer->writeVector3d(ddAxisRule(extrusion));
     return filer->filerStatus();
 }
 
 Tavo::ErrorStatus PvDbDwgFilerHelper::readR13Extrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion)
 {
     (void)filer->readVector3d(&extrusion);
-    extrusion = axisRule(extrusion);
+    extrusion = ddAxisRule(extrusion);
     return filer->filerStatus();
 }
 

@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr int kLongestText = 0x7FFF;
+constexpr int kProxyLongestText = 0x7FFF;
 
-[[noreturn]] void notApplicable()
+[[noreturn]] void proxyNotApplicable()
 {
     throw PvErrorStatus(Tavo::eNotApplicable);
 }
 
-double cleared(double value)
+double proxyCleared(double value)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, 8);
@@ -32,14 +32,14 @@ double cleared(double value)
     return exponent == 0 || exponent == 0x7FF ? 0.0 : value;
 }
 
-template <class T> void put(PvStreamBuf &buf, T value)
+template <class T> void proxyPut(PvStreamBuf &buf, T value)
 {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T)); // the machine is little-endian, as the form is
     buf.writeBytes(bytes, sizeof(T));
 }
 
-template <class T> T get(PvStreamBuf &buf)
+template <class T> T proxyGet(PvStreamBuf &buf)
 {
     T value{};
     buf.readBytes(&value, sizeof(T));
@@ -70,7 +70,7 @@ PvStreamBuf &PvProxyFlatFiler::buf() const
 
 Tavo::ErrorStatus PvProxyFlatFiler::filerStatus() const
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 int PvProxyFlatFiler::filerType() const
@@ -80,52 +80,52 @@ int PvProxyFlatFiler::filerType() const
 
 void PvProxyFlatFiler::setFilerStatus(Tavo::ErrorStatus)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 void PvProxyFlatFiler::resetFilerStatus()
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readHardOwnershipId(KtDbHardOwnershipId *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeHardOwnershipId(const KtDbHardOwnershipId &)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readSoftOwnershipId(KtDbSoftOwnershipId *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readHardPointerId(KtDbHardPointerId *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeHardPointerId(const KtDbHardPointerId &)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readSoftPointerId(KtDbSoftPointerId *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeSoftPointerId(const KtDbSoftPointerId &)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readInt8(char *value)
@@ -144,25 +144,25 @@ Tavo::ErrorStatus PvProxyFlatFiler::writeInt8(char value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readString(wchar_t **)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeString(const wchar_t *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readString(KtString &text)
 {
     PvStreamBuf &b = buf();
-    const auto count = get<std::int16_t>(b);
+    const auto count = proxyGet<std::int16_t>(b);
     // The count comes from the recorded bytes: a negative one, or one the data cannot hold,
     // is damage, and reading on would misplace every later value.
     if (count < 0)
-        notApplicable();
+        proxyNotApplicable();
     const std::uint64_t left = b.length() > b.tell() ? b.length() - b.tell() : 0;
     if (static_cast<std::uint64_t>(count) * 2 > left)
-        notApplicable();
+        proxyNotApplicable();
     std::vector<std::uint16_t> units(static_cast<std::size_t>(count));
     if (count > 0)
         b.readBytes(units.data(), static_cast<std::uint32_t>(count) * 2);
@@ -175,13 +175,13 @@ Tavo::ErrorStatus PvProxyFlatFiler::writeString(const KtString &text)
 {
     const wchar_t *wide = text.kwszPtr();
     int count = wide ? text.length() : 0;
-    if (count > kLongestText)
-        count = kLongestText;
+    if (count > kProxyLongestText)
+        count = kProxyLongestText;
     std::vector<std::uint16_t> units(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         units[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(wide[i]);
     PvStreamBuf &b = buf();
-    put(b, static_cast<std::int16_t>(count));
+    proxyPut(b, static_cast<std::int16_t>(count));
     if (count > 0)
         b.writeBytes(units.data(), static_cast<std::uint32_t>(count) * 2);
     return Tavo::eOk;
@@ -189,12 +189,12 @@ Tavo::ErrorStatus PvProxyFlatFiler::writeString(const KtString &text)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readBChunk(hqs_binary *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeBChunk(const hqs_binary &)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readKtDbHandle(KtDbHandle *handle)
@@ -216,7 +216,7 @@ Tavo::ErrorStatus PvProxyFlatFiler::writeKtDbHandle(const KtDbHandle &handle)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readInt64(long long *value)
 {
-    const auto read = get<std::int64_t>(buf());
+    const auto read = proxyGet<std::int64_t>(buf());
     if (value)
         *value = read;
     return Tavo::eOk;
@@ -224,13 +224,13 @@ Tavo::ErrorStatus PvProxyFlatFiler::readInt64(long long *value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeInt64(long long value)
 {
-    put(buf(), static_cast<std::int64_t>(value));
+    proxyPut(buf(), static_cast<std::int64_t>(value));
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readInt32(int *value)
 {
-    const auto read = get<std::int32_t>(buf());
+    const auto read = proxyGet<std::int32_t>(buf());
     if (value)
         *value = read;
     return Tavo::eOk;
@@ -238,13 +238,13 @@ Tavo::ErrorStatus PvProxyFlatFiler::readInt32(int *value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeInt32(int value)
 {
-    put(buf(), static_cast<std::int32_t>(value));
+    proxyPut(buf(), static_cast<std::int32_t>(value));
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readInt16(short *value)
 {
-    const auto read = get<std::int16_t>(buf());
+    const auto read = proxyGet<std::int16_t>(buf());
     if (value)
         *value = read;
     return Tavo::eOk;
@@ -252,38 +252,38 @@ Tavo::ErrorStatus PvProxyFlatFiler::readInt16(short *value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeInt16(short value)
 {
-    put(buf(), static_cast<std::int16_t>(value));
+    proxyPut(buf(), static_cast<std::int16_t>(value));
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readUInt64(unsigned long long *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeUInt64(unsigned long long)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readUInt32(unsigned int *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeUInt32(unsigned int)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readUInt16(unsigned short *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeUInt16(unsigned short)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readUInt8(unsigned char *value)
@@ -302,12 +302,12 @@ Tavo::ErrorStatus PvProxyFlatFiler::writeUInt8(unsigned char value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readBoolean(bool *)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeBoolean(bool)
 {
-    notApplicable();
+    proxyNotApplicable();
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readBool(bool *value)
@@ -326,7 +326,7 @@ Tavo::ErrorStatus PvProxyFlatFiler::writeBool(bool value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readDouble(double *value)
 {
-    const double read = cleared(get<double>(buf()));
+    const double read = proxyCleared(proxyGet<double>(buf()));
     if (value)
         *value = read;
     return Tavo::eOk;
@@ -334,15 +334,15 @@ Tavo::ErrorStatus PvProxyFlatFiler::readDouble(double *value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeDouble(double value)
 {
-    put(buf(), value);
+    proxyPut(buf(), value);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readPoint2d(KtGePoint2d *value)
 {
     PvStreamBuf &b = buf();
-    const double x = cleared(get<double>(b));
-    const double y = cleared(get<double>(b));
+    const double x = proxyCleared(proxyGet<double>(b));
+    const double y = proxyCleared(proxyGet<double>(b));
     if (value)
         value->set(x, y);
     return Tavo::eOk;
@@ -350,17 +350,17 @@ Tavo::ErrorStatus PvProxyFlatFiler::readPoint2d(KtGePoint2d *value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::writePoint2d(const KtGePoint2d &value)
 {
-    put(buf(), value.x);
-    put(buf(), value.y);
+    proxyPut(buf(), value.x);
+    proxyPut(buf(), value.y);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readPoint3d(KtGePoint3d *value)
 {
     PvStreamBuf &b = buf();
-    const double x = cleared(get<double>(b));
-    const double y = cleared(get<double>(b));
-    const double z = cleared(get<double>(b));
+    const double x = proxyCleared(proxyGet<double>(b));
+    const double y = proxyCleared(proxyGet<double>(b));
+    const double z = proxyCleared(proxyGet<double>(b));
     if (value)
         value->set(x, y, z);
     return Tavo::eOk;
@@ -368,17 +368,17 @@ Tavo::ErrorStatus PvProxyFlatFiler::readPoint3d(KtGePoint3d *value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::writePoint3d(const KtGePoint3d &value)
 {
-    put(buf(), value.x);
-    put(buf(), value.y);
-    put(buf(), value.z);
+    proxyPut(buf(), value.x);
+    proxyPut(buf(), value.y);
+    proxyPut(buf(), value.z);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readVector2d(KtGeVector2d *value)
 {
     PvStreamBuf &b = buf();
-    const double x = cleared(get<double>(b));
-    const double y = cleared(get<double>(b));
+    const double x = proxyCleared(proxyGet<double>(b));
+    const double y = proxyCleared(proxyGet<double>(b));
     if (value)
         value->set(x, y);
     return Tavo::eOk;
@@ -386,17 +386,17 @@ Tavo::ErrorStatus PvProxyFlatFiler::readVector2d(KtGeVector2d *value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeVector2d(const KtGeVector2d &value)
 {
-    put(buf(), value.x);
-    put(buf(), value.y);
+    proxyPut(buf(), value.x);
+    proxyPut(buf(), value.y);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readVector3d(KtGeVector3d *value)
 {
     PvStreamBuf &b = buf();
-    const double x = cleared(get<double>(b));
-    const double y = cleared(get<double>(b));
-    const double z = cleared(get<double>(b));
+    const double x = proxyCleared(proxyGet<double>(b));
+    const double y = proxyCleared(proxyGet<double>(b));
+    const double z = proxyCleared(proxyGet<double>(b));
     if (value)
         value->set(x, y, z);
     return Tavo::eOk;
@@ -404,18 +404,18 @@ Tavo::ErrorStatus PvProxyFlatFiler::readVector3d(KtGeVector3d *value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeVector3d(const KtGeVector3d &value)
 {
-    put(buf(), value.x);
-    put(buf(), value.y);
-    put(buf(), value.z);
+    proxyPut(buf(), value.x);
+    proxyPut(buf(), value.y);
+    proxyPut(buf(), value.z);
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvProxyFlatFiler::readScale3d(KtGeScale3d *value)
 {
     PvStreamBuf &b = buf();
-    const double x = cleared(get<double>(b));
-    const double y = cleared(get<double>(b));
-    const double z = cleared(get<double>(b));
+    const double x = proxyCleared(proxyGet<double>(b));
+    const double y = proxyCleared(proxyGet<double>(b));
+    const double z = proxyCleared(proxyGet<double>(b));
     if (value)
         value->set(x, y, z);
     return Tavo::eOk;
@@ -423,9 +423,9 @@ Tavo::ErrorStatus PvProxyFlatFiler::readScale3d(KtGeScale3d *value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::writeScale3d(const KtGeScale3d &value)
 {
-    put(buf(), value.sx);
-    put(buf(), value.sy);
-    put(buf(), value.sz);
+    proxyPut(buf(), value.sx);
+    proxyPut(buf(), value.sy);
+    proxyPut(buf(), value.sz);
     return Tavo::eOk;
 }
 
@@ -464,5 +464,5 @@ long long PvProxyFlatFiler::tell() const
 
 KtDbFilerController *PvProxyFlatFiler::controller() const
 {
-    notApplicable();
+    proxyNotApplicable();
 }

@@ -8,7 +8,9 @@
 #include "KtGePoint3d.h"
 #include "KtString.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDwgStream.h"
 #include "PvException.h"
+#include "PvFlatFiler.h"
 #include "PvFlatMemBuf.h"
 #include "PvProxyFlatFiler.h"
 #include "TavoResBuf.h"
@@ -101,6 +103,53 @@ inline void proxyFiler(const std::uint8_t *data, std::size_t size)
     }
 }
 
+// The flat filer reads past the end without harm; every value kind is asked for in turn.
+inline void flatFiler(const std::uint8_t *data, std::size_t size)
+{
+    PvFlatMemBuf buf;
+    if (size)
+        buf.writeBytes(data, static_cast<std::uint32_t>(size));
+    PvDwgStream stream(&buf);
+    PvFlatFiler filer;
+    filer.setStream(&stream);
+    try {
+        for (std::size_t i = 0; i < size && !stream.isEOS(); ++i) {
+            unsigned char op = 0;
+            (void)filer.readUInt8(&op);
+            switch (op % 6) {
+            case 0: {
+                KtDbHandle handle;
+                (void)filer.readPvDbHandle(handle);
+                break;
+            }
+            case 1: {
+                KtGePoint3d point;
+                (void)filer.readPoint3d(&point);
+                break;
+            }
+            case 2: {
+                unsigned char bits = 0;
+                (void)filer.readAnyBits(&bits, op % 8);
+                break;
+            }
+            case 3:
+                (void)filer.seek(static_cast<signed char>(op), op % 3);
+                break;
+            case 4:
+                readChain(filer);
+                break;
+            default: {
+                long long v = 0;
+                (void)filer.readInt64(&v);
+                break;
+            }
+            }
+        }
+    } catch (const PvException &) {
+        // A byte fetched past the buffer is thrown by the buffer.
+    }
+}
+
 } // namespace PvDbDwgRecordFuzz
 
 /// Never aborts: every input must end in a status, a refusal or an exception of the filers.
@@ -108,5 +157,6 @@ inline int pvFuzzDwgRecord(const std::uint8_t *data, std::size_t size)
 {
     PvDbDwgRecordFuzz::memoryFiler(data, size);
     PvDbDwgRecordFuzz::proxyFiler(data, size);
+    PvDbDwgRecordFuzz::flatFiler(data, size);
     return 0;
 }
