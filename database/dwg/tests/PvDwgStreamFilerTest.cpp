@@ -1,9 +1,13 @@
 #include "PvDwgStreamFiler.h"
 
+#include "KtDbDatabase.h"
 #include "KtDbObjectId.h"
 #include "KtGeScale3d.h"
 #include "KtString.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvDbDwgFilerHelper.h"
+#include "PvDbMemoryTestFiler.h"
+#include "PvDbTestHost.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvDwgStream.h"
@@ -239,4 +243,45 @@ TEST(PvDwgStreamFiler, EndBitsKeepTheirPlaceInTheLastByte)
     EXPECT_EQ(writer.tellBit(), 3);
     writer.close();
     EXPECT_EQ(bytesOf(copy), (Bytes{0xA0}));
+}
+
+TEST(PvDwgStreamFiler, TextsReadBackThroughTheDrawingCodePage)
+{
+    pvDbTestStartRuntime();
+    KtDbDatabase db(false, true);
+    PvFlatMemBuf buf;
+    PvDwgStreamFiler filer;
+    (void)filer.setDatabase(&db);
+    filer.openW(&buf);
+    (void)filer.writeString(L"abc \u00E9\u20AC");
+    (void)filer.writeString(KtString(L"x"));
+    filer.close();
+
+    filer.openR(&buf);
+    wchar_t *text = nullptr;
+    KtString second;
+    EXPECT_EQ(filer.readString(&text), Tavo::eOk);
+    EXPECT_EQ(filer.readString(second), Tavo::eOk);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::wstring(text), L"abc \u00E9\u20AC");
+    EXPECT_EQ(std::wstring(second.kwszPtr()), L"x");
+    delete[] text;
+}
+
+TEST(PvDwgStreamFiler, OnlyStreamFilersCountAsSuch)
+{
+    pvDbTestStartRuntime();
+    KtDbDwgFiler::rxInit();
+    PvDbAuxDwgFiler::rxInit();
+    PvDwgStreamFiler::rxInit();
+    PvDwgFileStreamFiler::rxInit();
+    PvDwgFSplitStreamFiler::rxInit();
+    ktrxBuildClassHierarchy();
+    PvDwgFSplitStreamFiler split;
+    PvDwgStreamFiler stream;
+    PvDbMemoryTestFiler memory;
+    EXPECT_TRUE(PvDbDwgFilerHelper::IsDwgStreamFiler(&split));
+    EXPECT_TRUE(PvDbDwgFilerHelper::IsDwgStreamFiler(&stream));
+    EXPECT_FALSE(PvDbDwgFilerHelper::IsDwgStreamFiler(&memory));
+    EXPECT_FALSE(PvDbDwgFilerHelper::IsDwgStreamFiler(nullptr));
 }
