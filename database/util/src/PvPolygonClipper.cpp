@@ -81,6 +81,8 @@ struct Contour
     Vertex *leftTail;
     Vertex *rightTail;
     Contour *next;
+    // The node that holds the chain. A join points the absorbed node here and every node that
+    // pointed to it follows through holder(), so a join never walks the output list.
     Contour *target;
 };
 
@@ -156,6 +158,7 @@ struct Work
     Edge *edges[2] = {nullptr, nullptr};
     LocalMin *lmt = nullptr;
     std::vector<double> beams;
+    std::vector<Edge *> bounds; // first edges, in the order they were built
     Crossing *crossings = nullptr;
     SortedEdge *sorted = nullptr;
     Contour *out = nullptr; // polygon mode: newest first; strip mode: in creation order
@@ -252,32 +255,45 @@ void minimaxTest(gpc_polygon *subject, gpc_polygon *clip, gpc_op op)
     }
 }
 
-// The node of height y in the ascending local-minimum list, inserted when missing.
-LocalMin *boundList(LocalMin **lmt, double y)
+// Heights, x and slopes in a total order: NaN after every number, so that sorting stays sound.
+bool totalLess(double a, double b)
 {
-    LocalMin **slot = lmt;
-    while (*slot && (*slot)->y < y)
-        slot = &(*slot)->next;
-    if (*slot && (*slot)->y == y)
-        return *slot;
-    LocalMin *node = allocArray<LocalMin>(1);
-    node->y = y;
-    node->bounds = nullptr;
-    node->next = *slot;
-    *slot = node;
-    return node;
+    if (std::isnan(a))
+        return false;
+    return std::isnan(b) || a < b;
 }
 
-// Bounds of one local minimum by bottom x, then slope; equal ones keep their arrival order.
-void insertBound(Edge **first, Edge *e)
+// Files the collected bounds into the local-minimum list: ascending heights, one node per
+// height, the bounds of a node by bottom x, then slope, equal ones in the order they were built.
+void buildLocalMinima(Work &w)
 {
-    Edge **slot = first;
-    while (*slot
-           && (e->bottom.x > (*slot)->bottom.x
-               || (e->bottom.x == (*slot)->bottom.x && e->dx >= (*slot)->dx)))
-        slot = &(*slot)->lmtNext;
-    e->lmtNext = *slot;
-    *slot = e;
+    std::stable_sort(w.bounds.begin(), w.bounds.end(), [](const Edge *a, const Edge *b) {
+        if (totalLess(a->bottom.y, b->bottom.y))
+            return true;
+        if (totalLess(b->bottom.y, a->bottom.y))
+            return false;
+        if (totalLess(a->bottom.x, b->bottom.x))
+            return true;
+        if (totalLess(b->bottom.x, a->bottom.x))
+            return false;
+        return totalLess(a->dx, b->dx);
+    });
+    LocalMin **tail = &w.lmt;
+    LocalMin *node = nullptr;
+    Edge **boundTail = nullptr;
+    for (Edge *e : w.bounds) {
+        const double y = e->bottom.y;
+        if (!node || !(node->y == y || (std::isnan(node->y) && std::isnan(y)))) {
+            node = allocArray<LocalMin>(1);
+            node->y = y;
+            *tail = node;
+            tail = &node->next;
+            boundTail = &node->bounds;
+        }
+        *boundTail = e;
+        boundTail = &e->lmtNext;
+    }
+    w.bounds.clear();
 }
 
 bool buildLmt(Work &w, gpc_polygon *p, int owner)
@@ -358,7 +374,7 @@ bool buildLmt(Work &w, gpc_polygon *p, int owner)
                 e[i].bundleSide[kClip] = w.op == GPC_DIFF ? 1 : 0;
                 e[i].bundleSide[kSubj] = 0;
             }
-            insertBound(&boundList(&w.lmt, v[start].scratch.y)->bounds, e);
+            w.bounds.push_back(e);
             anyBound = true;
         };
         auto y = [&](int i) { return v[i].scratch.y; };
@@ -392,12 +408,7 @@ bool buildLmt(Work &w, gpc_polygon *p, int owner)
 // The distinct heights ascending. A NaN height sorts last and matches nothing.
 void buildBeams(Work &w)
 {
-    auto less = [](double a, double b) {
-        if (std::isnan(a))
-            return false;
-        return std::isnan(b) || a < b;
-    };
-    std::sort(w.beams.begin(), w.beams.end(), less);
+    std::sort(w.beams.begin(), w.beams.end(), totalLess);
     auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
     w.beams.erase(std::unique(w.beams.begin(), w.beams.end(), same), w.beams.end());
 }
@@ -480,6 +491,20 @@ Vertex *newVertex(double x, double y)
     return v;
 }
 
+// The node whose chain a contour node stands for, shortening the path on the way.
+Contour *holder(Contour *n)
+{
+    Contour *root = n;
+    while (root->target != root)
+        root = root->target;
+    while (n->target != root) {
+        Contour *next = n->target;
+        n->target = root;
+        n = next;
+    }
+    return root;
+}
+
 void addLocalMin(Work &w, Edge *edge, double x, double y)
 {
     Vertex *v = newVertex(x, y);
@@ -500,56 +525,56 @@ void addLeft(Contour *p, double x, double y)
 {
     if (!p)
         return;
+    Contour *t = holder(p);
     Vertex *v = newVertex(x, y);
-    v->next = p->target->left;
-    p->target->left = v;
+    v->next = t->left;
+    t->left = v;
 }
 
 void addRight(Contour *p, double x, double y)
 {
     if (!p)
         return;
+    Contour *t = holder(p);
     Vertex *v = newVertex(x, y);
-    p->target->right->next = v;
-    p->target->right = v;
+    t->right->next = v;
+    t->right = v;
 }
 
-void redirect(Work &w, Contour *from, Contour *to)
+// Every node standing for from now stands for to; the nodes other than from itself were retired
+// when they were joined into it.
+void redirect(Contour *from, Contour *to)
 {
-    for (Contour *n = w.out; n; n = n->next) {
-        if (n->target == from) {
-            n->state = 0;
-            n->target = to;
-        }
-    }
+    from->state = 0;
+    from->target = to;
 }
 
 void leftJoin(Work &w, Contour *p, Contour *q)
 {
     if (!p || !q)
         return;
-    q->target->hole = 1;
-    Contour *pt = p->target;
-    Contour *qt = q->target;
+    Contour *pt = holder(p);
+    Contour *qt = holder(q);
+    qt->hole = 1;
     if (pt == qt)
         return;
     pt->right->next = qt->left;
     qt->left = pt->left;
-    redirect(w, pt, qt);
+    redirect(pt, qt);
 }
 
 void rightJoin(Work &w, Contour *p, Contour *q)
 {
     if (!p || !q)
         return;
-    q->target->hole = 0;
-    Contour *pt = p->target;
-    Contour *qt = q->target;
+    Contour *pt = holder(p);
+    Contour *qt = holder(q);
+    qt->hole = 0;
     if (pt == qt)
         return;
     qt->right->next = pt->left;
     qt->right = pt->right;
-    redirect(w, pt, qt);
+    redirect(pt, qt);
 }
 
 // ---- strip building (strip mode)
@@ -1255,6 +1280,7 @@ bool prepare(Work &w)
         any = buildLmt(w, w.subject, kSubj) || any;
     if (hasContours(w.clip))
         any = buildLmt(w, w.clip, kClip) || any;
+    buildLocalMinima(w);
     buildBeams(w);
     return any;
 }

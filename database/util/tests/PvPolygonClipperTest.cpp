@@ -402,3 +402,40 @@ TEST(PvPolygonClipper, ToleranceDecidesBundling)
     EXPECT_EQ(none.p.contour_count, 0);
     SetGTolForPlClip(2.220446049250313e-16);
 }
+
+TEST(PvPolygonClipper, RandomSelfCrossingPairsKeepAreaIdentities)
+{
+    // Random rings that cross themselves and each other; each input's area is that of its own
+    // union with nothing, which resolves the crossings by parity.
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
+    std::uniform_int_distribution<int> vertices(3, 9);
+    Polygon none;
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        Polygon a;
+        Polygon b;
+        for (Polygon *p : {&a, &b}) {
+            Ring r(static_cast<std::size_t>(vertices(rng)));
+            for (gpc_point &pt : r)
+                pt = {coordinate(rng), coordinate(rng)};
+            p->add(r);
+        }
+        Polygon ua;
+        Polygon ub;
+        gpc_polygon_clip(GPC_UNION, &a.p, &none.p, &ua.p);
+        gpc_polygon_clip(GPC_UNION, &b.p, &none.p, &ub.p);
+        double result[4];
+        for (int op = 0; op < 4; ++op) {
+            Polygon r;
+            gpc_polygon_clip(gpc_op(op), &a.p, &b.p, &r.p);
+            result[op] = area(r.p);
+            Strips strips;
+            gpc_tristrip_clip(gpc_op(op), &a.p, &b.p, &strips.t);
+            EXPECT_NEAR(stripArea(strips.t), result[op], 1e-9) << "strips of op " << op;
+        }
+        EXPECT_NEAR(result[GPC_UNION], area(ua.p) + area(ub.p) - result[GPC_INT], 1e-9);
+        EXPECT_NEAR(result[GPC_XOR], result[GPC_UNION] - result[GPC_INT], 1e-9);
+        EXPECT_NEAR(result[GPC_DIFF], area(ua.p) - result[GPC_INT], 1e-9);
+    }
+}
