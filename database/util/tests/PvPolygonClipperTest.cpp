@@ -212,6 +212,11 @@ TEST(PvPolygonClipper, ResultMayReplaceAnInput)
     gpc_polygon_clip(GPC_INT, &subject.p, &empty.p, &subject.p);
     EXPECT_EQ(subject.p.contour_count, 0);
     EXPECT_EQ(subject.p.contours, nullptr);
+    // Likewise when the input yields no bound at all (a flat contour).
+    Polygon flat{{{0, 0}, {1, 0}, {2, 0}}};
+    gpc_polygon_clip(GPC_UNION, &flat.p, &empty.p, &flat.p);
+    EXPECT_EQ(flat.p.contour_count, 0);
+    EXPECT_EQ(flat.p.contours, nullptr);
 }
 
 TEST(PvPolygonClipper, TristripOfTheUnitSquare)
