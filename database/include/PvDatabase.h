@@ -182,6 +182,7 @@
 #include "PvFlatMemBufWrapper.h"
 #include "PvMemStream.h"
 #include "PvNotifier.h"
+#include "PvPolygonClipper.h"
 #include "PvProxyFlatFiler.h"
 #include "PvStream.h"
 #include "TavoErrorStatusText.h"
@@ -192,4 +193,5 @@
 #include "TavoResBuf.h"
 #include "TavoTextWriter.h"
 
+#include "CGrPolygonRegion.h"
 #include "IPvFile.h"
