@@ -27,6 +27,7 @@ public:
 
     using PvDwgFileStreamFiler::readHardOwnershipId;
     using PvDwgFileStreamFiler::readHardPointerId;
+    using PvDwgFileStreamFiler::readObjectId;
     using PvDwgFileStreamFiler::readSoftOwnershipId;
     using PvDwgFileStreamFiler::readSoftPointerId;
     Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override;

@@ -24,6 +24,7 @@ public:
 
     using PvDwgStreamFiler::readHardOwnershipId;
     using PvDwgStreamFiler::readHardPointerId;
+    using PvDwgStreamFiler::readObjectId;
     using PvDwgStreamFiler::readSoftOwnershipId;
     using PvDwgStreamFiler::readSoftPointerId;
     using PvDwgStreamFiler::writeObjectId;

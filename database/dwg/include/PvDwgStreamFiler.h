@@ -3,6 +3,8 @@
 // The filer over one DWG bit stream: every typed operation becomes a bit code.
 
 #include "KtDb.h"
+#include "KtDbHandle.h"
+#include "KtDbObjectId.h"
 #include "PvDbAuxDwgFiler.h"
 
 #include <cstdint>
@@ -151,8 +153,34 @@ public:
     virtual void writeRawUInt16(unsigned short value);
     virtual void writeRawUInt32(unsigned int value);
     virtual void writeRawUInt64(unsigned long long value);
+    /// The bits from .. to of this stream into destination at bit from; see PvBitStream.
+    virtual void readBits(PvBitStream *destination, std::uint64_t from, std::uint64_t to);
     /// Copies the first count bytes of other (from its start; its position is kept).
     virtual void writeBytes(PvDwgStream *other, unsigned long long count);
+    /// Value forms of the reads: 0, false, the null id or the null handle when nothing is read.
+    virtual KtDbObjectId readObjectId(KtDb::ReferenceType *type);
+    virtual KtDbHardOwnershipId readHardOwnershipId();
+    virtual KtDbSoftOwnershipId readSoftOwnershipId();
+    virtual KtDbHardPointerId readHardPointerId();
+    virtual KtDbSoftPointerId readSoftPointerId();
+    virtual char readInt8();
+    virtual char readChar();
+    virtual KtDbHandle readKtDbHandle();
+    virtual long long readInt64();
+    virtual int readInt32();
+    virtual short readInt16();
+    virtual unsigned long long readUInt64();
+    virtual unsigned int readUInt32();
+    virtual unsigned short readUInt16();
+    virtual unsigned char readUInt8();
+    virtual bool readBool();
+    /// The bit as an integer.
+    virtual int readBOOL();
+    virtual double readDouble();
+    /// Answers the first byte of an H and stores its value.
+    virtual unsigned char readHandleParts(unsigned long long &value);
+    /// 1..7 bits.
+    virtual unsigned char readBits(unsigned char count);
     /// The rest of the stream into buffer, whose bit length is set to it; the last partial byte
     /// holds its bits at the top. Answers the bit count (0 without a stream).
     virtual std::uint64_t readEndBits(PvBitFlatMemBuf &buffer);

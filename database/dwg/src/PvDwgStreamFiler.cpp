@@ -832,3 +832,147 @@ Tavo::ErrorStatus PvDwgSurfaceStream::dwgVersion(KtDb::KtDbDwgVersion &version,
     release = KtDb::kMaintenanceReleaseCurrent;
     return Tavo::eOk;
 }
+
+// ---- value forms ----
+
+void PvDwgStreamFiler::readBits(PvBitStream *destination, std::uint64_t from, std::uint64_t to)
+{
+    if (m_pStream && destination)
+        m_pStream->readBits(destination, from, to);
+}
+
+KtDbObjectId PvDwgStreamFiler::readObjectId(KtDb::ReferenceType *type)
+{
+    KtDbObjectId id;
+    (void)readObjectId(id, type);
+    return id;
+}
+
+KtDbHardOwnershipId PvDwgStreamFiler::readHardOwnershipId()
+{
+    KtDbHardOwnershipId id;
+    (void)readHardOwnershipId(id);
+    return id;
+}
+
+KtDbSoftOwnershipId PvDwgStreamFiler::readSoftOwnershipId()
+{
+    KtDbSoftOwnershipId id;
+    (void)readSoftOwnershipId(id);
+    return id;
+}
+
+KtDbHardPointerId PvDwgStreamFiler::readHardPointerId()
+{
+    KtDbHardPointerId id;
+    (void)readHardPointerId(id);
+    return id;
+}
+
+KtDbSoftPointerId PvDwgStreamFiler::readSoftPointerId()
+{
+    KtDbSoftPointerId id;
+    (void)readSoftPointerId(id);
+    return id;
+}
+
+char PvDwgStreamFiler::readInt8()
+{
+    char value = 0;
+    (void)readInt8(value);
+    return value;
+}
+
+char PvDwgStreamFiler::readChar()
+{
+    return readInt8();
+}
+
+KtDbHandle PvDwgStreamFiler::readKtDbHandle()
+{
+    KtDbHandle handle;
+    (void)readKtDbHandle(handle);
+    return handle;
+}
+
+long long PvDwgStreamFiler::readInt64()
+{
+    long long value = 0;
+    (void)readInt64(value);
+    return value;
+}
+
+int PvDwgStreamFiler::readInt32()
+{
+    int value = 0;
+    (void)readInt32(value);
+    return value;
+}
+
+short PvDwgStreamFiler::readInt16()
+{
+    short value = 0;
+    (void)readInt16(value);
+    return value;
+}
+
+unsigned long long PvDwgStreamFiler::readUInt64()
+{
+    unsigned long long value = 0;
+    (void)readUInt64(value);
+    return value;
+}
+
+unsigned int PvDwgStreamFiler::readUInt32()
+{
+    unsigned int value = 0;
+    (void)readUInt32(value);
+    return value;
+}
+
+unsigned short PvDwgStreamFiler::readUInt16()
+{
+    unsigned short value = 0;
+    (void)readUInt16(value);
+    return value;
+}
+
+unsigned char PvDwgStreamFiler::readUInt8()
+{
+    unsigned char value = 0;
+    (void)readUInt8(value);
+    return value;
+}
+
+bool PvDwgStreamFiler::readBool()
+{
+    bool value = false;
+    (void)readBool(value);
+    return value;
+}
+
+int PvDwgStreamFiler::readBOOL()
+{
+    return readBool() ? 1 : 0;
+}
+
+double PvDwgStreamFiler::readDouble()
+{
+    double value = 0.0;
+    (void)readDouble(value);
+    return value;
+}
+
+unsigned char PvDwgStreamFiler::readHandleParts(unsigned long long &value)
+{
+    unsigned char first = 0;
+    readHandleParts(first, value);
+    return first;
+}
+
+unsigned char PvDwgStreamFiler::readBits(unsigned char count)
+{
+    unsigned char value = 0;
+    readBits(value, count);
+    return value;
+}

@@ -285,3 +285,27 @@ TEST(PvDwgStreamFiler, OnlyStreamFilersCountAsSuch)
     EXPECT_FALSE(PvDbDwgFilerHelper::IsDwgStreamFiler(&memory));
     EXPECT_FALSE(PvDbDwgFilerHelper::IsDwgStreamFiler(nullptr));
 }
+
+TEST(PvDwgStreamFiler, ValueFormsReadLikeTheReferenceForms)
+{
+    PvFlatMemBuf buf;
+    PvDwgFileStreamFiler filer;
+    filer.openW(&buf, nullptr);
+    (void)filer.writeInt32(70000);
+    (void)filer.writeDouble(0.25);
+    (void)filer.writeBool(true);
+    filer.writeDwgType(0x1F3);
+    filer.writeBitHRef(KtDb::kHardOwnershipRef, 0x42);
+    filer.close();
+
+    filer.openR(&buf, nullptr);
+    EXPECT_EQ(filer.readInt32(), 70000);
+    EXPECT_EQ(filer.readDouble(), 0.25);
+    EXPECT_EQ(filer.readBOOL(), 1);
+    EXPECT_EQ(filer.readDwgType(), 0x1F3);
+    unsigned long long handle = 0;
+    EXPECT_EQ(filer.readHandleParts(handle), 0x31);
+    EXPECT_EQ(handle, 0x42u);
+    EXPECT_TRUE(filer.isEof() || filer.length() - filer.tellBit() < 8);
+    EXPECT_EQ(filer.readInt32(), 0); // nothing left
+}
