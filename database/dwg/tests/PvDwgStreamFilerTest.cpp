@@ -1,6 +1,7 @@
 #include "PvDwgStreamFiler.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbMemoryBlockBuffer.h"
 #include "KtDbObjectId.h"
 #include "KtGeScale3d.h"
 #include "KtString.h"
@@ -308,4 +309,21 @@ TEST(PvDwgStreamFiler, ValueFormsReadLikeTheReferenceForms)
     EXPECT_EQ(handle, 0x42u);
     EXPECT_TRUE(filer.isEof() || filer.length() - filer.tellBit() < 8);
     EXPECT_EQ(filer.readInt32(), 0); // nothing left
+}
+
+TEST(PvDwgFSplitStreamFiler, CollectsTheReferencesLeftInTheHandleStream)
+{
+    PvFlatMemBuf buf;
+    const unsigned char refs[] = {0x50, 0x31, 0x42, 0x00};
+    buf.writeBytes(refs, sizeof refs);
+    PvDwgFSplitStreamFiler filer;
+    filer.separateIds(false);
+    filer.openR(&buf, nullptr);
+    (void)filer.curTailEndBit(8 * 3 + 5); // the last 5 bits are padding, not a reference
+    KtDbMemoryBlockBuffer block;
+    EXPECT_EQ(filer.getObjectRefs(block), nullptr);
+    ASSERT_EQ(block.length(), 2 * 9);
+    EXPECT_EQ(block.data()[0], 0x50);
+    EXPECT_EQ(block.data()[9], 0x30); // the code without its count; no database: the null id
+    EXPECT_TRUE(filer.isEof());
 }
