@@ -151,6 +151,7 @@
 #include "PvFlatMemBufWrapper.h"
 #include "PvMemStream.h"
 #include "PvNotifier.h"
+#include "PvPageMemBuf.h"
 #include "PvStream.h"
 #include "TavoErrorStatusText.h"
 #include "TavoGiSubEntityTraits.h"
