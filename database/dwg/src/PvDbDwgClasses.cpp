@@ -13,6 +13,8 @@
 #include "PvDwgR24FileLoader.h"
 #include "PvDwgR24FileWriter.h"
 
+#include "IPvFileFactory.h"
+
 void ktdbRxInitDwgClasses()
 {
     // Parents come before their children; the tree is linked once at the end.
@@ -31,5 +33,7 @@ void ktdbRxInitDwgClasses()
     PvDwgR21FileWriter::rxInit();
     PvDwgR24FileWriter::rxInit();
     PvDwgR27FileWriter::rxInit();
+    IPvFileFactory::rxInit();
+    PvUnixFileFactory::rxInit();
     ktrxBuildClassHierarchy();
 }

@@ -8,6 +8,8 @@
 #include "PvDbDwgClasses.h"
 #include "PvFlatMemBuf.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 inline void pvDwgTestStartRuntime()
@@ -28,4 +30,13 @@ inline void pvDwgFillStream(PvFlatMemBuf &stream, const std::string &bytes)
     if (!bytes.empty())
         stream.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     stream.rewind();
+}
+
+/// The bytes of a file; empty when it cannot be read.
+inline std::string pvDwgFileContents(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
