@@ -72,25 +72,26 @@ Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgReading(const wchar_t *fileName,
 {
     if (!fileName || !*fileName)
         return Tavo::eInvalidInput;
+    if (shareMode != 0x10 && shareMode != 0x20 && shareMode != 0x30 && shareMode != 0x40)
+        return Tavo::eInvalidInput;
     Tavo::ErrorStatus es = Tavo::eOk;
     PvStreamBuf *stream = nullptr;
-    switch (shareMode) {
-    case 0x10:
-        stream = createFileIOStreamBuf(fileName, &es, PvIO::eReadWrite, PvIO::eShareRead,
-                                       PvIO::eOpenExisting);
-        m_writeable = true;
-        break;
-    case 0x20:
-        stream = createFileIStreamBuf(fileName, &es, PvIO::eRead, PvIO::eShareRead,
-                                      PvIO::eOpenExisting);
-        break;
-    case 0x30:
-    case 0x40:
-        stream = createFileIStreamBuf(fileName, &es, PvIO::eRead, PvIO::eShareReadWrite,
-                                      PvIO::eOpenExisting);
-        break;
-    default:
-        return Tavo::eInvalidInput;
+    try {
+        if (shareMode == 0x10) {
+            stream = createFileIOStreamBuf(fileName, &es, PvIO::eReadWrite, PvIO::eShareRead,
+                                           PvIO::eOpenExisting);
+            m_writeable = true;
+        } else {
+            stream = createFileIStreamBuf(fileName, &es, PvIO::eRead,
+                                          shareMode == 0x20 ? PvIO::eShareRead
+                                                            : PvIO::eShareReadWrite,
+                                          PvIO::eOpenExisting);
+        }
+    } catch (Tavo::ErrorStatus thrown) {
+        // The stream layer throws for a folder and other names it cannot open at all.
+        es = thrown;
+    } catch (...) {
+        es = Tavo::eFilerError;
     }
     if (es != Tavo::eOk || !stream) {
         destoryFileIOStreamBuf(stream);

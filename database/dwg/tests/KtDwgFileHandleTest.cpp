@@ -129,7 +129,7 @@ TEST_F(KtDwgFileHandleTest, OpeningFailures)
     const std::string text = temp("b.dwg");
     writeFile("b.dwg", "XY not a drawing");
     const std::wstring drawingName = wide(drawing), textName = wide(text),
-                       missingName = wide(temp("missing.dwg"));
+                       missingName = wide(temp("missing.dwg")), folderName = wide(tempDir().path());
 
     const struct
     {
@@ -144,6 +144,8 @@ TEST_F(KtDwgFileHandleTest, OpeningFailures)
             {"zero share mode", drawingName.c_str(), 0, Tavo::eInvalidInput},
             {"missing file", missingName.c_str(), 0x30, Tavo::eFileAccessErr},
             {"not a drawing", textName.c_str(), 0x20, Tavo::eBadDwgHeader},
+            {"a folder to read", folderName.c_str(), 0x30, Tavo::eCantOpenFile},
+            {"a folder to write", folderName.c_str(), 0x10, Tavo::eCantOpenFile},
     };
 
     for (const auto &c : cases) {
