@@ -153,6 +153,9 @@ std::int64_t PvDiskFile::seek(std::int64_t distance, int direction, int origin)
         return 0;
     const std::int64_t position = tell();
     const std::int64_t length = size();
+    // Every target inside the file lies at most the size away; larger distances only overflow.
+    if (distance < 0 || distance > length)
+        return position;
     std::int64_t target = position;
     if (origin == 0 && direction == 1)
         target = distance;

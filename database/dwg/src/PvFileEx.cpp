@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <string>
 #include <unistd.h>
 
@@ -152,7 +153,7 @@ bool PvFileEx::readByte(unsigned char &byte)
 
 bool PvFileEx::seek(std::int64_t offset, int origin)
 {
-    if (!m_pFile)
+    if (!m_pFile || offset == std::numeric_limits<std::int64_t>::min())
         return false;
     std::int64_t position = 0;
     if (origin == 2)

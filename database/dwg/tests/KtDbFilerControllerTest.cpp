@@ -9,6 +9,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
+#include "PvDbColorFakeFilers.h"
 #include "PvDwgTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,16 @@ TEST_F(KtDbFilerControllerTest, ObjectTypesMapToRuntimeClasses)
         EXPECT_EQ(controller.getObjectClass(type), nullptr);
     }
     EXPECT_EQ(controller.getClassId(KtDbLine::desc()), 0) << "no database";
+}
+
+TEST_F(KtDbFilerControllerTest, EveryFilerHasItsOwnDefaultController)
+{
+    PvDbColorDwgFiler first, second;
+    ASSERT_NE(first.controller(), nullptr);
+    EXPECT_EQ(first.controller()->isA(), KtDbFilerController::desc());
+    EXPECT_NE(first.controller(), second.controller());
+    EXPECT_EQ(first.controller()->dwgVersion(), 31);
+    EXPECT_EQ(first.controller()->lastClassNumber(), 499u);
 }
 
 class RecordingMeter : public KtDbHostApplicationProgressMeter
