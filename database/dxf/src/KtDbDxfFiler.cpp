@@ -1,6 +1,13 @@
 // The base behaviour of the DXF group filer interface.
 #include "KtDbDxfFiler.h"
 
+#include "KtDbHandle.h"
+#include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
+#include "TavoResBuf.h"
+
+#include <cstring>
+
 KTRX_DEFINE_CLASS(KtDbDxfFiler, KtRxObject, L"AcDbDxfFiler", L"VuRuVuvuvu", 0, 0, 0, nullptr,
                   nullptr, nullptr)
 
@@ -51,10 +58,47 @@ Tavo::ErrorStatus KtDbDxfFiler::readResBuf(resbuf *)
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbDxfFiler::writeResBuf(const resbuf &)
+Tavo::ErrorStatus KtDbDxfFiler::writeResBuf(const resbuf &rb)
 {
-    // Needs the value type of each group code, which the result-buffer tables give.
-    return Tavo::eNotImplementedYet;
+    const short code = rb.restype;
+    switch (ktdbGroupCodeToType(code)) {
+    case KtDb::kDataReal:
+        return writeDouble(code, rb.resval.rreal, -1);
+    case KtDb::kDataInt32:
+        return writeInt32(code, rb.resval.rlong);
+    case KtDb::kDataInt16:
+    case KtDb::kDataInt8:
+        return writeInt16(code, rb.resval.rint);
+    case KtDb::kDataText:
+        return writeString(code, rb.resval.rstring);
+    case KtDb::kDataBinaryChunk:
+        return writeBChunk(code, rb.resval.rbinary);
+    case KtDb::kDataHandle: {
+        unsigned char bytes[8];
+        std::memcpy(bytes, &rb.resval, sizeof bytes);
+        KtDbHandle handle;
+        handle.copyFromOldType(bytes);
+        return writeKtDbHandle(code, handle);
+    }
+    case KtDb::kDataHardOwnershipId:
+    case KtDb::kDataSoftOwnershipId:
+    case KtDb::kDataHardPointerId:
+    case KtDb::kDataSoftPointerId: {
+        KtDbObjectId id;
+        static_assert(sizeof id <= sizeof rb.resval, "an id fits the value");
+        std::memcpy(static_cast<void *>(&id), &rb.resval, sizeof id);
+        return writeObjectId(code, id);
+    }
+    case KtDb::kData3Real:
+        return writePoint3d(
+                code, KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]),
+                -1);
+    case KtDb::kDataInt64:
+        // 64-bit groups are written, not dropped.
+        return writeInt64(code, rb.resval.rint64);
+    default:
+        return Tavo::eOk;
+    }
 }
 
 Tavo::ErrorStatus KtDbDxfFiler::writeXDataStart()
