@@ -57,7 +57,7 @@ KtDwgFileHandleImp::~KtDwgFileHandleImp()
 
 namespace {
 
-wchar_t *copyOf(const wchar_t *text)
+wchar_t *handleNameCopy(const wchar_t *text)
 {
     const std::size_t length = std::wcslen(text);
     wchar_t *copy = new wchar_t[length + 1];
@@ -109,7 +109,7 @@ Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgReading(const wchar_t *fileName,
     m_pController = controller;
     m_pController->setFileName(fileName);
     delete[] m_pFileName;
-    m_pFileName = copyOf(fileName);
+    m_pFileName = handleNameCopy(fileName);
     return Tavo::eOk;
 }
 
@@ -153,7 +153,7 @@ Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgWriting(const wchar_t *fileName,
     delete m_pWriter;
     m_pWriter = writer;
     delete[] m_pFileName;
-    m_pFileName = copyOf(fileName);
+    m_pFileName = handleNameCopy(fileName);
     return Tavo::eOk;
 }
 

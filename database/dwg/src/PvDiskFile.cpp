@@ -12,7 +12,7 @@
 
 namespace {
 
-wchar_t *copyOf(const wchar_t *text)
+wchar_t *diskNameCopy(const wchar_t *text)
 {
     if (!text)
         return nullptr;
@@ -66,7 +66,7 @@ bool _CreateDirIfNotExists(const wchar_t *path)
     return ::mkdir(folder.c_str(), 0700) == 0 || isDirectory(folder);
 }
 
-PvCommonFile::PvCommonFile(const wchar_t *fullName) : m_pFullName(copyOf(fullName))
+PvCommonFile::PvCommonFile(const wchar_t *fullName) : m_pFullName(diskNameCopy(fullName))
 {
     (void)PvCommonFile::parseFileName();
 }
@@ -100,7 +100,7 @@ const wchar_t *PvCommonFile::fullName() const
 void PvCommonFile::setFullName(const wchar_t *name)
 {
     m_dirty = true;
-    wchar_t *copy = copyOf(name);
+    wchar_t *copy = diskNameCopy(name);
     delete[] m_pFullName;
     m_pFullName = copy;
     (void)parseFileName();
@@ -118,7 +118,7 @@ int PvCommonFile::parseFileName()
     if (!m_pFullName)
         return 0;
     const wchar_t *slash = std::wcsrchr(m_pFullName, L'/');
-    m_pFileName = copyOf(slash ? slash + 1 : m_pFullName);
+    m_pFileName = diskNameCopy(slash ? slash + 1 : m_pFullName);
     return 0;
 }
 

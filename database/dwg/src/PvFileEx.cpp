@@ -33,7 +33,7 @@ int hexValue(char digit)
     return -1;
 }
 
-wchar_t *copyOf(const wchar_t *text)
+wchar_t *textNameCopy(const wchar_t *text)
 {
     if (!text)
         return nullptr;
@@ -111,7 +111,7 @@ bool PvFileEx::initByName(const wchar_t *name, int createMode, std::uint32_t acc
                           std::uint32_t shareMode, int usageHint)
 {
     delete[] m_pFileName;
-    m_pFileName = copyOf(name);
+    m_pFileName = textNameCopy(name);
     m_accessMode = accessMode;
     m_shareMode = shareMode;
     m_opened = false;
