@@ -98,6 +98,9 @@ Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgReading(const wchar_t *fileName,
         m_writeable = false;
         return es != Tavo::eOk ? es : Tavo::eFilerError;
     }
+    // A loader of an earlier preparation reads the stream about to go.
+    delete m_pController;
+    m_pController = nullptr;
     destoryFileIOStreamBuf(m_pStream);
     m_pStream = stream;
 
@@ -105,7 +108,6 @@ Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgReading(const wchar_t *fileName,
             KtDbFilerController::createFilerController(m_pStream, es, false);
     if (!controller)
         return es;
-    delete m_pController;
     m_pController = controller;
     m_pController->setFileName(fileName);
     delete[] m_pFileName;
@@ -131,6 +133,8 @@ Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgWriting(const wchar_t *fileName,
         destoryFileIOStreamBuf(stream);
         return Tavo::eFileNotFound;
     }
+    delete m_pWriter;
+    m_pWriter = nullptr;
     destoryFileIOStreamBuf(m_pStream);
     m_pStream = stream;
 
@@ -150,7 +154,6 @@ Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgWriting(const wchar_t *fileName,
     }
     writer->setDwgVersion(version);
     writer->setMaintenanceRelease(maintenanceRelease);
-    delete m_pWriter;
     m_pWriter = writer;
     delete[] m_pFileName;
     m_pFileName = handleNameCopy(fileName);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -171,6 +172,14 @@ TEST_F(KtDwgFileHandleTest, ShareModesAndReadOnlyFiles)
         EXPECT_NE(handle->fileStream(), nullptr);
         (void)KtDwgFileHandle::close(handle);
     }
+    // Preparing again drops the loader of the stream it replaces.
+    ASSERT_TRUE(writeFile("b.dwg", "XY"));
+    std::unique_ptr<KtDwgFileHandle> again(createDwgFileHandle());
+    EXPECT_EQ(again->prepareDwgReading(wide(drawing).c_str(), 0x30, false, nullptr), Tavo::eOk);
+    EXPECT_EQ(again->prepareDwgReading(wide(temp("b.dwg")).c_str(), 0x30, false, nullptr),
+              Tavo::eBadDwgHeader);
+    EXPECT_FALSE(again->isReadyToRead());
+
     ASSERT_EQ(::chmod(drawing.c_str(), 0444), 0);
     KtDwgFileHandle *handle = nullptr;
     EXPECT_EQ(KtDwgFileHandle::open(wide(drawing).c_str(), handle, 0x30), Tavo::eOk);
