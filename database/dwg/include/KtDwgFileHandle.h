@@ -36,7 +36,8 @@ public:
     virtual const KtDbFilerController *controller() const = 0;
     virtual KtDbFilerController *fileWriter() = 0;
     virtual const KtDbFilerController *fileWriter() const = 0;
-    /// The loader's generation and maintenance release; eOk.
+    /// The loader's generation and maintenance release; eOk, or eNotOpenForRead without a loader
+    /// (a handle opened for writing), leaving both as they were.
     virtual Tavo::ErrorStatus getDwgVersion(int &version, int &maintenanceRelease) const = 0;
     virtual const wchar_t *getFileName() const = 0;
     /// Null.
