@@ -180,6 +180,7 @@
 #include "PvMemStream.h"
 #include "PvNotifier.h"
 #include "PvPageMemBuf.h"
+#include "PvPolygonClipper.h"
 #include "PvStream.h"
 #include "PvUnixFile.h"
 #include "TavoDbLoader.h"
@@ -191,5 +192,6 @@
 #include "TavoResBuf.h"
 #include "TavoTextWriter.h"
 
+#include "CGrPolygonRegion.h"
 #include "IPvFile.h"
 #include "IPvFileFactory.h"
