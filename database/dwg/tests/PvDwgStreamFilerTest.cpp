@@ -4,6 +4,7 @@
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbObjectId.h"
 #include "KtGeScale3d.h"
+#include "KtRxClass.h"
 #include "KtString.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvDbDwgFilerHelper.h"
