@@ -43,6 +43,7 @@
 #include "KtDbDwgVersion.h"
 #include "KtDbDxfCodePage.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbDxfOutStream.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
 #include "KtDbFace.h"
