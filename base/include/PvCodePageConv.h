@@ -48,7 +48,23 @@ public:
     /// it takes: 2 for a lead byte and a valid trail byte, else 1. A byte that starts no
     /// character of the code page (a hole of a single-byte page, a lead byte without a valid
     /// trail) reads as the character of its own value.
-    int decode(const unsigned char *bytes, std::size_t avail, char32_t &ch) const;
+    int decode(const unsigned char *bytes, std::size_t avail, char32_t &ch) const
+    {
+        const unsigned char b = bytes[0];
+        if (m_lead[b] && avail >= 2) {
+            const char32_t pair = m_double[static_cast<std::size_t>(b * 256 + bytes[1])];
+            if (pair != 0) {
+                ch = pair;
+                return 2;
+            }
+        }
+        ch = m_byteChar[b];
+        return 1;
+    }
+
+    /// The character of one byte of a single-byte code page (a hole: the byte's value).
+    char32_t byteChar(unsigned char byte) const { return m_byteChar[byte]; }
+
     /// The character of one code (below 256 one byte, else lead * 256 + trail); false when the
     /// code is no character of the code page.
     bool codeToChar(unsigned short code, char32_t &ch) const;
@@ -64,6 +80,7 @@ private:
     bool m_doubleByte;
     bool m_lead[256] = {};
     char32_t m_single[256] = {};    ///< 0: no character (byte 0 itself maps to 0)
+    char32_t m_byteChar[256] = {};  ///< m_single with each hole holding the byte's value
     std::vector<char32_t> m_double; ///< lead * 256 + trail; 0: no character
     std::unordered_map<char32_t, unsigned short> m_encode;
 };

@@ -107,6 +107,8 @@ bool PvCodePageTable::build(const char *name)
         else if (m_doubleByte && isIncomplete(cd, byte))
             m_lead[b] = true;
     }
+    for (int b = 0; b < 256; ++b)
+        m_byteChar[b] = m_single[b] != 0 ? m_single[b] : static_cast<char32_t>(b);
     if (m_doubleByte) {
         m_double.assign(65536, 0);
         for (int lead = 0x80; lead < 256; ++lead) {
@@ -176,20 +178,6 @@ const char *PvCodePageTable::iconvName(unsigned int winCodePage)
 bool PvCodePageTable::isUtf8CodePage(unsigned int winCodePage)
 {
     return winCodePage <= 3 || winCodePage == 65001;
-}
-
-int PvCodePageTable::decode(const unsigned char *bytes, std::size_t avail, char32_t &ch) const
-{
-    const unsigned char b = bytes[0];
-    if (m_lead[b] && avail >= 2) {
-        const char32_t pair = m_double[static_cast<std::size_t>(b * 256 + bytes[1])];
-        if (pair != 0) {
-            ch = pair;
-            return 2;
-        }
-    }
-    ch = m_single[b] != 0 ? m_single[b] : b;
-    return 1;
 }
 
 bool PvCodePageTable::codeToChar(unsigned short code, char32_t &ch) const

@@ -227,6 +227,19 @@ int codePageToWide(const PvCodePageTable &table, const unsigned char *s, std::si
     const bool write = dest && destLength > 0;
     std::size_t pos = 0;
     int count = 0;
+    if (!table.isDoubleByte()) {
+        // One byte a character: a table look-up each.
+        for (; pos < limit && s[pos] != 0; ++pos, ++count) {
+            if (write) {
+                if (count == destLength)
+                    return count;
+                dest[count] = static_cast<wchar_t>(table.byteChar(s[pos]));
+            }
+        }
+        if (write && count < destLength)
+            dest[count] = L'\0';
+        return count;
+    }
     while (pos < limit && s[pos] != 0) {
         if (write && count == destLength)
             return count;
