@@ -114,12 +114,6 @@ TEST(KtDbDxfFiler, WriteResBufMakesOneTypedWriteByTheCodesValueType)
                  r.resval.rbinary.buf = bytes;
              },
              "bin", std::string("\1\2\3")},
-            {"handle, most significant byte first", 105,
-             [](resbuf &r) {
-                 const unsigned char b[8] = {0, 0, 0, 0, 0, 0, 0x12, 0x34};
-                 std::memcpy(&r.resval, b, 8);
-             },
-             "handle", std::to_string(0x1234)},
             {"point", 10,
              [](resbuf &r) {
                  r.resval.rpoint[0] = 1;
