@@ -1,5 +1,6 @@
 #include "PvCrtShims.h"
 
+#include "PvCodePageFuzzDriver.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -180,6 +183,33 @@ TEST(PvCrtShims, ConversionsFollowTheCodePage)
     // An unknown code page converts nothing.
     EXPECT_EQ(MultiByteToWideChar(12345, 0, "abc", -1, wide, 4), -1);
     EXPECT_EQ(WideCharToMultiByte(12345, 0, L"abc", -1, bytes, 8, nullptr, nullptr), -1);
+}
+
+// Every seed of the code-page fuzz harness runs through its driver, plus hostile shapes: lone
+// lead bytes, escapes cut short, every byte value in every code page.
+TEST(PvCrtShims, CodePageFuzzSeedsReplay)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(PV_TEST_SOURCE_DIR) / ".." / "fuzz" / "corpus" / "code-page";
+    int seeds = 0;
+    for (const auto &entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(pvFuzzCodePage(reinterpret_cast<const uint8_t *>(data.data()), data.size()), 0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5);
+
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    for (int selector = 0; selector < 256; ++selector) {
+        const std::string data = std::string(1, static_cast<char>(selector)) + all;
+        pvFuzzCodePage(reinterpret_cast<const uint8_t *>(data.data()), data.size());
+        const std::string cut = std::string(1, static_cast<char>(selector)) + "a\\U+00\x81";
+        pvFuzzCodePage(reinterpret_cast<const uint8_t *>(cut.data()), cut.size());
+    }
 }
 
 TEST(PvCrtShims, MalformedTextIsAnError)
