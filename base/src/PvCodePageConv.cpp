@@ -145,6 +145,11 @@ bool PvCodePageTable::build(const char *name)
 
 const PvCodePageTable *PvCodePageTable::forWinCodePage(unsigned int winCodePage)
 {
+    // Readers convert value after value in one code page: remember the last one asked.
+    thread_local unsigned int t_lastCodePage = 0;
+    thread_local const PvCodePageTable *t_lastTable = nullptr;
+    if (t_lastTable && winCodePage == t_lastCodePage)
+        return t_lastTable;
     PvCodePageTableRow *row = rowOf(winCodePage);
     if (!row)
         return nullptr;
@@ -154,7 +159,9 @@ const PvCodePageTable *PvCodePageTable::forWinCodePage(unsigned int winCodePage)
         if (table->build(row->iconvName))
             row->table = std::move(table);
     });
-    return row->table.get();
+    t_lastCodePage = winCodePage;
+    t_lastTable = row->table.get();
+    return t_lastTable;
 }
 
 const PvCodePageTable *PvCodePageTable::forId(code_page_id id)
