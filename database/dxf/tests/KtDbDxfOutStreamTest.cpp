@@ -123,6 +123,14 @@ TEST(KtDbDxfOutStream, RealText)
     for (const auto &c : cases)
         EXPECT_EQ(formatted(c.value, c.precision), c.text) << c.value << " at " << c.precision;
 
+    // Values no drawing should hold still give some text and stay within the buffer.
+    for (double odd : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::max(),
+                       std::numeric_limits<double>::quiet_NaN(), 4.9e-324}) {
+        MemStream m(16);
+        char out[KtDbDxfFileOutStream::kDoubleTextSize];
+        EXPECT_GT(m.stream.formatDouble(odd, out, sizeof out), 0) << odd;
+    }
+
     // The sized form never writes past its buffer.
     MemStream s(16);
     char small[4] = {'#', '#', '#', '#'};
