@@ -175,6 +175,7 @@
 #include "PvFlatMemBufWrapper.h"
 #include "PvMemStream.h"
 #include "PvNotifier.h"
+#include "PvPolygonClipper.h"
 #include "PvStream.h"
 #include "TavoErrorStatusText.h"
 #include "TavoGiSubEntityTraits.h"
@@ -184,4 +185,5 @@
 #include "TavoResBuf.h"
 #include "TavoTextWriter.h"
 
+#include "CGrPolygonRegion.h"
 #include "IPvFile.h"
