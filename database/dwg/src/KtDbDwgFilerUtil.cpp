@@ -126,19 +126,11 @@ template <class Id, class Read> bool rbReadName(resbuf &rb, Read read)
 
 } // namespace
 
-resbuf *KtDbDwgFilerUtil::ReadResbufList(KtDbDwgFiler *filer)
-{
-    if (!filer)
-        return nullptr;
-    short code = 0;
-    (void)filer->readInt16(&code);
-    const RbValueKind kind = rbValueKind(code);
-    if (kind == RbValueKind::None && (code < -6 || code > 0) && code != kRbColorCode)
-        return nullptr;
-    resbuf *rb = ktutNewRb(code);
-    if (!rb)
-        return nullptr;
+namespace {
 
+// Reads the value of an element of `kind` into rb; false for a damaged element.
+bool readRbValue(KtDbDwgFiler *filer, RbValueKind kind, resbuf *rb)
+{
     switch (kind) {
     case RbValueKind::None:
         break;
@@ -186,8 +178,7 @@ resbuf *KtDbDwgFilerUtil::ReadResbufList(KtDbDwgFiler *filer)
         // The length comes from outside bytes and the item keeps it in 16 bits: anything else
         // is a damaged element, and nothing after it can be placed.
         if (length < 0 || length > SHRT_MAX) {
-            ktutRelRb(rb);
-            return nullptr;
+            return false;
         }
         if (length == 0)
             break;
@@ -196,8 +187,7 @@ resbuf *KtDbDwgFilerUtil::ReadResbufList(KtDbDwgFiler *filer)
             break; // no buffer: the chunk stays empty and nothing more is read
         if (filer->readBytes(bytes, static_cast<unsigned int>(length)) != Tavo::eOk) {
             ktutDelBuffer(bytes);
-            ktutRelRb(rb);
-            return nullptr;
+            return false;
         }
         rb->resval.rbinary.clen = static_cast<short>(length);
         rb->resval.rbinary.buf = static_cast<char *>(bytes);
@@ -233,6 +223,33 @@ resbuf *KtDbDwgFilerUtil::ReadResbufList(KtDbDwgFiler *filer)
         rb->resval.rint64 = value;
         break;
     }
+    }
+    return true;
+}
+
+} // namespace
+
+resbuf *KtDbDwgFilerUtil::ReadResbufList(KtDbDwgFiler *filer)
+{
+    if (!filer)
+        return nullptr;
+    short code = 0;
+    (void)filer->readInt16(&code);
+    const RbValueKind kind = rbValueKind(code);
+    if (kind == RbValueKind::None && (code < -6 || code > 0) && code != kRbColorCode)
+        return nullptr;
+    resbuf *rb = ktutNewRb(code);
+    if (!rb)
+        return nullptr;
+    // A filer may throw for damaged data: the element goes with it.
+    try {
+        if (!readRbValue(filer, kind, rb)) {
+            ktutRelRb(rb);
+            return nullptr;
+        }
+    } catch (...) {
+        ktutRelRb(rb);
+        throw;
     }
     return rb;
 }
