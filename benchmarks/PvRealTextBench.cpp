@@ -174,6 +174,16 @@ void strToD(benchmark::State &state, const std::vector<std::string> &texts)
     }
 }
 
+// The sized form, as a reader that knows where each line ends calls it.
+void strToDSized(benchmark::State &state, const std::vector<std::string> &texts)
+{
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::string &t = texts[i++ & 1023];
+        benchmark::DoNotOptimize(pvStrToD(t.data(), t.size(), nullptr));
+    }
+}
+
 void strToDWide(benchmark::State &state, const std::vector<std::string> &texts)
 {
     std::vector<std::wstring> wide;
@@ -203,6 +213,13 @@ void BM_pvStrToD(benchmark::State &state)
 
 BENCHMARK(BM_pvStrToD);
 
+void BM_pvStrToDSized(benchmark::State &state)
+{
+    strToDSized(state, sampleTexts());
+}
+
+BENCHMARK(BM_pvStrToDSized);
+
 void BM_pvStrToDWide(benchmark::State &state)
 {
     strToDWide(state, sampleTexts());
@@ -223,6 +240,13 @@ void BM_pvStrToDDxf(benchmark::State &state)
 }
 
 BENCHMARK(BM_pvStrToDDxf);
+
+void BM_pvStrToDSizedDxf(benchmark::State &state)
+{
+    strToDSized(state, dxfTexts());
+}
+
+BENCHMARK(BM_pvStrToDSizedDxf);
 
 void BM_pvStrToDWideDxf(benchmark::State &state)
 {

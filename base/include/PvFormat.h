@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <type_traits>
 
 /// What one numbered argument is, as its directives say.
 enum FormatArgKind : std::int32_t {
@@ -66,12 +67,78 @@ PVOSBASE_EXPORT bool formatQModeDoubleUtil(const wchar_t *&format, bool numbered
                                            unsigned &length, int argIndex, wchar_t *work,
                                            int workSize, unsigned maxLength, wchar_t *&start);
 
+namespace PvFormatFast {
+
+/// True for the lone "%d" or "%i", the commonest format of all.
+inline bool isLoneInteger(const wchar_t *format)
+{
+    return format && format[0] == L'%' && (format[1] == L'd' || format[1] == L'i')
+           && format[2] == 0;
+}
+
+/// Writes `value` in decimal, terminated, into `out` of `size` characters, as the engine writes a
+/// lone "%d". Returns the characters written, or -1 (output empty where size > 0) when the text
+/// does not fit.
+inline int writeDecimal(wchar_t *out, int size, int value)
+{
+    unsigned magnitude =
+            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    // Counted by comparisons, which do not wait on one another as divisions would.
+    int digits = 1;
+    for (unsigned power = 10; digits < 10 && magnitude >= power; power *= 10)
+        ++digits;
+    const int n = digits + (value < 0 ? 1 : 0);
+    if (n >= size) {
+        if (size > 0)
+            out[0] = 0;
+        return -1;
+    }
+    // Two digits a step, written from the end straight into the output.
+    static constexpr char kPairs[] = "0001020304050607080910111213141516171819"
+                                     "2021222324252627282930313233343536373839"
+                                     "4041424344454647484950515253545556575859"
+                                     "6061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    wchar_t *p = out + n;
+    *p = 0;
+    while (magnitude >= 100) {
+        const unsigned pair = (magnitude % 100) * 2;
+        magnitude /= 100;
+        *--p = static_cast<wchar_t>(kPairs[pair + 1]);
+        *--p = static_cast<wchar_t>(kPairs[pair]);
+    }
+    if (magnitude >= 10) {
+        *--p = static_cast<wchar_t>(kPairs[magnitude * 2 + 1]);
+        *--p = static_cast<wchar_t>(kPairs[magnitude * 2]);
+    } else {
+        *--p = static_cast<wchar_t>(L'0' + magnitude);
+    }
+    if (value < 0)
+        out[0] = L'-';
+    return n;
+}
+
+} // namespace PvFormatFast
+
 /// Building blocks of the formatter; all static, no object state.
 class PVOSBASE_EXPORT FormatUtil
 {
 public:
     /// Calls OutputWithFormat with a cursor on `buffer`; same result.
     static int outputStringWithFormat(wchar_t *buffer, int size, const wchar_t *format, ...);
+
+    /// The same for exactly one int argument (every other argument list takes the form above):
+    /// a lone "%d" or "%i" is written here, in the caller, and every other format goes to the
+    /// engine.
+    template <class Int, std::enable_if_t<std::is_same_v<Int, int>, int> = 0>
+    static int outputStringWithFormat(wchar_t *buffer, int size, const wchar_t *format, Int value)
+    {
+        if (buffer && PvFormatFast::isLoneInteger(format))
+            return PvFormatFast::writeDecimal(buffer, size, value);
+        using Engine = int (*)(wchar_t *, int, const wchar_t *, ...);
+        return static_cast<Engine>(&FormatUtil::outputStringWithFormat)(buffer, size, format,
+                                                                        value);
+    }
 
     /// True when the format numbers its arguments ("%2$s"); `count` receives the largest
     /// argument number named with "$" (0 when none).

@@ -45,6 +45,9 @@ PVOSBASE_EXPORT int pvFltToG(char *output, size_t size, double value, int precis
 /// both with errno set to ERANGE; errno is left alone otherwise.
 PVOSBASE_EXPORT double pvStrToD(const wchar_t *text, wchar_t **end);
 PVOSBASE_EXPORT double pvStrToD(const char *text, char **end);
+/// The same within the first `length` characters of `text`, which need not be terminated: the
+/// form for readers that know where a value's text ends (a line of a drawing file).
+PVOSBASE_EXPORT double pvStrToD(const char *text, size_t length, char **end);
 
 /// Lays out digit strings as produced by PvGdImpl::dtoa. `digits` holds `count` ASCII digits,
 /// `decpt` is the number of digits before the point (0 or negative below 1). Each writes at

@@ -900,52 +900,16 @@ int formatCore(wchar_t **cursor, int size, const wchar_t *format, va_list *args,
 
 namespace {
 
-// A lone "%d" is the commonest format of all: written without the general walk and its work
-// buffer. True when the format was one; `result` then holds the engine's result.
+// A lone "%d" is written without the general walk and its work buffer. True when the format
+// was one; `result` then holds the engine's result.
 inline bool loneInteger(wchar_t **cursor, int size, const wchar_t *format, va_list *args,
                         int &result)
 {
-    if (!cursor || !*cursor || !format || format[0] != L'%'
-        || (format[1] != L'd' && format[1] != L'i') || format[2] != 0 || !args)
+    if (!cursor || !*cursor || !args || !PvFormatFast::isLoneInteger(format))
         return false;
-    const int value = va_arg(*args, int);
-    unsigned magnitude =
-            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    // Counted by comparisons, which do not wait on one another as divisions would.
-    int digits = 1;
-    for (unsigned power = 10; digits < 10 && magnitude >= power; power *= 10)
-        ++digits;
-    const int n = digits + (value < 0 ? 1 : 0);
-    wchar_t *out = *cursor;
-    if (n >= size) {
-        if (size > 0)
-            out[0] = 0;
-        result = -1;
-        return true;
-    }
-    // Two digits a step, written from the end straight into the output.
-    static const char kPairs[] = "0001020304050607080910111213141516171819"
-                                 "2021222324252627282930313233343536373839"
-                                 "4041424344454647484950515253545556575859"
-                                 "6061626364656667686970717273747576777879"
-                                 "8081828384858687888990919293949596979899";
-    wchar_t *p = out + n;
-    *p = 0;
-    while (magnitude >= 100) {
-        const unsigned pair = (magnitude % 100) * 2;
-        magnitude /= 100;
-        *--p = static_cast<wchar_t>(kPairs[pair + 1]);
-        *--p = static_cast<wchar_t>(kPairs[pair]);
-    }
-    if (magnitude >= 10) {
-        *--p = static_cast<wchar_t>(kPairs[magnitude * 2 + 1]);
-        *--p = static_cast<wchar_t>(kPairs[magnitude * 2]);
-    } else {
-        *--p = static_cast<wchar_t>(L'0' + magnitude);
-    }
-    if (value < 0)
-        out[0] = L'-';
-    *cursor = out + n;
+    const int n = PvFormatFast::writeDecimal(*cursor, size, va_arg(*args, int));
+    if (n > 0)
+        *cursor += n;
     result = n;
     return true;
 }

@@ -724,7 +724,8 @@ const char *parseNumber(const char *s, const char *bound, double &value)
     return fast_float::from_chars(s, bound, value).ptr;
 }
 
-double readReal(const char *text, char **end)
+// Both narrow readers take the parser inline whole: called, it cost a fifth of a short real.
+__attribute__((flatten)) double readReal(const char *text, char **end)
 {
     if (!text) {
         if (end)
@@ -747,6 +748,38 @@ double readReal(const char *text, char **end)
         // Text runs on past the bound without a terminator: find the number's own extent.
         last = parseNumber(from, numberEnd(s), value);
     }
+    if (end)
+        *end = const_cast<char *>(last);
+    checkRange(value, s, last);
+    return value;
+}
+
+__attribute__((flatten)) double readReal(const char *text, size_t length, char **end)
+{
+    if (!text) {
+        if (end)
+            *end = nullptr;
+        return 0.0;
+    }
+    const char *bound = text + length;
+    const char *s = text;
+    while (s != bound
+           && (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r'))
+        ++s;
+    const char *from = s;
+    if (s != bound && (*s == '+' || *s == '-')) {
+        from = s + (*s == '+');
+        ++s;
+    }
+    const bool starts =
+            s != bound && (isDigit(*s) || (*s == '.' && s + 1 != bound && isDigit(s[1])));
+    if (!starts) {
+        if (end)
+            *end = const_cast<char *>(text);
+        return 0.0;
+    }
+    double value = 0.0;
+    const char *last = parseNumber(from, bound, value);
     if (end)
         *end = const_cast<char *>(last);
     checkRange(value, s, last);
@@ -808,4 +841,9 @@ double pvStrToD(const wchar_t *text, wchar_t **end)
 double pvStrToD(const char *text, char **end)
 {
     return readReal(text, end);
+}
+
+double pvStrToD(const char *text, size_t length, char **end)
+{
+    return readReal(text, length, end);
 }

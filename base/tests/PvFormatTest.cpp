@@ -239,10 +239,29 @@ TEST(PvFormat, Integers)
               L"-9223372036854775808|-1|18446744073709551615");
     EXPECT_EQ(fmt(L"%B|%O", 6ULL, 64ULL), L"110|100");
     // A lone "%d" takes a shorter path; its text is the same.
+    // So does one int argument, written by the caller's inline form; other single arguments
+    // keep the engine.
+    using Engine = int (*)(wchar_t *, int, const wchar_t *, ...);
+    const Engine engine = &FormatUtil::outputStringWithFormat;
     for (const int v : {0, 7, -7, 99, 100, -100, 123456789, INT_MAX, INT_MIN}) {
         EXPECT_EQ(fmt(L"%d", v), std::to_wstring(v));
         EXPECT_EQ(fmt(L"%i", v), std::to_wstring(v));
+        for (const int size : {0, 1, 2, 4, 12}) {
+            wchar_t inlineForm[16], engineForm[16];
+            std::wmemset(inlineForm, L'#', 16);
+            std::wmemset(engineForm, L'#', 16);
+            EXPECT_EQ(FormatUtil::outputStringWithFormat(inlineForm, size, L"%d", v),
+                      engine(engineForm, size, L"%d", v));
+            EXPECT_EQ(std::wstring(inlineForm, 16), std::wstring(engineForm, 16));
+        }
     }
+    wchar_t buf[40];
+    EXPECT_EQ(FormatUtil::outputStringWithFormat(buf, 40, L"%x", 255), 2);
+    EXPECT_EQ(std::wstring(buf), L"FF");
+    EXPECT_EQ(FormatUtil::outputStringWithFormat(buf, 40, L"%.1f", 2.5), 3);
+    EXPECT_EQ(std::wstring(buf), L"2.5");
+    EXPECT_EQ(FormatUtil::outputStringWithFormat(buf, 40, L"%I", INT64_MIN), 20);
+    EXPECT_EQ(std::wstring(buf), L"-9223372036854775808");
 
     // A precision places a decimal point among the digits.
     struct

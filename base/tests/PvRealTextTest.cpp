@@ -278,6 +278,22 @@ TEST(PvRealText, StrToD)
         EXPECT_EQ(v, c.expected);
         EXPECT_EQ(std::signbit(v), std::signbit(c.expected));
 
+        // The sized form reads the same from the whole text and keeps within a shorter bound.
+        const size_t length = std::strlen(c.text);
+        errno = 0;
+        char *sizedEnd = nullptr;
+        EXPECT_EQ(pvStrToD(c.text, length, &sizedEnd), c.expected);
+        EXPECT_EQ(sizedEnd - c.text, c.consumed);
+        EXPECT_EQ(errno == ERANGE, c.range);
+        if (c.consumed > 0) {
+            const std::string copy(c.text, static_cast<size_t>(c.consumed) - 1);
+            char *cut = nullptr;
+            const double shortened = pvStrToD(c.text, copy.size(), &cut);
+            char *copyEnd = nullptr;
+            EXPECT_EQ(shortened, pvStrToD(copy.c_str(), &copyEnd));
+            EXPECT_EQ(cut - c.text, copyEnd - copy.c_str());
+        }
+
         const std::wstring w = wide(c.text);
         errno = 0;
         wchar_t *wend = nullptr;
@@ -335,6 +351,10 @@ TEST(PvRealText, StrToDReadsTheNearestDoubleLikeStrtod)
         char *end = nullptr;
         const double v = pvStrToD(text.c_str(), &end);
         ASSERT_EQ(PvRealSamples::toBits(v), PvRealSamples::toBits(ref)) << text;
+        ASSERT_EQ(end, refEnd) << text;
+        ASSERT_EQ(PvRealSamples::toBits(pvStrToD(text.data(), text.size(), &end)),
+                  PvRealSamples::toBits(ref))
+                << text;
         ASSERT_EQ(end, refEnd) << text;
 
         w.assign(text.begin(), text.end());

@@ -236,6 +236,13 @@ public:
     /// Removes the first occurrence of reactor, keeping the order of the rest.
     void removeReactor(KtDbDatabaseReactor *reactor);
 
+    // The one reactor told last, when the database goes away; not owned.
+    void addGoodbyeReactor(KtDbDatabaseReactor *reactor) { m_pGoodbyeReactor = reactor; }
+
+    void removeGoodbyeReactor() { m_pGoodbyeReactor = nullptr; }
+
+    KtDbDatabaseReactor *getGoodbyeReactor() const { return m_pGoodbyeReactor; }
+
     void fire_objectAppended(const KtDbObject *object);
     void fire_objectUnAppended(const KtDbObject *object);
     void fire_objectReAppended(const KtDbObject *object);

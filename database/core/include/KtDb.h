@@ -7,6 +7,14 @@ namespace KtDb {
 /// How an object is opened: several readers, one writer, or a notifier.
 enum OpenMode : int { kForRead = 0, kForWrite = 1, kForNotify = 2 };
 
+/// The kind of a reference from one object to another; filers keep it beside each id.
+enum ReferenceType : int {
+    kSoftPointerRef = 0,
+    kHardPointerRef = 1,
+    kSoftOwnershipRef = 2,
+    kHardOwnershipRef = 3
+};
+
 /// The measurement system of a drawing (MEASUREMENT): which default set dimension and
 /// linetype settings take. Any value other than kEnglish counts as metric.
 enum MeasurementValue : int {

@@ -20,6 +20,7 @@
 
 class KtDbBlockTable;
 class KtDbClassDictionary;
+class KtDbDataLinkManager;
 class KtDbDatabaseReactor;
 class KtDbDictionary;
 class KtDbDictionaryWithDefault;
@@ -545,6 +546,9 @@ public:
     /// Null: data links are not kept.
     KtDbObjectId dataLinkDictionaryId() const;
 
+    /// Null: data links are not kept.
+    KtDbDataLinkManager *getDataLinkManager() const { return nullptr; }
+
     // Opening the tables by the header's ids (erased tables do not open). The out pointer is null
     // on failure; the caller closes the table on success. A table of another class than asked
     // for is closed again: eNotThatKindOfClass.
@@ -657,6 +661,9 @@ public:
     KtDbObjectId layerZero() const;
     /// The status of looking "Standard" up in the dimension-style table.
     Tavo::ErrorStatus getDimStyleStandardId(KtDbObjectId &id) const;
+    /// The dimension styles used last, as the dimension-style table keeps them; eOk with an empty
+    /// list when the table keeps none. The open status when the table does not open.
+    Tavo::ErrorStatus getDimRecentStyleList(KtArray<KtDbObjectId> &ids) const;
     /// The viewport entity of the second record of the VX table; null when a step fails.
     KtDbObjectId paperSpaceVportId() const;
     /// With TILEMODE on the model-space block; else the block that holds the viewport entity of

@@ -358,6 +358,18 @@ Tavo::ErrorStatus KtDbDatabase::getDimStyleStandardId(KtDbObjectId &id) const
     return es;
 }
 
+Tavo::ErrorStatus KtDbDatabase::getDimRecentStyleList(KtArray<KtDbObjectId> &ids) const
+{
+    ids.setLogicalLength(0);
+    KtDbDimStyleTable *table = nullptr;
+    const Tavo::ErrorStatus opened = getDimStyleTable(table, KtDb::kForRead);
+    if (opened != Tavo::eOk)
+        return opened;
+    // The table keeps no list of recently used styles yet.
+    (void)table->close();
+    return Tavo::eOk;
+}
+
 bool KtDbDatabase::newRegApp(const wchar_t *name)
 {
     KtDbRegAppTable *table = nullptr;

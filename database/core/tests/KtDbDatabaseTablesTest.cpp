@@ -253,6 +253,7 @@ TEST_F(DatabaseTablesFixture, NamedObjectEntriesAreFoundAndKeptInTheHeader)
     EXPECT_EQ(db->getSectionManager(), sections);
     EXPECT_TRUE(db->getDetailViewStyleDictionaryId().isNull());
     EXPECT_TRUE(db->dataLinkDictionaryId().isNull());
+    EXPECT_EQ(db->getDataLinkManager(), nullptr);
 
     KtDbDictionary *dict = nullptr;
     ASSERT_EQ(db->getVisualStyleDictionary(dict, KtDb::kForRead), Tavo::eOk);
@@ -265,6 +266,10 @@ TEST_F(DatabaseTablesFixture, LayerZeroAndStandardDimStyleAreLookedUpByName)
     EXPECT_TRUE(db->layerZero().isNull());
     KtDbObjectId id;
     EXPECT_EQ(db->getDimStyleStandardId(id), Tavo::eNullObjectId);
+    KtArray<KtDbObjectId> recent;
+    recent.append(KtDbObjectId());
+    EXPECT_EQ(db->getDimRecentStyleList(recent), Tavo::eNullObjectId);
+    EXPECT_EQ(recent.length(), 0);
 
     auto *layers = new KtDbLayerTable;
     KtDbObjectId layersId;
@@ -283,6 +288,8 @@ TEST_F(DatabaseTablesFixture, LayerZeroAndStandardDimStyleAreLookedUpByName)
     place(new KtDbDimStyleTable, &KtDbHeaderVar::_setdimStyleTable);
     EXPECT_EQ(db->getDimStyleStandardId(id), Tavo::eKeyNotFound);
     EXPECT_TRUE(id.isNull());
+    EXPECT_EQ(db->getDimRecentStyleList(recent), Tavo::eOk);
+    EXPECT_EQ(recent.length(), 0);
 }
 
 TEST_F(DatabaseTablesFixture, NewRegAppAddsEachNameOnce)

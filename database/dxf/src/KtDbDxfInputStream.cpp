@@ -1,4 +1,5 @@
 // The DXF group input stream: lines, characters and groups of a text or binary DXF file.
+#include "KtDbDxfCodePage.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
@@ -55,19 +56,6 @@ int versionFromText(const char *text)
     return 32766;
 }
 
-// The code-page id a $DWGCODEPAGE name stands for, and whether the system can convert it.
-// Stand-in for the shared code-page helpers until they are part of the library: no name is
-// known yet, so the file's code page is never taken.
-bool codePageIdFromName(const wchar_t *, code_page_id &)
-{
-    return false;
-}
-
-bool isUsableCodePage(code_page_id)
-{
-    return false;
-}
-
 code_page_id defaultSystemCodePage()
 {
     if (s_pServices)
@@ -77,9 +65,8 @@ code_page_id defaultSystemCodePage()
 
 int winCodePage(code_page_id id)
 {
-    if (id < 0 || id >= CPID_COUNT)
-        return 0;
-    return PvCodePageMapper::arrAnsiTavoCpMapper[id];
+    unsigned short number = 0;
+    return winCodePageFromId(id, number) ? number : 0;
 }
 
 bool isSpace(wchar_t c)
@@ -688,8 +675,8 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::preParseHeader(bool systemCodePageWhenU
             }
             sawCodePage = true;
             code_page_id id = CPID_UNDEFINED;
-            const bool named = m_groupCode == 3 && codePageIdFromName(m_text, id);
-            if (named && (isUsableCodePage(id) || id == CPID_ASCII)) {
+            const bool named = m_groupCode == 3 && getCodePageIdFromName(&id, m_text);
+            if (named && (isValidWinCodePage(id) || id == CPID_ASCII)) {
                 const code_page_id sys = m_systemCodePage;
                 code_page_id chosen = id;
                 if (id == CPID_ASCII)

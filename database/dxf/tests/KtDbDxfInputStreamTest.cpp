@@ -1,6 +1,7 @@
 // The DXF group input stream: line ends, text decoding, numbers, the binary form, lengths from
 // the file and the header pre-parse.
 #include "KtDbDxfInputStreamImp.h"
+#include "PvCrtShims.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +333,34 @@ TEST(KtDbDxfInputStream, HeaderPreParse)
     // A header cut before its end cannot be scanned.
     Stream cut("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n");
     EXPECT_EQ(cut.s.preParseHeader(false), Tavo::eInvalidDxfCode);
+}
+
+TEST(KtDbDxfInputStream, EightBitTextDecodesThroughTheDrawingsCodePage)
+{
+    wchar_t probe[4] = {};
+    if (!IsValidCodePage(1251) || MultiByteToWideChar(1251, 0, "\xc0", 1, probe, 4) != 1
+        || probe[0] != L'\u0410')
+        GTEST_SKIP() << "the base layer's conversions do not know the Windows code pages yet";
+
+    struct Case
+    {
+        const char *codePage;
+        std::string bytes;
+        const wchar_t *text;
+    };
+
+    const Case cases[] = {
+            {"ANSI_1252", "\xe9\x80", L"\u00e9\u20ac"},
+            {"ANSI_1251", "\xc0", L"\u0410"},
+            {"ANSI_936", "\xc4\xe3", L"\u4f60"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        Stream f(header(std::string("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\n") + c.codePage
+                        + "\n")
+                 + "1\n" + c.bytes + "\n");
+        ASSERT_EQ(f.s.preParseHeader(false), Tavo::eOk);
+        skipHeader(f.s);
+        EXPECT_STREQ(f.s.textValue(), c.text);
+    }
 }

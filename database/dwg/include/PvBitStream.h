@@ -1,0 +1,143 @@
+#pragma once
+
+// The bit-packed stream of DWG data and its variable-length value codes.
+
+#include "PvDatabaseExport.h"
+#include "PvStream.h"
+
+#include <cstdint>
+
+/// Reads and writes values packed without byte alignment over a memory stream it does not own.
+/// Bits go most significant first inside a byte; raw multi-byte numbers are little-endian.
+/// The typed operations use the short codes: 8-bit integers RC, 16-bit BS, 32-bit BL, 64-bit
+/// BLL, doubles BD, 2D values two raw doubles, 3D values three BD. Positions and lengths are in
+/// bits. No operation reports an error: a read that the remaining bits cannot serve leaves its
+/// target 0 (variable codes) or unchanged (raw reads), a refused seek leaves the position, and a
+/// byte fetched past the end of the buffer throws PvException from the buffer.
+class PVDATABASE_EXPORT PvBitStream : public PvBufStream
+{
+public:
+    /// Over buf (may be null: an empty, inert stream); the bit length is its byte length x 8.
+    explicit PvBitStream(PvStreamBuf *buf = nullptr);
+    ~PvBitStream() override;
+
+    /// The bit position.
+    std::uint64_t tell() override;
+    /// Bit seek; a target outside 0..length() is refused and the position stays.
+    void seek(std::uint64_t bits, PvIO::SeekType type) override;
+    /// The bit length.
+    std::uint64_t length() override;
+    bool isEOS() override;
+    /// count bytes from the bit position; nothing when fewer than 8 x count bits remain.
+    void readBytes(void *buf, std::uint32_t count) override;
+    void readInt8(std::int8_t &value) override;
+    void readInt16(std::int16_t &value) override;
+    void readInt32(std::int32_t &value) override;
+    void readInt64(std::int64_t &value) override;
+    void readUInt8(std::uint8_t &value) override;
+    void readUInt16(std::uint16_t &value) override;
+    void readUInt32(std::uint32_t &value) override;
+    void readUInt64(std::uint64_t &value) override;
+    /// A BS, zero-extended.
+    void readWChar(wchar_t &value) override;
+    void readBool(bool &value) override;
+    void readFloat(float &value) override;
+    void readDouble(double &value) override;
+    /// Coordinates beyond +-1e100 read as +-1e100, here and in the other point and vector
+    /// reads.
+    void readPoint2d(KtGePoint2d &value) override;
+    void readPoint3d(KtGePoint3d &value) override;
+    void readVector2d(KtGeVector2d &value) override;
+    void readVector3d(KtGeVector3d &value) override;
+    /// Origin, x axis and y axis as raw doubles.
+    void readMatrix2d(KtGeMatrix2d &value) override;
+    /// Origin and the three axes as 3D values.
+    void readMatrix3d(KtGeMatrix3d &value) override;
+    void readScale2d(KtGeScale2d &value) override;
+    void readScale3d(KtGeScale3d &value) override;
+
+    /// count bytes at the bit position, growing the buffer; the bits after an unaligned run are
+    /// cleared.
+    void writeBytes(const void *buf, std::uint32_t count) override;
+    PvStreamBuf *streamBuf() override;
+    const PvStreamBuf *streamBuf() const override;
+    /// Moves the byte position only; the bit offset inside the byte stays.
+    virtual void seekByte(std::uint64_t bytes, PvIO::SeekType type);
+    void writeInt8(std::int8_t value) override;
+    void writeInt16(std::int16_t value) override;
+    void writeInt32(std::int32_t value) override;
+    /// Values of 2^56 and more (every negative value) cannot be coded: their low seven bytes
+    /// go out.
+    void writeInt64(std::int64_t value) override;
+    void writeUInt8(std::uint8_t value) override;
+    void writeUInt16(std::uint16_t value) override;
+    void writeUInt32(std::uint32_t value) override;
+    /// As writeInt64.
+    void writeUInt64(std::uint64_t value) override;
+    void writeWChar(wchar_t value) override;
+    void writeBool(bool value) override;
+    void writeFloat(float value) override;
+    void writeDouble(double value) override;
+    void writePoint2d(const KtGePoint2d &value) override;
+    void writePoint3d(const KtGePoint3d &value) override;
+    void writeVector2d(const KtGeVector2d &value) override;
+    void writeVector3d(const KtGeVector3d &value) override;
+    void writeMatrix2d(const KtGeMatrix2d &value) override;
+    void writeMatrix3d(const KtGeMatrix3d &value) override;
+    void writeScale2d(const KtGeScale2d &value) override;
+    void writeScale3d(const KtGeScale3d &value) override;
+
+    /// One bit; the bit length is not tested, a byte past the buffer throws.
+    virtual void readBit(bool &bit);
+    /// 1 when value & selector is not zero, else 0.
+    virtual void writeBit(std::uint8_t value, std::uint8_t selector);
+    /// count bits (1..7), right-aligned; refused (value unchanged) past the bit length.
+    virtual void readBits(std::uint8_t &value, int count);
+    /// The low count bits (1..7) of value, high bit first.
+    virtual void writeBits(std::uint8_t value, int count);
+    /// Copies to - from bits from this stream's position into destination at bit from and
+    /// advances this stream only; nothing when fewer bits remain here.
+    virtual void readBits(PvBitStream *destination, std::uint64_t from, std::uint64_t to);
+    /// RD: subnormals, infinities and NaNs (and -0.0) read as +0.0.
+    virtual void readRawDouble(double &value);
+    /// RD: subnormals, infinities and NaNs (and -0.0) go out as +0.0.
+    virtual void writeRawDouble(double value);
+    virtual void readRawUInt64(std::uint64_t &value);
+    virtual void writeRawUInt64(std::uint64_t value);
+
+    /// RS; keeps the bits after it in the buffer.
+    void writeRawUInt16(std::uint16_t value);
+    /// RL as two RS, low half first.
+    void writeRawUInt32(std::uint32_t value);
+    /// RS and RL; the value stays unchanged when too few bits remain.
+    void readRawUInt16(std::uint16_t &value);
+    void readRawUInt32(std::uint32_t &value);
+    /// Sets the bit length (an end inside the data) and returns the old one.
+    std::uint64_t setBitLength(std::uint64_t bits);
+
+    /// Bits left between the position and the bit length; 0 past it.
+    std::uint64_t bitsLeft() const
+    {
+        const std::uint64_t pos = m_bytePos * 8 + m_bitOffset;
+        return pos < m_bitLength ? m_bitLength - pos : 0;
+    }
+
+protected:
+    std::uint8_t fetch(std::uint64_t index) const;
+    /// Makes the buffer at least bytes long.
+    void ensureBytes(std::uint64_t bytes);
+    void raiseLength();
+
+    void setBitPos(std::uint64_t bits)
+    {
+        m_bytePos = bits >> 3;
+        m_bitOffset = static_cast<std::uint8_t>(bits & 7);
+        m_mask = static_cast<std::uint8_t>(0x80u >> m_bitOffset);
+    }
+
+    PvStreamBuf *m_buf = nullptr;
+    std::uint64_t m_bitLength = 0;
+    std::uint8_t m_mask = 0x80;
+    std::uint8_t m_bitOffset = 0;
+    std::uint64_t m_bytePos = 0;
+};
