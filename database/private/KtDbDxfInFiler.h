@@ -145,6 +145,8 @@ public:
 
     unsigned flags() const { return m_flags; }
 
+    KtDbDxfInController *inController() const { return m_controller; }
+
 private:
     enum class Capture { Kept, Consumed, Failed };
 

@@ -3,14 +3,14 @@
 // Not public: a doubly linked list (head, tail, count) and the typed object id it queues for
 // the ownership walks and the DXF writer.
 
+#include "KtDb.h"
 #include "KtDbObjectId.h"
 
-/// An object id with the kind of its reference: 0 soft pointer, 1 hard pointer, 2 soft
-/// ownership, 3 hard ownership.
+/// An object id with the kind of its reference.
 struct PvDbTypedId
 {
     KtDbObjectId id;
-    int kind = 0;
+    KtDb::ReferenceType kind = KtDb::kSoftPointerRef;
 
     bool operator==(const PvDbTypedId &other) const { return id == other.id && kind == other.kind; }
 };

@@ -51,8 +51,7 @@ KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInControlle
 {
     m_own.restype = RB_NO_CODE;
     (void)m_color.setColorMethod(KtCmEntityColor::kNone);
-    // The base's filer controller keeps the database too once the filer has one.
-    (void)m_controller;
+    // The base's filer controller is to keep the database too once filers make one.
 }
 
 KtDbDxfInFiler::~KtDbDxfInFiler()
