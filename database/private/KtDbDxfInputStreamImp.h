@@ -208,4 +208,5 @@ private:
     std::int32_t m_int32 = 0;
     std::int64_t m_int64 = 0;
     wchar_t m_line[kLineCapacity] = {};
+    int m_lineLength = 0;
 };

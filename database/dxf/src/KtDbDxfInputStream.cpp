@@ -168,26 +168,37 @@ bool KtDbDxfInputStream::readString(wchar_t *out, int &length)
     const std::size_t n = m_data.size();
     if (m_pos >= n)
         return false;
+    const unsigned char *d = m_data.data();
+    constexpr int kMax = kLineCapacity - 2;
     int len = 0;
-    while (m_pos < n) {
-        const unsigned char b = m_data[m_pos];
+    for (;;) {
+        // Plain ASCII is copied as it is; the loop keeps the position in a local.
+        std::size_t pos = m_pos;
+        while (pos < n) {
+            const unsigned char b = d[pos];
+            if (b >= 0x80 || b == '\\' || b == '\n' || b == '\r')
+                break;
+            if (len >= kMax)
+                return false;
+            out[len++] = static_cast<wchar_t>(b);
+            ++pos;
+        }
+        m_pos = pos;
+        if (pos >= n)
+            break;
+        const unsigned char b = d[pos];
         if (b == '\n' || b == '\r') {
             ++m_pos;
             // CR LF and LF CR are one line end.
-            if (m_pos < n && m_data[m_pos] == (b == '\n' ? '\r' : '\n'))
+            if (m_pos < n && d[m_pos] == (b == '\n' ? '\r' : '\n'))
                 ++m_pos;
             break;
         }
-        if (len >= kLineCapacity - 2)
+        if (len >= kMax)
             return false;
         wchar_t ch;
-        if (b >= 0x80 || b == '\\') {
-            if (!syncUnicode(ch))
-                return false;
-        } else {
-            ch = static_cast<wchar_t>(b);
-            ++m_pos;
-        }
+        if (!syncUnicode(ch))
+            return false;
         out[len++] = ch;
     }
     out[len] = L'\n';
@@ -332,9 +343,8 @@ template <typename T> bool KtDbDxfInputStreamImp::readRaw(T &value)
 bool KtDbDxfInputStreamImp::readGroupCode(int &code)
 {
     if (!isBinary()) {
-        int length;
         std::int64_t value;
-        if (!readString(m_line, length) || !readIntLine(value, false) || value < -32768
+        if (!readString(m_line, m_lineLength) || !readIntLine(value, false) || value < -32768
             || value > 32767)
             return false;
         code = static_cast<int>(value);
@@ -372,8 +382,7 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
         m_groupCode = static_cast<short>(code);
         if (isBinary())
             return readBinaryValue();
-        int length;
-        if (!readString(m_line, length))
+        if (!readString(m_line, m_lineLength))
             return false;
         if (code == 999)
             continue;
@@ -415,22 +424,13 @@ Kind kindOf(int c)
 bool KtDbDxfInputStreamImp::readTextValue()
 {
     switch (kindOf(m_groupCode)) {
-    case Kind::Text: {
-        int length = 0;
-        while (m_line[length] != L'\n')
-            ++length;
-        return decodeTextLine(m_line, length);
-    }
-    case Kind::Chunk: {
-        int length = 0;
-        while (m_line[length] != L'\n') {
-            m_text[length] = m_line[length];
-            ++length;
-        }
-        m_text[length] = L'\0';
-        m_textLength = length;
+    case Kind::Text:
+        return decodeTextLine(m_line, m_lineLength);
+    case Kind::Chunk:
+        std::wmemcpy(m_text, m_line, static_cast<std::size_t>(m_lineLength));
+        m_text[m_lineLength] = L'\0';
+        m_textLength = m_lineLength;
         return true;
-    }
     case Kind::X:
         return readRealLine(m_x);
     case Kind::Y:
@@ -536,17 +536,31 @@ bool KtDbDxfInputStreamImp::readRealLine(double &value)
         ++p;
     }
     if (*p >= L'0' && *p <= L'9') {
+        // Digits gather in an integer while it is exact, then in the double.
+        std::uint64_t whole = 0;
+        int digits = 0;
         double v = 0.0;
+        auto take = [&](wchar_t c) {
+            if (digits < 19) {
+                whole = whole * 10 + static_cast<std::uint64_t>(c - L'0');
+                if (++digits == 19)
+                    v = static_cast<double>(whole);
+            } else {
+                v = v * 10.0 + (c - L'0');
+            }
+        };
         for (; *p >= L'0' && *p <= L'9'; ++p)
-            v = v * 10.0 + (*p - L'0');
+            take(*p);
         unsigned places = 0;
         bool plain = true;
         if (*p == L'.') {
             for (++p; *p >= L'0' && *p <= L'9'; ++p) {
-                v = v * 10.0 + (*p - L'0');
+                take(*p);
                 ++places;
             }
         }
+        if (digits < 19)
+            v = static_cast<double>(whole);
         while (isSpace(*p))
             ++p;
         // Anything else (an exponent, a second point) and digits too many for the division
