@@ -209,7 +209,7 @@ bool KtDbDxfInputStream::readString(wchar_t *out, int &length)
 
 bool KtDbDxfInputStream::syncUnicode(wchar_t &out)
 {
-    if (m_mode == kUtf8 || m_codePage == CP_UTF8) {
+    if (m_mode == kUtf8) {
         if (m_data[m_pos] == '\\') {
             out = L'\\';
             ++m_pos;
@@ -236,6 +236,14 @@ bool KtDbDxfInputStream::decodeCodePage(wchar_t &out)
         return true;
     }
     const int cp = effectiveCodePage(m_codePage);
+    if (cp == CP_UTF8) {
+        // 8-bit text that names UTF-8 as its code page: what does not decode reads "?".
+        if (!decodeUtf8(out)) {
+            out = L'?';
+            ++m_pos;
+        }
+        return true;
+    }
     if (m_leadTableCodePage != cp) {
         for (int b = 0; b < 256; ++b)
             m_leadBytes[b] =

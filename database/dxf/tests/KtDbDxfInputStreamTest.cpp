@@ -363,4 +363,16 @@ TEST(KtDbDxfInputStream, EightBitTextDecodesThroughTheDrawingsCodePage)
         skipHeader(f.s);
         EXPECT_STREQ(f.s.textValue(), c.text);
     }
+
+    // A stream code page that is not an 8-bit one reads as Western European.
+    for (int codePage : {0, 1200}) {
+        SCOPED_TRACE(codePage);
+        KtDbDxfInputStream line;
+        line.openBytes("\xe9\x80\n", 3);
+        line.setCodePage(codePage);
+        wchar_t out[KtDbDxfInputStream::kLineCapacity];
+        int length = 0;
+        ASSERT_TRUE(line.readString(out, length));
+        EXPECT_STREQ(out, L"\u00e9\u20ac\n");
+    }
 }
