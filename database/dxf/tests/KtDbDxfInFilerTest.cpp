@@ -228,3 +228,44 @@ TEST(KtDbDxfInFiler, LookAheadSearchKeepsThePosition)
     EXPECT_FALSE(r.filer->parseStreamToResbuf(71, rb));
     EXPECT_STREQ(r.next().resval.rstring, L"AcDbDimension");
 }
+
+TEST(KtDbDxfInFiler, EmbeddedObjectsAndHandles)
+{
+    Reader r("100\nAcDbMText\n101\nEmbedded Object\n70\n1\n");
+    r.filer->haltAtClassBoundries(true);
+    (void)r.next(Tavo::eEndOfFile);
+    EXPECT_FALSE(r.filer->atSubclassData(L"AcDbText"));
+    EXPECT_TRUE(r.filer->atEOF());
+    // An undead class takes any subclass marker as consumed.
+    EXPECT_FALSE(r.filer->atSubclassData(L"KtDbUndeadEntity"));
+    EXPECT_FALSE(r.filer->atEOF());
+    (void)r.next(Tavo::eEndOfFile);
+    EXPECT_TRUE(r.filer->atEmbeddedObjectStart());
+    EXPECT_EQ(r.next().resval.rint, 1);
+    // Outside a boundary there is no embedded object to find.
+    EXPECT_FALSE(r.filer->atEmbeddedObjectStart());
+    EXPECT_STRNE(r.filer->errorMessage(), L"");
+
+    struct Case
+    {
+        short code;
+        const wchar_t *text;
+        Tavo::ErrorStatus status;
+    };
+
+    static wchar_t hex[] = L"1F", zero[] = L"0";
+    const Case cases[] = {{5, hex, Tavo::eOk},
+                          {105, hex, Tavo::eOk},
+                          {5, zero, Tavo::eBrokenHandle},
+                          {8, hex, Tavo::eBadDxfSequence}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        Reader h("");
+        resbuf rb{};
+        rb.restype = c.code;
+        rb.resval.rstring = const_cast<wchar_t *>(c.text);
+        EXPECT_EQ(h.filer->parseHandle(rb), c.status);
+        if (c.status == Tavo::eOk)
+            EXPECT_EQ(h.filer->handle(), KtDbHandle(0x1F));
+    }
+}
