@@ -3,6 +3,8 @@
 
 #include "KtGePoint3d.h"
 
+class KtGeMatrix3d;
+
 /// Minimum and maximum corners. A minimum above the maximum in any coordinate means the
 /// extents are empty, which is how they start; the first point added to empty extents becomes
 /// both corners. Header-only: the heavier operations live with the database utilities.
@@ -46,6 +48,11 @@ public:
             m_max.z = point.z;
         return *this;
     }
+
+    /// Replaces the box by the tightest axis-aligned box around its image under the matrix.
+    /// Empty extents (a minimum above the maximum) come out as a valid box as well. Compiled
+    /// and exported by the database library, hence the visibility written out here.
+    __attribute__((visibility("default"))) void transformBy(const KtGeMatrix3d &matrix);
 
 private:
     KtGePoint3d m_min;

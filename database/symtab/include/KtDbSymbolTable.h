@@ -36,6 +36,9 @@ public:
 
     /// The id of the index-th record in the order added; null past the end.
     KtDbObjectId recordAt(int index) const;
+    /// id = the index-th record in the order added. eRecordNotInTable (id null) for a position
+    /// outside the table or an empty entry.
+    Tavo::ErrorStatus getAtIndex(int index, KtDbObjectId &id) const;
 
 private:
     std::vector<std::pair<std::wstring, KtDbObjectId>> m_records;

@@ -92,3 +92,9 @@ KtDbObjectId KtDbSymbolTable::recordAt(int index) const
         return KtDbObjectId();
     return m_records[static_cast<std::size_t>(index)].second;
 }
+
+Tavo::ErrorStatus KtDbSymbolTable::getAtIndex(int index, KtDbObjectId &id) const
+{
+    id = recordAt(index);
+    return id.isNull() ? Tavo::eRecordNotInTable : Tavo::eOk;
+}

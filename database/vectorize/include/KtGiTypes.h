@@ -41,6 +41,13 @@ enum KtGiRegenType : int {
     kKtGiForExtents = 7             ///< measuring geometric extents
 };
 
+/// The winding of the faces of a mesh or shell, as KtGiVertexData carries it.
+enum KtGiOrientationType : int {
+    kKtGiCounterClockwise = -1, ///< the initial value
+    kKtGiNoOrientation = 0,
+    kKtGiClockwise = 1
+};
+
 /// The pixel layout of a raster image handed to a viewport geometry; the named layouts come
 /// with the raster pipeline.
 enum KtGiImageOrg : int;
