@@ -55,6 +55,11 @@ public:
     void readMatrix3d(KtGeMatrix3d &value) override;
     void readScale2d(KtGeScale2d &value) override;
     void readScale3d(KtGeScale3d &value) override;
+    /// The base's counted text (a 32-bit count through readInt32, then the bytes), with the
+    /// count checked against the bits left: a count the data cannot hold throws
+    /// PvErrorStatus(eInvalidInput) with nothing allocated and text null.
+    void readRawStr(char *&text) override;
+    void readRawStr(wchar_t *&text) override;
 
     /// count bytes at the bit position, growing the buffer; the bits after an unaligned run are
     /// cleared.
@@ -123,10 +128,20 @@ public:
     }
 
 protected:
-    std::uint8_t fetch(std::uint64_t index) const;
+    /// The byte at index; past the buffer's end the buffer throws.
+    std::uint8_t fetch(std::uint64_t index);
+    void store(std::uint64_t index, std::uint8_t byte);
+    /// The 64 bits from the bit position, first bit at the top, when the buffer holds the 8
+    /// bytes from the byte position on; false otherwise (near the end or without memory bytes).
+    bool window(std::uint64_t &bits);
+    /// The next 64 bits, first bit at the top, and the position 8 bytes on, when the buffer
+    /// holds them with the byte after them; false (nothing moved) otherwise.
+    bool take64(std::uint64_t &bits);
     /// Makes the buffer at least bytes long.
     void ensureBytes(std::uint64_t bytes);
     void raiseLength();
+
+    void skipBits(std::uint64_t bits) { setBitPos(m_bytePos * 8 + m_bitOffset + bits); }
 
     void setBitPos(std::uint64_t bits)
     {

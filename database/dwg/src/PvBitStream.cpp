@@ -1,0 +1,944 @@
+// The bit-packed stream of DWG data.
+#include "PvBitStream.h"
+
+#include "PvException.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Coordinates read from a file are kept inside this range so that later arithmetic on them
+// stays finite.
+constexpr double kCoordLimit = 1e100;
+
+double clampCoord(double v)
+{
+    if (v > kCoordLimit)
+        return kCoordLimit;
+    if (v < -kCoordLimit)
+        return -kCoordLimit;
+    return v;
+}
+
+// The raw-double rule: zero, subnormal, infinite and NaN bit patterns all become +0.0.
+double sanitize(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint64_t exponent = (bits >> 52) & 0x7FF;
+    if (exponent == 0 || exponent == 0x7FF)
+        return 0.0;
+    return v;
+}
+
+std::uint64_t byteSwap(std::uint64_t v)
+{
+    return __builtin_bswap64(v);
+}
+
+std::uint64_t loadLe64(const unsigned char *b)
+{
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | b[i];
+    return v;
+}
+
+void storeLe64(unsigned char *b, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i) {
+        b[i] = static_cast<unsigned char>(v);
+        v >>= 8;
+    }
+}
+
+// A double travels as the little-endian image of its bits, whatever the host order.
+double doubleFromLe(const unsigned char *b)
+{
+    const std::uint64_t bits = loadLe64(b);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// The base's counted text with the count measured against bits: the base compares the byte
+// count with tell() and length(), which are bit positions here, and would accept counts up to
+// eight times the data and hand back bytes that were never read.
+template <class Char> Char *readCountedText(PvBitStream &stream)
+{
+    std::int32_t count = 0;
+    stream.readInt32(count);
+    if (count == 0)
+        return nullptr;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(count) * sizeof(Char);
+    if (count < 0 || bytes >= std::numeric_limits<std::uint32_t>::max()
+        || bytes > stream.bitsLeft() / 8)
+        throw PvErrorStatus(Tavo::eInvalidInput);
+    auto *text = static_cast<Char *>(std::malloc(static_cast<std::size_t>(bytes) + sizeof(Char)));
+    if (!text)
+        throw PvErrorStatus(Tavo::eOutOfMemory);
+    stream.readBytes(text, static_cast<std::uint32_t>(bytes));
+    text[count] = 0;
+    return text;
+}
+
+} // namespace
+
+PvBitStream::PvBitStream(PvStreamBuf *buf) : m_buf(buf)
+{
+    m_bitLength = buf ? buf->length() * 8 : 0;
+}
+
+PvBitStream::~PvBitStream() = default;
+
+std::uint8_t PvBitStream::fetch(std::uint64_t index)
+{
+    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
+    if (p && index < m_buf->length())
+        return p[index];
+    // Past the end the buffer throws, as a read beyond the data must not go on.
+    return m_buf->getByte(index);
+}
+
+void PvBitStream::store(std::uint64_t index, std::uint8_t byte)
+{
+    unsigned char *p = m_buf->buffer();
+    if (p && index < m_buf->length()) {
+        p[index] = byte;
+        return;
+    }
+    m_buf->setByte(index, byte);
+}
+
+bool PvBitStream::window(std::uint64_t &bits)
+{
+    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
+    if (!p || m_bytePos + 8 > m_buf->length())
+        return false;
+    // Most significant byte first, so that the next bit of the stream is the window's top bit.
+    std::uint64_t v;
+    std::memcpy(&v, p + m_bytePos, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    bits = v << m_bitOffset;
+    return true;
+}
+
+bool PvBitStream::take64(std::uint64_t &bits)
+{
+    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
+    if (!p || m_bytePos + 9 > m_buf->length())
+        return false;
+    std::uint64_t v;
+    std::memcpy(&v, p + m_bytePos, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    if (m_bitOffset != 0)
+        v = (v << m_bitOffset) | (p[m_bytePos + 8] >> (8 - m_bitOffset));
+    bits = v;
+    m_bytePos += 8;
+    return true;
+}
+
+void PvBitStream::ensureBytes(std::uint64_t bytes)
+{
+    if (m_buf->length() < bytes)
+        m_buf->setlength(bytes);
+}
+
+void PvBitStream::raiseLength()
+{
+    const std::uint64_t pos = m_bytePos * 8 + m_bitOffset;
+    if (pos > m_bitLength)
+        m_bitLength = pos;
+}
+
+std::uint64_t PvBitStream::tell()
+{
+    return m_bytePos * 8 + m_bitOffset;
+}
+
+void PvBitStream::seek(std::uint64_t bits, PvIO::SeekType type)
+{
+    if (!m_buf)
+        return;
+    const std::uint64_t pos = tell();
+    std::uint64_t target = 0;
+    switch (type) {
+    case PvIO::eSeekBegin:
+        if (bits > m_bitLength)
+            return;
+        target = bits;
+        break;
+    case PvIO::eSeekForward:
+        if (bits > m_bitLength || pos + bits > m_bitLength)
+            return;
+        target = pos + bits;
+        break;
+    case PvIO::eSeekBackward:
+        if (bits > pos)
+            return;
+        target = pos - bits;
+        break;
+    case PvIO::eSeekEnd:
+        if (bits > m_bitLength)
+            return;
+        target = m_bitLength - bits;
+        break;
+    default:
+        return;
+    }
+    setBitPos(target);
+}
+
+std::uint64_t PvBitStream::length()
+{
+    return m_bitLength;
+}
+
+bool PvBitStream::isEOS()
+{
+    return tell() >= m_bitLength;
+}
+
+void PvBitStream::readBytes(void *buf, std::uint32_t count)
+{
+    if (!buf || count == 0 || !m_buf || bitsLeft() / 8 < count)
+        return;
+    auto *out = static_cast<unsigned char *>(buf);
+    const unsigned char *p = static_cast<const PvStreamBuf *>(m_buf)->buffer();
+    const std::uint64_t have = m_buf->length();
+    if (m_bitOffset == 0) {
+        if (p && m_bytePos + count <= have)
+            std::memcpy(out, p + m_bytePos, count);
+        else
+            m_buf->getBytes(m_bytePos, out, count);
+    } else {
+        const unsigned shift = m_bitOffset;
+        if (p && m_bytePos + count + 1 <= have) {
+            const unsigned char *b = p + m_bytePos;
+            for (std::uint32_t i = 0; i < count; ++i)
+                out[i] = static_cast<unsigned char>((b[i] << shift) | (b[i + 1] >> (8 - shift)));
+        } else {
+            std::uint8_t cur = fetch(m_bytePos);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::uint8_t next = fetch(m_bytePos + i + 1);
+                out[i] = static_cast<unsigned char>((cur << shift) | (next >> (8 - shift)));
+                cur = next;
+            }
+        }
+    }
+    m_bytePos += count;
+}
+
+void PvBitStream::readInt8(std::int8_t &value)
+{
+    std::uint8_t v = static_cast<std::uint8_t>(value);
+    readUInt8(v);
+    value = static_cast<std::int8_t>(v);
+}
+
+void PvBitStream::readInt16(std::int16_t &value)
+{
+    std::uint16_t v = 0;
+    readUInt16(v);
+    value = static_cast<std::int16_t>(v);
+}
+
+void PvBitStream::readInt32(std::int32_t &value)
+{
+    std::uint32_t v = 0;
+    readUInt32(v);
+    value = static_cast<std::int32_t>(v);
+}
+
+void PvBitStream::readInt64(std::int64_t &value)
+{
+    std::uint64_t v = 0;
+    readUInt64(v);
+    value = static_cast<std::int64_t>(v);
+}
+
+void PvBitStream::readUInt8(std::uint8_t &value)
+{
+    if (!m_buf || bitsLeft() < 8)
+        return;
+    std::uint64_t w;
+    if (window(w)) {
+        // The usual case inside a buffer: one load, no per-byte fetches.
+        value = static_cast<std::uint8_t>(w >> 56);
+        ++m_bytePos;
+        return;
+    }
+    if (m_bitOffset == 0) {
+        value = fetch(m_bytePos);
+    } else {
+        const std::uint8_t b0 = fetch(m_bytePos);
+        const std::uint8_t b1 = fetch(m_bytePos + 1);
+        value = static_cast<std::uint8_t>((b0 << m_bitOffset) | (b1 >> (8 - m_bitOffset)));
+    }
+    ++m_bytePos;
+}
+
+void PvBitStream::readUInt16(std::uint16_t &value)
+{
+    value = 0;
+    std::uint64_t w;
+    // Prefix and payload from one load when the buffer holds them: the common case.
+    if (m_buf && bitsLeft() >= 18 && window(w)) {
+        switch (w >> 62) {
+        case 0:
+            value = static_cast<std::uint16_t>(((w >> 54) & 0xFF) | ((w >> 38) & 0xFF00));
+            skipBits(18);
+            break;
+        case 1:
+            value = static_cast<std::uint16_t>((w >> 54) & 0xFF);
+            skipBits(10);
+            break;
+        case 2:
+            skipBits(2);
+            break;
+        default:
+            value = 256;
+            skipBits(2);
+            break;
+        }
+        return;
+    }
+    std::uint8_t prefix = 0;
+    readBits(prefix, 2);
+    switch (prefix) {
+    case 0:
+        readRawUInt16(value);
+        break;
+    case 1: {
+        std::uint8_t b = 0;
+        readUInt8(b);
+        value = b;
+        break;
+    }
+    case 2:
+        value = 0;
+        break;
+    default:
+        value = 256;
+        break;
+    }
+}
+
+void PvBitStream::readUInt32(std::uint32_t &value)
+{
+    value = 0;
+    std::uint64_t w;
+    if (m_buf && bitsLeft() >= 34 && window(w)) {
+        switch (w >> 62) {
+        case 0: {
+            const std::uint32_t be = static_cast<std::uint32_t>(w >> 30);
+            value = (be >> 24) | ((be >> 8) & 0xFF00) | ((be << 8) & 0xFF0000) | (be << 24);
+            skipBits(34);
+            break;
+        }
+        case 1:
+            value = static_cast<std::uint32_t>((w >> 54) & 0xFF);
+            skipBits(10);
+            break;
+        default:
+            skipBits(2);
+            break;
+        }
+        return;
+    }
+    std::uint8_t prefix = 0;
+    readBits(prefix, 2);
+    if (prefix == 0) {
+        readRawUInt32(value);
+    } else if (prefix == 1) {
+        std::uint8_t b = 0;
+        readUInt8(b);
+        value = b;
+    }
+}
+
+void PvBitStream::readUInt64(std::uint64_t &value)
+{
+    value = 0;
+    std::uint8_t count = 0;
+    readBits(count, 3);
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t b = 0;
+        readUInt8(b);
+        value |= static_cast<std::uint64_t>(b) << (8 * i);
+    }
+}
+
+void PvBitStream::readWChar(wchar_t &value)
+{
+    std::uint16_t v = 0;
+    readUInt16(v);
+    value = static_cast<wchar_t>(v);
+}
+
+void PvBitStream::readBool(bool &value)
+{
+    readBit(value);
+}
+
+void PvBitStream::readFloat(float &value)
+{
+    double v = 0.0;
+    readDouble(v);
+    value = static_cast<float>(v);
+}
+
+void PvBitStream::readDouble(double &value)
+{
+    value = 0.0;
+    std::uint64_t w;
+    if (m_buf && bitsLeft() >= 2 && window(w)) {
+        const unsigned prefix = static_cast<unsigned>(w >> 62);
+        skipBits(2);
+        if (prefix == 0)
+            readRawDouble(value);
+        else if (prefix == 1)
+            value = 1.0;
+        return;
+    }
+    std::uint8_t prefix = 0;
+    readBits(prefix, 2);
+    if (prefix == 0)
+        readRawDouble(value);
+    else if (prefix == 1)
+        value = 1.0;
+}
+
+void PvBitStream::readPoint2d(KtGePoint2d &value)
+{
+    readRawDouble(value.x);
+    readRawDouble(value.y);
+    value.x = clampCoord(value.x);
+    value.y = clampCoord(value.y);
+}
+
+void PvBitStream::readPoint3d(KtGePoint3d &value)
+{
+    readDouble(value.x);
+    readDouble(value.y);
+    readDouble(value.z);
+    value.x = clampCoord(value.x);
+    value.y = clampCoord(value.y);
+    value.z = clampCoord(value.z);
+}
+
+void PvBitStream::readVector2d(KtGeVector2d &value)
+{
+    readRawDouble(value.x);
+    readRawDouble(value.y);
+    value.x = clampCoord(value.x);
+    value.y = clampCoord(value.y);
+}
+
+void PvBitStream::readVector3d(KtGeVector3d &value)
+{
+    readDouble(value.x);
+    readDouble(value.y);
+    readDouble(value.z);
+    value.x = clampCoord(value.x);
+    value.y = clampCoord(value.y);
+    value.z = clampCoord(value.z);
+}
+
+void PvBitStream::readMatrix2d(KtGeMatrix2d &value)
+{
+    KtGePoint2d origin;
+    KtGeVector2d xAxis;
+    KtGeVector2d yAxis;
+    readRawDouble(origin.x);
+    readRawDouble(origin.y);
+    readRawDouble(xAxis.x);
+    readRawDouble(xAxis.y);
+    readRawDouble(yAxis.x);
+    readRawDouble(yAxis.y);
+    value.setCoordSystem(origin, xAxis, yAxis);
+}
+
+void PvBitStream::readMatrix3d(KtGeMatrix3d &value)
+{
+    KtGePoint3d origin;
+    KtGeVector3d axes[3];
+    readDouble(origin.x);
+    readDouble(origin.y);
+    readDouble(origin.z);
+    for (KtGeVector3d &axis : axes) {
+        readDouble(axis.x);
+        readDouble(axis.y);
+        readDouble(axis.z);
+    }
+    value.setCoordSystem(origin, axes[0], axes[1], axes[2]);
+}
+
+void PvBitStream::readScale2d(KtGeScale2d &value)
+{
+    readRawDouble(value.sx);
+    readRawDouble(value.sy);
+}
+
+void PvBitStream::readScale3d(KtGeScale3d &value)
+{
+    readDouble(value.sx);
+    readDouble(value.sy);
+    readDouble(value.sz);
+}
+
+void PvBitStream::readRawStr(char *&text)
+{
+    text = nullptr;
+    text = readCountedText<char>(*this);
+}
+
+void PvBitStream::readRawStr(wchar_t *&text)
+{
+    text = nullptr;
+    text = readCountedText<wchar_t>(*this);
+}
+
+void PvBitStream::writeBytes(const void *buf, std::uint32_t count)
+{
+    if (!buf || count == 0 || !m_buf)
+        return;
+    const auto *in = static_cast<const unsigned char *>(buf);
+    if (m_buf->length() <= m_bytePos + count)
+        m_buf->setlength(m_bytePos + count + 1);
+    unsigned char *p = m_buf->buffer();
+    if (!p) {
+        // A stream that keeps no bytes in memory takes them one at a time.
+        for (std::uint32_t i = 0; i < count; ++i)
+            writeUInt8(in[i]);
+        return;
+    }
+    unsigned char *b = p + m_bytePos;
+    if (m_bitOffset == 0) {
+        std::memcpy(b, in, count);
+    } else {
+        const unsigned shift = m_bitOffset;
+        const auto keep = static_cast<unsigned char>(0xFF00u >> shift);
+        b[0] = static_cast<unsigned char>((b[0] & keep) | (in[0] >> shift));
+        for (std::uint32_t i = 1; i < count; ++i)
+            b[i] = static_cast<unsigned char>((in[i - 1] << (8 - shift)) | (in[i] >> shift));
+        // The bits after the run are cleared.
+        b[count] = static_cast<unsigned char>(in[count - 1] << (8 - shift));
+    }
+    m_bytePos += count;
+    raiseLength();
+}
+
+PvStreamBuf *PvBitStream::streamBuf()
+{
+    return m_buf;
+}
+
+const PvStreamBuf *PvBitStream::streamBuf() const
+{
+    return m_buf;
+}
+
+void PvBitStream::seekByte(std::uint64_t bytes, PvIO::SeekType type)
+{
+    if (!m_buf)
+        return;
+    const std::uint64_t len = m_buf->length();
+    switch (type) {
+    case PvIO::eSeekBegin:
+        if (bytes < len)
+            m_bytePos = bytes;
+        break;
+    case PvIO::eSeekForward:
+        if (bytes < len && m_bytePos + bytes < len)
+            m_bytePos += bytes;
+        break;
+    case PvIO::eSeekBackward:
+        if (bytes <= m_bytePos)
+            m_bytePos -= bytes;
+        break;
+    case PvIO::eSeekEnd:
+        if (bytes < len)
+            m_bytePos = len - bytes;
+        break;
+    default:
+        break;
+    }
+}
+
+void PvBitStream::writeInt8(std::int8_t value)
+{
+    writeUInt8(static_cast<std::uint8_t>(value));
+}
+
+void PvBitStream::writeInt16(std::int16_t value)
+{
+    writeUInt16(static_cast<std::uint16_t>(value));
+}
+
+void PvBitStream::writeInt32(std::int32_t value)
+{
+    writeUInt32(static_cast<std::uint32_t>(value));
+}
+
+void PvBitStream::writeInt64(std::int64_t value)
+{
+    writeUInt64(static_cast<std::uint64_t>(value));
+}
+
+void PvBitStream::writeUInt8(std::uint8_t value)
+{
+    if (!m_buf)
+        return;
+    if (m_bytePos + 1 >= m_buf->length())
+        m_buf->setlength(m_bytePos + 2);
+    if (m_bitOffset == 0) {
+        store(m_bytePos, value);
+    } else {
+        const unsigned shift = m_bitOffset;
+        const auto keepHigh = static_cast<unsigned char>(0xFF00u >> shift);
+        const std::uint8_t b0 = fetch(m_bytePos);
+        const std::uint8_t b1 = fetch(m_bytePos + 1);
+        store(m_bytePos, static_cast<std::uint8_t>((b0 & keepHigh) | (value >> shift)));
+        // The lower bits of the next byte are kept: a patch in the middle of data relies on it.
+        store(m_bytePos + 1,
+              static_cast<std::uint8_t>((value << (8 - shift)) | (b1 & (0xFFu >> shift))));
+    }
+    ++m_bytePos;
+    raiseLength();
+}
+
+void PvBitStream::writeUInt16(std::uint16_t value)
+{
+    if (value == 0) {
+        writeBits(2, 2);
+    } else if (value < 256) {
+        writeBits(1, 2);
+        writeUInt8(static_cast<std::uint8_t>(value));
+    } else if (value == 256) {
+        writeBits(3, 2);
+    } else {
+        writeBits(0, 2);
+        writeRawUInt16(value);
+    }
+}
+
+void PvBitStream::writeUInt32(std::uint32_t value)
+{
+    if (value == 0) {
+        writeBits(2, 2);
+    } else if (value < 256) {
+        writeBits(1, 2);
+        writeUInt8(static_cast<std::uint8_t>(value));
+    } else {
+        writeBits(0, 2);
+        writeRawUInt32(value);
+    }
+}
+
+void PvBitStream::writeUInt64(std::uint64_t value)
+{
+    int count = 0;
+    for (std::uint64_t v = value; v != 0; v >>= 8)
+        ++count;
+    // Three bits hold at most seven bytes; a wider value keeps its low seven.
+    count = std::min(count, 7);
+    writeBits(static_cast<std::uint8_t>(count), 3);
+    for (int i = 0; i < count; ++i)
+        writeUInt8(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void PvBitStream::writeWChar(wchar_t value)
+{
+    writeUInt16(static_cast<std::uint16_t>(value));
+}
+
+void PvBitStream::writeBool(bool value)
+{
+    writeBit(value ? 1 : 0, 1);
+}
+
+void PvBitStream::writeFloat(float value)
+{
+    writeDouble(value);
+}
+
+void PvBitStream::writeDouble(double value)
+{
+    // The short forms are exact matches by definition of the format: -0.0 compares equal to 0.0
+    // and takes the zero form too.
+    if (value == 0.0) {
+        writeBits(2, 2);
+    } else if (value == 1.0) {
+        writeBits(1, 2);
+    } else {
+        writeBits(0, 2);
+        writeRawDouble(value);
+    }
+}
+
+void PvBitStream::writePoint2d(const KtGePoint2d &value)
+{
+    writeRawDouble(value.x);
+    writeRawDouble(value.y);
+}
+
+void PvBitStream::writePoint3d(const KtGePoint3d &value)
+{
+    writeDouble(value.x);
+    writeDouble(value.y);
+    writeDouble(value.z);
+}
+
+void PvBitStream::writeVector2d(const KtGeVector2d &value)
+{
+    writeRawDouble(value.x);
+    writeRawDouble(value.y);
+}
+
+void PvBitStream::writeVector3d(const KtGeVector3d &value)
+{
+    writeDouble(value.x);
+    writeDouble(value.y);
+    writeDouble(value.z);
+}
+
+void PvBitStream::writeMatrix2d(const KtGeMatrix2d &value)
+{
+    KtGePoint2d origin;
+    KtGeVector2d xAxis;
+    KtGeVector2d yAxis;
+    value.getCoordSystem(origin, xAxis, yAxis);
+    writePoint2d(origin);
+    writeVector2d(xAxis);
+    writeVector2d(yAxis);
+}
+
+void PvBitStream::writeMatrix3d(const KtGeMatrix3d &value)
+{
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    KtGeVector3d yAxis;
+    KtGeVector3d zAxis;
+    value.getCoordSystem(origin, xAxis, yAxis, zAxis);
+    writePoint3d(origin);
+    writeVector3d(xAxis);
+    writeVector3d(yAxis);
+    writeVector3d(zAxis);
+}
+
+void PvBitStream::writeScale2d(const KtGeScale2d &value)
+{
+    writeRawDouble(value.sx);
+    writeRawDouble(value.sy);
+}
+
+void PvBitStream::writeScale3d(const KtGeScale3d &value)
+{
+    writeDouble(value.sx);
+    writeDouble(value.sy);
+    writeDouble(value.sz);
+}
+
+void PvBitStream::readBit(bool &bit)
+{
+    bit = (fetch(m_bytePos) & m_mask) != 0;
+    m_mask >>= 1;
+    ++m_bitOffset;
+    if (m_mask == 0) {
+        m_mask = 0x80;
+        m_bitOffset = 0;
+        ++m_bytePos;
+    }
+}
+
+void PvBitStream::writeBit(std::uint8_t value, std::uint8_t selector)
+{
+    if (!m_buf)
+        return;
+    if (m_mask == 0x80 && m_bytePos >= m_buf->length())
+        m_buf->setlength(m_bytePos + 1);
+    const std::uint8_t cur = fetch(m_bytePos);
+    store(m_bytePos, (value & selector) ? static_cast<std::uint8_t>(cur | m_mask)
+                                        : static_cast<std::uint8_t>(cur & ~m_mask));
+    m_mask >>= 1;
+    ++m_bitOffset;
+    if (m_mask == 0) {
+        m_mask = 0x80;
+        m_bitOffset = 0;
+        ++m_bytePos;
+        ensureBytes(m_bytePos + 1);
+    }
+    raiseLength();
+}
+
+void PvBitStream::readBits(std::uint8_t &value, int count)
+{
+    if (count < 1 || count > 7 || !m_buf || bitsLeft() < static_cast<std::uint64_t>(count))
+        return;
+    const unsigned offset = m_bitOffset;
+    std::uint64_t w;
+    if (window(w)) {
+        value = static_cast<std::uint8_t>(w >> (64 - count));
+        setBitPos(m_bytePos * 8 + offset + static_cast<unsigned>(count));
+        return;
+    }
+    const std::uint8_t b0 = fetch(m_bytePos);
+    if (offset + count <= 8) {
+        value = static_cast<std::uint8_t>(((b0 << offset) & 0xFF) >> (8 - count));
+        if (offset + count == 8) {
+            ++m_bytePos;
+            m_bitOffset = 0;
+            m_mask = 0x80;
+        } else {
+            m_bitOffset = static_cast<std::uint8_t>(offset + count);
+            m_mask = static_cast<std::uint8_t>(0x80u >> m_bitOffset);
+        }
+        return;
+    }
+    const unsigned rest = offset + count - 8;
+    const std::uint8_t b1 = fetch(m_bytePos + 1);
+    value = static_cast<std::uint8_t>(((((b0 << offset) & 0xFF) >> offset) << rest)
+                                      | (b1 >> (8 - rest)));
+    ++m_bytePos;
+    m_bitOffset = static_cast<std::uint8_t>(rest);
+    m_mask = static_cast<std::uint8_t>(0x80u >> rest);
+}
+
+void PvBitStream::writeBits(std::uint8_t value, int count)
+{
+    if (count < 1 || count > 7)
+        return;
+    for (int i = count - 1; i >= 0; --i)
+        writeBit(static_cast<std::uint8_t>(value >> i), 1);
+}
+
+void PvBitStream::readBits(PvBitStream *destination, std::uint64_t from, std::uint64_t to)
+{
+    if (!destination || to < from)
+        return;
+    const std::uint64_t remembered = destination->tell();
+    destination->setBitPos(from);
+    const std::uint64_t n = to - from;
+    if (bitsLeft() < n) {
+        destination->setBitPos(remembered);
+        return;
+    }
+    unsigned char block[4096];
+    for (std::uint64_t bytes = n / 8; bytes > 0;) {
+        const auto chunk = static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, sizeof block));
+        readBytes(block, chunk);
+        destination->writeBytes(block, chunk);
+        bytes -= chunk;
+    }
+    const int tail = static_cast<int>(n % 8);
+    if (tail > 0) {
+        std::uint8_t bits = 0;
+        readBits(bits, tail);
+        destination->writeBits(bits, tail);
+    }
+    destination->setBitPos(remembered);
+}
+
+void PvBitStream::readRawDouble(double &value)
+{
+    unsigned char b[8];
+    if (!m_buf || bitsLeft() < 64)
+        return;
+    std::uint64_t bits;
+    if (take64(bits)) {
+        // The stream holds the little-endian image: its first byte is the lowest.
+        const std::uint64_t image = byteSwap(bits);
+        double v;
+        std::memcpy(&v, &image, sizeof v);
+        value = sanitize(v);
+        return;
+    }
+    readBytes(b, 8);
+    value = sanitize(doubleFromLe(b));
+}
+
+void PvBitStream::writeRawDouble(double value)
+{
+    const double v = sanitize(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    unsigned char b[8];
+    storeLe64(b, bits);
+    writeBytes(b, 8);
+}
+
+void PvBitStream::readRawUInt64(std::uint64_t &value)
+{
+    unsigned char b[8];
+    if (!m_buf || bitsLeft() < 64)
+        return;
+    std::uint64_t bits;
+    if (take64(bits)) {
+        value = byteSwap(bits);
+        return;
+    }
+    readBytes(b, 8);
+    value = loadLe64(b);
+}
+
+void PvBitStream::writeRawUInt64(std::uint64_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        writeRawUInt16(static_cast<std::uint16_t>(value >> (16 * i)));
+}
+
+void PvBitStream::writeRawUInt16(std::uint16_t value)
+{
+    writeUInt8(static_cast<std::uint8_t>(value));
+    writeUInt8(static_cast<std::uint8_t>(value >> 8));
+}
+
+void PvBitStream::writeRawUInt32(std::uint32_t value)
+{
+    writeRawUInt16(static_cast<std::uint16_t>(value));
+    writeRawUInt16(static_cast<std::uint16_t>(value >> 16));
+}
+
+void PvBitStream::readRawUInt16(std::uint16_t &value)
+{
+    if (!m_buf || bitsLeft() < 16)
+        return;
+    std::uint64_t w;
+    if (window(w)) {
+        value = static_cast<std::uint16_t>((w >> 56) | ((w >> 40) & 0xFF00));
+        m_bytePos += 2;
+        return;
+    }
+    std::uint8_t lo = 0;
+    std::uint8_t hi = 0;
+    readUInt8(lo);
+    readUInt8(hi);
+    value = static_cast<std::uint16_t>(lo | (hi << 8));
+}
+
+void PvBitStream::readRawUInt32(std::uint32_t &value)
+{
+    if (bitsLeft() < 32)
+        return;
+    std::uint16_t lo = 0;
+    std::uint16_t hi = 0;
+    readRawUInt16(lo);
+    readRawUInt16(hi);
+    value = static_cast<std::uint32_t>(lo) | (static_cast<std::uint32_t>(hi) << 16);
+}
+
+std::uint64_t PvBitStream::setBitLength(std::uint64_t bits)
+{
+    const std::uint64_t old = m_bitLength;
+    m_bitLength = bits;
+    return old;
+}

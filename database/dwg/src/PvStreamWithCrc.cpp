@@ -1,0 +1,167 @@
+// Stream wrappers that keep a running CRC of the bytes passing through them.
+#include "PvStreamWithCrc.h"
+
+#include <array>
+
+namespace {
+
+template <class T, T Poly> constexpr std::array<T, 256> makeTable()
+{
+    std::array<T, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        T c = static_cast<T>(i);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? static_cast<T>((c >> 1) ^ Poly) : static_cast<T>(c >> 1);
+        table[i] = c;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint16_t, 256> kCrc16Table = makeTable<std::uint16_t, 0xA001>();
+constexpr std::array<std::uint32_t, 256> kCrc32Table = makeTable<std::uint32_t, 0xEDB88320u>();
+
+static_assert(kCrc16Table[1] == 0xC0C1 && kCrc16Table[2] == 0xC181 && kCrc16Table[3] == 0x0140,
+              "the CRC-16 table of the reflected polynomial 0xA001");
+
+} // namespace
+
+std::uint16_t pvCrc16(std::uint16_t seed, const void *bytes, std::size_t count)
+{
+    const auto *p = static_cast<const unsigned char *>(bytes);
+    std::uint16_t crc = seed;
+    for (std::size_t i = 0; i < count; ++i)
+        crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrc16Table[(crc ^ p[i]) & 0xFF]);
+    return crc;
+}
+
+std::uint32_t pvCrc32(std::uint32_t seed, const void *bytes, std::size_t count)
+{
+    const auto *p = static_cast<const unsigned char *>(bytes);
+    std::uint32_t crc = seed;
+    for (std::size_t i = 0; i < count; ++i)
+        crc = (crc >> 8) ^ kCrc32Table[(crc ^ p[i]) & 0xFF];
+    return crc;
+}
+
+PvStreamWithCrc::~PvStreamWithCrc() = default;
+
+bool PvStreamWithCrc::isEOS()
+{
+    return m_pStream->isEOS();
+}
+
+std::uint64_t PvStreamWithCrc::tell()
+{
+    return m_pStream->tell();
+}
+
+std::uint64_t PvStreamWithCrc::length()
+{
+    return m_pStream->length();
+}
+
+void PvStreamWithCrc::truncate()
+{
+    m_pStream->truncate();
+}
+
+std::uint64_t PvStreamWithCrc::seek(std::uint64_t offset, PvIO::SeekType type)
+{
+    return m_pStream->seek(offset, type);
+}
+
+unsigned char PvStreamWithCrc::readByte()
+{
+    const unsigned char byte = m_pStream->readByte();
+    crc8(byte);
+    return byte;
+}
+
+unsigned char PvStreamWithCrc::readByte(std::uint64_t position)
+{
+    const unsigned char byte = m_pStream->readByte(position);
+    crc8(byte);
+    return byte;
+}
+
+void PvStreamWithCrc::writeByte(unsigned char byte)
+{
+    crc8(byte);
+    m_pStream->writeByte(byte);
+}
+
+void PvStreamWithCrc::writeByte(std::uint64_t position, unsigned char byte)
+{
+    crc8(byte);
+    m_pStream->writeByte(position, byte);
+}
+
+void PvStreamWithCrc::readBytes(void *buf, std::uint32_t count)
+{
+    m_pStream->readBytes(buf, count);
+    crc8(buf, count);
+}
+
+void PvStreamWithCrc::readBytes(std::uint64_t position, void *buf, std::uint32_t count)
+{
+    m_pStream->readBytes(position, buf, count);
+    crc8(buf, count);
+}
+
+void PvStreamWithCrc::writeBytes(const void *buf, std::uint32_t count)
+{
+    crc8(buf, count);
+    m_pStream->writeBytes(buf, count);
+}
+
+void PvStreamWithCrc::writeBytes(std::uint64_t position, const void *buf, std::uint32_t count)
+{
+    crc8(buf, count);
+    m_pStream->writeBytes(position, buf, count);
+}
+
+void PvStreamWithCrc::getBytes(void *buf, std::uint32_t count)
+{
+    m_pStream->getBytes(m_pStream->tell(), buf, count);
+}
+
+void PvStreamWithCrc::getBytes(std::uint64_t position, void *buf, std::uint32_t count)
+{
+    m_pStream->getBytes(position, buf, count);
+}
+
+void PvStreamWithCrc::setBytes(const void *buf, std::uint32_t count)
+{
+    m_pStream->setBytes(m_pStream->tell(), buf, count);
+}
+
+void PvStreamWithCrc::setBytes(std::uint64_t position, const void *buf, std::uint32_t count)
+{
+    m_pStream->setBytes(position, buf, count);
+}
+
+PvStreamWithCrc16::~PvStreamWithCrc16() = default;
+
+void PvStreamWithCrc16::crc8(unsigned char byte)
+{
+    m_crc = pvCrc16(m_crc, &byte, 1);
+}
+
+void PvStreamWithCrc16::crc8(const void *bytes, std::uint32_t count)
+{
+    if (bytes)
+        m_crc = pvCrc16(m_crc, bytes, count);
+}
+
+PvStreamWithCrc32::~PvStreamWithCrc32() = default;
+
+void PvStreamWithCrc32::crc8(unsigned char byte)
+{
+    m_crc = pvCrc32(m_crc, &byte, 1);
+}
+
+void PvStreamWithCrc32::crc8(const void *bytes, std::uint32_t count)
+{
+    if (bytes)
+        m_crc = pvCrc32(m_crc, bytes, count);
+}

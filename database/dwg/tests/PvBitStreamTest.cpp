@@ -1,0 +1,484 @@
+// The bit stream: value codes bit for bit, positions and the raw forms.
+#include "PvBitStream.h"
+
+#include "PvDwgBits.h"
+#include "PvException.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+using PvDwgBits::bitsOf;
+using PvDwgBits::bitText;
+
+namespace {
+
+struct CodeCase
+{
+    const char *name;
+    std::function<void(PvBitStream &)> write;
+    std::string bits;
+    std::function<void(PvBitStream &)> checkRead;
+};
+
+} // namespace
+
+// Each code as the format defines it, and read back from the same bits.
+TEST(PvBitStream, ValueCodesBitForBit)
+{
+    const CodeCase cases[] = {
+            {"BS 0", [](PvBitStream &s) { s.writeUInt16(0); }, "10",
+             [](PvBitStream &s) {
+                 std::uint16_t v = 7;
+                 s.readUInt16(v);
+                 EXPECT_EQ(v, 0);
+             }},
+            {"BS 255", [](PvBitStream &s) { s.writeUInt16(255); }, "01" + bitsOf({0xFF}),
+             [](PvBitStream &s) {
+                 std::uint16_t v = 0;
+                 s.readUInt16(v);
+                 EXPECT_EQ(v, 255);
+             }},
+            {"BS 256", [](PvBitStream &s) { s.writeUInt16(256); }, "11",
+             [](PvBitStream &s) {
+                 std::uint16_t v = 0;
+                 s.readUInt16(v);
+                 EXPECT_EQ(v, 256);
+             }},
+            {"BS 257", [](PvBitStream &s) { s.writeUInt16(257); }, "00" + bitsOf({0x01, 0x01}),
+             [](PvBitStream &s) {
+                 std::uint16_t v = 0;
+                 s.readUInt16(v);
+                 EXPECT_EQ(v, 257);
+             }},
+            {"BS -1", [](PvBitStream &s) { s.writeInt16(-1); }, "00" + bitsOf({0xFF, 0xFF}),
+             [](PvBitStream &s) {
+                 std::int16_t v = 0;
+                 s.readInt16(v);
+                 EXPECT_EQ(v, -1);
+             }},
+            {"BL 0", [](PvBitStream &s) { s.writeUInt32(0); }, "10",
+             [](PvBitStream &s) {
+                 std::uint32_t v = 7;
+                 s.readUInt32(v);
+                 EXPECT_EQ(v, 0u);
+             }},
+            {"BL 256 has no short form", [](PvBitStream &s) { s.writeUInt32(256); },
+             "00" + bitsOf({0x00, 0x01, 0x00, 0x00}),
+             [](PvBitStream &s) {
+                 std::uint32_t v = 0;
+                 s.readUInt32(v);
+                 EXPECT_EQ(v, 256u);
+             }},
+            {"BL -2", [](PvBitStream &s) { s.writeInt32(-2); },
+             "00" + bitsOf({0xFE, 0xFF, 0xFF, 0xFF}),
+             [](PvBitStream &s) {
+                 std::int32_t v = 0;
+                 s.readInt32(v);
+                 EXPECT_EQ(v, -2);
+             }},
+            {"BLL 0", [](PvBitStream &s) { s.writeUInt64(0); }, "000",
+             [](PvBitStream &s) {
+                 std::uint64_t v = 7;
+                 s.readUInt64(v);
+                 EXPECT_EQ(v, 0u);
+             }},
+            {"BLL 0x123456", [](PvBitStream &s) { s.writeUInt64(0x123456); },
+             "011" + bitsOf({0x56, 0x34, 0x12}),
+             [](PvBitStream &s) {
+                 std::uint64_t v = 0;
+                 s.readUInt64(v);
+                 EXPECT_EQ(v, 0x123456u);
+             }},
+            {"BLL high bytes kept", [](PvBitStream &s) { s.writeUInt64(0x00F1000080000000ull); },
+             "111" + bitsOf({0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0xF1}),
+             [](PvBitStream &s) {
+                 std::uint64_t v = 0;
+                 s.readUInt64(v);
+                 EXPECT_EQ(v, 0x00F1000080000000ull);
+             }},
+            {"BD -0.0", [](PvBitStream &s) { s.writeDouble(-0.0); }, "10",
+             [](PvBitStream &s) {
+                 double v = 5;
+                 s.readDouble(v);
+                 EXPECT_EQ(v, 0.0);
+                 EXPECT_FALSE(std::signbit(v));
+             }},
+            {"BD 1.0", [](PvBitStream &s) { s.writeDouble(1.0); }, "01",
+             [](PvBitStream &s) {
+                 double v = 5;
+                 s.readDouble(v);
+                 EXPECT_EQ(v, 1.0);
+             }},
+            {"BD 2.5", [](PvBitStream &s) { s.writeDouble(2.5); },
+             "00" + bitsOf({0, 0, 0, 0, 0, 0, 0x04, 0x40}),
+             [](PvBitStream &s) {
+                 double v = 0;
+                 s.readDouble(v);
+                 EXPECT_EQ(v, 2.5);
+             }},
+            {"BD NaN goes out as zero bytes", [](PvBitStream &s) { s.writeDouble(std::nan("")); },
+             "00" + bitsOf({0, 0, 0, 0, 0, 0, 0, 0}),
+             [](PvBitStream &s) {
+                 double v = 5;
+                 s.readDouble(v);
+                 EXPECT_EQ(v, 0.0);
+             }},
+            {"BD infinity", [](PvBitStream &s) { s.writeDouble(HUGE_VAL); },
+             "00" + bitsOf({0, 0, 0, 0, 0, 0, 0, 0}),
+             [](PvBitStream &s) {
+                 double v = 5;
+                 s.readDouble(v);
+                 EXPECT_EQ(v, 0.0);
+             }},
+            {"BD subnormal",
+             [](PvBitStream &s) { s.writeDouble(std::numeric_limits<double>::denorm_min()); },
+             "00" + bitsOf({0, 0, 0, 0, 0, 0, 0, 0}),
+             [](PvBitStream &s) {
+                 double v = 5;
+                 s.readDouble(v);
+                 EXPECT_EQ(v, 0.0);
+             }},
+            {"RC after a bit",
+             [](PvBitStream &s) {
+                 s.writeBool(true);
+                 s.writeUInt8(0xA5);
+             },
+             "1" + bitsOf({0xA5}),
+             [](PvBitStream &s) {
+                 bool b = false;
+                 std::uint8_t v = 0;
+                 s.readBool(b);
+                 s.readUInt8(v);
+                 EXPECT_TRUE(b);
+                 EXPECT_EQ(v, 0xA5);
+             }},
+            {"RLL four RS", [](PvBitStream &s) { s.writeRawUInt64(0x0102030405060708ull); },
+             bitsOf({8, 7, 6, 5, 4, 3, 2, 1}),
+             [](PvBitStream &s) {
+                 std::uint64_t v = 0;
+                 s.readRawUInt64(v);
+                 EXPECT_EQ(v, 0x0102030405060708ull);
+             }},
+    };
+    for (const CodeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvFlatMemBuf buf;
+        PvBitStream stream(&buf);
+        c.write(stream);
+        EXPECT_EQ(bitText(stream), c.bits);
+        stream.seek(0, PvIO::eSeekBegin);
+        c.checkRead(stream);
+        EXPECT_EQ(stream.tell(), c.bits.size());
+    }
+}
+
+TEST(PvBitStream, FreshStreamAndLength)
+{
+    PvBitStream none;
+    EXPECT_EQ(none.tell(), 0u);
+    EXPECT_TRUE(none.isEOS());
+    std::uint16_t v = 9;
+    none.readUInt16(v); // no buffer: nothing to read, no crash
+    EXPECT_EQ(v, 0);
+
+    PvFlatMemBuf buf;
+    PvDwgBits::fill(buf, {1, 2, 3});
+    PvBitStream stream(&buf);
+    EXPECT_EQ(stream.length(), 24u);
+    EXPECT_FALSE(stream.isEOS());
+}
+
+// A byte written after three bits straddles two buffer bytes and reads back after a bit seek.
+TEST(PvBitStream, UnalignedBytesRoundTrip)
+{
+    PvFlatMemBuf buf;
+    PvBitStream stream(&buf);
+    stream.writeBits(0x5, 3);
+    stream.writeUInt8(0xC3);
+    EXPECT_EQ(bitText(stream), "101" + bitsOf({0xC3}));
+    stream.seek(3, PvIO::eSeekBegin);
+    std::uint8_t v = 0;
+    stream.readUInt8(v);
+    EXPECT_EQ(v, 0xC3);
+
+    // A run of bytes at an odd position reads back the same, whichever way it was written.
+    const unsigned char run[] = {0x01, 0x80, 0xFF, 0x7E, 0x00};
+    stream.writeBytes(run, sizeof run);
+    stream.seek(11, PvIO::eSeekBegin);
+    unsigned char back[sizeof run] = {};
+    stream.readBytes(back, sizeof back);
+    EXPECT_EQ(std::memcmp(back, run, sizeof run), 0);
+    EXPECT_EQ(stream.tell(), 11u + 8 * sizeof run);
+}
+
+// writeUInt8 keeps the bits after the byte (a field patched in the middle of data), writeBytes
+// clears them.
+TEST(PvBitStream, PatchKeepsFollowingBitsRunClearsThem)
+{
+    PvFlatMemBuf buf;
+    PvBitStream stream(&buf);
+    stream.writeBits(0, 3);
+    stream.writeRawUInt16(0);
+    for (int i = 0; i < 8; ++i)
+        stream.writeBool(true);
+    stream.seek(3, PvIO::eSeekBegin);
+    stream.writeRawUInt16(0x1234);
+    EXPECT_EQ(bitText(stream), "000" + bitsOf({0x34, 0x12}) + "11111111");
+
+    stream.seek(3, PvIO::eSeekBegin);
+    const unsigned char one = 0xAA;
+    stream.writeBytes(&one, 1);
+    EXPECT_EQ(bitText(stream).substr(0, 16), "000" + bitsOf({0xAA}) + "00000");
+}
+
+TEST(PvBitStream, ReadsRefusedAtTheEnd)
+{
+    PvFlatMemBuf buf;
+    PvDwgBits::fill(buf, {0xFF});
+    PvBitStream stream(&buf);
+    stream.seek(4, PvIO::eSeekBegin);
+    std::uint8_t byte = 0x42;
+    stream.readUInt8(byte);
+    EXPECT_EQ(byte, 0x42);
+    double raw = 3.0;
+    stream.readRawDouble(raw);
+    EXPECT_EQ(raw, 3.0);
+    unsigned char bytes[2] = {9, 9};
+    stream.readBytes(bytes, 1);
+    EXPECT_EQ(bytes[0], 9);
+    EXPECT_EQ(stream.tell(), 4u);
+    // Prefix 11 then too little for anything else: the variable code reads its constant.
+    std::uint16_t bs = 0;
+    stream.readUInt16(bs);
+    EXPECT_EQ(bs, 256);
+    std::uint8_t bits = 0x42;
+    stream.readBits(bits, 3);
+    EXPECT_EQ(bits, 0x42);
+    EXPECT_EQ(stream.tell(), 6u);
+    // A single bit past the buffer is fetched from it, which refuses.
+    bool b = false;
+    stream.readBit(b);
+    stream.readBit(b);
+    EXPECT_THROW(stream.readBit(b), PvException);
+}
+
+TEST(PvBitStream, SeeksRefuseTargetsOutside)
+{
+    PvFlatMemBuf buf;
+    PvDwgBits::fill(buf, {0, 0});
+    PvBitStream stream(&buf);
+
+    struct SeekCase
+    {
+        const char *name;
+        std::uint64_t from, amount;
+        PvIO::SeekType type;
+        std::uint64_t expected;
+    };
+
+    const SeekCase cases[] = {
+            {"begin", 3, 16, PvIO::eSeekBegin, 16},
+            {"begin past", 3, 17, PvIO::eSeekBegin, 3},
+            {"forward", 3, 13, PvIO::eSeekForward, 16},
+            {"forward past", 3, 14, PvIO::eSeekForward, 3},
+            {"back", 5, 5, PvIO::eSeekBackward, 0},
+            {"back past", 5, 6, PvIO::eSeekBackward, 5},
+            {"end", 5, 16, PvIO::eSeekEnd, 0},
+            {"end past", 5, 17, PvIO::eSeekEnd, 5},
+    };
+    for (const SeekCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        stream.seek(c.from, PvIO::eSeekBegin);
+        stream.seek(c.amount, c.type);
+        EXPECT_EQ(stream.tell(), c.expected);
+    }
+}
+
+// A byte seek moves whole bytes and keeps the offset inside the byte.
+TEST(PvBitStream, ByteSeekKeepsBitOffset)
+{
+    PvFlatMemBuf buf;
+    PvDwgBits::fill(buf, {0x1F, 0xF0, 0x00});
+    PvBitStream stream(&buf);
+    std::uint8_t v = 0;
+    stream.readBits(v, 3);
+    stream.seekByte(1, PvIO::eSeekBegin);
+    EXPECT_EQ(stream.tell(), 11u);
+    stream.seekByte(0, PvIO::eSeekBegin);
+    stream.readUInt8(v);
+    EXPECT_EQ(v, 0xFF);
+    stream.seekByte(3, PvIO::eSeekBegin); // not below the byte length: refused
+    EXPECT_EQ(stream.tell(), 11u);
+}
+
+TEST(PvBitStream, PointsAreClampedScalesAndDoublesAreNot)
+{
+    PvFlatMemBuf buf;
+    PvBitStream stream(&buf);
+    stream.writePoint3d(KtGePoint3d(1e300, -1e300, 2.0));
+    stream.writePoint2d(KtGePoint2d(-1e200, 1.0));
+    stream.writeDouble(1e300);
+    stream.writeScale3d(KtGeScale3d(1e300, 2.0, 3.0));
+    stream.seek(0, PvIO::eSeekBegin);
+    KtGePoint3d p;
+    KtGePoint2d q;
+    double d = 0;
+    KtGeScale3d s;
+    stream.readPoint3d(p);
+    stream.readPoint2d(q);
+    stream.readDouble(d);
+    stream.readScale3d(s);
+    EXPECT_EQ(p.x, 1e100);
+    EXPECT_EQ(p.y, -1e100);
+    EXPECT_EQ(p.z, 2.0);
+    EXPECT_EQ(q.x, -1e100);
+    EXPECT_EQ(d, 1e300);
+    EXPECT_EQ(s.sx, 1e300);
+    EXPECT_TRUE(stream.isEOS());
+}
+
+TEST(PvBitStream, MatricesGoAsCoordinateSystems)
+{
+    KtGeMatrix3d m;
+    m.setCoordSystem(KtGePoint3d(1, 2, 3), KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0),
+                     KtGeVector3d(0, 0, 1));
+    KtGeMatrix2d m2;
+    m2.setCoordSystem(KtGePoint2d(5, 6), KtGeVector2d(0, 2), KtGeVector2d(-2, 0));
+    PvFlatMemBuf buf;
+    PvBitStream stream(&buf);
+    stream.writeMatrix3d(m);
+    stream.writeMatrix2d(m2);
+    stream.seek(0, PvIO::eSeekBegin);
+    KtGeMatrix3d back;
+    KtGeMatrix2d back2;
+    stream.readMatrix3d(back);
+    stream.readMatrix2d(back2);
+    EXPECT_TRUE(back.isEqualTo(m));
+    EXPECT_TRUE(back2.isEqualTo(m2));
+}
+
+// The bit copy overwrites the destination from bit `from` on, advances only the source and
+// leaves the destination where it was.
+TEST(PvBitStream, BitCopyIntoAnotherStream)
+{
+    PvFlatMemBuf srcBuf;
+    PvBitStream src(&srcBuf);
+    src.writeBits(0x3, 2);
+    std::vector<unsigned char> big(5000);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<unsigned char>(i * 7);
+    src.writeBytes(big.data(), static_cast<std::uint32_t>(big.size()));
+    src.writeBits(0x5, 3);
+    src.seek(2, PvIO::eSeekBegin);
+
+    PvFlatMemBuf dstBuf;
+    PvBitStream dst(&dstBuf);
+    dst.writeBits(0x7, 3);
+    const std::uint64_t n = 8 * big.size() + 3;
+    src.readBits(&dst, 3, 3 + n);
+    EXPECT_EQ(dst.tell(), 3u);
+    EXPECT_EQ(src.tell(), 2 + n);
+    EXPECT_EQ(dst.length(), 3 + n);
+    std::vector<unsigned char> back(big.size());
+    dst.readBytes(back.data(), static_cast<std::uint32_t>(back.size()));
+    EXPECT_EQ(back, big);
+    std::uint8_t tail = 0;
+    dst.readBits(tail, 3);
+    EXPECT_EQ(tail, 0x5);
+
+    // Not enough bits left in the source: nothing is copied.
+    src.seek(2, PvIO::eSeekBegin);
+    const std::uint64_t before = dst.length();
+    src.readBits(&dst, 0, src.length());
+    EXPECT_EQ(dst.length(), before);
+    EXPECT_EQ(src.tell(), 2u);
+}
+
+// Values inside a long buffer are decoded from whole-word loads, values near its end byte by
+// byte: both must give the same at every bit offset.
+TEST(PvBitStream, ValuesReadBackAtEveryOffsetInsideAndAtTheEnd)
+{
+    const std::uint16_t shorts[] = {0, 1, 255, 256, 257, 0xFFFF};
+    const std::uint32_t longs[] = {0, 1, 255, 256, 0x12345678, 0xFFFFFFFF};
+    const double doubles[] = {0.0, 1.0, -2.5, 1e-300, 123456.789};
+    for (int padding : {0, 16}) {
+        for (int offset = 0; offset < 8; ++offset) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << " padding " << padding);
+            PvFlatMemBuf buf;
+            PvBitStream stream(&buf);
+            for (int i = 0; i < offset; ++i)
+                stream.writeBool(true);
+            for (std::uint16_t v : shorts)
+                stream.writeUInt16(v);
+            for (std::uint32_t v : longs)
+                stream.writeUInt32(v);
+            for (double v : doubles) {
+                stream.writeDouble(v);
+                stream.writeRawDouble(v);
+            }
+            stream.writeRawUInt16(0xBEEF);
+            stream.writeRawUInt64(0x8877665544332211ull);
+            stream.writeUInt8(0x5A);
+            const std::uint64_t end = stream.tell();
+            for (int i = 0; i < padding; ++i)
+                stream.writeUInt8(0xFF);
+            if (padding == 0)
+                stream.setBitLength(end);
+
+            stream.seek(static_cast<std::uint64_t>(offset), PvIO::eSeekBegin);
+            for (std::uint16_t v : shorts) {
+                std::uint16_t back = 1;
+                stream.readUInt16(back);
+                EXPECT_EQ(back, v);
+            }
+            for (std::uint32_t v : longs) {
+                std::uint32_t back = 1;
+                stream.readUInt32(back);
+                EXPECT_EQ(back, v);
+            }
+            for (double v : doubles) {
+                double back = 7.0;
+                double raw = 7.0;
+                stream.readDouble(back);
+                stream.readRawDouble(raw);
+                EXPECT_EQ(back, v);
+                EXPECT_EQ(raw, v);
+            }
+            std::uint16_t rs = 0;
+            std::uint64_t rll = 0;
+            std::uint8_t rc = 0;
+            stream.readRawUInt16(rs);
+            stream.readRawUInt64(rll);
+            stream.readUInt8(rc);
+            EXPECT_EQ(rs, 0xBEEF);
+            EXPECT_EQ(rll, 0x8877665544332211ull);
+            EXPECT_EQ(rc, 0x5A);
+            EXPECT_EQ(stream.tell(), end);
+        }
+    }
+}
+
+// The counted text of the typed streams: its count is checked against the bits left, not
+// against the bit length taken for bytes, so a hostile count allocates nothing and reads nothing.
+TEST(PvBitStream, CountedTextCountsAreCheckedAgainstTheData)
+{
+    PvFlatMemBuf buf;
+    PvBitStream stream(&buf);
+    stream.writeRawStr("abc");
+    stream.writeInt32(5); // five bytes announced, two present: within 8 x the bytes left
+    stream.writeRawUInt16(0x4242);
+    stream.seek(0, PvIO::eSeekBegin);
+    char *text = nullptr;
+    stream.readRawStr(text);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "abc");
+    std::free(text);
+    text = reinterpret_cast<char *>(&buf); // replaced by null on failure
+    EXPECT_THROW(stream.readRawStr(text), PvErrorStatus);
+    EXPECT_EQ(text, nullptr);
+}
