@@ -1,0 +1,80 @@
+#pragma once
+
+// The object filer of R13 and later files: data and handle references in two streams.
+
+#include "PvDwgFileStreamFiler.h"
+
+class KtDbMemoryBlockBuffer;
+
+/// Writes an object's fields and its handle references into two streams and joins them on
+/// close, the bit size of the data stored in the RL reserved in front; reading splits the
+/// record again at that bit. Relative references are resolved against the object's handle.
+class PVDATABASE_EXPORT PvDwgFSplitStreamFiler : public PvDwgFileStreamFiler
+{
+public:
+    KTRX_DECLARE_CLASS(PvDwgFSplitStreamFiler)
+
+    /// Both stream positions together.
+    struct Pos
+    {
+        std::uint64_t dataBit = 0;
+        int stringPos = -1;
+        std::uint64_t handleBit = 0;
+    };
+
+    PvDwgFSplitStreamFiler();
+    ~PvDwgFSplitStreamFiler() override;
+
+    using PvDwgFileStreamFiler::readHardOwnershipId;
+    using PvDwgFileStreamFiler::readHardPointerId;
+    using PvDwgFileStreamFiler::readObjectId;
+    using PvDwgFileStreamFiler::readSoftOwnershipId;
+    using PvDwgFileStreamFiler::readSoftPointerId;
+    Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override;
+    Tavo::ErrorStatus writeSoftOwnershipId(const KtDbSoftOwnershipId &id) override;
+    Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override;
+    Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override;
+    Tavo::ErrorStatus readHardOwnershipId(KtDbHardOwnershipId &id) override;
+    Tavo::ErrorStatus readSoftOwnershipId(KtDbSoftOwnershipId &id) override;
+    Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId &id) override;
+    Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId &id) override;
+    /// Patches the reserved RL with the data end and appends the handle stream there.
+    void close() override;
+    Tavo::ErrorStatus readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type) override;
+    /// One stream: references inline.
+    void openR(PvStreamBuf *buf, KtDbFilerController *controller);
+    void openW(PvStreamBuf *buf, KtDbFilerController *controller);
+    /// Reads the data end from the RL at the position, ends the data there and starts the
+    /// handle stream at it.
+    void readInitData() override;
+
+    virtual Pos tellPos();
+    virtual void seekPos(const Pos &pos);
+    /// Each remaining reference of the handle stream as one code byte and the id's stub
+    /// address (8 bytes) appended to block; ownership references are reported. Null.
+    virtual void *getObjectRefs(KtDbMemoryBlockBuffer &block);
+
+    /// Data into data, references into handles.
+    void openW(PvStreamBuf *data, PvStreamBuf *handles, KtDbFilerController *controller);
+    /// Remembers the position and writes RL 0 there for close to patch.
+    void reserveDataSizePos();
+    /// True sends references to the handle stream, false keeps them inline.
+    void separateIds(bool separate);
+    /// Previous and next links of entities.
+    void writeRelativeSoftPointerId(const KtDbObjectId &object, const KtDbObjectId &target);
+    KtDbHandle objHandle() const;
+
+    KtDbObjectId objectId() const { return m_objectId; }
+
+    void setObjectId(const KtDbObjectId &id) { m_objectId = id; }
+
+    /// Where references go now.
+    PvDwgFileStreamFiler *currentHandleFiler() const { return m_pCurrentHandleFiler; }
+
+private:
+    KtDbObjectId m_objectId;
+    PvDwgFileStreamFiler m_handleFiler;
+    PvDwgFileStreamFiler *m_pCurrentHandleFiler = &m_handleFiler;
+    std::uint32_t m_dataSizePos = 0;
+    std::uint32_t m_dataEnd = 0;
+};

@@ -1,0 +1,424 @@
+// The compact DWG value forms built from the plain filer operations.
+#include "PvDbDwgFilerHelper.h"
+
+#include "KtDbDwgFiler.h"
+#include "KtGeCircArc2d.h"
+#include "KtGeEllipArc2d.h"
+#include "KtGeLineSeg2d.h"
+#include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector2d.h"
+#include "KtGeVector3d.h"
+#include "KtRxClass.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr int kDdLastPreR2000Version = 21;
+constexpr double kDdDefaultSnap = 1e-12;
+constexpr double kDdThicknessZero = 1e-10;
+
+std::uint64_t ddBitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, 8);
+    return bits;
+}
+
+double ddDoubleOf(std::uint64_t bits)
+{
+    double value = 0;
+    std::memcpy(&value, &bits, 8);
+    return value;
+}
+
+// Zero, subnormal, infinite and NaN values all read as 0.0.
+double ddCleared(double value)
+{
+    const auto exponent = (ddBitsOf(value) >> 52) & 0x7FF;
+    return exponent == 0 || exponent == 0x7FF ? 0.0 : value;
+}
+
+bool ddFromR2000(KtDbDwgFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return version > kDdLastPreR2000Version;
+}
+
+bool ddReadBit(KtDbDwgFiler *filer)
+{
+    bool bit = false;
+    (void)filer->readBool(&bit);
+    return bit;
+}
+
+// Bytes [first, first + count) of the little-endian representation.
+void ddWriteBytesOf(KtDbDwgFiler *filer, std::uint64_t bits, int first, int count)
+{
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+    (void)filer->writeBytes(bytes + first, static_cast<unsigned int>(count));
+}
+
+void ddReadBytesInto(KtDbDwgFiler *filer, std::uint64_t &bits, int first, int count)
+{
+    unsigned char bytes[8] = {};
+    if (filer->readBytes(bytes, static_cast<unsigned int>(count)) != Tavo::eOk)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const int shift = 8 * (first + i);
+        bits = (bits & ~(std::uint64_t(0xFF) << shift)) | (std::uint64_t(bytes[i]) << shift);
+    }
+}
+
+// A vector along z is filed as exactly (0, 0, 1) or (0, 0, -1).
+KtGeVector3d ddAxisRule(KtGeVector3d v)
+{
+    if (v.x == 0.0 && v.y == 0.0)
+        v.z = v.z > 0.0 ? 1.0 : -1.0;
+    return v;
+}
+
+} // namespace
+
+bool PvDbDwgFilerHelper::IsDwgStreamFiler(KtDbDwgFiler *filer)
+{
+    if (!filer)
+        return false;
+    const KtRxClass *streamFiler = ktrxFindClass(L"PvDwgStreamFiler");
+    return streamFiler && filer->isA() && filer->isA()->isDerivedFrom(streamFiler);
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeDoubleWithDefault(KtDbDwgFiler *filer, double value,
+                                                             double defaultValue)
+{
+    // Numeric equality on purpose: -0.0 against 0.0 needs no bytes.
+    if (value == defaultValue) {
+        (void)filer->writeBool(false);
+        (void)filer->writeBool(false);
+        return Tavo::eOk;
+    }
+    const std::uint64_t v = ddBitsOf(value);
+    const std::uint64_t d = ddBitsOf(defaultValue);
+    if ((v >> 48) != (d >> 48)) {
+        (void)filer->writeBool(true);
+        (void)filer->writeBool(true);
+        ddWriteBytesOf(filer, v, 0, 8);
+        return Tavo::eOk;
+    }
+    if (((v >> 32) & 0xFFFF) == ((d >> 32) & 0xFFFF)) {
+        (void)filer->writeBool(false);
+        (void)filer->writeBool(true);
+        ddWriteBytesOf(filer, v, 0, 2);
+        ddWriteBytesOf(filer, v, 2, 2);
+        return Tavo::eOk;
+    }
+    (void)filer->writeBool(true);
+    (void)filer->writeBool(false);
+    ddWriteBytesOf(filer, v, 4, 2);
+    ddWriteBytesOf(filer, v, 0, 2);
+    ddWriteBytesOf(filer, v, 2, 2);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readDoubleWithDefault(KtDbDwgFiler *filer, double &value,
+                                                            double defaultValue)
+{
+    const bool high = ddReadBit(filer);
+    const bool low = ddReadBit(filer);
+    if (!high && !low) {
+        value = defaultValue;
+        return Tavo::eOk;
+    }
+    std::uint64_t bits = ddBitsOf(defaultValue);
+    if (high && low) {
+        ddReadBytesInto(filer, bits, 0, 8);
+        value = ddCleared(ddDoubleOf(bits));
+        return Tavo::eOk;
+    }
+    if (high)
+        ddReadBytesInto(filer, bits, 4, 2);
+    ddReadBytesInto(filer, bits, 0, 2);
+    ddReadBytesInto(filer, bits, 2, 2);
+    const double patched = ddCleared(ddDoubleOf(bits));
+    const double difference = patched - defaultValue;
+    value = patched != 0.0 && difference >= -kDdDefaultSnap && difference <= kDdDefaultSnap
+                    ? defaultValue
+                    : patched;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writePointWithDefault(KtDbDwgFiler *filer,
+                                                            const KtGePoint3d &point,
+                                                            const KtGePoint3d &defaultPoint)
+{
+    for (unsigned int i = 0; i < 3; ++i)
+        (void)writeDoubleWithDefault(filer, point[i], defaultPoint[i]);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readPointWithDefault(KtDbDwgFiler *filer, KtGePoint3d &point,
+                                                           KtGePoint3d &defaultPoint)
+{
+    for (unsigned int i = 0; i < 3; ++i)
+        (void)readDoubleWithDefault(filer, point[i], defaultPoint[i]);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writePoint3PairWDef(KtDbDwgFiler *filer,
+                                                          const KtGePoint3d &first,
+                                                          const KtGePoint3d &second)
+{
+    const bool flat = first.z == 0.0 && second.z == 0.0;
+    (void)filer->writeBool(flat);
+    for (unsigned int i = 0; i < (flat ? 2u : 3u); ++i) {
+        (void)writeRawDouble(filer, first[i]);
+        (void)writeDoubleWithDefault(filer, second[i], first[i]);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readPoint3PairWDef(KtDbDwgFiler *filer, KtGePoint3d &first,
+                                                         KtGePoint3d &second)
+{
+    const bool flat = ddReadBit(filer);
+    for (unsigned int i = 0; i < (flat ? 2u : 3u); ++i) {
+        (void)readRawDouble(filer, first[i]);
+        (void)readDoubleWithDefault(filer, second[i], first[i]);
+    }
+    if (flat) {
+        first.z = 0.0;
+        second.z = 0.0;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawDouble(KtDbDwgFiler *filer, double value)
+{
+    ddWriteBytesOf(filer, ddBitsOf(value), 0, 8);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readRawDouble(KtDbDwgFiler *filer, double &value)
+{
+    std::uint64_t bits = 0;
+    ddReadBytesInto(filer, bits, 0, 8);
+    value = ddCleared(ddDoubleOf(bits));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawUInt16(KtDbDwgFiler *filer, unsigned short value)
+{
+    ddWriteBytesOf(filer, value, 0, 2);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawUInt32(KtDbDwgFiler *filer, unsigned int value)
+{
+    ddWriteBytesOf(filer, value, 0, 2);
+    ddWriteBytesOf(filer, value, 2, 2);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeRawUInt64(KtDbDwgFiler *filer, unsigned long long value)
+{
+    for (int i = 0; i < 4; ++i)
+        ddWriteBytesOf(filer, value, 2 * i, 2);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt16(KtDbDwgFiler *filer, unsigned short &value)
+{
+    std::uint64_t bits = 0;
+    ddReadBytesInto(filer, bits, 0, 2);
+    value = static_cast<unsigned short>(bits);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt32(KtDbDwgFiler *filer, unsigned int &value)
+{
+    std::uint64_t bits = 0;
+    ddReadBytesInto(filer, bits, 0, 2);
+    ddReadBytesInto(filer, bits, 2, 2);
+    value = static_cast<unsigned int>(bits);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readRawUInt64(KtDbDwgFiler *filer, unsigned long long &value)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        ddReadBytesInto(filer, bits, 2 * i, 2);
+    value = bits;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeThickness(KtDbDwgFiler *filer, double thickness)
+{
+    if (!ddFromR2000(filer)) {
+        (void)filer->writeDouble(thickness);
+        return filer->filerStatus();
+    }
+    const bool zero = std::fabs(thickness) <= kDdThicknessZero;
+    (void)filer->writeBool(zero);
+    if (!zero)
+        (void)filer->writeDouble(thickness);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readThickness(KtDbDwgFiler *filer, double &thickness)
+{
+    thickness = 0.0;
+    if (!ddFromR2000(filer) || !ddReadBit(filer))
+        (void)filer->readDouble(&thickness);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeExtrusion(KtDbDwgFiler *filer,
+                                                     const KtGeVector3d &extrusion)
+{
+    if (!ddFromR2000(filer))
+        return writeR13Extrusion(filer, extrusion);
+    const bool isZAxis = extrusion.x == 0.0 && extrusion.y == 0.0 && extrusion.z == 1.0;
+    (void)filer->writeBool(isZAxis);
+    if (isZAxis)
+        return filer->filerStatus();
+    return writeR13Extrusion(filer, extrusion);
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readExtrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion)
+{
+    if (ddFromR2000(filer) && ddReadBit(filer)) {
+        extrusion = KtGeVector3d(0.0, 0.0, 1.0);
+        return filer->filerStatus();
+    }
+    return readR13Extrusion(filer, extrusion);
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeR13Extrusion(KtDbDwgFiler *filer,
+                                                        const KtGeVector3d &extrusion)
+{
+    (void)filer->writeVector3d(ddAxisRule(extrusion));
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readR13Extrusion(KtDbDwgFiler *filer, KtGeVector3d &extrusion)
+{
+    (void)filer->readVector3d(&extrusion);
+    extrusion = ddAxisRule(extrusion);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::outFields(KtDbDwgFiler *filer, const KtGeLineSeg2d &line)
+{
+    (void)filer->writePoint2d(line.startPoint());
+    (void)filer->writePoint2d(line.endPoint());
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::inFields(KtDbDwgFiler *filer, KtGeLineSeg2d &line)
+{
+    KtGePoint2d start;
+    KtGePoint2d end;
+    (void)filer->readPoint2d(&start);
+    (void)filer->readPoint2d(&end);
+    line.set(start, end);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::outFields(KtDbDwgFiler *filer, const KtGeCircArc2d &arc)
+{
+    (void)filer->writePoint2d(arc.center());
+    (void)filer->writeDouble(arc.radius());
+    (void)filer->writeDouble(arc.startAng());
+    (void)filer->writeDouble(arc.endAng());
+    (void)filer->writeBool(!arc.isClockWise());
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::inFields(KtDbDwgFiler *filer, KtGeCircArc2d &arc)
+{
+    KtGePoint2d center;
+    double radius = 0.0;
+    double start = 0.0;
+    double end = 0.0;
+    bool counterClockwise = false;
+    (void)filer->readPoint2d(&center);
+    (void)filer->readDouble(&radius);
+    (void)filer->readDouble(&start);
+    (void)filer->readDouble(&end);
+    (void)filer->readBool(&counterClockwise);
+    arc.set(center, radius, start, end, KtGeVector2d::kXAxis, !counterClockwise);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::outFields(KtDbDwgFiler *filer, const KtGeEllipArc2d &arc)
+{
+    const double majorRadius = arc.majorRadius();
+    (void)filer->writePoint2d(arc.center());
+    (void)filer->writeVector2d(arc.majorAxis() * majorRadius);
+    (void)filer->writeDouble(majorRadius != 0.0 ? arc.minorRadius() / majorRadius : 0.0);
+    (void)filer->writeDouble(arc.startAng());
+    (void)filer->writeDouble(arc.endAng());
+    (void)filer->writeBool(!arc.isClockWise());
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::inFields(KtDbDwgFiler *filer, KtGeEllipArc2d &arc)
+{
+    KtGePoint2d center;
+    KtGeVector2d major;
+    double ratio = 0.0;
+    double start = 0.0;
+    double end = 0.0;
+    bool counterClockwise = false;
+    (void)filer->readPoint2d(&center);
+    (void)filer->readVector2d(&major);
+    (void)filer->readDouble(&ratio);
+    (void)filer->readDouble(&start);
+    (void)filer->readDouble(&end);
+    (void)filer->readBool(&counterClockwise);
+    const double majorRadius = major.length();
+    // z x major turns the major axis a quarter counter-clockwise; major x z clockwise.
+    const KtGeVector2d minor =
+            counterClockwise ? KtGeVector2d(-major.y, major.x) : KtGeVector2d(major.y, -major.x);
+    arc.set(center, major.normal(), minor.normal(), majorRadius, ratio * majorRadius, start, end);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::outFields(KtDbDwgFiler *filer, const KtGeNurbCurve2d &)
+{
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::inFields(KtDbDwgFiler *filer, KtGeNurbCurve2d &)
+{
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::outFields(KtDbDwgFiler *filer,
+                                                const KtGePolyline2dWithBulge &)
+{
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::inFields(KtDbDwgFiler *filer, KtGePolyline2dWithBulge &)
+{
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::writeResBuf(KtDbDwgFiler *filer, resbuf *)
+{
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus PvDbDwgFilerHelper::readResBuf(KtDbDwgFiler *filer, resbuf *&)
+{
+    return filer->filerStatus();
+}

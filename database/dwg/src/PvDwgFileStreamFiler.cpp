@@ -1,0 +1,463 @@
+// The stream filers of DWG files: handle references, and the split object filer.
+#include "PvDwgFileStreamFiler.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbMemoryBlockBuffer.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgStream.h"
+
+KTRX_DEFINE_CLASS(PvDwgFileStreamFiler, PvDwgStreamFiler, L"PvDwgFileStreamFiler",
+                  L"PvDwgStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(PvDwgFSplitStreamFiler, PvDwgFileStreamFiler, L"PvDwgFSplitStreamFiler",
+                  L"PvDwgFileStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
+
+namespace {
+
+// Reference codes of an H (the high nibble of its first byte).
+enum hrHandleCode : unsigned char {
+    kHrCodeSoftOwnership = 2,
+    kHrCodeHardOwnership = 3,
+    kHrCodeSoftPointer = 4,
+    kHrCodeHardPointer = 5,
+    kHrCodeNext = 6,
+    kHrCodePrevious = 8,
+    kHrCodePlusOffset = 10,
+    kHrCodeMinusOffset = 12
+};
+
+int hrSignificantBytes(unsigned long long value)
+{
+    int n = 0;
+    while (n < 8 && (value >> (8 * n)) != 0)
+        ++n;
+    return n;
+}
+
+unsigned char hrCodeOfType(KtDb::ReferenceType type)
+{
+    switch (type) {
+    case KtDb::kSoftPointerRef:
+        return kHrCodeSoftPointer;
+    case KtDb::kHardPointerRef:
+        return kHrCodeHardPointer;
+    case KtDb::kSoftOwnershipRef:
+        return kHrCodeSoftOwnership;
+    case KtDb::kHardOwnershipRef:
+        return kHrCodeHardOwnership;
+    }
+    return 0;
+}
+
+} // namespace
+
+unsigned long long convertHandleToUInt64(KtDbHandle handle)
+{
+    return handle.value();
+}
+
+unsigned long long convertObjectIdToUInt64(KtDbObjectId id)
+{
+    return id.handle().value();
+}
+
+// ---- PvDwgFileStreamFiler ----
+
+PvDwgFileStreamFiler::PvDwgFileStreamFiler() = default;
+
+PvDwgFileStreamFiler::~PvDwgFileStreamFiler() = default;
+
+int PvDwgFileStreamFiler::filerType() const
+{
+    return KtDb::kFileFiler;
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
+                                                   KtDb::MaintenanceReleaseVersion &release) const
+{
+    // The loader or writer sets the generation (setDwgVer) before the first object is filed.
+    return PvDbAuxDwgFiler::dwgVersion(version, release);
+}
+
+void PvDwgFileStreamFiler::openR(PvStreamBuf *buf, KtDbFilerController *controller)
+{
+    (void)setController(controller);
+    PvDwgStreamFiler::openR(buf);
+}
+
+void PvDwgFileStreamFiler::openW(PvStreamBuf *buf, KtDbFilerController *controller)
+{
+    (void)setController(controller);
+    PvDwgStreamFiler::openW(buf);
+}
+
+void PvDwgFileStreamFiler::readInitData() {}
+
+unsigned short PvDwgFileStreamFiler::readDwgType()
+{
+    unsigned short type = 0;
+    (void)readUInt16(type);
+    return type;
+}
+
+void PvDwgFileStreamFiler::writeDwgType(unsigned short type)
+{
+    (void)writeUInt16(type);
+}
+
+KtDbObjectId PvDwgFileStreamFiler::handleToId(const KtDbHandle &handle) const
+{
+    KtDbObjectId id;
+    KtDbDatabase *db = database();
+    if (handle.isNull() || !db)
+        return id;
+    if (db->getKtDbObjectId(id, false, handle, 0) != Tavo::eOk)
+        return KtDbObjectId();
+    return id;
+}
+
+void PvDwgFileStreamFiler::reportReference(const KtDbObjectId &id, KtDb::ReferenceType type)
+{
+    if (m_pController && (type & 2) && !id.isErased())
+        queueReference(id, type);
+}
+
+void PvDwgFileStreamFiler::queueReference(const KtDbObjectId &, KtDb::ReferenceType) {}
+
+void PvDwgFileStreamFiler::writeBitHRef(KtDb::ReferenceType type, unsigned long long handle)
+{
+    writeHandleParts(hrCodeOfType(type), handle);
+}
+
+void PvDwgFileStreamFiler::writeBitRelativeHRef(unsigned long long object,
+                                                unsigned long long target)
+{
+    if (target == 0) {
+        writeHandleParts(kHrCodeSoftPointer, 0);
+        return;
+    }
+    const bool after = target > object;
+    const unsigned long long offset = after ? target - object : object - target;
+    if (offset == 1) {
+        writeHandleParts(after ? kHrCodeNext : kHrCodePrevious, 0);
+        return;
+    }
+    if (hrSignificantBytes(offset) <= hrSignificantBytes(target))
+        writeHandleParts(after ? kHrCodePlusOffset : kHrCodeMinusOffset, offset);
+    else
+        writeHandleParts(kHrCodeSoftPointer, target);
+}
+
+void PvDwgFileStreamFiler::writeObjectId(KtDbObjectId id, KtDb::ReferenceType type)
+{
+    writeBitHRef(type, id.handle().value());
+}
+
+KtDb::ReferenceType PvDwgFileStreamFiler::readBitHRef(KtDbHandle &handle)
+{
+    unsigned char first = 0;
+    unsigned long long value = 0;
+    readHandleParts(first, value);
+    handle = KtDbHandle(value);
+    return static_cast<KtDb::ReferenceType>((first >> 4) & 3);
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::writeHardOwnershipId(const KtDbHardOwnershipId &id)
+{
+    writeObjectId(id, KtDb::kHardOwnershipRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
+{
+    writeObjectId(id, KtDb::kSoftOwnershipRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::writeHardPointerId(const KtDbHardPointerId &id)
+{
+    writeObjectId(id, KtDb::kHardPointerRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::writeSoftPointerId(const KtDbSoftPointerId &id)
+{
+    writeObjectId(id, KtDb::kSoftPointerRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type)
+{
+    unsigned char first = 0;
+    unsigned long long value = 0;
+    readHandleParts(first, value);
+    if (type)
+        *type = static_cast<KtDb::ReferenceType>((first >> 4) & 3);
+    id = handleToId(KtDbHandle(value));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::readHardOwnershipId(KtDbHardOwnershipId &id)
+{
+    KtDb::ReferenceType type = KtDb::kHardOwnershipRef;
+    (void)readObjectId(id, &type);
+    reportReference(id, type);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::readSoftOwnershipId(KtDbSoftOwnershipId &id)
+{
+    KtDb::ReferenceType type = KtDb::kSoftOwnershipRef;
+    (void)readObjectId(id, &type);
+    reportReference(id, type);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::readHardPointerId(KtDbHardPointerId &id)
+{
+    return readObjectId(id, nullptr);
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::readSoftPointerId(KtDbSoftPointerId &id)
+{
+    return readObjectId(id, nullptr);
+}
+
+// ---- PvDwgFSplitStreamFiler ----
+
+PvDwgFSplitStreamFiler::PvDwgFSplitStreamFiler() = default;
+
+PvDwgFSplitStreamFiler::~PvDwgFSplitStreamFiler() = default;
+
+void PvDwgFSplitStreamFiler::openR(PvStreamBuf *buf, KtDbFilerController *controller)
+{
+    PvDwgFileStreamFiler::openR(buf, controller);
+    if (m_pCurrentHandleFiler == &m_handleFiler)
+        m_handleFiler.openR(buf, controller);
+}
+
+void PvDwgFSplitStreamFiler::openW(PvStreamBuf *buf, KtDbFilerController *controller)
+{
+    PvDwgFileStreamFiler::openW(buf, controller);
+    m_pCurrentHandleFiler = this;
+}
+
+void PvDwgFSplitStreamFiler::openW(PvStreamBuf *data, PvStreamBuf *handles,
+                                   KtDbFilerController *controller)
+{
+    PvDwgFileStreamFiler::openW(data, controller);
+    m_handleFiler.openW(handles, controller);
+    m_pCurrentHandleFiler = &m_handleFiler;
+}
+
+void PvDwgFSplitStreamFiler::reserveDataSizePos()
+{
+    m_dataSizePos = static_cast<std::uint32_t>(tellBit());
+    writeRawUInt32(0);
+}
+
+void PvDwgFSplitStreamFiler::separateIds(bool separate)
+{
+    m_pCurrentHandleFiler = separate ? &m_handleFiler : this;
+}
+
+void PvDwgFSplitStreamFiler::close()
+{
+    if (m_pCurrentHandleFiler == &m_handleFiler) {
+        if (m_writing && m_pStream) {
+            const long long end = tellBit();
+            (void)seekBit(m_dataSizePos, 0);
+            writeRawUInt32(static_cast<unsigned int>(end));
+            (void)seekBit(end, 0);
+            m_dataEnd = static_cast<std::uint32_t>(end);
+            const long long handleBits = m_handleFiler.tellBit();
+            if (handleBits > 0)
+                writeBytes(m_handleFiler.stream(),
+                           static_cast<unsigned long long>((handleBits + 7) / 8));
+        }
+        m_handleFiler.close();
+    }
+    PvDwgStreamFiler::close();
+}
+
+void PvDwgFSplitStreamFiler::readInitData()
+{
+    if (m_pCurrentHandleFiler != &m_handleFiler)
+        return;
+    m_dataEnd = readRawUInt32();
+    (void)curTailEndBit(m_dataEnd);
+    (void)m_handleFiler.seekBit(m_dataEnd, 0);
+}
+
+KtDbHandle PvDwgFSplitStreamFiler::objHandle() const
+{
+    return m_objectId.handle();
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type)
+{
+    unsigned char first = 0;
+    unsigned long long value = 0;
+    PvDwgFileStreamFiler *from = m_pCurrentHandleFiler;
+    if (from == this)
+        PvDwgStreamFiler::readHandleParts(first, value);
+    else
+        from->readHandleParts(first, value);
+    const unsigned long long own = objHandle().value();
+    unsigned long long handle = 0;
+    switch (first >> 4) {
+    case kHrCodeSoftOwnership:
+    case kHrCodeHardOwnership:
+    case kHrCodeSoftPointer:
+    case kHrCodeHardPointer:
+        handle = value;
+        break;
+    case kHrCodeNext:
+        handle = own + 1;
+        break;
+    case kHrCodePrevious:
+        handle = own - 1;
+        break;
+    case kHrCodePlusOffset:
+        handle = own + value;
+        break;
+    case kHrCodeMinusOffset:
+        handle = own - value;
+        break;
+    default:
+        break;
+    }
+    if (type)
+        *type = first <= 0x5F ? static_cast<KtDb::ReferenceType>((first >> 4) & 3)
+                              : KtDb::kSoftPointerRef;
+    id = handleToId(KtDbHandle(handle));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardOwnershipId(KtDbHardOwnershipId &id)
+{
+    (void)readObjectId(id, nullptr);
+    reportReference(id, KtDb::kHardOwnershipRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftOwnershipId(KtDbSoftOwnershipId &id)
+{
+    (void)readObjectId(id, nullptr);
+    reportReference(id, KtDb::kHardOwnershipRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readHardPointerId(KtDbHardPointerId &id)
+{
+    return readObjectId(id, nullptr);
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::readSoftPointerId(KtDbSoftPointerId &id)
+{
+    (void)readObjectId(id, nullptr);
+    if (!id.isValid())
+        id = KtDbSoftPointerId();
+    return Tavo::eOk;
+}
+
+namespace {
+void hrWriteReference(PvDwgFileStreamFiler *to, PvDwgFileStreamFiler *self, unsigned char code,
+                      unsigned long long handle)
+{
+    if (to == self)
+        to->PvDwgStreamFiler::writeHandleParts(code, handle);
+    else
+        to->writeHandleParts(code, handle);
+}
+} // namespace
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeHardOwnershipId(const KtDbHardOwnershipId &id)
+{
+    // An erased owned object is filed as a null reference and not reported.
+    const bool erased = id.isErased();
+    hrWriteReference(m_pCurrentHandleFiler, this, kHrCodeHardOwnership,
+                     erased ? 0 : id.handle().value());
+    if (!erased)
+        reportReference(id, KtDb::kHardOwnershipRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
+{
+    const bool erased = id.isErased();
+    hrWriteReference(m_pCurrentHandleFiler, this, kHrCodeSoftOwnership,
+                     erased ? 0 : id.handle().value());
+    if (!erased)
+        reportReference(id, KtDb::kHardOwnershipRef);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeHardPointerId(const KtDbHardPointerId &id)
+{
+    hrWriteReference(m_pCurrentHandleFiler, this, kHrCodeHardPointer, id.handle().value());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFSplitStreamFiler::writeSoftPointerId(const KtDbSoftPointerId &id)
+{
+    hrWriteReference(m_pCurrentHandleFiler, this, kHrCodeSoftPointer, id.handle().value());
+    return Tavo::eOk;
+}
+
+void PvDwgFSplitStreamFiler::writeRelativeSoftPointerId(const KtDbObjectId &object,
+                                                        const KtDbObjectId &target)
+{
+    m_pCurrentHandleFiler->writeBitRelativeHRef(object.handle().value(), target.handle().value());
+}
+
+PvDwgFSplitStreamFiler::Pos PvDwgFSplitStreamFiler::tellPos()
+{
+    Pos pos;
+    pos.dataBit = static_cast<std::uint64_t>(tellBit());
+    pos.handleBit = static_cast<std::uint64_t>(m_pCurrentHandleFiler->tellBit());
+    return pos;
+}
+
+void PvDwgFSplitStreamFiler::seekPos(const Pos &pos)
+{
+    (void)seekBit(static_cast<long long>(pos.dataBit), 0);
+    if (m_pCurrentHandleFiler != this)
+        (void)m_pCurrentHandleFiler->seekBit(static_cast<long long>(pos.handleBit), 0);
+}
+
+void *PvDwgFSplitStreamFiler::getObjectRefs(KtDbMemoryBlockBuffer &block)
+{
+    PvDwgFileStreamFiler *from = m_pCurrentHandleFiler;
+    PvDwgStream *stream = from->stream();
+    if (!stream)
+        return nullptr;
+    // Only whole bytes of references: the padding bits after the last one are dropped.
+    const std::uint64_t position = stream->tell();
+    const std::uint64_t end = stream->length();
+    if (end > position)
+        (void)stream->setBitLength(end - (end - position) % 8);
+    while (!from->isEof()) {
+        const std::uint64_t before = stream->tell();
+        unsigned char first = 0;
+        unsigned long long value = 0;
+        if (from == this)
+            PvDwgStreamFiler::readHandleParts(first, value);
+        else
+            from->readHandleParts(first, value);
+        if (stream->tell() == before)
+            break; // nothing more could be read
+        const unsigned char code = first >> 4;
+        const KtDbObjectId id = code == 0 ? KtDbObjectId() : handleToId(KtDbHandle(value));
+        const auto type = static_cast<KtDb::ReferenceType>(code & 3);
+        if (!id.isNull() && m_pController
+            && (code == kHrCodeHardOwnership || code == kHrCodeHardPointer))
+            queueReference(id, KtDb::kHardPointerRef);
+        const unsigned char codeByte = static_cast<unsigned char>(code << 4);
+        KtDbStub *stub = id;
+        (void)block.write(&codeByte, 1);
+        (void)block.write(&stub, sizeof(stub));
+        if (!id.isNull() && (type & 2))
+            reportReference(id, KtDb::kHardOwnershipRef);
+    }
+    return nullptr;
+}

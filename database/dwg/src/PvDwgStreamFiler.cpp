@@ -1,0 +1,978 @@
+// The filer over one DWG bit stream.
+#include "PvDwgStreamFiler.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbHandle.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbObjectId.h"
+#include "KtDbSystemInternals.h"
+#include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
+#include "KtGeScale3d.h"
+#include "KtGeVector2d.h"
+#include "KtGeVector3d.h"
+#include "KtString.h"
+#include "PvBitFlatMemBuf.h"
+#include "PvCharMapper.h"
+#include "PvDbDwgFilerHelper.h"
+#include "PvDwgStream.h"
+#include "PvDwgSurfaceStream.h"
+#include "PvStreamBuf.h"
+#include "TavoResBuf.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+KTRX_DEFINE_CLASS(PvDwgStreamFiler, PvDbAuxDwgFiler, L"PvDwgStreamFiler", L"PvDbAuxDwgFiler", 0, 0,
+                  0, nullptr, nullptr, nullptr)
+
+namespace {
+
+constexpr int kSfLastPreR2000Version = 21;
+// A text's byte count is a signed 16-bit BS: longer texts would read back as negative counts.
+constexpr int kSfLongestText = 0x7FFF;
+constexpr unsigned int kSfCopyBlock = 4096;
+
+// The origin of a seek by the sfMagnitude of offset.
+PvIO::SeekType sfSeekOrigin(long long offset, int method)
+{
+    if (method == 0)
+        return PvIO::eSeekBegin;
+    if (method == 2)
+        return PvIO::eSeekEnd;
+    return offset > 0 ? PvIO::eSeekForward : PvIO::eSeekBackward;
+}
+
+std::uint64_t sfMagnitude(long long offset)
+{
+    return offset < 0 ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(offset)
+                      : static_cast<std::uint64_t>(offset);
+}
+
+int sfSignificantBytes(unsigned long long value)
+{
+    int n = 0;
+    while (value >> (8 * n) && n < 8)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+PvDwgStreamFiler::PvDwgStreamFiler() = default;
+
+PvDwgStreamFiler::~PvDwgStreamFiler()
+{
+    delete m_pStream;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::filerStatus() const
+{
+    return m_status;
+}
+
+int PvDwgStreamFiler::filerType() const
+{
+    return KtDb::kCopyFiler;
+}
+
+void PvDwgStreamFiler::setFilerStatus(Tavo::ErrorStatus status)
+{
+    m_status = status;
+}
+
+void PvDwgStreamFiler::resetFilerStatus()
+{
+    m_status = Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
+                                               KtDb::MaintenanceReleaseVersion &release) const
+{
+    version = KtDb::kDwgCurrent;
+    release = KtDb::kMaintenanceReleaseCurrent;
+    return Tavo::eOk;
+}
+
+// ---- opening and closing ----
+
+void PvDwgStreamFiler::openR(PvStreamBuf *buf)
+{
+    delete m_pStream;
+    m_pStream = new PvDwgStream(buf);
+    m_writing = false;
+}
+
+void PvDwgStreamFiler::openR(PvDwgStream *other)
+{
+    PvStreamBuf *buf = other ? other->streamBuf() : nullptr;
+    const std::uint64_t bits = other ? other->length() : 0;
+    delete m_pStream;
+    m_pStream = new PvDwgStream(buf);
+    (void)m_pStream->setBitLength(bits);
+    m_writing = false;
+}
+
+void PvDwgStreamFiler::openW(PvStreamBuf *buf)
+{
+    delete m_pStream;
+    m_pStream = new PvDwgStream(buf);
+    (void)m_pStream->setBitLength(0);
+    m_writing = true;
+}
+
+void PvDwgStreamFiler::close()
+{
+    if (!m_pStream || !m_writing)
+        return;
+    if (PvStreamBuf *buf = m_pStream->streamBuf())
+        buf->setlength((m_pStream->tell() + 7) / 8);
+    delete m_pStream;
+    m_pStream = nullptr;
+    m_writing = false;
+}
+
+std::uint64_t PvDwgStreamFiler::curTailEndBit(std::uint64_t end)
+{
+    return m_pStream ? m_pStream->setBitLength(end) : 0;
+}
+
+bool PvDwgStreamFiler::isEof() const
+{
+    return !m_pStream || m_pStream->bitsLeft() == 0;
+}
+
+std::uint64_t PvDwgStreamFiler::length() const
+{
+    return m_pStream ? m_pStream->length() : 0;
+}
+
+code_page_id PvDwgStreamFiler::textCodePage() const
+{
+    if (const KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database())) {
+        if (imp->drawingCodePage() != CPID_UNDEFINED)
+            return imp->drawingCodePage();
+    }
+    return strConvertCodePageId();
+}
+
+// ---- ids ----
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeHardOwnershipId(const KtDbHardOwnershipId &id)
+{
+    if (m_pStream)
+        m_pStream->writeHardOwnershipId(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeSoftOwnershipId(const KtDbSoftOwnershipId &id)
+{
+    if (m_pStream)
+        m_pStream->writeSoftOwnershipId(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeHardPointerId(const KtDbHardPointerId &id)
+{
+    if (m_pStream)
+        m_pStream->writeHardPointerId(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeSoftPointerId(const KtDbSoftPointerId &id)
+{
+    if (m_pStream)
+        m_pStream->writeSoftPointerId(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readHardOwnershipId(KtDbHardOwnershipId &id)
+{
+    if (m_pStream)
+        m_pStream->readHardOwnershipId(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readSoftOwnershipId(KtDbSoftOwnershipId &id)
+{
+    if (m_pStream)
+        m_pStream->readSoftOwnershipId(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readHardPointerId(KtDbHardPointerId &id)
+{
+    if (m_pStream)
+        m_pStream->readHardPointerId(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readSoftPointerId(KtDbSoftPointerId &id)
+{
+    if (m_pStream)
+        m_pStream->readSoftPointerId(id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type)
+{
+    if (m_pStream)
+        m_pStream->readObjectId(id, type);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeObjectId(KtDbObjectId &id, KtDb::ReferenceType &type)
+{
+    if (m_pStream)
+        m_pStream->writeObjectId(id, type);
+    return Tavo::eOk;
+}
+
+// ---- integers and reals ----
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeInt8(char value)
+{
+    if (m_pStream)
+        m_pStream->writeUInt8(static_cast<std::uint8_t>(value));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readInt8(char &value)
+{
+    std::uint8_t read = 0;
+    if (m_pStream)
+        m_pStream->readUInt8(read);
+    value = static_cast<char>(read);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeInt64(long long value)
+{
+    if (m_pStream)
+        m_pStream->writeInt64(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readInt64(long long &value)
+{
+    std::int64_t read = 0;
+    if (m_pStream)
+        m_pStream->readInt64(read);
+    value = read;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeInt32(int value)
+{
+    if (m_pStream)
+        m_pStream->writeInt32(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readInt32(int &value)
+{
+    std::int32_t read = 0;
+    if (m_pStream)
+        m_pStream->readInt32(read);
+    value = read;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeInt16(short value)
+{
+    if (m_pStream)
+        m_pStream->writeInt16(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readInt16(short &value)
+{
+    std::int16_t read = 0;
+    if (m_pStream)
+        m_pStream->readInt16(read);
+    value = read;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeUInt64(unsigned long long value)
+{
+    return writeInt64(static_cast<long long>(value));
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readUInt64(unsigned long long &value)
+{
+    long long read = 0;
+    Tavo::ErrorStatus es = readInt64(read);
+    value = static_cast<unsigned long long>(read);
+    return es;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeUInt32(unsigned int value)
+{
+    return writeInt32(static_cast<int>(value));
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readUInt32(unsigned int &value)
+{
+    int read = 0;
+    Tavo::ErrorStatus es = readInt32(read);
+    value = static_cast<unsigned int>(read);
+    return es;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeUInt16(unsigned short value)
+{
+    return writeInt16(static_cast<short>(value));
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readUInt16(unsigned short &value)
+{
+    short read = 0;
+    Tavo::ErrorStatus es = readInt16(read);
+    value = static_cast<unsigned short>(read);
+    return es;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeUInt8(unsigned char value)
+{
+    return writeInt8(static_cast<char>(value));
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readUInt8(unsigned char &value)
+{
+    char read = 0;
+    Tavo::ErrorStatus es = readInt8(read);
+    value = static_cast<unsigned char>(read);
+    return es;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeBool(bool value)
+{
+    if (m_pStream)
+        m_pStream->writeBool(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readBool(bool &value)
+{
+    bool read = false;
+    if (m_pStream)
+        m_pStream->readBool(read);
+    value = read;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeDouble(double value)
+{
+    if (m_pStream)
+        m_pStream->writeDouble(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readDouble(double &value)
+{
+    double read = 0.0;
+    if (m_pStream)
+        m_pStream->readDouble(read);
+    value = read;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writePoint2d(const KtGePoint2d &value)
+{
+    if (m_pStream)
+        m_pStream->writePoint2d(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readPoint2d(KtGePoint2d &value)
+{
+    if (m_pStream)
+        m_pStream->readPoint2d(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writePoint3d(const KtGePoint3d &value)
+{
+    if (m_pStream)
+        m_pStream->writePoint3d(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readPoint3d(KtGePoint3d &value)
+{
+    if (m_pStream)
+        m_pStream->readPoint3d(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeVector2d(const KtGeVector2d &value)
+{
+    if (m_pStream)
+        m_pStream->writeVector2d(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readVector2d(KtGeVector2d &value)
+{
+    if (m_pStream)
+        m_pStream->readVector2d(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeVector3d(const KtGeVector3d &value)
+{
+    if (m_pStream)
+        m_pStream->writeVector3d(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readVector3d(KtGeVector3d &value)
+{
+    if (m_pStream)
+        m_pStream->readVector3d(value);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeScale3d(const KtGeScale3d &value)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)dwgVersion(version, release);
+    if (version <= kSfLastPreR2000Version) {
+        (void)writeDouble(value.sx);
+        (void)writeDouble(value.sy);
+        (void)writeDouble(value.sz);
+        return filerStatus();
+    }
+    bool allEqual = false;
+    if (value.sx == 1.0) {
+        allEqual = value.sy == 1.0 && value.sz == 1.0;
+        (void)writeBool(allEqual);
+        (void)writeBool(true);
+    } else {
+        allEqual = value.sy == value.sz && value.sz == value.sx;
+        (void)writeBool(allEqual);
+        (void)writeBool(false);
+        (void)PvDbDwgFilerHelper::writeRawDouble(this, value.sx);
+    }
+    if (!allEqual) {
+        (void)PvDbDwgFilerHelper::writeDoubleWithDefault(this, value.sy, value.sx);
+        (void)PvDbDwgFilerHelper::writeDoubleWithDefault(this, value.sz, value.sx);
+    }
+    return filerStatus();
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readScale3d(KtGeScale3d &value)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)dwgVersion(version, release);
+    if (version <= kSfLastPreR2000Version) {
+        (void)readDouble(value.sx);
+        (void)readDouble(value.sy);
+        (void)readDouble(value.sz);
+        return filerStatus();
+    }
+    bool allEqual = false;
+    bool xIsOne = false;
+    (void)readBool(allEqual);
+    (void)readBool(xIsOne);
+    double x = 1.0;
+    if (!xIsOne)
+        (void)PvDbDwgFilerHelper::readRawDouble(this, x);
+    double y = x;
+    double z = x;
+    if (!allEqual) {
+        (void)PvDbDwgFilerHelper::readDoubleWithDefault(this, y, x);
+        (void)PvDbDwgFilerHelper::readDoubleWithDefault(this, z, x);
+    }
+    value.set(x, y, z);
+    return filerStatus();
+}
+
+// ---- texts ----
+
+Tavo::ErrorStatus PvDwgStreamFiler::readString(wchar_t **text)
+{
+    short count = 0;
+    (void)readInt16(count);
+    if (text) {
+        delete[] * text;
+        *text = nullptr;
+    }
+    if (count <= 0) {
+        if (text)
+            *text = new wchar_t[1]{L'\0'};
+        return count < 0 ? Tavo::eExcessiveItemCount : Tavo::eOk;
+    }
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    (void)readBytes(&bytes[0], static_cast<unsigned int>(count));
+    if (!database())
+        return Tavo::eNoDatabase;
+    if (!text)
+        return Tavo::eNullPtr;
+    PvVector<wchar_t> wide;
+    PvCharMapper::multiByteToWideChar(textCodePage(), bytes.c_str(), -1, wide);
+    const std::wstring converted(wide.begin(), std::find(wide.begin(), wide.end(), L'\0'));
+    *text = new wchar_t[converted.size() + 1];
+    std::memcpy(*text, converted.c_str(), (converted.size() + 1) * sizeof(wchar_t));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeString(const wchar_t *text)
+{
+    if (!text || !*text) {
+        (void)writeInt16(0);
+        return Tavo::eOk;
+    }
+    PvVector<char> bytes;
+    PvCharMapper::wideCharToMultiByte(textCodePage(), text, -1, bytes);
+    int length = static_cast<int>(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
+    if (length > kSfLongestText) {
+        length = kSfLongestText;
+        m_status = Tavo::eStringTooLong;
+    }
+    (void)writeInt16(static_cast<short>(length));
+    if (length > 0)
+        (void)writeBytes(bytes.begin(), static_cast<unsigned int>(length));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readString(KtString &text)
+{
+    wchar_t *read = nullptr;
+    Tavo::ErrorStatus es = readString(&read);
+    text.assign(read ? read : L"");
+    delete[] read;
+    return es;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeString(const KtString &text)
+{
+    return writeString(text.kwszPtr());
+}
+
+// ---- chunks, handles, bytes ----
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeBChunk(const hqs_binary &chunk)
+{
+    if (chunk.clen > 0 && chunk.buf)
+        (void)writeBytes(chunk.buf, static_cast<unsigned int>(chunk.clen));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readBChunk(hqs_binary &chunk)
+{
+    if (chunk.clen > 0 && chunk.buf)
+        (void)readBytes(chunk.buf, static_cast<unsigned int>(chunk.clen));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeKtDbHandle(const KtDbHandle &handle)
+{
+    writeHandleParts(0, handle.value());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readKtDbHandle(KtDbHandle &handle)
+{
+    unsigned char first = 0;
+    unsigned long long value = 0;
+    readHandleParts(first, value);
+    if ((first & 0x0F) <= 8)
+        handle = KtDbHandle(value);
+    return Tavo::eOk;
+}
+
+void PvDwgStreamFiler::readHandleParts(unsigned char &first, unsigned long long &value)
+{
+    first = readRawUInt8();
+    value = 0;
+    const int count = first & 0x0F;
+    if (count > 8)
+        return;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | readRawUInt8();
+}
+
+void PvDwgStreamFiler::writeHandleParts(unsigned char code, unsigned long long value)
+{
+    const int count = sfSignificantBytes(value);
+    writeRawUInt8(static_cast<unsigned char>((code << 4) | count));
+    for (int i = count - 1; i >= 0; --i)
+        writeRawUInt8(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readBytes(void *bytes, unsigned int count)
+{
+    if (!bytes)
+        return PvDbAuxDwgFiler::readBytes(bytes, count);
+    if (m_pStream && count)
+        m_pStream->readBytes(bytes, count);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeBytes(const void *bytes, unsigned int count)
+{
+    if (m_pStream && bytes && count)
+        m_pStream->writeBytes(bytes, count);
+    return Tavo::eOk;
+}
+
+void PvDwgStreamFiler::writeBytes(PvDwgStream *other, unsigned long long count)
+{
+    if (!other || count == 0)
+        return;
+    const std::uint64_t kept = other->tell();
+    other->seek(0, PvIO::eSeekBegin);
+    unsigned char block[kSfCopyBlock];
+    while (count > 0) {
+        const unsigned int n =
+                count < kSfCopyBlock ? static_cast<unsigned int>(count) : kSfCopyBlock;
+        std::memset(block, 0, n);
+        other->readBytes(block, n);
+        (void)writeBytes(block, n);
+        count -= n;
+    }
+    other->seek(kept, PvIO::eSeekBegin);
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readAddress(void **address)
+{
+    void *read = nullptr;
+    (void)readBytes(&read, sizeof(read));
+    if (address)
+        *address = read;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeAddress(const void *address)
+{
+    return writeBytes(&address, sizeof(address));
+}
+
+// ---- positions ----
+
+Tavo::ErrorStatus PvDwgStreamFiler::seek(int offset, int method)
+{
+    return seek(static_cast<long long>(offset), method);
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::seek(long long offset, int method)
+{
+    if (m_pStream)
+        m_pStream->seekByte(sfMagnitude(offset), sfSeekOrigin(offset, method));
+    return Tavo::eOk;
+}
+
+long long PvDwgStreamFiler::tell() const
+{
+    return m_pStream ? static_cast<long long>((m_pStream->tell() + 7) / 8) : 0;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::seekBit(long long offset, int method)
+{
+    if (m_pStream)
+        m_pStream->seek(sfMagnitude(offset), sfSeekOrigin(offset, method));
+    return Tavo::eOk;
+}
+
+long long PvDwgStreamFiler::tellBit() const
+{
+    return m_pStream ? static_cast<long long>(m_pStream->tell()) : 0;
+}
+
+// ---- raw values and bit runs ----
+
+void PvDwgStreamFiler::readBits(unsigned char &value, unsigned char count)
+{
+    std::uint8_t read = 0;
+    if (m_pStream && count >= 1 && count <= 7)
+        m_pStream->readBits(read, count);
+    value = read;
+}
+
+void PvDwgStreamFiler::writeBits(unsigned char value, unsigned char count)
+{
+    if (m_pStream && count >= 1 && count <= 7)
+        m_pStream->writeBits(value, count);
+}
+
+unsigned char PvDwgStreamFiler::readRawUInt8()
+{
+    std::uint8_t value = 0;
+    if (m_pStream)
+        m_pStream->readUInt8(value);
+    return value;
+}
+
+unsigned short PvDwgStreamFiler::readRawUInt16()
+{
+    std::uint16_t value = 0;
+    if (m_pStream)
+        m_pStream->readRawUInt16(value);
+    return value;
+}
+
+unsigned int PvDwgStreamFiler::readRawUInt32()
+{
+    std::uint32_t value = 0;
+    if (m_pStream)
+        m_pStream->readRawUInt32(value);
+    return value;
+}
+
+unsigned long long PvDwgStreamFiler::readRawUInt64()
+{
+    std::uint64_t value = 0;
+    if (m_pStream)
+        m_pStream->readRawUInt64(value);
+    return value;
+}
+
+void PvDwgStreamFiler::writeRawUInt8(unsigned char value)
+{
+    if (m_pStream)
+        m_pStream->writeUInt8(value);
+}
+
+void PvDwgStreamFiler::writeRawUInt16(unsigned short value)
+{
+    if (m_pStream)
+        m_pStream->writeRawUInt16(value);
+}
+
+void PvDwgStreamFiler::writeRawUInt32(unsigned int value)
+{
+    if (m_pStream)
+        m_pStream->writeRawUInt32(value);
+}
+
+void PvDwgStreamFiler::writeRawUInt64(unsigned long long value)
+{
+    if (m_pStream)
+        m_pStream->writeRawUInt64(value);
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::readAnyBits(void *bits, unsigned int count)
+{
+    auto *out = static_cast<unsigned char *>(bits);
+    if (!out)
+        return Tavo::eNullPtr;
+    const unsigned int whole = count / 8;
+    if (whole)
+        (void)readBytes(out, whole);
+    if (count % 8)
+        readBits(out[whole], static_cast<unsigned char>(count % 8));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeAnyBits(const void *bits, unsigned int count)
+{
+    const auto *in = static_cast<const unsigned char *>(bits);
+    if (!in)
+        return Tavo::eNullPtr;
+    const unsigned int whole = count / 8;
+    if (whole)
+        (void)writeBytes(in, whole);
+    if (count % 8)
+        writeBits(in[whole], static_cast<unsigned char>(count % 8));
+    return Tavo::eOk;
+}
+
+std::uint64_t PvDwgStreamFiler::readEndBits(PvBitFlatMemBuf &buffer)
+{
+    if (!m_pStream)
+        return 0;
+    const std::uint64_t rest = m_pStream->bitsLeft();
+    const std::uint64_t whole = rest / 8;
+    const unsigned int partial = static_cast<unsigned int>(rest % 8);
+    std::string bytes(static_cast<std::size_t>(whole + (partial ? 1 : 0)), '\0');
+    if (whole)
+        (void)readBytes(&bytes[0], static_cast<unsigned int>(whole));
+    unsigned char last = 0;
+    for (unsigned int i = 0; i < partial; ++i) {
+        bool bit = false;
+        (void)readBool(bit);
+        if (bit)
+            last |= static_cast<unsigned char>(0x80u >> i);
+    }
+    if (partial)
+        bytes.back() = static_cast<char>(last);
+    buffer.seek(0, PvIO::eSeekBegin);
+    if (!bytes.empty())
+        buffer.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    buffer.setBitLength(rest);
+    return rest;
+}
+
+void PvDwgStreamFiler::writeEndBits(const PvBitFlatMemBuf &buffer)
+{
+    const std::uint64_t bits = buffer.bitLength();
+    const unsigned char *data = buffer.data();
+    if (!data || bits == 0)
+        return;
+    const std::uint64_t whole = bits / 8;
+    if (whole)
+        (void)writeBytes(data, static_cast<unsigned int>(whole));
+    for (unsigned int i = 0; i < bits % 8; ++i)
+        (void)writeBool((data[whole] & (0x80u >> i)) != 0);
+}
+
+// ---- PvDwgSurfaceStream ----
+
+PvDwgSurfaceStream::~PvDwgSurfaceStream() = default;
+
+Tavo::ErrorStatus PvDwgSurfaceStream::dwgVersion(KtDb::KtDbDwgVersion &version,
+                                                 KtDb::MaintenanceReleaseVersion &release) const
+{
+    version = m_version;
+    release = KtDb::kMaintenanceReleaseCurrent;
+    return Tavo::eOk;
+}
+
+// ---- value forms ----
+
+void PvDwgStreamFiler::readBits(PvBitStream *destination, std::uint64_t from, std::uint64_t to)
+{
+    if (m_pStream && destination)
+        m_pStream->readBits(destination, from, to);
+}
+
+KtDbObjectId PvDwgStreamFiler::readObjectId(KtDb::ReferenceType *type)
+{
+    KtDbObjectId id;
+    (void)readObjectId(id, type);
+    return id;
+}
+
+KtDbHardOwnershipId PvDwgStreamFiler::readHardOwnershipId()
+{
+    KtDbHardOwnershipId id;
+    (void)readHardOwnershipId(id);
+    return id;
+}
+
+KtDbSoftOwnershipId PvDwgStreamFiler::readSoftOwnershipId()
+{
+    KtDbSoftOwnershipId id;
+    (void)readSoftOwnershipId(id);
+    return id;
+}
+
+KtDbHardPointerId PvDwgStreamFiler::readHardPointerId()
+{
+    KtDbHardPointerId id;
+    (void)readHardPointerId(id);
+    return id;
+}
+
+KtDbSoftPointerId PvDwgStreamFiler::readSoftPointerId()
+{
+    KtDbSoftPointerId id;
+    (void)readSoftPointerId(id);
+    return id;
+}
+
+char PvDwgStreamFiler::readInt8()
+{
+    char value = 0;
+    (void)readInt8(value);
+    return value;
+}
+
+char PvDwgStreamFiler::readChar()
+{
+    return readInt8();
+}
+
+KtDbHandle PvDwgStreamFiler::readKtDbHandle()
+{
+    KtDbHandle handle;
+    (void)readKtDbHandle(handle);
+    return handle;
+}
+
+long long PvDwgStreamFiler::readInt64()
+{
+    long long value = 0;
+    (void)readInt64(value);
+    return value;
+}
+
+int PvDwgStreamFiler::readInt32()
+{
+    int value = 0;
+    (void)readInt32(value);
+    return value;
+}
+
+short PvDwgStreamFiler::readInt16()
+{
+    short value = 0;
+    (void)readInt16(value);
+    return value;
+}
+
+unsigned long long PvDwgStreamFiler::readUInt64()
+{
+    unsigned long long value = 0;
+    (void)readUInt64(value);
+    return value;
+}
+
+unsigned int PvDwgStreamFiler::readUInt32()
+{
+    unsigned int value = 0;
+    (void)readUInt32(value);
+    return value;
+}
+
+unsigned short PvDwgStreamFiler::readUInt16()
+{
+    unsigned short value = 0;
+    (void)readUInt16(value);
+    return value;
+}
+
+unsigned char PvDwgStreamFiler::readUInt8()
+{
+    unsigned char value = 0;
+    (void)readUInt8(value);
+    return value;
+}
+
+bool PvDwgStreamFiler::readBool()
+{
+    bool value = false;
+    (void)readBool(value);
+    return value;
+}
+
+int PvDwgStreamFiler::readBOOL()
+{
+    return readBool() ? 1 : 0;
+}
+
+double PvDwgStreamFiler::readDouble()
+{
+    double value = 0.0;
+    (void)readDouble(value);
+    return value;
+}
+
+unsigned char PvDwgStreamFiler::readHandleParts(unsigned long long &value)
+{
+    unsigned char first = 0;
+    readHandleParts(first, value);
+    return first;
+}
+
+unsigned char PvDwgStreamFiler::readBits(unsigned char count)
+{
+    unsigned char value = 0;
+    readBits(value, count);
+    return value;
+}

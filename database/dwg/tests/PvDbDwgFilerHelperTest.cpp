@@ -1,0 +1,144 @@
+#include "PvDbDwgFilerHelper.h"
+
+#include "KtGeCircArc2d.h"
+#include "KtGeEllipArc2d.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+#include "PvDbMemoryTestFiler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+// The memory filer files each single bit as a byte, so the bit codes show as bytes 00 and 01.
+using Bytes = std::vector<unsigned char>;
+
+TEST(PvDbDwgFilerHelper, DoubleWithDefaultPicksTheShortestForm)
+{
+    struct Case
+    {
+        const char *name;
+        double value;
+        double defaultValue;
+        Bytes expected;
+    };
+
+    const Case cases[] = {
+            {"equal", 1.0, 1.0, {0, 0}},
+            {"minus zero equals zero", -0.0, 0.0, {0, 0}},
+            {"low 32 bits differ", 1.0000000001, 1.0, {0, 1, 0x38, 0xDF, 0x06, 0x00}},
+            {"bits 32..47 differ", 1.0 + std::ldexp(1.0, -20), 1.0, {1, 0, 1, 0, 0, 0, 0, 0}},
+            {"top 16 bits differ", 1.5, 1.0, {1, 1, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvDbMemoryTestFiler filer;
+        ASSERT_EQ(PvDbDwgFilerHelper::writeDoubleWithDefault(&filer, c.value, c.defaultValue),
+                  Tavo::eOk);
+        EXPECT_EQ(filer.bytes(), c.expected);
+        filer.rewindForRead();
+        double read = -7;
+        ASSERT_EQ(PvDbDwgFilerHelper::readDoubleWithDefault(&filer, read, c.defaultValue),
+                  Tavo::eOk);
+        EXPECT_EQ(read, c.value);
+    }
+}
+
+TEST(PvDbDwgFilerHelper, PatchedDoublesSnapToTheDefaultOrToZero)
+{
+    // 01 with the low bytes of 1.0 + 2^-44 (5.7e-14 away) reads as the default itself.
+    PvDbMemoryTestFiler near;
+    ASSERT_EQ(near.writeBytes("\x00\x01\x00\x01\x00\x00", 6), Tavo::eOk);
+    near.rewindForRead();
+    double read = 0;
+    (void)PvDbDwgFilerHelper::readDoubleWithDefault(&near, read, 1.0);
+    EXPECT_EQ(read, 1.0);
+
+    // Raw doubles: infinity, NaN and a subnormal all read as 0.0.
+    for (double odd :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+          std::numeric_limits<double>::denorm_min()}) {
+        PvDbMemoryTestFiler filer;
+        (void)PvDbDwgFilerHelper::writeRawDouble(&filer, odd);
+        filer.rewindForRead();
+        double value = 5;
+        (void)PvDbDwgFilerHelper::readRawDouble(&filer, value);
+        EXPECT_EQ(value, 0.0);
+    }
+}
+
+TEST(PvDbDwgFilerHelper, PointPairsRoundTrip)
+{
+    PvDbMemoryTestFiler filer;
+    const KtGePoint3d a(1.25, -3, 0), b(1.25, -3.5, 0), c(1, 2, 3), d(1, 2, 3.5);
+    (void)PvDbDwgFilerHelper::writePoint3PairWDef(&filer, a, b);
+    const int flatSize = filer.buffer().length();
+    (void)PvDbDwgFilerHelper::writePoint3PairWDef(&filer, c, d);
+    EXPECT_EQ(flatSize, 1 + 2 * 8 + 2 + 2 + 8); // flat bit, raw x, DD 00, raw y, DD 11
+    filer.rewindForRead();
+    KtGePoint3d ra(9, 9, 9), rb(9, 9, 9), rc, rd;
+    (void)PvDbDwgFilerHelper::readPoint3PairWDef(&filer, ra, rb);
+    (void)PvDbDwgFilerHelper::readPoint3PairWDef(&filer, rc, rd);
+    EXPECT_EQ(ra, a);
+    EXPECT_EQ(rb, b);
+    EXPECT_EQ(rc, c);
+    EXPECT_EQ(rd, d);
+}
+
+TEST(PvDbDwgFilerHelper, ThicknessAndExtrusionUseOneBitFromR2000)
+{
+    PvDbMemoryTestFiler filer;
+    (void)PvDbDwgFilerHelper::writeThickness(&filer, 5e-11);
+    EXPECT_EQ(filer.bytes(), Bytes{1});
+    (void)PvDbDwgFilerHelper::writeExtrusion(&filer, KtGeVector3d(0, 0, 1));
+    EXPECT_EQ(filer.buffer().length(), 2);
+    (void)PvDbDwgFilerHelper::writeExtrusion(&filer, KtGeVector3d(0, 0, 0.5));
+    (void)PvDbDwgFilerHelper::writeExtrusion(&filer, KtGeVector3d(0, 0, 0));
+    filer.rewindForRead();
+    double thickness = 3;
+    KtGeVector3d up, half, none;
+    (void)PvDbDwgFilerHelper::readThickness(&filer, thickness);
+    (void)PvDbDwgFilerHelper::readExtrusion(&filer, up);
+    (void)PvDbDwgFilerHelper::readExtrusion(&filer, half);
+    (void)PvDbDwgFilerHelper::readExtrusion(&filer, none);
+    EXPECT_EQ(thickness, 0.0);
+    EXPECT_EQ(up, KtGeVector3d(0, 0, 1));
+    EXPECT_EQ(half, KtGeVector3d(0, 0, 1));
+    EXPECT_EQ(none, KtGeVector3d(0, 0, -1));
+
+    PvDbMemoryTestFiler r14;
+    r14.m_version = KtDb::kDwgAC1014;
+    (void)PvDbDwgFilerHelper::writeThickness(&r14, 0.5);
+    (void)PvDbDwgFilerHelper::writeExtrusion(&r14, KtGeVector3d(0, 0, 1));
+    EXPECT_EQ(r14.buffer().length(), 9 + 3); // no bits: a double, then three tagged doubles
+    r14.rewindForRead();
+    (void)PvDbDwgFilerHelper::readThickness(&r14, thickness);
+    (void)PvDbDwgFilerHelper::readExtrusion(&r14, up);
+    EXPECT_EQ(thickness, 0.5);
+    EXPECT_EQ(up, KtGeVector3d(0, 0, 1));
+}
+
+TEST(PvDbDwgFilerHelper, ArcsKeepTheirSense)
+{
+    PvDbMemoryTestFiler filer;
+    const KtGeCircArc2d arc(KtGePoint2d(1, 2), 3, 0.5, 2.0, KtGeVector2d::kXAxis, true);
+    const KtGeEllipArc2d ellipse(KtGePoint2d(0, 1), KtGeVector2d(0, 1), KtGeVector2d(-1, 0), 4, 2,
+                                 0.25, 3.0);
+    (void)PvDbDwgFilerHelper::outFields(&filer, arc);
+    EXPECT_EQ(filer.bytes().back(), 0); // clockwise: the counter-clockwise bit is 0
+    (void)PvDbDwgFilerHelper::outFields(&filer, ellipse);
+    filer.rewindForRead();
+    KtGeCircArc2d readArc;
+    KtGeEllipArc2d readEllipse;
+    EXPECT_EQ(PvDbDwgFilerHelper::inFields(&filer, readArc), Tavo::eOk);
+    EXPECT_EQ(PvDbDwgFilerHelper::inFields(&filer, readEllipse), Tavo::eOk);
+    EXPECT_TRUE(readArc.isClockWise());
+    EXPECT_EQ(readArc.radius(), 3);
+    EXPECT_EQ(readArc.endAng(), 2.0);
+    EXPECT_EQ(readEllipse.isClockWise(), ellipse.isClockWise());
+    EXPECT_DOUBLE_EQ(readEllipse.majorRadius(), 4);
+    EXPECT_DOUBLE_EQ(readEllipse.minorRadius(), 2);
+    EXPECT_TRUE(readEllipse.majorAxis().isEqualTo(KtGeVector2d(0, 1)));
+}

@@ -1,0 +1,329 @@
+#include "PvDwgStreamFiler.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbMemoryBlockBuffer.h"
+#include "KtDbObjectId.h"
+#include "KtGeScale3d.h"
+#include "KtString.h"
+#include "PvBitFlatMemBuf.h"
+#include "PvDbDwgFilerHelper.h"
+#include "PvDbMemoryTestFiler.h"
+#include "PvDbTestHost.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgFileStreamFiler.h"
+#include "PvDwgStream.h"
+#include "PvDwgSurfaceStream.h"
+#include "PvFlatMemBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes bytesOf(PvFlatMemBuf &buf)
+{
+    return Bytes(buf.buffer(), buf.buffer() + buf.length());
+}
+
+// Packs a text of 0 and 1 (other characters ignored) into bytes, high bit first, zero-padded.
+Bytes bits(const std::string &text)
+{
+    Bytes out;
+    int n = 0;
+    for (char c : text) {
+        if (c != '0' && c != '1')
+            continue;
+        if (n % 8 == 0)
+            out.push_back(0);
+        if (c == '1')
+            out.back() |= static_cast<unsigned char>(0x80u >> (n % 8));
+        ++n;
+    }
+    return out;
+}
+
+std::string bitsOfBytes(const Bytes &bytes)
+{
+    std::string out;
+    for (unsigned char b : bytes)
+        for (int i = 7; i >= 0; --i)
+            out += (b >> i) & 1 ? '1' : '0';
+    return out;
+}
+
+} // namespace
+
+TEST(PvDwgFileStreamFiler, RelativeReferencesTakeTheShorterForm)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned long long object;
+        unsigned long long target;
+        Bytes expected;
+    };
+
+    const Case cases[] = {
+            {"next", 0x10, 0x11, {0x60}},
+            {"previous", 0x11, 0x10, {0x80}},
+            {"itself", 0x10, 0x10, {0xC0}},
+            {"no target", 0x10, 0, {0x40}},
+            {"offset after", 0x10, 0x30, {0xA1, 0x20}},
+            {"absolute is shorter", 0x1000, 0x20, {0x41, 0x20}},
+            {"tie goes to the offset", 0x10, 0x2000, {0xA2, 0x1F, 0xF0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvFlatMemBuf buf;
+        PvDwgFileStreamFiler filer;
+        filer.openW(&buf, nullptr);
+        filer.writeBitRelativeHRef(c.object, c.target);
+        filer.close();
+        EXPECT_EQ(bytesOf(buf), c.expected);
+    }
+
+    PvFlatMemBuf buf;
+    PvDwgFileStreamFiler filer;
+    filer.openW(&buf, nullptr);
+    filer.writeBitHRef(KtDb::kSoftOwnershipRef, 0);
+    filer.writeBitHRef(KtDb::kHardPointerRef, 0x1A2B);
+    filer.close();
+    EXPECT_EQ(bytesOf(buf), (Bytes{0x20, 0x52, 0x1A, 0x2B}));
+}
+
+TEST(PvDwgStreamFiler, ScalesUseTheR2000Form)
+{
+    struct Case
+    {
+        const char *name;
+        KtGeScale3d scale;
+        std::string leadBits;
+    };
+
+    const Case cases[] = {
+            {"unit", KtGeScale3d(1, 1, 1), "11"},
+            {"uniform", KtGeScale3d(2, 2, 2), "10"},
+            {"x is one", KtGeScale3d(1, 2, 3), "01"},
+            {"general", KtGeScale3d(2, 3, 2), "00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvFlatMemBuf buf;
+        PvDwgStreamFiler filer;
+        filer.openW(&buf);
+        EXPECT_EQ(filer.writeScale3d(c.scale), Tavo::eOk);
+        filer.close();
+        const std::string written = bitsOfBytes(bytesOf(buf));
+        EXPECT_EQ(written.substr(0, 2), c.leadBits);
+
+        filer.openR(&buf);
+        KtGeScale3d read(9, 9, 9);
+        EXPECT_EQ(filer.readScale3d(&read), Tavo::eOk);
+        EXPECT_EQ(read.sx, c.scale.sx);
+        EXPECT_EQ(read.sy, c.scale.sy);
+        EXPECT_EQ(read.sz, c.scale.sz);
+    }
+
+    // (2, 2, 2) is the bits 10 and RD 2.0 (00 .. 00 40), nothing more.
+    PvFlatMemBuf buf;
+    PvDwgStreamFiler filer;
+    filer.openW(&buf);
+    (void)filer.writeScale3d(KtGeScale3d(2, 2, 2));
+    filer.close();
+    EXPECT_EQ(bytesOf(buf), bits("10" + std::string(56, '0') + "01000000"));
+
+    // Before R2000 a scale is three BD.
+    PvFlatMemBuf old;
+    PvDwgSurfaceStream r14;
+    r14.setVersion(KtDb::kDwgAC1014);
+    r14.openW(&old);
+    (void)r14.writeScale3d(KtGeScale3d(1, 1, 1));
+    r14.close();
+    EXPECT_EQ(bytesOf(old), bits("01 01 01"));
+}
+
+TEST(PvDwgStreamFiler, TextsAreCountedBytes)
+{
+    PvFlatMemBuf buf;
+    PvDwgStreamFiler filer;
+    filer.openW(&buf);
+    EXPECT_EQ(filer.writeString(L"abc"), Tavo::eOk);
+    EXPECT_EQ(filer.writeString(static_cast<const wchar_t *>(nullptr)), Tavo::eOk);
+    filer.close();
+    EXPECT_EQ(bytesOf(buf), bits("01 00000011 01100001 01100010 01100011 10"));
+
+    // Without a database there is no code page to read in: no text, the bytes still consumed.
+    filer.openR(&buf);
+    wchar_t *text = nullptr;
+    EXPECT_EQ(filer.readString(&text), Tavo::eNoDatabase);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(filer.tellBit(), 2 + 8 + 24);
+
+    // A text the signed 16-bit count cannot hold is cut and reported, never miscounted.
+    PvFlatMemBuf big;
+    PvDwgStreamFiler longFiler;
+    longFiler.openW(&big);
+    const std::wstring longText(40000, L'x');
+    (void)longFiler.writeString(longText.c_str());
+    EXPECT_EQ(longFiler.filerStatus(), Tavo::eStringTooLong);
+    longFiler.close();
+    longFiler.openR(&big);
+    short count = 0;
+    (void)longFiler.readInt16(&count);
+    EXPECT_EQ(count, 32767);
+}
+
+TEST(PvDwgFSplitStreamFiler, JoinsTheHandleStreamAtTheDataEnd)
+{
+    PvFlatMemBuf data;
+    PvFlatMemBuf handles;
+    PvDwgFSplitStreamFiler filer;
+    filer.openW(&data, &handles, nullptr);
+    filer.reserveDataSizePos();
+    // Fields up to bit 1234: 1202 bits after the RL.
+    std::vector<unsigned char> fill(151, 0xA5);
+    EXPECT_EQ(filer.writeAnyBits(fill.data(), 1202), Tavo::eOk);
+    EXPECT_EQ(filer.tellBit(), 1234);
+    filer.separateIds(true);
+    (void)filer.writeHardPointerId(KtDbHardPointerId());
+    (void)filer.writeSoftOwnershipId(KtDbSoftOwnershipId());
+    filer.close();
+
+    const Bytes record = bytesOf(data);
+    ASSERT_EQ(record.size(), (1234u + 16 + 7) / 8);
+    EXPECT_EQ(Bytes(record.begin(), record.begin() + 4), (Bytes{0xD2, 0x04, 0x00, 0x00}));
+    const std::string all = bitsOfBytes(record);
+    EXPECT_EQ(all.substr(1234, 16), "0101000000100000"); // 50 20, not byte-aligned
+
+    PvDwgFSplitStreamFiler reader;
+    reader.openR(&data, nullptr);
+    reader.readInitData();
+    EXPECT_EQ(reader.length(), 1234u);
+    KtDbObjectId id;
+    KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+    EXPECT_EQ(reader.readObjectId(id, &type), Tavo::eOk);
+    EXPECT_EQ(type, KtDb::kHardPointerRef);
+    EXPECT_EQ(reader.currentHandleFiler()->tellBit(), 1234 + 8);
+
+    // With one stream the references stay inline and close patches nothing.
+    PvFlatMemBuf inline_;
+    PvDwgFSplitStreamFiler single;
+    single.openW(&inline_, nullptr);
+    (void)single.writeHardPointerId(KtDbHardPointerId());
+    single.close();
+    EXPECT_EQ(bytesOf(inline_), (Bytes{0x50}));
+}
+
+TEST(PvDwgStreamFiler, EndBitsKeepTheirPlaceInTheLastByte)
+{
+    PvFlatMemBuf buf;
+    PvDwgStreamFiler filer;
+    filer.openW(&buf);
+    (void)filer.writeInt8(0x12);
+    filer.writeBits(0x5, 3); // 101
+    filer.close();
+
+    filer.openR(&buf);
+    (void)filer.curTailEndBit(11);
+    (void)filer.seekBit(8, 0);
+    PvBitFlatMemBuf rest;
+    EXPECT_EQ(filer.readEndBits(rest), 3u);
+    EXPECT_EQ(rest.bitLength(), 3u);
+    ASSERT_EQ(rest.length(), 1u);
+    EXPECT_EQ(rest.data()[0], 0xA0);
+
+    PvFlatMemBuf copy;
+    PvDwgStreamFiler writer;
+    writer.openW(&copy);
+    writer.writeEndBits(rest);
+    EXPECT_EQ(writer.tellBit(), 3);
+    writer.close();
+    EXPECT_EQ(bytesOf(copy), (Bytes{0xA0}));
+}
+
+TEST(PvDwgStreamFiler, TextsReadBackThroughTheDrawingCodePage)
+{
+    pvDbTestStartRuntime();
+    KtDbDatabase db(false, true);
+    PvFlatMemBuf buf;
+    PvDwgStreamFiler filer;
+    (void)filer.setDatabase(&db);
+    filer.openW(&buf);
+    (void)filer.writeString(L"abc \u00E9\u20AC");
+    (void)filer.writeString(KtString(L"x"));
+    filer.close();
+
+    filer.openR(&buf);
+    wchar_t *text = nullptr;
+    KtString second;
+    EXPECT_EQ(filer.readString(&text), Tavo::eOk);
+    EXPECT_EQ(filer.readString(second), Tavo::eOk);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::wstring(text), L"abc \u00E9\u20AC");
+    EXPECT_EQ(std::wstring(second.kwszPtr()), L"x");
+    delete[] text;
+}
+
+TEST(PvDwgStreamFiler, OnlyStreamFilersCountAsSuch)
+{
+    pvDbTestStartRuntime();
+    KtDbDwgFiler::rxInit();
+    PvDbAuxDwgFiler::rxInit();
+    PvDwgStreamFiler::rxInit();
+    PvDwgFileStreamFiler::rxInit();
+    PvDwgFSplitStreamFiler::rxInit();
+    ktrxBuildClassHierarchy();
+    PvDwgFSplitStreamFiler split;
+    PvDwgStreamFiler stream;
+    PvDbMemoryTestFiler memory;
+    EXPECT_TRUE(PvDbDwgFilerHelper::IsDwgStreamFiler(&split));
+    EXPECT_TRUE(PvDbDwgFilerHelper::IsDwgStreamFiler(&stream));
+    EXPECT_FALSE(PvDbDwgFilerHelper::IsDwgStreamFiler(&memory));
+    EXPECT_FALSE(PvDbDwgFilerHelper::IsDwgStreamFiler(nullptr));
+}
+
+TEST(PvDwgStreamFiler, ValueFormsReadLikeTheReferenceForms)
+{
+    PvFlatMemBuf buf;
+    PvDwgFileStreamFiler filer;
+    filer.openW(&buf, nullptr);
+    (void)filer.writeInt32(70000);
+    (void)filer.writeDouble(0.25);
+    (void)filer.writeBool(true);
+    filer.writeDwgType(0x1F3);
+    filer.writeBitHRef(KtDb::kHardOwnershipRef, 0x42);
+    filer.close();
+
+    filer.openR(&buf, nullptr);
+    EXPECT_EQ(filer.readInt32(), 70000);
+    EXPECT_EQ(filer.readDouble(), 0.25);
+    EXPECT_EQ(filer.readBOOL(), 1);
+    EXPECT_EQ(filer.readDwgType(), 0x1F3);
+    unsigned long long handle = 0;
+    EXPECT_EQ(filer.readHandleParts(handle), 0x31);
+    EXPECT_EQ(handle, 0x42u);
+    EXPECT_TRUE(filer.isEof() || filer.length() - filer.tellBit() < 8);
+    EXPECT_EQ(filer.readInt32(), 0); // nothing left
+}
+
+TEST(PvDwgFSplitStreamFiler, CollectsTheReferencesLeftInTheHandleStream)
+{
+    PvFlatMemBuf buf;
+    const unsigned char refs[] = {0x50, 0x31, 0x42, 0x00};
+    buf.writeBytes(refs, sizeof refs);
+    PvDwgFSplitStreamFiler filer;
+    filer.separateIds(false);
+    filer.openR(&buf, nullptr);
+    (void)filer.curTailEndBit(8 * 3 + 5); // the last 5 bits are padding, not a reference
+    KtDbMemoryBlockBuffer block;
+    EXPECT_EQ(filer.getObjectRefs(block), nullptr);
+    ASSERT_EQ(block.length(), 2 * 9);
+    EXPECT_EQ(block.data()[0], 0x50);
+    EXPECT_EQ(block.data()[9], 0x30); // the code without its count; no database: the null id
+    EXPECT_TRUE(filer.isEof());
+}

@@ -1,0 +1,49 @@
+// Replays the seeds of the polygon fuzz harness, and random small polygons on a coarse grid,
+// where coincident, collinear and crossing edges are common.
+#include "PvDbPolygonFuzzDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+TEST(PvDbPolygonFuzz, ReplaysSeeds)
+{
+    const std::filesystem::path dir =
+            std::filesystem::path(PV_TEST_SOURCE_DIR) / "../../fuzz/corpus/db-polygon";
+    int seeds = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        pvFuzzDbPolygon(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 8);
+}
+
+TEST(PvDbPolygonFuzz, RandomGridPolygons)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> contours(1, 3), vertices(0, 7), coordinate(-2, 3),
+            flag(0, 1);
+    for (int i = 0; i < 400; ++i) {
+        std::string text(1, char(flag(rng)));
+        const int n = contours(rng);
+        text += std::to_string(n);
+        for (int c = 0; c < n; ++c) {
+            const int m = vertices(rng);
+            text += " " + std::to_string(m);
+            if (text[0])
+                text += " " + std::to_string(flag(rng));
+            for (int v = 0; v < 2 * m; ++v)
+                text += " " + std::to_string(coordinate(rng) * 0.5);
+        }
+        SCOPED_TRACE(text.substr(1));
+        pvFuzzDbPolygon(reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
+    }
+}
