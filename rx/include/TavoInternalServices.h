@@ -46,6 +46,9 @@ public:
     /// The name of ByLayer (0), ByBlock (1) or one of the colours 1..7 (2..8), localised or not;
     /// null above 8.
     virtual const wchar_t *getStdIndexedColor(int index, bool localised) = 0;
+    /// Whether a recovery of a drawing is under way.
+    virtual bool isRecovering() = 0;
+    virtual void setIsRecovering(bool flag) = 0;
     /// The minor release number of the application.
     virtual int morvaReleaseMinorVer() = 0;
     /// The host's own reserved resbuf chain, or null.

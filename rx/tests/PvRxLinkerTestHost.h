@@ -82,6 +82,10 @@ public:
 
     const wchar_t *getStdIndexedColor(int, bool) override { return nullptr; }
 
+    bool isRecovering() override { return recovering; }
+
+    void setIsRecovering(bool flag) override { recovering = flag; }
+
     int morvaReleaseMinorVer() override { return minorVersion; }
 
     resbuf *reservedResbuf() override { return nullptr; }
@@ -91,6 +95,7 @@ public:
     KtRxDynLoadModuleProxy *current = nullptr;
     int allUnloadedCalls = 0;
     int minorVersion = 1;
+    bool recovering = false;
     PvRxTestCrashRecorder recorder;
 };
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+class KtDbAuditInfo;
 class KtDbBlockTable;
 class KtDbClassDictionary;
 class KtDbDataLinkManager;
@@ -29,6 +30,7 @@ class KtDbDimStyleTableRecord;
 class KtDbLayerTable;
 class KtDbLinetypeTable;
 class KtDbRegAppTable;
+class KtDwgFileHandle;
 class KtDbSymbolTable;
 class KtDbTextStyleTable;
 class KtDbUCSTable;
@@ -519,6 +521,22 @@ public:
     Tavo::ErrorStatus getKtDbObjectId(KtDbObjectId &id, bool createIfMissing,
                                       const KtDbHandle &handle, std::uint32_t xrefId = 0);
     std::int32_t approxNumObjects() const;
+
+    // Reading a DWG file.
+    /// Opens path (share mode as KtDwgFileHandle::open) and reads it as the form with a handle
+    /// does; a file that does not open gives eFilerError.
+    Tavo::ErrorStatus readDwgFile(const wchar_t *path, int shareMode = 0x30,
+                                  bool allowCodePageConversion = false,
+                                  const wchar_t *password = nullptr);
+    /// readDwgFile (handle, null, true, allowCodePageConversion, password).
+    Tavo::ErrorStatus readDwgFile(KtDwgFileHandle *handle, bool allowCodePageConversion,
+                                  const wchar_t *password);
+    /// Reads the drawing of a handle prepared for reading through its loader. eFilerError for no
+    /// handle or one not ready to read; the loader's status (eNotImplementedYet while the
+    /// loaders are stand-ins).
+    Tavo::ErrorStatus readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo,
+                                  bool auditAfterRead, bool allowCodePageConversion,
+                                  const wchar_t *password);
 
     // Symbol tables and dictionaries, by the ids the header holds (null in an empty database).
     KtDbObjectId blockTableId() const;

@@ -3,6 +3,7 @@
 // The controller one load or save of a drawing shares between all its filers, and the factory
 // that picks the loader of a file or the writer of a generation.
 
+#include "KtDb.h"
 #include "KtDbDwgVersion.h"
 #include "KtDbObjectId.h"
 #include "KtRxObject.h"
@@ -21,16 +22,6 @@ class KtDbObject;
 class KtRxClass;
 class PvStreamBuf;
 class PvThumbnailImage;
-
-namespace KtDb {
-/// How one object refers to another.
-enum ReferenceType : int {
-    kSoftPointerRef = 0,
-    kHardPointerRef = 1,
-    kSoftOwnershipRef = 2,
-    kHardOwnershipRef = 3
-};
-} // namespace KtDb
 
 /// What one load or save shares: the stream, the file generation, the database, the progress
 /// meter, the owned objects still to be read and the translation between DWG class numbers and

@@ -1,12 +1,17 @@
 // The base behaviour of the binary filer interface.
 #include "KtDbDwgFiler.h"
 
+#include "KtDbFilerController.h"
+
 KTRX_DEFINE_CLASS(KtDbDwgFiler, KtRxObject, L"AcDbDwgFiler", L"VuRuVuvuvu", 0, 0, 0, nullptr,
                   nullptr, nullptr)
 
-KtDbDwgFiler::KtDbDwgFiler() = default;
+KtDbDwgFiler::KtDbDwgFiler() : m_pDefaultController(new KtDbFilerController) {}
 
-KtDbDwgFiler::~KtDbDwgFiler() = default;
+KtDbDwgFiler::~KtDbDwgFiler()
+{
+    delete m_pDefaultController;
+}
 
 Tavo::ErrorStatus KtDbDwgFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
                                            KtDb::MaintenanceReleaseVersion &release) const

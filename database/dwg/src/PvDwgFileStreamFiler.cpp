@@ -2,6 +2,7 @@
 #include "PvDwgFileStreamFiler.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbFilerController.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgStream.h"
@@ -74,8 +75,13 @@ int PvDwgFileStreamFiler::filerType() const
 Tavo::ErrorStatus PvDwgFileStreamFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
                                                    KtDb::MaintenanceReleaseVersion &release) const
 {
-    // The loader or writer sets the generation (setDwgVer) before the first object is filed.
-    return PvDbAuxDwgFiler::dwgVersion(version, release);
+    // The controller of the load or save knows the file's generation; without one, what the
+    // user set (setDwgVer).
+    if (!m_pController)
+        return PvDbAuxDwgFiler::dwgVersion(version, release);
+    version = static_cast<KtDb::KtDbDwgVersion>(m_pController->dwgVersion());
+    release = static_cast<KtDb::MaintenanceReleaseVersion>(m_pController->maintenanceRelease());
+    return Tavo::eOk;
 }
 
 void PvDwgFileStreamFiler::openR(PvStreamBuf *buf, KtDbFilerController *controller)
@@ -107,7 +113,7 @@ void PvDwgFileStreamFiler::writeDwgType(unsigned short type)
 KtDbObjectId PvDwgFileStreamFiler::handleToId(const KtDbHandle &handle) const
 {
     KtDbObjectId id;
-    KtDbDatabase *db = database();
+    KtDbDatabase *db = m_pController ? m_pController->database() : database();
     if (handle.isNull() || !db)
         return id;
     if (db->getKtDbObjectId(id, false, handle, 0) != Tavo::eOk)
@@ -121,7 +127,10 @@ void PvDwgFileStreamFiler::reportReference(const KtDbObjectId &id, KtDb::Referen
         queueReference(id, type);
 }
 
-void PvDwgFileStreamFiler::queueReference(const KtDbObjectId &, KtDb::ReferenceType) {}
+void PvDwgFileStreamFiler::queueReference(const KtDbObjectId &id, KtDb::ReferenceType type)
+{
+    m_pController->addReference(id, type);
+}
 
 void PvDwgFileStreamFiler::writeBitHRef(KtDb::ReferenceType type, unsigned long long handle)
 {

@@ -176,7 +176,10 @@ inline int pvFuzzDbDwgStream(const std::uint8_t *data, std::size_t size)
                 break;
             }
             }
-            if (stream.tell() > stream.length())
+            // A byte seek keeps the bit offset, so one to the end may stand past it (later
+            // reads are refused); reads themselves never go past the end.
+            const bool seeked = op % 25 == 20 || op % 25 == 21;
+            if (!seeked && stream.tell() > stream.length())
                 return 1;
             // Seeks may go back; anything else that read nothing ends the run.
             if (op % 25 < 20 && stream.tell() == before)

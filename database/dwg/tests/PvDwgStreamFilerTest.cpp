@@ -1,9 +1,12 @@
 #include "PvDwgStreamFiler.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbFilerController.h"
+#include "KtDbLine.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbObjectId.h"
 #include "KtGeScale3d.h"
+#include "KtRxClass.h"
 #include "KtString.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvDbDwgFilerHelper.h"
@@ -13,6 +16,7 @@
 #include "PvDwgFileStreamFiler.h"
 #include "PvDwgStream.h"
 #include "PvDwgSurfaceStream.h"
+#include "PvDwgTestSupport.h"
 #include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
@@ -326,4 +330,41 @@ TEST(PvDwgFSplitStreamFiler, CollectsTheReferencesLeftInTheHandleStream)
     EXPECT_EQ(block.data()[0], 0x50);
     EXPECT_EQ(block.data()[9], 0x30); // the code without its count; no database: the null id
     EXPECT_TRUE(filer.isEof());
+}
+
+TEST(PvDwgFileStreamFiler, ReferencesResolveAndQueueThroughTheController)
+{
+    pvDbTestStartRuntime();
+    pvDwgTestStartRuntime();
+    KtDbDatabase db(false, true);
+    KtDbObjectId owned;
+    KtDbLine *line = new KtDbLine;
+    ASSERT_EQ(db.addKtDbObject(owned, line), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+
+    KtDbFilerController controller;
+    controller.setDatabase(&db);
+    controller.setDwgVersion(KtDb::kDwgAC1015);
+    controller.setMaintenanceRelease(8);
+    PvFlatMemBuf buf;
+    PvDwgFileStreamFiler filer;
+    filer.openW(&buf, &controller);
+    filer.writeBitHRef(KtDb::kHardOwnershipRef, owned.handle().value());
+    filer.writeBitHRef(KtDb::kSoftPointerRef, owned.handle().value());
+    filer.close();
+
+    filer.openR(&buf, &controller);
+    KtDb::KtDbDwgVersion version{};
+    KtDb::MaintenanceReleaseVersion release{};
+    ASSERT_EQ(filer.dwgVersion(version, release), Tavo::eOk);
+    EXPECT_EQ(version, KtDb::kDwgAC1015);
+    EXPECT_EQ(static_cast<int>(release), 8);
+    KtDbHardOwnershipId hard;
+    KtDbSoftPointerId soft;
+    EXPECT_EQ(filer.readHardOwnershipId(&hard), Tavo::eOk);
+    EXPECT_EQ(filer.readSoftPointerId(&soft), Tavo::eOk);
+    EXPECT_EQ(static_cast<KtDbObjectId>(hard), owned);
+    EXPECT_EQ(static_cast<KtDbObjectId>(soft), owned);
+    EXPECT_EQ(controller.pendingCount(), 1u) << "only the owned object waits to be read in";
+    filer.close();
 }

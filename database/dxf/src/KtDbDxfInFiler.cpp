@@ -4,6 +4,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbFilerController.h"
 #include "KtGePoint3d.h"
 #include "PvEscapeText.h"
 #include "TavoMemory.h"
@@ -51,7 +52,8 @@ KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInControlle
 {
     m_own.restype = RB_NO_CODE;
     (void)m_color.setColorMethod(KtCmEntityColor::kNone);
-    // The base's filer controller is to keep the database too once filers make one.
+    if (KtDbFilerController *own = KtDbDxfFiler::controller())
+        own->setDatabase(database);
 }
 
 KtDbDxfInFiler::~KtDbDxfInFiler()

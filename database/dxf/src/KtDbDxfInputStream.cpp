@@ -4,6 +4,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
+#include "PvDbDwgVersionText.h"
 #include "PvEscapeText.h"
 
 #include <algorithm>
@@ -31,29 +32,6 @@ int effectiveCodePage(int codePage)
     if (codePage <= 3 || codePage == 1200 || codePage == 1201)
         return 1252;
     return codePage;
-}
-
-// The version value of a version text; 32766 when unknown.
-// Stand-in for the shared version table of the DWG code until it is part of the library.
-int versionFromText(const char *text)
-{
-    static const struct
-    {
-        const char *text;
-        int version;
-    } kVersions[] = {
-            {"AC1.2", 0},   {"AC1.40", 0},  {"AC1.50", 0},  {"AC2.10", 5},  {"AC2.21", 6},
-            {"AC2.22", 7},  {"AC1001", 8},  {"AC1002", 9},  {"AC1003", 10}, {"AC1004", 11},
-            {"AC1005", 12}, {"AC1006", 13}, {"AC1007", 14}, {"AC1008", 15}, {"AC1009", 16},
-            {"AC1010", 17}, {"AC1011", 18}, {"AC1012", 19}, {"AC1013", 20}, {"AC1014", 21},
-            {"AC1500", 22}, {"AC1015", 23}, {"AC402a", 24}, {"AC402b", 25}, {"AC1018", 25},
-            {"AC701a", 26}, {"AC1021", 27}, {"AC1024", 29}, {"AC1027", 31},
-    };
-
-    for (const auto &v : kVersions)
-        if (std::strcmp(text, v.text) == 0)
-            return v.version;
-    return 32766;
 }
 
 code_page_id defaultSystemCodePage()
@@ -728,7 +706,7 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::preParseHeader(bool systemCodePageWhenU
                 else
                     narrow[i] = static_cast<char>(m_text[i]);
             }
-            m_version = ascii ? versionFromText(narrow) : 32766;
+            m_version = ascii ? PvDb::PvDbDwgVersionFromStr(narrow) : 32766;
             if (m_version == 32766) {
                 es = Tavo::eUnknownDxfFileFormat;
                 break;

@@ -4,6 +4,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbFilerController.h"
 #include "KtGePoint3d.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ TEST(KtDbDxfInFiler, ValuesByGroupCode)
     const resbuf end = r.next(); // the comment is skipped
     EXPECT_EQ(end.restype, 0);
     EXPECT_STREQ(end.resval.rstring, L"EOF");
+    // The filer's own controller knows the database.
+    EXPECT_EQ(r.filer->controller()->database(), &r.db);
     // Writes are refused.
     EXPECT_EQ(r.filer->writeInt16(70, 1), Tavo::eFilerError);
     EXPECT_EQ(r.filer->writeString(1, L"x"), Tavo::eFilerError);

@@ -80,6 +80,10 @@ public:
         return stdColorNames && index >= 0 && index <= 8 ? names[index] : nullptr;
     }
 
+    bool isRecovering() override { return recovering; }
+
+    void setIsRecovering(bool flag) override { recovering = flag; }
+
     int morvaReleaseMinorVer() override { return minorVersion; }
 
     resbuf *reservedResbuf() override { return reserved; }
@@ -88,6 +92,7 @@ public:
 
     bool stdColorNames = true;
     int minorVersion = 1;
+    bool recovering = false;
     resbuf *reserved = nullptr;
     HINSTANCE resInstance = nullptr;
     bool makesPalettes = false;

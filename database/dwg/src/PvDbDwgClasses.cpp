@@ -1,0 +1,39 @@
+// Registration of the runtime classes of the DWG file layer.
+#include "PvDbDwgClasses.h"
+
+#include "KtDbDwgFiler.h"
+#include "KtRxClass.h"
+#include "PvDwgFileLoader.h"
+#include "PvDwgFileWriter.h"
+#include "PvDwgR12Loader.h"
+#include "PvDwgR18FileLoader.h"
+#include "PvDwgR18FileWriter.h"
+#include "PvDwgR21FileLoader.h"
+#include "PvDwgR21FileWriter.h"
+#include "PvDwgR24FileLoader.h"
+#include "PvDwgR24FileWriter.h"
+
+#include "IPvFileFactory.h"
+
+void ktdbRxInitDwgClasses()
+{
+    // Parents come before their children; the tree is linked once at the end.
+    KtDbDwgFiler::rxInit();
+    KtDbFilerController::rxInit();
+    PvDwgFileController::rxInit();
+    PvDwgInController::rxInit();
+    PvDwgFileLoader::rxInit();
+    PvDwgR18FileLoader::rxInit();
+    PvDwgR21FileLoader::rxInit();
+    PvDwgR24FileLoader::rxInit();
+    PvDwgR12FileLoader::rxInit();
+    PvDwgR12Loader::rxInit();
+    PvDwgFileWriter::rxInit();
+    PvDwgR18FileWriter::rxInit();
+    PvDwgR21FileWriter::rxInit();
+    PvDwgR24FileWriter::rxInit();
+    PvDwgR27FileWriter::rxInit();
+    IPvFileFactory::rxInit();
+    PvUnixFileFactory::rxInit();
+    ktrxBuildClassHierarchy();
+}

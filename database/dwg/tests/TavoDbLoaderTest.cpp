@@ -1,0 +1,80 @@
+// Loading a drawing for the document layer: the version check, the read and recovery paths.
+#include "TavoDbLoader.h"
+
+#include "KtDbDatabase.h"
+#include "KtDwgFileHandle.h"
+#include "PvDbTestHost.h"
+#include "PvDwgTestSupport.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TavoDbLoaderTest : public PvTempDirTest
+{
+protected:
+    void SetUp() override
+    {
+        PvTempDirTest::SetUp();
+        pvDwgTestStartRuntime();
+    }
+
+    // A handle over a file that starts with text.
+    KtDwgFileHandle *openDrawing(const std::string &text)
+    {
+        EXPECT_TRUE(writeFile("d.dwg", text));
+        KtDwgFileHandle *handle = nullptr;
+        EXPECT_EQ(KtDwgFileHandle::open(tempDir().wpath("d.dwg").c_str(), handle, 0x30), Tavo::eOk);
+        return handle;
+    }
+};
+
+TEST_F(TavoDbLoaderTest, VerifyVersionReportsTheHandlesGeneration)
+{
+    TavoDbLoader loader;
+    KtDwgFileHandle *handle = openDrawing(std::string("AC1015\0\0", 8));
+    ASSERT_NE(handle, nullptr);
+    int version = -1, release = -1;
+    EXPECT_EQ(loader.verifyVersion(handle, &version, &release), Tavo::eOk);
+    EXPECT_EQ(version, 23);
+    EXPECT_EQ(release, 8);
+    EXPECT_EQ(loader.verifyVersion(handle), Tavo::eOk);
+    EXPECT_EQ(loader.verifyVersion(nullptr, &version), Tavo::eNullPtr);
+    EXPECT_EQ(loader.mapErrorToInt(Tavo::eBadDwgHeader), 314);
+    (void)KtDwgFileHandle::close(handle);
+}
+
+TEST_F(TavoDbLoaderTest, ALoadThatDoesNotHappenIsNotReportedAsDone)
+{
+    std::unique_ptr<KtDbDatabase> db(new KtDbDatabase(false, true));
+    KtDwgFileHandle *handle = openDrawing(std::string("AC1018\0\0", 8));
+    ASSERT_NE(handle, nullptr);
+    TavoDbLoader loader;
+    TavoDbLoaderCtx context;
+    EXPECT_EQ(loader.loadDb(db.get(), handle, context), Tavo::eNotImplementedYet);
+    context.flags = TavoDbLoaderCtx::kSkipPostLoad | TavoDbLoaderCtx::kDisableUndo;
+    EXPECT_EQ(loader.loadDb(db.get(), handle, context), Tavo::eNotImplementedYet);
+    EXPECT_EQ(loader.justDbload(db.get(), handle, true), Tavo::eNotImplementedYet);
+    (void)KtDwgFileHandle::close(handle);
+
+    EXPECT_EQ(db->readDwgFile(tempDir().wpath("missing.dwg").c_str()), Tavo::eFilerError);
+    EXPECT_EQ(db->readDwgFile(nullptr, false, nullptr), Tavo::eFilerError);
+}
+
+TEST_F(TavoDbLoaderTest, RecoveryGoesThroughTheAuditAndEndsTheRecoveringState)
+{
+    PvDbTestHostScope scope;
+    scope.host.internal.recovering = true;
+    std::unique_ptr<KtDbDatabase> db(new KtDbDatabase(false, true));
+    KtDwgFileHandle *handle = openDrawing(std::string("AC1015\0\0", 8));
+    ASSERT_NE(handle, nullptr);
+    TavoDbLoader loader;
+    EXPECT_EQ(loader.tryToLoad(db.get(), handle, false), Tavo::eNotImplementedYet);
+    EXPECT_FALSE(scope.host.internal.recovering);
+    (void)KtDwgFileHandle::close(handle);
+}
+
+} // namespace
