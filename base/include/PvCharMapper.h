@@ -30,10 +30,11 @@ extern PVOSBASE_EXPORT bool g_bUserBigfontLoaded;
 
 /// Turns drawing text between 8-bit and wide form. Static only; nothing throws.
 ///
-/// Code-page text carries characters outside ASCII as escapes: "\U+XXXX" (a UTF-16 code unit;
-/// characters above U+FFFF as a surrogate pair of two escapes) and "\M+nXXXX" (a double-byte code
-/// of code page n). There are no code-page tables here: a byte above 127 is taken as the code
-/// point of the same value.
+/// Code-page text holds the characters of its code page as bytes (PvCodePageConv.h has the
+/// tables) and carries the others as escapes: "\U+XXXX" (a UTF-16 code unit; characters above
+/// U+FFFF as a surrogate pair of two escapes) and "\M+nXXXX" (a double-byte code of code page n).
+/// Ids without a Windows code page (undefined, ascii, most ISO ids, ANSI_1200) have no table: a
+/// byte above 127 is taken as the code point of the same value.
 ///
 /// The whole-text conversions replace the contents of the output vector and end it with a zero
 /// element.
@@ -51,8 +52,8 @@ public:
     /// four bytes). Null text or length 0 leaves out unchanged; values above U+10FFFF are dropped.
     static void unicodeToUtf8(const wchar_t *text, int length, PvVector<char> &out);
 
-    /// Code-page text to wide text, decoding both escape forms. A negative length reads up to
-    /// the first zero byte.
+    /// Code-page text to wide text, decoding both escape forms; a "\M+" code its code page lacks
+    /// stays as the escape. A negative length reads up to the first zero byte.
     static void multiByteToWideChar(code_page_id id, const char *bytes, int length,
                                     PvVector<wchar_t> &out);
 
@@ -62,19 +63,22 @@ public:
     static void multiByteToWideChar(code_page_id id, unsigned long flags, const char *bytes,
                                     int length, PvVector<wchar_t> &out);
 
-    /// Wide text to code-page text: ASCII as bytes, everything else as "\U+" escapes; escapes
-    /// already in the text are kept. A negative length reads up to the first zero.
+    /// Wide text to code-page text: ASCII and the characters of the code page as bytes,
+    /// everything else as "\U+" escapes; escapes already in the text are kept. A negative length
+    /// reads up to the first zero.
     static void wideCharToMultiByte(code_page_id id, const wchar_t *text, int length,
                                     PvVector<char> &out);
 
-    /// ASCII only on this platform: true with the same value for U+0000-U+007F.
+    /// True with the character's code (lead * 256 + trail for two bytes) when the code page has
+    /// it; ASCII always, as itself.
     static bool unicodeToCodepage(wchar_t ch, code_page_id id, unsigned short &code,
                                   bool flag = false);
-    /// ASCII only on this platform: true with the same value for codes 0-127.
+    /// True with the character of a code of the code page (one byte, or lead * 256 + trail);
+    /// codes 0-127 always, as themselves.
     static bool codepageToUnicode(unsigned short code, code_page_id id, wchar_t &ch);
     static bool codepageToUnicode(unsigned short code, unsigned long flags, code_page_id id,
                                   wchar_t &ch);
-    /// Always false: no code-page tables on this platform.
+    /// True when the byte starts a two-byte character of the code page.
     static bool isLeadByte(unsigned char byte, code_page_id id);
 
     /// The code-page id of a GDI character set; 0 for sets without one.

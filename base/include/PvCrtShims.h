@@ -89,10 +89,12 @@ PVOSBASE_EXPORT LCID GetSystemDefaultLCID();
 PVOSBASE_EXPORT LCID GetUserDefaultLCID();
 PVOSBASE_EXPORT BOOL SetThreadLocale(LCID locale);
 PVOSBASE_EXPORT BOOL IsDBCSLeadByte(BYTE ch);
+/// True when ch starts a two-byte character of the Windows code page (932, 936, 949, 950, 1361).
 PVOSBASE_EXPORT BOOL IsDBCSLeadByteEx(UINT codePage, BYTE ch);
 PVOSBASE_EXPORT int isleadbyte(int ch);
 PVOSBASE_EXPORT int _ismbblead(unsigned int ch);
 PVOSBASE_EXPORT int _ismbbtrail(unsigned int ch);
+/// True for 65001 and for the code pages with a table (PvCodePageConv.h).
 PVOSBASE_EXPORT BOOL IsValidCodePage(UINT codePage);
 /// Writes nothing; 0.
 PVOSBASE_EXPORT int LCMapStringW(LCID locale, DWORD flags, LPCWSTR src, int srcLength, LPWSTR dest,
@@ -103,17 +105,21 @@ PVOSBASE_EXPORT BOOL GetStringTypeExW(LCID locale, DWORD infoType, LPCWSTR src, 
 
 // ---- Conversions ------------------------------------------------------------------------------
 
-/// UTF-8 to wide; the code page and flags are ignored. Reads up to the source's NUL, and never
-/// more than `srcLength` bytes when that is 0 or more. Writes at most `destLength` characters
-/// and a terminator when room is left; a null destination (or destLength 0) only counts.
-/// Returns the characters written (or needed), without the terminator; -1 for a malformed
-/// sequence or a null source.
+/// Code-page text to wide; the flags are ignored. Code pages 0 to 3 and 65001 are UTF-8; the
+/// code pages with a table (PvCodePageConv.h) decode through it, a byte that starts no character
+/// giving the character of its value. Reads up to the source's NUL, and never more than
+/// `srcLength` bytes when that is 0 or more. Writes at most `destLength` characters and a
+/// terminator when room is left; a null destination (or destLength 0) only counts. Returns the
+/// characters written (or needed), without the terminator; -1 for a malformed UTF-8 sequence, a
+/// code page without a table or a null source.
 PVOSBASE_EXPORT int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength,
                                         LPWSTR dest, int destLength);
-/// Wide to UTF-8, the counterpart: `srcLength` bounds the characters read, `destLength` the
-/// bytes written; a character whose bytes do not all fit is not written. The default
-/// character is not used; `usedDefault`, when given, is set to FALSE. -1 for a character that
-/// is not a Unicode scalar value or a null source.
+/// Wide to code-page text, the counterpart: `srcLength` bounds the characters read,
+/// `destLength` the bytes written; a character whose bytes do not all fit is not written. In
+/// UTF-8 the default character is not used and `usedDefault`, when given, is set to FALSE; -1
+/// for a character that is not a Unicode scalar value. In a table code page a character it lacks
+/// becomes the first byte of `defaultChar` ("?" when null) and sets `usedDefault`. -1 for a
+/// code page without a table or a null source.
 PVOSBASE_EXPORT int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLength,
                                         LPSTR dest, int destLength, LPCSTR defaultChar,
                                         LPBOOL usedDefault);

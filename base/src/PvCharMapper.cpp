@@ -2,6 +2,7 @@
 #include "PvCharMapper.h"
 
 #include "KtCodePage.h"
+#include "PvCodePageConv.h"
 #include "PvEscapeText.h"
 #include "PvUtf8.h"
 
@@ -251,6 +252,7 @@ void PvCharMapper::multiByteToWideChar(code_page_id id, const char *bytes, int l
                                        PvVector<wchar_t> &out)
 {
     out.setLogicalLength(0);
+    const PvCodePageTable *table = PvCodePageTable::forId(id);
     if (bytes) {
         long i = 0;
         while ((length < 0 || i < length) && bytes[i] != 0) {
@@ -275,15 +277,24 @@ void PvCharMapper::multiByteToWideChar(code_page_id id, const char *bytes, int l
             unsigned short code;
             int digit;
             if (parseMifEscape(bytes + i, avail, code, digit)) {
-                // Without code-page tables only the ASCII codes can be decoded; the rest stays
-                // readable as the escape itself.
+                // A code its code page lacks stays readable as the escape itself.
+                wchar_t ch = 0;
                 if (code >= 1 && code <= 127) {
                     out.push_back(static_cast<wchar_t>(code));
+                } else if (code > 127 && codepageToUnicode(code, mifDigitToCodePage(digit), ch)) {
+                    out.push_back(ch);
                 } else {
                     for (int k = 0; k < kMifEscapeLength; ++k)
                         out.push_back(static_cast<unsigned char>(bytes[i + k]));
                 }
                 i += kMifEscapeLength;
+                continue;
+            }
+            if (table) {
+                char32_t ch = 0;
+                const auto *p = reinterpret_cast<const unsigned char *>(bytes + i);
+                i += table->decode(p, avail >= 2 ? 2 : 1, ch);
+                out.push_back(static_cast<wchar_t>(ch));
                 continue;
             }
             out.push_back(static_cast<unsigned char>(bytes[i]));
@@ -315,6 +326,7 @@ void PvCharMapper::wideCharToMultiByte(code_page_id id, const wchar_t *text, int
                                        PvVector<char> &out)
 {
     out.setLogicalLength(0);
+    const PvCodePageTable *table = PvCodePageTable::forId(id);
     if (text) {
         long i = 0;
         while ((length < 0 || i < length) && text[i] != 0) {
@@ -336,6 +348,11 @@ void PvCharMapper::wideCharToMultiByte(code_page_id id, const wchar_t *text, int
             const auto cp = static_cast<std::uint32_t>(text[i]);
             if (cp < 0x80) {
                 out.push_back(static_cast<char>(cp));
+            } else if (table && table->encode(cp, code) && code != 0) {
+                // In the code page: its byte or its lead and trail bytes.
+                if (code > 0xFF)
+                    out.push_back(static_cast<char>(code >> 8));
+                out.push_back(static_cast<char>(code & 0xFF));
             } else if (cp <= 0xFFFF) {
                 appendEscape(out, cp);
             } else if (cp <= 0x10FFFF) {
@@ -353,17 +370,31 @@ void PvCharMapper::wideCharToMultiByte(code_page_id id, const wchar_t *text, int
 bool PvCharMapper::unicodeToCodepage(wchar_t ch, code_page_id id, unsigned short &code, bool flag)
 {
     const auto cp = static_cast<std::uint32_t>(ch);
-    if (cp > 127)
+    if (cp <= 127) {
+        code = static_cast<unsigned short>(cp);
+        return true;
+    }
+    const PvCodePageTable *table = PvCodePageTable::forId(id);
+    unsigned short found = 0;
+    if (!table || !table->encode(cp, found))
         return false;
-    code = static_cast<unsigned short>(cp);
+    code = found;
     return true;
 }
 
 bool PvCharMapper::codepageToUnicode(unsigned short code, code_page_id id, wchar_t &ch)
 {
-    if (code > 127)
+    if (code <= 127) {
+        ch = static_cast<wchar_t>(code);
+        return true;
+    }
+    const PvCodePageTable *table = PvCodePageTable::forId(id);
+    if (!table)
         return false;
-    ch = static_cast<wchar_t>(code);
+    char32_t decoded = 0;
+    if (!table->codeToChar(code, decoded))
+        return false;
+    ch = static_cast<wchar_t>(decoded);
     return true;
 }
 
@@ -375,7 +406,8 @@ bool PvCharMapper::codepageToUnicode(unsigned short code, unsigned long flags, c
 
 bool PvCharMapper::isLeadByte(unsigned char byte, code_page_id id)
 {
-    return false;
+    const PvCodePageTable *table = PvCodePageTable::forId(id);
+    return table && table->isLeadByte(byte);
 }
 
 code_page_id PvCharMapper::getCodepageByCharset(int charSet)

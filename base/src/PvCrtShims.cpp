@@ -1,6 +1,7 @@
 // C runtime and Win32 text shims: locale stubs, conversions, formatting, numbers and strings.
 #include "PvCrtShims.h"
 
+#include "PvCodePageConv.h"
 #include "PvUtf8.h"
 
 #include <cctype>
@@ -176,9 +177,10 @@ BOOL IsDBCSLeadByte(BYTE)
     return FALSE;
 }
 
-BOOL IsDBCSLeadByteEx(UINT, BYTE)
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE ch)
 {
-    return FALSE;
+    const PvCodePageTable *table = PvCodePageTable::forWinCodePage(codePage);
+    return table && table->isLeadByte(ch) ? TRUE : FALSE;
 }
 
 int isleadbyte(int)
@@ -196,9 +198,9 @@ int _ismbbtrail(unsigned int)
     return 0;
 }
 
-BOOL IsValidCodePage(UINT)
+BOOL IsValidCodePage(UINT codePage)
 {
-    return FALSE;
+    return codePage == 65001 || PvCodePageTable::forWinCodePage(codePage) ? TRUE : FALSE;
 }
 
 int LCMapStringW(LCID, DWORD, LPCWSTR, int, LPWSTR, int)
@@ -215,14 +217,95 @@ BOOL GetStringTypeExW(LCID, DWORD, LPCWSTR, int, LPWORD charType)
 
 // ---- Conversions ------------------------------------------------------------------------------
 
-int MultiByteToWideChar(UINT, DWORD, LPCSTR src, int srcLength, LPWSTR dest, int destLength)
+namespace {
+
+// Code-page bytes to wide characters through the code page's table, with the bounds and the
+// answer of the UTF-8 form below.
+int codePageToWide(const PvCodePageTable &table, const unsigned char *s, std::size_t limit,
+                   LPWSTR dest, int destLength)
+{
+    const bool write = dest && destLength > 0;
+    std::size_t pos = 0;
+    int count = 0;
+    if (!table.isDoubleByte()) {
+        // One byte a character: a table look-up each.
+        for (; pos < limit && s[pos] != 0; ++pos, ++count) {
+            if (write) {
+                if (count == destLength)
+                    return count;
+                dest[count] = static_cast<wchar_t>(table.byteChar(s[pos]));
+            }
+        }
+        if (write && count < destLength)
+            dest[count] = L'\0';
+        return count;
+    }
+    while (pos < limit && s[pos] != 0) {
+        if (write && count == destLength)
+            return count;
+        // A trail byte counts only when it lies inside the source and is not its end.
+        const std::size_t avail = pos + 1 < limit && s[pos + 1] != 0 ? 2 : 1;
+        char32_t c = 0;
+        pos += static_cast<std::size_t>(table.decode(s + pos, avail, c));
+        if (write)
+            dest[count] = static_cast<wchar_t>(c);
+        ++count;
+    }
+    if (write && count < destLength)
+        dest[count] = L'\0';
+    return count;
+}
+
+int wideToCodePage(const PvCodePageTable &table, LPCWSTR src, std::size_t limit, LPSTR dest,
+                   int destLength, LPCSTR defaultChar, LPBOOL usedDefault)
+{
+    const bool write = dest && destLength > 0;
+    const char fallback = defaultChar && *defaultChar ? *defaultChar : '?';
+    int count = 0;
+    for (std::size_t i = 0; i < limit && src[i] != 0; ++i) {
+        unsigned short code = 0;
+        char bytes[2];
+        int n = 1;
+        if (!table.encode(static_cast<char32_t>(src[i]), code)) {
+            bytes[0] = fallback;
+            if (usedDefault)
+                *usedDefault = TRUE;
+        } else if (code > 0xFF) {
+            bytes[0] = static_cast<char>(code >> 8);
+            bytes[1] = static_cast<char>(code & 0xFF);
+            n = 2;
+        } else {
+            bytes[0] = static_cast<char>(code);
+        }
+        if (write) {
+            if (n > destLength - count)
+                break; // never split a character
+            std::memcpy(dest + count, bytes, static_cast<std::size_t>(n));
+        }
+        count += n;
+    }
+    if (write && count < destLength)
+        dest[count] = '\0';
+    return count;
+}
+
+} // namespace
+
+int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLength, LPWSTR dest,
+                        int destLength)
 {
     if (!src)
         return -1;
-    const bool write = dest && destLength > 0;
     // A given length bounds the bytes read, so a source without a NUL is never over-read.
     const std::size_t limit = srcLength < 0 ? SIZE_MAX : static_cast<std::size_t>(srcLength);
     const auto *s = reinterpret_cast<const unsigned char *>(src);
+    if (!PvCodePageTable::isUtf8CodePage(codePage)) {
+        const PvCodePageTable *table = PvCodePageTable::forWinCodePage(codePage);
+        if (!table)
+            return -1;
+        return codePageToWide(*table, s, limit, dest, destLength);
+    }
+    const bool write = dest && destLength > 0;
     std::size_t pos = 0;
     int count = 0;
     while (pos < limit && s[pos] != 0) {
@@ -242,15 +325,21 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR src, int srcLength, LPWSTR dest, int
     return count;
 }
 
-int WideCharToMultiByte(UINT, DWORD, LPCWSTR src, int srcLength, LPSTR dest, int destLength, LPCSTR,
-                        LPBOOL usedDefault)
+int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLength, LPSTR dest,
+                        int destLength, LPCSTR defaultChar, LPBOOL usedDefault)
 {
     if (usedDefault)
         *usedDefault = FALSE;
     if (!src)
         return -1;
-    const bool write = dest && destLength > 0;
     const std::size_t limit = srcLength < 0 ? SIZE_MAX : static_cast<std::size_t>(srcLength);
+    if (!PvCodePageTable::isUtf8CodePage(codePage)) {
+        const PvCodePageTable *table = PvCodePageTable::forWinCodePage(codePage);
+        if (!table)
+            return -1;
+        return wideToCodePage(*table, src, limit, dest, destLength, defaultChar, usedDefault);
+    }
+    const bool write = dest && destLength > 0;
     int count = 0;
     char bytes[4];
     for (std::size_t i = 0; i < limit && src[i] != 0; ++i) {

@@ -119,9 +119,11 @@ TEST(PvCharMapper, MultiByteToWideCharDecodesEscapes)
             {"unicode escape, lower case", "\\u+00e9", -1, L"\u00E9"},
             {"bad hex digit", "\\U+12G4", -1, L"\\U+12G4"},
             {"mif escape of ascii", "x\\M+10041y", -1, L"xAy"},
-            {"mif escape of a double-byte code", "\\M+18140", -1, L"\\M+18140"},
+            {"mif escape of a double-byte code", "\\M+18140", -1, L"\u3000"},
+            {"mif code its code page lacks", "\\M+1FFFF", -1, L"\\M+1FFFF"},
             {"mif code page digit above 5", "\\M+61234", -1, L"\\M+61234"},
-            {"high byte stands for itself", "\xE9", -1, L"\u00E9"},
+            {"high byte in the code page", "\xE9\x80", -1, L"\u00E9\u20AC"},
+            {"hole of the code page stands for itself", "\x81", -1, L"\u0081"},
             {"surrogate pair of escapes", "\\U+D83D\\U+DE00!", -1, L"\U0001F600!"},
             {"lone high surrogate", "\\U+D83Dx", -1, std::wstring{0xD83D, L'x'}},
             {"escape cut by the length", "\\U+0041", 6, L"\\U+004"},
@@ -143,7 +145,7 @@ TEST(PvCharMapper, WideCharToMultiByteWritesEscapes)
         std::string expected;
     } cases[] = {
             {"ascii", L"abc", "abc"},
-            {"latin", L"a\u00E9", "a\\U+00E9"},
+            {"in the code page", L"a\u00E9\u20AC", "a\xE9\x80"},
             {"ideograph", L"\u4E2D", "\\U+4E2D"},
             {"above U+FFFF as a surrogate pair", L"\U0001F600", "\\U+D83D\\U+DE00"},
             {"escapes kept as they are", L"\\u+00e9\\M+18140", "\\u+00e9\\M+18140"},
@@ -155,10 +157,51 @@ TEST(PvCharMapper, WideCharToMultiByteWritesEscapes)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(toCodePage(c.text), c.expected);
     }
-    EXPECT_EQ(toCodePage(L"\u00E9bc", 2), "\\U+00E9b");
+    EXPECT_EQ(toCodePage(L"\u00E9bc", 2), "\xE9"
+                                          "b");
 
     const std::wstring mixed = L"x\u00E9\U0001F600\U0010FFFF\u4E2Dy";
     EXPECT_EQ(fromCodePage(toCodePage(mixed)), mixed);
+}
+
+// Code-page text of the older drawing formats reads and writes through the drawing's code page;
+// characters it lacks keep their escapes, and ids without a Windows code page keep bytes as
+// code points.
+TEST(PvCharMapper, TextFollowsTheCodePage)
+{
+    const struct
+    {
+        const char *name;
+        code_page_id id;
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+            {"latin", CPID_ANSI_1252, "\xE9\x80", L"\u00E9\u20AC"},
+            {"latin under its iso name", CPID_8859_1, "\xE9", L"\u00E9"},
+            {"cyrillic", CPID_ANSI_1251, "\xC0", L"\u0410"},
+            {"chinese", CPID_ANSI_936, "\xC4\xE3", L"\u4F60"},
+            {"chinese under its old name", CPID_GB2312, "x\xC4\xE3y", L"x\u4F60y"},
+            {"japanese", CPID_ANSI_932, "\x82\xA0\xB1", L"\u3042\uFF71"},
+            {"korean", CPID_ANSI_949, "\xB0\xA1", L"\uAC00"},
+            {"traditional chinese", CPID_ANSI_950, "\xA4\xA4", L"\u4E2D"},
+            {"missing character escaped", CPID_ANSI_1251, "\xC0\\U+4F60", L"\u0410\u4F60"},
+            {"no code page", CPID_UNDEFINED, "\\U+00E9", L"\u00E9"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvVector<wchar_t> wide;
+        PvCharMapper::multiByteToWideChar(c.id, c.bytes.c_str(), -1, wide);
+        EXPECT_EQ(textOf(wide), c.text);
+        PvVector<char> bytes;
+        PvCharMapper::wideCharToMultiByte(c.id, c.text.c_str(), -1, bytes);
+        EXPECT_EQ(textOf(bytes), c.bytes);
+    }
+
+    // A lead byte cut off by the length or the end reads as itself and is not swallowed.
+    PvVector<wchar_t> wide;
+    PvCharMapper::multiByteToWideChar(CPID_ANSI_936, "\xC4\xE3", 1, wide);
+    EXPECT_EQ(textOf(wide), std::wstring(1, 0xC4));
 }
 
 TEST(PvCharMapper, SingleUtf8CharacterLeavesLocaleAlone)
@@ -194,13 +237,28 @@ TEST(PvCharMapper, SingleCharacterQueries)
     wchar_t ch = 0;
     EXPECT_TRUE(PvCharMapper::unicodeToCodepage(L'A', CPID_ANSI_932, code));
     EXPECT_EQ(code, 0x41);
+    EXPECT_TRUE(PvCharMapper::unicodeToCodepage(0xE9, CPID_ANSI_1252, code));
+    EXPECT_EQ(code, 0xE9);
+    EXPECT_TRUE(PvCharMapper::unicodeToCodepage(0x4F60, CPID_ANSI_936, code));
+    EXPECT_EQ(code, 0xC4E3);
     code = 7;
-    EXPECT_FALSE(PvCharMapper::unicodeToCodepage(0xE9, CPID_ANSI_1252, code));
+    EXPECT_FALSE(PvCharMapper::unicodeToCodepage(0x4E2D, CPID_ANSI_1252, code));
+    EXPECT_FALSE(PvCharMapper::unicodeToCodepage(0xE9, CPID_UNDEFINED, code));
     EXPECT_EQ(code, 7);
     EXPECT_TRUE(PvCharMapper::codepageToUnicode(0x7F, CPID_ANSI_1252, ch));
     EXPECT_EQ(ch, 0x7F);
-    EXPECT_FALSE(PvCharMapper::codepageToUnicode(0x80, 0, CPID_ANSI_1252, ch));
-    EXPECT_FALSE(PvCharMapper::isLeadByte(0x81, CPID_ANSI_932));
+    EXPECT_TRUE(PvCharMapper::codepageToUnicode(0x80, 0, CPID_ANSI_1252, ch));
+    EXPECT_EQ(ch, 0x20AC);
+    EXPECT_TRUE(PvCharMapper::codepageToUnicode(0xC0, CPID_ANSI_1251, ch));
+    EXPECT_EQ(ch, 0x410);
+    ch = 0;
+    EXPECT_FALSE(PvCharMapper::codepageToUnicode(0x81, CPID_ANSI_1252, ch)); // a hole
+    EXPECT_FALSE(PvCharMapper::codepageToUnicode(0x81, CPID_ANSI_932, ch));  // a lead byte alone
+    EXPECT_EQ(ch, 0);
+    EXPECT_TRUE(PvCharMapper::isLeadByte(0x81, CPID_ANSI_932));
+    EXPECT_TRUE(PvCharMapper::isLeadByte(0xC4, CPID_GB2312));
+    EXPECT_FALSE(PvCharMapper::isLeadByte(0xA1, CPID_ANSI_932)); // half-width katakana
+    EXPECT_FALSE(PvCharMapper::isLeadByte(0x81, CPID_ANSI_1252));
 
     EXPECT_EQ(PvCharMapper::getCodepageByCharset(2), CPID_ANSI_1252);
     EXPECT_EQ(PvCharMapper::getCodepageByCharset(134), CPID_ANSI_936);

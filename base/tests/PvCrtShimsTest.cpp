@@ -1,5 +1,6 @@
 #include "PvCrtShims.h"
 
+#include "PvCodePageFuzzDriver.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -64,8 +67,8 @@ TEST(PvCrtShims, LocaleQueriesAreFixedStubs)
     EXPECT_EQ(buf[0], L'x'); // nothing written
     EXPECT_EQ(GetThreadLocale() | GetSystemDefaultLCID() | GetUserDefaultLCID(), 0u);
     EXPECT_TRUE(SetThreadLocale(1033));
-    EXPECT_FALSE(IsDBCSLeadByte(0x81) || IsDBCSLeadByteEx(932, 0x81) || isleadbyte(0x81)
-                 || _ismbblead(0x81) || _ismbbtrail(0x40) || IsValidCodePage(1252));
+    // The process's multibyte code page is UTF-8: no lead bytes.
+    EXPECT_FALSE(IsDBCSLeadByte(0x81) || isleadbyte(0x81) || _ismbblead(0x81) || _ismbbtrail(0x40));
     WORD type = 7;
     EXPECT_TRUE(GetStringTypeExW(0, 1, L"a", 1, &type));
     EXPECT_EQ(type, 0);
@@ -116,6 +119,97 @@ TEST(PvCrtShims, ConversionsStayWithinTheirLimits)
     EXPECT_EQ(bytes[0], 'a');
     EXPECT_EQ(bytes[1], '\0');
     EXPECT_EQ(bytes[2], '#');
+}
+
+// Drawings of the older formats store text in a Windows code page; these convert through the
+// code page's table both ways, double-byte characters included.
+TEST(PvCrtShims, ConversionsFollowTheCodePage)
+{
+    const struct
+    {
+        const char *name;
+        UINT codePage;
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+            {"latin", 1252, "caf\xE9 \x80", L"caf\u00E9 \u20AC"},
+            {"cyrillic", 1251, "\xC0\xFF", L"\u0410\u044F"},
+            {"simplified chinese", 936, "a\xC4\xE3", L"a\u4F60"},
+            {"japanese with half-width katakana", 932, "\x82\xA0\xB1", L"\u3042\uFF71"},
+            {"dos cyrillic", 866, "\x80", L"\u0410"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        wchar_t wide[16] = {};
+        const int n = MultiByteToWideChar(c.codePage, 0, c.bytes.c_str(), -1, wide, 16);
+        EXPECT_EQ(std::wstring(wide, n > 0 ? n : 0), c.text);
+        EXPECT_EQ(MultiByteToWideChar(c.codePage, 0, c.bytes.c_str(), -1, nullptr, 0), n);
+
+        char bytes[16] = {};
+        BOOL usedDefault = TRUE;
+        const int m = WideCharToMultiByte(c.codePage, 0, c.text.c_str(), -1, bytes, 16, nullptr,
+                                          &usedDefault);
+        EXPECT_EQ(std::string(bytes, m > 0 ? m : 0), c.bytes);
+        EXPECT_FALSE(usedDefault);
+    }
+
+    // A character the code page lacks becomes the default character.
+    char bytes[8] = {};
+    BOOL usedDefault = FALSE;
+    EXPECT_EQ(WideCharToMultiByte(1252, 0, L"a\u4F60", -1, bytes, 8, "#", &usedDefault), 2);
+    EXPECT_STREQ(bytes, "a#");
+    EXPECT_TRUE(usedDefault);
+
+    // A double-byte character is never split, neither by the source length nor the room left.
+    wchar_t wide[4] = {L'#', L'#', L'#', L'#'};
+    EXPECT_EQ(MultiByteToWideChar(936, 0, "\xC4\xE3", 1, wide, 4), 1);
+    EXPECT_EQ(wide[0], 0xC4); // a lead byte without its trail stands for itself
+    char two[2] = {'#', '#'};
+    EXPECT_EQ(WideCharToMultiByte(936, 0, L"a\u4F60", -1, two, 2, nullptr, nullptr), 1);
+    EXPECT_EQ(two[0], 'a');
+
+    // Lead bytes and known code pages.
+    EXPECT_TRUE(IsDBCSLeadByteEx(932, 0x81) && IsDBCSLeadByteEx(932, 0xE0)
+                && IsDBCSLeadByteEx(936, 0xC4) && IsDBCSLeadByteEx(949, 0xB0)
+                && IsDBCSLeadByteEx(950, 0xA4));
+    EXPECT_FALSE(IsDBCSLeadByteEx(932, 0xA1) || IsDBCSLeadByteEx(932, 0x41)
+                 || IsDBCSLeadByteEx(1252, 0x81) || IsDBCSLeadByteEx(65001, 0xC3));
+    for (UINT cp : {437u, 866u, 874u, 932u, 936u, 949u, 950u, 1250u, 1252u, 1258u, 1361u, 65001u})
+        EXPECT_TRUE(IsValidCodePage(cp)) << cp;
+    for (UINT cp : {0u, 1200u, 12345u})
+        EXPECT_FALSE(IsValidCodePage(cp)) << cp;
+
+    // An unknown code page converts nothing.
+    EXPECT_EQ(MultiByteToWideChar(12345, 0, "abc", -1, wide, 4), -1);
+    EXPECT_EQ(WideCharToMultiByte(12345, 0, L"abc", -1, bytes, 8, nullptr, nullptr), -1);
+}
+
+// Every seed of the code-page fuzz harness runs through its driver, plus hostile shapes: lone
+// lead bytes, escapes cut short, every byte value in every code page.
+TEST(PvCrtShims, CodePageFuzzSeedsReplay)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(PV_TEST_SOURCE_DIR) / ".." / "fuzz" / "corpus" / "code-page";
+    int seeds = 0;
+    for (const auto &entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string data((std::istreambuf_iterator<char>(in)), {});
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_EQ(pvFuzzCodePage(reinterpret_cast<const uint8_t *>(data.data()), data.size()), 0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5);
+
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    for (int selector = 0; selector < 256; ++selector) {
+        const std::string data = std::string(1, static_cast<char>(selector)) + all;
+        pvFuzzCodePage(reinterpret_cast<const uint8_t *>(data.data()), data.size());
+        const std::string cut = std::string(1, static_cast<char>(selector)) + "a\\U+00\x81";
+        pvFuzzCodePage(reinterpret_cast<const uint8_t *>(cut.data()), cut.size());
+    }
 }
 
 TEST(PvCrtShims, MalformedTextIsAnError)

@@ -269,7 +269,8 @@ TEST(PvAnsiTextIterator, NextCharDecodesEscapesAndBytes)
              CPID_UNDEFINED,
              {'\\', 'M', '+', '6', 'A', '4', 'A', '1'}},
             {"high bytes alone", "\xE9\x81", CPID_UNDEFINED, {0xE9, 0x81}},
-            {"double-byte page without lead bytes here", "\x82\xA0", CPID_ANSI_932, {0x82, 0xA0}},
+            {"lead and trail byte", "\x82\xA0z", CPID_ANSI_932, {0x82A0, 'z'}},
+            {"lead byte at the end", "z\x82", CPID_ANSI_932, {'z', 0x82}},
             {"lone backslash at the end", "a\\", CPID_UNDEFINED, {'a', '\\'}},
     };
     for (const Case &c : cases) {

@@ -46,6 +46,8 @@
 #include "KtDbDwgVersion.h"
 #include "KtDbDxfCodePage.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbDxfOutFiler.h"
+#include "KtDbDxfOutStream.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
 #include "KtDbFace.h"

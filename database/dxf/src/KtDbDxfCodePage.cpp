@@ -11,6 +11,7 @@
 #include "PvStringA.h"
 
 #include <cwctype>
+#include <string>
 
 const KtDbDxfCodePageDesc g_codepage_dsc[CPID_COUNT] = {
         {L"undefined", 0},    {L"ascii", 0},        {L"iso8859-1", 1252}, {L"iso8859-2", 1250},
@@ -59,14 +60,14 @@ template <typename CharT> int fourHexDigits(const CharT *p)
     return value;
 }
 
-/// The table name of id up to its first "_m".
+/// The table name of id without its first "_m"; what follows it (a blank) stays.
 KtString nameCutBeforeM(int id)
 {
-    const wchar_t *name = g_codepage_dsc[id].name;
-    const wchar_t *cut = wcsstr(name, L"_m");
-    if (!cut)
-        return KtString(name);
-    return KtString(std::wstring(name, cut).c_str());
+    std::wstring name = g_codepage_dsc[id].name;
+    const std::size_t cut = name.find(L"_m");
+    if (cut != std::wstring::npos)
+        name.erase(cut, 2);
+    return KtString(name.c_str());
 }
 
 /// Appends the escaped form of byte c to out.

@@ -15,13 +15,13 @@
 
 namespace {
 
-bool isExtendedPoint(short code)
+bool dxfInIsExtendedPoint(short code)
 {
     return code >= 1010 && code <= 1019;
 }
 
 // The slot of the stream a real of this code lands in.
-double realSlot(const KtDbDxfInputStreamImp &s, short c)
+double dxfInRealSlot(const KtDbDxfInputStreamImp &s, short c)
 {
     if ((c >= 10 && c <= 19) || (c >= 110 && c <= 119) || (c >= 210 && c <= 219))
         return s.x();
@@ -32,7 +32,7 @@ double realSlot(const KtDbDxfInputStreamImp &s, short c)
     return s.z();
 }
 
-void freeString(wchar_t *&text)
+void dxfInFreeString(wchar_t *&text)
 {
     std::free(text);
     text = nullptr;
@@ -60,10 +60,10 @@ KtDbDxfInFiler::~KtDbDxfInFiler()
 {
     freeResbufItemCache();
     ktutRelRbItemContent(m_own);
-    freeString(m_typeName);
-    freeString(m_layoutName);
-    freeString(m_linetypeName);
-    freeString(m_layerName);
+    dxfInFreeString(m_typeName);
+    dxfInFreeString(m_layoutName);
+    dxfInFreeString(m_linetypeName);
+    dxfInFreeString(m_layerName);
 }
 
 // ---- status -------------------------------------------------------------------------------
@@ -131,10 +131,10 @@ void KtDbDxfInFiler::clearCache()
     m_visibility = -9999;
     m_lineweight = -9999;
     m_flags &= ~(kTransparencyGiven | kCapture | kHalt);
-    freeString(m_typeName);
-    freeString(m_layerName);
-    freeString(m_layoutName);
-    freeString(m_linetypeName);
+    dxfInFreeString(m_typeName);
+    dxfInFreeString(m_layerName);
+    dxfInFreeString(m_layoutName);
+    dxfInFreeString(m_linetypeName);
 }
 
 Tavo::ErrorStatus KtDbDxfInFiler::rewindFiler()
@@ -287,7 +287,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
     case KtDb::kDataNull:
         return Tavo::eOk;
     case KtDb::kDataReal:
-        target.resval.rreal = realSlot(s, code);
+        target.resval.rreal = dxfInRealSlot(s, code);
         return Tavo::eOk;
     case KtDb::kDataInt32:
         target.resval.rlong = s.int32();
@@ -344,7 +344,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::convert(resbuf &target, bool lookAhead)
     }
     case KtDb::kData3Real:
         if (lookAhead) {
-            target.resval.rpoint[0] = realSlot(s, code);
+            target.resval.rpoint[0] = dxfInRealSlot(s, code);
             return Tavo::eOk;
         }
         return assemblePoint(target);
@@ -362,7 +362,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::assemblePoint(resbuf &target)
 {
     KtDbDxfInputStreamImp &s = *m_stream;
     const short code = target.restype;
-    const bool xdata = isExtendedPoint(code);
+    const bool xdata = dxfInIsExtendedPoint(code);
     double *p = target.resval.rpoint;
     p[0] = xdata ? s.z() : s.x();
     p[1] = p[2] = 0.0;
@@ -459,7 +459,7 @@ KtDbDxfInFiler::Capture KtDbDxfInFiler::capture(bool &sawPlotStyleType, bool &sa
 {
     const resbuf &g = *m_cur;
     auto keepName = [&](wchar_t *&name) {
-        freeString(name);
+        dxfInFreeString(name);
         if (ktutNewString(g.resval.rstring, name) == Tavo::eOk)
             return Capture::Consumed;
         (void)record(Tavo::eOutOfMemory);

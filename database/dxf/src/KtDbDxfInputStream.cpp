@@ -19,35 +19,35 @@
 namespace {
 
 // Rejects characters the code page cannot map instead of guessing.
-constexpr DWORD kErrInvalidChars = 8;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-const char kBinarySentinel[] = "AutoCAD Binary DXF";
-constexpr std::size_t kSentinelLength = 18;
-constexpr std::size_t kBinaryHeaderLength = 22;
+constexpr DWORD kDxfInErrInvalidChars = 8;
+constexpr double kDxfInDegreesPerRadian = 57.29577951308232;
+const char kDxfInBinarySentinel[] = "AutoCAD Binary DXF";
+constexpr std::size_t kDxfInSentinelLength = 18;
+constexpr std::size_t kDxfInBinaryHeaderLength = 22;
 
 // 8-bit text in a code page that is not an 8-bit one (the ANSI and OEM placeholders, UTF-16)
 // reads as Western European.
-int effectiveCodePage(int codePage)
+int dxfInEffectiveCodePage(int codePage)
 {
     if (codePage <= 3 || codePage == 1200 || codePage == 1201)
         return 1252;
     return codePage;
 }
 
-code_page_id defaultSystemCodePage()
+code_page_id dxfInSystemCodePage()
 {
     if (s_pServices)
         return s_pServices->systemCodePage();
     return PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
 }
 
-int winCodePage(code_page_id id)
+int dxfInWinCodePage(code_page_id id)
 {
     unsigned short number = 0;
     return winCodePageFromId(id, number) ? number : 0;
 }
 
-bool isSpace(wchar_t c)
+bool dxfInIsSpace(wchar_t c)
 {
     return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f';
 }
@@ -213,7 +213,7 @@ bool KtDbDxfInputStream::decodeCodePage(wchar_t &out)
         }
         return true;
     }
-    const int cp = effectiveCodePage(m_codePage);
+    const int cp = dxfInEffectiveCodePage(m_codePage);
     if (cp == CP_UTF8) {
         // 8-bit text that names UTF-8 as its code page: what does not decode reads "?".
         if (!decodeUtf8(out)) {
@@ -236,7 +236,7 @@ bool KtDbDxfInputStream::decodeCodePage(wchar_t &out)
         count = 2;
     }
     wchar_t buf[4] = {};
-    const int got = MultiByteToWideChar(static_cast<UINT>(cp), kErrInvalidChars,
+    const int got = MultiByteToWideChar(static_cast<UINT>(cp), kDxfInErrInvalidChars,
                                         reinterpret_cast<const char *>(p), count, buf, 4);
     out = got == 1 ? buf[0] : L'?';
     m_pos += static_cast<std::size_t>(count);
@@ -259,7 +259,7 @@ bool KtDbDxfInputStream::decodeUtf8(wchar_t &out)
     if (avail < static_cast<std::size_t>(count))
         return false;
     wchar_t buf[4] = {};
-    const int got = MultiByteToWideChar(CP_UTF8, kErrInvalidChars,
+    const int got = MultiByteToWideChar(CP_UTF8, kDxfInErrInvalidChars,
                                         reinterpret_cast<const char *>(p), count, buf, 4);
     // A sequence the converter refuses becomes one replacement character.
     out = got == 1 ? buf[0] : L'\xFFFD';
@@ -270,7 +270,7 @@ bool KtDbDxfInputStream::decodeUtf8(wchar_t &out)
 // ---- KtDbDxfInputStreamImp ----------------------------------------------------------------
 
 KtDbDxfInputStreamImp::KtDbDxfInputStreamImp(const wchar_t *fileName)
-    : m_fileName(fileName), m_systemCodePage(defaultSystemCodePage())
+    : m_fileName(fileName), m_systemCodePage(dxfInSystemCodePage())
 {}
 
 KtDbDxfInputStreamImp::~KtDbDxfInputStreamImp() = default;
@@ -284,15 +284,15 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::setUp()
         return Tavo::eBadDxfFile;
     }
     m_flags &= ~(kBinary | kTwoByteCodes);
-    if (m_data.size() >= kSentinelLength
-        && std::memcmp(m_data.data(), kBinarySentinel, kSentinelLength) == 0) {
+    if (m_data.size() >= kDxfInSentinelLength
+        && std::memcmp(m_data.data(), kDxfInBinarySentinel, kDxfInSentinelLength) == 0) {
         m_flags |= kBinary;
         std::int16_t atCodes = 0;
-        if (m_data.size() >= kBinaryHeaderLength + 2)
-            std::memcpy(&atCodes, m_data.data() + kBinaryHeaderLength, 2);
+        if (m_data.size() >= kDxfInBinaryHeaderLength + 2)
+            std::memcpy(&atCodes, m_data.data() + kDxfInBinaryHeaderLength, 2);
         if (atCodes == 0)
             m_flags |= kTwoByteCodes;
-        m_pos = std::min(kBinaryHeaderLength, m_data.size());
+        m_pos = std::min(kDxfInBinaryHeaderLength, m_data.size());
     } else {
         m_pos = 0;
     }
@@ -378,74 +378,74 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
 
 namespace {
 
-enum class Kind { Text, Chunk, X, Y, Z, Angle, Int16, Int32, Int64, Bool };
+enum class DxfInKind { Text, Chunk, X, Y, Z, Angle, Int16, Int32, Int64, Bool };
 
-Kind kindOf(int c)
+DxfInKind dxfInKindOf(int c)
 {
     if ((c >= 310 && c <= 319) || c == 1004)
-        return Kind::Chunk;
+        return DxfInKind::Chunk;
     if ((c >= 10 && c <= 19) || (c >= 110 && c <= 119) || (c >= 210 && c <= 219))
-        return Kind::X;
+        return DxfInKind::X;
     if ((c >= 20 && c <= 29) || (c >= 120 && c <= 129) || (c >= 220 && c <= 229))
-        return Kind::Y;
+        return DxfInKind::Y;
     if ((c >= 30 && c <= 49) || (c >= 130 && c <= 149) || (c >= 230 && c <= 239)
         || (c >= 460 && c <= 469) || (c >= 1010 && c <= 1049))
-        return Kind::Z;
+        return DxfInKind::Z;
     if (c >= 50 && c <= 59)
-        return Kind::Angle;
+        return DxfInKind::Angle;
     if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289)
         || (c >= 370 && c <= 389) || c == 1070 || (c >= 1072 && c <= 1079))
-        return Kind::Int16;
+        return DxfInKind::Int16;
     if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459) || c == 1071)
-        return Kind::Int32;
+        return DxfInKind::Int32;
     if (c >= 160 && c <= 169)
-        return Kind::Int64;
+        return DxfInKind::Int64;
     if (c >= 290 && c <= 299)
-        return Kind::Bool;
-    return Kind::Text;
+        return DxfInKind::Bool;
+    return DxfInKind::Text;
 }
 
 } // namespace
 
 bool KtDbDxfInputStreamImp::readTextValue()
 {
-    switch (kindOf(m_groupCode)) {
-    case Kind::Text:
+    switch (dxfInKindOf(m_groupCode)) {
+    case DxfInKind::Text:
         return decodeTextLine(m_line, m_lineLength);
-    case Kind::Chunk:
+    case DxfInKind::Chunk:
         std::wmemcpy(m_text, m_line, static_cast<std::size_t>(m_lineLength));
         m_text[m_lineLength] = L'\0';
         m_textLength = m_lineLength;
         return true;
-    case Kind::X:
+    case DxfInKind::X:
         return readRealLine(m_x);
-    case Kind::Y:
+    case DxfInKind::Y:
         return readRealLine(m_y);
-    case Kind::Z:
+    case DxfInKind::Z:
         return readRealLine(m_z);
-    case Kind::Angle:
+    case DxfInKind::Angle:
         if (!readRealLine(m_angle))
             return false;
-        m_angle /= kDegreesPerRadian;
+        m_angle /= kDxfInDegreesPerRadian;
         return true;
-    case Kind::Int16:
-    case Kind::Bool: {
+    case DxfInKind::Int16:
+    case DxfInKind::Bool: {
         std::int64_t v;
         if (!readIntLine(v, false))
             return false;
-        if (kindOf(m_groupCode) == Kind::Bool && v != 0 && v != 1)
+        if (dxfInKindOf(m_groupCode) == DxfInKind::Bool && v != 0 && v != 1)
             return false;
         m_int16 = static_cast<int>(v);
         return true;
     }
-    case Kind::Int32: {
+    case DxfInKind::Int32: {
         std::int64_t v;
         if (!readIntLine(v, false))
             return false;
         m_int32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
         return true;
     }
-    case Kind::Int64: {
+    case DxfInKind::Int64: {
         std::int64_t v;
         if (!readIntLine(v, true))
             return false;
@@ -478,7 +478,7 @@ bool KtDbDxfInputStreamImp::readIntLine(std::int64_t &value, bool wide)
 {
     // The line was read by the caller.
     const wchar_t *p = m_line;
-    while (isSpace(*p))
+    while (dxfInIsSpace(*p))
         ++p;
     bool negative = false;
     if (*p == L'-') {
@@ -514,7 +514,7 @@ bool KtDbDxfInputStreamImp::readRealLine(double &value)
 {
     // The line was read by the caller.
     const wchar_t *p = m_line;
-    while (isSpace(*p))
+    while (dxfInIsSpace(*p))
         ++p;
     bool negative = false;
     if (*p == L'-') {
@@ -547,7 +547,7 @@ bool KtDbDxfInputStreamImp::readRealLine(double &value)
         }
         if (digits < 19)
             v = static_cast<double>(whole);
-        while (isSpace(*p))
+        while (dxfInIsSpace(*p))
             ++p;
         // Anything else (an exponent, a second point) and digits too many for the division
         // below go to the general scan.
@@ -595,10 +595,10 @@ bool KtDbDxfInputStreamImp::readBinaryText()
 
 bool KtDbDxfInputStreamImp::readBinaryValue()
 {
-    switch (kindOf(m_groupCode)) {
-    case Kind::Text:
+    switch (dxfInKindOf(m_groupCode)) {
+    case DxfInKind::Text:
         return readBinaryText();
-    case Kind::Chunk: {
+    case DxfInKind::Chunk: {
         std::uint8_t length;
         if (!readRaw(length) || m_data.size() - m_pos < length)
             return false;
@@ -607,31 +607,31 @@ bool KtDbDxfInputStreamImp::readBinaryValue()
         m_chunkLength = length;
         return true;
     }
-    case Kind::X:
+    case DxfInKind::X:
         return readRaw(m_x);
-    case Kind::Y:
+    case DxfInKind::Y:
         return readRaw(m_y);
-    case Kind::Z:
+    case DxfInKind::Z:
         return readRaw(m_z);
-    case Kind::Angle: {
+    case DxfInKind::Angle: {
         double v;
         if (!readRaw(v))
             return false;
-        m_angle = v / kDegreesPerRadian;
+        m_angle = v / kDxfInDegreesPerRadian;
         return true;
     }
-    case Kind::Int16: {
+    case DxfInKind::Int16: {
         std::uint16_t v;
         if (!readRaw(v))
             return false;
         m_int16 = v;
         return true;
     }
-    case Kind::Int32:
+    case DxfInKind::Int32:
         return readRaw(m_int32);
-    case Kind::Int64:
+    case DxfInKind::Int64:
         return readRaw(m_int64);
-    case Kind::Bool: {
+    case DxfInKind::Bool: {
         std::uint8_t v;
         if (!readRaw(v) || v > 1)
             return false;
@@ -647,7 +647,7 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::preParseHeader(bool systemCodePageWhenU
     if (!(m_flags & kSetUp))
         return Tavo::eNotInitializedYet;
     const Mark start = mark();
-    m_pos = isBinary() ? std::min(kBinaryHeaderLength, m_data.size()) : 0;
+    m_pos = isBinary() ? std::min(kDxfInBinaryHeaderLength, m_data.size()) : 0;
     setCodePage(static_cast<int>(GetACP()));
 
     bool sawCodePage = false, sawVersion = false, sawHandling = false, sawSeed = false;
@@ -688,7 +688,7 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::preParseHeader(bool systemCodePageWhenU
                 else if (id == CPID_BIG5 && sys == CPID_DOS866)
                     chosen = sys;
                 m_headerCodePage = chosen;
-                setCodePage(winCodePage(chosen));
+                setCodePage(dxfInWinCodePage(chosen));
             } else {
                 m_headerCodePage = systemCodePageWhenUnusable ? m_systemCodePage : id;
             }
@@ -752,7 +752,7 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::preParseHeader(bool systemCodePageWhenU
     }
     if (!sawCodePage) {
         m_headerCodePage = m_systemCodePage;
-        setCodePage(winCodePage(m_systemCodePage));
+        setCodePage(dxfInWinCodePage(m_systemCodePage));
     }
     if (!sawSeed) {
         std::wcscpy(m_handleSeed, L"1");

@@ -282,7 +282,8 @@ TEST(KtStringSearch, EscapesInWideText)
             {L"\\u+00e9\\U+00FC", L"\u00E9\u00FC", -12},
             {L"\\M+10041x", L"Ax", -7},            // an ASCII code of code page 1
             {L"\\M+00041", L"A", -7},              // the system code page
-            {L"\\M+18140", L"\\M+18140", 0},       // no table for the code: kept
+            {L"\\M+18140", L"\u3000", -7},         // a double-byte code of code page 1
+            {L"\\M+1FFFF", L"\\M+1FFFF", 0},       // no character of code page 1: kept
             {L"\\M+60041", L"\\M+60041", 0},       // no code page 6
             {L"\\m+10041", L"\\m+10041", 0},       // lower-case m is no escape here
             {L"\\U+00G1", L"\\U+00G1", 0},         // not hexadecimal

@@ -1,0 +1,380 @@
+// The DXF filer that every object writes its groups through into a DXF file.
+#include "KtDbDxfOutFiler.h"
+
+#include "KtDbDxfCodePage.h"
+#include "KtDbDxfOutStream.h"
+#include "KtDbObjectId.h"
+#include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
+#include "KtGeScale3d.h"
+#include "KtGeVector2d.h"
+#include "KtGeVector3d.h"
+#include "KtString.h"
+#include "PvCharMapper.h"
+#include "PvStringA.h"
+#include "PvVector.h"
+#include "TavoResBuf.h"
+
+#include <cwchar>
+
+const short KtDbDxfOutFiler::s_orderFdTb[7] = {8, 6, 62, 39, 5, 67, 66};
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+} // namespace
+
+KtDbDxfOutFiler::KtDbDxfOutFiler(KtDbDxfOutStream<PvFileOStream> *stream, KtDbDatabase *db,
+                                 int precision, KtDb::KtDbDwgVersion version,
+                                 KtDb::MaintenanceReleaseVersion release)
+    : m_pDb(db), m_pStream(stream), m_precision(precision), m_version(version), m_release(release)
+{}
+
+KtDbDxfOutFiler::KtDbDxfOutFiler(const wchar_t *fileName, KtDbDatabase *db)
+    : m_pDb(db),
+      m_pStream(KtDbDxfOutStream<PvFileOStream>::create(fileName, 16, nullptr)),
+      m_precision(16),
+      m_version(KtDb::kDwgAC1027),
+      m_release(KtDb::kMaintenanceReleaseCurrent),
+      m_standalone(true)
+{}
+
+KtDbDxfOutFiler::~KtDbDxfOutFiler()
+{
+    if (m_standalone)
+        delete m_pStream;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::rewindFiler()
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::filerStatus() const
+{
+    return m_status;
+}
+
+void KtDbDxfOutFiler::resetFilerStatus()
+{
+    m_status = Tavo::eOk;
+}
+
+int KtDbDxfOutFiler::filerType() const
+{
+    return 0;
+}
+
+KtDbDatabase *KtDbDxfOutFiler::database() const
+{
+    return m_pDb;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
+                                              KtDb::MaintenanceReleaseVersion &release) const
+{
+    version = m_version;
+    release = m_release;
+    return Tavo::eOk;
+}
+
+int KtDbDxfOutFiler::precision() const
+{
+    return m_precision;
+}
+
+void KtDbDxfOutFiler::setPrecision(int places)
+{
+    m_precision = places < -1 ? -1 : places;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::readResBuf(resbuf *)
+{
+    return m_status;
+}
+
+bool KtDbDxfOutFiler::includesDefaultValues() const
+{
+    return false;
+}
+
+void KtDbDxfOutFiler::setObjectQueue(ObjectQueue queue)
+{
+    if (queue)
+        m_objectQueue = std::move(queue);
+}
+
+void KtDbDxfOutFiler::writeHandleGroup(short code, const KtDbHandle &handle)
+{
+    wchar_t wide[20];
+    handle.getIntoAsciiBuffer(wide);
+    char text[20];
+    int i = 0;
+    for (; wide[i] != 0 && i < 19; ++i)
+        text[i] = static_cast<char>(wide[i]);
+    text[i] = 0;
+    m_pStream->dxfWrSimpleLab(code, text);
+}
+
+bool KtDbDxfOutFiler::isDxfOutOk(int code)
+{
+    while (m_orderState >= 0 && m_orderState < 7) {
+        const int i = m_orderState;
+        m_orderState = i + 1;
+        const short entry = s_orderFdTb[i];
+        if (entry == code)
+            break;
+        if (i == 0) {
+            // The group after the held handle is no layer group: the handle goes now, and a
+            // group 67 held with it follows rather than being lost.
+            writeHandleGroup(5, m_heldHandle);
+            if (m_paperSpaceHeld) {
+                m_pStream->dxfWrCode(67);
+                m_pStream->dxfWrShort(m_heldPaperSpace);
+                m_paperSpaceHeld = false;
+            }
+            m_orderState = 7;
+            break;
+        }
+        if (entry == 67 && m_paperSpaceHeld) {
+            m_pStream->dxfWrCode(67);
+            m_pStream->dxfWrShort(m_heldPaperSpace);
+            m_paperSpaceHeld = false;
+        }
+        if (entry == 5)
+            writeHandleGroup(5, m_heldHandle);
+    }
+    return m_status == Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeEOF()
+{
+    isDxfOutOk(-1);
+    return m_status;
+}
+
+template <typename Write> void KtDbDxfOutFiler::withPrecision(int precision, Write write)
+{
+    const short saved = m_pStream->precision();
+    if (saved >= 0) {
+        if (precision >= 0)
+            m_pStream->setPrecision(static_cast<short>(precision));
+        else if (m_precision != -1)
+            m_pStream->setPrecision(static_cast<short>(m_precision));
+    }
+    write();
+    m_pStream->setPrecision(saved);
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeObjectId(short code, const KtDbObjectId &id)
+{
+    if (m_status != Tavo::eOk)
+        return m_status;
+    if (m_standalone || id.isNull())
+        return writeKtDbHandle(code, id.isNull() ? KtDbHandle() : id.handle());
+    switch (ktdbGroupCodeToType(code)) {
+    case KtDb::kDataHardOwnershipId:
+        if (m_objectQueue && id.isValid())
+            m_objectQueue(id, KtDb::kHardOwnershipRef);
+        break;
+    case KtDb::kDataSoftOwnershipId:
+        if (m_objectQueue && id.isValid())
+            m_objectQueue(id, KtDb::kSoftOwnershipRef);
+        break;
+    case KtDb::kDataHardPointerId:
+    case KtDb::kDataSoftPointerId:
+        break;
+    default:
+        m_status = Tavo::eInvalidDxfCode;
+        return m_status;
+    }
+    return writeKtDbHandle(code, id.handle());
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeKtDbHandle(short code, const KtDbHandle &handle)
+{
+    if (m_status != Tavo::eOk)
+        return m_status;
+    if (code == 5 && m_orderState == -1) {
+        m_heldHandle = handle;
+        m_orderState = 0;
+        return m_status;
+    }
+    if (isDxfOutOk(code))
+        writeHandleGroup(code, handle);
+    return m_status;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeInt16(short code, short value)
+{
+    if (m_status != Tavo::eOk)
+        return m_status;
+    if (code == 67 && m_orderState >= 0 && m_orderState <= 5) {
+        m_heldPaperSpace = value;
+        m_paperSpaceHeld = true;
+        return m_status;
+    }
+    if (!isDxfOutOk(code))
+        return m_status;
+    if (code >= 290 && code <= 299) {
+        m_pStream->dxfWrBool(code, value != 0);
+    } else {
+        m_pStream->dxfWrCode(code);
+        m_pStream->dxfWrShort(value);
+    }
+    return m_status;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeInt8(short code, char value)
+{
+    return writeInt16(code, static_cast<short>(static_cast<signed char>(value)));
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeUInt8(short code, unsigned char value)
+{
+    return writeInt16(code, static_cast<short>(value));
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeBoolean(short code, bool value)
+{
+    return writeInt16(code, value ? 1 : 0);
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeBool(short code, bool value)
+{
+    return writeInt16(code, value ? 1 : 0);
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeUInt16(short code, unsigned short value)
+{
+    return writeInt16(code, static_cast<short>(value));
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeInt(short code, int value)
+{
+    return writeInt16(code, static_cast<short>(value));
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeInt32(short code, int value)
+{
+    if (m_status != Tavo::eOk || !isDxfOutOk(code))
+        return m_status;
+    m_pStream->dxfWrCode(code);
+    m_pStream->dxfWrLong(value);
+    return m_status;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeUInt32(short code, unsigned int value)
+{
+    return writeInt32(code, static_cast<int>(value));
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeInt64(short code, long long value)
+{
+    if (m_status != Tavo::eOk || !isDxfOutOk(code))
+        return m_status;
+    m_pStream->dxfWrCode(code);
+    m_pStream->dxfOutInt64(value);
+    return m_status;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeUInt64(short code, unsigned long long value)
+{
+    return writeInt64(code, static_cast<long long>(value));
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeDouble(short code, double value, int precision)
+{
+    if (m_status != Tavo::eOk || !isDxfOutOk(code))
+        return m_status;
+    if (code >= 50 && code <= 59)
+        value *= kDegreesPerRadian;
+    withPrecision(precision, [&] {
+        m_pStream->dxfWrCode(code);
+        m_pStream->dxfWrDouble(value);
+    });
+    return m_status;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writePoint2d(short code, const KtGePoint2d &value, int precision)
+{
+    if (m_status != Tavo::eOk || !isDxfOutOk(code))
+        return m_status;
+    withPrecision(precision, [&] { m_pStream->dxfWrPt(code, value.x, value.y); });
+    return m_status;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writePoint3d(short code, const KtGePoint3d &value, int precision)
+{
+    if (m_status != Tavo::eOk || !isDxfOutOk(code))
+        return m_status;
+    if (code >= 210 && code <= 219)
+        precision = 16; // normals keep every digit
+    const double xyz[3] = {value.x, value.y, value.z};
+    withPrecision(precision, [&] { m_pStream->dxfWr3Dpt(code, xyz); });
+    return m_status;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeVector2d(short code, const KtGeVector2d &value,
+                                                 int precision)
+{
+    return writePoint2d(code, KtGePoint2d(value.x, value.y), precision);
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeVector3d(short code, const KtGeVector3d &value,
+                                                 int precision)
+{
+    return writePoint3d(code, KtGePoint3d(value.x, value.y, value.z), precision);
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeScale3d(short code, const KtGeScale3d &value, int precision)
+{
+    return writePoint3d(code, KtGePoint3d(value.sx, value.sy, value.sz), precision);
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeBChunk(short code, const hqs_binary &chunk)
+{
+    if (m_status != Tavo::eOk || !isDxfOutOk(code))
+        return m_status;
+    m_pStream->dxfWrChunk(code, chunk.clen, chunk.buf);
+    return m_status;
+}
+
+void KtDbDxfOutFiler::writeNarrowText(short code, const char *text)
+{
+    m_pStream->dxfWrCode(code);
+    m_pStream->dxfWrString(text);
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeString(short code, const wchar_t *text)
+{
+    if (m_version >= 26)
+        return writeString(code, KtString(text ? text : L""));
+    if (m_status != Tavo::eOk || !isDxfOutOk(code))
+        return m_status;
+    const KtString narrow(text ? text : L"");
+    writeNarrowText(code, narrow.kszPtr());
+    return m_status;
+}
+
+Tavo::ErrorStatus KtDbDxfOutFiler::writeString(short code, const KtString &text)
+{
+    if (m_status != Tavo::eOk || !isDxfOutOk(code))
+        return m_status;
+    if (m_version < 26) {
+        writeNarrowText(code, text.kszPtr());
+        return m_status;
+    }
+    // From R2007 on the value is UTF-8, caret-escaped as narrow text is.
+    PvVector<char> utf8;
+    const wchar_t *wide = text.kwszPtr();
+    const int length = wide ? static_cast<int>(std::wcslen(wide)) : 0;
+    PvCharMapper::unicodeToUtf8(wide, length, utf8);
+    const char *bytes = utf8.length() > 0 ? &utf8[0] : "";
+    const PvStringA plain(bytes);
+    PvStringA escaped;
+    const bool unchanged = switchDxfStrFromCodePage(plain, CPID_UNDEFINED, escaped);
+    m_pStream->dxfWrSimpleLab(code, unchanged ? plain.c_str() : escaped.c_str());
+    return m_status;
+}

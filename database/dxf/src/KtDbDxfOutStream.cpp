@@ -1,0 +1,429 @@
+// The byte stream under the DXF writer.
+#include "KtDbDxfOutStream.h"
+
+#include "KtDbDate.h"
+#include "KtDbDxfCodePage.h"
+#include "PvException.h"
+#include "PvFileStreamBuf.h"
+#include "PvFormat.h"
+#include "PvRealText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char kCrLf[2] = {'\r', '\n'};
+
+/// The decimal value right-aligned in width characters into out (room for 32); its length.
+int formatInt(long long value, int width, char *out)
+{
+    char digits[24];
+    int n = 0;
+    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[n++] = '-';
+    const int pad = std::max(0, std::min(width, 30) - n);
+    std::memset(out, ' ', static_cast<std::size_t>(pad));
+    for (int i = 0; i < n; ++i)
+        out[pad + i] = digits[n - 1 - i];
+    return pad + n;
+}
+
+template <typename T> void littleEndian(T value, unsigned char *out)
+{
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        out[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(value) >> (8 * i));
+}
+
+} // namespace
+
+// ---- PvFileStream ----------------------------------------------------------------------------
+
+PvFileStream::PvFileStream(PvStreamBuf *buffer) : m_pStreamBuf(buffer) {}
+
+PvFileStream::~PvFileStream()
+{
+    delete m_pStreamBuf;
+}
+
+PvStreamBuf *PvFileStream::streamBuf()
+{
+    return m_pStreamBuf;
+}
+
+const PvStreamBuf *PvFileStream::streamBuf() const
+{
+    return m_pStreamBuf;
+}
+
+const wchar_t *PvFileStream::fileName() const
+{
+    const auto *file = dynamic_cast<const PvFileStreamBuf *>(m_pStreamBuf);
+    return file ? file->fileName() : nullptr;
+}
+
+std::uint32_t PvFileStream::shareMode() const
+{
+    const auto *file = dynamic_cast<const PvFileStreamBuf *>(m_pStreamBuf);
+    return file ? file->shareMode() : 0;
+}
+
+PvFileOStream::~PvFileOStream() = default;
+
+// ---- KtDbDxfOutStream ------------------------------------------------------------------------
+
+KtDbDxfOutStream<PvFileOStream>::KtDbDxfOutStream(PvStreamBuf *buffer, short precision)
+    : PvFileOStream(buffer), m_precision(precision)
+{}
+
+KtDbDxfOutStream<PvFileOStream>::~KtDbDxfOutStream()
+{
+    flushBuffer();
+}
+
+KtDbDxfOutStream<PvFileOStream> *KtDbDxfOutStream<PvFileOStream>::create(const wchar_t *path,
+                                                                         short precision,
+                                                                         Tavo::ErrorStatus *status)
+{
+    Tavo::ErrorStatus es = Tavo::eOk;
+    PvStreamBuf *buffer = nullptr;
+    try {
+        buffer = createFileOStreamBuf(path, &es, PvIO::AccessMode(0x40000000), PvIO::ShareMode(32),
+                                      PvIO::CreationDisposition(2), 16384);
+    } catch (...) {
+        es = Tavo::eCreateFailed;
+    }
+    if (es != Tavo::eOk) {
+        delete buffer;
+        buffer = nullptr;
+    }
+    if (status)
+        *status = es;
+    return new KtDbDxfOutStream(buffer, precision);
+}
+
+void KtDbDxfOutStream<PvFileOStream>::put(const void *bytes, std::size_t count)
+{
+    if (!m_pStreamBuf || m_writeError != Tavo::eOk || count == 0)
+        return;
+    try {
+        while (count > 0) {
+            const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(count, 1u << 30));
+            m_pStreamBuf->writeBytes(bytes, piece);
+            bytes = static_cast<const char *>(bytes) + piece;
+            count -= piece;
+        }
+    } catch (Tavo::ErrorStatus es) {
+        m_writeError = es == Tavo::eOk ? Tavo::eFilerError : es;
+    } catch (const PvErrorStatus &e) {
+        m_writeError = e.errorType() == Tavo::eOk ? Tavo::eFilerError : e.errorType();
+    } catch (...) {
+        m_writeError = Tavo::eFilerError;
+    }
+}
+
+void KtDbDxfOutStream<PvFileOStream>::flushBuffer()
+{
+    auto *file = dynamic_cast<PvFileOStreamBuf *>(m_pStreamBuf);
+    if (!file || m_writeError != Tavo::eOk)
+        return;
+    try {
+        file->flushBuffer();
+    } catch (Tavo::ErrorStatus es) {
+        m_writeError = es == Tavo::eOk ? Tavo::eFilerError : es;
+    } catch (...) {
+        m_writeError = Tavo::eFilerError;
+    }
+}
+
+void KtDbDxfOutStream<PvFileOStream>::putLineEnd()
+{
+    put(kCrLf, 2);
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrCode(int code)
+{
+    if (isBinary()) {
+        unsigned char bytes[2];
+        littleEndian(static_cast<std::int16_t>(code), bytes);
+        put(bytes, 2);
+    } else {
+        dxfWrIntQuick(code, 3);
+    }
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrIntQuick(int value, int width)
+{
+    char line[40];
+    const int n = formatInt(value, width, line);
+    line[n] = '\r';
+    line[n + 1] = '\n';
+    put(line, static_cast<std::size_t>(n) + 2);
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrSimpleLab(int code, const char *text)
+{
+    dxfWrCode(code);
+    if (!text)
+        text = "";
+    put(text, std::strlen(text));
+    if (isBinary())
+        put("", 1);
+    else
+        putLineEnd();
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrString(const char *text)
+{
+    if (!text)
+        text = "";
+    const std::size_t length = std::strlen(text);
+    if (isBinary()) {
+        put(text, length + 1);
+        return;
+    }
+    // Escapes go through a staging buffer; runs of plain bytes go out as they stand.
+    char stage[512];
+    std::size_t staged = 0;
+    const auto flush = [&] {
+        put(stage, staged);
+        staged = 0;
+    };
+    for (std::size_t i = 0; i < length; ++i) {
+        if (staged + 4 > sizeof stage)
+            flush();
+        const char c = text[i];
+        const auto b = static_cast<unsigned char>(c);
+        const auto sext =
+                static_cast<unsigned short>(static_cast<short>(static_cast<signed char>(c)));
+        if (b >= 1 && b <= 31) {
+            stage[staged++] = '^';
+            stage[staged++] = static_cast<char>(b + 64);
+        } else if (c == '^') {
+            stage[staged++] = '^';
+            stage[staged++] = ' ';
+        } else if (check2bCode(sext) != 0 && i + 1 < length) {
+            stage[staged++] = c;
+            stage[staged++] = text[++i];
+        } else {
+            stage[staged++] = c;
+        }
+    }
+    flush();
+    putLineEnd();
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrShort(std::int16_t value)
+{
+    if (isBinary()) {
+        unsigned char bytes[2];
+        littleEndian(value, bytes);
+        put(bytes, 2);
+    } else {
+        dxfWrIntQuick(value, 6);
+    }
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrLong(std::int32_t value)
+{
+    if (isBinary()) {
+        unsigned char bytes[4];
+        littleEndian(value, bytes);
+        put(bytes, 4);
+    } else {
+        dxfWrIntQuick(value, 9);
+    }
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrBool(int code, bool value)
+{
+    dxfWrCode(code);
+    if (isBinary()) {
+        const unsigned char byte = value ? 1 : 0;
+        put(&byte, 1);
+    } else {
+        dxfWrIntQuick(value ? 1 : 0, 6);
+    }
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrIVal(int code, const void *value)
+{
+    if (!value)
+        return;
+    if ((code >= 80 && code <= 89) || (code >= 180 && code <= 189)
+        || (code >= 280 && code <= 289)) {
+        if (code < 280)
+            code -= 10;
+        const auto byte = static_cast<std::int16_t>(*static_cast<const signed char *>(value));
+        dxfWrCode(code);
+        dxfWrShort(byte);
+        return;
+    }
+    if ((code >= 90 && code <= 99) || code == 1071) {
+        std::int32_t v;
+        std::memcpy(&v, value, sizeof v);
+        dxfWrCode(code);
+        dxfWrLong(v);
+        return;
+    }
+    if (code >= 160 && code <= 169) {
+        long long v;
+        std::memcpy(&v, value, sizeof v);
+        dxfWrCode(code);
+        dxfOutInt64(v);
+        return;
+    }
+    std::int16_t v;
+    std::memcpy(&v, value, sizeof v);
+    if (code >= 290 && code <= 299) {
+        dxfWrBool(code, v != 0);
+        return;
+    }
+    dxfWrCode(code);
+    dxfWrShort(v);
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfOutInt64(long long value)
+{
+    if (isBinary()) {
+        unsigned char bytes[8];
+        littleEndian(value, bytes);
+        put(bytes, 8);
+        return;
+    }
+    char line[40];
+    const int n = formatInt(value, 18, line);
+    line[n] = '\r';
+    line[n + 1] = '\n';
+    put(line, static_cast<std::size_t>(n) + 2);
+}
+
+int KtDbDxfOutStream<PvFileOStream>::formatDouble(double value, char *out, std::size_t size) const
+{
+    if (!out || size == 0)
+        return -1;
+    out[0] = 0;
+    const int p = std::max<int>(m_precision, 0);
+    char text[kDoubleTextSize];
+    wchar_t wide[kDoubleTextSize];
+    int n = FormatScienceDoubleAndOutputString(wide, 127, value, p);
+    if (n < 0 || n >= 24) {
+        // Too long in fixed form: exponent form, the exponent without a leading zero.
+        n = pvDToStr(text, sizeof text, value, 'E', std::min(p, 17), 0);
+        if (n < 0)
+            return -1;
+        char *e = std::strchr(text, 'E');
+        if (e && (e[1] == '+' || e[1] == '-') && e[2] == '0' && e[3] != 0) {
+            std::memmove(e + 2, e + 3, std::strlen(e + 3) + 1);
+            --n;
+        }
+    } else {
+        for (int i = 0; i <= n; ++i)
+            text[i] = static_cast<char>(wide[i]);
+        // A negative zero is written as zero.
+        if (text[0] == '-' && text[1] == '0'
+            && std::strspn(text + 1, "0.") == static_cast<std::size_t>(n - 1)) {
+            std::memmove(text, text + 1, static_cast<std::size_t>(n));
+            --n;
+        }
+        // Trailing zeros go, but one digit stays after the point.
+        const char *point = std::strchr(text, '.');
+        if (point) {
+            const int keep = static_cast<int>(point - text) + 2;
+            while (n > keep && text[n - 1] == '0')
+                --n;
+            text[n] = 0;
+        }
+    }
+    if (static_cast<std::size_t>(n) + 1 > size)
+        return -1;
+    std::memcpy(out, text, static_cast<std::size_t>(n) + 1);
+    return n;
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrDouble(double value)
+{
+    if (isBinary()) {
+        unsigned char bytes[8];
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        littleEndian(bits, bytes);
+        put(bytes, 8);
+        return;
+    }
+    char text[kDoubleTextSize + 2];
+    int n = formatDouble(value, text, kDoubleTextSize);
+    if (n < 0)
+        n = 0;
+    text[n] = '\r';
+    text[n + 1] = '\n';
+    put(text, static_cast<std::size_t>(n) + 2);
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrPt(int code, double x, double y)
+{
+    dxfWrCode(code);
+    dxfWrDouble(x);
+    dxfWrCode(code + 10);
+    dxfWrDouble(y);
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWr3Dpt(int code, const double *xyz)
+{
+    if (!xyz)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        dxfWrCode(code + 10 * i);
+        dxfWrDouble(xyz[i]);
+    }
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrDate(int code, const KtDbDate &date)
+{
+    const double value = date.julianDay() + date.msecsPastMidnight() / 86400000.0;
+    dxfWrCode(code);
+    if (isBinary()) {
+        dxfWrDouble(value);
+        return;
+    }
+    char text[kDoubleTextSize + 1];
+    int n = pvDToStr(text, kDoubleTextSize, value, 'f', 9, 0);
+    if (n < 0)
+        n = 0;
+    text[n] = '\n';
+    put(text, static_cast<std::size_t>(n) + 1);
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrChunk(int code, int length, const char *bytes)
+{
+    if (!bytes || length < 0)
+        length = 0;
+    dxfWrCode(code);
+    if (isBinary()) {
+        const auto n = static_cast<unsigned char>(std::min(length, 255));
+        put(&n, 1);
+        put(bytes, n);
+        return;
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    char stage[512];
+    std::size_t staged = 0;
+    for (int i = 0; i < length; ++i) {
+        if (staged + 2 > sizeof stage) {
+            put(stage, staged);
+            staged = 0;
+        }
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        stage[staged++] = kHex[b >> 4];
+        stage[staged++] = kHex[b & 0xF];
+    }
+    put(stage, staged);
+    putLineEnd();
+}

@@ -1,0 +1,7 @@
+// The code-page conversions of drawing text over the fuzzer's bytes.
+#include "PvCodePageFuzzDriver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return pvFuzzCodePage(data, size);
+}
