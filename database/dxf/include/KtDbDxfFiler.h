@@ -116,6 +116,6 @@ public:
     KtDbFilerController *controller() const { return m_pController; }
 
 private:
-    // Owned. Made by the constructor once the controller class is part of the library.
-    KtDbFilerController *m_pController = nullptr;
+    // Owned; made by the constructor.
+    KtDbFilerController *m_pController;
 };

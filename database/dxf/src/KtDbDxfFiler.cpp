@@ -1,6 +1,7 @@
 // The base behaviour of the DXF group filer interface.
 #include "KtDbDxfFiler.h"
 
+#include "KtDbFilerController.h"
 #include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
@@ -11,9 +12,12 @@
 KTRX_DEFINE_CLASS(KtDbDxfFiler, KtRxObject, L"AcDbDxfFiler", L"VuRuVuvuvu", 0, 0, 0, nullptr,
                   nullptr, nullptr)
 
-KtDbDxfFiler::KtDbDxfFiler() = default;
+KtDbDxfFiler::KtDbDxfFiler() : m_pController(new KtDbFilerController) {}
 
-KtDbDxfFiler::~KtDbDxfFiler() = default;
+KtDbDxfFiler::~KtDbDxfFiler()
+{
+    delete m_pController;
+}
 
 Tavo::ErrorStatus KtDbDxfFiler::setError(Tavo::ErrorStatus status, const wchar_t *format, ...)
 {

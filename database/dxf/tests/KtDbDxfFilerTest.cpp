@@ -1,6 +1,7 @@
 // The base behaviour of the DXF group filer: the one typed write per resbuf and the defaults.
 #include "KtDbDxfFiler.h"
 
+#include "KtDbFilerController.h"
 #include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
@@ -172,4 +173,9 @@ TEST(KtDbDxfFiler, BaseDefaults)
     EXPECT_EQ(filer.dwgVersion(v, m), Tavo::eOk);
     EXPECT_EQ(v, 31);
     EXPECT_EQ(m, 8);
+    // Each filer owns a plain controller of its own (the leak check sees it freed).
+    RecordingFiler other;
+    ASSERT_NE(filer.controller(), nullptr);
+    EXPECT_NE(filer.controller(), other.controller());
+    EXPECT_EQ(filer.controller()->database(), nullptr);
 }

@@ -1,0 +1,769 @@
+// The DXF group input stream: lines, characters and groups of a text or binary DXF file.
+#include "KtDbDxfCodePage.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
+#include "PvDbDwgVersionText.h"
+#include "PvEscapeText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <new>
+#include <string>
+
+namespace {
+
+// Rejects characters the code page cannot map instead of guessing.
+constexpr DWORD kDxfInErrInvalidChars = 8;
+constexpr double kDxfInDegreesPerRadian = 57.29577951308232;
+const char kDxfInBinarySentinel[] = "AutoCAD Binary DXF";
+constexpr std::size_t kDxfInSentinelLength = 18;
+constexpr std::size_t kDxfInBinaryHeaderLength = 22;
+
+// 8-bit text in a code page that is not an 8-bit one (the ANSI and OEM placeholders, UTF-16)
+// reads as Western European.
+int dxfInEffectiveCodePage(int codePage)
+{
+    if (codePage <= 3 || codePage == 1200 || codePage == 1201)
+        return 1252;
+    return codePage;
+}
+
+code_page_id dxfInSystemCodePage()
+{
+    if (s_pServices)
+        return s_pServices->systemCodePage();
+    return PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
+}
+
+int dxfInWinCodePage(code_page_id id)
+{
+    unsigned short number = 0;
+    return winCodePageFromId(id, number) ? number : 0;
+}
+
+bool dxfInIsSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f';
+}
+
+} // namespace
+
+// ---- KtDbDxfInputStream -------------------------------------------------------------------
+
+KtDbDxfInputStream::KtDbDxfInputStream() = default;
+
+KtDbDxfInputStream::~KtDbDxfInputStream() = default;
+
+Tavo::ErrorStatus KtDbDxfInputStream::create(const wchar_t *fileName)
+{
+    close();
+    if (!fileName || !*fileName)
+        return Tavo::eFileNotFound;
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, fileName, -1, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return Tavo::eFileNotFound;
+    std::string name(static_cast<std::size_t>(needed) + 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, fileName, -1, &name[0], needed + 1, nullptr, nullptr);
+    FILE *file = std::fopen(name.c_str(), "rb");
+    if (!file)
+        return errno == ENOENT ? Tavo::eFileNotFound : Tavo::eFileAccessErr;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        unsigned char page[65536];
+        for (;;) {
+            const std::size_t got = std::fread(page, 1, sizeof page, file);
+            m_data.insert(m_data.end(), page, page + got);
+            if (got < sizeof page)
+                break;
+        }
+        if (std::ferror(file))
+            es = Tavo::eFileAccessErr;
+    } catch (const std::bad_alloc &) {
+        es = Tavo::eOutOfMemory;
+    }
+    std::fclose(file);
+    if (es != Tavo::eOk) {
+        close();
+        return es;
+    }
+    m_open = true;
+    return Tavo::eOk;
+}
+
+void KtDbDxfInputStream::openBytes(const void *bytes, std::size_t length)
+{
+    close();
+    const auto *p = static_cast<const unsigned char *>(bytes);
+    if (p)
+        m_data.assign(p, p + length);
+    m_open = true;
+}
+
+void KtDbDxfInputStream::close()
+{
+    std::vector<unsigned char>().swap(m_data);
+    m_pos = 0;
+    m_open = false;
+    m_status = Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbDxfInputStream::seek(std::int64_t offset, int direction, int origin)
+{
+    std::int64_t base = 0;
+    if (origin == 1)
+        base = tell();
+    else if (origin == 2)
+        base = size();
+    const std::int64_t target = direction == 1 ? base + offset : base - offset;
+    if (target < 0 || target > size())
+        return Tavo::eInvalidInput;
+    m_pos = static_cast<std::size_t>(target);
+    return Tavo::eOk;
+}
+
+std::size_t KtDbDxfInputStream::read(void *dest, std::size_t count)
+{
+    const std::size_t left = m_data.size() - m_pos;
+    if (count > left) {
+        std::memcpy(dest, m_data.data() + m_pos, left);
+        m_status = Tavo::eEndOfFile;
+        return left;
+    }
+    std::memcpy(dest, m_data.data() + m_pos, count);
+    m_pos += count;
+    return count;
+}
+
+bool KtDbDxfInputStream::readString(wchar_t *out, int &length)
+{
+    length = 0;
+    const std::size_t n = m_data.size();
+    if (m_pos >= n)
+        return false;
+    const unsigned char *d = m_data.data();
+    constexpr int kMax = kLineCapacity - 2;
+    int len = 0;
+    for (;;) {
+        // Plain ASCII is copied as it is; the loop keeps the position in a local.
+        std::size_t pos = m_pos;
+        while (pos < n) {
+            const unsigned char b = d[pos];
+            if (b >= 0x80 || b == '\\' || b == '\n' || b == '\r')
+                break;
+            if (len >= kMax)
+                return false;
+            out[len++] = static_cast<wchar_t>(b);
+            ++pos;
+        }
+        m_pos = pos;
+        if (pos >= n)
+            break;
+        const unsigned char b = d[pos];
+        if (b == '\n' || b == '\r') {
+            ++m_pos;
+            // CR LF and LF CR are one line end.
+            if (m_pos < n && d[m_pos] == (b == '\n' ? '\r' : '\n'))
+                ++m_pos;
+            break;
+        }
+        if (len >= kMax)
+            return false;
+        wchar_t ch;
+        if (!syncUnicode(ch))
+            return false;
+        out[len++] = ch;
+    }
+    out[len] = L'\n';
+    out[len + 1] = L'\0';
+    length = len;
+    return true;
+}
+
+bool KtDbDxfInputStream::syncUnicode(wchar_t &out)
+{
+    if (m_mode == kUtf8) {
+        if (m_data[m_pos] == '\\') {
+            out = L'\\';
+            ++m_pos;
+            return true;
+        }
+        return decodeUtf8(out);
+    }
+    return decodeCodePage(out);
+}
+
+bool KtDbDxfInputStream::decodeCodePage(wchar_t &out)
+{
+    const unsigned char *p = m_data.data() + m_pos;
+    const std::size_t avail = m_data.size() - m_pos;
+    if (p[0] == '\\') {
+        const long unit = PvEscapeText::parseUEscape(reinterpret_cast<const char *>(p), avail);
+        if (unit >= 0) {
+            out = static_cast<wchar_t>(unit);
+            m_pos += PvEscapeText::kUEscapeLength;
+        } else {
+            out = L'\\';
+            ++m_pos;
+        }
+        return true;
+    }
+    const int cp = dxfInEffectiveCodePage(m_codePage);
+    if (cp == CP_UTF8) {
+        // 8-bit text that names UTF-8 as its code page: what does not decode reads "?".
+        if (!decodeUtf8(out)) {
+            out = L'?';
+            ++m_pos;
+        }
+        return true;
+    }
+    if (m_leadTableCodePage != cp) {
+        for (int b = 0; b < 256; ++b)
+            m_leadBytes[b] =
+                    b >= 0x80
+                    && IsDBCSLeadByteEx(static_cast<UINT>(cp), static_cast<BYTE>(b)) != FALSE;
+        m_leadTableCodePage = cp;
+    }
+    int count = 1;
+    if (m_leadBytes[p[0]]) {
+        if (avail < 2)
+            return false;
+        count = 2;
+    }
+    wchar_t buf[4] = {};
+    const int got = MultiByteToWideChar(static_cast<UINT>(cp), kDxfInErrInvalidChars,
+                                        reinterpret_cast<const char *>(p), count, buf, 4);
+    out = got == 1 ? buf[0] : L'?';
+    m_pos += static_cast<std::size_t>(count);
+    return true;
+}
+
+bool KtDbDxfInputStream::decodeUtf8(wchar_t &out)
+{
+    const unsigned char *p = m_data.data() + m_pos;
+    const std::size_t avail = m_data.size() - m_pos;
+    int count;
+    if ((p[0] & 0xE0) == 0xC0)
+        count = 2;
+    else if ((p[0] & 0xF0) == 0xE0)
+        count = 3;
+    else if ((p[0] & 0xF8) == 0xF0)
+        count = 4;
+    else
+        return false;
+    if (avail < static_cast<std::size_t>(count))
+        return false;
+    wchar_t buf[4] = {};
+    const int got = MultiByteToWideChar(CP_UTF8, kDxfInErrInvalidChars,
+                                        reinterpret_cast<const char *>(p), count, buf, 4);
+    // A sequence the converter refuses becomes one replacement character.
+    out = got == 1 ? buf[0] : L'\xFFFD';
+    m_pos += static_cast<std::size_t>(count);
+    return true;
+}
+
+// ---- KtDbDxfInputStreamImp ----------------------------------------------------------------
+
+KtDbDxfInputStreamImp::KtDbDxfInputStreamImp(const wchar_t *fileName)
+    : m_fileName(fileName), m_systemCodePage(dxfInSystemCodePage())
+{}
+
+KtDbDxfInputStreamImp::~KtDbDxfInputStreamImp() = default;
+
+Tavo::ErrorStatus KtDbDxfInputStreamImp::setUp()
+{
+    if (!isOpened() && m_fileName)
+        (void)create(m_fileName);
+    if (!isOpened()) {
+        close();
+        return Tavo::eBadDxfFile;
+    }
+    m_flags &= ~(kBinary | kTwoByteCodes);
+    if (m_data.size() >= kDxfInSentinelLength
+        && std::memcmp(m_data.data(), kDxfInBinarySentinel, kDxfInSentinelLength) == 0) {
+        m_flags |= kBinary;
+        std::int16_t atCodes = 0;
+        if (m_data.size() >= kDxfInBinaryHeaderLength + 2)
+            std::memcpy(&atCodes, m_data.data() + kDxfInBinaryHeaderLength, 2);
+        if (atCodes == 0)
+            m_flags |= kTwoByteCodes;
+        m_pos = std::min(kDxfInBinaryHeaderLength, m_data.size());
+    } else {
+        m_pos = 0;
+    }
+    m_lineCount = 0;
+    m_flags |= kSetUp;
+    return Tavo::eOk;
+}
+
+void KtDbDxfInputStreamImp::restore(const Mark &m)
+{
+    (void)seek(m.position, 1, 0);
+    m_lineCount = m.lineCount;
+}
+
+bool KtDbDxfInputStreamImp::isAcceptedCode(int code) const
+{
+    if (code == 999)
+        return !isBinary();
+    return (code >= -9 && code <= 79) || (code >= 90 && code <= 149) || (code >= 160 && code <= 179)
+           || (code >= 210 && code <= 239) || (code >= 270 && code <= 399)
+           || (code >= 410 && code <= 479) || (code >= 1000 && code <= 1049)
+           || (code >= 1070 && code <= 1079);
+}
+
+template <typename T> bool KtDbDxfInputStreamImp::readRaw(T &value)
+{
+    if (m_data.size() - m_pos < sizeof(T))
+        return false;
+    std::memcpy(&value, m_data.data() + m_pos, sizeof(T));
+    m_pos += sizeof(T);
+    return true;
+}
+
+bool KtDbDxfInputStreamImp::readGroupCode(int &code)
+{
+    if (!isBinary()) {
+        std::int64_t value;
+        if (!readString(m_line, m_lineLength) || !readIntLine(value, false) || value < -32768
+            || value > 32767)
+            return false;
+        code = static_cast<int>(value);
+        return true;
+    }
+    if (m_flags & kTwoByteCodes) {
+        std::int16_t c;
+        if (!readRaw(c) || c == -1)
+            return false;
+        code = c;
+        return true;
+    }
+    std::uint8_t c;
+    if (!readRaw(c))
+        return false;
+    if (c != 255) {
+        code = c;
+        return true;
+    }
+    std::int16_t wide;
+    if (!readRaw(wide))
+        return false;
+    code = wide;
+    return true;
+}
+
+bool KtDbDxfInputStreamImp::resolvingGroup()
+{
+    for (;;) {
+        ++m_lineCount;
+        int code;
+        if (!readGroupCode(code) || !isAcceptedCode(code))
+            return false;
+        ++m_lineCount;
+        m_groupCode = static_cast<short>(code);
+        if (isBinary())
+            return readBinaryValue();
+        if (!readString(m_line, m_lineLength))
+            return false;
+        if (code == 999)
+            continue;
+        return readTextValue();
+    }
+}
+
+namespace {
+
+enum class DxfInKind { Text, Chunk, X, Y, Z, Angle, Int16, Int32, Int64, Bool };
+
+DxfInKind dxfInKindOf(int c)
+{
+    if ((c >= 310 && c <= 319) || c == 1004)
+        return DxfInKind::Chunk;
+    if ((c >= 10 && c <= 19) || (c >= 110 && c <= 119) || (c >= 210 && c <= 219))
+        return DxfInKind::X;
+    if ((c >= 20 && c <= 29) || (c >= 120 && c <= 129) || (c >= 220 && c <= 229))
+        return DxfInKind::Y;
+    if ((c >= 30 && c <= 49) || (c >= 130 && c <= 149) || (c >= 230 && c <= 239)
+        || (c >= 460 && c <= 469) || (c >= 1010 && c <= 1049))
+        return DxfInKind::Z;
+    if (c >= 50 && c <= 59)
+        return DxfInKind::Angle;
+    if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289)
+        || (c >= 370 && c <= 389) || c == 1070 || (c >= 1072 && c <= 1079))
+        return DxfInKind::Int16;
+    if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459) || c == 1071)
+        return DxfInKind::Int32;
+    if (c >= 160 && c <= 169)
+        return DxfInKind::Int64;
+    if (c >= 290 && c <= 299)
+        return DxfInKind::Bool;
+    return DxfInKind::Text;
+}
+
+} // namespace
+
+bool KtDbDxfInputStreamImp::readTextValue()
+{
+    switch (dxfInKindOf(m_groupCode)) {
+    case DxfInKind::Text:
+        return decodeTextLine(m_line, m_lineLength);
+    case DxfInKind::Chunk:
+        std::wmemcpy(m_text, m_line, static_cast<std::size_t>(m_lineLength));
+        m_text[m_lineLength] = L'\0';
+        m_textLength = m_lineLength;
+        return true;
+    case DxfInKind::X:
+        return readRealLine(m_x);
+    case DxfInKind::Y:
+        return readRealLine(m_y);
+    case DxfInKind::Z:
+        return readRealLine(m_z);
+    case DxfInKind::Angle:
+        if (!readRealLine(m_angle))
+            return false;
+        m_angle /= kDxfInDegreesPerRadian;
+        return true;
+    case DxfInKind::Int16:
+    case DxfInKind::Bool: {
+        std::int64_t v;
+        if (!readIntLine(v, false))
+            return false;
+        if (dxfInKindOf(m_groupCode) == DxfInKind::Bool && v != 0 && v != 1)
+            return false;
+        m_int16 = static_cast<int>(v);
+        return true;
+    }
+    case DxfInKind::Int32: {
+        std::int64_t v;
+        if (!readIntLine(v, false))
+            return false;
+        m_int32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+        return true;
+    }
+    case DxfInKind::Int64: {
+        std::int64_t v;
+        if (!readIntLine(v, true))
+            return false;
+        m_int64 = v;
+        return true;
+    }
+    }
+    return false;
+}
+
+bool KtDbDxfInputStreamImp::decodeTextLine(const wchar_t *line, int length)
+{
+    int out = 0;
+    for (int i = 0; i < length; ++i) {
+        wchar_t c = line[i];
+        if (c == L'^') {
+            if (i + 1 >= length)
+                return false;
+            const wchar_t next = line[++i];
+            c = next == L' ' ? L'^' : static_cast<wchar_t>(next - 64);
+        }
+        m_text[out++] = c;
+    }
+    m_text[out] = L'\0';
+    m_textLength = out;
+    return true;
+}
+
+bool KtDbDxfInputStreamImp::readIntLine(std::int64_t &value, bool wide)
+{
+    // The line was read by the caller.
+    const wchar_t *p = m_line;
+    while (dxfInIsSpace(*p))
+        ++p;
+    bool negative = false;
+    if (*p == L'-') {
+        negative = true;
+        ++p;
+    }
+    if (*p >= L'0' && *p <= L'9') {
+        // Integers beyond 64 bits are no number of a DXF file.
+        std::uint64_t v = 0;
+        for (; *p >= L'0' && *p <= L'9'; ++p) {
+            if (v > (UINT64_MAX - 9) / 10)
+                return false;
+            v = v * 10 + static_cast<std::uint64_t>(*p - L'0');
+        }
+        value = static_cast<std::int64_t>(negative ? 0 - v : v);
+        return true;
+    }
+    if (wide) {
+        long long v;
+        if (std::swscanf(m_line, L"%lld", &v) != 1)
+            return false;
+        value = v;
+        return true;
+    }
+    int v;
+    if (std::swscanf(m_line, L"%d", &v) != 1)
+        return false;
+    value = v;
+    return true;
+}
+
+bool KtDbDxfInputStreamImp::readRealLine(double &value)
+{
+    // The line was read by the caller.
+    const wchar_t *p = m_line;
+    while (dxfInIsSpace(*p))
+        ++p;
+    bool negative = false;
+    if (*p == L'-') {
+        negative = true;
+        ++p;
+    }
+    if (*p >= L'0' && *p <= L'9') {
+        // Digits gather in an integer while it is exact, then in the double.
+        std::uint64_t whole = 0;
+        int digits = 0;
+        double v = 0.0;
+        auto take = [&](wchar_t c) {
+            if (digits < 19) {
+                whole = whole * 10 + static_cast<std::uint64_t>(c - L'0');
+                if (++digits == 19)
+                    v = static_cast<double>(whole);
+            } else {
+                v = v * 10.0 + (c - L'0');
+            }
+        };
+        for (; *p >= L'0' && *p <= L'9'; ++p)
+            take(*p);
+        unsigned places = 0;
+        bool plain = true;
+        if (*p == L'.') {
+            for (++p; *p >= L'0' && *p <= L'9'; ++p) {
+                take(*p);
+                ++places;
+            }
+        }
+        if (digits < 19)
+            v = static_cast<double>(whole);
+        while (dxfInIsSpace(*p))
+            ++p;
+        // Anything else (an exponent, a second point) and digits too many for the division
+        // below go to the general scan.
+        if ((*p != L'\n' && *p != L'\0') || places > 300 || std::isinf(v))
+            plain = false;
+        if (plain) {
+            double power = 10.0;
+            for (unsigned bits = places; bits; bits >>= 1) {
+                if (bits & 1)
+                    v /= power;
+                power *= power;
+            }
+            value = negative ? -v : v;
+            return true;
+        }
+    }
+    double v;
+    if (std::swscanf(m_line, L"%le", &v) != 1)
+        return false;
+    value = v;
+    return true;
+}
+
+bool KtDbDxfInputStreamImp::readBinaryText()
+{
+    const std::size_t n = m_data.size();
+    int length = 0;
+    bool tooLong = false;
+    while (m_pos < n && m_data[m_pos] != 0) {
+        if (length < kMaxBinaryText)
+            m_text[length++] = static_cast<wchar_t>(m_data[m_pos]);
+        else
+            tooLong = true;
+        ++m_pos;
+    }
+    m_text[length] = L'\0';
+    m_textLength = length;
+    if (m_pos >= n)
+        return false;
+    ++m_pos;
+    // The text was read past its end so the next group stays aligned, but it cannot be kept
+    // whole.
+    return !tooLong;
+}
+
+bool KtDbDxfInputStreamImp::readBinaryValue()
+{
+    switch (dxfInKindOf(m_groupCode)) {
+    case DxfInKind::Text:
+        return readBinaryText();
+    case DxfInKind::Chunk: {
+        std::uint8_t length;
+        if (!readRaw(length) || m_data.size() - m_pos < length)
+            return false;
+        std::memcpy(m_chunk, m_data.data() + m_pos, length);
+        m_pos += length;
+        m_chunkLength = length;
+        return true;
+    }
+    case DxfInKind::X:
+        return readRaw(m_x);
+    case DxfInKind::Y:
+        return readRaw(m_y);
+    case DxfInKind::Z:
+        return readRaw(m_z);
+    case DxfInKind::Angle: {
+        double v;
+        if (!readRaw(v))
+            return false;
+        m_angle = v / kDxfInDegreesPerRadian;
+        return true;
+    }
+    case DxfInKind::Int16: {
+        std::uint16_t v;
+        if (!readRaw(v))
+            return false;
+        m_int16 = v;
+        return true;
+    }
+    case DxfInKind::Int32:
+        return readRaw(m_int32);
+    case DxfInKind::Int64:
+        return readRaw(m_int64);
+    case DxfInKind::Bool: {
+        std::uint8_t v;
+        if (!readRaw(v) || v > 1)
+            return false;
+        m_int16 = v;
+        return true;
+    }
+    }
+    return false;
+}
+
+Tavo::ErrorStatus KtDbDxfInputStreamImp::preParseHeader(bool systemCodePageWhenUnusable)
+{
+    if (!(m_flags & kSetUp))
+        return Tavo::eNotInitializedYet;
+    const Mark start = mark();
+    m_pos = isBinary() ? std::min(kDxfInBinaryHeaderLength, m_data.size()) : 0;
+    setCodePage(static_cast<int>(GetACP()));
+
+    bool sawCodePage = false, sawVersion = false, sawHandling = false, sawSeed = false;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    auto nextIs = [this](int code) { return resolvingGroup() && m_groupCode == code; };
+    while (!(sawCodePage && sawVersion && sawSeed)) {
+        if (!resolvingGroup()) {
+            es = Tavo::eInvalidDxfCode;
+            break;
+        }
+        if (m_groupCode != 0 && m_groupCode != 9)
+            continue;
+        for (int i = 0; i < m_textLength; ++i)
+            if (m_text[i] >= L'a' && m_text[i] <= L'z')
+                m_text[i] = static_cast<wchar_t>(m_text[i] - L'a' + L'A');
+        if (m_groupCode == 0 && std::wcscmp(m_text, L"ENDSEC") == 0)
+            break;
+        if (m_textLength < 1)
+            continue;
+        const wchar_t *name = m_text + 1;
+        if (std::wcscmp(name, L"DWGCODEPAGE") == 0) {
+            if (!resolvingGroup()) {
+                es = Tavo::eInvalidDxfCode;
+                break;
+            }
+            sawCodePage = true;
+            code_page_id id = CPID_UNDEFINED;
+            const bool named = m_groupCode == 3 && getCodePageIdFromName(&id, m_text);
+            if (named && (isValidWinCodePage(id) || id == CPID_ASCII)) {
+                const code_page_id sys = m_systemCodePage;
+                code_page_id chosen = id;
+                if (id == CPID_ASCII)
+                    chosen = sys;
+                else if (id == CPID_DOS850
+                         && (sys == CPID_DOS932 || sys == CPID_BIG5 || sys == CPID_KSC5601
+                             || sys == CPID_JOHAB))
+                    chosen = sys;
+                else if (id == CPID_BIG5 && sys == CPID_DOS866)
+                    chosen = sys;
+                m_headerCodePage = chosen;
+                setCodePage(dxfInWinCodePage(chosen));
+            } else {
+                m_headerCodePage = systemCodePageWhenUnusable ? m_systemCodePage : id;
+            }
+        } else if (std::wcscmp(name, L"ACADVER") == 0) {
+            if (!nextIs(1)) {
+                es = Tavo::eInvalidDxfCode;
+                break;
+            }
+            sawVersion = true;
+            char narrow[16] = {};
+            bool ascii = m_textLength < static_cast<int>(sizeof narrow);
+            for (int i = 0; ascii && i < m_textLength; ++i) {
+                if (m_text[i] <= 0 || m_text[i] > 127)
+                    ascii = false;
+                else
+                    narrow[i] = static_cast<char>(m_text[i]);
+            }
+            m_version = ascii ? PvDb::PvDbDwgVersionFromStr(narrow) : 32766;
+            if (m_version == 32766) {
+                es = Tavo::eUnknownDxfFileFormat;
+                break;
+            }
+            if (m_version > 25)
+                setEncodingMode(kUtf8);
+        } else if (std::wcscmp(name, L"ACADMAINTVER") == 0) {
+            if (!nextIs(70)) {
+                es = Tavo::eInvalidDxfCode;
+                break;
+            }
+            m_maintenance = m_int16;
+        } else if (std::wcscmp(name, L"HANDLING") == 0) {
+            if (!nextIs(70)) {
+                es = Tavo::eInvalidDxfCode;
+                break;
+            }
+            sawHandling = true;
+            if (m_int16 != 0)
+                m_flags |= kHandlesPresent;
+            else
+                m_flags &= ~kHandlesPresent;
+        } else if (std::wcscmp(name, L"HANDSEED") == 0) {
+            if (!nextIs(5)) {
+                es = Tavo::eInvalidDxfCode;
+                break;
+            }
+            sawSeed = true;
+            std::wcsncpy(m_handleSeed, m_text, 17);
+            m_handleSeed[17] = L'\0';
+        }
+    }
+    restore(start);
+    if (es != Tavo::eOk)
+        return es;
+    if (m_version == 17) {
+        m_version = 32766;
+        return Tavo::eUnknownDxfFileFormat;
+    }
+    if (!sawVersion) {
+        m_version = 16;
+        m_maintenance = 0;
+    }
+    if (!sawCodePage) {
+        m_headerCodePage = m_systemCodePage;
+        setCodePage(dxfInWinCodePage(m_systemCodePage));
+    }
+    if (!sawSeed) {
+        std::wcscpy(m_handleSeed, L"1");
+        m_flags &= ~kHandlesPresent;
+        m_flags |= kHandleSeedMissing;
+    }
+    if (!sawHandling && !sawSeed) {
+        if (m_version >= 18)
+            m_flags |= kHandlesPresent;
+        else
+            m_flags &= ~kHandlesPresent;
+    }
+    return Tavo::eOk;
+}

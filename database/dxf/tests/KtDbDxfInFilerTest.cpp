@@ -1,0 +1,274 @@
+// The DXF input filer: values by group code, points, references, push-back, halt mode, the
+// entity property cache and the look-ahead.
+#include "KtDbDxfInFiler.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbFilerController.h"
+#include "KtGePoint3d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+/// A text file after its header, read by a filer over an empty database.
+struct Reader
+{
+    KtDbDatabase db{false, true};
+    KtDbDxfInputStreamImp stream;
+    std::unique_ptr<KtDbDxfInFiler> filer;
+
+    explicit Reader(const std::string &body, const char *version = "AC1015")
+    {
+        const std::string text = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + version
+                                 + "\n9\n$HANDSEED\n5\nFFFF\n0\nENDSEC\n" + body;
+        stream.openBytes(text.data(), text.size());
+        EXPECT_EQ(stream.setUp(), Tavo::eOk);
+        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, &db);
+        resbuf rb;
+        while (filer->readResBuf(&rb) == Tavo::eOk
+               && !(rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)) {
+        }
+    }
+
+    resbuf next(Tavo::ErrorStatus expected = Tavo::eOk)
+    {
+        resbuf rb{};
+        EXPECT_EQ(filer->readResBuf(&rb), expected);
+        return rb;
+    }
+};
+
+} // namespace
+
+TEST(KtDbDxfInFiler, ValuesByGroupCode)
+{
+    Reader r("1\nhello\n40\n2.5\n50\n180\n70\n-3\n90\n70000\n290\n1\n310\n0A1\n999\nnote\n"
+             "0\nEOF\n");
+    EXPECT_STREQ(r.next().resval.rstring, L"hello");
+    EXPECT_EQ(r.next().resval.rreal, 2.5);
+    EXPECT_NEAR(r.next().resval.rreal, M_PI, 1e-15);
+    EXPECT_EQ(r.next().resval.rint, -3);
+    EXPECT_EQ(r.next().resval.rlong, 70000);
+    EXPECT_EQ(r.next().resval.rint, 1);
+    const resbuf chunk = r.next();
+    ASSERT_EQ(chunk.resval.rbinary.clen, 2);
+    EXPECT_EQ(chunk.resval.rbinary.buf[0], 0x0A);
+    EXPECT_EQ(chunk.resval.rbinary.buf[1], 0x10);
+    const resbuf end = r.next(); // the comment is skipped
+    EXPECT_EQ(end.restype, 0);
+    EXPECT_STREQ(end.resval.rstring, L"EOF");
+    // The filer's own controller knows the database.
+    EXPECT_EQ(r.filer->controller()->database(), &r.db);
+    // Writes are refused.
+    EXPECT_EQ(r.filer->writeInt16(70, 1), Tavo::eFilerError);
+    EXPECT_EQ(r.filer->writeString(1, L"x"), Tavo::eFilerError);
+}
+
+TEST(KtDbDxfInFiler, PointsFromConsecutiveGroups)
+{
+    Reader r("10\n1\n20\n2\n30\n3\n10\n4\n20\n5\n8\nL\n1010\n7\n1040\n0.5\n11\n1\n40\n9\n");
+    const resbuf full = r.next();
+    EXPECT_EQ(full.restype, 10);
+    EXPECT_EQ(KtGePoint3d(full.resval.rpoint[0], full.resval.rpoint[1], full.resval.rpoint[2]),
+              KtGePoint3d(1, 2, 3));
+    const resbuf flat = r.next(); // 10 and 20 alone: z is 0 and the 8 is read next
+    EXPECT_EQ(flat.resval.rpoint[0], 4);
+    EXPECT_EQ(flat.resval.rpoint[1], 5);
+    EXPECT_EQ(flat.resval.rpoint[2], 0);
+    EXPECT_STREQ(r.next().resval.rstring, L"L");
+    const resbuf xdata = r.next(); // 1010 without 1020
+    EXPECT_EQ(xdata.resval.rpoint[0], 7);
+    EXPECT_EQ(xdata.resval.rpoint[1], 0);
+    EXPECT_EQ(r.next().resval.rreal, 0.5);
+    // An ordinary point needs its y.
+    EXPECT_EQ(r.next(Tavo::eBadDxfSequence).restype, RB_NO_CODE);
+}
+
+TEST(KtDbDxfInFiler, ErrorsAreStickyUntilReset)
+{
+    struct Case
+    {
+        const char *name;
+        const char *version;
+        std::string body;
+        Tavo::ErrorStatus status;
+    };
+
+    const Case cases[] = {
+            {"64-bit group before 2007", "AC1015", "160\n5\n", Tavo::eInvalidDxfCode},
+            {"not a hex digit", "AC1015", "310\n0G\n", Tavo::eBadDxfSequence},
+            {"unrecognised code", "AC1015", "103\nx\n", Tavo::eInvalidDxfCode},
+            {"bad number", "AC1015", "70\nx\n", Tavo::eFilerError},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r(c.body + "1\nafter\n", c.version);
+        EXPECT_EQ(r.next(c.status).restype, RB_NO_CODE);
+        EXPECT_EQ(r.filer->filerStatus(), c.status);
+        EXPECT_EQ(r.next(c.status).restype, RB_NO_CODE);
+    }
+    Reader empty("");
+    EXPECT_EQ(empty.next(Tavo::eFilerError).restype, RB_NO_CODE); // end of data
+
+    Reader later("160\n-5\n", "AC1021");
+    EXPECT_EQ(later.next().resval.rint64, -5);
+
+    Reader reset("160\n5\n1\nafter\n");
+    (void)reset.next(Tavo::eInvalidDxfCode);
+    reset.filer->resetFilerStatus();
+    EXPECT_STREQ(reset.next().resval.rstring, L"after");
+}
+
+TEST(KtDbDxfInFiler, ReferencesBecomeIdsAndStubs)
+{
+    Reader r("330\n0\n330\n2A\n");
+    const resbuf none = r.next();
+    EXPECT_EQ(none.resval.rlname[0], 0);
+    const resbuf made = r.next();
+    KtDbObjectId id;
+    ASSERT_EQ(ktdbGetObjectId(id, made.resval.rlname), Tavo::eOk);
+    EXPECT_EQ(id.handle(), KtDbHandle(0x2A));
+    KtDbObjectId again;
+    EXPECT_EQ(r.db.getKtDbObjectId(again, false, KtDbHandle(0x2A)), Tavo::eOk);
+    EXPECT_EQ(again, id);
+}
+
+TEST(KtDbDxfInFiler, PushBackAndHaltMode)
+{
+    Reader r("8\nA\n100\nAcDbLine\n10\n1\n20\n2\n1001\nAPP\n0\nLINE\n");
+    EXPECT_STREQ(r.next().resval.rstring, L"A");
+    EXPECT_EQ(r.filer->pushBackItem(), Tavo::eOk);
+    EXPECT_EQ(r.filer->pushBackItem(), Tavo::eFilerError);
+    EXPECT_STREQ(r.next().resval.rstring, L"A");
+
+    r.filer->haltAtClassBoundries(true);
+    (void)r.next(Tavo::eEndOfFile);
+    EXPECT_EQ(r.filer->filerStatus(), Tavo::eOk); // a boundary is no error
+    EXPECT_TRUE(r.filer->atSubclassData(L"AcDbLine"));
+    EXPECT_EQ(r.next().restype, 10);
+    // The extended data ends the object's groups and is read next.
+    (void)r.next(Tavo::eEndOfFile);
+    EXPECT_TRUE(r.filer->atEOF());
+    EXPECT_TRUE(r.filer->atExtendedData());
+    EXPECT_STREQ(r.next().resval.rstring, L"APP");
+    (void)r.next(Tavo::eEndOfFile);
+    EXPECT_FALSE(r.filer->atExtendedData());
+    EXPECT_TRUE(r.filer->atEndOfObject());
+    r.filer->haltAtClassBoundries(false);
+    EXPECT_STREQ(r.next().resval.rstring, L"LINE");
+}
+
+TEST(KtDbDxfInFiler, LookAheadTakesTheEntityPropertiesOut)
+{
+    Reader r("5\n2A\n100\nAcDbEntity\n8\nWALLS\n62\n3\n420\n16711935\n100\nAcDbLine\n10\n1\n20\n"
+             "2\n30\n3\n0\nCIRCLE\n");
+    r.filer->rewindFiler();
+    ASSERT_EQ(r.filer->parseGroupsInAdvance(), Tavo::eOk);
+    EXPECT_EQ(r.filer->handle(), KtDbHandle(0x2A));
+    EXPECT_STREQ(r.filer->layerName(), L"WALLS");
+    EXPECT_EQ(r.filer->colorIndex(), 3);
+    EXPECT_EQ(r.filer->lineweight(), -9999); // absent
+    EXPECT_EQ(r.filer->color().red(), 0xFF);
+    EXPECT_EQ(r.filer->color().blue(), 0xFF);
+    wchar_t name[32];
+    ASSERT_TRUE(r.filer->getClassNameFromFetchedItems(name, 32));
+    EXPECT_STREQ(name, L"AcDbLine");
+
+    resbuf seventy{};
+    EXPECT_FALSE(r.filer->parseStreamToResbuf(70, seventy));
+    // The queue serves the groups left, then the stream goes on.
+    EXPECT_STREQ(r.next().resval.rstring, L"AcDbEntity");
+    EXPECT_STREQ(r.next().resval.rstring, L"AcDbLine");
+    EXPECT_EQ(r.next().resval.rpoint[2], 3);
+    EXPECT_EQ(r.filer->pushBackItem(), Tavo::eOk);
+    EXPECT_EQ(r.next().resval.rpoint[2], 3);
+    EXPECT_STREQ(r.next().resval.rstring, L"CIRCLE");
+    EXPECT_EQ(r.next(Tavo::eFilerError).restype, RB_NO_CODE); // end of data
+}
+
+TEST(KtDbDxfInFiler, PlotStyleGroups)
+{
+    struct Case
+    {
+        const char *name;
+        std::string body;
+        Tavo::ErrorStatus status;
+        int type;
+    };
+
+    const Case cases[] = {
+            {"type 1", "380\n1\n0\nX\n", Tavo::eOk, 1},
+            {"type 3 stores nothing", "380\n3\n0\nX\n", Tavo::eOk, 0},
+            {"type 5", "380\n5\n0\nX\n", Tavo::eInvalidInput, 0},
+            {"id gives type 3", "390\n2B\n0\nX\n", Tavo::eOk, 3},
+            {"type and id", "380\n1\n390\n2B\n0\nX\n", Tavo::eAmbiguousInput, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r(c.body);
+        r.filer->setCaptureMode(true);
+        const resbuf rb = r.next(c.status);
+        if (c.status == Tavo::eOk)
+            EXPECT_STREQ(rb.resval.rstring, L"X");
+        EXPECT_EQ(r.filer->plotStyleType(), c.type);
+    }
+}
+
+TEST(KtDbDxfInFiler, LookAheadSearchKeepsThePosition)
+{
+    Reader r("100\nAcDbDimension\n2\n*D1\n70\n33\n0\nLINE\n");
+    resbuf rb{};
+    ASSERT_TRUE(r.filer->parseStreamToResbuf(70, rb));
+    EXPECT_EQ(rb.restype, 70);
+    EXPECT_EQ(rb.resval.rint, 33);
+    EXPECT_FALSE(r.filer->parseStreamToResbuf(71, rb));
+    EXPECT_STREQ(r.next().resval.rstring, L"AcDbDimension");
+}
+
+TEST(KtDbDxfInFiler, EmbeddedObjectsAndHandles)
+{
+    Reader r("100\nAcDbMText\n101\nEmbedded Object\n70\n1\n");
+    r.filer->haltAtClassBoundries(true);
+    (void)r.next(Tavo::eEndOfFile);
+    EXPECT_FALSE(r.filer->atSubclassData(L"AcDbText"));
+    EXPECT_TRUE(r.filer->atEOF());
+    // An undead class takes any subclass marker as consumed.
+    EXPECT_FALSE(r.filer->atSubclassData(L"KtDbUndeadEntity"));
+    EXPECT_FALSE(r.filer->atEOF());
+    (void)r.next(Tavo::eEndOfFile);
+    EXPECT_TRUE(r.filer->atEmbeddedObjectStart());
+    EXPECT_EQ(r.next().resval.rint, 1);
+    // Outside a boundary there is no embedded object to find.
+    EXPECT_FALSE(r.filer->atEmbeddedObjectStart());
+    EXPECT_STRNE(r.filer->errorMessage(), L"");
+
+    struct Case
+    {
+        short code;
+        const wchar_t *text;
+        Tavo::ErrorStatus status;
+    };
+
+    static wchar_t hex[] = L"1F", zero[] = L"0";
+    const Case cases[] = {{5, hex, Tavo::eOk},
+                          {105, hex, Tavo::eOk},
+                          {5, zero, Tavo::eBrokenHandle},
+                          {8, hex, Tavo::eBadDxfSequence}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        Reader h("");
+        resbuf rb{};
+        rb.restype = c.code;
+        rb.resval.rstring = const_cast<wchar_t *>(c.text);
+        EXPECT_EQ(h.filer->parseHandle(rb), c.status);
+        if (c.status == Tavo::eOk)
+            EXPECT_EQ(h.filer->handle(), KtDbHandle(0x1F));
+    }
+}

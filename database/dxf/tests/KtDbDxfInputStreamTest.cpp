@@ -1,0 +1,378 @@
+// The DXF group input stream: line ends, text decoding, numbers, the binary form, lengths from
+// the file and the header pre-parse.
+#include "KtDbDxfInputStreamImp.h"
+#include "PvCrtShims.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A text or binary file held by a stream that is set up.
+struct Stream
+{
+    KtDbDxfInputStreamImp s;
+
+    explicit Stream(const std::string &bytes)
+    {
+        s.openBytes(bytes.data(), bytes.size());
+        EXPECT_EQ(s.setUp(), Tavo::eOk);
+    }
+};
+
+/// Every group as "code=value" until the stream stops; "!" marks a failed group.
+std::vector<std::string> groupsOf(KtDbDxfInputStreamImp &s)
+{
+    std::vector<std::string> out;
+    while (s.tell() < s.size()) {
+        if (!s.resolvingGroup()) {
+            out.push_back("!");
+            break;
+        }
+        const int c = s.groupCode();
+        std::string v;
+        if ((c >= 10 && c <= 19) || (c >= 110 && c <= 119))
+            v = std::to_string(s.x());
+        else if (c >= 20 && c <= 29)
+            v = std::to_string(s.y());
+        else if (c >= 30 && c <= 49)
+            v = std::to_string(s.z());
+        else if (c >= 60 && c <= 79)
+            v = std::to_string(s.int16());
+        else if (c >= 90 && c <= 99)
+            v = std::to_string(s.int32());
+        else
+            for (int i = 0; i < s.textLength(); ++i)
+                v += static_cast<char>(s.textValue()[i]);
+        out.push_back(std::to_string(c) + "=" + v);
+    }
+    return out;
+}
+
+/// The sentinel and a first group 0 "SECTION" (the word after the sentinel chooses 2-byte codes).
+std::string binaryFile()
+{
+    return std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0", 32);
+}
+
+/// A binary stream past its first group.
+struct BinStream : Stream
+{
+    explicit BinStream(const std::string &bytes) : Stream(bytes)
+    {
+        EXPECT_TRUE(s.resolvingGroup());
+        EXPECT_STREQ(s.textValue(), L"SECTION");
+    }
+};
+
+template <typename T> void put(std::string &s, T v)
+{
+    s.append(reinterpret_cast<const char *>(&v), sizeof v);
+}
+
+std::string header(const std::string &vars)
+{
+    return "0\nSECTION\n2\nHEADER\n" + vars + "0\nENDSEC\n";
+}
+
+/// Reads the next group after the HEADER section.
+void skipHeader(KtDbDxfInputStreamImp &s)
+{
+    while (s.resolvingGroup()
+           && !(s.groupCode() == 0 && std::wcscmp(s.textValue(), L"ENDSEC") == 0)) {
+    }
+    EXPECT_TRUE(s.resolvingGroup());
+}
+
+} // namespace
+
+TEST(KtDbDxfInputStream, LineEndsOfEveryKindGiveTheSameGroups)
+{
+    const std::vector<std::string> expected = {"0=SECTION",   "2=HEADER", "70=12",
+                                               "10=1.500000", "1=",       "0=EOF"};
+    for (const char *end : {"\r\n", "\n\r", "\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        std::string text;
+        for (const char *line : {"  0", "SECTION", "  2", "HEADER", " 70", "    12", " 10", "1.5",
+                                 "  1", "", "  0", "EOF"})
+            text += std::string(line) + end;
+        Stream f(text);
+        EXPECT_EQ(groupsOf(f.s), expected);
+    }
+    // The last line needs no line end; a file cut after a code fails that group.
+    Stream last("0\nSECTION\n0\nEOF");
+    EXPECT_EQ(groupsOf(last.s), (std::vector<std::string>{"0=SECTION", "0=EOF"}));
+    Stream cut("0\nSECTION\n0\n");
+    EXPECT_EQ(groupsOf(cut.s), (std::vector<std::string>{"0=SECTION", "!"}));
+}
+
+TEST(KtDbDxfInputStream, CaretsCommentsAndCodes)
+{
+    Stream f("1\nA^JB^ C\n999\na comment\n1\n^I\n1\nend^\n");
+    ASSERT_TRUE(f.s.resolvingGroup());
+    EXPECT_STREQ(f.s.textValue(), L"A\nB^C");
+    ASSERT_TRUE(f.s.resolvingGroup()); // the comment is dropped
+    EXPECT_STREQ(f.s.textValue(), L"\t");
+    EXPECT_FALSE(f.s.resolvingGroup()); // a caret that ends the value
+
+    for (const char *bad : {"80\nx\n", "999999\nx\n", "abc\nx\n", "290\n2\n"}) {
+        SCOPED_TRACE(bad);
+        Stream b(bad);
+        EXPECT_FALSE(b.s.resolvingGroup());
+    }
+}
+
+TEST(KtDbDxfInputStream, NumbersOfTheTextForm)
+{
+    struct Case
+    {
+        const char *text;
+        double value;
+    };
+
+    const Case cases[] = {
+            {"-0", -0.0},   {"1.5e3", 1500.0}, {"  12.25  ", 12.25}, {"0.1", 0.1}, {"-3.75", -3.75},
+            {"1.0.0", 1.0}, {"x", NAN},        {"1E-2", 0.01},       {".5", 0.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Stream f(std::string("40\n") + c.text + "\n");
+        const bool ok = f.s.resolvingGroup();
+        if (std::isnan(c.value)) {
+            EXPECT_FALSE(ok);
+            continue;
+        }
+        ASSERT_TRUE(ok);
+        EXPECT_DOUBLE_EQ(f.s.z(), c.value);
+        EXPECT_EQ(std::signbit(f.s.z()), std::signbit(c.value));
+    }
+    Stream angle("50\n90\n160\n-12345678901\n 70\n  -7\n");
+    ASSERT_TRUE(angle.s.resolvingGroup());
+    EXPECT_NEAR(angle.s.angle(), M_PI / 2, 1e-15);
+    ASSERT_TRUE(angle.s.resolvingGroup());
+    EXPECT_EQ(angle.s.int64(), -12345678901LL);
+    ASSERT_TRUE(angle.s.resolvingGroup());
+    EXPECT_EQ(angle.s.int16(), -7);
+}
+
+TEST(KtDbDxfInputStream, EscapesByVersion)
+{
+    // Before 2007 a \U+ escape is decoded while the line is read and \M+ stays as it is.
+    Stream r2000(header("9\n$ACADVER\n1\nAC1015\n") + "1\n\\U+00e9\\M+18140\\x\n");
+    ASSERT_EQ(r2000.s.preParseHeader(false), Tavo::eOk);
+    skipHeader(r2000.s);
+    EXPECT_STREQ(r2000.s.textValue(), L"\u00e9\\M+18140\\x");
+
+    // From 2007 on the text is UTF-8 and a backslash stays a backslash.
+    Stream r2007(header("9\n$ACADVER\n1\nAC1021\n") + "1\n\xe4\xbd\xa0\\U+00e9\n1\n\xff\n");
+    ASSERT_EQ(r2007.s.preParseHeader(false), Tavo::eOk);
+    EXPECT_EQ(r2007.s.encodingMode(), KtDbDxfInputStream::kUtf8);
+    skipHeader(r2007.s);
+    EXPECT_STREQ(r2007.s.textValue(), L"\u4f60\\U+00e9");
+    EXPECT_FALSE(r2007.s.resolvingGroup()); // 0xFF starts no UTF-8 sequence
+
+    // A binary file keeps every byte as one character.
+    std::string bin = binaryFile();
+    put<short>(bin, 1);
+    bin += std::string("\\U+00e9\xe9") + '\0';
+    BinStream b(bin);
+    ASSERT_TRUE(b.s.resolvingGroup());
+    EXPECT_STREQ(b.s.textValue(), L"\\U+00e9\u00e9");
+}
+
+TEST(KtDbDxfInputStream, BinaryForm)
+{
+    std::string bin = binaryFile();
+    put<short>(bin, 0);
+    bin += std::string("LINE") + '\0';
+    put<short>(bin, 10);
+    put<double>(bin, 2.5);
+    put<short>(bin, 70);
+    put<unsigned short>(bin, 65535);
+    put<short>(bin, 90);
+    put<int>(bin, -5);
+    put<short>(bin, 290);
+    bin += '\1';
+    put<short>(bin, 310);
+    bin += '\3';
+    bin += "abc";
+    BinStream f(bin);
+    EXPECT_TRUE(f.s.isBinary());
+    EXPECT_TRUE(f.s.flags() & KtDbDxfInputStreamImp::kTwoByteCodes);
+    ASSERT_TRUE(f.s.resolvingGroup());
+    EXPECT_STREQ(f.s.textValue(), L"LINE");
+    ASSERT_TRUE(f.s.resolvingGroup());
+    EXPECT_EQ(f.s.x(), 2.5);
+    ASSERT_TRUE(f.s.resolvingGroup());
+    EXPECT_EQ(f.s.int16(), 65535); // unsigned
+    ASSERT_TRUE(f.s.resolvingGroup());
+    EXPECT_EQ(f.s.int32(), -5);
+    ASSERT_TRUE(f.s.resolvingGroup());
+    EXPECT_EQ(f.s.int16(), 1);
+    ASSERT_TRUE(f.s.resolvingGroup());
+    ASSERT_EQ(f.s.chunkLength(), 3);
+    EXPECT_EQ(std::memcmp(f.s.chunkBytes(), "abc", 3), 0);
+    EXPECT_FALSE(f.s.resolvingGroup()); // end of data
+
+    // One-byte codes when the word after the sentinel is not 0; 255 announces a wide code.
+    std::string r12("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    r12 += '\0';
+    r12 += "SECTION";
+    r12 += '\0';
+    r12 += '\xff';
+    put<short>(r12, 1001);
+    r12 += std::string("APP") + '\0';
+    Stream g(r12);
+    EXPECT_FALSE(g.s.flags() & KtDbDxfInputStreamImp::kTwoByteCodes);
+    EXPECT_EQ(groupsOf(g.s), (std::vector<std::string>{"0=SECTION", "1001=APP"}));
+
+    // A comment code is no code of the binary form, nor is -1.
+    for (short code : {999, -1}) {
+        std::string c = binaryFile();
+        put<short>(c, code);
+        c += std::string("x") + '\0';
+        BinStream h(c);
+        EXPECT_FALSE(h.s.resolvingGroup()) << code;
+    }
+}
+
+TEST(KtDbDxfInputStream, LengthsFromTheFileStayInsideTheData)
+{
+    // A chunk length of 128 or more is read as the byte count it is; later groups stay aligned.
+    std::string big = binaryFile();
+    put<short>(big, 310);
+    big += '\xc8';
+    big += std::string(200, 'z');
+    put<short>(big, 8);
+    big += std::string("L") + '\0';
+    BinStream a(big);
+    ASSERT_TRUE(a.s.resolvingGroup());
+    EXPECT_EQ(a.s.chunkLength(), 200);
+    ASSERT_TRUE(a.s.resolvingGroup());
+    EXPECT_STREQ(a.s.textValue(), L"L");
+
+    // A chunk longer than the data left fails without reading past it.
+    std::string cut = binaryFile();
+    put<short>(cut, 310);
+    cut += '\x40';
+    cut += "short";
+    BinStream b(cut);
+    EXPECT_FALSE(b.s.resolvingGroup());
+
+    // A binary text beyond the buffer fails, but the stream moves past it whole.
+    std::string longText = binaryFile();
+    put<short>(longText, 1);
+    longText += std::string(5000, 'q') + '\0';
+    put<short>(longText, 8);
+    longText += std::string("L") + '\0';
+    BinStream c(longText);
+    EXPECT_FALSE(c.s.resolvingGroup());
+    ASSERT_TRUE(c.s.resolvingGroup());
+    EXPECT_STREQ(c.s.textValue(), L"L");
+
+    // A text line over 2049 characters fails; one of 2049 is read.
+    Stream ok("1\n" + std::string(2049, 'a') + "\n");
+    ASSERT_TRUE(ok.s.resolvingGroup());
+    EXPECT_EQ(ok.s.textLength(), 2049);
+    Stream tooLong("1\n" + std::string(2050, 'a') + "\n");
+    EXPECT_FALSE(tooLong.s.resolvingGroup());
+}
+
+TEST(KtDbDxfInputStream, HeaderPreParse)
+{
+    KtDbDxfInputStreamImp notSetUp;
+    EXPECT_EQ(notSetUp.preParseHeader(false), Tavo::eNotInitializedYet);
+    KtDbDxfInputStreamImp missing(L"/nonexistent/x.dxf");
+    EXPECT_EQ(missing.setUp(), Tavo::eBadDxfFile);
+
+    struct Case
+    {
+        const char *name;
+        std::string vars;
+        Tavo::ErrorStatus status;
+        int version;
+        const wchar_t *seed;
+        bool handles;
+    };
+
+    const Case cases[] = {
+            {"no variables", "", Tavo::eOk, 16, L"1", false},
+            {"2000 with seed", "9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n2A0\n", Tavo::eOk, 23,
+             L"2A0", true},
+            {"lower-case name", "9\n$acadver\n1\nAC1018\n9\n$HANDSEED\n5\nFF\n", Tavo::eOk, 25,
+             L"FF", true},
+            {"seed missing whatever HANDLING says", "9\n$ACADVER\n1\nAC1015\n9\n$HANDLING\n70\n1\n",
+             Tavo::eOk, 23, L"1", false},
+            {"AC1010 refused", "9\n$ACADVER\n1\nAC1010\n", Tavo::eUnknownDxfFileFormat, 32766, L"",
+             true},
+            {"newer version", "9\n$ACADVER\n1\nAC1032\n", Tavo::eUnknownDxfFileFormat, 32766, L"",
+             true},
+            {"version without its group", "9\n$ACADVER\n70\n1\n", Tavo::eInvalidDxfCode, 32766, L"",
+             true},
+            {"long seed cut to 17", "9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n0123456789ABCDEF01\n",
+             Tavo::eOk, 23, L"0123456789ABCDEF0", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Stream f(header(c.vars));
+        EXPECT_EQ(f.s.preParseHeader(false), c.status);
+        EXPECT_EQ(f.s.version(), c.version);
+        if (c.status != Tavo::eOk)
+            continue;
+        EXPECT_STREQ(f.s.handleSeed(), c.seed);
+        EXPECT_EQ(f.s.handlesPresent(), c.handles);
+        // The read position is where it was.
+        EXPECT_EQ(f.s.tell(), 0);
+        EXPECT_EQ(f.s.lineCount(), 0);
+    }
+    // A header cut before its end cannot be scanned.
+    Stream cut("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n");
+    EXPECT_EQ(cut.s.preParseHeader(false), Tavo::eInvalidDxfCode);
+}
+
+TEST(KtDbDxfInputStream, EightBitTextDecodesThroughTheDrawingsCodePage)
+{
+    wchar_t probe[4] = {};
+    if (!IsValidCodePage(1251) || MultiByteToWideChar(1251, 0, "\xc0", 1, probe, 4) != 1
+        || probe[0] != L'\u0410')
+        GTEST_SKIP() << "the base layer's conversions do not know the Windows code pages yet";
+
+    struct Case
+    {
+        const char *codePage;
+        std::string bytes;
+        const wchar_t *text;
+    };
+
+    const Case cases[] = {
+            {"ANSI_1252", "\xe9\x80", L"\u00e9\u20ac"},
+            {"ANSI_1251", "\xc0", L"\u0410"},
+            {"ANSI_936", "\xc4\xe3", L"\u4f60"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        Stream f(header(std::string("9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\n") + c.codePage
+                        + "\n")
+                 + "1\n" + c.bytes + "\n");
+        ASSERT_EQ(f.s.preParseHeader(false), Tavo::eOk);
+        skipHeader(f.s);
+        EXPECT_STREQ(f.s.textValue(), c.text);
+    }
+
+    // A stream code page that is not an 8-bit one reads as Western European.
+    for (int codePage : {0, 1200}) {
+        SCOPED_TRACE(codePage);
+        KtDbDxfInputStream line;
+        line.openBytes("\xe9\x80\n", 3);
+        line.setCodePage(codePage);
+        wchar_t out[KtDbDxfInputStream::kLineCapacity];
+        int length = 0;
+        ASSERT_TRUE(line.readString(out, length));
+        EXPECT_STREQ(out, L"\u00e9\u20ac\n");
+    }
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+// Not public: the DXF input filer, which turns the stream's groups into resbufs for the objects
+// that read themselves, keeps the properties common to all entities aside, and turns handles
+// in reference groups into object ids.
+
+#include "KtCmColor.h"
+#include "KtCmTransparency.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbHandle.h"
+#include "KtDbObjectId.h"
+#include "KtString.h"
+#include "TavoResBuf.h"
+
+class KtDbDxfInController;
+class KtDbDxfInputStreamImp;
+
+/// One per file, made by the input controller over its stream. Statuses are sticky: after the
+/// first error other than eEndOfFile every read answers it with group code -9999 until
+/// resetFilerStatus. eEndOfFile marks a class boundary in halt mode and reads back as eOk.
+class PVDATABASE_EXPORT KtDbDxfInFiler : public KtDbDxfFiler
+{
+public:
+    enum Flags : unsigned {
+        kPendingConversion = 1u << 0, ///< unused: a point read that overshoots rewinds the stream
+        kTransparencyGiven = 1u << 1,
+        kPushBack = 1u << 2,
+        kCapture = 1u << 3, ///< entity properties are taken out of the groups
+        kHalt = 1u << 4,    ///< reading stops at class boundaries
+        kQueue = 1u << 5,   ///< groups read are kept in the queue
+    };
+
+    /// The stream, controller and database stay the caller's.
+    KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInController *controller,
+                   KtDbDatabase *database);
+    ~KtDbDxfInFiler() override;
+
+    /// Clears the entity property cache and the status; the queue and push-back stay.
+    Tavo::ErrorStatus rewindFiler() override;
+    Tavo::ErrorStatus filerStatus() const override;
+    void resetFilerStatus() override;
+    Tavo::ErrorStatus setVAError(Tavo::ErrorStatus status, const wchar_t *format,
+                                 va_list args) override;
+    const wchar_t *errorMessage() const override;
+
+    int filerType() const override { return 0; }
+
+    KtDbDatabase *database() const override { return m_database; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override;
+    /// The next group; rb shares the filer's text and bytes until the next read.
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override;
+
+    /// Every write answers eFilerError.
+    Tavo::ErrorStatus writeObjectId(short, const KtDbObjectId &) override;
+    Tavo::ErrorStatus writeInt8(short, char) override;
+    Tavo::ErrorStatus writeString(short, const wchar_t *) override;
+    Tavo::ErrorStatus writeString(short, const KtString &) override;
+    Tavo::ErrorStatus writeBChunk(short, const hqs_binary &) override;
+    Tavo::ErrorStatus writeKtDbHandle(short, const KtDbHandle &) override;
+    Tavo::ErrorStatus writeInt64(short, long long) override;
+    Tavo::ErrorStatus writeInt32(short, int) override;
+    Tavo::ErrorStatus writeInt16(short, short) override;
+    Tavo::ErrorStatus writeUInt64(short, unsigned long long) override;
+    Tavo::ErrorStatus writeUInt32(short, unsigned int) override;
+    Tavo::ErrorStatus writeUInt16(short, unsigned short) override;
+    Tavo::ErrorStatus writeUInt8(short, unsigned char) override;
+    Tavo::ErrorStatus writeBoolean(short, bool) override;
+    Tavo::ErrorStatus writeInt(short, int) override;
+    Tavo::ErrorStatus writeBool(short, bool) override;
+    Tavo::ErrorStatus writeDouble(short, double, int) override;
+    Tavo::ErrorStatus writePoint2d(short, const KtGePoint2d &, int) override;
+    Tavo::ErrorStatus writePoint3d(short, const KtGePoint3d &, int) override;
+    Tavo::ErrorStatus writeVector2d(short, const KtGeVector2d &, int) override;
+    Tavo::ErrorStatus writeVector3d(short, const KtGeVector3d &, int) override;
+    Tavo::ErrorStatus writeScale3d(short, const KtGeScale3d &, int) override;
+
+    bool includesDefaultValues() const override { return false; }
+
+    /// The current status when not eOk; eFilerError when a group is already pushed back.
+    Tavo::ErrorStatus pushBackItem() override;
+    bool atEOF() override;
+    bool atSubclassData(const wchar_t *className) override;
+    bool atExtendedData() override;
+    bool atEndOfObject() override;
+    void haltAtClassBoundries(bool halt) override;
+    bool atEmbeddedObjectStart() override;
+
+    double elevation() const override { return m_elevation; }
+
+    double thickness() const override { return m_thickness; }
+
+    /// Decodes the next group into the current group or a new queue node.
+    virtual Tavo::ErrorStatus readOneItem();
+    /// The first group of code ahead: from the queue, or read ahead in the stream up to a group
+    /// 0 or a code of 999 or more, the read position kept. False when there is none.
+    virtual bool parseStreamToResbuf(short code, resbuf &rb);
+
+    /// Reads an entity's groups ahead up to the next group 0 (or extended data), taking the
+    /// entity properties out; later reads serve the rest from the queue. The read's status.
+    Tavo::ErrorStatus parseGroupsInAdvance();
+    /// The text of the last group 100 in the queue, cut to capacity characters with its
+    /// terminator; false when the queue has none.
+    bool getClassNameFromFetchedItems(wchar_t *buffer, int capacity) const;
+    void freeResbufItemCache();
+
+    short getCurrentGroupCode() const { return m_cur->restype; }
+
+    /// The text of a group 5 or 105 as the filer's handle: eBrokenHandle for a zero handle,
+    /// eBadDxfSequence for another group; the filer status.
+    Tavo::ErrorStatus parseHandle(const resbuf &rb);
+    void setCaptureMode(bool on);
+
+    // The entity property cache.
+    const KtDbHandle &handle() const { return m_handle; }
+
+    long long entityName() const { return m_entityName; }
+
+    const KtCmTransparency &transparency() const { return m_transparency; }
+
+    const KtCmColor &color() const { return m_color; }
+
+    KtDbObjectId plotStyleId() const { return m_plotStyleId; }
+
+    double linetypeScale() const { return m_linetypeScale; }
+
+    const wchar_t *typeName() const { return m_typeName; }
+
+    const wchar_t *layoutName() const { return m_layoutName; }
+
+    const wchar_t *linetypeName() const { return m_linetypeName; }
+
+    const wchar_t *layerName() const { return m_layerName; }
+
+    int colorIndex() const { return m_colorIndex; }
+
+    int space() const { return m_space; }
+
+    int visibility() const { return m_visibility; }
+
+    int lineweight() const { return m_lineweight; }
+
+    int plotStyleType() const { return m_plotStyleType; }
+
+    unsigned flags() const { return m_flags; }
+
+    KtDbDxfInController *inController() const { return m_controller; }
+
+private:
+    enum class Capture { Kept, Consumed, Failed };
+
+    Tavo::ErrorStatus record(Tavo::ErrorStatus status);
+    Tavo::ErrorStatus nextGroup();
+    Tavo::ErrorStatus decodeInto(resbuf &target);
+    Tavo::ErrorStatus convert(resbuf &target, bool lookAhead);
+    Tavo::ErrorStatus assemblePoint(resbuf &target);
+    Capture capture(bool &sawPlotStyleType, bool &sawPlotStyleId);
+    void clearCache();
+    void freeNode(resbuf *&node);
+
+    KtString m_errorMessage;
+    KtCmTransparency m_transparency;
+    KtCmColor m_color;
+    KtDbHandle m_handle;
+    long long m_entityName = 0;
+    KtDbObjectId m_plotStyleId;
+    double m_elevation = 0.0;
+    double m_thickness = 0.0;
+    double m_linetypeScale = 0.0;
+    resbuf m_own{}; // the current group outside queue mode
+    resbuf *m_cur;  // m_own or a queue node
+    resbuf *m_head = nullptr;
+    resbuf *m_tail = nullptr;
+    resbuf *m_lastAppended = nullptr;
+    resbuf *m_lastTaken = nullptr;
+    bool m_reuseLast = false; // the capture step consumed the node last appended
+    wchar_t *m_typeName = nullptr;
+    wchar_t *m_layoutName = nullptr;
+    wchar_t *m_linetypeName = nullptr;
+    wchar_t *m_layerName = nullptr;
+    KtDbDatabase *m_database;
+    KtDbDxfInputStreamImp *m_stream;
+    KtDbDxfInController *m_controller;
+    int m_colorIndex = 257;
+    int m_space = 0;
+    Tavo::ErrorStatus m_status = Tavo::eOk;
+    int m_visibility = -9999;
+    int m_lineweight = -9999;
+    int m_plotStyleType = 0;
+    int m_version;
+    int m_maintenance;
+    unsigned m_flags = 0;
+};

@@ -1,0 +1,212 @@
+#pragma once
+
+// Not public: the DXF group input stream. The file is read into memory once; lines and groups
+// are decoded from there.
+
+#include "PvCodePage.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+/// A whole file held in memory, with line reading and the decoding of 8-bit text.
+class PVDATABASE_EXPORT KtDbDxfInputStream
+{
+public:
+    /// 8-bit text in the stream's code page, or UTF-8.
+    enum EncodingMode { kCodePage = 1, kUtf8 = 2 };
+
+    /// The line buffer holds this many characters, line feed and terminator included.
+    static constexpr int kLineCapacity = 2051;
+
+    KtDbDxfInputStream();
+    virtual ~KtDbDxfInputStream();
+    KtDbDxfInputStream(const KtDbDxfInputStream &) = delete;
+    KtDbDxfInputStream &operator=(const KtDbDxfInputStream &) = delete;
+
+    /// Reads the named file whole. eOk; eFileNotFound, eFileAccessErr or eOutOfMemory and the
+    /// stream stays closed.
+    Tavo::ErrorStatus create(const wchar_t *fileName);
+    /// Takes a copy of bytes as the file's contents; the stream is then open.
+    void openBytes(const void *bytes, std::size_t length);
+
+    bool isOpened() const { return m_open; }
+
+    void close();
+
+    std::int64_t tell() const { return static_cast<std::int64_t>(m_pos); }
+
+    std::int64_t size() const { return static_cast<std::int64_t>(m_data.size()); }
+
+    /// Moves by offset from origin (0 start, 1 current, 2 end), forward for direction 1 and
+    /// backward otherwise. A target outside 0 .. size leaves the position alone and answers
+    /// eInvalidInput.
+    Tavo::ErrorStatus seek(std::int64_t offset, int direction, int origin);
+    /// Copies up to count bytes; a short read copies what there is, sets eEndOfFile and leaves
+    /// the position where the read began. The count copied.
+    std::size_t read(void *dest, std::size_t count);
+
+    /// eOk, or eEndOfFile after a short read.
+    Tavo::ErrorStatus status() const { return m_status; }
+
+    int codePage() const { return m_codePage; }
+
+    void setCodePage(int codePage) { m_codePage = codePage; }
+
+    EncodingMode encodingMode() const { return m_mode; }
+
+    void setEncodingMode(EncodingMode mode) { m_mode = mode; }
+
+    /// One text line into out (kLineCapacity characters): the decoded characters, a line feed
+    /// and a terminator; length counts the characters before the line feed. False when the line
+    /// does not fit, cannot be decoded, or no data is left.
+    bool readString(wchar_t *out, int &length);
+
+protected:
+    /// Decodes the character at the position (a byte of 0x80 or more, or a backslash) and
+    /// moves past it; false when it cannot be decoded.
+    bool syncUnicode(wchar_t &out);
+
+    const unsigned char *data() const { return m_data.data(); }
+
+    std::vector<unsigned char> m_data;
+    std::size_t m_pos = 0;
+
+private:
+    bool decodeCodePage(wchar_t &out);
+    bool decodeUtf8(wchar_t &out);
+
+    Tavo::ErrorStatus m_status = Tavo::eOk;
+    bool m_open = false;
+    int m_codePage = -1;
+    EncodingMode m_mode = kCodePage;
+    // The code page whose lead bytes the table holds, -2 for none yet.
+    int m_leadTableCodePage = -2;
+    bool m_leadBytes[256] = {};
+};
+
+/// Group decoding, set-up and the header pre-parse. The input controller owns one per file.
+class PVDATABASE_EXPORT KtDbDxfInputStreamImp : public KtDbDxfInputStream
+{
+public:
+    enum Flags : unsigned {
+        kSetUp = 1u << 0,
+        kBinary = 1u << 1,
+        kTwoByteCodes = 1u << 2,
+        kHandlesPresent = 1u << 3,
+        kHandleSeedMissing = 1u << 4,
+    };
+
+    /// The text value holds this many characters, terminator included.
+    static constexpr int kTextCapacity = 2052;
+    /// Longest text value of a binary file.
+    static constexpr int kMaxBinaryText = 2049;
+
+    /// The file is read by setUp; fileName may be null for a stream given its bytes with
+    /// openBytes.
+    explicit KtDbDxfInputStreamImp(const wchar_t *fileName = nullptr);
+    ~KtDbDxfInputStreamImp() override;
+
+    /// Loads the file (unless bytes were given) and recognises its form. eOk, or eBadDxfFile
+    /// when the file is not open afterwards.
+    Tavo::ErrorStatus setUp();
+    /// Scans the HEADER section for the version, code page, handles and handle seed without
+    /// moving the read position. eNotInitializedYet before setUp, eInvalidDxfCode for a group
+    /// that cannot be decoded or a variable without its value group, eUnknownDxfFileFormat for
+    /// an unknown or refused version.
+    Tavo::ErrorStatus preParseHeader(bool systemCodePageWhenUnusable);
+    /// Decodes the next group into the group code and the slot of its kind. False at a bad or
+    /// undecodable group or at the end of the data.
+    bool resolvingGroup();
+
+    /// Position and line count, to come back to with restore.
+    struct Mark
+    {
+        std::int64_t position;
+        int lineCount;
+    };
+
+    Mark mark() const { return {tell(), m_lineCount}; }
+
+    void restore(const Mark &m);
+
+    short groupCode() const { return m_groupCode; }
+
+    /// The text of a text group, or the hexadecimal text of a chunk in a text file.
+    const wchar_t *textValue() const { return m_text; }
+
+    int textLength() const { return m_textLength; }
+
+    /// The bytes of a chunk in a binary file.
+    const unsigned char *chunkBytes() const { return m_chunk; }
+
+    int chunkLength() const { return m_chunkLength; }
+
+    double x() const { return m_x; }
+
+    double y() const { return m_y; }
+
+    double z() const { return m_z; }
+
+    double angle() const { return m_angle; }
+
+    int int16() const { return m_int16; }
+
+    std::int32_t int32() const { return m_int32; }
+
+    std::int64_t int64() const { return m_int64; }
+
+    int version() const { return m_version; }
+
+    int maintenanceRelease() const { return m_maintenance; }
+
+    code_page_id headerCodePage() const { return m_headerCodePage; }
+
+    code_page_id systemCodePage() const { return m_systemCodePage; }
+
+    const wchar_t *handleSeed() const { return m_handleSeed; }
+
+    unsigned flags() const { return m_flags; }
+
+    bool isBinary() const { return (m_flags & kBinary) != 0; }
+
+    bool handlesPresent() const { return (m_flags & kHandlesPresent) != 0; }
+
+    int lineCount() const { return m_lineCount; }
+
+    /// Whether code is a group code of the file form.
+    bool isAcceptedCode(int code) const;
+
+private:
+    bool readGroupCode(int &code);
+    bool readTextValue();
+    bool readBinaryValue();
+    bool readBinaryText();
+    bool decodeTextLine(const wchar_t *line, int length);
+    bool readRealLine(double &value);
+    bool readIntLine(std::int64_t &value, bool wide);
+    template <typename T> bool readRaw(T &value);
+
+    const wchar_t *m_fileName = nullptr;
+    int m_lineCount = 0;
+    int m_version = 32766;
+    int m_maintenance = 126;
+    code_page_id m_headerCodePage = CPID_UNDEFINED;
+    code_page_id m_systemCodePage = CPID_UNDEFINED;
+    wchar_t m_handleSeed[18] = {};
+    unsigned m_flags = kHandlesPresent;
+
+    short m_groupCode = 0;
+    wchar_t m_text[kTextCapacity] = {};
+    int m_textLength = 0;
+    unsigned char m_chunk[256] = {};
+    int m_chunkLength = 0;
+    double m_x = 0, m_y = 0, m_z = 0, m_angle = 0;
+    int m_int16 = 0;
+    std::int32_t m_int32 = 0;
+    std::int64_t m_int64 = 0;
+    wchar_t m_line[kLineCapacity] = {};
+    int m_lineLength = 0;
+};
