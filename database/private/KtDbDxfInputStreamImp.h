@@ -68,6 +68,10 @@ protected:
     /// Decodes the character at the position (a byte of 0x80 or more, or a backslash) and
     /// moves past it; false when it cannot be decoded.
     bool syncUnicode(wchar_t &out);
+    /// Decodes the character of 0x80 or more at the position as 8-bit text of the encoding mode
+    /// (no escapes), reading nothing at or past end; moves past it. A byte that starts no whole
+    /// character within end reads "?".
+    wchar_t decodeEightBit(std::size_t end);
 
     const unsigned char *data() const { return m_data.data(); }
 
@@ -77,6 +81,14 @@ protected:
 private:
     bool decodeCodePage(wchar_t &out);
     bool decodeUtf8(wchar_t &out);
+
+    // Where the decoders stop reading: the end of the data, or of a binary text value.
+    std::size_t decodeEnd() const
+    {
+        return m_decodeEnd < m_data.size() ? m_decodeEnd : m_data.size();
+    }
+
+    std::size_t m_decodeEnd = static_cast<std::size_t>(-1);
 
     Tavo::ErrorStatus m_status = Tavo::eOk;
     bool m_open = false;

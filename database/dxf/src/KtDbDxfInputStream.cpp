@@ -6,6 +6,7 @@
 #include "PvCrtShims.h"
 #include "PvDbDwgVersionText.h"
 #include "PvEscapeText.h"
+#include "PvRealText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -201,7 +202,7 @@ bool KtDbDxfInputStream::syncUnicode(wchar_t &out)
 bool KtDbDxfInputStream::decodeCodePage(wchar_t &out)
 {
     const unsigned char *p = m_data.data() + m_pos;
-    const std::size_t avail = m_data.size() - m_pos;
+    const std::size_t avail = decodeEnd() - m_pos;
     if (p[0] == '\\') {
         const long unit = PvEscapeText::parseUEscape(reinterpret_cast<const char *>(p), avail);
         if (unit >= 0) {
@@ -243,10 +244,24 @@ bool KtDbDxfInputStream::decodeCodePage(wchar_t &out)
     return true;
 }
 
+wchar_t KtDbDxfInputStream::decodeEightBit(std::size_t end)
+{
+    const std::size_t saved = m_decodeEnd;
+    m_decodeEnd = end;
+    wchar_t out = L'?';
+    const bool decoded = m_mode == kUtf8 ? decodeUtf8(out) : decodeCodePage(out);
+    m_decodeEnd = saved;
+    if (!decoded) {
+        out = L'?';
+        ++m_pos;
+    }
+    return out;
+}
+
 bool KtDbDxfInputStream::decodeUtf8(wchar_t &out)
 {
     const unsigned char *p = m_data.data() + m_pos;
-    const std::size_t avail = m_data.size() - m_pos;
+    const std::size_t avail = decodeEnd() - m_pos;
     int count;
     if ((p[0] & 0xE0) == 0xC0)
         count = 2;
@@ -512,55 +527,16 @@ bool KtDbDxfInputStreamImp::readIntLine(std::int64_t &value, bool wide)
 
 bool KtDbDxfInputStreamImp::readRealLine(double &value)
 {
-    // The line was read by the caller.
-    const wchar_t *p = m_line;
-    while (dxfInIsSpace(*p))
-        ++p;
-    bool negative = false;
-    if (*p == L'-') {
-        negative = true;
-        ++p;
-    }
-    if (*p >= L'0' && *p <= L'9') {
-        // Digits gather in an integer while it is exact, then in the double.
-        std::uint64_t whole = 0;
-        int digits = 0;
-        double v = 0.0;
-        auto take = [&](wchar_t c) {
-            if (digits < 19) {
-                whole = whole * 10 + static_cast<std::uint64_t>(c - L'0');
-                if (++digits == 19)
-                    v = static_cast<double>(whole);
-            } else {
-                v = v * 10.0 + (c - L'0');
-            }
-        };
-        for (; *p >= L'0' && *p <= L'9'; ++p)
-            take(*p);
-        unsigned places = 0;
-        bool plain = true;
-        if (*p == L'.') {
-            for (++p; *p >= L'0' && *p <= L'9'; ++p) {
-                take(*p);
-                ++places;
-            }
-        }
-        if (digits < 19)
-            v = static_cast<double>(whole);
+    // The line was read by the caller. A plain number fills it: read as the nearest double;
+    // anything else goes to the general scan.
+    wchar_t *end = nullptr;
+    const double v0 = pvStrToD(m_line, &end);
+    if (end != m_line) {
+        const wchar_t *p = end;
         while (dxfInIsSpace(*p))
             ++p;
-        // Anything else (an exponent, a second point) and digits too many for the division
-        // below go to the general scan.
-        if ((*p != L'\n' && *p != L'\0') || places > 300 || std::isinf(v))
-            plain = false;
-        if (plain) {
-            double power = 10.0;
-            for (unsigned bits = places; bits; bits >>= 1) {
-                if (bits & 1)
-                    v /= power;
-                power *= power;
-            }
-            value = negative ? -v : v;
+        if (*p == L'\n' || *p == L'\0') {
+            value = v0;
             return true;
         }
     }
@@ -574,14 +550,27 @@ bool KtDbDxfInputStreamImp::readRealLine(double &value)
 bool KtDbDxfInputStreamImp::readBinaryText()
 {
     const std::size_t n = m_data.size();
+    const void *zero = std::memchr(m_data.data() + m_pos, 0, n - m_pos);
+    const std::size_t end = zero ? static_cast<std::size_t>(static_cast<const unsigned char *>(zero)
+                                                            - m_data.data())
+                                 : n;
     int length = 0;
     bool tooLong = false;
-    while (m_pos < n && m_data[m_pos] != 0) {
+    while (m_pos < end) {
+        // Escapes stay as they are; bytes of 0x80 or more are text of the drawing's encoding
+        // (UTF-8 from 2007 on, its code page before), never read past the value's zero byte.
+        const unsigned char b = m_data[m_pos];
+        wchar_t c;
+        if (b < 0x80) {
+            c = static_cast<wchar_t>(b);
+            ++m_pos;
+        } else {
+            c = decodeEightBit(end);
+        }
         if (length < kMaxBinaryText)
-            m_text[length++] = static_cast<wchar_t>(m_data[m_pos]);
+            m_text[length++] = c;
         else
             tooLong = true;
-        ++m_pos;
     }
     m_text[length] = L'\0';
     m_textLength = length;

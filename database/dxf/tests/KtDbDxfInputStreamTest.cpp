@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iomanip>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +155,28 @@ TEST(KtDbDxfInputStream, NumbersOfTheTextForm)
         EXPECT_DOUBLE_EQ(f.s.z(), c.value);
         EXPECT_EQ(std::signbit(f.s.z()), std::signbit(c.value));
     }
+    // Reals are read as the nearest double, as strtod reads them, however many digits.
+    std::mt19937_64 rng(17);
+    std::string lines;
+    std::vector<double> expected;
+    for (const char *text : {"123456.7890123456", "9007199254740993", "0.3", "1e23",
+                             "2.2250738585072011e-308", "4.9e-324", "-1234567.123456789"}) {
+        lines += std::string("40\n") + text + "\n";
+        expected.push_back(std::strtod(text, nullptr));
+    }
+    for (int i = 0; i < 2000; ++i) {
+        char text[40];
+        std::snprintf(text, sizeof text, i % 2 ? "%.17g" : "%.16f",
+                      std::uniform_real_distribution<double>(-1e7, 1e7)(rng));
+        lines += std::string("40\n") + text + "\n";
+        expected.push_back(std::strtod(text, nullptr));
+    }
+    Stream reals(lines);
+    for (const double v : expected) {
+        ASSERT_TRUE(reals.s.resolvingGroup());
+        ASSERT_EQ(reals.s.z(), v) << std::setprecision(17) << v;
+    }
+
     Stream angle("50\n90\n160\n-12345678901\n 70\n  -7\n");
     ASSERT_TRUE(angle.s.resolvingGroup());
     EXPECT_NEAR(angle.s.angle(), M_PI / 2, 1e-15);
@@ -183,6 +209,58 @@ TEST(KtDbDxfInputStream, EscapesByVersion)
     BinStream b(bin);
     ASSERT_TRUE(b.s.resolvingGroup());
     EXPECT_STREQ(b.s.textValue(), L"\\U+00e9\u00e9");
+}
+
+TEST(KtDbDxfInputStream, BinaryTextDecodesThroughTheDrawingsEncoding)
+{
+    // Text of 8 bits or more is UTF-8 from 2007 on and in the drawing's code page before;
+    // escapes stay as they are, and nothing is read past a value's zero byte.
+    auto file = [](const std::string &vars, const std::string &text) {
+        std::string bin = binaryFile();
+        auto group = [&bin](short code, const std::string &value) {
+            put<short>(bin, code);
+            bin += value;
+            bin += '\0';
+        };
+        group(2, "HEADER");
+        for (std::size_t at = 0; at < vars.size();) {
+            const std::size_t cut = vars.find('|', at);
+            const std::size_t valueCut = vars.find('|', cut + 1);
+            group(static_cast<short>(std::stoi(vars.substr(at, cut - at))),
+                  vars.substr(cut + 1, valueCut - cut - 1));
+            at = valueCut == std::string::npos ? vars.size() : valueCut + 1;
+        }
+        group(0, "ENDSEC");
+        group(1, text);
+        group(1, "next");
+        return bin;
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::string vars;
+        std::string text;
+        const wchar_t *expected;
+    };
+
+    const Case cases[] = {
+            {"UTF-8 from 2007", "9|$ACADVER|1|AC1021", "\xc3\xa9\xe4\xbd\xa0\\U+00e9",
+             L"\u00e9\u4f60\\U+00e9"},
+            {"cut UTF-8 stays inside the value", "9|$ACADVER|1|AC1021", "a\xe4\xbd", L"a??"},
+            {"code page before 2007", "9|$ACADVER|1|AC1015|9|$DWGCODEPAGE|3|ANSI_1251", "\xc0\x80",
+             L"\u0410\u0402"},
+            {"no header: one character a byte", "", "\xe9", L"\u00e9"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BinStream f(file(c.vars, c.text));
+        ASSERT_EQ(f.s.preParseHeader(false), Tavo::eOk);
+        skipHeader(f.s);
+        EXPECT_STREQ(f.s.textValue(), c.expected);
+        ASSERT_TRUE(f.s.resolvingGroup());
+        EXPECT_STREQ(f.s.textValue(), L"next");
+    }
 }
 
 TEST(KtDbDxfInputStream, BinaryForm)
