@@ -42,10 +42,12 @@ inline int pvFuzzCodePage(const uint8_t *data, size_t size)
                 MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), needed + 1);
         if (written != needed || wide[static_cast<std::size_t>(needed) + 1] != L'#')
             std::abort();
+        // A destination of no room only counts, as a null one does.
         const int half = needed / 2;
         std::vector<wchar_t> small(static_cast<std::size_t>(half) + 1, L'#');
-        if (MultiByteToWideChar(codePage, 0, bytes.data(), length, small.data(), half) > half
-            || small[static_cast<std::size_t>(half)] != L'#')
+        if (half > 0
+            && (MultiByteToWideChar(codePage, 0, bytes.data(), length, small.data(), half) > half
+                || small[static_cast<std::size_t>(half)] != L'#'))
             std::abort();
 
         const int back =

@@ -177,20 +177,18 @@ bool readRbValue(KtDbDwgFiler *filer, RbValueKind kind, resbuf *rb)
         (void)filer->readInt32(&length);
         // The length comes from outside bytes and the item keeps it in 16 bits: anything else
         // is a damaged element, and nothing after it can be placed.
-        if (length < 0 || length > SHRT_MAX) {
+        if (length < 0 || length > SHRT_MAX)
             return false;
-        }
         if (length == 0)
             break;
         void *bytes = nullptr;
         if (ktutNewBuffer(bytes, static_cast<std::size_t>(length)) != Tavo::eOk)
             break; // no buffer: the chunk stays empty and nothing more is read
-        if (filer->readBytes(bytes, static_cast<unsigned int>(length)) != Tavo::eOk) {
-            ktutDelBuffer(bytes);
-            return false;
-        }
+        // The element holds the bytes before they are read: released with it on any failure.
         rb->resval.rbinary.clen = static_cast<short>(length);
         rb->resval.rbinary.buf = static_cast<char *>(bytes);
+        if (filer->readBytes(bytes, static_cast<unsigned int>(length)) != Tavo::eOk)
+            return false;
         break;
     }
     case RbValueKind::Handle: {
