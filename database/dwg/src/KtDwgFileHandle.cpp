@@ -3,6 +3,7 @@
 
 #include "KtDbFilerController.h"
 #include "KtDwgFileHandleImp.h"
+#include "PvDbNameCopy.h"
 #include "PvFileStreamBuf.h"
 
 #include <cwchar>
@@ -55,18 +56,6 @@ KtDwgFileHandleImp::~KtDwgFileHandleImp()
     destoryFileIOStreamBuf(m_pStream);
 }
 
-namespace {
-
-wchar_t *handleNameCopy(const wchar_t *text)
-{
-    const std::size_t length = std::wcslen(text);
-    wchar_t *copy = new wchar_t[length + 1];
-    std::wmemcpy(copy, text, length + 1);
-    return copy;
-}
-
-} // namespace
-
 Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgReading(const wchar_t *fileName, int shareMode,
                                                         bool, const wchar_t *)
 {
@@ -111,7 +100,7 @@ Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgReading(const wchar_t *fileName,
     m_pController = controller;
     m_pController->setFileName(fileName);
     delete[] m_pFileName;
-    m_pFileName = handleNameCopy(fileName);
+    m_pFileName = pvDbNameCopy(fileName);
     return Tavo::eOk;
 }
 
@@ -156,7 +145,7 @@ Tavo::ErrorStatus KtDwgFileHandleImp::prepareDwgWriting(const wchar_t *fileName,
     writer->setMaintenanceRelease(maintenanceRelease);
     m_pWriter = writer;
     delete[] m_pFileName;
-    m_pFileName = handleNameCopy(fileName);
+    m_pFileName = pvDbNameCopy(fileName);
     return Tavo::eOk;
 }
 

@@ -2,6 +2,7 @@
 #include "PvDiskFile.h"
 
 #include "PvCrtShims.h"
+#include "PvDbNameCopy.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,16 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-wchar_t *diskNameCopy(const wchar_t *text)
-{
-    if (!text)
-        return nullptr;
-    const std::size_t length = std::wcslen(text);
-    wchar_t *copy = new wchar_t[length + 1];
-    std::wmemcpy(copy, text, length + 1);
-    return copy;
-}
 
 // The C library name of a full name, or empty when it does not fit the 1024 bytes of a name.
 std::string narrowName(const wchar_t *name)
@@ -66,7 +57,7 @@ bool _CreateDirIfNotExists(const wchar_t *path)
     return ::mkdir(folder.c_str(), 0700) == 0 || isDirectory(folder);
 }
 
-PvCommonFile::PvCommonFile(const wchar_t *fullName) : m_pFullName(diskNameCopy(fullName))
+PvCommonFile::PvCommonFile(const wchar_t *fullName) : m_pFullName(pvDbNameCopy(fullName))
 {
     (void)PvCommonFile::parseFileName();
 }
@@ -100,7 +91,7 @@ const wchar_t *PvCommonFile::fullName() const
 void PvCommonFile::setFullName(const wchar_t *name)
 {
     m_dirty = true;
-    wchar_t *copy = diskNameCopy(name);
+    wchar_t *copy = pvDbNameCopy(name);
     delete[] m_pFullName;
     m_pFullName = copy;
     (void)parseFileName();
@@ -118,7 +109,7 @@ int PvCommonFile::parseFileName()
     if (!m_pFullName)
         return 0;
     const wchar_t *slash = std::wcsrchr(m_pFullName, L'/');
-    m_pFileName = diskNameCopy(slash ? slash + 1 : m_pFullName);
+    m_pFileName = pvDbNameCopy(slash ? slash + 1 : m_pFullName);
     return 0;
 }
 

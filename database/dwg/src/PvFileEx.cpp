@@ -2,6 +2,8 @@
 #include "PvFileEx.h"
 
 #include "PvCrtShims.h"
+#include "PvDbNameCopy.h"
+#include "PvEscapeText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,43 +24,18 @@ constexpr unsigned char kCR = 0x0D;
 constexpr unsigned char kLF = 0x0A;
 constexpr unsigned char kEndOfFileMark = 0x1A;
 
-int hexValue(char digit)
-{
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    return -1;
-}
-
-wchar_t *textNameCopy(const wchar_t *text)
-{
-    if (!text)
-        return nullptr;
-    const std::size_t length = std::wcslen(text);
-    wchar_t *copy = new wchar_t[length + 1];
-    std::wmemcpy(copy, text, length + 1);
-    return copy;
-}
-
 } // namespace
 
 // ---- HqCharFormatter -------------------------------------------------------------------------
 
 bool HqCharFormatter::parseCIF(const char *text, wchar_t &character)
 {
-    if (!text || text[0] != '\\' || (text[1] != 'U' && text[1] != 'u') || text[2] != '+')
+    if (!text)
         return false;
-    int value = 0;
-    for (int i = 3; i < 7; ++i) {
-        const int digit = hexValue(text[i]);
-        if (digit < 0)
-            return false;
-        value = value * 16 + digit;
-    }
-    character = static_cast<wchar_t>(value);
+    const long unit = PvEscapeText::parseUEscape(text, strnlen(text, PvEscapeText::kUEscapeLength));
+    if (unit < 0)
+        return false;
+    character = static_cast<wchar_t>(unit);
     return true;
 }
 
@@ -111,7 +88,7 @@ bool PvFileEx::initByName(const wchar_t *name, int createMode, std::uint32_t acc
                           std::uint32_t shareMode, int usageHint)
 {
     delete[] m_pFileName;
-    m_pFileName = textNameCopy(name);
+    m_pFileName = pvDbNameCopy(name);
     m_accessMode = accessMode;
     m_shareMode = shareMode;
     m_opened = false;
