@@ -32,6 +32,7 @@
 #include "KtDbCurve.h"
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"
+#include "KtDbDatabaseSummaryInfo.h"
 #include "KtDbDate.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDictionary.h"
