@@ -68,6 +68,7 @@
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbListOutput.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbMText.h"
