@@ -7,6 +7,16 @@
 
 class KtDbDxfFiler;
 
+/// The two writes the summary-information section of a DWG file is made of: a text through the
+/// file generation's string writer, and raw little-endian bytes.
+class PvDwgSummaryInfoSink
+{
+public:
+    virtual ~PvDwgSummaryInfoSink() = default;
+    virtual Tavo::ErrorStatus writeString(const wchar_t *text) = 0;
+    virtual Tavo::ErrorStatus writeBytes(const void *bytes, int count) = 0;
+};
+
 /// The properties as malloc'ed wide strings (null when unset) and the custom pairs in insertion
 /// order; the hyperlink base lives in the database's header.
 class PVDATABASE_EXPORT KtDbImpDatabaseSummaryInfo : public KtDbDatabaseSummaryInfo
@@ -51,6 +61,11 @@ public:
 
     KtDbDatabase *database() const override;
     void setDatabase(KtDbDatabase *db) override;
+
+    /// The body of the DWG summary-information section: the seven properties and the hyperlink
+    /// base (unset ones as empty texts), the editing, creation and update times of the header,
+    /// the custom pairs with their 16-bit count, and two zero words. The first failed write.
+    Tavo::ErrorStatus writeSummInfo(PvDwgSummaryInfoSink &out) const;
 
     /// The HEADER-section block: each set, non-empty property as 9 label / 1 value, then each
     /// custom pair with a non-empty name or value; the filer's status.

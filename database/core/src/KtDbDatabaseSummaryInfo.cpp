@@ -6,6 +6,7 @@
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 
@@ -289,6 +290,55 @@ KtDbDatabase *KtDbImpDatabaseSummaryInfo::database() const
 void KtDbImpDatabaseSummaryInfo::setDatabase(KtDbDatabase *db)
 {
     m_pDatabase = db;
+}
+
+Tavo::ErrorStatus KtDbImpDatabaseSummaryInfo::writeSummInfo(PvDwgSummaryInfoSink &out) const
+{
+    Tavo::ErrorStatus es = Tavo::eOk;
+    auto text = [&](const wchar_t *value) {
+        if (es == Tavo::eOk)
+            es = out.writeString(value ? value : L"");
+    };
+    auto word32 = [&](std::uint32_t value) {
+        const unsigned char bytes[4] = {
+                static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        if (es == Tavo::eOk)
+            es = out.writeBytes(bytes, 4);
+    };
+
+    for (const wchar_t *property : m_properties)
+        text(property);
+    wchar_t *link = nullptr;
+    if (getHyperlinkBase(link) != Tavo::eOk)
+        link = nullptr;
+    text(link);
+    std::free(link);
+
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
+    KtDbDate times[3];
+    if (imp) {
+        times[0] = imp->headerVar().tdindwg();
+        times[1] = imp->headerVar().tducreate();
+        times[2] = imp->headerVar().tduupdate();
+    }
+    for (const KtDbDate &time : times) {
+        word32(imp ? static_cast<std::uint32_t>(time.julianDay()) : 0);
+        word32(imp ? static_cast<std::uint32_t>(time.msecsPastMidnight()) : 0);
+    }
+
+    const std::uint16_t count = static_cast<std::uint16_t>(m_custom.length());
+    const unsigned char countBytes[2] = {static_cast<unsigned char>(count),
+                                         static_cast<unsigned char>(count >> 8)};
+    if (es == Tavo::eOk)
+        es = out.writeBytes(countBytes, 2);
+    for (int i = 0; i < int(count); ++i) {
+        text(m_custom[i].name);
+        text(m_custom[i].value);
+    }
+    word32(0);
+    word32(0);
+    return es;
 }
 
 Tavo::ErrorStatus KtDbImpDatabaseSummaryInfo::dxfout(KtDbDxfFiler *filer) const

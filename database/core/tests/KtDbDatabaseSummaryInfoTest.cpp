@@ -6,11 +6,16 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbSummaryInfoFuzzDriver.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -295,4 +300,94 @@ TEST_F(KtDbDatabaseSummaryInfoTest, DxfBlockRefusesMalformedPairs)
         EXPECT_EQ(info.dxfin(&filer), c.status);
         EXPECT_EQ(info.numCustomInfo(), 0);
     }
+}
+
+namespace {
+
+// Records the section body as a list of items: texts as they are, bytes as "#" and their values.
+class SectionRecorder : public PvDwgSummaryInfoSink
+{
+public:
+    Tavo::ErrorStatus writeString(const wchar_t *text) override
+    {
+        items.emplace_back(text);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeBytes(const void *bytes, int count) override
+    {
+        std::wstring item = L"#";
+        for (int i = 0; i < count; ++i)
+            item += std::to_wstring(static_cast<const unsigned char *>(bytes)[i]) + L" ";
+        items.push_back(item);
+        return Tavo::eOk;
+    }
+
+    std::vector<std::wstring> items;
+};
+
+} // namespace
+
+TEST_F(KtDbDatabaseSummaryInfoTest, DwgSectionBody)
+{
+    KtDbDatabase db(false, true);
+    KtDbImpDatabaseSummaryInfo info(&db);
+    ASSERT_EQ(info.setAuthor(L"me"), Tavo::eOk);
+    ASSERT_EQ(info.setHyperlinkBase(L"http://h/"), Tavo::eOk);
+    ASSERT_EQ(info.addCustomSummaryInfo(L"k", nullptr), Tavo::eOk);
+
+    SectionRecorder out;
+    ASSERT_EQ(info.writeSummInfo(out), Tavo::eOk);
+    // 8 texts, 6 time words, the count, one pair, two zero words.
+    ASSERT_EQ(out.items.size(), 8u + 6u + 1u + 2u + 2u);
+    const std::vector<std::wstring> texts(out.items.begin(), out.items.begin() + 8);
+    EXPECT_EQ(texts,
+              (std::vector<std::wstring>{L"", L"", L"me", L"", L"", L"", L"", L"http://h/"}));
+    for (std::size_t i = 8; i < 14; ++i) {
+        const std::wstring &item = out.items[i];
+        EXPECT_EQ(item[0], L'#');
+        EXPECT_EQ(std::count(item.begin(), item.end(), L' '), 4) << "a 4-byte word at " << i;
+    }
+    EXPECT_EQ(out.items[14], L"#1 0 ");
+    EXPECT_EQ(out.items[15], L"k");
+    EXPECT_EQ(out.items[16], L"");
+    EXPECT_EQ(out.items[17], L"#0 0 0 0 ");
+    EXPECT_EQ(out.items[18], L"#0 0 0 0 ");
+}
+
+// The block read through the DXF input filer from text, as the header reader meets it.
+TEST_F(KtDbDatabaseSummaryInfoTest, DxfBlockThroughTheInputFiler)
+{
+    const std::string text = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n"
+                             "  9\n$TITLE\n  1\nSite plan\n  9\n$CUSTOMPROPERTYTAG\n  1\njob\n"
+                             "  9\n$CUSTOMPROPERTY\n  1\n42\n  9\n$INSBASE\n 10\n0.0\n"
+                             "  0\nENDSEC\n  0\nEOF\n";
+    KtDbDatabase db(false, true);
+    KtDbImpDatabaseSummaryInfo info(&db);
+    EXPECT_GE(pvSummaryInfoReadBlocks(reinterpret_cast<const std::uint8_t *>(text.data()),
+                                      text.size(), info),
+              1);
+    wchar_t *title = nullptr;
+    ASSERT_EQ(info.getTitle(title), Tavo::eOk);
+    EXPECT_EQ(take(title), L"Site plan");
+    ASSERT_EQ(info.numCustomInfo(), 1);
+    EXPECT_EQ(customAt(info, 0), L"job=42");
+}
+
+TEST_F(KtDbDatabaseSummaryInfoTest, FuzzSeedsReplay)
+{
+    const std::filesystem::path dir =
+            std::filesystem::path(PV_TEST_SOURCE_DIR) / "../../fuzz/corpus/summary-info";
+    int seeds = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_EQ(pvFuzzSummaryInfo(reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                    bytes.size()),
+                  0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 4);
 }
