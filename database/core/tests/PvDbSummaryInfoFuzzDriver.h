@@ -31,7 +31,7 @@ inline int pvSummaryInfoReadBlocks(const std::uint8_t *data, std::size_t size,
         if (info.dxfin(&filer) != Tavo::eOk)
             break;
         ++blocks;
-        // The label that ended the block is read again above, and skipped unless it starts one.
+        // The label that ended the block was pushed back: step over it.
         if (filer.readResBuf(&rb) != Tavo::eOk)
             break;
     }

@@ -24,30 +24,30 @@ constexpr int kListLineSize = 2048;
 
 // String ids of the fixed words.
 enum : unsigned {
-    kStrRed = 10000,
-    kStrWhite = 10006,
-    kStrDefault = 10007,
-    kStrMillimetres = 10008,
-    kStrInches = 10009,
-    kStrSquare = 10012,
-    kStrPoint = 11011,
-    kStrBaseline = 11330,
-    kStrBottom = 11331,
-    kStrMiddle = 11332,
-    kStrTop = 11333,
-    kStrLeft = 11334,
-    kStrCenter = 11335,
-    kStrRight = 11336,
-    kStrAligned = 11337,
-    kStrFitted = 11338,
-    kStrBackUpsideVertical = 11339,
-    kStrBackVertical = 11340,
-    kStrUpsideVertical = 11341,
-    kStrVertical = 11342,
-    kStrBackUpside = 11343,
-    kStrBackward = 11344,
-    kStrUpside = 11345,
-    kStrNormal = 11346,
+    kListStrRed = 10000,
+    kListStrWhite = 10006,
+    kListStrDefault = 10007,
+    kListStrMillimetres = 10008,
+    kListStrInches = 10009,
+    kListStrSquare = 10012,
+    kListStrPoint = 11011,
+    kListStrBaseline = 11330,
+    kListStrBottom = 11331,
+    kListStrMiddle = 11332,
+    kListStrTop = 11333,
+    kListStrLeft = 11334,
+    kListStrCenter = 11335,
+    kListStrRight = 11336,
+    kListStrAligned = 11337,
+    kListStrFitted = 11338,
+    kListStrBackUpsideVertical = 11339,
+    kListStrBackVertical = 11340,
+    kListStrUpsideVertical = 11341,
+    kListStrVertical = 11342,
+    kListStrBackUpside = 11343,
+    kListStrBackward = 11344,
+    kListStrUpside = 11345,
+    kListStrNormal = 11346,
 };
 
 // The database's string module, found once and kept for the process.
@@ -117,26 +117,26 @@ void listValue(unsigned label, const KtString &value)
 }
 
 // A function of the main program, looked up by name; null when it has none.
-void *mainProgramFunction(const char *name)
+void *listMainProgramFunction(const char *name)
 {
     return dlsym(RTLD_DEFAULT, name);
 }
 
-using ToStringProc = int (*)(double value, int unit, int precision, wchar_t *text);
-using GetVarProc = int (*)(const wchar_t *name, resbuf *value);
+using ListToStringProc = int (*)(double value, int unit, int precision, wchar_t *text);
+using ListGetVarProc = int (*)(const wchar_t *name, resbuf *value);
 
 // What the main program's converters may write: a distance or angle text.
-constexpr int kConvertedSize = 64;
+constexpr int kListConvertedSize = 64;
 
-KtString convertThrough(const char *procName, double value)
+KtString listConvertThrough(const char *procName, double value)
 {
-    if (auto proc = reinterpret_cast<ToStringProc>(mainProgramFunction(procName))) {
-        wchar_t text[kConvertedSize * 4] = {};
+    if (auto proc = reinterpret_cast<ListToStringProc>(listMainProgramFunction(procName))) {
+        wchar_t text[kListConvertedSize * 4] = {};
         (void)proc(value, -1, -1, text);
-        text[kConvertedSize * 4 - 1] = L'\0';
+        text[kListConvertedSize * 4 - 1] = L'\0';
         return KtString(text);
     }
-    return listFormat(kConvertedSize, L"%lf", value);
+    return listFormat(kListConvertedSize, L"%lf", value);
 }
 
 } // namespace
@@ -192,7 +192,7 @@ void list_printfArea(double area, unsigned label, KtDbDatabase *db)
         db = s_pServices->workingDatabase();
     const short units = db ? db->lunits() : 0;
     if (units == 3 || units == 4) {
-        const KtString format = listString(kStrSquare);
+        const KtString format = listString(kListStrSquare);
         listPrint(format.kwszPtr(), value.kwszPtr());
         return;
     }
@@ -244,17 +244,17 @@ KtString convertIntToStr(int value)
 
 KtString convertRealToStr(double value)
 {
-    return convertThrough("ktdbRToS", value);
+    return listConvertThrough("ktdbRToS", value);
 }
 
 KtString convertAngleToStr(double value)
 {
-    return convertThrough("ktdbAngToS", value);
+    return listConvertThrough("ktdbAngToS", value);
 }
 
 KtString convertPoint3dToStr(KtGePoint3d point)
 {
-    const KtString format = listString(kStrPoint);
+    const KtString format = listString(kListStrPoint);
     const KtString x = convertRealToStr(point.x);
     const KtString y = convertRealToStr(point.y);
     const KtString z = convertRealToStr(point.z);
@@ -273,7 +273,8 @@ KtString convertColorIndexToStr(KtCmEntityColor color)
         return KtString(L"BYBLOCK");
     if (index >= 8 && index <= 256)
         return listFormat(32, L"%d", index);
-    const unsigned name = index >= 1 && index <= 7 ? kStrRed + unsigned(index - 1) : kStrWhite;
+    const unsigned name =
+            index >= 1 && index <= 7 ? kListStrRed + unsigned(index - 1) : kListStrWhite;
     return listFormat(kListLineSize, L"%d (%s)", index, listString(name).kwszPtr());
 }
 
@@ -282,7 +283,7 @@ KtString convertLineWeightToStr(KtDb::LineWeight weight)
     const int value = static_cast<int>(weight);
     switch (value) {
     case -3:
-        return listString(kStrDefault);
+        return listString(kListStrDefault);
     case -2:
         return KtString(L"BYBLOCK");
     case -1:
@@ -292,28 +293,28 @@ KtString convertLineWeightToStr(KtDb::LineWeight weight)
     }
     if (value < 0)
         return KtString();
-    if (auto getVar = reinterpret_cast<GetVarProc>(mainProgramFunction("ktedGetVar"))) {
+    if (auto getVar = reinterpret_cast<ListGetVarProc>(listMainProgramFunction("ktedGetVar"))) {
         resbuf rb = {};
         if (getVar(L"LWUNITS", &rb) == RS_NORMAL && rb.resval.rint != 1) {
             return listFormat(kListLineSize, L"%.3f%s", value / 2540.0,
-                              listString(kStrInches).kwszPtr());
+                              listString(kListStrInches).kwszPtr());
         }
     }
     return listFormat(kListLineSize, L"%.2f %s", value / 100.0,
-                      listString(kStrMillimetres).kwszPtr());
+                      listString(kListStrMillimetres).kwszPtr());
 }
 
 KtString converVerticalModeToStr(int mode)
 {
     switch (mode) {
     case 1:
-        return listString(kStrBottom);
+        return listString(kListStrBottom);
     case 2:
-        return listString(kStrMiddle);
+        return listString(kListStrMiddle);
     case 3:
-        return listString(kStrTop);
+        return listString(kListStrTop);
     default:
-        return listString(kStrBaseline);
+        return listString(kListStrBaseline);
     }
 }
 
@@ -321,17 +322,17 @@ KtString convertHorizModeToStr(int mode)
 {
     switch (mode) {
     case 1:
-        return listString(kStrCenter);
+        return listString(kListStrCenter);
     case 2:
-        return listString(kStrRight);
+        return listString(kListStrRight);
     case 3:
-        return listString(kStrAligned);
+        return listString(kListStrAligned);
     case 4:
-        return listString(kStrMiddle);
+        return listString(kListStrMiddle);
     case 5:
-        return listString(kStrFitted);
+        return listString(kListStrFitted);
     default:
-        return listString(kStrLeft);
+        return listString(kListStrLeft);
     }
 }
 
@@ -341,13 +342,13 @@ KtString convertTextGenerToStr(short flags, bool vertical)
     const bool upsideDown = (flags & 4) != 0;
     unsigned id;
     if (flags == 0)
-        id = vertical ? kStrVertical : kStrNormal;
+        id = vertical ? kListStrVertical : kListStrNormal;
     else if (!backward) // any other flag reads as upside down
-        id = vertical ? kStrUpsideVertical : kStrUpside;
+        id = vertical ? kListStrUpsideVertical : kListStrUpside;
     else if (upsideDown)
-        id = vertical ? kStrBackUpsideVertical : kStrBackUpside;
+        id = vertical ? kListStrBackUpsideVertical : kListStrBackUpside;
     else
-        id = vertical ? kStrBackVertical : kStrBackward;
+        id = vertical ? kListStrBackVertical : kListStrBackward;
     return listString(id);
 }
 
