@@ -77,6 +77,12 @@ TEST_F(KtDbListOutputTest, LabelledLinesAlignTheLabelIn32Columns)
     host.shown.clear();
     list_printfStrWithDefault(KtString(), kLayerLabel, 10007);
     EXPECT_EQ(host.shown, L"Default");
+
+    // A point brings its own blanks after a label given as text.
+    host.shown.clear();
+    list_printfPoint3d(KtGePoint3d(0, 0, 1), KtString(L"at point"));
+    EXPECT_EQ(host.shown, L"\n" + std::wstring(24, L' ')
+                                  + L"at point  X=   0.000000  Y=   0.000000  Z=   1.000000");
 }
 
 TEST_F(KtDbListOutputTest, RealsAndAreasUseThePlainFormatWithoutTheMainProgram)
