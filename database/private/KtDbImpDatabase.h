@@ -93,6 +93,12 @@ public:
 
     KtDbHeaderVar &headerVar() { return m_headerVar; }
 
+    /// The drawing's document properties; owned.
+    KtDbImpDatabaseSummaryInfo *summaryInfo() const { return m_pSummaryInfo; }
+
+    /// Takes ownership of info and deletes the former properties.
+    void setSummaryInfo(KtDbImpDatabaseSummaryInfo *info);
+
     const KtDbHeaderVar &headerVar() const { return m_headerVar; }
 
     KtDbHandleTable *handleTable() const { return m_pHandleTable; }

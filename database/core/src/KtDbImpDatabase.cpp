@@ -8,6 +8,7 @@
 #include "KtDbGlobals.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbObject.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -164,9 +165,11 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     if (s_pServices && attachHostUndo)
         setUndoController(s_pServices->defaultUndoController());
     std::unique_ptr<KtDbClassDictionaryEx> classes(new KtDbClassDictionaryEx());
+    std::unique_ptr<KtDbImpDatabaseSummaryInfo> summary(new KtDbImpDatabaseSummaryInfo(owner));
     m_pDsRecords = dsRecords.release();
     m_pHandleTable = table.release();
     m_pClassDictionary = classes.release();
+    m_pSummaryInfo = summary.release();
 
     // Objects bound to a database reach it through these services; services installed by someone
     // else stay in place.
@@ -203,6 +206,8 @@ KtDbImpDatabase::~KtDbImpDatabase()
     // Blocks left over from loading or saving go with the records.
     delete m_pDsRecords;
     m_pDsRecords = nullptr;
+    delete m_pSummaryInfo;
+    m_pSummaryInfo = nullptr;
 
     if (m_pHandleTable) {
         // Every reactor hears goodbye before any object is deleted.
@@ -220,6 +225,14 @@ KtDbImpDatabase::~KtDbImpDatabase()
     std::free(m_originalXrefFullPath);
     std::free(m_originalFileName);
     delete m_pLayerStateDiffManager;
+}
+
+void KtDbImpDatabase::setSummaryInfo(KtDbImpDatabaseSummaryInfo *info)
+{
+    if (info == m_pSummaryInfo)
+        return;
+    delete m_pSummaryInfo;
+    m_pSummaryInfo = info;
 }
 
 void KtDbImpDatabase::walkStubs(bool sayGoodbye)

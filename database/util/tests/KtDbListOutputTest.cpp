@@ -1,0 +1,182 @@
+#include "KtDbListOutput.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "PvDbTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Keeps everything shown, and each piece apart.
+class ShowingHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        pieces.emplace_back(text, static_cast<std::size_t>(length));
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::vector<std::wstring> pieces;
+    std::wstring shown;
+};
+
+class KtDbListOutputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDbTestStartRuntime();
+        (void)ktdbSetHostApplicationServices(&host);
+    }
+
+    void TearDown() override { (void)ktdbSetHostApplicationServices(nullptr); }
+
+    ShowingHost host;
+};
+
+// String ids of a few labels.
+constexpr unsigned kLayerLabel = 11006;
+constexpr unsigned kColorLabel = 11007;
+
+} // namespace
+
+TEST_F(KtDbListOutputTest, HeadingLineCentresTheNameBetweenDashes)
+{
+    list_printfDxfName(L"LINE");
+    EXPECT_EQ(host.shown, L"\n" + std::wstring(27, L'-') + L" LINE " + std::wstring(34, L'-'));
+    // The line feed goes first, on its own.
+    ASSERT_EQ(host.pieces.size(), 2u);
+    EXPECT_EQ(host.pieces[0], L"\n");
+
+    // Format characters in the name are shown as they are.
+    host.shown.clear();
+    list_printfDxfName(L"%s%d");
+    EXPECT_EQ(host.shown.size(), 68u);
+    EXPECT_NE(host.shown.find(L" %s%d "), std::wstring::npos);
+}
+
+TEST_F(KtDbListOutputTest, LabelledLinesAlignTheLabelIn32Columns)
+{
+    list_printfStr(L"0", kLayerLabel);
+    EXPECT_EQ(host.shown, L"\n" + std::wstring(26, L' ') + L"Layer:  0");
+
+    host.shown.clear();
+    list_printfInt(-12, kColorLabel);
+    EXPECT_EQ(host.shown, L"\n" + std::wstring(26, L' ') + L"Color:  -12");
+
+    // A label without text prints no new line; an empty value prints the default alone.
+    host.shown.clear();
+    list_printfStr(L"x", 1);
+    EXPECT_EQ(host.shown, L"  x");
+    host.shown.clear();
+    list_printfStrWithDefault(KtString(), kLayerLabel, 10007);
+    EXPECT_EQ(host.shown, L"Default");
+
+    // A point brings its own blanks after a label given as text.
+    host.shown.clear();
+    list_printfPoint3d(KtGePoint3d(0, 0, 1), KtString(L"at point"));
+    EXPECT_EQ(host.shown, L"\n" + std::wstring(24, L' ')
+                                  + L"at point  X=   0.000000  Y=   0.000000  Z=   1.000000");
+}
+
+TEST_F(KtDbListOutputTest, RealsAndAreasUseThePlainFormatWithoutTheMainProgram)
+{
+    EXPECT_STREQ(convertRealToStr(1.5).kwszPtr(), L"1.500000");
+    EXPECT_STREQ(convertAngleToStr(-0.25).kwszPtr(), L"-0.250000");
+    EXPECT_STREQ(convertPoint3dToStr(KtGePoint3d(1, 2, 3)).kwszPtr(),
+                 L"  X=   1.000000  Y=   2.000000  Z=   3.000000");
+
+    KtDbDatabase db(false, true);
+    list_printfArea(1e-11, 0, &db);
+    EXPECT_EQ(host.shown, L"  0.000000");
+    host.shown.clear();
+    list_printfArea(-2.0, 0, &db);
+    EXPECT_EQ(host.shown, L"  -2.000000");
+}
+
+TEST_F(KtDbListOutputTest, ColourTexts)
+{
+    struct Case
+    {
+        short index;
+        const wchar_t *text;
+    };
+
+    const Case cases[] = {
+            {1, L"1 (red)"}, {7, L"7 (white)"}, {8, L"8"},
+            {255, L"255"},   {256, L"BYLAYER"}, {0, L"BYBLOCK"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        KtCmEntityColor color;
+        ASSERT_EQ(color.setColorIndex(c.index), Tavo::eOk);
+        EXPECT_STREQ(convertColorIndexToStr(color).kwszPtr(), c.text);
+    }
+    KtCmEntityColor trueColour;
+    ASSERT_EQ(trueColour.setRGB(10, 20, 30), Tavo::eOk);
+    EXPECT_STREQ(convertColorIndexToStr(trueColour).kwszPtr(), L"10,20,30");
+}
+
+TEST_F(KtDbListOutputTest, LineweightAndTextModeTexts)
+{
+    EXPECT_STREQ(convertLineWeightToStr(KtDb::kLnWt025).kwszPtr(), L"0.25 mm");
+    EXPECT_STREQ(convertLineWeightToStr(KtDb::LineWeight(-3)).kwszPtr(), L"Default");
+    EXPECT_STREQ(convertLineWeightToStr(KtDb::LineWeight(-2)).kwszPtr(), L"BYBLOCK");
+    EXPECT_STREQ(convertLineWeightToStr(KtDb::LineWeight(-7)).kwszPtr(), L"");
+
+    struct Case
+    {
+        short flags;
+        bool vertical;
+        const wchar_t *text;
+    };
+
+    const Case cases[] = {
+            {0, false, L"Normal"},
+            {6, false, L"Backward and Upside-down"},
+            {2, false, L"Backward"},
+            {1, false, L"Upside-down"},
+            {0, true, L"Vertical"},
+            {6, true, L"Backward ,Upside-down and Vertical"},
+            {4, true, L"Upside-down and Vertical"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_STREQ(convertTextGenerToStr(c.flags, c.vertical).kwszPtr(), c.text);
+    }
+    EXPECT_STREQ(convertHorizModeToStr(4).kwszPtr(), L"Middle");
+    EXPECT_STREQ(convertHorizModeToStr(9).kwszPtr(), L"Left");
+    EXPECT_STREQ(converVerticalModeToStr(3).kwszPtr(), L"Top");
+    EXPECT_STREQ(converVerticalModeToStr(-1).kwszPtr(), L"Baseline");
+}
+
+// Adding to the current space, the multiline-style dictionary and layer unlocking wait for the
+// tables and dictionaries that hold them; what they refuse is settled now.
+TEST_F(KtDbListOutputTest, DatabaseServicesRefuseWhatTheyCannotReach)
+{
+    ktdbRxInitPredefinedClasses();
+    KtDbObjectId id;
+    KtDbLine free;
+    EXPECT_EQ(addEntityToCurrentSpace(&free, id), Tavo::eNoDatabase);
+
+    KtDbDatabase db(false, true);
+    EXPECT_EQ(ktdbAddEntityToCurrentSpace(&free, id, &db), Tavo::eMissingSymbolTable);
+    auto *added = new KtDbLine;
+    ASSERT_EQ(db.addKtDbObject(added), Tavo::eOk);
+    EXPECT_EQ(ktdbAddEntityToCurrentSpace(added, id, &db), Tavo::eAlreadyInDb);
+    (void)added->close();
+
+    EXPECT_NE(createNewMlineStyleTable(&db), Tavo::eOk);
+    KtArray<KtDbObjectId> unlocked;
+    EXPECT_NE(unLockLayer(&db, unlocked), Tavo::eOk);
+    EXPECT_TRUE(unlocked.isEmpty());
+    EXPECT_EQ(restoreLayer(unlocked), Tavo::eOk);
+    unlocked.append(KtDbObjectId());
+    EXPECT_NE(restoreLayer(unlocked), Tavo::eOk);
+}
