@@ -2,6 +2,7 @@
 
 // Everything libPvDatabase offers its users.
 
+#include "KtAxDocLock.h"
 #include "KtCmColor.h"
 #include "KtCmColorBase.h"
 #include "KtCmEntityColor.h"
@@ -67,6 +68,7 @@
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbLock.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbMText.h"
@@ -168,6 +170,7 @@
 #include "KtPalette.h"
 #include "KtPwdCache.h"
 #include "KtResBuf.h"
+#include "KtRxEvent.h"
 #include "KtStreamBuf.h"
 #include "KtString.h"
 #include "KtStringBuf.h"
