@@ -8,7 +8,7 @@
 
 namespace {
 
-KtApDocManager *g_pDocManager = nullptr;
+KtApDocManager *g_pAxDocManager = nullptr;
 
 } // namespace
 
@@ -16,12 +16,12 @@ KtApDocManager::~KtApDocManager() = default;
 
 KtApDocManager *ktdbDocManager()
 {
-    return g_pDocManager;
+    return g_pAxDocManager;
 }
 
 void ktdbSetDocManager(KtApDocManager *manager)
 {
-    g_pDocManager = manager;
+    g_pAxDocManager = manager;
 }
 
 KtAxDocLock::KtAxDocLock()

@@ -16,9 +16,9 @@ namespace {
 
 // Modes that let the current context write: automatic, write (with protected automatic) and
 // exclusive.
-constexpr int kWriteModes = KtAp::kDocLockAuto | KtAp::kDocLockWrite | KtAp::kDocLockExclusive;
+constexpr int kLockWriteModes = KtAp::kDocLockAuto | KtAp::kDocLockWrite | KtAp::kDocLockExclusive;
 
-wchar_t *copyName(const wchar_t *name)
+wchar_t *lockCopyName(const wchar_t *name)
 {
     if (!name)
         return nullptr;
@@ -29,21 +29,21 @@ wchar_t *copyName(const wchar_t *name)
     return copy;
 }
 
-bool cannotVeto(const wchar_t *name)
+bool lockNameCannotVeto(const wchar_t *name)
 {
     return name && name[0] == L'#';
 }
 
 // Sets the flag for the life of one lock operation.
-class BusyScope
+class LockBusyScope
 {
 public:
-    explicit BusyScope(bool &flag) : m_flag(flag) { m_flag = true; }
+    explicit LockBusyScope(bool &flag) : m_flag(flag) { m_flag = true; }
 
-    ~BusyScope() { m_flag = false; }
+    ~LockBusyScope() { m_flag = false; }
 
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
+    LockBusyScope(const LockBusyScope &) = delete;
+    LockBusyScope &operator=(const LockBusyScope &) = delete;
 
 private:
     bool &m_flag;
@@ -51,7 +51,7 @@ private:
 
 // The name reactors hear for a lock that goes away: "#" and the command, which no reactor can
 // veto, or empty. The node's own copy is freed.
-std::wstring takeEndingName(KtDbLockNode *node)
+std::wstring lockEndingName(KtDbLockNode *node)
 {
     std::wstring name;
     if (node->name) {
@@ -179,7 +179,7 @@ Tavo::ErrorStatus KtDbLockImp::notifyLockModeChanged(int oldMode, int newMode, i
 {
     for (int i = 0; i < m_reactors.length(); ++i) {
         KtDbLockReactor *reactor = m_reactors[i];
-        if (!cannotVeto(cmdName))
+        if (!lockNameCannotVeto(cmdName))
             reactor->activateVeto();
         reactor->lockModeChanged(oldMode, newMode, docMode, cmdName);
         if (reactor->isVetoed())
@@ -198,7 +198,7 @@ void KtDbLockImp::innerDeleteTempAutoLock(KtDbLockNode *node, int docMode)
 {
     if (!node)
         return;
-    const std::wstring name = takeEndingName(node);
+    const std::wstring name = lockEndingName(node);
     KtDbLockContext *owner = nullptr;
     for (KtDbLockContext *record : m_contexts) {
         if (record->tempAutoLock != node)
@@ -230,7 +230,7 @@ Tavo::ErrorStatus KtDbLockImp::beginLocked(int mode, const wchar_t *cmdName, boo
 {
     if (m_busy)
         return Tavo::eLockChangeInProgress;
-    BusyScope busy(m_busy);
+    LockBusyScope busy(m_busy);
 
     const int mask = getConfilictMode(mode);
     KtDbLockContext *current = nullptr;
@@ -268,7 +268,7 @@ Tavo::ErrorStatus KtDbLockImp::beginLocked(int mode, const wchar_t *cmdName, boo
     auto push = [&](int nodeMode) {
         KtDbLockNode *node = new KtDbLockNode;
         node->mode = nodeMode;
-        node->name = copyName(cmdName);
+        node->name = lockCopyName(cmdName);
         node->next = current->head;
         if (current->head)
             current->head->prev = node;
@@ -325,12 +325,12 @@ Tavo::ErrorStatus KtDbLockImp::beginLocked(int mode, const wchar_t *cmdName, boo
         current->highestMode = mode;
     if (isNew)
         m_contexts.append(fresh.release());
-    if (mode & kWriteModes)
+    if (mode & kLockWriteModes)
         m_pLastLockedContext = m_pCurContext;
 
     for (int i = 0; i < m_reactors.length(); ++i) {
         KtDbLockReactor *reactor = m_reactors[i];
-        if (!cannotVeto(cmdName))
+        if (!lockNameCannotVeto(cmdName))
             reactor->activateVeto();
         reactor->lockModeChanged(previousMode, mode, KtAp::kDocLockNotLocked, shownName);
         if (!reactor->isVetoed())
@@ -357,7 +357,7 @@ Tavo::ErrorStatus KtDbLockImp::endLocked()
         return Tavo::eLockChangeInProgress;
     if (m_contexts.isEmpty())
         return Tavo::eLockViolation;
-    BusyScope busy(m_busy);
+    LockBusyScope busy(m_busy);
 
     KtDbLockContext *current = nullptr;
     int docBefore = KtAp::kDocLockNotLocked;
@@ -393,7 +393,7 @@ Tavo::ErrorStatus KtDbLockImp::endLocked()
     }
 
     const int oldMode = target->mode;
-    const std::wstring name = takeEndingName(target);
+    const std::wstring name = lockEndingName(target);
     notifyLockModeWillChange(oldMode, newMode, docBefore, name.c_str());
     unlink(current, target);
     if (m_pLastLockedContext == m_pCurContext)
@@ -436,7 +436,7 @@ bool KtDbLockImp::isCurContextDocLocked()
     if (!record)
         return false;
     for (const KtDbLockNode *node = record->head; node; node = node->next) {
-        if (node->mode & kWriteModes) {
+        if (node->mode & kLockWriteModes) {
             m_pLastLockedContext = m_pCurContext;
             return true;
         }

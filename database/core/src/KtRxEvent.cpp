@@ -84,7 +84,7 @@ KtDbEventImp::~KtDbEventImp() = default;
 namespace {
 
 template <class Notifier, class... Args>
-void sendEvent(KtDbEventImp *event, typename Notifier::Member member, Args &&...args)
+void sendEventNotifier(KtDbEventImp *event, typename Notifier::Member member, Args &&...args)
 {
     Notifier notifier(event, member, std::forward<Args>(args)...);
     PvNotifier::send(&notifier);
@@ -94,22 +94,22 @@ void sendEvent(KtDbEventImp *event, typename Notifier::Member member, Args &&...
 
 void KtDbEventImp::fire_initialDwgFileOpenComplete(KtDbDatabase *db)
 {
-    sendEvent<KtDbEventNotifier2>(this, &KtRxEventReactor::initialDwgFileOpenComplete, db);
+    sendEventNotifier<KtDbEventNotifier2>(this, &KtRxEventReactor::initialDwgFileOpenComplete, db);
 }
 
 void KtDbEventImp::fire_dwgFileOpened(KtDbDatabase *db, const wchar_t *fileName)
 {
-    sendEvent<KtDbEventNotifier1>(this, &KtRxEventReactor::dwgFileOpened, db, fileName);
+    sendEventNotifier<KtDbEventNotifier1>(this, &KtRxEventReactor::dwgFileOpened, db, fileName);
 }
 
 void KtDbEventImp::fire_databaseConstructed(KtDbDatabase *db)
 {
-    sendEvent<KtDbEventNotifier2>(this, &KtRxEventReactor::databaseConstructed, db);
+    sendEventNotifier<KtDbEventNotifier2>(this, &KtRxEventReactor::databaseConstructed, db);
 }
 
 void KtDbEventImp::fire_databaseToBeDestroyed(KtDbDatabase *db)
 {
-    sendEvent<KtDbEventNotifier2>(this, &KtRxEventReactor::databaseToBeDestroyed, db);
+    sendEventNotifier<KtDbEventNotifier2>(this, &KtRxEventReactor::databaseToBeDestroyed, db);
 }
 
 Tavo::ErrorStatus KtDbEventImp::fire_beginSave(KtDbDatabase *db, const wchar_t *intendedName)
@@ -121,98 +121,102 @@ Tavo::ErrorStatus KtDbEventImp::fire_beginSave(KtDbDatabase *db, const wchar_t *
 
 void KtDbEventImp::fire_saveComplete(KtDbDatabase *db, const wchar_t *actualName)
 {
-    sendEvent<KtDbEventNotifier3>(this, &KtRxEventReactor::saveComplete, db, actualName);
+    sendEventNotifier<KtDbEventNotifier3>(this, &KtRxEventReactor::saveComplete, db, actualName);
 }
 
 void KtDbEventImp::fire_abortSave(KtDbDatabase *db)
 {
-    sendEvent<KtDbEventNotifier2>(this, &KtRxEventReactor::abortSave, db);
+    sendEventNotifier<KtDbEventNotifier2>(this, &KtRxEventReactor::abortSave, db);
 }
 
 void KtDbEventImp::fire_beginDeepClone(KtDbDatabase *to, KtDbIdMapping &idMap)
 {
-    sendEvent<KtDbEventNotifier10>(this, &KtRxEventReactor::beginDeepClone, to, idMap);
+    sendEventNotifier<KtDbEventNotifier10>(this, &KtRxEventReactor::beginDeepClone, to, idMap);
 }
 
 void KtDbEventImp::fire_beginDeepCloneXlation(KtDbIdMapping &idMap, Tavo::ErrorStatus *status)
 {
-    sendEvent<KtDbEventNotifier11>(this, &KtRxEventReactor::beginDeepCloneXlation, idMap, status);
+    sendEventNotifier<KtDbEventNotifier11>(this, &KtRxEventReactor::beginDeepCloneXlation, idMap,
+                                           status);
 }
 
 void KtDbEventImp::fire_abortDeepClone(KtDbIdMapping &idMap)
 {
-    sendEvent<KtDbEventNotifier12>(this, &KtRxEventReactor::abortDeepClone, idMap);
+    sendEventNotifier<KtDbEventNotifier12>(this, &KtRxEventReactor::abortDeepClone, idMap);
 }
 
 void KtDbEventImp::fire_endDeepClone(KtDbIdMapping &idMap)
 {
-    sendEvent<KtDbEventNotifier12>(this, &KtRxEventReactor::endDeepClone, idMap);
+    sendEventNotifier<KtDbEventNotifier12>(this, &KtRxEventReactor::endDeepClone, idMap);
 }
 
 void KtDbEventImp::fire_wblockNotice(KtDbDatabase *db)
 {
-    sendEvent<KtDbEventNotifier2>(this, &KtRxEventReactor::wblockNotice, db);
+    sendEventNotifier<KtDbEventNotifier2>(this, &KtRxEventReactor::wblockNotice, db);
 }
 
 void KtDbEventImp::fire_beginWblock(KtDbDatabase *to, KtDbDatabase *from,
                                     const KtGePoint3d *&basePoint)
 {
-    sendEvent<KtDbEventNotifier7>(this, &KtRxEventReactor::beginWblock, to, from, basePoint);
+    sendEventNotifier<KtDbEventNotifier7>(this, &KtRxEventReactor::beginWblock, to, from,
+                                          basePoint);
 }
 
 void KtDbEventImp::fire_beginWblock(KtDbDatabase *to, KtDbDatabase *from, KtDbObjectId blockId)
 {
-    sendEvent<KtDbEventNotifier8>(this, &KtRxEventReactor::beginWblock, to, from, blockId);
+    sendEventNotifier<KtDbEventNotifier8>(this, &KtRxEventReactor::beginWblock, to, from, blockId);
 }
 
 void KtDbEventImp::fire_beginWblock(KtDbDatabase *to, KtDbDatabase *from)
 {
-    sendEvent<KtDbEventNotifier9>(this, &KtRxEventReactor::beginWblock, to, from);
+    sendEventNotifier<KtDbEventNotifier9>(this, &KtRxEventReactor::beginWblock, to, from);
 }
 
 void KtDbEventImp::fire_otherWblock(KtDbDatabase *to, KtDbIdMapping &idMap, KtDbDatabase *from)
 {
-    sendEvent<KtDbEventNotifier6>(this, &KtRxEventReactor::otherWblock, to, idMap, from);
+    sendEventNotifier<KtDbEventNotifier6>(this, &KtRxEventReactor::otherWblock, to, idMap, from);
 }
 
 void KtDbEventImp::fire_abortWblock(KtDbDatabase *to)
 {
-    sendEvent<KtDbEventNotifier2>(this, &KtRxEventReactor::abortWblock, to);
+    sendEventNotifier<KtDbEventNotifier2>(this, &KtRxEventReactor::abortWblock, to);
 }
 
 void KtDbEventImp::fire_endWblock(KtDbDatabase *to)
 {
-    sendEvent<KtDbEventNotifier2>(this, &KtRxEventReactor::endWblock, to);
+    sendEventNotifier<KtDbEventNotifier2>(this, &KtRxEventReactor::endWblock, to);
 }
 
 void KtDbEventImp::fire_beginInsert(KtDbDatabase *to, const wchar_t *blockName, KtDbDatabase *from)
 {
-    sendEvent<KtDbEventNotifier4>(this, &KtRxEventReactor::beginInsert, to, blockName, from);
+    sendEventNotifier<KtDbEventNotifier4>(this, &KtRxEventReactor::beginInsert, to, blockName,
+                                          from);
 }
 
 void KtDbEventImp::fire_beginInsert(KtDbDatabase *to, const KtGeMatrix3d &xform, KtDbDatabase *from)
 {
-    sendEvent<KtDbEventNotifier5>(this, &KtRxEventReactor::beginInsert, to, xform, from);
+    sendEventNotifier<KtDbEventNotifier5>(this, &KtRxEventReactor::beginInsert, to, xform, from);
 }
 
 void KtDbEventImp::fire_otherInsert(KtDbDatabase *to, KtDbIdMapping &idMap, KtDbDatabase *from)
 {
-    sendEvent<KtDbEventNotifier6>(this, &KtRxEventReactor::otherInsert, to, idMap, from);
+    sendEventNotifier<KtDbEventNotifier6>(this, &KtRxEventReactor::otherInsert, to, idMap, from);
 }
 
 void KtDbEventImp::fire_abortInsert(KtDbDatabase *to)
 {
-    sendEvent<KtDbEventNotifier2>(this, &KtRxEventReactor::abortInsert, to);
+    sendEventNotifier<KtDbEventNotifier2>(this, &KtRxEventReactor::abortInsert, to);
 }
 
 void KtDbEventImp::fire_endInsert(KtDbDatabase *to)
 {
-    sendEvent<KtDbEventNotifier2>(this, &KtRxEventReactor::endInsert, to);
+    sendEventNotifier<KtDbEventNotifier2>(this, &KtRxEventReactor::endInsert, to);
 }
 
 void KtDbEventImp::fire_beginWblockObjects(KtDbDatabase *from, KtDbIdMapping &idMap)
 {
-    sendEvent<KtDbEventNotifier10>(this, &KtRxEventReactor::beginWblockObjects, from, idMap);
+    sendEventNotifier<KtDbEventNotifier10>(this, &KtRxEventReactor::beginWblockObjects, from,
+                                           idMap);
 }
 
 // The event reactor: every notification is empty.
