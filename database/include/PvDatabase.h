@@ -2,6 +2,7 @@
 
 // Everything libPvDatabase offers its users.
 
+#include "KtAxDocLock.h"
 #include "KtCmColor.h"
 #include "KtCmColorBase.h"
 #include "KtCmEntityColor.h"
@@ -69,6 +70,7 @@
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbListOutput.h"
+#include "KtDbLock.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbMText.h"
@@ -171,6 +173,7 @@
 #include "KtPalette.h"
 #include "KtPwdCache.h"
 #include "KtResBuf.h"
+#include "KtRxEvent.h"
 #include "KtStreamBuf.h"
 #include "KtString.h"
 #include "KtStringBuf.h"

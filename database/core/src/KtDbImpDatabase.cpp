@@ -12,6 +12,7 @@
 #include "KtDbObject.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 
@@ -195,6 +196,9 @@ KtDbImpDatabase::~KtDbImpDatabase()
     }
     if (m_pHandleTable)
         clearRedirections();
+
+    if (KtDbEventImp *event = ktdbEventImp())
+        event->fire_databaseToBeDestroyed(m_pOwner);
 
     KtArray<KtDbDatabase *> &active = ktdbActiveDatabaseArray();
     int at = 0;

@@ -5,6 +5,7 @@
 #include "KtDbDatabaseNotifier.h"
 #include "KtDbDatabaseReactor.h"
 #include "KtDbImpDatabase.h"
+#include "KtRxEvent.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void KtDbImpDatabase::fire_goodbye()
 
 void KtDbImpDatabase::fireDatabaseConstructed()
 {
-    // The database-constructed event comes with the event object.
+    if (KtDbEventImp *event = ktdbEventImp())
+        event->fire_databaseConstructed(m_pOwner);
     ktdbActiveDatabaseArray().append(m_pOwner);
 }

@@ -1,0 +1,126 @@
+// The scoped document lock and the seam to the application's document manager.
+
+#include "KtAxDocLock.h"
+
+#include "KtApDocManager.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtRxModuleGlobal.h"
+
+namespace {
+
+KtApDocManager *g_pAxDocManager = nullptr;
+
+} // namespace
+
+KtApDocManager::~KtApDocManager() = default;
+
+KtApDocManager *ktdbDocManager()
+{
+    return g_pAxDocManager;
+}
+
+void ktdbSetDocManager(KtApDocManager *manager)
+{
+    g_pAxDocManager = manager;
+}
+
+KtAxDocLock::KtAxDocLock()
+{
+    KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (!db) {
+        m_status = Tavo::eNoDatabase;
+        return;
+    }
+    KtApDocManager *manager = ktdbDocManager();
+    KtApDocument *doc = manager ? manager->document(db) : nullptr;
+    m_status = Tavo::eOk;
+    if (!doc)
+        return;
+    const Tavo::ErrorStatus locked =
+            manager->lockDocument(doc, KtAp::kDocLockProtectedAuto, nullptr, nullptr, true);
+    if (locked == Tavo::eOk)
+        m_pDocument = doc;
+    else
+        m_status = locked;
+}
+
+KtAxDocLock::KtAxDocLock(KtDbDatabase *db, DocLockType type)
+{
+    if (!db) {
+        m_status = Tavo::eNoDatabase;
+        return;
+    }
+    lock(db, type);
+}
+
+KtAxDocLock::KtAxDocLock(const KtDbObjectId &id, DocLockType type)
+{
+    if (!id.isValid()) {
+        m_status = Tavo::eInvalidObjectId;
+        return;
+    }
+    KtDbDatabase *db = id.database();
+    if (!db) {
+        m_status = Tavo::eNoDatabase;
+        return;
+    }
+    lock(db, type);
+}
+
+void KtAxDocLock::lock(KtDbDatabase *db, DocLockType type)
+{
+    KtApDocManager *manager = ktdbDocManager();
+    KtApDocument *doc = manager ? manager->document(db) : nullptr;
+    // Nothing to lock is not a failure of the lock.
+    m_status = Tavo::eOk;
+    if (!doc)
+        return;
+    const Tavo::ErrorStatus locked =
+            manager->lockDocument(doc, KtAp::kDocLockProtectedAuto, nullptr, nullptr, true);
+    if (locked != Tavo::eOk) {
+        m_status = locked;
+        return;
+    }
+    m_pDocument = doc;
+    if (type != kLockAndActivate)
+        return;
+    KtApDocument *previous = manager->curDocument();
+    if (previous != doc)
+        m_pPreviousDocument = previous;
+    (void)manager->setCurDocument(doc, KtAp::kDocLockNone, false);
+    if (manager->disableDocumentActivation() == Tavo::eOk)
+        m_activationDisabled = true;
+}
+
+KtAxDocLock::~KtAxDocLock()
+{
+    KtApDocManager *manager = ktdbDocManager();
+    if (!manager)
+        return;
+    if (m_pDocument)
+        (void)manager->unlockDocument(m_pDocument);
+    if (m_activationDisabled)
+        (void)manager->enableDocumentActivation();
+    if (m_pPreviousDocument)
+        (void)manager->setCurDocument(m_pPreviousDocument, KtAp::kDocLockNone, false);
+}
+
+Tavo::ErrorStatus KtAxDocLock::lockStatus() const
+{
+    switch (m_status) {
+    case Tavo::eOk:
+    case Tavo::eNotApplicable:
+    case Tavo::eNoDocument:
+        return Tavo::eOk;
+    default:
+        return static_cast<Tavo::ErrorStatus>(m_status);
+    }
+}
+
+void KtAxDocLock::initialize()
+{
+    m_status = Tavo::eNotApplicable;
+    m_pDocument = nullptr;
+    m_pPreviousDocument = nullptr;
+    m_activationDisabled = false;
+}

@@ -1,0 +1,198 @@
+#include "KtAxDocLock.h"
+
+#include "KtApDocManager.h"
+#include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbObject.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtRxModuleGlobal.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+KtApDocument *docOf(int n)
+{
+    static char documents[4];
+    return reinterpret_cast<KtApDocument *>(&documents[n]);
+}
+
+// A document manager that knows one document per registered database and writes down every call.
+class RecordingDocManager : public KtApDocManager
+{
+public:
+    KtApDocument *document(const KtDbDatabase *db) const override
+    {
+        const auto found = documents.find(db);
+        return found == documents.end() ? nullptr : found->second;
+    }
+
+    Tavo::ErrorStatus lockDocument(KtApDocument *doc, KtAp::DocLockMode mode, const wchar_t *,
+                                   const wchar_t *, bool) override
+    {
+        calls.push_back("lock " + name(doc) + " " + std::to_string(mode));
+        return lockAnswer;
+    }
+
+    Tavo::ErrorStatus unlockDocument(KtApDocument *doc) override
+    {
+        calls.push_back("unlock " + name(doc));
+        return Tavo::eOk;
+    }
+
+    KtApDocument *curDocument() const override { return current; }
+
+    Tavo::ErrorStatus setCurDocument(KtApDocument *doc, KtAp::DocLockMode, bool activate) override
+    {
+        calls.push_back("current " + name(doc) + (activate ? " activate" : ""));
+        current = doc;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus disableDocumentActivation() override
+    {
+        calls.push_back("disable");
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus enableDocumentActivation() override
+    {
+        calls.push_back("enable");
+        return Tavo::eOk;
+    }
+
+    static std::string name(KtApDocument *doc)
+    {
+        for (int n = 0; n < 4; ++n)
+            if (doc == docOf(n))
+                return "doc" + std::to_string(n);
+        return "none";
+    }
+
+    std::map<const KtDbDatabase *, KtApDocument *> documents;
+    KtApDocument *current = nullptr;
+    Tavo::ErrorStatus lockAnswer = Tavo::eOk;
+    std::vector<std::string> calls;
+};
+
+class WorkingHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+};
+
+class KtAxDocLockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+        former = s_pServices;
+        s_pServices = nullptr;
+        ktdbSetDocManager(&manager);
+        manager.documents[&db] = docOf(1);
+        manager.documents[&other] = docOf(2);
+    }
+
+    void TearDown() override
+    {
+        ktdbSetDocManager(nullptr);
+        s_pServices = former;
+    }
+
+    KtDbHostApplicationServices *former = nullptr;
+    RecordingDocManager manager;
+    KtDbDatabase db{false, true};
+    KtDbDatabase other{false, true};
+};
+
+TEST_F(KtAxDocLockTest, LocksTheDocumentForItsLifetime)
+{
+    {
+        KtAxDocLock lock(&db);
+        EXPECT_EQ(lock.lockStatus(), Tavo::eOk);
+        EXPECT_EQ(manager.calls, (std::vector<std::string>{"lock doc1 20"}));
+    }
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"lock doc1 20", "unlock doc1"}));
+
+    // A database without document: nothing to lock, and nothing wrong.
+    manager.calls.clear();
+    KtDbDatabase lone(false, true);
+    {
+        KtAxDocLock lock(&lone, KtAxDocLock::kLockAndActivate);
+        EXPECT_EQ(lock.lockStatus(), Tavo::eOk);
+    }
+    EXPECT_TRUE(manager.calls.empty());
+}
+
+TEST_F(KtAxDocLockTest, ActivatingLockRestoresTheFormerCurrentDocument)
+{
+    manager.current = docOf(2);
+    {
+        KtAxDocLock lock(&db, KtAxDocLock::kLockAndActivate);
+        EXPECT_EQ(manager.current, docOf(1));
+    }
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"lock doc1 20", "current doc1", "disable",
+                                                       "unlock doc1", "enable", "current doc2"}));
+}
+
+TEST_F(KtAxDocLockTest, RefusedLockIsReportedAndNotUndone)
+{
+    manager.lockAnswer = Tavo::eLockConflict;
+    {
+        KtAxDocLock lock(&db, KtAxDocLock::kLockAndActivate);
+        EXPECT_EQ(lock.lockStatus(), Tavo::eLockConflict);
+    }
+    // Neither unlocked nor activated: the document was never locked here.
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"lock doc1 20"}));
+}
+
+TEST_F(KtAxDocLockTest, IdLocksTheDocumentOfItsOwnDatabase)
+{
+    WorkingHost host;
+    host.setWorkingDatabase(&other);
+    s_pServices = &host;
+
+    auto *object = new KtDbObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db.addKtDbObject(id, object), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    {
+        KtAxDocLock lock(id);
+        EXPECT_EQ(lock.lockStatus(), Tavo::eOk);
+    }
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"lock doc1 20", "unlock doc1"}));
+
+    // The default lock takes the host's working database.
+    manager.calls.clear();
+    {
+        KtAxDocLock lock;
+        EXPECT_EQ(lock.lockStatus(), Tavo::eOk);
+    }
+    EXPECT_EQ(manager.calls, (std::vector<std::string>{"lock doc2 20", "unlock doc2"}));
+    s_pServices = nullptr;
+}
+
+TEST_F(KtAxDocLockTest, MissingDatabaseOrIdIsReported)
+{
+    EXPECT_EQ(KtAxDocLock().lockStatus(), Tavo::eNoDatabase);
+    EXPECT_EQ(KtAxDocLock(static_cast<KtDbDatabase *>(nullptr)).lockStatus(), Tavo::eNoDatabase);
+    EXPECT_EQ(KtAxDocLock(KtDbObjectId()).lockStatus(), Tavo::eInvalidObjectId);
+
+    KtAxDocLock lock(KtDbObjectId{});
+    lock.initialize();
+    EXPECT_EQ(lock.lockStatus(), Tavo::eOk);
+    EXPECT_TRUE(manager.calls.empty());
+}
+
+} // namespace
