@@ -12,6 +12,7 @@
 #include "KtDbObject.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
