@@ -19,7 +19,9 @@ class KtDbDwgFiler;
 /// eOk or eMakeMeProxy: a count that is negative, below the one before it, or more than the data
 /// left can hold, a NURBS curve whose counts disagree or that claims to be periodic, a 3D arc
 /// with a radius not above 0 or a reserved value other than 0. A refused read leaves the value as
-/// it was and stops inside it. The types without a DWG form answer eNotImplementedYet and touch
+/// it was and stops inside it. The data left is known for the bit stream and in-memory filers;
+/// over other filers the items are read one at a time, each read checked, and an array's
+/// capacity is its length. The types without a DWG form answer eNotImplementedYet and touch
 /// neither the filer nor the value.
 class PVDATABASE_EXPORT KtGeDwgIO
 {

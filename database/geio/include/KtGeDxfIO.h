@@ -19,7 +19,9 @@ class KtDbDxfFiler;
 /// whose counts disagree or that claims to be periodic, a 3D arc with a radius not above 0 or
 /// whose closing group is neither a 290 (left for the caller) nor a 40 of 0. Matrices and
 /// tolerances may be left partly read; arrays, curves, surfaces and blocks change only when every
-/// group was read. The types without a DXF form answer eNotImplementedYet and touch nothing.
+/// group was read. A DXF filer cannot tell how much data is left, so items are taken as their
+/// groups arrive and an array's capacity is its length: the second count is checked, not
+/// allocated. The types without a DXF form answer eNotImplementedYet and touch nothing.
 class PVDATABASE_EXPORT KtGeDxfIO
 {
 public:

@@ -50,7 +50,7 @@ long long pvGeDwgItemsLeft(const KtDbDwgFiler *filer);
 /// control points and degree together, and either no weights or one per control point.
 inline bool pvGeNurbCountsAgree(int degree, int knots, int points, int weights)
 {
-    return degree >= 1 && points >= 0 && static_cast<long long>(knots) == points + degree + 1LL
+    return degree >= 0 && points >= 0 && static_cast<long long>(knots) == points + degree + 1LL
            && (weights == 0 || weights == points);
 }
 

@@ -419,9 +419,9 @@ TEST(KtGeDwgIO, NurbsCurvesRefuseCountsThatDisagree)
             {"one knot short", with([](NurbStream &s) { s.knots = 8; }), Tavo::eMakeMeProxy},
             {"weights for some points", with([](NurbStream &s) { s.weights = 2; }),
              Tavo::eMakeMeProxy},
-            {"degree 0", with([](NurbStream &s) {
-                 s.degree = 0;
-                 s.knots = 6;
+            {"negative degree", with([](NurbStream &s) {
+                 s.degree = -1;
+                 s.knots = 5;
              }),
              Tavo::eMakeMeProxy},
             {"weights grow length", with([](NurbStream &s) { s.weightGrow = 4; }),
