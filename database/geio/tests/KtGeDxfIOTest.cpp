@@ -8,6 +8,7 @@
 #include "KtDbDxfOutFiler.h"
 #include "KtDbDxfOutStream.h"
 #include "KtGeAugPolyline3d.h"
+#include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeCone.h"
 #include "KtGeEllipArc3d.h"
@@ -294,6 +295,9 @@ TEST(KtGeDxfIO, ThroughTheRealFilers)
         EXPECT_EQ(KtGeDxfIO::outFields(&writer, kArc), Tavo::eOk);
         EXPECT_EQ(KtGeDxfIO::outFields(&writer, pvGeSampleNurb()), Tavo::eOk);
         EXPECT_EQ(KtGeDxfIO::outFields(&writer, KtGeInterval(-1.0, 4.0)), Tavo::eOk);
+        EXPECT_EQ(KtGeDxfIO::outFields(&writer, KtGeCircArc2d(KtGePoint2d(1, 2), 3.0, 0.5, 1.5,
+                                                              KtGeVector2d::kYAxis, true)),
+                  Tavo::eOk);
         out.flushBuffer();
     }
     const std::string body(reinterpret_cast<const char *>(buffer->buffer()),
@@ -322,4 +326,9 @@ TEST(KtGeDxfIO, ThroughTheRealFilers)
     EXPECT_EQ(KtGeDxfIO::inFields(&reader, interval), Tavo::eOk);
     EXPECT_EQ(interval.lowerBound(), -1.0);
     EXPECT_EQ(interval.upperBound(), 4.0);
+    KtGeCircArc2d arc2d;
+    EXPECT_EQ(KtGeDxfIO::inFields(&reader, arc2d), Tavo::eOk);
+    EXPECT_TRUE(arc2d.center().isEqualTo(KtGePoint2d(1, 2)));
+    EXPECT_TRUE(arc2d.isClockWise());
+    EXPECT_DOUBLE_EQ(arc2d.endAng(), 1.5);
 }
