@@ -1,0 +1,44 @@
+// The seeds of the geometry filing fuzzer run through its driver, so the driver is built and
+// kept sound; so do inputs cut at each length and every form over every type selector.
+#include "PvDbGeometryFilingFuzzDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+TEST(PvDbGeometryFilingFuzz, SeedsReplay)
+{
+    const std::string dir = std::string(PV_TEST_SOURCE_DIR) + "/../../fuzz/corpus/geo-filing";
+    DIR *d = opendir(dir.c_str());
+    ASSERT_NE(d, nullptr);
+    int seeds = 0;
+    while (dirent *e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        SCOPED_TRACE(e->d_name);
+        std::ifstream in(dir + "/" + e->d_name, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        EXPECT_EQ(pvFuzzDbGeometryFiling(bytes.data(), bytes.size()), 0);
+        for (std::size_t n = 0; n < bytes.size(); n += 7)
+            EXPECT_EQ(pvFuzzDbGeometryFiling(bytes.data(), n), 0) << n;
+        ++seeds;
+    }
+    closedir(d);
+    EXPECT_GT(seeds, 0);
+
+    // Every form with every type first, over bytes that are all 0xFF (large counts, odd bits).
+    std::vector<std::uint8_t> input(200, 0xFF);
+    for (int form = 0; form < 4; ++form) {
+        for (int type = 0; type < PvDbGeometryFilingFuzz::kTypes; ++type) {
+            input[0] = static_cast<std::uint8_t>(form);
+            input[1] = 0;
+            input[2] = static_cast<std::uint8_t>(type);
+            EXPECT_EQ(pvFuzzDbGeometryFiling(input.data(), input.size()), 0) << form << type;
+        }
+    }
+}
