@@ -1207,9 +1207,3 @@ unsigned short KtDbImpObject::classId4DwgOut(KtDb::KtDbDwgVersion) const
 {
     return 0xFFFF;
 }
-
-Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &, void *, bool, bool,
-                                                       bool)
-{
-    return Tavo::eNotImplementedYet;
-}

@@ -1,6 +1,8 @@
 // Erasure, hand-over and id swapping of objects, and the recording of their undo data.
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgUndoFiler.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbStub.h"
@@ -397,7 +399,24 @@ Tavo::ErrorStatus KtDbImpObject::subSwapIdWith(KtDbObjectId otherId, bool, bool)
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::swapReferences(const KtDbIdMapping &)
+Tavo::ErrorStatus KtDbImpObject::swapReferences(const KtDbIdMapping &idMap)
 {
-    return Tavo::eNotImplementedYet;
+    (void)assertWriteEnabled(true, true);
+    if (KtDbImpIdMapping *imp = KtDbSystemInternals::getImpIdMapping(&idMap))
+        imp->setIsCloning(false);
+    return xlateObjReferenceShip(idMap, nullptr, true, true, true);
+}
+
+Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMap, void *,
+                                                       bool keepOwner, bool, bool keepOwner2)
+{
+    if (!keepOwner && !keepOwner2) {
+        KtDbIdPair pair(m_objectId, KtDbObjectId(), true, false, true);
+        if (!idMap.compute(pair))
+            return Tavo::eOwnerNotSet;
+        m_ownerId = pair.value();
+    }
+    // The ids inside the object's fields are translated by the translating filer of the
+    // cloning machinery once classes file them.
+    return Tavo::eOk;
 }

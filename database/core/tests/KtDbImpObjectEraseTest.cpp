@@ -1,5 +1,7 @@
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbHandleTable.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
@@ -444,6 +446,26 @@ TEST_F(KtDbImpObjectEraseTest, SwapExchangesIdsAndOwnersAndUndoSwapsBack)
     EXPECT_EQ(b->close(), Tavo::eOk);
     for (KtDbObject *object : objects)
         KtDbSystemInternals::getImpObject(object)->setXDictionaryId(KtDbObjectId());
+}
+
+TEST_F(KtDbImpObjectEraseTest, ReferenceTranslationTakesTheOwnerFromTheMapping)
+{
+    const KtDbObjectId id = add();
+    const KtDbObjectId newOwner = add();
+    KtDbObject *object = openForWrite(id);
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    KtDbIdMapping mapping;
+    KtDbSystemInternals::getImpIdMapping(&mapping)->setIsCloning(true);
+
+    EXPECT_EQ(object->swapReferences(mapping), Tavo::eOk);
+    EXPECT_FALSE(KtDbSystemInternals::getImpIdMapping(&mapping)->isCloning());
+    EXPECT_TRUE(object->ownerId().isNull()) << "owners are kept";
+
+    EXPECT_EQ(imp->xlateObjReferenceShip(mapping, nullptr, false, true, false), Tavo::eOwnerNotSet);
+    ASSERT_EQ(mapping.assign(KtDbIdPair(id, newOwner, true, false, true)), Tavo::eOk);
+    EXPECT_EQ(imp->xlateObjReferenceShip(mapping, nullptr, false, true, false), Tavo::eOk);
+    EXPECT_EQ(object->ownerId(), newOwner);
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }
 
 TEST(KtDbImpObjectUndo, ObjectLevelPartialRecords)
