@@ -363,6 +363,11 @@ public:
     void saveObjectUndoData();
     /// Records the append of a new object at its first close.
     Tavo::ErrorStatus _handleCloseNewCreateObj();
+    /// Records that the object's stub is redirected: with keepObject the object's address
+    /// (it stays in memory), else its class name and full state so that undo can rebuild it.
+    Tavo::ErrorStatus _setStubRedirected(bool keepObject);
+    /// Records that a redirection to stub was undone; the object stops being new.
+    Tavo::ErrorStatus _setUndidStubRedirected(KtDbStub *stub, bool keepObject);
 
     void deleteUndoFiler();
 

@@ -111,6 +111,38 @@ Tavo::ErrorStatus KtDbImpObject::_handleCloseNewCreateObj()
     return _readyForRecordingModify(false, TavoUndo::kAppend);
 }
 
+Tavo::ErrorStatus KtDbImpObject::_setStubRedirected(bool keepObject)
+{
+    const Tavo::ErrorStatus es = _readyForRecordingModify(false, TavoUndo::kStubRedirected);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDwgFiler *recorder = getUndoFilerPtr();
+    if (!recorder || !(m_state & kPartialUndoWritten))
+        return Tavo::eOk;
+    (void)recorder->writeBool(keepObject);
+    if (keepObject) {
+        (void)recorder->writeAddress(m_pFacade);
+        return Tavo::eOk;
+    }
+    const KtRxClass *cls = m_pFacade ? m_pFacade->isA() : nullptr;
+    (void)recorder->writeString(cls ? cls->name() : L"");
+    return writeFullState(recorder);
+}
+
+Tavo::ErrorStatus KtDbImpObject::_setUndidStubRedirected(KtDbStub *target, bool keepObject)
+{
+    m_state &= ~kNewObject;
+    const Tavo::ErrorStatus es = _readyForRecordingModify(false, TavoUndo::kStubRedirectionUndone);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDwgFiler *recorder = getUndoFilerPtr();
+    if (!recorder || !(m_state & kPartialUndoWritten))
+        return Tavo::eOk;
+    (void)recorder->writeBool(keepObject);
+    (void)recorder->writeHardPointerId(KtDbObjectId(target));
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbImpObject::applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *)
 {
     if (!undoFiler)

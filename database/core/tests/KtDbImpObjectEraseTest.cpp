@@ -468,6 +468,22 @@ TEST_F(KtDbImpObjectEraseTest, ReferenceTranslationTakesTheOwnerFromTheMapping)
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbImpObjectEraseTest, StubRedirectionIsRecordedAndCommitted)
+{
+    const KtDbObjectId id = add();
+    const KtDbObjectId target = add();
+    KtDbObject *object = static_cast<KtDbStub *>(id)->object();
+    ASSERT_EQ(static_cast<KtDbStub *>(id)->setRedirectedStub(target, true), Tavo::eOk);
+    EXPECT_TRUE(object->objectId().isNull());
+    EXPECT_EQ(object->undoFiler(), nullptr) << "the record went to the controller";
+    ASSERT_EQ(services.controller.commits.size(), 1u);
+    const Bytes &record = services.controller.commits[0];
+    ASSERT_GE(record.size(), 2u);
+    EXPECT_EQ(record[0], 0x14);
+    EXPECT_EQ(record[1], 0x80);
+    (void)static_cast<KtDbStub *>(id)->setRedirectedStub(nullptr, false);
+}
+
 TEST(KtDbImpObjectUndo, ObjectLevelPartialRecords)
 {
     struct Case
