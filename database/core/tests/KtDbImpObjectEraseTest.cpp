@@ -133,8 +133,11 @@ struct EraseDbServices : KtDbObjectDatabaseServices
 
     KtDbUndoController *undoController(KtDbDatabase *) override { return &controller; }
 
+    int transactionDepth(KtDbDatabase *) override { return depth; }
+
     EraseUndoController controller;
     std::vector<std::string> events;
+    int depth = 0;
 };
 
 struct EraseReactor : KtDbObjectReactor
@@ -151,6 +154,29 @@ class EntityLikeImp : public KtDbImpObject
 {
 public:
     explicit EntityLikeImp(KtDbObject *facade) : KtDbImpObject(facade) { setStateBits(kIsEntity); }
+};
+
+// An object that lives inside a transaction.
+class ResidentImp : public KtDbImpObject
+{
+public:
+    using KtDbImpObject::KtDbImpObject;
+
+    void makeResident() { setStateBits(kTransactionResident); }
+};
+
+class ResidentObject : public KtDbObject
+{
+public:
+    ResidentObject() : KtDbObject(static_cast<KtDbSystemInternals *>(nullptr))
+    {
+        KtDbSystemInternals::setImpObject(this, new ResidentImp(this));
+    }
+
+    void makeResident()
+    {
+        static_cast<ResidentImp *>(KtDbSystemInternals::getImpObject(this))->makeResident();
+    }
 };
 
 class EntityLikeObject : public KtDbObject
@@ -245,6 +271,25 @@ TEST_F(KtDbImpObjectEraseTest, FullStateIsRecordedOncePerOpen)
     ASSERT_EQ(services.controller.commits.size(), 1u);
     EXPECT_EQ(services.controller.commits[0],
               (Bytes{0x03, 0x80, 0, 0, 0, 0, 0x04, 0x80, 6, 0, 0, 0}));
+}
+
+TEST_F(KtDbImpObjectEraseTest, TransactionLevelsLearnWhereTheirRecordsBegin)
+{
+    auto *object = new ResidentObject;
+    const KtDbObjectId id = add(object);
+    ASSERT_EQ(openForWrite(id), object);
+    object->makeResident();
+    services.depth = 2;
+    object->assertWriteEnabled(false, true);
+    auto *recorder = static_cast<KtDbDwgUndoFiler *>(object->undoFiler());
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->getNumOfTransactionOffsets(), 2);
+    EXPECT_EQ(recorder->getTopTransactionOffset(), 0);
+    EXPECT_EQ(recorded(object), (Bytes{0x04, 0x80}));
+
+    KtDbObject replacement;
+    EXPECT_EQ(object->handOverTo(&replacement), Tavo::eInvalidContext);
+    EXPECT_EQ(object->objectId(), id);
 }
 
 TEST_F(KtDbImpObjectEraseTest, SecondEraseAnswersOkAndRecordsNothing)
