@@ -62,6 +62,7 @@
 #include "KtDbHandle.h"
 #include "KtDbHatch.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbIdMapping.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"

@@ -70,6 +70,7 @@ public:
     void objectAppended(KtDbDatabase *db, const KtDbObject *object) override;
     void objectModified(KtDbDatabase *db, const KtDbObject *object) override;
     void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) override;
+    KtDbUndoController *undoController(KtDbDatabase *db) override;
 };
 
 /// The process-wide list of the databases announced as constructed and not yet torn down.

@@ -9,6 +9,7 @@
 #include "KtRxObject.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
+#include "TavoUndo.h"
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ class KtDbObject;
 class KtDbObjectReactor;
 class KtDbReactorCollection;
 class KtDbStub;
+class KtDbUndoController;
 class KtGiDrawable;
 class KtGiDrawableTraits;
 class KtGiViewportDraw;
@@ -62,6 +64,14 @@ public:
     virtual void objectAppended(KtDbDatabase *db, const KtDbObject *object) = 0;
     virtual void objectModified(KtDbDatabase *db, const KtDbObject *object) = 0;
     virtual void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) = 0;
+
+    /// The database's undo controller; null (nothing recorded) unless a database answers.
+    virtual KtDbUndoController *undoController(KtDbDatabase *db);
+    /// Whether the database records no undo now: true without an undo controller or while
+    /// the controller has recording stopped.
+    virtual bool isUndoRecordingDisabled(KtDbDatabase *db);
+    /// The nesting depth of the database's open transactions; 0 unless a database answers.
+    virtual int transactionDepth(KtDbDatabase *db);
 };
 
 /// The optional members of an object in one heap block {capacity, length in use, bytes}, in the
@@ -302,7 +312,7 @@ public:
 
     bool isErased() const { return !m_objectId.isNull() && m_objectId.isErased(); }
 
-    bool isEraseStatusToggled() const { return false; }
+    bool isEraseStatusToggled() const { return (m_state & kEraseToggled) != 0; }
 
     bool isModified() const;
     bool isModifiedXData() const;
@@ -327,6 +337,37 @@ public:
     void setHasSaveVersionOverride(bool hasOverride);
 
     KtDbDwgFiler *undoFiler() const { return getUndoFilerPtr(); }
+
+    // Erasure, hand-over and id swapping.
+    /// Erases (true) or unerases (false). eOk at once when the erase state is already that;
+    /// eNoDatabase without id, ePermanentlyErased without facade, subErase's or the undo
+    /// recorder's error.
+    Tavo::ErrorStatus erase(bool erasing);
+    /// Gives this object's id, handle, owner and reactors to newObject, which must have no id.
+    /// eObjectToBeDeleted on success (the caller deletes this object); eInvalidContext inside a
+    /// transaction, eIllegalReplacement without id or when newObject has one, or
+    /// subHandOverTo's or the undo recorder's error.
+    Tavo::ErrorStatus handOverTo(KtDbObject *newObject, bool keepXData, bool keepExtDict);
+    /// Exchanges ids (and owners, reactors, optionally extended data and extension
+    /// dictionaries) with the object of otherId. eNoDatabase, eWrongDatabase across databases,
+    /// the other object's open error or subSwapIdWith's.
+    Tavo::ErrorStatus swapIdWith(KtDbObjectId otherId, bool swapXData, bool swapExtDicts);
+
+    // Undo recording.
+    /// Prepares the undo recorder and starts a sub-record: the full state (autoUndo, once per
+    /// open) or code, whose data the caller writes next. eOk when nothing is to be recorded;
+    /// eOutOfMemory when no recorder can be made; the recorder's write error.
+    Tavo::ErrorStatus _readyForRecordingModify(bool autoUndo, TavoUndo::OptionCode code);
+    /// Hands the recorder's data to the undo controller and deletes the recorder; a recorder
+    /// whose data could not be handed over stays.
+    void saveObjectUndoData();
+    /// Records the append of a new object at its first close.
+    Tavo::ErrorStatus _handleCloseNewCreateObj();
+    /// Records that the object's stub is redirected: with keepObject the object's address
+    /// (it stays in memory), else its class name and full state so that undo can rebuild it.
+    Tavo::ErrorStatus _setStubRedirected(bool keepObject);
+    /// Records that a redirection to stub was undone; the object stops being new.
+    Tavo::ErrorStatus _setUndidStubRedirected(KtDbStub *stub, bool keepObject);
 
     void deleteUndoFiler();
 
@@ -401,6 +442,8 @@ private:
     void handleCloseNotifications();
     void releaseReader(std::uint32_t readBits);
     bool rollingBack() const;
+    bool recordsUndo() const;
+    Tavo::ErrorStatus writeFullState(KtDbDwgFiler *recorder);
     bool notificationsEnabled() const;
     KtDbStub *stub() const;
     int readCount() const;

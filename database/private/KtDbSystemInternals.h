@@ -5,7 +5,9 @@
 #include "PvDatabaseExport.h"
 
 class KtDbDatabase;
+class KtDbIdMapping;
 class KtDbImpDatabase;
+class KtDbImpIdMapping;
 class KtDbImpObject;
 class KtDbObject;
 class KtDbObjectIterator;
@@ -21,6 +23,8 @@ public:
     static void setImpObject(KtDbObject *object, KtDbImpObject *imp);
     /// Null for a null database.
     static KtDbImpDatabase *getImpDatabase(const KtDbDatabase *db);
+    /// Null for a null mapping or one whose implementation could not be made.
+    static KtDbImpIdMapping *getImpIdMapping(const KtDbIdMapping *mapping);
     /// False for a null database; else whether its conversion meter runs.
     static bool isDatabaseConverting(const KtDbDatabase *db);
     /// False for a null database; else whether a drawing file is being read into it.

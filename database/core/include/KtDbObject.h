@@ -144,6 +144,23 @@ public:
     /// eNotImplementedYet.
     Tavo::ErrorStatus closeAndPage(bool onlyWhenClean = true);
 
+    /// Erases (true) or unerases (false) the object, which must be open for write. eOk when it
+    /// already is so; eNoDatabase without id, or the class's or the undo recorder's refusal.
+    Tavo::ErrorStatus erase(bool erasing = true);
+    /// Gives the id, handle, owner and reactors to newObject, which has no id yet, and with
+    /// keepXData and keepExtDict its extended data and extension dictionary too.
+    /// eObjectToBeDeleted on success: the caller then deletes this object. eInvalidContext
+    /// inside a transaction, eIllegalReplacement when this object has no id or newObject has
+    /// one, eNullObjectPointer, eIsAnEntity, or the undo recorder's error.
+    Tavo::ErrorStatus handOverTo(KtDbObject *newObject, bool keepXData = true,
+                                 bool keepExtDict = true);
+    /// Exchanges ids (with owners and reactors, and optionally extended data and extension
+    /// dictionaries) with the object of otherId. eNoDatabase, eWrongDatabase when the two ids
+    /// belong to different databases, eIllegalReplacement between an entity and an object that
+    /// is not one, or the other object's open error.
+    Tavo::ErrorStatus swapIdWith(KtDbObjectId otherId, bool swapXData = false,
+                                 bool swapExtDicts = false);
+
     bool isEraseStatusToggled() const;
     bool isErased() const;
     bool isReadEnabled() const;

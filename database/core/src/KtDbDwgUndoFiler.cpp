@@ -1,10 +1,8 @@
 // The recorder of one object's undo data.
 #include "KtDbDwgUndoFiler.h"
 
-#include "KtDbDatabase.h"
-#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
 #include "KtDbStub.h"
-#include "KtDbSystemInternals.h"
 #include "KtDbUndoController.h"
 
 KtDbDwgUndoFiler::KtDbDwgUndoFiler(KtDbStub *stub, unsigned short opCode)
@@ -72,8 +70,9 @@ Tavo::ErrorStatus KtDbDwgUndoFiler::flushOut()
     KtDbDatabase *db = database();
     if (!db)
         return m_filerStatus = Tavo::eNoDatabase;
-    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
-    KtDbUndoController *controller = imp ? imp->undoController() : nullptr;
+    // The controller is the database's, as the object model reaches it.
+    KtDbObjectDatabaseServices *services = KtDbImpObject::databaseServices();
+    KtDbUndoController *controller = services ? services->undoController(db) : nullptr;
     if (!controller || !controller->isUndoEnabled())
         return Tavo::eOk;
     KtDbMemoryBlockBuffer *buffer = controller->beginDbUndoCommit(this);

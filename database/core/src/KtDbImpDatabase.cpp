@@ -56,6 +56,12 @@ bool KtDbImpDatabaseServices::isReadingDxf(KtDbDatabase *db)
     return imp && imp->isReadingDxf();
 }
 
+KtDbUndoController *KtDbImpDatabaseServices::undoController(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp ? imp->undoController() : nullptr;
+}
+
 namespace {
 
 // The record that counts the objects of cls in a database's class dictionary: by runtime class,

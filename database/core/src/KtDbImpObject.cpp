@@ -10,6 +10,7 @@
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndoController.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
@@ -43,6 +44,22 @@ const std::uint16_t KtDbImpObject::smEDataOffsetTable[16] = {
         impMemberOffset(12), impMemberOffset(13), impMemberOffset(14), impMemberOffset(15)};
 
 KtDbObjectDatabaseServices::~KtDbObjectDatabaseServices() = default;
+
+KtDbUndoController *KtDbObjectDatabaseServices::undoController(KtDbDatabase *)
+{
+    return nullptr;
+}
+
+int KtDbObjectDatabaseServices::transactionDepth(KtDbDatabase *)
+{
+    return 0;
+}
+
+bool KtDbObjectDatabaseServices::isUndoRecordingDisabled(KtDbDatabase *db)
+{
+    const KtDbUndoController *controller = undoController(db);
+    return !controller || !controller->isUndoRecording();
+}
 
 // Elastic data.
 
@@ -291,7 +308,6 @@ Tavo::ErrorStatus KtDbImpObject::openInWriteMode(KtDb::OpenMode mode)
 
 Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordModified)
 {
-    (void)autoUndo;
     if (m_objectId.isNull())
         return Tavo::eOk;
     markStubModified();
@@ -302,9 +318,9 @@ Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordMo
             g_pObjectDbServices->objectOpenedForModify(db, m_pFacade);
         m_state |= kOpenedForModifySent;
     }
-    // Undo recording of the change comes with the object's undo recorder.
-    (void)recordModified;
-    return Tavo::eOk;
+    if (!recordModified)
+        return Tavo::eOk;
+    return _readyForRecordingModify(autoUndo, TavoUndo::kPartial);
 }
 
 Tavo::ErrorStatus KtDbImpObject::upgradeOpen(bool evenWithReaders)
@@ -491,9 +507,11 @@ Tavo::ErrorStatus KtDbImpObject::closeWriteOpenedObject()
         const bool rollback = rollingBack();
         if (!rollback && (m_state & (kNewObject | kUndoDisabled | kCancelling)) == kNewObject) {
             m_state &= ~kNewObject;
-            (void)assertWriteEnabled(false, false);
-            // The append is recorded for undo once the object has an undo recorder.
+            const Tavo::ErrorStatus es = _handleCloseNewCreateObj();
+            if (es != Tavo::eOk)
+                return es;
         }
+        saveObjectUndoData();
         m_state &= ~(kOpenForWrite | kOpenForUndo);
         handleCloseNotifications();
         m_state &= ~(kPartialUndoWritten | kFullUndoWritten | kOwnerSet);
@@ -945,26 +963,6 @@ Tavo::ErrorStatus KtDbImpObject::subClose()
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::subErase(bool)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::subHandOverTo(KtDbObject *)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::subSwapIdWith(KtDbObjectId, bool, bool)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::swapReferences(const KtDbIdMapping &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
 Tavo::ErrorStatus KtDbImpObject::audit(KtDbAuditInfo *)
 {
     return Tavo::eNotImplementedYet;
@@ -1013,11 +1011,6 @@ Tavo::ErrorStatus KtDbImpObject::setXData(const resbuf *, bool)
 bool KtDbImpObject::isAnnotative() const
 {
     return false;
-}
-
-Tavo::ErrorStatus KtDbImpObject::applyPartialUndo(KtDbDwgFiler *, KtRxClass *)
-{
-    return Tavo::eNotImplementedYet;
 }
 
 void KtDbImpObject::recvPropagateModify(const KtDbObject *) {}
@@ -1213,10 +1206,4 @@ bool KtDbImpObject::hasXData(const wchar_t *) const
 unsigned short KtDbImpObject::classId4DwgOut(KtDb::KtDbDwgVersion) const
 {
     return 0xFFFF;
-}
-
-Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &, void *, bool, bool,
-                                                       bool)
-{
-    return Tavo::eNotImplementedYet;
 }

@@ -341,6 +341,21 @@ Tavo::ErrorStatus KtDbObject::closeAndPage(bool onlyWhenClean)
     return m_pImpObject->closeAndPage(onlyWhenClean);
 }
 
+Tavo::ErrorStatus KtDbObject::erase(bool erasing)
+{
+    return m_pImpObject->erase(erasing);
+}
+
+Tavo::ErrorStatus KtDbObject::handOverTo(KtDbObject *newObject, bool keepXData, bool keepExtDict)
+{
+    return m_pImpObject->handOverTo(newObject, keepXData, keepExtDict);
+}
+
+Tavo::ErrorStatus KtDbObject::swapIdWith(KtDbObjectId otherId, bool swapXData, bool swapExtDicts)
+{
+    return m_pImpObject->swapIdWith(otherId, swapXData, swapExtDicts);
+}
+
 bool KtDbObject::isEraseStatusToggled() const
 {
     return m_pImpObject->isEraseStatusToggled();

@@ -105,6 +105,8 @@ Tavo::ErrorStatus KtDbStub::setRedirectedStub(KtDbStub *target, bool keepObject)
             KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
             bool wasWritable = false;
             (void)imp->upgradeFromNotify(wasWritable);
+            (void)imp->_setStubRedirected(keepObject);
+            imp->saveObjectUndoData();
             imp->sayGoodbye();
             unbindObject();
             if (!keepObject)

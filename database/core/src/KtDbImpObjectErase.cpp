@@ -1,0 +1,454 @@
+// Erasure, hand-over and id swapping of objects, and the recording of their undo data.
+#include "KtDbDwgFiler.h"
+#include "KtDbDwgUndoFiler.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpIdMapping.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndoController.h"
+#include "KtRxClass.h"
+#include "TavoResBuf.h"
+
+#include <utility>
+
+// Undo recording.
+
+bool KtDbImpObject::recordsUndo() const
+{
+    if (m_objectId.isNull() || (m_state & (kNewObject | kUndoDisabled | kCancelling)))
+        return false;
+    KtDbDatabase *db = database();
+    KtDbObjectDatabaseServices *services = databaseServices();
+    if (!db || !services || services->isUndoRecordingDisabled(db))
+        return false;
+    return !rollingBack();
+}
+
+Tavo::ErrorStatus KtDbImpObject::writeFullState(KtDbDwgFiler *recorder)
+{
+    // Classes that do not file yet leave the record without state; the record itself stands.
+    if (m_pFacade)
+        (void)m_pFacade->dwgOutFields(recorder);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::_readyForRecordingModify(bool autoUndo, TavoUndo::OptionCode code)
+{
+    if (!recordsUndo())
+        return Tavo::eOk;
+    KtDbDatabase *db = database();
+    KtDbDwgFiler *filer = getUndoFilerPtr();
+    // Only the database's undo controller makes recorders, and it makes undo filers.
+    if (filer && filer->filerType() != KtDb::kUndoFiler)
+        return Tavo::eOk;
+    auto *recorder = static_cast<KtDbDwgUndoFiler *>(filer);
+    auto makeRecorder = [&]() -> bool {
+        KtDbUndoController *controller = databaseServices()->undoController(db);
+        recorder = controller ? controller->createDbUndoFiler(stub(), TavoUndo::kObjectRecord)
+                              : nullptr;
+        if (!recorder)
+            return false;
+        setUndoFilerPtr(recorder);
+        return true;
+    };
+
+    if (isTransactionResident()) {
+        const bool hadOffsets = recorder && recorder->getNumOfTransactionOffsets() > 0;
+        const int depth = databaseServices()->transactionDepth(db);
+        if (!recorder && !makeRecorder())
+            return Tavo::eOutOfMemory;
+        // Each open transaction level learns where its records begin.
+        const int position = static_cast<int>(recorder->tell());
+        while (recorder->getNumOfTransactionOffsets() < depth)
+            recorder->pushTransactionOffset(position);
+        if (hadOffsets && autoUndo && (m_state & kFullUndoWritten))
+            return Tavo::eOk;
+    } else if (autoUndo && (m_state & kFullUndoWritten)) {
+        return Tavo::eOk;
+    }
+    if (!recorder && !makeRecorder())
+        return Tavo::eOutOfMemory;
+
+    if (recorder->m_curSubRecordStart >= 0) {
+        const Tavo::ErrorStatus es = recorder->writeOffset(recorder->m_curSubRecordStart);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    recorder->m_curSubRecordStart = static_cast<int>(recorder->tell());
+    if (autoUndo) {
+        const Tavo::ErrorStatus es = recorder->writeSubOpCode(TavoUndo::kFullState);
+        if (es != Tavo::eOk)
+            return es;
+        (void)writeFullState(recorder);
+        m_state |= kFullUndoWritten;
+        return Tavo::eOk;
+    }
+    m_state |= kPartialUndoWritten;
+    return recorder->writeSubOpCode(code);
+}
+
+void KtDbImpObject::saveObjectUndoData()
+{
+    if (m_objectId.isNull() || (m_state & (kUndoDisabled | kCancelling)) || rollingBack())
+        return;
+    KtDbDwgFiler *filer = getUndoFilerPtr();
+    if (!filer)
+        return;
+    if (filer->filerType() == KtDb::kUndoFiler && filer->tell() > 0) {
+        // A recorder whose data did not reach the controller stays, so nothing is lost.
+        if (static_cast<KtDbDwgUndoFiler *>(filer)->flushOut() != Tavo::eOk)
+            return;
+    }
+    deleteUndoFiler();
+    m_state &= ~(kPartialUndoWritten | kFullUndoWritten);
+}
+
+Tavo::ErrorStatus KtDbImpObject::_handleCloseNewCreateObj()
+{
+    (void)assertWriteEnabled(false, false);
+    return _readyForRecordingModify(false, TavoUndo::kAppend);
+}
+
+Tavo::ErrorStatus KtDbImpObject::_setStubRedirected(bool keepObject)
+{
+    const Tavo::ErrorStatus es = _readyForRecordingModify(false, TavoUndo::kStubRedirected);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDwgFiler *recorder = getUndoFilerPtr();
+    if (!recorder || !(m_state & kPartialUndoWritten))
+        return Tavo::eOk;
+    (void)recorder->writeBool(keepObject);
+    if (keepObject) {
+        (void)recorder->writeAddress(m_pFacade);
+        return Tavo::eOk;
+    }
+    const KtRxClass *cls = m_pFacade ? m_pFacade->isA() : nullptr;
+    (void)recorder->writeString(cls ? cls->name() : L"");
+    return writeFullState(recorder);
+}
+
+Tavo::ErrorStatus KtDbImpObject::_setUndidStubRedirected(KtDbStub *target, bool keepObject)
+{
+    m_state &= ~kNewObject;
+    const Tavo::ErrorStatus es = _readyForRecordingModify(false, TavoUndo::kStubRedirectionUndone);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDwgFiler *recorder = getUndoFilerPtr();
+    if (!recorder || !(m_state & kPartialUndoWritten))
+        return Tavo::eOk;
+    (void)recorder->writeBool(keepObject);
+    (void)recorder->writeHardPointerId(KtDbObjectId(target));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *)
+{
+    if (!undoFiler)
+        return Tavo::eNullPtr;
+    short code = 0;
+    Tavo::ErrorStatus es = undoFiler->readInt16(&code);
+    if (es != Tavo::eOk)
+        return es;
+    const auto opCode = static_cast<unsigned short>(code);
+    // Reactor records are taken without restoring the reactor list.
+    if (opCode == TavoUndo::kReactorRemoved || opCode == TavoUndo::kReactorAdded)
+        return Tavo::eOk;
+    if (opCode != TavoUndo::kIdSwap)
+        return Tavo::eNotApplicable;
+    KtDbHardPointerId otherId;
+    bool swapXData = false;
+    bool swapExtDicts = false;
+    if ((es = undoFiler->readHardPointerId(&otherId)) != Tavo::eOk
+        || (es = undoFiler->readBool(&swapXData)) != Tavo::eOk
+        || (es = undoFiler->readBool(&swapExtDicts)) != Tavo::eOk)
+        return es;
+    (void)swapIdWith(otherId, swapXData, swapExtDicts);
+    return Tavo::eOk;
+}
+
+// Erasure.
+
+Tavo::ErrorStatus KtDbImpObject::erase(bool erasing)
+{
+    (void)assertWriteEnabled(false, false);
+    if (m_objectId.isNull())
+        return Tavo::eNoDatabase;
+    if (!m_pFacade)
+        return Tavo::ePermanentlyErased;
+    KtDbStub *own = stub();
+    if (own->isSet(KtDbStub::kErased) == erasing)
+        return Tavo::eOk;
+    Tavo::ErrorStatus es = m_pFacade->subErase(erasing);
+    if (es != Tavo::eOk)
+        return es;
+    es = _readyForRecordingModify(false, erasing ? TavoUndo::kErase : TavoUndo::kUnerase);
+    if (es != Tavo::eOk)
+        return es;
+    markStubModified();
+    if (isAnEntity())
+        m_state |= kGraphicsModified | kEraseDisplayPending;
+    if (erasing)
+        own->setBits(KtDbStub::kErased);
+    else
+        own->clearBits(KtDbStub::kErased);
+    // Erase then unerase in one open is no change the reactors hear of.
+    m_state ^= kEraseToggled;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::subErase(bool)
+{
+    // The graphics model takes note of the erase once databases carry one.
+    return Tavo::eOk;
+}
+
+// Hand-over.
+
+Tavo::ErrorStatus KtDbImpObject::handOverTo(KtDbObject *newObject, bool keepXData, bool keepExtDict)
+{
+    if (isTransactionResident())
+        return Tavo::eInvalidContext;
+    KtDbImpObject *other = newObject ? KtDbSystemInternals::getImpObject(newObject) : nullptr;
+    if (m_objectId.isNull() || !m_pFacade || (other && !other->m_objectId.isNull()))
+        return Tavo::eIllegalReplacement;
+
+    if (newObject && newObject->isA() != m_pFacade->isA())
+        saveObjectUndoData();
+    Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    saveObjectUndoData();
+    es = _readyForRecordingModify(false, TavoUndo::kHandOver);
+    if (es != Tavo::eOk)
+        return es;
+    if (KtDbDwgFiler *recorder = getUndoFilerPtr(); recorder && recordsUndo()) {
+        // Undo recreates this object from its class.
+        const KtRxClass *cls = m_pFacade->isA();
+        (void)recorder->writeAddress(cls);
+        (void)recorder->writeString(cls ? cls->name() : L"");
+    }
+
+    const KtDbObjectId formerOwner = m_ownerId;
+    const KtDbObjectId formerOtherOwner = other ? other->m_ownerId : KtDbObjectId();
+    es = m_pFacade->subHandOverTo(newObject);
+    if (es == Tavo::eOk && !other)
+        es = Tavo::eNullObjectPointer;
+    if (es != Tavo::eOk) {
+        m_ownerId = formerOwner;
+        if (other)
+            other->m_ownerId = formerOtherOwner;
+        return es;
+    }
+    saveObjectUndoData();
+
+    KtDbStub *own = stub();
+    KtDbSpaceStub *space = nullptr;
+    if (own->isSet(KtDbStub::kSpaceStub)) {
+        space = static_cast<KtDbSpaceStub *>(own->pointer());
+        own->setSpaceStub(nullptr);
+    }
+    own->unbindObject();
+    if (!own->bindObject(newObject, true)) {
+        // The id must not be left without object: it stays with this one.
+        (void)own->bindObject(m_pFacade, true);
+        if (space)
+            own->setSpaceStub(space);
+        m_ownerId = formerOwner;
+        other->m_ownerId = formerOtherOwner;
+        return Tavo::eIllegalReplacement;
+    }
+    if (space)
+        own->setSpaceStub(space);
+    if (other->isAnEntity())
+        other->m_state |= kGraphicsModified;
+
+    // This object is deleted next, so its members move rather than copy.
+    if (keepXData) {
+        if (resbuf *xdata = getXDataPtr()) {
+            if (resbuf *replaced = other->getXDataPtr())
+                (void)ktutRelRb(replaced);
+            other->setXDataPtr(xdata);
+            setXDataPtr(nullptr);
+            if (m_state & kXDataModified)
+                other->m_state |= kXDataModified;
+        }
+    }
+    KtDbReactorCollection *reactors = getReactors();
+    KtDbReactorCollection *none = nullptr;
+    setMember(kHasReactors, &none, sizeof none, true);
+    other->setReactors(reactors);
+    if (reactors)
+        own->setBits(KtDbStub::kHasReactors);
+    else
+        own->clearBits(KtDbStub::kHasReactors);
+    if (keepExtDict) {
+        other->setXDictionaryId(getXDictionaryId());
+        setXDictionaryId(KtDbObjectId());
+    }
+    if (!(m_state & kNewObject))
+        other->m_state &= ~kNewObject;
+    other->m_state |= kModified;
+    return Tavo::eObjectToBeDeleted;
+}
+
+Tavo::ErrorStatus KtDbImpObject::subHandOverTo(KtDbObject *newObject)
+{
+    if (!newObject)
+        return Tavo::eNullObjectPointer;
+    KtDbImpObject *other = KtDbSystemInternals::getImpObject(newObject);
+    if (!other)
+        return Tavo::eNullObjectPointer;
+    if (other->isAnEntity())
+        return Tavo::eIsAnEntity;
+    other->m_ownerId = m_ownerId;
+    m_ownerId = KtDbObjectId();
+    return Tavo::eOk;
+}
+
+// Id swapping.
+
+Tavo::ErrorStatus KtDbImpObject::swapIdWith(KtDbObjectId otherId, bool swapXData, bool swapExtDicts)
+{
+    (void)assertWriteEnabled(false, false);
+    KtDbDatabase *db = database();
+    KtDbDatabase *otherDb = otherId.database();
+    if (!db || !otherDb || !m_pFacade)
+        return Tavo::eNoDatabase;
+    if (db != otherDb)
+        return Tavo::eWrongDatabase;
+
+    KtDbObject *otherObject = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(otherObject, otherId, KtDb::kForWrite, true);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbImpObject *other = KtDbSystemInternals::getImpObject(otherObject);
+
+    KtDbObject *otherDict = nullptr;
+    KtDbObject *ownDict = nullptr;
+    auto closeDicts = [&]() {
+        if (otherDict)
+            (void)otherDict->close();
+        if (ownDict)
+            (void)ownDict->close();
+        otherDict = ownDict = nullptr;
+    };
+    if (!swapExtDicts) {
+        const KtDbObjectId otherDictId = other->getXDictionaryId();
+        const KtDbObjectId ownDictId = getXDictionaryId();
+        if (!otherDictId.isNull())
+            es = ktdbOpenKtDbObject(otherDict, otherDictId, KtDb::kForWrite, false);
+        if (es == Tavo::eOk && !ownDictId.isNull())
+            es = ktdbOpenKtDbObject(ownDict, ownDictId, KtDb::kForWrite, false);
+        if (es != Tavo::eOk) {
+            closeDicts();
+            (void)otherObject->close();
+            return es;
+        }
+    }
+
+    const KtDbObjectId formerOwner = m_ownerId;
+    const KtDbObjectId formerOtherOwner = other->m_ownerId;
+    (void)otherObject->close();
+    es = m_pFacade->subSwapIdWith(otherId, swapXData, swapExtDicts);
+    if (es != Tavo::eOk) {
+        m_ownerId = formerOwner;
+        other->m_ownerId = formerOtherOwner;
+        closeDicts();
+        return es;
+    }
+    es = ktdbOpenKtDbObject(otherObject, otherId, KtDb::kForWrite, true);
+    if (es != Tavo::eOk) {
+        closeDicts();
+        return es;
+    }
+    other = KtDbSystemInternals::getImpObject(otherObject);
+
+    if (swapXData) {
+        resbuf *ownXData = getXDataPtr();
+        resbuf *otherXData = other->getXDataPtr();
+        setXDataPtr(otherXData);
+        other->setXDataPtr(ownXData);
+    }
+    const KtDbObjectId ownId = m_objectId;
+    if (swapExtDicts) {
+        const KtDbObjectId ownDictId = getXDictionaryId();
+        setXDictionaryId(other->getXDictionaryId());
+        other->setXDictionaryId(ownDictId);
+    } else {
+        // Each dictionary stays with its object, which now carries the other id.
+        if (ownDict)
+            ownDict->setOwnerId(otherId);
+        if (otherDict)
+            otherDict->setOwnerId(ownId);
+        closeDicts();
+    }
+
+    KtDbReactorCollection *ownReactors = getReactors();
+    KtDbReactorCollection *otherReactors = other->getReactors();
+    setMember(kHasReactors, &otherReactors, sizeof otherReactors, otherReactors == nullptr);
+    other->setMember(kHasReactors, &ownReactors, sizeof ownReactors, ownReactors == nullptr);
+
+    std::swap(m_objectId, other->m_objectId);
+
+    if (recordsUndo()) {
+        (void)assertWriteEnabled(false, true);
+        if (KtDbDwgFiler *recorder = getUndoFilerPtr()) {
+            // Replaying the record swaps the two ids back.
+            (void)recorder->writeAddress(KtDbObject::desc());
+            (void)recorder->writeInt16(static_cast<short>(TavoUndo::kIdSwap));
+            (void)recorder->writeHardPointerId(otherId);
+            (void)recorder->writeBool(swapXData);
+            (void)recorder->writeBool(swapExtDicts);
+        }
+    }
+
+    static_cast<KtDbStub *>(ownId)->swap(otherId);
+    if (isAnEntity())
+        m_state |= kGraphicsModified;
+    if (other->isAnEntity())
+        other->m_state |= kGraphicsModified;
+    // The graphics model hears of the exchange once databases carry one.
+    (void)otherObject->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::subSwapIdWith(KtDbObjectId otherId, bool, bool)
+{
+    KtDbObject *otherObject = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(otherObject, otherId, KtDb::kForWrite, true);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbImpObject *other = KtDbSystemInternals::getImpObject(otherObject);
+    // The other object is closed on every path, refusal included.
+    if (isAnEntity() != other->isAnEntity()) {
+        (void)otherObject->close();
+        return Tavo::eIllegalReplacement;
+    }
+    std::swap(m_ownerId, other->m_ownerId);
+    (void)otherObject->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::swapReferences(const KtDbIdMapping &idMap)
+{
+    (void)assertWriteEnabled(true, true);
+    if (KtDbImpIdMapping *imp = KtDbSystemInternals::getImpIdMapping(&idMap))
+        imp->setIsCloning(false);
+    return xlateObjReferenceShip(idMap, nullptr, true, true, true);
+}
+
+Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMap, void *,
+                                                       bool keepOwner, bool, bool keepOwner2)
+{
+    if (!keepOwner && !keepOwner2) {
+        KtDbIdPair pair(m_objectId, KtDbObjectId(), true, false, true);
+        if (!idMap.compute(pair))
+            return Tavo::eOwnerNotSet;
+        m_ownerId = pair.value();
+    }
+    // The ids inside the object's fields are translated by the translating filer of the
+    // cloning machinery once classes file them.
+    return Tavo::eOk;
+}
