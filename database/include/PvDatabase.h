@@ -197,6 +197,7 @@
 #include "PvUnixFile.h"
 #include "TavoDbLoader.h"
 #include "TavoErrorStatusText.h"
+#include "TavoFlatUtil.h"
 #include "TavoGiSubEntityTraits.h"
 #include "TavoGiWorldDraw.h"
 #include "TavoGiWorldGeometry.h"
