@@ -50,6 +50,7 @@
 #include "KtDbDxfOutStream.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
+#include "KtDbExUtil.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"
