@@ -56,6 +56,7 @@
 #include "KtDbFcf.h"
 #include "KtDbFilerController.h"
 #include "KtDbFrame.h"
+#include "KtDbFunctions.h"
 #include "KtDbGlobals.h"
 #include "KtDbGroup.h"
 #include "KtDbHandle.h"
