@@ -79,6 +79,7 @@
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbObjectReactor.h"
 #include "KtDbOle2Frame.h"
 #include "KtDbOleFrame.h"

@@ -13,6 +13,7 @@
 class KtDbDatabase;
 class KtDbEntity;
 class KtDbHandle;
+class KtDbLayerTableRecord;
 class KtDbObject;
 class KtRxClass;
 
@@ -77,7 +78,17 @@ PVDATABASE_EXPORT void ktdbFail(const wchar_t *text);
 /// The number of replacements; 0 for a null or empty from.
 PVDATABASE_EXPORT int replace(KtString &text, const wchar_t *from, const wchar_t *to);
 
+/// Whether the layer's name equals name, ignoring case when asked; false for a null argument or
+/// a name that cannot be read.
+PVDATABASE_EXPORT bool ktdbMatchLayerName(const KtDbLayerTableRecord *layer, const wchar_t *name,
+                                          bool ignoreCase);
+/// Whether the layer is the layer of definition points ("Defpoints", any case).
+PVDATABASE_EXPORT bool ktdbIsDefPointsLayer(const KtDbLayerTableRecord *layer);
+
 // Host values and entry points kept for callers.
+
+/// value = the header variable EXTNAMES of db. eInvalidInput for a null db.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbGetExtnames(bool &value, KtDbDatabase *db);
 
 /// The host's minor release number; 1 without host services.
 PVDATABASE_EXPORT int ktdbHostAppMinorVersion();

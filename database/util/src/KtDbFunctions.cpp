@@ -9,6 +9,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbObject.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -207,6 +208,36 @@ int replace(KtString &text, const wchar_t *from, const wchar_t *to)
     result.append(source, pos, std::wstring::npos);
     text = result.c_str();
     return count;
+}
+
+bool ktdbMatchLayerName(const KtDbLayerTableRecord *layer, const wchar_t *name, bool ignoreCase)
+{
+    if (!layer || !name)
+        return false;
+    const wchar_t *layerName = nullptr;
+    if (layer->getName(layerName) != Tavo::eOk || !layerName)
+        return false;
+    if (!ignoreCase)
+        return std::wcscmp(layerName, name) == 0;
+    for (; *layerName && *name; ++layerName, ++name) {
+        if (ktutToUpper(*layerName) != ktutToUpper(*name))
+            return false;
+    }
+    return *layerName == *name;
+}
+
+bool ktdbIsDefPointsLayer(const KtDbLayerTableRecord *layer)
+{
+    return ktdbMatchLayerName(layer, L"Defpoints", true);
+}
+
+Tavo::ErrorStatus ktdbGetExtnames(bool &value, KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (!imp)
+        return Tavo::eInvalidInput;
+    value = imp->headerVar().extnames();
+    return Tavo::eOk;
 }
 
 int ktdbHostAppMinorVersion()

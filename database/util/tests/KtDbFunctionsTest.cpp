@@ -4,7 +4,9 @@
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
 #include "KtDbHandle.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbObjectPointer.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbStub.h"
 #include "PvDbTestHost.h"
@@ -218,4 +220,51 @@ TEST_F(KtDbFunctionsTest, HostValues)
     EXPECT_EQ(ktdbCleanUp(), Tavo::eNotImplementedYet);
     EXPECT_TRUE(ktdbGetViewportVisualStyle().isNull());
     EXPECT_EQ(ktdbOriginalXrefFullPathFor(db.get()), nullptr);
+}
+
+TEST_F(KtDbFunctionsTest, LayerNames)
+{
+    KtDbLayerTableRecord layer, defpoints, unnamed;
+    ASSERT_EQ(layer.setName(L"Walls\u00e9"), Tavo::eOk);
+    ASSERT_EQ(defpoints.setName(L"DEFPOINTS"), Tavo::eOk);
+    EXPECT_TRUE(ktdbMatchLayerName(&layer, L"Walls\u00e9", false));
+    EXPECT_FALSE(ktdbMatchLayerName(&layer, L"WALLS\u00c9", false));
+    EXPECT_TRUE(ktdbMatchLayerName(&layer, L"WALLS\u00c9", true));
+    EXPECT_FALSE(ktdbMatchLayerName(&layer, L"Wall", true));
+    EXPECT_FALSE(ktdbMatchLayerName(&layer, nullptr, true));
+    EXPECT_FALSE(ktdbMatchLayerName(nullptr, L"Walls", true));
+    EXPECT_TRUE(ktdbIsDefPointsLayer(&defpoints));
+    EXPECT_FALSE(ktdbIsDefPointsLayer(&layer));
+    EXPECT_FALSE(ktdbIsDefPointsLayer(&unnamed));
+
+    bool extnames = false;
+    EXPECT_EQ(ktdbGetExtnames(extnames, nullptr), Tavo::eInvalidInput);
+    EXPECT_EQ(ktdbGetExtnames(extnames, db.get()), Tavo::eOk);
+    EXPECT_TRUE(extnames);
+}
+
+TEST_F(KtDbFunctionsTest, ObjectPointerClosesWhatItOpened)
+{
+    const KtDbObjectId lineId = add(new KtDbLine);
+    const KtDbObjectId dictId = add(new KtDbDictionary);
+    {
+        KtDbObjectPointer<KtDbEntity> pointer(lineId, KtDb::kForWrite);
+        ASSERT_EQ(pointer.openStatus(), Tavo::eOk);
+        EXPECT_TRUE(pointer->isWriteEnabled());
+        EXPECT_FALSE(isClosed(lineId));
+    }
+    EXPECT_TRUE(isClosed(lineId));
+    {
+        KtDbObjectPointer<KtDbEntity> pointer(dictId, KtDb::kForRead);
+        EXPECT_EQ(pointer.openStatus(), Tavo::eNotThatKindOfClass);
+        EXPECT_EQ(pointer.object(), nullptr);
+    }
+    EXPECT_TRUE(isClosed(dictId));
+
+    KtDbObjectPointer<KtDbEntity> pointer(lineId, KtDb::kForRead);
+    ASSERT_EQ(pointer.openStatus(), Tavo::eOk);
+    EXPECT_EQ(pointer.close(), Tavo::eOk);
+    EXPECT_EQ(pointer.openStatus(), Tavo::eNullObjectPointer);
+    EXPECT_EQ(pointer.object(), nullptr);
+    EXPECT_TRUE(isClosed(lineId));
 }
