@@ -14,6 +14,7 @@ class KtDbDatabase;
 class KtDbEntity;
 class KtDbHandle;
 class KtDbLayerTableRecord;
+class KtGiContext;
 class KtDbObject;
 class KtRxClass;
 
@@ -59,6 +60,18 @@ PVDATABASE_EXPORT bool ktdbIsInLongTransaction(KtDbObjectId id);
 /// working database or dictionary.
 PVDATABASE_EXPORT int ktdbNamedObjDict(long long *name);
 
+// Proxies. Reading a proxy's recorded class and data back is not carried out yet: past their
+// refusals both functions answer eNotImplementedYet and change nothing.
+
+/// New copies (ktutNewString, the caller frees them) of the DXF, class and application names of
+/// a proxy's class. eNullObjectPointer for null, eNoDatabase for an object without database,
+/// eWrongObjectType unless obj stands for an object or entity whose class is not loaded.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbGetProxyInfo(KtDbObject *obj, wchar_t *&dxfName,
+                                                     wchar_t *&className, wchar_t *&appName);
+/// Turns the proxy of id back into an object of its recorded class. eInvalidInput for the null
+/// id; eOk, nothing done, for an id without database or an object that is no such proxy.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbResurrectMeNow(const KtDbObjectId &id);
+
 // Texts for messages and reports.
 
 /// Upper-case hexadecimal without leading zeros; "0" for the null handle.
@@ -100,5 +113,7 @@ PVDATABASE_EXPORT Tavo::ErrorStatus ktdbCleanUp();
 PVDATABASE_EXPORT KtDbObjectId ktdbGetViewportVisualStyle();
 /// eNotImplementedYet; no effect.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbSetViewportVisualStyle(KtDbObjectId id);
+/// No effect.
+PVDATABASE_EXPORT void ktdbSetDefaultKtGiContext(KtGiContext *context);
 /// Null: no original path is kept.
 PVDATABASE_EXPORT const wchar_t *ktdbOriginalXrefFullPathFor(const KtDbDatabase *db);

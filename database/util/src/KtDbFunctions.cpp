@@ -13,6 +13,8 @@
 #include "KtDbObject.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxObject.h"
@@ -133,6 +135,40 @@ int ktdbNamedObjDict(long long *name)
     if (dict.isNull())
         return RS_ERROR;
     return ktdbGetHqsName(name, dict) == Tavo::eOk ? RS_NORMAL : RS_ERROR;
+}
+
+namespace {
+
+bool isUndead(const KtDbObject *object)
+{
+    return ktrxIsKindOf(object, KtDbUndeadObject::desc())
+           || ktrxIsKindOf(object, KtDbUndeadEntity::desc());
+}
+
+} // namespace
+
+Tavo::ErrorStatus ktdbGetProxyInfo(KtDbObject *obj, wchar_t *&, wchar_t *&, wchar_t *&)
+{
+    if (!obj)
+        return Tavo::eNullObjectPointer;
+    if (!KtDbImpDatabase::of(obj->database()))
+        return Tavo::eNoDatabase;
+    if (!isUndead(obj))
+        return Tavo::eWrongObjectType;
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus ktdbResurrectMeNow(const KtDbObjectId &id)
+{
+    KtDbStub *stub = id;
+    if (!stub)
+        return Tavo::eInvalidInput;
+    if (!KtDbImpDatabase::of(id.database()))
+        return Tavo::eOk;
+    // Only an object already in memory is looked at; nothing is paged in for this.
+    if (stub->isSet(KtDbStub::kStillInFile) || !isUndead(stub->object()))
+        return Tavo::eOk;
+    return Tavo::eNotImplementedYet;
 }
 
 KtString ktdbGetHandleName(const KtDbHandle &handle)
@@ -265,6 +301,8 @@ Tavo::ErrorStatus ktdbSetViewportVisualStyle(KtDbObjectId)
 {
     return Tavo::eNotImplementedYet;
 }
+
+void ktdbSetDefaultKtGiContext(KtGiContext *) {}
 
 const wchar_t *ktdbOriginalXrefFullPathFor(const KtDbDatabase *)
 {

@@ -1,14 +1,18 @@
 #include "KtDbFunctions.h"
 
+#include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
 #include "KtDbHandle.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbStub.h"
+#include "KtDbUndeadObject.h"
+#include "KtRxClass.h"
 #include "PvDbTestHost.h"
 #include "TavoResBuf.h"
 
@@ -19,6 +23,15 @@
 #include <vector>
 
 namespace {
+
+// A plug-in object class, numbered 500 in the test's database.
+class PvTestObject500 : public KtDbObject
+{
+    KTRX_DECLARE_CLASS(PvTestObject500)
+};
+
+KTRX_DEFINE_CLASS(PvTestObject500, KtDbObject, L"PvTestObject500", L"AcDbObject", 0, 0, 0, nullptr,
+                  L"PVTEST500", nullptr)
 
 class KtDbFunctionsTest : public ::testing::Test
 {
@@ -267,4 +280,43 @@ TEST_F(KtDbFunctionsTest, ObjectPointerClosesWhatItOpened)
     EXPECT_EQ(pointer.openStatus(), Tavo::eNullObjectPointer);
     EXPECT_EQ(pointer.object(), nullptr);
     EXPECT_TRUE(isClosed(lineId));
+}
+
+TEST_F(KtDbFunctionsTest, ProxyRefusals)
+{
+    wchar_t *dxfName = nullptr, *className = nullptr, *appName = nullptr;
+    EXPECT_EQ(ktdbGetProxyInfo(nullptr, dxfName, className, appName), Tavo::eNullObjectPointer);
+    KtDbUndeadObject loose;
+    EXPECT_EQ(ktdbGetProxyInfo(&loose, dxfName, className, appName), Tavo::eNoDatabase);
+    auto *dict = new KtDbDictionary;
+    const KtDbObjectId dictId = add(dict);
+    KtDbObject *obj = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(obj, dictId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(ktdbGetProxyInfo(obj, dxfName, className, appName), Tavo::eWrongObjectType);
+    EXPECT_EQ(obj->close(), Tavo::eOk);
+    EXPECT_EQ(dxfName, nullptr);
+
+    EXPECT_EQ(ktdbResurrectMeNow(KtDbObjectId()), Tavo::eInvalidInput);
+    // An ordinary object: nothing to do, and it stays as it was.
+    EXPECT_EQ(ktdbResurrectMeNow(dictId), Tavo::eOk);
+    EXPECT_TRUE(isClosed(dictId));
+    KtDbObjectId proxyId = add(new KtDbUndeadObject);
+    EXPECT_EQ(ktdbResurrectMeNow(proxyId), Tavo::eNotImplementedYet);
+    EXPECT_TRUE(isClosed(proxyId));
+}
+
+TEST_F(KtDbFunctionsTest, CustomObjectsAreThoseNumberedFrom500)
+{
+    if (!PvTestObject500::desc()) {
+        PvTestObject500::rxInit();
+        ktrxBuildClassHierarchy();
+    }
+    KtDbClassDictionaryEx *classes = KtDbImpDatabase::of(db.get())->classDictionary();
+    ASSERT_NE(classes, nullptr);
+    ASSERT_NE(classes->addRegistedClass(PvTestObject500::desc(), L"PVTEST500", L"APP", 500, 0,
+                                        false, false, 0, 0),
+              nullptr);
+    const KtDbObjectId custom = add(new PvTestObject500);
+    EXPECT_TRUE(ktdbIsCustomObject(custom));
+    EXPECT_FALSE(ktdbIsCustomObject(add(new KtDbDictionary)));
 }
