@@ -1,0 +1,310 @@
+// Free functions of the database interface: opens, id and handle tests, message texts.
+
+#include "KtDbFunctions.h"
+
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntity.h"
+#include "KtDbHandle.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbObject.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "KtRxObject.h"
+#include "PvFormat.h"
+#include "TavoFlatUtil.h"
+#include "TavoInternalServices.h"
+#include "TavoResBuf.h"
+
+#include <cstdarg>
+#include <cwchar>
+#include <string>
+
+Tavo::ErrorStatus ktdbOpenKtDbObject(KtDbObject *&obj, KtDbObjectId id, KtDb::OpenMode mode,
+                                     const KtRxClass *cls, bool openErased)
+{
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(obj, id, mode, openErased);
+    if (es != Tavo::eOk || !cls || ktrxIsKindOf(obj, cls))
+        return es;
+    const Tavo::ErrorStatus closed = obj->close();
+    obj = nullptr;
+    if (closed != Tavo::eOk)
+        throw closed;
+    return Tavo::eNotThatKindOfClass;
+}
+
+Tavo::ErrorStatus ktdbOpenKtDbEntity(KtDbEntity *&ent, KtDbObjectId id, KtDb::OpenMode mode,
+                                     bool openErased)
+{
+    ent = nullptr;
+    KtDbObject *obj = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(obj, id, mode, KtDbEntity::desc(), openErased);
+    if (es == Tavo::eNotThatKindOfClass)
+        return Tavo::eNotAnEntity;
+    if (es == Tavo::eOk)
+        ent = static_cast<KtDbEntity *>(obj);
+    return es;
+}
+
+Tavo::ErrorStatus ktdbOpenKtDbObjectEx(KtDbObject *&obj, KtDbObjectId id, KtDb::OpenMode mode,
+                                       bool openErased, bool ignoreLockedLayer)
+{
+    if (mode != KtDb::kForWrite || !ignoreLockedLayer)
+        return ktdbOpenKtDbObject(obj, id, mode, openErased);
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(obj, id, KtDb::kForRead, openErased);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(obj);
+    imp->markOpenIgnoreLockedLayer(true);
+    es = obj->upgradeOpen();
+    imp->markOpenIgnoreLockedLayer(false);
+    if (es == Tavo::eOk)
+        return es;
+    (void)obj->close();
+    obj = nullptr;
+    return es;
+}
+
+Tavo::ErrorStatus ktdbForceOpenObjectOnLockedLayer(KtDbObject *&obj, KtDbObjectId id,
+                                                   KtDb::OpenMode mode, bool openErased)
+{
+    return ktdbOpenKtDbObjectEx(obj, id, mode, openErased, true);
+}
+
+bool isLockViolation(KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp && imp->isLockViolation();
+}
+
+bool ktdbValidateObjectIdFromHandle(KtDbObjectId &id, const KtDbHandle &handle, KtDbDatabase *db)
+{
+    id = KtDbObjectId::kNull;
+    if (!db && s_pServices)
+        db = s_pServices->workingDatabase();
+    if (!db)
+        return false;
+    KtDbObjectId found;
+    if (db->getKtDbObjectId(found, false, handle) != Tavo::eOk || found.isNull())
+        return false;
+    KtDbStub *stub = found;
+    if (stub->isSet(KtDbStub::kUnappended))
+        return false;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = stub->openObject(object, KtDb::kForRead, true, false, true);
+    if (es == Tavo::eOk)
+        (void)object->close();
+    else if (es == Tavo::eWasOpenForWrite || es == Tavo::eWasOpenForNotify)
+        return false;
+    id = found;
+    return true;
+}
+
+bool ktdbIsCustomObject(const KtDbObjectId &id)
+{
+    KtDbStub *stub = id;
+    if (!stub || stub->isSet(KtDbStub::kStillInFile))
+        return false;
+    const KtDbObject *object = stub->object();
+    const KtDbImpDatabase *imp = object ? KtDbImpDatabase::of(object->database()) : nullptr;
+    const KtDbClassDictionaryEx *classes = imp ? imp->classDictionary() : nullptr;
+    if (!classes)
+        return false;
+    const unsigned short number = classes->getClassIdByRxClass(object->isA());
+    return number != kKtDbNoClassId && number > 499;
+}
+
+bool ktdbIsInLongTransaction(KtDbObjectId id)
+{
+    const KtDbStub *stub = id;
+    return stub && stub->isSet(KtDbStub::kLongTransaction);
+}
+
+int ktdbNamedObjDict(long long *name)
+{
+    if (!name || !s_pServices || !s_pServices->workingDatabase())
+        return RS_ERROR;
+    const KtDbObjectId dict = s_pServices->workingDatabase()->namedObjectsDictionaryId();
+    if (dict.isNull())
+        return RS_ERROR;
+    return ktdbGetHqsName(name, dict) == Tavo::eOk ? RS_NORMAL : RS_ERROR;
+}
+
+namespace {
+
+bool isUndead(const KtDbObject *object)
+{
+    return ktrxIsKindOf(object, KtDbUndeadObject::desc())
+           || ktrxIsKindOf(object, KtDbUndeadEntity::desc());
+}
+
+} // namespace
+
+Tavo::ErrorStatus ktdbGetProxyInfo(KtDbObject *obj, wchar_t *&, wchar_t *&, wchar_t *&)
+{
+    if (!obj)
+        return Tavo::eNullObjectPointer;
+    if (!KtDbImpDatabase::of(obj->database()))
+        return Tavo::eNoDatabase;
+    if (!isUndead(obj))
+        return Tavo::eWrongObjectType;
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus ktdbResurrectMeNow(const KtDbObjectId &id)
+{
+    KtDbStub *stub = id;
+    if (!stub)
+        return Tavo::eInvalidInput;
+    if (!KtDbImpDatabase::of(id.database()))
+        return Tavo::eOk;
+    // Only an object already in memory is looked at; nothing is paged in for this.
+    if (stub->isSet(KtDbStub::kStillInFile) || !isUndead(stub->object()))
+        return Tavo::eOk;
+    return Tavo::eNotImplementedYet;
+}
+
+KtString ktdbGetHandleName(const KtDbHandle &handle)
+{
+    wchar_t text[17];
+    handle.getIntoAsciiBuffer(text);
+    return KtString(text);
+}
+
+KtString ktdbGetObjectHNameI(KtDbObjectId id)
+{
+    std::wstring text = L"(";
+    text += ktdbGetHandleName(id.handle()).kwszPtr();
+    text += L")";
+    return KtString(text.c_str());
+}
+
+KtString ktdbGetObjectHName(const KtDbObject *obj)
+{
+    if (!obj)
+        return KtString();
+    std::wstring text;
+    if (const KtRxClass *cls = obj->isA())
+        text = cls->name();
+    text += ktdbGetObjectHNameI(obj->objectId()).kwszPtr();
+    return KtString(text.c_str());
+}
+
+KtString ktdbAuditGenName(const KtDbObjectId &id)
+{
+    std::wstring text = L"$KTDB_AUDIT_GENERATED_";
+    text += ktdbGetHandleName(id.handle()).kwszPtr();
+    return KtString(text.c_str());
+}
+
+KtString ktdbFormatErrMessage(const wchar_t *format, ...)
+{
+    if (!format || !*format)
+        return KtString();
+    wchar_t buffer[512] = {};
+    va_list args;
+    va_start(args, format);
+    wchar_t *cursor = buffer;
+    // The sized formatter never writes past the 512 characters.
+    const int n = OutputWithFormat(&cursor, 512, format, &args);
+    va_end(args);
+    return KtString(n < 1 ? format : buffer);
+}
+
+void ktdbFail(const wchar_t *text)
+{
+    (void)ktdbPrintf(L"Error: %s\n", text ? text : L"");
+}
+
+int replace(KtString &text, const wchar_t *from, const wchar_t *to)
+{
+    if (!from || !*from)
+        return 0;
+    const std::wstring source = text.kwszPtr() ? text.kwszPtr() : L"";
+    const std::wstring pattern = from;
+    const std::wstring replacement = to ? to : L"";
+    std::wstring result;
+    int count = 0;
+    std::size_t pos = 0;
+    for (std::size_t hit; (hit = source.find(pattern, pos)) != std::wstring::npos;) {
+        result.append(source, pos, hit - pos);
+        result += replacement;
+        pos = hit + pattern.size();
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+    result.append(source, pos, std::wstring::npos);
+    text = result.c_str();
+    return count;
+}
+
+bool ktdbMatchLayerName(const KtDbLayerTableRecord *layer, const wchar_t *name, bool ignoreCase)
+{
+    if (!layer || !name)
+        return false;
+    const wchar_t *layerName = nullptr;
+    if (layer->getName(layerName) != Tavo::eOk || !layerName)
+        return false;
+    if (!ignoreCase)
+        return std::wcscmp(layerName, name) == 0;
+    for (; *layerName && *name; ++layerName, ++name) {
+        if (ktutToUpper(*layerName) != ktutToUpper(*name))
+            return false;
+    }
+    return *layerName == *name;
+}
+
+bool ktdbIsDefPointsLayer(const KtDbLayerTableRecord *layer)
+{
+    return ktdbMatchLayerName(layer, L"Defpoints", true);
+}
+
+Tavo::ErrorStatus ktdbGetExtnames(bool &value, KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (!imp)
+        return Tavo::eInvalidInput;
+    value = imp->headerVar().extnames();
+    return Tavo::eOk;
+}
+
+int ktdbHostAppMinorVersion()
+{
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    return internal ? internal->morvaReleaseMinorVer() : 1;
+}
+
+Tavo::ErrorStatus ktdbValidateSetup(int)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus ktdbCleanUp()
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtDbObjectId ktdbGetViewportVisualStyle()
+{
+    return KtDbObjectId::kNull;
+}
+
+Tavo::ErrorStatus ktdbSetViewportVisualStyle(KtDbObjectId)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+void ktdbSetDefaultKtGiContext(KtGiContext *) {}
+
+const wchar_t *ktdbOriginalXrefFullPathFor(const KtDbDatabase *)
+{
+    return nullptr;
+}
