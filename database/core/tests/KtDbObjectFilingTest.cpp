@@ -1,5 +1,6 @@
 // The common part every object files: DWG fields by filer type and version, the object record
 // with its extended-data block, DXF groups out and in, and the common groups of real drawings.
+#include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDwgFilerBase.h"
@@ -13,6 +14,7 @@
 #include "KtDbReactorCollection.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXDataFilingHooks.h"
+#include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvTestSupport.h"
@@ -551,4 +553,29 @@ TEST_F(ObjectFiling, CommonGroupsOfEveryObjectOfTheTextCorpus)
     }
     EXPECT_GT(files, 50);
     EXPECT_GT(objects, 1000);
+}
+
+TEST_F(ObjectFiling, ClassNumberForDwgOut)
+{
+    KtDbClassDictionary *map = KtDbDwgClassMap::ktdbDwgClassMap();
+    auto *record = new KtDbDimStyleTableRecord;
+    added(record);
+    const unsigned short fixed = map->getClassIdByRxClass(record->isA());
+    ASSERT_LE(fixed, 76);
+    EXPECT_EQ(imp(record)->classId4DwgOut(KtDb::kDwgAC1009), fixed);
+    EXPECT_EQ(record->close(), Tavo::eOk);
+
+    // A class numbered 80 fits only above 2000; written to 2000 it takes the drawing's number.
+    KtRxClass *eighty = map->getRxClassAtClassId(80);
+    auto *object = eighty ? dynamic_cast<KtDbObject *>(eighty->create()) : nullptr;
+    if (!object)
+        GTEST_SKIP() << "no creatable class numbered 80";
+    added(object);
+    KtDbClassDictionaryEx *own = KtDbSystemInternals::getImpDatabase(db)->classDictionary();
+    ASSERT_NE(own, nullptr);
+    (void)own->addClass(eighty);
+    const unsigned short drawing = own->getClassIdByRxClass(eighty);
+    EXPECT_EQ(imp(object)->classId4DwgOut(KtDb::kDwgAC1018), 80);
+    EXPECT_EQ(imp(object)->classId4DwgOut(KtDb::kDwgAC1015), drawing);
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }
