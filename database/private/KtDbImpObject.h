@@ -419,6 +419,8 @@ private:
     /// Reads a 102 brace group to its close: code 330 as persistent reactors, 360 as the
     /// extension dictionary.
     void dxfInBraces(KtDbDxfFiler *filer, short code);
+    /// The persistent reactors of a DWG record, appended to the list.
+    Tavo::ErrorStatus dwgInReactors(KtDbDwgFiler *filer);
     Tavo::ErrorStatus openInReadMode();
     Tavo::ErrorStatus openInWriteMode(KtDb::OpenMode mode);
     Tavo::ErrorStatus closeObject();

@@ -190,28 +190,12 @@ Tavo::ErrorStatus KtDbImpObject::dwgInFields(KtDbDwgFiler *filer)
 Tavo::ErrorStatus KtDbImpObject::dwgInRefs(KtDbDwgFiler *filer)
 {
     clearPersisentReactor();
+    const Tavo::ErrorStatus es = dwgInReactors(filer);
+    // An object left without any entry goes back to the default list.
     if (KtDbReactorCollection *own = getReactors(); own && own->isEmpty())
         setReactors(nullptr);
-    int count = 0;
-    if (filer->readInt32(&count) != Tavo::eOk)
-        return filer->filerStatus();
-    // The count comes from the data: each id is read before anything is kept, so a count beyond
-    // the data ends at the first failed read.
-    for (int i = 0; i < count; ++i) {
-        KtDbSoftPointerId id;
-        if (filer->readSoftPointerId(&id) != Tavo::eOk)
-            return filer->filerStatus();
-        if (id.isNull() || id == m_objectId)
-            continue;
-        KtDbReactorCollection *list = getReactors();
-        if (!list) {
-            list = new KtDbReactorCollection;
-            setReactors(list);
-        }
-        (void)list->append(id, false);
-        if (KtDbStub *own = stub())
-            own->setBits(KtDbStub::kHasReactors);
-    }
+    if (es != Tavo::eOk)
+        return es;
     if (cfFilerVersion(filer) < kCfXDictFlagFrom) {
         KtDbHardOwnershipId xdict;
         if (filer->readHardOwnershipId(&xdict) != Tavo::eOk)
@@ -235,6 +219,31 @@ Tavo::ErrorStatus KtDbImpObject::dwgInRefs(KtDbDwgFiler *filer)
         dataStorage ? m_state |= kHasDataStorage : m_state &= ~kHasDataStorage;
     }
     return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgInReactors(KtDbDwgFiler *filer)
+{
+    int count = 0;
+    if (filer->readInt32(&count) != Tavo::eOk)
+        return filer->filerStatus();
+    // The count comes from the data: each id is read before anything is kept, so a count beyond
+    // the data ends at the first failed read.
+    for (int i = 0; i < count; ++i) {
+        KtDbSoftPointerId id;
+        if (filer->readSoftPointerId(&id) != Tavo::eOk)
+            return filer->filerStatus();
+        if (id.isNull() || id == m_objectId)
+            continue;
+        KtDbReactorCollection *list = getReactors();
+        if (!list) {
+            list = new KtDbReactorCollection;
+            setReactors(list);
+        }
+        (void)list->append(id, false);
+        if (KtDbStub *own = stub())
+            own->setBits(KtDbStub::kHasReactors);
+    }
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbImpObject::dwgOutXData(KtDbDwgFiler *filer) const

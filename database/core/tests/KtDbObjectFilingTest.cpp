@@ -6,6 +6,7 @@
 #include "KtDbDwgFilerBase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbDxfOutFiler.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
@@ -578,4 +579,38 @@ TEST_F(ObjectFiling, ClassNumberForDwgOut)
     EXPECT_EQ(imp(object)->classId4DwgOut(KtDb::kDwgAC1018), 80);
     EXPECT_EQ(imp(object)->classId4DwgOut(KtDb::kDwgAC1015), drawing);
     EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(ObjectFiling, DxfGroupsRoundTripThroughTheTextFilers)
+{
+    KtDbObject *object = added();
+    const KtDbObjectId owner = addedId();
+    const KtDbObjectId reactor = addedId();
+    const KtDbObjectId dictionary = addedId();
+    object->setOwnerId(owner);
+    object->addPersistentReactor(reactor);
+    imp(object)->setXDictionaryId(dictionary);
+    PvTempDir dir;
+    const std::string path = dir.path() + "/object.dxf";
+    {
+        KtDbDxfOutFiler out(std::wstring(path.begin(), path.end()).c_str(), db);
+        ASSERT_EQ(object->dxfOut(&out), Tavo::eOk);
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_LT(text.find("{ACAD_XDICTIONARY"), text.find("{ACAD_REACTORS")) << text;
+    EXPECT_NE(text.find("{ACAD_REACTORS"), std::string::npos) << text;
+    EXPECT_EQ(object->close(), Tavo::eOk);
+
+    // Read back into another object of the same database: same owner, reactor and dictionary.
+    KtDbObject *target = added();
+    DxfObjects in(db, text);
+    EXPECT_EQ(target->dxfIn(in.filer.get()), Tavo::eOk);
+    EXPECT_EQ(in.filer->handle(), object->objectId().handle());
+    EXPECT_EQ(target->ownerId(), owner);
+    EXPECT_EQ(imp(target)->getXDictionaryId(), dictionary);
+    ASSERT_NE(target->reactors(), nullptr);
+    ASSERT_EQ(target->reactors()->length(), 1);
+    EXPECT_EQ(target->reactors()->entry(0)->persistentId(), reactor);
+    EXPECT_EQ(target->close(), Tavo::eOk);
 }
