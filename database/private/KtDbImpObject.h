@@ -252,6 +252,29 @@ public:
     virtual Tavo::ErrorStatus xlateObjReferenceShip(const KtDbIdMapping &idMap, void *xlateFiler,
                                                     bool keepOwner, bool flag, bool keepOwner2);
 
+    // Filing of the common part of every object.
+    /// The object record: the facade's dwgInFields, then the extended data by filer type.
+    Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
+    /// The facade's dwgOutFields, then the extended data by filer type.
+    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer) const;
+    /// Persistent reactors, extension dictionary and, above version 29, the data-storage flag.
+    Tavo::ErrorStatus dwgInRefs(KtDbDwgFiler *filer);
+    Tavo::ErrorStatus dwgOutRefs(KtDbDwgFiler *filer) const;
+    /// The extended-data block: a 16-bit size (0 for none), the data, the closing 0.
+    Tavo::ErrorStatus dwgInXData(KtDbDwgFiler *filer);
+    Tavo::ErrorStatus dwgOutXData(KtDbDwgFiler *filer) const;
+    /// The object from DXF: halting at class boundaries, extended data around the fields, and
+    /// eSomeInputDataLeftUnread set on the filer for groups the fields leave before the end.
+    Tavo::ErrorStatus dxfIn(KtDbDxfFiler *filer);
+    Tavo::ErrorStatus dxfInXData(KtDbDxfFiler *filer, bool clearFirst);
+    /// The version and maintenance release of the object's runtime class.
+    Tavo::ErrorStatus getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
+                                            KtDb::MaintenanceReleaseVersion &release) const;
+    /// The handle, then the facade's dwgOutFields; the first error.
+    Tavo::ErrorStatus recordOutForConvert(KtDbDwgFiler *filer) const;
+    /// A handle (not used), then the facade's dwgInFields; the first error.
+    Tavo::ErrorStatus recordInForConvert(KtDbDwgFiler *filer);
+
     // Identity.
     KtDbObject *facade() const { return m_pFacade; }
 
@@ -434,6 +457,11 @@ private:
     friend class KtDbStub;
     friend class KtDbImpObjectReactorSide;
 
+    /// Reads a 102 brace group to its close: code 330 as persistent reactors, 360 as the
+    /// extension dictionary.
+    void dxfInBraces(KtDbDxfFiler *filer, short code);
+    /// The persistent reactors of a DWG record, appended to the list.
+    Tavo::ErrorStatus dwgInReactors(KtDbDwgFiler *filer);
     Tavo::ErrorStatus openInReadMode();
     Tavo::ErrorStatus openInWriteMode(KtDb::OpenMode mode);
     Tavo::ErrorStatus closeObject();

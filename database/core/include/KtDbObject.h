@@ -126,6 +126,19 @@ public:
     virtual Tavo::ErrorStatus removeField(const wchar_t *propName, KtDbObjectId &returnId);
     virtual Tavo::ErrorStatus removeField(const wchar_t *propName);
 
+    // Object records: the class fields (ending in the common fields), then the extended data.
+    Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
+    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer) const;
+    /// Reads to the end of the object; groups left unread set eSomeInputDataLeftUnread on the
+    /// filer. The filer's status.
+    Tavo::ErrorStatus dxfIn(KtDbDxfFiler *filer);
+    /// allXData or a filter writes the extended data. The filer's status.
+    Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer, bool allXData = false,
+                             unsigned char *appIdFilter = nullptr) const;
+    /// The version and maintenance release of the object's runtime class.
+    Tavo::ErrorStatus getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
+                                            KtDb::MaintenanceReleaseVersion &release) const;
+
     // Identity. objectId and ownerId are null without implementation.
     KtDbObjectId objectId() const;
     KtDbObjectId ownerId() const;

@@ -968,31 +968,6 @@ Tavo::ErrorStatus KtDbImpObject::audit(KtDbAuditInfo *)
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbImpObject::dwgInFields(KtDbDwgFiler *)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::dwgOutFields(KtDbDwgFiler *) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::dxfInFields(KtDbDxfFiler *)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::dxfOut(KtDbDxfFiler *, bool, unsigned char *) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::dxfOutFields(KtDbDxfFiler *) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
 int KtDbImpObject::mergeStyle() const
 {
     return 1;
@@ -1081,32 +1056,6 @@ Tavo::ErrorStatus KtDbImpObject::copyFrom(const KtRxObject *)
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbImpObject::getObjectSaveVersion(const KtDbDwgFiler *, KtDb::KtDbDwgVersion &,
-                                                      KtDb::MaintenanceReleaseVersion &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::getObjectSaveVersion(const KtDbDxfFiler *, KtDb::KtDbDwgVersion &,
-                                                      KtDb::MaintenanceReleaseVersion &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *, int, KtDb::KtDbDwgVersion)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::decomposeForSave(KtDb::KtDbDwgVersion, KtDbObject *&replaceObj,
-                                                  KtDbObjectId &replaceId, bool &exchangeXData)
-{
-    replaceObj = nullptr;
-    replaceId.setNull();
-    exchangeXData = false;
-    return Tavo::eNotImplementedYet;
-}
-
 KtGiDrawable *KtDbImpObject::drawable()
 {
     return nullptr;
@@ -1173,11 +1122,6 @@ Tavo::ErrorStatus KtDbImpObject::dxfInFields_R12(KtDbDxfFiler *)
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbImpObject::dxfOutFields_R12(KtDbDxfFiler *) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
 KtDbObject *KtDbImpObject::entityContainer()
 {
     return nullptr;
@@ -1203,7 +1147,3 @@ bool KtDbImpObject::hasXData(const wchar_t *) const
     return getXDataPtr() != nullptr;
 }
 
-unsigned short KtDbImpObject::classId4DwgOut(KtDb::KtDbDwgVersion) const
-{
-    return 0xFFFF;
-}

@@ -284,6 +284,33 @@ Tavo::ErrorStatus KtDbObject::removeField(const wchar_t *propName)
 
 // Non-virtual operations.
 
+Tavo::ErrorStatus KtDbObject::dwgIn(KtDbDwgFiler *filer)
+{
+    return m_pImpObject->dwgIn(filer);
+}
+
+Tavo::ErrorStatus KtDbObject::dwgOut(KtDbDwgFiler *filer) const
+{
+    return m_pImpObject->dwgOut(filer);
+}
+
+Tavo::ErrorStatus KtDbObject::dxfIn(KtDbDxfFiler *filer)
+{
+    return m_pImpObject->dxfIn(filer);
+}
+
+Tavo::ErrorStatus KtDbObject::dxfOut(KtDbDxfFiler *filer, bool allXData,
+                                     unsigned char *appIdFilter) const
+{
+    return m_pImpObject->dxfOut(filer, allXData, appIdFilter);
+}
+
+Tavo::ErrorStatus KtDbObject::getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
+                                                    KtDb::MaintenanceReleaseVersion &release) const
+{
+    return m_pImpObject->getObjectBirthVersion(version, release);
+}
+
 KtDbObjectId KtDbObject::objectId() const
 {
     return m_pImpObject ? m_pImpObject->objectId() : KtDbObjectId();

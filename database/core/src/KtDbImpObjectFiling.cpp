@@ -1,0 +1,613 @@
+// The common part every object files ahead of its class data, in DWG and in DXF, and the object
+// record around it.
+
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDwgFilerUtil.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbEntity.h"
+#include "KtDbFilerController.h"
+#include "KtDbHandle.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbReactorCollection.h"
+#include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtDbXDataFilingHooks.h"
+#include "KtRxClass.h"
+#include "TavoResBuf.h"
+
+#include <cwchar>
+
+namespace {
+
+KtDbXDataFilingHooks g_cfXDataHooks;
+
+// The version from which the extension dictionary is preceded by its absence flag, and the last
+// version without the data-storage flag.
+constexpr int kCfXDictFlagFrom = 24;
+constexpr int kCfLastWithoutDataStorage = 29;
+
+KtDb::KtDbDwgVersion cfFilerVersion(const KtDbDwgFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return version;
+}
+
+KtDb::KtDbDwgVersion cfFilerVersion(const KtDbDxfFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return version;
+}
+
+bool cfIsKindOf(const KtDbObject *object, const KtRxClass *cls)
+{
+    const KtRxClass *own = object ? object->isA() : nullptr;
+    return own && cls && own->isDerivedFrom(cls);
+}
+
+// Entities, symbol tables and their records have no owner in id-translation and wblock records.
+bool cfHasNoXlateOwner(const KtDbObject *object)
+{
+    return cfIsKindOf(object, KtDbEntity::desc()) || cfIsKindOf(object, KtDbSymbolTable::desc())
+           || cfIsKindOf(object, KtDbSymbolTableRecord::desc());
+}
+
+bool cfIsDimStyleRecord(const KtDbObject *object)
+{
+    return cfIsKindOf(object, KtDbDimStyleTableRecord::desc());
+}
+
+bool cfIsUndead(const KtDbObject *object)
+{
+    return cfIsKindOf(object, KtDbUndeadEntity::desc())
+           || cfIsKindOf(object, KtDbUndeadObject::desc());
+}
+
+bool cfStartsWith(const resbuf &rb, wchar_t first)
+{
+    return rb.resval.rstring && rb.resval.rstring[0] == first;
+}
+
+bool cfIsText(const resbuf &rb, const wchar_t *text)
+{
+    return rb.resval.rstring && std::wcscmp(rb.resval.rstring, text) == 0;
+}
+
+KtDbObjectId cfGroupId(const resbuf &rb)
+{
+    KtDbObjectId id;
+    if (rb.resval.rlname[0] != 0)
+        (void)ktdbGetObjectId(id, rb.resval.rlname);
+    return id;
+}
+
+} // namespace
+
+const KtDbXDataFilingHooks &KtDbXDataFilingHooks::current()
+{
+    return g_cfXDataHooks;
+}
+
+KtDbXDataFilingHooks KtDbXDataFilingHooks::install(const KtDbXDataFilingHooks *hooks)
+{
+    const KtDbXDataFilingHooks former = g_cfXDataHooks;
+    g_cfXDataHooks = hooks ? *hooks : KtDbXDataFilingHooks();
+    return former;
+}
+
+// ---- DWG ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbImpObject::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    switch (filer->filerType()) {
+    case KtDb::kUndoFiler:
+        (void)filer->writeSoftPointerId(m_ownerId);
+        break;
+    case KtDb::kIdXlateFiler:
+    case KtDb::kWblockCloneFiler:
+        if (!cfHasNoXlateOwner(m_pFacade))
+            (void)filer->writeHardPointerId(m_ownerId);
+        break;
+    case KtDb::kCopyFiler:
+    case KtDb::kDeepCloneFiler:
+        break;
+    default:
+        (void)filer->writeSoftPointerId(m_ownerId);
+        break;
+    }
+    if (filer->filerStatus() != Tavo::eOk)
+        return filer->filerStatus();
+    return dwgOutRefs(filer);
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgOutRefs(KtDbDwgFiler *filer) const
+{
+    const KtDbReactorCollection *list = getReactors();
+    (void)filer->writeInt32(list ? list->persistentCount() : 0);
+    if (list) {
+        for (int i = 0; i < list->length(); ++i) {
+            const KtDbObjectReactorAdapter *entry = list->entry(i);
+            if (entry && entry->isPersistent())
+                (void)filer->writeSoftPointerId(entry->persistentId());
+        }
+    }
+    const int version = cfFilerVersion(filer);
+    const KtDbObjectId xdict = getXDictionaryId();
+    if (version < kCfXDictFlagFrom) {
+        (void)filer->writeHardOwnershipId(xdict);
+    } else {
+        const bool none = xdict.isNull() || xdict.isErased();
+        (void)filer->writeBool(none);
+        if (!none)
+            (void)filer->writeHardOwnershipId(xdict);
+    }
+    if (version > kCfLastWithoutDataStorage)
+        (void)filer->writeBool((m_state & kHasDataStorage) != 0);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgInFields(KtDbDwgFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    KtDbSoftPointerId owner;
+    switch (filer->filerType()) {
+    case KtDb::kFileFiler:
+        if (filer->readSoftPointerId(&owner) == Tavo::eOk && !m_objectId.isNull()
+            && !owner.isNull())
+            m_ownerId = owner;
+        break;
+    case KtDb::kCopyFiler:
+    case KtDb::kDeepCloneFiler:
+        break;
+    case KtDb::kIdXlateFiler:
+    case KtDb::kWblockCloneFiler:
+        if (cfHasNoXlateOwner(m_pFacade))
+            break;
+        [[fallthrough]];
+    default:
+        if (filer->readSoftPointerId(&owner) == Tavo::eOk && !m_objectId.isNull())
+            m_ownerId = owner;
+        break;
+    }
+    if (filer->filerStatus() != Tavo::eOk)
+        return filer->filerStatus();
+    return dwgInRefs(filer);
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgInRefs(KtDbDwgFiler *filer)
+{
+    clearPersisentReactor();
+    const Tavo::ErrorStatus es = dwgInReactors(filer);
+    // An object left without any entry goes back to the default list.
+    if (KtDbReactorCollection *own = getReactors(); own && own->isEmpty())
+        setReactors(nullptr);
+    if (es != Tavo::eOk)
+        return es;
+    if (cfFilerVersion(filer) < kCfXDictFlagFrom) {
+        KtDbHardOwnershipId xdict;
+        if (filer->readHardOwnershipId(&xdict) != Tavo::eOk)
+            return filer->filerStatus();
+        setXDictionaryId(m_objectId.isNull() ? KtDbObjectId() : KtDbObjectId(xdict));
+    } else {
+        bool none = true;
+        if (filer->readBool(&none) != Tavo::eOk)
+            return filer->filerStatus();
+        if (!none) {
+            KtDbHardOwnershipId xdict;
+            if (filer->readHardOwnershipId(&xdict) != Tavo::eOk)
+                return filer->filerStatus();
+            setXDictionaryId(xdict);
+        }
+    }
+    if (cfFilerVersion(filer) > kCfLastWithoutDataStorage) {
+        bool dataStorage = false;
+        if (filer->readBool(&dataStorage) != Tavo::eOk)
+            return filer->filerStatus();
+        dataStorage ? m_state |= kHasDataStorage : m_state &= ~kHasDataStorage;
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgInReactors(KtDbDwgFiler *filer)
+{
+    int count = 0;
+    if (filer->readInt32(&count) != Tavo::eOk)
+        return filer->filerStatus();
+    // The count comes from the data: each id is read before anything is kept, so a count beyond
+    // the data ends at the first failed read.
+    for (int i = 0; i < count; ++i) {
+        KtDbSoftPointerId id;
+        if (filer->readSoftPointerId(&id) != Tavo::eOk)
+            return filer->filerStatus();
+        if (id.isNull() || id == m_objectId)
+            continue;
+        KtDbReactorCollection *list = getReactors();
+        if (!list) {
+            list = new KtDbReactorCollection;
+            setReactors(list);
+        }
+        (void)list->append(id, false);
+        if (KtDbStub *own = stub())
+            own->setBits(KtDbStub::kHasReactors);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgOutXData(KtDbDwgFiler *filer) const
+{
+    if (getXDataPtr()) {
+        // Extended data is never dropped silently: without its module it cannot be written.
+        if (!g_cfXDataHooks.dwgOut)
+            return Tavo::eNotImplementedYet;
+        const Tavo::ErrorStatus es = g_cfXDataHooks.dwgOut(*this, filer, database());
+        if (es != Tavo::eOk)
+            return es;
+    }
+    (void)filer->writeInt16(0);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgInXData(KtDbDwgFiler *filer)
+{
+    short size = 0;
+    if (filer->readInt16(&size) != Tavo::eOk)
+        return filer->filerStatus();
+    if (size == 0) {
+        if (resbuf *xdata = getXDataPtr()) {
+            setXDataPtr(nullptr);
+            (void)ktutRelRb(xdata);
+        }
+        return filer->filerStatus();
+    }
+    KtDbDatabase *db = database();
+    if (!db && filer->filerType() == KtDb::kCopyFiler && filer->controller())
+        db = filer->controller()->database();
+    if (!g_cfXDataHooks.dwgIn)
+        return Tavo::eNotImplementedYet;
+    return g_cfXDataHooks.dwgIn(*this, filer, db, size);
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgOut(KtDbDwgFiler *filer) const
+{
+    const Tavo::ErrorStatus es = m_pFacade->dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    switch (filer->filerType()) {
+    case KtDb::kFileFiler:
+    case KtDb::kCopyFiler:
+    case KtDb::kUndoFiler:
+    case KtDb::kBagFiler:
+    case KtDb::kPageFiler:
+    case KtDb::kDeepCloneFiler:
+    case KtDb::kPurgeFiler:
+    case KtDb::kWblockCloneFiler:
+        return dwgOutXData(filer);
+    case KtDb::kIdXlateFiler:
+    case KtDb::kIdFiler: {
+        // The extended data as a chain of elements ended by group -1; its applications go by
+        // their table record ids, which the extended-data module gives.
+        if (getXDataPtr())
+            return Tavo::eNotImplementedYet;
+        resbuf end{};
+        end.restype = -1;
+        KtDbDwgFilerUtil::WriteResBuf(filer, &end);
+        return filer->filerStatus();
+    }
+    default:
+        return filer->filerStatus();
+    }
+}
+
+Tavo::ErrorStatus KtDbImpObject::dwgIn(KtDbDwgFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = m_pFacade->dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    switch (filer->filerType()) {
+    case KtDb::kIdXlateFiler:
+    case KtDb::kIdFiler: {
+        if (resbuf *xdata = getXDataPtr()) {
+            setXDataPtr(nullptr);
+            (void)ktutRelRb(xdata);
+        }
+        resbuf *head = nullptr;
+        resbuf *tail = nullptr;
+        for (;;) {
+            resbuf *rb = KtDbDwgFilerUtil::ReadResbufList(filer);
+            if (!rb)
+                break;
+            if (rb->restype == -1) {
+                (void)ktutRelRb(rb);
+                break;
+            }
+            (tail ? tail->rbnext : head) = rb;
+            tail = rb;
+        }
+        Tavo::ErrorStatus status = filer->filerStatus();
+        if (head) {
+            if (status == Tavo::eOk)
+                status = setXData(head, true);
+            (void)ktutRelRb(head);
+        }
+        return status;
+    }
+    default:
+        return dwgInXData(filer);
+    }
+}
+
+Tavo::ErrorStatus KtDbImpObject::recordOutForConvert(KtDbDwgFiler *filer) const
+{
+    if (filer->writeKtDbHandle(m_objectId.isNull() ? KtDbHandle() : m_objectId.handle())
+        != Tavo::eOk)
+        return filer->filerStatus();
+    return m_pFacade->dwgOutFields(filer);
+}
+
+Tavo::ErrorStatus KtDbImpObject::recordInForConvert(KtDbDwgFiler *filer)
+{
+    KtDbHandle unused;
+    if (filer->readKtDbHandle(&unused) != Tavo::eOk)
+        return filer->filerStatus();
+    return m_pFacade->dwgInFields(filer);
+}
+
+// ---- DXF ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbImpObject::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    if (m_objectId.isNull() || !database())
+        return Tavo::eNullObjectId;
+    // A placeholder's own class name until its proxy information names the class it keeps.
+    (void)filer->writeString(0, m_pFacade->isA()->dxfName());
+    (void)filer->writeKtDbHandle(cfIsDimStyleRecord(m_pFacade) ? 105 : 5, m_objectId.handle());
+    const KtDbObjectId xdict = getXDictionaryId();
+    if (!xdict.isNull()) {
+        (void)filer->writeString(102, L"{ACAD_XDICTIONARY");
+        (void)filer->writeObjectId(360, xdict);
+        (void)filer->writeString(102, L"}");
+    }
+    if (const KtDbReactorCollection *list = reactors()) {
+        (void)filer->writeString(102, L"{ACAD_REACTORS");
+        for (int i = 0; i < list->length(); ++i) {
+            const KtDbObjectReactorAdapter *entry = list->entry(i);
+            if (entry && entry->isPersistent())
+                (void)filer->writeObjectId(330, entry->persistentId());
+        }
+        (void)filer->writeString(102, L"}");
+    }
+    (void)filer->writeObjectId(330, m_ownerId);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfOutFields_R12(KtDbDxfFiler *filer) const
+{
+    if (m_objectId.isNull() || !database())
+        return filer->filerStatus();
+    const wchar_t *name = m_pFacade->isA()->dxfName();
+    if (cfIsUndead(m_pFacade) && cfFilerVersion(filer) <= 19) {
+        const bool entity = cfIsKindOf(m_pFacade, KtDbEntity::desc());
+        const wchar_t *proxyName = entity ? L"ACAD_PROXY_ENTITY" : L"ACAD_PROXY_OBJECT";
+        if (!name || wcscasecmp(name, proxyName) != 0)
+            name = entity ? L"ACAD_ZOMBIE_ENTITY" : L"ACAD_ZOMBIE_OBJECT";
+    }
+    (void)filer->writeString(0, name);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfInFields(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    clearPersisentReactor();
+    if (KtDbReactorCollection *own = getReactors(); own && own->isEmpty())
+        setReactors(nullptr);
+    const bool bag = filer->filerType() == KtDb::kBagFiler;
+    const bool dimStyleRecord = cfIsDimStyleRecord(m_pFacade);
+    auto *inFiler = dynamic_cast<KtDbDxfInFiler *>(filer);
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        switch (rb.restype) {
+        case 5:
+        case 105:
+            if ((rb.restype == 105) == dimStyleRecord && !bag && inFiler)
+                (void)inFiler->parseHandle(rb);
+            break;
+        case 330:
+            (void)setOwnerId(cfGroupId(rb), true);
+            break;
+        case 102:
+            if (cfIsText(rb, L"{ACAD_REACTORS"))
+                dxfInBraces(filer, 330);
+            else if (cfIsText(rb, L"{ACAD_XDICTIONARY"))
+                dxfInBraces(filer, 360);
+            break;
+        default:
+            break;
+        }
+    }
+    return Tavo::eOk;
+}
+
+void KtDbImpObject::dxfInBraces(KtDbDxfFiler *filer, short code)
+{
+    const bool bag = filer->filerType() == KtDb::kBagFiler;
+    int depth = 1;
+    resbuf rb{};
+    while (depth > 0 && filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 102) {
+            if (cfStartsWith(rb, L'{'))
+                ++depth;
+            else if (cfStartsWith(rb, L'}'))
+                --depth;
+            continue;
+        }
+        if (rb.restype != code)
+            continue;
+        const KtDbObjectId id = cfGroupId(rb);
+        if (code == 330) {
+            if (id.isNull())
+                continue;
+            KtDbReactorCollection *list = getReactors();
+            if (!list) {
+                list = new KtDbReactorCollection;
+                setReactors(list);
+            }
+            (void)list->append(id, false);
+            if (KtDbStub *own = stub())
+                own->setBits(KtDbStub::kHasReactors);
+            continue;
+        }
+        if (bag && id != getXDictionaryId() && !id.isNull()) {
+            KtDbObject *dictionary = nullptr;
+            if (ktdbOpenKtDbObject(dictionary, id, KtDb::kForWrite) == Tavo::eOk) {
+                dictionary->setOwnerId(m_objectId);
+                (void)dictionary->close();
+            }
+        }
+        setXDictionaryId(id);
+    }
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfInXData(KtDbDxfFiler *filer, bool clearFirst)
+{
+    if (!g_cfXDataHooks.dxfIn)
+        return filer->filerStatus();
+    return g_cfXDataHooks.dxfIn(*this, filer, clearFirst);
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfIn(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    filer->haltAtClassBoundries(true);
+    const bool clearFirst = filer->filerType() != KtDb::kBagFiler;
+    Tavo::ErrorStatus es = dxfInXData(filer, clearFirst);
+    if (es == Tavo::eOk)
+        es = cfFilerVersion(filer) < 17 ? dxfInFields_R12(filer) : m_pFacade->dxfInFields(filer);
+    if (es == Tavo::eOk)
+        es = dxfInXData(filer, clearFirst);
+    if (es != Tavo::eOk) {
+        filer->haltAtClassBoundries(false);
+        return es;
+    }
+    if (!filer->atEndOfObject() && filer->filerStatus() == Tavo::eOk)
+        (void)filer->setError(Tavo::eSomeInputDataLeftUnread, L"");
+    filer->haltAtClassBoundries(false);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpObject::dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
+                                        unsigned char *regAppTable) const
+{
+    const Tavo::ErrorStatus es =
+            cfFilerVersion(filer) < 19 ? dxfOutFields_R12(filer) : m_pFacade->dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (getXDataPtr() && cfFilerVersion(filer) > 13 && (allXdFlag || regAppTable)) {
+        if (!g_cfXDataHooks.dxfOut)
+            return Tavo::eNotImplementedYet;
+        (void)filer->writeXDataStart();
+        const Tavo::ErrorStatus xes = g_cfXDataHooks.dxfOut(*this, filer);
+        if (xes != Tavo::eOk)
+            return xes;
+    }
+    return filer->filerStatus();
+}
+
+// ---- versions and class numbers -------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbImpObject::getObjectSaveVersion(const KtDbDwgFiler *filer,
+                                                      KtDb::KtDbDwgVersion &version,
+                                                      KtDb::MaintenanceReleaseVersion &release)
+{
+    const Tavo::ErrorStatus es = filer->dwgVersion(version, release);
+    if (!hasSaveVersionOverride())
+        return es;
+    int classVersion = 0;
+    int classRelease = 0;
+    m_pFacade->isA()->getClassVersion(classVersion, classRelease);
+    if (version < classVersion) {
+        version = static_cast<KtDb::KtDbDwgVersion>(classVersion);
+        release = static_cast<KtDb::MaintenanceReleaseVersion>(classRelease);
+        return Tavo::eOk;
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::getObjectSaveVersion(const KtDbDxfFiler *filer,
+                                                      KtDb::KtDbDwgVersion &version,
+                                                      KtDb::MaintenanceReleaseVersion &release)
+{
+    const Tavo::ErrorStatus es = filer->dwgVersion(version, release);
+    if (!hasSaveVersionOverride())
+        return es;
+    int classVersion = 0;
+    int classRelease = 0;
+    m_pFacade->isA()->getClassVersion(classVersion, classRelease);
+    if (version < classVersion || (version == classVersion && release < classRelease)) {
+        version = static_cast<KtDb::KtDbDwgVersion>(classVersion);
+        release = static_cast<KtDb::MaintenanceReleaseVersion>(classRelease);
+        return Tavo::eOk;
+    }
+    return es;
+}
+
+Tavo::ErrorStatus
+KtDbImpObject::getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
+                                     KtDb::MaintenanceReleaseVersion &release) const
+{
+    int classVersion = 0;
+    int classRelease = 0;
+    m_pFacade->isA()->getClassVersion(classVersion, classRelease);
+    version = static_cast<KtDb::KtDbDwgVersion>(classVersion);
+    release = static_cast<KtDb::MaintenanceReleaseVersion>(classRelease);
+    return Tavo::eOk;
+}
+
+unsigned short KtDbImpObject::classId4DwgOut(KtDb::KtDbDwgVersion version) const
+{
+    const KtRxClass *cls = m_pFacade->isA();
+    const unsigned short fixed = KtDbDwgClassMap::ktdbDwgClassMap()->getClassIdByRxClass(cls);
+    if (fixed != 0xFFFF) {
+        const bool fits = fixed <= 76 || fixed >= 498 || (fixed <= 79 && version > 21)
+                          || (fixed >= 80 && version > 23);
+        if (fits)
+            return fixed;
+    }
+    KtDbDatabase *db = database();
+    KtDbImpDatabase *impDb = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    KtDbClassDictionaryEx *dictionary = impDb ? impDb->classDictionary() : nullptr;
+    return dictionary ? dictionary->getClassIdByRxClass(cls) : 0xFFFF;
+}
+
+Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *, int, KtDb::KtDbDwgVersion version)
+{
+    if (version < 17 || getXDictionaryId().isNull())
+        return Tavo::eOk;
+    // The extension dictionary's own composing belongs to the dictionary module.
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpObject::decomposeForSave(KtDb::KtDbDwgVersion, KtDbObject *&replaceObj,
+                                                  KtDbObjectId &replaceId, bool &exchangeXData)
+{
+    replaceObj = nullptr;
+    replaceId.setNull();
+    exchangeXData = false;
+    if (getXDictionaryId().isNull())
+        return Tavo::eOk;
+    return Tavo::eNotImplementedYet;
+}

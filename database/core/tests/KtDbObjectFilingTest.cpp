@@ -1,0 +1,616 @@
+// The common part every object files: DWG fields by filer type and version, the object record
+// with its extended-data block, DXF groups out and in, and the common groups of real drawings.
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbDwgFilerBase.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbDxfOutFiler.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbObjectReactor.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbReactorCollection.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbXDataFilingHooks.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDxfFilerStub.h"
+#include "PvTestSupport.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void startFilingRuntime()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    static bool registered = false;
+    if (!registered) {
+        ktdbRxInitPredefinedClasses();
+        registered = true;
+    }
+}
+
+struct FilingDbServices : KtDbImpDatabaseServices
+{
+    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
+
+    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
+};
+
+// The in-memory filer with a chosen type and version that logs each common-field call.
+class LoggingMemoryFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    LoggingMemoryFiler(int type, KtDb::KtDbDwgVersion version) : m_type(type), m_version(version) {}
+
+    int filerType() const override { return m_type; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override
+    {
+        log.push_back(id.isNull() ? "soft:null" : "soft");
+        return KtDbDwgFilerBase::writeSoftPointerId(id);
+    }
+
+    Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override
+    {
+        log.push_back(id.isNull() ? "hard:null" : "hard");
+        return KtDbDwgFilerBase::writeHardPointerId(id);
+    }
+
+    Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override
+    {
+        log.push_back(id.isNull() ? "own:null" : "own");
+        return KtDbDwgFilerBase::writeHardOwnershipId(id);
+    }
+
+    Tavo::ErrorStatus writeBool(bool value) override
+    {
+        log.push_back(value ? "bool:1" : "bool:0");
+        return KtDbDwgFilerBase::writeBool(value);
+    }
+
+    Tavo::ErrorStatus writeInt32(int value) override
+    {
+        log.push_back("int32:" + std::to_string(value));
+        return KtDbDwgFilerBase::writeInt32(value);
+    }
+
+    Tavo::ErrorStatus writeInt16(short value) override
+    {
+        log.push_back("int16:" + std::to_string(value));
+        return KtDbDwgFilerBase::writeInt16(value);
+    }
+
+    void rewind() { (void)buffer().setPosition(0); }
+
+    std::string joined() const
+    {
+        std::string all;
+        for (const std::string &entry : log)
+            all += (all.empty() ? "" : " ") + entry;
+        return all;
+    }
+
+    std::vector<std::string> log;
+
+private:
+    int m_type;
+    KtDb::KtDbDwgVersion m_version;
+};
+
+class TransientReactor : public KtDbObjectReactor
+{};
+
+class ObjectFiling : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        startFilingRuntime();
+        former = KtDbImpObject::setDatabaseServices(&services);
+        db = new KtDbDatabase(false, true);
+    }
+
+    void TearDown() override
+    {
+        delete db;
+        KtDbImpObject::setDatabaseServices(former);
+    }
+
+    // A new object of the database, still open for write.
+    KtDbObject *added(KtDbObject *object = nullptr)
+    {
+        if (!object)
+            object = new KtDbObject;
+        EXPECT_EQ(db->addKtDbObject(object), Tavo::eOk);
+        return object;
+    }
+
+    KtDbObjectId addedId()
+    {
+        KtDbObject *object = added();
+        const KtDbObjectId id = object->objectId();
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    }
+
+    static KtDbImpObject *imp(KtDbObject *object)
+    {
+        return KtDbSystemInternals::getImpObject(object);
+    }
+
+    FilingDbServices services;
+    KtDbObjectDatabaseServices *former = nullptr;
+    KtDbDatabase *db = nullptr;
+};
+
+} // namespace
+
+TEST_F(ObjectFiling, DwgFieldsByFilerTypeAndVersion)
+{
+    KtDbObject *object = added();
+    object->setOwnerId(addedId());
+
+    struct Case
+    {
+        int type;
+        KtDb::KtDbDwgVersion version;
+        const char *expected;
+    };
+
+    const Case cases[] = {
+            // Without extension dictionary: a null id before 2004, the absence flag from then on;
+            // the data-storage flag above 2010.
+            {KtDb::kFileFiler, KtDb::kDwgAC1015, "soft int32:0 own:null"},
+            {KtDb::kFileFiler, KtDb::kDwgAC1018, "soft int32:0 bool:1"},
+            {KtDb::kFileFiler, KtDb::kDwgAC1024, "soft int32:0 bool:1"},
+            {KtDb::kFileFiler, KtDb::kDwgAC1027, "soft int32:0 bool:1 bool:0"},
+            {KtDb::kCopyFiler, KtDb::kDwgAC1027, "int32:0 bool:1 bool:0"},
+            {KtDb::kDeepCloneFiler, KtDb::kDwgAC1015, "int32:0 own:null"},
+            {KtDb::kUndoFiler, KtDb::kDwgAC1015, "soft int32:0 own:null"},
+            {KtDb::kIdXlateFiler, KtDb::kDwgAC1015, "hard int32:0 own:null"},
+            {KtDb::kWblockCloneFiler, KtDb::kDwgAC1015, "hard int32:0 own:null"},
+            {KtDb::kPurgeFiler, KtDb::kDwgAC1015, "soft int32:0 own:null"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.version));
+        LoggingMemoryFiler filer(c.type, c.version);
+        EXPECT_EQ(object->dwgOutFields(&filer), Tavo::eOk);
+        EXPECT_EQ(filer.joined(), c.expected);
+    }
+    // Entities, tables and records have no owner in id-translation records.
+    auto *record = new KtDbDimStyleTableRecord;
+    added(record)->setOwnerId(addedId());
+    LoggingMemoryFiler xlate(KtDb::kIdXlateFiler, KtDb::kDwgAC1015);
+    EXPECT_EQ(record->dwgOutFields(&xlate), Tavo::eOk);
+    EXPECT_EQ(xlate.joined(), "int32:0 own:null");
+    EXPECT_EQ(record->close(), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(ObjectFiling, DwgFieldsRoundTripAtEachLayout)
+{
+    const KtDbObjectId owner = addedId();
+    const KtDbObjectId first = addedId();
+    const KtDbObjectId second = addedId();
+    const KtDbObjectId dictionary = addedId();
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(version);
+        KtDbObject *source = added();
+        source->setOwnerId(owner);
+        TransientReactor transient;
+        source->addReactor(&transient);
+        source->addPersistentReactor(first);
+        source->addPersistentReactor(second);
+        imp(source)->setXDictionaryId(dictionary);
+        LoggingMemoryFiler filer(KtDb::kFileFiler, version);
+        ASSERT_EQ(source->dwgOutFields(&filer), Tavo::eOk);
+        // Transient reactors are never written.
+        EXPECT_EQ(filer.log[1], "int32:2");
+        source->removeReactor(&transient);
+        EXPECT_EQ(source->close(), Tavo::eOk);
+
+        KtDbObject *target = added();
+        filer.rewind();
+        ASSERT_EQ(target->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(target->ownerId(), owner);
+        const KtDbReactorCollection *reactors = target->reactors();
+        ASSERT_NE(reactors, nullptr);
+        ASSERT_EQ(reactors->length(), 2);
+        EXPECT_EQ(reactors->entry(0)->persistentId(), first);
+        EXPECT_EQ(reactors->entry(1)->persistentId(), second);
+        EXPECT_EQ(imp(target)->getXDictionaryId(), dictionary);
+        EXPECT_EQ(filer.tell(), static_cast<long long>(filer.buffer().length()));
+        EXPECT_EQ(target->close(), Tavo::eOk);
+    }
+}
+
+TEST_F(ObjectFiling, DwgReadSkipsNullAndOwnReactorsAndStopsAtTheEndOfTheData)
+{
+    KtDbObject *target = added();
+    const KtDbObjectId other = addedId();
+    // Reactors in the data: null, the object itself, another; the object's old ones go.
+    target->addPersistentReactor(addedId());
+    {
+        LoggingMemoryFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1018);
+        (void)filer.writeSoftPointerId(KtDbObjectId());
+        (void)filer.writeInt32(3);
+        (void)filer.writeSoftPointerId(KtDbObjectId());
+        (void)filer.writeSoftPointerId(target->objectId());
+        (void)filer.writeSoftPointerId(other);
+        (void)filer.writeBool(true);
+        filer.rewind();
+        ASSERT_EQ(target->dwgInFields(&filer), Tavo::eOk);
+        ASSERT_NE(target->reactors(), nullptr);
+        ASSERT_EQ(target->reactors()->length(), 1);
+        EXPECT_EQ(target->reactors()->entry(0)->persistentId(), other);
+        // A null owner from a file leaves the owner as it was.
+        EXPECT_TRUE(target->ownerId().isNull());
+    }
+    {
+        // A count far beyond the data: reading ends at the first failed read.
+        LoggingMemoryFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1018);
+        (void)filer.writeSoftPointerId(KtDbObjectId());
+        (void)filer.writeInt32(0x7FFFFFFF);
+        (void)filer.writeSoftPointerId(other);
+        filer.rewind();
+        EXPECT_EQ(target->dwgInFields(&filer), Tavo::eEndOfFile);
+        ASSERT_NE(target->reactors(), nullptr);
+        EXPECT_EQ(target->reactors()->length(), 1);
+    }
+    EXPECT_EQ(target->close(), Tavo::eOk);
+}
+
+TEST_F(ObjectFiling, DwgRecordEndsWithTheExtendedDataBlock)
+{
+    KtDbObject *object = added();
+    LoggingMemoryFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1018);
+    ASSERT_EQ(object->dwgOut(&filer), Tavo::eOk);
+    EXPECT_EQ(filer.joined(), "soft:null int32:0 bool:1 int16:0");
+    filer.rewind();
+    EXPECT_EQ(object->dwgIn(&filer), Tavo::eOk);
+
+    // Extended data is not dropped: without its module the record is refused, with it the
+    // module writes the data ahead of the closing 0.
+    imp(object)->setXDataPtr(ktutBuildList(1001, L"APP", 1000, L"ab", RB_NONE));
+    LoggingMemoryFiler refused(KtDb::kFileFiler, KtDb::kDwgAC1018);
+    EXPECT_EQ(object->dwgOut(&refused), Tavo::eNotImplementedYet);
+    KtDbXDataFilingHooks hooks;
+    hooks.dwgOut = [](const KtDbImpObject &, KtDbDwgFiler *filer, KtDbDatabase *) {
+        return filer->writeInt16(7);
+    };
+    const KtDbXDataFilingHooks formerHooks = KtDbXDataFilingHooks::install(&hooks);
+    LoggingMemoryFiler written(KtDb::kFileFiler, KtDb::kDwgAC1018);
+    EXPECT_EQ(object->dwgOut(&written), Tavo::eOk);
+    EXPECT_EQ(written.joined(), "soft:null int32:0 bool:1 int16:7 int16:0");
+    (void)KtDbXDataFilingHooks::install(&formerHooks);
+    // A block of size 0 read back removes the extended data.
+    filer.rewind();
+    EXPECT_EQ(object->dwgIn(&filer), Tavo::eOk);
+    EXPECT_EQ(imp(object)->getXDataPtr(), nullptr);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+namespace {
+
+// A DXF filer that logs the group codes written.
+class GroupLog : public PvDbDxfFilerStub
+{
+public:
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override { return add(code); }
+
+    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
+    {
+        texts.push_back(text ? text : L"");
+        return add(code);
+    }
+
+    Tavo::ErrorStatus writeKtDbHandle(short code, const KtDbHandle &) override { return add(code); }
+
+    Tavo::ErrorStatus add(short code)
+    {
+        codes.push_back(code);
+        return Tavo::eOk;
+    }
+
+    std::vector<short> codes;
+    std::vector<std::wstring> texts;
+};
+
+} // namespace
+
+TEST_F(ObjectFiling, DxfGroupsOut)
+{
+    GroupLog bare;
+    KtDbObject loose;
+    EXPECT_EQ(loose.dxfOutFields(&bare), Tavo::eNullObjectId);
+    EXPECT_TRUE(bare.codes.empty());
+
+    KtDbObject *object = added();
+    EXPECT_EQ(object->dxfOutFields(&bare), Tavo::eOk);
+    EXPECT_EQ(bare.codes, (std::vector<short>{0, 5, 330}));
+
+    imp(object)->setXDictionaryId(addedId());
+    object->addPersistentReactor(addedId());
+    object->addPersistentReactor(addedId());
+    GroupLog full;
+    EXPECT_EQ(object->dxfOut(&full), Tavo::eOk);
+    EXPECT_EQ(full.codes, (std::vector<short>{0, 5, 102, 360, 102, 102, 330, 330, 102, 330}));
+    EXPECT_EQ(full.texts[1], L"{ACAD_XDICTIONARY");
+    EXPECT_EQ(full.texts[3], L"{ACAD_REACTORS");
+    EXPECT_EQ(object->close(), Tavo::eOk);
+
+    auto *record = new KtDbDimStyleTableRecord;
+    GroupLog dimStyle;
+    EXPECT_EQ(added(record)->dxfOutFields(&dimStyle), Tavo::eOk);
+    EXPECT_EQ(dimStyle.codes, (std::vector<short>{0, 105, 330}));
+    EXPECT_EQ(record->close(), Tavo::eOk);
+}
+
+namespace {
+
+// Objects after a header, read through the real input filer over the database.
+struct DxfObjects
+{
+    std::string bytes;
+    KtDbDxfInputStreamImp stream;
+    std::unique_ptr<KtDbDxfInFiler> filer;
+
+    DxfObjects(KtDbDatabase *db, const std::string &objects)
+    {
+        const std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n0\nENDSEC\n"
+                                 "0\nSECTION\n2\nOBJECTS\n"
+                                 + objects + "0\nENDSEC\n0\nEOF\n";
+        bytes = text;
+        stream.openBytes(bytes.data(), bytes.size());
+        EXPECT_EQ(stream.setUp(), Tavo::eOk);
+        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
+        // Up to the first object's group 0.
+        resbuf rb{};
+        int sections = 0;
+        while (filer->readResBuf(&rb) == Tavo::eOk) {
+            if (rb.restype == 2 && std::wcscmp(rb.resval.rstring, L"OBJECTS") == 0)
+                ++sections;
+            else if (sections && rb.restype == 0)
+                break;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ObjectFiling, DxfGroupsInThroughTheInputFiler)
+{
+    KtDbObject *object = added();
+    // Reactors (one null), a nested brace group and the extension dictionary; the object's
+    // fields end at its first subclass marker, which leaves groups unread.
+    DxfObjects in(
+            db,
+            "0\nXRECORD\n5\n1F\n102\n{ACAD_REACTORS\n330\nC\n330\n0\n102\n{INNER\n330\nE\n102\n}\n"
+            "102\n}\n102\n{ACAD_XDICTIONARY\n360\nD\n102\n}\n330\nC\n"
+            "100\nAcDbDictionary\n281\n1\n0\nDICTIONARY\n5\n20\n330\nC\n");
+    EXPECT_EQ(object->dxfIn(in.filer.get()), Tavo::eSomeInputDataLeftUnread);
+    EXPECT_EQ(in.filer->handle(), KtDbHandle(0x1F));
+    KtDbObjectId c, d, e;
+    ASSERT_EQ(db->getKtDbObjectId(c, false, KtDbHandle(0xC)), Tavo::eOk);
+    ASSERT_EQ(db->getKtDbObjectId(d, false, KtDbHandle(0xD)), Tavo::eOk);
+    ASSERT_EQ(db->getKtDbObjectId(e, false, KtDbHandle(0xE)), Tavo::eOk);
+    EXPECT_EQ(object->ownerId(), c);
+    EXPECT_EQ(imp(object)->getXDictionaryId(), d);
+    ASSERT_NE(object->reactors(), nullptr);
+    ASSERT_EQ(object->reactors()->length(), 2);
+    EXPECT_EQ(object->reactors()->entry(0)->persistentId(), c);
+    EXPECT_EQ(object->reactors()->entry(1)->persistentId(), e);
+
+    // An object whose groups all belong to the common part reads to its end.
+    in.filer->resetFilerStatus();
+    resbuf rb{};
+    while (in.filer->readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+    }
+    KtDbObject *second = added();
+    EXPECT_EQ(second->dxfIn(in.filer.get()), Tavo::eOk);
+    EXPECT_EQ(in.filer->handle(), KtDbHandle(0x20));
+    EXPECT_EQ(second->ownerId(), c);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    EXPECT_EQ(second->close(), Tavo::eOk);
+}
+
+namespace {
+
+// The input filer that keeps the groups read since the last clear.
+class GroupKeepingInFiler : public KtDbDxfInFiler
+{
+public:
+    using KtDbDxfInFiler::KtDbDxfInFiler;
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        const Tavo::ErrorStatus es = KtDbDxfInFiler::readResBuf(rb);
+        if (es == Tavo::eOk && rb) {
+            read.push_back(rb->restype);
+            texts.push_back(rb->restype == 102 && rb->resval.rstring ? rb->resval.rstring : L"");
+        }
+        return es;
+    }
+
+    std::vector<short> read;
+    std::vector<std::wstring> texts;
+};
+
+std::string corpusPath()
+{
+    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
+        return dir;
+    return pvCorpusDir();
+}
+
+} // namespace
+
+TEST_F(ObjectFiling, CommonGroupsOfEveryObjectOfTheTextCorpus)
+{
+    const std::string dir = corpusPath();
+    std::ifstream index(dir + "/INDEX.tsv");
+    if (!index)
+        GTEST_SKIP() << "no corpus at " << dir;
+    std::string line;
+    int files = 0;
+    long objects = 0;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, kind, version;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, version, '\t');
+        if (kind != "dxf"
+            || (version != "AC1015" && version != "AC1018" && version != "AC1021"
+                && version != "AC1024" && version != "AC1027"))
+            continue;
+        SCOPED_TRACE(path);
+        std::ifstream file(dir + "/" + path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>()};
+        KtDbDatabase fileDb(false, true);
+        KtDbDxfInputStreamImp stream;
+        stream.openBytes(bytes.data(), bytes.size());
+        ASSERT_EQ(stream.setUp(), Tavo::eOk);
+        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        GroupKeepingInFiler filer(&stream, nullptr, &fileDb);
+        ++files;
+        std::wstring section;
+        bool sectionName = false;
+        resbuf rb{};
+        while (filer.readResBuf(&rb) == Tavo::eOk) {
+            if (sectionName && rb.restype == 2) {
+                section = rb.resval.rstring;
+                sectionName = false;
+                continue;
+            }
+            if (rb.restype != 0)
+                continue;
+            const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
+            if (type == L"SECTION") {
+                sectionName = true;
+                continue;
+            }
+            if (type == L"EOF")
+                break;
+            if (type == L"ENDSEC" || section == L"HEADER" || section == L"CLASSES"
+                || section == L"THUMBNAILIMAGE" || section == L"ACDSDATA")
+                continue;
+            ++objects;
+            KtDbObject object;
+            filer.read.clear();
+            filer.texts.clear();
+            filer.haltAtClassBoundries(true);
+            ASSERT_EQ(object.dxfInFields(&filer), Tavo::eOk);
+            ASSERT_EQ(filer.filerStatus(), Tavo::eOk) << "object " << objects;
+            const short halted = filer.getCurrentGroupCode();
+            EXPECT_TRUE(halted == 100 || halted == 0) << "object " << objects << " " << halted;
+            int depth = 0;
+            for (std::size_t i = 0; i < filer.read.size(); ++i) {
+                if (filer.read[i] != 102)
+                    continue;
+                if (!filer.texts[i].empty() && filer.texts[i][0] == L'{')
+                    ++depth;
+                else if (!filer.texts[i].empty() && filer.texts[i][0] == L'}')
+                    --depth;
+                EXPECT_GE(depth, 0) << "object " << objects;
+            }
+            EXPECT_EQ(depth, 0) << "object " << objects;
+            filer.haltAtClassBoundries(false);
+            filer.resetFilerStatus();
+            if (halted == 0)
+                continue;
+            // The class data up to the next object.
+            while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+            }
+            if (rb.restype == 0)
+                (void)filer.pushBackItem();
+        }
+    }
+    EXPECT_GT(files, 50);
+    EXPECT_GT(objects, 1000);
+}
+
+TEST_F(ObjectFiling, ClassNumberForDwgOut)
+{
+    KtDbClassDictionary *map = KtDbDwgClassMap::ktdbDwgClassMap();
+    auto *record = new KtDbDimStyleTableRecord;
+    added(record);
+    const unsigned short fixed = map->getClassIdByRxClass(record->isA());
+    ASSERT_LE(fixed, 76);
+    EXPECT_EQ(imp(record)->classId4DwgOut(KtDb::kDwgAC1009), fixed);
+    EXPECT_EQ(record->close(), Tavo::eOk);
+
+    // A class numbered 80 fits only above 2000; written to 2000 it takes the drawing's number.
+    KtRxClass *eighty = map->getRxClassAtClassId(80);
+    auto *object = eighty ? dynamic_cast<KtDbObject *>(eighty->create()) : nullptr;
+    if (!object)
+        GTEST_SKIP() << "no creatable class numbered 80";
+    added(object);
+    KtDbClassDictionaryEx *own = KtDbSystemInternals::getImpDatabase(db)->classDictionary();
+    ASSERT_NE(own, nullptr);
+    (void)own->addClass(eighty);
+    const unsigned short drawing = own->getClassIdByRxClass(eighty);
+    EXPECT_EQ(imp(object)->classId4DwgOut(KtDb::kDwgAC1018), 80);
+    EXPECT_EQ(imp(object)->classId4DwgOut(KtDb::kDwgAC1015), drawing);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(ObjectFiling, DxfGroupsRoundTripThroughTheTextFilers)
+{
+    KtDbObject *object = added();
+    const KtDbObjectId owner = addedId();
+    const KtDbObjectId reactor = addedId();
+    const KtDbObjectId dictionary = addedId();
+    object->setOwnerId(owner);
+    object->addPersistentReactor(reactor);
+    imp(object)->setXDictionaryId(dictionary);
+    PvTempDir dir;
+    const std::string path = dir.path() + "/object.dxf";
+    {
+        KtDbDxfOutFiler out(std::wstring(path.begin(), path.end()).c_str(), db);
+        ASSERT_EQ(object->dxfOut(&out), Tavo::eOk);
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_LT(text.find("{ACAD_XDICTIONARY"), text.find("{ACAD_REACTORS")) << text;
+    EXPECT_NE(text.find("{ACAD_REACTORS"), std::string::npos) << text;
+    EXPECT_EQ(object->close(), Tavo::eOk);
+
+    // Read back into another object of the same database: same owner, reactor and dictionary.
+    KtDbObject *target = added();
+    DxfObjects in(db, text);
+    EXPECT_EQ(target->dxfIn(in.filer.get()), Tavo::eOk);
+    EXPECT_EQ(in.filer->handle(), object->objectId().handle());
+    EXPECT_EQ(target->ownerId(), owner);
+    EXPECT_EQ(imp(target)->getXDictionaryId(), dictionary);
+    ASSERT_NE(target->reactors(), nullptr);
+    ASSERT_EQ(target->reactors()->length(), 1);
+    EXPECT_EQ(target->reactors()->entry(0)->persistentId(), reactor);
+    EXPECT_EQ(target->close(), Tavo::eOk);
+}
