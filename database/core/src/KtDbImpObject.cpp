@@ -1146,4 +1146,3 @@ bool KtDbImpObject::hasXData(const wchar_t *) const
 {
     return getXDataPtr() != nullptr;
 }
-

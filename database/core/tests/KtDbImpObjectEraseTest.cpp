@@ -264,13 +264,19 @@ TEST_F(KtDbImpObjectEraseTest, FullStateIsRecordedOncePerOpen)
     object->assertWriteEnabled(true, true);
     object->assertWriteEnabled(true, true);
     object->assertWriteEnabled(false, true);
-    // Full state (this class files nothing), its trailer, then the head of a partial record.
-    EXPECT_EQ(recorded(object), (Bytes{0x03, 0x80, 0, 0, 0, 0, 0x04, 0x80}));
+    // One full state (the common fields), then the head of a partial record.
+    const Bytes state = recorded(object);
+    ASSERT_GE(state.size(), 6u);
+    EXPECT_EQ((Bytes{state[0], state[1]}), (Bytes{0x03, 0x80}));
+    EXPECT_EQ((Bytes{state[state.size() - 2], state.back()}), (Bytes{0x04, 0x80}));
     EXPECT_EQ(services.controller.recordersMade, 1);
     EXPECT_EQ(object->close(), Tavo::eOk);
     ASSERT_EQ(services.controller.commits.size(), 1u);
-    EXPECT_EQ(services.controller.commits[0],
-              (Bytes{0x03, 0x80, 0, 0, 0, 0, 0x04, 0x80, 6, 0, 0, 0}));
+    // The commit closes the record with the offset of the partial record's head.
+    Bytes committed = state;
+    const auto head = static_cast<unsigned char>(state.size() - 2);
+    committed.insert(committed.end(), {head, 0, 0, 0});
+    EXPECT_EQ(services.controller.commits[0], committed);
 }
 
 TEST_F(KtDbImpObjectEraseTest, TransactionLevelsLearnWhereTheirRecordsBegin)

@@ -12,7 +12,7 @@
 namespace {
 
 // Keeps everything shown, and each piece apart.
-class ShowingHost : public PvDbTestHost
+class ListShowingHost : public PvDbTestHost
 {
 public:
     Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
@@ -37,7 +37,7 @@ protected:
 
     void TearDown() override { (void)ktdbSetHostApplicationServices(nullptr); }
 
-    ShowingHost host;
+    ListShowingHost host;
 };
 
 // String ids of a few labels.
