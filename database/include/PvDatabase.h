@@ -112,6 +112,7 @@
 #include "KtDbUCSTableRecord.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDbUndoController.h"
 #include "KtDbUnitsFormatter.h"
 #include "KtDbUnitsFormatterImpl.h"
 #include "KtDbVXTable.h"
@@ -203,6 +204,7 @@
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 #include "TavoTextWriter.h"
+#include "TavoUndo.h"
 
 #include "CGrPolygonRegion.h"
 #include "IPvFile.h"

@@ -1,0 +1,4 @@
+// The abstract undo controller.
+#include "KtDbUndoController.h"
+
+KtDbUndoController::~KtDbUndoController() = default;
