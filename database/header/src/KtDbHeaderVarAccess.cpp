@@ -1,12 +1,12 @@
 // The undoable setters of the header record: lock check, notices, undo record and store.
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleInfo.h"
-#include "KtDbHeaderUndoSeam.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbPlaceHolder.h"
+#include "KtDbUndoController.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
 
@@ -51,9 +51,12 @@ void KtDbHeaderVar::notifyHeaderSysVarWillChange(const wchar_t *name)
 
 void KtDbHeaderVar::writeHeaderVarToUndoController(wchar_t *name, short code, void *address)
 {
-    if (!name || !*name || !m_pDatabase)
+    if (!name || !*name)
         return;
-    pvDbRecordHeaderVar(m_pDatabase, name, code, address);
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
+    KtDbUndoController *controller = imp ? imp->undoController() : nullptr;
+    if (controller && controller->isUndoEnabled())
+        controller->recordHeaderVar(name, code, address, m_pDatabase);
 }
 
 void KtDbHeaderVar::notifyHeaderSysVarChanged(const wchar_t *name)
@@ -201,21 +204,4 @@ Tavo::ErrorStatus KtDbHeaderVar::setversionGuid(const wchar_t *text)
 Tavo::ErrorStatus KtDbHeaderVar::setprojectname(const wchar_t *text)
 {
     return updateText(text, m_projectname);
-}
-
-namespace {
-PvDbHeaderUndoRecorder g_headerUndoRecorder = nullptr;
-} // namespace
-
-PvDbHeaderUndoRecorder pvDbSetHeaderUndoRecorder(PvDbHeaderUndoRecorder recorder)
-{
-    PvDbHeaderUndoRecorder previous = g_headerUndoRecorder;
-    g_headerUndoRecorder = recorder;
-    return previous;
-}
-
-void pvDbRecordHeaderVar(KtDbDatabase *db, const wchar_t *name, short code, void *address)
-{
-    if (g_headerUndoRecorder)
-        g_headerUndoRecorder(db, name, code, address);
 }

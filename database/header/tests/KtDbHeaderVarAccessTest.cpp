@@ -1,13 +1,13 @@
 // The undoable header setters: order of notices and undo record, families and refusals.
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"
-#include "KtDbHeaderUndoSeam.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndoController.h"
 #include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +26,74 @@ void log(const std::wstring &line)
         g_log->push_back(line);
 }
 
-// Keeps what the undo controller would: name, code and, for reals, the old value.
-void recordUndo(KtDbDatabase *, const wchar_t *name, short code, void *address)
+// Logs each header record: name, code and, for reals, the old value at the address.
+class RecordingUndoController : public KtDbUndoController
 {
-    std::wstring line = L"undo " + std::wstring(name) + L" " + std::to_wstring(code);
-    if (code == 3)
-        line += L" " + std::to_wstring(*static_cast<double *>(address));
-    log(line);
-}
+public:
+    void recordHeaderVar(wchar_t *name, short code, void *address, KtDbDatabase *) override
+    {
+        std::wstring line = L"undo " + std::wstring(name) + L" " + std::to_wstring(code);
+        if (code == 3)
+            line += L" " + std::to_wstring(*static_cast<double *>(address));
+        log(line);
+    }
+
+    bool isUndoEnabled() const override { return enabled; }
+
+    bool enabled = true;
+
+    KtDbMemoryBlockBuffer *beginDbUndoCommit(const KtDbDwgUndoFiler *) override { return nullptr; }
+
+    void endDbUndoCommit() override {}
+
+    KtDbDwgUndoFiler *createDbUndoFiler(KtDbStub *, unsigned short) override { return nullptr; }
+
+    Tavo::ErrorStatus restoreHeaderVar(KtDbDwgNonObjectUndoFiler *) override { return Tavo::eOk; }
+
+    int undoStreamBufferOffset() const override { return 0; }
+
+    void disableUndo(bool) override {}
+
+    void enableUndo(bool) override {}
+
+    void forceEnableUndo() override {}
+
+    void decForceEnableUndo() override {}
+
+    void clearForceEnableUndo() override {}
+
+    bool isUndoRecording() const override { return enabled; }
+
+    void stopUndoRecording() override {}
+
+    void enableUndoRecording() override {}
+
+    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
+
+    bool isNonDocumenController() const override { return true; }
+
+    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
+
+    int getCurOffset() override { return 0; }
+
+    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
+
+    KtDbTransactionManager *transactionManager() override { return nullptr; }
+
+    bool getUndoFileName(wchar_t *, int) const override { return false; }
+
+    bool getRedoFileName(wchar_t *, int) const override { return false; }
+
+    void subSetUndoControl(TavoUndo::eControl) override {}
+
+    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return nullptr; }
+
+    bool undoRecording() const override { return enabled; }
+
+    void setDocModifiedTypeBit(short) override {}
+};
 
 class LoggingReactor : public KtDbDatabaseReactor
 {
@@ -57,8 +117,8 @@ protected:
         pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
         g_log = &events;
-        previousRecorder = pvDbSetHeaderUndoRecorder(recordUndo);
         db = new KtDbDatabase(false, true);
+        KtDbSystemInternals::getImpDatabase(db)->setUndoController(&undo);
         db->addReactor(&reactor);
     }
 
@@ -66,7 +126,6 @@ protected:
     {
         db->removeReactor(&reactor);
         delete db;
-        (void)pvDbSetHeaderUndoRecorder(previousRecorder);
         g_log = nullptr;
     }
 
@@ -91,7 +150,7 @@ protected:
 
     PvDbTestHostScope scope;
     std::vector<std::wstring> events;
-    PvDbHeaderUndoRecorder previousRecorder = nullptr;
+    RecordingUndoController undo;
     LoggingReactor reactor;
     KtDbDatabase *db = nullptr;
 };
@@ -113,6 +172,13 @@ TEST_F(HeaderVarAccess, SetterRunsNoticesUndoAndHostInOrder)
     const std::vector<std::wstring> again = {L"will LTSCALE", L"undo LTSCALE 3 2.000000",
                                              L"changed LTSCALE 1"};
     EXPECT_EQ(events, again);
+
+    // A controller that does not record now is passed by.
+    events.clear();
+    undo.enabled = false;
+    ASSERT_EQ(db->setLtscale(3.0), Tavo::eOk);
+    const std::vector<std::wstring> unrecorded = {L"will LTSCALE", L"changed LTSCALE 1"};
+    EXPECT_EQ(events, unrecorded);
 }
 
 // Notice names that differ from the setter names, and the codes that say how to keep the value.
