@@ -43,6 +43,13 @@ public:
     /// The position of the entry nearest colour plus one (so it counts like the table handed to
     /// createDCPalette); -1 for a null palette.
     virtual int getNearestPaletteIndex(HPALETTE palette, COLORREF colour) = 0;
+    /// Whether model space is the space being edited; code (when not null) gets 1 for model
+    /// space, 2 for paper space and 0 for a view whose space is unknown.
+    virtual bool isCurrentModelSpace(int *code) = 0;
+    /// Whether the active document is running a transparent command; false without document.
+    virtual bool isDoingTransparentCmd() = 0;
+    /// Told after a system variable of a drawing changed (the header setters and their undo).
+    virtual void fireSysvarChanged(const wchar_t *name, bool success) = 0;
     /// The name of ByLayer (0), ByBlock (1) or one of the colours 1..7 (2..8), localised or not;
     /// null above 8.
     virtual const wchar_t *getStdIndexedColor(int index, bool localised) = 0;

@@ -80,6 +80,17 @@ public:
 
     int getNearestPaletteIndex(HPALETTE, COLORREF) override { return -1; }
 
+    bool isCurrentModelSpace(int *code) override
+    {
+        if (code)
+            *code = 1;
+        return true;
+    }
+
+    bool isDoingTransparentCmd() override { return false; }
+
+    void fireSysvarChanged(const wchar_t *, bool) override {}
+
     const wchar_t *getStdIndexedColor(int, bool) override { return nullptr; }
 
     bool isRecovering() override { return recovering; }

@@ -8,12 +8,21 @@
 #include "KtRxClass.h"
 
 #include <ctime>
+#include <limits>
 #include <new>
 
 KTRX_DEFINE_CLASS(KtDbDatabase, KtRxObject, L"AcDbDatabase", L"VuRuVuvuvu", 0, 0, 0, nullptr,
                   nullptr, nullptr)
 
 namespace {
+
+// The facade takes int where the dimension record keeps a narrower value; a value that does not
+// fit is refused rather than cut to one that might pass the record's check.
+template <class T> bool fitsIn(long long value)
+{
+    return value >= static_cast<long long>(std::numeric_limits<T>::min())
+           && value <= static_cast<long long>(std::numeric_limits<T>::max());
+}
 
 constexpr int kDbFacadeMsecsPerDay = 86400000;
 
@@ -145,9 +154,9 @@ Tavo::ErrorStatus KtDbDatabase::getCePlotStyleNameId(KtDbObjectId &id) const
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbDatabase::setCePlotStyleName(KtDb::PlotStyleNameType, KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setCePlotStyleName(KtDb::PlotStyleNameType type, KtDbObjectId id)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setCePlotStyleName(type, id);
 }
 
 // The dimension style records are not kept yet, so there is no style data to copy.
@@ -789,384 +798,428 @@ const wchar_t *KtDbDatabase::dimaltmzs() const
                             KtDbImpDatabase::k_dimaltmzs);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimadec(int)
+Tavo::ErrorStatus KtDbDatabase::setDimadec(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimadec(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimalt(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimalt(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimalt(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimaltd(int)
+Tavo::ErrorStatus KtDbDatabase::setDimaltd(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<unsigned short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimaltd(static_cast<unsigned short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimaltf(double)
+Tavo::ErrorStatus KtDbDatabase::setDimaltf(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimaltf(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimaltmzf(double)
+Tavo::ErrorStatus KtDbDatabase::setDimaltmzf(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimaltmzf(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimaltmzs(const wchar_t *)
+Tavo::ErrorStatus KtDbDatabase::setDimaltmzs(const wchar_t *value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimaltmzs(KtString(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimaltrnd(double)
+Tavo::ErrorStatus KtDbDatabase::setDimaltrnd(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimaltrnd(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimalttd(int)
+Tavo::ErrorStatus KtDbDatabase::setDimalttd(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimalttd(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimalttz(int)
+Tavo::ErrorStatus KtDbDatabase::setDimalttz(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<unsigned char>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimalttz(static_cast<unsigned char>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimaltu(int)
+Tavo::ErrorStatus KtDbDatabase::setDimaltu(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimaltu(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimaltz(int)
+Tavo::ErrorStatus KtDbDatabase::setDimaltz(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<unsigned char>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimaltz(static_cast<unsigned char>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimapost(const wchar_t *)
+Tavo::ErrorStatus KtDbDatabase::setDimapost(const wchar_t *value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimapost(KtString(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimarcsym(int)
+Tavo::ErrorStatus KtDbDatabase::setDimarcsym(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimarcsym(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimasz(double)
+Tavo::ErrorStatus KtDbDatabase::setDimasz(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimasz(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimatfit(int)
+Tavo::ErrorStatus KtDbDatabase::setDimatfit(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimatfit(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimaunit(int)
+Tavo::ErrorStatus KtDbDatabase::setDimaunit(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimaunit(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimazin(int)
+Tavo::ErrorStatus KtDbDatabase::setDimazin(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimazin(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimblk(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimblk(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimblk(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimblk1(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimblk1(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimblk1(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimblk2(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimblk2(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimblk2(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimcen(double)
+Tavo::ErrorStatus KtDbDatabase::setDimcen(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimcen(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimclrd(const KtCmColor &)
+Tavo::ErrorStatus KtDbDatabase::setDimclrd(const KtCmColor &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimclrd(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimclre(const KtCmColor &)
+Tavo::ErrorStatus KtDbDatabase::setDimclre(const KtCmColor &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimclre(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimclrt(const KtCmColor &)
+Tavo::ErrorStatus KtDbDatabase::setDimclrt(const KtCmColor &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimclrt(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimdec(int)
+Tavo::ErrorStatus KtDbDatabase::setDimdec(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimdec(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimdle(double)
+Tavo::ErrorStatus KtDbDatabase::setDimdle(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimdle(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimdli(double)
+Tavo::ErrorStatus KtDbDatabase::setDimdli(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimdli(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimdsep(wchar_t)
+Tavo::ErrorStatus KtDbDatabase::setDimdsep(wchar_t value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimdsep(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimexe(double)
+Tavo::ErrorStatus KtDbDatabase::setDimexe(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimexe(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimexo(double)
+Tavo::ErrorStatus KtDbDatabase::setDimexo(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimexo(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimfrac(int)
+Tavo::ErrorStatus KtDbDatabase::setDimfrac(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimfrac(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimgap(double)
+Tavo::ErrorStatus KtDbDatabase::setDimgap(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimgap(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimjogang(double)
+Tavo::ErrorStatus KtDbDatabase::setDimjogang(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimjogang(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimjust(int)
+Tavo::ErrorStatus KtDbDatabase::setDimjust(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<unsigned short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimjust(static_cast<unsigned short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimldrblk(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimldrblk(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimldrblk(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimlfac(double)
+Tavo::ErrorStatus KtDbDatabase::setDimlfac(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimlfac(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimlim(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimlim(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimlim(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimltex1(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimltex1(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimltex1(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimltex2(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimltex2(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimltex2(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimltype(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimltype(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimltype(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimlunit(int)
+Tavo::ErrorStatus KtDbDatabase::setDimlunit(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimlunit(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimlwd(KtDb::LineWeight)
+Tavo::ErrorStatus KtDbDatabase::setDimlwd(KtDb::LineWeight value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimlwd(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimlwe(KtDb::LineWeight)
+Tavo::ErrorStatus KtDbDatabase::setDimlwe(KtDb::LineWeight value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimlwe(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimmzf(double)
+Tavo::ErrorStatus KtDbDatabase::setDimmzf(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimmzf(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimmzs(const wchar_t *)
+Tavo::ErrorStatus KtDbDatabase::setDimmzs(const wchar_t *value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimmzs(KtString(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimpost(const wchar_t *)
+Tavo::ErrorStatus KtDbDatabase::setDimpost(const wchar_t *value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimpost(KtString(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimrnd(double)
+Tavo::ErrorStatus KtDbDatabase::setDimrnd(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimrnd(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimsah(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimsah(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimsah(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimscale(double)
+Tavo::ErrorStatus KtDbDatabase::setDimscale(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimscale(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimsd1(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimsd1(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimsd1(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimsd2(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimsd2(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimsd2(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimse1(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimse1(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimse1(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimse2(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimse2(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimse2(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimsoxd(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimsoxd(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimsoxd(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtad(int)
+Tavo::ErrorStatus KtDbDatabase::setDimtad(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimtad(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtdec(int)
+Tavo::ErrorStatus KtDbDatabase::setDimtdec(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimtdec(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtfac(double)
+Tavo::ErrorStatus KtDbDatabase::setDimtfac(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtfac(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtfill(int)
+Tavo::ErrorStatus KtDbDatabase::setDimtfill(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimtfill(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtfillclr(const KtCmColor &)
+Tavo::ErrorStatus KtDbDatabase::setDimtfillclr(const KtCmColor &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtfillclr(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtih(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimtih(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtih(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtix(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimtix(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtix(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtm(double)
+Tavo::ErrorStatus KtDbDatabase::setDimtm(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtm(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtmove(int)
+Tavo::ErrorStatus KtDbDatabase::setDimtmove(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<short>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimtmove(static_cast<short>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtofl(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimtofl(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtofl(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtoh(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimtoh(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtoh(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtol(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimtol(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtol(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtolj(int)
+Tavo::ErrorStatus KtDbDatabase::setDimtolj(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<unsigned char>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimtolj(static_cast<unsigned char>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtp(double)
+Tavo::ErrorStatus KtDbDatabase::setDimtp(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtp(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtsz(double)
+Tavo::ErrorStatus KtDbDatabase::setDimtsz(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtsz(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtvp(double)
+Tavo::ErrorStatus KtDbDatabase::setDimtvp(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtvp(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtxsty(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimtxsty(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtxsty(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtxt(double)
+Tavo::ErrorStatus KtDbDatabase::setDimtxt(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtxt(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtxtdirection(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimtxtdirection(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimtxtdirection(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimtzin(int)
+Tavo::ErrorStatus KtDbDatabase::setDimtzin(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<unsigned char>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimtzin(static_cast<unsigned char>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimupt(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimupt(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimupt(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimzin(int)
+Tavo::ErrorStatus KtDbDatabase::setDimzin(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    if (!fitsIn<unsigned char>(value))
+        return Tavo::eInvalidInput;
+    return m_pImpl->headerVar().setDimzin(static_cast<unsigned char>(value));
 }
 
 Tavo::ErrorStatus KtDbDatabase::setDimblk(const wchar_t *)
@@ -1189,14 +1242,14 @@ Tavo::ErrorStatus KtDbDatabase::setDimldrblk(const wchar_t *)
     return KtDbImpDatabase::headerSetterMissing();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimfxlenOn(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimfxlenOn(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimfxlenOn(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimfxlen(double)
+Tavo::ErrorStatus KtDbDatabase::setDimfxlen(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimfxlen(value);
 }
 
 bool KtDbDatabase::plinegen() const
@@ -1204,9 +1257,9 @@ bool KtDbDatabase::plinegen() const
     return m_pImpl->headerVar().plinegen();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPlinegen(bool)
+Tavo::ErrorStatus KtDbDatabase::setPlinegen(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPlinegen(value);
 }
 
 bool KtDbDatabase::orthomode() const
@@ -1214,9 +1267,9 @@ bool KtDbDatabase::orthomode() const
     return m_pImpl->headerVar().orthomode();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setOrthomode(bool)
+Tavo::ErrorStatus KtDbDatabase::setOrthomode(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setOrthomode(value);
 }
 
 bool KtDbDatabase::regenmode() const
@@ -1224,9 +1277,9 @@ bool KtDbDatabase::regenmode() const
     return m_pImpl->headerVar().regenmode();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setRegenmode(bool)
+Tavo::ErrorStatus KtDbDatabase::setRegenmode(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setRegenmode(value);
 }
 
 bool KtDbDatabase::fillmode() const
@@ -1234,9 +1287,9 @@ bool KtDbDatabase::fillmode() const
     return m_pImpl->headerVar().fillmode();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setFillmode(bool)
+Tavo::ErrorStatus KtDbDatabase::setFillmode(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setFillmode(value);
 }
 
 bool KtDbDatabase::qtextmode() const
@@ -1244,9 +1297,9 @@ bool KtDbDatabase::qtextmode() const
     return m_pImpl->headerVar().qtextmode();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setQtextmode(bool)
+Tavo::ErrorStatus KtDbDatabase::setQtextmode(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setQtextmode(value);
 }
 
 bool KtDbDatabase::psltscale() const
@@ -1254,9 +1307,9 @@ bool KtDbDatabase::psltscale() const
     return m_pImpl->headerVar().psltscale();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPsltscale(bool)
+Tavo::ErrorStatus KtDbDatabase::setPsltscale(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPsltscale(value);
 }
 
 bool KtDbDatabase::limcheck() const
@@ -1264,9 +1317,9 @@ bool KtDbDatabase::limcheck() const
     return m_pImpl->headerVar().limcheck();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setLimcheck(bool)
+Tavo::ErrorStatus KtDbDatabase::setLimcheck(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setLimcheck(value);
 }
 
 bool KtDbDatabase::usrtimer() const
@@ -1284,9 +1337,9 @@ bool KtDbDatabase::skpoly() const
     return m_pImpl->headerVar().skpoly();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSkpoly(bool)
+Tavo::ErrorStatus KtDbDatabase::setSkpoly(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSkpoly(value);
 }
 
 bool KtDbDatabase::angdir() const
@@ -1294,9 +1347,9 @@ bool KtDbDatabase::angdir() const
     return m_pImpl->headerVar().angdir();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setAngdir(bool)
+Tavo::ErrorStatus KtDbDatabase::setAngdir(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setAngdir(value);
 }
 
 bool KtDbDatabase::splframe() const
@@ -1304,9 +1357,9 @@ bool KtDbDatabase::splframe() const
     return m_pImpl->headerVar().splframe();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSplframe(bool)
+Tavo::ErrorStatus KtDbDatabase::setSplframe(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSplframe(value);
 }
 
 bool KtDbDatabase::mirrtext() const
@@ -1314,9 +1367,9 @@ bool KtDbDatabase::mirrtext() const
     return m_pImpl->headerVar().mirrtext();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setMirrtext(bool)
+Tavo::ErrorStatus KtDbDatabase::setMirrtext(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setMirrtext(value);
 }
 
 bool KtDbDatabase::worldview() const
@@ -1324,9 +1377,9 @@ bool KtDbDatabase::worldview() const
     return m_pImpl->headerVar().worldview();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setWorldview(bool)
+Tavo::ErrorStatus KtDbDatabase::setWorldview(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setWorldview(value);
 }
 
 bool KtDbDatabase::tilemode() const
@@ -1344,9 +1397,9 @@ bool KtDbDatabase::plimcheck() const
     return m_pImpl->headerVar().plimcheck();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPlimcheck(bool)
+Tavo::ErrorStatus KtDbDatabase::setPlimcheck(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPlimcheck(value);
 }
 
 bool KtDbDatabase::visretain() const
@@ -1354,9 +1407,9 @@ bool KtDbDatabase::visretain() const
     return m_pImpl->headerVar().visretain();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setVisretain(bool)
+Tavo::ErrorStatus KtDbDatabase::setVisretain(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setVisretain(value);
 }
 
 bool KtDbDatabase::lineWeightDisplay() const
@@ -1364,9 +1417,9 @@ bool KtDbDatabase::lineWeightDisplay() const
     return m_pImpl->headerVar().lineWeightDisplay();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setLineWeightDisplay(bool)
+Tavo::ErrorStatus KtDbDatabase::setLineWeightDisplay(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setLineWeightDisplay(value);
 }
 
 bool KtDbDatabase::xrefEditEnabled() const
@@ -1374,9 +1427,9 @@ bool KtDbDatabase::xrefEditEnabled() const
     return m_pImpl->headerVar().xrefEditEnabled();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setXrefEditEnabled(bool)
+Tavo::ErrorStatus KtDbDatabase::setXrefEditEnabled(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setXrefEditEnabled(value);
 }
 
 bool KtDbDatabase::oleStartUp() const
@@ -1384,9 +1437,9 @@ bool KtDbDatabase::oleStartUp() const
     return m_pImpl->headerVar().oleStartUp();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setOleStartUp(bool)
+Tavo::ErrorStatus KtDbDatabase::setOleStartUp(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setOleStartUp(value);
 }
 
 bool KtDbDatabase::dispSilh() const
@@ -1394,9 +1447,9 @@ bool KtDbDatabase::dispSilh() const
     return m_pImpl->headerVar().dispSilh();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDispSilh(bool)
+Tavo::ErrorStatus KtDbDatabase::setDispSilh(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDispSilh(value);
 }
 
 bool KtDbDatabase::plineEllipse() const
@@ -1404,9 +1457,9 @@ bool KtDbDatabase::plineEllipse() const
     return m_pImpl->headerVar().plineEllipse();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPlineEllipse(bool)
+Tavo::ErrorStatus KtDbDatabase::setPlineEllipse(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPlineEllipse(value);
 }
 
 bool KtDbDatabase::xclipFrame() const
@@ -1454,9 +1507,9 @@ bool KtDbDatabase::dimaso() const
     return m_pImpl->headerVar().dimaso();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimaso(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimaso(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimaso(value);
 }
 
 bool KtDbDatabase::dimsho() const
@@ -1464,9 +1517,9 @@ bool KtDbDatabase::dimsho() const
     return m_pImpl->headerVar().dimsho();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimsho(bool)
+Tavo::ErrorStatus KtDbDatabase::setDimsho(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimsho(value);
 }
 
 short KtDbDatabase::treedepth() const
@@ -1474,9 +1527,9 @@ short KtDbDatabase::treedepth() const
     return m_pImpl->headerVar().treedepth();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setTreedepth(short)
+Tavo::ErrorStatus KtDbDatabase::setTreedepth(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setTreedepth(value);
 }
 
 short KtDbDatabase::lunits() const
@@ -1484,9 +1537,9 @@ short KtDbDatabase::lunits() const
     return m_pImpl->headerVar().lunits();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setLunits(short)
+Tavo::ErrorStatus KtDbDatabase::setLunits(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setLunits(value);
 }
 
 short KtDbDatabase::luprec() const
@@ -1494,9 +1547,9 @@ short KtDbDatabase::luprec() const
     return m_pImpl->headerVar().luprec();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setLuprec(short)
+Tavo::ErrorStatus KtDbDatabase::setLuprec(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setLuprec(value);
 }
 
 short KtDbDatabase::aunits() const
@@ -1504,9 +1557,9 @@ short KtDbDatabase::aunits() const
     return m_pImpl->headerVar().aunits();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setAunits(short)
+Tavo::ErrorStatus KtDbDatabase::setAunits(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setAunits(value);
 }
 
 short KtDbDatabase::auprec() const
@@ -1514,9 +1567,9 @@ short KtDbDatabase::auprec() const
     return m_pImpl->headerVar().auprec();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setAuprec(short)
+Tavo::ErrorStatus KtDbDatabase::setAuprec(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setAuprec(value);
 }
 
 short KtDbDatabase::attmode() const
@@ -1524,9 +1577,9 @@ short KtDbDatabase::attmode() const
     return m_pImpl->headerVar().attmode();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setAttmode(short)
+Tavo::ErrorStatus KtDbDatabase::setAttmode(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setAttmode(value);
 }
 
 short KtDbDatabase::pdmode() const
@@ -1534,9 +1587,9 @@ short KtDbDatabase::pdmode() const
     return m_pImpl->headerVar().pdmode();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPdmode(short)
+Tavo::ErrorStatus KtDbDatabase::setPdmode(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPdmode(value);
 }
 
 short KtDbDatabase::useri1() const
@@ -1544,9 +1597,9 @@ short KtDbDatabase::useri1() const
     return m_pImpl->headerVar().useri1();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUseri1(short)
+Tavo::ErrorStatus KtDbDatabase::setUseri1(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUseri1(value);
 }
 
 short KtDbDatabase::useri2() const
@@ -1554,9 +1607,9 @@ short KtDbDatabase::useri2() const
     return m_pImpl->headerVar().useri2();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUseri2(short)
+Tavo::ErrorStatus KtDbDatabase::setUseri2(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUseri2(value);
 }
 
 short KtDbDatabase::useri3() const
@@ -1564,9 +1617,9 @@ short KtDbDatabase::useri3() const
     return m_pImpl->headerVar().useri3();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUseri3(short)
+Tavo::ErrorStatus KtDbDatabase::setUseri3(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUseri3(value);
 }
 
 short KtDbDatabase::useri4() const
@@ -1574,9 +1627,9 @@ short KtDbDatabase::useri4() const
     return m_pImpl->headerVar().useri4();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUseri4(short)
+Tavo::ErrorStatus KtDbDatabase::setUseri4(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUseri4(value);
 }
 
 short KtDbDatabase::useri5() const
@@ -1584,9 +1637,9 @@ short KtDbDatabase::useri5() const
     return m_pImpl->headerVar().useri5();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUseri5(short)
+Tavo::ErrorStatus KtDbDatabase::setUseri5(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUseri5(value);
 }
 
 short KtDbDatabase::splinesegs() const
@@ -1594,9 +1647,9 @@ short KtDbDatabase::splinesegs() const
     return m_pImpl->headerVar().splinesegs();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSplinesegs(short)
+Tavo::ErrorStatus KtDbDatabase::setSplinesegs(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSplinesegs(value);
 }
 
 short KtDbDatabase::surfu() const
@@ -1604,9 +1657,9 @@ short KtDbDatabase::surfu() const
     return m_pImpl->headerVar().surfu();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSurfu(short)
+Tavo::ErrorStatus KtDbDatabase::setSurfu(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSurfu(value);
 }
 
 short KtDbDatabase::surfv() const
@@ -1614,9 +1667,9 @@ short KtDbDatabase::surfv() const
     return m_pImpl->headerVar().surfv();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSurfv(short)
+Tavo::ErrorStatus KtDbDatabase::setSurfv(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSurfv(value);
 }
 
 short KtDbDatabase::surftype() const
@@ -1624,9 +1677,9 @@ short KtDbDatabase::surftype() const
     return m_pImpl->headerVar().surftype();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSurftype(short)
+Tavo::ErrorStatus KtDbDatabase::setSurftype(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSurftype(value);
 }
 
 short KtDbDatabase::surftab1() const
@@ -1634,9 +1687,9 @@ short KtDbDatabase::surftab1() const
     return m_pImpl->headerVar().surftab1();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSurftab1(short)
+Tavo::ErrorStatus KtDbDatabase::setSurftab1(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSurftab1(value);
 }
 
 short KtDbDatabase::surftab2() const
@@ -1644,9 +1697,9 @@ short KtDbDatabase::surftab2() const
     return m_pImpl->headerVar().surftab2();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSurftab2(short)
+Tavo::ErrorStatus KtDbDatabase::setSurftab2(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSurftab2(value);
 }
 
 short KtDbDatabase::splinetype() const
@@ -1654,9 +1707,9 @@ short KtDbDatabase::splinetype() const
     return m_pImpl->headerVar().splinetype();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSplinetype(short)
+Tavo::ErrorStatus KtDbDatabase::setSplinetype(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSplinetype(value);
 }
 
 short KtDbDatabase::shadedge() const
@@ -1664,9 +1717,9 @@ short KtDbDatabase::shadedge() const
     return m_pImpl->headerVar().shadedge();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setShadedge(short)
+Tavo::ErrorStatus KtDbDatabase::setShadedge(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setShadedge(value);
 }
 
 short KtDbDatabase::shadedif() const
@@ -1674,9 +1727,9 @@ short KtDbDatabase::shadedif() const
     return m_pImpl->headerVar().shadedif();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setShadedif(short)
+Tavo::ErrorStatus KtDbDatabase::setShadedif(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setShadedif(value);
 }
 
 short KtDbDatabase::unitmode() const
@@ -1684,9 +1737,9 @@ short KtDbDatabase::unitmode() const
     return m_pImpl->headerVar().unitmode();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUnitmode(short)
+Tavo::ErrorStatus KtDbDatabase::setUnitmode(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUnitmode(value);
 }
 
 short KtDbDatabase::maxactvp() const
@@ -1694,9 +1747,9 @@ short KtDbDatabase::maxactvp() const
     return m_pImpl->headerVar().maxactvp();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setMaxactvp(short)
+Tavo::ErrorStatus KtDbDatabase::setMaxactvp(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setMaxactvp(value);
 }
 
 short KtDbDatabase::isolines() const
@@ -1704,9 +1757,9 @@ short KtDbDatabase::isolines() const
     return m_pImpl->headerVar().isolines();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setIsolines(short)
+Tavo::ErrorStatus KtDbDatabase::setIsolines(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setIsolines(value);
 }
 
 short KtDbDatabase::saveproxygraphics() const
@@ -1714,9 +1767,9 @@ short KtDbDatabase::saveproxygraphics() const
     return m_pImpl->headerVar().saveproxygraphics();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSaveproxygraphics(short)
+Tavo::ErrorStatus KtDbDatabase::setSaveproxygraphics(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSaveproxygraphics(value);
 }
 
 short KtDbDatabase::cmljust() const
@@ -1724,9 +1777,9 @@ short KtDbDatabase::cmljust() const
     return m_pImpl->headerVar().cmljust();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setCmljust(short)
+Tavo::ErrorStatus KtDbDatabase::setCmljust(short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setCmljust(value);
 }
 
 short KtDbDatabase::coords() const
@@ -1754,9 +1807,9 @@ int KtDbDatabase::tstackalign() const
     return m_pImpl->headerVar().tstackalign();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setTStackAlign(int)
+Tavo::ErrorStatus KtDbDatabase::setTStackAlign(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setTStackAlign(value);
 }
 
 int KtDbDatabase::tstacksize() const
@@ -1764,9 +1817,9 @@ int KtDbDatabase::tstacksize() const
     return m_pImpl->headerVar().tstacksize();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setTStackSize(int)
+Tavo::ErrorStatus KtDbDatabase::setTStackSize(int value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setTStackSize(value);
 }
 
 unsigned char KtDbDatabase::sortEnts() const
@@ -1774,9 +1827,9 @@ unsigned char KtDbDatabase::sortEnts() const
     return m_pImpl->headerVar().sortEnts();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSortEnts(unsigned char)
+Tavo::ErrorStatus KtDbDatabase::setSortEnts(unsigned char value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSortEnts(value);
 }
 
 unsigned char KtDbDatabase::drawOrderCtl() const
@@ -1784,9 +1837,9 @@ unsigned char KtDbDatabase::drawOrderCtl() const
     return m_pImpl->headerVar().drawOrderCtl();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDrawOrderCtl(unsigned char)
+Tavo::ErrorStatus KtDbDatabase::setDrawOrderCtl(unsigned char value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDrawOrderCtl(value);
 }
 
 unsigned char KtDbDatabase::hideText() const
@@ -1794,9 +1847,9 @@ unsigned char KtDbDatabase::hideText() const
     return m_pImpl->headerVar().hideText();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setHideText(unsigned char)
+Tavo::ErrorStatus KtDbDatabase::setHideText(unsigned char value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setHideText(value);
 }
 
 unsigned char KtDbDatabase::haloGap() const
@@ -1804,9 +1857,9 @@ unsigned char KtDbDatabase::haloGap() const
     return m_pImpl->headerVar().haloGap();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setHaloGap(unsigned char)
+Tavo::ErrorStatus KtDbDatabase::setHaloGap(unsigned char value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setHaloGap(value);
 }
 
 unsigned char KtDbDatabase::obscuredLineType() const
@@ -1814,9 +1867,9 @@ unsigned char KtDbDatabase::obscuredLineType() const
     return m_pImpl->headerVar().obscuredLineType();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setObscuredLineType(unsigned char)
+Tavo::ErrorStatus KtDbDatabase::setObscuredLineType(unsigned char value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setObscuredLineType(value);
 }
 
 unsigned char KtDbDatabase::intersectDisplay() const
@@ -1824,9 +1877,9 @@ unsigned char KtDbDatabase::intersectDisplay() const
     return m_pImpl->headerVar().intersectDisplay();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setIntersectDisplay(unsigned char)
+Tavo::ErrorStatus KtDbDatabase::setIntersectDisplay(unsigned char value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setIntersectDisplay(value);
 }
 
 unsigned char KtDbDatabase::dimAssoc() const
@@ -1834,9 +1887,9 @@ unsigned char KtDbDatabase::dimAssoc() const
     return m_pImpl->headerVar().dimAssoc();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimAssoc(unsigned char)
+Tavo::ErrorStatus KtDbDatabase::setDimAssoc(unsigned char value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimAssoc(value);
 }
 
 unsigned char KtDbDatabase::cshadow() const
@@ -1844,9 +1897,9 @@ unsigned char KtDbDatabase::cshadow() const
     return m_pImpl->headerVar().cshadow();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setCshadow(unsigned char)
+Tavo::ErrorStatus KtDbDatabase::setCshadow(unsigned char value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setcshadow(value);
 }
 
 unsigned short KtDbDatabase::obscuredColor() const
@@ -1854,9 +1907,9 @@ unsigned short KtDbDatabase::obscuredColor() const
     return m_pImpl->headerVar().obscuredColor();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setObscuredColor(unsigned short)
+Tavo::ErrorStatus KtDbDatabase::setObscuredColor(unsigned short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setObscuredColor(value);
 }
 
 unsigned short KtDbDatabase::intersectColor() const
@@ -1864,9 +1917,9 @@ unsigned short KtDbDatabase::intersectColor() const
     return m_pImpl->headerVar().intersectColor();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setIntersectColor(unsigned short)
+Tavo::ErrorStatus KtDbDatabase::setIntersectColor(unsigned short value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setIntersectColor(value);
 }
 
 double KtDbDatabase::ltscale() const
@@ -1874,9 +1927,9 @@ double KtDbDatabase::ltscale() const
     return m_pImpl->headerVar().ltscale();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setLtscale(double)
+Tavo::ErrorStatus KtDbDatabase::setLtscale(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setLtscale(value);
 }
 
 double KtDbDatabase::textsize() const
@@ -1884,9 +1937,9 @@ double KtDbDatabase::textsize() const
     return m_pImpl->headerVar().textsize();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setTextsize(double)
+Tavo::ErrorStatus KtDbDatabase::setTextsize(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setTextsize(value);
 }
 
 double KtDbDatabase::tracewid() const
@@ -1894,9 +1947,9 @@ double KtDbDatabase::tracewid() const
     return m_pImpl->headerVar().tracewid();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setTracewid(double)
+Tavo::ErrorStatus KtDbDatabase::setTracewid(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setTracewid(value);
 }
 
 double KtDbDatabase::sketchinc() const
@@ -1904,9 +1957,9 @@ double KtDbDatabase::sketchinc() const
     return m_pImpl->headerVar().sketchinc();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setSketchinc(double)
+Tavo::ErrorStatus KtDbDatabase::setSketchinc(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setSketchinc(value);
 }
 
 double KtDbDatabase::filletrad() const
@@ -1914,9 +1967,9 @@ double KtDbDatabase::filletrad() const
     return m_pImpl->headerVar().filletrad();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setFilletrad(double)
+Tavo::ErrorStatus KtDbDatabase::setFilletrad(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setFilletrad(value);
 }
 
 double KtDbDatabase::thickness() const
@@ -1924,9 +1977,9 @@ double KtDbDatabase::thickness() const
     return m_pImpl->headerVar().thickness();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setThickness(double)
+Tavo::ErrorStatus KtDbDatabase::setThickness(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setThickness(value);
 }
 
 double KtDbDatabase::angbase() const
@@ -1934,9 +1987,9 @@ double KtDbDatabase::angbase() const
     return m_pImpl->headerVar().angbase();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setAngbase(double)
+Tavo::ErrorStatus KtDbDatabase::setAngbase(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setAngbase(value);
 }
 
 double KtDbDatabase::pdsize() const
@@ -1944,9 +1997,9 @@ double KtDbDatabase::pdsize() const
     return m_pImpl->headerVar().pdsize();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPdsize(double)
+Tavo::ErrorStatus KtDbDatabase::setPdsize(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPdsize(value);
 }
 
 double KtDbDatabase::plinewid() const
@@ -1954,9 +2007,9 @@ double KtDbDatabase::plinewid() const
     return m_pImpl->headerVar().plinewid();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPlinewid(double)
+Tavo::ErrorStatus KtDbDatabase::setPlinewid(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPlinewid(value);
 }
 
 double KtDbDatabase::userr1() const
@@ -1964,9 +2017,9 @@ double KtDbDatabase::userr1() const
     return m_pImpl->headerVar().userr1();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUserr1(double)
+Tavo::ErrorStatus KtDbDatabase::setUserr1(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUserr1(value);
 }
 
 double KtDbDatabase::userr2() const
@@ -1974,9 +2027,9 @@ double KtDbDatabase::userr2() const
     return m_pImpl->headerVar().userr2();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUserr2(double)
+Tavo::ErrorStatus KtDbDatabase::setUserr2(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUserr2(value);
 }
 
 double KtDbDatabase::userr3() const
@@ -1984,9 +2037,9 @@ double KtDbDatabase::userr3() const
     return m_pImpl->headerVar().userr3();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUserr3(double)
+Tavo::ErrorStatus KtDbDatabase::setUserr3(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUserr3(value);
 }
 
 double KtDbDatabase::userr4() const
@@ -1994,9 +2047,9 @@ double KtDbDatabase::userr4() const
     return m_pImpl->headerVar().userr4();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUserr4(double)
+Tavo::ErrorStatus KtDbDatabase::setUserr4(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUserr4(value);
 }
 
 double KtDbDatabase::userr5() const
@@ -2004,9 +2057,9 @@ double KtDbDatabase::userr5() const
     return m_pImpl->headerVar().userr5();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUserr5(double)
+Tavo::ErrorStatus KtDbDatabase::setUserr5(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUserr5(value);
 }
 
 double KtDbDatabase::chamfera() const
@@ -2014,9 +2067,9 @@ double KtDbDatabase::chamfera() const
     return m_pImpl->headerVar().chamfera();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setChamfera(double)
+Tavo::ErrorStatus KtDbDatabase::setChamfera(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setChamfera(value);
 }
 
 double KtDbDatabase::chamferb() const
@@ -2024,9 +2077,9 @@ double KtDbDatabase::chamferb() const
     return m_pImpl->headerVar().chamferb();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setChamferb(double)
+Tavo::ErrorStatus KtDbDatabase::setChamferb(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setChamferb(value);
 }
 
 double KtDbDatabase::chamferc() const
@@ -2034,9 +2087,9 @@ double KtDbDatabase::chamferc() const
     return m_pImpl->headerVar().chamferc();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setChamferc(double)
+Tavo::ErrorStatus KtDbDatabase::setChamferc(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setChamferc(value);
 }
 
 double KtDbDatabase::chamferd() const
@@ -2044,9 +2097,9 @@ double KtDbDatabase::chamferd() const
     return m_pImpl->headerVar().chamferd();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setChamferd(double)
+Tavo::ErrorStatus KtDbDatabase::setChamferd(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setChamferd(value);
 }
 
 double KtDbDatabase::facetres() const
@@ -2054,9 +2107,9 @@ double KtDbDatabase::facetres() const
     return m_pImpl->headerVar().facetres();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setFacetres(double)
+Tavo::ErrorStatus KtDbDatabase::setFacetres(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setFacetres(value);
 }
 
 double KtDbDatabase::pelevation() const
@@ -2064,9 +2117,9 @@ double KtDbDatabase::pelevation() const
     return m_pImpl->headerVar().pelevation();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPelevation(double)
+Tavo::ErrorStatus KtDbDatabase::setPelevation(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPelevation(value);
 }
 
 double KtDbDatabase::elevation() const
@@ -2074,9 +2127,9 @@ double KtDbDatabase::elevation() const
     return m_pImpl->headerVar().elevation();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setElevation(double)
+Tavo::ErrorStatus KtDbDatabase::setElevation(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setElevation(value);
 }
 
 double KtDbDatabase::cmlscale() const
@@ -2084,9 +2137,9 @@ double KtDbDatabase::cmlscale() const
     return m_pImpl->headerVar().cmlscale();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setCmlscale(double)
+Tavo::ErrorStatus KtDbDatabase::setCmlscale(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setCmlscale(value);
 }
 
 double KtDbDatabase::celtscale() const
@@ -2094,9 +2147,9 @@ double KtDbDatabase::celtscale() const
     return m_pImpl->headerVar().celtscale();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setCeltscale(double)
+Tavo::ErrorStatus KtDbDatabase::setCeltscale(double value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setCeltscale(value);
 }
 
 KtDb::MeasurementValue KtDbDatabase::measurement() const
@@ -2104,9 +2157,9 @@ KtDb::MeasurementValue KtDbDatabase::measurement() const
     return m_pImpl->headerVar().measurement();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setMeasurement(KtDb::MeasurementValue)
+Tavo::ErrorStatus KtDbDatabase::setMeasurement(KtDb::MeasurementValue value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setMeasurement(value);
 }
 
 KtDb::LineWeight KtDbDatabase::celweight() const
@@ -2114,9 +2167,9 @@ KtDb::LineWeight KtDbDatabase::celweight() const
     return m_pImpl->headerVar().celweight();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setCelweight(KtDb::LineWeight)
+Tavo::ErrorStatus KtDbDatabase::setCelweight(KtDb::LineWeight value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setCelweight(value);
 }
 
 KtDb::EndCaps KtDbDatabase::endCaps() const
@@ -2124,9 +2177,9 @@ KtDb::EndCaps KtDbDatabase::endCaps() const
     return m_pImpl->headerVar().endCaps();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setEndCaps(KtDb::EndCaps)
+Tavo::ErrorStatus KtDbDatabase::setEndCaps(KtDb::EndCaps value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setEndCaps(value);
 }
 
 KtDb::JoinStyle KtDbDatabase::joinStyle() const
@@ -2134,9 +2187,9 @@ KtDb::JoinStyle KtDbDatabase::joinStyle() const
     return m_pImpl->headerVar().joinStyle();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setJoinStyle(KtDb::JoinStyle)
+Tavo::ErrorStatus KtDbDatabase::setJoinStyle(KtDb::JoinStyle value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setJoinStyle(value);
 }
 
 KtDb::UnitsValue KtDbDatabase::insunits() const
@@ -2144,9 +2197,9 @@ KtDb::UnitsValue KtDbDatabase::insunits() const
     return m_pImpl->headerVar().insunits();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setInsunits(KtDb::UnitsValue)
+Tavo::ErrorStatus KtDbDatabase::setInsunits(KtDb::UnitsValue value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setInsunits(value);
 }
 
 KtCmColor KtDbDatabase::cecolor() const
@@ -2154,9 +2207,9 @@ KtCmColor KtDbDatabase::cecolor() const
     return m_pImpl->headerVar().cecolor();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setCecolor(const KtCmColor &)
+Tavo::ErrorStatus KtDbDatabase::setCecolor(const KtCmColor &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setCecolor(value);
 }
 
 KtDbObjectId KtDbDatabase::clayer() const
@@ -2164,9 +2217,9 @@ KtDbObjectId KtDbDatabase::clayer() const
     return m_pImpl->headerVar().clayer();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setClayer(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setClayer(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setClayer(value);
 }
 
 KtDbObjectId KtDbDatabase::textstyle() const
@@ -2174,9 +2227,9 @@ KtDbObjectId KtDbDatabase::textstyle() const
     return m_pImpl->headerVar().textstyle();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setTextstyle(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setTextstyle(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setTextstyle(value);
 }
 
 KtDbObjectId KtDbDatabase::celtype() const
@@ -2184,9 +2237,9 @@ KtDbObjectId KtDbDatabase::celtype() const
     return m_pImpl->headerVar().celtype();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setCeltype(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setCeltype(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setCeltype(value);
 }
 
 KtDbObjectId KtDbDatabase::tablestyle() const
@@ -2194,9 +2247,9 @@ KtDbObjectId KtDbDatabase::tablestyle() const
     return m_pImpl->headerVar().tablestyle();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setTablestyle(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setTablestyle(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setTablestyle(value);
 }
 
 KtDbObjectId KtDbDatabase::mleaderstyle() const
@@ -2204,9 +2257,9 @@ KtDbObjectId KtDbDatabase::mleaderstyle() const
     return m_pImpl->headerVar().mleaderstyle();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setMLeaderstyle(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setMLeaderstyle(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setMLeaderstyle(value);
 }
 
 KtDbObjectId KtDbDatabase::ucsBase() const
@@ -2214,9 +2267,9 @@ KtDbObjectId KtDbDatabase::ucsBase() const
     return m_pImpl->headerVar().ucsBase();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUcsBase(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setUcsBase(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUcsBase(value);
 }
 
 KtDbObjectId KtDbDatabase::pucsBase() const
@@ -2224,9 +2277,9 @@ KtDbObjectId KtDbDatabase::pucsBase() const
     return m_pImpl->headerVar().pucsBase();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPucsBase(const KtDbObjectId &)
+Tavo::ErrorStatus KtDbDatabase::setPucsBase(const KtDbObjectId &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPucsBase(value);
 }
 
 KtDbObjectId KtDbDatabase::cmlstyleID() const
@@ -2234,9 +2287,9 @@ KtDbObjectId KtDbDatabase::cmlstyleID() const
     return m_pImpl->headerVar().cmlstyleID();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setCmlstyleID(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setCmlstyleID(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setCmlstyleID(value);
 }
 
 KtDbObjectId KtDbDatabase::dimstyle() const
@@ -2244,9 +2297,9 @@ KtDbObjectId KtDbDatabase::dimstyle() const
     return m_pImpl->headerVar().dimstyle();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimstyle(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimstyle(KtDbObjectId value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimstyle(value);
 }
 
 KtDbHandle KtDbDatabase::handseed() const
@@ -2254,9 +2307,9 @@ KtDbHandle KtDbDatabase::handseed() const
     return m_pImpl->headerVar().handseed();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setHandseed(const KtDbHandle &)
+Tavo::ErrorStatus KtDbDatabase::setHandseed(const KtDbHandle &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setHandseed(value);
 }
 
 KtGePoint3d KtDbDatabase::pinsbase() const
@@ -2264,9 +2317,9 @@ KtGePoint3d KtDbDatabase::pinsbase() const
     return m_pImpl->headerVar().pinsbase();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPinsbase(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbDatabase::setPinsbase(const KtGePoint3d &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPinsbase(value);
 }
 
 KtGePoint3d KtDbDatabase::pextmin() const
@@ -2274,9 +2327,9 @@ KtGePoint3d KtDbDatabase::pextmin() const
     return m_pImpl->headerVar().pextmin();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPextmin(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbDatabase::setPextmin(const KtGePoint3d &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPextmin(value);
 }
 
 KtGePoint3d KtDbDatabase::pextmax() const
@@ -2284,9 +2337,9 @@ KtGePoint3d KtDbDatabase::pextmax() const
     return m_pImpl->headerVar().pextmax();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPextmax(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbDatabase::setPextmax(const KtGePoint3d &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPextmax(value);
 }
 
 KtGePoint3d KtDbDatabase::insbase() const
@@ -2294,9 +2347,9 @@ KtGePoint3d KtDbDatabase::insbase() const
     return m_pImpl->headerVar().insbase();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setInsbase(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbDatabase::setInsbase(const KtGePoint3d &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setInsbase(value);
 }
 
 KtGePoint3d KtDbDatabase::extmin() const
@@ -2304,9 +2357,9 @@ KtGePoint3d KtDbDatabase::extmin() const
     return m_pImpl->headerVar().extmin();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setExtmin(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbDatabase::setExtmin(const KtGePoint3d &point)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setExtmin(point);
 }
 
 KtGePoint3d KtDbDatabase::extmax() const
@@ -2314,9 +2367,9 @@ KtGePoint3d KtDbDatabase::extmax() const
     return m_pImpl->headerVar().extmax();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setExtmax(const KtGePoint3d &)
+Tavo::ErrorStatus KtDbDatabase::setExtmax(const KtGePoint3d &point)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setExtmax(point);
 }
 
 KtGePoint2d KtDbDatabase::plimmin() const
@@ -2324,9 +2377,9 @@ KtGePoint2d KtDbDatabase::plimmin() const
     return m_pImpl->headerVar().plimmin();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPlimmin(const KtGePoint2d &)
+Tavo::ErrorStatus KtDbDatabase::setPlimmin(const KtGePoint2d &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPlimmin(value);
 }
 
 KtGePoint2d KtDbDatabase::plimmax() const
@@ -2334,9 +2387,9 @@ KtGePoint2d KtDbDatabase::plimmax() const
     return m_pImpl->headerVar().plimmax();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setPlimmax(const KtGePoint2d &)
+Tavo::ErrorStatus KtDbDatabase::setPlimmax(const KtGePoint2d &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setPlimmax(value);
 }
 
 KtGePoint2d KtDbDatabase::limmin() const
@@ -2344,9 +2397,9 @@ KtGePoint2d KtDbDatabase::limmin() const
     return m_pImpl->headerVar().limmin();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setLimmin(const KtGePoint2d &)
+Tavo::ErrorStatus KtDbDatabase::setLimmin(const KtGePoint2d &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setLimmin(value);
 }
 
 KtGePoint2d KtDbDatabase::limmax() const
@@ -2354,9 +2407,9 @@ KtGePoint2d KtDbDatabase::limmax() const
     return m_pImpl->headerVar().limmax();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setLimmax(const KtGePoint2d &)
+Tavo::ErrorStatus KtDbDatabase::setLimmax(const KtGePoint2d &value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setLimmax(value);
 }
 
 KtGePoint3d KtDbDatabase::ucsorg() const

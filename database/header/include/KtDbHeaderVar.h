@@ -19,6 +19,277 @@
 
 class KtDbAnnotationScale;
 class KtDbDatabase;
+class KtDbDimStyleInfo;
+
+// Undoable setters: parameter, setter, field, notice name, value-type code.
+#define KTDB_HEADER_UNDOABLE_SETTERS(X)                                                            \
+    X(bool, setPlinegen, m_plinegen, L"PLINEGEN", 1)                                               \
+    X(bool, setOrthomode, m_orthomode, L"ORTHOMODE", 1)                                            \
+    X(bool, setRegenmode, m_regenmode, L"REGENMODE", 1)                                            \
+    X(bool, setFillmode, m_fillmode, L"FILLMODE", 1)                                               \
+    X(bool, setQtextmode, m_qtextmode, L"QTEXTMODE", 1)                                            \
+    X(bool, setPsltscale, m_psltscale, L"PSLTSCALE", 1)                                            \
+    X(bool, setLimcheck, m_limcheck, L"LIMCHECK", 1)                                               \
+    X(bool, setSkpoly, m_skpoly, L"SKPOLY", 1)                                                     \
+    X(bool, setAngdir, m_angdir, L"ANGDIR", 1)                                                     \
+    X(bool, setSplframe, m_splframe, L"SPLFRAME", 1)                                               \
+    X(bool, setMirrtext, m_mirrtext, L"MIRRTEXT", 1)                                               \
+    X(bool, setWorldview, m_worldview, L"WORLDVIEW", 1)                                            \
+    X(bool, setPlimcheck, m_plimcheck, L"PLIMCHECK", 1)                                            \
+    X(bool, setVisretain, m_visretain, L"VISRETAIN", 1)                                            \
+    X(bool, setLineWeightDisplay, m_lineWeightDisplay, L"LWDISPLAY", 1)                            \
+    X(bool, setXrefEditEnabled, m_xrefEditEnabled, L"XEDIT", 1)                                    \
+    X(bool, setOleStartUp, m_oleStartUp, L"OLESTARTUP", 1)                                         \
+    X(bool, setDispSilh, m_dispSilh, L"DISPSILH", 1)                                               \
+    X(bool, setPlineEllipse, m_plineEllipse, L"PELLIPSE", 1)                                       \
+    X(bool, setDimaso, m_dimaso, L"DIMASO", 1)                                                     \
+    X(bool, setDimsho, m_dimsho, L"DIMSHO", 1)                                                     \
+    X(bool, setcameradisplay, m_cameradisplay, L"CAMERADISPLAY", 1)                                \
+    X(bool, setAnnoAllVisible, m_annoAllVisible, L"ANNOALLVISIBLE", 1)                             \
+    X(bool, setAnnotativeDwg, m_annotativeDwg, L"ANNOTATIVEDWG", 1)                                \
+    X(bool, setMsltscale, m_msltscale, L"MSLTSCALE", 1)                                            \
+    X(bool, setLightsInBlocks, m_lightsInBlocks, L"LIGHTSINBLOCKS", 1)                             \
+    X(bool, setHpInherit, m_hpInherit, L"HPINHERIT", 1)                                            \
+    X(int, setTStackAlign, m_tstackalign, L"TSTACKALIGN", 2)                                       \
+    X(int, setTStackSize, m_tstacksize, L"TSTACKSIZE", 2)                                          \
+    X(double, setLtscale, m_ltscale, L"LTSCALE", 3)                                                \
+    X(double, setTextsize, m_textsize, L"TEXTSIZE", 3)                                             \
+    X(double, setTracewid, m_tracewid, L"TRACEWID", 3)                                             \
+    X(double, setSketchinc, m_sketchinc, L"SKETCHINC", 3)                                          \
+    X(double, setFilletrad, m_filletrad, L"FILLETRAD", 3)                                          \
+    X(double, setThickness, m_thickness, L"THICKNESS", 3)                                          \
+    X(double, setAngbase, m_angbase, L"ANGBASE", 3)                                                \
+    X(double, setPdsize, m_pdsize, L"PDSIZE", 3)                                                   \
+    X(double, setPlinewid, m_plinewid, L"PLINEWID", 3)                                             \
+    X(double, setUserr1, m_userr1, L"USERR1", 3)                                                   \
+    X(double, setUserr2, m_userr2, L"USERR2", 3)                                                   \
+    X(double, setUserr3, m_userr3, L"USERR3", 3)                                                   \
+    X(double, setUserr4, m_userr4, L"USERR4", 3)                                                   \
+    X(double, setUserr5, m_userr5, L"USERR5", 3)                                                   \
+    X(double, setChamfera, m_chamfera, L"CHAMFERA", 3)                                             \
+    X(double, setChamferb, m_chamferb, L"CHAMFERB", 3)                                             \
+    X(double, setChamferc, m_chamferc, L"CHAMFERC", 3)                                             \
+    X(double, setChamferd, m_chamferd, L"CHAMFERD", 3)                                             \
+    X(double, setFacetres, m_facetres, L"FACETRES", 3)                                             \
+    X(double, setPelevation, m_pelevation, L"PELEVATION", 3)                                       \
+    X(double, setElevation, m_elevation, L"ELEVATION", 3)                                          \
+    X(double, setCmlscale, m_cmlscale, L"CMLSCALE", 3)                                             \
+    X(double, setCeltscale, m_celtscale, L"CELTSCALE", 3)                                          \
+    X(double, setpsvpscale, m_psvpscale, L"PSVPSCALE", 3)                                          \
+    X(double, setstepspersec, m_stepspersec, L"STEPSPERSEC", 3)                                    \
+    X(double, setstepsize, m_stepsize, L"STEPSIZE", 3)                                             \
+    X(double, setdwfprec, m_dwfprec, L"3DDWFPREC", 3)                                              \
+    X(double, setlenslength, m_lenslength, L"LENSLENGTH", 3)                                       \
+    X(double, setcameraheight, m_cameraheight, L"CAMERAHEIGHT", 3)                                 \
+    X(double, setpsolwidth, m_psolwidth, L"PSOLWIDTH", 3)                                          \
+    X(double, setpsolheight, m_psolheight, L"PSOLHEIGHT", 3)                                       \
+    X(double, setloftang1, m_loftang1, L"LOFTANG1", 3)                                             \
+    X(double, setloftang2, m_loftang2, L"LOFTANG2", 3)                                             \
+    X(double, setloftmag1, m_loftmag1, L"LOFTMAG1", 3)                                             \
+    X(double, setloftmag2, m_loftmag2, L"LOFTMAG2", 3)                                             \
+    X(double, setlatitude, m_latitude, L"LATITUDE", 3)                                             \
+    X(double, setlongitude, m_longitude, L"LONGITUDE", 3)                                          \
+    X(double, setnorthdirection, m_northdirection, L"NORTHDIRECTION", 3)                           \
+    X(double, setshadowplanelocation, m_shadowplanelocation, L"SHADOWPLANELOCATION", 3)            \
+    X(signed char, setlightglyphdisplay, m_lightglyphdisplay, L"LIGHTGLYPHDISPLAY", 4)             \
+    X(signed char, settilemodelightsynch, m_tilemodelightsynch, L"TILEMODELIGHTSYNCH", 4)          \
+    X(signed char, setdwfframe, m_dwfframe, L"DWFFRAME", 4)                                        \
+    X(signed char, setdgnframe, m_dgnframe, L"DGNFRAME", 4)                                        \
+    X(unsigned char, setSortEnts, m_sortEnts, L"SORTENTS", 5)                                      \
+    X(unsigned char, setDrawOrderCtl, m_drawOrderCtl, L"DRAWORDERCTL", 5)                          \
+    X(unsigned char, setHideText, m_hideText, L"HIDETEXT", 5)                                      \
+    X(unsigned char, setHaloGap, m_haloGap, L"HALOGAP", 5)                                         \
+    X(unsigned char, setObscuredLineType, m_obscuredLineType, L"OBSLTYPE", 5)                      \
+    X(unsigned char, setIntersectDisplay, m_intersectDisplay, L"INTERSECTIONDISPLAY", 5)           \
+    X(unsigned char, setDimAssoc, m_dimAssoc, L"DIMASSOC", 5)                                      \
+    X(unsigned char, setindexCtl, m_indexCtl, L"INDEXCTL", 5)                                      \
+    X(unsigned char, setsolidhist, m_solidhist, L"SOLIDHIST", 5)                                   \
+    X(unsigned char, setshowhist, m_showhist, L"SHOWHIST", 5)                                      \
+    X(unsigned char, setloftnormals, m_loftnormals, L"LOFTNORMALS", 5)                             \
+    X(unsigned char, setcshadow, m_cshadow, L"CSHADOW", 5)                                         \
+    X(unsigned char, setLightingUnits, m_lightingUnits, L"LIGHTINGUNITS", 5)                       \
+    X(short, setTreedepth, m_treedepth, L"TREEDEPTH", 6)                                           \
+    X(short, setLunits, m_lunits, L"LUNITS", 6)                                                    \
+    X(short, setLuprec, m_luprec, L"LUPREC", 6)                                                    \
+    X(short, setAunits, m_aunits, L"AUNITS", 6)                                                    \
+    X(short, setAuprec, m_auprec, L"AUPREC", 6)                                                    \
+    X(short, setAttmode, m_attmode, L"ATTMODE", 6)                                                 \
+    X(short, setPdmode, m_pdmode, L"PDMODE", 6)                                                    \
+    X(short, setUseri1, m_useri1, L"USERI1", 6)                                                    \
+    X(short, setUseri2, m_useri2, L"USERI2", 6)                                                    \
+    X(short, setUseri3, m_useri3, L"USERI3", 6)                                                    \
+    X(short, setUseri4, m_useri4, L"USERI4", 6)                                                    \
+    X(short, setUseri5, m_useri5, L"USERI5", 6)                                                    \
+    X(short, setSplinesegs, m_splinesegs, L"SPLINESEGS", 6)                                        \
+    X(short, setSurfu, m_surfu, L"SURFU", 6)                                                       \
+    X(short, setSurfv, m_surfv, L"SURFV", 6)                                                       \
+    X(short, setSurftype, m_surftype, L"SURFTYPE", 6)                                              \
+    X(short, setSurftab1, m_surftab1, L"SURFTAB1", 6)                                              \
+    X(short, setSurftab2, m_surftab2, L"SURFTAB2", 6)                                              \
+    X(short, setSplinetype, m_splinetype, L"SPLINETYPE", 6)                                        \
+    X(short, setShadedge, m_shadedge, L"SHADEDGE", 6)                                              \
+    X(short, setShadedif, m_shadedif, L"SHADEDIF", 6)                                              \
+    X(short, setUnitmode, m_unitmode, L"UNITMODE", 6)                                              \
+    X(short, setMaxactvp, m_maxactvp, L"MAXACTVP", 6)                                              \
+    X(short, setIsolines, m_isolines, L"ISOLINES", 6)                                              \
+    X(short, setSaveproxygraphics, m_saveproxygraphics, L"PROXYGRAPHICS", 6)                       \
+    X(short, setCmljust, m_cmljust, L"CMLJUST", 6)                                                 \
+    X(short, settextQuality, m_textQuality, L"TEXTQLTY", 6)                                        \
+    X(short, setDxeVal, m_dxeVal, L"DXEVAL", 6)                                                    \
+    X(unsigned short, setObscuredColor, m_obscuredColor, L"OBSCOLOR", 7)                           \
+    X(unsigned short, setIntersectColor, m_intersectColor, L"INTERSECTIONCOLOR", 7)                \
+    X(unsigned short, setloftparam, m_loftparam, L"LOFTPARAM", 7)                                  \
+    X(int, settimezone, m_timezone, L"TIMEZONE", 8)                                                \
+    X(unsigned int, setlwEtcUnion, m_lwEtcUnion, L"LWETCUNION", 9)                                 \
+    X(std::int64_t, setrequiredVersions, m_requiredVersions, L"REQUIREDVERSIONS", 10)              \
+    X(KtDb::EndCaps, setEndCaps, m_endCaps, L"ENDCAPS", 13)                                        \
+    X(KtDb::JoinStyle, setJoinStyle, m_joinStyle, L"JOINSTYLE", 14)                                \
+    X(KtDb::LineWeight, setCelweight, m_celweight, L"CELWEIGHT", 15)                               \
+    X(KtDb::MeasurementValue, setMeasurement, m_measurement, L"MEASUREMENT", 16)                   \
+    X(KtDb::UnitsValue, setInsunits, m_insunits, L"INSUNITS", 17)                                  \
+    X(KtDb::PlotStyleNameType, setcePlotStyleNameType, m_cePlotStyleNameType, L"CEPSNTYPE", 18)    \
+    X(const KtDbHandle &, setHandseed, m_handseed, L"HANDSEED", 21)                                \
+    X(const KtCmColor &, setCecolor, m_cecolor, L"CECOLOR", 19)                                    \
+    X(const KtCmColor &, setinterfereclr, m_interfereclr, L"INTERFERECOLOR", 19)                   \
+    X(KtDbHardPointerId, setClayer, m_clayer, L"CLAYER", 22)                                       \
+    X(KtDbHardPointerId, setTextstyle, m_textstyle, L"TEXTSTYLE", 22)                              \
+    X(KtDbHardPointerId, setCeltype, m_celtype, L"CELTYPE", 22)                                    \
+    X(KtDbHardPointerId, setTablestyle, m_tablestyle, L"CTABLESTYLE", 22)                          \
+    X(KtDbHardPointerId, setMLeaderstyle, m_mleaderstyle, L"CMLEADERSTYLE", 22)                    \
+    X(KtDbHardPointerId, setPucsBase, m_pucsBase, L"PUCSBASE", 22)                                 \
+    X(KtDbHardPointerId, setUcsBase, m_ucsBase, L"UCSBASE", 22)                                    \
+    X(KtDbHardPointerId, setCmlstyleID, m_cmlstyle, L"CMLSTYLE", 22)                               \
+    X(KtDbHardPointerId, setDimstyle, m_dimstyle, L"DIMSTYLE", 22)                                 \
+    X(KtDbHardPointerId, setcmaterial, m_cmaterial, L"CMATERIAL", 22)                              \
+    X(KtDbHardPointerId, setlayoutDictionary, m_layoutDictionary, L"LAYOUTDICT", 22)               \
+    X(KtDbHardPointerId, setplotSettingsDictionary, m_plotSettingsDictionary, L"PLOTSETDICT", 22)  \
+    X(KtDbHardPointerId, setplotStyleNameDictionary, m_plotStyleNameDictionary,                    \
+      L"PLOTSTYLNAMDICT", 22)                                                                      \
+    X(KtDbHardPointerId, setcePlotStyleName, m_cePlotStyleName, L"CEPSNID", 22)                    \
+    X(KtDbHardPointerId, setinterfereobjvs, m_interfereobjvs, L"INTERFEREOBJVS", 22)               \
+    X(KtDbHardPointerId, setinterferevpvs, m_interferevpvs, L"INTERFEREVPVS", 22)                  \
+    X(KtDbHardPointerId, setdragvs, m_dragvs, L"DRAGVS", 22)                                       \
+    X(KtDbHardOwnershipId, setlayerTable, m_layerTable, L"LAYERTABLE", 22)                         \
+    X(const KtGePoint2d &, setPlimmin, m_plimmin, L"PLIMMIN", 23)                                  \
+    X(const KtGePoint2d &, setPlimmax, m_plimmax, L"PLIMMAX", 23)                                  \
+    X(const KtGePoint2d &, setLimmin, m_limmin, L"LIMMIN", 23)                                     \
+    X(const KtGePoint2d &, setLimmax, m_limmax, L"LIMMAX", 23)                                     \
+    X(const KtGePoint2d &, setHpOrigin, m_hpOrigin, L"HPORIGIN", 23)                               \
+    X(const KtGePoint3d &, setPinsbase, m_pinsbase, L"PINSBASE", 24)                               \
+    X(const KtGePoint3d &, setPextmin, m_pextmin, L"PEXTMIN", 24)                                  \
+    X(const KtGePoint3d &, setPextmax, m_pextmax, L"PEXTMAX", 24)                                  \
+    X(const KtGePoint3d &, setInsbase, m_insbase, L"INSBASE", 24)                                  \
+    X(double, setuxdwg, m_uxdwg, L"", 0)                                                           \
+    X(double, setuxleni, m_uxleni, L"", 0)                                                         \
+    X(double, setuxleno, m_uxleno, L"", 0)                                                         \
+    X(double, setuxarea, m_uxarea, L"", 0)                                                         \
+    X(double, setzidUnknown3, m_zidUnknown3, L"", 0)                                               \
+    X(const KtDbDate &, settdcrash, m_tdcrash, L"", 0)                                             \
+    X(const KtDbDate &, settduticker, m_tduticker, L"", 0)                                         \
+    X(KtDbHardPointerId, settopvpind, m_topvpind, L"", 0)                                          \
+    X(KtDbHardPointerId, setgroupDictionary, m_groupDictionary, L"", 0)                            \
+    X(KtDbHardPointerId, setmlStyleDictionary, m_mlStyleDictionary, L"", 0)                        \
+    X(KtDbHardPointerId, setmaterialDictionary, m_materialDictionary, L"", 0)                      \
+    X(KtDbHardPointerId, setcolorDictionary, m_colorDictionary, L"", 0)                            \
+    X(KtDbHardPointerId, setvisualStyleDicId, m_visualStyleDicId, L"", 0)                          \
+    X(KtDbHardPointerId, setunknownAC27Id, m_unknownAC27Id, L"", 0)                                \
+    X(KtDbHardPointerId, setpaperSpace, m_paperSpace, L"", 0)                                      \
+    X(KtDbHardPointerId, setmodelSpace, m_modelSpace, L"", 0)                                      \
+    X(KtDbHardPointerId, setbyLayerLinetypeId, m_byLayerLinetypeId, L"", 0)                        \
+    X(KtDbHardOwnershipId, setnamedObjectsDictionary, m_namedObjectsDictionary, L"", 0)            \
+    X(KtDbHardOwnershipId, setblockTable, m_blockTable, L"", 0)                                    \
+    X(KtDbHardOwnershipId, settextStyleTable, m_textStyleTable, L"", 0)                            \
+    X(KtDbHardOwnershipId, setlinetypeTable, m_linetypeTable, L"", 0)                              \
+    X(KtDbHardOwnershipId, setviewTable, m_viewTable, L"", 0)                                      \
+    X(KtDbHardOwnershipId, setucsTable, m_ucsTable, L"", 0)                                        \
+    X(KtDbHardOwnershipId, setviewportTable, m_viewportTable, L"", 0)                              \
+    X(KtDbHardOwnershipId, setregAppTable, m_regAppTable, L"", 0)                                  \
+    X(KtDbHardOwnershipId, setdimStyleTable, m_dimStyleTable, L"", 0)                              \
+    X(KtDbHardOwnershipId, setvxTable, m_vxTable, L"", 0)                                          \
+    X(bool, setzidUnknown4, m_zidUnknown4, L"", 0)                                                 \
+    X(int, setzidUnknown1, m_zidUnknown1, L"", 0)                                                  \
+    X(int, setzidUnknown2, m_zidUnknown2, L"", 0)
+
+// Dimension setters: parameter of the dimension record's setter, setter, notice name, code.
+#define KTDB_HEADER_DIM_SETTERS(X)                                                                 \
+    X(bool, setDimtol, L"DIMTOL", 1)                                                               \
+    X(bool, setDimlim, L"DIMLIM", 1)                                                               \
+    X(bool, setDimtih, L"DIMTIH", 1)                                                               \
+    X(bool, setDimtoh, L"DIMTOH", 1)                                                               \
+    X(bool, setDimse1, L"DIMSE1", 1)                                                               \
+    X(bool, setDimse2, L"DIMSE2", 1)                                                               \
+    X(bool, setDimupt, L"DIMUPT", 1)                                                               \
+    X(bool, setDimalt, L"DIMALT", 1)                                                               \
+    X(bool, setDimtofl, L"DIMTOFL", 1)                                                             \
+    X(bool, setDimsah, L"DIMSAH", 1)                                                               \
+    X(bool, setDimtix, L"DIMTIX", 1)                                                               \
+    X(bool, setDimsoxd, L"DIMSOXD", 1)                                                             \
+    X(bool, setDimsd1, L"DIMSD1", 1)                                                               \
+    X(bool, setDimsd2, L"DIMSD2", 1)                                                               \
+    X(bool, setDimtxtdirection, L"DIMTXTDIRECTION", 1)                                             \
+    X(bool, setDimfxlenOn, L"DIMFXLON", 1)                                                         \
+    X(short, setDimtad, L"DIMTAD", 2)                                                              \
+    X(unsigned char, setDimtolj, L"DIMTOLJ", 2)                                                    \
+    X(unsigned short, setDimaltd, L"DIMALTD", 2)                                                   \
+    X(unsigned char, setDimzin, L"DIMZIN", 2)                                                      \
+    X(unsigned short, setDimjust, L"DIMJUST", 2)                                                   \
+    X(unsigned char, setDimtzin, L"DIMTZIN", 2)                                                    \
+    X(unsigned char, setDimaltz, L"DIMALTZ", 2)                                                    \
+    X(unsigned char, setDimalttz, L"DIMALTTZ", 2)                                                  \
+    X(short, setDimaunit, L"DIMAUNIT", 2)                                                          \
+    X(short, setDimdec, L"DIMDEC", 2)                                                              \
+    X(short, setDimtdec, L"DIMTDEC", 2)                                                            \
+    X(short, setDimaltu, L"DIMALTU", 2)                                                            \
+    X(short, setDimalttd, L"DIMALTTD", 2)                                                          \
+    X(short, setDimarcsym, L"DIMARCSYM", 2)                                                        \
+    X(short, setDimtfill, L"DIMTFILL", 2)                                                          \
+    X(short, setDimadec, L"DIMADEC", 2)                                                            \
+    X(short, setDimazin, L"DIMAZIN", 2)                                                            \
+    X(short, setDimatfit, L"DIMATFIT", 2)                                                          \
+    X(short, setDimfrac, L"DIMFRAC", 2)                                                            \
+    X(short, setDimlunit, L"DIMLUNIT", 2)                                                          \
+    X(short, setDimtmove, L"DIMTMOVE", 2)                                                          \
+    X(double, setDimscale, L"DIMSCALE", 3)                                                         \
+    X(double, setDimasz, L"DIMASZ", 3)                                                             \
+    X(double, setDimexo, L"DIMEXO", 3)                                                             \
+    X(double, setDimdli, L"DIMDLI", 3)                                                             \
+    X(double, setDimexe, L"DIMEXE", 3)                                                             \
+    X(double, setDimrnd, L"DIMRND", 3)                                                             \
+    X(double, setDimdle, L"DIMDLE", 3)                                                             \
+    X(double, setDimtp, L"DIMTP", 3)                                                               \
+    X(double, setDimtm, L"DIMTM", 3)                                                               \
+    X(double, setDimtxt, L"DIMTXT", 3)                                                             \
+    X(double, setDimcen, L"DIMCEN", 3)                                                             \
+    X(double, setDimtsz, L"DIMTSZ", 3)                                                             \
+    X(double, setDimaltf, L"DIMALTF", 3)                                                           \
+    X(double, setDimlfac, L"DIMLFAC", 3)                                                           \
+    X(double, setDimtvp, L"DIMTVP", 3)                                                             \
+    X(double, setDimtfac, L"DIMTFAC", 3)                                                           \
+    X(double, setDimgap, L"DIMGAP", 3)                                                             \
+    X(double, setDimjogang, L"DIMJOGANG", 3)                                                       \
+    X(double, setDimaltmzf, L"DIMALTMZF", 3)                                                       \
+    X(double, setDimmzf, L"DIMMZF", 3)                                                             \
+    X(double, setDimfxlen, L"DIMFXL", 3)                                                           \
+    X(double, setDimaltrnd, L"DIMALTRND", 3)                                                       \
+    X(short, setDimdsep, L"DIMDSEP", 11)                                                           \
+    X(KtDb::LineWeight, setDimlwd, L"DIMLWD", 15)                                                  \
+    X(KtDb::LineWeight, setDimlwe, L"DIMLWE", 15)                                                  \
+    X(const KtCmColor &, setDimclrd, L"DIMCLRD", 19)                                               \
+    X(const KtCmColor &, setDimclre, L"DIMCLRE", 19)                                               \
+    X(const KtCmColor &, setDimclrt, L"DIMCLRT", 19)                                               \
+    X(const KtCmColor &, setDimtfillclr, L"DIMTFILLCLR", 19)                                       \
+    X(KtDbHardPointerId, setDimtxsty, L"DIMTXSTY", 22)                                             \
+    X(KtDbHardPointerId, setDimltex1, L"DIMLTEX1", 22)                                             \
+    X(KtDbHardPointerId, setDimltex2, L"DIMLTEX2", 22)                                             \
+    X(KtDbHardPointerId, setDimltype, L"DIMLTYPE", 22)                                             \
+    X(KtDbHardPointerId, setDimblk, L"DIMBLK", 22)                                                 \
+    X(KtDbHardPointerId, setDimblk1, L"DIMBLK1", 22)                                               \
+    X(KtDbHardPointerId, setDimblk2, L"DIMBLK2", 22)                                               \
+    X(KtDbHardPointerId, setDimldrblk, L"DIMLDRBLK", 22)                                           \
+    X(const KtString &, setDimpost, L"DIMPOST", 0)                                                 \
+    X(const KtString &, setDimapost, L"DIMAPOST", 0)                                               \
+    X(const KtString &, setDimmzs, L"DIMMZS", 0)                                                   \
+    X(const KtString &, setDimaltmzs, L"DIMALTMZS", 0)
 
 /// Every database implementation owns one. Texts are owned C-heap strings (ktutNewString), null
 /// standing for the empty text; the getters named get… hand out a copy the caller frees with
@@ -42,6 +313,447 @@ public:
 
     void setdatabase(KtDbDatabase *database) { m_pDatabase = database; }
 
+    // The undoable setters. With a database: eLockViolation (nothing stored, nothing sent) when
+    // the calling context may not change the drawing; otherwise the will-change notice, the undo
+    // record of the old value, the store, the changed notice and the host's notice, then eOk.
+    // Setters without a notice name send their notices with "" and record no undo. Without a
+    // database they only store.
+    Tavo::ErrorStatus setPlinegen(bool value);
+    Tavo::ErrorStatus setOrthomode(bool value);
+    Tavo::ErrorStatus setRegenmode(bool value);
+    Tavo::ErrorStatus setFillmode(bool value);
+    Tavo::ErrorStatus setQtextmode(bool value);
+    Tavo::ErrorStatus setPsltscale(bool value);
+    Tavo::ErrorStatus setLimcheck(bool value);
+    Tavo::ErrorStatus setSkpoly(bool value);
+    Tavo::ErrorStatus setAngdir(bool value);
+    Tavo::ErrorStatus setSplframe(bool value);
+    Tavo::ErrorStatus setMirrtext(bool value);
+    Tavo::ErrorStatus setWorldview(bool value);
+    Tavo::ErrorStatus setPlimcheck(bool value);
+    Tavo::ErrorStatus setVisretain(bool value);
+    Tavo::ErrorStatus setLineWeightDisplay(bool value);
+    Tavo::ErrorStatus setXrefEditEnabled(bool value);
+    Tavo::ErrorStatus setOleStartUp(bool value);
+    Tavo::ErrorStatus setDispSilh(bool value);
+    Tavo::ErrorStatus setPlineEllipse(bool value);
+    Tavo::ErrorStatus setDimaso(bool value);
+    Tavo::ErrorStatus setDimsho(bool value);
+    Tavo::ErrorStatus setcameradisplay(bool value);
+    Tavo::ErrorStatus setAnnoAllVisible(bool value);
+    Tavo::ErrorStatus setAnnotativeDwg(bool value);
+    Tavo::ErrorStatus setMsltscale(bool value);
+    Tavo::ErrorStatus setLightsInBlocks(bool value);
+    Tavo::ErrorStatus setHpInherit(bool value);
+    Tavo::ErrorStatus setTStackAlign(int value);
+    Tavo::ErrorStatus setTStackSize(int value);
+    Tavo::ErrorStatus setLtscale(double value);
+    Tavo::ErrorStatus setTextsize(double value);
+    Tavo::ErrorStatus setTracewid(double value);
+    Tavo::ErrorStatus setSketchinc(double value);
+    Tavo::ErrorStatus setFilletrad(double value);
+    Tavo::ErrorStatus setThickness(double value);
+    Tavo::ErrorStatus setAngbase(double value);
+    Tavo::ErrorStatus setPdsize(double value);
+    Tavo::ErrorStatus setPlinewid(double value);
+    Tavo::ErrorStatus setUserr1(double value);
+    Tavo::ErrorStatus setUserr2(double value);
+    Tavo::ErrorStatus setUserr3(double value);
+    Tavo::ErrorStatus setUserr4(double value);
+    Tavo::ErrorStatus setUserr5(double value);
+    Tavo::ErrorStatus setChamfera(double value);
+    Tavo::ErrorStatus setChamferb(double value);
+    Tavo::ErrorStatus setChamferc(double value);
+    Tavo::ErrorStatus setChamferd(double value);
+    Tavo::ErrorStatus setFacetres(double value);
+    Tavo::ErrorStatus setPelevation(double value);
+    Tavo::ErrorStatus setElevation(double value);
+    Tavo::ErrorStatus setCmlscale(double value);
+    Tavo::ErrorStatus setCeltscale(double value);
+    Tavo::ErrorStatus setpsvpscale(double value);
+    Tavo::ErrorStatus setstepspersec(double value);
+    Tavo::ErrorStatus setstepsize(double value);
+    Tavo::ErrorStatus setdwfprec(double value);
+    Tavo::ErrorStatus setlenslength(double value);
+    Tavo::ErrorStatus setcameraheight(double value);
+    Tavo::ErrorStatus setpsolwidth(double value);
+    Tavo::ErrorStatus setpsolheight(double value);
+    Tavo::ErrorStatus setloftang1(double value);
+    Tavo::ErrorStatus setloftang2(double value);
+    Tavo::ErrorStatus setloftmag1(double value);
+    Tavo::ErrorStatus setloftmag2(double value);
+    Tavo::ErrorStatus setlatitude(double value);
+    Tavo::ErrorStatus setlongitude(double value);
+    Tavo::ErrorStatus setnorthdirection(double value);
+    Tavo::ErrorStatus setshadowplanelocation(double value);
+    Tavo::ErrorStatus setlightglyphdisplay(signed char value);
+    Tavo::ErrorStatus settilemodelightsynch(signed char value);
+    Tavo::ErrorStatus setdwfframe(signed char value);
+    Tavo::ErrorStatus setdgnframe(signed char value);
+    Tavo::ErrorStatus setSortEnts(unsigned char value);
+    Tavo::ErrorStatus setDrawOrderCtl(unsigned char value);
+    Tavo::ErrorStatus setHideText(unsigned char value);
+    Tavo::ErrorStatus setHaloGap(unsigned char value);
+    Tavo::ErrorStatus setObscuredLineType(unsigned char value);
+    Tavo::ErrorStatus setIntersectDisplay(unsigned char value);
+    Tavo::ErrorStatus setDimAssoc(unsigned char value);
+    Tavo::ErrorStatus setindexCtl(unsigned char value);
+    Tavo::ErrorStatus setsolidhist(unsigned char value);
+    Tavo::ErrorStatus setshowhist(unsigned char value);
+    Tavo::ErrorStatus setloftnormals(unsigned char value);
+    Tavo::ErrorStatus setcshadow(unsigned char value);
+    Tavo::ErrorStatus setLightingUnits(unsigned char value);
+    Tavo::ErrorStatus setTreedepth(short value);
+    Tavo::ErrorStatus setLunits(short value);
+    Tavo::ErrorStatus setLuprec(short value);
+    Tavo::ErrorStatus setAunits(short value);
+    Tavo::ErrorStatus setAuprec(short value);
+    Tavo::ErrorStatus setAttmode(short value);
+    Tavo::ErrorStatus setPdmode(short value);
+    Tavo::ErrorStatus setUseri1(short value);
+    Tavo::ErrorStatus setUseri2(short value);
+    Tavo::ErrorStatus setUseri3(short value);
+    Tavo::ErrorStatus setUseri4(short value);
+    Tavo::ErrorStatus setUseri5(short value);
+    Tavo::ErrorStatus setSplinesegs(short value);
+    Tavo::ErrorStatus setSurfu(short value);
+    Tavo::ErrorStatus setSurfv(short value);
+    Tavo::ErrorStatus setSurftype(short value);
+    Tavo::ErrorStatus setSurftab1(short value);
+    Tavo::ErrorStatus setSurftab2(short value);
+    Tavo::ErrorStatus setSplinetype(short value);
+    Tavo::ErrorStatus setShadedge(short value);
+    Tavo::ErrorStatus setShadedif(short value);
+    Tavo::ErrorStatus setUnitmode(short value);
+    Tavo::ErrorStatus setMaxactvp(short value);
+    Tavo::ErrorStatus setIsolines(short value);
+    Tavo::ErrorStatus setSaveproxygraphics(short value);
+    Tavo::ErrorStatus setCmljust(short value);
+    Tavo::ErrorStatus settextQuality(short value);
+    Tavo::ErrorStatus setDxeVal(short value);
+    Tavo::ErrorStatus setObscuredColor(unsigned short value);
+    Tavo::ErrorStatus setIntersectColor(unsigned short value);
+    Tavo::ErrorStatus setloftparam(unsigned short value);
+    Tavo::ErrorStatus settimezone(int value);
+    Tavo::ErrorStatus setlwEtcUnion(unsigned int value);
+    Tavo::ErrorStatus setrequiredVersions(std::int64_t value);
+    Tavo::ErrorStatus setEndCaps(KtDb::EndCaps value);
+    Tavo::ErrorStatus setJoinStyle(KtDb::JoinStyle value);
+    Tavo::ErrorStatus setCelweight(KtDb::LineWeight value);
+    Tavo::ErrorStatus setMeasurement(KtDb::MeasurementValue value);
+    Tavo::ErrorStatus setInsunits(KtDb::UnitsValue value);
+    Tavo::ErrorStatus setcePlotStyleNameType(KtDb::PlotStyleNameType value);
+    Tavo::ErrorStatus setHandseed(const KtDbHandle &value);
+    Tavo::ErrorStatus setCecolor(const KtCmColor &value);
+    Tavo::ErrorStatus setinterfereclr(const KtCmColor &value);
+    Tavo::ErrorStatus setClayer(KtDbHardPointerId value);
+    Tavo::ErrorStatus setTextstyle(KtDbHardPointerId value);
+    Tavo::ErrorStatus setCeltype(KtDbHardPointerId value);
+    Tavo::ErrorStatus setTablestyle(KtDbHardPointerId value);
+    Tavo::ErrorStatus setMLeaderstyle(KtDbHardPointerId value);
+    Tavo::ErrorStatus setPucsBase(KtDbHardPointerId value);
+    Tavo::ErrorStatus setUcsBase(KtDbHardPointerId value);
+    Tavo::ErrorStatus setCmlstyleID(KtDbHardPointerId value);
+    Tavo::ErrorStatus setDimstyle(KtDbHardPointerId value);
+    Tavo::ErrorStatus setcmaterial(KtDbHardPointerId value);
+    Tavo::ErrorStatus setlayoutDictionary(KtDbHardPointerId value);
+    Tavo::ErrorStatus setplotSettingsDictionary(KtDbHardPointerId value);
+    Tavo::ErrorStatus setplotStyleNameDictionary(KtDbHardPointerId value);
+    Tavo::ErrorStatus setcePlotStyleName(KtDbHardPointerId value);
+    Tavo::ErrorStatus setinterfereobjvs(KtDbHardPointerId value);
+    Tavo::ErrorStatus setinterferevpvs(KtDbHardPointerId value);
+    Tavo::ErrorStatus setdragvs(KtDbHardPointerId value);
+    Tavo::ErrorStatus setlayerTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setPlimmin(const KtGePoint2d &value);
+    Tavo::ErrorStatus setPlimmax(const KtGePoint2d &value);
+    Tavo::ErrorStatus setLimmin(const KtGePoint2d &value);
+    Tavo::ErrorStatus setLimmax(const KtGePoint2d &value);
+    Tavo::ErrorStatus setHpOrigin(const KtGePoint2d &value);
+    Tavo::ErrorStatus setPinsbase(const KtGePoint3d &value);
+    Tavo::ErrorStatus setPextmin(const KtGePoint3d &value);
+    Tavo::ErrorStatus setPextmax(const KtGePoint3d &value);
+    Tavo::ErrorStatus setInsbase(const KtGePoint3d &value);
+    Tavo::ErrorStatus setuxdwg(double value);
+    Tavo::ErrorStatus setuxleni(double value);
+    Tavo::ErrorStatus setuxleno(double value);
+    Tavo::ErrorStatus setuxarea(double value);
+    Tavo::ErrorStatus setzidUnknown3(double value);
+    Tavo::ErrorStatus settdcrash(const KtDbDate &value);
+    Tavo::ErrorStatus settduticker(const KtDbDate &value);
+    Tavo::ErrorStatus settopvpind(KtDbHardPointerId value);
+    Tavo::ErrorStatus setgroupDictionary(KtDbHardPointerId value);
+    Tavo::ErrorStatus setmlStyleDictionary(KtDbHardPointerId value);
+    Tavo::ErrorStatus setmaterialDictionary(KtDbHardPointerId value);
+    Tavo::ErrorStatus setcolorDictionary(KtDbHardPointerId value);
+    Tavo::ErrorStatus setvisualStyleDicId(KtDbHardPointerId value);
+    Tavo::ErrorStatus setunknownAC27Id(KtDbHardPointerId value);
+    Tavo::ErrorStatus setpaperSpace(KtDbHardPointerId value);
+    Tavo::ErrorStatus setmodelSpace(KtDbHardPointerId value);
+    Tavo::ErrorStatus setbyLayerLinetypeId(KtDbHardPointerId value);
+    Tavo::ErrorStatus setnamedObjectsDictionary(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setblockTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus settextStyleTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setlinetypeTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setviewTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setucsTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setviewportTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setregAppTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setdimStyleTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setvxTable(KtDbHardOwnershipId value);
+    Tavo::ErrorStatus setzidUnknown4(bool value);
+    Tavo::ErrorStatus setzidUnknown1(int value);
+    Tavo::ErrorStatus setzidUnknown2(int value);
+
+    Tavo::ErrorStatus _setcameradisplay(bool value) { return setcameradisplay(value); }
+
+    Tavo::ErrorStatus _setpsvpscale(double value) { return setpsvpscale(value); }
+
+    Tavo::ErrorStatus _setstepspersec(double value) { return setstepspersec(value); }
+
+    Tavo::ErrorStatus _setstepsize(double value) { return setstepsize(value); }
+
+    Tavo::ErrorStatus _setdwfprec(double value) { return setdwfprec(value); }
+
+    Tavo::ErrorStatus _setlenslength(double value) { return setlenslength(value); }
+
+    Tavo::ErrorStatus _setcameraheight(double value) { return setcameraheight(value); }
+
+    Tavo::ErrorStatus _setpsolwidth(double value) { return setpsolwidth(value); }
+
+    Tavo::ErrorStatus _setpsolheight(double value) { return setpsolheight(value); }
+
+    Tavo::ErrorStatus _setloftang1(double value) { return setloftang1(value); }
+
+    Tavo::ErrorStatus _setloftang2(double value) { return setloftang2(value); }
+
+    Tavo::ErrorStatus _setloftmag1(double value) { return setloftmag1(value); }
+
+    Tavo::ErrorStatus _setloftmag2(double value) { return setloftmag2(value); }
+
+    Tavo::ErrorStatus _setlatitude(double value) { return setlatitude(value); }
+
+    Tavo::ErrorStatus _setlongitude(double value) { return setlongitude(value); }
+
+    Tavo::ErrorStatus _setnorthdirection(double value) { return setnorthdirection(value); }
+
+    Tavo::ErrorStatus _setshadowplanelocation(double value)
+    {
+        return setshadowplanelocation(value);
+    }
+
+    Tavo::ErrorStatus _setlightglyphdisplay(signed char value)
+    {
+        return setlightglyphdisplay(value);
+    }
+
+    Tavo::ErrorStatus _settilemodelightsynch(signed char value)
+    {
+        return settilemodelightsynch(value);
+    }
+
+    Tavo::ErrorStatus _setdwfframe(signed char value) { return setdwfframe(value); }
+
+    Tavo::ErrorStatus _setdgnframe(signed char value) { return setdgnframe(value); }
+
+    Tavo::ErrorStatus _setindexCtl(unsigned char value) { return setindexCtl(value); }
+
+    Tavo::ErrorStatus _setsolidhist(unsigned char value) { return setsolidhist(value); }
+
+    Tavo::ErrorStatus _setshowhist(unsigned char value) { return setshowhist(value); }
+
+    Tavo::ErrorStatus _setloftnormals(unsigned char value) { return setloftnormals(value); }
+
+    Tavo::ErrorStatus _setcshadow(unsigned char value) { return setcshadow(value); }
+
+    Tavo::ErrorStatus _settextQuality(short value) { return settextQuality(value); }
+
+    Tavo::ErrorStatus _setloftparam(unsigned short value) { return setloftparam(value); }
+
+    Tavo::ErrorStatus _settimezone(int value) { return settimezone(value); }
+
+    Tavo::ErrorStatus _setlwEtcUnion(unsigned int value) { return setlwEtcUnion(value); }
+
+    Tavo::ErrorStatus _setrequiredVersions(std::int64_t value)
+    {
+        return setrequiredVersions(value);
+    }
+
+    Tavo::ErrorStatus _setcePlotStyleNameType(KtDb::PlotStyleNameType value)
+    {
+        return setcePlotStyleNameType(value);
+    }
+
+    Tavo::ErrorStatus _setcmaterial(KtDbHardPointerId value) { return setcmaterial(value); }
+
+    Tavo::ErrorStatus _setcePlotStyleName(KtDbHardPointerId value)
+    {
+        return setcePlotStyleName(value);
+    }
+
+    Tavo::ErrorStatus _setinterfereobjvs(KtDbHardPointerId value)
+    {
+        return setinterfereobjvs(value);
+    }
+
+    Tavo::ErrorStatus _setinterferevpvs(KtDbHardPointerId value) { return setinterferevpvs(value); }
+
+    Tavo::ErrorStatus _setdragvs(KtDbHardPointerId value) { return setdragvs(value); }
+
+    Tavo::ErrorStatus _setuxdwg(double value) { return setuxdwg(value); }
+
+    Tavo::ErrorStatus _setuxleni(double value) { return setuxleni(value); }
+
+    Tavo::ErrorStatus _setuxleno(double value) { return setuxleno(value); }
+
+    Tavo::ErrorStatus _setuxarea(double value) { return setuxarea(value); }
+
+    Tavo::ErrorStatus _setzidUnknown3(double value) { return setzidUnknown3(value); }
+
+    Tavo::ErrorStatus _settduticker(const KtDbDate &value) { return settduticker(value); }
+
+    Tavo::ErrorStatus _setunknownAC27Id(KtDbHardPointerId value) { return setunknownAC27Id(value); }
+
+    Tavo::ErrorStatus _setzidUnknown4(bool value) { return setzidUnknown4(value); }
+
+    Tavo::ErrorStatus _setzidUnknown1(int value) { return setzidUnknown1(value); }
+
+    Tavo::ErrorStatus _setzidUnknown2(int value) { return setzidUnknown2(value); }
+
+    Tavo::ErrorStatus _settdcrash(const KtDbDate *date);
+    Tavo::ErrorStatus _setinterfereclr(const KtCmColor *color);
+
+    // The dimension setters: the dimension record checks the value first, and a refusal is
+    // answered as it is with nothing sent or recorded; eLockViolation as above.
+    Tavo::ErrorStatus setDimtol(bool value);
+    Tavo::ErrorStatus setDimlim(bool value);
+    Tavo::ErrorStatus setDimtih(bool value);
+    Tavo::ErrorStatus setDimtoh(bool value);
+    Tavo::ErrorStatus setDimse1(bool value);
+    Tavo::ErrorStatus setDimse2(bool value);
+    Tavo::ErrorStatus setDimupt(bool value);
+    Tavo::ErrorStatus setDimalt(bool value);
+    Tavo::ErrorStatus setDimtofl(bool value);
+    Tavo::ErrorStatus setDimsah(bool value);
+    Tavo::ErrorStatus setDimtix(bool value);
+    Tavo::ErrorStatus setDimsoxd(bool value);
+    Tavo::ErrorStatus setDimsd1(bool value);
+    Tavo::ErrorStatus setDimsd2(bool value);
+    Tavo::ErrorStatus setDimtxtdirection(bool value);
+    Tavo::ErrorStatus setDimfxlenOn(bool value);
+    Tavo::ErrorStatus setDimtad(short value);
+    Tavo::ErrorStatus setDimtolj(unsigned char value);
+    Tavo::ErrorStatus setDimaltd(unsigned short value);
+    Tavo::ErrorStatus setDimzin(unsigned char value);
+    Tavo::ErrorStatus setDimjust(unsigned short value);
+    Tavo::ErrorStatus setDimtzin(unsigned char value);
+    Tavo::ErrorStatus setDimaltz(unsigned char value);
+    Tavo::ErrorStatus setDimalttz(unsigned char value);
+    Tavo::ErrorStatus setDimaunit(short value);
+    Tavo::ErrorStatus setDimdec(short value);
+    Tavo::ErrorStatus setDimtdec(short value);
+    Tavo::ErrorStatus setDimaltu(short value);
+    Tavo::ErrorStatus setDimalttd(short value);
+    Tavo::ErrorStatus setDimarcsym(short value);
+    Tavo::ErrorStatus setDimtfill(short value);
+    Tavo::ErrorStatus setDimadec(short value);
+    Tavo::ErrorStatus setDimazin(short value);
+    Tavo::ErrorStatus setDimatfit(short value);
+    Tavo::ErrorStatus setDimfrac(short value);
+    Tavo::ErrorStatus setDimlunit(short value);
+    Tavo::ErrorStatus setDimtmove(short value);
+    Tavo::ErrorStatus setDimscale(double value);
+    Tavo::ErrorStatus setDimasz(double value);
+    Tavo::ErrorStatus setDimexo(double value);
+    Tavo::ErrorStatus setDimdli(double value);
+    Tavo::ErrorStatus setDimexe(double value);
+    Tavo::ErrorStatus setDimrnd(double value);
+    Tavo::ErrorStatus setDimdle(double value);
+    Tavo::ErrorStatus setDimtp(double value);
+    Tavo::ErrorStatus setDimtm(double value);
+    Tavo::ErrorStatus setDimtxt(double value);
+    Tavo::ErrorStatus setDimcen(double value);
+    Tavo::ErrorStatus setDimtsz(double value);
+    Tavo::ErrorStatus setDimaltf(double value);
+    Tavo::ErrorStatus setDimlfac(double value);
+    Tavo::ErrorStatus setDimtvp(double value);
+    Tavo::ErrorStatus setDimtfac(double value);
+    Tavo::ErrorStatus setDimgap(double value);
+    Tavo::ErrorStatus setDimjogang(double value);
+    Tavo::ErrorStatus setDimaltmzf(double value);
+    Tavo::ErrorStatus setDimmzf(double value);
+    Tavo::ErrorStatus setDimfxlen(double value);
+    Tavo::ErrorStatus setDimaltrnd(double value);
+    Tavo::ErrorStatus setDimdsep(short value);
+    Tavo::ErrorStatus setDimlwd(KtDb::LineWeight value);
+    Tavo::ErrorStatus setDimlwe(KtDb::LineWeight value);
+    Tavo::ErrorStatus setDimclrd(const KtCmColor &value);
+    Tavo::ErrorStatus setDimclre(const KtCmColor &value);
+    Tavo::ErrorStatus setDimclrt(const KtCmColor &value);
+    Tavo::ErrorStatus setDimtfillclr(const KtCmColor &value);
+    Tavo::ErrorStatus setDimtxsty(KtDbHardPointerId value);
+    Tavo::ErrorStatus setDimltex1(KtDbHardPointerId value);
+    Tavo::ErrorStatus setDimltex2(KtDbHardPointerId value);
+    Tavo::ErrorStatus setDimltype(KtDbHardPointerId value);
+    Tavo::ErrorStatus setDimblk(KtDbHardPointerId value);
+    Tavo::ErrorStatus setDimblk1(KtDbHardPointerId value);
+    Tavo::ErrorStatus setDimblk2(KtDbHardPointerId value);
+    Tavo::ErrorStatus setDimldrblk(KtDbHardPointerId value);
+    Tavo::ErrorStatus setDimpost(const KtString &value);
+    Tavo::ErrorStatus setDimapost(const KtString &value);
+    Tavo::ErrorStatus setDimmzs(const KtString &value);
+    Tavo::ErrorStatus setDimaltmzs(const KtString &value);
+
+    /// EXTNAMES: undoable like the setters above but without the lock check.
+    Tavo::ErrorStatus setExtNames(bool value);
+
+    /// CEPSNTYPE, and CEPSNID into id.
+    KtDb::PlotStyleNameType getCePlotStyleNameId(KtDbObjectId &id) const;
+    /// Type 0..2 sets CEPSNTYPE and clears CEPSNID; type 3 (by object) takes a non-null id of a
+    /// plot-style placeholder and sets both. eInvalidInput (nothing changed) for a type above 3,
+    /// a null id or an object that is no placeholder; the open status when it does not open;
+    /// eLockViolation.
+    Tavo::ErrorStatus setCePlotStyleName(KtDb::PlotStyleNameType type, KtDbObjectId id);
+    /// Stores CEPSNID without notice or undo: null, or the id of a placeholder (else the open
+    /// status or eInvalidInput).
+    Tavo::ErrorStatus _setCePlotStyleNameId(KtDbObjectId id);
+
+    // String variables: a fresh copy of text (null gives the empty text), no notice, no undo.
+    // eOutOfMemory (the variable then null) or eOk.
+    Tavo::ErrorStatus setundwgs(const wchar_t *text);
+    Tavo::ErrorStatus setunlenis(const wchar_t *text);
+    Tavo::ErrorStatus setunlenos(const wchar_t *text);
+    Tavo::ErrorStatus setunareas(const wchar_t *text);
+    Tavo::ErrorStatus sethyperlinkBase(const wchar_t *text);
+    Tavo::ErrorStatus setstyleSheet(const wchar_t *text);
+    Tavo::ErrorStatus setfingerprintGuid(const wchar_t *text);
+    Tavo::ErrorStatus setversionGuid(const wchar_t *text);
+    Tavo::ErrorStatus setprojectname(const wchar_t *text);
+
+    Tavo::ErrorStatus _setundwgs(const wchar_t *text) { return setundwgs(text); }
+
+    Tavo::ErrorStatus _setunlenis(const wchar_t *text) { return setunlenis(text); }
+
+    Tavo::ErrorStatus _setunlenos(const wchar_t *text) { return setunlenos(text); }
+
+    Tavo::ErrorStatus _setunareas(const wchar_t *text) { return setunareas(text); }
+
+    Tavo::ErrorStatus _sethyperlinkBase(const wchar_t *text) { return sethyperlinkBase(text); }
+
+    Tavo::ErrorStatus _setstyleSheet(const wchar_t *text) { return setstyleSheet(text); }
+
+    Tavo::ErrorStatus _setversionGuid(const wchar_t *text) { return setversionGuid(text); }
+
+    Tavo::ErrorStatus _setprojectname(const wchar_t *text) { return setprojectname(text); }
+
+    /// With notifications on, the will-change notice of name to the database's reactors.
+    void notifyHeaderSysVarWillChange(const wchar_t *name);
+    /// Hands name, code and the field's address to the database's undo controller when name is
+    /// neither null nor empty and the controller records; otherwise nothing.
+    void writeHeaderVarToUndoController(wchar_t *name, short code, void *address);
+    /// With notifications on, the changed notice of name (success true) to the database's
+    /// reactors and then to the host's internal services.
+    void notifyHeaderSysVarChanged(const wchar_t *name);
+
     // Copies of the texts; each answers eOutOfMemory or eOk.
     /// PROJECTNAME, the empty text when none is set.
     Tavo::ErrorStatus getProjectName(wchar_t *&text) const;
@@ -58,7 +770,7 @@ public:
     /// Stores a copy of text (null gives null) as FINGERPRINTGUID; no notice, no undo.
     /// eOutOfMemory (the old text already freed) or eOk.
     Tavo::ErrorStatus setFingerprintGuid(const wchar_t *text);
-    /// eNotImplementedYet: these change through the undoable setters and the file readers.
+    /// As setprojectname, setstyleSheet and setversionGuid.
     Tavo::ErrorStatus setProjectName(const wchar_t *text);
     Tavo::ErrorStatus setStyleSheet(const wchar_t *text);
     Tavo::ErrorStatus setVersionGuid(const wchar_t *text);
@@ -705,6 +1417,35 @@ public:
     const KtDbDimStyleInfo &dimstyleData() const { return m_dimstyleData; }
 
 private:
+    // True when the owning database refuses changes from the calling context.
+    bool lockViolation() const;
+
+    template <class Field, class Value>
+    Tavo::ErrorStatus setUndoable(const wchar_t *name, short code, Field &field, const Value &value)
+    {
+        if (m_pDatabase && lockViolation())
+            return Tavo::eLockViolation;
+        return storeUndoable(name, code, field, value);
+    }
+
+    template <class Field, class Value>
+    Tavo::ErrorStatus storeUndoable(const wchar_t *name, short code, Field &field,
+                                    const Value &value)
+    {
+        notifyHeaderSysVarWillChange(name);
+        writeHeaderVarToUndoController(const_cast<wchar_t *>(name), code, &field);
+        field = value;
+        notifyHeaderSysVarChanged(name);
+        return Tavo::eOk;
+    }
+
+    // The dimension record decides on a scratch copy first, so that a refused value leaves no
+    // notice and no undo record behind.
+    template <class Value, class Arg>
+    Tavo::ErrorStatus setDimVar(const wchar_t *name,
+                                Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(Value),
+                                const Arg &value);
+
     // Advances the mark, TDINDWG and (with USRTIMER on) TDUSRTIMER to now; answers now.
     KtDbDate advanceTimes() const;
     // Sixteen random bytes from the platform; false when it gave none.

@@ -124,19 +124,19 @@ Tavo::ErrorStatus KtDbHeaderVar::setFingerprintGuid(const wchar_t *text)
     return ktutNewString(text, m_fingerprintGuid);
 }
 
-Tavo::ErrorStatus KtDbHeaderVar::setProjectName(const wchar_t *)
+Tavo::ErrorStatus KtDbHeaderVar::setProjectName(const wchar_t *text)
 {
-    return Tavo::eNotImplementedYet;
+    return setprojectname(text);
 }
 
-Tavo::ErrorStatus KtDbHeaderVar::setStyleSheet(const wchar_t *)
+Tavo::ErrorStatus KtDbHeaderVar::setStyleSheet(const wchar_t *text)
 {
-    return Tavo::eNotImplementedYet;
+    return setstyleSheet(text);
 }
 
-Tavo::ErrorStatus KtDbHeaderVar::setVersionGuid(const wchar_t *)
+Tavo::ErrorStatus KtDbHeaderVar::setVersionGuid(const wchar_t *text)
 {
-    return Tavo::eNotImplementedYet;
+    return setversionGuid(text);
 }
 
 Tavo::ErrorStatus KtDbHeaderVar::setExtmin(const KtGePoint3d &point)

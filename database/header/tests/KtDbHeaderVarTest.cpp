@@ -155,11 +155,10 @@ TEST(KtDbHeaderVar, TextsAreHandedOutAsCopies)
     EXPECT_EQ(h.hyperlinkBase(), nullptr);
     EXPECT_STREQ(copy.text, L"https://example.org/base/");
 
-    // The fingerprint setter answers eOk, so it stores; the others are not carried out here.
     ASSERT_EQ(h.setFingerprintGuid(L"{GUID}"), Tavo::eOk);
     EXPECT_STREQ(h.fingerprintGuid(), L"{GUID}");
-    EXPECT_EQ(h.setProjectName(L"p"), Tavo::eNotImplementedYet);
-    EXPECT_EQ(h.projectname(), nullptr);
+    ASSERT_EQ(h.setProjectName(L"p"), Tavo::eOk);
+    EXPECT_STREQ(h.projectname(), L"p");
 }
 
 TEST(KtDbHeaderVar, ExtentsSettersStoreAndSucceed)

@@ -71,6 +71,19 @@ TEST_F(KtDbUnitsFormatterImplFixture, FormatsWithANewDrawingsSettings)
     EXPECT_TRUE(formatter.fromUCS(p).isEqualTo(p));
 }
 
+// The drawing's settings are read at each call, so changes through the database's setters show.
+TEST_F(KtDbUnitsFormatterImplFixture, FollowsChangedSettings)
+{
+    ASSERT_EQ(db->setLuprec(2), Tavo::eOk);
+    ASSERT_EQ(db->setAuprec(1), Tavo::eOk);
+    ASSERT_EQ(db->setAngbase(0.5), Tavo::eOk);
+    ASSERT_EQ(db->setAngdir(true), Tavo::eOk);
+    EXPECT_EQ(unitsImplText(formatter.formatLinear(-12.5)), L"-12.50");
+    EXPECT_EQ(unitsImplText(formatter.formatAngle(kUnitsImplPi / 2)), L"90.0");
+    EXPECT_DOUBLE_EQ(formatter.toUserAngle(0.7), -0.7 - 0.5);
+    EXPECT_DOUBLE_EQ(formatter.fromUserAngle(0.7), 0.5 - 0.7);
+}
+
 TEST_F(KtDbUnitsFormatterImplFixture, PointsAreCommaSeparatedLengths)
 {
     EXPECT_EQ(unitsImplText(formatter.formatPoint(KtGePoint3d(15.5, -6.0, 0.0))),

@@ -6,6 +6,8 @@
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 /// Starts the runtime system once per process; it stays up for every later test.
@@ -18,7 +20,8 @@ inline void pvDbTestStartRuntime()
 /// Internal services that answer what a test sets: the standard colour names (the names of a
 /// host without localisation when `stdColorNames` is true, none otherwise), the reserved
 /// result-buffer chain, the default resource module and, with `makesPalettes`, a native palette
-/// that finds the nearest entry by squared RGB distance.
+/// that finds the nearest entry by squared RGB distance; the system-variable notices are
+/// recorded.
 class PvDbTestInternalServices : public TavoInternalServices
 {
 public:
@@ -72,6 +75,20 @@ public:
         return best;
     }
 
+    bool isCurrentModelSpace(int *code) override
+    {
+        if (code)
+            *code = modelSpace ? 1 : 2;
+        return modelSpace;
+    }
+
+    bool isDoingTransparentCmd() override { return transparentCmd; }
+
+    void fireSysvarChanged(const wchar_t *name, bool success) override
+    {
+        sysvarChanges.emplace_back(name ? name : L"", success);
+    }
+
     const wchar_t *getStdIndexedColor(int index, bool) override
     {
         static const wchar_t *const names[] = {L"BYLAYER", L"BYBLOCK", L"RED",
@@ -99,6 +116,10 @@ public:
     std::vector<COLORREF> palette;
     int palettesMade = 0;
     int palettesDeleted = 0;
+    bool modelSpace = true;
+    bool transparentCmd = false;
+    /// Every fireSysvarChanged in order: name and flag.
+    std::vector<std::pair<std::wstring, bool>> sysvarChanges;
 };
 
 /// Finds no file; hands out its internal services.

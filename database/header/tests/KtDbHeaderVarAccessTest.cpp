@@ -1,0 +1,333 @@
+// The undoable header setters: order of notices and undo record, families and refusals.
+#include "KtDbDatabase.h"
+#include "KtDbDatabaseReactor.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbPlaceHolder.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndoController.h"
+#include "PvDbTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> *g_log = nullptr;
+
+void log(const std::wstring &line)
+{
+    if (g_log)
+        g_log->push_back(line);
+}
+
+// Logs each header record: name, code and, for reals, the old value at the address.
+class RecordingUndoController : public KtDbUndoController
+{
+public:
+    void recordHeaderVar(wchar_t *name, short code, void *address, KtDbDatabase *) override
+    {
+        std::wstring line = L"undo " + std::wstring(name) + L" " + std::to_wstring(code);
+        if (code == 3)
+            line += L" " + std::to_wstring(*static_cast<double *>(address));
+        log(line);
+    }
+
+    bool isUndoEnabled() const override { return enabled; }
+
+    bool enabled = true;
+
+    KtDbMemoryBlockBuffer *beginDbUndoCommit(const KtDbDwgUndoFiler *) override { return nullptr; }
+
+    void endDbUndoCommit() override {}
+
+    KtDbDwgUndoFiler *createDbUndoFiler(KtDbStub *, unsigned short) override { return nullptr; }
+
+    Tavo::ErrorStatus restoreHeaderVar(KtDbDwgNonObjectUndoFiler *) override { return Tavo::eOk; }
+
+    int undoStreamBufferOffset() const override { return 0; }
+
+    void disableUndo(bool) override {}
+
+    void enableUndo(bool) override {}
+
+    void forceEnableUndo() override {}
+
+    void decForceEnableUndo() override {}
+
+    void clearForceEnableUndo() override {}
+
+    bool isUndoRecording() const override { return enabled; }
+
+    void stopUndoRecording() override {}
+
+    void enableUndoRecording() override {}
+
+    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
+
+    bool isNonDocumenController() const override { return true; }
+
+    Tavo::ErrorStatus undoDatabase() override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus redoDatabase() override { return Tavo::eOk; }
+
+    int getCurOffset() override { return 0; }
+
+    Tavo::ErrorStatus rollbackToOffset(int) override { return Tavo::eOk; }
+
+    KtDbTransactionManager *transactionManager() override { return nullptr; }
+
+    bool getUndoFileName(wchar_t *, int) const override { return false; }
+
+    bool getRedoFileName(wchar_t *, int) const override { return false; }
+
+    void subSetUndoControl(TavoUndo::eControl) override {}
+
+    KtDbMemoryBlockBuffer *currentUndoBuffer() override { return nullptr; }
+
+    bool undoRecording() const override { return enabled; }
+
+    void setDocModifiedTypeBit(short) override {}
+};
+
+class LoggingReactor : public KtDbDatabaseReactor
+{
+public:
+    void headerSysVarWillChange(const KtDbDatabase *, const wchar_t *name) override
+    {
+        log(L"will " + std::wstring(name));
+    }
+
+    void headerSysVarChanged(const KtDbDatabase *, const wchar_t *name, bool success) override
+    {
+        log(L"changed " + std::wstring(name) + (success ? L" 1" : L" 0"));
+    }
+};
+
+class HeaderVarAccess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDbTestStartRuntime();
+        ktdbRxInitPredefinedClasses();
+        g_log = &events;
+        db = new KtDbDatabase(false, true);
+        KtDbSystemInternals::getImpDatabase(db)->setUndoController(&undo);
+        db->addReactor(&reactor);
+    }
+
+    void TearDown() override
+    {
+        db->removeReactor(&reactor);
+        delete db;
+        g_log = nullptr;
+    }
+
+    KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(db)->headerVar(); }
+
+    // The host's notices, in the same log as the reactor's and the undo record.
+    std::vector<std::wstring> withHost() const
+    {
+        std::vector<std::wstring> all = events;
+        for (const auto &change : scope.host.internal.sysvarChanges)
+            all.push_back(L"host " + change.first + (change.second ? L" 1" : L" 0"));
+        return all;
+    }
+
+    KtDbObjectId place(KtDbObject *object)
+    {
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    }
+
+    PvDbTestHostScope scope;
+    std::vector<std::wstring> events;
+    RecordingUndoController undo;
+    LoggingReactor reactor;
+    KtDbDatabase *db = nullptr;
+};
+
+TEST_F(HeaderVarAccess, SetterRunsNoticesUndoAndHostInOrder)
+{
+    ASSERT_EQ(db->setLtscale(2.0), Tavo::eOk);
+    EXPECT_EQ(db->ltscale(), 2.0);
+    const std::vector<std::wstring> expected = {L"will LTSCALE", L"undo LTSCALE 3 1.000000",
+                                                L"changed LTSCALE 1"};
+    EXPECT_EQ(events, expected);
+    ASSERT_EQ(scope.host.internal.sysvarChanges.size(), 1u);
+    EXPECT_EQ(scope.host.internal.sysvarChanges[0].first, L"LTSCALE");
+    EXPECT_TRUE(scope.host.internal.sysvarChanges[0].second);
+
+    // The same value again is no shortcut: every step runs and the undo holds 2.0.
+    events.clear();
+    ASSERT_EQ(db->setLtscale(2.0), Tavo::eOk);
+    const std::vector<std::wstring> again = {L"will LTSCALE", L"undo LTSCALE 3 2.000000",
+                                             L"changed LTSCALE 1"};
+    EXPECT_EQ(events, again);
+
+    // A controller that does not record now is passed by.
+    events.clear();
+    undo.enabled = false;
+    ASSERT_EQ(db->setLtscale(3.0), Tavo::eOk);
+    const std::vector<std::wstring> unrecorded = {L"will LTSCALE", L"changed LTSCALE 1"};
+    EXPECT_EQ(events, unrecorded);
+}
+
+// Notice names that differ from the setter names, and the codes that say how to keep the value.
+TEST_F(HeaderVarAccess, NoticeNamesAndCodes)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<Tavo::ErrorStatus(KtDbHeaderVar &)> set;
+        std::wstring undo;
+    };
+
+    const KtDbObjectId none;
+    const Case cases[] = {
+            {"bool", [](KtDbHeaderVar &h) { return h.setLineWeightDisplay(true); }, L"LWDISPLAY 1"},
+            {"int", [](KtDbHeaderVar &h) { return h.setTStackSize(50); }, L"TSTACKSIZE 2"},
+            {"real", [](KtDbHeaderVar &h) { return h.setdwfprec(3.0); }, L"3DDWFPREC 3 2.000000"},
+            {"char", [](KtDbHeaderVar &h) { return h.setdgnframe(1); }, L"DGNFRAME 4"},
+            {"byte", [](KtDbHeaderVar &h) { return h.setIntersectDisplay(1); },
+             L"INTERSECTIONDISPLAY 5"},
+            {"short", [](KtDbHeaderVar &h) { return h.setSaveproxygraphics(0); },
+             L"PROXYGRAPHICS 6"},
+            {"ushort", [](KtDbHeaderVar &h) { return h.setObscuredColor(3); }, L"OBSCOLOR 7"},
+            {"timezone", [](KtDbHeaderVar &h) { return h.settimezone(0); }, L"TIMEZONE 8"},
+            {"union", [](KtDbHeaderVar &h) { return h.setlwEtcUnion(1); }, L"LWETCUNION 9"},
+            {"int64", [](KtDbHeaderVar &h) { return h.setrequiredVersions(1); },
+             L"REQUIREDVERSIONS 10"},
+            {"units", [](KtDbHeaderVar &h) { return h.setInsunits(KtDb::kUnitsMeters); },
+             L"INSUNITS 17"},
+            {"plot style type",
+             [](KtDbHeaderVar &h) { return h.setcePlotStyleNameType(KtDb::kPlotStyleNameByBlock); },
+             L"CEPSNTYPE 18"},
+            {"colour", [](KtDbHeaderVar &h) { return h.setinterfereclr(KtCmColor()); },
+             L"INTERFERECOLOR 19"},
+            {"handle", [](KtDbHeaderVar &h) { return h.setHandseed(KtDbHandle(7)); },
+             L"HANDSEED 21"},
+            {"id", [&](KtDbHeaderVar &h) { return h.setMLeaderstyle(none); }, L"CMLEADERSTYLE 22"},
+            {"dictionary id", [&](KtDbHeaderVar &h) { return h.setplotStyleNameDictionary(none); },
+             L"PLOTSTYLNAMDICT 22"},
+            {"2d point", [](KtDbHeaderVar &h) { return h.setHpOrigin(KtGePoint2d(1, 2)); },
+             L"HPORIGIN 23"},
+            {"3d point", [](KtDbHeaderVar &h) { return h.setPinsbase(KtGePoint3d(1, 2, 3)); },
+             L"PINSBASE 24"},
+            {"twin", [](KtDbHeaderVar &h) { return h._settextQuality(40); }, L"TEXTQLTY 6"},
+            {"no lock check", [](KtDbHeaderVar &h) { return h.setExtNames(false); }, L"EXTNAMES 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        ASSERT_EQ(c.set(header()), Tavo::eOk);
+        const std::wstring name = c.undo.substr(0, c.undo.find(L' '));
+        const std::vector<std::wstring> expected = {L"will " + name, L"undo " + c.undo,
+                                                    L"changed " + name + L" 1"};
+        EXPECT_EQ(events, expected);
+    }
+}
+
+TEST_F(HeaderVarAccess, UnnamedSettersNotifyWithEmptyNameAndRecordNoUndo)
+{
+    const KtDbObjectId id = place(new KtDbPlaceHolder);
+    ASSERT_EQ(header().setmodelSpace(id), Tavo::eOk);
+    EXPECT_EQ(header().modelSpace(), id);
+    ASSERT_EQ(header()._setuxdwg(4.0), Tavo::eOk);
+    EXPECT_EQ(header().uxdwg(), 4.0);
+    const std::vector<std::wstring> expected = {L"will ", L"changed  1", L"will ", L"changed  1"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(scope.host.internal.sysvarChanges.size(), 2u);
+}
+
+TEST_F(HeaderVarAccess, DimensionSetterAnswersRefusalAndLeavesNoTrace)
+{
+    EXPECT_EQ(db->setDimadec(9), Tavo::eMustBe0to8);
+    EXPECT_EQ(db->dimadec(), 0);
+    EXPECT_TRUE(withHost().empty());
+
+    // A value the dimension record's narrower field cannot hold is refused before it is cut.
+    EXPECT_EQ(db->setDimadec(65536 + 5), Tavo::eInvalidInput);
+    EXPECT_EQ(db->dimadec(), 0);
+
+    ASSERT_EQ(db->setDimadec(5), Tavo::eOk);
+    EXPECT_EQ(db->dimadec(), 5);
+    const std::vector<std::wstring> expected = {L"will DIMADEC", L"changed DIMADEC 1",
+                                                L"host DIMADEC 1"};
+    EXPECT_EQ(withHost(), expected);
+
+    ASSERT_EQ(db->setDimpost(L"<> mm"), Tavo::eOk);
+    EXPECT_STREQ(db->dimpost(), L"<> mm");
+}
+
+TEST_F(HeaderVarAccess, DisabledNotificationsStillStoreAndRecord)
+{
+    KtDbSystemInternals::getImpDatabase(db)->setEnableNotification(false);
+    const KtDbObjectId layer = place(new KtDbLayerTableRecord);
+    ASSERT_EQ(db->setClayer(layer), Tavo::eOk);
+    EXPECT_EQ(db->clayer(), layer);
+    const std::vector<std::wstring> expected = {L"undo CLAYER 22"};
+    EXPECT_EQ(withHost(), expected);
+}
+
+TEST_F(HeaderVarAccess, RecordWithoutDatabaseOnlyStores)
+{
+    KtDbHeaderVar record;
+    EXPECT_EQ(record.setLtscale(3.0), Tavo::eOk);
+    EXPECT_EQ(record.ltscale(), 3.0);
+    EXPECT_EQ(record.setDimadec(9), Tavo::eMustBe0to8);
+    EXPECT_TRUE(withHost().empty());
+}
+
+TEST_F(HeaderVarAccess, PlotStyleNameByObjectNeedsPlaceHolder)
+{
+    const KtDbObjectId layer = place(new KtDbLayerTableRecord);
+    const KtDbObjectId holder = place(new KtDbPlaceHolder);
+    KtDbObjectId id;
+
+    EXPECT_EQ(db->setCePlotStyleName(KtDb::PlotStyleNameType(4), holder), Tavo::eInvalidInput);
+    EXPECT_EQ(db->setCePlotStyleName(KtDb::kPlotStyleNameById, KtDbObjectId()),
+              Tavo::eInvalidInput);
+    // A refused object leaves CEPSNTYPE as it was, not at "by object".
+    EXPECT_EQ(db->setCePlotStyleName(KtDb::kPlotStyleNameById, layer), Tavo::eInvalidInput);
+    EXPECT_EQ(header().getCePlotStyleNameId(id), KtDb::kPlotStyleNameByLayer);
+    EXPECT_TRUE(id.isNull());
+    EXPECT_TRUE(events.empty());
+
+    ASSERT_EQ(db->setCePlotStyleName(KtDb::kPlotStyleNameById, holder), Tavo::eOk);
+    EXPECT_EQ(header().getCePlotStyleNameId(id), KtDb::kPlotStyleNameById);
+    EXPECT_EQ(id, holder);
+
+    ASSERT_EQ(db->setCePlotStyleName(KtDb::kPlotStyleNameByBlock, holder), Tavo::eOk);
+    EXPECT_EQ(header().getCePlotStyleNameId(id), KtDb::kPlotStyleNameByBlock);
+    EXPECT_TRUE(id.isNull());
+
+    EXPECT_EQ(header()._setCePlotStyleNameId(layer), Tavo::eInvalidInput);
+    EXPECT_EQ(header()._setCePlotStyleNameId(holder), Tavo::eOk);
+    EXPECT_EQ(header().cePlotStyleName(), holder);
+}
+
+TEST_F(HeaderVarAccess, StringSettersStoreFreshCopies)
+{
+    ASSERT_EQ(header().setprojectname(nullptr), Tavo::eOk);
+    ASSERT_NE(header().projectname(), nullptr);
+    EXPECT_STREQ(header().projectname(), L"");
+
+    wchar_t text[] = L"base/";
+    ASSERT_EQ(db->setHyperlinkBase(text), Tavo::eOk);
+    ASSERT_EQ(db->setStyleSheet(text), Tavo::eOk);
+    text[0] = L'X';
+    EXPECT_STREQ(header().hyperlinkBase(), L"base/");
+    EXPECT_STREQ(header().styleSheet(), L"base/");
+    EXPECT_TRUE(withHost().empty());
+}
+
+} // namespace
