@@ -140,11 +140,16 @@ protected:
         return all;
     }
 
+    // Adds an object while undo is not recorded: the recording controller here logs header
+    // records only and makes no object recorders.
     KtDbObjectId place(KtDbObject *object)
     {
+        const bool recording = undo.enabled;
+        undo.enabled = false;
         KtDbObjectId id;
         EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
         EXPECT_EQ(object->close(), Tavo::eOk);
+        undo.enabled = recording;
         return id;
     }
 
