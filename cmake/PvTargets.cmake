@@ -117,7 +117,8 @@ function(pv_add_test name)
     target_compile_definitions(${name} PRIVATE
         PV_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         PV_TESTDATA_DIR="${testdir}/testdata"
-        PV_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+        PV_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus"
+        PV_FUZZ_SEED_DIR="${PROJECT_SOURCE_DIR}/fuzz/corpus")
     set(work "${CMAKE_BINARY_DIR}/testwork/${name}")
     file(MAKE_DIRECTORY "${work}/config" "${work}/tmp")
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${work}")

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +189,35 @@ inline std::string pvTestDataDir()
 inline std::string pvTestDataPath(const std::string &name)
 {
     return pvTestDataDir() + "/" + name;
+}
+#endif
+
+#ifdef PV_FUZZ_SEED_DIR
+/// One seed input of a fuzz harness: its file name and bytes.
+struct PvFuzzSeed
+{
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+/// The seeds of fuzz/corpus/<folder>, sorted by name, for the tests that replay them through the
+/// harness's driver.
+inline std::vector<PvFuzzSeed> pvFuzzSeeds(const std::string &folder)
+{
+    std::vector<PvFuzzSeed> seeds;
+    std::error_code ec;
+    for (const auto &entry :
+         std::filesystem::directory_iterator(std::string(PV_FUZZ_SEED_DIR) + "/" + folder, ec)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        seeds.push_back({entry.path().filename().string(),
+                         std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                                   std::istreambuf_iterator<char>())});
+    }
+    std::sort(seeds.begin(), seeds.end(),
+              [](const PvFuzzSeed &a, const PvFuzzSeed &b) { return a.name < b.name; });
+    return seeds;
 }
 #endif
 

@@ -7,6 +7,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbSummaryInfoFuzzDriver.h"
+#include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -376,18 +377,10 @@ TEST_F(KtDbDatabaseSummaryInfoTest, DxfBlockThroughTheInputFiler)
 
 TEST_F(KtDbDatabaseSummaryInfoTest, FuzzSeedsReplay)
 {
-    const std::filesystem::path dir =
-            std::filesystem::path(PV_TEST_SOURCE_DIR) / "../../fuzz/corpus/summary-info";
-    int seeds = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        EXPECT_EQ(pvFuzzSummaryInfo(reinterpret_cast<const std::uint8_t *>(bytes.data()),
-                                    bytes.size()),
-                  0);
-        ++seeds;
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("summary-info");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzSummaryInfo(seed.bytes.data(), seed.bytes.size()), 0);
     }
-    EXPECT_GE(seeds, 4);
+    EXPECT_GE(seeds.size(), 4u);
 }

@@ -1,25 +1,17 @@
 #include "PvDbDwgRecordFuzzDriver.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 // Every seed of the record fuzzer runs through its driver, so the driver is built and kept sound.
 TEST(PvDbDwgRecordFuzz, SeedsReplay)
 {
-    const std::filesystem::path dir =
-            std::filesystem::path(PV_TEST_SOURCE_DIR) / "../../fuzz/corpus/dwg-record";
-    int seeds = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                               std::istreambuf_iterator<char>());
-        EXPECT_EQ(pvFuzzDwgRecord(bytes.data(), bytes.size()), 0);
-        ++seeds;
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("dwg-record");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzDwgRecord(seed.bytes.data(), seed.bytes.size()), 0);
     }
-    EXPECT_GT(seeds, 0);
+    EXPECT_FALSE(seeds.empty());
 }

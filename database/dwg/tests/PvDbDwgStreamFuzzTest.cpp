@@ -1,33 +1,21 @@
 // The seeds of the DWG stream fuzzer run through its driver, so the driver is built and kept
 // sound.
 #include "PvDbDwgStreamFuzzDriver.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 TEST(PvDbDwgStreamFuzz, SeedsReplay)
 {
-    const std::string dir = std::string(PV_TEST_SOURCE_DIR) + "/../../fuzz/corpus/dwg-stream";
-    DIR *d = opendir(dir.c_str());
-    ASSERT_NE(d, nullptr);
-    int seeds = 0;
-    while (dirent *e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        SCOPED_TRACE(e->d_name);
-        std::ifstream in(dir + "/" + e->d_name, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                              std::istreambuf_iterator<char>());
-        EXPECT_EQ(pvFuzzDbDwgStream(bytes.data(), bytes.size()), 0);
-        ++seeds;
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("dwg-stream");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzDbDwgStream(seed.bytes.data(), seed.bytes.size()), 0);
     }
-    closedir(d);
-    EXPECT_GT(seeds, 0);
+    EXPECT_FALSE(seeds.empty());
 
     // Every selector over a short run of each byte value, and inputs cut at each length.
     std::vector<std::uint8_t> input(300);

@@ -1,35 +1,24 @@
 // The seeds of the geometry filing fuzzer run through its driver, so the driver is built and
 // kept sound; so do inputs cut at each length and every form over every type selector.
 #include "PvDbGeometryFilingFuzzDriver.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 TEST(PvDbGeometryFilingFuzz, SeedsReplay)
 {
-    const std::string dir = std::string(PV_TEST_SOURCE_DIR) + "/../../fuzz/corpus/geo-filing";
-    DIR *d = opendir(dir.c_str());
-    ASSERT_NE(d, nullptr);
-    int seeds = 0;
-    while (dirent *e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        SCOPED_TRACE(e->d_name);
-        std::ifstream in(dir + "/" + e->d_name, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                              std::istreambuf_iterator<char>());
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("geo-filing");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const std::vector<std::uint8_t> &bytes = seed.bytes;
         EXPECT_EQ(pvFuzzDbGeometryFiling(bytes.data(), bytes.size()), 0);
         for (std::size_t n = 0; n < bytes.size(); n += 7)
             EXPECT_EQ(pvFuzzDbGeometryFiling(bytes.data(), n), 0) << n;
-        ++seeds;
     }
-    closedir(d);
-    EXPECT_GT(seeds, 0);
+    EXPECT_FALSE(seeds.empty());
 
     // Every form with every type first, over bytes that are all 0xFF (large counts, odd bits).
     std::vector<std::uint8_t> input(200, 0xFF);

@@ -1,29 +1,21 @@
 // Replays the seeds of the polygon fuzz harness, and random small polygons on a coarse grid,
 // where coincident, collinear and crossing edges are common.
 #include "PvDbPolygonFuzzDriver.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
 TEST(PvDbPolygonFuzz, ReplaysSeeds)
 {
-    const std::filesystem::path dir =
-            std::filesystem::path(PV_TEST_SOURCE_DIR) / "../../fuzz/corpus/db-polygon";
-    int seeds = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        pvFuzzDbPolygon(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
-        ++seeds;
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("db-polygon");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        pvFuzzDbPolygon(seed.bytes.data(), seed.bytes.size());
     }
-    EXPECT_GE(seeds, 8);
+    EXPECT_GE(seeds.size(), 8u);
 }
 
 TEST(PvDbPolygonFuzz, RandomGridPolygons)
