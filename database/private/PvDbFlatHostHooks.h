@@ -9,8 +9,6 @@ struct resbuf;
 
 struct PvDbFlatHostHooks
 {
-    /// True while the host runs a transparent command; null counts as false.
-    bool (*isDoingTransparentCmd)() = nullptr;
     /// The current document's alternate units and precision; null gives 2 and 4.
     void (*altUnitsCurDoc)(short &units, short &precision) = nullptr;
     /// The entity's data with the extended data of the applications named in apps, as a new

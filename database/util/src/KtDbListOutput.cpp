@@ -9,6 +9,7 @@
 #include "PvFormat.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
+#include "TavoFlatUtil.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -69,29 +70,11 @@ KtString listString(unsigned id)
     return text;
 }
 
-// Shows text the way the flat interface's formatted output shows it: a leading line feed goes
-// to the host first, the rest after it.
-void listShow(const wchar_t *text)
-{
-    KtDbHostApplicationServices *host = s_pServices;
-    if (!host || !text || !*text)
-        return;
-    if (*text == L'\n') {
-        (void)host->displayString(L"\n", 1);
-        ++text;
-        if (!*text)
-            return;
-    }
-    (void)host->displayString(text, static_cast<int>(std::wcslen(text)));
-}
-
-// Formats into a line of the printing buffer's size and shows it; a failed format shows nothing.
+// Formats and shows a line as the flat interface's formatted output does: a leading line feed
+// and the transparent-command mark go to the host first.
 template <class... Args> void listPrint(const wchar_t *format, Args... args)
 {
-    wchar_t line[kListLineSize] = {};
-    if (FormatUtil::outputStringWithFormat(line, kListLineSize, format, args...) < 0)
-        return;
-    listShow(line);
+    (void)ktutPrintf(format, args...);
 }
 
 template <class... Args> KtString listFormat(int size, const wchar_t *format, Args... args)
@@ -234,7 +217,7 @@ void list_printfDxfName(const wchar_t *name)
     line.append(L' ');
     while (line.length() <= 67)
         line.append(L'-');
-    listShow(line.kwszPtr());
+    listPrint(L"%s", line.kwszPtr());
 }
 
 KtString convertIntToStr(int value)

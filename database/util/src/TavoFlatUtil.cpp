@@ -343,8 +343,8 @@ void loadUnitSettings()
 
 bool isDoingTransparentCmd()
 {
-    auto *hook = pvDbFlatHostHooks().isDoingTransparentCmd;
-    return s_pServices && s_pServices->tavoInternalServices() && hook && hook();
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    return internal && internal->isDoingTransparentCmd();
 }
 
 // Shows text with its leading line feed and the transparent-command mark as a separate prefix.

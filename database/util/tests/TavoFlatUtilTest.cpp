@@ -47,13 +47,6 @@ struct DisplayHostScope
     }
 };
 
-bool g_transparent = false;
-
-bool transparentHook()
-{
-    return g_transparent;
-}
-
 // A chain of xdata items: strings for 1000-1003, nothing for the other codes.
 struct XdItem
 {
@@ -308,12 +301,11 @@ TEST(TavoFlatUtil, PrintShowsALeadingLineFeedAndTheTransparentMarkFirst)
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"\n", L"text"}));
 
     shown.clear();
-    pvDbFlatHostHooks().isDoingTransparentCmd = transparentHook;
-    g_transparent = true;
+    scope.host.internal.transparentCmd = true;
     EXPECT_EQ(ktutPrintf(L"%d", 5), RS_NORMAL);
     EXPECT_EQ(ktdbPrintf(L"\nx"), 2);
     EXPECT_EQ(shown, (std::vector<std::wstring>{L">>", L"5", L"\n>>", L"x"}));
-    g_transparent = false;
+    scope.host.internal.transparentCmd = false;
 
     // Nothing to show: nothing shown, and the empty result is returned.
     shown.clear();
