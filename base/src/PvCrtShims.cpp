@@ -256,6 +256,19 @@ int codePageToWide(const PvCodePageTable &table, const unsigned char *s, std::si
     return count;
 }
 
+// Appends the n bytes of one character to dest, or only counts them when not writing; false
+// when they do not fit whole (a character is never split).
+bool putCharBytes(LPSTR dest, int destLength, bool write, int &count, const char *bytes, int n)
+{
+    if (write) {
+        if (n > destLength - count)
+            return false;
+        std::memcpy(dest + count, bytes, static_cast<std::size_t>(n));
+    }
+    count += n;
+    return true;
+}
+
 int wideToCodePage(const PvCodePageTable &table, LPCWSTR src, std::size_t limit, LPSTR dest,
                    int destLength, LPCSTR defaultChar, LPBOOL usedDefault)
 {
@@ -277,12 +290,8 @@ int wideToCodePage(const PvCodePageTable &table, LPCWSTR src, std::size_t limit,
         } else {
             bytes[0] = static_cast<char>(code);
         }
-        if (write) {
-            if (n > destLength - count)
-                break; // never split a character
-            std::memcpy(dest + count, bytes, static_cast<std::size_t>(n));
-        }
-        count += n;
+        if (!putCharBytes(dest, destLength, write, count, bytes, n))
+            break;
     }
     if (write && count < destLength)
         dest[count] = '\0';
@@ -347,12 +356,8 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLength, LPSTR 
         if (!isScalarValue(c))
             return -1;
         const int n = static_cast<int>(PvUtf8::encode(c, bytes));
-        if (write) {
-            if (n > destLength - count)
-                break; // never split a character
-            std::memcpy(dest + count, bytes, static_cast<std::size_t>(n));
-        }
-        count += n;
+        if (!putCharBytes(dest, destLength, write, count, bytes, n))
+            break;
     }
     if (write && count < destLength)
         dest[count] = '\0';

@@ -31,17 +31,7 @@ KtAxDocLock::KtAxDocLock()
         m_status = Tavo::eNoDatabase;
         return;
     }
-    KtApDocManager *manager = ktdbDocManager();
-    KtApDocument *doc = manager ? manager->document(db) : nullptr;
-    m_status = Tavo::eOk;
-    if (!doc)
-        return;
-    const Tavo::ErrorStatus locked =
-            manager->lockDocument(doc, KtAp::kDocLockProtectedAuto, nullptr, nullptr, true);
-    if (locked == Tavo::eOk)
-        m_pDocument = doc;
-    else
-        m_status = locked;
+    lock(db, kLockOnly);
 }
 
 KtAxDocLock::KtAxDocLock(KtDbDatabase *db, DocLockType type)
