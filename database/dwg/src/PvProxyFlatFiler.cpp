@@ -46,6 +46,24 @@ template <class T> T proxyGet(PvStreamBuf &buf)
     return value;
 }
 
+// A point, vector or scale of two or three cleared doubles, read in order and handed to set().
+template <class T> void proxyGetXY(PvStreamBuf &buf, T *value)
+{
+    const double x = proxyCleared(proxyGet<double>(buf));
+    const double y = proxyCleared(proxyGet<double>(buf));
+    if (value)
+        value->set(x, y);
+}
+
+template <class T> void proxyGetXYZ(PvStreamBuf &buf, T *value)
+{
+    const double x = proxyCleared(proxyGet<double>(buf));
+    const double y = proxyCleared(proxyGet<double>(buf));
+    const double z = proxyCleared(proxyGet<double>(buf));
+    if (value)
+        value->set(x, y, z);
+}
+
 } // namespace
 
 PvProxyFlatFiler::~PvProxyFlatFiler()
@@ -340,11 +358,7 @@ Tavo::ErrorStatus PvProxyFlatFiler::writeDouble(double value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readPoint2d(KtGePoint2d *value)
 {
-    PvStreamBuf &b = buf();
-    const double x = proxyCleared(proxyGet<double>(b));
-    const double y = proxyCleared(proxyGet<double>(b));
-    if (value)
-        value->set(x, y);
+    proxyGetXY(buf(), value);
     return Tavo::eOk;
 }
 
@@ -357,12 +371,7 @@ Tavo::ErrorStatus PvProxyFlatFiler::writePoint2d(const KtGePoint2d &value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readPoint3d(KtGePoint3d *value)
 {
-    PvStreamBuf &b = buf();
-    const double x = proxyCleared(proxyGet<double>(b));
-    const double y = proxyCleared(proxyGet<double>(b));
-    const double z = proxyCleared(proxyGet<double>(b));
-    if (value)
-        value->set(x, y, z);
+    proxyGetXYZ(buf(), value);
     return Tavo::eOk;
 }
 
@@ -376,11 +385,7 @@ Tavo::ErrorStatus PvProxyFlatFiler::writePoint3d(const KtGePoint3d &value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readVector2d(KtGeVector2d *value)
 {
-    PvStreamBuf &b = buf();
-    const double x = proxyCleared(proxyGet<double>(b));
-    const double y = proxyCleared(proxyGet<double>(b));
-    if (value)
-        value->set(x, y);
+    proxyGetXY(buf(), value);
     return Tavo::eOk;
 }
 
@@ -393,12 +398,7 @@ Tavo::ErrorStatus PvProxyFlatFiler::writeVector2d(const KtGeVector2d &value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readVector3d(KtGeVector3d *value)
 {
-    PvStreamBuf &b = buf();
-    const double x = proxyCleared(proxyGet<double>(b));
-    const double y = proxyCleared(proxyGet<double>(b));
-    const double z = proxyCleared(proxyGet<double>(b));
-    if (value)
-        value->set(x, y, z);
+    proxyGetXYZ(buf(), value);
     return Tavo::eOk;
 }
 
@@ -412,12 +412,7 @@ Tavo::ErrorStatus PvProxyFlatFiler::writeVector3d(const KtGeVector3d &value)
 
 Tavo::ErrorStatus PvProxyFlatFiler::readScale3d(KtGeScale3d *value)
 {
-    PvStreamBuf &b = buf();
-    const double x = proxyCleared(proxyGet<double>(b));
-    const double y = proxyCleared(proxyGet<double>(b));
-    const double z = proxyCleared(proxyGet<double>(b));
-    if (value)
-        value->set(x, y, z);
+    proxyGetXYZ(buf(), value);
     return Tavo::eOk;
 }
 
