@@ -4,6 +4,7 @@
 #include "KtDbBlockReference.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgFilerBase.h"
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbEntityContainerHooks.h"
 #include "KtDbExUtil.h"
@@ -43,6 +44,51 @@ KtGsModel *ecGsModel(KtDbDatabase *db)
     KtDbObjectDatabaseServices *services = KtDbImpObject::databaseServices();
     return db && services ? services->gsModel(db) : nullptr;
 }
+
+// Keeps an object's fields in memory and gives them back with every id put through an id
+// mapping: ids without a pair, or whose pair maps to the null id, come back unchanged.
+class EcXlateFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    explicit EcXlateFiler(const KtDbIdMapping &idMap) : m_idMap(idMap) {}
+
+    int filerType() const override { return KtDb::kIdXlateFiler; }
+
+    Tavo::ErrorStatus readHardOwnershipId(KtDbHardOwnershipId *id) override
+    {
+        return translated(KtDbDwgFilerBase::readHardOwnershipId(id), id);
+    }
+
+    Tavo::ErrorStatus readSoftOwnershipId(KtDbSoftOwnershipId *id) override
+    {
+        return translated(KtDbDwgFilerBase::readSoftOwnershipId(id), id);
+    }
+
+    Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId *id) override
+    {
+        return translated(KtDbDwgFilerBase::readHardPointerId(id), id);
+    }
+
+    Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId *id) override
+    {
+        return translated(KtDbDwgFilerBase::readSoftPointerId(id), id);
+    }
+
+    void rewind() { (void)buffer().setPosition(0); }
+
+private:
+    Tavo::ErrorStatus translated(Tavo::ErrorStatus es, KtDbObjectId *id) const
+    {
+        if (es != Tavo::eOk || !id || id->isNull())
+            return es;
+        KtDbIdPair pair(*id, KtDbObjectId(), false);
+        if (m_idMap.compute(pair) && !pair.value().isNull())
+            *id = pair.value();
+        return es;
+    }
+
+    const KtDbIdMapping &m_idMap;
+};
 
 } // namespace
 
@@ -528,7 +574,7 @@ Tavo::ErrorStatus KtDbImpObject::swapReferences(const KtDbIdMapping &idMap)
     return xlateObjReferenceShip(idMap, nullptr, true, true, true);
 }
 
-Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMap, void *,
+Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMap, void *filer,
                                                        bool keepOwner, bool, bool keepOwner2)
 {
     if (!keepOwner && !keepOwner2) {
@@ -537,7 +583,14 @@ Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMa
             return Tavo::eOwnerNotSet;
         m_ownerId = pair.value();
     }
-    // The ids inside the object's fields are translated by the translating filer of the
-    // cloning machinery once classes file them.
-    return Tavo::eOk;
+    if (filer || !m_pFacade)
+        return Tavo::eOk;
+    // Every id the object files goes out and comes back through the mapping.
+    EcXlateFiler xlate(idMap);
+    Tavo::ErrorStatus es = m_pFacade->dwgOutFields(&xlate);
+    if (es != Tavo::eOk)
+        return es;
+    xlate.rewind();
+    es = m_pFacade->dwgInFields(&xlate);
+    return es;
 }
