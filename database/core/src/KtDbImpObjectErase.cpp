@@ -370,10 +370,11 @@ Tavo::ErrorStatus KtDbImpObject::handOverTo(KtDbObject *newObject, bool keepXDat
     ktdbSyncChangeToGraphic(this, graphicsOwner, kDbToGraphicErased);
     own->unbindObject();
     if (!own->bindObject(newObject, true)) {
-        // The id must not be left without object: it stays with this one.
+        // The id must not be left without object: it stays with this one, shown again.
         (void)own->bindObject(m_pFacade, true);
         if (space)
             own->setSpaceStub(space);
+        ktdbSyncChangeToGraphic(this, graphicsOwner, kDbToGraphicAdded);
         m_ownerId = formerOwner;
         other->m_ownerId = formerOtherOwner;
         return Tavo::eIllegalReplacement;
