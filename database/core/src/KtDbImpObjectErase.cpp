@@ -366,15 +366,19 @@ Tavo::ErrorStatus KtDbImpObject::handOverTo(KtDbObject *newObject, bool keepXDat
         space = static_cast<KtDbSpaceStub *>(own->pointer());
         own->setSpaceStub(nullptr);
     }
-    KtDbObjectId graphicsOwner = ktdbEfficientOwner(formerOwner);
-    ktdbSyncChangeToGraphic(this, graphicsOwner, kDbToGraphicErased);
+    // Only a database with a graphics model has anything to tell.
+    const bool shown = ecGsModel(database()) != nullptr;
+    KtDbObjectId graphicsOwner = shown ? ktdbEfficientOwner(formerOwner) : formerOwner;
+    if (shown)
+        ktdbSyncChangeToGraphic(this, graphicsOwner, kDbToGraphicErased);
     own->unbindObject();
     if (!own->bindObject(newObject, true)) {
         // The id must not be left without object: it stays with this one, shown again.
         (void)own->bindObject(m_pFacade, true);
         if (space)
             own->setSpaceStub(space);
-        ktdbSyncChangeToGraphic(this, graphicsOwner, kDbToGraphicAdded);
+        if (shown)
+            ktdbSyncChangeToGraphic(this, graphicsOwner, kDbToGraphicAdded);
         m_ownerId = formerOwner;
         other->m_ownerId = formerOtherOwner;
         return Tavo::eIllegalReplacement;
@@ -411,8 +415,10 @@ Tavo::ErrorStatus KtDbImpObject::handOverTo(KtDbObject *newObject, bool keepXDat
         g_ecHooks.ownerReplaced(newObject);
     if (!(m_state & kNewObject))
         other->m_state &= ~kNewObject;
-    KtDbObjectId newGraphicsOwner = ktdbEfficientOwner(other->m_ownerId);
-    ktdbSyncChangeToGraphic(other, newGraphicsOwner, kDbToGraphicAdded);
+    if (shown) {
+        KtDbObjectId newGraphicsOwner = ktdbEfficientOwner(other->m_ownerId);
+        ktdbSyncChangeToGraphic(other, newGraphicsOwner, kDbToGraphicAdded);
+    }
     other->m_state |= kModified;
     return Tavo::eObjectToBeDeleted;
 }
