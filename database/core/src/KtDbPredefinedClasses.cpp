@@ -92,6 +92,8 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbXData.h"
+#include "KtDbXDataIterator.h"
 #include "KtDbXline.h"
 #include "KtDbXrecord.h"
 #include "KtGiDrawable.h"
@@ -268,6 +270,9 @@ void ktdbRxInitPredefinedClasses()
     KtDbDictionary::rxInit();
     KtDbDictionaryWithDefault::rxInit();
     KtDbXrecord::rxInit();
+    // Extended data and its iterator: runtime classes without factory.
+    KtDbXData::rxInit();
+    KtDbXDataIterator::rxInit();
     KtDbGroup::rxInit();
     KtDbPlaceHolder::rxInit();
     KtDbVbaProject::rxInit();
