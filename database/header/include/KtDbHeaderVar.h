@@ -730,6 +730,37 @@ public:
 
     Tavo::ErrorStatus _setTilemode(bool value) { return setTilemodeOnlyDbValue(value, true); }
 
+    // The model-space UCS: the undoable steps under "UCSORG", "UCSXDIR" and "UCSYDIR" (code 24)
+    // without the lock check. eOk.
+    Tavo::ErrorStatus setUcsorg(const KtGePoint3d &origin);
+    Tavo::ErrorStatus setUcsxdir(const KtGeVector3d &xDir);
+    Tavo::ErrorStatus setUcsydir(const KtGeVector3d &yDir);
+
+    // Raw stores of the UCS values for the readers: no lock check, notice or undo. eOk.
+    Tavo::ErrorStatus _setUcsorg(const KtGePoint3d &origin)
+    {
+        m_ucsorg = origin;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus _setPucsorg(const KtGePoint3d &origin)
+    {
+        m_pucsorg = origin;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus _setPucsxdir(const KtGeVector3d &xDir)
+    {
+        m_pucsxdir = xDir;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus _setPucsydir(const KtGeVector3d &yDir)
+    {
+        m_pucsydir = yDir;
+        return Tavo::eOk;
+    }
+
     /// XCLIPFRAME: the undoable steps under "XCLIPFRAME", code 5.
     Tavo::ErrorStatus setXclipFrame(unsigned char value);
 

@@ -220,6 +220,21 @@ Tavo::ErrorStatus KtDbHeaderVar::setTilemode(bool value)
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbHeaderVar::setUcsorg(const KtGePoint3d &origin)
+{
+    return storeUndoable(L"UCSORG", 24, m_ucsorg, origin);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setUcsxdir(const KtGeVector3d &xDir)
+{
+    return storeUndoable(L"UCSXDIR", 24, m_ucsxdir, xDir);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setUcsydir(const KtGeVector3d &yDir)
+{
+    return storeUndoable(L"UCSYDIR", 24, m_ucsydir, yDir);
+}
+
 Tavo::ErrorStatus KtDbHeaderVar::setXclipFrame(unsigned char value)
 {
     return setUndoable(L"XCLIPFRAME", 5, m_xclipFrame, value);

@@ -238,6 +238,8 @@ TEST_F(HeaderVarAccess, NoticeNamesAndCodes)
              L"PINSBASE 24"},
             {"twin", [](KtDbHeaderVar &h) { return h._settextQuality(40); }, L"TEXTQLTY 6"},
             {"no lock check", [](KtDbHeaderVar &h) { return h.setExtNames(false); }, L"EXTNAMES 1"},
+            {"ucs axis", [](KtDbHeaderVar &h) { return h.setUcsxdir(KtGeVector3d(0, 1, 0)); },
+             L"UCSXDIR 24"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
