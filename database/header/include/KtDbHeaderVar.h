@@ -1243,7 +1243,9 @@ public:
 
     KtDbHardPointerId mleaderStyleDictionary() const { return m_mleaderStyleDictionary; }
 
-    // Storers of the ids above: no lock check, notice or undo.
+    // Storers of the ids above: no lock check, notice or undo. The readers and the lookups that
+    // cache a dictionary id found in the named-objects dictionary rely on a plain store; the
+    // undoable forms are the setters without the underscore.
     void _settopvpind(const KtDbObjectId &id) { m_topvpind = id; }
 
     void _setgroupDictionary(const KtDbObjectId &id) { m_groupDictionary = id; }
