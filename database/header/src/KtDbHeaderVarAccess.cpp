@@ -7,6 +7,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbPlaceHolder.h"
+#include "KtRxModuleGlobal.h"
 #include "KtDbUndoController.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
