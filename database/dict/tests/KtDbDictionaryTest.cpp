@@ -4,6 +4,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbDwgFilerBase.h"
+#include "KtDbDwgUndoFiler.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbImpDictionary.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,7 +242,15 @@ TEST_F(KtDbDictionaryTest, SetAtRefusesBadInput)
     KtDbObject *reader = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(reader, stored, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(dict->setAt(L"other", reader, id), Tavo::eNotOpenForWrite);
+    // Replacing an entry whose object cannot be opened for write fails before the new object
+    // is added: it is neither in the database nor an entry.
+    auto *replacement = new KtDbDictionary;
+    EXPECT_NE(dict->setAt(L"K", replacement, id), Tavo::eOk);
+    EXPECT_TRUE(replacement->objectId().isNull());
+    EXPECT_TRUE(id.isNull());
+    delete replacement;
     EXPECT_EQ(reader->close(), Tavo::eOk);
+    EXPECT_FALSE(stored.isErased());
     EXPECT_EQ(dict->numEntries(), 1);
 }
 
@@ -544,4 +554,72 @@ TEST(KtDbDictionaryCorpus, EveryDictionaryOfTheTextCorpusReads)
     });
     EXPECT_GT(dictionaries, 100);
     EXPECT_GT(withDefault, 0);
+}
+
+TEST_F(KtDbDictionaryTest, PartialUndoRecordsReplay)
+{
+    const KtDbObjectId a = store(dict, L"a");
+    const KtDbObjectId b = store(dict, L"b");
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(KtDbDwgUndoFiler &)> write;
+        std::vector<std::wstring> keys;
+    };
+
+    const Case cases[] = {
+            {"added: the entry goes",
+             [](KtDbDwgUndoFiler &f) {
+                 (void)f.writeInt16(1);
+                 (void)f.writeString(L"A");
+             },
+             {L"b"}},
+            {"removed: the entry comes back",
+             [&](KtDbDwgUndoFiler &f) {
+                 (void)f.writeInt16(2);
+                 (void)f.writeString(L"a");
+                 (void)f.writeHardOwnershipId(a);
+             },
+             {L"a", L"b"}},
+            {"renamed: back to the old key",
+             [](KtDbDwgUndoFiler &f) {
+                 (void)f.writeInt16(3);
+                 (void)f.writeString(L"z");
+                 (void)f.writeString(L"b");
+             },
+             {L"a", L"z"}},
+            {"unknown opcodes are ignored",
+             [](KtDbDwgUndoFiler &f) { (void)f.writeInt16(99); },
+             {L"a", L"z"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbDwgUndoFiler record(nullptr, TavoUndo::kObjectRecord);
+        c.write(record);
+        ASSERT_EQ(record.seek(0, 0), Tavo::eOk);
+        EXPECT_EQ(dict->applyPartialUndo(&record, KtDbDictionary::desc()), Tavo::eOk);
+        EXPECT_EQ(keysOf(dict), c.keys);
+    }
+
+    // The id swap, the flag and the merge style.
+    KtDbDwgUndoFiler record(nullptr, TavoUndo::kObjectRecord);
+    (void)record.writeInt16(4);
+    (void)record.writeString(L"z");
+    (void)record.writeHardOwnershipId(a);
+    (void)record.writeInt16(5);
+    (void)record.writeInt8(1);
+    (void)record.writeInt16(6);
+    (void)record.writeInt8(4);
+    ASSERT_EQ(record.seek(0, 0), Tavo::eOk);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(dict->applyPartialUndo(&record, KtDbDictionary::desc()), Tavo::eOk);
+    KtDbObjectId id;
+    EXPECT_EQ(dict->getAt(L"z", id), Tavo::eOk);
+    EXPECT_EQ(id, a);
+    EXPECT_NE(id, b);
+    EXPECT_TRUE(dict->isTreatElementsAsHard());
+    EXPECT_EQ(dict->mergeStyle(), 4);
+    // A record of nothing left fails with the filer's status.
+    EXPECT_NE(dict->applyPartialUndo(&record, KtDbDictionary::desc()), Tavo::eOk);
 }
