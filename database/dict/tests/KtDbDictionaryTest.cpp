@@ -7,6 +7,7 @@
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbDxfOutFiler.h"
 #include "KtDbImpDictionary.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
@@ -15,10 +16,13 @@
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDwgStreamFiler.h"
 #include "PvFlatMemBuf.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -622,4 +626,38 @@ TEST_F(KtDbDictionaryTest, PartialUndoRecordsReplay)
     EXPECT_EQ(dict->mergeStyle(), 4);
     // A record of nothing left fails with the filer's status.
     EXPECT_NE(dict->applyPartialUndo(&record, KtDbDictionary::desc()), Tavo::eOk);
+}
+
+TEST_F(KtDbDictionaryTest, DxfGroupsRoundTripThroughTheTextFilers)
+{
+    store(dict, L"beta");
+    store(dict, L"ACAD_SORTENTS");
+    store(dict, L"*");
+    dict->setMergeStyle(2);
+    PvTempDir dir;
+    const std::string path = dir.path() + "/dictionary.dxf";
+    {
+        KtDbDxfOutFiler out(std::wstring(path.begin(), path.end()).c_str(), db);
+        ASSERT_EQ(dict->dxfOut(&out), Tavo::eOk);
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // Key order, and the sort table's entry hard-owned although the dictionary is not.
+    const auto sortents = text.find("ACAD_SORTENTS");
+    ASSERT_NE(sortents, std::string::npos) << text;
+    EXPECT_LT(text.find("*A0"), sortents) << text;
+    EXPECT_LT(sortents, text.find("beta")) << text;
+    EXPECT_NE(text.find("360", sortents), std::string::npos) << text;
+    EXPECT_EQ(text.find("280"), std::string::npos) << text;
+
+    DictDxfObjects in(db, text);
+    auto *back = newDictionary(new KtDbDictionary);
+    EXPECT_EQ(back->dxfIn(in.filer.get()), Tavo::eOk);
+    EXPECT_EQ(keysOf(back), (std::vector<std::wstring>{L"*A1", L"ACAD_SORTENTS", L"beta"}));
+    EXPECT_EQ(back->mergeStyle(), 2);
+    KtDbObjectId original, read;
+    EXPECT_EQ(dict->getAt(L"beta", original), Tavo::eOk);
+    EXPECT_EQ(back->getAt(L"beta", read), Tavo::eOk);
+    EXPECT_EQ(read, original);
+    EXPECT_EQ(back->close(), Tavo::eOk);
 }
