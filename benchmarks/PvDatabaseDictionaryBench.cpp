@@ -33,11 +33,11 @@ struct DictBenchNoCaseLess
     }
 };
 
-// Stored keys in mixed case; the lookups ask in lower case.
-std::wstring dictBenchKey(int i, bool stored)
+// Stored keys in mixed case; the lookups ask in lower case, in a scattered order.
+std::wstring dictBenchKey(long long i, bool stored)
 {
     wchar_t text[32];
-    std::swprintf(text, 32, stored ? L"Layout_Name_%06d" : L"layout_name_%06d",
+    std::swprintf(text, 32, stored ? L"Layout_Name_%06lld" : L"layout_name_%06lld",
                   (i * 7919) % kDictBenchEntries);
     return text;
 }
@@ -63,7 +63,7 @@ struct DictBenchData
             (void)entry->close();
         }
         for (int i = 0; i < kDictBenchEntries; ++i)
-            lookups.push_back(dictBenchKey(i * 3 + 1, false));
+            lookups.push_back(dictBenchKey(i * 3LL + 1, false));
     }
 };
 
