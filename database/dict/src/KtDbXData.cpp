@@ -561,8 +561,7 @@ void ktdbCopyXData(const KtDbObject *from, KtDbObject *to)
     if (const KtDbXData *xdata = source->getXDataPtr()) {
         if (xdata->isEmpty())
             return;
-        auto *copy = new KtDbXData(*xdata);
-        target->setXDataPtr(copy);
+        (void)target->setXData(*xdata);
         return;
     }
     if (KtDbXData *own = target->getXDataPtr())
