@@ -607,3 +607,26 @@ TEST_F(XDataObjects, DxfInputRegistersUnknownApplications)
     EXPECT_EQ(item.name().compare(L"NEWAPP"), 0);
     EXPECT_FALSE(xdata.find(L"EMPTYAPP", item)) << "an application without items is not kept";
 }
+
+TEST_F(XDataObjects, CopyingRevivesErasedApplications)
+{
+    KtDbObject *object = added();
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1070, short(1), RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    KtDbXData::Item item;
+    KtDbXData *xdata = KtDbSystemInternals::getImpObject(object)->getXDataPtr();
+    ASSERT_TRUE(xdata->find(L"PVAPP", item));
+    const KtDbObjectId appId = item.appId;
+    KtDbObject *record = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(record, appId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(record->erase(true), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_TRUE(appId.isErased());
+
+    KtDbXData copy;
+    EXPECT_EQ(copy.copyFrom(xdata), Tavo::eOk);
+    EXPECT_FALSE(appId.isErased());
+    EXPECT_EQ(copy.copyFrom(object), Tavo::eWrongObjectType);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
