@@ -1,6 +1,7 @@
 // Dictionaries: key order, entries, iterators, audit, and DWG and DXF filing.
 #include "KtDbDictionary.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbDwgFilerBase.h"
@@ -356,19 +357,20 @@ TEST_F(KtDbDictionaryTest, IteratorsOutlivingTheirDictionaryAreDetached)
 TEST_F(KtDbDictionaryTest, AuditReportsABadMergeStyleAndEntriesThatDoNotOpen)
 {
     RecordingAuditHooks hooks;
+    KtDbAuditInfo auditInfo;
     PvDbAuditHooks *former = PvDbAuditHooks::install(&hooks);
     dict->setMergeStyle(7);
-    EXPECT_EQ(dict->audit(nullptr), Tavo::eLeftErrorsUnfixed);
+    EXPECT_EQ(dict->audit(&auditInfo), Tavo::eLeftErrorsUnfixed);
     EXPECT_EQ(hooks.found, 1);
     ASSERT_EQ(hooks.names.size(), 1u);
     EXPECT_EQ(hooks.names[0], L"Duplicate record cloning (merge) flag (7)");
     EXPECT_EQ(dict->mergeStyle(), 7);
 
     hooks.fix = true;
-    EXPECT_EQ(dict->audit(nullptr), Tavo::eFixedAllErrors);
+    EXPECT_EQ(dict->audit(&auditInfo), Tavo::eFixedAllErrors);
     EXPECT_EQ(hooks.fixed, 1);
     EXPECT_EQ(dict->mergeStyle(), 1);
-    EXPECT_EQ(dict->audit(nullptr), Tavo::eOk);
+    EXPECT_EQ(dict->audit(&auditInfo), Tavo::eOk);
 
     // An entry erased without the dictionary hearing of it is invalid and removed.
     const KtDbObjectId a = store(dict, L"a");
@@ -379,7 +381,7 @@ TEST_F(KtDbDictionaryTest, AuditReportsABadMergeStyleAndEntriesThatDoNotOpen)
     EXPECT_EQ(object->close(), Tavo::eOk);
     ASSERT_TRUE(dict->has(L"a"));
     hooks.names.clear();
-    EXPECT_EQ(dict->audit(nullptr), Tavo::eFixedAllErrors);
+    EXPECT_EQ(dict->audit(&auditInfo), Tavo::eFixedAllErrors);
     ASSERT_EQ(hooks.names.size(), 1u);
     EXPECT_EQ(hooks.names[0].rfind(L"Entry object ", 0), 0u);
     EXPECT_FALSE(dict->has(L"a"));

@@ -7,8 +7,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbPlaceHolder.h"
-#include "KtRxModuleGlobal.h"
 #include "KtDbUndoController.h"
+#include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
 
