@@ -1,0 +1,53 @@
+// Runtime start and DXF input over text for the dictionary tests.
+#pragma once
+
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <memory>
+#include <string>
+
+/// The runtime with the predefined classes, started once per process.
+inline void pvDictTestStartRuntime()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    static bool registered = false;
+    if (!registered) {
+        ktdbRxInitPredefinedClasses();
+        registered = true;
+    }
+}
+
+/// The object records of an OBJECTS section read through the real input filer; the filer
+/// stands on the first record's group 0, as the loader leaves it before an object's dxfIn.
+struct PvDictDxfObjects
+{
+    std::string bytes;
+    KtDbDxfInputStreamImp stream;
+    std::unique_ptr<KtDbDxfInFiler> filer;
+
+    PvDictDxfObjects(KtDbDatabase *db, const std::string &objects, const char *version = "AC1027")
+    {
+        bytes = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + version
+                + "\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n" + objects + "0\nENDSEC\n0\nEOF\n";
+        stream.openBytes(bytes.data(), bytes.size());
+        EXPECT_EQ(stream.setUp(), Tavo::eOk);
+        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
+        resbuf rb{};
+        bool inObjects = false;
+        while (filer->readResBuf(&rb) == Tavo::eOk) {
+            if (rb.restype == 2 && std::wcscmp(rb.resval.rstring, L"OBJECTS") == 0)
+                inObjects = true;
+            else if (inObjects && rb.restype == 0)
+                break;
+        }
+    }
+};
