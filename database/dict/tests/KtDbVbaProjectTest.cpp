@@ -94,8 +94,9 @@ TEST(KtDbVbaProjectTest, DwgBytesExceptInTheFilesThatKeepThemApart)
         PvVector<unsigned char> bytes;
         back.getVbaProject(bytes);
         EXPECT_EQ(bytes.length(), c.bytesFiled ? 300 : 0);
-        if (c.bytesFiled)
+        if (c.bytesFiled) {
             EXPECT_EQ(bytes[299], static_cast<unsigned char>(299 * 7));
+        }
     }
 }
 

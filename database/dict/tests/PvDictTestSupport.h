@@ -1,8 +1,11 @@
 // Runtime start and DXF input over text for the dictionary tests.
 #pragma once
 
+#include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoResBuf.h"
@@ -50,4 +53,42 @@ struct PvDictDxfObjects
                 break;
         }
     }
+};
+
+/// A test with a database without default contents whose objects may be added.
+class PvDictDbTest : public ::testing::Test
+{
+protected:
+    struct Services : KtDbImpDatabaseServices
+    {
+        bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
+
+        void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
+    };
+
+    void SetUp() override
+    {
+        pvDictTestStartRuntime();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+        db = new KtDbDatabase(false, true);
+    }
+
+    void TearDown() override
+    {
+        delete db;
+        KtDbImpObject::setDatabaseServices(m_former);
+    }
+
+    /// object added to the database and left open for write.
+    KtDbObject *added(KtDbObject *object)
+    {
+        EXPECT_EQ(db->addKtDbObject(object), Tavo::eOk);
+        return object;
+    }
+
+    KtDbDatabase *db = nullptr;
+
+private:
+    Services m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
 };
