@@ -129,6 +129,13 @@ private:
     KtArray<unsigned char> m_items{0, 8};
 };
 
+/// Makes object's extension dictionary when it has none; object is open for write. eOk when it
+/// has one afterwards.
+using KtDbXrecordExtDictMaker = Tavo::ErrorStatus (*)(KtDbObject *object);
+/// Sets how open and createXrecord make a missing extension dictionary (none by default: the
+/// object layer installs its maker); answers the former one.
+PVDATABASE_EXPORT KtDbXrecordExtDictMaker ktdbSetXrecordExtDictMaker(KtDbXrecordExtDictMaker maker);
+
 /// Gets or makes the xrecord under name in object's extension dictionary (made when missing)
 /// and answers it open for write; the caller closes it. An entry of another class under the
 /// name is replaced. Null for a null object or when the dictionary cannot be had.

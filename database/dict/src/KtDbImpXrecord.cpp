@@ -10,6 +10,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbFilerController.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoResBuf.h"
@@ -839,8 +840,103 @@ Tavo::ErrorStatus KtDbImpXrecord::dxfInFields(KtDbDxfFiler *filer)
 
 // ---- xrecords under key paths ---------------------------------------------------------------
 
-KtDbXrecord *KtDbImpXrecord::open(KtDbObject *, const PvVector<KtString> &, int, int)
+namespace {
+
+KtDbXrecordExtDictMaker g_xrecExtDictMaker = nullptr;
+
+// The object's extension dictionary, made first when make is set; null id when it has none.
+KtDbObjectId xrecExtensionDictionary(KtDbObject *object, bool make)
 {
+    const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    if (!imp)
+        return KtDbObjectId();
+    if (make && (imp->getXDictionaryId().isNull() || imp->getXDictionaryId().isErased())
+        && g_xrecExtDictMaker)
+        (void)g_xrecExtDictMaker(object);
+    const KtDbObjectId id = imp->getXDictionaryId();
+    return id.isErased() ? KtDbObjectId() : id;
+}
+
+KtDbDictionary *xrecOpenDictionary(KtDbObjectId id, KtDb::OpenMode mode)
+{
+    KtDbObject *object = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(object, id, mode) != Tavo::eOk)
+        return nullptr;
+    if (KtDbDictionary *dict = KtDbDictionary::cast(object))
+        return dict;
+    (void)object->close();
+    return nullptr;
+}
+
+// Stores a new object under key in dict, upgrading dict to write first; the object stays open.
+bool xrecStoreNew(KtDbDictionary *dict, const wchar_t *key, KtDbObject *object)
+{
+    if (!dict->isWriteEnabled() && dict->upgradeOpen() != Tavo::eOk) {
+        delete object;
+        return false;
+    }
+    KtDbObjectId id;
+    if (dict->setAt(key, object, id) != Tavo::eOk) {
+        if (object->objectId().isNull())
+            delete object;
+        else
+            (void)object->close();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+KtDbXrecordExtDictMaker ktdbSetXrecordExtDictMaker(KtDbXrecordExtDictMaker maker)
+{
+    const KtDbXrecordExtDictMaker former = g_xrecExtDictMaker;
+    g_xrecExtDictMaker = maker;
+    return former;
+}
+
+KtDbXrecord *KtDbImpXrecord::open(KtDbObject *object, const PvVector<KtString> &keys, int create,
+                                  int mergeStyle)
+{
+    if (!object || keys.isEmpty())
+        return nullptr;
+    const bool make = (create & 1) != 0;
+    KtDbDictionary *dict =
+            xrecOpenDictionary(xrecExtensionDictionary(object, make), KtDb::kForRead);
+    if (!dict)
+        return nullptr;
+    for (int i = 0; i + 1 < keys.length(); ++i) {
+        const wchar_t *key = keys[i].kwszPtr();
+        KtDbObject *entry = nullptr;
+        const Tavo::ErrorStatus es = dict->getAt(key, entry, KtDb::kForRead);
+        if (es == Tavo::eKeyNotFound && make) {
+            entry = new KtDbDictionary;
+            if (!xrecStoreNew(dict, key, entry))
+                entry = nullptr;
+        }
+        (void)dict->close();
+        if (!entry)
+            return nullptr;
+        dict = KtDbDictionary::cast(entry);
+        if (!dict) {
+            (void)entry->close();
+            return nullptr;
+        }
+    }
+    const wchar_t *key = keys[keys.length() - 1].kwszPtr();
+    KtDbObject *entry = nullptr;
+    const Tavo::ErrorStatus es = dict->getAt(key, entry, KtDb::kForWrite);
+    if (es == Tavo::eKeyNotFound && make) {
+        auto *xrecord = new KtDbXrecord;
+        xrecord->setMergeStyle(mergeStyle);
+        entry = xrecStoreNew(dict, key, xrecord) ? xrecord : nullptr;
+    }
+    (void)dict->close();
+    if (!entry)
+        return nullptr;
+    if (KtDbXrecord *xrecord = KtDbXrecord::cast(entry))
+        return xrecord;
+    (void)entry->close();
     return nullptr;
 }
 
@@ -852,7 +948,25 @@ KtDbXrecord *KtDbImpXrecord::open(KtDbObject *object, const KtString &key, int c
     return open(object, keys, create, mergeStyle);
 }
 
-KtDbXrecord *createXrecord(KtDbObject *, const wchar_t *)
+KtDbXrecord *createXrecord(KtDbObject *object, const wchar_t *name)
 {
-    return nullptr;
+    if (!object || !name)
+        return nullptr;
+    KtDbDictionary *dict =
+            xrecOpenDictionary(xrecExtensionDictionary(object, true), KtDb::kForWrite);
+    if (!dict)
+        return nullptr;
+    KtDbObject *entry = nullptr;
+    (void)dict->getAt(name, entry, KtDb::kForWrite);
+    KtDbXrecord *xrecord = KtDbXrecord::cast(entry);
+    if (!xrecord) {
+        // An entry of another class gives way to the new xrecord.
+        if (entry)
+            (void)entry->close();
+        xrecord = new KtDbXrecord;
+        if (!xrecStoreNew(dict, name, xrecord))
+            xrecord = nullptr;
+    }
+    (void)dict->close();
+    return xrecord;
 }

@@ -1,5 +1,6 @@
 #include "KtDbXrecord.h"
 
+#include "KtDbDictionary.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbSystemInternals.h"
 #include "PvDictDxfRecorder.h"
@@ -375,4 +376,99 @@ TEST_F(KtDbXrecordTest, TranslatingFilersSeeReferences)
     EXPECT_STREQ(back->rbnext->rbnext->resval.rstring, KtString(targetId.handle()).kwszPtr());
     EXPECT_EQ(xrecord->close(), Tavo::eOk);
     EXPECT_EQ(copy->close(), Tavo::eOk);
+}
+
+namespace {
+
+// Stands in for the object layer's extension-dictionary maker.
+Tavo::ErrorStatus makeTestExtDict(KtDbObject *object)
+{
+    auto *dict = new KtDbDictionary;
+    const Tavo::ErrorStatus es = object->database()->addKtDbObject(dict);
+    if (es != Tavo::eOk) {
+        delete dict;
+        return es;
+    }
+    dict->setOwnerId(object->objectId());
+    KtDbSystemInternals::getImpObject(object)->setXDictionaryId(dict->objectId());
+    return dict->close();
+}
+
+class ScopedExtDictMaker
+{
+public:
+    ScopedExtDictMaker() : m_former(ktdbSetXrecordExtDictMaker(makeTestExtDict)) {}
+
+    ~ScopedExtDictMaker() { (void)ktdbSetXrecordExtDictMaker(m_former); }
+
+private:
+    KtDbXrecordExtDictMaker m_former;
+};
+
+} // namespace
+
+TEST_F(KtDbXrecordTest, OpenUnderAKeyPath)
+{
+    ScopedExtDictMaker maker;
+    KtDbObject *object = added(new KtDbObject);
+    PvVector<KtString> path;
+    path.push_back(KtString(L"APP"));
+    path.push_back(KtString(L"SUB"));
+    path.push_back(KtString(L"DATA"));
+    EXPECT_EQ(KtDbImpXrecord::open(object, path, 0, 1), nullptr);
+    EXPECT_TRUE(KtDbSystemInternals::getImpObject(object)->getXDictionaryId().isNull());
+
+    KtDbXrecord *made = KtDbImpXrecord::open(object, path, 1, 3);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isWriteEnabled());
+    EXPECT_EQ(made->mergeStyle(), 3);
+    const KtDbObjectId madeId = made->objectId();
+    EXPECT_EQ(made->close(), Tavo::eOk);
+
+    KtDbXrecord *found = KtDbImpXrecord::open(object, path, 0, 1);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->objectId(), madeId);
+    EXPECT_EQ(found->close(), Tavo::eOk);
+
+    // A path through an entry that is no dictionary, and a last entry that is no xrecord.
+    PvVector<KtString> throughXrecord = path;
+    throughXrecord.push_back(KtString(L"MORE"));
+    EXPECT_EQ(KtDbImpXrecord::open(object, throughXrecord, 1, 1), nullptr);
+    EXPECT_EQ(KtDbImpXrecord::open(object, KtString(L"APP"), 1, 1), nullptr);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbXrecordTest, CreateXrecordGetsOrMakesIt)
+{
+    ScopedExtDictMaker maker;
+    EXPECT_EQ(createXrecord(nullptr, L"ACAD_XREC_ROUNDTRIP"), nullptr);
+    KtDbObject *object = added(new KtDbObject);
+    KtDbXrecord *first = createXrecord(object, L"ACAD_XREC_ROUNDTRIP");
+    ASSERT_NE(first, nullptr);
+    const KtDbObjectId firstId = first->objectId();
+    EXPECT_EQ(first->close(), Tavo::eOk);
+    KtDbXrecord *again = createXrecord(object, L"ACAD_XREC_ROUNDTRIP");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->objectId(), firstId);
+    EXPECT_EQ(again->close(), Tavo::eOk);
+
+    // Another class under the name is replaced.
+    KtDbDictionary *xdict = nullptr;
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened,
+                                 KtDbSystemInternals::getImpObject(object)->getXDictionaryId(),
+                                 KtDb::kForWrite),
+              Tavo::eOk);
+    xdict = KtDbDictionary::cast(opened);
+    ASSERT_NE(xdict, nullptr);
+    KtDbObjectId otherId;
+    auto *other = new KtDbDictionary;
+    ASSERT_EQ(xdict->setAt(L"ACAD_MLATT", other, otherId), Tavo::eOk);
+    EXPECT_EQ(other->close(), Tavo::eOk);
+    EXPECT_EQ(xdict->close(), Tavo::eOk);
+    KtDbXrecord *replacing = createXrecord(object, L"ACAD_MLATT");
+    ASSERT_NE(replacing, nullptr);
+    EXPECT_NE(replacing->objectId(), otherId);
+    EXPECT_EQ(replacing->close(), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }
