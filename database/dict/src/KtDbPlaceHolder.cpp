@@ -2,11 +2,30 @@
 
 #include "KtDbPlaceHolder.h"
 
+#include "KtDbDatabase.h"
+#include "KtDbDictionaryWithDefault.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbIdMapping.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
 namespace {
+
+// Deep-clone contexts of the id mapping.
+enum PlaceHolderCloneContext : int {
+    kPhCopy = 0,
+    kPhExplode = 1,
+    kPhBlock = 2,
+    kPhXrefBind = 3,
+    kPhSymbolTableMerge = 4,
+    kPhInsert = 6,
+    kPhWblock = 7,
+    kPhObjects = 8,
+    kPhXrefInsert = 9,
+    kPhInsertCopy = 10,
+    kPhWblockObjects = 11
+};
+
 KtRxObject *makeKtDbPlaceHolder()
 {
     return new KtDbPlaceHolder;
@@ -44,4 +63,87 @@ Tavo::ErrorStatus KtDbPlaceHolder::dxfInFields(KtDbDxfFiler *filer)
         }
     }
     return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbPlaceHolder::wblockClone(KtRxObject *owner, KtDbObject *&clone,
+                                               KtDbIdMapping &idMap, bool isPrimary) const
+{
+    clone = nullptr;
+    const int context = idMap.deepCloneContext();
+    switch (context) {
+    case kPhXrefBind:
+    case kPhXrefInsert:
+    case kPhWblockObjects: {
+        const KtDbDatabase *db = database();
+        const bool plotStyleName = !db || ownerId() == db->plotStyleNameDictionaryId();
+        if (!plotStyleName)
+            return KtDbObject::wblockClone(owner, clone, idMap, isPrimary);
+        if (context != kPhWblockObjects)
+            return Tavo::eOk;
+        break;
+    }
+    case kPhCopy:
+    case kPhExplode:
+    case kPhBlock:
+    case kPhSymbolTableMerge:
+    case kPhInsert:
+    case kPhWblock:
+    case kPhObjects:
+    case kPhInsertCopy:
+        return KtDbObject::wblockClone(owner, clone, idMap, isPrimary);
+    default:
+        break;
+    }
+
+    KtDbIdPair mapped(objectId(), KtDbObjectId(), false);
+    if (idMap.compute(mapped) && !mapped.value().isNull())
+        return Tavo::eOk;
+
+    KtString key;
+    {
+        KtDbObject *ownerObject = nullptr;
+        Tavo::ErrorStatus es = ktdbOpenKtDbObject(ownerObject, ownerId(), KtDb::kForRead);
+        if (es != Tavo::eOk)
+            return es;
+        const KtDbDictionary *ownerDict = KtDbDictionary::cast(ownerObject);
+        es = ownerDict ? ownerDict->nameAt(objectId(), key) : Tavo::eNotThatKindOfClass;
+        (void)ownerObject->close();
+        if (es != Tavo::eOk)
+            return es;
+    }
+
+    KtDbDictionary *dest = nullptr;
+    bool openedHere = false;
+    if (KtDbDatabase *destDb = KtDbDatabase::cast(owner)) {
+        KtDbDictionaryWithDefault *plotStyles = nullptr;
+        const Tavo::ErrorStatus es =
+                destDb->getPlotStyleNameDictionary(plotStyles, KtDb::kForWrite);
+        if (es != Tavo::eOk)
+            return es;
+        dest = plotStyles;
+        openedHere = true;
+    } else {
+        dest = KtDbDictionary::cast(owner);
+    }
+    if (!dest)
+        return Tavo::eInvalidOwnerObject;
+
+    Tavo::ErrorStatus es = Tavo::eOk;
+    KtDbObjectId existing;
+    if (dest->getAt(key.kwszPtr(), existing) == Tavo::eOk) {
+        es = idMap.assign(KtDbIdPair(objectId(), existing, false));
+    } else {
+        es = KtDbObject::wblockClone(dest, clone, idMap, isPrimary);
+        if (es == Tavo::eOk && clone) {
+            KtDbObjectId cloneId;
+            es = dest->setAt(key.kwszPtr(), clone, cloneId);
+            if (es != Tavo::eOk) {
+                (void)clone->close();
+                clone = nullptr;
+            }
+        }
+    }
+    if (openedHere)
+        (void)dest->close();
+    return es;
 }

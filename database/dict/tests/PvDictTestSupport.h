@@ -7,6 +7,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbXrecord.h"
+#include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoResBuf.h"
 
@@ -24,6 +26,10 @@ inline void pvDictTestStartRuntime()
     static bool registered = false;
     if (!registered) {
         ktdbRxInitPredefinedClasses();
+        // Registered by the library's start-up, which these tests do not run.
+        (void)KtDbDatabase::rxInit();
+        (void)KtDbXrecordIterator::rxInit();
+        ktrxBuildClassHierarchy();
         registered = true;
     }
 }
