@@ -2,6 +2,7 @@
 
 #include "KtDbImpXrecord.h"
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
@@ -10,6 +11,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbFilerController.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
@@ -505,7 +507,28 @@ KtDbImpXrecord::~KtDbImpXrecord() = default;
 
 Tavo::ErrorStatus KtDbImpXrecord::subClose()
 {
-    return KtDbImpObject::subClose();
+    const Tavo::ErrorStatus es = KtDbImpObject::subClose();
+    if (es != Tavo::eOk || !isNewObject())
+        return es;
+    // Blocks a new xrecord points at hard are in use: purge must keep them.
+    KtDbDatabase *db = database();
+    if (!db && s_pServices)
+        db = s_pServices->workingDatabase();
+    if (!db)
+        return Tavo::eOk;
+    std::unique_ptr<KtDbImpXrecordIterator> it(newImpIterator());
+    while (!it->atEnd() && it->checkItem() == Tavo::eOk) {
+        const int type = KtDbDxfCode::_getType(it->curRestype());
+        if (type == KtDbDxfCode::kHardPointer || type == KtDbDxfCode::kHardOwner) {
+            const KtDbObjectId id = xrecIdOfHandle(db, it->getHandle());
+            KtDbStub *stub = id;
+            if (stub && id.isValid() && !id.isErased() && !stub->isSet(KtDbStub::kStillInFile)
+                && KtDbBlockTableRecord::cast(stub->object()))
+                stub->setBits(KtDbStub::kHardReferenced);
+        }
+        (void)it->stepItem();
+    }
+    return Tavo::eOk;
 }
 
 int KtDbImpXrecord::mergeStyle() const

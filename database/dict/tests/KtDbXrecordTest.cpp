@@ -1,7 +1,9 @@
 #include "KtDbXrecord.h"
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpXrecord.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "PvDictDxfRecorder.h"
 #include "PvDictTestFiler.h"
@@ -471,4 +473,30 @@ TEST_F(KtDbXrecordTest, CreateXrecordGetsOrMakesIt)
     EXPECT_NE(replacing->objectId(), otherId);
     EXPECT_EQ(replacing->close(), Tavo::eOk);
     EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbXrecordTest, FirstCloseMarksBlocksItPointsAtHard)
+{
+    auto *block = new KtDbBlockTableRecord;
+    added(block);
+    const KtDbObjectId blockId = block->objectId();
+    ASSERT_EQ(block->close(), Tavo::eOk);
+    auto *plain = added(new KtDbObject);
+    const KtDbObjectId plainId = plain->objectId();
+    ASSERT_EQ(plain->close(), Tavo::eOk);
+
+    resbuf *hard = ktutNewRb(340);
+    ASSERT_EQ(ktdbGetHqsName(hard->resval.rlname, blockId), Tavo::eOk);
+    resbuf *other = ktutNewRb(360);
+    ASSERT_EQ(ktdbGetHqsName(other->resval.rlname, plainId), Tavo::eOk);
+    const Chain chain = chainOf({hard, other});
+    auto *xrecord = new KtDbXrecord;
+    added(xrecord);
+    ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
+    const KtDbStub *blockStub = blockId;
+    const KtDbStub *plainStub = plainId;
+    EXPECT_FALSE(blockStub->isSet(KtDbStub::kHardReferenced));
+    ASSERT_EQ(xrecord->close(), Tavo::eOk);
+    EXPECT_TRUE(blockStub->isSet(KtDbStub::kHardReferenced));
+    EXPECT_FALSE(plainStub->isSet(KtDbStub::kHardReferenced));
 }
