@@ -52,6 +52,8 @@ public:
     bool atEnd() const;
     /// Moves to the end of the buffer.
     void skipToEnd();
+    /// Back to the first item.
+    void rewind();
 
 protected:
     /// Bytes left from offset to the end of the buffer (0 past it).

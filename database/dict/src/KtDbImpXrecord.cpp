@@ -304,6 +304,12 @@ void KtDbImpXrecordIterator::skipToEnd()
     clearCaches();
 }
 
+void KtDbImpXrecordIterator::rewind()
+{
+    m_position = 0;
+    clearCaches();
+}
+
 Tavo::ErrorStatus KtDbImpXrecordIterator::getCurResbuf(resbuf &rb, KtDbDatabase *db) const
 {
     const Tavo::ErrorStatus es = checkItem();

@@ -110,7 +110,7 @@ KtDbXrecordIterator::~KtDbXrecordIterator()
 
 void KtDbXrecordIterator::start()
 {
-    m_pImpl->start();
+    m_pImpl->rewind();
 }
 
 bool KtDbXrecordIterator::done() const

@@ -125,6 +125,14 @@ TEST_F(KtDbXrecordTest, ChainComesBackUnchanged)
     for (; !it->done(); (void)it->next())
         codes.push_back(it->curRestype());
     EXPECT_EQ(codes, (std::vector<int>{1, 70, 10, 40, 330}));
+    it->start();
+    ASSERT_FALSE(it->done());
+    resbuf first{};
+    ASSERT_EQ(it->getCurResbuf(first, db), Tavo::eOk);
+    EXPECT_EQ(first.restype, 1);
+    EXPECT_STREQ(first.resval.rstring, L"abc");
+    (void)ktutRelRbItemContent(first);
+    EXPECT_EQ(std::wstring(it->isA()->name()), L"AcDbXrecordIterator");
     EXPECT_EQ(xrecord->close(), Tavo::eOk);
 }
 
