@@ -508,3 +508,38 @@ TEST_F(KtDbXrecordTest, FirstCloseMarksBlocksItPointsAtHard)
     EXPECT_TRUE(blockStub->isSet(KtDbStub::kHardReferenced));
     EXPECT_FALSE(plainStub->isSet(KtDbStub::kHardReferenced));
 }
+
+TEST_F(KtDbXrecordTest, PurgeFilerSeesOnlyOwnedAndHardReferences)
+{
+    KtDbObjectId ids[3];
+    for (KtDbObjectId &id : ids) {
+        KtDbObject *object = added(new KtDbObject);
+        id = object->objectId();
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+    const short codes[] = {360, 330, 340};
+    resbuf *items[3];
+    for (int i = 0; i < 3; ++i) {
+        items[i] = ktutNewRb(codes[i]);
+        ASSERT_EQ(ktdbGetHqsName(items[i]->resval.rlname, ids[i]), Tavo::eOk);
+    }
+    const Chain chain = chainOf({textRb(1, L"text"), items[0], items[1], items[2]});
+    auto *xrecord = new KtDbXrecord;
+    added(xrecord);
+    ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
+
+    PvDictTestFiler filer(KtDb::kPurgeFiler);
+    ASSERT_EQ(xrecord->dwgOutFields(&filer), Tavo::eOk);
+    filer.rewindForRead();
+    ASSERT_EQ(KtDbObject().dwgInFields(&filer), Tavo::eOk);
+    KtDbHardOwnershipId owned;
+    KtDbHardPointerId pointed;
+    unsigned short style = 0;
+    EXPECT_EQ(filer.readHardOwnershipId(&owned), Tavo::eOk);
+    EXPECT_EQ(filer.readHardPointerId(&pointed), Tavo::eOk);
+    EXPECT_EQ(filer.readUInt16(&style), Tavo::eOk);
+    EXPECT_EQ(KtDbObjectId(owned), ids[0]);
+    EXPECT_EQ(KtDbObjectId(pointed), ids[2]);
+    EXPECT_EQ(style, 1);
+    EXPECT_EQ(xrecord->close(), Tavo::eOk);
+}
