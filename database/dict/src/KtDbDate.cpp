@@ -11,10 +11,10 @@ namespace {
 constexpr std::int64_t kMsecsPerDay = 86400000;
 // The Julian day number of 1 January 1970, where the platform clock counts from.
 constexpr std::int64_t kUnixEpochJulianDay = 2440588;
-constexpr int kMsecsPerHour = 3600000;
-constexpr int kMsecsPerMinute = 60000;
+constexpr int kDateMsecsPerHour = 3600000;
+constexpr int kDateMsecsPerMinute = 60000;
 
-struct DateParts
+struct KtDbDateParts
 {
     int month;
     int day;
@@ -31,7 +31,7 @@ int dateJulianDay(int month, int day, int year)
 
 // Day 0 and days of years the calendar does not keep read as fixed dates; the arithmetic runs
 // in 64 bits so that any stored day number converts without overflow.
-DateParts dateOfJulianDay(int julianDay)
+KtDbDateParts dateOfJulianDay(int julianDay)
 {
     if (julianDay == 0)
         return {1, 1, 1990};
@@ -72,7 +72,7 @@ public:
         msecs = static_cast<int>((seconds % 86400) * 1000 + nanoseconds / 1000000);
     }
 
-    DateParts date() const { return dateOfJulianDay(day); }
+    KtDbDateParts date() const { return dateOfJulianDay(day); }
 
     void setDate(int month, int dayOfMonth, int year)
     {
@@ -83,19 +83,19 @@ public:
     void setFromTm(const tm &t)
     {
         setDate(t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
-        msecs = t.tm_hour * kMsecsPerHour + t.tm_min * kMsecsPerMinute + t.tm_sec * 1000
+        msecs = t.tm_hour * kDateMsecsPerHour + t.tm_min * kDateMsecsPerMinute + t.tm_sec * 1000
                 + msecs % 1000;
     }
 
     tm toTm() const
     {
-        const DateParts parts = date();
+        const KtDbDateParts parts = date();
         tm t{};
         t.tm_year = parts.year - 1900;
         t.tm_mon = parts.month - 1;
         t.tm_mday = parts.day;
-        t.tm_hour = msecs / kMsecsPerHour;
-        t.tm_min = msecs / kMsecsPerMinute % 60;
+        t.tm_hour = msecs / kDateMsecsPerHour;
+        t.tm_min = msecs / kDateMsecsPerMinute % 60;
         t.tm_sec = msecs / 1000 % 60;
         t.tm_isdst = -1;
         return t;
@@ -162,7 +162,7 @@ void KtDbDate::setToZero()
 
 void KtDbDate::getDate(short &month, short &day, short &year) const
 {
-    const DateParts parts = m_pImpl->date();
+    const KtDbDateParts parts = m_pImpl->date();
     month = short(parts.month);
     day = short(parts.day);
     year = short(parts.year);
@@ -194,7 +194,7 @@ void KtDbDate::setMonth(short month)
 {
     if (month < 1 || month > 12)
         return;
-    const DateParts parts = m_pImpl->date();
+    const KtDbDateParts parts = m_pImpl->date();
     m_pImpl->setDate(month, parts.day, parts.year);
 }
 
@@ -202,7 +202,7 @@ void KtDbDate::setDay(short day)
 {
     if (day < 1 || day > 31)
         return;
-    const DateParts parts = m_pImpl->date();
+    const KtDbDateParts parts = m_pImpl->date();
     m_pImpl->setDate(parts.month, day, parts.year);
 }
 
@@ -210,7 +210,7 @@ void KtDbDate::setYear(short year)
 {
     if (year < 1)
         return;
-    const DateParts parts = m_pImpl->date();
+    const KtDbDateParts parts = m_pImpl->date();
     m_pImpl->setDate(parts.month, parts.day, year);
 }
 
@@ -232,12 +232,12 @@ void KtDbDate::setTime(short hour, short minute, short second, short millisecond
 
 short KtDbDate::hour() const
 {
-    return short(m_pImpl->msecs / kMsecsPerHour);
+    return short(m_pImpl->msecs / kDateMsecsPerHour);
 }
 
 short KtDbDate::minute() const
 {
-    return short(m_pImpl->msecs / kMsecsPerMinute % 60);
+    return short(m_pImpl->msecs / kDateMsecsPerMinute % 60);
 }
 
 short KtDbDate::second() const
@@ -254,14 +254,14 @@ void KtDbDate::setHour(short hour)
 {
     if (hour < 0 || hour > 23)
         return;
-    m_pImpl->msecs = m_pImpl->msecs % kMsecsPerHour + hour * kMsecsPerHour;
+    m_pImpl->msecs = m_pImpl->msecs % kDateMsecsPerHour + hour * kDateMsecsPerHour;
 }
 
 void KtDbDate::setMinute(short minute)
 {
     if (minute < 0 || minute > 59)
         return;
-    m_pImpl->msecs += (minute - this->minute()) * kMsecsPerMinute;
+    m_pImpl->msecs += (minute - this->minute()) * kDateMsecsPerMinute;
 }
 
 void KtDbDate::setSecond(short second)

@@ -1,6 +1,6 @@
 #include "KtDbDate.h"
 
-#include "PvDictTestFiler.h"
+#include "PvXrecTestFiler.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 namespace {
 
 // Sets TZ for one test and restores the former zone afterwards.
-class ScopedTimeZone
+class DateScopedTimeZone
 {
 public:
-    explicit ScopedTimeZone(const char *zone)
+    explicit DateScopedTimeZone(const char *zone)
     {
         if (const char *old = std::getenv("TZ")) {
             m_hadZone = true;
@@ -24,7 +24,7 @@ public:
         tzset();
     }
 
-    ~ScopedTimeZone()
+    ~DateScopedTimeZone()
     {
         if (m_hadZone)
             setenv("TZ", m_oldZone.c_str(), 1);
@@ -188,7 +188,7 @@ TEST(KtDbDateTest, DwgFilingClampsMilliseconds)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PvDictTestFiler filer;
+        PvXrecTestFiler filer;
         KtDbDate out;
         out.setJulianDate(2451545, c.stored);
         ASSERT_EQ(out.dwgOut(&filer), Tavo::eOk);
@@ -203,12 +203,12 @@ TEST(KtDbDateTest, DwgFilingClampsMilliseconds)
 TEST(KtDbDateTest, LocalAndUniversalFollowTheTimeZone)
 {
     {
-        ScopedTimeZone zone("UTC0");
+        DateScopedTimeZone zone("UTC0");
         KtDbDate date = dateOf(7, 1, 2020, 12, 0, 0, 250);
         date.localToUniversal();
         EXPECT_EQ(date, dateOf(7, 1, 2020, 12, 0, 0, 250));
     }
-    ScopedTimeZone zone("EST5EDT");
+    DateScopedTimeZone zone("EST5EDT");
 
     struct Case
     {
@@ -233,7 +233,7 @@ TEST(KtDbDateTest, LocalAndUniversalFollowTheTimeZone)
 
 TEST(KtDbDateTest, ClockGivesTheCurrentMonth)
 {
-    ScopedTimeZone zone("EST5EDT");
+    DateScopedTimeZone zone("EST5EDT");
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);

@@ -6,14 +6,14 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpIdMapping.h"
 #include "KtDbSystemInternals.h"
-#include "PvDictDxfRecorder.h"
-#include "PvDictTestSupport.h"
+#include "PvXrecDxfRecorder.h"
+#include "PvXrecTestSupport.h"
 
 #include <gtest/gtest.h>
 
 TEST(KtDbPlaceHolderTest, SubclassMarkerOnlyUpToR14)
 {
-    pvDictTestStartRuntime();
+    pvXrecTestStartRuntime();
 
     struct Case
     {
@@ -30,7 +30,7 @@ TEST(KtDbPlaceHolderTest, SubclassMarkerOnlyUpToR14)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtDbPlaceHolder holder;
-        PvDictDxfRecorder out(c.version);
+        PvXrecDxfRecorder out(c.version);
         EXPECT_EQ(holder.dxfOutFields(&out), Tavo::eOk);
         const bool marker = !out.groups.empty() && out.groups.back().code == 100
                             && out.groups.back().text == L"AcDbPlaceHolder";
@@ -40,10 +40,10 @@ TEST(KtDbPlaceHolderTest, SubclassMarkerOnlyUpToR14)
 
 TEST(KtDbPlaceHolderTest, DxfInputPassesOverItsOwnGroups)
 {
-    pvDictTestStartRuntime();
+    pvXrecTestStartRuntime();
     KtDbDatabase db(false, true);
     // An older writer's placeholder with its marker and a stray group, then the next object.
-    PvDictDxfObjects in(&db,
+    PvXrecDxfObjects in(&db,
                         "0\nACDBPLACEHOLDER\n5\n2A\n330\n1\n100\nAcDbPlaceHolder\n70\n3\n"
                         "0\nACDBPLACEHOLDER\n5\n2B\n330\n1\n",
                         "AC1015");
@@ -75,7 +75,7 @@ KtDbObjectId addPlotStyles(KtDbDatabase &db, KtDbObjectId &normal)
 
 } // namespace
 
-class KtDbPlaceHolderCloneTest : public PvDictDbTest
+class KtDbPlaceHolderCloneTest : public PvXrecDbTest
 {};
 
 TEST_F(KtDbPlaceHolderCloneTest, PlotStyleNameMapsToTheDestinationsEntry)

@@ -1,9 +1,9 @@
 #include "KtDbVbaProject.h"
 
 #include "KtDbDatabase.h"
-#include "PvDictDxfRecorder.h"
-#include "PvDictTestFiler.h"
-#include "PvDictTestSupport.h"
+#include "PvXrecDxfRecorder.h"
+#include "PvXrecTestFiler.h"
+#include "PvXrecTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ PvVector<unsigned char> vbaBytes(int count)
 
 TEST(KtDbVbaProjectTest, DxfChunksOf127Bytes)
 {
-    pvDictTestStartRuntime();
+    pvXrecTestStartRuntime();
 
     struct Case
     {
@@ -39,7 +39,7 @@ TEST(KtDbVbaProjectTest, DxfChunksOf127Bytes)
         SCOPED_TRACE(c.name);
         KtDbVbaProject project;
         project.setVbaProject(vbaBytes(c.count));
-        PvDictDxfRecorder out(KtDb::kDwgAC1027);
+        PvXrecDxfRecorder out(KtDb::kDwgAC1027);
         EXPECT_EQ(project.dxfOutFields(&out), Tavo::eOk);
         ASSERT_GE(out.groups.size(), 2u);
         EXPECT_EQ(out.groups[0].code, 100);
@@ -60,14 +60,14 @@ TEST(KtDbVbaProjectTest, DxfChunksOf127Bytes)
 
     // R14 and older DXF files have no project object.
     KtDbVbaProject project;
-    PvDictDxfRecorder old(KtDb::kDwgAC1014);
+    PvXrecDxfRecorder old(KtDb::kDwgAC1014);
     EXPECT_EQ(project.dxfOutFields(&old), Tavo::eOk);
     EXPECT_TRUE(old.groups.empty());
 }
 
 TEST(KtDbVbaProjectTest, DwgBytesExceptInTheFilesThatKeepThemApart)
 {
-    pvDictTestStartRuntime();
+    pvXrecTestStartRuntime();
 
     struct Case
     {
@@ -86,7 +86,7 @@ TEST(KtDbVbaProjectTest, DwgBytesExceptInTheFilesThatKeepThemApart)
         SCOPED_TRACE(c.name);
         KtDbVbaProject project;
         project.setVbaProject(vbaBytes(300));
-        PvDictTestFiler filer(c.type, c.version);
+        PvXrecTestFiler filer(c.type, c.version);
         EXPECT_EQ(project.dwgOutFields(&filer), Tavo::eOk);
         filer.rewindForRead();
         KtDbVbaProject back;
@@ -102,9 +102,9 @@ TEST(KtDbVbaProjectTest, DwgBytesExceptInTheFilesThatKeepThemApart)
 
 TEST(KtDbVbaProjectTest, DwgCountBeyondTheDataLeavesNoBytes)
 {
-    pvDictTestStartRuntime();
+    pvXrecTestStartRuntime();
     KtDbVbaProject project;
-    PvDictTestFiler filer(KtDb::kCopyFiler, KtDb::kDwgAC1015);
+    PvXrecTestFiler filer(KtDb::kCopyFiler, KtDb::kDwgAC1015);
     ASSERT_EQ(KtDbObject().dwgOutFields(&filer), Tavo::eOk);
     (void)filer.writeInt32(0x7FFFFFF0);
     (void)filer.writeBytes("abc", 3);
@@ -117,9 +117,9 @@ TEST(KtDbVbaProjectTest, DwgCountBeyondTheDataLeavesNoBytes)
 
 TEST(KtDbVbaProjectTest, DxfInputGathersEvery310Group)
 {
-    pvDictTestStartRuntime();
+    pvXrecTestStartRuntime();
     KtDbDatabase db(false, true);
-    PvDictDxfObjects in(&db, "0\nVBA_PROJECT\n5\n2A\n330\n1\n100\nAcDbVbaProject\n90\n4\n"
+    PvXrecDxfObjects in(&db, "0\nVBA_PROJECT\n5\n2A\n330\n1\n100\nAcDbVbaProject\n90\n4\n"
                              "310\n0102\n310\n0304\n");
     KtDbVbaProject project;
     EXPECT_EQ(project.dxfIn(in.filer.get()), Tavo::eOk);

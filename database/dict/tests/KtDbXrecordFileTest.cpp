@@ -2,9 +2,9 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbXrecord.h"
 #include "PvDbXrecordFuzzDriver.h"
-#include "PvDictDxfRecorder.h"
-#include "PvDictTestSupport.h"
 #include "PvTestSupport.h"
+#include "PvXrecDxfRecorder.h"
+#include "PvXrecTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-struct FileGroup
+struct XrecFileGroup
 {
     short code;
     std::wstring text;
@@ -26,7 +26,7 @@ struct FileGroup
 
 // The input filer that logs the groups an object reads, with the position where the common
 // groups stopped at the first subclass marker. A group pushed back leaves the log.
-class GroupLogInFiler : public KtDbDxfInFiler
+class XrecGroupLogInFiler : public KtDbDxfInFiler
 {
 public:
     using KtDbDxfInFiler::KtDbDxfInFiler;
@@ -59,21 +59,21 @@ public:
         marker = -1;
     }
 
-    std::vector<FileGroup> log;
+    std::vector<XrecFileGroup> log;
     int marker = -1;
 
 private:
     bool m_lastLogged = false;
 };
 
-std::string corpusDir()
+std::string xrecCorpusDir()
 {
     if (const char *dir = std::getenv("PV_CORPUS_DIR"))
         return dir;
     return pvCorpusDir();
 }
 
-bool sameText(short code, const std::wstring &a, const std::wstring &b)
+bool xrecSameText(short code, const std::wstring &a, const std::wstring &b)
 {
     // Handles may be written in either letter case.
     if (code != 5 && code != 105 && code != 1005 && (code < 320 || code > 329))
@@ -89,12 +89,12 @@ bool sameText(short code, const std::wstring &a, const std::wstring &b)
 
 } // namespace
 
-class KtDbXrecordFileTest : public PvDictDbTest
+class KtDbXrecordFileTest : public PvXrecDbTest
 {};
 
 TEST_F(KtDbXrecordFileTest, EveryXrecordAndPlaceholderOfTheTextCorpus)
 {
-    const std::string dir = corpusDir();
+    const std::string dir = xrecCorpusDir();
     std::ifstream index(dir + "/INDEX.tsv");
     if (!index)
         GTEST_SKIP() << "no corpus at " << dir;
@@ -123,7 +123,7 @@ TEST_F(KtDbXrecordFileTest, EveryXrecordAndPlaceholderOfTheTextCorpus)
         stream.openBytes(bytes.data(), bytes.size());
         ASSERT_EQ(stream.setUp(), Tavo::eOk);
         ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
-        GroupLogInFiler filer(&stream, nullptr, &fileDb);
+        XrecGroupLogInFiler filer(&stream, nullptr, &fileDb);
         ++files;
         resbuf rb{};
         while (filer.readResBuf(&rb) == Tavo::eOk) {
@@ -146,13 +146,13 @@ TEST_F(KtDbXrecordFileTest, EveryXrecordAndPlaceholderOfTheTextCorpus)
             if (isXrecord) {
                 ++xrecords;
                 ASSERT_GE(filer.marker, 0);
-                std::vector<FileGroup> items(filer.log.begin() + filer.marker, filer.log.end());
+                std::vector<XrecFileGroup> items(filer.log.begin() + filer.marker, filer.log.end());
                 if (!items.empty() && items.front().code == 280)
                     items.erase(items.begin());
                 KtDb::KtDbDwgVersion fileVersion = KtDb::kDwgCurrent;
                 KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
                 (void)filer.dwgVersion(fileVersion, release);
-                PvDictDxfRecorder out(fileVersion, 0, &fileDb);
+                PvXrecDxfRecorder out(fileVersion, 0, &fileDb);
                 EXPECT_EQ(object->dxfOutFields(&out), Tavo::eOk);
                 std::size_t at = 0;
                 while (at < out.groups.size() && out.groups[at].code != 100)
@@ -162,7 +162,7 @@ TEST_F(KtDbXrecordFileTest, EveryXrecordAndPlaceholderOfTheTextCorpus)
                         << "xrecord " << xrecords;
                 for (std::size_t i = 0; i < items.size(); ++i, ++at) {
                     EXPECT_EQ(out.groups[at].code, items[i].code) << "xrecord " << xrecords;
-                    EXPECT_TRUE(sameText(items[i].code, out.groups[at].text, items[i].text))
+                    EXPECT_TRUE(xrecSameText(items[i].code, out.groups[at].text, items[i].text))
                             << "xrecord " << xrecords << " group " << i;
                 }
             } else {

@@ -5,9 +5,9 @@
 #include "KtDbImpXrecord.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
-#include "PvDictDxfRecorder.h"
-#include "PvDictTestFiler.h"
-#include "PvDictTestSupport.h"
+#include "PvXrecDxfRecorder.h"
+#include "PvXrecTestFiler.h"
+#include "PvXrecTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +19,14 @@
 
 namespace {
 
-struct ChainDeleter
+struct XrecChainDeleter
 {
     void operator()(resbuf *chain) const { ktutRelRb(chain); }
 };
 
-using Chain = std::unique_ptr<resbuf, ChainDeleter>;
+using XrecChain = std::unique_ptr<resbuf, XrecChainDeleter>;
 
-resbuf *textRb(short code, const wchar_t *text)
+resbuf *xrecTextRb(short code, const wchar_t *text)
 {
     resbuf *rb = ktutNewRb(code);
     ktutBuildRbString(rb, text);
@@ -34,7 +34,7 @@ resbuf *textRb(short code, const wchar_t *text)
 }
 
 // Links the items in order; the first is the head.
-Chain chainOf(std::initializer_list<resbuf *> items)
+XrecChain xrecChainOf(std::initializer_list<resbuf *> items)
 {
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
@@ -42,26 +42,26 @@ Chain chainOf(std::initializer_list<resbuf *> items)
         (tail ? tail->rbnext : head) = rb;
         tail = rb;
     }
-    return Chain(head);
+    return XrecChain(head);
 }
 
-Chain chainFrom(const KtDbXrecord &xrecord, KtDbDatabase *db = nullptr)
+XrecChain xrecChainFrom(const KtDbXrecord &xrecord, KtDbDatabase *db = nullptr)
 {
     resbuf *chain = nullptr;
     EXPECT_EQ(xrecord.rbChain(&chain, db), Tavo::eOk);
-    return Chain(chain);
+    return XrecChain(chain);
 }
 
-const KtDbImpXrecord *impOf(const KtDbXrecord &xrecord)
+const KtDbImpXrecord *xrecImpOf(const KtDbXrecord &xrecord)
 {
     return static_cast<const KtDbImpXrecord *>(KtDbSystemInternals::getImpObject(&xrecord));
 }
 
 // An xrecord read from a copy filer whose item bytes are given as they are.
-void readItemBytes(KtDbXrecord &xrecord, const std::string &bytes, int count,
-                   KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
+void xrecReadItemBytes(KtDbXrecord &xrecord, const std::string &bytes, int count,
+                       KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
 {
-    PvDictTestFiler filer(KtDb::kCopyFiler, version);
+    PvXrecTestFiler filer(KtDb::kCopyFiler, version);
     ASSERT_EQ(KtDbObject().dwgOutFields(&filer), Tavo::eOk);
     (void)filer.writeInt32(count);
     if (!bytes.empty())
@@ -73,7 +73,7 @@ void readItemBytes(KtDbXrecord &xrecord, const std::string &bytes, int count,
 
 } // namespace
 
-class KtDbXrecordTest : public PvDictDbTest
+class KtDbXrecordTest : public PvXrecDbTest
 {};
 
 TEST_F(KtDbXrecordTest, ChainComesBackUnchanged)
@@ -92,12 +92,12 @@ TEST_F(KtDbXrecordTest, ChainComesBackUnchanged)
     real->resval.rreal = 0.125;
     resbuf *ref = ktutNewRb(330);
     ASSERT_EQ(ktdbGetHqsName(ref->resval.rlname, targetId), Tavo::eOk);
-    const Chain chain = chainOf({textRb(1, L"abc"), flags, point, real, ref});
+    const XrecChain chain = xrecChainOf({xrecTextRb(1, L"abc"), flags, point, real, ref});
 
     KtDbXrecord *xrecord = new KtDbXrecord;
     added(xrecord);
     ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
-    const Chain back = chainFrom(*xrecord, db);
+    const XrecChain back = xrecChainFrom(*xrecord, db);
     const resbuf *rb = back.get();
     ASSERT_NE(rb, nullptr);
     EXPECT_EQ(rb->restype, 1);
@@ -162,10 +162,10 @@ TEST_F(KtDbXrecordTest, ValuesReadBackAsStored)
             rb->resval.rint64 = c.stored;
         else
             rb->resval.rint = short(c.stored);
-        const Chain chain(rb);
+        const XrecChain chain(rb);
         KtDbXrecord xrecord;
         ASSERT_EQ(xrecord.setFromRbChain(*chain), Tavo::eOk);
-        const Chain back = chainFrom(xrecord);
+        const XrecChain back = xrecChainFrom(xrecord);
         ASSERT_NE(back, nullptr);
         const std::int64_t value = c.code == 90    ? back->resval.rlong
                                    : c.code == 160 ? back->resval.rint64
@@ -178,10 +178,10 @@ TEST_F(KtDbXrecordTest, ValuesReadBackAsStored)
     nan->resval.rreal = std::numeric_limits<double>::quiet_NaN();
     resbuf *inf = ktutNewRb(50);
     inf->resval.rreal = std::numeric_limits<double>::infinity();
-    const Chain chain = chainOf({nan, inf, textRb(-4, L"<")});
+    const XrecChain chain = xrecChainOf({nan, inf, xrecTextRb(-4, L"<")});
     KtDbXrecord xrecord;
     ASSERT_EQ(xrecord.setFromRbChain(*chain), Tavo::eOk);
-    const Chain back = chainFrom(xrecord);
+    const XrecChain back = xrecChainFrom(xrecord);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->resval.rreal, 0.0);
     EXPECT_EQ(back->rbnext->resval.rreal, 0.0);
@@ -191,39 +191,39 @@ TEST_F(KtDbXrecordTest, ValuesReadBackAsStored)
 
 TEST_F(KtDbXrecordTest, TextWidthsOfBothForms)
 {
-    const Chain chain(textRb(1, L"abc"));
+    const XrecChain chain(xrecTextRb(1, L"abc"));
     KtDbXrecord xrecord;
     ASSERT_EQ(xrecord.setFromRbChain(*chain), Tavo::eOk);
-    EXPECT_FALSE(impOf(xrecord)->isNarrowForm());
-    EXPECT_EQ(impOf(xrecord)->items().length(), 2 + 8);
+    EXPECT_FALSE(xrecImpOf(xrecord)->isNarrowForm());
+    EXPECT_EQ(xrecImpOf(xrecord)->items().length(), 2 + 8);
 
     // Saved for 2004 the items go narrow; reading that gives the narrow form.
-    PvDictTestFiler out2004(KtDb::kCopyFiler, KtDb::kDwgAC1018);
+    PvXrecTestFiler out2004(KtDb::kCopyFiler, KtDb::kDwgAC1018);
     ASSERT_EQ(xrecord.dwgOutFields(&out2004), Tavo::eOk);
     out2004.rewindForRead();
     KtDbXrecord narrow;
     ASSERT_EQ(narrow.dwgInFields(&out2004), Tavo::eOk);
-    EXPECT_TRUE(impOf(narrow)->isNarrowForm());
-    EXPECT_EQ(impOf(narrow)->items().length(), 2 + 7);
-    EXPECT_STREQ(chainFrom(narrow)->resval.rstring, L"abc");
+    EXPECT_TRUE(xrecImpOf(narrow)->isNarrowForm());
+    EXPECT_EQ(xrecImpOf(narrow)->items().length(), 2 + 7);
+    EXPECT_STREQ(xrecChainFrom(narrow)->resval.rstring, L"abc");
 
     // Saved again for 2013 they convert back; the stored form stays.
-    PvDictTestFiler out2013(KtDb::kCopyFiler, KtDb::kDwgAC1027);
+    PvXrecTestFiler out2013(KtDb::kCopyFiler, KtDb::kDwgAC1027);
     ASSERT_EQ(narrow.dwgOutFields(&out2013), Tavo::eOk);
-    EXPECT_TRUE(impOf(narrow)->isNarrowForm());
+    EXPECT_TRUE(xrecImpOf(narrow)->isNarrowForm());
     out2013.rewindForRead();
     KtDbXrecord wide;
     ASSERT_EQ(wide.dwgInFields(&out2013), Tavo::eOk);
-    EXPECT_FALSE(impOf(wide)->isNarrowForm());
-    EXPECT_EQ(impOf(wide)->items().length(), 2 + 8);
-    EXPECT_STREQ(chainFrom(wide)->resval.rstring, L"abc");
+    EXPECT_FALSE(xrecImpOf(wide)->isNarrowForm());
+    EXPECT_EQ(xrecImpOf(wide)->items().length(), 2 + 8);
+    EXPECT_STREQ(xrecChainFrom(wide)->resval.rstring, L"abc");
 
     // Characters past U+FFFF take two units in the 2007 form.
-    const Chain astral(textRb(1, L"a\U0001F600"));
+    const XrecChain astral(xrecTextRb(1, L"a\U0001F600"));
     KtDbXrecord pairs;
     ASSERT_EQ(pairs.setFromRbChain(*astral), Tavo::eOk);
-    EXPECT_EQ(impOf(pairs)->items().length(), 2 + 2 + 3 * 2);
-    EXPECT_STREQ(chainFrom(pairs)->resval.rstring, L"a\U0001F600");
+    EXPECT_EQ(xrecImpOf(pairs)->items().length(), 2 + 2 + 3 * 2);
+    EXPECT_STREQ(xrecChainFrom(pairs)->resval.rstring, L"a\U0001F600");
 }
 
 TEST_F(KtDbXrecordTest, LongBinaryChunkBecomesSeveralItems)
@@ -233,10 +233,10 @@ TEST_F(KtDbXrecordTest, LongBinaryChunkBecomesSeveralItems)
         bytes[i] = char(i);
     resbuf *rb = ktutNewRb(310);
     ktutBuildRbBin(rb, int(bytes.size()), bytes.data());
-    const Chain chain(rb);
+    const XrecChain chain(rb);
     KtDbXrecord xrecord;
     ASSERT_EQ(xrecord.setFromRbChain(*chain), Tavo::eOk);
-    const Chain back = chainFrom(xrecord);
+    const XrecChain back = xrecChainFrom(xrecord);
     ASSERT_NE(back, nullptr);
     ASSERT_NE(back->rbnext, nullptr);
     EXPECT_EQ(back->rbnext->rbnext, nullptr);
@@ -252,11 +252,11 @@ TEST_F(KtDbXrecordTest, DxfOutput)
     const std::wstring text(3000, L'x');
     resbuf *weight = ktutNewRb(370);
     weight->resval.rint = 25;
-    const Chain chain = chainOf({textRb(1, text.c_str()), weight});
+    const XrecChain chain = xrecChainOf({xrecTextRb(1, text.c_str()), weight});
     KtDbXrecord xrecord;
     ASSERT_EQ(xrecord.setFromRbChain(*chain), Tavo::eOk);
 
-    PvDictDxfRecorder file(KtDb::kDwgAC1027, KtDb::kFileFiler);
+    PvXrecDxfRecorder file(KtDb::kDwgAC1027, KtDb::kFileFiler);
     EXPECT_EQ(xrecord.dxfOutFields(&file), Tavo::eOk);
     ASSERT_GE(file.groups.size(), 2u);
     EXPECT_EQ(file.groups[0].code, 100);
@@ -276,21 +276,21 @@ TEST_F(KtDbXrecordTest, DxfOutput)
     EXPECT_EQ(file.groups.back().code, 370);
 
     // R14 has neither the merge style nor lineweights.
-    PvDictDxfRecorder r14(KtDb::kDwgAC1014, 3);
+    PvXrecDxfRecorder r14(KtDb::kDwgAC1014, 3);
     EXPECT_EQ(xrecord.dxfOutFields(&r14), Tavo::eOk);
     EXPECT_EQ(r14.codes(), (std::vector<short>{100, 1}));
 }
 
 TEST_F(KtDbXrecordTest, DxfInputReadsEveryGroupToTheObjectEnd)
 {
-    PvDictDxfObjects in(db, "0\nXRECORD\n5\n2A\n330\n1\n100\nAcDbXrecord\n"
+    PvXrecDxfObjects in(db, "0\nXRECORD\n5\n2A\n330\n1\n100\nAcDbXrecord\n"
                             "1\nabc\n100\nNotAMarker\n70\n5\n"
                             "0\nXRECORD\n5\n2B\n330\n1\n100\nAcDbXrecord\n280\n3\n40\n2.5\n");
     KtDbXrecord first;
     first.setMergeStyle(4);
     EXPECT_EQ(first.dxfIn(in.filer.get()), Tavo::eOk);
     EXPECT_EQ(first.mergeStyle(), 1);
-    const Chain items = chainFrom(first);
+    const XrecChain items = xrecChainFrom(first);
     std::vector<short> codes;
     for (const resbuf *rb = items.get(); rb; rb = rb->rbnext)
         codes.push_back(rb->restype);
@@ -303,7 +303,7 @@ TEST_F(KtDbXrecordTest, DxfInputReadsEveryGroupToTheObjectEnd)
     EXPECT_EQ(second.dxfIn(in.filer.get()), Tavo::eOk);
     EXPECT_EQ(second.mergeStyle(), 3);
     EXPECT_TRUE(second.isXlateReferences());
-    EXPECT_EQ(chainFrom(second)->resval.rreal, 2.5);
+    EXPECT_EQ(xrecChainFrom(second)->resval.rreal, 2.5);
 }
 
 TEST_F(KtDbXrecordTest, DamagedItemsEndTheWalkWithAStatus)
@@ -328,11 +328,11 @@ TEST_F(KtDbXrecordTest, DamagedItemsEndTheWalkWithAStatus)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtDbXrecord xrecord;
-        readItemBytes(xrecord, c.bytes, int(c.bytes.size()));
+        xrecReadItemBytes(xrecord, c.bytes, int(c.bytes.size()));
         resbuf *chain = reinterpret_cast<resbuf *>(1);
         EXPECT_EQ(xrecord.rbChain(&chain), c.status);
         EXPECT_EQ(chain, nullptr);
-        PvDictDxfRecorder out;
+        PvXrecDxfRecorder out;
         EXPECT_EQ(xrecord.dxfOutFields(&out), c.status);
         std::unique_ptr<KtDbXrecordIterator> it(xrecord.newIterator());
         int steps = 0;
@@ -340,17 +340,17 @@ TEST_F(KtDbXrecordTest, DamagedItemsEndTheWalkWithAStatus)
             ++steps;
         EXPECT_TRUE(it->done());
         // Saving to the other string form cannot convert it either.
-        PvDictTestFiler narrow(KtDb::kCopyFiler, KtDb::kDwgAC1018);
+        PvXrecTestFiler narrow(KtDb::kCopyFiler, KtDb::kDwgAC1018);
         EXPECT_EQ(xrecord.dwgOutFields(&narrow), c.status);
     }
 
     // A byte count beyond the data read.
     KtDbXrecord xrecord;
-    readItemBytes(xrecord, std::string("\x46\x00\x05\x00", 4), 0x7FFFFFF0);
-    EXPECT_TRUE(impOf(xrecord)->items().isEmpty());
+    xrecReadItemBytes(xrecord, std::string("\x46\x00\x05\x00", 4), 0x7FFFFFF0);
+    EXPECT_TRUE(xrecImpOf(xrecord)->items().isEmpty());
     KtDbXrecord negative;
-    readItemBytes(negative, "", -1);
-    EXPECT_TRUE(impOf(negative)->items().isEmpty());
+    xrecReadItemBytes(negative, "", -1);
+    EXPECT_TRUE(xrecImpOf(negative)->items().isEmpty());
 }
 
 TEST_F(KtDbXrecordTest, TranslatingFilersSeeReferences)
@@ -360,21 +360,21 @@ TEST_F(KtDbXrecordTest, TranslatingFilersSeeReferences)
     ASSERT_EQ(target->close(), Tavo::eOk);
     resbuf *ref = ktutNewRb(360);
     ASSERT_EQ(ktdbGetHqsName(ref->resval.rlname, targetId), Tavo::eOk);
-    resbuf *handle = textRb(320, KtString(targetId.handle()).kwszPtr());
-    const Chain chain = chainOf({textRb(2, L"name"), ref, handle});
+    resbuf *handle = xrecTextRb(320, KtString(targetId.handle()).kwszPtr());
+    const XrecChain chain = xrecChainOf({xrecTextRb(2, L"name"), ref, handle});
     KtDbXrecord *xrecord = new KtDbXrecord;
     added(xrecord);
     ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
     xrecord->setMergeStyle(2);
 
-    PvDictTestFiler filer(KtDb::kIdXlateFiler);
+    PvXrecTestFiler filer(KtDb::kIdXlateFiler);
     ASSERT_EQ(xrecord->dwgOutFields(&filer), Tavo::eOk);
     filer.rewindForRead();
     KtDbXrecord *copy = new KtDbXrecord;
     added(copy);
     ASSERT_EQ(copy->dwgInFields(&filer), Tavo::eOk);
     EXPECT_EQ(copy->mergeStyle(), 2);
-    const Chain back = chainFrom(*copy, db);
+    const XrecChain back = xrecChainFrom(*copy, db);
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(back->resval.rstring, L"name");
     ASSERT_NE(back->rbnext, nullptr);
@@ -391,7 +391,7 @@ TEST_F(KtDbXrecordTest, TranslatingFilersSeeReferences)
 namespace {
 
 // Stands in for the object layer's extension-dictionary maker.
-Tavo::ErrorStatus makeTestExtDict(KtDbObject *object)
+Tavo::ErrorStatus xrecMakeTestExtDict(KtDbObject *object)
 {
     auto *dict = new KtDbDictionary;
     const Tavo::ErrorStatus es = object->database()->addKtDbObject(dict);
@@ -404,12 +404,12 @@ Tavo::ErrorStatus makeTestExtDict(KtDbObject *object)
     return dict->close();
 }
 
-class ScopedExtDictMaker
+class XrecScopedExtDictMaker
 {
 public:
-    ScopedExtDictMaker() : m_former(ktdbSetXrecordExtDictMaker(makeTestExtDict)) {}
+    XrecScopedExtDictMaker() : m_former(ktdbSetXrecordExtDictMaker(xrecMakeTestExtDict)) {}
 
-    ~ScopedExtDictMaker() { (void)ktdbSetXrecordExtDictMaker(m_former); }
+    ~XrecScopedExtDictMaker() { (void)ktdbSetXrecordExtDictMaker(m_former); }
 
 private:
     KtDbXrecordExtDictMaker m_former;
@@ -419,7 +419,7 @@ private:
 
 TEST_F(KtDbXrecordTest, OpenUnderAKeyPath)
 {
-    ScopedExtDictMaker maker;
+    XrecScopedExtDictMaker maker;
     KtDbObject *object = added(new KtDbObject);
     PvVector<KtString> path;
     path.push_back(KtString(L"APP"));
@@ -450,7 +450,7 @@ TEST_F(KtDbXrecordTest, OpenUnderAKeyPath)
 
 TEST_F(KtDbXrecordTest, CreateXrecordGetsOrMakesIt)
 {
-    ScopedExtDictMaker maker;
+    XrecScopedExtDictMaker maker;
     EXPECT_EQ(createXrecord(nullptr, L"ACAD_XREC_ROUNDTRIP"), nullptr);
     KtDbObject *object = added(new KtDbObject);
     KtDbXrecord *first = createXrecord(object, L"ACAD_XREC_ROUNDTRIP");
@@ -497,7 +497,7 @@ TEST_F(KtDbXrecordTest, FirstCloseMarksBlocksItPointsAtHard)
     ASSERT_EQ(ktdbGetHqsName(hard->resval.rlname, blockId), Tavo::eOk);
     resbuf *other = ktutNewRb(360);
     ASSERT_EQ(ktdbGetHqsName(other->resval.rlname, plainId), Tavo::eOk);
-    const Chain chain = chainOf({hard, other});
+    const XrecChain chain = xrecChainOf({hard, other});
     auto *xrecord = new KtDbXrecord;
     added(xrecord);
     ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
@@ -523,12 +523,12 @@ TEST_F(KtDbXrecordTest, PurgeFilerSeesOnlyOwnedAndHardReferences)
         items[i] = ktutNewRb(codes[i]);
         ASSERT_EQ(ktdbGetHqsName(items[i]->resval.rlname, ids[i]), Tavo::eOk);
     }
-    const Chain chain = chainOf({textRb(1, L"text"), items[0], items[1], items[2]});
+    const XrecChain chain = xrecChainOf({xrecTextRb(1, L"text"), items[0], items[1], items[2]});
     auto *xrecord = new KtDbXrecord;
     added(xrecord);
     ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
 
-    PvDictTestFiler filer(KtDb::kPurgeFiler);
+    PvXrecTestFiler filer(KtDb::kPurgeFiler);
     ASSERT_EQ(xrecord->dwgOutFields(&filer), Tavo::eOk);
     filer.rewindForRead();
     ASSERT_EQ(KtDbObject().dwgInFields(&filer), Tavo::eOk);

@@ -16,7 +16,7 @@
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
-#include "PvDictTestFiler.h"
+#include "PvXrecTestFiler.h"
 #include "TavoResBuf.h"
 
 #include <cstddef>
@@ -53,14 +53,14 @@ inline void exercise(const KtDbXrecord &xrecord, KtDbDatabase *db)
     PvDbDxfFilerStub dxf;
     (void)xrecord.dxfOutFields(&dxf);
     for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
-        PvDictTestFiler out(KtDb::kCopyFiler, version);
+        PvXrecTestFiler out(KtDb::kCopyFiler, version);
         (void)xrecord.dwgOutFields(&out);
     }
 }
 
 inline void readDwg(std::uint8_t mode, const std::uint8_t *data, std::size_t size)
 {
-    PvDictTestFiler filer(KtDb::kCopyFiler, (mode & 1) ? KtDb::kDwgAC1018 : KtDb::kDwgAC1027);
+    PvXrecTestFiler filer(KtDb::kCopyFiler, (mode & 1) ? KtDb::kDwgAC1018 : KtDb::kDwgAC1027);
     if (KtDbObject().dwgOutFields(&filer) != Tavo::eOk)
         return;
     if (!(mode & 4))

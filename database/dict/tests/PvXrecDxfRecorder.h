@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct PvDictGroup
+struct PvXrecGroup
 {
     short code = 0;
     std::wstring text;
@@ -21,10 +21,10 @@ struct PvDictGroup
     KtDbObjectId id;
 };
 
-class PvDictDxfRecorder : public PvDbDxfFilerStub
+class PvXrecDxfRecorder : public PvDbDxfFilerStub
 {
 public:
-    explicit PvDictDxfRecorder(KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent, int type = 0,
+    explicit PvXrecDxfRecorder(KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent, int type = 0,
                                KtDbDatabase *db = nullptr)
         : m_version(version), m_type(type), m_db(db)
     {}
@@ -115,7 +115,7 @@ public:
 
     Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &value, int) override
     {
-        PvDictGroup &group = add(code);
+        PvXrecGroup &group = add(code);
         group.point[0] = value.x;
         group.point[1] = value.y;
         group.point[2] = value.z;
@@ -125,15 +125,15 @@ public:
     std::vector<short> codes() const
     {
         std::vector<short> out;
-        for (const PvDictGroup &group : groups)
+        for (const PvXrecGroup &group : groups)
             out.push_back(group.code);
         return out;
     }
 
-    std::vector<PvDictGroup> groups;
+    std::vector<PvXrecGroup> groups;
 
 private:
-    PvDictGroup &add(short code)
+    PvXrecGroup &add(short code)
     {
         groups.emplace_back();
         groups.back().code = code;

@@ -3,10 +3,10 @@
 
 #include "KtDbDwgFilerBase.h"
 
-class PvDictTestFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+class PvXrecTestFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
 {
 public:
-    explicit PvDictTestFiler(int type = KtDb::kCopyFiler,
+    explicit PvXrecTestFiler(int type = KtDb::kCopyFiler,
                              KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent)
         : m_type(type), m_version(version)
     {}

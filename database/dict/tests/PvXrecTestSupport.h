@@ -19,7 +19,7 @@
 #include <string>
 
 /// The runtime with the predefined classes, started once per process.
-inline void pvDictTestStartRuntime()
+inline void pvXrecTestStartRuntime()
 {
     if (!KtRxModuleGlobal::GetInstance())
         InitializeKtRxSystem();
@@ -36,13 +36,13 @@ inline void pvDictTestStartRuntime()
 
 /// The object records of an OBJECTS section read through the real input filer; the filer
 /// stands on the first record's group 0, as the loader leaves it before an object's dxfIn.
-struct PvDictDxfObjects
+struct PvXrecDxfObjects
 {
     std::string bytes;
     KtDbDxfInputStreamImp stream;
     std::unique_ptr<KtDbDxfInFiler> filer;
 
-    PvDictDxfObjects(KtDbDatabase *db, const std::string &objects, const char *version = "AC1027")
+    PvXrecDxfObjects(KtDbDatabase *db, const std::string &objects, const char *version = "AC1027")
     {
         bytes = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + version
                 + "\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n" + objects + "0\nENDSEC\n0\nEOF\n";
@@ -62,7 +62,7 @@ struct PvDictDxfObjects
 };
 
 /// A test with a database without default contents whose objects may be added.
-class PvDictDbTest : public ::testing::Test
+class PvXrecDbTest : public ::testing::Test
 {
 protected:
     struct Services : KtDbImpDatabaseServices
@@ -74,7 +74,7 @@ protected:
 
     void SetUp() override
     {
-        pvDictTestStartRuntime();
+        pvXrecTestStartRuntime();
         m_former = KtDbImpObject::setDatabaseServices(&m_services);
         db = new KtDbDatabase(false, true);
     }
