@@ -149,6 +149,13 @@ TEST_F(KtDbXrecordFileTest, EveryXrecordAndPlaceholderOfTheTextCorpus)
                 std::vector<XrecFileGroup> items(filer.log.begin() + filer.marker, filer.log.end());
                 if (!items.empty() && items.front().code == 280)
                     items.erase(items.begin());
+                // The extended data after the items has its own reader.
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    if (items[i].code == 1001) {
+                        items.resize(i);
+                        break;
+                    }
+                }
                 KtDb::KtDbDwgVersion fileVersion = KtDb::kDwgCurrent;
                 KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
                 (void)filer.dwgVersion(fileVersion, release);
