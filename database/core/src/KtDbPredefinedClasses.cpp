@@ -62,7 +62,10 @@
 #include "KtDbPolygonMeshVertex.h"
 #include "KtDbPolyline.h"
 #include "KtDbProxyEntity.h"
+#include "KtDbProxyEntityData.h"
+#include "KtDbProxyEntityWrapper.h"
 #include "KtDbProxyObject.h"
+#include "KtDbProxyObjectWrapper.h"
 #include "KtDbRadialDimension.h"
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
@@ -287,5 +290,8 @@ void ktdbRxInitPredefinedClasses()
     KtDbProxyObject::rxInit();
     KtDbUndeadEntity::rxInit();
     KtDbUndeadObject::rxInit();
+    KtDbProxyEntityData::rxInit();
+    KtDbProxyEntityWrapper::rxInit();
+    KtDbProxyObjectWrapper::rxInit();
     ktrxBuildClassHierarchy();
 }
