@@ -19,7 +19,6 @@
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
 #include "PvBitFlatMemBuf.h"
-#include "PvDbDwgFilerHelper.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "TavoFlatUtil.h"
 #include "TavoResBuf.h"
@@ -330,9 +329,11 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     m_data.clear();
     m_stringData.clear();
     m_references.clear();
-    if (!PvDbDwgFilerHelper::IsDwgStreamFiler(filer))
+    // The stream filers are told apart by their C++ type: they need not be registered as
+    // runtime classes.
+    auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer);
+    if (!stream)
         return filer->filerStatus();
-    auto *stream = static_cast<PvDwgStreamFiler *>(filer);
     PvBitFlatMemBuf rest;
     const std::uint64_t bits = stream->readEndBits(rest);
     const std::uint64_t bytes = std::min<std::uint64_t>((bits + 7) / 8, rest.length());
@@ -341,9 +342,9 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
 
-    if (!ktrxIsKindOf(filer, PvDwgFSplitStreamFiler::desc()))
+    auto *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer);
+    if (!split)
         return Tavo::eOk;
-    auto *split = static_cast<PvDwgFSplitStreamFiler *>(filer);
     PvDwgFileStreamFiler *handles = split->currentHandleFiler();
     if (!handles || handles == split || !handles->stream())
         return Tavo::eOk;
@@ -412,12 +413,12 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
         if (es != Tavo::eOk)
             return es;
     }
-    if (PvDbDwgFilerHelper::IsDwgStreamFiler(filer)) {
+    if (auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer)) {
         PvBitFlatMemBuf bits;
         if (!m_data.bytes.empty())
             bits.writeBytes(m_data.bytes.data(), static_cast<std::uint32_t>(m_data.bytes.size()));
         bits.setBitLength(std::min<std::uint64_t>(m_data.bitCount, m_data.bytes.size() * 8));
-        static_cast<PvDwgStreamFiler *>(filer)->writeEndBits(bits);
+        stream->writeEndBits(bits);
     }
     for (const Reference &ref : m_references) {
         switch (ref.type) {
