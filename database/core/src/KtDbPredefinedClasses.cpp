@@ -37,6 +37,7 @@
 #include "KtDbFrame.h"
 #include "KtDbGroup.h"
 #include "KtDbHatch.h"
+#include "KtDbImpDictionary.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
@@ -270,6 +271,8 @@ void ktdbRxInitPredefinedClasses()
     KtDbDimStyleTableRecord::rxInit();
     KtDbDictionary::rxInit();
     KtDbDictionaryWithDefault::rxInit();
+    KtDbDictionaryIterator::rxInit();
+    KtDbDictionaryIteratorImp::rxInit();
     KtDbXrecord::rxInit();
     KtDbGroup::rxInit();
     KtDbPlaceHolder::rxInit();
