@@ -7,6 +7,7 @@
 #include "KtDbObject.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbUndoController.h"
+#include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
 
