@@ -26,6 +26,9 @@ class KtDbObjectReactor;
 class KtDbReactorCollection;
 class KtDbStub;
 class KtDbUndoController;
+class KtDbXData;
+class KtGeMatrix3d;
+class KtGsModel;
 class KtGiDrawable;
 class KtGiDrawableTraits;
 class KtGiViewportDraw;
@@ -72,6 +75,8 @@ public:
     virtual bool isUndoRecordingDisabled(KtDbDatabase *db);
     /// The nesting depth of the database's open transactions; 0 unless a database answers.
     virtual int transactionDepth(KtDbDatabase *db);
+    /// The graphics model that displays the database; null unless a database answers.
+    virtual KtGsModel *gsModel(KtDbDatabase *db);
 };
 
 /// The optional members of an object in one heap block {capacity, length in use, bytes}, in the
@@ -275,6 +280,18 @@ public:
     /// A handle (not used), then the facade's dwgInFields; the first error.
     Tavo::ErrorStatus recordInForConvert(KtDbDwgFiler *filer);
 
+    // Extended data and extension dictionary.
+    /// The whole extended data becomes a copy of source.
+    Tavo::ErrorStatus setXData(const KtDbXData &source);
+    Tavo::ErrorStatus xDataTransformBy(const KtGeMatrix3d &xform);
+    bool isAnnotativeByXdata() const;
+    Tavo::ErrorStatus createExtensionDictionary();
+    KtDbObjectId extensionDictionary() const;
+    Tavo::ErrorStatus releaseExtensionDictionary();
+    Tavo::ErrorStatus clearExtensionDictionary();
+    Tavo::ErrorStatus setExtensionDictionary(KtDbObjectId id);
+    Tavo::ErrorStatus auditXData(KtDbAuditInfo *auditInfo);
+
     // Identity.
     KtDbObject *facade() const { return m_pFacade; }
 
@@ -401,8 +418,9 @@ public:
 
     KtDbReactorCollection *getReactors() const;
     void setReactors(KtDbReactorCollection *reactors);
-    resbuf *getXDataPtr() const;
-    void setXDataPtr(resbuf *xdata);
+    KtDbXData *getXDataPtr() const;
+    /// Takes xdata over and deletes the former block.
+    void setXDataPtr(KtDbXData *xdata);
     KtDbObjectId getXDictionaryId() const;
     void setXDictionaryId(KtDbObjectId id);
     KtDbDwgFiler *getUndoFilerPtr() const;
