@@ -59,10 +59,6 @@ PVDATABASE_EXPORT unsigned short pvDbPlaceholderClassNumber(const KtDbObject *pl
 /// The metafile form of a drawing version: 1 for 16, 2 for 19, 3 for 21, 4 for 23, 5 for 25, 6
 /// for 27, 7 for 29, 8 for 31, else 0.
 PVDATABASE_EXPORT int pvDbMetafileSaveType(int version);
-/// Makes the extension dictionary of object (open for write, with id) when it has none; the
-/// status of adding the dictionary.
-PVDATABASE_EXPORT Tavo::ErrorStatus pvDbEnsureExtensionDictionary(KtDbObject *object);
-
 /// A proxy entity's own transformBy, else the installed entity transform.
 PVDATABASE_EXPORT Tavo::ErrorStatus pvDbTransformEntity(KtDbEntity *entity,
                                                         const KtGeMatrix3d &xform);

@@ -151,29 +151,6 @@ int pvDbMetafileSaveType(int version)
     }
 }
 
-Tavo::ErrorStatus pvDbEnsureExtensionDictionary(KtDbObject *object)
-{
-    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
-    if (!imp)
-        return Tavo::eNullObjectPointer;
-    if (!imp->getXDictionaryId().isNull())
-        return Tavo::eOk;
-    KtDbDatabase *db = object->database();
-    if (!db)
-        return Tavo::eNoDatabase;
-    auto *dict = new KtDbDictionary;
-    KtDbObjectId dictId;
-    const Tavo::ErrorStatus es = db->addKtDbObject(dictId, dict);
-    if (es != Tavo::eOk) {
-        delete dict;
-        return es;
-    }
-    dict->setOwnerId(object->objectId());
-    imp->setXDictionaryId(dictId);
-    (void)dict->close();
-    return Tavo::eOk;
-}
-
 Tavo::ErrorStatus pvDbTransformEntity(KtDbEntity *entity, const KtGeMatrix3d &xform)
 {
     if (!entity)
@@ -285,8 +262,7 @@ Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls
     // The record did not parse: the placeholder takes its identity back and is dropped.
     if (handedOver && placeholder->objectId().isNull())
         (void)created->handOverTo(placeholder, true, true);
-    if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(created))
-        imp->setXDictionaryId(KtDbObjectId());
+    (void)created->clearExtensionDictionary();
     delete created;
     if (KtDbStub *stub = id)
         stub->erasePermanently();

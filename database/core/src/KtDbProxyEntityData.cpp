@@ -150,8 +150,7 @@ Tavo::ErrorStatus KtDbProxyEntityData::applyTo(KtDbEntity *entity)
 {
     if (!entity || KtDbProxyEntity::cast(entity))
         return Tavo::eOk;
-    KtDbImpObject *entityImp = KtDbSystemInternals::getImpObject(entity);
-    const KtDbObjectId dictId = entityImp ? entityImp->getXDictionaryId() : KtDbObjectId();
+    const KtDbObjectId dictId = entity->extensionDictionary();
     if (dictId.isNull())
         return Tavo::eOk;
     KtDbObject *opened = nullptr;
@@ -169,21 +168,16 @@ Tavo::ErrorStatus KtDbProxyEntityData::applyTo(KtDbEntity *entity)
             (void)entry->close();
         return Tavo::eOk;
     }
-    es = pvDbTransformEntity(entity, data->getMatrix());
+    (void)pvDbTransformEntity(entity, data->getMatrix());
     (void)data->erase(true);
     (void)data->close();
-    // The entry goes with its object; an extension dictionary left empty goes too.
+    // The entry goes with its object, so that a dictionary holding nothing else can go too.
     if (ktdbOpenKtDbObject(opened, dictId, KtDb::kForWrite) == Tavo::eOk) {
-        if (auto *writable = KtDbDictionary::cast(opened)) {
+        if (auto *writable = KtDbDictionary::cast(opened))
             (void)writable->remove(L"ACAD_PROXY_DATA");
-            if (writable->numEntries() == 0) {
-                (void)writable->erase(true);
-                entityImp->setXDictionaryId(KtDbObjectId());
-            }
-        }
         (void)opened->close();
     }
-    return es;
+    return entity->releaseExtensionDictionary();
 }
 
 Tavo::ErrorStatus KtDbProxyEntityWrapper::dwgInFields(KtDbDwgFiler *)

@@ -739,7 +739,10 @@ bool KtDbProxyInfo::findRoundTripData()
     // Cut the four items out and store what is left.
     resbuf *after = isDxf->rbnext;
     isDxf->rbnext = nullptr;
-    before->rbnext = after;
+    if (before)
+        before->rbnext = after;
+    else
+        chain = after;
     (void)ktutRelRb(tag);
     (void)imp->setXData(chain, false);
     (void)ktutRelRb(chain);

@@ -160,12 +160,11 @@ Tavo::ErrorStatus KtDbUndeadEntity::transformBy(const KtGeMatrix3d &xform)
         hooks.transformGraphics(m_graphics, xform, pvDbMetafileSaveType(KtDb::kDwgCurrent));
 
     if (!objectId().isNull()) {
-        KtDbImpObject *imp = KtDbSystemInternals::getImpObject(this);
-        Tavo::ErrorStatus es = pvDbEnsureExtensionDictionary(this);
-        if (es != Tavo::eOk)
+        Tavo::ErrorStatus es = createExtensionDictionary();
+        if (es != Tavo::eOk && es != Tavo::eAlreadyInDb)
             return es;
         KtDbObject *opened = nullptr;
-        es = ktdbOpenKtDbObject(opened, imp->getXDictionaryId(), KtDb::kForRead);
+        es = ktdbOpenKtDbObject(opened, extensionDictionary(), KtDb::kForRead);
         if (es != Tavo::eOk)
             return es;
         auto *dict = KtDbDictionary::cast(opened);
@@ -192,6 +191,7 @@ Tavo::ErrorStatus KtDbUndeadEntity::transformBy(const KtGeMatrix3d &xform)
         }
         (void)opened->close();
     }
+    (void)xDataTransformBy(xform);
     return Tavo::eOk;
 }
 

@@ -11,6 +11,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbKrxProxyArray.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyEntityData.h"
@@ -26,6 +27,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbXDataTestSupport.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
@@ -191,6 +193,13 @@ public:
     Tavo::ErrorStatus writeInt16(short code, short value) override { return put(code, value); }
 
     Tavo::ErrorStatus writeInt64(short code, long long value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeDouble(short code, double, int) override { return put(code, 0); }
+
+    Tavo::ErrorStatus writeKtDbHandle(short code, const KtDbHandle &) override
+    {
+        return put(code, 0);
+    }
 
     Tavo::ErrorStatus writeBChunk(short code, const hqs_binary &chunk) override
     {
@@ -558,14 +567,14 @@ TEST_F(KtDbProxyInfoTest, TransformRules)
     EXPECT_EQ(entity->transformBy(squash), Tavo::eCannotScaleNonUniformly);
     record->m_proxyFlags = 0;
     EXPECT_EQ(entity->transformBy(KtGeMatrix3d()), Tavo::eNotAllowedForThisProxy);
-    EXPECT_EQ(KtDbSystemInternals::getImpObject(entity)->getXDictionaryId(), KtDbObjectId());
+    EXPECT_TRUE(entity->extensionDictionary().isNull());
     record->m_proxyFlags = 0x2;
 
     KtGeMatrix3d move;
     move.entry[0][3] = 5.0;
     EXPECT_EQ(entity->transformBy(move), Tavo::eOk);
     EXPECT_EQ(entity->transformBy(move), Tavo::eOk);
-    const KtDbObjectId dictId = KtDbSystemInternals::getImpObject(entity)->getXDictionaryId();
+    const KtDbObjectId dictId = entity->extensionDictionary();
     EXPECT_EQ(opened->close(), Tavo::eOk);
     KtDbObject *dictObject = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(dictObject, dictId, KtDb::kForRead), Tavo::eOk);
@@ -655,4 +664,162 @@ TEST_F(KtDbProxyInfoTest, FormatsNewerThan2013StayPlaceholders)
     EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eCannotBeResurrected);
     KtDbStub *stub = id;
     EXPECT_NE(KtDbUndeadObject::cast(stub->object()), nullptr);
+}
+
+namespace {
+
+std::vector<short> codesOf(const resbuf *chain)
+{
+    std::vector<short> codes;
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext)
+        codes.push_back(rb->restype);
+    return codes;
+}
+
+} // namespace
+
+TEST_F(KtDbProxyInfoTest, R14RoundTripDataIsAttachedAndTakenBack)
+{
+    pvXdRegisterApps(db.get(), {L"ACAD"});
+    auto *proxy = placeholder<KtDbUndeadObject>(8, {});
+    const KtDbObjectId id = addClosed(proxy);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    resbuf *acad = ktutBuildList(1001, L"ACAD", 1000, L"kept", 0);
+    ASSERT_EQ(proxy->setXData(acad), Tavo::eOk);
+    (void)ktutRelRb(acad);
+
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(proxy->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    EXPECT_EQ(replacement, nullptr);
+    KtDbProxyInfo &info = proxy->proxyInfo();
+    EXPECT_TRUE(info.isRoundTripAttached());
+    // The original class went into the data; the record is now the wrapper's.
+    ASSERT_NE(info.originalClass(), nullptr);
+    EXPECT_STREQ(info.originalClass()->m_pClassName, L"AcDbProxyObjectWrapper");
+    resbuf *attached = proxy->xData(L"ACAD");
+    EXPECT_EQ(codesOf(attached), (std::vector<short>{1001, 1000, 1000, 1071, 1071, 1070}));
+    ASSERT_NE(attached, nullptr);
+    EXPECT_STREQ(attached->rbnext->rbnext->resval.rstring, L"AcadProxyRoundTripData");
+    EXPECT_EQ(attached->rbnext->rbnext->rbnext->resval.rlong, number);
+    EXPECT_EQ(attached->rbnext->rbnext->rbnext->rbnext->resval.rlong, 25);
+    (void)ktutRelRb(attached);
+
+    // Read back from the R14 file: the fields come back and the items go.
+    info.setOriginalClassNumber(499);
+    info.setDrawingFormat(KtDb::kDwgAC1014, static_cast<KtDb::MaintenanceReleaseVersion>(0));
+    EXPECT_TRUE(info.processXData());
+    EXPECT_EQ(info.originalClassNumber(), number);
+    EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1018);
+    EXPECT_EQ(info.originalClass(), record);
+    EXPECT_FALSE(info.isRoundTripAttached());
+    resbuf *left = proxy->xData(L"ACAD");
+    EXPECT_EQ(codesOf(left), (std::vector<short>{1001, 1000}));
+    (void)ktutRelRb(left);
+    EXPECT_FALSE(info.processXData());
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbProxyInfoTest, RememberedTransformIsReplayedOnce)
+{
+    auto *proxy = placeholder<KtDbUndeadEntity>(8, {});
+    const KtDbObjectId id = addClosed(proxy);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    KtGeMatrix3d move;
+    move.entry[1][3] = 2.0;
+    ASSERT_EQ(proxy->transformBy(move), Tavo::eOk);
+
+    // The replay goes to an entity of another class through the installed transform; the
+    // placeholder itself is not a target.
+    EXPECT_EQ(KtDbProxyEntityData::applyTo(proxy), Tavo::eOk);
+    EXPECT_FALSE(proxy->extensionDictionary().isNull());
+
+    static KtGeMatrix3d replayed;
+    replayed = KtGeMatrix3d();
+    PvDbProxyGraphicsHooks hooks;
+    hooks.transformEntity = [](KtDbEntity *, const KtGeMatrix3d &xform) {
+        replayed = xform;
+        return Tavo::eOk;
+    };
+    const PvDbProxyGraphicsHooks former = PvDbProxyGraphicsHooks::install(&hooks);
+    auto *plain = new KtDbEntity;
+    KtDbObjectId plainId;
+    ASSERT_EQ(db->addKtDbObject(plainId, plain), Tavo::eOk);
+    // Hand the placeholder's dictionary over as the entity's own.
+    const KtDbObjectId dictId = proxy->extensionDictionary();
+    ASSERT_EQ(proxy->clearExtensionDictionary(), Tavo::eOk);
+    KtDbObject *dictObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(dictObject, dictId, KtDb::kForWrite), Tavo::eOk);
+    dictObject->setOwnerId(KtDbObjectId());
+    EXPECT_EQ(dictObject->close(), Tavo::eOk);
+    ASSERT_EQ(plain->setExtensionDictionary(dictId), Tavo::eOk);
+
+    EXPECT_EQ(KtDbProxyEntityData::applyTo(plain), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(replayed.entry[1][3], 2.0);
+    // The dictionary held only the remembered transform: it goes with it.
+    EXPECT_TRUE(plain->extensionDictionary().isNull());
+    replayed = KtGeMatrix3d();
+    EXPECT_EQ(KtDbProxyEntityData::applyTo(plain), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(replayed.entry[1][3], 0.0);
+    (void)PvDbProxyGraphicsHooks::install(&former);
+    EXPECT_EQ(plain->close(), Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbProxyInfoTest, EntityDataFilesItsMatrix)
+{
+    // DXF: groups 41 to 56 in any order; anything else ends the record with an error.
+    DxfRecords in(db.get(), "AC1018",
+                  "0\nACDB_PROXY_ENTITY_DATA\n5\n50\n100\nAcDbProxyEntityData\n"
+                  "44\n7.5\n41\n2.0\n57\n1.0\n");
+    auto *data = new KtDbProxyEntityData;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, data), Tavo::eOk);
+    EXPECT_EQ(data->dxfIn(in.filer.get()), Tavo::eInvalidDxfCode);
+    EXPECT_DOUBLE_EQ(data->getMatrix().entry[0][3], 7.5);
+    EXPECT_DOUBLE_EQ(data->getMatrix().entry[0][0], 2.0);
+
+    ProxyGroupLog out(25);
+    EXPECT_EQ(data->dxfOutFields(&out), Tavo::eOk);
+    EXPECT_EQ(data->close(), Tavo::eOk);
+    std::vector<short> expected{100};
+    for (short code = 41; code <= 56; ++code)
+        expected.push_back(code);
+    const std::vector<short> codes = out.codes();
+    ASSERT_GE(codes.size(), expected.size());
+    EXPECT_EQ(std::vector<short>(codes.end() - static_cast<long>(expected.size()), codes.end()),
+              expected);
+
+    // The wrappers leave their data to a placeholder.
+    KtDbProxyObjectWrapper wrapper;
+    PvDwgFSplitStreamFiler filer;
+    EXPECT_EQ(wrapper.dwgInFields(&filer), Tavo::eMakeMeProxy);
+}
+
+TEST_F(KtDbProxyInfoTest, StatisticsPerApplication)
+{
+    KtDbProxyClass *second =
+            dict->addClass(600, L"PvOtherThing", L"PV_OTHER", L"PvProxyTests|a test application", 0,
+                           false, false, 25, 0, false);
+    ASSERT_NE(second, nullptr);
+    KtDbKrxProxyArray table;
+    EXPECT_EQ(table.find(L"PvProxyTests|a test application"), -1);
+    table.append(KtDbKrxProxyInfo::kType1, number, db.get());
+    table.append(KtDbKrxProxyInfo::kType1, 600, db.get());
+    table.append(KtDbKrxProxyInfo::kType1, 777, db.get()); // no record: nothing
+    ASSERT_EQ(table.length(), 1);
+    EXPECT_EQ(table.at(0)->counter(KtDbKrxProxyInfo::kType1), 2);
+    EXPECT_EQ(table.find(static_cast<unsigned>(number)), 0);
+    EXPECT_EQ(table.find(600u), -1);
+
+    KtDbKrxProxyArray copy(table);
+    EXPECT_EQ(copy.length(), 0);
+    table.remove(KtDbKrxProxyInfo::kType1, 600, db.get());
+    EXPECT_EQ(table.length(), 1);
+    table.remove(KtDbKrxProxyInfo::kType1, number, db.get());
+    EXPECT_EQ(table.length(), 0);
 }
