@@ -20,6 +20,8 @@
 #include "KtRxClass.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgStream.h"
+#include "PvStreamBuf.h"
 #include "TavoFlatUtil.h"
 #include "TavoResBuf.h"
 
@@ -334,6 +336,11 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer);
     if (!stream)
         return filer->filerStatus();
+    // The data end came from the record: it may not reach past the bytes there are.
+    PvDwgStream *bitStream = stream->stream();
+    PvStreamBuf *buffer = bitStream ? bitStream->streamBuf() : nullptr;
+    if (!bitStream || !buffer || stream->length() > buffer->length() * 8)
+        return Tavo::eDwgObjectImproperlyRead;
     PvBitFlatMemBuf rest;
     const std::uint64_t bits = stream->readEndBits(rest);
     const std::uint64_t bytes = std::min<std::uint64_t>((bits + 7) / 8, rest.length());
