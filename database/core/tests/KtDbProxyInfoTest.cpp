@@ -823,3 +823,16 @@ TEST_F(KtDbProxyInfoTest, StatisticsPerApplication)
     table.remove(KtDbKrxProxyInfo::kType1, number, db.get());
     EXPECT_EQ(table.length(), 0);
 }
+
+TEST_F(KtDbProxyInfoTest, DwgDataEndPastTheRecordIsRefused)
+{
+    // The data-end word claims far more bits than the record holds.
+    const unsigned char bytes[] = {0xF0, 0xFF, 0xFF, 0xFF, 0x01, 0x02, 0x03};
+    SplitRecord damaged(db.get(), 25, 0);
+    damaged.data.writeBytes(bytes, sizeof bytes);
+    KtDbUndeadObject proxy;
+    EXPECT_EQ(damaged.read(number,
+                           [&](KtDbDwgFiler *f) { return proxy.proxyInfo().dwgIn(f, &proxy); }),
+              Tavo::eDwgObjectImproperlyRead);
+    EXPECT_TRUE(proxy.proxyInfo().data().empty());
+}
