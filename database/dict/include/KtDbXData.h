@@ -94,8 +94,8 @@ public:
     Tavo::ErrorStatus setDatabase(KtDbDatabase *db);
     /// Empties the buffer and forgets the database; the two flags stay.
     void clear();
-    /// Takes a copy of another extended-data block; eWrongObjectType, nothing changed, for any
-    /// other object.
+    /// Takes a copy of another extended-data block and revives the application records it names
+    /// that were erased; eWrongObjectType, nothing changed, for any other object.
     Tavo::ErrorStatus copyFrom(const KtRxObject *other) override;
     /// Rewrites every block's items in the asked form.
     void convertToFormat(bool preR21, KtDbDatabase *db);
@@ -112,6 +112,7 @@ public:
     Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, KtDbDatabase *db);
 
 private:
+    void reviveApplications();
     Tavo::ErrorStatus dwgInBlocks(KtDbDwgFiler *filer, KtDbDatabase *db, unsigned length);
     /// The application name of the block at offset (ids: its record's name).
     KtString blockName(int offset) const;

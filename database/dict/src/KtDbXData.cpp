@@ -6,6 +6,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXDataIteratorImp.h"
@@ -323,12 +324,30 @@ void KtDbXData::clear()
     m_pDb = nullptr;
 }
 
+void KtDbXData::reviveApplications()
+{
+    if (!m_appIds)
+        return;
+    // The copy's applications are in use again: records erased meanwhile come back.
+    int offset = 0;
+    Item item;
+    while (nextItem(offset, item)) {
+        KtDbStub *stub = item.appId;
+        if (!stub || !stub->isSet(KtDbStub::kErased))
+            continue;
+        stub->clearBits(KtDbStub::kErased);
+        if (KtDbStub *end = stub->resolved())
+            end->setBits(KtDbStub::kModified);
+    }
+}
+
 Tavo::ErrorStatus KtDbXData::copyFrom(const KtRxObject *other)
 {
     const KtDbXData *source = KtDbXData::cast(other);
     if (!source)
         return Tavo::eWrongObjectType;
     *this = *source;
+    reviveApplications();
     return Tavo::eOk;
 }
 
@@ -561,8 +580,7 @@ void ktdbCopyXData(const KtDbObject *from, KtDbObject *to)
     if (const KtDbXData *xdata = source->getXDataPtr()) {
         if (xdata->isEmpty())
             return;
-        auto *copy = new KtDbXData(*xdata);
-        target->setXDataPtr(copy);
+        (void)target->setXData(*xdata);
         return;
     }
     if (KtDbXData *own = target->getXDataPtr())

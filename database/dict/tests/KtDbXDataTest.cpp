@@ -1,8 +1,11 @@
 #include "KtDbXData.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFilerBase.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
@@ -516,5 +519,114 @@ TEST_F(XDataObjects, ValuesComeBackAsTheyWereGiven)
     EXPECT_EQ(b, nullptr);
     (void)ktutRelRb(list);
     (void)ktutRelRb(back);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+namespace {
+
+// An audit run that keeps its findings' values.
+class XdtAudit : public KtDbAuditInfo
+{
+public:
+    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *,
+                    const wchar_t *) override
+    {
+        values.emplace_back(value ? value : L"");
+    }
+
+    std::vector<std::wstring> values;
+};
+
+} // namespace
+
+TEST_F(XDataObjects, AuditReportsTheNamedObjectsDictionaryAsExtensionDictionary)
+{
+    auto *named = new KtDbDictionary;
+    KtDbObjectId namedId;
+    ASSERT_EQ(db->addKtDbObject(namedId, named), Tavo::eOk);
+    ASSERT_EQ(named->close(), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db)->headerVar()._setnamedObjectsDictionary(namedId);
+    KtDbObject *object = added();
+    KtDbSystemInternals::getImpObject(object)->setXDictionaryId(namedId);
+
+    XdtAudit report;
+    EXPECT_EQ(object->audit(&report), Tavo::eLeftErrorsUnfixed);
+    ASSERT_EQ(report.values.size(), 1u);
+    EXPECT_EQ(report.values[0].rfind(L"Extension dictionary Id ", 0), 0u);
+    EXPECT_EQ(object->extensionDictionary(), namedId) << "not fixed without asking";
+
+    XdtAudit fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(object->audit(&fixing), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fixing.numFixes(), 1);
+    EXPECT_TRUE(object->extensionDictionary().isNull());
+    XdtAudit clean;
+    EXPECT_EQ(object->audit(&clean), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(XDataObjects, AuditSetsFarPointsToZero)
+{
+    KtDbObject *object = added();
+    const double far[3] = {1e120, 2, -3e101};
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1010, far, RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    XdtAudit fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(object->auditXData(&fixing), Tavo::eFixedAllErrors);
+    resbuf *back = object->xData(L"PVAPP");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->rbnext, nullptr);
+    EXPECT_EQ(back->rbnext->resval.rpoint[0], 0.0);
+    EXPECT_EQ(back->rbnext->resval.rpoint[1], 2.0);
+    EXPECT_EQ(back->rbnext->resval.rpoint[2], 0.0);
+    (void)ktutRelRb(back);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(XDataObjects, DxfInputRegistersUnknownApplications)
+{
+    const std::string text =
+            "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\n3F\n1001\nNEWAPP\n1000\nhi\n"
+            "1070\n4\n1001\nEMPTYAPP\n0\nENDSEC\n0\nEOF\n";
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(text.data(), text.size());
+    ASSERT_EQ(stream.setUp(), Tavo::eOk);
+    ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+    KtDbDxfInFiler filer(&stream, nullptr, db);
+    resbuf rb{};
+    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 1001) {
+    }
+    ASSERT_EQ(filer.pushBackItem(), Tavo::eOk);
+    KtDbXData xdata;
+    ASSERT_EQ(xdata.dxfIn(&filer), Tavo::eOk);
+    KtDbXData::Item item;
+    ASSERT_TRUE(xdata.find(L"NEWAPP", item));
+    EXPECT_FALSE(item.appId.isNull());
+    EXPECT_EQ(item.name().compare(L"NEWAPP"), 0);
+    EXPECT_FALSE(xdata.find(L"EMPTYAPP", item)) << "an application without items is not kept";
+}
+
+TEST_F(XDataObjects, CopyingRevivesErasedApplications)
+{
+    KtDbObject *object = added();
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1070, short(1), RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    KtDbXData::Item item;
+    KtDbXData *xdata = KtDbSystemInternals::getImpObject(object)->getXDataPtr();
+    ASSERT_TRUE(xdata->find(L"PVAPP", item));
+    const KtDbObjectId appId = item.appId;
+    KtDbObject *record = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(record, appId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(record->erase(true), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_TRUE(appId.isErased());
+
+    KtDbXData copy;
+    EXPECT_EQ(copy.copyFrom(xdata), Tavo::eOk);
+    EXPECT_FALSE(appId.isErased());
+    EXPECT_EQ(copy.copyFrom(object), Tavo::eWrongObjectType);
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
