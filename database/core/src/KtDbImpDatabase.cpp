@@ -191,6 +191,7 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     // else stay in place.
     if (++g_impDatabasesAlive == 1 && !KtDbImpObject::databaseServices())
         KtDbImpObject::setDatabaseServices(objectServices());
+    registerAppAware();
 }
 
 KtDbImpDatabase::~KtDbImpDatabase()
@@ -221,6 +222,7 @@ KtDbImpDatabase::~KtDbImpDatabase()
         active.removeAt(at);
 
     fire_goodbye();
+    unregisterAppAware();
 
     // Blocks left over from loading or saving go with the records.
     delete m_pDsRecords;

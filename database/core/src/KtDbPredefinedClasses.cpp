@@ -63,7 +63,10 @@
 #include "KtDbPolygonMeshVertex.h"
 #include "KtDbPolyline.h"
 #include "KtDbProxyEntity.h"
+#include "KtDbProxyEntityData.h"
+#include "KtDbProxyEntityWrapper.h"
 #include "KtDbProxyObject.h"
+#include "KtDbProxyObjectWrapper.h"
 #include "KtDbRadialDimension.h"
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
@@ -295,5 +298,8 @@ void ktdbRxInitPredefinedClasses()
     KtDbProxyObject::rxInit();
     KtDbUndeadEntity::rxInit();
     KtDbUndeadObject::rxInit();
+    KtDbProxyEntityData::rxInit();
+    KtDbProxyEntityWrapper::rxInit();
+    KtDbProxyObjectWrapper::rxInit();
     ktrxBuildClassHierarchy();
 }
