@@ -275,6 +275,10 @@ public:
     /// A handle (not used), then the facade's dwgInFields; the first error.
     Tavo::ErrorStatus recordInForConvert(KtDbDwgFiler *filer);
 
+    /// Opens the object of id in mode, hands out its owner and closes it; the open status.
+    static Tavo::ErrorStatus getOwnerIdById(const KtDbObjectId &id, KtDbObjectId &owner,
+                                            KtDb::OpenMode mode);
+
     // Identity.
     KtDbObject *facade() const { return m_pFacade; }
 

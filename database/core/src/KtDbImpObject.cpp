@@ -1006,13 +1006,6 @@ void KtDbImpObject::xmitPropagateModify() const
         g_pObjectDbServices->objectModified(db, m_pFacade);
 }
 
-Tavo::ErrorStatus KtDbImpObject::deepClone(KtDbObject *, KtDbObject *&clonedObject, KtDbIdMapping &,
-                                           bool) const
-{
-    clonedObject = nullptr;
-    return Tavo::eNotImplementedYet;
-}
-
 Tavo::ErrorStatus KtDbImpObject::wblockClone(KtRxObject *, KtDbObject *&clonedObject,
                                              KtDbIdMapping &, bool) const
 {
@@ -1045,16 +1038,6 @@ void KtDbImpObject::reappended(const KtDbObject *) {}
 void KtDbImpObject::objectClosed(KtDbObjectId) {}
 
 void KtDbImpObject::modifiedGraphics(const KtDbEntity *) {}
-
-KtRxObject *KtDbImpObject::clone() const
-{
-    return nullptr;
-}
-
-Tavo::ErrorStatus KtDbImpObject::copyFrom(const KtRxObject *)
-{
-    return Tavo::eNotImplementedYet;
-}
 
 KtGiDrawable *KtDbImpObject::drawable()
 {

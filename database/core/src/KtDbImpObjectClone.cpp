@@ -1,0 +1,214 @@
+// Copying and cloning objects: shallow copies, deep clones and wblock clones.
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCloneHooks.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+
+#include <memory>
+
+namespace {
+
+KtDbCloneHooks g_cloneHooks;
+
+// Deep-clone contexts that decide what a clone does with its object.
+constexpr int kCloneContextExplode = 6;
+constexpr int kCloneContextWblock = 3;
+constexpr int kCloneContextXrefBind = 9;
+constexpr int kCloneContextInsertCopy = 10;
+constexpr int kDrcIgnore = 1;
+constexpr int kDrcReplace = 2;
+
+struct FilerDeleter
+{
+    void operator()(KtDbDwgFiler *filer) const { delete filer; }
+};
+
+using ClonerFiler = std::unique_ptr<KtDbDwgFiler, FilerDeleter>;
+
+// A clone whose building failed after it was added to the destination: it is erased so that it
+// does not stay in the database as an orphan, its mapping entry goes, and nothing is handed out.
+void dropPartialClone(KtDbObject *&clone, KtDbObject *original, KtDbIdMapping &idMap,
+                      KtDbObjectId key)
+{
+    if (clone && clone != original) {
+        const KtDbObjectId cloneId = clone->objectId();
+        if (!cloneId.isNull()) {
+            KtDbIdPair pair(key, KtDbObjectId(), false);
+            if (idMap.compute(pair) && pair.value() == cloneId)
+                (void)idMap.del(key);
+            (void)clone->erase(true);
+        }
+        (void)clone->close();
+    }
+    clone = nullptr;
+}
+
+bool isAnonymousEntryName(const wchar_t *name)
+{
+    return name && name[0] == L'*' && (name[1] == L'A' || name[1] == L'a');
+}
+
+// The database a wblock clone goes to: the mapping's, else the owner's.
+KtDbDatabase *wblockDestination(const KtRxObject *owner, const KtDbIdMapping &idMap)
+{
+    KtDbDatabase *db = nullptr;
+    (void)idMap.destDb(db);
+    if (db)
+        return db;
+    if (const KtDbObject *object = KtDbObject::cast(owner))
+        return object->database();
+    return KtDbDatabase::cast(owner);
+}
+
+} // namespace
+
+const KtDbCloneHooks &KtDbCloneHooks::current()
+{
+    return g_cloneHooks;
+}
+
+KtDbCloneHooks KtDbCloneHooks::install(const KtDbCloneHooks *hooks)
+{
+    const KtDbCloneHooks former = g_cloneHooks;
+    g_cloneHooks = hooks ? *hooks : KtDbCloneHooks();
+    return former;
+}
+
+KtRxObject *KtDbImpObject::clone() const
+{
+    KtRxObject *copy = m_pFacade->KtRxObject::clone();
+    KtDbObject *object = KtDbObject::cast(copy);
+    if (!object) {
+        delete copy;
+        return nullptr;
+    }
+    object->setOwnerId(KtDbObjectId());
+    return object;
+}
+
+Tavo::ErrorStatus KtDbImpObject::copyFrom(const KtRxObject *other)
+{
+    (void)assertWriteEnabled(false, false);
+    if (!other)
+        return Tavo::eNullObjectPointer;
+    const KtDbObject *source = KtDbObject::cast(other);
+    if (!source || other->isA() != m_pFacade->isA())
+        return Tavo::eWrongObjectType;
+    KtDbDatabase *sourceDb = source->database();
+    KtDbDatabase *ownDb = database();
+    if (sourceDb && ownDb && sourceDb != ownDb)
+        return Tavo::eWrongDatabase;
+    if (!g_cloneHooks.newShallowCopyFiler)
+        return Tavo::eNotImplementedYet;
+    ClonerFiler filer(g_cloneHooks.newShallowCopyFiler(sourceDb ? sourceDb : ownDb));
+    if (!filer)
+        return Tavo::eOutOfMemory;
+    Tavo::ErrorStatus es = source->dwgOut(filer.get());
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->seek(0, 0);
+    es = m_pFacade->dwgIn(filer.get());
+    if (es != Tavo::eOk)
+        return es;
+    const_cast<KtDbImpObject *>(KtDbSystemInternals::getImpObject(source))
+            ->notifyReactors(KtDbObjectNotifier::kCopied, m_pFacade);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::deepClone(KtDbObject *owner, KtDbObject *&clonedObject,
+                                           KtDbIdMapping &idMap, bool isPrimary) const
+{
+    KtDbIdPair pair(m_objectId, KtDbObjectId(), false, isPrimary, true);
+    if (idMap.compute(pair) && (pair.isCloned() || !pair.value().isNull()))
+        return Tavo::eOk;
+    KtDbDatabase *destDb = nullptr;
+    (void)idMap.destDb(destDb);
+    if (!destDb)
+        return Tavo::eNoDatabase;
+    if (!owner)
+        return Tavo::eInvalidOwnerObject;
+    if (!g_cloneHooks.newDeepCloneFiler || !g_cloneHooks.nextOwnedObject)
+        return Tavo::eNotImplementedYet;
+
+    KtRxObject *made = m_pFacade->isA() ? m_pFacade->isA()->create() : nullptr;
+    KtDbObject *copy = KtDbObject::cast(made);
+    if (!copy) {
+        delete made;
+        return Tavo::eOutOfMemory;
+    }
+    Tavo::ErrorStatus es = destDb->addKtDbObject(copy);
+    if (es != Tavo::eOk) {
+        (void)copy->close();
+        delete copy;
+        clonedObject = nullptr;
+        return es;
+    }
+
+    ClonerFiler filer(g_cloneHooks.newDeepCloneFiler(idMap));
+    es = filer ? m_pFacade->dwgOut(filer.get()) : Tavo::eOutOfMemory;
+    if (es == Tavo::eOk) {
+        (void)filer->seek(0, 0);
+        es = copy->dwgIn(filer.get());
+    }
+    if (es == Tavo::eOk) {
+        pair.setValue(copy->objectId());
+        pair.setIsCloned(true);
+        es = idMap.assign(pair);
+    }
+    if (es != Tavo::eOk) {
+        dropPartialClone(copy, m_pFacade, idMap, m_objectId);
+        clonedObject = nullptr;
+        return es;
+    }
+    KtDbImpObject *copyImp = KtDbSystemInternals::getImpObject(copy);
+    copyImp->setKtDbObjectIdsInFlux(true);
+    copy->disableUndoRecording(true);
+
+    if (isPrimary) {
+        if (KtDbBlockTableRecord::cast(owner)) {
+            es = g_cloneHooks.appendEntity ? g_cloneHooks.appendEntity(owner, copy)
+                                           : Tavo::eNotImplementedYet;
+        }
+    } else {
+        copy->setOwnerId(owner->objectId());
+    }
+
+    KtDbObjectId ownedId;
+    while (es == Tavo::eOk && g_cloneHooks.nextOwnedObject(filer.get(), ownedId)) {
+        KtDbObject *owned = nullptr;
+        es = ktdbOpenKtDbObject(owned, ownedId, KtDb::kForRead);
+        if (es != Tavo::eOk)
+            break;
+        KtDbObject *ownedClone = nullptr;
+        es = owned->deepClone(copy, ownedClone, idMap, false);
+        if (ownedClone && ownedClone != owned)
+            (void)ownedClone->close();
+        (void)owned->close();
+    }
+    if (es != Tavo::eOk) {
+        dropPartialClone(copy, m_pFacade, idMap, m_objectId);
+        clonedObject = nullptr;
+        return es;
+    }
+    copy->disableUndoRecording(false);
+    clonedObject = copy;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::getOwnerIdById(const KtDbObjectId &id, KtDbObjectId &owner,
+                                                KtDb::OpenMode mode)
+{
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode);
+    if (es != Tavo::eOk)
+        return es;
+    owner = object->ownerId();
+    (void)object->close();
+    return es;
+}
