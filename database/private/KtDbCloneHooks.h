@@ -38,3 +38,11 @@ struct PVDATABASE_EXPORT KtDbCloneHooks
     /// Installs hooks (null takes them away); answers the former ones.
     static KtDbCloneHooks install(const KtDbCloneHooks *hooks);
 };
+
+/// Whether the entry of entryId in the dictionary sourceDictionaryId has a name that the
+/// dictionary destinationDictionaryId holds too; found is that entry. Anonymous names ("*A...")
+/// never match.
+PVDATABASE_EXPORT bool ktdbFindEntryInDictionary(KtDbObjectId sourceDictionaryId,
+                                                 KtDbObjectId entryId,
+                                                 KtDbObjectId destinationDictionaryId,
+                                                 KtDbObjectId &found);

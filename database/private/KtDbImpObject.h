@@ -21,6 +21,7 @@ class KtDbEntity;
 class KtDbField;
 class KtDbHandle;
 class KtDbIdMapping;
+class KtDbIdPair;
 class KtDbObject;
 class KtDbObjectReactor;
 class KtDbReactorCollection;
@@ -275,6 +276,19 @@ public:
     /// A handle (not used), then the facade's dwgInFields; the first error.
     Tavo::ErrorStatus recordInForConvert(KtDbDwgFiler *filer);
 
+    // Cloning.
+    /// In the wblock contexts 3 and 9, objects of the paper-space block are not cloned.
+    bool isWblockSkipped(const KtDbIdMapping &idMap) const;
+    /// With a destination dictionary for owner and duplicate-record cloning 1, an entry of this
+    /// object's name there stands for the clone: the pair is recorded and mapped is true.
+    Tavo::ErrorStatus mapToDestinationEntry(KtRxObject *owner, KtDbIdMapping &idMap,
+                                            KtDbIdPair &pair, bool pairKnown, bool &mapped) const;
+    /// The copying part of a wblock clone: the object's data through a wblock-clone filer into
+    /// a new object of the destination (this object itself in context 6), its owner, the pair,
+    /// and with followHardReferences the objects it hard-references. A clone that fails on the
+    /// way is erased; clonedObject is then null.
+    Tavo::ErrorStatus wblockCopy(KtRxObject *owner, KtDbObject *&clonedObject, KtDbIdMapping &idMap,
+                                 KtDbIdPair &pair, bool pairKnown, bool followHardReferences) const;
     /// Opens the object of id in mode, hands out its owner and closes it; the open status.
     static Tavo::ErrorStatus getOwnerIdById(const KtDbObjectId &id, KtDbObjectId &owner,
                                             KtDb::OpenMode mode);

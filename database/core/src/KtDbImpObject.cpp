@@ -1006,13 +1006,6 @@ void KtDbImpObject::xmitPropagateModify() const
         g_pObjectDbServices->objectModified(db, m_pFacade);
 }
 
-Tavo::ErrorStatus KtDbImpObject::wblockClone(KtRxObject *, KtDbObject *&clonedObject,
-                                             KtDbIdMapping &, bool) const
-{
-    clonedObject = nullptr;
-    return Tavo::eNotImplementedYet;
-}
-
 void KtDbImpObject::cancelled(const KtDbObject *) {}
 
 void KtDbImpObject::copied(const KtDbObject *, const KtDbObject *) {}

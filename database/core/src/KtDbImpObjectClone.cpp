@@ -80,6 +80,12 @@ KtDbCloneHooks KtDbCloneHooks::install(const KtDbCloneHooks *hooks)
     return former;
 }
 
+bool ktdbFindEntryInDictionary(KtDbObjectId, KtDbObjectId, KtDbObjectId, KtDbObjectId &found)
+{
+    found.setNull();
+    return false;
+}
+
 KtRxObject *KtDbImpObject::clone() const
 {
     KtRxObject *copy = m_pFacade->KtRxObject::clone();
@@ -211,4 +217,145 @@ Tavo::ErrorStatus KtDbImpObject::getOwnerIdById(const KtDbObjectId &id, KtDbObje
     owner = object->ownerId();
     (void)object->close();
     return es;
+}
+
+bool KtDbImpObject::isWblockSkipped(const KtDbIdMapping &idMap) const
+{
+    const int context = idMap.deepCloneContext();
+    if (context != kCloneContextWblock && context != kCloneContextXrefBind)
+        return false;
+    KtDbDatabase *db = database();
+    if (!db || !g_cloneHooks.paperSpaceBlockId)
+        return false;
+    const KtDbObjectId paperSpace = g_cloneHooks.paperSpaceBlockId(db);
+    return !paperSpace.isNull() && paperSpace == m_ownerId;
+}
+
+Tavo::ErrorStatus KtDbImpObject::wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
+                                             KtDbIdMapping &idMap, bool isPrimary) const
+{
+    if (!owner || !wblockDestination(owner, idMap))
+        return Tavo::eInvalidOwnerObject;
+    clonedObject = nullptr;
+    if (isWblockSkipped(idMap))
+        return Tavo::eOk;
+    KtDbIdPair pair(m_objectId, KtDbObjectId(), false, isPrimary, false);
+    const bool known = idMap.compute(pair);
+    if (known && (pair.isCloned() || !pair.value().isNull()))
+        return Tavo::eOk;
+    bool mapped = false;
+    const Tavo::ErrorStatus es = mapToDestinationEntry(owner, idMap, pair, known, mapped);
+    if (es != Tavo::eOk || mapped)
+        return es;
+    return wblockCopy(owner, clonedObject, idMap, pair, known, true);
+}
+
+Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clonedObject,
+                                            KtDbIdMapping &idMap, KtDbIdPair &pair, bool pairKnown,
+                                            bool followHardReferences) const
+{
+    clonedObject = nullptr;
+    KtDbDatabase *destDb = wblockDestination(owner, idMap);
+    if (!owner || !destDb)
+        return Tavo::eInvalidOwnerObject;
+    if (!g_cloneHooks.newWblockCloneFiler || (followHardReferences && !g_cloneHooks.nextHardObject))
+        return Tavo::eNotImplementedYet;
+    ClonerFiler filer(g_cloneHooks.newWblockCloneFiler(idMap));
+    if (!filer)
+        return Tavo::eOutOfMemory;
+    Tavo::ErrorStatus es = m_pFacade->dwgOut(filer.get());
+    if (es != Tavo::eOk)
+        return es;
+
+    const int context = idMap.deepCloneContext();
+    KtDbObject *copy = nullptr;
+    if (context == kCloneContextExplode) {
+        // The object itself moves into the destination.
+        copy = m_pFacade;
+        es = copy->upgradeOpen();
+        if (es != Tavo::eOk)
+            return es;
+    } else {
+        KtRxObject *made = m_pFacade->isA() ? m_pFacade->isA()->create() : nullptr;
+        copy = KtDbObject::cast(made);
+        if (!copy) {
+            delete made;
+            return Tavo::eOutOfMemory;
+        }
+    }
+    if (copy->database() != destDb) {
+        es = destDb->addKtDbObject(copy);
+        if (es != Tavo::eOk) {
+            if (copy != m_pFacade)
+                delete copy;
+            return es;
+        }
+    }
+    (void)filer->seek(0, 0);
+    es = copy->dwgIn(filer.get());
+    if (es != Tavo::eOk) {
+        dropPartialClone(copy, m_pFacade, idMap, m_objectId);
+        return es;
+    }
+    KtDbSystemInternals::getImpObject(copy)->setKtDbObjectIdsInFlux(true);
+    pair.setValue(copy->objectId());
+    pair.setIsCloned(true);
+
+    KtDbObject *ownerObject = KtDbObject::cast(owner);
+    if (pair.isPrimary() && KtDbBlockTableRecord::cast(owner)) {
+        if (!KtDbSystemInternals::getImpObject(copy)->isAnEntity())
+            es = Tavo::eIllegalEntityType;
+        else if (!g_cloneHooks.appendEntity)
+            es = Tavo::eNotImplementedYet;
+        else
+            es = g_cloneHooks.appendEntity(ownerObject, copy);
+        pair.setIsOwnerXlated(true);
+    } else if (!pair.isPrimary()) {
+        es = KtDbSystemInternals::getImpObject(copy)->setOwnerId(
+                ownerObject ? ownerObject->objectId() : m_ownerId, true);
+    }
+    if (es == Tavo::eOk) {
+        if (pairKnown)
+            (void)idMap.change(pair);
+        else
+            es = idMap.assign(pair);
+    }
+
+    KtDbObjectId hardId;
+    while (es == Tavo::eOk && followHardReferences
+           && g_cloneHooks.nextHardObject(filer.get(), hardId)) {
+        if (hardId.database() != database() && context != kCloneContextWblock
+            && context != kCloneContextXrefBind)
+            continue;
+        KtDbObject *referenced = nullptr;
+        es = ktdbOpenKtDbObject(referenced, hardId, KtDb::kForRead);
+        if (es != Tavo::eOk)
+            break;
+        KtDbObject *referencedClone = nullptr;
+        const KtDbObjectId referencedOwner = referenced->ownerId();
+        if (referencedOwner == m_objectId) {
+            es = referenced->wblockClone(copy, referencedClone, idMap, false);
+        } else if (pair.isPrimary() && referencedOwner == m_ownerId
+                   && KtDbSystemInternals::getImpObject(referenced)->isAnEntity()) {
+            es = referenced->wblockClone(owner, referencedClone, idMap, true);
+        } else {
+            es = referenced->wblockClone(copy->database(), referencedClone, idMap, false);
+        }
+        if (referencedClone && referencedClone != referenced)
+            (void)referencedClone->close();
+        (void)referenced->close();
+    }
+    if (es != Tavo::eOk) {
+        dropPartialClone(copy, m_pFacade, idMap, m_objectId);
+        return es;
+    }
+    clonedObject = copy;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::mapToDestinationEntry(KtRxObject *, KtDbIdMapping &, KtDbIdPair &,
+                                                       bool, bool &mapped) const
+{
+    mapped = false;
+    return Tavo::eOk;
 }
