@@ -38,6 +38,7 @@
 #include "KtDbFrame.h"
 #include "KtDbGroup.h"
 #include "KtDbHatch.h"
+#include "KtDbImpDictionary.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
@@ -268,6 +269,8 @@ void ktdbRxInitPredefinedClasses()
     KtDbDimStyleTableRecord::rxInit();
     KtDbDictionary::rxInit();
     KtDbDictionaryWithDefault::rxInit();
+    KtDbDictionaryIterator::rxInit();
+    KtDbDictionaryIteratorImp::rxInit();
     KtDbXrecord::rxInit();
     KtDbGroup::rxInit();
     KtDbPlaceHolder::rxInit();
