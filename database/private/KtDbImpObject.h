@@ -247,7 +247,11 @@ public:
     virtual KtDbObject *entityContainer();
     virtual Tavo::ErrorStatus copyFromContextData(KtDbObject *other);
     virtual KtRxObject *contextDataManager() const;
-    virtual Tavo::ErrorStatus appendToOwner(KtDbObject *owner, KtDbIdMapping &idMap);
+    /// Enters a clone in its destination dictionary owner under its source's entry name, or maps
+    /// it to an entry of that name by the duplicate-record rule. eInvalidOwnerObject, eNoDatabase,
+    /// the dictionary's or the swap's error, else the status of opening the source's owner.
+    virtual Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                            KtDbIdMapping &idMap);
     virtual bool hasXData(const wchar_t *regappName) const;
     virtual unsigned short classId4DwgOut(KtDb::KtDbDwgVersion version) const;
     virtual Tavo::ErrorStatus xlateObjReferenceShip(const KtDbIdMapping &idMap, void *xlateFiler,

@@ -1113,11 +1113,6 @@ KtRxObject *KtDbImpObject::contextDataManager() const
     return nullptr;
 }
 
-Tavo::ErrorStatus KtDbImpObject::appendToOwner(KtDbObject *, KtDbIdMapping &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
 bool KtDbImpObject::hasXData(const wchar_t *) const
 {
     return getXDataPtr() != nullptr;

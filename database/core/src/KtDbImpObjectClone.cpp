@@ -9,6 +9,7 @@
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "KtString.h"
 
 #include <memory>
 
@@ -80,10 +81,39 @@ KtDbCloneHooks KtDbCloneHooks::install(const KtDbCloneHooks *hooks)
     return former;
 }
 
-bool ktdbFindEntryInDictionary(KtDbObjectId, KtDbObjectId, KtDbObjectId, KtDbObjectId &found)
+namespace {
+
+// The key of entryId in the dictionary of dictionaryId; false when there is none.
+bool entryName(KtDbObjectId dictionaryId, KtDbObjectId entryId, KtString &name)
+{
+    KtDbObject *object = nullptr;
+    if (dictionaryId.isNull()
+        || ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    const bool found = dictionary && dictionary->nameAt(entryId, name) == Tavo::eOk;
+    (void)object->close();
+    return found && !name.isEmpty();
+}
+
+} // namespace
+
+bool ktdbFindEntryInDictionary(KtDbObjectId sourceDictionaryId, KtDbObjectId entryId,
+                               KtDbObjectId destinationDictionaryId, KtDbObjectId &found)
 {
     found.setNull();
-    return false;
+    KtString name;
+    if (!entryName(sourceDictionaryId, entryId, name) || isAnonymousEntryName(name.kwszPtr()))
+        return false;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, destinationDictionaryId, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    const bool has = dictionary && dictionary->getAt(name.kwszPtr(), found) == Tavo::eOk;
+    (void)object->close();
+    if (!has)
+        found.setNull();
+    return has;
 }
 
 KtRxObject *KtDbImpObject::clone() const
@@ -353,9 +383,105 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::mapToDestinationEntry(KtRxObject *, KtDbIdMapping &, KtDbIdPair &,
-                                                       bool, bool &mapped) const
+Tavo::ErrorStatus KtDbImpObject::mapToDestinationEntry(KtRxObject *owner, KtDbIdMapping &idMap,
+                                                       KtDbIdPair &pair, bool pairKnown,
+                                                       bool &mapped) const
 {
     mapped = false;
+    KtDbDatabase *destDb = wblockDestination(owner, idMap);
+    KtDbObjectId destinationId;
+    KtDbObjectId existing;
+    if (const KtDbDictionary *dictionary = KtDbDictionary::cast(owner)) {
+        // The owner is the destination dictionary, open already.
+        KtString name;
+        if (entryName(m_ownerId, m_objectId, name) && !isAnonymousEntryName(name.kwszPtr()))
+            (void)dictionary->getAt(name.kwszPtr(), existing);
+    } else if (!m_ownerId.isNull()) {
+        // The source owner's clone, when it is a dictionary of the destination.
+        KtDbIdPair ownerPair(m_ownerId, KtDbObjectId(), false);
+        if (idMap.compute(ownerPair) && !ownerPair.value().isNull()
+            && ownerPair.value().database() == destDb)
+            destinationId = ownerPair.value();
+    }
+    if (!destinationId.isNull())
+        (void)ktdbFindEntryInDictionary(m_ownerId, m_objectId, destinationId, existing);
+    if (existing.isNull() || existing.database() != destDb
+        || idMap.duplicateRecordCloning() != kDrcIgnore)
+        return Tavo::eOk;
+    pair.setValue(existing);
+    pair.setIsCloned(false);
+    if (pairKnown)
+        (void)idMap.change(pair);
+    else
+        (void)idMap.assign(pair);
+    mapped = true;
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                               KtDbIdMapping &idMap)
+{
+    if (!owner)
+        return Tavo::eInvalidOwnerObject;
+    KtDbDatabase *destDb = nullptr;
+    (void)idMap.destDb(destDb);
+    if (!destDb)
+        destDb = owner->database();
+    if (!destDb)
+        return Tavo::eNoDatabase;
+    KtDbDictionary *dictionary = KtDbDictionary::cast(owner);
+    if (!dictionary)
+        return Tavo::eInvalidOwnerObject;
+    const KtDbObjectId formerOwner = m_ownerId;
+    if (!formerOwner.isNull())
+        (void)forceRemovePersistentReactor(formerOwner);
+    if (dictionary->has(m_objectId))
+        return Tavo::eOk;
+
+    KtDbObjectId sourceOwner;
+    const Tavo::ErrorStatus openStatus = getOwnerIdById(pair.key(), sourceOwner, KtDb::kForRead);
+    KtString name;
+    (void)entryName(sourceOwner, pair.key(), name);
+    const bool anonymous = name.isEmpty() || isAnonymousEntryName(name.kwszPtr());
+    KtDbObjectId existing;
+    if (!anonymous && dictionary->getAt(name.kwszPtr(), existing) == Tavo::eOk
+        && existing.database() != destDb) {
+        (void)dictionary->remove(name.kwszPtr());
+        existing.setNull();
+    }
+    if (!existing.isNull()) {
+        pair.setValue(existing);
+        if (idMap.duplicateRecordCloning() == kDrcReplace) {
+            const KtDbObjectId ownId = m_objectId;
+            const Tavo::ErrorStatus es = m_pFacade->swapIdWith(existing, false, false);
+            if (es != Tavo::eOk)
+                return es;
+            // This object now stands in the entry; the former entry object leaves it.
+            KtDbObject *former = nullptr;
+            if (ktdbOpenKtDbObject(former, m_objectId == existing ? ownId : existing,
+                                   KtDb::kForWrite)
+                == Tavo::eOk) {
+                (void)former->removePersistentReactor(dictionary->objectId());
+                (void)former->close();
+            }
+            if (!hasPersistentReactor(dictionary->objectId()))
+                m_pFacade->addPersistentReactor(dictionary->objectId());
+        } else {
+            const int context = idMap.deepCloneContext();
+            if (context != kCloneContextInsertCopy && context != kCloneContextExplode)
+                return Tavo::eOk;
+            pair.setIsCloned(false);
+        }
+        (void)idMap.change(pair);
+        return openStatus;
+    }
+    KtDbObjectId entryId;
+    const Tavo::ErrorStatus es =
+            dictionary->setAt(anonymous ? L"*A" : name.kwszPtr(), m_pFacade, entryId);
+    if (es != Tavo::eOk)
+        return es;
+    // Owners are translated later while the dictionary's ids are in flux.
+    if (KtDbSystemInternals::getImpObject(dictionary)->isKtDbObjectIdsInFlux())
+        (void)setOwnerId(formerOwner, false);
+    return openStatus;
 }

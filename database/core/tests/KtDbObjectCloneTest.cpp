@@ -5,6 +5,7 @@
 #include "KtDbDwgFilerBase.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
@@ -106,6 +107,16 @@ KtDbDwgFiler *newDeepFiler(KtDbIdMapping &)
     return new CloneTestFiler(KtDb::kDeepCloneFiler);
 }
 
+KtDbDwgFiler *newWblockFiler(KtDbIdMapping &)
+{
+    return new CloneTestFiler(KtDb::kWblockCloneFiler);
+}
+
+bool nextHard(KtDbDwgFiler *, KtDbObjectId &)
+{
+    return false;
+}
+
 bool nextOwned(KtDbDwgFiler *filer, KtDbObjectId &id)
 {
     auto *own = static_cast<CloneTestFiler *>(filer);
@@ -140,6 +151,8 @@ protected:
         hooks.newShallowCopyFiler = newShallowFiler;
         hooks.newDeepCloneFiler = newDeepFiler;
         hooks.nextOwnedObject = nextOwned;
+        hooks.newWblockCloneFiler = newWblockFiler;
+        hooks.nextHardObject = nextHard;
         formerHooks = KtDbCloneHooks::install(&hooks);
         db = new KtDbDatabase(false, true);
     }
@@ -309,4 +322,104 @@ TEST_F(ObjectClone, AFailedDeepCloneErasesThePartlyBuiltClone)
 
     EXPECT_EQ(owner->close(), Tavo::eOk);
     EXPECT_EQ(source->close(), Tavo::eOk);
+}
+
+namespace {
+
+// A dictionary of db open for write, with object entered under key when given.
+KtDbDictionary *dictionaryIn(KtDbDatabase *db, const wchar_t *key = nullptr,
+                             KtDbObject *object = nullptr)
+{
+    auto *dictionary = new KtDbDictionary;
+    EXPECT_EQ(db->addKtDbObject(dictionary), Tavo::eOk);
+    if (key) {
+        KtDbObjectId id;
+        EXPECT_EQ(dictionary->setAt(key, object, id), Tavo::eOk);
+    }
+    return dictionary;
+}
+
+} // namespace
+
+TEST_F(ObjectClone, WblockCloneMapsToAnEntryOfTheSameNameUnderRuleOne)
+{
+    KtDbDatabase destination(false, true);
+    auto *entry = new PvCloneTestObject;
+    KtDbDictionary *source = dictionaryIn(db, L"Red", entry);
+    auto *existing = new PvCloneTestObject;
+    KtDbDictionary *target = dictionaryIn(&destination, L"RED", existing);
+    const std::int32_t before = destination.approxNumObjects();
+    // The source's dictionary is read while the entry clones.
+    EXPECT_EQ(source->close(), Tavo::eOk);
+
+    for (int rule : {1, 0}) {
+        SCOPED_TRACE(rule);
+        KtDbIdMapping idMap;
+        ASSERT_EQ(idMap.setDestDb(&destination), Tavo::eOk);
+        KtDbSystemInternals::getImpIdMapping(&idMap)->setDuplicateRecordCloning(rule);
+        KtDbObject *clone = nullptr;
+        ASSERT_EQ(entry->wblockClone(target, clone, idMap, false), Tavo::eOk);
+        KtDbIdPair pair(entry->objectId(), KtDbObjectId(), false);
+        ASSERT_TRUE(idMap.compute(pair));
+        if (rule == 1) {
+            EXPECT_EQ(clone, nullptr);
+            EXPECT_EQ(pair.value(), existing->objectId());
+            EXPECT_FALSE(pair.isCloned());
+            EXPECT_EQ(destination.approxNumObjects(), before);
+        } else {
+            ASSERT_NE(clone, nullptr);
+            EXPECT_EQ(clone->database(), &destination);
+            EXPECT_EQ(clone->ownerId(), target->objectId());
+            EXPECT_EQ(pair.value(), clone->objectId());
+            EXPECT_TRUE(pair.isCloned());
+            EXPECT_EQ(clone->close(), Tavo::eOk);
+        }
+    }
+    EXPECT_EQ(existing->close(), Tavo::eOk);
+    EXPECT_EQ(target->close(), Tavo::eOk);
+    EXPECT_EQ(entry->close(), Tavo::eOk);
+}
+
+TEST_F(ObjectClone, AppendToOwnerAddsAnonymousEntriesAndMapsNamedOnes)
+{
+    KtDbDatabase destination(false, true);
+    auto *anonymousSource = new PvCloneTestObject;
+    KtDbDictionary *anonymousOwner = dictionaryIn(db, L"*", anonymousSource);
+    auto *namedSource = new PvCloneTestObject;
+    KtDbDictionary *namedOwner = dictionaryIn(db, L"Blue", namedSource);
+    auto *existing = new PvCloneTestObject;
+    KtDbDictionary *target = dictionaryIn(&destination, L"BLUE", existing);
+    KtDbIdMapping idMap;
+    ASSERT_EQ(idMap.setDestDb(&destination), Tavo::eOk);
+    // The sources and their dictionaries are read while the clones are entered.
+    for (KtDbObject *source :
+         {static_cast<KtDbObject *>(anonymousSource), static_cast<KtDbObject *>(anonymousOwner),
+          static_cast<KtDbObject *>(namedSource), static_cast<KtDbObject *>(namedOwner)})
+        EXPECT_EQ(source->close(), Tavo::eOk);
+
+    // An anonymous entry always becomes a new entry.
+    for (int i = 0; i < 2; ++i) {
+        auto *clone = new PvCloneTestObject;
+        ASSERT_EQ(destination.addKtDbObject(clone), Tavo::eOk);
+        KtDbIdPair pair(anonymousSource->objectId(), clone->objectId(), true);
+        EXPECT_EQ(imp(clone)->appendToOwner(pair, target, idMap), Tavo::eOk);
+        EXPECT_TRUE(target->has(clone->objectId()));
+        EXPECT_EQ(clone->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(target->numEntries(), 3);
+
+    // A named entry that the destination has: the pair takes the entry; nothing is added.
+    auto *clone = new PvCloneTestObject;
+    ASSERT_EQ(destination.addKtDbObject(clone), Tavo::eOk);
+    KtDbIdPair pair(namedSource->objectId(), clone->objectId(), true);
+    EXPECT_EQ(imp(clone)->appendToOwner(pair, target, idMap), Tavo::eOk);
+    EXPECT_EQ(pair.value(), existing->objectId());
+    EXPECT_EQ(target->numEntries(), 3);
+    EXPECT_EQ(imp(clone)->appendToOwner(pair, nullptr, idMap), Tavo::eInvalidOwnerObject);
+    EXPECT_EQ(imp(clone)->appendToOwner(pair, clone, idMap), Tavo::eInvalidOwnerObject);
+    EXPECT_EQ(clone->erase(), Tavo::eOk);
+    EXPECT_EQ(clone->close(), Tavo::eOk);
+
+    EXPECT_EQ(existing->close(), Tavo::eOk);
+    EXPECT_EQ(target->close(), Tavo::eOk);
 }
