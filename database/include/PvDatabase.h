@@ -182,6 +182,7 @@
 #include "KtGiWorldDrawBase.h"
 #include "KtGiWorldDrawImp.h"
 #include "KtGiWorldGeometry.h"
+#include "KtGsModel.h"
 #include "KtHeapOperators.h"
 #include "KtMemoryStream.h"
 #include "KtPalette.h"

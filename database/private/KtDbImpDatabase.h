@@ -37,6 +37,7 @@ class KtDbObjectContextManager;
 class KtDbPurgeController;
 class KtDbStub;
 class KtDbUndoController;
+class KtGsModel;
 class KtDwgFileHandle;
 class KtLyLayerFilterManagerImp;
 class KtRxClass;
@@ -71,6 +72,7 @@ public:
     void objectModified(KtDbDatabase *db, const KtDbObject *object) override;
     void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) override;
     KtDbUndoController *undoController(KtDbDatabase *db) override;
+    KtGsModel *gsModel(KtDbDatabase *db) override;
 };
 
 /// The process-wide list of the databases announced as constructed and not yet torn down.
@@ -113,6 +115,21 @@ public:
     void cleanXrefDatabase() { m_pXrefDatabase = nullptr; }
 
     KtDbUndoController *undoController() const { return m_pUndoController; }
+
+    KtGsModel *gsModel() const { return m_pGsModel; }
+
+    void setGsModel(KtGsModel *model) { m_pGsModel = model; }
+
+    KtDbObjectId xrefBlockId() const { return m_xrefBlockId; }
+
+    void setXrefBlockId(KtDbObjectId id) { m_xrefBlockId = id; }
+
+    /// Whether the reactor-list entry stands for a persistent reactor (an object id); false for
+    /// null.
+    static bool isPersistentReactor(const void *entry);
+    /// The id of a persistent reactor-list entry; the null id for null, a transient entry or an
+    /// entry without id.
+    static KtDbObjectId persistentReactorObjectId(const void *entry);
 
     /// Keeps the first controller set; later ones are ignored.
     void setUndoController(KtDbUndoController *controller);
@@ -352,6 +369,7 @@ private:
     std::int64_t m_xrefFileTime = 0;
     std::int32_t m_xrefFileSize = 0;
     KtDbObjectId m_xrefBlockId;
+    KtGsModel *m_pGsModel = nullptr;
     std::int32_t m_lastSavedAsVersion = 0;
     std::int32_t m_lastSavedAsMaintenanceVersion = 0;
     wchar_t *m_originalFileName = nullptr;

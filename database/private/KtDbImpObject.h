@@ -27,6 +27,7 @@ class KtDbObjectReactor;
 class KtDbReactorCollection;
 class KtDbStub;
 class KtDbUndoController;
+class KtGsModel;
 class KtGiDrawable;
 class KtGiDrawableTraits;
 class KtGiViewportDraw;
@@ -73,6 +74,8 @@ public:
     virtual bool isUndoRecordingDisabled(KtDbDatabase *db);
     /// The nesting depth of the database's open transactions; 0 unless a database answers.
     virtual int transactionDepth(KtDbDatabase *db);
+    /// The graphics model that displays the database; null unless a database answers.
+    virtual KtGsModel *gsModel(KtDbDatabase *db);
 };
 
 /// The optional members of an object in one heap block {capacity, length in use, bytes}, in the

@@ -105,4 +105,29 @@ enum OrthographicView : int {
     kRightView = 6
 };
 
+/// The reserved names of a drawing, by their index in the reserved-name tables.
+enum reservedStringEnumType : int {
+    kReservedByLayer = 0,
+    kReservedByBlock = 1,
+    kReservedNone = 2,
+    kReservedContinuous = 3,
+    kReservedStandard = 4,
+    kReservedNormal = 5,
+    kReservedDefpoints = 6,
+    kReservedDefault = 7,
+    kReservedMissing = 8,
+    kReservedByColor = 9,
+    kReservedModel = 10,
+    kReservedGlobal = 11,
+    kReservedVS2DWireframe = 12,
+    kReservedVS3DWireframe = 13,
+    kReservedVS3DHidden = 14,
+    kReservedVSRealistic = 15,
+    kReservedVSConceptual = 16,
+    kReservedTitle = 17,
+    kReservedHeader = 18,
+    kReservedData = 19,
+    kReservedStringCount = 20
+};
+
 } // namespace KtDb

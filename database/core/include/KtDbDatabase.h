@@ -37,6 +37,7 @@ class KtDbUCSTable;
 class KtDbVXTable;
 class KtDbViewTable;
 class KtDbViewportTable;
+class KtGsModel;
 class KtDbImpDatabase;
 class KtDbObject;
 class KtRxClass;
@@ -714,6 +715,14 @@ public:
     void addReactor(KtDbDatabaseReactor *reactor) const;
     /// Detaches reactor; nothing when it is not attached.
     void removeReactor(KtDbDatabaseReactor *reactor) const;
+
+    /// Keeps the graphics model that displays the database (null for none); the database does
+    /// not own it and tells it of objects erased, unerased, handed over and swapped.
+    void setGsModel(KtGsModel *model);
+    /// The graphics model set last; null when none is set.
+    KtGsModel *gsModel() const;
+    /// The block that stands for this database in its host when it is an xref; null otherwise.
+    KtDbObjectId xrefBlockId() const;
 
 private:
     friend class KtDbImpDatabase;

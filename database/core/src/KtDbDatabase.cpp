@@ -289,6 +289,21 @@ void KtDbDatabase::removeReactor(KtDbDatabaseReactor *reactor) const
     m_pImpl->removeReactor(reactor);
 }
 
+void KtDbDatabase::setGsModel(KtGsModel *model)
+{
+    m_pImpl->setGsModel(model);
+}
+
+KtGsModel *KtDbDatabase::gsModel() const
+{
+    return m_pImpl->gsModel();
+}
+
+KtDbObjectId KtDbDatabase::xrefBlockId() const
+{
+    return m_pImpl->xrefBlockId();
+}
+
 KtDbObjectId KtDbDatabase::blockTableId() const
 {
     return m_pImpl->blockTableId();

@@ -10,6 +10,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbObject.h"
+#include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
@@ -54,6 +55,12 @@ bool KtDbImpDatabaseServices::isReadingDxf(KtDbDatabase *db)
 {
     KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
     return imp && imp->isReadingDxf();
+}
+
+KtGsModel *KtDbImpDatabaseServices::gsModel(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp ? imp->gsModel() : nullptr;
 }
 
 KtDbUndoController *KtDbImpDatabaseServices::undoController(KtDbDatabase *db)
@@ -472,4 +479,16 @@ unsigned short KtDbImpDatabase::classId(const KtRxClass *cls) const
     if (known != 0xFFFF)
         return known;
     return m_pClassDictionary->getClassIdAndRegisterRxClass(cls);
+}
+
+bool KtDbImpDatabase::isPersistentReactor(const void *entry)
+{
+    return entry && static_cast<const KtDbObjectReactorAdapter *>(entry)->isPersistent();
+}
+
+KtDbObjectId KtDbImpDatabase::persistentReactorObjectId(const void *entry)
+{
+    if (!isPersistentReactor(entry))
+        return KtDbObjectId();
+    return static_cast<const KtDbObjectReactorAdapter *>(entry)->persistentId();
 }

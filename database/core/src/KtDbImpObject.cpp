@@ -55,6 +55,11 @@ int KtDbObjectDatabaseServices::transactionDepth(KtDbDatabase *)
     return 0;
 }
 
+KtGsModel *KtDbObjectDatabaseServices::gsModel(KtDbDatabase *)
+{
+    return nullptr;
+}
+
 bool KtDbObjectDatabaseServices::isUndoRecordingDisabled(KtDbDatabase *db)
 {
     const KtDbUndoController *controller = undoController(db);

@@ -1,17 +1,108 @@
 // Erasure, hand-over and id swapping of objects, and the recording of their undo data.
+#include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
+#include "KtDbBlockReference.h"
+#include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgFilerBase.h"
 #include "KtDbDwgUndoFiler.h"
+#include "KtDbEntityContainerHooks.h"
+#include "KtDbExUtil.h"
 #include "KtDbIdMapping.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpIdMapping.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbPolyFaceMesh.h"
+#include "KtDbPolygonMesh.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndoController.h"
+#include "KtGsModel.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
 #include <utility>
+
+namespace {
+
+KtDbEntityContainerHooks g_ecHooks;
+
+// Classes whose entity container follows the object that owns it.
+bool ecHasEntityContainer(const KtDbObject *object)
+{
+    return ktrxIsKindOf(object, KtDb2dPolyline::desc())
+           || ktrxIsKindOf(object, KtDb3dPolyline::desc())
+           || ktrxIsKindOf(object, KtDbPolygonMesh::desc())
+           || ktrxIsKindOf(object, KtDbPolyFaceMesh::desc())
+           || ktrxIsKindOf(object, KtDbBlockReference::desc());
+}
+
+// The graphics model of db; null without database, services or model.
+KtGsModel *ecGsModel(KtDbDatabase *db)
+{
+    KtDbObjectDatabaseServices *services = KtDbImpObject::databaseServices();
+    return db && services ? services->gsModel(db) : nullptr;
+}
+
+// Keeps an object's fields in memory and gives them back with every id put through an id
+// mapping: ids without a pair, or whose pair maps to the null id, come back unchanged.
+class EcXlateFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    explicit EcXlateFiler(const KtDbIdMapping &idMap) : m_idMap(idMap) {}
+
+    int filerType() const override { return KtDb::kIdXlateFiler; }
+
+    Tavo::ErrorStatus readHardOwnershipId(KtDbHardOwnershipId *id) override
+    {
+        return translated(KtDbDwgFilerBase::readHardOwnershipId(id), id);
+    }
+
+    Tavo::ErrorStatus readSoftOwnershipId(KtDbSoftOwnershipId *id) override
+    {
+        return translated(KtDbDwgFilerBase::readSoftOwnershipId(id), id);
+    }
+
+    Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId *id) override
+    {
+        return translated(KtDbDwgFilerBase::readHardPointerId(id), id);
+    }
+
+    Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId *id) override
+    {
+        return translated(KtDbDwgFilerBase::readSoftPointerId(id), id);
+    }
+
+    void rewind() { (void)buffer().setPosition(0); }
+
+private:
+    Tavo::ErrorStatus translated(Tavo::ErrorStatus es, KtDbObjectId *id) const
+    {
+        if (es != Tavo::eOk || !id || id->isNull())
+            return es;
+        KtDbIdPair pair(*id, KtDbObjectId(), false);
+        if (m_idMap.compute(pair) && !pair.value().isNull())
+            *id = pair.value();
+        return es;
+    }
+
+    const KtDbIdMapping &m_idMap;
+};
+
+} // namespace
+
+const KtDbEntityContainerHooks &KtDbEntityContainerHooks::current()
+{
+    return g_ecHooks;
+}
+
+KtDbEntityContainerHooks KtDbEntityContainerHooks::install(const KtDbEntityContainerHooks *hooks)
+{
+    const KtDbEntityContainerHooks former = g_ecHooks;
+    g_ecHooks = hooks ? *hooks : KtDbEntityContainerHooks();
+    return former;
+}
 
 // Undo recording.
 
@@ -198,9 +289,35 @@ Tavo::ErrorStatus KtDbImpObject::erase(bool erasing)
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::subErase(bool)
+Tavo::ErrorStatus KtDbImpObject::subErase(bool erasing)
 {
-    // The graphics model takes note of the erase once databases carry one.
+    KtDbDatabase *db = database();
+    KtGsModel *model = ecGsModel(db);
+    if (m_objectId.isNull() || m_ownerId.isNull() || !model)
+        return Tavo::eOk;
+    KtDbDatabase *ownerDb = m_ownerId.database();
+    if (!ownerDb)
+        return Tavo::eOk;
+    KtDbObject *blockTable = nullptr;
+    const Tavo::ErrorStatus es =
+            ktdbOpenKtDbObject(blockTable, ownerDb->blockTableId(), KtDb::kForRead, false);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbObjectId parentId = m_ownerId;
+    // An object of an xref stands, for the host, under the xref's block.
+    if (db != ownerDb) {
+        const KtDbImpDatabase *ownerImp = KtDbImpDatabase::of(ownerDb);
+        if (ownerImp && m_ownerId == ownerImp->headerVar().modelSpace()
+            && !ownerImp->xrefBlockId().isNull())
+            parentId = ownerImp->xrefBlockId();
+    }
+    (void)blockTable->close();
+    if (KtGiDrawable *drawable = m_pFacade ? m_pFacade->drawable() : nullptr) {
+        if (erasing)
+            model->onErased(drawable, parentId);
+        else
+            model->onAdded(drawable, parentId);
+    }
     return Tavo::eOk;
 }
 
@@ -249,12 +366,19 @@ Tavo::ErrorStatus KtDbImpObject::handOverTo(KtDbObject *newObject, bool keepXDat
         space = static_cast<KtDbSpaceStub *>(own->pointer());
         own->setSpaceStub(nullptr);
     }
+    // Only a database with a graphics model has anything to tell.
+    const bool shown = ecGsModel(database()) != nullptr;
+    KtDbObjectId graphicsOwner = shown ? ktdbEfficientOwner(formerOwner) : formerOwner;
+    if (shown)
+        ktdbSyncChangeToGraphic(this, graphicsOwner, kDbToGraphicErased);
     own->unbindObject();
     if (!own->bindObject(newObject, true)) {
-        // The id must not be left without object: it stays with this one.
+        // The id must not be left without object: it stays with this one, shown again.
         (void)own->bindObject(m_pFacade, true);
         if (space)
             own->setSpaceStub(space);
+        if (shown)
+            ktdbSyncChangeToGraphic(this, graphicsOwner, kDbToGraphicAdded);
         m_ownerId = formerOwner;
         other->m_ownerId = formerOtherOwner;
         return Tavo::eIllegalReplacement;
@@ -287,8 +411,14 @@ Tavo::ErrorStatus KtDbImpObject::handOverTo(KtDbObject *newObject, bool keepXDat
         other->setXDictionaryId(getXDictionaryId());
         setXDictionaryId(KtDbObjectId());
     }
+    if (ecHasEntityContainer(newObject) && g_ecHooks.ownerReplaced)
+        g_ecHooks.ownerReplaced(newObject);
     if (!(m_state & kNewObject))
         other->m_state &= ~kNewObject;
+    if (shown) {
+        KtDbObjectId newGraphicsOwner = ktdbEfficientOwner(other->m_ownerId);
+        ktdbSyncChangeToGraphic(other, newGraphicsOwner, kDbToGraphicAdded);
+    }
     other->m_state |= kModified;
     return Tavo::eObjectToBeDeleted;
 }
@@ -409,7 +539,19 @@ Tavo::ErrorStatus KtDbImpObject::swapIdWith(KtDbObjectId otherId, bool swapXData
         m_state |= kGraphicsModified;
     if (other->isAnEntity())
         other->m_state |= kGraphicsModified;
-    // The graphics model hears of the exchange once databases carry one.
+    if (KtGsModel *model = ecGsModel(db)) {
+        // Each drawable leaves its former owner for the other's, as the host sees them.
+        const KtDbObjectId ownHostOwner = ktdbEfficientOwner(formerOwner);
+        const KtDbObjectId otherHostOwner = ktdbEfficientOwner(formerOtherOwner);
+        if (KtGiDrawable *drawable = m_pFacade->drawable()) {
+            model->onErased(drawable, ownHostOwner);
+            model->onAdded(drawable, otherHostOwner);
+        }
+        if (KtGiDrawable *drawable = otherObject->drawable()) {
+            model->onErased(drawable, otherHostOwner);
+            model->onAdded(drawable, ownHostOwner);
+        }
+    }
     (void)otherObject->close();
     return Tavo::eOk;
 }
@@ -439,7 +581,7 @@ Tavo::ErrorStatus KtDbImpObject::swapReferences(const KtDbIdMapping &idMap)
     return xlateObjReferenceShip(idMap, nullptr, true, true, true);
 }
 
-Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMap, void *,
+Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMap, void *filer,
                                                        bool keepOwner, bool, bool keepOwner2)
 {
     if (!keepOwner && !keepOwner2) {
@@ -448,7 +590,14 @@ Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMa
             return Tavo::eOwnerNotSet;
         m_ownerId = pair.value();
     }
-    // The ids inside the object's fields are translated by the translating filer of the
-    // cloning machinery once classes file them.
-    return Tavo::eOk;
+    if (filer || !m_pFacade)
+        return Tavo::eOk;
+    // Every id the object files goes out and comes back through the mapping.
+    EcXlateFiler xlate(idMap);
+    Tavo::ErrorStatus es = m_pFacade->dwgOutFields(&xlate);
+    if (es != Tavo::eOk)
+        return es;
+    xlate.rewind();
+    es = m_pFacade->dwgInFields(&xlate);
+    return es;
 }

@@ -373,7 +373,16 @@ Tavo::ErrorStatus KtDbImpObject::dxfOutFields(KtDbDxfFiler *filer) const
     if (m_objectId.isNull() || !database())
         return Tavo::eNullObjectId;
     // A placeholder's own class name until its proxy information names the class it keeps.
-    (void)filer->writeString(0, m_pFacade->isA()->dxfName());
+    const wchar_t *typeName = m_pFacade->isA()->dxfName();
+    const KtRxClass *dataTable = ktrxFindClass(L"AcDbDataTable");
+    if (dataTable && cfIsKindOf(m_pFacade, dataTable) && cfFilerVersion(filer) == KtDb::kDwgAC1015)
+        typeName = L"ACDBDATATABLE";
+    (void)filer->writeString(0, typeName);
+    if (cfIsKindOf(m_pFacade, KtDbSymbolTable::desc())) {
+        const wchar_t *tableName =
+                static_cast<const KtDbSymbolTable *>(m_pFacade)->dxfTableTypeName();
+        (void)filer->writeString(2, tableName ? tableName : L"");
+    }
     (void)filer->writeKtDbHandle(cfIsDimStyleRecord(m_pFacade) ? 105 : 5, m_objectId.handle());
     const KtDbObjectId xdict = getXDictionaryId();
     if (!xdict.isNull()) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -516,6 +517,34 @@ TEST_F(KtDbImpObjectEraseTest, ReferenceTranslationTakesTheOwnerFromTheMapping)
     ASSERT_EQ(mapping.assign(KtDbIdPair(id, newOwner, true, false, true)), Tavo::eOk);
     EXPECT_EQ(imp->xlateObjReferenceShip(mapping, nullptr, false, true, false), Tavo::eOk);
     EXPECT_EQ(object->ownerId(), newOwner);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbImpObjectEraseTest, ReferenceTranslationReachesTheIdsOfTheObjectsFields)
+{
+    const KtDbObjectId id = add();
+    const KtDbObjectId owner = add(), newOwner = add();
+    const KtDbObjectId reactor = add(), newReactor = add();
+    const KtDbObjectId dict = add(), newDict = add();
+    const KtDbObjectId unmapped = add();
+    KtDbObject *object = openForWrite(id);
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    object->setOwnerId(owner);
+    object->addPersistentReactor(reactor);
+    object->addPersistentReactor(unmapped);
+    imp->setXDictionaryId(dict);
+
+    KtDbIdMapping mapping;
+    for (auto [from, to] :
+         {std::pair{owner, newOwner}, std::pair{reactor, newReactor}, std::pair{dict, newDict}})
+        ASSERT_EQ(mapping.assign(KtDbIdPair(from, to, true)), Tavo::eOk);
+    EXPECT_EQ(object->swapReferences(mapping), Tavo::eOk);
+
+    EXPECT_EQ(object->ownerId(), newOwner);
+    EXPECT_EQ(imp->getXDictionaryId(), newDict);
+    EXPECT_TRUE(object->hasPersistentReactor(newReactor));
+    EXPECT_TRUE(object->hasPersistentReactor(unmapped));
+    EXPECT_FALSE(object->hasPersistentReactor(reactor));
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
 

@@ -13,6 +13,7 @@
 #include "KtDbObjectReactor.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbReactorCollection.h"
+#include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXDataFilingHooks.h"
 #include "KtRxClass.h"
@@ -368,6 +369,83 @@ TEST_F(ObjectFiling, DxfGroupsOut)
     EXPECT_EQ(added(record)->dxfOutFields(&dimStyle), Tavo::eOk);
     EXPECT_EQ(dimStyle.codes, (std::vector<short>{0, 105, 330}));
     EXPECT_EQ(record->close(), Tavo::eOk);
+}
+
+namespace {
+
+// A group log that writes as a filer of the given version.
+class VersionedGroupLog : public GroupLog
+{
+public:
+    explicit VersionedGroupLog(KtDb::KtDbDwgVersion version) : m_version(version) {}
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+private:
+    KtDb::KtDbDwgVersion m_version;
+};
+
+// A table that knows its DXF type name, as each kind of table does.
+class NamedTable : public KtDbSymbolTable
+{
+public:
+    const wchar_t *dxfTableTypeName() const override { return L"LAYER"; }
+};
+
+class PvTestDataTable : public KtDbObject
+{
+    KTRX_DECLARE_CLASS(PvTestDataTable)
+};
+
+KTRX_DEFINE_CLASS(PvTestDataTable, KtDbObject, L"AcDbDataTable", L"AcDbObject", 0, 0, 0, nullptr,
+                  L"DATATABLE", L"PvTest")
+
+} // namespace
+
+TEST_F(ObjectFiling, DxfTypeGroupsOfTablesAndDataTables)
+{
+    KtDbObject *named = added(new NamedTable);
+    GroupLog table;
+    EXPECT_EQ(named->dxfOutFields(&table), Tavo::eOk);
+    EXPECT_EQ(table.codes, (std::vector<short>{0, 2, 5, 330}));
+    EXPECT_EQ(table.texts[1], L"LAYER");
+    EXPECT_EQ(named->close(), Tavo::eOk);
+
+    // A table that names no type still writes its group 2.
+    KtDbObject *plain = added(new KtDbSymbolTable);
+    GroupLog plainTable;
+    EXPECT_EQ(plain->dxfOutFields(&plainTable), Tavo::eOk);
+    EXPECT_EQ(plainTable.codes, (std::vector<short>{0, 2, 5, 330}));
+    EXPECT_EQ(plainTable.texts[1], L"");
+    EXPECT_EQ(plain->close(), Tavo::eOk);
+
+    if (!ktrxFindClass(L"AcDbDataTable")) {
+        PvTestDataTable::rxInit();
+        ktrxBuildClassHierarchy();
+    }
+    KtDbObject *data = added(new PvTestDataTable);
+    const wchar_t *ownName = data->isA()->dxfName();
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        const wchar_t *expected;
+    };
+
+    for (const Case &c : {Case{KtDb::kDwgAC1015, L"ACDBDATATABLE"}, Case{KtDb::kDwgAC1018, ownName},
+                          Case{KtDb::kDwgAC1014, ownName}}) {
+        VersionedGroupLog log(c.version);
+        EXPECT_EQ(data->dxfOutFields(&log), Tavo::eOk);
+        ASSERT_FALSE(log.texts.empty());
+        EXPECT_EQ(log.texts[0], c.expected) << c.version;
+    }
+    EXPECT_EQ(data->close(), Tavo::eOk);
 }
 
 namespace {

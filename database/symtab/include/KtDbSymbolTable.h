@@ -40,6 +40,10 @@ public:
     /// outside the table or an empty entry.
     Tavo::ErrorStatus getAtIndex(int index, KtDbObjectId &id) const;
 
+    /// The table's type name in DXF ("LAYER", "LTYPE" ...), written as group 2 after the
+    /// table's group 0; each kind of table answers its own, the base the empty text.
+    virtual const wchar_t *dxfTableTypeName() const;
+
 private:
     std::vector<std::pair<std::wstring, KtDbObjectId>> m_records;
 };

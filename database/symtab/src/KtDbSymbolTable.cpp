@@ -98,3 +98,8 @@ Tavo::ErrorStatus KtDbSymbolTable::getAtIndex(int index, KtDbObjectId &id) const
     id = recordAt(index);
     return id.isNull() ? Tavo::eRecordNotInTable : Tavo::eOk;
 }
+
+const wchar_t *KtDbSymbolTable::dxfTableTypeName() const
+{
+    return L"";
+}

@@ -10,6 +10,7 @@
 
 class KtDbBlockReference;
 class KtDbEntity;
+class KtDbImpObject;
 class KtDbObject;
 class KtDbProxyInfo;
 class KtRxClass;
@@ -70,6 +71,13 @@ enum KindFlags : unsigned short {
 
 } // namespace KtDbExUtil
 
+/// What ktdbSyncChangeToGraphic tells the graphics model of an object.
+enum DbToGraphicCode {
+    kDbToGraphicAdded = 0,    ///< the object now stands under the parent
+    kDbToGraphicModified = 1, ///< the object's graphics changed
+    kDbToGraphicErased = 2    ///< the object no longer stands under the parent
+};
+
 /// The kind of obj by its exact runtime class; kNotEntity for null or an object that is no
 /// entity.
 PVDATABASE_EXPORT int ktdbGetEntityType(const KtDbObject *obj);
@@ -108,3 +116,15 @@ PVDATABASE_EXPORT Tavo::ErrorStatus ktdbIsBlockTableRecord(const KtDbObjectId &i
 PVDATABASE_EXPORT bool ktdbIsKindOfObjectTypeById(const KtDbObjectId &id, const KtRxClass *cls);
 /// Whether obj's class derives from the proxy object or the proxy entity class.
 PVDATABASE_EXPORT bool ktdbIsProxy(const KtDbObject *obj);
+/// The owner under which the graphics know id: for the model space of an xref database the xref
+/// block in the host, otherwise id itself.
+PVDATABASE_EXPORT KtDbObjectId ktdbEfficientOwner(KtDbObjectId id);
+/// Tells the graphics model of imp's database that imp's drawable was added under, modified
+/// under or erased from parentId; nothing for another code, without model or without drawable.
+PVDATABASE_EXPORT void ktdbSyncChangeToGraphic(KtDbImpObject *imp, KtDbObjectId &parentId,
+                                               DbToGraphicCode code);
+/// Erases obj, open for write. With forceProxy a placeholder whose class forbids erasing is
+/// erased all the same: its class record allows erasing for the time of the erase.
+/// eNullObjectPointer, eNotOpenForWrite, else the erase's status (eNotAllowedForThisProxy
+/// when the class record cannot be found).
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbEraseObject(KtDbObject *obj, bool forceProxy);

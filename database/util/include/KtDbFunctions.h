@@ -4,12 +4,15 @@
 // layers, testing ids and handles, and the short texts that messages and audit reports use.
 // None of them throws, except where a comment says so.
 
+#include "KtArray.h"
 #include "KtDb.h"
 #include "KtDbObjectId.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
+#include "PvWin32Types.h"
 #include "TavoErrorStatus.h"
 
+class KtDbCustomOsnapManager;
 class KtDbDatabase;
 class KtDbEntity;
 class KtDbHandle;
@@ -100,11 +103,44 @@ PVDATABASE_EXPORT bool ktdbIsDefPointsLayer(const KtDbLayerTableRecord *layer);
 
 // Host values and entry points kept for callers.
 
+/// The global (English) or localised reserved name of index; null above 19 or while no
+/// reserved names are known.
+PVDATABASE_EXPORT const wchar_t *ktdbGetReservedString(KtDb::reservedStringEnumType index,
+                                                       bool localised);
+/// Whether text equals (case-sensitively) the global or the localised reserved name of index;
+/// false for an index of 20 or more and for null.
+PVDATABASE_EXPORT bool ktdbIsReservedString(const wchar_t *text,
+                                            KtDb::reservedStringEnumType index);
+/// The other form of the reserved name text (any case): the global one of a localised name
+/// when fromLocal, else the localised one of a global name. Null for null or empty text or when
+/// nothing matches.
+PVDATABASE_EXPORT const wchar_t *ktdbXlateReservedString(const wchar_t *text, bool fromLocal);
+
+// Persistent reactors: an entry of an object's reactor list stands either for a reactor object
+// (by its id) or for a transient reactor.
+
+/// Whether the reactor-list entry stands for a reactor object; false for null.
+PVDATABASE_EXPORT bool ktdbIsPersistentReactor(void *reactor);
+/// The id of the reactor object of the entry; the null id for null or a transient entry.
+PVDATABASE_EXPORT KtDbObjectId ktdbPersistentReactorObjectId(void *reactor);
+
 /// value = the header variable EXTNAMES of db. eInvalidInput for a null db.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbGetExtnames(bool &value, KtDbDatabase *db);
+/// Sets EXTNAMES of db through its header variable setter (undoable, with notices).
+/// eInvalidInput for a null db, else the setter's status.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbSetExtnames(KtDbDatabase *db, bool value);
 
 /// The host's minor release number; 1 without host services.
 PVDATABASE_EXPORT int ktdbHostAppMinorVersion();
+/// The database's string-resource module; null when it cannot be found.
+PVDATABASE_EXPORT HINSTANCE ktdbResourceHandle();
+/// Null: no custom object snaps are kept.
+PVDATABASE_EXPORT KtDbCustomOsnapManager *ktdbCustomOsnapManager();
+/// eNotImplementedYet; bitmap is left as it is.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbGetThumbnailBitmapFromDxfFile(const wchar_t *fileName,
+                                                                      void *&bitmap);
+/// eNotImplementedYet; no effect.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbForceTextAdjust(const KtArray<KtDbObjectId> &ids);
 /// eNotImplementedYet; no effect.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbValidateSetup(int);
 /// eNotImplementedYet; no effect.

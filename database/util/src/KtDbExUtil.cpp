@@ -17,11 +17,15 @@
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDimension.h"
 #include "KtDbEntity.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbOrdinateDimension.h"
@@ -30,6 +34,7 @@
 #include "KtDbPolyFaceMeshVertex.h"
 #include "KtDbPolygonMesh.h"
 #include "KtDbPolygonMeshVertex.h"
+#include "KtDbProxyClass.h"
 #include "KtDbProxyEntity.h"
 #include "KtDbProxyObject.h"
 #include "KtDbRadialDimension.h"
@@ -39,10 +44,15 @@
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
 #include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtDbTrace.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
 #include "KtDbVertex.h"
 #include "KtDbViewport.h"
+#include "KtGiDrawable.h"
+#include "KtGsModel.h"
 #include "KtRxClass.h"
 #include "KtRxObject.h"
 
@@ -315,4 +325,63 @@ bool ktdbIsProxy(const KtDbObject *obj)
     return obj
            && (ktrxIsKindOf(obj, KtDbProxyObject::desc())
                || ktrxIsKindOf(obj, KtDbProxyEntity::desc()));
+}
+
+KtDbObjectId ktdbEfficientOwner(KtDbObjectId id)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(id.database());
+    if (!imp || imp->xrefBlockId().isNull())
+        return id;
+    const KtDbObjectId modelSpace = imp->headerVar().modelSpace();
+    return !id.isNull() && id == modelSpace ? imp->xrefBlockId() : id;
+}
+
+void ktdbSyncChangeToGraphic(KtDbImpObject *imp, KtDbObjectId &parentId, DbToGraphicCode code)
+{
+    KtDbDatabase *db = imp ? imp->database() : nullptr;
+    KtDbObjectDatabaseServices *services = KtDbImpObject::databaseServices();
+    KtGsModel *model = db && services ? services->gsModel(db) : nullptr;
+    KtDbObject *object = imp ? imp->facade() : nullptr;
+    KtGiDrawable *drawable = object ? object->drawable() : nullptr;
+    if (!model || !drawable)
+        return;
+    switch (code) {
+    case kDbToGraphicAdded:
+        model->onAdded(drawable, parentId);
+        break;
+    case kDbToGraphicModified:
+        model->onModified(drawable, parentId);
+        break;
+    case kDbToGraphicErased:
+        model->onErased(drawable, parentId);
+        break;
+    }
+}
+
+Tavo::ErrorStatus ktdbEraseObject(KtDbObject *obj, bool forceProxy)
+{
+    if (!obj)
+        return Tavo::eNullObjectPointer;
+    if (!obj->isWriteEnabled())
+        return Tavo::eNotOpenForWrite;
+    Tavo::ErrorStatus es = obj->erase(true);
+    if (es != Tavo::eNotAllowedForThisProxy || !forceProxy)
+        return es;
+    if (!ktrxIsKindOf(obj, KtDbUndeadEntity::desc())
+        && !ktrxIsKindOf(obj, KtDbUndeadObject::desc()))
+        return es;
+    // The placeholder's implementation answers the number of the class it stands for.
+    const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(obj);
+    const KtDbImpDatabase *impDb = KtDbImpDatabase::of(obj->database());
+    const KtDbClassDictionaryEx *classes = impDb ? impDb->classDictionary() : nullptr;
+    KtDbProxyClass *record =
+            classes && imp ? classes->getProxyClassAtClassId(imp->classId4DwgOut(KtDb::kDwgCurrent))
+                           : nullptr;
+    if (!record)
+        return Tavo::eNotAllowedForThisProxy;
+    const unsigned int flags = record->m_proxyFlags;
+    record->m_proxyFlags = flags | 0x1;
+    es = obj->erase(true);
+    record->m_proxyFlags = flags;
+    return es;
 }

@@ -11,6 +11,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbObject.h"
+#include "KtDbReservedStringHooks.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
@@ -19,6 +20,8 @@
 #include "KtRxModuleGlobal.h"
 #include "KtRxObject.h"
 #include "PvFormat.h"
+#include "PvKernel32.h"
+#include "PvProgramPaths.h"
 #include "TavoFlatUtil.h"
 #include "TavoInternalServices.h"
 #include "TavoResBuf.h"
@@ -267,6 +270,79 @@ bool ktdbIsDefPointsLayer(const KtDbLayerTableRecord *layer)
     return ktdbMatchLayerName(layer, L"Defpoints", true);
 }
 
+namespace {
+
+KtDbReservedStringHooks g_fnReservedHooks;
+
+const wchar_t *fnReserved(int index, bool localised)
+{
+    if (index < 0 || index >= KtDb::kReservedStringCount || !g_fnReservedHooks.reservedString)
+        return nullptr;
+    return g_fnReservedHooks.reservedString(index, localised);
+}
+
+bool fnEqualNoCase(const wchar_t *a, const wchar_t *b)
+{
+    for (; *a && *b; ++a, ++b) {
+        if (ktutToUpper(*a) != ktutToUpper(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+} // namespace
+
+const KtDbReservedStringHooks &KtDbReservedStringHooks::current()
+{
+    return g_fnReservedHooks;
+}
+
+KtDbReservedStringHooks KtDbReservedStringHooks::install(const KtDbReservedStringHooks *hooks)
+{
+    const KtDbReservedStringHooks former = g_fnReservedHooks;
+    g_fnReservedHooks = hooks ? *hooks : KtDbReservedStringHooks();
+    return former;
+}
+
+const wchar_t *ktdbGetReservedString(KtDb::reservedStringEnumType index, bool localised)
+{
+    return fnReserved(index, localised);
+}
+
+bool ktdbIsReservedString(const wchar_t *text, KtDb::reservedStringEnumType index)
+{
+    if (!text)
+        return false;
+    for (bool localised : {false, true}) {
+        const wchar_t *entry = fnReserved(index, localised);
+        if (entry && std::wcscmp(entry, text) == 0)
+            return true;
+    }
+    return false;
+}
+
+const wchar_t *ktdbXlateReservedString(const wchar_t *text, bool fromLocal)
+{
+    if (!text || !*text)
+        return nullptr;
+    for (int index = 0; index < KtDb::kReservedStringCount; ++index) {
+        const wchar_t *entry = fnReserved(index, fromLocal);
+        if (entry && fnEqualNoCase(entry, text))
+            return fnReserved(index, !fromLocal);
+    }
+    return nullptr;
+}
+
+bool ktdbIsPersistentReactor(void *reactor)
+{
+    return KtDbImpDatabase::isPersistentReactor(reactor);
+}
+
+KtDbObjectId ktdbPersistentReactorObjectId(void *reactor)
+{
+    return KtDbImpDatabase::persistentReactorObjectId(reactor);
+}
+
 Tavo::ErrorStatus ktdbGetExtnames(bool &value, KtDbDatabase *db)
 {
     const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
@@ -276,10 +352,43 @@ Tavo::ErrorStatus ktdbGetExtnames(bool &value, KtDbDatabase *db)
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus ktdbSetExtnames(KtDbDatabase *db, bool value)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (!imp)
+        return Tavo::eInvalidInput;
+    return imp->headerVar().setExtNames(value);
+}
+
 int ktdbHostAppMinorVersion()
 {
     TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
     return internal ? internal->morvaReleaseMinorVer() : 1;
+}
+
+HINSTANCE ktdbResourceHandle()
+{
+    // The module stays loaded for the process once found.
+    static HINSTANCE module = [] {
+        HINSTANCE found = GetModuleHandle(L"PvDatabaseRes.dll");
+        return found ? found : loadResourceDll(L"PvDatabaseRes.dll");
+    }();
+    return module;
+}
+
+KtDbCustomOsnapManager *ktdbCustomOsnapManager()
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus ktdbGetThumbnailBitmapFromDxfFile(const wchar_t *, void *&)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus ktdbForceTextAdjust(const KtArray<KtDbObjectId> &)
+{
+    return Tavo::eNotImplementedYet;
 }
 
 Tavo::ErrorStatus ktdbValidateSetup(int)

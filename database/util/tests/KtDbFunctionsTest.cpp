@@ -4,12 +4,16 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
+#include "KtDbExUtil.h"
 #include "KtDbHandle.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbProxyClass.h"
+#include "KtDbReactorCollection.h"
+#include "KtDbReservedStringHooks.h"
 #include "KtDbStub.h"
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
@@ -62,6 +66,41 @@ protected:
 
     std::unique_ptr<KtDbDatabase> db;
 };
+
+// A placeholder whose class record must allow erasing; it notes the flags it saw.
+class GuardedUndead : public KtDbUndeadObject
+{
+public:
+    Tavo::ErrorStatus subErase(bool erasing) override
+    {
+        const KtDbProxyClass *record = classRecord();
+        seen.push_back(record ? record->m_proxyFlags : ~0u);
+        if (!record || !(record->m_proxyFlags & 0x1))
+            return Tavo::eNotAllowedForThisProxy;
+        return KtDbUndeadObject::subErase(erasing);
+    }
+
+    KtDbProxyClass *classRecord() const
+    {
+        const KtDbImpDatabase *imp = KtDbImpDatabase::of(database());
+        return imp->classDictionary()->getProxyClassAtClassId(database()->classId(isA()));
+    }
+
+    std::vector<unsigned int> seen;
+};
+
+// Two reserved names in both forms; the other entries are empty.
+const wchar_t *fakeReserved(int index, bool localised)
+{
+    switch (index) {
+    case KtDb::kReservedDefpoints:
+        return localised ? L"Definitionspunkte" : L"Defpoints";
+    case KtDb::kReservedStandard:
+        return localised ? L"Norm" : L"Standard";
+    default:
+        return nullptr;
+    }
+}
 
 class ShowingHost : public PvDbTestHost
 {
@@ -319,4 +358,89 @@ TEST_F(KtDbFunctionsTest, CustomObjectsAreThoseNumberedFrom500)
     const KtDbObjectId custom = add(new PvTestObject500);
     EXPECT_TRUE(ktdbIsCustomObject(custom));
     EXPECT_FALSE(ktdbIsCustomObject(add(new KtDbDictionary)));
+}
+
+TEST_F(KtDbFunctionsTest, EraseObjectForcesAPlaceholderOnlyWhenAsked)
+{
+    EXPECT_EQ(ktdbEraseObject(nullptr, true), Tavo::eNullObjectPointer);
+    const KtDbObjectId dictId = add(new KtDbDictionary);
+    KtDbObject *dict = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(dict, dictId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(ktdbEraseObject(dict, true), Tavo::eNotOpenForWrite);
+    EXPECT_FALSE(dict->isErased());
+    EXPECT_EQ(dict->close(), Tavo::eOk);
+
+    auto *undead = new GuardedUndead;
+    const KtDbObjectId undeadId = add(undead);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, undeadId, KtDb::kForWrite), Tavo::eOk);
+    KtDbProxyClass *record = undead->classRecord();
+    ASSERT_NE(record, nullptr);
+    record->m_proxyFlags = 0x80;
+    EXPECT_EQ(ktdbEraseObject(opened, false), Tavo::eNotAllowedForThisProxy);
+    EXPECT_FALSE(opened->isErased());
+    EXPECT_EQ(ktdbEraseObject(opened, true), Tavo::eOk);
+    EXPECT_TRUE(opened->isErased());
+    // The second try saw erasing allowed; the record's flags are back as they were.
+    EXPECT_EQ(undead->seen, (std::vector<unsigned int>{0x80, 0x80, 0x81}));
+    EXPECT_EQ(record->m_proxyFlags, 0x80u);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbFunctionsTest, ReservedStrings)
+{
+    // Without installed tables nothing is reserved.
+    EXPECT_EQ(ktdbGetReservedString(KtDb::kReservedDefpoints, false), nullptr);
+    EXPECT_FALSE(ktdbIsReservedString(L"Defpoints", KtDb::kReservedDefpoints));
+
+    KtDbReservedStringHooks hooks;
+    hooks.reservedString = fakeReserved;
+    const KtDbReservedStringHooks former = KtDbReservedStringHooks::install(&hooks);
+    EXPECT_STREQ(ktdbGetReservedString(KtDb::kReservedDefpoints, false), L"Defpoints");
+    EXPECT_STREQ(ktdbGetReservedString(KtDb::kReservedDefpoints, true), L"Definitionspunkte");
+    EXPECT_EQ(ktdbGetReservedString(static_cast<KtDb::reservedStringEnumType>(20), false), nullptr);
+
+    EXPECT_TRUE(ktdbIsReservedString(L"Defpoints", KtDb::kReservedDefpoints));
+    EXPECT_TRUE(ktdbIsReservedString(L"Norm", KtDb::kReservedStandard));
+    EXPECT_FALSE(ktdbIsReservedString(L"defpoints", KtDb::kReservedDefpoints));
+    EXPECT_FALSE(ktdbIsReservedString(L"Defpoints", KtDb::kReservedStandard));
+    EXPECT_FALSE(ktdbIsReservedString(nullptr, KtDb::kReservedDefpoints));
+    EXPECT_FALSE(ktdbIsReservedString(L"Defpoints", static_cast<KtDb::reservedStringEnumType>(20)));
+
+    EXPECT_STREQ(ktdbXlateReservedString(L"defpoints", false), L"Definitionspunkte");
+    EXPECT_STREQ(ktdbXlateReservedString(L"DEFINITIONSPUNKTE", true), L"Defpoints");
+    EXPECT_EQ(ktdbXlateReservedString(L"Defpoints", true), nullptr);
+    EXPECT_EQ(ktdbXlateReservedString(L"", false), nullptr);
+    EXPECT_EQ(ktdbXlateReservedString(nullptr, false), nullptr);
+    KtDbReservedStringHooks::install(&former);
+}
+
+TEST_F(KtDbFunctionsTest, PersistentReactorEntries)
+{
+    const KtDbObjectId reactorId = add(new KtDbDictionary);
+    KtDbObjectReactorAdapter persistent(reactorId);
+    KtDbObjectReactorAdapter transient(static_cast<KtDbObjectReactor *>(nullptr));
+    EXPECT_TRUE(ktdbIsPersistentReactor(&persistent));
+    EXPECT_EQ(ktdbPersistentReactorObjectId(&persistent), reactorId);
+    EXPECT_FALSE(ktdbIsPersistentReactor(&transient));
+    EXPECT_TRUE(ktdbPersistentReactorObjectId(&transient).isNull());
+    EXPECT_FALSE(ktdbIsPersistentReactor(nullptr));
+    EXPECT_TRUE(ktdbPersistentReactorObjectId(nullptr).isNull());
+}
+
+TEST_F(KtDbFunctionsTest, ExtnamesAndEntriesKeptForCallers)
+{
+    EXPECT_EQ(ktdbSetExtnames(nullptr, false), Tavo::eInvalidInput);
+    EXPECT_EQ(ktdbSetExtnames(db.get(), false), Tavo::eOk);
+    bool value = true;
+    EXPECT_EQ(ktdbGetExtnames(value, db.get()), Tavo::eOk);
+    EXPECT_FALSE(value);
+
+    EXPECT_EQ(ktdbCustomOsnapManager(), nullptr);
+    void *bitmap = &value;
+    EXPECT_EQ(ktdbGetThumbnailBitmapFromDxfFile(L"a.dxf", bitmap), Tavo::eNotImplementedYet);
+    EXPECT_EQ(bitmap, &value);
+    EXPECT_EQ(ktdbForceTextAdjust(KtArray<KtDbObjectId>()), Tavo::eNotImplementedYet);
+    // The string module is the same one each time it is asked for.
+    EXPECT_EQ(ktdbResourceHandle(), ktdbResourceHandle());
 }
