@@ -15,6 +15,7 @@
 
 class KtDbAuditInfo;
 class KtDbDatabase;
+class KtDbDictionary;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbEntity;
@@ -282,6 +283,16 @@ public:
     Tavo::ErrorStatus recordOutForConvert(KtDbDwgFiler *filer) const;
     /// A handle (not used), then the facade's dwgInFields; the first error.
     Tavo::ErrorStatus recordInForConvert(KtDbDwgFiler *filer);
+
+    // Fields.
+    /// The "ACAD_FIELD" entry of the extension dictionary; null when there is none.
+    KtDbObjectId getFieldDictionary() const;
+    /// Opens the "ACAD_FIELD" dictionary in mode. eKeyNotFound without extension dictionary or
+    /// entry, the open errors.
+    Tavo::ErrorStatus getFieldDictionary(KtDbDictionary *&dictionary, KtDb::OpenMode mode) const;
+    bool hasFields() const;
+    /// fieldId = the field of name. eNotApplicable for an object without id, the lookup errors.
+    Tavo::ErrorStatus getField(const wchar_t *name, KtDbObjectId &fieldId) const;
 
     // Cloning.
     /// In the wblock contexts 3 and 9, objects of the paper-space block are not cloned.

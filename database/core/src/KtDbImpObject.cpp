@@ -1076,28 +1076,6 @@ Tavo::ErrorStatus KtDbImpObject::getClassID(_GUID *) const
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbImpObject::setField(const wchar_t *, KtDbField *, KtDbObjectId &fieldId)
-{
-    fieldId.setNull();
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::removeField(KtDbObjectId)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *, KtDbObjectId &returnId)
-{
-    returnId.setNull();
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *)
-{
-    return Tavo::eNotImplementedYet;
-}
-
 Tavo::ErrorStatus KtDbImpObject::dxfInFields_R12(KtDbDxfFiler *)
 {
     return Tavo::eNotImplementedYet;
