@@ -30,8 +30,6 @@ struct PVDATABASE_EXPORT KtDbFieldHooks
     /// Adds fieldId to (or removes it from) the field list open for write.
     Tavo::ErrorStatus (*listAdd)(KtDbObject *list, KtDbObjectId fieldId) = nullptr;
     Tavo::ErrorStatus (*listRemove)(KtDbObject *list, KtDbObjectId fieldId) = nullptr;
-    /// Gives the object an extension dictionary when it has none.
-    Tavo::ErrorStatus (*createExtensionDictionary)(KtDbObject *object) = nullptr;
 
     /// The installed operations; all null until installed.
     static const KtDbFieldHooks &current();

@@ -136,8 +136,7 @@ Tavo::ErrorStatus KtDbImpObject::setField(const wchar_t *propName, KtDbField *fi
         fieldObject->setOwnerId(m_objectId);
     } else if (!m_objectId.isNull()) {
         if (getXDictionaryId().isNull()) {
-            es = hooks.createExtensionDictionary ? hooks.createExtensionDictionary(m_pFacade)
-                                                 : Tavo::eNotImplementedYet;
+            es = createExtensionDictionary();
             if (es != Tavo::eOk)
                 return es;
         }

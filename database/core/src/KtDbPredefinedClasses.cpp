@@ -94,6 +94,8 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbXData.h"
+#include "KtDbXDataIterator.h"
 #include "KtDbXline.h"
 #include "KtDbXrecord.h"
 #include "KtGiDrawable.h"
@@ -272,6 +274,9 @@ void ktdbRxInitPredefinedClasses()
     KtDbDictionaryIterator::rxInit();
     KtDbDictionaryIteratorImp::rxInit();
     KtDbXrecord::rxInit();
+    // Extended data and its iterator: runtime classes without factory.
+    KtDbXData::rxInit();
+    KtDbXDataIterator::rxInit();
     KtDbGroup::rxInit();
     KtDbPlaceHolder::rxInit();
     KtDbVbaProject::rxInit();

@@ -81,15 +81,6 @@ KtDbFieldHooks fieldTestHooks()
         ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
         return Tavo::eOk;
     };
-    hooks.createExtensionDictionary = [](KtDbObject *object) {
-        auto *extension = new KtDbDictionary;
-        Tavo::ErrorStatus es = object->database()->addKtDbObject(extension);
-        if (es != Tavo::eOk)
-            return es;
-        extension->setOwnerId(object->objectId());
-        KtDbSystemInternals::getImpObject(object)->setXDictionaryId(extension->objectId());
-        return extension->close();
-    };
     return hooks;
 }
 

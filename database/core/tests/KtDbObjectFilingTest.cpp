@@ -15,10 +15,10 @@
 #include "KtDbReactorCollection.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbXDataFilingHooks.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbXDataTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -294,20 +294,15 @@ TEST_F(ObjectFiling, DwgRecordEndsWithTheExtendedDataBlock)
     filer.rewind();
     EXPECT_EQ(object->dwgIn(&filer), Tavo::eOk);
 
-    // Extended data is not dropped: without its module the record is refused, with it the
-    // module writes the data ahead of the closing 0.
-    imp(object)->setXDataPtr(ktutBuildList(1001, L"APP", 1000, L"ab", RB_NONE));
-    LoggingMemoryFiler refused(KtDb::kFileFiler, KtDb::kDwgAC1018);
-    EXPECT_EQ(object->dwgOut(&refused), Tavo::eNotImplementedYet);
-    KtDbXDataFilingHooks hooks;
-    hooks.dwgOut = [](const KtDbImpObject &, KtDbDwgFiler *filer, KtDbDatabase *) {
-        return filer->writeInt16(7);
-    };
-    const KtDbXDataFilingHooks formerHooks = KtDbXDataFilingHooks::install(&hooks);
+    // Extended data goes ahead of the closing 0: its size, its application and its items.
+    resbuf *list = ktutBuildList(1001, L"APP", 1000, L"ab", RB_NONE);
+    EXPECT_EQ(object->setXData(list), Tavo::eRegappIdNotFound) << "no record of APP yet";
+    pvXdRegisterApps(db, {L"APP"});
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
     LoggingMemoryFiler written(KtDb::kFileFiler, KtDb::kDwgAC1018);
     EXPECT_EQ(object->dwgOut(&written), Tavo::eOk);
-    EXPECT_EQ(written.joined(), "soft:null int32:0 bool:1 int16:7 int16:0");
-    (void)KtDbXDataFilingHooks::install(&formerHooks);
+    EXPECT_EQ(written.joined(), "soft:null int32:0 bool:1 int16:7 hard int16:0");
     // A block of size 0 read back removes the extended data.
     filer.rewind();
     EXPECT_EQ(object->dwgIn(&filer), Tavo::eOk);

@@ -12,6 +12,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbColorObjectFuzzDriver.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbXDataTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -283,6 +284,62 @@ TEST_F(DbColor, DxfInReadsTheSubclassSection)
             EXPECT_FALSE(value.hasColorName());
         EXPECT_EQ(color->close(), Tavo::eOk);
     }
+}
+
+namespace {
+
+// The groups of a chain as (code, text or number) lines, for comparison.
+std::vector<std::wstring> describe(const resbuf *chain)
+{
+    std::vector<std::wstring> out;
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext) {
+        std::wstring line = std::to_wstring(rb->restype) + L" ";
+        if (rb->restype == 1000 || rb->restype == 1001)
+            line += rb->resval.rstring ? rb->resval.rstring : L"";
+        else if (rb->restype == 1071)
+            line += std::to_wstring(rb->resval.rlong);
+        out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace
+
+// Each save to the 2000 format used to put one more run in front of the "ACAD" data.
+TEST_F(DbColor, SavingToThe2000FormatKeepsOneColourRunInFrontOfTheAcadData)
+{
+    pvXdRegisterApps(db, {L"ACAD"});
+    KtDbColor *color = added();
+    ASSERT_EQ(color->setColor(namedTrueColor()), Tavo::eOk);
+    resbuf *earlier = ktutBuildList(1001, L"ACAD", 1000, L"earlier", 0);
+    ASSERT_EQ(color->setXData(earlier), Tavo::eOk);
+    (void)ktutRelRb(earlier);
+
+    const std::wstring word = std::to_wstring(static_cast<int>(namedTrueColor().color()));
+    const std::vector<std::wstring> expected = {
+            L"1001 ACAD",    L"1000 DBColXD",      L"1070 ",
+            L"1071 " + word, L"1000 BOOK$MAGENTA", L"1000 earlier"};
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        KtDbObject *replacement = nullptr;
+        KtDbObjectId replacementId;
+        bool exchange = false;
+        ASSERT_EQ(color->decomposeForSave(KtDb::kDwgAC1015, replacement, replacementId, exchange),
+                  Tavo::eOk);
+        resbuf *acad = color->xData(L"ACAD");
+        EXPECT_EQ(describe(acad), expected);
+        (void)ktutRelRb(acad);
+    }
+    // Later formats keep the colour in the object itself.
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(color->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+              Tavo::eOk);
+    resbuf *acad = color->xData(L"ACAD");
+    EXPECT_EQ(describe(acad).size(), expected.size());
+    (void)ktutRelRb(acad);
+    EXPECT_EQ(color->close(), Tavo::eOk);
 }
 
 // Every seed of the colour-object fuzzer runs through its driver.
