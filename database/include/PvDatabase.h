@@ -123,6 +123,7 @@
 #include "KtDbTrace.h"
 #include "KtDbUCSTable.h"
 #include "KtDbUCSTableRecord.h"
+#include "KtDbUcsConversion.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtDbUndoController.h"

@@ -305,8 +305,15 @@ public:
 
     bool isDatabaseConverting() const { return m_conversionMeter.isRunning(); }
 
-    /// Whether the current context may not write to the database.
+    /// Whether the current context may not write to the database: true when the database has a
+    /// lock object and the current execution context holds no lock on its document.
     bool isLockViolation() const;
+
+    /// The document lock the application attached to the database, or null; not owned.
+    KtDbLock *lock() const { return m_pLock; }
+
+    /// Attaches the document's lock (null detaches); the database does not own it.
+    void setLock(KtDbLock *lock) { m_pLock = lock; }
 
     /// eNotImplementedYet: the undoable setters of the header record are not there yet.
     static Tavo::ErrorStatus headerSetterMissing() { return Tavo::eNotImplementedYet; }

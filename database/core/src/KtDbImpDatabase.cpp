@@ -9,6 +9,7 @@
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
+#include "KtDbLock.h"
 #include "KtDbObject.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
@@ -376,8 +377,7 @@ void KtDbImpDatabase::disposeSecurityParams(const SecurityParams *) {}
 
 bool KtDbImpDatabase::isLockViolation() const
 {
-    // Document locks are not kept yet: no context is ever refused.
-    return false;
+    return m_pLock && !m_pLock->isCurContextDocLocked();
 }
 
 const wchar_t *KtDbImpDatabase::dimText(const KtString &value, DimText which) const
