@@ -31,6 +31,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbBody.h"
 #include "KtDbCircle.h"
+#include "KtDbColor.h"
 #include "KtDbCurve.h"
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"

@@ -15,12 +15,14 @@
 
 class KtDbAuditInfo;
 class KtDbDatabase;
+class KtDbDictionary;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbEntity;
 class KtDbField;
 class KtDbHandle;
 class KtDbIdMapping;
+class KtDbIdPair;
 class KtDbObject;
 class KtDbObjectReactor;
 class KtDbReactorCollection;
@@ -251,7 +253,11 @@ public:
     virtual KtDbObject *entityContainer();
     virtual Tavo::ErrorStatus copyFromContextData(KtDbObject *other);
     virtual KtRxObject *contextDataManager() const;
-    virtual Tavo::ErrorStatus appendToOwner(KtDbObject *owner, KtDbIdMapping &idMap);
+    /// Enters a clone in its destination dictionary owner under its source's entry name, or maps
+    /// it to an entry of that name by the duplicate-record rule. eInvalidOwnerObject, eNoDatabase,
+    /// the dictionary's or the swap's error, else the status of opening the source's owner.
+    virtual Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                            KtDbIdMapping &idMap);
     virtual bool hasXData(const wchar_t *regappName) const;
     virtual unsigned short classId4DwgOut(KtDb::KtDbDwgVersion version) const;
     virtual Tavo::ErrorStatus xlateObjReferenceShip(const KtDbIdMapping &idMap, void *xlateFiler,
@@ -279,6 +285,33 @@ public:
     Tavo::ErrorStatus recordOutForConvert(KtDbDwgFiler *filer) const;
     /// A handle (not used), then the facade's dwgInFields; the first error.
     Tavo::ErrorStatus recordInForConvert(KtDbDwgFiler *filer);
+
+    // Fields.
+    /// The "ACAD_FIELD" entry of the extension dictionary; null when there is none.
+    KtDbObjectId getFieldDictionary() const;
+    /// Opens the "ACAD_FIELD" dictionary in mode. eKeyNotFound without extension dictionary or
+    /// entry, the open errors.
+    Tavo::ErrorStatus getFieldDictionary(KtDbDictionary *&dictionary, KtDb::OpenMode mode) const;
+    bool hasFields() const;
+    /// fieldId = the field of name. eNotApplicable for an object without id, the lookup errors.
+    Tavo::ErrorStatus getField(const wchar_t *name, KtDbObjectId &fieldId) const;
+
+    // Cloning.
+    /// In the wblock contexts 3 and 9, objects of the paper-space block are not cloned.
+    bool isWblockSkipped(const KtDbIdMapping &idMap) const;
+    /// With a destination dictionary for owner and duplicate-record cloning 1, an entry of this
+    /// object's name there stands for the clone: the pair is recorded and mapped is true.
+    Tavo::ErrorStatus mapToDestinationEntry(KtRxObject *owner, KtDbIdMapping &idMap,
+                                            KtDbIdPair &pair, bool pairKnown, bool &mapped) const;
+    /// The copying part of a wblock clone: the object's data through a wblock-clone filer into
+    /// a new object of the destination (this object itself in context 6), its owner, the pair,
+    /// and with followHardReferences the objects it hard-references. A clone that fails on the
+    /// way is erased; clonedObject is then null.
+    Tavo::ErrorStatus wblockCopy(KtRxObject *owner, KtDbObject *&clonedObject, KtDbIdMapping &idMap,
+                                 KtDbIdPair &pair, bool pairKnown, bool followHardReferences) const;
+    /// Opens the object of id in mode, hands out its owner and closes it; the open status.
+    static Tavo::ErrorStatus getOwnerIdById(const KtDbObjectId &id, KtDbObjectId &owner,
+                                            KtDb::OpenMode mode);
 
     // Extended data and extension dictionary.
     /// The whole extended data becomes a copy of source.

@@ -127,6 +127,13 @@ public:
     virtual Tavo::ErrorStatus removeField(KtDbObjectId fieldId);
     virtual Tavo::ErrorStatus removeField(const wchar_t *propName, KtDbObjectId &returnId);
     virtual Tavo::ErrorStatus removeField(const wchar_t *propName);
+    /// fieldId = the field of propName. eNotApplicable for an object without id, eKeyNotFound
+    /// without extension dictionary or without such a field.
+    Tavo::ErrorStatus getField(const wchar_t *propName, KtDbObjectId &fieldId) const;
+    /// The object's fields dictionary ("ACAD_FIELD" of its extension dictionary) exists.
+    bool hasFields() const;
+    /// The id of the fields dictionary; null when there is none.
+    KtDbObjectId getFieldDictionary() const;
 
     // Object records: the class fields (ending in the common fields), then the extended data.
     Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);

@@ -1000,20 +1000,6 @@ void KtDbImpObject::xmitPropagateModify() const
         g_pObjectDbServices->objectModified(db, m_pFacade);
 }
 
-Tavo::ErrorStatus KtDbImpObject::deepClone(KtDbObject *, KtDbObject *&clonedObject, KtDbIdMapping &,
-                                           bool) const
-{
-    clonedObject = nullptr;
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::wblockClone(KtRxObject *, KtDbObject *&clonedObject,
-                                             KtDbIdMapping &, bool) const
-{
-    clonedObject = nullptr;
-    return Tavo::eNotImplementedYet;
-}
-
 void KtDbImpObject::cancelled(const KtDbObject *) {}
 
 void KtDbImpObject::copied(const KtDbObject *, const KtDbObject *) {}
@@ -1039,16 +1025,6 @@ void KtDbImpObject::reappended(const KtDbObject *) {}
 void KtDbImpObject::objectClosed(KtDbObjectId) {}
 
 void KtDbImpObject::modifiedGraphics(const KtDbEntity *) {}
-
-KtRxObject *KtDbImpObject::clone() const
-{
-    return nullptr;
-}
-
-Tavo::ErrorStatus KtDbImpObject::copyFrom(const KtRxObject *)
-{
-    return Tavo::eNotImplementedYet;
-}
 
 KtGiDrawable *KtDbImpObject::drawable()
 {
@@ -1089,28 +1065,6 @@ Tavo::ErrorStatus KtDbImpObject::getClassID(_GUID *) const
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbImpObject::setField(const wchar_t *, KtDbField *, KtDbObjectId &fieldId)
-{
-    fieldId.setNull();
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::removeField(KtDbObjectId)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *, KtDbObjectId &returnId)
-{
-    returnId.setNull();
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *)
-{
-    return Tavo::eNotImplementedYet;
-}
-
 Tavo::ErrorStatus KtDbImpObject::dxfInFields_R12(KtDbDxfFiler *)
 {
     return Tavo::eNotImplementedYet;
@@ -1129,11 +1083,6 @@ Tavo::ErrorStatus KtDbImpObject::copyFromContextData(KtDbObject *)
 KtRxObject *KtDbImpObject::contextDataManager() const
 {
     return nullptr;
-}
-
-Tavo::ErrorStatus KtDbImpObject::appendToOwner(KtDbObject *, KtDbIdMapping &)
-{
-    return Tavo::eNotImplementedYet;
 }
 
 bool KtDbImpObject::hasXData(const wchar_t *regappName) const

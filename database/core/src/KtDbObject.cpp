@@ -282,6 +282,21 @@ Tavo::ErrorStatus KtDbObject::removeField(const wchar_t *propName)
     return m_pImpObject->removeField(propName);
 }
 
+Tavo::ErrorStatus KtDbObject::getField(const wchar_t *propName, KtDbObjectId &fieldId) const
+{
+    return m_pImpObject->getField(propName, fieldId);
+}
+
+bool KtDbObject::hasFields() const
+{
+    return m_pImpObject->hasFields();
+}
+
+KtDbObjectId KtDbObject::getFieldDictionary() const
+{
+    return m_pImpObject->getFieldDictionary();
+}
+
 // Non-virtual operations.
 
 Tavo::ErrorStatus KtDbObject::dwgIn(KtDbDwgFiler *filer)

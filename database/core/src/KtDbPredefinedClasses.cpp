@@ -22,6 +22,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbBody.h"
 #include "KtDbCircle.h"
+#include "KtDbColor.h"
 #include "KtDbCurve.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDictionary.h"
@@ -301,5 +302,7 @@ void ktdbRxInitPredefinedClasses()
     KtDbProxyEntityData::rxInit();
     KtDbProxyEntityWrapper::rxInit();
     KtDbProxyObjectWrapper::rxInit();
+    // Not a fixed type: drawings number it with their custom classes.
+    KtDbColor::rxInit();
     ktrxBuildClassHierarchy();
 }

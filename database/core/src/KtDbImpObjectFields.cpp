@@ -1,0 +1,269 @@
+// Fields of an object: its "ACAD_FIELD" dictionary and the database's field list.
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbFieldHooks.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
+
+namespace {
+
+KtDbFieldHooks g_fieldHooks;
+
+constexpr const wchar_t *kFieldDictionaryKey = L"ACAD_FIELD";
+constexpr const wchar_t *kFieldListKey = L"ACAD_FIELDLIST";
+
+Tavo::ErrorStatus openDictionary(KtDbObjectId id, KtDb::OpenMode mode, KtDbDictionary *&dictionary)
+{
+    dictionary = nullptr;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode);
+    if (es != Tavo::eOk)
+        return es;
+    dictionary = KtDbDictionary::cast(object);
+    if (dictionary)
+        return Tavo::eOk;
+    (void)object->close();
+    return Tavo::eNotThatKindOfClass;
+}
+
+// Opens the entry key of dictionary in mode as a dictionary.
+Tavo::ErrorStatus openEntryDictionary(const KtDbDictionary *dictionary, const wchar_t *key,
+                                      KtDb::OpenMode mode, KtDbDictionary *&entry)
+{
+    entry = nullptr;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = dictionary->getAt(key, id);
+    if (es != Tavo::eOk)
+        return es;
+    return openDictionary(id, mode, entry);
+}
+
+} // namespace
+
+const KtDbFieldHooks &KtDbFieldHooks::current()
+{
+    return g_fieldHooks;
+}
+
+KtDbFieldHooks KtDbFieldHooks::install(const KtDbFieldHooks *hooks)
+{
+    const KtDbFieldHooks former = g_fieldHooks;
+    g_fieldHooks = hooks ? *hooks : KtDbFieldHooks();
+    return former;
+}
+
+KtDbObjectId KtDbImpObject::getFieldDictionary() const
+{
+    KtDbObjectId id;
+    KtDbDictionary *extension = nullptr;
+    const KtDbObjectId extensionId = getXDictionaryId();
+    if (extensionId.isNull() || openDictionary(extensionId, KtDb::kForRead, extension) != Tavo::eOk)
+        return id;
+    (void)extension->getAt(kFieldDictionaryKey, id);
+    (void)extension->close();
+    return id;
+}
+
+Tavo::ErrorStatus KtDbImpObject::getFieldDictionary(KtDbDictionary *&dictionary,
+                                                    KtDb::OpenMode mode) const
+{
+    dictionary = nullptr;
+    const KtDbObjectId extensionId = getXDictionaryId();
+    if (extensionId.isNull())
+        return Tavo::eKeyNotFound;
+    KtDbDictionary *extension = nullptr;
+    Tavo::ErrorStatus es = openDictionary(extensionId, KtDb::kForRead, extension);
+    if (es != Tavo::eOk)
+        return es;
+    es = openEntryDictionary(extension, kFieldDictionaryKey, mode, dictionary);
+    (void)extension->close();
+    return es;
+}
+
+bool KtDbImpObject::hasFields() const
+{
+    // Objects without id would be looked up in the non-resident cache, which nothing fills.
+    return !m_objectId.isNull() && !getFieldDictionary().isNull();
+}
+
+Tavo::ErrorStatus KtDbImpObject::getField(const wchar_t *name, KtDbObjectId &fieldId) const
+{
+    fieldId.setNull();
+    if (m_objectId.isNull())
+        return Tavo::eNotApplicable;
+    KtDbDictionary *fields = nullptr;
+    Tavo::ErrorStatus es = getFieldDictionary(fields, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    es = fields->getAt(name, fieldId);
+    (void)fields->close();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::setField(const wchar_t *propName, KtDbField *field,
+                                          KtDbObjectId &fieldId)
+{
+    fieldId.setNull();
+    (void)assertWriteEnabled(true, true);
+    KtDbDatabase *db = database();
+    if (!db && s_pServices)
+        db = s_pServices->workingDatabase();
+    if (!db)
+        return Tavo::eNoDatabase;
+    if (!field)
+        return Tavo::eInvalidInput;
+    const KtDbFieldHooks &hooks = g_fieldHooks;
+    if (!hooks.fieldObject || !hooks.isField || !hooks.postInDatabase || !hooks.appendChild
+        || !hooks.newFieldList || !hooks.listAdd)
+        return Tavo::eNotImplementedYet;
+    KtDbObject *fieldObject = hooks.fieldObject(field);
+    if (!fieldObject)
+        return Tavo::eInvalidInput;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (!m_objectId.isNull()) {
+        es = hooks.postInDatabase(field, db);
+        if (es != Tavo::eOk)
+            return es;
+    }
+
+    if (hooks.isField(m_pFacade)) {
+        if (m_objectId.isNull())
+            return Tavo::eOk;
+        hooks.appendChild(m_pFacade, fieldObject->objectId());
+        fieldObject->setOwnerId(m_objectId);
+    } else if (!m_objectId.isNull()) {
+        if (getXDictionaryId().isNull()) {
+            es = createExtensionDictionary();
+            if (es != Tavo::eOk)
+                return es;
+        }
+        KtDbDictionary *extension = nullptr;
+        es = openDictionary(getXDictionaryId(), KtDb::kForWrite, extension);
+        if (es != Tavo::eOk)
+            return es;
+        if (!extension->has(kFieldDictionaryKey)) {
+            auto *fields = new KtDbDictionary;
+            fields->setTreatElementsAsHard(true);
+            KtDbObjectId fieldsId;
+            es = extension->setAt(kFieldDictionaryKey, fields, fieldsId);
+            if (es != Tavo::eOk) {
+                if (fields->objectId().isNull())
+                    delete fields;
+                else
+                    (void)fields->close();
+                (void)extension->close();
+                return es;
+            }
+            (void)fields->close();
+        }
+        KtDbDictionary *fields = nullptr;
+        es = openEntryDictionary(extension, kFieldDictionaryKey, KtDb::kForWrite, fields);
+        (void)extension->close();
+        if (es != Tavo::eOk)
+            return es;
+        KtDbObjectId entryId;
+        es = fields->setAt(propName, fieldObject, entryId);
+        (void)fields->close();
+        if (es != Tavo::eOk)
+            return es;
+    }
+
+    if (!fieldObject->objectId().isNull()) {
+        KtDbDictionary *named = nullptr;
+        es = db->getNamedObjectsDictionary(named, KtDb::kForWrite);
+        if (es != Tavo::eOk)
+            return es;
+        if (!named->has(kFieldListKey)) {
+            KtDbObject *list = hooks.newFieldList();
+            KtDbObjectId listId;
+            es = list ? named->setAt(kFieldListKey, list, listId) : Tavo::eOutOfMemory;
+            if (list && list->objectId().isNull())
+                delete list;
+            else if (list)
+                (void)list->close();
+        }
+        KtDbObject *list = nullptr;
+        if (es == Tavo::eOk)
+            es = named->getAt(kFieldListKey, list, KtDb::kForWrite);
+        (void)named->close();
+        if (es != Tavo::eOk)
+            return es;
+        es = hooks.listAdd(list, fieldObject->objectId());
+        (void)list->close();
+        if (es != Tavo::eOk)
+            return es;
+    }
+    fieldId = fieldObject->objectId();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::removeField(KtDbObjectId fieldId)
+{
+    if (fieldId.isNull())
+        return Tavo::eInvalidInput;
+    (void)assertWriteEnabled(true, true);
+    const KtDbFieldHooks &hooks = g_fieldHooks;
+    if (!hooks.isField || !hooks.removeChild || !hooks.listRemove)
+        return Tavo::eNotImplementedYet;
+    if (hooks.isField(m_pFacade)) {
+        KtDbObject *child = nullptr;
+        Tavo::ErrorStatus es = ktdbOpenKtDbObject(child, fieldId, KtDb::kForWrite);
+        if (es != Tavo::eOk)
+            return es;
+        KtDbImpObject *childImp = KtDbSystemInternals::getImpObject(child);
+        es = childImp ? childImp->setOwnerId(KtDbObjectId(), false) : Tavo::eInvalidInput;
+        (void)child->close();
+        (void)hooks.removeChild(m_pFacade, fieldId);
+        return es;
+    }
+
+    KtDbDictionary *fields = nullptr;
+    Tavo::ErrorStatus es = getFieldDictionary(fields, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    (void)fields->remove(fieldId);
+    const bool empty = fields->numEntries() == 0;
+    (void)fields->close();
+    if (empty) {
+        // The extension dictionary stays; only its field entry goes.
+        KtDbDictionary *extension = nullptr;
+        if (openDictionary(getXDictionaryId(), KtDb::kForWrite, extension) == Tavo::eOk) {
+            (void)extension->remove(kFieldDictionaryKey);
+            (void)extension->close();
+        }
+    }
+
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNoDatabase;
+    KtDbDictionary *named = nullptr;
+    es = db->getNamedObjectsDictionary(named, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbObject *list = nullptr;
+    es = named->getAt(kFieldListKey, list, KtDb::kForWrite);
+    (void)named->close();
+    if (es != Tavo::eOk)
+        return es;
+    es = hooks.listRemove(list, fieldId);
+    (void)list->close();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *propName, KtDbObjectId &returnId)
+{
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = getField(propName, returnId);
+    if (es == Tavo::eOk)
+        (void)removeField(returnId);
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *propName)
+{
+    KtDbObjectId id;
+    return removeField(propName, id);
+}

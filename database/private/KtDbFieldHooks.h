@@ -1,0 +1,38 @@
+#pragma once
+
+// Not public: what the object model asks of fields and field lists, installed by the fields
+// module.
+
+#include "KtDbObjectId.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+class KtDbDatabase;
+class KtDbField;
+class KtDbObject;
+
+/// The field operations that an object's field members use. Until the fields module installs
+/// them, an object is never a field, and setField and removeField answer eNotImplementedYet.
+struct PVDATABASE_EXPORT KtDbFieldHooks
+{
+    /// The field as a database object.
+    KtDbObject *(*fieldObject)(KtDbField *field) = nullptr;
+    /// Whether the object is a field, which keeps its child fields in its own list.
+    bool (*isField)(const KtDbObject *object) = nullptr;
+    /// Adds the field and its children to db, which gives them ids.
+    Tavo::ErrorStatus (*postInDatabase)(KtDbField *field, KtDbDatabase *db) = nullptr;
+    /// Appends childId to the child list of the field open for write.
+    void (*appendChild)(KtDbObject *field, KtDbObjectId childId) = nullptr;
+    /// Removes the first entry childId from the child list; false when it is not there.
+    bool (*removeChild)(KtDbObject *field, KtDbObjectId childId) = nullptr;
+    /// A new, empty field list of a database.
+    KtDbObject *(*newFieldList)() = nullptr;
+    /// Adds fieldId to (or removes it from) the field list open for write.
+    Tavo::ErrorStatus (*listAdd)(KtDbObject *list, KtDbObjectId fieldId) = nullptr;
+    Tavo::ErrorStatus (*listRemove)(KtDbObject *list, KtDbObjectId fieldId) = nullptr;
+
+    /// The installed operations; all null until installed.
+    static const KtDbFieldHooks &current();
+    /// Installs hooks (null takes them away); answers the former ones.
+    static KtDbFieldHooks install(const KtDbFieldHooks *hooks);
+};
