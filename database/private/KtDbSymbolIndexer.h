@@ -82,9 +82,13 @@ public:
 private:
     struct _SortItem
     {
-        KtString name;
+        KtString name; // read through an open when the record is not in memory
         KtDbStub *stub = nullptr;
+        const wchar_t *resident = nullptr; // the name of a record in memory, read in place
     };
+
+    /// The name of a record in memory, read without opening it; null otherwise.
+    static const wchar_t *residentName(KtDbStub *stub);
 
     KtArray<KtDbStub *> m_entries;
     int m_state = 0;

@@ -63,8 +63,23 @@ int KtDbSymbolIndexer::compareSymbol(const wchar_t *first, const wchar_t *second
 
 int KtDbSymbolIndexer::compareSymbol(KtDbStub *stub, const wchar_t *name) const
 {
+    if (const wchar_t *text = residentName(stub))
+        return compareSymbol(text, name);
     const KtString stubName = recordName(stub);
     return compareSymbol(stubName.kwszPtr(), name);
+}
+
+const wchar_t *KtDbSymbolIndexer::residentName(KtDbStub *stub)
+{
+    // A record in memory is read in place: a search makes a score of comparisons, and opening
+    // and closing each record would cost more than the comparisons themselves.
+    if (!stub || stub->isFree() || stub->isSet(KtDbStub::kStillInFile))
+        return nullptr;
+    const KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(stub->object());
+    const wchar_t *text = nullptr;
+    if (!record || record->getName(text) != Tavo::eOk)
+        return nullptr;
+    return text;
 }
 
 int KtDbSymbolIndexer::lowerBound(int low, int high, const wchar_t *name) const
@@ -126,10 +141,18 @@ void KtDbSymbolIndexer::sort()
     // entry whatever characters the names hold.
     std::vector<_SortItem> items;
     items.reserve(static_cast<std::size_t>(std::max(n, 8)));
-    for (int i = 0; i < n; ++i)
-        items.push_back(_SortItem{recordName(m_entries[i]), m_entries[i]});
+    for (int i = 0; i < n; ++i) {
+        _SortItem item;
+        item.stub = m_entries[i];
+        item.resident = residentName(item.stub);
+        if (!item.resident)
+            item.name = recordName(item.stub);
+        items.push_back(item);
+    }
     std::sort(items.begin(), items.end(), [this](const _SortItem &a, const _SortItem &b) {
-        return compareSymbol(a.name.kwszPtr(), b.name.kwszPtr()) < 0;
+        return compareSymbol(a.resident ? a.resident : a.name.kwszPtr(),
+                             b.resident ? b.resident : b.name.kwszPtr())
+               < 0;
     });
     for (int i = 0; i < n; ++i)
         m_entries[i] = items[static_cast<std::size_t>(i)].stub;
