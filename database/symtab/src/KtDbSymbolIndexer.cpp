@@ -84,6 +84,10 @@ const wchar_t *KtDbSymbolIndexer::residentName(KtDbStub *stub)
 
 int KtDbSymbolIndexer::lowerBound(int low, int high, const wchar_t *name) const
 {
+    if (high >= m_entries.length())
+        high = m_entries.length() - 1;
+    if (low < 0 || low > high)
+        return low < 0 ? 0 : low;
     while (low < high) {
         const int mid = low + (high - low) / 2;
         const int order = compareSymbol(m_entries[mid], name);
@@ -227,6 +231,8 @@ int KtDbSymbolIndexer::getInsertIndex(KtDbStub *stub, bool allowDuplicate)
 
 bool KtDbSymbolIndexer::addRecord(KtDbStub *stub, bool allowDuplicate)
 {
+    if (!stub)
+        return false;
     // Only a bulk add appends unsorted; a mere sorting mark leaves the insertion to the search,
     // which sorts first.
     if (m_state & kBulkAdding) {
@@ -234,8 +240,6 @@ bool KtDbSymbolIndexer::addRecord(KtDbStub *stub, bool allowDuplicate)
         m_state |= kBulkAppended;
         return true;
     }
-    if (!stub)
-        return false;
     const int position = getInsertIndex(stub, allowDuplicate);
     if (position < 0)
         return false;

@@ -317,11 +317,11 @@ bool ServicesImp::splitDependentName(unsigned long &prefixLength, const wchar_t 
     prefixLength = 0;
     rest = nullptr;
     std::size_t count = 0;
-    if (!name || !ktutSplitString(count, rest, name, L'|')) {
-        prefixLength = static_cast<unsigned long>(count);
+    const wchar_t *after = nullptr;
+    if (!name || !ktutSplitString(count, after, name, L'|'))
         return false;
-    }
     prefixLength = static_cast<unsigned long>(count);
+    rest = after;
     return true;
 }
 

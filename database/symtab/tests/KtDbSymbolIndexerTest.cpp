@@ -139,6 +139,8 @@ TEST_F(SymbolIndexerTest, DuplicatesOnlyInBulkOrWhenAllowed)
     bulk.beginAdd();
     for (const wchar_t *name : {L"zeta", L"Alpha", L"ALPHA", L"mid"})
         EXPECT_TRUE(bulk.addRecord(record(name), false));
+    EXPECT_FALSE(bulk.addRecord(nullptr, true));
+    EXPECT_EQ(bulk.count(), 4);
     EXPECT_EQ(bulk.state(), KtDbSymbolIndexer::kBulkAdding | KtDbSymbolIndexer::kBulkAppended);
     bulk.endAdd();
     EXPECT_EQ(bulk.state(), 0);

@@ -159,6 +159,11 @@ TEST(KtDbSymbolUtilities, PreValidateAndDependentNames)
     EXPECT_EQ(prefix, 4u);
     EXPECT_STREQ(rest, L"Wall");
     EXPECT_FALSE(svc().splitDependentName(prefix, rest, L"Wall"));
+    EXPECT_EQ(prefix, 0u);
+    EXPECT_EQ(rest, nullptr);
+    EXPECT_FALSE(svc().splitDependentName(prefix, rest, L"|"));
+    EXPECT_TRUE(svc().splitDependentName(prefix, rest, L"XREF|"));
+    EXPECT_EQ(prefix, 4u);
     EXPECT_EQ(rest, nullptr);
     EXPECT_FALSE(svc().splitDependentName(prefix, rest, nullptr));
     EXPECT_EQ(prefix, 0u);
