@@ -305,8 +305,15 @@ public:
 
     bool isDatabaseConverting() const { return m_conversionMeter.isRunning(); }
 
-    /// Whether the current context may not write to the database.
+    /// Whether the current context may not write to the database: true when the database has a
+    /// lock object and the current execution context holds no lock on its document.
     bool isLockViolation() const;
+
+    /// The document lock the application attached to the database, or null; not owned.
+    KtDbLock *lock() const { return m_pLock; }
+
+    /// Attaches the document's lock (null detaches); the database does not own it.
+    void setLock(KtDbLock *lock) { m_pLock = lock; }
 
     /// eNotImplementedYet: the undoable setters of the header record are not there yet.
     static Tavo::ErrorStatus headerSetterMissing() { return Tavo::eNotImplementedYet; }
@@ -317,6 +324,20 @@ public:
 
     const wchar_t *dimText(const KtString &value, DimText which) const;
 
+    // Module load and unload (told by the database's KtDbAppAware).
+    /// Brings placeholders back when classes of the module became available.
+    void appLoaded(const wchar_t *moduleName);
+    /// Records the graphics of the live objects of the module's classes.
+    void appWillBeUnloaded(const wchar_t *moduleName);
+    /// Turns the recorded objects into placeholders when classes were removed.
+    void appUnloaded(const wchar_t *moduleName);
+    /// Forgets what appWillBeUnloaded recorded.
+    void appUnloadAborted(const wchar_t *moduleName);
+    /// Each placeholder in memory whose class is available becomes an object of its class.
+    void tryToResurrectObjects();
+    /// Each recorded object whose class is gone becomes a placeholder.
+    void tryToDoomedObjects();
+
     /// The database services that bound objects reach through KtDbImpObject.
     static KtDbObjectDatabaseServices *objectServices();
 
@@ -325,6 +346,9 @@ public:
 
 private:
     void walkStubs(bool sayGoodbye);
+    void registerAppAware();
+    void unregisterAppAware();
+    void clearUnloadMap();
     void clearRedirections();
 
     std::int32_t m_numberOfSaves = 0;

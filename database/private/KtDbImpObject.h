@@ -26,6 +26,8 @@ class KtDbObjectReactor;
 class KtDbReactorCollection;
 class KtDbStub;
 class KtDbUndoController;
+class KtDbXData;
+class KtGeMatrix3d;
 class KtGsModel;
 class KtGiDrawable;
 class KtGiDrawableTraits;
@@ -278,6 +280,18 @@ public:
     /// A handle (not used), then the facade's dwgInFields; the first error.
     Tavo::ErrorStatus recordInForConvert(KtDbDwgFiler *filer);
 
+    // Extended data and extension dictionary.
+    /// The whole extended data becomes a copy of source.
+    Tavo::ErrorStatus setXData(const KtDbXData &source);
+    Tavo::ErrorStatus xDataTransformBy(const KtGeMatrix3d &xform);
+    bool isAnnotativeByXdata() const;
+    Tavo::ErrorStatus createExtensionDictionary();
+    KtDbObjectId extensionDictionary() const;
+    Tavo::ErrorStatus releaseExtensionDictionary();
+    Tavo::ErrorStatus clearExtensionDictionary();
+    Tavo::ErrorStatus setExtensionDictionary(KtDbObjectId id);
+    Tavo::ErrorStatus auditXData(KtDbAuditInfo *auditInfo);
+
     // Identity.
     KtDbObject *facade() const { return m_pFacade; }
 
@@ -404,8 +418,9 @@ public:
 
     KtDbReactorCollection *getReactors() const;
     void setReactors(KtDbReactorCollection *reactors);
-    resbuf *getXDataPtr() const;
-    void setXDataPtr(resbuf *xdata);
+    KtDbXData *getXDataPtr() const;
+    /// Takes xdata over and deletes the former block.
+    void setXDataPtr(KtDbXData *xdata);
     KtDbObjectId getXDictionaryId() const;
     void setXDictionaryId(KtDbObjectId id);
     KtDbDwgFiler *getUndoFilerPtr() const;

@@ -11,6 +11,8 @@
 #include "TavoErrorStatus.h"
 
 class KtDbAuditInfo;
+class KtDbXData;
+class KtGeMatrix3d;
 class KtDbDatabase;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
@@ -135,6 +137,33 @@ public:
     /// allXData or a filter writes the extended data. The filer's status.
     Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer, bool allXData = false,
                              unsigned char *appIdFilter = nullptr) const;
+    // Extended data and extension dictionary.
+    /// The whole extended data becomes a copy of xdata. eOk, or the open error.
+    Tavo::ErrorStatus setXData(const KtDbXData &xdata);
+    /// World positions (1011) as points, displacements and directions (1012, 1013) as vectors,
+    /// distances and scale factors (1041, 1042) by the matrix's scale. eOk.
+    Tavo::ErrorStatus xDataTransformBy(const KtGeMatrix3d &xform);
+    /// The fifth group of the "AcadAnnotative" data (or "AcadAnnotativeDecomposition") is 1.
+    bool isAnnotativeByXdata() const;
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus setBinaryData(const wchar_t *key, int size, const char *data);
+    /// eNotImplementedYet for a key, eInvalidInput without.
+    Tavo::ErrorStatus getBinaryData(const wchar_t *key, int &size, char *&data) const;
+    /// A new hard-owned dictionary, or the erased one unerased. eAlreadyInDb when one exists,
+    /// eNoDatabase without id or database, the open or add error.
+    Tavo::ErrorStatus createExtensionDictionary();
+    /// Null without one or when it is erased.
+    KtDbObjectId extensionDictionary() const;
+    /// Erases an empty extension dictionary. eContainerNotEmpty, or the open error.
+    Tavo::ErrorStatus releaseExtensionDictionary();
+    /// Forgets the extension dictionary without touching it.
+    Tavo::ErrorStatus clearExtensionDictionary();
+    /// Makes id, a dictionary without owner, the extension dictionary. eInvalidOwnerObject,
+    /// eNotThatKindOfClass, the open error.
+    Tavo::ErrorStatus setExtensionDictionary(KtDbObjectId id);
+    /// The audit of the extended data; eOk, eFixedAllErrors or eLeftErrorsUnfixed.
+    Tavo::ErrorStatus auditXData(KtDbAuditInfo *auditInfo);
+
     /// The version and maintenance release of the object's runtime class.
     Tavo::ErrorStatus getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
                                             KtDb::MaintenanceReleaseVersion &release) const;

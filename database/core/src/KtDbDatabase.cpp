@@ -1237,24 +1237,24 @@ Tavo::ErrorStatus KtDbDatabase::setDimzin(int value)
     return m_pImpl->headerVar().setDimzin(static_cast<unsigned char>(value));
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimblk(const wchar_t *)
+Tavo::ErrorStatus KtDbDatabase::setDimblk(const wchar_t *value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimblk(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimblk1(const wchar_t *)
+Tavo::ErrorStatus KtDbDatabase::setDimblk1(const wchar_t *value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimblk1(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimblk2(const wchar_t *)
+Tavo::ErrorStatus KtDbDatabase::setDimblk2(const wchar_t *value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimblk2(value);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimldrblk(const wchar_t *)
+Tavo::ErrorStatus KtDbDatabase::setDimldrblk(const wchar_t *value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setDimldrblk(value);
 }
 
 Tavo::ErrorStatus KtDbDatabase::setDimfxlenOn(bool value)
@@ -1342,9 +1342,9 @@ bool KtDbDatabase::usrtimer() const
     return m_pImpl->headerVar().usrtimer();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setUsrtimer(bool)
+Tavo::ErrorStatus KtDbDatabase::setUsrtimer(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setUsrtimer(value);
 }
 
 bool KtDbDatabase::skpoly() const
@@ -1402,9 +1402,9 @@ bool KtDbDatabase::tilemode() const
     return m_pImpl->headerVar().tilemode();
 }
 
-Tavo::ErrorStatus KtDbDatabase::setTilemode(bool)
+Tavo::ErrorStatus KtDbDatabase::setTilemode(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setTilemode(value);
 }
 
 bool KtDbDatabase::plimcheck() const
@@ -1482,9 +1482,9 @@ bool KtDbDatabase::xclipFrame() const
     return m_pImpl->headerVar().xclipFrame() != 0;
 }
 
-Tavo::ErrorStatus KtDbDatabase::setXclipFrame(bool)
+Tavo::ErrorStatus KtDbDatabase::setXclipFrame(bool value)
 {
-    return KtDbImpDatabase::headerSetterMissing();
+    return m_pImpl->headerVar().setXclipFrame(value ? 1 : 0);
 }
 
 bool KtDbDatabase::attreq() const

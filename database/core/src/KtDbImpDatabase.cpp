@@ -9,6 +9,7 @@
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
+#include "KtDbLock.h"
 #include "KtDbObject.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
@@ -190,6 +191,7 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     // else stay in place.
     if (++g_impDatabasesAlive == 1 && !KtDbImpObject::databaseServices())
         KtDbImpObject::setDatabaseServices(objectServices());
+    registerAppAware();
 }
 
 KtDbImpDatabase::~KtDbImpDatabase()
@@ -220,6 +222,7 @@ KtDbImpDatabase::~KtDbImpDatabase()
         active.removeAt(at);
 
     fire_goodbye();
+    unregisterAppAware();
 
     // Blocks left over from loading or saving go with the records.
     delete m_pDsRecords;
@@ -376,8 +379,7 @@ void KtDbImpDatabase::disposeSecurityParams(const SecurityParams *) {}
 
 bool KtDbImpDatabase::isLockViolation() const
 {
-    // Document locks are not kept yet: no context is ever refused.
-    return false;
+    return m_pLock && !m_pLock->isCurContextDocLocked();
 }
 
 const wchar_t *KtDbImpDatabase::dimText(const KtString &value, DimText which) const

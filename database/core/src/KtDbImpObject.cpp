@@ -11,6 +11,7 @@
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndoController.h"
+#include "KtDbXData.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
@@ -146,8 +147,7 @@ KtDbImpObject::~KtDbImpObject()
             own->setPointer(nullptr);
     }
     delete getReactors();
-    if (resbuf *xdata = getXDataPtr())
-        (void)ktutRelRb(xdata);
+    delete getXDataPtr();
     delete getUndoFilerPtr();
 }
 
@@ -743,16 +743,20 @@ void KtDbImpObject::setReactors(KtDbReactorCollection *reactors)
     delete former;
 }
 
-resbuf *KtDbImpObject::getXDataPtr() const
+KtDbXData *KtDbImpObject::getXDataPtr() const
 {
-    resbuf *xdata = nullptr;
+    KtDbXData *xdata = nullptr;
     getMember(kHasXData, &xdata, sizeof xdata);
     return xdata;
 }
 
-void KtDbImpObject::setXDataPtr(resbuf *xdata)
+void KtDbImpObject::setXDataPtr(KtDbXData *xdata)
 {
+    KtDbXData *former = getXDataPtr();
+    if (former == xdata)
+        return;
     setMember(kHasXData, &xdata, sizeof xdata, xdata == nullptr);
+    delete former;
 }
 
 KtDbObjectId KtDbImpObject::getXDictionaryId() const
@@ -968,24 +972,9 @@ Tavo::ErrorStatus KtDbImpObject::subClose()
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::audit(KtDbAuditInfo *)
-{
-    return Tavo::eNotImplementedYet;
-}
-
 int KtDbImpObject::mergeStyle() const
 {
     return 1;
-}
-
-resbuf *KtDbImpObject::xData(const wchar_t *) const
-{
-    return nullptr;
-}
-
-Tavo::ErrorStatus KtDbImpObject::setXData(const resbuf *, bool)
-{
-    return Tavo::eNotImplementedYet;
 }
 
 bool KtDbImpObject::isAnnotative() const
@@ -1147,7 +1136,10 @@ Tavo::ErrorStatus KtDbImpObject::appendToOwner(KtDbObject *, KtDbIdMapping &)
     return Tavo::eNotImplementedYet;
 }
 
-bool KtDbImpObject::hasXData(const wchar_t *) const
+bool KtDbImpObject::hasXData(const wchar_t *regappName) const
 {
-    return getXDataPtr() != nullptr;
+    const KtDbXData *xdata = getXDataPtr();
+    if (!xdata || xdata->isEmpty())
+        return false;
+    return !regappName || !*regappName || xdata->find(regappName) < xdata->getBinaryData().length();
 }

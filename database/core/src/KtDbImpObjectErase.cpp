@@ -18,6 +18,7 @@
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndoController.h"
+#include "KtDbXData.h"
 #include "KtGsModel.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
@@ -390,11 +391,10 @@ Tavo::ErrorStatus KtDbImpObject::handOverTo(KtDbObject *newObject, bool keepXDat
 
     // This object is deleted next, so its members move rather than copy.
     if (keepXData) {
-        if (resbuf *xdata = getXDataPtr()) {
-            if (resbuf *replaced = other->getXDataPtr())
-                (void)ktutRelRb(replaced);
+        if (KtDbXData *xdata = getXDataPtr()) {
+            // Moved, not copied: this object lets go of the block before the other takes it.
+            setMember(kHasXData, &xdata, sizeof xdata, true);
             other->setXDataPtr(xdata);
-            setXDataPtr(nullptr);
             if (m_state & kXDataModified)
                 other->m_state |= kXDataModified;
         }
@@ -496,8 +496,12 @@ Tavo::ErrorStatus KtDbImpObject::swapIdWith(KtDbObjectId otherId, bool swapXData
     other = KtDbSystemInternals::getImpObject(otherObject);
 
     if (swapXData) {
-        resbuf *ownXData = getXDataPtr();
-        resbuf *otherXData = other->getXDataPtr();
+        KtDbXData *ownXData = getXDataPtr();
+        KtDbXData *otherXData = other->getXDataPtr();
+        // Exchanged, not deleted: each side lets go before taking the other's block.
+        KtDbXData *none = nullptr;
+        setMember(kHasXData, &none, sizeof none, true);
+        other->setMember(kHasXData, &none, sizeof none, true);
         setXDataPtr(otherXData);
         other->setXDataPtr(ownXData);
     }

@@ -21,15 +21,15 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
-#include "KtDbXDataFilingHooks.h"
+#include "KtDbXData.h"
+#include "KtDbXDataNames.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
+#include <cstring>
 #include <cwchar>
 
 namespace {
-
-KtDbXDataFilingHooks g_cfXDataHooks;
 
 // The version from which the extension dictionary is preceded by its absence flag, and the last
 // version without the data-storage flag.
@@ -95,18 +95,6 @@ KtDbObjectId cfGroupId(const resbuf &rb)
 }
 
 } // namespace
-
-const KtDbXDataFilingHooks &KtDbXDataFilingHooks::current()
-{
-    return g_cfXDataHooks;
-}
-
-KtDbXDataFilingHooks KtDbXDataFilingHooks::install(const KtDbXDataFilingHooks *hooks)
-{
-    const KtDbXDataFilingHooks former = g_cfXDataHooks;
-    g_cfXDataHooks = hooks ? *hooks : KtDbXDataFilingHooks();
-    return former;
-}
 
 // ---- DWG ------------------------------------------------------------------------------------
 
@@ -248,11 +236,8 @@ Tavo::ErrorStatus KtDbImpObject::dwgInReactors(KtDbDwgFiler *filer)
 
 Tavo::ErrorStatus KtDbImpObject::dwgOutXData(KtDbDwgFiler *filer) const
 {
-    if (getXDataPtr()) {
-        // Extended data is never dropped silently: without its module it cannot be written.
-        if (!g_cfXDataHooks.dwgOut)
-            return Tavo::eNotImplementedYet;
-        const Tavo::ErrorStatus es = g_cfXDataHooks.dwgOut(*this, filer, database());
+    if (KtDbXData *xdata = getXDataPtr()) {
+        const Tavo::ErrorStatus es = xdata->dwgOut(filer, database());
         if (es != Tavo::eOk)
             return es;
     }
@@ -266,18 +251,20 @@ Tavo::ErrorStatus KtDbImpObject::dwgInXData(KtDbDwgFiler *filer)
     if (filer->readInt16(&size) != Tavo::eOk)
         return filer->filerStatus();
     if (size == 0) {
-        if (resbuf *xdata = getXDataPtr()) {
-            setXDataPtr(nullptr);
-            (void)ktutRelRb(xdata);
-        }
+        setXDataPtr(nullptr);
         return filer->filerStatus();
     }
     KtDbDatabase *db = database();
     if (!db && filer->filerType() == KtDb::kCopyFiler && filer->controller())
         db = filer->controller()->database();
-    if (!g_cfXDataHooks.dwgIn)
-        return Tavo::eNotImplementedYet;
-    return g_cfXDataHooks.dwgIn(*this, filer, db, size);
+    KtDbXData *xdata = getXDataPtr();
+    if (xdata) {
+        xdata->clear();
+    } else {
+        xdata = new KtDbXData;
+        setXDataPtr(xdata);
+    }
+    return xdata->dwgIn(filer, db, size);
 }
 
 Tavo::ErrorStatus KtDbImpObject::dwgOut(KtDbDwgFiler *filer) const
@@ -298,9 +285,23 @@ Tavo::ErrorStatus KtDbImpObject::dwgOut(KtDbDwgFiler *filer) const
     case KtDb::kIdXlateFiler:
     case KtDb::kIdFiler: {
         // The extended data as a chain of elements ended by group -1; its applications go by
-        // their table record ids, which the extended-data module gives.
-        if (getXDataPtr())
-            return Tavo::eNotImplementedYet;
+        // their table record ids (group 5006 in place of 1001).
+        if (getXDataPtr()) {
+            resbuf *chain = xData(nullptr);
+            for (resbuf *rb = chain; rb; rb = rb->rbnext) {
+                if (rb->restype == 1001) {
+                    const KtDbObjectId appId = KtDbXDataNames::current().regAppId(
+                            database(), rb->resval.rstring ? rb->resval.rstring : L"");
+                    ktutFreeRbString(rb);
+                    rb->restype = 5006;
+                    std::memset(&rb->resval, 0, sizeof rb->resval);
+                    if (!appId.isNull())
+                        (void)ktdbGetHqsName(rb->resval.rlname, appId);
+                }
+                KtDbDwgFilerUtil::WriteResBuf(filer, rb);
+            }
+            (void)ktutRelRb(chain);
+        }
         resbuf end{};
         end.restype = -1;
         KtDbDwgFilerUtil::WriteResBuf(filer, &end);
@@ -320,10 +321,7 @@ Tavo::ErrorStatus KtDbImpObject::dwgIn(KtDbDwgFiler *filer)
     switch (filer->filerType()) {
     case KtDb::kIdXlateFiler:
     case KtDb::kIdFiler: {
-        if (resbuf *xdata = getXDataPtr()) {
-            setXDataPtr(nullptr);
-            (void)ktutRelRb(xdata);
-        }
+        setXDataPtr(nullptr);
         resbuf *head = nullptr;
         resbuf *tail = nullptr;
         for (;;) {
@@ -493,9 +491,17 @@ void KtDbImpObject::dxfInBraces(KtDbDxfFiler *filer, short code)
 
 Tavo::ErrorStatus KtDbImpObject::dxfInXData(KtDbDxfFiler *filer, bool clearFirst)
 {
-    if (!g_cfXDataHooks.dxfIn)
+    if (!filer->atExtendedData())
         return filer->filerStatus();
-    return g_cfXDataHooks.dxfIn(*this, filer, clearFirst);
+    KtDbXData *xdata = getXDataPtr();
+    if (!xdata) {
+        xdata = new KtDbXData;
+        setXDataPtr(xdata);
+    } else if (clearFirst) {
+        xdata->clear();
+        xdata->setXDataFormatIsR15(false);
+    }
+    return xdata->dxfIn(filer);
 }
 
 Tavo::ErrorStatus KtDbImpObject::dxfIn(KtDbDxfFiler *filer)
@@ -525,11 +531,10 @@ Tavo::ErrorStatus KtDbImpObject::dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
             cfFilerVersion(filer) < 19 ? dxfOutFields_R12(filer) : m_pFacade->dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    if (getXDataPtr() && cfFilerVersion(filer) > 13 && (allXdFlag || regAppTable)) {
-        if (!g_cfXDataHooks.dxfOut)
-            return Tavo::eNotImplementedYet;
+    const KtDbXData *xdata = getXDataPtr();
+    if (xdata && !xdata->isEmpty() && cfFilerVersion(filer) > 13 && (allXdFlag || regAppTable)) {
         (void)filer->writeXDataStart();
-        const Tavo::ErrorStatus xes = g_cfXDataHooks.dxfOut(*this, filer);
+        const Tavo::ErrorStatus xes = xdata->dxfOut(filer);
         if (xes != Tavo::eOk)
             return xes;
     }

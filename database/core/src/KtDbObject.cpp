@@ -537,3 +537,58 @@ Tavo::ErrorStatus ktdbOpenKtDbObject(KtDbObject *&obj, KtDbObjectId id, KtDb::Op
         return Tavo::eNullObjectId;
     return stub->openObject(obj, mode, openErased, false, true);
 }
+
+Tavo::ErrorStatus KtDbObject::setXData(const KtDbXData &xdata)
+{
+    return m_pImpObject->setXData(xdata);
+}
+
+Tavo::ErrorStatus KtDbObject::xDataTransformBy(const KtGeMatrix3d &xform)
+{
+    return m_pImpObject->xDataTransformBy(xform);
+}
+
+bool KtDbObject::isAnnotativeByXdata() const
+{
+    return m_pImpObject->isAnnotativeByXdata();
+}
+
+Tavo::ErrorStatus KtDbObject::setBinaryData(const wchar_t *, int, const char *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbObject::getBinaryData(const wchar_t *key, int &, char *&) const
+{
+    return key ? Tavo::eNotImplementedYet : Tavo::eInvalidInput;
+}
+
+Tavo::ErrorStatus KtDbObject::createExtensionDictionary()
+{
+    return m_pImpObject->createExtensionDictionary();
+}
+
+KtDbObjectId KtDbObject::extensionDictionary() const
+{
+    return m_pImpObject->extensionDictionary();
+}
+
+Tavo::ErrorStatus KtDbObject::releaseExtensionDictionary()
+{
+    return m_pImpObject->releaseExtensionDictionary();
+}
+
+Tavo::ErrorStatus KtDbObject::clearExtensionDictionary()
+{
+    return m_pImpObject->clearExtensionDictionary();
+}
+
+Tavo::ErrorStatus KtDbObject::setExtensionDictionary(KtDbObjectId id)
+{
+    return m_pImpObject->setExtensionDictionary(id);
+}
+
+Tavo::ErrorStatus KtDbObject::auditXData(KtDbAuditInfo *auditInfo)
+{
+    return m_pImpObject->auditXData(auditInfo);
+}

@@ -63,7 +63,10 @@
 #include "KtDbPolygonMeshVertex.h"
 #include "KtDbPolyline.h"
 #include "KtDbProxyEntity.h"
+#include "KtDbProxyEntityData.h"
+#include "KtDbProxyEntityWrapper.h"
 #include "KtDbProxyObject.h"
+#include "KtDbProxyObjectWrapper.h"
 #include "KtDbRadialDimension.h"
 #include "KtDbRay.h"
 #include "KtDbRegAppTable.h"
@@ -93,6 +96,8 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbXData.h"
+#include "KtDbXDataIterator.h"
 #include "KtDbXline.h"
 #include "KtDbXrecord.h"
 #include "KtGiDrawable.h"
@@ -271,6 +276,9 @@ void ktdbRxInitPredefinedClasses()
     KtDbDictionaryIterator::rxInit();
     KtDbDictionaryIteratorImp::rxInit();
     KtDbXrecord::rxInit();
+    // Extended data and its iterator: runtime classes without factory.
+    KtDbXData::rxInit();
+    KtDbXDataIterator::rxInit();
     KtDbGroup::rxInit();
     KtDbPlaceHolder::rxInit();
     KtDbVbaProject::rxInit();
@@ -290,5 +298,8 @@ void ktdbRxInitPredefinedClasses()
     KtDbProxyObject::rxInit();
     KtDbUndeadEntity::rxInit();
     KtDbUndeadObject::rxInit();
+    KtDbProxyEntityData::rxInit();
+    KtDbProxyEntityWrapper::rxInit();
+    KtDbProxyObjectWrapper::rxInit();
     ktrxBuildClassHierarchy();
 }

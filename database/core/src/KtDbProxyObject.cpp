@@ -1,4 +1,4 @@
-// The runtime class of KtDbProxyObject.
+// The interface of proxy objects.
 
 #include "KtDbProxyObject.h"
 
@@ -6,3 +6,7 @@
 
 KTRX_DEFINE_CLASS(KtDbProxyObject, KtDbObject, L"AcDbProxyObject", L"AcDbObject", 0, 0, 0, nullptr,
                   nullptr, nullptr)
+
+KtDbProxyObject::KtDbProxyObject() = default;
+
+KtDbProxyObject::~KtDbProxyObject() = default;

@@ -15,10 +15,11 @@
 #include "KtDbReactorCollection.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbXDataFilingHooks.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbXDataTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -294,20 +295,15 @@ TEST_F(ObjectFiling, DwgRecordEndsWithTheExtendedDataBlock)
     filer.rewind();
     EXPECT_EQ(object->dwgIn(&filer), Tavo::eOk);
 
-    // Extended data is not dropped: without its module the record is refused, with it the
-    // module writes the data ahead of the closing 0.
-    imp(object)->setXDataPtr(ktutBuildList(1001, L"APP", 1000, L"ab", RB_NONE));
-    LoggingMemoryFiler refused(KtDb::kFileFiler, KtDb::kDwgAC1018);
-    EXPECT_EQ(object->dwgOut(&refused), Tavo::eNotImplementedYet);
-    KtDbXDataFilingHooks hooks;
-    hooks.dwgOut = [](const KtDbImpObject &, KtDbDwgFiler *filer, KtDbDatabase *) {
-        return filer->writeInt16(7);
-    };
-    const KtDbXDataFilingHooks formerHooks = KtDbXDataFilingHooks::install(&hooks);
+    // Extended data goes ahead of the closing 0: its size, its application and its items.
+    resbuf *list = ktutBuildList(1001, L"APP", 1000, L"ab", RB_NONE);
+    EXPECT_EQ(object->setXData(list), Tavo::eRegappIdNotFound) << "no record of APP yet";
+    pvXdRegisterApps(db, {L"APP"});
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
     LoggingMemoryFiler written(KtDb::kFileFiler, KtDb::kDwgAC1018);
     EXPECT_EQ(object->dwgOut(&written), Tavo::eOk);
-    EXPECT_EQ(written.joined(), "soft:null int32:0 bool:1 int16:7 int16:0");
-    (void)KtDbXDataFilingHooks::install(&formerHooks);
+    EXPECT_EQ(written.joined(), "soft:null int32:0 bool:1 int16:7 hard int16:0");
     // A block of size 0 read back removes the extended data.
     filer.rewind();
     EXPECT_EQ(object->dwgIn(&filer), Tavo::eOk);
@@ -517,121 +513,33 @@ TEST_F(ObjectFiling, DxfGroupsInThroughTheInputFiler)
     EXPECT_EQ(second->close(), Tavo::eOk);
 }
 
-namespace {
-
-// The input filer that keeps the groups read since the last clear.
-class GroupKeepingInFiler : public KtDbDxfInFiler
-{
-public:
-    using KtDbDxfInFiler::KtDbDxfInFiler;
-
-    Tavo::ErrorStatus readResBuf(resbuf *rb) override
-    {
-        const Tavo::ErrorStatus es = KtDbDxfInFiler::readResBuf(rb);
-        if (es == Tavo::eOk && rb) {
-            read.push_back(rb->restype);
-            texts.push_back(rb->restype == 102 && rb->resval.rstring ? rb->resval.rstring : L"");
-        }
-        return es;
-    }
-
-    std::vector<short> read;
-    std::vector<std::wstring> texts;
-};
-
-std::string corpusPath()
-{
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
-
-} // namespace
-
 TEST_F(ObjectFiling, CommonGroupsOfEveryObjectOfTheTextCorpus)
 {
-    const std::string dir = corpusPath();
-    std::ifstream index(dir + "/INDEX.tsv");
-    if (!index)
-        GTEST_SKIP() << "no corpus at " << dir;
-    std::string line;
-    int files = 0;
-    long objects = 0;
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path, kind, version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind != "dxf"
-            || (version != "AC1015" && version != "AC1018" && version != "AC1021"
-                && version != "AC1024" && version != "AC1027"))
-            continue;
-        SCOPED_TRACE(path);
-        std::ifstream file(dir + "/" + path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file),
-                                std::istreambuf_iterator<char>()};
-        KtDbDatabase fileDb(false, true);
-        KtDbDxfInputStreamImp stream;
-        stream.openBytes(bytes.data(), bytes.size());
-        ASSERT_EQ(stream.setUp(), Tavo::eOk);
-        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
-        GroupKeepingInFiler filer(&stream, nullptr, &fileDb);
-        ++files;
-        std::wstring section;
-        bool sectionName = false;
-        resbuf rb{};
-        while (filer.readResBuf(&rb) == Tavo::eOk) {
-            if (sectionName && rb.restype == 2) {
-                section = rb.resval.rstring;
-                sectionName = false;
-                continue;
-            }
-            if (rb.restype != 0)
-                continue;
-            const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
-            if (type == L"SECTION") {
-                sectionName = true;
-                continue;
-            }
-            if (type == L"EOF")
-                break;
-            if (type == L"ENDSEC" || section == L"HEADER" || section == L"CLASSES"
-                || section == L"THUMBNAILIMAGE" || section == L"ACDSDATA")
-                continue;
-            ++objects;
-            KtDbObject object;
-            filer.read.clear();
-            filer.texts.clear();
-            filer.haltAtClassBoundries(true);
-            ASSERT_EQ(object.dxfInFields(&filer), Tavo::eOk);
-            ASSERT_EQ(filer.filerStatus(), Tavo::eOk) << "object " << objects;
-            const short halted = filer.getCurrentGroupCode();
-            EXPECT_TRUE(halted == 100 || halted == 0) << "object " << objects << " " << halted;
-            int depth = 0;
-            for (std::size_t i = 0; i < filer.read.size(); ++i) {
-                if (filer.read[i] != 102)
-                    continue;
-                if (!filer.texts[i].empty() && filer.texts[i][0] == L'{')
-                    ++depth;
-                else if (!filer.texts[i].empty() && filer.texts[i][0] == L'}')
-                    --depth;
-                EXPECT_GE(depth, 0) << "object " << objects;
-            }
-            EXPECT_EQ(depth, 0) << "object " << objects;
-            filer.haltAtClassBoundries(false);
-            filer.resetFilerStatus();
-            if (halted == 0)
-                continue;
-            // The class data up to the next object.
-            while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-            }
-            if (rb.restype == 0)
-                (void)filer.pushBackItem();
-        }
-    }
-    EXPECT_GT(files, 50);
-    EXPECT_GT(objects, 1000);
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+    const PvDbDxfCorpusCount count =
+            pvDbWalkDxfCorpus([](const std::wstring &, PvDbGroupKeepingInFiler &filer) {
+                KtDbObject object;
+                filer.haltAtClassBoundries(true);
+                EXPECT_EQ(object.dxfInFields(&filer), Tavo::eOk);
+                EXPECT_EQ(filer.filerStatus(), Tavo::eOk);
+                const short halted = filer.getCurrentGroupCode();
+                EXPECT_TRUE(halted == 100 || halted == 0) << halted;
+                int depth = 0;
+                for (std::size_t i = 0; i < filer.read.size(); ++i) {
+                    if (filer.read[i] != 102)
+                        continue;
+                    if (!filer.texts[i].empty() && filer.texts[i][0] == L'{')
+                        ++depth;
+                    else if (!filer.texts[i].empty() && filer.texts[i][0] == L'}')
+                        --depth;
+                    EXPECT_GE(depth, 0);
+                }
+                EXPECT_EQ(depth, 0);
+                return !::testing::Test::HasFailure();
+            });
+    EXPECT_GT(count.files, 50);
+    EXPECT_GT(count.objects, 1000);
 }
 
 TEST_F(ObjectFiling, ClassNumberForDwgOut)

@@ -57,6 +57,7 @@ public:
     double getDouble() const;
     double getAngle() const;
     void getPoint3d(KtGePoint3d &point) const;
+    /// The chunk's bytes; answers the value's size (its length byte included), 0 when damaged.
     unsigned getBinaryChunk(KtArray<unsigned char> &bytes) const;
     KtDbHandle getHandle() const;
 

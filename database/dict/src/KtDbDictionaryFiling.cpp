@@ -142,8 +142,10 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
         return common;
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    // A damaged count reads as many entries as the data holds: every read below fails at its end.
     for (int i = 0; i < count; ++i) {
+        // Every entry takes at least a byte; a stream that no longer moves has run out of data
+        // (stream filers read past their end without a status), so a damaged count stops here.
+        const long long before = filer->tell();
         KtString key;
         Tavo::ErrorStatus es = filer->readString(key);
         if (es != Tavo::eOk)
@@ -167,6 +169,8 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
         }
         if (es != Tavo::eOk)
             return es;
+        if (filer->tell() == before)
+            return Tavo::eEndOfFile;
         if (id.isNull() || key.isEmpty())
             continue;
         if (id.isErased() && !fileFiler && !dictIsUndoFiler(filer))

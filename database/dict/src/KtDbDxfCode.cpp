@@ -1,6 +1,8 @@
 // The value-type tables of group codes.
 #include "KtDbDxfCode.h"
 
+#include <cstddef>
+
 namespace {
 
 struct XdCodeRange

@@ -502,6 +502,10 @@ public:
     static const KtDbHardPointerId defDimltex2;
 
 private:
+    // The drawing header hands the address of a field to the undo recorder before the field's
+    // setter stores a new value.
+    friend class KtDbHeaderVar;
+
     void assignDefaults(KtDb::MeasurementValue measurement);
 
     // 8-bit and 16-bit values are kept widened to 32 bits; getters give back the low bits.

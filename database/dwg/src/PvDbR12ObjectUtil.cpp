@@ -4,9 +4,9 @@
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXData.h"
 #include "KtRxClass.h"
 #include "KtRxObject.h"
-#include "TavoResBuf.h"
 
 void copyDbObject(KtDbObject *target, KtDbObject *source)
 {
@@ -14,12 +14,10 @@ void copyDbObject(KtDbObject *target, KtDbObject *source)
         return;
     KtDbImpObject *from = KtDbSystemInternals::getImpObject(source);
     KtDbImpObject *to = KtDbSystemInternals::getImpObject(target);
-    resbuf *xdata = from ? from->getXDataPtr() : nullptr;
-    if (!xdata || !to)
+    if (!from || !to || !from->getXDataPtr())
         return;
-    if (resbuf *old = to->getXDataPtr())
-        ktutRelRb(old);
-    to->setXDataPtr(xdata);
+    // The block moves: a copy takes its place in the target and the source's goes.
+    to->setXDataPtr(new KtDbXData(*from->getXDataPtr()));
     from->setXDataPtr(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXData.h"
 #include "PvDbTestHost.h"
 #include "TavoResBuf.h"
 
@@ -22,11 +23,17 @@ TEST(PvDbR12ObjectUtil, ExtendedDataMovesToTheTarget)
 
     resbuf *xdata = ktutBuildList(1001, L"APP", 1070, short(3), 0);
     ASSERT_NE(xdata, nullptr);
-    from->setXDataPtr(xdata);
-    to->setXDataPtr(ktutBuildList(1001, L"OLD", 0)); // released, not leaked
+    ASSERT_EQ(source.setXData(xdata), Tavo::eOk);
+    (void)ktutRelRb(xdata);
+    to->setXDataPtr(new KtDbXData); // released, not leaked
     copyDbObject(&target, &source);
     EXPECT_EQ(from->getXDataPtr(), nullptr);
-    EXPECT_EQ(to->getXDataPtr(), xdata);
+    resbuf *moved = target.xData(L"APP");
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->rbnext, nullptr);
+    EXPECT_EQ(moved->rbnext->restype, 1070);
+    EXPECT_EQ(moved->rbnext->resval.rint, 3);
+    (void)ktutRelRb(moved);
 
     EXPECT_EQ(ktrxCreateObject(L"NoSuchClassAnywhere"), nullptr);
     EXPECT_EQ(ktrxCreateObject(nullptr), nullptr);

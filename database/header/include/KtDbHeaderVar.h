@@ -210,86 +210,83 @@ class KtDbDimStyleInfo;
     X(int, setzidUnknown1, m_zidUnknown1, L"", 0)                                                  \
     X(int, setzidUnknown2, m_zidUnknown2, L"", 0)
 
-// Dimension setters: parameter of the dimension record's setter, setter, notice name, code.
+// Dimension setters: parameter of the dimension record's setter, setter, field of the record,
+// notice name, code.
 #define KTDB_HEADER_DIM_SETTERS(X)                                                                 \
-    X(bool, setDimtol, L"DIMTOL", 1)                                                               \
-    X(bool, setDimlim, L"DIMLIM", 1)                                                               \
-    X(bool, setDimtih, L"DIMTIH", 1)                                                               \
-    X(bool, setDimtoh, L"DIMTOH", 1)                                                               \
-    X(bool, setDimse1, L"DIMSE1", 1)                                                               \
-    X(bool, setDimse2, L"DIMSE2", 1)                                                               \
-    X(bool, setDimupt, L"DIMUPT", 1)                                                               \
-    X(bool, setDimalt, L"DIMALT", 1)                                                               \
-    X(bool, setDimtofl, L"DIMTOFL", 1)                                                             \
-    X(bool, setDimsah, L"DIMSAH", 1)                                                               \
-    X(bool, setDimtix, L"DIMTIX", 1)                                                               \
-    X(bool, setDimsoxd, L"DIMSOXD", 1)                                                             \
-    X(bool, setDimsd1, L"DIMSD1", 1)                                                               \
-    X(bool, setDimsd2, L"DIMSD2", 1)                                                               \
-    X(bool, setDimtxtdirection, L"DIMTXTDIRECTION", 1)                                             \
-    X(bool, setDimfxlenOn, L"DIMFXLON", 1)                                                         \
-    X(short, setDimtad, L"DIMTAD", 2)                                                              \
-    X(unsigned char, setDimtolj, L"DIMTOLJ", 2)                                                    \
-    X(unsigned short, setDimaltd, L"DIMALTD", 2)                                                   \
-    X(unsigned char, setDimzin, L"DIMZIN", 2)                                                      \
-    X(unsigned short, setDimjust, L"DIMJUST", 2)                                                   \
-    X(unsigned char, setDimtzin, L"DIMTZIN", 2)                                                    \
-    X(unsigned char, setDimaltz, L"DIMALTZ", 2)                                                    \
-    X(unsigned char, setDimalttz, L"DIMALTTZ", 2)                                                  \
-    X(short, setDimaunit, L"DIMAUNIT", 2)                                                          \
-    X(short, setDimdec, L"DIMDEC", 2)                                                              \
-    X(short, setDimtdec, L"DIMTDEC", 2)                                                            \
-    X(short, setDimaltu, L"DIMALTU", 2)                                                            \
-    X(short, setDimalttd, L"DIMALTTD", 2)                                                          \
-    X(short, setDimarcsym, L"DIMARCSYM", 2)                                                        \
-    X(short, setDimtfill, L"DIMTFILL", 2)                                                          \
-    X(short, setDimadec, L"DIMADEC", 2)                                                            \
-    X(short, setDimazin, L"DIMAZIN", 2)                                                            \
-    X(short, setDimatfit, L"DIMATFIT", 2)                                                          \
-    X(short, setDimfrac, L"DIMFRAC", 2)                                                            \
-    X(short, setDimlunit, L"DIMLUNIT", 2)                                                          \
-    X(short, setDimtmove, L"DIMTMOVE", 2)                                                          \
-    X(double, setDimscale, L"DIMSCALE", 3)                                                         \
-    X(double, setDimasz, L"DIMASZ", 3)                                                             \
-    X(double, setDimexo, L"DIMEXO", 3)                                                             \
-    X(double, setDimdli, L"DIMDLI", 3)                                                             \
-    X(double, setDimexe, L"DIMEXE", 3)                                                             \
-    X(double, setDimrnd, L"DIMRND", 3)                                                             \
-    X(double, setDimdle, L"DIMDLE", 3)                                                             \
-    X(double, setDimtp, L"DIMTP", 3)                                                               \
-    X(double, setDimtm, L"DIMTM", 3)                                                               \
-    X(double, setDimtxt, L"DIMTXT", 3)                                                             \
-    X(double, setDimcen, L"DIMCEN", 3)                                                             \
-    X(double, setDimtsz, L"DIMTSZ", 3)                                                             \
-    X(double, setDimaltf, L"DIMALTF", 3)                                                           \
-    X(double, setDimlfac, L"DIMLFAC", 3)                                                           \
-    X(double, setDimtvp, L"DIMTVP", 3)                                                             \
-    X(double, setDimtfac, L"DIMTFAC", 3)                                                           \
-    X(double, setDimgap, L"DIMGAP", 3)                                                             \
-    X(double, setDimjogang, L"DIMJOGANG", 3)                                                       \
-    X(double, setDimaltmzf, L"DIMALTMZF", 3)                                                       \
-    X(double, setDimmzf, L"DIMMZF", 3)                                                             \
-    X(double, setDimfxlen, L"DIMFXL", 3)                                                           \
-    X(double, setDimaltrnd, L"DIMALTRND", 3)                                                       \
-    X(short, setDimdsep, L"DIMDSEP", 11)                                                           \
-    X(KtDb::LineWeight, setDimlwd, L"DIMLWD", 15)                                                  \
-    X(KtDb::LineWeight, setDimlwe, L"DIMLWE", 15)                                                  \
-    X(const KtCmColor &, setDimclrd, L"DIMCLRD", 19)                                               \
-    X(const KtCmColor &, setDimclre, L"DIMCLRE", 19)                                               \
-    X(const KtCmColor &, setDimclrt, L"DIMCLRT", 19)                                               \
-    X(const KtCmColor &, setDimtfillclr, L"DIMTFILLCLR", 19)                                       \
-    X(KtDbHardPointerId, setDimtxsty, L"DIMTXSTY", 22)                                             \
-    X(KtDbHardPointerId, setDimltex1, L"DIMLTEX1", 22)                                             \
-    X(KtDbHardPointerId, setDimltex2, L"DIMLTEX2", 22)                                             \
-    X(KtDbHardPointerId, setDimltype, L"DIMLTYPE", 22)                                             \
-    X(KtDbHardPointerId, setDimblk, L"DIMBLK", 22)                                                 \
-    X(KtDbHardPointerId, setDimblk1, L"DIMBLK1", 22)                                               \
-    X(KtDbHardPointerId, setDimblk2, L"DIMBLK2", 22)                                               \
-    X(KtDbHardPointerId, setDimldrblk, L"DIMLDRBLK", 22)                                           \
-    X(const KtString &, setDimpost, L"DIMPOST", 0)                                                 \
-    X(const KtString &, setDimapost, L"DIMAPOST", 0)                                               \
-    X(const KtString &, setDimmzs, L"DIMMZS", 0)                                                   \
-    X(const KtString &, setDimaltmzs, L"DIMALTMZS", 0)
+    X(bool, setDimtol, m_dimtol, L"DIMTOL", 1)                                                     \
+    X(bool, setDimlim, m_dimlim, L"DIMLIM", 1)                                                     \
+    X(bool, setDimtih, m_dimtih, L"DIMTIH", 1)                                                     \
+    X(bool, setDimtoh, m_dimtoh, L"DIMTOH", 1)                                                     \
+    X(bool, setDimse1, m_dimse1, L"DIMSE1", 1)                                                     \
+    X(bool, setDimse2, m_dimse2, L"DIMSE2", 1)                                                     \
+    X(bool, setDimupt, m_dimupt, L"DIMUPT", 1)                                                     \
+    X(bool, setDimalt, m_dimalt, L"DIMALT", 1)                                                     \
+    X(bool, setDimtofl, m_dimtofl, L"DIMTOFL", 1)                                                  \
+    X(bool, setDimsah, m_dimsah, L"DIMSAH", 1)                                                     \
+    X(bool, setDimtix, m_dimtix, L"DIMTIX", 1)                                                     \
+    X(bool, setDimsoxd, m_dimsoxd, L"DIMSOXD", 1)                                                  \
+    X(bool, setDimsd1, m_dimsd1, L"DIMSD1", 1)                                                     \
+    X(bool, setDimsd2, m_dimsd2, L"DIMSD2", 1)                                                     \
+    X(bool, setDimtxtdirection, m_dimtxtdirection, L"DIMTXTDIRECTION", 1)                          \
+    X(bool, setDimfxlenOn, m_dimfxlenOn, L"DIMFXLON", 1)                                           \
+    X(short, setDimtad, m_dimtad, L"DIMTAD", 2)                                                    \
+    X(unsigned char, setDimtolj, m_dimtolj, L"DIMTOLJ", 2)                                         \
+    X(unsigned short, setDimaltd, m_dimaltd, L"DIMALTD", 2)                                        \
+    X(unsigned char, setDimzin, m_dimzin, L"DIMZIN", 2)                                            \
+    X(unsigned short, setDimjust, m_dimjust, L"DIMJUST", 2)                                        \
+    X(unsigned char, setDimtzin, m_dimtzin, L"DIMTZIN", 2)                                         \
+    X(unsigned char, setDimaltz, m_dimaltz, L"DIMALTZ", 2)                                         \
+    X(unsigned char, setDimalttz, m_dimalttz, L"DIMALTTZ", 2)                                      \
+    X(short, setDimaunit, m_dimaunit, L"DIMAUNIT", 2)                                              \
+    X(short, setDimdec, m_dimdec, L"DIMDEC", 2)                                                    \
+    X(short, setDimtdec, m_dimtdec, L"DIMTDEC", 2)                                                 \
+    X(short, setDimaltu, m_dimaltu, L"DIMALTU", 2)                                                 \
+    X(short, setDimalttd, m_dimalttd, L"DIMALTTD", 2)                                              \
+    X(short, setDimarcsym, m_dimarcsym, L"DIMARCSYM", 2)                                           \
+    X(short, setDimtfill, m_dimtfill, L"DIMTFILL", 2)                                              \
+    X(short, setDimadec, m_dimadec, L"DIMADEC", 2)                                                 \
+    X(short, setDimazin, m_dimazin, L"DIMAZIN", 2)                                                 \
+    X(short, setDimatfit, m_dimatfit, L"DIMATFIT", 2)                                              \
+    X(short, setDimfrac, m_dimfrac, L"DIMFRAC", 2)                                                 \
+    X(short, setDimlunit, m_dimlunit, L"DIMLUNIT", 2)                                              \
+    X(short, setDimtmove, m_dimtmove, L"DIMTMOVE", 2)                                              \
+    X(double, setDimscale, m_dimscale, L"DIMSCALE", 3)                                             \
+    X(double, setDimasz, m_dimasz, L"DIMASZ", 3)                                                   \
+    X(double, setDimexo, m_dimexo, L"DIMEXO", 3)                                                   \
+    X(double, setDimdli, m_dimdli, L"DIMDLI", 3)                                                   \
+    X(double, setDimexe, m_dimexe, L"DIMEXE", 3)                                                   \
+    X(double, setDimrnd, m_dimrnd, L"DIMRND", 3)                                                   \
+    X(double, setDimdle, m_dimdle, L"DIMDLE", 3)                                                   \
+    X(double, setDimtp, m_dimtp, L"DIMTP", 3)                                                      \
+    X(double, setDimtm, m_dimtm, L"DIMTM", 3)                                                      \
+    X(double, setDimtxt, m_dimtxt, L"DIMTXT", 3)                                                   \
+    X(double, setDimcen, m_dimcen, L"DIMCEN", 3)                                                   \
+    X(double, setDimtsz, m_dimtsz, L"DIMTSZ", 3)                                                   \
+    X(double, setDimaltf, m_dimaltf, L"DIMALTF", 3)                                                \
+    X(double, setDimlfac, m_dimlfac, L"DIMLFAC", 3)                                                \
+    X(double, setDimtvp, m_dimtvp, L"DIMTVP", 3)                                                   \
+    X(double, setDimtfac, m_dimtfac, L"DIMTFAC", 3)                                                \
+    X(double, setDimgap, m_dimgap, L"DIMGAP", 3)                                                   \
+    X(double, setDimjogang, m_dimjogang, L"DIMJOGANG", 3)                                          \
+    X(double, setDimaltmzf, m_dimaltmzf, L"DIMALTMZF", 3)                                          \
+    X(double, setDimmzf, m_dimmzf, L"DIMMZF", 3)                                                   \
+    X(double, setDimfxlen, m_dimfxlen, L"DIMFXL", 3)                                               \
+    X(double, setDimaltrnd, m_dimaltrnd, L"DIMALTRND", 3)                                          \
+    X(short, setDimdsep, m_dimdsep, L"DIMDSEP", 11)                                                \
+    X(KtDb::LineWeight, setDimlwd, m_dimlwd, L"DIMLWD", 15)                                        \
+    X(KtDb::LineWeight, setDimlwe, m_dimlwe, L"DIMLWE", 15)                                        \
+    X(const KtCmColor &, setDimclrd, m_dimclrd, L"DIMCLRD", 19)                                    \
+    X(const KtCmColor &, setDimclre, m_dimclre, L"DIMCLRE", 19)                                    \
+    X(const KtCmColor &, setDimclrt, m_dimclrt, L"DIMCLRT", 19)                                    \
+    X(const KtCmColor &, setDimtfillclr, m_dimtfillclr, L"DIMTFILLCLR", 19)                        \
+    X(KtDbHardPointerId, setDimtxsty, m_dimtxsty, L"DIMTXSTY", 22)                                 \
+    X(KtDbHardPointerId, setDimltex1, m_dimltex1, L"DIMLTEX1", 22)                                 \
+    X(KtDbHardPointerId, setDimltex2, m_dimltex2, L"DIMLTEX2", 22)                                 \
+    X(KtDbHardPointerId, setDimltype, m_dimltype, L"DIMLTYPE", 22)                                 \
+    X(KtDbHardPointerId, setDimblk, m_dimblk, L"DIMBLK", 22)                                       \
+    X(KtDbHardPointerId, setDimblk1, m_dimblk1, L"DIMBLK1", 22)                                    \
+    X(KtDbHardPointerId, setDimblk2, m_dimblk2, L"DIMBLK2", 22)                                    \
+    X(KtDbHardPointerId, setDimldrblk, m_dimldrblk, L"DIMLDRBLK", 22)
 
 /// Every database implementation owns one. Texts are owned C-heap strings (ktutNewString), null
 /// standing for the empty text; the getters named get… hand out a copy the caller frees with
@@ -623,7 +620,8 @@ public:
     Tavo::ErrorStatus _setinterfereclr(const KtCmColor *color);
 
     // The dimension setters: the dimension record checks the value first, and a refusal is
-    // answered as it is with nothing sent or recorded; eLockViolation as above.
+    // answered as it is with nothing sent or recorded; otherwise the steps above, the undo record
+    // holding the record's field. eLockViolation as above.
     Tavo::ErrorStatus setDimtol(bool value);
     Tavo::ErrorStatus setDimlim(bool value);
     Tavo::ErrorStatus setDimtih(bool value);
@@ -698,10 +696,75 @@ public:
     Tavo::ErrorStatus setDimblk1(KtDbHardPointerId value);
     Tavo::ErrorStatus setDimblk2(KtDbHardPointerId value);
     Tavo::ErrorStatus setDimldrblk(KtDbHardPointerId value);
+    // The dimension texts: stored as given; no lock check, notice or undo. eOk.
     Tavo::ErrorStatus setDimpost(const KtString &value);
     Tavo::ErrorStatus setDimapost(const KtString &value);
     Tavo::ErrorStatus setDimmzs(const KtString &value);
     Tavo::ErrorStatus setDimaltmzs(const KtString &value);
+
+    /// The arrowhead of that name as a block of the database (made when it is a built-in one that
+    /// is missing), stored through the id setter of the same variable and its status answered.
+    /// The lookup's status when the name resolves to nothing (nothing changes);
+    /// eNotImplementedYet while no arrowhead lookup is installed; eNoDatabase for a record
+    /// attached to no database.
+    Tavo::ErrorStatus setDimblk(const wchar_t *name);
+    Tavo::ErrorStatus setDimblk1(const wchar_t *name);
+    Tavo::ErrorStatus setDimblk2(const wchar_t *name);
+    Tavo::ErrorStatus setDimldrblk(const wchar_t *name);
+
+    /// USRTIMER. A change first brings the timers up to date; the same value changes nothing. No
+    /// lock check, notice or undo. eOk.
+    Tavo::ErrorStatus setUsrtimer(bool value);
+
+    Tavo::ErrorStatus _setUsrtimer(bool value) { return setUsrtimer(value); }
+
+    /// TILEMODE in the drawing only. With notify, the undoable steps under "TILEMODE"; without,
+    /// only the undo record and the store. eLockViolation (nothing changed) or eOk.
+    Tavo::ErrorStatus setTilemodeOnlyDbValue(bool value, bool notify);
+    /// Switches the current space. Without a working database: setTilemodeOnlyDbValue with
+    /// notify. For the working database the application switches layouts and sets TILEMODE
+    /// itself: eOk. Any other database: eNotFromThisDocument while it has an active external
+    /// reference or no implementation, eLockViolation when locked, else the undo record and the
+    /// store without notices, eOk.
+    Tavo::ErrorStatus setTilemode(bool value);
+
+    Tavo::ErrorStatus _setTilemode(bool value) { return setTilemodeOnlyDbValue(value, true); }
+
+    // The model-space UCS: the undoable steps under "UCSORG", "UCSXDIR" and "UCSYDIR" (code 24)
+    // without the lock check. eOk.
+    Tavo::ErrorStatus setUcsorg(const KtGePoint3d &origin);
+    Tavo::ErrorStatus setUcsxdir(const KtGeVector3d &xDir);
+    Tavo::ErrorStatus setUcsydir(const KtGeVector3d &yDir);
+
+    // Raw stores of the UCS values for the readers: no lock check, notice or undo. eOk.
+    Tavo::ErrorStatus _setUcsorg(const KtGePoint3d &origin)
+    {
+        m_ucsorg = origin;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus _setPucsorg(const KtGePoint3d &origin)
+    {
+        m_pucsorg = origin;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus _setPucsxdir(const KtGeVector3d &xDir)
+    {
+        m_pucsxdir = xDir;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus _setPucsydir(const KtGeVector3d &yDir)
+    {
+        m_pucsydir = yDir;
+        return Tavo::eOk;
+    }
+
+    /// XCLIPFRAME: the undoable steps under "XCLIPFRAME", code 5.
+    Tavo::ErrorStatus setXclipFrame(unsigned char value);
+
+    Tavo::ErrorStatus _setXclipFrame(unsigned char value) { return setXclipFrame(value); }
 
     /// EXTNAMES: undoable like the setters above but without the lock check.
     Tavo::ErrorStatus setExtNames(bool value);
@@ -1180,7 +1243,9 @@ public:
 
     KtDbHardPointerId mleaderStyleDictionary() const { return m_mleaderStyleDictionary; }
 
-    // Storers of the ids above: no lock check, notice or undo.
+    // Storers of the ids above: no lock check, notice or undo. The readers and the lookups that
+    // cache a dictionary id found in the named-objects dictionary rely on a plain store; the
+    // undoable forms are the setters without the underscore.
     void _settopvpind(const KtDbObjectId &id) { m_topvpind = id; }
 
     void _setgroupDictionary(const KtDbObjectId &id) { m_groupDictionary = id; }
@@ -1441,10 +1506,13 @@ private:
 
     // The dimension record decides on a scratch copy first, so that a refused value leaves no
     // notice and no undo record behind.
-    template <class Value, class Arg>
-    Tavo::ErrorStatus setDimVar(const wchar_t *name,
+    template <class Value, class Field, class Arg>
+    Tavo::ErrorStatus setDimVar(const wchar_t *name, short code, Field &field,
                                 Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(Value),
                                 const Arg &value);
+    // Resolves an arrowhead name and stores the id through setter.
+    Tavo::ErrorStatus setArrowByName(const wchar_t *name,
+                                     Tavo::ErrorStatus (KtDbHeaderVar::*setter)(KtDbHardPointerId));
 
     // Advances the mark, TDINDWG and (with USRTIMER on) TDUSRTIMER to now; answers now.
     KtDbDate advanceTimes() const;

@@ -1,16 +1,20 @@
 // The undoable setters of the header record: lock check, notices, undo record and store.
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleInfo.h"
+#include "KtDbHeaderHooks.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbUndoController.h"
+#include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 #include "TavoMemory.h"
 
 namespace {
+
+KtDbHeaderHooks g_headerHooks;
 
 KtDbImpDatabase *notifyingImp(KtDbDatabase *db)
 {
@@ -36,6 +40,11 @@ Tavo::ErrorStatus updateText(const wchar_t *text, wchar_t *&field)
 }
 
 } // namespace
+
+KtDbHeaderHooks &ktdbHeaderHooks()
+{
+    return g_headerHooks;
+}
 
 bool KtDbHeaderVar::lockViolation() const
 {
@@ -88,31 +97,149 @@ Tavo::ErrorStatus KtDbHeaderVar::_setinterfereclr(const KtCmColor *color)
     return setinterfereclr(color ? *color : KtCmColor());
 }
 
-template <class Value, class Arg>
-Tavo::ErrorStatus KtDbHeaderVar::setDimVar(const wchar_t *name,
+template <class Value, class Field, class Arg>
+Tavo::ErrorStatus KtDbHeaderVar::setDimVar(const wchar_t *name, short code, Field &field,
                                            Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(Value),
                                            const Arg &value)
 {
     if (m_pDatabase && lockViolation())
         return Tavo::eLockViolation;
     KtDbDimStyleInfo probe(m_dimstyleData);
-    Tavo::ErrorStatus es = (probe.*set)(value);
+    const Tavo::ErrorStatus es = (probe.*set)(value);
     if (es != Tavo::eOk)
         return es;
     notifyHeaderSysVarWillChange(name);
-    // The dimension record gives no field addresses, so its old value cannot be recorded yet.
-    es = (m_dimstyleData.*set)(value);
+    writeHeaderVarToUndoController(const_cast<wchar_t *>(name), code, &field);
+    const Tavo::ErrorStatus stored = (m_dimstyleData.*set)(value);
     notifyHeaderSysVarChanged(name);
-    return es;
+    return stored;
 }
 
-#define KTDB_HV_DEFINE_DIM(P, setter, name, code)                                                  \
+#define KTDB_HV_DEFINE_DIM(P, setter, field, name, code)                                           \
     Tavo::ErrorStatus KtDbHeaderVar::setter(P value)                                               \
     {                                                                                              \
-        return setDimVar(name, &KtDbDimStyleInfo::setter, value);                                  \
+        return setDimVar(name, code, m_dimstyleData.field, &KtDbDimStyleInfo::setter, value);      \
     }
 KTDB_HEADER_DIM_SETTERS(KTDB_HV_DEFINE_DIM)
 #undef KTDB_HV_DEFINE_DIM
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimpost(const KtString &value)
+{
+    return m_dimstyleData.setDimpost(value);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimapost(const KtString &value)
+{
+    return m_dimstyleData.setDimapost(value);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimmzs(const KtString &value)
+{
+    return m_dimstyleData.setDimmzs(value);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimaltmzs(const KtString &value)
+{
+    return m_dimstyleData.setDimaltmzs(value);
+}
+
+Tavo::ErrorStatus
+KtDbHeaderVar::setArrowByName(const wchar_t *name,
+                              Tavo::ErrorStatus (KtDbHeaderVar::*setter)(KtDbHardPointerId))
+{
+    if (!m_pDatabase)
+        return Tavo::eNoDatabase;
+    const KtDbHeaderHooks &hooks = ktdbHeaderHooks();
+    if (!hooks.getArrowId)
+        return Tavo::eNotImplementedYet;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = hooks.getArrowId(m_pDatabase, name, id);
+    if (es != Tavo::eOk)
+        return es;
+    return (this->*setter)(KtDbHardPointerId(id));
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimblk(const wchar_t *name)
+{
+    return setArrowByName(name, &KtDbHeaderVar::setDimblk);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimblk1(const wchar_t *name)
+{
+    return setArrowByName(name, &KtDbHeaderVar::setDimblk1);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimblk2(const wchar_t *name)
+{
+    return setArrowByName(name, &KtDbHeaderVar::setDimblk2);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimldrblk(const wchar_t *name)
+{
+    return setArrowByName(name, &KtDbHeaderVar::setDimldrblk);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setUsrtimer(bool value)
+{
+    if (value == m_usrtimer)
+        return Tavo::eOk;
+    updateTimes(false);
+    m_usrtimer = value;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setTilemodeOnlyDbValue(bool value, bool notify)
+{
+    if (m_pDatabase && lockViolation())
+        return Tavo::eLockViolation;
+    if (notify)
+        return storeUndoable(L"TILEMODE", 1, m_tilemode, value);
+    writeHeaderVarToUndoController(const_cast<wchar_t *>(L"TILEMODE"), 1, &m_tilemode);
+    m_tilemode = value;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setTilemode(bool value)
+{
+    KtDbDatabase *working = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (!working)
+        return setTilemodeOnlyDbValue(value, true);
+    if (working == m_pDatabase) {
+        // Switching spaces changes layouts and views; the application stores TILEMODE itself.
+        if (void (*change)(bool) = ktdbHeaderHooks().changeTilemodeTo)
+            change(value);
+        return Tavo::eOk;
+    }
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
+    // A drawing that is the active external reference of a chain belongs to another document.
+    if (!imp || imp->xrefDatabase() == m_pDatabase)
+        return Tavo::eNotFromThisDocument;
+    if (imp->isLockViolation())
+        return Tavo::eLockViolation;
+    writeHeaderVarToUndoController(const_cast<wchar_t *>(L"TILEMODE"), 1, &m_tilemode);
+    m_tilemode = value;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setUcsorg(const KtGePoint3d &origin)
+{
+    return storeUndoable(L"UCSORG", 24, m_ucsorg, origin);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setUcsxdir(const KtGeVector3d &xDir)
+{
+    return storeUndoable(L"UCSXDIR", 24, m_ucsxdir, xDir);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setUcsydir(const KtGeVector3d &yDir)
+{
+    return storeUndoable(L"UCSYDIR", 24, m_ucsydir, yDir);
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setXclipFrame(unsigned char value)
+{
+    return setUndoable(L"XCLIPFRAME", 5, m_xclipFrame, value);
+}
 
 Tavo::ErrorStatus KtDbHeaderVar::setExtNames(bool value)
 {

@@ -1,9 +1,11 @@
 // The undoable header setters: order of notices and undo record, families and refusals.
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"
+#include "KtDbHeaderHooks.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLock.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +29,8 @@ void log(const std::wstring &line)
         g_log->push_back(line);
 }
 
-// Logs each header record: name, code and, for reals, the old value at the address.
+// Logs each header record: name, code and, for reals and 32-bit integers, the old value at the
+// address, which it keeps for a test to play back.
 class RecordingUndoController : public KtDbUndoController
 {
 public:
@@ -35,8 +39,13 @@ public:
         std::wstring line = L"undo " + std::wstring(name) + L" " + std::to_wstring(code);
         if (code == 3)
             line += L" " + std::to_wstring(*static_cast<double *>(address));
+        if (code == 2)
+            line += L" " + std::to_wstring(*static_cast<std::int32_t *>(address));
         log(line);
+        lastAddress = address;
     }
+
+    void *lastAddress = nullptr;
 
     bool isUndoEnabled() const override { return enabled; }
 
@@ -199,7 +208,7 @@ TEST_F(HeaderVarAccess, NoticeNamesAndCodes)
     const KtDbObjectId none;
     const Case cases[] = {
             {"bool", [](KtDbHeaderVar &h) { return h.setLineWeightDisplay(true); }, L"LWDISPLAY 1"},
-            {"int", [](KtDbHeaderVar &h) { return h.setTStackSize(50); }, L"TSTACKSIZE 2"},
+            {"int", [](KtDbHeaderVar &h) { return h.setTStackSize(50); }, L"TSTACKSIZE 2 70"},
             {"real", [](KtDbHeaderVar &h) { return h.setdwfprec(3.0); }, L"3DDWFPREC 3 2.000000"},
             {"char", [](KtDbHeaderVar &h) { return h.setdgnframe(1); }, L"DGNFRAME 4"},
             {"byte", [](KtDbHeaderVar &h) { return h.setIntersectDisplay(1); },
@@ -229,6 +238,8 @@ TEST_F(HeaderVarAccess, NoticeNamesAndCodes)
              L"PINSBASE 24"},
             {"twin", [](KtDbHeaderVar &h) { return h._settextQuality(40); }, L"TEXTQLTY 6"},
             {"no lock check", [](KtDbHeaderVar &h) { return h.setExtNames(false); }, L"EXTNAMES 1"},
+            {"ucs axis", [](KtDbHeaderVar &h) { return h.setUcsxdir(KtGeVector3d(0, 1, 0)); },
+             L"UCSXDIR 24"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,12 +276,70 @@ TEST_F(HeaderVarAccess, DimensionSetterAnswersRefusalAndLeavesNoTrace)
 
     ASSERT_EQ(db->setDimadec(5), Tavo::eOk);
     EXPECT_EQ(db->dimadec(), 5);
-    const std::vector<std::wstring> expected = {L"will DIMADEC", L"changed DIMADEC 1",
-                                                L"host DIMADEC 1"};
+    const std::vector<std::wstring> expected = {L"will DIMADEC", L"undo DIMADEC 2 0",
+                                                L"changed DIMADEC 1", L"host DIMADEC 1"};
     EXPECT_EQ(withHost(), expected);
 
+    // The texts are plain stores.
+    events.clear();
     ASSERT_EQ(db->setDimpost(L"<> mm"), Tavo::eOk);
     EXPECT_STREQ(db->dimpost(), L"<> mm");
+    EXPECT_TRUE(events.empty());
+}
+
+// The undo record of a dimension variable names the live field of the header's dimension record:
+// writing the old value back through the recorded address restores the variable.
+TEST_F(HeaderVarAccess, DimensionUndoRecordsTheRecordsField)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<Tavo::ErrorStatus(KtDbHeaderVar &)> set;
+        std::wstring undo;
+        std::function<void(void *)> restore;
+        std::function<bool(const KtDbDimStyleInfo &)> restored;
+    };
+
+    const Case cases[] = {
+            {"bool", [](KtDbHeaderVar &h) { return h.setDimtol(true); }, L"DIMTOL 1",
+             [](void *a) { *static_cast<bool *>(a) = false; },
+             [](const KtDbDimStyleInfo &d) { return !d.dimtol(); }},
+            {"int", [](KtDbHeaderVar &h) { return h.setDimdec(2); }, L"DIMDEC 2 4",
+             [](void *a) { *static_cast<std::int32_t *>(a) = 4; },
+             [](const KtDbDimStyleInfo &d) { return d.dimdec() == 4; }},
+            {"real", [](KtDbHeaderVar &h) { return h.setDimscale(2.0); }, L"DIMSCALE 3 1.000000",
+             [](void *a) { *static_cast<double *>(a) = 1.0; },
+             [](const KtDbDimStyleInfo &d) { return d.dimscale() == 1.0; }},
+            {"separator", [](KtDbHeaderVar &h) { return h.setDimdsep(L','); }, L"DIMDSEP 11",
+             [](void *a) { *static_cast<wchar_t *>(a) = L'.'; },
+             [](const KtDbDimStyleInfo &d) { return d.dimdsep() == L'.'; }},
+            {"lineweight", [](KtDbHeaderVar &h) { return h.setDimlwd(KtDb::kLnWt025); },
+             L"DIMLWD 15",
+             [](void *a) { *static_cast<KtDb::LineWeight *>(a) = KtDb::kLnWtByBlock; },
+             [](const KtDbDimStyleInfo &d) { return d.dimlwd() == KtDb::kLnWtByBlock; }},
+            {"colour",
+             [](KtDbHeaderVar &h) {
+                 KtCmColor red;
+                 (void)red.setColorIndex(1);
+                 return h.setDimclrt(red);
+             },
+             L"DIMCLRT 19", [](void *a) { *static_cast<KtCmColor *>(a) = getByBlockColor(); },
+             [](const KtDbDimStyleInfo &d) { return d.dimclrt().isByBlock(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        undo.lastAddress = nullptr;
+        ASSERT_EQ(c.set(header()), Tavo::eOk);
+        const std::wstring name = c.undo.substr(0, c.undo.find(L' '));
+        const std::vector<std::wstring> expected = {L"will " + name, L"undo " + c.undo,
+                                                    L"changed " + name + L" 1"};
+        EXPECT_EQ(events, expected);
+        ASSERT_NE(undo.lastAddress, nullptr);
+        EXPECT_FALSE(c.restored(header().dimstyleData()));
+        c.restore(undo.lastAddress);
+        EXPECT_TRUE(c.restored(header().dimstyleData()));
+    }
 }
 
 TEST_F(HeaderVarAccess, DisabledNotificationsStillStoreAndRecord)
@@ -333,6 +402,152 @@ TEST_F(HeaderVarAccess, StringSettersStoreFreshCopies)
     EXPECT_STREQ(header().hyperlinkBase(), L"base/");
     EXPECT_STREQ(header().styleSheet(), L"base/");
     EXPECT_TRUE(withHost().empty());
+}
+
+// The document's lock refuses every undoable setter of a context that holds no lock on it.
+TEST_F(HeaderVarAccess, SettersRefuseContextWithoutDocumentLock)
+{
+    static int contextA = 0;
+    static int contextB = 0;
+    KtDbLock lock;
+    KtDbSystemInternals::getImpDatabase(db)->setLock(&lock);
+    KtDbLockImp::setCurContext(&contextA);
+    ASSERT_EQ(lock.beginLocked(KtAp::kDocLockWrite, L"EDIT", false), Tavo::eOk);
+
+    KtDbLockImp::setCurContext(&contextB);
+    EXPECT_EQ(db->setLtscale(2.0), Tavo::eLockViolation);
+    EXPECT_EQ(db->setDimadec(3), Tavo::eLockViolation);
+    EXPECT_EQ(db->setXclipFrame(false), Tavo::eLockViolation);
+    EXPECT_EQ(header().setmodelSpace(KtDbObjectId()), Tavo::eLockViolation);
+    EXPECT_EQ(db->ltscale(), 1.0);
+    EXPECT_EQ(db->dimadec(), 0);
+    EXPECT_TRUE(withHost().empty());
+
+    KtDbLockImp::setCurContext(&contextA);
+    EXPECT_EQ(db->setLtscale(2.0), Tavo::eOk);
+    EXPECT_EQ(db->ltscale(), 2.0);
+    EXPECT_EQ(lock.endLocked(), Tavo::eOk);
+    KtDbLockImp::setCurContext(nullptr);
+    KtDbSystemInternals::getImpDatabase(db)->setLock(nullptr);
+}
+
+TEST_F(HeaderVarAccess, UserTimerSwitchesWithoutNotice)
+{
+    ASSERT_TRUE(db->usrtimer());
+    ASSERT_EQ(db->setUsrtimer(false), Tavo::eOk);
+    EXPECT_FALSE(db->usrtimer());
+    ASSERT_EQ(header()._setUsrtimer(true), Tavo::eOk);
+    EXPECT_TRUE(db->usrtimer());
+    EXPECT_TRUE(withHost().empty());
+}
+
+TEST_F(HeaderVarAccess, XclipFrameIsUndoableByte)
+{
+    ASSERT_EQ(db->setXclipFrame(true), Tavo::eOk);
+    EXPECT_EQ(header().xclipFrame(), 1);
+    const std::vector<std::wstring> expected = {L"will XCLIPFRAME", L"undo XCLIPFRAME 5",
+                                                L"changed XCLIPFRAME 1", L"host XCLIPFRAME 1"};
+    EXPECT_EQ(withHost(), expected);
+    ASSERT_EQ(header()._setXclipFrame(0), Tavo::eOk);
+    EXPECT_FALSE(db->xclipFrame());
+}
+
+std::vector<bool> *g_tilemodeRequests = nullptr;
+
+void recordTilemodeRequest(bool tilemode)
+{
+    if (g_tilemodeRequests)
+        g_tilemodeRequests->push_back(tilemode);
+}
+
+TEST_F(HeaderVarAccess, TilemodeDependsOnTheWorkingDatabase)
+{
+    std::vector<bool> requests;
+    g_tilemodeRequests = &requests;
+    ktdbHeaderHooks().changeTilemodeTo = recordTilemodeRequest;
+
+    // No working database: the drawing's value with every notice.
+    ASSERT_EQ(db->setTilemode(false), Tavo::eOk);
+    EXPECT_FALSE(db->tilemode());
+    const std::vector<std::wstring> notified = {L"will TILEMODE", L"undo TILEMODE 1",
+                                                L"changed TILEMODE 1", L"host TILEMODE 1"};
+    EXPECT_EQ(withHost(), notified);
+    EXPECT_TRUE(requests.empty());
+
+    // The working database: the application switches spaces and sets the value itself.
+    events.clear();
+    scope.host.internal.sysvarChanges.clear();
+    scope.host.setWorkingDatabase(db);
+    ASSERT_EQ(db->setTilemode(true), Tavo::eOk);
+    EXPECT_FALSE(db->tilemode());
+    EXPECT_EQ(requests, std::vector<bool>{true});
+    EXPECT_TRUE(withHost().empty());
+
+    // Another drawing: undo record and store, no notices.
+    KtDbDatabase other(false, true);
+    scope.host.setWorkingDatabase(&other);
+    ASSERT_EQ(db->setTilemode(true), Tavo::eOk);
+    EXPECT_TRUE(db->tilemode());
+    EXPECT_EQ(withHost(), std::vector<std::wstring>{L"undo TILEMODE 1"});
+
+    // The drawing's value alone, without notices.
+    events.clear();
+    ASSERT_EQ(header().setTilemodeOnlyDbValue(false, false), Tavo::eOk);
+    EXPECT_FALSE(db->tilemode());
+    EXPECT_EQ(withHost(), std::vector<std::wstring>{L"undo TILEMODE 1"});
+
+    scope.host.setWorkingDatabase(nullptr);
+    ktdbHeaderHooks().changeTilemodeTo = nullptr;
+    g_tilemodeRequests = nullptr;
+}
+
+KtDbObjectId g_arrowBlock;
+
+Tavo::ErrorStatus findArrow(KtDbDatabase *, const wchar_t *name, KtDbObjectId &id)
+{
+    if (!name || std::wstring(name) != L"_DOT")
+        return Tavo::eInvalidBlockName;
+    id = g_arrowBlock;
+    return Tavo::eOk;
+}
+
+TEST_F(HeaderVarAccess, ArrowheadByNameGoesThroughTheIdSetter)
+{
+    EXPECT_EQ(db->setDimblk(L"_DOT"), Tavo::eNotImplementedYet);
+
+    ktdbHeaderHooks().getArrowId = findArrow;
+    g_arrowBlock = KtDbObjectId();
+    EXPECT_EQ(db->setDimldrblk(L"NOSUCH"), Tavo::eInvalidBlockName);
+    EXPECT_TRUE(events.empty());
+
+    struct Case
+    {
+        const char *name;
+        Tavo::ErrorStatus (KtDbDatabase::*set)(const wchar_t *);
+        const wchar_t *notice;
+        KtDbObjectId (KtDbDatabase::*get)() const;
+    };
+
+    const Case cases[] = {
+            {"DIMBLK", &KtDbDatabase::setDimblk, L"DIMBLK", &KtDbDatabase::dimblk},
+            {"DIMBLK1", &KtDbDatabase::setDimblk1, L"DIMBLK1", &KtDbDatabase::dimblk1},
+            {"DIMBLK2", &KtDbDatabase::setDimblk2, L"DIMBLK2", &KtDbDatabase::dimblk2},
+            {"DIMLDRBLK", &KtDbDatabase::setDimldrblk, L"DIMLDRBLK", &KtDbDatabase::dimldrblk},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        ASSERT_EQ((db->*c.set)(L"_DOT"), Tavo::eOk);
+        const std::wstring name = c.notice;
+        const std::vector<std::wstring> expected = {L"will " + name, L"undo " + name + L" 22",
+                                                    L"changed " + name + L" 1"};
+        EXPECT_EQ(events, expected);
+        EXPECT_TRUE((db->*c.get)().isNull());
+    }
+
+    KtDbHeaderVar detached;
+    EXPECT_EQ(detached.setDimblk(L"_DOT"), Tavo::eNoDatabase);
+    ktdbHeaderHooks().getArrowId = nullptr;
 }
 
 } // namespace

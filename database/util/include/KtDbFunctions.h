@@ -63,16 +63,20 @@ PVDATABASE_EXPORT bool ktdbIsInLongTransaction(KtDbObjectId id);
 /// working database or dictionary.
 PVDATABASE_EXPORT int ktdbNamedObjDict(long long *name);
 
-// Proxies. Reading a proxy's recorded class and data back is not carried out yet: past their
-// refusals both functions answer eNotImplementedYet and change nothing.
+// Proxies.
 
 /// New copies (ktutNewString, the caller frees them) of the DXF, class and application names of
 /// a proxy's class. eNullObjectPointer for null, eNoDatabase for an object without database,
-/// eWrongObjectType unless obj stands for an object or entity whose class is not loaded.
+/// eWrongObjectType unless obj stands for an object or entity whose class is not loaded,
+/// eNoClassId when the database has no record of its class.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbGetProxyInfo(KtDbObject *obj, wchar_t *&dxfName,
                                                      wchar_t *&className, wchar_t *&appName);
-/// Turns the proxy of id back into an object of its recorded class. eInvalidInput for the null
-/// id; eOk, nothing done, for an id without database or an object that is no such proxy.
+/// Turns the proxy of id back into an object of its recorded class, with the id's document
+/// current meanwhile. eInvalidInput for the null id; eOk, nothing done, for an id without
+/// database or an object that is no such proxy or cannot be opened; eInvalidContext when the
+/// document cannot be made current; eCannotBeResurrected for data newer than the 2013 format
+/// or a class that is not loaded; eOutOfMemory when no object of the class can be made; eOk
+/// also when the data does not parse (the proxy stays).
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbResurrectMeNow(const KtDbObjectId &id);
 
 // Texts for messages and reports.

@@ -35,6 +35,8 @@ PVDATABASE_EXPORT void list_printfAngle(double value, unsigned label);
 /// engineering units of db (null: the working database).
 PVDATABASE_EXPORT void list_printfArea(double area, unsigned label, KtDbDatabase *db = nullptr);
 PVDATABASE_EXPORT void list_printfPoint3d(KtGePoint3d point, unsigned label);
+/// The world point converted to the current UCS first (ktdbWcs2Ucs).
+PVDATABASE_EXPORT void list_printfWcsPt3dToUcs(KtGePoint3d point, unsigned label);
 /// The label is the text itself; the point text brings its own leading blanks.
 PVDATABASE_EXPORT void list_printfPoint3d(KtGePoint3d point, KtString label);
 /// The vertical text mode's name (0 baseline, 1 bottom, 2 middle, 3 top).

@@ -2,6 +2,7 @@
 
 #include "KtDbFunctions.h"
 
+#include "KtApDocManager.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
@@ -11,6 +12,8 @@
 #include "KtDbImpObject.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbObject.h"
+#include "KtDbProxyConversion.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbReservedStringHooks.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -24,6 +27,7 @@
 #include "PvProgramPaths.h"
 #include "TavoFlatUtil.h"
 #include "TavoInternalServices.h"
+#include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <cstdarg>
@@ -150,16 +154,71 @@ bool isUndead(const KtDbObject *object)
 
 } // namespace
 
-Tavo::ErrorStatus ktdbGetProxyInfo(KtDbObject *obj, wchar_t *&, wchar_t *&, wchar_t *&)
+Tavo::ErrorStatus ktdbGetProxyInfo(KtDbObject *obj, wchar_t *&dxfName, wchar_t *&className,
+                                   wchar_t *&appName)
 {
     if (!obj)
         return Tavo::eNullObjectPointer;
-    if (!KtDbImpDatabase::of(obj->database()))
+    KtDbImpDatabase *impDb = KtDbImpDatabase::of(obj->database());
+    if (!impDb)
         return Tavo::eNoDatabase;
     if (!isUndead(obj))
         return Tavo::eWrongObjectType;
-    return Tavo::eNotImplementedYet;
+    unsigned short number = kKtDbNoClassId;
+    if (const auto *entity = KtDbUndeadEntity::cast(obj))
+        number = entity->classId4DwgOut(entity->proxyInfo().drawingFormat());
+    else if (const auto *plain = KtDbUndeadObject::cast(obj))
+        number = plain->classId4DwgOut(plain->proxyInfo().drawingFormat());
+    const KtDbProxyClass *record =
+            impDb->classDictionary() ? impDb->classDictionary()->getProxyClassAtClassId(number)
+                                     : nullptr;
+    if (!record)
+        return Tavo::eNoClassId;
+    (void)ktutNewString(record->m_pDxfName ? record->m_pDxfName : L"", dxfName);
+    (void)ktutNewString(record->m_pClassName ? record->m_pClassName : L"", className);
+    (void)ktutNewString(record->m_pAppName ? record->m_pAppName : L"", appName);
+    return Tavo::eOk;
 }
+
+namespace {
+
+// Makes the document of db current for the time of a conversion and the former one current
+// again afterwards.
+class ProxyDocumentScope
+{
+public:
+    explicit ProxyDocumentScope(const KtDbDatabase *db)
+    {
+        KtApDocManager *manager = s_pServices ? ktdbDocManager() : nullptr;
+        if (!manager)
+            return;
+        KtApDocument *document = manager->document(db);
+        KtApDocument *current = manager->curDocument();
+        if (!document || !current || document == current)
+            return;
+        m_pManager = manager;
+        m_pFormer = current;
+        m_failed = manager->setCurDocument(document, KtAp::kDocLockWrite, false) != Tavo::eOk;
+    }
+
+    ~ProxyDocumentScope()
+    {
+        if (m_pManager)
+            (void)m_pManager->setCurDocument(m_pFormer, KtAp::kDocLockWrite, false);
+    }
+
+    ProxyDocumentScope(const ProxyDocumentScope &) = delete;
+    ProxyDocumentScope &operator=(const ProxyDocumentScope &) = delete;
+
+    bool failed() const { return m_failed; }
+
+private:
+    KtApDocManager *m_pManager = nullptr;
+    KtApDocument *m_pFormer = nullptr;
+    bool m_failed = false;
+};
+
+} // namespace
 
 Tavo::ErrorStatus ktdbResurrectMeNow(const KtDbObjectId &id)
 {
@@ -168,10 +227,13 @@ Tavo::ErrorStatus ktdbResurrectMeNow(const KtDbObjectId &id)
         return Tavo::eInvalidInput;
     if (!KtDbImpDatabase::of(id.database()))
         return Tavo::eOk;
+    const ProxyDocumentScope scope(id.database());
+    if (scope.failed())
+        return Tavo::eInvalidContext;
     // Only an object already in memory is looked at; nothing is paged in for this.
     if (stub->isSet(KtDbStub::kStillInFile) || !isUndead(stub->object()))
         return Tavo::eOk;
-    return Tavo::eNotImplementedYet;
+    return pvDbResurrectPlaceholder(id);
 }
 
 KtString ktdbGetHandleName(const KtDbHandle &handle)

@@ -5,6 +5,7 @@
 #include "KtDbHostApplicationServices.h"
 #include "KtDbObject.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbUcsConversion.h"
 #include "KtRxModuleGlobal.h"
 #include "PvFormat.h"
 #include "PvKernel32.h"
@@ -186,6 +187,14 @@ void list_printfPoint3d(KtGePoint3d point, unsigned label)
 {
     listLabel(label);
     listPrint(L"%s", convertPoint3dToStr(point).kwszPtr());
+}
+
+void list_printfWcsPt3dToUcs(KtGePoint3d point, unsigned label)
+{
+    const double wcs[3] = {point.x, point.y, point.z};
+    double ucs[3] = {0.0, 0.0, 0.0};
+    (void)ktdbWcs2Ucs(wcs, ucs, false);
+    list_printfPoint3d(KtGePoint3d(ucs[0], ucs[1], ucs[2]), label);
 }
 
 void list_printfPoint3d(KtGePoint3d point, KtString label)

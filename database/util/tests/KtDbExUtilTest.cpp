@@ -46,6 +46,26 @@ protected:
     }
 };
 
+// A proxy entity of the interface class itself: it declares no runtime class of its own.
+class PvTestPlainProxyEntity : public KtDbProxyEntity
+{
+public:
+    int proxyFlags() const override { return 0; }
+
+    const wchar_t *originalClassName() const override { return nullptr; }
+
+    const wchar_t *originalDxfName() const override { return nullptr; }
+
+    const wchar_t *applicationDescription() const override { return nullptr; }
+
+    Tavo::ErrorStatus getReferences(KtArray<KtDbObjectId> &, KtArray<int> &) override
+    {
+        return Tavo::eOk;
+    }
+
+    GraphicsMetafileType graphicsMetafileType() const override { return kNoMetafile; }
+};
+
 } // namespace
 
 TEST_F(KtDbExUtilTest, EntityKindsAndClassification)
@@ -68,7 +88,7 @@ TEST_F(KtDbExUtilTest, EntityKindsAndClassification)
             {"sequence end", std::make_unique<KtDbSequenceEnd>(), 12, 1},
             {"block reference without attributes", std::make_unique<KtDbBlockReference>(), 13, 2},
             {"rotated dimension", std::make_unique<KtDbRotatedDimension>(), 23, 2},
-            {"proxy entity", std::make_unique<KtDbProxyEntity>(), 40, 2},
+            {"proxy entity", std::make_unique<PvTestPlainProxyEntity>(), 40, 2},
             {"dictionary", std::make_unique<KtDbDictionary>(), 0, -1},
     };
     for (const Case &c : cases) {
@@ -123,7 +143,7 @@ TEST_F(KtDbExUtilTest, HandOverQualification)
     KtDbCircle circle;
     KtDbSequenceEnd end;
     KtDb2dVertex vertex, otherVertex;
-    KtDbProxyEntity proxy;
+    PvTestPlainProxyEntity proxy;
     KtDbUndeadEntity undead;
 
     struct Case

@@ -340,7 +340,8 @@ TEST_F(KtDbFunctionsTest, ProxyRefusals)
     EXPECT_EQ(ktdbResurrectMeNow(dictId), Tavo::eOk);
     EXPECT_TRUE(isClosed(dictId));
     KtDbObjectId proxyId = add(new KtDbUndeadObject);
-    EXPECT_EQ(ktdbResurrectMeNow(proxyId), Tavo::eNotImplementedYet);
+    // A proxy without a class record has nothing to come back as.
+    EXPECT_EQ(ktdbResurrectMeNow(proxyId), Tavo::eCannotBeResurrected);
     EXPECT_TRUE(isClosed(proxyId));
 }
 

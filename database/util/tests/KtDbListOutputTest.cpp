@@ -1,8 +1,11 @@
 #include "KtDbListOutput.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbUcsConversion.h"
 #include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +101,51 @@ TEST_F(KtDbListOutputTest, RealsAndAreasUseThePlainFormatWithoutTheMainProgram)
     host.shown.clear();
     list_printfArea(-2.0, 0, &db);
     EXPECT_EQ(host.shown, L"  -2.000000");
+}
+
+// The working drawing's UCS: model space unless the host reports paper space; a displacement
+// ignores the origin.
+TEST_F(KtDbListOutputTest, WorldPointsAreShownInTheCurrentUcs)
+{
+    const double world[3] = {10.0, 5.0, 0.0};
+    double ucs[3] = {};
+    EXPECT_TRUE(ktdbWcs2Ucs(world, ucs, false));
+    EXPECT_EQ(ucs[0], 10.0);
+
+    KtDbDatabase db(false, true);
+    KtDbHeaderVar &header = KtDbImpDatabase::of(&db)->headerVar();
+    ASSERT_EQ(header.setUcsorg(KtGePoint3d(10, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(header._setPucsorg(KtGePoint3d(0, 0, 1)), Tavo::eOk);
+    ASSERT_EQ(header._setPucsxdir(KtGeVector3d(0, 2, 0)), Tavo::eOk);
+    ASSERT_EQ(header._setPucsydir(KtGeVector3d(-1, 0, 0)), Tavo::eOk);
+    host.setWorkingDatabase(&db);
+
+    struct Case
+    {
+        const char *name;
+        bool modelSpace;
+        bool displacement;
+        KtGePoint3d expected;
+    };
+
+    const Case cases[] = {
+            {"model point", true, false, {0, 5, 0}},
+            {"model displacement", true, true, {10, 5, 0}},
+            // Paper space turned a quarter about Z, origin one up; the axes count normalised.
+            {"paper point", false, false, {5, -10, -1}},
+            {"paper displacement", false, true, {5, -10, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.internal.modelSpace = c.modelSpace;
+        EXPECT_TRUE(ktdbWcs2Ucs(world, ucs, c.displacement));
+        EXPECT_TRUE(KtGePoint3d(ucs[0], ucs[1], ucs[2]).isEqualTo(c.expected));
+    }
+
+    host.internal.modelSpace = true;
+    list_printfWcsPt3dToUcs(KtGePoint3d(10, 5, 0), 0);
+    EXPECT_EQ(host.shown, L"  X=   0.000000  Y=   5.000000  Z=   0.000000");
+    host.setWorkingDatabase(nullptr);
 }
 
 TEST_F(KtDbListOutputTest, ColourTexts)

@@ -1,0 +1,35 @@
+#pragma once
+
+// What an audit reports to and asks of its caller.
+
+#include "PvDatabaseExport.h"
+
+class KtDbObject;
+
+/// The audit's side of one audit run: whether to fix, where findings go, and their counts. The
+/// base counts what it is told and prints nothing; an audit run derives its own.
+class PVDATABASE_EXPORT KtDbAuditInfo
+{
+public:
+    KtDbAuditInfo() = default;
+    virtual ~KtDbAuditInfo();
+
+    /// Whether errors found are to be fixed.
+    virtual bool fixErrors() const;
+    /// One finding for object: the value found, its validation and the value it gets.
+    virtual void printError(const KtDbObject *object, const wchar_t *value,
+                            const wchar_t *validation, const wchar_t *defaultValue);
+    virtual void errorsFound(int count);
+    virtual void errorsFixed(int count);
+
+    void setFixErrors(bool fix) { m_fixErrors = fix; }
+
+    int numErrors() const { return m_errors; }
+
+    int numFixes() const { return m_fixes; }
+
+private:
+    bool m_fixErrors = false;
+    int m_errors = 0;
+    int m_fixes = 0;
+};

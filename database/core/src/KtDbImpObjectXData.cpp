@@ -1,0 +1,459 @@
+// An object's extended data as resbuf lists, its extension dictionary, and the audit of both.
+#include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDxfCode.h"
+#include "KtDbFunctions.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbReactorCollection.h"
+#include "KtDbXData.h"
+#include "KtDbXDataIterator.h"
+#include "KtDbXDataIteratorImp.h"
+#include "KtDbXDataNames.h"
+#include "KtGeMatrix3d.h"
+#include "KtGeVector3d.h"
+#include "TavoResBuf.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+// One application's items, encoded and waiting to be stored.
+struct XoPendingApp
+{
+    KtDbObjectId appId;
+    KtString name;
+    KtArray<unsigned char> items;
+};
+
+// A list of group 1001 and every value of the block; null when a value cannot be read.
+resbuf *xoAppList(KtDbXData::Item &item, KtDbDatabase *db)
+{
+    resbuf *head = ktutNewRb(1001);
+    if (!head)
+        return nullptr;
+    ktutBuildRbString(head, item.name().kwszPtr());
+    resbuf *tail = head;
+    KtDbXDataIterator *items = item.getReadIterator(false);
+    while (items && !items->atEndOfApp()) {
+        resbuf *rb = items->readItem(db);
+        if (!rb) {
+            (void)ktutRelRb(head);
+            head = nullptr;
+            break;
+        }
+        tail->rbnext = rb;
+        tail = rb;
+    }
+    delete items;
+    return head;
+}
+
+bool xoIsAppGroup(const resbuf *rb, bool byId)
+{
+    return rb && rb->restype == (byId ? 5006 : 1001);
+}
+
+} // namespace
+
+resbuf *KtDbImpObject::xData(const wchar_t *regappName) const
+{
+    KtDbXData *xdata = getXDataPtr();
+    if (!xdata || xdata->isEmpty())
+        return nullptr;
+    KtDbDatabase *db = database() ? database() : xdata->database();
+    KtDbXData::Item item;
+    if (regappName && *regappName) {
+        if (!xdata->find(regappName, item))
+            return nullptr;
+        return xoAppList(item, db);
+    }
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    int offset = 0;
+    while (xdata->nextItem(offset, item)) {
+        if (item.name().isEmpty())
+            break;
+        resbuf *list = xoAppList(item, db);
+        if (!list)
+            continue; // an application with an unreadable value is left out
+        (tail ? tail->rbnext : head) = list;
+        tail = ktutLastResBuf(list);
+    }
+    return head;
+}
+
+Tavo::ErrorStatus KtDbImpObject::setXData(const resbuf *xdata, bool byId)
+{
+    const Tavo::ErrorStatus open = assertWriteEnabled(true, true);
+    if (open != Tavo::eOk)
+        return open;
+    if (!xdata)
+        return Tavo::eOk;
+    const resbuf *rb = xdata;
+    if (rb->restype == -3)
+        rb = rb->rbnext;
+    if (!xoIsAppGroup(rb, byId))
+        return Tavo::eInvalidResBuf;
+
+    KtDbDatabase *db = database();
+    KtDbXData *current = getXDataPtr();
+    const bool preR21 = current && current->isInR15Format();
+    const bool byIdHeaders =
+            current && !current->isEmpty() ? current->getAppAsIdFlag() : db != nullptr;
+    // Every application is encoded first: a list that cannot be stored changes nothing.
+    std::vector<XoPendingApp> pending;
+    while (rb) {
+        XoPendingApp app;
+        if (byId) {
+            KtDbObjectId id;
+            if (ktdbGetObjectId(id, rb->resval.rlname) != Tavo::eOk)
+                return Tavo::eRegappIdNotFound;
+            app.appId = id;
+            app.name = KtDbXData::Item::getRegAppName(id);
+            if (app.name.isEmpty())
+                return Tavo::eRegappIdNotFound;
+        } else {
+            app.name = rb->resval.rstring ? rb->resval.rstring : L"";
+            if (db)
+                app.appId = KtDbXDataNames::current().regAppId(db, app.name.kwszPtr());
+        }
+        // Without a record the application could neither be found nor written.
+        if (byIdHeaders && app.appId.isNull())
+            return Tavo::eRegappIdNotFound;
+        KtDbXDataIterator writer(preR21);
+        writer.init(&app.items, 0, KtDbXDataIteratorImp::kNoEnd);
+        for (rb = rb->rbnext; rb && !xoIsAppGroup(rb, byId); rb = rb->rbnext) {
+            (void)writer.writeItem(rb, db);
+            if (app.items.length() > static_cast<int>(KtDbXData::kMaxAppData))
+                return Tavo::eXdataSizeExceeded;
+        }
+        pending.push_back(app);
+    }
+
+    setStateBits(kXDataModified);
+    if (!current) {
+        current = new KtDbXData;
+        setXDataPtr(current);
+    }
+    for (XoPendingApp &app : pending) {
+        KtDbXData::Item item;
+        item.appId = app.appId;
+        item.appName = app.name;
+        item.length = static_cast<std::uint16_t>(app.items.length());
+        item.data = app.items.asArrayPtr();
+        int offset = current->find(app.name.kwszPtr());
+        (void)current->setNextItem(offset, item, db);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::setXData(const KtDbXData &source)
+{
+    const Tavo::ErrorStatus open = assertWriteEnabled(true, true);
+    if (open != Tavo::eOk)
+        return open;
+    setStateBits(kXDataModified);
+    if (KtDbXData *current = getXDataPtr())
+        *current = source;
+    return Tavo::eOk;
+    setXDataPtr(new KtDbXData(source));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::xDataTransformBy(const KtGeMatrix3d &xform)
+{
+    KtDbXData *xdata = getXDataPtr();
+    if (!xdata)
+        return Tavo::eOk;
+    int offset = 0;
+    KtDbXData::Item item;
+    while (xdata->nextItem(offset, item)) {
+        KtDbXDataIterator *items = item.getReadIterator(false);
+        for (; items && !items->atEndOfApp(); items->next()) {
+            const int code = items->curRestype();
+            if (code < 1011 || (code > 1013 && code != 1041 && code != 1042))
+                continue;
+            (void)assertWriteEnabled(true, true);
+            setStateBits(kXDataModified);
+            if (code == 1041 || code == 1042) {
+                items->setDouble(code, items->getDouble() * xform.scale());
+                continue;
+            }
+            KtGePoint3d value;
+            items->getPoint3d(value);
+            if (code == 1011) {
+                value.transformBy(xform);
+            } else {
+                KtGeVector3d vector(value.x, value.y, value.z);
+                vector.transformBy(xform);
+                if (code == 1013)
+                    vector.normalize();
+                value.set(vector.x, vector.y, vector.z);
+            }
+            items->setPoint3d(code, value);
+        }
+        delete items;
+    }
+    return Tavo::eOk;
+}
+
+bool KtDbImpObject::isAnnotativeByXdata() const
+{
+    resbuf *list = xData(L"AcadAnnotative");
+    if (!list)
+        list = xData(L"AcadAnnotativeDecomposition");
+    const resbuf *fifth = list;
+    for (int i = 0; fifth && i < 4; ++i)
+        fifth = fifth->rbnext;
+    const bool annotative = fifth && fifth->restype == 1070 && fifth->resval.rint == 1;
+    (void)ktutRelRb(list);
+    return annotative;
+}
+
+// Extension dictionary.
+
+Tavo::ErrorStatus KtDbImpObject::createExtensionDictionary()
+{
+    const KtDbObjectId existing = getXDictionaryId();
+    if (!existing.isNull()) {
+        if (!existing.isErased())
+            return Tavo::eAlreadyInDb;
+        KtDbObject *dict = nullptr;
+        const Tavo::ErrorStatus es = ktdbOpenKtDbObject(dict, existing, KtDb::kForWrite, true);
+        if (es != Tavo::eOk)
+            return es;
+        (void)assertWriteEnabled(true, true);
+        const Tavo::ErrorStatus unerased = dict->erase(false);
+        (void)dict->close();
+        return unerased;
+    }
+    const Tavo::ErrorStatus open = assertWriteEnabled(true, true);
+    if (open != Tavo::eOk)
+        return open;
+    KtDbDatabase *db = database();
+    if (m_objectId.isNull() || !db)
+        return Tavo::eNoDatabase;
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId dictId;
+    const Tavo::ErrorStatus es = db->addKtDbObject(dictId, dict);
+    if (es != Tavo::eOk) {
+        setXDictionaryId(KtDbObjectId());
+        delete dict;
+        return es;
+    }
+    setXDictionaryId(dictId);
+    dict->setOwnerId(m_objectId);
+    (void)dict->close();
+    return Tavo::eOk;
+}
+
+KtDbObjectId KtDbImpObject::extensionDictionary() const
+{
+    const KtDbObjectId id = getXDictionaryId();
+    if (m_objectId.isNull() || id.isNull() || id.isErased())
+        return KtDbObjectId();
+    return id;
+}
+
+Tavo::ErrorStatus KtDbImpObject::releaseExtensionDictionary()
+{
+    const KtDbObjectId id = getXDictionaryId();
+    if (m_objectId.isNull() || id.isNull())
+        return Tavo::eOk;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return Tavo::eOk;
+    KtDbDictionary *dict = KtDbDictionary::cast(object);
+    if (dict && dict->numEntries() > 0) {
+        (void)object->close();
+        return Tavo::eContainerNotEmpty;
+    }
+    Tavo::ErrorStatus es = object->upgradeOpen();
+    if (es == Tavo::eOk)
+        es = object->erase(true);
+    (void)object->close();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::clearExtensionDictionary()
+{
+    const Tavo::ErrorStatus open = assertWriteEnabled(true, true);
+    if (open != Tavo::eOk)
+        return open;
+    setXDictionaryId(KtDbObjectId());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::setExtensionDictionary(KtDbObjectId id)
+{
+    KtDbObject *object = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    if (!KtDbDictionary::cast(object)) {
+        (void)object->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    if (!object->ownerId().isNull()) {
+        (void)object->close();
+        return Tavo::eInvalidOwnerObject;
+    }
+    es = assertWriteEnabled(true, true);
+    if (es == Tavo::eOk) {
+        setXDictionaryId(id);
+        object->setOwnerId(m_objectId);
+    }
+    (void)object->close();
+    return es;
+}
+
+// Audit.
+
+namespace {
+
+Tavo::ErrorStatus xoAuditResult(KtDbAuditInfo *info, int errors)
+{
+    if (errors == 0)
+        return Tavo::eOk;
+    info->errorsFound(errors);
+    if (!info->fixErrors())
+        return Tavo::eLeftErrorsUnfixed;
+    info->errorsFixed(errors);
+    return Tavo::eFixedAllErrors;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbImpObject::audit(KtDbAuditInfo *info)
+{
+    if (!info)
+        return Tavo::eInvalidInput;
+    int errors = 0;
+    const KtDbObjectId dictId = getXDictionaryId();
+    if (!dictId.isNull() && !dictId.isErased()) {
+        KtDbObject *object = nullptr;
+        const bool opened = ktdbOpenKtDbObject(object, dictId, KtDb::kForRead) == Tavo::eOk;
+        KtDbDatabase *db = database();
+        const bool invalid = !opened || !KtDbDictionary::cast(object)
+                             || (db && db->namedObjectsDictionaryId() == dictId);
+        KtString shown = opened ? ktdbGetObjectHName(object) : ktdbGetObjectHNameI(dictId);
+        if (opened)
+            (void)object->close();
+        if (invalid) {
+            KtString value;
+            value.format(L"Extension dictionary Id %ls", shown.kwszPtr());
+            info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Set to Null");
+            ++errors;
+            if (info->fixErrors())
+                setXDictionaryId(KtDbObjectId());
+        }
+    }
+    if (KtDbReactorCollection *list = reactors()) {
+        for (int i = 0; i < list->length();) {
+            const KtDbObjectReactorAdapter *entry = list->entry(i);
+            const KtDbObjectId reactorId = entry ? entry->persistentId() : KtDbObjectId();
+            if (reactorId.isNull()) {
+                ++i;
+                continue;
+            }
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, reactorId, KtDb::kForRead, true) == Tavo::eOk) {
+                (void)object->close();
+                ++i;
+                continue;
+            }
+            KtString value;
+            value.format(L"Reactor Id %ls", ktdbGetObjectHNameI(reactorId).kwszPtr());
+            info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Removed");
+            ++errors;
+            if (!info->fixErrors()) {
+                ++i;
+                continue;
+            }
+            (void)forceRemovePersistentReactor(reactorId);
+            list = reactors();
+            if (!list)
+                break;
+        }
+    }
+    const Tavo::ErrorStatus own = xoAuditResult(info, errors);
+    const Tavo::ErrorStatus xdata = auditXData(info);
+    return own > xdata ? own : xdata;
+}
+
+Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
+{
+    KtDbXData *xdata = getXDataPtr();
+    KtDbDatabase *db = database();
+    const KtDbXDataNames &names = KtDbXDataNames::current();
+    if (!info || !xdata || xdata->isEmpty() || !db || !names.hasRegAppTable(db))
+        return Tavo::eOk;
+    const bool fix = info->fixErrors();
+    int errors = 0;
+    int offset = 0;
+    KtDbXData::Item item;
+    while (true) {
+        const int at = offset;
+        if (!xdata->nextItem(offset, item))
+            break;
+        KtDbXDataIterator *items = item.getReadIterator(false);
+        // Points far out of range.
+        for (; !items->atEndOfApp(); items->next()) {
+            if (KtDbDxfCode::_getType(items->curRestype()) != KtDbDxfCode::kPoint)
+                continue;
+            KtGePoint3d p;
+            items->getPoint3d(p);
+            if (std::fabs(p.x) < 1e100 && std::fabs(p.y) < 1e100 && std::fabs(p.z) < 1e100)
+                continue;
+            KtString value;
+            value.format(L"XData %d (%g,%g,%g)", items->curRestype() - 1, p.x, p.y, p.z);
+            info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Set to 0");
+            ++errors;
+            if (fix) {
+                p.set(std::fabs(p.x) >= 1e100 ? 0.0 : p.x, std::fabs(p.y) >= 1e100 ? 0.0 : p.y,
+                      std::fabs(p.z) >= 1e100 ? 0.0 : p.z);
+                (void)assertWriteEnabled(true, true);
+                items->setPoint3d(items->curRestype(), p);
+            }
+        }
+        const bool damaged = items->status() != Tavo::eOk;
+        delete items;
+        // The application must have its record.
+        const KtString name = item.name();
+        const KtDbObjectId appId = item.getAppId(db);
+        if (appId.isNull() || name.isEmpty()) {
+            KtString value;
+            value.format(L"XData item RegApp \"%ls\"",
+                         (appId.isNull() ? name : ktdbGetObjectHNameI(appId)).kwszPtr());
+            info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Created");
+            ++errors;
+            if (fix && !name.isEmpty()) {
+                KtDbObjectId added;
+                (void)names.addRegApp(db, name.kwszPtr(), added);
+            }
+        }
+        // Items whose codes have no type cannot be walked: the application's data goes.
+        if (damaged) {
+            KtString value;
+            value.format(L"XData contains invalid groupcode %d", 0);
+            info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Removed");
+            ++errors;
+            if (fix) {
+                (void)assertWriteEnabled(true, true);
+                setStateBits(kXDataModified);
+                KtDbXData::Item none;
+                none.appId = item.appId;
+                none.appName = item.appName;
+                int removeAt = at;
+                (void)xdata->setNextItem(removeAt, none, nullptr);
+                offset = at;
+            }
+        }
+    }
+    return xoAuditResult(info, errors);
+}

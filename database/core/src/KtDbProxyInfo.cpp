@@ -1,0 +1,857 @@
+// What a placeholder keeps of an object of an unavailable class, and its filing.
+
+#include "KtDbProxyInfo.h"
+
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbEntity.h"
+#include "KtDbFilerController.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbProxyConversion.h"
+#include "KtDbProxyEntityWrapper.h"
+#include "KtDbProxyObjectWrapper.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtRxClass.h"
+#include "PvBitFlatMemBuf.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgStream.h"
+#include "PvStreamBuf.h"
+#include "TavoFlatUtil.h"
+#include "TavoResBuf.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+constexpr const wchar_t *kRoundTripTag = L"AcadProxyRoundTripData";
+
+// A chunk holds 127 bytes while more than 1015 bits remain.
+constexpr std::uint64_t kChunkBytes = 127;
+
+bool piIsEntity(const KtDbObject *object)
+{
+    return object && ktrxIsKindOf(object, KtDbEntity::desc());
+}
+
+unsigned int piProxyClassNumber(const KtDbObject *owner)
+{
+    return piIsEntity(owner) ? KtDbProxyInfo::kProxyEntityClass : KtDbProxyInfo::kProxyObjectClass;
+}
+
+KtDbClassDictionaryEx *piClassDictionary(const KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp ? imp->classDictionary() : nullptr;
+}
+
+void piFilerVersion(KtDbDwgFiler *filer, int &version, int &release)
+{
+    KtDb::KtDbDwgVersion v = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion m = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(v, m);
+    version = v;
+    release = m;
+}
+
+void piFilerVersion(KtDbDxfFiler *filer, int &version, int &release)
+{
+    KtDb::KtDbDwgVersion v = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion m = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(v, m);
+    version = v;
+    release = m;
+}
+
+std::uint32_t piFormat(int version, int release)
+{
+    return static_cast<std::uint32_t>(version & 0xFFFF)
+           | (static_cast<std::uint32_t>(release) << 16);
+}
+
+// The file holds the data as it is when the target is its own version, or an older one while
+// the target is R14 or earlier (those files keep a proxy's data whatever its version).
+bool piSameFormat(bool fileFiler, bool dataIsDxf, bool dxfFiler, std::uint32_t format, int target)
+{
+    if (!fileFiler || dataIsDxf != dxfFiler)
+        return false;
+    const int dataVersion = static_cast<int>(format & 0xFFFF);
+    return dataVersion == target || (dataVersion < target && target < 22);
+}
+
+std::mutex &piAnnounceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unordered_map<const KtDbDwgFiler *, unsigned short> &piAnnounced()
+{
+    static std::unordered_map<const KtDbDwgFiler *, unsigned short> map;
+    return map;
+}
+
+// Appends count bits from bytes (top-aligned in the last byte) to bits.
+void piAppendBits(KtDbProxyBits &bits, const unsigned char *bytes, std::uint64_t count)
+{
+    if (count == 0)
+        return;
+    const std::uint64_t shift = bits.bitCount % 8;
+    if (shift == 0) {
+        bits.bytes.resize(bits.bitCount / 8);
+        bits.bytes.insert(bits.bytes.end(), bytes, bytes + (count + 7) / 8);
+    } else {
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const std::uint64_t at = bits.bitCount + i;
+            if (at / 8 >= bits.bytes.size())
+                bits.bytes.push_back(0);
+            const bool set = (bytes[i / 8] >> (7 - i % 8)) & 1;
+            if (set)
+                bits.bytes[at / 8] |= static_cast<unsigned char>(0x80u >> (at % 8));
+        }
+    }
+    bits.bitCount += count;
+    bits.bytes.resize((bits.bitCount + 7) / 8);
+}
+
+Tavo::ErrorStatus piWriteChunks(KtDbDxfFiler *filer, short code, const KtDbProxyBits &bits)
+{
+    std::uint64_t remaining = bits.bitCount;
+    std::uint64_t offset = 0;
+    while (remaining > 0) {
+        const std::uint64_t bytes = remaining > 8 * kChunkBytes ? kChunkBytes : (remaining + 7) / 8;
+        hqs_binary chunk{
+                static_cast<short>(bytes),
+                const_cast<char *>(reinterpret_cast<const char *>(bits.bytes.data() + offset))};
+        const Tavo::ErrorStatus es = filer->writeBChunk(code, chunk);
+        if (es != Tavo::eOk)
+            return es;
+        offset += bytes;
+        remaining = bytes * 8 >= remaining ? 0 : remaining - bytes * 8;
+    }
+    return Tavo::eOk;
+}
+
+bool piIsProxyMarker(const wchar_t *name)
+{
+    return std::wcscmp(name, L"AcDbProxyEntity") == 0 || std::wcscmp(name, L"AcDbProxyObject") == 0
+           || std::wcscmp(name, L"AcDbZombieEntity") == 0
+           || std::wcscmp(name, L"AcDbZombieObject") == 0;
+}
+
+resbuf *piLastOf(resbuf *chain)
+{
+    while (chain && chain->rbnext)
+        chain = chain->rbnext;
+    return chain;
+}
+
+} // namespace
+
+void pvDbAnnounceObjectClass(const KtDbDwgFiler *filer, unsigned short classNumber)
+{
+    std::lock_guard<std::mutex> lock(piAnnounceMutex());
+    if (classNumber == kKtDbNoClassId)
+        piAnnounced().erase(filer);
+    else
+        piAnnounced()[filer] = classNumber;
+}
+
+unsigned short pvDbAnnouncedObjectClass(const KtDbDwgFiler *filer)
+{
+    std::lock_guard<std::mutex> lock(piAnnounceMutex());
+    const auto found = piAnnounced().find(filer);
+    return found == piAnnounced().end() ? kKtDbNoClassId : found->second;
+}
+
+KtDbProxyInfo::KtDbProxyInfo() : m_drawingFormat(piFormat(KtDb::kDwgCurrent, 0)) {}
+
+KtDbProxyInfo::~KtDbProxyInfo()
+{
+    setDxfItems(nullptr);
+}
+
+KtDbProxyInfo::KtDbProxyInfo(const KtDbProxyInfo &other)
+    : m_references(other.m_references),
+      m_data(other.m_data),
+      m_stringData(other.m_stringData),
+      m_drawingFormat(other.m_drawingFormat),
+      m_originalClassNumber(other.m_originalClassNumber),
+      m_dataIsDxf(other.m_dataIsDxf),
+      m_unchanged(other.m_unchanged),
+      m_roundTripAttached(other.m_roundTripAttached),
+      m_pOriginalClass(other.m_pOriginalClass),
+      m_pOwner(other.m_pOwner),
+      m_dxfGraphics(other.m_dxfGraphics)
+{
+    if (other.m_pDxfItems)
+        (void)ktutRbDup(other.m_pDxfItems, &m_pDxfItems);
+}
+
+KtDbProxyInfo &KtDbProxyInfo::operator=(const KtDbProxyInfo &other)
+{
+    if (this == &other)
+        return *this;
+    KtDbProxyInfo copy(other);
+    std::swap(m_references, copy.m_references);
+    std::swap(m_data, copy.m_data);
+    std::swap(m_stringData, copy.m_stringData);
+    std::swap(m_pDxfItems, copy.m_pDxfItems);
+    m_drawingFormat = copy.m_drawingFormat;
+    m_originalClassNumber = copy.m_originalClassNumber;
+    m_dataIsDxf = copy.m_dataIsDxf;
+    m_unchanged = copy.m_unchanged;
+    m_roundTripAttached = copy.m_roundTripAttached;
+    m_pOriginalClass = copy.m_pOriginalClass;
+    m_pOwner = copy.m_pOwner;
+    std::swap(m_dxfGraphics, copy.m_dxfGraphics);
+    return *this;
+}
+
+void KtDbProxyInfo::setDxfItems(resbuf *items)
+{
+    if (m_pDxfItems == items)
+        return;
+    if (m_pDxfItems)
+        (void)ktutRelRb(m_pDxfItems);
+    m_pDxfItems = items;
+}
+
+void KtDbProxyInfo::setDrawingFormat(KtDb::KtDbDwgVersion version,
+                                     KtDb::MaintenanceReleaseVersion release)
+{
+    m_drawingFormat = piFormat(version, release);
+}
+
+KtDb::KtDbDwgVersion KtDbProxyInfo::drawingFormat(KtDb::MaintenanceReleaseVersion *release) const
+{
+    if (release)
+        *release = static_cast<KtDb::MaintenanceReleaseVersion>(m_drawingFormat >> 16);
+    return static_cast<KtDb::KtDbDwgVersion>(m_drawingFormat & 0xFFFF);
+}
+
+const wchar_t *KtDbProxyInfo::classDxfName(const KtRxClass *cls) const
+{
+    if (m_unchanged && m_pOriginalClass && m_pOriginalClass->m_pDxfName)
+        return m_pOriginalClass->m_pDxfName;
+    if (cls && cls->dxfName())
+        return cls->dxfName();
+    return L"";
+}
+
+void KtDbProxyInfo::setOriProxyClassByDwgFiler(KtDbDwgFiler *filer)
+{
+    if (!filer || filer->filerType() != KtDb::kFileFiler || !m_pOwner)
+        return;
+    const unsigned short number = pvDbAnnouncedObjectClass(filer);
+    if (number == kKtDbNoClassId)
+        return;
+    if (KtDbClassDictionaryEx *dict = piClassDictionary(m_pOwner->database()))
+        m_pOriginalClass = dict->getProxyClassAtClassId(number);
+}
+
+bool KtDbProxyInfo::cameAsProxy() const
+{
+    if (!m_pOriginalClass || !m_pOriginalClass->m_pClassName)
+        return true;
+    return ktrxFindClass(m_pOriginalClass->m_pClassName) != nullptr;
+}
+
+void KtDbProxyInfo::adjustProxyForSave(KtDbDwgFiler *filer) const
+{
+    int version = 0, release = 0;
+    piFilerVersion(filer, version, release);
+    m_unchanged = piSameFormat(filer->filerType() == KtDb::kFileFiler, m_dataIsDxf, false,
+                               m_drawingFormat, version);
+}
+
+void KtDbProxyInfo::adjustProxyForSave(KtDbDxfFiler *filer) const
+{
+    int version = 0, release = 0;
+    piFilerVersion(filer, version, release);
+    m_unchanged = piSameFormat(filer->filerType() == KtDb::kFileFiler, m_dataIsDxf, true,
+                               m_drawingFormat, version);
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
+{
+    int version = 0, release = 0;
+    piFilerVersion(filer, version, release);
+    const unsigned int proxyNumber = piProxyClassNumber(owner);
+    unsigned int fileNumber = pvDbAnnouncedObjectClass(filer);
+    if (fileNumber == kKtDbNoClassId)
+        fileNumber = m_originalClassNumber != 0 ? m_originalClassNumber : proxyNumber;
+    if (m_originalClassNumber == 0)
+        m_originalClassNumber = fileNumber;
+
+    if (version > 23 || (version == 23 && release > 2)) {
+        if (fileNumber == proxyNumber) {
+            Tavo::ErrorStatus es = filer->readUInt32(&m_originalClassNumber);
+            if (es == Tavo::eOk && version >= 24) {
+                wchar_t *ignored = nullptr;
+                es = filer->readString(&ignored);
+                delete[] ignored;
+            }
+            if (es == Tavo::eOk)
+                es = filer->readUInt32(&m_drawingFormat);
+            if (es == Tavo::eOk)
+                es = filer->readBool(&m_dataIsDxf);
+            if (es == Tavo::eOk && m_dataIsDxf) {
+                int ignored = 0;
+                es = filer->readInt32(&ignored);
+                if (es == Tavo::eOk)
+                    es = filer->readInt32(&ignored);
+            }
+            if (es != Tavo::eOk)
+                return es;
+        } else {
+            m_drawingFormat = piFormat(version, release);
+            m_dataIsDxf = false;
+            m_originalClassNumber = fileNumber;
+        }
+    } else {
+        m_drawingFormat = piFormat(version, release);
+        m_dataIsDxf = false;
+        (void)processXData();
+    }
+    if (KtDbClassDictionaryEx *dict = piClassDictionary(owner ? owner->database() : nullptr))
+        m_pOriginalClass = dict->getProxyClassAtClassId(
+                static_cast<unsigned short>(m_originalClassNumber & 0xFFFF));
+
+    // The rest of the data stream is the object's own data; the handle stream (when the filer
+    // keeps one) holds its references.
+    m_data.clear();
+    m_stringData.clear();
+    m_references.clear();
+    // The stream filers are told apart by their C++ type: they need not be registered as
+    // runtime classes.
+    auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer);
+    if (!stream)
+        return filer->filerStatus();
+    // The data end came from the record: it may not reach past the bytes there are.
+    PvDwgStream *bitStream = stream->stream();
+    PvStreamBuf *buffer = bitStream ? bitStream->streamBuf() : nullptr;
+    if (!bitStream || !buffer || stream->length() > buffer->length() * 8)
+        return Tavo::eDwgObjectImproperlyRead;
+    PvBitFlatMemBuf rest;
+    const std::uint64_t bits = stream->readEndBits(rest);
+    const std::uint64_t bytes = std::min<std::uint64_t>((bits + 7) / 8, rest.length());
+    m_data.bytes.assign(rest.data(), rest.data() + bytes);
+    m_data.bitCount = std::min<std::uint64_t>(bits, bytes * 8);
+    if (filer->filerStatus() != Tavo::eOk)
+        return filer->filerStatus();
+
+    auto *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer);
+    if (!split)
+        return Tavo::eOk;
+    PvDwgFileStreamFiler *handles = split->currentHandleFiler();
+    if (!handles || handles == split || !handles->stream())
+        return Tavo::eOk;
+    while (handles->tellBit() < static_cast<long long>(handles->length())) {
+        const long long before = handles->tellBit();
+        Reference ref;
+        KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+        if (split->readObjectId(ref.id, &type) != Tavo::eOk)
+            break;
+        // A handle cut off by the end of the stream reads as nothing.
+        if (handles->tellBit() <= before
+            || handles->tellBit() > static_cast<long long>(handles->length()))
+            break;
+        ref.type = type;
+        m_references.push_back(ref);
+        if (!ref.id.isNull()
+            && (type == KtDb::kSoftOwnershipRef || type == KtDb::kHardOwnershipRef))
+            split->reportReference(ref.id, KtDb::kHardOwnershipRef);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *owner) const
+{
+    adjustProxyForSave(filer);
+    int version = 0, release = 0;
+    piFilerVersion(filer, version, release);
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (!m_unchanged) {
+        const unsigned int proxyNumber =
+                owner && owner->isA() ? piProxyClassNumber(owner) : kProxyObjectClass;
+        const int dataVersion = static_cast<int>(m_drawingFormat & 0xFFFF);
+        if (version < 22) {
+            es = filer->writeUInt32(proxyNumber);
+            unsigned int number = m_originalClassNumber;
+            if (dataVersion >= 23 && dataVersion > version) {
+                KtDbFilerController *controller = filer->controller();
+                const KtRxClass *wrapper = piIsEntity(owner) ? KtDbProxyEntityWrapper::desc()
+                                                             : KtDbProxyObjectWrapper::desc();
+                KtDbClassDictionaryEx *dict =
+                        piClassDictionary(owner ? owner->database() : nullptr);
+                number = controller ? controller->getClassId(wrapper) : 0;
+                if (number == 0 && dict)
+                    number = dict->getClassIdByRxClass(wrapper);
+            }
+            if (es == Tavo::eOk)
+                es = filer->writeUInt32(number);
+        } else {
+            es = filer->writeUInt32(m_originalClassNumber);
+            if (es == Tavo::eOk && version >= 24) {
+                std::wstring name = L"cn:";
+                if (m_pOriginalClass && m_pOriginalClass->m_pClassName)
+                    name += m_pOriginalClass->m_pClassName;
+                es = filer->writeString(name.c_str());
+            }
+            if (es == Tavo::eOk)
+                es = filer->writeUInt32(m_drawingFormat);
+            if (es == Tavo::eOk)
+                es = filer->writeBool(m_dataIsDxf);
+            if (es == Tavo::eOk && m_dataIsDxf) {
+                es = filer->writeInt32(static_cast<int>(proxyNumber));
+                if (es == Tavo::eOk)
+                    es = filer->writeInt32(static_cast<int>(m_originalClassNumber));
+            }
+        }
+        if (es != Tavo::eOk)
+            return es;
+    }
+    if (auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer)) {
+        PvBitFlatMemBuf bits;
+        if (!m_data.bytes.empty())
+            bits.writeBytes(m_data.bytes.data(), static_cast<std::uint32_t>(m_data.bytes.size()));
+        bits.setBitLength(std::min<std::uint64_t>(m_data.bitCount, m_data.bytes.size() * 8));
+        stream->writeEndBits(bits);
+    }
+    for (const Reference &ref : m_references) {
+        switch (ref.type) {
+        case KtDb::kSoftPointerRef:
+            es = filer->writeSoftPointerId(KtDbSoftPointerId(ref.id));
+            break;
+        case KtDb::kHardPointerRef:
+            es = filer->writeHardPointerId(KtDbHardPointerId(ref.id));
+            break;
+        case KtDb::kSoftOwnershipRef:
+            es = filer->writeSoftOwnershipId(KtDbSoftOwnershipId(ref.id));
+            break;
+        case KtDb::kHardOwnershipRef:
+            es = filer->writeHardOwnershipId(KtDbHardOwnershipId(ref.id));
+            break;
+        default:
+            break;
+        }
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::writeDxfItems(KtDbDxfFiler *filer) const
+{
+    for (const resbuf *rb = m_pDxfItems; rb; rb = rb->rbnext) {
+        const Tavo::ErrorStatus es = filer->writeResBuf(*rb);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::dxfOut(KtDbDxfFiler *filer, const KtDbObject *owner) const
+{
+    adjustProxyForSave(filer);
+    int version = 0, release = 0;
+    piFilerVersion(filer, version, release);
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (m_unchanged) {
+        es = writeDxfItems(filer);
+        m_unchanged = false;
+        return es;
+    }
+    const bool entity = piIsEntity(owner);
+    const wchar_t *marker = entity ? (version <= 20 ? L"AcDbZombieEntity" : L"AcDbProxyEntity")
+                                   : (version <= 20 ? L"AcDbZombieObject" : L"AcDbProxyObject");
+    es = filer->writeString(100, marker);
+    if (es == Tavo::eOk)
+        es = filer->writeInt32(90,
+                               static_cast<int>(entity ? kProxyEntityClass : kProxyObjectClass));
+    if (es == Tavo::eOk) {
+        if (KtDbClassDictionaryEx *dict = piClassDictionary(filer->database())) {
+            const unsigned short number = dict->getClassIdByProxyClass(m_pOriginalClass);
+            es = filer->writeInt32(91, number);
+        } else {
+            es = filer->writeString(1, m_pOriginalClass && m_pOriginalClass->m_pClassName
+                                               ? m_pOriginalClass->m_pClassName
+                                               : L"");
+        }
+    }
+    if (es == Tavo::eOk && version >= 22) {
+        es = filer->writeInt32(95, static_cast<int>(m_drawingFormat));
+        if (es == Tavo::eOk)
+            es = filer->writeInt16(70, m_dataIsDxf ? 1 : 0);
+    }
+    if (es == Tavo::eOk && entity) {
+        std::vector<unsigned char> graphics;
+        if (const auto *undead = KtDbUndeadEntity::cast(owner))
+            graphics = undead->graphicsData();
+        if (graphics.empty()) // an empty metafile: total length 8, no records
+            graphics = {8, 0, 0, 0, 0, 0, 0, 0};
+        if (version <= 27)
+            es = filer->writeInt32(92, static_cast<int>(graphics.size()));
+        else
+            es = filer->writeInt64(160, static_cast<long long>(graphics.size()));
+        KtDbProxyBits bits;
+        bits.bytes = graphics;
+        bits.bitCount = graphics.size() * 8;
+        if (es == Tavo::eOk)
+            es = piWriteChunks(filer, 310, bits);
+    }
+    if (es != Tavo::eOk)
+        return es;
+    if (m_dataIsDxf) {
+        es = writeDxfItems(filer);
+    } else {
+        KtDbProxyBits data = m_data;
+        const int dataVersion = static_cast<int>(m_drawingFormat & 0xFFFF) & ~1;
+        if (version < 27 && dataVersion >= 26)
+            piAppendBits(data, m_stringData.bytes.data(), m_stringData.bitCount);
+        else if (version >= 27 && !m_stringData.empty()) {
+            if (version == 27)
+                es = filer->writeInt32(96, static_cast<int>(m_stringData.bitCount));
+            else
+                es = filer->writeInt64(162, static_cast<long long>(m_stringData.bitCount));
+            if (es == Tavo::eOk)
+                es = piWriteChunks(filer, 311, m_stringData);
+        }
+        if (es == Tavo::eOk) {
+            if (version <= 27)
+                es = filer->writeInt32(93, static_cast<int>(data.bitCount));
+            else
+                es = filer->writeInt64(161, static_cast<long long>(data.bitCount));
+        }
+        if (es == Tavo::eOk)
+            es = piWriteChunks(filer, 310, data);
+        for (const Reference &ref : m_references) {
+            if (es != Tavo::eOk)
+                break;
+            es = filer->writeObjectId(static_cast<short>(330 + 10 * ref.type), ref.id);
+        }
+        if (es == Tavo::eOk && !m_references.empty())
+            es = filer->writeInt32(94, 0);
+    }
+    m_unchanged = false;
+    return es;
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::dxfIn(KtDbDxfFiler *filer, KtDbObject *owner)
+{
+    m_data.clear();
+    m_stringData.clear();
+    m_references.clear();
+    m_dxfGraphics.clear();
+    KtDbClassDictionaryEx *dict = piClassDictionary(filer->database());
+    if (!dict && owner)
+        dict = piClassDictionary(owner->database());
+
+    enum Target { kNone, kGraphics, kData, kStrings };
+
+    Target target = kNone;
+    // The counts announced by 93/161 and 96/162; -1 while none was read.
+    long long dataBits = -1;
+    long long stringBits = -1;
+    long long graphicsBytes = -1;
+    Tavo::ErrorStatus status = Tavo::eOk;
+    bool pushedBack = false;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        const short code = rb.restype;
+        // The next object, the extended data or the next class's data end the proxy record
+        // (a filer that halts at class boundaries stops there by itself).
+        if (code == 0 || code == 1001
+            || (code == 100 && !(rb.resval.rstring && piIsProxyMarker(rb.resval.rstring)))) {
+            (void)filer->pushBackItem();
+            pushedBack = true;
+            break;
+        }
+        switch (code) {
+        case 1:
+        case 91: {
+            KtDbProxyClass *record = nullptr;
+            if (code == 1) {
+                record = dict && rb.resval.rstring
+                                 ? dict->getProxyClassAtClassName(rb.resval.rstring)
+                                 : nullptr;
+                if (record)
+                    m_originalClassNumber = dict->getClassIdByProxyClass(record);
+            } else {
+                m_originalClassNumber = static_cast<std::uint32_t>(rb.resval.rlong);
+                record = dict ? dict->getProxyClassAtClassId(
+                                 static_cast<unsigned short>(rb.resval.rlong))
+                              : nullptr;
+            }
+            if (!record)
+                return Tavo::eNoClassId;
+            m_pOriginalClass = record;
+            break;
+        }
+        case 70:
+            m_dataIsDxf = rb.resval.rint != 0;
+            break;
+        case 95:
+            m_drawingFormat = static_cast<std::uint32_t>(rb.resval.rlong);
+            break;
+        case 92:
+        case 160:
+            target = kGraphics;
+            graphicsBytes = code == 92 ? rb.resval.rlong : rb.resval.rint64;
+            break;
+        case 93:
+        case 161:
+            target = kData;
+            dataBits = code == 93 ? rb.resval.rlong : rb.resval.rint64;
+            break;
+        case 96:
+        case 162:
+            target = kStrings;
+            stringBits = code == 96 ? rb.resval.rlong : rb.resval.rint64;
+            break;
+        case 310:
+        case 311: {
+            const auto *bytes = reinterpret_cast<const unsigned char *>(rb.resval.rbinary.buf);
+            const int length = rb.resval.rbinary.clen;
+            if (!bytes || length <= 0)
+                break;
+            if (target == kGraphics)
+                m_dxfGraphics.insert(m_dxfGraphics.end(), bytes, bytes + length);
+            else if (target == kData)
+                m_data.bytes.insert(m_data.bytes.end(), bytes, bytes + length);
+            else if (target == kStrings)
+                m_stringData.bytes.insert(m_stringData.bytes.end(), bytes, bytes + length);
+            break;
+        }
+        case 330:
+        case 340:
+        case 350:
+        case 360: {
+            Reference ref;
+            if (rb.resval.rlname[0] != 0)
+                (void)ktdbGetObjectId(ref.id, rb.resval.rlname);
+            ref.type = (code - 330) / 10;
+            m_references.push_back(ref);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // A count may not claim more bits than the chunks that followed it delivered.
+    auto take = [&status](KtDbProxyBits &bits, long long count) {
+        if (count < 0)
+            count = static_cast<long long>(bits.bytes.size()) * 8;
+        if (static_cast<unsigned long long>(count) > bits.bytes.size() * 8ull) {
+            bits.clear();
+            status = Tavo::eInvalidDxfCode;
+            return;
+        }
+        bits.bitCount = static_cast<std::uint64_t>(count);
+        bits.bytes.resize((bits.bitCount + 7) / 8);
+    };
+    take(m_data, dataBits);
+    take(m_stringData, stringBits);
+    if (graphicsBytes >= 0 && static_cast<unsigned long long>(graphicsBytes) < m_dxfGraphics.size())
+        m_dxfGraphics.resize(static_cast<size_t>(graphicsBytes));
+    if (auto *undead = KtDbUndeadEntity::cast(owner))
+        undead->setGraphicsData(m_dxfGraphics);
+    if (m_dataIsDxf && status == Tavo::eOk) {
+        // The item that ended the record is looked at again: a class's own data follows.
+        if (!pushedBack) {
+            filer->resetFilerStatus();
+            (void)filer->pushBackItem();
+        }
+        if (filer->readResBuf(&rb) == Tavo::eOk) {
+            const bool subclass = rb.restype == 100;
+            (void)filer->pushBackItem();
+            if (subclass)
+                status = dxfInUnknownObjectFields(filer);
+        }
+    }
+    return status;
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::dxfInUnknownObjectFields(KtDbDxfFiler *filer)
+{
+    m_dataIsDxf = true;
+    int version = 0, release = 0;
+    piFilerVersion(filer, version, release);
+    m_drawingFormat = piFormat(version, release);
+    setDxfItems(nullptr);
+    filer->haltAtClassBoundries(false);
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 0 || rb.restype == 1001) {
+            (void)filer->pushBackItem();
+            break;
+        }
+        resbuf *copy = nullptr;
+        if (ktutRbDupItem(&rb, copy) != RS_NORMAL || !copy)
+            continue;
+        (tail ? tail->rbnext : head) = copy;
+        tail = copy;
+    }
+    filer->haltAtClassBoundries(true);
+    setDxfItems(head);
+    return Tavo::eOk;
+}
+
+bool KtDbProxyInfo::findRoundTripData()
+{
+    if (!m_pOwner)
+        return false;
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(m_pOwner);
+    if (!imp)
+        return false;
+    resbuf *chain = imp->xData(L"ACAD");
+    if (!chain)
+        return false;
+    resbuf *before = nullptr;
+    resbuf *tag = chain;
+    for (; tag; before = tag, tag = tag->rbnext) {
+        if (tag->restype == 1000 && tag->resval.rstring
+            && std::wcscmp(tag->resval.rstring, kRoundTripTag) == 0)
+            break;
+    }
+    resbuf *number = tag ? tag->rbnext : nullptr;
+    resbuf *format = number ? number->rbnext : nullptr;
+    resbuf *isDxf = format ? format->rbnext : nullptr;
+    KtDbClassDictionaryEx *dict = piClassDictionary(m_pOwner->database());
+    KtDbProxyClass *record = number && number->restype == 1071 && dict
+                                     ? dict->getProxyClassAtClassId(
+                                             static_cast<unsigned short>(number->resval.rlong))
+                                     : nullptr;
+    if (!record || format->restype != 1071 || !isDxf || isDxf->restype != 1070) {
+        (void)ktutRelRb(chain);
+        return false;
+    }
+    m_originalClassNumber = static_cast<std::uint32_t>(number->resval.rlong);
+    m_pOriginalClass = record;
+    m_drawingFormat = static_cast<std::uint32_t>(format->resval.rlong);
+    m_dataIsDxf = isDxf->resval.rint != 0;
+    m_roundTripAttached = false;
+    // Cut the four items out and store what is left.
+    resbuf *after = isDxf->rbnext;
+    isDxf->rbnext = nullptr;
+    if (before)
+        before->rbnext = after;
+    else
+        chain = after;
+    (void)ktutRelRb(tag);
+    (void)imp->setXData(chain, false);
+    (void)ktutRelRb(chain);
+    return true;
+}
+
+bool KtDbProxyInfo::processXData()
+{
+    return findRoundTripData();
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                  KtDbObject *&replaceObj, KtDbObjectId &replaceId,
+                                                  bool &exchangeXData)
+{
+    replaceObj = nullptr;
+    replaceId = KtDbObjectId();
+    if (version > 21 || m_drawingFormat <= static_cast<std::uint32_t>(version) || !m_pOwner)
+        return Tavo::eOk;
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(m_pOwner);
+    if (imp) {
+        resbuf *chain = imp->xData(L"ACAD");
+        if (!chain) {
+            chain = ktutNewRb(1001);
+            ktutBuildRbString(chain, L"ACAD");
+        }
+        resbuf *tag = ktutNewRb(1000);
+        ktutBuildRbString(tag, kRoundTripTag);
+        resbuf *number = ktutNewRb(1071);
+        number->resval.rlong = static_cast<std::int32_t>(m_originalClassNumber);
+        resbuf *format = ktutNewRb(1071);
+        format->resval.rlong = static_cast<std::int32_t>(m_drawingFormat);
+        resbuf *isDxf = ktutNewRb(1070);
+        isDxf->resval.rint = m_dataIsDxf ? 1 : 0;
+        tag->rbnext = number;
+        number->rbnext = format;
+        format->rbnext = isDxf;
+        piLastOf(chain)->rbnext = tag;
+        if (imp->setXData(chain, false) == Tavo::eOk)
+            m_roundTripAttached = true;
+        (void)ktutRelRb(chain);
+    }
+    const KtRxClass *wrapper =
+            piIsEntity(m_pOwner) ? KtDbProxyEntityWrapper::desc() : KtDbProxyObjectWrapper::desc();
+    if (KtDbClassDictionaryEx *dict = piClassDictionary(m_pOwner->database())) {
+        KtDbProxyClass *record = dict->getProxyClassByRxClass(wrapper);
+        if (!record)
+            record = dict->addClass(const_cast<KtRxClass *>(wrapper));
+        if (record)
+            m_pOriginalClass = record;
+    }
+    for (const Reference &ref : m_references) {
+        if (ref.type != KtDb::kSoftOwnershipRef && ref.type != KtDb::kHardOwnershipRef)
+            continue;
+        KtDbObject *owned = nullptr;
+        if (ref.id.isNull() || ktdbOpenKtDbObject(owned, ref.id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        (void)owned->decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+        (void)owned->close();
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,
+                                                KtDb::KtDbDwgVersion version)
+{
+    bool found = false;
+    if (m_roundTripAttached) {
+        m_pOwner = owner;
+        found = findRoundTripData();
+    }
+    (void)fileType;
+    (void)version;
+    if (!found)
+        return Tavo::eOk;
+    // The conversion needs the controller of the database's input filer, which the database
+    // keeps only while it reads from a file.
+    KtDbFilerController *controller = pvDbInputController(owner ? owner->database() : nullptr);
+    if (!controller)
+        return Tavo::eNullPtr;
+    (void)turnToOriginalObject(owner, controller);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::turnToOriginalObject(KtDbObject *owner,
+                                                      KtDbFilerController *controller)
+{
+    if ((m_drawingFormat & 0xFFFF) >= 32 || !owner)
+        return Tavo::eOk;
+    KtDbDatabase *db = owner->database();
+    if (!db && controller)
+        db = controller->database();
+    KtDbClassDictionaryEx *dict = piClassDictionary(db);
+    KtRxClass *cls = dict && m_pOriginalClass && m_pOriginalClass->m_pClassName
+                             ? dict->getRxClassAtClassName(m_pOriginalClass->m_pClassName)
+                             : nullptr;
+    if (!cls || cls == KtDbProxyEntityWrapper::desc() || cls == KtDbProxyObjectWrapper::desc())
+        return Tavo::eOk;
+    // The replay of DXF data needs the DXF replay filer, which is not part of the library yet:
+    // such placeholders stay as they are.
+    if (m_dataIsDxf)
+        return Tavo::eOk;
+    return pvDbConvertPlaceholder(owner, cls, drawingFormat(),
+                                  static_cast<int>(m_drawingFormat >> 16), controller);
+}

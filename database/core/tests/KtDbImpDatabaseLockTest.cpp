@@ -1,0 +1,86 @@
+// The document lock of a database: which execution contexts may change it.
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLock.h"
+#include "KtDbObject.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+int g_impDbLockEditContext = 0;
+int g_impDbLockOtherContext = 0;
+
+class KtDbImpDatabaseLock : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+        db = std::make_unique<KtDbDatabase>(false, true);
+        imp = KtDbSystemInternals::getImpDatabase(db.get());
+    }
+
+    void TearDown() override
+    {
+        KtDbLockImp::setCurContext(nullptr);
+        imp->setLock(nullptr);
+    }
+
+    Tavo::ErrorStatus lockIn(void *context, int mode)
+    {
+        KtDbLockImp::setCurContext(context);
+        return lock.beginLocked(mode, L"EDIT", false);
+    }
+
+    std::unique_ptr<KtDbDatabase> db;
+    KtDbImpDatabase *imp = nullptr;
+    KtDbLock lock;
+};
+
+TEST_F(KtDbImpDatabaseLock, DatabaseWithoutLockRefusesNobody)
+{
+    EXPECT_FALSE(imp->isLockViolation());
+    KtDbObjectId id;
+    auto *object = new KtDbObject;
+    ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+// Only the context that holds a write-type lock may write; a shared read lock is not one.
+TEST_F(KtDbImpDatabaseLock, OnlyTheWritingContextPasses)
+{
+    KtDbObjectId id;
+    auto *object = new KtDbObject;
+    ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+
+    imp->setLock(&lock);
+    ASSERT_EQ(lockIn(&g_impDbLockEditContext, KtAp::kDocLockWrite), Tavo::eOk);
+    EXPECT_FALSE(imp->isLockViolation());
+
+    KtDbLockImp::setCurContext(&g_impDbLockOtherContext);
+    EXPECT_TRUE(imp->isLockViolation());
+    auto *refused = new KtDbObject;
+    EXPECT_EQ(db->addKtDbObject(refused), Tavo::eLockViolation);
+    delete refused;
+    KtDbObject *opened = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eLockViolation);
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+
+    KtDbLockImp::setCurContext(&g_impDbLockEditContext);
+    ASSERT_EQ(lock.endLocked(), Tavo::eOk);
+    ASSERT_EQ(lockIn(&g_impDbLockOtherContext, KtAp::kDocLockRead), Tavo::eOk);
+    EXPECT_TRUE(imp->isLockViolation());
+    EXPECT_EQ(lock.endLocked(), Tavo::eOk);
+}
+
+} // namespace

@@ -1,0 +1,838 @@
+// Proxy records in DWG and DXF, the placeholders that carry them, the round trip through R14,
+// and the conversion of placeholders back into objects of their class.
+#include "KtDbProxyInfo.h"
+
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbFilerController.h"
+#include "KtDbFunctions.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbKrxProxyArray.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbProxyConversion.h"
+#include "KtDbProxyEntityData.h"
+#include "KtDbProxyEntityWrapper.h"
+#include "KtDbProxyObjectWrapper.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtGeMatrix3d.h"
+#include "KtRxClass.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDwgClasses.h"
+#include "PvDbDxfFilerStub.h"
+#include "PvDbXDataTestSupport.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvFlatMemBuf.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// An object of an application class: a number and one hard pointer. A number of 13 does not
+// parse, which stands for data its class no longer understands.
+class PvProxyTestThing : public KtDbObject
+{
+    KTRX_DECLARE_CLASS(PvProxyTestThing)
+public:
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override
+    {
+        Tavo::ErrorStatus es = KtDbObject::dwgInFields(filer);
+        if (es == Tavo::eOk)
+            es = filer->readInt32(&value);
+        if (es == Tavo::eOk)
+            es = filer->readHardPointerId(&target);
+        if (es == Tavo::eOk && value == 13)
+            es = Tavo::eInvalidInput;
+        return es;
+    }
+
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override
+    {
+        Tavo::ErrorStatus es = KtDbObject::dwgOutFields(filer);
+        if (es == Tavo::eOk)
+            es = filer->writeInt32(value);
+        if (es == Tavo::eOk)
+            es = filer->writeHardPointerId(target);
+        return es;
+    }
+
+    int value = 0;
+    KtDbHardPointerId target;
+};
+
+namespace {
+
+KtRxObject *makePvProxyTestThing()
+{
+    return new PvProxyTestThing;
+}
+
+} // namespace
+
+KTRX_DEFINE_CLASS(PvProxyTestThing, KtDbObject, L"PvProxyTestThing", L"AcDbObject", 25, 0, 0,
+                  makePvProxyTestThing, L"PV_PROXY_TEST_THING", L"PvProxyTests|a test application")
+
+namespace {
+
+void startProxyRuntime()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    static bool registered = false;
+    if (!registered) {
+        ktdbRxInitPredefinedClasses();
+        ktdbRxInitDwgClasses();
+        PvProxyTestThing::rxInit();
+        ktrxBuildClassHierarchy();
+        registered = true;
+    }
+}
+
+// One object record in a split stream over memory: the data, then the handle stream.
+struct SplitRecord
+{
+    PvFlatMemBuf data;
+    PvFlatMemBuf handles;
+    KtDbFilerController controller;
+    KtDbDatabase *db;
+    int version;
+    int release;
+
+    SplitRecord(KtDbDatabase *database, int v, int m) : db(database), version(v), release(m)
+    {
+        controller.setDatabase(db);
+        controller.setDwgVersion(v);
+        controller.setMaintenanceRelease(m);
+    }
+
+    void setUp(PvDwgFSplitStreamFiler &filer)
+    {
+        (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(version),
+                              static_cast<KtDb::MaintenanceReleaseVersion>(release));
+        (void)filer.setDatabase(db);
+        (void)filer.setController(&controller);
+    }
+
+    Tavo::ErrorStatus write(const std::function<Tavo::ErrorStatus(KtDbDwgFiler *)> &body)
+    {
+        PvDwgFSplitStreamFiler filer;
+        setUp(filer);
+        filer.openW(&data, &handles, &controller);
+        filer.reserveDataSizePos();
+        filer.separateIds(true);
+        const Tavo::ErrorStatus es = body(&filer);
+        filer.close();
+        return es;
+    }
+
+    Tavo::ErrorStatus read(unsigned short classNumber,
+                           const std::function<Tavo::ErrorStatus(KtDbDwgFiler *)> &body)
+    {
+        data.rewind();
+        PvDwgFSplitStreamFiler filer;
+        setUp(filer);
+        filer.openR(&data, &controller);
+        filer.readInitData();
+        pvDbAnnounceObjectClass(&filer, classNumber);
+        const Tavo::ErrorStatus es = body(&filer);
+        pvDbAnnounceObjectClass(&filer, kKtDbNoClassId);
+        return es;
+    }
+
+    std::vector<unsigned char> bytes()
+    {
+        return std::vector<unsigned char>(data.buffer(), data.buffer() + data.length());
+    }
+};
+
+// A DXF filer that keeps every group written, chunks by their length.
+class ProxyGroupLog : public PvDbDxfFilerStub
+{
+public:
+    explicit ProxyGroupLog(int version, KtDbDatabase *db = nullptr) : m_version(version), m_db(db)
+    {}
+
+    struct Group
+    {
+        short code;
+        long long number;
+        std::wstring text;
+    };
+
+    KtDbDatabase *database() const override { return m_db; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = static_cast<KtDb::KtDbDwgVersion>(m_version);
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
+    {
+        groups.push_back({code, 0, text ? text : L""});
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeInt32(short code, int value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeInt16(short code, short value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeInt64(short code, long long value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeDouble(short code, double, int) override { return put(code, 0); }
+
+    Tavo::ErrorStatus writeKtDbHandle(short code, const KtDbHandle &) override
+    {
+        return put(code, 0);
+    }
+
+    Tavo::ErrorStatus writeBChunk(short code, const hqs_binary &chunk) override
+    {
+        return put(code, chunk.clen);
+    }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
+    {
+        return put(code, 0);
+    }
+
+    std::vector<short> codes() const
+    {
+        std::vector<short> out;
+        for (const Group &g : groups)
+            out.push_back(g.code);
+        return out;
+    }
+
+    std::vector<Group> groups;
+
+private:
+    Tavo::ErrorStatus put(short code, long long value)
+    {
+        groups.push_back({code, value, L""});
+        return Tavo::eOk;
+    }
+
+    int m_version;
+    KtDbDatabase *m_db;
+};
+
+// Objects after a header of the given version, read through the real input filer.
+struct DxfRecords
+{
+    std::string bytes;
+    KtDbDxfInputStreamImp stream;
+    std::unique_ptr<KtDbDxfInFiler> filer;
+
+    DxfRecords(KtDbDatabase *db, const char *version, const std::string &objects)
+    {
+        bytes = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + version
+                + "\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n" + objects + "0\nENDSEC\n0\nEOF\n";
+        stream.openBytes(bytes.data(), bytes.size());
+        EXPECT_EQ(stream.setUp(), Tavo::eOk);
+        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
+        resbuf rb{};
+        bool objectsSection = false;
+        while (filer->readResBuf(&rb) == Tavo::eOk) {
+            if (rb.restype == 2 && std::wcscmp(rb.resval.rstring, L"OBJECTS") == 0)
+                objectsSection = true;
+            else if (objectsSection && rb.restype == 0)
+                break;
+        }
+    }
+};
+
+std::string hexBytes(int count, const char *pair)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += pair;
+    return out;
+}
+
+// Takes the test class out of the runtime classes, as unloading its module does, and puts it
+// back when it goes.
+class UnregisteredThing
+{
+public:
+    UnregisteredThing() : m_cls(PvProxyTestThing::desc())
+    {
+        m_pClasses = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
+        if (m_pClasses)
+            (void)m_pClasses->remove(m_cls->name());
+    }
+
+    ~UnregisteredThing() { reregister(); }
+
+    void reregister()
+    {
+        if (m_pClasses && !m_pClasses->has(m_cls->name()))
+            (void)m_pClasses->atPut(m_cls->name(), m_cls);
+    }
+
+private:
+    KtRxClass *m_cls;
+    KtRxDictionary *m_pClasses = nullptr;
+};
+
+class KtDbProxyInfoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        startProxyRuntime();
+        db = std::make_unique<KtDbDatabase>(false, true);
+        dict = KtDbImpDatabase::of(db.get())->classDictionary();
+        ASSERT_NE(dict, nullptr);
+        record = dict->addClass(PvProxyTestThing::desc());
+        ASSERT_NE(record, nullptr);
+        record->m_proxyFlags = 0x2;
+        number = dict->getClassIdByProxyClass(record);
+    }
+
+    KtDbObjectId addClosed(KtDbObject *object)
+    {
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    }
+
+    // A placeholder of the test class holding bits of data and the given references.
+    template <class T> T *placeholder(int bits, const std::vector<KtDbProxyInfo::Reference> &refs)
+    {
+        auto *proxy = new T;
+        KtDbProxyInfo &info = proxy->proxyInfo();
+        info.setOriginalClassNumber(number);
+        info.setOriginalClass(record);
+        info.setDrawingFormat(KtDb::kDwgAC1018, static_cast<KtDb::MaintenanceReleaseVersion>(0));
+        info.data().bitCount = static_cast<std::uint64_t>(bits);
+        info.data().bytes.assign(static_cast<size_t>((bits + 7) / 8), 0xA5);
+        info.references() = refs;
+        return proxy;
+    }
+
+    std::unique_ptr<KtDbDatabase> db;
+    KtDbClassDictionaryEx *dict = nullptr;
+    KtDbProxyClass *record = nullptr;
+    unsigned short number = 0;
+};
+
+} // namespace
+
+TEST_F(KtDbProxyInfoTest, DwgHeaderByTargetVersion)
+{
+    const KtDbObjectId other = addClosed(new KtDbObject);
+    std::unique_ptr<KtDbUndeadObject> proxy(
+            placeholder<KtDbUndeadObject>(20, {{other, KtDb::kHardOwnershipRef}}));
+
+    struct Case
+    {
+        const char *name;
+        int version;
+        bool header;
+    };
+
+    const Case cases[] = {
+            {"own version: data and references only", 25, false},
+            {"R2010: a proxy header with the class name", 29, true},
+            {"R2000 maintenance 3: a header without class name", 23, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitRecord record(db.get(), c.version, c.version == 23 ? 3 : 0);
+        ASSERT_EQ(record.write([&](KtDbDwgFiler *f) {
+            return proxy->proxyInfo().dwgOut(f, proxy.get());
+        }),
+                  Tavo::eOk);
+        KtDbUndeadObject back;
+        KtDbProxyInfo &info = back.proxyInfo();
+
+        // Under 499 the header is read; under its own number the file's version is taken.
+        const unsigned short fileNumber = c.header ? 499 : number;
+        ASSERT_EQ(record.read(fileNumber, [&](KtDbDwgFiler *f) { return info.dwgIn(f, &back); }),
+                  Tavo::eOk);
+        EXPECT_EQ(info.originalClassNumber(), number);
+        EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1018);
+        EXPECT_FALSE(info.isDataDxf());
+        EXPECT_EQ(info.data().bitCount, 20u);
+        EXPECT_EQ(info.data().bytes, (std::vector<unsigned char>{0xA5, 0xA5, 0xA0}));
+        ASSERT_EQ(info.references().size(), 1u);
+        EXPECT_EQ(info.references()[0].id, other);
+        EXPECT_EQ(info.references()[0].type, KtDb::kHardOwnershipRef);
+    }
+
+    // Unchanged data is the record: the RL, the data bits, and the reference after them.
+    SplitRecord same(db.get(), 25, 0);
+    ASSERT_EQ(
+            same.write([&](KtDbDwgFiler *f) { return proxy->proxyInfo().dwgOut(f, proxy.get()); }),
+            Tavo::eOk);
+    const std::vector<unsigned char> bytes = same.bytes();
+    ASSERT_GE(bytes.size(), 7u);
+    EXPECT_EQ(bytes[0], 32 + 20); // the data ends after the RL and the 20 bits
+    EXPECT_EQ(bytes[4], 0xA5);
+}
+
+TEST_F(KtDbProxyInfoTest, R14SaveWritesTheWrapperClassNumber)
+{
+    // The save numbers the wrapper classes first (decomposeForSave).
+    ASSERT_NE(dict->addClass(KtDbProxyEntityWrapper::desc()), nullptr);
+    ASSERT_NE(dict->addClass(KtDbProxyObjectWrapper::desc()), nullptr);
+    KtDbUndeadEntity entity;
+    KtDbUndeadObject object;
+    for (KtDbObject *owner :
+         {static_cast<KtDbObject *>(&entity), static_cast<KtDbObject *>(&object)}) {
+        KtDbProxyInfo &info = KtDbUndeadEntity::cast(owner)
+                                      ? KtDbUndeadEntity::cast(owner)->proxyInfo()
+                                      : KtDbUndeadObject::cast(owner)->proxyInfo();
+        info.setOriginalClassNumber(number);
+        info.setDrawingFormat(KtDb::kDwgAC1018, static_cast<KtDb::MaintenanceReleaseVersion>(0));
+        SplitRecord r14(db.get(), 21, 0);
+        ASSERT_EQ(r14.write([&](KtDbDwgFiler *f) { return info.dwgOut(f, owner); }), Tavo::eOk);
+        r14.data.rewind();
+        PvDwgFSplitStreamFiler reader;
+        r14.setUp(reader);
+        reader.openR(&r14.data, &r14.controller);
+        reader.readInitData();
+        unsigned int proxyNumber = 0, classNumber = 0;
+        EXPECT_EQ(reader.readUInt32(&proxyNumber), Tavo::eOk);
+        EXPECT_EQ(reader.readUInt32(&classNumber), Tavo::eOk);
+        const bool isEntity = owner == &entity;
+        EXPECT_EQ(proxyNumber, isEntity ? 498u : 499u);
+        const KtRxClass *wrapper =
+                isEntity ? KtDbProxyEntityWrapper::desc() : KtDbProxyObjectWrapper::desc();
+        EXPECT_EQ(classNumber, dict->getClassIdByRxClass(wrapper));
+    }
+}
+
+TEST_F(KtDbProxyInfoTest, DxfRecordOfData)
+{
+    const KtDbObjectId a = addClosed(new KtDbObject);
+    const KtDbObjectId b = addClosed(new KtDbObject);
+    std::unique_ptr<KtDbUndeadObject> proxy(
+            placeholder<KtDbUndeadObject>(2000, {{a, KtDb::kSoftPointerRef},
+                                                 {b, KtDb::kHardPointerRef},
+                                                 {a, KtDb::kSoftOwnershipRef},
+                                                 {b, KtDb::kHardOwnershipRef}}));
+    ProxyGroupLog out(25, db.get());
+    ASSERT_EQ(proxy->proxyInfo().dxfOut(&out, proxy.get()), Tavo::eOk);
+    EXPECT_EQ(out.codes(),
+              (std::vector<short>{100, 90, 91, 95, 70, 93, 310, 310, 330, 340, 350, 360, 94}));
+    EXPECT_EQ(out.groups[0].text, L"AcDbProxyObject");
+    EXPECT_EQ(out.groups[1].number, 499);
+    EXPECT_EQ(out.groups[2].number, number);
+    EXPECT_EQ(out.groups[5].number, 2000);
+    EXPECT_EQ(out.groups[6].number, 127); // 1016 bits
+    EXPECT_EQ(out.groups[7].number, 123); // the other 984 bits rounded up
+    EXPECT_EQ(out.groups.back().number, 0);
+
+    // Without references no 94; an R2000 entity is a zombie with an empty metafile.
+    std::unique_ptr<KtDbUndeadEntity> entity(placeholder<KtDbUndeadEntity>(8, {}));
+    ProxyGroupLog old(20);
+    ASSERT_EQ(entity->proxyInfo().dxfOut(&old, entity.get()), Tavo::eOk);
+    EXPECT_EQ(old.codes(), (std::vector<short>{100, 90, 1, 92, 310, 93, 310}));
+    EXPECT_EQ(old.groups[0].text, L"AcDbZombieEntity");
+    EXPECT_EQ(old.groups[2].text, L"PvProxyTestThing");
+    EXPECT_EQ(old.groups[3].number, 8);
+
+    // R12 DXF has no proxy entities.
+    ProxyGroupLog r12(16);
+    EXPECT_EQ(entity->dxfOutFields(&r12), Tavo::eNotImplementedYet);
+    EXPECT_TRUE(r12.groups.empty());
+}
+
+TEST_F(KtDbProxyInfoTest, DxfRecordReadsBackAndBoundsItsCounts)
+{
+    const std::string head = "0\nACAD_PROXY_OBJECT\n5\n40\n100\nAcDbProxyObject\n90\n499\n91\n"
+                             + std::to_string(number) + "\n95\n25\n70\n0\n";
+
+    struct Case
+    {
+        const char *name;
+        std::string groups;
+        Tavo::ErrorStatus status;
+        std::uint64_t bits;
+    };
+
+    const Case cases[] = {
+            {"count within the chunks", "93\n20\n310\n" + hexBytes(3, "A5") + "\n", Tavo::eOk, 20},
+            {"count beyond the chunks", "93\n2000\n310\n" + hexBytes(3, "A5") + "\n",
+             Tavo::eInvalidDxfCode, 0},
+            {"no chunks at all", "93\n8\n", Tavo::eInvalidDxfCode, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfRecords in(db.get(), "AC1018", head + c.groups);
+        KtDbUndeadObject proxy;
+        EXPECT_EQ(proxy.dxfIn(in.filer.get()), c.status);
+        EXPECT_EQ(proxy.proxyInfo().data().bitCount, c.bits);
+        EXPECT_EQ(proxy.proxyInfo().originalClassNumber(), number);
+    }
+
+    DxfRecords unknown(
+            db.get(), "AC1018",
+            "0\nACAD_PROXY_OBJECT\n5\n41\n100\nAcDbProxyObject\n90\n499\n1\nNoSuchClass\n");
+    KtDbUndeadObject proxy;
+    EXPECT_EQ(proxy.dxfIn(unknown.filer.get()), Tavo::eNoClassId);
+}
+
+TEST_F(KtDbProxyInfoTest, UnknownClassDataIsKeptAsItsItems)
+{
+    DxfRecords in(db.get(), "AC1018",
+                  "0\nPV_PROXY_TEST_THING\n5\n42\n100\nPvThingData\n70\n3\n1\nhello\n"
+                  "0\nDICTIONARY\n5\n43\n");
+    KtDbUndeadObject proxy;
+    proxy.proxyInfo().setOriginalClass(record);
+    EXPECT_EQ(proxy.dxfIn(in.filer.get()), Tavo::eOk);
+    const KtDbProxyInfo &info = proxy.proxyInfo();
+    EXPECT_TRUE(info.isDataDxf());
+    std::vector<short> codes;
+    for (const resbuf *rb = info.dxfItems(); rb; rb = rb->rbnext)
+        codes.push_back(rb->restype);
+    EXPECT_EQ(codes, (std::vector<short>{100, 70, 1}));
+
+    // Written back unchanged to a file of the same kind and version.
+    ProxyGroupLog out(25);
+    EXPECT_EQ(info.dxfOut(&out, &proxy), Tavo::eOk);
+    EXPECT_EQ(out.codes(), (std::vector<short>{100, 70, 1}));
+    EXPECT_EQ(out.groups[2].text, L"hello");
+}
+
+TEST_F(KtDbProxyInfoTest, PlaceholderAnswers)
+{
+    const KtDbObjectId owned = addClosed(new KtDbObject);
+    auto *entity = placeholder<KtDbUndeadEntity>(8, {{owned, KtDb::kHardOwnershipRef}});
+    auto *object = placeholder<KtDbUndeadObject>(8, {{owned, KtDb::kHardOwnershipRef}});
+    const KtDbObjectId entityId = addClosed(entity);
+    const KtDbObjectId objectId = addClosed(object);
+    (void)entityId;
+    (void)objectId;
+
+    KtArray<KtDbObjectId> ids;
+    KtArray<int> types;
+    EXPECT_EQ(entity->getReferences(ids, types), Tavo::eOk);
+    EXPECT_EQ(object->getReferences(ids, types), Tavo::eOk);
+    ASSERT_EQ(types.length(), 2);
+    EXPECT_EQ(types[0], 3);
+    EXPECT_EQ(types[1], 360);
+    EXPECT_EQ(ids[1], owned);
+
+    EXPECT_STREQ(object->originalClassName(), L"PvProxyTestThing");
+    EXPECT_STREQ(object->originalDxfName(), L"PV_PROXY_TEST_THING");
+    EXPECT_EQ(object->mergeStyle(), 0);
+
+    // Its own version keeps the original number; a newer target names the placeholder's.
+    EXPECT_EQ(object->classId4DwgOut(KtDb::kDwgAC1018), number);
+    EXPECT_EQ(object->classId4DwgOut(KtDb::kDwgAC1027), 499);
+    EXPECT_EQ(entity->classId4DwgOut(KtDb::kDwgAC1027), 498);
+    EXPECT_EQ(entity->classId4DwgOut(KtDb::kDwgAC1014), 498);
+
+    wchar_t *dxfName = nullptr, *className = nullptr, *appName = nullptr;
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, objectId, KtDb::kForRead), Tavo::eOk);
+    // The record of the class number for the data's own format.
+    EXPECT_EQ(ktdbGetProxyInfo(opened, dxfName, className, appName), Tavo::eOk);
+    EXPECT_STREQ(className, L"PvProxyTestThing");
+    EXPECT_STREQ(appName, L"PvProxyTests|a test application");
+    std::free(dxfName);
+    std::free(className);
+    std::free(appName);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbProxyInfoTest, TransformRules)
+{
+    auto *entity = placeholder<KtDbUndeadEntity>(8, {});
+    const KtDbObjectId id = addClosed(entity);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    KtGeMatrix3d squash;
+    squash.entry[0][0] = 2.0;
+    EXPECT_EQ(entity->transformBy(squash), Tavo::eCannotScaleNonUniformly);
+    record->m_proxyFlags = 0;
+    EXPECT_EQ(entity->transformBy(KtGeMatrix3d()), Tavo::eNotAllowedForThisProxy);
+    EXPECT_TRUE(entity->extensionDictionary().isNull());
+    record->m_proxyFlags = 0x2;
+
+    KtGeMatrix3d move;
+    move.entry[0][3] = 5.0;
+    EXPECT_EQ(entity->transformBy(move), Tavo::eOk);
+    EXPECT_EQ(entity->transformBy(move), Tavo::eOk);
+    const KtDbObjectId dictId = entity->extensionDictionary();
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+    KtDbObject *dictObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(dictObject, dictId, KtDb::kForRead), Tavo::eOk);
+    auto *extension = KtDbDictionary::cast(dictObject);
+    ASSERT_NE(extension, nullptr);
+    EXPECT_EQ(extension->numEntries(), 1);
+    KtDbObject *entry = nullptr;
+    ASSERT_EQ(extension->getAt(L"ACAD_PROXY_DATA", entry, KtDb::kForRead), Tavo::eOk);
+    auto *data = KtDbProxyEntityData::cast(entry);
+    ASSERT_NE(data, nullptr);
+    EXPECT_DOUBLE_EQ(data->getMatrix().entry[0][3], 10.0);
+    EXPECT_EQ(entry->close(), Tavo::eOk);
+    EXPECT_EQ(dictObject->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbProxyInfoTest, PlaceholderComesBackAsItsClassWithItsIdentity)
+{
+    const KtDbObjectId owner = addClosed(new KtDbObject);
+    const KtDbObjectId target = addClosed(new KtDbObject);
+    auto *thing = new PvProxyTestThing;
+    thing->value = 42;
+    thing->target = target;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, thing), Tavo::eOk);
+    thing->setOwnerId(owner);
+    ASSERT_EQ(thing->close(), Tavo::eOk);
+    const KtDbHandle handle = id.handle();
+
+    // With its class gone, the object becomes a placeholder.
+    UnregisteredThing gone;
+    ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
+    ASSERT_EQ(pvDbDoomObject(id, nullptr), Tavo::eOk);
+    KtDbStub *stub = id;
+    auto *undead = KtDbUndeadObject::cast(stub->object());
+    ASSERT_NE(undead, nullptr);
+    EXPECT_EQ(undead->objectId(), id);
+    EXPECT_EQ(undead->ownerId(), owner);
+    EXPECT_EQ(undead->proxyInfo().originalClassNumber(), number);
+    ASSERT_EQ(undead->proxyInfo().references().size(), 1u);
+    EXPECT_EQ(undead->proxyInfo().references()[0].id, target);
+
+    // Back again, it comes back as its class.
+    gone.reregister();
+    ASSERT_GT(dict->resurrectClasses(), 0);
+    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
+    auto *back = PvProxyTestThing::cast(stub->object());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, 42);
+    EXPECT_EQ(back->target, target);
+    EXPECT_EQ(back->ownerId(), owner);
+    KtDbHandle after;
+    back->getKtDbHandle(after);
+    EXPECT_EQ(after, handle);
+}
+
+TEST_F(KtDbProxyInfoTest, DataThatNoLongerParsesErasesThePlaceholder)
+{
+    auto *thing = new PvProxyTestThing;
+    thing->value = 13;
+    const KtDbObjectId id = addClosed(thing);
+    {
+        UnregisteredThing gone;
+        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
+        ASSERT_EQ(pvDbDoomObject(id, nullptr), Tavo::eOk);
+    }
+    ASSERT_GT(dict->resurrectClasses(), 0);
+
+    // The resurrection leaves it in place; the conversion of a read erases it.
+    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
+    KtDbStub *stub = id;
+    auto *undead = KtDbUndeadObject::cast(stub->object());
+    ASSERT_NE(undead, nullptr);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(undead->proxyInfo().turnToOriginalObject(undead, nullptr), Tavo::eObjectToBeDeleted);
+    EXPECT_EQ(undead->objectId(), id);
+    EXPECT_TRUE(stub->isSet(KtDbStub::kErased));
+    (void)opened->close();
+}
+
+TEST_F(KtDbProxyInfoTest, FormatsNewerThan2013StayPlaceholders)
+{
+    auto *proxy = placeholder<KtDbUndeadObject>(8, {});
+    proxy->proxyInfo().setDrawingFormat(static_cast<KtDb::KtDbDwgVersion>(33),
+                                        KtDb::kMaintenanceReleaseCurrent);
+    const KtDbObjectId id = addClosed(proxy);
+    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eCannotBeResurrected);
+    KtDbStub *stub = id;
+    EXPECT_NE(KtDbUndeadObject::cast(stub->object()), nullptr);
+}
+
+namespace {
+
+std::vector<short> codesOf(const resbuf *chain)
+{
+    std::vector<short> codes;
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext)
+        codes.push_back(rb->restype);
+    return codes;
+}
+
+} // namespace
+
+TEST_F(KtDbProxyInfoTest, R14RoundTripDataIsAttachedAndTakenBack)
+{
+    pvXdRegisterApps(db.get(), {L"ACAD"});
+    auto *proxy = placeholder<KtDbUndeadObject>(8, {});
+    const KtDbObjectId id = addClosed(proxy);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    resbuf *acad = ktutBuildList(1001, L"ACAD", 1000, L"kept", 0);
+    ASSERT_EQ(proxy->setXData(acad), Tavo::eOk);
+    (void)ktutRelRb(acad);
+
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(proxy->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    EXPECT_EQ(replacement, nullptr);
+    KtDbProxyInfo &info = proxy->proxyInfo();
+    EXPECT_TRUE(info.isRoundTripAttached());
+    // The original class went into the data; the record is now the wrapper's.
+    ASSERT_NE(info.originalClass(), nullptr);
+    EXPECT_STREQ(info.originalClass()->m_pClassName, L"AcDbProxyObjectWrapper");
+    resbuf *attached = proxy->xData(L"ACAD");
+    EXPECT_EQ(codesOf(attached), (std::vector<short>{1001, 1000, 1000, 1071, 1071, 1070}));
+    ASSERT_NE(attached, nullptr);
+    EXPECT_STREQ(attached->rbnext->rbnext->resval.rstring, L"AcadProxyRoundTripData");
+    EXPECT_EQ(attached->rbnext->rbnext->rbnext->resval.rlong, number);
+    EXPECT_EQ(attached->rbnext->rbnext->rbnext->rbnext->resval.rlong, 25);
+    (void)ktutRelRb(attached);
+
+    // Read back from the R14 file: the fields come back and the items go.
+    info.setOriginalClassNumber(499);
+    info.setDrawingFormat(KtDb::kDwgAC1014, static_cast<KtDb::MaintenanceReleaseVersion>(0));
+    EXPECT_TRUE(info.processXData());
+    EXPECT_EQ(info.originalClassNumber(), number);
+    EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1018);
+    EXPECT_EQ(info.originalClass(), record);
+    EXPECT_FALSE(info.isRoundTripAttached());
+    resbuf *left = proxy->xData(L"ACAD");
+    EXPECT_EQ(codesOf(left), (std::vector<short>{1001, 1000}));
+    (void)ktutRelRb(left);
+    EXPECT_FALSE(info.processXData());
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbProxyInfoTest, RememberedTransformIsReplayedOnce)
+{
+    auto *proxy = placeholder<KtDbUndeadEntity>(8, {});
+    const KtDbObjectId id = addClosed(proxy);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    KtGeMatrix3d move;
+    move.entry[1][3] = 2.0;
+    ASSERT_EQ(proxy->transformBy(move), Tavo::eOk);
+
+    // The replay goes to an entity of another class through the installed transform; the
+    // placeholder itself is not a target.
+    EXPECT_EQ(KtDbProxyEntityData::applyTo(proxy), Tavo::eOk);
+    EXPECT_FALSE(proxy->extensionDictionary().isNull());
+
+    static KtGeMatrix3d replayed;
+    replayed = KtGeMatrix3d();
+    PvDbProxyGraphicsHooks hooks;
+    hooks.transformEntity = [](KtDbEntity *, const KtGeMatrix3d &xform) {
+        replayed = xform;
+        return Tavo::eOk;
+    };
+    const PvDbProxyGraphicsHooks former = PvDbProxyGraphicsHooks::install(&hooks);
+    auto *plain = new KtDbEntity;
+    KtDbObjectId plainId;
+    ASSERT_EQ(db->addKtDbObject(plainId, plain), Tavo::eOk);
+    // Hand the placeholder's dictionary over as the entity's own.
+    const KtDbObjectId dictId = proxy->extensionDictionary();
+    ASSERT_EQ(proxy->clearExtensionDictionary(), Tavo::eOk);
+    KtDbObject *dictObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(dictObject, dictId, KtDb::kForWrite), Tavo::eOk);
+    dictObject->setOwnerId(KtDbObjectId());
+    EXPECT_EQ(dictObject->close(), Tavo::eOk);
+    ASSERT_EQ(plain->setExtensionDictionary(dictId), Tavo::eOk);
+
+    EXPECT_EQ(KtDbProxyEntityData::applyTo(plain), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(replayed.entry[1][3], 2.0);
+    // The dictionary held only the remembered transform: it goes with it.
+    EXPECT_TRUE(plain->extensionDictionary().isNull());
+    replayed = KtGeMatrix3d();
+    EXPECT_EQ(KtDbProxyEntityData::applyTo(plain), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(replayed.entry[1][3], 0.0);
+    (void)PvDbProxyGraphicsHooks::install(&former);
+    EXPECT_EQ(plain->close(), Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbProxyInfoTest, EntityDataFilesItsMatrix)
+{
+    // DXF: groups 41 to 56 in any order; anything else ends the record with an error.
+    DxfRecords in(db.get(), "AC1018",
+                  "0\nACDB_PROXY_ENTITY_DATA\n5\n50\n100\nAcDbProxyEntityData\n"
+                  "44\n7.5\n41\n2.0\n57\n1.0\n");
+    auto *data = new KtDbProxyEntityData;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, data), Tavo::eOk);
+    EXPECT_EQ(data->dxfIn(in.filer.get()), Tavo::eInvalidDxfCode);
+    EXPECT_DOUBLE_EQ(data->getMatrix().entry[0][3], 7.5);
+    EXPECT_DOUBLE_EQ(data->getMatrix().entry[0][0], 2.0);
+
+    ProxyGroupLog out(25);
+    EXPECT_EQ(data->dxfOutFields(&out), Tavo::eOk);
+    EXPECT_EQ(data->close(), Tavo::eOk);
+    std::vector<short> expected{100};
+    for (short code = 41; code <= 56; ++code)
+        expected.push_back(code);
+    const std::vector<short> codes = out.codes();
+    ASSERT_GE(codes.size(), expected.size());
+    EXPECT_EQ(std::vector<short>(codes.end() - static_cast<long>(expected.size()), codes.end()),
+              expected);
+
+    // The wrappers leave their data to a placeholder.
+    KtDbProxyObjectWrapper wrapper;
+    PvDwgFSplitStreamFiler filer;
+    EXPECT_EQ(wrapper.dwgInFields(&filer), Tavo::eMakeMeProxy);
+}
+
+TEST_F(KtDbProxyInfoTest, StatisticsPerApplication)
+{
+    KtDbProxyClass *second =
+            dict->addClass(600, L"PvOtherThing", L"PV_OTHER", L"PvProxyTests|a test application", 0,
+                           false, false, 25, 0, false);
+    ASSERT_NE(second, nullptr);
+    KtDbKrxProxyArray table;
+    EXPECT_EQ(table.find(L"PvProxyTests|a test application"), -1);
+    table.append(KtDbKrxProxyInfo::kType1, number, db.get());
+    table.append(KtDbKrxProxyInfo::kType1, 600, db.get());
+    table.append(KtDbKrxProxyInfo::kType1, 777, db.get()); // no record: nothing
+    ASSERT_EQ(table.length(), 1);
+    EXPECT_EQ(table.at(0)->counter(KtDbKrxProxyInfo::kType1), 2);
+    EXPECT_EQ(table.find(static_cast<unsigned>(number)), 0);
+    EXPECT_EQ(table.find(600u), -1);
+
+    KtDbKrxProxyArray copy(table);
+    EXPECT_EQ(copy.length(), 0);
+    table.remove(KtDbKrxProxyInfo::kType1, 600, db.get());
+    EXPECT_EQ(table.length(), 1);
+    table.remove(KtDbKrxProxyInfo::kType1, number, db.get());
+    EXPECT_EQ(table.length(), 0);
+}
+
+TEST_F(KtDbProxyInfoTest, DwgDataEndPastTheRecordIsRefused)
+{
+    // The data-end word claims far more bits than the record holds.
+    const unsigned char bytes[] = {0xF0, 0xFF, 0xFF, 0xFF, 0x01, 0x02, 0x03};
+    SplitRecord damaged(db.get(), 25, 0);
+    damaged.data.writeBytes(bytes, sizeof bytes);
+    KtDbUndeadObject proxy;
+    EXPECT_EQ(damaged.read(number,
+                           [&](KtDbDwgFiler *f) { return proxy.proxyInfo().dwgIn(f, &proxy); }),
+              Tavo::eDwgObjectImproperlyRead);
+    EXPECT_TRUE(proxy.proxyInfo().data().empty());
+}

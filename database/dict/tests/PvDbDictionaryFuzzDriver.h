@@ -1,0 +1,124 @@
+#pragma once
+
+// Fuzz driver of dictionary input. The first byte picks the form of the rest: even, a DXF file
+// (text or binary) whose DICTIONARY and ACDBDICTIONARYWDFLT objects are read as a drawing's
+// objects are; odd, the DWG fields of a dictionary and of a dictionary with default read from
+// the same bit stream by the file filer, in the version that the first byte's upper bits pick.
+
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDwgFileStreamFiler.h"
+#include "PvFlatMemBuf.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cwchar>
+
+namespace PvDbDictionaryFuzz {
+
+struct Services : KtDbImpDatabaseServices
+{
+    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
+
+    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
+};
+
+inline void startRuntime()
+{
+    static bool started = false;
+    if (started)
+        return;
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    started = true;
+}
+
+inline void readDxf(KtDbDatabase &db, const uint8_t *data, size_t size)
+{
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(data, size);
+    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
+        return;
+    KtDbDxfInFiler filer(&stream, nullptr, &db);
+    resbuf rb{};
+    // Bounded by the data: every pass reads at least one group or stops.
+    while (filer.readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype != 0 || !rb.resval.rstring)
+            continue;
+        if (std::wcscmp(rb.resval.rstring, L"EOF") == 0)
+            break;
+        KtDbDictionary *object = nullptr;
+        if (std::wcscmp(rb.resval.rstring, L"DICTIONARY") == 0)
+            object = new KtDbDictionary;
+        else if (std::wcscmp(rb.resval.rstring, L"ACDBDICTIONARYWDFLT") == 0)
+            object = new KtDbDictionaryWithDefault;
+        if (object) {
+            if (db.addKtDbObject(object) == Tavo::eOk) {
+                (void)object->dxfIn(&filer);
+                (void)object->close();
+            } else {
+                delete object;
+            }
+        }
+        filer.resetFilerStatus();
+        while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+        }
+        if (filer.filerStatus() != Tavo::eOk || rb.restype != 0)
+            break;
+        (void)filer.pushBackItem();
+    }
+}
+
+inline void readDwg(KtDbDatabase &db, uint8_t form, const uint8_t *data, size_t size)
+{
+    static const KtDb::KtDbDwgVersion versions[] = {
+            KtDb::kDwgAC1012, KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
+            KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
+    const KtDb::KtDbDwgVersion version = versions[(form >> 1) & 7];
+    KtDbDictionary *objects[] = {new KtDbDictionary, new KtDbDictionaryWithDefault};
+    for (KtDbDictionary *object : objects) {
+        if (db.addKtDbObject(object) != Tavo::eOk) {
+            delete object;
+            continue;
+        }
+        PvFlatMemBuf buf;
+        if (size)
+            buf.writeBytes(data, static_cast<std::uint32_t>(size));
+        buf.rewind();
+        // The file filer reads references as handles; the copy form holds addresses.
+        PvDwgFileStreamFiler filer;
+        (void)filer.setDatabase(&db);
+        (void)filer.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        filer.openR(&buf, nullptr);
+        (void)object->dwgInFields(&filer);
+        (void)object->close();
+    }
+}
+
+} // namespace PvDbDictionaryFuzz
+
+inline int pvFuzzDbDictionary(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    PvDbDictionaryFuzz::startRuntime();
+    PvDbDictionaryFuzz::Services services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    {
+        KtDbDatabase db(false, true);
+        if (data[0] & 1)
+            PvDbDictionaryFuzz::readDwg(db, data[0], data + 1, size - 1);
+        else
+            PvDbDictionaryFuzz::readDxf(db, data + 1, size - 1);
+    }
+    KtDbImpObject::setDatabaseServices(former);
+    return 0;
+}

@@ -1,0 +1,152 @@
+// A DXF output filer for the dictionary tests that keeps every group written.
+#pragma once
+
+#include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
+#include "KtString.h"
+#include "PvDbDxfFilerStub.h"
+#include "TavoResBuf.h"
+
+#include <string>
+#include <vector>
+
+struct PvXrecGroup
+{
+    short code = 0;
+    std::wstring text;
+    long long integer = 0;
+    double real = 0.0;
+    double point[3] = {0.0, 0.0, 0.0};
+    std::string bytes;
+    KtDbObjectId id;
+};
+
+class PvXrecDxfRecorder : public PvDbDxfFilerStub
+{
+public:
+    explicit PvXrecDxfRecorder(KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent, int type = 0,
+                               KtDbDatabase *db = nullptr)
+        : m_version(version), m_type(type), m_db(db)
+    {}
+
+    int filerType() const override { return m_type; }
+
+    KtDbDatabase *database() const override { return m_db; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &id) override
+    {
+        add(code).id = id;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeInt8(short code, char value) override { return integer(code, value); }
+
+    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
+    {
+        add(code).text = text ? text : L"";
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeString(short code, const KtString &text) override
+    {
+        return writeString(code, text.kwszPtr());
+    }
+
+    Tavo::ErrorStatus writeBChunk(short code, const hqs_binary &chunk) override
+    {
+        add(code).bytes.assign(chunk.buf ? chunk.buf : "", chunk.buf ? size_t(chunk.clen) : 0);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeKtDbHandle(short code, const KtDbHandle &handle) override
+    {
+        add(code).text = KtString(handle).kwszPtr();
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeInt64(short code, long long value) override
+    {
+        return integer(code, value);
+    }
+
+    Tavo::ErrorStatus writeInt32(short code, int value) override { return integer(code, value); }
+
+    Tavo::ErrorStatus writeInt16(short code, short value) override { return integer(code, value); }
+
+    Tavo::ErrorStatus writeUInt64(short code, unsigned long long value) override
+    {
+        return integer(code, static_cast<long long>(value));
+    }
+
+    Tavo::ErrorStatus writeUInt32(short code, unsigned int value) override
+    {
+        return integer(code, value);
+    }
+
+    Tavo::ErrorStatus writeUInt16(short code, unsigned short value) override
+    {
+        return integer(code, value);
+    }
+
+    Tavo::ErrorStatus writeUInt8(short code, unsigned char value) override
+    {
+        return integer(code, value);
+    }
+
+    Tavo::ErrorStatus writeBoolean(short code, bool value) override { return integer(code, value); }
+
+    Tavo::ErrorStatus writeInt(short code, int value) override { return integer(code, value); }
+
+    Tavo::ErrorStatus writeBool(short code, bool value) override { return integer(code, value); }
+
+    Tavo::ErrorStatus writeDouble(short code, double value, int) override
+    {
+        add(code).real = value;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &value, int) override
+    {
+        PvXrecGroup &group = add(code);
+        group.point[0] = value.x;
+        group.point[1] = value.y;
+        group.point[2] = value.z;
+        return Tavo::eOk;
+    }
+
+    std::vector<short> codes() const
+    {
+        std::vector<short> out;
+        for (const PvXrecGroup &group : groups)
+            out.push_back(group.code);
+        return out;
+    }
+
+    std::vector<PvXrecGroup> groups;
+
+private:
+    PvXrecGroup &add(short code)
+    {
+        groups.emplace_back();
+        groups.back().code = code;
+        return groups.back();
+    }
+
+    Tavo::ErrorStatus integer(short code, long long value)
+    {
+        add(code).integer = value;
+        return Tavo::eOk;
+    }
+
+    KtDb::KtDbDwgVersion m_version;
+    int m_type;
+    KtDbDatabase *m_db;
+};

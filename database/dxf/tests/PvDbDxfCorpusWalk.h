@@ -1,0 +1,145 @@
+#pragma once
+
+// Shared by the tests that read every object of the text DXF files of the corpus: the input
+// filer that keeps the groups read, and the walk over the objects of each file.
+
+#include "KtDbDatabase.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "PvTestSupport.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+/// The input filer that keeps the groups read since the last clear.
+class PvDbGroupKeepingInFiler : public KtDbDxfInFiler
+{
+public:
+    using KtDbDxfInFiler::KtDbDxfInFiler;
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        const Tavo::ErrorStatus es = KtDbDxfInFiler::readResBuf(rb);
+        if (es == Tavo::eOk && rb) {
+            read.push_back(rb->restype);
+            texts.push_back(rb->restype == 102 && rb->resval.rstring ? rb->resval.rstring : L"");
+        }
+        return es;
+    }
+
+    void clear()
+    {
+        read.clear();
+        texts.clear();
+    }
+
+    std::vector<short> read;
+    std::vector<std::wstring> texts;
+};
+
+/// The corpus folder: PV_CORPUS_DIR from the environment, else the build's.
+inline std::string pvDbCorpusPath()
+{
+    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
+        return dir;
+    return pvCorpusDir();
+}
+
+/// The corpus and its index are there.
+inline bool pvDbHasCorpus()
+{
+    return std::ifstream(pvDbCorpusPath() + "/INDEX.tsv").good();
+}
+
+/// What the walk found: files read and objects handed over.
+struct PvDbDxfCorpusCount
+{
+    int files = 0;
+    long objects = 0;
+};
+
+/// Hands every object outside the header, class, thumbnail and data-storage sections of the
+/// AC1015 to AC1027 text DXF files of the corpus to visit, with the filer just past the object's
+/// group 0 and the object's type. visit reads what it likes of the object and leaves the filer
+/// with its halt mode off; the walk then skips the rest of the object. false from visit stops
+/// the walk. Callers skip their test when pvDbHasCorpus is false.
+inline PvDbDxfCorpusCount pvDbWalkDxfCorpus(
+        const std::function<bool(const std::wstring &type, PvDbGroupKeepingInFiler &filer)> &visit)
+{
+    PvDbDxfCorpusCount count;
+    const std::string dir = pvDbCorpusPath();
+    std::ifstream index(dir + "/INDEX.tsv");
+    if (!index)
+        return count;
+    std::string line;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, kind, version;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, version, '\t');
+        if (kind != "dxf"
+            || (version != "AC1015" && version != "AC1018" && version != "AC1021"
+                && version != "AC1024" && version != "AC1027"))
+            continue;
+        SCOPED_TRACE(path);
+        std::ifstream file(dir + "/" + path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>()};
+        KtDbDatabase fileDb(false, true);
+        KtDbDxfInputStreamImp stream;
+        stream.openBytes(bytes.data(), bytes.size());
+        if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
+            ADD_FAILURE() << "cannot open " << path;
+            continue;
+        }
+        PvDbGroupKeepingInFiler filer(&stream, nullptr, &fileDb);
+        ++count.files;
+        std::wstring section;
+        bool sectionName = false;
+        resbuf rb{};
+        while (filer.readResBuf(&rb) == Tavo::eOk) {
+            if (sectionName && rb.restype == 2) {
+                section = rb.resval.rstring;
+                sectionName = false;
+                continue;
+            }
+            if (rb.restype != 0)
+                continue;
+            const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
+            if (type == L"SECTION") {
+                sectionName = true;
+                continue;
+            }
+            if (type == L"EOF")
+                break;
+            if (type == L"ENDSEC" || section == L"HEADER" || section == L"CLASSES"
+                || section == L"THUMBNAILIMAGE" || section == L"ACDSDATA")
+                continue;
+            ++count.objects;
+            filer.clear();
+            if (!visit(type, filer))
+                return count;
+            filer.haltAtClassBoundries(false);
+            filer.resetFilerStatus();
+            // The rest of the object, up to the next one's group 0.
+            if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
+                (void)filer.pushBackItem();
+                continue;
+            }
+            while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+            }
+            if (rb.restype == 0)
+                (void)filer.pushBackItem();
+        }
+    }
+    return count;
+}

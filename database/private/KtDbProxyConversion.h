@@ -1,0 +1,115 @@
+#pragma once
+
+// Not public: turning placeholders into objects of their class and back.
+
+#include "KtArray.h"
+#include "KtDbFilerController.h"
+#include "KtDbObjectId.h"
+#include "PvDatabaseExport.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvFlatMemBuf.h"
+#include "TavoErrorStatus.h"
+
+#include <cstddef>
+#include <vector>
+
+class KtDbDatabase;
+class KtDbEntity;
+class KtDbObject;
+class KtGeMatrix3d;
+class KtGiWorldDraw;
+class KtRxClass;
+class KtRxObject;
+
+/// What placeholders need of the entity base and the graphics metafile, installed by those
+/// modules. Until then an entity of another class is not transformed (eNotImplementedYet),
+/// recorded graphics draw nothing, explode into nothing (eNotImplementedYet) and are kept as
+/// they are when the placeholder is transformed.
+struct PVDATABASE_EXPORT PvDbProxyGraphicsHooks
+{
+    Tavo::ErrorStatus (*transformEntity)(KtDbEntity *entity, const KtGeMatrix3d &xform) = nullptr;
+    /// Plays a metafile; the player's result.
+    bool (*play)(const unsigned char *bytes, std::size_t length, KtDbDatabase *db,
+                 KtGiWorldDraw *worldDraw) = nullptr;
+    Tavo::ErrorStatus (*explode)(const unsigned char *bytes, std::size_t length, KtDbDatabase *db,
+                                 KtArray<KtRxObject *> &entities) = nullptr;
+    /// Rewrites a metafile transformed, in the form of saveType.
+    void (*transformGraphics)(std::vector<unsigned char> &bytes, const KtGeMatrix3d &xform,
+                              int saveType) = nullptr;
+    /// Records an entity's graphics as a metafile of saveType.
+    bool (*recordGraphics)(KtDbEntity *entity, int saveType,
+                           std::vector<unsigned char> &bytes) = nullptr;
+
+    static const PvDbProxyGraphicsHooks &current();
+    /// Installs hooks (null takes them away); answers the former ones.
+    static PvDbProxyGraphicsHooks install(const PvDbProxyGraphicsHooks *hooks);
+};
+
+class KtDbProxyClass;
+class KtDbProxyInfo;
+
+/// The record of the original class of a placeholder: the class record of the low 16 bits of
+/// number in the object's database; null without database or record.
+PVDATABASE_EXPORT const KtDbProxyClass *pvDbProxyRecordOf(const KtDbObject *placeholder,
+                                                          unsigned int number);
+/// The class number a placeholder is filed under in a DWG file of version: its original one
+/// when the data goes out in its own form, else the placeholder's own (498 or 499).
+PVDATABASE_EXPORT unsigned short pvDbPlaceholderClassNumber(const KtDbObject *placeholder,
+                                                            const KtDbProxyInfo &info, int version);
+/// The metafile form of a drawing version: 1 for 16, 2 for 19, 3 for 21, 4 for 23, 5 for 25, 6
+/// for 27, 7 for 29, 8 for 31, else 0.
+PVDATABASE_EXPORT int pvDbMetafileSaveType(int version);
+/// A proxy entity's own transformBy, else the installed entity transform.
+PVDATABASE_EXPORT Tavo::ErrorStatus pvDbTransformEntity(KtDbEntity *entity,
+                                                        const KtGeMatrix3d &xform);
+
+/// An object record (its handle and fields) written and read back in one DWG format, in
+/// memory, with a controller of its own bound to the database. Texts stay inline.
+class PVDATABASE_EXPORT PvDbConversionStream
+{
+public:
+    PvDbConversionStream(KtDbDatabase *db, int version, int release);
+    ~PvDbConversionStream();
+    PvDbConversionStream(const PvDbConversionStream &) = delete;
+    PvDbConversionStream &operator=(const PvDbConversionStream &) = delete;
+
+    /// The object's record; the first error of the write.
+    Tavo::ErrorStatus write(const KtDbObject *object);
+    /// The record written last into object, filed as if its class number were classNumber
+    /// (kKtDbNoClassId announces none); the first error of the read.
+    Tavo::ErrorStatus read(KtDbObject *object, unsigned short classNumber);
+
+private:
+    KtDbDatabase *m_pDatabase;
+    int m_version;
+    int m_release;
+    PvFlatMemBuf m_data;
+    PvFlatMemBuf m_handles;
+    KtDbFilerController m_controller;
+};
+
+/// The controller of the database's input filer while it reads from a file; null otherwise
+/// and until the loader installs the answer with pvDbSetInputControllerHook.
+PVDATABASE_EXPORT KtDbFilerController *pvDbInputController(KtDbDatabase *db);
+PVDATABASE_EXPORT void pvDbSetInputControllerHook(KtDbFilerController *(*hook)(KtDbDatabase *));
+
+/// Replaces placeholder (open for write, with id) by a new object of cls that reads the
+/// placeholder's record in the given format: the placeholder hands its identity over first.
+/// eOk when nothing was to be done or it worked (the new object stands at the id, open for
+/// write; the caller closes it and deletes the placeholder). eObjectToBeDeleted when the record
+/// did not parse: the placeholder keeps its id, which is then permanently erased.
+PVDATABASE_EXPORT Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls,
+                                                           int version, int release,
+                                                           KtDbFilerController *controller);
+
+/// Brings the placeholder at id (in memory, an undead object or entity) back as an object of
+/// its class. eCannotBeResurrected for data newer than the 2013 format or a class without
+/// runtime class; the record write's error; eOutOfMemory when no object is made; eOk
+/// otherwise, also when the record did not parse (the placeholder then stays).
+PVDATABASE_EXPORT Tavo::ErrorStatus pvDbResurrectPlaceholder(const KtDbObjectId &id);
+
+/// Turns the live object at id into a placeholder of the class record classId when the class
+/// is gone, keeping graphics (null for none) as its recorded graphics. eOk also when nothing
+/// changed; the open, write or read error otherwise.
+PVDATABASE_EXPORT Tavo::ErrorStatus pvDbDoomObject(const KtDbObjectId &id,
+                                                   const std::vector<unsigned char> *graphics);

@@ -1,0 +1,168 @@
+#pragma once
+
+// Not public: what a placeholder keeps of an object whose class is not available.
+
+#include "KtDb.h"
+#include "KtDbDwgVersion.h"
+#include "KtDbObjectId.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+#include <cstdint>
+#include <vector>
+
+class KtDbDwgFiler;
+class KtDbDxfFiler;
+class KtDbFilerController;
+class KtDbObject;
+class KtDbProxyClass;
+class KtRxClass;
+struct resbuf;
+
+/// A run of bits: whole bytes, the last one partly used (its bits at the top).
+struct PVDATABASE_EXPORT KtDbProxyBits
+{
+    std::vector<unsigned char> bytes;
+    std::uint64_t bitCount = 0;
+
+    bool empty() const { return bitCount == 0; }
+
+    void clear()
+    {
+        bytes.clear();
+        bitCount = 0;
+    }
+};
+
+/// The data, references and class of an object kept by a placeholder, written back unchanged
+/// when the drawing is saved in the data's own format, as a proxy record otherwise, and turned
+/// back into an object of its class once that class is available. Copyable; the class record
+/// is borrowed from the database's class dictionary.
+class PVDATABASE_EXPORT KtDbProxyInfo
+{
+public:
+    struct Reference
+    {
+        KtDbObjectId id;
+        int type = KtDb::kSoftPointerRef;
+    };
+
+    /// The class number the placeholders of entities and objects are filed under.
+    static constexpr unsigned int kProxyEntityClass = 498;
+    static constexpr unsigned int kProxyObjectClass = 499;
+
+    KtDbProxyInfo();
+    ~KtDbProxyInfo();
+    KtDbProxyInfo(const KtDbProxyInfo &other);
+    KtDbProxyInfo &operator=(const KtDbProxyInfo &other);
+
+    // DWG and DXF forms of the proxy part of the owner's fields.
+    /// The filer's error, eOk otherwise.
+    Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer, KtDbObject *owner);
+    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, const KtDbObject *owner) const;
+    /// eNoClassId for a class name or number without record (what was read before is kept),
+    /// eInvalidDxfCode for a bit count beyond the chunks that followed it, else the filer's
+    /// status.
+    Tavo::ErrorStatus dxfIn(KtDbDxfFiler *filer, KtDbObject *owner);
+    /// eNotImplementedYet when the owner's DXF items cannot be copied; the filer's error.
+    Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer, const KtDbObject *owner) const;
+    /// Keeps every item up to the next object or the extended data as the class's DXF data.
+    Tavo::ErrorStatus dxfInUnknownObjectFields(KtDbDxfFiler *filer);
+
+    /// Recomputes whether the data goes to the filer's target as it is.
+    void adjustProxyForSave(KtDbDwgFiler *filer) const;
+    void adjustProxyForSave(KtDbDxfFiler *filer) const;
+
+    // Round trip through pre-R2000 files.
+    /// Attaches the round-trip extended data and switches to the wrapper class for versions
+    /// up to R14 when the data is newer; walks the owned objects. eOk.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData);
+    /// Takes the round-trip data back and tries the conversion. eNullPtr without input filer
+    /// when round-trip data was found; eOk otherwise.
+    Tavo::ErrorStatus composeForLoad(KtDbObject *owner, int fileType, KtDb::KtDbDwgVersion version);
+    /// Replaces the owner by a new object of the original class. eOk when nothing was to be
+    /// done or it succeeded; eObjectToBeDeleted when the data did not parse: the owner is
+    /// then permanently erased.
+    Tavo::ErrorStatus turnToOriginalObject(KtDbObject *owner, KtDbFilerController *controller);
+    /// Takes round-trip data out of the owner's extended data; true when found.
+    bool processXData();
+
+    void setDrawingFormat(KtDb::KtDbDwgVersion version, KtDb::MaintenanceReleaseVersion release);
+    KtDb::KtDbDwgVersion drawingFormat(KtDb::MaintenanceReleaseVersion *release = nullptr) const;
+
+    std::uint32_t rawDrawingFormat() const { return m_drawingFormat; }
+
+    /// The DXF record name of the owner: the record's when unchanged, else cls's, else "".
+    const wchar_t *classDxfName(const KtRxClass *cls) const;
+    /// For a file filer, the record of the class number the filer announced for the object.
+    void setOriProxyClassByDwgFiler(KtDbDwgFiler *filer);
+    /// True without record or class name, else whether the record's class is registered.
+    bool cameAsProxy() const;
+
+    // Fields.
+    const std::vector<Reference> &references() const { return m_references; }
+
+    std::vector<Reference> &references() { return m_references; }
+
+    const KtDbProxyBits &data() const { return m_data; }
+
+    KtDbProxyBits &data() { return m_data; }
+
+    const KtDbProxyBits &stringData() const { return m_stringData; }
+
+    KtDbProxyBits &stringData() { return m_stringData; }
+
+    /// The DXF items of data from a DXF file; owned.
+    const resbuf *dxfItems() const { return m_pDxfItems; }
+
+    /// Takes ownership of items and frees the former ones.
+    void setDxfItems(resbuf *items);
+
+    std::uint32_t originalClassNumber() const { return m_originalClassNumber; }
+
+    void setOriginalClassNumber(std::uint32_t number) { m_originalClassNumber = number; }
+
+    bool isDataDxf() const { return m_dataIsDxf; }
+
+    void setDataIsDxf(bool isDxf) { m_dataIsDxf = isDxf; }
+
+    bool isUnchanged() const { return m_unchanged; }
+
+    bool isRoundTripAttached() const { return m_roundTripAttached; }
+
+    KtDbProxyClass *originalClass() const { return m_pOriginalClass; }
+
+    void setOriginalClass(KtDbProxyClass *record) { m_pOriginalClass = record; }
+
+    KtDbObject *owner() const { return m_pOwner; }
+
+    void setOwner(KtDbObject *owner) { m_pOwner = owner; }
+
+    /// The graphics bytes the last DXF read collected (92/160 and their chunks).
+    const std::vector<unsigned char> &dxfGraphics() const { return m_dxfGraphics; }
+
+private:
+    bool findRoundTripData();
+    Tavo::ErrorStatus writeDxfItems(KtDbDxfFiler *filer) const;
+
+    std::vector<Reference> m_references;
+    KtDbProxyBits m_data;
+    KtDbProxyBits m_stringData;
+    resbuf *m_pDxfItems = nullptr;
+    std::uint32_t m_drawingFormat;
+    std::uint32_t m_originalClassNumber = 0;
+    bool m_dataIsDxf = false;
+    mutable bool m_unchanged = true;
+    bool m_roundTripAttached = false;
+    KtDbProxyClass *m_pOriginalClass = nullptr;
+    KtDbObject *m_pOwner = nullptr;
+    std::vector<unsigned char> m_dxfGraphics;
+};
+
+/// The class number of the object a DWG filer is reading, as its loader announces it before
+/// the object's fields (kKtDbNoClassId, 0xFFFF, takes the announcement back). Unannounced
+/// filers answer 0xFFFF.
+PVDATABASE_EXPORT void pvDbAnnounceObjectClass(const KtDbDwgFiler *filer,
+                                               unsigned short classNumber);
+PVDATABASE_EXPORT unsigned short pvDbAnnouncedObjectClass(const KtDbDwgFiler *filer);
