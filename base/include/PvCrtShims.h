@@ -78,6 +78,9 @@ PVOSBASE_EXPORT std::wstring pvUtf8ToWide(const char *text);
 PVOSBASE_EXPORT wchar_t pvTowUpper(wchar_t ch);
 PVOSBASE_EXPORT wchar_t pvTowLower(wchar_t ch);
 PVOSBASE_EXPORT bool pvIswSpace(wchar_t ch);
+/// The simple case folding of ch under the same tables: two characters that differ only in case
+/// fold to the same character, so texts compare case-insensitively by their folded characters.
+PVOSBASE_EXPORT wchar_t pvTowFold(wchar_t ch);
 
 // ---- Code-page and locale queries (stubs) -----------------------------------------------------
 

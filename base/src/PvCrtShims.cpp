@@ -133,6 +133,13 @@ wchar_t pvTowLower(wchar_t ch)
                : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ch)));
 }
 
+wchar_t pvTowFold(wchar_t ch)
+{
+    // Lowering the upper-case form also joins the forms that lowering alone keeps apart (the
+    // long s and s, final and medial sigma, the titlecase digraphs).
+    return pvTowLower(pvTowUpper(ch));
+}
+
 bool pvIswSpace(wchar_t ch)
 {
     const locale_t loc = utf8Locale();

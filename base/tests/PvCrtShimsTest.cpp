@@ -475,6 +475,33 @@ TEST(PvCrtShims, WideStrings)
     EXPECT_EQ(_wcstok(nullptr, L" "), nullptr);
 }
 
+TEST(PvCrtShims, CaseFoldingJoinsTheCasesOfACharacter)
+{
+    struct Case
+    {
+        const char *name;
+        wchar_t a;
+        wchar_t b;
+    };
+
+    const Case cases[] = {
+            {"ASCII", L'W', L'w'},
+            {"Latin-1", L'\u00C4', L'\u00E4'},
+            {"Cyrillic", L'\u0416', L'\u0436'},
+            {"long s", L'\u017F', L'S'},
+            {"final sigma", L'\u03C2', L'\u03A3'},
+            {"titlecase digraph", L'\u01C5', L'\u01C4'},
+            {"Kelvin sign", L'\u212A', L'k'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pvTowFold(c.a), pvTowFold(c.b));
+    }
+    EXPECT_NE(pvTowFold(L'a'), pvTowFold(L'b'));
+    EXPECT_EQ(pvTowFold(L'\u6D01'), L'\u6D01'); // no case
+    EXPECT_EQ(pvTowFold(L'_'), L'_');
+}
+
 TEST(PvCrtShims, ByteStrings)
 {
     const unsigned char text[] = "abc";
