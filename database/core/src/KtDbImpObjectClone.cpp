@@ -298,6 +298,11 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
     if (es != Tavo::eOk)
         return es;
 
+    // In the explode context this object moves: what the walk below compares with is taken
+    // from where it stood before.
+    KtDbDatabase *sourceDb = database();
+    const KtDbObjectId sourceId = m_objectId;
+    const KtDbObjectId sourceOwnerId = m_ownerId;
     const int context = idMap.deepCloneContext();
     KtDbObject *copy = nullptr;
     if (context == kCloneContextExplode) {
@@ -326,7 +331,7 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
     (void)filer->seek(0, 0);
     es = copy->dwgIn(filer.get());
     if (es != Tavo::eOk) {
-        dropPartialClone(copy, m_pFacade, idMap, m_objectId);
+        dropPartialClone(copy, m_pFacade, idMap, sourceId);
         return es;
     }
     KtDbSystemInternals::getImpObject(copy)->setKtDbObjectIdsInFlux(true);
@@ -344,7 +349,7 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
         pair.setIsOwnerXlated(true);
     } else if (ownerAlways || !pair.isPrimary()) {
         es = KtDbSystemInternals::getImpObject(copy)->setOwnerId(
-                ownerObject ? ownerObject->objectId() : m_ownerId, true);
+                ownerObject ? ownerObject->objectId() : sourceOwnerId, true);
     }
     if (es == Tavo::eOk) {
         if (pairKnown)
@@ -356,7 +361,7 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
     KtDbObjectId hardId;
     while (es == Tavo::eOk && followHardReferences
            && g_cloneHooks.nextHardObject(filer.get(), hardId)) {
-        if (hardId.database() != database() && context != kCloneContextWblock
+        if (hardId.database() != sourceDb && context != kCloneContextWblock
             && context != kCloneContextXrefBind)
             continue;
         KtDbObject *referenced = nullptr;
@@ -365,9 +370,9 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
             break;
         KtDbObject *referencedClone = nullptr;
         const KtDbObjectId referencedOwner = referenced->ownerId();
-        if (referencedOwner == m_objectId) {
+        if (referencedOwner == sourceId) {
             es = referenced->wblockClone(copy, referencedClone, idMap, false);
-        } else if (pair.isPrimary() && referencedOwner == m_ownerId
+        } else if (pair.isPrimary() && referencedOwner == sourceOwnerId
                    && KtDbSystemInternals::getImpObject(referenced)->isAnEntity()) {
             es = referenced->wblockClone(owner, referencedClone, idMap, true);
         } else {
@@ -378,7 +383,7 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
         (void)referenced->close();
     }
     if (es != Tavo::eOk) {
-        dropPartialClone(copy, m_pFacade, idMap, m_objectId);
+        dropPartialClone(copy, m_pFacade, idMap, sourceId);
         return es;
     }
     clonedObject = copy;
