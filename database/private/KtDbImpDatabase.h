@@ -214,6 +214,9 @@ public:
 
     KtDbObjectId colorDictionaryId() const { return m_headerVar.colorDictionary(); }
 
+    /// Stores the colour dictionary's id in the header; nothing else changes.
+    void setColorDictionaryId(const KtDbObjectId &id) { m_headerVar._setcolorDictionary(id); }
+
     KtDbObjectId plotSettingsDictionaryId() const { return m_headerVar.plotSettingsDictionary(); }
 
     KtDbObjectId plotStyleNameDictionaryId() const { return m_headerVar.plotStyleNameDictionary(); }

@@ -306,9 +306,16 @@ public:
     /// The copying part of a wblock clone: the object's data through a wblock-clone filer into
     /// a new object of the destination (this object itself in context 6), its owner, the pair,
     /// and with followHardReferences the objects it hard-references. A clone that fails on the
-    /// way is erased; clonedObject is then null.
+    /// way is erased; clonedObject is then null. With ownerAlways a primary clone is not
+    /// appended to a block table record: it takes the owner's id as any other clone does.
     Tavo::ErrorStatus wblockCopy(KtRxObject *owner, KtDbObject *&clonedObject, KtDbIdMapping &idMap,
-                                 KtDbIdPair &pair, bool pairKnown, bool followHardReferences) const;
+                                 KtDbIdPair &pair, bool pairKnown, bool followHardReferences,
+                                 bool ownerAlways = false) const;
+    /// Moves this object, open for write, out of its database into destDb: it gets a new id
+    /// there, and its former id is redirected to the new one so that references to it still
+    /// reach it. eOk when it is in destDb already; eLockViolation, or eInvalidInput when destDb
+    /// does not take it (the object then stays where it was).
+    Tavo::ErrorStatus moveToDatabase(KtDbDatabase *destDb);
     /// Opens the object of id in mode, hands out its owner and closes it; the open status.
     static Tavo::ErrorStatus getOwnerIdById(const KtDbObjectId &id, KtDbObjectId &owner,
                                             KtDb::OpenMode mode);

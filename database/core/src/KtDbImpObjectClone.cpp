@@ -7,6 +7,7 @@
 #include "KtDbIdMapping.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "KtString.h"
@@ -282,7 +283,7 @@ Tavo::ErrorStatus KtDbImpObject::wblockClone(KtRxObject *owner, KtDbObject *&clo
 
 Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clonedObject,
                                             KtDbIdMapping &idMap, KtDbIdPair &pair, bool pairKnown,
-                                            bool followHardReferences) const
+                                            bool followHardReferences, bool ownerAlways) const
 {
     clonedObject = nullptr;
     KtDbDatabase *destDb = wblockDestination(owner, idMap);
@@ -297,6 +298,11 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
     if (es != Tavo::eOk)
         return es;
 
+    // In the explode context this object moves: what the walk below compares with is taken
+    // from where it stood before.
+    KtDbDatabase *sourceDb = database();
+    const KtDbObjectId sourceId = m_objectId;
+    const KtDbObjectId sourceOwnerId = m_ownerId;
     const int context = idMap.deepCloneContext();
     KtDbObject *copy = nullptr;
     if (context == kCloneContextExplode) {
@@ -313,18 +319,19 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
             return Tavo::eOutOfMemory;
         }
     }
-    if (copy->database() != destDb) {
+    if (copy == m_pFacade)
+        es = const_cast<KtDbImpObject *>(this)->moveToDatabase(destDb);
+    else
         es = destDb->addKtDbObject(copy);
-        if (es != Tavo::eOk) {
-            if (copy != m_pFacade)
-                delete copy;
-            return es;
-        }
+    if (es != Tavo::eOk) {
+        if (copy != m_pFacade)
+            delete copy;
+        return es;
     }
     (void)filer->seek(0, 0);
     es = copy->dwgIn(filer.get());
     if (es != Tavo::eOk) {
-        dropPartialClone(copy, m_pFacade, idMap, m_objectId);
+        dropPartialClone(copy, m_pFacade, idMap, sourceId);
         return es;
     }
     KtDbSystemInternals::getImpObject(copy)->setKtDbObjectIdsInFlux(true);
@@ -332,7 +339,7 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
     pair.setIsCloned(true);
 
     KtDbObject *ownerObject = KtDbObject::cast(owner);
-    if (pair.isPrimary() && KtDbBlockTableRecord::cast(owner)) {
+    if (!ownerAlways && pair.isPrimary() && KtDbBlockTableRecord::cast(owner)) {
         if (!KtDbSystemInternals::getImpObject(copy)->isAnEntity())
             es = Tavo::eIllegalEntityType;
         else if (!g_cloneHooks.appendEntity)
@@ -340,9 +347,9 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
         else
             es = g_cloneHooks.appendEntity(ownerObject, copy);
         pair.setIsOwnerXlated(true);
-    } else if (!pair.isPrimary()) {
+    } else if (ownerAlways || !pair.isPrimary()) {
         es = KtDbSystemInternals::getImpObject(copy)->setOwnerId(
-                ownerObject ? ownerObject->objectId() : m_ownerId, true);
+                ownerObject ? ownerObject->objectId() : sourceOwnerId, true);
     }
     if (es == Tavo::eOk) {
         if (pairKnown)
@@ -354,7 +361,7 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
     KtDbObjectId hardId;
     while (es == Tavo::eOk && followHardReferences
            && g_cloneHooks.nextHardObject(filer.get(), hardId)) {
-        if (hardId.database() != database() && context != kCloneContextWblock
+        if (hardId.database() != sourceDb && context != kCloneContextWblock
             && context != kCloneContextXrefBind)
             continue;
         KtDbObject *referenced = nullptr;
@@ -363,9 +370,9 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
             break;
         KtDbObject *referencedClone = nullptr;
         const KtDbObjectId referencedOwner = referenced->ownerId();
-        if (referencedOwner == m_objectId) {
+        if (referencedOwner == sourceId) {
             es = referenced->wblockClone(copy, referencedClone, idMap, false);
-        } else if (pair.isPrimary() && referencedOwner == m_ownerId
+        } else if (pair.isPrimary() && referencedOwner == sourceOwnerId
                    && KtDbSystemInternals::getImpObject(referenced)->isAnEntity()) {
             es = referenced->wblockClone(owner, referencedClone, idMap, true);
         } else {
@@ -376,10 +383,38 @@ Tavo::ErrorStatus KtDbImpObject::wblockCopy(KtRxObject *owner, KtDbObject *&clon
         (void)referenced->close();
     }
     if (es != Tavo::eOk) {
-        dropPartialClone(copy, m_pFacade, idMap, m_objectId);
+        dropPartialClone(copy, m_pFacade, idMap, sourceId);
         return es;
     }
     clonedObject = copy;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::moveToDatabase(KtDbDatabase *destDb)
+{
+    if (!destDb)
+        return Tavo::eNoDatabase;
+    KtDbStub *former = stub();
+    if (!former)
+        return destDb->addKtDbObject(m_pFacade);
+    if (database() == destDb)
+        return Tavo::eOk;
+    // The object leaves its stub; should the destination refuse it, it goes back.
+    former->unbindObject();
+    const Tavo::ErrorStatus es = destDb->addKtDbObject(m_pFacade);
+    if (es != Tavo::eOk || m_objectId.isNull()) {
+        m_objectId.setNull();
+        (void)former->bindObject(m_pFacade, true);
+        return es != Tavo::eOk ? es : Tavo::eInvalidInput;
+    }
+    // The open and erase state goes with the object; the former id now leads to the new one.
+    KtDbStub *moved = stub();
+    const std::uint32_t carried = former->state() & KtDbStub::kSwapMask;
+    former->clearBits(KtDbStub::kSwapMask);
+    moved->clearBits(KtDbStub::kSwapMask);
+    moved->setBits(carried | KtDbStub::kModified);
+    former->setPointer(moved);
+    former->setBits(KtDbStub::kRedirected);
     return Tavo::eOk;
 }
 

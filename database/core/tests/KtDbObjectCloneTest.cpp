@@ -112,11 +112,6 @@ KtDbDwgFiler *newWblockFiler(KtDbIdMapping &)
     return new CloneTestFiler(KtDb::kWblockCloneFiler);
 }
 
-bool nextHard(KtDbDwgFiler *, KtDbObjectId &)
-{
-    return false;
-}
-
 bool nextOwned(KtDbDwgFiler *filer, KtDbObjectId &id)
 {
     auto *own = static_cast<CloneTestFiler *>(filer);
@@ -125,6 +120,12 @@ bool nextOwned(KtDbDwgFiler *filer, KtDbObjectId &id)
     id = own->owned.front();
     own->owned.pop_front();
     return true;
+}
+
+// Hard ownership is a hard reference too.
+bool nextHard(KtDbDwgFiler *filer, KtDbObjectId &id)
+{
+    return nextOwned(filer, id);
 }
 
 class CopiedReactor : public KtDbObjectReactor
@@ -421,5 +422,57 @@ TEST_F(ObjectClone, AppendToOwnerAddsAnonymousEntriesAndMapsNamedOnes)
     EXPECT_EQ(clone->close(), Tavo::eOk);
 
     EXPECT_EQ(existing->close(), Tavo::eOk);
+    EXPECT_EQ(target->close(), Tavo::eOk);
+}
+
+// In the explode context the object itself moves into the destination; it used to be refused
+// there because it already belonged to its source database.
+TEST_F(ObjectClone, WblockCloneInTheExplodeContextMovesTheObjectItself)
+{
+    KtDbDatabase destination(false, true);
+    KtDbDictionary *target = dictionaryIn(&destination);
+    // The extension dictionary, hard-owned, moves along under the object's new id.
+    KtDbObject *moving = added();
+    const KtDbObjectId formerId = moving->objectId();
+    auto *extension = new KtDbDictionary;
+    extension->setOwnerId(formerId);
+    const KtDbObjectId extensionId = addedId(extension);
+    imp(moving)->setXDictionaryId(extensionId);
+    EXPECT_EQ(moving->close(), Tavo::eOk);
+    KtDbObject *source = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(source, formerId, KtDb::kForRead), Tavo::eOk);
+    const std::int32_t destinationBefore = destination.approxNumObjects();
+
+    KtDbIdMapping idMap;
+    ASSERT_EQ(idMap.setDestDb(&destination), Tavo::eOk);
+    KtDbSystemInternals::getImpIdMapping(&idMap)->setDeepCloneContext(6);
+    KtDbObject *clone = nullptr;
+    ASSERT_EQ(source->wblockClone(target, clone, idMap, false), Tavo::eOk);
+    ASSERT_EQ(clone, source);
+    EXPECT_EQ(source->database(), &destination);
+    EXPECT_NE(source->objectId(), formerId);
+    EXPECT_EQ(source->ownerId(), target->objectId());
+    EXPECT_TRUE(source->isWriteEnabled());
+    EXPECT_EQ(destination.approxNumObjects(), destinationBefore + 2);
+    KtDbIdPair extensionPair(extensionId, KtDbObjectId(), false);
+    ASSERT_TRUE(idMap.compute(extensionPair));
+    EXPECT_EQ(extensionPair.value().database(), &destination);
+    KtDbObjectId extensionOwner;
+    ASSERT_EQ(KtDbImpObject::getOwnerIdById(extensionId, extensionOwner, KtDb::kForRead),
+              Tavo::eOk);
+    EXPECT_EQ(extensionOwner, source->objectId());
+    KtDbIdPair pair(formerId, KtDbObjectId(), false);
+    ASSERT_TRUE(idMap.compute(pair));
+    EXPECT_EQ(pair.value(), source->objectId());
+    EXPECT_TRUE(pair.isCloned());
+    EXPECT_EQ(source->close(), Tavo::eOk);
+
+    // The former id leads to the object in its new database.
+    EXPECT_EQ(formerId.database(), &destination);
+    EXPECT_EQ(formerId.originalDatabase(), db);
+    KtDbObject *reopened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(reopened, formerId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(reopened, source);
+    EXPECT_EQ(reopened->close(), Tavo::eOk);
     EXPECT_EQ(target->close(), Tavo::eOk);
 }

@@ -208,5 +208,6 @@ Tavo::ErrorStatus KtDbColor::wblockClone(KtRxObject *owner, KtDbObject *&clonedO
             return Tavo::eOk;
         }
     }
-    return imp->wblockCopy(owner, clonedObject, idMap, pair, known, false);
+    // A colour always takes the owner it is cloned for, primary or not.
+    return imp->wblockCopy(owner, clonedObject, idMap, pair, known, false, true);
 }

@@ -1,13 +1,18 @@
 // The colour object: its colour, DWG and DXF filing by version, and its fuzz seeds.
 #include "KtDbColor.h"
 
+#include "KtDbCloneHooks.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbColorObjectFuzzDriver.h"
@@ -340,6 +345,146 @@ TEST_F(DbColor, SavingToThe2000FormatKeepsOneColourRunInFrontOfTheAcadData)
     EXPECT_EQ(describe(acad).size(), expected.size());
     (void)ktutRelRb(acad);
     EXPECT_EQ(color->close(), Tavo::eOk);
+}
+
+namespace {
+
+// The stand-in wblock-clone filer: the object's data through memory, ids as they are.
+class ColorCloneFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    int filerType() const override { return KtDb::kWblockCloneFiler; }
+};
+
+KtDbDwgFiler *newColorCloneFiler(KtDbIdMapping &)
+{
+    return new ColorCloneFiler;
+}
+
+class DbColorClone : public DbColor
+{
+protected:
+    void SetUp() override
+    {
+        DbColor::SetUp();
+        KtDbCloneHooks hooks;
+        hooks.newWblockCloneFiler = newColorCloneFiler;
+        formerHooks = KtDbCloneHooks::install(&hooks);
+        destination = new KtDbDatabase(false, true);
+        // The source colour stands under its name in a dictionary of the source.
+        source = added();
+        EXPECT_EQ(source->setColor(namedTrueColor()), Tavo::eOk);
+        sourceDictionary = enter(db, L"MAGENTA", source);
+    }
+
+    void TearDown() override
+    {
+        delete destination;
+        KtDbCloneHooks::install(&formerHooks);
+        DbColor::TearDown();
+    }
+
+    // A new dictionary of into, open for write, holding object under key when given.
+    static KtDbDictionary *enter(KtDbDatabase *into, const wchar_t *key, KtDbObject *object)
+    {
+        auto *dictionary = new KtDbDictionary;
+        EXPECT_EQ(into->addKtDbObject(dictionary), Tavo::eOk);
+        KtDbObjectId id;
+        if (key)
+            EXPECT_EQ(dictionary->setAt(key, object, id), Tavo::eOk);
+        return dictionary;
+    }
+
+    KtDbCloneHooks formerHooks;
+    KtDbDatabase *destination = nullptr;
+    KtDbColor *source = nullptr;
+    KtDbDictionary *sourceDictionary = nullptr;
+};
+
+} // namespace
+
+// A primary clone used to be left without owner unless its owner was a block table record.
+TEST_F(DbColorClone, AClonePrimaryOrNotTakesTheOwnerItIsClonedFor)
+{
+    EXPECT_EQ(sourceDictionary->close(), Tavo::eOk);
+    KtDbDictionary *target = enter(destination, nullptr, nullptr);
+    for (bool primary : {true, false}) {
+        SCOPED_TRACE(primary);
+        KtDbIdMapping idMap;
+        ASSERT_EQ(idMap.setDestDb(destination), Tavo::eOk);
+        KtDbObject *clone = nullptr;
+        ASSERT_EQ(source->wblockClone(target, clone, idMap, primary), Tavo::eOk);
+        auto *color = KtDbColor::cast(clone);
+        ASSERT_NE(color, nullptr);
+        EXPECT_EQ(color->database(), destination);
+        EXPECT_EQ(color->ownerId(), target->objectId());
+        KtCmColor copied;
+        (void)color->getColor(copied);
+        EXPECT_EQ(copied, namedTrueColor());
+        KtDbIdPair pair(source->objectId(), KtDbObjectId(), false);
+        ASSERT_TRUE(idMap.compute(pair));
+        EXPECT_EQ(pair.value(), color->objectId());
+        EXPECT_TRUE(pair.isCloned());
+        EXPECT_EQ(pair.isPrimary(), primary);
+        EXPECT_EQ(color->close(), Tavo::eOk);
+    }
+    KtDbObject *clone = nullptr;
+    KtDbIdMapping idMap;
+    EXPECT_EQ(source->wblockClone(nullptr, clone, idMap, false), Tavo::eInvalidOwnerObject);
+    EXPECT_EQ(target->close(), Tavo::eOk);
+    EXPECT_EQ(source->close(), Tavo::eOk);
+}
+
+// The destination's colour dictionary is where an entry of the same name is looked for.
+TEST_F(DbColorClone, UnderRuleOneAColourOfTheSameNameInTheColourDictionaryStandsForTheClone)
+{
+    auto *existing = new KtDbColor;
+    KtDbDictionary *colors = enter(destination, L"magenta", existing);
+    KtDbDictionary *target = enter(destination, nullptr, nullptr);
+    // The dictionaries are read while cloning.
+    const KtDbObjectId existingId = existing->objectId();
+    const KtDbObjectId colorsId = colors->objectId();
+    EXPECT_EQ(existing->close(), Tavo::eOk);
+    EXPECT_EQ(colors->close(), Tavo::eOk);
+    EXPECT_EQ(sourceDictionary->close(), Tavo::eOk);
+
+    struct Case
+    {
+        const char *what;
+        bool colorDictionary;
+        int rule;
+        bool cloned;
+    };
+
+    const Case cases[] = {{"mapped to the entry", true, 1, false},
+                          {"rule 0 copies", true, 0, true},
+                          {"no colour dictionary", false, 1, true}};
+    KtDbImpDatabase *destinationImp = KtDbSystemInternals::getImpDatabase(destination);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        destinationImp->setColorDictionaryId(c.colorDictionary ? colorsId : KtDbObjectId());
+        KtDbIdMapping idMap;
+        ASSERT_EQ(idMap.setDestDb(destination), Tavo::eOk);
+        KtDbSystemInternals::getImpIdMapping(&idMap)->setDuplicateRecordCloning(c.rule);
+        const std::int32_t before = destination->approxNumObjects();
+        KtDbObject *clone = nullptr;
+        ASSERT_EQ(source->wblockClone(target, clone, idMap, false), Tavo::eOk);
+        KtDbIdPair pair(source->objectId(), KtDbObjectId(), false);
+        ASSERT_TRUE(idMap.compute(pair));
+        EXPECT_EQ(pair.isCloned(), c.cloned);
+        if (c.cloned) {
+            ASSERT_NE(clone, nullptr);
+            EXPECT_EQ(pair.value(), clone->objectId());
+            EXPECT_EQ(destination->approxNumObjects(), before + 1);
+            EXPECT_EQ(clone->close(), Tavo::eOk);
+        } else {
+            EXPECT_EQ(clone, nullptr);
+            EXPECT_EQ(pair.value(), existingId);
+            EXPECT_EQ(destination->approxNumObjects(), before);
+        }
+    }
+    EXPECT_EQ(target->close(), Tavo::eOk);
+    EXPECT_EQ(source->close(), Tavo::eOk);
 }
 
 // Every seed of the colour-object fuzzer runs through its driver.
