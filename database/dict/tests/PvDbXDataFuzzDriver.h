@@ -125,9 +125,10 @@ inline void fuzzDwg(const uint8_t *data, size_t size, KtDbDatabase &db)
 {
     if (size < 1)
         return;
-    const int type = (data[0] & 1) ? KtDb::kFileFiler : KtDb::kCopyFiler;
+    // Only a file filer reads ids as handles: copy and undo filers carry addresses of this
+    // process, which outside bytes must never supply.
     const KtDb::KtDbDwgVersion version = (data[0] & 2) ? KtDb::kDwgAC1024 : KtDb::kDwgAC1018;
-    MemoryFiler filer(type, version);
+    MemoryFiler filer(KtDb::kFileFiler, version);
     if (size > 1)
         (void)filer.writeBytes(data + 1, static_cast<unsigned>(size - 1));
     (void)filer.buffer().setPosition(0);
