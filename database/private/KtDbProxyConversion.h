@@ -88,11 +88,6 @@ private:
     KtDbFilerController m_controller;
 };
 
-/// The controller of the database's input filer while it reads from a file; null otherwise
-/// and until the loader installs the answer with pvDbSetInputControllerHook.
-PVDATABASE_EXPORT KtDbFilerController *pvDbInputController(KtDbDatabase *db);
-PVDATABASE_EXPORT void pvDbSetInputControllerHook(KtDbFilerController *(*hook)(KtDbDatabase *));
-
 /// Replaces placeholder (open for write, with id) by a new object of cls that reads the
 /// placeholder's record in the given format: the placeholder hands its identity over first.
 /// eOk when nothing was to be done or it worked (the new object stands at the id, open for

@@ -17,11 +17,7 @@
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
 
-#include <atomic>
-
 namespace {
-
-std::atomic<KtDbFilerController *(*)(KtDbDatabase *)> g_inputControllerHook{nullptr};
 
 bool pcIsUndead(const KtRxObject *object)
 {
@@ -217,17 +213,6 @@ Tavo::ErrorStatus PvDbConversionStream::read(KtDbObject *object, unsigned short 
     if (es == Tavo::eOk)
         es = filer.filerStatus();
     return es;
-}
-
-KtDbFilerController *pvDbInputController(KtDbDatabase *db)
-{
-    auto *hook = g_inputControllerHook.load();
-    return hook && db ? hook(db) : nullptr;
-}
-
-void pvDbSetInputControllerHook(KtDbFilerController *(*hook)(KtDbDatabase *))
-{
-    g_inputControllerHook.store(hook);
 }
 
 Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls, int version,

@@ -17,8 +17,10 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvDbDwgFilerHelper.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgStream.h"
 #include "PvStreamBuf.h"
@@ -145,6 +147,13 @@ bool piIsProxyMarker(const wchar_t *name)
     return std::wcscmp(name, L"AcDbProxyEntity") == 0 || std::wcscmp(name, L"AcDbProxyObject") == 0
            || std::wcscmp(name, L"AcDbZombieEntity") == 0
            || std::wcscmp(name, L"AcDbZombieObject") == 0;
+}
+
+KtDbFilerController *piInputController(const KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    KtDwgFileHandle *file = imp ? imp->inputFile() : nullptr;
+    return file ? file->controller() : nullptr;
 }
 
 resbuf *piLastOf(resbuf *chain)
@@ -331,11 +340,9 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     m_data.clear();
     m_stringData.clear();
     m_references.clear();
-    // The stream filers are told apart by their C++ type: they need not be registered as
-    // runtime classes.
-    auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer);
-    if (!stream)
+    if (!PvDbDwgFilerHelper::IsDwgStreamFiler(filer))
         return filer->filerStatus();
+    auto *stream = static_cast<PvDwgStreamFiler *>(filer);
     // The data end came from the record: it may not reach past the bytes there are.
     PvDwgStream *bitStream = stream->stream();
     PvStreamBuf *buffer = bitStream ? bitStream->streamBuf() : nullptr;
@@ -349,7 +356,7 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
 
-    auto *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer);
+    PvDwgFSplitStreamFiler *split = PvDwgFSplitStreamFiler::cast(filer);
     if (!split)
         return Tavo::eOk;
     PvDwgFileStreamFiler *handles = split->currentHandleFiler();
@@ -420,7 +427,8 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
         if (es != Tavo::eOk)
             return es;
     }
-    if (auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer)) {
+    if (PvDbDwgFilerHelper::IsDwgStreamFiler(filer)) {
+        auto *stream = static_cast<PvDwgStreamFiler *>(filer);
         PvBitFlatMemBuf bits;
         if (!m_data.bytes.empty())
             bits.writeBytes(m_data.bytes.data(), static_cast<std::uint32_t>(m_data.bytes.size()));
@@ -827,7 +835,7 @@ Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,
         return Tavo::eOk;
     // The conversion needs the controller of the database's input filer, which the database
     // keeps only while it reads from a file.
-    KtDbFilerController *controller = pvDbInputController(owner ? owner->database() : nullptr);
+    KtDbFilerController *controller = piInputController(owner ? owner->database() : nullptr);
     if (!controller)
         return Tavo::eNullPtr;
     (void)turnToOriginalObject(owner, controller);

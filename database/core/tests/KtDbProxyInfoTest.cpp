@@ -9,6 +9,7 @@
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
+#include "KtDbGlobals.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbKrxProxyArray.h"
@@ -570,10 +571,26 @@ TEST_F(KtDbProxyInfoTest, TransformRules)
     EXPECT_TRUE(entity->extensionDictionary().isNull());
     record->m_proxyFlags = 0x2;
 
+    // The graphics are rewritten in the form of the version the drawing was read from.
+    static int saveType;
+    saveType = -1;
+    PvDbProxyGraphicsHooks hooks;
+    hooks.transformGraphics = [](std::vector<unsigned char> &, const KtGeMatrix3d &, int type) {
+        saveType = type;
+    };
+    const PvDbProxyGraphicsHooks former = PvDbProxyGraphicsHooks::install(&hooks);
+    entity->setGraphicsData({8, 0, 0, 0, 0, 0, 0, 0});
+    KtDbImpDatabase::of(db.get())->setOriginalFileVersion(KtDb::kDwgAC1014, 0);
+    EXPECT_EQ(db->originalFileVersion(), KtDb::kDwgAC1014);
+
     KtGeMatrix3d move;
     move.entry[0][3] = 5.0;
     EXPECT_EQ(entity->transformBy(move), Tavo::eOk);
+    EXPECT_EQ(saveType, 3);
+    KtDbImpDatabase::of(db.get())->setOriginalFileVersion(KtDb::kDwgAC1024, 0);
     EXPECT_EQ(entity->transformBy(move), Tavo::eOk);
+    EXPECT_EQ(saveType, 7);
+    (void)PvDbProxyGraphicsHooks::install(&former);
     const KtDbObjectId dictId = entity->extensionDictionary();
     EXPECT_EQ(opened->close(), Tavo::eOk);
     KtDbObject *dictObject = nullptr;
@@ -806,6 +823,12 @@ TEST_F(KtDbProxyInfoTest, StatisticsPerApplication)
             dict->addClass(600, L"PvOtherThing", L"PV_OTHER", L"PvProxyTests|a test application", 0,
                            false, false, 25, 0, false);
     ASSERT_NE(second, nullptr);
+    // The globals' table starts empty and nothing in the library fills it.
+    KtDbGlobals globals;
+    ASSERT_NE(globals.proxyInfoContainer(), nullptr);
+    EXPECT_EQ(globals.proxyInfoContainer()->length(), 0);
+    EXPECT_EQ(globals.proxyInfoContainer()->find(static_cast<unsigned>(number)), -1);
+
     KtDbKrxProxyArray table;
     EXPECT_EQ(table.find(L"PvProxyTests|a test application"), -1);
     table.append(KtDbKrxProxyInfo::kType1, number, db.get());
