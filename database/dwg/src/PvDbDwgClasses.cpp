@@ -2,6 +2,7 @@
 #include "PvDbDwgClasses.h"
 
 #include "KtDbDwgFiler.h"
+#include "KtDbProxyConversion.h"
 #include "KtRxClass.h"
 #include "PvDbAuxDwgFiler.h"
 #include "PvDwgFSplitStreamFiler.h"
@@ -27,6 +28,7 @@ void ktdbRxInitDwgClasses()
     PvDwgStreamFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
     PvDwgFSplitStreamFiler::rxInit();
+    PvDbProxyReplayFiler::rxInit();
     KtDbFilerController::rxInit();
     PvDwgFileController::rxInit();
     PvDwgInController::rxInit();
