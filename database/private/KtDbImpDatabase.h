@@ -157,6 +157,13 @@ public:
 
     int originalFileMaintenanceVersion() const { return m_originalFileMaintenanceVersion; }
 
+    /// Set by the file readers from the version of the file being read.
+    void setOriginalFileVersion(int version, int release)
+    {
+        m_originalFileVersion = version;
+        m_originalFileMaintenanceVersion = release;
+    }
+
     bool isDatabaseLoading() const { return m_loading; }
 
     bool isReadingDxf() const { return m_readingDxf; }

@@ -11,6 +11,7 @@
 #include "TavoErrorStatus.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class KtDbDatabase;
@@ -63,8 +64,51 @@ PVDATABASE_EXPORT int pvDbMetafileSaveType(int version);
 PVDATABASE_EXPORT Tavo::ErrorStatus pvDbTransformEntity(KtDbEntity *entity,
                                                         const KtGeMatrix3d &xform);
 
+struct KtDbProxyBits;
+
+/// The split filer that records are replayed through in memory. With a string stream, texts
+/// go to a stream of their own in the form of files of version 26 and later (a BS count of
+/// UTF-16 units, then the units as raw 16-bit values; characters above U+FFFF as surrogate
+/// pairs), and the proxy data keeps the string bits apart; without one they stay inline.
+class PVDATABASE_EXPORT PvDbProxyReplayFiler : public PvDwgFSplitStreamFiler
+{
+public:
+    KTRX_DECLARE_CLASS(PvDbProxyReplayFiler)
+
+    PvDbProxyReplayFiler();
+    ~PvDbProxyReplayFiler() override;
+
+    /// Texts go to buffer from its start.
+    void openStringsW(PvStreamBuf *buffer);
+    /// Texts come from the first bits of buffer.
+    void openStringsR(PvStreamBuf *buffer, std::uint64_t bits);
+    /// Ends the string stream; answers the bits written (0 when reading or without stream).
+    std::uint64_t closeStrings();
+
+    bool hasStringStream() const { return m_hasStrings; }
+
+    /// The rest of the string stream (nothing without one).
+    void readStringBits(KtDbProxyBits &bits);
+    /// Appends bits to the string stream (nothing without one).
+    void writeStringBits(const KtDbProxyBits &bits);
+
+    /// A count running past the string stream gives eDwgObjectImproperlyRead and an empty
+    /// text; see PvDwgStreamFiler without string stream.
+    Tavo::ErrorStatus readString(wchar_t **text) override;
+    /// A text of more than 32,767 units keeps its first 32,767 and sets eStringTooLong.
+    Tavo::ErrorStatus writeString(const wchar_t *text) override;
+    Tavo::ErrorStatus readString(KtString &text) override;
+    Tavo::ErrorStatus writeString(const KtString &text) override;
+
+private:
+    PvDwgStreamFiler m_strings;
+    bool m_hasStrings = false;
+    bool m_writingStrings = false;
+};
+
 /// An object record (its handle and fields) written and read back in one DWG format, in
-/// memory, with a controller of its own bound to the database. Texts stay inline.
+/// memory, with a controller of its own bound to the database. From version 26 on texts go
+/// through a string stream, as in files of that format; before, they stay inline.
 class PVDATABASE_EXPORT PvDbConversionStream
 {
 public:
@@ -85,13 +129,10 @@ private:
     int m_release;
     PvFlatMemBuf m_data;
     PvFlatMemBuf m_handles;
+    PvFlatMemBuf m_strings;
+    std::uint64_t m_stringBits = 0;
     KtDbFilerController m_controller;
 };
-
-/// The controller of the database's input filer while it reads from a file; null otherwise
-/// and until the loader installs the answer with pvDbSetInputControllerHook.
-PVDATABASE_EXPORT KtDbFilerController *pvDbInputController(KtDbDatabase *db);
-PVDATABASE_EXPORT void pvDbSetInputControllerHook(KtDbFilerController *(*hook)(KtDbDatabase *));
 
 /// Replaces placeholder (open for write, with id) by a new object of cls that reads the
 /// placeholder's record in the given format: the placeholder hands its identity over first.

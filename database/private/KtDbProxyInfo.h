@@ -88,6 +88,13 @@ public:
     /// Takes round-trip data out of the owner's extended data; true when found.
     bool processXData();
 
+    /// Cuts the string part (the texts and the length trailer at the end of data of version
+    /// 26 and later) off data into strings. False for a trailer that points outside the data:
+    /// both are then left as they were.
+    static bool extractStrData(KtDbProxyBits &data, KtDbProxyBits &strings);
+    /// Appends strings and a fresh length trailer to data (a single 0 bit for no strings).
+    static void appendStrData(KtDbProxyBits &data, const KtDbProxyBits &strings);
+
     void setDrawingFormat(KtDb::KtDbDwgVersion version, KtDb::MaintenanceReleaseVersion release);
     KtDb::KtDbDwgVersion drawingFormat(KtDb::MaintenanceReleaseVersion *release = nullptr) const;
 

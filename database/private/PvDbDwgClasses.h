@@ -4,6 +4,6 @@
 
 #include "PvDatabaseExport.h"
 
-/// Registers the filer, controller, loader, writer and file-factory classes and links the class
+/// Registers the filer (the stream filers included), controller, loader, writer and file-factory classes and links the class
 /// tree; safe to call again.
 PVDATABASE_EXPORT void ktdbRxInitDwgClasses();

@@ -523,6 +523,12 @@ public:
                                       const KtDbHandle &handle, std::uint32_t xrefId = 0);
     std::int32_t approxNumObjects() const;
 
+    // The file the drawing came from.
+    /// The DWG version and maintenance release of the file the drawing was read from; 31 and 8
+    /// for a drawing not read from a file.
+    int originalFileVersion() const;
+    int originalFileMaintenanceVersion() const;
+
     // Reading a DWG file.
     /// Opens path (share mode as KtDwgFileHandle::open) and reads it as the form with a handle
     /// does; a file that does not open gives eFilerError.

@@ -1,5 +1,5 @@
 // The per-context globals of the database library: the model transform, the blocks of the
-// current drawing's spaces and the working progress meter.
+// current drawing's spaces, the working progress meter and the proxy statistics.
 #pragma once
 
 #include "KtDbObjectId.h"
@@ -8,6 +8,7 @@
 #include <memory>
 
 class KtDbHostApplicationProgressMeter;
+class KtDbKrxProxyArray;
 class KtDbLayerColorTable;
 class KtDbModelTransform;
 
@@ -16,7 +17,8 @@ class KtDbModelTransform;
 class PVDATABASE_EXPORT KtDbGlobals
 {
 public:
-    /// Identity model transform with an empty stack; both block ids and the progress meter null.
+    /// Identity model transform with an empty stack; both block ids and the progress meter null;
+    /// an empty proxy statistics table.
     KtDbGlobals();
     virtual ~KtDbGlobals();
     KtDbGlobals(const KtDbGlobals &) = delete;
@@ -43,8 +45,12 @@ public:
 
     void setProgressMeter(KtDbHostApplicationProgressMeter *meter) { m_pProgressMeter = meter; }
 
+    /// The proxy statistics, owned by the globals; nothing in the library fills it.
+    KtDbKrxProxyArray *proxyInfoContainer() const { return m_pProxyInfoContainer.get(); }
+
 private:
     std::unique_ptr<KtDbModelTransform> m_pModelTransform;
+    std::unique_ptr<KtDbKrxProxyArray> m_pProxyInfoContainer;
     KtDbObjectId m_modelSpaceBlockId;
     KtDbObjectId m_paperSpaceBlockId;
     KtDbHostApplicationProgressMeter *m_pProgressMeter = nullptr;

@@ -269,6 +269,16 @@ std::int32_t KtDbDatabase::approxNumObjects() const
     return m_pImpl->approxNumObjects();
 }
 
+int KtDbDatabase::originalFileVersion() const
+{
+    return m_pImpl->originalFileVersion();
+}
+
+int KtDbDatabase::originalFileMaintenanceVersion() const
+{
+    return m_pImpl->originalFileMaintenanceVersion();
+}
+
 unsigned short KtDbDatabase::classId(const KtRxClass *cls) const
 {
     return m_pImpl->classId(cls);

@@ -4,6 +4,7 @@
 
 #include "KtDbAppSystemVariables.h"
 #include "KtDbGlobals.h"
+#include "KtDbKrxProxyArray.h"
 #include "KtDbModelTransform.h"
 #include "KtPwdCacheImp.h"
 #include "KtRxModuleGlobal.h"
@@ -27,7 +28,9 @@ KtDbGlobals *hostSvcWorkingGlobals()
 
 } // namespace
 
-KtDbGlobals::KtDbGlobals() : m_pModelTransform(new KtDbModelTransform) {}
+KtDbGlobals::KtDbGlobals()
+    : m_pModelTransform(new KtDbModelTransform), m_pProxyInfoContainer(new KtDbKrxProxyArray)
+{}
 
 KtDbGlobals::~KtDbGlobals() = default;
 

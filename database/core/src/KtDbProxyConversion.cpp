@@ -16,12 +16,22 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
+#include "KtString.h"
+#include "PvBitFlatMemBuf.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+KTRX_DEFINE_CLASS(PvDbProxyReplayFiler, PvDwgFSplitStreamFiler, L"PvDbProxyReplayFiler",
+                  L"PvDwgFSplitStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
 
 namespace {
 
-std::atomic<KtDbFilerController *(*)(KtDbDatabase *)> g_inputControllerHook{nullptr};
+// A BS count is signed: longer texts are cut.
+constexpr std::size_t kPcMaxTextUnits = 0x7FFF;
+// Files of this version and later keep an object's texts in a stream of their own.
+constexpr int kPcFirstStringStreamVersion = 26;
 
 bool pcIsUndead(const KtRxObject *object)
 {
@@ -162,6 +172,143 @@ Tavo::ErrorStatus pvDbTransformEntity(KtDbEntity *entity, const KtGeMatrix3d &xf
     return Tavo::eNotImplementedYet;
 }
 
+PvDbProxyReplayFiler::PvDbProxyReplayFiler() = default;
+
+PvDbProxyReplayFiler::~PvDbProxyReplayFiler() = default;
+
+void PvDbProxyReplayFiler::openStringsW(PvStreamBuf *buffer)
+{
+    m_strings.openW(buffer);
+    m_hasStrings = buffer != nullptr;
+    m_writingStrings = m_hasStrings;
+}
+
+void PvDbProxyReplayFiler::openStringsR(PvStreamBuf *buffer, std::uint64_t bits)
+{
+    m_strings.openR(buffer);
+    (void)m_strings.curTailEndBit(buffer ? std::min<std::uint64_t>(bits, buffer->length() * 8) : 0);
+    m_hasStrings = buffer != nullptr;
+    m_writingStrings = false;
+}
+
+std::uint64_t PvDbProxyReplayFiler::closeStrings()
+{
+    const std::uint64_t bits =
+            m_hasStrings && m_writingStrings ? static_cast<std::uint64_t>(m_strings.tellBit()) : 0;
+    if (m_hasStrings)
+        m_strings.close();
+    m_hasStrings = false;
+    m_writingStrings = false;
+    return bits;
+}
+
+void PvDbProxyReplayFiler::readStringBits(KtDbProxyBits &bits)
+{
+    bits.clear();
+    if (!m_hasStrings)
+        return;
+    PvBitFlatMemBuf rest;
+    const std::uint64_t count = m_strings.readEndBits(rest);
+    const std::uint64_t bytes = std::min<std::uint64_t>((count + 7) / 8, rest.length());
+    bits.bytes.assign(rest.data(), rest.data() + bytes);
+    bits.bitCount = std::min<std::uint64_t>(count, bytes * 8);
+}
+
+void PvDbProxyReplayFiler::writeStringBits(const KtDbProxyBits &bits)
+{
+    if (!m_hasStrings || bits.empty())
+        return;
+    PvBitFlatMemBuf buffer;
+    buffer.writeBytes(bits.bytes.data(), static_cast<std::uint32_t>(bits.bytes.size()));
+    buffer.setBitLength(std::min<std::uint64_t>(bits.bitCount, bits.bytes.size() * 8));
+    m_strings.writeEndBits(buffer);
+}
+
+Tavo::ErrorStatus PvDbProxyReplayFiler::readString(wchar_t **text)
+{
+    if (!m_hasStrings)
+        return PvDwgFSplitStreamFiler::readString(text);
+    if (text) {
+        delete[] * text;
+        *text = nullptr;
+    }
+    short stored = 0;
+    (void)m_strings.readInt16(stored);
+    const auto count = static_cast<unsigned short>(stored);
+    const std::uint64_t at = static_cast<std::uint64_t>(m_strings.tellBit());
+    const std::uint64_t end = m_strings.length();
+    // The count comes from the record: it may not reach past the string stream.
+    if (at > end || std::uint64_t{count} * 16 > end - at) {
+        if (text)
+            *text = new wchar_t[1]{L'\0'};
+        setFilerStatus(Tavo::eDwgObjectImproperlyRead);
+        return Tavo::eDwgObjectImproperlyRead;
+    }
+    std::wstring decoded;
+    decoded.reserve(count);
+    for (unsigned int i = 0; i < count; ++i) {
+        const unsigned short unit = m_strings.readRawUInt16();
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count) {
+            const std::int64_t mark = m_strings.tellBit();
+            const unsigned short low = m_strings.readRawUInt16();
+            if (low >= 0xDC00 && low < 0xE000) {
+                decoded += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+            (void)m_strings.seekBit(mark, 0);
+        }
+        decoded += static_cast<wchar_t>(unit);
+    }
+    if (!text)
+        return Tavo::eNullPtr;
+    *text = new wchar_t[decoded.size() + 1];
+    std::memcpy(*text, decoded.c_str(), (decoded.size() + 1) * sizeof(wchar_t));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbProxyReplayFiler::writeString(const wchar_t *text)
+{
+    if (!m_hasStrings)
+        return PvDwgFSplitStreamFiler::writeString(text);
+    std::u16string units;
+    for (const wchar_t *c = text; c && *c; ++c) {
+        const auto code = static_cast<std::uint32_t>(*c);
+        if (code > 0xFFFF && code <= 0x10FFFF) {
+            units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(code);
+        }
+    }
+    if (units.size() > kPcMaxTextUnits) {
+        units.resize(kPcMaxTextUnits);
+        setFilerStatus(Tavo::eStringTooLong);
+    }
+    m_strings.writeInt16(static_cast<short>(units.size()));
+    for (const char16_t unit : units)
+        m_strings.writeRawUInt16(static_cast<unsigned short>(unit));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDbProxyReplayFiler::readString(KtString &text)
+{
+    if (!m_hasStrings)
+        return PvDwgFSplitStreamFiler::readString(text);
+    wchar_t *read = nullptr;
+    const Tavo::ErrorStatus es = readString(&read);
+    text = read ? read : L"";
+    delete[] read;
+    return es;
+}
+
+Tavo::ErrorStatus PvDbProxyReplayFiler::writeString(const KtString &text)
+{
+    if (!m_hasStrings)
+        return PvDwgFSplitStreamFiler::writeString(text);
+    return writeString(text.kwszPtr());
+}
+
 PvDbConversionStream::PvDbConversionStream(KtDbDatabase *db, int version, int release)
     : m_pDatabase(db), m_version(version), m_release(release)
 {
@@ -181,7 +328,10 @@ Tavo::ErrorStatus PvDbConversionStream::write(const KtDbObject *object)
     m_data.rewind();
     m_handles.resize(0);
     m_handles.rewind();
-    PvDwgFSplitStreamFiler filer;
+    m_strings.resize(0);
+    m_strings.rewind();
+    m_stringBits = 0;
+    PvDbProxyReplayFiler filer;
     (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(m_version),
                           static_cast<KtDb::MaintenanceReleaseVersion>(m_release));
     (void)filer.setDatabase(m_pDatabase);
@@ -190,9 +340,12 @@ Tavo::ErrorStatus PvDbConversionStream::write(const KtDbObject *object)
     filer.setObjectId(object->objectId());
     filer.reserveDataSizePos();
     filer.separateIds(true);
+    if (m_version >= kPcFirstStringStreamVersion)
+        filer.openStringsW(&m_strings);
     Tavo::ErrorStatus es = imp->recordOutForConvert(&filer);
     if (es == Tavo::eOk)
         es = filer.filerStatus();
+    m_stringBits = filer.closeStrings();
     filer.close();
     return es;
 }
@@ -203,7 +356,8 @@ Tavo::ErrorStatus PvDbConversionStream::read(KtDbObject *object, unsigned short 
     if (!imp)
         return Tavo::eNullObjectPointer;
     m_data.rewind();
-    PvDwgFSplitStreamFiler filer;
+    m_strings.rewind();
+    PvDbProxyReplayFiler filer;
     (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(m_version),
                           static_cast<KtDb::MaintenanceReleaseVersion>(m_release));
     (void)filer.setDatabase(m_pDatabase);
@@ -211,23 +365,14 @@ Tavo::ErrorStatus PvDbConversionStream::read(KtDbObject *object, unsigned short 
     (void)filer.setController(&m_controller);
     filer.setObjectId(object->objectId());
     filer.readInitData();
+    if (m_version >= kPcFirstStringStreamVersion)
+        filer.openStringsR(&m_strings, m_stringBits);
     pvDbAnnounceObjectClass(&filer, classNumber);
     Tavo::ErrorStatus es = imp->recordInForConvert(&filer);
     pvDbAnnounceObjectClass(&filer, kKtDbNoClassId);
     if (es == Tavo::eOk)
         es = filer.filerStatus();
     return es;
-}
-
-KtDbFilerController *pvDbInputController(KtDbDatabase *db)
-{
-    auto *hook = g_inputControllerHook.load();
-    return hook && db ? hook(db) : nullptr;
-}
-
-void pvDbSetInputControllerHook(KtDbFilerController *(*hook)(KtDbDatabase *))
-{
-    g_inputControllerHook.store(hook);
 }
 
 Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls, int version,

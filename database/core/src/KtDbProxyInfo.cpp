@@ -2,6 +2,7 @@
 
 #include "KtDbProxyInfo.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
@@ -17,8 +18,10 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvDbDwgFilerHelper.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgStream.h"
 #include "PvStreamBuf.h"
@@ -122,6 +125,65 @@ void piAppendBits(KtDbProxyBits &bits, const unsigned char *bytes, std::uint64_t
     bits.bytes.resize((bits.bitCount + 7) / 8);
 }
 
+// Files of this version and later keep an object's texts in a stream of their own.
+constexpr int kPiFirstStringVersion = 26;
+
+// Data recorded in version 26 or later holds its texts apart (the pre-release 26 counts as 27).
+bool piHasStringPart(std::uint32_t format)
+{
+    return (static_cast<int>(format & 0xFFFF) & ~1) >= kPiFirstStringVersion;
+}
+
+bool piBitAt(const KtDbProxyBits &bits, std::uint64_t at)
+{
+    return (bits.bytes[at / 8] >> (7 - at % 8)) & 1;
+}
+
+void piAppendBit(KtDbProxyBits &bits, bool set)
+{
+    if (bits.bitCount / 8 >= bits.bytes.size())
+        bits.bytes.push_back(0);
+    if (set)
+        bits.bytes[bits.bitCount / 8] |= static_cast<unsigned char>(0x80u >> (bits.bitCount % 8));
+    ++bits.bitCount;
+}
+
+// The bits [from, from + count) of source; the caller keeps them inside it.
+KtDbProxyBits piRange(const KtDbProxyBits &source, std::uint64_t from, std::uint64_t count)
+{
+    KtDbProxyBits out;
+    out.bytes.reserve((count + 7) / 8);
+    for (std::uint64_t i = 0; i < count; ++i)
+        piAppendBit(out, piBitAt(source, from + i));
+    return out;
+}
+
+// A raw 16-bit value: its low byte first, each byte from its top bit.
+unsigned int piRawUInt16At(const KtDbProxyBits &bits, std::uint64_t at)
+{
+    unsigned int value = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (piBitAt(bits, at + static_cast<std::uint64_t>(i)))
+            value |= 1u << (i < 8 ? 7 - i : 15 - (i - 8));
+    }
+    return value;
+}
+
+void piAppendRawUInt16(KtDbProxyBits &bits, unsigned int value)
+{
+    for (int i = 0; i < 16; ++i)
+        piAppendBit(bits, (value >> (i < 8 ? 7 - i : 15 - (i - 8))) & 1);
+}
+
+// Drops every bit from count on, clearing the unused bits of the last byte.
+void piTruncate(KtDbProxyBits &bits, std::uint64_t count)
+{
+    bits.bitCount = count;
+    bits.bytes.resize((count + 7) / 8);
+    if (count % 8 != 0)
+        bits.bytes.back() &= static_cast<unsigned char>(0xFF00u >> (count % 8));
+}
+
 Tavo::ErrorStatus piWriteChunks(KtDbDxfFiler *filer, short code, const KtDbProxyBits &bits)
 {
     std::uint64_t remaining = bits.bitCount;
@@ -145,6 +207,13 @@ bool piIsProxyMarker(const wchar_t *name)
     return std::wcscmp(name, L"AcDbProxyEntity") == 0 || std::wcscmp(name, L"AcDbProxyObject") == 0
            || std::wcscmp(name, L"AcDbZombieEntity") == 0
            || std::wcscmp(name, L"AcDbZombieObject") == 0;
+}
+
+KtDbFilerController *piInputController(const KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    KtDwgFileHandle *file = imp ? imp->inputFile() : nullptr;
+    return file ? file->controller() : nullptr;
 }
 
 resbuf *piLastOf(resbuf *chain)
@@ -223,6 +292,57 @@ void KtDbProxyInfo::setDxfItems(resbuf *items)
     if (m_pDxfItems)
         (void)ktutRelRb(m_pDxfItems);
     m_pDxfItems = items;
+}
+
+bool KtDbProxyInfo::extractStrData(KtDbProxyBits &data, KtDbProxyBits &strings)
+{
+    // The trailer is read backwards from the end: a 0 bit (no texts), or a 1 bit after the
+    // length in one raw word, or in two when the word nearer the end has its top bit set.
+    const std::uint64_t end = std::min<std::uint64_t>(data.bitCount, data.bytes.size() * 8);
+    if (end == 0)
+        return false;
+    std::uint64_t p = end - 1;
+    if (!piBitAt(data, p)) {
+        strings.clear();
+        piTruncate(data, p);
+        return true;
+    }
+    if (p < 16)
+        return false;
+    p -= 16;
+    const unsigned int low = piRawUInt16At(data, p);
+    std::uint64_t length = low;
+    if (low & 0x8000) {
+        if (p < 16)
+            return false;
+        p -= 16;
+        length = (low & 0x7FFF) | (std::uint64_t{piRawUInt16At(data, p)} << 15);
+    }
+    if (length > p)
+        return false;
+    strings = piRange(data, p - length, length);
+    piTruncate(data, p - length);
+    return true;
+}
+
+void KtDbProxyInfo::appendStrData(KtDbProxyBits &data, const KtDbProxyBits &strings)
+{
+    piTruncate(data, std::min<std::uint64_t>(data.bitCount, data.bytes.size() * 8));
+    const std::uint64_t length =
+            std::min<std::uint64_t>(strings.bitCount, strings.bytes.size() * 8);
+    if (length == 0) {
+        piAppendBit(data, false);
+        return;
+    }
+    piAppendBits(data, strings.bytes.data(), length);
+    piTruncate(data, data.bitCount);
+    if (length > 0x7FFF) {
+        piAppendRawUInt16(data, static_cast<unsigned int>(length >> 15));
+        piAppendRawUInt16(data, 0x8000u | static_cast<unsigned int>(length & 0x7FFF));
+    } else {
+        piAppendRawUInt16(data, static_cast<unsigned int>(length));
+    }
+    piAppendBit(data, true);
 }
 
 void KtDbProxyInfo::setDrawingFormat(KtDb::KtDbDwgVersion version,
@@ -331,11 +451,9 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     m_data.clear();
     m_stringData.clear();
     m_references.clear();
-    // The stream filers are told apart by their C++ type: they need not be registered as
-    // runtime classes.
-    auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer);
-    if (!stream)
+    if (!PvDbDwgFilerHelper::IsDwgStreamFiler(filer))
         return filer->filerStatus();
+    auto *stream = static_cast<PvDwgStreamFiler *>(filer);
     // The data end came from the record: it may not reach past the bytes there are.
     PvDwgStream *bitStream = stream->stream();
     PvStreamBuf *buffer = bitStream ? bitStream->streamBuf() : nullptr;
@@ -349,7 +467,19 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
 
-    auto *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer);
+    // From version 26 on texts travel apart from the data: in the string stream of a filer
+    // that keeps one, and in older files joined to the data behind a length trailer.
+    PvDbProxyReplayFiler *replay = PvDbProxyReplayFiler::cast(filer);
+    if (version >= kPiFirstStringVersion && replay && replay->hasStringStream()) {
+        replay->readStringBits(m_stringData);
+        if (filer->filerStatus() != Tavo::eOk)
+            return filer->filerStatus();
+    } else if (version >= 22 && version <= 25 && piHasStringPart(m_drawingFormat) && !m_dataIsDxf) {
+        // A damaged trailer leaves the texts in the data, where a later save keeps them.
+        (void)extractStrData(m_data, m_stringData);
+    }
+
+    PvDwgFSplitStreamFiler *split = PvDwgFSplitStreamFiler::cast(filer);
     if (!split)
         return Tavo::eOk;
     PvDwgFileStreamFiler *handles = split->currentHandleFiler();
@@ -420,12 +550,25 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
         if (es != Tavo::eOk)
             return es;
     }
-    if (auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer)) {
+    if (PvDbDwgFilerHelper::IsDwgStreamFiler(filer)) {
+        auto *stream = static_cast<PvDwgStreamFiler *>(filer);
+        // Files before version 26 have no string stream: the texts join the data.
+        KtDbProxyBits joined;
+        const bool join =
+                version < kPiFirstStringVersion && piHasStringPart(m_drawingFormat) && !m_dataIsDxf;
+        if (join) {
+            joined = m_data;
+            appendStrData(joined, m_stringData);
+        }
+        const KtDbProxyBits &data = join ? joined : m_data;
         PvBitFlatMemBuf bits;
-        if (!m_data.bytes.empty())
-            bits.writeBytes(m_data.bytes.data(), static_cast<std::uint32_t>(m_data.bytes.size()));
-        bits.setBitLength(std::min<std::uint64_t>(m_data.bitCount, m_data.bytes.size() * 8));
+        if (!data.bytes.empty())
+            bits.writeBytes(data.bytes.data(), static_cast<std::uint32_t>(data.bytes.size()));
+        bits.setBitLength(std::min<std::uint64_t>(data.bitCount, data.bytes.size() * 8));
         stream->writeEndBits(bits);
+        PvDbProxyReplayFiler *replay = PvDbProxyReplayFiler::cast(filer);
+        if (version >= kPiFirstStringVersion && replay && !m_stringData.empty())
+            replay->writeStringBits(m_stringData);
     }
     for (const Reference &ref : m_references) {
         switch (ref.type) {
@@ -517,7 +660,7 @@ Tavo::ErrorStatus KtDbProxyInfo::dxfOut(KtDbDxfFiler *filer, const KtDbObject *o
         KtDbProxyBits data = m_data;
         const int dataVersion = static_cast<int>(m_drawingFormat & 0xFFFF) & ~1;
         if (version < 27 && dataVersion >= 26)
-            piAppendBits(data, m_stringData.bytes.data(), m_stringData.bitCount);
+            appendStrData(data, m_stringData);
         else if (version >= 27 && !m_stringData.empty()) {
             if (version == 27)
                 es = filer->writeInt32(96, static_cast<int>(m_stringData.bitCount));
@@ -662,6 +805,13 @@ Tavo::ErrorStatus KtDbProxyInfo::dxfIn(KtDbDxfFiler *filer, KtDbObject *owner)
     };
     take(m_data, dataBits);
     take(m_stringData, stringBits);
+    if (status == Tavo::eOk && !m_dataIsDxf && !m_roundTripAttached && m_drawingFormat >= 27
+        && m_stringData.empty()) {
+        int version = 0, release = 0;
+        piFilerVersion(filer, version, release);
+        if (version >= 22 && version <= 25)
+            (void)extractStrData(m_data, m_stringData);
+    }
     if (graphicsBytes >= 0 && static_cast<unsigned long long>(graphicsBytes) < m_dxfGraphics.size())
         m_dxfGraphics.resize(static_cast<size_t>(graphicsBytes));
     if (auto *undead = KtDbUndeadEntity::cast(owner))
@@ -822,12 +972,20 @@ Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,
         found = findRoundTripData();
     }
     (void)fileType;
-    (void)version;
+    if (version <= 21 && m_drawingFormat >= 27 && m_stringData.empty() && !m_dataIsDxf
+        && !extractStrData(m_data, m_stringData)) {
+        // A damaged trailer leaves the texts in the data; the read's audit hears of it.
+        KtDbFilerController *controller = piInputController(owner ? owner->database() : nullptr);
+        if (KtDbAuditInfo *audit = controller ? controller->getAuditInfo() : nullptr) {
+            audit->errorsFound(1);
+            audit->errorsFixed(1);
+        }
+    }
     if (!found)
         return Tavo::eOk;
     // The conversion needs the controller of the database's input filer, which the database
     // keeps only while it reads from a file.
-    KtDbFilerController *controller = pvDbInputController(owner ? owner->database() : nullptr);
+    KtDbFilerController *controller = piInputController(owner ? owner->database() : nullptr);
     if (!controller)
         return Tavo::eNullPtr;
     (void)turnToOriginalObject(owner, controller);

@@ -9,6 +9,7 @@
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
+#include "KtDbGlobals.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbKrxProxyArray.h"
@@ -41,8 +42,8 @@
 #include <string>
 #include <vector>
 
-// An object of an application class: a number and one hard pointer. A number of 13 does not
-// parse, which stands for data its class no longer understands.
+// An object of an application class: a number, a text and one hard pointer. A number of 13
+// does not parse, which stands for data its class no longer understands.
 class PvProxyTestThing : public KtDbObject
 {
     KTRX_DECLARE_CLASS(PvProxyTestThing)
@@ -52,6 +53,11 @@ public:
         Tavo::ErrorStatus es = KtDbObject::dwgInFields(filer);
         if (es == Tavo::eOk)
             es = filer->readInt32(&value);
+        wchar_t *text = nullptr;
+        if (es == Tavo::eOk)
+            es = filer->readString(&text);
+        label = text ? text : L"";
+        delete[] text;
         if (es == Tavo::eOk)
             es = filer->readHardPointerId(&target);
         if (es == Tavo::eOk && value == 13)
@@ -65,11 +71,14 @@ public:
         if (es == Tavo::eOk)
             es = filer->writeInt32(value);
         if (es == Tavo::eOk)
+            es = filer->writeString(label.c_str());
+        if (es == Tavo::eOk)
             es = filer->writeHardPointerId(target);
         return es;
     }
 
     int value = 0;
+    std::wstring label;
     KtDbHardPointerId target;
 };
 
@@ -570,10 +579,26 @@ TEST_F(KtDbProxyInfoTest, TransformRules)
     EXPECT_TRUE(entity->extensionDictionary().isNull());
     record->m_proxyFlags = 0x2;
 
+    // The graphics are rewritten in the form of the version the drawing was read from.
+    static int saveType;
+    saveType = -1;
+    PvDbProxyGraphicsHooks hooks;
+    hooks.transformGraphics = [](std::vector<unsigned char> &, const KtGeMatrix3d &, int type) {
+        saveType = type;
+    };
+    const PvDbProxyGraphicsHooks former = PvDbProxyGraphicsHooks::install(&hooks);
+    entity->setGraphicsData({8, 0, 0, 0, 0, 0, 0, 0});
+    KtDbImpDatabase::of(db.get())->setOriginalFileVersion(KtDb::kDwgAC1014, 0);
+    EXPECT_EQ(db->originalFileVersion(), KtDb::kDwgAC1014);
+
     KtGeMatrix3d move;
     move.entry[0][3] = 5.0;
     EXPECT_EQ(entity->transformBy(move), Tavo::eOk);
+    EXPECT_EQ(saveType, 3);
+    KtDbImpDatabase::of(db.get())->setOriginalFileVersion(KtDb::kDwgAC1024, 0);
     EXPECT_EQ(entity->transformBy(move), Tavo::eOk);
+    EXPECT_EQ(saveType, 7);
+    (void)PvDbProxyGraphicsHooks::install(&former);
     const KtDbObjectId dictId = entity->extensionDictionary();
     EXPECT_EQ(opened->close(), Tavo::eOk);
     KtDbObject *dictObject = nullptr;
@@ -628,6 +653,118 @@ TEST_F(KtDbProxyInfoTest, PlaceholderComesBackAsItsClassWithItsIdentity)
     KtDbHandle after;
     back->getKtDbHandle(after);
     EXPECT_EQ(after, handle);
+}
+
+TEST_F(KtDbProxyInfoTest, TextsOf2010DataTravelApartAndComeBack)
+{
+    const KtDbObjectId owner = addClosed(new KtDbObject);
+    auto *thing = new PvProxyTestThing;
+    thing->value = 7;
+    thing->label = L"caf\u00E9 \U0001F600";
+    KtDbObjectId thingId;
+    ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
+    thing->setOwnerId(owner);
+    PvDbConversionStream stream(db.get(), KtDb::kDwgAC1024, 0);
+    ASSERT_EQ(stream.write(thing), Tavo::eOk);
+    ASSERT_EQ(thing->close(), Tavo::eOk);
+
+    // Read as a placeholder while the class is away: the texts stay apart from the data.
+    auto *undead = new KtDbUndeadObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
+    {
+        UnregisteredThing gone;
+        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
+        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
+    }
+    const KtDbProxyInfo &info = undead->proxyInfo();
+    EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1024);
+    // A BS count of 7 units, then the units.
+    EXPECT_EQ(info.stringData().bitCount, 10u + 7u * 16u);
+    EXPECT_EQ(undead->ownerId(), owner);
+
+    // A 2004 file has no string stream: the texts join the data and split off again.
+    SplitRecord record(db.get(), KtDb::kDwgAC1018, 0);
+    ASSERT_EQ(record.write([&](KtDbDwgFiler *filer) { return info.dwgOut(filer, undead); }),
+              Tavo::eOk);
+    KtDbProxyInfo reread;
+    ASSERT_EQ(record.read(KtDbProxyInfo::kProxyObjectClass,
+                          [&](KtDbDwgFiler *filer) { return reread.dwgIn(filer, undead); }),
+              Tavo::eOk);
+    EXPECT_EQ(reread.drawingFormat(), KtDb::kDwgAC1024);
+    EXPECT_EQ(reread.data().bitCount, info.data().bitCount);
+    EXPECT_EQ(reread.data().bytes, info.data().bytes);
+    EXPECT_EQ(reread.stringData().bitCount, info.stringData().bitCount);
+    EXPECT_EQ(reread.stringData().bytes, info.stringData().bytes);
+    ASSERT_EQ(undead->close(), Tavo::eOk);
+
+    // Replayed in its own format, the class reads its texts back.
+    ASSERT_GT(dict->resurrectClasses(), 0);
+    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
+    KtDbStub *stub = id;
+    auto *back = PvProxyTestThing::cast(stub->object());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, 7);
+    EXPECT_EQ(back->label, L"caf\u00E9 \U0001F600");
+    EXPECT_EQ(back->ownerId(), owner);
+}
+
+TEST(KtDbProxyInfo, StringPartSplitsOffAndJoinsBack)
+{
+    struct Case
+    {
+        const char *name;
+        std::uint64_t stringBits;
+        std::uint64_t trailerBits; // length words and the final bit
+    };
+
+    const Case cases[] = {
+            {"no texts: one 0 bit", 0, 1},
+            {"one length word", 0x7FFF, 17},
+            {"two length words", 0x8000, 33},
+            {"odd length", 37, 17},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbProxyBits data;
+        data.bytes = {0xB5, 0x40};
+        data.bitCount = 11;
+        KtDbProxyBits strings;
+        strings.bytes.assign(static_cast<size_t>((c.stringBits + 7) / 8), 0x5A);
+        strings.bitCount = c.stringBits;
+        if (c.stringBits % 8 != 0)
+            strings.bytes.back() &= static_cast<unsigned char>(0xFF00u >> (c.stringBits % 8));
+        KtDbProxyBits joined = data;
+        KtDbProxyInfo::appendStrData(joined, strings);
+        EXPECT_EQ(joined.bitCount, data.bitCount + c.stringBits + c.trailerBits);
+
+        KtDbProxyBits split;
+        ASSERT_TRUE(KtDbProxyInfo::extractStrData(joined, split));
+        EXPECT_EQ(joined.bitCount, data.bitCount);
+        EXPECT_EQ(joined.bytes, data.bytes);
+        EXPECT_EQ(split.bitCount, strings.bitCount);
+        EXPECT_EQ(split.bytes, strings.bytes);
+    }
+
+    // Two words: the high part first, then 0x8000 with the low 15 bits.
+    KtDbProxyBits empty;
+    KtDbProxyBits strings;
+    strings.bytes.assign(0x1000, 0);
+    strings.bitCount = 0x8000;
+    KtDbProxyInfo::appendStrData(empty, strings);
+    const std::vector<unsigned char> trailer(empty.bytes.end() - 5, empty.bytes.end());
+    EXPECT_EQ(trailer, (std::vector<unsigned char>{0x01, 0x00, 0x00, 0x80, 0x80}));
+
+    // A length reaching before the data's start is refused and changes nothing.
+    KtDbProxyBits damaged;
+    damaged.bytes = {0x40, 0x00, 0x80}; // RS 0x0040, then the 1 bit
+    damaged.bitCount = 17;
+    const KtDbProxyBits before = damaged;
+    KtDbProxyBits none;
+    EXPECT_FALSE(KtDbProxyInfo::extractStrData(damaged, none));
+    EXPECT_EQ(damaged.bytes, before.bytes);
+    EXPECT_EQ(damaged.bitCount, before.bitCount);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(KtDbProxyInfoTest, DataThatNoLongerParsesErasesThePlaceholder)
@@ -806,6 +943,12 @@ TEST_F(KtDbProxyInfoTest, StatisticsPerApplication)
             dict->addClass(600, L"PvOtherThing", L"PV_OTHER", L"PvProxyTests|a test application", 0,
                            false, false, 25, 0, false);
     ASSERT_NE(second, nullptr);
+    // The globals' table starts empty and nothing in the library fills it.
+    KtDbGlobals globals;
+    ASSERT_NE(globals.proxyInfoContainer(), nullptr);
+    EXPECT_EQ(globals.proxyInfoContainer()->length(), 0);
+    EXPECT_EQ(globals.proxyInfoContainer()->find(static_cast<unsigned>(number)), -1);
+
     KtDbKrxProxyArray table;
     EXPECT_EQ(table.find(L"PvProxyTests|a test application"), -1);
     table.append(KtDbKrxProxyInfo::kType1, number, db.get());

@@ -2,6 +2,7 @@
 // prepares the loader and answers the loader's status).
 #include "KtDbDatabase.h"
 #include "KtDbFilerController.h"
+#include "KtDbImpDatabase.h"
 #include "KtDwgFileHandle.h"
 
 #include <memory>
@@ -13,6 +14,8 @@ Tavo::ErrorStatus KtDbDatabase::readDwgFile(const wchar_t *path, int shareMode,
     // The opening status is not looked at: a handle that did not open is not ready to read,
     // which the read reports.
     (void)handle->prepareDwgReading(path, shareMode, allowCodePageConversion, password);
+    if (const KtDbFilerController *controller = handle->controller())
+        m_pImpl->setOriginalFileVersion(controller->dwgVersion(), controller->maintenanceRelease());
     return readDwgFile(handle.get(), nullptr, true, allowCodePageConversion, password);
 }
 

@@ -2,8 +2,12 @@
 #include "PvDbDwgClasses.h"
 
 #include "KtDbDwgFiler.h"
+#include "KtDbProxyConversion.h"
 #include "KtRxClass.h"
+#include "PvDbAuxDwgFiler.h"
+#include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileLoader.h"
+#include "PvDwgFileStreamFiler.h"
 #include "PvDwgFileWriter.h"
 #include "PvDwgR12Loader.h"
 #include "PvDwgR18FileLoader.h"
@@ -12,6 +16,7 @@
 #include "PvDwgR21FileWriter.h"
 #include "PvDwgR24FileLoader.h"
 #include "PvDwgR24FileWriter.h"
+#include "PvDwgStreamFiler.h"
 
 #include "IPvFileFactory.h"
 
@@ -19,6 +24,11 @@ void ktdbRxInitDwgClasses()
 {
     // Parents come before their children; the tree is linked once at the end.
     KtDbDwgFiler::rxInit();
+    PvDbAuxDwgFiler::rxInit();
+    PvDwgStreamFiler::rxInit();
+    PvDwgFileStreamFiler::rxInit();
+    PvDwgFSplitStreamFiler::rxInit();
+    PvDbProxyReplayFiler::rxInit();
     KtDbFilerController::rxInit();
     PvDwgFileController::rxInit();
     PvDwgInController::rxInit();

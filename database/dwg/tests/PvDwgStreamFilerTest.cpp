@@ -9,6 +9,7 @@
 #include "KtRxClass.h"
 #include "KtString.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDbTestHost.h"
@@ -275,13 +276,9 @@ TEST(PvDwgStreamFiler, TextsReadBackThroughTheDrawingCodePage)
 
 TEST(PvDwgStreamFiler, OnlyStreamFilersCountAsSuch)
 {
+    // The library's registration of the DWG classes covers the stream filers.
     pvDbTestStartRuntime();
-    KtDbDwgFiler::rxInit();
-    PvDbAuxDwgFiler::rxInit();
-    PvDwgStreamFiler::rxInit();
-    PvDwgFileStreamFiler::rxInit();
-    PvDwgFSplitStreamFiler::rxInit();
-    ktrxBuildClassHierarchy();
+    ktdbRxInitDwgClasses();
     PvDwgFSplitStreamFiler split;
     PvDwgStreamFiler stream;
     PvDbMemoryTestFiler memory;
