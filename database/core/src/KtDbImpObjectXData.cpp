@@ -7,6 +7,9 @@
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbReactorCollection.h"
+#include "KtDbRegAppTableRecord.h"
+#include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
 #include "KtDbXData.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXDataIteratorImp.h"
@@ -317,6 +320,27 @@ Tavo::ErrorStatus KtDbImpObject::setExtensionDictionary(KtDbObjectId id)
 
 namespace {
 
+// Makes a record called name at the id's stub, which has no object, and adds it to the
+// application table.
+void xoBindRegApp(KtDbDatabase *db, const KtDbObjectId &id, const KtString &name)
+{
+    KtDbSymbolTable *table = nullptr;
+    if (db->getRegAppTable(table, KtDb::kForWrite) != Tavo::eOk || !table)
+        return;
+    auto *record = new KtDbRegAppTableRecord;
+    KtDbObjectId bound;
+    if (record->setName(name.kwszPtr()) != Tavo::eOk
+        || db->addKtDbObjectAtKtDbHandle(&bound, record, id.handle()) != Tavo::eOk) {
+        delete record;
+        (void)table->close();
+        return;
+    }
+    record->setOwnerId(table->objectId());
+    (void)table->add(record);
+    (void)record->close();
+    (void)table->close();
+}
+
 // Gives the block at offset an application record. Blocks headed by ids get their erased record
 // back, or else the record of their name (made when missing) in place of the id; blocks headed
 // by names get their record made, or go when they have no name. True when the blocks changed.
@@ -346,10 +370,19 @@ bool xoFixRegApp(KtDbDatabase *db, KtDbXData &xdata, int offset, KtDbXData::Item
         }
     }
     const KtString recordName = name.isEmpty() ? ktdbAuditGenName(appId) : name;
-    KtDbObjectId recordId;
-    if (recordName.isEmpty() || names.addRegApp(db, recordName.kwszPtr(), recordId) != Tavo::eOk
-        || recordId.isNull())
+    if (recordName.isEmpty())
         return false;
+    KtDbObjectId recordId = names.regAppId(db, recordName.kwszPtr());
+    if (recordId.isNull()) {
+        KtDbStub *stub = appId;
+        if (stub && !appId.isErased() && !stub->object()) {
+            // The id stands for no object: the record made takes its place.
+            xoBindRegApp(db, appId, recordName);
+            return false;
+        }
+        if (names.addRegApp(db, recordName.kwszPtr(), recordId) != Tavo::eOk || recordId.isNull())
+            return false;
+    }
     KtDbXData::Item moved;
     moved.appId = recordId;
     moved.length = item.length;

@@ -14,6 +14,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXDataIteratorImp.h"
+#include "KtDbXDataNames.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
@@ -675,6 +676,37 @@ TEST_F(XDataObjects, AuditUnerasesTheApplicationRecordOfIdHeadedBlocks)
     EXPECT_FALSE(appId.isErased());
     ASSERT_TRUE(xdata->find(L"PVAPP", item));
     EXPECT_EQ(item.appId, appId) << "the block keeps its record";
+    XdtAudit clean;
+    EXPECT_EQ(object->auditXData(&clean), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(XDataObjects, AuditBindsARecordToAnApplicationIdWithoutObject)
+{
+    KtDbObject *object = added();
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1070, short(1), RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    // The block's id becomes one whose handle names nothing yet.
+    KtDbObjectId ghost;
+    ASSERT_EQ(db->getKtDbObjectId(ghost, true, KtDbHandle(0x7777)), Tavo::eOk);
+    KtDbXData *xdata = KtDbSystemInternals::getImpObject(object)->getXDataPtr();
+    KtDbXData::Item item;
+    ASSERT_TRUE(xdata->find(L"PVAPP", item));
+    KtDbXData::Item moved;
+    moved.appId = ghost;
+    moved.length = item.length;
+    moved.data = item.data;
+    int at = xdata->find(L"PVAPP");
+    ASSERT_EQ(xdata->setNextItem(at, moved, db), Tavo::eOk);
+
+    XdtAudit fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(object->auditXData(&fixing), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fixing.values, std::vector<std::wstring>{L"XData item RegApp \"(7777)\""});
+    const KtString made = KtDbXData::Item::getRegAppName(ghost);
+    EXPECT_FALSE(made.isEmpty()) << "a record stands at the id";
+    EXPECT_EQ(KtDbXDataNames::current().regAppId(db, made.kwszPtr()), ghost);
     XdtAudit clean;
     EXPECT_EQ(object->auditXData(&clean), Tavo::eOk);
     EXPECT_EQ(object->close(), Tavo::eOk);
