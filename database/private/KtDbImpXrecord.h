@@ -88,6 +88,9 @@ public:
     ~KtDbImpXrecord() override;
 
     Tavo::ErrorStatus subClose() override;
+    /// The common audit, then the merge style and whether the items read as a chain; damaged
+    /// items are all removed when fixing.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;

@@ -8,6 +8,9 @@ class KtDbObject;
 
 /// The audit's side of one audit run: whether to fix, where findings go, and their counts. The
 /// base counts what it is told and prints nothing; an audit run derives its own.
+///
+/// Every object audit answers eInvalidInput for a null audit record and then neither examines
+/// nor changes anything.
 class PVDATABASE_EXPORT KtDbAuditInfo
 {
 public:
@@ -16,10 +19,18 @@ public:
 
     /// Whether errors found are to be fixed.
     virtual bool fixErrors() const;
-    /// One finding for object: the value found, its validation and the value it gets.
+    /// One finding for object: the value found, its validation and the value it gets. The line
+    /// starts with the object's class and handle: the base passes them as the name to the named
+    /// form.
     virtual void printError(const KtDbObject *object, const wchar_t *value,
                             const wchar_t *validation, const wchar_t *defaultValue);
+    /// One finding for the item called name: the value found, its validation and the value it
+    /// gets. The base prints nothing.
+    virtual void printError(const wchar_t *name, const wchar_t *value, const wchar_t *validation,
+                            const wchar_t *defaultValue);
+    /// Adds count to the errors found.
     virtual void errorsFound(int count);
+    /// Adds count to the errors fixed.
     virtual void errorsFixed(int count);
 
     void setFixErrors(bool fix) { m_fixErrors = fix; }

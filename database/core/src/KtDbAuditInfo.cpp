@@ -1,6 +1,9 @@
 // The counting base of audit runs.
 #include "KtDbAuditInfo.h"
 
+#include "KtDbFunctions.h"
+#include "KtString.h"
+
 KtDbAuditInfo::~KtDbAuditInfo() = default;
 
 bool KtDbAuditInfo::fixErrors() const
@@ -8,8 +11,14 @@ bool KtDbAuditInfo::fixErrors() const
     return m_fixErrors;
 }
 
-void KtDbAuditInfo::printError(const KtDbObject *, const wchar_t *, const wchar_t *,
-                               const wchar_t *)
+void KtDbAuditInfo::printError(const KtDbObject *object, const wchar_t *value,
+                               const wchar_t *validation, const wchar_t *defaultValue)
+{
+    const KtString name = ktdbGetObjectHName(object);
+    printError(name.kwszPtr(), value, validation, defaultValue);
+}
+
+void KtDbAuditInfo::printError(const wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *)
 {}
 
 void KtDbAuditInfo::errorsFound(int count)

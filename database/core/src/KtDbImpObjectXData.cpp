@@ -7,6 +7,9 @@
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbReactorCollection.h"
+#include "KtDbRegAppTableRecord.h"
+#include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
 #include "KtDbXData.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXDataIteratorImp.h"
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -316,6 +320,77 @@ Tavo::ErrorStatus KtDbImpObject::setExtensionDictionary(KtDbObjectId id)
 
 namespace {
 
+// Makes a record called name at the id's stub, which has no object, and adds it to the
+// application table.
+void xoBindRegApp(KtDbDatabase *db, const KtDbObjectId &id, const KtString &name)
+{
+    KtDbSymbolTable *table = nullptr;
+    if (db->getRegAppTable(table, KtDb::kForWrite) != Tavo::eOk || !table)
+        return;
+    auto *record = new KtDbRegAppTableRecord;
+    KtDbObjectId bound;
+    if (record->setName(name.kwszPtr()) != Tavo::eOk
+        || db->addKtDbObjectAtKtDbHandle(&bound, record, id.handle()) != Tavo::eOk) {
+        delete record;
+        (void)table->close();
+        return;
+    }
+    record->setOwnerId(table->objectId());
+    (void)table->add(record);
+    (void)record->close();
+    (void)table->close();
+}
+
+// Gives the block at offset an application record. Blocks headed by ids get their erased record
+// back, or else the record of their name (made when missing) in place of the id; blocks headed
+// by names get their record made, or go when they have no name. True when the blocks changed.
+bool xoFixRegApp(KtDbDatabase *db, KtDbXData &xdata, int offset, KtDbXData::Item &item,
+                 const KtString &name)
+{
+    const KtDbXDataNames &names = KtDbXDataNames::current();
+    const KtDbObjectId appId = item.appId;
+    if (!xdata.getAppAsIdFlag()) {
+        if (name.isEmpty()) {
+            KtDbXData::Item none;
+            none.appName = item.appName;
+            int at = offset;
+            return xdata.setNextItem(at, none, nullptr) == Tavo::eOk;
+        }
+        KtDbObjectId added;
+        (void)names.addRegApp(db, name.kwszPtr(), added);
+        return false;
+    }
+    if (!appId.isNull() && appId.isErased()) {
+        KtDbObject *record = nullptr;
+        if (ktdbOpenKtDbObject(record, appId, KtDb::kForWrite, true) == Tavo::eOk) {
+            const bool revived = record->erase(false) == Tavo::eOk;
+            (void)record->close();
+            if (revived && !KtDbXData::Item::getRegAppName(appId).isEmpty())
+                return false;
+        }
+    }
+    const KtString recordName = name.isEmpty() ? ktdbAuditGenName(appId) : name;
+    if (recordName.isEmpty())
+        return false;
+    KtDbObjectId recordId = names.regAppId(db, recordName.kwszPtr());
+    if (recordId.isNull()) {
+        KtDbStub *stub = appId;
+        if (stub && !appId.isErased() && !stub->object()) {
+            // The id stands for no object: the record made takes its place.
+            xoBindRegApp(db, appId, recordName);
+            return false;
+        }
+        if (names.addRegApp(db, recordName.kwszPtr(), recordId) != Tavo::eOk || recordId.isNull())
+            return false;
+    }
+    KtDbXData::Item moved;
+    moved.appId = recordId;
+    moved.length = item.length;
+    moved.data = item.data;
+    int at = offset;
+    return xdata.setNextItem(at, moved, db) == Tavo::eOk;
+}
+
 Tavo::ErrorStatus xoAuditResult(KtDbAuditInfo *info, int errors)
 {
     if (errors == 0)
@@ -388,10 +463,12 @@ Tavo::ErrorStatus KtDbImpObject::audit(KtDbAuditInfo *info)
 
 Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
 {
+    if (!info)
+        return Tavo::eInvalidInput;
     KtDbXData *xdata = getXDataPtr();
     KtDbDatabase *db = database();
     const KtDbXDataNames &names = KtDbXDataNames::current();
-    if (!info || !xdata || xdata->isEmpty() || !db || !names.hasRegAppTable(db))
+    if (!xdata || xdata->isEmpty() || !db || !names.hasRegAppTable(db))
         return Tavo::eOk;
     const bool fix = info->fixErrors();
     int errors = 0;
@@ -401,7 +478,9 @@ Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
         const int at = offset;
         if (!xdata->nextItem(offset, item))
             break;
-        KtDbXDataIterator *items = item.getReadIterator(false);
+        std::unique_ptr<KtDbXDataIterator> items(item.getReadIterator(false));
+        if (!items)
+            break;
         // Points far out of range.
         for (; !items->atEndOfApp(); items->next()) {
             if (KtDbDxfCode::_getType(items->curRestype()) != KtDbDxfCode::kPoint)
@@ -421,26 +500,42 @@ Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
                 items->setPoint3d(items->curRestype(), p);
             }
         }
-        const bool damaged = items->status() != Tavo::eOk;
-        delete items;
         // The application must have its record.
         const KtString name = item.name();
         const KtDbObjectId appId = item.getAppId(db);
-        if (appId.isNull() || name.isEmpty()) {
+        if (appId.isNull() || appId.isErased() || name.isEmpty()) {
             KtString value;
             value.format(L"XData item RegApp \"%ls\"",
                          (appId.isNull() ? name : ktdbGetObjectHNameI(appId)).kwszPtr());
             info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Created");
             ++errors;
-            if (fix && !name.isEmpty()) {
-                KtDbObjectId added;
-                (void)names.addRegApp(db, name.kwszPtr(), added);
+            if (fix) {
+                (void)assertWriteEnabled(true, true);
+                if (xoFixRegApp(db, *xdata, at, item, name)) {
+                    // The block was rewritten or removed: audit what stands there now.
+                    setStateBits(kXDataModified);
+                    offset = at;
+                    continue;
+                }
             }
         }
-        // Items whose codes have no type cannot be walked: the application's data goes.
+        // Every code must have a type; the first that has none ends the walk of this block.
+        int badCode = 0;
+        bool damaged = false;
+        items.reset(item.getReadIterator(false));
+        for (; !items->atEndOfApp(); items->next()) {
+            const int code = items->curRestype();
+            if (KtDbDxfCode::_getType(code) == KtDbDxfCode::kInvalid) {
+                badCode = code;
+                damaged = true;
+                break;
+            }
+            badCode = code;
+        }
+        damaged = damaged || items->status() != Tavo::eOk;
         if (damaged) {
             KtString value;
-            value.format(L"XData contains invalid groupcode %d", 0);
+            value.format(L"XData contains invalid groupcode %d", badCode);
             info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Removed");
             ++errors;
             if (fix) {
@@ -452,6 +547,30 @@ Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
                 int removeAt = at;
                 (void)xdata->setNextItem(removeAt, none, nullptr);
                 offset = at;
+            }
+            continue;
+        }
+        // Handles must name objects of the database.
+        items.reset(item.getReadIterator(false));
+        for (; !items->atEndOfApp(); items->next()) {
+            if (KtDbDxfCode::_getType(items->curRestype()) != KtDbDxfCode::kHandleText)
+                continue;
+            const KtDbHandle handle = items->getHandle();
+            if (handle.isNull())
+                continue;
+            // An object open elsewhere is still there: only a missing or erased one is bad.
+            KtDbObjectId target;
+            if (db->getKtDbObjectId(target, false, handle) == Tavo::eOk && target.isValid()
+                && !target.isErased())
+                continue;
+            KtString value;
+            value.format(L"XData handle %ls", ktdbGetHandleName(handle).kwszPtr());
+            info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Set to Null");
+            ++errors;
+            if (fix) {
+                (void)assertWriteEnabled(true, true);
+                setStateBits(kXDataModified);
+                items->setHandle(items->curRestype(), KtDbHandle());
             }
         }
     }

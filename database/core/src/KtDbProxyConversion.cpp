@@ -2,10 +2,13 @@
 
 #include "KtDbProxyConversion.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
+#include "KtDbFilerController.h"
+#include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbProxyEntity.h"
@@ -409,6 +412,15 @@ Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls
         (void)created->handOverTo(placeholder, true, true);
     (void)created->clearExtensionDictionary();
     delete created;
+    if (KtDbAuditInfo *audit = controller ? controller->getAuditInfo() : nullptr) {
+        audit->printError(
+                placeholder,
+                ktdbFormatErrMessage(L"Can't restore %ls from Proxy", cls->name()).kwszPtr(),
+                L"Invalid", L"Removed");
+        audit->errorsFound(1);
+        if (audit->fixErrors())
+            audit->errorsFixed(1);
+    }
     if (KtDbStub *stub = id)
         stub->erasePermanently();
     return Tavo::eObjectToBeDeleted;

@@ -2,6 +2,7 @@
 // and the conversion of placeholders back into objects of their class.
 #include "KtDbProxyInfo.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -767,6 +768,25 @@ TEST(KtDbProxyInfo, StringPartSplitsOffAndJoinsBack)
     EXPECT_TRUE(none.empty());
 }
 
+namespace {
+
+// An audit record that keeps the lines it is given.
+class ProxyAuditInfo : public KtDbAuditInfo
+{
+public:
+    using KtDbAuditInfo::printError;
+
+    void printError(const wchar_t *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *defaultValue) override
+    {
+        lines.push_back({value, validation, defaultValue});
+    }
+
+    std::vector<std::vector<std::wstring>> lines;
+};
+
+} // namespace
+
 TEST_F(KtDbProxyInfoTest, DataThatNoLongerParsesErasesThePlaceholder)
 {
     auto *thing = new PvProxyTestThing;
@@ -786,9 +806,21 @@ TEST_F(KtDbProxyInfoTest, DataThatNoLongerParsesErasesThePlaceholder)
     ASSERT_NE(undead, nullptr);
     KtDbObject *opened = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
-    EXPECT_EQ(undead->proxyInfo().turnToOriginalObject(undead, nullptr), Tavo::eObjectToBeDeleted);
+    // The reading filer's audit record hears of it.
+    ProxyAuditInfo audit;
+    audit.setFixErrors(true);
+    KtDbFilerController controller;
+    controller.setAuditInfo(&audit);
+    EXPECT_EQ(undead->proxyInfo().turnToOriginalObject(undead, &controller),
+              Tavo::eObjectToBeDeleted);
     EXPECT_EQ(undead->objectId(), id);
     EXPECT_TRUE(stub->isSet(KtDbStub::kErased));
+    const std::wstring what =
+            L"Can't restore " + std::wstring(PvProxyTestThing::desc()->name()) + L" from Proxy";
+    EXPECT_EQ(audit.lines,
+              (std::vector<std::vector<std::wstring>>{{what, L"Invalid", L"Removed"}}));
+    EXPECT_EQ(audit.numErrors(), 1);
+    EXPECT_EQ(audit.numFixes(), 1);
     (void)opened->close();
 }
 

@@ -1,12 +1,12 @@
 // Dictionaries: DWG and DXF fields, audit and the entry iterator.
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpDictionary.h"
 #include "KtRxClass.h"
-#include "PvDbAuditHooks.h"
 #include "TavoResBuf.h"
 
 #include <cwchar>
@@ -245,13 +245,9 @@ Tavo::ErrorStatus KtDbImpDictionary::dxfInFields(KtDbDxfFiler *filer)
 Tavo::ErrorStatus KtDbImpDictionary::audit(KtDbAuditInfo *auditInfo)
 {
     Tavo::ErrorStatus common = KtDbImpObject::audit(auditInfo);
-    if (common == Tavo::eUnrecoverableErrors)
+    if (!auditInfo || common == Tavo::eUnrecoverableErrors)
         return common;
-    // The common audit is not in place everywhere yet; its absence finds nothing.
-    if (common == Tavo::eNotImplementedYet)
-        common = Tavo::eOk;
-    PvDbAuditHooks *hooks = PvDbAuditHooks::current();
-    const bool fixing = hooks && hooks->fixErrors(auditInfo);
+    const bool fixing = auditInfo->fixErrors();
     int errors = 0;
 
     auto write = [this](auto &&change) {
@@ -265,13 +261,12 @@ Tavo::ErrorStatus KtDbImpDictionary::audit(KtDbAuditInfo *auditInfo)
 
     if (static_cast<std::uint32_t>(m_mergeStyle) > 5) {
         ++errors;
-        if (hooks)
-            hooks->printError(auditInfo, facade(),
-                              ktdbFormatErrMessage(L"Duplicate record cloning (merge) flag (%d)",
-                                                   m_mergeStyle)
-                                      .kwszPtr(),
-                              ktdbFormatErrMessage(L"Not %d..%d", 0, 5).kwszPtr(), L"",
-                              ktdbFormatErrMessage(L"Set to %d", 1).kwszPtr());
+        auditInfo->printError(
+                facade(),
+                ktdbFormatErrMessage(L"Duplicate record cloning (merge) flag (%d)", m_mergeStyle)
+                        .kwszPtr(),
+                ktdbFormatErrMessage(L"Not %d..%d", 0, 5).kwszPtr(),
+                ktdbFormatErrMessage(L"Set to %d", 1).kwszPtr());
         if (fixing)
             write([this] { m_mergeStyle = 1; });
     }
@@ -291,29 +286,26 @@ Tavo::ErrorStatus KtDbImpDictionary::audit(KtDbAuditInfo *auditInfo)
         if (!m_entries.has(id))
             continue;
         ++errors;
-        if (hooks) {
-            KtDbObject *object = nullptr;
-            KtString name;
-            if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, false) == Tavo::eOk) {
-                name = ktdbGetObjectHName(object);
-                (void)object->close();
-            } else {
-                name = ktdbGetObjectHNameI(id);
-            }
-            hooks->printError(auditInfo, facade(),
-                              ktdbFormatErrMessage(L"Entry object %ls", name.kwszPtr()).kwszPtr(),
-                              L"Invalid", L"", L"Removed");
+        KtDbObject *object = nullptr;
+        KtString name;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, false) == Tavo::eOk) {
+            name = ktdbGetObjectHName(object);
+            (void)object->close();
+        } else {
+            name = ktdbGetObjectHNameI(id);
         }
+        auditInfo->printError(facade(),
+                              ktdbFormatErrMessage(L"Entry object %ls", name.kwszPtr()).kwszPtr(),
+                              L"Invalid", L"Removed");
         if (fixing)
             write([this, id] { (void)m_entries.removeAt(id); });
     }
     if (errors == 0)
         return common;
-    if (hooks)
-        hooks->errorsFound(auditInfo, errors);
+    auditInfo->errorsFound(errors);
     if (!fixing)
-        return Tavo::eLeftErrorsUnfixed;
-    hooks->errorsFixed(auditInfo, errors);
+        return common > Tavo::eLeftErrorsUnfixed ? common : Tavo::eLeftErrorsUnfixed;
+    auditInfo->errorsFixed(errors);
     return common > Tavo::eFixedAllErrors ? common : Tavo::eFixedAllErrors;
 }
 
@@ -386,24 +378,4 @@ void KtDbDictionaryIteratorImp::detachOwnerDict(const KtDbImpDictionary *diction
 {
     if (m_pDictionary == dictionary)
         m_pDictionary = nullptr;
-}
-
-// Audit hooks.
-
-namespace {
-PvDbAuditHooks *g_pDictAuditHooks = nullptr;
-} // namespace
-
-PvDbAuditHooks::~PvDbAuditHooks() = default;
-
-PvDbAuditHooks *PvDbAuditHooks::current()
-{
-    return g_pDictAuditHooks;
-}
-
-PvDbAuditHooks *PvDbAuditHooks::install(PvDbAuditHooks *hooks)
-{
-    PvDbAuditHooks *former = g_pDictAuditHooks;
-    g_pDictAuditHooks = hooks;
-    return former;
 }

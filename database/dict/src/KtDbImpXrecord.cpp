@@ -2,6 +2,7 @@
 
 #include "KtDbImpXrecord.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -10,11 +11,13 @@
 #include "KtDbDxfCode.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFilerController.h"
+#include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
+#include "TavoErrorStatusText.h"
 #include "TavoResBuf.h"
 
 #include <algorithm>
@@ -535,6 +538,66 @@ Tavo::ErrorStatus KtDbImpXrecord::subClose()
         (void)it->stepItem();
     }
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpXrecord::audit(KtDbAuditInfo *auditInfo)
+{
+    Tavo::ErrorStatus common = KtDbImpObject::audit(auditInfo);
+    if (!auditInfo || common == Tavo::eUnrecoverableErrors)
+        return common;
+    if (common < Tavo::eOk)
+        common = Tavo::eOk;
+    const bool fixing = auditInfo->fixErrors();
+    int errors = 0;
+
+    auto write = [this](auto &&change) {
+        const bool open = isWriteEnabled();
+        if (!open && facade()->upgradeOpen() != Tavo::eOk)
+            return;
+        change();
+        if (!open)
+            (void)facade()->downgradeOpen();
+    };
+
+    if (mergeStyle() > 5) {
+        ++errors;
+        auditInfo->printError(
+                facade(),
+                ktdbFormatErrMessage(L"Duplicate record cloning (merge) flag (%d)", mergeStyle())
+                        .kwszPtr(),
+                ktdbFormatErrMessage(L"Not %d..%d", 0, 5).kwszPtr(),
+                ktdbFormatErrMessage(L"Set to %d", 1).kwszPtr());
+        if (fixing)
+            write([this] { setMergeStyle(1); });
+    }
+
+    resbuf *chain = nullptr;
+    const Tavo::ErrorStatus es = rbChain(&chain, database());
+    ktutRelRb(chain);
+    if (es != Tavo::eOk) {
+        ++errors;
+        const wchar_t *what = L"XRecord contains invalid groupcode";
+        if (es != Tavo::eUndefinedDxfGroupCode) {
+            const int code = static_cast<int>(es);
+            what = code >= 0 && code < kTavoErrorDescCount && gTavoErrorDesc[code]
+                           ? gTavoErrorDesc[code]
+                           : gUnknownErrorStatus;
+        }
+        auditInfo->printError(facade(), what, L"Invalid", L"Removed");
+        if (fixing)
+            write([this] {
+                (void)assertWriteEnabled(true, true);
+                m_items.setLogicalLength(0);
+            });
+    }
+
+    if (errors == 0)
+        return common;
+    auditInfo->errorsFound(errors);
+    if (!fixing)
+        return common > Tavo::eLeftErrorsUnfixed ? common : Tavo::eLeftErrorsUnfixed;
+    auditInfo->errorsFixed(errors);
+    return common > Tavo::eFixedAllErrors ? common : Tavo::eFixedAllErrors;
 }
 
 int KtDbImpXrecord::mergeStyle() const

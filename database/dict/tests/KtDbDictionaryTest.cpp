@@ -13,7 +13,6 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
-#include "PvDbAuditHooks.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDwgStreamFiler.h"
 #include "PvFlatMemBuf.h"
@@ -91,25 +90,19 @@ struct DictDxfObjects
     }
 };
 
-// Audit hooks that count and keep the printed errors.
-struct RecordingAuditHooks : PvDbAuditHooks
+// An audit record that keeps the values of the printed errors.
+class RecordingAuditInfo : public KtDbAuditInfo
 {
-    bool fix = false;
-    int found = 0;
-    int fixed = 0;
-    std::vector<std::wstring> names;
+public:
+    using KtDbAuditInfo::printError;
 
-    bool fixErrors(const KtDbAuditInfo *) override { return fix; }
-
-    void printError(KtDbAuditInfo *, const KtDbObject *, const wchar_t *name, const wchar_t *,
-                    const wchar_t *, const wchar_t *) override
+    void printError(const wchar_t *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *defaultValue) override
     {
-        names.emplace_back(name);
+        lines.push_back({value, validation, defaultValue});
     }
 
-    void errorsFound(KtDbAuditInfo *, int count) override { found += count; }
-
-    void errorsFixed(KtDbAuditInfo *, int count) override { fixed += count; }
+    std::vector<std::vector<std::wstring>> lines;
 };
 
 std::vector<std::wstring> keysOf(const KtDbDictionary *dict)
@@ -356,19 +349,19 @@ TEST_F(KtDbDictionaryTest, IteratorsOutlivingTheirDictionaryAreDetached)
 
 TEST_F(KtDbDictionaryTest, AuditReportsABadMergeStyleAndEntriesThatDoNotOpen)
 {
-    RecordingAuditHooks hooks;
-    KtDbAuditInfo auditInfo;
-    PvDbAuditHooks *former = PvDbAuditHooks::install(&hooks);
+    RecordingAuditInfo auditInfo;
     dict->setMergeStyle(7);
     EXPECT_EQ(dict->audit(&auditInfo), Tavo::eLeftErrorsUnfixed);
-    EXPECT_EQ(hooks.found, 1);
-    ASSERT_EQ(hooks.names.size(), 1u);
-    EXPECT_EQ(hooks.names[0], L"Duplicate record cloning (merge) flag (7)");
+    EXPECT_EQ(auditInfo.numErrors(), 1);
+    ASSERT_EQ(auditInfo.lines.size(), 1u);
+    EXPECT_EQ(auditInfo.lines[0],
+              (std::vector<std::wstring>{L"Duplicate record cloning (merge) flag (7)", L"Not 0..5",
+                                         L"Set to 1"}));
     EXPECT_EQ(dict->mergeStyle(), 7);
 
-    hooks.fix = true;
+    auditInfo.setFixErrors(true);
     EXPECT_EQ(dict->audit(&auditInfo), Tavo::eFixedAllErrors);
-    EXPECT_EQ(hooks.fixed, 1);
+    EXPECT_EQ(auditInfo.numFixes(), 1);
     EXPECT_EQ(dict->mergeStyle(), 1);
     EXPECT_EQ(dict->audit(&auditInfo), Tavo::eOk);
 
@@ -380,12 +373,18 @@ TEST_F(KtDbDictionaryTest, AuditReportsABadMergeStyleAndEntriesThatDoNotOpen)
     EXPECT_EQ(object->erase(), Tavo::eOk);
     EXPECT_EQ(object->close(), Tavo::eOk);
     ASSERT_TRUE(dict->has(L"a"));
-    hooks.names.clear();
+    auditInfo.lines.clear();
     EXPECT_EQ(dict->audit(&auditInfo), Tavo::eFixedAllErrors);
-    ASSERT_EQ(hooks.names.size(), 1u);
-    EXPECT_EQ(hooks.names[0].rfind(L"Entry object ", 0), 0u);
+    ASSERT_EQ(auditInfo.lines.size(), 1u);
+    EXPECT_EQ(auditInfo.lines[0][0].rfind(L"Entry object ", 0), 0u);
+    EXPECT_EQ(auditInfo.lines[0][1], L"Invalid");
+    EXPECT_EQ(auditInfo.lines[0][2], L"Removed");
     EXPECT_FALSE(dict->has(L"a"));
-    PvDbAuditHooks::install(former);
+
+    // Without audit record nothing is examined.
+    dict->setMergeStyle(9);
+    EXPECT_EQ(dict->audit(nullptr), Tavo::eInvalidInput);
+    EXPECT_EQ(dict->mergeStyle(), 9);
 }
 
 TEST_F(KtDbDictionaryTest, DwgFieldsRoundTripThroughTheMemoryAndStreamFilers)

@@ -6,6 +6,7 @@
 #include "KtDbDwgFilerBase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
@@ -13,6 +14,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXDataIteratorImp.h"
+#include "KtDbXDataNames.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -528,6 +531,8 @@ namespace {
 class XdtAudit : public KtDbAuditInfo
 {
 public:
+    using KtDbAuditInfo::printError;
+
     void printError(const KtDbObject *, const wchar_t *value, const wchar_t *,
                     const wchar_t *) override
     {
@@ -582,6 +587,128 @@ TEST_F(XDataObjects, AuditSetsFarPointsToZero)
     EXPECT_EQ(back->rbnext->resval.rpoint[1], 2.0);
     EXPECT_EQ(back->rbnext->resval.rpoint[2], 0.0);
     (void)ktutRelRb(back);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(XDataObjects, AuditRemovesBlocksWithCodesOfNoTypeNamingTheCode)
+{
+    KtDbObject *object = added();
+    resbuf *list =
+            ktutBuildList(1001, L"ACAD", 1070, short(7), 1001, L"PVAPP", 1070, short(8), RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    // The code byte of PVAPP's item becomes 1006, which has no value type.
+    KtDbXData *xdata = KtDbSystemInternals::getImpObject(object)->getXDataPtr();
+    KtDbXData::Item item;
+    ASSERT_TRUE(xdata->find(L"PVAPP", item));
+    std::unique_ptr<KtDbXDataIterator> items(item.getReadIterator(false));
+    auto &bytes = const_cast<KtArray<unsigned char> &>(xdata->getBinaryData());
+    bytes[static_cast<int>(items->position())] = 6;
+    items.reset();
+
+    XdtAudit report;
+    EXPECT_EQ(object->auditXData(&report), Tavo::eLeftErrorsUnfixed);
+    EXPECT_EQ(report.values, std::vector<std::wstring>{L"XData contains invalid groupcode 1006"});
+    XdtAudit fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(object->auditXData(&fixing), Tavo::eFixedAllErrors);
+    resbuf *all = object->xData(nullptr);
+    EXPECT_EQ(xdtCodes(all), "1001:ACAD 1070");
+    (void)ktutRelRb(all);
+    XdtAudit clean;
+    EXPECT_EQ(object->auditXData(&clean), Tavo::eOk);
+    EXPECT_EQ(object->auditXData(nullptr), Tavo::eInvalidInput);
+    EXPECT_EQ(object->audit(nullptr), Tavo::eInvalidInput);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(XDataObjects, AuditNullsHandlesOfNoObject)
+{
+    KtDbObject *object = added();
+    const std::wstring own = ktdbGetHandleName(object->objectId().handle()).kwszPtr();
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1005, own.c_str(), 1005, L"FFFF0", RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+
+    XdtAudit report;
+    EXPECT_EQ(object->auditXData(&report), Tavo::eLeftErrorsUnfixed);
+    EXPECT_EQ(report.values, std::vector<std::wstring>{L"XData handle FFFF0"});
+    XdtAudit fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(object->auditXData(&fixing), Tavo::eFixedAllErrors);
+    resbuf *back = object->xData(L"PVAPP");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->rbnext, nullptr);
+    ASSERT_NE(back->rbnext->rbnext, nullptr);
+    EXPECT_EQ(std::wstring(back->rbnext->resval.rstring), own) << "a good handle stays";
+    EXPECT_NE(std::wstring(back->rbnext->rbnext->resval.rstring), L"FFFF0");
+    (void)ktutRelRb(back);
+    XdtAudit clean;
+    EXPECT_EQ(object->auditXData(&clean), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(XDataObjects, AuditUnerasesTheApplicationRecordOfIdHeadedBlocks)
+{
+    KtDbObject *object = added();
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1070, short(1), RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    KtDbXData *xdata = KtDbSystemInternals::getImpObject(object)->getXDataPtr();
+    ASSERT_TRUE(xdata->getAppAsIdFlag());
+    KtDbXData::Item item;
+    ASSERT_TRUE(xdata->find(L"PVAPP", item));
+    const KtDbObjectId appId = item.appId;
+    KtDbObject *record = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(record, appId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(record->erase(true), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+
+    XdtAudit report;
+    EXPECT_EQ(object->auditXData(&report), Tavo::eLeftErrorsUnfixed);
+    ASSERT_EQ(report.values.size(), 1u);
+    EXPECT_EQ(report.values[0],
+              L"XData item RegApp \"" + std::wstring(ktdbGetObjectHNameI(appId).kwszPtr()) + L"\"");
+    EXPECT_TRUE(appId.isErased());
+    XdtAudit fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(object->auditXData(&fixing), Tavo::eFixedAllErrors);
+    EXPECT_FALSE(appId.isErased());
+    ASSERT_TRUE(xdata->find(L"PVAPP", item));
+    EXPECT_EQ(item.appId, appId) << "the block keeps its record";
+    XdtAudit clean;
+    EXPECT_EQ(object->auditXData(&clean), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(XDataObjects, AuditBindsARecordToAnApplicationIdWithoutObject)
+{
+    KtDbObject *object = added();
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1070, short(1), RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    // The block's id becomes one whose handle names nothing yet.
+    KtDbObjectId ghost;
+    ASSERT_EQ(db->getKtDbObjectId(ghost, true, KtDbHandle(0x7777)), Tavo::eOk);
+    KtDbXData *xdata = KtDbSystemInternals::getImpObject(object)->getXDataPtr();
+    KtDbXData::Item item;
+    ASSERT_TRUE(xdata->find(L"PVAPP", item));
+    KtDbXData::Item moved;
+    moved.appId = ghost;
+    moved.length = item.length;
+    moved.data = item.data;
+    int at = xdata->find(L"PVAPP");
+    ASSERT_EQ(xdata->setNextItem(at, moved, db), Tavo::eOk);
+
+    XdtAudit fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(object->auditXData(&fixing), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fixing.values, std::vector<std::wstring>{L"XData item RegApp \"(7777)\""});
+    const KtString made = KtDbXData::Item::getRegAppName(ghost);
+    EXPECT_FALSE(made.isEmpty()) << "a record stands at the id";
+    EXPECT_EQ(KtDbXDataNames::current().regAppId(db, made.kwszPtr()), ghost);
+    XdtAudit clean;
+    EXPECT_EQ(object->auditXData(&clean), Tavo::eOk);
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
 

@@ -1,5 +1,6 @@
 #include "KtDbXrecord.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpXrecord.h"
@@ -8,6 +9,7 @@
 #include "PvXrecDxfRecorder.h"
 #include "PvXrecTestFiler.h"
 #include "PvXrecTestSupport.h"
+#include "TavoErrorStatusText.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -351,6 +354,76 @@ TEST_F(KtDbXrecordTest, DamagedItemsEndTheWalkWithAStatus)
     KtDbXrecord negative;
     xrecReadItemBytes(negative, "", -1);
     EXPECT_TRUE(xrecImpOf(negative)->items().isEmpty());
+}
+
+namespace {
+
+// An audit record that keeps the lines it is given.
+class XrecAuditInfo : public KtDbAuditInfo
+{
+public:
+    using KtDbAuditInfo::printError;
+
+    void printError(const wchar_t *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *defaultValue) override
+    {
+        lines.push_back({value, validation, defaultValue});
+    }
+
+    std::vector<std::vector<std::wstring>> lines;
+};
+
+} // namespace
+
+TEST_F(KtDbXrecordTest, AuditReportsABadMergeStyleAndItemsThatDoNotRead)
+{
+    struct Case
+    {
+        const char *name;
+        int mergeStyle;
+        std::string bytes;
+        std::vector<std::vector<std::wstring>> lines;
+    };
+
+    const std::wstring pastTheData = gTavoErrorDesc[Tavo::eInvalidResBuf];
+    const Case cases[] = {
+            {"merge style 9",
+             9,
+             std::string("\x46\x00\x05\x00", 4),
+             {{L"Duplicate record cloning (merge) flag (9)", L"Not 0..5", L"Set to 1"}}},
+            {"code without type",
+             2,
+             std::string("\x50\x00\x01\x02", 4),
+             {{L"XRecord contains invalid groupcode", L"Invalid", L"Removed"}}},
+            {"text past the data",
+             1,
+             std::string("\x01\x00\x64\x00\x41\x00", 6),
+             {{pastTheData, L"Invalid", L"Removed"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbXrecord xrecord;
+        xrecReadItemBytes(xrecord, c.bytes, int(c.bytes.size()));
+        xrecord.setMergeStyle(c.mergeStyle);
+        const std::size_t stored = xrecImpOf(xrecord)->items().length();
+
+        EXPECT_EQ(xrecord.audit(nullptr), Tavo::eInvalidInput);
+        XrecAuditInfo report;
+        EXPECT_EQ(xrecord.audit(&report), Tavo::eLeftErrorsUnfixed);
+        EXPECT_EQ(report.lines, c.lines);
+        EXPECT_EQ(report.numErrors(), 1);
+        EXPECT_EQ(xrecord.mergeStyle(), c.mergeStyle) << "nothing fixed unasked";
+        EXPECT_EQ(xrecImpOf(xrecord)->items().length(), stored);
+
+        XrecAuditInfo fixing;
+        fixing.setFixErrors(true);
+        EXPECT_EQ(xrecord.audit(&fixing), Tavo::eFixedAllErrors);
+        EXPECT_EQ(fixing.numFixes(), 1);
+        EXPECT_LE(xrecord.mergeStyle(), 5);
+        XrecAuditInfo clean;
+        EXPECT_EQ(xrecord.audit(&clean), Tavo::eOk);
+        EXPECT_TRUE(clean.lines.empty());
+    }
 }
 
 TEST_F(KtDbXrecordTest, TranslatingFilersSeeReferences)
