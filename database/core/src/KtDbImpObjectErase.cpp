@@ -629,6 +629,7 @@ Tavo::ErrorStatus KtDbImpObject::xlateXDataHandles(const KtDbIdMapping &idMap)
             continue;
         wchar_t text[17];
         pair.value().handle().getIntoAsciiBuffer(text);
+        ktutFreeRbString(rb);
         ktutBuildRbString(rb, text);
         changed = true;
     }
