@@ -8,6 +8,7 @@
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbEntityContainerHooks.h"
 #include "KtDbExUtil.h"
+#include "KtDbHandle.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpIdMapping.h"
