@@ -262,6 +262,9 @@ public:
     virtual unsigned short classId4DwgOut(KtDb::KtDbDwgVersion version) const;
     virtual Tavo::ErrorStatus xlateObjReferenceShip(const KtDbIdMapping &idMap, void *xlateFiler,
                                                     bool keepOwner, bool flag, bool keepOwner2);
+    /// Points each 1005 item that names an object of the mapping at its mapped object; eOk, or
+    /// the status of storing the changed extended data.
+    Tavo::ErrorStatus xlateXDataHandles(const KtDbIdMapping &idMap);
 
     // Filing of the common part of every object.
     /// The object record: the facade's dwgInFields, then the extended data by filer type.

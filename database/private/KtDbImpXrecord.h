@@ -45,15 +45,11 @@ public:
     /// Writes rb as the current item and moves past it; codes without a value type write
     /// nothing. A binary chunk over 255 bytes becomes several items of its code.
     void addItem(const resbuf &rb);
-    /// Moves past the current item after checkItem; a damaged item moves to the end and its
-    /// status is answered.
+    /// Moves past the current item (next) after checkItem; a damaged item moves to the end and
+    /// its status is answered. done() and start() walk as the base does.
     Tavo::ErrorStatus stepItem();
-    /// No item left.
-    bool atEnd() const;
     /// Moves to the end of the buffer.
     void skipToEnd();
-    /// Back to the first item.
-    void rewind();
 
 protected:
     /// Bytes left from offset to the end of the buffer (0 past it).
@@ -133,13 +129,6 @@ private:
     bool m_narrow = false;
     KtArray<unsigned char> m_items{0, 8};
 };
-
-/// Makes object's extension dictionary when it has none; object is open for write. eOk when it
-/// has one afterwards.
-using KtDbXrecordExtDictMaker = Tavo::ErrorStatus (*)(KtDbObject *object);
-/// Sets how open and createXrecord make a missing extension dictionary (none by default: the
-/// object layer installs its maker); answers the former one.
-PVDATABASE_EXPORT KtDbXrecordExtDictMaker ktdbSetXrecordExtDictMaker(KtDbXrecordExtDictMaker maker);
 
 /// Gets or makes the xrecord under name in object's extension dictionary (made when missing)
 /// and answers it open for write; the caller closes it. An entry of another class under the

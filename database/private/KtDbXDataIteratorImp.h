@@ -14,6 +14,7 @@
 
 class KtDbDatabase;
 class KtDbDxfFiler;
+class PvDwgR12FileLoader;
 struct resbuf;
 
 /// Walks and edits packed items (restype, value) in a byte buffer it does not own; this class
@@ -125,4 +126,31 @@ public:
     unsigned dataSize() const override;
     KtString getString() const override;
     void setString(int code, const KtString &text) override;
+};
+
+/// The item form of extended data in R12 drawings: application names and layers as 16-bit
+/// indexes into the loader's lists, other texts as a length byte and at most 255 narrow bytes
+/// without NUL. Only the R12 loader walks this form; it copies the items into the 2007 form.
+class PVDATABASE_EXPORT KtDbXDataR12IteratorImp : public KtDbXDataIteratorImp
+{
+public:
+    /// loader gives the application and layer lists and the database; it is not owned.
+    explicit KtDbXDataR12IteratorImp(PvDwgR12FileLoader *loader);
+
+    /// A 1003 item: the handle of the layer its index names (marked referenced), the null
+    /// handle for an index outside the list.
+    KtDbHandle getHandle() const override;
+    /// A 1003 item stores the index of the handle's layer in the loader's list (0 when it is
+    /// not there).
+    void setHandle(int code, const KtDbHandle &handle) override;
+    unsigned dataSize() const override;
+    /// A 1001 item answers the name its index gives (marked referenced); an index outside the
+    /// list throws PvErrorStatus with eInvalidIndex.
+    KtString getString() const override;
+    /// A 1001 item stores the index of the first name equal to text (0 when none is); other
+    /// texts are cut to 255 narrow bytes.
+    void setString(int code, const KtString &text) override;
+
+private:
+    PvDwgR12FileLoader *m_pLoader;
 };

@@ -8,6 +8,7 @@
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbEntityContainerHooks.h"
 #include "KtDbExUtil.h"
+#include "KtDbHandle.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpIdMapping.h"
@@ -603,5 +604,37 @@ Tavo::ErrorStatus KtDbImpObject::xlateObjReferenceShip(const KtDbIdMapping &idMa
         return es;
     xlate.rewind();
     es = m_pFacade->dwgInFields(&xlate);
+    if (es != Tavo::eOk)
+        return es;
+    return xlateXDataHandles(idMap);
+}
+
+Tavo::ErrorStatus KtDbImpObject::xlateXDataHandles(const KtDbIdMapping &idMap)
+{
+    KtDbDatabase *db = database();
+    if (!getXDataPtr() || !db)
+        return Tavo::eOk;
+    // 1005 items keep a handle as text, which no filer sees as an id: each one naming a mapped
+    // object is pointed at the object it maps to.
+    resbuf *chain = xData(nullptr);
+    bool changed = false;
+    for (resbuf *rb = chain; rb; rb = rb->rbnext) {
+        if (rb->restype != 1005 || !rb->resval.rstring)
+            continue;
+        const KtDbHandle handle(rb->resval.rstring);
+        KtDbObjectId id;
+        if (handle.isNull() || db->getKtDbObjectId(id, false, handle) != Tavo::eOk)
+            continue;
+        KtDbIdPair pair(id, KtDbObjectId(), false);
+        if (!idMap.compute(pair) || pair.value().isNull() || pair.value() == id)
+            continue;
+        wchar_t text[17];
+        pair.value().handle().getIntoAsciiBuffer(text);
+        ktutFreeRbString(rb);
+        ktutBuildRbString(rb, text);
+        changed = true;
+    }
+    const Tavo::ErrorStatus es = changed ? setXData(chain, false) : Tavo::eOk;
+    (void)ktutRelRb(chain);
     return es;
 }

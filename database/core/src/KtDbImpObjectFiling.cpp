@@ -24,6 +24,9 @@
 #include "KtDbXData.h"
 #include "KtDbXDataNames.h"
 #include "KtRxClass.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgStream.h"
+#include "PvDwgStreamFiler.h"
 #include "TavoResBuf.h"
 
 #include <cstring>
@@ -92,6 +95,15 @@ KtDbObjectId cfGroupId(const resbuf &rb)
     if (rb.resval.rlname[0] != 0)
         (void)ktdbGetObjectId(id, rb.resval.rlname);
     return id;
+}
+
+// The stream the references of a stream filer come from (the handle stream of a split record);
+// null for the other filers. The C++ type tells: stream filers need not be registered classes.
+const PvDwgStreamFiler *cfReferenceStream(KtDbDwgFiler *filer)
+{
+    if (const auto *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer))
+        return split->currentHandleFiler();
+    return dynamic_cast<PvDwgStreamFiler *>(filer);
 }
 
 } // namespace
@@ -214,9 +226,13 @@ Tavo::ErrorStatus KtDbImpObject::dwgInReactors(KtDbDwgFiler *filer)
     int count = 0;
     if (filer->readInt32(&count) != Tavo::eOk)
         return filer->filerStatus();
-    // The count comes from the data: each id is read before anything is kept, so a count beyond
-    // the data ends at the first failed read.
+    // The count comes from the data. The in-memory filers fail a read past their end; the stream
+    // filers do not, so their reference stream is asked whether anything is left.
+    const PvDwgStreamFiler *refs = cfReferenceStream(filer);
     for (int i = 0; i < count; ++i) {
+        // A reference takes at least its code byte.
+        if (refs && (!refs->stream() || refs->stream()->bitsLeft() < 8))
+            return Tavo::eEndOfFile;
         KtDbSoftPointerId id;
         if (filer->readSoftPointerId(&id) != Tavo::eOk)
             return filer->filerStatus();

@@ -457,7 +457,8 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     // The data end came from the record: it may not reach past the bytes there are.
     PvDwgStream *bitStream = stream->stream();
     PvStreamBuf *buffer = bitStream ? bitStream->streamBuf() : nullptr;
-    if (!bitStream || !buffer || stream->length() > buffer->length() * 8)
+    if (!bitStream || !buffer || stream->length() > buffer->length() * 8
+        || filer->filerStatus() == Tavo::eDwgObjectImproperlyRead)
         return Tavo::eDwgObjectImproperlyRead;
     PvBitFlatMemBuf rest;
     const std::uint64_t bits = stream->readEndBits(rest);

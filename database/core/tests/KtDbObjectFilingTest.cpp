@@ -7,6 +7,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbDxfOutFiler.h"
+#include "KtDbFilerController.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
@@ -20,6 +21,8 @@
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbXDataTestSupport.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvFlatMemBuf.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -280,6 +283,64 @@ TEST_F(ObjectFiling, DwgReadSkipsNullAndOwnReactorsAndStopsAtTheEndOfTheData)
         (void)filer.writeSoftPointerId(other);
         filer.rewind();
         EXPECT_EQ(target->dwgInFields(&filer), Tavo::eEndOfFile);
+        ASSERT_NE(target->reactors(), nullptr);
+        EXPECT_EQ(target->reactors()->length(), 1);
+    }
+    EXPECT_EQ(target->close(), Tavo::eOk);
+}
+
+TEST_F(ObjectFiling, DwgReactorCountBeyondTheStreamEndsAtItsEnd)
+{
+    // Stream filers read past their end without a status: a hostile count must still end there,
+    // in the stream the references come from.
+    KtDbObject *target = added();
+    const KtDbObjectId other = addedId();
+    KtDbFilerController controller;
+    controller.setDatabase(db);
+    controller.setDwgVersion(KtDb::kDwgAC1021);
+    auto prepare = [&](PvDwgStreamFiler &filer) {
+        (void)filer.setDwgVer(KtDb::kDwgAC1021, KtDb::kMaintenanceReleaseCurrent);
+        (void)filer.setDatabase(db);
+        (void)filer.setController(&controller);
+    };
+    auto writeRecord = [&](KtDbDwgFiler &filer) {
+        (void)filer.writeSoftPointerId(KtDbObjectId());
+        (void)filer.writeInt32(0x7FFFFFFF);
+        (void)filer.writeSoftPointerId(other);
+    };
+    {
+        SCOPED_TRACE("references inline");
+        PvFlatMemBuf data;
+        PvDwgFileStreamFiler writer;
+        prepare(writer);
+        writer.openW(&data, &controller);
+        writeRecord(writer);
+        writer.close();
+        data.rewind();
+        PvDwgFileStreamFiler reader;
+        prepare(reader);
+        reader.openR(&data, &controller);
+        EXPECT_EQ(target->dwgInFields(&reader), Tavo::eEndOfFile);
+        ASSERT_NE(target->reactors(), nullptr);
+        EXPECT_EQ(target->reactors()->length(), 1);
+    }
+    {
+        SCOPED_TRACE("references in the handle stream");
+        PvFlatMemBuf data;
+        PvFlatMemBuf handles;
+        PvDwgFSplitStreamFiler writer;
+        prepare(writer);
+        writer.openW(&data, &handles, &controller);
+        writer.reserveDataSizePos();
+        writer.separateIds(true);
+        writeRecord(writer);
+        writer.close();
+        data.rewind();
+        PvDwgFSplitStreamFiler reader;
+        prepare(reader);
+        reader.openR(&data, &controller);
+        reader.readInitData();
+        EXPECT_EQ(target->dwgInFields(&reader), Tavo::eEndOfFile);
         ASSERT_NE(target->reactors(), nullptr);
         EXPECT_EQ(target->reactors()->length(), 1);
     }

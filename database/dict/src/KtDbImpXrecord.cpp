@@ -291,25 +291,13 @@ Tavo::ErrorStatus KtDbImpXrecordIterator::stepItem()
         skipToEnd();
         return es;
     }
-    m_position += kXrecRestypeSize + dataSize();
-    clearCaches();
+    next();
     return Tavo::eOk;
-}
-
-bool KtDbImpXrecordIterator::atEnd() const
-{
-    return bytesFrom(m_position) == 0;
 }
 
 void KtDbImpXrecordIterator::skipToEnd()
 {
     m_position = m_pBuffer ? unsigned(m_pBuffer->length()) : 0;
-    clearCaches();
-}
-
-void KtDbImpXrecordIterator::rewind()
-{
-    m_position = 0;
     clearCaches();
 }
 
@@ -526,7 +514,7 @@ Tavo::ErrorStatus KtDbImpXrecord::subClose()
     if (!db)
         return Tavo::eOk;
     std::unique_ptr<KtDbImpXrecordIterator> it(newImpIterator());
-    while (!it->atEnd() && it->checkItem() == Tavo::eOk) {
+    while (!it->done() && it->checkItem() == Tavo::eOk) {
         const int type = KtDbDxfCode::_getType(it->curRestype());
         if (type == KtDbDxfCode::kHardPointer || type == KtDbDxfCode::kHardOwner) {
             const KtDbObjectId id = xrecIdOfHandle(db, it->getHandle());
@@ -644,7 +632,7 @@ Tavo::ErrorStatus KtDbImpXrecord::rbChain(resbuf **chain, KtDbDatabase *db) cons
     std::unique_ptr<KtDbImpXrecordIterator> it(newImpIterator());
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
-    while (!it->atEnd()) {
+    while (!it->done()) {
         resbuf *rb = ktutNewRb(-1);
         if (!rb) {
             ktutRelRb(head);
@@ -689,7 +677,7 @@ Tavo::ErrorStatus KtDbImpXrecord::convertedItems(bool narrow, KtArray<unsigned c
                                                       : new KtDbImpXrecordR21Iterator);
     to->init(&out, 0, KtDbXDataIteratorImp::kNoEnd);
     KtDbDatabase *db = database();
-    while (!from->atEnd()) {
+    while (!from->done()) {
         resbuf rb{};
         Tavo::ErrorStatus es = from->getCurResbuf(rb, db);
         if (es != Tavo::eOk) {
@@ -718,7 +706,7 @@ void KtDbImpXrecord::reportOwners(KtDbDwgFiler *filer) const
         return;
     try {
         std::unique_ptr<KtDbImpXrecordIterator> it(newImpIterator());
-        while (!it->atEnd() && it->checkItem() == Tavo::eOk) {
+        while (!it->done() && it->checkItem() == Tavo::eOk) {
             const int type = KtDbDxfCode::_getType(it->curRestype());
             if (type == KtDbDxfCode::kSoftOwner || type == KtDbDxfCode::kHardOwner) {
                 const KtDbObjectId id = xrecIdOfHandle(db, it->getHandle());
@@ -759,7 +747,7 @@ Tavo::ErrorStatus KtDbImpXrecord::dwgOutFields(KtDbDwgFiler *filer) const
     } else if (type == KtDb::kPurgeFiler) {
         KtDbDatabase *db = database();
         std::unique_ptr<KtDbImpXrecordIterator> it(newImpIterator());
-        while (!it->atEnd() && it->checkItem() == Tavo::eOk) {
+        while (!it->done() && it->checkItem() == Tavo::eOk) {
             const int kind = KtDbDxfCode::_getType(it->curRestype());
             const KtDbObjectId id = xrecIdOfHandle(db, it->getHandle());
             if (kind == KtDbDxfCode::kHardOwner)
@@ -869,7 +857,7 @@ Tavo::ErrorStatus KtDbImpXrecord::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeInt8(280, static_cast<char>(mergeStyle()));
     const bool fileFiler = filer->filerType() == KtDb::kFileFiler;
     std::unique_ptr<KtDbImpXrecordIterator> it(newImpIterator());
-    while (!it->atEnd()) {
+    while (!it->done()) {
         resbuf rb{};
         Tavo::ErrorStatus es = it->getCurResbuf(rb, filer->database());
         if (es != Tavo::eOk) {
@@ -934,17 +922,15 @@ Tavo::ErrorStatus KtDbImpXrecord::dxfInFields(KtDbDxfFiler *filer)
 
 namespace {
 
-KtDbXrecordExtDictMaker g_xrecExtDictMaker = nullptr;
-
 // The object's extension dictionary, made first when make is set; null id when it has none.
 KtDbObjectId xrecExtensionDictionary(KtDbObject *object, bool make)
 {
     const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
     if (!imp)
         return KtDbObjectId();
-    if (make && (imp->getXDictionaryId().isNull() || imp->getXDictionaryId().isErased())
-        && g_xrecExtDictMaker)
-        (void)g_xrecExtDictMaker(object);
+    // A failure shows as the missing dictionary below.
+    if (make && (imp->getXDictionaryId().isNull() || imp->getXDictionaryId().isErased()))
+        (void)object->createExtensionDictionary();
     const KtDbObjectId id = imp->getXDictionaryId();
     return id.isErased() ? KtDbObjectId() : id;
 }
@@ -979,13 +965,6 @@ bool xrecStoreNew(KtDbDictionary *dict, const wchar_t *key, KtDbObject *object)
 }
 
 } // namespace
-
-KtDbXrecordExtDictMaker ktdbSetXrecordExtDictMaker(KtDbXrecordExtDictMaker maker)
-{
-    const KtDbXrecordExtDictMaker former = g_xrecExtDictMaker;
-    g_xrecExtDictMaker = maker;
-    return former;
-}
 
 KtDbXrecord *KtDbImpXrecord::open(KtDbObject *object, const PvVector<KtString> &keys, int create,
                                   int mergeStyle)

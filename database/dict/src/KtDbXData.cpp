@@ -491,7 +491,6 @@ Tavo::ErrorStatus KtDbXData::dwgInBlocks(KtDbDwgFiler *filer, KtDbDatabase *db, 
 {
     const bool file = filer->filerType() == 0;
     const KtDbXDataNames &names = KtDbXDataNames::current();
-    std::vector<unsigned char> skipped;
     while (length != 0 && filer->filerStatus() == Tavo::eOk) {
         Item item;
         bool skip = length > kMaxAppData;
@@ -525,16 +524,18 @@ Tavo::ErrorStatus KtDbXData::dwgInBlocks(KtDbDwgFiler *filer, KtDbDatabase *db, 
             item.length = static_cast<std::uint16_t>(length);
             const int blockAt = m_data.length();
             int offset = blockAt;
-            // Oversized blocks are passed over by reading them (not every filer seeks relatively).
             if (!skip && setNextItem(offset, item, db) == Tavo::eOk) {
                 if (filer->readBytes(item.data, length) != Tavo::eOk) {
                     m_data.setLogicalLength(blockAt); // what was not read is not kept
                     break;
                 }
             } else {
-                skipped.resize(length);
-                if (filer->readBytes(skipped.data(), length) != Tavo::eOk)
+                // Passed over; a block that runs past the data ends the extended data.
+                const long long before = filer->tell();
+                if (filer->seek(static_cast<int>(length), 1) != Tavo::eOk)
                     break;
+                if (filer->tell() != before + static_cast<long long>(length))
+                    return Tavo::eEndOfFile;
             }
         }
         unsigned short next = 0;

@@ -9,6 +9,8 @@
 #include "KtDbXDataNames.h"
 #include "KtRxModuleGlobal.h"
 #include "KtStringImp.h"
+#include "PvDwgR12Loader.h"
+#include "PvException.h"
 #include "TavoResBuf.h"
 
 #include <algorithm>
@@ -916,6 +918,132 @@ void KtDbXDataR21IteratorImp::setString(int code, const KtString &text)
     xdPutU16(p, units);
     unsigned char *cursor = p + 2;
     putUnicodeStrToBuffer(kept, cursor);
+}
+
+// The R12 form.
+
+KtDbXDataR12IteratorImp::KtDbXDataR12IteratorImp(PvDwgR12FileLoader *loader) : m_pLoader(loader) {}
+
+KtDbHandle KtDbXDataR12IteratorImp::getHandle() const
+{
+    if (curRestype() != 1003)
+        return KtDbXDataIteratorImp::getHandle();
+    const unsigned char *p = valueBytes(2);
+    if (!p || !m_pLoader)
+        return KtDbHandle();
+    m_valueSize = 2;
+    const unsigned index = xdGetU16(p);
+    auto &layers = m_pLoader->layerIds();
+    if (index >= layers.size())
+        return KtDbHandle();
+    layers[index].referenced = true;
+    return layers[index].id.isNull() ? KtDbHandle() : layers[index].id.handle();
+}
+
+void KtDbXDataR12IteratorImp::setHandle(int code, const KtDbHandle &handle)
+{
+    if (code != 1003) {
+        KtDbXDataIteratorImp::setHandle(code, handle);
+        return;
+    }
+    unsigned index = 0;
+    KtDbDatabase *db = m_pLoader ? m_pLoader->database() : nullptr;
+    KtDbObjectId id;
+    if (db && !handle.isNull() && db->getKtDbObjectId(id, false, handle) == Tavo::eOk) {
+        const auto &layers = m_pLoader->layerIds();
+        const auto found = std::find_if(layers.begin(), layers.end(),
+                                        [&](const auto &layer) { return layer.id == id; });
+        if (found != layers.end())
+            index = static_cast<unsigned>(found - layers.begin());
+    }
+    unsigned char *p = beforeWriteItem(2);
+    setRestype(code);
+    if (p)
+        xdPutU16(p, index);
+}
+
+unsigned KtDbXDataR12IteratorImp::dataSize() const
+{
+    if (m_valueSize != 0)
+        return m_valueSize;
+    const int code = curRestype();
+    unsigned size = 0;
+    if (code == 1001 || code == 1003) {
+        size = 2;
+    } else if (xdIsText(curType()) && code != 1002) {
+        const unsigned char *p = valueBytes(1);
+        if (!p)
+            return 0;
+        size = *p + 1u;
+    } else {
+        return KtDbXDataIteratorImp::dataSize();
+    }
+    if (!valueBytes(size))
+        return 0;
+    m_valueSize = size;
+    return size;
+}
+
+KtString KtDbXDataR12IteratorImp::getString() const
+{
+    const int code = curRestype();
+    if (code == 1002)
+        return KtDbXDataIteratorImp::getString();
+    if (code == 1001) {
+        const unsigned char *p = valueBytes(2);
+        if (!p)
+            return KtString();
+        m_valueSize = 2;
+        const unsigned index = xdGetU16(p);
+        if (!m_pLoader || index >= m_pLoader->appNames().size())
+            throw PvErrorStatus(Tavo::eInvalidIndex);
+        auto &app = m_pLoader->appNames()[index];
+        app.referenced = true;
+        return app.name;
+    }
+    const unsigned char *p = valueBytes(1);
+    if (!p)
+        return KtString();
+    const unsigned length = *p;
+    p = valueBytes(1 + length);
+    if (!p)
+        return KtString();
+    m_valueSize = 1 + length;
+    const std::string narrow(reinterpret_cast<const char *>(p + 1), length);
+    return KtString(narrow.c_str());
+}
+
+void KtDbXDataR12IteratorImp::setString(int code, const KtString &text)
+{
+    if (code == 1002) {
+        KtDbXDataIteratorImp::setString(code, text);
+        return;
+    }
+    if (code == 1001) {
+        unsigned index = 0;
+        if (m_pLoader && !text.isEmpty()) {
+            const auto &names = m_pLoader->appNames();
+            const auto found = std::find_if(names.begin(), names.end(), [&](const auto &app) {
+                return app.name.compare(text.kwszPtr()) == 0;
+            });
+            if (found != names.end())
+                index = static_cast<unsigned>(found - names.begin());
+        }
+        unsigned char *p = beforeWriteItem(2);
+        setRestype(code);
+        if (p)
+            xdPutU16(p, index);
+        return;
+    }
+    const char *narrow = text.kszPtr();
+    const std::size_t bytes = std::min<std::size_t>(narrow ? std::strlen(narrow) : 0, 255);
+    unsigned char *p = beforeWriteItem(static_cast<unsigned>(bytes) + 1);
+    setRestype(code);
+    if (!p)
+        return;
+    p[0] = static_cast<unsigned char>(bytes);
+    if (bytes != 0)
+        std::memcpy(p + 1, narrow, bytes);
 }
 
 // The public iterator.

@@ -110,12 +110,12 @@ KtDbXrecordIterator::~KtDbXrecordIterator()
 
 void KtDbXrecordIterator::start()
 {
-    m_pImpl->rewind();
+    m_pImpl->start();
 }
 
 bool KtDbXrecordIterator::done() const
 {
-    return m_pImpl->atEnd();
+    return m_pImpl->done();
 }
 
 Tavo::ErrorStatus KtDbXrecordIterator::next()

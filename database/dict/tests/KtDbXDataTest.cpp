@@ -7,6 +7,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbFunctions.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
@@ -19,6 +20,8 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbXDataTestSupport.h"
+#include "PvDwgR12Loader.h"
+#include "PvException.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -404,6 +407,15 @@ TEST_F(XDataObjects, DwgFileBlocksSkipOversizedDataAndNameUnknownApplications)
     EXPECT_EQ(found.name().compare(L"_APP7777"), 0) << "registered on the spot";
     EXPECT_EQ(found.length, sizeof item);
     EXPECT_FALSE(xdata.nextItem(offset, found)) << "the oversized block is not kept";
+
+    // An oversized block whose bytes are not all there ends the extended data.
+    XdtMemoryFiler cut(KtDb::kFileFiler, KtDb::kDwgAC1018);
+    (void)cut.writeKtDbHandle(KtDbHandle(0x10));
+    (void)cut.writeBytes(filler.data(), 100);
+    cut.rewind();
+    KtDbXData none;
+    EXPECT_EQ(none.dwgIn(&cut, db, static_cast<short>(oversized)), Tavo::eEndOfFile);
+    EXPECT_TRUE(none.isEmpty());
 }
 
 TEST_F(XDataObjects, DwgBlockCutShortEndsWithAStatus)
@@ -755,5 +767,152 @@ TEST_F(XDataObjects, CopyingRevivesErasedApplications)
     EXPECT_EQ(copy.copyFrom(xdata), Tavo::eOk);
     EXPECT_FALSE(appId.isErased());
     EXPECT_EQ(copy.copyFrom(object), Tavo::eWrongObjectType);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(XDataObjects, R12ItemsNameApplicationsAndLayersByIndex)
+{
+    const KtDbObjectId walls = pvXdAddLayer(db, L"WALLS");
+    const KtDbObjectId doors = pvXdAddLayer(db, L"DOORS");
+    PvDwgR12Loader loader;
+    loader.setDatabase(db);
+    loader.appNames() = {{KtString(L"ACAD"), false}, {KtString(L"PVAPP"), false}};
+    loader.layerIds() = {{walls, false}, {doors, false}};
+
+    KtArray<unsigned char> raw;
+    KtDbXDataR12IteratorImp writer(&loader);
+    writer.init(&raw, 0, KtDbXDataIteratorImp::kNoEnd);
+    writer.setString(1001, L"PVAPP");
+    writer.next();
+    writer.setString(1000, KtString(std::wstring(300, L'x').c_str()));
+    writer.next();
+    writer.setHandle(1003, doors.handle());
+    writer.next();
+    writer.setString(1002, L"}");
+    writer.next();
+    writer.setInt16(1070, 7);
+    // Index 1 of the names, 255 bytes without NUL, index 1 of the layers.
+    const unsigned char head[] = {1, 1, 0, 0, 255};
+    ASSERT_EQ(raw.length(), 3 + 257 + 3 + 2 + 3);
+    EXPECT_EQ(std::memcmp(raw.asArrayPtr(), head, sizeof head), 0);
+    EXPECT_EQ(raw[3 + 257 + 1], 1);
+
+    // The loader copies each application's items into the 2007 form.
+    KtDbXDataR12IteratorImp reader(&loader);
+    reader.init(&raw, 0, KtDbXDataIteratorImp::kNoEnd);
+    KtArray<unsigned char> items;
+    KtDbXDataR21IteratorImp copy;
+    copy.init(&items, 0, KtDbXDataIteratorImp::kNoEnd);
+    EXPECT_EQ(reader.getString().compare(L"PVAPP"), 0);
+    reader.next();
+    while (!reader.done()) {
+        resbuf *rb = reader.readItem(db, nullptr);
+        ASSERT_NE(rb, nullptr);
+        EXPECT_EQ(copy.writeItem(rb, db), Tavo::eOk);
+        (void)ktutRelRb(rb);
+    }
+    EXPECT_EQ(reader.status(), Tavo::eOk);
+    EXPECT_TRUE(loader.appNames()[1].referenced);
+    EXPECT_FALSE(loader.appNames()[0].referenced);
+    EXPECT_TRUE(loader.layerIds()[1].referenced);
+    EXPECT_FALSE(loader.layerIds()[0].referenced);
+
+    KtDbXData block;
+    KtDbXData::Item item;
+    item.appName = L"PVAPP";
+    item.length = static_cast<std::uint16_t>(items.length());
+    item.data = items.asArrayPtr();
+    int offset = block.find(L"PVAPP");
+    ASSERT_EQ(block.setNextItem(offset, item, db), Tavo::eOk);
+    KtDbXData::Item stored;
+    ASSERT_TRUE(block.find(L"PVAPP", stored));
+    KtDbXDataIterator *back = stored.getReadIterator(false);
+    resbuf *list = nullptr;
+    resbuf *tail = nullptr;
+    while (!back->atEndOfApp()) {
+        resbuf *rb = back->readItem(db, nullptr);
+        ASSERT_NE(rb, nullptr);
+        (tail ? tail->rbnext : list) = rb;
+        tail = rb;
+    }
+    delete back;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->restype, 1000);
+    EXPECT_EQ(std::wstring(list->resval.rstring), std::wstring(255, L'x'));
+    ASSERT_NE(list->rbnext, nullptr);
+    EXPECT_EQ(list->rbnext->restype, 1003);
+    EXPECT_STREQ(list->rbnext->resval.rstring, L"DOORS");
+    ASSERT_NE(list->rbnext->rbnext, nullptr);
+    EXPECT_STREQ(list->rbnext->rbnext->resval.rstring, L"}");
+    ASSERT_NE(list->rbnext->rbnext->rbnext, nullptr);
+    EXPECT_EQ(list->rbnext->rbnext->rbnext->resval.rint, 7);
+    (void)ktutRelRb(list);
+}
+
+TEST_F(XDataObjects, R12IndexesOutsideTheLoaderLists)
+{
+    PvDwgR12Loader loader;
+    loader.setDatabase(db);
+    loader.appNames() = {{KtString(L"ACAD"), false}};
+    KtArray<unsigned char> raw;
+    KtDbXDataR12IteratorImp it(&loader);
+    it.init(&raw, 0, KtDbXDataIteratorImp::kNoEnd);
+    // Unknown names and handles store index 0.
+    it.setString(1001, L"acad");
+    it.next();
+    it.setHandle(1003, KtDbHandle(0x7777));
+    ASSERT_EQ(raw.length(), 6);
+    EXPECT_EQ(raw[1], 0);
+    EXPECT_EQ(raw[4], 0);
+    raw[1] = 5;
+    raw[4] = 9;
+    it.start();
+    try {
+        (void)it.getString();
+        ADD_FAILURE() << "an application index outside the list was accepted";
+    } catch (const PvErrorStatus &error) {
+        EXPECT_EQ(error.errorType(), Tavo::eInvalidIndex);
+    }
+    it.next();
+    EXPECT_TRUE(it.getHandle().isNull());
+}
+
+TEST_F(XDataObjects, ReferenceTranslationPointsHandleItemsAtMappedObjects)
+{
+    KtDbObject *from = added();
+    const KtDbObjectId fromId = from->objectId();
+    EXPECT_EQ(from->close(), Tavo::eOk);
+    KtDbObject *to = added();
+    const KtDbObjectId toId = to->objectId();
+    EXPECT_EQ(to->close(), Tavo::eOk);
+    KtDbObject *kept = added();
+    const KtDbObjectId keptId = kept->objectId();
+    EXPECT_EQ(kept->close(), Tavo::eOk);
+    auto handleText = [](const KtDbObjectId &id) {
+        wchar_t text[17];
+        id.handle().getIntoAsciiBuffer(text);
+        return std::wstring(text);
+    };
+
+    KtDbObject *object = added();
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1005, handleText(fromId).c_str(), 1000, L"x", 1005,
+                                 handleText(keptId).c_str(), RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    KtDbIdMapping mapping;
+    ASSERT_EQ(mapping.assign(KtDbIdPair(fromId, toId, true)), Tavo::eOk);
+    EXPECT_EQ(object->swapReferences(mapping), Tavo::eOk);
+
+    resbuf *back = object->xData(L"PVAPP");
+    ASSERT_NE(back, nullptr);
+    const resbuf *first = back->rbnext;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->restype, 1005);
+    EXPECT_EQ(std::wstring(first->resval.rstring), handleText(toId));
+    ASSERT_NE(first->rbnext, nullptr);
+    const resbuf *last = first->rbnext->rbnext;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::wstring(last->resval.rstring), handleText(keptId)) << "unmapped: unchanged";
+    (void)ktutRelRb(back);
     EXPECT_EQ(object->close(), Tavo::eOk);
 }

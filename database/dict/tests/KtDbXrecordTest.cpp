@@ -461,38 +461,8 @@ TEST_F(KtDbXrecordTest, TranslatingFilersSeeReferences)
     EXPECT_EQ(copy->close(), Tavo::eOk);
 }
 
-namespace {
-
-// Stands in for the object layer's extension-dictionary maker.
-Tavo::ErrorStatus xrecMakeTestExtDict(KtDbObject *object)
-{
-    auto *dict = new KtDbDictionary;
-    const Tavo::ErrorStatus es = object->database()->addKtDbObject(dict);
-    if (es != Tavo::eOk) {
-        delete dict;
-        return es;
-    }
-    dict->setOwnerId(object->objectId());
-    KtDbSystemInternals::getImpObject(object)->setXDictionaryId(dict->objectId());
-    return dict->close();
-}
-
-class XrecScopedExtDictMaker
-{
-public:
-    XrecScopedExtDictMaker() : m_former(ktdbSetXrecordExtDictMaker(xrecMakeTestExtDict)) {}
-
-    ~XrecScopedExtDictMaker() { (void)ktdbSetXrecordExtDictMaker(m_former); }
-
-private:
-    KtDbXrecordExtDictMaker m_former;
-};
-
-} // namespace
-
 TEST_F(KtDbXrecordTest, OpenUnderAKeyPath)
 {
-    XrecScopedExtDictMaker maker;
     KtDbObject *object = added(new KtDbObject);
     PvVector<KtString> path;
     path.push_back(KtString(L"APP"));
@@ -523,7 +493,6 @@ TEST_F(KtDbXrecordTest, OpenUnderAKeyPath)
 
 TEST_F(KtDbXrecordTest, CreateXrecordGetsOrMakesIt)
 {
-    XrecScopedExtDictMaker maker;
     EXPECT_EQ(createXrecord(nullptr, L"ACAD_XREC_ROUNDTRIP"), nullptr);
     KtDbObject *object = added(new KtDbObject);
     KtDbXrecord *first = createXrecord(object, L"ACAD_XREC_ROUNDTRIP");

@@ -31,9 +31,10 @@ public:
     /// Reads as many of count bytes as are left into bytes (skips them when bytes is null) and
     /// answers how many; the status is eEndOfFile when they were fewer than asked.
     unsigned int readAvailable(void *bytes, unsigned int count);
-    /// Method 2 with a negative offset: length - |offset|; methods 0 and 1 with a non-negative
-    /// offset: the offset from the start; anything else, or a target outside 0..length, keeps the
-    /// position. Answers the block status, which seek leaves as it was.
+    /// Method 0 with a non-negative offset: the offset from the start; method 1: the offset from
+    /// the position (either way); method 2 with a negative offset: length - |offset|. Anything
+    /// else, or a target outside 0..length, keeps the position. Answers the block status, which
+    /// seek leaves as it was.
     Tavo::ErrorStatus seek(int offset, int method);
     /// Sets the position when it lies within 0..length; false otherwise.
     bool setPosition(int position);

@@ -117,7 +117,8 @@ public:
     /// RS and RL; the value stays unchanged when too few bits remain.
     void readRawUInt16(std::uint16_t &value);
     void readRawUInt32(std::uint32_t &value);
-    /// Sets the bit length (an end inside the data) and returns the old one.
+    /// Sets the bit length (an end inside the data, cut to the bits the buffer holds) and returns
+    /// the old one.
     std::uint64_t setBitLength(std::uint64_t bits);
 
     /// Bits left between the position and the bit length; 0 past it.

@@ -45,7 +45,8 @@ public:
     void openR(PvStreamBuf *buf, KtDbFilerController *controller);
     void openW(PvStreamBuf *buf, KtDbFilerController *controller);
     /// Reads the data end from the RL at the position, ends the data there and starts the
-    /// handle stream at it.
+    /// handle stream at it; a data end past the bytes held sets the filer status
+    /// eDwgObjectImproperlyRead.
     void readInitData() override;
 
     virtual Pos tellPos();

@@ -96,8 +96,10 @@ Tavo::ErrorStatus KtDbMemoryBlockBuffer::seek(int offset, int method)
     long long target = -1;
     if (method == 2 && offset < 0)
         target = static_cast<long long>(m_length) + offset;
-    else if ((method == 0 || method == 1) && offset >= 0)
+    else if (method == 0 && offset >= 0)
         target = offset;
+    else if (method == 1)
+        target = static_cast<long long>(m_position) + offset;
     if (target >= 0 && target <= m_length)
         m_position = static_cast<int>(target);
     return m_status;

@@ -939,6 +939,8 @@ void PvBitStream::readRawUInt32(std::uint32_t &value)
 std::uint64_t PvBitStream::setBitLength(std::uint64_t bits)
 {
     const std::uint64_t old = m_bitLength;
-    m_bitLength = bits;
+    // The end often comes from the data: it never lies past the bytes the buffer holds.
+    const std::uint64_t held = m_buf ? static_cast<std::uint64_t>(m_buf->length()) * 8 : 0;
+    m_bitLength = bits < held ? bits : held;
     return old;
 }

@@ -293,6 +293,9 @@ void PvDwgFSplitStreamFiler::readInitData()
     if (m_pCurrentHandleFiler != &m_handleFiler)
         return;
     m_dataEnd = readRawUInt32();
+    // The stream ends at the bytes it holds; a data end past them marks the record damaged.
+    if (m_dataEnd > length())
+        setFilerStatus(Tavo::eDwgObjectImproperlyRead);
     (void)curTailEndBit(m_dataEnd);
     (void)m_handleFiler.seekBit(m_dataEnd, 0);
 }

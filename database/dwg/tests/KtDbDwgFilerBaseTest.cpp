@@ -269,8 +269,10 @@ TEST(KtDbDwgFilerBase, SeeksOnlyWithinTheLength)
 
     const Case cases[] = {
             {"back from the end", -4, 2, 0, 6},
-            {"method 1 is from the start", 4, 1, 8, 4},
-            {"negative with method 1 stays", -2, 1, 8, 8},
+            {"method 1 is from the position", 1, 1, 8, 9},
+            {"method 1 goes back", -2, 1, 8, 6},
+            {"method 1 past the length stays", 3, 1, 8, 8},
+            {"method 1 before the start stays", -9, 1, 8, 8},
             {"past the length stays", 11, 0, 8, 8},
             {"positive with method 2 stays", 3, 2, 8, 8},
             {"to the length", 10, 0, 0, 10},

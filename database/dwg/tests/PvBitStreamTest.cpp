@@ -191,6 +191,16 @@ TEST(PvBitStream, FreshStreamAndLength)
     PvBitStream stream(&buf);
     EXPECT_EQ(stream.length(), 24u);
     EXPECT_FALSE(stream.isEOS());
+
+    // An end taken from the data never passes the bytes held: the stream then ends at them.
+    EXPECT_EQ(stream.setBitLength(20), 24u);
+    EXPECT_EQ(stream.length(), 20u);
+    EXPECT_EQ(stream.setBitLength(0xFFFFFFFFull), 20u);
+    EXPECT_EQ(stream.length(), 24u);
+    stream.seek(24, PvIO::eSeekBegin);
+    EXPECT_TRUE(stream.isEOS());
+    EXPECT_EQ(none.setBitLength(8), 0u);
+    EXPECT_EQ(none.length(), 0u);
 }
 
 // A byte written after three bits straddles two buffer bytes and reads back after a bit seek.
