@@ -252,6 +252,7 @@ Tavo::ErrorStatus KtDbImpObject::createExtensionDictionary()
     }
     setXDictionaryId(dictId);
     dict->setOwnerId(m_objectId);
+    dict->setTreatElementsAsHard(true);
     (void)dict->close();
     return Tavo::eOk;
 }

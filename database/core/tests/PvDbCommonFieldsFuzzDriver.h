@@ -12,6 +12,7 @@
 #include "KtDbObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbFuzzRuntime.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,22 +20,11 @@
 
 namespace PvDbCommonFieldsFuzz {
 
-struct Services : KtDbImpDatabaseServices
-{
-    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
-
-    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
-};
+using Services = PvDbFuzzServices;
 
 inline void startRuntime()
 {
-    static bool started = false;
-    if (started)
-        return;
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    started = true;
+    pvDbFuzzStartRuntime();
 }
 
 } // namespace PvDbCommonFieldsFuzz

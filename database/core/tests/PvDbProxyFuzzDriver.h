@@ -18,7 +18,9 @@
 #include "KtDbUndeadObject.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
+#include "PvDbFuzzRuntime.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvException.h"
 #include "PvFlatMemBuf.h"
 
 #include <cstddef>
@@ -29,14 +31,9 @@ namespace PvDbProxyFuzz {
 
 inline void startRuntime()
 {
-    static bool started = false;
-    if (started)
-        return;
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    ktdbRxInitDwgClasses();
-    started = true;
+    pvDbFuzzStartRuntime();
+    static const bool dwgClasses = (ktdbRxInitDwgClasses(), true);
+    (void)dwgClasses;
 }
 
 inline void addRecord(KtDbDatabase &db)
@@ -70,8 +67,12 @@ inline void readDxf(const uint8_t *data, size_t size)
             placeholder = new KtDbUndeadObject;
         entity = !entity;
         if (db.addKtDbObject(placeholder) == Tavo::eOk) {
-            (void)placeholder->dxfIn(&filer);
-            (void)placeholder->close();
+            // A placeholder that turned back into its class has handed its id over: the reader
+            // deletes it, as a drawing's reader does.
+            if (placeholder->dxfIn(&filer) == Tavo::eObjectToBeDeleted)
+                delete placeholder;
+            else
+                (void)placeholder->close();
         } else {
             delete placeholder;
         }
@@ -105,12 +106,16 @@ inline void readDwg(uint8_t choice, const uint8_t *data, size_t size)
     (void)filer.setController(&controller);
     filer.readInitData();
     pvDbAnnounceObjectClass(&filer, announced);
-    if (choice & 0x80) {
-        KtDbUndeadEntity placeholder;
-        (void)placeholder.proxyInfo().dwgIn(&filer, &placeholder);
-    } else {
-        KtDbUndeadObject placeholder;
-        (void)placeholder.proxyInfo().dwgIn(&filer, &placeholder);
+    // A read past the stream's end is thrown; the loader turns it into a status.
+    try {
+        if (choice & 0x80) {
+            KtDbUndeadEntity placeholder;
+            (void)placeholder.proxyInfo().dwgIn(&filer, &placeholder);
+        } else {
+            KtDbUndeadObject placeholder;
+            (void)placeholder.proxyInfo().dwgIn(&filer, &placeholder);
+        }
+    } catch (const PvException &) {
     }
     pvDbAnnounceObjectClass(&filer, 0xFFFF);
 }

@@ -268,6 +268,7 @@ TEST_F(XDataObjects, ExtensionDictionaryLifecycle)
     KtDbDictionary *dict = KtDbDictionary::cast(opened);
     ASSERT_NE(dict, nullptr);
     EXPECT_EQ(dict->ownerId(), object->objectId());
+    EXPECT_TRUE(dict->isTreatElementsAsHard());
     KtDbObjectId entry;
     auto *entryObject = new KtDbObject;
     ASSERT_EQ(dict->setAt(L"ENTRY", entryObject, entry), Tavo::eOk);

@@ -14,7 +14,9 @@
 #include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbFuzzRuntime.h"
 #include "PvDwgFileStreamFiler.h"
+#include "PvException.h"
 #include "PvFlatMemBuf.h"
 
 #include <cstddef>
@@ -23,22 +25,11 @@
 
 namespace PvDbDictionaryFuzz {
 
-struct Services : KtDbImpDatabaseServices
-{
-    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
-
-    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
-};
+using Services = PvDbFuzzServices;
 
 inline void startRuntime()
 {
-    static bool started = false;
-    if (started)
-        return;
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    started = true;
+    pvDbFuzzStartRuntime();
 }
 
 inline void readDxf(KtDbDatabase &db, const uint8_t *data, size_t size)
@@ -98,7 +89,11 @@ inline void readDwg(KtDbDatabase &db, uint8_t form, const uint8_t *data, size_t 
         (void)filer.setDatabase(&db);
         (void)filer.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
         filer.openR(&buf, nullptr);
-        (void)object->dwgInFields(&filer);
+        try {
+            (void)object->dwgInFields(&filer);
+        } catch (const PvException &) {
+            // A read past the stream's end is thrown; the loader turns it into a status.
+        }
         (void)object->close();
     }
 }

@@ -20,6 +20,7 @@
 #include "KtDbXDataIteratorImp.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbFuzzRuntime.h"
 #include "TavoResBuf.h"
 
 #include <cstddef>
@@ -27,12 +28,7 @@
 
 namespace PvDbXDataFuzz {
 
-struct Services : KtDbImpDatabaseServices
-{
-    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
-
-    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
-};
+using Services = PvDbFuzzServices;
 
 class MemoryFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
 {
@@ -77,13 +73,7 @@ public:
 
 inline void startRuntime()
 {
-    static bool started = false;
-    if (started)
-        return;
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    started = true;
+    pvDbFuzzStartRuntime();
 }
 
 // A registered-application table in db, so that unknown applications can be registered.

@@ -16,6 +16,7 @@
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbFuzzRuntime.h"
 #include "PvXrecTestFiler.h"
 #include "TavoResBuf.h"
 
@@ -26,22 +27,11 @@
 
 namespace PvDbXrecordFuzz {
 
-struct Services : KtDbImpDatabaseServices
-{
-    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
-
-    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
-};
+using Services = PvDbFuzzServices;
 
 inline void startRuntime()
 {
-    static bool started = false;
-    if (started)
-        return;
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    started = true;
+    pvDbFuzzStartRuntime();
 }
 
 // What a loaded xrecord goes through after its read.

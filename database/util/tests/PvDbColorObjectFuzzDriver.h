@@ -11,6 +11,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbFuzzRuntime.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
@@ -22,22 +23,11 @@
 
 namespace PvDbColorObjectFuzz {
 
-struct Services : KtDbImpDatabaseServices
-{
-    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
-
-    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
-};
+using Services = PvDbFuzzServices;
 
 inline void startRuntime()
 {
-    static bool started = false;
-    if (started)
-        return;
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    ktdbRxInitPredefinedClasses();
-    started = true;
+    pvDbFuzzStartRuntime();
 }
 
 // The first byte picks the version; the rest is the object's fields.
