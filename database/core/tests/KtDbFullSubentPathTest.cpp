@@ -115,8 +115,9 @@ TEST(KtDbFullSubentPath, DwgFormRoundTrip)
         EXPECT_EQ(path.objectIds()[2], fakeId(2));
         EXPECT_EQ(path.subentId(), KtDbSubentId(3, c.readIndex, nullptr));
         ASSERT_EQ(read.length(), c.readHandles);
-        if (c.readHandles)
+        if (c.readHandles) {
             EXPECT_EQ(read[1], KtDbHandle(0xBEEF));
+        }
     }
 }
 

@@ -440,8 +440,9 @@ TEST_F(KtDbImpObjectEraseTest, SwapBetweenEntityAndObjectLeavesBothClosedAndOwne
     // The other object was closed again: it opens for write.
     KtDbObject *reopened = openForWrite(entityId);
     EXPECT_EQ(reopened, entity);
-    if (reopened)
+    if (reopened) {
         EXPECT_EQ(reopened->close(), Tavo::eOk);
+    }
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
 

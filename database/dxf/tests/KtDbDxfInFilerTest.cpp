@@ -169,7 +169,7 @@ TEST(KtDbDxfInFiler, LookAheadTakesTheEntityPropertiesOut)
 {
     Reader r("5\n2A\n100\nAcDbEntity\n8\nWALLS\n62\n3\n420\n16711935\n100\nAcDbLine\n10\n1\n20\n"
              "2\n30\n3\n0\nCIRCLE\n");
-    r.filer->rewindFiler();
+    (void)r.filer->rewindFiler();
     ASSERT_EQ(r.filer->parseGroupsInAdvance(), Tavo::eOk);
     EXPECT_EQ(r.filer->handle(), KtDbHandle(0x2A));
     EXPECT_STREQ(r.filer->layerName(), L"WALLS");
@@ -215,8 +215,9 @@ TEST(KtDbDxfInFiler, PlotStyleGroups)
         Reader r(c.body);
         r.filer->setCaptureMode(true);
         const resbuf rb = r.next(c.status);
-        if (c.status == Tavo::eOk)
+        if (c.status == Tavo::eOk) {
             EXPECT_STREQ(rb.resval.rstring, L"X");
+        }
         EXPECT_EQ(r.filer->plotStyleType(), c.type);
     }
 }
@@ -268,7 +269,8 @@ TEST(KtDbDxfInFiler, EmbeddedObjectsAndHandles)
         rb.restype = c.code;
         rb.resval.rstring = const_cast<wchar_t *>(c.text);
         EXPECT_EQ(h.filer->parseHandle(rb), c.status);
-        if (c.status == Tavo::eOk)
+        if (c.status == Tavo::eOk) {
             EXPECT_EQ(h.filer->handle(), KtDbHandle(0x1F));
+        }
     }
 }

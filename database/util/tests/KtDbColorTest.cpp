@@ -215,8 +215,9 @@ TEST_F(DbColor, DwgRoundTripKeepsTheTrueColourFromThe2004FormatOn)
         KtCmColor value;
         target->getColor(value);
         EXPECT_EQ(value.hasColorName(), c.keepsName);
-        if (c.keepsName)
+        if (c.keepsName) {
             EXPECT_EQ(value.color(), namedTrueColor().color());
+        }
         EXPECT_EQ(target->entityColor().color(), value.color());
         EXPECT_EQ(target->close(), Tavo::eOk);
     }
@@ -390,8 +391,9 @@ protected:
         auto *dictionary = new KtDbDictionary;
         EXPECT_EQ(into->addKtDbObject(dictionary), Tavo::eOk);
         KtDbObjectId id;
-        if (key)
+        if (key) {
             EXPECT_EQ(dictionary->setAt(key, object, id), Tavo::eOk);
+        }
         return dictionary;
     }
 
