@@ -67,9 +67,11 @@ inline void readDxf(const uint8_t *data, size_t size)
             placeholder = new KtDbUndeadObject;
         entity = !entity;
         if (db.addKtDbObject(placeholder) == Tavo::eOk) {
-            // A placeholder that turned back into its class has handed its id over: the reader
-            // deletes it, as a drawing's reader does.
-            if (placeholder->dxfIn(&filer) == Tavo::eObjectToBeDeleted)
+            // A placeholder that turned back into its class has handed its id over, whatever the
+            // rest of the read answers; one whose conversion failed answers eObjectToBeDeleted.
+            // The reader deletes either, as a drawing's reader does.
+            if (placeholder->dxfIn(&filer) == Tavo::eObjectToBeDeleted
+                || placeholder->objectId().isNull())
                 delete placeholder;
             else
                 (void)placeholder->close();
