@@ -170,6 +170,9 @@ public:
 
     KtDwgFileHandle *inputFile() const { return m_pInputFile; }
 
+    /// The file being read while a load runs (not owned); null when none.
+    void setInputFile(KtDwgFileHandle *file) { m_pInputFile = file; }
+
     // Object addition and ids.
     /// Adds object with a throw-away id.
     Tavo::ErrorStatus addKtDbObject(KtDbObject *object);

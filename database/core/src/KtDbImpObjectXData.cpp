@@ -392,15 +392,35 @@ bool xoFixRegApp(KtDbDatabase *db, KtDbXData &xdata, int offset, KtDbXData::Item
     return xdata.setNextItem(at, moved, db) == Tavo::eOk;
 }
 
-Tavo::ErrorStatus xoAuditResult(KtDbAuditInfo *info, int errors)
+// Errors found and fixed are counted; any left unfixed make the result eLeftErrorsUnfixed.
+Tavo::ErrorStatus xoAuditResult(KtDbAuditInfo *info, int errors, int fixed)
 {
     if (errors == 0)
         return Tavo::eOk;
     info->errorsFound(errors);
     if (!info->fixErrors())
         return Tavo::eLeftErrorsUnfixed;
-    info->errorsFixed(errors);
-    return Tavo::eFixedAllErrors;
+    if (fixed > 0)
+        info->errorsFixed(fixed);
+    return fixed >= errors ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed;
+}
+
+// Applies one fix of the audit with write access. An object open for read (or notifying) is
+// upgraded first, and closed and opened for read again after the fix, so that it ends in the
+// mode in which the audit found it. False when the upgrade failed: the fix was skipped.
+template <class Fix> bool xoFixWithWriteAccess(KtDbImpObject &imp, Fix fix)
+{
+    const bool upgrade = !imp.objectId().isNull() && !imp.isWriteEnabled()
+                         && (imp.isReadEnabled() || imp.isNotifying());
+    if (upgrade && imp.upgradeOpen(true) != Tavo::eOk)
+        return false;
+    (void)imp.assertWriteEnabled(true, true);
+    fix();
+    if (upgrade) {
+        (void)imp.close();
+        (void)imp.open(KtDb::kForRead, true);
+    }
+    return true;
 }
 
 } // namespace
@@ -410,6 +430,7 @@ Tavo::ErrorStatus KtDbImpObject::audit(KtDbAuditInfo *info)
     if (!info)
         return Tavo::eInvalidInput;
     int errors = 0;
+    int fixed = 0;
     const KtDbObjectId dictId = getXDictionaryId();
     if (!dictId.isNull() && !dictId.isErased()) {
         KtDbObject *object = nullptr;
@@ -425,8 +446,9 @@ Tavo::ErrorStatus KtDbImpObject::audit(KtDbAuditInfo *info)
             value.format(L"Extension dictionary Id %ls", shown.kwszPtr());
             info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Set to Null");
             ++errors;
-            if (info->fixErrors())
-                setXDictionaryId(KtDbObjectId());
+            if (info->fixErrors()
+                && xoFixWithWriteAccess(*this, [this] { setXDictionaryId(KtDbObjectId()); }))
+                ++fixed;
         }
     }
     if (KtDbReactorCollection *list = reactors()) {
@@ -447,17 +469,19 @@ Tavo::ErrorStatus KtDbImpObject::audit(KtDbAuditInfo *info)
             value.format(L"Reactor Id %ls", ktdbGetObjectHNameI(reactorId).kwszPtr());
             info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Removed");
             ++errors;
-            if (!info->fixErrors()) {
+            if (!info->fixErrors() || !xoFixWithWriteAccess(*this, [this, &reactorId] {
+                    (void)forceRemovePersistentReactor(reactorId);
+                })) {
                 ++i;
                 continue;
             }
-            (void)forceRemovePersistentReactor(reactorId);
+            ++fixed;
             list = reactors();
             if (!list)
                 break;
         }
     }
-    const Tavo::ErrorStatus own = xoAuditResult(info, errors);
+    const Tavo::ErrorStatus own = xoAuditResult(info, errors, fixed);
     const Tavo::ErrorStatus xdata = auditXData(info);
     return own > xdata ? own : xdata;
 }
@@ -473,6 +497,7 @@ Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
         return Tavo::eOk;
     const bool fix = info->fixErrors();
     int errors = 0;
+    int fixed = 0;
     int offset = 0;
     KtDbXData::Item item;
     while (true) {
@@ -494,12 +519,12 @@ Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
             value.format(L"XData %d (%g,%g,%g)", items->curRestype() - 1, p.x, p.y, p.z);
             info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Set to 0");
             ++errors;
-            if (fix) {
-                p.set(std::fabs(p.x) >= 1e100 ? 0.0 : p.x, std::fabs(p.y) >= 1e100 ? 0.0 : p.y,
-                      std::fabs(p.z) >= 1e100 ? 0.0 : p.z);
-                (void)assertWriteEnabled(true, true);
-                items->setPoint3d(items->curRestype(), p);
-            }
+            p.set(std::fabs(p.x) >= 1e100 ? 0.0 : p.x, std::fabs(p.y) >= 1e100 ? 0.0 : p.y,
+                  std::fabs(p.z) >= 1e100 ? 0.0 : p.z);
+            if (fix && xoFixWithWriteAccess(*this, [&items, &p] {
+                    items->setPoint3d(items->curRestype(), p);
+                }))
+                ++fixed;
         }
         // The application must have its record.
         const KtString name = item.name();
@@ -510,14 +535,17 @@ Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
                          (appId.isNull() ? name : ktdbGetObjectHNameI(appId)).kwszPtr());
             info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Created");
             ++errors;
-            if (fix) {
-                (void)assertWriteEnabled(true, true);
-                if (xoFixRegApp(db, *xdata, at, item, name)) {
-                    // The block was rewritten or removed: audit what stands there now.
-                    setStateBits(kXDataModified);
-                    offset = at;
-                    continue;
-                }
+            bool rewritten = false;
+            if (fix && xoFixWithWriteAccess(*this, [&] {
+                    rewritten = xoFixRegApp(db, *xdata, at, item, name);
+                    if (rewritten)
+                        setStateBits(kXDataModified);
+                }))
+                ++fixed;
+            if (rewritten) {
+                // The block was rewritten or removed: audit what stands there now.
+                offset = at;
+                continue;
             }
         }
         // Every code must have a type; the first that has none ends the walk of this block.
@@ -539,14 +567,15 @@ Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
             value.format(L"XData contains invalid groupcode %d", badCode);
             info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Removed");
             ++errors;
-            if (fix) {
-                (void)assertWriteEnabled(true, true);
-                setStateBits(kXDataModified);
-                KtDbXData::Item none;
-                none.appId = item.appId;
-                none.appName = item.appName;
-                int removeAt = at;
-                (void)xdata->setNextItem(removeAt, none, nullptr);
+            if (fix && xoFixWithWriteAccess(*this, [&] {
+                    setStateBits(kXDataModified);
+                    KtDbXData::Item none;
+                    none.appId = item.appId;
+                    none.appName = item.appName;
+                    int removeAt = at;
+                    (void)xdata->setNextItem(removeAt, none, nullptr);
+                })) {
+                ++fixed;
                 offset = at;
             }
             continue;
@@ -568,12 +597,12 @@ Tavo::ErrorStatus KtDbImpObject::auditXData(KtDbAuditInfo *info)
             value.format(L"XData handle %ls", ktdbGetHandleName(handle).kwszPtr());
             info->printError(m_pFacade, value.kwszPtr(), L"Invalid", L"Set to Null");
             ++errors;
-            if (fix) {
-                (void)assertWriteEnabled(true, true);
-                setStateBits(kXDataModified);
-                items->setHandle(items->curRestype(), KtDbHandle());
-            }
+            if (fix && xoFixWithWriteAccess(*this, [&] {
+                    setStateBits(kXDataModified);
+                    items->setHandle(items->curRestype(), KtDbHandle());
+                }))
+                ++fixed;
         }
     }
-    return xoAuditResult(info, errors);
+    return xoAuditResult(info, errors, fixed);
 }

@@ -972,7 +972,6 @@ Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,
         m_pOwner = owner;
         found = findRoundTripData();
     }
-    (void)fileType;
     if (version <= 21 && m_drawingFormat >= 27 && m_stringData.empty() && !m_dataIsDxf
         && !extractStrData(m_data, m_stringData)) {
         // A damaged trailer leaves the texts in the data; the read's audit hears of it.
@@ -989,7 +988,25 @@ Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,
     KtDbFilerController *controller = piInputController(owner ? owner->database() : nullptr);
     if (!controller)
         return Tavo::eNullPtr;
-    (void)turnToOriginalObject(owner, controller);
+    const KtDbObjectId id = owner->objectId();
+    if (turnToOriginalObject(owner, controller) != Tavo::eOk)
+        return Tavo::eOk;
+    // The object now at the id composes itself. A conversion leaves the new object open for
+    // write for its caller to close; anything else is opened here and closed again.
+    KtDbStub *stub = id;
+    KtDbObject *current = stub ? stub->object() : nullptr;
+    if (!current)
+        return Tavo::eOk;
+    bool openedHere = false;
+    if (!current->isWriteEnabled()) {
+        if (ktdbOpenKtDbObject(current, id, KtDb::kForWrite) != Tavo::eOk)
+            return Tavo::eOk;
+        openedHere = true;
+    }
+    if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(current))
+        (void)imp->composeForLoad(owner, fileType, version);
+    if (openedHere)
+        (void)current->close();
     return Tavo::eOk;
 }
 

@@ -23,6 +23,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDwgFileHandle.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
@@ -49,6 +50,27 @@ class PvProxyTestThing : public KtDbObject
 {
     KTRX_DECLARE_CLASS(PvProxyTestThing)
 public:
+    // Counts the composing after a load that the class's implementation receives.
+    class Imp : public KtDbImpObject
+    {
+    public:
+        using KtDbImpObject::KtDbImpObject;
+
+        Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                         KtDb::KtDbDwgVersion version) override
+        {
+            ++composed;
+            return KtDbImpObject::composeForLoad(object, fileType, version);
+        }
+    };
+
+    PvProxyTestThing() : KtDbObject(static_cast<KtDbSystemInternals *>(nullptr))
+    {
+        KtDbSystemInternals::setImpObject(this, new Imp(this));
+    }
+
+    static int composed;
+
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override
     {
         Tavo::ErrorStatus es = KtDbObject::dwgInFields(filer);
@@ -91,6 +113,8 @@ KtRxObject *makePvProxyTestThing()
 }
 
 } // namespace
+
+int PvProxyTestThing::composed = 0;
 
 KTRX_DEFINE_CLASS(PvProxyTestThing, KtDbObject, L"PvProxyTestThing", L"AcDbObject", 25, 0, 0,
                   makePvProxyTestThing, L"PV_PROXY_TEST_THING", L"PvProxyTests|a test application")
@@ -890,6 +914,97 @@ TEST_F(KtDbProxyInfoTest, R14RoundTripDataIsAttachedAndTakenBack)
     (void)ktutRelRb(left);
     EXPECT_FALSE(info.processXData());
     EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
+namespace {
+
+// The file a load reads, as far as the conversion of placeholders sees it: its controller.
+class LoadingFileHandle : public KtDwgFileHandle
+{
+public:
+    Tavo::ErrorStatus prepareDwgReading(const wchar_t *, int, bool, const wchar_t *) override
+    {
+        return Tavo::eNotImplementedYet;
+    }
+
+    Tavo::ErrorStatus prepareDwgWriting(const wchar_t *, int, int) override
+    {
+        return Tavo::eNotImplementedYet;
+    }
+
+    bool isReadyToRead() const override { return true; }
+
+    KtDbFilerController *controller() override { return &m_controller; }
+
+    const KtDbFilerController *controller() const override { return &m_controller; }
+
+    KtDbFilerController *fileWriter() override { return nullptr; }
+
+    const KtDbFilerController *fileWriter() const override { return nullptr; }
+
+    Tavo::ErrorStatus getDwgVersion(int &, int &) const override { return Tavo::eNotOpenForRead; }
+
+    const wchar_t *getFileName() const override { return nullptr; }
+
+    const wchar_t *getComment() const override { return nullptr; }
+
+    bool isWriteable() const override { return false; }
+
+    KtDbDatabase *getDatabase() const override { return nullptr; }
+
+private:
+    KtDbFilerController m_controller;
+};
+
+} // namespace
+
+TEST_F(KtDbProxyInfoTest, RoundTripOfALoadComesBackAsItsClassAndComposesIt)
+{
+    pvXdRegisterApps(db.get(), {L"ACAD"});
+    auto *thing = new PvProxyTestThing;
+    thing->value = 9;
+    KtDbObjectId thingId;
+    ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
+    PvDbConversionStream stream(db.get(), KtDb::kDwgAC1018, 0);
+    ASSERT_EQ(stream.write(thing), Tavo::eOk);
+    ASSERT_EQ(thing->close(), Tavo::eOk);
+
+    // A placeholder of 2004 data, saved to R14: the round-trip data goes into its xdata.
+    auto *undead = new KtDbUndeadObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
+    {
+        UnregisteredThing gone;
+        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
+        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
+    }
+    ASSERT_GT(dict->resurrectClasses(), 0);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(undead->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    ASSERT_TRUE(undead->proxyInfo().isRoundTripAttached());
+
+    // Without a file being read there is no controller for the conversion.
+    EXPECT_EQ(undead->proxyInfo().composeForLoad(undead, 0, KtDb::kDwgAC1014), Tavo::eNullPtr);
+    KtDbStub *stub = id;
+    EXPECT_EQ(stub->object(), undead);
+
+    // Loaded back from that file, the placeholder turns into its class, which composes itself.
+    ASSERT_EQ(undead->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    LoadingFileHandle file;
+    KtDbImpDatabase::of(db.get())->setInputFile(&file);
+    PvProxyTestThing::composed = 0;
+    EXPECT_EQ(undead->composeForLoad(undead, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    KtDbImpDatabase::of(db.get())->setInputFile(nullptr);
+    auto *back = PvProxyTestThing::cast(stub->object());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, 9);
+    EXPECT_EQ(PvProxyTestThing::composed, 1);
+    EXPECT_EQ(back->close(), Tavo::eOk);
+    delete undead;
 }
 
 TEST_F(KtDbProxyInfoTest, RememberedTransformIsReplayedOnce)

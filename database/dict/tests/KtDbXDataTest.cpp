@@ -603,6 +603,77 @@ TEST_F(XDataObjects, AuditSetsFarPointsToZero)
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
 
+namespace {
+
+// An object that can refuse to be opened for write.
+class XdtWriteRefusal : public KtDbObject
+{
+public:
+    Tavo::ErrorStatus subOpen(KtDb::OpenMode mode) override
+    {
+        return refuseWrite && mode == KtDb::kForWrite ? Tavo::eLockViolation
+                                                      : KtDbObject::subOpen(mode);
+    }
+
+    bool refuseWrite = false;
+};
+
+} // namespace
+
+TEST_F(XDataObjects, AuditFixesAnObjectOpenForReadAndLeavesItOpenForRead)
+{
+    auto *named = new KtDbDictionary;
+    KtDbObjectId namedId;
+    ASSERT_EQ(db->addKtDbObject(namedId, named), Tavo::eOk);
+    ASSERT_EQ(named->close(), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db)->headerVar()._setnamedObjectsDictionary(namedId);
+    auto *object = new XdtWriteRefusal;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+    const double far[3] = {1e120, 2, 3};
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1010, far, RB_NONE);
+    ASSERT_EQ(object->setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+
+    struct Case
+    {
+        const char *name;
+        bool refuseWrite;
+        Tavo::ErrorStatus result;
+        int fixes;
+        double x;
+        bool dictionaryKept;
+    };
+
+    // An extension dictionary that is the named objects dictionary, and a point far out.
+    const Case cases[] = {
+            {"a refused upgrade fixes nothing", true, Tavo::eLeftErrorsUnfixed, 0, 1e120, true},
+            {"an upgrade fixes both", false, Tavo::eFixedAllErrors, 2, 0.0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbSystemInternals::getImpObject(object)->setXDictionaryId(namedId);
+        object->refuseWrite = c.refuseWrite;
+        KtDbObject *opened = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForRead), Tavo::eOk);
+        XdtAudit fixing;
+        fixing.setFixErrors(true);
+        EXPECT_EQ(opened->audit(&fixing), c.result);
+        EXPECT_EQ(fixing.numErrors(), 2);
+        EXPECT_EQ(fixing.numFixes(), c.fixes);
+        EXPECT_TRUE(opened->isReadEnabled());
+        EXPECT_FALSE(opened->isWriteEnabled());
+        EXPECT_EQ(opened->extensionDictionary() == namedId, c.dictionaryKept);
+        resbuf *back = opened->xData(L"PVAPP");
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(back->rbnext, nullptr);
+        EXPECT_EQ(back->rbnext->resval.rpoint[0], c.x);
+        (void)ktutRelRb(back);
+        EXPECT_EQ(opened->close(), Tavo::eOk);
+    }
+}
+
 TEST_F(XDataObjects, AuditRemovesBlocksWithCodesOfNoTypeNamingTheCode)
 {
     KtDbObject *object = added();
