@@ -288,7 +288,7 @@ Tavo::ErrorStatus PvDbProxyReplayFiler::writeString(const wchar_t *text)
         units.resize(kPcMaxTextUnits);
         setFilerStatus(Tavo::eStringTooLong);
     }
-    m_strings.writeInt16(static_cast<short>(units.size()));
+    (void)m_strings.writeInt16(static_cast<short>(units.size()));
     for (const char16_t unit : units)
         m_strings.writeRawUInt16(static_cast<unsigned short>(unit));
     return Tavo::eOk;

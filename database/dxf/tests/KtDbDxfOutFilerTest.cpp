@@ -70,36 +70,36 @@ struct Writer
 TEST(KtDbDxfOutFiler, ValueKinds)
 {
     Writer w;
-    w.filer.writeInt(70, 70000);
-    w.filer.writeInt8(280, static_cast<char>(-1));
-    w.filer.writeBool(290, true);
-    w.filer.writeUInt8(71, 200);
-    w.filer.writeInt32(90, -70000);
-    w.filer.writeInt64(160, 1LL << 40);
-    w.filer.writeDouble(50, std::acos(-1.0), -1);
-    w.filer.writeDouble(40, 0.1, 3);
+    (void)w.filer.writeInt(70, 70000);
+    (void)w.filer.writeInt8(280, static_cast<char>(-1));
+    (void)w.filer.writeBool(290, true);
+    (void)w.filer.writeUInt8(71, 200);
+    (void)w.filer.writeInt32(90, -70000);
+    (void)w.filer.writeInt64(160, 1LL << 40);
+    (void)w.filer.writeDouble(50, std::acos(-1.0), -1);
+    (void)w.filer.writeDouble(40, 0.1, 3);
     const char bytes[3] = {0x0A, static_cast<char>(0xFF), 0};
-    w.filer.writeBChunk(310, hqs_binary{3, const_cast<char *>(bytes)});
-    w.filer.writeKtDbHandle(105, KtDbHandle(0x1A2B));
-    w.filer.writeKtDbHandle(330, KtDbHandle());
+    (void)w.filer.writeBChunk(310, hqs_binary{3, const_cast<char *>(bytes)});
+    (void)w.filer.writeKtDbHandle(105, KtDbHandle(0x1A2B));
+    (void)w.filer.writeKtDbHandle(330, KtDbHandle());
     EXPECT_EQ(w.lines(), "70|4464|280|-1|290|1|71|200|90|-70000|160|1099511627776"
                          "|50|180.0|40|0.1|310|0AFF00|105|1A2B|330|0");
     EXPECT_EQ(w.filer.filerStatus(), Tavo::eOk);
 
     Writer b(-1);
-    b.filer.writeInt8(280, static_cast<char>(-1));
-    b.filer.writeBool(290, true);
+    (void)b.filer.writeInt8(280, static_cast<char>(-1));
+    (void)b.filer.writeBool(290, true);
     EXPECT_EQ(b.bytes(), std::string("\x18\x01\xFF\xFF\x22\x01\x01", 7));
 }
 
 TEST(KtDbDxfOutFiler, Precision)
 {
     Writer w(4);
-    w.filer.writePoint3d(210, KtGePoint3d(0, 0, 1), 4); // normals keep every digit
-    w.filer.writePoint3d(10, KtGePoint3d(1.0 / 3, 0, 0), 2);
-    w.filer.writeDouble(40, 1.0 / 3); // the stream's precision
+    (void)w.filer.writePoint3d(210, KtGePoint3d(0, 0, 1), 4); // normals keep every digit
+    (void)w.filer.writePoint3d(10, KtGePoint3d(1.0 / 3, 0, 0), 2);
+    (void)w.filer.writeDouble(40, 1.0 / 3); // the stream's precision
     w.filer.setPrecision(6);
-    w.filer.writeDouble(40, 1.0 / 3); // the filer's
+    (void)w.filer.writeDouble(40, 1.0 / 3); // the filer's
     EXPECT_EQ(w.lines(), "210|0.0|220|0.0|230|1.0|10|0.33|20|0.0|30|0.0|40|0.3333|40|0.333333");
     EXPECT_EQ(w.stream.precision(), 4);
 
@@ -112,17 +112,17 @@ TEST(KtDbDxfOutFiler, Strings)
     for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1021}) {
         SCOPED_TRACE(version);
         Writer w(16, version);
-        w.filer.writeString(1, L"a\tb^");
-        w.filer.writeString(3, KtString(L"x\ny"));
-        w.filer.writeString(7, static_cast<const wchar_t *>(nullptr));
+        (void)w.filer.writeString(1, L"a\tb^");
+        (void)w.filer.writeString(3, KtString(L"x\ny"));
+        (void)w.filer.writeString(7, static_cast<const wchar_t *>(nullptr));
         EXPECT_EQ(w.lines(), "1|a^Ib^ |3|x^Jy|7|");
     }
     // From R2007 on the text is UTF-8.
     Writer utf8(16, KtDb::kDwgAC1021);
-    utf8.filer.writeString(1, L"\u00E9\u4F60");
+    (void)utf8.filer.writeString(1, L"\u00E9\u4F60");
     EXPECT_EQ(utf8.lines(), "1|\xC3\xA9\xE4\xBD\xA0");
     Writer binary(-1, KtDb::kDwgAC1021);
-    binary.filer.writeString(1, L"a\tb");
+    (void)binary.filer.writeString(1, L"a\tb");
     EXPECT_EQ(binary.bytes(), std::string("\x01\x00"
                                           "a^Ib\x00",
                                           7));
@@ -132,29 +132,29 @@ TEST(KtDbDxfOutFiler, R12EntityOrder)
 {
     // The first handle waits for the layer, linetype and colour groups.
     Writer w;
-    w.filer.writeKtDbHandle(5, KtDbHandle(0x2F));
-    w.filer.writeInt16(67, 1);
-    w.filer.writeString(8, L"0");
-    w.filer.writeString(6, L"BYLAYER");
-    w.filer.writeInt16(62, 7);
-    w.filer.writePoint3d(10, KtGePoint3d(1, 2, 3));
+    (void)w.filer.writeKtDbHandle(5, KtDbHandle(0x2F));
+    (void)w.filer.writeInt16(67, 1);
+    (void)w.filer.writeString(8, L"0");
+    (void)w.filer.writeString(6, L"BYLAYER");
+    (void)w.filer.writeInt16(62, 7);
+    (void)w.filer.writePoint3d(10, KtGePoint3d(1, 2, 3));
     // Only the first handle is held.
-    w.filer.writeKtDbHandle(5, KtDbHandle(0x30));
+    (void)w.filer.writeKtDbHandle(5, KtDbHandle(0x30));
     EXPECT_EQ(w.lines(), "8|0|6|BYLAYER|62|7|5|2F|67|1|10|1.0|20|2.0|30|3.0|5|30");
 
     // A group other than the layer right after the handle lets the handle (and a group 67
     // held with it) go first.
     Writer early;
-    early.filer.writeKtDbHandle(5, KtDbHandle(0x2F));
-    early.filer.writeInt16(67, 1);
-    early.filer.writeString(100, L"AcDbEntity");
+    (void)early.filer.writeKtDbHandle(5, KtDbHandle(0x2F));
+    (void)early.filer.writeInt16(67, 1);
+    (void)early.filer.writeString(100, L"AcDbEntity");
     EXPECT_EQ(early.lines(), "5|2F|67|1|100|AcDbEntity");
 
     // Whatever is still held comes out at the end.
     Writer held;
-    held.filer.writeKtDbHandle(5, KtDbHandle(0x2F));
-    held.filer.writeString(8, L"0");
-    held.filer.writeInt16(67, 1);
+    (void)held.filer.writeKtDbHandle(5, KtDbHandle(0x2F));
+    (void)held.filer.writeString(8, L"0");
+    (void)held.filer.writeInt16(67, 1);
     EXPECT_EQ(held.lines(), "8|0");
     EXPECT_EQ(held.filer.writeEOF(), Tavo::eOk);
     EXPECT_EQ(held.lines(), "8|0|5|2F|67|1");
@@ -175,10 +175,10 @@ TEST(KtDbDxfOutFiler, ObjectIds)
     const std::string handle(hex, hex + std::wcslen(hex));
 
     Writer w(16, KtDb::kDwgAC1018, &db);
-    w.filer.writeObjectId(330, KtDbObjectId());
-    w.filer.writeObjectId(360, id);
-    w.filer.writeObjectId(350, id);
-    w.filer.writeObjectId(340, id);
+    (void)w.filer.writeObjectId(330, KtDbObjectId());
+    (void)w.filer.writeObjectId(360, id);
+    (void)w.filer.writeObjectId(350, id);
+    (void)w.filer.writeObjectId(340, id);
     EXPECT_EQ(w.lines(), "330|0|360|" + handle + "|350|" + handle + "|340|" + handle);
     ASSERT_EQ(w.queued.size(), 2u);
     EXPECT_EQ(w.queued[0].first, id);

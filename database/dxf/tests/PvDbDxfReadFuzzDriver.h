@@ -58,7 +58,7 @@ inline Outcome readAll(const std::uint8_t *data, std::size_t size)
             continue;
         // An entity: its groups ahead, then its own reading up to the next boundary.
         wchar_t className[64];
-        filer.rewindFiler();
+        (void)filer.rewindFiler();
         if (filer.parseGroupsInAdvance() != Tavo::eOk) {
             out.status = filer.filerStatus();
             break;
