@@ -59,6 +59,9 @@ public:
     // DWG and DXF forms of the proxy part of the owner's fields.
     /// The filer's error, eOk otherwise.
     Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer, KtDbObject *owner);
+    /// A placeholder's read from a drawing file: its class as the file names it, this data, then
+    /// its return to that class when it came as a placeholder of a class now available.
+    Tavo::ErrorStatus dwgInPlaceholder(KtDbDwgFiler *filer, KtDbObject *placeholder);
     Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, const KtDbObject *owner) const;
     /// eNoClassId for a class name or number without record (what was read before is kept),
     /// eInvalidDxfCode for a bit count beyond the chunks that followed it, else the filer's

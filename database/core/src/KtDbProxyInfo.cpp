@@ -1010,6 +1010,19 @@ Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbProxyInfo::dwgInPlaceholder(KtDbDwgFiler *filer, KtDbObject *placeholder)
+{
+    setOwner(placeholder);
+    setOriProxyClassByDwgFiler(filer);
+    const bool came = cameAsProxy();
+    const Tavo::ErrorStatus es = dwgIn(filer, placeholder);
+    if (es != Tavo::eOk)
+        return es;
+    if (came)
+        (void)turnToOriginalObject(placeholder, filer->controller());
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbProxyInfo::turnToOriginalObject(KtDbObject *owner,
                                                       KtDbFilerController *controller)
 {

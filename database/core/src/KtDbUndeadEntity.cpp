@@ -63,16 +63,10 @@ Tavo::ErrorStatus KtDbUndeadEntity::dwgInFields(KtDbDwgFiler *filer)
     Tavo::ErrorStatus es = KtDbProxyEntity::dwgInFields(filer);
     if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
         return es;
-    m_pInfo->setOwner(this);
-    m_pInfo->setOriProxyClassByDwgFiler(filer);
-    const bool cameAsProxy = m_pInfo->cameAsProxy();
-    es = m_pInfo->dwgIn(filer, this);
-    if (es != Tavo::eOk)
-        return es;
-    m_metafileType = m_graphics.size() >= 9 ? kFullGraphics : kNoMetafile;
-    if (cameAsProxy)
-        (void)m_pInfo->turnToOriginalObject(this, filer->controller());
-    return Tavo::eOk;
+    es = m_pInfo->dwgInPlaceholder(filer, this);
+    if (es == Tavo::eOk)
+        m_metafileType = m_graphics.size() >= 9 ? kFullGraphics : kNoMetafile;
+    return es;
 }
 
 Tavo::ErrorStatus KtDbUndeadEntity::dwgOutFields(KtDbDwgFiler *filer) const

@@ -36,15 +36,7 @@ Tavo::ErrorStatus KtDbUndeadObject::dwgInFields(KtDbDwgFiler *filer)
     Tavo::ErrorStatus es = KtDbProxyObject::dwgInFields(filer);
     if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
         return es;
-    m_pInfo->setOwner(this);
-    m_pInfo->setOriProxyClassByDwgFiler(filer);
-    const bool cameAsProxy = m_pInfo->cameAsProxy();
-    es = m_pInfo->dwgIn(filer, this);
-    if (es != Tavo::eOk)
-        return es;
-    if (cameAsProxy)
-        (void)m_pInfo->turnToOriginalObject(this, filer->controller());
-    return Tavo::eOk;
+    return m_pInfo->dwgInPlaceholder(filer, this);
 }
 
 Tavo::ErrorStatus KtDbUndeadObject::dwgOutFields(KtDbDwgFiler *filer) const
