@@ -1,0 +1,578 @@
+// The common properties of every entity: storage, getters, setters and their undo records.
+
+#include "KtDbEntityImp.h"
+
+#include "KtCmColor.h"
+#include "KtDbColor.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbEntity.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbObject.h"
+#include "KtDbPlaceHolder.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint16_t kEntityOptionalSize = 8;
+
+KtDbDatabase *entityTargetDatabase(KtDbDatabase *own)
+{
+    if (own)
+        return own;
+    return s_pServices ? s_pServices->workingDatabase() : nullptr;
+}
+
+wchar_t *copyEntityText(const KtString &text)
+{
+    const wchar_t *chars = text.kwszPtr();
+    const size_t length = chars ? wcslen(chars) : 0;
+    wchar_t *copy = new wchar_t[length + 1];
+    if (length)
+        memcpy(copy, chars, length * sizeof(wchar_t));
+    copy[length] = L'\0';
+    return copy;
+}
+
+} // namespace
+
+const std::uint16_t KtDbEntityImp::smOptionalOffsetTable[16] = {0, 8,  8,  16, 8,  16, 16, 24,
+                                                                8, 16, 16, 24, 16, 24, 24, 32};
+
+KtDbEntityImp::KtDbEntityImp(KtDbObject *facade)
+    : KtDbImpObject(facade), m_color(static_cast<unsigned int>(KtCmEntityColor::kNone) << 24)
+{
+    m_transparency.setMethod(KtCmTransparency::kByLayer);
+    setStateBits(kIsEntity);
+}
+
+KtDbEntityImp::~KtDbEntityImp() = default;
+
+// Optional properties.
+
+void KtDbEntityImp::setOptional(std::uint8_t bit, const void *value, bool isDefault)
+{
+    const std::uint16_t offset = smOptionalOffsetTable[m_optionalBits & (bit - 1)];
+    const bool present = (m_optionalBits & bit) != 0;
+    if (isDefault) {
+        if (present) {
+            m_optional.remove(offset, kEntityOptionalSize);
+            m_optionalBits &= static_cast<std::uint8_t>(~bit);
+        }
+        return;
+    }
+    if (present) {
+        m_optional.overwrite(offset, value, kEntityOptionalSize);
+        return;
+    }
+    if (m_optional.insert(offset, value, kEntityOptionalSize))
+        m_optionalBits |= bit;
+}
+
+bool KtDbEntityImp::getOptional(std::uint8_t bit, void *out) const
+{
+    if (!(m_optionalBits & bit))
+        return false;
+    const std::uint16_t offset = smOptionalOffsetTable[m_optionalBits & (bit - 1)];
+    if (!m_optional.hasBlock() || m_optional.length() < offset + kEntityOptionalSize)
+        return false;
+    m_optional.read(offset, out, kEntityOptionalSize);
+    return true;
+}
+
+// Getters.
+
+KtCmColor KtDbEntityImp::color() const
+{
+    KtCmColor result;
+    if (!m_colorId.isNull()) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, m_colorId, KtDb::kForRead) == Tavo::eOk) {
+            if (KtDbColor *named = KtDbColor::cast(object))
+                named->getColor(result);
+            (void)object->close();
+            if (KtDbColor::cast(object))
+                return result;
+        }
+    }
+    (void)result.setColor(m_color.color());
+    return result;
+}
+
+KtCmEntityColor KtDbEntityImp::entityColor() const
+{
+    if (!m_colorId.isNull()) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, m_colorId, KtDb::kForRead) == Tavo::eOk) {
+            KtCmEntityColor named = m_color;
+            const bool isColor = KtDbColor::cast(object) != nullptr;
+            if (isColor)
+                named = KtDbColor::cast(object)->entityColor();
+            (void)object->close();
+            if (isColor)
+                return named;
+        }
+    }
+    return m_color;
+}
+
+KtDbObjectId KtDbEntityImp::linetypeId() const
+{
+    KtDbObjectId id;
+    (void)getOptional(kHasLinetype, &id);
+    return id;
+}
+
+double KtDbEntityImp::linetypeScale() const
+{
+    double scale = 1.0;
+    if (!getOptional(kHasLinetypeScale, &scale))
+        return 1.0;
+    return scale;
+}
+
+int KtDbEntityImp::getPlotStyleNameId(KtDbObjectId &id) const
+{
+    id = KtDbObjectId();
+    (void)getOptional(kHasPlotStyleId, &id);
+    return (m_flags & kPlotStyleTypeMask) >> 6;
+}
+
+KtDbObjectId KtDbEntityImp::visualStyle(int type) const
+{
+    if (type < 0 || type > 2)
+        return KtDbObjectId();
+    return m_visualStyles[type];
+}
+
+KtString KtDbEntityImp::plotStyleNameOf(KtDbDatabase *db, KtDbObjectId id, short colorIndex)
+{
+    if (!db)
+        return KtString();
+    if (KtDbSystemInternals::getImpDatabase(db)->headerVar().plotStyleMode()) {
+        if (colorIndex >= 256)
+            return KtString(L"ByLayer");
+        if (colorIndex == 0)
+            return KtString(L"ByBlock");
+        wchar_t text[32];
+        swprintf(text, 32, L"Color_%d", static_cast<int>(colorIndex));
+        return KtString(text);
+    }
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, db->plotStyleNameDictionaryId(), KtDb::kForRead) != Tavo::eOk)
+        return KtString(L"Normal");
+    KtString name(L"Normal");
+    if (KtDbDictionaryWithDefault *dict = KtDbDictionaryWithDefault::cast(object)) {
+        const KtDbObjectId key = id.isNull() ? dict->defaultId() : id;
+        KtString found;
+        if (dict->nameAt(key, found) == Tavo::eOk)
+            name = found;
+    }
+    (void)object->close();
+    return name;
+}
+
+wchar_t *KtDbEntityImp::plotStyleName() const
+{
+    KtDbDatabase *db = database();
+    if (!db)
+        return nullptr;
+    KtDbObjectId id;
+    const int type = getPlotStyleNameId(id);
+    if (KtDbSystemInternals::getImpDatabase(db)->headerVar().plotStyleMode())
+        return copyEntityText(plotStyleNameOf(db, id, m_color.colorIndex()));
+    if (type == KtDb::kPlotStyleNameByLayer)
+        return copyEntityText(KtString(L"ByLayer"));
+    if (type == KtDb::kPlotStyleNameByBlock)
+        return copyEntityText(KtString(L"ByBlock"));
+    return copyEntityText(plotStyleNameOf(db, id, m_color.colorIndex()));
+}
+
+// Partial undo records.
+
+KtDbDwgFiler *KtDbEntityImp::partialUndoFiler()
+{
+    if (isNewObject() || (state() & (kUndoDisabled | kCancelling | kFullUndoWritten))
+        || !database())
+        return nullptr;
+    KtDbObjectDatabaseServices *services = databaseServices();
+    if (!services || services->isUndoRecordingDisabled(database())
+        || services->isRollingBack(database()))
+        return nullptr;
+    if (assertWriteEnabled(false, true) != Tavo::eOk)
+        return nullptr;
+    KtDbDwgFiler *filer = undoFiler();
+    if (!filer || !(state() & kPartialUndoWritten))
+        return nullptr;
+    return filer;
+}
+
+KtDbDwgFiler *KtDbEntityImp::beginUndoRecord(UndoCode code)
+{
+    KtDbDwgFiler *filer = partialUndoFiler();
+    if (!filer)
+        return nullptr;
+    (void)filer->writeAddress(KtDbEntity::desc());
+    (void)filer->writeInt16(code);
+    return filer;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj)
+{
+    if (classObj != KtDbEntity::desc())
+        return KtDbImpObject::applyPartialUndo(undoFiler, classObj);
+    if (!undoFiler)
+        return Tavo::eNullPtr;
+    short code = 0;
+    (void)undoFiler->readInt16(&code);
+    switch (code) {
+    case kUndoLinetype: {
+        KtDbHardPointerId id;
+        (void)undoFiler->readHardPointerId(&id);
+        return setLinetype(id, true);
+    }
+    case kUndoLinetypeScale: {
+        double scale = 1.0;
+        (void)undoFiler->readDouble(&scale);
+        return setLinetypeScale(scale, true);
+    }
+    case kUndoPlotStyleId: {
+        KtDbHardPointerId id;
+        (void)undoFiler->readHardPointerId(&id);
+        KtDbObjectId current;
+        const int type = getPlotStyleNameId(current);
+        return setPlotStyleName(type, id, true);
+    }
+    case kUndoVisibility: {
+        char visibility = 0;
+        (void)undoFiler->readInt8(&visibility);
+        return setVisibility(visibility, true);
+    }
+    default:
+        return Tavo::eNotApplicable;
+    }
+}
+
+// Setters.
+
+Tavo::ErrorStatus KtDbEntityImp::setColor(const KtCmColor &color, bool)
+{
+    (void)assertWriteEnabled(true, true);
+    m_color = color.entityColor();
+    markGraphicsModified();
+    m_colorId = KtDbObjectId();
+    const wchar_t *name = color.colorName();
+    if (!name || !*name || !color.hasColorName())
+        return Tavo::eOk;
+    KtDbDatabase *db = entityTargetDatabase(database());
+    if (!db)
+        return Tavo::eOk;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, db->colorDictionaryId(), KtDb::kForRead) != Tavo::eOk)
+        return Tavo::eOk;
+    KtDbDictionary *dict = KtDbDictionary::cast(object);
+    if (!dict) {
+        (void)object->close();
+        return Tavo::eOk;
+    }
+    KtDbObjectId found;
+    const Tavo::ErrorStatus looked = dict->getAt(name, found);
+    if (looked == Tavo::eInvalidKey) {
+        (void)dict->close();
+        return Tavo::eOk;
+    }
+    if (looked != Tavo::eOk) {
+        KtDbColor *added = new KtDbColor;
+        (void)added->setColor(color);
+        if (dict->upgradeOpen() != Tavo::eOk || dict->setAt(name, added, found) != Tavo::eOk) {
+            delete added;
+            (void)dict->close();
+            return Tavo::eOk;
+        }
+        (void)added->close();
+    }
+    (void)dict->close();
+    KtDbObject *named = nullptr;
+    if (ktdbOpenKtDbObject(named, found, KtDb::kForRead) == Tavo::eOk) {
+        if (KtDbColor::cast(named))
+            m_colorId = found;
+        (void)named->close();
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setColorIndex(short index, bool)
+{
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = m_color.setColorIndex(index);
+    if (es == Tavo::eOk) {
+        m_colorId = KtDbObjectId();
+        markGraphicsModified();
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setColorId(KtDbObjectId id, bool)
+{
+    m_colorId = id;
+    if (id.isNull())
+        return Tavo::eOk;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) == Tavo::eOk) {
+        if (KtDbColor *named = KtDbColor::cast(object))
+            m_color = named->entityColor();
+        (void)object->close();
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setTransparency(const KtCmTransparency &transparency, bool)
+{
+    (void)assertWriteEnabled(true, true);
+    m_transparency = transparency;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setPlotStyleName(const wchar_t *name, bool subents)
+{
+    (void)assertWriteEnabled(true, true);
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNoDatabase;
+    if (!name)
+        return Tavo::eInvalidInput;
+    KtDbObject *object = nullptr;
+    Tavo::ErrorStatus es =
+            ktdbOpenKtDbObject(object, db->plotStyleNameDictionaryId(), KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDictionaryWithDefault *dict = KtDbDictionaryWithDefault::cast(object);
+    if (!dict) {
+        (void)object->close();
+        return Tavo::eWrongObjectType;
+    }
+    KtDbObjectId id;
+    es = dict->getAt(name, id);
+    int type = KtDb::kPlotStyleNameById;
+    if (es == Tavo::eKeyNotFound) {
+        if (wcscmp(name, L"ByLayer") == 0) {
+            type = KtDb::kPlotStyleNameByLayer;
+        } else if (wcscmp(name, L"ByBlock") == 0) {
+            type = KtDb::kPlotStyleNameByBlock;
+        } else {
+            es = dict->upgradeOpen();
+            KtDbPlaceHolder *holder = es == Tavo::eOk ? new KtDbPlaceHolder : nullptr;
+            if (holder)
+                es = dict->setAt(name, holder, id);
+            if (es != Tavo::eOk) {
+                delete holder;
+                (void)dict->close();
+                return es;
+            }
+            (void)holder->close();
+        }
+        id = type == KtDb::kPlotStyleNameById ? id : KtDbObjectId();
+    } else if (es != Tavo::eOk) {
+        (void)dict->close();
+        return es;
+    }
+    (void)dict->close();
+    return setPlotStyleName(type, id, subents);
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setPlotStyleName(int type, KtDbObjectId id, bool)
+{
+    m_flags = static_cast<std::uint8_t>((m_flags & ~kPlotStyleTypeMask) | ((type & 3) << 6));
+    KtDbObjectId stored;
+    (void)getOptional(kHasPlotStyleId, &stored);
+    if (id != stored) {
+        if (KtDbDwgFiler *filer = beginUndoRecord(kUndoPlotStyleId))
+            (void)filer->writeHardPointerId(stored);
+        setOptional(kHasPlotStyleId, &id, id.isNull());
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setLayer(const wchar_t *name, bool subents, bool allowHidden)
+{
+    // Layers are found by name through the layer table, whose lookup is not reachable from
+    // the entity yet.
+    (void)name;
+    (void)subents;
+    (void)allowHidden;
+    return entityTargetDatabase(database()) ? Tavo::eNotImplementedYet : Tavo::eNoDatabase;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setLayer(KtDbObjectId id, bool, bool)
+{
+    (void)assertWriteEnabled(true, true);
+    m_layerId = id;
+    markGraphicsModified();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setLinetype(const wchar_t *name, bool)
+{
+    (void)name;
+    return entityTargetDatabase(database()) ? Tavo::eNotImplementedYet : Tavo::eNoDatabase;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setLinetype(KtDbObjectId id, bool)
+{
+    const KtDbObjectId stored = linetypeId();
+    if (id != stored) {
+        if (KtDbDwgFiler *filer = beginUndoRecord(kUndoLinetype))
+            (void)filer->writeHardPointerId(stored);
+        setOptional(kHasLinetype, &id, id.isNull());
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setMaterial(const wchar_t *, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setMaterial(KtDbObjectId id, bool)
+{
+    (void)assertWriteEnabled(true, true);
+    m_materialId = id;
+    m_flags =
+            static_cast<std::uint8_t>((m_flags & ~kMaterialTypeMask) | (id.isNull() ? 0 : 3 << 3));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setLinetypeScale(double scale, bool)
+{
+    const double stored = linetypeScale();
+    if (!(scale != stored))
+        return Tavo::eOk;
+    (void)assertWriteEnabled(true, true);
+    if (KtDbDwgFiler *filer = beginUndoRecord(kUndoLinetypeScale))
+        (void)filer->writeDouble(stored);
+    setOptional(kHasLinetypeScale, &scale, scale == 1.0);
+    markGraphicsModified();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setVisibility(int visibility, bool)
+{
+    assertReadEnabled();
+    const int wanted = visibility ? 1 : 0;
+    if (wanted == this->visibility())
+        return Tavo::eOk;
+    if (KtDbDwgFiler *filer = beginUndoRecord(kUndoVisibility))
+        (void)filer->writeInt8(static_cast<char>(this->visibility()));
+    m_flags ^= kInvisible;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setLineWeight(KtDb::LineWeight weight, bool)
+{
+    (void)assertWriteEnabled(true, true);
+    m_lineWeight = static_cast<std::int16_t>(weight);
+    markGraphicsModified();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setCastShadows(bool on)
+{
+    (void)assertWriteEnabled(true, true);
+    m_flags = on ? static_cast<std::uint8_t>(m_flags & ~kNoCastShadows)
+                 : static_cast<std::uint8_t>(m_flags | kNoCastShadows);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setReceiveShadows(bool on)
+{
+    (void)assertWriteEnabled(true, true);
+    m_flags = on ? static_cast<std::uint8_t>(m_flags & ~kNoReceiveShadows)
+                 : static_cast<std::uint8_t>(m_flags | kNoReceiveShadows);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setVisualStyle(KtDbObjectId id, int type, bool)
+{
+    if (type < 0 || type > 2)
+        return Tavo::eInvalidInput;
+    m_visualStyles[type] = id;
+    return Tavo::eOk;
+}
+
+void KtDbEntityImp::subSetDatabaseDefaults(KtDbDatabase *) {}
+
+void KtDbEntityImp::setDatabaseDefaults(KtDbDatabase *db, bool scaleToo)
+{
+    db = entityTargetDatabase(db);
+    if (!db)
+        return;
+    (void)assertWriteEnabled(true, true);
+    if (m_layerId.isNull())
+        (void)setLayer(db->clayer(), false, false);
+    if (linetypeId().isNull())
+        (void)setLinetype(db->celtype(), false);
+    if (m_materialId.isNull())
+        (void)setMaterial(KtDbSystemInternals::getImpDatabase(db)->headerVar().cmaterial(), false);
+    if (m_color.colorMethod() == KtCmEntityColor::kNone)
+        (void)setColor(db->cecolor(), true);
+    if (scaleToo && db->celtscale() != linetypeScale())
+        (void)setLinetypeScale(db->celtscale(), true);
+    if (m_lineWeight == kUnsetLineWeight)
+        m_lineWeight = static_cast<std::int16_t>(db->celweight());
+    KtDbObjectId plotStyleId;
+    if (getPlotStyleNameId(plotStyleId) == KtDb::kPlotStyleNameById && plotStyleId.isNull()) {
+        KtDbObjectId current;
+        const int type = db->getCePlotStyleNameId(current);
+        m_flags = static_cast<std::uint8_t>((m_flags & ~kPlotStyleTypeMask) | ((type & 3) << 6));
+    }
+    subSetDatabaseDefaults(db);
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setPropertiesFrom(const KtDbEntityImp &source, bool subents)
+{
+    (void)assertWriteEnabled(true, true);
+    (void)setLayer(source.layerId(), true, false);
+    m_color = source.entityColor();
+    m_transparency = source.transparency();
+    (void)setLinetypeScale(source.linetypeScale(), true);
+    (void)setLineWeight(source.lineWeight(), true);
+    (void)setLinetype(source.linetypeId(), false);
+    KtDbObjectId plotStyleId;
+    const int type = source.getPlotStyleNameId(plotStyleId);
+    (void)setPlotStyleName(type, plotStyleId, true);
+    (void)setVisibility(source.visibility(), true);
+    m_flags &= static_cast<std::uint8_t>(~kReservedBit);
+    (void)setMaterial(source.materialId(), true);
+    (void)subents;
+    return Tavo::eOk;
+}
+
+void KtDbEntityImp::attachEntityStub(KtDbObjectId previous, KtDbObjectId next)
+{
+    if (previous.isNull() && next.isNull()) {
+        m_pChainLinks.reset();
+        return;
+    }
+    if (!m_pChainLinks)
+        m_pChainLinks.reset(new ChainLinks);
+    m_pChainLinks->previous = previous;
+    m_pChainLinks->next = next;
+}
+
+bool KtDbEntityImp::detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next)
+{
+    if (!m_pChainLinks)
+        return false;
+    previous = m_pChainLinks->previous;
+    next = m_pChainLinks->next;
+    m_pChainLinks.reset();
+    return true;
+}

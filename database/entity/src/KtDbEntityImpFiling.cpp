@@ -1,0 +1,661 @@
+// The common data of every entity in DWG and DXF files and in memory filers.
+
+#include "KtCmColor.h"
+#include "KtDbDatabase.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
+#include "KtGiLineAttrUtils.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "TavoResBuf.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr short kColorWordTransparency = 0x2000;
+constexpr short kColorWordRaw = static_cast<short>(0x8000);
+constexpr short kColorWordObject = static_cast<short>(0xC000);
+
+/// Indices above 257, taken as unsigned 16-bit, read as ByLayer.
+short fixEntityColorIndex(short index)
+{
+    return static_cast<unsigned short>(index) > 257 ? static_cast<short>(256) : index;
+}
+
+/// 0 by layer, 1 by block, 2 continuous, 3 any other linetype.
+int linetypeKind(KtDbDatabase *db, KtDbObjectId id)
+{
+    if (!db)
+        return 3;
+    if (id == db->byLayerLinetype())
+        return 0;
+    if (id == db->byBlockLinetype())
+        return 1;
+    if (id == db->continuousLinetype())
+        return 2;
+    return 3;
+}
+
+KtDbObjectId linetypeOfKind(KtDbDatabase *db, int kind)
+{
+    if (!db)
+        return KtDbObjectId();
+    switch (kind) {
+    case 0:
+        return db->byLayerLinetype();
+    case 1:
+        return db->byBlockLinetype();
+    default:
+        return db->continuousLinetype();
+    }
+}
+
+int readEntityBoolPair(KtDbDwgFiler *filer)
+{
+    bool high = false;
+    bool low = false;
+    (void)filer->readBool(&high);
+    (void)filer->readBool(&low);
+    return (high ? 2 : 0) | (low ? 1 : 0);
+}
+
+void writeEntityBoolPair(KtDbDwgFiler *filer, int value)
+{
+    (void)filer->writeBool((value & 2) != 0);
+    (void)filer->writeBool((value & 1) != 0);
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbEntityImp::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    assertReadEnabled();
+    if (!filer)
+        return Tavo::eNullPtr;
+    if (filer->filerType() != KtDb::kFileFiler)
+        return dwgOutMemoryFields(filer);
+    KtDb::KtDbDwgVersion version;
+    KtDb::MaintenanceReleaseVersion release;
+    (void)filer->dwgVersion(version, release);
+    return dwgOutFileFields(filer, version);
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dwgInFields(KtDbDwgFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    if (!filer)
+        return Tavo::eNullPtr;
+    if (filer->filerType() != KtDb::kFileFiler)
+        return dwgInMemoryFields(filer);
+    KtDb::KtDbDwgVersion version;
+    KtDb::MaintenanceReleaseVersion release;
+    (void)filer->dwgVersion(version, release);
+    return dwgInFileFields(filer, version);
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
+                                                  KtDb::KtDbDwgVersion version) const
+{
+    KtDbDatabase *db = database();
+    KtDbObjectId modelSpace;
+    KtDbObjectId paperSpace;
+    if (db) {
+        const KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+        modelSpace = header.modelSpace();
+        paperSpace = header.paperSpace();
+    }
+    const bool inModel = !ownerId().isNull() && ownerId() == modelSpace;
+    const bool inPaper = !inModel && !ownerId().isNull() && ownerId() == paperSpace;
+    (void)filer->writeBool(inModel);
+    (void)filer->writeBool(inPaper);
+    Tavo::ErrorStatus es =
+            (inModel || inPaper) ? dwgOutRefs(filer) : KtDbImpObject::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+
+    const KtDbObjectId linetype = linetypeId();
+    if (version <= 21) {
+        (void)filer->writeHardPointerId(m_layerId);
+        const bool byLayer = db && linetype == db->byLayerLinetype();
+        (void)filer->writeBool(byLayer);
+        if (!byLayer)
+            (void)filer->writeHardPointerId(linetype);
+    }
+    if (version <= 23) {
+        if (!objectId().isNull()) {
+            KtDbObjectId previous;
+            KtDbObjectId next;
+            if (m_pChainLinks) {
+                previous = m_pChainLinks->previous;
+                next = m_pChainLinks->next;
+            }
+            const std::uint64_t own = objectId().handle().value();
+            const bool noLinks =
+                    previous.handle().value() + 1 == own && next.handle().value() == own + 1;
+            (void)filer->writeBool(noLinks);
+            if (!noLinks) {
+                if (PvDwgFSplitStreamFiler *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer)) {
+                    split->writeRelativeSoftPointerId(objectId(), previous);
+                    split->writeRelativeSoftPointerId(objectId(), next);
+                } else {
+                    (void)filer->writeSoftPointerId(previous);
+                    (void)filer->writeSoftPointerId(next);
+                }
+            }
+            m_pChainLinks.reset();
+        } else {
+            (void)filer->writeInt32(0);
+            (void)filer->writeInt32(0);
+        }
+    }
+    if (version < 24) {
+        (void)filer->writeInt16(m_color.colorIndex());
+    } else {
+        short word = static_cast<short>(m_color.colorIndex() & 0x1FF);
+        if (m_transparency.method() != 0)
+            word |= kColorWordTransparency;
+        const bool objectValid = !m_colorId.isNull() && !m_colorId.isErased();
+        const KtCmEntityColor::ColorMethod method = m_color.colorMethod();
+        if (objectValid)
+            word |= kColorWordObject;
+        else if (method == KtCmEntityColor::kByColor || method == KtCmEntityColor::kByPen)
+            word |= kColorWordRaw;
+        (void)filer->writeInt16(word);
+        if (objectValid)
+            (void)filer->writeHardPointerId(m_colorId);
+        else if (word & kColorWordRaw)
+            (void)filer->writeInt32(static_cast<int>(m_color.color()));
+        if (word & kColorWordTransparency)
+            (void)filer->writeInt32(static_cast<int>(m_transparency.serializeOut()));
+    }
+    (void)filer->writeDouble(linetypeScale());
+    if (version <= 21) {
+        (void)filer->writeInt16(static_cast<short>(visibility()));
+        return filer->filerStatus();
+    }
+    (void)filer->writeHardPointerId(m_layerId);
+    const int ltKind = linetypeKind(db, linetype);
+    writeEntityBoolPair(filer, ltKind);
+    if (ltKind == 3)
+        (void)filer->writeHardPointerId(linetype);
+    if (version >= 26) {
+        int kind = 3;
+        const int type = materialType();
+        if (m_materialId.isNull() && type < 3)
+            kind = type;
+        writeEntityBoolPair(filer, kind);
+        if (kind == 3)
+            (void)filer->writeHardPointerId(m_materialId);
+        (void)filer->writeUInt8(static_cast<unsigned char>(m_flags & 3));
+    }
+    KtDbObjectId plotStyleId;
+    const int plotType = getPlotStyleNameId(plotStyleId);
+    (void)filer->writeBool((plotType & 1) != 0);
+    (void)filer->writeBool((plotType & 2) != 0);
+    if (plotType == 3)
+        (void)filer->writeHardPointerId(plotStyleId);
+    if (version >= 28) {
+        for (const KtDbObjectId &style : m_visualStyles) {
+            (void)filer->writeBool(!style.isNull());
+            if (!style.isNull())
+                (void)filer->writeHardPointerId(style);
+        }
+    }
+    (void)filer->writeInt16(static_cast<short>(visibility()));
+    (void)filer->writeInt8(
+            KtGiLineAttrUtils::ktgiLineWeightToIndex(static_cast<KtDb::LineWeight>(m_lineWeight)));
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDbDwgVersion version)
+{
+    KtDbDatabase *db = database();
+    bool inModel = false;
+    bool inPaper = false;
+    (void)filer->readBool(&inModel);
+    (void)filer->readBool(&inPaper);
+    if (inModel || inPaper) {
+        if (db) {
+            const KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+            (void)setOwnerId(inPaper ? header.paperSpace() : header.modelSpace(), false);
+        }
+        (void)dwgInRefs(filer);
+    } else {
+        (void)KtDbImpObject::dwgInFields(filer);
+    }
+
+    KtDbHardPointerId layer;
+    KtDbHardPointerId linetype;
+    if (version <= 21) {
+        (void)filer->readHardPointerId(&layer);
+        bool byLayer = false;
+        (void)filer->readBool(&byLayer);
+        if (byLayer)
+            linetype = db ? db->byLayerLinetype() : KtDbObjectId();
+        else
+            (void)filer->readHardPointerId(&linetype);
+    }
+    if (version <= 23) {
+        if (!objectId().isNull()) {
+            bool noLinks = false;
+            (void)filer->readBool(&noLinks);
+            KtDbObjectId previous;
+            KtDbObjectId next;
+            if (noLinks) {
+                const std::uint64_t own = objectId().handle().value();
+                if (db) {
+                    if (own > 1)
+                        (void)db->getKtDbObjectId(previous, true, KtDbHandle(own - 1));
+                    (void)db->getKtDbObjectId(next, true, KtDbHandle(own + 1));
+                }
+            } else {
+                KtDbSoftPointerId readPrevious;
+                KtDbSoftPointerId readNext;
+                (void)filer->readSoftPointerId(&readPrevious);
+                (void)filer->readSoftPointerId(&readNext);
+                previous = readPrevious;
+                next = readNext;
+            }
+            attachEntityStub(previous, next);
+        } else {
+            int skipped = 0;
+            (void)filer->readInt32(&skipped);
+            (void)filer->readInt32(&skipped);
+        }
+    }
+    if (version < 24) {
+        short index = 256;
+        (void)filer->readInt16(&index);
+        (void)m_color.setColorIndex(fixEntityColorIndex(index));
+    } else {
+        short word = 256;
+        (void)filer->readInt16(&word);
+        (void)m_color.setColorIndex(fixEntityColorIndex(static_cast<short>(word & 0x1FF)));
+        if (word & kColorWordRaw) {
+            if (word & 0x4000) {
+                KtDbHardPointerId colorId;
+                (void)filer->readHardPointerId(&colorId);
+                m_colorId = colorId;
+            } else {
+                int raw = 0;
+                (void)filer->readInt32(&raw);
+                (void)m_color.setColor(static_cast<unsigned int>(raw));
+            }
+        }
+        if (word & kColorWordTransparency) {
+            int raw = 0;
+            (void)filer->readInt32(&raw);
+            m_transparency.serializeIn(static_cast<unsigned int>(raw));
+        }
+    }
+    double scale = 1.0;
+    (void)filer->readDouble(&scale);
+    if (scale != 1.0)
+        setOptional(kHasLinetypeScale, &scale, false);
+    if (version <= 21) {
+        short invisible = 0;
+        (void)filer->readInt16(&invisible);
+        (void)setVisibility(invisible & 1, false);
+    } else {
+        (void)filer->readHardPointerId(&layer);
+        const int ltKind = readEntityBoolPair(filer);
+        if (ltKind == 3)
+            (void)filer->readHardPointerId(&linetype);
+        else
+            linetype = linetypeOfKind(db, ltKind);
+        if (version >= 26) {
+            const int kind = readEntityBoolPair(filer);
+            KtDbHardPointerId material;
+            if (kind == 3)
+                (void)filer->readHardPointerId(&material);
+            (void)setMaterial(material, false);
+            m_flags = static_cast<std::uint8_t>((m_flags & ~kMaterialTypeMask) | (kind << 3));
+            unsigned char shadows = 0;
+            (void)filer->readUInt8(&shadows);
+            m_flags = static_cast<std::uint8_t>((m_flags & ~3) | (shadows & 3));
+        }
+        bool low = false;
+        bool high = false;
+        (void)filer->readBool(&low);
+        (void)filer->readBool(&high);
+        const int plotType = (high ? 2 : 0) | (low ? 1 : 0);
+        KtDbHardPointerId plotStyleId;
+        if (plotType == 3)
+            (void)filer->readHardPointerId(&plotStyleId);
+        (void)setPlotStyleName(plotType, plotStyleId, false);
+        if (version >= 28) {
+            for (KtDbObjectId &style : m_visualStyles) {
+                bool present = false;
+                (void)filer->readBool(&present);
+                KtDbHardPointerId id;
+                if (present)
+                    (void)filer->readHardPointerId(&id);
+                style = id;
+            }
+        }
+        short invisible = 0;
+        (void)filer->readInt16(&invisible);
+        (void)setVisibility(invisible & 1, false);
+        char index = 0;
+        (void)filer->readInt8(&index);
+        m_lineWeight = static_cast<std::int16_t>(
+                KtGiLineAttrUtils::ktgiIndexToLineWeight(static_cast<signed char>(index)));
+    }
+    if (!layer.isNull() && layer.isValid())
+        m_layerId = layer;
+    (void)setLinetype(linetype, false);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dwgOutMemoryFields(KtDbDwgFiler *filer) const
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeHardPointerId(m_colorId);
+    (void)filer->writeInt32(static_cast<int>(m_color.color()));
+    (void)filer->writeInt32(static_cast<int>(m_transparency.serializeOut()));
+    (void)filer->writeDouble(linetypeScale());
+    (void)filer->writeHardPointerId(m_layerId);
+    (void)filer->writeHardPointerId(linetypeId());
+    KtDbObjectId plotStyleId;
+    (void)filer->writeUInt8(static_cast<unsigned char>(getPlotStyleNameId(plotStyleId)));
+    (void)filer->writeHardPointerId(plotStyleId);
+    for (const KtDbObjectId &style : m_visualStyles)
+        (void)filer->writeHardPointerId(style);
+    (void)filer->writeHardPointerId(m_materialId);
+    (void)filer->writeUInt8(static_cast<unsigned char>(m_flags & ~kReservedBit));
+    (void)filer->writeInt16(m_lineWeight);
+    const int kind = filer->filerType();
+    const bool withGraphics = kind == KtDb::kCopyFiler || kind == KtDb::kUndoFiler
+                              || kind == KtDb::kBagFiler || kind == KtDb::kDeepCloneFiler
+                              || kind == KtDb::kWblockCloneFiler || kind == KtDb::kPageFiler;
+    if (kind == KtDb::kPageFiler) {
+        (void)filer->writeSoftPointerId(m_pChainLinks ? m_pChainLinks->previous : KtDbObjectId());
+        (void)filer->writeSoftPointerId(m_pChainLinks ? m_pChainLinks->next : KtDbObjectId());
+    }
+    if (withGraphics) {
+        (void)filer->writeInt32(static_cast<int>(m_proxyGraphics.size()));
+        if (!m_proxyGraphics.empty())
+            (void)filer->writeBytes(m_proxyGraphics.data(),
+                                    static_cast<unsigned int>(m_proxyGraphics.size()));
+    }
+    (void)filer->writeBool(false);
+    return filer->filerStatus();
+}
+
+void KtDbEntityImp::readProxyGraphics(KtDbDwgFiler *filer)
+{
+    int count = 0;
+    (void)filer->readInt32(&count);
+    // A count the filer cannot hold is not taken: the bytes read are bounded by what the
+    // filer still answers.
+    if (count <= 0 || filer->filerStatus() != Tavo::eOk) {
+        m_proxyGraphics.clear();
+        return;
+    }
+    std::vector<unsigned char> bytes;
+    constexpr unsigned int kChunk = 4096;
+    unsigned int left = static_cast<unsigned int>(count);
+    while (left > 0 && filer->filerStatus() == Tavo::eOk) {
+        const unsigned int step = left < kChunk ? left : kChunk;
+        const size_t at = bytes.size();
+        bytes.resize(at + step);
+        if (filer->readBytes(bytes.data() + at, step) != Tavo::eOk) {
+            bytes.resize(at);
+            break;
+        }
+        left -= step;
+    }
+    m_proxyGraphics.swap(bytes);
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dwgInMemoryFields(KtDbDwgFiler *filer)
+{
+    markGraphicsModified();
+    (void)KtDbImpObject::dwgInFields(filer);
+    KtDbHardPointerId id;
+    (void)filer->readHardPointerId(&id);
+    m_colorId = id;
+    int raw = 0;
+    (void)filer->readInt32(&raw);
+    (void)m_color.setColor(static_cast<unsigned int>(raw));
+    raw = 0;
+    (void)filer->readInt32(&raw);
+    m_transparency.serializeIn(static_cast<unsigned int>(raw));
+    double scale = 1.0;
+    (void)filer->readDouble(&scale);
+    (void)setLinetypeScale(scale, true);
+    id = KtDbHardPointerId();
+    (void)filer->readHardPointerId(&id);
+    m_layerId = id;
+    id = KtDbHardPointerId();
+    (void)filer->readHardPointerId(&id);
+    const KtDbObjectId linetype = id;
+    setOptional(kHasLinetype, &linetype, linetype.isNull());
+    unsigned char plotType = 0;
+    (void)filer->readUInt8(&plotType);
+    id = KtDbHardPointerId();
+    (void)filer->readHardPointerId(&id);
+    const KtDbObjectId plotStyleId = id;
+    setOptional(kHasPlotStyleId, &plotStyleId, plotStyleId.isNull());
+    for (KtDbObjectId &style : m_visualStyles) {
+        id = KtDbHardPointerId();
+        (void)filer->readHardPointerId(&id);
+        style = id;
+    }
+    id = KtDbHardPointerId();
+    (void)filer->readHardPointerId(&id);
+    m_materialId = id;
+    unsigned char flags = 0;
+    (void)filer->readUInt8(&flags);
+    m_flags = flags;
+    m_flags = static_cast<std::uint8_t>((m_flags & ~kPlotStyleTypeMask) | ((plotType & 3) << 6));
+    short weight = kUnsetLineWeight;
+    (void)filer->readInt16(&weight);
+    m_lineWeight = weight;
+    const int kind = filer->filerType();
+    if (kind == KtDb::kPageFiler) {
+        KtDbSoftPointerId previous;
+        KtDbSoftPointerId next;
+        (void)filer->readSoftPointerId(&previous);
+        (void)filer->readSoftPointerId(&next);
+        if (!previous.isNull() || !next.isNull())
+            attachEntityStub(previous, next);
+    }
+    if (kind == KtDb::kCopyFiler || kind == KtDb::kUndoFiler || kind == KtDb::kBagFiler
+        || kind == KtDb::kDeepCloneFiler || kind == KtDb::kWblockCloneFiler
+        || kind == KtDb::kPageFiler)
+        readProxyGraphics(filer);
+    bool ignored = false;
+    (void)filer->readBool(&ignored);
+    return filer->filerStatus();
+}
+
+// DXF.
+
+namespace {
+
+KtDb::KtDbDwgVersion dxfEntityVersion(const KtDbDxfFiler *filer)
+{
+    KtDb::KtDbDwgVersion version;
+    KtDb::MaintenanceReleaseVersion release;
+    (void)filer->dwgVersion(version, release);
+    return version;
+}
+
+KtDbObjectId dxfEntityGroupId(const resbuf &rb)
+{
+    KtDbObjectId id;
+    if (rb.resval.rlname[0] != 0)
+        (void)ktdbGetObjectId(id, rb.resval.rlname);
+    return id;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    if (!filer)
+        return Tavo::eNullPtr;
+    if (KtDbImpObject::dxfOutFields(filer) != Tavo::eOk)
+        return filer->filerStatus();
+    const KtDb::KtDbDwgVersion version = dxfEntityVersion(filer);
+    const bool defaults = filer->includesDefaultValues();
+    KtDbDatabase *db = database();
+    (void)filer->writeString(100, KtDbEntity::desc()->name());
+    if (db && !ownerId().isNull()
+        && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace())
+        (void)filer->writeInt16(67, 1);
+    if (version >= 26 && (defaults || !db || !m_materialId.isNull() || materialType() != 0))
+        (void)filer->writeObjectId(347, m_materialId);
+    KtCmColor color;
+    (void)color.setColor(m_color.color());
+    if (color.colorMethod() > KtCmEntityColor::kByColor && color.colorIndex() == 257)
+        (void)color.setColorIndex(256);
+    if (!color.isByLayer() || defaults)
+        (void)color.dxfOut(filer);
+    if (version >= 24 && m_transparency.method() != 0)
+        (void)filer->writeInt32(440, static_cast<int>(m_transparency.serializeOut()));
+    if (visibility())
+        (void)filer->writeInt16(60, 1);
+    const double scale = linetypeScale();
+    if (scale - 1.0 > 1e-6 || 1.0 - scale > 1e-6 || defaults)
+        (void)filer->writeDouble(48, scale);
+    if (version >= 22) {
+        if (m_lineWeight != KtDb::kLnWtByLayer)
+            (void)filer->writeInt16(370, m_lineWeight);
+        KtDbObjectId plotStyleId;
+        const int type = getPlotStyleNameId(plotStyleId);
+        if (type == 1 || type == 2)
+            (void)filer->writeInt16(380, static_cast<short>(type));
+        else if (type == 3)
+            (void)filer->writeObjectId(390, plotStyleId);
+    }
+    if (version >= 26 && ((m_flags & 3) != 0 || defaults))
+        (void)filer->writeUInt8(284, static_cast<unsigned char>(m_flags & 3));
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dxfReadData(KtDbDxfFiler *filer, int code, const resbuf &rb)
+{
+    switch (code) {
+    case 48:
+        (void)setLinetypeScale(rb.resval.rreal, true);
+        break;
+    case 60:
+        (void)setVisibility(rb.resval.rint ? 1 : 0, true);
+        break;
+    case 62:
+    case 420:
+    case 430: {
+        (void)filer->pushBackItem();
+        KtCmColor color;
+        (void)color.dxfIn(filer);
+        if (color.colorMethod() > KtCmEntityColor::kByColor && color.colorIndex() == 257)
+            (void)color.setColorIndex(256);
+        // setColor keeps a colour-book name that came with the groups.
+        (void)setColor(color, true);
+        break;
+    }
+    case 67: {
+        KtDbDatabase *db = database();
+        if (db) {
+            const KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+            if (rb.resval.rint != 0 && ownerId() == header.modelSpace())
+                (void)setOwnerId(header.paperSpace(), false);
+            else if (rb.resval.rint == 0 && ownerId() == header.paperSpace())
+                (void)setOwnerId(header.modelSpace(), false);
+        }
+        break;
+    }
+    case 284:
+        m_flags = static_cast<std::uint8_t>((m_flags & ~3) | (rb.resval.rint & 3));
+        break;
+    case 310:
+        if (rb.resval.rbinary.clen > 0 && rb.resval.rbinary.buf)
+            m_proxyGraphics.insert(m_proxyGraphics.end(), rb.resval.rbinary.buf,
+                                   rb.resval.rbinary.buf + rb.resval.rbinary.clen);
+        break;
+    case 347:
+        (void)setMaterial(dxfEntityGroupId(rb), true);
+        break;
+    case 348:
+        m_visualStyles[0] = dxfEntityGroupId(rb);
+        break;
+    case 370:
+        m_lineWeight = rb.resval.rint;
+        break;
+    case 380:
+        m_flags = static_cast<std::uint8_t>((m_flags & ~kPlotStyleTypeMask)
+                                            | ((rb.resval.rint & 3) << 6));
+        break;
+    case 390: {
+        const KtDbObjectId id = dxfEntityGroupId(rb);
+        m_flags = static_cast<std::uint8_t>(m_flags | kPlotStyleTypeMask);
+        setOptional(kHasPlotStyleId, &id, id.isNull());
+        break;
+    }
+    case 440:
+        m_transparency.serializeIn(static_cast<unsigned int>(rb.resval.rlong));
+        break;
+    default:
+        break;
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    if (!filer)
+        return Tavo::eNullPtr;
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
+    if (es != Tavo::eOk || !filer->atSubclassData(KtDbEntity::desc()->name()))
+        return filer->filerStatus();
+    m_proxyGraphics.clear();
+    for (;;) {
+        resbuf rb;
+        memset(&rb, 0, sizeof rb);
+        if (filer->readResBuf(&rb) != Tavo::eOk)
+            break;
+        if (dxfReadData(filer, rb.restype, rb) != Tavo::eOk)
+            return filer->filerStatus();
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dxfInFields_R12(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    if (!filer)
+        return Tavo::eNullPtr;
+    for (;;) {
+        resbuf rb;
+        memset(&rb, 0, sizeof rb);
+        if (filer->readResBuf(&rb) != Tavo::eOk)
+            break;
+        (void)dxfReadData(filer, rb.restype, rb);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
+{
+    if (!filer)
+        return Tavo::eNullPtr;
+    (void)KtDbImpObject::dxfOutFields_R12(filer);
+    KtDbDatabase *db = database();
+    if (db && !ownerId().isNull()
+        && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace())
+        (void)filer->writeInt16(67, 1);
+    if (m_color.colorMethod() != KtCmEntityColor::kByLayer)
+        (void)filer->writeInt16(62, m_color.colorIndex());
+    return filer->filerStatus();
+}

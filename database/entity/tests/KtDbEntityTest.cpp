@@ -1,0 +1,327 @@
+// The entity base: its new state, database defaults, optional properties, plot style names,
+// partial undo and the common data in DWG filers.
+
+#include "KtDbEntity.h"
+
+#include "KtCmColor.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntityImp.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbPlaceHolder.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "PvEntityRecordingFiler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+void startEntityRuntime()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    static bool registered = false;
+    if (!registered) {
+        ktdbRxInitPredefinedClasses();
+        (void)KtDbDatabase::rxInit();
+        ktrxBuildClassHierarchy();
+        registered = true;
+    }
+}
+
+/// A concrete entity: the base class is abstract only by its missing factory.
+class TestEntity : public KtDbEntity
+{};
+
+class EntityBase : public ::testing::Test
+{
+protected:
+    struct Services : KtDbImpDatabaseServices
+    {
+        bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
+
+        void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
+    };
+
+    void SetUp() override
+    {
+        startEntityRuntime();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+        db = new KtDbDatabase(false, true);
+    }
+
+    void TearDown() override
+    {
+        delete db;
+        KtDbImpObject::setDatabaseServices(m_former);
+    }
+
+    /// A placeholder in the database standing for a record of a table not built here.
+    KtDbObjectId standIn()
+    {
+        auto *holder = new KtDbPlaceHolder;
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, holder), Tavo::eOk);
+        EXPECT_EQ(holder->close(), Tavo::eOk);
+        return id;
+    }
+
+    static KtDbEntityImp *imp(KtDbEntity *entity)
+    {
+        return static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity));
+    }
+
+    KtDbDatabase *db = nullptr;
+
+private:
+    Services m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+};
+
+} // namespace
+
+TEST_F(EntityBase, ANewEntityHasUnsetPropertiesAndTakesTheDatabaseDefaults)
+{
+    TestEntity entity;
+    EXPECT_EQ(entity.entityColor().colorMethod(), KtCmEntityColor::kNone);
+    EXPECT_EQ(entity.lineWeight(), 28);
+    EXPECT_TRUE(entity.layerId().isNull());
+    EXPECT_TRUE(entity.linetypeId().isNull());
+    EXPECT_EQ(entity.linetypeScale(), 1.0);
+    KtDbObjectId plotStyle;
+    EXPECT_EQ(entity.getPlotStyleNameId(plotStyle), KtDb::kPlotStyleNameByLayer);
+    EXPECT_EQ(entity.visibility(), 0);
+    EXPECT_TRUE(entity.castShadows());
+    EXPECT_TRUE(entity.receiveShadows());
+    EXPECT_EQ(imp(&entity)->transparency().method(), 0);
+
+    const KtDbObjectId layer = standIn();
+    const KtDbObjectId linetype = standIn();
+    ASSERT_EQ(db->setClayer(layer), Tavo::eOk);
+    ASSERT_EQ(db->setCeltype(linetype), Tavo::eOk);
+    KtCmColor red;
+    ASSERT_EQ(red.setColorIndex(1), Tavo::eOk);
+    ASSERT_EQ(db->setCecolor(red), Tavo::eOk);
+    ASSERT_EQ(db->setCeltscale(2.5), Tavo::eOk);
+    ASSERT_EQ(db->setCelweight(KtDb::kLnWt050), Tavo::eOk);
+    entity.setDatabaseDefaults(db);
+    EXPECT_EQ(entity.layerId(), layer);
+    EXPECT_EQ(entity.linetypeId(), linetype);
+    EXPECT_EQ(entity.colorIndex(), 1);
+    EXPECT_EQ(entity.linetypeScale(), 2.5);
+    EXPECT_EQ(entity.lineWeight(), KtDb::kLnWt050);
+}
+
+TEST_F(EntityBase, DefaultsLeaveSetPropertiesAloneExceptALineweightOf28)
+{
+    const KtDbObjectId own = standIn();
+    ASSERT_EQ(db->setClayer(standIn()), Tavo::eOk);
+    ASSERT_EQ(db->setCelweight(KtDb::kLnWt050), Tavo::eOk);
+    TestEntity set;
+    ASSERT_EQ(set.setLayer(own), Tavo::eOk);
+    ASSERT_EQ(set.setColorIndex(3), Tavo::eOk);
+    ASSERT_EQ(set.setLineWeight(KtDb::kLnWt035), Tavo::eOk);
+    set.setDatabaseDefaults(db);
+    EXPECT_EQ(set.layerId(), own);
+    EXPECT_EQ(set.colorIndex(), 3);
+    EXPECT_EQ(set.lineWeight(), KtDb::kLnWt035);
+
+    // 28 is the not-set value, so a lineweight set to 0.28 mm takes CELWEIGHT too.
+    TestEntity weight28;
+    ASSERT_EQ(weight28.setLineWeight(static_cast<KtDb::LineWeight>(28)), Tavo::eOk);
+    weight28.setDatabaseDefaults(db);
+    EXPECT_EQ(weight28.lineWeight(), KtDb::kLnWt050);
+}
+
+TEST_F(EntityBase, OptionalPropertiesKeepTheirValuesWhenOthersComeAndGo)
+{
+    TestEntity entity;
+    const KtDbObjectId linetype = standIn();
+    const KtDbObjectId plotStyle = standIn();
+    ASSERT_EQ(entity.setLinetypeScale(3.0), Tavo::eOk);
+    ASSERT_EQ(entity.setPlotStyleName(KtDb::kPlotStyleNameById, plotStyle), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetype(linetype), Tavo::eOk);
+    EXPECT_EQ(entity.linetypeId(), linetype);
+    EXPECT_EQ(entity.linetypeScale(), 3.0);
+    KtDbObjectId id;
+    EXPECT_EQ(entity.getPlotStyleNameId(id), KtDb::kPlotStyleNameById);
+    EXPECT_EQ(id, plotStyle);
+
+    // Removing the middle one moves the last one down.
+    ASSERT_EQ(entity.setLinetypeScale(1.0), Tavo::eOk);
+    EXPECT_EQ(entity.linetypeScale(), 1.0);
+    EXPECT_EQ(entity.linetypeId(), linetype);
+    EXPECT_EQ(entity.getPlotStyleNameId(id), KtDb::kPlotStyleNameById);
+    EXPECT_EQ(id, plotStyle);
+    EXPECT_EQ(imp(&entity)->propertyFlags() >> 6, 3);
+
+    ASSERT_EQ(entity.setLinetype(KtDbObjectId()), Tavo::eOk);
+    EXPECT_TRUE(entity.linetypeId().isNull());
+    EXPECT_EQ(entity.getPlotStyleNameId(id), KtDb::kPlotStyleNameById);
+    EXPECT_EQ(id, plotStyle);
+}
+
+TEST_F(EntityBase, ColourDependentPlotStyleNamesFollowTheColourIndex)
+{
+    auto *entity = new TestEntity;
+    ASSERT_EQ(db->addKtDbObject(entity), Tavo::eOk);
+
+    const struct
+    {
+        unsigned short index;
+        const wchar_t *name;
+    } cases[] = {{7, L"Color_7"}, {0, L"ByBlock"}, {256, L"ByLayer"}, {255, L"Color_255"}};
+
+    for (const auto &c : cases) {
+        ASSERT_EQ(entity->setColorIndex(c.index), Tavo::eOk);
+        std::unique_ptr<wchar_t[]> name(entity->plotStyleName());
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(std::wstring(name.get()), c.name) << c.index;
+    }
+    EXPECT_EQ(entity->close(), Tavo::eOk);
+
+    TestEntity outside;
+    EXPECT_EQ(outside.plotStyleName(), nullptr);
+}
+
+TEST_F(EntityBase, ColorIndexOutsideTheValidRangesIsRefused)
+{
+    TestEntity entity;
+    ASSERT_EQ(entity.setColorIndex(5), Tavo::eOk);
+    EXPECT_EQ(entity.setColorIndex(300), Tavo::eInvalidInput);
+    EXPECT_EQ(entity.colorIndex(), 5);
+}
+
+TEST_F(EntityBase, PartialUndoRecordsRestoreTheirProperty)
+{
+    TestEntity entity;
+    const KtDbObjectId linetype = standIn();
+    const KtDbObjectId plotStyle = standIn();
+    ASSERT_EQ(entity.setPlotStyleName(KtDb::kPlotStyleNameById, standIn()), Tavo::eOk);
+
+    PvEntityRecordingFiler undo(KtDb::kUndoFiler, static_cast<KtDb::KtDbDwgVersion>(31));
+    (void)undo.writeInt16(KtDbEntityImp::kUndoLinetype);
+    (void)undo.writeHardPointerId(linetype);
+    (void)undo.writeInt16(KtDbEntityImp::kUndoLinetypeScale);
+    (void)undo.writeDouble(0.5);
+    (void)undo.writeInt16(KtDbEntityImp::kUndoPlotStyleId);
+    (void)undo.writeHardPointerId(plotStyle);
+    (void)undo.writeInt16(KtDbEntityImp::kUndoVisibility);
+    (void)undo.writeInt8(1);
+    (void)undo.writeInt16(9);
+    for (int record = 0; record < 4; ++record)
+        EXPECT_EQ(entity.applyPartialUndo(&undo, KtDbEntity::desc()), Tavo::eOk) << record;
+    EXPECT_EQ(entity.applyPartialUndo(&undo, KtDbEntity::desc()), Tavo::eNotApplicable);
+
+    EXPECT_EQ(entity.linetypeId(), linetype);
+    EXPECT_EQ(entity.linetypeScale(), 0.5);
+    KtDbObjectId id;
+    EXPECT_EQ(entity.getPlotStyleNameId(id), KtDb::kPlotStyleNameById);
+    EXPECT_EQ(id, plotStyle);
+    EXPECT_EQ(entity.visibility(), 1);
+}
+
+namespace {
+
+/// An entity with every common property away from its default.
+void dressEntity(TestEntity &entity, KtDbObjectId layer, KtDbObjectId linetype)
+{
+    KtCmColor color;
+    ASSERT_EQ(color.setRGB(10, 20, 30), Tavo::eOk);
+    ASSERT_EQ(entity.setColor(color), Tavo::eOk);
+    ASSERT_EQ(entity.setLayer(layer), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetype(linetype), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetypeScale(2.0), Tavo::eOk);
+    ASSERT_EQ(entity.setLineWeight(KtDb::kLnWt035), Tavo::eOk);
+    ASSERT_EQ(entity.setPlotStyleName(KtDb::kPlotStyleNameByBlock), Tavo::eOk);
+    ASSERT_EQ(entity.setVisibility(1), Tavo::eOk);
+    KtCmTransparency half;
+    half.setMethod(KtCmTransparency::kByAlpha);
+    half.setAlpha(128);
+    ASSERT_EQ(entity.setTransparency(half), Tavo::eOk);
+}
+
+} // namespace
+
+TEST_F(EntityBase, TrueColourAtVersion25WritesTheFlaggedIndexThenTheRawWord)
+{
+    TestEntity entity;
+    dressEntity(entity, standIn(), standIn());
+    PvEntityRecordingFiler out(KtDb::kFileFiler, static_cast<KtDb::KtDbDwgVersion>(25));
+    ASSERT_EQ(entity.dwgOutFields(&out), Tavo::eOk);
+
+    const short index = entity.entityColor().colorIndex();
+    const short expected = static_cast<short>(0x8000 | 0x2000 | (index & 0x1FF));
+    bool found = false;
+    for (size_t i = 0; i + 2 < out.items.size(); ++i) {
+        if (out.items[i].kind == 's' && out.items[i].number == expected) {
+            found = true;
+            EXPECT_EQ(out.items[i + 1].kind, 'i');
+            EXPECT_EQ(static_cast<unsigned int>(out.items[i + 1].number),
+                      entity.entityColor().color());
+            EXPECT_EQ(static_cast<unsigned int>(out.items[i + 2].number),
+                      entity.transparency().serializeOut());
+            break;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(EntityBase, CommonDataComesBackFromEveryFileVersionAndFromMemory)
+{
+    const KtDbObjectId layer = standIn();
+    const KtDbObjectId linetype = standIn();
+
+    const struct
+    {
+        int filerType;
+        int version;
+    } cases[] = {{KtDb::kFileFiler, 21}, {KtDb::kFileFiler, 23}, {KtDb::kFileFiler, 25},
+                 {KtDb::kFileFiler, 27}, {KtDb::kFileFiler, 31}, {KtDb::kCopyFiler, 31},
+                 {KtDb::kPageFiler, 31}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "filer " << c.filerType << " version " << c.version);
+        TestEntity source;
+        dressEntity(source, layer, linetype);
+        PvEntityRecordingFiler filer(c.filerType, static_cast<KtDb::KtDbDwgVersion>(c.version));
+        ASSERT_EQ(source.dwgOutFields(&filer), Tavo::eOk);
+        TestEntity copy;
+        ASSERT_EQ(copy.dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(filer.next, filer.items.size());
+
+        EXPECT_EQ(copy.layerId(), layer);
+        EXPECT_EQ(copy.linetypeId(), linetype);
+        EXPECT_EQ(copy.linetypeScale(), 2.0);
+        EXPECT_EQ(copy.visibility(), 1);
+        const bool newColour = c.version >= 24 || c.filerType != KtDb::kFileFiler;
+        if (newColour) {
+            EXPECT_EQ(copy.entityColor().color(), source.entityColor().color());
+            EXPECT_EQ(copy.transparency(), source.transparency());
+        } else {
+            EXPECT_EQ(copy.colorIndex(), source.colorIndex());
+        }
+        if (c.version >= 22) {
+            EXPECT_EQ(copy.lineWeight(), KtDb::kLnWt035);
+            KtDbObjectId id;
+            EXPECT_EQ(copy.getPlotStyleNameId(id), KtDb::kPlotStyleNameByBlock);
+        }
+    }
+}
+
+TEST_F(EntityBase, AScaleOfOneReadFromAFileStaysAbsent)
+{
+    TestEntity source;
+    PvEntityRecordingFiler filer(KtDb::kFileFiler, static_cast<KtDb::KtDbDwgVersion>(31));
+    ASSERT_EQ(source.dwgOutFields(&filer), Tavo::eOk);
+    TestEntity copy;
+    ASSERT_EQ(copy.dwgInFields(&filer), Tavo::eOk);
+    EXPECT_EQ(imp(&copy)->linetypeScale(), 1.0);
+    EXPECT_EQ(copy.lineWeight(), 0); // 28 has no index: written as -1, read back as 0
+}

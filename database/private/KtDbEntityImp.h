@@ -1,0 +1,189 @@
+#pragma once
+
+// Not public: the implementation of the entity base, its common properties and their filing.
+
+#include "KtCmEntityColor.h"
+#include "KtCmTransparency.h"
+#include "KtDb.h"
+#include "KtDbImpObject.h"
+#include "KtDbObjectId.h"
+#include "KtString.h"
+#include "PvDatabaseExport.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class KtCmColor;
+class KtDbDatabase;
+class KtDbDwgFiler;
+class KtDbDxfFiler;
+struct resbuf;
+
+/// The data every entity carries: colour, layer, linetype, lineweight, plot style, material,
+/// visibility and shadow flags, transparency and visual styles. Linetype, linetype scale and
+/// plot style id are optional: they take room only while they differ from their default.
+class PVDATABASE_EXPORT KtDbEntityImp : public KtDbImpObject
+{
+public:
+    /// Bits of the property flags.
+    enum PropertyBits : std::uint8_t {
+        kNoReceiveShadows = 0x01,
+        kNoCastShadows = 0x02,
+        kInvisible = 0x04,
+        kMaterialTypeMask = 0x18,
+        kReservedBit = 0x20,
+        kPlotStyleTypeMask = 0xC0
+    };
+
+    /// Presence bits of the optional properties, in their order in the optional block.
+    enum OptionalBits : std::uint8_t {
+        kHasLinetype = 0x01,
+        kHasLinetypeScale = 0x02,
+        kHasPlotStyleId = 0x04,
+        kHasReservedId = 0x08
+    };
+
+    /// Codes of the partial-undo records.
+    enum UndoCode : short {
+        kUndoLinetype = 1,
+        kUndoLinetypeScale = 2,
+        kUndoPlotStyleId = 3,
+        kUndoVisibility = 4
+    };
+
+    /// The lineweight of a new entity: not set yet, setDatabaseDefaults replaces it.
+    static constexpr KtDb::LineWeight kUnsetLineWeight = static_cast<KtDb::LineWeight>(28);
+
+    explicit KtDbEntityImp(KtDbObject *facade);
+    ~KtDbEntityImp() override;
+
+    /// The byte offset of each optional property, by the presence bits of those before it.
+    static const std::uint16_t smOptionalOffsetTable[16];
+
+    // Getters.
+    KtCmColor color() const;
+    KtCmEntityColor entityColor() const;
+
+    short colorIndex() const { return m_color.colorIndex(); }
+
+    KtDbObjectId colorId() const { return m_colorId; }
+
+    KtCmTransparency transparency() const { return m_transparency; }
+
+    KtDbObjectId layerId() const { return m_layerId; }
+
+    KtDbObjectId linetypeId() const;
+    double linetypeScale() const;
+    /// The plot style id; the answer is the type (0 by layer, 1 by block, 2 dictionary default,
+    /// 3 by id).
+    int getPlotStyleNameId(KtDbObjectId &id) const;
+    /// A new text (delete[]), null without database.
+    wchar_t *plotStyleName() const;
+
+    int visibility() const { return (m_flags & kInvisible) ? 1 : 0; }
+
+    KtDb::LineWeight lineWeight() const { return static_cast<KtDb::LineWeight>(m_lineWeight); }
+
+    std::uint8_t propertyFlags() const { return m_flags; }
+
+    int materialType() const { return (m_flags & kMaterialTypeMask) >> 3; }
+
+    /// The material id; the database's by-layer, by-block and global materials are not
+    /// reachable from here, so an unset id answers null.
+    KtDbObjectId materialId() const { return m_materialId; }
+
+    bool castShadows() const { return (m_flags & kNoCastShadows) == 0; }
+
+    bool receiveShadows() const { return (m_flags & kNoReceiveShadows) == 0; }
+
+    KtDbObjectId visualStyle(int type) const;
+
+    const std::vector<unsigned char> &proxyGraphics() const { return m_proxyGraphics; }
+
+    // Setters.
+    virtual Tavo::ErrorStatus setColor(const KtCmColor &color, bool subents);
+    virtual Tavo::ErrorStatus setColorIndex(short index, bool subents);
+    virtual Tavo::ErrorStatus setColorId(KtDbObjectId id, bool subents);
+    virtual Tavo::ErrorStatus setTransparency(const KtCmTransparency &transparency, bool subents);
+    virtual Tavo::ErrorStatus setPlotStyleName(const wchar_t *name, bool subents);
+    virtual Tavo::ErrorStatus setPlotStyleName(int type, KtDbObjectId id, bool subents);
+    virtual Tavo::ErrorStatus setLayer(const wchar_t *name, bool subents, bool allowHidden);
+    virtual Tavo::ErrorStatus setLayer(KtDbObjectId id, bool subents, bool allowHidden);
+    virtual Tavo::ErrorStatus setLinetype(const wchar_t *name, bool subents);
+    virtual Tavo::ErrorStatus setLinetype(KtDbObjectId id, bool subents);
+    virtual Tavo::ErrorStatus setMaterial(const wchar_t *name, bool subents);
+    virtual Tavo::ErrorStatus setMaterial(KtDbObjectId id, bool subents);
+    virtual Tavo::ErrorStatus setLinetypeScale(double scale, bool subents);
+    virtual Tavo::ErrorStatus setVisibility(int visibility, bool subents);
+    virtual Tavo::ErrorStatus setLineWeight(KtDb::LineWeight weight, bool subents);
+    virtual Tavo::ErrorStatus setCastShadows(bool on);
+    virtual Tavo::ErrorStatus setReceiveShadows(bool on);
+    /// Types outside 0..2 answer eInvalidInput.
+    virtual Tavo::ErrorStatus setVisualStyle(KtDbObjectId id, int type, bool subents);
+    /// Derived entities set their own defaults; nothing in the base.
+    virtual void subSetDatabaseDefaults(KtDbDatabase *db);
+
+    /// Unset properties from db (null: the working database): CLAYER, CELTYPE, CMATERIAL,
+    /// CECOLOR, with scaleToo CELTSCALE, and CELWEIGHT for a lineweight still unset.
+    void setDatabaseDefaults(KtDbDatabase *db, bool scaleToo);
+    Tavo::ErrorStatus setPropertiesFrom(const KtDbEntityImp &source, bool subents);
+
+    /// Marks the graphics changed; the next close reports it.
+    void markGraphicsModified() { setStateBits(kGraphicsModified); }
+
+    // The chain links kept while older DWG files are written.
+    void attachEntityStub(KtDbObjectId previous, KtDbObjectId next);
+    /// Hands the links out and forgets them; false when there were none.
+    bool detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next);
+
+    // Overrides of the object.
+    Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+
+    /// "ByLayer" for 256 and above, "ByBlock" for 0, "Color_<index>" otherwise with
+    /// colour-dependent plot styles; the dictionary key of the id (its default entry for a
+    /// null id, "Normal" without dictionary) with named ones; empty without database.
+    static KtString plotStyleNameOf(KtDbDatabase *db, KtDbObjectId id, short colorIndex);
+
+    /// The DXF group handler shared by both DXF readers.
+    Tavo::ErrorStatus dxfReadData(KtDbDxfFiler *filer, int code, const resbuf &rb);
+
+private:
+    struct ChainLinks
+    {
+        KtDbObjectId previous;
+        KtDbObjectId next;
+    };
+
+    /// The undo filer when a partial record is to be written, else null.
+    KtDbDwgFiler *partialUndoFiler();
+    KtDbDwgFiler *beginUndoRecord(UndoCode code);
+
+    void setOptional(std::uint8_t bit, const void *value, bool isDefault);
+    bool getOptional(std::uint8_t bit, void *out) const;
+
+    Tavo::ErrorStatus dwgOutFileFields(KtDbDwgFiler *filer, KtDb::KtDbDwgVersion version) const;
+    Tavo::ErrorStatus dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDbDwgVersion version);
+    Tavo::ErrorStatus dwgOutMemoryFields(KtDbDwgFiler *filer) const;
+    Tavo::ErrorStatus dwgInMemoryFields(KtDbDwgFiler *filer);
+    void readProxyGraphics(KtDbDwgFiler *filer);
+
+    KtCmEntityColor m_color;
+    KtDbObjectId m_colorId;
+    KtCmTransparency m_transparency;
+    std::int16_t m_lineWeight = kUnsetLineWeight;
+    KtDbObjectId m_visualStyles[3];
+    std::uint8_t m_flags = 0;
+    KtDbObjectId m_materialId;
+    mutable std::unique_ptr<ChainLinks> m_pChainLinks;
+    KtDbObjectId m_layerId;
+    std::vector<unsigned char> m_proxyGraphics;
+    KtDbElasticData m_optional;
+    std::uint8_t m_optionalBits = 0;
+};
