@@ -5,6 +5,9 @@
 
 #include "KtCmColor.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntityImp.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
@@ -14,9 +17,11 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvEntityRecordingFiler.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -324,4 +329,64 @@ TEST_F(EntityBase, AScaleOfOneReadFromAFileStaysAbsent)
     ASSERT_EQ(copy.dwgInFields(&filer), Tavo::eOk);
     EXPECT_EQ(imp(&copy)->linetypeScale(), 1.0);
     EXPECT_EQ(copy.lineWeight(), 0); // 28 has no index: written as -1, read back as 0
+}
+
+namespace {
+
+/// Entity groups read from DXF text, the filer standing on the first group after "0 LINE".
+struct EntityDxfGroups
+{
+    std::string bytes;
+    KtDbDxfInputStreamImp stream;
+    std::unique_ptr<KtDbDxfInFiler> filer;
+
+    EntityDxfGroups(KtDbDatabase *db, const std::string &groups)
+    {
+        bytes = "0\nSECTION\n2\nHEADER\n9\n$"
+                "ACADVER\n1\nAC1027\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                "0\nLINE\n"
+                + groups + "0\nENDSEC\n0\nEOF\n";
+        stream.openBytes(bytes.data(), bytes.size());
+        EXPECT_EQ(stream.setUp(), Tavo::eOk);
+        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
+        resbuf rb{};
+        while (filer->readResBuf(&rb) == Tavo::eOk) {
+            if (rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"LINE") == 0)
+                break;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(EntityBase, ANamedColourIsLinkedToTheColourDictionaryAlsoFromDxf)
+{
+    auto *colors = new KtDbDictionary;
+    KtDbObjectId colorsId;
+    ASSERT_EQ(db->addKtDbObject(colorsId, colors), Tavo::eOk);
+    ASSERT_EQ(colors->close(), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db)->setColorDictionaryId(colorsId);
+
+    auto *entity = new TestEntity;
+    ASSERT_EQ(db->addKtDbObject(entity), Tavo::eOk);
+    EntityDxfGroups groups(db, "62\n5\n420\n657930\n430\nPAINT$SKY\n60\n1\n48\n2.0\n370\n35\n");
+    EXPECT_EQ(imp(entity)->dxfInFields_R12(groups.filer.get()), Tavo::eOk);
+
+    EXPECT_EQ(entity->entityColor().colorMethod(), KtCmEntityColor::kByColor);
+    EXPECT_EQ(entity->entityColor().color() & 0xFFFFFFu, 657930u);
+    EXPECT_EQ(entity->visibility(), 1);
+    EXPECT_EQ(entity->linetypeScale(), 2.0);
+    EXPECT_EQ(entity->lineWeight(), KtDb::kLnWt035);
+    // The colour-book name came along and is kept through the colour dictionary.
+    const KtCmColor color = entity->color();
+    ASSERT_NE(color.colorName(), nullptr);
+    EXPECT_EQ(std::wstring(color.colorName()), L"SKY");
+    EXPECT_FALSE(imp(entity)->colorId().isNull());
+    EXPECT_EQ(entity->close(), Tavo::eOk);
+
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, colorsId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbDictionary::cast(opened)->numEntries(), 1);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
 }
