@@ -390,3 +390,39 @@ TEST_F(EntityBase, ANamedColourIsLinkedToTheColourDictionaryAlsoFromDxf)
     EXPECT_EQ(KtDbDictionary::cast(opened)->numEntries(), 1);
     EXPECT_EQ(opened->close(), Tavo::eOk);
 }
+
+TEST_F(EntityBase, ChainLinksOfOlderFilesAreLeftOutOnlyForConsecutiveHandles)
+{
+    TestEntity *chain[4] = {};
+    for (TestEntity *&entity : chain) {
+        entity = new TestEntity;
+        ASSERT_EQ(db->addKtDbObject(entity), Tavo::eOk);
+    }
+    ASSERT_EQ(chain[1]->objectId().handle().value() + 1, chain[2]->objectId().handle().value());
+    ASSERT_EQ(chain[2]->objectId().handle().value() + 1, chain[3]->objectId().handle().value());
+
+    const struct
+    {
+        TestEntity *previous;
+        TestEntity *next;
+        size_t softPointers; // the owner's, then the two links when written
+    } cases[] = {{chain[1], chain[3], 1}, {chain[0], chain[3], 3}};
+
+    for (const auto &c : cases) {
+        KtDbEntityImp *middle = imp(chain[2]);
+        middle->attachEntityStub(c.previous->objectId(), c.next->objectId());
+        PvEntityRecordingFiler filer(KtDb::kFileFiler, static_cast<KtDb::KtDbDwgVersion>(23));
+        ASSERT_EQ(chain[2]->dwgOutFields(&filer), Tavo::eOk);
+        EXPECT_EQ(filer.ofKind('p').size(), c.softPointers);
+        KtDbObjectId previous;
+        KtDbObjectId next;
+        EXPECT_FALSE(middle->detachEntityStub(previous, next)); // writing consumed them
+
+        ASSERT_EQ(chain[2]->dwgInFields(&filer), Tavo::eOk);
+        ASSERT_TRUE(middle->detachEntityStub(previous, next));
+        EXPECT_EQ(previous, c.previous->objectId());
+        EXPECT_EQ(next, c.next->objectId());
+    }
+    for (TestEntity *entity : chain)
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+}
