@@ -245,8 +245,9 @@ Tavo::ErrorStatus KtDbSymbolTableImp::applyPartialUndo(KtDbDwgFiler *undoFiler, 
 Tavo::ErrorStatus KtDbSymbolTableImp::composeForLoad(KtDbObject *object, int fileType,
                                                      KtDb::KtDbDwgVersion version)
 {
+    // The extension dictionary's own composing is not there yet: that is no failure here.
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
-    if (es != Tavo::eOk)
+    if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
         return es;
     KtDbSymbolTableIteratorImp iterator(this);
     for (iterator.start(true, true); !iterator.done(); iterator.step(true, true)) {

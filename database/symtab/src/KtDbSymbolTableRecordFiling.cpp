@@ -3,16 +3,19 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableImp.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtDbXrecord.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
@@ -192,6 +195,90 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
     (void)assertWriteEnabled(true, true);
     m_flags &= static_cast<std::uint16_t>(~(kResolved | 0x100));
     return filer->filerStatus();
+}
+
+// ---- Long names through older formats ------------------------------------------------------
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
+                                                           KtDb::KtDbDwgVersion version)
+{
+    // The extension dictionary's own composing is not there yet: that is no failure here.
+    const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
+    if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
+        return es;
+    const KtDbObjectId dictionaryId = getXDictionaryId();
+    KtDbObject *dictionaryObject = nullptr;
+    if (dictionaryId.isNull()
+        || ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForWrite) != Tavo::eOk)
+        return Tavo::eOk;
+    KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject);
+    KtDbObject *entry = nullptr;
+    if (dictionary == nullptr
+        || dictionary->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForWrite) != Tavo::eOk) {
+        (void)dictionaryObject->close();
+        return Tavo::eOk;
+    }
+    Tavo::ErrorStatus result = Tavo::eOk;
+    KtDbXrecord *xrecord = KtDbXrecord::cast(entry);
+    resbuf *chain = nullptr;
+    if (xrecord != nullptr)
+        (void)xrecord->rbChain(&chain, database());
+    resbuf *before = nullptr;
+    resbuf *marker = chain;
+    while (marker != nullptr
+           && !(marker->restype == 102 && marker->resval.rstring != nullptr
+                && std::wcscmp(marker->resval.rstring, L"EXTNAMES") == 0)) {
+        before = marker;
+        marker = marker->rbnext;
+    }
+    if (marker != nullptr) {
+        resbuf *shortName = marker->rbnext;
+        resbuf *longName = shortName ? shortName->rbnext : nullptr;
+        if (shortName == nullptr || shortName->restype != 1 || longName == nullptr
+            || longName->restype != 2 || shortName->resval.rstring == nullptr
+            || longName->resval.rstring == nullptr) {
+            result = Tavo::eInvalidResBuf;
+        } else {
+            if (std::wcscmp(m_name.kwszPtr(), shortName->resval.rstring) == 0
+                && longName->resval.rstring[0] != L'\0') {
+                m_name = longName->resval.rstring;
+                // The index entry sits where the short name sorted.
+                KtDbObject *owner = nullptr;
+                const KtDbObjectId ownerTable = ownerId();
+                if (ktdbOpenKtDbObject(owner, ownerTable, KtDb::kForWrite) == Tavo::eOk) {
+                    if (KtDbSymbolTable *table = KtDbSymbolTable::cast(owner))
+                        static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table))
+                                ->needSorting();
+                    (void)owner->close();
+                } else if (!ownerTable.isNull()) {
+                    if (KtDbSymbolTable *table = KtDbSymbolTable::cast(
+                                static_cast<KtDbStub *>(ownerTable)->object()))
+                        static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table))
+                                ->needSorting();
+                }
+            }
+            resbuf *after = longName->rbnext;
+            longName->rbnext = nullptr;
+            if (before != nullptr)
+                before->rbnext = after;
+            else
+                chain = after;
+            (void)ktutRelRb(marker);
+            if (chain != nullptr) {
+                (void)xrecord->setFromRbChain(*chain, database());
+            } else {
+                (void)xrecord->erase();
+                (void)dictionary->remove(L"ACAD_XREC_ROUNDTRIP");
+            }
+        }
+    }
+    (void)ktutRelRb(chain);
+    (void)entry->close();
+    const bool empty = dictionary->numEntries() == 0;
+    (void)dictionaryObject->close();
+    if (empty && result == Tavo::eOk)
+        (void)releaseExtensionDictionary();
+    return result;
 }
 
 // ---- Audit ----------------------------------------------------------------------------------

@@ -6,13 +6,16 @@
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpIdMapping.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolTableImp.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -497,4 +500,45 @@ TEST_F(SymbolTableTest, MangledClonesStopWhenTheTableRefusesForAnotherReason)
     EXPECT_EQ(nameOf(otherId), L"$2$$1$$0$Wall");
     (void)readOnly->close();
     table = nullptr;
+}
+
+TEST_F(SymbolTableTest, LoadingRestoresLongNamesKeptForAnOlderFormat)
+{
+    struct Case
+    {
+        const wchar_t *shortName;
+        const wchar_t *expected;
+        Tavo::ErrorStatus status;
+        bool valid;
+    };
+
+    const Case cases[] = {{L"MY-LONG_LAYER_1_", L"My-Long.Layer(1)", Tavo::eOk, true},
+                          {L"OTHER", L"MY-LONG_LAYER_1_", Tavo::eOk, true},
+                          {L"MY-LONG_LAYER_1_", L"MY-LONG_LAYER_1_", Tavo::eInvalidResBuf, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        const KtDbObjectId id = addRecord(L"MY-LONG_LAYER_1_");
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        KtDbXrecord *xrecord = createXrecord(object, L"ACAD_XREC_ROUNDTRIP");
+        ASSERT_NE(xrecord, nullptr);
+        resbuf *chain = c.valid ? ktutBuildList(102, L"EXTNAMES", 1, c.shortName, 2,
+                                                L"My-Long.Layer(1)", RB_NONE)
+                                : ktutBuildList(102, L"EXTNAMES", 1, c.shortName, RB_NONE);
+        ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
+        (void)ktutRelRb(chain);
+        (void)xrecord->close();
+        auto *imp =
+                static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(object));
+        EXPECT_EQ(imp->composeForLoad(object, 0, KtDb::kDwgAC1014), c.status);
+        EXPECT_EQ(object->extensionDictionary().isNull(), c.valid);
+        (void)object->close();
+        EXPECT_EQ(nameOf(id), c.expected);
+        KtDbObjectId found;
+        EXPECT_EQ(table->getAt(c.expected, found), Tavo::eOk);
+        EXPECT_EQ(found, id);
+        // Out of the way of the next case.
+        EXPECT_EQ(rename(id, (std::wstring(L"Done") + std::to_wstring(&c - cases)).c_str()),
+                  Tavo::eOk);
+    }
 }
