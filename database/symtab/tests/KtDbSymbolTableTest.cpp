@@ -542,3 +542,43 @@ TEST_F(SymbolTableTest, LoadingRestoresLongNamesKeptForAnOlderFormat)
                   Tavo::eOk);
     }
 }
+
+TEST_F(SymbolTableTest, PartialUndoTakesRecordsOutAndPutsThemBack)
+{
+    const KtDbObjectId wall = addRecord(L"Wall");
+    auto undoRecord = [&](short op, int indexPosition, int listPosition) {
+        auto *filer = new FileFiler(KtDb::kDwgCurrent, KtDb::kUndoFiler);
+        (void)filer->writeInt16(op);
+        if (op != KtDbSymbolTableImp::kUndoIndexMoved) {
+            (void)filer->writeInt32(indexPosition);
+            (void)filer->writeSoftOwnershipId(KtDbSoftOwnershipId(wall));
+            (void)filer->writeInt32(listPosition);
+            (void)filer->writeSoftOwnershipId(KtDbSoftOwnershipId(wall));
+        }
+        filer->rewind();
+        return filer;
+    };
+
+    struct Case
+    {
+        short op;
+        int indexPosition;
+        Tavo::ErrorStatus status;
+        int records;
+    };
+
+    const Case cases[] = {{KtDbSymbolTableImp::kUndoRecordAdded, 0, Tavo::eOk, 0},
+                          {KtDbSymbolTableImp::kUndoRecordAdded, 0, Tavo::eFilerError, 0},
+                          {KtDbSymbolTableImp::kUndoRecordRemoved, 1, Tavo::eFilerError, 0},
+                          {KtDbSymbolTableImp::kUndoRecordRemoved, 0, Tavo::eOk, 1},
+                          {KtDbSymbolTableImp::kUndoIndexMoved, 0, Tavo::eNotApplicable, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.op * 10 + c.indexPosition);
+        FileFiler *filer = undoRecord(c.op, c.indexPosition, c.indexPosition);
+        EXPECT_EQ(table->applyPartialUndo(filer, KtDbSymbolTable::desc()), c.status);
+        delete filer;
+        EXPECT_EQ(table->numRecords(), c.records);
+        EXPECT_EQ(table->has(L"WALL"), c.records == 1);
+    }
+    EXPECT_EQ(table->applyPartialUndo(nullptr, KtDbSymbolTable::desc()), Tavo::eInvalidInput);
+}
