@@ -211,7 +211,8 @@ TEST_F(ObjectFiling, DwgFieldsByFilerTypeAndVersion)
     added(record)->setOwnerId(addedId());
     LoggingMemoryFiler xlate(KtDb::kIdXlateFiler, KtDb::kDwgAC1015);
     EXPECT_EQ(record->dwgOutFields(&xlate), Tavo::eOk);
-    EXPECT_EQ(xlate.joined(), "int32:0 own:null");
+    // The record's own fields follow: the null xref block of an independent record.
+    EXPECT_EQ(xlate.joined(), "int32:0 own:null hard:null");
     EXPECT_EQ(record->close(), Tavo::eOk);
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
@@ -422,9 +423,12 @@ TEST_F(ObjectFiling, DxfGroupsOut)
     EXPECT_EQ(object->close(), Tavo::eOk);
 
     auto *record = new KtDbDimStyleTableRecord;
+    ASSERT_EQ(record->setName(L"Standard"), Tavo::eOk);
     GroupLog dimStyle;
     EXPECT_EQ(added(record)->dxfOutFields(&dimStyle), Tavo::eOk);
-    EXPECT_EQ(dimStyle.codes, (std::vector<short>{0, 105, 330}));
+    ASSERT_GE(dimStyle.codes.size(), 3U);
+    EXPECT_EQ(std::vector<short>(dimStyle.codes.begin(), dimStyle.codes.begin() + 3),
+              (std::vector<short>{0, 105, 330}));
     EXPECT_EQ(record->close(), Tavo::eOk);
 }
 
@@ -470,7 +474,8 @@ TEST_F(ObjectFiling, DxfTypeGroupsOfTablesAndDataTables)
     KtDbObject *named = added(new NamedTable);
     GroupLog table;
     EXPECT_EQ(named->dxfOutFields(&table), Tavo::eOk);
-    EXPECT_EQ(table.codes, (std::vector<short>{0, 2, 5, 330}));
+    // The object's groups, then the table's subclass.
+    EXPECT_EQ(table.codes, (std::vector<short>{0, 2, 5, 330, 100}));
     EXPECT_EQ(table.texts[1], L"LAYER");
     EXPECT_EQ(named->close(), Tavo::eOk);
 
@@ -478,7 +483,7 @@ TEST_F(ObjectFiling, DxfTypeGroupsOfTablesAndDataTables)
     KtDbObject *plain = added(new KtDbSymbolTable);
     GroupLog plainTable;
     EXPECT_EQ(plain->dxfOutFields(&plainTable), Tavo::eOk);
-    EXPECT_EQ(plainTable.codes, (std::vector<short>{0, 2, 5, 330}));
+    EXPECT_EQ(plainTable.codes, (std::vector<short>{0, 2, 5, 330, 100}));
     EXPECT_EQ(plainTable.texts[1], L"");
     EXPECT_EQ(plain->close(), Tavo::eOk);
 

@@ -1,0 +1,93 @@
+#pragma once
+
+// Not public: the implementation of symbol table records.
+
+#include "KtDbImpObject.h"
+#include "KtString.h"
+#include "PvDatabaseExport.h"
+
+#include <cstdint>
+
+class KtDbSymbolTable;
+class KtDbSymbolTableRecord;
+
+/// Name, flag word and xref block of a record. Changes of the name made here without the
+/// table (_rawSetName, updateName, mangleName, the audit's repairs) leave the table's name
+/// index to its caller.
+class PVDATABASE_EXPORT KtDbSymbolTableRecordImp : public KtDbImpObject
+{
+public:
+    /// Flag bits every record kind shares.
+    enum : std::uint16_t { kDependent = 0x10, kResolved = 0x20, kReferenced = 0x40 };
+
+    /// Partial undo operations.
+    enum UndoOp : short {
+        kUndoRename = 1 ///< the old name
+    };
+
+    /// Upper bound on renaming rounds when a clone joins a table under the mangle rule.
+    static constexpr int kMaxMangleRounds = 256;
+
+    explicit KtDbSymbolTableRecordImp(KtDbObject *facade);
+    ~KtDbSymbolTableRecordImp() override;
+
+    // Operations record kinds may answer their own way.
+    virtual Tavo::ErrorStatus getName(wchar_t *&name) const;
+    virtual Tavo::ErrorStatus getName(KtString &name) const;
+    virtual Tavo::ErrorStatus getName(const wchar_t *&name) const;
+    virtual Tavo::ErrorStatus setName(const wchar_t *name);
+    /// Renames for a cloning conflict (no check, undo or index update); true.
+    virtual bool mangleName(int context, int rule, const wchar_t *name, int counter,
+                            const wchar_t *prefix);
+    virtual Tavo::ErrorStatus setXrefBlockId(KtDbObjectId id);
+    /// Audit of the name: empty, invalid characters, vertical bar against dependence.
+    virtual Tavo::ErrorStatus verifyName(KtDbAuditInfo *auditInfo);
+    /// Stores the low byte of flags as the flag word; answers it.
+    virtual std::uint16_t setFlags(std::uint16_t flags);
+    virtual std::uint16_t flags() const;
+    /// The table of this record kind in db; null for the base.
+    virtual KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const;
+
+    // Name storage.
+    KtDbObjectId xrefBlockId() const;
+    /// With write access and full undo. eInvalidInput for a null or empty name.
+    Tavo::ErrorStatus updateName(const wchar_t *name);
+    /// No check, undo or index update. eInvalidInput for a null or empty name.
+    Tavo::ErrorStatus _rawSetName(const wchar_t *name);
+    void _recordUndoForRename(const wchar_t *oldName);
+    Tavo::ErrorStatus verifyXrefDependence(KtDbAuditInfo *auditInfo);
+    /// Position of the first character a record name may not hold; -1 for a valid name.
+    static int verifyName(const wchar_t *name);
+
+    bool isDependent() const { return (m_flags & kDependent) != 0; }
+
+    bool isResolved() const { return (m_flags & kResolved) != 0; }
+
+    // The object's own operations.
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
+    /// Takes a long name saved for an older format back from the round-trip xrecord.
+    /// eInvalidResBuf (nothing changes) for a damaged entry.
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
+
+private:
+    /// Renames through table, open for write.
+    Tavo::ErrorStatus renameIn(KtDbSymbolTable *table, const wchar_t *name);
+
+    KtString m_name;
+    KtDbObjectId m_xrefBlockId;
+    std::uint16_t m_flags = 0;
+};
+
+/// Places a clone record in table by the mapping's duplicate-record rule; true when placed or
+/// resolved, false when its name is taken and the rule asks for a new name.
+PVDATABASE_EXPORT bool KtDbSymbolTableRecord_appendToOwner(KtDbIdPair &pair, KtDbSymbolTable *table,
+                                                           KtDbIdMapping &idMap,
+                                                           KtDbSymbolTableRecord *record);

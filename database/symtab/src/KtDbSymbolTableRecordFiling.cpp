@@ -1,0 +1,449 @@
+// Symbol table records: DWG and DXF fields, the audit of name and xref dependence, and
+// joining a destination table as a clone.
+
+#include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbFunctions.h"
+#include "KtDbIdMapping.h"
+#include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableImp.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbSymbolTableRecordImp.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtDbXrecord.h"
+#include "KtRxClass.h"
+#include "TavoResBuf.h"
+
+#include <cwchar>
+
+namespace {
+
+bool isFileFiler(const KtDbDwgFiler *filer)
+{
+    return filer->filerType() == KtDb::kFileFiler;
+}
+
+int recordFilerVersion(const KtDbDwgFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return static_cast<int>(version);
+}
+
+/// Position of the first vertical bar; -1 for none.
+int firstBar(const wchar_t *name)
+{
+    const wchar_t *bar = name ? std::wcschr(name, L'|') : nullptr;
+    return bar ? static_cast<int>(bar - name) : -1;
+}
+
+struct CodeRange
+{
+    unsigned first;
+    unsigned last;
+};
+
+// The code points a record name may hold; everything above U+FFFF is allowed too.
+constexpr CodeRange kValidNameRanges[] = {
+        {0x0020, 0x0021}, {0x0023, 0x0029}, {0x002B, 0x002B}, {0x002D, 0x002E}, {0x0030, 0x0039},
+        {0x0040, 0x005B}, {0x005D, 0x005F}, {0x0061, 0x007E}, {0x00A0, 0x070E}, {0x0710, 0x180A},
+        {0x180F, 0x200B}, {0x2010, 0x2029}, {0x202F, 0x2069}, {0x2070, 0x207E}, {0x2080, 0x2101},
+        {0x2103, 0x2106}, {0x2108, 0x2109}, {0x2114, 0x2114}, {0x2116, 0x2118}, {0x211E, 0x2123},
+        {0x2125, 0x2125}, {0x2127, 0x2127}, {0x2129, 0x2129}, {0x212E, 0x212E}, {0x2132, 0x2132},
+        {0x213A, 0x215F}, {0x2184, 0xFEFE}, {0xFF00, 0xFFF8}, {0xFFFC, 0xFFFF}};
+
+bool isValidNameCharacter(wchar_t c)
+{
+    const auto code = static_cast<unsigned>(c);
+    if (code > 0xFFFF)
+        return true;
+    for (const CodeRange &range : kValidNameRanges) {
+        if (code >= range.first && code <= range.last)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- DWG ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    assertReadEnabled();
+    Tavo::ErrorStatus es = KtDbImpObject::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeString(m_name.kwszPtr());
+    if (!isFileFiler(filer)) {
+        (void)filer->writeUInt8(static_cast<unsigned char>(m_flags & 0xFF));
+    } else if (recordFilerVersion(filer) <= KtDb::kDwgAC1018) {
+        (void)filer->writeBool(true);
+        (void)filer->writeInt16((m_flags & kResolved) ? 1 : 0);
+        (void)filer->writeBool((m_flags & kDependent) != 0);
+    } else {
+        (void)filer->writeInt16((m_flags & kDependent) ? 0x100 : 0);
+    }
+    const KtDbObjectId xref = isDependent() ? m_xrefBlockId : KtDbObjectId();
+    if (filer->filerType() == KtDb::kWblockCloneFiler)
+        (void)filer->writeSoftPointerId(KtDbSoftPointerId(xref));
+    else
+        (void)filer->writeHardPointerId(KtDbHardPointerId(xref));
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = KtDbImpObject::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    KtString name;
+    if ((es = filer->readString(name)) != Tavo::eOk)
+        return es;
+    m_name = name;
+    const bool fileRead = isFileFiler(filer);
+    if (!fileRead) {
+        unsigned char flags = 0;
+        if ((es = filer->readUInt8(&flags)) != Tavo::eOk)
+            return es;
+        m_flags = flags;
+    } else if (recordFilerVersion(filer) <= KtDb::kDwgAC1018) {
+        bool referenced = false;
+        short xrefIndex = 0;
+        bool dependent = false;
+        if ((es = filer->readBool(&referenced)) != Tavo::eOk
+            || (es = filer->readInt16(&xrefIndex)) != Tavo::eOk
+            || (es = filer->readBool(&dependent)) != Tavo::eOk)
+            return es;
+        m_flags = static_cast<std::uint16_t>(
+                (m_flags & ~(kReferenced | kResolved | kDependent)) | (referenced ? kReferenced : 0)
+                | ((xrefIndex & 1) ? kResolved : 0) | (dependent ? kDependent : 0));
+    } else {
+        short word = 0;
+        if ((es = filer->readInt16(&word)) != Tavo::eOk)
+            return es;
+        if (word & 0x100)
+            m_flags |= kDependent;
+        else
+            m_flags &= static_cast<std::uint16_t>(~kDependent);
+    }
+    KtDbHardPointerId xref;
+    if ((es = filer->readHardPointerId(&xref)) != Tavo::eOk)
+        return es;
+    m_xrefBlockId = xref;
+    if (!fileRead || !isDependent())
+        return Tavo::eOk;
+    m_flags &= static_cast<std::uint16_t>(~kResolved);
+    if (m_xrefBlockId.isNull() && firstBar(m_name.kwszPtr()) < 1) {
+        m_flags &= static_cast<std::uint16_t>(~kDependent);
+        return Tavo::eOk;
+    }
+    if (database() != nullptr && !database()->visretain()) {
+        (void)facade()->erase(true);
+        return Tavo::eWasErased;
+    }
+    return Tavo::eOk;
+}
+
+// ---- DXF ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeString(100, L"AcDbSymbolTableRecord");
+    (void)filer->writeString(100, facade()->isA()->name());
+    const bool shapeFile = facade()->isA()->isDerivedFrom(KtDbTextStyleTableRecord::desc())
+                           && (m_flags & 0x01) != 0;
+    if (m_name.isEmpty() && !shapeFile)
+        return Tavo::eInvalidSymbolTableName;
+    (void)filer->writeString(2, m_name.kwszPtr());
+    const KtRxClass *blockRecord = ktrxFindClass(L"AcDbBlockTableRecord");
+    if (blockRecord == nullptr || !facade()->isA()->isDerivedFrom(blockRecord))
+        (void)filer->writeInt16(70, static_cast<short>(flags() & ~kReferenced));
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    (void)KtDbImpObject::dxfOutFields_R12(filer);
+    (void)filer->writeString(2, m_name.kwszPtr());
+    (void)filer->writeInt16(70, static_cast<short>(flags() & ~kReferenced));
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (filer->atSubclassData(L"AcDbSymbolTableRecord")) {
+        resbuf rb{};
+        while (filer->readResBuf(&rb) == Tavo::eOk) {
+        }
+    }
+    (void)assertWriteEnabled(true, true);
+    m_flags &= static_cast<std::uint16_t>(~(kResolved | 0x100));
+    return filer->filerStatus();
+}
+
+// ---- Long names through older formats ------------------------------------------------------
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
+                                                           KtDb::KtDbDwgVersion version)
+{
+    // The extension dictionary's own composing is not there yet: that is no failure here.
+    const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
+    if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
+        return es;
+    const KtDbObjectId dictionaryId = getXDictionaryId();
+    KtDbObject *dictionaryObject = nullptr;
+    if (dictionaryId.isNull()
+        || ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForWrite) != Tavo::eOk)
+        return Tavo::eOk;
+    KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject);
+    KtDbObject *entry = nullptr;
+    if (dictionary == nullptr
+        || dictionary->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForWrite) != Tavo::eOk) {
+        (void)dictionaryObject->close();
+        return Tavo::eOk;
+    }
+    Tavo::ErrorStatus result = Tavo::eOk;
+    KtDbXrecord *xrecord = KtDbXrecord::cast(entry);
+    resbuf *chain = nullptr;
+    if (xrecord != nullptr)
+        (void)xrecord->rbChain(&chain, database());
+    resbuf *before = nullptr;
+    resbuf *marker = chain;
+    while (marker != nullptr
+           && !(marker->restype == 102 && marker->resval.rstring != nullptr
+                && std::wcscmp(marker->resval.rstring, L"EXTNAMES") == 0)) {
+        before = marker;
+        marker = marker->rbnext;
+    }
+    if (marker != nullptr) {
+        resbuf *shortName = marker->rbnext;
+        resbuf *longName = shortName ? shortName->rbnext : nullptr;
+        if (shortName == nullptr || shortName->restype != 1 || longName == nullptr
+            || longName->restype != 2 || shortName->resval.rstring == nullptr
+            || longName->resval.rstring == nullptr) {
+            result = Tavo::eInvalidResBuf;
+        } else {
+            if (std::wcscmp(m_name.kwszPtr(), shortName->resval.rstring) == 0
+                && longName->resval.rstring[0] != L'\0') {
+                m_name = longName->resval.rstring;
+                // The index entry sits where the short name sorted.
+                KtDbObject *owner = nullptr;
+                const KtDbObjectId ownerTable = ownerId();
+                if (ktdbOpenKtDbObject(owner, ownerTable, KtDb::kForWrite) == Tavo::eOk) {
+                    if (KtDbSymbolTable *table = KtDbSymbolTable::cast(owner))
+                        static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table))
+                                ->needSorting();
+                    (void)owner->close();
+                } else if (!ownerTable.isNull()) {
+                    if (KtDbSymbolTable *table = KtDbSymbolTable::cast(
+                                static_cast<KtDbStub *>(ownerTable)->object()))
+                        static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table))
+                                ->needSorting();
+                }
+            }
+            resbuf *after = longName->rbnext;
+            longName->rbnext = nullptr;
+            if (before != nullptr)
+                before->rbnext = after;
+            else
+                chain = after;
+            (void)ktutRelRb(marker);
+            if (chain != nullptr) {
+                (void)xrecord->setFromRbChain(*chain, database());
+            } else {
+                (void)xrecord->erase();
+                (void)dictionary->remove(L"ACAD_XREC_ROUNDTRIP");
+            }
+        }
+    }
+    (void)ktutRelRb(chain);
+    (void)entry->close();
+    const bool empty = dictionary->numEntries() == 0;
+    (void)dictionaryObject->close();
+    if (empty && result == Tavo::eOk)
+        (void)releaseExtensionDictionary();
+    return result;
+}
+
+// ---- Audit ----------------------------------------------------------------------------------
+
+int KtDbSymbolTableRecordImp::verifyName(const wchar_t *name)
+{
+    if (name == nullptr || *name == L'\0' || *name == L'*')
+        return -1;
+    const int length = static_cast<int>(std::wcslen(name));
+    for (int i = 0; i < length; ++i) {
+        const wchar_t c = name[i];
+        if ((i == 0 || i == length - 1) && (c == L' ' || c == L'|'))
+            return i;
+        if (!isValidNameCharacter(c))
+            return i;
+    }
+    return -1;
+}
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::verifyName(KtDbAuditInfo *auditInfo)
+{
+    if (auditInfo == nullptr)
+        return Tavo::eOk;
+    const bool fixing = auditInfo->fixErrors();
+    KtDbObject *record = facade();
+    int errors = 0;
+    KtString name = m_name;
+    auto propose = [&](const KtString &proposal, const wchar_t *message) {
+        auditInfo->printError(record, message, L"Invalid", proposal.kwszPtr());
+        ++errors;
+        name = proposal;
+        if (fixing) {
+            (void)assertWriteEnabled(true, true);
+            m_name = proposal;
+        }
+    };
+    if (name.isEmpty())
+        propose(ktdbAuditGenName(objectId()), L"Record name is empty");
+    else if (verifyName(name.kwszPtr()) >= 0)
+        propose(ktdbAuditGenName(objectId()), L"Character(s) in record name");
+
+    const int bar = firstBar(name.kwszPtr());
+    if (isDependent()) {
+        KtDbObject *block = nullptr;
+        if (bar < 0 && !m_xrefBlockId.isNull()
+            && ktdbOpenKtDbObject(block, m_xrefBlockId, KtDb::kForRead, false) == Tavo::eOk) {
+            KtString blockName;
+            if (const KtDbSymbolTableRecord *blockRecord = KtDbSymbolTableRecord::cast(block))
+                (void)blockRecord->getName(blockName);
+            (void)block->close();
+            KtString proposal = blockName;
+            proposal.append(L"|");
+            proposal.append(name);
+            const KtString message = ktdbFormatErrMessage(
+                    L"Is externally dependent on an Xref, but name (%ls) has no vertical bar",
+                    name.kwszPtr());
+            propose(proposal, message.kwszPtr());
+        }
+    } else if (bar >= 1) {
+        propose(ktdbAuditGenName(objectId()), L"Non Xref-dependent record contains vertical bar.");
+    }
+    if (errors == 0)
+        return Tavo::eOk;
+    auditInfo->errorsFound(errors);
+    if (!fixing)
+        return Tavo::eLeftErrorsUnfixed;
+    auditInfo->errorsFixed(errors);
+    return Tavo::eFixedAllErrors;
+}
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::verifyXrefDependence(KtDbAuditInfo *auditInfo)
+{
+    // Xref blocks do not tell yet whether they come from a reference: only the id that
+    // cannot be opened is a finding here.
+    if (auditInfo == nullptr || !isDependent() || m_xrefBlockId.isNull())
+        return Tavo::eOk;
+    KtDbObject *block = nullptr;
+    if (ktdbOpenKtDbObject(block, m_xrefBlockId, KtDb::kForRead, false) == Tavo::eOk) {
+        (void)block->close();
+        return Tavo::eOk;
+    }
+    const KtString message =
+            ktdbFormatErrMessage(L"Is externally dependent on an Xref, but Xref BlockRecord (%ls)",
+                                 ktdbGetObjectHNameI(m_xrefBlockId).kwszPtr());
+    auditInfo->printError(facade(), message.kwszPtr(), L"Invalid", L"Removed dependence");
+    auditInfo->errorsFound(1);
+    if (!auditInfo->fixErrors())
+        return Tavo::eLeftErrorsUnfixed;
+    (void)assertWriteEnabled(true, true);
+    m_flags &= static_cast<std::uint16_t>(~(kDependent | kResolved));
+    m_xrefBlockId = KtDbObjectId();
+    auditInfo->errorsFixed(1);
+    return Tavo::eFixedAllErrors;
+}
+
+// ---- Cloning --------------------------------------------------------------------------------
+
+bool KtDbSymbolTableRecord_appendToOwner(KtDbIdPair &pair, KtDbSymbolTable *table,
+                                         KtDbIdMapping &idMap, KtDbSymbolTableRecord *record)
+{
+    KtDbDatabase *destDb = nullptr;
+    (void)idMap.destDb(destDb);
+    if (destDb == nullptr)
+        destDb = table->database();
+    if (destDb == nullptr || record == nullptr)
+        return false;
+    const wchar_t *text = nullptr;
+    (void)record->getName(text);
+    const KtString name = text ? text : L"";
+    auto *tableImp = static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table));
+    KtDbObjectId found;
+    if (name.isEmpty() || tableImp->getAt(name.kwszPtr(), found, true) != Tavo::eOk)
+        return table->add(record) == Tavo::eOk;
+    if (found.database() != destDb) {
+        if (tableImp->swapRecordAt(name.kwszPtr(), record->objectId()) != Tavo::eOk)
+            return false;
+        record->setOwnerId(table->objectId());
+        return true;
+    }
+    const int rule = idMap.duplicateRecordCloning();
+    if (rule == 3 || rule == 4)
+        return false;
+    if (rule == 2) {
+        if (record->swapIdWith(found, false, false) != Tavo::eOk)
+            return false;
+        pair.setValue(found);
+        return idMap.change(pair);
+    }
+    const int context = idMap.deepCloneContext();
+    if (context == 6 || context == 10) {
+        pair.setValue(found);
+        pair.setIsCloned(false);
+        return idMap.change(pair);
+    }
+    return true;
+}
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                                          KtDbIdMapping &idMap)
+{
+    KtDbSymbolTable *table = KtDbSymbolTable::cast(owner);
+    if (table == nullptr)
+        return KtDbImpObject::appendToOwner(pair, owner, idMap);
+    (void)assertWriteEnabled(true, true);
+    auto *record = static_cast<KtDbSymbolTableRecord *>(facade());
+    const int context = idMap.deepCloneContext();
+    const int rule = idMap.duplicateRecordCloning();
+    if (rule == 5) {
+        (void)mangleName(context, rule, nullptr, 0, L"");
+        (void)KtDbSymbolTableRecord_appendToOwner(pair, table, idMap, record);
+        return Tavo::eOk;
+    }
+    if (rule != 4) {
+        (void)KtDbSymbolTableRecord_appendToOwner(pair, table, idMap, record);
+        return Tavo::eOk;
+    }
+    // Each round prefixes the name again until the table takes it; the rounds are bounded,
+    // and a refusal that is not about the name ends them.
+    for (int round = 0; round < kMaxMangleRounds; ++round) {
+        (void)mangleName(context, rule, nullptr, round, L"");
+        if (KtDbSymbolTableRecord_appendToOwner(pair, table, idMap, record))
+            return Tavo::eOk;
+        KtDbObjectId taken;
+        if (table->getAt(m_name.kwszPtr(), taken, true) != Tavo::eOk)
+            return Tavo::eOk;
+    }
+    return Tavo::eDuplicateRecordName;
+}

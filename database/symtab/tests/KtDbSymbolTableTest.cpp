@@ -1,0 +1,584 @@
+#include "KtDbSymbolTable.h"
+
+#include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDwgFilerBase.h"
+#include "KtDbFunctions.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpIdMapping.h"
+#include "KtDbImpXrecord.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSymbolTableImp.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbSymbolTableRecordImp.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
+#include "KtRxModuleGlobal.h"
+#include "KtString.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A table kind of the tests' own: names compare case-insensitively, and a null id stands for
+// position 32767, as a table kind may answer for its special records.
+class TestTableImp : public KtDbSymbolTableImp
+{
+public:
+    explicit TestTableImp(KtDbObject *facade) : KtDbSymbolTableImp(facade, 4, 8, true) {}
+
+    Tavo::ErrorStatus getIndexById(int &position, KtDbObjectId id) override
+    {
+        if (id.isNull()) {
+            position = 32767;
+            return Tavo::eOk;
+        }
+        return KtDbSymbolTableImp::getIndexById(position, id);
+    }
+};
+
+class TestTable : public KtDbSymbolTable
+{
+public:
+    TestTable() : KtDbSymbolTable(static_cast<KtDbSystemInternals *>(nullptr))
+    {
+        KtDbSystemInternals::setImpObject(this, new TestTableImp(this));
+    }
+
+    KtDbSymbolTableImp *tableImp() const { return imp(); }
+};
+
+// Audit findings as "name|default" lines.
+class RecordingAudit : public KtDbAuditInfo
+{
+public:
+    std::vector<std::wstring> lines;
+
+    void printError(const wchar_t *name, const wchar_t *value, const wchar_t *,
+                    const wchar_t *defaultValue) override
+    {
+        lines.push_back(std::wstring(name ? name : L"") + L"|" + (value ? value : L"") + L"|"
+                        + (defaultValue ? defaultValue : L""));
+    }
+};
+
+// A memory filer that files as a drawing file of the given version does.
+class FileFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    explicit FileFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
+        : m_version(version), m_type(type)
+    {}
+
+    int filerType() const override { return m_type; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    void rewind() { (void)buffer().setPosition(0); }
+
+private:
+    KtDb::KtDbDwgVersion m_version;
+    int m_type;
+};
+
+class SymbolTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+        db = new KtDbDatabase(false, false);
+        table = new TestTable;
+        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+    }
+
+    void TearDown() override
+    {
+        if (table)
+            (void)table->close();
+        delete db;
+    }
+
+    // A new record of that name added to the table (open for write), closed.
+    KtDbObjectId addRecord(const wchar_t *name)
+    {
+        auto *record = new KtDbSymbolTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return id;
+    }
+
+    static void setErased(KtDbObjectId id, bool erased)
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite, true), Tavo::eOk);
+        EXPECT_EQ(object->erase(erased), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
+
+    static Tavo::ErrorStatus rename(KtDbObjectId id, const wchar_t *name)
+    {
+        KtDbObject *object = nullptr;
+        Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, KtDb::kForWrite, false);
+        if (es != Tavo::eOk)
+            return es;
+        es = KtDbSymbolTableRecord::cast(object)->setName(name);
+        (void)object->close();
+        return es;
+    }
+
+    static std::wstring nameOf(KtDbObjectId id)
+    {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, true) != Tavo::eOk)
+            return L"?";
+        const wchar_t *name = nullptr;
+        (void)KtDbSymbolTableRecord::cast(object)->getName(name);
+        std::wstring out = name ? name : L"";
+        (void)object->close();
+        return out;
+    }
+
+    std::vector<std::wstring> walk(bool forward, bool skipErased) const
+    {
+        KtDbSymbolTableIterator *iterator = nullptr;
+        EXPECT_EQ(table->newIterator(iterator, forward, skipErased), Tavo::eOk);
+        std::vector<std::wstring> out;
+        for (; !iterator->done(); iterator->step(forward, skipErased)) {
+            KtDbObjectId id;
+            EXPECT_EQ(iterator->getRecordId(id), Tavo::eOk);
+            out.push_back(nameOf(id));
+        }
+        KtDbObjectId none;
+        EXPECT_EQ(iterator->getRecordId(none), Tavo::eIteratorDone);
+        delete iterator;
+        return out;
+    }
+
+    KtDbDatabase *db = nullptr;
+    TestTable *table = nullptr;
+    KtDbObjectId tableId;
+};
+
+} // namespace
+
+TEST_F(SymbolTableTest, NameTakenInOtherCaseIsRefusedBeforeTheRecordJoinsTheDatabase)
+{
+    const KtDbObjectId wall = addRecord(L"Wall");
+    auto *twin = new KtDbSymbolTableRecord;
+    ASSERT_EQ(twin->setName(L"WALL"), Tavo::eOk);
+    KtDbObjectId id;
+    EXPECT_EQ(table->add(id, twin), Tavo::eDuplicateRecordName);
+    EXPECT_TRUE(id.isNull());
+    // Nothing is left behind: the refused record is still the caller's own.
+    EXPECT_TRUE(twin->objectId().isNull());
+    EXPECT_TRUE(twin->ownerId().isNull());
+    delete twin;
+    EXPECT_EQ(table->numRecords(), 1);
+    EXPECT_EQ(table->getAt(L"wALL", id), Tavo::eOk);
+    EXPECT_EQ(id, wall);
+
+    EXPECT_EQ(table->add(nullptr), Tavo::eInvalidInput);
+}
+
+TEST_F(SymbolTableTest, ErasedRecordsAreSkippedAndALiveTwinWinsTheLookup)
+{
+    const KtDbObjectId first = addRecord(L"Wall");
+    setErased(first, true);
+    KtDbObjectId id;
+    EXPECT_FALSE(table->has(L"Wall"));
+    EXPECT_TRUE(table->has(first));
+    EXPECT_EQ(table->getAt(L"Wall", id), Tavo::eWasErased);
+    EXPECT_TRUE(id.isNull());
+    EXPECT_EQ(table->getAt(L"Wall", id, true), Tavo::eOk);
+    EXPECT_EQ(id, first);
+
+    const KtDbObjectId second = addRecord(L"WALL");
+    EXPECT_EQ(table->numRecords(), 2);
+    // Whichever of the two the index meets first, the live one is found.
+    for (bool secondLive : {true, false}) {
+        if (!secondLive) {
+            setErased(second, true);
+            setErased(first, false);
+        }
+        EXPECT_TRUE(table->has(L"wall"));
+        EXPECT_EQ(table->getAt(L"wall", id), Tavo::eOk);
+        EXPECT_EQ(id, secondLive ? second : first);
+    }
+
+    EXPECT_EQ(table->getAt(L"", id), Tavo::eInvalidKey);
+    EXPECT_EQ(table->getAt(nullptr, id), Tavo::eInvalidKey);
+    EXPECT_EQ(table->getAt(L"Door", id), Tavo::eKeyNotFound);
+    EXPECT_FALSE(table->has(L""));
+}
+
+TEST_F(SymbolTableTest, OpeningByNameAndPositions)
+{
+    EXPECT_EQ(table->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    int position = 5;
+    {
+        ASSERT_EQ(ktdbOpenKtDbObject(object, tableId, KtDb::kForRead), Tavo::eOk);
+        auto *open = static_cast<KtDbSymbolTable *>(object);
+        // An empty list leaves the position as it was.
+        EXPECT_EQ(open->getIndexById(position, tableId), Tavo::eRecordNotInTable);
+        EXPECT_EQ(position, 5);
+        (void)object->close();
+    }
+    ASSERT_EQ(ktdbOpenKtDbObject(object, tableId, KtDb::kForWrite), Tavo::eOk);
+    const KtDbObjectId a = addRecord(L"ByBlock");
+    const KtDbObjectId b = addRecord(L"ByLayer");
+
+    KtDbSymbolTableRecord *record = nullptr;
+    ASSERT_EQ(table->getAt(L"BYLAYER", record, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(record->objectId(), b);
+    (void)record->close();
+
+    KtDbObjectId id;
+    EXPECT_EQ(table->getAtIndex(0, id), Tavo::eOk);
+    EXPECT_EQ(id, a);
+    EXPECT_EQ(table->getAtIndex(2, id), Tavo::eRecordNotInTable);
+    EXPECT_EQ(table->getAtIndex(-1, id), Tavo::eRecordNotInTable);
+    EXPECT_EQ(table->getIndexById(position, b), Tavo::eOk);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(table->getIndexById(position, tableId), Tavo::eRecordNotInTable);
+    EXPECT_EQ(position, -1);
+    // The table kind answers for the null id.
+    EXPECT_EQ(table->getIndexById(position, KtDbObjectId()), Tavo::eOk);
+    EXPECT_EQ(position, 32767);
+}
+
+TEST_F(SymbolTableTest, ATableCannotBeErased)
+{
+    EXPECT_EQ(table->erase(), Tavo::eCannotBeErasedByCaller);
+    EXPECT_FALSE(table->isErased());
+}
+
+TEST_F(SymbolTableTest, IteratorsWalkInTableOrderAndSkipErasedRecords)
+{
+    EXPECT_TRUE(walk(true, true).empty());
+    EXPECT_TRUE(walk(false, true).empty());
+    const KtDbObjectId byBlock = addRecord(L"ByBlock");
+    addRecord(L"ByLayer");
+    const KtDbObjectId continuous = addRecord(L"Continuous");
+    EXPECT_EQ(walk(true, true), (std::vector<std::wstring>{L"ByBlock", L"ByLayer", L"Continuous"}));
+    EXPECT_EQ(walk(false, true),
+              (std::vector<std::wstring>{L"Continuous", L"ByLayer", L"ByBlock"}));
+
+    setErased(byBlock, true);
+    setErased(continuous, true);
+    EXPECT_EQ(walk(true, true), (std::vector<std::wstring>{L"ByLayer"}));
+    EXPECT_EQ(walk(false, true), (std::vector<std::wstring>{L"ByLayer"}));
+    EXPECT_EQ(walk(true, false).size(), 3U);
+
+    KtDbSymbolTableIterator *iterator = nullptr;
+    ASSERT_EQ(table->newIterator(iterator), Tavo::eOk);
+    EXPECT_EQ(iterator->seek(KtDbObjectId()), Tavo::eRecordNotInTable);
+    EXPECT_EQ(iterator->seek(continuous), Tavo::eWasErased);
+    EXPECT_EQ(iterator->seek(static_cast<const KtDbSymbolTableRecord *>(nullptr)),
+              Tavo::eNullObjectPointer);
+    setErased(continuous, false);
+    EXPECT_EQ(iterator->seek(continuous), Tavo::eOk);
+    KtDbObjectId id;
+    EXPECT_EQ(iterator->getRecordId(id), Tavo::eOk);
+    EXPECT_EQ(id, continuous);
+    delete iterator;
+}
+
+TEST_F(SymbolTableTest, RenamingGoesThroughTheTable)
+{
+    const KtDbObjectId abc = addRecord(L"Abc");
+    addRecord(L"Mid");
+    const KtDbObjectId zed = addRecord(L"Zed");
+
+    // A change of case only keeps the index entry.
+    EXPECT_EQ(rename(abc, L"ABC"), Tavo::eOk);
+    EXPECT_EQ(nameOf(abc), L"ABC");
+    EXPECT_EQ(rename(abc, L"mid"), Tavo::eDuplicateRecordName);
+    EXPECT_EQ(rename(abc, L""), Tavo::eNullObjectPointer);
+    EXPECT_EQ(rename(abc, nullptr), Tavo::eInvalidInput);
+    EXPECT_EQ(nameOf(abc), L"ABC");
+
+    // Moving to the other end of the index: found by the new name only.
+    EXPECT_EQ(rename(abc, L"Zzz"), Tavo::eOk);
+    EXPECT_EQ(rename(zed, L"Aaa"), Tavo::eOk);
+    KtDbObjectId id;
+    EXPECT_EQ(table->getAt(L"zzz", id), Tavo::eOk);
+    EXPECT_EQ(id, abc);
+    EXPECT_EQ(table->getAt(L"aaa", id), Tavo::eOk);
+    EXPECT_EQ(id, zed);
+    EXPECT_EQ(table->getAt(L"Abc", id), Tavo::eKeyNotFound);
+    KtDbSymbolIndexer &index = table->tableImp()->nameIndex();
+    std::vector<std::wstring> order;
+    for (int i = 0; i < index.count(); ++i)
+        order.emplace_back(index.getSymbolByIndex(i).kwszPtr());
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"Aaa", L"Mid", L"Zzz"}));
+
+    // Without owner an empty name is ignored.
+    KtDbSymbolTableRecord loose;
+    ASSERT_EQ(loose.setName(L"Loose"), Tavo::eOk);
+    EXPECT_EQ(loose.setName(L""), Tavo::eOk);
+    EXPECT_EQ(nameOf(KtDbObjectId()), L"?");
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(loose.getName(name), Tavo::eOk);
+    EXPECT_STREQ(name, L"Loose");
+}
+
+TEST_F(SymbolTableTest, AuditRemovesRepeatedEntriesAndRenamesTwinNames)
+{
+    const KtDbObjectId wall = addRecord(L"Wall");
+    const KtDbObjectId twin = addRecord(L"Door");
+    {
+        // Renamed behind the table's back, as a damaged file can leave it.
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, twin, KtDb::kForWrite), Tavo::eOk);
+        auto *imp =
+                static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(object));
+        EXPECT_EQ(imp->_rawSetName(L"WALL"), Tavo::eOk);
+        (void)object->close();
+    }
+    KtDbObjectId listed;
+    ASSERT_EQ(table->tableImp()->_setAt(2, listed, nullptr, false, false), Tavo::eInvalidInput);
+
+    // The index still holds the renamed record where "Door" was: "Wall" comes later in index
+    // order and is the one renamed.
+    RecordingAudit report;
+    EXPECT_EQ(table->audit(&report), Tavo::eLeftErrorsUnfixed);
+    ASSERT_EQ(report.lines.size(), 1U);
+    EXPECT_NE(report.lines[0].find(L"Duplicate record name \"Wall\""), std::wstring::npos);
+    EXPECT_EQ(nameOf(wall), L"Wall");
+
+    RecordingAudit fix;
+    fix.setFixErrors(true);
+    EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fix.numFixes(), 1);
+    const std::wstring generated = ktdbAuditGenName(wall).kwszPtr();
+    EXPECT_EQ(generated.rfind(L"$KTDB_AUDIT_GENERATED_", 0), 0U);
+    EXPECT_EQ(nameOf(wall), generated);
+    // The index was rebuilt: both names are found.
+    KtDbObjectId id;
+    EXPECT_EQ(table->getAt(L"wall", id), Tavo::eOk);
+    EXPECT_EQ(id, twin);
+    EXPECT_EQ(table->getAt(generated.c_str(), id), Tavo::eOk);
+    EXPECT_EQ(id, wall);
+
+    RecordingAudit clean;
+    EXPECT_EQ(table->audit(&clean), Tavo::eOk);
+    EXPECT_TRUE(clean.lines.empty());
+}
+
+TEST_F(SymbolTableTest, AuditOfTheSameIdListedTwiceKeepsTheLaterEntry)
+{
+    const KtDbObjectId wall = addRecord(L"Wall");
+    auto *record = static_cast<KtDbSymbolTableRecord *>(nullptr);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, wall, KtDb::kForRead), Tavo::eOk);
+    record = KtDbSymbolTableRecord::cast(object);
+    KtDbObjectId id;
+    ASSERT_EQ(table->tableImp()->_setAt(1, id, record, false, false), Tavo::eOk);
+    (void)object->close();
+    ASSERT_EQ(table->numRecords(), 2);
+
+    RecordingAudit fix;
+    fix.setFixErrors(true);
+    EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
+    ASSERT_EQ(fix.lines.size(), 1U);
+    EXPECT_NE(fix.lines[0].find(L"|Multiple entries of reference ("), std::wstring::npos);
+    EXPECT_EQ(table->numRecords(), 2);
+    EXPECT_TRUE(table->recordAt(0).isNull());
+    EXPECT_EQ(table->recordAt(1), wall);
+    EXPECT_EQ(walk(true, true), (std::vector<std::wstring>{L"Wall"}));
+}
+
+TEST_F(SymbolTableTest, DwgFieldsRoundTripAndSkipNullEntries)
+{
+    const KtDbObjectId wall = addRecord(L"Wall");
+    const KtDbObjectId door = addRecord(L"Door");
+    setErased(wall, true);
+
+    FileFiler out(KtDb::kDwgAC1027);
+    ASSERT_EQ(table->tableImp()->dwgOutFields(&out), Tavo::eOk);
+    out.rewind();
+    auto *copy = new TestTable;
+    KtDbObjectId copyId;
+    ASSERT_EQ(db->addKtDbObject(copyId, copy), Tavo::eOk);
+    ASSERT_EQ(copy->tableImp()->dwgInFields(&out), Tavo::eOk);
+    // The erased record went out as a null id, and a null id is not read back.
+    EXPECT_EQ(copy->numRecords(), 1);
+    KtDbObjectId id;
+    EXPECT_EQ(copy->getAt(L"DOOR", id), Tavo::eOk);
+    EXPECT_EQ(id, door);
+    (void)copy->close();
+}
+
+TEST_F(SymbolTableTest, RecordFlagsFileByVersion)
+{
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        int type;
+    };
+
+    const Case cases[] = {{KtDb::kDwgAC1018, KtDb::kFileFiler},
+                          {KtDb::kDwgAC1021, KtDb::kFileFiler},
+                          {KtDb::kDwgAC1027, KtDb::kCopyFiler}};
+    const KtDbObjectId wall = addRecord(L"Wall");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version) * 10 + c.type);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, wall, KtDb::kForWrite), Tavo::eOk);
+        auto *imp =
+                static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(object));
+        (void)imp->setFlags(0x20 | 0x01);
+        FileFiler filer(c.version, c.type);
+        ASSERT_EQ(imp->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewind();
+        (void)imp->setFlags(0);
+        ASSERT_EQ(imp->dwgInFields(&filer), Tavo::eOk);
+        const wchar_t *name = nullptr;
+        (void)KtDbSymbolTableRecord::cast(object)->getName(name);
+        EXPECT_STREQ(name, L"Wall");
+        // A file keeps only the xref bits of the base (and the 2004 form the referenced
+        // bit); other filers keep the whole low byte.
+        const unsigned expected = c.type != KtDb::kFileFiler      ? 0x21U
+                                  : c.version <= KtDb::kDwgAC1018 ? 0x60U
+                                                                  : 0x00U;
+        EXPECT_EQ(imp->flags(), expected);
+        (void)object->close();
+    }
+}
+
+TEST_F(SymbolTableTest, MangledClonesStopWhenTheTableRefusesForAnotherReason)
+{
+    addRecord(L"Wall");
+    addRecord(L"$0$Wall");
+    KtDbIdMapping mapping;
+    KtDbImpIdMapping *mappingImp = KtDbSystemInternals::getImpIdMapping(&mapping);
+    mappingImp->setDuplicateRecordCloning(4);
+    ASSERT_EQ(mapping.setDestDb(db), Tavo::eOk);
+
+    auto *clone = new KtDbSymbolTableRecord;
+    ASSERT_EQ(clone->setName(L"Wall"), Tavo::eOk);
+    KtDbObjectId cloneId;
+    ASSERT_EQ(db->addKtDbObject(cloneId, clone), Tavo::eOk);
+    auto *cloneImp =
+            static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(clone));
+    KtDbIdPair pair(cloneId, cloneId, true);
+    EXPECT_EQ(cloneImp->appendToOwner(pair, table, mapping), Tavo::eOk);
+    EXPECT_EQ(clone->ownerId(), tableId);
+    (void)clone->close();
+    EXPECT_EQ(nameOf(cloneId), L"$1$$0$Wall");
+
+    // A table that cannot take records (not open for write) ends the rounds at once.
+    auto *other = new KtDbSymbolTableRecord;
+    ASSERT_EQ(other->setName(L"Wall"), Tavo::eOk);
+    KtDbObjectId otherId;
+    ASSERT_EQ(db->addKtDbObject(otherId, other), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    KtDbObject *readOnly = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(readOnly, tableId, KtDb::kForRead), Tavo::eOk);
+    auto *otherImp =
+            static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(other));
+    KtDbIdPair otherPair(otherId, otherId, true);
+    (void)otherImp->appendToOwner(otherPair, readOnly, mapping);
+    EXPECT_TRUE(other->ownerId().isNull());
+    (void)other->close();
+    EXPECT_EQ(nameOf(otherId), L"$2$$1$$0$Wall");
+    (void)readOnly->close();
+    table = nullptr;
+}
+
+TEST_F(SymbolTableTest, LoadingRestoresLongNamesKeptForAnOlderFormat)
+{
+    struct Case
+    {
+        const wchar_t *shortName;
+        const wchar_t *expected;
+        Tavo::ErrorStatus status;
+        bool valid;
+    };
+
+    const Case cases[] = {{L"MY-LONG_LAYER_1_", L"My-Long.Layer(1)", Tavo::eOk, true},
+                          {L"OTHER", L"MY-LONG_LAYER_1_", Tavo::eOk, true},
+                          {L"MY-LONG_LAYER_1_", L"MY-LONG_LAYER_1_", Tavo::eInvalidResBuf, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        const KtDbObjectId id = addRecord(L"MY-LONG_LAYER_1_");
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        KtDbXrecord *xrecord = createXrecord(object, L"ACAD_XREC_ROUNDTRIP");
+        ASSERT_NE(xrecord, nullptr);
+        resbuf *chain = c.valid ? ktutBuildList(102, L"EXTNAMES", 1, c.shortName, 2,
+                                                L"My-Long.Layer(1)", RB_NONE)
+                                : ktutBuildList(102, L"EXTNAMES", 1, c.shortName, RB_NONE);
+        ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
+        (void)ktutRelRb(chain);
+        (void)xrecord->close();
+        auto *imp =
+                static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(object));
+        EXPECT_EQ(imp->composeForLoad(object, 0, KtDb::kDwgAC1014), c.status);
+        EXPECT_EQ(object->extensionDictionary().isNull(), c.valid);
+        (void)object->close();
+        EXPECT_EQ(nameOf(id), c.expected);
+        KtDbObjectId found;
+        EXPECT_EQ(table->getAt(c.expected, found), Tavo::eOk);
+        EXPECT_EQ(found, id);
+        // Out of the way of the next case.
+        EXPECT_EQ(rename(id, (std::wstring(L"Done") + std::to_wstring(&c - cases)).c_str()),
+                  Tavo::eOk);
+    }
+}
+
+TEST_F(SymbolTableTest, PartialUndoTakesRecordsOutAndPutsThemBack)
+{
+    const KtDbObjectId wall = addRecord(L"Wall");
+    auto undoRecord = [&](short op, int indexPosition, int listPosition) {
+        auto *filer = new FileFiler(KtDb::kDwgCurrent, KtDb::kUndoFiler);
+        (void)filer->writeInt16(op);
+        if (op != KtDbSymbolTableImp::kUndoIndexMoved) {
+            (void)filer->writeInt32(indexPosition);
+            (void)filer->writeSoftOwnershipId(KtDbSoftOwnershipId(wall));
+            (void)filer->writeInt32(listPosition);
+            (void)filer->writeSoftOwnershipId(KtDbSoftOwnershipId(wall));
+        }
+        filer->rewind();
+        return filer;
+    };
+
+    struct Case
+    {
+        short op;
+        int indexPosition;
+        Tavo::ErrorStatus status;
+        int records;
+    };
+
+    const Case cases[] = {{KtDbSymbolTableImp::kUndoRecordAdded, 0, Tavo::eOk, 0},
+                          {KtDbSymbolTableImp::kUndoRecordAdded, 0, Tavo::eFilerError, 0},
+                          {KtDbSymbolTableImp::kUndoRecordRemoved, 1, Tavo::eFilerError, 0},
+                          {KtDbSymbolTableImp::kUndoRecordRemoved, 0, Tavo::eOk, 1},
+                          {KtDbSymbolTableImp::kUndoIndexMoved, 0, Tavo::eNotApplicable, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.op * 10 + c.indexPosition);
+        FileFiler *filer = undoRecord(c.op, c.indexPosition, c.indexPosition);
+        EXPECT_EQ(table->applyPartialUndo(filer, KtDbSymbolTable::desc()), c.status);
+        delete filer;
+        EXPECT_EQ(table->numRecords(), c.records);
+        EXPECT_EQ(table->has(L"WALL"), c.records == 1);
+    }
+    EXPECT_EQ(table->applyPartialUndo(nullptr, KtDbSymbolTable::desc()), Tavo::eInvalidInput);
+}
