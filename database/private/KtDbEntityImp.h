@@ -161,8 +161,6 @@ private:
         KtDbObjectId next;
     };
 
-    /// The undo filer when a partial record is to be written, else null.
-    KtDbDwgFiler *partialUndoFiler();
     KtDbDwgFiler *beginUndoRecord(UndoCode code);
 
     void setOptional(std::uint8_t bit, const void *value, bool isDefault);

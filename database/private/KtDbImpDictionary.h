@@ -137,8 +137,6 @@ private:
     Tavo::ErrorStatus maintainOwnerShip(KtDbObject *object, KtDbObjectId id, bool take);
     /// Removes the entry at position with undo record 2, telling the iterators.
     Tavo::ErrorStatus removeEntry(KtDbDictContainer::iterator position, KtDbObjectId &id);
-    /// The undo filer when a partial record is to be written now, else null.
-    KtDbDwgFiler *partialUndoFiler();
     /// Starts a partial undo record with opcode; null when none is to be written.
     KtDbDwgFiler *beginUndoRecord(UndoOpcode opcode);
     void recordAdded(const wchar_t *key);

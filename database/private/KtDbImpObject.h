@@ -421,6 +421,13 @@ public:
 
     KtDbDwgFiler *undoFiler() const { return getUndoFilerPtr(); }
 
+    /// Starts a partial undo record of cls with code on the undo filer and answers the filer;
+    /// null when no partial record is to be written now (a new object, undo off or rolling back,
+    /// a full record written already, no partial record started, or, with skipWhileCancelling,
+    /// a cancelled change).
+    KtDbDwgFiler *beginPartialUndoRecord(const KtRxClass *cls, short code,
+                                         bool skipWhileCancelling = false);
+
     // Erasure, hand-over and id swapping.
     /// Erases (true) or unerases (false). eOk at once when the erase state is already that;
     /// eNoDatabase without id, ePermanentlyErased without facade, subErase's or the undo

@@ -120,7 +120,6 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
 
 private:
-    KtDbDwgFiler *partialUndoFiler();
     KtDbDwgFiler *beginUndoRecord(UndoOp op);
     /// The list entry DWG output writes for the entry at position.
     KtDbObjectId fileEntry(const KtDbDwgFiler *filer, int position) const;

@@ -236,6 +236,28 @@ Tavo::ErrorStatus KtDbImpObject::_setUndidStubRedirected(KtDbStub *target, bool 
     return Tavo::eOk;
 }
 
+KtDbDwgFiler *KtDbImpObject::beginPartialUndoRecord(const KtRxClass *cls, short code,
+                                                    bool skipWhileCancelling)
+{
+    std::uint32_t skip = kUndoDisabled | kFullUndoWritten;
+    if (skipWhileCancelling)
+        skip |= kCancelling;
+    if (isNewObject() || (m_state & skip) || !database())
+        return nullptr;
+    KtDbObjectDatabaseServices *services = databaseServices();
+    if (!services || services->isUndoRecordingDisabled(database())
+        || services->isRollingBack(database()))
+        return nullptr;
+    if (assertWriteEnabled(false, true) != Tavo::eOk)
+        return nullptr;
+    KtDbDwgFiler *filer = getUndoFilerPtr();
+    if (!filer || !(m_state & kPartialUndoWritten))
+        return nullptr;
+    (void)filer->writeAddress(cls);
+    (void)filer->writeInt16(code);
+    return filer;
+}
+
 Tavo::ErrorStatus KtDbImpObject::applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *)
 {
     if (!undoFiler)

@@ -405,30 +405,9 @@ void KtDbImpDictionary::goodbye(const KtDbObject *) {}
 
 // Partial undo records.
 
-KtDbDwgFiler *KtDbImpDictionary::partialUndoFiler()
-{
-    if (isNewObject() || (state() & (kUndoDisabled | kFullUndoWritten)) || !database())
-        return nullptr;
-    KtDbObjectDatabaseServices *services = databaseServices();
-    if (!services || services->isUndoRecordingDisabled(database())
-        || services->isRollingBack(database()))
-        return nullptr;
-    if (assertWriteEnabled(false, true) != Tavo::eOk)
-        return nullptr;
-    KtDbDwgFiler *filer = undoFiler();
-    if (!filer || !(state() & kPartialUndoWritten))
-        return nullptr;
-    return filer;
-}
-
 KtDbDwgFiler *KtDbImpDictionary::beginUndoRecord(UndoOpcode opcode)
 {
-    KtDbDwgFiler *filer = partialUndoFiler();
-    if (!filer)
-        return nullptr;
-    (void)filer->writeAddress(KtDbDictionary::desc());
-    (void)filer->writeInt16(opcode);
-    return filer;
+    return beginPartialUndoRecord(KtDbDictionary::desc(), static_cast<short>(opcode));
 }
 
 void KtDbImpDictionary::recordAdded(const wchar_t *key)

@@ -198,31 +198,9 @@ wchar_t *KtDbEntityImp::plotStyleName() const
 
 // Partial undo records.
 
-KtDbDwgFiler *KtDbEntityImp::partialUndoFiler()
-{
-    if (isNewObject() || (state() & (kUndoDisabled | kCancelling | kFullUndoWritten))
-        || !database())
-        return nullptr;
-    KtDbObjectDatabaseServices *services = databaseServices();
-    if (!services || services->isUndoRecordingDisabled(database())
-        || services->isRollingBack(database()))
-        return nullptr;
-    if (assertWriteEnabled(false, true) != Tavo::eOk)
-        return nullptr;
-    KtDbDwgFiler *filer = undoFiler();
-    if (!filer || !(state() & kPartialUndoWritten))
-        return nullptr;
-    return filer;
-}
-
 KtDbDwgFiler *KtDbEntityImp::beginUndoRecord(UndoCode code)
 {
-    KtDbDwgFiler *filer = partialUndoFiler();
-    if (!filer)
-        return nullptr;
-    (void)filer->writeAddress(KtDbEntity::desc());
-    (void)filer->writeInt16(code);
-    return filer;
+    return beginPartialUndoRecord(KtDbEntity::desc(), static_cast<short>(code), true);
 }
 
 Tavo::ErrorStatus KtDbEntityImp::applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj)

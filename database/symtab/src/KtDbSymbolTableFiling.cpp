@@ -142,30 +142,9 @@ Tavo::ErrorStatus KtDbSymbolTableImp::dxfInFields(KtDbDxfFiler *filer)
 
 // ---- Partial undo ---------------------------------------------------------------------------
 
-KtDbDwgFiler *KtDbSymbolTableImp::partialUndoFiler()
-{
-    if (isNewObject() || (state() & (kUndoDisabled | kFullUndoWritten)) || !database())
-        return nullptr;
-    KtDbObjectDatabaseServices *services = databaseServices();
-    if (!services || services->isUndoRecordingDisabled(database())
-        || services->isRollingBack(database()))
-        return nullptr;
-    if (assertWriteEnabled(false, true) != Tavo::eOk)
-        return nullptr;
-    KtDbDwgFiler *filer = undoFiler();
-    if (!filer || !(state() & kPartialUndoWritten))
-        return nullptr;
-    return filer;
-}
-
 KtDbDwgFiler *KtDbSymbolTableImp::beginUndoRecord(UndoOp op)
 {
-    KtDbDwgFiler *filer = partialUndoFiler();
-    if (!filer)
-        return nullptr;
-    (void)filer->writeAddress(KtDbSymbolTable::desc());
-    (void)filer->writeInt16(op);
-    return filer;
+    return beginPartialUndoRecord(KtDbSymbolTable::desc(), static_cast<short>(op));
 }
 
 void KtDbSymbolTableImp::_recordUndoForAddRecord(int indexPosition, KtDbObjectId indexId,
