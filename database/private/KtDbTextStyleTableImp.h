@@ -151,6 +151,8 @@ private:
     void storeFileName(const wchar_t *fileName);
     void storeObliquingAngle(double angle);
     void storeXScale(double xScale);
+    /// One group of either DXF form.
+    void readGroup(const resbuf &rb);
 
     double m_priorSize = 0.0;
     KtGiTextStyle m_style;

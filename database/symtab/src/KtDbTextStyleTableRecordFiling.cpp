@@ -1,0 +1,334 @@
+// Text style records: DWG and DXF fields, the first close, the audit and the drawing text style.
+
+#include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbFunctions.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTableImp.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtString.h"
+#include "TavoResBuf.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kTextStyleFilingTolerance = 1e-10;
+
+bool textStyleIsFileFiler(const KtDbDwgFiler *filer)
+{
+    return filer->filerType() == KtDb::kFileFiler;
+}
+
+// The text of a DXF string group; null texts read as empty.
+const wchar_t *textStyleGroupText(const resbuf &rb)
+{
+    return rb.resval.rstring ? rb.resval.rstring : L"";
+}
+} // namespace
+
+// ---- DWG ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeBool(m_shapeFile);
+    (void)filer->writeBool(m_style.isVertical());
+    (void)filer->writeDouble(m_style.textSize());
+    (void)filer->writeDouble(m_style.xScale());
+    (void)filer->writeDouble(m_style.obliquingAngle());
+    (void)filer->writeUInt8(flagBits());
+    (void)filer->writeDouble(m_priorSize);
+    (void)filer->writeString(m_style.fileName());
+    (void)filer->writeString(m_style.bigFontFileName());
+    // A drawing file carries the TrueType description in the "ACAD" extended data only.
+    if (!textStyleIsFileFiler(filer)) {
+        (void)filer->writeInt32(static_cast<int>(m_fontFlags));
+        (void)filer->writeString(m_typeface);
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    bool shapeFile = false;
+    bool vertical = false;
+    double height = 0.0;
+    double xScale = 1.0;
+    double angle = 0.0;
+    unsigned char generation = 0;
+    double priorSize = 0.0;
+    KtString fileName;
+    KtString bigFontFileName;
+    if ((es = filer->readBool(&shapeFile)) != Tavo::eOk
+        || (es = filer->readBool(&vertical)) != Tavo::eOk
+        || (es = filer->readDouble(&height)) != Tavo::eOk
+        || (es = filer->readDouble(&xScale)) != Tavo::eOk
+        || (es = filer->readDouble(&angle)) != Tavo::eOk
+        || (es = filer->readUInt8(&generation)) != Tavo::eOk
+        || (es = filer->readDouble(&priorSize)) != Tavo::eOk
+        || (es = filer->readString(fileName)) != Tavo::eOk
+        || (es = filer->readString(bigFontFileName)) != Tavo::eOk)
+        return es;
+    int fontFlags = 0;
+    KtString typeface;
+    const bool fileRead = textStyleIsFileFiler(filer);
+    if (!fileRead
+        && ((es = filer->readInt32(&fontFlags)) != Tavo::eOk
+            || (es = filer->readString(typeface)) != Tavo::eOk))
+        return es;
+
+    m_shapeFile = shapeFile;
+    m_style.setVertical(vertical);
+    if (height >= -kTextStyleFilingTolerance)
+        m_style.setTextSize(height);
+    storeXScale(xScale);
+    storeObliquingAngle(angle);
+    setGenerationFlags(generation);
+    m_priorSize = priorSize;
+    // An empty name leaves the SHX setting as it was: only a stored name makes an SHX font.
+    if (!fileName.isEmpty())
+        storeFileName(fileName.kwszPtr());
+    else
+        m_style.setFileName(L"");
+    m_style.setBigFontFileName(bigFontFileName.kwszPtr());
+    if (!bigFontFileName.isEmpty())
+        m_shxFont = true;
+    if (fileRead) {
+        readTTFXData();
+    } else {
+        m_fontFlags = static_cast<std::uint32_t>(fontFlags);
+        m_typeface = typeface;
+    }
+    return Tavo::eOk;
+}
+
+// ---- DXF ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    if (isDependent() && filer->filerType() == KtDb::kFileFiler)
+        return Tavo::eXRefDependent;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    const wchar_t *name = nullptr;
+    (void)getName(name);
+    if (m_shapeFile && (name == nullptr || *name == L'\0')) {
+        // The common groups refuse an empty name; shape files usually have none.
+        if ((es = KtDbImpObject::dxfOutFields(filer)) != Tavo::eOk)
+            return es;
+        (void)filer->writeString(100, L"AcDbSymbolTableRecord");
+        (void)filer->writeString(100, L"AcDbTextStyleTableRecord");
+        (void)filer->writeString(2, L"");
+        (void)filer->writeInt16(70, static_cast<short>(flags() & ~kReferenced));
+    } else if ((es = KtDbSymbolTableRecordImp::dxfOutFields(filer)) != Tavo::eOk) {
+        return es;
+    }
+    (void)filer->writeDouble(40, m_style.textSize());
+    (void)filer->writeDouble(41, m_style.xScale());
+    (void)filer->writeDouble(50, m_style.obliquingAngle());
+    (void)filer->writeInt16(71, static_cast<short>(flagBits()));
+    (void)filer->writeDouble(42, m_priorSize);
+    (void)filer->writeString(3, m_style.fileName());
+    (void)filer->writeString(4, m_style.bigFontFileName());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
+{
+    (void)KtDbSymbolTableRecordImp::dxfOutFields_R12(filer);
+    (void)filer->writeDouble(40, m_style.textSize());
+    (void)filer->writeDouble(41, m_style.xScale());
+    (void)filer->writeDouble(50, m_style.obliquingAngle());
+    (void)filer->writeInt16(71, static_cast<short>(flagBits()));
+    (void)filer->writeDouble(42, m_priorSize);
+    (void)filer->writeString(3, m_style.fileName());
+    (void)filer->writeString(4, m_style.bigFontFileName());
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(L"AcDbTextStyleTableRecord"))
+        return Tavo::eOk;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk)
+        readGroup(rb);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk)
+        readGroup(rb);
+    return filer->filerStatus();
+}
+
+void KtDbTextStyleTableRecordImp::readGroup(const resbuf &rb)
+{
+    switch (rb.restype) {
+    case 2:
+        // Stored as it comes: shape files usually have an empty name.
+        if (rb.resval.rstring && *rb.resval.rstring)
+            (void)_rawSetName(rb.resval.rstring);
+        break;
+    case 3:
+        storeFileName(textStyleGroupText(rb));
+        setTTFXData();
+        break;
+    case 4:
+        m_style.setBigFontFileName(textStyleGroupText(rb));
+        m_shxFont = true;
+        m_preLoaded = false;
+        break;
+    case 40:
+        if (rb.resval.rreal >= -kTextStyleFilingTolerance)
+            m_style.setTextSize(rb.resval.rreal);
+        break;
+    case 41:
+        storeXScale(rb.resval.rreal);
+        break;
+    case 42:
+        m_priorSize = rb.resval.rreal;
+        break;
+    case 50:
+        storeObliquingAngle(rb.resval.rreal);
+        break;
+    case 70:
+        (void)setFlags(static_cast<std::uint16_t>(rb.resval.rint));
+        break;
+    case 71:
+        setGenerationFlags(static_cast<std::uint16_t>(rb.resval.rint));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Close ----------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::subClose()
+{
+    const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::subClose();
+    if (es != Tavo::eOk)
+        return es;
+    // A record read from a file takes its TrueType description from its extended data.
+    if (isNewObject())
+        readTTFXData();
+    return Tavo::eOk;
+}
+
+// ---- Audit ----------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
+{
+    const Tavo::ErrorStatus objectStatus = KtDbSymbolTableRecordImp::audit(auditInfo);
+    if (objectStatus == Tavo::eUnrecoverableErrors || auditInfo == nullptr)
+        return objectStatus;
+    const bool fixing = auditInfo->fixErrors();
+    const KtDbObject *record = facade();
+    int errors = 0;
+    auto change = [&]() {
+        if (fixing)
+            (void)assertWriteEnabled(true, true);
+    };
+
+    if (m_priorSize < -kTextStyleFilingTolerance) {
+        const KtDbDatabase *db = database();
+        const double fallback = db && db->measurement() == KtDb::kMetric ? 2.5 : 0.2;
+        const KtString value = ktdbFormatErrMessage(L"Last height %g", m_priorSize);
+        const KtString fix = ktdbFormatErrMessage(L"Set to %g", fallback);
+        auditInfo->printError(record, value.kwszPtr(), L"Not >0", fix.kwszPtr());
+        ++errors;
+        change();
+        if (fixing)
+            m_priorSize = fallback;
+    }
+    const double xScale = m_style.xScale();
+    if (xScale < 0.01 || xScale > 100.0) {
+        const KtString value = ktdbFormatErrMessage(L"Scale factor %g not in range", xScale);
+        const KtString validation = ktdbFormatErrMessage(L"Not %g..%g", 0.01, 100.0);
+        const KtString fix = ktdbFormatErrMessage(L"Set to %g", 1.0);
+        auditInfo->printError(record, value.kwszPtr(), validation.kwszPtr(), fix.kwszPtr());
+        ++errors;
+        change();
+        if (fixing)
+            m_style.setXScale(1.0);
+    }
+    const double height = m_style.textSize();
+    if (height != 0.0 && height < -kTextStyleFilingTolerance) {
+        const KtString value = ktdbFormatErrMessage(L"Text size %g not in range", height);
+        const KtString fix = ktdbFormatErrMessage(L"Set to %g", 0.0);
+        auditInfo->printError(record, value.kwszPtr(), L"Not >=0", fix.kwszPtr());
+        ++errors;
+        change();
+        if (fixing)
+            m_style.setTextSize(0.0);
+    }
+    if (errors == 0)
+        return objectStatus;
+    auditInfo->errorsFound(errors);
+    if (!fixing)
+        return Tavo::eLeftErrorsUnfixed;
+    auditInfo->errorsFixed(errors);
+    return objectStatus >= Tavo::eFixedAllErrors ? objectStatus : Tavo::eFixedAllErrors;
+}
+
+// ---- The drawing text style -----------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &target)
+{
+    assertReadEnabled();
+    KtDbDatabase *db = database();
+    (void)m_style.loadStyleRec();
+    m_preLoaded = true;
+    target = m_style;
+    if (!m_typeface.isEmpty())
+        target.setFileName(L"");
+    else
+        target.setFileName(m_style.fileName());
+    target.setBigFontFileName(m_style.bigFontFileName());
+    if (m_style.bigFontFileName()[0] == L'\0')
+        m_bigFontPath = L"";
+    const wchar_t *name = nullptr;
+    (void)getName(name);
+    target.setStyleName(name);
+    const double height = m_style.textSize();
+    target.setTextSize(std::fabs(height) > kTextStyleFilingTolerance ? height
+                       : db                                          ? db->textsize()
+                                                                     : 0.2);
+    return Tavo::eOk;
+}
+
+std::uint16_t KtDbTextStyleTableRecordImp::shapeIndexByName(KtDbObjectId styleId,
+                                                            const wchar_t *name)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, styleId, KtDb::kForRead, false) != Tavo::eOk)
+        return 0;
+    std::uint16_t index = 0;
+    auto *record = KtDbTextStyleTableRecord::cast(object);
+    if (record && record->isShapeFile() && name) {
+        auto *imp = static_cast<KtDbTextStyleTableRecordImp *>(
+                KtDbSystemInternals::getImpObject(object));
+        KtGiTextStyle style;
+        (void)imp->getGiTextStyle(style);
+        // Shape numbers come from the loaded shape font, which the font layer provides; until
+        // it has loaded one there is no shape to find.
+    }
+    (void)object->close();
+    return index;
+}
