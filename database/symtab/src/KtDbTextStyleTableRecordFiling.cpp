@@ -12,6 +12,7 @@
 #include "TavoResBuf.h"
 
 #include <cmath>
+#include <cwchar>
 
 namespace {
 constexpr double kTextStyleFilingTolerance = 1e-10;
@@ -19,6 +20,15 @@ constexpr double kTextStyleFilingTolerance = 1e-10;
 bool textStyleIsFileFiler(const KtDbDwgFiler *filer)
 {
     return filer->filerType() == KtDb::kFileFiler;
+}
+
+// An audit message with one or two numbers in the shortest form ("%g").
+KtString textStyleAuditText(const wchar_t *format, double first, double second = 0.0)
+{
+    wchar_t buffer[128] = {};
+    if (std::swprintf(buffer, 128, format, first, second) < 0)
+        return KtString(format);
+    return KtString(buffer);
 }
 
 // The text of a DXF string group; null texts read as empty.
@@ -249,8 +259,8 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
     if (m_priorSize < -kTextStyleFilingTolerance) {
         const KtDbDatabase *db = database();
         const double fallback = db && db->measurement() == KtDb::kMetric ? 2.5 : 0.2;
-        const KtString value = ktdbFormatErrMessage(L"Last height %g", m_priorSize);
-        const KtString fix = ktdbFormatErrMessage(L"Set to %g", fallback);
+        const KtString value = textStyleAuditText(L"Last height %g", m_priorSize);
+        const KtString fix = textStyleAuditText(L"Set to %g", fallback);
         auditInfo->printError(record, value.kwszPtr(), L"Not >0", fix.kwszPtr());
         ++errors;
         change();
@@ -259,9 +269,9 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
     }
     const double xScale = m_style.xScale();
     if (xScale < 0.01 || xScale > 100.0) {
-        const KtString value = ktdbFormatErrMessage(L"Scale factor %g not in range", xScale);
-        const KtString validation = ktdbFormatErrMessage(L"Not %g..%g", 0.01, 100.0);
-        const KtString fix = ktdbFormatErrMessage(L"Set to %g", 1.0);
+        const KtString value = textStyleAuditText(L"Scale factor %g not in range", xScale);
+        const KtString validation = textStyleAuditText(L"Not %g..%g", 0.01, 100.0);
+        const KtString fix = textStyleAuditText(L"Set to %g", 1.0);
         auditInfo->printError(record, value.kwszPtr(), validation.kwszPtr(), fix.kwszPtr());
         ++errors;
         change();
@@ -270,8 +280,8 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
     }
     const double height = m_style.textSize();
     if (height != 0.0 && height < -kTextStyleFilingTolerance) {
-        const KtString value = ktdbFormatErrMessage(L"Text size %g not in range", height);
-        const KtString fix = ktdbFormatErrMessage(L"Set to %g", 0.0);
+        const KtString value = textStyleAuditText(L"Text size %g not in range", height);
+        const KtString fix = textStyleAuditText(L"Set to %g", 0.0);
         auditInfo->printError(record, value.kwszPtr(), L"Not >=0", fix.kwszPtr());
         ++errors;
         change();

@@ -1,1 +1,436 @@
-TEST(TextStyleTablePlaceholder, Builds) {}
+#include "KtDbTextStyleTable.h"
+
+#include "KtDbAuditInfo.h"
+#include "KtDbDwgFilerBase.h"
+#include "KtDbFunctions.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTableImp.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtGiTextStyle.h"
+#include "PvDbRegStyleTestSupport.h"
+#include "TavoMemory.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kTextStylePi = 3.141592653589793;
+
+double textStyleDegrees(double degrees)
+{
+    return degrees * kTextStylePi / 180.0;
+}
+
+// Audit findings as "value|validation|default" lines.
+class TextStyleRecordingAudit : public KtDbAuditInfo
+{
+public:
+    std::vector<std::wstring> lines;
+
+    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *defaultValue) override
+    {
+        lines.push_back(std::wstring(value ? value : L"") + L"|" + (validation ? validation : L"")
+                        + L"|" + (defaultValue ? defaultValue : L""));
+    }
+};
+
+class TextStyleMemoryFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    explicit TextStyleMemoryFiler(int type) : m_type(type) {}
+
+    int filerType() const override { return m_type; }
+
+    void rewind() { (void)buffer().setPosition(0); }
+
+private:
+    int m_type;
+};
+
+KtDbTextStyleTableRecordImp *styleImp(KtDbObject *record)
+{
+    return static_cast<KtDbTextStyleTableRecordImp *>(KtDbSystemInternals::getImpObject(record));
+}
+
+// The "ACAD" extended data of record as (code, text or number) pairs after the 1001 group.
+std::vector<std::wstring> acadData(const KtDbObject *record)
+{
+    std::vector<std::wstring> out;
+    resbuf *data = record->xData(L"ACAD");
+    for (const resbuf *rb = data ? data->rbnext : nullptr; rb; rb = rb->rbnext) {
+        if (rb->restype == 1000)
+            out.push_back(L"1000 " + std::wstring(rb->resval.rstring ? rb->resval.rstring : L""));
+        else if (rb->restype == 1071)
+            out.push_back(L"1071 " + std::to_wstring(rb->resval.rlong));
+    }
+    (void)ktutRelRb(data);
+    return out;
+}
+
+class TextStyleTable : public ::testing::Test
+{
+protected:
+    void SetUp() override { base.addRegApp(L"ACAD"); }
+
+    // A new style record added to the table under name, left open for write.
+    KtDbTextStyleTableRecord *addStyle(const wchar_t *name, KtDbObjectId *id = nullptr)
+    {
+        KtDbTextStyleTable *table = nullptr;
+        EXPECT_EQ(base.db->getTextStyleTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbTextStyleTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbObjectId added;
+        EXPECT_EQ(table->add(added, record), Tavo::eOk);
+        (void)table->close();
+        if (id)
+            *id = added;
+        return record;
+    }
+
+    PvDbRegStyleDatabase base;
+};
+
+} // namespace
+
+TEST_F(TextStyleTable, ObliquingAnglesAreNormalisedAndSteepOnesDropped)
+{
+    struct Case
+    {
+        const char *name;
+        double degrees;
+        double stored;
+    };
+
+    const Case cases[] = {
+            {"right angle", 90.0, 0.0}, {"negative", -10.0, 350.0},  {"85 kept", 85.0, 85.0},
+            {"275 kept", 275.0, 275.0}, {"just over 85", 85.5, 0.0}, {"full turn", 390.0, 30.0},
+            {"zero", 0.0, 0.0},
+    };
+    KtDbTextStyleTableRecord *record = addStyle(L"Slanted");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(record->setObliquingAngle(textStyleDegrees(c.degrees)), Tavo::eOk);
+        EXPECT_NEAR(record->obliquingAngle(), textStyleDegrees(c.stored), 1e-12);
+    }
+    EXPECT_EQ(record->setObliquingAngle(kTextStylePi / 2), Tavo::eOk);
+    EXPECT_EQ(record->obliquingAngle(), 0.0);
+    (void)record->close();
+}
+
+TEST_F(TextStyleTable, SizesFlagsAndDefaults)
+{
+    KtDbTextStyleTableRecord *record = addStyle(L"Sizes");
+    EXPECT_EQ(record->xScale(), 1.0);
+    EXPECT_EQ(record->textSize(), 0.0);
+    EXPECT_EQ(record->priorSize(), 0.0);
+    wchar_t *typeface = nullptr;
+    bool bold = true, italic = true;
+    int charset = 0, pitch = 7;
+    ASSERT_EQ(record->font(typeface, bold, italic, charset, pitch), Tavo::eOk);
+    EXPECT_STREQ(typeface, L"");
+    EXPECT_FALSE(bold || italic);
+    EXPECT_EQ(charset, 1);
+    EXPECT_EQ(pitch, 0);
+    ktutDelBuffer(reinterpret_cast<void *&>(typeface));
+
+    EXPECT_EQ(record->setTextSize(2.5), Tavo::eOk);
+    EXPECT_EQ(record->setTextSize(-1.0), Tavo::eInvalidInput);
+    EXPECT_EQ(record->textSize(), 2.5);
+    EXPECT_EQ(record->setTextSize(-1e-11), Tavo::eOk);
+    EXPECT_EQ(record->setXScale(-2.0), Tavo::eOk);
+    EXPECT_EQ(record->xScale(), 1.0);
+    EXPECT_EQ(record->setXScale(0.75), Tavo::eOk);
+    EXPECT_EQ(record->xScale(), 0.75);
+    record->setFlagBits(0xFF);
+    EXPECT_EQ(record->flagBits(), 6);
+
+    // Flags 1 and 4 live in the shape-file and vertical settings, not the common flags.
+    KtDbTextStyleTableRecordImp *imp = styleImp(record);
+    EXPECT_EQ(imp->setFlags(5), 5);
+    EXPECT_TRUE(record->isShapeFile());
+    EXPECT_TRUE(record->isVertical());
+    EXPECT_EQ(imp->KtDbSymbolTableRecordImp::flags(), 0);
+    EXPECT_EQ(imp->setFlags(0x10 | 4), 0x14);
+    EXPECT_FALSE(record->isShapeFile());
+    EXPECT_EQ(imp->KtDbSymbolTableRecordImp::flags(), 0x10);
+    (void)record->close();
+}
+
+TEST_F(TextStyleTable, TrueTypeDescriptionTravelsAsAcadExtendedData)
+{
+    KtDbTextStyleTableRecord *record = addStyle(L"Arial");
+    ASSERT_EQ(record->setFileName(L"arial.ttf"), Tavo::eOk);
+    EXPECT_EQ(acadData(record), (std::vector<std::wstring>{L"1000 ", L"1071 256"}));
+    ASSERT_EQ(record->setFont(L"Arial", false, true, 0, 34), Tavo::eOk);
+    const std::wstring italicFlags = std::to_wstring((1 << 24) | 34);
+    EXPECT_EQ(acadData(record), (std::vector<std::wstring>{L"1000 Arial", L"1071 " + italicFlags}));
+    const wchar_t *file = nullptr;
+    ASSERT_EQ(record->fileName(file), Tavo::eOk);
+    EXPECT_STREQ(file, L"arial.ttf");
+    wchar_t *typeface = nullptr;
+    bool bold = true, italic = false;
+    int charset = -1, pitch = -1;
+    ASSERT_EQ(record->font(typeface, bold, italic, charset, pitch), Tavo::eOk);
+    EXPECT_STREQ(typeface, L"Arial");
+    EXPECT_FALSE(bold);
+    EXPECT_TRUE(italic);
+    EXPECT_EQ(charset, 0);
+    EXPECT_EQ(pitch, 34);
+    ktutDelBuffer(reinterpret_cast<void *&>(typeface));
+
+    // A font file after a typeface empties it and resets the flags.
+    ASSERT_EQ(record->setFileName(L"txt.shx"), Tavo::eOk);
+    EXPECT_EQ(acadData(record), (std::vector<std::wstring>{L"1000 ", L"1071 256"}));
+    EXPECT_TRUE(styleImp(record)->isShxFont());
+    (void)record->close();
+}
+
+TEST_F(TextStyleTable, DwgFilingCarriesTheTypefaceInFieldsOnlyOutsideFiles)
+{
+    KtDbTextStyleTableRecord *record = addStyle(L"Filed");
+    ASSERT_EQ(record->setFont(L"Arial", true, false, 0, 34), Tavo::eOk);
+    ASSERT_EQ(record->setBigFontFileName(L"big.shx"), Tavo::eOk);
+    ASSERT_EQ(record->setTextSize(3.0), Tavo::eOk);
+    ASSERT_EQ(record->setXScale(0.8), Tavo::eOk);
+    ASSERT_EQ(record->setObliquingAngle(textStyleDegrees(15)), Tavo::eOk);
+    ASSERT_EQ(record->setPriorSize(4.0), Tavo::eOk);
+    record->setFlagBits(2);
+    record->setIsVertical(true);
+
+    struct Case
+    {
+        const char *name;
+        int type;
+        const wchar_t *typeface;
+    };
+
+    const Case cases[] = {{"undo filer", KtDb::kUndoFiler, L"Arial"},
+                          // Without extended data of its own, a record read from a drawing
+                          // file has no typeface: the file carries it only as extended data.
+                          {"file filer", KtDb::kFileFiler, L""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStyleMemoryFiler filer(c.type);
+        ASSERT_EQ(styleImp(record)->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewind();
+        auto *copy = new KtDbTextStyleTableRecord;
+        ASSERT_EQ(base.db->addKtDbObject(copy), Tavo::eOk);
+        ASSERT_EQ(styleImp(copy)->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_STREQ(styleImp(copy)->typeface(), c.typeface);
+        EXPECT_EQ(copy->textSize(), 3.0);
+        EXPECT_EQ(copy->xScale(), 0.8);
+        EXPECT_NEAR(copy->obliquingAngle(), textStyleDegrees(15), 1e-12);
+        EXPECT_EQ(copy->priorSize(), 4.0);
+        EXPECT_EQ(copy->flagBits(), 2);
+        EXPECT_TRUE(copy->isVertical());
+        const wchar_t *big = nullptr;
+        ASSERT_EQ(copy->bigFontFileName(big), Tavo::eOk);
+        EXPECT_STREQ(big, L"big.shx");
+        (void)copy->close();
+    }
+    (void)record->close();
+}
+
+TEST_F(TextStyleTable, DxfInputReadsGroupsAndTheFirstCloseTakesTheTypeface)
+{
+    auto *record = new KtDbTextStyleTableRecord;
+    KtDbObjectId id;
+    ASSERT_EQ(base.db->addKtDbObject(id, record), Tavo::eOk);
+    PvDbRegStyleDxfReader reader(
+            base.db, "AC1027", "STYLE",
+            "5\n11\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n"
+            "2\nNotes\n70\n4\n40\n-3.0\n41\n0.9\n50\n90.0\n71\n6\n42\n2.5\n"
+            "3\narial.ttf\n4\n\n1001\nACAD\n1000\nArial\n1071\n34\n");
+    ASSERT_EQ(styleImp(record)->dxfIn(reader.filer.get()), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    auto *style = KtDbTextStyleTableRecord::cast(object);
+    const wchar_t *name = nullptr;
+    (void)style->getName(name);
+    EXPECT_STREQ(name, L"Notes");
+    EXPECT_TRUE(style->isVertical());
+    EXPECT_EQ(style->textSize(), 0.0); // a negative height is ignored
+    EXPECT_EQ(style->xScale(), 0.9);
+    EXPECT_EQ(style->obliquingAngle(), 0.0);
+    EXPECT_EQ(style->flagBits(), 6);
+    EXPECT_EQ(style->priorSize(), 2.5);
+    EXPECT_STREQ(styleImp(style)->typeface(), L"Arial");
+    EXPECT_EQ(styleImp(style)->fontFlags(), 34u);
+    (void)object->close();
+}
+
+TEST_F(TextStyleTable, R12DxfInputAndOutput)
+{
+    auto *record = new KtDbTextStyleTableRecord;
+    ASSERT_EQ(base.db->addKtDbObject(record), Tavo::eOk);
+    PvDbRegStyleDxfReader reader(
+            base.db, "AC1009", "STYLE",
+            "2\n\n70\n1\n40\n0.0\n41\n1.0\n50\n0.0\n71\n0\n42\n0.2\n3\nltypeshp.shx\n"
+            "4\n\n");
+    ASSERT_EQ(styleImp(record)->dxfIn(reader.filer.get()), Tavo::eOk);
+    EXPECT_TRUE(record->isShapeFile());
+    const wchar_t *file = nullptr;
+    (void)record->fileName(file);
+    EXPECT_STREQ(file, L"ltypeshp.shx");
+
+    PvDbRegStyleDxfRecorder out(KtDb::kDwgAC1009, KtDb::kFileFiler);
+    ASSERT_EQ(styleImp(record)->dxfOutFields_R12(&out), Tavo::eOk);
+    EXPECT_EQ(out.codes(), (std::vector<short>{0, 2, 70, 40, 41, 50, 71, 42, 3, 4}));
+    EXPECT_EQ(out.find(70)->integer, 1);
+    (void)record->close();
+}
+
+TEST_F(TextStyleTable, DxfOutputOfStylesAndUnnamedShapeFiles)
+{
+    KtDbTextStyleTableRecord *record = addStyle(L"Out");
+    ASSERT_EQ(record->setFileName(L"romans.shx"), Tavo::eOk);
+    ASSERT_EQ(record->setObliquingAngle(textStyleDegrees(10)), Tavo::eOk);
+    record->setIsVertical(true);
+    PvDbRegStyleDxfRecorder out(KtDb::kDwgAC1027, KtDb::kFileFiler);
+    ASSERT_EQ(styleImp(record)->dxfOutFields(&out), Tavo::eOk);
+    const std::vector<short> codes = out.codes();
+    const std::vector<short> tail(codes.end() - 9, codes.end());
+    EXPECT_EQ(tail, (std::vector<short>{2, 70, 40, 41, 50, 71, 42, 3, 4}));
+    EXPECT_EQ(out.find(70)->integer, 4);
+    EXPECT_NEAR(out.find(50)->real, textStyleDegrees(10), 1e-12);
+    EXPECT_EQ(out.find(3)->text, L"romans.shx");
+    (void)record->close();
+
+    // A shape file read without a name still goes out.
+    auto *shapes = new KtDbTextStyleTableRecord;
+    ASSERT_EQ(base.db->addKtDbObject(shapes), Tavo::eOk);
+    shapes->setIsShapeFile(true);
+    PvDbRegStyleDxfRecorder shapeOut(KtDb::kDwgAC1027, KtDb::kFileFiler);
+    ASSERT_EQ(styleImp(shapes)->dxfOutFields(&shapeOut), Tavo::eOk);
+    ASSERT_NE(shapeOut.find(2), nullptr);
+    EXPECT_EQ(shapeOut.find(2)->text, L"");
+    EXPECT_EQ(shapeOut.find(70)->integer, 1);
+
+    // Styles of an xref stay out of DXF files.
+    (void)styleImp(shapes)->setFlags(0x10 | 1);
+    PvDbRegStyleDxfRecorder dependent(KtDb::kDwgAC1027, KtDb::kFileFiler);
+    EXPECT_EQ(styleImp(shapes)->dxfOutFields(&dependent), Tavo::eXRefDependent);
+    EXPECT_TRUE(dependent.groups.empty());
+    (void)shapes->close();
+}
+
+TEST_F(TextStyleTable, AuditRepairsLastHeightAndWidthFactor)
+{
+    struct Case
+    {
+        const char *name;
+        double priorSize;
+        double xScale;
+        std::vector<std::wstring> lines;
+    };
+
+    const Case cases[] = {
+            {"lower edge", 0.0, 0.01, {}},
+            {"upper edge", 1.0, 100.0, {}},
+            {"narrow", 1.0, 0.005, {L"Scale factor 0.005 not in range|Not 0.01..100|Set to 1"}},
+            {"wide and negative last height",
+             -1.0,
+             150.0,
+             {L"Last height -1|Not >0|Set to 2.5",
+              L"Scale factor 150 not in range|Not 0.01..100|Set to 1"}},
+    };
+    ASSERT_EQ(base.db->setMeasurement(KtDb::kMetric), Tavo::eOk);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool fix : {false, true}) {
+            KtDbTextStyleTableRecord *record = addStyle(fix ? L"Fixed" : L"Kept");
+            ASSERT_EQ(record->setPriorSize(c.priorSize), Tavo::eOk);
+            ASSERT_EQ(record->setXScale(c.xScale), Tavo::eOk);
+            TextStyleRecordingAudit info;
+            info.setFixErrors(fix);
+            const Tavo::ErrorStatus es = record->audit(&info);
+            EXPECT_EQ(info.lines, c.lines);
+            EXPECT_EQ(info.numErrors(), static_cast<int>(c.lines.size()));
+            if (c.lines.empty()) {
+                EXPECT_EQ(info.numFixes(), 0);
+            } else if (fix) {
+                EXPECT_EQ(es, Tavo::eFixedAllErrors);
+                EXPECT_EQ(info.numFixes(), static_cast<int>(c.lines.size()));
+                EXPECT_EQ(record->xScale(), 1.0);
+                EXPECT_EQ(record->priorSize(), c.priorSize < 0 ? 2.5 : c.priorSize);
+            } else {
+                EXPECT_EQ(es, Tavo::eLeftErrorsUnfixed);
+                EXPECT_EQ(record->xScale(), c.xScale);
+                EXPECT_EQ(record->priorSize(), c.priorSize);
+            }
+            (void)record->erase();
+            (void)record->close();
+        }
+    }
+}
+
+TEST_F(TextStyleTable, ShapeFilesNeedNoUniqueNameButAddStillChecks)
+{
+    KtDbObjectId standardId;
+    KtDbTextStyleTableRecord *standard = addStyle(L"Standard", &standardId);
+    (void)standard->close();
+    KtDbTextStyleTable *table = nullptr;
+    ASSERT_EQ(base.db->getTextStyleTable(table, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_STREQ(table->dxfTableTypeName(), L"STYLE");
+    auto *tableImp = static_cast<KtDbTextStyleTableImp *>(KtDbSystemInternals::getImpObject(table));
+    auto *shapes = new KtDbTextStyleTableRecord;
+    shapes->setIsShapeFile(true);
+    EXPECT_FALSE(tableImp->needNameUnicity(shapes));
+    EXPECT_TRUE(tableImp->needNameUnicity(nullptr));
+    ASSERT_EQ(shapes->setName(L"STANDARD"), Tavo::eOk);
+    EXPECT_EQ(table->add(shapes), Tavo::eDuplicateRecordName);
+    delete shapes;
+
+    KtDbTextStyleTableRecord *found = nullptr;
+    ASSERT_EQ(table->getAt(L"standard", found, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(found->objectId(), standardId);
+    (void)found->close();
+    KtDbTextStyleTableIterator *iterator = nullptr;
+    ASSERT_EQ(table->newIterator(iterator), Tavo::eOk);
+    KtDbTextStyleTableRecord *first = nullptr;
+    ASSERT_EQ(iterator->getRecord(first), Tavo::eOk);
+    EXPECT_EQ(first->objectId(), standardId);
+    (void)first->close();
+    delete iterator;
+    (void)table->close();
+}
+
+TEST_F(TextStyleTable, DrawingTextStyleTakesTheDatabaseTextSizeWhenNotFixed)
+{
+    ASSERT_EQ(base.db->setTextsize(0.35), Tavo::eOk);
+    KtDbTextStyleTableRecord *record = addStyle(L"Drawn");
+    ASSERT_EQ(record->setFileName(L"romans.shx"), Tavo::eOk);
+    KtGiTextStyle drawn;
+    ASSERT_EQ(styleImp(record)->getGiTextStyle(drawn), Tavo::eOk);
+    EXPECT_EQ(drawn.textSize(), 0.35);
+    EXPECT_STREQ(drawn.styleName(), L"Drawn");
+    EXPECT_STREQ(drawn.fileName(), L"romans.shx");
+    ASSERT_EQ(record->setTextSize(5.0), Tavo::eOk);
+    ASSERT_EQ(styleImp(record)->getGiTextStyle(drawn), Tavo::eOk);
+    EXPECT_EQ(drawn.textSize(), 5.0);
+    (void)record->close();
+}
+
+TEST_F(TextStyleTable, UndoRestoresTheSettings)
+{
+    KtDbTextStyleTableRecord *record = addStyle(L"Undone");
+    ASSERT_EQ(record->setFont(L"Arial", true, false, 0, 34), Tavo::eOk);
+    ASSERT_EQ(record->setObliquingAngle(textStyleDegrees(20)), Tavo::eOk);
+    TextStyleMemoryFiler saved(KtDb::kUndoFiler);
+    ASSERT_EQ(styleImp(record)->dwgOutFields(&saved), Tavo::eOk);
+    ASSERT_EQ(record->setFileName(L"txt.shx"), Tavo::eOk);
+    ASSERT_EQ(record->setObliquingAngle(0.0), Tavo::eOk);
+    saved.rewind();
+    ASSERT_EQ(styleImp(record)->dwgInFields(&saved), Tavo::eOk);
+    EXPECT_STREQ(styleImp(record)->typeface(), L"Arial");
+    EXPECT_NEAR(record->obliquingAngle(), textStyleDegrees(20), 1e-12);
+    (void)record->close();
+}
