@@ -22,6 +22,10 @@ public:
 
     /// False for a shape-file style record, else true (also for null).
     bool needNameUnicity(KtDbSymbolTableRecord *record) override;
+    /// The generic add, which also takes an unnamed shape-file style once:
+    /// eDuplicateRecordName when an unnamed record is there already.
+    Tavo::ErrorStatus add(KtDbSymbolTableRecord *record) override;
+    Tavo::ErrorStatus add(KtDbObjectId &id, KtDbSymbolTableRecord *record) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
 };
 

@@ -107,6 +107,27 @@ bool KtDbTextStyleTableImp::needNameUnicity(KtDbSymbolTableRecord *record)
     return style == nullptr || !style->isShapeFile();
 }
 
+Tavo::ErrorStatus KtDbTextStyleTableImp::add(KtDbSymbolTableRecord *record)
+{
+    KtDbObjectId id;
+    return add(id, record);
+}
+
+Tavo::ErrorStatus KtDbTextStyleTableImp::add(KtDbObjectId &id, KtDbSymbolTableRecord *record)
+{
+    const auto *style = KtDbTextStyleTableRecord::cast(record);
+    const wchar_t *name = nullptr;
+    if (style == nullptr || !style->isShapeFile() || record->getName(name) != Tavo::eOk
+        || (name != nullptr && *name != L'\0'))
+        return KtDbSymbolTableImp::add(id, record);
+    // Shape files the linetype definitions name have no name of their own; the generic add
+    // refuses an empty name, so the unnamed one joins through the name-checking merge add.
+    id = KtDbObjectId();
+    if (!isWriteEnabled())
+        return Tavo::eNotOpenForWrite;
+    return addRecord(id, record, true);
+}
+
 Tavo::ErrorStatus KtDbTextStyleTableImp::getClassID(_GUID *) const
 {
     return Tavo::eNotImplementedYet;

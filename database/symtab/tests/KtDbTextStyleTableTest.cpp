@@ -389,6 +389,19 @@ TEST_F(TextStyleTable, ShapeFilesNeedNoUniqueNameButAddStillChecks)
     EXPECT_EQ(table->add(shapes), Tavo::eDuplicateRecordName);
     delete shapes;
 
+    // One unnamed shape file joins; a second is refused.
+    for (Tavo::ErrorStatus expected : {Tavo::eOk, Tavo::eDuplicateRecordName}) {
+        auto *unnamed = new KtDbTextStyleTableRecord;
+        unnamed->setIsShapeFile(true);
+        KtDbObjectId unnamedId;
+        EXPECT_EQ(table->add(unnamedId, unnamed), expected);
+        if (expected == Tavo::eOk)
+            (void)unnamed->close();
+        else
+            delete unnamed;
+    }
+    EXPECT_EQ(table->numRecords(), 2);
+
     KtDbTextStyleTableRecord *found = nullptr;
     ASSERT_EQ(table->getAt(L"standard", found, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(found->objectId(), standardId);
