@@ -197,7 +197,9 @@ TEST_F(RegAppTable, R12DxfInputTakesNameAndWholeFlagByte)
 {
     auto *record = new KtDbRegAppTableRecord;
     ASSERT_EQ(base.db->addKtDbObject(record), Tavo::eOk);
-    PvDbRegStyleDxfReader reader(base.db, "AC1009", "APPID", "2\nOLDAPP\n70\n48\n");
+    // Some writers put a subclass marker into R12 records; it must not end the read.
+    PvDbRegStyleDxfReader reader(base.db, "AC1009", "APPID",
+                                 "5\n2B\n100\nAcDbSymbolTableRecord\n2\nOLDAPP\n70\n48\n");
     EXPECT_EQ(regAppImp(record)->dxfIn(reader.filer.get()), Tavo::eOk);
     const wchar_t *name = nullptr;
     (void)record->getName(name);

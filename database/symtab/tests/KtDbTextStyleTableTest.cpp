@@ -273,7 +273,8 @@ TEST_F(TextStyleTable, R12DxfInputAndOutput)
     ASSERT_EQ(base.db->addKtDbObject(record), Tavo::eOk);
     PvDbRegStyleDxfReader reader(
             base.db, "AC1009", "STYLE",
-            "2\n\n70\n1\n40\n0.0\n41\n1.0\n50\n0.0\n71\n0\n42\n0.2\n3\nltypeshp.shx\n"
+            "5\n2C\n100\nAcDbSymbolTableRecord\n2\n\n70\n1\n40\n0.0\n41\n1.0\n50\n0."
+            "0\n71\n0\n42\n0.2\n3\nltypeshp.shx\n"
             "4\n\n");
     ASSERT_EQ(styleImp(record)->dxfIn(reader.filer.get()), Tavo::eOk);
     EXPECT_TRUE(record->isShapeFile());
