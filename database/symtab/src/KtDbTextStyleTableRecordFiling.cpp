@@ -260,9 +260,15 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
     const bool fixing = auditInfo->fixErrors();
     const KtDbObject *record = facade();
     int errors = 0;
+    // A record audited while open for read is upgraded for the repair and handed back as it
+    // came.
+    bool upgraded = false;
     auto change = [&]() {
-        if (fixing)
-            (void)assertWriteEnabled(true, true);
+        if (!fixing)
+            return;
+        if (!isWriteEnabled() && upgradeOpen(false) == Tavo::eOk)
+            upgraded = true;
+        (void)assertWriteEnabled(true, true);
     };
 
     if (m_priorSize < -kTextStyleFilingTolerance) {
@@ -303,6 +309,8 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
     if (!fixing)
         return Tavo::eLeftErrorsUnfixed;
     auditInfo->errorsFixed(errors);
+    if (upgraded)
+        (void)downgradeOpen();
     return objectStatus >= Tavo::eFixedAllErrors ? objectStatus : Tavo::eFixedAllErrors;
 }
 

@@ -373,6 +373,22 @@ TEST_F(TextStyleTable, AuditRepairsLastHeightAndWidthFactor)
     }
 }
 
+TEST_F(TextStyleTable, AuditOfARecordOpenForReadRepairsIt)
+{
+    KtDbObjectId id;
+    KtDbTextStyleTableRecord *record = addStyle(L"ReadOnly", &id);
+    ASSERT_EQ(record->setXScale(0.005), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    TextStyleRecordingAudit info;
+    info.setFixErrors(true);
+    EXPECT_EQ(object->audit(&info), Tavo::eFixedAllErrors);
+    EXPECT_EQ(KtDbTextStyleTableRecord::cast(object)->xScale(), 1.0);
+    EXPECT_FALSE(object->isWriteEnabled());
+    ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
 TEST_F(TextStyleTable, ShapeFilesNeedNoUniqueNameButAddStillChecks)
 {
     KtDbObjectId standardId;
