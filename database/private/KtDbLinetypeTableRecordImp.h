@@ -70,6 +70,8 @@ public:
     KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
 
 private:
+    /// n elements: the first ones kept when keep, every other one blank.
+    void setDashCount(int n, bool keep);
     /// Stores element at index, growing the array up to kMaxFiledDashes; false when dropped.
     bool storeFiledDash(int index, const KtGiLinetypeDash &element);
     Tavo::ErrorStatus dwgInFile(KtDbDwgFiler *filer);

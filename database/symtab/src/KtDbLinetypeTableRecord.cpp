@@ -9,6 +9,8 @@
 #include "KtRxClass.h"
 #include "TavoMemory.h"
 
+#include <algorithm>
+
 namespace {
 KtRxObject *makeKtDbLinetypeTableRecord()
 {
@@ -267,8 +269,7 @@ void KtDbLinetypeTableRecordImp::setNumDashes(int n)
     if (n < 0 || n > KtDbLinetypeTableRecord::kMaxDashes)
         return;
     (void)assertWriteEnabled(true, true);
-    m_dashes.setLogicalLength(0);
-    m_dashes.setLogicalLength(n);
+    setDashCount(n, false);
 }
 
 void KtDbLinetypeTableRecordImp::resizeNumDashes(int n)
@@ -276,7 +277,16 @@ void KtDbLinetypeTableRecordImp::resizeNumDashes(int n)
     if (n < 0 || n > KtDbLinetypeTableRecord::kMaxDashes)
         return;
     (void)assertWriteEnabled(true, true);
+    setDashCount(n, true);
+}
+
+void KtDbLinetypeTableRecordImp::setDashCount(int n, bool keep)
+{
+    // Storage the array grows into holds earlier elements: new ones are blanked here.
+    const int kept = keep ? std::min(m_dashes.length(), n) : 0;
     m_dashes.setLogicalLength(n);
+    for (int i = kept; i < n; ++i)
+        m_dashes[i] = KtGiLinetypeDash();
 }
 
 const KtGiLinetypeDash *KtDbLinetypeTableRecordImp::dashAt(int index) const

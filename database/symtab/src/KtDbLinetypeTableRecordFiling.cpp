@@ -15,6 +15,7 @@
 #include "KtString.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -161,8 +162,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
     m_description = description;
     m_patternLength = patternLength;
     m_alignment = alignment;
-    m_dashes.setLogicalLength(0);
-    m_dashes.setLogicalLength(count);
+    setDashCount(count, false);
     for (int i = 0; i < count; ++i) {
         KtGiLinetypeDash &dash = m_dashes[i];
         char flags = 0;
@@ -210,8 +210,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgInFile(KtDbDwgFiler *filer)
     m_description = description;
     m_patternLength = patternLength;
     m_alignment = alignment;
-    m_dashes.setLogicalLength(0);
-    m_dashes.setLogicalLength(count);
+    setDashCount(count, false);
     std::vector<int> texts;
     for (int i = 0; i < count; ++i) {
         KtGiLinetypeDash &dash = m_dashes[i];
@@ -324,7 +323,7 @@ bool KtDbLinetypeTableRecordImp::storeFiledDash(int index, const KtGiLinetypeDas
     if (index < 0 || index >= kMaxFiledDashes)
         return false;
     if (index >= m_dashes.length())
-        m_dashes.setLogicalLength(index + 1);
+        setDashCount(index + 1, true);
     m_dashes[index] = element;
     return true;
 }
@@ -358,7 +357,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
         case 73:
             // A negative count cannot be taken; more than a file can carry is cut.
             if (rb.resval.rint >= 0)
-                m_dashes.setLogicalLength(std::min<int>(rb.resval.rint, kMaxFiledDashes));
+                setDashCount(std::min<int>(rb.resval.rint, kMaxFiledDashes), true);
             break;
         case 40:
             m_patternLength = rb.resval.rreal;
@@ -431,7 +430,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dxfInFields_R12(KtDbDxfFiler *file
             break;
         case 73:
             if (rb.resval.rint >= 0)
-                m_dashes.setLogicalLength(std::min<int>(rb.resval.rint, kMaxFiledDashes));
+                setDashCount(std::min<int>(rb.resval.rint, kMaxFiledDashes), true);
             break;
         case 49: {
             KtGiLinetypeDash dash;
@@ -572,7 +571,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::audit(KtDbAuditInfo *auditInfo)
         ++errors;
         if (fixing)
             change([&] {
-                m_dashes.setLogicalLength(0);
+                setDashCount(0, false);
                 m_patternLength = 0.0;
             });
     } else {
