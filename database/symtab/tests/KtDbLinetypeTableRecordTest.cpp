@@ -276,7 +276,7 @@ TEST_F(LinetypeRecordTest, FileTextAreaByVersion)
         const size_t first = out.shorts.size() - 6;
         EXPECT_EQ(out.shorts[first + 0], 0);
         EXPECT_EQ(out.shorts[first + 2], 132);
-        EXPECT_EQ(out.shorts[first + 4], c.areaSize == 512 ? 4 : 4);
+        EXPECT_EQ(out.shorts[first + 4], 4);
         ASSERT_EQ(out.blocks.size(), 1U);
         const std::vector<unsigned char> &area = out.blocks[0];
         ASSERT_EQ(area.size(), c.areaSize);

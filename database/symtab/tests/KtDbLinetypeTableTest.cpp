@@ -2,18 +2,25 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbFunctions.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbLinetypeTableImp.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbLinetypeTableRecordImp.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "TavoMemory.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -343,4 +350,62 @@ TEST_F(LinetypeTableTest, AuditTakesAnOrdinaryByLayerIntoItsSlot)
     KtDbObjectId id;
     EXPECT_EQ(table->getAt(L"foo", id), Tavo::eOk);
     EXPECT_EQ(id, foo);
+}
+
+TEST_F(LinetypeTableTest, LoadingRestoresElementFlagsKeptForAnOlderFormat)
+{
+    for (const bool moreData : {true, false}) {
+        SCOPED_TRACE(moreData);
+        auto *record = new KtDbLinetypeTableRecord;
+        ASSERT_EQ(record->setName(moreData ? L"Gas" : L"Water"), Tavo::eOk);
+        record->setNumDashes(3);
+        KtDbObjectId id;
+        ASSERT_EQ(table->add(id, record), Tavo::eOk);
+        KtDbXrecord *xrecord = createXrecord(record, L"ACAD_XREC_ROUNDTRIP");
+        ASSERT_NE(xrecord, nullptr);
+
+        // Three integers: the count 3, then the flags of the first two elements.
+        resbuf *chain = ktutBuildList(102, L"ACAD_ROUNDTRIP_2011_LINETYPE", RB_NONE);
+        resbuf *chunk = ktutNewRb(310);
+        void *bytes = nullptr;
+        ASSERT_EQ(ktutNewBuffer(bytes, 12), Tavo::eOk);
+        const unsigned char data[12] = {3, 0, 0, 0, 8, 0, 1, 0, 0x0A, 0, 0, 0};
+        std::memcpy(bytes, data, sizeof data);
+        chunk->resval.rbinary.clen = 12;
+        chunk->resval.rbinary.buf = static_cast<char *>(bytes);
+        chain->rbnext = chunk;
+        if (moreData)
+            chunk->rbnext = ktutBuildList(1, L"kept", RB_NONE);
+        ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
+        (void)ktutRelRb(chain);
+        (void)xrecord->close();
+
+        auto *imp =
+                static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(record));
+        EXPECT_EQ(imp->composeForLoad(record, 0, KtDb::kDwgAC1018), Tavo::eOk);
+        // Only the low 16 bits of each integer count.
+        KtDbLinetypeTableRecordImp *recordImp = static_cast<KtDbLinetypeTableRecordImp *>(imp);
+        EXPECT_EQ(recordImp->dashes()[0].flags, 8);
+        EXPECT_EQ(recordImp->dashes()[1].flags, 0x0A);
+        EXPECT_EQ(recordImp->dashes()[2].flags, 0);
+        EXPECT_EQ(record->extensionDictionary().isNull(), !moreData);
+        if (moreData) {
+            KtDbObject *dictionary = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(dictionary, record->extensionDictionary(), KtDb::kForRead),
+                      Tavo::eOk);
+            KtDbObject *entry = nullptr;
+            ASSERT_EQ(KtDbDictionary::cast(dictionary)
+                              ->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForRead),
+                      Tavo::eOk);
+            resbuf *rest = nullptr;
+            ASSERT_EQ(KtDbXrecord::cast(entry)->rbChain(&rest, db), Tavo::eOk);
+            ASSERT_NE(rest, nullptr);
+            EXPECT_EQ(rest->restype, 1);
+            EXPECT_EQ(rest->rbnext, nullptr);
+            (void)ktutRelRb(rest);
+            (void)entry->close();
+            (void)dictionary->close();
+        }
+        (void)record->close();
+    }
 }
