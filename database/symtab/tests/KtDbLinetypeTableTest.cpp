@@ -146,7 +146,7 @@ protected:
     KtDbObjectId continuous;
 };
 
-using Names = std::vector<std::wstring>;
+using LinetypeNames = std::vector<std::wstring>;
 
 } // namespace
 
@@ -155,8 +155,8 @@ TEST_F(LinetypeTableTest, SlotsComeFirstInBothDirections)
     addDefaults();
     (void)addRecord(L"Dashed");
     EXPECT_EQ(table->numRecords(), 2);
-    EXPECT_EQ(walk(true), (Names{L"ByBlock", L"ByLayer", L"Continuous", L"Dashed"}));
-    EXPECT_EQ(walk(false), (Names{L"Dashed", L"Continuous", L"ByLayer", L"ByBlock"}));
+    EXPECT_EQ(walk(true), (LinetypeNames{L"ByBlock", L"ByLayer", L"Continuous", L"Dashed"}));
+    EXPECT_EQ(walk(false), (LinetypeNames{L"Dashed", L"Continuous", L"ByLayer", L"ByBlock"}));
 
     // Seeking a slot's record lands before the ordinary records.
     KtDbLinetypeTableIterator *iterator = nullptr;
@@ -175,7 +175,7 @@ TEST_F(LinetypeTableTest, OnlySlotsStillWalkBackwards)
 {
     byBlock = addRecord(L"ByBlock");
     byLayer = addRecord(L"ByLayer");
-    EXPECT_EQ(walk(false), (Names{L"ByLayer", L"ByBlock"}));
+    EXPECT_EQ(walk(false), (LinetypeNames{L"ByLayer", L"ByBlock"}));
 }
 
 TEST_F(LinetypeTableTest, SpecialNamesAndPositions)
@@ -255,19 +255,21 @@ TEST_F(LinetypeTableTest, AuditMovesContinuousFirst)
     const KtDbObjectId hidden = addRecord(L"Hidden");
     ASSERT_EQ(imp()->makeRecordFirst(dashed, 0), Tavo::eOk);
     ASSERT_EQ(imp()->makeRecordFirst(continuous, 2), Tavo::eOk);
-    ASSERT_EQ(listNames(), (Names{L"Dashed", L"Hidden", L"Continuous"}));
+    ASSERT_EQ(listNames(), (LinetypeNames{L"Dashed", L"Hidden", L"Continuous"}));
     (void)hidden;
 
     LinetypeTableAudit report;
     EXPECT_EQ(table->audit(&report), Tavo::eLeftErrorsUnfixed);
-    EXPECT_EQ(report.lines, (Names{L"Linetype Continuous has invalid index 2|Not 0|Set to 0"}));
-    EXPECT_EQ(listNames(), (Names{L"Dashed", L"Hidden", L"Continuous"}));
+    EXPECT_EQ(report.lines,
+              (LinetypeNames{L"Linetype Continuous has invalid index 2|Not 0|Set to 0"}));
+    EXPECT_EQ(listNames(), (LinetypeNames{L"Dashed", L"Hidden", L"Continuous"}));
 
     LinetypeTableAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
-    EXPECT_EQ(listNames(), (Names{L"Continuous", L"Hidden", L"Dashed"}));
-    EXPECT_EQ(walk(true), (Names{L"ByBlock", L"ByLayer", L"Continuous", L"Hidden", L"Dashed"}));
+    EXPECT_EQ(listNames(), (LinetypeNames{L"Continuous", L"Hidden", L"Dashed"}));
+    EXPECT_EQ(walk(true),
+              (LinetypeNames{L"ByBlock", L"ByLayer", L"Continuous", L"Hidden", L"Dashed"}));
 }
 
 TEST_F(LinetypeTableTest, AuditCreatesAMissingContinuousAndFillsEmptySlots)
@@ -276,9 +278,10 @@ TEST_F(LinetypeTableTest, AuditCreatesAMissingContinuousAndFillsEmptySlots)
     LinetypeTableAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
-    EXPECT_EQ(fix.lines, (Names{L"Linetype Continuous missing|Invalid|Created",
-                                L"Linetype Continuous has invalid index 1|Not 0|Set to 0"}));
-    EXPECT_EQ(listNames(), (Names{L"Continuous", L"Dashed"}));
+    EXPECT_EQ(fix.lines,
+              (LinetypeNames{L"Linetype Continuous missing|Invalid|Created",
+                             L"Linetype Continuous has invalid index 1|Not 0|Set to 0"}));
+    EXPECT_EQ(listNames(), (LinetypeNames{L"Continuous", L"Dashed"}));
     EXPECT_EQ(nameOf(imp()->byBlockId()), L"ByBlock");
     EXPECT_EQ(nameOf(imp()->byLayerId()), L"ByLayer");
     EXPECT_EQ(db->byLayerLinetype(), imp()->byLayerId());
@@ -297,7 +300,7 @@ TEST_F(LinetypeTableTest, AuditRepairsSlotsHoldingOtherRecords)
     EXPECT_EQ(imp()->byBlockId(), byBlock);
     EXPECT_EQ(imp()->byLayerId(), byLayer);
     EXPECT_EQ(db->byLayerLinetype(), byLayer);
-    EXPECT_EQ(listNames(), (Names{L"Continuous"}));
+    EXPECT_EQ(listNames(), (LinetypeNames{L"Continuous"}));
 }
 
 TEST_F(LinetypeTableTest, AuditMakesAMisplacedSlotRecordOrdinary)
@@ -314,8 +317,9 @@ TEST_F(LinetypeTableTest, AuditMakesAMisplacedSlotRecordOrdinary)
     LinetypeTableAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
-    EXPECT_EQ(fix.lines, (Names{L"Linetype ByBlock has invalid name \"Dashed\"|ByBlock|ByBlock"}));
-    EXPECT_EQ(listNames(), (Names{L"Continuous", L"Dashed"}));
+    EXPECT_EQ(fix.lines,
+              (LinetypeNames{L"Linetype ByBlock has invalid name \"Dashed\"|ByBlock|ByBlock"}));
+    EXPECT_EQ(listNames(), (LinetypeNames{L"Continuous", L"Dashed"}));
     EXPECT_NE(imp()->byBlockId(), dashed);
     EXPECT_EQ(nameOf(imp()->byBlockId()), L"ByBlock");
     EXPECT_NE(imp()->byBlockId(), byBlock);
@@ -338,15 +342,16 @@ TEST_F(LinetypeTableTest, AuditTakesAnOrdinaryByLayerIntoItsSlot)
     ASSERT_EQ(strayImp->_rawSetName(L"ByLayer"), Tavo::eOk);
     (void)stray->close();
     imp()->rebuildIndex();
-    ASSERT_EQ(listNames(), (Names{L"Continuous", L"ByLayer"}));
+    ASSERT_EQ(listNames(), (LinetypeNames{L"Continuous", L"ByLayer"}));
 
     LinetypeTableAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
-    EXPECT_EQ(fix.lines, (Names{L"Linetype ByLayer has invalid name Foo|ByLayer|ByLayer",
-                                L"Linetype ByLayer placed in ordinary list|Invalid|Removed"}));
+    EXPECT_EQ(fix.lines,
+              (LinetypeNames{L"Linetype ByLayer has invalid name Foo|ByLayer|ByLayer",
+                             L"Linetype ByLayer placed in ordinary list|Invalid|Removed"}));
     EXPECT_EQ(imp()->byLayerId(), strayId);
-    EXPECT_EQ(listNames(), (Names{L"Continuous", L"Foo"}));
+    EXPECT_EQ(listNames(), (LinetypeNames{L"Continuous", L"Foo"}));
     KtDbObjectId id;
     EXPECT_EQ(table->getAt(L"foo", id), Tavo::eOk);
     EXPECT_EQ(id, foo);
