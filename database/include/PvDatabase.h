@@ -170,6 +170,7 @@
 #include "KtGiLayerTraits.h"
 #include "KtGiLightTraits.h"
 #include "KtGiLineAttrUtils.h"
+#include "KtGiLinetypeDash.h"
 #include "KtGiMapper.h"
 #include "KtGiMaterialColor.h"
 #include "KtGiMaterialTexture.h"
