@@ -9,8 +9,11 @@
 #include "KtDbSymbolTableRecordImp.h"
 
 #include <cstdint>
+#include <memory>
 
 class KtDbLayerTableRecord;
+class KtDbXrecord;
+struct resbuf;
 
 /// The layer's own fields after the generic record's. The frozen (0x01), frozen in new
 /// viewports (0x02) and locked (0x04) switches live in the generic flag word; off, plottable and
@@ -120,6 +123,22 @@ public:
     bool isCurrentLayer() const;
 
 private:
+    /// What a save in an older version changed on the live record, for composeForLoad to put
+    /// back after the save.
+    struct RestoreNote
+    {
+        KtString name;    ///< the name before the save
+        KtString savedAs; ///< the name the save gave
+        std::uint8_t flags = 0;
+        bool hasDescription = false;
+        KtString description;
+    };
+
+    /// Groups 2, 6, 62 and 70 of both DXF forms; false for any other group.
+    bool readCommonDxfGroup(const resbuf &rb);
+    /// Opens the extension dictionary and its round-trip xrecord for write, making both when
+    /// create. eKeyNotFound (nothing open) when there is none.
+    Tavo::ErrorStatus openRoundTrip(bool create, KtDbObject *&dictionary, KtDbXrecord *&xrecord);
     /// Writes the undo record's head (class, op) when undo applies; the filer or null.
     KtDbDwgFiler *beginUndo(LayerUndoOp op);
     /// Changes the switch bits to flags, with undo when they differ.
@@ -135,4 +154,5 @@ private:
     KtGsNode *m_pGsNode = nullptr;
     std::uint8_t m_layerFlags = 0;
     std::uint8_t m_overrideFlags = 0;
+    std::unique_ptr<RestoreNote> m_restore;
 };
