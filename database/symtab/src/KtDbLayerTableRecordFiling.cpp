@@ -9,6 +9,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayerTableRecordImp.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
@@ -445,11 +446,16 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
                 KtString candidate = rest;
                 KtDbObject *owner = nullptr;
                 KtDbSymbolTable *table = nullptr;
-                if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForRead) == Tavo::eOk)
+                const Tavo::ErrorStatus opened =
+                        ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForRead);
+                if (opened == Tavo::eOk)
                     table = KtDbSymbolTable::cast(owner);
+                else if (!ownerId().isNull())
+                    // The table may be open for write already: ask it as it is.
+                    table = KtDbSymbolTable::cast(static_cast<KtDbStub *>(ownerId())->object());
                 for (int n = 1; table && table->has(candidate.kwszPtr()) && n < 100000; ++n)
                     candidate = ktdbFormatErrMessage(L"%ls%d", rest.kwszPtr(), n);
-                if (owner)
+                if (opened == Tavo::eOk)
                     (void)owner->close();
                 if (setName(candidate.kwszPtr()) == Tavo::eOk) {
                     note.savedAs = candidate;
