@@ -706,7 +706,7 @@ KtCmTransparency KtDbLayerTableRecordImp::transparency() const
 {
     assertReadEnabled();
     KtCmTransparency result;
-    result.serializeIn(0x00000000u | 0xFFu);
+    result.serializeIn(0xFFu); // method 0, alpha 255
     resbuf *chain = xData(kLayerTransparencyApp);
     for (resbuf *rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext) {
         if (rb->restype == 1071) {

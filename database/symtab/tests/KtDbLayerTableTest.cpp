@@ -598,4 +598,74 @@ TEST_F(LayerTableTest, IteratorFlagsAreKeptAndChangeNothing)
     EXPECT_TRUE(table->hasUnreconciledLayers());
 }
 
+TEST_F(LayerTableTest, ATrueColourComesBackUnlessTheOlderProgramChangedIt)
+{
+    const KtDbObjectId id = addLayer(L"Orange");
+    KtDbLayerTableRecord *layer = open(id);
+    KtCmColor orange;
+    (void)orange.setRGB(255, 128, 0);
+    layer->setColor(orange);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(layer->decomposeForSave(KtDb::kDwgAC1015, replacement, replacementId, exchange),
+              Tavo::eOk);
+    (void)layer->close();
+    const int nearest = KtCmEntityColor::lookUpACI(255, 128, 0);
+    const std::vector<std::wstring> entries = roundTrip(id);
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0], L"COLORACI=" + std::to_wstring(nearest));
+
+    struct Case
+    {
+        int indexInFile;
+        bool trueColourBack;
+    };
+
+    const Case cases[] = {{nearest, true}, {nearest == 3 ? 4 : 3, false}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const KtDbObjectId loadedId = addLayer((L"Loaded" + std::to_wstring(n++)).c_str());
+        KtDbLayerTableRecord *loaded = open(loadedId);
+        KtCmColor aci;
+        (void)aci.setColorIndex(static_cast<unsigned short>(c.indexInFile));
+        loaded->setColor(aci);
+        ASSERT_EQ(loaded->createExtensionDictionary(), Tavo::eOk);
+        KtDbObject *dictionary = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(dictionary, loaded->extensionDictionary(), KtDb::kForWrite),
+                  Tavo::eOk);
+        auto *xrecord = new KtDbXrecord;
+        resbuf *chain = ktutBuildList(102, L"COLORACI", 70, nearest, 102, L"COLORTRUE", 90,
+                                      static_cast<int>(orange.color()), RB_NONE);
+        (void)xrecord->setFromRbChain(*chain, db);
+        (void)ktutRelRb(chain);
+        KtDbObjectId xrecordId;
+        ASSERT_EQ(
+                KtDbDictionary::cast(dictionary)->setAt(L"ACAD_XREC_ROUNDTRIP", xrecord, xrecordId),
+                Tavo::eOk);
+        (void)xrecord->close();
+        (void)dictionary->close();
+        EXPECT_EQ(impOf(loaded)->composeForLoad(loaded, 0, KtDb::kDwgAC1015), Tavo::eOk);
+        if (c.trueColourBack)
+            EXPECT_TRUE(loaded->color() == orange) << c.indexInFile;
+        else
+            EXPECT_EQ(loaded->color().colorIndex(), c.indexInFile);
+        (void)loaded->close();
+        EXPECT_TRUE(roundTrip(loadedId).empty());
+    }
+}
+
+TEST_F(LayerTableTest, UsageDataClearsLayersNothingRefersToButTheFirst)
+{
+    const KtDbObjectId zero = addLayer(L"0");
+    const KtDbObjectId unused = addLayer(L"Unused");
+    ASSERT_EQ(table->generateUsageData(), Tavo::eOk);
+    KtDbLayerTableRecord *layer = open(unused, KtDb::kForRead);
+    EXPECT_FALSE(layer->isInUse());
+    (void)layer->close();
+    layer = open(zero, KtDb::kForRead);
+    EXPECT_TRUE(layer->isInUse());
+    (void)layer->close();
+}
+
 } // namespace
