@@ -655,6 +655,74 @@ TEST_F(LayerTableTest, ATrueColourComesBackUnlessTheOlderProgramChangedIt)
     }
 }
 
+TEST_F(LayerTableTest, R12DxfKeepsNameFlagsAndColour)
+{
+    const KtDbObjectId id = addLayer(L"Old");
+    KtDbLayerTableRecord *layer = open(id);
+    KtCmColor five;
+    (void)five.setColorIndex(5);
+    layer->setColor(five);
+    layer->setIsOff(true);
+    layer->setIsLocked(true);
+    LayerTestDxfFiler out(KtDb::kDwgAC1009);
+    ASSERT_EQ(impOf(layer)->dxfOutFields_R12(&out), Tavo::eOk);
+    (void)layer->close();
+    ASSERT_NE(out.find(62), nullptr);
+    EXPECT_EQ(out.find(62)->number, -5);
+    EXPECT_NE(out.find(6), nullptr);
+    EXPECT_EQ(out.find(370), nullptr);
+
+    const KtDbObjectId copyId = addLayer(L"Copy");
+    KtDbLayerTableRecord *copy = open(copyId);
+    ASSERT_EQ(impOf(copy)->dxfInFields_R12(&out), Tavo::eOk);
+    KtString name;
+    (void)copy->getName(name);
+    EXPECT_STREQ(name.kwszPtr(), L"Old");
+    EXPECT_TRUE(copy->isOff());
+    EXPECT_TRUE(copy->isLocked());
+    EXPECT_EQ(copy->color().colorIndex(), 5);
+    (void)copy->close();
+}
+
+TEST_F(LayerTableTest, AuditOfALayerRepairsColourAndLinetype)
+{
+    const KtDbObjectId id = addLayer(L"Odd");
+    KtDbLayerTableRecord *layer = open(id);
+    KtCmColor byLayer;
+    (void)byLayer.setColorMethod(KtCmEntityColor::kByLayer);
+    layer->setColor(byLayer);
+    LayerTestAudit report;
+    EXPECT_EQ(layer->audit(&report), Tavo::eLeftErrorsUnfixed);
+    ASSERT_EQ(report.lines.size(), 2U);
+    EXPECT_EQ(report.lines[0], L"Color method 192|Set to ByACI");
+    EXPECT_EQ(report.lines[1].rfind(L"LinetypeId ", 0), 0U);
+    EXPECT_NE(report.lines[1].find(L"Set to default linetype \"Continuous\""), std::wstring::npos);
+    EXPECT_TRUE(layer->color().isByLayer());
+
+    LayerTestAudit fix;
+    fix.setFixErrors(true);
+    EXPECT_EQ(layer->audit(&fix), Tavo::eFixedAllErrors);
+    EXPECT_EQ(layer->color().colorIndex(), 7);
+    EXPECT_TRUE(layer->color().isByACI());
+    (void)layer->close();
+}
+
+TEST_F(LayerTableTest, TheReconciledMarkLivesInTheExtensionDictionary)
+{
+    const KtDbObjectId id = addLayer(L"New");
+    EXPECT_FALSE(KtDbLayerTableRecord::isReconciled(id));
+    KtDbLayerTableRecord *layer = open(id);
+    EXPECT_EQ(layer->setIsReconciled(true), Tavo::eOk);
+    (void)layer->close();
+    EXPECT_TRUE(KtDbLayerTableRecord::isReconciled(id));
+    EXPECT_FALSE(table->hasUnreconciledLayers());
+    layer = open(id);
+    EXPECT_EQ(layer->setIsReconciled(false), Tavo::eOk);
+    (void)layer->close();
+    EXPECT_FALSE(KtDbLayerTableRecord::isReconciled(id));
+    EXPECT_FALSE(KtDbLayerTableRecord::isReconciled(KtDbObjectId()));
+}
+
 TEST_F(LayerTableTest, UsageDataClearsLayersNothingRefersToButTheFirst)
 {
     const KtDbObjectId zero = addLayer(L"0");
