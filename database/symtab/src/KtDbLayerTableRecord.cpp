@@ -34,9 +34,9 @@ KtRxObject *makeKtDbLayerTableRecord()
     return new KtDbLayerTableRecord;
 }
 
-constexpr const wchar_t *kLayerDescriptionApp = L"AcAecLayerStandard";
-constexpr const wchar_t *kLayerTransparencyApp = L"AcCmTransparency";
-constexpr const wchar_t *kLayerReconciledKey = L"ADSK_XREC_LAYER_RECONCILED";
+constexpr const wchar_t *kLayerRecordDescriptionApp = L"AcAecLayerStandard";
+constexpr const wchar_t *kLayerRecordTransparencyApp = L"AcCmTransparency";
+constexpr const wchar_t *kLayerRecordReconciledKey = L"ADSK_XREC_LAYER_RECONCILED";
 
 wchar_t *layerRecordNewText(const wchar_t *text)
 {
@@ -707,7 +707,7 @@ KtCmTransparency KtDbLayerTableRecordImp::transparency() const
     assertReadEnabled();
     KtCmTransparency result;
     result.serializeIn(0xFFu); // method 0, alpha 255
-    resbuf *chain = xData(kLayerTransparencyApp);
+    resbuf *chain = xData(kLayerRecordTransparencyApp);
     for (resbuf *rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext) {
         if (rb->restype == 1071) {
             result.serializeIn(static_cast<unsigned int>(rb->resval.rlong));
@@ -728,10 +728,10 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::setTransparency(const KtCmTransparenc
     if (!db)
         return Tavo::eNoDatabase;
     (void)assertWriteEnabled(true, true);
-    resbuf *chain = xData(kLayerTransparencyApp);
+    resbuf *chain = xData(kLayerRecordTransparencyApp);
     if (!chain) {
-        (void)layerRecordRegisterApp(db, kLayerTransparencyApp);
-        chain = ktutBuildList(1001, kLayerTransparencyApp, RB_NONE);
+        (void)layerRecordRegisterApp(db, kLayerRecordTransparencyApp);
+        chain = ktutBuildList(1001, kLayerRecordTransparencyApp, RB_NONE);
     }
     resbuf *item = chain->rbnext;
     while (item && item->restype != 1071)
@@ -749,7 +749,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::setTransparency(const KtCmTransparenc
 wchar_t *KtDbLayerTableRecordImp::description() const
 {
     assertReadEnabled();
-    resbuf *chain = xData(kLayerDescriptionApp);
+    resbuf *chain = xData(kLayerRecordDescriptionApp);
     int seen = 0;
     wchar_t *result = nullptr;
     for (resbuf *rb = chain ? chain->rbnext : nullptr; rb; rb = rb->rbnext) {
@@ -767,7 +767,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::setDescription(const wchar_t *text)
     if (!text)
         text = L"";
     (void)assertWriteEnabled(true, true);
-    resbuf *chain = xData(kLayerDescriptionApp);
+    resbuf *chain = xData(kLayerRecordDescriptionApp);
     if (chain) {
         resbuf *first = nullptr;
         resbuf *second = nullptr;
@@ -789,10 +789,10 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::setDescription(const wchar_t *text)
         KtDbDatabase *db = database();
         if (!db)
             return Tavo::eNoDatabase;
-        const Tavo::ErrorStatus es = layerRecordRegisterApp(db, kLayerDescriptionApp);
+        const Tavo::ErrorStatus es = layerRecordRegisterApp(db, kLayerRecordDescriptionApp);
         if (es != Tavo::eOk)
             return es;
-        chain = ktutBuildList(1001, kLayerDescriptionApp, 1000, L"", 1000, text, RB_NONE);
+        chain = ktutBuildList(1001, kLayerRecordDescriptionApp, 1000, L"", 1000, text, RB_NONE);
     }
     (void)setXData(chain, false);
     (void)ktutRelRb(chain);
@@ -810,7 +810,8 @@ bool KtDbLayerTableRecordImp::isReconciled() const
     bool reconciled = false;
     KtDbObject *entry = nullptr;
     KtDbDictionary *dictionary = KtDbDictionary::cast(object);
-    if (dictionary && dictionary->getAt(kLayerReconciledKey, entry, KtDb::kForRead) == Tavo::eOk) {
+    if (dictionary
+        && dictionary->getAt(kLayerRecordReconciledKey, entry, KtDb::kForRead) == Tavo::eOk) {
         resbuf *chain = nullptr;
         if (KtDbXrecord *xrecord = KtDbXrecord::cast(entry))
             (void)xrecord->rbChain(&chain, database());
@@ -838,12 +839,12 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::setIsReconciled(bool reconciled)
     }
     KtDbObject *entry = nullptr;
     KtDbXrecord *xrecord = nullptr;
-    if (dictionary->getAt(kLayerReconciledKey, entry, KtDb::kForWrite) == Tavo::eOk) {
+    if (dictionary->getAt(kLayerRecordReconciledKey, entry, KtDb::kForWrite) == Tavo::eOk) {
         xrecord = KtDbXrecord::cast(entry);
     } else {
         xrecord = new KtDbXrecord;
         KtDbObjectId id;
-        es = dictionary->setAt(kLayerReconciledKey, xrecord, id);
+        es = dictionary->setAt(kLayerRecordReconciledKey, xrecord, id);
         if (es != Tavo::eOk) {
             delete xrecord;
             (void)object->close();

@@ -22,21 +22,22 @@
 
 namespace {
 
-constexpr const wchar_t *kLayerRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
-constexpr const wchar_t *kLayerSystemLights = L"ADSK_SYSTEM_LIGHTS";
-constexpr const wchar_t *kLayerConstraints = L"ADSK_CONSTRAINTS";
+constexpr const wchar_t *kLayerFilingRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
+constexpr const wchar_t *kLayerFilingSystemLights = L"ADSK_SYSTEM_LIGHTS";
+constexpr const wchar_t *kLayerFilingConstraints = L"ADSK_CONSTRAINTS";
 
 /// The standard lineweights in index order.
-constexpr short kLayerStandardWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
-                                           53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+constexpr short kLayerFilingStandardWeights[] = {0,  5,   9,   13,  15,  18,  20,  25,
+                                                 30, 35,  40,  50,  53,  60,  70,  80,
+                                                 90, 100, 106, 120, 140, 158, 200, 211};
 
 /// Exact comparison.
-bool layerSameText(const wchar_t *a, const wchar_t *b)
+bool layerFilingSameText(const wchar_t *a, const wchar_t *b)
 {
     return std::wcscmp(a ? a : L"", b ? b : L"") == 0;
 }
 
-int layerDwgVersion(const KtDbDwgFiler *filer)
+int layerFilingDwgVersion(const KtDbDwgFiler *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
@@ -44,7 +45,7 @@ int layerDwgVersion(const KtDbDwgFiler *filer)
     return static_cast<int>(version);
 }
 
-int layerDxfVersion(const KtDbDxfFiler *filer)
+int layerFilingDxfVersion(const KtDbDxfFiler *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
@@ -60,7 +61,7 @@ int layerRoundTripWeightIndex(int weight)
     if (weight == -2)
         return 30;
     for (int i = 1; i < 24; ++i) {
-        if (kLayerStandardWeights[i] == weight)
+        if (kLayerFilingStandardWeights[i] == weight)
             return i;
     }
     return 0;
@@ -70,7 +71,7 @@ int layerRoundTripWeightIndex(int weight)
 int layerRoundTripWeight(int index)
 {
     if (index >= 0 && index < 24)
-        return kLayerStandardWeights[index];
+        return kLayerFilingStandardWeights[index];
     if (index >= 24 && index <= 29)
         return -1;
     if (index == 30)
@@ -81,7 +82,7 @@ int layerRoundTripWeight(int index)
 }
 
 /// Appends a (key, value) entry to a chain held by head and tail.
-void layerAppendEntry(resbuf *&head, resbuf *&tail, const wchar_t *key, resbuf *value)
+void layerFilingAppendEntry(resbuf *&head, resbuf *&tail, const wchar_t *key, resbuf *value)
 {
     resbuf *marker = ktutBuildList(102, key, RB_NONE);
     marker->rbnext = value;
@@ -90,7 +91,7 @@ void layerAppendEntry(resbuf *&head, resbuf *&tail, const wchar_t *key, resbuf *
 }
 
 /// Removes the entry of key (marker and value) from chain.
-void layerRemoveEntry(resbuf *&chain, const wchar_t *key)
+void layerFilingRemoveEntry(resbuf *&chain, const wchar_t *key)
 {
     resbuf *before = nullptr;
     for (resbuf *rb = chain; rb; before = rb, rb = rb->rbnext) {
@@ -116,7 +117,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) con
     Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = layerDwgVersion(filer);
+    const int version = layerFilingDwgVersion(filer);
     if (version < 22) {
         (void)filer->writeBool((flags() & kFrozen) != 0);
         (void)filer->writeBool((m_layerFlags & kOff) != 0);
@@ -157,7 +158,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
     if (es != Tavo::eOk)
         return es;
     (void)assertWriteEnabled(true, true);
-    const int version = layerDwgVersion(filer);
+    const int version = layerFilingDwgVersion(filer);
     std::uint8_t byte = flagByte();
     auto setBit = [&byte](std::uint8_t bit, bool on) {
         byte = static_cast<std::uint8_t>(on ? (byte | bit) : (byte & ~bit));
@@ -217,7 +218,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
 
 namespace {
 /// The name of the linetype record of id; empty when it does not open.
-KtString layerLinetypeName(KtDbObjectId id)
+KtString layerFilingLinetypeName(KtDbObjectId id)
 {
     KtString name;
     KtDbObject *object = nullptr;
@@ -235,7 +236,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) con
     const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = layerDxfVersion(filer);
+    const int version = layerFilingDxfVersion(filer);
     (void)filer->writeInt16(62, getLayerColorIndex(true));
     if (version >= 24 && m_color.colorMethod() == KtCmEntityColor::kByColor) {
         (void)filer->writeInt32(420, static_cast<int>(m_color.color() & 0x00FFFFFF));
@@ -248,7 +249,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) con
                 (void)filer->writeString(430, buffer.c_str());
         }
     }
-    (void)filer->writeString(6, layerLinetypeName(m_linetypeId).kwszPtr());
+    (void)filer->writeString(6, layerFilingLinetypeName(m_linetypeId).kwszPtr());
     if (version < 22)
         return filer->filerStatus();
     const bool plottable = isPlottable();
@@ -269,13 +270,13 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer)
     if (es != Tavo::eOk)
         return es;
     (void)filer->writeInt16(62, getLayerColorIndex(true));
-    (void)filer->writeString(6, layerLinetypeName(m_linetypeId).kwszPtr());
+    (void)filer->writeString(6, layerFilingLinetypeName(m_linetypeId).kwszPtr());
     return filer->filerStatus();
 }
 
 namespace {
 /// The linetype called name in db's table; null when missing.
-KtDbObjectId layerLinetypeByName(KtDbDatabase *db, const wchar_t *name)
+KtDbObjectId layerFilingLinetypeByName(KtDbDatabase *db, const wchar_t *name)
 {
     KtDbObjectId id;
     KtDbSymbolTable *table = nullptr;
@@ -295,7 +296,7 @@ bool KtDbLayerTableRecordImp::readCommonDxfGroup(const resbuf &rb)
             (void)_rawSetName(rb.resval.rstring);
         return true;
     case 6: {
-        const KtDbObjectId id = layerLinetypeByName(database(), rb.resval.rstring);
+        const KtDbObjectId id = layerFilingLinetypeByName(database(), rb.resval.rstring);
         if (!id.isNull())
             setLinetypeObjectId(id);
         return true;
@@ -395,14 +396,14 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::openRoundTrip(bool create, KtDbObject
         return es;
     KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
     KtDbObject *entry = nullptr;
-    if (entries && entries->getAt(kLayerRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
+    if (entries && entries->getAt(kLayerFilingRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
         xrecord = KtDbXrecord::cast(entry);
         if (!xrecord)
             (void)entry->close();
     } else if (entries && create) {
         xrecord = new KtDbXrecord;
         KtDbObjectId id;
-        if (entries->setAt(kLayerRoundTripKey, xrecord, id) != Tavo::eOk) {
+        if (entries->setAt(kLayerFilingRoundTripKey, xrecord, id) != Tavo::eOk) {
             delete xrecord;
             xrecord = nullptr;
         }
@@ -439,7 +440,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
                 if (oldDescription)
                     note.description = oldDescription;
                 ktutDelBuffer(reinterpret_cast<void *&>(oldDescription));
-                if (layerSameText(rest.kwszPtr(), kLayerSystemLights)) {
+                if (layerFilingSameText(rest.kwszPtr(), kLayerFilingSystemLights)) {
                     (void)setDescription(L"Special layer for system lights, do not use");
                     applyFlagByte(static_cast<std::uint8_t>(flagByte() | kFrozen | kLocked));
                 }
@@ -468,38 +469,38 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
         resbuf *tail = nullptr;
         if (target <= 21) {
             if (m_lineWeight != -3)
-                layerAppendEntry(head, tail, L"LINEWEIGHT", [&] {
+                layerFilingAppendEntry(head, tail, L"LINEWEIGHT", [&] {
                     resbuf *rb = ktutNewRb(280);
                     rb->resval.rint = static_cast<short>(layerRoundTripWeightIndex(m_lineWeight));
                     return rb;
                 }());
             wchar_t *styleName = plotStyleName();
             if (styleName && std::wcscmp(styleName, L"Normal") != 0)
-                layerAppendEntry(head, tail, L"PLOTSTYLENAMESTR",
-                                 ktutBuildList(1, styleName, RB_NONE));
+                layerFilingAppendEntry(head, tail, L"PLOTSTYLENAMESTR",
+                                       ktutBuildList(1, styleName, RB_NONE));
             ktutDelBuffer(reinterpret_cast<void *&>(styleName));
             if (!isPlottable()) {
                 resbuf *rb = ktutNewRb(280);
                 rb->resval.rint = 0;
-                layerAppendEntry(head, tail, L"PLOTBIT", rb);
+                layerFilingAppendEntry(head, tail, L"PLOTBIT", rb);
             }
         }
         if (target <= 23 && m_color.colorMethod() == KtCmEntityColor::kByColor) {
             resbuf *aci = ktutNewRb(70);
             aci->resval.rint =
                     KtCmEntityColor::lookUpACI(m_color.red(), m_color.green(), m_color.blue());
-            layerAppendEntry(head, tail, L"COLORACI", aci);
+            layerFilingAppendEntry(head, tail, L"COLORACI", aci);
             resbuf *word = ktutNewRb(90);
             word->resval.rlong = static_cast<std::int32_t>(m_color.color());
-            layerAppendEntry(head, tail, L"COLORTRUE", word);
+            layerFilingAppendEntry(head, tail, L"COLORTRUE", word);
             if (m_color.hasColorName() && m_color.colorName())
-                layerAppendEntry(head, tail, L"COLORNAME",
-                                 ktutBuildList(1, m_color.colorName(), RB_NONE));
+                layerFilingAppendEntry(head, tail, L"COLORNAME",
+                                       ktutBuildList(1, m_color.colorName(), RB_NONE));
         }
         if (!m_materialId.isNull()) {
             resbuf *material = ktutNewRb(340);
             (void)ktdbGetHqsName(material->resval.rlname, m_materialId);
-            layerAppendEntry(head, tail, L"MATERIAL", material);
+            layerFilingAppendEntry(head, tail, L"MATERIAL", material);
         }
         if (head) {
             KtDbObject *dictionary = nullptr;
@@ -510,7 +511,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
                 // Entries of an earlier save are replaced, not repeated.
                 for (resbuf *rb = head; rb; rb = rb->rbnext) {
                     if (rb->restype == 102 && rb->resval.rstring)
-                        layerRemoveEntry(chain, rb->resval.rstring);
+                        layerFilingRemoveEntry(chain, rb->resval.rstring);
                 }
                 if (chain)
                     ktutLastResBuf(chain)->rbnext = head;
@@ -553,7 +554,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
         m_restore.reset();
         KtString name;
         (void)getName(name);
-        if (layerSameText(name.kwszPtr(), note.savedAs.kwszPtr())
+        if (layerFilingSameText(name.kwszPtr(), note.savedAs.kwszPtr())
             && setName(note.name.kwszPtr()) == Tavo::eOk) {
             applyFlagByte(note.flags);
             if (note.hasDescription) {
@@ -571,10 +572,10 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
 
     KtString name;
     (void)getName(name);
-    if (layerSameText(name.kwszPtr(), L"*LayerNameForDynamicConstraint")) {
+    if (layerFilingSameText(name.kwszPtr(), L"*LayerNameForDynamicConstraint")) {
         (void)setName(L"*ADSK_CONSTRAINTS");
-    } else if (layerSameText(name.kwszPtr(), kLayerSystemLights)
-               || layerSameText(name.kwszPtr(), kLayerConstraints)) {
+    } else if (layerFilingSameText(name.kwszPtr(), kLayerFilingSystemLights)
+               || layerFilingSameText(name.kwszPtr(), kLayerFilingConstraints)) {
         (void)setDescription(L"");
         applyFlagByte(static_cast<std::uint8_t>(flagByte() & ~(kFrozen | kLocked)));
         KtString hidden(L"*");
@@ -692,7 +693,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     if (result == Tavo::eOk && !dataLeft()) {
         (void)xrecord->erase();
         if (KtDbDictionary *entries = KtDbDictionary::cast(dictionary))
-            (void)entries->remove(kLayerRoundTripKey);
+            (void)entries->remove(kLayerFilingRoundTripKey);
     }
     (void)xrecord->close();
     (void)dictionary->close();
