@@ -5,10 +5,12 @@
 #include "KtDbDictionary.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbFunctions.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayerTableImp.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayerTableRecordImp.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbRegAppTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
@@ -721,6 +723,44 @@ TEST_F(LayerTableTest, TheReconciledMarkLivesInTheExtensionDictionary)
     (void)layer->close();
     EXPECT_FALSE(KtDbLayerTableRecord::isReconciled(id));
     EXPECT_FALSE(KtDbLayerTableRecord::isReconciled(KtDbObjectId()));
+}
+
+TEST_F(LayerTableTest, DescriptionAndTransparencyLiveInExtendedData)
+{
+    auto *apps = new KtDbRegAppTable;
+    KtDbObjectId appsId;
+    ASSERT_EQ(db->addKtDbObject(appsId, apps), Tavo::eOk);
+    (void)apps->close();
+    KtDbSystemInternals::getImpDatabase(db)->headerVar()._setregAppTable(appsId);
+
+    const KtDbObjectId id = addLayer(L"Described");
+    KtDbLayerTableRecord *layer = open(id);
+    EXPECT_EQ(layer->setDescription(L"Outer walls"), Tavo::eOk);
+    wchar_t *text = layer->description();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, L"Outer walls");
+    ktutDelBuffer(reinterpret_cast<void *&>(text));
+
+    // Data of that application with a single string gets the description appended.
+    resbuf *single = ktutBuildList(1001, L"AcAecLayerStandard", 1000, L"", RB_NONE);
+    ASSERT_EQ(layer->setXData(single), Tavo::eOk);
+    (void)ktutRelRb(single);
+    EXPECT_EQ(layer->description(), nullptr);
+    EXPECT_EQ(layer->setDescription(L"Second"), Tavo::eOk);
+    text = layer->description();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, L"Second");
+    ktutDelBuffer(reinterpret_cast<void *&>(text));
+
+    KtCmTransparency byLayer;
+    byLayer.setMethod(KtCmTransparency::kByLayer);
+    EXPECT_EQ(layer->setTransparency(byLayer), Tavo::eInvalidInput);
+    KtCmTransparency half;
+    half.setMethod(KtCmTransparency::kByAlpha);
+    half.setAlpha(127);
+    EXPECT_EQ(layer->setTransparency(half), Tavo::eOk);
+    EXPECT_TRUE(layer->transparency() == half);
+    (void)layer->close();
 }
 
 TEST_F(LayerTableTest, UsageDataClearsLayersNothingRefersToButTheFirst)
