@@ -139,6 +139,9 @@ private:
     /// Opens the extension dictionary and its round-trip xrecord for write, making both when
     /// create. eKeyNotFound (nothing open) when there is none.
     Tavo::ErrorStatus openRoundTrip(bool create, KtDbObject *&dictionary, KtDbXrecord *&xrecord);
+    /// After a load: a current layer that names an annotation scale hands the current layer
+    /// to the layer it keeps, or to layer "0".
+    void followAnnotationScale();
     /// Writes the undo record's head (class, op) when undo applies; the filer or null.
     KtDbDwgFiler *beginUndo(LayerUndoOp op);
     /// Changes the switch bits to flags, with undo when they differ.

@@ -94,3 +94,9 @@ protected:
 /// dictionary), the lookup's or adding's status.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbPlotStyleNameId(KtDbDatabase *db, const KtString &name,
                                                         KtDbObjectId &id);
+
+/// The annotation scale that the xrecord "ASDK_XREC_ANNO_SCALE_INFO" of object's extension
+/// dictionary names, and in layerId (when given and the scale is not null) the layer it keeps;
+/// null when object, its dictionary or the xrecord is missing.
+PVDATABASE_EXPORT KtDbObjectId KtdbGetScaleFromLayer(KtDbObject *object,
+                                                     KtDbObjectId *layerId = nullptr);

@@ -589,6 +589,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
         return Tavo::eOk;
     if (openRoundTrip(false, dictionary, xrecord) != Tavo::eOk) {
         (void)releaseExtensionDictionary();
+        followAnnotationScale();
         return Tavo::eOk;
     }
     Tavo::ErrorStatus result = Tavo::eOk;
@@ -698,5 +699,47 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     (void)xrecord->close();
     (void)dictionary->close();
     (void)releaseExtensionDictionary();
+    if (result == Tavo::eOk)
+        followAnnotationScale();
     return result;
+}
+
+void KtDbLayerTableRecordImp::followAnnotationScale()
+{
+    KtDbDatabase *db = database();
+    KtDbObjectId kept;
+    if (!db || KtdbGetScaleFromLayer(facade(), &kept).isNull() || !isCurrentLayer())
+        return;
+    if (kept.isValid() && !kept.isErased())
+        (void)db->setClayer(kept);
+    else
+        (void)db->setClayer(db->layerZero());
+}
+
+KtDbObjectId KtdbGetScaleFromLayer(KtDbObject *object, KtDbObjectId *layerId)
+{
+    KtDbObjectId scale;
+    if (!object)
+        return scale;
+    const KtDbObjectId dictionaryId = object->extensionDictionary();
+    KtDbObject *dictionary = nullptr;
+    if (dictionaryId.isNull() || dictionaryId.isErased()
+        || ktdbOpenKtDbObject(dictionary, dictionaryId, KtDb::kForRead) != Tavo::eOk)
+        return scale;
+    KtDbObject *entry = nullptr;
+    KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
+    if (entries
+        && entries->getAt(L"ASDK_XREC_ANNO_SCALE_INFO", entry, KtDb::kForRead) == Tavo::eOk) {
+        resbuf *chain = nullptr;
+        if (const KtDbXrecord *xrecord = KtDbXrecord::cast(entry))
+            (void)xrecord->rbChain(&chain, object->database());
+        const resbuf *second = chain ? chain->rbnext : nullptr;
+        if (second && ktdbGetObjectId(scale, second->resval.rlname) == Tavo::eOk && !scale.isNull()
+            && layerId && second->rbnext)
+            (void)ktdbGetObjectId(*layerId, second->rbnext->resval.rlname);
+        (void)ktutRelRb(chain);
+        (void)entry->close();
+    }
+    (void)dictionary->close();
+    return scale;
 }

@@ -502,6 +502,38 @@ TEST_F(LayerTableTest, HiddenLayersSavedInAnOlderVersionGetTheirNameBack)
     EXPECT_STREQ(nameOf(star).kwszPtr(), ktdbAuditGenName(star).kwszPtr());
 }
 
+TEST_F(LayerTableTest, LoadingAnAnnotationScaleLayerHandsTheCurrentLayerOn)
+{
+    const KtDbObjectId kept = addLayer(L"Kept");
+    const KtDbObjectId scaled = addLayer(L"Scaled");
+    ASSERT_EQ(db->setClayer(scaled), Tavo::eOk);
+    KtDbLayerTableRecord *layer = open(scaled);
+    ASSERT_EQ(layer->createExtensionDictionary(), Tavo::eOk);
+    KtDbObject *dictionary = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(dictionary, layer->extensionDictionary(), KtDb::kForWrite),
+              Tavo::eOk);
+    resbuf *chain = ktutBuildList(70, 1, 340, 0, 340, 0, RB_NONE);
+    // Any object stands for the scale here.
+    ASSERT_EQ(ktdbGetHqsName(chain->rbnext->resval.rlname, tableId), Tavo::eOk);
+    ASSERT_EQ(ktdbGetHqsName(chain->rbnext->rbnext->resval.rlname, kept), Tavo::eOk);
+    auto *xrecord = new KtDbXrecord;
+    (void)xrecord->setFromRbChain(*chain, db);
+    (void)ktutRelRb(chain);
+    KtDbObjectId xrecordId;
+    ASSERT_EQ(KtDbDictionary::cast(dictionary)
+                      ->setAt(L"ASDK_XREC_ANNO_SCALE_INFO", xrecord, xrecordId),
+              Tavo::eOk);
+    (void)xrecord->close();
+    (void)dictionary->close();
+    KtDbObjectId found;
+    EXPECT_EQ(KtdbGetScaleFromLayer(layer, &found), tableId);
+    EXPECT_EQ(found, kept);
+    EXPECT_EQ(impOf(layer)->composeForLoad(layer, 0, KtDb::kDwgCurrent), Tavo::eOk);
+    (void)layer->close();
+    EXPECT_EQ(db->clayer(), kept);
+    EXPECT_TRUE(KtdbGetScaleFromLayer(nullptr).isNull());
+}
+
 TEST_F(LayerTableTest, DxfGroupsOfALayer)
 {
     const KtDbObjectId id = addLayer(L"Walls");
