@@ -1,0 +1,811 @@
+#include "KtDbLayerTable.h"
+
+#include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDwgFilerBase.h"
+#include "KtDbFunctions.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTableImp.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLayerTableRecordImp.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
+#include "KtRxModuleGlobal.h"
+#include "KtString.h"
+#include "PvDbDxfFilerStub.h"
+#include "TavoMemory.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A memory filer of a drawing file version that also notes the 16-bit values and booleans
+// written.
+class LayerTestDwgFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    explicit LayerTestDwgFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
+        : m_version(version), m_type(type)
+    {}
+
+    std::vector<short> shorts;
+    std::vector<bool> bools;
+
+    int filerType() const override { return m_type; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeInt16(short value) override
+    {
+        shorts.push_back(value);
+        return KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeInt16(value);
+    }
+
+    Tavo::ErrorStatus writeBool(bool value) override
+    {
+        bools.push_back(value);
+        return KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeBool(value);
+    }
+
+    void rewind() { (void)buffer().setPosition(0); }
+
+private:
+    KtDb::KtDbDwgVersion m_version;
+    int m_type;
+};
+
+// A DXF filer over a list of groups: writes append, reads take them in order and stop at
+// subclass markers, which atSubclassData steps over.
+class LayerTestDxfFiler : public PvDbDxfFilerStub
+{
+public:
+    struct Group
+    {
+        short code;
+        long long number;
+        std::wstring text;
+    };
+
+    explicit LayerTestDxfFiler(KtDb::KtDbDwgVersion version, int type = 0)
+        : m_version(version), m_type(type)
+    {}
+
+    std::vector<Group> groups;
+    size_t next = 0;
+
+    int filerType() const override { return m_type; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    const Group *find(short code) const
+    {
+        for (const Group &group : groups)
+            if (group.code == code)
+                return &group;
+        return nullptr;
+    }
+
+    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
+    {
+        groups.push_back({code, 0, text ? text : L""});
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeString(short code, const KtString &text) override
+    {
+        return writeString(code, text.kwszPtr());
+    }
+
+    Tavo::ErrorStatus writeInt16(short code, short value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeInt32(short code, int value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeBool(short code, bool value) override { return put(code, value); }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
+    {
+        return put(code, 0);
+    }
+
+    bool atSubclassData(const wchar_t *name) override
+    {
+        if (next < groups.size() && groups[next].code == 100 && groups[next].text == name) {
+            ++next;
+            return true;
+        }
+        return false;
+    }
+
+    bool atEndOfObject() override { return next >= groups.size(); }
+
+    Tavo::ErrorStatus pushBackItem() override
+    {
+        if (next > 0)
+            --next;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        if (next >= groups.size() || groups[next].code == 100)
+            return Tavo::eEndOfFile;
+        const Group &group = groups[next++];
+        rb->restype = group.code;
+        rb->rbnext = nullptr;
+        if (group.code == 2 || group.code == 6 || group.code == 1 || group.code == 430)
+            ktutBuildRbString(rb, group.text.c_str());
+        else if (group.code == 420)
+            rb->resval.rlong = static_cast<std::int32_t>(group.number);
+        else
+            rb->resval.rint = static_cast<short>(group.number);
+        return Tavo::eOk;
+    }
+
+private:
+    Tavo::ErrorStatus put(short code, long long value)
+    {
+        groups.push_back({code, value, L""});
+        return Tavo::eOk;
+    }
+
+    KtDb::KtDbDwgVersion m_version;
+    int m_type;
+};
+
+// Audit findings as "value|default" lines.
+class LayerTestAudit : public KtDbAuditInfo
+{
+public:
+    std::vector<std::wstring> lines;
+
+    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *,
+                    const wchar_t *defaultValue) override
+    {
+        lines.push_back(std::wstring(value ? value : L"") + L"|"
+                        + (defaultValue ? defaultValue : L""));
+    }
+};
+
+class LayerTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+        db = new KtDbDatabase(false, false);
+        table = new KtDbLayerTable;
+        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+    }
+
+    void TearDown() override
+    {
+        if (table)
+            (void)table->close();
+        delete db;
+    }
+
+    KtDbObjectId addLayer(const wchar_t *name)
+    {
+        auto *layer = new KtDbLayerTableRecord;
+        EXPECT_EQ(layer->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, layer), Tavo::eOk);
+        EXPECT_EQ(layer->close(), Tavo::eOk);
+        return id;
+    }
+
+    static KtDbLayerTableRecord *open(KtDbObjectId id, KtDb::OpenMode mode = KtDb::kForWrite)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, mode), Tavo::eOk);
+        return KtDbLayerTableRecord::cast(object);
+    }
+
+    static KtString nameOf(KtDbObjectId id)
+    {
+        KtDbLayerTableRecord *layer = open(id, KtDb::kForRead);
+        KtString name;
+        (void)layer->getName(name);
+        (void)layer->close();
+        return name;
+    }
+
+    static KtDbLayerTableRecordImp *impOf(KtDbLayerTableRecord *layer)
+    {
+        return static_cast<KtDbLayerTableRecordImp *>(KtDbSystemInternals::getImpObject(layer));
+    }
+
+    // The round-trip data of the layer as "key=value" texts; empty when there is none.
+    static std::vector<std::wstring> roundTrip(KtDbObjectId id)
+    {
+        std::vector<std::wstring> entries;
+        KtDbLayerTableRecord *layer = open(id, KtDb::kForRead);
+        const KtDbObjectId dictionaryId = layer->extensionDictionary();
+        (void)layer->close();
+        KtDbObject *object = nullptr;
+        if (dictionaryId.isNull()
+            || ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForRead) != Tavo::eOk)
+            return entries;
+        KtDbObject *entry = nullptr;
+        if (KtDbDictionary::cast(object)->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForRead)
+            == Tavo::eOk) {
+            resbuf *chain = nullptr;
+            (void)KtDbXrecord::cast(entry)->rbChain(&chain, nullptr);
+            for (resbuf *rb = chain; rb && rb->rbnext; rb = rb->rbnext->rbnext) {
+                const resbuf *value = rb->rbnext;
+                std::wstring text = std::wstring(rb->resval.rstring) + L"=";
+                if (value->restype == 280 || value->restype == 70)
+                    text += std::to_wstring(value->resval.rint);
+                else if (value->restype == 1)
+                    text += value->resval.rstring;
+                entries.push_back(text);
+            }
+            (void)ktutRelRb(chain);
+            (void)entry->close();
+        }
+        (void)object->close();
+        return entries;
+    }
+
+    KtDbDatabase *db = nullptr;
+    KtDbLayerTable *table = nullptr;
+    KtDbObjectId tableId;
+};
+
+TEST_F(LayerTableTest, ANewLayerHasTheDefaults)
+{
+    KtDbLayerTableRecord layer;
+    EXPECT_EQ(layer.color().colorIndex(), 7);
+    EXPECT_EQ(layer.lineWeight(), static_cast<KtDb::LineWeight>(-3));
+    EXPECT_TRUE(layer.isInUse());
+    EXPECT_FALSE(layer.isOff());
+    EXPECT_FALSE(layer.isFrozen());
+    EXPECT_FALSE(layer.isLocked());
+    EXPECT_TRUE(layer.isPlottable());
+    EXPECT_FALSE(layer.isHidden());
+    EXPECT_EQ(layer.description(), nullptr);
+    EXPECT_EQ(layer.transparency().method(), 0);
+    EXPECT_EQ(layer.transparency().alpha(), 255);
+    GUID *none = nullptr;
+    EXPECT_EQ(layer.getClassID(none), Tavo::eNotImplementedYet);
+    EXPECT_EQ(table->dxfTableTypeName(), std::wstring(L"LAYER"));
+}
+
+TEST_F(LayerTableTest, TheCurrentLayerCannotBeFrozenOrThawed)
+{
+    const KtDbObjectId id = addLayer(L"Walls");
+    ASSERT_EQ(db->setClayer(id), Tavo::eOk);
+    KtDbLayerTableRecord *layer = open(id);
+    EXPECT_EQ(layer->setIsFrozen(true), Tavo::eInvalidLayer);
+    EXPECT_FALSE(layer->isFrozen());
+    EXPECT_EQ(layer->setIsFrozen(false), Tavo::eInvalidLayer);
+    // Turning it off is allowed.
+    layer->setIsOff(true);
+    EXPECT_TRUE(layer->isOff());
+    (void)layer->close();
+
+    const KtDbObjectId other = addLayer(L"Doors");
+    layer = open(other);
+    EXPECT_EQ(layer->setIsFrozen(true), Tavo::eOk);
+    EXPECT_TRUE(layer->isFrozen());
+    (void)layer->close();
+}
+
+TEST_F(LayerTableTest, NamesBeyondAsciiMatchInEitherCase)
+{
+    const KtDbObjectId id = addLayer(L"\u00C4RGER");
+    KtDbObjectId found;
+    EXPECT_EQ(table->getAt(L"\u00E4rger", found), Tavo::eOk);
+    EXPECT_EQ(found, id);
+    KtDbLayerTableRecord *opened = nullptr;
+    EXPECT_EQ(table->getAt(L"\u00E4RGER", opened, KtDb::kForRead), Tavo::eOk);
+    ASSERT_NE(opened, nullptr);
+    (void)opened->close();
+
+    auto *twin = new KtDbLayerTableRecord;
+    (void)twin->setName(L"\u00E4rger");
+    EXPECT_EQ(table->add(twin), Tavo::eDuplicateRecordName);
+    EXPECT_TRUE(twin->objectId().isNull());
+    delete twin;
+}
+
+TEST_F(LayerTableTest, DefpointsIsNeverPlottableButKeepsItsBit)
+{
+    const KtDbObjectId id = addLayer(L"defpoints");
+    KtDbLayerTableRecord *layer = open(id);
+    EXPECT_FALSE(layer->isPlottable());
+    EXPECT_TRUE(impOf(layer)->isPlottableBit());
+    (void)layer->close();
+}
+
+TEST_F(LayerTableTest, HidingRenamesOnceAndAnswersTheRename)
+{
+    const KtDbObjectId a = addLayer(L"A");
+    KtDbLayerTableRecord *layer = open(a);
+    EXPECT_EQ(layer->setIsHidden(true), Tavo::eOk);
+    EXPECT_EQ(layer->setIsHidden(true), Tavo::eOk);
+    (void)layer->close();
+    EXPECT_STREQ(nameOf(a).kwszPtr(), L"*A");
+    EXPECT_TRUE(KtDbLayerTableRecord::isHidden(a));
+
+    // Unhiding onto a name that is taken fails and says so.
+    const KtDbObjectId plain = addLayer(L"a");
+    layer = open(a);
+    EXPECT_EQ(layer->setIsHidden(false), Tavo::eDuplicateRecordName);
+    (void)layer->close();
+    EXPECT_STREQ(nameOf(a).kwszPtr(), L"*A");
+    layer = open(plain);
+    EXPECT_EQ(layer->setIsHidden(true), Tavo::eDuplicateRecordName);
+    (void)layer->close();
+}
+
+TEST_F(LayerTableTest, PartialUndoRecordsRestoreTheirProperty)
+{
+    const KtDbObjectId id = addLayer(L"L");
+    KtDbLayerTableRecord *layer = open(id);
+    layer->setIsOff(true);
+    layer->setLineWeight(static_cast<KtDb::LineWeight>(25));
+    KtCmColor red;
+    (void)red.setColorIndex(1);
+    layer->setColor(red);
+
+    LayerTestDwgFiler undo(KtDb::kDwgCurrent, KtDb::kUndoFiler);
+    (void)undo.writeInt16(KtDbLayerTableRecordImp::kUndoFlags);
+    (void)undo.writeUInt8(0x30); // in use and plottable, nothing else
+    (void)undo.writeInt16(KtDbLayerTableRecordImp::kUndoLineWeight);
+    (void)undo.writeInt16(-3);
+    (void)undo.writeInt16(KtDbLayerTableRecordImp::kUndoColor);
+    KtCmColor seven;
+    (void)seven.setColorIndex(7);
+    (void)seven.dwgOut(&undo);
+    (void)undo.writeInt16(99);
+    undo.rewind();
+    for (int record = 0; record < 4; ++record)
+        EXPECT_EQ(layer->applyPartialUndo(&undo, KtDbLayerTableRecord::desc()), Tavo::eOk)
+                << record;
+    EXPECT_FALSE(layer->isOff());
+    EXPECT_TRUE(layer->isPlottable());
+    EXPECT_TRUE(layer->isInUse());
+    EXPECT_EQ(layer->lineWeight(), static_cast<KtDb::LineWeight>(-3));
+    EXPECT_EQ(layer->color().colorIndex(), 7);
+    EXPECT_EQ(layer->applyPartialUndo(nullptr, KtDbLayerTableRecord::desc()), Tavo::eInvalidInput);
+    (void)layer->close();
+}
+
+TEST_F(LayerTableTest, DwgFlagsCarryTheSwitchesAndTheLineweightIndex)
+{
+    const KtDbObjectId id = addLayer(L"Plot");
+    KtDbLayerTableRecord *layer = open(id);
+    layer->setIsOff(true);
+    layer->setIsLocked(true);
+    (void)layer->setIsPlottable(true);
+    layer->setLineWeight(static_cast<KtDb::LineWeight>(35));
+
+    LayerTestDwgFiler out2000(KtDb::kDwgAC1015);
+    ASSERT_EQ(layer->dwgOutFields(&out2000), Tavo::eOk);
+    EXPECT_NE(std::find(out2000.shorts.begin(), out2000.shorts.end(), 0x13A), out2000.shorts.end());
+
+    LayerTestDwgFiler outR14(KtDb::kDwgAC1014);
+    ASSERT_EQ(layer->dwgOutFields(&outR14), Tavo::eOk);
+    ASSERT_GE(outR14.bools.size(), 4U);
+    const std::vector<bool> switches(outR14.bools.end() - 4, outR14.bools.end());
+    EXPECT_EQ(switches, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(std::find(outR14.shorts.begin(), outR14.shorts.end(), 0x13A), outR14.shorts.end());
+    (void)layer->close();
+
+    // Read back, the 2000 form gives every switch and the weight.
+    const KtDbObjectId copyId = addLayer(L"Copy");
+    KtDbLayerTableRecord *copy = open(copyId);
+    out2000.rewind();
+    ASSERT_EQ(copy->dwgInFields(&out2000), Tavo::eOk);
+    EXPECT_TRUE(copy->isOff());
+    EXPECT_TRUE(copy->isLocked());
+    EXPECT_FALSE(copy->isFrozen());
+    EXPECT_TRUE(copy->isPlottable());
+    EXPECT_EQ(copy->lineWeight(), static_cast<KtDb::LineWeight>(35));
+    (void)copy->close();
+}
+
+TEST_F(LayerTableTest, ALineweightSavedAsR14ComesBackFromTheRoundTripData)
+{
+    const KtDbObjectId id = addLayer(L"Heavy");
+    KtDbLayerTableRecord *layer = open(id);
+    layer->setLineWeight(static_cast<KtDb::LineWeight>(35));
+    layer->setIsOff(true);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(layer->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    LayerTestDwgFiler out(KtDb::kDwgAC1014);
+    ASSERT_EQ(layer->dwgOutFields(&out), Tavo::eOk);
+    (void)layer->close();
+    // Colour-dependent plot styles name the layer's one too.
+    const std::vector<std::wstring> entries = roundTrip(id);
+    EXPECT_EQ(entries, (std::vector<std::wstring>{L"LINEWEIGHT=9", L"PLOTSTYLENAMESTR=Color_7"}));
+
+    // A second save does not repeat the entries.
+    layer = open(id);
+    ASSERT_EQ(layer->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    (void)layer->close();
+    EXPECT_EQ(roundTrip(id), entries);
+
+    // The file read into a fresh layer, with the round-trip data the file carries.
+    const KtDbObjectId loadedId = addLayer(L"Loaded");
+    KtDbLayerTableRecord *loaded = open(loadedId);
+    out.rewind();
+    ASSERT_EQ(loaded->dwgInFields(&out), Tavo::eOk);
+    EXPECT_EQ(loaded->lineWeight(), static_cast<KtDb::LineWeight>(-3));
+    EXPECT_TRUE(loaded->isOff());
+    // The record read refers to the extension dictionary written with it.
+    ASSERT_FALSE(loaded->extensionDictionary().isNull());
+    EXPECT_EQ(impOf(loaded)->composeForLoad(loaded, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_EQ(loaded->lineWeight(), static_cast<KtDb::LineWeight>(35));
+    (void)loaded->close();
+    EXPECT_TRUE(roundTrip(loadedId).empty());
+}
+
+TEST_F(LayerTableTest, HiddenLayersSavedInAnOlderVersionGetTheirNameBack)
+{
+    const KtDbObjectId taken = addLayer(L"ADSK_SYSTEM_LIGHTS");
+    const KtDbObjectId lights = addLayer(L"*ADSK_SYSTEM_LIGHTS");
+    const KtDbObjectId star = addLayer(L"*");
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+
+    KtDbLayerTableRecord *layer = open(lights);
+    ASSERT_EQ(layer->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+              Tavo::eOk);
+    EXPECT_TRUE(layer->isFrozen());
+    EXPECT_TRUE(layer->isLocked());
+    (void)layer->close();
+    EXPECT_STREQ(nameOf(lights).kwszPtr(), L"ADSK_SYSTEM_LIGHTS1");
+    EXPECT_STREQ(nameOf(taken).kwszPtr(), L"ADSK_SYSTEM_LIGHTS");
+
+    layer = open(lights);
+    EXPECT_EQ(impOf(layer)->composeForLoad(layer, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    EXPECT_FALSE(layer->isFrozen());
+    EXPECT_FALSE(layer->isLocked());
+    (void)layer->close();
+    EXPECT_STREQ(nameOf(lights).kwszPtr(), L"*ADSK_SYSTEM_LIGHTS");
+
+    // A layer called "*" alone stays in the drawing under a made-up name.
+    layer = open(star);
+    EXPECT_EQ(layer->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+              Tavo::eOk);
+    EXPECT_FALSE(layer->isErased());
+    (void)layer->close();
+    EXPECT_STREQ(nameOf(star).kwszPtr(), ktdbAuditGenName(star).kwszPtr());
+}
+
+TEST_F(LayerTableTest, LoadingAnAnnotationScaleLayerHandsTheCurrentLayerOn)
+{
+    const KtDbObjectId kept = addLayer(L"Kept");
+    const KtDbObjectId scaled = addLayer(L"Scaled");
+    ASSERT_EQ(db->setClayer(scaled), Tavo::eOk);
+    KtDbLayerTableRecord *layer = open(scaled);
+    ASSERT_EQ(layer->createExtensionDictionary(), Tavo::eOk);
+    KtDbObject *dictionary = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(dictionary, layer->extensionDictionary(), KtDb::kForWrite),
+              Tavo::eOk);
+    resbuf *chain = ktutBuildList(70, 1, 340, 0, 340, 0, RB_NONE);
+    // Any object stands for the scale here.
+    ASSERT_EQ(ktdbGetHqsName(chain->rbnext->resval.rlname, tableId), Tavo::eOk);
+    ASSERT_EQ(ktdbGetHqsName(chain->rbnext->rbnext->resval.rlname, kept), Tavo::eOk);
+    auto *xrecord = new KtDbXrecord;
+    (void)xrecord->setFromRbChain(*chain, db);
+    (void)ktutRelRb(chain);
+    KtDbObjectId xrecordId;
+    ASSERT_EQ(KtDbDictionary::cast(dictionary)
+                      ->setAt(L"ASDK_XREC_ANNO_SCALE_INFO", xrecord, xrecordId),
+              Tavo::eOk);
+    (void)xrecord->close();
+    (void)dictionary->close();
+    KtDbObjectId found;
+    EXPECT_EQ(KtdbGetScaleFromLayer(layer, &found), tableId);
+    EXPECT_EQ(found, kept);
+    EXPECT_EQ(impOf(layer)->composeForLoad(layer, 0, KtDb::kDwgCurrent), Tavo::eOk);
+    (void)layer->close();
+    EXPECT_EQ(db->clayer(), kept);
+    EXPECT_TRUE(KtdbGetScaleFromLayer(nullptr).isNull());
+}
+
+TEST_F(LayerTableTest, DxfGroupsOfALayer)
+{
+    const KtDbObjectId id = addLayer(L"Walls");
+    KtDbLayerTableRecord *layer = open(id);
+    layer->setIsOff(true);
+    KtCmColor color;
+    (void)color.setColorIndex(3);
+    layer->setColor(color);
+    layer->setLineWeight(static_cast<KtDb::LineWeight>(50));
+
+    LayerTestDxfFiler text(KtDb::kDwgAC1027);
+    ASSERT_EQ(layer->dxfOutFields(&text), Tavo::eOk);
+    ASSERT_NE(text.find(62), nullptr);
+    EXPECT_EQ(text.find(62)->number, -3);
+    EXPECT_EQ(text.find(290), nullptr);
+    ASSERT_NE(text.find(370), nullptr);
+    EXPECT_EQ(text.find(370)->number, 50);
+
+    LayerTestDxfFiler bag(KtDb::kDwgAC1027, 3);
+    ASSERT_EQ(layer->dxfOutFields(&bag), Tavo::eOk);
+    ASSERT_NE(bag.find(290), nullptr);
+    EXPECT_EQ(bag.find(290)->number, 1);
+
+    LayerTestDxfFiler r14(KtDb::kDwgAC1014);
+    ASSERT_EQ(layer->dxfOutFields(&r14), Tavo::eOk);
+    EXPECT_EQ(r14.find(370), nullptr);
+    (void)layer->close();
+
+    // Read back into another layer: name, flags, colour and the off switch.
+    const KtDbObjectId copyId = addLayer(L"Copy");
+    KtDbLayerTableRecord *copy = open(copyId);
+    text.next = 0;
+    text.groups.push_back({62, -300, L""});
+    ASSERT_EQ(copy->dxfInFields(&text), Tavo::eOk);
+    EXPECT_TRUE(copy->isOff());
+    EXPECT_EQ(copy->color().colorIndex(), 256);
+    EXPECT_EQ(copy->lineWeight(), static_cast<KtDb::LineWeight>(50));
+    KtString name;
+    (void)copy->getName(name);
+    EXPECT_STREQ(name.kwszPtr(), L"Walls");
+    (void)copy->close();
+}
+
+TEST_F(LayerTableTest, AuditPutsLayerZeroFirstOrCreatesIt)
+{
+    {
+        LayerTestAudit audit;
+        audit.setFixErrors(true);
+        EXPECT_EQ(table->audit(&audit), Tavo::eFixedAllErrors);
+        ASSERT_EQ(audit.lines.size(), 1U);
+        EXPECT_EQ(audit.lines[0], L"Layer 0 missing|Created");
+        EXPECT_STREQ(nameOf(table->recordAt(0)).kwszPtr(), L"0");
+    }
+    const KtDbObjectId a = addLayer(L"A");
+    const KtDbObjectId b = addLayer(L"B");
+    const KtDbObjectId zero = table->recordAt(0);
+    ASSERT_EQ(static_cast<KtDbLayerTableImp *>(KtDbSystemInternals::getImpObject(table))
+                      ->makeRecordFirst(b, 0),
+              Tavo::eOk);
+    // Order now B, A, 0.
+    ASSERT_EQ(table->recordAt(2), zero);
+    LayerTestAudit report;
+    EXPECT_EQ(table->audit(&report), Tavo::eLeftErrorsUnfixed);
+    ASSERT_EQ(report.lines.size(), 1U);
+    EXPECT_EQ(report.lines[0], L"Layer 0 has invalid index 2|Set to 0");
+    LayerTestAudit fix;
+    fix.setFixErrors(true);
+    EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
+    EXPECT_EQ(table->recordAt(0), zero);
+    (void)a;
+}
+
+TEST_F(LayerTableTest, IteratorFlagsAreKeptAndChangeNothing)
+{
+    const KtDbObjectId hidden = addLayer(L"*H");
+    const KtDbObjectId shown = addLayer(L"S");
+    KtDbLayerTableIterator *iterator = nullptr;
+    ASSERT_EQ(table->newIterator(iterator), Tavo::eOk);
+    EXPECT_TRUE(iterator->getSkipHidden());
+    EXPECT_FALSE(iterator->getSkipReconciled());
+    iterator->setSkipReconciled(true);
+    EXPECT_TRUE(iterator->getSkipReconciled());
+    std::vector<KtDbObjectId> seen;
+    for (; !iterator->done(); iterator->step()) {
+        KtDbLayerTableRecord *layer = nullptr;
+        ASSERT_EQ(iterator->getRecord(layer), Tavo::eOk);
+        seen.push_back(layer->objectId());
+        (void)layer->close();
+    }
+    delete iterator;
+    EXPECT_EQ(seen, (std::vector<KtDbObjectId>{hidden, shown}));
+
+    KtArray<KtDbObjectId> unreconciled;
+    EXPECT_EQ(table->getUnreconciledLayers(unreconciled), Tavo::eOk);
+    EXPECT_EQ(unreconciled.length(), 2);
+    EXPECT_TRUE(table->hasUnreconciledLayers());
+}
+
+TEST_F(LayerTableTest, ATrueColourComesBackUnlessTheOlderProgramChangedIt)
+{
+    const KtDbObjectId id = addLayer(L"Orange");
+    KtDbLayerTableRecord *layer = open(id);
+    KtCmColor orange;
+    (void)orange.setRGB(255, 128, 0);
+    layer->setColor(orange);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(layer->decomposeForSave(KtDb::kDwgAC1015, replacement, replacementId, exchange),
+              Tavo::eOk);
+    (void)layer->close();
+    const int nearest = KtCmEntityColor::lookUpACI(255, 128, 0);
+    const std::vector<std::wstring> entries = roundTrip(id);
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[0], L"COLORACI=" + std::to_wstring(nearest));
+
+    struct Case
+    {
+        int indexInFile;
+        bool trueColourBack;
+    };
+
+    const Case cases[] = {{nearest, true}, {nearest == 3 ? 4 : 3, false}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const KtDbObjectId loadedId = addLayer((L"Loaded" + std::to_wstring(n++)).c_str());
+        KtDbLayerTableRecord *loaded = open(loadedId);
+        KtCmColor aci;
+        (void)aci.setColorIndex(static_cast<unsigned short>(c.indexInFile));
+        loaded->setColor(aci);
+        ASSERT_EQ(loaded->createExtensionDictionary(), Tavo::eOk);
+        KtDbObject *dictionary = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(dictionary, loaded->extensionDictionary(), KtDb::kForWrite),
+                  Tavo::eOk);
+        auto *xrecord = new KtDbXrecord;
+        resbuf *chain = ktutBuildList(102, L"COLORACI", 70, nearest, 102, L"COLORTRUE", 90,
+                                      static_cast<int>(orange.color()), RB_NONE);
+        (void)xrecord->setFromRbChain(*chain, db);
+        (void)ktutRelRb(chain);
+        KtDbObjectId xrecordId;
+        ASSERT_EQ(
+                KtDbDictionary::cast(dictionary)->setAt(L"ACAD_XREC_ROUNDTRIP", xrecord, xrecordId),
+                Tavo::eOk);
+        (void)xrecord->close();
+        (void)dictionary->close();
+        EXPECT_EQ(impOf(loaded)->composeForLoad(loaded, 0, KtDb::kDwgAC1015), Tavo::eOk);
+        if (c.trueColourBack)
+            EXPECT_TRUE(loaded->color() == orange) << c.indexInFile;
+        else
+            EXPECT_EQ(loaded->color().colorIndex(), c.indexInFile);
+        (void)loaded->close();
+        EXPECT_TRUE(roundTrip(loadedId).empty());
+    }
+}
+
+TEST_F(LayerTableTest, R12DxfKeepsNameFlagsAndColour)
+{
+    const KtDbObjectId id = addLayer(L"Old");
+    KtDbLayerTableRecord *layer = open(id);
+    KtCmColor five;
+    (void)five.setColorIndex(5);
+    layer->setColor(five);
+    layer->setIsOff(true);
+    layer->setIsLocked(true);
+    LayerTestDxfFiler out(KtDb::kDwgAC1009);
+    ASSERT_EQ(impOf(layer)->dxfOutFields_R12(&out), Tavo::eOk);
+    (void)layer->close();
+    ASSERT_NE(out.find(62), nullptr);
+    EXPECT_EQ(out.find(62)->number, -5);
+    EXPECT_NE(out.find(6), nullptr);
+    EXPECT_EQ(out.find(370), nullptr);
+
+    const KtDbObjectId copyId = addLayer(L"Copy");
+    KtDbLayerTableRecord *copy = open(copyId);
+    ASSERT_EQ(impOf(copy)->dxfInFields_R12(&out), Tavo::eOk);
+    KtString name;
+    (void)copy->getName(name);
+    EXPECT_STREQ(name.kwszPtr(), L"Old");
+    EXPECT_TRUE(copy->isOff());
+    EXPECT_TRUE(copy->isLocked());
+    EXPECT_EQ(copy->color().colorIndex(), 5);
+    (void)copy->close();
+}
+
+TEST_F(LayerTableTest, AuditOfALayerRepairsColourAndLinetype)
+{
+    const KtDbObjectId id = addLayer(L"Odd");
+    KtDbLayerTableRecord *layer = open(id);
+    KtCmColor byLayer;
+    (void)byLayer.setColorMethod(KtCmEntityColor::kByLayer);
+    layer->setColor(byLayer);
+    LayerTestAudit report;
+    EXPECT_EQ(layer->audit(&report), Tavo::eLeftErrorsUnfixed);
+    ASSERT_EQ(report.lines.size(), 2U);
+    EXPECT_EQ(report.lines[0], L"Color method 192|Set to ByACI");
+    EXPECT_EQ(report.lines[1].rfind(L"LinetypeId ", 0), 0U);
+    EXPECT_NE(report.lines[1].find(L"Set to default linetype \"Continuous\""), std::wstring::npos);
+    EXPECT_TRUE(layer->color().isByLayer());
+
+    LayerTestAudit fix;
+    fix.setFixErrors(true);
+    EXPECT_EQ(layer->audit(&fix), Tavo::eFixedAllErrors);
+    EXPECT_EQ(layer->color().colorIndex(), 7);
+    EXPECT_TRUE(layer->color().isByACI());
+    (void)layer->close();
+}
+
+TEST_F(LayerTableTest, TheReconciledMarkLivesInTheExtensionDictionary)
+{
+    const KtDbObjectId id = addLayer(L"New");
+    EXPECT_FALSE(KtDbLayerTableRecord::isReconciled(id));
+    KtDbLayerTableRecord *layer = open(id);
+    EXPECT_EQ(layer->setIsReconciled(true), Tavo::eOk);
+    (void)layer->close();
+    EXPECT_TRUE(KtDbLayerTableRecord::isReconciled(id));
+    EXPECT_FALSE(table->hasUnreconciledLayers());
+    layer = open(id);
+    EXPECT_EQ(layer->setIsReconciled(false), Tavo::eOk);
+    (void)layer->close();
+    EXPECT_FALSE(KtDbLayerTableRecord::isReconciled(id));
+    EXPECT_FALSE(KtDbLayerTableRecord::isReconciled(KtDbObjectId()));
+}
+
+TEST_F(LayerTableTest, DescriptionAndTransparencyLiveInExtendedData)
+{
+    auto *apps = new KtDbRegAppTable;
+    KtDbObjectId appsId;
+    ASSERT_EQ(db->addKtDbObject(appsId, apps), Tavo::eOk);
+    (void)apps->close();
+    KtDbSystemInternals::getImpDatabase(db)->headerVar()._setregAppTable(appsId);
+
+    const KtDbObjectId id = addLayer(L"Described");
+    KtDbLayerTableRecord *layer = open(id);
+    EXPECT_EQ(layer->setDescription(L"Outer walls"), Tavo::eOk);
+    wchar_t *text = layer->description();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, L"Outer walls");
+    ktutDelBuffer(reinterpret_cast<void *&>(text));
+
+    // Data of that application with a single string gets the description appended.
+    resbuf *single = ktutBuildList(1001, L"AcAecLayerStandard", 1000, L"", RB_NONE);
+    ASSERT_EQ(layer->setXData(single), Tavo::eOk);
+    (void)ktutRelRb(single);
+    EXPECT_EQ(layer->description(), nullptr);
+    EXPECT_EQ(layer->setDescription(L"Second"), Tavo::eOk);
+    text = layer->description();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, L"Second");
+    ktutDelBuffer(reinterpret_cast<void *&>(text));
+
+    KtCmTransparency byLayer;
+    byLayer.setMethod(KtCmTransparency::kByLayer);
+    EXPECT_EQ(layer->setTransparency(byLayer), Tavo::eInvalidInput);
+    KtCmTransparency half;
+    half.setMethod(KtCmTransparency::kByAlpha);
+    half.setAlpha(127);
+    EXPECT_EQ(layer->setTransparency(half), Tavo::eOk);
+    EXPECT_TRUE(layer->transparency() == half);
+    (void)layer->close();
+}
+
+TEST_F(LayerTableTest, UsageDataClearsLayersNothingRefersToButTheFirst)
+{
+    const KtDbObjectId zero = addLayer(L"0");
+    const KtDbObjectId unused = addLayer(L"Unused");
+    ASSERT_EQ(table->generateUsageData(), Tavo::eOk);
+    KtDbLayerTableRecord *layer = open(unused, KtDb::kForRead);
+    EXPECT_FALSE(layer->isInUse());
+    (void)layer->close();
+    layer = open(zero, KtDb::kForRead);
+    EXPECT_TRUE(layer->isInUse());
+    (void)layer->close();
+}
+
+} // namespace
