@@ -19,7 +19,7 @@
 
 namespace {
 
-using Overrides = KtDbLayerViewportOverrides;
+using LayerVpOverrides = KtDbLayerViewportOverrides;
 
 // One item of an xrecord as the tests compare it: the code and its value as text (a
 // reference as the handle number).
@@ -91,19 +91,19 @@ protected:
         return {{102, marker}, {335, handleText(viewport)}, {code, value}, {102, L"}"}};
     }
 
-    KtDbObjectId xrecordId(Overrides::Kind kind) const
+    KtDbObjectId xrecordId(LayerVpOverrides::Kind kind) const
     {
         KtDbObject *object = nullptr;
         KtDbObjectId id;
         if (ktdbOpenKtDbObject(object, layer->extensionDictionary(), KtDb::kForRead) != Tavo::eOk)
             return id;
-        (void)KtDbDictionary::cast(object)->getAt(Overrides::xrecordKey(kind), id);
+        (void)KtDbDictionary::cast(object)->getAt(LayerVpOverrides::xrecordKey(kind), id);
         (void)object->close();
         return id;
     }
 
     // The items of the kind's xrecord; empty without one.
-    std::vector<LayerViewportOverridesItem> items(Overrides::Kind kind) const
+    std::vector<LayerViewportOverridesItem> items(LayerVpOverrides::Kind kind) const
     {
         std::vector<LayerViewportOverridesItem> out;
         KtDbObject *object = nullptr;
@@ -196,11 +196,11 @@ TEST_F(LayerViewportOverridesTest, EntriesKeepTheirOrderAndAreReplacedInPlace)
     ASSERT_EQ(layer->setColor(aci(5), viewportB), Tavo::eOk);
     ASSERT_EQ(layer->setColor(aci(3), viewportA), Tavo::eOk);
 
-    const wchar_t *marker = Overrides::entryMarker(Overrides::kColor);
+    const wchar_t *marker = LayerVpOverrides::entryMarker(LayerVpOverrides::kColor);
     auto expected = entry(marker, viewportA, 420, std::to_wstring(int(aci(3).color())));
     const auto second = entry(marker, viewportB, 420, std::to_wstring(int(aci(5).color())));
     expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_EQ(items(Overrides::kColor), expected);
+    EXPECT_EQ(items(LayerVpOverrides::kColor), expected);
 
     bool isOverride = false;
     EXPECT_EQ(layer->color(viewportA, isOverride).color(), aci(3).color());
@@ -235,17 +235,19 @@ TEST_F(LayerViewportOverridesTest, EachKindReadsBackAndRemovesPerViewport)
     EXPECT_TRUE(isOverride);
     (void)layer->linetypeObjectId(viewportB, isOverride);
     EXPECT_FALSE(isOverride);
-    EXPECT_EQ(items(Overrides::kLinetype), entry(Overrides::entryMarker(Overrides::kLinetype),
-                                                 viewportA, 343, handleText(linetype)));
+    EXPECT_EQ(items(LayerVpOverrides::kLinetype),
+              entry(LayerVpOverrides::entryMarker(LayerVpOverrides::kLinetype), viewportA, 343,
+                    handleText(linetype)));
 
     EXPECT_TRUE(layer->hasOverrides(viewportA));
     EXPECT_FALSE(layer->hasOverrides(viewportC));
     EXPECT_EQ(layer->removeViewportOverrides(viewportA), Tavo::eOk);
     EXPECT_FALSE(layer->hasOverrides(viewportA));
     EXPECT_TRUE(layer->hasOverrides(viewportB));
-    EXPECT_TRUE(xrecordId(Overrides::kLinetype).isNull()) << "its only entry went";
-    EXPECT_EQ(items(Overrides::kLineWeight),
-              entry(Overrides::entryMarker(Overrides::kLineWeight), viewportB, 91, L"50"));
+    EXPECT_TRUE(xrecordId(LayerVpOverrides::kLinetype).isNull()) << "its only entry went";
+    EXPECT_EQ(items(LayerVpOverrides::kLineWeight),
+              entry(LayerVpOverrides::entryMarker(LayerVpOverrides::kLineWeight), viewportB, 91,
+                    L"50"));
 
     EXPECT_EQ(layer->removeLineWeightOverride(viewportB), Tavo::eOk);
     EXPECT_FALSE(layer->hasAnyOverrides());
@@ -256,16 +258,17 @@ TEST_F(LayerViewportOverridesTest, RemovingCutsExactlyTheEntryAndErasesAnEmptyXr
     ASSERT_EQ(layer->setColor(aci(1), viewportA), Tavo::eOk);
     ASSERT_EQ(layer->setColor(aci(2), viewportB), Tavo::eOk);
     EXPECT_EQ(layer->removeColorOverride(viewportC), Tavo::eOk);
-    EXPECT_EQ(items(Overrides::kColor).size(), 8u);
+    EXPECT_EQ(items(LayerVpOverrides::kColor).size(), 8u);
 
     EXPECT_EQ(layer->removeColorOverride(viewportA), Tavo::eOk);
-    EXPECT_EQ(items(Overrides::kColor), entry(Overrides::entryMarker(Overrides::kColor), viewportB,
-                                              420, std::to_wstring(int(aci(2).color()))));
+    EXPECT_EQ(items(LayerVpOverrides::kColor),
+              entry(LayerVpOverrides::entryMarker(LayerVpOverrides::kColor), viewportB, 420,
+                    std::to_wstring(int(aci(2).color()))));
 
-    const KtDbObjectId xrecord = xrecordId(Overrides::kColor);
+    const KtDbObjectId xrecord = xrecordId(LayerVpOverrides::kColor);
     EXPECT_EQ(layer->removeColorOverride(viewportB), Tavo::eOk);
     EXPECT_TRUE(xrecord.isErased());
-    EXPECT_TRUE(xrecordId(Overrides::kColor).isNull());
+    EXPECT_TRUE(xrecordId(LayerVpOverrides::kColor).isNull());
 }
 
 TEST_F(LayerViewportOverridesTest, RefusedValuesWriteNothing)
@@ -305,12 +308,12 @@ TEST_F(LayerViewportOverridesTest, AnyOverridesIsAnsweredFromTheXrecordsAsTheyAr
     EXPECT_TRUE(layer->hasAnyOverrides());
 
     // Undo of the xrecord, or another program, takes it away behind the layer's back.
-    erase(xrecordId(Overrides::kLineWeight));
+    erase(xrecordId(LayerVpOverrides::kLineWeight));
     EXPECT_FALSE(layer->hasAnyOverrides());
     EXPECT_FALSE(layer->hasOverrides(viewportA));
 
     ASSERT_EQ(layer->setColor(aci(4), viewportB), Tavo::eOk);
-    const KtDbObjectId xrecord = xrecordId(Overrides::kColor);
+    const KtDbObjectId xrecord = xrecordId(LayerVpOverrides::kColor);
     EXPECT_TRUE(layer->hasAnyOverrides());
     EXPECT_EQ(layer->removeAllOverrides(), Tavo::eOk);
     EXPECT_FALSE(layer->hasAnyOverrides());
@@ -319,25 +322,29 @@ TEST_F(LayerViewportOverridesTest, AnyOverridesIsAnsweredFromTheXrecordsAsTheyAr
 
 TEST_F(LayerViewportOverridesTest, EntriesFromFilesAreFoundByMarkerAndHandle)
 {
-    const wchar_t *marker = Overrides::entryMarker(Overrides::kTransparency);
+    const wchar_t *marker = LayerVpOverrides::entryMarker(LayerVpOverrides::kTransparency);
     // A foreign marker and an entry of another viewport come first; the value of a
     // transparency may be any 32-bit integer item.
-    writeItems(Overrides::xrecordKey(Overrides::kTransparency),
+    writeItems(LayerVpOverrides::xrecordKey(LayerVpOverrides::kTransparency),
                chainOf({textItem(102, L"{OTHER"), idItem(335, viewportA), longItem(1071, 1),
                         textItem(102, L"}"), textItem(102, marker), idItem(335, viewportB),
                         longItem(1071, 0x020000AA), textItem(102, L"}"), textItem(102, marker),
                         idItem(335, viewportA), longItem(1071, 0x02000033), textItem(102, L"}")}));
     int word = 0;
-    EXPECT_TRUE(Overrides::findInt32(layer, viewportA, Overrides::kTransparency, word));
+    EXPECT_TRUE(
+            LayerVpOverrides::findInt32(layer, viewportA, LayerVpOverrides::kTransparency, word));
     EXPECT_EQ(word, 0x02000033);
-    EXPECT_TRUE(Overrides::findInt32(layer, viewportB, Overrides::kTransparency, word));
+    EXPECT_TRUE(
+            LayerVpOverrides::findInt32(layer, viewportB, LayerVpOverrides::kTransparency, word));
     EXPECT_EQ(word, 0x020000AA);
-    EXPECT_FALSE(Overrides::findInt32(layer, viewportC, Overrides::kTransparency, word));
+    EXPECT_FALSE(
+            LayerVpOverrides::findInt32(layer, viewportC, LayerVpOverrides::kTransparency, word));
 
     EXPECT_TRUE(layer->hasOverrides(viewportA));
     EXPECT_EQ(layer->removeViewportOverrides(viewportA), Tavo::eOk);
-    EXPECT_FALSE(Overrides::findInt32(layer, viewportA, Overrides::kTransparency, word));
-    EXPECT_EQ(items(Overrides::kTransparency).size(), 8u) << "the foreign entry stays";
+    EXPECT_FALSE(
+            LayerVpOverrides::findInt32(layer, viewportA, LayerVpOverrides::kTransparency, word));
+    EXPECT_EQ(items(LayerVpOverrides::kTransparency).size(), 8u) << "the foreign entry stays";
 
     // A deleted viewport has no overrides.
     erase(viewportB);
