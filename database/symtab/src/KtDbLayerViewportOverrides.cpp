@@ -1,7 +1,6 @@
 #include "KtDbLayerViewportOverrides.h"
 
 #include "KtCmColor.h"
-#include "KtCmTransparency.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntityImp.h"
