@@ -112,13 +112,6 @@ public:
     /// Records the flag undo record, then takes the switches from flags.
     void _undoFlagsModify(std::uint8_t flags);
 
-    /// The per-viewport override cache.
-    std::uint8_t overridesFlags() const { return m_overrideFlags; }
-
-    void setOverridesFlags(std::uint8_t flags) { m_overrideFlags = flags; }
-
-    void clearOverridesFlags() { m_overrideFlags = 0; }
-
     /// The current layer of the record's database is this one.
     bool isCurrentLayer() const;
 
@@ -156,6 +149,5 @@ private:
     std::int32_t m_lineWeight = -3;
     KtGsNode *m_pGsNode = nullptr;
     std::uint8_t m_layerFlags = 0;
-    std::uint8_t m_overrideFlags = 0;
     std::unique_ptr<RestoreNote> m_restore;
 };

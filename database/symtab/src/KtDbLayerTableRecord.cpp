@@ -319,12 +319,32 @@ std::uint32_t KtDbLayerTableRecord::setAttributes(KtGiDrawableTraits *traits)
 
 bool KtDbLayerTableRecord::worldDraw(KtGiWorldDraw *worldDraw)
 {
-    return layerImp()->worldDraw(worldDraw);
+    // With per-viewport overrides the graphics system asks each viewport.
+    return layerImp()->worldDraw(worldDraw) && !hasAnyOverrides();
 }
 
 void KtDbLayerTableRecord::viewportDraw(KtGiViewportDraw *viewportDraw)
 {
     layerImp()->viewportDraw(viewportDraw);
+    if (!viewportDraw)
+        return;
+    const KtDbObjectId viewportId = viewportDraw->viewportObjectId();
+    if (viewportId.isNull() || !hasOverrides(viewportId))
+        return;
+    KtGiSubEntityTraits &traits = viewportDraw->subEntityTraits();
+    bool isOverride = false;
+    const KtCmColor overrideColor = color(viewportId, isOverride);
+    if (isOverride)
+        traits.setTrueColor(overrideColor.entityColor());
+    const KtDbObjectId plotStyleId = plotStyleNameId(viewportId, isOverride);
+    if (isOverride)
+        traits.setPlotStyleName(KtDb::kPlotStyleNameById, plotStyleId);
+    const KtDbObjectId linetypeId = linetypeObjectId(viewportId, isOverride);
+    if (isOverride)
+        traits.setLineType(linetypeId);
+    const KtDb::LineWeight weight = lineWeight(viewportId, isOverride);
+    if (isOverride)
+        traits.setLineWeight(weight);
 }
 
 void KtDbLayerTableRecord::setGsNode(KtGsNode *node)
@@ -968,8 +988,7 @@ std::uint32_t KtDbLayerTableRecordImp::setAttributes(KtGiDrawableTraits *traits)
 
 bool KtDbLayerTableRecordImp::worldDraw(KtGiWorldDraw *)
 {
-    // With per-viewport overrides the graphics system asks each viewport.
-    return m_overrideFlags == 0;
+    return true;
 }
 
 void KtDbLayerTableRecordImp::viewportDraw(KtGiViewportDraw *viewportDraw)
