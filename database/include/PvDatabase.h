@@ -56,6 +56,7 @@
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
 #include "KtDbExUtil.h"
+#include "KtDbExtents.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"

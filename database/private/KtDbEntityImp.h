@@ -2,11 +2,13 @@
 
 // Not public: the implementation of the entity base, its common properties and their filing.
 
+#include "KtArray.h"
 #include "KtCmEntityColor.h"
 #include "KtCmTransparency.h"
 #include "KtDb.h"
 #include "KtDbImpObject.h"
 #include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
 
@@ -15,7 +17,12 @@
 #include <vector>
 
 class KtCmColor;
+class KtDbAuditInfo;
 class KtDbDatabase;
+class KtDbEntity;
+class KtDbExtents;
+class KtGeMatrix3d;
+class KtGeVector3d;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 struct resbuf;
@@ -137,7 +144,21 @@ public:
     /// Hands the links out and forgets them; false when there were none.
     bool detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next);
 
+    // The entity protocol defaults; the facade forwards to them.
+    virtual Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
+    virtual Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                               const KtGeVector3d &offset);
+    virtual Tavo::ErrorStatus getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const;
+    virtual Tavo::ErrorStatus moveStretchPointsAt(const KtArray<int> &indices,
+                                                  const KtGeVector3d &offset);
+    virtual void list() const;
+    virtual Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
+                                                 KtDbEntity *&copy) const;
+    virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;
+
     // Overrides of the object.
+    /// The common data: plot style id, colour, linetype scale, linetype, layer and material.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;

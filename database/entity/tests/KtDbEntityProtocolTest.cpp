@@ -1,0 +1,209 @@
+// The entity protocol defaults, the entity audit, the extents box and the normal audit.
+
+#include "KtDbAuditInfo.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
+#include "KtDbExtents.h"
+#include "KtDbSystemInternals.h"
+#include "KtGeMatrix3d.h"
+#include "KtGeVector3d.h"
+#include "KtRxModuleGlobal.h"
+#include "KtString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class EntityProtocolEntity : public KtDbEntity
+{};
+
+/// Keeps every line the audit prints.
+class EntityProtocolAudit : public KtDbAuditInfo
+{
+public:
+    using KtDbAuditInfo::printError;
+
+    void printError(const wchar_t *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *) override
+    {
+        lines.emplace_back(value ? value : L"");
+        validations.emplace_back(validation ? validation : L"");
+    }
+
+    std::vector<std::wstring> lines;
+    std::vector<std::wstring> validations;
+};
+
+void entityProtocolStart()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+}
+
+void entityProtocolExpectPoint(const KtGePoint3d &p, double x, double y, double z)
+{
+    EXPECT_DOUBLE_EQ(p.x, x);
+    EXPECT_DOUBLE_EQ(p.y, y);
+    EXPECT_DOUBLE_EQ(p.z, z);
+}
+
+} // namespace
+
+TEST(EntityAudit, ColorIndex300IsReportedTwiceAndFixedToByLayer)
+{
+    entityProtocolStart();
+    for (const bool fix : {false, true}) {
+        SCOPED_TRACE(fix ? "fix" : "check");
+        EntityProtocolEntity entity;
+        KtDbEntityImp *imp =
+                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(&entity));
+        KtCmColor color;
+        ASSERT_EQ(color.setColor(0xC3000000u | 300u), Tavo::eOk);
+        ASSERT_EQ(imp->setColor(color, false), Tavo::eOk);
+        ASSERT_EQ(entity.entityColor().colorMethod(), KtCmEntityColor::kByACI);
+
+        EntityProtocolAudit audit;
+        audit.setFixErrors(fix);
+        const Tavo::ErrorStatus es = entity.audit(&audit);
+        // The colour lines come first; the layer and linetype of an entity outside any drawing
+        // are reported after them.
+        ASSERT_GE(audit.lines.size(), 2u);
+        EXPECT_EQ(audit.lines[0], L"Color index 300");
+        EXPECT_EQ(audit.validations[0], L"Not 1..255, ByBlock, or ByLayer");
+        EXPECT_EQ(audit.lines[1], L"Color value");
+        if (fix) {
+            EXPECT_EQ(es, Tavo::eFixedAllErrors);
+            EXPECT_EQ(entity.entityColor().colorMethod(), KtCmEntityColor::kByLayer);
+            EXPECT_EQ(audit.numFixes(), audit.numErrors());
+        } else {
+            EXPECT_EQ(es, Tavo::eLeftErrorsUnfixed);
+            EXPECT_EQ(entity.entityColor().colorMethod(), KtCmEntityColor::kByACI);
+            EXPECT_EQ(audit.numFixes(), 0);
+        }
+    }
+}
+
+TEST(EntityAudit, ColorIndexCheckTakesOnlyIndicesBelow257)
+{
+    EntityProtocolAudit audit;
+    for (short good : {0, 7, 255, 256}) {
+        short index = good;
+        EXPECT_TRUE(ktdbAuditColorIndex(index, &audit));
+        EXPECT_EQ(index, good);
+    }
+    EXPECT_EQ(audit.numErrors(), 0);
+    short bad = -1; // 65535 as unsigned
+    audit.setFixErrors(true);
+    EXPECT_FALSE(ktdbAuditColorIndex(bad, &audit));
+    EXPECT_EQ(bad, 256);
+    EXPECT_EQ(audit.numErrors(), 1);
+    EXPECT_EQ(audit.numFixes(), 1);
+}
+
+TEST(EntityAudit, LinetypeScaleNotAboveZeroIsSetToOne)
+{
+    entityProtocolStart();
+    for (const double scale : {0.0, -2.0, 0.5}) {
+        EntityProtocolEntity entity;
+        ASSERT_EQ(entity.setLinetypeScale(scale), Tavo::eOk);
+        EntityProtocolAudit audit;
+        audit.setFixErrors(true);
+        (void)entity.audit(&audit);
+        bool reported = false;
+        for (const std::wstring &line : audit.lines)
+            reported = reported || line.rfind(L"LinetypeScale - ", 0) == 0;
+        EXPECT_EQ(reported, scale <= 0.0) << scale;
+        EXPECT_DOUBLE_EQ(entity.linetypeScale(), scale <= 0.0 ? 1.0 : scale);
+    }
+}
+
+TEST(EntityProtocol, DefaultsRefuse)
+{
+    entityProtocolStart();
+    EntityProtocolEntity entity;
+    KtArray<KtRxObject *> pieces;
+    EXPECT_EQ(entity.explode(pieces), Tavo::eNotImplementedYet);
+    EXPECT_EQ(entity.transformBy(KtGeMatrix3d::kIdentity), Tavo::eNotApplicable);
+    KtDbExtents extents;
+    EXPECT_EQ(entity.getGeomExtents(extents), Tavo::eInvalidExtents);
+    KtArray<int> none;
+    EXPECT_EQ(entity.moveGripPointsAt(none, KtGeVector3d(1, 0, 0)), Tavo::eInvalidInput);
+    KtArray<int> one;
+    one.append(0);
+    // The move goes to transformBy, which the base refuses.
+    EXPECT_EQ(entity.moveGripPointsAt(one, KtGeVector3d(1, 0, 0)), Tavo::eNotApplicable);
+    EXPECT_EQ(entity.moveStretchPointsAt(none, KtGeVector3d(1, 0, 0)), Tavo::eNotApplicable);
+    KtArray<KtGePoint3d> points;
+    EXPECT_EQ(entity.getStretchPoints(points), Tavo::eNotImplementedYet);
+    KtDbEntity *copy = reinterpret_cast<KtDbEntity *>(&entity);
+    EXPECT_NE(entity.getTransformedCopy(KtGeMatrix3d::kIdentity, copy), Tavo::eOk);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_FALSE(entity.isPlanar());
+}
+
+TEST(Extents, EmptyBoxGrowsByPointsAndStaysEmptyUnderTransforms)
+{
+    KtDbExtents box;
+    box.transformBy(KtGeMatrix3d::translation(KtGeVector3d(5, 5, 5)));
+    entityProtocolExpectPoint(box.minPoint(), 1e20, 1e20, 1e20);
+    entityProtocolExpectPoint(box.maxPoint(), -1e20, -1e20, -1e20);
+    box.addPoint(KtGePoint3d(1, 2, 3));
+    entityProtocolExpectPoint(box.minPoint(), 1, 2, 3);
+    entityProtocolExpectPoint(box.maxPoint(), 1, 2, 3);
+    box.addExt(KtDbExtents());
+    entityProtocolExpectPoint(box.minPoint(), 1, 2, 3);
+}
+
+TEST(Extents, ExpandSetAndTransform)
+{
+    KtDbExtents box(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 1));
+    box.expandBy(KtGeVector3d(1, -1, 0));
+    entityProtocolExpectPoint(box.minPoint(), 0, -1, 0);
+    entityProtocolExpectPoint(box.maxPoint(), 2, 1, 1);
+
+    EXPECT_EQ(box.set(KtGePoint3d(0, 0, 0), KtGePoint3d(1, -1, 1)), Tavo::eInvalidInput);
+    entityProtocolExpectPoint(box.minPoint(), 0, -1, 0);
+    KtDbExtents inverted(KtGePoint3d(0, 0, 0), KtGePoint3d(1, -1, 1));
+    entityProtocolExpectPoint(inverted.minPoint(), 1e20, 1e20, 1e20);
+
+    KtDbExtents unit(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 1));
+    KtGeMatrix3d scale;
+    scale.setToScaling(-2.0);
+    unit.transformBy(scale);
+    entityProtocolExpectPoint(unit.minPoint(), -2, -2, -2);
+    entityProtocolExpectPoint(unit.maxPoint(), 0, 0, 0);
+    EXPECT_EQ(unit.addBlockExt(nullptr), Tavo::eInvalidInput);
+}
+
+TEST(CheckNormal, UnitScaledAndZeroNormals)
+{
+    struct Case
+    {
+        KtGeVector3d normal;
+        KtGeVector3d expected;
+        int reported;
+        const wchar_t *proposal;
+    };
+
+    const Case cases[] = {
+            {{0, 0, 1}, {0, 0, 1}, 0, nullptr},
+            {{0, 0, 2}, {0, 0, 1}, 1, L"Normalized"},
+            {{3, 4, 0}, {0.6, 0.8, 0}, 1, L"Normalized"},
+            {{0, 0, 0}, {0, 0, 1}, 1, L"Set to (0 0 1)"},
+            {{1e-9, 0, 0}, {0, 0, 1}, 1, L"Set to (0 0 1)"},
+    };
+    for (const Case &c : cases) {
+        EntityProtocolAudit audit;
+        audit.setFixErrors(true);
+        const KtGeVector3d result = checkNormal(c.normal, &audit, KtDbObjectId());
+        EXPECT_NEAR(result.x, c.expected.x, 1e-12);
+        EXPECT_NEAR(result.y, c.expected.y, 1e-12);
+        EXPECT_NEAR(result.z, c.expected.z, 1e-12);
+        EXPECT_EQ(audit.numErrors(), c.reported);
+        EXPECT_EQ(audit.numFixes(), c.reported);
+        EXPECT_EQ(checkNormal(c.normal, nullptr, KtDbObjectId()).z, result.z);
+    }
+}
