@@ -172,6 +172,9 @@ public:
     /// null id, "Normal" without dictionary) with named ones; empty without database.
     static KtString plotStyleNameOf(KtDbDatabase *db, KtDbObjectId id, short colorIndex);
 
+    /// DXF group 8: the layer of that name, else of the name without surrounding blanks, else a
+    /// new layer of that name; layer "0" for an empty name or when adding fails.
+    void dxfReadLayer(const wchar_t *name);
     /// The DXF group handler shared by both DXF readers.
     Tavo::ErrorStatus dxfReadData(KtDbDxfFiler *filer, int code, const resbuf &rb);
 

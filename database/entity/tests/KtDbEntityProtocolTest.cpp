@@ -1,9 +1,18 @@
 // The entity protocol defaults, the entity audit, the extents box and the normal audit.
 
 #include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbExtents.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLinetypeTableRecord.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
@@ -206,4 +215,177 @@ TEST(CheckNormal, UnitScaledAndZeroNormals)
         EXPECT_EQ(audit.numFixes(), c.reported);
         EXPECT_EQ(checkNormal(c.normal, nullptr, KtDbObjectId()).z, result.z);
     }
+}
+
+namespace {
+
+/// A drawing with a layer table holding "0" and "Wall" and a linetype table holding "ByLayer"
+/// and "Dashed", built from the generic tables.
+class EntityProtocolDrawing : public ::testing::Test
+{
+protected:
+    struct Services : KtDbImpDatabaseServices
+    {
+        bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
+
+        void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
+    };
+
+    void SetUp() override
+    {
+        entityProtocolStart();
+        ktdbRxInitPredefinedClasses();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+        db = new KtDbDatabase(false, false);
+        KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+        header._setlayerTable(addTable());
+        header._setlinetypeTable(addTable());
+        layerZero = addRecord(header.layerTable(), new KtDbLayerTableRecord, L"0");
+        wall = addRecord(header.layerTable(), new KtDbLayerTableRecord, L"Wall");
+        byLayer = addRecord(header.linetypeTable(), new KtDbLinetypeTableRecord, L"ByLayer");
+        dashed = addRecord(header.linetypeTable(), new KtDbLinetypeTableRecord, L"Dashed");
+        (void)header.setbyLayerLinetypeId(byLayer);
+    }
+
+    void TearDown() override
+    {
+        delete db;
+        KtDbImpObject::setDatabaseServices(m_former);
+    }
+
+    KtDbObjectId addTable()
+    {
+        auto *table = new KtDbSymbolTable;
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, table), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId addRecord(KtDbObjectId tableId, KtDbSymbolTableRecord *record, const wchar_t *name)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, tableId, KtDb::kForWrite), Tavo::eOk);
+        auto *table = KtDbSymbolTable::cast(object);
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// A new entity in the drawing on layer Wall with linetype ByLayer, closed.
+    KtDbObjectId addEntity()
+    {
+        auto *entity = new EntityProtocolEntity;
+        EXPECT_EQ(entity->setLayer(wall), Tavo::eOk);
+        EXPECT_EQ(entity->setLinetype(byLayer), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbDatabase *db = nullptr;
+    KtDbObjectId layerZero;
+    KtDbObjectId wall;
+    KtDbObjectId byLayer;
+    KtDbObjectId dashed;
+
+private:
+    Services m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+};
+
+} // namespace
+
+TEST_F(EntityProtocolDrawing, LayerAndLinetypeAreSetByNameInAnyCase)
+{
+    EntityProtocolEntity outside;
+    EXPECT_EQ(outside.setLayer(L"WALL"), Tavo::eNoDatabase);
+    EXPECT_EQ(outside.setLinetype(L"DASHED"), Tavo::eNoDatabase);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, addEntity(), KtDb::kForWrite), Tavo::eOk);
+    KtDbEntity *entity = KtDbEntity::cast(object);
+    EXPECT_EQ(entity->setLayer(L"0"), Tavo::eOk);
+    EXPECT_EQ(entity->layerId(), layerZero);
+    EXPECT_EQ(entity->setLayer(L"wall"), Tavo::eOk);
+    EXPECT_EQ(entity->layerId(), wall);
+    EXPECT_NE(entity->setLayer(L"Roof"), Tavo::eOk);
+    EXPECT_EQ(entity->layerId(), wall);
+    EXPECT_EQ(entity->setLinetype(L"DASHED"), Tavo::eOk);
+    EXPECT_EQ(entity->linetypeId(), dashed);
+    EXPECT_EQ(entity->setLinetype(L"Hidden"), Tavo::eKeyNotFound);
+    EXPECT_EQ(entity->linetypeId(), dashed);
+    wchar_t *name = entity->linetype();
+    EXPECT_STREQ(name, L"Dashed");
+    delete[] name;
+    ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(EntityProtocolDrawing, DxfLayerGroupFindsTrimsOrMakesTheLayer)
+{
+    const KtDbObjectId id = addEntity();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbEntityImp *imp = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(object));
+    KtDbEntity *entity = KtDbEntity::cast(object);
+    imp->dxfReadLayer(L"");
+    EXPECT_EQ(entity->layerId(), layerZero);
+    imp->dxfReadLayer(L"  wall ");
+    EXPECT_EQ(entity->layerId(), wall);
+    imp->dxfReadLayer(L" Roof");
+    const KtDbObjectId roof = entity->layerId();
+    EXPECT_NE(roof, wall);
+    EXPECT_NE(roof, layerZero);
+    wchar_t *name = entity->layer();
+    EXPECT_STREQ(name, L"Roof");
+    delete[] name;
+    ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(EntityProtocolDrawing, ARepairWithoutWriteAccessIsCountedUnfixed)
+{
+    const KtDbObjectId id = addEntity();
+    KtDbObject *first = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(first, id, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbEntity::cast(first)->setLinetypeScale(-2.0), Tavo::eOk);
+    ASSERT_EQ(first->close(), Tavo::eOk);
+
+    // A good entity audits clean.
+    {
+        const KtDbObjectId good = addEntity();
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, good, KtDb::kForRead), Tavo::eOk);
+        EntityProtocolAudit audit;
+        audit.setFixErrors(true);
+        EXPECT_EQ(object->audit(&audit), Tavo::eOk);
+        EXPECT_TRUE(audit.lines.empty());
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+
+    // Two readers keep the audit from upgrading its open.
+    KtDbObject *reader = nullptr;
+    KtDbObject *other = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(reader, id, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(other, id, KtDb::kForRead), Tavo::eOk);
+    EntityProtocolAudit blocked;
+    blocked.setFixErrors(true);
+    EXPECT_EQ(reader->audit(&blocked), Tavo::eLeftErrorsUnfixed);
+    EXPECT_EQ(blocked.numErrors(), 1);
+    EXPECT_EQ(blocked.numFixes(), 0);
+    EXPECT_DOUBLE_EQ(KtDbEntity::cast(reader)->linetypeScale(), -2.0);
+    ASSERT_EQ(other->close(), Tavo::eOk);
+
+    // One reader: the audit upgrades, repairs and downgrades.
+    EntityProtocolAudit fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(reader->audit(&fixing), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fixing.numFixes(), 1);
+    EXPECT_TRUE(reader->isReadEnabled());
+    EXPECT_FALSE(reader->isWriteEnabled());
+    EXPECT_DOUBLE_EQ(KtDbEntity::cast(reader)->linetypeScale(), 1.0);
+    ASSERT_EQ(reader->close(), Tavo::eOk);
 }
