@@ -11,6 +11,9 @@
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
+#include "KtString.h"
+
+#include <cwchar>
 
 KTRX_DEFINE_CLASS(KtDbEntity, KtDbObject, L"AcDbEntity", L"AcDbObject", 0, 0, 0, nullptr, nullptr,
                   nullptr)
@@ -244,6 +247,16 @@ Tavo::ErrorStatus KtDbEntity::setPropertiesFrom(const KtDbEntity *source, bool d
 
 namespace {
 
+/// A copy of text for delete[].
+wchar_t *entityNewText(const KtString &text)
+{
+    const wchar_t *source = text.kwszPtr() ? text.kwszPtr() : L"";
+    const std::size_t length = std::wcslen(source);
+    auto *copy = new wchar_t[length + 1];
+    std::wmemcpy(copy, source, length + 1);
+    return copy;
+}
+
 /// A new copy of the name of the symbol table record id, null when it does not open as one.
 wchar_t *entityRecordName(KtDbObjectId id)
 {
@@ -253,9 +266,10 @@ wchar_t *entityRecordName(KtDbObjectId id)
     if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
         return nullptr;
     wchar_t *name = nullptr;
+    KtString text;
     if (KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object)) {
-        if (record->getName(name) != Tavo::eOk)
-            name = nullptr;
+        if (record->getName(text) == Tavo::eOk)
+            name = entityNewText(text);
     }
     (void)object->close();
     return name;
@@ -275,9 +289,10 @@ wchar_t *entityEntryName(KtDbObjectId id)
     if (ktdbOpenKtDbObject(owner, ownerId, KtDb::kForRead) != Tavo::eOk || !owner)
         return nullptr;
     wchar_t *name = nullptr;
+    KtString text;
     if (KtDbDictionary *dict = KtDbDictionary::cast(owner)) {
-        if (dict->nameAt(id, name) != Tavo::eOk)
-            name = nullptr;
+        if (dict->nameAt(id, text) == Tavo::eOk)
+            name = entityNewText(text);
     }
     (void)owner->close();
     return name;
