@@ -25,6 +25,7 @@ class KtGeMatrix3d;
 class KtGeVector3d;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
+class KtDbDxfInFiler;
 struct resbuf;
 
 /// The data every entity carries: colour, layer, linetype, lineweight, plot style, material,
@@ -175,6 +176,9 @@ public:
     /// DXF group 8: the layer of that name, else of the name without surrounding blanks, else a
     /// new layer of that name; layer "0" for an empty name or when adding fails.
     void dxfReadLayer(const wchar_t *name);
+    /// Applies the entity properties the DXF file reader kept aside; each one refused sets a
+    /// filer error.
+    void setAttFromFilerCache(KtDbDxfInFiler *filer);
     /// The DXF group handler shared by both DXF readers.
     Tavo::ErrorStatus dxfReadData(KtDbDxfFiler *filer, int code, const resbuf &rb);
 

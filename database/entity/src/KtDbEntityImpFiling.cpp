@@ -5,6 +5,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbDxfInFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbHeaderVar.h"
@@ -718,6 +719,54 @@ void KtDbEntityImp::dxfReadLayer(const wchar_t *text)
     (void)setLayer(id, true, false);
 }
 
+void KtDbEntityImp::setAttFromFilerCache(KtDbDxfInFiler *filer)
+{
+    KtDbDatabase *db = database();
+    auto lookUp = [db](bool layer, const wchar_t *name) {
+        if (!db)
+            return KtDbObjectId();
+        return dxfEntityLookUp(
+                [db, layer](KtDbSymbolTable *&table) {
+                    return layer ? db->getLayerTable(table) : db->getLinetypeTable(table);
+                },
+                name);
+    };
+    const wchar_t *layerName = filer->layerName();
+    if (layerName && *layerName) {
+        const KtDbObjectId id = lookUp(true, layerName);
+        if (id.isNull() || setLayer(id, true, false) != Tavo::eOk)
+            (void)filer->setError(Tavo::eBadLayerName, L"");
+    }
+    const wchar_t *linetypeName = filer->linetypeName();
+    if (linetypeName && *linetypeName) {
+        const KtDbObjectId id = lookUp(false, linetypeName);
+        if (id.isNull() || setLinetype(id, true) != Tavo::eOk)
+            (void)filer->setError(Tavo::eBadLinetypeName, L"");
+    }
+    if (filer->colorIndex() == 257) {
+        if (filer->color().colorMethod() != KtCmEntityColor::kNone)
+            (void)setColor(filer->color(), true);
+    } else if (setColorIndex(static_cast<short>(filer->colorIndex()), true) != Tavo::eOk) {
+        (void)filer->setError(Tavo::eBadColorIndex, L"");
+    }
+    if (filer->flags() & KtDbDxfInFiler::kTransparencyGiven)
+        (void)setTransparency(filer->transparency(), true);
+    if (filer->linetypeScale() != 0.0
+        && setLinetypeScale(filer->linetypeScale(), true) != Tavo::eOk)
+        (void)filer->setError(Tavo::eBadLinetypeScale, L"");
+    if (filer->visibility() != -9999 && setVisibility(filer->visibility(), true) != Tavo::eOk)
+        (void)filer->setError(Tavo::eBadVisibilityValue, L"");
+    if (filer->lineweight() != -9999
+        && setLineWeight(static_cast<KtDb::LineWeight>(filer->lineweight()), true) != Tavo::eOk)
+        (void)filer->setError(Tavo::eBadLineWeightValue, L"");
+    const int plotType = filer->plotStyleType() & 3;
+    m_flags = static_cast<std::uint8_t>((m_flags & ~kPlotStyleTypeMask) | (plotType << 6));
+    if (plotType == KtDb::kPlotStyleNameById) {
+        const KtDbObjectId id = filer->plotStyleId();
+        setOptional(kHasPlotStyleId, &id, id.isNull());
+    }
+}
+
 Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
@@ -734,6 +783,10 @@ Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         if (dxfReadData(filer, rb.restype, rb) != Tavo::eOk)
             return filer->filerStatus();
+    }
+    if (filer->filerType() == KtDb::kFileFiler) {
+        if (auto *inFiler = dynamic_cast<KtDbDxfInFiler *>(filer))
+            setAttFromFilerCache(inFiler);
     }
     return filer->filerStatus();
 }

@@ -2,6 +2,8 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbExtents.h"
@@ -18,9 +20,12 @@
 #include "KtGeVector3d.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -388,4 +393,64 @@ TEST_F(EntityProtocolDrawing, ARepairWithoutWriteAccessIsCountedUnfixed)
     EXPECT_FALSE(reader->isWriteEnabled());
     EXPECT_DOUBLE_EQ(KtDbEntity::cast(reader)->linetypeScale(), 1.0);
     ASSERT_EQ(reader->close(), Tavo::eOk);
+}
+
+namespace {
+
+/// The groups of one LINE of a DXF text, read ahead by the file reader so that the entity
+/// properties sit in its cache.
+struct EntityProtocolDxfGroups
+{
+    std::string bytes;
+    KtDbDxfInputStreamImp stream;
+    std::unique_ptr<KtDbDxfInFiler> filer;
+
+    EntityProtocolDxfGroups(KtDbDatabase *db, const std::string &groups)
+    {
+        bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n0\nSECTION\n2\n"
+                "ENTITIES\n0\nLINE\n"
+                + groups + "0\nENDSEC\n0\nEOF\n";
+        stream.openBytes(bytes.data(), bytes.size());
+        EXPECT_EQ(stream.setUp(), Tavo::eOk);
+        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
+        resbuf rb{};
+        while (filer->readResBuf(&rb) == Tavo::eOk) {
+            if (rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"LINE") == 0)
+                break;
+        }
+        EXPECT_EQ(filer->parseGroupsInAdvance(), Tavo::eOk);
+    }
+};
+
+} // namespace
+
+TEST_F(EntityProtocolDrawing, DxfFileReaderCacheIsAppliedAndBadNamesAreReported)
+{
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known names" : "unknown names");
+        auto *entity = new EntityProtocolEntity;
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
+        const std::string names = known ? "8\nWALL\n6\ndashed\n" : "8\nRoof\n6\nHidden\n";
+        EntityProtocolDxfGroups groups(db, "100\nAcDbEntity\n" + names
+                                                   + "62\n3\n48\n2.5\n60\n1\n370\n35\n");
+        KtDbEntityImp *imp =
+                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity));
+        groups.filer->haltAtClassBoundries(true);
+        (void)imp->dxfInFields(groups.filer.get());
+        EXPECT_EQ(entity->colorIndex(), 3);
+        EXPECT_DOUBLE_EQ(entity->linetypeScale(), 2.5);
+        EXPECT_EQ(entity->visibility(), 1);
+        EXPECT_EQ(entity->lineWeight(), KtDb::kLnWt035);
+        if (known) {
+            EXPECT_EQ(entity->layerId(), wall);
+            EXPECT_EQ(entity->linetypeId(), dashed);
+            EXPECT_EQ(groups.filer->filerStatus(), Tavo::eOk);
+        } else {
+            EXPECT_TRUE(entity->layerId().isNull());
+            EXPECT_NE(groups.filer->filerStatus(), Tavo::eOk);
+        }
+        ASSERT_EQ(entity->close(), Tavo::eOk);
+    }
 }
