@@ -55,6 +55,7 @@
 #include "KtDbDxfOutStream.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityReactor.h"
 #include "KtDbExUtil.h"
 #include "KtDbExtents.h"
 #include "KtDbFace.h"

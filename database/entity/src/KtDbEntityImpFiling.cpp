@@ -8,6 +8,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
+#include "KtDbFilerController.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
@@ -268,6 +269,11 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
                 next = readNext;
             }
             attachEntityStub(previous, next);
+            // The loader reaches the rest of the chain through the next entity.
+            if (!next.isNull()) {
+                if (KtDbFilerController *controller = filer->controller())
+                    controller->addReference(next, KtDb::kSoftOwnershipRef);
+            }
         } else {
             int skipped = 0;
             (void)filer->readInt32(&skipped);

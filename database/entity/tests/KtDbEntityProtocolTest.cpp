@@ -6,6 +6,7 @@
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
+#include "KtDbEntityReactor.h"
 #include "KtDbExtents.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
@@ -18,6 +19,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
+#include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "TavoResBuf.h"
@@ -452,5 +454,34 @@ TEST_F(EntityProtocolDrawing, DxfFileReaderCacheIsAppliedAndBadNamesAreReported)
             EXPECT_NE(groups.filer->filerStatus(), Tavo::eOk);
         }
         ASSERT_EQ(entity->close(), Tavo::eOk);
+    }
+}
+
+TEST(EntityProtocolClasses, RegisterUnderTheirNamesAndParents)
+{
+    entityProtocolStart();
+
+    const struct
+    {
+        KtRxClass *(*init)();
+        const wchar_t *name;
+        const wchar_t *parent;
+    } cases[] = {
+            {&KtDbEntityReactor::rxInit, L"AcDbEntityReactor", L"AcDbObjectReactor"},
+            {&KtDbGripOverrule::rxInit, L"KtDbGripOverrule", L"VuRuVuvuvu"},
+            {&KtDbMatchProperties::rxInit, L"AcDbMatchProperties", L"VuRuVuvuvu"},
+    };
+
+    (void)KtDbObjectReactor::rxInit();
+    for (const auto &c : cases)
+        ASSERT_NE(c.init(), nullptr);
+    ktrxBuildClassHierarchy();
+    for (const auto &c : cases) {
+        KtRxClass *desc = c.init();
+        ASSERT_NE(desc, nullptr);
+        EXPECT_STREQ(desc->name(), c.name);
+        ASSERT_NE(desc->myParent(), nullptr);
+        EXPECT_STREQ(desc->myParent()->name(), c.parent);
+        EXPECT_EQ(c.init(), desc);
     }
 }
