@@ -570,9 +570,15 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
     const bool defaults = filer->includesDefaultValues();
     KtDbDatabase *db = database();
     (void)filer->writeString(100, KtDbEntity::desc()->name());
-    if (db && !ownerId().isNull()
-        && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace())
+    if (filer->filerType() == KtDb::kBagFiler) {
+        // A bag filer names the layout (group 410) of the owner block when that layout opens;
+        // blocks do not lead to their layouts yet, which is written as a layout that does not
+        // open.
+        (void)filer->writeInt16(67, 0);
+    } else if (db && !ownerId().isNull()
+               && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace()) {
         (void)filer->writeInt16(67, 1);
+    }
     const KtString layerName = dxfEntityRecordName(m_layerId);
     if (!layerName.isEmpty())
         (void)filer->writeString(8, layerName.kwszPtr());

@@ -158,6 +158,7 @@ TEST(EntityProtocol, DefaultsRefuse)
     EXPECT_NE(entity.getTransformedCopy(KtGeMatrix3d::kIdentity, copy), Tavo::eOk);
     EXPECT_EQ(copy, nullptr);
     EXPECT_FALSE(entity.isPlanar());
+    entity.list(); // nothing to show it to
 }
 
 TEST(Extents, EmptyBoxGrowsByPointsAndStaysEmptyUnderTransforms)
