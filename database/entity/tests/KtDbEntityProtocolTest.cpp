@@ -4,6 +4,8 @@
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbDxfOutFiler.h"
+#include "KtDbDxfOutStream.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
 #include "KtDbEntityReactor.h"
@@ -22,6 +24,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -485,4 +488,73 @@ TEST(EntityProtocolClasses, RegisterUnderTheirNamesAndParents)
         EXPECT_STREQ(desc->myParent()->name(), c.parent);
         EXPECT_EQ(c.init(), desc);
     }
+}
+
+namespace {
+
+/// DXF text written to memory; lines() gives the code and value lines trimmed, joined by "|".
+struct EntityProtocolDxfOut
+{
+    EntityProtocolDxfOut(KtDbDatabase *db, KtDb::KtDbDwgVersion version)
+        : buffer(new PvFlatMemBuf),
+          stream(buffer, 16),
+          filer(&stream, db, -1, version, KtDb::kMaintenanceReleaseCurrent)
+    {}
+
+    std::string lines() const
+    {
+        const std::string all(reinterpret_cast<const char *>(buffer->buffer()),
+                              static_cast<std::size_t>(buffer->length()));
+        std::string out;
+        std::string line;
+        for (char c : all) {
+            if (c == '\r')
+                continue;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            const std::size_t first = line.find_first_not_of(' ');
+            out += (out.empty() ? "" : "|")
+                   + (first == std::string::npos ? std::string() : line.substr(first));
+            line.clear();
+        }
+        return out;
+    }
+
+    PvFlatMemBuf *buffer; // owned by the stream
+    KtDbDxfFileOutStream stream;
+    KtDbDxfOutFiler filer;
+};
+
+} // namespace
+
+TEST_F(EntityProtocolDrawing, DxfOutputNamesLayerAndLinetype)
+{
+    const KtDbObjectId id = addEntity();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbEntityImp *imp = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(object));
+    {
+        // The by-layer linetype is not written.
+        EntityProtocolDxfOut out(db, KtDb::kDwgAC1027);
+        (void)imp->dxfOutFields(&out.filer);
+        EXPECT_NE(out.lines().find("8|Wall"), std::string::npos) << out.lines();
+        EXPECT_EQ(out.lines().find("6|"), std::string::npos) << out.lines();
+    }
+    ASSERT_EQ(KtDbEntity::cast(object)->setLinetype(dashed), Tavo::eOk);
+    {
+        EntityProtocolDxfOut out(db, KtDb::kDwgAC1027);
+        (void)imp->dxfOutFields(&out.filer);
+        EXPECT_NE(out.lines().find("8|Wall|6|Dashed"), std::string::npos) << out.lines();
+    }
+    {
+        EntityProtocolDxfOut out(db, KtDb::kDwgAC1009);
+        (void)imp->dxfOutFields_R12(&out.filer);
+        // The filer holds the handle back until the entity's own groups follow.
+        (void)out.filer.writeDouble(10, 1.0);
+        EXPECT_NE(out.lines().find("8|Wall|6|Dashed"), std::string::npos) << out.lines();
+        EXPECT_NE(out.lines().find("5|"), std::string::npos) << out.lines();
+    }
+    ASSERT_EQ(object->close(), Tavo::eOk);
 }
