@@ -23,6 +23,7 @@ class KtDbEntity;
 class KtDbExtents;
 class KtGeMatrix3d;
 class KtGeVector3d;
+class KtGiDrawableTraits;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbDxfInFiler;
@@ -160,6 +161,13 @@ public:
     // Overrides of the object.
     /// The common data: plot style id, colour, linetype scale, linetype, layer and material.
     Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    /// Layer, resolved colour, linetype, lineweight, linetype scale, thickness and plot style;
+    /// the object's flags with 1 (an entity) and 16 when invisible.
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+
+    /// 0 in the base.
+    virtual double thickness() const { return 0.0; }
+
     Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;

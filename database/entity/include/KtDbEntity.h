@@ -33,6 +33,9 @@ public:
     KtDbEntity();
     ~KtDbEntity() override;
 
+    /// The common properties into traits; 1 (an entity), with 16 when invisible.
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+
     // Properties. Getters of an entity whose implementation is not an entity's answer the
     // defaults of a new entity.
     /// The first owner up the owner chain that is a block; an owner that does not open ends

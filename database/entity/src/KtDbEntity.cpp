@@ -338,6 +338,12 @@ wchar_t *KtDbEntity::material() const
     return entityEntryName(materialId());
 }
 
+std::uint32_t KtDbEntity::setAttributes(KtGiDrawableTraits *traits)
+{
+    KtDbEntityImp *imp = entityImp();
+    return imp ? imp->setAttributes(traits) : KtDbObject::setAttributes(traits);
+}
+
 bool KtDbEntity::isPlanar() const
 {
     return false;

@@ -20,6 +20,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
+#include "KtGiDrawableTraits.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
@@ -287,6 +288,26 @@ void KtDbEntityImp::list() const
     if (materialName && *materialName && !entityProtocolEqualsNoCase(materialName, L"BYLAYER"))
         list_printfStr(materialName, 11013);
     delete[] materialName;
+}
+
+std::uint32_t KtDbEntityImp::setAttributes(KtGiDrawableTraits *traits)
+{
+    std::uint32_t flags = KtDbImpObject::setAttributes(traits);
+    if (traits) {
+        traits->setLayer(m_layerId);
+        traits->setTrueColor(color().entityColor());
+        traits->setLineType(linetypeId());
+        traits->setLineWeight(lineWeight());
+        traits->setLineTypeScale(linetypeScale());
+        traits->setThickness(thickness());
+        KtDbObjectId plotStyleId;
+        const int type = getPlotStyleNameId(plotStyleId);
+        traits->setPlotStyleName(static_cast<KtDb::PlotStyleNameType>(type), plotStyleId);
+    }
+    flags |= 1;
+    if (visibility())
+        flags |= 16;
+    return flags;
 }
 
 Tavo::ErrorStatus KtDbEntityImp::getGeomExtents(KtDbExtents &extents) const

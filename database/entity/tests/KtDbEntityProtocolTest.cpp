@@ -21,6 +21,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
+#include "KtGiDrawableTraits.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
@@ -557,4 +558,76 @@ TEST_F(EntityProtocolDrawing, DxfOutputNamesLayerAndLinetype)
         EXPECT_NE(out.lines().find("5|"), std::string::npos) << out.lines();
     }
     ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+namespace {
+
+/// Keeps what an entity sets.
+class EntityProtocolTraits : public KtGiDrawableTraits
+{
+public:
+    void setColor(std::uint16_t index) override { m_index = index; }
+
+    void setTrueColor(const KtCmEntityColor &color) override { m_color = color; }
+
+    void setLayer(KtDbObjectId id) override { m_layer = id; }
+
+    void setLineType(KtDbObjectId id) override { m_linetype = id; }
+
+    void setSelectionMarker(std::int64_t) override {}
+
+    void setFillType(KtGiFillType) override {}
+
+    void setLineWeight(KtDb::LineWeight weight) override { m_weight = weight; }
+
+    void setLineTypeScale(double scale) override { m_scale = scale; }
+
+    void setThickness(double thickness) override { m_thickness = thickness; }
+
+    std::uint16_t color() const override { return m_index; }
+
+    KtCmEntityColor trueColor() const override { return m_color; }
+
+    KtDbObjectId layerId() const override { return m_layer; }
+
+    KtDbObjectId lineTypeId() const override { return m_linetype; }
+
+    KtGiFillType fillType() const override { return KtGiFillType(); }
+
+    KtDb::LineWeight lineWeight() const override { return m_weight; }
+
+    double lineTypeScale() const override { return m_scale; }
+
+    double thickness() const override { return m_thickness; }
+
+private:
+    std::uint16_t m_index = 0;
+    KtCmEntityColor m_color;
+    KtDbObjectId m_layer;
+    KtDbObjectId m_linetype;
+    KtDb::LineWeight m_weight = KtDb::kLnWtByLayer;
+    double m_scale = 0.0;
+    double m_thickness = -1.0;
+};
+
+} // namespace
+
+TEST_F(EntityProtocolDrawing, TraitsCarryTheCommonProperties)
+{
+    EntityProtocolEntity entity;
+    ASSERT_EQ(entity.setLayer(wall), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetype(dashed), Tavo::eOk);
+    ASSERT_EQ(entity.setColorIndex(5), Tavo::eOk);
+    ASSERT_EQ(entity.setLineWeight(KtDb::kLnWt035), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetypeScale(0.5), Tavo::eOk);
+    EntityProtocolTraits traits;
+    EXPECT_EQ(entity.setAttributes(&traits) & 17u, 1u);
+    EXPECT_EQ(traits.layerId(), wall);
+    EXPECT_EQ(traits.lineTypeId(), dashed);
+    EXPECT_EQ(traits.trueColor().colorIndex(), 5);
+    EXPECT_EQ(traits.lineWeight(), KtDb::kLnWt035);
+    EXPECT_DOUBLE_EQ(traits.lineTypeScale(), 0.5);
+    EXPECT_DOUBLE_EQ(traits.thickness(), 0.0);
+    ASSERT_EQ(entity.setVisibility(1), Tavo::eOk);
+    EXPECT_EQ(entity.setAttributes(&traits) & 17u, 17u);
 }
