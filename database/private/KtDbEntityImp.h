@@ -2,11 +2,13 @@
 
 // Not public: the implementation of the entity base, its common properties and their filing.
 
+#include "KtArray.h"
 #include "KtCmEntityColor.h"
 #include "KtCmTransparency.h"
 #include "KtDb.h"
 #include "KtDbImpObject.h"
 #include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
 
@@ -15,9 +17,16 @@
 #include <vector>
 
 class KtCmColor;
+class KtDbAuditInfo;
 class KtDbDatabase;
+class KtDbEntity;
+class KtDbExtents;
+class KtGeMatrix3d;
+class KtGeVector3d;
+class KtGiDrawableTraits;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
+class KtDbDxfInFiler;
 struct resbuf;
 
 /// The data every entity carries: colour, layer, linetype, lineweight, plot style, material,
@@ -137,7 +146,28 @@ public:
     /// Hands the links out and forgets them; false when there were none.
     bool detachEntityStub(KtDbObjectId &previous, KtDbObjectId &next);
 
+    // The entity protocol defaults; the facade forwards to them.
+    virtual Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
+    virtual Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                               const KtGeVector3d &offset);
+    virtual Tavo::ErrorStatus getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const;
+    virtual Tavo::ErrorStatus moveStretchPointsAt(const KtArray<int> &indices,
+                                                  const KtGeVector3d &offset);
+    virtual void list() const;
+    virtual Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
+                                                 KtDbEntity *&copy) const;
+    virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;
+
     // Overrides of the object.
+    /// The common data: plot style id, colour, linetype scale, linetype, layer and material.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    /// Layer, resolved colour, linetype, lineweight, linetype scale, thickness and plot style;
+    /// the object's flags with 1 (an entity) and 16 when invisible.
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+
+    /// 0 in the base.
+    virtual double thickness() const { return 0.0; }
+
     Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
@@ -151,6 +181,12 @@ public:
     /// null id, "Normal" without dictionary) with named ones; empty without database.
     static KtString plotStyleNameOf(KtDbDatabase *db, KtDbObjectId id, short colorIndex);
 
+    /// DXF group 8: the layer of that name, else of the name without surrounding blanks, else a
+    /// new layer of that name; layer "0" for an empty name or when adding fails.
+    void dxfReadLayer(const wchar_t *name);
+    /// Applies the entity properties the DXF file reader kept aside; each one refused sets a
+    /// filer error.
+    void setAttFromFilerCache(KtDbDxfInFiler *filer);
     /// The DXF group handler shared by both DXF readers.
     Tavo::ErrorStatus dxfReadData(KtDbDxfFiler *filer, int code, const resbuf &rb);
 

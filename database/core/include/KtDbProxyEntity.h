@@ -34,11 +34,11 @@ public:
     ~KtDbProxyEntity() override;
 
     /// eNotImplementedYet: a proxy has no simple entities of its own.
-    virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
     /// eNotImplementedYet.
-    virtual Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
     /// eNotImplementedYet.
-    virtual Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
 
     virtual int proxyFlags() const = 0;
     virtual const wchar_t *originalClassName() const = 0;

@@ -2,14 +2,20 @@
 
 // An object that is drawn in a block: the base of every entity.
 
+#include "KtArray.h"
 #include "KtCmColor.h"
 #include "KtCmTransparency.h"
 #include "KtDb.h"
+#include "KtDbFullSubentPath.h"
 #include "KtDbObject.h"
+#include "KtGePoint3d.h"
 
 class KtDbDatabase;
 class KtDbEntityImp;
+class KtDbExtents;
 class KtDbSystemInternals;
+class KtGeMatrix3d;
+class KtGeVector3d;
 
 /// An object that is drawn in a block: the base of every entity. It carries the properties
 /// common to every entity (colour, layer, linetype and its scale, lineweight, plot style,
@@ -27,15 +33,27 @@ public:
     KtDbEntity();
     ~KtDbEntity() override;
 
+    /// The common properties into traits; 1 (an entity), with 16 when invisible.
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+
     // Properties. Getters of an entity whose implementation is not an entity's answer the
     // defaults of a new entity.
+    /// The first owner up the owner chain that is a block; an owner that does not open ends
+    /// the walk with its id.
+    KtDbObjectId blockId() const;
     KtCmColor color() const;
     short colorIndex() const;
     KtCmEntityColor entityColor() const;
     KtCmTransparency transparency() const;
+    /// A new text (delete[]): the layer's name, empty when the layer does not open.
+    wchar_t *layer() const;
     KtDbObjectId layerId() const;
+    /// A new text (delete[]): the linetype's name; null when the linetype does not open.
+    wchar_t *linetype() const;
     KtDbObjectId linetypeId() const;
     double linetypeScale() const;
+    /// A new text (delete[]): the material's name; null when the material does not open.
+    wchar_t *material() const;
     KtDbObjectId materialId() const;
     /// A new text (delete[]); null without database.
     wchar_t *plotStyleName() const;
@@ -61,14 +79,15 @@ public:
     virtual Tavo::ErrorStatus setPlotStyleName(KtDb::PlotStyleNameType type,
                                                KtDbObjectId id = KtDbObjectId(),
                                                bool doSubents = true);
-    /// By name: eNoDatabase without database; eNotImplementedYet while layers cannot be found
-    /// by name from here.
+    /// By name: eNoDatabase without database (and no working one), eInvalidLayer when the layer
+    /// table does not open, the table's answer for a name it lacks.
     virtual Tavo::ErrorStatus setLayer(const wchar_t *name, bool doSubents = true,
                                        bool allowHiddenLayer = false);
     /// Stores the id unchecked.
     virtual Tavo::ErrorStatus setLayer(KtDbObjectId id, bool doSubents = true,
                                        bool allowHiddenLayer = false);
-    /// By name: as setLayer by name.
+    /// By name: eNoDatabase, eUndefinedLineType when the linetype table does not open,
+    /// eKeyNotFound for a name it lacks.
     virtual Tavo::ErrorStatus setLinetype(const wchar_t *name, bool doSubents = true);
     virtual Tavo::ErrorStatus setLinetype(KtDbObjectId id, bool doSubents = true);
     /// eNotImplementedYet.
@@ -82,6 +101,61 @@ public:
     virtual Tavo::ErrorStatus setLineWeight(KtDb::LineWeight weight, bool doSubents = true);
     virtual Tavo::ErrorStatus setCastShadows(bool on);
     virtual Tavo::ErrorStatus setReceiveShadows(bool on);
+
+    // The entity protocol. The defaults refuse with a status and leave the work to the derived
+    // entities, except where a line says otherwise.
+
+    /// False.
+    virtual bool isPlanar() const;
+    /// The identity matrix.
+    virtual void getEcs(KtGeMatrix3d &ecs) const;
+    /// The extents of what the entity draws; eInvalidExtents when drawing fails.
+    virtual Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
+    /// eNotImplementedYet.
+    virtual Tavo::ErrorStatus addSubentPaths(const KtArray<KtDbFullSubentPath> &paths);
+    /// eNotImplementedYet.
+    virtual Tavo::ErrorStatus deleteSubentPaths(const KtArray<KtDbFullSubentPath> &paths);
+    /// eNotImplementedYet.
+    virtual Tavo::ErrorStatus transformSubentPathsBy(const KtArray<KtDbFullSubentPath> &paths,
+                                                     const KtGeMatrix3d &xform);
+    /// eNotImplementedYet.
+    virtual Tavo::ErrorStatus getSubentPathGeomExtents(const KtDbFullSubentPath &path,
+                                                       KtDbExtents &extents) const;
+    /// eNotApplicable.
+    virtual Tavo::ErrorStatus getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
+                                                       KtArray<std::intptr_t> &gsMarkers) const;
+    /// Null.
+    virtual KtDbEntity *subentPtr(const KtDbFullSubentPath &path) const;
+    /// eNotImplementedYet.
+    virtual Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints,
+                                            KtArray<int> &osnapModes, KtArray<int> &geomIds) const;
+    /// eInvalidInput for no indices; otherwise transformBy with a move by offset.
+    virtual Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                               const KtGeVector3d &offset);
+    /// The grip points (point form).
+    virtual Tavo::ErrorStatus getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const;
+    /// transformBy with a move by offset; the indices are not looked at.
+    virtual Tavo::ErrorStatus moveStretchPointsAt(const KtArray<int> &indices,
+                                                  const KtGeVector3d &offset);
+    /// Prints the lines common to every entity's listing.
+    virtual void list() const;
+    /// eNotApplicable.
+    virtual Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    /// A transformed clone, owned by the caller; eCopyFailed without clone; transformBy's
+    /// failure, with a null copy.
+    virtual Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
+                                                 KtDbEntity *&copy) const;
+    /// The simple entities that stand for this one, owned by the caller. eNotApplicable for
+    /// the classes that are simple already; eNotImplementedYet while no explode drawer exists.
+    virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;
+    /// The identity matrix and eNotApplicable.
+    virtual Tavo::ErrorStatus getCompoundObjectTransform(KtGeMatrix3d &xform) const;
+    /// Derived entities set their own defaults; nothing in the base.
+    virtual void subSetDatabaseDefaults(KtDbDatabase *db);
+    /// False.
+    virtual bool cloneMeForDragging();
+    /// False.
+    virtual bool hideMeForDragging() const;
     /// eInvalidInput for a type outside the three.
     virtual Tavo::ErrorStatus setVisualStyle(KtDbObjectId id, VisualStyleType type,
                                              bool doSubents = true);
@@ -101,3 +175,14 @@ protected:
 private:
     KtDbEntityImp *entityImp() const;
 };
+
+class KtDbHostApplicationServices;
+
+/// Whether index (as unsigned 16-bit) is a colour index: below 257. Otherwise one error found,
+/// a "Color index %d" line and, in fix mode, index 256 (ByLayer) and one error fixed; false.
+PVDATABASE_EXPORT bool ktdbAuditColorIndex(short &index, KtDbAuditInfo *auditInfo,
+                                           KtDbHostApplicationServices *services = nullptr);
+/// True for a colour that is not by index; otherwise ktdbAuditColorIndex of its index, and in
+/// fix mode a bad index makes the colour ByLayer.
+PVDATABASE_EXPORT bool ktdbAuditColor(KtCmColor &color, KtDbAuditInfo *auditInfo,
+                                      KtDbHostApplicationServices *services = nullptr);

@@ -2,9 +2,18 @@
 
 #include "KtDbEntity.h"
 
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDictionary.h"
 #include "KtDbEntityImp.h"
+#include "KtDbExtents.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeMatrix3d.h"
+#include "KtGeVector3d.h"
 #include "KtRxClass.h"
+#include "KtString.h"
+
+#include <cwchar>
 
 KTRX_DEFINE_CLASS(KtDbEntity, KtDbObject, L"AcDbEntity", L"AcDbObject", 0, 0, 0, nullptr, nullptr,
                   nullptr)
@@ -234,6 +243,220 @@ Tavo::ErrorStatus KtDbEntity::setPropertiesFrom(const KtDbEntity *source, bool d
     if (!imp || !from)
         return source ? Tavo::eWrongObjectType : Tavo::eNullPtr;
     return imp->setPropertiesFrom(*from, doSubents);
+}
+
+namespace {
+
+/// A copy of text for delete[].
+wchar_t *entityNewText(const KtString &text)
+{
+    const wchar_t *source = text.kwszPtr() ? text.kwszPtr() : L"";
+    const std::size_t length = std::wcslen(source);
+    auto *copy = new wchar_t[length + 1];
+    std::wmemcpy(copy, source, length + 1);
+    return copy;
+}
+
+/// A new copy of the name of the symbol table record id, null when it does not open as one.
+wchar_t *entityRecordName(KtDbObjectId id)
+{
+    if (id.isNull() || id.isErased())
+        return nullptr;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return nullptr;
+    wchar_t *name = nullptr;
+    KtString text;
+    if (KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object)) {
+        if (record->getName(text) == Tavo::eOk)
+            name = entityNewText(text);
+    }
+    (void)object->close();
+    return name;
+}
+
+/// A new copy of the name of the object id as a dictionary entry of its owner.
+wchar_t *entityEntryName(KtDbObjectId id)
+{
+    if (id.isNull() || id.isErased())
+        return nullptr;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return nullptr;
+    const KtDbObjectId ownerId = object->ownerId();
+    (void)object->close();
+    KtDbObject *owner = nullptr;
+    if (ktdbOpenKtDbObject(owner, ownerId, KtDb::kForRead) != Tavo::eOk || !owner)
+        return nullptr;
+    wchar_t *name = nullptr;
+    KtString text;
+    if (KtDbDictionary *dict = KtDbDictionary::cast(owner)) {
+        if (dict->nameAt(id, text) == Tavo::eOk)
+            name = entityNewText(text);
+    }
+    (void)owner->close();
+    return name;
+}
+
+} // namespace
+
+KtDbObjectId KtDbEntity::blockId() const
+{
+    KtDbObjectId id = ownerId();
+    while (!id.isNull()) {
+        KtDbObject *owner = nullptr;
+        if (ktdbOpenKtDbObject(owner, id, KtDb::kForRead) != Tavo::eOk || !owner)
+            return id;
+        const bool block =
+                owner->isA() && owner->isA()->isDerivedFrom(KtDbBlockTableRecord::desc());
+        const KtDbObjectId next = owner->ownerId();
+        (void)owner->close();
+        if (block)
+            return id;
+        id = next;
+    }
+    return KtDbObjectId();
+}
+
+wchar_t *KtDbEntity::layer() const
+{
+    wchar_t *name = entityRecordName(layerId());
+    if (!name) {
+        name = new wchar_t[1];
+        name[0] = L'\0';
+    }
+    return name;
+}
+
+wchar_t *KtDbEntity::linetype() const
+{
+    return entityRecordName(linetypeId());
+}
+
+wchar_t *KtDbEntity::material() const
+{
+    return entityEntryName(materialId());
+}
+
+std::uint32_t KtDbEntity::setAttributes(KtGiDrawableTraits *traits)
+{
+    KtDbEntityImp *imp = entityImp();
+    return imp ? imp->setAttributes(traits) : KtDbObject::setAttributes(traits);
+}
+
+bool KtDbEntity::isPlanar() const
+{
+    return false;
+}
+
+void KtDbEntity::getEcs(KtGeMatrix3d &ecs) const
+{
+    ecs.setToIdentity();
+}
+
+Tavo::ErrorStatus KtDbEntity::getGeomExtents(KtDbExtents &extents) const
+{
+    PV_ENTITY_WRITE(getGeomExtents(extents));
+}
+
+Tavo::ErrorStatus KtDbEntity::addSubentPaths(const KtArray<KtDbFullSubentPath> &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::deleteSubentPaths(const KtArray<KtDbFullSubentPath> &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::transformSubentPathsBy(const KtArray<KtDbFullSubentPath> &,
+                                                     const KtGeMatrix3d &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::getSubentPathGeomExtents(const KtDbFullSubentPath &,
+                                                       KtDbExtents &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::getGsMarkersAtSubentPath(const KtDbFullSubentPath &,
+                                                       KtArray<std::intptr_t> &) const
+{
+    return Tavo::eNotApplicable;
+}
+
+KtDbEntity *KtDbEntity::subentPtr(const KtDbFullSubentPath &) const
+{
+    return nullptr;
+}
+
+Tavo::ErrorStatus KtDbEntity::getGripPoints(KtArray<KtGePoint3d> &, KtArray<int> &,
+                                            KtArray<int> &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::moveGripPointsAt(const KtArray<int> &indices,
+                                               const KtGeVector3d &offset)
+{
+    PV_ENTITY_WRITE(moveGripPointsAt(indices, offset));
+}
+
+Tavo::ErrorStatus KtDbEntity::getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const
+{
+    PV_ENTITY_WRITE(getStretchPoints(stretchPoints));
+}
+
+Tavo::ErrorStatus KtDbEntity::moveStretchPointsAt(const KtArray<int> &indices,
+                                                  const KtGeVector3d &offset)
+{
+    PV_ENTITY_WRITE(moveStretchPointsAt(indices, offset));
+}
+
+void KtDbEntity::list() const
+{
+    if (const KtDbEntityImp *imp = entityImp())
+        imp->list();
+}
+
+Tavo::ErrorStatus KtDbEntity::transformBy(const KtGeMatrix3d &)
+{
+    return Tavo::eNotApplicable;
+}
+
+Tavo::ErrorStatus KtDbEntity::getTransformedCopy(const KtGeMatrix3d &xform, KtDbEntity *&copy) const
+{
+    copy = nullptr;
+    PV_ENTITY_WRITE(getTransformedCopy(xform, copy));
+}
+
+Tavo::ErrorStatus KtDbEntity::explode(KtArray<KtRxObject *> &entitySet) const
+{
+    PV_ENTITY_WRITE(explode(entitySet));
+}
+
+Tavo::ErrorStatus KtDbEntity::getCompoundObjectTransform(KtGeMatrix3d &xform) const
+{
+    xform.setToIdentity();
+    return Tavo::eNotApplicable;
+}
+
+void KtDbEntity::subSetDatabaseDefaults(KtDbDatabase *db)
+{
+    if (KtDbEntityImp *imp = entityImp())
+        imp->subSetDatabaseDefaults(db);
+}
+
+bool KtDbEntity::cloneMeForDragging()
+{
+    return false;
+}
+
+bool KtDbEntity::hideMeForDragging() const
+{
+    return false;
 }
 
 #undef PV_ENTITY_READ

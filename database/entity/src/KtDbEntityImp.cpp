@@ -14,6 +14,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbPlaceHolder.h"
+#include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
 
@@ -381,12 +382,18 @@ Tavo::ErrorStatus KtDbEntityImp::setPlotStyleName(int type, KtDbObjectId id, boo
 
 Tavo::ErrorStatus KtDbEntityImp::setLayer(const wchar_t *name, bool subents, bool allowHidden)
 {
-    // Layers are found by name through the layer table, whose lookup is not reachable from
-    // the entity yet.
-    (void)name;
-    (void)subents;
-    (void)allowHidden;
-    return entityTargetDatabase(database()) ? Tavo::eNotImplementedYet : Tavo::eNoDatabase;
+    KtDbDatabase *db = entityTargetDatabase(database());
+    if (!db)
+        return Tavo::eNoDatabase;
+    KtDbSymbolTable *table = nullptr;
+    if (db->getLayerTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return Tavo::eInvalidLayer;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = table->getAt(name, id);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return es;
+    return setLayer(id, subents, allowHidden);
 }
 
 Tavo::ErrorStatus KtDbEntityImp::setLayer(KtDbObjectId id, bool, bool)
@@ -397,10 +404,24 @@ Tavo::ErrorStatus KtDbEntityImp::setLayer(KtDbObjectId id, bool, bool)
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbEntityImp::setLinetype(const wchar_t *name, bool)
+Tavo::ErrorStatus KtDbEntityImp::setLinetype(const wchar_t *name, bool subents)
 {
-    (void)name;
-    return entityTargetDatabase(database()) ? Tavo::eNotImplementedYet : Tavo::eNoDatabase;
+    KtDbDatabase *db = entityTargetDatabase(database());
+    if (!db)
+        return Tavo::eNoDatabase;
+    KtDbSymbolTable *table = nullptr;
+    if (db->getLinetypeTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return Tavo::eUndefinedLineType;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = table->getAt(name, id);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return Tavo::eKeyNotFound;
+    // The whole object is recorded by the write assertion; no partial-undo record.
+    (void)assertWriteEnabled(true, true);
+    setOptional(kHasLinetype, &id, id.isNull());
+    (void)subents;
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbEntityImp::setLinetype(KtDbObjectId id, bool)

@@ -1,13 +1,20 @@
 // The common data of every entity in DWG and DXF files and in memory filers.
 
 #include "KtCmColor.h"
+#include "KtDbBlockEnd.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbDxfInFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
+#include "KtDbFilerController.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbObject.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtGiLineAttrUtils.h"
 #include "PvDwgFSplitStreamFiler.h"
@@ -262,6 +269,11 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
                 next = readNext;
             }
             attachEntityStub(previous, next);
+            // The loader reaches the rest of the chain through the next entity.
+            if (!next.isNull()) {
+                if (KtDbFilerController *controller = filer->controller())
+                    controller->addReference(next, KtDb::kSoftOwnershipRef);
+            }
         } else {
             int skipped = 0;
             (void)filer->readInt32(&skipped);
@@ -497,6 +509,54 @@ KtDbObjectId dxfEntityGroupId(const resbuf &rb)
     return id;
 }
 
+/// The name of the symbol table record id; empty when it is erased or does not open as one.
+KtString dxfEntityRecordName(KtDbObjectId id)
+{
+    KtString name;
+    if (id.isNull() || id.isErased())
+        return name;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return name;
+    if (KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object))
+        (void)record->getName(name);
+    (void)object->close();
+    return name;
+}
+
+/// The linetype's DXF name: the standard ones spelt as the version spells them.
+KtString dxfEntityLinetypeName(KtDbDatabase *db, KtDbObjectId id, bool older)
+{
+    if (db && id == db->continuousLinetype())
+        return KtString(older ? L"CONTINUOUS" : L"Continuous");
+    if (db && id == db->byBlockLinetype())
+        return KtString(older ? L"BYBLOCK" : L"ByBlock");
+    return dxfEntityRecordName(id);
+}
+
+/// The id of name in the table that getTable opens; null when it is missing.
+template <typename GetTable> KtDbObjectId dxfEntityLookUp(GetTable getTable, const wchar_t *name)
+{
+    KtDbSymbolTable *table = nullptr;
+    KtDbObjectId id;
+    if (getTable(table) != Tavo::eOk || !table)
+        return id;
+    if (table->getAt(name, id) != Tavo::eOk)
+        id = KtDbObjectId();
+    (void)table->close();
+    return id;
+}
+
+std::wstring dxfEntityTrimmed(const wchar_t *text)
+{
+    std::wstring name(text ? text : L"");
+    const std::size_t first = name.find_first_not_of(L" \t\r\n");
+    if (first == std::wstring::npos)
+        return std::wstring();
+    const std::size_t last = name.find_last_not_of(L" \t\r\n");
+    return name.substr(first, last - first + 1);
+}
+
 } // namespace
 
 Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
@@ -510,9 +570,24 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
     const bool defaults = filer->includesDefaultValues();
     KtDbDatabase *db = database();
     (void)filer->writeString(100, KtDbEntity::desc()->name());
-    if (db && !ownerId().isNull()
-        && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace())
+    if (filer->filerType() == KtDb::kBagFiler) {
+        // A bag filer names the layout (group 410) of the owner block when that layout opens;
+        // blocks do not lead to their layouts yet, which is written as a layout that does not
+        // open.
+        (void)filer->writeInt16(67, 0);
+    } else if (db && !ownerId().isNull()
+               && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace()) {
         (void)filer->writeInt16(67, 1);
+    }
+    const KtString layerName = dxfEntityRecordName(m_layerId);
+    if (!layerName.isEmpty())
+        (void)filer->writeString(8, layerName.kwszPtr());
+    const KtDbObjectId linetype = linetypeId();
+    if (!linetype.isNull() && (!db || linetype != db->byLayerLinetype())) {
+        const KtString name = dxfEntityLinetypeName(db, linetype, version < 22);
+        if (!name.isEmpty())
+            (void)filer->writeString(6, name.kwszPtr());
+    }
     if (version >= 26 && (defaults || !db || !m_materialId.isNull() || materialType() != 0))
         (void)filer->writeObjectId(347, m_materialId);
     KtCmColor color;
@@ -546,6 +621,19 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
 Tavo::ErrorStatus KtDbEntityImp::dxfReadData(KtDbDxfFiler *filer, int code, const resbuf &rb)
 {
     switch (code) {
+    case 6: {
+        KtDbDatabase *db = database();
+        if (!db)
+            break;
+        const KtDbObjectId id = dxfEntityLookUp(
+                [db](KtDbSymbolTable *&table) { return db->getLinetypeTable(table); },
+                rb.resval.rstring);
+        (void)setLinetype(id, true);
+        break;
+    }
+    case 8:
+        dxfReadLayer(rb.resval.rstring);
+        break;
     case 48:
         (void)setLinetypeScale(rb.resval.rreal, true);
         break;
@@ -611,6 +699,86 @@ Tavo::ErrorStatus KtDbEntityImp::dxfReadData(KtDbDxfFiler *filer, int code, cons
     return filer->filerStatus();
 }
 
+void KtDbEntityImp::dxfReadLayer(const wchar_t *text)
+{
+    KtDbDatabase *db = database();
+    if (!db)
+        return;
+    auto forRead = [db](KtDbSymbolTable *&table) { return db->getLayerTable(table); };
+    if (!text || !*text) {
+        (void)setLayer(db->layerZero(), true, false);
+        return;
+    }
+    KtDbObjectId id = dxfEntityLookUp(forRead, text);
+    const std::wstring trimmed = dxfEntityTrimmed(text);
+    if (id.isNull())
+        id = dxfEntityLookUp(forRead, trimmed.c_str());
+    if (id.isNull()) {
+        // A layer the drawing lacks is made.
+        KtDbSymbolTable *table = nullptr;
+        if (db->getLayerTable(table, KtDb::kForWrite) != Tavo::eOk || !table)
+            return;
+        auto *record = KtDbLayerTableRecord::cast(KtDbLayerTableRecord::desc()->create());
+        if (record && record->setName(trimmed.c_str()) == Tavo::eOk
+            && table->add(id, record) == Tavo::eOk) {
+            (void)record->close();
+        } else {
+            delete record;
+            id = db->layerZero();
+        }
+        (void)table->close();
+    }
+    (void)setLayer(id, true, false);
+}
+
+void KtDbEntityImp::setAttFromFilerCache(KtDbDxfInFiler *filer)
+{
+    KtDbDatabase *db = database();
+    auto lookUp = [db](bool layer, const wchar_t *name) {
+        if (!db)
+            return KtDbObjectId();
+        return dxfEntityLookUp(
+                [db, layer](KtDbSymbolTable *&table) {
+                    return layer ? db->getLayerTable(table) : db->getLinetypeTable(table);
+                },
+                name);
+    };
+    const wchar_t *layerName = filer->layerName();
+    if (layerName && *layerName) {
+        const KtDbObjectId id = lookUp(true, layerName);
+        if (id.isNull() || setLayer(id, true, false) != Tavo::eOk)
+            (void)filer->setError(Tavo::eBadLayerName, L"");
+    }
+    const wchar_t *linetypeName = filer->linetypeName();
+    if (linetypeName && *linetypeName) {
+        const KtDbObjectId id = lookUp(false, linetypeName);
+        if (id.isNull() || setLinetype(id, true) != Tavo::eOk)
+            (void)filer->setError(Tavo::eBadLinetypeName, L"");
+    }
+    if (filer->colorIndex() == 257) {
+        if (filer->color().colorMethod() != KtCmEntityColor::kNone)
+            (void)setColor(filer->color(), true);
+    } else if (setColorIndex(static_cast<short>(filer->colorIndex()), true) != Tavo::eOk) {
+        (void)filer->setError(Tavo::eBadColorIndex, L"");
+    }
+    if (filer->flags() & KtDbDxfInFiler::kTransparencyGiven)
+        (void)setTransparency(filer->transparency(), true);
+    if (filer->linetypeScale() != 0.0
+        && setLinetypeScale(filer->linetypeScale(), true) != Tavo::eOk)
+        (void)filer->setError(Tavo::eBadLinetypeScale, L"");
+    if (filer->visibility() != -9999 && setVisibility(filer->visibility(), true) != Tavo::eOk)
+        (void)filer->setError(Tavo::eBadVisibilityValue, L"");
+    if (filer->lineweight() != -9999
+        && setLineWeight(static_cast<KtDb::LineWeight>(filer->lineweight()), true) != Tavo::eOk)
+        (void)filer->setError(Tavo::eBadLineWeightValue, L"");
+    const int plotType = filer->plotStyleType() & 3;
+    m_flags = static_cast<std::uint8_t>((m_flags & ~kPlotStyleTypeMask) | (plotType << 6));
+    if (plotType == KtDb::kPlotStyleNameById) {
+        const KtDbObjectId id = filer->plotStyleId();
+        setOptional(kHasPlotStyleId, &id, id.isNull());
+    }
+}
+
 Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
@@ -627,6 +795,10 @@ Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         if (dxfReadData(filer, rb.restype, rb) != Tavo::eOk)
             return filer->filerStatus();
+    }
+    if (filer->filerType() == KtDb::kFileFiler) {
+        if (auto *inFiler = dynamic_cast<KtDbDxfInFiler *>(filer))
+            setAttFromFilerCache(inFiler);
     }
     return filer->filerStatus();
 }
@@ -652,9 +824,38 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
         return Tavo::eNullPtr;
     (void)KtDbImpObject::dxfOutFields_R12(filer);
     KtDbDatabase *db = database();
-    if (db && !ownerId().isNull()
-        && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace())
-        (void)filer->writeInt16(67, 1);
+    const KtDb::KtDbDwgVersion version = dxfEntityVersion(filer);
+    const bool blockEnd =
+            facade() && facade()->isA() && facade()->isA()->isDerivedFrom(KtDbBlockEnd::desc());
+    if (!objectId().isNull() && (version >= 14 || (version >= 12 && !blockEnd)))
+        (void)filer->writeKtDbHandle(5, objectId().handle());
+    if (db) {
+        // Paper space when the owner chain reaches it before the model space.
+        const KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+        KtDbObjectId owner = ownerId();
+        for (int depth = 0; !owner.isNull() && depth < 64; ++depth) {
+            if (owner == header.paperSpace()) {
+                (void)filer->writeInt16(67, 1);
+                break;
+            }
+            if (owner == header.modelSpace())
+                break;
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, owner, KtDb::kForRead) != Tavo::eOk || !object)
+                break;
+            owner = object->ownerId();
+            (void)object->close();
+        }
+    }
+    const KtString layerName = dxfEntityRecordName(m_layerId);
+    if (!layerName.isEmpty())
+        (void)filer->writeString(8, layerName.kwszPtr());
+    const KtDbObjectId linetype = linetypeId();
+    if (!linetype.isNull() && (!db || linetype != db->byLayerLinetype())) {
+        const KtString name = dxfEntityLinetypeName(db, linetype, true);
+        if (!name.isEmpty())
+            (void)filer->writeString(6, name.kwszPtr());
+    }
     if (m_color.colorMethod() != KtCmEntityColor::kByLayer)
         (void)filer->writeInt16(62, m_color.colorIndex());
     return filer->filerStatus();

@@ -1,0 +1,394 @@
+// The entity protocol defaults, the entity audit and the common LIST lines.
+
+#include "KtCmColor.h"
+#include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityDrawHooks.h"
+#include "KtDbEntityImp.h"
+#include "KtDbExtents.h"
+#include "KtDbFunctions.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLinetypeTableRecord.h"
+#include "KtDbListOutput.h"
+#include "KtDbObject.h"
+#include "KtDbSystemInternals.h"
+#include "KtGeMatrix3d.h"
+#include "KtGeVector3d.h"
+#include "KtGiDrawableTraits.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "KtString.h"
+
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+
+PvDbEntityDrawHooks &entityProtocolHooks()
+{
+    static PvDbEntityDrawHooks hooks;
+    return hooks;
+}
+
+/// Whether id opens as an object of class desc.
+bool entityProtocolOpensAs(KtDbObjectId id, KtRxClass *desc)
+{
+    if (id.isNull())
+        return false;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return false;
+    const bool kind = desc && object->isA() && object->isA()->isDerivedFrom(desc);
+    (void)object->close();
+    return kind;
+}
+
+bool entityProtocolEqualsNoCase(const wchar_t *a, const wchar_t *b)
+{
+    for (; *a && *b; ++a, ++b) {
+        if (std::towlower(*a) != std::towlower(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+/// Opens the entity for write for one repair and closes that again: the repair runs only when
+/// the entity is, or can be made, writable.
+class EntityProtocolRepair
+{
+public:
+    explicit EntityProtocolRepair(KtDbObject *facade) : m_facade(facade)
+    {
+        if (!m_facade)
+            return;
+        if (m_facade->isWriteEnabled()) {
+            m_writable = true;
+        } else if (m_facade->upgradeOpen() == Tavo::eOk) {
+            m_writable = true;
+            m_upgraded = true;
+        }
+    }
+
+    ~EntityProtocolRepair()
+    {
+        if (m_upgraded)
+            (void)m_facade->downgradeOpen();
+    }
+
+    EntityProtocolRepair(const EntityProtocolRepair &) = delete;
+    EntityProtocolRepair &operator=(const EntityProtocolRepair &) = delete;
+
+    bool writable() const { return m_writable; }
+
+private:
+    KtDbObject *m_facade;
+    bool m_writable = false;
+    bool m_upgraded = false;
+};
+
+} // namespace
+
+const PvDbEntityDrawHooks &PvDbEntityDrawHooks::current()
+{
+    return entityProtocolHooks();
+}
+
+PvDbEntityDrawHooks PvDbEntityDrawHooks::install(const PvDbEntityDrawHooks *hooks)
+{
+    const PvDbEntityDrawHooks former = entityProtocolHooks();
+    entityProtocolHooks() = hooks ? *hooks : PvDbEntityDrawHooks();
+    return former;
+}
+
+bool ktdbAuditColorIndex(short &index, KtDbAuditInfo *auditInfo, KtDbHostApplicationServices *)
+{
+    if (static_cast<unsigned short>(index) < 257)
+        return true;
+    if (auditInfo) {
+        auditInfo->errorsFound(1);
+        const KtString value = ktdbFormatErrMessage(L"Color index %d", static_cast<int>(index));
+        auditInfo->printError(static_cast<const KtDbObject *>(nullptr), value.kwszPtr(),
+                              L"Not 1..255, ByBlock, or ByLayer", L"Set to ByLayer");
+        if (auditInfo->fixErrors()) {
+            index = 256;
+            auditInfo->errorsFixed(1);
+        }
+    }
+    return false;
+}
+
+bool ktdbAuditColor(KtCmColor &color, KtDbAuditInfo *auditInfo,
+                    KtDbHostApplicationServices *services)
+{
+    if (color.colorMethod() != KtCmEntityColor::kByACI)
+        return true;
+    short index = color.colorIndex();
+    const bool good = ktdbAuditColorIndex(index, auditInfo, services);
+    if (!good && auditInfo && auditInfo->fixErrors())
+        (void)color.setColorMethod(KtCmEntityColor::kByLayer);
+    return good;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)
+{
+    const Tavo::ErrorStatus objectStatus = KtDbImpObject::audit(auditInfo);
+    if (objectStatus == Tavo::eUnrecoverableErrors || !auditInfo)
+        return objectStatus;
+    const bool fix = auditInfo->fixErrors();
+    KtDbDatabase *db = database();
+    int found = 0;
+    int fixed = 0;
+    // A repair that cannot have write access leaves its error unfixed.
+    auto repair = [&](auto &&apply) {
+        if (!fix)
+            return;
+        EntityProtocolRepair access(facade());
+        if (!access.writable())
+            return;
+        apply();
+        ++fixed;
+    };
+
+    KtDbObjectId plotStyleId;
+    if (getPlotStyleNameId(plotStyleId) == KtDb::kPlotStyleNameById) {
+        bool good = false;
+        if (db && entityProtocolOpensAs(plotStyleId, KtDbObject::desc())) {
+            KtDbDictionaryWithDefault *dict = nullptr;
+            if (db->getPlotStyleNameDictionary(dict, KtDb::kForRead) == Tavo::eOk && dict) {
+                good = dict->has(plotStyleId);
+                (void)dict->close();
+            }
+        }
+        if (!good) {
+            ++found;
+            const KtString value = ktdbFormatErrMessage(L"PlotStyleNameId %ls",
+                                                        ktdbGetObjectHNameI(plotStyleId).kwszPtr());
+            auditInfo->printError(facade(), value.kwszPtr(), L"Invalid", L"Set to ByLayer");
+            repair([&] {
+                (void)assertWriteEnabled(true, true);
+                (void)setPlotStyleName(KtDb::kPlotStyleNameByLayer, KtDbObjectId(), false);
+            });
+        }
+    }
+
+    if (m_color.colorMethod() == KtCmEntityColor::kByACI) {
+        short index = m_color.colorIndex();
+        if (!ktdbAuditColorIndex(index, auditInfo, nullptr)) {
+            ++found;
+            auditInfo->printError(facade(), L"Color value", L"", L"");
+            repair([&] {
+                (void)assertWriteEnabled(true, true);
+                (void)m_color.setColorIndex(index);
+                m_colorId = KtDbObjectId();
+                markGraphicsModified();
+            });
+        }
+    }
+
+    const double scale = linetypeScale();
+    if (!(scale > 0.0)) {
+        ++found;
+        const KtString value = ktdbFormatErrMessage(L"%ls - %g", L"LinetypeScale", scale);
+        const KtString proposal = ktdbFormatErrMessage(L"Set to %g", 1.0);
+        auditInfo->printError(facade(), value.kwszPtr(), L"Not >0", proposal.kwszPtr());
+        repair([&] { (void)setLinetypeScale(1.0, false); });
+    }
+
+    const KtDbObjectId linetype = linetypeId();
+    if (!entityProtocolOpensAs(linetype, KtDbLinetypeTableRecord::desc())) {
+        ++found;
+        const KtString value =
+                ktdbFormatErrMessage(L"LinetypeId %ls", ktdbGetObjectHNameI(linetype).kwszPtr());
+        auditInfo->printError(facade(), value.kwszPtr(), L"Invalid",
+                              L"Set to default linetype \"ByLayer\"");
+        repair([&] {
+            (void)assertWriteEnabled(true, true);
+            (void)setLinetype(db ? db->byLayerLinetype() : KtDbObjectId(), false);
+        });
+    }
+
+    if (!entityProtocolOpensAs(m_layerId, KtDbLayerTableRecord::desc())) {
+        ++found;
+        const KtString value =
+                ktdbFormatErrMessage(L"LayerId %ls", ktdbGetObjectHNameI(m_layerId).kwszPtr());
+        auditInfo->printError(facade(), value.kwszPtr(), L"Invalid", L"Set to default layer \"0\"");
+        repair([&] { (void)setLayer(db ? db->layerZero() : KtDbObjectId(), false, false); });
+    }
+
+    // Materials are not yet objects of their own class: every material id that opens is checked
+    // against the material dictionary.
+    const KtDbObjectId material = materialId();
+    if (db && entityProtocolOpensAs(material, KtDbObject::desc())) {
+        bool held = false;
+        KtDbDictionary *dict = nullptr;
+        if (db->getMaterialDictionary(dict, KtDb::kForRead) == Tavo::eOk && dict) {
+            held = dict->has(material);
+            (void)dict->close();
+        }
+        if (!held) {
+            ++found;
+            const KtString value = ktdbFormatErrMessage(L"MaterialId %ls",
+                                                        ktdbGetObjectHNameI(material).kwszPtr());
+            auditInfo->printError(facade(), value.kwszPtr(), L"Invalid", L"Set to ByLayer");
+            repair([&] {
+                (void)assertWriteEnabled(true, true);
+                m_materialId = KtDbObjectId();
+                m_flags = static_cast<std::uint8_t>(m_flags & ~kMaterialTypeMask);
+            });
+        }
+    }
+
+    Tavo::ErrorStatus status = Tavo::eOk;
+    if (found > 0) {
+        auditInfo->errorsFound(found);
+        if (fix && fixed > 0)
+            auditInfo->errorsFixed(fixed);
+        status = fix && fixed == found ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed;
+    }
+    return objectStatus > status ? objectStatus : status;
+}
+
+void KtDbEntityImp::list() const
+{
+    const KtDbEntity *entity = static_cast<const KtDbEntity *>(facade());
+    if (!entity)
+        return;
+    KtRxClass *desc = entity->isA();
+    list_printfDxfName(desc ? desc->dxfName() : L"");
+    list_printfStr(KtString(objectId().handle()).kwszPtr(), 11002);
+
+    if (KtDbDatabase *db = database()) {
+        const KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+        const KtDbObjectId block = entity->blockId();
+        if (!block.isNull() && block == header.modelSpace())
+            list_printfStr(11004u, 11003);
+        else if (!block.isNull() && block == header.paperSpace())
+            list_printfStr(11005u, 11003);
+    }
+
+    wchar_t *layerName = entity->layer();
+    list_printfStr(layerName ? layerName : L"", 11006);
+    delete[] layerName;
+    list_printfStr(convertColorIndexToStr(entityColor()).kwszPtr(), 11007);
+    wchar_t *linetypeName = entity->linetype();
+    list_printfStr(linetypeName ? linetypeName : L"", 11008);
+    delete[] linetypeName;
+    list_printfStr(convertLineWeightToStr(lineWeight()).kwszPtr(), 11009);
+    const double scale = linetypeScale();
+    if (std::fabs(scale - 1.0) > 1e-10)
+        list_printfReal(scale, 11012);
+    wchar_t *materialName = entity->material();
+    if (materialName && *materialName && !entityProtocolEqualsNoCase(materialName, L"BYLAYER"))
+        list_printfStr(materialName, 11013);
+    delete[] materialName;
+}
+
+std::uint32_t KtDbEntityImp::setAttributes(KtGiDrawableTraits *traits)
+{
+    std::uint32_t flags = KtDbImpObject::setAttributes(traits);
+    if (traits) {
+        traits->setLayer(m_layerId);
+        traits->setTrueColor(color().entityColor());
+        traits->setLineType(linetypeId());
+        traits->setLineWeight(lineWeight());
+        traits->setLineTypeScale(linetypeScale());
+        traits->setThickness(thickness());
+        KtDbObjectId plotStyleId;
+        const int type = getPlotStyleNameId(plotStyleId);
+        traits->setPlotStyleName(static_cast<KtDb::PlotStyleNameType>(type), plotStyleId);
+    }
+    flags |= 1;
+    if (visibility())
+        flags |= 16;
+    return flags;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::getGeomExtents(KtDbExtents &extents) const
+{
+    assertReadEnabled();
+    const PvDbEntityDrawHooks &hooks = PvDbEntityDrawHooks::current();
+    if (!hooks.extents)
+        return Tavo::eInvalidExtents;
+    KtDbDatabase *db = database();
+    if (!db)
+        db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    KtDbExtents collected;
+    if (!hooks.extents(static_cast<const KtDbEntity *>(facade()), db, collected))
+        return Tavo::eInvalidExtents;
+    extents = collected;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::moveGripPointsAt(const KtArray<int> &indices,
+                                                  const KtGeVector3d &offset)
+{
+    if (indices.isEmpty())
+        return Tavo::eInvalidInput;
+    return static_cast<KtDbEntity *>(facade())->transformBy(KtGeMatrix3d::translation(offset));
+}
+
+Tavo::ErrorStatus KtDbEntityImp::getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const
+{
+    KtArray<int> osnapModes;
+    KtArray<int> geomIds;
+    return static_cast<const KtDbEntity *>(facade())->getGripPoints(stretchPoints, osnapModes,
+                                                                    geomIds);
+}
+
+Tavo::ErrorStatus KtDbEntityImp::moveStretchPointsAt(const KtArray<int> &,
+                                                     const KtGeVector3d &offset)
+{
+    return static_cast<KtDbEntity *>(facade())->transformBy(KtGeMatrix3d::translation(offset));
+}
+
+Tavo::ErrorStatus KtDbEntityImp::getTransformedCopy(const KtGeMatrix3d &xform,
+                                                    KtDbEntity *&copy) const
+{
+    assertReadEnabled();
+    copy = nullptr;
+    KtDbEntity *clone = KtDbEntity::cast(facade()->clone());
+    if (!clone)
+        return Tavo::eCopyFailed;
+    const Tavo::ErrorStatus es = clone->transformBy(xform);
+    if (es != Tavo::eOk) {
+        delete clone;
+        return es;
+    }
+    copy = clone;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::explode(KtArray<KtRxObject *> &entitySet) const
+{
+    assertReadEnabled();
+    const KtDbEntity *entity = static_cast<const KtDbEntity *>(facade());
+    // The simple entities are pieces already; classes derived from them are not refused here.
+    static const wchar_t *const kSimple[] = {L"AcDbLine",
+                                             L"AcDbPoint",
+                                             L"AcDbCircle",
+                                             L"AcDbArc",
+                                             L"AcDbRay",
+                                             L"AcDbXline",
+                                             L"AcDbEllipse",
+                                             L"AcDbSpline",
+                                             L"AcDbFcf",
+                                             L"AcDbText",
+                                             L"AcDbAttributeDefinition"};
+    if (KtRxClass *desc = entity->isA()) {
+        for (const wchar_t *name : kSimple) {
+            if (std::wcscmp(desc->name(), name) == 0)
+                return Tavo::eNotApplicable;
+        }
+    }
+    const PvDbEntityDrawHooks &hooks = PvDbEntityDrawHooks::current();
+    if (!hooks.explode)
+        return Tavo::eNotImplementedYet;
+    return hooks.explode(entity, entitySet);
+}

@@ -1,0 +1,633 @@
+// The entity protocol defaults, the entity audit, the extents box and the normal audit.
+
+#include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbDxfOutFiler.h"
+#include "KtDbDxfOutStream.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
+#include "KtDbEntityReactor.h"
+#include "KtDbExtents.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLinetypeTableRecord.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbSystemInternals.h"
+#include "KtGeMatrix3d.h"
+#include "KtGeVector3d.h"
+#include "KtGiDrawableTraits.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "KtString.h"
+#include "PvFlatMemBuf.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EntityProtocolEntity : public KtDbEntity
+{};
+
+/// Keeps every line the audit prints.
+class EntityProtocolAudit : public KtDbAuditInfo
+{
+public:
+    using KtDbAuditInfo::printError;
+
+    void printError(const wchar_t *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *) override
+    {
+        lines.emplace_back(value ? value : L"");
+        validations.emplace_back(validation ? validation : L"");
+    }
+
+    std::vector<std::wstring> lines;
+    std::vector<std::wstring> validations;
+};
+
+void entityProtocolStart()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+}
+
+void entityProtocolExpectPoint(const KtGePoint3d &p, double x, double y, double z)
+{
+    EXPECT_DOUBLE_EQ(p.x, x);
+    EXPECT_DOUBLE_EQ(p.y, y);
+    EXPECT_DOUBLE_EQ(p.z, z);
+}
+
+} // namespace
+
+TEST(EntityAudit, ColorIndex300IsReportedTwiceAndFixedToByLayer)
+{
+    entityProtocolStart();
+    for (const bool fix : {false, true}) {
+        SCOPED_TRACE(fix ? "fix" : "check");
+        EntityProtocolEntity entity;
+        KtDbEntityImp *imp =
+                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(&entity));
+        KtCmColor color;
+        ASSERT_EQ(color.setColor(0xC3000000u | 300u), Tavo::eOk);
+        ASSERT_EQ(imp->setColor(color, false), Tavo::eOk);
+        ASSERT_EQ(entity.entityColor().colorMethod(), KtCmEntityColor::kByACI);
+
+        EntityProtocolAudit audit;
+        audit.setFixErrors(fix);
+        const Tavo::ErrorStatus es = entity.audit(&audit);
+        // The colour lines come first; the layer and linetype of an entity outside any drawing
+        // are reported after them.
+        ASSERT_GE(audit.lines.size(), 2u);
+        EXPECT_EQ(audit.lines[0], L"Color index 300");
+        EXPECT_EQ(audit.validations[0], L"Not 1..255, ByBlock, or ByLayer");
+        EXPECT_EQ(audit.lines[1], L"Color value");
+        if (fix) {
+            EXPECT_EQ(es, Tavo::eFixedAllErrors);
+            EXPECT_EQ(entity.entityColor().colorMethod(), KtCmEntityColor::kByLayer);
+            EXPECT_EQ(audit.numFixes(), audit.numErrors());
+        } else {
+            EXPECT_EQ(es, Tavo::eLeftErrorsUnfixed);
+            EXPECT_EQ(entity.entityColor().colorMethod(), KtCmEntityColor::kByACI);
+            EXPECT_EQ(audit.numFixes(), 0);
+        }
+    }
+}
+
+TEST(EntityAudit, ColorIndexCheckTakesOnlyIndicesBelow257)
+{
+    EntityProtocolAudit audit;
+    for (short good : {0, 7, 255, 256}) {
+        short index = good;
+        EXPECT_TRUE(ktdbAuditColorIndex(index, &audit));
+        EXPECT_EQ(index, good);
+    }
+    EXPECT_EQ(audit.numErrors(), 0);
+    short bad = -1; // 65535 as unsigned
+    audit.setFixErrors(true);
+    EXPECT_FALSE(ktdbAuditColorIndex(bad, &audit));
+    EXPECT_EQ(bad, 256);
+    EXPECT_EQ(audit.numErrors(), 1);
+    EXPECT_EQ(audit.numFixes(), 1);
+}
+
+TEST(EntityAudit, LinetypeScaleNotAboveZeroIsSetToOne)
+{
+    entityProtocolStart();
+    for (const double scale : {0.0, -2.0, 0.5}) {
+        EntityProtocolEntity entity;
+        ASSERT_EQ(entity.setLinetypeScale(scale), Tavo::eOk);
+        EntityProtocolAudit audit;
+        audit.setFixErrors(true);
+        (void)entity.audit(&audit);
+        bool reported = false;
+        for (const std::wstring &line : audit.lines)
+            reported = reported || line.rfind(L"LinetypeScale - ", 0) == 0;
+        EXPECT_EQ(reported, scale <= 0.0) << scale;
+        EXPECT_DOUBLE_EQ(entity.linetypeScale(), scale <= 0.0 ? 1.0 : scale);
+    }
+}
+
+TEST(EntityProtocol, DefaultsRefuse)
+{
+    entityProtocolStart();
+    EntityProtocolEntity entity;
+    KtArray<KtRxObject *> pieces;
+    EXPECT_EQ(entity.explode(pieces), Tavo::eNotImplementedYet);
+    EXPECT_EQ(entity.transformBy(KtGeMatrix3d::kIdentity), Tavo::eNotApplicable);
+    KtDbExtents extents;
+    EXPECT_EQ(entity.getGeomExtents(extents), Tavo::eInvalidExtents);
+    KtArray<int> none;
+    EXPECT_EQ(entity.moveGripPointsAt(none, KtGeVector3d(1, 0, 0)), Tavo::eInvalidInput);
+    KtArray<int> one;
+    one.append(0);
+    // The move goes to transformBy, which the base refuses.
+    EXPECT_EQ(entity.moveGripPointsAt(one, KtGeVector3d(1, 0, 0)), Tavo::eNotApplicable);
+    EXPECT_EQ(entity.moveStretchPointsAt(none, KtGeVector3d(1, 0, 0)), Tavo::eNotApplicable);
+    KtArray<KtGePoint3d> points;
+    EXPECT_EQ(entity.getStretchPoints(points), Tavo::eNotImplementedYet);
+    KtDbEntity *copy = reinterpret_cast<KtDbEntity *>(&entity);
+    EXPECT_NE(entity.getTransformedCopy(KtGeMatrix3d::kIdentity, copy), Tavo::eOk);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_FALSE(entity.isPlanar());
+    entity.list(); // nothing to show it to
+}
+
+TEST(Extents, EmptyBoxGrowsByPointsAndStaysEmptyUnderTransforms)
+{
+    KtDbExtents box;
+    box.transformBy(KtGeMatrix3d::translation(KtGeVector3d(5, 5, 5)));
+    entityProtocolExpectPoint(box.minPoint(), 1e20, 1e20, 1e20);
+    entityProtocolExpectPoint(box.maxPoint(), -1e20, -1e20, -1e20);
+    box.addPoint(KtGePoint3d(1, 2, 3));
+    entityProtocolExpectPoint(box.minPoint(), 1, 2, 3);
+    entityProtocolExpectPoint(box.maxPoint(), 1, 2, 3);
+    box.addExt(KtDbExtents());
+    entityProtocolExpectPoint(box.minPoint(), 1, 2, 3);
+}
+
+TEST(Extents, ExpandSetAndTransform)
+{
+    KtDbExtents box(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 1));
+    box.expandBy(KtGeVector3d(1, -1, 0));
+    entityProtocolExpectPoint(box.minPoint(), 0, -1, 0);
+    entityProtocolExpectPoint(box.maxPoint(), 2, 1, 1);
+
+    EXPECT_EQ(box.set(KtGePoint3d(0, 0, 0), KtGePoint3d(1, -1, 1)), Tavo::eInvalidInput);
+    entityProtocolExpectPoint(box.minPoint(), 0, -1, 0);
+    KtDbExtents inverted(KtGePoint3d(0, 0, 0), KtGePoint3d(1, -1, 1));
+    entityProtocolExpectPoint(inverted.minPoint(), 1e20, 1e20, 1e20);
+
+    KtDbExtents unit(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 1));
+    KtGeMatrix3d scale;
+    scale.setToScaling(-2.0);
+    unit.transformBy(scale);
+    entityProtocolExpectPoint(unit.minPoint(), -2, -2, -2);
+    entityProtocolExpectPoint(unit.maxPoint(), 0, 0, 0);
+    EXPECT_EQ(unit.addBlockExt(nullptr), Tavo::eInvalidInput);
+}
+
+TEST(CheckNormal, UnitScaledAndZeroNormals)
+{
+    struct Case
+    {
+        KtGeVector3d normal;
+        KtGeVector3d expected;
+        int reported;
+        const wchar_t *proposal;
+    };
+
+    const Case cases[] = {
+            {{0, 0, 1}, {0, 0, 1}, 0, nullptr},
+            {{0, 0, 2}, {0, 0, 1}, 1, L"Normalized"},
+            {{3, 4, 0}, {0.6, 0.8, 0}, 1, L"Normalized"},
+            {{0, 0, 0}, {0, 0, 1}, 1, L"Set to (0 0 1)"},
+            {{1e-9, 0, 0}, {0, 0, 1}, 1, L"Set to (0 0 1)"},
+    };
+    for (const Case &c : cases) {
+        EntityProtocolAudit audit;
+        audit.setFixErrors(true);
+        const KtGeVector3d result = checkNormal(c.normal, &audit, KtDbObjectId());
+        EXPECT_NEAR(result.x, c.expected.x, 1e-12);
+        EXPECT_NEAR(result.y, c.expected.y, 1e-12);
+        EXPECT_NEAR(result.z, c.expected.z, 1e-12);
+        EXPECT_EQ(audit.numErrors(), c.reported);
+        EXPECT_EQ(audit.numFixes(), c.reported);
+        EXPECT_EQ(checkNormal(c.normal, nullptr, KtDbObjectId()).z, result.z);
+    }
+}
+
+namespace {
+
+/// A drawing with a layer table holding "0" and "Wall" and a linetype table holding "ByLayer"
+/// and "Dashed", built from the generic tables.
+class EntityProtocolDrawing : public ::testing::Test
+{
+protected:
+    struct Services : KtDbImpDatabaseServices
+    {
+        bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
+
+        void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
+    };
+
+    void SetUp() override
+    {
+        entityProtocolStart();
+        ktdbRxInitPredefinedClasses();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+        db = new KtDbDatabase(false, false);
+        KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+        header._setlayerTable(addTable());
+        header._setlinetypeTable(addTable());
+        layerZero = addRecord(header.layerTable(), new KtDbLayerTableRecord, L"0");
+        wall = addRecord(header.layerTable(), new KtDbLayerTableRecord, L"Wall");
+        byLayer = addRecord(header.linetypeTable(), new KtDbLinetypeTableRecord, L"ByLayer");
+        dashed = addRecord(header.linetypeTable(), new KtDbLinetypeTableRecord, L"Dashed");
+        (void)header.setbyLayerLinetypeId(byLayer);
+    }
+
+    void TearDown() override
+    {
+        delete db;
+        KtDbImpObject::setDatabaseServices(m_former);
+    }
+
+    KtDbObjectId addTable()
+    {
+        auto *table = new KtDbSymbolTable;
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, table), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId addRecord(KtDbObjectId tableId, KtDbSymbolTableRecord *record, const wchar_t *name)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, tableId, KtDb::kForWrite), Tavo::eOk);
+        auto *table = KtDbSymbolTable::cast(object);
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// A new entity in the drawing on layer Wall with linetype ByLayer, closed.
+    KtDbObjectId addEntity()
+    {
+        auto *entity = new EntityProtocolEntity;
+        EXPECT_EQ(entity->setLayer(wall), Tavo::eOk);
+        EXPECT_EQ(entity->setLinetype(byLayer), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbDatabase *db = nullptr;
+    KtDbObjectId layerZero;
+    KtDbObjectId wall;
+    KtDbObjectId byLayer;
+    KtDbObjectId dashed;
+
+private:
+    Services m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+};
+
+} // namespace
+
+TEST_F(EntityProtocolDrawing, LayerAndLinetypeAreSetByNameInAnyCase)
+{
+    EntityProtocolEntity outside;
+    EXPECT_EQ(outside.setLayer(L"WALL"), Tavo::eNoDatabase);
+    EXPECT_EQ(outside.setLinetype(L"DASHED"), Tavo::eNoDatabase);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, addEntity(), KtDb::kForWrite), Tavo::eOk);
+    KtDbEntity *entity = KtDbEntity::cast(object);
+    EXPECT_EQ(entity->setLayer(L"0"), Tavo::eOk);
+    EXPECT_EQ(entity->layerId(), layerZero);
+    EXPECT_EQ(entity->setLayer(L"wall"), Tavo::eOk);
+    EXPECT_EQ(entity->layerId(), wall);
+    EXPECT_NE(entity->setLayer(L"Roof"), Tavo::eOk);
+    EXPECT_EQ(entity->layerId(), wall);
+    EXPECT_EQ(entity->setLinetype(L"DASHED"), Tavo::eOk);
+    EXPECT_EQ(entity->linetypeId(), dashed);
+    EXPECT_EQ(entity->setLinetype(L"Hidden"), Tavo::eKeyNotFound);
+    EXPECT_EQ(entity->linetypeId(), dashed);
+    wchar_t *name = entity->linetype();
+    EXPECT_STREQ(name, L"Dashed");
+    delete[] name;
+    ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(EntityProtocolDrawing, DxfLayerGroupFindsTrimsOrMakesTheLayer)
+{
+    const KtDbObjectId id = addEntity();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbEntityImp *imp = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(object));
+    KtDbEntity *entity = KtDbEntity::cast(object);
+    imp->dxfReadLayer(L"");
+    EXPECT_EQ(entity->layerId(), layerZero);
+    imp->dxfReadLayer(L"  wall ");
+    EXPECT_EQ(entity->layerId(), wall);
+    imp->dxfReadLayer(L" Roof");
+    const KtDbObjectId roof = entity->layerId();
+    EXPECT_NE(roof, wall);
+    EXPECT_NE(roof, layerZero);
+    wchar_t *name = entity->layer();
+    EXPECT_STREQ(name, L"Roof");
+    delete[] name;
+    ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(EntityProtocolDrawing, ARepairWithoutWriteAccessIsCountedUnfixed)
+{
+    const KtDbObjectId id = addEntity();
+    KtDbObject *first = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(first, id, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbEntity::cast(first)->setLinetypeScale(-2.0), Tavo::eOk);
+    ASSERT_EQ(first->close(), Tavo::eOk);
+
+    // A good entity audits clean.
+    {
+        const KtDbObjectId good = addEntity();
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, good, KtDb::kForRead), Tavo::eOk);
+        EntityProtocolAudit audit;
+        audit.setFixErrors(true);
+        EXPECT_EQ(object->audit(&audit), Tavo::eOk);
+        EXPECT_TRUE(audit.lines.empty());
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+
+    // Two readers keep the audit from upgrading its open.
+    KtDbObject *reader = nullptr;
+    KtDbObject *other = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(reader, id, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(other, id, KtDb::kForRead), Tavo::eOk);
+    EntityProtocolAudit blocked;
+    blocked.setFixErrors(true);
+    EXPECT_EQ(reader->audit(&blocked), Tavo::eLeftErrorsUnfixed);
+    EXPECT_EQ(blocked.numErrors(), 1);
+    EXPECT_EQ(blocked.numFixes(), 0);
+    EXPECT_DOUBLE_EQ(KtDbEntity::cast(reader)->linetypeScale(), -2.0);
+    ASSERT_EQ(other->close(), Tavo::eOk);
+
+    // One reader: the audit upgrades, repairs and downgrades.
+    EntityProtocolAudit fixing;
+    fixing.setFixErrors(true);
+    EXPECT_EQ(reader->audit(&fixing), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fixing.numFixes(), 1);
+    EXPECT_TRUE(reader->isReadEnabled());
+    EXPECT_FALSE(reader->isWriteEnabled());
+    EXPECT_DOUBLE_EQ(KtDbEntity::cast(reader)->linetypeScale(), 1.0);
+    ASSERT_EQ(reader->close(), Tavo::eOk);
+}
+
+namespace {
+
+/// The groups of one LINE of a DXF text, read ahead by the file reader so that the entity
+/// properties sit in its cache.
+struct EntityProtocolDxfGroups
+{
+    std::string bytes;
+    KtDbDxfInputStreamImp stream;
+    std::unique_ptr<KtDbDxfInFiler> filer;
+
+    EntityProtocolDxfGroups(KtDbDatabase *db, const std::string &groups)
+    {
+        bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n0\nSECTION\n2\n"
+                "ENTITIES\n0\nLINE\n"
+                + groups + "0\nENDSEC\n0\nEOF\n";
+        stream.openBytes(bytes.data(), bytes.size());
+        EXPECT_EQ(stream.setUp(), Tavo::eOk);
+        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
+        resbuf rb{};
+        while (filer->readResBuf(&rb) == Tavo::eOk) {
+            if (rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"LINE") == 0)
+                break;
+        }
+        EXPECT_EQ(filer->parseGroupsInAdvance(), Tavo::eOk);
+    }
+};
+
+} // namespace
+
+TEST_F(EntityProtocolDrawing, DxfFileReaderCacheIsAppliedAndBadNamesAreReported)
+{
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known names" : "unknown names");
+        auto *entity = new EntityProtocolEntity;
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
+        const std::string names = known ? "8\nWALL\n6\ndashed\n" : "8\nRoof\n6\nHidden\n";
+        EntityProtocolDxfGroups groups(db, "100\nAcDbEntity\n" + names
+                                                   + "62\n3\n48\n2.5\n60\n1\n370\n35\n");
+        KtDbEntityImp *imp =
+                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity));
+        groups.filer->haltAtClassBoundries(true);
+        (void)imp->dxfInFields(groups.filer.get());
+        EXPECT_EQ(entity->colorIndex(), 3);
+        EXPECT_DOUBLE_EQ(entity->linetypeScale(), 2.5);
+        EXPECT_EQ(entity->visibility(), 1);
+        EXPECT_EQ(entity->lineWeight(), KtDb::kLnWt035);
+        if (known) {
+            EXPECT_EQ(entity->layerId(), wall);
+            EXPECT_EQ(entity->linetypeId(), dashed);
+            EXPECT_EQ(groups.filer->filerStatus(), Tavo::eOk);
+        } else {
+            EXPECT_TRUE(entity->layerId().isNull());
+            EXPECT_NE(groups.filer->filerStatus(), Tavo::eOk);
+        }
+        ASSERT_EQ(entity->close(), Tavo::eOk);
+    }
+}
+
+TEST(EntityProtocolClasses, RegisterUnderTheirNamesAndParents)
+{
+    entityProtocolStart();
+
+    const struct
+    {
+        KtRxClass *(*init)();
+        const wchar_t *name;
+        const wchar_t *parent;
+    } cases[] = {
+            {&KtDbEntityReactor::rxInit, L"AcDbEntityReactor", L"AcDbObjectReactor"},
+            {&KtDbGripOverrule::rxInit, L"KtDbGripOverrule", L"VuRuVuvuvu"},
+            {&KtDbMatchProperties::rxInit, L"AcDbMatchProperties", L"VuRuVuvuvu"},
+    };
+
+    (void)KtDbObjectReactor::rxInit();
+    for (const auto &c : cases)
+        ASSERT_NE(c.init(), nullptr);
+    ktrxBuildClassHierarchy();
+    for (const auto &c : cases) {
+        KtRxClass *desc = c.init();
+        ASSERT_NE(desc, nullptr);
+        EXPECT_STREQ(desc->name(), c.name);
+        ASSERT_NE(desc->myParent(), nullptr);
+        EXPECT_STREQ(desc->myParent()->name(), c.parent);
+        EXPECT_EQ(c.init(), desc);
+    }
+}
+
+namespace {
+
+/// DXF text written to memory; lines() gives the code and value lines trimmed, joined by "|".
+struct EntityProtocolDxfOut
+{
+    EntityProtocolDxfOut(KtDbDatabase *db, KtDb::KtDbDwgVersion version)
+        : buffer(new PvFlatMemBuf),
+          stream(buffer, 16),
+          filer(&stream, db, -1, version, KtDb::kMaintenanceReleaseCurrent)
+    {}
+
+    std::string lines() const
+    {
+        const std::string all(reinterpret_cast<const char *>(buffer->buffer()),
+                              static_cast<std::size_t>(buffer->length()));
+        std::string out;
+        std::string line;
+        for (char c : all) {
+            if (c == '\r')
+                continue;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            const std::size_t first = line.find_first_not_of(' ');
+            out += (out.empty() ? "" : "|")
+                   + (first == std::string::npos ? std::string() : line.substr(first));
+            line.clear();
+        }
+        return out;
+    }
+
+    PvFlatMemBuf *buffer; // owned by the stream
+    KtDbDxfFileOutStream stream;
+    KtDbDxfOutFiler filer;
+};
+
+} // namespace
+
+TEST_F(EntityProtocolDrawing, DxfOutputNamesLayerAndLinetype)
+{
+    const KtDbObjectId id = addEntity();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbEntityImp *imp = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(object));
+    {
+        // The by-layer linetype is not written.
+        EntityProtocolDxfOut out(db, KtDb::kDwgAC1027);
+        (void)imp->dxfOutFields(&out.filer);
+        EXPECT_NE(out.lines().find("8|Wall"), std::string::npos) << out.lines();
+        EXPECT_EQ(out.lines().find("6|"), std::string::npos) << out.lines();
+    }
+    ASSERT_EQ(KtDbEntity::cast(object)->setLinetype(dashed), Tavo::eOk);
+    {
+        EntityProtocolDxfOut out(db, KtDb::kDwgAC1027);
+        (void)imp->dxfOutFields(&out.filer);
+        EXPECT_NE(out.lines().find("8|Wall|6|Dashed"), std::string::npos) << out.lines();
+    }
+    {
+        EntityProtocolDxfOut out(db, KtDb::kDwgAC1009);
+        (void)imp->dxfOutFields_R12(&out.filer);
+        // The filer holds the handle back until the entity's own groups follow.
+        (void)out.filer.writeDouble(10, 1.0);
+        EXPECT_NE(out.lines().find("8|Wall|6|Dashed"), std::string::npos) << out.lines();
+        EXPECT_NE(out.lines().find("5|"), std::string::npos) << out.lines();
+    }
+    ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+namespace {
+
+/// Keeps what an entity sets.
+class EntityProtocolTraits : public KtGiDrawableTraits
+{
+public:
+    void setColor(std::uint16_t index) override { m_index = index; }
+
+    void setTrueColor(const KtCmEntityColor &color) override { m_color = color; }
+
+    void setLayer(KtDbObjectId id) override { m_layer = id; }
+
+    void setLineType(KtDbObjectId id) override { m_linetype = id; }
+
+    void setSelectionMarker(std::int64_t) override {}
+
+    void setFillType(KtGiFillType) override {}
+
+    void setLineWeight(KtDb::LineWeight weight) override { m_weight = weight; }
+
+    void setLineTypeScale(double scale) override { m_scale = scale; }
+
+    void setThickness(double thickness) override { m_thickness = thickness; }
+
+    std::uint16_t color() const override { return m_index; }
+
+    KtCmEntityColor trueColor() const override { return m_color; }
+
+    KtDbObjectId layerId() const override { return m_layer; }
+
+    KtDbObjectId lineTypeId() const override { return m_linetype; }
+
+    KtGiFillType fillType() const override { return KtGiFillType(); }
+
+    KtDb::LineWeight lineWeight() const override { return m_weight; }
+
+    double lineTypeScale() const override { return m_scale; }
+
+    double thickness() const override { return m_thickness; }
+
+private:
+    std::uint16_t m_index = 0;
+    KtCmEntityColor m_color;
+    KtDbObjectId m_layer;
+    KtDbObjectId m_linetype;
+    KtDb::LineWeight m_weight = KtDb::kLnWtByLayer;
+    double m_scale = 0.0;
+    double m_thickness = -1.0;
+};
+
+} // namespace
+
+TEST_F(EntityProtocolDrawing, TraitsCarryTheCommonProperties)
+{
+    EntityProtocolEntity entity;
+    ASSERT_EQ(entity.setLayer(wall), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetype(dashed), Tavo::eOk);
+    ASSERT_EQ(entity.setColorIndex(5), Tavo::eOk);
+    ASSERT_EQ(entity.setLineWeight(KtDb::kLnWt035), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetypeScale(0.5), Tavo::eOk);
+    EntityProtocolTraits traits;
+    EXPECT_EQ(entity.setAttributes(&traits) & 17u, 1u);
+    EXPECT_EQ(traits.layerId(), wall);
+    EXPECT_EQ(traits.lineTypeId(), dashed);
+    EXPECT_EQ(traits.trueColor().colorIndex(), 5);
+    EXPECT_EQ(traits.lineWeight(), KtDb::kLnWt035);
+    EXPECT_DOUBLE_EQ(traits.lineTypeScale(), 0.5);
+    EXPECT_DOUBLE_EQ(traits.thickness(), 0.0);
+    ASSERT_EQ(entity.setVisibility(1), Tavo::eOk);
+    EXPECT_EQ(entity.setAttributes(&traits) & 17u, 17u);
+}
