@@ -159,6 +159,9 @@ public:
     virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;
 
     // Overrides of the object.
+    /// A write open of an entity whose layer is locked answers eOnLockedLayer, unless the open
+    /// asked to ignore locked layers; a layer that does not open answers its open status.
+    Tavo::ErrorStatus subOpen(KtDb::OpenMode mode) override;
     /// The common data: plot style id, colour, linetype scale, linetype, layer and material.
     Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     /// Layer, resolved colour, linetype, lineweight, linetype scale, thickness and plot style;
