@@ -98,9 +98,9 @@ public:
 
     int materialType() const { return (m_flags & kMaterialTypeMask) >> 3; }
 
-    /// The material id; the database's by-layer, by-block and global materials are not
-    /// reachable from here, so an unset id answers null.
-    KtDbObjectId materialId() const { return m_materialId; }
+    /// The effective material: the material id when set; otherwise, in a database, its by-layer,
+    /// by-block or global material by the material type (null for type 3); null without one.
+    KtDbObjectId materialId() const;
 
     bool castShadows() const { return (m_flags & kNoCastShadows) == 0; }
 
