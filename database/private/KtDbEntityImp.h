@@ -98,9 +98,9 @@ public:
 
     int materialType() const { return (m_flags & kMaterialTypeMask) >> 3; }
 
-    /// The material id; the database's by-layer, by-block and global materials are not
-    /// reachable from here, so an unset id answers null.
-    KtDbObjectId materialId() const { return m_materialId; }
+    /// The effective material: the material id when set; otherwise, in a database, its by-layer,
+    /// by-block or global material by the material type (null for type 3); null without one.
+    KtDbObjectId materialId() const;
 
     bool castShadows() const { return (m_flags & kNoCastShadows) == 0; }
 
@@ -159,6 +159,9 @@ public:
     virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;
 
     // Overrides of the object.
+    /// A write open of an entity whose layer is locked answers eOnLockedLayer, unless the open
+    /// asked to ignore locked layers; a layer that does not open answers its open status.
+    Tavo::ErrorStatus subOpen(KtDb::OpenMode mode) override;
     /// The common data: plot style id, colour, linetype scale, linetype, layer and material.
     Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     /// Layer, resolved colour, linetype, lineweight, linetype scale, thickness and plot style;

@@ -568,6 +568,14 @@ public:
     KtDbObjectId continuousLinetype() const;
     KtDbObjectId byLayerLinetype() const;
     KtDbObjectId byBlockLinetype() const;
+    /// The current material (CMATERIAL), which entities with a by-layer material fall back on.
+    KtDbObjectId byLayerMaterial() const;
+    /// The entry "ByBlock" of the material dictionary; null when the dictionary or the entry is
+    /// missing.
+    KtDbObjectId byBlockMaterial() const;
+    /// The entry "Global" of the material dictionary; null when the dictionary or the entry is
+    /// missing.
+    KtDbObjectId globalMaterial() const;
     /// Null: data links are not kept.
     KtDbObjectId dataLinkDictionaryId() const;
 

@@ -2,6 +2,7 @@
 
 #include "KtDbDatabase.h"
 
+#include "KtDbDictionary.h"
 #include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
@@ -422,6 +423,37 @@ KtDbObjectId KtDbDatabase::byLayerLinetype() const
 KtDbObjectId KtDbDatabase::byBlockLinetype() const
 {
     return m_pImpl->byBlockLinetype();
+}
+
+KtDbObjectId KtDbDatabase::byLayerMaterial() const
+{
+    return m_pImpl->headerVar().cmaterial();
+}
+
+namespace {
+
+KtDbObjectId databaseMaterialEntry(const KtDbDatabase *db, const wchar_t *key)
+{
+    KtDbDictionary *dict = nullptr;
+    KtDbObjectId id;
+    if (db->getMaterialDictionary(dict, KtDb::kForRead) != Tavo::eOk || !dict)
+        return id;
+    if (dict->getAt(key, id) != Tavo::eOk)
+        id = KtDbObjectId();
+    (void)dict->close();
+    return id;
+}
+
+} // namespace
+
+KtDbObjectId KtDbDatabase::byBlockMaterial() const
+{
+    return databaseMaterialEntry(this, L"ByBlock");
+}
+
+KtDbObjectId KtDbDatabase::globalMaterial() const
+{
+    return databaseMaterialEntry(this, L"Global");
 }
 
 KtDbObjectId KtDbDatabase::dataLinkDictionaryId() const

@@ -32,6 +32,7 @@
 #include "KtDbDimension.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityReactor.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"
@@ -52,6 +53,7 @@
 #include "KtDbMline.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbObject.h"
+#include "KtDbObjectReactor.h"
 #include "KtDbOle2Frame.h"
 #include "KtDbOleFrame.h"
 #include "KtDbOrdinateDimension.h"
@@ -304,5 +306,10 @@ void ktdbRxInitPredefinedClasses()
     KtDbProxyObjectWrapper::rxInit();
     // Not a fixed type: drawings number it with their custom classes.
     KtDbColor::rxInit();
+    // The entity protocol: the entity reactor and the classes protocol extensions hang on.
+    KtDbObjectReactor::rxInit();
+    KtDbEntityReactor::rxInit();
+    KtDbGripOverrule::rxInit();
+    KtDbMatchProperties::rxInit();
     ktrxBuildClassHierarchy();
 }

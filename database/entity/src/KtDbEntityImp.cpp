@@ -435,6 +435,25 @@ Tavo::ErrorStatus KtDbEntityImp::setLinetype(KtDbObjectId id, bool)
     return Tavo::eOk;
 }
 
+KtDbObjectId KtDbEntityImp::materialId() const
+{
+    if (!m_materialId.isNull())
+        return m_materialId;
+    const KtDbDatabase *db = database();
+    if (!db)
+        return KtDbObjectId();
+    switch (materialType()) {
+    case 0:
+        return db->byLayerMaterial();
+    case 1:
+        return db->byBlockMaterial();
+    case 2:
+        return db->globalMaterial();
+    default:
+        return KtDbObjectId();
+    }
+}
+
 Tavo::ErrorStatus KtDbEntityImp::setMaterial(const wchar_t *, bool)
 {
     return Tavo::eNotImplementedYet;
@@ -518,8 +537,8 @@ void KtDbEntityImp::setDatabaseDefaults(KtDbDatabase *db, bool scaleToo)
         (void)setLayer(db->clayer(), false, false);
     if (linetypeId().isNull())
         (void)setLinetype(db->celtype(), false);
-    if (m_materialId.isNull())
-        (void)setMaterial(KtDbSystemInternals::getImpDatabase(db)->headerVar().cmaterial(), false);
+    if (materialId().isNull())
+        (void)setMaterial(db->byLayerMaterial(), false);
     if (m_color.colorMethod() == KtCmEntityColor::kNone)
         (void)setColor(db->cecolor(), true);
     if (scaleToo && db->celtscale() != linetypeScale())

@@ -193,11 +193,18 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
     if (version >= 26) {
         int kind = 3;
         const int type = materialType();
+        const KtDbObjectId material = materialId();
         if (m_materialId.isNull() && type < 3)
             kind = type;
+        else if (db && material == db->byLayerMaterial())
+            kind = 0;
+        else if (db && material == db->byBlockMaterial())
+            kind = 1;
+        else if (db && material == db->globalMaterial())
+            kind = 2;
         writeEntityBoolPair(filer, kind);
         if (kind == 3)
-            (void)filer->writeHardPointerId(m_materialId);
+            (void)filer->writeHardPointerId(material);
         (void)filer->writeUInt8(static_cast<unsigned char>(m_flags & 3));
     }
     KtDbObjectId plotStyleId;

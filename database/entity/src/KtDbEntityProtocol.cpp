@@ -136,6 +136,24 @@ bool ktdbAuditColor(KtCmColor &color, KtDbAuditInfo *auditInfo,
     return good;
 }
 
+Tavo::ErrorStatus KtDbEntityImp::subOpen(KtDb::OpenMode mode)
+{
+    if (mode == KtDb::kForWrite && !isMarkOpenIgnoreLockedLayer() && !m_layerId.isNull()) {
+        KtDbObject *object = nullptr;
+        Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, m_layerId, KtDb::kForNotify, true);
+        if (es != Tavo::eOk)
+            return es;
+        const KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object);
+        const bool locked = layer && layer->isLocked();
+        (void)object->close();
+        if (!layer)
+            return Tavo::eNotThatKindOfClass;
+        if (locked)
+            return Tavo::eOnLockedLayer;
+    }
+    return KtDbImpObject::subOpen(mode);
+}
+
 Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)
 {
     const Tavo::ErrorStatus objectStatus = KtDbImpObject::audit(auditInfo);

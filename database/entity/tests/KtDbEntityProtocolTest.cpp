@@ -2,6 +2,7 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbDxfOutFiler.h"
@@ -14,7 +15,9 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -25,11 +28,14 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "PvDbTestHost.h"
+#include "PvEntityRecordingFiler.h"
 #include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -335,6 +341,180 @@ TEST_F(EntityProtocolDrawing, LayerAndLinetypeAreSetByNameInAnyCase)
     EXPECT_STREQ(name, L"Dashed");
     delete[] name;
     ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(EntityProtocolDrawing, WriteOpenOnALockedLayerIsRefused)
+{
+    const KtDbObjectId id = addEntity();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, wall, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayerTableRecord::cast(object)->setIsLocked(true);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+
+    KtDbObject *entity = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(entity, id, KtDb::kForWrite), Tavo::eOnLockedLayer);
+    EXPECT_EQ(entity, nullptr);
+    ASSERT_EQ(ktdbOpenKtDbObject(entity, id, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(entity->close(), Tavo::eOk);
+
+    // The refused open left the entity closed; an open that ignores locked layers writes.
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(entity);
+    EXPECT_FALSE(entity->isReadEnabled());
+    ASSERT_EQ(imp->open(KtDb::kForWrite, true), Tavo::eOk);
+    EXPECT_TRUE(entity->isWriteEnabled());
+    ASSERT_EQ(KtDbEntity::cast(entity)->setLayer(layerZero), Tavo::eOk);
+    ASSERT_EQ(entity->close(), Tavo::eOk);
+
+    // On an unlocked layer, and after unlocking, write opens succeed again.
+    ASSERT_EQ(ktdbOpenKtDbObject(entity, id, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbEntity::cast(entity)->setLayer(wall), Tavo::eOk);
+    ASSERT_EQ(entity->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, wall, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayerTableRecord::cast(object)->setIsLocked(false);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(entity, id, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(entity->close(), Tavo::eOk);
+}
+
+TEST_F(EntityProtocolDrawing, AByBlockLinetypeMadeByTheTableAuditIsFiledAsByBlock)
+{
+    auto *table = new KtDbLinetypeTable;
+    KtDbObjectId tableId;
+    ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+    auto *dotted = new KtDbLinetypeTableRecord;
+    ASSERT_EQ(dotted->setName(L"Dotted"), Tavo::eOk);
+    KtDbObjectId dottedId;
+    ASSERT_EQ(table->add(dottedId, dotted), Tavo::eOk);
+    ASSERT_EQ(dotted->close(), Tavo::eOk);
+    EXPECT_TRUE(db->byBlockLinetype().isNull());
+
+    EntityProtocolAudit fix;
+    fix.setFixErrors(true);
+    EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
+    KtDbObjectId byBlock;
+    ASSERT_EQ(table->getAt(L"ByBlock", byBlock), Tavo::eOk);
+    EXPECT_EQ(db->byBlockLinetype(), byBlock);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    // The header's ByBlock linetype is filed as a kind, the others by their id.
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, addEntity(), KtDb::kForWrite), Tavo::eOk);
+    KtDbEntity *entity = KtDbEntity::cast(object);
+    size_t pointers[2] = {};
+    const KtDbObjectId linetypes[2] = {dottedId, byBlock};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(entity->setLinetype(linetypes[i]), Tavo::eOk);
+        PvEntityRecordingFiler filer(KtDb::kFileFiler, static_cast<KtDb::KtDbDwgVersion>(27));
+        ASSERT_EQ(entity->dwgOutFields(&filer), Tavo::eOk);
+        pointers[i] = filer.ofKind('h').size();
+        ASSERT_EQ(entity->setLinetype(dashed), Tavo::eOk);
+        ASSERT_EQ(entity->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(entity->linetypeId(), linetypes[i]);
+    }
+    EXPECT_EQ(pointers[1] + 1, pointers[0]);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+namespace {
+
+/// Keeps what LIST shows, one entry per labelled line.
+class EntityProtocolListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::vector<std::wstring> lines() const
+    {
+        std::vector<std::wstring> out;
+        std::size_t start = 0;
+        while (start <= shown.size()) {
+            const std::size_t end = std::min(shown.find(L'\n', start), shown.size());
+            std::wstring line = shown.substr(start, end - start);
+            const std::size_t first = line.find_first_not_of(L' ');
+            if (first != std::wstring::npos)
+                out.push_back(line.substr(first));
+            start = end + 1;
+        }
+        return out;
+    }
+
+    std::wstring shown;
+};
+
+} // namespace
+
+TEST_F(EntityProtocolDrawing, ListShowsTheCommonLinesUnderTheirLabels)
+{
+    EntityProtocolListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+
+    // The material dictionary holds the current material under "BYLAYER" and a "Brick".
+    auto *materials = new KtDbDictionary;
+    KtDbObjectId materialsId;
+    ASSERT_EQ(db->addKtDbObject(materialsId, materials), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db)->headerVar()._setmaterialDictionary(materialsId);
+    KtDbObjectId byLayerMaterial;
+    KtDbObjectId brick;
+    for (KtDbObjectId *id : {&byLayerMaterial, &brick}) {
+        auto *material = new KtDbPlaceHolder;
+        ASSERT_EQ(materials->setAt(id == &brick ? L"Brick" : L"BYLAYER", material, *id), Tavo::eOk);
+        ASSERT_EQ(material->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(materials->close(), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(db)->headerVar()._setcmaterial(byLayerMaterial),
+              Tavo::eOk);
+
+    const struct
+    {
+        double scale;
+        bool brickMaterial;
+        const wchar_t *scaleLine;    // null: no scale line
+        const wchar_t *materialLine; // null: no material line
+    } cases[] = {
+            {1.00000000001, false, nullptr, nullptr},
+            {2.0, true, L"Linetype scale", L"Material:  Brick"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scale);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, addEntity(), KtDb::kForWrite), Tavo::eOk);
+        KtDbEntity *entity = KtDbEntity::cast(object);
+        ASSERT_EQ(entity->setColorIndex(1), Tavo::eOk);
+        ASSERT_EQ(entity->setLineWeight(KtDb::kLnWt035), Tavo::eOk);
+        ASSERT_EQ(entity->setLinetypeScale(c.scale), Tavo::eOk);
+        if (c.brickMaterial) {
+            ASSERT_EQ(entity->setMaterial(brick), Tavo::eOk);
+        }
+        host.shown.clear();
+        entity->list();
+        const std::vector<std::wstring> lines = host.lines();
+        // The heading of the class, then the labelled lines; the entity is in no space.
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[0].find_first_not_of(L"- "), std::wstring::npos);
+        EXPECT_EQ(lines[1],
+                  L"Handle:  " + std::wstring(KtString(entity->objectId().handle()).kwszPtr()));
+        EXPECT_EQ(lines[2], L"Layer:  Wall");
+        EXPECT_EQ(lines[3].find(L"Color:  "), 0u);
+        EXPECT_EQ(lines[4], L"Linetype:  ByLayer");
+        EXPECT_EQ(lines[5].find(L"Lineweight:  "), 0u);
+        std::size_t next = 6;
+        if (c.scaleLine) {
+            ASSERT_GT(lines.size(), next);
+            EXPECT_EQ(lines[next++].find(c.scaleLine), 0u);
+        }
+        if (c.materialLine) {
+            ASSERT_GT(lines.size(), next);
+            EXPECT_EQ(lines[next++], c.materialLine);
+        }
+        EXPECT_EQ(lines.size(), next);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+    (void)ktdbSetHostApplicationServices(nullptr);
 }
 
 TEST_F(EntityProtocolDrawing, DxfLayerGroupFindsTrimsOrMakesTheLayer)

@@ -9,6 +9,8 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntityImp.h"
+#include "KtDbEntityReactor.h"
+#include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbPlaceHolder.h"
@@ -21,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +94,30 @@ private:
 };
 
 } // namespace
+
+TEST_F(EntityBase, LibraryStartRegistersTheEntityProtocolClasses)
+{
+    const struct
+    {
+        const wchar_t *name;
+        KtRxClass *(*desc)();
+        const wchar_t *parent;
+    } cases[] = {
+            {L"AcDbEntityReactor", &KtDbEntityReactor::desc, L"AcDbObjectReactor"},
+            {L"KtDbGripOverrule", &KtDbGripOverrule::desc, L"VuRuVuvuvu"},
+            {L"AcDbMatchProperties", &KtDbMatchProperties::desc, L"VuRuVuvuvu"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name);
+        KtRxClass *found = ktrxFindClass(c.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(c.desc(), found);
+        ASSERT_NE(found->myParent(), nullptr);
+        EXPECT_STREQ(found->myParent()->name(), c.parent);
+    }
+    EXPECT_EQ(KtDbEntityReactor::desc()->myParent(), KtDbObjectReactor::desc());
+}
 
 TEST_F(EntityBase, ANewEntityHasUnsetPropertiesAndTakesTheDatabaseDefaults)
 {
@@ -422,6 +450,122 @@ TEST_F(EntityBase, ChainLinksOfOlderFilesAreLeftOutOnlyForConsecutiveHandles)
         ASSERT_TRUE(middle->detachEntityStub(previous, next));
         EXPECT_EQ(previous, c.previous->objectId());
         EXPECT_EQ(next, c.next->objectId());
+    }
+    for (TestEntity *entity : chain)
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+}
+
+TEST_F(EntityBase, AnUnsetMaterialFallsBackOnTheDatabaseMaterialOfItsType)
+{
+    auto *materials = new KtDbDictionary;
+    KtDbObjectId materialsId;
+    ASSERT_EQ(db->addKtDbObject(materialsId, materials), Tavo::eOk);
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+    header._setmaterialDictionary(materialsId);
+    EXPECT_TRUE(db->byBlockMaterial().isNull());
+    EXPECT_TRUE(db->globalMaterial().isNull());
+    KtDbObjectId byBlock;
+    KtDbObjectId global;
+    for (KtDbObjectId *id : {&byBlock, &global}) {
+        auto *material = new KtDbPlaceHolder;
+        ASSERT_EQ(materials->setAt(id == &byBlock ? L"ByBlock" : L"Global", material, *id),
+                  Tavo::eOk);
+        ASSERT_EQ(material->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(materials->close(), Tavo::eOk);
+    const KtDbObjectId current = standIn();
+    ASSERT_EQ(header._setcmaterial(current), Tavo::eOk);
+    EXPECT_EQ(db->byLayerMaterial(), current);
+    EXPECT_EQ(db->byBlockMaterial(), byBlock);
+    EXPECT_EQ(db->globalMaterial(), global);
+
+    TestEntity outside;
+    EXPECT_TRUE(outside.materialId().isNull());
+
+    auto *entity = new TestEntity;
+    ASSERT_EQ(db->addKtDbObject(entity), Tavo::eOk);
+    EXPECT_EQ(entity->materialId(), current);
+    // The defaults leave a material that the by-layer fallback already gives alone.
+    entity->setDatabaseDefaults(db);
+    EXPECT_EQ(imp(entity)->materialType(), 0);
+
+    // Each material type with a null id: the type comes in through the memory layout's flags.
+    const struct
+    {
+        int type;
+        KtDbObjectId expected;
+    } cases[] = {{1, byBlock}, {2, global}, {3, KtDbObjectId()}, {0, current}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        PvEntityRecordingFiler filer(KtDb::kCopyFiler, static_cast<KtDb::KtDbDwgVersion>(31));
+        ASSERT_EQ(entity->dwgOutFields(&filer), Tavo::eOk);
+        // The property flags are the last byte of the entity's memory layout.
+        PvEntityFiledItem *flags = nullptr;
+        for (PvEntityFiledItem &item : filer.items)
+            if (item.kind == 'C')
+                flags = &item;
+        ASSERT_NE(flags, nullptr);
+        flags->number = (flags->number & ~0x18LL) | (c.type << 3);
+        ASSERT_EQ(entity->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(imp(entity)->materialType(), c.type);
+        EXPECT_EQ(entity->materialId(), c.expected);
+    }
+
+    // An explicit id wins; resetting it to null goes back to by layer.
+    ASSERT_EQ(entity->setMaterial(byBlock), Tavo::eOk);
+    EXPECT_EQ(entity->materialId(), byBlock);
+    ASSERT_EQ(entity->setMaterial(KtDbObjectId()), Tavo::eOk);
+    EXPECT_EQ(imp(entity)->materialType(), 0);
+    EXPECT_EQ(entity->materialId(), current);
+
+    // A file names an explicit id that is the global material by its type.
+    ASSERT_EQ(entity->setMaterial(global), Tavo::eOk);
+    PvEntityRecordingFiler file(KtDb::kFileFiler, static_cast<KtDb::KtDbDwgVersion>(27));
+    ASSERT_EQ(entity->dwgOutFields(&file), Tavo::eOk);
+    ASSERT_EQ(entity->dwgInFields(&file), Tavo::eOk);
+    EXPECT_EQ(imp(entity)->materialType(), 2);
+    EXPECT_EQ(entity->materialId(), global);
+    EXPECT_EQ(entity->close(), Tavo::eOk);
+}
+
+TEST_F(EntityBase, OlderFilesHandTheNextEntityOfTheChainToTheLoader)
+{
+    TestEntity *chain[4] = {};
+    for (TestEntity *&entity : chain) {
+        entity = new TestEntity;
+        ASSERT_EQ(db->addKtDbObject(entity), Tavo::eOk);
+    }
+
+    const struct
+    {
+        int version;
+        TestEntity *previous;
+        TestEntity *next;
+        std::uint64_t queued;
+    } cases[] = {
+            {23, chain[1], chain[3], 1}, // links left out: the next handle is taken
+            {23, chain[0], chain[3], 1}, // links written
+            {23, chain[1], nullptr, 0},  // the end of the chain
+            {24, chain[1], chain[3], 0}, // newer files keep no chain
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << " queued " << c.queued);
+        KtDbEntityImp *middle = imp(chain[2]);
+        middle->attachEntityStub(c.previous->objectId(),
+                                 c.next ? c.next->objectId() : KtDbObjectId());
+        PvEntityRecordingFiler filer(KtDb::kFileFiler,
+                                     static_cast<KtDb::KtDbDwgVersion>(c.version));
+        ASSERT_EQ(chain[2]->dwgOutFields(&filer), Tavo::eOk);
+        KtDbFilerController loader;
+        KtDbFilerController::clearOwnershipCheckFlags(db); // each load starts unseen
+        filer.loader = &loader;
+        ASSERT_EQ(chain[2]->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(loader.pendingCount(), c.queued);
+        KtDbObjectId previous;
+        KtDbObjectId next;
+        (void)middle->detachEntityStub(previous, next);
     }
     for (TestEntity *entity : chain)
         EXPECT_EQ(entity->close(), Tavo::eOk);

@@ -4,6 +4,7 @@
 // in order, so a test can both look at what was written and read it back.
 
 #include "KtDbDwgFiler.h"
+#include "KtDbFilerController.h"
 #include "KtDbObjectId.h"
 
 #include <cstring>
@@ -32,6 +33,14 @@ public:
     Tavo::ErrorStatus filerStatus() const override { return m_status; }
 
     int filerType() const override { return m_type; }
+
+    /// The loader a test hands in; the filer's default controller without one.
+    KtDbFilerController *controller() const override
+    {
+        return loader ? loader : KtDbDwgFiler::controller();
+    }
+
+    KtDbFilerController *loader = nullptr;
 
     void setFilerStatus(Tavo::ErrorStatus status) override { m_status = status; }
 

@@ -1239,6 +1239,13 @@ public:
 
     KtDbHardPointerId getByBlockLinetypeId() const { return m_byBlockLinetypeId; }
 
+    /// Stores the ByBlock linetype's id: no lock check, notification or undo.
+    Tavo::ErrorStatus setByBlockLinetypeId(KtDbHardPointerId value)
+    {
+        m_byBlockLinetypeId = value;
+        return Tavo::eOk;
+    }
+
     KtDbHardPointerId tableStyleDictionary() const { return m_tableStyleDictionary; }
 
     KtDbHardPointerId mleaderStyleDictionary() const { return m_mleaderStyleDictionary; }

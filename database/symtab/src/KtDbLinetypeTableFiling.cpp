@@ -200,6 +200,8 @@ Tavo::ErrorStatus KtDbLinetypeTableImp::audit(KtDbAuditInfo *auditInfo)
                     KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db);
                     if (byLayer)
                         (void)dbImp->headerVar().setbyLayerLinetypeId(KtDbHardPointerId(candidate));
+                    else
+                        (void)dbImp->headerVar().setByBlockLinetypeId(KtDbHardPointerId(candidate));
                 }
             }
             // Records the slots took from the ordinary list leave it.
