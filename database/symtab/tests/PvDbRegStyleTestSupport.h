@@ -7,14 +7,13 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbImpDatabase.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
-#include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbSymtabTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +30,7 @@ class PvDbRegStyleDatabase
 public:
     PvDbRegStyleDatabase()
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
+        pvDbSymtabStartRuntime();
         db = new KtDbDatabase(false, false);
         auto *apps = new KtDbRegAppTable;
         EXPECT_EQ(db->addKtDbObject(regAppTableId, apps), Tavo::eOk);
