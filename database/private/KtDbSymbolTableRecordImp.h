@@ -7,6 +7,7 @@
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
+#include <functional>
 
 class KtDbSymbolTable;
 class KtDbSymbolTableRecord;
@@ -76,6 +77,13 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                     KtDbIdMapping &idMap) override;
+
+protected:
+    /// Reads the groups of a record in the R12 form up to the next object or the extended
+    /// data, handing each to readGroup. Subclass markers that some writers put into R12 files
+    /// end nothing there: the reading goes on past them. The filer's status.
+    static Tavo::ErrorStatus dxfInGroups_R12(KtDbDxfFiler *filer,
+                                             const std::function<void(const resbuf &)> &readGroup);
 
 private:
     /// Renames through table, open for write.

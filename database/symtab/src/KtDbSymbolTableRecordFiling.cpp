@@ -173,6 +173,23 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) co
     return filer->filerStatus();
 }
 
+Tavo::ErrorStatus
+KtDbSymbolTableRecordImp::dxfInGroups_R12(KtDbDxfFiler *filer,
+                                          const std::function<void(const resbuf &)> &readGroup)
+{
+    filer->haltAtClassBoundries(false);
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 0 || rb.restype == 1001) {
+            (void)filer->pushBackItem();
+            break;
+        }
+        readGroup(rb);
+    }
+    filer->haltAtClassBoundries(true);
+    return filer->filerStatus();
+}
+
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
     assertReadEnabled();

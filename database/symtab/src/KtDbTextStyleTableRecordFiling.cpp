@@ -181,19 +181,7 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    // Some writers put subclass markers into R12 files; they end nothing there, so the read
-    // runs to the next object or the extended data itself.
-    filer->haltAtClassBoundries(false);
-    resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype == 0 || rb.restype == 1001) {
-            (void)filer->pushBackItem();
-            break;
-        }
-        readGroup(rb);
-    }
-    filer->haltAtClassBoundries(true);
-    return filer->filerStatus();
+    return dxfInGroups_R12(filer, [this](const resbuf &rb) { readGroup(rb); });
 }
 
 void KtDbTextStyleTableRecordImp::readGroup(const resbuf &rb)
