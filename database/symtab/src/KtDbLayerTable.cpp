@@ -33,6 +33,22 @@ const wchar_t *layerTableZeroName()
 {
     return ktdbGetSymbolSvc()->layerZeroName();
 }
+
+/// The layer behind a record found through the generic table: eNotThatKindOfClass (the record
+/// closed again) for another kind; es when finding failed.
+Tavo::ErrorStatus layerTableNarrow(Tavo::ErrorStatus es, KtDbSymbolTableRecord *found,
+                                   KtDbLayerTableRecord *&record)
+{
+    record = nullptr;
+    if (es != Tavo::eOk)
+        return es;
+    record = KtDbLayerTableRecord::cast(found);
+    if (record == nullptr) {
+        (void)found->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    return Tavo::eOk;
+}
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbLayerTable, KtDbSymbolTable, L"AcDbLayerTable", L"AcDbSymbolTable", 19, 0, 0,
@@ -54,17 +70,9 @@ KtDbLayerTableIteratorImp *KtDbLayerTableIterator::layerImp() const
 Tavo::ErrorStatus KtDbLayerTableIterator::getRecord(KtDbLayerTableRecord *&record,
                                                     KtDb::OpenMode mode, bool openErased) const
 {
-    record = nullptr;
     KtDbSymbolTableRecord *found = nullptr;
     const Tavo::ErrorStatus es = m_pImp->getRecord(found, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbLayerTableRecord::cast(found);
-    if (record == nullptr) {
-        (void)found->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
+    return layerTableNarrow(es, found, record);
 }
 
 Tavo::ErrorStatus KtDbLayerTableIterator::seek(const KtDbLayerTableRecord *record)
@@ -110,17 +118,9 @@ KtDbLayerTable::~KtDbLayerTable() = default;
 Tavo::ErrorStatus KtDbLayerTable::getAt(const wchar_t *name, KtDbLayerTableRecord *&record,
                                         KtDb::OpenMode mode, bool openErased) const
 {
-    record = nullptr;
     KtDbSymbolTableRecord *found = nullptr;
     const Tavo::ErrorStatus es = imp()->getAt(name, found, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbLayerTableRecord::cast(found);
-    if (record == nullptr) {
-        (void)found->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
+    return layerTableNarrow(es, found, record);
 }
 
 Tavo::ErrorStatus KtDbLayerTable::newIterator(KtDbLayerTableIterator *&iterator, bool atBeginning,
