@@ -141,6 +141,12 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfOutFields(KtDbDxfFiler *filer)
     } else if ((es = KtDbSymbolTableRecordImp::dxfOutFields(filer)) != Tavo::eOk) {
         return es;
     }
+    dxfOutStyleGroups(filer);
+    return Tavo::eOk;
+}
+
+void KtDbTextStyleTableRecordImp::dxfOutStyleGroups(KtDbDxfFiler *filer) const
+{
     (void)filer->writeDouble(40, m_style.textSize());
     (void)filer->writeDouble(41, m_style.xScale());
     (void)filer->writeDouble(50, m_style.obliquingAngle());
@@ -148,19 +154,12 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfOutFields(KtDbDxfFiler *filer)
     (void)filer->writeDouble(42, m_priorSize);
     (void)filer->writeString(3, m_style.fileName());
     (void)filer->writeString(4, m_style.bigFontFileName());
-    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
     (void)KtDbSymbolTableRecordImp::dxfOutFields_R12(filer);
-    (void)filer->writeDouble(40, m_style.textSize());
-    (void)filer->writeDouble(41, m_style.xScale());
-    (void)filer->writeDouble(50, m_style.obliquingAngle());
-    (void)filer->writeInt16(71, static_cast<short>(flagBits()));
-    (void)filer->writeDouble(42, m_priorSize);
-    (void)filer->writeString(3, m_style.fileName());
-    (void)filer->writeString(4, m_style.bigFontFileName());
+    dxfOutStyleGroups(filer);
     return filer->filerStatus();
 }
 
