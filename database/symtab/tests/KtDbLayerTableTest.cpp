@@ -53,7 +53,7 @@ public:
 
 // A DXF filer over a list of groups: writes append, reads take them in order and stop at
 // subclass markers, which atSubclassData steps over.
-class LayerTestDxfFiler : public PvDbDxfFilerStub
+class LayerTestDxfFiler : public PvDbSymtabDxfFiler
 {
 public:
     struct Group
@@ -63,22 +63,12 @@ public:
         std::wstring text;
     };
 
-    explicit LayerTestDxfFiler(KtDb::KtDbDwgVersion version, int type = 0)
-        : m_version(version), m_type(type)
+    explicit LayerTestDxfFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
+        : PvDbSymtabDxfFiler(version, type)
     {}
 
     std::vector<Group> groups;
     size_t next = 0;
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
 
     const Group *find(short code) const
     {
@@ -150,9 +140,6 @@ private:
         groups.push_back({code, value, L""});
         return Tavo::eOk;
     }
-
-    KtDb::KtDbDwgVersion m_version;
-    int m_type;
 };
 
 // Audit findings as "value|default" lines.

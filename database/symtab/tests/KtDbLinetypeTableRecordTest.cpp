@@ -59,19 +59,12 @@ public:
 
 // DXF groups written as "code=value" texts; groups queued for reading, a subclass marker
 // ending the groups of the part before it.
-class LinetypeDxfFiler : public PvDbDxfFilerStub
+class LinetypeDxfFiler : public PvDbSymtabDxfFiler
 {
 public:
-    explicit LinetypeDxfFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027) : m_version(version)
+    explicit LinetypeDxfFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
+        : PvDbSymtabDxfFiler(version)
     {}
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
 
     Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
     {
@@ -159,8 +152,6 @@ private:
         lines.push_back(std::to_wstring(code) + L"=" + value);
         return Tavo::eOk;
     }
-
-    KtDb::KtDbDwgVersion m_version;
 };
 
 class LinetypeRecordTest : public ::testing::Test

@@ -41,18 +41,6 @@ protected:
         continuous = addRecord(L"Continuous");
     }
 
-    static std::wstring nameOf(KtDbObjectId id)
-    {
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, true) != Tavo::eOk)
-            return L"?";
-        const wchar_t *name = nullptr;
-        (void)KtDbSymbolTableRecord::cast(object)->getName(name);
-        std::wstring out = name ? name : L"";
-        (void)object->close();
-        return out;
-    }
-
     std::vector<std::wstring> walk(bool forward) const
     {
         KtDbLinetypeTableIterator *iterator = nullptr;

@@ -105,25 +105,15 @@ struct PvDbRegStyleGroup
 };
 
 /// A DXF output filer of the given version and type that keeps the groups written.
-class PvDbRegStyleDxfRecorder : public PvDbDxfFilerStub
+class PvDbRegStyleDxfRecorder : public PvDbSymtabDxfFiler
 {
 public:
     explicit PvDbRegStyleDxfRecorder(KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent,
                                      int type = KtDb::kFileFiler)
-        : m_version(version), m_type(type)
+        : PvDbSymtabDxfFiler(version, type)
     {}
 
     std::vector<PvDbRegStyleGroup> groups;
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
 
     Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
     {
@@ -186,7 +176,4 @@ private:
         groups.back().code = code;
         return groups.back();
     }
-
-    KtDb::KtDbDwgVersion m_version;
-    int m_type;
 };

@@ -1,13 +1,17 @@
 #pragma once
 
 // Support shared by the symbol table tests: the runtime, a database holding one table open for
-// write, a memory DWG filer of a given type and version, and an audit that keeps its findings.
+// write, memory DWG and stub DXF filers of a given type and version, and an audit that keeps its
+// findings.
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFilerBase.h"
+#include "KtDbFunctions.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbDxfFilerStub.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,31 @@ public:
 private:
     int m_type;
     KtDb::KtDbDwgVersion m_version;
+};
+
+/// A DXF filer that answers the given drawing version and filer type and otherwise does
+/// nothing; tests add the groups they write or read.
+class PvDbSymtabDxfFiler : public PvDbDxfFilerStub
+{
+public:
+    explicit PvDbSymtabDxfFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent,
+                                int type = KtDb::kFileFiler)
+        : m_version(version), m_type(type)
+    {}
+
+    int filerType() const override { return m_type; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+private:
+    KtDb::KtDbDwgVersion m_version;
+    int m_type;
 };
 
 /// Audit findings as "value|validation|default" lines.
@@ -92,6 +121,19 @@ protected:
         EXPECT_EQ(table->add(id, record), Tavo::eOk);
         EXPECT_EQ(record->close(), Tavo::eOk);
         return id;
+    }
+
+    /// The name of the record id (erased ones too); "?" when it cannot be opened.
+    static std::wstring nameOf(KtDbObjectId id)
+    {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, true) != Tavo::eOk)
+            return L"?";
+        const wchar_t *name = nullptr;
+        (void)KtDbSymbolTableRecord::cast(object)->getName(name);
+        std::wstring out = name ? name : L"";
+        (void)object->close();
+        return out;
     }
 
     KtDbDatabase *db = nullptr;
