@@ -59,6 +59,9 @@ public:
     Tavo::ErrorStatus verifyXrefDependence(KtDbAuditInfo *auditInfo);
     /// Position of the first character a record name may not hold; -1 for a valid name.
     static int verifyName(const wchar_t *name);
+    /// The marker (group 102) called key in a round-trip chain, and in before the item ahead of
+    /// it (null when the marker comes first); null when the chain has no such marker.
+    static resbuf *findRoundTripMarker(resbuf *chain, const wchar_t *key, resbuf *&before);
 
     bool isDependent() const { return (m_flags & kDependent) != 0; }
 

@@ -485,13 +485,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::composeForLoad(KtDbObject *object,
     if (xrecord != nullptr)
         (void)xrecord->rbChain(&chain, database());
     resbuf *before = nullptr;
-    resbuf *marker = chain;
-    while (marker != nullptr
-           && !(marker->restype == 102 && marker->resval.rstring != nullptr
-                && std::wcscmp(marker->resval.rstring, L"ACAD_ROUNDTRIP_2011_LINETYPE") == 0)) {
-        before = marker;
-        marker = marker->rbnext;
-    }
+    resbuf *marker = findRoundTripMarker(chain, L"ACAD_ROUNDTRIP_2011_LINETYPE", before);
     bool eraseRecord = false;
     if (marker != nullptr) {
         resbuf *chunk = marker->rbnext;
