@@ -21,11 +21,17 @@ KtRxObject *makeKtDbLayerTable()
     return new KtDbLayerTable;
 }
 
-/// Sets the in-use bit of an open layer.
-void layerTableSetInUse(KtDbLayerTableRecord *layer, bool inUse)
+/// Sets the in-use bit of the layer id; nothing for an object that cannot be opened for write
+/// or is no layer.
+void layerTableSetInUse(KtDbObjectId id, bool inUse)
 {
-    static_cast<KtDbLayerTableRecordImp *>(KtDbSystemInternals::getImpObject(layer))
-            ->setIsInUseBit(inUse);
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    if (KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object))
+        static_cast<KtDbLayerTableRecordImp *>(KtDbSystemInternals::getImpObject(layer))
+                ->setIsInUseBit(inUse);
+    (void)object->close();
 }
 
 /// The layer-zero name of the symbol services.
@@ -217,24 +223,13 @@ Tavo::ErrorStatus KtDbLayerTableImp::generateUsageData()
         if (iterator->getRecordId(id) != Tavo::eOk)
             continue;
         candidates.append(id);
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
-            continue;
-        if (KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object))
-            layerTableSetInUse(layer, true);
-        (void)object->close();
+        layerTableSetInUse(id, true);
     }
     delete iterator;
     if (KtDbDatabase *db = database())
         (void)db->purge(candidates);
-    for (const KtDbObjectId &id : candidates) {
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
-            continue;
-        if (KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object))
-            layerTableSetInUse(layer, false);
-        (void)object->close();
-    }
+    for (const KtDbObjectId &id : candidates)
+        layerTableSetInUse(id, false);
     return Tavo::eOk;
 }
 
