@@ -74,6 +74,10 @@ private:
     void setDashCount(int n, bool keep);
     /// Stores element at index, growing the array up to kMaxFiledDashes; false when dropped.
     bool storeFiledDash(int index, const KtGiLinetypeDash &element);
+    /// Description, pattern length, alignment and element count, which every DWG form begins
+    /// with; reading sizes the elements to count, blank.
+    Tavo::ErrorStatus dwgInHead(KtDbDwgFiler *filer, int &count);
+    void dwgOutHead(KtDbDwgFiler *filer, int count) const;
     Tavo::ErrorStatus dwgInFile(KtDbDwgFiler *filer);
     Tavo::ErrorStatus dwgOutFile(KtDbDwgFiler *filer) const;
 

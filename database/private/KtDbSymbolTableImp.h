@@ -4,6 +4,7 @@
 
 #include "KtArray.h"
 #include "KtDbImpObject.h"
+#include "KtDbObject.h"
 #include "KtDbSymbolIndexer.h"
 #include "PvDatabaseExport.h"
 
@@ -165,3 +166,22 @@ private:
     int m_position = -1;
     KtDbSymbolTableImp *m_table;
 };
+
+/// Opens id as a record of kind Record; eWrongObjectType (the object closed again) for an
+/// object of another kind.
+template <class Record>
+Tavo::ErrorStatus ktdbOpenSymbolRecord(KtDbObjectId id, Record *&record, KtDb::OpenMode mode,
+                                       bool openErased)
+{
+    record = nullptr;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, openErased);
+    if (es != Tavo::eOk)
+        return es;
+    record = Record::cast(object);
+    if (record == nullptr) {
+        (void)object->close();
+        return Tavo::eWrongObjectType;
+    }
+    return Tavo::eOk;
+}

@@ -7,6 +7,7 @@
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
+#include <functional>
 
 class KtDbSymbolTable;
 class KtDbSymbolTableRecord;
@@ -58,6 +59,9 @@ public:
     Tavo::ErrorStatus verifyXrefDependence(KtDbAuditInfo *auditInfo);
     /// Position of the first character a record name may not hold; -1 for a valid name.
     static int verifyName(const wchar_t *name);
+    /// The marker (group 102) called key in a round-trip chain, and in before the item ahead of
+    /// it (null when the marker comes first); null when the chain has no such marker.
+    static resbuf *findRoundTripMarker(resbuf *chain, const wchar_t *key, resbuf *&before);
 
     bool isDependent() const { return (m_flags & kDependent) != 0; }
 
@@ -76,6 +80,13 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                     KtDbIdMapping &idMap) override;
+
+protected:
+    /// Reads the groups of a record in the R12 form up to the next object or the extended
+    /// data, handing each to readGroup. Subclass markers that some writers put into R12 files
+    /// end nothing there: the reading goes on past them. The filer's status.
+    static Tavo::ErrorStatus dxfInGroups_R12(KtDbDxfFiler *filer,
+                                             const std::function<void(const resbuf &)> &readGroup);
 
 private:
     /// Renames through table, open for write.

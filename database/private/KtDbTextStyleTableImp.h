@@ -157,6 +157,8 @@ private:
     void storeXScale(double xScale);
     /// One group of either DXF form.
     void readGroup(const resbuf &rb);
+    /// The style groups 40, 41, 50, 71, 42, 3 and 4, which every DXF form writes after the name.
+    void dxfOutStyleGroups(KtDbDxfFiler *filer) const;
 
     double m_priorSize = 0.0;
     KtGiTextStyle m_style;

@@ -30,6 +30,7 @@
 #include "KtString.h"
 #include "PvDbTestHost.h"
 #include "PvEntityRecordingFiler.h"
+#include "PvEntityTestSupport.h"
 #include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
@@ -242,13 +243,6 @@ namespace {
 class EntityProtocolDrawing : public ::testing::Test
 {
 protected:
-    struct Services : KtDbImpDatabaseServices
-    {
-        bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
-
-        void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
-    };
-
     void SetUp() override
     {
         entityProtocolStart();
@@ -312,7 +306,7 @@ protected:
     KtDbObjectId dashed;
 
 private:
-    Services m_services;
+    PvEntityTestServices m_services;
     KtDbObjectDatabaseServices *m_former = nullptr;
 };
 
@@ -582,36 +576,6 @@ TEST_F(EntityProtocolDrawing, ARepairWithoutWriteAccessIsCountedUnfixed)
     ASSERT_EQ(reader->close(), Tavo::eOk);
 }
 
-namespace {
-
-/// The groups of one LINE of a DXF text, read ahead by the file reader so that the entity
-/// properties sit in its cache.
-struct EntityProtocolDxfGroups
-{
-    std::string bytes;
-    KtDbDxfInputStreamImp stream;
-    std::unique_ptr<KtDbDxfInFiler> filer;
-
-    EntityProtocolDxfGroups(KtDbDatabase *db, const std::string &groups)
-    {
-        bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n0\nSECTION\n2\n"
-                "ENTITIES\n0\nLINE\n"
-                + groups + "0\nENDSEC\n0\nEOF\n";
-        stream.openBytes(bytes.data(), bytes.size());
-        EXPECT_EQ(stream.setUp(), Tavo::eOk);
-        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
-        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
-        resbuf rb{};
-        while (filer->readResBuf(&rb) == Tavo::eOk) {
-            if (rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"LINE") == 0)
-                break;
-        }
-        EXPECT_EQ(filer->parseGroupsInAdvance(), Tavo::eOk);
-    }
-};
-
-} // namespace
-
 TEST_F(EntityProtocolDrawing, DxfFileReaderCacheIsAppliedAndBadNamesAreReported)
 {
     for (const bool known : {true, false}) {
@@ -620,8 +584,8 @@ TEST_F(EntityProtocolDrawing, DxfFileReaderCacheIsAppliedAndBadNamesAreReported)
         KtDbObjectId id;
         ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
         const std::string names = known ? "8\nWALL\n6\ndashed\n" : "8\nRoof\n6\nHidden\n";
-        EntityProtocolDxfGroups groups(db, "100\nAcDbEntity\n" + names
-                                                   + "62\n3\n48\n2.5\n60\n1\n370\n35\n");
+        PvEntityDxfGroups groups(
+                db, "100\nAcDbEntity\n" + names + "62\n3\n48\n2.5\n60\n1\n370\n35\n", true);
         KtDbEntityImp *imp =
                 static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity));
         groups.filer->haltAtClassBoundries(true);

@@ -6,8 +6,6 @@
 #include "KtCmColor.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
-#include "KtDbDxfInFiler.h"
-#include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntityImp.h"
 #include "KtDbEntityReactor.h"
 #include "KtDbHeaderVar.h"
@@ -19,6 +17,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvEntityRecordingFiler.h"
+#include "PvEntityTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +50,6 @@ class TestEntity : public KtDbEntity
 class EntityBase : public ::testing::Test
 {
 protected:
-    struct Services : KtDbImpDatabaseServices
-    {
-        bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
-
-        void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
-    };
-
     void SetUp() override
     {
         startEntityRuntime();
@@ -89,7 +81,7 @@ protected:
     KtDbDatabase *db = nullptr;
 
 private:
-    Services m_services;
+    PvEntityTestServices m_services;
     KtDbObjectDatabaseServices *m_former = nullptr;
 };
 
@@ -359,35 +351,6 @@ TEST_F(EntityBase, AScaleOfOneReadFromAFileStaysAbsent)
     EXPECT_EQ(copy.lineWeight(), 0); // 28 has no index: written as -1, read back as 0
 }
 
-namespace {
-
-/// Entity groups read from DXF text, the filer standing on the first group after "0 LINE".
-struct EntityDxfGroups
-{
-    std::string bytes;
-    KtDbDxfInputStreamImp stream;
-    std::unique_ptr<KtDbDxfInFiler> filer;
-
-    EntityDxfGroups(KtDbDatabase *db, const std::string &groups)
-    {
-        bytes = "0\nSECTION\n2\nHEADER\n9\n$"
-                "ACADVER\n1\nAC1027\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-                "0\nLINE\n"
-                + groups + "0\nENDSEC\n0\nEOF\n";
-        stream.openBytes(bytes.data(), bytes.size());
-        EXPECT_EQ(stream.setUp(), Tavo::eOk);
-        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
-        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
-        resbuf rb{};
-        while (filer->readResBuf(&rb) == Tavo::eOk) {
-            if (rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"LINE") == 0)
-                break;
-        }
-    }
-};
-
-} // namespace
-
 TEST_F(EntityBase, ANamedColourIsLinkedToTheColourDictionaryAlsoFromDxf)
 {
     auto *colors = new KtDbDictionary;
@@ -398,7 +361,7 @@ TEST_F(EntityBase, ANamedColourIsLinkedToTheColourDictionaryAlsoFromDxf)
 
     auto *entity = new TestEntity;
     ASSERT_EQ(db->addKtDbObject(entity), Tavo::eOk);
-    EntityDxfGroups groups(db, "62\n5\n420\n657930\n430\nPAINT$SKY\n60\n1\n48\n2.0\n370\n35\n");
+    PvEntityDxfGroups groups(db, "62\n5\n420\n657930\n430\nPAINT$SKY\n60\n1\n48\n2.0\n370\n35\n");
     EXPECT_EQ(imp(entity)->dxfInFields_R12(groups.filer.get()), Tavo::eOk);
 
     EXPECT_EQ(entity->entityColor().colorMethod(), KtCmEntityColor::kByColor);

@@ -21,17 +21,39 @@ KtRxObject *makeKtDbLayerTable()
     return new KtDbLayerTable;
 }
 
-/// Sets the in-use bit of an open layer.
-void layerTableSetInUse(KtDbLayerTableRecord *layer, bool inUse)
+/// Sets the in-use bit of the layer id; nothing for an object that cannot be opened for write
+/// or is no layer.
+void layerTableSetInUse(KtDbObjectId id, bool inUse)
 {
-    static_cast<KtDbLayerTableRecordImp *>(KtDbSystemInternals::getImpObject(layer))
-            ->setIsInUseBit(inUse);
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    if (KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object))
+        static_cast<KtDbLayerTableRecordImp *>(KtDbSystemInternals::getImpObject(layer))
+                ->setIsInUseBit(inUse);
+    (void)object->close();
 }
 
 /// The layer-zero name of the symbol services.
 const wchar_t *layerTableZeroName()
 {
     return ktdbGetSymbolSvc()->layerZeroName();
+}
+
+/// The layer behind a record found through the generic table: eNotThatKindOfClass (the record
+/// closed again) for another kind; es when finding failed.
+Tavo::ErrorStatus layerTableNarrow(Tavo::ErrorStatus es, KtDbSymbolTableRecord *found,
+                                   KtDbLayerTableRecord *&record)
+{
+    record = nullptr;
+    if (es != Tavo::eOk)
+        return es;
+    record = KtDbLayerTableRecord::cast(found);
+    if (record == nullptr) {
+        (void)found->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    return Tavo::eOk;
 }
 } // namespace
 
@@ -54,17 +76,9 @@ KtDbLayerTableIteratorImp *KtDbLayerTableIterator::layerImp() const
 Tavo::ErrorStatus KtDbLayerTableIterator::getRecord(KtDbLayerTableRecord *&record,
                                                     KtDb::OpenMode mode, bool openErased) const
 {
-    record = nullptr;
     KtDbSymbolTableRecord *found = nullptr;
     const Tavo::ErrorStatus es = m_pImp->getRecord(found, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbLayerTableRecord::cast(found);
-    if (record == nullptr) {
-        (void)found->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
+    return layerTableNarrow(es, found, record);
 }
 
 Tavo::ErrorStatus KtDbLayerTableIterator::seek(const KtDbLayerTableRecord *record)
@@ -110,17 +124,9 @@ KtDbLayerTable::~KtDbLayerTable() = default;
 Tavo::ErrorStatus KtDbLayerTable::getAt(const wchar_t *name, KtDbLayerTableRecord *&record,
                                         KtDb::OpenMode mode, bool openErased) const
 {
-    record = nullptr;
     KtDbSymbolTableRecord *found = nullptr;
     const Tavo::ErrorStatus es = imp()->getAt(name, found, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbLayerTableRecord::cast(found);
-    if (record == nullptr) {
-        (void)found->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
+    return layerTableNarrow(es, found, record);
 }
 
 Tavo::ErrorStatus KtDbLayerTable::newIterator(KtDbLayerTableIterator *&iterator, bool atBeginning,
@@ -217,24 +223,13 @@ Tavo::ErrorStatus KtDbLayerTableImp::generateUsageData()
         if (iterator->getRecordId(id) != Tavo::eOk)
             continue;
         candidates.append(id);
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
-            continue;
-        if (KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object))
-            layerTableSetInUse(layer, true);
-        (void)object->close();
+        layerTableSetInUse(id, true);
     }
     delete iterator;
     if (KtDbDatabase *db = database())
         (void)db->purge(candidates);
-    for (const KtDbObjectId &id : candidates) {
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
-            continue;
-        if (KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object))
-            layerTableSetInUse(layer, false);
-        (void)object->close();
-    }
+    for (const KtDbObjectId &id : candidates)
+        layerTableSetInUse(id, false);
     return Tavo::eOk;
 }
 

@@ -11,6 +11,7 @@
 #include "KtDbLayerTableRecordImp.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtGiLineAttrUtils.h"
@@ -94,18 +95,16 @@ void layerFilingAppendEntry(resbuf *&head, resbuf *&tail, const wchar_t *key, re
 void layerFilingRemoveEntry(resbuf *&chain, const wchar_t *key)
 {
     resbuf *before = nullptr;
-    for (resbuf *rb = chain; rb; before = rb, rb = rb->rbnext) {
-        if (rb->restype != 102 || !rb->resval.rstring || std::wcscmp(rb->resval.rstring, key) != 0)
-            continue;
-        resbuf *value = rb->rbnext;
-        resbuf *after = value ? value->rbnext : nullptr;
-        if (value)
-            value->rbnext = nullptr;
-        (before ? before->rbnext : chain) = after;
-        rb->rbnext = value;
-        (void)ktutRelRb(rb);
+    resbuf *rb = KtDbSymbolTableRecordImp::findRoundTripMarker(chain, key, before);
+    if (!rb)
         return;
-    }
+    resbuf *value = rb->rbnext;
+    resbuf *after = value ? value->rbnext : nullptr;
+    if (value)
+        value->rbnext = nullptr;
+    (before ? before->rbnext : chain) = after;
+    rb->rbnext = value;
+    (void)ktutRelRb(rb);
 }
 
 } // namespace
@@ -600,13 +599,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
         resbuf *chain = nullptr;
         (void)xrecord->rbChain(&chain, database());
         resbuf *before = nullptr;
-        resbuf *marker = chain;
-        while (marker
-               && !(marker->restype == 102 && marker->resval.rstring
-                    && std::wcscmp(marker->resval.rstring, key) == 0)) {
-            before = marker;
-            marker = marker->rbnext;
-        }
+        resbuf *marker = findRoundTripMarker(chain, key, before);
         if (!marker) {
             (void)ktutRelRb(chain);
             return nullptr;

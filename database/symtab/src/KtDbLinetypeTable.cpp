@@ -28,21 +28,6 @@ int linetypeTableSpecialName(const wchar_t *name)
     return 0;
 }
 
-Tavo::ErrorStatus linetypeTableOpenRecord(KtDbObjectId id, KtDbLinetypeTableRecord *&record,
-                                          KtDb::OpenMode mode, bool openErased)
-{
-    record = nullptr;
-    KtDbObject *object = nullptr;
-    Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbLinetypeTableRecord::cast(object);
-    if (record == nullptr) {
-        (void)object->close();
-        return Tavo::eWrongObjectType;
-    }
-    return Tavo::eOk;
-}
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbLinetypeTable, KtDbSymbolTable, L"AcDbLinetypeTable", L"AcDbSymbolTable", 19,
@@ -109,7 +94,7 @@ Tavo::ErrorStatus KtDbLinetypeTableIterator::getRecord(KtDbLinetypeTableRecord *
     const Tavo::ErrorStatus es = m_pImp->getRecordId(id);
     if (es != Tavo::eOk)
         return es;
-    return linetypeTableOpenRecord(id, record, mode, openErased);
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDbLinetypeTableIterator::seek(const KtDbLinetypeTableRecord *record)
@@ -185,7 +170,7 @@ Tavo::ErrorStatus KtDbLinetypeTableImp::getAt(const wchar_t *name, KtDbLinetypeT
     const Tavo::ErrorStatus es = _getAt(name, id, openErased);
     if (es != Tavo::eOk)
         return es;
-    return linetypeTableOpenRecord(id, record, mode, openErased);
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 bool KtDbLinetypeTableImp::has(const wchar_t *name, bool openErased)
@@ -356,15 +341,7 @@ Tavo::ErrorStatus KtDbLinetypeTableIteratorImp::getRecord(KtDbSymbolTableRecord 
     Tavo::ErrorStatus es = getRecordId(id);
     if (es != Tavo::eOk)
         return es;
-    KtDbObject *object = nullptr;
-    if ((es = ktdbOpenKtDbObject(object, id, mode, openErased)) != Tavo::eOk)
-        return es;
-    record = KtDbSymbolTableRecord::cast(object);
-    if (record == nullptr) {
-        (void)object->close();
-        return Tavo::eWrongObjectType;
-    }
-    return Tavo::eOk;
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 void KtDbLinetypeTableIteratorImp::step(bool forward, bool skipErased)

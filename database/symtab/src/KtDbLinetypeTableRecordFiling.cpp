@@ -61,10 +61,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) 
     if (filer->filerType() == KtDb::kFileFiler)
         return dwgOutFile(filer);
     const int count = std::min(m_dashes.length(), kMaxFiledDashes);
-    (void)filer->writeString(m_description);
-    (void)filer->writeDouble(m_patternLength);
-    (void)filer->writeUInt8(m_alignment);
-    (void)filer->writeUInt8(static_cast<unsigned char>(count));
+    dwgOutHead(filer, count);
     for (int i = 0; i < count; ++i) {
         const KtGiLinetypeDash &dash = m_dashes[i];
         (void)filer->writeDouble(dash.length);
@@ -81,6 +78,34 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) 
             (void)filer->writeString(dash.text);
     }
     return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgInHead(KtDbDwgFiler *filer, int &count)
+{
+    KtString description;
+    double patternLength = 0.0;
+    unsigned char alignment = 0;
+    unsigned char filed = 0;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if ((es = filer->readString(description)) != Tavo::eOk
+        || (es = filer->readDouble(&patternLength)) != Tavo::eOk
+        || (es = filer->readUInt8(&alignment)) != Tavo::eOk
+        || (es = filer->readUInt8(&filed)) != Tavo::eOk)
+        return es;
+    m_description = description;
+    m_patternLength = patternLength;
+    m_alignment = alignment;
+    count = filed;
+    setDashCount(count, false);
+    return Tavo::eOk;
+}
+
+void KtDbLinetypeTableRecordImp::dwgOutHead(KtDbDwgFiler *filer, int count) const
+{
+    (void)filer->writeString(m_description);
+    (void)filer->writeDouble(m_patternLength);
+    (void)filer->writeUInt8(m_alignment);
+    (void)filer->writeUInt8(static_cast<unsigned char>(count));
 }
 
 Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgOutFile(KtDbDwgFiler *filer) const
@@ -123,10 +148,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgOutFile(KtDbDwgFiler *filer) co
         }
     }
 
-    (void)filer->writeString(m_description);
-    (void)filer->writeDouble(m_patternLength);
-    (void)filer->writeUInt8(m_alignment);
-    (void)filer->writeUInt8(static_cast<unsigned char>(count));
+    dwgOutHead(filer, count);
     for (int i = 0; i < count; ++i) {
         const KtGiLinetypeDash &dash = m_dashes[i];
         (void)filer->writeDouble(dash.length);
@@ -150,19 +172,9 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
         return es;
     if (filer->filerType() == KtDb::kFileFiler)
         return dwgInFile(filer);
-    KtString description;
-    double patternLength = 0.0;
-    unsigned char alignment = 0;
-    unsigned char count = 0;
-    if ((es = filer->readString(description)) != Tavo::eOk
-        || (es = filer->readDouble(&patternLength)) != Tavo::eOk
-        || (es = filer->readUInt8(&alignment)) != Tavo::eOk
-        || (es = filer->readUInt8(&count)) != Tavo::eOk)
+    int count = 0;
+    if ((es = dwgInHead(filer, count)) != Tavo::eOk)
         return es;
-    m_description = description;
-    m_patternLength = patternLength;
-    m_alignment = alignment;
-    setDashCount(count, false);
     for (int i = 0; i < count; ++i) {
         KtGiLinetypeDash &dash = m_dashes[i];
         char flags = 0;
@@ -197,20 +209,10 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
 Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dwgInFile(KtDbDwgFiler *filer)
 {
     const bool wide = linetypeRecordDwgVersion(filer) > KtDb::kDwgAC1018;
-    KtString description;
-    double patternLength = 0.0;
-    unsigned char alignment = 0;
-    unsigned char count = 0;
-    Tavo::ErrorStatus es = Tavo::eOk;
-    if ((es = filer->readString(description)) != Tavo::eOk
-        || (es = filer->readDouble(&patternLength)) != Tavo::eOk
-        || (es = filer->readUInt8(&alignment)) != Tavo::eOk
-        || (es = filer->readUInt8(&count)) != Tavo::eOk)
+    int count = 0;
+    Tavo::ErrorStatus es = dwgInHead(filer, count);
+    if (es != Tavo::eOk)
         return es;
-    m_description = description;
-    m_patternLength = patternLength;
-    m_alignment = alignment;
-    setDashCount(count, false);
     std::vector<int> texts;
     for (int i = 0; i < count; ++i) {
         KtGiLinetypeDash &dash = m_dashes[i];
@@ -483,13 +485,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::composeForLoad(KtDbObject *object,
     if (xrecord != nullptr)
         (void)xrecord->rbChain(&chain, database());
     resbuf *before = nullptr;
-    resbuf *marker = chain;
-    while (marker != nullptr
-           && !(marker->restype == 102 && marker->resval.rstring != nullptr
-                && std::wcscmp(marker->resval.rstring, L"ACAD_ROUNDTRIP_2011_LINETYPE") == 0)) {
-        before = marker;
-        marker = marker->rbnext;
-    }
+    resbuf *marker = findRoundTripMarker(chain, L"ACAD_ROUNDTRIP_2011_LINETYPE", before);
     bool eraseRecord = false;
     if (marker != nullptr) {
         resbuf *chunk = marker->rbnext;

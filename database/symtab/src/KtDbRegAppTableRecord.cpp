@@ -153,19 +153,10 @@ Tavo::ErrorStatus KtDbRegAppTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 Tavo::ErrorStatus KtDbRegAppTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    // Subclass markers some writers put into R12 files end nothing there.
-    filer->haltAtClassBoundries(false);
-    resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype == 0 || rb.restype == 1001) {
-            (void)filer->pushBackItem();
-            break;
-        }
+    return dxfInGroups_R12(filer, [this](const resbuf &rb) {
         if (rb.restype == 2 && regAppRecordHasText(rb) && *rb.resval.rstring)
             (void)_rawSetName(rb.resval.rstring);
         else if (rb.restype == 70)
             (void)setFlags(static_cast<std::uint16_t>(rb.resval.rint & 0xFF));
-    }
-    filer->haltAtClassBoundries(true);
-    return filer->filerStatus();
+    });
 }

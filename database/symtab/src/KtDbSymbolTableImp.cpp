@@ -119,16 +119,7 @@ Tavo::ErrorStatus KtDbSymbolTableImp::getAt(const wchar_t *name, KtDbSymbolTable
     Tavo::ErrorStatus es = _getAt(name, id, openErased);
     if (es != Tavo::eOk)
         return es;
-    KtDbObject *object = nullptr;
-    es = ktdbOpenKtDbObject(object, id, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbSymbolTableRecord::cast(object);
-    if (record == nullptr) {
-        (void)object->close();
-        return Tavo::eWrongObjectType;
-    }
-    return Tavo::eOk;
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDbSymbolTableImp::getAtIndex(int position, KtDbObjectId &id)
@@ -144,16 +135,7 @@ Tavo::ErrorStatus KtDbSymbolTableImp::getAtIndex(int position, KtDbSymbolTableRe
     Tavo::ErrorStatus es = getAtIndex(position, id);
     if (es != Tavo::eOk)
         return es;
-    KtDbObject *object = nullptr;
-    es = ktdbOpenKtDbObject(object, id, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbSymbolTableRecord::cast(object);
-    if (record == nullptr) {
-        (void)object->close();
-        return Tavo::eWrongObjectType;
-    }
-    return Tavo::eOk;
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDbSymbolTableImp::getIndexById(int &position, KtDbObjectId id)

@@ -173,6 +173,37 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) co
     return filer->filerStatus();
 }
 
+resbuf *KtDbSymbolTableRecordImp::findRoundTripMarker(resbuf *chain, const wchar_t *key,
+                                                      resbuf *&before)
+{
+    before = nullptr;
+    resbuf *marker = chain;
+    while (marker != nullptr
+           && !(marker->restype == 102 && marker->resval.rstring != nullptr
+                && std::wcscmp(marker->resval.rstring, key) == 0)) {
+        before = marker;
+        marker = marker->rbnext;
+    }
+    return marker;
+}
+
+Tavo::ErrorStatus
+KtDbSymbolTableRecordImp::dxfInGroups_R12(KtDbDxfFiler *filer,
+                                          const std::function<void(const resbuf &)> &readGroup)
+{
+    filer->haltAtClassBoundries(false);
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 0 || rb.restype == 1001) {
+            (void)filer->pushBackItem();
+            break;
+        }
+        readGroup(rb);
+    }
+    filer->haltAtClassBoundries(true);
+    return filer->filerStatus();
+}
+
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
     assertReadEnabled();
@@ -224,13 +255,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
     if (xrecord != nullptr)
         (void)xrecord->rbChain(&chain, database());
     resbuf *before = nullptr;
-    resbuf *marker = chain;
-    while (marker != nullptr
-           && !(marker->restype == 102 && marker->resval.rstring != nullptr
-                && std::wcscmp(marker->resval.rstring, L"EXTNAMES") == 0)) {
-        before = marker;
-        marker = marker->rbnext;
-    }
+    resbuf *marker = findRoundTripMarker(chain, L"EXTNAMES", before);
     if (marker != nullptr) {
         resbuf *shortName = marker->rbnext;
         resbuf *longName = shortName ? shortName->rbnext : nullptr;

@@ -141,6 +141,12 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfOutFields(KtDbDxfFiler *filer)
     } else if ((es = KtDbSymbolTableRecordImp::dxfOutFields(filer)) != Tavo::eOk) {
         return es;
     }
+    dxfOutStyleGroups(filer);
+    return Tavo::eOk;
+}
+
+void KtDbTextStyleTableRecordImp::dxfOutStyleGroups(KtDbDxfFiler *filer) const
+{
     (void)filer->writeDouble(40, m_style.textSize());
     (void)filer->writeDouble(41, m_style.xScale());
     (void)filer->writeDouble(50, m_style.obliquingAngle());
@@ -148,19 +154,12 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfOutFields(KtDbDxfFiler *filer)
     (void)filer->writeDouble(42, m_priorSize);
     (void)filer->writeString(3, m_style.fileName());
     (void)filer->writeString(4, m_style.bigFontFileName());
-    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
     (void)KtDbSymbolTableRecordImp::dxfOutFields_R12(filer);
-    (void)filer->writeDouble(40, m_style.textSize());
-    (void)filer->writeDouble(41, m_style.xScale());
-    (void)filer->writeDouble(50, m_style.obliquingAngle());
-    (void)filer->writeInt16(71, static_cast<short>(flagBits()));
-    (void)filer->writeDouble(42, m_priorSize);
-    (void)filer->writeString(3, m_style.fileName());
-    (void)filer->writeString(4, m_style.bigFontFileName());
+    dxfOutStyleGroups(filer);
     return filer->filerStatus();
 }
 
@@ -181,19 +180,7 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    // Some writers put subclass markers into R12 files; they end nothing there, so the read
-    // runs to the next object or the extended data itself.
-    filer->haltAtClassBoundries(false);
-    resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype == 0 || rb.restype == 1001) {
-            (void)filer->pushBackItem();
-            break;
-        }
-        readGroup(rb);
-    }
-    filer->haltAtClassBoundries(true);
-    return filer->filerStatus();
+    return dxfInGroups_R12(filer, [this](const resbuf &rb) { readGroup(rb); });
 }
 
 void KtDbTextStyleTableRecordImp::readGroup(const resbuf &rb)

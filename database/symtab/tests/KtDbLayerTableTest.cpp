@@ -9,13 +9,12 @@
 #include "KtDbLayerTableImp.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayerTableRecordImp.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
-#include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbSymtabTestSupport.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -29,25 +28,15 @@ namespace {
 
 // A memory filer of a drawing file version that also notes the 16-bit values and booleans
 // written.
-class LayerTestDwgFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+class LayerTestDwgFiler : public PvDbSymtabMemoryFiler
 {
 public:
     explicit LayerTestDwgFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
-        : m_version(version), m_type(type)
+        : PvDbSymtabMemoryFiler(type, version)
     {}
 
     std::vector<short> shorts;
     std::vector<bool> bools;
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
 
     Tavo::ErrorStatus writeInt16(short value) override
     {
@@ -60,17 +49,11 @@ public:
         bools.push_back(value);
         return KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeBool(value);
     }
-
-    void rewind() { (void)buffer().setPosition(0); }
-
-private:
-    KtDb::KtDbDwgVersion m_version;
-    int m_type;
 };
 
 // A DXF filer over a list of groups: writes append, reads take them in order and stop at
 // subclass markers, which atSubclassData steps over.
-class LayerTestDxfFiler : public PvDbDxfFilerStub
+class LayerTestDxfFiler : public PvDbSymtabDxfFiler
 {
 public:
     struct Group
@@ -80,22 +63,12 @@ public:
         std::wstring text;
     };
 
-    explicit LayerTestDxfFiler(KtDb::KtDbDwgVersion version, int type = 0)
-        : m_version(version), m_type(type)
+    explicit LayerTestDxfFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
+        : PvDbSymtabDxfFiler(version, type)
     {}
 
     std::vector<Group> groups;
     size_t next = 0;
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
 
     const Group *find(short code) const
     {
@@ -167,9 +140,6 @@ private:
         groups.push_back({code, value, L""});
         return Tavo::eOk;
     }
-
-    KtDb::KtDbDwgVersion m_version;
-    int m_type;
 };
 
 // Audit findings as "value|default" lines.
@@ -186,36 +156,9 @@ public:
     }
 };
 
-class LayerTableTest : public ::testing::Test
+class LayerTableTest : public PvDbSymtabTableTest<KtDbLayerTable, KtDbLayerTableRecord>
 {
 protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        db = new KtDbDatabase(false, false);
-        table = new KtDbLayerTable;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-    }
-
-    void TearDown() override
-    {
-        if (table)
-            (void)table->close();
-        delete db;
-    }
-
-    KtDbObjectId addLayer(const wchar_t *name)
-    {
-        auto *layer = new KtDbLayerTableRecord;
-        EXPECT_EQ(layer->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, layer), Tavo::eOk);
-        EXPECT_EQ(layer->close(), Tavo::eOk);
-        return id;
-    }
-
     static KtDbLayerTableRecord *open(KtDbObjectId id, KtDb::OpenMode mode = KtDb::kForWrite)
     {
         KtDbObject *object = nullptr;
@@ -268,10 +211,6 @@ protected:
         (void)object->close();
         return entries;
     }
-
-    KtDbDatabase *db = nullptr;
-    KtDbLayerTable *table = nullptr;
-    KtDbObjectId tableId;
 };
 
 TEST_F(LayerTableTest, ANewLayerHasTheDefaults)
@@ -295,7 +234,7 @@ TEST_F(LayerTableTest, ANewLayerHasTheDefaults)
 
 TEST_F(LayerTableTest, TheCurrentLayerCannotBeFrozenOrThawed)
 {
-    const KtDbObjectId id = addLayer(L"Walls");
+    const KtDbObjectId id = addRecord(L"Walls");
     ASSERT_EQ(db->setClayer(id), Tavo::eOk);
     KtDbLayerTableRecord *layer = open(id);
     EXPECT_EQ(layer->setIsFrozen(true), Tavo::eInvalidLayer);
@@ -306,7 +245,7 @@ TEST_F(LayerTableTest, TheCurrentLayerCannotBeFrozenOrThawed)
     EXPECT_TRUE(layer->isOff());
     (void)layer->close();
 
-    const KtDbObjectId other = addLayer(L"Doors");
+    const KtDbObjectId other = addRecord(L"Doors");
     layer = open(other);
     EXPECT_EQ(layer->setIsFrozen(true), Tavo::eOk);
     EXPECT_TRUE(layer->isFrozen());
@@ -315,7 +254,7 @@ TEST_F(LayerTableTest, TheCurrentLayerCannotBeFrozenOrThawed)
 
 TEST_F(LayerTableTest, NamesBeyondAsciiMatchInEitherCase)
 {
-    const KtDbObjectId id = addLayer(L"\u00C4RGER");
+    const KtDbObjectId id = addRecord(L"\u00C4RGER");
     KtDbObjectId found;
     EXPECT_EQ(table->getAt(L"\u00E4rger", found), Tavo::eOk);
     EXPECT_EQ(found, id);
@@ -333,7 +272,7 @@ TEST_F(LayerTableTest, NamesBeyondAsciiMatchInEitherCase)
 
 TEST_F(LayerTableTest, DefpointsIsNeverPlottableButKeepsItsBit)
 {
-    const KtDbObjectId id = addLayer(L"defpoints");
+    const KtDbObjectId id = addRecord(L"defpoints");
     KtDbLayerTableRecord *layer = open(id);
     EXPECT_FALSE(layer->isPlottable());
     EXPECT_TRUE(impOf(layer)->isPlottableBit());
@@ -342,7 +281,7 @@ TEST_F(LayerTableTest, DefpointsIsNeverPlottableButKeepsItsBit)
 
 TEST_F(LayerTableTest, HidingRenamesOnceAndAnswersTheRename)
 {
-    const KtDbObjectId a = addLayer(L"A");
+    const KtDbObjectId a = addRecord(L"A");
     KtDbLayerTableRecord *layer = open(a);
     EXPECT_EQ(layer->setIsHidden(true), Tavo::eOk);
     EXPECT_EQ(layer->setIsHidden(true), Tavo::eOk);
@@ -351,7 +290,7 @@ TEST_F(LayerTableTest, HidingRenamesOnceAndAnswersTheRename)
     EXPECT_TRUE(KtDbLayerTableRecord::isHidden(a));
 
     // Unhiding onto a name that is taken fails and says so.
-    const KtDbObjectId plain = addLayer(L"a");
+    const KtDbObjectId plain = addRecord(L"a");
     layer = open(a);
     EXPECT_EQ(layer->setIsHidden(false), Tavo::eDuplicateRecordName);
     (void)layer->close();
@@ -363,7 +302,7 @@ TEST_F(LayerTableTest, HidingRenamesOnceAndAnswersTheRename)
 
 TEST_F(LayerTableTest, PartialUndoRecordsRestoreTheirProperty)
 {
-    const KtDbObjectId id = addLayer(L"L");
+    const KtDbObjectId id = addRecord(L"L");
     KtDbLayerTableRecord *layer = open(id);
     layer->setIsOff(true);
     layer->setLineWeight(static_cast<KtDb::LineWeight>(25));
@@ -396,7 +335,7 @@ TEST_F(LayerTableTest, PartialUndoRecordsRestoreTheirProperty)
 
 TEST_F(LayerTableTest, DwgFlagsCarryTheSwitchesAndTheLineweightIndex)
 {
-    const KtDbObjectId id = addLayer(L"Plot");
+    const KtDbObjectId id = addRecord(L"Plot");
     KtDbLayerTableRecord *layer = open(id);
     layer->setIsOff(true);
     layer->setIsLocked(true);
@@ -416,7 +355,7 @@ TEST_F(LayerTableTest, DwgFlagsCarryTheSwitchesAndTheLineweightIndex)
     (void)layer->close();
 
     // Read back, the 2000 form gives every switch and the weight.
-    const KtDbObjectId copyId = addLayer(L"Copy");
+    const KtDbObjectId copyId = addRecord(L"Copy");
     KtDbLayerTableRecord *copy = open(copyId);
     out2000.rewind();
     ASSERT_EQ(copy->dwgInFields(&out2000), Tavo::eOk);
@@ -430,7 +369,7 @@ TEST_F(LayerTableTest, DwgFlagsCarryTheSwitchesAndTheLineweightIndex)
 
 TEST_F(LayerTableTest, ALineweightSavedAsR14ComesBackFromTheRoundTripData)
 {
-    const KtDbObjectId id = addLayer(L"Heavy");
+    const KtDbObjectId id = addRecord(L"Heavy");
     KtDbLayerTableRecord *layer = open(id);
     layer->setLineWeight(static_cast<KtDb::LineWeight>(35));
     layer->setIsOff(true);
@@ -454,7 +393,7 @@ TEST_F(LayerTableTest, ALineweightSavedAsR14ComesBackFromTheRoundTripData)
     EXPECT_EQ(roundTrip(id), entries);
 
     // The file read into a fresh layer, with the round-trip data the file carries.
-    const KtDbObjectId loadedId = addLayer(L"Loaded");
+    const KtDbObjectId loadedId = addRecord(L"Loaded");
     KtDbLayerTableRecord *loaded = open(loadedId);
     out.rewind();
     ASSERT_EQ(loaded->dwgInFields(&out), Tavo::eOk);
@@ -470,9 +409,9 @@ TEST_F(LayerTableTest, ALineweightSavedAsR14ComesBackFromTheRoundTripData)
 
 TEST_F(LayerTableTest, HiddenLayersSavedInAnOlderVersionGetTheirNameBack)
 {
-    const KtDbObjectId taken = addLayer(L"ADSK_SYSTEM_LIGHTS");
-    const KtDbObjectId lights = addLayer(L"*ADSK_SYSTEM_LIGHTS");
-    const KtDbObjectId star = addLayer(L"*");
+    const KtDbObjectId taken = addRecord(L"ADSK_SYSTEM_LIGHTS");
+    const KtDbObjectId lights = addRecord(L"*ADSK_SYSTEM_LIGHTS");
+    const KtDbObjectId star = addRecord(L"*");
     KtDbObject *replacement = nullptr;
     KtDbObjectId replacementId;
     bool exchange = false;
@@ -504,8 +443,8 @@ TEST_F(LayerTableTest, HiddenLayersSavedInAnOlderVersionGetTheirNameBack)
 
 TEST_F(LayerTableTest, LoadingAnAnnotationScaleLayerHandsTheCurrentLayerOn)
 {
-    const KtDbObjectId kept = addLayer(L"Kept");
-    const KtDbObjectId scaled = addLayer(L"Scaled");
+    const KtDbObjectId kept = addRecord(L"Kept");
+    const KtDbObjectId scaled = addRecord(L"Scaled");
     ASSERT_EQ(db->setClayer(scaled), Tavo::eOk);
     KtDbLayerTableRecord *layer = open(scaled);
     ASSERT_EQ(layer->createExtensionDictionary(), Tavo::eOk);
@@ -536,7 +475,7 @@ TEST_F(LayerTableTest, LoadingAnAnnotationScaleLayerHandsTheCurrentLayerOn)
 
 TEST_F(LayerTableTest, DxfGroupsOfALayer)
 {
-    const KtDbObjectId id = addLayer(L"Walls");
+    const KtDbObjectId id = addRecord(L"Walls");
     KtDbLayerTableRecord *layer = open(id);
     layer->setIsOff(true);
     KtCmColor color;
@@ -563,7 +502,7 @@ TEST_F(LayerTableTest, DxfGroupsOfALayer)
     (void)layer->close();
 
     // Read back into another layer: name, flags, colour and the off switch.
-    const KtDbObjectId copyId = addLayer(L"Copy");
+    const KtDbObjectId copyId = addRecord(L"Copy");
     KtDbLayerTableRecord *copy = open(copyId);
     text.next = 0;
     text.groups.push_back({62, -300, L""});
@@ -587,8 +526,8 @@ TEST_F(LayerTableTest, AuditPutsLayerZeroFirstOrCreatesIt)
         EXPECT_EQ(audit.lines[0], L"Layer 0 missing|Created");
         EXPECT_STREQ(nameOf(table->recordAt(0)).kwszPtr(), L"0");
     }
-    const KtDbObjectId a = addLayer(L"A");
-    const KtDbObjectId b = addLayer(L"B");
+    const KtDbObjectId a = addRecord(L"A");
+    const KtDbObjectId b = addRecord(L"B");
     const KtDbObjectId zero = table->recordAt(0);
     ASSERT_EQ(static_cast<KtDbLayerTableImp *>(KtDbSystemInternals::getImpObject(table))
                       ->makeRecordFirst(b, 0),
@@ -608,8 +547,8 @@ TEST_F(LayerTableTest, AuditPutsLayerZeroFirstOrCreatesIt)
 
 TEST_F(LayerTableTest, IteratorFlagsAreKeptAndChangeNothing)
 {
-    const KtDbObjectId hidden = addLayer(L"*H");
-    const KtDbObjectId shown = addLayer(L"S");
+    const KtDbObjectId hidden = addRecord(L"*H");
+    const KtDbObjectId shown = addRecord(L"S");
     KtDbLayerTableIterator *iterator = nullptr;
     ASSERT_EQ(table->newIterator(iterator), Tavo::eOk);
     EXPECT_TRUE(iterator->getSkipHidden());
@@ -634,7 +573,7 @@ TEST_F(LayerTableTest, IteratorFlagsAreKeptAndChangeNothing)
 
 TEST_F(LayerTableTest, ATrueColourComesBackUnlessTheOlderProgramChangedIt)
 {
-    const KtDbObjectId id = addLayer(L"Orange");
+    const KtDbObjectId id = addRecord(L"Orange");
     KtDbLayerTableRecord *layer = open(id);
     KtCmColor orange;
     (void)orange.setRGB(255, 128, 0);
@@ -659,7 +598,7 @@ TEST_F(LayerTableTest, ATrueColourComesBackUnlessTheOlderProgramChangedIt)
     const Case cases[] = {{nearest, true}, {nearest == 3 ? 4 : 3, false}};
     int n = 0;
     for (const Case &c : cases) {
-        const KtDbObjectId loadedId = addLayer((L"Loaded" + std::to_wstring(n++)).c_str());
+        const KtDbObjectId loadedId = addRecord((L"Loaded" + std::to_wstring(n++)).c_str());
         KtDbLayerTableRecord *loaded = open(loadedId);
         KtCmColor aci;
         (void)aci.setColorIndex(static_cast<unsigned short>(c.indexInFile));
@@ -691,7 +630,7 @@ TEST_F(LayerTableTest, ATrueColourComesBackUnlessTheOlderProgramChangedIt)
 
 TEST_F(LayerTableTest, R12DxfKeepsNameFlagsAndColour)
 {
-    const KtDbObjectId id = addLayer(L"Old");
+    const KtDbObjectId id = addRecord(L"Old");
     KtDbLayerTableRecord *layer = open(id);
     KtCmColor five;
     (void)five.setColorIndex(5);
@@ -706,7 +645,7 @@ TEST_F(LayerTableTest, R12DxfKeepsNameFlagsAndColour)
     EXPECT_NE(out.find(6), nullptr);
     EXPECT_EQ(out.find(370), nullptr);
 
-    const KtDbObjectId copyId = addLayer(L"Copy");
+    const KtDbObjectId copyId = addRecord(L"Copy");
     KtDbLayerTableRecord *copy = open(copyId);
     ASSERT_EQ(impOf(copy)->dxfInFields_R12(&out), Tavo::eOk);
     KtString name;
@@ -720,7 +659,7 @@ TEST_F(LayerTableTest, R12DxfKeepsNameFlagsAndColour)
 
 TEST_F(LayerTableTest, AuditOfALayerRepairsColourAndLinetype)
 {
-    const KtDbObjectId id = addLayer(L"Odd");
+    const KtDbObjectId id = addRecord(L"Odd");
     KtDbLayerTableRecord *layer = open(id);
     KtCmColor byLayer;
     (void)byLayer.setColorMethod(KtCmEntityColor::kByLayer);
@@ -743,7 +682,7 @@ TEST_F(LayerTableTest, AuditOfALayerRepairsColourAndLinetype)
 
 TEST_F(LayerTableTest, TheReconciledMarkLivesInTheExtensionDictionary)
 {
-    const KtDbObjectId id = addLayer(L"New");
+    const KtDbObjectId id = addRecord(L"New");
     EXPECT_FALSE(KtDbLayerTableRecord::isReconciled(id));
     KtDbLayerTableRecord *layer = open(id);
     EXPECT_EQ(layer->setIsReconciled(true), Tavo::eOk);
@@ -765,7 +704,7 @@ TEST_F(LayerTableTest, DescriptionAndTransparencyLiveInExtendedData)
     (void)apps->close();
     KtDbSystemInternals::getImpDatabase(db)->headerVar()._setregAppTable(appsId);
 
-    const KtDbObjectId id = addLayer(L"Described");
+    const KtDbObjectId id = addRecord(L"Described");
     KtDbLayerTableRecord *layer = open(id);
     EXPECT_EQ(layer->setDescription(L"Outer walls"), Tavo::eOk);
     wchar_t *text = layer->description();
@@ -797,8 +736,8 @@ TEST_F(LayerTableTest, DescriptionAndTransparencyLiveInExtendedData)
 
 TEST_F(LayerTableTest, UsageDataClearsLayersNothingRefersToButTheFirst)
 {
-    const KtDbObjectId zero = addLayer(L"0");
-    const KtDbObjectId unused = addLayer(L"Unused");
+    const KtDbObjectId zero = addRecord(L"0");
+    const KtDbObjectId unused = addRecord(L"Unused");
     ASSERT_EQ(table->generateUsageData(), Tavo::eOk);
     KtDbLayerTableRecord *layer = open(unused, KtDb::kForRead);
     EXPECT_FALSE(layer->isInUse());

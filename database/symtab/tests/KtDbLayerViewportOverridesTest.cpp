@@ -6,9 +6,8 @@
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbObject.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbXrecord.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDbSymtabTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +43,7 @@ class LayerViewportOverridesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
+        pvDbSymtabStartRuntime();
         db = new KtDbDatabase(false, false);
         layer = new KtDbLayerTableRecord;
         ASSERT_EQ(db->addKtDbObject(layerId, layer), Tavo::eOk);

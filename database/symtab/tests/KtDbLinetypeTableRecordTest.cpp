@@ -13,6 +13,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbSymtabTestSupport.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -32,21 +33,12 @@ namespace {
 
 // A memory filer of a given type and version that also keeps the int16 values and byte blocks
 // written.
-class LinetypeRecordFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+class LinetypeRecordFiler : public PvDbSymtabMemoryFiler
 {
 public:
-    LinetypeRecordFiler(int type, KtDb::KtDbDwgVersion version) : m_type(type), m_version(version)
+    LinetypeRecordFiler(int type, KtDb::KtDbDwgVersion version)
+        : PvDbSymtabMemoryFiler(type, version)
     {}
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
 
     Tavo::ErrorStatus writeInt16(short value) override
     {
@@ -61,31 +53,18 @@ public:
         return KtDbDwgFilerBase<KtDbMemoryBlockBuffer>::writeBytes(bytes, count);
     }
 
-    void rewind() { (void)buffer().setPosition(0); }
-
     std::vector<short> shorts;
     std::vector<std::vector<unsigned char>> blocks;
-
-private:
-    int m_type;
-    KtDb::KtDbDwgVersion m_version;
 };
 
 // DXF groups written as "code=value" texts; groups queued for reading, a subclass marker
 // ending the groups of the part before it.
-class LinetypeDxfFiler : public PvDbDxfFilerStub
+class LinetypeDxfFiler : public PvDbSymtabDxfFiler
 {
 public:
-    explicit LinetypeDxfFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027) : m_version(version)
+    explicit LinetypeDxfFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
+        : PvDbSymtabDxfFiler(version)
     {}
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
 
     Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
     {
@@ -173,21 +152,6 @@ private:
         lines.push_back(std::to_wstring(code) + L"=" + value);
         return Tavo::eOk;
     }
-
-    KtDb::KtDbDwgVersion m_version;
-};
-
-class LinetypeRecordAudit : public KtDbAuditInfo
-{
-public:
-    std::vector<std::wstring> lines;
-
-    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *defaultValue) override
-    {
-        lines.push_back(std::wstring(value ? value : L"") + L"|" + (validation ? validation : L"")
-                        + L"|" + (defaultValue ? defaultValue : L""));
-    }
 };
 
 class LinetypeRecordTest : public ::testing::Test
@@ -195,9 +159,7 @@ class LinetypeRecordTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
+        pvDbSymtabStartRuntime();
         record = new KtDbLinetypeTableRecord;
     }
 
@@ -441,13 +403,13 @@ TEST_F(LinetypeRecordTest, AuditRepairsElementsAndDescription)
     ASSERT_EQ(record->setComments(L"Gas\tline"), Tavo::eOk);
     record->setNumDashes(2);
     impOf(record)->setShapeIsUpRightOrientedAt(1, true);
-    LinetypeRecordAudit report;
+    PvDbSymtabAudit report;
     EXPECT_EQ(record->audit(&report), Tavo::eLeftErrorsUnfixed);
     EXPECT_EQ(report.lines,
               (std::vector<std::wstring>{L"Bad complex linetype element type|Not <= 7|Set to 0",
                                          L"Description unprintable|Gas\tline|"}));
 
-    LinetypeRecordAudit fix;
+    PvDbSymtabAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(record->audit(&fix), Tavo::eFixedAllErrors);
     const wchar_t *comments = nullptr;
@@ -458,7 +420,7 @@ TEST_F(LinetypeRecordTest, AuditRepairsElementsAndDescription)
     // One element and a pattern length: the linetype becomes continuous.
     record->setNumDashes(1);
     record->setPatternLength(0.5);
-    LinetypeRecordAudit single;
+    PvDbSymtabAudit single;
     single.setFixErrors(true);
     EXPECT_EQ(record->audit(&single), Tavo::eFixedAllErrors);
     EXPECT_EQ(single.lines,

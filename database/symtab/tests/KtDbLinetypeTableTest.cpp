@@ -9,12 +9,11 @@
 #include "KtDbLinetypeTableImp.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbLinetypeTableRecordImp.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
-#include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "PvDbSymtabTestSupport.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -26,66 +25,12 @@
 
 namespace {
 
-// Audit findings as "value|validation|default" lines.
-class LinetypeTableAudit : public KtDbAuditInfo
-{
-public:
-    std::vector<std::wstring> lines;
-
-    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *defaultValue) override
-    {
-        lines.push_back(std::wstring(value ? value : L"") + L"|" + (validation ? validation : L"")
-                        + L"|" + (defaultValue ? defaultValue : L""));
-    }
-};
-
-class LinetypeTableFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
-{
-public:
-    explicit LinetypeTableFiler(int type) : m_type(type) {}
-
-    int filerType() const override { return m_type; }
-
-    void rewind() { (void)buffer().setPosition(0); }
-
-private:
-    int m_type;
-};
-
-class LinetypeTableTest : public ::testing::Test
+class LinetypeTableTest : public PvDbSymtabTableTest<KtDbLinetypeTable, KtDbLinetypeTableRecord>
 {
 protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        db = new KtDbDatabase(false, false);
-        table = new KtDbLinetypeTable;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-    }
-
-    void TearDown() override
-    {
-        if (table)
-            (void)table->close();
-        delete db;
-    }
-
     KtDbLinetypeTableImp *imp() const
     {
         return static_cast<KtDbLinetypeTableImp *>(KtDbSystemInternals::getImpObject(table));
-    }
-
-    KtDbObjectId addRecord(const wchar_t *name)
-    {
-        auto *record = new KtDbLinetypeTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        return id;
     }
 
     // The default contents: ByBlock, ByLayer, Continuous.
@@ -94,18 +39,6 @@ protected:
         byBlock = addRecord(L"ByBlock");
         byLayer = addRecord(L"ByLayer");
         continuous = addRecord(L"Continuous");
-    }
-
-    static std::wstring nameOf(KtDbObjectId id)
-    {
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, true) != Tavo::eOk)
-            return L"?";
-        const wchar_t *name = nullptr;
-        (void)KtDbSymbolTableRecord::cast(object)->getName(name);
-        std::wstring out = name ? name : L"";
-        (void)object->close();
-        return out;
     }
 
     std::vector<std::wstring> walk(bool forward) const
@@ -138,9 +71,6 @@ protected:
         return out;
     }
 
-    KtDbDatabase *db = nullptr;
-    KtDbLinetypeTable *table = nullptr;
-    KtDbObjectId tableId;
     KtDbObjectId byBlock;
     KtDbObjectId byLayer;
     KtDbObjectId continuous;
@@ -220,7 +150,7 @@ TEST_F(LinetypeTableTest, SpecialNamesAndPositions)
 TEST_F(LinetypeTableTest, SlotsFileWithTheTable)
 {
     addDefaults();
-    LinetypeTableFiler out(KtDb::kCopyFiler);
+    PvDbSymtabMemoryFiler out(KtDb::kCopyFiler);
     ASSERT_EQ(imp()->dwgOutFields(&out), Tavo::eOk);
     out.rewind();
     auto *copy = new KtDbLinetypeTable;
@@ -238,7 +168,7 @@ TEST_F(LinetypeTableTest, PartialUndoRestoresASlot)
 {
     addDefaults();
     // An undo record of the ByLayer slot holding the ByBlock record.
-    auto *filer = new LinetypeTableFiler(KtDb::kUndoFiler);
+    auto *filer = new PvDbSymtabMemoryFiler(KtDb::kUndoFiler);
     (void)filer->writeInt16(KtDbLinetypeTableImp::kUndoByLayerSlot);
     (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(byBlock));
     filer->rewind();
@@ -258,13 +188,13 @@ TEST_F(LinetypeTableTest, AuditMovesContinuousFirst)
     ASSERT_EQ(listNames(), (LinetypeNames{L"Dashed", L"Hidden", L"Continuous"}));
     (void)hidden;
 
-    LinetypeTableAudit report;
+    PvDbSymtabAudit report;
     EXPECT_EQ(table->audit(&report), Tavo::eLeftErrorsUnfixed);
     EXPECT_EQ(report.lines,
               (LinetypeNames{L"Linetype Continuous has invalid index 2|Not 0|Set to 0"}));
     EXPECT_EQ(listNames(), (LinetypeNames{L"Dashed", L"Hidden", L"Continuous"}));
 
-    LinetypeTableAudit fix;
+    PvDbSymtabAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
     EXPECT_EQ(listNames(), (LinetypeNames{L"Continuous", L"Hidden", L"Dashed"}));
@@ -275,7 +205,7 @@ TEST_F(LinetypeTableTest, AuditMovesContinuousFirst)
 TEST_F(LinetypeTableTest, AuditCreatesAMissingContinuousAndFillsEmptySlots)
 {
     (void)addRecord(L"Dashed");
-    LinetypeTableAudit fix;
+    PvDbSymtabAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
     EXPECT_EQ(fix.lines,
@@ -293,7 +223,7 @@ TEST_F(LinetypeTableTest, AuditRepairsSlotsHoldingOtherRecords)
     // The slots hold each other's records.
     ASSERT_EQ(imp()->_insertAt(L"ByBlock", 0, byLayer, 0, byLayer), Tavo::eOk);
     ASSERT_EQ(imp()->_insertAt(L"ByLayer", 0, byBlock, 0, byBlock), Tavo::eOk);
-    LinetypeTableAudit fix;
+    PvDbSymtabAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
     EXPECT_EQ(fix.lines.size(), 2U);
@@ -314,7 +244,7 @@ TEST_F(LinetypeTableTest, AuditMakesAMisplacedSlotRecordOrdinary)
     ASSERT_EQ(imp()->_removeAt(L"Dashed", indexPosition, listPosition), Tavo::eOk);
     ASSERT_EQ(imp()->_insertAt(L"ByBlock", 0, dashed, 0, dashed), Tavo::eOk);
 
-    LinetypeTableAudit fix;
+    PvDbSymtabAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
     EXPECT_EQ(fix.lines,
@@ -344,7 +274,7 @@ TEST_F(LinetypeTableTest, AuditTakesAnOrdinaryByLayerIntoItsSlot)
     imp()->rebuildIndex();
     ASSERT_EQ(listNames(), (LinetypeNames{L"Continuous", L"ByLayer"}));
 
-    LinetypeTableAudit fix;
+    PvDbSymtabAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(table->audit(&fix), Tavo::eFixedAllErrors);
     EXPECT_EQ(fix.lines,

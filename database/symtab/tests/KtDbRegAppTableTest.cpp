@@ -1,12 +1,12 @@
 #include "KtDbRegAppTable.h"
 
 #include "KtDbAuditInfo.h"
-#include "KtDbDwgFilerBase.h"
 #include "KtDbFunctions.h"
 #include "KtDbRegAppTableImp.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbRegStyleTestSupport.h"
+#include "PvDbSymtabTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,34 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Audit findings as "value|validation|default" lines.
-class RegAppRecordingAudit : public KtDbAuditInfo
-{
-public:
-    std::vector<std::wstring> lines;
-
-    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *defaultValue) override
-    {
-        lines.push_back(std::wstring(value ? value : L"") + L"|" + (validation ? validation : L"")
-                        + L"|" + (defaultValue ? defaultValue : L""));
-    }
-};
-
-// A memory DWG filer of the given type.
-class RegAppMemoryFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
-{
-public:
-    explicit RegAppMemoryFiler(int type) : m_type(type) {}
-
-    int filerType() const override { return m_type; }
-
-    void rewind() { (void)buffer().setPosition(0); }
-
-private:
-    int m_type;
-};
 
 KtDbRegAppTableRecordImp *regAppImp(KtDbObject *record)
 {
@@ -148,7 +120,7 @@ TEST_F(RegAppTable, DefaultAuditKeepsAcadFirst)
         PvDbRegStyleDatabase data;
         for (const wchar_t *name : c.records)
             data.addRegApp(name);
-        RegAppRecordingAudit info;
+        PvDbSymtabAudit info;
         info.setFixErrors(c.fix);
         auditDefaults(data, c.withInfo ? &info : nullptr);
         EXPECT_EQ(info.lines, c.lines);
@@ -226,7 +198,7 @@ TEST_F(RegAppTable, DependentRecordsGoToDwgButNeverToDxfFiles)
     PvDbRegStyleDxfRecorder copy(KtDb::kDwgAC1027, KtDb::kCopyFiler);
     EXPECT_EQ(imp->dxfOutFields(&copy), Tavo::eOk);
 
-    RegAppMemoryFiler dwg(KtDb::kCopyFiler);
+    PvDbSymtabMemoryFiler dwg(KtDb::kCopyFiler);
     EXPECT_EQ(imp->dwgOutFields(&dwg), Tavo::eOk);
     (void)object->close();
 }
@@ -250,7 +222,7 @@ TEST_F(RegAppTable, DxfOutputLeavesTheExtraByteOutAndDwgKeepsIt)
     ASSERT_NE(out.find(2), nullptr);
     EXPECT_EQ(out.find(2)->text, L"MYAPP");
 
-    RegAppMemoryFiler dwg(KtDb::kCopyFiler);
+    PvDbSymtabMemoryFiler dwg(KtDb::kCopyFiler);
     ASSERT_EQ(imp->dwgOutFields(&dwg), Tavo::eOk);
     dwg.rewind();
     auto *copy = new KtDbRegAppTableRecord;

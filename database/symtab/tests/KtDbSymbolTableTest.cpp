@@ -7,14 +7,13 @@
 #include "KtDbIdMapping.h"
 #include "KtDbImpIdMapping.h"
 #include "KtDbImpXrecord.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolTableImp.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
-#include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "PvDbSymtabTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -67,61 +66,17 @@ public:
 };
 
 // A memory filer that files as a drawing file of the given version does.
-class FileFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+class FileFiler : public PvDbSymtabMemoryFiler
 {
 public:
     explicit FileFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
-        : m_version(version), m_type(type)
+        : PvDbSymtabMemoryFiler(type, version)
     {}
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
-
-    void rewind() { (void)buffer().setPosition(0); }
-
-private:
-    KtDb::KtDbDwgVersion m_version;
-    int m_type;
 };
 
-class SymbolTableTest : public ::testing::Test
+class SymbolTableTest : public PvDbSymtabTableTest<TestTable, KtDbSymbolTableRecord>
 {
 protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        db = new KtDbDatabase(false, false);
-        table = new TestTable;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-    }
-
-    void TearDown() override
-    {
-        if (table)
-            (void)table->close();
-        delete db;
-    }
-
-    // A new record of that name added to the table (open for write), closed.
-    KtDbObjectId addRecord(const wchar_t *name)
-    {
-        auto *record = new KtDbSymbolTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        return id;
-    }
-
     static void setErased(KtDbObjectId id, bool erased)
     {
         KtDbObject *object = nullptr;
@@ -141,18 +96,6 @@ protected:
         return es;
     }
 
-    static std::wstring nameOf(KtDbObjectId id)
-    {
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, true) != Tavo::eOk)
-            return L"?";
-        const wchar_t *name = nullptr;
-        (void)KtDbSymbolTableRecord::cast(object)->getName(name);
-        std::wstring out = name ? name : L"";
-        (void)object->close();
-        return out;
-    }
-
     std::vector<std::wstring> walk(bool forward, bool skipErased) const
     {
         KtDbSymbolTableIterator *iterator = nullptr;
@@ -168,10 +111,6 @@ protected:
         delete iterator;
         return out;
     }
-
-    KtDbDatabase *db = nullptr;
-    TestTable *table = nullptr;
-    KtDbObjectId tableId;
 };
 
 } // namespace

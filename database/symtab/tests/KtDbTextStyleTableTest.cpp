@@ -1,13 +1,12 @@
 #include "KtDbTextStyleTable.h"
 
-#include "KtDbAuditInfo.h"
-#include "KtDbDwgFilerBase.h"
 #include "KtDbFunctions.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtGiTextStyle.h"
 #include "PvDbRegStyleTestSupport.h"
+#include "PvDbSymtabTestSupport.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -25,33 +24,6 @@ double textStyleDegrees(double degrees)
 {
     return degrees * kTextStylePi / 180.0;
 }
-
-// Audit findings as "value|validation|default" lines.
-class TextStyleRecordingAudit : public KtDbAuditInfo
-{
-public:
-    std::vector<std::wstring> lines;
-
-    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *defaultValue) override
-    {
-        lines.push_back(std::wstring(value ? value : L"") + L"|" + (validation ? validation : L"")
-                        + L"|" + (defaultValue ? defaultValue : L""));
-    }
-};
-
-class TextStyleMemoryFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
-{
-public:
-    explicit TextStyleMemoryFiler(int type) : m_type(type) {}
-
-    int filerType() const override { return m_type; }
-
-    void rewind() { (void)buffer().setPosition(0); }
-
-private:
-    int m_type;
-};
 
 KtDbTextStyleTableRecordImp *styleImp(KtDbObject *record)
 {
@@ -216,7 +188,7 @@ TEST_F(TextStyleTable, DwgFilingCarriesTheTypefaceInFieldsOnlyOutsideFiles)
                           {"file filer", KtDb::kFileFiler, L""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TextStyleMemoryFiler filer(c.type);
+        PvDbSymtabMemoryFiler filer(c.type);
         ASSERT_EQ(styleImp(record)->dwgOutFields(&filer), Tavo::eOk);
         filer.rewind();
         auto *copy = new KtDbTextStyleTableRecord;
@@ -350,7 +322,7 @@ TEST_F(TextStyleTable, AuditRepairsLastHeightAndWidthFactor)
             KtDbTextStyleTableRecord *record = addStyle(fix ? L"Fixed" : L"Kept");
             ASSERT_EQ(record->setPriorSize(c.priorSize), Tavo::eOk);
             ASSERT_EQ(record->setXScale(c.xScale), Tavo::eOk);
-            TextStyleRecordingAudit info;
+            PvDbSymtabAudit info;
             info.setFixErrors(fix);
             const Tavo::ErrorStatus es = record->audit(&info);
             EXPECT_EQ(info.lines, c.lines);
@@ -381,7 +353,7 @@ TEST_F(TextStyleTable, AuditOfARecordOpenForReadRepairsIt)
     ASSERT_EQ(record->close(), Tavo::eOk);
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
-    TextStyleRecordingAudit info;
+    PvDbSymtabAudit info;
     info.setFixErrors(true);
     EXPECT_EQ(object->audit(&info), Tavo::eFixedAllErrors);
     EXPECT_EQ(KtDbTextStyleTableRecord::cast(object)->xScale(), 1.0);
@@ -454,7 +426,7 @@ TEST_F(TextStyleTable, UndoRestoresTheSettings)
     KtDbTextStyleTableRecord *record = addStyle(L"Undone");
     ASSERT_EQ(record->setFont(L"Arial", true, false, 0, 34), Tavo::eOk);
     ASSERT_EQ(record->setObliquingAngle(textStyleDegrees(20)), Tavo::eOk);
-    TextStyleMemoryFiler saved(KtDb::kUndoFiler);
+    PvDbSymtabMemoryFiler saved(KtDb::kUndoFiler);
     ASSERT_EQ(styleImp(record)->dwgOutFields(&saved), Tavo::eOk);
     ASSERT_EQ(record->setFileName(L"txt.shx"), Tavo::eOk);
     ASSERT_EQ(record->setObliquingAngle(0.0), Tavo::eOk);

@@ -7,14 +7,13 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbImpDatabase.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
-#include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbSymtabTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +30,7 @@ class PvDbRegStyleDatabase
 public:
     PvDbRegStyleDatabase()
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
+        pvDbSymtabStartRuntime();
         db = new KtDbDatabase(false, false);
         auto *apps = new KtDbRegAppTable;
         EXPECT_EQ(db->addKtDbObject(regAppTableId, apps), Tavo::eOk);
@@ -108,25 +105,15 @@ struct PvDbRegStyleGroup
 };
 
 /// A DXF output filer of the given version and type that keeps the groups written.
-class PvDbRegStyleDxfRecorder : public PvDbDxfFilerStub
+class PvDbRegStyleDxfRecorder : public PvDbSymtabDxfFiler
 {
 public:
     explicit PvDbRegStyleDxfRecorder(KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent,
                                      int type = KtDb::kFileFiler)
-        : m_version(version), m_type(type)
+        : PvDbSymtabDxfFiler(version, type)
     {}
 
     std::vector<PvDbRegStyleGroup> groups;
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
 
     Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
     {
@@ -189,7 +176,4 @@ private:
         groups.back().code = code;
         return groups.back();
     }
-
-    KtDb::KtDbDwgVersion m_version;
-    int m_type;
 };
