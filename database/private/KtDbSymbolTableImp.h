@@ -167,6 +167,23 @@ private:
     KtDbSymbolTableImp *m_table;
 };
 
+/// Narrows a record a table lookup opened (es its status) to Record. A record of another kind is
+/// closed again: eNotThatKindOfClass, record null.
+template <class Record>
+Tavo::ErrorStatus ktdbNarrowSymbolRecord(Tavo::ErrorStatus es, KtDbSymbolTableRecord *found,
+                                         Record *&record)
+{
+    record = nullptr;
+    if (es != Tavo::eOk)
+        return es;
+    record = Record::cast(found);
+    if (record == nullptr) {
+        (void)found->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    return Tavo::eOk;
+}
+
 /// Opens id as a record of kind Record; eWrongObjectType (the object closed again) for an
 /// object of another kind.
 template <class Record>

@@ -42,19 +42,6 @@ const wchar_t *layerTableZeroName()
 
 /// The layer behind a record found through the generic table: eNotThatKindOfClass (the record
 /// closed again) for another kind; es when finding failed.
-Tavo::ErrorStatus layerTableNarrow(Tavo::ErrorStatus es, KtDbSymbolTableRecord *found,
-                                   KtDbLayerTableRecord *&record)
-{
-    record = nullptr;
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbLayerTableRecord::cast(found);
-    if (record == nullptr) {
-        (void)found->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
-}
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbLayerTable, KtDbSymbolTable, L"AcDbLayerTable", L"AcDbSymbolTable", 19, 0, 0,
@@ -78,7 +65,7 @@ Tavo::ErrorStatus KtDbLayerTableIterator::getRecord(KtDbLayerTableRecord *&recor
 {
     KtDbSymbolTableRecord *found = nullptr;
     const Tavo::ErrorStatus es = m_pImp->getRecord(found, mode, openErased);
-    return layerTableNarrow(es, found, record);
+    return ktdbNarrowSymbolRecord(es, found, record);
 }
 
 Tavo::ErrorStatus KtDbLayerTableIterator::seek(const KtDbLayerTableRecord *record)
@@ -126,7 +113,7 @@ Tavo::ErrorStatus KtDbLayerTable::getAt(const wchar_t *name, KtDbLayerTableRecor
 {
     KtDbSymbolTableRecord *found = nullptr;
     const Tavo::ErrorStatus es = imp()->getAt(name, found, mode, openErased);
-    return layerTableNarrow(es, found, record);
+    return ktdbNarrowSymbolRecord(es, found, record);
 }
 
 Tavo::ErrorStatus KtDbLayerTable::newIterator(KtDbLayerTableIterator *&iterator, bool atBeginning,

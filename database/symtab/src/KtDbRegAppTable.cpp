@@ -34,8 +34,7 @@ Tavo::ErrorStatus KtDbRegAppTableIterator::getRecord(KtDbRegAppTableRecord *&rec
 {
     KtDbSymbolTableRecord *generic = nullptr;
     const Tavo::ErrorStatus es = m_pImp->getRecord(generic, mode, openErased);
-    record = static_cast<KtDbRegAppTableRecord *>(generic);
-    return es;
+    return ktdbNarrowSymbolRecord(es, generic, record);
 }
 
 Tavo::ErrorStatus KtDbRegAppTableIterator::seek(const KtDbRegAppTableRecord *record)
@@ -61,8 +60,7 @@ Tavo::ErrorStatus KtDbRegAppTable::getAt(const wchar_t *name, KtDbRegAppTableRec
 {
     KtDbSymbolTableRecord *generic = nullptr;
     const Tavo::ErrorStatus es = imp()->getAt(name, generic, mode, openErased);
-    record = static_cast<KtDbRegAppTableRecord *>(generic);
-    return es;
+    return ktdbNarrowSymbolRecord(es, generic, record);
 }
 
 Tavo::ErrorStatus KtDbRegAppTable::newIterator(KtDbRegAppTableIterator *&iterator, bool atBeginning,

@@ -31,8 +31,7 @@ Tavo::ErrorStatus KtDbTextStyleTableIterator::getRecord(KtDbTextStyleTableRecord
 {
     KtDbSymbolTableRecord *generic = nullptr;
     const Tavo::ErrorStatus es = m_pImp->getRecord(generic, mode, openErased);
-    record = static_cast<KtDbTextStyleTableRecord *>(generic);
-    return es;
+    return ktdbNarrowSymbolRecord(es, generic, record);
 }
 
 Tavo::ErrorStatus KtDbTextStyleTableIterator::seek(const KtDbTextStyleTableRecord *record)
@@ -59,8 +58,7 @@ Tavo::ErrorStatus KtDbTextStyleTable::getAt(const wchar_t *name, KtDbTextStyleTa
 {
     KtDbSymbolTableRecord *generic = nullptr;
     const Tavo::ErrorStatus es = imp()->getAt(name, generic, mode, openErased);
-    record = static_cast<KtDbTextStyleTableRecord *>(generic);
-    return es;
+    return ktdbNarrowSymbolRecord(es, generic, record);
 }
 
 Tavo::ErrorStatus KtDbTextStyleTable::newIterator(KtDbTextStyleTableIterator *&iterator,

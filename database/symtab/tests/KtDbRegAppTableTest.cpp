@@ -2,9 +2,12 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbFunctions.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbRegAppTableImp.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "PvDbRegStyleTestSupport.h"
 #include "PvDbSymtabTestSupport.h"
 
@@ -234,4 +237,44 @@ TEST_F(RegAppTable, DxfOutputLeavesTheExtraByteOutAndDwgKeepsIt)
     EXPECT_STREQ(name, L"MYAPP");
     (void)copy->close();
     (void)object->close();
+}
+
+namespace {
+
+// A typed lookup that finds a record of another kind answers eNotThatKindOfClass, hands out no
+// record and leaves the one it found closed.
+template <class Record, class Iterator, class Table>
+void regAppExpectForeignRecordRefused(Table *table, KtDbObjectId id)
+{
+    Record *record = nullptr;
+    KtDbSymbolTableRecord *found = nullptr;
+    ASSERT_EQ(table->getAt(L"Wall", found, KtDb::kForRead), Tavo::eOk);
+    (void)found->close();
+    EXPECT_EQ(table->getAt(L"Wall", record, KtDb::kForRead), Tavo::eNotThatKindOfClass);
+    EXPECT_EQ(record, nullptr);
+    Iterator *iterator = nullptr;
+    ASSERT_EQ(table->newIterator(iterator), Tavo::eOk);
+    EXPECT_EQ(iterator->getRecord(record, KtDb::kForRead), Tavo::eNotThatKindOfClass);
+    EXPECT_EQ(record, nullptr);
+    delete iterator;
+    KtDbObject *layer = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(layer, id, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(layer->close(), Tavo::eOk);
+}
+
+using RegAppTableHoldingLayer = PvDbSymtabTableTest<KtDbRegAppTable, KtDbLayerTableRecord>;
+using TextStyleTableHoldingLayer = PvDbSymtabTableTest<KtDbTextStyleTable, KtDbLayerTableRecord>;
+
+} // namespace
+
+TEST_F(RegAppTableHoldingLayer, TypedLookupRefusesAnotherKindOfRecord)
+{
+    regAppExpectForeignRecordRefused<KtDbRegAppTableRecord, KtDbRegAppTableIterator>(
+            table, addRecord(L"Wall"));
+}
+
+TEST_F(TextStyleTableHoldingLayer, TypedLookupRefusesAnotherKindOfRecord)
+{
+    regAppExpectForeignRecordRefused<KtDbTextStyleTableRecord, KtDbTextStyleTableIterator>(
+            table, addRecord(L"Wall"));
 }
