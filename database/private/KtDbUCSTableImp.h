@@ -27,7 +27,7 @@ public:
     /// One orthographic view's base origin.
     struct BaseOrigin
     {
-        short view;
+        short view = 0;
         KtGePoint3d point;
     };
 

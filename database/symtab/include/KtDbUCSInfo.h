@@ -62,8 +62,7 @@ public:
     Tavo::ErrorStatus applyUcsOrthoViewType(KtDb::OrthographicView view, bool paperSpace);
     /// Whether this is an orthographic UCS of the space's base UCS of db (null: the working
     /// database; none: false); view receives the type's absolute value.
-    bool isUcsOrthoViewType(KtDb::OrthographicView &view, KtDbDatabase *db,
-                            bool paperSpace) const;
+    bool isUcsOrthoViewType(KtDb::OrthographicView &view, KtDbDatabase *db, bool paperSpace) const;
     /// As above against the given base id.
     bool isUcsOrthoViewType(KtDb::OrthographicView &view, KtDbObjectId baseId,
                             bool paperSpace) const;
