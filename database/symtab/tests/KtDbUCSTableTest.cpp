@@ -467,3 +467,23 @@ TEST_F(UcsTableTest, RecordsOfRealFilesReadThroughTheDxfFiler)
     EXPECT_GT(files, 100);
     RecordProperty("ucsRecords", records);
 }
+
+// The file reader of a 2000 file hands points, elevation and base origins whole.
+TEST_F(UcsTableTest, DxfFileGroupsReadThroughTheFileReader)
+{
+    PvDbRegStyleDxfReader reader(data.db, "AC1015", "UCS",
+                                 "100\nAcDbSymbolTableRecord\n100\nAcDbUCSTableRecord\n2\nNEW\n70\n"
+                                 "0\n10\n1.0\n20\n2.0\n30\n3.0\n11\n0.0\n21\n1.0\n31\n0.0\n12\n"
+                                 "-1.0\n22\n0.0\n32\n0.0\n79\n0\n146\n2.5\n71\n3\n13\n4.0\n23\n"
+                                 "5.0\n33\n6.0\n");
+    auto *record = new KtDbUCSTableRecord;
+    ASSERT_EQ(data.db->addKtDbObject(record), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpObject(record)->dxfIn(reader.filer.get()), Tavo::eOk);
+    KtDbUCSTableRecordImp *imp = impOf(record);
+    EXPECT_TRUE(record->origin().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(record->yAxis().isEqualTo(KtGeVector3d(-1, 0, 0)));
+    EXPECT_EQ(imp->elevation(), 2.5);
+    ASSERT_EQ(imp->baseOrigins().length(), 1);
+    EXPECT_TRUE(record->ucsBaseOrigin(KtDb::kFrontView).isEqualTo(KtGePoint3d(4, 5, 6)));
+    (void)record->close();
+}
