@@ -128,6 +128,7 @@
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbTrace.h"
+#include "KtDbUCSInfo.h"
 #include "KtDbUCSTable.h"
 #include "KtDbUCSTableRecord.h"
 #include "KtDbUcsConversion.h"
