@@ -216,9 +216,9 @@ bool ktdbUcsMatrix(KtGeMatrix3d &matrix, KtDbDatabase *db)
 {
     if (db == nullptr)
         db = ucsConversionWorkingDatabase();
-    // Without host services there is no one to report paper space: the model-space UCS holds,
-    // as for the conversions.
-    const UcsConversionFrame frame = ucsConversionFrameOf(db, ucsConversionModelSpace());
+    // Without host services the database's paper-space UCS holds.
+    const bool modelSpace = s_pServices != nullptr && ucsConversionModelSpace();
+    const UcsConversionFrame frame = ucsConversionFrameOf(db, modelSpace);
     matrix.setCoordSystem(frame.origin, frame.xAxis, frame.yAxis,
                           frame.xAxis.crossProduct(frame.yAxis));
     return true;

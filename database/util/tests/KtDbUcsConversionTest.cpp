@@ -218,3 +218,20 @@ TEST_F(KtDbUcsConversionTest, RegenerationCountsTheEntities)
     EXPECT_EQ(ktdbQueueForRegen(ids, 0), 0);
     EXPECT_EQ(ktdbQueueForRegen(nullptr, 3), 0);
 }
+
+// Without host services the matrix of a given drawing comes from its paper-space UCS.
+TEST_F(KtDbUcsConversionTest, WithoutHostTheMatrixIsThePaperSpaceUcs)
+{
+    KtDbDatabase db(false, false);
+    KtDbHeaderVar &header = KtDbImpDatabase::of(&db)->headerVar();
+    ASSERT_EQ(header.setUcsorg(KtGePoint3d(10, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(header._setPucsorg(KtGePoint3d(5, 0, 0)), Tavo::eOk);
+    KtGeMatrix3d matrix;
+    host.setWorkingDatabase(&db);
+    EXPECT_TRUE(ktdbUcsMatrix(matrix, &db));
+    EXPECT_TRUE((matrix * KtGePoint3d::kOrigin).isEqualTo(KtGePoint3d(10, 0, 0)));
+    host.setWorkingDatabase(nullptr);
+    (void)ktdbSetHostApplicationServices(nullptr);
+    EXPECT_TRUE(ktdbUcsMatrix(matrix, &db));
+    EXPECT_TRUE((matrix * KtGePoint3d::kOrigin).isEqualTo(KtGePoint3d(5, 0, 0)));
+}
