@@ -3,6 +3,7 @@
 // Auditors of variable values: one check of one variable during AUDIT and RECOVER, its report
 // and its fix.
 
+#include "KtCmColor.h"
 #include "KtDb.h"
 #include "KtDbAuditInfo.h"
 #include "KtString.h"
@@ -12,7 +13,6 @@
 
 #include <type_traits>
 
-class KtCmColor;
 class KtDbObject;
 
 /// What an auditor knows of where its variable lives and where its reports go; the same for
@@ -37,6 +37,8 @@ public:
     bool beginStore();
     /// Gives back an open that beginStore upgraded.
     void endStore();
+    /// The C formatting of the arguments (at most 127 characters).
+    static KtString formatted(const wchar_t *format, ...);
 
     const KtDbObject *owner;
     KtDbAuditInfo *auditInfo;
@@ -90,15 +92,15 @@ public:
             const double number = this->value;
             if (number < static_cast<double>(low) || number > static_cast<double>(high))
                 this->status = Tavo::eInvalidInput;
-            return reportIfBad(KtString().format(L"Not %g..%g", static_cast<double>(low),
-                                                 static_cast<double>(high)));
+            return reportIfBad(
+                    formatted(L"Not %g..%g", static_cast<double>(low), static_cast<double>(high)));
         } else {
             const long long number = asNumber(this->value);
             const long long lowNumber = asNumber(static_cast<T>(low));
             const long long highNumber = asNumber(static_cast<T>(high));
             if (number < lowNumber || number > highNumber)
                 this->status = Tavo::eInvalidInput;
-            return reportIfBad(KtString().format(L"Not %lld..%lld", lowNumber, highNumber));
+            return reportIfBad(formatted(L"Not %lld..%lld", lowNumber, highNumber));
         }
     }
 
@@ -196,9 +198,9 @@ private:
     KtString fixText() const
     {
         if constexpr (std::is_floating_point_v<T>)
-            return KtString().format(L"Set to %g", static_cast<double>(defaultValue));
+            return formatted(L"Set to %g", static_cast<double>(defaultValue));
         else
-            return KtString().format(L"Set to %lld", asNumber(defaultValue));
+            return formatted(L"Set to %lld", asNumber(defaultValue));
     }
 
     // The checks with an error from an earlier check of the same auditor report again.
