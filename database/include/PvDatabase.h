@@ -205,6 +205,7 @@
 #include "KtStreamBuf.h"
 #include "KtString.h"
 #include "KtStringBuf.h"
+#include "KtSysVarAuditor.h"
 #include "KtSysVarValidator.h"
 #include "KtWildcardExpr.h"
 #include "PvBitFlatMemBuf.h"

@@ -12,6 +12,10 @@
 
 #include <cstdint>
 
+class KtDbAuditInfo;
+class KtDbDatabase;
+class KtDbObject;
+
 /// All 78 dimension variables with a getter, a checked setter and a default per measurement
 /// system. A new set holds the imperial defaults; copies copy every variable. Object ids are
 /// plain references into the drawing's tables, not ownership. A setter that rejects its value
@@ -30,6 +34,14 @@ public:
     /// Sets all 78 variables to the defaults of the system (kEnglish imperial, anything else
     /// metric) without the setters' checks.
     virtual void setDefaultVar(KtDb::MeasurementValue measurement);
+
+    /// Checks every variable of the set, in a fixed order, against the tables and ranges of db
+    /// (its MEASUREMENT picks the fix values; imperial without db). Each bad value is one line
+    /// of info naming owner (the style record; null for the drawing header) and, when info fixes
+    /// errors, is reset in place with owner upgraded to write for the store. The status of the
+    /// last bad variable: eFixedAllErrors or eLeftErrorsUnfixed, or a status a reference check
+    /// passed on; eOk when all pass; eInvalidInput for a null info (nothing examined).
+    Tavo::ErrorStatus auditDimInfo(KtDbAuditInfo *info, KtDbDatabase *db, KtDbObject *owner);
 
     /// DIMADEC: decimal places of angular dimension text; eMustBe0to8 outside -1..8.
     short dimadec() const;
@@ -505,6 +517,8 @@ private:
     // The drawing header hands the address of a field to the undo recorder before the field's
     // setter stores a new value.
     friend class KtDbHeaderVar;
+    // Readers that must keep a file's value as found, for the audit to report, store through it.
+    friend class KtDbDimStyleInfoAccess;
 
     void assignDefaults(KtDb::MeasurementValue measurement);
 

@@ -20,6 +20,7 @@
 class KtDbAnnotationScale;
 class KtDbDatabase;
 class KtDbDimStyleInfo;
+class KtRxClass;
 
 // Undoable setters: parameter, setter, field, notice name, value-type code.
 #define KTDB_HEADER_UNDOABLE_SETTERS(X)                                                            \
@@ -711,6 +712,16 @@ public:
     Tavo::ErrorStatus setDimblk1(const wchar_t *name);
     Tavo::ErrorStatus setDimblk2(const wchar_t *name);
     Tavo::ErrorStatus setDimldrblk(const wchar_t *name);
+
+    /// The child of the dimension style style for dimensions of cls: the record named after
+    /// style with the suffix of cls's family ("$0" linear, "$2" angular, "$3" diametric, "$4"
+    /// radial, "$6" ordinate, "$7" tolerance and leader) in the database's dimension style table.
+    /// style itself when cls belongs to no family or there is no such child; null for a null cls
+    /// or a style that does not open as a dimension style.
+    KtDbObjectId getDimstyleChildId(const KtRxClass *cls, KtDbObjectId &style) const;
+    /// The parent of a child dimension style (its name without the family suffix) when the
+    /// table has it; otherwise childStyle itself.
+    KtDbObjectId getDimstyleParentId(KtDbObjectId &childStyle) const;
 
     /// USRTIMER. A change first brings the timers up to date; the same value changes nothing. No
     /// lock check, notice or undo. eOk.

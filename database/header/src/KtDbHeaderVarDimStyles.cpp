@@ -1,0 +1,115 @@
+// The child and parent dimension styles of the drawing header.
+
+#include "KtDb2LineAngularDimension.h"
+#include "KtDb3PointAngularDimension.h"
+#include "KtDbAlignedDimension.h"
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbDiametricDimension.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbFcf.h"
+#include "KtDbFunctions.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbLeader.h"
+#include "KtDbOrdinateDimension.h"
+#include "KtDbRadialDimension.h"
+#include "KtDbRotatedDimension.h"
+#include "KtDbSymbolTable.h"
+#include "KtRxClass.h"
+#include "KtString.h"
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+// The family suffix of a dimension class, tried in a fixed order; null when none matches. The
+// arc-length and large radial dimensions are looked up by name: while their classes are not
+// loaded they match nothing.
+const wchar_t *ktDbHeaderDimStyleSuffix(const KtRxClass *cls)
+{
+    struct Family
+    {
+        const KtRxClass *cls;
+        const wchar_t *suffix;
+    };
+
+    const Family families[] = {
+            {KtDbRotatedDimension::desc(), L"$0"},
+            {ktdbRuntimeClassNamed(L"AcDbArcDimension"), L"$0"},
+            {KtDbAlignedDimension::desc(), L"$0"},
+            {KtDb2LineAngularDimension::desc(), L"$2"},
+            {KtDb3PointAngularDimension::desc(), L"$2"},
+            {KtDbDiametricDimension::desc(), L"$3"},
+            {KtDbRadialDimension::desc(), L"$4"},
+            {ktdbRuntimeClassNamed(L"AcDbRadialDimensionLarge"), L"$4"},
+            {KtDbOrdinateDimension::desc(), L"$6"},
+            {KtDbFcf::desc(), L"$7"},
+            {KtDbLeader::desc(), L"$7"},
+    };
+    for (const Family &family : families)
+        if (family.cls && cls->isDerivedFrom(family.cls))
+            return family.suffix;
+    return nullptr;
+}
+
+// The name of a dimension style record; false when the id does not open as one.
+bool ktDbHeaderDimStyleName(const KtDbObjectId &id, KtString &name)
+{
+    if (id.isNull())
+        return false;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, KtDbDimStyleTableRecord::desc())
+        != Tavo::eOk)
+        return false;
+    const wchar_t *text = nullptr;
+    const bool named = KtDbSymbolTableRecord::cast(object)->getName(text) == Tavo::eOk && text;
+    if (named)
+        name = text;
+    (void)object->close();
+    return named;
+}
+
+// The record of that name in the dimension style table of db, or null.
+KtDbObjectId ktDbHeaderDimStyleNamed(KtDbDatabase *db, const wchar_t *name)
+{
+    KtDbObjectId id;
+    KtDbSymbolTable *table = nullptr;
+    if (!db || db->getDimStyleTable(table, KtDb::kForRead) != Tavo::eOk)
+        return id;
+    if (table->getAt(name, id) != Tavo::eOk)
+        id.setNull();
+    (void)table->close();
+    return id;
+}
+
+} // namespace
+
+KtDbObjectId KtDbHeaderVar::getDimstyleChildId(const KtRxClass *cls, KtDbObjectId &style) const
+{
+    if (!cls)
+        return KtDbObjectId();
+    const wchar_t *suffix = ktDbHeaderDimStyleSuffix(cls);
+    if (!suffix)
+        return style;
+    KtString name;
+    if (!ktDbHeaderDimStyleName(style, name))
+        return KtDbObjectId();
+    name.append(suffix);
+    const KtDbObjectId child = ktDbHeaderDimStyleNamed(m_pDatabase, name.kwszPtr());
+    return child.isNull() ? style : child;
+}
+
+KtDbObjectId KtDbHeaderVar::getDimstyleParentId(KtDbObjectId &childStyle) const
+{
+    KtString name;
+    if (!ktDbHeaderDimStyleName(childStyle, name))
+        return childStyle;
+    const std::wstring text = name.kwszPtr();
+    const std::size_t length = text.size();
+    if (length <= 2 || text[length - 2] != L'$' || !std::wcschr(L"023467", text[length - 1]))
+        return childStyle;
+    const KtDbObjectId parent =
+            ktDbHeaderDimStyleNamed(m_pDatabase, text.substr(0, length - 2).c_str());
+    return parent.isNull() ? childStyle : parent;
+}
