@@ -335,7 +335,7 @@ TEST(KtDbSymbolTableCorpus, RecordsOfRealFilesReadJoinAndRoundTrip)
             });
     EXPECT_GT(files, 100);
     for (const SymtabCorpusKind &kind : kSymtabCorpusKinds)
-        EXPECT_GE(counts.records[kind.type], files) << kind.narrowType;
+        EXPECT_GT(counts.records[kind.type], files) << kind.narrowType;
     EXPECT_GT(counts.linetypesWithDashes, 0);
     EXPECT_GT(counts.layersWithLinetype, files);
     EXPECT_TRUE(counts.sawIdeographLayer);
