@@ -59,6 +59,34 @@ inline bool pvDbHasCorpus()
     return std::ifstream(pvDbCorpusPath() + "/INDEX.tsv").good();
 }
 
+/// Hands the path (below the corpus folder) and version of every text DXF file of the corpus
+/// index whose version lies from first to last ("AC1009" to "AC1027", say) to visit, each under
+/// a SCOPED_TRACE of its path; false from visit stops the walk. The number of files handed over.
+inline int pvDbForEachCorpusDxf(
+        const std::string &first, const std::string &last,
+        const std::function<bool(const std::string &path, const std::string &version)> &visit)
+{
+    std::ifstream index(pvDbCorpusPath() + "/INDEX.tsv");
+    std::string line;
+    int files = 0;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, kind, version;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, version, '\t');
+        // Binary files are indexed as "binary AC10xx", and the oldest ones as "AC2.10".
+        if (kind != "dxf" || version.size() != 6 || version.compare(0, 4, "AC10") != 0
+            || version < first || version > last)
+            continue;
+        SCOPED_TRACE(path);
+        ++files;
+        if (!visit(path, version))
+            break;
+    }
+    return files;
+}
+
 /// What the walk found: files read and objects handed over.
 struct PvDbDxfCorpusCount
 {
@@ -76,70 +104,58 @@ inline PvDbDxfCorpusCount pvDbWalkDxfCorpus(
 {
     PvDbDxfCorpusCount count;
     const std::string dir = pvDbCorpusPath();
-    std::ifstream index(dir + "/INDEX.tsv");
-    if (!index)
-        return count;
-    std::string line;
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path, kind, version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind != "dxf"
-            || (version != "AC1015" && version != "AC1018" && version != "AC1021"
-                && version != "AC1024" && version != "AC1027"))
-            continue;
-        SCOPED_TRACE(path);
-        std::ifstream file(dir + "/" + path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file),
-                                std::istreambuf_iterator<char>()};
-        KtDbDatabase fileDb(false, true);
-        KtDbDxfInputStreamImp stream;
-        stream.openBytes(bytes.data(), bytes.size());
-        if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
-            ADD_FAILURE() << "cannot open " << path;
-            continue;
-        }
-        PvDbGroupKeepingInFiler filer(&stream, nullptr, &fileDb);
-        ++count.files;
-        std::wstring section;
-        bool sectionName = false;
-        resbuf rb{};
-        while (filer.readResBuf(&rb) == Tavo::eOk) {
-            if (sectionName && rb.restype == 2) {
-                section = rb.resval.rstring;
-                sectionName = false;
-                continue;
-            }
-            if (rb.restype != 0)
-                continue;
-            const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
-            if (type == L"SECTION") {
-                sectionName = true;
-                continue;
-            }
-            if (type == L"EOF")
-                break;
-            if (type == L"ENDSEC" || section == L"HEADER" || section == L"CLASSES"
-                || section == L"THUMBNAILIMAGE" || section == L"ACDSDATA")
-                continue;
-            ++count.objects;
-            filer.clear();
-            if (!visit(type, filer))
-                return count;
-            filer.haltAtClassBoundries(false);
-            filer.resetFilerStatus();
-            // The rest of the object, up to the next one's group 0.
-            if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
-                (void)filer.pushBackItem();
-                continue;
-            }
-            while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-            }
-            if (rb.restype == 0)
-                (void)filer.pushBackItem();
-        }
-    }
+    (void)pvDbForEachCorpusDxf(
+            "AC1015", "AC1027", [&](const std::string &path, const std::string &) {
+                std::ifstream file(dir + "/" + path, std::ios::binary);
+                const std::string bytes{std::istreambuf_iterator<char>(file),
+                                        std::istreambuf_iterator<char>()};
+                KtDbDatabase fileDb(false, true);
+                KtDbDxfInputStreamImp stream;
+                stream.openBytes(bytes.data(), bytes.size());
+                if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
+                    ADD_FAILURE() << "cannot open " << path;
+                    return true;
+                }
+                PvDbGroupKeepingInFiler filer(&stream, nullptr, &fileDb);
+                ++count.files;
+                std::wstring section;
+                bool sectionName = false;
+                resbuf rb{};
+                while (filer.readResBuf(&rb) == Tavo::eOk) {
+                    if (sectionName && rb.restype == 2) {
+                        section = rb.resval.rstring;
+                        sectionName = false;
+                        continue;
+                    }
+                    if (rb.restype != 0)
+                        continue;
+                    const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
+                    if (type == L"SECTION") {
+                        sectionName = true;
+                        continue;
+                    }
+                    if (type == L"EOF")
+                        break;
+                    if (type == L"ENDSEC" || section == L"HEADER" || section == L"CLASSES"
+                        || section == L"THUMBNAILIMAGE" || section == L"ACDSDATA")
+                        continue;
+                    ++count.objects;
+                    filer.clear();
+                    if (!visit(type, filer))
+                        return false;
+                    filer.haltAtClassBoundries(false);
+                    filer.resetFilerStatus();
+                    // The rest of the object, up to the next one's group 0.
+                    if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
+                        (void)filer.pushBackItem();
+                        continue;
+                    }
+                    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+                    }
+                    if (rb.restype == 0)
+                        (void)filer.pushBackItem();
+                }
+                return true;
+            });
     return count;
 }

@@ -359,7 +359,6 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
                 break;
             }
         }
-        (void)ktutRelRbItemContent(rb);
     }
     return filer->filerStatus();
 }
@@ -367,15 +366,19 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    if (filer->atEndOfObject())
-        return Tavo::eOk;
     resbuf rb{};
-    while (!filer->atExtendedData() && !filer->atEndOfObject()
-           && filer->readResBuf(&rb) == Tavo::eOk) {
+    for (;;) {
+        if (filer->readResBuf(&rb) != Tavo::eOk) {
+            // Some writers put the subclass markers of later formats into R12 files: the
+            // reading goes on past them.
+            if (filer->atSubclassData(L"AcDbSymbolTableRecord")
+                || filer->atSubclassData(L"AcDbLayerTableRecord"))
+                continue;
+            break;
+        }
         (void)readCommonDxfGroup(rb);
-        (void)ktutRelRbItemContent(rb);
     }
-    return Tavo::eOk;
+    return filer->filerStatus();
 }
 
 // ---- Older versions -------------------------------------------------------------------------

@@ -125,8 +125,9 @@ public:
         const Group &group = groups[next++];
         rb->restype = group.code;
         rb->rbnext = nullptr;
+        // Text stays the filer's, as with the DXF input filer.
         if (group.code == 2 || group.code == 6 || group.code == 1 || group.code == 430)
-            ktutBuildRbString(rb, group.text.c_str());
+            rb->resval.rstring = const_cast<wchar_t *>(group.text.c_str());
         else if (group.code == 420)
             rb->resval.rlong = static_cast<std::int32_t>(group.number);
         else
@@ -647,6 +648,9 @@ TEST_F(LayerTableTest, R12DxfKeepsNameFlagsAndColour)
 
     const KtDbObjectId copyId = addRecord(L"Copy");
     KtDbLayerTableRecord *copy = open(copyId);
+    // A reader stands past the object's group 0.
+    ASSERT_EQ(out.groups.front().code, 0);
+    out.next = 1;
     ASSERT_EQ(impOf(copy)->dxfInFields_R12(&out), Tavo::eOk);
     KtString name;
     (void)copy->getName(name);

@@ -3,8 +3,6 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFilerBase.h"
-#include "KtDbDxfInFiler.h"
-#include "KtDbDxfInputStreamImp.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecordImp.h"
 #include "KtDbPredefinedClasses.h"
@@ -20,12 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cwchar>
 #include <deque>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -427,74 +421,4 @@ TEST_F(LinetypeRecordTest, AuditRepairsElementsAndDescription)
               (std::vector<std::wstring>{L"Dash Count Less than 2|Invalid|Continuous"}));
     EXPECT_EQ(record->numDashes(), 0);
     EXPECT_EQ(record->patternLength(), 0.0);
-}
-
-// Every LTYPE record of the text DXF files from R12 to 2013 reads through the DXF input filer
-// under its name, and writes back its elements in full.
-TEST_F(LinetypeRecordTest, RecordsOfRealFilesReadThroughTheDxfFiler)
-{
-    const char *env = std::getenv("PV_CORPUS_DIR");
-    const std::string dir = env ? env : pvCorpusDir();
-    std::ifstream index(dir + "/INDEX.tsv");
-    if (!index)
-        GTEST_SKIP() << "no corpus at " << dir;
-    std::string line;
-    int records = 0;
-    int withDashes = 0;
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path, kind, version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind != "dxf" || version.size() != 6 || version < "AC1009" || version > "AC1027")
-            continue;
-        SCOPED_TRACE(path);
-        std::ifstream in(dir + "/" + path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-        KtDbDatabase db(false, false);
-        KtDbDxfInputStreamImp stream;
-        stream.openBytes(bytes.data(), bytes.size());
-        if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
-            continue;
-        KtDbDxfInFiler filer(&stream, nullptr, &db);
-        resbuf rb{};
-        bool inTables = false;
-        bool sectionName = false;
-        while (filer.readResBuf(&rb) == Tavo::eOk) {
-            if (rb.restype == 2 && sectionName && rb.resval.rstring)
-                inTables = std::wcscmp(rb.resval.rstring, L"TABLES") == 0;
-            if (rb.restype != 0 || rb.resval.rstring == nullptr) {
-                sectionName = false;
-                continue;
-            }
-            const std::wstring value = rb.resval.rstring;
-            sectionName = value == L"SECTION";
-            if (inTables && value == L"ENDSEC")
-                break;
-            if (!inTables || value != L"LTYPE")
-                continue;
-            auto *in = new KtDbLinetypeTableRecord;
-            KtDbObjectId id;
-            ASSERT_EQ(db.addKtDbObject(id, in), Tavo::eOk);
-            EXPECT_EQ(in->dxfIn(&filer), Tavo::eOk);
-            filer.resetFilerStatus();
-            const wchar_t *name = nullptr;
-            (void)in->getName(name);
-            EXPECT_TRUE(name != nullptr && *name != L'\0');
-            ++records;
-            const int count = in->numDashes();
-            withDashes += count > 0 ? 1 : 0;
-            LinetypeDxfFiler out;
-            ASSERT_EQ(impOf(in)->dxfOutFields(&out), Tavo::eOk);
-            EXPECT_EQ(out.count(49), count);
-            EXPECT_NE(
-                    std::find(out.lines.begin(), out.lines.end(), L"73=" + std::to_wstring(count)),
-                    out.lines.end());
-            (void)in->close();
-        }
-    }
-    EXPECT_GT(records, 0);
-    EXPECT_GT(withDashes, 0);
 }

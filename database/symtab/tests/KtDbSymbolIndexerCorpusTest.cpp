@@ -6,29 +6,20 @@
 #include "KtDbSymbolIndexer.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string symtabCorpusDir()
-{
-    // A worktree may sit elsewhere than beside the corpus; the environment can point at it.
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
 
 // The record names of the LAYER, LTYPE, STYLE and APPID tables of a text DXF file, by kind,
 // read through the DXF input filer up to the end of the TABLES section.
@@ -97,51 +88,40 @@ protected:
 // as a drawing read adds them, and is found in upper and in lower case.
 TEST_F(SymbolIndexerCorpusTest, TableNamesOfRealFilesAreFoundInOtherCase)
 {
-    const std::string dir = symtabCorpusDir();
-    std::ifstream index(dir + "/INDEX.tsv");
-    if (!index)
-        GTEST_SKIP() << "no corpus at " << dir;
-    std::string line;
-    int files = 0;
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
     bool sawIdeographLayer = false;
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path, kind, version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind != "dxf" || version.size() != 6 || version < "AC1009" || version > "AC1027")
-            continue;
-        SCOPED_TRACE(path);
-        ++files;
-        KtDbDatabase db(false, true);
-        for (const auto &table : tableNames(dir + "/" + path, &db)) {
-            KtDbSymbolIndexer names(0, 8, true);
-            names.beginAdd();
-            for (const std::wstring &name : table.second) {
-                auto *record = new KtDbLayerTableRecord;
-                if (record->setName(name.c_str()) != Tavo::eOk) {
-                    delete record; // shape entries of STYLE have no name
-                    continue;
+    const int files = pvDbForEachCorpusDxf(
+            "AC1009", "AC1027", [&](const std::string &path, const std::string &) {
+                KtDbDatabase db(false, true);
+                for (const auto &table : tableNames(pvDbCorpusPath() + "/" + path, &db)) {
+                    KtDbSymbolIndexer names(0, 8, true);
+                    names.beginAdd();
+                    for (const std::wstring &name : table.second) {
+                        auto *record = new KtDbLayerTableRecord;
+                        if (record->setName(name.c_str()) != Tavo::eOk) {
+                            delete record; // shape entries of STYLE have no name
+                            continue;
+                        }
+                        KtDbObjectId id;
+                        EXPECT_EQ(db.addKtDbObject(id, record), Tavo::eOk);
+                        EXPECT_EQ(record->close(), Tavo::eOk);
+                        EXPECT_TRUE(names.addRecord(id, false));
+                    }
+                    names.endAdd();
+                    for (const std::wstring &name : table.second) {
+                        if (name.empty())
+                            continue;
+                        if (table.first == L"LAYER" && name == L"\u6D01\u5177")
+                            sawIdeographLayer = true;
+                        EXPECT_GE(names.getIndexBySymbol(withCase(name, true).c_str()), 0)
+                                << "upper case of a name of " << table.second.size();
+                        EXPECT_GE(names.getIndexBySymbol(withCase(name, false).c_str()), 0)
+                                << "lower case of a name of " << table.second.size();
+                    }
                 }
-                KtDbObjectId id;
-                ASSERT_EQ(db.addKtDbObject(id, record), Tavo::eOk);
-                ASSERT_EQ(record->close(), Tavo::eOk);
-                EXPECT_TRUE(names.addRecord(id, false));
-            }
-            names.endAdd();
-            for (const std::wstring &name : table.second) {
-                if (name.empty())
-                    continue;
-                if (table.first == L"LAYER" && name == L"\u6D01\u5177")
-                    sawIdeographLayer = true;
-                EXPECT_GE(names.getIndexBySymbol(withCase(name, true).c_str()), 0)
-                        << "upper case of a name of " << table.second.size();
-                EXPECT_GE(names.getIndexBySymbol(withCase(name, false).c_str()), 0)
-                        << "lower case of a name of " << table.second.size();
-            }
-        }
-    }
+                return true;
+            });
     EXPECT_GT(files, 100);
     EXPECT_TRUE(sawIdeographLayer);
 }
