@@ -360,7 +360,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
                 break;
             }
         }
-        (void)ktutRelRbItemContent(rb);
+        // Text and binary values stay the filer's: it releases them with its next group.
     }
     return filer->filerStatus();
 }
@@ -374,7 +374,6 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
     while (!filer->atExtendedData() && !filer->atEndOfObject()
            && filer->readResBuf(&rb) == Tavo::eOk) {
         (void)readCommonDxfGroup(rb);
-        (void)ktutRelRbItemContent(rb);
     }
     return Tavo::eOk;
 }
