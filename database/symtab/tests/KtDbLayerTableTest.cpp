@@ -152,8 +152,9 @@ public:
         const Group &group = groups[next++];
         rb->restype = group.code;
         rb->rbnext = nullptr;
+        // Texts stay the filer's, as with the input filer.
         if (group.code == 2 || group.code == 6 || group.code == 1 || group.code == 430)
-            ktutBuildRbString(rb, group.text.c_str());
+            rb->resval.rstring = const_cast<wchar_t *>(group.text.c_str());
         else if (group.code == 420)
             rb->resval.rlong = static_cast<std::int32_t>(group.number);
         else
