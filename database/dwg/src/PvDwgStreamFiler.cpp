@@ -53,7 +53,7 @@ std::uint64_t sfMagnitude(long long offset)
 int sfSignificantBytes(unsigned long long value)
 {
     int n = 0;
-    while (value >> (8 * n) && n < 8)
+    while (n < 8 && value >> (8 * n))
         ++n;
     return n;
 }
