@@ -21,12 +21,18 @@ public:
 
     /// The variable set itself; no checks, no mark.
     const KtDbDimStyleInfo &dimStyleData() const { return m_data; }
+
     KtDbDimStyleInfo &dimStyleDataForWrite() { return m_data; }
 
     bool isModifiedForRecompute() const { return m_modifiedForRecompute; }
+
     /// Sets the mark and counts one change.
     void setModifiedForRecompute();
+
     std::int32_t changeCount() const { return m_changeCount; }
+
+    /// DIMMZS (0) or DIMALTMZS (1) as text that stays valid until the next call.
+    const wchar_t *cachedText(int which) const;
 
     /// The setter pattern: unless undoing, check value through the variable set's setter on a
     /// copy (refusal: its status, nothing changed); then open for write, store, mark.
@@ -86,6 +92,8 @@ public:
     KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
 
 private:
+    /// Groups 2, 5-7, 70 and 176-178, which both DXF readers read alike; false for others.
+    bool readCommonDxfGroup(const resbuf &rb, KtDbDatabase *db);
     Tavo::ErrorStatus dwgInOld(KtDbDwgFiler *filer);
     Tavo::ErrorStatus dwgInNew(KtDbDwgFiler *filer, int version);
     void dwgOutOld(KtDbDwgFiler *filer) const;
@@ -94,11 +102,12 @@ private:
     KtDbDimStyleInfo m_data;
     bool m_modifiedForRecompute = false;
     std::int32_t m_changeCount = 0;
+    mutable KtString m_textCache[2];
 };
 
 template <class V>
-Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setVar(
-        Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(V), V value)
+Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setVar(Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(V),
+                                                     V value)
 {
     if (!isUndoing()) {
         KtDbDimStyleInfo probe(m_data);
@@ -106,7 +115,7 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setVar(
         if (es != Tavo::eOk)
             return es;
     }
-    assertWriteEnabled(true, true);
+    (void)assertWriteEnabled(true, true);
     if ((m_data.*set)(value) != Tavo::eOk)
         return Tavo::eOk; // only while undoing: the set keeps its value
     setModifiedForRecompute();
