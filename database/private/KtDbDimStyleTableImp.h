@@ -18,6 +18,7 @@ public:
 
     /// Copies the recent style list into list (nothing when it is the list itself). eOk.
     Tavo::ErrorStatus getDimRecentStyleList(KtArray<KtDbObjectId> &list) const;
+
     const KtArray<KtDbObjectId> &recentStyleList() const { return m_recent; }
 
     /// The generic add; on success the new id joins the recent style list.
