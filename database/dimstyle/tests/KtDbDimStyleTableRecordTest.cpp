@@ -319,12 +319,10 @@ TEST_F(DimStyleRecordTest, DwgLayoutsRoundTrip)
         PvDbDimStyleDwgFiler filer(version);
         ASSERT_EQ(record->dwgOutFields(&filer), Tavo::eOk);
         if (version == KtDb::kDwgAC1014) {
-            ASSERT_FALSE(filer.bytes.empty());
-            // After the generic fields' bytes: the packed flags and, later, DIMFIT.
-            bool found = false;
-            for (unsigned char byte : filer.bytes)
-                found = found || byte == 128;
-            EXPECT_TRUE(found);
+            // The packed flags come first (DIMTOL alone: 128); DIMFIT 4 is the sixth byte.
+            ASSERT_GE(filer.bytes.size(), 7u);
+            EXPECT_EQ(filer.bytes[0], 128);
+            EXPECT_EQ(filer.bytes[5], 4);
         }
         auto *copy = new KtDbDimStyleTableRecord;
         ASSERT_EQ(data.db->addKtDbObject(copy), Tavo::eOk);
