@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -313,10 +314,15 @@ TEST_F(DimStyleRecordTest, DwgLayoutsRoundTrip)
     ASSERT_EQ(record->setDimtfill(2), Tavo::eOk);
     ASSERT_EQ(record->setDimmzf(50.0), Tavo::eOk);
     ASSERT_EQ(record->setDimlwd(static_cast<KtDb::LineWeight>(35)), Tavo::eOk);
-    for (KtDb::KtDbDwgVersion version :
-         {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1024}) {
-        SCOPED_TRACE(static_cast<int>(version));
-        PvDbDimStyleDwgFiler filer(version);
+    // The undo filer files the whole record in the current layout.
+    const std::pair<KtDb::KtDbDwgVersion, int> layouts[] = {{KtDb::kDwgAC1014, KtDb::kFileFiler},
+                                                            {KtDb::kDwgAC1015, KtDb::kFileFiler},
+                                                            {KtDb::kDwgAC1018, KtDb::kFileFiler},
+                                                            {KtDb::kDwgAC1024, KtDb::kFileFiler},
+                                                            {KtDb::kDwgCurrent, KtDb::kUndoFiler}};
+    for (const auto &[version, type] : layouts) {
+        SCOPED_TRACE(static_cast<int>(version) * 10 + type);
+        PvDbDimStyleDwgFiler filer(version, type);
         ASSERT_EQ(record->dwgOutFields(&filer), Tavo::eOk);
         if (version == KtDb::kDwgAC1014) {
             // The packed flags come first (DIMTOL alone: 128); DIMFIT 4 is the sixth byte.

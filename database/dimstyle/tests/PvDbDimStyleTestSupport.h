@@ -67,9 +67,11 @@ inline KtDbDimStyleTableRecordImp *pvDbDimStyleImp(KtDbDimStyleTableRecord *reco
 class PvDbDimStyleDwgFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
 {
 public:
-    explicit PvDbDimStyleDwgFiler(KtDb::KtDbDwgVersion version) : m_version(version) {}
+    explicit PvDbDimStyleDwgFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
+        : m_version(version), m_type(type)
+    {}
 
-    int filerType() const override { return KtDb::kFileFiler; }
+    int filerType() const override { return m_type; }
 
     Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
                                  KtDb::MaintenanceReleaseVersion &release) const override
@@ -91,6 +93,7 @@ public:
 
 private:
     KtDb::KtDbDwgVersion m_version;
+    int m_type;
 };
 
 /// The text recorder, also keeping object ids (as 0 or 1 for null or not) and flags.
