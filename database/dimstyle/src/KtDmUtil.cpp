@@ -1,0 +1,171 @@
+// The dimension utilities the dimension styles use: the obsolete combined variables and the
+// arrowhead blocks by name. A built-in arrowhead made here is an empty block of its name; its
+// display name is its name without the leading "_".
+
+#include "KtDmUtil.h"
+
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtRxModuleGlobal.h"
+
+#include <cwctype>
+
+namespace {
+constexpr const wchar_t *kDmUtilBuiltInArrows[] = {
+        L"_None",        L"_Closed",     L"_Dot",      L"_ClosedBlank", L"_Oblique",
+        L"_ArchTick",    L"_Open",       L"_Origin",   L"_Origin2",     L"_Open90",
+        L"_Open30",      L"_DotBlank",   L"_DotSmall", L"_BoxFilled",   L"_BoxBlank",
+        L"_DatumFilled", L"_DatumBlank", L"_Integral", L"_Small"};
+
+bool dmUtilSameNoCase(const wchar_t *a, const wchar_t *b)
+{
+    for (; *a && *b; ++a, ++b) {
+        if (std::towupper(*a) != std::towupper(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+/// The name of the block of id; empty when it does not open.
+KtString dmUtilBlockName(KtDbObjectId id)
+{
+    KtString name;
+    KtDbObject *object = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return name;
+    if (const KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object))
+        (void)record->getName(name);
+    (void)object->close();
+    return name;
+}
+
+/// Adds an empty block called name to db's block table.
+Tavo::ErrorStatus dmUtilCreateArrowBlock(KtDbDatabase *db, const wchar_t *name, KtDbObjectId &id)
+{
+    KtDbSymbolTable *table = nullptr;
+    Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    auto *block = new KtDbBlockTableRecord;
+    (void)block->setName(name);
+    es = table->add(id, block);
+    if (es == Tavo::eOk)
+        (void)block->close();
+    else {
+        delete block;
+        id = KtDbObjectId();
+    }
+    (void)table->close();
+    return es;
+}
+} // namespace
+
+int KtDmUtil::dimfit(int atfit, int tmove)
+{
+    if (static_cast<unsigned>(atfit) > 3 || static_cast<unsigned>(tmove) > 2)
+        return 3;
+    return tmove == 0 ? atfit : tmove + 3;
+}
+
+int KtDmUtil::dimunit(int lunit, int frac)
+{
+    static constexpr int kUnits[3][6] = {
+            {1, 2, 3, 4, 5, 8}, {1, 2, 3, 4, 5, 8}, {1, 2, 3, 6, 7, 8}};
+    if (static_cast<unsigned>(frac) > 2 || lunit < 1 || lunit > 6)
+        return 2;
+    return kUnits[frac][lunit - 1];
+}
+
+int KtDmUtil::dimatfit(int fit)
+{
+    static constexpr int kAtfit[6] = {0, 1, 2, 3, 3, 3};
+    return fit >= 0 && fit <= 5 ? kAtfit[fit] : 3;
+}
+
+int KtDmUtil::dimtmove(int fit)
+{
+    static constexpr int kTmove[6] = {0, 0, 0, 0, 1, 2};
+    return fit >= 0 && fit <= 5 ? kTmove[fit] : 0;
+}
+
+int KtDmUtil::dimlunit(int unit)
+{
+    static constexpr int kLunit[8] = {1, 2, 3, 4, 5, 4, 5, 6};
+    return unit >= 1 && unit <= 8 ? kLunit[unit - 1] : 2;
+}
+
+int KtDmUtil::dimfrac(int unit)
+{
+    static constexpr int kFrac[8] = {0, 0, 0, 0, 0, 2, 2, 0};
+    return unit >= 1 && unit <= 8 ? kFrac[unit - 1] : 2;
+}
+
+const wchar_t *KtDmUtil::builtInArrowName(const wchar_t *name)
+{
+    if (name == nullptr)
+        return nullptr;
+    for (const wchar_t *arrow : kDmUtilBuiltInArrows) {
+        if (dmUtilSameNoCase(name, arrow) || dmUtilSameNoCase(name, arrow + 1))
+            return arrow;
+    }
+    return nullptr;
+}
+
+KtString KtDmUtil::arrowName(KtDbObjectId blockId)
+{
+    const KtString name = dmUtilBlockName(blockId);
+    for (const wchar_t *arrow : kDmUtilBuiltInArrows) {
+        if (name.compare(arrow) == 0 || name.compare(arrow + 1) == 0)
+            return KtString(arrow + 1);
+    }
+    return KtString();
+}
+
+KtString KtDmUtil::globalArrowName(KtDbObjectId blockId)
+{
+    const KtString name = dmUtilBlockName(blockId);
+    const wchar_t *arrow = builtInArrowName(name.kwszPtr());
+    if (arrow != nullptr && name.kwszPtr()[0] == L'_')
+        return KtString(name.kwszPtr() + 1);
+    return name;
+}
+
+Tavo::ErrorStatus KtDmUtil::getArrowId(const wchar_t *name, KtDbObjectId &id, KtDbDatabase *db)
+{
+    id = KtDbObjectId();
+    if (db == nullptr && s_pServices != nullptr)
+        db = s_pServices->workingDatabase();
+    if (db == nullptr)
+        return Tavo::eNoDatabase;
+    if (name == nullptr)
+        return Tavo::eInvalidInput;
+    if (name[0] == L'\0' || (name[0] == L'.' && name[1] == L'\0'))
+        return Tavo::eOk;
+    KtDbSymbolTable *table = nullptr;
+    Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    es = table->getAt(name, id, true);
+    if (es != Tavo::eOk && name[0] != L'_')
+        es = table->getAt(KtString(L"_").append(name).kwszPtr(), id, true);
+    (void)table->close();
+    if (es == Tavo::eOk && id.isErased()) {
+        KtDbObject *block = nullptr;
+        es = ktdbOpenKtDbObject(block, id, KtDb::kForWrite, true);
+        if (es == Tavo::eOk) {
+            es = block->erase(false);
+            (void)block->close();
+        }
+        return es;
+    }
+    if (es == Tavo::eOk)
+        return es;
+    id = KtDbObjectId();
+    const wchar_t *arrow = builtInArrowName(name);
+    if ((es == Tavo::eKeyNotFound || es == Tavo::ePermanentlyErased) && arrow != nullptr)
+        return dmUtilCreateArrowBlock(db, arrow, id);
+    return es;
+}

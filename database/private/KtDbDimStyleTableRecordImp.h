@@ -1,0 +1,123 @@
+#pragma once
+
+// Not public: the implementation of dimension style records.
+
+#include "KtDbDimStyleInfo.h"
+#include "KtDbSymbolTableRecordImp.h"
+
+#include <cstdint>
+
+class KtDbDimStyleTableRecord;
+class KtDbEntity;
+struct resbuf;
+
+/// The variable set of a dimension style, its modified-for-recompute mark and change count,
+/// its filing and the access to single variables by DXF group code.
+class PVDATABASE_EXPORT KtDbDimStyleTableRecordImp : public KtDbSymbolTableRecordImp
+{
+public:
+    explicit KtDbDimStyleTableRecordImp(KtDbObject *facade);
+    ~KtDbDimStyleTableRecordImp() override;
+
+    /// The variable set itself; no checks, no mark.
+    const KtDbDimStyleInfo &dimStyleData() const { return m_data; }
+
+    KtDbDimStyleInfo &dimStyleDataForWrite() { return m_data; }
+
+    bool isModifiedForRecompute() const { return m_modifiedForRecompute; }
+
+    /// Sets the mark and counts one change.
+    void setModifiedForRecompute();
+
+    std::int32_t changeCount() const { return m_changeCount; }
+
+    /// DIMMZS (0) or DIMALTMZS (1) as text that stays valid until the next call.
+    const wchar_t *cachedText(int which) const;
+
+    /// The setter pattern: unless undoing, check value through the variable set's setter on a
+    /// copy (refusal: its status, nothing changed); then open for write, store, mark.
+    template <class V>
+    Tavo::ErrorStatus setVar(Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(V), V value);
+    /// As setVar for an id variable; the check also runs the validator against the record's
+    /// database: 0 arrow block, 1 linetype, 2 text style.
+    Tavo::ErrorStatus setIdVar(Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(KtDbHardPointerId),
+                               KtDbObjectId value, int kind);
+    /// Resolves an arrowhead name (creating a built-in one) and sets it by id.
+    Tavo::ErrorStatus setArrowByName(Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(KtDbHardPointerId),
+                                     const wchar_t *name);
+
+    /// Applies one DXF group's value to the variable of that code with the setters' checks.
+    /// eInvalidResBuf for a null group; eOk otherwise, also for a refused value or an unknown
+    /// code. Throws PvErrorStatus(eInvalidResBuf) for an arrow name group that is not text.
+    Tavo::ErrorStatus setDimDxfCode(int code, const resbuf *group, KtDbDatabase *db);
+
+    // Overrides in extended data and access by code.
+    /// Writes the differences between the style and record as the entity's DSTYLE group.
+    static Tavo::ErrorStatus getDimstyleDataImpl(KtDbObjectId styleId, KtDbObject *entity,
+                                                 KtDbDimStyleTableRecord *record);
+    /// Fills record with the style's variables and the entity's DSTYLE overrides.
+    static Tavo::ErrorStatus setDimstyleDataImpl(KtDbObjectId styleId, const KtDbObject *entity,
+                                                 KtDbDimStyleTableRecord *record);
+    /// A new resbuf (freed with ktutRelRb) with the value of the variable of code; null for an
+    /// unknown code.
+    virtual resbuf *getByDxfCode(int code) const;
+    /// Copies the variable of code into destination in its own type. eInvalidInput,
+    /// eInvalidDxfCode, eOk.
+    Tavo::ErrorStatus setDimVarToAddrByCode(int code, void *destination) const;
+    /// The reverse copy, unchecked and unmarked. eInvalidInput for null source, else eOk.
+    Tavo::ErrorStatus setDimVarByCode(int code, const void *source);
+    /// Copies the whole variable set into record (open for write); null is ignored.
+    void setDimVarToDimStyleRecord(KtDbDimStyleTableRecord *record) const;
+    /// The jog symbol height factor from the record's extended data; 1.5 without one.
+    double jogSymbolHeight() const;
+    /// The arrow block of a text group's name; throws PvErrorStatus(eInvalidResBuf) else.
+    static KtDbObjectId _getArrowIdFromResBuf(const resbuf *group, KtDbDatabase *db);
+
+    // The object's own operations.
+    Tavo::ErrorStatus subOpen(KtDb::OpenMode mode) override;
+    Tavo::ErrorStatus subClose() override;
+    Tavo::ErrorStatus subErase(bool erasing) override;
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
+
+private:
+    /// Groups 2, 5-7, 70 and 176-178, which both DXF readers read alike; false for others.
+    bool readCommonDxfGroup(const resbuf &rb, KtDbDatabase *db);
+    Tavo::ErrorStatus dwgInOld(KtDbDwgFiler *filer);
+    Tavo::ErrorStatus dwgInNew(KtDbDwgFiler *filer, int version);
+    void dwgOutOld(KtDbDwgFiler *filer) const;
+    void dwgOutNew(KtDbDwgFiler *filer, int version) const;
+
+    KtDbDimStyleInfo m_data;
+    bool m_modifiedForRecompute = false;
+    std::int32_t m_changeCount = 0;
+    mutable KtString m_textCache[2];
+};
+
+template <class V>
+Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setVar(Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(V),
+                                                     V value)
+{
+    if (!isUndoing()) {
+        KtDbDimStyleInfo probe(m_data);
+        const Tavo::ErrorStatus es = (probe.*set)(value);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    (void)assertWriteEnabled(true, true);
+    if ((m_data.*set)(value) != Tavo::eOk)
+        return Tavo::eOk; // only while undoing: the set keeps its value
+    setModifiedForRecompute();
+    return Tavo::eOk;
+}
