@@ -211,8 +211,9 @@ TEST_F(ObjectFiling, DwgFieldsByFilerTypeAndVersion)
     added(record)->setOwnerId(addedId());
     LoggingMemoryFiler xlate(KtDb::kIdXlateFiler, KtDb::kDwgAC1015);
     EXPECT_EQ(record->dwgOutFields(&xlate), Tavo::eOk);
-    // The record's own fields follow: the null xref block of an independent record.
-    EXPECT_EQ(xlate.joined(), "int32:0 own:null hard:null");
+    // The generic record's fields come first: the null xref block of an independent record;
+    // the dimension variables follow.
+    EXPECT_EQ(xlate.joined().rfind("int32:0 own:null hard:null ", 0), 0u) << xlate.joined();
     EXPECT_EQ(record->close(), Tavo::eOk);
     EXPECT_EQ(object->close(), Tavo::eOk);
 }

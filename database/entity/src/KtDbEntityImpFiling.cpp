@@ -17,6 +17,7 @@
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtGiLineAttrUtils.h"
+#include "KtRxClass.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "TavoResBuf.h"
 
