@@ -178,7 +178,7 @@ Tavo::ErrorStatus KtDbViewInfo::audit(KtDbAuditInfo *auditInfo, KtDbObject *obje
     }
     if ((m_viewMode & 0xE0) != 0) {
         report(ktdbFormatErrMessage(L"ViewMode %d", static_cast<int>(m_viewMode)),
-               KtString(L"Invalid"), ktdbFormatErrMessage(L"Set to %#x", m_viewMode & 0x1F));
+               KtString(L"Invalid"), ktdbFormatErrMessage(L"Set to 0x%x", m_viewMode & 0x1F));
         if (fixing)
             m_viewMode &= 0x1F;
     }
