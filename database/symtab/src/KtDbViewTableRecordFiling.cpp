@@ -1,15 +1,19 @@
 // View records on file: DWG of every version, DXF and R12 DXF, and the audit.
 
 #include "KtDbAuditInfo.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbObject.h"
 #include "KtDbViewTableRecordImp.h"
+#include "KtDbXrecord.h"
 #include "KtString.h"
 #include "TavoResBuf.h"
 
 #include <cstdlib>
+#include <cwchar>
 
 namespace {
 int viewRecordDwgVersion(const KtDbDwgFiler *filer)
@@ -326,19 +330,291 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 
 // ---- Older versions -------------------------------------------------------------------------
 
-Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
-                                                         KtDb::KtDbDwgVersion version)
+namespace {
+constexpr const wchar_t *kViewRecordRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
+
+/// Appends item to the chain held by head and tail.
+void viewRecordAppend(resbuf *&head, resbuf *&tail, resbuf *item)
 {
-    return KtDbAbstractViewTableRecordImp::composeForLoad(object, fileType, version);
+    if (item == nullptr)
+        return;
+    (tail != nullptr ? tail->rbnext : head) = item;
+    tail = item;
 }
+
+void viewRecordAppendKey(resbuf *&head, resbuf *&tail, const wchar_t *key)
+{
+    resbuf *rb = ktutNewRb(102);
+    if (rb != nullptr)
+        ktutBuildRbString(rb, key);
+    viewRecordAppend(head, tail, rb);
+}
+
+void viewRecordAppendShort(resbuf *&head, resbuf *&tail, short code, short value)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        rb->resval.rint = value;
+    viewRecordAppend(head, tail, rb);
+}
+
+void viewRecordAppendReal(resbuf *&head, resbuf *&tail, short code, double value)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        rb->resval.rreal = value;
+    viewRecordAppend(head, tail, rb);
+}
+
+void viewRecordAppendTriple(resbuf *&head, resbuf *&tail, double x, double y, double z)
+{
+    resbuf *rb = ktutNewRb(10);
+    if (rb != nullptr) {
+        rb->resval.rpoint[0] = x;
+        rb->resval.rpoint[1] = y;
+        rb->resval.rpoint[2] = z;
+    }
+    viewRecordAppend(head, tail, rb);
+}
+
+void viewRecordAppendId(resbuf *&head, resbuf *&tail, short code, const KtDbObjectId &id)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        (void)ktdbGetHqsName(rb->resval.rlname, id);
+    viewRecordAppend(head, tail, rb);
+}
+
+bool viewRecordIsKey(const resbuf *rb)
+{
+    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr;
+}
+
+/// Removes the entries of chain whose keys head also carries (a key and the items up to the
+/// next key).
+void viewRecordDropKeys(resbuf *&chain, const resbuf *head)
+{
+    resbuf *kept = nullptr;
+    resbuf *keptTail = nullptr;
+    bool dropping = false;
+    for (resbuf *rb = chain; rb != nullptr;) {
+        resbuf *next = rb->rbnext;
+        rb->rbnext = nullptr;
+        if (viewRecordIsKey(rb)) {
+            dropping = false;
+            for (const resbuf *h = head; h != nullptr; h = h->rbnext) {
+                if (viewRecordIsKey(h) && std::wcscmp(h->resval.rstring, rb->resval.rstring) == 0)
+                    dropping = true;
+            }
+        }
+        if (dropping)
+            (void)ktutRelRb(rb);
+        else
+            viewRecordAppend(kept, keptTail, rb);
+        rb = next;
+    }
+    chain = kept;
+}
+} // namespace
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                            KtDbObject *&replaceObj,
                                                            KtDbObjectId &replaceId,
                                                            bool &exchangeXData)
 {
-    return KtDbAbstractViewTableRecordImp::decomposeForSave(version, replaceObj, replaceId,
-                                                            exchangeXData);
+    (void)KtDbAbstractViewTableRecordImp::decomposeForSave(version, replaceObj, replaceId,
+                                                           exchangeXData);
+    const int target = static_cast<int>(version);
+    if (target > 25)
+        return Tavo::eOk;
+    const KtDbViewInfo &info = viewInfo();
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    viewRecordAppendKey(head, tail, L"CAMERAPLOTTABLE");
+    viewRecordAppendShort(head, tail, 70, m_cameraPlottable ? 1 : 0);
+    if (!m_liveSectionId.isNull()) {
+        viewRecordAppendKey(head, tail, L"LIVESECTIONID");
+        viewRecordAppendId(head, tail, 330, m_liveSectionId);
+    }
+    if (!info.m_backgroundId.isNull()) {
+        viewRecordAppendKey(head, tail, L"BACKGROUND");
+        viewRecordAppendId(head, tail, 330, info.m_backgroundId);
+    }
+    if (!info.m_visualStyleId.isNull()) {
+        viewRecordAppendKey(head, tail, L"VISUALSTYLE");
+        viewRecordAppendId(head, tail, 340, info.m_visualStyleId);
+    }
+    if (!info.m_sunId.isNull()) {
+        viewRecordAppendKey(head, tail, L"SUNID");
+        viewRecordAppendId(head, tail, 360, info.m_sunId);
+    }
+    if (target <= 21) {
+        const KtDbViewUcsPart &ucs = info.m_ucs;
+        viewRecordAppendKey(head, tail, L"UCS");
+        viewRecordAppendShort(head, tail, 72, ucsPresent() ? 1 : 0);
+        viewRecordAppendTriple(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
+        viewRecordAppendTriple(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
+        viewRecordAppendTriple(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
+        viewRecordAppendReal(head, tail, 146, ucs.elevation);
+        if (!ucs.baseUcsId.isNull())
+            viewRecordAppendId(head, tail, 340, ucs.baseUcsId);
+        KtDb::OrthographicView view = KtDb::kNonOrthoView;
+        (void)isUcsOrthographic(view);
+        viewRecordAppendShort(head, tail, 79, static_cast<short>(view));
+        viewRecordAppendKey(head, tail, L"VIEW");
+        viewRecordAppendShort(head, tail, 281, static_cast<short>(info.m_renderMode));
+    }
+    KtDbXrecord *xrecord = createXrecord(facade(), kViewRecordRoundTripKey);
+    if (xrecord == nullptr) {
+        (void)ktutRelRb(head);
+        return Tavo::eOk;
+    }
+    // Entries of an earlier save are replaced, not repeated.
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, database());
+    viewRecordDropKeys(chain, head);
+    if (chain != nullptr)
+        ktutLastResBuf(chain)->rbnext = head;
+    else
+        chain = head;
+    if (chain != nullptr) {
+        (void)xrecord->setFromRbChain(*chain, database());
+        (void)ktutRelRb(chain);
+    }
+    (void)xrecord->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
+                                                         KtDb::KtDbDwgVersion version)
+{
+    (void)KtDbAbstractViewTableRecordImp::composeForLoad(object, fileType, version);
+    const KtDbObjectId dictionaryId = getXDictionaryId();
+    if (dictionaryId.isNull())
+        return Tavo::eKeyNotFound;
+    KtDbObject *dictionaryObject = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject);
+    KtDbObject *entry = nullptr;
+    es = dictionary != nullptr ? dictionary->getAt(kViewRecordRoundTripKey, entry, KtDb::kForWrite)
+                               : Tavo::eNotThatKindOfClass;
+    KtDbXrecord *xrecord = es == Tavo::eOk ? KtDbXrecord::cast(entry) : nullptr;
+    if (xrecord == nullptr) {
+        if (entry != nullptr)
+            (void)entry->close();
+        (void)dictionaryObject->close();
+        return es != Tavo::eOk ? es : Tavo::eNotThatKindOfClass;
+    }
+    (void)assertWriteEnabled(true, true);
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, database());
+    KtDbViewInfo &info = viewInfo();
+    resbuf *kept = nullptr;
+    resbuf *keptTail = nullptr;
+    es = Tavo::eOk;
+    auto idOf = [](const resbuf *rb) {
+        KtDbObjectId id;
+        (void)ktdbGetObjectId(id, rb->resval.rlname);
+        return id;
+    };
+    resbuf *rb = chain;
+    while (rb != nullptr && es == Tavo::eOk) {
+        resbuf *value = rb->rbnext;
+        const wchar_t *key = viewRecordIsKey(rb) ? rb->resval.rstring : L"";
+        resbuf *after = nullptr;
+        auto is = [&](const wchar_t *name, short code) {
+            return std::wcscmp(key, name) == 0 && value != nullptr && value->restype == code;
+        };
+        if (is(L"BACKGROUND", 330)) {
+            info.m_backgroundId = idOf(value);
+        } else if (is(L"CAMERAPLOTTABLE", 70)) {
+            m_cameraPlottable = value->resval.rint != 0;
+        } else if (is(L"LIVESECTIONID", 330)) {
+            m_liveSectionId = idOf(value);
+        } else if (is(L"SUNID", 360)) {
+            info.m_sunId = idOf(value);
+        } else if (is(L"VISUALSTYLE", 340)) {
+            info.m_visualStyleId = idOf(value);
+        } else if (is(L"VIEW", 281)) {
+            setRenderMode(value->resval.rint);
+        } else if (std::wcscmp(key, L"UCS") == 0) {
+            // 72, 10, 10, 10, 146, optional 340, 79.
+            resbuf *items[7] = {};
+            const short codes[] = {72, 10, 10, 10, 146};
+            resbuf *cursor = value;
+            bool valid = true;
+            for (int i = 0; i < 5 && valid; ++i) {
+                valid = cursor != nullptr && cursor->restype == codes[i];
+                items[i] = cursor;
+                cursor = valid ? cursor->rbnext : nullptr;
+            }
+            if (valid && cursor != nullptr && cursor->restype == 340) {
+                items[5] = cursor;
+                cursor = cursor->rbnext;
+            }
+            valid = valid && cursor != nullptr && cursor->restype == 79;
+            if (!valid) {
+                es = Tavo::eInvalidResBuf;
+                break;
+            }
+            items[6] = cursor;
+            KtDbViewUcsPart &ucs = info.m_ucs;
+            setUcsPresent(items[0]->resval.rint != 0);
+            const double *p = items[1]->resval.rpoint;
+            ucs.origin = KtGePoint3d(p[0], p[1], p[2]);
+            p = items[2]->resval.rpoint;
+            ucs.xAxis = KtGeVector3d(p[0], p[1], p[2]);
+            p = items[3]->resval.rpoint;
+            ucs.yAxis = KtGeVector3d(p[0], p[1], p[2]);
+            ucs.elevation = items[4]->resval.rreal;
+            ucs.baseUcsId = items[5] != nullptr ? idOf(items[5]) : KtDbObjectId();
+            ucs.orthoType = items[6]->resval.rint;
+            after = cursor->rbnext;
+            cursor->rbnext = nullptr;
+            rb->rbnext = nullptr;
+            (void)ktutRelRb(rb);
+            (void)ktutRelRb(value);
+            rb = after;
+            continue;
+        } else {
+            rb->rbnext = nullptr;
+            viewRecordAppend(kept, keptTail, rb);
+            rb = value;
+            continue;
+        }
+        // A known entry: both items go.
+        after = value->rbnext;
+        value->rbnext = nullptr;
+        rb->rbnext = nullptr;
+        (void)ktutRelRb(rb);
+        (void)ktutRelRb(value);
+        rb = after;
+    }
+    if (es != Tavo::eOk) {
+        // Nothing is written back: the xrecord keeps what it held.
+        if (keptTail != nullptr)
+            keptTail->rbnext = rb;
+        else
+            kept = rb;
+        (void)ktutRelRb(kept);
+        (void)xrecord->close();
+        (void)dictionaryObject->close();
+        return es;
+    }
+    if (kept != nullptr) {
+        (void)xrecord->setFromRbChain(*kept, database());
+        (void)ktutRelRb(kept);
+        (void)xrecord->close();
+    } else {
+        (void)xrecord->erase();
+        (void)xrecord->close();
+        (void)dictionary->remove(kViewRecordRoundTripKey);
+    }
+    (void)dictionaryObject->close();
+    info.composeForLoadRenderMode(facade(), fileType, static_cast<int>(version));
+    return Tavo::eOk;
 }
 
 // ---- Audit ----------------------------------------------------------------------------------

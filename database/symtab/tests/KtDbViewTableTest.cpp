@@ -3,10 +3,12 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFilerBase.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewTableRecord.h"
 #include "KtDbViewTableRecordImp.h"
+#include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
 #include "TavoMemory.h"
@@ -644,4 +646,55 @@ TEST_F(ViewTableDbTest, DxfOutByVersion)
     EXPECT_EQ(r14.value(281), L"-");
     EXPECT_EQ(r14.value(71), L"20");
     (void)record->close();
+}
+
+TEST_F(ViewTableDbTest, RoundTripThroughOlderFormats)
+{
+    const KtDbObjectId id = addView(L"Iso");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    auto *imp = static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(view));
+    (void)view->setIsCameraPlottable(true);
+    ASSERT_EQ(view->setUcs(KtGePoint3d(4, 5, 6), KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0)),
+              Tavo::eOk);
+    imp->viewInfo().m_ucs.orthoType = 5;
+    view->setRenderMode(KtDbAbstractViewTableRecord::kHiddenLine);
+
+    // Two saves leave one set of entries.
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1014, KtDb::kDwgAC1014}) {
+        KtDbObject *replace = nullptr;
+        KtDbObjectId replaceId;
+        bool exchange = false;
+        ASSERT_EQ(imp->decomposeForSave(version, replace, replaceId, exchange), Tavo::eOk);
+    }
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(view, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    ASSERT_EQ(xrecord->rbChain(&chain, db), Tavo::eOk);
+    (void)xrecord->close();
+    std::vector<std::wstring> keys;
+    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype == 102)
+            keys.emplace_back(rb->resval.rstring);
+    }
+    (void)ktutRelRb(chain);
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"CAMERAPLOTTABLE", L"UCS", L"VIEW"}));
+
+    // Loading takes everything back and removes the xrecord.
+    (void)view->setIsCameraPlottable(false);
+    view->setRenderMode(KtDbAbstractViewTableRecord::k2DOptimized);
+    (void)view->disassociateUcsFromView();
+    imp->viewInfo().m_ucs = KtDbViewUcsPart();
+    ASSERT_EQ(imp->composeForLoad(view, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_TRUE(view->isCameraPlottable());
+    EXPECT_EQ(view->renderMode(), KtDbAbstractViewTableRecord::kHiddenLine);
+    EXPECT_TRUE(view->isUcsAssociatedToView());
+    KtGePoint3d origin;
+    KtGeVector3d x, y;
+    ASSERT_EQ(view->getUcs(origin, x, y), Tavo::eOk);
+    EXPECT_EQ(origin, KtGePoint3d(4, 5, 6));
+    EXPECT_EQ(imp->viewInfo().m_ucs.orthoType, 5);
+    EXPECT_EQ(KtDbImpXrecord::open(view, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
+    (void)view->close();
 }
