@@ -261,8 +261,9 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
     if (!filer->atSubclassData(L"AcDbViewTableRecord"))
         return Tavo::eOk;
     KtDbViewInfo &info = viewInfo();
+    // The filer keeps what the items it hands out hold.
     resbuf rb{};
-    while (!filer->atEndOfObject() && filer->readResBuf(&rb) == Tavo::eOk) {
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
         if (!readCommonDxfGroup(rb)) {
             switch (rb.restype) {
             case 72:
@@ -311,7 +312,6 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
                 break;
             }
         }
-        (void)ktutRelRbItemContent(rb);
     }
     return filer->filerStatus();
 }
@@ -323,7 +323,6 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
     while (!filer->atExtendedData() && !filer->atEndOfObject()
            && filer->readResBuf(&rb) == Tavo::eOk) {
         (void)readCommonDxfGroup(rb);
-        (void)ktutRelRbItemContent(rb);
     }
     return filer->filerStatus();
 }

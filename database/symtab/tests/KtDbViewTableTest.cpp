@@ -3,6 +3,8 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFilerBase.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
@@ -11,13 +13,18 @@
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvTestSupport.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cwchar>
 #include <deque>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,11 +125,7 @@ public:
     {
         resbuf rb{};
         rb.restype = code;
-        // Items read are released by the reader; subclass markers are only looked at.
-        if (code == 100)
-            rb.resval.rstring = const_cast<wchar_t *>(value);
-        else
-            ktutBuildRbString(&rb, value);
+        rb.resval.rstring = const_cast<wchar_t *>(value);
         queue.push_back(rb);
     }
 
@@ -697,4 +700,64 @@ TEST_F(ViewTableDbTest, RoundTripThroughOlderFormats)
     EXPECT_EQ(imp->viewInfo().m_ucs.orthoType, 5);
     EXPECT_EQ(KtDbImpXrecord::open(view, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
     (void)view->close();
+}
+
+TEST_F(ViewRecordTest, RecordsOfRealFilesReadThroughTheDxfFiler)
+{
+    const char *env = std::getenv("PV_CORPUS_DIR");
+    const std::string dir = env ? env : pvCorpusDir();
+    std::ifstream index(dir + "/INDEX.tsv");
+    if (!index)
+        GTEST_SKIP() << "no corpus at " << dir;
+    std::string line;
+    int records = 0;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, kind, version;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, version, '\t');
+        if (kind != "dxf" || version.size() != 6 || version < "AC1009" || version > "AC1027")
+            continue;
+        SCOPED_TRACE(path);
+        std::ifstream in(dir + "/" + path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        KtDbDatabase db(false, false);
+        KtDbDxfInputStreamImp stream;
+        stream.openBytes(bytes.data(), bytes.size());
+        if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
+            continue;
+        KtDbDxfInFiler filer(&stream, nullptr, &db);
+        resbuf rb{};
+        bool inTables = false;
+        bool sectionName = false;
+        while (filer.readResBuf(&rb) == Tavo::eOk) {
+            if (rb.restype == 2 && sectionName && rb.resval.rstring)
+                inTables = std::wcscmp(rb.resval.rstring, L"TABLES") == 0;
+            if (rb.restype != 0 || rb.resval.rstring == nullptr) {
+                sectionName = false;
+                continue;
+            }
+            const std::wstring value = rb.resval.rstring;
+            sectionName = value == L"SECTION";
+            if (inTables && value == L"ENDSEC")
+                break;
+            if (!inTables || value != L"VIEW")
+                continue;
+            auto *view = new KtDbViewTableRecord;
+            KtDbObjectId id;
+            ASSERT_EQ(db.addKtDbObject(id, view), Tavo::eOk);
+            EXPECT_EQ(view->dxfIn(&filer), Tavo::eOk);
+            filer.resetFilerStatus();
+            const wchar_t *name = nullptr;
+            (void)view->getName(name);
+            EXPECT_TRUE(name != nullptr && *name != L'\0');
+            EXPECT_GT(view->height(), 0.0);
+            EXPECT_GT(view->width(), 0.0);
+            ++records;
+            (void)view->close();
+        }
+    }
+    EXPECT_GT(records, 0);
 }
