@@ -563,7 +563,10 @@ TEST_F(ViewTableDbTest, TableLookupAndIteration)
     ASSERT_EQ(table->getAt(L"North", view, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(view->objectId(), north);
     (void)view->close();
-    EXPECT_EQ(table->add(new KtDbViewTableRecord), Tavo::eInvalidInput);
+    auto *unnamed = new KtDbViewTableRecord;
+    EXPECT_EQ(table->add(unnamed), Tavo::eInvalidInput);
+    if (unnamed->objectId().isNull())
+        delete unnamed;
 
     KtDbViewTableIterator *it = nullptr;
     ASSERT_EQ(table->newIterator(it), Tavo::eOk);
