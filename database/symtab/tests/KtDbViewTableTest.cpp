@@ -764,3 +764,47 @@ TEST_F(ViewRecordTest, RecordsOfRealFilesReadThroughTheDxfFiler)
     }
     EXPECT_GT(records, 0);
 }
+
+namespace {
+int gViewRecordFakeStyleType = 0;
+
+int viewRecordFakeStyleType(KtDbObjectId)
+{
+    return gViewRecordFakeStyleType;
+}
+} // namespace
+
+TEST_F(ViewTableDbTest, RenderModeFollowsTheVisualStyleRead)
+{
+    const KtDbObjectId id = addView(L"Shaded");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    auto *imp = static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(view));
+    ASSERT_EQ(view->setVisualStyle(tableId), Tavo::eOk);
+    view->setRenderMode(KtDbAbstractViewTableRecord::kWireframe);
+
+    // Gouraud (type 2) gives render mode 4 whatever byte was filed; an unknown type keeps it.
+    struct Case
+    {
+        int type;
+        int renderMode;
+    };
+
+    const Case cases[] = {{2, 4}, {0, 3}, {9, 1}};
+    ktdbViewVisualStyleType = viewRecordFakeStyleType;
+    for (const Case &c : cases) {
+        gViewRecordFakeStyleType = c.type;
+        ViewRecordDwgFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1021);
+        ASSERT_EQ(imp->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewind();
+        KtDbViewTableRecord copy;
+        ASSERT_EQ(static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(&copy))
+                          ->dwgInFields(&filer),
+                  Tavo::eOk);
+        EXPECT_EQ(copy.renderMode(), c.renderMode) << c.type;
+        EXPECT_EQ(copy.visualStyle(), tableId);
+    }
+    ktdbViewVisualStyleType = nullptr;
+    (void)view->close();
+}
