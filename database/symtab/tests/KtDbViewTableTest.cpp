@@ -2,9 +2,11 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
@@ -807,4 +809,47 @@ TEST_F(ViewTableDbTest, RenderModeFollowsTheVisualStyleRead)
     }
     ktdbViewVisualStyleType = nullptr;
     (void)view->close();
+}
+
+TEST_F(ViewTableDbTest, LoadedViewsGetTheVisualStyleOfTheirRenderMode)
+{
+    // A visual-style dictionary with placeholders for two entries.
+    auto *styles = new KtDbDictionary;
+    KtDbObjectId stylesId;
+    ASSERT_EQ(db->addKtDbObject(stylesId, styles), Tavo::eOk);
+    KtDbObjectId flatId, wireId;
+    auto *flat = new KtDbXrecord;
+    auto *wire = new KtDbXrecord;
+    ASSERT_EQ(styles->setAt(L"Flat", flat, flatId), Tavo::eOk);
+    ASSERT_EQ(styles->setAt(L"2dWireframe", wire, wireId), Tavo::eOk);
+    (void)flat->close();
+    (void)wire->close();
+    ASSERT_EQ(styles->close(), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db)->headerVar()._setvisualStyleDicId(stylesId);
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        int renderModeBefore;
+        KtDbObjectId style;
+        int renderModeAfter;
+    };
+
+    const Case cases[] = {{KtDb::kDwgAC1018, 3, flatId, 3},
+                          {KtDb::kDwgAC1018, 1, KtDbObjectId(), 1},
+                          {KtDb::kDwgAC1021, 3, wireId, 0}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const KtDbObjectId id = addView((L"V" + std::to_wstring(++n)).c_str());
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        auto *view = KtDbViewTableRecord::cast(object);
+        auto *imp = static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(view));
+        view->setRenderMode(
+                static_cast<KtDbAbstractViewTableRecord::RenderMode>(c.renderModeBefore));
+        imp->viewInfo().composeForLoadRenderMode(view, 0, c.version);
+        EXPECT_EQ(view->visualStyle(), c.style) << c.version;
+        EXPECT_EQ(view->renderMode(), c.renderModeAfter) << c.version;
+        (void)view->close();
+    }
 }
