@@ -853,3 +853,29 @@ TEST_F(ViewTableDbTest, LoadedViewsGetTheVisualStyleOfTheirRenderMode)
         (void)view->close();
     }
 }
+
+TEST_F(ViewTableDbTest, OrthographicUcsOfAViewInADrawing)
+{
+    const KtDbObjectId id = addView(L"Front");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    ASSERT_EQ(view->setUcs(KtDb::kFrontView), Tavo::eOk);
+    KtGePoint3d origin;
+    KtGeVector3d x, y;
+    ASSERT_EQ(view->getUcs(origin, x, y), Tavo::eOk);
+    EXPECT_EQ(origin, db->worldUcsBaseOrigin(KtDb::kFrontView));
+    EXPECT_TRUE(x.isEqualTo(KtGeVector3d::kXAxis));
+    EXPECT_TRUE(y.isEqualTo(KtGeVector3d::kZAxis));
+    KtDb::OrthographicView ortho = KtDb::kNonOrthoView;
+    EXPECT_TRUE(view->isUcsOrthographic(ortho));
+    EXPECT_EQ(ortho, KtDb::kFrontView);
+
+    // A UCS of its own is no longer orthographic; without one the view answers no UCS.
+    ASSERT_EQ(view->setUcsToWorld(), Tavo::eOk);
+    EXPECT_FALSE(view->isUcsOrthographic(ortho));
+    (void)view->disassociateUcsFromView();
+    EXPECT_EQ(view->getUcs(origin, x, y), Tavo::eBadUCS);
+    EXPECT_TRUE(view->ucsName().isNull());
+    (void)view->close();
+}
