@@ -51,6 +51,33 @@ extern PVDATABASE_EXPORT KtDbViewReadViewportFn ktdbViewReadViewport;
 PVDATABASE_EXPORT double ktdbCalcProperViewWidthFromDbVp(double viewHeight, double width,
                                                          double height);
 
+/// The view information xrecord in memory: layout, association with a viewport, and the
+/// category and layer-state names (owned C-heap texts, null when absent).
+class PVDATABASE_EXPORT KtDbViewDataEx
+{
+public:
+    KtDbViewDataEx() = default;
+
+    KtDbViewDataEx(const KtDbViewDataEx &other) { *this = other; }
+
+    ~KtDbViewDataEx() { freeStrings(); }
+
+    KtDbViewDataEx &operator=(const KtDbViewDataEx &other);
+
+    /// Frees both texts.
+    void freeStrings();
+    /// Back to the empty value.
+    void reinit();
+    /// A copy of name, or null for null; the copy's status.
+    Tavo::ErrorStatus setCategoryName(const wchar_t *name);
+    Tavo::ErrorStatus setLayerStateName(const wchar_t *name);
+
+    KtDbObjectId layoutId;
+    bool associatedToViewport = false;
+    wchar_t *categoryName = nullptr;
+    wchar_t *layerStateName = nullptr;
+};
+
 /// A view record: the paper-space flag (bit 0x01 of the flag word), camera plottable, live
 /// section and camera ids, and the view information xrecord.
 class PVDATABASE_EXPORT KtDbViewTableRecordImp : public KtDbAbstractViewTableRecordImp
@@ -90,6 +117,14 @@ public:
     bool isViewAssociatedToViewport() const;
     Tavo::ErrorStatus setViewAssociatedToViewport(bool associated);
     Tavo::ErrorStatus setParametersFromViewport(KtDbObjectId viewportId);
+    /// The whole view information; an empty value without it, eBadDxfSequence when its items
+    /// are not in order.
+    Tavo::ErrorStatus getViewDataEx(KtDbViewDataEx &data) const;
+    /// Writes the whole view information, creating dictionary and xrecord when missing.
+    Tavo::ErrorStatus setViewDataEx(const KtDbViewDataEx &data);
+    /// The thumbnail xrecord, open for write (created when create); null when missing. The
+    /// caller closes it.
+    KtDbXrecord *thumbnail(bool create);
 
     bool isViewTableRecord() const override;
     bool isModelView() const override;

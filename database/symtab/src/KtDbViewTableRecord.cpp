@@ -413,6 +413,145 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::setViewAssociatedToViewport(bool assoc
     return es;
 }
 
+// ---- The view information as a whole -------------------------------------------------------
+
+namespace {
+Tavo::ErrorStatus viewDataCopyText(wchar_t *&target, const wchar_t *text)
+{
+    void *old = target;
+    ktutDelBuffer(old);
+    target = nullptr;
+    return text != nullptr ? ktutNewString(text, target) : Tavo::eOk;
+}
+} // namespace
+
+KtDbViewDataEx &KtDbViewDataEx::operator=(const KtDbViewDataEx &other)
+{
+    if (this == &other)
+        return *this;
+    layoutId = other.layoutId;
+    associatedToViewport = other.associatedToViewport;
+    (void)viewDataCopyText(categoryName, other.categoryName);
+    (void)viewDataCopyText(layerStateName, other.layerStateName);
+    return *this;
+}
+
+void KtDbViewDataEx::freeStrings()
+{
+    (void)viewDataCopyText(categoryName, nullptr);
+    (void)viewDataCopyText(layerStateName, nullptr);
+}
+
+void KtDbViewDataEx::reinit()
+{
+    freeStrings();
+    layoutId = KtDbObjectId();
+    associatedToViewport = false;
+}
+
+Tavo::ErrorStatus KtDbViewDataEx::setCategoryName(const wchar_t *name)
+{
+    return viewDataCopyText(categoryName, name);
+}
+
+Tavo::ErrorStatus KtDbViewDataEx::setLayerStateName(const wchar_t *name)
+{
+    return viewDataCopyText(layerStateName, name);
+}
+
+Tavo::ErrorStatus KtDbViewTableRecordImp::getViewDataEx(KtDbViewDataEx &data) const
+{
+    assertReadEnabled();
+    data.reinit();
+    resbuf *chain = viewInfoChain();
+    if (chain == nullptr)
+        return Tavo::eOk;
+    const short present[] = {300, 302, 330, 294};
+    const short absent[] = {290, 292, 293, 294};
+    Tavo::ErrorStatus es = Tavo::eOk;
+    const resbuf *rb = chain;
+    for (int i = 0; i < 4 && es == Tavo::eOk; ++i, rb = rb->rbnext) {
+        if (rb == nullptr || (rb->restype != present[i] && rb->restype != absent[i])) {
+            es = Tavo::eBadDxfSequence;
+            break;
+        }
+        if (rb->restype == 300)
+            es = data.setCategoryName(rb->resval.rstring);
+        else if (rb->restype == 302)
+            es = data.setLayerStateName(rb->resval.rstring);
+        else if (rb->restype == 330)
+            (void)ktdbGetObjectId(data.layoutId, rb->resval.rlname);
+        else if (rb->restype == 294)
+            data.associatedToViewport = rb->resval.rint != 0;
+    }
+    (void)ktutRelRb(chain);
+    if (es != Tavo::eOk)
+        data.reinit();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbViewTableRecordImp::setViewDataEx(const KtDbViewDataEx &data)
+{
+    (void)assertWriteEnabled(true, true);
+    KtDbXrecord *xrecord = viewInfoXrecord(true);
+    if (xrecord == nullptr)
+        return Tavo::eNullObjectId;
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    bool built = true;
+    auto append = [&](resbuf *rb) {
+        built = built && rb != nullptr;
+        if (rb == nullptr)
+            return;
+        (tail != nullptr ? tail->rbnext : head) = rb;
+        tail = rb;
+    };
+    auto text = [&](short code, const wchar_t *value) {
+        resbuf *rb = ktutNewRb(code);
+        if (rb != nullptr && !ktutBuildRbStringImp(rb, value)) {
+            (void)ktutRelRb(rb);
+            rb = nullptr;
+        }
+        append(rb);
+    };
+    auto flag = [&](short code, bool value) {
+        resbuf *rb = ktutNewRb(code);
+        if (rb != nullptr)
+            rb->resval.rint = value ? 1 : 0;
+        append(rb);
+    };
+    if (data.categoryName != nullptr)
+        text(300, data.categoryName);
+    else
+        flag(290, false);
+    if (data.layerStateName != nullptr)
+        text(302, data.layerStateName);
+    else
+        flag(292, false);
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (!data.layoutId.isNull()) {
+        resbuf *rb = ktutNewRb(330);
+        if (rb != nullptr)
+            es = ktdbGetHqsName(rb->resval.rlname, data.layoutId);
+        append(rb);
+    } else {
+        flag(293, false);
+    }
+    flag(294, data.associatedToViewport);
+    if (es == Tavo::eOk && !built)
+        es = Tavo::eOutOfMemory;
+    if (es == Tavo::eOk)
+        es = xrecord->setFromRbChain(*head, database());
+    (void)ktutRelRb(head);
+    (void)xrecord->close();
+    return es;
+}
+
+KtDbXrecord *KtDbViewTableRecordImp::thumbnail(bool create)
+{
+    return KtDbImpXrecord::open(facade(), KtString(L"ADSK_XREC_VTRTHUMBNAIL"), create ? 1 : 0, 1);
+}
+
 // ---- The view of a viewport -----------------------------------------------------------------
 
 double ktdbCalcProperViewWidthFromDbVp(double viewHeight, double width, double height)

@@ -879,3 +879,56 @@ TEST_F(ViewTableDbTest, OrthographicUcsOfAViewInADrawing)
     EXPECT_TRUE(view->ucsName().isNull());
     (void)view->close();
 }
+
+TEST_F(ViewTableDbTest, ViewInformationAsAWhole)
+{
+    const KtDbObjectId id = addView(L"Whole");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    auto *imp = static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(view));
+    KtDbViewDataEx data;
+    ASSERT_EQ(data.setCategoryName(L"stale"), Tavo::eOk);
+    ASSERT_EQ(imp->getViewDataEx(data), Tavo::eOk);
+    EXPECT_EQ(data.categoryName, nullptr);
+
+    ASSERT_EQ(imp->setViewDataEx(data), Tavo::eOk);
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(view, KtString(L"ADSK_XREC_VTRVIEWINFO"), 0, 1);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    ASSERT_EQ(xrecord->rbChain(&chain, db), Tavo::eOk);
+    (void)xrecord->close();
+    std::vector<short> codes;
+    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext)
+        codes.push_back(rb->restype);
+    (void)ktutRelRb(chain);
+    EXPECT_EQ(codes, (std::vector<short>{290, 292, 293, 294}));
+
+    // Texts, layout and flag come back; a damaged sequence is refused.
+    ASSERT_EQ(data.setCategoryName(L"Floors"), Tavo::eOk);
+    ASSERT_EQ(data.setLayerStateName(L"Walls"), Tavo::eOk);
+    data.layoutId = tableId;
+    data.associatedToViewport = true;
+    ASSERT_EQ(imp->setViewDataEx(data), Tavo::eOk);
+    KtDbViewDataEx back;
+    ASSERT_EQ(imp->getViewDataEx(back), Tavo::eOk);
+    EXPECT_STREQ(back.categoryName, L"Floors");
+    EXPECT_STREQ(back.layerStateName, L"Walls");
+    EXPECT_EQ(back.layoutId, tableId);
+    EXPECT_TRUE(back.associatedToViewport);
+
+    xrecord = imp->viewInfoXrecord(false);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *damaged = ktutNewRb(294);
+    ASSERT_EQ(xrecord->setFromRbChain(*damaged, db), Tavo::eOk);
+    (void)ktutRelRb(damaged);
+    (void)xrecord->close();
+    EXPECT_EQ(imp->getViewDataEx(back), Tavo::eBadDxfSequence);
+    EXPECT_EQ(back.categoryName, nullptr);
+
+    EXPECT_EQ(imp->thumbnail(false), nullptr);
+    KtDbXrecord *thumb = imp->thumbnail(true);
+    ASSERT_NE(thumb, nullptr);
+    (void)thumb->close();
+    (void)view->close();
+}
