@@ -1,0 +1,934 @@
+#include "KtDbViewTable.h"
+
+#include "KtDbAuditInfo.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDwgFilerBase.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpXrecord.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbViewTableRecord.h"
+#include "KtDbViewTableRecordImp.h"
+#include "KtDbXrecord.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDxfFilerStub.h"
+#include "PvTestSupport.h"
+#include "TavoMemory.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A memory DWG filer of a given type and version.
+class ViewRecordDwgFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    ViewRecordDwgFiler(int type, KtDb::KtDbDwgVersion version) : m_type(type), m_version(version) {}
+
+    int filerType() const override { return m_type; }
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    void rewind() { (void)buffer().setPosition(0); }
+
+private:
+    int m_type;
+    KtDb::KtDbDwgVersion m_version;
+};
+
+// DXF groups written as "code=value" texts; groups queued for reading, a subclass marker
+// ending the groups of the part before it.
+class ViewRecordDxfFiler : public PvDbDxfFilerStub
+{
+public:
+    explicit ViewRecordDxfFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
+        : m_version(version)
+    {}
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
+    {
+        return put(code, L"id");
+    }
+
+    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
+    {
+        return put(code, text ? text : L"");
+    }
+
+    Tavo::ErrorStatus writeString(short code, const KtString &text) override
+    {
+        return put(code, text.kwszPtr());
+    }
+
+    Tavo::ErrorStatus writeInt16(short code, short value) override
+    {
+        return put(code, std::to_wstring(value));
+    }
+
+    Tavo::ErrorStatus writeUInt8(short code, unsigned char value) override
+    {
+        return put(code, std::to_wstring(value));
+    }
+
+    Tavo::ErrorStatus writeDouble(short code, double value, int) override
+    {
+        return put(code, std::to_wstring(value));
+    }
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        if (queue.empty() || queue.front().restype == 100)
+            return Tavo::eEndOfFile;
+        if (rb != nullptr)
+            *rb = queue.front();
+        queue.pop_front();
+        return Tavo::eOk;
+    }
+
+    bool atEndOfObject() override { return queue.empty(); }
+
+    bool atSubclassData(const wchar_t *className) override
+    {
+        if (queue.empty() || queue.front().restype != 100
+            || std::wcscmp(queue.front().resval.rstring, className) != 0)
+            return false;
+        queue.pop_front();
+        return true;
+    }
+
+    void text(short code, const wchar_t *value)
+    {
+        resbuf rb{};
+        rb.restype = code;
+        rb.resval.rstring = const_cast<wchar_t *>(value);
+        queue.push_back(rb);
+    }
+
+    void integer(short code, short value)
+    {
+        resbuf rb{};
+        rb.restype = code;
+        rb.resval.rint = value;
+        queue.push_back(rb);
+    }
+
+    void real(short code, double value)
+    {
+        resbuf rb{};
+        rb.restype = code;
+        rb.resval.rreal = value;
+        queue.push_back(rb);
+    }
+
+    /// The value written with code, or "-" when there is none.
+    std::wstring value(short code) const
+    {
+        const std::wstring prefix = std::to_wstring(code) + L"=";
+        for (const std::wstring &line : lines) {
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                return line.substr(prefix.size());
+        }
+        return L"-";
+    }
+
+    std::vector<std::wstring> lines;
+    std::deque<resbuf> queue;
+
+private:
+    Tavo::ErrorStatus put(short code, const std::wstring &value)
+    {
+        lines.push_back(std::to_wstring(code) + L"=" + value);
+        return Tavo::eOk;
+    }
+
+    KtDb::KtDbDwgVersion m_version;
+};
+
+class ViewRecordAudit : public KtDbAuditInfo
+{
+public:
+    std::vector<std::wstring> lines;
+
+    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *defaultValue) override
+    {
+        lines.push_back(std::wstring(value ? value : L"") + L"|" + (validation ? validation : L"")
+                        + L"|" + (defaultValue ? defaultValue : L""));
+    }
+};
+
+void viewRecordFreeText(wchar_t *&text)
+{
+    void *buffer = text;
+    ktutDelBuffer(buffer);
+    text = nullptr;
+}
+
+// The fake viewport a test hands to setParametersFromViewport: every object counts as a
+// viewport showing these values.
+KtDbViewportViewValues gViewRecordFakeViewport;
+
+bool viewRecordFakeReadViewport(const KtDbObject *, KtDbViewportViewValues &values)
+{
+    values = gViewRecordFakeViewport;
+    return true;
+}
+
+class ViewRecordTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+        record = new KtDbViewTableRecord;
+    }
+
+    void TearDown() override { delete record; }
+
+    static KtDbViewTableRecordImp *impOf(KtDbAbstractViewTableRecord *r)
+    {
+        return static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(r));
+    }
+
+    static KtDbAbstractViewTableRecordImp *abstractImpOf(KtDbAbstractViewTableRecord *r)
+    {
+        return static_cast<KtDbAbstractViewTableRecordImp *>(KtDbSystemInternals::getImpObject(r));
+    }
+
+    KtDbViewTableRecord *record = nullptr;
+};
+
+class ViewTableDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+        db = new KtDbDatabase(false, false);
+        table = new KtDbViewTable;
+        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+    }
+
+    void TearDown() override
+    {
+        if (table)
+            (void)table->close();
+        delete db;
+    }
+
+    KtDbObjectId addView(const wchar_t *name)
+    {
+        auto *view = new KtDbViewTableRecord;
+        EXPECT_EQ(view->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, view), Tavo::eOk);
+        EXPECT_EQ(view->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbDatabase *db = nullptr;
+    KtDbViewTable *table = nullptr;
+    KtDbObjectId tableId;
+};
+
+} // namespace
+
+TEST_F(ViewRecordTest, DefaultsAndPlainValues)
+{
+    EXPECT_EQ(record->height(), 1.0);
+    EXPECT_EQ(record->width(), 1.0);
+    EXPECT_EQ(record->lensLength(), 50.0);
+    EXPECT_EQ(record->viewDirection(), KtGeVector3d::kZAxis);
+    EXPECT_TRUE(record->frontClipAtEye());
+    EXPECT_FALSE(record->perspectiveEnabled());
+    EXPECT_TRUE(record->isDefaultLightingOn());
+    EXPECT_EQ(record->defaultLightingType(), KtGiViewportTraits::kTwoDistantLights);
+    EXPECT_FALSE(record->isPaperspaceView());
+    EXPECT_FALSE(record->isUcsAssociatedToView());
+
+    record->setPerspectiveEnabled(true);
+    record->setFrontClipEnabled(true);
+    EXPECT_TRUE(record->perspectiveEnabled());
+    EXPECT_TRUE(record->frontClipEnabled());
+    EXPECT_EQ(impOf(record)->viewInfo().m_viewMode, 0x13);
+
+    record->setRenderMode(static_cast<KtDbAbstractViewTableRecord::RenderMode>(9));
+    EXPECT_EQ(record->renderMode(), 0);
+    record->setRenderMode(KtDbAbstractViewTableRecord::kGouraudShadedWithWireframe);
+    EXPECT_EQ(record->renderMode(), 6);
+
+    record->setIsPaperspaceView(true);
+    EXPECT_TRUE(record->isPaperspaceView());
+    EXPECT_FALSE(impOf(record)->isModelView());
+    EXPECT_TRUE(impOf(record)->isViewTableRecord());
+}
+
+TEST_F(ViewRecordTest, ViewModeFromDxfValue)
+{
+    KtDbViewTableRecordImp *imp = impOf(record);
+    imp->setViewMode(0x17);
+    EXPECT_EQ(imp->viewInfo().m_viewMode, 0x07);
+    imp->setViewMode(0);
+    EXPECT_EQ(imp->viewInfo().m_viewMode, 0x10);
+}
+
+TEST_F(ViewRecordTest, DirectionAndOrthographicViews)
+{
+    struct Case
+    {
+        KtGeVector3d direction;
+        bool orthographic;
+        KtDb::OrthographicView view;
+    };
+
+    const Case cases[] = {{KtGeVector3d(0, 0, 1), true, KtDb::kTopView},
+                          {KtGeVector3d(0, -1, 0), true, KtDb::kFrontView},
+                          {KtGeVector3d(-1, 0, 0), true, KtDb::kLeftView},
+                          {KtGeVector3d(1, 1, 0), false, KtDb::kNonOrthoView},
+                          {KtGeVector3d(0, 0, 2), false, KtDb::kNonOrthoView}};
+    for (const Case &c : cases) {
+        record->setViewDirection(c.direction);
+        KtDb::OrthographicView view = KtDb::kBackView;
+        EXPECT_EQ(record->isViewOrthographic(view), c.orthographic);
+        EXPECT_EQ(view, c.view);
+        EXPECT_EQ(impOf(record)->viewInfo().m_ucs.orthoType, c.view);
+    }
+
+    // The same vector again: no change flag, but the type is recomputed.
+    KtDbAbstractViewTableRecordImp *imp = abstractImpOf(record);
+    imp->clearChangeFlags();
+    imp->viewInfo().m_ucs.orthoType = 4;
+    record->setViewDirection(KtGeVector3d(0, 0, 2));
+    EXPECT_EQ(imp->changeFlags(), 0);
+    EXPECT_EQ(imp->viewInfo().m_ucs.orthoType, 0);
+
+    ASSERT_EQ(record->setViewDirection(KtDb::kFrontView), Tavo::eOk);
+    EXPECT_TRUE(record->viewDirection().isEqualTo(KtGeVector3d(0, -1, 0)));
+    EXPECT_EQ(imp->changeFlags(), 0x03);
+    imp->clearChangeFlags();
+    ASSERT_EQ(record->setViewDirection(KtDb::kFrontView), Tavo::eOk);
+    EXPECT_EQ(imp->changeFlags(), 0);
+}
+
+TEST_F(ViewRecordTest, UcsOfTheView)
+{
+    KtGePoint3d origin;
+    KtGeVector3d x, y;
+    EXPECT_EQ(record->getUcs(origin, x, y), Tavo::eBadUCS);
+    EXPECT_EQ(record->setUcs(KtGePoint3d(1, 2, 3), KtGeVector3d(1, 0, 0), KtGeVector3d(1, 1, 0)),
+              Tavo::eInvalidAxis);
+    EXPECT_FALSE(record->isUcsAssociatedToView());
+    ASSERT_EQ(record->setUcs(KtGePoint3d(1, 2, 3), KtGeVector3d(2, 0, 0), KtGeVector3d(0, 3, 0)),
+              Tavo::eOk);
+    ASSERT_EQ(record->getUcs(origin, x, y), Tavo::eOk);
+    EXPECT_EQ(origin, KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(x, KtGeVector3d::kXAxis);
+    EXPECT_EQ(y, KtGeVector3d::kYAxis);
+    EXPECT_TRUE(record->isUcsAssociatedToView());
+    EXPECT_EQ(abstractImpOf(record)->changeFlags() & 0x04, 0x04);
+
+    // Without database the orthographic UCS cannot be had; a sun cannot be added either, and
+    // both report it rather than throw.
+    EXPECT_EQ(record->setUcs(KtDb::kTopView), Tavo::eNoDatabase);
+    KtDbObjectId sunId;
+    EXPECT_EQ(record->setSun(sunId, nullptr), Tavo::eNoDatabase);
+    KtDbAbstractViewTableRecord plain;
+    EXPECT_EQ(plain.setSun(sunId, nullptr), Tavo::eNoDatabase);
+
+    // A viewport-like record keeps its UCS whatever the present flag; the stored orthographic
+    // type is reported as its absolute value.
+    abstractImpOf(&plain)->viewInfo().m_ucs.orthoType = -3;
+    KtDb::OrthographicView view = KtDb::kNonOrthoView;
+    EXPECT_TRUE(plain.isUcsOrthographic(view));
+    EXPECT_EQ(view, KtDb::kFrontView);
+    EXPECT_EQ(plain.getUcs(origin, x, y), Tavo::eOk);
+}
+
+TEST_F(ViewRecordTest, OrthographicBaseFrames)
+{
+    struct Case
+    {
+        KtDb::OrthographicView view;
+        KtGeVector3d x, y;
+    };
+
+    const Case cases[] = {{KtDb::kTopView, KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0)},
+                          {KtDb::kBottomView, KtGeVector3d(-1, 0, 0), KtGeVector3d(0, 1, 0)},
+                          {KtDb::kFrontView, KtGeVector3d(1, 0, 0), KtGeVector3d(0, 0, 1)},
+                          {KtDb::kBackView, KtGeVector3d(-1, 0, 0), KtGeVector3d(0, 0, 1)},
+                          {KtDb::kLeftView, KtGeVector3d(0, -1, 0), KtGeVector3d(0, 0, 1)},
+                          {KtDb::kRightView, KtGeVector3d(0, 1, 0), KtGeVector3d(0, 0, 1)}};
+    for (const Case &c : cases) {
+        KtGePoint3d origin(5, 5, 5);
+        KtGeVector3d x = KtGeVector3d::kXAxis;
+        KtGeVector3d y = KtGeVector3d::kYAxis;
+        ktdbUCSBASE(nullptr, c.view, origin, x, y);
+        EXPECT_EQ(origin, KtGePoint3d(5, 5, 5));
+        EXPECT_TRUE(x.isEqualTo(c.x)) << c.view;
+        EXPECT_TRUE(y.isEqualTo(c.y)) << c.view;
+    }
+}
+
+TEST_F(ViewRecordTest, SceneFromTheDisplayClearsChangeFlags)
+{
+    KtDbAbstractViewTableRecordImp *imp = abstractImpOf(record);
+    record->setHeight(3.0);
+    record->setRenderMode(KtDbAbstractViewTableRecord::kFlatShaded);
+    EXPECT_EQ(imp->changeFlags(), 0x11);
+    imp->setViewportScene(KtGePoint3d(1, 1, 1), KtGeVector3d(0, 1, 0), KtGePoint2d(2, 2), 8.0, 4.0,
+                          0.5);
+    EXPECT_EQ(imp->changeFlags(), 0);
+    EXPECT_EQ(record->width(), 8.0);
+    EXPECT_EQ(record->height(), 4.0);
+    EXPECT_EQ(record->viewTwist(), 0.5);
+}
+
+TEST_F(ViewRecordTest, DwgLayoutByVersion)
+{
+    KtDbViewInfo &info = impOf(record)->viewInfo();
+    record->setHeight(7.0);
+    record->setRenderMode(KtDbAbstractViewTableRecord::kFlatShaded);
+    info.m_brightness = 0.25;
+    info.m_defaultLightingOn = false;
+    ASSERT_EQ(record->setUcs(KtGePoint3d(1, 2, 3), KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0)),
+              Tavo::eOk);
+    record->setIsPaperspaceView(true);
+    (void)record->setIsCameraPlottable(true);
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        int renderMode;
+        double brightness;
+        bool ucs;
+        bool plottable;
+    };
+
+    // 2007 and later take the render mode from the visual style: none here, so 0.
+    const Case cases[] = {{KtDb::kDwgAC1014, 0, 0.0, false, false},
+                          {KtDb::kDwgAC1018, 3, 0.0, true, false},
+                          {KtDb::kDwgAC1021, 0, 0.25, true, true}};
+    for (const Case &c : cases) {
+        ViewRecordDwgFiler filer(KtDb::kFileFiler, c.version);
+        ASSERT_EQ(impOf(record)->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewind();
+        KtDbViewTableRecord copy;
+        ASSERT_EQ(impOf(&copy)->dwgInFields(&filer), Tavo::eOk) << c.version;
+        EXPECT_EQ(copy.height(), 7.0);
+        EXPECT_EQ(copy.renderMode(), c.renderMode) << c.version;
+        EXPECT_EQ(copy.brightness(), c.brightness) << c.version;
+        EXPECT_TRUE(copy.isPaperspaceView());
+        EXPECT_EQ(copy.isUcsAssociatedToView(), c.ucs) << c.version;
+        EXPECT_EQ(copy.isCameraPlottable(), c.plottable) << c.version;
+        EXPECT_EQ(abstractImpOf(&copy)->changeFlags() & 0x07, 0);
+        if (c.ucs) {
+            KtGePoint3d origin;
+            KtGeVector3d x, y;
+            ASSERT_EQ(copy.getUcs(origin, x, y), Tavo::eOk);
+            EXPECT_EQ(origin, KtGePoint3d(1, 2, 3));
+            EXPECT_EQ(y, KtGeVector3d(-1, 0, 0));
+        }
+    }
+
+    // A copy filer marks the view, direction and UCS as changed.
+    ViewRecordDwgFiler copier(KtDb::kCopyFiler, KtDb::kDwgCurrent);
+    ASSERT_EQ(impOf(record)->dwgOutFields(&copier), Tavo::eOk);
+    copier.rewind();
+    KtDbViewTableRecord copy;
+    ASSERT_EQ(impOf(&copy)->dwgInFields(&copier), Tavo::eOk);
+    EXPECT_EQ(abstractImpOf(&copy)->changeFlags(), 0x07);
+}
+
+TEST_F(ViewRecordTest, AuditOfViewValues)
+{
+    record->setHeight(-1.0);
+    record->setLensLength(-2.0);
+    record->setWidth(-0.5);
+    impOf(record)->viewInfo().m_viewMode = 0x31;
+    ViewRecordAudit check;
+    EXPECT_EQ(impOf(record)->audit(&check), Tavo::eLeftErrorsUnfixed);
+    ASSERT_EQ(check.lines.size(), 4u);
+    EXPECT_EQ(check.lines[0], L"ViewHeight -1.000000|Not >0|Set to 1.000000");
+    EXPECT_EQ(check.lines[2], L"ViewMode 49|Invalid|Set to 0x11");
+    EXPECT_EQ(check.lines[3], L"ViewWidth -0.500000|Not >0|Set to 1.000000");
+    EXPECT_EQ(record->height(), -1.0);
+
+    ViewRecordAudit fix;
+    fix.setFixErrors(true);
+    EXPECT_EQ(impOf(record)->audit(&fix), Tavo::eFixedAllErrors);
+    EXPECT_EQ(record->height(), 1.0);
+    EXPECT_EQ(record->lensLength(), 50.0);
+    EXPECT_EQ(record->width(), 1.0);
+    EXPECT_EQ(impOf(record)->viewInfo().m_viewMode, 0x11);
+
+    // Directions: too short is invalid, a short but real one passes; height 0 passes.
+    struct Case
+    {
+        KtGeVector3d direction;
+        size_t findings;
+    };
+
+    const Case cases[] = {{KtGeVector3d(0, 0, 0.0005), 1}, {KtGeVector3d(0, 0, 0.01), 0}};
+    record->setHeight(0.0);
+    for (const Case &c : cases) {
+        impOf(record)->viewInfo().setDirFromTarget(c.direction);
+        ViewRecordAudit audit;
+        (void)impOf(record)->audit(&audit);
+        EXPECT_EQ(audit.lines.size(), c.findings);
+    }
+
+    // A paper-space view keeps lens 50.
+    KtDbViewTableRecord paper;
+    paper.setIsPaperspaceView(true);
+    paper.setLensLength(35.0);
+    ViewRecordAudit lens;
+    lens.setFixErrors(true);
+    EXPECT_EQ(impOf(&paper)->audit(&lens), Tavo::eFixedAllErrors);
+    ASSERT_EQ(lens.lines.size(), 1u);
+    EXPECT_EQ(lens.lines[0], L"LensLength 35.000000|Not 50.000000|Set to 50.000000");
+    EXPECT_EQ(paper.lensLength(), 50.0);
+}
+
+TEST_F(ViewRecordTest, DxfInAcceptsGroupsInAnyOrder)
+{
+    ViewRecordDxfFiler filer;
+    filer.text(100, L"AcDbSymbolTableRecord");
+    filer.text(100, L"AcDbViewTableRecord");
+    filer.text(2, L"North");
+    filer.integer(70, 1);
+    filer.real(41, 18.0);
+    filer.real(40, 9.0);
+    filer.integer(71, 1);
+    filer.integer(281, 4);
+    filer.integer(72, 1);
+    filer.integer(79, 3);
+    filer.real(146, 2.5);
+    ASSERT_EQ(impOf(record)->dxfInFields(&filer), Tavo::eOk);
+    EXPECT_EQ(record->width(), 18.0);
+    EXPECT_EQ(record->height(), 9.0);
+    EXPECT_TRUE(record->perspectiveEnabled());
+    EXPECT_TRUE(record->frontClipAtEye());
+    EXPECT_EQ(record->renderMode(), 4);
+    EXPECT_TRUE(record->isPaperspaceView());
+    EXPECT_TRUE(record->isUcsAssociatedToView());
+    EXPECT_EQ(record->elevation(), 2.5);
+    KtString name;
+    ASSERT_EQ(record->getName(name), Tavo::eOk);
+    EXPECT_STREQ(name.kwszPtr(), L"North");
+}
+
+TEST_F(ViewRecordTest, ViewTakenFromAViewport)
+{
+    EXPECT_EQ(ktdbCalcProperViewWidthFromDbVp(5.0, 20.0, 10.0), 10.0);
+    EXPECT_EQ(ktdbCalcProperViewWidthFromDbVp(5.0, 20.0, 0.0), 12.0);
+    EXPECT_EQ(ktdbCalcProperViewWidthFromDbVp(5.0, -20.0, 10.0), 12.0);
+    EXPECT_EQ(record->setParametersFromViewport(KtDbObjectId()), Tavo::eInvalidObjectId);
+}
+
+TEST_F(ViewTableDbTest, TableLookupAndIteration)
+{
+    const KtDbObjectId north = addView(L"North");
+    (void)addView(L"South");
+    EXPECT_STREQ(table->dxfTableTypeName(), L"VIEW");
+    KtDbViewTableRecord *view = nullptr;
+    ASSERT_EQ(table->getAt(L"North", view, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(view->objectId(), north);
+    (void)view->close();
+    auto *unnamed = new KtDbViewTableRecord;
+    EXPECT_EQ(table->add(unnamed), Tavo::eInvalidInput);
+    if (unnamed->objectId().isNull())
+        delete unnamed;
+
+    KtDbViewTableIterator *it = nullptr;
+    ASSERT_EQ(table->newIterator(it), Tavo::eOk);
+    int count = 0;
+    for (; !it->done(); it->step()) {
+        ASSERT_EQ(it->getRecord(view), Tavo::eOk);
+        (void)view->close();
+        ++count;
+    }
+    delete it;
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(ViewTableDbTest, ViewInformationXrecord)
+{
+    const KtDbObjectId id = addView(L"Plan");
+    const KtDbObjectId other = addView(L"Other");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    wchar_t *text = nullptr;
+    EXPECT_EQ(view->getCategoryName(text), Tavo::eNullPtr);
+    EXPECT_FALSE(view->isViewAssociatedToViewport());
+
+    ASSERT_EQ(view->setCategoryName(L"Floors"), Tavo::eOk);
+    ASSERT_EQ(view->getCategoryName(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"Floors");
+    viewRecordFreeText(text);
+    EXPECT_EQ(view->getLayerState(text), Tavo::eNullPtr);
+
+    ASSERT_EQ(view->setLayerState(L"Walls"), Tavo::eOk);
+    ASSERT_EQ(view->getLayerState(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"Walls");
+    viewRecordFreeText(text);
+    EXPECT_EQ(view->setLayerState(L""), Tavo::eNullPtr);
+    EXPECT_EQ(view->getLayerState(text), Tavo::eNullPtr);
+
+    ASSERT_EQ(view->setViewAssociatedToViewport(true), Tavo::eOk);
+    EXPECT_TRUE(view->isViewAssociatedToViewport());
+    ASSERT_EQ(view->setLayout(tableId), Tavo::eOk);
+    KtDbObjectId layout;
+    ASSERT_EQ(view->getLayout(layout), Tavo::eOk);
+    EXPECT_EQ(layout, tableId);
+
+    // A view from a viewport: width = view height x viewport width / height.
+    gViewRecordFakeViewport = KtDbViewportViewValues();
+    gViewRecordFakeViewport.viewHeight = 5.0;
+    gViewRecordFakeViewport.width = 20.0;
+    gViewRecordFakeViewport.height = 10.0;
+    gViewRecordFakeViewport.renderMode = 2;
+    EXPECT_EQ(view->setParametersFromViewport(other), Tavo::eNotThatKindOfClass);
+    ktdbViewReadViewport = viewRecordFakeReadViewport;
+    EXPECT_EQ(view->setParametersFromViewport(other), Tavo::eOk);
+    ktdbViewReadViewport = nullptr;
+    EXPECT_EQ(view->height(), 5.0);
+    EXPECT_EQ(view->width(), 10.0);
+    EXPECT_EQ(view->renderMode(), 2);
+    EXPECT_TRUE(view->isUcsAssociatedToView());
+    (void)view->close();
+}
+
+TEST_F(ViewTableDbTest, DxfOutByVersion)
+{
+    const KtDbObjectId id = addView(L"Side");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *record = KtDbViewTableRecord::cast(object);
+    auto *imp = static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(record));
+    record->setIsPaperspaceView(true);
+    record->setLensLength(35.0);
+    record->setFrontClipAtEye(false);
+    record->setBackClipEnabled(true);
+    ViewRecordDxfFiler current(KtDb::kDwgAC1021);
+    ASSERT_EQ(imp->dxfOutFields(&current), Tavo::eOk);
+    EXPECT_EQ(current.value(42), std::to_wstring(50.0));
+    EXPECT_EQ(current.value(71), L"20");
+    EXPECT_EQ(current.value(72), L"0");
+    EXPECT_EQ(current.value(361), L"-");
+    EXPECT_EQ(current.value(110), L"-");
+
+    ViewRecordDxfFiler r14(KtDb::kDwgAC1014);
+    ASSERT_EQ(imp->dxfOutFields(&r14), Tavo::eOk);
+    EXPECT_EQ(r14.value(281), L"-");
+    EXPECT_EQ(r14.value(71), L"20");
+    (void)record->close();
+}
+
+TEST_F(ViewTableDbTest, RoundTripThroughOlderFormats)
+{
+    const KtDbObjectId id = addView(L"Iso");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    auto *imp = static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(view));
+    (void)view->setIsCameraPlottable(true);
+    ASSERT_EQ(view->setUcs(KtGePoint3d(4, 5, 6), KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0)),
+              Tavo::eOk);
+    imp->viewInfo().m_ucs.orthoType = 5;
+    view->setRenderMode(KtDbAbstractViewTableRecord::kHiddenLine);
+
+    // Two saves leave one set of entries.
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1018, KtDb::kDwgAC1014, KtDb::kDwgAC1014}) {
+        KtDbObject *replace = nullptr;
+        KtDbObjectId replaceId;
+        bool exchange = false;
+        ASSERT_EQ(imp->decomposeForSave(version, replace, replaceId, exchange), Tavo::eOk);
+    }
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(view, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    ASSERT_EQ(xrecord->rbChain(&chain, db), Tavo::eOk);
+    (void)xrecord->close();
+    std::vector<std::wstring> keys;
+    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype == 102)
+            keys.emplace_back(rb->resval.rstring);
+    }
+    (void)ktutRelRb(chain);
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"CAMERAPLOTTABLE", L"UCS", L"VIEW"}));
+
+    // Loading takes everything back and removes the xrecord.
+    (void)view->setIsCameraPlottable(false);
+    view->setRenderMode(KtDbAbstractViewTableRecord::k2DOptimized);
+    (void)view->disassociateUcsFromView();
+    imp->viewInfo().m_ucs = KtDbViewUcsPart();
+    ASSERT_EQ(imp->composeForLoad(view, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_TRUE(view->isCameraPlottable());
+    EXPECT_EQ(view->renderMode(), KtDbAbstractViewTableRecord::kHiddenLine);
+    EXPECT_TRUE(view->isUcsAssociatedToView());
+    KtGePoint3d origin;
+    KtGeVector3d x, y;
+    ASSERT_EQ(view->getUcs(origin, x, y), Tavo::eOk);
+    EXPECT_EQ(origin, KtGePoint3d(4, 5, 6));
+    EXPECT_EQ(imp->viewInfo().m_ucs.orthoType, 5);
+    EXPECT_EQ(KtDbImpXrecord::open(view, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
+    (void)view->close();
+}
+
+TEST_F(ViewRecordTest, RecordsOfRealFilesReadThroughTheDxfFiler)
+{
+    const char *env = std::getenv("PV_CORPUS_DIR");
+    const std::string dir = env ? env : pvCorpusDir();
+    std::ifstream index(dir + "/INDEX.tsv");
+    if (!index)
+        GTEST_SKIP() << "no corpus at " << dir;
+    std::string line;
+    int records = 0;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, kind, version;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, version, '\t');
+        if (kind != "dxf" || version.size() != 6 || version < "AC1009" || version > "AC1027")
+            continue;
+        SCOPED_TRACE(path);
+        std::ifstream in(dir + "/" + path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        KtDbDatabase db(false, false);
+        KtDbDxfInputStreamImp stream;
+        stream.openBytes(bytes.data(), bytes.size());
+        if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
+            continue;
+        KtDbDxfInFiler filer(&stream, nullptr, &db);
+        resbuf rb{};
+        bool inTables = false;
+        bool sectionName = false;
+        while (filer.readResBuf(&rb) == Tavo::eOk) {
+            if (rb.restype == 2 && sectionName && rb.resval.rstring)
+                inTables = std::wcscmp(rb.resval.rstring, L"TABLES") == 0;
+            if (rb.restype != 0 || rb.resval.rstring == nullptr) {
+                sectionName = false;
+                continue;
+            }
+            const std::wstring value = rb.resval.rstring;
+            sectionName = value == L"SECTION";
+            if (inTables && value == L"ENDSEC")
+                break;
+            if (!inTables || value != L"VIEW")
+                continue;
+            auto *view = new KtDbViewTableRecord;
+            KtDbObjectId id;
+            ASSERT_EQ(db.addKtDbObject(id, view), Tavo::eOk);
+            EXPECT_EQ(view->dxfIn(&filer), Tavo::eOk);
+            filer.resetFilerStatus();
+            const wchar_t *name = nullptr;
+            (void)view->getName(name);
+            EXPECT_TRUE(name != nullptr && *name != L'\0');
+            EXPECT_GT(view->height(), 0.0);
+            EXPECT_GT(view->width(), 0.0);
+            ++records;
+            (void)view->close();
+        }
+    }
+    EXPECT_GT(records, 0);
+}
+
+namespace {
+int gViewRecordFakeStyleType = 0;
+
+int viewRecordFakeStyleType(KtDbObjectId)
+{
+    return gViewRecordFakeStyleType;
+}
+} // namespace
+
+TEST_F(ViewTableDbTest, RenderModeFollowsTheVisualStyleRead)
+{
+    const KtDbObjectId id = addView(L"Shaded");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    auto *imp = static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(view));
+    ASSERT_EQ(view->setVisualStyle(tableId), Tavo::eOk);
+    view->setRenderMode(KtDbAbstractViewTableRecord::kWireframe);
+
+    // Gouraud (type 2) gives render mode 4 whatever byte was filed; an unknown type keeps it.
+    struct Case
+    {
+        int type;
+        int renderMode;
+    };
+
+    const Case cases[] = {{2, 4}, {0, 3}, {9, 1}};
+    ktdbViewVisualStyleType = viewRecordFakeStyleType;
+    for (const Case &c : cases) {
+        gViewRecordFakeStyleType = c.type;
+        ViewRecordDwgFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1021);
+        ASSERT_EQ(imp->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewind();
+        KtDbViewTableRecord copy;
+        ASSERT_EQ(static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(&copy))
+                          ->dwgInFields(&filer),
+                  Tavo::eOk);
+        EXPECT_EQ(copy.renderMode(), c.renderMode) << c.type;
+        EXPECT_EQ(copy.visualStyle(), tableId);
+    }
+    ktdbViewVisualStyleType = nullptr;
+    (void)view->close();
+}
+
+TEST_F(ViewTableDbTest, LoadedViewsGetTheVisualStyleOfTheirRenderMode)
+{
+    // A visual-style dictionary with placeholders for two entries.
+    auto *styles = new KtDbDictionary;
+    KtDbObjectId stylesId;
+    ASSERT_EQ(db->addKtDbObject(stylesId, styles), Tavo::eOk);
+    KtDbObjectId flatId, wireId;
+    auto *flat = new KtDbXrecord;
+    auto *wire = new KtDbXrecord;
+    ASSERT_EQ(styles->setAt(L"Flat", flat, flatId), Tavo::eOk);
+    ASSERT_EQ(styles->setAt(L"2dWireframe", wire, wireId), Tavo::eOk);
+    (void)flat->close();
+    (void)wire->close();
+    ASSERT_EQ(styles->close(), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db)->headerVar()._setvisualStyleDicId(stylesId);
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        int renderModeBefore;
+        KtDbObjectId style;
+        int renderModeAfter;
+    };
+
+    const Case cases[] = {{KtDb::kDwgAC1018, 3, flatId, 3},
+                          {KtDb::kDwgAC1018, 1, KtDbObjectId(), 1},
+                          {KtDb::kDwgAC1021, 3, wireId, 0}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const KtDbObjectId id = addView((L"V" + std::to_wstring(++n)).c_str());
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        auto *view = KtDbViewTableRecord::cast(object);
+        auto *imp = static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(view));
+        view->setRenderMode(
+                static_cast<KtDbAbstractViewTableRecord::RenderMode>(c.renderModeBefore));
+        imp->viewInfo().composeForLoadRenderMode(view, 0, c.version);
+        EXPECT_EQ(view->visualStyle(), c.style) << c.version;
+        EXPECT_EQ(view->renderMode(), c.renderModeAfter) << c.version;
+        (void)view->close();
+    }
+}
+
+TEST_F(ViewTableDbTest, OrthographicUcsOfAViewInADrawing)
+{
+    const KtDbObjectId id = addView(L"Front");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    ASSERT_EQ(view->setUcs(KtDb::kFrontView), Tavo::eOk);
+    KtGePoint3d origin;
+    KtGeVector3d x, y;
+    ASSERT_EQ(view->getUcs(origin, x, y), Tavo::eOk);
+    EXPECT_EQ(origin, db->worldUcsBaseOrigin(KtDb::kFrontView));
+    EXPECT_TRUE(x.isEqualTo(KtGeVector3d::kXAxis));
+    EXPECT_TRUE(y.isEqualTo(KtGeVector3d::kZAxis));
+    KtDb::OrthographicView ortho = KtDb::kNonOrthoView;
+    EXPECT_TRUE(view->isUcsOrthographic(ortho));
+    EXPECT_EQ(ortho, KtDb::kFrontView);
+
+    // A UCS of its own is no longer orthographic; without one the view answers no UCS.
+    ASSERT_EQ(view->setUcsToWorld(), Tavo::eOk);
+    EXPECT_FALSE(view->isUcsOrthographic(ortho));
+    (void)view->disassociateUcsFromView();
+    EXPECT_EQ(view->getUcs(origin, x, y), Tavo::eBadUCS);
+    EXPECT_TRUE(view->ucsName().isNull());
+    (void)view->close();
+}
+
+TEST_F(ViewTableDbTest, ViewInformationAsAWhole)
+{
+    const KtDbObjectId id = addView(L"Whole");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    auto *imp = static_cast<KtDbViewTableRecordImp *>(KtDbSystemInternals::getImpObject(view));
+    KtDbViewDataEx data;
+    ASSERT_EQ(data.setCategoryName(L"stale"), Tavo::eOk);
+    ASSERT_EQ(imp->getViewDataEx(data), Tavo::eOk);
+    EXPECT_EQ(data.categoryName, nullptr);
+
+    ASSERT_EQ(imp->setViewDataEx(data), Tavo::eOk);
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(view, KtString(L"ADSK_XREC_VTRVIEWINFO"), 0, 1);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    ASSERT_EQ(xrecord->rbChain(&chain, db), Tavo::eOk);
+    (void)xrecord->close();
+    std::vector<short> codes;
+    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext)
+        codes.push_back(rb->restype);
+    (void)ktutRelRb(chain);
+    EXPECT_EQ(codes, (std::vector<short>{290, 292, 293, 294}));
+
+    // Texts, layout and flag come back; a damaged sequence is refused.
+    ASSERT_EQ(data.setCategoryName(L"Floors"), Tavo::eOk);
+    ASSERT_EQ(data.setLayerStateName(L"Walls"), Tavo::eOk);
+    data.layoutId = tableId;
+    data.associatedToViewport = true;
+    ASSERT_EQ(imp->setViewDataEx(data), Tavo::eOk);
+    KtDbViewDataEx back;
+    ASSERT_EQ(imp->getViewDataEx(back), Tavo::eOk);
+    EXPECT_STREQ(back.categoryName, L"Floors");
+    EXPECT_STREQ(back.layerStateName, L"Walls");
+    EXPECT_EQ(back.layoutId, tableId);
+    EXPECT_TRUE(back.associatedToViewport);
+
+    xrecord = imp->viewInfoXrecord(false);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *damaged = ktutNewRb(294);
+    ASSERT_EQ(xrecord->setFromRbChain(*damaged, db), Tavo::eOk);
+    (void)ktutRelRb(damaged);
+    (void)xrecord->close();
+    EXPECT_EQ(imp->getViewDataEx(back), Tavo::eBadDxfSequence);
+    EXPECT_EQ(back.categoryName, nullptr);
+
+    EXPECT_EQ(imp->thumbnail(false), nullptr);
+    KtDbXrecord *thumb = imp->thumbnail(true);
+    ASSERT_NE(thumb, nullptr);
+    (void)thumb->close();
+    (void)view->close();
+}
