@@ -105,15 +105,3 @@ private:
 /// them).
 PVDATABASE_EXPORT void ktdbToOrthoAxes(KtDb::OrthographicView view, KtGeVector3d &xAxis,
                                        KtGeVector3d &yAxis);
-
-/// Seams the UCS record fills: the frame of a named UCS record (origin, axes), and the frame
-/// of a base UCS record for an orthographic view (its base origin for the view, axes; false
-/// when the record gives none). Null until installed: a named UCS then keeps the stored frame
-/// and a base UCS falls back to the drawing's world base origins.
-using KtDbViewUcsRecordFrameFn = void (*)(const KtDbUCSTableRecord *record, KtGePoint3d &origin,
-                                          KtGeVector3d &xAxis, KtGeVector3d &yAxis);
-using KtDbViewUcsBaseFrameFn = bool (*)(const KtDbUCSTableRecord *record,
-                                        KtDb::OrthographicView view, KtGePoint3d &origin,
-                                        KtGeVector3d &xAxis, KtGeVector3d &yAxis);
-extern PVDATABASE_EXPORT KtDbViewUcsRecordFrameFn ktdbViewUcsRecordFrame;
-extern PVDATABASE_EXPORT KtDbViewUcsBaseFrameFn ktdbViewUcsBaseFrame;

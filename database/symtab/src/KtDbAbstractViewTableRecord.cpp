@@ -605,12 +605,7 @@ Tavo::ErrorStatus KtDbAbstractViewTableRecordImp::setUcs(const KtDbObjectId &ucs
         (void)object->close();
         return Tavo::eNotThatKindOfClass;
     }
-    KtGePoint3d origin = m_viewInfo.m_ucs.origin;
-    KtGeVector3d xAxis = m_viewInfo.m_ucs.xAxis;
-    KtGeVector3d yAxis = m_viewInfo.m_ucs.yAxis;
-    if (ktdbViewUcsRecordFrame != nullptr)
-        ktdbViewUcsRecordFrame(record, origin, xAxis, yAxis);
-    (void)setUcs(origin, xAxis, yAxis);
+    (void)setUcs(record->origin(), record->xAxis(), record->yAxis());
     (void)record->close();
     m_viewInfo.m_ucs.namedUcsId = ucsId;
     m_viewInfo.m_ucs.baseUcsId = KtDbObjectId();
@@ -644,9 +639,6 @@ bool KtDbAbstractViewTableRecordImp::isViewOrthographic(KtDb::OrthographicView &
 }
 
 // ---- Orthographic frames --------------------------------------------------------------------
-
-KtDbViewUcsRecordFrameFn ktdbViewUcsRecordFrame = nullptr;
-KtDbViewUcsBaseFrameFn ktdbViewUcsBaseFrame = nullptr;
 
 void ktdbToOrthoAxes(KtDb::OrthographicView view, KtGeVector3d &xAxis, KtGeVector3d &yAxis)
 {
@@ -689,8 +681,13 @@ void abstractViewBaseFrame(KtDbDatabase *db, bool paper, KtDb::OrthographicView 
         KtDbObject *object = nullptr;
         if (!baseId.isNull() && ktdbOpenKtDbObject(object, baseId, KtDb::kForRead) == Tavo::eOk) {
             KtDbUCSTableRecord *record = KtDbUCSTableRecord::cast(object);
-            if (record != nullptr && ktdbViewUcsBaseFrame != nullptr)
-                fromRecord = ktdbViewUcsBaseFrame(record, view, origin, xAxis, yAxis);
+            if (record != nullptr) {
+                // The orthographic UCS's absolute origin for the view, the base's axes.
+                origin = record->ucsBaseOrigin(view);
+                xAxis = record->xAxis();
+                yAxis = record->yAxis();
+                fromRecord = true;
+            }
             (void)object->close();
         }
         if (!fromRecord) {

@@ -6,10 +6,13 @@
 #include "KtDbDwgFilerBase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUCSTable.h"
+#include "KtDbUCSTableRecord.h"
 #include "KtDbViewTableRecord.h"
 #include "KtDbViewTableRecordImp.h"
 #include "KtDbXrecord.h"
@@ -931,4 +934,42 @@ TEST_F(ViewTableDbTest, ViewInformationAsAWhole)
     ASSERT_NE(thumb, nullptr);
     (void)thumb->close();
     (void)view->close();
+}
+
+// A named UCS gives the view its frame; a base UCS record gives the orthographic frames its
+// absolute origin for the view and its axes.
+TEST_F(ViewTableDbTest, UcsRecordsGiveTheirFrames)
+{
+    auto *ucsTable = new KtDbUCSTable;
+    KtDbObjectId ucsTableId;
+    ASSERT_EQ(db->addKtDbObject(ucsTableId, ucsTable), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db)->headerVar()._setucsTable(ucsTableId);
+    auto *site = new KtDbUCSTableRecord;
+    ASSERT_EQ(site->setName(L"Site"), Tavo::eOk);
+    site->setOrigin(KtGePoint3d(10, 0, 0));
+    site->setXAxis(KtGeVector3d(0, 1, 0));
+    site->setYAxis(KtGeVector3d(-1, 0, 0));
+    KtDbObjectId siteId;
+    ASSERT_EQ(ucsTable->add(siteId, site), Tavo::eOk);
+    ASSERT_EQ(site->setUcsBaseOrigin(KtGePoint3d(1, 2, 3), KtDb::kFrontView), Tavo::eOk);
+    ASSERT_EQ(site->close(), Tavo::eOk);
+    ASSERT_EQ(ucsTable->close(), Tavo::eOk);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, addView(L"Plan"), KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    ASSERT_EQ(view->setUcs(siteId), Tavo::eOk);
+    KtGePoint3d origin;
+    KtGeVector3d x, y;
+    ASSERT_EQ(view->getUcs(origin, x, y), Tavo::eOk);
+    EXPECT_EQ(origin, KtGePoint3d(10, 0, 0));
+    EXPECT_TRUE(x.isEqualTo(KtGeVector3d(0, 1, 0)));
+    EXPECT_TRUE(y.isEqualTo(KtGeVector3d(-1, 0, 0)));
+    (void)view->close();
+
+    ASSERT_EQ(db->setUcsBase(siteId), Tavo::eOk);
+    ktdbUCSBASE(db, KtDb::kFrontView, origin, x, y);
+    EXPECT_EQ(origin, KtGePoint3d(1, 2, 3));
+    EXPECT_TRUE(x.isEqualTo(KtGeVector3d(0, 1, 0)));
+    EXPECT_TRUE(y.isEqualTo(KtGeVector3d(0, 0, 1)));
 }
