@@ -1,0 +1,3 @@
+// The extended walk over one symbol table.
+
+#include "KtDbSymbolTableExIterator.h"
