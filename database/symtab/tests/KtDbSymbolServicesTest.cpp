@@ -62,8 +62,9 @@ protected:
         KtDbLayerTableRecord *layer = nullptr;
         KtDbObjectId id;
         EXPECT_EQ(symSvc().addKtDbLayerTableRecord(layer, name, db, &id), Tavo::eOk);
-        if (layer)
+        if (layer) {
             EXPECT_EQ(layer->close(), Tavo::eOk);
+        }
         return id;
     }
 
