@@ -167,10 +167,19 @@ TEST_F(KtDbSymbolServices, RefusedRecordIsErasedAndItsIdNulled)
     const KtDbObjectId walls = addLayer(L"Walls");
     KtDbLayerTableRecord *layer = nullptr;
     KtDbObjectId id = walls;
+    const KtDbHandle refusedHandle = db->handseed();
     EXPECT_EQ(symSvc().addKtDbLayerTableRecord(layer, L"WALLS", db, &id),
               Tavo::eDuplicateRecordName);
     EXPECT_EQ(layer, nullptr);
     EXPECT_TRUE(id.isNull());
+    // The record made for the add is in the database, erased.
+    KtDbObjectId refused;
+    ASSERT_EQ(db->getKtDbObjectId(refused, false, refusedHandle), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(object, refused, KtDb::kForRead), Tavo::eWasErased);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, refused, KtDb::kForRead, true), Tavo::eOk);
+    EXPECT_TRUE(object->isErased());
+    EXPECT_EQ(object->close(), Tavo::eOk);
     int count = 0;
     EXPECT_EQ(symSvc().recordCountInKtDbLayerTable(count, db), Tavo::eOk);
     EXPECT_EQ(count, 1);
