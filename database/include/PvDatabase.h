@@ -122,6 +122,7 @@
 #include "KtDbSpline.h"
 #include "KtDbSubentId.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableExIterator.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbText.h"

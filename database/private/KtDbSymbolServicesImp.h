@@ -80,8 +80,8 @@ public:
                                                    bool allowVerticalBar,
                                                    bool extendedNames) const override;
 
-    // The record operations of the tables answer eNotImplementedYet until the tables can look
-    // records up.
+    // The record operations of the nine tables; a null database stands for the host's working
+    // database.
     KTDB_SYMBOL_TABLE_SERVICES_ALL(override)
 
     static const ServicesImp scgSymbolUtilSvc;

@@ -29,6 +29,8 @@ class KtDbViewportTable;
 class KtDbViewportTableRecord;
 class KtDbLayerTable;
 class KtDbLayerTableRecord;
+class KtDbSymbolTable;
+class KtDbSymbolTableRecord;
 
 // The eleven record operations of one table kind: S names the table class (KtDb + S), s is the
 // stem of the lookups.
@@ -196,6 +198,22 @@ PVDATABASE_EXPORT void getSymbolNameFromPathName(std::wstring &result, const wch
 /// of them; empty for an empty list.
 PVDATABASE_EXPORT void getPathNameFromSymbolName(std::wstring &result, const wchar_t *name,
                                                  const wchar_t *extensions);
+
+/// id = the layer "Defpoints", added to db's layer table (linetype "Continuous") when it is
+/// missing; null when there is none. eOk when it existed or db is null, else the status of
+/// opening the table or adding the layer.
+PVDATABASE_EXPORT Tavo::ErrorStatus makeDefpointsLayer(KtDbObjectId &id, KtDbDatabase *db);
+/// The id at a table-order position; null for a null table or a position outside it.
+PVDATABASE_EXPORT KtDbObjectId getSymbolTableRecordIdByIndex(const KtDbSymbolTable *table,
+                                                             int position);
+/// The record at a table-order position opened in mode (the caller closes it); null when
+/// anything fails.
+PVDATABASE_EXPORT KtDbSymbolTableRecord *getSymbolTableRecordByIndex(const KtDbSymbolTable *table,
+                                                                     int position,
+                                                                     KtDb::OpenMode mode,
+                                                                     bool openErased = false);
+/// The table-order position of id; -1 for a null table or an id that is not in it.
+PVDATABASE_EXPORT int getIndexBySymbolTableRecordId(const KtDbSymbolTable *table, KtDbObjectId id);
 
 } // namespace KtDbSymbolUtilities
 

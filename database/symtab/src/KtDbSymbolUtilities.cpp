@@ -3,18 +3,41 @@
 
 #include "KtDbSymbolUtilities.h"
 
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTableRecord.h"
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbLinetypeTableRecord.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolServicesImp.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtDbUCSTable.h"
+#include "KtDbUCSTableRecord.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewTableRecord.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
+#include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "TavoFlatUtil.h"
 #include "TavoMemory.h"
 
 #include <cwchar>
+#include <new>
 #include <vector>
 
 namespace {
@@ -76,6 +99,158 @@ bool svcListHas(const std::vector<std::wstring> &items, const std::wstring &exte
             return true;
     }
     return false;
+}
+
+// A null database stands for the host's working database.
+KtDbDatabase *svcResolveDatabase(KtDbDatabase *db)
+{
+    if (db)
+        return db;
+    return s_pServices ? s_pServices->workingDatabase() : nullptr;
+}
+
+// Opens the table of the database's id tableId as a Table; erased tables are not opened.
+template <class Table>
+Tavo::ErrorStatus svcOpenTable(Table *&table, KtDb::OpenMode mode, KtDbDatabase *db,
+                               KtDbObjectId (KtDbDatabase::*tableId)() const)
+{
+    table = nullptr;
+    db = svcResolveDatabase(db);
+    if (!db)
+        return Tavo::eNoDatabase;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, (db->*tableId)(), mode, false);
+    if (es != Tavo::eOk)
+        return es;
+    table = Table::cast(object);
+    if (!table) {
+        (void)object->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    return Tavo::eOk;
+}
+
+// Opens the table for read through the services' own opening, runs body on it and closes it.
+template <class Table, class Body>
+Tavo::ErrorStatus
+svcReadTable(const KtDbSymbolUtilities::ServicesImp *services,
+             Tavo::ErrorStatus (KtDbSymbolUtilities::ServicesImp::*open)(Table *&, KtDb::OpenMode,
+                                                                         KtDbDatabase *) const,
+             KtDbDatabase *db, const Body &body)
+{
+    Table *table = nullptr;
+    Tavo::ErrorStatus es = (services->*open)(table, KtDb::kForRead, db);
+    if (es != Tavo::eOk)
+        return es;
+    es = body(static_cast<const KtDbSymbolTable &>(*table));
+    (void)table->close();
+    return es;
+}
+
+// As svcReadTable for the record openings, which answer eInvalidInput for a table of another
+// kind.
+template <class Table, class Open, class Body>
+Tavo::ErrorStatus svcReadRecordTable(const KtDbSymbolUtilities::ServicesImp *services, Open open,
+                                     KtDbDatabase *db, const Body &body)
+{
+    const Tavo::ErrorStatus es = svcReadTable<Table>(services, open, db, body);
+    return es == Tavo::eNotThatKindOfClass ? Tavo::eInvalidInput : es;
+}
+
+// Hands out object as a Record, or closes it: eNotThatKindOfClass.
+template <class Record> Tavo::ErrorStatus svcHandOut(Record *&record, KtDbObject *object)
+{
+    record = Record::cast(object);
+    if (record)
+        return Tavo::eOk;
+    (void)object->close();
+    return Tavo::eNotThatKindOfClass;
+}
+
+template <class Record>
+Tavo::ErrorStatus svcOpenNamed(Record *&record, const KtDbSymbolTable &table, const wchar_t *name,
+                               KtDb::OpenMode mode, bool openErased)
+{
+    record = nullptr;
+    KtDbSymbolTableRecord *found = nullptr;
+    const Tavo::ErrorStatus es = table.getAt(name, found, mode, openErased);
+    if (es != Tavo::eOk)
+        return es;
+    return svcHandOut(record, found);
+}
+
+template <class Record>
+Tavo::ErrorStatus svcOpenAt(Record *&record, const KtDbSymbolTable &table, int position,
+                            KtDb::OpenMode mode, bool openErased)
+{
+    record = nullptr;
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = table.getAtIndex(position, id);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbObject *object = nullptr;
+    es = ktdbOpenKtDbObject(object, id, mode, openErased);
+    if (es != Tavo::eOk)
+        return es;
+    return svcHandOut(record, object);
+}
+
+// Makes a record called name in db and adds it to db's table of kind Table; the record is handed
+// out open for write. A record the table refuses is erased, so that no id to it is handed out.
+template <class Table, class Record>
+Tavo::ErrorStatus svcAddRecord(Record *&record, const wchar_t *name, KtDbDatabase *db,
+                               KtDbObjectId *id)
+{
+    if (!name || !*name)
+        return Tavo::eInvalidInput;
+    record = nullptr;
+    if (id)
+        *id = KtDbObjectId();
+    db = svcResolveDatabase(db);
+    if (!db)
+        return Tavo::eNoDatabase;
+    Record *fresh = nullptr;
+    try {
+        fresh = new Record;
+    } catch (const std::bad_alloc &) {
+        return Tavo::eOutOfMemory;
+    }
+    Tavo::ErrorStatus es = fresh->setName(name);
+    KtDbObjectId newId;
+    if (es == Tavo::eOk)
+        es = db->addKtDbObject(newId, fresh);
+    if (es != Tavo::eOk) {
+        delete fresh;
+        return es;
+    }
+    Table *table = nullptr;
+    es = db->getSymbolTable(table, KtDb::kForWrite);
+    if (es == Tavo::eOk) {
+        es = table->add(fresh);
+        (void)table->close();
+    }
+    if (es != Tavo::eOk) {
+        // The database owns the record now: erasing it is the one sound way to drop it.
+        (void)fresh->erase();
+        (void)fresh->close();
+        return es;
+    }
+    if (id)
+        *id = newId;
+    record = fresh;
+    return Tavo::eOk;
+}
+
+// The id of a reserved record by name; null for a null database or when the lookup fails.
+KtDbObjectId svcReservedId(KtDbDatabase *db, const wchar_t *name,
+                           Tavo::ErrorStatus (KtDbSymbolUtilities::ServicesImp::*lookup)(
+                                   KtDbObjectId &, const wchar_t *, KtDbDatabase *) const)
+{
+    KtDbObjectId id;
+    if (db
+        && (KtDbSymbolUtilities::ServicesImp::scgSymbolUtilSvc.*lookup)(id, name, db) != Tavo::eOk)
+        id = KtDbObjectId();
+    return id;
 }
 
 } // namespace
@@ -183,10 +358,9 @@ KtDbObjectId ServicesImp::blockPaperSpaceId(KtDbDatabase *db) const
               : KtDbObjectId();
 }
 
-KtDbObjectId ServicesImp::layerDefpointsId(KtDbDatabase *) const
+KtDbObjectId ServicesImp::layerDefpointsId(KtDbDatabase *db) const
 {
-    // Found by name once the layer table can look names up.
-    return KtDbObjectId();
+    return svcReservedId(db, layerDefpointsName(), &ServicesImp::layerNameToObjectId);
 }
 
 KtDbObjectId ServicesImp::layerZeroId(KtDbDatabase *db) const
@@ -209,14 +383,14 @@ KtDbObjectId ServicesImp::linetypeContinuousId(KtDbDatabase *db) const
     return db ? db->continuousLinetype() : KtDbObjectId();
 }
 
-KtDbObjectId ServicesImp::regAppTavoId(KtDbDatabase *) const
+KtDbObjectId ServicesImp::regAppTavoId(KtDbDatabase *db) const
 {
-    return KtDbObjectId();
+    return svcReservedId(db, regAppTavoName(), &ServicesImp::regAppNameToObjectId);
 }
 
-KtDbObjectId ServicesImp::textStyleStandardId(KtDbDatabase *) const
+KtDbObjectId ServicesImp::textStyleStandardId(KtDbDatabase *db) const
 {
-    return KtDbObjectId();
+    return svcReservedId(db, textStyleStandardName(), &ServicesImp::textStyleNameToObjectId);
 }
 
 const wchar_t *ServicesImp::blockModelSpaceName() const
@@ -434,84 +608,168 @@ Tavo::ErrorStatus ServicesImp::validateCompatibleSymbolName(const wchar_t *name,
     return Tavo::eOk;
 }
 
-#define KTDB_SYMBOL_TABLE_SERVICES_STUBS(S, s)                                                     \
-    Tavo::ErrorStatus ServicesImp::addKtDb##S##Record(KtDb##S##Record *&record, const wchar_t *,   \
-                                                      KtDbDatabase *, KtDbObjectId *id) const      \
+// Every group but the opening of the table goes through the group's own openKtDb...; the
+// templates hold the bodies, the macro binds them to each group's classes.
+#define KTDB_SYMBOL_TABLE_SERVICES_IMPL(S, s, TABLE_ID)                                            \
+    Tavo::ErrorStatus ServicesImp::openKtDb##S(KtDb##S *&table, KtDb::OpenMode mode,               \
+                                               KtDbDatabase *db) const                             \
     {                                                                                              \
-        record = nullptr;                                                                          \
-        if (id)                                                                                    \
-            *id = KtDbObjectId();                                                                  \
-        return Tavo::eNotImplementedYet;                                                           \
+        return svcOpenTable(table, mode, db, &KtDbDatabase::TABLE_ID);                             \
     }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::recordCountInKtDb##S(int &count, KtDbDatabase *) const          \
+    Tavo::ErrorStatus ServicesImp::addKtDb##S##Record(KtDb##S##Record *&record,                    \
+                                                      const wchar_t *name, KtDbDatabase *db,       \
+                                                      KtDbObjectId *id) const                      \
+    {                                                                                              \
+        return svcAddRecord<KtDb##S>(record, name, db, id);                                        \
+    }                                                                                              \
+    Tavo::ErrorStatus ServicesImp::recordCountInKtDb##S(int &count, KtDbDatabase *db) const        \
     {                                                                                              \
         count = 0;                                                                                 \
-        return Tavo::eNotImplementedYet;                                                           \
+        return svcReadTable<KtDb##S>(this, &ServicesImp::openKtDb##S, db,                          \
+                                     [&](const KtDbSymbolTable &table) {                           \
+                                         count = table.numRecords();                               \
+                                         return Tavo::eOk;                                         \
+                                     });                                                           \
     }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::s##ObjectIdToIndex(const KtDbObjectId &, int &position,         \
-                                                      KtDbDatabase *) const                        \
+    Tavo::ErrorStatus ServicesImp::s##ObjectIdToIndex(const KtDbObjectId &id, int &position,       \
+                                                      KtDbDatabase *db) const                      \
     {                                                                                              \
         position = -1;                                                                             \
-        return Tavo::eNotImplementedYet;                                                           \
+        return svcReadTable<KtDb##S>(                                                              \
+                this, &ServicesImp::openKtDb##S, db,                                               \
+                [&](const KtDbSymbolTable &table) { return table.getIndexById(position, id); });   \
     }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::s##IndexToObjectId(KtDbObjectId &id, int, KtDbDatabase *) const \
+    Tavo::ErrorStatus ServicesImp::s##IndexToObjectId(KtDbObjectId &id, int position,              \
+                                                      KtDbDatabase *db) const                      \
     {                                                                                              \
         id = KtDbObjectId();                                                                       \
-        return Tavo::eNotImplementedYet;                                                           \
+        return svcReadTable<KtDb##S>(                                                              \
+                this, &ServicesImp::openKtDb##S, db,                                               \
+                [&](const KtDbSymbolTable &table) { return table.getAtIndex(position, id); });     \
     }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::s##NameToObjectId(KtDbObjectId &id, const wchar_t *,            \
-                                                     KtDbDatabase *) const                         \
+    Tavo::ErrorStatus ServicesImp::s##NameToObjectId(KtDbObjectId &id, const wchar_t *name,        \
+                                                     KtDbDatabase *db) const                       \
     {                                                                                              \
         id = KtDbObjectId();                                                                       \
-        return Tavo::eNotImplementedYet;                                                           \
+        return svcReadTable<KtDb##S>(                                                              \
+                this, &ServicesImp::openKtDb##S, db,                                               \
+                [&](const KtDbSymbolTable &table) { return table.getAt(name, id, false); });       \
     }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::s##NameToIndex(int &position, const wchar_t *, KtDbDatabase *)  \
+    Tavo::ErrorStatus ServicesImp::s##NameToIndex(int &position, const wchar_t *name,              \
+                                                  KtDbDatabase *db) const                          \
+    {                                                                                              \
+        position = -1;                                                                             \
+        KtDbObjectId id;                                                                           \
+        const Tavo::ErrorStatus es = s##NameToObjectId(id, name, db);                              \
+        if (es != Tavo::eOk)                                                                       \
+            return es;                                                                             \
+        return s##ObjectIdToIndex(id, position, db);                                               \
+    }                                                                                              \
+    Tavo::ErrorStatus ServicesImp::s##HasRecord(bool &has, const wchar_t *name, KtDbDatabase *db)  \
             const                                                                                  \
-    {                                                                                              \
-        position = -1;                                                                             \
-        return Tavo::eNotImplementedYet;                                                           \
-    }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::s##HasRecord(bool &has, const wchar_t *, KtDbDatabase *) const  \
     {                                                                                              \
         has = false;                                                                               \
-        return Tavo::eNotImplementedYet;                                                           \
+        return svcReadTable<KtDb##S>(this, &ServicesImp::openKtDb##S, db,                          \
+                                     [&](const KtDbSymbolTable &table) {                           \
+                                         has = table.has(name);                                    \
+                                         return Tavo::eOk;                                         \
+                                     });                                                           \
     }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::openKtDb##S(KtDb##S *&table, KtDb::OpenMode, KtDbDatabase *)    \
-            const                                                                                  \
-    {                                                                                              \
-        table = nullptr;                                                                           \
-        return Tavo::eNotImplementedYet;                                                           \
-    }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::openKtDb##S##Record(KtDb##S##Record *&record, const wchar_t *,  \
-                                                       KtDb::OpenMode, KtDbDatabase *, bool) const \
-    {                                                                                              \
-        record = nullptr;                                                                          \
-        return Tavo::eNotImplementedYet;                                                           \
-    }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::openKtDb##S##Record(KtDb##S##Record *&record, int,              \
-                                                       KtDb::OpenMode, KtDbDatabase *, bool) const \
+    Tavo::ErrorStatus ServicesImp::openKtDb##S##Record(KtDb##S##Record *&record,                   \
+                                                       const wchar_t *name, KtDb::OpenMode mode,   \
+                                                       KtDbDatabase *db, bool openErased) const    \
     {                                                                                              \
         record = nullptr;                                                                          \
-        return Tavo::eNotImplementedYet;                                                           \
+        return svcReadRecordTable<KtDb##S>(                                                        \
+                this, &ServicesImp::openKtDb##S, db, [&](const KtDbSymbolTable &table) {           \
+                    return svcOpenNamed(record, table, name, mode, openErased);                    \
+                });                                                                                \
     }                                                                                              \
-    Tavo::ErrorStatus ServicesImp::getKtDb##S##RecordId(KtDbObjectId &id, const wchar_t *,         \
-                                                        KtDbDatabase *) const                      \
+    Tavo::ErrorStatus ServicesImp::openKtDb##S##Record(KtDb##S##Record *&record, int position,     \
+                                                       KtDb::OpenMode mode, KtDbDatabase *db,      \
+                                                       bool openErased) const                      \
     {                                                                                              \
-        id = KtDbObjectId();                                                                       \
-        return Tavo::eNotImplementedYet;                                                           \
+        record = nullptr;                                                                          \
+        return svcReadRecordTable<KtDb##S>(                                                        \
+                this, &ServicesImp::openKtDb##S, db, [&](const KtDbSymbolTable &table) {           \
+                    return svcOpenAt(record, table, position, mode, openErased);                   \
+                });                                                                                \
+    }                                                                                              \
+    Tavo::ErrorStatus ServicesImp::getKtDb##S##RecordId(KtDbObjectId &id, const wchar_t *name,     \
+                                                        KtDbDatabase *db) const                    \
+    {                                                                                              \
+        if (!name || !*name)                                                                       \
+            return Tavo::eInvalidInput;                                                            \
+        const Tavo::ErrorStatus es = s##NameToObjectId(id, name, db);                              \
+        if (es != Tavo::eOk)                                                                       \
+            id = KtDbObjectId();                                                                   \
+        return es;                                                                                 \
     }
 
-KTDB_SYMBOL_TABLE_SERVICES_STUBS(BlockTable, block)
-KTDB_SYMBOL_TABLE_SERVICES_STUBS(DimStyleTable, dimStyle)
-KTDB_SYMBOL_TABLE_SERVICES_STUBS(LinetypeTable, lineType)
-KTDB_SYMBOL_TABLE_SERVICES_STUBS(RegAppTable, regApp)
-KTDB_SYMBOL_TABLE_SERVICES_STUBS(TextStyleTable, textStyle)
-KTDB_SYMBOL_TABLE_SERVICES_STUBS(UCSTable, ucs)
-KTDB_SYMBOL_TABLE_SERVICES_STUBS(ViewTable, view)
-KTDB_SYMBOL_TABLE_SERVICES_STUBS(ViewportTable, viewport)
-KTDB_SYMBOL_TABLE_SERVICES_STUBS(LayerTable, layer)
+KTDB_SYMBOL_TABLE_SERVICES_IMPL(BlockTable, block, blockTableId)
+KTDB_SYMBOL_TABLE_SERVICES_IMPL(DimStyleTable, dimStyle, dimStyleTableId)
+KTDB_SYMBOL_TABLE_SERVICES_IMPL(LinetypeTable, lineType, linetypeTableId)
+KTDB_SYMBOL_TABLE_SERVICES_IMPL(RegAppTable, regApp, regAppTableId)
+KTDB_SYMBOL_TABLE_SERVICES_IMPL(TextStyleTable, textStyle, textStyleTableId)
+KTDB_SYMBOL_TABLE_SERVICES_IMPL(UCSTable, ucs, UCSTableId)
+KTDB_SYMBOL_TABLE_SERVICES_IMPL(ViewTable, view, viewTableId)
+KTDB_SYMBOL_TABLE_SERVICES_IMPL(ViewportTable, viewport, viewportTableId)
+KTDB_SYMBOL_TABLE_SERVICES_IMPL(LayerTable, layer, layerTableId)
 
-#undef KTDB_SYMBOL_TABLE_SERVICES_STUBS
+#undef KTDB_SYMBOL_TABLE_SERVICES_IMPL
+
+Tavo::ErrorStatus makeDefpointsLayer(KtDbObjectId &id, KtDbDatabase *db)
+{
+    id = ServicesImp::scgSymbolUtilSvc.layerDefpointsId(db);
+    if (!id.isNull() || !db)
+        return Tavo::eOk;
+    KtDbLayerTable *table = nullptr;
+    Tavo::ErrorStatus es = db->getLayerTable(table, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    auto *layer = new KtDbLayerTableRecord;
+    es = layer->setName(ServicesImp::scgSymbolUtilSvc.layerDefpointsName());
+    if (es == Tavo::eOk) {
+        layer->setLinetypeObjectId(db->continuousLinetype());
+        es = table->add(id, layer);
+    }
+    if (es == Tavo::eOk || !layer->objectId().isNull()) {
+        if (es != Tavo::eOk) {
+            (void)layer->erase();
+            id = KtDbObjectId();
+        }
+        (void)layer->close();
+    } else {
+        delete layer;
+    }
+    (void)table->close();
+    return es;
+}
+
+KtDbObjectId getSymbolTableRecordIdByIndex(const KtDbSymbolTable *table, int position)
+{
+    KtDbObjectId id;
+    if (table)
+        (void)table->getAtIndex(position, id);
+    return id;
+}
+
+KtDbSymbolTableRecord *getSymbolTableRecordByIndex(const KtDbSymbolTable *table, int position,
+                                                   KtDb::OpenMode mode, bool openErased)
+{
+    KtDbSymbolTableRecord *record = nullptr;
+    if (table)
+        (void)svcOpenAt(record, *table, position, mode, openErased);
+    return record;
+}
+
+int getIndexBySymbolTableRecordId(const KtDbSymbolTable *table, KtDbObjectId id)
+{
+    int position = -1;
+    if (table && table->getIndexById(position, id) != Tavo::eOk)
+        position = -1;
+    return position;
+}
 
 void getSymbolNameFromPathName(std::wstring &result, const wchar_t *path, const wchar_t *extensions)
 {
