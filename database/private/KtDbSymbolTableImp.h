@@ -6,6 +6,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbSymbolIndexer.h"
+#include "KtDbSymbolTableRecord.h"
 #include "PvDatabaseExport.h"
 
 class KtDbSymbolTable;
