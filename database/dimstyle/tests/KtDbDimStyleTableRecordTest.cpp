@@ -118,8 +118,10 @@ TEST_F(DimStyleRecordTest, SettersCheckTheirValues)
 TEST_F(DimStyleRecordTest, ModifiedForRecomputeFollowsOpensAndSetters)
 {
     ASSERT_EQ(record->close(), Tavo::eOk);
-    ASSERT_EQ(ktdbOpenKtDbObject(reinterpret_cast<KtDbObject *&>(record), id, KtDb::kForWrite),
-              Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    record = KtDbDimStyleTableRecord::cast(opened);
+    ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->isModifiedForRecompute());
     const int before = pvDbDimStyleImp(record)->changeCount();
     EXPECT_EQ(record->setDimdec(12), Tavo::eMustBe0to8);

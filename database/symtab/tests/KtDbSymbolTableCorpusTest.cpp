@@ -236,8 +236,9 @@ void symtabCorpusRecord(SymtabCorpusDatabase &data, const SymtabCorpusKind &kind
     const std::wstring name = read ? read : L"";
     ++counts.records[kind.type];
     // Only the shape files among the styles go without a name.
-    if (!KtDbTextStyleTableRecord::cast(record))
+    if (!KtDbTextStyleTableRecord::cast(record)) {
         EXPECT_FALSE(name.empty());
+    }
 
     KtDbObject *tableObject = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(tableObject, data.tables[kind.type], KtDb::kForWrite), Tavo::eOk);
