@@ -160,40 +160,36 @@ Tavo::ErrorStatus KtDbDatabase::setCePlotStyleName(KtDb::PlotStyleNameType type,
     return m_pImpl->headerVar().setCePlotStyleName(type, id);
 }
 
-// The dimension style records are not kept yet, so there is no style data to copy.
 Tavo::ErrorStatus KtDbDatabase::getDimstyleData(KtDbDimStyleTableRecord *&record) const
 {
-    record = nullptr;
-    return Tavo::eNotImplementedYet;
+    return m_pImpl->headerVar().getDimstyleData(record);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimstyleData(KtDbDimStyleTableRecord *)
+Tavo::ErrorStatus KtDbDatabase::setDimstyleData(KtDbDimStyleTableRecord *record)
 {
-    return Tavo::eNotImplementedYet;
+    return m_pImpl->headerVar().setDimstyleData(record);
 }
 
-Tavo::ErrorStatus KtDbDatabase::setDimstyleData(KtDbObjectId)
+Tavo::ErrorStatus KtDbDatabase::setDimstyleData(KtDbObjectId id)
 {
-    return Tavo::eNotImplementedYet;
+    return m_pImpl->headerVar().setDimstyleData(id);
 }
 
-Tavo::ErrorStatus KtDbDatabase::getDimstyleChildData(const KtRxClass *,
+Tavo::ErrorStatus KtDbDatabase::getDimstyleChildData(const KtRxClass *cls,
                                                      KtDbDimStyleTableRecord *&record,
                                                      KtDbObjectId &styleId) const
 {
-    record = nullptr;
-    styleId.setNull();
-    return Tavo::eNotImplementedYet;
+    return m_pImpl->headerVar().getDimstyleChildData(cls, record, styleId);
 }
 
-KtDbObjectId KtDbDatabase::getDimstyleChildId(const KtRxClass *, KtDbObjectId &) const
+KtDbObjectId KtDbDatabase::getDimstyleChildId(const KtRxClass *cls, KtDbObjectId &parentStyle) const
 {
-    return KtDbObjectId();
+    return m_pImpl->headerVar().getDimstyleChildId(cls, parentStyle);
 }
 
-KtDbObjectId KtDbDatabase::getDimstyleParentId(KtDbObjectId &) const
+KtDbObjectId KtDbDatabase::getDimstyleParentId(KtDbObjectId &childStyle) const
 {
-    return KtDbObjectId();
+    return m_pImpl->headerVar().getDimstyleParentId(childStyle);
 }
 
 KtGePoint3d KtDbDatabase::worldUcsBaseOrigin(KtDb::OrthographicView view) const

@@ -365,9 +365,9 @@ Tavo::ErrorStatus KtDbDatabase::getDimRecentStyleList(KtArray<KtDbObjectId> &ids
     const Tavo::ErrorStatus opened = getDimStyleTable(table, KtDb::kForRead);
     if (opened != Tavo::eOk)
         return opened;
-    // The table keeps no list of recently used styles yet.
+    const Tavo::ErrorStatus es = table->getDimRecentStyleList(ids);
     (void)table->close();
-    return Tavo::eOk;
+    return es;
 }
 
 bool KtDbDatabase::newRegApp(const wchar_t *name)

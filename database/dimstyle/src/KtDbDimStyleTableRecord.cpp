@@ -3,6 +3,7 @@
 
 #include "KtDbDimStyleTableRecord.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleInfo.h"
 #include "KtDbDimStyleTableRecordImp.h"
@@ -14,9 +15,12 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "KtSysVarAuditor.h"
 #include "KtSysVarValidator.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
+
+#include <algorithm>
 
 namespace {
 KtRxObject *makeKtDbDimStyleTableRecord()
@@ -1036,7 +1040,34 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::subErase(bool erasing)
 
 Tavo::ErrorStatus KtDbDimStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
 {
-    return KtDbSymbolTableRecordImp::audit(auditInfo);
+    Tavo::ErrorStatus result = KtDbSymbolTableRecordImp::audit(auditInfo);
+    if (result == Tavo::eUnrecoverableErrors || auditInfo == nullptr)
+        return result;
+    KtDbDatabase *db = database();
+    KtDbObject *record = facade();
+    // The variables' fixes are stored with the record upgraded to write.
+    const Tavo::ErrorStatus dimResult = m_data.auditDimInfo(auditInfo, db, record);
+    if (dimResult == Tavo::eUnrecoverableErrors)
+        return dimResult;
+    result = std::max(result, dimResult);
+    // A zero DIMLFAC of the drawing (not of the style) scales every measurement to nothing.
+    if (db == nullptr || db->dimlfac() != 0.0)
+        return result;
+    const double fixValue = KtDbDimStyleInfo::defValDimlfac(db->measurement());
+    auditInfo->errorsFound(1);
+    auditInfo->printError(record, L"Dimlfac", L"Not >0",
+                          KtSysVarAuditContext::formatted(L"Set to %g", fixValue).kwszPtr());
+    if (!auditInfo->fixErrors())
+        return Tavo::eLeftErrorsUnfixed;
+    const bool upgraded = !isWriteEnabled() && record->upgradeOpen() == Tavo::eOk;
+    // Counted only once stored: a record that cannot be written leaves the error standing.
+    const bool stored = (upgraded || isWriteEnabled()) && db->setDimlfac(fixValue) == Tavo::eOk;
+    if (upgraded)
+        (void)record->downgradeOpen();
+    if (!stored)
+        return Tavo::eLeftErrorsUnfixed;
+    auditInfo->errorsFixed(1);
+    return std::max(result, Tavo::eFixedAllErrors);
 }
 
 Tavo::ErrorStatus KtDbDimStyleTableRecordImp::composeForLoad(KtDbObject *object, int fileType,

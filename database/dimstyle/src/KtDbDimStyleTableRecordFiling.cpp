@@ -2,6 +2,7 @@
 // setter that turns one DXF group into a checked variable change.
 
 #include "KtDbDatabase.h"
+#include "KtDbDimStyleInfoAccess.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
 #include "KtDbDwgFiler.h"
@@ -390,29 +391,29 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dwgInNew(KtDbDwgFiler *filer, int 
     short word = 0;
     auto readReal = [&](Tavo::ErrorStatus (D::*set)(double)) {
         if (es == Tavo::eOk && (es = filer->readDouble(&real)) == Tavo::eOk)
-            (void)(d.*set)(real);
+            KtDbDimStyleInfoAccess::store(d, set, real);
     };
     auto readFlag = [&](Tavo::ErrorStatus (D::*set)(bool)) {
         if (es == Tavo::eOk && (es = filer->readBool(&flag)) == Tavo::eOk)
-            (void)(d.*set)(flag);
+            KtDbDimStyleInfoAccess::store(d, set, flag);
     };
     auto readShort = [&](auto set) {
         if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-            (void)(d.*set)(static_cast<decltype(d.dimtad())>(word));
+            KtDbDimStyleInfoAccess::store(d, set, static_cast<decltype(d.dimtad())>(word));
     };
     auto readText = [&](Tavo::ErrorStatus (D::*set)(KtString)) {
         if (es == Tavo::eOk && (es = filer->readString(text)) == Tavo::eOk)
-            (void)(d.*set)(text);
+            KtDbDimStyleInfoAccess::store(d, set, text);
     };
     auto readColor = [&](Tavo::ErrorStatus (D::*set)(KtCmColor)) {
         KtCmColor color;
         if (es == Tavo::eOk && (es = color.dwgIn(filer)) == Tavo::eOk)
-            (void)(d.*set)(color);
+            KtDbDimStyleInfoAccess::store(d, set, color);
     };
     auto readId = [&](Tavo::ErrorStatus (D::*set)(KtDbHardPointerId)) {
         KtDbHardPointerId id;
         if (es == Tavo::eOk && (es = filer->readHardPointerId(&id)) == Tavo::eOk)
-            (void)(d.*set)(id);
+            KtDbDimStyleInfoAccess::store(d, set, id);
     };
     readText(&D::setDimpost);
     readText(&D::setDimapost);
@@ -430,7 +431,7 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dwgInNew(KtDbDwgFiler *filer, int 
         readFlag(set);
     readShort(&D::setDimtad);
     if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-        (void)d.setDimzin(static_cast<unsigned char>(word));
+        KtDbDimStyleInfoAccess::store(d, &D::setDimzin, static_cast<unsigned char>(word));
     readShort(&D::setDimazin);
     if (version >= 26)
         readShort(&D::setDimarcsym);
@@ -439,7 +440,7 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dwgInNew(KtDbDwgFiler *filer, int 
         readReal(set);
     readFlag(&D::setDimalt);
     if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-        (void)d.setDimaltd(static_cast<unsigned short>(word));
+        KtDbDimStyleInfoAccess::store(d, &D::setDimaltd, static_cast<unsigned short>(word));
     for (auto set : {&D::setDimtofl, &D::setDimsah, &D::setDimtix, &D::setDimsoxd})
         readFlag(set);
     readColor(&D::setDimclrd);
@@ -450,12 +451,12 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dwgInNew(KtDbDwgFiler *filer, int 
           &D::setDimaunit, &D::setDimfrac, &D::setDimlunit, &D::setDimdsep, &D::setDimtmove})
         readShort(set);
     if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-        (void)d.setDimjust(static_cast<unsigned short>(word));
+        KtDbDimStyleInfoAccess::store(d, &D::setDimjust, static_cast<unsigned short>(word));
     readFlag(&D::setDimsd1);
     readFlag(&D::setDimsd2);
     for (auto set : {&D::setDimtolj, &D::setDimtzin, &D::setDimaltz, &D::setDimalttz}) {
         if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-            (void)(d.*set)(static_cast<unsigned char>(word));
+            KtDbDimStyleInfoAccess::store(d, set, static_cast<unsigned char>(word));
     }
     readFlag(&D::setDimupt);
     readShort(&D::setDimatfit);
@@ -470,7 +471,7 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dwgInNew(KtDbDwgFiler *filer, int 
     }
     for (auto set : {&D::setDimlwd, &D::setDimlwe}) {
         if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-            (void)(d.*set)(static_cast<KtDb::LineWeight>(word));
+            KtDbDimStyleInfoAccess::store(d, set, static_cast<KtDb::LineWeight>(word));
     }
     if (es == Tavo::eOk)
         es = filer->readBool(&flag);

@@ -20,6 +20,7 @@
 class KtDbAnnotationScale;
 class KtDbDatabase;
 class KtDbDimStyleInfo;
+class KtDbDimStyleTableRecord;
 class KtRxClass;
 
 // Undoable setters: parameter, setter, field, notice name, value-type code.
@@ -722,6 +723,21 @@ public:
     /// The parent of a child dimension style (its name without the family suffix) when the
     /// table has it; otherwise childStyle itself.
     KtDbObjectId getDimstyleParentId(KtDbObjectId &childStyle) const;
+    /// Copies the header's DIM values into record's variable set. eNullObjectPointer for a
+    /// record without implementation object (nothing copied), else eOk.
+    Tavo::ErrorStatus getDimstyleData(KtDbDimStyleTableRecord *&record) const;
+    /// Copies the DIM values of the style record id (opened for read; its open status answered
+    /// unchanged) into the header.
+    Tavo::ErrorStatus setDimstyleData(KtDbObjectId id);
+    /// Copies record's DIM values into the header. eNullObjectPointer for a record without
+    /// implementation object (the header unchanged), else eOk.
+    Tavo::ErrorStatus setDimstyleData(KtDbDimStyleTableRecord *record);
+    /// Fills record with the values that apply to dimensions of cls: a copy of the child of the
+    /// current DIMSTYLE for cls (childId) when there is one that opens, else the header's DIM
+    /// values. eInvalidInput for a null cls or no child id, eWrongObjectType for a class of no
+    /// dimension family, else the status of the copy.
+    Tavo::ErrorStatus getDimstyleChildData(const KtRxClass *cls, KtDbDimStyleTableRecord *&record,
+                                           KtDbObjectId &childId) const;
 
     /// USRTIMER. A change first brings the timers up to date; the same value changes nothing. No
     /// lock check, notice or undo. eOk.

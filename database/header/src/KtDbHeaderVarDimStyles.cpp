@@ -1,4 +1,5 @@
-// The child and parent dimension styles of the drawing header.
+// The child and parent dimension styles of the drawing header, and the moves of whole sets
+// of DIM values between the header and style records.
 
 #include "KtDb2LineAngularDimension.h"
 #include "KtDb3PointAngularDimension.h"
@@ -7,6 +8,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDimStyleTableRecord.h"
+#include "KtDbDimStyleTableRecordImp.h"
 #include "KtDbFcf.h"
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
@@ -15,6 +17,7 @@
 #include "KtDbRadialDimension.h"
 #include "KtDbRotatedDimension.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "KtString.h"
 
@@ -83,6 +86,14 @@ KtDbObjectId ktDbHeaderDimStyleNamed(KtDbDatabase *db, const wchar_t *name)
     return id;
 }
 
+// The implementation of a style record, or null.
+KtDbDimStyleTableRecordImp *ktDbHeaderDimStyleImp(KtDbDimStyleTableRecord *record)
+{
+    return record ? static_cast<KtDbDimStyleTableRecordImp *>(
+                   KtDbSystemInternals::getImpObject(record))
+                  : nullptr;
+}
+
 } // namespace
 
 KtDbObjectId KtDbHeaderVar::getDimstyleChildId(const KtRxClass *cls, KtDbObjectId &style) const
@@ -112,4 +123,59 @@ KtDbObjectId KtDbHeaderVar::getDimstyleParentId(KtDbObjectId &childStyle) const
     const KtDbObjectId parent =
             ktDbHeaderDimStyleNamed(m_pDatabase, text.substr(0, length - 2).c_str());
     return parent.isNull() ? childStyle : parent;
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::getDimstyleData(KtDbDimStyleTableRecord *&record) const
+{
+    KtDbDimStyleTableRecordImp *imp = ktDbHeaderDimStyleImp(record);
+    if (!imp)
+        return Tavo::eNullObjectPointer;
+    imp->dimStyleDataForWrite() = m_dimstyleData;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimstyleData(KtDbObjectId id)
+{
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es =
+            ktdbOpenKtDbObject(object, id, KtDb::kForRead, KtDbDimStyleTableRecord::desc());
+    if (es != Tavo::eOk)
+        return es;
+    const Tavo::ErrorStatus copied = setDimstyleData(KtDbDimStyleTableRecord::cast(object));
+    (void)object->close();
+    return copied;
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::setDimstyleData(KtDbDimStyleTableRecord *record)
+{
+    const KtDbDimStyleTableRecordImp *imp = ktDbHeaderDimStyleImp(record);
+    if (!imp)
+        return Tavo::eNullObjectPointer;
+    m_dimstyleData = imp->dimStyleData();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbHeaderVar::getDimstyleChildData(const KtRxClass *cls,
+                                                      KtDbDimStyleTableRecord *&record,
+                                                      KtDbObjectId &childId) const
+{
+    if (!cls)
+        return Tavo::eInvalidInput;
+    if (!ktDbHeaderDimStyleSuffix(cls))
+        return Tavo::eWrongObjectType;
+    KtDbObjectId current = m_dimstyle;
+    childId = getDimstyleChildId(cls, current);
+    if (childId.isNull())
+        return Tavo::eInvalidInput;
+    if (childId != current) {
+        KtDbObject *child = nullptr;
+        if (ktdbOpenKtDbObject(child, childId, KtDb::kForRead, KtDbDimStyleTableRecord::desc())
+            == Tavo::eOk) {
+            const Tavo::ErrorStatus es =
+                    record ? record->copyFrom(child) : Tavo::eNullObjectPointer;
+            (void)child->close();
+            return es;
+        }
+    }
+    return getDimstyleData(record);
 }
