@@ -1016,44 +1016,6 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setArrowByName(
     return setIdVar(set, id, 0);
 }
 
-Tavo::ErrorStatus KtDbDimStyleTableRecordImp::subOpen(KtDb::OpenMode mode)
-{
-    const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::subOpen(mode);
-    if (es == Tavo::eOk && mode == KtDb::kForWrite)
-        m_modifiedForRecompute = false;
-    return es;
-}
-
-Tavo::ErrorStatus KtDbDimStyleTableRecordImp::subClose()
-{
-    return KtDbSymbolTableRecordImp::subClose();
-}
-
-Tavo::ErrorStatus KtDbDimStyleTableRecordImp::subErase(bool erasing)
-{
-    return KtDbSymbolTableRecordImp::subErase(erasing);
-}
-
-Tavo::ErrorStatus KtDbDimStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
-{
-    return KtDbSymbolTableRecordImp::audit(auditInfo);
-}
-
-Tavo::ErrorStatus KtDbDimStyleTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
-                                                             KtDb::KtDbDwgVersion version)
-{
-    return KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
-}
-
-Tavo::ErrorStatus KtDbDimStyleTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion version,
-                                                               KtDbObject *&replaceObj,
-                                                               KtDbObjectId &replaceId,
-                                                               bool &exchangeXData)
-{
-    return KtDbSymbolTableRecordImp::decomposeForSave(version, replaceObj, replaceId,
-                                                      exchangeXData);
-}
-
 Tavo::ErrorStatus KtDbDimStyleTableRecordImp::getClassID(_GUID *) const
 {
     return Tavo::eNotImplementedYet;
