@@ -201,3 +201,21 @@ TEST_F(DimStyleRoundTrip, AuditFixesHeaderDimlfac)
     EXPECT_TRUE(info.lines.empty());
     (void)opened->close();
 }
+
+// Closing after a write drops references into other databases and keeps those of its own.
+TEST_F(DimStyleRoundTrip, CloseDropsForeignReferences)
+{
+    PvDbDimOverrideDatabase other;
+    ASSERT_EQ(imp()->dimStyleDataForWrite().setDimtxsty(other.standardId), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    record = nullptr;
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    record = KtDbDimStyleTableRecord::cast(opened);
+    EXPECT_TRUE(record->dimtxsty().isNull());
+    ASSERT_EQ(record->setDimtxsty(data.standardId), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForRead), Tavo::eOk);
+    record = KtDbDimStyleTableRecord::cast(opened);
+    EXPECT_EQ(record->dimtxsty(), data.standardId);
+}
