@@ -113,6 +113,12 @@ TEST_F(DimStyleOverrides, OverridesReadBack)
     EXPECT_EQ(effective->dimzin(), 8);
     EXPECT_EQ(effective->dimexo(), 0.0625);
 
+    // An arrow named by something other than text ends the reading.
+    setAcad(ktutBuildList(1001, L"ACAD", 1000, L"DSTYLE", 1002, L"{", 1070, 5, 1070, 1, 1002, L"}",
+                          RB_NONE));
+    EXPECT_EQ(KtDbDimStyleTableRecordImp::setDimstyleDataImpl(styleId, carrier, effective.get()),
+              Tavo::eInvalidResBuf);
+
     // The style's own id leaves a record as it is.
     KtDbDimStyleTableRecord *style = nullptr;
     KtDbObject *opened = nullptr;
