@@ -9,7 +9,16 @@
 
 class KtDbDimStyleTableRecord;
 class KtDbEntity;
+class KtDbXrecord;
 struct resbuf;
+
+/// The group codes of the five value kinds of dimension variables (text, object reference,
+/// real, 16-bit and 32-bit integer): in extended data and in DXF-style resbufs.
+struct PVDATABASE_EXPORT KtDimResBufUtil
+{
+    static const std::int32_t xdata_codes[5];
+    static const std::int32_t dxf_codes[5];
+};
 
 /// The variable set of a dimension style, its modified-for-recompute mark and change count,
 /// its filing and the access to single variables by DXF group code.
@@ -73,6 +82,39 @@ public:
     /// The arrow block of a text group's name; throws PvErrorStatus(eInvalidResBuf) else.
     static KtDbObjectId _getArrowIdFromResBuf(const resbuf *group, KtDbDatabase *db);
 
+    // Older versions: round-trip data of the variables a version cannot hold.
+    /// Reads the R14 group whose 102 item cursor is on; leaves cursor after the group. True when
+    /// the group's 1000 and 1002 items were found.
+    bool readR14Roundtrip(resbuf *&cursor);
+    /// Reads the R2010 group whose 102 item cursor is on; leaves cursor after the group.
+    void readR2010Roundtrip(resbuf *&cursor);
+    /// Write one "ACAD_DSTYLE_..." application of a variable onto the record.
+    void setRtExtLineFixLenEnable();
+    void setRtExtLineFixLen();
+    void setRtJogAngle();
+    void setRtArcSymbolType();
+    void setRtDimLinetype();
+    void setRtDimExt1Linetype();
+    void setRtDimExt2Linetype();
+    /// Read one application back into its variable and remove the application's data.
+    void getRtExtLineFixLenEnable();
+    void getRtExtLineFixLen();
+    void getRtJogAngle();
+    void getRtArcSymbolType();
+    void getRtDimLinetype();
+    void getRtDimExt1Linetype();
+    void getRtDimExt2Linetype();
+    /// Every variable to its default for measurement (kEnglish imperial, else metric).
+    void setDefVar(KtDb::MeasurementValue measurement);
+    /// Drops references to objects of other databases when closing outside the working
+    /// database. eNoDatabase without a database.
+    Tavo::ErrorStatus updateDimDataForClose();
+    void updateDimblkDataForClose(KtDbDatabase *db);
+    void updateDimblk1DataForClose(KtDbDatabase *db);
+    void updateDimblk2DataForClose(KtDbDatabase *db);
+    void updateDimldrblkDataForClose(KtDbDatabase *db);
+    void updateDimtxstyDataForClose(KtDbDatabase *db);
+
     // The object's own operations.
     Tavo::ErrorStatus subOpen(KtDb::OpenMode mode) override;
     Tavo::ErrorStatus subClose() override;
@@ -98,6 +140,16 @@ private:
     Tavo::ErrorStatus dwgInNew(KtDbDwgFiler *filer, int version);
     void dwgOutOld(KtDbDwgFiler *filer) const;
     void dwgOutNew(KtDbDwgFiler *filer, int version) const;
+    /// The "ACAD_XREC_ROUNDTRIP" xrecord (created with the dictionary when create), open for
+    /// write with its dictionary; eKeyNotFound when there is none.
+    Tavo::ErrorStatus openRoundTrip(bool create, KtDbObject *&dictionary, KtDbXrecord *&xrecord);
+    /// Replaces the group of marker in the round-trip xrecord by group (owned; null removes).
+    void storeRoundTripGroup(const wchar_t *marker, resbuf *group);
+    /// Writes code and value as the data of application (the value item is owned).
+    void setRtData(const wchar_t *application, short code, resbuf *value);
+    /// The value item after code in the data of application (a copy, or null); the data is
+    /// removed from the record.
+    resbuf *takeRtData(const wchar_t *application, short code);
 
     KtDbDimStyleInfo m_data;
     bool m_modifiedForRecompute = false;

@@ -43,6 +43,13 @@ public:
     /// passed on; eOk when all pass; eInvalidInput for a null info (nothing examined).
     Tavo::ErrorStatus auditDimInfo(KtDbAuditInfo *info, KtDbDatabase *db, KtDbObject *owner);
 
+    /// Checks the DSTYLE override group in object's "ACAD" extended data: each value must fit
+    /// the kind of its variable's code. A value of the wrong kind is reset to the variable's
+    /// default; a broken group (value missing, no database for a reference) is removed, the
+    /// rest of the "ACAD" data kept. The data is written back only when info fixes errors.
+    /// eOk (nothing wrong, no object, no data), eFixedAllErrors or eLeftErrorsUnfixed.
+    static Tavo::ErrorStatus auditDimOverrides(KtDbAuditInfo *info, KtDbObject *object);
+
     /// DIMADEC: decimal places of angular dimension text; eMustBe0to8 outside -1..8.
     short dimadec() const;
     Tavo::ErrorStatus setDimadec(short value);

@@ -2,6 +2,7 @@
 
 #include "KtDbSymbolTableRecord.h"
 
+#include "KtDbDwgFiler.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableImp.h"
