@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class KtDbDxfFiler;
+class KtDbVXTableRecord;
 class KtDbViewportTableRecord;
 class KtGsView;
 
@@ -188,6 +189,33 @@ public:
     Tavo::ErrorStatus add(KtDbObjectId &id, KtDbSymbolTableRecord *record) override;
     /// false.
     bool needNameUnicity(KtDbSymbolTableRecord *record) override;
+
+    /// Adds a record for viewport (open) to the table (open for write), first a placeholder
+    /// standing for no viewport when the table holds no record at all; the new record's id. A
+    /// refused record is deleted (erased when it had joined the database).
+    Tavo::ErrorStatus createAndAddVXTableRecord(KtDbObjectId &id, KtDbObject *viewport);
+    /// After loading, for each viewport of the paper-space layout: adds its record and stores it
+    /// in the viewport; the active viewport's record becomes the top one and is linked to
+    /// previousId, otherwise the record otherId is linked to the new one.
+    Tavo::ErrorStatus buildVXTableRecords(KtDbObject *viewport, KtDbObjectId activeViewportId,
+                                          KtDbObjectId previousId, KtDbObjectId otherId);
+};
+
+/// Keeps viewport entities and their VX records in step.
+struct PVDATABASE_EXPORT KtDbVxTableRecordUtil
+{
+    /// The VX record of viewport, open in mode: the viewport's open status, eNotThatKindOfClass
+    /// for another kind of object, eNullObjectId when it has no record.
+    static Tavo::ErrorStatus getVxTableRecordByKtDbViewportId(KtDbVXTableRecord *&record,
+                                                              KtDbObjectId viewportId,
+                                                              KtDb::OpenMode mode);
+    /// Copies the viewport's id and on state to its record; a missing record is created when
+    /// createIfMissing. eNullObjectId for a null id, else the last status.
+    static Tavo::ErrorStatus syncViewportToVxSymbolTableRecord(KtDbObjectId viewportId,
+                                                               bool createIfMissing);
+    /// Grows the paper-space extents of db over the floating viewports (the records after the
+    /// placeholder and the paper-space viewport).
+    static Tavo::ErrorStatus syncKtDbViewportInVxTableExtToHeader(KtDbDatabase *db);
 };
 
 /// A VX record: the viewport entity (soft pointer), the previous active record (hard pointer);

@@ -46,6 +46,11 @@ public:
     /// "VX".
     const wchar_t *dxfTableTypeName() const override;
 
+    /// Before a save in the 2000 format or older: one record for each viewport of the
+    /// paper-space layout in the layout's order after the placeholder, reusing (and un-erasing)
+    /// records, erasing those left over and chaining them in that order. Undo is not recorded.
+    static void updateVxTable(KtDbDatabase *db);
+
 protected:
     /// For an implementation the object model attaches.
     explicit KtDbVXTable(KtDbSystemInternals *);
