@@ -149,6 +149,14 @@ public:
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    /// Takes back the UCS and render mode an R13 or R14 save kept in the round-trip xrecord.
+    /// eInvalidResBuf (xrecord left as it is) when its items are out of order.
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    /// For R13 and R14: keeps the UCS and render mode in the round-trip xrecord, replacing
+    /// those of an earlier save.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
     KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
 
 private:

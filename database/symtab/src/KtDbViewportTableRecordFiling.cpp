@@ -1,18 +1,23 @@
-// Viewport records on file: DWG of every version, DXF and R12 DXF, and the audit.
+// Viewport records on file: DWG of every version, DXF and R12 DXF, the audit and the round
+// trip through R13 and R14.
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbObject.h"
 #include "KtDbViewportTableImp.h"
+#include "KtDbXrecord.h"
 #include "KtGeContext.h"
 #include "KtString.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 
 namespace {
 int viewportRecordVersion(const KtDbDwgFiler *filer)
@@ -577,4 +582,231 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::audit(KtDbAuditInfo *auditInfo)
         return Tavo::eLeftErrorsUnfixed;
     auditInfo->errorsFixed(findings);
     return base > Tavo::eFixedAllErrors ? base : Tavo::eFixedAllErrors;
+}
+
+// ---- Older versions -------------------------------------------------------------------------
+
+namespace {
+constexpr const wchar_t *kViewportRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
+
+/// Appends item to the chain held by head and tail.
+void viewportRecordAppend(resbuf *&head, resbuf *&tail, resbuf *item)
+{
+    if (item == nullptr)
+        return;
+    (tail != nullptr ? tail->rbnext : head) = item;
+    tail = item;
+}
+
+void viewportRecordAppendKey(resbuf *&head, resbuf *&tail, const wchar_t *key)
+{
+    resbuf *rb = ktutNewRb(102);
+    if (rb != nullptr)
+        ktutBuildRbString(rb, key);
+    viewportRecordAppend(head, tail, rb);
+}
+
+void viewportRecordAppendShort(resbuf *&head, resbuf *&tail, short code, short value)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        rb->resval.rint = value;
+    viewportRecordAppend(head, tail, rb);
+}
+
+void viewportRecordAppendReal(resbuf *&head, resbuf *&tail, short code, double value)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        rb->resval.rreal = value;
+    viewportRecordAppend(head, tail, rb);
+}
+
+void viewportRecordAppendTriple(resbuf *&head, resbuf *&tail, double x, double y, double z)
+{
+    resbuf *rb = ktutNewRb(10);
+    if (rb != nullptr) {
+        rb->resval.rpoint[0] = x;
+        rb->resval.rpoint[1] = y;
+        rb->resval.rpoint[2] = z;
+    }
+    viewportRecordAppend(head, tail, rb);
+}
+
+bool viewportRecordIsKey(const resbuf *rb, const wchar_t *key)
+{
+    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr
+           && std::wcscmp(rb->resval.rstring, key) == 0;
+}
+
+/// Cuts the entries from the "UCS" key to the item after the "VIEW" key's value (an earlier
+/// save's) out of chain.
+void viewportRecordDropOwnEntries(resbuf *&chain)
+{
+    resbuf *before = nullptr;
+    resbuf *marker = KtDbSymbolTableRecordImp::findRoundTripMarker(chain, L"UCS", before);
+    if (marker == nullptr)
+        return;
+    resbuf *last = marker;
+    while (last->rbnext != nullptr && !viewportRecordIsKey(last, L"VIEW"))
+        last = last->rbnext;
+    if (viewportRecordIsKey(last, L"VIEW") && last->rbnext != nullptr)
+        last = last->rbnext;
+    resbuf *after = last->rbnext;
+    last->rbnext = nullptr;
+    (void)ktutRelRb(marker);
+    (before != nullptr ? before->rbnext : chain) = after;
+}
+} // namespace
+
+Tavo::ErrorStatus KtDbViewportTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                               KtDbObject *&replaceObj,
+                                                               KtDbObjectId &replaceId,
+                                                               bool &exchangeXData)
+{
+    (void)KtDbAbstractViewTableRecordImp::decomposeForSave(version, replaceObj, replaceId,
+                                                           exchangeXData);
+    const int target = static_cast<int>(version);
+    if (target >= 17 && target <= 21) {
+        const KtDbViewInfo &info = viewInfo();
+        const KtDbViewUcsPart &ucs = info.m_ucs;
+        resbuf *head = nullptr;
+        resbuf *tail = nullptr;
+        viewportRecordAppendKey(head, tail, L"UCS");
+        viewportRecordAppendShort(head, tail, 74, m_iconBit4 ? 1 : 0);
+        viewportRecordAppendShort(head, tail, 71, ucsPresent() ? 1 : 0);
+        viewportRecordAppendTriple(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
+        viewportRecordAppendTriple(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
+        viewportRecordAppendTriple(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
+        viewportRecordAppendReal(head, tail, 146, ucs.elevation);
+        KtDb::OrthographicView view = KtDb::kNonOrthoView;
+        (void)isUcsOrthographic(view);
+        viewportRecordAppendShort(head, tail, 79, static_cast<short>(view));
+        viewportRecordAppendKey(head, tail, L"VIEW");
+        viewportRecordAppendShort(head, tail, 281, static_cast<short>(info.m_renderMode));
+        KtDbXrecord *xrecord = createXrecord(facade(), kViewportRoundTripKey);
+        if (xrecord == nullptr) {
+            (void)ktutRelRb(head);
+            return Tavo::eOk;
+        }
+        // The entries of an earlier save are replaced, not repeated.
+        resbuf *chain = nullptr;
+        (void)xrecord->rbChain(&chain, database());
+        viewportRecordDropOwnEntries(chain);
+        if (chain != nullptr)
+            ktutLastResBuf(chain)->rbnext = head;
+        else
+            chain = head;
+        if (chain != nullptr) {
+            (void)xrecord->setFromRbChain(*chain, database());
+            (void)ktutRelRb(chain);
+        }
+        (void)xrecord->close();
+    }
+    KtDbDatabase *db = database();
+    if (target == 27 && db != nullptr && db->originalFileVersion() <= 26)
+        (void)viewInfo().m_ambientColor.setColorIndex(250);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbViewportTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
+                                                             KtDb::KtDbDwgVersion version)
+{
+    (void)KtDbAbstractViewTableRecordImp::composeForLoad(object, fileType, version);
+    const KtDbObjectId dictionaryId = getXDictionaryId();
+    KtDbObject *dictionaryObject = nullptr;
+    KtDbDictionary *dictionary = nullptr;
+    KtDbXrecord *xrecord = nullptr;
+    if (!dictionaryId.isNull()
+        && ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForWrite) == Tavo::eOk) {
+        dictionary = KtDbDictionary::cast(dictionaryObject);
+        KtDbObject *entry = nullptr;
+        if (dictionary != nullptr
+            && dictionary->getAt(kViewportRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
+            xrecord = KtDbXrecord::cast(entry);
+            if (xrecord == nullptr)
+                (void)entry->close();
+        }
+        if (xrecord == nullptr) {
+            (void)dictionaryObject->close();
+            dictionaryObject = nullptr;
+        }
+    }
+    if (xrecord != nullptr) {
+        resbuf *chain = nullptr;
+        (void)xrecord->rbChain(&chain, database());
+        resbuf *before = nullptr;
+        resbuf *marker = findRoundTripMarker(chain, L"UCS", before);
+        if (marker != nullptr) {
+            // 74, 71, 10, 10, 10, 146, optional 340 and 341, 79, "VIEW", 281.
+            resbuf *cursor = marker->rbnext;
+            auto take = [&cursor](short code) {
+                if (cursor == nullptr || cursor->restype != code)
+                    return static_cast<resbuf *>(nullptr);
+                resbuf *item = cursor;
+                cursor = cursor->rbnext;
+                return item;
+            };
+            resbuf *bit4 = take(74);
+            resbuf *present = take(71);
+            resbuf *origin = take(10);
+            resbuf *xAxis = take(10);
+            resbuf *yAxis = take(10);
+            resbuf *elevation = take(146);
+            (void)take(340);
+            resbuf *base = take(341);
+            resbuf *ortho = take(79);
+            const bool viewKey = viewportRecordIsKey(cursor, L"VIEW");
+            if (viewKey)
+                cursor = cursor->rbnext;
+            resbuf *renderMode = take(281);
+            if (bit4 == nullptr || present == nullptr || origin == nullptr || xAxis == nullptr
+                || yAxis == nullptr || elevation == nullptr || ortho == nullptr || !viewKey
+                || renderMode == nullptr) {
+                (void)ktutRelRb(chain);
+                (void)xrecord->close();
+                (void)dictionaryObject->close();
+                return Tavo::eInvalidResBuf;
+            }
+            (void)assertWriteEnabled(true, true);
+            KtDbViewUcsPart &ucs = viewInfo().m_ucs;
+            m_iconBit4 = bit4->resval.rint != 0;
+            setUcsPresent(present->resval.rint != 0);
+            const double *p = origin->resval.rpoint;
+            ucs.origin = KtGePoint3d(p[0], p[1], p[2]);
+            p = xAxis->resval.rpoint;
+            ucs.xAxis = KtGeVector3d(p[0], p[1], p[2]);
+            p = yAxis->resval.rpoint;
+            ucs.yAxis = KtGeVector3d(p[0], p[1], p[2]);
+            ucs.elevation = elevation->resval.rreal;
+            if (base != nullptr)
+                ucs.baseUcsId = viewportRecordId(*base);
+            ucs.orthoType = ortho->resval.rint;
+            setRenderMode(renderMode->resval.rint);
+
+            // The entries from "UCS" on go; those before it stay.
+            if (before != nullptr) {
+                before->rbnext = nullptr;
+                (void)xrecord->setFromRbChain(*chain, database());
+                (void)xrecord->close();
+            } else {
+                (void)xrecord->erase();
+                (void)xrecord->close();
+                (void)dictionary->remove(kViewportRoundTripKey);
+            }
+            (void)ktutRelRb(marker);
+            if (before != nullptr)
+                (void)ktutRelRb(chain);
+            const bool empty = dictionary->numEntries() == 0;
+            (void)dictionaryObject->close();
+            if (empty)
+                (void)releaseExtensionDictionary();
+        } else {
+            (void)ktutRelRb(chain);
+            (void)xrecord->close();
+            (void)dictionaryObject->close();
+        }
+    }
+    viewInfo().composeForLoadRenderMode(facade(), fileType, static_cast<int>(version));
+    return Tavo::eOk;
 }

@@ -1,13 +1,16 @@
 // The viewport table and its records: numbering, defaults of a fresh drawing, drawing aids and
-// their change flags, filing in DWG and both DXF forms, audit and records of real files.
+// their change flags, filing in DWG and both DXF forms, audit, the R14 round trip and records of
+// real files.
 
 #include "KtDbViewportTable.h"
 
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportTableImp.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbXrecord.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbSymtabTestSupport.h"
 #include "TavoResBuf.h"
@@ -559,4 +562,68 @@ TEST(ViewportCorpusTest, RecordsOfRealFilesReadThroughTheDxfFiler)
     });
     EXPECT_GT(records, 0);
     EXPECT_GT(active, 0);
+}
+
+TEST_F(ViewportTableTest, UcsAndRenderModeRoundTripThroughR14)
+{
+    const KtDbObjectId id = addRecord(L"*Active");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *record = KtDbViewportTableRecord::cast(object);
+    KtDbViewportTableRecordImp *imp = viewportTestImp(record);
+    ASSERT_EQ(record->setUcs(KtDb::kFrontView), Tavo::eOk);
+    record->setRenderMode(KtDbAbstractViewTableRecord::kFlatShaded);
+
+    // A second save replaces the entries of the first.
+    for (int save = 0; save < 2; ++save) {
+        KtDbObject *replace = nullptr;
+        KtDbObjectId replaceId;
+        bool exchange = false;
+        ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1014, replace, replaceId, exchange), Tavo::eOk);
+    }
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(record, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, db);
+    (void)xrecord->close();
+    std::vector<std::wstring> keys;
+    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype == 102)
+            keys.emplace_back(rb->resval.rstring);
+    }
+    (void)ktutRelRb(chain);
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"UCS", L"VIEW"}));
+
+    const KtGeVector3d savedY = imp->viewInfo().m_ucs.yAxis;
+    record->setRenderMode(KtDbAbstractViewTableRecord::k2DOptimized);
+    imp->viewInfo().m_ucs = KtDbViewUcsPart();
+    ASSERT_EQ(imp->composeForLoad(record, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_EQ(record->renderMode(), KtDbAbstractViewTableRecord::kFlatShaded);
+    EXPECT_EQ(imp->viewInfo().m_ucs.orthoType, KtDb::kFrontView);
+    EXPECT_EQ(imp->viewInfo().m_ucs.yAxis, savedY);
+    EXPECT_EQ(KtDbImpXrecord::open(record, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
+    (void)record->close();
+}
+
+TEST_F(ViewportTableTest, RoundTripItemsOutOfOrderAreLeftAlone)
+{
+    const KtDbObjectId id = addRecord(L"*Active");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *record = KtDbViewportTableRecord::cast(object);
+    KtDbXrecord *xrecord = createXrecord(record, L"ACAD_XREC_ROUNDTRIP");
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = ktutNewRb(102);
+    ktutBuildRbString(chain, L"UCS");
+    chain->rbnext = ktutNewRb(71);
+    chain->rbnext->resval.rint = 1;
+    ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
+    (void)ktutRelRb(chain);
+    (void)xrecord->close();
+    EXPECT_EQ(viewportTestImp(record)->composeForLoad(record, 0, KtDb::kDwgAC1014),
+              Tavo::eInvalidResBuf);
+    xrecord = KtDbImpXrecord::open(record, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    ASSERT_NE(xrecord, nullptr);
+    (void)xrecord->close();
+    (void)record->close();
 }
