@@ -25,6 +25,15 @@ public:
     Tavo::ErrorStatus add(KtDbObjectId &id, KtDbSymbolTableRecord *record) override;
     /// false.
     bool needNameUnicity(KtDbSymbolTableRecord *record) override;
+
+    /// After the generic step: gives the records back the newer values an R14, 2000 or 2004
+    /// save kept in the table's round-trip xrecord, and removes them from it.
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    /// For R14, 2000 and 2004: keeps the newer values of each record (the first of equal
+    /// corners) in the table's round-trip xrecord, under a key made from its corners.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
 };
 
 /// A viewport record: tile corners, snap, grid, circle sides, UCS icon and follow settings.

@@ -21,6 +21,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -626,4 +627,70 @@ TEST_F(ViewportTableTest, RoundTripItemsOutOfOrderAreLeftAlone)
     ASSERT_NE(xrecord, nullptr);
     (void)xrecord->close();
     (void)record->close();
+}
+
+TEST_F(ViewportTableTest, NewerValuesRoundTripThroughTheTableFor2004)
+{
+    const KtDbObjectId ids[] = {addRecord(L"*Active"), addRecord(L"*Active"), addRecord(L"Two")};
+    auto edit = [](KtDbObjectId id, const std::function<void(KtDbViewportTableRecord *)> &step) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        step(KtDbViewportTableRecord::cast(object));
+        (void)object->close();
+    };
+    edit(ids[0], [](KtDbViewportTableRecord *r) { r->setGridMajor(7); });
+    edit(ids[1], [](KtDbViewportTableRecord *r) { r->setGridMajor(8); });
+    edit(ids[2], [](KtDbViewportTableRecord *r) {
+        r->setUpperRightCorner(KtGePoint2d(0.5, 1));
+        r->setGridMajor(9);
+        r->setGridFollow(true);
+        (void)r->setBrightness(20.0);
+    });
+    auto *tableImp = static_cast<KtDbViewportTableImp *>(KtDbSystemInternals::getImpObject(table));
+    // Saved twice: the second save replaces the entries of the first.
+    for (int save = 0; save < 2; ++save) {
+        KtDbObject *replace = nullptr;
+        KtDbObjectId replaceId;
+        bool exchange = false;
+        ASSERT_EQ(tableImp->decomposeForSave(KtDb::kDwgAC1018, replace, replaceId, exchange),
+                  Tavo::eOk);
+    }
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, db);
+    (void)xrecord->close();
+    std::vector<std::wstring> gridMajorKeys;
+    int keys = 0;
+    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype != 102)
+            continue;
+        ++keys;
+        const std::wstring key = rb->resval.rstring;
+        if (key.find(L"GRIDMAJOR") != std::wstring::npos)
+            gridMajorKeys.push_back(key);
+    }
+    (void)ktutRelRb(chain);
+    EXPECT_EQ(keys, 12);
+    EXPECT_EQ(gridMajorKeys, (std::vector<std::wstring>{L"VTR_0.000_0.000_1.000_1.000_GRIDMAJOR",
+                                                        L"VTR_0.000_0.000_0.500_1.000_GRIDMAJOR"}));
+
+    for (const KtDbObjectId &id : ids) {
+        edit(id, [](KtDbViewportTableRecord *r) {
+            r->setGridMajor(5);
+            r->setGridFollow(false);
+            (void)r->setBrightness(0.0);
+        });
+    }
+    ASSERT_EQ(tableImp->composeForLoad(table, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    std::vector<int> majors;
+    for (const KtDbObjectId &id : ids) {
+        edit(id, [&](KtDbViewportTableRecord *r) { majors.push_back(r->gridMajor()); });
+    }
+    EXPECT_EQ(majors, (std::vector<int>{7, 5, 9}));
+    edit(ids[2], [](KtDbViewportTableRecord *r) {
+        EXPECT_TRUE(r->isGridFollow());
+        EXPECT_EQ(r->brightness(), 20.0);
+    });
+    EXPECT_EQ(KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
 }
