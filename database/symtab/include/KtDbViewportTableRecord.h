@@ -67,6 +67,11 @@ public:
     KtGsView *gsView() const;
     void setGsView(KtGsView *view);
 
+    /// Sets the traits' selection marker to the record's id; 0.
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+    /// A tile draws nothing: false.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+
     /// eNotImplementedYet.
     Tavo::ErrorStatus getClassID(GUID *classId) const override;
 

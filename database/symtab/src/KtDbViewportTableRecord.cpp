@@ -9,9 +9,12 @@
 #include "KtDbFunctions.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportTableImp.h"
+#include "KtGiDrawableTraits.h"
 #include "KtGsModel.h"
 #include "KtRxClass.h"
 #include "KtString.h"
+
+#include <cstdint>
 
 namespace {
 KtRxObject *makeKtDbViewportTableRecord()
@@ -276,6 +279,21 @@ KtGsView *KtDbViewportTableRecord::gsView() const
 void KtDbViewportTableRecord::setGsView(KtGsView *view)
 {
     viewportRecordImp(this)->setGsView(view);
+}
+
+std::uint32_t KtDbViewportTableRecord::setAttributes(KtGiDrawableTraits *traits)
+{
+    if (traits != nullptr) {
+        const KtDbStub *stub = objectId();
+        traits->setSelectionMarker(
+                static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(stub)));
+    }
+    return 0;
+}
+
+bool KtDbViewportTableRecord::worldDraw(KtGiWorldDraw *)
+{
+    return false;
 }
 
 Tavo::ErrorStatus KtDbViewportTableRecord::getClassID(GUID *) const

@@ -6,11 +6,14 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportTableImp.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDbXrecord.h"
+#include "KtGsModel.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbSymtabTestSupport.h"
 #include "TavoResBuf.h"
@@ -693,4 +696,65 @@ TEST_F(ViewportTableTest, NewerValuesRoundTripThroughTheTableFor2004)
         EXPECT_EQ(r->brightness(), 20.0);
     });
     EXPECT_EQ(KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
+}
+
+namespace {
+// A graphics model that counts what it is told.
+class ViewportTestGsModel : public KtGsModel
+{
+public:
+    void onAdded(KtGiDrawable *, KtDbObjectId parentId) override
+    {
+        ++added;
+        parent = parentId;
+    }
+
+    void onModified(KtGiDrawable *, KtDbObjectId parentId) override
+    {
+        ++modified;
+        parent = parentId;
+    }
+
+    void onErased(KtGiDrawable *, KtDbObjectId) override {}
+
+    int added = 0;
+    int modified = 0;
+    KtDbObjectId parent;
+};
+} // namespace
+
+TEST_F(ViewportTableTest, ClosingAChangedRecordTellsTheGraphicsModel)
+{
+    (void)KtDbSystemInternals::getImpDatabase(db)->headerVar().setviewportTable(tableId);
+    ViewportTestGsModel model;
+    db->setGsModel(&model);
+    // A record without changes is not reported; a changed new one is added.
+    addRecord(L"*Active");
+    EXPECT_EQ(model.added, 0);
+    auto *added = new KtDbViewportTableRecord;
+    ASSERT_EQ(added->setName(L"*Active"), Tavo::eOk);
+    added->setCircleSides(32);
+    KtDbObjectId id;
+    ASSERT_EQ(table->add(id, added), Tavo::eOk);
+    (void)added->close();
+    EXPECT_EQ(model.added, 1);
+    EXPECT_EQ(model.parent, tableId);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *record = KtDbViewportTableRecord::cast(object);
+    record->setUcsFollowMode(true);
+    (void)record->close();
+    EXPECT_EQ(model.modified, 0);
+
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    record = KtDbViewportTableRecord::cast(object);
+    record->setCircleSides(64);
+    (void)record->close();
+    EXPECT_EQ(model.modified, 1);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(viewportTestImp(KtDbViewportTableRecord::cast(object))->changeFlags(), 0);
+    EXPECT_FALSE(object->worldDraw(nullptr));
+    (void)object->close();
+    db->setGsModel(nullptr);
 }
