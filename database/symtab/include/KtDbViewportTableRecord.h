@@ -5,6 +5,8 @@
 #include "KtDbAbstractViewTableRecord.h"
 #include "KtGePoint2d.h"
 
+#include <cstdint>
+
 class KtGsView;
 
 /// One tile of a viewport configuration: its corners in window coordinates ((0,0) to (1,1)),

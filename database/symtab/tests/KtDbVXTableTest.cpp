@@ -73,9 +73,10 @@ TEST_F(VXTableTest, LinksAndOnStateSurviveDwgFiling)
     KtDbObjectId id;
     ASSERT_EQ(table->add(id, record), Tavo::eOk);
 
+    // A file filer and the undo filer that takes the record back.
     for (const bool on : {true, false}) {
         record->setViewportOn(on);
-        PvDbSymtabMemoryFiler filer;
+        PvDbSymtabMemoryFiler filer(on ? KtDb::kFileFiler : KtDb::kUndoFiler);
         ASSERT_EQ(vxTestImp(record)->dwgOutFields(&filer), Tavo::eOk);
         const long long written = filer.tell();
         filer.rewind();
