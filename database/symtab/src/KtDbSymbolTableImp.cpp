@@ -9,6 +9,8 @@
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewportTableImp.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtRxClass.h"
 
 namespace {
@@ -228,6 +230,13 @@ Tavo::ErrorStatus KtDbSymbolTableImp::_add(KtDbObjectId &id, KtDbSymbolTableReco
     _recordUndoForAddRecord(indexPosition, recordId, m_records.length(), recordId);
     if (!m_index.insertRecordAt(indexPosition, tableStubOf(recordId)))
         return Tavo::eDuplicateRecordName;
+    // A viewport record's number is its place among the records before it.
+    if (KtDbViewportTableRecord::cast(record) != nullptr) {
+        auto *viewportImp = static_cast<KtDbViewportTableRecordImp *>(
+                KtDbSystemInternals::getImpObject(record));
+        viewportImp->setNumber(static_cast<std::int16_t>(KtDbViewportTableRecordImp::kVpNumberBase
+                                                         + m_records.length()));
+    }
     m_records.append(recordId);
     id = recordId;
     record->setOwnerId(objectId());

@@ -1,0 +1,286 @@
+// The viewport table's round trip through R14, 2000 and 2004: the newer values of its records
+// kept in the table's round-trip xrecord under keys made from each record's corners.
+
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbFunctions.h"
+#include "KtDbImpXrecord.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbViewportTableImp.h"
+#include "KtDbViewportTableRecord.h"
+#include "KtDbXrecord.h"
+#include "TavoResBuf.h"
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr const wchar_t *kViewportTableRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
+
+/// The key prefix of a record: "VTR_" and its four corner coordinates.
+std::wstring viewportTablePrefix(const KtDbViewportTableRecordImp *record)
+{
+    wchar_t text[160] = {};
+    const KtGePoint2d &ll = record->lowerLeftCorner();
+    const KtGePoint2d &ur = record->upperRightCorner();
+    (void)std::swprintf(text, sizeof(text) / sizeof(text[0]), L"VTR_%04.3f_%04.3f_%04.3f_%04.3f_",
+                        ll.x, ll.y, ur.x, ur.y);
+    return text;
+}
+
+void viewportTableAppend(resbuf *&head, resbuf *&tail, resbuf *item)
+{
+    if (item == nullptr)
+        return;
+    (tail != nullptr ? tail->rbnext : head) = item;
+    tail = item;
+}
+
+void viewportTableAppendKey(resbuf *&head, resbuf *&tail, const std::wstring &key)
+{
+    resbuf *rb = ktutNewRb(102);
+    if (rb != nullptr)
+        ktutBuildRbString(rb, key.c_str());
+    viewportTableAppend(head, tail, rb);
+}
+
+resbuf *viewportTableValue(short code)
+{
+    return ktutNewRb(code);
+}
+
+/// Whether id names an object that opens.
+bool viewportTableOpens(const KtDbObjectId &id)
+{
+    if (id.isNull())
+        return false;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    (void)object->close();
+    return true;
+}
+
+bool viewportTableIsOwnKey(const resbuf *rb)
+{
+    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr
+           && std::wcsncmp(rb->resval.rstring, L"VTR_", 4) == 0;
+}
+
+KtDbViewportTableRecordImp *viewportTableRecordImp(KtDbSymbolTableRecord *record)
+{
+    return static_cast<KtDbViewportTableRecordImp *>(KtDbSystemInternals::getImpObject(record));
+}
+} // namespace
+
+Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                         KtDbObject *&replaceObj,
+                                                         KtDbObjectId &replaceId,
+                                                         bool &exchangeXData)
+{
+    (void)KtDbAbstractViewTableImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    const int target = static_cast<int>(version);
+    if (target < 21 || target > 25)
+        return Tavo::eOk;
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    std::vector<std::wstring> prefixes;
+    KtDbSymbolTableIteratorImp iterator(this);
+    for (iterator.start(true, true); !iterator.done(); iterator.step(true, true)) {
+        KtDbSymbolTableRecord *record = nullptr;
+        if (iterator.getRecord(record, KtDb::kForRead, false) != Tavo::eOk)
+            continue;
+        if (KtDbViewportTableRecord::cast(record) == nullptr) {
+            (void)record->close();
+            continue;
+        }
+        const KtDbViewportTableRecordImp *imp = viewportTableRecordImp(record);
+        const std::wstring prefix = viewportTablePrefix(imp);
+        bool seen = false;
+        for (const std::wstring &p : prefixes)
+            seen = seen || p == prefix;
+        if (seen) {
+            (void)record->close();
+            continue;
+        }
+        prefixes.push_back(prefix);
+        const KtDbViewInfo &info = imp->viewInfo();
+        auto appendId = [&](const wchar_t *key, short code, const KtDbObjectId &id) {
+            if (!viewportTableOpens(id))
+                return;
+            viewportTableAppendKey(head, tail, prefix + key);
+            resbuf *rb = viewportTableValue(code);
+            if (rb != nullptr)
+                (void)ktdbGetHqsName(rb->resval.rlname, id);
+            viewportTableAppend(head, tail, rb);
+        };
+        auto appendShort = [&](const wchar_t *key, short code, short value) {
+            viewportTableAppendKey(head, tail, prefix + key);
+            resbuf *rb = viewportTableValue(code);
+            if (rb != nullptr)
+                rb->resval.rint = value;
+            viewportTableAppend(head, tail, rb);
+        };
+        auto appendReal = [&](const wchar_t *key, short code, double value) {
+            viewportTableAppendKey(head, tail, prefix + key);
+            resbuf *rb = viewportTableValue(code);
+            if (rb != nullptr)
+                rb->resval.rreal = value;
+            viewportTableAppend(head, tail, rb);
+        };
+        appendId(L"BACKGROUND", 330, info.m_backgroundId);
+        appendId(L"VISUALSTYLE", 340, info.m_visualStyleId);
+        appendShort(L"GRIDDISPLAY", 70, static_cast<short>(imp->gridFlags()));
+        appendShort(L"GRIDMAJOR", 70, info.m_gridMajor);
+        appendShort(L"DEFAULTLIGHTING", 280, info.m_defaultLightingOn ? 1 : 0);
+        appendShort(L"DEFAULTLIGHTINGTYPE", 70, static_cast<short>(info.m_defaultLightingType));
+        appendReal(L"BRIGHTNESS", 141, info.m_brightness);
+        appendReal(L"CONTRAST", 142, info.m_contrast);
+        appendId(L"SUNID", 360, info.m_sunId);
+        (void)record->close();
+    }
+    if (head == nullptr)
+        return Tavo::eOk;
+    KtDbXrecord *xrecord = createXrecord(facade(), kViewportTableRoundTripKey);
+    if (xrecord == nullptr) {
+        (void)ktutRelRb(head);
+        return Tavo::eOk;
+    }
+    // The entries of an earlier save are replaced, not repeated.
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, database());
+    resbuf *kept = nullptr;
+    resbuf *keptTail = nullptr;
+    bool dropping = false;
+    for (resbuf *rb = chain; rb != nullptr;) {
+        resbuf *next = rb->rbnext;
+        rb->rbnext = nullptr;
+        if (rb->restype == 102)
+            dropping = viewportTableIsOwnKey(rb);
+        if (dropping)
+            (void)ktutRelRb(rb);
+        else
+            viewportTableAppend(kept, keptTail, rb);
+        rb = next;
+    }
+    viewportTableAppend(kept, keptTail, head);
+    (void)xrecord->setFromRbChain(*kept, database());
+    (void)ktutRelRb(kept);
+    (void)xrecord->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbViewportTableImp::composeForLoad(KtDbObject *object, int fileType,
+                                                       KtDb::KtDbDwgVersion version)
+{
+    Tavo::ErrorStatus es = KtDbAbstractViewTableImp::composeForLoad(object, fileType, version);
+    if (es != Tavo::eOk)
+        return es;
+    const KtDbObjectId dictionaryId = getXDictionaryId();
+    if (dictionaryId.isNull())
+        return Tavo::eKeyNotFound;
+    KtDbObject *dictionaryObject = nullptr;
+    if ((es = ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForWrite)) != Tavo::eOk)
+        return es;
+    KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject);
+    KtDbObject *entry = nullptr;
+    es = dictionary != nullptr
+                 ? dictionary->getAt(kViewportTableRoundTripKey, entry, KtDb::kForWrite)
+                 : Tavo::eNotThatKindOfClass;
+    KtDbXrecord *xrecord = es == Tavo::eOk ? KtDbXrecord::cast(entry) : nullptr;
+    if (xrecord == nullptr) {
+        if (entry != nullptr)
+            (void)entry->close();
+        (void)dictionaryObject->close();
+        return es != Tavo::eOk ? es : Tavo::eNotThatKindOfClass;
+    }
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, database());
+
+    // Takes the value after the first key equal to key out of chain; false when the key is
+    // missing. A key whose value has another group goes alone.
+    auto takeValue = [&chain](const std::wstring &key, short code, resbuf *&value) {
+        value = nullptr;
+        resbuf *before = nullptr;
+        resbuf *marker = KtDbSymbolTableRecordImp::findRoundTripMarker(chain, key.c_str(), before);
+        if (marker == nullptr)
+            return false;
+        resbuf *next = marker->rbnext;
+        resbuf *after = next;
+        if (next != nullptr && next->restype == code) {
+            value = next;
+            after = next->rbnext;
+            next->rbnext = nullptr;
+        }
+        marker->rbnext = nullptr;
+        (void)ktutRelRb(marker);
+        (before != nullptr ? before->rbnext : chain) = after;
+        return value != nullptr;
+    };
+    auto idOf = [](const resbuf *rb) {
+        KtDbObjectId id;
+        (void)ktdbGetObjectId(id, rb->resval.rlname);
+        return id;
+    };
+
+    KtDbSymbolTableIteratorImp iterator(this);
+    for (iterator.start(true, true); !iterator.done() && chain != nullptr;
+         iterator.step(true, true)) {
+        KtDbSymbolTableRecord *record = nullptr;
+        if (iterator.getRecord(record, KtDb::kForWrite, false) != Tavo::eOk)
+            continue;
+        if (KtDbViewportTableRecord::cast(record) == nullptr) {
+            (void)record->close();
+            continue;
+        }
+        KtDbViewportTableRecordImp *imp = viewportTableRecordImp(record);
+        (void)imp->assertWriteEnabled(true, true);
+        KtDbViewInfo &info = imp->viewInfo();
+        const std::wstring prefix = viewportTablePrefix(imp);
+        resbuf *value = nullptr;
+        if (takeValue(prefix + L"BACKGROUND", 330, value))
+            info.m_backgroundId = idOf(value);
+        (void)ktutRelRb(value);
+        if (takeValue(prefix + L"VISUALSTYLE", 340, value))
+            info.m_visualStyleId = idOf(value);
+        (void)ktutRelRb(value);
+        if (takeValue(prefix + L"GRIDDISPLAY", 70, value))
+            imp->setGridFlags(static_cast<std::uint16_t>(value->resval.rint));
+        (void)ktutRelRb(value);
+        if (takeValue(prefix + L"GRIDMAJOR", 70, value))
+            imp->setGridMajor(value->resval.rint);
+        (void)ktutRelRb(value);
+        if (takeValue(prefix + L"DEFAULTLIGHTING", 280, value))
+            info.m_defaultLightingOn = value->resval.rint != 0;
+        (void)ktutRelRb(value);
+        if (takeValue(prefix + L"DEFAULTLIGHTINGTYPE", 70, value))
+            info.m_defaultLightingType = static_cast<std::uint8_t>(value->resval.rint);
+        (void)ktutRelRb(value);
+        if (takeValue(prefix + L"BRIGHTNESS", 141, value))
+            info.m_brightness = value->resval.rreal;
+        (void)ktutRelRb(value);
+        if (takeValue(prefix + L"CONTRAST", 142, value))
+            info.m_contrast = value->resval.rreal;
+        (void)ktutRelRb(value);
+        if (takeValue(prefix + L"SUNID", 360, value))
+            info.m_sunId = idOf(value);
+        (void)ktutRelRb(value);
+        (void)record->close();
+    }
+    if (chain != nullptr) {
+        (void)xrecord->setFromRbChain(*chain, database());
+        (void)ktutRelRb(chain);
+        (void)xrecord->close();
+    } else {
+        (void)xrecord->erase();
+        (void)xrecord->close();
+        (void)dictionary->remove(kViewportTableRoundTripKey);
+    }
+    const bool empty = dictionary->numEntries() == 0;
+    (void)dictionaryObject->close();
+    if (empty)
+        (void)releaseExtensionDictionary();
+    return Tavo::eOk;
+}
