@@ -294,8 +294,9 @@ TEST_F(ViewportRecordTest, DxfAspectAppliesAfterEveryGroup)
         EXPECT_EQ(read->height(), 9.0);
         EXPECT_EQ(read->width(), 18.0);
         EXPECT_EQ(read->circleSides(), 1000);
-        if (c.r12)
+        if (c.r12) {
             EXPECT_FALSE(read->isUcsSavedWithViewport());
+        }
         delete read;
     }
 }
