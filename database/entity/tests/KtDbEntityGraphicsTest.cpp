@@ -9,6 +9,7 @@
 #include "KtDbExtents.h"
 #include "KtDbGuid.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
@@ -20,6 +21,7 @@
 #include "KtGeVector3d.h"
 #include "KtGsModel.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -437,4 +439,85 @@ TEST_F(EntityGraphicsNotify, GraphicsFlushAnswersByDatabase)
     EXPECT_EQ(g_entityGraphicsEvents, (EntityGraphicsEvents{"modified", "reactor"}));
     ASSERT_EQ(entity->close(), Tavo::eOk);
     EXPECT_EQ(g_entityGraphicsEvents, (EntityGraphicsEvents{"modified", "reactor"}));
+}
+
+namespace {
+
+struct EntityGraphicsHighlight
+{
+    KtDbObjectId id;
+    bool allViewports;
+    bool on;
+};
+
+std::vector<EntityGraphicsHighlight> g_entityGraphicsHighlights;
+
+void entityGraphicsHighlight(KtDbObjectId id, bool allViewports, bool on)
+{
+    g_entityGraphicsHighlights.push_back({id, allViewports, on});
+}
+
+/// Answers markers for every subentity path.
+class EntityGraphicsMarked : public KtDbEntity
+{
+public:
+    Tavo::ErrorStatus getGsMarkersAtSubentPath(const KtDbFullSubentPath &,
+                                               KtArray<std::intptr_t> &markers) const override
+    {
+        markers.append(1);
+        return Tavo::eOk;
+    }
+};
+
+} // namespace
+
+TEST_F(EntityGraphicsNotify, HighlightGoesToTheHostByIdOrByPath)
+{
+    PvDbTestHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
+    hooks.highlight = &entityGraphicsHighlight;
+    const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::install(&hooks);
+    g_entityGraphicsHighlights.clear();
+
+    const KtDbObjectId id = addEntity();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    const KtDbEntity *entity = KtDbEntity::cast(object);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->highlight(), Tavo::eOk);
+    EXPECT_EQ(entity->unhighlight(KtDbFullSubentPath(), true), Tavo::eOk);
+    // A subentity needs the entity's markers, which the base does not have.
+    KtDbObjectIdArray path;
+    path.append(owner);
+    path.append(id);
+    const KtDbFullSubentPath edge(path, KtDbSubentId(2, 1));
+    EXPECT_EQ(entity->highlight(edge), Tavo::eNotApplicable);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+
+    EntityGraphicsMarked marked;
+    EXPECT_EQ(marked.highlight(edge, true), Tavo::eOk);
+    KtDbObjectIdArray none;
+    EXPECT_EQ(marked.highlight(KtDbFullSubentPath(none, KtDbSubentId(2, 1))), Tavo::eOk);
+
+    PvDbEntityDrawHooks::install(&former);
+    (void)ktdbSetHostApplicationServices(nullptr);
+    ASSERT_EQ(g_entityGraphicsHighlights.size(), 5u);
+
+    const struct
+    {
+        KtDbObjectId id;
+        bool all;
+        bool on;
+    } expected[] = {{id, false, true},
+                    {id, true, false},
+                    {owner, true, true},
+                    {id, true, true},
+                    {KtDbObjectId(), false, true}};
+
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(g_entityGraphicsHighlights[i].id, expected[i].id) << i;
+        EXPECT_EQ(g_entityGraphicsHighlights[i].allViewports, expected[i].all) << i;
+        EXPECT_EQ(g_entityGraphicsHighlights[i].on, expected[i].on) << i;
+    }
 }
