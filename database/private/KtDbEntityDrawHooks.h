@@ -7,6 +7,7 @@
 #include "KtArray.h"
 #include "KtDb.h"
 #include "KtDbObjectId.h"
+#include "KtGePoint3d.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -16,7 +17,6 @@ class KtDbDatabase;
 class KtDbEntity;
 class KtDbExtents;
 class KtGePlane;
-class KtGePoint3d;
 class KtRxObject;
 
 struct PVDATABASE_EXPORT PvDbEntityDrawHooks

@@ -1,6 +1,8 @@
 // The entity protocol slots: class id, the refusing defaults, the bounding-box intersection and
 // the order in which the graphics model and the reactors hear of an entity.
 
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCloneHooks.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityDrawHooks.h"
@@ -520,4 +522,57 @@ TEST_F(EntityGraphicsNotify, HighlightGoesToTheHostByIdOrByPath)
         EXPECT_EQ(g_entityGraphicsHighlights[i].allViewports, expected[i].all) << i;
         EXPECT_EQ(g_entityGraphicsHighlights[i].on, expected[i].on) << i;
     }
+}
+
+namespace {
+
+int g_entityGraphicsAppends = 0;
+KtDbDatabase *g_entityGraphicsDb = nullptr;
+
+Tavo::ErrorStatus entityGraphicsExplode(const KtDbEntity *, KtArray<KtRxObject *> &entitySet)
+{
+    entitySet.append(new KtDbEntity);
+    entitySet.append(new KtDbEntity);
+    return Tavo::eOk;
+}
+
+/// Takes the first piece into the drawing and refuses the second.
+Tavo::ErrorStatus entityGraphicsAppend(KtDbObject *, KtDbObject *entity)
+{
+    if (++g_entityGraphicsAppends > 1)
+        return Tavo::eInvalidInput;
+    KtDbObjectId id;
+    return g_entityGraphicsDb->addKtDbObject(id, entity);
+}
+
+} // namespace
+
+TEST_F(EntityGraphicsNotify, ExplodeToBlockAppendsEveryPieceAndAnswersTheLastAppend)
+{
+    PvDbEntityDrawHooks drawHooks = PvDbEntityDrawHooks::current();
+    drawHooks.explode = &entityGraphicsExplode;
+    const PvDbEntityDrawHooks formerDraw = PvDbEntityDrawHooks::install(&drawHooks);
+    KtDbBlockTableRecord block;
+    KtDbEntity entity;
+    KtArray<KtDbObjectId> ids;
+
+    // Without a block module no piece is kept, and none is leaked.
+    EXPECT_EQ(entity.explodeToBlock(&block, &ids), Tavo::eNotImplementedYet);
+    EXPECT_TRUE(ids.isEmpty());
+
+    KtDbCloneHooks cloneHooks = KtDbCloneHooks::current();
+    cloneHooks.appendEntity = &entityGraphicsAppend;
+    const KtDbCloneHooks formerClone = KtDbCloneHooks::install(&cloneHooks);
+    g_entityGraphicsAppends = 0;
+    g_entityGraphicsDb = db;
+    EXPECT_EQ(entity.explodeToBlock(&block, &ids), Tavo::eInvalidInput);
+    EXPECT_EQ(g_entityGraphicsAppends, 2);
+    ASSERT_EQ(ids.length(), 1);
+    KtDbObject *piece = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(piece, ids[0], KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(KtDbEntity::cast(piece), nullptr);
+    EXPECT_EQ(piece->close(), Tavo::eOk);
+
+    KtDbCloneHooks::install(&formerClone);
+    PvDbEntityDrawHooks::install(&formerDraw);
 }
