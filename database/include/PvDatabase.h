@@ -67,6 +67,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbGlobals.h"
 #include "KtDbGroup.h"
+#include "KtDbGuid.h"
 #include "KtDbHandle.h"
 #include "KtDbHatch.h"
 #include "KtDbHeaderVar.h"

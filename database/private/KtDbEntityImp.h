@@ -18,10 +18,13 @@
 
 class KtCmColor;
 class KtDbAuditInfo;
+class KtDbBlockTableRecord;
 class KtDbDatabase;
 class KtDbEntity;
 class KtDbExtents;
+class KtDbFullSubentPath;
 class KtGeMatrix3d;
+class KtGePlane;
 class KtGeVector3d;
 class KtGiDrawableTraits;
 class KtDbDwgFiler;
@@ -158,15 +161,58 @@ public:
                                                  KtDbEntity *&copy) const;
     virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;
 
+    /// The highlight of 12.103: the entity's id, or the ids of path's objects once the facade
+    /// knows the markers of its subentity, go to the host's highlighter with on.
+    Tavo::ErrorStatus highlight(const KtDbFullSubentPath &path, bool highlightAll, bool on) const;
+    /// The intersection of two entities, each extended by its extension kind (from the start
+    /// 0, the end 1, both ends 2, nowhere 3) as intType allows. eNotImplementedYet in the base;
+    /// curve entities give it.
+    virtual Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                            KtDb::Intersect intType, int thisExtend,
+                                            int otherExtend, KtArray<KtGePoint3d> &points,
+                                            std::intptr_t thisGsMarker,
+                                            std::intptr_t otherGsMarker) const;
+    /// As above, projected onto projPlane.
+    virtual Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                            KtDb::Intersect intType, int thisExtend,
+                                            int otherExtend, const KtGePlane &projPlane,
+                                            KtArray<KtGePoint3d> &points,
+                                            std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                            bool projected) const;
+    /// Other against the twelve edges of the extents box; projPlane may be null.
+    Tavo::ErrorStatus boundingBoxIntersectWith(const KtDbEntity *other, KtDb::Intersect intType,
+                                               const KtGePlane *projPlane,
+                                               KtArray<KtGePoint3d> &points,
+                                               std::intptr_t otherGsMarker) const;
+    Tavo::ErrorStatus explodeToBlock(KtDbBlockTableRecord *block, KtArray<KtDbObjectId> *ids);
+
+    // Telling the graphics model.
+    /// A new entity is added to the graphics model, a changed one modified, when it is open
+    /// for write, not notifying, owned and in a database with a graphics model.
+    void synchronizeToGraphicSystem();
+    void recordGraphicsModified(bool setModified);
+    /// The transaction flush: eNotInDatabase, eOk when nothing changed or for the working
+    /// database, eNotCurrentDatabase for another one.
+    Tavo::ErrorStatus queueForGraphicsFlush();
+    /// The graphics model hears that the entity left (erased) or came back.
+    void processDisplayData(bool erased);
+    /// Sets or clears the modified mark of the final stub of the id's redirections.
+    void setModified(bool modified);
+
     // Overrides of the object.
     /// A write open of an entity whose layer is locked answers eOnLockedLayer, unless the open
     /// asked to ignore locked layers; a layer that does not open answers its open status.
     Tavo::ErrorStatus subOpen(KtDb::OpenMode mode) override;
+    /// Tells the graphics model and, after a write open that changed the graphics, the
+    /// reactors.
+    Tavo::ErrorStatus subClose() override;
     /// The common data: plot style id, colour, linetype scale, linetype, layer and material.
     Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     /// Layer, resolved colour, linetype, lineweight, linetype scale, thickness and plot style;
     /// the object's flags with 1 (an entity) and 16 when invisible.
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+    /// The entity class identifier; eOk.
+    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
 
     /// 0 in the base.
     virtual double thickness() const { return 0.0; }
@@ -201,6 +247,8 @@ private:
     };
 
     KtDbDwgFiler *beginUndoRecord(UndoCode code);
+    /// modifiedGraphics to the entity reactors and persistent reactors.
+    void notifyModifiedGraphics();
 
     void setOptional(std::uint8_t bit, const void *value, bool isDefault);
     bool getOptional(std::uint8_t bit, void *out) const;

@@ -130,4 +130,38 @@ enum reservedStringEnumType : int {
     kReservedStringCount = 20
 };
 
+/// Which operands of an entity intersection may be extended past their ends: "this" is the entity
+/// asked, "the argument" the entity passed to it.
+enum Intersect : int {
+    kExtendNeither = 0,
+    kExtendThisOne = 1,
+    kExtendArgument = 2,
+    kExtendBothOperands = 3
+};
+
+/// Object-snap modes asked of getOsnapPoints.
+enum OsnapMode : int {
+    kOsModeEnd = 1,
+    kOsModeMid = 2,
+    kOsModeCen = 3,
+    kOsModeNode = 4,
+    kOsModeQuad = 5,
+    kOsModeIns = 7,
+    kOsModePerp = 8,
+    kOsModeTan = 9,
+    kOsModeNear = 10
+};
+
+/// What getPlane found: the entity is not planar, lies in a plane, or lies on a line.
+enum Planarity : int { kNonPlanar = 0, kPlanar = 1, kLinear = 2 };
+
+/// How an entity takes part in collision tests.
+enum CollisionType : int { kCollisionTypeNone = 0, kCollisionTypeSolid = 1 };
+
+/// Where a drag of the entity stands, told to dragStatus.
+enum DragStat : int { kDragStart = 0, kDragEnd = 1, kDragAbort = 2 };
+
+/// Where a grip edit of the entity stands, told to gripStatus and subentGripStatus.
+enum GripStat : int { kGripsDone = 0, kGripsToBeDeleted = 1, kDimDataToBeDeleted = 2 };
+
 } // namespace KtDb

@@ -30,7 +30,7 @@ public:
     /// eNotImplementedYet.
     Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
     /// The DXF, class and application names of the original class.
-    virtual void list() const;
+    void list() const override;
     /// eNotAllowedForThisProxy (303) without the transform bit in proxyFlags,
     /// eCannotScaleNonUniformly (136), eNotInDatabase (137), or the extension dictionary's open
     /// error.

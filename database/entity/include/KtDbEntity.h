@@ -7,15 +7,26 @@
 #include "KtCmTransparency.h"
 #include "KtDb.h"
 #include "KtDbFullSubentPath.h"
+#include "KtDbGuid.h"
 #include "KtDbObject.h"
 #include "KtGePoint3d.h"
 
+#include <cstdint>
+
+class KtDbBlockTableRecord;
 class KtDbDatabase;
 class KtDbEntityImp;
 class KtDbExtents;
+class KtDbGripData;
 class KtDbSystemInternals;
 class KtGeMatrix3d;
+class KtGePlane;
 class KtGeVector3d;
+
+/// The grips an entity hands out, each a new record the caller owns.
+using KtDbGripDataPtrArray = KtArray<KtDbGripData *>;
+/// The application data of the grips being moved.
+using KtDbVoidPtrArray = KtArray<void *>;
 
 /// An object that is drawn in a block: the base of every entity. It carries the properties
 /// common to every entity (colour, layer, linetype and its scale, lineweight, plot style,
@@ -35,6 +46,8 @@ public:
 
     /// The common properties into traits; 1 (an entity), with 16 when invisible.
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+    /// The entity class identifier {7BC619F9-DA39-49B0-A994-60C03997CDE8}; eOk.
+    Tavo::ErrorStatus getClassID(GUID *classId) const override;
 
     // Properties. Getters of an entity whose implementation is not an entity's answer the
     // defaults of a new entity.
@@ -99,6 +112,8 @@ public:
     virtual Tavo::ErrorStatus setVisibility(int visibility, bool doSubents = true);
     /// No range check.
     virtual Tavo::ErrorStatus setLineWeight(KtDb::LineWeight weight, bool doSubents = true);
+    /// kCollisionTypeSolid.
+    virtual KtDb::CollisionType collisionType() const;
     virtual Tavo::ErrorStatus setCastShadows(bool on);
     virtual Tavo::ErrorStatus setReceiveShadows(bool on);
 
@@ -107,6 +122,8 @@ public:
 
     /// False.
     virtual bool isPlanar() const;
+    /// eNotApplicable; nothing is filled.
+    virtual Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
     /// The identity matrix.
     virtual void getEcs(KtGeMatrix3d &ecs) const;
     /// The extents of what the entity draws; eInvalidExtents when drawing fails.
@@ -116,27 +133,85 @@ public:
     /// eNotImplementedYet.
     virtual Tavo::ErrorStatus deleteSubentPaths(const KtArray<KtDbFullSubentPath> &paths);
     /// eNotImplementedYet.
+    virtual Tavo::ErrorStatus getSubentClassId(const KtDbFullSubentPath &path,
+                                               CLSID *classId) const;
+    /// eNotImplementedYet.
     virtual Tavo::ErrorStatus transformSubentPathsBy(const KtArray<KtDbFullSubentPath> &paths,
                                                      const KtGeMatrix3d &xform);
     /// eNotImplementedYet.
+    virtual Tavo::ErrorStatus getGripPointsAtSubentPath(const KtDbFullSubentPath &path,
+                                                        KtDbGripDataPtrArray &grips,
+                                                        double curViewUnitSize, int gripSize,
+                                                        const KtGeVector3d &curViewDir,
+                                                        int bitflags) const;
+    /// eNotImplementedYet.
+    virtual Tavo::ErrorStatus moveGripPointsAtSubentPaths(const KtArray<KtDbFullSubentPath> &paths,
+                                                          const KtDbVoidPtrArray &gripAppData,
+                                                          const KtGeVector3d &offset, int bitflags);
+    /// eNotImplementedYet.
     virtual Tavo::ErrorStatus getSubentPathGeomExtents(const KtDbFullSubentPath &path,
                                                        KtDbExtents &extents) const;
+    /// The subentity paths of the graphics marker; none (0 paths, null array) and
+    /// eNotImplementedYet. A path array handed out is the caller's (delete[]).
+    virtual Tavo::ErrorStatus
+    getSubentPathsAtGsMarker(std::uint32_t type, std::intptr_t gsMark, const KtGePoint3d &pickPoint,
+                             const KtGeMatrix3d &viewXform, int &numPaths,
+                             KtDbFullSubentPath *&subentPaths, int numInserts = 0,
+                             KtDbObjectId *entAndInsertStack = nullptr) const;
     /// eNotApplicable.
     virtual Tavo::ErrorStatus getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
                                                        KtArray<std::intptr_t> &gsMarkers) const;
+    /// Highlights the entity, or the subentity of path, in the current viewport or with
+    /// highlightAll in every one. eNotSupportedInDwgApi without a host that highlights; the
+    /// marker lookup's failure for a path with a subentity.
+    virtual Tavo::ErrorStatus highlight(const KtDbFullSubentPath &path = KtDbFullSubentPath(),
+                                        bool highlightAll = false) const;
+    /// As highlight, switching the highlight off.
+    virtual Tavo::ErrorStatus unhighlight(const KtDbFullSubentPath &path = KtDbFullSubentPath(),
+                                          bool highlightAll = false) const;
     /// Null.
     virtual KtDbEntity *subentPtr(const KtDbFullSubentPath &path) const;
+    /// The snap points of mode, appended to snapPoints. eNotImplementedYet.
+    virtual Tavo::ErrorStatus
+    getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                   const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                   const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints) const;
+    /// The form without geometry ids; geomIds is left alone.
+    virtual Tavo::ErrorStatus
+    getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                   const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                   const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints,
+                   KtArray<int> &geomIds) const;
     /// eNotImplementedYet.
     virtual Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                             KtArray<int> &osnapModes, KtArray<int> &geomIds) const;
     /// eInvalidInput for no indices; otherwise transformBy with a move by offset.
     virtual Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                                const KtGeVector3d &offset);
+    /// The grip overrule attached to the entity's class answers; eNotImplementedYet without one.
+    virtual Tavo::ErrorStatus getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                            int gripSize, const KtGeVector3d &curViewDir,
+                                            int bitflags) const;
+    /// The grip overrule attached to the entity's class answers; eNotImplementedYet without one.
+    virtual Tavo::ErrorStatus moveGripPointsAt(const KtDbVoidPtrArray &gripAppData,
+                                               const KtGeVector3d &offset, int bitflags);
     /// The grip points (point form).
     virtual Tavo::ErrorStatus getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const;
     /// transformBy with a move by offset; the indices are not looked at.
     virtual Tavo::ErrorStatus moveStretchPointsAt(const KtArray<int> &indices,
                                                   const KtGeVector3d &offset);
+    /// The points where this entity meets other, appended to points; the entity pair
+    /// intersection of the implementation, which curve entities give. eNotImplementedYet here.
+    virtual Tavo::ErrorStatus intersectWith(const KtDbEntity *other, KtDb::Intersect intType,
+                                            KtArray<KtGePoint3d> &points,
+                                            std::intptr_t thisGsMarker = 0,
+                                            std::intptr_t otherGsMarker = 0) const;
+    /// As above, both entities projected onto projPlane.
+    virtual Tavo::ErrorStatus intersectWith(const KtDbEntity *other, KtDb::Intersect intType,
+                                            const KtGePlane &projPlane,
+                                            KtArray<KtGePoint3d> &points,
+                                            std::intptr_t thisGsMarker = 0,
+                                            std::intptr_t otherGsMarker = 0) const;
     /// Prints the lines common to every entity's listing.
     virtual void list() const;
     /// eNotApplicable.
@@ -156,6 +231,15 @@ public:
     virtual bool cloneMeForDragging();
     /// False.
     virtual bool hideMeForDragging() const;
+    /// Nothing.
+    virtual void dragStatus(KtDb::DragStat status);
+    /// Nothing.
+    virtual void gripStatus(KtDb::GripStat status);
+    /// Nothing.
+    virtual void subentGripStatus(KtDb::GripStat status, const KtDbFullSubentPath &subentity);
+    /// eOk; the outputs are not touched.
+    virtual Tavo::ErrorStatus getGripEntityUCS(const void *gripAppData, KtGeVector3d &normal,
+                                               KtGePoint3d &origin, KtGeVector3d &xAxis) const;
     /// eInvalidInput for a type outside the three.
     virtual Tavo::ErrorStatus setVisualStyle(KtDbObjectId id, VisualStyleType type,
                                              bool doSubents = true);
@@ -167,6 +251,28 @@ public:
     /// Layer, colour, transparency, linetype and scale, lineweight, plot style, visibility and
     /// material of source. eOk; eWrongObjectType when either entity has no entity data.
     Tavo::ErrorStatus setPropertiesFrom(const KtDbEntity *source, bool doSubents = true);
+
+    /// The points where other meets the edges of this entity's extents box, appended to points
+    /// without repeats; the extents' failure, or the first edge intersection that fails (the
+    /// points appended before it are dropped again).
+    Tavo::ErrorStatus boundingBoxIntersectWith(const KtDbEntity *other, KtDb::Intersect intType,
+                                               KtArray<KtGePoint3d> &points,
+                                               std::intptr_t thisGsMarker,
+                                               std::intptr_t otherGsMarker) const;
+    /// As above, projected onto projPlane.
+    Tavo::ErrorStatus boundingBoxIntersectWith(const KtDbEntity *other, KtDb::Intersect intType,
+                                               const KtGePlane &projPlane,
+                                               KtArray<KtGePoint3d> &points,
+                                               std::intptr_t thisGsMarker,
+                                               std::intptr_t otherGsMarker) const;
+    /// True marks the graphics changed for later. False tells the graphics model now and, when
+    /// they were marked, the reactors (modifiedGraphics), and clears the mark.
+    void recordGraphicsModified(bool setModified = true);
+    /// Explodes the entity into block, which must be open for write: each piece that is an
+    /// entity gets the entity's extended data, is appended (its id to ids when given) and
+    /// closed. eNullObjectPointer for no block, explode's failure, else the last append's status.
+    Tavo::ErrorStatus explodeToBlock(KtDbBlockTableRecord *block,
+                                     KtArray<KtDbObjectId> *ids = nullptr);
 
 protected:
     /// A facade without implementation: the derived constructor installs its own.

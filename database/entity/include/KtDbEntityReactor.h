@@ -11,6 +11,7 @@
 #include "TavoErrorStatus.h"
 
 class KtDbEntity;
+class KtDbGripData;
 class KtGeVector3d;
 
 /// An object reactor that also hears when an entity's graphics change and when the clone an
@@ -34,10 +35,15 @@ class PVDATABASE_EXPORT KtDbGripOverrule : public KtRxObject
 public:
     ~KtDbGripOverrule() override;
 
+    /// Answers the grip-data getGripPoints of entity in its place.
     virtual Tavo::ErrorStatus getGripPoints(const KtDbEntity *entity,
-                                            KtArray<KtGePoint3d> &gripPoints) = 0;
-    virtual Tavo::ErrorStatus moveGripPointsAt(KtDbEntity *entity, const KtArray<int> &indices,
-                                               const KtGeVector3d &offset) = 0;
+                                            KtArray<KtDbGripData *> &grips, double curViewUnitSize,
+                                            int gripSize, const KtGeVector3d &curViewDir,
+                                            int bitflags) = 0;
+    /// Answers the grip-data moveGripPointsAt of entity in its place.
+    virtual Tavo::ErrorStatus moveGripPointsAt(KtDbEntity *entity,
+                                               const KtArray<void *> &gripAppData,
+                                               const KtGeVector3d &offset, int bitflags) = 0;
 };
 
 /// The protocol under which copying properties from one entity to another would be registered.

@@ -5,10 +5,13 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntityImp.h"
+#include "KtDbEntityReactor.h"
 #include "KtDbExtents.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
+#include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
 #include "KtString.h"
@@ -457,6 +460,170 @@ bool KtDbEntity::cloneMeForDragging()
 bool KtDbEntity::hideMeForDragging() const
 {
     return false;
+}
+
+KtDb::CollisionType KtDbEntity::collisionType() const
+{
+    return KtDb::kCollisionTypeSolid;
+}
+
+Tavo::ErrorStatus KtDbEntity::getPlane(KtGePlane &, KtDb::Planarity &) const
+{
+    return Tavo::eNotApplicable;
+}
+
+Tavo::ErrorStatus KtDbEntity::getSubentClassId(const KtDbFullSubentPath &, CLSID *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::getGripPointsAtSubentPath(const KtDbFullSubentPath &,
+                                                        KtDbGripDataPtrArray &, double, int,
+                                                        const KtGeVector3d &, int) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::moveGripPointsAtSubentPaths(const KtArray<KtDbFullSubentPath> &,
+                                                          const KtDbVoidPtrArray &,
+                                                          const KtGeVector3d &, int)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::getSubentPathsAtGsMarker(std::uint32_t, std::intptr_t,
+                                                       const KtGePoint3d &, const KtGeMatrix3d &,
+                                                       int &numPaths,
+                                                       KtDbFullSubentPath *&subentPaths, int,
+                                                       KtDbObjectId *) const
+{
+    numPaths = 0;
+    subentPaths = nullptr;
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::highlight(const KtDbFullSubentPath &path, bool highlightAll) const
+{
+    PV_ENTITY_WRITE(highlight(path, highlightAll, true));
+}
+
+Tavo::ErrorStatus KtDbEntity::unhighlight(const KtDbFullSubentPath &path, bool highlightAll) const
+{
+    PV_ENTITY_WRITE(highlight(path, highlightAll, false));
+}
+
+Tavo::ErrorStatus KtDbEntity::getOsnapPoints(KtDb::OsnapMode, std::intptr_t, const KtGePoint3d &,
+                                             const KtGePoint3d &, const KtGeMatrix3d &,
+                                             KtArray<KtGePoint3d> &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::getOsnapPoints(KtDb::OsnapMode osnapMode,
+                                             std::intptr_t gsSelectionMark,
+                                             const KtGePoint3d &pickPoint,
+                                             const KtGePoint3d &lastPoint,
+                                             const KtGeMatrix3d &viewXform,
+                                             KtArray<KtGePoint3d> &snapPoints, KtArray<int> &) const
+{
+    return getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints);
+}
+
+namespace {
+
+/// The grip overrule attached to the class of entity; null when none is.
+KtDbGripOverrule *entityGripOverrule(const KtDbEntity *entity)
+{
+    KtRxClass *overruleClass = KtDbGripOverrule::desc();
+    KtRxClass *entityClass = entity->isA();
+    if (!overruleClass || !entityClass)
+        return nullptr;
+    return KtDbGripOverrule::cast(entityClass->queryX(overruleClass));
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbEntity::getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                            int gripSize, const KtGeVector3d &curViewDir,
+                                            int bitflags) const
+{
+    if (KtDbGripOverrule *overrule = entityGripOverrule(this))
+        return overrule->getGripPoints(this, grips, curViewUnitSize, gripSize, curViewDir,
+                                       bitflags);
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::moveGripPointsAt(const KtDbVoidPtrArray &gripAppData,
+                                               const KtGeVector3d &offset, int bitflags)
+{
+    if (KtDbGripOverrule *overrule = entityGripOverrule(this))
+        return overrule->moveGripPointsAt(this, gripAppData, offset, bitflags);
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntity::intersectWith(const KtDbEntity *other, KtDb::Intersect intType,
+                                            KtArray<KtGePoint3d> &points,
+                                            std::intptr_t thisGsMarker,
+                                            std::intptr_t otherGsMarker) const
+{
+    // Extension kind 2: either operand, when it may be, is extended at both ends.
+    PV_ENTITY_WRITE(intersectWith(this, other, intType, 2, 2, points, thisGsMarker, otherGsMarker));
+}
+
+Tavo::ErrorStatus KtDbEntity::intersectWith(const KtDbEntity *other, KtDb::Intersect intType,
+                                            const KtGePlane &projPlane,
+                                            KtArray<KtGePoint3d> &points,
+                                            std::intptr_t thisGsMarker,
+                                            std::intptr_t otherGsMarker) const
+{
+    PV_ENTITY_WRITE(intersectWith(this, other, intType, 2, 2, projPlane, points, thisGsMarker,
+                                  otherGsMarker, true));
+}
+
+void KtDbEntity::dragStatus(KtDb::DragStat) {}
+
+void KtDbEntity::gripStatus(KtDb::GripStat) {}
+
+void KtDbEntity::subentGripStatus(KtDb::GripStat, const KtDbFullSubentPath &) {}
+
+Tavo::ErrorStatus KtDbEntity::getGripEntityUCS(const void *, KtGeVector3d &, KtGePoint3d &,
+                                               KtGeVector3d &) const
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntity::getClassID(GUID *classId) const
+{
+    PV_ENTITY_READ(getClassID(classId));
+}
+
+Tavo::ErrorStatus KtDbEntity::boundingBoxIntersectWith(const KtDbEntity *other,
+                                                       KtDb::Intersect intType,
+                                                       KtArray<KtGePoint3d> &points, std::intptr_t,
+                                                       std::intptr_t otherGsMarker) const
+{
+    PV_ENTITY_WRITE(boundingBoxIntersectWith(other, intType, nullptr, points, otherGsMarker));
+}
+
+Tavo::ErrorStatus KtDbEntity::boundingBoxIntersectWith(const KtDbEntity *other,
+                                                       KtDb::Intersect intType,
+                                                       const KtGePlane &projPlane,
+                                                       KtArray<KtGePoint3d> &points, std::intptr_t,
+                                                       std::intptr_t otherGsMarker) const
+{
+    PV_ENTITY_WRITE(boundingBoxIntersectWith(other, intType, &projPlane, points, otherGsMarker));
+}
+
+void KtDbEntity::recordGraphicsModified(bool setModified)
+{
+    if (KtDbEntityImp *imp = entityImp())
+        imp->recordGraphicsModified(setModified);
+}
+
+Tavo::ErrorStatus KtDbEntity::explodeToBlock(KtDbBlockTableRecord *block,
+                                             KtArray<KtDbObjectId> *ids)
+{
+    PV_ENTITY_WRITE(explodeToBlock(block, ids));
 }
 
 #undef PV_ENTITY_READ

@@ -2,6 +2,8 @@
 
 #include "KtCmColor.h"
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCloneHooks.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryWithDefault.h"
@@ -19,11 +21,14 @@
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
+#include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtGiDrawableTraits.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "TavoResBuf.h"
 
 #include <cmath>
 #include <cwchar>
@@ -409,4 +414,104 @@ Tavo::ErrorStatus KtDbEntityImp::explode(KtArray<KtRxObject *> &entitySet) const
     if (!hooks.explode)
         return Tavo::eNotImplementedYet;
     return hooks.explode(entity, entitySet);
+}
+
+Tavo::ErrorStatus KtDbEntityImp::intersectWith(const KtDbEntity *, const KtDbEntity *,
+                                               KtDb::Intersect, int, int, KtArray<KtGePoint3d> &,
+                                               std::intptr_t, std::intptr_t) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::intersectWith(const KtDbEntity *, const KtDbEntity *,
+                                               KtDb::Intersect, int, int, const KtGePlane &,
+                                               KtArray<KtGePoint3d> &, std::intptr_t, std::intptr_t,
+                                               bool) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::boundingBoxIntersectWith(const KtDbEntity *other,
+                                                          KtDb::Intersect intType,
+                                                          const KtGePlane *projPlane,
+                                                          KtArray<KtGePoint3d> &points,
+                                                          std::intptr_t otherGsMarker) const
+{
+    KtDbExtents box;
+    Tavo::ErrorStatus es = static_cast<const KtDbEntity *>(facade())->getGeomExtents(box);
+    if (es != Tavo::eOk)
+        return es;
+    // The box edges are never extended: only the argument may be.
+    const KtDb::Intersect edgeType =
+            intType == KtDb::kExtendArgument || intType == KtDb::kExtendBothOperands
+                    ? KtDb::kExtendArgument
+                    : KtDb::kExtendNeither;
+    const KtGePoint3d lo = box.minPoint();
+    const KtGePoint3d hi = box.maxPoint();
+    const KtGePoint3d edges[12][2] = {
+            {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}}, {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}},
+            {{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}}, {{lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}},
+            {{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}}, {{hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}},
+            {{lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}}, {{hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}},
+            {{lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}}, {{hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}},
+            {{lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}}, {{hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}}};
+    const int entryLength = points.length();
+    const PvDbEntityDrawHooks &hooks = PvDbEntityDrawHooks::current();
+    for (const auto &edge : edges) {
+        if (edge[0].isEqualTo(edge[1]))
+            continue;
+        es = hooks.lineIntersect ? hooks.lineIntersect(edge[0], edge[1], other, edgeType, projPlane,
+                                                       points, otherGsMarker)
+                                 : Tavo::eNotImplementedYet;
+        if (es != Tavo::eOk && es != Tavo::eOutOfRange) {
+            points.setLogicalLength(entryLength);
+            return es;
+        }
+    }
+    // A corner or edge point met by several edges stays once: its earliest copy.
+    for (int i = points.length() - 1; i > entryLength; --i) {
+        for (int j = entryLength; j < i; ++j) {
+            if (points[i].isEqualTo(points[j])) {
+                points.removeAt(i);
+                break;
+            }
+        }
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::explodeToBlock(KtDbBlockTableRecord *block,
+                                                KtArray<KtDbObjectId> *ids)
+{
+    if (!block)
+        return Tavo::eNullObjectPointer;
+    KtDbEntity *entity = static_cast<KtDbEntity *>(facade());
+    KtArray<KtRxObject *> pieces;
+    Tavo::ErrorStatus es = entity->explode(pieces);
+    if (es != Tavo::eOk)
+        return es;
+    resbuf *xdata = entity->xData(nullptr);
+    const KtDbCloneHooks &cloneHooks = KtDbCloneHooks::current();
+    for (int i = 0; i < pieces.length(); ++i) {
+        KtDbEntity *piece = KtDbEntity::cast(pieces[i]);
+        if (!piece) {
+            // Only entities go into a block.
+            delete pieces[i];
+            continue;
+        }
+        if (xdata)
+            (void)piece->setXData(xdata);
+        es = cloneHooks.appendEntity ? cloneHooks.appendEntity(block, piece)
+                                     : Tavo::eNotImplementedYet;
+        if (es != Tavo::eOk) {
+            delete piece;
+            continue;
+        }
+        if (ids)
+            ids->append(piece->objectId());
+        (void)piece->close();
+    }
+    if (xdata)
+        (void)ktutRelRb(xdata);
+    return es;
 }
