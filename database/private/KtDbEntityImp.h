@@ -213,6 +213,12 @@ public:
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
     /// The entity class identifier; eOk.
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    /// The object's hand-over, then: the new object must be an entity that qualifies
+    /// (eIllegalReplacement); an entity takes over the owner; the new entity gets the database
+    /// defaults of this one's database.
+    Tavo::ErrorStatus subHandOverTo(KtDbObject *newObject) override;
+    /// dragCloneToBeDeleted(entity, clone) to every transient entity reactor.
+    void sendCloneToBeDeletedNotification(KtDbEntity *clone);
 
     /// 0 in the base.
     virtual double thickness() const { return 0.0; }

@@ -51,6 +51,25 @@ void KtDbEntityImp::notifyModifiedGraphics()
     setIsNotifying(false);
 }
 
+void KtDbEntityImp::sendCloneToBeDeletedNotification(KtDbEntity *clone)
+{
+    const KtDbEntity *entity = static_cast<const KtDbEntity *>(facade());
+    KtDbReactorCollection *reactors = this->reactors();
+    if (!entity || !reactors || reactors->isEmpty())
+        return;
+    setIsNotifying(true);
+    for (KtDbReactorCollectionIterator it(reactors); !it.done();) {
+        const KtDbObjectReactorAdapter *entry = it.entry();
+        if (entry->isTransient()) {
+            if (KtDbEntityReactor *reactor = KtDbEntityReactor::cast(entry->transientReactor()))
+                reactor->dragCloneToBeDeleted(entity, clone);
+        }
+        if (it.entry() == entry)
+            it.step();
+    }
+    setIsNotifying(false);
+}
+
 void KtDbEntityImp::synchronizeToGraphicSystem()
 {
     if (!isWriteEnabled() || isNotifying() || ownerId().isNull())

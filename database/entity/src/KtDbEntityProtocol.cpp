@@ -10,6 +10,7 @@
 #include "KtDbEntity.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbEntityImp.h"
+#include "KtDbExUtil.h"
 #include "KtDbExtents.h"
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
@@ -369,6 +370,24 @@ Tavo::ErrorStatus KtDbEntityImp::moveStretchPointsAt(const KtArray<int> &,
                                                      const KtGeVector3d &offset)
 {
     return static_cast<KtDbEntity *>(facade())->transformBy(KtGeMatrix3d::translation(offset));
+}
+
+Tavo::ErrorStatus KtDbEntityImp::subHandOverTo(KtDbObject *newObject)
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::subHandOverTo(newObject);
+    if (es != Tavo::eOk && es != Tavo::eIsAnEntity)
+        return es;
+    KtDbEntity *self = KtDbEntity::cast(facade());
+    KtDbEntity *newEntity = KtDbEntity::cast(newObject);
+    if (!self || !newEntity || !ktdbCheckHandOverToQualification(self, newEntity))
+        return Tavo::eIllegalReplacement;
+    auto *other = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(newEntity));
+    if (es == Tavo::eIsAnEntity) {
+        (void)other->setOwnerId(ownerId(), false);
+        (void)setOwnerId(KtDbObjectId(), false);
+    }
+    other->setDatabaseDefaults(database(), true);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbEntityImp::getTransformedCopy(const KtGeMatrix3d &xform,

@@ -4,6 +4,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCloneHooks.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbEntityImp.h"
@@ -313,6 +314,11 @@ public:
     {
         g_entityGraphicsEvents.emplace_back("reactor");
     }
+
+    void dragCloneToBeDeleted(const KtDbEntity *, const KtDbEntity *) override
+    {
+        g_entityGraphicsEvents.emplace_back("clone to be deleted");
+    }
 };
 
 class EntityGraphicsNotify : public ::testing::Test
@@ -575,4 +581,38 @@ TEST_F(EntityGraphicsNotify, ExplodeToBlockAppendsEveryPieceAndAnswersTheLastApp
 
     KtDbCloneHooks::install(&formerClone);
     PvDbEntityDrawHooks::install(&formerDraw);
+}
+
+// A hand-over to another entity passes the owner on; one to an object of another kind is
+// refused.
+TEST_F(EntityGraphicsNotify, HandOverPassesTheOwnerToAnEntityOnly)
+{
+    KtDbEntity *old = openForWrite(addEntity());
+    ASSERT_NE(old, nullptr);
+    auto *dictionary = new KtDbDictionary;
+    EXPECT_EQ(old->handOverTo(dictionary), Tavo::eIllegalReplacement);
+    delete dictionary;
+    EXPECT_EQ(old->ownerId(), owner);
+
+    auto *replacement = new KtDbEntity;
+    EXPECT_EQ(old->handOverTo(replacement), Tavo::eObjectToBeDeleted);
+    EXPECT_EQ(replacement->ownerId(), owner);
+    EXPECT_EQ(replacement->database(), db);
+    EXPECT_TRUE(old->ownerId().isNull());
+    delete old;
+    EXPECT_EQ(replacement->close(), Tavo::eOk);
+}
+
+// The clone of a drag about to go away is announced to the transient entity reactors.
+TEST_F(EntityGraphicsNotify, CloneToBeDeletedGoesToTheEntityReactors)
+{
+    KtDbEntity *entity = openForWrite(addEntity());
+    ASSERT_NE(entity, nullptr);
+    g_entityGraphicsEvents.clear();
+    KtDbEntity clone;
+    static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+            ->sendCloneToBeDeletedNotification(&clone);
+    EXPECT_EQ(g_entityGraphicsEvents, EntityGraphicsEvents{"clone to be deleted"});
+    g_entityGraphicsEvents.clear();
+    EXPECT_EQ(entity->close(), Tavo::eOk);
 }
