@@ -11,6 +11,7 @@
 
 class KtDbSymbolTable;
 class KtDbSymbolTableRecord;
+class KtDbXrecord;
 
 /// Name, flag word and xref block of a record. Changes of the name made here without the
 /// table (_rawSetName, updateName, mangleName, the audit's repairs) leave the table's name
@@ -62,6 +63,9 @@ public:
     /// The marker (group 102) called key in a round-trip chain, and in before the item ahead of
     /// it (null when the marker comes first); null when the chain has no such marker.
     static resbuf *findRoundTripMarker(resbuf *chain, const wchar_t *key, resbuf *&before);
+    /// The "ACAD_XREC_ROUNDTRIP" xrecord of the extension dictionary (both made when create),
+    /// open for write with its dictionary; eKeyNotFound (nothing open) when there is none.
+    Tavo::ErrorStatus openRoundTrip(bool create, KtDbObject *&dictionary, KtDbXrecord *&xrecord);
 
     bool isDependent() const { return (m_flags & kDependent) != 0; }
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-const wchar_t kDimRoundTripKey[] = L"ACAD_XREC_ROUNDTRIP";
 const wchar_t kDimRoundTripR14[] = L"ACADR14ROUNDTRIP";
 const wchar_t kDimRoundTripR2010[] = L"ACADR2010ROUNDTRIP";
 const wchar_t kDimRtExtEnabled[] = L"ACAD_DSTYLE_DIMEXT_ENABLED";
@@ -153,41 +152,6 @@ resbuf *dimRtHandleText(const KtDbObjectId &id)
 } // namespace
 
 // ---- The round-trip xrecord -----------------------------------------------------------------
-
-Tavo::ErrorStatus KtDbDimStyleTableRecordImp::openRoundTrip(bool create, KtDbObject *&dictionary,
-                                                            KtDbXrecord *&xrecord)
-{
-    dictionary = nullptr;
-    xrecord = nullptr;
-    if (create && getXDictionaryId().isNull())
-        (void)createExtensionDictionary();
-    const KtDbObjectId dictionaryId = getXDictionaryId();
-    if (dictionaryId.isNull())
-        return Tavo::eKeyNotFound;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(dictionary, dictionaryId, KtDb::kForWrite);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
-    KtDbObject *entry = nullptr;
-    if (entries && entries->getAt(kDimRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
-        xrecord = KtDbXrecord::cast(entry);
-        if (!xrecord)
-            (void)entry->close();
-    } else if (entries && create) {
-        xrecord = new KtDbXrecord;
-        KtDbObjectId id;
-        if (entries->setAt(kDimRoundTripKey, xrecord, id) != Tavo::eOk) {
-            delete xrecord;
-            xrecord = nullptr;
-        }
-    }
-    if (!xrecord) {
-        (void)dictionary->close();
-        dictionary = nullptr;
-        return Tavo::eKeyNotFound;
-    }
-    return Tavo::eOk;
-}
 
 void KtDbDimStyleTableRecordImp::storeRoundTripGroup(const wchar_t *marker, resbuf *group)
 {

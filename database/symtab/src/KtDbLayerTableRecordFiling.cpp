@@ -383,41 +383,6 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 
 // ---- Older versions -------------------------------------------------------------------------
 
-Tavo::ErrorStatus KtDbLayerTableRecordImp::openRoundTrip(bool create, KtDbObject *&dictionary,
-                                                         KtDbXrecord *&xrecord)
-{
-    dictionary = nullptr;
-    xrecord = nullptr;
-    if (create && getXDictionaryId().isNull())
-        (void)createExtensionDictionary();
-    const KtDbObjectId dictionaryId = getXDictionaryId();
-    if (dictionaryId.isNull())
-        return Tavo::eKeyNotFound;
-    Tavo::ErrorStatus es = ktdbOpenKtDbObject(dictionary, dictionaryId, KtDb::kForWrite);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
-    KtDbObject *entry = nullptr;
-    if (entries && entries->getAt(kLayerFilingRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
-        xrecord = KtDbXrecord::cast(entry);
-        if (!xrecord)
-            (void)entry->close();
-    } else if (entries && create) {
-        xrecord = new KtDbXrecord;
-        KtDbObjectId id;
-        if (entries->setAt(kLayerFilingRoundTripKey, xrecord, id) != Tavo::eOk) {
-            delete xrecord;
-            xrecord = nullptr;
-        }
-    }
-    if (!xrecord) {
-        (void)dictionary->close();
-        dictionary = nullptr;
-        return Tavo::eKeyNotFound;
-    }
-    return Tavo::eOk;
-}
-
 Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                             KtDbObject *&replaceObj,
                                                             KtDbObjectId &replaceId,

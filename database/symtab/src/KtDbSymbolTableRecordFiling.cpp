@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr const wchar_t *kSymbolRecordRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
+
 bool isFileFiler(const KtDbDwgFiler *filer)
 {
     return filer->filerType() == KtDb::kFileFiler;
@@ -229,6 +231,41 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 }
 
 // ---- Long names through older formats ------------------------------------------------------
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::openRoundTrip(bool create, KtDbObject *&dictionary,
+                                                          KtDbXrecord *&xrecord)
+{
+    dictionary = nullptr;
+    xrecord = nullptr;
+    if (create && getXDictionaryId().isNull())
+        (void)createExtensionDictionary();
+    const KtDbObjectId dictionaryId = getXDictionaryId();
+    if (dictionaryId.isNull())
+        return Tavo::eKeyNotFound;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(dictionary, dictionaryId, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
+    KtDbObject *entry = nullptr;
+    if (entries && entries->getAt(kSymbolRecordRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
+        xrecord = KtDbXrecord::cast(entry);
+        if (!xrecord)
+            (void)entry->close();
+    } else if (entries && create) {
+        xrecord = new KtDbXrecord;
+        KtDbObjectId id;
+        if (entries->setAt(kSymbolRecordRoundTripKey, xrecord, id) != Tavo::eOk) {
+            delete xrecord;
+            xrecord = nullptr;
+        }
+    }
+    if (!xrecord) {
+        (void)dictionary->close();
+        dictionary = nullptr;
+        return Tavo::eKeyNotFound;
+    }
+    return Tavo::eOk;
+}
 
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
                                                            KtDb::KtDbDwgVersion version)
