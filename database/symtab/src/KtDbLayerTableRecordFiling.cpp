@@ -367,15 +367,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
     resbuf rb{};
-    for (;;) {
-        if (filer->readResBuf(&rb) != Tavo::eOk) {
-            // Some writers put the subclass markers of later formats into R12 files: the
-            // reading goes on past them.
-            if (filer->atSubclassData(L"AcDbSymbolTableRecord")
-                || filer->atSubclassData(L"AcDbLayerTableRecord"))
-                continue;
-            break;
-        }
+    while (readR12Group(filer, L"AcDbLayerTableRecord", rb)) {
         (void)readCommonDxfGroup(rb);
     }
     return filer->filerStatus();

@@ -232,6 +232,16 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 
 // ---- Long names through older formats ------------------------------------------------------
 
+bool KtDbSymbolTableRecordImp::readR12Group(KtDbDxfFiler *filer, const wchar_t *subclass,
+                                            resbuf &rb)
+{
+    while (filer->readResBuf(&rb) != Tavo::eOk) {
+        if (!filer->atSubclassData(L"AcDbSymbolTableRecord") && !filer->atSubclassData(subclass))
+            return false;
+    }
+    return true;
+}
+
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::openRoundTrip(bool create, KtDbObject *&dictionary,
                                                           KtDbXrecord *&xrecord)
 {

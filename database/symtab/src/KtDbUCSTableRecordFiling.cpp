@@ -203,15 +203,7 @@ Tavo::ErrorStatus KtDbUCSTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
     (void)assertWriteEnabled(true, true);
     m_baseOrigins.removeAll();
     resbuf rb{};
-    for (;;) {
-        if (filer->readResBuf(&rb) != Tavo::eOk) {
-            // Some writers put the subclass markers of later formats into R12 files: the
-            // reading goes on past them.
-            if (filer->atSubclassData(L"AcDbSymbolTableRecord")
-                || filer->atSubclassData(L"AcDbUCSTableRecord"))
-                continue;
-            break;
-        }
+    while (readR12Group(filer, L"AcDbUCSTableRecord", rb)) {
         switch (rb.restype) {
         case 2:
             if (rb.resval.rstring != nullptr && *rb.resval.rstring != L'\0')
