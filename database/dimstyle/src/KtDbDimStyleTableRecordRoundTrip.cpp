@@ -337,6 +337,37 @@ void dimRtRestoreLinetype(KtDbDimStyleTableRecordImp &imp, resbuf *value, Set se
         imp.setModifiedForRecompute();
 }
 
+/// Hands each code and value pair (a 1070 item, then the value) of the group whose 1000 item
+/// follows cursor to apply, within the group's 1002 braces. cursor goes past the group, or to
+/// where the group breaks off; false when no group opens there.
+template <class Apply> bool dimRtReadPairs(resbuf *&cursor, const Apply &apply)
+{
+    resbuf *rb = cursor ? cursor->rbnext : nullptr;
+    if (rb == nullptr || rb->restype != 1000) {
+        cursor = rb;
+        return false;
+    }
+    rb = rb->rbnext;
+    if (rb == nullptr || rb->restype != 1002) {
+        cursor = rb;
+        return false;
+    }
+    rb = rb->rbnext;
+    while (rb != nullptr && rb->restype == 1070) {
+        const short code = rb->resval.rint;
+        const resbuf *value = rb->rbnext;
+        if (value == nullptr) {
+            rb = nullptr;
+            break;
+        }
+        rb = value->rbnext;
+        apply(code, value);
+    }
+    if (rb != nullptr && rb->restype == 1002)
+        rb = rb->rbnext;
+    cursor = rb;
+    return true;
+}
 } // namespace
 
 void KtDbDimStyleTableRecordImp::getRtDimLinetype()
@@ -364,27 +395,9 @@ void KtDbDimStyleTableRecordImp::getRtDimExt2Linetype()
 
 bool KtDbDimStyleTableRecordImp::readR14Roundtrip(resbuf *&cursor)
 {
-    resbuf *rb = cursor ? cursor->rbnext : nullptr;
-    if (rb == nullptr || rb->restype != 1000) {
-        cursor = rb;
-        return false;
-    }
-    rb = rb->rbnext;
-    if (rb == nullptr || rb->restype != 1002) {
-        cursor = rb;
-        return false;
-    }
-    rb = rb->rbnext;
     KtDbDatabase *db = database();
     const bool check = !isUndoing();
-    while (rb != nullptr && rb->restype == 1070) {
-        const short code = rb->resval.rint;
-        const resbuf *value = rb->rbnext;
-        if (value == nullptr) {
-            rb = nullptr;
-            break;
-        }
-        rb = value->rbnext;
+    return dimRtReadPairs(cursor, [&](short code, const resbuf *value) {
         Tavo::ErrorStatus es = Tavo::eNotApplicable;
         const short number = value->resval.rint;
         auto block = [&](Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(KtDbHardPointerId),
@@ -457,34 +470,12 @@ bool KtDbDimStyleTableRecordImp::readR14Roundtrip(resbuf *&cursor)
         }
         if (es == Tavo::eOk)
             setModifiedForRecompute();
-    }
-    if (rb != nullptr && rb->restype == 1002)
-        rb = rb->rbnext;
-    cursor = rb;
-    return true;
+    });
 }
 
 void KtDbDimStyleTableRecordImp::readR2010Roundtrip(resbuf *&cursor)
 {
-    resbuf *rb = cursor ? cursor->rbnext : nullptr;
-    if (rb == nullptr || rb->restype != 1000) {
-        cursor = rb;
-        return;
-    }
-    rb = rb->rbnext;
-    if (rb == nullptr || rb->restype != 1002) {
-        cursor = rb;
-        return;
-    }
-    rb = rb->rbnext;
-    while (rb != nullptr && rb->restype == 1070) {
-        const short code = rb->resval.rint;
-        const resbuf *value = rb->rbnext;
-        if (value == nullptr) {
-            rb = nullptr;
-            break;
-        }
-        rb = value->rbnext;
+    (void)dimRtReadPairs(cursor, [&](short code, const resbuf *value) {
         Tavo::ErrorStatus es = Tavo::eNotApplicable;
         const KtString text(value->restype == 0 && value->resval.rstring ? value->resval.rstring
                                                                          : L"");
@@ -514,10 +505,7 @@ void KtDbDimStyleTableRecordImp::readR2010Roundtrip(resbuf *&cursor)
         }
         if (es == Tavo::eOk)
             setModifiedForRecompute();
-    }
-    if (rb != nullptr && rb->restype == 1002)
-        rb = rb->rbnext;
-    cursor = rb;
+    });
 }
 
 // ---- Save and load --------------------------------------------------------------------------
