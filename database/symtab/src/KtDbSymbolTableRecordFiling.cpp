@@ -284,23 +284,14 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
         return es;
-    const KtDbObjectId dictionaryId = getXDictionaryId();
     KtDbObject *dictionaryObject = nullptr;
-    if (dictionaryId.isNull()
-        || ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForWrite) != Tavo::eOk)
+    KtDbXrecord *xrecord = nullptr;
+    if (openRoundTrip(false, dictionaryObject, xrecord) != Tavo::eOk)
         return Tavo::eOk;
     KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject);
-    KtDbObject *entry = nullptr;
-    if (dictionary == nullptr
-        || dictionary->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForWrite) != Tavo::eOk) {
-        (void)dictionaryObject->close();
-        return Tavo::eOk;
-    }
     Tavo::ErrorStatus result = Tavo::eOk;
-    KtDbXrecord *xrecord = KtDbXrecord::cast(entry);
     resbuf *chain = nullptr;
-    if (xrecord != nullptr)
-        (void)xrecord->rbChain(&chain, database());
+    (void)xrecord->rbChain(&chain, database());
     resbuf *before = nullptr;
     resbuf *marker = findRoundTripMarker(chain, L"EXTNAMES", before);
     if (marker != nullptr) {
@@ -340,12 +331,12 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
                 (void)xrecord->setFromRbChain(*chain, database());
             } else {
                 (void)xrecord->erase();
-                (void)dictionary->remove(L"ACAD_XREC_ROUNDTRIP");
+                (void)dictionary->remove(kSymbolRecordRoundTripKey);
             }
         }
     }
     (void)ktutRelRb(chain);
-    (void)entry->close();
+    (void)xrecord->close();
     const bool empty = dictionary->numEntries() == 0;
     (void)dictionaryObject->close();
     if (empty && result == Tavo::eOk)
