@@ -140,9 +140,6 @@ private:
     Tavo::ErrorStatus dwgInNew(KtDbDwgFiler *filer, int version);
     void dwgOutOld(KtDbDwgFiler *filer) const;
     void dwgOutNew(KtDbDwgFiler *filer, int version) const;
-    /// The "ACAD_XREC_ROUNDTRIP" xrecord (created with the dictionary when create), open for
-    /// write with its dictionary; eKeyNotFound when there is none.
-    Tavo::ErrorStatus openRoundTrip(bool create, KtDbObject *&dictionary, KtDbXrecord *&xrecord);
     /// Replaces the group of marker in the round-trip xrecord by group (owned; null removes).
     void storeRoundTripGroup(const wchar_t *marker, resbuf *group);
     /// Writes code and value as the data of application (the value item is owned).

@@ -129,9 +129,6 @@ private:
 
     /// Groups 2, 6, 62 and 70 of both DXF forms; false for any other group.
     bool readCommonDxfGroup(const resbuf &rb);
-    /// Opens the extension dictionary and its round-trip xrecord for write, making both when
-    /// create. eKeyNotFound (nothing open) when there is none.
-    Tavo::ErrorStatus openRoundTrip(bool create, KtDbObject *&dictionary, KtDbXrecord *&xrecord);
     /// After a load: a current layer that names an annotation scale hands the current layer
     /// to the layer it keeps, or to layer "0".
     void followAnnotationScale();

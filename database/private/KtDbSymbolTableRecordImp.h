@@ -11,6 +11,7 @@
 
 class KtDbSymbolTable;
 class KtDbSymbolTableRecord;
+class KtDbXrecord;
 
 /// Name, flag word and xref block of a record. Changes of the name made here without the
 /// table (_rawSetName, updateName, mangleName, the audit's repairs) leave the table's name
@@ -62,6 +63,13 @@ public:
     /// The marker (group 102) called key in a round-trip chain, and in before the item ahead of
     /// it (null when the marker comes first); null when the chain has no such marker.
     static resbuf *findRoundTripMarker(resbuf *chain, const wchar_t *key, resbuf *&before);
+    /// The next group of an R12 record into rb; false at its end. Some writers put the subclass
+    /// markers of later formats (the generic one and subclass) into R12 files: reading goes on
+    /// past them.
+    static bool readR12Group(KtDbDxfFiler *filer, const wchar_t *subclass, resbuf &rb);
+    /// The "ACAD_XREC_ROUNDTRIP" xrecord of the extension dictionary (both made when create),
+    /// open for write with its dictionary; eKeyNotFound (nothing open) when there is none.
+    Tavo::ErrorStatus openRoundTrip(bool create, KtDbObject *&dictionary, KtDbXrecord *&xrecord);
 
     bool isDependent() const { return (m_flags & kDependent) != 0; }
 

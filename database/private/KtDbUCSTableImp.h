@@ -10,6 +10,8 @@
 #include "KtGeVector3d.h"
 #include "PvDatabaseExport.h"
 
+struct resbuf;
+
 /// The UCS table: the generic table with the type name "UCS".
 class PVDATABASE_EXPORT KtDbUCSTableImp : public KtDbSymbolTableImp
 {
@@ -77,6 +79,10 @@ public:
     KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
 
 private:
+    /// Groups 2, 70 and the frame's 10, 11 and 12, which both DXF forms share; false for any
+    /// other group.
+    bool readCommonDxfGroup(const resbuf &rb);
+
     KtArray<BaseOrigin> m_baseOrigins;
     double m_elevation = 0.0;
     KtGePoint3d m_origin;

@@ -8,6 +8,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
+#include "KtDbSymbolTableImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
@@ -22,22 +23,6 @@ KtDbDimStyleTableImp *dimStyleTableImp(const KtDbDimStyleTable *table)
 {
     return static_cast<KtDbDimStyleTableImp *>(
             KtDbSystemInternals::getImpObject(const_cast<KtDbDimStyleTable *>(table)));
-}
-
-Tavo::ErrorStatus dimStyleTableOpenRecord(KtDbObjectId id, KtDbDimStyleTableRecord *&record,
-                                          KtDb::OpenMode mode, bool openErased)
-{
-    record = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbDimStyleTableRecord::cast(object);
-    if (record == nullptr) {
-        (void)object->close();
-        return Tavo::eWrongObjectType;
-    }
-    return Tavo::eOk;
 }
 
 int dimStyleTableDwgVersion(const KtDbDwgFiler *filer)
@@ -72,7 +57,7 @@ Tavo::ErrorStatus KtDbDimStyleTable::getAt(const wchar_t *name, KtDbDimStyleTabl
     const Tavo::ErrorStatus es = getAt(name, id, openErased);
     if (es != Tavo::eOk)
         return es;
-    return dimStyleTableOpenRecord(id, record, mode, openErased);
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDbDimStyleTable::add(KtDbDimStyleTableRecord *record)
@@ -125,7 +110,7 @@ Tavo::ErrorStatus KtDbDimStyleTableIterator::getRecord(KtDbDimStyleTableRecord *
     const Tavo::ErrorStatus es = m_pImp->getRecordId(id);
     if (es != Tavo::eOk)
         return es;
-    return dimStyleTableOpenRecord(id, record, mode, openErased);
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDbDimStyleTableIterator::seek(const KtDbDimStyleTableRecord *record)

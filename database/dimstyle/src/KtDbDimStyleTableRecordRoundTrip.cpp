@@ -24,7 +24,6 @@
 
 namespace {
 
-const wchar_t kDimRoundTripKey[] = L"ACAD_XREC_ROUNDTRIP";
 const wchar_t kDimRoundTripR14[] = L"ACADR14ROUNDTRIP";
 const wchar_t kDimRoundTripR2010[] = L"ACADR2010ROUNDTRIP";
 const wchar_t kDimRtExtEnabled[] = L"ACAD_DSTYLE_DIMEXT_ENABLED";
@@ -153,41 +152,6 @@ resbuf *dimRtHandleText(const KtDbObjectId &id)
 } // namespace
 
 // ---- The round-trip xrecord -----------------------------------------------------------------
-
-Tavo::ErrorStatus KtDbDimStyleTableRecordImp::openRoundTrip(bool create, KtDbObject *&dictionary,
-                                                            KtDbXrecord *&xrecord)
-{
-    dictionary = nullptr;
-    xrecord = nullptr;
-    if (create && getXDictionaryId().isNull())
-        (void)createExtensionDictionary();
-    const KtDbObjectId dictionaryId = getXDictionaryId();
-    if (dictionaryId.isNull())
-        return Tavo::eKeyNotFound;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(dictionary, dictionaryId, KtDb::kForWrite);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
-    KtDbObject *entry = nullptr;
-    if (entries && entries->getAt(kDimRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
-        xrecord = KtDbXrecord::cast(entry);
-        if (!xrecord)
-            (void)entry->close();
-    } else if (entries && create) {
-        xrecord = new KtDbXrecord;
-        KtDbObjectId id;
-        if (entries->setAt(kDimRoundTripKey, xrecord, id) != Tavo::eOk) {
-            delete xrecord;
-            xrecord = nullptr;
-        }
-    }
-    if (!xrecord) {
-        (void)dictionary->close();
-        dictionary = nullptr;
-        return Tavo::eKeyNotFound;
-    }
-    return Tavo::eOk;
-}
 
 void KtDbDimStyleTableRecordImp::storeRoundTripGroup(const wchar_t *marker, resbuf *group)
 {
@@ -373,6 +337,37 @@ void dimRtRestoreLinetype(KtDbDimStyleTableRecordImp &imp, resbuf *value, Set se
         imp.setModifiedForRecompute();
 }
 
+/// Hands each code and value pair (a 1070 item, then the value) of the group whose 1000 item
+/// follows cursor to apply, within the group's 1002 braces. cursor goes past the group, or to
+/// where the group breaks off; false when no group opens there.
+template <class Apply> bool dimRtReadPairs(resbuf *&cursor, const Apply &apply)
+{
+    resbuf *rb = cursor ? cursor->rbnext : nullptr;
+    if (rb == nullptr || rb->restype != 1000) {
+        cursor = rb;
+        return false;
+    }
+    rb = rb->rbnext;
+    if (rb == nullptr || rb->restype != 1002) {
+        cursor = rb;
+        return false;
+    }
+    rb = rb->rbnext;
+    while (rb != nullptr && rb->restype == 1070) {
+        const short code = rb->resval.rint;
+        const resbuf *value = rb->rbnext;
+        if (value == nullptr) {
+            rb = nullptr;
+            break;
+        }
+        rb = value->rbnext;
+        apply(code, value);
+    }
+    if (rb != nullptr && rb->restype == 1002)
+        rb = rb->rbnext;
+    cursor = rb;
+    return true;
+}
 } // namespace
 
 void KtDbDimStyleTableRecordImp::getRtDimLinetype()
@@ -400,27 +395,9 @@ void KtDbDimStyleTableRecordImp::getRtDimExt2Linetype()
 
 bool KtDbDimStyleTableRecordImp::readR14Roundtrip(resbuf *&cursor)
 {
-    resbuf *rb = cursor ? cursor->rbnext : nullptr;
-    if (rb == nullptr || rb->restype != 1000) {
-        cursor = rb;
-        return false;
-    }
-    rb = rb->rbnext;
-    if (rb == nullptr || rb->restype != 1002) {
-        cursor = rb;
-        return false;
-    }
-    rb = rb->rbnext;
     KtDbDatabase *db = database();
     const bool check = !isUndoing();
-    while (rb != nullptr && rb->restype == 1070) {
-        const short code = rb->resval.rint;
-        const resbuf *value = rb->rbnext;
-        if (value == nullptr) {
-            rb = nullptr;
-            break;
-        }
-        rb = value->rbnext;
+    return dimRtReadPairs(cursor, [&](short code, const resbuf *value) {
         Tavo::ErrorStatus es = Tavo::eNotApplicable;
         const short number = value->resval.rint;
         auto block = [&](Tavo::ErrorStatus (KtDbDimStyleInfo::*set)(KtDbHardPointerId),
@@ -493,34 +470,12 @@ bool KtDbDimStyleTableRecordImp::readR14Roundtrip(resbuf *&cursor)
         }
         if (es == Tavo::eOk)
             setModifiedForRecompute();
-    }
-    if (rb != nullptr && rb->restype == 1002)
-        rb = rb->rbnext;
-    cursor = rb;
-    return true;
+    });
 }
 
 void KtDbDimStyleTableRecordImp::readR2010Roundtrip(resbuf *&cursor)
 {
-    resbuf *rb = cursor ? cursor->rbnext : nullptr;
-    if (rb == nullptr || rb->restype != 1000) {
-        cursor = rb;
-        return;
-    }
-    rb = rb->rbnext;
-    if (rb == nullptr || rb->restype != 1002) {
-        cursor = rb;
-        return;
-    }
-    rb = rb->rbnext;
-    while (rb != nullptr && rb->restype == 1070) {
-        const short code = rb->resval.rint;
-        const resbuf *value = rb->rbnext;
-        if (value == nullptr) {
-            rb = nullptr;
-            break;
-        }
-        rb = value->rbnext;
+    (void)dimRtReadPairs(cursor, [&](short code, const resbuf *value) {
         Tavo::ErrorStatus es = Tavo::eNotApplicable;
         const KtString text(value->restype == 0 && value->resval.rstring ? value->resval.rstring
                                                                          : L"");
@@ -550,10 +505,7 @@ void KtDbDimStyleTableRecordImp::readR2010Roundtrip(resbuf *&cursor)
         }
         if (es == Tavo::eOk)
             setModifiedForRecompute();
-    }
-    if (rb != nullptr && rb->restype == 1002)
-        rb = rb->rbnext;
-    cursor = rb;
+    });
 }
 
 // ---- Save and load --------------------------------------------------------------------------

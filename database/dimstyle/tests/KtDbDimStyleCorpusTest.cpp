@@ -4,17 +4,15 @@
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDmUtil.h"
 #include "PvDbDimStyleTestSupport.h"
-#include "PvTestSupport.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -35,13 +33,6 @@ public:
 
     std::map<int, int> ints;
 };
-
-std::string dimStyleCorpusDir()
-{
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
 
 // The record's variables as text, one "code=value" per variable, references left out.
 std::string dimStyleCorpusVariables(KtDbDimStyleTableRecord *record)
@@ -68,33 +59,6 @@ std::string dimStyleCorpusVariables(KtDbDimStyleTableRecord *record)
         (void)ktutRelRb(rb);
     }
     return out;
-}
-
-// The groups a record wrote, as DXF text, references left out.
-std::string dimStyleCorpusGroupsText(const PvDbRegStyleDxfRecorder &out)
-{
-    std::string text;
-    for (const PvDbRegStyleGroup &group : out.groups) {
-        if (group.code == 0 || group.code == 330 || (group.code >= 340 && group.code <= 347))
-            continue;
-        text += std::to_string(group.code) + "\n";
-        const KtDb::DwgDataType type = ktdbGroupCodeToType(group.code);
-        if (type == KtDb::kDataReal) {
-            char number[64];
-            const double value =
-                    group.code == 50 ? group.real * 180.0 / 3.141592653589793 : group.real;
-            std::snprintf(number, sizeof number, "%.17g", value);
-            text += number;
-        } else if (type == KtDb::kDataInt16 || type == KtDb::kDataInt32
-                   || type == KtDb::kDataInt8) {
-            text += std::to_string(group.integer);
-        } else {
-            for (wchar_t c : group.text)
-                text += c < 0x80 ? static_cast<char>(c) : '?';
-        }
-        text += "\n";
-    }
-    return text;
 }
 
 struct DimStyleCorpusCounts
@@ -161,7 +125,7 @@ void dimStyleCorpusRead(const std::string &path, const std::string &version,
         auto *copy = new KtDbDimStyleTableRecord;
         ASSERT_EQ(data.db->addKtDbObject(copy), Tavo::eOk);
         PvDbRegStyleDxfReader reader(data.db, version.c_str(), "DIMSTYLE",
-                                     dimStyleCorpusGroupsText(out));
+                                     pvDbDimStyleGroupsText(out));
         EXPECT_EQ(KtDbSystemInternals::getImpObject(copy)->dxfIn(reader.filer.get()), Tavo::eOk);
         std::string before = dimStyleCorpusVariables(record);
         std::string after = dimStyleCorpusVariables(copy);
@@ -182,25 +146,14 @@ void dimStyleCorpusRead(const std::string &path, const std::string &version,
 // units and fit from 270 and 287; each survives a DXF round trip in its own version.
 TEST(DimStyleCorpus, RecordsOfRealFilesReadAndRoundTrip)
 {
-    const std::string dir = dimStyleCorpusDir();
-    std::ifstream index(dir + "/INDEX.tsv");
-    if (!index)
-        GTEST_SKIP() << "no corpus at " << dir;
-    std::string line;
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
     DimStyleCorpusCounts counts;
-    int files = 0;
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path, kind, version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind != "dxf" || version.size() != 6 || version < "AC1009" || version > "AC1027")
-            continue;
-        SCOPED_TRACE(path);
-        ++files;
-        dimStyleCorpusRead(dir + "/" + path, version, counts);
-    }
+    const int files = pvDbForEachCorpusDxf(
+            "AC1009", "AC1027", [&counts](const std::string &path, const std::string &version) {
+                dimStyleCorpusRead(pvDbCorpusPath() + "/" + path, version, counts);
+                return true;
+            });
     EXPECT_GT(files, 100);
     EXPECT_GT(counts.styles, files);
     EXPECT_GT(counts.combined, 0);

@@ -6,53 +6,29 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableRecord.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDbDimStyleTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace {
-
-class DimStyleInfoAuditRecording : public KtDbAuditInfo
-{
-public:
-    explicit DimStyleInfoAuditRecording(bool fix) { setFixErrors(fix); }
-
-    using KtDbAuditInfo::printError;
-
-    void printError(const wchar_t *name, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *defaultValue) override
-    {
-        lines.push_back(std::wstring(name) + L" " + value + L" " + validation + L" "
-                        + defaultValue);
-    }
-
-    std::vector<std::wstring> lines;
-};
-
-} // namespace
-
 class KtDbDimStyleInfoAudit : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
+        pvDbSymtabStartRuntime();
         db = new KtDbDatabase(false, false);
         KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
         header._setlayerTable(addTable());
         header._settextStyleTable(addTable());
-        layer = addRecord(header.layerTable(), new KtDbLayerTableRecord, L"0");
-        standardText =
-                addRecord(header.textStyleTable(), new KtDbTextStyleTableRecord, L"Standard");
+        layer = pvDbDimStyleAddRecord(header.layerTable(), new KtDbLayerTableRecord, L"0");
+        standardText = pvDbDimStyleAddRecord(header.textStyleTable(), new KtDbTextStyleTableRecord,
+                                             L"Standard");
         ASSERT_EQ(info.setDimtxsty(standardText), Tavo::eOk);
     }
 
@@ -67,19 +43,6 @@ protected:
         return id;
     }
 
-    static KtDbObjectId addRecord(KtDbObjectId tableId, KtDbSymbolTableRecord *record,
-                                  const wchar_t *name)
-    {
-        KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, tableId, KtDb::kForWrite), Tavo::eOk);
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbSymbolTable::cast(object)->add(id, record), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        EXPECT_EQ(object->close(), Tavo::eOk);
-        return id;
-    }
-
     KtDbDatabase *db = nullptr;
     KtDbObjectId layer;
     KtDbObjectId standardText;
@@ -88,7 +51,7 @@ protected:
 
 TEST_F(KtDbDimStyleInfoAudit, DefaultSetPasses)
 {
-    DimStyleInfoAuditRecording audit(true);
+    PvDbDimStyleAuditLog audit(true);
     EXPECT_EQ(info.auditDimInfo(&audit, db, nullptr), Tavo::eOk);
     EXPECT_TRUE(audit.lines.empty());
     EXPECT_EQ(info.auditDimInfo(nullptr, db, nullptr), Tavo::eInvalidInput);
@@ -97,12 +60,12 @@ TEST_F(KtDbDimStyleInfoAudit, DefaultSetPasses)
 TEST_F(KtDbDimStyleInfoAudit, OutOfRangeNumberIsReportedAndReset)
 {
     KtDbDimStyleInfoAccess::dimdec(info) = 12;
-    DimStyleInfoAuditRecording checkOnly(false);
+    PvDbDimStyleAuditLog checkOnly(false);
     EXPECT_EQ(info.auditDimInfo(&checkOnly, db, nullptr), Tavo::eLeftErrorsUnfixed);
     EXPECT_EQ(info.dimdec(), 12);
     EXPECT_EQ(checkOnly.numErrors(), 1);
 
-    DimStyleInfoAuditRecording fixing(true);
+    PvDbDimStyleAuditLog fixing(true);
     EXPECT_EQ(info.auditDimInfo(&fixing, db, nullptr), Tavo::eFixedAllErrors);
     ASSERT_EQ(fixing.lines.size(), 1u);
     EXPECT_EQ(fixing.lines[0], L"Database header System Variable \"Dim\"dec\"\" Not 0..8 Set to 4");
@@ -119,7 +82,7 @@ TEST_F(KtDbDimStyleInfoAudit, EachKindOfBadValueGivesOneLine)
     KtDbDimStyleInfoAccess::dimlwd(info) = static_cast<KtDb::LineWeight>(7);
     ASSERT_EQ(info.setDimtxsty(KtDbHardPointerId()), Tavo::eOk);
 
-    DimStyleInfoAuditRecording audit(true);
+    PvDbDimStyleAuditLog audit(true);
     EXPECT_EQ(info.auditDimInfo(&audit, db, nullptr), Tavo::eFixedAllErrors);
     const std::wstring head = L"Database header System Variable ";
     const std::vector<std::wstring> expected = {
@@ -146,7 +109,7 @@ TEST_F(KtDbDimStyleInfoAudit, OwnerNamesTheLine)
     KtDbObject *owner = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(owner, layer, KtDb::kForRead), Tavo::eOk);
     KtDbDimStyleInfoAccess::dimzin(info) = 16;
-    DimStyleInfoAuditRecording audit(true);
+    PvDbDimStyleAuditLog audit(true);
     EXPECT_EQ(info.auditDimInfo(&audit, db, owner), Tavo::eFixedAllErrors);
     ASSERT_EQ(audit.lines.size(), 1u);
     EXPECT_EQ(audit.lines[0], ktdbGetObjectHName(owner).kwszPtr()

@@ -18,10 +18,12 @@
 
 namespace {
 
-class DimStyleRecordAuditRecording : public KtDbAuditInfo
+// Also keeps the lines printed for an object, named by the object's handle.
+class DimStyleRecordAuditRecording : public PvDbDimStyleAuditLog
 {
 public:
-    explicit DimStyleRecordAuditRecording(bool fix) { setFixErrors(fix); }
+    using PvDbDimStyleAuditLog::printError;
+    using PvDbDimStyleAuditLog::PvDbDimStyleAuditLog;
 
     void printError(const KtDbObject *object, const wchar_t *value, const wchar_t *validation,
                     const wchar_t *defaultValue) override
@@ -29,15 +31,6 @@ public:
         lines.push_back(std::wstring(ktdbGetObjectHName(object).kwszPtr()) + L" " + value + L" "
                         + validation + L" " + defaultValue);
     }
-
-    void printError(const wchar_t *name, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *defaultValue) override
-    {
-        lines.push_back(std::wstring(name) + L" " + value + L" " + validation + L" "
-                        + defaultValue);
-    }
-
-    std::vector<std::wstring> lines;
 };
 
 // A style table with one record whose text style is a real "Standard", so that a default record

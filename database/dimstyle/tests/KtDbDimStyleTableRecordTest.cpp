@@ -35,34 +35,6 @@ protected:
     KtDbObjectId id;
 };
 
-// The groups a record wrote, as DXF text; references are left out (they name handles of
-// another file).
-std::string dimStyleRecordGroupsText(const PvDbRegStyleDxfRecorder &out)
-{
-    std::string text;
-    for (const PvDbRegStyleGroup &group : out.groups) {
-        if (group.code == 0 || group.code == 330 || (group.code >= 340 && group.code <= 347))
-            continue;
-        text += std::to_string(group.code) + "\n";
-        const KtDb::DwgDataType type = ktdbGroupCodeToType(group.code);
-        if (type == KtDb::kDataReal) {
-            char number[64];
-            const double value =
-                    group.code == 50 ? group.real * 180.0 / kDimStyleRecordPi : group.real;
-            std::snprintf(number, sizeof number, "%.17g", value);
-            text += number;
-        } else if (type == KtDb::kDataInt16 || type == KtDb::kDataInt32
-                   || type == KtDb::kDataInt8) {
-            text += std::to_string(group.integer);
-        } else {
-            for (wchar_t c : group.text)
-                text += static_cast<char>(c);
-        }
-        text += "\n";
-    }
-    return text;
-}
-
 } // namespace
 
 // Each setter checks its range and refuses without change; the 8-bit ones keep the low bits.
@@ -244,7 +216,7 @@ TEST_F(DimStyleRecordTest, R14DxfCarriesUnitAndFit)
 
     auto *copy = new KtDbDimStyleTableRecord;
     ASSERT_EQ(data.db->addKtDbObject(copy), Tavo::eOk);
-    PvDbRegStyleDxfReader reader(data.db, "AC1014", "DIMSTYLE", dimStyleRecordGroupsText(r14));
+    PvDbRegStyleDxfReader reader(data.db, "AC1014", "DIMSTYLE", pvDbDimStyleGroupsText(r14));
     ASSERT_EQ(KtDbSystemInternals::getImpObject(copy)->dxfIn(reader.filer.get()), Tavo::eOk);
     EXPECT_EQ(copy->dimlunit(), 4);
     EXPECT_EQ(copy->dimfrac(), 2);

@@ -12,11 +12,10 @@
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbPlaceHolder.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableRecord.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDbDimStyleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,31 +24,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Keeps every line printed, its four parts joined by blanks as the audit log shows them.
-class SysVarAuditorRecording : public KtDbAuditInfo
-{
-public:
-    explicit SysVarAuditorRecording(bool fix) { setFixErrors(fix); }
-
-    using KtDbAuditInfo::printError;
-
-    void printError(const wchar_t *name, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *defaultValue) override
-    {
-        lines.push_back(std::wstring(name) + L" " + value + L" " + validation + L" "
-                        + defaultValue);
-    }
-
-    std::vector<std::wstring> lines;
-};
-
-} // namespace
-
 TEST(KtSysVarAuditor, HeaderLineNamesTheVariable)
 {
-    SysVarAuditorRecording info(true);
+    PvDbDimStyleAuditLog info(true);
     short lunits = 7;
     KtSysVarAuditor<short> auditor(nullptr, L"LUNITS", lunits, 2, &info, nullptr);
     EXPECT_EQ(auditor.ValidateRange(1, 5), Tavo::eFixedAllErrors);
@@ -63,7 +40,7 @@ TEST(KtSysVarAuditor, HeaderLineNamesTheVariable)
 
 TEST(KtSysVarAuditor, CheckOnlyAuditCountsAndKeepsTheValue)
 {
-    SysVarAuditorRecording info(false);
+    PvDbDimStyleAuditLog info(false);
     short value = 4;
     KtSysVarAuditor<short> auditor(nullptr, L"X", value, 1, &info, nullptr);
     EXPECT_EQ(auditor.ValidateRange(0, 3), Tavo::eLeftErrorsUnfixed);
@@ -95,7 +72,7 @@ TEST(KtSysVarAuditor, IntegerChecksTurnOnTheirBounds)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SysVarAuditorRecording info(true);
+        PvDbDimStyleAuditLog info(true);
         short value = c.value;
         KtSysVarAuditor<short> auditor(nullptr, L"V", value, 1, &info, nullptr);
         EXPECT_EQ(c.check(auditor), c.passes ? Tavo::eOk : Tavo::eFixedAllErrors);
@@ -103,7 +80,7 @@ TEST(KtSysVarAuditor, IntegerChecksTurnOnTheirBounds)
         EXPECT_EQ(info.numErrors(), c.passes ? 0 : 1);
     }
 
-    SysVarAuditorRecording info(true);
+    PvDbDimStyleAuditLog info(true);
     unsigned char wide = 200;
     KtSysVarAuditor<unsigned char> unsignedAuditor(nullptr, L"U", wide, 0, &info, nullptr);
     EXPECT_EQ(unsignedAuditor.ValidateRange(0, 127), Tavo::eFixedAllErrors);
@@ -139,7 +116,7 @@ TEST(KtSysVarAuditor, DoubleChecksTurnOnTheirBounds)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SysVarAuditorRecording info(true);
+        PvDbDimStyleAuditLog info(true);
         double value = c.value;
         KtSysVarAuditor<double> auditor(nullptr, L"D", value, 1.0, &info, nullptr);
         const Tavo::ErrorStatus es = c.check == 0   ? auditor.ValidateGr(0)
@@ -161,7 +138,7 @@ TEST(KtSysVarAuditor, LineWeightAndBooleanChecks)
 {
     for (int weight : {-3, 211, 1, 212}) {
         SCOPED_TRACE(weight);
-        SysVarAuditorRecording info(true);
+        PvDbDimStyleAuditLog info(true);
         auto value = static_cast<KtDb::LineWeight>(weight);
         KtSysVarAuditor<KtDb::LineWeight> auditor(nullptr, L"W", value, KtDb::kLnWtByBlock, &info,
                                                   nullptr);
@@ -175,7 +152,7 @@ TEST(KtSysVarAuditor, LineWeightAndBooleanChecks)
         }
     }
 
-    SysVarAuditorRecording info(true);
+    PvDbDimStyleAuditLog info(true);
     unsigned char flag = 7;
     KtSysVarAuditor<unsigned char> auditor(nullptr, L"B", flag, 1, &info, nullptr);
     EXPECT_EQ(auditor.ValidateBOOL(), Tavo::eOk);
@@ -189,7 +166,7 @@ TEST(KtSysVarAuditor, LineWeightAndBooleanChecks)
 
 TEST(KtSysVarAuditor, ColourCheckLeavesCountingToTheColourAudit)
 {
-    SysVarAuditorRecording info(true);
+    PvDbDimStyleAuditLog info(true);
     KtCmColor color;
     ASSERT_EQ(color.setColor((0xC3u << 24) | 300u), Tavo::eOk);
     ASSERT_EQ(color.colorIndex(), 300);
@@ -210,9 +187,7 @@ class KtSysVarAuditorDbTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
+        pvDbSymtabStartRuntime();
         db = new KtDbDatabase(false, false);
         KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
         header._setlayerTable(addObject(new KtDbSymbolTable));
@@ -221,11 +196,12 @@ protected:
         header._setblockTable(addObject(new KtDbSymbolTable));
         header._setmlStyleDictionary(addObject(new KtDbDictionary));
         header.settableStyleDictionary(addObject(new KtDbDictionary));
-        layerZero = addRecord(header.layerTable(), new KtDbLayerTableRecord, L"0");
-        byLayer = addRecord(header.linetypeTable(), new KtDbLinetypeTableRecord, L"ByLayer");
-        standardText =
-                addRecord(header.textStyleTable(), new KtDbTextStyleTableRecord, L"Standard");
-        block = addRecord(header.blockTable(), new KtDbBlockTableRecord, L"_Dot");
+        layerZero = pvDbDimStyleAddRecord(header.layerTable(), new KtDbLayerTableRecord, L"0");
+        byLayer = pvDbDimStyleAddRecord(header.linetypeTable(), new KtDbLinetypeTableRecord,
+                                        L"ByLayer");
+        standardText = pvDbDimStyleAddRecord(header.textStyleTable(), new KtDbTextStyleTableRecord,
+                                             L"Standard");
+        block = pvDbDimStyleAddRecord(header.blockTable(), new KtDbBlockTableRecord, L"_Dot");
         (void)header.setbyLayerLinetypeId(byLayer);
     }
 
@@ -235,19 +211,6 @@ protected:
     {
         KtDbObjectId id;
         EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
-        EXPECT_EQ(object->close(), Tavo::eOk);
-        return id;
-    }
-
-    static KtDbObjectId addRecord(KtDbObjectId tableId, KtDbSymbolTableRecord *record,
-                                  const wchar_t *name)
-    {
-        KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, tableId, KtDb::kForWrite), Tavo::eOk);
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbSymbolTable::cast(object)->add(id, record), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
         EXPECT_EQ(object->close(), Tavo::eOk);
         return id;
     }
@@ -294,7 +257,7 @@ TEST_F(KtSysVarAuditorDbTest, NullIdPassesOnlyWhereNullIsAllowed)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SysVarAuditorRecording info(false);
+        PvDbDimStyleAuditLog info(false);
         KtDbHardPointerId id;
         KtSysVarAuditor<KtDbHardPointerId> auditor(db, L"R", id, KtDbHardPointerId(), &info,
                                                    nullptr);
@@ -309,7 +272,7 @@ TEST_F(KtSysVarAuditorDbTest, NullIdPassesOnlyWhereNullIsAllowed)
     }
 
     for (int which = 0; which < 2; ++which) {
-        SysVarAuditorRecording info(false);
+        PvDbDimStyleAuditLog info(false);
         KtDbObjectId id;
         KtSysVarAuditor<KtDbObjectId> auditor(db, L"S", id, KtDbObjectId(), &info, nullptr);
         EXPECT_EQ(which ? auditor.ValidateTableStyle() : auditor.ValidateMLeaderStyle(), Tavo::eOk);
@@ -318,7 +281,7 @@ TEST_F(KtSysVarAuditorDbTest, NullIdPassesOnlyWhereNullIsAllowed)
 
 TEST_F(KtSysVarAuditorDbTest, ReferenceOfTheWrongTableIsFixedToTheStandardRecord)
 {
-    SysVarAuditorRecording info(true);
+    PvDbDimStyleAuditLog info(true);
     KtDbHardPointerId layer = byLayer;
     KtSysVarAuditor<KtDbHardPointerId> layerAuditor(db, L"CLAYER", layer, KtDbHardPointerId(),
                                                     &info, nullptr);
@@ -369,10 +332,11 @@ TEST_F(KtSysVarAuditorDbTest, ShapeFileTextStyleIsReported)
     {
         auto *record = new KtDbTextStyleTableRecord;
         record->setIsShapeFile(true);
-        shapes = addRecord(KtDbSystemInternals::getImpDatabase(db)->headerVar().textStyleTable(),
-                           record, L"SHAPES");
+        shapes = pvDbDimStyleAddRecord(
+                KtDbSystemInternals::getImpDatabase(db)->headerVar().textStyleTable(), record,
+                L"SHAPES");
     }
-    SysVarAuditorRecording info(true);
+    PvDbDimStyleAuditLog info(true);
     KtDbHardPointerId text = shapes;
     KtSysVarAuditor<KtDbHardPointerId> auditor(db, L"TEXTSTYLE", text, KtDbHardPointerId(), &info,
                                                nullptr);
@@ -385,7 +349,7 @@ TEST_F(KtSysVarAuditorDbTest, ShapeFileTextStyleIsReported)
 TEST_F(KtSysVarAuditorDbTest, MultilineStyleFixMakesTheStandardStyleOnce)
 {
     const KtDbObjectId dictionaryId = db->mLStyleDictionaryId();
-    SysVarAuditorRecording info(true);
+    PvDbDimStyleAuditLog info(true);
     KtDbHardPointerId first = layerZero;
     KtSysVarAuditor<KtDbHardPointerId> auditor(db, L"CMLSTYLE", first, KtDbHardPointerId(), &info,
                                                nullptr);
@@ -428,7 +392,7 @@ TEST_F(KtSysVarAuditorDbTest, StyleReferencesMustBeInTheirDictionary)
     for (const Case &c :
          {Case{"in the dictionary", inside, true}, Case{"elsewhere", outside, false}}) {
         SCOPED_TRACE(c.name);
-        SysVarAuditorRecording info(true);
+        PvDbDimStyleAuditLog info(true);
         KtDbObjectId id = c.id;
         KtSysVarAuditor<KtDbObjectId> auditor(db, L"CTABLESTYLE", id, KtDbObjectId(), &info,
                                               nullptr);
@@ -437,7 +401,7 @@ TEST_F(KtSysVarAuditorDbTest, StyleReferencesMustBeInTheirDictionary)
     }
 
     // Without a multileader style dictionary no reference can be found in it.
-    SysVarAuditorRecording info(false);
+    PvDbDimStyleAuditLog info(false);
     KtDbObjectId id = inside;
     KtSysVarAuditor<KtDbObjectId> auditor(db, L"CMLEADERSTYLE", id, KtDbObjectId(), &info, nullptr);
     EXPECT_EQ(auditor.ValidateMLeaderStyle(), Tavo::eLeftErrorsUnfixed);
@@ -452,7 +416,7 @@ TEST_F(KtSysVarAuditorDbTest, OwnerThatCannotBeWrittenKeepsTheValueUnfixed)
     KtDbObject *second = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(second, layerZero, KtDb::kForRead), Tavo::eOk);
 
-    SysVarAuditorRecording info(true);
+    PvDbDimStyleAuditLog info(true);
     short value = 9;
     {
         KtSysVarAuditor<short> auditor(db, L"Dim\"dec\"", value, 4, &info, reader);

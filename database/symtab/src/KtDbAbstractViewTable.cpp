@@ -14,21 +14,6 @@ KtRxObject *makeKtDbAbstractViewTable()
     return new KtDbAbstractViewTable;
 }
 
-Tavo::ErrorStatus abstractViewTableOpen(KtDbObjectId id, KtDbAbstractViewTableRecord *&record,
-                                        KtDb::OpenMode mode, bool openErased)
-{
-    record = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbAbstractViewTableRecord::cast(object);
-    if (record == nullptr) {
-        (void)object->close();
-        return Tavo::eWrongObjectType;
-    }
-    return Tavo::eOk;
-}
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbAbstractViewTable, KtDbSymbolTable, L"AcDbAbstractViewTable",
@@ -66,7 +51,7 @@ Tavo::ErrorStatus KtDbAbstractViewTable::getAt(const wchar_t *name,
     const Tavo::ErrorStatus es = KtDbSymbolTable::getAt(name, id, openErased);
     if (es != Tavo::eOk)
         return es;
-    return abstractViewTableOpen(id, record, mode, openErased);
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDbAbstractViewTable::newIterator(KtDbAbstractViewTableIterator *&iterator,
@@ -91,7 +76,7 @@ Tavo::ErrorStatus KtDbAbstractViewTableIterator::getRecord(KtDbAbstractViewTable
     const Tavo::ErrorStatus es = getRecordId(id);
     if (es != Tavo::eOk)
         return es;
-    return abstractViewTableOpen(id, record, mode, openErased);
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDbAbstractViewTableIterator::seek(const KtDbAbstractViewTableRecord *record)

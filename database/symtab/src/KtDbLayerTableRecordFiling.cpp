@@ -367,56 +367,13 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
     resbuf rb{};
-    for (;;) {
-        if (filer->readResBuf(&rb) != Tavo::eOk) {
-            // Some writers put the subclass markers of later formats into R12 files: the
-            // reading goes on past them.
-            if (filer->atSubclassData(L"AcDbSymbolTableRecord")
-                || filer->atSubclassData(L"AcDbLayerTableRecord"))
-                continue;
-            break;
-        }
+    while (readR12Group(filer, L"AcDbLayerTableRecord", rb)) {
         (void)readCommonDxfGroup(rb);
     }
     return filer->filerStatus();
 }
 
 // ---- Older versions -------------------------------------------------------------------------
-
-Tavo::ErrorStatus KtDbLayerTableRecordImp::openRoundTrip(bool create, KtDbObject *&dictionary,
-                                                         KtDbXrecord *&xrecord)
-{
-    dictionary = nullptr;
-    xrecord = nullptr;
-    if (create && getXDictionaryId().isNull())
-        (void)createExtensionDictionary();
-    const KtDbObjectId dictionaryId = getXDictionaryId();
-    if (dictionaryId.isNull())
-        return Tavo::eKeyNotFound;
-    Tavo::ErrorStatus es = ktdbOpenKtDbObject(dictionary, dictionaryId, KtDb::kForWrite);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
-    KtDbObject *entry = nullptr;
-    if (entries && entries->getAt(kLayerFilingRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
-        xrecord = KtDbXrecord::cast(entry);
-        if (!xrecord)
-            (void)entry->close();
-    } else if (entries && create) {
-        xrecord = new KtDbXrecord;
-        KtDbObjectId id;
-        if (entries->setAt(kLayerFilingRoundTripKey, xrecord, id) != Tavo::eOk) {
-            delete xrecord;
-            xrecord = nullptr;
-        }
-    }
-    if (!xrecord) {
-        (void)dictionary->close();
-        dictionary = nullptr;
-        return Tavo::eKeyNotFound;
-    }
-    return Tavo::eOk;
-}
 
 Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                             KtDbObject *&replaceObj,

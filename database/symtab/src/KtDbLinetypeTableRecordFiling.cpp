@@ -412,15 +412,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::dxfInFields_R12(KtDbDxfFiler *file
     (void)assertWriteEnabled(true, true);
     int index = 0;
     resbuf rb{};
-    for (;;) {
-        if (filer->readResBuf(&rb) != Tavo::eOk) {
-            // Some writers put the subclass markers of later formats into R12 files: the
-            // reading goes on past them.
-            if (filer->atSubclassData(L"AcDbSymbolTableRecord")
-                || filer->atSubclassData(L"AcDbLinetypeTableRecord"))
-                continue;
-            break;
-        }
+    while (readR12Group(filer, L"AcDbLinetypeTableRecord", rb)) {
         switch (rb.restype) {
         case 2:
             if (rb.resval.rstring != nullptr && *rb.resval.rstring != L'\0')

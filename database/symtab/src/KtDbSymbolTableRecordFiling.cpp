@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr const wchar_t *kSymbolRecordRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
+
 bool isFileFiler(const KtDbDwgFiler *filer)
 {
     return filer->filerType() == KtDb::kFileFiler;
@@ -230,6 +232,51 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 
 // ---- Long names through older formats ------------------------------------------------------
 
+bool KtDbSymbolTableRecordImp::readR12Group(KtDbDxfFiler *filer, const wchar_t *subclass,
+                                            resbuf &rb)
+{
+    while (filer->readResBuf(&rb) != Tavo::eOk) {
+        if (!filer->atSubclassData(L"AcDbSymbolTableRecord") && !filer->atSubclassData(subclass))
+            return false;
+    }
+    return true;
+}
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::openRoundTrip(bool create, KtDbObject *&dictionary,
+                                                          KtDbXrecord *&xrecord)
+{
+    dictionary = nullptr;
+    xrecord = nullptr;
+    if (create && getXDictionaryId().isNull())
+        (void)createExtensionDictionary();
+    const KtDbObjectId dictionaryId = getXDictionaryId();
+    if (dictionaryId.isNull())
+        return Tavo::eKeyNotFound;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(dictionary, dictionaryId, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
+    KtDbObject *entry = nullptr;
+    if (entries && entries->getAt(kSymbolRecordRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
+        xrecord = KtDbXrecord::cast(entry);
+        if (!xrecord)
+            (void)entry->close();
+    } else if (entries && create) {
+        xrecord = new KtDbXrecord;
+        KtDbObjectId id;
+        if (entries->setAt(kSymbolRecordRoundTripKey, xrecord, id) != Tavo::eOk) {
+            delete xrecord;
+            xrecord = nullptr;
+        }
+    }
+    if (!xrecord) {
+        (void)dictionary->close();
+        dictionary = nullptr;
+        return Tavo::eKeyNotFound;
+    }
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
                                                            KtDb::KtDbDwgVersion version)
 {
@@ -237,23 +284,14 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
         return es;
-    const KtDbObjectId dictionaryId = getXDictionaryId();
     KtDbObject *dictionaryObject = nullptr;
-    if (dictionaryId.isNull()
-        || ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForWrite) != Tavo::eOk)
+    KtDbXrecord *xrecord = nullptr;
+    if (openRoundTrip(false, dictionaryObject, xrecord) != Tavo::eOk)
         return Tavo::eOk;
     KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject);
-    KtDbObject *entry = nullptr;
-    if (dictionary == nullptr
-        || dictionary->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForWrite) != Tavo::eOk) {
-        (void)dictionaryObject->close();
-        return Tavo::eOk;
-    }
     Tavo::ErrorStatus result = Tavo::eOk;
-    KtDbXrecord *xrecord = KtDbXrecord::cast(entry);
     resbuf *chain = nullptr;
-    if (xrecord != nullptr)
-        (void)xrecord->rbChain(&chain, database());
+    (void)xrecord->rbChain(&chain, database());
     resbuf *before = nullptr;
     resbuf *marker = findRoundTripMarker(chain, L"EXTNAMES", before);
     if (marker != nullptr) {
@@ -293,12 +331,12 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
                 (void)xrecord->setFromRbChain(*chain, database());
             } else {
                 (void)xrecord->erase();
-                (void)dictionary->remove(L"ACAD_XREC_ROUNDTRIP");
+                (void)dictionary->remove(kSymbolRecordRoundTripKey);
             }
         }
     }
     (void)ktutRelRb(chain);
-    (void)entry->close();
+    (void)xrecord->close();
     const bool empty = dictionary->numEntries() == 0;
     (void)dictionaryObject->close();
     if (empty && result == Tavo::eOk)

@@ -128,6 +128,31 @@ Tavo::ErrorStatus KtDbUCSTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) const
     return filer->filerStatus();
 }
 
+bool KtDbUCSTableRecordImp::readCommonDxfGroup(const resbuf &rb)
+{
+    switch (rb.restype) {
+    case 2:
+        if (rb.resval.rstring != nullptr && *rb.resval.rstring != L'\0')
+            (void)_rawSetName(rb.resval.rstring);
+        break;
+    case 70:
+        (void)setFlags(static_cast<std::uint16_t>(rb.resval.rint & 0xFF));
+        break;
+    case 10:
+        m_origin = ucsRecordPointOf(rb);
+        break;
+    case 11:
+        m_xAxis = ucsRecordVectorOf(rb);
+        break;
+    case 12:
+        m_yAxis = ucsRecordVectorOf(rb);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 Tavo::ErrorStatus KtDbUCSTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
@@ -138,23 +163,9 @@ Tavo::ErrorStatus KtDbUCSTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
         return Tavo::eOk;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (readCommonDxfGroup(rb))
+            continue;
         switch (rb.restype) {
-        case 2:
-            if (rb.resval.rstring != nullptr && *rb.resval.rstring != L'\0')
-                (void)_rawSetName(rb.resval.rstring);
-            break;
-        case 70:
-            (void)setFlags(static_cast<std::uint16_t>(rb.resval.rint & 0xFF));
-            break;
-        case 10:
-            m_origin = ucsRecordPointOf(rb);
-            break;
-        case 11:
-            m_xAxis = ucsRecordVectorOf(rb);
-            break;
-        case 12:
-            m_yAxis = ucsRecordVectorOf(rb);
-            break;
         case 71: {
             // As in DWG, a damaged file cannot make the array grow without bound.
             if (m_baseOrigins.length() >= kMaxFiledBaseOrigins)
@@ -203,34 +214,12 @@ Tavo::ErrorStatus KtDbUCSTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
     (void)assertWriteEnabled(true, true);
     m_baseOrigins.removeAll();
     resbuf rb{};
-    for (;;) {
-        if (filer->readResBuf(&rb) != Tavo::eOk) {
-            // Some writers put the subclass markers of later formats into R12 files: the
-            // reading goes on past them.
-            if (filer->atSubclassData(L"AcDbSymbolTableRecord")
-                || filer->atSubclassData(L"AcDbUCSTableRecord"))
-                continue;
-            break;
-        }
-        switch (rb.restype) {
-        case 2:
-            if (rb.resval.rstring != nullptr && *rb.resval.rstring != L'\0')
-                (void)_rawSetName(rb.resval.rstring);
-            break;
-        case 70:
-            (void)setFlags(static_cast<std::uint16_t>(rb.resval.rint & 0xFF));
-            break;
+    while (readR12Group(filer, L"AcDbUCSTableRecord", rb)) {
+        if (readCommonDxfGroup(rb))
+            continue;
         // The file reader hands each point whole, as a resbuf chain does; a reader that hands
         // the coordinates as groups of their own follows with 20 to 32.
-        case 10:
-            m_origin = ucsRecordPointOf(rb);
-            break;
-        case 11:
-            m_xAxis = ucsRecordVectorOf(rb);
-            break;
-        case 12:
-            m_yAxis = ucsRecordVectorOf(rb);
-            break;
+        switch (rb.restype) {
         case 20:
         case 30:
             (rb.restype == 20 ? m_origin.y : m_origin.z) = rb.resval.rreal;

@@ -14,21 +14,6 @@ KtRxObject *makeKtDbViewTable()
     return new KtDbViewTable;
 }
 
-Tavo::ErrorStatus viewTableOpen(KtDbObjectId id, KtDbViewTableRecord *&record, KtDb::OpenMode mode,
-                                bool openErased)
-{
-    record = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, openErased);
-    if (es != Tavo::eOk)
-        return es;
-    record = KtDbViewTableRecord::cast(object);
-    if (record == nullptr) {
-        (void)object->close();
-        return Tavo::eWrongObjectType;
-    }
-    return Tavo::eOk;
-}
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbViewTable, KtDbAbstractViewTable, L"AcDbViewTable", L"AcDbAbstractViewTable",
@@ -61,7 +46,7 @@ Tavo::ErrorStatus KtDbViewTable::getAt(const wchar_t *name, KtDbViewTableRecord 
     const Tavo::ErrorStatus es = KtDbSymbolTable::getAt(name, id, openErased);
     if (es != Tavo::eOk)
         return es;
-    return viewTableOpen(id, record, mode, openErased);
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDbViewTable::newIterator(KtDbViewTableIterator *&iterator, bool atBeginning,
@@ -95,7 +80,7 @@ Tavo::ErrorStatus KtDbViewTableIterator::getRecord(KtDbViewTableRecord *&record,
     const Tavo::ErrorStatus es = getRecordId(id);
     if (es != Tavo::eOk)
         return es;
-    return viewTableOpen(id, record, mode, openErased);
+    return ktdbOpenSymbolRecord(id, record, mode, openErased);
 }
 
 Tavo::ErrorStatus KtDbViewTableIterator::seek(const KtDbViewTableRecord *record)

@@ -264,6 +264,36 @@ void viewRecordSetAbsentItem(resbuf *rb, short code)
     rb->restype = code;
     rb->resval.rint = 0;
 }
+
+/// Hands the first item of either code in the view information xrecord to edit, which answers
+/// a status and may ask for storing even when that status is a failure; the chain goes back into
+/// the xrecord when edit answers eOk (the storing's status then) or asks for it (its status is
+/// dropped). eNullPtr (nothing changes) without the xrecord or such an item. Closes xrecord.
+template <class Edit>
+Tavo::ErrorStatus viewRecordEditInfoItem(KtDbXrecord *xrecord, KtDbDatabase *db, short first,
+                                         short second, const Edit &edit)
+{
+    if (xrecord == nullptr)
+        return Tavo::eNullPtr;
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, db);
+    Tavo::ErrorStatus es = Tavo::eNullPtr;
+    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype != first && rb->restype != second)
+            continue;
+        bool storeAnyway = false;
+        es = edit(rb, storeAnyway);
+        if (es == Tavo::eOk)
+            es = xrecord->setFromRbChain(*chain, db);
+        else if (storeAnyway)
+            (void)xrecord->setFromRbChain(*chain, db);
+        break;
+    }
+    if (chain != nullptr)
+        (void)ktutRelRb(chain);
+    (void)xrecord->close();
+    return es;
+}
 } // namespace
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::getCategoryName(wchar_t *&name) const
@@ -278,57 +308,28 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::getLayerState(wchar_t *&name) const
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::setCategoryName(const wchar_t *name)
 {
-    KtDbXrecord *xrecord = viewInfoXrecord(true);
-    if (xrecord == nullptr)
-        return Tavo::eNullPtr;
-    resbuf *chain = nullptr;
-    (void)xrecord->rbChain(&chain, database());
-    Tavo::ErrorStatus es = Tavo::eNullPtr;
-    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
-        if (rb->restype != 290 && rb->restype != 300)
-            continue;
-        if (name == nullptr || *name == L'\0') {
-            viewRecordSetAbsentItem(rb, 290);
-            es = Tavo::eOk;
-        } else {
-            es = viewRecordSetTextItem(rb, 300, name);
-        }
-        if (es == Tavo::eOk)
-            es = xrecord->setFromRbChain(*chain, database());
-        break;
-    }
-    if (chain != nullptr)
-        (void)ktutRelRb(chain);
-    (void)xrecord->close();
-    return es;
+    return viewRecordEditInfoItem(viewInfoXrecord(true), database(), 290, 300,
+                                  [name](resbuf *rb, bool &) {
+                                      if (name != nullptr && *name != L'\0')
+                                          return viewRecordSetTextItem(rb, 300, name);
+                                      viewRecordSetAbsentItem(rb, 290);
+                                      return Tavo::eOk;
+                                  });
 }
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::setLayerState(const wchar_t *name)
 {
-    KtDbXrecord *xrecord = viewInfoXrecord(true);
-    if (xrecord == nullptr)
-        return Tavo::eNullPtr;
-    resbuf *chain = nullptr;
-    (void)xrecord->rbChain(&chain, database());
-    Tavo::ErrorStatus es = Tavo::eNullPtr;
-    const bool clearing = name == nullptr || *name == L'\0';
-    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
-        if (rb->restype != 292 && rb->restype != 302)
-            continue;
-        if (!clearing) {
-            es = viewRecordSetTextItem(rb, 302, name);
-            if (es == Tavo::eOk)
-                es = xrecord->setFromRbChain(*chain, database());
-        } else if (rb->restype == 302) {
-            viewRecordSetAbsentItem(rb, 292);
-            (void)xrecord->setFromRbChain(*chain, database());
-        }
-        break;
-    }
-    if (chain != nullptr)
-        (void)ktutRelRb(chain);
-    (void)xrecord->close();
-    return es;
+    return viewRecordEditInfoItem(viewInfoXrecord(true), database(), 292, 302,
+                                  [name](resbuf *rb, bool &storeAnyway) {
+                                      if (name != nullptr && *name != L'\0')
+                                          return viewRecordSetTextItem(rb, 302, name);
+                                      // Clearing answers eNullPtr, also when it stores.
+                                      if (rb->restype == 302) {
+                                          viewRecordSetAbsentItem(rb, 292);
+                                          storeAnyway = true;
+                                      }
+                                      return Tavo::eNullPtr;
+                                  });
 }
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::getLayout(KtDbObjectId &layoutId) const
@@ -350,31 +351,16 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::getLayout(KtDbObjectId &layoutId) cons
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::setLayout(KtDbObjectId layoutId)
 {
-    KtDbXrecord *xrecord = viewInfoXrecord(true);
-    if (xrecord == nullptr)
-        return Tavo::eNullPtr;
-    resbuf *chain = nullptr;
-    (void)xrecord->rbChain(&chain, database());
-    Tavo::ErrorStatus es = Tavo::eNullPtr;
-    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
-        if (rb->restype != 293 && rb->restype != 330)
-            continue;
-        if (layoutId.isNull()) {
-            rb->restype = 293;
-            rb->resval.rint = 0;
-            es = Tavo::eOk;
-        } else {
-            rb->restype = 330;
-            es = ktdbGetHqsName(rb->resval.rlname, layoutId);
-        }
-        if (es == Tavo::eOk)
-            es = xrecord->setFromRbChain(*chain, database());
-        break;
-    }
-    if (chain != nullptr)
-        (void)ktutRelRb(chain);
-    (void)xrecord->close();
-    return es;
+    return viewRecordEditInfoItem(viewInfoXrecord(true), database(), 293, 330,
+                                  [layoutId](resbuf *rb, bool &) {
+                                      if (layoutId.isNull()) {
+                                          rb->restype = 293;
+                                          rb->resval.rint = 0;
+                                          return Tavo::eOk;
+                                      }
+                                      rb->restype = 330;
+                                      return ktdbGetHqsName(rb->resval.rlname, layoutId);
+                                  });
 }
 
 bool KtDbViewTableRecordImp::isViewAssociatedToViewport() const
@@ -394,23 +380,11 @@ bool KtDbViewTableRecordImp::isViewAssociatedToViewport() const
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::setViewAssociatedToViewport(bool associated)
 {
-    KtDbXrecord *xrecord = viewInfoXrecord(true);
-    if (xrecord == nullptr)
-        return Tavo::eNullPtr;
-    resbuf *chain = nullptr;
-    (void)xrecord->rbChain(&chain, database());
-    Tavo::ErrorStatus es = Tavo::eNullPtr;
-    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
-        if (rb->restype == 294) {
-            rb->resval.rint = associated ? 1 : 0;
-            es = xrecord->setFromRbChain(*chain, database());
-            break;
-        }
-    }
-    if (chain != nullptr)
-        (void)ktutRelRb(chain);
-    (void)xrecord->close();
-    return es;
+    return viewRecordEditInfoItem(viewInfoXrecord(true), database(), 294, 294,
+                                  [associated](resbuf *rb, bool &) {
+                                      rb->resval.rint = associated ? 1 : 0;
+                                      return Tavo::eOk;
+                                  });
 }
 
 // ---- The view information as a whole -------------------------------------------------------

@@ -1,27 +1,19 @@
 #include "KtDbUCSInfo.h"
 
 #include "KtDbDatabase.h"
-#include "KtDbDwgFilerBase.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUCSTable.h"
 #include "KtDbUCSTableRecord.h"
 #include "KtGeCoordinateSystem.h"
 #include "PvDbRegStyleTestSupport.h"
+#include "PvDbSymtabTestSupport.h"
 #include "PvDbTestHost.h"
 #include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class UcsInfoMemoryFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
-{
-public:
-    int filerType() const override { return KtDb::kUndoFiler; }
-
-    void rewind() { (void)buffer().setPosition(0); }
-};
 
 class UcsInfoTest : public ::testing::Test
 {
@@ -263,7 +255,7 @@ TEST_F(UcsInfoTest, DwgBackupAndRestoreKeepEveryField)
             Tavo::eOk);
     info.m_elevation = -4.0;
     info.m_baseUcsId = tableId;
-    UcsInfoMemoryFiler filer;
+    PvDbSymtabMemoryFiler filer(KtDb::kUndoFiler);
     ASSERT_EQ(info.dwgBackup(&filer), Tavo::eOk);
     filer.rewind();
     KtDbUCSInfo copy;

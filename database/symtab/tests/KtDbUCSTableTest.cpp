@@ -1,49 +1,22 @@
 #include "KtDbUCSTable.h"
 
 #include "KtDbDatabase.h"
-#include "KtDbDwgFilerBase.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUCSTableImp.h"
 #include "KtDbUCSTableRecord.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbRegStyleTestSupport.h"
-#include "PvTestSupport.h"
+#include "PvDbSymtabTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A memory DWG filer of a given type and version.
-class UcsRecordDwgFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
-{
-public:
-    explicit UcsRecordDwgFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
-        : m_version(version), m_type(type)
-    {}
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
-
-    void rewind() { (void)buffer().setPosition(0); }
-
-private:
-    KtDb::KtDbDwgVersion m_version;
-    int m_type;
-};
 
 // The DXF recorder of the style tests, also keeping points, vectors and ids.
 class UcsRecordDxfRecorder : public PvDbRegStyleDxfRecorder
@@ -253,7 +226,7 @@ TEST_F(UcsTableTest, DwgKeepsTheR2000FieldsFromThatFormatOn)
         const bool extended = version >= KtDb::kDwgAC1015;
         KtDbUCSTableRecord record;
         fillRecord(&record);
-        UcsRecordDwgFiler filer(version);
+        PvDbSymtabMemoryFiler filer(KtDb::kFileFiler, version);
         ASSERT_EQ(impOf(&record)->dwgOutFields(&filer), Tavo::eOk);
         filer.rewind();
         KtDbUCSTableRecord copy;
@@ -286,7 +259,7 @@ TEST_F(UcsTableTest, DwgBaseOriginCountIsBounded)
         SCOPED_TRACE(c.count);
         KtDbUCSTableRecord record;
         ASSERT_EQ(record.setName(L"U"), Tavo::eOk);
-        UcsRecordDwgFiler filer(KtDb::kDwgAC1015);
+        PvDbSymtabMemoryFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1015);
         KtDbUCSTableRecordImp *imp = impOf(&record);
         ASSERT_EQ(imp->KtDbSymbolTableRecordImp::dwgOutFields(&filer), Tavo::eOk);
         (void)filer.writePoint3d(KtGePoint3d::kOrigin);
@@ -407,63 +380,59 @@ TEST_F(UcsTableTest, R12DxfReadsEveryCoordinate)
     (void)record->close();
 }
 
+namespace {
+// Reads every UCS record of the TABLES section of the corpus file at path through the DXF input
+// filer, counting them in records.
+void ucsRecordReadCorpusFile(const std::string &path, int &records)
+{
+    std::ifstream in(pvDbCorpusPath() + "/" + path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    PvDbRegStyleDatabase fileData;
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(bytes.data(), bytes.size());
+    ASSERT_EQ(stream.setUp(), Tavo::eOk);
+    ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
+    KtDbDxfInFiler filer(&stream, nullptr, fileData.db);
+    resbuf rb{};
+    bool inTables = false;
+    bool sectionName = false;
+    while (filer.readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 2 && sectionName && rb.resval.rstring)
+            inTables = std::wcscmp(rb.resval.rstring, L"TABLES") == 0;
+        sectionName = false;
+        if (rb.restype != 0 || rb.resval.rstring == nullptr)
+            continue;
+        const std::wstring type = rb.resval.rstring;
+        sectionName = type == L"SECTION";
+        if (inTables && type == L"ENDSEC")
+            break;
+        if (!inTables || type != L"UCS")
+            continue;
+        ++records;
+        auto *record = new KtDbUCSTableRecord;
+        ASSERT_EQ(fileData.db->addKtDbObject(record), Tavo::eOk);
+        EXPECT_EQ(KtDbSystemInternals::getImpObject(record)->dxfIn(&filer), Tavo::eOk);
+        const wchar_t *name = nullptr;
+        (void)record->getName(name);
+        EXPECT_TRUE(name != nullptr && *name != L'\0');
+        // A named UCS has a direction for each axis.
+        EXPECT_FALSE(record->xAxis().isZeroLength());
+        (void)record->close();
+    }
+}
+} // namespace
+
 // Every UCS record of the text DXF files from R12 to 2013 reads through the DXF input filer.
 TEST_F(UcsTableTest, RecordsOfRealFilesReadThroughTheDxfFiler)
 {
-    const char *env = std::getenv("PV_CORPUS_DIR");
-    const std::string dir = env ? env : pvCorpusDir();
-    std::ifstream index(dir + "/INDEX.tsv");
-    if (!index)
-        GTEST_SKIP() << "no corpus at " << dir;
-    std::string line;
-    int files = 0;
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
     int records = 0;
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path, kind, version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind != "dxf" || version.size() != 6 || version < "AC1009" || version > "AC1027")
-            continue;
-        SCOPED_TRACE(path);
-        std::ifstream in(dir + "/" + path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-        PvDbRegStyleDatabase fileData;
-        KtDbDxfInputStreamImp stream;
-        stream.openBytes(bytes.data(), bytes.size());
-        ASSERT_EQ(stream.setUp(), Tavo::eOk);
-        ASSERT_EQ(stream.preParseHeader(false), Tavo::eOk);
-        KtDbDxfInFiler filer(&stream, nullptr, fileData.db);
-        ++files;
-        resbuf rb{};
-        bool inTables = false;
-        bool sectionName = false;
-        while (filer.readResBuf(&rb) == Tavo::eOk) {
-            if (rb.restype == 2 && sectionName && rb.resval.rstring)
-                inTables = std::wcscmp(rb.resval.rstring, L"TABLES") == 0;
-            sectionName = false;
-            if (rb.restype != 0 || rb.resval.rstring == nullptr)
-                continue;
-            const std::wstring type = rb.resval.rstring;
-            sectionName = type == L"SECTION";
-            if (inTables && type == L"ENDSEC")
-                break;
-            if (!inTables || type != L"UCS")
-                continue;
-            ++records;
-            auto *record = new KtDbUCSTableRecord;
-            ASSERT_EQ(fileData.db->addKtDbObject(record), Tavo::eOk);
-            EXPECT_EQ(KtDbSystemInternals::getImpObject(record)->dxfIn(&filer), Tavo::eOk);
-            const wchar_t *name = nullptr;
-            (void)record->getName(name);
-            EXPECT_TRUE(name != nullptr && *name != L'\0');
-            // A named UCS has a direction for each axis.
-            EXPECT_FALSE(record->xAxis().isZeroLength());
-            (void)record->close();
-        }
-    }
+    const int files = pvDbForEachCorpusDxf(
+            "AC1009", "AC1027", [&records](const std::string &path, const std::string &) {
+                ucsRecordReadCorpusFile(path, records);
+                return !::testing::Test::HasFatalFailure();
+            });
     EXPECT_GT(files, 100);
     RecordProperty("ucsRecords", records);
 }

@@ -3,7 +3,6 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
-#include "KtDbDwgFilerBase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHeaderVar.h"
@@ -16,47 +15,22 @@
 #include "KtDbViewTableRecord.h"
 #include "KtDbViewTableRecordImp.h"
 #include "KtDbXrecord.h"
-#include "KtRxModuleGlobal.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
-#include "PvTestSupport.h"
+#include "PvDbSymtabTestSupport.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cwchar>
 #include <deque>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A memory DWG filer of a given type and version.
-class ViewRecordDwgFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
-{
-public:
-    ViewRecordDwgFiler(int type, KtDb::KtDbDwgVersion version) : m_type(type), m_version(version) {}
-
-    int filerType() const override { return m_type; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
-
-    void rewind() { (void)buffer().setPosition(0); }
-
-private:
-    int m_type;
-    KtDb::KtDbDwgVersion m_version;
-};
 
 // DXF groups written as "code=value" texts; groups queued for reading, a subclass marker
 // ending the groups of the part before it.
@@ -174,19 +148,6 @@ private:
     KtDb::KtDbDwgVersion m_version;
 };
 
-class ViewRecordAudit : public KtDbAuditInfo
-{
-public:
-    std::vector<std::wstring> lines;
-
-    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *defaultValue) override
-    {
-        lines.push_back(std::wstring(value ? value : L"") + L"|" + (validation ? validation : L"")
-                        + L"|" + (defaultValue ? defaultValue : L""));
-    }
-};
-
 void viewRecordFreeText(wchar_t *&text)
 {
     void *buffer = text;
@@ -209,9 +170,7 @@ class ViewRecordTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
+        pvDbSymtabStartRuntime();
         record = new KtDbViewTableRecord;
     }
 
@@ -230,40 +189,7 @@ protected:
     KtDbViewTableRecord *record = nullptr;
 };
 
-class ViewTableDbTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        db = new KtDbDatabase(false, false);
-        table = new KtDbViewTable;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-    }
-
-    void TearDown() override
-    {
-        if (table)
-            (void)table->close();
-        delete db;
-    }
-
-    KtDbObjectId addView(const wchar_t *name)
-    {
-        auto *view = new KtDbViewTableRecord;
-        EXPECT_EQ(view->setName(name), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, view), Tavo::eOk);
-        EXPECT_EQ(view->close(), Tavo::eOk);
-        return id;
-    }
-
-    KtDbDatabase *db = nullptr;
-    KtDbViewTable *table = nullptr;
-    KtDbObjectId tableId;
-};
+using ViewTableDbTest = PvDbSymtabTableTest<KtDbViewTable, KtDbViewTableRecord>;
 
 } // namespace
 
@@ -443,7 +369,7 @@ TEST_F(ViewRecordTest, DwgLayoutByVersion)
                           {KtDb::kDwgAC1018, 3, 0.0, true, false},
                           {KtDb::kDwgAC1021, 0, 0.25, true, true}};
     for (const Case &c : cases) {
-        ViewRecordDwgFiler filer(KtDb::kFileFiler, c.version);
+        PvDbSymtabMemoryFiler filer(KtDb::kFileFiler, c.version);
         ASSERT_EQ(impOf(record)->dwgOutFields(&filer), Tavo::eOk);
         filer.rewind();
         KtDbViewTableRecord copy;
@@ -465,7 +391,7 @@ TEST_F(ViewRecordTest, DwgLayoutByVersion)
     }
 
     // A copy filer marks the view, direction and UCS as changed.
-    ViewRecordDwgFiler copier(KtDb::kCopyFiler, KtDb::kDwgCurrent);
+    PvDbSymtabMemoryFiler copier(KtDb::kCopyFiler, KtDb::kDwgCurrent);
     ASSERT_EQ(impOf(record)->dwgOutFields(&copier), Tavo::eOk);
     copier.rewind();
     KtDbViewTableRecord copy;
@@ -479,7 +405,7 @@ TEST_F(ViewRecordTest, AuditOfViewValues)
     record->setLensLength(-2.0);
     record->setWidth(-0.5);
     impOf(record)->viewInfo().m_viewMode = 0x31;
-    ViewRecordAudit check;
+    PvDbSymtabAudit check;
     EXPECT_EQ(impOf(record)->audit(&check), Tavo::eLeftErrorsUnfixed);
     ASSERT_EQ(check.lines.size(), 4u);
     EXPECT_EQ(check.lines[0], L"ViewHeight -1.000000|Not >0|Set to 1.000000");
@@ -487,7 +413,7 @@ TEST_F(ViewRecordTest, AuditOfViewValues)
     EXPECT_EQ(check.lines[3], L"ViewWidth -0.500000|Not >0|Set to 1.000000");
     EXPECT_EQ(record->height(), -1.0);
 
-    ViewRecordAudit fix;
+    PvDbSymtabAudit fix;
     fix.setFixErrors(true);
     EXPECT_EQ(impOf(record)->audit(&fix), Tavo::eFixedAllErrors);
     EXPECT_EQ(record->height(), 1.0);
@@ -506,7 +432,7 @@ TEST_F(ViewRecordTest, AuditOfViewValues)
     record->setHeight(0.0);
     for (const Case &c : cases) {
         impOf(record)->viewInfo().setDirFromTarget(c.direction);
-        ViewRecordAudit audit;
+        PvDbSymtabAudit audit;
         (void)impOf(record)->audit(&audit);
         EXPECT_EQ(audit.lines.size(), c.findings);
     }
@@ -515,7 +441,7 @@ TEST_F(ViewRecordTest, AuditOfViewValues)
     KtDbViewTableRecord paper;
     paper.setIsPaperspaceView(true);
     paper.setLensLength(35.0);
-    ViewRecordAudit lens;
+    PvDbSymtabAudit lens;
     lens.setFixErrors(true);
     EXPECT_EQ(impOf(&paper)->audit(&lens), Tavo::eFixedAllErrors);
     ASSERT_EQ(lens.lines.size(), 1u);
@@ -561,8 +487,8 @@ TEST_F(ViewRecordTest, ViewTakenFromAViewport)
 
 TEST_F(ViewTableDbTest, TableLookupAndIteration)
 {
-    const KtDbObjectId north = addView(L"North");
-    (void)addView(L"South");
+    const KtDbObjectId north = addRecord(L"North");
+    (void)addRecord(L"South");
     EXPECT_STREQ(table->dxfTableTypeName(), L"VIEW");
     KtDbViewTableRecord *view = nullptr;
     ASSERT_EQ(table->getAt(L"North", view, KtDb::kForRead), Tavo::eOk);
@@ -587,8 +513,8 @@ TEST_F(ViewTableDbTest, TableLookupAndIteration)
 
 TEST_F(ViewTableDbTest, ViewInformationXrecord)
 {
-    const KtDbObjectId id = addView(L"Plan");
-    const KtDbObjectId other = addView(L"Other");
+    const KtDbObjectId id = addRecord(L"Plan");
+    const KtDbObjectId other = addRecord(L"Other");
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     auto *view = KtDbViewTableRecord::cast(object);
@@ -635,7 +561,7 @@ TEST_F(ViewTableDbTest, ViewInformationXrecord)
 
 TEST_F(ViewTableDbTest, DxfOutByVersion)
 {
-    const KtDbObjectId id = addView(L"Side");
+    const KtDbObjectId id = addRecord(L"Side");
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     auto *record = KtDbViewTableRecord::cast(object);
@@ -661,7 +587,7 @@ TEST_F(ViewTableDbTest, DxfOutByVersion)
 
 TEST_F(ViewTableDbTest, RoundTripThroughOlderFormats)
 {
-    const KtDbObjectId id = addView(L"Iso");
+    const KtDbObjectId id = addRecord(L"Iso");
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     auto *view = KtDbViewTableRecord::cast(object);
@@ -710,63 +636,61 @@ TEST_F(ViewTableDbTest, RoundTripThroughOlderFormats)
     (void)view->close();
 }
 
+namespace {
+// Reads every VIEW record of the TABLES section of the corpus file at path through the DXF input
+// filer, counting them in records.
+void viewRecordReadCorpusFile(const std::string &path, int &records)
+{
+    std::ifstream in(pvDbCorpusPath() + "/" + path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    KtDbDatabase db(false, false);
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(bytes.data(), bytes.size());
+    if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
+        return;
+    KtDbDxfInFiler filer(&stream, nullptr, &db);
+    resbuf rb{};
+    bool inTables = false;
+    bool sectionName = false;
+    while (filer.readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 2 && sectionName && rb.resval.rstring)
+            inTables = std::wcscmp(rb.resval.rstring, L"TABLES") == 0;
+        if (rb.restype != 0 || rb.resval.rstring == nullptr) {
+            sectionName = false;
+            continue;
+        }
+        const std::wstring value = rb.resval.rstring;
+        sectionName = value == L"SECTION";
+        if (inTables && value == L"ENDSEC")
+            break;
+        if (!inTables || value != L"VIEW")
+            continue;
+        auto *view = new KtDbViewTableRecord;
+        KtDbObjectId id;
+        ASSERT_EQ(db.addKtDbObject(id, view), Tavo::eOk);
+        EXPECT_EQ(view->dxfIn(&filer), Tavo::eOk);
+        filer.resetFilerStatus();
+        const wchar_t *name = nullptr;
+        (void)view->getName(name);
+        EXPECT_TRUE(name != nullptr && *name != L'\0');
+        EXPECT_GT(view->height(), 0.0);
+        EXPECT_GT(view->width(), 0.0);
+        ++records;
+        (void)view->close();
+    }
+}
+} // namespace
+
 TEST_F(ViewRecordTest, RecordsOfRealFilesReadThroughTheDxfFiler)
 {
-    const char *env = std::getenv("PV_CORPUS_DIR");
-    const std::string dir = env ? env : pvCorpusDir();
-    std::ifstream index(dir + "/INDEX.tsv");
-    if (!index)
-        GTEST_SKIP() << "no corpus at " << dir;
-    std::string line;
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
     int records = 0;
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path, kind, version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind != "dxf" || version.size() != 6 || version < "AC1009" || version > "AC1027")
-            continue;
-        SCOPED_TRACE(path);
-        std::ifstream in(dir + "/" + path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-        KtDbDatabase db(false, false);
-        KtDbDxfInputStreamImp stream;
-        stream.openBytes(bytes.data(), bytes.size());
-        if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk)
-            continue;
-        KtDbDxfInFiler filer(&stream, nullptr, &db);
-        resbuf rb{};
-        bool inTables = false;
-        bool sectionName = false;
-        while (filer.readResBuf(&rb) == Tavo::eOk) {
-            if (rb.restype == 2 && sectionName && rb.resval.rstring)
-                inTables = std::wcscmp(rb.resval.rstring, L"TABLES") == 0;
-            if (rb.restype != 0 || rb.resval.rstring == nullptr) {
-                sectionName = false;
-                continue;
-            }
-            const std::wstring value = rb.resval.rstring;
-            sectionName = value == L"SECTION";
-            if (inTables && value == L"ENDSEC")
-                break;
-            if (!inTables || value != L"VIEW")
-                continue;
-            auto *view = new KtDbViewTableRecord;
-            KtDbObjectId id;
-            ASSERT_EQ(db.addKtDbObject(id, view), Tavo::eOk);
-            EXPECT_EQ(view->dxfIn(&filer), Tavo::eOk);
-            filer.resetFilerStatus();
-            const wchar_t *name = nullptr;
-            (void)view->getName(name);
-            EXPECT_TRUE(name != nullptr && *name != L'\0');
-            EXPECT_GT(view->height(), 0.0);
-            EXPECT_GT(view->width(), 0.0);
-            ++records;
-            (void)view->close();
-        }
-    }
+    (void)pvDbForEachCorpusDxf("AC1009", "AC1027",
+                               [&records](const std::string &path, const std::string &) {
+                                   viewRecordReadCorpusFile(path, records);
+                                   return !::testing::Test::HasFatalFailure();
+                               });
     EXPECT_GT(records, 0);
 }
 
@@ -781,7 +705,7 @@ int viewRecordFakeStyleType(KtDbObjectId)
 
 TEST_F(ViewTableDbTest, RenderModeFollowsTheVisualStyleRead)
 {
-    const KtDbObjectId id = addView(L"Shaded");
+    const KtDbObjectId id = addRecord(L"Shaded");
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     auto *view = KtDbViewTableRecord::cast(object);
@@ -800,7 +724,7 @@ TEST_F(ViewTableDbTest, RenderModeFollowsTheVisualStyleRead)
     ktdbViewVisualStyleType = viewRecordFakeStyleType;
     for (const Case &c : cases) {
         gViewRecordFakeStyleType = c.type;
-        ViewRecordDwgFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1021);
+        PvDbSymtabMemoryFiler filer(KtDb::kFileFiler, KtDb::kDwgAC1021);
         ASSERT_EQ(imp->dwgOutFields(&filer), Tavo::eOk);
         filer.rewind();
         KtDbViewTableRecord copy;
@@ -843,7 +767,7 @@ TEST_F(ViewTableDbTest, LoadedViewsGetTheVisualStyleOfTheirRenderMode)
                           {KtDb::kDwgAC1021, 3, wireId, 0}};
     int n = 0;
     for (const Case &c : cases) {
-        const KtDbObjectId id = addView((L"V" + std::to_wstring(++n)).c_str());
+        const KtDbObjectId id = addRecord((L"V" + std::to_wstring(++n)).c_str());
         KtDbObject *object = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
         auto *view = KtDbViewTableRecord::cast(object);
@@ -859,7 +783,7 @@ TEST_F(ViewTableDbTest, LoadedViewsGetTheVisualStyleOfTheirRenderMode)
 
 TEST_F(ViewTableDbTest, OrthographicUcsOfAViewInADrawing)
 {
-    const KtDbObjectId id = addView(L"Front");
+    const KtDbObjectId id = addRecord(L"Front");
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     auto *view = KtDbViewTableRecord::cast(object);
@@ -885,7 +809,7 @@ TEST_F(ViewTableDbTest, OrthographicUcsOfAViewInADrawing)
 
 TEST_F(ViewTableDbTest, ViewInformationAsAWhole)
 {
-    const KtDbObjectId id = addView(L"Whole");
+    const KtDbObjectId id = addRecord(L"Whole");
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     auto *view = KtDbViewTableRecord::cast(object);
@@ -956,7 +880,7 @@ TEST_F(ViewTableDbTest, UcsRecordsGiveTheirFrames)
     ASSERT_EQ(ucsTable->close(), Tavo::eOk);
 
     KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, addView(L"Plan"), KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, addRecord(L"Plan"), KtDb::kForWrite), Tavo::eOk);
     auto *view = KtDbViewTableRecord::cast(object);
     ASSERT_EQ(view->setUcs(siteId), Tavo::eOk);
     KtGePoint3d origin;
