@@ -1,7 +1,8 @@
 #pragma once
 
 // Fuzz driver of symbol table record input. The first byte picks the record kind (its low three
-// bits modulo 5: layer, linetype, text style, registered application, plain record) and the form:
+// bits: layer, linetype, text style, registered application, plain record, UCS, view, dimension
+// style) and the form:
 // bit 3 set, the rest is a DXF file (text or binary) whose objects are each read by a new record
 // of that kind through the input filer (R12 files in their own form); bit 3 clear, the rest is
 // the record's DWG fields, read by the file filer in the version that bits 4-6 pick. Every record
@@ -10,6 +11,8 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTableRecord.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHeaderVar.h"
@@ -26,6 +29,10 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtDbUCSTable.h"
+#include "KtDbUCSTableRecord.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewTableRecord.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbFuzzRuntime.h"
 #include "PvDwgFileStreamFiler.h"
@@ -122,7 +129,9 @@ public:
     void printError(const wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *) override {}
 };
 
-enum Kind { kLayer, kLinetype, kTextStyle, kRegApp, kPlain, kKindCount };
+enum Kind { kLayer, kLinetype, kTextStyle, kRegApp, kPlain, kUcs, kView, kDimStyle, kKindCount };
+
+static_assert(kKindCount == 8, "the first byte's low three bits pick every kind");
 
 inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
 {
@@ -143,12 +152,18 @@ inline KtDbSymbolTableRecord *newRecord(Kind kind)
         return new KtDbTextStyleTableRecord;
     case kRegApp:
         return new KtDbRegAppTableRecord;
+    case kUcs:
+        return new KtDbUCSTableRecord;
+    case kView:
+        return new KtDbViewTableRecord;
+    case kDimStyle:
+        return new KtDbDimStyleTableRecord;
     default:
         return new KtDbSymbolTableRecord;
     }
 }
 
-// A database holding the four tables in its header and a plain table beside them.
+// A database holding the seven tables in its header and a plain table beside them.
 class Tables
 {
 public:
@@ -159,6 +174,9 @@ public:
         header._setlinetypeTable(place(kLinetype, new KtDbLinetypeTable));
         header._settextStyleTable(place(kTextStyle, new KtDbTextStyleTable));
         header._setregAppTable(place(kRegApp, new KtDbRegAppTable));
+        header._setucsTable(place(kUcs, new KtDbUCSTable));
+        header._setviewTable(place(kView, new KtDbViewTable));
+        header._setdimStyleTable(place(kDimStyle, new KtDbDimStyleTable));
         place(kPlain, new KtDbSymbolTable);
     }
 
@@ -296,8 +314,7 @@ inline int pvFuzzDbSymbolRecord(const uint8_t *data, size_t size)
     PvDbSymbolRecordFuzz::Services services;
     KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
     {
-        const auto kind = static_cast<PvDbSymbolRecordFuzz::Kind>(
-                (data[0] & 7) % PvDbSymbolRecordFuzz::kKindCount);
+        const auto kind = static_cast<PvDbSymbolRecordFuzz::Kind>(data[0] & 7);
         PvDbSymbolRecordFuzz::Tables tables;
         if (data[0] & 8)
             PvDbSymbolRecordFuzz::readDxf(tables, kind, data + 1, size - 1);
