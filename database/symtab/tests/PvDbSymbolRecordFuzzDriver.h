@@ -1,8 +1,9 @@
 #pragma once
 
-// Fuzz driver of symbol table record input. The first byte picks the record kind (its low three
-// bits: layer, linetype, text style, registered application, plain record, UCS, view, dimension
-// style) and the form:
+// Fuzz driver of symbol table record input. The first byte picks the record kind (bit 7 clear,
+// its low three bits: layer, linetype, text style, registered application, plain record, UCS,
+// view, dimension style; bit 7 set, its lowest bit: viewport, viewport cross-reference) and the
+// form:
 // bit 3 set, the rest is a DXF file (text or binary) whose objects are each read by a new record
 // of that kind through the input filer (R12 files in their own form); bit 3 clear, the rest is
 // the record's DWG fields, read by the file filer in the version that bits 4-6 pick. Every record
@@ -31,8 +32,12 @@
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbUCSTable.h"
 #include "KtDbUCSTableRecord.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtDbViewTable.h"
 #include "KtDbViewTableRecord.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbFuzzRuntime.h"
 #include "PvDwgFileStreamFiler.h"
@@ -129,9 +134,28 @@ public:
     void printError(const wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *) override {}
 };
 
-enum Kind { kLayer, kLinetype, kTextStyle, kRegApp, kPlain, kUcs, kView, kDimStyle, kKindCount };
+enum Kind {
+    kLayer,
+    kLinetype,
+    kTextStyle,
+    kRegApp,
+    kPlain,
+    kUcs,
+    kView,
+    kDimStyle,
+    kViewport,
+    kVX,
+    kKindCount
+};
 
-static_assert(kKindCount == 8, "the first byte's low three bits pick every kind");
+static_assert(kKindCount == 10, "the first byte picks every kind");
+
+/// The kind the first byte picks.
+inline Kind kindOf(std::uint8_t first)
+{
+    return (first & 0x80) ? static_cast<Kind>(kViewport + (first & 1))
+                          : static_cast<Kind>(first & 7);
+}
 
 inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
 {
@@ -158,12 +182,16 @@ inline KtDbSymbolTableRecord *newRecord(Kind kind)
         return new KtDbViewTableRecord;
     case kDimStyle:
         return new KtDbDimStyleTableRecord;
+    case kViewport:
+        return new KtDbViewportTableRecord;
+    case kVX:
+        return new KtDbVXTableRecord;
     default:
         return new KtDbSymbolTableRecord;
     }
 }
 
-// A database holding the seven tables in its header and a plain table beside them.
+// A database holding the nine tables in its header and a plain table beside them.
 class Tables
 {
 public:
@@ -177,6 +205,8 @@ public:
         header._setucsTable(place(kUcs, new KtDbUCSTable));
         header._setviewTable(place(kView, new KtDbViewTable));
         header._setdimStyleTable(place(kDimStyle, new KtDbDimStyleTable));
+        header._setviewportTable(place(kViewport, new KtDbViewportTable));
+        header._setvxTable(place(kVX, new KtDbVXTable));
         place(kPlain, new KtDbSymbolTable);
     }
 
@@ -314,7 +344,7 @@ inline int pvFuzzDbSymbolRecord(const uint8_t *data, size_t size)
     PvDbSymbolRecordFuzz::Services services;
     KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
     {
-        const auto kind = static_cast<PvDbSymbolRecordFuzz::Kind>(data[0] & 7);
+        const PvDbSymbolRecordFuzz::Kind kind = PvDbSymbolRecordFuzz::kindOf(data[0]);
         PvDbSymbolRecordFuzz::Tables tables;
         if (data[0] & 8)
             PvDbSymbolRecordFuzz::readDxf(tables, kind, data + 1, size - 1);
