@@ -61,69 +61,7 @@ inline void startRuntime()
     pvDbFuzzStartRuntime();
 }
 
-// A DXF output filer of one version that takes every group.
-class Sink : public PvDbDxfFilerStub
-{
-public:
-    explicit Sink(KtDb::KtDbDwgVersion version) : m_version(version) {}
-
-    int filerType() const override { return KtDb::kFileFiler; }
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeObjectId(short, const KtDbObjectId &) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeInt8(short, char) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeString(short, const wchar_t *) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeString(short, const KtString &) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeBChunk(short, const hqs_binary &) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeKtDbHandle(short, const KtDbHandle &) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeInt64(short, long long) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeInt32(short, int) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeInt16(short, short) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeUInt64(short, unsigned long long) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeUInt32(short, unsigned int) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeUInt16(short, unsigned short) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeUInt8(short, unsigned char) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeBoolean(short, bool) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeInt(short, int) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeBool(short, bool) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeDouble(short, double, int) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writePoint2d(short, const KtGePoint2d &, int) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writePoint3d(short, const KtGePoint3d &, int) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeVector2d(short, const KtGeVector2d &, int) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeVector3d(short, const KtGeVector3d &, int) override { return Tavo::eOk; }
-
-    Tavo::ErrorStatus writeScale3d(short, const KtGeScale3d &, int) override { return Tavo::eOk; }
-
-private:
-    KtDb::KtDbDwgVersion m_version;
-};
+using Sink = PvDbDxfSinkFiler;
 
 // An audit that shows nothing.
 class SilentAudit : public KtDbAuditInfo
