@@ -180,13 +180,73 @@ resbuf *KtDbSymbolTableRecordImp::findRoundTripMarker(resbuf *chain, const wchar
 {
     before = nullptr;
     resbuf *marker = chain;
-    while (marker != nullptr
-           && !(marker->restype == 102 && marker->resval.rstring != nullptr
-                && std::wcscmp(marker->resval.rstring, key) == 0)) {
+    while (marker != nullptr && !isRoundTripMarker(marker, key)) {
         before = marker;
         marker = marker->rbnext;
     }
     return marker;
+}
+
+bool KtDbSymbolTableRecordImp::isRoundTripMarker(const resbuf *rb, const wchar_t *key)
+{
+    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr
+           && (key == nullptr || std::wcscmp(rb->resval.rstring, key) == 0);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTrip(resbuf *&head, resbuf *&tail, resbuf *item)
+{
+    if (item == nullptr)
+        return;
+    (tail != nullptr ? tail->rbnext : head) = item;
+    tail = item;
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripMarker(resbuf *&head, resbuf *&tail,
+                                                     const wchar_t *key)
+{
+    resbuf *rb = ktutNewRb(102);
+    if (rb != nullptr)
+        ktutBuildRbString(rb, key);
+    appendRoundTrip(head, tail, rb);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripShort(resbuf *&head, resbuf *&tail, short code,
+                                                    short value)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        rb->resval.rint = value;
+    appendRoundTrip(head, tail, rb);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripReal(resbuf *&head, resbuf *&tail, short code,
+                                                   double value)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        rb->resval.rreal = value;
+    appendRoundTrip(head, tail, rb);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripPoint(resbuf *&head, resbuf *&tail, double x,
+                                                    double y, double z)
+{
+    resbuf *rb = ktutNewRb(10);
+    if (rb != nullptr) {
+        rb->resval.rpoint[0] = x;
+        rb->resval.rpoint[1] = y;
+        rb->resval.rpoint[2] = z;
+    }
+    appendRoundTrip(head, tail, rb);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripId(resbuf *&head, resbuf *&tail, short code,
+                                                 const KtDbObjectId &id)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        (void)ktdbGetHqsName(rb->resval.rlname, id);
+    appendRoundTrip(head, tail, rb);
 }
 
 Tavo::ErrorStatus

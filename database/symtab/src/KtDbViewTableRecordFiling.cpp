@@ -332,63 +332,6 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 namespace {
 constexpr const wchar_t *kViewRecordRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
 
-/// Appends item to the chain held by head and tail.
-void viewRecordAppend(resbuf *&head, resbuf *&tail, resbuf *item)
-{
-    if (item == nullptr)
-        return;
-    (tail != nullptr ? tail->rbnext : head) = item;
-    tail = item;
-}
-
-void viewRecordAppendKey(resbuf *&head, resbuf *&tail, const wchar_t *key)
-{
-    resbuf *rb = ktutNewRb(102);
-    if (rb != nullptr)
-        ktutBuildRbString(rb, key);
-    viewRecordAppend(head, tail, rb);
-}
-
-void viewRecordAppendShort(resbuf *&head, resbuf *&tail, short code, short value)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        rb->resval.rint = value;
-    viewRecordAppend(head, tail, rb);
-}
-
-void viewRecordAppendReal(resbuf *&head, resbuf *&tail, short code, double value)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        rb->resval.rreal = value;
-    viewRecordAppend(head, tail, rb);
-}
-
-void viewRecordAppendTriple(resbuf *&head, resbuf *&tail, double x, double y, double z)
-{
-    resbuf *rb = ktutNewRb(10);
-    if (rb != nullptr) {
-        rb->resval.rpoint[0] = x;
-        rb->resval.rpoint[1] = y;
-        rb->resval.rpoint[2] = z;
-    }
-    viewRecordAppend(head, tail, rb);
-}
-
-void viewRecordAppendId(resbuf *&head, resbuf *&tail, short code, const KtDbObjectId &id)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        (void)ktdbGetHqsName(rb->resval.rlname, id);
-    viewRecordAppend(head, tail, rb);
-}
-
-bool viewRecordIsKey(const resbuf *rb)
-{
-    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr;
-}
-
 /// Removes the entries of chain whose keys head also carries (a key and the items up to the
 /// next key).
 void viewRecordDropKeys(resbuf *&chain, const resbuf *head)
@@ -399,17 +342,17 @@ void viewRecordDropKeys(resbuf *&chain, const resbuf *head)
     for (resbuf *rb = chain; rb != nullptr;) {
         resbuf *next = rb->rbnext;
         rb->rbnext = nullptr;
-        if (viewRecordIsKey(rb)) {
+        if (KtDbSymbolTableRecordImp::isRoundTripMarker(rb)) {
             dropping = false;
             for (const resbuf *h = head; h != nullptr; h = h->rbnext) {
-                if (viewRecordIsKey(h) && std::wcscmp(h->resval.rstring, rb->resval.rstring) == 0)
+                if (KtDbSymbolTableRecordImp::isRoundTripMarker(h, rb->resval.rstring))
                     dropping = true;
             }
         }
         if (dropping)
             (void)ktutRelRb(rb);
         else
-            viewRecordAppend(kept, keptTail, rb);
+            KtDbSymbolTableRecordImp::appendRoundTrip(kept, keptTail, rb);
         rb = next;
     }
     chain = kept;
@@ -429,39 +372,39 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion 
     const KtDbViewInfo &info = viewInfo();
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
-    viewRecordAppendKey(head, tail, L"CAMERAPLOTTABLE");
-    viewRecordAppendShort(head, tail, 70, m_cameraPlottable ? 1 : 0);
+    appendRoundTripMarker(head, tail, L"CAMERAPLOTTABLE");
+    appendRoundTripShort(head, tail, 70, m_cameraPlottable ? 1 : 0);
     if (!m_liveSectionId.isNull()) {
-        viewRecordAppendKey(head, tail, L"LIVESECTIONID");
-        viewRecordAppendId(head, tail, 330, m_liveSectionId);
+        appendRoundTripMarker(head, tail, L"LIVESECTIONID");
+        appendRoundTripId(head, tail, 330, m_liveSectionId);
     }
     if (!info.m_backgroundId.isNull()) {
-        viewRecordAppendKey(head, tail, L"BACKGROUND");
-        viewRecordAppendId(head, tail, 330, info.m_backgroundId);
+        appendRoundTripMarker(head, tail, L"BACKGROUND");
+        appendRoundTripId(head, tail, 330, info.m_backgroundId);
     }
     if (!info.m_visualStyleId.isNull()) {
-        viewRecordAppendKey(head, tail, L"VISUALSTYLE");
-        viewRecordAppendId(head, tail, 340, info.m_visualStyleId);
+        appendRoundTripMarker(head, tail, L"VISUALSTYLE");
+        appendRoundTripId(head, tail, 340, info.m_visualStyleId);
     }
     if (!info.m_sunId.isNull()) {
-        viewRecordAppendKey(head, tail, L"SUNID");
-        viewRecordAppendId(head, tail, 360, info.m_sunId);
+        appendRoundTripMarker(head, tail, L"SUNID");
+        appendRoundTripId(head, tail, 360, info.m_sunId);
     }
     if (target <= 21) {
         const KtDbViewUcsPart &ucs = info.m_ucs;
-        viewRecordAppendKey(head, tail, L"UCS");
-        viewRecordAppendShort(head, tail, 72, ucsPresent() ? 1 : 0);
-        viewRecordAppendTriple(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
-        viewRecordAppendTriple(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
-        viewRecordAppendTriple(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
-        viewRecordAppendReal(head, tail, 146, ucs.elevation);
+        appendRoundTripMarker(head, tail, L"UCS");
+        appendRoundTripShort(head, tail, 72, ucsPresent() ? 1 : 0);
+        appendRoundTripPoint(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
+        appendRoundTripPoint(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
+        appendRoundTripPoint(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
+        appendRoundTripReal(head, tail, 146, ucs.elevation);
         if (!ucs.baseUcsId.isNull())
-            viewRecordAppendId(head, tail, 340, ucs.baseUcsId);
+            appendRoundTripId(head, tail, 340, ucs.baseUcsId);
         KtDb::OrthographicView view = KtDb::kNonOrthoView;
         (void)isUcsOrthographic(view);
-        viewRecordAppendShort(head, tail, 79, static_cast<short>(view));
-        viewRecordAppendKey(head, tail, L"VIEW");
-        viewRecordAppendShort(head, tail, 281, static_cast<short>(info.m_renderMode));
+        appendRoundTripShort(head, tail, 79, static_cast<short>(view));
+        appendRoundTripMarker(head, tail, L"VIEW");
+        appendRoundTripShort(head, tail, 281, static_cast<short>(info.m_renderMode));
     }
     KtDbXrecord *xrecord = createXrecord(facade(), kViewRecordRoundTripKey);
     if (xrecord == nullptr) {
@@ -521,7 +464,8 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
     resbuf *rb = chain;
     while (rb != nullptr && es == Tavo::eOk) {
         resbuf *value = rb->rbnext;
-        const wchar_t *key = viewRecordIsKey(rb) ? rb->resval.rstring : L"";
+        const wchar_t *key =
+                KtDbSymbolTableRecordImp::isRoundTripMarker(rb) ? rb->resval.rstring : L"";
         resbuf *after = nullptr;
         auto is = [&](const wchar_t *name, short code) {
             return std::wcscmp(key, name) == 0 && value != nullptr && value->restype == code;
@@ -579,7 +523,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
             continue;
         } else {
             rb->rbnext = nullptr;
-            viewRecordAppend(kept, keptTail, rb);
+            KtDbSymbolTableRecordImp::appendRoundTrip(kept, keptTail, rb);
             rb = value;
             continue;
         }

@@ -17,7 +17,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cwchar>
 
 namespace {
 int viewportRecordVersion(const KtDbDwgFiler *filer)
@@ -589,56 +588,6 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::audit(KtDbAuditInfo *auditInfo)
 namespace {
 constexpr const wchar_t *kViewportRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
 
-/// Appends item to the chain held by head and tail.
-void viewportRecordAppend(resbuf *&head, resbuf *&tail, resbuf *item)
-{
-    if (item == nullptr)
-        return;
-    (tail != nullptr ? tail->rbnext : head) = item;
-    tail = item;
-}
-
-void viewportRecordAppendKey(resbuf *&head, resbuf *&tail, const wchar_t *key)
-{
-    resbuf *rb = ktutNewRb(102);
-    if (rb != nullptr)
-        ktutBuildRbString(rb, key);
-    viewportRecordAppend(head, tail, rb);
-}
-
-void viewportRecordAppendShort(resbuf *&head, resbuf *&tail, short code, short value)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        rb->resval.rint = value;
-    viewportRecordAppend(head, tail, rb);
-}
-
-void viewportRecordAppendReal(resbuf *&head, resbuf *&tail, short code, double value)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        rb->resval.rreal = value;
-    viewportRecordAppend(head, tail, rb);
-}
-
-void viewportRecordAppendTriple(resbuf *&head, resbuf *&tail, double x, double y, double z)
-{
-    resbuf *rb = ktutNewRb(10);
-    if (rb != nullptr) {
-        rb->resval.rpoint[0] = x;
-        rb->resval.rpoint[1] = y;
-        rb->resval.rpoint[2] = z;
-    }
-    viewportRecordAppend(head, tail, rb);
-}
-
-bool viewportRecordIsKey(const resbuf *rb, const wchar_t *key)
-{
-    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr
-           && std::wcscmp(rb->resval.rstring, key) == 0;
-}
-
 /// Cuts the entries from the "UCS" key to the item after the "VIEW" key's value (an earlier
 /// save's) out of chain.
 void viewportRecordDropOwnEntries(resbuf *&chain)
@@ -648,9 +597,9 @@ void viewportRecordDropOwnEntries(resbuf *&chain)
     if (marker == nullptr)
         return;
     resbuf *last = marker;
-    while (last->rbnext != nullptr && !viewportRecordIsKey(last, L"VIEW"))
+    while (last->rbnext != nullptr && !KtDbSymbolTableRecordImp::isRoundTripMarker(last, L"VIEW"))
         last = last->rbnext;
-    if (viewportRecordIsKey(last, L"VIEW") && last->rbnext != nullptr)
+    if (KtDbSymbolTableRecordImp::isRoundTripMarker(last, L"VIEW") && last->rbnext != nullptr)
         last = last->rbnext;
     resbuf *after = last->rbnext;
     last->rbnext = nullptr;
@@ -672,18 +621,18 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::decomposeForSave(KtDb::KtDbDwgVers
         const KtDbViewUcsPart &ucs = info.m_ucs;
         resbuf *head = nullptr;
         resbuf *tail = nullptr;
-        viewportRecordAppendKey(head, tail, L"UCS");
-        viewportRecordAppendShort(head, tail, 74, m_iconBit4 ? 1 : 0);
-        viewportRecordAppendShort(head, tail, 71, ucsPresent() ? 1 : 0);
-        viewportRecordAppendTriple(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
-        viewportRecordAppendTriple(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
-        viewportRecordAppendTriple(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
-        viewportRecordAppendReal(head, tail, 146, ucs.elevation);
+        appendRoundTripMarker(head, tail, L"UCS");
+        appendRoundTripShort(head, tail, 74, m_iconBit4 ? 1 : 0);
+        appendRoundTripShort(head, tail, 71, ucsPresent() ? 1 : 0);
+        appendRoundTripPoint(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
+        appendRoundTripPoint(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
+        appendRoundTripPoint(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
+        appendRoundTripReal(head, tail, 146, ucs.elevation);
         KtDb::OrthographicView view = KtDb::kNonOrthoView;
         (void)isUcsOrthographic(view);
-        viewportRecordAppendShort(head, tail, 79, static_cast<short>(view));
-        viewportRecordAppendKey(head, tail, L"VIEW");
-        viewportRecordAppendShort(head, tail, 281, static_cast<short>(info.m_renderMode));
+        appendRoundTripShort(head, tail, 79, static_cast<short>(view));
+        appendRoundTripMarker(head, tail, L"VIEW");
+        appendRoundTripShort(head, tail, 281, static_cast<short>(info.m_renderMode));
         KtDbXrecord *xrecord = createXrecord(facade(), kViewportRoundTripKey);
         if (xrecord == nullptr) {
             (void)ktutRelRb(head);
@@ -756,7 +705,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::composeForLoad(KtDbObject *object,
             (void)take(340);
             resbuf *base = take(341);
             resbuf *ortho = take(79);
-            const bool viewKey = viewportRecordIsKey(cursor, L"VIEW");
+            const bool viewKey = KtDbSymbolTableRecordImp::isRoundTripMarker(cursor, L"VIEW");
             if (viewKey)
                 cursor = cursor->rbnext;
             resbuf *renderMode = take(281);
