@@ -111,12 +111,6 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) cons
 // ---- DXF ------------------------------------------------------------------------------------
 
 namespace {
-/// The DXF view mode: the stored bits with front-clip-at-eye inverted, masked to 0x17.
-short viewRecordDxfViewMode(const KtDbViewInfo &info)
-{
-    return static_cast<short>((info.m_viewMode ^ KtDbViewInfo::kFrontClipAtEye) & 0x17);
-}
-
 /// Writes the groups both DXF forms share (40 to 50).
 void viewRecordDxfOutCommon(KtDbDxfFiler *filer, const KtDbViewInfo &info, bool paperspace)
 {
@@ -130,29 +124,6 @@ void viewRecordDxfOutCommon(KtDbDxfFiler *filer, const KtDbViewInfo &info, bool 
     (void)filer->writeDouble(44, info.backZ());
     (void)filer->writeDouble(50, info.twistAngle());
 }
-
-/// Whether an id group is written: defaults asked for, or the id set.
-bool viewRecordWritesId(const KtDbDxfFiler *filer, const KtDbObjectId &id)
-{
-    return filer->includesDefaultValues() || !id.isNull();
-}
-
-KtGePoint3d viewRecordPoint(const resbuf &rb)
-{
-    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
-KtGeVector3d viewRecordVector(const resbuf &rb)
-{
-    return KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
-KtDbObjectId viewRecordId(const resbuf &rb)
-{
-    KtDbObjectId id;
-    (void)ktdbGetObjectId(id, rb.resval.rlname);
-    return id;
-}
 } // namespace
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) const
@@ -165,20 +136,20 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) cons
     const int version = viewRecordDxfVersion(filer);
     const KtDbViewInfo &info = viewInfo();
     viewRecordDxfOutCommon(filer, info, isPaperspaceView());
-    if (version >= 28 && viewRecordWritesId(filer, info.m_sunId))
+    if (version >= 28 && dxfWritesId(filer, info.m_sunId))
         (void)filer->writeObjectId(361, info.m_sunId);
-    (void)filer->writeInt16(71, viewRecordDxfViewMode(info));
+    (void)filer->writeInt16(71, dxfViewMode(info));
     if (version < 22)
         return filer->filerStatus();
     (void)filer->writeUInt8(281, static_cast<unsigned char>(info.m_renderMode));
     (void)filer->writeInt16(72, ucsPresent() ? 1 : 0);
     if (version >= 26) {
         (void)filer->writeInt16(73, m_cameraPlottable ? 1 : 0);
-        if (viewRecordWritesId(filer, info.m_backgroundId))
+        if (dxfWritesId(filer, info.m_backgroundId))
             (void)filer->writeObjectId(332, info.m_backgroundId);
-        if (viewRecordWritesId(filer, m_liveSectionId))
+        if (dxfWritesId(filer, m_liveSectionId))
             (void)filer->writeObjectId(334, m_liveSectionId);
-        if (viewRecordWritesId(filer, info.m_visualStyleId))
+        if (dxfWritesId(filer, info.m_visualStyleId))
             (void)filer->writeObjectId(348, info.m_visualStyleId);
     }
     if (ucsPresent()) {
@@ -188,9 +159,9 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) cons
         (void)filer->writeVector3d(112, ucs.yAxis, 16);
         (void)filer->writeInt16(79, static_cast<short>(std::abs(ucs.orthoType)));
         (void)filer->writeDouble(146, ucs.elevation);
-        if (viewRecordWritesId(filer, ucs.namedUcsId))
+        if (dxfWritesId(filer, ucs.namedUcsId))
             (void)filer->writeObjectId(345, ucs.namedUcsId);
-        if (viewRecordWritesId(filer, ucs.baseUcsId))
+        if (dxfWritesId(filer, ucs.baseUcsId))
             (void)filer->writeObjectId(346, ucs.baseUcsId);
     }
     return filer->filerStatus();
@@ -202,7 +173,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer) 
     if (es != Tavo::eOk)
         return es;
     viewRecordDxfOutCommon(filer, viewInfo(), isPaperspaceView());
-    (void)filer->writeInt16(71, viewRecordDxfViewMode(viewInfo()));
+    (void)filer->writeInt16(71, dxfViewMode(viewInfo()));
     return filer->filerStatus();
 }
 
@@ -218,10 +189,10 @@ bool KtDbViewTableRecordImp::readCommonDxfGroup(const resbuf &rb)
         info.setViewCenter(KtGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]));
         return true;
     case 11:
-        info.setDirFromTarget(viewRecordVector(rb));
+        info.setDirFromTarget(dxfVector(rb));
         return true;
     case 12:
-        info.setTarget(viewRecordPoint(rb));
+        info.setTarget(dxfPoint(rb));
         return true;
     case 40:
         info.setViewHeight(rb.resval.rreal);
@@ -276,13 +247,13 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
                 info.m_ucs.orthoType = rb.resval.rint;
                 break;
             case 110:
-                info.m_ucs.origin = viewRecordPoint(rb);
+                info.m_ucs.origin = dxfPoint(rb);
                 break;
             case 111:
-                info.m_ucs.xAxis = viewRecordVector(rb);
+                info.m_ucs.xAxis = dxfVector(rb);
                 break;
             case 112:
-                info.m_ucs.yAxis = viewRecordVector(rb);
+                info.m_ucs.yAxis = dxfVector(rb);
                 break;
             case 146:
                 info.m_ucs.elevation = rb.resval.rreal;
@@ -291,22 +262,22 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
                 setRenderMode(rb.resval.rint);
                 break;
             case 332:
-                info.m_backgroundId = viewRecordId(rb);
+                info.m_backgroundId = dxfId(rb);
                 break;
             case 334:
-                m_liveSectionId = viewRecordId(rb);
+                m_liveSectionId = dxfId(rb);
                 break;
             case 345:
-                info.m_ucs.namedUcsId = viewRecordId(rb);
+                info.m_ucs.namedUcsId = dxfId(rb);
                 break;
             case 346:
-                info.m_ucs.baseUcsId = viewRecordId(rb);
+                info.m_ucs.baseUcsId = dxfId(rb);
                 break;
             case 348:
-                info.m_visualStyleId = viewRecordId(rb);
+                info.m_visualStyleId = dxfId(rb);
                 break;
             case 361:
-                info.m_sunId = viewRecordId(rb);
+                info.m_sunId = dxfId(rb);
                 break;
             default:
                 break;
@@ -456,11 +427,6 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
     resbuf *kept = nullptr;
     resbuf *keptTail = nullptr;
     es = Tavo::eOk;
-    auto idOf = [](const resbuf *rb) {
-        KtDbObjectId id;
-        (void)ktdbGetObjectId(id, rb->resval.rlname);
-        return id;
-    };
     resbuf *rb = chain;
     while (rb != nullptr && es == Tavo::eOk) {
         resbuf *value = rb->rbnext;
@@ -471,15 +437,15 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
             return std::wcscmp(key, name) == 0 && value != nullptr && value->restype == code;
         };
         if (is(L"BACKGROUND", 330)) {
-            info.m_backgroundId = idOf(value);
+            info.m_backgroundId = dxfId(*value);
         } else if (is(L"CAMERAPLOTTABLE", 70)) {
             m_cameraPlottable = value->resval.rint != 0;
         } else if (is(L"LIVESECTIONID", 330)) {
-            m_liveSectionId = idOf(value);
+            m_liveSectionId = dxfId(*value);
         } else if (is(L"SUNID", 360)) {
-            info.m_sunId = idOf(value);
+            info.m_sunId = dxfId(*value);
         } else if (is(L"VISUALSTYLE", 340)) {
-            info.m_visualStyleId = idOf(value);
+            info.m_visualStyleId = dxfId(*value);
         } else if (is(L"VIEW", 281)) {
             setRenderMode(value->resval.rint);
         } else if (std::wcscmp(key, L"UCS") == 0) {
@@ -505,14 +471,11 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
             items[6] = cursor;
             KtDbViewUcsPart &ucs = info.m_ucs;
             setUcsPresent(items[0]->resval.rint != 0);
-            const double *p = items[1]->resval.rpoint;
-            ucs.origin = KtGePoint3d(p[0], p[1], p[2]);
-            p = items[2]->resval.rpoint;
-            ucs.xAxis = KtGeVector3d(p[0], p[1], p[2]);
-            p = items[3]->resval.rpoint;
-            ucs.yAxis = KtGeVector3d(p[0], p[1], p[2]);
+            ucs.origin = dxfPoint(*items[1]);
+            ucs.xAxis = dxfVector(*items[2]);
+            ucs.yAxis = dxfVector(*items[3]);
             ucs.elevation = items[4]->resval.rreal;
-            ucs.baseUcsId = items[5] != nullptr ? idOf(items[5]) : KtDbObjectId();
+            ucs.baseUcsId = items[5] != nullptr ? dxfId(*items[5]) : KtDbObjectId();
             ucs.orthoType = items[6]->resval.rint;
             after = cursor->rbnext;
             cursor->rbnext = nullptr;

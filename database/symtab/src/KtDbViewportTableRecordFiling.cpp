@@ -146,20 +146,9 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) 
 // ---- DXF ------------------------------------------------------------------------------------
 
 namespace {
-/// The DXF view mode: the stored bits with front-clip-at-eye inverted, masked to 0x17.
-short viewportRecordDxfViewMode(const KtDbViewInfo &info)
-{
-    return static_cast<short>((info.m_viewMode ^ KtDbViewInfo::kFrontClipAtEye) & 0x17);
-}
-
 double viewportRecordAspect(const KtDbViewInfo &info)
 {
     return info.viewHeight() == 0.0 ? 0.0 : info.viewWidth() / info.viewHeight();
-}
-
-bool viewportRecordWritesId(const KtDbDxfFiler *filer, const KtDbObjectId &id)
-{
-    return filer->includesDefaultValues() || !id.isNull();
 }
 
 KtGePoint2d viewportRecordPoint2d(const resbuf &rb)
@@ -167,25 +156,6 @@ KtGePoint2d viewportRecordPoint2d(const resbuf &rb)
     return KtGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]);
 }
 
-KtGePoint3d viewportRecordPoint(const resbuf &rb)
-{
-    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
-KtGeVector3d viewportRecordVector(const resbuf &rb)
-{
-    return KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
-KtDbObjectId viewportRecordId(const resbuf &rb)
-{
-    KtDbObjectId id;
-    (void)ktdbGetObjectId(id, rb.resval.rlname);
-    return id;
-}
-} // namespace
-
-namespace {
 /// Writes 10 to 17 and 40 to 51, shared by both forms.
 void viewportRecordDxfOutView(KtDbDxfFiler *filer, const KtDbViewInfo &info,
                               const KtGePoint2d &lowerLeft, const KtGePoint2d &upperRight,
@@ -221,7 +191,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     const KtDbViewInfo &info = viewInfo();
     viewportRecordDxfOutView(filer, info, m_lowerLeft, m_upperRight, m_snapBase, m_snapIncrements,
                              m_gridIncrements, m_snapAngle);
-    (void)filer->writeInt16(71, viewportRecordDxfViewMode(info));
+    (void)filer->writeInt16(71, dxfViewMode(info));
     (void)filer->writeInt16(72, static_cast<short>(m_circleSides));
     (void)filer->writeInt16(73, m_fastZooms ? 1 : 0);
     (void)filer->writeInt16(74,
@@ -239,7 +209,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     (void)filer->writePoint3d(110, ucs.origin, 16);
     (void)filer->writeVector3d(111, ucs.xAxis, 16);
     (void)filer->writeVector3d(112, ucs.yAxis, 16);
-    if (viewportRecordWritesId(filer, ucs.namedUcsId))
+    if (dxfWritesId(filer, ucs.namedUcsId))
         (void)filer->writeObjectId(345, ucs.namedUcsId);
     if (ucs.orthoType != 0 && !ucs.baseUcsId.isNull())
         (void)filer->writeObjectId(346, ucs.baseUcsId);
@@ -247,9 +217,9 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     (void)filer->writeDouble(146, ucs.elevation);
     if (version < 26)
         return filer->filerStatus();
-    if (viewportRecordWritesId(filer, info.m_backgroundId))
+    if (dxfWritesId(filer, info.m_backgroundId))
         (void)filer->writeObjectId(332, info.m_backgroundId);
-    if (viewportRecordWritesId(filer, info.m_visualStyleId))
+    if (dxfWritesId(filer, info.m_visualStyleId))
         (void)filer->writeObjectId(348, info.m_visualStyleId);
     (void)filer->writeInt16(60, static_cast<short>(m_gridFlags));
     (void)filer->writeInt16(61, info.m_gridMajor);
@@ -258,7 +228,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     (void)filer->writeDouble(141, info.m_brightness);
     (void)filer->writeDouble(142, info.m_contrast);
     (void)info.m_ambientColor.dxfOut(filer, 1);
-    if (viewportRecordWritesId(filer, info.m_sunId))
+    if (dxfWritesId(filer, info.m_sunId))
         (void)filer->writeObjectId(361, info.m_sunId);
     return filer->filerStatus();
 }
@@ -271,7 +241,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *fil
     const KtDbViewInfo &info = viewInfo();
     viewportRecordDxfOutView(filer, info, m_lowerLeft, m_upperRight, m_snapBase, m_snapIncrements,
                              m_gridIncrements, m_snapAngle);
-    (void)filer->writeInt16(71, viewportRecordDxfViewMode(info));
+    (void)filer->writeInt16(71, dxfViewMode(info));
     (void)filer->writeInt16(72, static_cast<short>(m_circleSides));
     (void)filer->writeInt16(73, m_fastZooms ? 1 : 0);
     (void)filer->writeInt16(74,
@@ -311,10 +281,10 @@ bool KtDbViewportTableRecordImp::readCommonDxfGroup(const resbuf &rb, double &as
         m_gridIncrements = viewportRecordPoint2d(rb);
         return true;
     case 16:
-        info.setDirFromTarget(viewportRecordVector(rb));
+        info.setDirFromTarget(dxfVector(rb));
         return true;
     case 17:
-        info.setTarget(viewportRecordPoint(rb));
+        info.setTarget(dxfPoint(rb));
         return true;
     case 40:
         info.setViewHeight(rb.resval.rreal);
@@ -400,19 +370,19 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
             setRenderMode(rb.resval.rint);
             break;
         case 110:
-            info.m_ucs.origin = viewportRecordPoint(rb);
+            info.m_ucs.origin = dxfPoint(rb);
             break;
         case 111:
-            info.m_ucs.xAxis = viewportRecordVector(rb);
+            info.m_ucs.xAxis = dxfVector(rb);
             break;
         case 112:
-            info.m_ucs.yAxis = viewportRecordVector(rb);
+            info.m_ucs.yAxis = dxfVector(rb);
             break;
         case 345:
-            info.m_ucs.namedUcsId = viewportRecordId(rb);
+            info.m_ucs.namedUcsId = dxfId(rb);
             break;
         case 346:
-            info.m_ucs.baseUcsId = viewportRecordId(rb);
+            info.m_ucs.baseUcsId = dxfId(rb);
             break;
         case 79:
             info.m_ucs.orthoType = rb.resval.rint;
@@ -421,10 +391,10 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
             info.m_ucs.elevation = rb.resval.rreal;
             break;
         case 332:
-            info.m_backgroundId = viewportRecordId(rb);
+            info.m_backgroundId = dxfId(rb);
             break;
         case 348:
-            info.m_visualStyleId = viewportRecordId(rb);
+            info.m_visualStyleId = dxfId(rb);
             break;
         case 60:
             m_gridFlags = static_cast<std::uint16_t>(rb.resval.rint);
@@ -449,7 +419,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
             (void)info.m_ambientColor.dxfIn(filer, 1);
             break;
         case 361:
-            info.m_sunId = viewportRecordId(rb);
+            info.m_sunId = dxfId(rb);
             break;
         default:
             break;
@@ -721,15 +691,12 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::composeForLoad(KtDbObject *object,
             KtDbViewUcsPart &ucs = viewInfo().m_ucs;
             m_iconBit4 = bit4->resval.rint != 0;
             setUcsPresent(present->resval.rint != 0);
-            const double *p = origin->resval.rpoint;
-            ucs.origin = KtGePoint3d(p[0], p[1], p[2]);
-            p = xAxis->resval.rpoint;
-            ucs.xAxis = KtGeVector3d(p[0], p[1], p[2]);
-            p = yAxis->resval.rpoint;
-            ucs.yAxis = KtGeVector3d(p[0], p[1], p[2]);
+            ucs.origin = dxfPoint(*origin);
+            ucs.xAxis = dxfVector(*xAxis);
+            ucs.yAxis = dxfVector(*yAxis);
             ucs.elevation = elevation->resval.rreal;
             if (base != nullptr)
-                ucs.baseUcsId = viewportRecordId(*base);
+                ucs.baseUcsId = dxfId(*base);
             ucs.orthoType = ortho->resval.rint;
             setRenderMode(renderMode->resval.rint);
 
