@@ -30,14 +30,6 @@ bool isFileFiler(const KtDbDwgFiler *filer)
     return filer->filerType() == KtDb::kFileFiler;
 }
 
-int recordFilerVersion(const KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
 /// Position of the first vertical bar; -1 for none.
 int firstBar(const wchar_t *name)
 {
@@ -85,7 +77,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) co
     (void)filer->writeString(m_name.kwszPtr());
     if (!isFileFiler(filer)) {
         (void)filer->writeUInt8(static_cast<unsigned char>(m_flags & 0xFF));
-    } else if (recordFilerVersion(filer) <= KtDb::kDwgAC1018) {
+    } else if (filerVersion(filer) <= KtDb::kDwgAC1018) {
         (void)filer->writeBool(true);
         (void)filer->writeInt16((m_flags & kResolved) ? 1 : 0);
         (void)filer->writeBool((m_flags & kDependent) != 0);
@@ -116,7 +108,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
         if ((es = filer->readUInt8(&flags)) != Tavo::eOk)
             return es;
         m_flags = flags;
-    } else if (recordFilerVersion(filer) <= KtDb::kDwgAC1018) {
+    } else if (filerVersion(filer) <= KtDb::kDwgAC1018) {
         bool referenced = false;
         short xrefIndex = 0;
         bool dependent = false;
@@ -185,6 +177,22 @@ resbuf *KtDbSymbolTableRecordImp::findRoundTripMarker(resbuf *chain, const wchar
         marker = marker->rbnext;
     }
     return marker;
+}
+
+int KtDbSymbolTableRecordImp::filerVersion(const KtDbDwgFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return static_cast<int>(version);
+}
+
+int KtDbSymbolTableRecordImp::filerVersion(const KtDbDxfFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return static_cast<int>(version);
 }
 
 bool KtDbSymbolTableRecordImp::isRoundTripMarker(const resbuf *rb, const wchar_t *key)

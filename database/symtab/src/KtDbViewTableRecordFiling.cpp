@@ -15,24 +15,6 @@
 #include <cstdlib>
 #include <cwchar>
 
-namespace {
-int viewRecordDwgVersion(const KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
-int viewRecordDxfVersion(const KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-} // namespace
-
 // ---- DWG ------------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
@@ -41,7 +23,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
     if (es != Tavo::eOk)
         return es;
     (void)assertWriteEnabled(true, true);
-    const int version = viewRecordDwgVersion(filer);
+    const int version = filerVersion(filer);
     bool paperspace = false;
     if ((es = filer->readBool(&paperspace)) != Tavo::eOk)
         return es;
@@ -86,7 +68,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) cons
     const Tavo::ErrorStatus es = KtDbAbstractViewTableRecordImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = viewRecordDwgVersion(filer);
+    const int version = filerVersion(filer);
     (void)filer->writeBool(isPaperspaceView());
     if (version > 21) {
         (void)filer->writeBool(ucsPresent());
@@ -133,7 +115,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) cons
     const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = viewRecordDxfVersion(filer);
+    const int version = filerVersion(filer);
     const KtDbViewInfo &info = viewInfo();
     viewRecordDxfOutCommon(filer, info, isPaperspaceView());
     if (version >= 28 && dxfWritesId(filer, info.m_sunId))

@@ -18,24 +18,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-int viewportRecordVersion(const KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
-int viewportRecordDxfVersion(const KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-} // namespace
-
 // ---- DWG ------------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbViewportTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
@@ -44,7 +26,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
     if (es != Tavo::eOk)
         return es;
     (void)assertWriteEnabled(true, true);
-    const int version = viewportRecordVersion(filer);
+    const int version = filerVersion(filer);
     const std::uint16_t oldSides = m_circleSides;
     short value = 0;
     (void)filer->readPoint2d(&m_lowerLeft);
@@ -104,7 +86,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) 
     const Tavo::ErrorStatus es = KtDbAbstractViewTableRecordImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = viewportRecordVersion(filer);
+    const int version = filerVersion(filer);
     (void)filer->writePoint2d(m_lowerLeft);
     (void)filer->writePoint2d(m_upperRight);
     (void)filer->writeBool(m_ucsFollow);
@@ -187,7 +169,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = viewportRecordDxfVersion(filer);
+    const int version = filerVersion(filer);
     const KtDbViewInfo &info = viewInfo();
     viewportRecordDxfOutView(filer, info, m_lowerLeft, m_upperRight, m_snapBase, m_snapIncrements,
                              m_gridIncrements, m_snapAngle);
