@@ -614,26 +614,11 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::composeForLoad(KtDbObject *object,
                                                              KtDb::KtDbDwgVersion version)
 {
     (void)KtDbAbstractViewTableRecordImp::composeForLoad(object, fileType, version);
-    const KtDbObjectId dictionaryId = getXDictionaryId();
     KtDbObject *dictionaryObject = nullptr;
-    KtDbDictionary *dictionary = nullptr;
     KtDbXrecord *xrecord = nullptr;
-    if (!dictionaryId.isNull()
-        && ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForWrite) == Tavo::eOk) {
-        dictionary = KtDbDictionary::cast(dictionaryObject);
-        KtDbObject *entry = nullptr;
-        if (dictionary != nullptr
-            && dictionary->getAt(kViewportRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
-            xrecord = KtDbXrecord::cast(entry);
-            if (xrecord == nullptr)
-                (void)entry->close();
-        }
-        if (xrecord == nullptr) {
-            (void)dictionaryObject->close();
-            dictionaryObject = nullptr;
-        }
-    }
+    (void)openRoundTrip(false, dictionaryObject, xrecord);
     if (xrecord != nullptr) {
+        auto *dictionary = KtDbDictionary::cast(dictionaryObject);
         resbuf *chain = nullptr;
         (void)xrecord->rbChain(&chain, database());
         resbuf *before = nullptr;
