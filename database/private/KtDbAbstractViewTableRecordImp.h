@@ -80,6 +80,15 @@ public:
     void setViewportScene(const KtGePoint3d &target, const KtGeVector3d &direction,
                           const KtGePoint2d &center, double width, double height, double twist);
 
+    // DXF values view and viewport records read and write alike.
+    /// The DXF view mode: the stored bits with front-clip-at-eye inverted, masked to 0x17.
+    static short dxfViewMode(const KtDbViewInfo &info);
+    /// Whether an id group is written: defaults asked for, or the id set.
+    static bool dxfWritesId(const KtDbDxfFiler *filer, const KtDbObjectId &id);
+    static KtGePoint3d dxfPoint(const resbuf &rb);
+    static KtGeVector3d dxfVector(const resbuf &rb);
+    static KtDbObjectId dxfId(const resbuf &rb);
+
     /// false here; true for the view record.
     virtual bool isViewTableRecord() const;
     /// true here; the view record answers whether it is not a paper-space view.

@@ -58,11 +58,25 @@ public:
     Tavo::ErrorStatus _rawSetName(const wchar_t *name);
     void _recordUndoForRename(const wchar_t *oldName);
     Tavo::ErrorStatus verifyXrefDependence(KtDbAuditInfo *auditInfo);
+    /// The drawing version a filer files as (the current one when it does not say).
+    static int filerVersion(const KtDbDwgFiler *filer);
+    static int filerVersion(const KtDbDxfFiler *filer);
     /// Position of the first character a record name may not hold; -1 for a valid name.
     static int verifyName(const wchar_t *name);
     /// The marker (group 102) called key in a round-trip chain, and in before the item ahead of
     /// it (null when the marker comes first); null when the chain has no such marker.
     static resbuf *findRoundTripMarker(resbuf *chain, const wchar_t *key, resbuf *&before);
+    /// True for a marker (group 102) of a round-trip chain; with key, only for that one.
+    static bool isRoundTripMarker(const resbuf *rb, const wchar_t *key = nullptr);
+    /// Round-trip chains under construction, held by head and tail: each call appends one item.
+    /// An item that could not be allocated is left out.
+    static void appendRoundTrip(resbuf *&head, resbuf *&tail, resbuf *item);
+    static void appendRoundTripMarker(resbuf *&head, resbuf *&tail, const wchar_t *key);
+    static void appendRoundTripShort(resbuf *&head, resbuf *&tail, short code, short value);
+    static void appendRoundTripReal(resbuf *&head, resbuf *&tail, short code, double value);
+    /// A group 10 point.
+    static void appendRoundTripPoint(resbuf *&head, resbuf *&tail, double x, double y, double z);
+    static void appendRoundTripId(resbuf *&head, resbuf *&tail, short code, const KtDbObjectId &id);
     /// The next group of an R12 record into rb; false at its end. Some writers put the subclass
     /// markers of later formats (the generic one and subclass) into R12 files: reading goes on
     /// past them.

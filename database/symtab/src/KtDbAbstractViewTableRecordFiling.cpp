@@ -3,10 +3,39 @@
 #include "KtDbAbstractViewTableRecordImp.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
 #include "KtString.h"
+#include "TavoResBuf.h"
+
+short KtDbAbstractViewTableRecordImp::dxfViewMode(const KtDbViewInfo &info)
+{
+    return static_cast<short>((info.m_viewMode ^ KtDbViewInfo::kFrontClipAtEye) & 0x17);
+}
+
+bool KtDbAbstractViewTableRecordImp::dxfWritesId(const KtDbDxfFiler *filer, const KtDbObjectId &id)
+{
+    return filer->includesDefaultValues() || !id.isNull();
+}
+
+KtGePoint3d KtDbAbstractViewTableRecordImp::dxfPoint(const resbuf &rb)
+{
+    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+}
+
+KtGeVector3d KtDbAbstractViewTableRecordImp::dxfVector(const resbuf &rb)
+{
+    return KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+}
+
+KtDbObjectId KtDbAbstractViewTableRecordImp::dxfId(const resbuf &rb)
+{
+    KtDbObjectId id;
+    (void)ktdbGetObjectId(id, rb.resval.rlname);
+    return id;
+}
 
 Tavo::ErrorStatus KtDbAbstractViewTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
 {

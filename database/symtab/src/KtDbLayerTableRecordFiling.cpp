@@ -85,10 +85,8 @@ int layerRoundTripWeight(int index)
 /// Appends a (key, value) entry to a chain held by head and tail.
 void layerFilingAppendEntry(resbuf *&head, resbuf *&tail, const wchar_t *key, resbuf *value)
 {
-    resbuf *marker = ktutBuildList(102, key, RB_NONE);
-    marker->rbnext = value;
-    (tail ? tail->rbnext : head) = marker;
-    tail = value;
+    KtDbSymbolTableRecordImp::appendRoundTripMarker(head, tail, key);
+    KtDbSymbolTableRecordImp::appendRoundTrip(head, tail, value);
 }
 
 /// Removes the entry of key (marker and value) from chain.

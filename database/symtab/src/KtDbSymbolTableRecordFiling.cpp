@@ -30,14 +30,6 @@ bool isFileFiler(const KtDbDwgFiler *filer)
     return filer->filerType() == KtDb::kFileFiler;
 }
 
-int recordFilerVersion(const KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
 /// Position of the first vertical bar; -1 for none.
 int firstBar(const wchar_t *name)
 {
@@ -85,7 +77,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) co
     (void)filer->writeString(m_name.kwszPtr());
     if (!isFileFiler(filer)) {
         (void)filer->writeUInt8(static_cast<unsigned char>(m_flags & 0xFF));
-    } else if (recordFilerVersion(filer) <= KtDb::kDwgAC1018) {
+    } else if (filerVersion(filer) <= KtDb::kDwgAC1018) {
         (void)filer->writeBool(true);
         (void)filer->writeInt16((m_flags & kResolved) ? 1 : 0);
         (void)filer->writeBool((m_flags & kDependent) != 0);
@@ -116,7 +108,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
         if ((es = filer->readUInt8(&flags)) != Tavo::eOk)
             return es;
         m_flags = flags;
-    } else if (recordFilerVersion(filer) <= KtDb::kDwgAC1018) {
+    } else if (filerVersion(filer) <= KtDb::kDwgAC1018) {
         bool referenced = false;
         short xrefIndex = 0;
         bool dependent = false;
@@ -180,13 +172,89 @@ resbuf *KtDbSymbolTableRecordImp::findRoundTripMarker(resbuf *chain, const wchar
 {
     before = nullptr;
     resbuf *marker = chain;
-    while (marker != nullptr
-           && !(marker->restype == 102 && marker->resval.rstring != nullptr
-                && std::wcscmp(marker->resval.rstring, key) == 0)) {
+    while (marker != nullptr && !isRoundTripMarker(marker, key)) {
         before = marker;
         marker = marker->rbnext;
     }
     return marker;
+}
+
+int KtDbSymbolTableRecordImp::filerVersion(const KtDbDwgFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return static_cast<int>(version);
+}
+
+int KtDbSymbolTableRecordImp::filerVersion(const KtDbDxfFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return static_cast<int>(version);
+}
+
+bool KtDbSymbolTableRecordImp::isRoundTripMarker(const resbuf *rb, const wchar_t *key)
+{
+    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr
+           && (key == nullptr || std::wcscmp(rb->resval.rstring, key) == 0);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTrip(resbuf *&head, resbuf *&tail, resbuf *item)
+{
+    if (item == nullptr)
+        return;
+    (tail != nullptr ? tail->rbnext : head) = item;
+    tail = item;
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripMarker(resbuf *&head, resbuf *&tail,
+                                                     const wchar_t *key)
+{
+    resbuf *rb = ktutNewRb(102);
+    if (rb != nullptr)
+        ktutBuildRbString(rb, key);
+    appendRoundTrip(head, tail, rb);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripShort(resbuf *&head, resbuf *&tail, short code,
+                                                    short value)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        rb->resval.rint = value;
+    appendRoundTrip(head, tail, rb);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripReal(resbuf *&head, resbuf *&tail, short code,
+                                                   double value)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        rb->resval.rreal = value;
+    appendRoundTrip(head, tail, rb);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripPoint(resbuf *&head, resbuf *&tail, double x,
+                                                    double y, double z)
+{
+    resbuf *rb = ktutNewRb(10);
+    if (rb != nullptr) {
+        rb->resval.rpoint[0] = x;
+        rb->resval.rpoint[1] = y;
+        rb->resval.rpoint[2] = z;
+    }
+    appendRoundTrip(head, tail, rb);
+}
+
+void KtDbSymbolTableRecordImp::appendRoundTripId(resbuf *&head, resbuf *&tail, short code,
+                                                 const KtDbObjectId &id)
+{
+    resbuf *rb = ktutNewRb(code);
+    if (rb != nullptr)
+        (void)ktdbGetHqsName(rb->resval.rlname, id);
+    appendRoundTrip(head, tail, rb);
 }
 
 Tavo::ErrorStatus

@@ -15,24 +15,6 @@
 #include <cstdlib>
 #include <cwchar>
 
-namespace {
-int viewRecordDwgVersion(const KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
-int viewRecordDxfVersion(const KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-} // namespace
-
 // ---- DWG ------------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
@@ -41,7 +23,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
     if (es != Tavo::eOk)
         return es;
     (void)assertWriteEnabled(true, true);
-    const int version = viewRecordDwgVersion(filer);
+    const int version = filerVersion(filer);
     bool paperspace = false;
     if ((es = filer->readBool(&paperspace)) != Tavo::eOk)
         return es;
@@ -86,7 +68,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) cons
     const Tavo::ErrorStatus es = KtDbAbstractViewTableRecordImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = viewRecordDwgVersion(filer);
+    const int version = filerVersion(filer);
     (void)filer->writeBool(isPaperspaceView());
     if (version > 21) {
         (void)filer->writeBool(ucsPresent());
@@ -111,12 +93,6 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) cons
 // ---- DXF ------------------------------------------------------------------------------------
 
 namespace {
-/// The DXF view mode: the stored bits with front-clip-at-eye inverted, masked to 0x17.
-short viewRecordDxfViewMode(const KtDbViewInfo &info)
-{
-    return static_cast<short>((info.m_viewMode ^ KtDbViewInfo::kFrontClipAtEye) & 0x17);
-}
-
 /// Writes the groups both DXF forms share (40 to 50).
 void viewRecordDxfOutCommon(KtDbDxfFiler *filer, const KtDbViewInfo &info, bool paperspace)
 {
@@ -130,29 +106,6 @@ void viewRecordDxfOutCommon(KtDbDxfFiler *filer, const KtDbViewInfo &info, bool 
     (void)filer->writeDouble(44, info.backZ());
     (void)filer->writeDouble(50, info.twistAngle());
 }
-
-/// Whether an id group is written: defaults asked for, or the id set.
-bool viewRecordWritesId(const KtDbDxfFiler *filer, const KtDbObjectId &id)
-{
-    return filer->includesDefaultValues() || !id.isNull();
-}
-
-KtGePoint3d viewRecordPoint(const resbuf &rb)
-{
-    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
-KtGeVector3d viewRecordVector(const resbuf &rb)
-{
-    return KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
-KtDbObjectId viewRecordId(const resbuf &rb)
-{
-    KtDbObjectId id;
-    (void)ktdbGetObjectId(id, rb.resval.rlname);
-    return id;
-}
 } // namespace
 
 Tavo::ErrorStatus KtDbViewTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) const
@@ -162,23 +115,23 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) cons
     const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = viewRecordDxfVersion(filer);
+    const int version = filerVersion(filer);
     const KtDbViewInfo &info = viewInfo();
     viewRecordDxfOutCommon(filer, info, isPaperspaceView());
-    if (version >= 28 && viewRecordWritesId(filer, info.m_sunId))
+    if (version >= 28 && dxfWritesId(filer, info.m_sunId))
         (void)filer->writeObjectId(361, info.m_sunId);
-    (void)filer->writeInt16(71, viewRecordDxfViewMode(info));
+    (void)filer->writeInt16(71, dxfViewMode(info));
     if (version < 22)
         return filer->filerStatus();
     (void)filer->writeUInt8(281, static_cast<unsigned char>(info.m_renderMode));
     (void)filer->writeInt16(72, ucsPresent() ? 1 : 0);
     if (version >= 26) {
         (void)filer->writeInt16(73, m_cameraPlottable ? 1 : 0);
-        if (viewRecordWritesId(filer, info.m_backgroundId))
+        if (dxfWritesId(filer, info.m_backgroundId))
             (void)filer->writeObjectId(332, info.m_backgroundId);
-        if (viewRecordWritesId(filer, m_liveSectionId))
+        if (dxfWritesId(filer, m_liveSectionId))
             (void)filer->writeObjectId(334, m_liveSectionId);
-        if (viewRecordWritesId(filer, info.m_visualStyleId))
+        if (dxfWritesId(filer, info.m_visualStyleId))
             (void)filer->writeObjectId(348, info.m_visualStyleId);
     }
     if (ucsPresent()) {
@@ -188,9 +141,9 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) cons
         (void)filer->writeVector3d(112, ucs.yAxis, 16);
         (void)filer->writeInt16(79, static_cast<short>(std::abs(ucs.orthoType)));
         (void)filer->writeDouble(146, ucs.elevation);
-        if (viewRecordWritesId(filer, ucs.namedUcsId))
+        if (dxfWritesId(filer, ucs.namedUcsId))
             (void)filer->writeObjectId(345, ucs.namedUcsId);
-        if (viewRecordWritesId(filer, ucs.baseUcsId))
+        if (dxfWritesId(filer, ucs.baseUcsId))
             (void)filer->writeObjectId(346, ucs.baseUcsId);
     }
     return filer->filerStatus();
@@ -202,7 +155,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer) 
     if (es != Tavo::eOk)
         return es;
     viewRecordDxfOutCommon(filer, viewInfo(), isPaperspaceView());
-    (void)filer->writeInt16(71, viewRecordDxfViewMode(viewInfo()));
+    (void)filer->writeInt16(71, dxfViewMode(viewInfo()));
     return filer->filerStatus();
 }
 
@@ -218,10 +171,10 @@ bool KtDbViewTableRecordImp::readCommonDxfGroup(const resbuf &rb)
         info.setViewCenter(KtGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]));
         return true;
     case 11:
-        info.setDirFromTarget(viewRecordVector(rb));
+        info.setDirFromTarget(dxfVector(rb));
         return true;
     case 12:
-        info.setTarget(viewRecordPoint(rb));
+        info.setTarget(dxfPoint(rb));
         return true;
     case 40:
         info.setViewHeight(rb.resval.rreal);
@@ -276,13 +229,13 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
                 info.m_ucs.orthoType = rb.resval.rint;
                 break;
             case 110:
-                info.m_ucs.origin = viewRecordPoint(rb);
+                info.m_ucs.origin = dxfPoint(rb);
                 break;
             case 111:
-                info.m_ucs.xAxis = viewRecordVector(rb);
+                info.m_ucs.xAxis = dxfVector(rb);
                 break;
             case 112:
-                info.m_ucs.yAxis = viewRecordVector(rb);
+                info.m_ucs.yAxis = dxfVector(rb);
                 break;
             case 146:
                 info.m_ucs.elevation = rb.resval.rreal;
@@ -291,22 +244,22 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
                 setRenderMode(rb.resval.rint);
                 break;
             case 332:
-                info.m_backgroundId = viewRecordId(rb);
+                info.m_backgroundId = dxfId(rb);
                 break;
             case 334:
-                m_liveSectionId = viewRecordId(rb);
+                m_liveSectionId = dxfId(rb);
                 break;
             case 345:
-                info.m_ucs.namedUcsId = viewRecordId(rb);
+                info.m_ucs.namedUcsId = dxfId(rb);
                 break;
             case 346:
-                info.m_ucs.baseUcsId = viewRecordId(rb);
+                info.m_ucs.baseUcsId = dxfId(rb);
                 break;
             case 348:
-                info.m_visualStyleId = viewRecordId(rb);
+                info.m_visualStyleId = dxfId(rb);
                 break;
             case 361:
-                info.m_sunId = viewRecordId(rb);
+                info.m_sunId = dxfId(rb);
                 break;
             default:
                 break;
@@ -332,63 +285,6 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 namespace {
 constexpr const wchar_t *kViewRecordRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
 
-/// Appends item to the chain held by head and tail.
-void viewRecordAppend(resbuf *&head, resbuf *&tail, resbuf *item)
-{
-    if (item == nullptr)
-        return;
-    (tail != nullptr ? tail->rbnext : head) = item;
-    tail = item;
-}
-
-void viewRecordAppendKey(resbuf *&head, resbuf *&tail, const wchar_t *key)
-{
-    resbuf *rb = ktutNewRb(102);
-    if (rb != nullptr)
-        ktutBuildRbString(rb, key);
-    viewRecordAppend(head, tail, rb);
-}
-
-void viewRecordAppendShort(resbuf *&head, resbuf *&tail, short code, short value)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        rb->resval.rint = value;
-    viewRecordAppend(head, tail, rb);
-}
-
-void viewRecordAppendReal(resbuf *&head, resbuf *&tail, short code, double value)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        rb->resval.rreal = value;
-    viewRecordAppend(head, tail, rb);
-}
-
-void viewRecordAppendTriple(resbuf *&head, resbuf *&tail, double x, double y, double z)
-{
-    resbuf *rb = ktutNewRb(10);
-    if (rb != nullptr) {
-        rb->resval.rpoint[0] = x;
-        rb->resval.rpoint[1] = y;
-        rb->resval.rpoint[2] = z;
-    }
-    viewRecordAppend(head, tail, rb);
-}
-
-void viewRecordAppendId(resbuf *&head, resbuf *&tail, short code, const KtDbObjectId &id)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        (void)ktdbGetHqsName(rb->resval.rlname, id);
-    viewRecordAppend(head, tail, rb);
-}
-
-bool viewRecordIsKey(const resbuf *rb)
-{
-    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr;
-}
-
 /// Removes the entries of chain whose keys head also carries (a key and the items up to the
 /// next key).
 void viewRecordDropKeys(resbuf *&chain, const resbuf *head)
@@ -399,17 +295,17 @@ void viewRecordDropKeys(resbuf *&chain, const resbuf *head)
     for (resbuf *rb = chain; rb != nullptr;) {
         resbuf *next = rb->rbnext;
         rb->rbnext = nullptr;
-        if (viewRecordIsKey(rb)) {
+        if (KtDbSymbolTableRecordImp::isRoundTripMarker(rb)) {
             dropping = false;
             for (const resbuf *h = head; h != nullptr; h = h->rbnext) {
-                if (viewRecordIsKey(h) && std::wcscmp(h->resval.rstring, rb->resval.rstring) == 0)
+                if (KtDbSymbolTableRecordImp::isRoundTripMarker(h, rb->resval.rstring))
                     dropping = true;
             }
         }
         if (dropping)
             (void)ktutRelRb(rb);
         else
-            viewRecordAppend(kept, keptTail, rb);
+            KtDbSymbolTableRecordImp::appendRoundTrip(kept, keptTail, rb);
         rb = next;
     }
     chain = kept;
@@ -429,39 +325,39 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion 
     const KtDbViewInfo &info = viewInfo();
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
-    viewRecordAppendKey(head, tail, L"CAMERAPLOTTABLE");
-    viewRecordAppendShort(head, tail, 70, m_cameraPlottable ? 1 : 0);
+    appendRoundTripMarker(head, tail, L"CAMERAPLOTTABLE");
+    appendRoundTripShort(head, tail, 70, m_cameraPlottable ? 1 : 0);
     if (!m_liveSectionId.isNull()) {
-        viewRecordAppendKey(head, tail, L"LIVESECTIONID");
-        viewRecordAppendId(head, tail, 330, m_liveSectionId);
+        appendRoundTripMarker(head, tail, L"LIVESECTIONID");
+        appendRoundTripId(head, tail, 330, m_liveSectionId);
     }
     if (!info.m_backgroundId.isNull()) {
-        viewRecordAppendKey(head, tail, L"BACKGROUND");
-        viewRecordAppendId(head, tail, 330, info.m_backgroundId);
+        appendRoundTripMarker(head, tail, L"BACKGROUND");
+        appendRoundTripId(head, tail, 330, info.m_backgroundId);
     }
     if (!info.m_visualStyleId.isNull()) {
-        viewRecordAppendKey(head, tail, L"VISUALSTYLE");
-        viewRecordAppendId(head, tail, 340, info.m_visualStyleId);
+        appendRoundTripMarker(head, tail, L"VISUALSTYLE");
+        appendRoundTripId(head, tail, 340, info.m_visualStyleId);
     }
     if (!info.m_sunId.isNull()) {
-        viewRecordAppendKey(head, tail, L"SUNID");
-        viewRecordAppendId(head, tail, 360, info.m_sunId);
+        appendRoundTripMarker(head, tail, L"SUNID");
+        appendRoundTripId(head, tail, 360, info.m_sunId);
     }
     if (target <= 21) {
         const KtDbViewUcsPart &ucs = info.m_ucs;
-        viewRecordAppendKey(head, tail, L"UCS");
-        viewRecordAppendShort(head, tail, 72, ucsPresent() ? 1 : 0);
-        viewRecordAppendTriple(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
-        viewRecordAppendTriple(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
-        viewRecordAppendTriple(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
-        viewRecordAppendReal(head, tail, 146, ucs.elevation);
+        appendRoundTripMarker(head, tail, L"UCS");
+        appendRoundTripShort(head, tail, 72, ucsPresent() ? 1 : 0);
+        appendRoundTripPoint(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
+        appendRoundTripPoint(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
+        appendRoundTripPoint(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
+        appendRoundTripReal(head, tail, 146, ucs.elevation);
         if (!ucs.baseUcsId.isNull())
-            viewRecordAppendId(head, tail, 340, ucs.baseUcsId);
+            appendRoundTripId(head, tail, 340, ucs.baseUcsId);
         KtDb::OrthographicView view = KtDb::kNonOrthoView;
         (void)isUcsOrthographic(view);
-        viewRecordAppendShort(head, tail, 79, static_cast<short>(view));
-        viewRecordAppendKey(head, tail, L"VIEW");
-        viewRecordAppendShort(head, tail, 281, static_cast<short>(info.m_renderMode));
+        appendRoundTripShort(head, tail, 79, static_cast<short>(view));
+        appendRoundTripMarker(head, tail, L"VIEW");
+        appendRoundTripShort(head, tail, 281, static_cast<short>(info.m_renderMode));
     }
     KtDbXrecord *xrecord = createXrecord(facade(), kViewRecordRoundTripKey);
     if (xrecord == nullptr) {
@@ -513,29 +409,25 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
     resbuf *kept = nullptr;
     resbuf *keptTail = nullptr;
     es = Tavo::eOk;
-    auto idOf = [](const resbuf *rb) {
-        KtDbObjectId id;
-        (void)ktdbGetObjectId(id, rb->resval.rlname);
-        return id;
-    };
     resbuf *rb = chain;
     while (rb != nullptr && es == Tavo::eOk) {
         resbuf *value = rb->rbnext;
-        const wchar_t *key = viewRecordIsKey(rb) ? rb->resval.rstring : L"";
+        const wchar_t *key =
+                KtDbSymbolTableRecordImp::isRoundTripMarker(rb) ? rb->resval.rstring : L"";
         resbuf *after = nullptr;
         auto is = [&](const wchar_t *name, short code) {
             return std::wcscmp(key, name) == 0 && value != nullptr && value->restype == code;
         };
         if (is(L"BACKGROUND", 330)) {
-            info.m_backgroundId = idOf(value);
+            info.m_backgroundId = dxfId(*value);
         } else if (is(L"CAMERAPLOTTABLE", 70)) {
             m_cameraPlottable = value->resval.rint != 0;
         } else if (is(L"LIVESECTIONID", 330)) {
-            m_liveSectionId = idOf(value);
+            m_liveSectionId = dxfId(*value);
         } else if (is(L"SUNID", 360)) {
-            info.m_sunId = idOf(value);
+            info.m_sunId = dxfId(*value);
         } else if (is(L"VISUALSTYLE", 340)) {
-            info.m_visualStyleId = idOf(value);
+            info.m_visualStyleId = dxfId(*value);
         } else if (is(L"VIEW", 281)) {
             setRenderMode(value->resval.rint);
         } else if (std::wcscmp(key, L"UCS") == 0) {
@@ -561,14 +453,11 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
             items[6] = cursor;
             KtDbViewUcsPart &ucs = info.m_ucs;
             setUcsPresent(items[0]->resval.rint != 0);
-            const double *p = items[1]->resval.rpoint;
-            ucs.origin = KtGePoint3d(p[0], p[1], p[2]);
-            p = items[2]->resval.rpoint;
-            ucs.xAxis = KtGeVector3d(p[0], p[1], p[2]);
-            p = items[3]->resval.rpoint;
-            ucs.yAxis = KtGeVector3d(p[0], p[1], p[2]);
+            ucs.origin = dxfPoint(*items[1]);
+            ucs.xAxis = dxfVector(*items[2]);
+            ucs.yAxis = dxfVector(*items[3]);
             ucs.elevation = items[4]->resval.rreal;
-            ucs.baseUcsId = items[5] != nullptr ? idOf(items[5]) : KtDbObjectId();
+            ucs.baseUcsId = items[5] != nullptr ? dxfId(*items[5]) : KtDbObjectId();
             ucs.orthoType = items[6]->resval.rint;
             after = cursor->rbnext;
             cursor->rbnext = nullptr;
@@ -579,7 +468,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
             continue;
         } else {
             rb->rbnext = nullptr;
-            viewRecordAppend(kept, keptTail, rb);
+            KtDbSymbolTableRecordImp::appendRoundTrip(kept, keptTail, rb);
             rb = value;
             continue;
         }

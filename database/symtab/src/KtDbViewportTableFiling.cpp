@@ -6,6 +6,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbSymbolTableRecord.h"
+#include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportTableImp.h"
 #include "KtDbViewportTableRecord.h"
@@ -30,27 +31,6 @@ std::wstring viewportTablePrefix(const KtDbViewportTableRecordImp *record)
     return text;
 }
 
-void viewportTableAppend(resbuf *&head, resbuf *&tail, resbuf *item)
-{
-    if (item == nullptr)
-        return;
-    (tail != nullptr ? tail->rbnext : head) = item;
-    tail = item;
-}
-
-void viewportTableAppendKey(resbuf *&head, resbuf *&tail, const std::wstring &key)
-{
-    resbuf *rb = ktutNewRb(102);
-    if (rb != nullptr)
-        ktutBuildRbString(rb, key.c_str());
-    viewportTableAppend(head, tail, rb);
-}
-
-resbuf *viewportTableValue(short code)
-{
-    return ktutNewRb(code);
-}
-
 /// Whether id names an object that opens.
 bool viewportTableOpens(const KtDbObjectId &id)
 {
@@ -65,7 +45,7 @@ bool viewportTableOpens(const KtDbObjectId &id)
 
 bool viewportTableIsOwnKey(const resbuf *rb)
 {
-    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr
+    return KtDbSymbolTableRecordImp::isRoundTripMarker(rb)
            && std::wcsncmp(rb->resval.rstring, L"VTR_", 4) == 0;
 }
 
@@ -110,25 +90,16 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
         auto appendId = [&](const wchar_t *key, short code, const KtDbObjectId &id) {
             if (!viewportTableOpens(id))
                 return;
-            viewportTableAppendKey(head, tail, prefix + key);
-            resbuf *rb = viewportTableValue(code);
-            if (rb != nullptr)
-                (void)ktdbGetHqsName(rb->resval.rlname, id);
-            viewportTableAppend(head, tail, rb);
+            KtDbSymbolTableRecordImp::appendRoundTripMarker(head, tail, (prefix + key).c_str());
+            KtDbSymbolTableRecordImp::appendRoundTripId(head, tail, code, id);
         };
         auto appendShort = [&](const wchar_t *key, short code, short value) {
-            viewportTableAppendKey(head, tail, prefix + key);
-            resbuf *rb = viewportTableValue(code);
-            if (rb != nullptr)
-                rb->resval.rint = value;
-            viewportTableAppend(head, tail, rb);
+            KtDbSymbolTableRecordImp::appendRoundTripMarker(head, tail, (prefix + key).c_str());
+            KtDbSymbolTableRecordImp::appendRoundTripShort(head, tail, code, value);
         };
         auto appendReal = [&](const wchar_t *key, short code, double value) {
-            viewportTableAppendKey(head, tail, prefix + key);
-            resbuf *rb = viewportTableValue(code);
-            if (rb != nullptr)
-                rb->resval.rreal = value;
-            viewportTableAppend(head, tail, rb);
+            KtDbSymbolTableRecordImp::appendRoundTripMarker(head, tail, (prefix + key).c_str());
+            KtDbSymbolTableRecordImp::appendRoundTripReal(head, tail, code, value);
         };
         appendId(L"BACKGROUND", 330, info.m_backgroundId);
         appendId(L"VISUALSTYLE", 340, info.m_visualStyleId);
@@ -162,10 +133,10 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
         if (dropping)
             (void)ktutRelRb(rb);
         else
-            viewportTableAppend(kept, keptTail, rb);
+            KtDbSymbolTableRecordImp::appendRoundTrip(kept, keptTail, rb);
         rb = next;
     }
-    viewportTableAppend(kept, keptTail, head);
+    KtDbSymbolTableRecordImp::appendRoundTrip(kept, keptTail, head);
     (void)xrecord->setFromRbChain(*kept, database());
     (void)ktutRelRb(kept);
     (void)xrecord->close();

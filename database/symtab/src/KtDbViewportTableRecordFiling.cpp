@@ -17,25 +17,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cwchar>
-
-namespace {
-int viewportRecordVersion(const KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
-int viewportRecordDxfVersion(const KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-} // namespace
 
 // ---- DWG ------------------------------------------------------------------------------------
 
@@ -45,7 +26,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
     if (es != Tavo::eOk)
         return es;
     (void)assertWriteEnabled(true, true);
-    const int version = viewportRecordVersion(filer);
+    const int version = filerVersion(filer);
     const std::uint16_t oldSides = m_circleSides;
     short value = 0;
     (void)filer->readPoint2d(&m_lowerLeft);
@@ -105,7 +86,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) 
     const Tavo::ErrorStatus es = KtDbAbstractViewTableRecordImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = viewportRecordVersion(filer);
+    const int version = filerVersion(filer);
     (void)filer->writePoint2d(m_lowerLeft);
     (void)filer->writePoint2d(m_upperRight);
     (void)filer->writeBool(m_ucsFollow);
@@ -147,20 +128,9 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dwgOutFields(KtDbDwgFiler *filer) 
 // ---- DXF ------------------------------------------------------------------------------------
 
 namespace {
-/// The DXF view mode: the stored bits with front-clip-at-eye inverted, masked to 0x17.
-short viewportRecordDxfViewMode(const KtDbViewInfo &info)
-{
-    return static_cast<short>((info.m_viewMode ^ KtDbViewInfo::kFrontClipAtEye) & 0x17);
-}
-
 double viewportRecordAspect(const KtDbViewInfo &info)
 {
     return info.viewHeight() == 0.0 ? 0.0 : info.viewWidth() / info.viewHeight();
-}
-
-bool viewportRecordWritesId(const KtDbDxfFiler *filer, const KtDbObjectId &id)
-{
-    return filer->includesDefaultValues() || !id.isNull();
 }
 
 KtGePoint2d viewportRecordPoint2d(const resbuf &rb)
@@ -168,25 +138,6 @@ KtGePoint2d viewportRecordPoint2d(const resbuf &rb)
     return KtGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]);
 }
 
-KtGePoint3d viewportRecordPoint(const resbuf &rb)
-{
-    return KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
-KtGeVector3d viewportRecordVector(const resbuf &rb)
-{
-    return KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-}
-
-KtDbObjectId viewportRecordId(const resbuf &rb)
-{
-    KtDbObjectId id;
-    (void)ktdbGetObjectId(id, rb.resval.rlname);
-    return id;
-}
-} // namespace
-
-namespace {
 /// Writes 10 to 17 and 40 to 51, shared by both forms.
 void viewportRecordDxfOutView(KtDbDxfFiler *filer, const KtDbViewInfo &info,
                               const KtGePoint2d &lowerLeft, const KtGePoint2d &upperRight,
@@ -218,11 +169,11 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int version = viewportRecordDxfVersion(filer);
+    const int version = filerVersion(filer);
     const KtDbViewInfo &info = viewInfo();
     viewportRecordDxfOutView(filer, info, m_lowerLeft, m_upperRight, m_snapBase, m_snapIncrements,
                              m_gridIncrements, m_snapAngle);
-    (void)filer->writeInt16(71, viewportRecordDxfViewMode(info));
+    (void)filer->writeInt16(71, dxfViewMode(info));
     (void)filer->writeInt16(72, static_cast<short>(m_circleSides));
     (void)filer->writeInt16(73, m_fastZooms ? 1 : 0);
     (void)filer->writeInt16(74,
@@ -240,7 +191,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     (void)filer->writePoint3d(110, ucs.origin, 16);
     (void)filer->writeVector3d(111, ucs.xAxis, 16);
     (void)filer->writeVector3d(112, ucs.yAxis, 16);
-    if (viewportRecordWritesId(filer, ucs.namedUcsId))
+    if (dxfWritesId(filer, ucs.namedUcsId))
         (void)filer->writeObjectId(345, ucs.namedUcsId);
     if (ucs.orthoType != 0 && !ucs.baseUcsId.isNull())
         (void)filer->writeObjectId(346, ucs.baseUcsId);
@@ -248,9 +199,9 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     (void)filer->writeDouble(146, ucs.elevation);
     if (version < 26)
         return filer->filerStatus();
-    if (viewportRecordWritesId(filer, info.m_backgroundId))
+    if (dxfWritesId(filer, info.m_backgroundId))
         (void)filer->writeObjectId(332, info.m_backgroundId);
-    if (viewportRecordWritesId(filer, info.m_visualStyleId))
+    if (dxfWritesId(filer, info.m_visualStyleId))
         (void)filer->writeObjectId(348, info.m_visualStyleId);
     (void)filer->writeInt16(60, static_cast<short>(m_gridFlags));
     (void)filer->writeInt16(61, info.m_gridMajor);
@@ -259,7 +210,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     (void)filer->writeDouble(141, info.m_brightness);
     (void)filer->writeDouble(142, info.m_contrast);
     (void)info.m_ambientColor.dxfOut(filer, 1);
-    if (viewportRecordWritesId(filer, info.m_sunId))
+    if (dxfWritesId(filer, info.m_sunId))
         (void)filer->writeObjectId(361, info.m_sunId);
     return filer->filerStatus();
 }
@@ -272,7 +223,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *fil
     const KtDbViewInfo &info = viewInfo();
     viewportRecordDxfOutView(filer, info, m_lowerLeft, m_upperRight, m_snapBase, m_snapIncrements,
                              m_gridIncrements, m_snapAngle);
-    (void)filer->writeInt16(71, viewportRecordDxfViewMode(info));
+    (void)filer->writeInt16(71, dxfViewMode(info));
     (void)filer->writeInt16(72, static_cast<short>(m_circleSides));
     (void)filer->writeInt16(73, m_fastZooms ? 1 : 0);
     (void)filer->writeInt16(74,
@@ -312,10 +263,10 @@ bool KtDbViewportTableRecordImp::readCommonDxfGroup(const resbuf &rb, double &as
         m_gridIncrements = viewportRecordPoint2d(rb);
         return true;
     case 16:
-        info.setDirFromTarget(viewportRecordVector(rb));
+        info.setDirFromTarget(dxfVector(rb));
         return true;
     case 17:
-        info.setTarget(viewportRecordPoint(rb));
+        info.setTarget(dxfPoint(rb));
         return true;
     case 40:
         info.setViewHeight(rb.resval.rreal);
@@ -401,19 +352,19 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
             setRenderMode(rb.resval.rint);
             break;
         case 110:
-            info.m_ucs.origin = viewportRecordPoint(rb);
+            info.m_ucs.origin = dxfPoint(rb);
             break;
         case 111:
-            info.m_ucs.xAxis = viewportRecordVector(rb);
+            info.m_ucs.xAxis = dxfVector(rb);
             break;
         case 112:
-            info.m_ucs.yAxis = viewportRecordVector(rb);
+            info.m_ucs.yAxis = dxfVector(rb);
             break;
         case 345:
-            info.m_ucs.namedUcsId = viewportRecordId(rb);
+            info.m_ucs.namedUcsId = dxfId(rb);
             break;
         case 346:
-            info.m_ucs.baseUcsId = viewportRecordId(rb);
+            info.m_ucs.baseUcsId = dxfId(rb);
             break;
         case 79:
             info.m_ucs.orthoType = rb.resval.rint;
@@ -422,10 +373,10 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
             info.m_ucs.elevation = rb.resval.rreal;
             break;
         case 332:
-            info.m_backgroundId = viewportRecordId(rb);
+            info.m_backgroundId = dxfId(rb);
             break;
         case 348:
-            info.m_visualStyleId = viewportRecordId(rb);
+            info.m_visualStyleId = dxfId(rb);
             break;
         case 60:
             m_gridFlags = static_cast<std::uint16_t>(rb.resval.rint);
@@ -450,7 +401,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
             (void)info.m_ambientColor.dxfIn(filer, 1);
             break;
         case 361:
-            info.m_sunId = viewportRecordId(rb);
+            info.m_sunId = dxfId(rb);
             break;
         default:
             break;
@@ -589,56 +540,6 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::audit(KtDbAuditInfo *auditInfo)
 namespace {
 constexpr const wchar_t *kViewportRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
 
-/// Appends item to the chain held by head and tail.
-void viewportRecordAppend(resbuf *&head, resbuf *&tail, resbuf *item)
-{
-    if (item == nullptr)
-        return;
-    (tail != nullptr ? tail->rbnext : head) = item;
-    tail = item;
-}
-
-void viewportRecordAppendKey(resbuf *&head, resbuf *&tail, const wchar_t *key)
-{
-    resbuf *rb = ktutNewRb(102);
-    if (rb != nullptr)
-        ktutBuildRbString(rb, key);
-    viewportRecordAppend(head, tail, rb);
-}
-
-void viewportRecordAppendShort(resbuf *&head, resbuf *&tail, short code, short value)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        rb->resval.rint = value;
-    viewportRecordAppend(head, tail, rb);
-}
-
-void viewportRecordAppendReal(resbuf *&head, resbuf *&tail, short code, double value)
-{
-    resbuf *rb = ktutNewRb(code);
-    if (rb != nullptr)
-        rb->resval.rreal = value;
-    viewportRecordAppend(head, tail, rb);
-}
-
-void viewportRecordAppendTriple(resbuf *&head, resbuf *&tail, double x, double y, double z)
-{
-    resbuf *rb = ktutNewRb(10);
-    if (rb != nullptr) {
-        rb->resval.rpoint[0] = x;
-        rb->resval.rpoint[1] = y;
-        rb->resval.rpoint[2] = z;
-    }
-    viewportRecordAppend(head, tail, rb);
-}
-
-bool viewportRecordIsKey(const resbuf *rb, const wchar_t *key)
-{
-    return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr
-           && std::wcscmp(rb->resval.rstring, key) == 0;
-}
-
 /// Cuts the entries from the "UCS" key to the item after the "VIEW" key's value (an earlier
 /// save's) out of chain.
 void viewportRecordDropOwnEntries(resbuf *&chain)
@@ -648,9 +549,9 @@ void viewportRecordDropOwnEntries(resbuf *&chain)
     if (marker == nullptr)
         return;
     resbuf *last = marker;
-    while (last->rbnext != nullptr && !viewportRecordIsKey(last, L"VIEW"))
+    while (last->rbnext != nullptr && !KtDbSymbolTableRecordImp::isRoundTripMarker(last, L"VIEW"))
         last = last->rbnext;
-    if (viewportRecordIsKey(last, L"VIEW") && last->rbnext != nullptr)
+    if (KtDbSymbolTableRecordImp::isRoundTripMarker(last, L"VIEW") && last->rbnext != nullptr)
         last = last->rbnext;
     resbuf *after = last->rbnext;
     last->rbnext = nullptr;
@@ -672,18 +573,18 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::decomposeForSave(KtDb::KtDbDwgVers
         const KtDbViewUcsPart &ucs = info.m_ucs;
         resbuf *head = nullptr;
         resbuf *tail = nullptr;
-        viewportRecordAppendKey(head, tail, L"UCS");
-        viewportRecordAppendShort(head, tail, 74, m_iconBit4 ? 1 : 0);
-        viewportRecordAppendShort(head, tail, 71, ucsPresent() ? 1 : 0);
-        viewportRecordAppendTriple(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
-        viewportRecordAppendTriple(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
-        viewportRecordAppendTriple(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
-        viewportRecordAppendReal(head, tail, 146, ucs.elevation);
+        appendRoundTripMarker(head, tail, L"UCS");
+        appendRoundTripShort(head, tail, 74, m_iconBit4 ? 1 : 0);
+        appendRoundTripShort(head, tail, 71, ucsPresent() ? 1 : 0);
+        appendRoundTripPoint(head, tail, ucs.origin.x, ucs.origin.y, ucs.origin.z);
+        appendRoundTripPoint(head, tail, ucs.xAxis.x, ucs.xAxis.y, ucs.xAxis.z);
+        appendRoundTripPoint(head, tail, ucs.yAxis.x, ucs.yAxis.y, ucs.yAxis.z);
+        appendRoundTripReal(head, tail, 146, ucs.elevation);
         KtDb::OrthographicView view = KtDb::kNonOrthoView;
         (void)isUcsOrthographic(view);
-        viewportRecordAppendShort(head, tail, 79, static_cast<short>(view));
-        viewportRecordAppendKey(head, tail, L"VIEW");
-        viewportRecordAppendShort(head, tail, 281, static_cast<short>(info.m_renderMode));
+        appendRoundTripShort(head, tail, 79, static_cast<short>(view));
+        appendRoundTripMarker(head, tail, L"VIEW");
+        appendRoundTripShort(head, tail, 281, static_cast<short>(info.m_renderMode));
         KtDbXrecord *xrecord = createXrecord(facade(), kViewportRoundTripKey);
         if (xrecord == nullptr) {
             (void)ktutRelRb(head);
@@ -713,26 +614,11 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::composeForLoad(KtDbObject *object,
                                                              KtDb::KtDbDwgVersion version)
 {
     (void)KtDbAbstractViewTableRecordImp::composeForLoad(object, fileType, version);
-    const KtDbObjectId dictionaryId = getXDictionaryId();
     KtDbObject *dictionaryObject = nullptr;
-    KtDbDictionary *dictionary = nullptr;
     KtDbXrecord *xrecord = nullptr;
-    if (!dictionaryId.isNull()
-        && ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForWrite) == Tavo::eOk) {
-        dictionary = KtDbDictionary::cast(dictionaryObject);
-        KtDbObject *entry = nullptr;
-        if (dictionary != nullptr
-            && dictionary->getAt(kViewportRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
-            xrecord = KtDbXrecord::cast(entry);
-            if (xrecord == nullptr)
-                (void)entry->close();
-        }
-        if (xrecord == nullptr) {
-            (void)dictionaryObject->close();
-            dictionaryObject = nullptr;
-        }
-    }
+    (void)openRoundTrip(false, dictionaryObject, xrecord);
     if (xrecord != nullptr) {
+        auto *dictionary = KtDbDictionary::cast(dictionaryObject);
         resbuf *chain = nullptr;
         (void)xrecord->rbChain(&chain, database());
         resbuf *before = nullptr;
@@ -756,7 +642,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::composeForLoad(KtDbObject *object,
             (void)take(340);
             resbuf *base = take(341);
             resbuf *ortho = take(79);
-            const bool viewKey = viewportRecordIsKey(cursor, L"VIEW");
+            const bool viewKey = KtDbSymbolTableRecordImp::isRoundTripMarker(cursor, L"VIEW");
             if (viewKey)
                 cursor = cursor->rbnext;
             resbuf *renderMode = take(281);
@@ -772,15 +658,12 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::composeForLoad(KtDbObject *object,
             KtDbViewUcsPart &ucs = viewInfo().m_ucs;
             m_iconBit4 = bit4->resval.rint != 0;
             setUcsPresent(present->resval.rint != 0);
-            const double *p = origin->resval.rpoint;
-            ucs.origin = KtGePoint3d(p[0], p[1], p[2]);
-            p = xAxis->resval.rpoint;
-            ucs.xAxis = KtGeVector3d(p[0], p[1], p[2]);
-            p = yAxis->resval.rpoint;
-            ucs.yAxis = KtGeVector3d(p[0], p[1], p[2]);
+            ucs.origin = dxfPoint(*origin);
+            ucs.xAxis = dxfVector(*xAxis);
+            ucs.yAxis = dxfVector(*yAxis);
             ucs.elevation = elevation->resval.rreal;
             if (base != nullptr)
-                ucs.baseUcsId = viewportRecordId(*base);
+                ucs.baseUcsId = dxfId(*base);
             ucs.orthoType = ortho->resval.rint;
             setRenderMode(renderMode->resval.rint);
 

@@ -24,129 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-// DXF groups written as "code=value" texts; groups queued for reading, a subclass marker
-// ending the groups of the part before it.
-class ViewRecordDxfFiler : public PvDbDxfFilerStub
-{
-public:
-    explicit ViewRecordDxfFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
-        : m_version(version)
-    {}
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
-    {
-        return put(code, L"id");
-    }
-
-    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
-    {
-        return put(code, text ? text : L"");
-    }
-
-    Tavo::ErrorStatus writeString(short code, const KtString &text) override
-    {
-        return put(code, text.kwszPtr());
-    }
-
-    Tavo::ErrorStatus writeInt16(short code, short value) override
-    {
-        return put(code, std::to_wstring(value));
-    }
-
-    Tavo::ErrorStatus writeUInt8(short code, unsigned char value) override
-    {
-        return put(code, std::to_wstring(value));
-    }
-
-    Tavo::ErrorStatus writeDouble(short code, double value, int) override
-    {
-        return put(code, std::to_wstring(value));
-    }
-
-    Tavo::ErrorStatus readResBuf(resbuf *rb) override
-    {
-        if (queue.empty() || queue.front().restype == 100)
-            return Tavo::eEndOfFile;
-        if (rb != nullptr)
-            *rb = queue.front();
-        queue.pop_front();
-        return Tavo::eOk;
-    }
-
-    bool atEndOfObject() override { return queue.empty(); }
-
-    bool atSubclassData(const wchar_t *className) override
-    {
-        if (queue.empty() || queue.front().restype != 100
-            || std::wcscmp(queue.front().resval.rstring, className) != 0)
-            return false;
-        queue.pop_front();
-        return true;
-    }
-
-    void text(short code, const wchar_t *value)
-    {
-        resbuf rb{};
-        rb.restype = code;
-        rb.resval.rstring = const_cast<wchar_t *>(value);
-        queue.push_back(rb);
-    }
-
-    void integer(short code, short value)
-    {
-        resbuf rb{};
-        rb.restype = code;
-        rb.resval.rint = value;
-        queue.push_back(rb);
-    }
-
-    void real(short code, double value)
-    {
-        resbuf rb{};
-        rb.restype = code;
-        rb.resval.rreal = value;
-        queue.push_back(rb);
-    }
-
-    /// The value written with code, or "-" when there is none.
-    std::wstring value(short code) const
-    {
-        const std::wstring prefix = std::to_wstring(code) + L"=";
-        for (const std::wstring &line : lines) {
-            if (line.compare(0, prefix.size(), prefix) == 0)
-                return line.substr(prefix.size());
-        }
-        return L"-";
-    }
-
-    std::vector<std::wstring> lines;
-    std::deque<resbuf> queue;
-
-private:
-    Tavo::ErrorStatus put(short code, const std::wstring &value)
-    {
-        lines.push_back(std::to_wstring(code) + L"=" + value);
-        return Tavo::eOk;
-    }
-
-    KtDb::KtDbDwgVersion m_version;
-};
 
 void viewRecordFreeText(wchar_t *&text)
 {
@@ -451,7 +334,7 @@ TEST_F(ViewRecordTest, AuditOfViewValues)
 
 TEST_F(ViewRecordTest, DxfInAcceptsGroupsInAnyOrder)
 {
-    ViewRecordDxfFiler filer;
+    PvDbSymtabTextDxfFiler filer;
     filer.text(100, L"AcDbSymbolTableRecord");
     filer.text(100, L"AcDbViewTableRecord");
     filer.text(2, L"North");
@@ -570,7 +453,7 @@ TEST_F(ViewTableDbTest, DxfOutByVersion)
     record->setLensLength(35.0);
     record->setFrontClipAtEye(false);
     record->setBackClipEnabled(true);
-    ViewRecordDxfFiler current(KtDb::kDwgAC1021);
+    PvDbSymtabTextDxfFiler current(KtDb::kDwgAC1021);
     ASSERT_EQ(imp->dxfOutFields(&current), Tavo::eOk);
     EXPECT_EQ(current.value(42), std::to_wstring(50.0));
     EXPECT_EQ(current.value(71), L"20");
@@ -578,7 +461,7 @@ TEST_F(ViewTableDbTest, DxfOutByVersion)
     EXPECT_EQ(current.value(361), L"-");
     EXPECT_EQ(current.value(110), L"-");
 
-    ViewRecordDxfFiler r14(KtDb::kDwgAC1014);
+    PvDbSymtabTextDxfFiler r14(KtDb::kDwgAC1014);
     ASSERT_EQ(imp->dxfOutFields(&r14), Tavo::eOk);
     EXPECT_EQ(r14.value(281), L"-");
     EXPECT_EQ(r14.value(71), L"20");

@@ -23,7 +23,6 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,107 +33,6 @@ KtDbViewportTableRecordImp *viewportTestImp(KtDbViewportTableRecord *record)
 {
     return static_cast<KtDbViewportTableRecordImp *>(KtDbSystemInternals::getImpObject(record));
 }
-
-// DXF groups written as "code=value" texts, and groups queued for reading (a subclass marker
-// ends the groups of the part before it).
-class ViewportTestDxfFiler : public PvDbDxfFilerStub
-{
-public:
-    explicit ViewportTestDxfFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
-        : m_version(version)
-    {}
-
-    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
-                                 KtDb::MaintenanceReleaseVersion &release) const override
-    {
-        version = m_version;
-        release = KtDb::kMaintenanceReleaseCurrent;
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeInt16(short code, short value) override
-    {
-        return put(code, std::to_wstring(value));
-    }
-
-    Tavo::ErrorStatus writeDouble(short code, double value, int) override
-    {
-        return put(code, std::to_wstring(value));
-    }
-
-    Tavo::ErrorStatus writeUInt8(short code, unsigned char value) override
-    {
-        return put(code, std::to_wstring(value));
-    }
-
-    Tavo::ErrorStatus readResBuf(resbuf *rb) override
-    {
-        if (queue.empty() || queue.front().restype == 100)
-            return Tavo::eEndOfFile;
-        if (rb != nullptr)
-            *rb = queue.front();
-        queue.pop_front();
-        return Tavo::eOk;
-    }
-
-    bool atEndOfObject() override { return queue.empty(); }
-
-    bool atSubclassData(const wchar_t *className) override
-    {
-        if (queue.empty() || queue.front().restype != 100
-            || std::wcscmp(queue.front().resval.rstring, className) != 0)
-            return false;
-        queue.pop_front();
-        return true;
-    }
-
-    void marker(const wchar_t *className)
-    {
-        resbuf rb{};
-        rb.restype = 100;
-        rb.resval.rstring = const_cast<wchar_t *>(className);
-        queue.push_back(rb);
-    }
-
-    void integer(short code, short value)
-    {
-        resbuf rb{};
-        rb.restype = code;
-        rb.resval.rint = value;
-        queue.push_back(rb);
-    }
-
-    void real(short code, double value)
-    {
-        resbuf rb{};
-        rb.restype = code;
-        rb.resval.rreal = value;
-        queue.push_back(rb);
-    }
-
-    /// The value written with code, or "-" when there is none.
-    std::wstring value(short code) const
-    {
-        const std::wstring prefix = std::to_wstring(code) + L"=";
-        for (const std::wstring &line : lines) {
-            if (line.compare(0, prefix.size(), prefix) == 0)
-                return line.substr(prefix.size());
-        }
-        return L"-";
-    }
-
-    std::vector<std::wstring> lines;
-    std::deque<resbuf> queue;
-
-private:
-    Tavo::ErrorStatus put(short code, const std::wstring &text)
-    {
-        lines.push_back(std::to_wstring(code) + L"=" + text);
-        return Tavo::eOk;
-    }
-
-    KtDb::KtDbDwgVersion m_version;
-};
 
 // A DWG filer that carries audit information, as the older loaders' filers do.
 class ViewportAuditingFiler : public PvDbSymtabMemoryFiler
@@ -279,7 +177,7 @@ TEST_F(ViewportRecordTest, DxfAspectAppliesAfterEveryGroup)
     for (const Case c : {Case{true, false}, Case{false, false}, Case{false, true}}) {
         SCOPED_TRACE(c.heightFirst ? "40 first" : "41 first");
         auto *read = new KtDbViewportTableRecord;
-        ViewportTestDxfFiler in(c.r12 ? KtDb::kDwgAC1009 : KtDb::kDwgAC1027);
+        PvDbSymtabTextDxfFiler in(c.r12 ? KtDb::kDwgAC1009 : KtDb::kDwgAC1027);
         if (!c.r12)
             in.marker(L"AcDbViewportTableRecord");
         if (c.heightFirst)
@@ -309,14 +207,14 @@ TEST_F(ViewportTableTest, DxfWritesTheAspectOfWidthToHeight)
     auto *record = KtDbViewportTableRecord::cast(object);
     record->setHeight(9.0);
     record->setWidth(18.0);
-    ViewportTestDxfFiler out;
+    PvDbSymtabTextDxfFiler out;
     ASSERT_EQ(viewportTestImp(record)->dxfOutFields(&out), Tavo::eOk);
     EXPECT_EQ(out.value(41), L"2.000000");
     EXPECT_EQ(out.value(72), L"100");
     EXPECT_EQ(out.value(74), L"3");
     EXPECT_EQ(out.value(61), L"5");
     record->setHeight(0.0);
-    ViewportTestDxfFiler zero(KtDb::kDwgAC1009);
+    PvDbSymtabTextDxfFiler zero(KtDb::kDwgAC1009);
     ASSERT_EQ(viewportTestImp(record)->dxfOutFields_R12(&zero), Tavo::eOk);
     EXPECT_EQ(zero.value(41), L"0.000000");
     EXPECT_EQ(zero.value(281), L"-");

@@ -1,8 +1,8 @@
 #pragma once
 
 // Support shared by the symbol table tests: the runtime, a database holding one table open for
-// write, memory DWG and stub DXF filers of a given type and version, and an audit that keeps its
-// findings.
+// write, memory DWG and stub DXF filers of a given type and version, a DXF filer writing and
+// reading groups as text, and an audit that keeps its findings.
 
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
@@ -11,10 +11,14 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtRxModuleGlobal.h"
+#include "KtString.h"
 #include "PvDbDxfFilerStub.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,124 @@ public:
 private:
     KtDb::KtDbDwgVersion m_version;
     int m_type;
+};
+
+/// DXF groups written as "code=value" texts (ids as "id"), and groups queued for reading: a
+/// subclass marker ends the groups of the part before it.
+class PvDbSymtabTextDxfFiler : public PvDbDxfFilerStub
+{
+public:
+    explicit PvDbSymtabTextDxfFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027)
+        : m_version(version)
+    {}
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &) override
+    {
+        return put(code, L"id");
+    }
+
+    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
+    {
+        return put(code, text ? text : L"");
+    }
+
+    Tavo::ErrorStatus writeString(short code, const KtString &text) override
+    {
+        return put(code, text.kwszPtr());
+    }
+
+    Tavo::ErrorStatus writeInt16(short code, short value) override
+    {
+        return put(code, std::to_wstring(value));
+    }
+
+    Tavo::ErrorStatus writeUInt8(short code, unsigned char value) override
+    {
+        return put(code, std::to_wstring(value));
+    }
+
+    Tavo::ErrorStatus writeDouble(short code, double value, int) override
+    {
+        return put(code, std::to_wstring(value));
+    }
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        if (queue.empty() || queue.front().restype == 100)
+            return Tavo::eEndOfFile;
+        if (rb != nullptr)
+            *rb = queue.front();
+        queue.pop_front();
+        return Tavo::eOk;
+    }
+
+    bool atEndOfObject() override { return queue.empty(); }
+
+    bool atSubclassData(const wchar_t *className) override
+    {
+        if (queue.empty() || queue.front().restype != 100
+            || std::wcscmp(queue.front().resval.rstring, className) != 0)
+            return false;
+        queue.pop_front();
+        return true;
+    }
+
+    void text(short code, const wchar_t *value)
+    {
+        resbuf rb{};
+        rb.restype = code;
+        rb.resval.rstring = const_cast<wchar_t *>(value);
+        queue.push_back(rb);
+    }
+
+    void marker(const wchar_t *className) { text(100, className); }
+
+    void integer(short code, short value)
+    {
+        resbuf rb{};
+        rb.restype = code;
+        rb.resval.rint = value;
+        queue.push_back(rb);
+    }
+
+    void real(short code, double value)
+    {
+        resbuf rb{};
+        rb.restype = code;
+        rb.resval.rreal = value;
+        queue.push_back(rb);
+    }
+
+    /// The value written with code, or "-" when there is none.
+    std::wstring value(short code) const
+    {
+        const std::wstring prefix = std::to_wstring(code) + L"=";
+        for (const std::wstring &line : lines) {
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                return line.substr(prefix.size());
+        }
+        return L"-";
+    }
+
+    std::vector<std::wstring> lines;
+    std::deque<resbuf> queue;
+
+private:
+    Tavo::ErrorStatus put(short code, const std::wstring &text)
+    {
+        lines.push_back(std::to_wstring(code) + L"=" + text);
+        return Tavo::eOk;
+    }
+
+    KtDb::KtDbDwgVersion m_version;
 };
 
 /// Audit findings as "value|validation|default" lines.
