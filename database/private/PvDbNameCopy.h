@@ -1,6 +1,7 @@
 #pragma once
 
-// The file layer keeps the names it is given in blocks of its own.
+// Copies of names and texts in blocks of new[], for the file layer and for the accessors that
+// hand texts to callers who release them with delete[].
 
 #include <cstddef>
 #include <cwchar>
@@ -14,4 +15,10 @@ inline wchar_t *pvDbNameCopy(const wchar_t *text)
     wchar_t *copy = new wchar_t[length + 1];
     std::wmemcpy(copy, text, length + 1);
     return copy;
+}
+
+/// A copy of text in a block of new[] (released with delete[]); an empty text for null.
+inline wchar_t *pvDbTextCopy(const wchar_t *text)
+{
+    return pvDbNameCopy(text ? text : L"");
 }

@@ -15,6 +15,7 @@
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
 #include "KtString.h"
+#include "PvDbNameCopy.h"
 
 #include <cwchar>
 
@@ -250,16 +251,6 @@ Tavo::ErrorStatus KtDbEntity::setPropertiesFrom(const KtDbEntity *source, bool d
 
 namespace {
 
-/// A copy of text for delete[].
-wchar_t *entityNewText(const KtString &text)
-{
-    const wchar_t *source = text.kwszPtr() ? text.kwszPtr() : L"";
-    const std::size_t length = std::wcslen(source);
-    auto *copy = new wchar_t[length + 1];
-    std::wmemcpy(copy, source, length + 1);
-    return copy;
-}
-
 /// A new copy of the name of the symbol table record id, null when it does not open as one.
 wchar_t *entityRecordName(KtDbObjectId id)
 {
@@ -272,7 +263,7 @@ wchar_t *entityRecordName(KtDbObjectId id)
     KtString text;
     if (KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object)) {
         if (record->getName(text) == Tavo::eOk)
-            name = entityNewText(text);
+            name = pvDbTextCopy(text.kwszPtr());
     }
     (void)object->close();
     return name;
@@ -295,7 +286,7 @@ wchar_t *entityEntryName(KtDbObjectId id)
     KtString text;
     if (KtDbDictionary *dict = KtDbDictionary::cast(owner)) {
         if (dict->nameAt(id, text) == Tavo::eOk)
-            name = entityNewText(text);
+            name = pvDbTextCopy(text.kwszPtr());
     }
     (void)owner->close();
     return name;

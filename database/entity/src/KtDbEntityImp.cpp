@@ -17,6 +17,7 @@
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbNameCopy.h"
 
 #include <cmath>
 #include <cstring>
@@ -30,17 +31,6 @@ KtDbDatabase *entityTargetDatabase(KtDbDatabase *own)
     if (own)
         return own;
     return s_pServices ? s_pServices->workingDatabase() : nullptr;
-}
-
-wchar_t *copyEntityText(const KtString &text)
-{
-    const wchar_t *chars = text.kwszPtr();
-    const size_t length = chars ? wcslen(chars) : 0;
-    wchar_t *copy = new wchar_t[length + 1];
-    if (length)
-        memcpy(copy, chars, length * sizeof(wchar_t));
-    copy[length] = L'\0';
-    return copy;
 }
 
 } // namespace
@@ -189,12 +179,12 @@ wchar_t *KtDbEntityImp::plotStyleName() const
     KtDbObjectId id;
     const int type = getPlotStyleNameId(id);
     if (KtDbSystemInternals::getImpDatabase(db)->headerVar().plotStyleMode())
-        return copyEntityText(plotStyleNameOf(db, id, m_color.colorIndex()));
+        return pvDbTextCopy(plotStyleNameOf(db, id, m_color.colorIndex()).kwszPtr());
     if (type == KtDb::kPlotStyleNameByLayer)
-        return copyEntityText(KtString(L"ByLayer"));
+        return pvDbTextCopy(L"ByLayer");
     if (type == KtDb::kPlotStyleNameByBlock)
-        return copyEntityText(KtString(L"ByBlock"));
-    return copyEntityText(plotStyleNameOf(db, id, m_color.colorIndex()));
+        return pvDbTextCopy(L"ByBlock");
+    return pvDbTextCopy(plotStyleNameOf(db, id, m_color.colorIndex()).kwszPtr());
 }
 
 // Partial undo records.

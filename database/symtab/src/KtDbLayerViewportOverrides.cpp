@@ -14,6 +14,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtString.h"
+#include "PvDbNameCopy.h"
 #include "TavoResBuf.h"
 
 #include <cstring>
@@ -399,17 +400,6 @@ resbuf layerViewportIdItem(int code, const KtDbObjectId &id)
     return item;
 }
 
-wchar_t *layerViewportCopyText(const KtString &text)
-{
-    const wchar_t *chars = text.kwszPtr();
-    const size_t length = chars ? std::wcslen(chars) : 0;
-    auto *copy = new wchar_t[length + 1];
-    if (length)
-        std::memcpy(copy, chars, length * sizeof(wchar_t));
-    copy[length] = L'\0';
-    return copy;
-}
-
 } // namespace
 
 KtCmColor KtDbLayerTableRecord::color(const KtDbObjectId &viewportId, bool &isOverride) const
@@ -501,7 +491,7 @@ wchar_t *KtDbLayerTableRecord::plotStyleName(const KtDbObjectId &viewportId, boo
     if (!db)
         return nullptr;
     const short index = static_cast<short>(color().colorIndex());
-    return layerViewportCopyText(KtDbEntityImp::plotStyleNameOf(db, id, index));
+    return pvDbTextCopy(KtDbEntityImp::plotStyleNameOf(db, id, index).kwszPtr());
 }
 
 Tavo::ErrorStatus KtDbLayerTableRecord::setPlotStyleName(const wchar_t *name,
