@@ -63,11 +63,16 @@ public:
     static int filerVersion(const KtDbDxfFiler *filer);
     /// Position of the first character a record name may not hold; -1 for a valid name.
     static int verifyName(const wchar_t *name);
+    /// The extension-dictionary key of the xrecord that keeps what older formats cannot hold.
+    static constexpr const wchar_t *kRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
     /// The marker (group 102) called key in a round-trip chain, and in before the item ahead of
     /// it (null when the marker comes first); null when the chain has no such marker.
     static resbuf *findRoundTripMarker(resbuf *chain, const wchar_t *key, resbuf *&before);
     /// True for a marker (group 102) of a round-trip chain; with key, only for that one.
     static bool isRoundTripMarker(const resbuf *rb, const wchar_t *key = nullptr);
+    /// Removes the entries of chain (a key and the items up to the next key) whose keys head
+    /// also carries, so that a save replaces what an earlier save left.
+    static void dropRoundTripEntries(resbuf *&chain, const resbuf *head);
     /// Round-trip chains under construction, held by head and tail: each call appends one item.
     /// An item that could not be allocated is left out.
     static void appendRoundTrip(resbuf *&head, resbuf *&tail, resbuf *item);

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const wchar_t *kLayerFilingRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
 constexpr const wchar_t *kLayerFilingSystemLights = L"ADSK_SYSTEM_LIGHTS";
 constexpr const wchar_t *kLayerFilingConstraints = L"ADSK_CONSTRAINTS";
 
@@ -87,22 +86,6 @@ void layerFilingAppendEntry(resbuf *&head, resbuf *&tail, const wchar_t *key, re
 {
     KtDbSymbolTableRecordImp::appendRoundTripMarker(head, tail, key);
     KtDbSymbolTableRecordImp::appendRoundTrip(head, tail, value);
-}
-
-/// Removes the entry of key (marker and value) from chain.
-void layerFilingRemoveEntry(resbuf *&chain, const wchar_t *key)
-{
-    resbuf *before = nullptr;
-    resbuf *rb = KtDbSymbolTableRecordImp::findRoundTripMarker(chain, key, before);
-    if (!rb)
-        return;
-    resbuf *value = rb->rbnext;
-    resbuf *after = value ? value->rbnext : nullptr;
-    if (value)
-        value->rbnext = nullptr;
-    (before ? before->rbnext : chain) = after;
-    rb->rbnext = value;
-    (void)ktutRelRb(rb);
 }
 
 } // namespace
@@ -466,10 +449,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
                 resbuf *chain = nullptr;
                 (void)xrecord->rbChain(&chain, database());
                 // Entries of an earlier save are replaced, not repeated.
-                for (resbuf *rb = head; rb; rb = rb->rbnext) {
-                    if (rb->restype == 102 && rb->resval.rstring)
-                        layerFilingRemoveEntry(chain, rb->resval.rstring);
-                }
+                dropRoundTripEntries(chain, head);
                 if (chain)
                     ktutLastResBuf(chain)->rbnext = head;
                 else
@@ -645,7 +625,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     if (result == Tavo::eOk && !dataLeft()) {
         (void)xrecord->erase();
         if (KtDbDictionary *entries = KtDbDictionary::cast(dictionary))
-            (void)entries->remove(kLayerFilingRoundTripKey);
+            (void)entries->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
     }
     (void)xrecord->close();
     (void)dictionary->close();

@@ -468,7 +468,8 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::composeForLoad(KtDbObject *object,
         (void)dictionaryObject->close();
         return Tavo::eOk;
     }
-    if ((es = dictionary->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForWrite)) != Tavo::eOk) {
+    if ((es = dictionary->getAt(KtDbSymbolTableRecordImp::kRoundTripKey, entry, KtDb::kForWrite))
+        != Tavo::eOk) {
         (void)dictionaryObject->close();
         return es;
     }
@@ -520,7 +521,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::composeForLoad(KtDbObject *object,
     if (eraseRecord) {
         (void)entry->erase(true);
         (void)entry->close();
-        (void)dictionary->remove(L"ACAD_XREC_ROUNDTRIP");
+        (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
         (void)dictionaryObject->close();
         (void)releaseExtensionDictionary();
         return Tavo::eOk;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr const wchar_t *kSymbolRecordRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
-
 bool isFileFiler(const KtDbDwgFiler *filer)
 {
     return filer->filerType() == KtDb::kFileFiler;
@@ -201,6 +199,30 @@ bool KtDbSymbolTableRecordImp::isRoundTripMarker(const resbuf *rb, const wchar_t
            && (key == nullptr || std::wcscmp(rb->resval.rstring, key) == 0);
 }
 
+void KtDbSymbolTableRecordImp::dropRoundTripEntries(resbuf *&chain, const resbuf *head)
+{
+    resbuf *kept = nullptr;
+    resbuf *keptTail = nullptr;
+    bool dropping = false;
+    for (resbuf *rb = chain; rb != nullptr;) {
+        resbuf *next = rb->rbnext;
+        rb->rbnext = nullptr;
+        if (isRoundTripMarker(rb)) {
+            dropping = false;
+            for (const resbuf *h = head; h != nullptr; h = h->rbnext) {
+                if (isRoundTripMarker(h, rb->resval.rstring))
+                    dropping = true;
+            }
+        }
+        if (dropping)
+            (void)ktutRelRb(rb);
+        else
+            appendRoundTrip(kept, keptTail, rb);
+        rb = next;
+    }
+    chain = kept;
+}
+
 void KtDbSymbolTableRecordImp::appendRoundTrip(resbuf *&head, resbuf *&tail, resbuf *item)
 {
     if (item == nullptr)
@@ -325,14 +347,16 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::openRoundTrip(bool create, KtDbObjec
         return es;
     KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
     KtDbObject *entry = nullptr;
-    if (entries && entries->getAt(kSymbolRecordRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk) {
+    if (entries
+        && entries->getAt(KtDbSymbolTableRecordImp::kRoundTripKey, entry, KtDb::kForWrite)
+                   == Tavo::eOk) {
         xrecord = KtDbXrecord::cast(entry);
         if (!xrecord)
             (void)entry->close();
     } else if (entries && create) {
         xrecord = new KtDbXrecord;
         KtDbObjectId id;
-        if (entries->setAt(kSymbolRecordRoundTripKey, xrecord, id) != Tavo::eOk) {
+        if (entries->setAt(KtDbSymbolTableRecordImp::kRoundTripKey, xrecord, id) != Tavo::eOk) {
             delete xrecord;
             xrecord = nullptr;
         }
@@ -399,7 +423,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
                 (void)xrecord->setFromRbChain(*chain, database());
             } else {
                 (void)xrecord->erase();
-                (void)dictionary->remove(kSymbolRecordRoundTripKey);
+                (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
             }
         }
     }

@@ -282,36 +282,6 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 
 // ---- Older versions -------------------------------------------------------------------------
 
-namespace {
-constexpr const wchar_t *kViewRecordRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
-
-/// Removes the entries of chain whose keys head also carries (a key and the items up to the
-/// next key).
-void viewRecordDropKeys(resbuf *&chain, const resbuf *head)
-{
-    resbuf *kept = nullptr;
-    resbuf *keptTail = nullptr;
-    bool dropping = false;
-    for (resbuf *rb = chain; rb != nullptr;) {
-        resbuf *next = rb->rbnext;
-        rb->rbnext = nullptr;
-        if (KtDbSymbolTableRecordImp::isRoundTripMarker(rb)) {
-            dropping = false;
-            for (const resbuf *h = head; h != nullptr; h = h->rbnext) {
-                if (KtDbSymbolTableRecordImp::isRoundTripMarker(h, rb->resval.rstring))
-                    dropping = true;
-            }
-        }
-        if (dropping)
-            (void)ktutRelRb(rb);
-        else
-            KtDbSymbolTableRecordImp::appendRoundTrip(kept, keptTail, rb);
-        rb = next;
-    }
-    chain = kept;
-}
-} // namespace
-
 Tavo::ErrorStatus KtDbViewTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                            KtDbObject *&replaceObj,
                                                            KtDbObjectId &replaceId,
@@ -359,7 +329,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion 
         appendRoundTripMarker(head, tail, L"VIEW");
         appendRoundTripShort(head, tail, 281, static_cast<short>(info.m_renderMode));
     }
-    KtDbXrecord *xrecord = createXrecord(facade(), kViewRecordRoundTripKey);
+    KtDbXrecord *xrecord = createXrecord(facade(), KtDbSymbolTableRecordImp::kRoundTripKey);
     if (xrecord == nullptr) {
         (void)ktutRelRb(head);
         return Tavo::eOk;
@@ -367,7 +337,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion 
     // Entries of an earlier save are replaced, not repeated.
     resbuf *chain = nullptr;
     (void)xrecord->rbChain(&chain, database());
-    viewRecordDropKeys(chain, head);
+    dropRoundTripEntries(chain, head);
     if (chain != nullptr)
         ktutLastResBuf(chain)->rbnext = head;
     else
@@ -393,7 +363,8 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
         return es;
     KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject);
     KtDbObject *entry = nullptr;
-    es = dictionary != nullptr ? dictionary->getAt(kViewRecordRoundTripKey, entry, KtDb::kForWrite)
+    es = dictionary != nullptr ? dictionary->getAt(KtDbSymbolTableRecordImp::kRoundTripKey, entry,
+                                                   KtDb::kForWrite)
                                : Tavo::eNotThatKindOfClass;
     KtDbXrecord *xrecord = es == Tavo::eOk ? KtDbXrecord::cast(entry) : nullptr;
     if (xrecord == nullptr) {
@@ -498,7 +469,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
     } else {
         (void)xrecord->erase();
         (void)xrecord->close();
-        (void)dictionary->remove(kViewRecordRoundTripKey);
+        (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
     }
     (void)dictionaryObject->close();
     info.composeForLoadRenderMode(facade(), fileType, static_cast<int>(version));

@@ -18,7 +18,6 @@
 #include <vector>
 
 namespace {
-constexpr const wchar_t *kViewportTableRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
 
 /// The key prefix of a record: "VTR_" and its four corner coordinates.
 std::wstring viewportTablePrefix(const KtDbViewportTableRecordImp *record)
@@ -114,7 +113,7 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
     }
     if (head == nullptr)
         return Tavo::eOk;
-    KtDbXrecord *xrecord = createXrecord(facade(), kViewportTableRoundTripKey);
+    KtDbXrecord *xrecord = createXrecord(facade(), KtDbSymbolTableRecordImp::kRoundTripKey);
     if (xrecord == nullptr) {
         (void)ktutRelRb(head);
         return Tavo::eOk;
@@ -157,9 +156,9 @@ Tavo::ErrorStatus KtDbViewportTableImp::composeForLoad(KtDbObject *object, int f
         return es;
     KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject);
     KtDbObject *entry = nullptr;
-    es = dictionary != nullptr
-                 ? dictionary->getAt(kViewportTableRoundTripKey, entry, KtDb::kForWrite)
-                 : Tavo::eNotThatKindOfClass;
+    es = dictionary != nullptr ? dictionary->getAt(KtDbSymbolTableRecordImp::kRoundTripKey, entry,
+                                                   KtDb::kForWrite)
+                               : Tavo::eNotThatKindOfClass;
     KtDbXrecord *xrecord = es == Tavo::eOk ? KtDbXrecord::cast(entry) : nullptr;
     if (xrecord == nullptr) {
         if (entry != nullptr)
@@ -247,7 +246,7 @@ Tavo::ErrorStatus KtDbViewportTableImp::composeForLoad(KtDbObject *object, int f
     } else {
         (void)xrecord->erase();
         (void)xrecord->close();
-        (void)dictionary->remove(kViewportTableRoundTripKey);
+        (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
     }
     const bool empty = dictionary->numEntries() == 0;
     (void)dictionaryObject->close();

@@ -538,7 +538,6 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::audit(KtDbAuditInfo *auditInfo)
 // ---- Older versions -------------------------------------------------------------------------
 
 namespace {
-constexpr const wchar_t *kViewportRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
 
 /// Cuts the entries from the "UCS" key to the item after the "VIEW" key's value (an earlier
 /// save's) out of chain.
@@ -585,7 +584,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::decomposeForSave(KtDb::KtDbDwgVers
         appendRoundTripShort(head, tail, 79, static_cast<short>(view));
         appendRoundTripMarker(head, tail, L"VIEW");
         appendRoundTripShort(head, tail, 281, static_cast<short>(info.m_renderMode));
-        KtDbXrecord *xrecord = createXrecord(facade(), kViewportRoundTripKey);
+        KtDbXrecord *xrecord = createXrecord(facade(), KtDbSymbolTableRecordImp::kRoundTripKey);
         if (xrecord == nullptr) {
             (void)ktutRelRb(head);
             return Tavo::eOk;
@@ -675,7 +674,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::composeForLoad(KtDbObject *object,
             } else {
                 (void)xrecord->erase();
                 (void)xrecord->close();
-                (void)dictionary->remove(kViewportRoundTripKey);
+                (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
             }
             (void)ktutRelRb(marker);
             if (before != nullptr)
