@@ -9,6 +9,7 @@
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtString.h"
+#include "KtSysVarAuditor.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -20,15 +21,6 @@ constexpr double kTextStyleFilingTolerance = 1e-10;
 bool textStyleIsFileFiler(const KtDbDwgFiler *filer)
 {
     return filer->filerType() == KtDb::kFileFiler;
-}
-
-// An audit message with one or two numbers in the shortest form ("%g").
-KtString textStyleAuditText(const wchar_t *format, double first, double second = 0.0)
-{
-    wchar_t buffer[128] = {};
-    if (std::swprintf(buffer, 128, format, first, second) < 0)
-        return KtString(format);
-    return KtString(buffer);
 }
 
 // The text of a DXF string group; null texts read as empty.
@@ -261,8 +253,8 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
     if (m_priorSize < -kTextStyleFilingTolerance) {
         const KtDbDatabase *db = database();
         const double fallback = db && db->measurement() == KtDb::kMetric ? 2.5 : 0.2;
-        const KtString value = textStyleAuditText(L"Last height %g", m_priorSize);
-        const KtString fix = textStyleAuditText(L"Set to %g", fallback);
+        const KtString value = KtSysVarAuditContext::formatted(L"Last height %g", m_priorSize);
+        const KtString fix = KtSysVarAuditContext::formatted(L"Set to %g", fallback);
         auditInfo->printError(record, value.kwszPtr(), L"Not >0", fix.kwszPtr());
         ++errors;
         change();
@@ -271,9 +263,10 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
     }
     const double xScale = m_style.xScale();
     if (xScale < 0.01 || xScale > 100.0) {
-        const KtString value = textStyleAuditText(L"Scale factor %g not in range", xScale);
-        const KtString validation = textStyleAuditText(L"Not %g..%g", 0.01, 100.0);
-        const KtString fix = textStyleAuditText(L"Set to %g", 1.0);
+        const KtString value =
+                KtSysVarAuditContext::formatted(L"Scale factor %g not in range", xScale);
+        const KtString validation = KtSysVarAuditContext::formatted(L"Not %g..%g", 0.01, 100.0);
+        const KtString fix = KtSysVarAuditContext::formatted(L"Set to %g", 1.0);
         auditInfo->printError(record, value.kwszPtr(), validation.kwszPtr(), fix.kwszPtr());
         ++errors;
         change();
@@ -282,8 +275,9 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
     }
     const double height = m_style.textSize();
     if (height != 0.0 && height < -kTextStyleFilingTolerance) {
-        const KtString value = textStyleAuditText(L"Text size %g not in range", height);
-        const KtString fix = textStyleAuditText(L"Set to %g", 0.0);
+        const KtString value =
+                KtSysVarAuditContext::formatted(L"Text size %g not in range", height);
+        const KtString fix = KtSysVarAuditContext::formatted(L"Set to %g", 0.0);
         auditInfo->printError(record, value.kwszPtr(), L"Not >=0", fix.kwszPtr());
         ++errors;
         change();
