@@ -18,7 +18,13 @@
 #include <cstdint>
 
 class KtDbAnnotationScale;
+class KtDbAuditFiler;
+class KtDbAuditInfo;
 class KtDbDatabase;
+class KtDbDwgFiler;
+class KtDbIdMapping;
+class PvDwgFSplitStreamFiler;
+class PvDwgFileLoader;
 class KtDbDimStyleInfo;
 class KtDbDimStyleTableRecord;
 class KtRxClass;
@@ -1515,7 +1521,38 @@ public:
     /// The drawing's current DIM variables, English defaults in a new record.
     const KtDbDimStyleInfo &dimstyleData() const { return m_dimstyleData; }
 
+    // The header section of a DWG file and the copies through memory filers: one record walked
+    // in one order by every operation below.
+    /// Reads the record for a DWG file loader (the loader is not used). The filer's status, or
+    /// the status of the date or colour read that stopped it.
+    Tavo::ErrorStatus dwgIn(PvDwgFSplitStreamFiler *filer, PvDwgFileLoader *loader);
+    /// Reads the record back from a file-format, wblock-clone, purge or id-translation filer;
+    /// eInvalidInput (nothing read) for any other.
+    Tavo::ErrorStatus pvdwgIn(KtDbDwgFiler *filer);
+    /// Writes the record through a filer of the families pvdwgIn takes (eInvalidInput, nothing
+    /// written, for any other); a purge or wblock-clone filer then gets the header's further
+    /// references.
+    Tavo::ErrorStatus pvdwgOut(KtDbDwgFiler *filer) const;
+    /// The record's owner references, gathered through a scratch memory filer, into filer's own
+    /// reference queue; the dimension block goes through filer itself. mapping is not used.
+    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, KtDbIdMapping *mapping) const;
+    /// As dwgOut, the references handed to the audit filer's addReferences.
+    Tavo::ErrorStatus dwgOutForAudit(KtDbAuditFiler *filer) const;
+    /// Reads the record through an audit filer: any filer, no dates up to version 22, unknown
+    /// handles kept.
+    Tavo::ErrorStatus dwgInForAudit(KtDbAuditFiler *filer);
+
+    /// AUDIT of the header values: each bad value one report line and, when auditInfo fixes,
+    /// replaced. The plot-style check counts into errorCount and fixes when fix is set. The
+    /// result of the dimension variables' audit.
+    Tavo::ErrorStatus auditHeaderVar(KtDbAuditInfo *auditInfo, bool fix, unsigned int &errorCount);
+
 private:
+    /// Writes the record at filer's version. The dimension block goes through dimFiler (filer
+    /// when null); type stands for the filer type in the row conditions (topvpind, the VX
+    /// table). The early stops of the record apply.
+    Tavo::ErrorStatus writeRecord(KtDbDwgFiler *filer, KtDbDwgFiler *dimFiler, int type) const;
+
     // True when the owning database refuses changes from the calling context.
     bool lockViolation() const;
 
