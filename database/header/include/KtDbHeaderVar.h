@@ -1547,6 +1547,9 @@ public:
     /// result of the dimension variables' audit.
     Tavo::ErrorStatus auditHeaderVar(KtDbAuditInfo *auditInfo, bool fix, unsigned int &errorCount);
 
+    // Header audit: its tests place the orthographic UCS references, which only a load sets.
+    friend class PvDbHeaderAuditAccess;
+
 private:
     /// Writes the record at filer's version. The dimension block goes through dimFiler (filer
     /// when null); type stands for the filer type in the row conditions (topvpind, the VX
