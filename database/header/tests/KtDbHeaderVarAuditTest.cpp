@@ -324,3 +324,22 @@ TEST_F(KtDbHeaderVarAudit, ErasedOrthographicUcsIsSetToNull)
     EXPECT_TRUE(header().ucsOrthoRef().isNull());
     EXPECT_TRUE(header().pucsOrthoRef().isNull());
 }
+
+// Style references that name some other object are reported and set to null; the visual-style
+// references are treated as the table style is.
+TEST_F(KtDbHeaderVarAudit, StyleReferencesToOtherObjectsBecomeNull)
+{
+    KtDbHeaderVar &h = header();
+    ASSERT_EQ(h.setTablestyle(layerZero), Tavo::eOk);
+    ASSERT_EQ(h.setinterfereobjvs(layerZero), Tavo::eOk);
+    ASSERT_EQ(h.setdragvs(layerZero), Tavo::eOk);
+    runAudit(true);
+    const std::vector<std::wstring> expected = {
+            L"Database header System Variable \"CTABLESTYLE\" Invalid Set to Null",
+            L"Database header System Variable \"INTERFEREOBJVS\" Invalid Set to Null",
+            L"Database header System Variable \"DRAGVS\" Invalid Set to Null"};
+    EXPECT_EQ(audit.lines, expected);
+    EXPECT_TRUE(h.tablestyle().isNull());
+    EXPECT_TRUE(h.interfereobjvs().isNull());
+    EXPECT_TRUE(h.dragvs().isNull());
+}
