@@ -1547,6 +1547,10 @@ public:
     /// result of the dimension variables' audit.
     Tavo::ErrorStatus auditHeaderVar(KtDbAuditInfo *auditInfo, bool fix, unsigned int &errorCount);
 
+    // Round trip through older formats: the R14 reader stores PSTYLEMODE, the orthographic UCS
+    // references and views and the twelve origins directly, without notice or undo.
+    friend class KtDbDictionaryVarImp;
+
 private:
     /// Writes the record at filer's version. The dimension block goes through dimFiler (filer
     /// when null); type stands for the filer type in the row conditions (topvpind, the VX
