@@ -310,15 +310,19 @@ TEST_F(KtDbHeaderRoundTripR14, DimStyleDataForms)
     ASSERT_EQ(ResolveHeaderRoundTripForR14(db), Tavo::eOk);
     EXPECT_TRUE(header().dimstyleData().dimblk().isNull());
 
-    // The old arrowhead code with a value that is no text is skipped; the pairs after it count.
+    // The old arrowhead codes name a block by text; one whose value is no text is skipped and
+    // the pairs after it still count.
+    const KtDbObjectId dot = addBlock(L"_DOT");
     roundTrip = addDictionary(L"ACDBHEADERROUNDTRIPXREC");
     putEntry(roundTrip, L"DIMSTYLEDATA",
              ktutBuildList(1000, L"DSTYLE", 1002, L"{", 1070, 5, 70, 3, 1070, 40, 40, 4.0, 1070,
-                           343, 340, nullptr, 1070, 176, 70, 1, 1002, L"}", RB_NONE));
+                           343, 340, nullptr, 1070, 6, 1, L"DOT", 1070, 176, 70, 1, 1002, L"}",
+                           RB_NONE));
     ASSERT_EQ(header().setDimblk(KtDbHardPointerId(block)), Tavo::eOk);
     EXPECT_EQ(ResolveHeaderRoundTripForR14(db), Tavo::eOk);
     EXPECT_EQ(header().dimstyleData().dimblk(), block);
     EXPECT_EQ(header().dimstyleData().dimscale(), 4.0);
+    EXPECT_EQ(header().dimstyleData().dimblk1(), dot);
     EXPECT_EQ(header().dimstyleData().dimclrd().colorIndex(), 1);
 
     // A chain that does not start with 1000 sets nothing, and its xrecord is erased all the same.
