@@ -1550,6 +1550,10 @@ public:
     // Header audit: its tests place the orthographic UCS references, which only a load sets.
     friend class PvDbHeaderAuditAccess;
 
+    // Round trip through older formats: the R14 reader stores PSTYLEMODE, the orthographic UCS
+    // references and views and the twelve origins directly, without notice or undo.
+    friend class KtDbDictionaryVarImp;
+
 private:
     /// Writes the record at filer's version. The dimension block goes through dimFiler (filer
     /// when null); type stands for the filer type in the row conditions (topvpind, the VX
