@@ -110,6 +110,11 @@ template <auto Set> Tavo::ErrorStatus pvHdrSetValue(KtDbHeaderVar &record, const
     }
 }
 
+// The erased forms are only ever cast back to the member's own type, so the casts between
+// member types are wanted here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+
 template <auto Get, auto Set>
 void pvHdrBind(PvHdrFuncMap &map, const wchar_t *name, HeaderVarFuncFlag flag)
 {
@@ -117,6 +122,8 @@ void pvHdrBind(PvHdrFuncMap &map, const wchar_t *name, HeaderVarFuncFlag flag)
                      reinterpret_cast<HeaderVarFuncInfo::Setter>(Set), &pvHdrGetValue<Get>,
                      &pvHdrSetValue<Set>);
 }
+
+#pragma GCC diagnostic pop
 
 } // namespace
 

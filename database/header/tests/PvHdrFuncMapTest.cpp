@@ -244,8 +244,9 @@ TEST(PvHdrFuncMap, EveryBindingRoundTripsThroughItsOwnTypes)
         if (info->flag == kHdrVarObjectId || hostVariables.count(name) != 0)
             continue;
         // A running user timer reports the interval since the last mark instead.
-        if (name == L"$TDUSRTIMER")
+        if (name == L"$TDUSRTIMER") {
             ASSERT_EQ(record.setUsrtimer(false), Tavo::eOk);
+        }
         const PvHdrValue other = hdrMapOther(name, info->flag, before);
         ASSERT_EQ(info->setValue(record, other), Tavo::eOk);
         PvHdrValue read;
