@@ -256,6 +256,34 @@ TEST(PvHdrFuncMap, EveryBindingRoundTripsThroughItsOwnTypes)
     }
 }
 
+// The erased members are cast back to the exact member types, which the warning cannot know.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+
+TEST(PvHdrFuncMap, ErasedMembersCastBackToTheVariablesOwnTypes)
+{
+    const PvHdrFuncMap &map = PvHdrFuncMap::getSingleton();
+    KtDbHeaderVar record;
+
+    const HeaderVarFuncInfo *real = map.getHdrFuncInfo(L"$LTSCALE");
+    ASSERT_NE(real, nullptr);
+    auto setReal = reinterpret_cast<Tavo::ErrorStatus (KtDbHeaderVar::*)(double)>(real->setter);
+    auto getReal = reinterpret_cast<double (KtDbHeaderVar::*)() const>(real->getter);
+    ASSERT_EQ((record.*setReal)(3.5), Tavo::eOk);
+    EXPECT_EQ((record.*getReal)(), 3.5);
+
+    const HeaderVarFuncInfo *text = map.getHdrFuncInfo(L"$PROJECTNAME");
+    ASSERT_NE(text, nullptr);
+    auto setText =
+            reinterpret_cast<Tavo::ErrorStatus (KtDbHeaderVar::*)(const wchar_t *)>(text->setter);
+    ASSERT_EQ((record.*setText)(L"Bridge"), Tavo::eOk);
+    PvHdrValue value;
+    ASSERT_EQ(text->getValue(record, value), Tavo::eOk);
+    EXPECT_EQ(value.text.compare(L"Bridge"), 0);
+}
+
+#pragma GCC diagnostic pop
+
 TEST(PvHdrFuncMap, ModelSpaceBackOriginLandsInItsField)
 {
     const HeaderVarFuncInfo *info = PvHdrFuncMap::getSingleton().getHdrFuncInfo(L"$UCSORGBACK");
