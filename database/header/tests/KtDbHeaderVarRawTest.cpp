@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -315,4 +317,17 @@ TEST(KtDbHeaderVarRaw, DimensionResbufByGroupCode)
 
     EXPECT_EQ(h.getDimRbByDxfCode(1), nullptr);
     EXPECT_EQ(h.getDimRbByDxfCode(0), nullptr);
+}
+
+TEST(KtDbHeaderVarRaw, UserTimerSetToItsOwnValueLeavesTheTimesAlone)
+{
+    KtDbHeaderVar h(nullptr);
+    ASSERT_TRUE(h.usrtimer());
+    (void)h.tdusrtimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    // Bringing the times up to date here would start a new interval.
+    ASSERT_EQ(h.setUsrtimer(true), Tavo::eOk);
+    ASSERT_EQ(h._setUsrtimer(true), Tavo::eOk);
+    const KtDbDate interval = h.tdusrtimer();
+    EXPECT_GE(interval.msecsPastMidnight(), 35);
 }
