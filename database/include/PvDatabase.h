@@ -225,6 +225,7 @@
 #include "PvFileEx.h"
 #include "PvFlatFiler.h"
 #include "PvFlatMemBufWrapper.h"
+#include "PvHdrFuncMap.h"
 #include "PvMemStream.h"
 #include "PvNotifier.h"
 #include "PvPageMemBuf.h"

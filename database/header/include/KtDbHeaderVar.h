@@ -28,6 +28,7 @@ class PvDwgFileLoader;
 class KtDbDimStyleInfo;
 class KtDbDimStyleTableRecord;
 class KtRxClass;
+struct resbuf;
 
 // Undoable setters: parameter, setter, field, notice name, value-type code.
 #define KTDB_HEADER_UNDOABLE_SETTERS(X)                                                            \
@@ -295,6 +296,195 @@ class KtRxClass;
     X(KtDbHardPointerId, setDimblk1, m_dimblk1, L"DIMBLK1", 22)                                    \
     X(KtDbHardPointerId, setDimblk2, m_dimblk2, L"DIMBLK2", 22)                                    \
     X(KtDbHardPointerId, setDimldrblk, m_dimldrblk, L"DIMLDRBLK", 22)
+
+// Raw setters of the header variables that forward to the undoable setter of the same name:
+// value type, name after "_set".
+#define KTDB_HEADER_RAW_FORWARDS(X)                                                                \
+    X(double, Angbase)                                                                             \
+    X(bool, Angdir)                                                                                \
+    X(short, Attmode)                                                                              \
+    X(short, Aunits)                                                                               \
+    X(short, Auprec)                                                                               \
+    X(double, Celtscale)                                                                           \
+    X(KtDbHardPointerId, Celtype)                                                                  \
+    X(KtDb::LineWeight, Celweight)                                                                 \
+    X(double, Chamfera)                                                                            \
+    X(double, Chamferb)                                                                            \
+    X(double, Chamferc)                                                                            \
+    X(double, Chamferd)                                                                            \
+    X(KtDbHardPointerId, Clayer)                                                                   \
+    X(short, Cmljust)                                                                              \
+    X(double, Cmlscale)                                                                            \
+    X(KtDbHardPointerId, CmlstyleID)                                                               \
+    X(short, Dimadec)                                                                              \
+    X(bool, Dimalt)                                                                                \
+    X(unsigned short, Dimaltd)                                                                     \
+    X(double, Dimaltf)                                                                             \
+    X(double, Dimaltmzf)                                                                           \
+    X(double, Dimaltrnd)                                                                           \
+    X(short, Dimalttd)                                                                             \
+    X(unsigned char, Dimalttz)                                                                     \
+    X(short, Dimaltu)                                                                              \
+    X(unsigned char, Dimaltz)                                                                      \
+    X(short, Dimarcsym)                                                                            \
+    X(bool, Dimaso)                                                                                \
+    X(unsigned char, DimAssoc)                                                                     \
+    X(double, Dimasz)                                                                              \
+    X(short, Dimatfit)                                                                             \
+    X(short, Dimaunit)                                                                             \
+    X(short, Dimazin)                                                                              \
+    X(KtDbHardPointerId, Dimblk)                                                                   \
+    X(KtDbHardPointerId, Dimblk1)                                                                  \
+    X(KtDbHardPointerId, Dimblk2)                                                                  \
+    X(double, Dimcen)                                                                              \
+    X(short, Dimdec)                                                                               \
+    X(double, Dimdle)                                                                              \
+    X(double, Dimdli)                                                                              \
+    X(wchar_t, Dimdsep)                                                                            \
+    X(double, Dimexe)                                                                              \
+    X(double, Dimexo)                                                                              \
+    X(short, Dimfrac)                                                                              \
+    X(double, Dimfxlen)                                                                            \
+    X(bool, DimfxlenOn)                                                                            \
+    X(double, Dimgap)                                                                              \
+    X(double, Dimjogang)                                                                           \
+    X(unsigned short, Dimjust)                                                                     \
+    X(KtDbHardPointerId, Dimldrblk)                                                                \
+    X(double, Dimlfac)                                                                             \
+    X(bool, Dimlim)                                                                                \
+    X(KtDbHardPointerId, Dimltex1)                                                                 \
+    X(KtDbHardPointerId, Dimltex2)                                                                 \
+    X(KtDbHardPointerId, Dimltype)                                                                 \
+    X(short, Dimlunit)                                                                             \
+    X(KtDb::LineWeight, Dimlwd)                                                                    \
+    X(KtDb::LineWeight, Dimlwe)                                                                    \
+    X(double, Dimmzf)                                                                              \
+    X(double, Dimrnd)                                                                              \
+    X(bool, Dimsah)                                                                                \
+    X(double, Dimscale)                                                                            \
+    X(bool, Dimsd1)                                                                                \
+    X(bool, Dimsd2)                                                                                \
+    X(bool, Dimse1)                                                                                \
+    X(bool, Dimse2)                                                                                \
+    X(bool, Dimsho)                                                                                \
+    X(bool, Dimsoxd)                                                                               \
+    X(KtDbHardPointerId, Dimstyle)                                                                 \
+    X(short, Dimtad)                                                                               \
+    X(short, Dimtdec)                                                                              \
+    X(double, Dimtfac)                                                                             \
+    X(short, Dimtfill)                                                                             \
+    X(bool, Dimtih)                                                                                \
+    X(bool, Dimtix)                                                                                \
+    X(double, Dimtm)                                                                               \
+    X(short, Dimtmove)                                                                             \
+    X(bool, Dimtofl)                                                                               \
+    X(bool, Dimtoh)                                                                                \
+    X(bool, Dimtol)                                                                                \
+    X(int, Dimtolj)                                                                                \
+    X(double, Dimtp)                                                                               \
+    X(double, Dimtsz)                                                                              \
+    X(double, Dimtvp)                                                                              \
+    X(KtDbHardPointerId, Dimtxsty)                                                                 \
+    X(double, Dimtxt)                                                                              \
+    X(bool, Dimtxtdirection)                                                                       \
+    X(unsigned char, Dimtzin)                                                                      \
+    X(bool, Dimupt)                                                                                \
+    X(unsigned char, Dimzin)                                                                       \
+    X(bool, DispSilh)                                                                              \
+    X(unsigned char, DrawOrderCtl)                                                                 \
+    X(double, Elevation)                                                                           \
+    X(KtDb::EndCaps, EndCaps)                                                                      \
+    X(double, Facetres)                                                                            \
+    X(double, Filletrad)                                                                           \
+    X(bool, Fillmode)                                                                              \
+    X(unsigned char, HaloGap)                                                                      \
+    X(unsigned char, HideText)                                                                     \
+    X(KtDb::UnitsValue, Insunits)                                                                  \
+    X(unsigned short, IntersectColor)                                                              \
+    X(unsigned char, IntersectDisplay)                                                             \
+    X(short, Isolines)                                                                             \
+    X(KtDb::JoinStyle, JoinStyle)                                                                  \
+    X(bool, Limcheck)                                                                              \
+    X(bool, LineWeightDisplay)                                                                     \
+    X(double, Ltscale)                                                                             \
+    X(short, Lunits)                                                                               \
+    X(short, Luprec)                                                                               \
+    X(short, Maxactvp)                                                                             \
+    X(KtDb::MeasurementValue, Measurement)                                                         \
+    X(bool, Mirrtext)                                                                              \
+    X(KtDbHardPointerId, MLeaderstyle)                                                             \
+    X(unsigned short, ObscuredColor)                                                               \
+    X(unsigned char, ObscuredLineType)                                                             \
+    X(bool, OleStartUp)                                                                            \
+    X(bool, Orthomode)                                                                             \
+    X(short, Pdmode)                                                                               \
+    X(double, Pdsize)                                                                              \
+    X(double, Pelevation)                                                                          \
+    X(bool, Plimcheck)                                                                             \
+    X(bool, PlineEllipse)                                                                          \
+    X(bool, Plinegen)                                                                              \
+    X(double, Plinewid)                                                                            \
+    X(bool, Psltscale)                                                                             \
+    X(KtDbHardPointerId, PucsBase)                                                                 \
+    X(bool, Qtextmode)                                                                             \
+    X(bool, Regenmode)                                                                             \
+    X(short, Saveproxygraphics)                                                                    \
+    X(short, Shadedge)                                                                             \
+    X(short, Shadedif)                                                                             \
+    X(double, Sketchinc)                                                                           \
+    X(bool, Skpoly)                                                                                \
+    X(unsigned char, SortEnts)                                                                     \
+    X(bool, Splframe)                                                                              \
+    X(short, Splinesegs)                                                                           \
+    X(short, Splinetype)                                                                           \
+    X(short, Surftab1)                                                                             \
+    X(short, Surftab2)                                                                             \
+    X(short, Surftype)                                                                             \
+    X(short, Surfu)                                                                                \
+    X(short, Surfv)                                                                                \
+    X(KtDbHardPointerId, Tablestyle)                                                               \
+    X(double, Textsize)                                                                            \
+    X(KtDbHardPointerId, Textstyle)                                                                \
+    X(double, Thickness)                                                                           \
+    X(double, Tracewid)                                                                            \
+    X(short, Treedepth)                                                                            \
+    X(int, TStackAlign)                                                                            \
+    X(int, TStackSize)                                                                             \
+    X(KtDbHardPointerId, UcsBase)                                                                  \
+    X(short, Unitmode)                                                                             \
+    X(short, Useri1)                                                                               \
+    X(short, Useri2)                                                                               \
+    X(short, Useri3)                                                                               \
+    X(short, Useri4)                                                                               \
+    X(short, Useri5)                                                                               \
+    X(double, Userr1)                                                                              \
+    X(double, Userr2)                                                                              \
+    X(double, Userr3)                                                                              \
+    X(double, Userr4)                                                                              \
+    X(double, Userr5)                                                                              \
+    X(bool, Visretain)                                                                             \
+    X(bool, Worldview)                                                                             \
+    X(bool, XrefEditEnabled)
+
+// The same for values handed over by pointer: value type, name after "_set".
+#define KTDB_HEADER_RAW_POINTER_FORWARDS(X)                                                        \
+    X(KtCmColor, Cecolor)                                                                          \
+    X(KtCmColor, Dimclrd)                                                                          \
+    X(KtCmColor, Dimclre)                                                                          \
+    X(KtCmColor, Dimclrt)                                                                          \
+    X(KtCmColor, Dimtfillclr)                                                                      \
+    X(KtGePoint3d, Insbase)                                                                        \
+    X(KtGePoint2d, Limmax)                                                                         \
+    X(KtGePoint2d, Limmin)                                                                         \
+    X(KtGePoint3d, Pextmax)                                                                        \
+    X(KtGePoint3d, Pextmin)                                                                        \
+    X(KtGePoint3d, Pinsbase)                                                                       \
+    X(KtGePoint2d, Plimmax)                                                                        \
+    X(KtGePoint2d, Plimmin)
+
+// Declarators of the raw setters above, by value and by pointer.
+#define KTDB_HV_DECLARE_RAW(Type, Name) Tavo::ErrorStatus _set##Name(Type value);
+#define KTDB_HV_DECLARE_RAW_POINTER(Type, Name) Tavo::ErrorStatus _set##Name(const Type *value);
 
 /// Every database implementation owns one. Texts are owned C-heap strings (ktutNewString), null
 /// standing for the empty text; the getters named get… hand out a copy the caller frees with
@@ -744,6 +934,254 @@ public:
     /// dimension family, else the status of the copy.
     Tavo::ErrorStatus getDimstyleChildData(const KtRxClass *cls, KtDbDimStyleTableRecord *&record,
                                            KtDbObjectId &childId) const;
+
+    // Raw setters and further accessors: the shapes the DXF header reader hands over (numbers,
+    // flags, enumerations and ids by value; points, vectors, colours and dates by pointer; texts
+    // as wide text). Most forward to the undoable setter of the same name and answer its status.
+    KTDB_HEADER_RAW_FORWARDS(KTDB_HV_DECLARE_RAW)
+    KTDB_HEADER_RAW_POINTER_FORWARDS(KTDB_HV_DECLARE_RAW_POINTER)
+
+    // Plain stores: no lock check, notice or undo record; eOk.
+    Tavo::ErrorStatus _setUcsname(KtDbObjectId id);
+    Tavo::ErrorStatus _setUcsOrthoRef(KtDbObjectId id);
+    Tavo::ErrorStatus _setUcsOrthoView(KtDb::OrthographicView view);
+    Tavo::ErrorStatus _setUcsxdir(const KtGeVector3d *xDir);
+    Tavo::ErrorStatus _setUcsydir(const KtGeVector3d *yDir);
+    Tavo::ErrorStatus _setWorldUcsOriginTop(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldUcsOriginBottom(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldUcsOriginLeft(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldUcsOriginRight(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldUcsOriginFront(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldUcsOriginBack(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setPucsname(KtDbObjectId id);
+    Tavo::ErrorStatus _setPucsOrthoRef(KtDbObjectId id);
+    Tavo::ErrorStatus _setPucsOrthoView(KtDb::OrthographicView view);
+    Tavo::ErrorStatus _setWorldPucsOriginTop(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldPucsOriginBottom(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldPucsOriginLeft(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldPucsOriginRight(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldPucsOriginFront(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setWorldPucsOriginBack(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setCyclekeep(unsigned short value);
+    Tavo::ErrorStatus _setCyclecurr(unsigned short value);
+    Tavo::ErrorStatus _setIndexctl(unsigned char value);
+    Tavo::ErrorStatus _setUxdwg(double value);
+    Tavo::ErrorStatus _setUxleni(double value);
+    Tavo::ErrorStatus _setUxleno(double value);
+    Tavo::ErrorStatus _setUxarea(double value);
+    Tavo::ErrorStatus _setTextQuality(short value);
+    Tavo::ErrorStatus _setCePlotStyleNameType(KtDb::PlotStyleNameType value);
+    Tavo::ErrorStatus _setPlotStyleMode(bool value);
+    Tavo::ErrorStatus _setExtnames(bool value);
+    Tavo::ErrorStatus _setViewportScaleDefault(double value);
+    Tavo::ErrorStatus _setOleFrame(unsigned char value);
+    Tavo::ErrorStatus _setMsOleScale(double value);
+    Tavo::ErrorStatus _setRealWorldScale(bool value);
+    Tavo::ErrorStatus _setInterfereObjVisStyle(KtDbObjectId id);
+    Tavo::ErrorStatus _setInterfereVpVisStyle(KtDbObjectId id);
+    Tavo::ErrorStatus _set3dDwfPrec(double value);
+    Tavo::ErrorStatus _setDimpost(const wchar_t *text);
+    Tavo::ErrorStatus _setDimapost(const wchar_t *text);
+    /// The old menu text replaced by a copy; the copy's status.
+    Tavo::ErrorStatus _setMenu(const wchar_t *text);
+    // Universal times.
+    Tavo::ErrorStatus _setTduCreate(const KtDbDate *date);
+    Tavo::ErrorStatus _setTduUpdate(const KtDbDate *date);
+    Tavo::ErrorStatus _setTddInDwg(const KtDbDate *duration);
+    Tavo::ErrorStatus _setExtmin(const KtGePoint3d *point);
+    Tavo::ErrorStatus _setExtmax(const KtGePoint3d *point);
+    Tavo::ErrorStatus setContinuousLinetypeId(KtDbObjectId id);
+    Tavo::ErrorStatus setByLayerLinetypeId(KtDbObjectId id);
+    // The texts below are stored as copies (null gives null); the copy's status.
+    Tavo::ErrorStatus _setProjectName(const wchar_t *text);
+    Tavo::ErrorStatus _setStyleSheet(const wchar_t *text);
+    Tavo::ErrorStatus _setVersionGuid(const wchar_t *text);
+    Tavo::ErrorStatus _setFingerprintGuid(const wchar_t *text);
+    Tavo::ErrorStatus _setHyperlinkBase(const wchar_t *text);
+
+    /// eInvalidInput (nothing stored) for a value above 31, else stored and eOk.
+    Tavo::ErrorStatus _setUpdateThumbnail(unsigned char value);
+    Tavo::ErrorStatus _setFieldEval(unsigned char value);
+    // A local time, stored as universal time.
+    Tavo::ErrorStatus _setTdlCreate(const KtDbDate *date);
+    Tavo::ErrorStatus _setTdlUpdate(const KtDbDate *date);
+    /// With USRTIMER on the timers are first advanced to now.
+    Tavo::ErrorStatus _setTddUsrTimer(const KtDbDate *duration);
+    /// eNullPtr, eStringTooLong above 255 characters, the symbol name check's error for a
+    /// non-empty text (the old text stays); else a copy is stored (the empty text too).
+    Tavo::ErrorStatus _setDefaultViewCategory(const wchar_t *text);
+    /// DIMLUNIT, and DIMFRAC when that gives 4 or 5, of an old combined DIMUNIT. eOk.
+    Tavo::ErrorStatus _setDimunit(int value);
+    /// DIMATFIT and DIMTMOVE of an old combined DIMFIT. eOk.
+    Tavo::ErrorStatus _setDimfit(int value);
+    /// As setDimstyleData of a record.
+    Tavo::ErrorStatus _setDimstyleData(KtDbDimStyleTableRecord *record);
+    /// eNotImplementedYet: the origins change through their own raw setters.
+    Tavo::ErrorStatus _setWorldUcsBaseOrigin(const KtGePoint3d *origin,
+                                             KtDb::OrthographicView view);
+
+    /// Copies of TDUCREATE and TDUUPDATE in local time.
+    KtDbDate tdlCreate() const;
+    KtDbDate tdlUpdate() const;
+    /// A new copy of the menu text that the caller frees; the copy's status.
+    Tavo::ErrorStatus menu(wchar_t *&text) const;
+    /// A new copy of the default view category, the empty text when none is set.
+    Tavo::ErrorStatus defaultViewCategory(wchar_t *&text) const;
+    /// New copies of DIMPOST and DIMAPOST, the empty text when none is set.
+    Tavo::ErrorStatus getDimpost(wchar_t *&text) const;
+    Tavo::ErrorStatus getDimapost(wchar_t *&text) const;
+    /// The old combined DIMFIT and DIMUNIT of the current values.
+    int dimfit() const;
+    int dimunit() const;
+    /// A new resbuf (the caller frees it) with the dimension variable of that DXF group code as
+    /// extended data (1000 text, 1005 handle, 1040 real, 1070 integer); null for a code that
+    /// names no dimension variable.
+    resbuf *getDimRbByDxfCode(int code) const;
+
+    // The current dimension variables
+    short dimadec() const { return m_dimstyleData.dimadec(); }
+
+    bool dimalt() const { return m_dimstyleData.dimalt(); }
+
+    unsigned short dimaltd() const { return m_dimstyleData.dimaltd(); }
+
+    double dimaltf() const { return m_dimstyleData.dimaltf(); }
+
+    double dimaltrnd() const { return m_dimstyleData.dimaltrnd(); }
+
+    short dimalttd() const { return m_dimstyleData.dimalttd(); }
+
+    unsigned char dimalttz() const { return m_dimstyleData.dimalttz(); }
+
+    short dimaltu() const { return m_dimstyleData.dimaltu(); }
+
+    unsigned char dimaltz() const { return m_dimstyleData.dimaltz(); }
+
+    double dimasz() const { return m_dimstyleData.dimasz(); }
+
+    short dimatfit() const { return m_dimstyleData.dimatfit(); }
+
+    short dimaunit() const { return m_dimstyleData.dimaunit(); }
+
+    short dimazin() const { return m_dimstyleData.dimazin(); }
+
+    KtDbHardPointerId dimblk() const { return m_dimstyleData.dimblk(); }
+
+    KtDbHardPointerId dimblk1() const { return m_dimstyleData.dimblk1(); }
+
+    KtDbHardPointerId dimblk2() const { return m_dimstyleData.dimblk2(); }
+
+    double dimcen() const { return m_dimstyleData.dimcen(); }
+
+    KtCmColor dimclrd() const { return m_dimstyleData.dimclrd(); }
+
+    KtCmColor dimclre() const { return m_dimstyleData.dimclre(); }
+
+    KtCmColor dimclrt() const { return m_dimstyleData.dimclrt(); }
+
+    short dimdec() const { return m_dimstyleData.dimdec(); }
+
+    double dimdle() const { return m_dimstyleData.dimdle(); }
+
+    double dimdli() const { return m_dimstyleData.dimdli(); }
+
+    wchar_t dimdsep() const { return static_cast<wchar_t>(m_dimstyleData.dimdsep()); }
+
+    double dimexe() const { return m_dimstyleData.dimexe(); }
+
+    double dimexo() const { return m_dimstyleData.dimexo(); }
+
+    short dimfrac() const { return m_dimstyleData.dimfrac(); }
+
+    double dimgap() const { return m_dimstyleData.dimgap(); }
+
+    unsigned short dimjust() const { return m_dimstyleData.dimjust(); }
+
+    KtDbHardPointerId dimldrblk() const { return m_dimstyleData.dimldrblk(); }
+
+    double dimlfac() const { return m_dimstyleData.dimlfac(); }
+
+    bool dimlim() const { return m_dimstyleData.dimlim(); }
+
+    short dimlunit() const { return m_dimstyleData.dimlunit(); }
+
+    KtDb::LineWeight dimlwd() const { return m_dimstyleData.dimlwd(); }
+
+    KtDb::LineWeight dimlwe() const { return m_dimstyleData.dimlwe(); }
+
+    double dimrnd() const { return m_dimstyleData.dimrnd(); }
+
+    bool dimsah() const { return m_dimstyleData.dimsah(); }
+
+    double dimscale() const { return m_dimstyleData.dimscale(); }
+
+    bool dimsd1() const { return m_dimstyleData.dimsd1(); }
+
+    bool dimsd2() const { return m_dimstyleData.dimsd2(); }
+
+    bool dimse1() const { return m_dimstyleData.dimse1(); }
+
+    bool dimse2() const { return m_dimstyleData.dimse2(); }
+
+    bool dimsoxd() const { return m_dimstyleData.dimsoxd(); }
+
+    short dimtad() const { return m_dimstyleData.dimtad(); }
+
+    short dimtdec() const { return m_dimstyleData.dimtdec(); }
+
+    double dimtfac() const { return m_dimstyleData.dimtfac(); }
+
+    bool dimtih() const { return m_dimstyleData.dimtih(); }
+
+    bool dimtix() const { return m_dimstyleData.dimtix(); }
+
+    double dimtm() const { return m_dimstyleData.dimtm(); }
+
+    short dimtmove() const { return m_dimstyleData.dimtmove(); }
+
+    bool dimtofl() const { return m_dimstyleData.dimtofl(); }
+
+    bool dimtoh() const { return m_dimstyleData.dimtoh(); }
+
+    bool dimtol() const { return m_dimstyleData.dimtol(); }
+
+    unsigned char dimtolj() const { return m_dimstyleData.dimtolj(); }
+
+    double dimtp() const { return m_dimstyleData.dimtp(); }
+
+    double dimtsz() const { return m_dimstyleData.dimtsz(); }
+
+    double dimtvp() const { return m_dimstyleData.dimtvp(); }
+
+    KtDbHardPointerId dimtxsty() const { return m_dimstyleData.dimtxsty(); }
+
+    double dimtxt() const { return m_dimstyleData.dimtxt(); }
+
+    unsigned char dimtzin() const { return m_dimstyleData.dimtzin(); }
+
+    bool dimupt() const { return m_dimstyleData.dimupt(); }
+
+    unsigned char dimzin() const { return m_dimstyleData.dimzin(); }
+
+    double dimfxlen() const { return m_dimstyleData.dimfxlen(); }
+
+    bool dimfxlenOn() const { return m_dimstyleData.dimfxlenOn(); }
+
+    double dimjogang() const { return m_dimstyleData.dimjogang(); }
+
+    short dimtfill() const { return m_dimstyleData.dimtfill(); }
+
+    KtCmColor dimtfillclr() const { return m_dimstyleData.dimtfillclr(); }
+
+    short dimarcsym() const { return m_dimstyleData.dimarcsym(); }
+
+    KtDbHardPointerId dimltype() const { return m_dimstyleData.dimltype(); }
+
+    KtDbHardPointerId dimltex1() const { return m_dimstyleData.dimltex1(); }
+
+    bool dimtxtdirection() const { return m_dimstyleData.dimtxtdirection(); }
+
+    KtDbHardPointerId dimltex2() const { return m_dimstyleData.dimltex2(); }
 
     /// USRTIMER. A change first brings the timers up to date; the same value changes nothing. No
     /// lock check, notice or undo. eOk.
