@@ -195,7 +195,7 @@ public:
     KtDbHandle getMaxHandle() const;
 
     // The checksum tail behind the header section record.
-    /// Reads and drops the tail (from version 20 four 16-bit values, from 24 two 32-bit values
+    /// Reads and drops the tail (from version 19 four 16-bit values, from 24 two 32-bit values
     /// and a flag); a failed read is swallowed.
     void dwgInChecksum(KtDbDwgFiler *filer);
     /// Writes the tail; nothing below version 20. The last write's status.

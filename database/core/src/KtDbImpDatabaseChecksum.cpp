@@ -23,7 +23,8 @@ void KtDbImpDatabase::dwgInChecksum(KtDbDwgFiler *filer)
         return;
     const int version = checksumDwgVersion(filer);
     try {
-        if (version > 19) {
+        // R13 files carry the four words as well; they are dropped whatever they hold.
+        if (version >= 19) {
             short word = 0;
             for (int i = 0; i < 4; ++i)
                 (void)filer->readInt16(&word);

@@ -8,14 +8,17 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "PvDbAuxDwgFiler.h"
+#include "PvDbHeaderSectionFuzzDriver.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -335,6 +338,37 @@ void hdrDwgFill(KtDbHeaderVar &h, const std::vector<KtDbObjectId> &ids)
     EXPECT_EQ(h.setTduCreate(created), Tavo::eOk);
     h._setlayerTable(ids.at(0));
     h._setblockTable(ids.at(1));
+}
+
+std::string hdrDwgCorpusDir()
+{
+    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
+        return dir;
+    return pvCorpusDir();
+}
+
+// The files below a folder, sorted.
+void hdrDwgListFiles(const std::string &dir, std::vector<std::string> &files)
+{
+    DIR *handle = opendir(dir.c_str());
+    if (!handle)
+        return;
+    std::vector<std::string> found;
+    while (const dirent *entry = readdir(handle)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = dir + "/" + name;
+        if (DIR *sub = opendir(path.c_str())) {
+            closedir(sub);
+            hdrDwgListFiles(path, files);
+        } else {
+            found.push_back(path);
+        }
+    }
+    closedir(handle);
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
 }
 
 class HdrDwgTest : public ::testing::Test
@@ -679,8 +713,55 @@ TEST_F(HdrDwgTest, ChecksumTailPerVersion)
         HdrDwgRecorder filer(c.version);
         EXPECT_EQ(imp->dwgOutChecksum(&filer), Tavo::eOk);
         EXPECT_EQ(filer.ops(), c.ops);
+        if (c.ops.empty())
+            continue;
         filer.rewind();
         imp->dwgInChecksum(&filer);
         EXPECT_EQ(filer.pos, c.ops.size());
     }
+    // An R13 file (version 19) is written without the tail but may carry it: it is read.
+    HdrDwgRecorder r13(21);
+    EXPECT_EQ(imp->dwgOutChecksum(&r13), Tavo::eOk);
+    (void)r13.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(19), KtDb::kMaintenanceReleaseCurrent);
+    imp->dwgInChecksum(&r13);
+    EXPECT_EQ(r13.pos, 4u);
+}
+
+// Every R13 to 2000 file of the corpus: its header section reads to the end of its data, the
+// checksum tail last (an R13 file carries it too).
+TEST_F(HdrDwgTest, CorpusHeaderSectionsReadToTheirEnd)
+{
+    const std::string root = hdrDwgCorpusDir() + "/dwg";
+    std::vector<std::string> files;
+    hdrDwgListFiles(root, files);
+    int read = 0;
+    for (const std::string &path : files) {
+        const std::string file = pvDwgFileContents(path);
+        std::string data;
+        if (!PvDbHeaderSectionFuzz::headerSection(file, data))
+            continue;
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, false);
+        KtDbHeaderVar header(&db);
+        long long endBit = 0;
+        EXPECT_EQ(PvDbHeaderSectionFuzz::readSection(data, PvDbHeaderSectionFuzz::fileVersion(file),
+                                                     db, header, endBit),
+                  Tavo::eOk);
+        // Up to the padding of the last byte; a few writers leave one byte more behind it.
+        EXPECT_GE(endBit, static_cast<long long>(data.size() - 2) * 8);
+        EXPECT_LE(endBit, static_cast<long long>(data.size()) * 8);
+        ++read;
+    }
+    EXPECT_GE(read, 30) << "R13 to 2000 files of the corpus";
+}
+
+// The fuzz harness's seeds replay through its driver.
+TEST_F(HdrDwgTest, HeaderSectionFuzzSeedsReplay)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("header-section");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(PvDbHeaderSectionFuzz::checkSection(seed.bytes.data(), seed.bytes.size()), 0);
+    }
+    EXPECT_FALSE(seeds.empty());
 }
