@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -731,6 +732,8 @@ TEST_F(HdrDwgTest, ChecksumTailPerVersion)
 // checksum tail last (an R13 file carries it too).
 TEST_F(HdrDwgTest, CorpusHeaderSectionsReadToTheirEnd)
 {
+    if (!std::ifstream(hdrDwgCorpusDir() + "/INDEX.tsv"))
+        GTEST_SKIP() << "no corpus at " << hdrDwgCorpusDir();
     const std::string root = hdrDwgCorpusDir() + "/dwg";
     std::vector<std::string> files;
     hdrDwgListFiles(root, files);
