@@ -768,3 +768,47 @@ TEST_F(HdrDwgTest, HeaderSectionFuzzSeedsReplay)
     }
     EXPECT_FALSE(seeds.empty());
 }
+
+// With the references in a stream of their own, HANDSEED (a plain handle) stays in the data
+// stream and the record still reads back.
+TEST_F(HdrDwgTest, HandleSeedStaysInTheDataStream)
+{
+    KtDbDatabase db(false, false);
+    KtDbFilerController controller;
+    controller.setDatabase(&db);
+    controller.setDwgVersion(23);
+    auto prepare = [&](PvDwgStreamFiler &filer) {
+        (void)filer.setDwgVer(KtDb::kDwgAC1015, KtDb::kMaintenanceReleaseCurrent);
+        (void)filer.setDatabase(&db);
+        (void)filer.setController(&controller);
+    };
+    {
+        PvFlatMemBuf data;
+        PvFlatMemBuf handles;
+        PvDwgFSplitStreamFiler writer;
+        prepare(writer);
+        writer.openW(&data, &handles, &controller);
+        (void)writer.writeKtDbHandle(KtDbHandle(0x1234));
+        EXPECT_EQ(handles.length(), 0u);
+        EXPECT_GT(data.length(), 0u);
+    }
+    KtDbHeaderVar source(nullptr);
+    EXPECT_EQ(source.setHandseed(KtDbHandle(0x5678)), Tavo::eOk);
+    PvFlatMemBuf data;
+    PvFlatMemBuf handles;
+    PvDwgFSplitStreamFiler writer;
+    prepare(writer);
+    writer.openW(&data, &handles, &controller);
+    writer.reserveDataSizePos();
+    ASSERT_EQ(source.pvdwgOut(&writer), Tavo::eOk);
+    writer.close();
+    data.rewind();
+    PvDwgFSplitStreamFiler reader;
+    prepare(reader);
+    reader.openR(&data, &controller);
+    reader.readInitData();
+    KtDbHeaderVar back(&db);
+    ASSERT_EQ(back.dwgIn(&reader, nullptr), Tavo::eOk);
+    EXPECT_EQ(back.handseed().value(), 0x5678u);
+    EXPECT_TRUE(hdrDwgRecord(back, 31) == hdrDwgRecord(source, 31));
+}
