@@ -581,7 +581,7 @@ template <class Io> Tavo::ErrorStatus KtDbHeaderVar::walkRecord(Io &io, int v, i
             for (KtGePoint3d *origin : space.origins)
                 io.p3(*origin);
             if (base != Tavo::eOk && (Io::kWriting || copyReader))
-                return filer->filerStatus();
+                return hdrDwgStopStatus(filer, base);
         }
     }
 

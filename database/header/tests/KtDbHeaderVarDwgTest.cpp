@@ -812,3 +812,17 @@ TEST_F(HdrDwgTest, HandleSeedStaysInTheDataStream)
     EXPECT_EQ(back.handseed().value(), 0x5678u);
     EXPECT_TRUE(hdrDwgRecord(back, 31) == hdrDwgRecord(source, 31));
 }
+
+// A copy whose PUCSBASE read fails reads the six origins after it and stops there.
+TEST_F(HdrDwgTest, FailedBaseReferenceStopsTheCopyAfterItsOrigins)
+{
+    KtDbHeaderVar source(nullptr);
+    HdrDwgRecorder filer(23);
+    ASSERT_EQ(source.pvdwgOut(&filer), Tavo::eOk);
+    const std::size_t pucsBase = filer.nth("hardPointer", 8);
+    ASSERT_LT(pucsBase + 7, filer.entries.size());
+    filer.failAt = pucsBase;
+    KtDbHeaderVar target(nullptr);
+    EXPECT_EQ(target.pvdwgIn(&filer), Tavo::eInvalidInput);
+    EXPECT_EQ(filer.pos, pucsBase + 7);
+}
