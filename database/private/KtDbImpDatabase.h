@@ -25,6 +25,7 @@ class KtDbClassDictionaryEx;
 class KtDbDatabase;
 class KtDbDatabaseReactor;
 class KtDbDsRecords;
+class KtDbDwgFiler;
 class KtDbFileDependencyManager;
 class KtDbGlobals;
 class KtDbGoodbyeBlockReactor;
@@ -192,6 +193,13 @@ public:
     std::int32_t approxNumObjects() const;
     /// The next handle the table will hand out.
     KtDbHandle getMaxHandle() const;
+
+    // The checksum tail behind the header section record.
+    /// Reads and drops the tail (from version 19 four 16-bit values, from 24 two 32-bit values
+    /// and a flag); a failed read is swallowed.
+    void dwgInChecksum(KtDbDwgFiler *filer);
+    /// Writes the tail; nothing below version 20. The last write's status.
+    Tavo::ErrorStatus dwgOutChecksum(KtDbDwgFiler *filer) const;
 
     // Symbol table and dictionary ids held by the header.
     KtDbObjectId blockTableId() const { return m_headerVar.blockTable(); }

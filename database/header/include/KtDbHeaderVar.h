@@ -1998,6 +1998,10 @@ private:
     /// table). The early stops of the record apply.
     Tavo::ErrorStatus writeRecord(KtDbDwgFiler *filer, KtDbDwgFiler *dimFiler, int type) const;
 
+    // DWG header section: the one walk of the record's rows that writing and every reader share
+    // (the direction and the reader's own rules come with io).
+    template <class Io> Tavo::ErrorStatus walkRecord(Io &io, int version, int type);
+
     // True when the owning database refuses changes from the calling context.
     bool lockViolation() const;
 
