@@ -1542,6 +1542,16 @@ public:
     /// handles kept.
     Tavo::ErrorStatus dwgInForAudit(KtDbAuditFiler *filer);
 
+    // The current annotation scale (CANNOSCALE); the dictionary variables store some fields
+    // directly, without lock check, notice or undo record.
+    /// A new copy of the current annotation scale, a default scale when none is set; the caller
+    /// deletes it.
+    KtDbAnnotationScale *cannoscale() const;
+    /// Keeps a copy of scale (the caller keeps its object): eOk, or eInvalidInput for null. No
+    /// lock check, notice or undo record.
+    Tavo::ErrorStatus setCannoscale(KtDbAnnotationScale *scale);
+    friend class KtDbDictionaryVarImp;
+
     /// AUDIT of the header values: each bad value one report line and, when auditInfo fixes,
     /// replaced. The plot-style check counts into errorCount and fixes when fix is set. The
     /// result of the dimension variables' audit.
