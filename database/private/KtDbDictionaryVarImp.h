@@ -60,7 +60,7 @@ public:
     static Tavo::ErrorStatus updateSomeHeaderVarFromDictionaryForR18(KtDbHeaderVar *header);
     /// The reader both of the above share; version 23 and below also read the R2000 set.
     static Tavo::ErrorStatus updateSomeHeaderVarFromDictionary(KtDbHeaderVar *header,
-                                                              KtDb::KtDbDwgVersion version);
+                                                               KtDb::KtDbDwgVersion version);
     /// Moves the xrecord "DWGPROPS" into the drawing properties of db.
     static Tavo::ErrorStatus resolveSummaryInfoForR15(KtDbDatabase *db);
 

@@ -64,4 +64,4 @@ class KtDbDatabase;
 
 /// A new annotation scale object for the scale of that name in db, or null; the caller owns it.
 PVDATABASE_EXPORT KtDbAnnotationScale *convertToAnnotationScale(const KtString &name,
-                                                               KtDbDatabase *db);
+                                                                KtDbDatabase *db);
