@@ -8,6 +8,7 @@
 #include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "PvDbDictVarTestSupport.h"
+#include "PvDbTestHost.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -122,6 +123,35 @@ TEST_F(HeaderRoundTripR15, ChangedValuesAreWrittenAndReadBack)
     EXPECT_EQ(header().msOleScale(), 2.0);
     EXPECT_EQ(header().hpOrigin(), KtGePoint2d(1.5, -2));
     EXPECT_EQ(header().dxeVal(), -3);
+}
+
+TEST_F(HeaderRoundTripR15, CurrentStylesAreLookedUpByNameUnlessTheHostIsTooOld)
+{
+    const KtDbObjectId tableStyles = enter(namedId, L"ACAD_TABLESTYLE", new KtDbDictionary);
+    header().settableStyleDictionary(tableStyles);
+    const KtDbObjectId standard = enter(tableStyles, L"Standard", new KtDbTableStyle);
+    const KtDbObjectId other = enter(tableStyles, L"Other", new KtDbTableStyle);
+
+    const struct
+    {
+        const wchar_t *text;
+        int minorVersion;
+        KtDbObjectId expected;
+    } cases[] = {
+            {L"Other", 1, other},
+            {L"", 1, standard},
+            {L"Missing", 1, KtDbObjectId()},
+            {L"Other", 0, standard},
+    };
+
+    for (const auto &c : cases) {
+        PvDbTestHostScope host;
+        host.host.internal.minorVersion = c.minorVersion;
+        EXPECT_EQ(header().setTablestyle(standard), Tavo::eOk);
+        setVar(L"CTABLESTYLE", c.text);
+        EXPECT_EQ(readR18(), Tavo::eOk);
+        EXPECT_EQ(header().tablestyle(), c.expected) << c.text << " " << c.minorVersion;
+    }
 }
 
 TEST_F(HeaderRoundTripR15, StoredValuesThatDifferAreRewrittenNotRemoved)
