@@ -100,6 +100,9 @@ public:
     /// The drawing's document properties; owned.
     KtDbImpDatabaseSummaryInfo *summaryInfo() const { return m_pSummaryInfo; }
 
+    /// The manager of the context collections, made with the database.
+    KtDbObjectContextManager *objectContextManager() const { return m_pContextManager; }
+
     /// Takes ownership of info and deletes the former properties.
     void setSummaryInfo(KtDbImpDatabaseSummaryInfo *info);
 

@@ -40,6 +40,7 @@ class KtDbViewportTable;
 class KtGsModel;
 class KtDbImpDatabase;
 class KtDbObject;
+class KtDbObjectContextManager;
 class KtRxClass;
 
 /// One drawing. It keeps nothing but its implementation and passes every call on to it or to
@@ -737,6 +738,12 @@ public:
     KtGsModel *gsModel() const;
     /// The block that stands for this database in its host when it is an xref; null otherwise.
     KtDbObjectId xrefBlockId() const;
+
+    // Object contexts and undo recording of the header round trip.
+    /// The manager of the database's context collections; null without implementation.
+    KtDbObjectContextManager *objectContextManager() const;
+    /// True stops and false resumes undo recording in the undo controller; nothing without one.
+    void disableUndoRecording(bool disable);
 
 private:
     friend class KtDbImpDatabase;

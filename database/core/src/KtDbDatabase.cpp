@@ -6,6 +6,7 @@
 #include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndoController.h"
 #include "KtRxClass.h"
 
 #include <ctime>
@@ -309,6 +310,22 @@ KtGsModel *KtDbDatabase::gsModel() const
 KtDbObjectId KtDbDatabase::xrefBlockId() const
 {
     return m_pImpl->xrefBlockId();
+}
+
+KtDbObjectContextManager *KtDbDatabase::objectContextManager() const
+{
+    return m_pImpl ? m_pImpl->objectContextManager() : nullptr;
+}
+
+void KtDbDatabase::disableUndoRecording(bool disable)
+{
+    KtDbUndoController *controller = m_pImpl ? m_pImpl->undoController() : nullptr;
+    if (!controller)
+        return;
+    if (disable)
+        controller->stopUndoRecording();
+    else
+        controller->enableUndoRecording();
 }
 
 KtDbObjectId KtDbDatabase::blockTableId() const

@@ -11,6 +11,7 @@
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbLock.h"
 #include "KtDbObject.h"
+#include "KtDbObjectContext.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -186,6 +187,7 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
     m_pHandleTable = table.release();
     m_pClassDictionary = classes.release();
     m_pSummaryInfo = summary.release();
+    m_pContextManager = new KtDbObjectContextManager;
 
     // Objects bound to a database reach it through these services; services installed by someone
     // else stay in place.
@@ -229,6 +231,8 @@ KtDbImpDatabase::~KtDbImpDatabase()
     m_pDsRecords = nullptr;
     delete m_pSummaryInfo;
     m_pSummaryInfo = nullptr;
+    delete m_pContextManager;
+    m_pContextManager = nullptr;
 
     if (m_pHandleTable) {
         // Every reactor hears goodbye before any object is deleted.

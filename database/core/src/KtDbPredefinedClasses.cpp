@@ -12,6 +12,7 @@
 #include "KtDbAbstractViewTable.h"
 #include "KtDbAbstractViewTableRecord.h"
 #include "KtDbAlignedDimension.h"
+#include "KtDbAnnotationScale.h"
 #include "KtDbArc.h"
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
@@ -26,6 +27,7 @@
 #include "KtDbCurve.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDictionary.h"
+#include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
@@ -53,6 +55,7 @@
 #include "KtDbMline.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbObject.h"
+#include "KtDbObjectContext.h"
 #include "KtDbObjectReactor.h"
 #include "KtDbOle2Frame.h"
 #include "KtDbOleFrame.h"
@@ -279,6 +282,11 @@ void ktdbRxInitPredefinedClasses()
     KtDbDictionaryIterator::rxInit();
     KtDbDictionaryIteratorImp::rxInit();
     KtDbXrecord::rxInit();
+    KtDbDictionaryVar::rxInit();
+    // Object contexts: runtime classes without factory.
+    KtDbObjectContext::rxInit();
+    KtDbAnnotationScale::rxInit();
+    KtDbObjectContextManager::rxInit();
     // Extended data and its iterator: runtime classes without factory.
     KtDbXData::rxInit();
     KtDbXDataIterator::rxInit();

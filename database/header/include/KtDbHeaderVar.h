@@ -1980,6 +1980,15 @@ public:
     /// handles kept.
     Tavo::ErrorStatus dwgInForAudit(KtDbAuditFiler *filer);
 
+    // The current annotation scale (CANNOSCALE); the dictionary variables store some fields
+    // directly, without lock check, notice or undo record.
+    /// A new copy of the current annotation scale, a default scale when none is set; the caller
+    /// deletes it.
+    KtDbAnnotationScale *cannoscale() const;
+    /// Keeps a copy of scale (the caller keeps its object): eOk, or eInvalidInput for null. No
+    /// lock check, notice or undo record.
+    Tavo::ErrorStatus setCannoscale(KtDbAnnotationScale *scale);
+
     /// AUDIT of the header values: each bad value one report line and, when auditInfo fixes,
     /// replaced. The plot-style check counts into errorCount and fixes when fix is set. The
     /// result of the dimension variables' audit.
@@ -1988,8 +1997,9 @@ public:
     // Header audit: its tests place the orthographic UCS references, which only a load sets.
     friend class PvDbHeaderAuditAccess;
 
-    // Round trip through older formats: the R14 reader stores PSTYLEMODE, the orthographic UCS
-    // references and views and the twelve origins directly, without notice or undo.
+    // Round trip through older formats: the readers store PSTYLEMODE, the orthographic UCS
+    // references and views, the twelve origins, FIELDEVAL, MSOLESCALE, UPDATETHUMBNAIL and
+    // OLEFRAME directly, without notice or undo.
     friend class KtDbDictionaryVarImp;
 
 private:

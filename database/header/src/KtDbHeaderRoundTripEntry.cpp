@@ -6,7 +6,6 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbUndoController.h"
 
 Tavo::ErrorStatus HeaderRoundTripForR15(KtDbDatabase *db)
 {
@@ -22,12 +21,9 @@ void HeaderForR18(KtDbDatabase *db)
     if (!imp)
         return;
     // The dictionary variables written for the save are no user change: nothing is recorded.
-    KtDbUndoController *undo = imp->undoController();
-    if (undo)
-        undo->stopUndoRecording();
+    db->disableUndoRecording(true);
     (void)KtDbDictionaryVarImp::updateSomeVarDictFromHeaderVarForR18(&imp->headerVar());
-    if (undo)
-        undo->enableUndoRecording();
+    db->disableUndoRecording(false);
 }
 
 Tavo::ErrorStatus ResolveHeaderRoundTripForR15(KtDbDatabase *db)

@@ -1,6 +1,7 @@
 // The header record: defaults, GUIDs, owned texts, extents, UCS origins and editing time.
 #include "KtDbHeaderVar.h"
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbAppSystemVariables.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
@@ -50,6 +51,7 @@ KtDbHeaderVar::~KtDbHeaderVar()
          {&m_undwgs, &m_unlenis, &m_unlenos, &m_unareas, &m_hyperlinkBase, &m_styleSheet, &m_menu,
           &m_fingerprintGuid, &m_versionGuid, &m_projectname, &m_defaultViewCategory})
         freeHeaderText(*text);
+    delete m_pCannoscale;
 }
 
 Tavo::ErrorStatus KtDbHeaderVar::newGuid(wchar_t *&text)
