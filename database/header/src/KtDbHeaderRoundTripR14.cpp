@@ -7,6 +7,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryVarImp.h"
+#include "KtDbDictionaryWithDefault.h"
 #include "KtDbDimStyleInfo.h"
 #include "KtDbDxfCode.h"
 #include "KtDbFunctions.h"
