@@ -318,3 +318,26 @@ TEST_F(HeaderRoundTripR15, ReadersRefuseWhatTheyCannotWorkOn)
     // Without variable dictionary the R2000 reader still does the rest.
     EXPECT_EQ(readR15(), Tavo::eOk);
 }
+
+TEST_F(HeaderRoundTripR15, EntryPointsRunTheMembersOnTheDatabaseHeader)
+{
+    // A database object without implementation: nothing to do, eOk.
+    EXPECT_EQ(HeaderRoundTripForR15(nullptr), Tavo::eOk);
+    EXPECT_EQ(ResolveHeaderRoundTripForR15(nullptr), Tavo::eOk);
+    EXPECT_EQ(ResolveHeaderForR18(nullptr), Tavo::eOk);
+    HeaderForR18(nullptr);
+
+    EXPECT_EQ(header().setDxeVal(-3), Tavo::eOk);
+    HeaderForR18(db.get());
+    EXPECT_EQ(var(L"DXEVAL"), L"-3");
+    EXPECT_EQ(header().setHaloGap(4), Tavo::eOk);
+    EXPECT_EQ(HeaderRoundTripForR15(db.get()), Tavo::eOk);
+    EXPECT_EQ(var(L"HALOGAP"), L"4");
+
+    setVar(L"DXEVAL", L"7");
+    EXPECT_EQ(ResolveHeaderForR18(db.get()), Tavo::eOk);
+    EXPECT_EQ(header().dxeVal(), 7);
+    setVar(L"HALOGAP", L"9");
+    EXPECT_EQ(ResolveHeaderRoundTripForR15(db.get()), Tavo::eOk);
+    EXPECT_EQ(header().haloGap(), 9);
+}
