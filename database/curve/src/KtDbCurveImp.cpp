@@ -15,8 +15,8 @@ bool KtDbCurveImp::isClosed() const
 {
     KtGePoint3d start;
     KtGePoint3d end;
-    getStartPoint(start);
-    getEndPoint(end);
+    (void)getStartPoint(start);
+    (void)getEndPoint(end);
     return start.isEqualTo(end);
 }
 
