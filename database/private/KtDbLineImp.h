@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class KtDbLine;
+
 /// Start and end point in world coordinates; thickness and normal take a presence bit and
 /// are kept only while they differ from 0 and (0, 0, 1).
 class PVDATABASE_EXPORT KtDbLineImp : public KtDbCurveImp
@@ -93,6 +95,8 @@ private:
     /// Stores the point and records the graphics change.
     Tavo::ErrorStatus storePoint(KtGePoint3d &target, const KtGePoint3d &point);
     bool isThick() const;
+    /// A clone of the line, or a new line with its properties and data when cloning fails.
+    KtDbLine *copyOfLine() const;
 
     std::uint8_t m_presence = 0;
     KtGePoint3d m_start;

@@ -5,11 +5,11 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbLine.h"
+#include "KtDbSystemInternals.h"
+#include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
-#include "KtGeLineSeg3d.h"
 #include "KtGePoint2d.h"
-#include "KtDbSystemInternals.h"
 #include "KtGeVector2d.h"
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
@@ -245,11 +245,23 @@ Tavo::ErrorStatus KtDbLineImp::transformBy(const KtGeMatrix3d &xform)
     return Tavo::eOk;
 }
 
+KtDbLine *KtDbLineImp::copyOfLine() const
+{
+    if (auto *line = KtDbLine::cast(facade()->clone()))
+        return line;
+    // Without the copy filer of the clone machinery the line copies itself.
+    auto *line = new KtDbLine(m_start, m_end);
+    (void)line->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
+    (void)line->setThickness(thickness());
+    (void)line->setNormal(normal());
+    return line;
+}
+
 Tavo::ErrorStatus KtDbLineImp::getTransformedCopy(const KtGeMatrix3d &xform,
                                                   KtDbEntity *&copy) const
 {
     assertReadEnabled();
-    auto *line = KtDbLine::cast(facade()->clone());
+    auto *line = copyOfLine();
     if (!line)
         return Tavo::eOutOfMemory;
     (void)line->setEndPoint(KtGePoint3d(m_end).transformBy(xform));
@@ -361,8 +373,8 @@ Tavo::ErrorStatus KtDbLineImp::getClosestPointTo(const KtGePoint3d &given,
 {
     assertReadEnabled();
     // Seen along direction, both the line and the point lose their component along it.
-    const KtGeVector3d view = direction.isZeroLength() ? KtGeVector3d(0.0, 0.0, 0.0)
-                                                       : direction.normal();
+    const KtGeVector3d view =
+            direction.isZeroLength() ? KtGeVector3d(0.0, 0.0, 0.0) : direction.normal();
     KtGeVector3d along = m_end - m_start;
     KtGeVector3d toGiven = given - m_start;
     along -= view * along.dotProduct(view);
@@ -418,7 +430,7 @@ Tavo::ErrorStatus KtDbLineImp::getOffsetCurvesGivenPlaneNormal(const KtGeVector3
     if (planeNormal.isZeroLength() || !planeNormal.isPerpendicularTo(direction))
         return Tavo::eInvalidInput;
     const KtGeVector3d offset = direction.crossProduct(planeNormal).normal() * distance;
-    auto *line = KtDbLine::cast(facade()->clone());
+    auto *line = copyOfLine();
     if (!line)
         return Tavo::eOutOfMemory;
     (void)line->setStartPoint(m_start + offset);
@@ -460,7 +472,7 @@ Tavo::ErrorStatus KtDbLineImp::getSplitCurves(const KtArray<KtGePoint3d> &points
     }
     KtGePoint3d previous = m_start;
     auto piece = [&](const KtGePoint3d &to) -> Tavo::ErrorStatus {
-        auto *line = KtDbLine::cast(facade()->clone());
+        auto *line = copyOfLine();
         if (!line)
             return Tavo::eOutOfMemory;
         (void)line->setStartPoint(previous);
