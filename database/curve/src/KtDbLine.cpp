@@ -103,8 +103,8 @@ Tavo::ErrorStatus KtDbLine::getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtAr
     return lineImpOf(this)->getGripPoints(gripPoints);
 }
 
-Tavo::ErrorStatus KtDbLine::getGripPoints(KtDbGripDataPtrArray &, double, int,
-                                          const KtGeVector3d &, int) const
+Tavo::ErrorStatus KtDbLine::getGripPoints(KtDbGripDataPtrArray &, double, int, const KtGeVector3d &,
+                                          int) const
 {
     return Tavo::eNotImplementedYet;
 }
