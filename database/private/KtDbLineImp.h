@@ -47,6 +47,8 @@ public:
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
                                          KtDbEntity *&copy) const override;
+    /// The thickness is not drawn here: the traits carry it and the drawing system extrudes.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
 
     // The curve protocol.
     Tavo::ErrorStatus getEndParam(double &param) const override;

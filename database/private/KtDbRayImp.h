@@ -26,6 +26,7 @@ public:
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                        const KtGeVector3d &offset) override;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
 
     Tavo::ErrorStatus getStartParam(double &param) const override;
     Tavo::ErrorStatus getEndParam(double &param) const override;

@@ -23,6 +23,7 @@ public:
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
 
     Tavo::ErrorStatus getPointAtParam(double param, KtGePoint3d &point) const override;
     Tavo::ErrorStatus getParamAtPoint(const KtGePoint3d &point, double &param) const override;

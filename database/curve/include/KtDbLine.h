@@ -46,6 +46,8 @@ public:
     Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
                                          KtDbEntity *&copy) const override;
     void gripStatus(KtDb::GripStat status) override;
+    /// One polyline from start to end with the normal; true.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
 
     // The curve protocol.
     /// False.

@@ -33,6 +33,10 @@ public:
                                     KtArray<int> &geomIds) const override;
     /// The base point, the direction made unit.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// False: being unbounded, it is drawn per viewport.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The ray primitive through the base point and the point one direction along.
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
 
     /// False.
     bool isClosed() const override;

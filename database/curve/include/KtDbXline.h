@@ -30,6 +30,10 @@ public:
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const override;
     /// The base point, the direction made unit; a direction that vanishes keeps the old one.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// False: being unbounded, it is drawn per viewport.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The xline primitive through the base point and the point one direction along.
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
 
     /// False.
     bool isClosed() const override;

@@ -121,6 +121,11 @@ Tavo::ErrorStatus KtDbLine::getTransformedCopy(const KtGeMatrix3d &xform, KtDbEn
 
 void KtDbLine::gripStatus(KtDb::GripStat) {}
 
+bool KtDbLine::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    return lineImpOf(this)->worldDraw(worldDraw);
+}
+
 bool KtDbLine::isClosed() const
 {
     return false;

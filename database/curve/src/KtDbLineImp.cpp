@@ -11,6 +11,8 @@
 #include "KtGePlane.h"
 #include "KtGePoint2d.h"
 #include "KtGeVector2d.h"
+#include "KtGiWorldDraw.h"
+#include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
 #include "TavoResBuf.h"
@@ -275,6 +277,17 @@ Tavo::ErrorStatus KtDbLineImp::getTransformedCopy(const KtGeMatrix3d &xform,
     (void)KtDbSystemInternals::getImpObject(line)->xDataTransformBy(xform);
     copy = line;
     return Tavo::eOk;
+}
+
+bool KtDbLineImp::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    assertReadEnabled();
+    if (!worldDraw)
+        return true;
+    const KtGePoint3d points[2] = {m_start, m_end};
+    const KtGeVector3d n = normal();
+    (void)worldDraw->geometry().polyline(2, points, &n, -1);
+    return true;
 }
 
 Tavo::ErrorStatus KtDbLineImp::getEndParam(double &param) const

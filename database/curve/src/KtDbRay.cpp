@@ -82,6 +82,16 @@ Tavo::ErrorStatus KtDbRay::transformBy(const KtGeMatrix3d &xform)
     return rayImpOf(this)->transformBy(xform);
 }
 
+bool KtDbRay::worldDraw(KtGiWorldDraw *)
+{
+    return false;
+}
+
+void KtDbRay::viewportDraw(KtGiViewportDraw *viewportDraw)
+{
+    rayImpOf(this)->viewportDraw(viewportDraw);
+}
+
 bool KtDbRay::isClosed() const
 {
     return false;

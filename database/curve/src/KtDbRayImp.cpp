@@ -10,6 +10,8 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGeVector2d.h"
+#include "KtGiViewportDraw.h"
+#include "KtGiViewportGeometry.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
@@ -106,6 +108,13 @@ Tavo::ErrorStatus KtDbRayImp::moveGripPointsAt(const KtArray<int> &indices,
     else
         m_base += offset;
     return Tavo::eOk;
+}
+
+void KtDbRayImp::viewportDraw(KtGiViewportDraw *viewportDraw)
+{
+    assertReadEnabled();
+    if (viewportDraw)
+        (void)viewportDraw->geometry().ray(m_base, m_base + m_direction);
 }
 
 Tavo::ErrorStatus KtDbRayImp::transformBy(const KtGeMatrix3d &xform)

@@ -76,6 +76,16 @@ Tavo::ErrorStatus KtDbXline::transformBy(const KtGeMatrix3d &xform)
     return xlineImpOf(this)->transformBy(xform);
 }
 
+bool KtDbXline::worldDraw(KtGiWorldDraw *)
+{
+    return false;
+}
+
+void KtDbXline::viewportDraw(KtGiViewportDraw *viewportDraw)
+{
+    xlineImpOf(this)->viewportDraw(viewportDraw);
+}
+
 bool KtDbXline::isClosed() const
 {
     return false;

@@ -10,6 +10,8 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGeVector2d.h"
+#include "KtGiViewportDraw.h"
+#include "KtGiViewportGeometry.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
@@ -82,6 +84,13 @@ Tavo::ErrorStatus KtDbXlineImp::getPlane(KtGePlane &plane, KtDb::Planarity &plan
     plane.set(m_base, m_direction.perpVector());
     planarity = KtDb::kLinear;
     return Tavo::eOk;
+}
+
+void KtDbXlineImp::viewportDraw(KtGiViewportDraw *viewportDraw)
+{
+    assertReadEnabled();
+    if (viewportDraw)
+        (void)viewportDraw->geometry().xline(m_base, m_base + m_direction);
 }
 
 Tavo::ErrorStatus KtDbXlineImp::transformBy(const KtGeMatrix3d &xform)
