@@ -44,6 +44,9 @@ public:
     Tavo::ErrorStatus getStretchPoints(KtArray<KtGePoint3d> &stretchPoints) const override;
     Tavo::ErrorStatus moveStretchPointsAt(const KtArray<int> &indices,
                                           const KtGeVector3d &offset) override;
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, const KtGePoint3d &pickPoint,
+                                     const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
                                          KtDbEntity *&copy) const override;

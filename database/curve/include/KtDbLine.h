@@ -40,6 +40,13 @@ public:
     Tavo::ErrorStatus getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
                                     int gripSize, const KtGeVector3d &curViewDir,
                                     int bitflags) const override;
+    /// End points, midpoint, perpendicular foot and nearest point, with their raised copies
+    /// for a thick line; other modes add nothing. eOk.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const override;
+    using KtDbEntity::getOsnapPoints;
     /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled and orthogonal.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
     /// Any matrix; the thickness follows the stretch of the normal.

@@ -109,6 +109,15 @@ Tavo::ErrorStatus KtDbLine::getGripPoints(KtDbGripDataPtrArray &, double, int, c
     return Tavo::eNotImplementedYet;
 }
 
+Tavo::ErrorStatus KtDbLine::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t,
+                                           const KtGePoint3d &pickPoint,
+                                           const KtGePoint3d &lastPoint,
+                                           const KtGeMatrix3d &viewXform,
+                                           KtArray<KtGePoint3d> &snapPoints) const
+{
+    return lineImpOf(this)->getOsnapPoints(osnapMode, pickPoint, lastPoint, viewXform, snapPoints);
+}
+
 Tavo::ErrorStatus KtDbLine::transformBy(const KtGeMatrix3d &xform)
 {
     return lineImpOf(this)->transformBy(xform);

@@ -227,6 +227,58 @@ Tavo::ErrorStatus KtDbLineImp::moveStretchPointsAt(const KtArray<int> &indices,
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbLineImp::getOsnapPoints(KtDb::OsnapMode mode, const KtGePoint3d &pickPoint,
+                                              const KtGePoint3d &lastPoint,
+                                              const KtGeMatrix3d &viewXform,
+                                              KtArray<KtGePoint3d> &snapPoints) const
+{
+    assertReadEnabled();
+    const bool thick = isThick();
+    const KtGeVector3d raise = thick ? normal() * thickness() : KtGeVector3d(0.0, 0.0, 0.0);
+    auto add = [&](const KtGePoint3d &point) {
+        snapPoints.append(point);
+        if (thick)
+            snapPoints.append(point + raise);
+    };
+    switch (mode) {
+    case KtDb::kOsModeEnd:
+        snapPoints.append(m_start);
+        snapPoints.append(m_end);
+        if (thick) {
+            snapPoints.append(m_start + raise);
+            snapPoints.append(m_end + raise);
+        }
+        break;
+    case KtDb::kOsModeMid:
+        add(m_start + (m_end - m_start) * 0.5);
+        break;
+    case KtDb::kOsModePerp: {
+        // The foot on the infinite line through the two points.
+        const KtGeVector3d direction = m_end - m_start;
+        const double squared = direction.dotProduct(direction);
+        const double t =
+                squared > 0.0 ? (lastPoint - m_start).dotProduct(direction) / squared : 0.0;
+        add(m_start + direction * t);
+        break;
+    }
+    case KtDb::kOsModeNear: {
+        if (m_start.isEqualTo(m_end)) {
+            add(m_start);
+            break;
+        }
+        KtGeVector3d view = KtGeVector3d::kZAxis;
+        view.transformBy(viewXform.inverse());
+        KtGePoint3d nearest;
+        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
+            snapPoints.append(nearest);
+        break;
+    }
+    default:
+        break;
+    }
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbLineImp::transformBy(const KtGeMatrix3d &xform)
 {
     if (!xform.isUniScaledOrtho())

@@ -155,6 +155,38 @@ TEST_F(KtDbLineTest, GripsOfAThickLine)
     EXPECT_EQ(line.moveGripPointsAt(KtArray<int>(), offset), Tavo::eInvalidInput);
 }
 
+TEST_F(KtDbLineTest, SnapAndStretchPointsOfAThickLine)
+{
+    (void)line.setThickness(1.0);
+    const int expected[] = {0, 4, 2, 0, 0, 0, 0, 0, 2, 0, 1};
+    for (int mode = 1; mode <= 10; ++mode) {
+        KtArray<KtGePoint3d> snaps;
+        EXPECT_EQ(line.getOsnapPoints(static_cast<KtDb::OsnapMode>(mode), 0, KtGePoint3d(3, 2, 0),
+                                      KtGePoint3d(6, -4, 0), KtGeMatrix3d(), snaps),
+                  Tavo::eOk);
+        EXPECT_EQ(snaps.length(), expected[mode]) << "mode " << mode;
+        if (mode == KtDb::kOsModePerp)
+            EXPECT_TRUE(snaps[0].isEqualTo(KtGePoint3d(6, 0, 0)));
+        if (mode == KtDb::kOsModeNear)
+            EXPECT_TRUE(snaps[0].isEqualTo(KtGePoint3d(3, 0, 0)));
+    }
+
+    KtArray<KtGePoint3d> stretch;
+    ASSERT_EQ(line.getStretchPoints(stretch), Tavo::eOk);
+    EXPECT_EQ(stretch.length(), 4);
+    KtArray<int> raised;
+    raised.append(2);
+    raised.append(3);
+    EXPECT_EQ(line.moveStretchPointsAt(raised, KtGeVector3d(1, 1, 0)), Tavo::eOk);
+    EXPECT_TRUE(line.startPoint().isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(line.endPoint().isEqualTo(KtGePoint3d(10, 0, 0)));
+    KtArray<int> end;
+    end.append(1);
+    EXPECT_EQ(line.moveStretchPointsAt(end, KtGeVector3d(0, 0, 0)), Tavo::eInvalidInput);
+    EXPECT_EQ(line.moveStretchPointsAt(end, KtGeVector3d(1, 1, 0)), Tavo::eOk);
+    EXPECT_TRUE(line.endPoint().isEqualTo(KtGePoint3d(11, 1, 0)));
+}
+
 TEST_F(KtDbLineTest, TransformRefusesNonUniformScalesThatTheCopyTakes)
 {
     (void)line.setThickness(1.0);
