@@ -52,6 +52,8 @@ public:
                                          KtDbEntity *&copy) const override;
     /// The thickness is not drawn here: the traits carry it and the drawing system extrudes.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The common lines, then the points, length, angles and deltas in the current UCS.
+    void list() const override;
 
     // The curve protocol.
     Tavo::ErrorStatus getEndParam(double &param) const override;

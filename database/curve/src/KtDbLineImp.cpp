@@ -5,7 +5,9 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbLine.h"
+#include "KtDbListOutput.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUcsConversion.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -15,6 +17,7 @@
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
+#include "TavoFlatUtil.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -340,6 +343,27 @@ bool KtDbLineImp::worldDraw(KtGiWorldDraw *worldDraw)
     const KtGeVector3d n = normal();
     (void)worldDraw->geometry().polyline(2, points, &n, -1);
     return true;
+}
+
+void KtDbLineImp::list() const
+{
+    assertReadEnabled();
+    KtDbCurveImp::list();
+    double start[3] = {m_start.x, m_start.y, m_start.z};
+    double end[3] = {m_end.x, m_end.y, m_end.z};
+    const double world[2][3] = {{m_start.x, m_start.y, m_start.z}, {m_end.x, m_end.y, m_end.z}};
+    (void)ktdbWcs2Ucs(world[0], start, false);
+    (void)ktdbWcs2Ucs(world[1], end, false);
+    const double dx = end[0] - start[0];
+    const double dy = end[1] - start[1];
+    const double dz = end[2] - start[2];
+    list_printfPoint3d(KtGePoint3d(start[0], start[1], start[2]), 11121);
+    list_printfPoint3d(KtGePoint3d(end[0], end[1], end[2]), 11122);
+    list_printfReal(std::sqrt(dx * dx + dy * dy + dz * dz), 11123);
+    list_printfAngle(ktutAngle(start, end), 11124);
+    if (std::fabs(dx) > kLineTol && std::fabs(dy) > kLineTol && std::fabs(dz) > kLineTol)
+        list_printfAngle(std::atan(dz / std::sqrt(dx * dx + dy * dy)), 11125);
+    list_printfPoint3d(KtGePoint3d(dx, dy, dz), 11126);
 }
 
 Tavo::ErrorStatus KtDbLineImp::getEndParam(double &param) const

@@ -7,6 +7,7 @@
 #include "KtDbXline.h"
 #include "KtGiBaseVectorizer.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,50 @@ TEST_F(KtDbCurveDrawTest, DxfLineReadsItsGroupsAndAnUnmarkedOneKeepsItsPoints)
     groups.filer->haltAtClassBoundries(true);
     ASSERT_EQ(line.dxfInFields(groups.filer.get()), Tavo::eOk);
     EXPECT_TRUE(line.endPoint().isEqualTo(KtGePoint3d(8, 8, 8)));
+}
+
+} // namespace
+
+namespace {
+
+/// Keeps what LIST shows.
+class CurveListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+TEST_F(KtDbCurveDrawTest, LineListLeavesOutTheAngleFromTheXyPlaneWhenAnyDeltaIsZero)
+{
+    CurveListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+
+    struct Case
+    {
+        KtGePoint3d end;
+        bool angleFromPlane;
+    };
+
+    const Case cases[] = {{KtGePoint3d(1, 0, 1), false}, {KtGePoint3d(1, 1, 1), true}};
+    for (const Case &c : cases) {
+        host.shown.clear();
+        KtDbLine line(KtGePoint3d(0, 0, 0), c.end);
+        line.list();
+        EXPECT_NE(host.shown.find(L"From point:"), std::wstring::npos) << host.shown;
+        EXPECT_NE(host.shown.find(L"To point:"), std::wstring::npos);
+        EXPECT_NE(host.shown.find(L"Length:"), std::wstring::npos);
+        EXPECT_NE(host.shown.find(L"Angle in UCS XY plane:"), std::wstring::npos);
+        EXPECT_NE(host.shown.find(L"Delta values:"), std::wstring::npos);
+        EXPECT_EQ(host.shown.find(L"Angle from UCS XY plane:") != std::wstring::npos,
+                  c.angleFromPlane);
+    }
+    (void)ktdbSetHostApplicationServices(nullptr);
 }
 
 } // namespace
