@@ -6,13 +6,17 @@
 #include "KtDbDwgFilerBase.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgFilerHelper.h"
+#include "PvDbDxfFilerStub.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -45,6 +49,77 @@ public:
 
 private:
     int m_type;
+    KtDb::KtDbDwgVersion m_version;
+};
+
+/// An R12 DXF filer: reads the queued real groups and keeps the codes written.
+class LineTestR12Filer : public PvDbDxfFilerStub
+{
+public:
+    explicit LineTestR12Filer(int version) : m_version(static_cast<KtDb::KtDbDwgVersion>(version))
+    {}
+
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override
+    {
+        version = m_version;
+        release = KtDb::kMaintenanceReleaseCurrent;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        if (queue.empty())
+            return Tavo::eEndOfFile;
+        *rb = queue.front();
+        queue.pop_front();
+        return Tavo::eOk;
+    }
+
+    bool atEndOfObject() override { return queue.empty(); }
+
+    bool atExtendedData() override { return false; }
+
+    Tavo::ErrorStatus writeString(short, const wchar_t *) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus writeInt16(short, short) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus writeDouble(short code, double, int) override { return keep(code, 1); }
+
+    Tavo::ErrorStatus writePoint2d(short code, const KtGePoint2d &, int) override
+    {
+        return keep(code, 2);
+    }
+
+    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &, int) override
+    {
+        return keep(code, 3);
+    }
+
+    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &, int) override
+    {
+        return keep(code, 3);
+    }
+
+    void real(short code, double value)
+    {
+        resbuf rb{};
+        rb.restype = code;
+        rb.resval.rreal = value;
+        queue.push_back(rb);
+    }
+
+    std::deque<resbuf> queue;
+    /// Code and number of coordinates of each group written.
+    std::vector<std::pair<int, int>> written;
+
+private:
+    Tavo::ErrorStatus keep(short code, int coordinates)
+    {
+        written.emplace_back(code, coordinates);
+        return Tavo::eOk;
+    }
+
     KtDb::KtDbDwgVersion m_version;
 };
 
@@ -276,6 +351,44 @@ TEST_F(KtDbLineTest, DwgFilesOfR2000AndLaterMarkFlatLinesAndMendZeroNormals)
     ASSERT_EQ(back.dwgInFields(&copy), Tavo::eOk);
     EXPECT_TRUE(back.endPoint().isEqualTo(KtGePoint3d(10, 0, 4)));
     EXPECT_EQ(back.thickness(), 2.0);
+}
+
+TEST_F(KtDbLineTest, R12ElevationStandsInForMissingZ)
+{
+    struct Case
+    {
+        bool startZ;
+        double startExpected;
+        double endExpected;
+    };
+
+    const Case cases[] = {{false, 5.0, 5.0}, {true, 1.0, 0.0}};
+    for (const Case &c : cases) {
+        LineTestR12Filer filer(16);
+        filer.real(10, 1.0);
+        filer.real(20, 2.0);
+        if (c.startZ)
+            filer.real(30, 1.0);
+        filer.real(11, 3.0);
+        filer.real(21, 4.0);
+        filer.real(38, 5.0);
+        KtDbLine read;
+        ASSERT_EQ(KtDbSystemInternals::getImpObject(&read)->dxfInFields_R12(&filer), Tavo::eOk);
+        EXPECT_EQ(read.startPoint().z, c.startExpected) << c.startZ;
+        EXPECT_EQ(read.endPoint().z, c.endExpected) << c.startZ;
+        EXPECT_EQ(read.endPoint().y, 4.0);
+    }
+
+    // Before version value 12 the points go out in 2D and the normal not at all.
+    (void)line.setNormal(KtGeVector3d(0, 1, 0));
+    LineTestR12Filer old(11);
+    ASSERT_EQ(KtDbSystemInternals::getImpObject(&line)->dxfOutFields_R12(&old), Tavo::eOk);
+    const std::vector<std::pair<int, int>> flat = {{10, 2}, {11, 2}};
+    EXPECT_EQ(old.written, flat);
+    LineTestR12Filer r12(16);
+    ASSERT_EQ(KtDbSystemInternals::getImpObject(&line)->dxfOutFields_R12(&r12), Tavo::eOk);
+    const std::vector<std::pair<int, int>> full = {{10, 3}, {11, 3}, {210, 3}};
+    EXPECT_EQ(r12.written, full);
 }
 
 TEST(KtDbCurveBaseTest, DefaultsRefuseAndTheBaseFacadeHasNoSpline)
