@@ -7,6 +7,8 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbDxfFilerStub.h"
+#include "PvDbMemoryTestFiler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,28 @@
 #include <vector>
 
 namespace {
+
+/// A DXF output file filer that counts the groups written.
+class RayXlineCountingFiler : public PvDbDxfSinkFiler
+{
+public:
+    using PvDbDxfSinkFiler::PvDbDxfSinkFiler;
+
+    Tavo::ErrorStatus writeString(short, const wchar_t *) override { return count(); }
+
+    Tavo::ErrorStatus writePoint3d(short, const KtGePoint3d &, int) override { return count(); }
+
+    Tavo::ErrorStatus writeVector3d(short, const KtGeVector3d &, int) override { return count(); }
+
+    int groups = 0;
+
+private:
+    Tavo::ErrorStatus count()
+    {
+        ++groups;
+        return Tavo::eOk;
+    }
+};
 
 class KtDbRayXlineTest : public ::testing::Test
 {
@@ -116,6 +140,45 @@ TEST_F(KtDbRayXlineTest, SplitsGiveLinesBetweenRays)
     const KtDbRay *after = KtDbRay::cast(pieces[2].get());
     ASSERT_NE(after, nullptr);
     EXPECT_TRUE(after->basePoint().isEqualTo(KtGePoint3d(4, 0, 0)));
+}
+
+TEST_F(KtDbRayXlineTest, RayGripsTurnOrMoveItAndOldDxfFilesGetNothing)
+{
+    KtDbRay ray;
+    (void)ray.setUnitDir(KtGeVector3d(1, 0, 0));
+    KtArray<KtGePoint3d> grips;
+    KtArray<int> modes;
+    KtArray<int> ids;
+    ASSERT_EQ(ray.getGripPoints(grips, modes, ids), Tavo::eOk);
+    ASSERT_EQ(grips.length(), 2);
+    EXPECT_TRUE(grips[1].isEqualTo(KtGePoint3d(500, 0, 0)));
+    KtArray<int> second;
+    second.append(1);
+    ASSERT_EQ(ray.moveGripPointsAt(second, KtGeVector3d(0, 500, 0)), Tavo::eOk);
+    EXPECT_TRUE(ray.unitDir().isEqualTo(KtGeVector3d(1, 1, 0).normal()));
+    EXPECT_TRUE(ray.basePoint().isEqualTo(KtGePoint3d(0, 0, 0)));
+    second.append(0);
+    ASSERT_EQ(ray.moveGripPointsAt(second, KtGeVector3d(0, 2, 0)), Tavo::eOk);
+    EXPECT_TRUE(ray.basePoint().isEqualTo(KtGePoint3d(0, 2, 0)));
+    EXPECT_EQ(ray.moveGripPointsAt(second, KtGeVector3d(0, 0, 0)), Tavo::eInvalidInput);
+
+    // DWG gives the ray back; a pre-R13 DXF file gets nothing from the ray itself.
+    PvDbMemoryTestFiler filer;
+    KtDbRay source;
+    (void)source.setBasePoint(KtGePoint3d(1, 2, 3));
+    ASSERT_EQ(source.dwgOutFields(&filer), Tavo::eOk);
+    filer.rewindForRead();
+    KtDbRay back;
+    ASSERT_EQ(back.dwgInFields(&filer), Tavo::eOk);
+    EXPECT_TRUE(back.basePoint().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(back.unitDir().isEqualTo(KtGeVector3d::kZAxis));
+
+    RayXlineCountingFiler r12(KtDb::kDwgAC1009);
+    EXPECT_EQ(ray.dxfOutFields(&r12), Tavo::eOk);
+    EXPECT_EQ(r12.groups, 0);
+    RayXlineCountingFiler current(KtDb::kDwgAC1027);
+    EXPECT_EQ(ray.dxfOutFields(&current), Tavo::eOk);
+    EXPECT_GE(current.groups, 3);
 }
 
 TEST_F(KtDbRayXlineTest, XlineParametersHaveBothSignsAndNoEnds)
