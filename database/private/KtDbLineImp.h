@@ -9,6 +9,9 @@
 #include <cstdint>
 
 class KtDbLine;
+class KtGeCurve3d;
+class KtGeLineSeg3d;
+class KtGeTol;
 
 /// Start and end point in world coordinates; thickness and normal take a presence bit and
 /// are kept only while they differ from 0 and (0, 0, 1).
@@ -89,6 +92,15 @@ public:
     /// Read check; 0.
     virtual Tavo::ErrorStatus getStartParam(double &param);
     using KtDbCurveImp::getStartParam;
+
+    // The bridge to the geometry line segment, parameterized like the line.
+    /// A new segment (the caller's) from getGeLineSegData.
+    Tavo::ErrorStatus getGeCurveData(KtGeCurve3d *&curve, const KtGeTol &tol) const;
+    /// The segment through the start point along the unit direction over [0, length].
+    Tavo::ErrorStatus getGeLineSegData(KtGeLineSeg3d &segment, const KtGeTol &tol) const;
+    /// The segment's end points, and the normal when one is given.
+    Tavo::ErrorStatus setFromLineSegData(const KtGeLineSeg3d &segment, const KtGeVector3d *normal,
+                                         const KtGeTol &tol);
 
     // Filing.
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;

@@ -8,6 +8,7 @@
 #include "KtDbListOutput.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUcsConversion.h"
+#include "KtGeInterval.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -628,6 +629,36 @@ Tavo::ErrorStatus KtDbLineImp::getStartParam(double &param)
 {
     assertReadEnabled();
     param = 0.0;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLineImp::getGeCurveData(KtGeCurve3d *&curve, const KtGeTol &tol) const
+{
+    auto *segment = new KtGeLineSeg3d;
+    (void)getGeLineSegData(*segment, tol);
+    curve = segment;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLineImp::getGeLineSegData(KtGeLineSeg3d &segment, const KtGeTol &) const
+{
+    assertReadEnabled();
+    const KtGeVector3d direction = m_end - m_start;
+    segment.set(m_start, direction.normal());
+    (void)segment.setInterval(KtGeInterval(0.0, direction.length(), 1e-12));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLineImp::setFromLineSegData(const KtGeLineSeg3d &segment,
+                                                  const KtGeVector3d *normalToSet, const KtGeTol &)
+{
+    if (normalToSet) {
+        const Tavo::ErrorStatus es = setNormal(*normalToSet);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    (void)setStartPoint(segment.startPoint());
+    (void)setEndPoint(segment.endPoint());
     return Tavo::eOk;
 }
 

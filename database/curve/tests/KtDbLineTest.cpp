@@ -4,9 +4,12 @@
 
 #include "KtDbCurveImp.h"
 #include "KtDbDwgFilerBase.h"
+#include "KtDbLineImp.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeContext.h"
+#include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtRxModuleGlobal.h"
@@ -351,6 +354,25 @@ TEST_F(KtDbLineTest, DwgFilesOfR2000AndLaterMarkFlatLinesAndMendZeroNormals)
     ASSERT_EQ(back.dwgInFields(&copy), Tavo::eOk);
     EXPECT_TRUE(back.endPoint().isEqualTo(KtGePoint3d(10, 0, 4)));
     EXPECT_EQ(back.thickness(), 2.0);
+}
+
+TEST_F(KtDbLineTest, GeometrySegmentSharesTheLineParameter)
+{
+    const auto *imp = static_cast<const KtDbLineImp *>(KtDbSystemInternals::getImpObject(&line));
+    KtGeCurve3d *curve = nullptr;
+    ASSERT_EQ(imp->getGeCurveData(curve, KtGeContext::gTol), Tavo::eOk);
+    std::unique_ptr<KtGeCurve3d> owned(curve);
+    auto *segment = static_cast<KtGeLineSeg3d *>(curve);
+    EXPECT_TRUE(segment->evalPoint(4.0).isEqualTo(KtGePoint3d(4, 0, 0)));
+    EXPECT_TRUE(segment->endPoint().isEqualTo(KtGePoint3d(10, 0, 0)));
+
+    KtDbLine copy;
+    auto *copyImp = static_cast<KtDbLineImp *>(KtDbSystemInternals::getImpObject(&copy));
+    const KtGeVector3d down(0, 0, -1);
+    ASSERT_EQ(copyImp->setFromLineSegData(*segment, &down, KtGeContext::gTol), Tavo::eOk);
+    EXPECT_TRUE(copy.startPoint().isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(copy.endPoint().isEqualTo(KtGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(copy.normal().isEqualTo(down));
 }
 
 TEST_F(KtDbLineTest, R12ElevationStandsInForMissingZ)
