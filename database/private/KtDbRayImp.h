@@ -25,6 +25,9 @@ public:
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                        const KtGeVector3d &offset) override;
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, const KtGePoint3d &pickPoint,
+                                     const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
 

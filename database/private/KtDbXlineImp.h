@@ -22,6 +22,9 @@ public:
 
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, const KtGePoint3d &pickPoint,
+                                     const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
 

@@ -30,6 +30,12 @@ public:
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const override;
     /// The base point, the direction made unit; a direction that vanishes keeps the old one.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// Perpendicular foot and nearest point, with the base point as midpoint for their other modes.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const override;
+    using KtDbEntity::getOsnapPoints;
     /// False: being unbounded, it is drawn per viewport.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     /// The xline primitive through the base point and the point one direction along.

@@ -82,6 +82,15 @@ Tavo::ErrorStatus KtDbRay::transformBy(const KtGeMatrix3d &xform)
     return rayImpOf(this)->transformBy(xform);
 }
 
+Tavo::ErrorStatus KtDbRay::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t,
+                                          const KtGePoint3d &pickPoint,
+                                          const KtGePoint3d &lastPoint,
+                                          const KtGeMatrix3d &viewXform,
+                                          KtArray<KtGePoint3d> &snapPoints) const
+{
+    return rayImpOf(this)->getOsnapPoints(osnapMode, pickPoint, lastPoint, viewXform, snapPoints);
+}
+
 bool KtDbRay::worldDraw(KtGiWorldDraw *)
 {
     return false;

@@ -117,12 +117,47 @@ void KtDbRayImp::viewportDraw(KtGiViewportDraw *viewportDraw)
         (void)viewportDraw->geometry().ray(m_base, m_base + m_direction);
 }
 
+Tavo::ErrorStatus KtDbRayImp::getOsnapPoints(KtDb::OsnapMode mode, const KtGePoint3d &pickPoint,
+                                             const KtGePoint3d &lastPoint,
+                                             const KtGeMatrix3d &viewXform,
+                                             KtArray<KtGePoint3d> &snapPoints) const
+{
+    assertReadEnabled();
+    switch (mode) {
+    case KtDb::kOsModeEnd:
+        snapPoints.append(m_base);
+        break;
+    case KtDb::kOsModePerp: {
+        if (m_direction.isZeroLength())
+            return Tavo::eInvalidInput;
+        const KtGeVector3d u = m_direction.normal();
+        const double t = (lastPoint - m_base).dotProduct(u);
+        if (t > 0.0)
+            snapPoints.append(m_base + u * t);
+        break;
+    }
+    case KtDb::kOsModeNear: {
+        KtGeVector3d view = KtGeVector3d::kZAxis;
+        view.transformBy(viewXform.inverse());
+        KtGePoint3d nearest;
+        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
+            snapPoints.append(nearest);
+        break;
+    }
+    default:
+        break;
+    }
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbRayImp::transformBy(const KtGeMatrix3d &xform)
 {
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    recordGraphicsModified(true);
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    recordGraphicsModified(true);
     m_base.transformBy(xform);
     m_direction.transformBy(xform);
     m_direction.normalize();

@@ -76,6 +76,15 @@ Tavo::ErrorStatus KtDbXline::transformBy(const KtGeMatrix3d &xform)
     return xlineImpOf(this)->transformBy(xform);
 }
 
+Tavo::ErrorStatus KtDbXline::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t,
+                                            const KtGePoint3d &pickPoint,
+                                            const KtGePoint3d &lastPoint,
+                                            const KtGeMatrix3d &viewXform,
+                                            KtArray<KtGePoint3d> &snapPoints) const
+{
+    return xlineImpOf(this)->getOsnapPoints(osnapMode, pickPoint, lastPoint, viewXform, snapPoints);
+}
+
 bool KtDbXline::worldDraw(KtGiWorldDraw *)
 {
     return false;

@@ -93,12 +93,46 @@ void KtDbXlineImp::viewportDraw(KtGiViewportDraw *viewportDraw)
         (void)viewportDraw->geometry().xline(m_base, m_base + m_direction);
 }
 
+Tavo::ErrorStatus KtDbXlineImp::getOsnapPoints(KtDb::OsnapMode mode, const KtGePoint3d &pickPoint,
+                                               const KtGePoint3d &lastPoint,
+                                               const KtGeMatrix3d &viewXform,
+                                               KtArray<KtGePoint3d> &snapPoints) const
+{
+    assertReadEnabled();
+    switch (mode) {
+    case KtDb::kOsModeMid:
+        snapPoints.append(m_base);
+        break;
+    case KtDb::kOsModePerp: {
+        if (m_direction.isZeroLength())
+            return Tavo::eInvalidInput;
+        const KtGeVector3d u = m_direction.normal();
+        const double t = (lastPoint - m_base).dotProduct(u);
+        snapPoints.append(m_base + u * t);
+        break;
+    }
+    case KtDb::kOsModeNear: {
+        KtGeVector3d view = KtGeVector3d::kZAxis;
+        view.transformBy(viewXform.inverse());
+        KtGePoint3d nearest;
+        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
+            snapPoints.append(nearest);
+        break;
+    }
+    default:
+        break;
+    }
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbXlineImp::transformBy(const KtGeMatrix3d &xform)
 {
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    recordGraphicsModified(true);
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    recordGraphicsModified(true);
     m_base.transformBy(xform);
     KtGeVector3d direction = m_direction;
     direction.transformBy(xform);

@@ -181,6 +181,48 @@ TEST_F(KtDbRayXlineTest, RayGripsTurnOrMoveItAndOldDxfFilesGetNothing)
     EXPECT_GE(current.groups, 3);
 }
 
+TEST_F(KtDbRayXlineTest, SnapsAndTransformsOfRaysAndXlines)
+{
+    KtDbRay ray;
+    (void)ray.setUnitDir(KtGeVector3d(1, 0, 0));
+    KtDbXline xline;
+    (void)xline.setUnitDir(KtGeVector3d(1, 0, 0));
+
+    struct Case
+    {
+        const KtDbCurve *curve;
+        KtDb::OsnapMode mode;
+        KtGePoint3d last;
+        std::vector<KtGePoint3d> expected;
+    };
+
+    const Case cases[] = {
+            {&ray, KtDb::kOsModeEnd, KtGePoint3d(), {KtGePoint3d(0, 0, 0)}},
+            {&ray, KtDb::kOsModeMid, KtGePoint3d(), {}},
+            {&ray, KtDb::kOsModePerp, KtGePoint3d(3, 4, 0), {KtGePoint3d(3, 0, 0)}},
+            {&ray, KtDb::kOsModePerp, KtGePoint3d(-3, 4, 0), {}},
+            {&ray, KtDb::kOsModeNear, KtGePoint3d(), {KtGePoint3d(0, 0, 0)}},
+            {&xline, KtDb::kOsModeEnd, KtGePoint3d(), {}},
+            {&xline, KtDb::kOsModeMid, KtGePoint3d(), {KtGePoint3d(0, 0, 0)}},
+            {&xline, KtDb::kOsModePerp, KtGePoint3d(-3, 4, 0), {KtGePoint3d(-3, 0, 0)}},
+            {&xline, KtDb::kOsModeNear, KtGePoint3d(), {KtGePoint3d(-2, 0, 0)}},
+    };
+    for (const Case &c : cases) {
+        KtArray<KtGePoint3d> snaps;
+        EXPECT_EQ(c.curve->getOsnapPoints(c.mode, 0, KtGePoint3d(-2, 5, 0), c.last, KtGeMatrix3d(),
+                                          snaps),
+                  Tavo::eOk);
+        ASSERT_EQ(static_cast<size_t>(snaps.length()), c.expected.size()) << c.mode;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_TRUE(snaps[static_cast<int>(i)].isEqualTo(c.expected[i])) << c.mode;
+    }
+    KtGeMatrix3d stretch;
+    stretch(0, 0) = 2.0;
+    EXPECT_EQ(ray.transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    EXPECT_EQ(xline.transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    EXPECT_TRUE(ray.unitDir().isEqualTo(KtGeVector3d(1, 0, 0)));
+}
+
 TEST_F(KtDbRayXlineTest, XlineParametersHaveBothSignsAndNoEnds)
 {
     KtDbXline xline;
