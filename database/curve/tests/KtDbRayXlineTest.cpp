@@ -1,0 +1,245 @@
+// Rays and construction lines: parameters, projection, split and filing.
+
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbRay.h"
+#include "KtDbXline.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDxfFilerStub.h"
+#include "PvDbMemoryTestFiler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// A DXF output file filer that counts the groups written.
+class RayXlineCountingFiler : public PvDbDxfSinkFiler
+{
+public:
+    using PvDbDxfSinkFiler::PvDbDxfSinkFiler;
+
+    Tavo::ErrorStatus writeString(short, const wchar_t *) override { return count(); }
+
+    Tavo::ErrorStatus writePoint3d(short, const KtGePoint3d &, int) override { return count(); }
+
+    Tavo::ErrorStatus writeVector3d(short, const KtGeVector3d &, int) override { return count(); }
+
+    int groups = 0;
+
+private:
+    Tavo::ErrorStatus count()
+    {
+        ++groups;
+        return Tavo::eOk;
+    }
+};
+
+class KtDbRayXlineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+    }
+
+    /// Takes ownership of the curves handed out.
+    static std::vector<std::unique_ptr<KtDbCurve>> take(KtArray<void *> &curves)
+    {
+        std::vector<std::unique_ptr<KtDbCurve>> owned;
+        for (int i = 0; i < curves.length(); ++i)
+            owned.emplace_back(static_cast<KtDbCurve *>(curves[i]));
+        curves.removeAll();
+        return owned;
+    }
+};
+
+TEST_F(KtDbRayXlineTest, RayParametersStartAtTheBasePoint)
+{
+    KtDbRay ray;
+    (void)ray.setBasePoint(KtGePoint3d(1, 2, 3));
+    (void)ray.setUnitDir(KtGeVector3d(2, 0, 0));
+    EXPECT_TRUE(ray.unitDir().isEqualTo(KtGeVector3d(1, 0, 0)));
+    double param = -1.0;
+    EXPECT_EQ(ray.getParamAtPoint(KtGePoint3d(1, 2, 3), param), Tavo::eOk);
+    EXPECT_EQ(param, 0.0);
+    EXPECT_EQ(ray.getParamAtPoint(KtGePoint3d(0, 2, 3), param), Tavo::eInvalidInput);
+    EXPECT_EQ(ray.getParamAtPoint(KtGePoint3d(5, 2 + 1e-9, 3), param), Tavo::eInvalidInput);
+    EXPECT_EQ(ray.getDistAtPoint(KtGePoint3d(5, 2, 3), param), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(param, 4.0);
+    KtGePoint3d point;
+    EXPECT_EQ(ray.getPointAtParam(-1.0, point), Tavo::eInvalidInput);
+    EXPECT_EQ(ray.getEndPoint(point), Tavo::eNotApplicable);
+    double area = 7.0;
+    EXPECT_EQ(ray.getArea(area), Tavo::eNotApplicable);
+    EXPECT_EQ(area, 7.0);
+}
+
+TEST_F(KtDbRayXlineTest, ProjectionAlongTheRayItselfIsRefused)
+{
+    KtDbRay ray;
+    (void)ray.setBasePoint(KtGePoint3d(0, 0, 5));
+    (void)ray.setUnitDir(KtGeVector3d(1, 0, -1));
+    KtDbCurve *projected = &ray; // must come back null
+    EXPECT_EQ(ray.getProjectedCurve(KtGePlane::kXYPlane, KtGeVector3d(1, 0, -1), projected),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(projected, nullptr);
+    EXPECT_EQ(ray.getProjectedCurve(KtGePlane::kXYPlane, KtGeVector3d(1, 0, 0), projected),
+              Tavo::eInvalidInput);
+    ASSERT_EQ(ray.getProjectedCurve(KtGePlane::kXYPlane, KtGeVector3d(0, 0, 1), projected),
+              Tavo::eOk);
+    std::unique_ptr<KtDbRay> flat(KtDbRay::cast(projected));
+    ASSERT_NE(flat, nullptr);
+    EXPECT_TRUE(flat->basePoint().isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(flat->unitDir().isEqualTo(KtGeVector3d(1, 0, 0)));
+
+    KtDbXline xline;
+    (void)xline.setUnitDir(KtGeVector3d(0, 1, 1));
+    EXPECT_EQ(xline.getProjectedCurve(KtGePlane::kXYPlane, KtGeVector3d(0, 1, 1), projected),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(projected, nullptr);
+}
+
+TEST_F(KtDbRayXlineTest, SplitsGiveLinesBetweenRays)
+{
+    KtDbRay ray;
+    (void)ray.setUnitDir(KtGeVector3d(1, 0, 0));
+    KtArray<double> params;
+    params.append(2.0);
+    params.append(5.0);
+    KtArray<void *> curves;
+    ASSERT_EQ(ray.getSplitCurves(params, curves), Tavo::eOk);
+    auto pieces = take(curves);
+    ASSERT_EQ(pieces.size(), 3u);
+    ASSERT_NE(KtDbLine::cast(pieces[1].get()), nullptr);
+    EXPECT_TRUE(KtDbLine::cast(pieces[1].get())->endPoint().isEqualTo(KtGePoint3d(5, 0, 0)));
+    ASSERT_NE(KtDbRay::cast(pieces[2].get()), nullptr);
+    EXPECT_TRUE(KtDbRay::cast(pieces[2].get())->basePoint().isEqualTo(KtGePoint3d(5, 0, 0)));
+    params.append(-1.0);
+    EXPECT_EQ(ray.getSplitCurves(params, curves), Tavo::eInvalidInput);
+    take(curves);
+
+    KtDbXline xline;
+    (void)xline.setUnitDir(KtGeVector3d(1, 0, 0));
+    params.removeAll();
+    params.append(-3.0);
+    params.append(4.0);
+    ASSERT_EQ(xline.getSplitCurves(params, curves), Tavo::eOk);
+    pieces = take(curves);
+    ASSERT_EQ(pieces.size(), 3u);
+    const KtDbRay *before = KtDbRay::cast(pieces[0].get());
+    ASSERT_NE(before, nullptr);
+    EXPECT_TRUE(before->basePoint().isEqualTo(KtGePoint3d(-3, 0, 0)));
+    EXPECT_TRUE(before->unitDir().isEqualTo(KtGeVector3d(-1, 0, 0)));
+    const KtDbRay *after = KtDbRay::cast(pieces[2].get());
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->basePoint().isEqualTo(KtGePoint3d(4, 0, 0)));
+}
+
+TEST_F(KtDbRayXlineTest, RayGripsTurnOrMoveItAndOldDxfFilesGetNothing)
+{
+    KtDbRay ray;
+    (void)ray.setUnitDir(KtGeVector3d(1, 0, 0));
+    KtArray<KtGePoint3d> grips;
+    KtArray<int> modes;
+    KtArray<int> ids;
+    ASSERT_EQ(ray.getGripPoints(grips, modes, ids), Tavo::eOk);
+    ASSERT_EQ(grips.length(), 2);
+    EXPECT_TRUE(grips[1].isEqualTo(KtGePoint3d(500, 0, 0)));
+    KtArray<int> second;
+    second.append(1);
+    ASSERT_EQ(ray.moveGripPointsAt(second, KtGeVector3d(0, 500, 0)), Tavo::eOk);
+    EXPECT_TRUE(ray.unitDir().isEqualTo(KtGeVector3d(1, 1, 0).normal()));
+    EXPECT_TRUE(ray.basePoint().isEqualTo(KtGePoint3d(0, 0, 0)));
+    second.append(0);
+    ASSERT_EQ(ray.moveGripPointsAt(second, KtGeVector3d(0, 2, 0)), Tavo::eOk);
+    EXPECT_TRUE(ray.basePoint().isEqualTo(KtGePoint3d(0, 2, 0)));
+    EXPECT_EQ(ray.moveGripPointsAt(second, KtGeVector3d(0, 0, 0)), Tavo::eInvalidInput);
+
+    // DWG gives the ray back; a pre-R13 DXF file gets nothing from the ray itself.
+    PvDbMemoryTestFiler filer;
+    KtDbRay source;
+    (void)source.setBasePoint(KtGePoint3d(1, 2, 3));
+    ASSERT_EQ(source.dwgOutFields(&filer), Tavo::eOk);
+    filer.rewindForRead();
+    KtDbRay back;
+    ASSERT_EQ(back.dwgInFields(&filer), Tavo::eOk);
+    EXPECT_TRUE(back.basePoint().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(back.unitDir().isEqualTo(KtGeVector3d::kZAxis));
+
+    RayXlineCountingFiler r12(KtDb::kDwgAC1009);
+    EXPECT_EQ(ray.dxfOutFields(&r12), Tavo::eOk);
+    EXPECT_EQ(r12.groups, 0);
+    RayXlineCountingFiler current(KtDb::kDwgAC1027);
+    EXPECT_EQ(ray.dxfOutFields(&current), Tavo::eOk);
+    EXPECT_GE(current.groups, 3);
+}
+
+TEST_F(KtDbRayXlineTest, SnapsAndTransformsOfRaysAndXlines)
+{
+    KtDbRay ray;
+    (void)ray.setUnitDir(KtGeVector3d(1, 0, 0));
+    KtDbXline xline;
+    (void)xline.setUnitDir(KtGeVector3d(1, 0, 0));
+
+    struct Case
+    {
+        const KtDbCurve *curve;
+        KtDb::OsnapMode mode;
+        KtGePoint3d last;
+        std::vector<KtGePoint3d> expected;
+    };
+
+    const Case cases[] = {
+            {&ray, KtDb::kOsModeEnd, KtGePoint3d(), {KtGePoint3d(0, 0, 0)}},
+            {&ray, KtDb::kOsModeMid, KtGePoint3d(), {}},
+            {&ray, KtDb::kOsModePerp, KtGePoint3d(3, 4, 0), {KtGePoint3d(3, 0, 0)}},
+            {&ray, KtDb::kOsModePerp, KtGePoint3d(-3, 4, 0), {}},
+            {&ray, KtDb::kOsModeNear, KtGePoint3d(), {KtGePoint3d(0, 0, 0)}},
+            {&xline, KtDb::kOsModeEnd, KtGePoint3d(), {}},
+            {&xline, KtDb::kOsModeMid, KtGePoint3d(), {KtGePoint3d(0, 0, 0)}},
+            {&xline, KtDb::kOsModePerp, KtGePoint3d(-3, 4, 0), {KtGePoint3d(-3, 0, 0)}},
+            {&xline, KtDb::kOsModeNear, KtGePoint3d(), {KtGePoint3d(-2, 0, 0)}},
+    };
+    for (const Case &c : cases) {
+        KtArray<KtGePoint3d> snaps;
+        EXPECT_EQ(c.curve->getOsnapPoints(c.mode, 0, KtGePoint3d(-2, 5, 0), c.last, KtGeMatrix3d(),
+                                          snaps),
+                  Tavo::eOk);
+        ASSERT_EQ(static_cast<size_t>(snaps.length()), c.expected.size()) << c.mode;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_TRUE(snaps[static_cast<int>(i)].isEqualTo(c.expected[i])) << c.mode;
+    }
+    KtGeMatrix3d stretch;
+    stretch(0, 0) = 2.0;
+    EXPECT_EQ(ray.transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    EXPECT_EQ(xline.transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    EXPECT_TRUE(ray.unitDir().isEqualTo(KtGeVector3d(1, 0, 0)));
+}
+
+TEST_F(KtDbRayXlineTest, XlineParametersHaveBothSignsAndNoEnds)
+{
+    KtDbXline xline;
+    (void)xline.setBasePoint(KtGePoint3d(1, 1, 0));
+    (void)xline.setUnitDir(KtGeVector3d(0, 1, 0));
+    double param = 0.0;
+    EXPECT_EQ(xline.getParamAtPoint(KtGePoint3d(1, -2, 0), param), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(param, -3.0);
+    double dist = 0.0;
+    EXPECT_EQ(xline.getDistAtParam(-3.0, dist), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(dist, 3.0);
+    KtGePoint3d point;
+    EXPECT_EQ(xline.getStartPoint(point), Tavo::eNotApplicable);
+    EXPECT_EQ(xline.extend(2.0), Tavo::eNotApplicable);
+    // A scale that makes the direction vanish keeps the old one.
+    ASSERT_EQ(xline.transformBy(KtGeMatrix3d::scaling(1e-13)), Tavo::eOk);
+    EXPECT_TRUE(xline.unitDir().isEqualTo(KtGeVector3d(0, 1, 0)));
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// Every LINE, RAY and XLINE of the corpus's text DXF files loads and files back what was read.
+
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbRay.h"
+#include "KtDbXline.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDxfCorpusWalk.h"
+#include "PvDbDxfFilerStub.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace {
+
+using CurveCorpusValue = std::array<double, 3>;
+
+/// The input filer that keeps the last value of each geometry group read.
+class CurveCorpusInFiler : public KtDbDxfInFiler
+{
+public:
+    using KtDbDxfInFiler::KtDbDxfInFiler;
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        const Tavo::ErrorStatus es = KtDbDxfInFiler::readResBuf(rb);
+        if (es == Tavo::eOk && rb) {
+            if (rb->restype == 10 || rb->restype == 11 || rb->restype == 210)
+                values[rb->restype] = {rb->resval.rpoint[0], rb->resval.rpoint[1],
+                                       rb->resval.rpoint[2]};
+            else if (rb->restype == 39)
+                values[39] = {rb->resval.rreal, 0.0, 0.0};
+        }
+        return es;
+    }
+
+    std::map<int, CurveCorpusValue> values;
+};
+
+/// The output filer that keeps the geometry groups written.
+class CurveCorpusOutFiler : public PvDbDxfSinkFiler
+{
+public:
+    CurveCorpusOutFiler() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
+
+    Tavo::ErrorStatus writeDouble(short code, double value, int) override
+    {
+        values[code] = {value, 0.0, 0.0};
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &p, int) override
+    {
+        values[code] = {p.x, p.y, p.z};
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &v, int) override
+    {
+        values[code] = {v.x, v.y, v.z};
+        return Tavo::eOk;
+    }
+
+    std::map<int, CurveCorpusValue> values;
+};
+
+/// What a group not written stands for.
+CurveCorpusValue curveCorpusDefault(int code)
+{
+    return code == 210 ? CurveCorpusValue{0.0, 0.0, 1.0} : CurveCorpusValue{0.0, 0.0, 0.0};
+}
+
+TEST(PvDbCurveCorpusTest, LinesRaysAndXlinesLoadAndFileBackWhatWasRead)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus";
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    std::map<std::wstring, int> loaded;
+    long compared = 0;
+    const std::string dir = pvDbCorpusPath();
+    (void)pvDbForEachCorpusDxf(
+            "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
+                std::ifstream file(dir + "/" + path, std::ios::binary);
+                const std::string bytes{std::istreambuf_iterator<char>(file),
+                                        std::istreambuf_iterator<char>()};
+                KtDbDatabase fileDb(false, true);
+                KtDbDxfInputStreamImp stream;
+                stream.openBytes(bytes.data(), bytes.size());
+                if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
+                    ADD_FAILURE() << "cannot open " << path;
+                    return true;
+                }
+                CurveCorpusInFiler filer(&stream, nullptr, &fileDb);
+                std::wstring section;
+                bool sectionName = false;
+                resbuf rb{};
+                while (filer.readResBuf(&rb) == Tavo::eOk) {
+                    if (sectionName && rb.restype == 2) {
+                        section = rb.resval.rstring;
+                        sectionName = false;
+                        continue;
+                    }
+                    if (rb.restype != 0)
+                        continue;
+                    const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
+                    if (type == L"SECTION")
+                        sectionName = true;
+                    if (type == L"EOF")
+                        break;
+                    if (section != L"ENTITIES" && section != L"BLOCKS")
+                        continue;
+                    std::unique_ptr<KtDbCurve> curve;
+                    if (type == L"LINE")
+                        curve.reset(new KtDbLine);
+                    else if (type == L"RAY")
+                        curve.reset(new KtDbRay);
+                    else if (type == L"XLINE")
+                        curve.reset(new KtDbXline);
+                    else
+                        continue;
+                    filer.values.clear();
+                    filer.haltAtClassBoundries(true);
+                    EXPECT_EQ(curve->dxfInFields(&filer), Tavo::eOk) << loaded[type];
+                    filer.haltAtClassBoundries(false);
+                    filer.resetFilerStatus();
+                    ++loaded[type];
+                    CurveCorpusOutFiler out;
+                    EXPECT_EQ(curve->dxfOutFields(&out), Tavo::eOk);
+                    compared += static_cast<long>(filer.values.size());
+                    for (const auto &group : filer.values) {
+                        const auto written = out.values.find(group.first);
+                        const CurveCorpusValue expected = written == out.values.end()
+                                                                  ? curveCorpusDefault(group.first)
+                                                                  : written->second;
+                        for (int i = 0; i < 3; ++i)
+                            EXPECT_NEAR(group.second[i], expected[i], 1e-9)
+                                    << "group " << group.first << " of " << loaded[type];
+                    }
+                    if (::testing::Test::HasFailure())
+                        return false;
+                    // The rest of the entity, up to the next group 0.
+                    if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
+                        (void)filer.pushBackItem();
+                        continue;
+                    }
+                    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+                    }
+                    if (rb.restype == 0)
+                        (void)filer.pushBackItem();
+                }
+                return true;
+            });
+    EXPECT_GT(loaded[L"LINE"], 10000);
+    EXPECT_GT(loaded[L"RAY"], 0);
+    EXPECT_GT(loaded[L"XLINE"], 0);
+    EXPECT_GE(compared, 2L * loaded[L"LINE"]);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+// Not public: the implementation base of every curve entity and its defaults.
+
+#include "KtArray.h"
+#include "KtDbEntityImp.h"
+
+class KtDbCurve;
+class KtGePlane;
+class KtGePoint3d;
+class KtGeVector3d;
+
+/// The curve operations' defaults. A concrete curve overrides what it supports; the point and
+/// distance forms are composed from the parameter forms, so that a curve answering those gets
+/// them for free, and the first failing step's status reaches the caller.
+class PVDATABASE_EXPORT KtDbCurveImp : public KtDbEntityImp
+{
+public:
+    explicit KtDbCurveImp(KtDbObject *facade);
+    ~KtDbCurveImp() override;
+
+    /// The virtual start and end points (both starting at the origin, statuses ignored) equal
+    /// within the global tolerance.
+    virtual bool isClosed() const;
+    /// False.
+    virtual bool isPeriodic() const;
+    // eNotImplementedYet, outputs untouched, unless a line says otherwise.
+    virtual Tavo::ErrorStatus getStartParam(double &param) const;
+    virtual Tavo::ErrorStatus getEndParam(double &param) const;
+    virtual Tavo::ErrorStatus getStartPoint(KtGePoint3d &point) const;
+    virtual Tavo::ErrorStatus getEndPoint(KtGePoint3d &point) const;
+    virtual Tavo::ErrorStatus getPointAtParam(double param, KtGePoint3d &point) const;
+    virtual Tavo::ErrorStatus getParamAtPoint(const KtGePoint3d &point, double &param) const;
+    virtual Tavo::ErrorStatus getDistAtParam(double param, double &dist) const;
+    virtual Tavo::ErrorStatus getParamAtDist(double dist, double &param) const;
+    /// getParamAtPoint into dist; on eOk getDistAtParam of it into dist.
+    virtual Tavo::ErrorStatus getDistAtPoint(const KtGePoint3d &point, double &dist) const;
+    /// getParamAtDist; on eOk getPointAtParam.
+    virtual Tavo::ErrorStatus getPointAtDist(double dist, KtGePoint3d &point) const;
+    virtual Tavo::ErrorStatus getFirstDeriv(double param, KtGeVector3d &deriv) const;
+    /// getParamAtPoint; on eOk the derivative by parameter.
+    virtual Tavo::ErrorStatus getFirstDeriv(const KtGePoint3d &point, KtGeVector3d &deriv) const;
+    virtual Tavo::ErrorStatus getSecondDeriv(double param, KtGeVector3d &deriv) const;
+    /// getParamAtPoint; on eOk the derivative by parameter.
+    virtual Tavo::ErrorStatus getSecondDeriv(const KtGePoint3d &point, KtGeVector3d &deriv) const;
+    virtual Tavo::ErrorStatus getClosestPointTo(const KtGePoint3d &given, KtGePoint3d &closest,
+                                                bool extend) const;
+    virtual Tavo::ErrorStatus getClosestPointTo(const KtGePoint3d &given,
+                                                const KtGeVector3d &direction, KtGePoint3d &closest,
+                                                bool extend) const;
+    virtual Tavo::ErrorStatus getOrthoProjectedCurve(const KtGePlane &plane,
+                                                     KtDbCurve *&projected) const;
+    virtual Tavo::ErrorStatus getProjectedCurve(const KtGePlane &plane,
+                                                const KtGeVector3d &direction,
+                                                KtDbCurve *&projected) const;
+    virtual Tavo::ErrorStatus getOffsetCurves(double distance, KtArray<void *> &curves) const;
+    virtual Tavo::ErrorStatus getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &planeNormal,
+                                                              double distance,
+                                                              KtArray<void *> &curves) const;
+    virtual Tavo::ErrorStatus getSplitCurves(const KtArray<double> &params,
+                                             KtArray<void *> &curves) const;
+    virtual Tavo::ErrorStatus getSplitCurves(const KtArray<KtGePoint3d> &points,
+                                             KtArray<void *> &curves) const;
+    virtual Tavo::ErrorStatus extend(double newParam);
+    virtual Tavo::ErrorStatus extend(bool extendStart, const KtGePoint3d &toPoint);
+    virtual Tavo::ErrorStatus getArea(double &area) const;
+};
