@@ -13,6 +13,7 @@
 #include "KtString.h"
 #include "KtSysVarValidator.h"
 #include "PvException.h"
+#include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 namespace {

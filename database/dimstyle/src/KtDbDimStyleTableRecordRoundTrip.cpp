@@ -14,6 +14,7 @@
 #include "KtDbObject.h"
 #include "KtDbXrecord.h"
 #include "KtDmUtil.h"
+#include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "KtSysVarAuditor.h"
 #include "KtSysVarValidator.h"

@@ -11,14 +11,14 @@
 #include "KtDbIdRefQueue.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDeepCloneFiler.h"
-#include "KtDbPredefinedClasses.h"
 #include "KtDbPurgeFiler.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDbXrecord.h"
-#include "KtRxModuleGlobal.h"
+#include "KtRxClass.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +75,7 @@ class KtDbHeaderVarReferences : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
+        pvDwgTestStartRuntime();
         db = new KtDbDatabase(false, false);
         auto *nod = new KtDbDictionary;
         ASSERT_EQ(db->addKtDbObject(nodId, nod), Tavo::eOk);
@@ -105,7 +103,10 @@ protected:
         return id;
     }
 
-    KtDbObjectId addDictionary(const wchar_t *key) { return addEntry(nodId, key, new KtDbDictionary); }
+    KtDbObjectId addDictionary(const wchar_t *key)
+    {
+        return addEntry(nodId, key, new KtDbDictionary);
+    }
 
     KtDbObjectId addVport(const wchar_t *name)
     {
@@ -129,6 +130,7 @@ protected:
 
 TEST(KtDbHeaderVarFilerFamily, FileWblockPurgeAndTranslationFilersOnly)
 {
+    pvDwgTestStartRuntime();
     PvDwgFSplitStreamFiler file;
     KtDbWblockCloneFiler wblock;
     KtArray<KtDbObjectId> none;
@@ -141,12 +143,12 @@ TEST(KtDbHeaderVarFilerFamily, FileWblockPurgeAndTranslationFilersOnly)
     KtDbOwnerFiler owner(discard);
     KtDbAuditFiler audit;
     const std::vector<std::pair<const KtDbDwgFiler *, bool>> cases = {
-        {&file, true},   {&wblock, true},     {&purge, true}, {&count, true},
-        {&xlate, true},  {&copy, false},      {&deepClone, false},
-        {&owner, false}, {&audit, false},     {nullptr, false}};
+            {&file, true},   {&wblock, true}, {&purge, true},      {&count, true},
+            {&xlate, true},  {&copy, false},  {&deepClone, false}, {&owner, false},
+            {&audit, false}, {nullptr, false}};
     for (const auto &c : cases)
         EXPECT_EQ(ktdbHeaderFilerAccepted(c.first), c.second)
-            << (c.first ? c.first->isA()->name() : L"null");
+                << (c.first ? c.first->isA()->name() : L"null");
 }
 
 TEST_F(KtDbHeaderVarReferences, WblockGetsOnlyTheAcadApplication)
