@@ -3,6 +3,8 @@
 #include "KtDbDatabase.h"
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDictionary.h"
+#include "KtDbDimStyleInfo.h"
+#include "KtDbDimStyleInfoAccess.h"
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
@@ -11,6 +13,7 @@
 #include "KtDbIdRefQueue.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDeepCloneFiler.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbPurgeFiler.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportTable.h"
@@ -70,6 +73,65 @@ public:
     std::vector<HdrRefsEntry> refs;
 };
 
+// The filer of a graph purge as dwgOut sees it: an owner filer of type 8 over a discarding
+// filer that keeps the pointer references written through it.
+class HdrRefsGraphFiler : public KtDbOwnerFiler
+{
+public:
+    explicit HdrRefsGraphFiler(bool uses = true) : KtDbOwnerFiler(m_discard), m_uses(uses) {}
+
+    int filerType() const override { return KtDb::kPurgeFiler; }
+
+    bool usesReferences() const override { return m_uses; }
+
+    Tavo::ErrorStatus writeHardPointerId(const KtDbHardPointerId &id) override
+    {
+        pointers.emplace_back(id, KtDb::kHardPointerRef);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeSoftPointerId(const KtDbSoftPointerId &id) override
+    {
+        pointers.emplace_back(id, KtDb::kSoftPointerRef);
+        return Tavo::eOk;
+    }
+
+    std::vector<HdrRefsEntry> queued()
+    {
+        std::vector<HdrRefsEntry> out;
+        KtDbObjectId id;
+        KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+        while (referenceQueue().dequeue(id, type) == Tavo::eOk)
+            out.emplace_back(id, type);
+        return out;
+    }
+
+    std::vector<HdrRefsEntry> pointers;
+
+private:
+    KtDbNULLDwgFiler m_discard;
+    bool m_uses;
+};
+
+// An audit filer that keeps the references handed to it.
+class HdrRefsAuditFiler : public KtDbAuditFiler
+{
+public:
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override
+    {
+        EXPECT_EQ(queue.bufferType(), KtDbIdRefQueue::kSingleEntry);
+        KtDbObjectId id;
+        KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+        while (queue.dequeue(id, type) == Tavo::eOk)
+            refs.emplace_back(id, type);
+        return Tavo::eOk;
+    }
+
+    bool usesReferences() const override { return true; }
+
+    std::vector<HdrRefsEntry> refs;
+};
+
 class KtDbHeaderVarReferences : public ::testing::Test
 {
 protected:
@@ -119,6 +181,38 @@ protected:
         EXPECT_EQ(record->close(), Tavo::eOk);
         EXPECT_EQ(opened->close(), Tavo::eOk);
         return id;
+    }
+
+    KtDbObjectId addObject()
+    {
+        KtDbObjectId id;
+        auto *object = new KtDbXrecord;
+        EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    }
+
+    // The nine tables (the viewport table is there already) and the named objects dictionary
+    // in the order the record files them; the dimension block's ids and the current layer.
+    std::vector<HdrRefsEntry> fillOwners()
+    {
+        KtDbHeaderVar &h = header();
+        std::vector<KtDbObjectId> tables;
+        for (int i = 0; i < 8; ++i)
+            tables.push_back(addObject());
+        h._setblockTable(tables[0]);
+        h._setlayerTable(tables[1]);
+        h._settextStyleTable(tables[2]);
+        h._setlinetypeTable(tables[3]);
+        h._setviewTable(tables[4]);
+        h._setucsTable(tables[5]);
+        h._setregAppTable(tables[6]);
+        h._setdimStyleTable(tables[7]);
+        std::vector<HdrRefsEntry> owners;
+        for (const KtDbObjectId &id : {tables[0], tables[1], tables[2], tables[3], tables[4],
+                                       tables[5], vportTableId, tables[6], tables[7], nodId})
+            owners.emplace_back(id, KtDb::kHardOwnershipRef);
+        return owners;
     }
 
     KtDbDatabase *db = nullptr;
@@ -212,4 +306,72 @@ TEST_F(KtDbHeaderVarReferences, PurgeGetsEveryActiveViewport)
     for (size_t i = 0; i < active.size(); ++i)
         EXPECT_EQ(tail[i], HdrRefsEntry(active[i], KtDb::kHardPointerRef));
     EXPECT_EQ(purge.count(other), 0);
+}
+
+TEST_F(KtDbHeaderVarReferences, DwgOutGivesOwnersToTheQueueAndDimensionIdsToTheFiler)
+{
+    const std::vector<HdrRefsEntry> owners = fillOwners();
+    KtDbHeaderVar &h = header();
+    const KtDbObjectId txsty = addObject(), ldrblk = addObject(), blk = addObject(),
+                       blk1 = addObject(), blk2 = addObject(), ltype = addObject(),
+                       ltex1 = addObject(), ltex2 = addObject();
+    KtDbObjectId layer;
+    auto *layerRecord = new KtDbLayerTableRecord;
+    ASSERT_EQ(db->addKtDbObject(layer, layerRecord), Tavo::eOk);
+    ASSERT_EQ(layerRecord->close(), Tavo::eOk);
+    // Stored past the setters' class checks: only the ids matter here.
+    auto &dim = const_cast<KtDbDimStyleInfo &>(h.dimstyleData());
+    KtDbDimStyleInfoAccess::store(dim, &KtDbDimStyleInfo::setDimtxsty, KtDbHardPointerId(txsty));
+    KtDbDimStyleInfoAccess::store(dim, &KtDbDimStyleInfo::setDimldrblk, KtDbHardPointerId(ldrblk));
+    KtDbDimStyleInfoAccess::store(dim, &KtDbDimStyleInfo::setDimblk, KtDbHardPointerId(blk));
+    KtDbDimStyleInfoAccess::store(dim, &KtDbDimStyleInfo::setDimblk1, KtDbHardPointerId(blk1));
+    KtDbDimStyleInfoAccess::store(dim, &KtDbDimStyleInfo::setDimblk2, KtDbHardPointerId(blk2));
+    KtDbDimStyleInfoAccess::store(dim, &KtDbDimStyleInfo::setDimltype, KtDbHardPointerId(ltype));
+    KtDbDimStyleInfoAccess::store(dim, &KtDbDimStyleInfo::setDimltex1, KtDbHardPointerId(ltex1));
+    KtDbDimStyleInfoAccess::store(dim, &KtDbDimStyleInfo::setDimltex2, KtDbHardPointerId(ltex2));
+    ASSERT_EQ(h.setClayer(layer), Tavo::eOk);
+
+    HdrRefsGraphFiler graph;
+    EXPECT_EQ(h.dwgOut(&graph, nullptr), Tavo::eOk);
+    EXPECT_EQ(graph.queued(), owners);
+    const std::vector<HdrRefsEntry> dims = {
+            {txsty, KtDb::kHardPointerRef}, {ldrblk, KtDb::kHardPointerRef},
+            {blk, KtDb::kHardPointerRef},   {blk1, KtDb::kHardPointerRef},
+            {blk2, KtDb::kHardPointerRef},  {ltype, KtDb::kHardPointerRef},
+            {ltex1, KtDb::kHardPointerRef}, {ltex2, KtDb::kHardPointerRef}};
+    std::vector<HdrRefsEntry> nonNull;
+    for (const HdrRefsEntry &entry : graph.pointers)
+        if (!entry.first.isNull())
+            nonNull.push_back(entry);
+    EXPECT_EQ(nonNull, dims) << "the current layer and the other pointers stay in the scratch";
+
+    // A second run finds the same owners: nothing is left marked as seen.
+    HdrRefsGraphFiler again;
+    EXPECT_EQ(h.dwgOut(&again, nullptr), Tavo::eOk);
+    EXPECT_EQ(again.queued(), owners);
+
+    // A filer that uses no references gets none, but still the dimension block.
+    HdrRefsGraphFiler without(false);
+    EXPECT_EQ(h.dwgOut(&without, nullptr), Tavo::eOk);
+    EXPECT_TRUE(without.queued().empty());
+    EXPECT_EQ(without.pointers.size(), graph.pointers.size());
+}
+
+TEST_F(KtDbHeaderVarReferences, DwgOutForAuditHandsOwnersOneByOne)
+{
+    const std::vector<HdrRefsEntry> owners = fillOwners();
+    HdrRefsAuditFiler audit;
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(db)->dwgOutForAudit(&audit), Tavo::eOk);
+    EXPECT_EQ(audit.refs, owners);
+
+    // An erased owner is filed as null and not handed over.
+    KtDbObject *layers = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(layers, header().layerTable(), KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(layers->erase(), Tavo::eOk);
+    ASSERT_EQ(layers->close(), Tavo::eOk);
+    HdrRefsAuditFiler afterErase;
+    EXPECT_EQ(header().dwgOutForAudit(&afterErase), Tavo::eOk);
+    std::vector<HdrRefsEntry> expected = owners;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(afterErase.refs, expected);
 }
