@@ -375,3 +375,22 @@ TEST_F(KtDbHeaderVarReferences, DwgOutForAuditHandsOwnersOneByOne)
     expected.erase(expected.begin() + 1);
     EXPECT_EQ(afterErase.refs, expected);
 }
+
+TEST_F(KtDbHeaderVarReferences, PurgeKeepsWhatTheHeaderUses)
+{
+    KtDbObjectId layer;
+    auto *layerRecord = new KtDbLayerTableRecord;
+    ASSERT_EQ(db->addKtDbObject(layer, layerRecord), Tavo::eOk);
+    ASSERT_EQ(layerRecord->close(), Tavo::eOk);
+    ASSERT_EQ(header().setClayer(layer), Tavo::eOk);
+    const KtDbObjectId scales = addDictionary(L"ACAD_SCALELIST");
+    const KtDbObjectId active = addVport(L"*Active");
+    const KtDbObjectId unused = addObject();
+
+    KtArray<KtDbObjectId> candidates;
+    for (const KtDbObjectId &id : {layer, scales, active, unused})
+        candidates.append(id);
+    EXPECT_EQ(db->purge(candidates), Tavo::eOk);
+    ASSERT_EQ(candidates.length(), 1);
+    EXPECT_EQ(candidates[0], unused);
+}
