@@ -158,7 +158,7 @@ long long KtDbOwnerFiler::tell() const
 
 Tavo::ErrorStatus KtDbOwnerFiler::addReferences(KtDbIdRefQueue &queue)
 {
-    return m_queue.append(queue);
+    return m_queue.enqueue(queue);
 }
 
 bool KtDbOwnerFiler::usesReferences() const

@@ -127,8 +127,6 @@ public:
         return Tavo::eOk;
     }
 
-    bool usesReferences() const override { return true; }
-
     std::vector<HdrRefsEntry> refs;
 };
 

@@ -17,7 +17,11 @@ public:
     Tavo::ErrorStatus filerStatus() const override;
     int filerType() const override;
     void setFilerStatus(Tavo::ErrorStatus status) override;
+    /// Does nothing.
     void resetFilerStatus() override;
+    /// Version 31, maintenance release 1; eOk.
+    Tavo::ErrorStatus dwgVersion(KtDb::KtDbDwgVersion &version,
+                                 KtDb::MaintenanceReleaseVersion &release) const override;
     Tavo::ErrorStatus readHardOwnershipId(KtDbHardOwnershipId *id) override;
     Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override;
     Tavo::ErrorStatus readSoftOwnershipId(KtDbSoftOwnershipId *id) override;
@@ -70,6 +74,11 @@ public:
     Tavo::ErrorStatus writeBytes(const void *bytes, unsigned int count) override;
     Tavo::ErrorStatus seek(int offset, int method) override;
     long long tell() const override;
+    /// The ownership entries of queue go to the controller's addReference; queue keeps them.
+    /// eOk.
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
+    /// True.
+    bool usesReferences() const override;
     /// Its own controller when set, else the base filer's.
     KtDbFilerController *controller() const override;
 

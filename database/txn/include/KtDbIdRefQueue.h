@@ -20,8 +20,9 @@ public:
     enum BufferType : int { kSingleEntry = 1, kPaged = 256 };
 
     explicit KtDbIdRefQueue(BufferType type = kPaged);
-    /// A queue of type 1 holding the one entry.
-    KtDbIdRefQueue(const KtDbObjectId &id, KtDb::ReferenceType type);
+    /// A queue of the given type holding the one entry.
+    KtDbIdRefQueue(const KtDbObjectId &id, KtDb::ReferenceType type,
+                   BufferType bufferType = kSingleEntry);
 
     BufferType bufferType() const { return m_bufferType; }
 
@@ -35,8 +36,8 @@ public:
 
     bool isEmpty() const { return count() == 0; }
 
-    /// Appends every entry of other, in order; other keeps them.
-    Tavo::ErrorStatus append(const KtDbIdRefQueue &other);
+    /// Appends every entry of other not yet taken, in order; other keeps them. eOk.
+    Tavo::ErrorStatus enqueue(const KtDbIdRefQueue &other);
 
 private:
     using Entry = std::pair<KtDbObjectId, KtDb::ReferenceType>;

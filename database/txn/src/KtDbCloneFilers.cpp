@@ -70,7 +70,7 @@ Tavo::ErrorStatus KtDbImpDeepCloneFiler::writeSoftOwnershipId(const KtDbSoftOwne
 
 Tavo::ErrorStatus KtDbImpDeepCloneFiler::addReferences(KtDbIdRefQueue &queue)
 {
-    return m_queue.append(queue);
+    return m_queue.enqueue(queue);
 }
 
 bool KtDbImpDeepCloneFiler::usesReferences() const

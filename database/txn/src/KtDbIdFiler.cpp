@@ -2,7 +2,9 @@
 
 #include "KtDbIdFiler.h"
 
+#include "KtDbFilerController.h"
 #include "KtDbFilerForwarding.h"
+#include "KtDbIdRefQueue.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeScale3d.h"
@@ -38,9 +40,36 @@ void KtDbIdFiler::setFilerStatus(Tavo::ErrorStatus status)
     m_filerStatus = status;
 }
 
-void KtDbIdFiler::resetFilerStatus()
+void KtDbIdFiler::resetFilerStatus() {}
+
+Tavo::ErrorStatus KtDbIdFiler::dwgVersion(KtDb::KtDbDwgVersion &version,
+                                          KtDb::MaintenanceReleaseVersion &release) const
 {
-    m_filerStatus = Tavo::eOk;
+    version = KtDb::kDwgCurrent;
+    release = static_cast<KtDb::MaintenanceReleaseVersion>(1);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbIdFiler::addReferences(KtDbIdRefQueue &queue)
+{
+    KtDbFilerController *filerController = controller();
+    if (filerController == nullptr)
+        return Tavo::eOk;
+    // Read through a copy: the caller's queue keeps its entries.
+    KtDbIdRefQueue pending(KtDbIdRefQueue::kPaged);
+    (void)pending.enqueue(queue);
+    KtDbObjectId id;
+    KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+    while (pending.dequeue(id, type) == Tavo::eOk) {
+        if (type & 2)
+            filerController->addReference(id, type);
+    }
+    return Tavo::eOk;
+}
+
+bool KtDbIdFiler::usesReferences() const
+{
+    return true;
 }
 
 Tavo::ErrorStatus KtDbIdFiler::readBytes(void *, unsigned int)

@@ -11,9 +11,12 @@ KtDbIdRefQueue::KtDbIdRefQueue(BufferType type)
     : m_bufferType(type), m_single(KtDbObjectId(), KtDb::kSoftPointerRef)
 {}
 
-KtDbIdRefQueue::KtDbIdRefQueue(const KtDbObjectId &id, KtDb::ReferenceType type)
-    : m_bufferType(kSingleEntry), m_single(id, type), m_singlePresent(true)
-{}
+KtDbIdRefQueue::KtDbIdRefQueue(const KtDbObjectId &id, KtDb::ReferenceType type,
+                               BufferType bufferType)
+    : KtDbIdRefQueue(bufferType)
+{
+    (void)enqueue(id, type);
+}
 
 Tavo::ErrorStatus KtDbIdRefQueue::enqueue(const KtDbObjectId &id, KtDb::ReferenceType type)
 {
@@ -71,7 +74,7 @@ int KtDbIdRefQueue::count() const
     return static_cast<int>(m_entries.size());
 }
 
-Tavo::ErrorStatus KtDbIdRefQueue::append(const KtDbIdRefQueue &other)
+Tavo::ErrorStatus KtDbIdRefQueue::enqueue(const KtDbIdRefQueue &other)
 {
     if (other.m_bufferType == kSingleEntry) {
         if (other.m_singlePresent)

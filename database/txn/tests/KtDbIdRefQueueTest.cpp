@@ -65,13 +65,13 @@ TEST(KtDbIdRefQueue, EmptyReadsFailAndLeaveTheOutputs)
     }
 }
 
-TEST(KtDbIdRefQueue, AppendCopiesAndLeavesTheSource)
+TEST(KtDbIdRefQueue, EnqueueOfAQueueCopiesAndLeavesTheSource)
 {
     KtDbIdRefQueue source;
     (void)source.enqueue(refQueueId(1), KtDb::kHardPointerRef);
     (void)source.enqueue(refQueueId(2), KtDb::kSoftPointerRef);
     KtDbIdRefQueue target(refQueueId(9), KtDb::kHardOwnershipRef);
-    EXPECT_EQ(target.append(source), Tavo::eOk);
+    EXPECT_EQ(target.enqueue(source), Tavo::eOk);
     EXPECT_EQ(source.count(), 2);
     EXPECT_EQ(refQueueDrain(target),
               (std::vector<RefQueueEntry>{{refQueueId(9), KtDb::kHardOwnershipRef},
