@@ -241,6 +241,14 @@ TEST(KtDbHeaderVarFilerFamily, FileWblockPurgeAndTranslationFilersOnly)
     for (const auto &c : cases)
         EXPECT_EQ(ktdbHeaderFilerAccepted(c.first), c.second)
                 << (c.first ? c.first->isA()->name() : L"null");
+
+    // A refused filer gets nothing written, in either direction.
+    KtDbHeaderVar header;
+    EXPECT_EQ(header.pvdwgOut(&copy), Tavo::eInvalidInput);
+    EXPECT_EQ(copy.tell(), 0);
+    EXPECT_EQ(header.pvdwgIn(&deepClone), Tavo::eInvalidInput);
+    EXPECT_EQ(header.pvdwgOut(&xlate), Tavo::eOk);
+    EXPECT_GT(xlate.tell(), 0);
 }
 
 TEST_F(KtDbHeaderVarReferences, WblockGetsOnlyTheAcadApplication)
