@@ -15,6 +15,8 @@
 #include "KtDbImpDeepCloneFiler.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbPurgeFiler.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
@@ -253,14 +255,25 @@ TEST(KtDbHeaderVarFilerFamily, FileWblockPurgeAndTranslationFilersOnly)
 
 TEST_F(KtDbHeaderVarReferences, WblockGetsOnlyTheAcadApplication)
 {
+    KtDbObjectId appTableId;
+    auto *apps = new KtDbRegAppTable;
+    ASSERT_EQ(db->addKtDbObject(appTableId, apps), Tavo::eOk);
+    header()._setregAppTable(appTableId);
+    auto *acad = new KtDbRegAppTableRecord;
+    ASSERT_EQ(acad->setName(L"ACAD"), Tavo::eOk);
+    KtDbObjectId acadId;
+    ASSERT_EQ(apps->add(acadId, acad), Tavo::eOk);
+    ASSERT_EQ(acad->close(), Tavo::eOk);
+    ASSERT_EQ(apps->close(), Tavo::eOk);
+    (void)addDictionary(L"ACAD_SCALELIST");
+
     HdrRefsWblockFiler wblock;
     ktdbHeaderAddFilerReferences(header(), &wblock);
-    ASSERT_EQ(wblock.refs.size(), 1u);
-    EXPECT_EQ(wblock.refs[0].second, KtDb::kHardPointerRef);
+    EXPECT_EQ(wblock.refs, (std::vector<HdrRefsEntry>{{acadId, KtDb::kHardPointerRef}}));
 
-    // Other filer types get nothing.
-    KtDbDwgCopyFiler copy;
-    ktdbHeaderAddFilerReferences(header(), &copy);
+    HdrRefsPurgeFiler purge;
+    ktdbHeaderAddFilerReferences(header(), &purge);
+    EXPECT_EQ(purge.count(acadId), 1);
 }
 
 TEST_F(KtDbHeaderVarReferences, PurgeGetsTheStandardMultilineStyleOnce)
