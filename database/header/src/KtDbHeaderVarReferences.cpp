@@ -27,11 +27,16 @@ bool ktdbHeaderFilerAccepted(const KtDbDwgFiler *filer)
 {
     if (filer == nullptr)
         return false;
+    // The classes come with the DWG layer's registration; until then no filer is of a family.
     KtRxClass *cls = filer->isA();
-    return cls->isDerivedFrom(PvDbAuxDwgFiler::desc())
-           || cls->isDerivedFrom(KtDbWblockCloneFiler::desc())
-           || cls->isDerivedFrom(KtDbPurgeFiler::desc())
-           || cls->isDerivedFrom(KtDbXlateFilerImp::desc());
+    if (cls == nullptr)
+        return false;
+    for (KtRxClass *family : {PvDbAuxDwgFiler::desc(), KtDbWblockCloneFiler::desc(),
+                              KtDbPurgeFiler::desc(), KtDbXlateFilerImp::desc()}) {
+        if (family != nullptr && cls->isDerivedFrom(family))
+            return true;
+    }
+    return false;
 }
 
 namespace {
