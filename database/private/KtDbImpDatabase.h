@@ -21,6 +21,7 @@
 #include <string>
 
 class KtDbAppAware;
+class KtDbAuditFiler;
 class KtDbClassDictionaryEx;
 class KtDbDatabase;
 class KtDbDatabaseReactor;
@@ -203,6 +204,12 @@ public:
     void dwgInChecksum(KtDbDwgFiler *filer);
     /// Writes the tail; nothing below version 20. The last write's status.
     Tavo::ErrorStatus dwgOutChecksum(KtDbDwgFiler *filer) const;
+
+    // The header record through the audit filer.
+    /// The header's object references into the audit filer (KtDbHeaderVar::dwgOutForAudit).
+    Tavo::ErrorStatus dwgOutForAudit(KtDbAuditFiler *filer) const;
+    /// The header record read back through the audit filer (KtDbHeaderVar::dwgInForAudit).
+    Tavo::ErrorStatus dwgInForAudit(KtDbAuditFiler *filer);
 
     // Symbol table and dictionary ids held by the header.
     KtDbObjectId blockTableId() const { return m_headerVar.blockTable(); }

@@ -115,6 +115,12 @@ public:
     /// Ids waiting to be read in.
     std::uint64_t pendingCount() const { return m_pendingCount; }
 
+    // The pending list read and fed in order, for the filers that gather references.
+    /// Appends (id, type) as it is: no seen test, no mark.
+    void appendReference(const KtDbObjectId &id, KtDb::ReferenceType type);
+    /// Takes the oldest pending entry; false when the list is empty.
+    bool takeReference(KtDbObjectId &id, KtDb::ReferenceType &type);
+
     void pmStart(const wchar_t *text);
     void pmStop();
     void pmMeterProgress();

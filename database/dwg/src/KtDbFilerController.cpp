@@ -316,22 +316,35 @@ void KtDbFilerController::addReference(const KtDbObjectId &id, KtDb::ReferenceTy
         return;
     if (!stub || id.isErased() || stub->isSet(kOwnershipSeen))
         return;
-    if (id.isValid()) {
-        PendingNode *node = static_cast<PendingNode *>(_pvMalloc(sizeof(PendingNode)));
-        if (node) {
-            node->next = nullptr;
-            node->previous = m_pPendingTail;
-            node->id = id;
-            node->type = type;
-            if (m_pPendingTail)
-                m_pPendingTail->next = node;
-            else
-                m_pPendingHead = node;
-            m_pPendingTail = node;
-            ++m_pendingCount;
-        }
-    }
+    if (id.isValid())
+        appendReference(id, type);
     stub->setBits(kOwnershipSeen);
+}
+
+void KtDbFilerController::appendReference(const KtDbObjectId &id, KtDb::ReferenceType type)
+{
+    PendingNode *node = static_cast<PendingNode *>(_pvMalloc(sizeof(PendingNode)));
+    if (!node)
+        return;
+    node->next = nullptr;
+    node->previous = m_pPendingTail;
+    node->id = id;
+    node->type = type;
+    if (m_pPendingTail)
+        m_pPendingTail->next = node;
+    else
+        m_pPendingHead = node;
+    m_pPendingTail = node;
+    ++m_pendingCount;
+}
+
+bool KtDbFilerController::takeReference(KtDbObjectId &id, KtDb::ReferenceType &type)
+{
+    if (!m_pPendingHead)
+        return false;
+    type = m_pPendingHead->type;
+    id = popPending();
+    return true;
 }
 
 KtDbObjectId KtDbFilerController::popPending()

@@ -1,14 +1,19 @@
 // Registration of the runtime classes of the DWG file layer.
 #include "PvDbDwgClasses.h"
 
+#include "KtDbDeepCloneFiler.h"
+#include "KtDbDwgCopyFiler.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbImpDeepCloneFiler.h"
 #include "KtDbProxyConversion.h"
+#include "KtDbPurgeFiler.h"
 #include "KtRxClass.h"
 #include "PvDbAuxDwgFiler.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileLoader.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvDwgFileWriter.h"
+#include "PvDwgProxyAuxFiler.h"
 #include "PvDwgR12Loader.h"
 #include "PvDwgR18FileLoader.h"
 #include "PvDwgR18FileWriter.h"
@@ -28,6 +33,14 @@ void ktdbRxInitDwgClasses()
     PvDwgStreamFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
     PvDwgFSplitStreamFiler::rxInit();
+    PvDwgProxyAuxFiler::rxInit();
+    // The filers of purge and cloning.
+    KtDbOwnerFiler::rxInit();
+    KtDbPurgeFiler::rxInit();
+    KtDbDwgCopyFiler::rxInit();
+    KtDbXlateFilerImp::rxInit();
+    KtDbDeepCloneFiler::rxInit();
+    KtDbWblockCloneFiler::rxInit();
     PvDbProxyReplayFiler::rxInit();
     KtDbFilerController::rxInit();
     PvDwgFileController::rxInit();
