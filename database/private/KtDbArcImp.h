@@ -84,6 +84,9 @@ public:
     Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
 
+protected:
+    KtDbCurve *copyOfCurve() const override;
+
 private:
     /// A clone of the arc, or a new arc with its properties and data when cloning fails.
     KtDbArc *copyOfArc() const;

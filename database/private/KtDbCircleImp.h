@@ -120,6 +120,8 @@ public:
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
 
 protected:
+    /// A clone of the curve, or a new one with its properties and data when cloning fails.
+    virtual KtDbCurve *copyOfCurve() const;
     /// |thickness| and the normal's length both above 1e-10.
     bool isThick() const;
     /// thickness times normal.

@@ -600,6 +600,11 @@ KtDbArc *KtDbArcImp::copyOfArc() const
     return arc;
 }
 
+KtDbCurve *KtDbArcImp::copyOfCurve() const
+{
+    return copyOfArc();
+}
+
 KtDbArc *KtDbArcImp::pieceOfArc(double start, double end) const
 {
     KtDbArc *arc = copyOfArc();

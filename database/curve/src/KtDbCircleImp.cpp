@@ -464,7 +464,7 @@ Tavo::ErrorStatus KtDbCircleImp::getTransformedCopy(const KtGeMatrix3d &xform,
 {
     assertReadEnabled();
     if (xform.isUniScaledOrtho()) {
-        auto *clone = KtDbEntity::cast(facade()->clone());
+        KtDbCurve *clone = copyOfCurve();
         if (!clone) {
             copy = nullptr;
             return Tavo::eNotApplicable;
@@ -488,6 +488,17 @@ Tavo::ErrorStatus KtDbCircleImp::getTransformedCopy(const KtGeMatrix3d &xform,
     return Tavo::eOk;
 }
 
+KtDbCurve *KtDbCircleImp::copyOfCurve() const
+{
+    if (auto *curve = KtDbCurve::cast(facade()->clone()))
+        return curve;
+    // Without the copy filer of the clone machinery the circle copies itself.
+    auto *circle = new KtDbCircle(m_center, normal(), m_radius);
+    (void)circle->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
+    (void)circle->setThickness(thickness());
+    return circle;
+}
+
 bool KtDbCircleImp::worldDraw(KtGiWorldDraw *worldDraw)
 {
     assertReadEnabled();
@@ -509,7 +520,7 @@ void KtDbCircleImp::list() const
     if (!normal().isEqualTo(KtGeVector3d::kZAxis))
         list_printfPoint3d(KtGePoint3d::kOrigin + normal(), 11143);
     list_printfReal(kCircleTwoPi * m_radius, 11144);
-    list_printfArea(kCircleTwoPi / 2.0 * m_radius * m_radius, 11252);
+    list_printfReal(kCircleTwoPi / 2.0 * m_radius * m_radius, 11252);
 }
 
 bool KtDbCircleImp::isClosed() const
@@ -644,7 +655,7 @@ Tavo::ErrorStatus KtDbCircleImp::getProjectedCurve(const KtGePlane &plane,
     const KtGeVector3d n = normal();
     if (n.isParallelTo(plane.normal()) && direction.isParallelTo(plane.normal())) {
         KtGePoint3d c = m_center.project(plane, direction);
-        auto *circle = KtDbCurve::cast(facade()->clone());
+        KtDbCurve *circle = copyOfCurve();
         if (!circle)
             return Tavo::eInvalidInput;
         (void)static_cast<KtDbCircleImp *>(KtDbSystemInternals::getImpObject(circle))->setCenter(c);

@@ -356,6 +356,15 @@ TEST_F(KtDbCircleArcTest, NonUniformCopyOfAnArcIsTheEllipticalArcBetweenItsEnds)
     EXPECT_TRUE(circArcMadeEllipse.isClosed());
     (void)KtDbCircleImp::installEllipseMaker(former);
     EXPECT_EQ(circle.getTransformedCopy(stretch, copy), Tavo::eNotApplicable);
+
+    // A uniform matrix gives a transformed arc.
+    ASSERT_EQ(arc.getTransformedCopy(KtGeMatrix3d::scaling(2.0), copy), Tavo::eOk);
+    owned.reset(copy);
+    const KtDbArc *scaled = KtDbArc::cast(copy);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_DOUBLE_EQ(scaled->radius(), 2.0);
+    EXPECT_TRUE(scaled->center().isEqualTo(KtGePoint3d(2, 0, 0)));
+    EXPECT_NEAR(scaled->startAngle(), arc.startAngle(), 1e-12);
 }
 
 TEST_F(KtDbCircleArcTest, DwgFilingMendsRadiusAndNormalAndKeepsTheCentreInWorld)
