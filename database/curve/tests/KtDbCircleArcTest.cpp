@@ -250,6 +250,13 @@ TEST_F(KtDbCircleArcTest, ArcParametersRunFromStartToEnd)
     ASSERT_EQ(quarter.getArea(area), Tavo::eOk);
     EXPECT_NEAR(area, kCircArcPi / 4 - 0.5, 1e-12);
     EXPECT_FALSE(quarter.isClosed());
+
+    // Closest points keep to the arc unless it may be extended to its circle.
+    KtGePoint3d closest;
+    ASSERT_EQ(quarter.getClosestPointTo(KtGePoint3d(2, -1, 0), closest), Tavo::eOk);
+    EXPECT_TRUE(closest.isEqualTo(KtGePoint3d(1, 0, 0)));
+    ASSERT_EQ(quarter.getClosestPointTo(KtGePoint3d(0, -2, 0), closest, true), Tavo::eOk);
+    EXPECT_TRUE(closest.isEqualTo(KtGePoint3d(0, -1, 0)));
 }
 
 TEST_F(KtDbCircleArcTest, ArcSplitAndExtend)
