@@ -852,16 +852,17 @@ Tavo::ErrorStatus KtDbCircleImp::readCircleGroups_R12(KtDbDxfFiler *filer, doubl
     double elevation = 0.0;
     bool zRead = false;
     double radius = 0.0;
-    const bool whole = filer->filerType() == KtDb::kBagFiler;
     if (!filer->atEndOfObject()) {
         resbuf rb{};
-        while (!filer->atExtendedData() && filer->readResBuf(&rb) == Tavo::eOk) {
+        for (;;) {
+            // The file reader hands 10 and 210 over as whole points, as a bag does; a filer
+            // that hands the coordinates one by one follows with 20 and 30.
+            rb = resbuf{};
+            if (filer->atExtendedData() || filer->readResBuf(&rb) != Tavo::eOk)
+                break;
             switch (rb.restype) {
             case 10:
-                if (whole)
-                    center.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-                else
-                    center.x = rb.resval.rreal;
+                center.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
                 break;
             case 20:
                 center.y = rb.resval.rreal;
@@ -890,10 +891,7 @@ Tavo::ErrorStatus KtDbCircleImp::readCircleGroups_R12(KtDbDxfFiler *filer, doubl
                 break;
             case 210:
                 normalRead = true;
-                if (whole)
-                    n.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-                else
-                    n.x = rb.resval.rreal;
+                n.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
                 break;
             case 220:
                 normalRead = true;
@@ -913,7 +911,8 @@ Tavo::ErrorStatus KtDbCircleImp::readCircleGroups_R12(KtDbDxfFiler *filer, doubl
     }
     if (normalRead && !n.isZeroLength())
         (void)setNormal(n.normal());
-    if (!zRead && std::fabs(elevation) > kCircleTol)
+    // A point read whole cannot tell a missing 30 from 0.
+    if (!zRead && center.z == 0.0 && std::fabs(elevation) > kCircleTol)
         center.z = elevation;
     m_center = center;
     m_radius = radius < 0.0 ? 0.0 : radius;

@@ -13,6 +13,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -538,16 +539,18 @@ std::string circArcText(const CircArcGroups &groups)
     return text;
 }
 
-/// Reads every CIRCLE and ARC of the AC1015 to AC1027 text files whose path holds filter and
+/// Reads every CIRCLE and ARC of the AC1003 to AC1027 text files whose path holds filter and
 /// hands each to check with the groups read; the number of entities.
 long circArcReadCorpus(
         const std::string &filter,
-        const std::function<void(KtDbCurve &, const CircArcGroups &, const std::string &)> &check)
+        const std::function<void(KtDbCurve &, const CircArcGroups &, bool r12)> &check)
 {
     const std::string dir = pvDbCorpusPath();
     long entities = 0;
     (void)pvDbForEachCorpusDxf(
-            "AC1015", "AC1027", [&](const std::string &path, const std::string &) {
+            "AC1003", "AC1027", [&](const std::string &path, const std::string &version) {
+                // Files before R13 carry the R12 layout of the entities.
+                const bool r12 = version < "AC1012";
                 if (path.find(filter) == std::string::npos)
                     return true;
                 std::ifstream file(dir + "/" + path, std::ios::binary);
@@ -578,12 +581,17 @@ long circArcReadCorpus(
                     ++entities;
                     filer.groups.clear();
                     filer.keeping = true;
-                    filer.haltAtClassBoundries(true);
-                    EXPECT_EQ(curve->dxfInFields(&filer), Tavo::eOk) << path;
+                    // R12 entities have no class boundaries: their reader runs to the next
+                    // group 0 itself.
+                    filer.haltAtClassBoundries(!r12);
+                    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(curve.get());
+                    EXPECT_EQ(r12 ? imp->dxfInFields_R12(&filer) : curve->dxfInFields(&filer),
+                              Tavo::eOk)
+                            << path;
                     filer.keeping = false;
                     filer.haltAtClassBoundries(false);
                     filer.resetFilerStatus();
-                    check(*curve, filer.groups, path);
+                    check(*curve, filer.groups, r12);
                     if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
                         (void)filer.pushBackItem();
                         continue;
@@ -622,17 +630,18 @@ protected:
 TEST_F(KtDbCircleArcCorpusTest, EveryCircleAndArcWritesBackTheValuesRead)
 {
     long mismatches = 0;
-    const long entities = circArcReadCorpus(
-            "", [&](KtDbCurve &curve, const CircArcGroups &read, const std::string &path) {
+    const long entities =
+            circArcReadCorpus("", [&](KtDbCurve &curve, const CircArcGroups &read, bool r12) {
                 CircArcGroups expected = circArcWithDefaults(read);
                 // Negative radii are read as 0.
                 if (expected.count(40) && expected[40][0] < 0.0)
                     expected[40][0] = 0.0;
                 CircArcKeepingOutFiler out;
-                EXPECT_EQ(curve.dxfOutFields(&out), Tavo::eOk) << path;
+                const KtDbImpObject *imp = KtDbSystemInternals::getImpObject(&curve);
+                EXPECT_EQ(r12 ? imp->dxfOutFields_R12(&out) : curve.dxfOutFields(&out), Tavo::eOk);
                 const CircArcGroups written = circArcWithDefaults(out.groups);
                 if (!circArcSame(expected, written) && ++mismatches <= 5)
-                    ADD_FAILURE() << path << ": read" << circArcText(expected) << "; written"
+                    ADD_FAILURE() << "read" << circArcText(expected) << "; written"
                                   << circArcText(written);
             });
     EXPECT_GT(entities, 100);
@@ -642,10 +651,9 @@ TEST_F(KtDbCircleArcCorpusTest, EveryCircleAndArcWritesBackTheValuesRead)
 TEST_F(KtDbCircleArcCorpusTest, TheNegativeRadiusOfARealFileBecomesZero)
 {
     std::vector<double> radii;
-    circArcReadCorpus("circle_radius_le_0",
-                      [&](KtDbCurve &curve, const CircArcGroups &, const std::string &) {
-                          radii.push_back(KtDbCircle::cast(&curve)->radius());
-                      });
+    circArcReadCorpus("circle_radius_le_0", [&](KtDbCurve &curve, const CircArcGroups &, bool) {
+        radii.push_back(KtDbCircle::cast(&curve)->radius());
+    });
     EXPECT_EQ(radii, (std::vector<double>{0.0, 0.0}));
 }
 
