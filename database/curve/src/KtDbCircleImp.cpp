@@ -651,18 +651,36 @@ Tavo::ErrorStatus KtDbCircleImp::getProjectedCurve(const KtGePlane &plane,
     projected = nullptr;
     if (std::fabs(plane.normal().dotProduct(direction)) <= kCircleTol)
         return Tavo::eInvalidInput;
-    // Seen along the plane's own normal onto a parallel plane the shape stays a circle.
-    const KtGeVector3d n = normal();
-    if (n.isParallelTo(plane.normal()) && direction.isParallelTo(plane.normal())) {
-        KtGePoint3d c = m_center.project(plane, direction);
-        KtDbCurve *circle = copyOfCurve();
-        if (!circle)
+    // Onto a parallel plane the curve only moves along direction.
+    if (normal().isParallelTo(plane.normal())) {
+        KtDbCurve *copy = copyOfCurve();
+        if (!copy)
             return Tavo::eInvalidInput;
-        (void)static_cast<KtDbCircleImp *>(KtDbSystemInternals::getImpObject(circle))->setCenter(c);
-        projected = circle;
+        (void)static_cast<KtDbCircleImp *>(KtDbSystemInternals::getImpObject(copy))
+                ->setCenter(m_center.project(plane, direction));
+        projected = copy;
         return Tavo::eOk;
     }
-    return Tavo::eInvalidInput;
+    // Otherwise the projection is an elliptical arc, or a segment when the curve is seen
+    // edge-on, which has no ellipse.
+    const PvDbEllipseMaker maker = ellipseMaker();
+    double start = 0.0;
+    double end = 0.0;
+    (void)getStartParam(start);
+    (void)getEndParam(end);
+    const KtGeMatrix3d projection = KtGeMatrix3d::projection(plane, direction);
+    const KtGeVector3d x = KtGeVector3d(KtGeVector3d::kXAxis).transformBy(ocsToWorld());
+    const KtGeVector3d y = KtGeVector3d(KtGeVector3d::kYAxis).transformBy(ocsToWorld());
+    const KtGeVector3d px = KtGeVector3d(x).transformBy(projection);
+    const KtGeVector3d py = KtGeVector3d(y).transformBy(projection);
+    if (!maker || px.crossProduct(py).length() <= kCircleTol || m_radius <= kCircleTol)
+        return Tavo::eInvalidInput;
+    KtDbCurve *ellipse = maker(transformedEllipse(projection, start, end));
+    if (!ellipse)
+        return Tavo::eInvalidInput;
+    (void)ellipse->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
+    projected = ellipse;
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbCircleImp::getOffsetCurves(double distance, KtArray<void *> &curves) const

@@ -362,6 +362,28 @@ TEST_F(KtDbCircleArcTest, NonUniformCopyOfAnArcIsTheEllipticalArcBetweenItsEnds)
     ASSERT_EQ(circle.getTransformedCopy(stretch, copy), Tavo::eOk);
     owned.reset(copy);
     EXPECT_TRUE(circArcMadeEllipse.isClosed());
+
+    // Projected onto a tilted plane the arc becomes an elliptical arc there; onto a parallel
+    // plane it stays an arc; along a direction in the plane nothing is made.
+    const KtGePlane tilted(KtGePoint3d(0, 0, 5), KtGeVector3d(0, 1, 1));
+    KtDbCurve *projected = nullptr;
+    ASSERT_EQ(arc.getProjectedCurve(tilted, KtGeVector3d::kZAxis, projected), Tavo::eOk);
+    std::unique_ptr<KtDbCurve> ownedCurve(projected);
+    (void)arc.getStartPoint(start);
+    (void)arc.getEndPoint(end);
+    EXPECT_TRUE(circArcMadeEllipse.startPoint().isEqualTo(
+            KtGePoint3d(start).project(tilted, KtGeVector3d::kZAxis)));
+    EXPECT_TRUE(circArcMadeEllipse.endPoint().isEqualTo(
+            KtGePoint3d(end).project(tilted, KtGeVector3d::kZAxis)));
+    ASSERT_EQ(arc.getOrthoProjectedCurve(KtGePlane(KtGePoint3d(0, 0, 2), KtGeVector3d::kZAxis),
+                                         projected),
+              Tavo::eOk);
+    ownedCurve.reset(projected);
+    ASSERT_NE(KtDbArc::cast(projected), nullptr);
+    EXPECT_TRUE(KtDbArc::cast(projected)->center().isEqualTo(KtGePoint3d(1, 0, 2)));
+    EXPECT_EQ(arc.getProjectedCurve(tilted, KtGeVector3d::kXAxis, projected), Tavo::eInvalidInput);
+    EXPECT_EQ(projected, nullptr);
+
     (void)KtDbCircleImp::installEllipseMaker(former);
     EXPECT_EQ(circle.getTransformedCopy(stretch, copy), Tavo::eNotApplicable);
 
