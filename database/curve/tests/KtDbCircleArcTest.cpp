@@ -318,6 +318,27 @@ TEST_F(KtDbCircleArcTest, ArcGripsAndMirror)
     EXPECT_TRUE(point.isEqualTo(KtGePoint3d(-1, 0, 0)));
     EXPECT_NEAR(refit.center().distanceTo(KtGePoint3d(0, 1, 0)), refit.radius(), 1e-9);
 
+    // Stretching one end keeps the other; both ends move the arc whole.
+    KtDbArc stretched(KtGePoint3d(0, 0, 0), 1.0, 0.0, kCircArcPi);
+    KtArray<int> endOnly;
+    endOnly.append(1);
+    ASSERT_EQ(stretched.moveStretchPointsAt(endOnly, KtGeVector3d(-1, 0, 0)), Tavo::eOk);
+    (void)stretched.getStartPoint(point);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(1, 0, 0)));
+    (void)stretched.getEndPoint(point);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(-2, 0, 0)));
+    // The middle slides by half the change of the chord and keeps its height.
+    double middle = 0.0;
+    EXPECT_EQ(stretched.getParamAtPoint(KtGePoint3d(-0.5, 1, 0), middle), Tavo::eOk);
+    KtArray<int> bothEnds;
+    bothEnds.append(0);
+    bothEnds.append(1);
+    ASSERT_EQ(stretched.moveStretchPointsAt(bothEnds, KtGeVector3d(0, 0, 1)), Tavo::eOk);
+    EXPECT_NEAR(stretched.center().z, 1.0, 1e-12);
+    KtArray<int> onto;
+    onto.append(1);
+    EXPECT_EQ(stretched.moveStretchPointsAt(onto, KtGeVector3d(3, 0, 0)), Tavo::eInvalidInput);
+
     KtDbArc mirrored(KtGePoint3d(0, 0, 0), 1.0, 0.0, kCircArcPi / 2);
     KtGeMatrix3d mirror;
     mirror.setToMirroring(KtGePlane(KtGePoint3d::kOrigin, KtGeVector3d::kXAxis));
