@@ -26,6 +26,7 @@ public:
     /// Exactly 0 removes the stored thickness; anything else, NaN included, is stored.
     void setEDThickness(double thickness);
     double getEDThickness() const;
+
     double thickness() const override { return getEDThickness(); }
 
     virtual Tavo::ErrorStatus setThickness(double thickness);

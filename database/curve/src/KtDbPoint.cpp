@@ -327,7 +327,7 @@ Tavo::ErrorStatus KtDbPointImp::dxfOutFields(KtDbDxfFiler *filer) const
 Tavo::ErrorStatus KtDbPointImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    const bool bag = filer->filerType() == KtDb::kBagFiler;
+    // The input filers hand points over whole (x, y and z); single coordinates may still follow.
     KtGeVector3d normal(0.0, 0.0, 0.0);
     double elevation = 0.0;
     bool sawZ = false;
@@ -335,10 +335,8 @@ Tavo::ErrorStatus KtDbPointImp::dxfInFields_R12(KtDbDxfFiler *filer)
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
         case 10:
-            if (bag)
-                m_position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            else
-                m_position.x = rb.resval.rreal;
+            m_position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+            sawZ = sawZ || rb.resval.rpoint[2] != 0.0;
             break;
         case 20:
             m_position.y = rb.resval.rreal;
@@ -357,10 +355,7 @@ Tavo::ErrorStatus KtDbPointImp::dxfInFields_R12(KtDbDxfFiler *filer)
             m_rotation = rb.resval.rreal;
             break;
         case 210:
-            if (bag)
-                normal.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            else
-                normal.x = rb.resval.rreal;
+            normal.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             break;
         case 220:
             normal.y = rb.resval.rreal;

@@ -362,18 +362,14 @@ Tavo::ErrorStatus KtDbTraceImp::dxfOutFields(KtDbDxfFiler *filer) const
 Tavo::ErrorStatus KtDbTraceImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    const bool bag = filer->filerType() == KtDb::kBagFiler;
+    // The input filers hand points over whole (x, y and z); single coordinates may still follow.
     KtGeVector3d normal(0.0, 0.0, 0.0);
     double elevation = 0.0;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         const int code = rb.restype;
         if (code >= 10 && code <= 13) {
-            KtGePoint3d &corner = m_corners[code - 10];
-            if (bag)
-                corner.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            else
-                corner.x = rb.resval.rreal;
+            m_corners[code - 10].set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
         } else if (code >= 20 && code <= 23) {
             m_corners[code - 20].y = rb.resval.rreal;
         } else if (code >= 30 && code <= 33) {
@@ -383,10 +379,7 @@ Tavo::ErrorStatus KtDbTraceImp::dxfInFields_R12(KtDbDxfFiler *filer)
         } else if (code == 39) {
             setEDThickness(rb.resval.rreal);
         } else if (code == 210) {
-            if (bag)
-                normal.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            else
-                normal.x = rb.resval.rreal;
+            normal.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
         } else if (code == 220) {
             normal.y = rb.resval.rreal;
         } else if (code == 230) {
