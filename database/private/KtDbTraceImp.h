@@ -46,7 +46,26 @@ public:
     Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// Shells with edge markers and visibilities, filled when seen along the normal.
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    /// The outline 0, 1, 3, 2 against other; the trace itself is never extended.
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
+    /// The snap points of the edge the marker names (0 to 3 the outline, 4 to 7 its raised
+    /// copy and 8 to 11 the upright edges of a thick trace).
+    virtual Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t marker,
+                                             const KtGePoint3d &pickPoint,
+                                             const KtGePoint3d &lastPoint,
+                                             const KtGeMatrix3d &viewXform,
+                                             KtArray<KtGePoint3d> &snapPoints) const;
 
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
@@ -62,6 +81,10 @@ protected:
     KtGePoint3d raised(int index) const;
     /// The database the drawing uses: the entity's own, else the draw context's.
     KtDbDatabase *drawDatabase(KtGiWorldDraw *worldDraw) const;
+    /// The outline walk shared by both intersection forms; projPlane may be null.
+    Tavo::ErrorStatus outlineIntersectWith(const KtDbEntity *other, KtDb::Intersect intType,
+                                           const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+                                           std::intptr_t otherGsMarker) const;
 
     std::uint8_t m_presence = 0;
     KtGePoint3d m_corners[4];
@@ -80,4 +103,10 @@ public:
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// End points: every grip point; mid points: of the corner pairs (0, 1), (0, 2), (1, 3),
+    /// (2, 3). The marker, pick point, last point and view are not looked at.
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t marker,
+                                     const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                                     const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const override;
 };

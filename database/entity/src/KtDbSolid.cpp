@@ -105,6 +105,15 @@ Tavo::ErrorStatus KtDbSolid::moveGripPointsAt(const KtArray<int> &indices,
     return PV_SOLID_IMP->moveGripPointsAt(indices, offset);
 }
 
+Tavo::ErrorStatus
+KtDbSolid::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                          const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                          const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints) const
+{
+    return PV_SOLID_IMP->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
+                                        snapPoints);
+}
+
 Tavo::ErrorStatus KtDbSolid::transformBy(const KtGeMatrix3d &xform)
 {
     return PV_SOLID_IMP->transformBy(xform);
@@ -278,4 +287,26 @@ bool KtDbSolidImp::worldDraw(KtGiWorldDraw *worldDraw)
                              nullptr, true);
     }
     return true;
+}
+
+Tavo::ErrorStatus KtDbSolidImp::getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t,
+                                               const KtGePoint3d &, const KtGePoint3d &,
+                                               const KtGeMatrix3d &,
+                                               KtArray<KtGePoint3d> &snapPoints) const
+{
+    assertReadEnabled();
+    if (mode == KtDb::kOsModeEnd)
+        return getGripPoints(snapPoints);
+    if (mode != KtDb::kOsModeMid)
+        return Tavo::eOk;
+    static const int pairs[4][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 3}};
+    for (const auto &pair : pairs) {
+        const KtGePoint3d &a = m_corners[pair[0]];
+        const KtGePoint3d &b = m_corners[pair[1]];
+        // Only x and y tell whether the pair is one point.
+        if (std::fabs(a.x - b.x) <= 1e-10 && std::fabs(a.y - b.y) <= 1e-10)
+            continue;
+        snapPoints.append(a + (b - a) * 0.5);
+    }
+    return Tavo::eOk;
 }

@@ -7,19 +7,26 @@
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbEntityDrawHooks.h"
 #include "KtDbExtents.h"
 #include "KtDbFilerController.h"
 #include "KtDbListOutput.h"
+#include "KtDbPointSetPlane.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTraceImp.h"
+#include "KtGeLine3d.h"
+#include "KtGeLineSeg2d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGePoint2d.h"
 #include "KtGiContext.h"
+#include "KtGiEdgeData.h"
 #include "KtGiSubEntityTraits.h"
+#include "KtGiViewport.h"
 #include "KtGiViewportDraw.h"
+#include "KtGiViewportGeometry.h"
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
@@ -28,6 +35,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 KtRxObject *makeKtDbTrace()
@@ -109,6 +119,15 @@ Tavo::ErrorStatus KtDbTrace::moveGripPointsAt(const KtArray<int> &indices,
                                               const KtGeVector3d &offset)
 {
     return PV_TRACE_IMP->moveGripPointsAt(indices, offset);
+}
+
+Tavo::ErrorStatus
+KtDbTrace::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                          const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                          const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints) const
+{
+    return PV_TRACE_IMP->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
+                                        snapPoints);
 }
 
 Tavo::ErrorStatus KtDbTrace::transformBy(const KtGeMatrix3d &xform)
@@ -596,4 +615,320 @@ void KtDbTraceImp::list() const
     list_printfReal(getEDThickness(), 11486);
     for (unsigned i = 0; i < 4; ++i)
         list_printfPoint3d(m_corners[i], 11487 + i);
+}
+
+// ---- Snapping and intersections -------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbTraceImp::getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t marker,
+                                               const KtGePoint3d &pickPoint,
+                                               const KtGePoint3d &lastPoint,
+                                               const KtGeMatrix3d &viewXform,
+                                               KtArray<KtGePoint3d> &snapPoints) const
+{
+    assertReadEnabled();
+    static const int order[4] = {0, 1, 3, 2};
+    const bool thick = std::fabs(getEDThickness()) > 1e-10;
+    const std::uint32_t k = static_cast<std::uint32_t>(static_cast<std::uint64_t>(marker));
+    KtGePoint3d start;
+    KtGePoint3d end;
+    if (k < 4) {
+        start = m_corners[order[k]];
+        end = m_corners[order[(k + 1) % 4]];
+    } else if (thick && k < 8) {
+        start = raised(order[k - 4]);
+        end = raised(order[(k - 3) % 4]);
+    } else if (thick && k < 12) {
+        start = m_corners[order[k - 8]];
+        end = raised(order[k - 8]);
+    } else {
+        return Tavo::eInvalidInput;
+    }
+    switch (mode) {
+    case KtDb::kOsModeEnd:
+        snapPoints.append(start);
+        snapPoints.append(end);
+        break;
+    case KtDb::kOsModeMid:
+        for (int edge = 0; edge < 4; ++edge) {
+            const KtGePoint3d &a = m_corners[order[edge]];
+            const KtGePoint3d &b = m_corners[order[(edge + 1) % 4]];
+            snapPoints.append(a + (b - a) * 0.5);
+        }
+        break;
+    case KtDb::kOsModePerp:
+        if (start.isEqualTo(end))
+            snapPoints.append(start);
+        else
+            snapPoints.append(KtGeLine3d(start, end).closestPointTo(lastPoint));
+        break;
+    case KtDb::kOsModeNear: {
+        if (start.isEqualTo(end)) {
+            snapPoints.append(start);
+            break;
+        }
+        const KtGeVector3d view(viewXform(2, 0), viewXform(2, 1), viewXform(2, 2));
+        snapPoints.append(view.isZeroLength()
+                                  ? KtGeLineSeg3d(start, end).closestPointTo(pickPoint)
+                                  : KtGeLineSeg3d(start, end).projClosestPointTo(pickPoint, view));
+        break;
+    }
+    default:
+        break;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTraceImp::outlineIntersectWith(const KtDbEntity *other,
+                                                     KtDb::Intersect intType,
+                                                     const KtGePlane *projPlane,
+                                                     KtArray<KtGePoint3d> &points,
+                                                     std::intptr_t otherGsMarker) const
+{
+    assertReadEnabled();
+    // The trace is never extended.
+    if (intType == KtDb::kExtendThisOne)
+        intType = KtDb::kExtendNeither;
+    else if (intType == KtDb::kExtendBothOperands)
+        intType = KtDb::kExtendArgument;
+    const int entryLength = points.length();
+    const PvDbEntityDrawHooks &hooks = PvDbEntityDrawHooks::current();
+    static const int walk[5] = {0, 1, 3, 2, 0};
+    const KtGePoint3d *from = &m_corners[0];
+    for (int i = 1; i < 5; ++i) {
+        const KtGePoint3d &to = m_corners[walk[i]];
+        if (from->isEqualTo(to))
+            continue;
+        const Tavo::ErrorStatus es = hooks.lineIntersect
+                                             ? hooks.lineIntersect(*from, to, other, intType,
+                                                                   projPlane, points, otherGsMarker)
+                                             : Tavo::eNotImplementedYet;
+        if (es != Tavo::eOk && es != Tavo::eOutOfRange)
+            return es;
+        from = &to;
+    }
+    // A point met by two sides (a corner) stays once: its earliest copy.
+    for (int i = points.length() - 1; i > entryLength; --i) {
+        for (int j = entryLength; j < i; ++j) {
+            if (points[i].isEqualTo(points[j])) {
+                points.removeAt(i);
+                break;
+            }
+        }
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbTraceImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
+                                              KtDb::Intersect intType, int, int,
+                                              KtArray<KtGePoint3d> &points, std::intptr_t,
+                                              std::intptr_t otherGsMarker) const
+{
+    return outlineIntersectWith(other, intType, nullptr, points, otherGsMarker);
+}
+
+Tavo::ErrorStatus KtDbTraceImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
+                                              KtDb::Intersect intType, int, int,
+                                              const KtGePlane &projPlane,
+                                              KtArray<KtGePoint3d> &points, std::intptr_t,
+                                              std::intptr_t otherGsMarker, bool) const
+{
+    return outlineIntersectWith(other, intType, &projPlane, points, otherGsMarker);
+}
+
+// ---- Viewport drawing -----------------------------------------------------------------------
+
+namespace {
+
+/// One shell of the viewport drawing: faces, and per edge a marker and a visibility (none
+/// when visibility is null).
+struct TraceViewportShell
+{
+    std::vector<int> faces;
+    std::vector<std::int64_t> markers;
+    std::vector<std::uint8_t> visibility;
+};
+
+/// Visibility strings ("110" ...) of the faces in order into one array.
+std::vector<std::uint8_t> traceVisibility(std::initializer_list<const char *> faces)
+{
+    std::vector<std::uint8_t> out;
+    for (const char *face : faces) {
+        for (const char *c = face; *c; ++c)
+            out.push_back(*c == '1' ? 1 : 0);
+    }
+    return out;
+}
+
+/// Draws the shell once and, when the saved draw flags ask for it (bit 31), once more unfilled
+/// with the saved flags, so that the visible edges show over the fill.
+void traceDrawFilledShellWithEdges(KtGiViewportDraw *draw, const KtGiEdgeData &edges,
+                                   const std::vector<int> &faces, const KtGePoint3d *vertices,
+                                   std::uint32_t count, std::uint32_t &savedFlags)
+{
+    (void)draw->geometry().shell(count, vertices, static_cast<std::uint32_t>(faces.size()),
+                                 faces.data(), &edges, nullptr, nullptr, nullptr, true);
+    if (savedFlags & 0x80000000u) {
+        savedFlags &= ~0x80000000u;
+        (void)draw->subEntityTraits().setDrawFlags(savedFlags);
+        draw->subEntityTraits().setFillType(kKtGiFillNever);
+        (void)draw->geometry().shell(count, vertices, static_cast<std::uint32_t>(faces.size()),
+                                     faces.data(), &edges, nullptr, nullptr, nullptr, true);
+    }
+}
+
+} // namespace
+
+void KtDbTraceImp::viewportDraw(KtGiViewportDraw *viewportDraw)
+{
+    assertReadEnabled();
+    KtGePoint3d q[10];
+    q[0] = m_corners[0];
+    q[1] = m_corners[1];
+    int count = 4;
+    if (!m_corners[3].isEqualTo(m_corners[0])) {
+        q[2] = m_corners[3];
+        q[3] = m_corners[2];
+    } else {
+        q[2] = m_corners[2];
+        count = 3;
+    }
+
+    KtGiSubEntityTraits &traits = viewportDraw->subEntityTraits();
+    KtDbDatabase *db = database();
+    if (!db && viewportDraw->context())
+        db = viewportDraw->context()->database();
+    const std::uint32_t formerFlags = traits.drawFlags();
+    std::uint32_t savedFlags = formerFlags;
+    bool flagsChanged = false;
+    if (db) {
+        if (const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc())
+            traits.setLineType(symbols->linetypeContinuousId(db));
+    }
+    const KtGeVector3d n = getNormalVector();
+    if (db && !db->fillmode()) {
+        traits.setFillType(kKtGiFillNever);
+    } else if (viewportDraw->regenType() != kKtGiStandardDisplay) {
+        traits.setFillType(kKtGiFillAlways);
+    } else {
+        KtGeTol parallel;
+        parallel.setVectorTol(1e-8);
+        if (n.isParallelTo(viewportDraw->viewport().viewDir(), parallel)) {
+            traits.setFillType(kKtGiFillAlways);
+            (void)traits.setDrawFlags(formerFlags | 16u);
+            flagsChanged = true;
+        } else {
+            traits.setFillType(kKtGiFillNever);
+        }
+    }
+
+    const double t = getEDThickness();
+    const bool thick = std::fabs(t) > 1e-10;
+    // 0: quadrilateral; 1: bow tie A (sides 0-3 and 1-2 cross); 2: bow tie B.
+    int shape = 0;
+    KtGePoint3d x;
+    if (count == 4) {
+        const bool coincident = q[0].isEqualTo(q[3]) || q[1].isEqualTo(q[2]) || q[0].isEqualTo(q[1])
+                                || q[3].isEqualTo(q[2]);
+        if (thick || !coincident) {
+            KtGeVector3d fitted;
+            if (geCalculateNormal(q, 4, &fitted) != 0)
+                fitted = KtGeVector3d::kZAxis;
+            const KtGeVector3d u = fitted.perpVector();
+            const KtGeVector3d v = fitted.crossProduct(u).normal();
+            KtGePoint2d flat[4];
+            for (int i = 0; i < 4; ++i)
+                flat[i].set(q[i].asVector().dotProduct(u), q[i].asVector().dotProduct(v));
+            KtGePoint2d crossing;
+            auto crosses = [&](int a, int b, int c, int d) {
+                if (flat[a].isEqualTo(flat[b]) || flat[c].isEqualTo(flat[d]))
+                    return false;
+                return KtGeLineSeg2d(flat[a], flat[b])
+                        .intersectWith(KtGeLineSeg2d(flat[c], flat[d]), crossing);
+            };
+            auto along = [&](int a, int b) {
+                const KtGeVector2d side = flat[b] - flat[a];
+                const double param = (crossing - flat[a]).dotProduct(side) / side.lengthSqrd();
+                return q[a] + (q[b] - q[a]) * param;
+            };
+            if (crosses(0, 2, 1, 3)) {
+                shape = 0;
+            } else if (crosses(0, 3, 1, 2)) {
+                shape = 1;
+                x = along(0, 3);
+            } else if (crosses(0, 1, 3, 2)) {
+                shape = 2;
+                x = along(0, 1);
+            }
+        }
+    }
+
+    TraceViewportShell shell;
+    std::uint32_t vertexCount = static_cast<std::uint32_t>(count);
+    if (!thick) {
+        if (count == 3) {
+            shell = {{3, 1, 0, 2}, {1, 2, 3}, traceVisibility({"110"})};
+        } else if (shape == 1) {
+            q[4] = x;
+            vertexCount = 5;
+            shell = {{3, 0, 1, 4, 3, 4, 2, 3}, {1, 2, 3, 2, 4, 3}, {}};
+        } else if (shape == 2) {
+            q[4] = x;
+            vertexCount = 5;
+            shell = {{3, 0, 4, 3, 3, 4, 1, 2}, {1, 2, 3, 1, 4, 2}, {}};
+        } else {
+            shell = {{4, 0, 1, 2, 3}, {1, 2, 3, 4}, {}};
+        }
+    } else {
+        const KtGeVector3d e = n * t;
+        for (int i = 0; i < 4; ++i) {
+            if (i >= count)
+                q[i] = KtGePoint3d::kOrigin;
+            q[4 + i] = i < count ? q[i] + e : KtGePoint3d::kOrigin;
+        }
+        vertexCount = 8;
+        const std::int64_t o = -1;
+        if (count == 3) {
+            shell = {{3, 0, 1, 2, 4, 0, 1, 5, 4, 4, 0, 2, 6, 4, 3, 4, 5, 6},
+                     {1, 2, 3, 4, o, o, o, o, o, o, o, o, o, o},
+                     traceVisibility({"101", "0111", "0110", "000"})};
+        } else if (shape == 1) {
+            q[8] = x;
+            q[9] = x + e;
+            vertexCount = 10;
+            shell = {{3, 0, 1, 8, 3, 4, 5, 9, 4, 0, 8, 9, 4, 4, 0, 1, 5, 4, 4, 1, 8, 9, 5,
+                      4, 8, 2, 6, 9, 4, 2, 3, 7, 6, 4, 3, 8, 9, 7, 3, 8, 2, 3, 3, 6, 7, 9},
+                     {1, 2, 3, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o,
+                      2, o, o, o, 4, o, o, o, 3, o, o, o, o, o, o, o, o, o},
+                     traceVisibility({"111", "111", "0001", "0100", "0000", "1110", "1110", "1010",
+                                      "000", "000"})};
+        } else if (shape == 2) {
+            q[8] = x;
+            q[9] = x + e;
+            vertexCount = 10;
+            shell = {{3, 0, 8, 3, 3, 4, 9, 7, 4, 0, 8, 9, 4, 4, 8, 3, 7, 9, 4, 3, 0, 4, 7,
+                      3, 8, 1, 2, 3, 9, 5, 6, 4, 8, 1, 5, 9, 4, 1, 2, 6, 5, 4, 2, 8, 9, 6},
+                     {2, 3, 1, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o,
+                      2, 4, 3, o, o, o, o, o, 3, o, o, o, o, o, o, o, o, o},
+                     traceVisibility({"111", "111", "0001", "0100", "0000", "111", "111", "0100",
+                                      "0000", "0001"})};
+        } else {
+            shell = {{4, 0, 1, 2, 3, 4, 0, 1, 5, 4, 4, 4, 5, 6, 7,
+                      4, 2, 3, 7, 6, 4, 0, 3, 7, 4, 4, 1, 2, 6, 5},
+                     {1, 2, 3, 4, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o},
+                     traceVisibility({"1111", "0111", "0111", "0101", "0000", "0000"})};
+        }
+    }
+    KtGiEdgeData edges;
+    edges.setSelectionMarkers(shell.markers.data());
+    if (!shell.visibility.empty())
+        edges.setVisibility(shell.visibility.data());
+    if (thick) {
+        traceDrawFilledShellWithEdges(viewportDraw, edges, shell.faces, q, vertexCount, savedFlags);
+    } else {
+        (void)viewportDraw->geometry().shell(
+                vertexCount, q, static_cast<std::uint32_t>(shell.faces.size()), shell.faces.data(),
+                &edges, nullptr, nullptr, nullptr, true);
+    }
+    if (flagsChanged)
+        (void)traits.setDrawFlags(formerFlags);
 }

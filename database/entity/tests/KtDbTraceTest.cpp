@@ -3,6 +3,7 @@
 #include "KtDbTrace.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbEntityDrawHooks.h"
 #include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSolid.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -328,4 +331,156 @@ TEST_F(KtDbTraceTest, DxfCornersTakeTheElevationOfGroupTen)
         EXPECT_TRUE(corner.isEqualTo(want[i])) << i;
     }
     EXPECT_DOUBLE_EQ(trace.thickness(), 2.5);
+}
+
+TEST_F(KtDbTraceTest, ViewportShellsCarryEdgeMarkersAndHideTheTrianglesInnerSide)
+{
+    struct Case
+    {
+        const char *name;
+        KtGePoint3d corners[4];
+        double thickness;
+        std::vector<int> faces;
+        std::vector<std::int64_t> markers;
+        std::vector<int> visibility;
+    };
+
+    const std::vector<std::int64_t> none;
+    const Case cases[] = {
+            {"corner 3 on corner 0: side 1-2 hidden",
+             {kTraceP0, kTraceP1, kTraceP2, kTraceP0},
+             0.0,
+             {3, 1, 0, 2},
+             {1, 2, 3},
+             {1, 1, 0}},
+            {"the square in outline order",
+             {kTraceP0, kTraceP1, kTraceP3, kTraceP2},
+             0.0,
+             {4, 0, 1, 2, 3},
+             {1, 2, 3, 4},
+             {}},
+            {"stored as a bow tie: sides 0-3 and 1-2 of the drawing points cross",
+             {kTraceP0, kTraceP1, kTraceP2, kTraceP3},
+             0.0,
+             {3, 0, 1, 4, 3, 4, 2, 3},
+             {1, 2, 3, 2, 4, 3},
+             {}},
+            {"a thick triangle",
+             {kTraceP0, kTraceP1, kTraceP2, kTraceP0},
+             1.0,
+             {3, 0, 1, 2, 4, 0, 1, 5, 4, 4, 0, 2, 6, 4, 3, 4, 5, 6},
+             {1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+             {1, 0, 1, 0, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbTrace trace(c.corners[0], c.corners[1], c.corners[2], c.corners[3]);
+        ASSERT_EQ(trace.setThickness(c.thickness), Tavo::eOk);
+        PvPlanarViewportDraw draw;
+        trace.viewportDraw(&draw);
+        ASSERT_EQ(draw.log.shells.size(), 1u);
+        EXPECT_EQ(draw.log.shells[0].faces, c.faces);
+        EXPECT_EQ(draw.log.shells[0].markers, c.markers);
+        EXPECT_EQ(draw.log.shells[0].visibility, c.visibility);
+        // Seen along its normal, without a database, the trace is filled.
+        EXPECT_EQ(draw.traits.fillType(), kKtGiFillAlways);
+    }
+    // The bow tie's crossing is the fifth vertex.
+    KtDbTrace bowTie(kTraceP0, kTraceP1, kTraceP2, kTraceP3);
+    PvPlanarViewportDraw draw;
+    bowTie.viewportDraw(&draw);
+    ASSERT_EQ(draw.log.shells[0].vertices.size(), 5u);
+    EXPECT_TRUE(draw.log.shells[0].vertices[4].isEqualTo(KtGePoint3d(0.5, 0.5, 0)));
+}
+
+TEST_F(KtDbTraceTest, SnapPointsOfTheSelectedEdge)
+{
+    KtDbTrace trace(kTraceP0, kTraceP1, kTraceP3, kTraceP2);
+    const KtGeMatrix3d view;
+    KtArray<KtGePoint3d> ends;
+    ASSERT_EQ(trace.getOsnapPoints(KtDb::kOsModeEnd, 1, KtGePoint3d(), KtGePoint3d(), view, ends),
+              Tavo::eOk);
+    ASSERT_EQ(ends.length(), 2);
+    // Edge 1 runs from corner 1 to corner 3.
+    EXPECT_TRUE(ends[0].isEqualTo(kTraceP1));
+    EXPECT_TRUE(ends[1].isEqualTo(kTraceP2));
+    for (std::intptr_t edge : {0, 3}) {
+        KtArray<KtGePoint3d> mids;
+        ASSERT_EQ(trace.getOsnapPoints(KtDb::kOsModeMid, edge, KtGePoint3d(), KtGePoint3d(), view,
+                                       mids),
+                  Tavo::eOk);
+        ASSERT_EQ(mids.length(), 4);
+        EXPECT_TRUE(mids[2].isEqualTo(KtGePoint3d(0.5, 1, 0)));
+    }
+    KtArray<KtGePoint3d> nearest;
+    ASSERT_EQ(trace.getOsnapPoints(KtDb::kOsModeNear, 0, KtGePoint3d(0.25, 3, 7), KtGePoint3d(),
+                                   view, nearest),
+              Tavo::eOk);
+    ASSERT_EQ(nearest.length(), 1);
+    EXPECT_TRUE(nearest[0].isEqualTo(KtGePoint3d(0.25, 0, 0)));
+    KtArray<KtGePoint3d> none;
+    EXPECT_EQ(trace.getOsnapPoints(KtDb::kOsModeEnd, 5, KtGePoint3d(), KtGePoint3d(), view, none),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(none.length(), 0);
+
+    // The solid snaps mid points of corner pairs whose x and y differ.
+    KtDbSolid solid(kTraceP0, KtGePoint3d(0, 0, 1), kTraceP3, kTraceP2);
+    KtArray<KtGePoint3d> solidMids;
+    ASSERT_EQ(solid.getOsnapPoints(KtDb::kOsModeMid, 99, KtGePoint3d(), KtGePoint3d(), view,
+                                   solidMids),
+              Tavo::eOk);
+    EXPECT_EQ(solidMids.length(), 3);
+}
+
+namespace {
+
+/// The sides the trace hands to the line intersection, and their types.
+struct TraceSideLog
+{
+    std::vector<std::pair<KtGePoint3d, KtGePoint3d>> sides;
+    std::vector<KtDb::Intersect> types;
+};
+
+TraceSideLog *gTraceSideLog = nullptr;
+
+Tavo::ErrorStatus traceRecordSide(const KtGePoint3d &start, const KtGePoint3d &end,
+                                  const KtDbEntity *, KtDb::Intersect intType, const KtGePlane *,
+                                  KtArray<KtGePoint3d> &points, std::intptr_t)
+{
+    gTraceSideLog->sides.emplace_back(start, end);
+    gTraceSideLog->types.push_back(intType);
+    // Every side "meets" the other entity at its start: each corner comes twice.
+    points.append(start);
+    points.append(end);
+    return Tavo::eOk;
+}
+
+} // namespace
+
+TEST_F(KtDbTraceTest, IntersectionsWalkTheOutlineWithoutExtendingTheTrace)
+{
+    TraceSideLog log;
+    gTraceSideLog = &log;
+    PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
+    hooks.lineIntersect = traceRecordSide;
+    const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::install(&hooks);
+
+    // Corners 0 and 1 coincide: that side is skipped.
+    KtDbTrace trace(kTraceP0, kTraceP0, kTraceP3, kTraceP2);
+    KtDbTrace other;
+    KtArray<KtGePoint3d> points;
+    points.append(kTraceP0); // a point from before stays untouched
+    ASSERT_EQ(trace.intersectWith(&other, KtDb::kExtendBothOperands, points), Tavo::eOk);
+    PvDbEntityDrawHooks::install(&former);
+    gTraceSideLog = nullptr;
+
+    ASSERT_EQ(log.sides.size(), 3u);
+    EXPECT_TRUE(log.sides[0].first.isEqualTo(kTraceP0));
+    EXPECT_TRUE(log.sides[0].second.isEqualTo(kTraceP2));
+    EXPECT_TRUE(log.sides[1].second.isEqualTo(kTraceP3));
+    EXPECT_TRUE(log.sides[2].second.isEqualTo(kTraceP0));
+    for (KtDb::Intersect type : log.types)
+        EXPECT_EQ(type, KtDb::kExtendArgument);
+    // Three corners once each, after the point from before.
+    EXPECT_EQ(points.length(), 4);
 }

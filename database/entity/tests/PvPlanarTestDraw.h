@@ -9,11 +9,13 @@
 #include "KtGeVector3d.h"
 #include "KtGiContext.h"
 #include "KtGiDummyViewport.h"
+#include "KtGiEdgeData.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiViewportDrawBase.h"
 #include "KtGiWorldDrawBase.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 /// What one draw recorded.
@@ -29,6 +31,8 @@ struct PvPlanarDrawLog
     {
         std::vector<KtGePoint3d> vertices;
         std::vector<int> faces;
+        std::vector<std::int64_t> markers; ///< per edge, when edge data came
+        std::vector<int> visibility;       ///< per edge, when visibilities came
     };
 
     std::vector<std::vector<KtGePoint3d>> polylines;
@@ -135,10 +139,22 @@ public:
     }
 
     bool shell(std::uint32_t count, const KtGePoint3d *vertices, std::uint32_t faceCount,
-               const int *faces, const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *,
-               const resbuf *, bool) const override
+               const int *faces, const KtGiEdgeData *edges, const KtGiFaceData *,
+               const KtGiVertexData *, const resbuf *, bool) const override
     {
-        log.shells.push_back({mapped(count, vertices), std::vector<int>(faces, faces + faceCount)});
+        PvPlanarDrawLog::Shell shell{
+                mapped(count, vertices), std::vector<int>(faces, faces + faceCount), {}, {}};
+        size_t edgeCount = 0;
+        for (std::uint32_t i = 0; i < faceCount;) {
+            const std::uint32_t size = static_cast<std::uint32_t>(std::abs(faces[i]));
+            edgeCount += size;
+            i += size + 1;
+        }
+        if (edges && edges->selectionMarkers())
+            shell.markers.assign(edges->selectionMarkers(), edges->selectionMarkers() + edgeCount);
+        if (edges && edges->visibility())
+            shell.visibility.assign(edges->visibility(), edges->visibility() + edgeCount);
+        log.shells.push_back(shell);
         return false;
     }
 
