@@ -58,6 +58,9 @@ public:
     void setFlag(std::uint16_t bit, bool on);
 
     Tavo::ErrorStatus subErase(bool erasing) override;
+    /// Cap angles, element count (1 to 16), element linetypes and colours, fill colour and the
+    /// name; in fix mode each is repaired, the name also as the key in the owning dictionary.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;

@@ -2,6 +2,7 @@
 
 #include "KtDbMlineStyle.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
@@ -13,10 +14,13 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "KtSysVarAuditor.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 namespace {
 KtRxObject *makeKtDbMlineStyle()
@@ -545,4 +549,140 @@ Tavo::ErrorStatus ktdbCreateStandardMlineStyle(KtDbDatabase *db, KtDbObjectId &s
     }
     (void)style->close();
     return db->setCmlstyleID(styleId);
+}
+
+// ---- Audit ----------------------------------------------------------------------------------
+
+namespace {
+
+/// A free key in dict for base: base itself, else base with 0, 1, 2 ... appended, written over
+/// its end when the name would grow beyond 30 characters.
+std::wstring mlineStyleFreeKey(const KtDbDictionary *dict, const std::wstring &base)
+{
+    std::wstring candidate = base;
+    for (int n = 0; dict->has(candidate.c_str()); ++n) {
+        const std::wstring number = std::to_wstring(n);
+        if (base.size() + number.size() > 30)
+            candidate = base.substr(0, base.size() - std::min(base.size(), number.size())) + number;
+        else
+            candidate = base + number;
+    }
+    return candidate;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbMlineStyleImp::audit(KtDbAuditInfo *auditInfo)
+{
+    const Tavo::ErrorStatus base = KtDbImpObject::audit(auditInfo);
+    if (base == Tavo::eUnrecoverableErrors || !auditInfo)
+        return base;
+    const bool fixing = auditInfo->fixErrors();
+    const KtDbObject *style = facade();
+    KtDbDatabase *db = database();
+    int errors = 0;
+    auto change = [&]() {
+        if (fixing && !isWriteEnabled())
+            (void)upgradeOpen(false);
+        if (fixing)
+            (void)assertWriteEnabled(true, true);
+    };
+    auto byLayerLinetype = [&]() {
+        const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+        return symbols && db ? symbols->linetypeByLayerId(db) : KtDbObjectId();
+    };
+
+    if ((m_flags & kFilled) && !ktdbAuditColor(m_fillColor, auditInfo))
+        auditInfo->printError(style, L"Fill color", L"", L"");
+    double *angles[2] = {&m_startAngle, &m_endAngle};
+    const wchar_t *angleNames[2] = {L"Start angle %g", L"End angle %g"};
+    for (int i = 0; i < 2; ++i) {
+        const double degrees = angleToDegree(*angles[i]);
+        if (degrees >= 10.0 && degrees <= 170.0)
+            continue;
+        auditInfo->printError(
+                style, KtSysVarAuditContext::formatted(angleNames[i], degrees).kwszPtr(),
+                KtSysVarAuditContext::formatted(L"Not %f..%f degrees", 10.0, 170.0).kwszPtr(),
+                KtSysVarAuditContext::formatted(L"Set to %f degrees", 90.0).kwszPtr());
+        ++errors;
+        change();
+        if (fixing)
+            *angles[i] = kMlineStylePi / 2.0;
+    }
+    if (m_elements.empty() || m_elements.size() > 16) {
+        const int count = static_cast<int>(m_elements.size());
+        const int fixed = m_elements.empty() ? 1 : 16;
+        auditInfo->printError(
+                style, KtSysVarAuditContext::formatted(L"Segments amount %d", count).kwszPtr(),
+                KtSysVarAuditContext::formatted(L"Not %d..%d", 1, 16).kwszPtr(),
+                KtSysVarAuditContext::formatted(L"Set to %d", fixed).kwszPtr());
+        ++errors;
+        change();
+        if (fixing && m_elements.empty()) {
+            KtCmColor byLayer;
+            (void)byLayer.setColorMethod(KtCmEntityColor::kByLayer);
+            (void)addElement(0.0, byLayer, byLayerLinetype(), false);
+        } else if (fixing) {
+            m_elements.resize(16);
+        }
+    }
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        Segment &segment = m_elements[i];
+        const int index = static_cast<int>(i);
+        KtDbObject *linetype = nullptr;
+        if (ktdbOpenKtDbObject(linetype, segment.linetypeId, KtDb::kForRead) == Tavo::eOk) {
+            (void)linetype->close();
+        } else {
+            const KtString handle = ktdbGetObjectHNameI(segment.linetypeId);
+            const KtDbSymbolUtilities::Services *symbols = ktdbGetSymbolSvc();
+            auditInfo->printError(style,
+                                  KtSysVarAuditContext::formatted(L"Element(%d) linetype Id %ls",
+                                                                  index, handle.kwszPtr())
+                                          .kwszPtr(),
+                                  L"Invalid",
+                                  symbols ? symbols->linetypeByLayerName() : L"ByLayer");
+            ++errors;
+            change();
+            if (fixing)
+                segment.linetypeId = byLayerLinetype();
+        }
+        if (!ktdbAuditColor(segment.color, auditInfo))
+            auditInfo->printError(
+                    style,
+                    KtSysVarAuditContext::formatted(L"Element(%d) has invalid color", index)
+                            .kwszPtr(),
+                    L"", L"");
+    }
+    if (!isValidName(m_name)) {
+        auditInfo->printError(
+                style,
+                KtSysVarAuditContext::formatted(L"MLine Style name \"%ls\"", m_name.kwszPtr())
+                        .kwszPtr(),
+                L"Invalid", L"Repaired");
+        ++errors;
+        if (fixing) {
+            change();
+            wchar_t *fixed = getFixedStyleName(m_name.kwszPtr());
+            std::wstring candidate = fixed;
+            delete[] fixed;
+            KtDbObject *owner = nullptr;
+            if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForRead) == Tavo::eOk) {
+                if (auto *dict = dynamic_cast<KtDbDictionary *>(owner)) {
+                    candidate = mlineStyleFreeKey(dict, candidate);
+                    if (dict->upgradeOpen() == Tavo::eOk)
+                        (void)dict->setName(m_name.kwszPtr(), candidate.c_str());
+                }
+                (void)owner->close();
+            }
+            m_name = KtString(candidate.c_str());
+        }
+    }
+    if (errors == 0)
+        return base;
+    auditInfo->errorsFound(errors);
+    if (!fixing)
+        return Tavo::eLeftErrorsUnfixed;
+    auditInfo->errorsFixed(errors);
+    return static_cast<int>(base) > static_cast<int>(Tavo::eFixedAllErrors) ? base
+                                                                            : Tavo::eFixedAllErrors;
 }

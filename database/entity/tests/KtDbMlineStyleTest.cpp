@@ -2,12 +2,14 @@
 
 #include "KtDbMlineStyle.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbMlineStyleImp.h"
+#include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,4 +217,92 @@ TEST_F(KtDbMlineStyleTest, StandardStyleOfANewDatabase)
     EXPECT_EQ(color.colorIndex(), 256);
     EXPECT_EQ(linetype, db->byLayerLinetype());
     (void)style->close();
+}
+
+TEST_F(KtDbMlineStyleTest, AuditRepairsAnglesElementsLinetypesAndName)
+{
+    // Any object that opens stands in for a linetype record.
+    auto *holder = new KtDbPlaceHolder;
+    KtDbObjectId linetype;
+    ASSERT_EQ(db->addKtDbObject(linetype, holder), Tavo::eOk);
+    ASSERT_EQ(holder->close(), Tavo::eOk);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(KtDbMlineStyle &, KtDbMlineStyleImp &)> spoil;
+        int errors;
+        /// A repair to the ByLayer linetype of a database that has none (this one) is found
+        /// again by the linetype check.
+        int errorsWhenFixing;
+        bool cleanAfterFix;
+        std::function<void(const KtDbMlineStyle &)> check;
+    };
+
+    auto addElements = [&](KtDbMlineStyleImp &imp, int count) {
+        for (int i = 0; i < count; ++i)
+            (void)imp.addElement(i, KtCmColor(), linetype, false);
+    };
+    const Case cases[] = {
+            {"both cap angles out of range",
+             [&](KtDbMlineStyle &, KtDbMlineStyleImp &imp) {
+                 addElements(imp, 2);
+                 imp.m_startAngle = 0.1;
+                 imp.m_endAngle = 3.0;
+             },
+             2, 2, true,
+             [](const KtDbMlineStyle &style) {
+                 EXPECT_EQ(style.startAngle(), 3.141592653589793 / 2);
+                 EXPECT_EQ(style.endAngle(), 3.141592653589793 / 2);
+             }},
+            {"twenty elements keep their first sixteen",
+             [&](KtDbMlineStyle &, KtDbMlineStyleImp &imp) { addElements(imp, 20); }, 1, 1, true,
+             [](const KtDbMlineStyle &style) {
+                 EXPECT_EQ(style.numElements(), 16);
+                 EXPECT_EQ(mlineStyleOffsets(style).back(), 15.0);
+             }},
+            {"no element gets one at offset 0", [](KtDbMlineStyle &, KtDbMlineStyleImp &) {}, 1, 2,
+             false,
+             [](const KtDbMlineStyle &style) {
+                 EXPECT_EQ(mlineStyleOffsets(style), std::vector<double>{0.0});
+             }},
+            {"an element whose linetype does not open",
+             [&](KtDbMlineStyle &, KtDbMlineStyleImp &imp) {
+                 addElements(imp, 1);
+                 imp.m_elements[0].linetypeId = KtDbObjectId();
+             },
+             1, 1, false, [](const KtDbMlineStyle &) {}},
+            {"a name with spaces",
+             [&](KtDbMlineStyle &, KtDbMlineStyleImp &imp) {
+                 addElements(imp, 1);
+                 imp.m_name = KtString(L"my style");
+             },
+             1, 1, true,
+             [](const KtDbMlineStyle &style) {
+                 EXPECT_EQ(std::wstring(style.name()), L"my_style");
+             }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool fix : {false, true}) {
+            KtDbMlineStyle style;
+            auto *imp = static_cast<KtDbMlineStyleImp *>(KtDbSystemInternals::getImpObject(&style));
+            imp->m_name = KtString(L"Walls");
+            c.spoil(style, *imp);
+            KtDbAuditInfo info;
+            info.setFixErrors(fix);
+            EXPECT_EQ(imp->audit(&info), fix ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
+            const int errors = fix ? c.errorsWhenFixing : c.errors;
+            EXPECT_EQ(info.numErrors(), errors);
+            EXPECT_EQ(info.numFixes(), fix ? errors : 0);
+            if (fix) {
+                c.check(style);
+                if (c.cleanAfterFix) {
+                    KtDbAuditInfo again;
+                    again.setFixErrors(true);
+                    EXPECT_EQ(imp->audit(&again), Tavo::eOk);
+                }
+            }
+        }
+    }
 }
