@@ -306,3 +306,35 @@ TEST_F(KtDbMlineStyleTest, AuditRepairsAnglesElementsLinetypesAndName)
         }
     }
 }
+
+TEST_F(KtDbMlineStyleTest, AuditRenamesTheDictionaryKeyToAFreeOne)
+{
+    auto *styles = new KtDbDictionary;
+    KtDbObjectId stylesId;
+    ASSERT_EQ(db->addKtDbObject(stylesId, styles), Tavo::eOk);
+    auto *taken = new KtDbMlineStyle;
+    auto *spoilt = new KtDbMlineStyle;
+    KtDbObjectId takenId;
+    KtDbObjectId spoiltId;
+    ASSERT_EQ(styles->setAt(L"my_style", taken, takenId), Tavo::eOk);
+    ASSERT_EQ(styles->setAt(L"my style", spoilt, spoiltId), Tavo::eOk);
+    (void)taken->close();
+    ASSERT_EQ(styles->close(), Tavo::eOk);
+    auto *imp = static_cast<KtDbMlineStyleImp *>(KtDbSystemInternals::getImpObject(spoilt));
+    imp->m_name = KtString(L"my style");
+
+    KtDbAuditInfo info;
+    info.setFixErrors(true);
+    (void)imp->audit(&info);
+    EXPECT_EQ(std::wstring(spoilt->name()), L"my_style0");
+    (void)spoilt->close();
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, stylesId, KtDb::kForRead), Tavo::eOk);
+    auto *dict = static_cast<KtDbDictionary *>(object);
+    KtDbObjectId found;
+    EXPECT_EQ(dict->getAt(L"my_style0", found), Tavo::eOk);
+    EXPECT_EQ(found, spoiltId);
+    EXPECT_FALSE(dict->has(L"my style"));
+    (void)dict->close();
+}

@@ -7,6 +7,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSolid.h"
+#include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtRxClass.h"
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -483,4 +485,36 @@ TEST_F(KtDbTraceTest, IntersectionsWalkTheOutlineWithoutExtendingTheTrace)
         EXPECT_EQ(type, KtDb::kExtendArgument);
     // Three corners once each, after the point from before.
     EXPECT_EQ(points.length(), 4);
+}
+
+TEST_F(KtDbTraceTest, Release12ElevationRaisesEveryCorner)
+{
+    struct Case
+    {
+        const char *name;
+        std::string groups;
+        double z[4];
+    };
+
+    const Case cases[] = {
+            {"group 38 and no z values",
+             "10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n38\n5\n",
+             {5, 5, 5, 5}},
+            {"z values and no group 38",
+             "10\n0\n20\n0\n30\n1\n11\n1\n21\n0\n31\n2\n12\n0\n22\n1\n32\n3\n13\n1\n23\n1\n33\n4\n",
+             {1, 2, 3, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvEntityDxfGroups groups(db.get(), c.groups);
+        groups.filer->haltAtClassBoundries(true);
+        KtDbTrace trace;
+        auto *imp = KtDbSystemInternals::getImpObject(&trace);
+        ASSERT_EQ(imp->dxfInFields_R12(groups.filer.get()), Tavo::eOk);
+        for (unsigned short i = 0; i < 4; ++i) {
+            KtGePoint3d corner;
+            ASSERT_EQ(trace.getPointAt(i, corner), Tavo::eOk);
+            EXPECT_DOUBLE_EQ(corner.z, c.z[i]) << i;
+        }
+    }
 }
