@@ -254,3 +254,26 @@ TEST_F(KtDbPointTest, TransformTurnsTheFigureAndScalesThickness)
     EXPECT_EQ(point.transformBy(stretch), Tavo::eCannotScaleNonUniformly);
     EXPECT_TRUE(point.position().isEqualTo(KtGePoint3d(0, 2, 0)));
 }
+
+TEST_F(KtDbPointTest, RelativeSizesArePercentOfTheViewportHeight)
+{
+    // The stand-in viewport is 100 units high.
+    struct Case
+    {
+        double pdsize;
+        double arm;
+    };
+
+    const Case cases[] = {{2.0, 2.0}, {-10.0, 5.0}, {0.0, 2.5}, {1e-11, 2.5}, {-1e-11, 2.5}};
+    ASSERT_EQ(db->setPdmode(2), Tavo::eOk);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pdsize);
+        ASSERT_EQ(db->setPdsize(c.pdsize), Tavo::eOk);
+        KtDbPoint point;
+        PvPlanarViewportDraw draw;
+        draw.drawContext.setDatabase(db.get());
+        point.viewportDraw(&draw);
+        ASSERT_EQ(draw.log.polylines.size(), 2u);
+        EXPECT_NEAR(draw.log.polylines[0][1].x, c.arm, 1e-12);
+    }
+}
