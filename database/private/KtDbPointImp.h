@@ -1,0 +1,68 @@
+#pragma once
+
+// Not public: the data and the work of the point entity.
+
+#include "KtDbEntityImp.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+
+class KtGiGeometry;
+
+/// Position and rotation, and a thickness and a normal that are kept only while they differ
+/// from 0 and (0, 0, 1).
+class PVDATABASE_EXPORT KtDbPointImp : public KtDbEntityImp
+{
+public:
+    enum PresenceBits : std::uint8_t { kHasThickness = 0x01, kHasNormal = 0x02 };
+
+    explicit KtDbPointImp(KtDbObject *facade, const KtGePoint3d &position = KtGePoint3d::kOrigin);
+    ~KtDbPointImp() override;
+
+    KtGePoint3d position() const { return m_position; }
+
+    void setPosition(const KtGePoint3d &position) { m_position = position; }
+
+    double rotation() const { return m_rotation; }
+
+    void setRotation(double rotation) { m_rotation = rotation; }
+
+    std::uint8_t presenceFlags() const { return m_presence; }
+
+    /// 0 (either sign) removes the stored thickness; anything else, NaN included, is stored.
+    void setThicknessElas(double thickness);
+    double thickness() const override;
+    virtual Tavo::ErrorStatus setThickness(double thickness);
+    /// (0, 0, 1) within the global tolerance removes the stored normal; others are kept as given.
+    void setNormalVector(const KtGeVector3d &normal);
+    KtGeVector3d normal() const;
+
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
+    Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
+    Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                       const KtGeVector3d &offset) override;
+    Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, KtArray<KtGePoint3d> &snapPoints) const;
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+
+    /// The figure of mode with size, in the point's own frame, through geometry.
+    void drawPoint(KtGiGeometry &geometry, double size, int mode) const;
+
+private:
+    /// The normal read from a file, checked and stored.
+    void storeReadNormal(KtDbDxfFiler *filer, const KtGeVector3d &normal);
+
+    std::uint8_t m_presence = 0;
+    KtGePoint3d m_position;
+    double m_rotation = 0.0;
+    double m_thickness = 0.0;
+    KtGeVector3d m_normal = KtGeVector3d::kZAxis;
+};
