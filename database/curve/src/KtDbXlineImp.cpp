@@ -5,6 +5,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbLine.h"
+#include "KtDbRay.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXline.h"
 #include "KtGeMatrix3d.h"
