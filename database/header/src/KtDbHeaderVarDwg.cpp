@@ -10,6 +10,7 @@
 #include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHeaderVarFiling.h"
+#include "KtDbIdFiler.h"
 #include "KtDbImpDatabase.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
@@ -850,9 +851,7 @@ Tavo::ErrorStatus KtDbHeaderVar::pvdwgIn(KtDbDwgFiler *filer)
 
 Tavo::ErrorStatus KtDbHeaderVar::dwgInForAudit(KtDbAuditFiler *filer)
 {
-    // The audit filer is an id filer, a KtDbDwgFiler by single inheritance; its class comes with
-    // the audit subsystem, so only its pointer is known here.
-    auto *dwgFiler = reinterpret_cast<KtDbDwgFiler *>(filer);
+    KtDbDwgFiler *dwgFiler = filer;
     if (!dwgFiler)
         return Tavo::eNullPtr;
     HdrDwgLoader loader(dwgFiler, HdrDwgReader::Audit);

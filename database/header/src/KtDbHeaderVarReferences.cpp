@@ -1,5 +1,6 @@
 // The header record's filer families and the references it gives purge, wblock and audit.
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbDatabase.h"
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDwgFiler.h"
@@ -113,8 +114,13 @@ void ktdbHeaderAddFilerReferences(const KtDbHeaderVar &header, KtDbDwgFiler *fil
                          header.cmlstyleID());
     if (db != nullptr)
         headerRefAdd(filer, db->scaleListDictionaryId());
-    // The current annotation scale's entry of the scale list is referenced once the annotation
-    // scale objects exist; until then nothing is added for it.
+    {
+        // The SCALE object that the current annotation scale's identifier names (a default
+        // scale's, none, when CANNOSCALE is not set).
+        std::unique_ptr<KtDbAnnotationScale> scale(header.cannoscale());
+        if (scale)
+            headerRefAdd(filer, scale->scaleId());
+    }
     headerRefAdd(filer, header.tableStyleDictionary());
     headerRefAdd(filer, header.tablestyle());
     headerRefAddStandard(filer, ktdbStandardTableStyleId, header.tableStyleDictionary(),

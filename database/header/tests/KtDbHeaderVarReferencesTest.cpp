@@ -1,5 +1,6 @@
 // The header's filer families and the references it hands to purge, wblock and audit filers.
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbDatabase.h"
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDictionary.h"
@@ -295,6 +296,22 @@ TEST_F(KtDbHeaderVarReferences, PurgeGetsTheStandardMultilineStyleOnce)
     EXPECT_EQ(another.count(other), 1);
     for (const HdrRefsEntry &entry : another.refs)
         EXPECT_EQ(entry.second, KtDb::kHardPointerRef);
+}
+
+TEST_F(KtDbHeaderVarReferences, PurgeGetsTheScaleOfTheCurrentAnnotationScale)
+{
+    const KtDbObjectId scaleObject =
+            addEntry(addDictionary(L"ACAD_SCALELIST"), L"A0", new KtDbXrecord);
+    HdrRefsPurgeFiler unset;
+    ktdbHeaderAddFilerReferences(header(), &unset);
+    EXPECT_EQ(unset.count(scaleObject), 0);
+
+    KtDbAnnotationScale scale;
+    scale.setScaleId(scaleObject);
+    ASSERT_EQ(header().setCannoscale(&scale), Tavo::eOk);
+    HdrRefsPurgeFiler purge;
+    ktdbHeaderAddFilerReferences(header(), &purge);
+    EXPECT_EQ(purge.count(scaleObject), 1);
 }
 
 TEST_F(KtDbHeaderVarReferences, PurgeGetsViewStyleDictionariesOnlyWhenPresent)
