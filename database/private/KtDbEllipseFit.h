@@ -19,8 +19,7 @@ PVDATABASE_EXPORT int doolicp(double j[16], int pivots[4]);
 /// Solves the decomposed system in place; 1 for a vanishing diagonal element, else 0.
 PVDATABASE_EXPORT int trilr(const double j[16], double b[4]);
 /// Newton iteration; the step count, 0 for a singular Jacobian, maxSteps + 1 without convergence.
-PVDATABASE_EXPORT int rnewtns(const KtGePoint3d *points, int maxSteps, int innerSteps,
-                              double x[4]);
+PVDATABASE_EXPORT int rnewtns(const KtGePoint3d *points, int maxSteps, int innerSteps, double x[4]);
 /// Solves from x and stores the semi-axes into x[2] and x[3]; true for an accepted solution.
 PVDATABASE_EXPORT bool sloveEquations(const KtGePoint3d *points, double x[4]);
 /// Makes the ellipse the one about points[0] through points[1..3] (plane coordinates; start

@@ -40,8 +40,11 @@ public:
     Tavo::ErrorStatus setEndParam(double param);
     double paramAtAngle(double angle) const;
     double angleAtParam(double param) const;
+
     double majorRadius() const { return m_arc.majorRadius(); }
+
     double minorRadius() const { return m_arc.minorRadius(); }
+
     /// A new copy of the stored arc, owned by the caller.
     KtGeEllipArc3d *copy() const;
     Tavo::ErrorStatus getGeEllipseData(KtGeEllipArc3d &arc) const;
@@ -62,7 +65,11 @@ public:
                                      const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints) const;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
+                                         KtDbEntity *&copy) const override;
     Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
+    void list() const override;
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
@@ -108,6 +115,8 @@ public:
 private:
     /// The extension attached to the ellipse's class, or null.
     const KtDbEllipseCurvePE *curvePE() const;
+    /// A clone of the ellipse, or a new ellipse with its properties and geometry.
+    KtDbEllipse *copyOfEllipse() const;
     /// Start and end angles differ by a whole turn or coincide.
     bool isFullForGrips() const;
 
