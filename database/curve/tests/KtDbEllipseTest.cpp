@@ -3,6 +3,7 @@
 
 #include "KtDbEllipse.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbCurveImp.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbEllipseCurvePE.h"
@@ -15,12 +16,14 @@
 #include "KtGePlane.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -478,6 +481,64 @@ TEST_F(KtDbEllipseTest, SavingToAnOldVersionKeepsTheEllipseInTheDrawing)
     EXPECT_TRUE(ellipse.majorAxis().isEqualTo(KtGeVector3d(2, 0, 0)));
     KtArray<KtRxObject *> pieces;
     EXPECT_EQ(ellipse.explode(pieces), Tavo::eCannotExplodeEntity);
+}
+
+} // namespace
+
+namespace {
+
+/// The groups of one ELLIPSE record after the entity's own, read into ellipse.
+Tavo::ErrorStatus ellipseTestReadDxf(KtDbEllipse &ellipse, const std::string &groups)
+{
+    KtDbDatabase db(false, true);
+    PvEntityDxfGroups record(&db, "5\n2A\n100\nAcDbEntity\n8\n0\n" + groups);
+    record.filer->haltAtClassBoundries(true);
+    return ellipse.dxfInFields(record.filer.get());
+}
+
+TEST_F(KtDbEllipseTest, DxfRecordsWithAnOutOfRangeRatioOrNoSubclassAreNotTaken)
+{
+    const std::string axes = "10\n1\n20\n2\n30\n0\n11\n4\n21\n0\n31\n0\n";
+    KtDbEllipse read;
+    ASSERT_EQ(ellipseTestReadDxf(read, "100\nAcDbEllipse\n" + axes + "40\n0.5\n41\n1.0\n42\n2.0\n"),
+              Tavo::eOk);
+    EXPECT_TRUE(read.center().isEqualTo(KtGePoint3d(1, 2, 0)));
+    EXPECT_TRUE(read.majorAxis().isEqualTo(KtGeVector3d(4, 0, 0)));
+    ellipseTestExpectParams(read, 1.0, 2.0);
+
+    KtDbEllipse refused;
+    EXPECT_EQ(ellipseTestReadDxf(refused, "100\nAcDbEllipse\n" + axes
+                                                  + "40\n1.0000000002\n41\n1.0\n42\n2.0\n"),
+              Tavo::eInvalidInput);
+    EXPECT_TRUE(refused.majorAxis().isEqualTo(KtGeVector3d(1, 0, 0)));
+    // Within the reader's own margin but above 1: the geometry stays, the parameters are taken.
+    KtDbEllipse margin;
+    EXPECT_EQ(ellipseTestReadDxf(margin, "100\nAcDbEllipse\n" + axes
+                                                 + "40\n1.00000000005\n41\n1.0\n42\n2.0\n"),
+              Tavo::eOk);
+    EXPECT_TRUE(margin.majorAxis().isEqualTo(KtGeVector3d(1, 0, 0)));
+    ellipseTestExpectParams(margin, 1.0, 2.0);
+
+    KtDbEllipse unmarked;
+    EXPECT_EQ(ellipseTestReadDxf(unmarked, axes + "40\n0.5\n41\n1.0\n42\n2.0\n"), Tavo::eOk);
+    EXPECT_TRUE(unmarked.center().isEqualTo(KtGePoint3d(0, 0, 0)));
+}
+
+TEST_F(KtDbEllipseTest, AuditReportsACollapsedMinorAxis)
+{
+    // Outside a database the entity base finds errors of its own: count the ellipse's on top.
+    KtDbEllipse sound;
+    KtDbAuditInfo base;
+    const Tavo::ErrorStatus baseStatus = sound.audit(&base);
+    EXPECT_NE(baseStatus, Tavo::eUnrecoverableErrors);
+
+    KtGeMatrix3d flatten;
+    flatten.entry[1][1] = 0.0; // the minor axis collapses; the ratio becomes 0
+    ASSERT_EQ(ellipse.transformBy(flatten), Tavo::eOk);
+    KtDbAuditInfo info;
+    info.setFixErrors(false);
+    EXPECT_EQ(ellipse.audit(&info), Tavo::eLeftErrorsUnfixed);
+    EXPECT_EQ(info.numErrors(), base.numErrors() + 1);
 }
 
 } // namespace
