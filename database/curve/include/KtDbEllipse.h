@@ -77,4 +77,6 @@ public:
     /// Any matrix, non-uniform and mirroring ones included.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
     void gripStatus(KtDb::GripStat status) override;
+    /// One polyline along the arc; true.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
 };

@@ -190,3 +190,8 @@ Tavo::ErrorStatus KtDbEllipse::transformBy(const KtGeMatrix3d &xform)
 }
 
 void KtDbEllipse::gripStatus(KtDb::GripStat) {}
+
+bool KtDbEllipse::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    return ellipseFacadeImp(this)->worldDraw(worldDraw);
+}

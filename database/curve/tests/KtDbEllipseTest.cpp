@@ -14,8 +14,10 @@
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGiBaseVectorizer.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -539,6 +541,74 @@ TEST_F(KtDbEllipseTest, AuditReportsACollapsedMinorAxis)
     info.setFixErrors(false);
     EXPECT_EQ(ellipse.audit(&info), Tavo::eLeftErrorsUnfixed);
     EXPECT_EQ(info.numErrors(), base.numErrors() + 1);
+}
+
+/// A host that keeps what LIST shows.
+class EllipseTestListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    bool shows(const wchar_t *label) const { return shown.find(label) != std::wstring::npos; }
+
+    std::wstring shown;
+};
+
+TEST_F(KtDbEllipseTest, ListShowsTheEndsOnlyForAnArc)
+{
+    EllipseTestListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    ellipse.list();
+    EXPECT_TRUE(host.shows(L"Center point:"));
+    EXPECT_TRUE(host.shows(L"Minor Axis vector:"));
+    EXPECT_TRUE(host.shows(L"Major/Minor axis ratio:"));
+    EXPECT_TRUE(host.shows(L"Elliptical Arc Length:"));
+    EXPECT_FALSE(host.shows(L"Start Point:"));
+    EXPECT_FALSE(host.shows(L"End angle:"));
+    host.shown.clear();
+    ASSERT_EQ(ellipse.setEndParam(kEllipseTestPi), Tavo::eOk);
+    ellipse.list();
+    EXPECT_TRUE(host.shows(L"Start Point:"));
+    EXPECT_TRUE(host.shows(L"End angle:"));
+    (void)ktdbSetHostApplicationServices(nullptr);
+}
+
+/// A vectoriser that keeps the polylines it is given.
+class EllipseTestVectorizer : public KtGiBaseVectorizer
+{
+public:
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 1e-3; }
+
+    bool polyline(std::uint32_t count, const KtGePoint3d *points, const KtGeVector3d *normal,
+                  std::int64_t marker) const override
+    {
+        drawn.assign(points, points + count);
+        drawnNormal = normal ? *normal : KtGeVector3d(0, 0, 0);
+        drawnMarker = marker;
+        return true;
+    }
+
+    mutable std::vector<KtGePoint3d> drawn;
+    mutable KtGeVector3d drawnNormal;
+    mutable std::int64_t drawnMarker = 0;
+};
+
+TEST_F(KtDbEllipseTest, WorldDrawIsOnePolylineAlongTheArc)
+{
+    ASSERT_EQ(ellipse.setEndParam(kEllipseTestPi / 2), Tavo::eOk);
+    EllipseTestVectorizer vectorizer;
+    EXPECT_TRUE(ellipse.worldDraw(&vectorizer));
+    ASSERT_GT(vectorizer.drawn.size(), 4u);
+    ellipseTestExpectPoint(vectorizer.drawn.front(), KtGePoint3d(2, 0, 0));
+    ellipseTestExpectPoint(vectorizer.drawn.back(), KtGePoint3d(0, 1, 0));
+    for (const KtGePoint3d &p : vectorizer.drawn)
+        EXPECT_NEAR(p.x * p.x / 4 + p.y * p.y, 1.0, 1e-9);
+    EXPECT_TRUE(vectorizer.drawnNormal.isEqualTo(KtGeVector3d(0, 0, 1)));
+    EXPECT_EQ(vectorizer.drawnMarker, -1);
 }
 
 } // namespace
