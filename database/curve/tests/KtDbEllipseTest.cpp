@@ -393,6 +393,8 @@ TEST_F(KtDbEllipseTest, TransformationAcceptsNonUniformScaling)
 class EllipseTestCurvePE : public KtDbEllipseCurvePE
 {
 public:
+    using KtDbEllipseCurvePE::extend;
+
     Tavo::ErrorStatus getOffsetCurves(const KtDbCurve *curve, double distance,
                                       KtArray<void *> &) const override
     {
@@ -420,7 +422,10 @@ TEST_F(KtDbEllipseTest, OffsetAndExtendGoThroughTheAttachedExtensionOnly)
     EXPECT_EQ(ellipse.extend(true, KtGePoint3d(2, 0, 0)), Tavo::eNotApplicable);
 
     // The real extension registers later; a fake one stands in for it here.
+    KtDbCurvePE::rxInit();
     KtDbEllipseCurvePE::rxInit();
+    ktrxBuildClassHierarchy();
+    ASSERT_TRUE(KtDbEllipseCurvePE::desc()->isDerivedFrom(KtDbCurvePE::desc()));
     EllipseTestCurvePE extension;
     KtDbEllipse::desc()->addX(KtDbEllipseCurvePE::desc(), &extension);
     EXPECT_EQ(ellipse.getOffsetCurves(0.25, curves), Tavo::eOk);
