@@ -47,6 +47,8 @@ public:
 
     /// A new copy of the stored arc, owned by the caller.
     KtGeEllipArc3d *copy() const;
+    /// A new copy of the stored arc into curve, owned by the caller; eOk.
+    Tavo::ErrorStatus getGeCurveData(KtGeCurve3d *&curve) const;
     Tavo::ErrorStatus getGeEllipseData(KtGeEllipArc3d &arc) const;
     /// Extends the arc into its gap up to param; eInvalidInput for a closed ellipse or a
     /// parameter beyond the gap.

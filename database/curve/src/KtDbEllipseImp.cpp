@@ -323,6 +323,12 @@ KtGeEllipArc3d *KtDbEllipseImp::copy() const
     return new KtGeEllipArc3d(m_arc);
 }
 
+Tavo::ErrorStatus KtDbEllipseImp::getGeCurveData(KtGeCurve3d *&curve) const
+{
+    curve = new KtGeEllipArc3d(m_arc);
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbEllipseImp::getGeEllipseData(KtGeEllipArc3d &arc) const
 {
     arc = m_arc;

@@ -222,6 +222,33 @@ TEST_F(KtDbEllipseTest, DistancesAndDerivativesFollowTheArc)
     EXPECT_TRUE(second.isEqualTo(KtGeVector3d(-2, 0, 0)));
 }
 
+TEST_F(KtDbEllipseTest, ProjectionGivesAnEllipseAndClosestPointsHonourTheExtension)
+{
+    const double h = std::sqrt(0.5);
+    KtDbEllipse tilted(KtGePoint3d(0, 0, 5), KtGeVector3d(0, -h, h), KtGeVector3d(2, 0, 0), 0.5);
+    const KtGePlane ground(KtGePoint3d(0, 0, 0), KtGeVector3d(0, 0, 1));
+    KtDbCurve *projected = nullptr;
+    ASSERT_EQ(tilted.getOrthoProjectedCurve(ground, projected), Tavo::eOk);
+    std::unique_ptr<KtDbCurve> owner(projected);
+    auto *flat = KtDbEllipse::cast(projected);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_NEAR(flat->majorAxis().length(), 2.0, 1e-9);
+    EXPECT_NEAR(flat->radiusRatio(), 0.5 * h, 1e-9);
+    EXPECT_NEAR(flat->center().z, 0.0, 1e-9);
+    EXPECT_TRUE(flat->isClosed());
+    projected = reinterpret_cast<KtDbCurve *>(&tilted);
+    EXPECT_EQ(tilted.getProjectedCurve(ground, KtGeVector3d(1, 0, 0), projected),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(projected, nullptr);
+
+    ASSERT_EQ(ellipse.setEndParam(kEllipseTestPi / 2), Tavo::eOk);
+    KtGePoint3d closest;
+    ASSERT_EQ(ellipse.getClosestPointTo(KtGePoint3d(-3, 0, 0), closest, false), Tavo::eOk);
+    ellipseTestExpectPoint(closest, KtGePoint3d(0, 1, 0));
+    ASSERT_EQ(ellipse.getClosestPointTo(KtGePoint3d(-3, 0, 0), closest, true), Tavo::eOk);
+    ellipseTestExpectPoint(closest, KtGePoint3d(-2, 0, 0));
+}
+
 TEST_F(KtDbEllipseTest, SplittingAClosedEllipseWrapsAroundAndAnOpenOneKeepsItsEnds)
 {
     KtArray<void *> curves;
