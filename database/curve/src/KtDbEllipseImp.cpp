@@ -21,6 +21,7 @@
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
+#include "KtString.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -653,64 +654,45 @@ Tavo::ErrorStatus KtDbEllipseImp::audit(KtDbAuditInfo *auditInfo)
     if (baseStatus == Tavo::eUnrecoverableErrors || !auditInfo)
         return baseStatus;
     const KtDbObject *object = facade();
-    bool found = false;
-    bool stopNow = false;
+    // Reports one error; when errors are fixed the ellipse is removed and true comes back.
+    const auto report = [&](const KtString &value, const wchar_t *validation) {
+        auditInfo->errorsFound(1);
+        auditInfo->printError(object, value.kwszPtr(), validation, L"Removed");
+        if (!auditInfo->fixErrors())
+            return false;
+        if (isWriteEnabled()) {
+            (void)erase(true);
+        } else if (upgradeOpen(false) == Tavo::eOk) {
+            (void)erase(true);
+            (void)downgradeOpen();
+        }
+        auditInfo->errorsFixed(1);
+        return true;
+    };
+    bool unfixed = false;
     const double a = m_arc.majorRadius();
     const double ratio = m_arc.minorRadius() / a;
     if (std::fabs(a) <= KtGeContext::gTol.pointTol()) {
-        auditInfo->errorsFound(1);
-        auditInfo->printError(object, ktdbFormatErrMessage(L"Ratio %lf", a).kwszPtr(), L"Not >0",
-                              L"Removed");
-        found = true;
-        stopNow = true;
-    } else if (ratio > 1.0000000001 || ratio < kEllipseMinRatio) {
-        auditInfo->errorsFound(1);
-        auditInfo->printError(
-                object, ktdbFormatErrMessage(L"Ratio %lf", ratio).kwszPtr(),
-                ktdbFormatErrMessage(L"Not %g..%g", static_cast<double>(1e-6f), 1.0).kwszPtr(),
-                L"Removed");
-        found = true;
+        // Without a major radius the angles mean nothing.
+        return report(ktdbFormatErrMessage(L"Ratio %lf", a), L"Not >0") ? Tavo::eUnrecoverableErrors
+                                                                        : Tavo::eLeftErrorsUnfixed;
     }
-    if (!stopNow && !found) {
-        const double from = angleAtParam(m_arc.startAng());
-        const double to = angleAtParam(m_arc.endAng());
-        if (std::fabs(to - from) < 1e-6) {
-            auditInfo->errorsFound(1);
-            auditInfo->printError(
-                    object,
-                    ktdbFormatErrMessage(L"Start angle (%lf) and end angle are equal (degenerate "
-                                         L"geometry)",
-                                         from)
-                            .kwszPtr(),
-                    L"Invalid", L"Removed");
-            found = true;
-        }
-    } else if (!stopNow) {
-        const double from = angleAtParam(m_arc.startAng());
-        const double to = angleAtParam(m_arc.endAng());
-        if (std::fabs(to - from) < 1e-6) {
-            auditInfo->errorsFound(1);
-            auditInfo->printError(
-                    object,
-                    ktdbFormatErrMessage(L"Start angle (%lf) and end angle are equal (degenerate "
-                                         L"geometry)",
-                                         from)
-                            .kwszPtr(),
-                    L"Invalid", L"Removed");
-        }
+    if (ratio > 1.0000000001 || ratio < kEllipseMinRatio) {
+        const KtString range = ktdbFormatErrMessage(L"Not %g..%g", static_cast<double>(1e-6f), 1.0);
+        if (report(ktdbFormatErrMessage(L"Ratio %lf", ratio), range.kwszPtr()))
+            return Tavo::eUnrecoverableErrors;
+        unfixed = true;
     }
-    if (!found)
-        return baseStatus;
-    if (!auditInfo->fixErrors())
-        return Tavo::eLeftErrorsUnfixed;
-    if (isWriteEnabled()) {
-        (void)erase(true);
-    } else if (upgradeOpen(false) == Tavo::eOk) {
-        (void)erase(true);
-        (void)downgradeOpen();
+    const double from = angleAtParam(m_arc.startAng());
+    if (std::fabs(angleAtParam(m_arc.endAng()) - from) < 1e-6) {
+        if (report(ktdbFormatErrMessage(
+                           L"Start angle (%lf) and end angle are equal (degenerate geometry)",
+                           from),
+                   L"Invalid"))
+            return Tavo::eUnrecoverableErrors;
+        unfixed = true;
     }
-    auditInfo->errorsFixed(1);
-    return Tavo::eUnrecoverableErrors;
+    return unfixed ? Tavo::eLeftErrorsUnfixed : baseStatus;
 }
 
 // The curve protocol.
@@ -815,7 +797,12 @@ Tavo::ErrorStatus KtDbEllipseImp::getDistAtParam(double param, double &dist) con
 Tavo::ErrorStatus KtDbEllipseImp::getParamAtDist(double dist, double &param) const
 {
     assertReadEnabled();
-    param = m_arc.paramAtLength(m_arc.startAng(), dist, true, KtGeContext::gTol.pointTol());
+    try {
+        param = m_arc.paramAtLength(m_arc.startAng(), dist, true, KtGeContext::gTol.pointTol());
+    } catch (const wchar_t *) {
+        // The geometry library reports its only refusal, bad input, by throwing its name.
+        return Tavo::eInvalidInput;
+    }
     return Tavo::eOk;
 }
 

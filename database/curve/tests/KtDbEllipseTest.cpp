@@ -573,6 +573,13 @@ TEST_F(KtDbEllipseTest, AuditReportsACollapsedMinorAxis)
     info.setFixErrors(false);
     EXPECT_EQ(ellipse.audit(&info), Tavo::eLeftErrorsUnfixed);
     EXPECT_EQ(info.numErrors(), base.numErrors() + 1);
+    KtDbAuditInfo fixing;
+    fixing.setFixErrors(true);
+    KtDbAuditInfo fixingBase;
+    fixingBase.setFixErrors(true);
+    (void)KtDbEllipse().audit(&fixingBase);
+    EXPECT_EQ(ellipse.audit(&fixing), Tavo::eUnrecoverableErrors);
+    EXPECT_EQ(fixing.numFixes(), fixingBase.numFixes() + 1);
 }
 
 /// A host that keeps what LIST shows.
