@@ -71,6 +71,15 @@ int ellipseFilerVersion(KtDbDxfFiler *filer)
     return static_cast<int>(version);
 }
 
+/// A parameter far from datum (a damaged file) moved by whole turns to within one turn of it;
+/// others as they are. Whole turns are exact here, where repeated steps would not be.
+double ellipseNearTurn(double param, double datum)
+{
+    if (std::fabs(param - datum) > 1e6)
+        return datum + std::fmod(param - datum, kEllipseTwoPi);
+    return param;
+}
+
 bool ellipseSameParam(double a, double b)
 {
     return std::fabs(a - b) <= kEllipseTol;
@@ -259,14 +268,15 @@ Tavo::ErrorStatus KtDbEllipseImp::setStartParam(double param)
     const double e0 = m_arc.endAng();
     if (std::fabs(e0 - param) <= kEllipseTol || !std::isfinite(param))
         return Tavo::eDegenerateGeometry;
+    param = ellipseNearTurn(param, s0);
     if (param < s0 - kEllipseTol)
         param += kEllipseTwoPi * std::ceil((s0 - kEllipseTol - param) / kEllipseTwoPi);
-    while (param < s0 - kEllipseTol)
+    for (int i = 0; i < 4 && param < s0 - kEllipseTol; ++i)
         param += kEllipseTwoPi;
     if (param > s0 + kEllipseTwoPi + kEllipseTol)
         param -= kEllipseTwoPi
                  * std::ceil((param - s0 - kEllipseTwoPi - kEllipseTol) / kEllipseTwoPi);
-    while (param > s0 + kEllipseTwoPi + kEllipseTol)
+    for (int i = 0; i < 4 && param > s0 + kEllipseTwoPi + kEllipseTol; ++i)
         param -= kEllipseTwoPi;
     if (param > e0)
         param -= kEllipseTwoPi;
@@ -283,14 +293,15 @@ Tavo::ErrorStatus KtDbEllipseImp::setEndParam(double param)
     const double s0 = m_arc.startAng();
     if (std::fabs(param - s0) <= kEllipseTol || !std::isfinite(param))
         return Tavo::eDegenerateGeometry;
+    param = ellipseNearTurn(param, s0);
     if (param < s0 - kEllipseTol)
         param += kEllipseTwoPi * std::ceil((s0 - kEllipseTol - param) / kEllipseTwoPi);
-    while (param < s0 - kEllipseTol)
+    for (int i = 0; i < 4 && param < s0 - kEllipseTol; ++i)
         param += kEllipseTwoPi;
     if (param > s0 + kEllipseTwoPi + kEllipseTol)
         param -= kEllipseTwoPi
                  * std::ceil((param - s0 - kEllipseTwoPi - kEllipseTol) / kEllipseTwoPi);
-    while (param > s0 + kEllipseTwoPi + kEllipseTol)
+    for (int i = 0; i < 4 && param > s0 + kEllipseTwoPi + kEllipseTol; ++i)
         param -= kEllipseTwoPi;
     if (s0 > param)
         param += kEllipseTwoPi;
@@ -345,10 +356,10 @@ Tavo::ErrorStatus KtDbEllipseImp::SubExtend(bool extendStart, double param)
     const double e = m_arc.endAng();
     if (!std::isfinite(param))
         return Tavo::eInvalidInput;
-    while (param > s + kEllipseTwoPi)
-        param -= kEllipseTwoPi;
-    while (param < e)
-        param += kEllipseTwoPi;
+    if (param > s + kEllipseTwoPi)
+        param -= kEllipseTwoPi * std::ceil((param - s - kEllipseTwoPi) / kEllipseTwoPi);
+    if (param < e)
+        param += kEllipseTwoPi * std::ceil((e - param) / kEllipseTwoPi);
     if (param > s + kEllipseTwoPi || isClosed())
         return Tavo::eInvalidInput;
     if (extendStart)
@@ -764,6 +775,9 @@ Tavo::ErrorStatus KtDbEllipseImp::getParamAtPoint(const KtGePoint3d &point, doub
         param = s;
         return Tavo::eInvalidInput;
     }
+    // Far-out parameters (from a damaged file) take their whole turns in one step.
+    if (!(std::fabs(c) < 1e6))
+        c -= kEllipseTwoPi * std::floor(c / kEllipseTwoPi);
     while (c < 0.0) {
         c += kEllipseTwoPi;
         if (std::fabs(c) <= kEllipseTol) {
@@ -942,10 +956,12 @@ Tavo::ErrorStatus KtDbEllipseImp::getSplitCurves(const KtArray<double> &params,
         return Tavo::eOk;
     double end = first + kEllipseTwoPi;
     if (std::isfinite(end) && std::isfinite(b)) {
+        // A whole-turn step first, then at most a few single turns: far out, a turn may be
+        // below the spacing of doubles.
         end -= kEllipseTwoPi * std::floor((end - b) / kEllipseTwoPi);
-        while (end <= b)
+        for (int i = 0; i < 4 && end <= b; ++i)
             end += kEllipseTwoPi;
-        while (end > b + kEllipseTwoPi)
+        for (int i = 0; i < 4 && end > b + kEllipseTwoPi; ++i)
             end -= kEllipseTwoPi;
     }
     piece(b, end);

@@ -178,6 +178,15 @@ TEST_F(KtDbEllipseTest, ParameterSettersStayWithinOneTurnAndRefuseAnEmptyArc)
     EXPECT_EQ(full.setEndParam(0.0), Tavo::eDegenerateGeometry);
     EXPECT_EQ(full.setEndParam(kEllipseTestTwoPi), Tavo::eOk);
     ellipseTestExpectParams(full, 0.0, kEllipseTestTwoPi);
+    // Far-out values come back near the arc instead of hanging the setters.
+    KtDbEllipse far;
+    ASSERT_EQ(far.setStartParam(1e300), Tavo::eOk);
+    double s = 0.0;
+    ASSERT_EQ(far.getStartParam(s), Tavo::eOk);
+    EXPECT_GE(s, -kEllipseTestTwoPi);
+    EXPECT_LT(s, kEllipseTestTwoPi);
+    double param = 0.0;
+    EXPECT_NE(far.getParamAtPoint(KtGePoint3d(1, 0, 0), param), Tavo::eNotImplementedYet);
     // An end below the start is taken one turn later.
     ASSERT_EQ(full.setStartParam(2.0), Tavo::eOk);
     ASSERT_EQ(full.setEndParam(1.0), Tavo::eOk);
