@@ -1,0 +1,26 @@
+#pragma once
+
+// The base of the curve protocol extensions.
+
+#include "KtArray.h"
+#include "KtRxObject.h"
+#include "PvDatabaseExport.h"
+
+class KtDbCurve;
+class KtGePoint3d;
+
+/// Offsetting and extending outside a curve class: one object of a derived class is attached to
+/// the runtime class of the curve kind it serves. A curve that finds none answers eNotApplicable.
+/// The curves appended to an array belong to the caller.
+class PVDATABASE_EXPORT KtDbCurvePE : public KtRxObject
+{
+    KTRX_DECLARE_CLASS(KtDbCurvePE)
+public:
+    ~KtDbCurvePE() override;
+
+    virtual Tavo::ErrorStatus getOffsetCurves(const KtDbCurve *curve, double distance,
+                                              KtArray<void *> &curves) const = 0;
+    virtual Tavo::ErrorStatus extend(KtDbCurve *curve, double value) const = 0;
+    virtual Tavo::ErrorStatus extend(KtDbCurve *curve, bool extendStart,
+                                     const KtGePoint3d &point) const = 0;
+};
