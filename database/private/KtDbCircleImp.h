@@ -14,10 +14,6 @@ class KtGeCircArc3d;
 class KtGeEllipArc3d;
 class KtGiWorldDraw;
 
-/// Makes the database ellipse of an elliptical arc, or answers null. Installed by the ellipse
-/// entity; a circle or arc copied through a matrix that does not keep circles uses it.
-using PvDbEllipseMaker = KtDbCurve *(*)(const KtGeEllipArc3d &arc);
-
 /// Radius and centre (world coordinates); thickness and normal take a presence bit and are
 /// kept only while they differ from 0 and (0, 0, 1). Files carry the centre in the
 /// arbitrary-axis frame of the normal.
@@ -30,9 +26,9 @@ public:
     explicit KtDbCircleImp(KtDbObject *facade);
     ~KtDbCircleImp() override;
 
-    /// Installs maker and answers the one it replaces; null removes it.
-    static PvDbEllipseMaker installEllipseMaker(PvDbEllipseMaker maker);
-    static PvDbEllipseMaker ellipseMaker();
+    /// The ellipse entity of an elliptical arc (a circle or arc copied through a matrix that
+    /// does not keep circles, or projected onto a tilted plane); null for a degenerate arc.
+    static KtDbCurve *makeEllipse(const KtGeEllipArc3d &arc);
 
     KtGePoint3d center() const;
     Tavo::ErrorStatus setCenter(const KtGePoint3d &center);

@@ -396,12 +396,9 @@ Tavo::ErrorStatus KtDbArcImp::getTransformedCopy(const KtGeMatrix3d &xform, KtDb
     if (xform.isUniScaledOrtho())
         return KtDbCircleImp::getTransformedCopy(xform, copy);
     // Any other matrix bends the arc into the elliptical arc between its transformed ends.
-    const PvDbEllipseMaker maker = ellipseMaker();
-    if (!maker)
-        return Tavo::eNotApplicable;
     double end = 0.0;
     (void)getEndParam(end);
-    KtDbCurve *ellipse = maker(transformedEllipse(xform, m_startAngle, end));
+    KtDbCurve *ellipse = makeEllipse(transformedEllipse(xform, m_startAngle, end));
     if (!ellipse)
         return Tavo::eNotApplicable;
     (void)ellipse->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));

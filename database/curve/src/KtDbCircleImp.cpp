@@ -6,6 +6,7 @@
 #include "KtDbCircle.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbEllipse.h"
 #include "KtDbExtents.h"
 #include "KtDbFilerController.h"
 #include "KtDbListOutput.h"
@@ -32,8 +33,6 @@ constexpr _GUID kCircleClassId = {
 constexpr double kCircleTol = 1e-10;
 constexpr double kCircleTwoPi = 6.283185307179586;
 constexpr double kCircleHalfPi = 1.5707963267948966;
-
-PvDbEllipseMaker circleEllipseMaker = nullptr;
 
 int circleFilerVersion(KtDbDwgFiler *filer)
 {
@@ -62,16 +61,16 @@ KtDbCircleImp::KtDbCircleImp(KtDbObject *facade) : KtDbCurveImp(facade) {}
 
 KtDbCircleImp::~KtDbCircleImp() = default;
 
-PvDbEllipseMaker KtDbCircleImp::installEllipseMaker(PvDbEllipseMaker maker)
+KtDbCurve *KtDbCircleImp::makeEllipse(const KtGeEllipArc3d &arc)
 {
-    const PvDbEllipseMaker former = circleEllipseMaker;
-    circleEllipseMaker = maker;
-    return former;
-}
-
-PvDbEllipseMaker KtDbCircleImp::ellipseMaker()
-{
-    return circleEllipseMaker;
+    const double major = arc.majorRadius();
+    if (!(major > kCircleTol))
+        return nullptr;
+    auto *ellipse = new KtDbEllipse(arc.center(), arc.normal(), arc.majorAxis() * major,
+                                    arc.minorRadius() / major);
+    (void)ellipse->setStartParam(arc.startAng());
+    (void)ellipse->setEndParam(arc.endAng());
+    return ellipse;
 }
 
 KtGePoint3d KtDbCircleImp::center() const
@@ -477,10 +476,7 @@ Tavo::ErrorStatus KtDbCircleImp::getTransformedCopy(const KtGeMatrix3d &xform,
         copy = clone;
         return Tavo::eOk;
     }
-    const PvDbEllipseMaker maker = ellipseMaker();
-    if (!maker)
-        return Tavo::eNotApplicable;
-    KtDbCurve *ellipse = maker(transformedEllipse(xform, 0.0, kCircleTwoPi));
+    KtDbCurve *ellipse = makeEllipse(transformedEllipse(xform, 0.0, kCircleTwoPi));
     if (!ellipse)
         return Tavo::eNotApplicable;
     (void)ellipse->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
@@ -663,7 +659,6 @@ Tavo::ErrorStatus KtDbCircleImp::getProjectedCurve(const KtGePlane &plane,
     }
     // Otherwise the projection is an elliptical arc, or a segment when the curve is seen
     // edge-on, which has no ellipse.
-    const PvDbEllipseMaker maker = ellipseMaker();
     double start = 0.0;
     double end = 0.0;
     (void)getStartParam(start);
@@ -673,9 +668,9 @@ Tavo::ErrorStatus KtDbCircleImp::getProjectedCurve(const KtGePlane &plane,
     const KtGeVector3d y = KtGeVector3d(KtGeVector3d::kYAxis).transformBy(ocsToWorld());
     const KtGeVector3d px = KtGeVector3d(x).transformBy(projection);
     const KtGeVector3d py = KtGeVector3d(y).transformBy(projection);
-    if (!maker || px.crossProduct(py).length() <= kCircleTol || m_radius <= kCircleTol)
+    if (px.crossProduct(py).length() <= kCircleTol || m_radius <= kCircleTol)
         return Tavo::eInvalidInput;
-    KtDbCurve *ellipse = maker(transformedEllipse(projection, start, end));
+    KtDbCurve *ellipse = makeEllipse(transformedEllipse(projection, start, end));
     if (!ellipse)
         return Tavo::eInvalidInput;
     (void)ellipse->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));

@@ -9,6 +9,7 @@
 #include "KtDbDwgFilerBase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbEllipse.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbMemoryBlockBuffer.h"
@@ -349,18 +350,25 @@ TEST_F(KtDbCircleArcTest, ArcGripsAndMirror)
     EXPECT_TRUE(point.isEqualTo(KtGePoint3d(-1, 0, 0)));
 }
 
-KtGeEllipArc3d circArcMadeEllipse;
-
-KtDbCurve *circArcFakeEllipse(const KtGeEllipArc3d &arc)
+// The geometric elliptical arc of an ellipse entity made by a copy or a projection.
+KtGeEllipArc3d circArcEllipseOf(const KtDbEntity *entity)
 {
-    circArcMadeEllipse = arc;
-    return new KtDbCurve;
+    const KtDbEllipse *ellipse = KtDbEllipse::cast(entity);
+    EXPECT_NE(ellipse, nullptr);
+    if (!ellipse)
+        return KtGeEllipArc3d();
+    const KtGeVector3d major = ellipse->majorAxis();
+    const KtGeVector3d minor = ellipse->minorAxis();
+    double start = 0.0;
+    double end = 0.0;
+    (void)ellipse->getStartParam(start);
+    (void)ellipse->getEndParam(end);
+    return KtGeEllipArc3d(ellipse->center(), major.normal(), minor.normal(), major.length(),
+                          minor.length(), start, end);
 }
 
 TEST_F(KtDbCircleArcTest, NonUniformCopyOfAnArcIsTheEllipticalArcBetweenItsEnds)
 {
-    // The ellipse entity registers its maker; a recording fake stands in for it here.
-    const PvDbEllipseMaker former = KtDbCircleImp::installEllipseMaker(circArcFakeEllipse);
     KtDbArc arc(KtGePoint3d(1, 0, 0), KtGeVector3d(0, 0, -1), 1.0, kCircArcPi / 6, kCircArcPi);
     KtGeMatrix3d stretch;
     stretch(0, 0) = 3.0;
@@ -374,15 +382,16 @@ TEST_F(KtDbCircleArcTest, NonUniformCopyOfAnArcIsTheEllipticalArcBetweenItsEnds)
     (void)arc.getStartPoint(start);
     (void)arc.getEndPoint(end);
     (void)arc.getPointAtParam(7 * kCircArcPi / 12, mid);
-    EXPECT_TRUE(circArcMadeEllipse.startPoint().isEqualTo(start.transformBy(stretch)));
-    EXPECT_TRUE(circArcMadeEllipse.endPoint().isEqualTo(end.transformBy(stretch)));
-    EXPECT_TRUE(circArcMadeEllipse.isOn(mid.transformBy(stretch)));
-    EXPECT_NEAR(circArcMadeEllipse.majorRadius(), 3.0, 1e-12);
+    KtGeEllipArc3d made = circArcEllipseOf(copy);
+    EXPECT_TRUE(made.startPoint().isEqualTo(start.transformBy(stretch)));
+    EXPECT_TRUE(made.endPoint().isEqualTo(end.transformBy(stretch)));
+    EXPECT_TRUE(made.isOn(mid.transformBy(stretch)));
+    EXPECT_NEAR(made.majorRadius(), 3.0, 1e-12);
 
     KtDbCircle circle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 1.0);
     ASSERT_EQ(circle.getTransformedCopy(stretch, copy), Tavo::eOk);
     owned.reset(copy);
-    EXPECT_TRUE(circArcMadeEllipse.isClosed());
+    EXPECT_TRUE(circArcEllipseOf(copy).isClosed());
 
     // Projected onto a tilted plane the arc becomes an elliptical arc there; onto a parallel
     // plane it stays an arc; along a direction in the plane nothing is made.
@@ -392,10 +401,10 @@ TEST_F(KtDbCircleArcTest, NonUniformCopyOfAnArcIsTheEllipticalArcBetweenItsEnds)
     std::unique_ptr<KtDbCurve> ownedCurve(projected);
     (void)arc.getStartPoint(start);
     (void)arc.getEndPoint(end);
-    EXPECT_TRUE(circArcMadeEllipse.startPoint().isEqualTo(
-            KtGePoint3d(start).project(tilted, KtGeVector3d::kZAxis)));
-    EXPECT_TRUE(circArcMadeEllipse.endPoint().isEqualTo(
-            KtGePoint3d(end).project(tilted, KtGeVector3d::kZAxis)));
+    made = circArcEllipseOf(projected);
+    EXPECT_TRUE(
+            made.startPoint().isEqualTo(KtGePoint3d(start).project(tilted, KtGeVector3d::kZAxis)));
+    EXPECT_TRUE(made.endPoint().isEqualTo(KtGePoint3d(end).project(tilted, KtGeVector3d::kZAxis)));
     ASSERT_EQ(arc.getOrthoProjectedCurve(KtGePlane(KtGePoint3d(0, 0, 2), KtGeVector3d::kZAxis),
                                          projected),
               Tavo::eOk);
@@ -404,9 +413,6 @@ TEST_F(KtDbCircleArcTest, NonUniformCopyOfAnArcIsTheEllipticalArcBetweenItsEnds)
     EXPECT_TRUE(KtDbArc::cast(projected)->center().isEqualTo(KtGePoint3d(1, 0, 2)));
     EXPECT_EQ(arc.getProjectedCurve(tilted, KtGeVector3d::kXAxis, projected), Tavo::eInvalidInput);
     EXPECT_EQ(projected, nullptr);
-
-    (void)KtDbCircleImp::installEllipseMaker(former);
-    EXPECT_EQ(circle.getTransformedCopy(stretch, copy), Tavo::eNotApplicable);
 
     // A uniform matrix gives a transformed arc.
     ASSERT_EQ(arc.getTransformedCopy(KtGeMatrix3d::scaling(2.0), copy), Tavo::eOk);
