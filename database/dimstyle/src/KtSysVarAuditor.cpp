@@ -287,9 +287,7 @@ template <> Tavo::ErrorStatus KtSysVarAuditor<KtDbHardPointerId>::ValidateMLStyl
         KtDbObjectId standard;
         if (dictionary->getAt(L"Standard", standard) != Tavo::eOk
             && dictionary->upgradeOpen() == Tavo::eOk) {
-            // The style's elements (two at +0.5 and -0.5, ByLayer colour and linetype) come with
-            // the multiline style's own data; here it is made and filed under its name.
-            auto *style = new KtDbMlineStyle;
+            KtDbMlineStyle *style = ktdbNewStandardMlineStyle(db);
             if (dictionary->setAt(L"Standard", style, standard) == Tavo::eOk)
                 (void)style->close();
             else

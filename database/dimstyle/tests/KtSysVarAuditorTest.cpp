@@ -363,6 +363,11 @@ TEST_F(KtSysVarAuditorDbTest, MultilineStyleFixMakesTheStandardStyleOnce)
     EXPECT_EQ(KtDbDictionary::cast(object)->getAt(L"Standard", made), Tavo::eOk);
     (void)object->close();
     EXPECT_EQ(first, made);
+    // The style made has the two elements of a standard style.
+    ASSERT_EQ(ktdbOpenKtDbObject(object, made, KtDb::kForRead), Tavo::eOk);
+    ASSERT_NE(KtDbMlineStyle::cast(object), nullptr);
+    EXPECT_EQ(KtDbMlineStyle::cast(object)->numElements(), 2);
+    (void)object->close();
 
     // The style now passes, and a null reference finds the same one without making another.
     KtDbHardPointerId kept = first;

@@ -75,6 +75,9 @@ public:
     Tavo::ErrorStatus subErase(bool erasing) override;
 };
 
+/// A new, unfiled multiline style "Standard": elements at 0.5 and -0.5 with ByLayer colour and
+/// the ByLayer linetype of db. The caller files or deletes it.
+PVDATABASE_EXPORT KtDbMlineStyle *ktdbNewStandardMlineStyle(KtDbDatabase *db);
 /// The multiline style "Standard" of a new database: elements at 0.5 and -0.5, ByLayer colour
 /// and linetype, filed in "ACAD_MLINESTYLE" and made the current style (CMLSTYLE). The style's
 /// id, or the error that stopped it.

@@ -501,6 +501,20 @@ double angleToDegree(double radians)
     return radians / kMlineStylePi * 180.0;
 }
 
+KtDbMlineStyle *ktdbNewStandardMlineStyle(KtDbDatabase *db)
+{
+    auto *style = new KtDbMlineStyle;
+    style->initMlineStyle();
+    (void)style->setName(L"Standard");
+    KtCmColor byLayer;
+    (void)byLayer.setColorIndex(256);
+    const KtDbObjectId linetype = db ? db->byLayerLinetype() : KtDbObjectId();
+    int index = 0;
+    (void)style->addElement(index, 0.5, byLayer, linetype, false);
+    (void)style->addElement(index, -0.5, byLayer, linetype, false);
+    return style;
+}
+
 Tavo::ErrorStatus ktdbCreateStandardMlineStyle(KtDbDatabase *db, KtDbObjectId &styleId)
 {
     styleId = KtDbObjectId();
@@ -533,14 +547,7 @@ Tavo::ErrorStatus ktdbCreateStandardMlineStyle(KtDbDatabase *db, KtDbObjectId &s
     }
     (void)named->close();
 
-    auto *style = new KtDbMlineStyle;
-    style->initMlineStyle();
-    (void)style->setName(L"Standard");
-    KtCmColor byLayer;
-    (void)byLayer.setColorIndex(256);
-    int index = 0;
-    (void)style->addElement(index, 0.5, byLayer, db->byLayerLinetype(), false);
-    (void)style->addElement(index, -0.5, byLayer, db->byLayerLinetype(), false);
+    KtDbMlineStyle *style = ktdbNewStandardMlineStyle(db);
     es = styles->setAt(L"Standard", style, styleId);
     (void)styles->close();
     if (es != Tavo::eOk) {
