@@ -797,16 +797,14 @@ Tavo::ErrorStatus KtDbLineImp::dxfInFields_R12(KtDbDxfFiler *filer)
     KtGeVector3d n = KtGeVector3d::kZAxis;
     double elevation = 0.0;
     bool zRead = false;
+    // The input filers hand points over whole (x, y and z); single coordinates may still follow.
     if (!filer->atEndOfObject()) {
         resbuf rb{};
         while (!filer->atExtendedData() && filer->readResBuf(&rb) == Tavo::eOk) {
-            const bool whole = filer->filerType() == KtDb::kBagFiler;
             switch (rb.restype) {
             case 10:
-                if (whole)
-                    start.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-                else
-                    start.x = rb.resval.rreal;
+                start.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+                zRead = zRead || rb.resval.rpoint[2] != 0.0;
                 break;
             case 20:
                 start.y = rb.resval.rreal;
@@ -816,10 +814,8 @@ Tavo::ErrorStatus KtDbLineImp::dxfInFields_R12(KtDbDxfFiler *filer)
                 zRead = true;
                 break;
             case 11:
-                if (whole)
-                    end.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-                else
-                    end.x = rb.resval.rreal;
+                end.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+                zRead = zRead || rb.resval.rpoint[2] != 0.0;
                 break;
             case 21:
                 end.y = rb.resval.rreal;
@@ -832,10 +828,7 @@ Tavo::ErrorStatus KtDbLineImp::dxfInFields_R12(KtDbDxfFiler *filer)
                 elevation = rb.resval.rreal;
                 break;
             case 210:
-                if (whole)
-                    n.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-                else
-                    n.x = rb.resval.rreal;
+                n.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
                 break;
             case 220:
                 n.y = rb.resval.rreal;

@@ -1,8 +1,12 @@
 // Every LINE, RAY and XLINE of the corpus's text DXF files loads and files back what was read.
 
+#include "KtDbDatabase.h"
+#include "KtDbDxfInputStreamImp.h"
+#include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbXline.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfCorpusWalk.h"
@@ -162,3 +166,25 @@ TEST(PvDbCurveCorpusTest, LinesRaysAndXlinesLoadAndFileBackWhatWasRead)
 }
 
 } // namespace
+
+TEST(PvDbCurveCorpusTest, R12LineTakesWholePointsFromTheFileFiler)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    // An R12 LINE as a file carries it: the input filer hands 10/20/30 over as one point.
+    const std::string text = "0\nLINE\n8\n0\n10\n1.5\n20\n2.5\n30\n0.0\n11\n4.0\n21\n6.0\n31\n0.0\n"
+                             "0\nEOF\n";
+    KtDbDatabase fileDb(false, true);
+    KtDbDxfInputStreamImp stream;
+    stream.openBytes(text.data(), text.size());
+    ASSERT_EQ(stream.setUp(), Tavo::eOk);
+    CurveCorpusInFiler filer(&stream, nullptr, &fileDb);
+    resbuf rb{};
+    ASSERT_EQ(filer.readResBuf(&rb), Tavo::eOk);
+    ASSERT_EQ(rb.restype, 0);
+    KtDbLine line;
+    EXPECT_EQ(KtDbSystemInternals::getImpObject(&line)->dxfInFields_R12(&filer), Tavo::eOk);
+    EXPECT_TRUE(line.startPoint().isEqualTo(KtGePoint3d(1.5, 2.5, 0.0)));
+    EXPECT_TRUE(line.endPoint().isEqualTo(KtGePoint3d(4.0, 6.0, 0.0)));
+}
