@@ -163,6 +163,10 @@ public:
     using KtDbCurveImp::getFirstDeriv;
     Tavo::ErrorStatus getSecondDeriv(double param, KtGeVector3d &deriv) const override;
     using KtDbCurveImp::getSecondDeriv;
+    Tavo::ErrorStatus getClosestPointTo(const KtGePoint3d &given, KtGePoint3d &closest,
+                                        bool extend) const override;
+    Tavo::ErrorStatus getClosestPointTo(const KtGePoint3d &given, const KtGeVector3d &direction,
+                                        KtGePoint3d &closest, bool extend) const override;
     Tavo::ErrorStatus getOrthoProjectedCurve(const KtGePlane &plane,
                                              KtDbCurve *&projected) const override;
     Tavo::ErrorStatus getProjectedCurve(const KtGePlane &plane, const KtGeVector3d &direction,
