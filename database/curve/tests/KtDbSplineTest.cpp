@@ -14,12 +14,16 @@
 #include "PvDbDxfFilerStub.h"
 #include "PvDbTestHost.h"
 #include "PvDbXDataTestSupport.h"
+#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -457,6 +461,27 @@ TEST_F(KtDbSplineDbTest, PeriodicSplineSavedAsVersion29CarriesItsFlagsInExtended
     EXPECT_FALSE(splineTestHasXData(*read, L"ACAD_SPLINE_DATA"));
     EXPECT_FALSE(splineTestHasXData(*read, L"ACAD_SPLINE_DATA2"));
     EXPECT_EQ(read->close(), Tavo::eOk);
+    EXPECT_EQ(spline->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbSplineDbTest, DwgRecordWhoseKnotCountExceedsTheFileFails)
+{
+    // A bit-stream record of version 29 whose knot count says 100000 where 11 follow; the
+    // first byte is the entity fuzzer's form byte.
+    std::ifstream file(PV_TESTDATA_DIR "/spline-knot-count-beyond-data.bin", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 1u);
+    PvFlatMemBuf buf;
+    buf.writeBytes(bytes.data() + 1, static_cast<std::uint32_t>(bytes.size() - 1));
+    buf.rewind();
+    auto *spline = new KtDbSpline;
+    ASSERT_EQ(db->addKtDbObject(spline), Tavo::eOk);
+    PvDwgFileStreamFiler filer;
+    (void)filer.setDatabase(db);
+    (void)filer.setDwgVer(KtDb::kDwgAC1024, KtDb::kMaintenanceReleaseCurrent);
+    filer.openR(&buf, nullptr);
+    EXPECT_EQ(spline->dwgInFields(&filer), Tavo::eGeneralModelingFailure);
+    EXPECT_EQ(spline->numFitPoints(), 2) << "the spline keeps its data";
     EXPECT_EQ(spline->close(), Tavo::eOk);
 }
 
