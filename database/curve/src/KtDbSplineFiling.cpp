@@ -446,18 +446,14 @@ Tavo::ErrorStatus KtDbSplineImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         case 72:
         case 73:
-        case 74: {
-            const int count = rb.restype == 74 || rb.restype == 72 || rb.restype == 73
-                                      ? static_cast<int>(rb.resval.rint)
-                                      : 0;
-            if (rb.restype == 74) {
-                if (count > 0)
-                    m_splineFlags |= kFitMethod;
-                else if (count == 0 && !(m_splineFlags & kFitMethod))
-                    m_knotParam = kControlPointsOnly;
-            }
+            // The counts only announce the groups that follow; the arrays grow as they come.
             break;
-        }
+        case 74:
+            if (rb.resval.rint > 0)
+                m_splineFlags |= kFitMethod;
+            else if (rb.resval.rint == 0 && !(m_splineFlags & kFitMethod))
+                m_knotParam = kControlPointsOnly;
+            break;
         case 210:
             m_normal = vector;
             break;
