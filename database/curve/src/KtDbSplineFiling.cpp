@@ -462,25 +462,31 @@ Tavo::ErrorStatus KtDbSplineImp::dxfInFields(KtDbDxfFiler *filer)
             break;
         }
     }
-    if (!fitPoints.isEmpty()) {
-        (void)setFitData(fitPoints, degree, fitTol, startTangent, endTangent);
-    } else if (!controlPoints.isEmpty()) {
-        if (knots.isEmpty())
-            return Tavo::eGeneralModelingFailure;
-        // A curve without weights is read with unit weights: zero ones would make every
-        // rational evaluation divide by zero.
-        if (weights.isEmpty()) {
-            for (int i = 0; i < controlPoints.length(); ++i)
-                weights.append(1.0);
+    // The geometry refuses data that make no curve (knots that do not match the control
+    // points, for one) by throwing; the file then holds no spline.
+    try {
+        if (!fitPoints.isEmpty()) {
+            (void)setFitData(fitPoints, degree, fitTol, startTangent, endTangent);
+        } else if (!controlPoints.isEmpty()) {
+            if (knots.isEmpty())
+                return Tavo::eGeneralModelingFailure;
+            // A curve without weights is read with unit weights: zero ones would make every
+            // rational evaluation divide by zero.
+            if (weights.isEmpty()) {
+                for (int i = 0; i < controlPoints.length(); ++i)
+                    weights.append(1.0);
+            }
+            if (weights.length() != controlPoints.length())
+                return Tavo::eGeneralModelingFailure;
+            if (flags & 2)
+                m_splineFlags |= kPeriodic;
+            (void)setNurbsData(degree, (flags & 4) != 0, (flags & 1) != 0, (flags & 2) != 0,
+                               controlPoints, knots, weights, m_controlTol);
+            if (m_splineFlags & kFitMethod)
+                rebuildFitData();
         }
-        if (weights.length() != controlPoints.length())
-            return Tavo::eGeneralModelingFailure;
-        if (flags & 2)
-            m_splineFlags |= kPeriodic;
-        (void)setNurbsData(degree, (flags & 4) != 0, (flags & 1) != 0, (flags & 2) != 0,
-                           controlPoints, knots, weights, m_controlTol);
-        if (m_splineFlags & kFitMethod)
-            rebuildFitData();
+    } catch (const wchar_t *) {
+        return Tavo::eGeneralModelingFailure;
     }
     return filer->filerStatus();
 }

@@ -343,9 +343,13 @@ TEST_F(KtDbSplineTest, DxfControlPointsWithoutWeightsReadWithUnitWeights)
         EXPECT_TRUE(mid.isEqualTo(KtGePoint3d(1.5, 1.5, 0)))
                 << flags << " " << mid.x << "," << mid.y;
     }
-    KtDbSpline noKnots;
-    EXPECT_EQ(splineTestDxfIn(noKnots, "70\n8\n71\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n0\n30\n0\n"),
-              Tavo::eGeneralModelingFailure);
+    // No knots, and knots that cannot go with the control points.
+    const std::string twoPoints = "70\n8\n71\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n0\n30\n0\n";
+    for (const std::string knots : {"", "40\n0\n40\n1\n40\n1\n"}) {
+        KtDbSpline bad;
+        EXPECT_EQ(splineTestDxfIn(bad, twoPoints + knots), Tavo::eGeneralModelingFailure) << knots;
+        EXPECT_EQ(bad.numFitPoints(), 2) << "the spline keeps its data";
+    }
 }
 
 /// Captures the groups a spline writes.
