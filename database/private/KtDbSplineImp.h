@@ -171,6 +171,8 @@ public:
                                              KtDbCurve *&projected) const override;
     Tavo::ErrorStatus getProjectedCurve(const KtGePlane &plane, const KtGeVector3d &direction,
                                         KtDbCurve *&projected) const override;
+    /// The spline curve extension offsets; none is registered here: eNotApplicable.
+    Tavo::ErrorStatus getOffsetCurves(double distance, KtArray<void *> &curves) const override;
     Tavo::ErrorStatus getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &planeNormal,
                                                       double distance,
                                                       KtArray<void *> &curves) const override;

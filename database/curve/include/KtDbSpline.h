@@ -133,6 +133,8 @@ public:
                                         KtDbCurve *&projected) const override;
     Tavo::ErrorStatus getOrthoProjectedCurve(const KtGePlane &plane,
                                              KtDbCurve *&projected) const override;
+    /// eNotApplicable until a spline curve extension answers it.
+    Tavo::ErrorStatus getOffsetCurves(double distance, KtArray<void *> &curves) const override;
     Tavo::ErrorStatus getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &planeNormal,
                                                       double distance,
                                                       KtArray<void *> &curves) const override;

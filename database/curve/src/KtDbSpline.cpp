@@ -360,6 +360,11 @@ Tavo::ErrorStatus KtDbSpline::getOrthoProjectedCurve(const KtGePlane &plane,
     return splineImpOf(this)->getOrthoProjectedCurve(plane, projected);
 }
 
+Tavo::ErrorStatus KtDbSpline::getOffsetCurves(double distance, KtArray<void *> &curves) const
+{
+    return splineImpOf(this)->getOffsetCurves(distance, curves);
+}
+
 Tavo::ErrorStatus KtDbSpline::getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &planeNormal,
                                                               double distance,
                                                               KtArray<void *> &curves) const

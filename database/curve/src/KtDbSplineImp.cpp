@@ -1018,6 +1018,11 @@ Tavo::ErrorStatus KtDbSplineImp::getProjectedCurve(const KtGePlane &plane,
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbSplineImp::getOffsetCurves(double, KtArray<void *> &) const
+{
+    return Tavo::eNotApplicable;
+}
+
 Tavo::ErrorStatus KtDbSplineImp::getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &planeNormal,
                                                                  double distance,
                                                                  KtArray<void *> &curves) const

@@ -3,6 +3,7 @@
 
 #include "KtDbSpline.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbPredefinedClasses.h"
@@ -466,6 +467,41 @@ TEST_F(KtDbSplineDbTest, PeriodicSplineSavedAsVersion29CarriesItsFlagsInExtended
     EXPECT_FALSE(splineTestHasXData(*read, L"ACAD_SPLINE_DATA2"));
     EXPECT_EQ(read->close(), Tavo::eOk);
     EXPECT_EQ(spline->close(), Tavo::eOk);
+}
+
+/// Keeps the texts of the errors it is shown.
+class SplineTestAudit : public KtDbAuditInfo
+{
+public:
+    using KtDbAuditInfo::printError;
+
+    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *,
+                    const wchar_t *) override
+    {
+        shown.push_back(value ? value : L"");
+    }
+
+    std::vector<std::wstring> shown;
+};
+
+TEST_F(KtDbSplineDbTest, AuditErasesASplineWhoseControlPointsCoincideWhenFixing)
+{
+    for (bool fix : {false, true}) {
+        auto *spline =
+                new KtDbSpline(1, false, false, false,
+                               splineTestPoints({KtGePoint3d(1, 1, 0), KtGePoint3d(1, 1, 0)}),
+                               splineTestDoubles({0, 0, 1, 1}), KtArray<double>(), 1e-10, 1e-9);
+        ASSERT_EQ(db->addKtDbObject(spline), Tavo::eOk);
+        SplineTestAudit audit;
+        audit.setFixErrors(fix);
+        EXPECT_EQ(spline->audit(&audit),
+                  fix ? Tavo::eUnrecoverableErrors : Tavo::eLeftErrorsUnfixed);
+        // The common data of an entity in this bare database is reported first.
+        ASSERT_FALSE(audit.shown.empty());
+        EXPECT_EQ(audit.shown.back(), L"Control points of spline is coincident");
+        EXPECT_EQ(spline->isErased(), fix);
+        EXPECT_EQ(spline->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbSplineDbTest, DwgRecordWhoseKnotCountExceedsTheFileFails)
