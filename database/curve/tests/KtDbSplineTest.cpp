@@ -11,6 +11,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGePlane.h"
+#include "KtGiBaseVectorizer.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbTestHost.h"
@@ -502,6 +503,40 @@ TEST_F(KtDbSplineDbTest, AuditErasesASplineWhoseControlPointsCoincideWhenFixing)
         EXPECT_EQ(spline->isErased(), fix);
         EXPECT_EQ(spline->close(), Tavo::eOk);
     }
+}
+
+/// Keeps the polylines it is handed.
+class SplineTestDraw : public KtGiBaseVectorizer
+{
+public:
+    bool polyline(std::uint32_t count, const KtGePoint3d *points, const KtGeVector3d *,
+                  std::int64_t) const override
+    {
+        polylines.emplace_back(points, points + count);
+        return false;
+    }
+
+    mutable std::vector<std::vector<KtGePoint3d>> polylines;
+};
+
+TEST_F(KtDbSplineDbTest, DrawingSamplesTheCurveAndAddsTheFrameWhenSplframeIsOn)
+{
+    auto *spline = splineTestControlSpline();
+    ASSERT_EQ(db->addKtDbObject(spline), Tavo::eOk);
+    for (bool frame : {false, true}) {
+        ASSERT_EQ(db->setSplframe(frame), Tavo::eOk);
+        SplineTestDraw draw;
+        EXPECT_TRUE(spline->worldDraw(&draw));
+        ASSERT_EQ(draw.polylines.size(), frame ? 2u : 1u);
+        EXPECT_GT(draw.polylines[0].size(), 7u);
+        EXPECT_TRUE(draw.polylines[0].front().isEqualTo(KtGePoint3d(0, 0, 0)));
+        EXPECT_TRUE(draw.polylines[0].back().isEqualTo(KtGePoint3d(6, 0, 0)));
+        if (frame) {
+            ASSERT_EQ(draw.polylines[1].size(), 7u);
+            EXPECT_TRUE(draw.polylines[1][2].isEqualTo(KtGePoint3d(2, -1, 1)));
+        }
+    }
+    EXPECT_EQ(spline->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbSplineDbTest, DwgRecordWhoseKnotCountExceedsTheFileFails)
