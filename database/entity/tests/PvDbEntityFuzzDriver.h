@@ -3,7 +3,8 @@
 // Fuzz driver of the entity base's common data. The first byte picks the form of the rest: bit 0
 // set, a DXF file (text or binary) whose objects are each read by a new plain entity through the
 // input filer (R12 files in their own form); bit 0 clear, an entity's DWG fields read by the file
-// filer in the version that bits 1-3 pick. Every entity read is audited, listed into a host that
+// filer in the version that bits 1-3 pick, by a spline when bit 4 is set. A DXF SPLINE is read
+// by a spline, every other object by the plain entity. Every entity read is audited, listed into a host that
 // drops the text, written back to DXF (both forms) and DWG, and closed.
 
 #include "KtDbAuditInfo.h"
@@ -13,6 +14,7 @@
 #include "KtDbEntity.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbSpline.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
@@ -70,7 +72,7 @@ inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
 }
 
 // The entity (open for write, in db) is audited, listed, written back and closed.
-inline void exercise(KtDbDatabase &db, Entity *entity)
+inline void exercise(KtDbDatabase &db, KtDbEntity *entity)
 {
     SilentAudit audit;
     audit.setFixErrors(true);
@@ -96,7 +98,7 @@ inline void exercise(KtDbDatabase &db, Entity *entity)
 
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
 {
-    auto *entity = new Entity;
+    KtDbEntity *entity = (form & 0x10) ? static_cast<KtDbEntity *>(new KtDbSpline) : new Entity;
     if (db.addKtDbObject(entity) != Tavo::eOk) {
         delete entity;
         return;
@@ -137,7 +139,9 @@ inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size
             || std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)
             continue;
         ++entities;
-        auto *entity = new Entity;
+        KtDbEntity *entity = std::wcscmp(rb.resval.rstring, L"SPLINE") == 0
+                                     ? static_cast<KtDbEntity *>(new KtDbSpline)
+                                     : new Entity;
         if (db.addKtDbObject(entity) != Tavo::eOk) {
             delete entity;
             break;
