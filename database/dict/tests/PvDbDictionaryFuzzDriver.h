@@ -1,18 +1,22 @@
 #pragma once
 
 // Fuzz driver of dictionary input. The first byte picks the form of the rest: even, a DXF file
-// (text or binary) whose DICTIONARY and ACDBDICTIONARYWDFLT objects are read as a drawing's
-// objects are; odd, the DWG fields of a dictionary and of a dictionary with default read from
-// the same bit stream by the file filer, in the version that the first byte's upper bits pick.
+// (text or binary) whose DICTIONARY, ACDBDICTIONARYWDFLT and DICTIONARYVAR objects are read as a
+// drawing's objects are; odd, the DWG fields of a dictionary, a dictionary with default and a
+// dictionary variable read from the same bit stream by the file filer, in the version that the
+// first byte's upper bits pick. A variable read is then read as every type it can hold.
 
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDictionaryVar.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbFuzzRuntime.h"
 #include "PvDwgFileStreamFiler.h"
@@ -32,6 +36,24 @@ inline void startRuntime()
     pvDbFuzzStartRuntime();
 }
 
+// Every typed reading of a variable's text.
+inline void readValues(KtDbObject *object)
+{
+    const KtDbDictionaryVar *var = KtDbDictionaryVar::cast(object);
+    if (!var)
+        return;
+    int number = 0;
+    bool flag = false;
+    double real = 0.0;
+    KtGePoint2d point2d;
+    KtGePoint3d point3d;
+    (void)var->valueAs(number);
+    (void)var->valueAs(flag);
+    (void)var->valueAs(real);
+    (void)var->valueAs(point2d);
+    (void)var->valueAs(point3d);
+}
+
 inline void readDxf(KtDbDatabase &db, const uint8_t *data, size_t size)
 {
     KtDbDxfInputStreamImp stream;
@@ -46,14 +68,17 @@ inline void readDxf(KtDbDatabase &db, const uint8_t *data, size_t size)
             continue;
         if (std::wcscmp(rb.resval.rstring, L"EOF") == 0)
             break;
-        KtDbDictionary *object = nullptr;
+        KtDbObject *object = nullptr;
         if (std::wcscmp(rb.resval.rstring, L"DICTIONARY") == 0)
             object = new KtDbDictionary;
         else if (std::wcscmp(rb.resval.rstring, L"ACDBDICTIONARYWDFLT") == 0)
             object = new KtDbDictionaryWithDefault;
+        else if (std::wcscmp(rb.resval.rstring, L"DICTIONARYVAR") == 0)
+            object = new KtDbDictionaryVar;
         if (object) {
             if (db.addKtDbObject(object) == Tavo::eOk) {
                 (void)object->dxfIn(&filer);
+                readValues(object);
                 (void)object->close();
             } else {
                 delete object;
@@ -74,8 +99,9 @@ inline void readDwg(KtDbDatabase &db, uint8_t form, const uint8_t *data, size_t 
             KtDb::kDwgAC1012, KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
             KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
     const KtDb::KtDbDwgVersion version = versions[(form >> 1) & 7];
-    KtDbDictionary *objects[] = {new KtDbDictionary, new KtDbDictionaryWithDefault};
-    for (KtDbDictionary *object : objects) {
+    KtDbObject *objects[] = {new KtDbDictionary, new KtDbDictionaryWithDefault,
+                             new KtDbDictionaryVar};
+    for (KtDbObject *object : objects) {
         if (db.addKtDbObject(object) != Tavo::eOk) {
             delete object;
             continue;
@@ -94,6 +120,7 @@ inline void readDwg(KtDbDatabase &db, uint8_t form, const uint8_t *data, size_t 
         } catch (const PvException &) {
             // A read past the stream's end is thrown; the loader turns it into a status.
         }
+        readValues(object);
         (void)object->close();
     }
 }
