@@ -1,0 +1,293 @@
+// Database curves to geometry curves and back, the kind code of an entity class and the
+// planarity of a point list.
+
+#include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
+#include "KtDbArc.h"
+#include "KtDbAuxiFun.h"
+#include "KtDbCircle.h"
+#include "KtDbEllipse.h"
+#include "KtDbEntity.h"
+#include "KtDbFcf.h"
+#include "KtDbLine.h"
+#include "KtDbMText.h"
+#include "KtDbOle2Frame.h"
+#include "KtDbPoint.h"
+#include "KtDbPolyline.h"
+#include "KtDbRay.h"
+#include "KtDbSpline.h"
+#include "KtDbText.h"
+#include "KtDbViewport.h"
+#include "KtDbXline.h"
+#include "KtGeContext.h"
+#include "KtGeCurve2d.h"
+#include "KtGeCurve3d.h"
+#include "KtGeInterval.h"
+#include "KtGeLine3d.h"
+#include "KtGeLineSeg3d.h"
+#include "KtGeLinearEnt3d.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
+#include "KtGeRay3d.h"
+#include "KtGeVector3d.h"
+#include "KtRxClass.h"
+#include "KtRxObject.h"
+
+namespace {
+
+/// The registered tables of the kinds whose entities keep their data elsewhere.
+const KtDbAuxiCurveKind *g_auxiCurveKinds[AUXI_DB_FUN::kAuxOther + 1] = {};
+
+/// A new geometry curve of the entity by its registered kind table, or null.
+KtGeCurve3d *auxiConvertByKind(const KtDbEntity *entity, int auxType)
+{
+    const KtDbAuxiCurveKind *kind = AUXI_DB_FUN::curveKind(auxType);
+    return kind && kind->toGeCurve ? kind->toGeCurve(entity) : nullptr;
+}
+
+/// A new entity of the kind for the curve, or null.
+KtDbEntity *auxiEntityByKind(const KtGeCurve3d &curve, int auxType)
+{
+    const KtDbAuxiCurveKind *kind = AUXI_DB_FUN::curveKind(auxType);
+    return kind && kind->fromGeCurve ? kind->fromGeCurve(curve) : nullptr;
+}
+
+} // namespace
+
+int AUXI_DB_FUN::getAuxType(const KtRxClass *cls)
+{
+    if (!cls)
+        return kAuxOther;
+    if (cls == KtDbLine::desc())
+        return kAuxLine;
+    if (cls == KtDbRay::desc())
+        return kAuxRay;
+    if (cls == KtDbXline::desc())
+        return kAuxXline;
+    if (cls == KtDbArc::desc())
+        return kAuxArc;
+    if (cls == KtDbCircle::desc())
+        return kAuxCircle;
+    if (cls == KtDbEllipse::desc())
+        return kAuxEllipse;
+    if (cls == KtDbSpline::desc())
+        return kAuxSpline;
+    // The raster image has no facade of its own here yet: its registered class is compared.
+    const KtRxClass *image = ktrxFindClass(L"KtDbRasterImage");
+    if (image && cls == image)
+        return kAuxRasterImage;
+    if (cls == KtDbMText::desc())
+        return kAuxMText;
+    if (cls == KtDbText::desc())
+        return kAuxText;
+    if (cls == KtDbFcf::desc())
+        return kAuxFcf;
+    if (cls == KtDbOle2Frame::desc())
+        return kAuxOle2Frame;
+    if (cls == KtDbViewport::desc())
+        return kAuxViewport;
+    if (cls == KtDb2dPolyline::desc())
+        return kAux2dPolyline;
+    if (cls == KtDb3dPolyline::desc())
+        return kAux3dPolyline;
+    if (cls == KtDbPolyline::desc())
+        return kAuxPolyline;
+    if (cls == KtDbPoint::desc())
+        return kAuxPoint;
+    return kAuxOther;
+}
+
+void AUXI_DB_FUN::setCurveKind(int auxType, const KtDbAuxiCurveKind *kind)
+{
+    if (auxType >= 0 && auxType <= kAuxOther)
+        g_auxiCurveKinds[auxType] = kind;
+}
+
+const KtDbAuxiCurveKind *AUXI_DB_FUN::curveKind(int auxType)
+{
+    return auxType >= 0 && auxType <= kAuxOther ? g_auxiCurveKinds[auxType] : nullptr;
+}
+
+Tavo::ErrorStatus AUXI_DB_FUN::KtDbImplToKtGe(const KtDbEntity *entity,
+                                              KtArray<KtGeCurve3d *> &curves3d,
+                                              KtArray<KtGeCurve2d *> &curves2d, bool want3d,
+                                              bool &is3d, KtGeVector3d *normalOut,
+                                              double *elevationOut, const KtGeMatrix3d *transform)
+{
+    (void)want3d;
+    (void)normalOut;
+    (void)elevationOut;
+    curves3d.setLogicalLength(0);
+    curves2d.setLogicalLength(0);
+    is3d = true;
+    if (!entity)
+        return Tavo::eOk;
+    const int auxType = getAuxType(entity->isA());
+    KtGeCurve3d *curve = nullptr;
+    switch (auxType) {
+    case kAuxLine: {
+        const auto *line = static_cast<const KtDbLine *>(entity);
+        curve = new KtGeLineSeg3d(line->startPoint(), line->endPoint());
+        break;
+    }
+    case kAuxRay: {
+        const auto *ray = static_cast<const KtDbRay *>(entity);
+        curve = new KtGeRay3d(ray->basePoint(), ray->unitDir());
+        break;
+    }
+    case kAuxXline: {
+        const auto *xline = static_cast<const KtDbXline *>(entity);
+        curve = new KtGeLine3d(xline->basePoint(), xline->unitDir());
+        break;
+    }
+    case kAuxArc:
+    case kAuxCircle:
+    case kAuxEllipse:
+    case kAuxSpline:
+    case kAux2dPolyline:
+    case kAux3dPolyline:
+    case kAuxPolyline:
+    case kAuxPoint:
+        curve = auxiConvertByKind(entity, auxType);
+        break;
+    default:
+        break;
+    }
+    if (!curve)
+        return Tavo::eOk;
+    if (transform)
+        curve->transformBy(*transform);
+    curves3d.append(curve);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus AUXI_DB_FUN::KtDbToKtGe(const KtDbEntity *entity,
+                                          KtArray<KtGeCurve3d *> &curves3d,
+                                          KtArray<KtGeCurve2d *> &curves2d, bool want3d, bool &is3d,
+                                          KtGeVector3d *normalOut, double *elevationOut)
+{
+    return KtDbImplToKtGe(entity, curves3d, curves2d, want3d, is3d, normalOut, elevationOut,
+                          nullptr);
+}
+
+Tavo::ErrorStatus AUXI_DB_FUN::KtDbToKtGe2(const KtDbEntity *entity,
+                                           KtArray<KtGeCurve3d *> &curves3d,
+                                           KtArray<KtGeCurve2d *> &curves2d, bool want3d,
+                                           bool &is3d, KtGeVector3d *normalOut,
+                                           double *elevationOut, const KtGeMatrix3d *transform)
+{
+    return KtDbImplToKtGe(entity, curves3d, curves2d, want3d, is3d, normalOut, elevationOut,
+                          transform);
+}
+
+bool AUXI_DB_FUN::SimpleKtDbToKtGeImpl(const KtDbEntity *entity, KtGeCurve3d *&out)
+{
+    out = nullptr;
+    if (!entity)
+        return true;
+    const int auxType = getAuxType(entity->isA());
+    switch (auxType) {
+    case kAuxLine:
+    case kAuxRay:
+    case kAuxXline: {
+        KtArray<KtGeCurve3d *> curves3d;
+        KtArray<KtGeCurve2d *> curves2d;
+        bool is3d = true;
+        (void)KtDbImplToKtGe(entity, curves3d, curves2d, true, is3d, nullptr, nullptr, nullptr);
+        out = curves3d.isEmpty() ? nullptr : curves3d[0];
+        return true;
+    }
+    case kAuxArc:
+    case kAuxCircle:
+    case kAuxEllipse:
+        // A degenerate one (zero radius) has no curve: the only false answer.
+        out = auxiConvertByKind(entity, auxType);
+        return out != nullptr;
+    case kAuxSpline:
+        out = auxiConvertByKind(entity, auxType);
+        return true;
+    default:
+        return true;
+    }
+}
+
+Tavo::ErrorStatus AUXI_DB_FUN::KtGeImplToKtDb(const KtGeCurve3d &curve, KtDbEntity *&out,
+                                              bool withLinesAndArcs)
+{
+    if (curve.isKindOf(KtGe::kLinearEnt3d)) {
+        if (!withLinesAndArcs)
+            return Tavo::eOk;
+        KtGeInterval range;
+        curve.getInterval(range);
+        range.setTolerance(1e-12);
+        const auto &linear = static_cast<const KtGeLinearEnt3d &>(curve);
+        if (range.isBoundedAbove() && range.isBoundedBelow()) {
+            KtGePoint3d start;
+            KtGePoint3d end;
+            curve.hasStartPoint(start);
+            curve.hasEndPoint(end);
+            auto *line = static_cast<KtDbLine *>(KtDbLine::desc()->create());
+            (void)line->setStartPoint(start);
+            (void)line->setEndPoint(end);
+            out = line;
+        } else if (range.isBoundedAbove() || range.isBoundedBelow()) {
+            auto *ray = static_cast<KtDbRay *>(KtDbRay::desc()->create());
+            (void)ray->setBasePoint(linear.pointOnLine());
+            (void)ray->setUnitDir(linear.direction());
+            out = ray;
+        } else {
+            auto *xline = static_cast<KtDbXline *>(KtDbXline::desc()->create());
+            (void)xline->setBasePoint(linear.pointOnLine());
+            (void)xline->setUnitDir(linear.direction());
+            out = xline;
+        }
+        return Tavo::eOk;
+    }
+    KtDbEntity *made = nullptr;
+    if (curve.isKindOf(KtGe::kCircArc3d) || curve.isKindOf(KtGe::kEllipArc3d)) {
+        if (!withLinesAndArcs)
+            return Tavo::eOk;
+        // Which entity stands for the arc is the registered kinds' choice: a closed circular
+        // curve a circle, an open one an arc, any other an ellipse.
+        for (int auxType : {kAuxCircle, kAuxArc, kAuxEllipse}) {
+            made = auxiEntityByKind(curve, auxType);
+            if (made)
+                break;
+        }
+    } else if (curve.isKindOf(KtGe::kNurbCurve3d)) {
+        made = auxiEntityByKind(curve, kAuxSpline);
+    }
+    if (made)
+        out = made;
+    return Tavo::eOk;
+}
+
+bool AUXI_DB_FUN::IsPlanarPtArr(const KtArray<KtGePoint3d> &points, KtGeVector3d *normalOut)
+{
+    const int n = points.length();
+    if (n < 3)
+        return true;
+    if (n == 3) {
+        if (normalOut)
+            *normalOut = (points[1] - points[0]).crossProduct(points[2] - points[0]).normal();
+        return true;
+    }
+    KtGeVector3d previous = (points[1] - points[0]).crossProduct(points[n - 1] - points[0]);
+    for (int i = 1; i < n; ++i) {
+        const KtGePoint3d &next = points[i + 1 < n ? i + 1 : 0];
+        const KtGeVector3d corner = (points[i - 1] - points[i]).crossProduct(next - points[i]);
+        if (!corner.isParallelTo(previous, KtGeContext::gTol))
+            return false;
+        previous = corner;
+    }
+    if (normalOut)
+        *normalOut = previous.normal();
+    return true;
+}
+
+void KtGePoint3dArrToKtGePoint2dArr(const KtArray<KtGePoint3d> &points3d,
+                                    KtArray<KtGePoint2d> &points2d)
+{
+    for (int i = 0; i < points3d.length(); ++i)
+        points2d.append(KtGePoint2d(points3d[i].x, points3d[i].y));
+}
