@@ -5,6 +5,8 @@
 
 #include "KtArray.h"
 #include "KtDb.h"
+#include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
 #include "PvDatabaseExport.h"
 #include "PvVector.h"
 #include "TavoErrorStatus.h"
@@ -15,8 +17,6 @@ class KtGeCurve2d;
 class KtGeCurve3d;
 class KtGeMatrix3d;
 class KtGePlane;
-class KtGePoint2d;
-class KtGePoint3d;
 class KtGeVector3d;
 class KtRxClass;
 class KtRxObject;
