@@ -19,16 +19,22 @@
 #include "KtDbText.h"
 #include "KtDbViewport.h"
 #include "KtDbXline.h"
+#include "KtGeCircArc2d.h"
+#include "KtGeCircArc3d.h"
 #include "KtGeContext.h"
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
+#include "KtGeEllipArc2d.h"
+#include "KtGeEllipArc3d.h"
 #include "KtGeInterval.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeLinearEnt3d.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 #include "KtGePoint2d.h"
 #include "KtGeRay3d.h"
+#include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
 #include "KtRxObject.h"
@@ -50,6 +56,30 @@ KtDbEntity *auxiEntityByKind(const KtGeCurve3d &curve, int auxType)
 {
     const KtDbAuxiCurveKind *kind = AUXI_DB_FUN::curveKind(auxType);
     return kind && kind->fromGeCurve ? kind->fromGeCurve(curve) : nullptr;
+}
+
+/// The arc (or, for a circle, the full circle) in the plane through its center.
+KtGeCurve2d *auxiCircArcIn2d(const KtGeCircArc3d &arc, int auxType, KtGeVector3d &normal)
+{
+    normal = arc.normal();
+    if (auxType == AUXI_DB_FUN::kAuxCircle)
+        return new KtGeCircArc2d(KtGePoint2d(0.0, 0.0), arc.radius());
+    return new KtGeCircArc2d(KtGePoint2d(0.0, 0.0), arc.radius(), arc.startAng(), arc.endAng(),
+                             KtGeVector2d::kXAxis, false);
+}
+
+/// The elliptical arc in the plane through its center, with its axes taken into that plane.
+KtGeCurve2d *auxiEllipArcIn2d(const KtGeEllipArc3d &arc, KtGeVector3d &normal)
+{
+    normal = arc.normal();
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(KtGePlane(arc.center(), normal));
+    KtGeVector3d major = arc.majorAxis();
+    KtGeVector3d minor = arc.minorAxis();
+    major.transformBy(toPlane);
+    minor.transformBy(toPlane);
+    return new KtGeEllipArc2d(KtGePoint2d(0.0, 0.0), KtGeVector2d(major.x, major.y),
+                              KtGeVector2d(minor.x, minor.y), arc.majorRadius(), arc.minorRadius(),
+                              arc.startAng(), arc.endAng());
 }
 
 } // namespace
@@ -114,9 +144,6 @@ Tavo::ErrorStatus AUXI_DB_FUN::KtDbImplToKtGe(const KtDbEntity *entity,
                                               bool &is3d, KtGeVector3d *normalOut,
                                               double *elevationOut, const KtGeMatrix3d *transform)
 {
-    (void)want3d;
-    (void)normalOut;
-    (void)elevationOut;
     curves3d.setLogicalLength(0);
     curves2d.setLogicalLength(0);
     is3d = true;
@@ -155,6 +182,25 @@ Tavo::ErrorStatus AUXI_DB_FUN::KtDbImplToKtGe(const KtDbEntity *entity,
     }
     if (!curve)
         return Tavo::eOk;
+    if (!want3d) {
+        // The planar kinds give their curve in the plane through their center instead.
+        KtGeCurve2d *flat = nullptr;
+        KtGeVector3d normal;
+        if ((auxType == kAuxArc || auxType == kAuxCircle) && curve->isKindOf(KtGe::kCircArc3d))
+            flat = auxiCircArcIn2d(static_cast<const KtGeCircArc3d &>(*curve), auxType, normal);
+        else if (auxType == kAuxEllipse && curve->isKindOf(KtGe::kEllipArc3d))
+            flat = auxiEllipArcIn2d(static_cast<const KtGeEllipArc3d &>(*curve), normal);
+        if (flat) {
+            delete curve;
+            curves2d.append(flat);
+            is3d = false;
+            if (normalOut)
+                *normalOut = normal;
+            if (elevationOut)
+                *elevationOut = 0.0;
+            return Tavo::eOk;
+        }
+    }
     if (transform)
         curve->transformBy(*transform);
     curves3d.append(curve);

@@ -14,6 +14,7 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
 #include "KtDbXline.h"
+#include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
@@ -511,6 +512,34 @@ TEST_F(AuxiFunTest, GeometryCurvesToEntitiesAndBack)
     ASSERT_EQ(AUXI_DB_FUN::KtGeImplToKtDb(*cases[1].curve, made, true), Tavo::eOk);
     const std::unique_ptr<KtDbEntity> ray(made);
     EXPECT_TRUE(static_cast<KtDbRay *>(made)->unitDir().isEqualTo(KtGeVector3d(0, 1, 0)));
+}
+
+TEST_F(AuxiFunTest, ArcInItsOwnPlaneForTheFlatForm)
+{
+    const auto arc = std::make_unique<KtDbArc>();
+    const KtGeVector3d tilted = KtGeVector3d(0, 1, 1).normal();
+    auxiTestArcs()[arc.get()] =
+            KtGeCircArc3d(KtGePoint3d(5, 5, 5), tilted, tilted.perpVector(), 2.0, 0.5, 2.0);
+    KtArray<KtGeCurve3d *> curves3d;
+    KtArray<KtGeCurve2d *> curves2d;
+    bool is3d = true;
+    KtGeVector3d normal;
+    double elevation = -1.0;
+    ASSERT_EQ(AUXI_DB_FUN::KtDbImplToKtGe(arc.get(), curves3d, curves2d, false, is3d, &normal,
+                                          &elevation, nullptr),
+              Tavo::eOk);
+    EXPECT_FALSE(is3d);
+    EXPECT_TRUE(curves3d.isEmpty());
+    ASSERT_EQ(curves2d.length(), 1);
+    const std::unique_ptr<KtGeCurve2d> flat(curves2d[0]);
+    ASSERT_TRUE(flat->isKindOf(KtGe::kCircArc2d));
+    const auto &flatArc = static_cast<const KtGeCircArc2d &>(*flat);
+    EXPECT_TRUE(flatArc.center().isEqualTo(KtGePoint2d(0, 0)));
+    EXPECT_DOUBLE_EQ(flatArc.radius(), 2.0);
+    EXPECT_DOUBLE_EQ(flatArc.startAng(), 0.5);
+    EXPECT_DOUBLE_EQ(flatArc.endAng(), 2.0);
+    EXPECT_TRUE(normal.isEqualTo(tilted));
+    EXPECT_EQ(elevation, 0.0);
 }
 
 TEST(AuxiFunPlanarity, PointListsInOnePlane)
