@@ -91,9 +91,10 @@ public:
     static void setCurveKind(int auxType, const KtDbAuxiCurveKind *kind);
     static const KtDbAuxiCurveKind *curveKind(int auxType);
     /// At most one curve of the entity: 3D into curves3d (transformed when transform is given)
-    /// or, with want3d false, for an arc, circle or ellipse 2D into curves2d, placed in the
-    /// plane through its center, with is3d false, that plane's normal and elevation 0. The other
-    /// kinds take the 3D form. Both arrays are emptied first; eOk.
+    /// or, with want3d false, for an arc, circle, ellipse or planar spline 2D into curves2d,
+    /// placed in the plane through its center or first control point, with is3d false, that
+    /// plane's normal and elevation 0. The other kinds take the 3D form. Both arrays are emptied
+    /// first; eOk.
     static Tavo::ErrorStatus KtDbImplToKtGe(const KtDbEntity *entity,
                                             KtArray<KtGeCurve3d *> &curves3d,
                                             KtArray<KtGeCurve2d *> &curves2d, bool want3d,

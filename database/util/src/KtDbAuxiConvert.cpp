@@ -27,10 +27,13 @@
 #include "KtGeEllipArc2d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeInterval.h"
+#include "KtGeKnotVector.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeLinearEnt3d.h"
 #include "KtGeMatrix3d.h"
+#include "KtGeNurbCurve2d.h"
+#include "KtGeNurbCurve3d.h"
 #include "KtGePlane.h"
 #include "KtGePoint2d.h"
 #include "KtGeRay3d.h"
@@ -80,6 +83,33 @@ KtGeCurve2d *auxiEllipArcIn2d(const KtGeEllipArc3d &arc, KtGeVector3d &normal)
     return new KtGeEllipArc2d(KtGePoint2d(0.0, 0.0), KtGeVector2d(major.x, major.y),
                               KtGeVector2d(minor.x, minor.y), arc.majorRadius(), arc.minorRadius(),
                               arc.startAng(), arc.endAng());
+}
+
+/// The spline in the plane through its first control point, when its control points are
+/// planar with a normal; null otherwise.
+KtGeCurve2d *auxiNurbIn2d(const KtGeNurbCurve3d &spline, KtGeVector3d &normal)
+{
+    int degree = 0;
+    bool rational = false;
+    bool periodic = false;
+    KtGeKnotVector knots(1e-9);
+    KtArray<KtGePoint3d> controlPoints;
+    KtArray<double> weights;
+    spline.getDefinitionData(degree, rational, periodic, knots, controlPoints, weights);
+    normal = KtGeVector3d(0.0, 0.0, 0.0);
+    if (controlPoints.isEmpty() || !AUXI_DB_FUN::IsPlanarPtArr(controlPoints, &normal)
+        || normal.isZeroLength())
+        return nullptr;
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(KtGePlane(controlPoints[0], normal));
+    KtArray<KtGePoint2d> flatPoints;
+    for (int i = 0; i < controlPoints.length(); ++i) {
+        KtGePoint3d p = controlPoints[i];
+        p.transformBy(toPlane);
+        flatPoints.append(KtGePoint2d(p.x, p.y));
+    }
+    if (weights.isEmpty())
+        return new KtGeNurbCurve2d(degree, knots, flatPoints, periodic);
+    return new KtGeNurbCurve2d(degree, knots, flatPoints, weights, periodic);
 }
 
 } // namespace
@@ -190,6 +220,8 @@ Tavo::ErrorStatus AUXI_DB_FUN::KtDbImplToKtGe(const KtDbEntity *entity,
             flat = auxiCircArcIn2d(static_cast<const KtGeCircArc3d &>(*curve), auxType, normal);
         else if (auxType == kAuxEllipse && curve->isKindOf(KtGe::kEllipArc3d))
             flat = auxiEllipArcIn2d(static_cast<const KtGeEllipArc3d &>(*curve), normal);
+        else if (auxType == kAuxSpline && curve->isKindOf(KtGe::kNurbCurve3d))
+            flat = auxiNurbIn2d(static_cast<const KtGeNurbCurve3d &>(*curve), normal);
         if (flat) {
             delete curve;
             curves2d.append(flat);

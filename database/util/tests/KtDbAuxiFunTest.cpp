@@ -13,12 +13,16 @@
 #include "KtDbPolyline.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
+#include "KtDbSpline.h"
 #include "KtDbXline.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
+#include "KtGeKnotVector.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
+#include "KtGeNurbCurve2d.h"
+#include "KtGeNurbCurve3d.h"
 #include "KtGePlane.h"
 #include "KtGePoint2d.h"
 #include "KtGeRay3d.h"
@@ -540,6 +544,55 @@ TEST_F(AuxiFunTest, ArcInItsOwnPlaneForTheFlatForm)
     EXPECT_DOUBLE_EQ(flatArc.endAng(), 2.0);
     EXPECT_TRUE(normal.isEqualTo(tilted));
     EXPECT_EQ(elevation, 0.0);
+}
+
+namespace {
+
+/// The spline stand-in's control points; the kind table builds a degree-1 curve on them.
+KtArray<KtGePoint3d> g_auxiTestSplinePoints;
+
+KtGeCurve3d *auxiTestSplineToGe(const KtDbEntity *)
+{
+    const double knots[] = {0, 0, 1, 2, 3, 3};
+    return new KtGeNurbCurve3d(1, KtGeKnotVector(6, knots, 1e-9), g_auxiTestSplinePoints);
+}
+
+} // namespace
+
+TEST_F(AuxiFunTest, SplineIsFlatOnlyWhenItsControlPointsArePlanar)
+{
+    const KtDbAuxiCurveKind splineKind = {auxiTestSplineToGe, nullptr, nullptr};
+    AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxSpline, &splineKind);
+    const auto spline = std::make_unique<KtDbSpline>();
+    g_auxiTestSplinePoints.setLogicalLength(0);
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(1, 1, 3), KtGePoint3d(4, 1, 3), KtGePoint3d(4, 3, 3), KtGePoint3d(1, 3, 3)})
+        g_auxiTestSplinePoints.append(p);
+    for (bool planar : {true, false}) {
+        if (!planar)
+            g_auxiTestSplinePoints[2].z = 4.0;
+        KtArray<KtGeCurve3d *> curves3d;
+        KtArray<KtGeCurve2d *> curves2d;
+        bool is3d = true;
+        KtGeVector3d normal;
+        ASSERT_EQ(AUXI_DB_FUN::KtDbImplToKtGe(spline.get(), curves3d, curves2d, false, is3d,
+                                              &normal, nullptr, nullptr),
+                  Tavo::eOk);
+        const std::unique_ptr<KtGeCurve3d> owner3d(curves3d.isEmpty() ? nullptr : curves3d[0]);
+        const std::unique_ptr<KtGeCurve2d> owner2d(curves2d.isEmpty() ? nullptr : curves2d[0]);
+        EXPECT_EQ(is3d, !planar);
+        ASSERT_EQ(curves2d.length(), planar ? 1 : 0);
+        ASSERT_EQ(curves3d.length(), planar ? 0 : 1);
+        if (planar) {
+            const auto &flat = static_cast<const KtGeNurbCurve2d &>(*owner2d);
+            ASSERT_EQ(flat.numControlPoints(), 4);
+            EXPECT_TRUE(flat.controlPointAt(0).isEqualTo(KtGePoint2d(0, 0)));
+            EXPECT_NEAR(flat.controlPointAt(0).distanceTo(flat.controlPointAt(2)), std::sqrt(13.0),
+                        1e-9);
+            EXPECT_NEAR(std::fabs(normal.z), 1.0, 1e-12);
+        }
+    }
+    AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxSpline, nullptr);
 }
 
 TEST(AuxiFunPlanarity, PointListsInOnePlane)
