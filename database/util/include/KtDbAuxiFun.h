@@ -31,7 +31,9 @@ struct KtDbAuxiCurveKind
     /// A new, non-resident entity extended as the extension kind says, or null when the entity
     /// stays as it is.
     KtDbEntity *(*extendedCopy)(const KtDbEntity *entity, int extendType);
-    /// A new entity of the kind standing for the geometry curve (the caller's), or null.
+    /// A new entity of the kind standing for the geometry curve (the caller's), or null. An arc
+    /// receives its geometry arc in its object coordinates: reference vector the object X axis
+    /// of its normal, start angle in [0, 2π).
     KtDbEntity *(*fromGeCurve)(const KtGeCurve3d &curve);
 };
 

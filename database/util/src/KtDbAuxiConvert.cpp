@@ -42,7 +42,11 @@
 #include "KtRxClass.h"
 #include "KtRxObject.h"
 
+#include <cmath>
+
 namespace {
+
+constexpr double kAuxiConvertTwoPi = 6.28318530717958647692;
 
 /// The registered tables of the kinds whose entities keep their data elsewhere.
 const KtDbAuxiCurveKind *g_auxiCurveKinds[AUXI_DB_FUN::kAuxOther + 1] = {};
@@ -110,6 +114,56 @@ KtGeCurve2d *auxiNurbIn2d(const KtGeNurbCurve3d &spline, KtGeVector3d &normal)
     if (weights.isEmpty())
         return new KtGeNurbCurve2d(degree, knots, flatPoints, periodic);
     return new KtGeNurbCurve2d(degree, knots, flatPoints, weights, periodic);
+}
+
+/// The entity of a circular or elliptical geometry arc: an ellipse unless circular, a circle
+/// when closed, else an arc, handed to its kind as a geometry arc in the arc's object
+/// coordinates (reference vector the object X axis, angles from it).
+KtDbEntity *auxiCurvedEntity(const KtGeCurve3d &curve)
+{
+    KtGePoint3d center;
+    KtGeVector3d normal;
+    KtGeVector3d major;
+    KtGeVector3d minor;
+    double radius = 0.0;
+    double start = 0.0;
+    double end = 0.0;
+    if (curve.isKindOf(KtGe::kEllipArc3d)) {
+        const auto &ellipse = static_cast<const KtGeEllipArc3d &>(curve);
+        if (!ellipse.isCircular(KtGeContext::gTol))
+            return auxiEntityByKind(curve, AUXI_DB_FUN::kAuxEllipse);
+        center = ellipse.center();
+        normal = ellipse.normal();
+        major = ellipse.majorAxis();
+        minor = ellipse.minorAxis();
+        radius = ellipse.majorRadius();
+        start = ellipse.startAng();
+        end = ellipse.endAng();
+    } else {
+        const auto &arc = static_cast<const KtGeCircArc3d &>(curve);
+        center = arc.center();
+        normal = arc.normal();
+        major = arc.refVec();
+        minor = normal.crossProduct(major);
+        radius = arc.radius();
+        start = arc.startAng();
+        end = arc.endAng();
+    }
+    const bool closed = curve.isClosed();
+    if (closed)
+        return auxiEntityByKind(KtGeCircArc3d(center, normal, radius), AUXI_DB_FUN::kAuxCircle);
+    const KtGeMatrix3d toPlane = KtGeMatrix3d::worldToPlane(normal);
+    major.transformBy(toPlane);
+    minor.transformBy(toPlane);
+    const double reference = std::atan2(major.y, major.x);
+    const bool clockwise = major.crossProduct(minor).z < 0.0;
+    double arcStart = clockwise ? start - reference : start + reference;
+    arcStart -= std::floor(arcStart / kAuxiConvertTwoPi) * kAuxiConvertTwoPi;
+    const double arcEnd = clockwise ? end - reference : end + reference;
+    KtGeVector3d xAxis = KtGeVector3d::kXAxis;
+    xAxis.transformBy(KtGeMatrix3d::planeToWorld(normal));
+    const KtGeCircArc3d inObjectAxes(center, normal, xAxis, radius, arcStart, arcEnd);
+    return auxiEntityByKind(inObjectAxes, AUXI_DB_FUN::kAuxArc);
 }
 
 } // namespace
@@ -325,13 +379,7 @@ Tavo::ErrorStatus AUXI_DB_FUN::KtGeImplToKtDb(const KtGeCurve3d &curve, KtDbEnti
     if (curve.isKindOf(KtGe::kCircArc3d) || curve.isKindOf(KtGe::kEllipArc3d)) {
         if (!withLinesAndArcs)
             return Tavo::eOk;
-        // Which entity stands for the arc is the registered kinds' choice: a closed circular
-        // curve a circle, an open one an arc, any other an ellipse.
-        for (int auxType : {kAuxCircle, kAuxArc, kAuxEllipse}) {
-            made = auxiEntityByKind(curve, auxType);
-            if (made)
-                break;
-        }
+        made = auxiCurvedEntity(curve);
     } else if (curve.isKindOf(KtGe::kNurbCurve3d)) {
         made = auxiEntityByKind(curve, kAuxSpline);
     }

@@ -65,7 +65,20 @@ KtDbEntity *auxiTestArcExtended(const KtDbEntity *entity, int)
     return circle;
 }
 
-const KtDbAuxiCurveKind kAuxiTestArcKind = {auxiTestArcToGe, auxiTestArcExtended, nullptr};
+/// A new arc (a circle when closed) standing for the geometry arc.
+KtDbEntity *auxiTestArcFromGe(const KtGeCurve3d &curve)
+{
+    if (!curve.isKindOf(KtGe::kCircArc3d))
+        return nullptr;
+    const auto &arc = static_cast<const KtGeCircArc3d &>(curve);
+    KtDbEntity *made = arc.isClosed() ? static_cast<KtDbEntity *>(new KtDbCircle)
+                                      : static_cast<KtDbEntity *>(new KtDbArc);
+    auxiTestArcs()[made] = arc;
+    return made;
+}
+
+const KtDbAuxiCurveKind kAuxiTestArcKind = {auxiTestArcToGe, auxiTestArcExtended,
+                                            auxiTestArcFromGe};
 
 class AuxiFunTest : public ::testing::Test
 {
@@ -593,6 +606,50 @@ TEST_F(AuxiFunTest, SplineIsFlatOnlyWhenItsControlPointsArePlanar)
         }
     }
     AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxSpline, nullptr);
+}
+
+TEST_F(AuxiFunTest, GeometryArcsBecomeArcsInTheirObjectAxes)
+{
+    const double degree = kAuxiTestPi / 180.0;
+
+    struct Case
+    {
+        KtGeVector3d reference;
+        double start;
+        double end;
+        const KtRxClass *made;
+        double arcStart;
+        double arcEnd;
+    };
+
+    const Case cases[] = {
+            {KtGeVector3d::kXAxis, 350 * degree, 370 * degree, KtDbArc::desc(), 350 * degree,
+             370 * degree},
+            {KtGeVector3d::kXAxis, -10 * degree, 10 * degree, KtDbArc::desc(), 350 * degree,
+             370 * degree},
+            {KtGeVector3d::kYAxis, 0.0, kAuxiTestPi / 2.0, KtDbArc::desc(), kAuxiTestPi / 2.0,
+             kAuxiTestPi},
+            {KtGeVector3d::kYAxis, 0.0, 2.0 * kAuxiTestPi, KtDbCircle::desc(), 0.0,
+             2.0 * kAuxiTestPi},
+    };
+    for (const Case &c : cases) {
+        const KtGeCircArc3d arc(KtGePoint3d(1, 2, 0), KtGeVector3d::kZAxis, c.reference, 3.0,
+                                c.start, c.end);
+        KtDbEntity *made = nullptr;
+        ASSERT_EQ(AUXI_DB_FUN::KtGeImplToKtDb(arc, made, true), Tavo::eOk);
+        const std::unique_ptr<KtDbEntity> owner(made);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->isA(), c.made);
+        const KtGeCircArc3d &given = auxiTestArcs()[made];
+        EXPECT_TRUE(given.center().isEqualTo(KtGePoint3d(1, 2, 0)));
+        EXPECT_DOUBLE_EQ(given.radius(), 3.0);
+        if (c.made == KtDbArc::desc()) {
+            SCOPED_TRACE(c.start);
+            EXPECT_TRUE(given.refVec().isEqualTo(KtGeVector3d::kXAxis));
+            EXPECT_NEAR(given.startAng(), c.arcStart, 1e-12);
+            EXPECT_NEAR(given.endAng(), c.arcEnd, 1e-12);
+        }
+    }
 }
 
 TEST(AuxiFunPlanarity, PointListsInOnePlane)
