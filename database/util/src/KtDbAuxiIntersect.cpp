@@ -130,13 +130,14 @@ bool AUXI_DB_FUN::IsSimpleEnt_For_intersectWith(const KtDbEntity *entity)
 {
     if (!entity)
         return false;
-    // Filled once, before any two threads can test at once.
-    static const KtRxClass *const simpleClasses[] = {
+    // The descriptors are asked each time: a set filled before the classes register would
+    // keep null entries for good.
+    const KtRxClass *const simpleClasses[] = {
             KtDbLine::desc(),   KtDbRay::desc(),     KtDbXline::desc(),  KtDbArc::desc(),
             KtDbCircle::desc(), KtDbEllipse::desc(), KtDbSpline::desc(), KtDbPoint::desc()};
     const KtRxClass *cls = entity->isA();
     for (const KtRxClass *simple : simpleClasses) {
-        if (simple == cls)
+        if (simple && simple == cls)
             return true;
     }
     return false;

@@ -469,7 +469,7 @@ TEST_F(AuxiFunTest, KindCodesByExactClass)
     EXPECT_EQ(AUXI_DB_FUN::getAuxType(KtDbPoint::desc()), 16);
     EXPECT_EQ(AUXI_DB_FUN::getAuxType(KtDbCurve::desc()), 17);
     EXPECT_EQ(AUXI_DB_FUN::getAuxType(nullptr), 17);
-    // The simple set is by exact class too: a class derived from a line is not simple.
+    // A curve of any other class is not simple.
     const KtDbLine line;
     const AuxiTestChain chain({}, false);
     EXPECT_TRUE(AUXI_DB_FUN::IsSimpleEnt_For_intersectWith(&line));
