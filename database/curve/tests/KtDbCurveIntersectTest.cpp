@@ -4,7 +4,7 @@
 #include "KtDbArc.h"
 #include "KtDbAuxiFun.h"
 #include "KtDbCircle.h"
-#include "KtDbCircleImp.h"
+#include "KtDbCurveAuxi.h"
 #include "KtDbEllipse.h"
 #include "KtDbLine.h"
 #include "KtDbLineImp.h"
@@ -18,14 +18,13 @@
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeEllipArc3d.h"
-#include "KtGeMatrix3d.h"
-#include "KtGeNurbCurve3d.h"
 #include "KtGePlane.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -252,6 +251,48 @@ TEST_F(KtDbCurveIntersectTest, CircleClosestPointSeenAlongASlantedDirection)
     EXPECT_LE(seenDistance(closest), best + 1e-6);
     // The nearest point in the plane, (√½, √½), is seen farther away.
     EXPECT_GT(seenDistance(KtGePoint3d(std::sqrt(0.5), std::sqrt(0.5), 0)), best + 1e-3);
+}
+
+TEST_F(KtDbCurveIntersectTest, OwnClosestPointsAgreeWithTheSharedFunction)
+{
+    // Line, ray, construction line, ellipse and spline find their closest points themselves;
+    // the shared function must give the same points, along a direction too.
+    const KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 1, 2));
+    KtDbRay ray;
+    (void)ray.setBasePoint(KtGePoint3d(1, 1, 0));
+    (void)ray.setUnitDir(KtGeVector3d(1, 1, 1));
+    KtDbXline xline;
+    (void)xline.setBasePoint(KtGePoint3d(0, 2, 1));
+    (void)xline.setUnitDir(KtGeVector3d(1, 0, 0));
+    const KtDbEllipse ellipse(KtGePoint3d(1, 0, 0), KtGeVector3d::kZAxis, KtGeVector3d(2, 0, 0),
+                              0.5, 0.3, 2.5);
+    KtArray<KtGePoint3d> fitPoints;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 2, 0), KtGePoint3d(3, 1, 0), KtGePoint3d(4, 3, 0)})
+        fitPoints.append(p);
+    const KtDbSpline spline(fitPoints);
+    const KtDbCurve *curves[] = {&line, &ray, &xline, &ellipse, &spline};
+    const KtGePoint3d givens[] = {{5, -1, 1}, {-3, 0.5, 0}, {2, 4, -2}};
+    const KtGeVector3d directions[] = {{0, 0, 0}, {0, 0, 1}, {1, 2, 5}};
+    for (const KtDbCurve *curve : curves) {
+        for (const KtGePoint3d &given : givens) {
+            for (const KtGeVector3d &direction : directions) {
+                for (bool extend : {false, true}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << AUXI_DB_FUN::getAuxType(curve->isA()) << " at " << given.x
+                                 << " along " << direction.z << " extend " << extend);
+                    KtGePoint3d own;
+                    KtGePoint3d shared;
+                    ASSERT_EQ(curve->getClosestPointTo(given, direction, own, extend), Tavo::eOk);
+                    ASSERT_EQ(ktdbCurveAuxiClosestPoint(curve, given, direction, shared, extend),
+                              Tavo::eOk);
+                    EXPECT_LT(own.distanceTo(shared), 1e-6)
+                            << own.x << ' ' << own.y << ' ' << own.z << " / " << shared.x << ' '
+                            << shared.y << ' ' << shared.z;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(KtDbCurveIntersectTest, KindTablesConvertEntitiesBothWays)
