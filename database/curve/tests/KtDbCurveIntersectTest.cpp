@@ -155,6 +155,7 @@ TEST_F(KtDbCurveIntersectTest, EveryCurveKindMeetsALine)
     (void)xline.setBasePoint(KtGePoint3d(0.5, 7, 0));
     (void)xline.setUnitDir(KtGeVector3d(0, 1, 0));
     const KtDbLine across(KtGePoint3d(-3, 0, 0), KtGePoint3d(3, 0, 0));
+    const KtDbPoint point(KtGePoint3d(0.25, 0, 0));
     const KtDbLine belowEllipse(KtGePoint3d(-3, -0.5, 0), KtGePoint3d(3, -0.5, 0));
     const double ex = 2.0 * std::sqrt(0.75);
 
@@ -178,6 +179,7 @@ TEST_F(KtDbCurveIntersectTest, EveryCurveKindMeetsALine)
             {"spline", &spline, &xline, KtDb::kExtendNeither, {{0.5, 0, 0}}},
             {"ray", &ray, &across, KtDb::kExtendNeither, {{0, 0, 0}}},
             {"xline", &xline, &across, KtDb::kExtendNeither, {{0.5, 0, 0}}},
+            {"line and point", &across, &point, KtDb::kExtendNeither, {{0.25, 0, 0}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
