@@ -1,5 +1,5 @@
-// Intersecting 10,000 pairs of line entities through the curve functions, against intersecting
-// the same pairs as geometry line segments.
+// Intersecting 10,000 pairs of line entities through the curve functions and through the
+// entities' own intersectWith, against intersecting the same pairs as geometry line segments.
 #include "KtDbAuxiFun.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
@@ -49,6 +49,26 @@ void intersectBenchEntities(benchmark::State &state)
     state.counters["points"] = points.length();
 }
 
+/// The same pairs through the line entity's own intersectWith, as callers reach it.
+void intersectBenchLineEntities(benchmark::State &state)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    const std::vector<KtGePoint3d> ends = intersectBenchEnds();
+    std::vector<std::unique_ptr<KtDbLine>> lines;
+    for (size_t i = 0; i < ends.size(); i += 2)
+        lines.push_back(std::make_unique<KtDbLine>(ends[i], ends[i + 1]));
+    KtArray<KtGePoint3d> points;
+    for (auto _ : state) {
+        points.setLogicalLength(0);
+        for (size_t i = 0; i < lines.size(); i += 2)
+            (void)lines[i]->intersectWith(lines[i + 1].get(), KtDb::kExtendNeither, points);
+        benchmark::DoNotOptimize(points.length());
+    }
+    state.counters["points"] = points.length();
+}
+
 void intersectBenchSegments(benchmark::State &state)
 {
     const std::vector<KtGePoint3d> ends = intersectBenchEnds();
@@ -71,4 +91,5 @@ void intersectBenchSegments(benchmark::State &state)
 } // namespace
 
 BENCHMARK(intersectBenchEntities)->Unit(benchmark::kMillisecond);
+BENCHMARK(intersectBenchLineEntities)->Unit(benchmark::kMillisecond);
 BENCHMARK(intersectBenchSegments)->Unit(benchmark::kMillisecond);

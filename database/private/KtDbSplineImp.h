@@ -214,4 +214,15 @@ private:
     int m_knotParam = 0;
     mutable KtGeVector3d m_normal{0.0, 0.0, 0.0};
     KtGeNurbCurve3d *m_curve = nullptr;
+    // Intersection through the shared curve functions.
+public:
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
 };

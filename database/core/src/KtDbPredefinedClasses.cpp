@@ -25,6 +25,7 @@
 #include "KtDbCircle.h"
 #include "KtDbColor.h"
 #include "KtDbCurve.h"
+#include "KtDbCurveAuxi.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryVar.h"
@@ -320,4 +321,6 @@ void ktdbRxInitPredefinedClasses()
     KtDbGripOverrule::rxInit();
     KtDbMatchProperties::rxInit();
     ktrxBuildClassHierarchy();
+    // The curve kinds the shared intersection and closest-point functions convert through.
+    ktdbRegisterCurveAuxiKinds();
 }

@@ -3,6 +3,7 @@
 #include "KtDbArcImp.h"
 
 #include "KtDbArc.h"
+#include "KtDbCurveAuxi.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
@@ -571,19 +572,7 @@ Tavo::ErrorStatus KtDbArcImp::getClosestPointTo(const KtGePoint3d &given,
                                                 const KtGeVector3d &direction, KtGePoint3d &closest,
                                                 bool extend) const
 {
-    if (extend)
-        return KtDbCircleImp::getClosestPointTo(given, direction, closest, true);
-    assertReadEnabled();
-    const KtGeVector3d n = normal();
-    KtGePoint3d onPlane = given;
-    if (!direction.isZeroLength() && !direction.isPerpendicularTo(n)) {
-        const double t = (center() - given).dotProduct(n) / direction.dotProduct(n);
-        onPlane = given + direction * t;
-    }
-    KtGeCircArc3d arc;
-    getGeArcData(arc);
-    closest = arc.closestPointTo(onPlane);
-    return Tavo::eOk;
+    return ktdbCurveAuxiClosestPoint(facade(), given, direction, closest, extend);
 }
 
 KtDbArc *KtDbArcImp::copyOfArc() const

@@ -4,6 +4,7 @@
 
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
+#include "KtDbCurveAuxi.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbEllipse.h"
@@ -617,20 +618,9 @@ Tavo::ErrorStatus KtDbCircleImp::getClosestPointTo(const KtGePoint3d &given, KtG
 
 Tavo::ErrorStatus KtDbCircleImp::getClosestPointTo(const KtGePoint3d &given,
                                                    const KtGeVector3d &direction,
-                                                   KtGePoint3d &closest, bool) const
+                                                   KtGePoint3d &closest, bool extend) const
 {
-    assertReadEnabled();
-    const KtGeVector3d n = normal();
-    KtGePoint3d onPlane = given;
-    if (!direction.isZeroLength() && !direction.isPerpendicularTo(n)) {
-        // Seen along direction: the point where the sight line meets the circle's plane.
-        const double t = (m_center - given).dotProduct(n) / direction.dotProduct(n);
-        onPlane = given + direction * t;
-    }
-    KtGeCircArc3d circle;
-    getGeCircleData(circle);
-    closest = circle.closestPointTo(onPlane);
-    return Tavo::eOk;
+    return ktdbCurveAuxiClosestPoint(facade(), given, direction, closest, extend);
 }
 
 Tavo::ErrorStatus KtDbCircleImp::getOrthoProjectedCurve(const KtGePlane &plane,

@@ -1,6 +1,6 @@
 // Intersection with extension, closest points and the geometry forms of database curves. The
-// arc, circle and the composite curves are stood in for by small fakes: their kind tables
-// hand out geometry recorded here.
+// arc, circle and spline are the real entities through their registered kind tables; the
+// composite curves and block references are stood in for by small fakes.
 
 #include "KtDbAuxiFun.h"
 
@@ -17,12 +17,10 @@
 #include "KtDbXline.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeCircArc3d.h"
-#include "KtGeKnotVector.h"
 #include "KtGeLine3d.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeNurbCurve2d.h"
-#include "KtGeNurbCurve3d.h"
 #include "KtGePlane.h"
 #include "KtGePoint2d.h"
 #include "KtGeRay3d.h"
@@ -32,53 +30,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr double kAuxiTestPi = 3.14159265358979323846;
-
-/// The geometry the fake arcs and circles stand for, by entity.
-std::map<const KtDbEntity *, KtGeCircArc3d> &auxiTestArcs()
-{
-    static std::map<const KtDbEntity *, KtGeCircArc3d> arcs;
-    return arcs;
-}
-
-KtGeCurve3d *auxiTestArcToGe(const KtDbEntity *entity)
-{
-    const auto found = auxiTestArcs().find(entity);
-    return found == auxiTestArcs().end() ? nullptr : new KtGeCircArc3d(found->second);
-}
-
-/// The arc extended anywhere is its full circle.
-KtDbEntity *auxiTestArcExtended(const KtDbEntity *entity, int)
-{
-    const auto found = auxiTestArcs().find(entity);
-    if (found == auxiTestArcs().end())
-        return nullptr;
-    auto *circle = static_cast<KtDbCircle *>(KtDbCircle::desc()->create());
-    const KtGeCircArc3d &arc = found->second;
-    auxiTestArcs()[circle] = KtGeCircArc3d(arc.center(), arc.normal(), arc.radius());
-    return circle;
-}
-
-/// A new arc (a circle when closed) standing for the geometry arc.
-KtDbEntity *auxiTestArcFromGe(const KtGeCurve3d &curve)
-{
-    if (!curve.isKindOf(KtGe::kCircArc3d))
-        return nullptr;
-    const auto &arc = static_cast<const KtGeCircArc3d &>(curve);
-    KtDbEntity *made = arc.isClosed() ? static_cast<KtDbEntity *>(new KtDbCircle)
-                                      : static_cast<KtDbEntity *>(new KtDbArc);
-    auxiTestArcs()[made] = arc;
-    return made;
-}
-
-const KtDbAuxiCurveKind kAuxiTestArcKind = {auxiTestArcToGe, auxiTestArcExtended,
-                                            auxiTestArcFromGe};
 
 class AuxiFunTest : public ::testing::Test
 {
@@ -88,19 +45,6 @@ protected:
         if (!KtRxModuleGlobal::GetInstance())
             InitializeKtRxSystem();
         ktdbRxInitPredefinedClasses();
-    }
-
-    void SetUp() override
-    {
-        AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxArc, &kAuxiTestArcKind);
-        AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxCircle, &kAuxiTestArcKind);
-    }
-
-    void TearDown() override
-    {
-        AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxArc, nullptr);
-        AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxCircle, nullptr);
-        auxiTestArcs().clear();
     }
 };
 
@@ -194,10 +138,7 @@ private:
 
 std::unique_ptr<KtDbArc> auxiTestQuarterArc()
 {
-    auto arc = std::make_unique<KtDbArc>();
-    auxiTestArcs()[arc.get()] = KtGeCircArc3d(KtGePoint3d::kOrigin, KtGeVector3d::kZAxis,
-                                              KtGeVector3d::kXAxis, 1.0, 0.0, kAuxiTestPi / 2.0);
-    return arc;
+    return std::make_unique<KtDbArc>(KtGePoint3d::kOrigin, 1.0, 0.0, kAuxiTestPi / 2.0);
 }
 
 } // namespace
@@ -533,10 +474,8 @@ TEST_F(AuxiFunTest, GeometryCurvesToEntitiesAndBack)
 
 TEST_F(AuxiFunTest, ArcInItsOwnPlaneForTheFlatForm)
 {
-    const auto arc = std::make_unique<KtDbArc>();
     const KtGeVector3d tilted = KtGeVector3d(0, 1, 1).normal();
-    auxiTestArcs()[arc.get()] =
-            KtGeCircArc3d(KtGePoint3d(5, 5, 5), tilted, tilted.perpVector(), 2.0, 0.5, 2.0);
+    const auto arc = std::make_unique<KtDbArc>(KtGePoint3d(5, 5, 5), tilted, 2.0, 0.5, 2.0);
     KtArray<KtGeCurve3d *> curves3d;
     KtArray<KtGeCurve2d *> curves2d;
     bool is3d = true;
@@ -559,31 +498,20 @@ TEST_F(AuxiFunTest, ArcInItsOwnPlaneForTheFlatForm)
     EXPECT_EQ(elevation, 0.0);
 }
 
-namespace {
-
-/// The spline stand-in's control points; the kind table builds a degree-1 curve on them.
-KtArray<KtGePoint3d> g_auxiTestSplinePoints;
-
-KtGeCurve3d *auxiTestSplineToGe(const KtDbEntity *)
-{
-    const double knots[] = {0, 0, 1, 2, 3, 3};
-    return new KtGeNurbCurve3d(1, KtGeKnotVector(6, knots, 1e-9), g_auxiTestSplinePoints);
-}
-
-} // namespace
-
 TEST_F(AuxiFunTest, SplineIsFlatOnlyWhenItsControlPointsArePlanar)
 {
-    const KtDbAuxiCurveKind splineKind = {auxiTestSplineToGe, nullptr, nullptr};
-    AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxSpline, &splineKind);
-    const auto spline = std::make_unique<KtDbSpline>();
-    g_auxiTestSplinePoints.setLogicalLength(0);
+    KtArray<KtGePoint3d> controlPoints;
     for (const KtGePoint3d &p :
          {KtGePoint3d(1, 1, 3), KtGePoint3d(4, 1, 3), KtGePoint3d(4, 3, 3), KtGePoint3d(1, 3, 3)})
-        g_auxiTestSplinePoints.append(p);
+        controlPoints.append(p);
+    KtArray<double> knots;
+    for (double k : {0.0, 0.0, 1.0, 2.0, 3.0, 3.0})
+        knots.append(k);
     for (bool planar : {true, false}) {
         if (!planar)
-            g_auxiTestSplinePoints[2].z = 4.0;
+            controlPoints[2].z = 4.0;
+        const auto spline = std::make_unique<KtDbSpline>(1, false, false, false, controlPoints,
+                                                         knots, KtArray<double>());
         KtArray<KtGeCurve3d *> curves3d;
         KtArray<KtGeCurve2d *> curves2d;
         bool is3d = true;
@@ -605,7 +533,6 @@ TEST_F(AuxiFunTest, SplineIsFlatOnlyWhenItsControlPointsArePlanar)
             EXPECT_NEAR(std::fabs(normal.z), 1.0, 1e-12);
         }
     }
-    AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxSpline, nullptr);
 }
 
 TEST_F(AuxiFunTest, GeometryArcsBecomeArcsInTheirObjectAxes)
@@ -640,15 +567,25 @@ TEST_F(AuxiFunTest, GeometryArcsBecomeArcsInTheirObjectAxes)
         const std::unique_ptr<KtDbEntity> owner(made);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->isA(), c.made);
-        const KtGeCircArc3d &given = auxiTestArcs()[made];
-        EXPECT_TRUE(given.center().isEqualTo(KtGePoint3d(1, 2, 0)));
-        EXPECT_DOUBLE_EQ(given.radius(), 3.0);
-        if (c.made == KtDbArc::desc()) {
-            SCOPED_TRACE(c.start);
-            EXPECT_TRUE(given.refVec().isEqualTo(KtGeVector3d::kXAxis));
-            EXPECT_NEAR(given.startAng(), c.arcStart, 1e-12);
-            EXPECT_NEAR(given.endAng(), c.arcEnd, 1e-12);
+        if (c.made == KtDbCircle::desc()) {
+            const auto *circle = static_cast<const KtDbCircle *>(made);
+            EXPECT_TRUE(circle->center().isEqualTo(KtGePoint3d(1, 2, 0)));
+            EXPECT_DOUBLE_EQ(circle->radius(), 3.0);
+            continue;
         }
+        SCOPED_TRACE(c.start);
+        const auto *madeArc = static_cast<const KtDbArc *>(made);
+        EXPECT_TRUE(madeArc->center().isEqualTo(KtGePoint3d(1, 2, 0)));
+        EXPECT_DOUBLE_EQ(madeArc->radius(), 3.0);
+        // Angles from the object X axis; the entity keeps its end angle within one turn.
+        EXPECT_NEAR(madeArc->startAngle(), c.arcStart, 1e-12);
+        EXPECT_NEAR(std::remainder(madeArc->endAngle() - c.arcEnd, 2.0 * kAuxiTestPi), 0.0, 1e-12);
+        KtGePoint3d start;
+        KtGePoint3d end;
+        ASSERT_EQ(madeArc->getStartPoint(start), Tavo::eOk);
+        ASSERT_EQ(madeArc->getEndPoint(end), Tavo::eOk);
+        EXPECT_TRUE(start.isEqualTo(arc.startPoint()));
+        EXPECT_TRUE(end.isEqualTo(arc.endPoint()));
     }
 }
 

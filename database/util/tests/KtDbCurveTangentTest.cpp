@@ -4,6 +4,7 @@
 #include "KtDbCurveTangent.h"
 
 #include "KtDbAuxiFun.h"
+#include "KtDbCurveAuxi.h"
 #include "KtDbEllipse.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
@@ -64,7 +65,8 @@ protected:
         AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxEllipse, &kTangentTestKind);
     }
 
-    void TearDown() override { AUXI_DB_FUN::setCurveKind(AUXI_DB_FUN::kAuxEllipse, nullptr); }
+    // The real tables come back for the tests that follow in this program.
+    void TearDown() override { ktdbRegisterCurveAuxiKinds(); }
 };
 
 } // namespace
