@@ -108,7 +108,7 @@ Tavo::ErrorStatus KtDbCircleImp::setRadius(double radius)
 double KtDbCircleImp::thickness() const
 {
     assertReadEnabled();
-    return (m_presence & kHasThickness) ? m_thickness : 0.0;
+    return optionalThickness();
 }
 
 Tavo::ErrorStatus KtDbCircleImp::setThickness(double thickness)
@@ -116,13 +116,7 @@ Tavo::ErrorStatus KtDbCircleImp::setThickness(double thickness)
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    if (thickness == 0.0) {
-        m_thickness = 0.0;
-        m_presence &= static_cast<std::uint8_t>(~kHasThickness);
-    } else {
-        m_thickness = thickness;
-        m_presence |= kHasThickness;
-    }
+    storeOptionalThickness(thickness);
     recordGraphicsModified(true);
     return Tavo::eOk;
 }
@@ -130,7 +124,7 @@ Tavo::ErrorStatus KtDbCircleImp::setThickness(double thickness)
 KtGeVector3d KtDbCircleImp::normal() const
 {
     assertReadEnabled();
-    return (m_presence & kHasNormal) ? m_normal : KtGeVector3d::kZAxis;
+    return optionalNormal();
 }
 
 Tavo::ErrorStatus KtDbCircleImp::setNormal(const KtGeVector3d &normal)
@@ -138,13 +132,7 @@ Tavo::ErrorStatus KtDbCircleImp::setNormal(const KtGeVector3d &normal)
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    if (normal.isEqualTo(KtGeVector3d::kZAxis)) {
-        m_normal = KtGeVector3d::kZAxis;
-        m_presence &= static_cast<std::uint8_t>(~kHasNormal);
-    } else {
-        m_normal = normal;
-        m_presence |= kHasNormal;
-    }
+    storeOptionalNormal(normal);
     recordGraphicsModified(true);
     return Tavo::eOk;
 }
