@@ -538,14 +538,9 @@ Tavo::ErrorStatus KtDbEllipseImp::getOsnapPoints(KtDb::OsnapMode mode, const KtG
         }
         break;
     }
-    case KtDb::kOsModeNear: {
-        KtGeVector3d view = KtGeVector3d::kZAxis;
-        view.transformBy(viewXform.inverse());
-        KtGePoint3d nearest;
-        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
-            snapPoints.append(nearest);
+    case KtDb::kOsModeNear:
+        appendNearestSnap(pickPoint, viewXform, snapPoints);
         break;
-    }
     default:
         break;
     }

@@ -258,11 +258,7 @@ Tavo::ErrorStatus KtDbLineImp::getOsnapPoints(KtDb::OsnapMode mode, const KtGePo
             add(m_start);
             break;
         }
-        KtGeVector3d view = KtGeVector3d::kZAxis;
-        view.transformBy(viewXform.inverse());
-        KtGePoint3d nearest;
-        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
-            snapPoints.append(nearest);
+        appendNearestSnap(pickPoint, viewXform, snapPoints);
         break;
     }
     default:

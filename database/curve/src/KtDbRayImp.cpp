@@ -81,14 +81,9 @@ Tavo::ErrorStatus KtDbRayImp::getOsnapPoints(KtDb::OsnapMode mode, const KtGePoi
             snapPoints.append(m_base + u * t);
         break;
     }
-    case KtDb::kOsModeNear: {
-        KtGeVector3d view = KtGeVector3d::kZAxis;
-        view.transformBy(viewXform.inverse());
-        KtGePoint3d nearest;
-        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
-            snapPoints.append(nearest);
+    case KtDb::kOsModeNear:
+        appendNearestSnap(pickPoint, viewXform, snapPoints);
         break;
-    }
     default:
         break;
     }

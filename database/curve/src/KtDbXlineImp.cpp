@@ -58,14 +58,9 @@ Tavo::ErrorStatus KtDbXlineImp::getOsnapPoints(KtDb::OsnapMode mode, const KtGeP
         snapPoints.append(m_base + u * t);
         break;
     }
-    case KtDb::kOsModeNear: {
-        KtGeVector3d view = KtGeVector3d::kZAxis;
-        view.transformBy(viewXform.inverse());
-        KtGePoint3d nearest;
-        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
-            snapPoints.append(nearest);
+    case KtDb::kOsModeNear:
+        appendNearestSnap(pickPoint, viewXform, snapPoints);
         break;
-    }
     default:
         break;
     }
