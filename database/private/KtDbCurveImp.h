@@ -71,4 +71,8 @@ protected:
     /// view direction of viewXform, when getClosestPointTo gives one.
     void appendNearestSnap(const KtGePoint3d &pickPoint, const KtGeMatrix3d &viewXform,
                            KtArray<KtGePoint3d> &snapPoints) const;
+    /// The split at the parameters of the points; eInvalidInput, with nothing split, when one of
+    /// them is off the curve.
+    Tavo::ErrorStatus splitAtPointParams(const KtArray<KtGePoint3d> &points,
+                                         KtArray<void *> &curves) const;
 };

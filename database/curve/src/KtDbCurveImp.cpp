@@ -179,3 +179,16 @@ void KtDbCurveImp::appendNearestSnap(const KtGePoint3d &pickPoint, const KtGeMat
     if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
         snapPoints.append(nearest);
 }
+
+Tavo::ErrorStatus KtDbCurveImp::splitAtPointParams(const KtArray<KtGePoint3d> &points,
+                                                   KtArray<void *> &curves) const
+{
+    KtArray<double> params;
+    for (int i = 0; i < points.length(); ++i) {
+        double param = 0.0;
+        if (getParamAtPoint(points[i], param) != Tavo::eOk)
+            return Tavo::eInvalidInput;
+        params.append(param);
+    }
+    return getSplitCurves(params, curves);
+}

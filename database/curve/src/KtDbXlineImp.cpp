@@ -166,14 +166,7 @@ Tavo::ErrorStatus KtDbXlineImp::getSplitCurves(const KtArray<double> &params,
 Tavo::ErrorStatus KtDbXlineImp::getSplitCurves(const KtArray<KtGePoint3d> &points,
                                                KtArray<void *> &curves) const
 {
-    KtArray<double> params;
-    for (int i = 0; i < points.length(); ++i) {
-        double param = 0.0;
-        if (getParamAtPoint(points[i], param) != Tavo::eOk)
-            return Tavo::eInvalidInput;
-        params.append(param);
-    }
-    return getSplitCurves(params, curves);
+    return splitAtPointParams(points, curves);
 }
 
 Tavo::ErrorStatus KtDbXlineImp::dxfInFields(KtDbDxfFiler *filer)

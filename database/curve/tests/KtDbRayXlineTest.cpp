@@ -195,6 +195,20 @@ TEST_F(KtDbRayXlineTest, SplitsGiveLinesBetweenRays)
     const KtDbRay *after = KtDbRay::cast(pieces[2].get());
     ASSERT_NE(after, nullptr);
     EXPECT_TRUE(after->basePoint().isEqualTo(KtGePoint3d(4, 0, 0)));
+
+    // By points: the same pieces; a point off the line splits nothing.
+    KtArray<KtGePoint3d> points;
+    points.append(KtGePoint3d(-3, 0, 0));
+    points.append(KtGePoint3d(4, 0, 0));
+    ASSERT_EQ(xline.getSplitCurves(points, curves), Tavo::eOk);
+    pieces = take(curves);
+    ASSERT_EQ(pieces.size(), 3u);
+    ASSERT_NE(KtDbLine::cast(pieces[1].get()), nullptr);
+    EXPECT_TRUE(KtDbLine::cast(pieces[1].get())->startPoint().isEqualTo(KtGePoint3d(-3, 0, 0)));
+    EXPECT_TRUE(KtDbLine::cast(pieces[1].get())->endPoint().isEqualTo(KtGePoint3d(4, 0, 0)));
+    points.append(KtGePoint3d(1, 1, 0));
+    EXPECT_EQ(xline.getSplitCurves(points, curves), Tavo::eInvalidInput);
+    EXPECT_TRUE(take(curves).empty());
 }
 
 TEST_F(KtDbRayXlineTest, RayGripsTurnOrMoveItAndOldDxfFilesGetNothing)
