@@ -44,33 +44,6 @@ public:
     std::map<int, CurveCorpusValue> values;
 };
 
-/// The output filer that keeps the geometry groups written.
-class CurveCorpusOutFiler : public PvDbDxfSinkFiler
-{
-public:
-    CurveCorpusOutFiler() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
-
-    Tavo::ErrorStatus writeDouble(short code, double value, int) override
-    {
-        values[code] = {value, 0.0, 0.0};
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &p, int) override
-    {
-        values[code] = {p.x, p.y, p.z};
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &v, int) override
-    {
-        values[code] = {v.x, v.y, v.z};
-        return Tavo::eOk;
-    }
-
-    std::map<int, CurveCorpusValue> values;
-};
-
 /// What a group not written stands for.
 CurveCorpusValue curveCorpusDefault(int code)
 {
@@ -104,7 +77,7 @@ TEST(PvDbCurveCorpusTest, LinesRaysAndXlinesLoadAndFileBackWhatWasRead)
                 filer.haltAtClassBoundries(false);
                 filer.resetFilerStatus();
                 ++loaded[type];
-                CurveCorpusOutFiler out;
+                PvDbDxfLastValueFiler out;
                 EXPECT_EQ(curve->dxfOutFields(&out), Tavo::eOk);
                 compared += static_cast<long>(filer.values.size());
                 for (const auto &group : filer.values) {

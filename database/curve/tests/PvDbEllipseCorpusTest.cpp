@@ -59,33 +59,6 @@ public:
     bool sawSubclass = false;
 };
 
-/// The output filer that keeps the geometry groups written.
-class EllipseCorpusOutFiler : public PvDbDxfSinkFiler
-{
-public:
-    EllipseCorpusOutFiler() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
-
-    Tavo::ErrorStatus writeDouble(short code, double value, int) override
-    {
-        values[code] = {value, 0.0, 0.0};
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &p, int) override
-    {
-        values[code] = {p.x, p.y, p.z};
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &v, int) override
-    {
-        values[code] = {v.x, v.y, v.z};
-        return Tavo::eOk;
-    }
-
-    std::map<int, EllipseCorpusValue> values;
-};
-
 TEST(PvDbEllipseCorpusTest, EllipsesLoadAndFileBackWhatWasRead)
 {
     if (!pvDbHasCorpus())
@@ -111,7 +84,7 @@ TEST(PvDbEllipseCorpusTest, EllipsesLoadAndFileBackWhatWasRead)
                 filer.haltAtClassBoundries(false);
                 filer.resetFilerStatus();
                 ++loaded;
-                EllipseCorpusOutFiler out;
+                PvDbDxfLastValueFiler out;
                 EXPECT_EQ(ellipse.dxfOutFields(&out), Tavo::eOk);
                 // A record without its subclass marker is not read: the ellipse stays the unit
                 // circle.
