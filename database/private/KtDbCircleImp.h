@@ -20,9 +20,6 @@ class KtGiWorldDraw;
 class PVDATABASE_EXPORT KtDbCircleImp : public KtDbCurveImp
 {
 public:
-    /// Presence bits of the optional members.
-    enum PresenceBits : std::uint8_t { kHasThickness = 0x01, kHasNormal = 0x02 };
-
     explicit KtDbCircleImp(KtDbObject *facade);
     ~KtDbCircleImp() override;
 
@@ -40,8 +37,6 @@ public:
     KtGeVector3d normal() const;
     /// A normal equal to the Z axis (global tolerance) removes the stored one.
     Tavo::ErrorStatus setNormal(const KtGeVector3d &normal);
-
-    std::uint8_t presenceFlags() const { return m_presence; }
 
     /// The centre in the frame of the normal.
     KtGePoint3d ocsCenter() const;
@@ -149,11 +144,8 @@ protected:
                                             const double *endAngle) const;
 
 private:
-    std::uint8_t m_presence = 0;
     double m_radius = 0.0;
     KtGePoint3d m_center;
-    double m_thickness = 0.0;
-    KtGeVector3d m_normal = KtGeVector3d::kZAxis;
     // Intersection through the shared curve functions.
 public:
     Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,

@@ -6,6 +6,7 @@
 #include "KtDbEntityImp.h"
 
 class KtDbCurve;
+class KtGeMatrix3d;
 class KtGePlane;
 class KtGePoint3d;
 class KtGeVector3d;
@@ -64,4 +65,14 @@ public:
     virtual Tavo::ErrorStatus extend(double newParam);
     virtual Tavo::ErrorStatus extend(bool extendStart, const KtGePoint3d &toPoint);
     virtual Tavo::ErrorStatus getArea(double &area) const;
+
+protected:
+    /// The object snap "nearest": the point of the curve nearest to pickPoint as seen along the
+    /// view direction of viewXform, when getClosestPointTo gives one.
+    void appendNearestSnap(const KtGePoint3d &pickPoint, const KtGeMatrix3d &viewXform,
+                           KtArray<KtGePoint3d> &snapPoints) const;
+    /// The split at the parameters of the points; eInvalidInput, with nothing split, when one of
+    /// them is off the curve.
+    Tavo::ErrorStatus splitAtPointParams(const KtArray<KtGePoint3d> &points,
+                                         KtArray<void *> &curves) const;
 };

@@ -53,7 +53,9 @@ public:
         kHasLinetype = 0x01,
         kHasLinetypeScale = 0x02,
         kHasPlotStyleId = 0x04,
-        kHasReservedId = 0x08
+        kHasReservedId = 0x08,
+        kHasThickness = 0x10,
+        kHasNormal = 0x20
     };
 
     /// Codes of the partial-undo records.
@@ -70,7 +72,8 @@ public:
     explicit KtDbEntityImp(KtDbObject *facade);
     ~KtDbEntityImp() override;
 
-    /// The byte offset of each optional property, by the presence bits of those before it.
+    /// The byte offset of each of the first four optional properties, by the presence bits of
+    /// those before it.
     static const std::uint16_t smOptionalOffsetTable[16];
 
     // Getters.
@@ -245,6 +248,18 @@ public:
     /// The DXF group handler shared by both DXF readers.
     Tavo::ErrorStatus dxfReadData(KtDbDxfFiler *filer, int code, const resbuf &rb);
 
+protected:
+    // The thickness and normal of the entities that have them, kept in the optional block only
+    // while they differ from their defaults. No open check: the callers make it.
+    /// 0 unless stored.
+    double optionalThickness() const;
+    /// Exactly 0 (either sign) drops the stored thickness; anything else, NaN included, is stored.
+    void storeOptionalThickness(double thickness);
+    /// (0, 0, 1) unless stored.
+    KtGeVector3d optionalNormal() const;
+    /// (0, 0, 1) within the global tolerance drops the stored normal; others are kept as given.
+    void storeOptionalNormal(const KtGeVector3d &normal);
+
 private:
     struct ChainLinks
     {
@@ -256,6 +271,8 @@ private:
     /// modifiedGraphics to the entity reactors and persistent reactors.
     void notifyModifiedGraphics();
 
+    /// The byte offset of an optional property, by the presence bits of those before it.
+    std::uint16_t optionalOffset(std::uint8_t bit) const;
     void setOptional(std::uint8_t bit, const void *value, bool isDefault);
     bool getOptional(std::uint8_t bit, void *out) const;
 

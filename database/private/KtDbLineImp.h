@@ -18,9 +18,6 @@ class KtGeTol;
 class PVDATABASE_EXPORT KtDbLineImp : public KtDbCurveImp
 {
 public:
-    /// Presence bits of the optional members.
-    enum PresenceBits : std::uint8_t { kHasThickness = 0x01, kHasNormal = 0x02 };
-
     explicit KtDbLineImp(KtDbObject *facade);
     ~KtDbLineImp() override;
 
@@ -35,8 +32,6 @@ public:
     KtGeVector3d normal() const;
     /// A normal equal to the Z axis (global tolerance) removes the stored one.
     Tavo::ErrorStatus setNormal(const KtGeVector3d &normal);
-
-    std::uint8_t presenceFlags() const { return m_presence; }
 
     // The entity protocol.
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
@@ -117,11 +112,8 @@ private:
     /// A clone of the line, or a new line with its properties and data when cloning fails.
     KtDbLine *copyOfLine() const;
 
-    std::uint8_t m_presence = 0;
     KtGePoint3d m_start;
     KtGePoint3d m_end;
-    double m_thickness = 0.0;
-    KtGeVector3d m_normal = KtGeVector3d::kZAxis;
     // Intersection through the shared curve functions.
 public:
     Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,

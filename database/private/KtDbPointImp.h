@@ -13,8 +13,6 @@ class KtGiGeometry;
 class PVDATABASE_EXPORT KtDbPointImp : public KtDbEntityImp
 {
 public:
-    enum PresenceBits : std::uint8_t { kHasThickness = 0x01, kHasNormal = 0x02 };
-
     explicit KtDbPointImp(KtDbObject *facade, const KtGePoint3d &position = KtGePoint3d::kOrigin);
     ~KtDbPointImp() override;
 
@@ -26,14 +24,11 @@ public:
 
     void setRotation(double rotation) { m_rotation = rotation; }
 
-    std::uint8_t presenceFlags() const { return m_presence; }
-
-    /// 0 (either sign) removes the stored thickness; anything else, NaN included, is stored.
-    void setThicknessElas(double thickness);
     double thickness() const override;
     virtual Tavo::ErrorStatus setThickness(double thickness);
-    /// (0, 0, 1) within the global tolerance removes the stored normal; others are kept as given.
-    void setNormalVector(const KtGeVector3d &normal);
+
+    void setNormalVector(const KtGeVector3d &normal) { storeOptionalNormal(normal); }
+
     KtGeVector3d normal() const;
 
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
@@ -60,9 +55,6 @@ private:
     /// The normal read from a file, checked and stored.
     void storeReadNormal(KtDbDxfFiler *filer, const KtGeVector3d &normal);
 
-    std::uint8_t m_presence = 0;
     KtGePoint3d m_position;
     double m_rotation = 0.0;
-    double m_thickness = 0.0;
-    KtGeVector3d m_normal = KtGeVector3d::kZAxis;
 };

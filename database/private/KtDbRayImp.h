@@ -2,26 +2,16 @@
 
 // Not public: the data of a ray and its operations.
 
-#include "KtDbCurveImp.h"
-#include "KtGePoint3d.h"
-#include "KtGeVector3d.h"
+#include "KtDbUnboundedLineImp.h"
 
-class KtDbRay;
-
-/// Base point and direction; the direction is unit when set through the setter.
-class PVDATABASE_EXPORT KtDbRayImp : public KtDbCurveImp
+/// Base point and direction, kept by the shared base.
+class PVDATABASE_EXPORT KtDbRayImp : public KtDbUnboundedLineImp
 {
 public:
     explicit KtDbRayImp(KtDbObject *facade);
     ~KtDbRayImp() override;
 
-    KtGePoint3d basePoint() const;
-    Tavo::ErrorStatus setBasePoint(const KtGePoint3d &point);
-    KtGeVector3d unitDir() const;
-    Tavo::ErrorStatus setUnitDir(const KtGeVector3d &direction);
-
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
-    Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                        const KtGeVector3d &offset) override;
@@ -42,22 +32,9 @@ public:
     /// The parameter of the point, then the derivative there, written whatever the first
     /// step answered.
     Tavo::ErrorStatus getFirstDeriv(const KtGePoint3d &point, KtGeVector3d &deriv) const override;
-    Tavo::ErrorStatus getSecondDeriv(double param, KtGeVector3d &deriv) const override;
-    using KtDbCurveImp::getSecondDeriv;
-    Tavo::ErrorStatus getClosestPointTo(const KtGePoint3d &given, KtGePoint3d &closest,
-                                        bool extend) const override;
     Tavo::ErrorStatus getClosestPointTo(const KtGePoint3d &given, const KtGeVector3d &direction,
                                         KtGePoint3d &closest, bool extend) const override;
-    /// eInvalidInput for a ray perpendicular to the plane.
-    Tavo::ErrorStatus getOrthoProjectedCurve(const KtGePlane &plane,
-                                             KtDbCurve *&projected) const override;
-    /// eInvalidInput for a direction parallel to the plane or to the ray.
-    Tavo::ErrorStatus getProjectedCurve(const KtGePlane &plane, const KtGeVector3d &direction,
-                                        KtDbCurve *&projected) const override;
-    Tavo::ErrorStatus getOffsetCurves(double distance, KtArray<void *> &curves) const override;
-    Tavo::ErrorStatus getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &planeNormal,
-                                                      double distance,
-                                                      KtArray<void *> &curves) const override;
+    using KtDbUnboundedLineImp::getClosestPointTo;
     /// Lines between the parameters, then a ray from the last one.
     Tavo::ErrorStatus getSplitCurves(const KtArray<double> &params,
                                      KtArray<void *> &curves) const override;
@@ -69,17 +46,12 @@ public:
     Tavo::ErrorStatus extend(bool extendStart, const KtGePoint3d &toPoint) override;
     Tavo::ErrorStatus getArea(double &area) const override;
 
-    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
-    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
-private:
-    /// A clone of the ray, or a new ray with its properties when cloning fails.
-    KtDbRay *copyOfRay() const;
+protected:
+    KtDbCurve *newOfSameClass() const override;
 
-    KtGePoint3d m_base;
-    KtGeVector3d m_direction = KtGeVector3d::kZAxis;
     // Intersection through the shared curve functions.
 public:
     Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,

@@ -11,8 +11,6 @@
 class PVDATABASE_EXPORT KtDbTraceImp : public KtDbEntityImp
 {
 public:
-    enum PresenceBits : std::uint8_t { kHasThickness = 0x01, kHasNormal = 0x02 };
-
     explicit KtDbTraceImp(KtDbObject *facade);
     KtDbTraceImp(KtDbObject *facade, const KtGePoint3d &pt0, const KtGePoint3d &pt1,
                  const KtGePoint3d &pt2, const KtGePoint3d &pt3);
@@ -21,18 +19,17 @@ public:
     Tavo::ErrorStatus getPointAt(unsigned short index, KtGePoint3d &point) const;
     Tavo::ErrorStatus setPointAt(unsigned short index, const KtGePoint3d &point);
 
-    std::uint8_t presenceFlags() const { return m_presence; }
+    void setEDThickness(double thickness) { storeOptionalThickness(thickness); }
 
-    /// Exactly 0 removes the stored thickness; anything else, NaN included, is stored.
-    void setEDThickness(double thickness);
-    double getEDThickness() const;
+    double getEDThickness() const { return optionalThickness(); }
 
     double thickness() const override { return getEDThickness(); }
 
     virtual Tavo::ErrorStatus setThickness(double thickness);
-    /// (0, 0, 1) within the global tolerance removes the stored normal; others are kept as given.
-    void setNormalVector(const KtGeVector3d &normal);
-    KtGeVector3d getNormalVector() const;
+
+    void setNormalVector(const KtGeVector3d &normal) { storeOptionalNormal(normal); }
+
+    KtGeVector3d getNormalVector() const { return optionalNormal(); }
 
     /// The corners, taken as points in the plane of the normal, into world coordinates.
     void toWcsPoints();
@@ -86,10 +83,7 @@ protected:
                                            const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
                                            std::intptr_t otherGsMarker) const;
 
-    std::uint8_t m_presence = 0;
     KtGePoint3d m_corners[4];
-    double m_thickness = 0.0;
-    KtGeVector3d m_normal = KtGeVector3d::kZAxis;
 };
 
 /// The 2D solid: the trace's data, drawn as its outline and unfilled outside a database.

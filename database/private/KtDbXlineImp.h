@@ -2,26 +2,16 @@
 
 // Not public: the data of a construction line and its operations.
 
-#include "KtDbCurveImp.h"
-#include "KtGePoint3d.h"
-#include "KtGeVector3d.h"
+#include "KtDbUnboundedLineImp.h"
 
-class KtDbXline;
-
-/// Base point and direction; the direction is unit when set through the setter.
-class PVDATABASE_EXPORT KtDbXlineImp : public KtDbCurveImp
+/// Base point and direction, kept by the shared base.
+class PVDATABASE_EXPORT KtDbXlineImp : public KtDbUnboundedLineImp
 {
 public:
     explicit KtDbXlineImp(KtDbObject *facade);
     ~KtDbXlineImp() override;
 
-    KtGePoint3d basePoint() const;
-    Tavo::ErrorStatus setBasePoint(const KtGePoint3d &point);
-    KtGeVector3d unitDir() const;
-    Tavo::ErrorStatus setUnitDir(const KtGeVector3d &direction);
-
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
-    Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, const KtGePoint3d &pickPoint,
                                      const KtGePoint3d &lastPoint, const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints) const;
@@ -34,22 +24,9 @@ public:
     Tavo::ErrorStatus getParamAtDist(double dist, double &param) const override;
     Tavo::ErrorStatus getFirstDeriv(double param, KtGeVector3d &deriv) const override;
     using KtDbCurveImp::getFirstDeriv;
-    Tavo::ErrorStatus getSecondDeriv(double param, KtGeVector3d &deriv) const override;
-    using KtDbCurveImp::getSecondDeriv;
-    Tavo::ErrorStatus getClosestPointTo(const KtGePoint3d &given, KtGePoint3d &closest,
-                                        bool extend) const override;
     Tavo::ErrorStatus getClosestPointTo(const KtGePoint3d &given, const KtGeVector3d &direction,
                                         KtGePoint3d &closest, bool extend) const override;
-    /// eInvalidInput for a line perpendicular to the plane.
-    Tavo::ErrorStatus getOrthoProjectedCurve(const KtGePlane &plane,
-                                             KtDbCurve *&projected) const override;
-    /// eInvalidInput for a direction parallel to the plane or to the line.
-    Tavo::ErrorStatus getProjectedCurve(const KtGePlane &plane, const KtGeVector3d &direction,
-                                        KtDbCurve *&projected) const override;
-    Tavo::ErrorStatus getOffsetCurves(double distance, KtArray<void *> &curves) const override;
-    Tavo::ErrorStatus getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &planeNormal,
-                                                      double distance,
-                                                      KtArray<void *> &curves) const override;
+    using KtDbUnboundedLineImp::getClosestPointTo;
     /// A ray backwards from the first parameter, lines between the parameters, a ray from the
     /// last one.
     Tavo::ErrorStatus getSplitCurves(const KtArray<double> &params,
@@ -57,17 +34,12 @@ public:
     Tavo::ErrorStatus getSplitCurves(const KtArray<KtGePoint3d> &points,
                                      KtArray<void *> &curves) const override;
 
-    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
-    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
-private:
-    /// A clone of the line, or a new one with its properties when cloning fails.
-    KtDbXline *copyOfXline() const;
+protected:
+    KtDbCurve *newOfSameClass() const override;
 
-    KtGePoint3d m_base;
-    KtGeVector3d m_direction{0.0, 0.0, 0.0};
     // Intersection through the shared curve functions.
 public:
     Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,

@@ -109,7 +109,7 @@ Tavo::ErrorStatus KtDbCircleImp::setRadius(double radius)
 double KtDbCircleImp::thickness() const
 {
     assertReadEnabled();
-    return (m_presence & kHasThickness) ? m_thickness : 0.0;
+    return optionalThickness();
 }
 
 Tavo::ErrorStatus KtDbCircleImp::setThickness(double thickness)
@@ -117,13 +117,7 @@ Tavo::ErrorStatus KtDbCircleImp::setThickness(double thickness)
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    if (thickness == 0.0) {
-        m_thickness = 0.0;
-        m_presence &= static_cast<std::uint8_t>(~kHasThickness);
-    } else {
-        m_thickness = thickness;
-        m_presence |= kHasThickness;
-    }
+    storeOptionalThickness(thickness);
     recordGraphicsModified(true);
     return Tavo::eOk;
 }
@@ -131,7 +125,7 @@ Tavo::ErrorStatus KtDbCircleImp::setThickness(double thickness)
 KtGeVector3d KtDbCircleImp::normal() const
 {
     assertReadEnabled();
-    return (m_presence & kHasNormal) ? m_normal : KtGeVector3d::kZAxis;
+    return optionalNormal();
 }
 
 Tavo::ErrorStatus KtDbCircleImp::setNormal(const KtGeVector3d &normal)
@@ -139,13 +133,7 @@ Tavo::ErrorStatus KtDbCircleImp::setNormal(const KtGeVector3d &normal)
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    if (normal.isEqualTo(KtGeVector3d::kZAxis)) {
-        m_normal = KtGeVector3d::kZAxis;
-        m_presence &= static_cast<std::uint8_t>(~kHasNormal);
-    } else {
-        m_normal = normal;
-        m_presence |= kHasNormal;
-    }
+    storeOptionalNormal(normal);
     recordGraphicsModified(true);
     return Tavo::eOk;
 }
@@ -717,14 +705,7 @@ Tavo::ErrorStatus KtDbCircleImp::getSplitCurves(const KtArray<double> &params,
 Tavo::ErrorStatus KtDbCircleImp::getSplitCurves(const KtArray<KtGePoint3d> &points,
                                                 KtArray<void *> &curves) const
 {
-    KtArray<double> params;
-    for (int i = 0; i < points.length(); ++i) {
-        double param = 0.0;
-        if (getParamAtPoint(points[i], param) != Tavo::eOk)
-            return Tavo::eInvalidInput;
-        params.append(param);
-    }
-    return getSplitCurves(params, curves);
+    return splitAtPointParams(points, curves);
 }
 
 Tavo::ErrorStatus KtDbCircleImp::getArea(double &area) const

@@ -2,6 +2,7 @@
 
 #include "KtDbCurveImp.h"
 
+#include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGePoint3d.h"
 #include "KtGeTol.h"
@@ -167,4 +168,27 @@ Tavo::ErrorStatus KtDbCurveImp::extend(bool, const KtGePoint3d &)
 Tavo::ErrorStatus KtDbCurveImp::getArea(double &) const
 {
     return Tavo::eNotImplementedYet;
+}
+
+void KtDbCurveImp::appendNearestSnap(const KtGePoint3d &pickPoint, const KtGeMatrix3d &viewXform,
+                                     KtArray<KtGePoint3d> &snapPoints) const
+{
+    KtGeVector3d view = KtGeVector3d::kZAxis;
+    view.transformBy(viewXform.inverse());
+    KtGePoint3d nearest;
+    if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
+        snapPoints.append(nearest);
+}
+
+Tavo::ErrorStatus KtDbCurveImp::splitAtPointParams(const KtArray<KtGePoint3d> &points,
+                                                   KtArray<void *> &curves) const
+{
+    KtArray<double> params;
+    for (int i = 0; i < points.length(); ++i) {
+        double param = 0.0;
+        if (getParamAtPoint(points[i], param) != Tavo::eOk)
+            return Tavo::eInvalidInput;
+        params.append(param);
+    }
+    return getSplitCurves(params, curves);
 }

@@ -538,14 +538,9 @@ Tavo::ErrorStatus KtDbEllipseImp::getOsnapPoints(KtDb::OsnapMode mode, const KtG
         }
         break;
     }
-    case KtDb::kOsModeNear: {
-        KtGeVector3d view = KtGeVector3d::kZAxis;
-        view.transformBy(viewXform.inverse());
-        KtGePoint3d nearest;
-        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
-            snapPoints.append(nearest);
+    case KtDb::kOsModeNear:
+        appendNearestSnap(pickPoint, viewXform, snapPoints);
         break;
-    }
     default:
         break;
     }
@@ -971,14 +966,7 @@ Tavo::ErrorStatus KtDbEllipseImp::getSplitCurves(const KtArray<double> &params,
 Tavo::ErrorStatus KtDbEllipseImp::getSplitCurves(const KtArray<KtGePoint3d> &points,
                                                  KtArray<void *> &curves) const
 {
-    KtArray<double> params;
-    for (int i = 0; i < points.length(); ++i) {
-        double param = 0.0;
-        if (getParamAtPoint(points[i], param) != Tavo::eOk)
-            return Tavo::eInvalidInput;
-        params.append(param);
-    }
-    return getSplitCurves(params, curves);
+    return splitAtPointParams(points, curves);
 }
 
 Tavo::ErrorStatus KtDbEllipseImp::getArea(double &area) const

@@ -94,7 +94,7 @@ Tavo::ErrorStatus KtDbLineImp::setEndPoint(const KtGePoint3d &point)
 double KtDbLineImp::thickness() const
 {
     assertReadEnabled();
-    return (m_presence & kHasThickness) ? m_thickness : 0.0;
+    return optionalThickness();
 }
 
 Tavo::ErrorStatus KtDbLineImp::setThickness(double thickness)
@@ -102,20 +102,14 @@ Tavo::ErrorStatus KtDbLineImp::setThickness(double thickness)
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    if (thickness == 0.0) {
-        m_thickness = 0.0;
-        m_presence &= static_cast<std::uint8_t>(~kHasThickness);
-    } else {
-        m_thickness = thickness;
-        m_presence |= kHasThickness;
-    }
+    storeOptionalThickness(thickness);
     return Tavo::eOk;
 }
 
 KtGeVector3d KtDbLineImp::normal() const
 {
     assertReadEnabled();
-    return (m_presence & kHasNormal) ? m_normal : KtGeVector3d::kZAxis;
+    return optionalNormal();
 }
 
 Tavo::ErrorStatus KtDbLineImp::setNormal(const KtGeVector3d &normal)
@@ -123,13 +117,7 @@ Tavo::ErrorStatus KtDbLineImp::setNormal(const KtGeVector3d &normal)
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    if (normal.isEqualTo(KtGeVector3d::kZAxis)) {
-        m_normal = KtGeVector3d::kZAxis;
-        m_presence &= static_cast<std::uint8_t>(~kHasNormal);
-    } else {
-        m_normal = normal;
-        m_presence |= kHasNormal;
-    }
+    storeOptionalNormal(normal);
     return Tavo::eOk;
 }
 
@@ -270,11 +258,7 @@ Tavo::ErrorStatus KtDbLineImp::getOsnapPoints(KtDb::OsnapMode mode, const KtGePo
             add(m_start);
             break;
         }
-        KtGeVector3d view = KtGeVector3d::kZAxis;
-        view.transformBy(viewXform.inverse());
-        KtGePoint3d nearest;
-        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
-            snapPoints.append(nearest);
+        appendNearestSnap(pickPoint, viewXform, snapPoints);
         break;
     }
     default:

@@ -177,45 +177,23 @@ KtDbPointImp::KtDbPointImp(KtDbObject *facade, const KtGePoint3d &position)
 
 KtDbPointImp::~KtDbPointImp() = default;
 
-void KtDbPointImp::setThicknessElas(double thickness)
-{
-    if (thickness == 0.0) {
-        m_thickness = 0.0;
-        m_presence &= static_cast<std::uint8_t>(~kHasThickness);
-        return;
-    }
-    m_thickness = thickness;
-    m_presence |= kHasThickness;
-}
-
 double KtDbPointImp::thickness() const
 {
     assertReadEnabled();
-    return (m_presence & kHasThickness) ? m_thickness : 0.0;
+    return optionalThickness();
 }
 
 Tavo::ErrorStatus KtDbPointImp::setThickness(double thickness)
 {
     (void)assertWriteEnabled(true, true);
-    setThicknessElas(thickness);
+    storeOptionalThickness(thickness);
     return Tavo::eOk;
-}
-
-void KtDbPointImp::setNormalVector(const KtGeVector3d &normal)
-{
-    if (normal.isEqualTo(KtGeVector3d::kZAxis)) {
-        m_normal = KtGeVector3d::kZAxis;
-        m_presence &= static_cast<std::uint8_t>(~kHasNormal);
-        return;
-    }
-    m_normal = normal;
-    m_presence |= kHasNormal;
 }
 
 KtGeVector3d KtDbPointImp::normal() const
 {
     assertReadEnabled();
-    return (m_presence & kHasNormal) ? m_normal : KtGeVector3d::kZAxis;
+    return optionalNormal();
 }
 
 Tavo::ErrorStatus KtDbPointImp::getClassID(_GUID *classId) const
@@ -244,7 +222,7 @@ Tavo::ErrorStatus KtDbPointImp::dwgInFields(KtDbDwgFiler *filer)
     (void)filer->readPoint3d(&m_position);
     double thickness = 0.0;
     (void)PvDbDwgFilerHelper::readThickness(filer, thickness);
-    setThicknessElas(thickness);
+    storeOptionalThickness(thickness);
     KtGeVector3d normal(0.0, 0.0, 0.0);
     (void)PvDbDwgFilerHelper::readExtrusion(filer, normal);
     setNormalVector(normal);
@@ -287,7 +265,7 @@ Tavo::ErrorStatus KtDbPointImp::dxfInFields(KtDbDxfFiler *filer)
             m_position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             break;
         case 39:
-            setThicknessElas(rb.resval.rreal);
+            storeOptionalThickness(rb.resval.rreal);
             break;
         case 50:
             m_rotation = rb.resval.rreal;
@@ -349,7 +327,7 @@ Tavo::ErrorStatus KtDbPointImp::dxfInFields_R12(KtDbDxfFiler *filer)
             elevation = rb.resval.rreal;
             break;
         case 39:
-            setThicknessElas(rb.resval.rreal);
+            storeOptionalThickness(rb.resval.rreal);
             break;
         case 50:
             m_rotation = rb.resval.rreal;

@@ -2,18 +2,13 @@
 
 #include "KtDbRayImp.h"
 
-#include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbLine.h"
 #include "KtDbRay.h"
-#include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
-#include "KtGePlane.h"
-#include "KtGeVector2d.h"
 #include "KtGiViewportDraw.h"
 #include "KtGiViewportGeometry.h"
 #include "KtRxClass.h"
-#include "TavoResBuf.h"
 
 #include <cmath>
 
@@ -23,66 +18,16 @@ constexpr _GUID kRayClassId = {
         0xD84193C1, 0x3A91, 0x4E32, {0xB2, 0x6F, 0x59, 0xC5, 0xFC, 0x49, 0xE7, 0x3B}};
 constexpr double kRayTol = 1e-10;
 
-/// The point along the ray's own line nearest to given when seen along view (zero: no view).
-double rayParamSeenAlong(const KtGePoint3d &base, const KtGeVector3d &direction,
-                         const KtGePoint3d &given, const KtGeVector3d &view)
-{
-    KtGeVector3d along = direction;
-    KtGeVector3d toGiven = given - base;
-    along -= view * along.dotProduct(view);
-    toGiven -= view * toGiven.dotProduct(view);
-    const double squared = along.dotProduct(along);
-    return squared > 0.0 ? toGiven.dotProduct(along) / squared : 0.0;
-}
-
 } // namespace
 
-KtDbRayImp::KtDbRayImp(KtDbObject *facade) : KtDbCurveImp(facade) {}
+KtDbRayImp::KtDbRayImp(KtDbObject *facade) : KtDbUnboundedLineImp(facade, KtGeVector3d::kZAxis) {}
 
 KtDbRayImp::~KtDbRayImp() = default;
-
-KtGePoint3d KtDbRayImp::basePoint() const
-{
-    assertReadEnabled();
-    return m_base;
-}
-
-Tavo::ErrorStatus KtDbRayImp::setBasePoint(const KtGePoint3d &point)
-{
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_base = point;
-    return Tavo::eOk;
-}
-
-KtGeVector3d KtDbRayImp::unitDir() const
-{
-    assertReadEnabled();
-    return m_direction;
-}
-
-Tavo::ErrorStatus KtDbRayImp::setUnitDir(const KtGeVector3d &direction)
-{
-    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
-    if (es != Tavo::eOk)
-        return es;
-    m_direction = direction.normal();
-    return Tavo::eOk;
-}
 
 Tavo::ErrorStatus KtDbRayImp::getClassID(_GUID *classId) const
 {
     if (classId)
         *classId = kRayClassId;
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus KtDbRayImp::getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const
-{
-    assertReadEnabled();
-    plane.set(m_base, m_direction.perpVector());
-    planarity = KtDb::kLinear;
     return Tavo::eOk;
 }
 
@@ -136,14 +81,9 @@ Tavo::ErrorStatus KtDbRayImp::getOsnapPoints(KtDb::OsnapMode mode, const KtGePoi
             snapPoints.append(m_base + u * t);
         break;
     }
-    case KtDb::kOsModeNear: {
-        KtGeVector3d view = KtGeVector3d::kZAxis;
-        view.transformBy(viewXform.inverse());
-        KtGePoint3d nearest;
-        if (getClosestPointTo(pickPoint, view, nearest, false) == Tavo::eOk)
-            snapPoints.append(nearest);
+    case KtDb::kOsModeNear:
+        appendNearestSnap(pickPoint, viewXform, snapPoints);
         break;
-    }
     default:
         break;
     }
@@ -245,19 +185,6 @@ Tavo::ErrorStatus KtDbRayImp::getFirstDeriv(const KtGePoint3d &point, KtGeVector
     return es != Tavo::eOk ? es : derived;
 }
 
-Tavo::ErrorStatus KtDbRayImp::getSecondDeriv(double, KtGeVector3d &deriv) const
-{
-    assertReadEnabled();
-    deriv = KtGeVector3d(0.0, 0.0, 0.0);
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus KtDbRayImp::getClosestPointTo(const KtGePoint3d &given, KtGePoint3d &closest,
-                                                bool extend) const
-{
-    return getClosestPointTo(given, KtGeVector3d(0.0, 0.0, 0.0), closest, extend);
-}
-
 Tavo::ErrorStatus KtDbRayImp::getClosestPointTo(const KtGePoint3d &given,
                                                 const KtGeVector3d &direction, KtGePoint3d &closest,
                                                 bool extend) const
@@ -265,89 +192,10 @@ Tavo::ErrorStatus KtDbRayImp::getClosestPointTo(const KtGePoint3d &given,
     assertReadEnabled();
     const KtGeVector3d view =
             direction.isZeroLength() ? KtGeVector3d(0.0, 0.0, 0.0) : direction.normal();
-    double t = rayParamSeenAlong(m_base, m_direction, given, view);
+    double t = paramSeenAlong(given, view);
     if (!extend && t < 0.0)
         t = 0.0;
     closest = m_base + m_direction * t;
-    return Tavo::eOk;
-}
-
-KtDbRay *KtDbRayImp::copyOfRay() const
-{
-    if (auto *ray = KtDbRay::cast(facade()->clone()))
-        return ray;
-    // Without the copy filer of the clone machinery the ray copies itself.
-    auto *ray = new KtDbRay;
-    (void)ray->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
-    auto *imp = static_cast<KtDbRayImp *>(KtDbSystemInternals::getImpObject(ray));
-    imp->m_base = m_base;
-    imp->m_direction = m_direction;
-    return ray;
-}
-
-Tavo::ErrorStatus KtDbRayImp::getOrthoProjectedCurve(const KtGePlane &plane,
-                                                     KtDbCurve *&projected) const
-{
-    assertReadEnabled();
-    const KtGePoint3d first = m_base.orthoProject(plane);
-    const KtGePoint3d second = (m_base + m_direction).orthoProject(plane);
-    if (first.isEqualTo(second))
-        return Tavo::eInvalidInput;
-    KtDbRay *ray = copyOfRay();
-    (void)ray->setBasePoint(first);
-    (void)ray->setUnitDir(second - first);
-    projected = ray;
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus KtDbRayImp::getProjectedCurve(const KtGePlane &plane,
-                                                const KtGeVector3d &direction,
-                                                KtDbCurve *&projected) const
-{
-    assertReadEnabled();
-    if (std::fabs(direction.dotProduct(plane.normal())) <= kRayTol) {
-        projected = nullptr;
-        return Tavo::eInvalidInput;
-    }
-    const KtGePoint3d first = m_base.project(plane, direction);
-    const KtGePoint3d second = (m_base + m_direction).project(plane, direction);
-    // Projected along its own direction the ray collapses to a point: it has no direction.
-    if (first.isEqualTo(second)) {
-        projected = nullptr;
-        return Tavo::eInvalidInput;
-    }
-    auto *ray = new KtDbRay;
-    (void)ray->setBasePoint(first);
-    (void)ray->setUnitDir(second - first);
-    projected = ray;
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus KtDbRayImp::getOffsetCurves(double distance, KtArray<void *> &curves) const
-{
-    assertReadEnabled();
-    auto *ray = new KtDbRay;
-    (void)ray->copyFrom(facade());
-    KtGeVector2d side = KtGeVector2d(m_direction.x, m_direction.y).normal();
-    side.rotateBy(1.5707963267948966);
-    side *= distance;
-    (void)ray->setBasePoint(m_base + KtGeVector3d(side.x, side.y, 0.0));
-    (void)ray->setUnitDir(m_direction);
-    curves.append(ray);
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus KtDbRayImp::getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &planeNormal,
-                                                              double distance,
-                                                              KtArray<void *> &curves) const
-{
-    assertReadEnabled();
-    if (planeNormal.isZeroLength() || !planeNormal.isPerpendicularTo(m_direction))
-        return Tavo::eInvalidInput;
-    const KtGeVector3d offset = m_direction.crossProduct(planeNormal).normal() * distance;
-    KtDbRay *ray = copyOfRay();
-    (void)ray->setBasePoint(m_base + offset);
-    curves.append(ray);
     return Tavo::eOk;
 }
 
@@ -371,7 +219,7 @@ Tavo::ErrorStatus KtDbRayImp::getSplitCurves(const KtArray<double> &params,
         }
         previous = param;
     }
-    KtDbRay *ray = copyOfRay();
+    auto *ray = static_cast<KtDbRay *>(copyOfSelf());
     (void)ray->setBasePoint(m_base + m_direction * previous);
     curves.append(ray);
     return Tavo::eOk;
@@ -426,46 +274,9 @@ Tavo::ErrorStatus KtDbRayImp::getArea(double &area) const
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbRayImp::dwgInFields(KtDbDwgFiler *filer)
-{
-    (void)assertWriteEnabled(true, true);
-    const Tavo::ErrorStatus es = KtDbCurveImp::dwgInFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    (void)filer->readPoint3d(&m_base);
-    (void)filer->readVector3d(&m_direction);
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus KtDbRayImp::dwgOutFields(KtDbDwgFiler *filer) const
-{
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbCurveImp::dwgOutFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    (void)filer->writePoint3d(m_base);
-    (void)filer->writeVector3d(m_direction);
-    return Tavo::eOk;
-}
-
 Tavo::ErrorStatus KtDbRayImp::dxfInFields(KtDbDxfFiler *filer)
 {
-    (void)assertWriteEnabled(true, true);
-    const Tavo::ErrorStatus es = KtDbCurveImp::dxfInFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    if (!filer->atSubclassData(KtDbRay::desc()->name()))
-        return Tavo::eOk;
-    resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
-        if (rb.restype == 10)
-            m_base.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-        else if (rb.restype == 11)
-            m_direction.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-        else
-            (void)dxfReadData(filer, rb.restype, rb);
-    }
-    return Tavo::eOk;
+    return dxfInLineFields(filer, KtDbRay::desc()->name());
 }
 
 Tavo::ErrorStatus KtDbRayImp::dxfOutFields(KtDbDxfFiler *filer) const
@@ -479,8 +290,11 @@ Tavo::ErrorStatus KtDbRayImp::dxfOutFields(KtDbDxfFiler *filer) const
     const Tavo::ErrorStatus es = KtDbCurveImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeString(100, KtDbRay::desc()->name());
-    (void)filer->writePoint3d(10, m_base);
-    (void)filer->writeVector3d(11, m_direction, 16);
+    dxfOutLineFields(filer, KtDbRay::desc()->name());
     return Tavo::eOk;
+}
+
+KtDbCurve *KtDbRayImp::newOfSameClass() const
+{
+    return new KtDbRay;
 }

@@ -594,62 +594,38 @@ long circArcReadCorpus(
         const std::string &filter,
         const std::function<void(KtDbCurve &, const CircArcGroups &, bool r12)> &check)
 {
-    const std::string dir = pvDbCorpusPath();
     long entities = 0;
-    (void)pvDbForEachCorpusDxf(
-            "AC1003", "AC1027", [&](const std::string &path, const std::string &version) {
+    (void)pvDbWalkCorpusDxfObjects<CircArcKeepingInFiler>(
+            "AC1003", "AC1027",
+            [&](const PvDbCorpusDxfFile &file) {
+                return file.path.find(filter) != std::string::npos;
+            },
+            nullptr,
+            [&](const std::wstring &type, CircArcKeepingInFiler &filer,
+                const PvDbCorpusDxfFile &file) {
+                std::unique_ptr<KtDbCurve> curve;
+                if (type == L"CIRCLE")
+                    curve = std::make_unique<KtDbCircle>();
+                else if (type == L"ARC")
+                    curve = std::make_unique<KtDbArc>();
+                else
+                    return true;
                 // Files before R13 carry the R12 layout of the entities.
-                const bool r12 = version < "AC1012";
-                if (path.find(filter) == std::string::npos)
-                    return true;
-                std::ifstream file(dir + "/" + path, std::ios::binary);
-                const std::string bytes{std::istreambuf_iterator<char>(file),
-                                        std::istreambuf_iterator<char>()};
-                KtDbDatabase fileDb(false, true);
-                KtDbDxfInputStreamImp stream;
-                stream.openBytes(bytes.data(), bytes.size());
-                if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
-                    ADD_FAILURE() << "cannot open " << path;
-                    return true;
-                }
-                CircArcKeepingInFiler filer(&stream, nullptr, &fileDb);
-                resbuf rb{};
-                while (filer.readResBuf(&rb) == Tavo::eOk) {
-                    if (rb.restype != 0 || !rb.resval.rstring)
-                        continue;
-                    const std::wstring type = rb.resval.rstring;
-                    if (type == L"EOF")
-                        break;
-                    std::unique_ptr<KtDbCurve> curve;
-                    if (type == L"CIRCLE")
-                        curve = std::make_unique<KtDbCircle>();
-                    else if (type == L"ARC")
-                        curve = std::make_unique<KtDbArc>();
-                    else
-                        continue;
-                    ++entities;
-                    filer.groups.clear();
-                    filer.keeping = true;
-                    // R12 entities have no class boundaries: their reader runs to the next
-                    // group 0 itself.
-                    filer.haltAtClassBoundries(!r12);
-                    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(curve.get());
-                    EXPECT_EQ(r12 ? imp->dxfInFields_R12(&filer) : curve->dxfInFields(&filer),
-                              Tavo::eOk)
-                            << path;
-                    filer.keeping = false;
-                    filer.haltAtClassBoundries(false);
-                    filer.resetFilerStatus();
-                    check(*curve, filer.groups, r12);
-                    if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
-                        (void)filer.pushBackItem();
-                        continue;
-                    }
-                    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-                    }
-                    if (rb.restype == 0)
-                        (void)filer.pushBackItem();
-                }
+                const bool r12 = file.version < "AC1012";
+                ++entities;
+                filer.groups.clear();
+                filer.keeping = true;
+                // R12 entities have no class boundaries: their reader runs to the next group 0
+                // itself.
+                filer.haltAtClassBoundries(!r12);
+                KtDbImpObject *imp = KtDbSystemInternals::getImpObject(curve.get());
+                EXPECT_EQ(r12 ? imp->dxfInFields_R12(&filer) : curve->dxfInFields(&filer),
+                          Tavo::eOk)
+                        << file.path;
+                filer.keeping = false;
+                filer.haltAtClassBoundries(false);
+                filer.resetFilerStatus();
+                check(*curve, filer.groups, r12);
                 return true;
             });
     return entities;

@@ -6,6 +6,7 @@
 #include "KtDbXline.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMemoryTestFiler.h"
@@ -106,6 +107,60 @@ TEST_F(KtDbRayXlineTest, ProjectionAlongTheRayItselfIsRefused)
     EXPECT_EQ(projected, nullptr);
 }
 
+TEST_F(KtDbRayXlineTest, OffsetsAndFlatProjectionsKeepTheClassAndDirection)
+{
+    // Base (0,0,2) along +x: the copies keep their class and direction; those made as copies of
+    // the source (offset in a plane, flat projection) keep its colour too.
+    std::unique_ptr<KtDbCurve> sources[2] = {std::make_unique<KtDbRay>(),
+                                             std::make_unique<KtDbXline>()};
+    for (auto &source : sources) {
+        SCOPED_TRACE(source->isA()->name());
+        auto *ray = KtDbRay::cast(source.get());
+        auto *xline = KtDbXline::cast(source.get());
+        const auto base = [&](const KtDbCurve *curve) {
+            return ray ? KtDbRay::cast(curve)->basePoint() : KtDbXline::cast(curve)->basePoint();
+        };
+        const auto direction = [&](const KtDbCurve *curve) {
+            return ray ? KtDbRay::cast(curve)->unitDir() : KtDbXline::cast(curve)->unitDir();
+        };
+        if (ray) {
+            (void)ray->setBasePoint(KtGePoint3d(0, 0, 2));
+            (void)ray->setUnitDir(KtGeVector3d(3, 0, 0));
+        } else {
+            (void)xline->setBasePoint(KtGePoint3d(0, 0, 2));
+            (void)xline->setUnitDir(KtGeVector3d(3, 0, 0));
+        }
+        ASSERT_EQ(source->setColorIndex(3), Tavo::eOk);
+
+        KtArray<void *> curves;
+        ASSERT_EQ(source->getOffsetCurves(1.5, curves), Tavo::eOk);
+        ASSERT_EQ(source->getOffsetCurvesGivenPlaneNormal(KtGeVector3d::kZAxis, 2.0, curves),
+                  Tavo::eOk);
+        EXPECT_EQ(source->getOffsetCurvesGivenPlaneNormal(KtGeVector3d::kXAxis, 2.0, curves),
+                  Tavo::eInvalidInput);
+        const auto offsets = take(curves);
+        ASSERT_EQ(offsets.size(), 2u);
+        KtDbCurve *projected = nullptr;
+        ASSERT_EQ(source->getOrthoProjectedCurve(KtGePlane::kXYPlane, projected), Tavo::eOk);
+        std::unique_ptr<KtDbCurve> flat(projected);
+        EXPECT_EQ(source->getOrthoProjectedCurve(KtGePlane::kYZPlane, projected),
+                  Tavo::eInvalidInput);
+
+        const KtGePoint3d wantBase[3] = {KtGePoint3d(0, 1.5, 2), KtGePoint3d(0, -2, 2),
+                                         KtGePoint3d(0, 0, 0)};
+        const KtDbCurve *copies[3] = {offsets[0].get(), offsets[1].get(), flat.get()};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(copies[i]->isA(), source->isA());
+            EXPECT_TRUE(base(copies[i]).isEqualTo(wantBase[i]));
+            EXPECT_TRUE(direction(copies[i]).isEqualTo(KtGeVector3d::kXAxis));
+            if (i > 0) {
+                EXPECT_EQ(copies[i]->colorIndex(), 3);
+            }
+        }
+    }
+}
+
 TEST_F(KtDbRayXlineTest, SplitsGiveLinesBetweenRays)
 {
     KtDbRay ray;
@@ -140,6 +195,20 @@ TEST_F(KtDbRayXlineTest, SplitsGiveLinesBetweenRays)
     const KtDbRay *after = KtDbRay::cast(pieces[2].get());
     ASSERT_NE(after, nullptr);
     EXPECT_TRUE(after->basePoint().isEqualTo(KtGePoint3d(4, 0, 0)));
+
+    // By points: the same pieces; a point off the line splits nothing.
+    KtArray<KtGePoint3d> points;
+    points.append(KtGePoint3d(-3, 0, 0));
+    points.append(KtGePoint3d(4, 0, 0));
+    ASSERT_EQ(xline.getSplitCurves(points, curves), Tavo::eOk);
+    pieces = take(curves);
+    ASSERT_EQ(pieces.size(), 3u);
+    ASSERT_NE(KtDbLine::cast(pieces[1].get()), nullptr);
+    EXPECT_TRUE(KtDbLine::cast(pieces[1].get())->startPoint().isEqualTo(KtGePoint3d(-3, 0, 0)));
+    EXPECT_TRUE(KtDbLine::cast(pieces[1].get())->endPoint().isEqualTo(KtGePoint3d(4, 0, 0)));
+    points.append(KtGePoint3d(1, 1, 0));
+    EXPECT_EQ(xline.getSplitCurves(points, curves), Tavo::eInvalidInput);
+    EXPECT_TRUE(take(curves).empty());
 }
 
 TEST_F(KtDbRayXlineTest, RayGripsTurnOrMoveItAndOldDxfFilesGetNothing)

@@ -153,73 +153,36 @@ TEST(PvDbSplineCorpusTest, SplinesLoadAndFileBackWhatWasRead)
         InitializeKtRxSystem();
     ktdbRxInitPredefinedClasses();
     int loaded = 0;
-    const std::string dir = pvDbCorpusPath();
-    (void)pvDbForEachCorpusDxf(
-            "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
-                std::ifstream file(dir + "/" + path, std::ios::binary);
-                const std::string bytes{std::istreambuf_iterator<char>(file),
-                                        std::istreambuf_iterator<char>()};
-                KtDbDatabase fileDb(false, true);
-                KtDbDxfInputStreamImp stream;
-                stream.openBytes(bytes.data(), bytes.size());
-                if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
-                    ADD_FAILURE() << "cannot open " << path;
+    (void)pvDbWalkCorpusDxfObjects<SplineCorpusInFiler>(
+            "AC1012", "AC1027", nullptr, pvDbIsEntitySection,
+            [&](const std::wstring &type, SplineCorpusInFiler &filer,
+                const PvDbCorpusDxfFile &file) {
+                if (type != L"SPLINE")
                     return true;
+                auto spline = std::make_unique<KtDbSpline>();
+                filer.groups.clear();
+                filer.flags = 0;
+                filer.haltAtClassBoundries(true);
+                const std::string where = file.path + " spline " + std::to_string(loaded);
+                EXPECT_EQ(spline->dxfInFields(&filer), Tavo::eOk) << where;
+                filer.haltAtClassBoundries(false);
+                filer.resetFilerStatus();
+                ++loaded;
+                SplineCorpusOutFiler out;
+                EXPECT_EQ(spline->dxfOutFields(&out), Tavo::eOk) << where;
+                const bool byFit = filer.groups.count(11) > 0;
+                // A fit spline's control data is the fit's own; one stored with another knot
+                // parameterisation writes no fit points.
+                const bool fitWritten = !(filer.flags & 1024) || (filer.flags & 32);
+                if (byFit && fitWritten) {
+                    for (int code : {11, 12, 13})
+                        splineCorpusExpectSame(filer.groups, out.groups, code, where);
+                } else if (!byFit) {
+                    for (int code : {10, 40, 41, 71})
+                        splineCorpusExpectSame(filer.groups, out.groups, code, where);
                 }
-                SplineCorpusInFiler filer(&stream, nullptr, &fileDb);
-                std::wstring section;
-                bool sectionName = false;
-                resbuf rb{};
-                while (filer.readResBuf(&rb) == Tavo::eOk) {
-                    if (sectionName && rb.restype == 2) {
-                        section = rb.resval.rstring;
-                        sectionName = false;
-                        continue;
-                    }
-                    if (rb.restype != 0)
-                        continue;
-                    const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
-                    if (type == L"SECTION")
-                        sectionName = true;
-                    if (type == L"EOF")
-                        break;
-                    if ((section != L"ENTITIES" && section != L"BLOCKS") || type != L"SPLINE")
-                        continue;
-                    auto spline = std::make_unique<KtDbSpline>();
-                    filer.groups.clear();
-                    filer.flags = 0;
-                    filer.haltAtClassBoundries(true);
-                    const std::string where = path + " spline " + std::to_string(loaded);
-                    EXPECT_EQ(spline->dxfInFields(&filer), Tavo::eOk) << where;
-                    filer.haltAtClassBoundries(false);
-                    filer.resetFilerStatus();
-                    ++loaded;
-                    SplineCorpusOutFiler out;
-                    EXPECT_EQ(spline->dxfOutFields(&out), Tavo::eOk) << where;
-                    const bool byFit = filer.groups.count(11) > 0;
-                    // A fit spline's control data is the fit's own; one stored with another
-                    // knot parameterisation writes no fit points.
-                    const bool fitWritten = !(filer.flags & 1024) || (filer.flags & 32);
-                    if (byFit && fitWritten) {
-                        for (int code : {11, 12, 13})
-                            splineCorpusExpectSame(filer.groups, out.groups, code, where);
-                    } else if (!byFit) {
-                        for (int code : {10, 40, 41, 71})
-                            splineCorpusExpectSame(filer.groups, out.groups, code, where);
-                    }
-                    splineCorpusExpectSame(filer.groups, out.groups, 74, where);
-                    if (::testing::Test::HasFailure())
-                        return false;
-                    if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
-                        (void)filer.pushBackItem();
-                        continue;
-                    }
-                    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-                    }
-                    if (rb.restype == 0)
-                        (void)filer.pushBackItem();
-                }
-                return true;
+                splineCorpusExpectSame(filer.groups, out.groups, 74, where);
+                return !::testing::Test::HasFailure();
             });
     // The corpus holds 17 of them in text files up to 2013.
     EXPECT_GE(loaded, 17);

@@ -44,33 +44,6 @@ public:
     std::map<int, CurveCorpusValue> values;
 };
 
-/// The output filer that keeps the geometry groups written.
-class CurveCorpusOutFiler : public PvDbDxfSinkFiler
-{
-public:
-    CurveCorpusOutFiler() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
-
-    Tavo::ErrorStatus writeDouble(short code, double value, int) override
-    {
-        values[code] = {value, 0.0, 0.0};
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &p, int) override
-    {
-        values[code] = {p.x, p.y, p.z};
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &v, int) override
-    {
-        values[code] = {v.x, v.y, v.z};
-        return Tavo::eOk;
-    }
-
-    std::map<int, CurveCorpusValue> values;
-};
-
 /// What a group not written stands for.
 CurveCorpusValue curveCorpusDefault(int code)
 {
@@ -86,78 +59,37 @@ TEST(PvDbCurveCorpusTest, LinesRaysAndXlinesLoadAndFileBackWhatWasRead)
     ktdbRxInitPredefinedClasses();
     std::map<std::wstring, int> loaded;
     long compared = 0;
-    const std::string dir = pvDbCorpusPath();
-    (void)pvDbForEachCorpusDxf(
-            "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
-                std::ifstream file(dir + "/" + path, std::ios::binary);
-                const std::string bytes{std::istreambuf_iterator<char>(file),
-                                        std::istreambuf_iterator<char>()};
-                KtDbDatabase fileDb(false, true);
-                KtDbDxfInputStreamImp stream;
-                stream.openBytes(bytes.data(), bytes.size());
-                if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
-                    ADD_FAILURE() << "cannot open " << path;
+    (void)pvDbWalkCorpusDxfObjects<CurveCorpusInFiler>(
+            "AC1012", "AC1027", nullptr, pvDbIsEntitySection,
+            [&](const std::wstring &type, CurveCorpusInFiler &filer, const PvDbCorpusDxfFile &) {
+                std::unique_ptr<KtDbCurve> curve;
+                if (type == L"LINE")
+                    curve.reset(new KtDbLine);
+                else if (type == L"RAY")
+                    curve.reset(new KtDbRay);
+                else if (type == L"XLINE")
+                    curve.reset(new KtDbXline);
+                else
                     return true;
+                filer.values.clear();
+                filer.haltAtClassBoundries(true);
+                EXPECT_EQ(curve->dxfInFields(&filer), Tavo::eOk) << loaded[type];
+                filer.haltAtClassBoundries(false);
+                filer.resetFilerStatus();
+                ++loaded[type];
+                PvDbDxfLastValueFiler out;
+                EXPECT_EQ(curve->dxfOutFields(&out), Tavo::eOk);
+                compared += static_cast<long>(filer.values.size());
+                for (const auto &group : filer.values) {
+                    const auto written = out.values.find(group.first);
+                    const CurveCorpusValue expected = written == out.values.end()
+                                                              ? curveCorpusDefault(group.first)
+                                                              : written->second;
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_NEAR(group.second[i], expected[i], 1e-9)
+                                << "group " << group.first << " of " << loaded[type];
                 }
-                CurveCorpusInFiler filer(&stream, nullptr, &fileDb);
-                std::wstring section;
-                bool sectionName = false;
-                resbuf rb{};
-                while (filer.readResBuf(&rb) == Tavo::eOk) {
-                    if (sectionName && rb.restype == 2) {
-                        section = rb.resval.rstring;
-                        sectionName = false;
-                        continue;
-                    }
-                    if (rb.restype != 0)
-                        continue;
-                    const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
-                    if (type == L"SECTION")
-                        sectionName = true;
-                    if (type == L"EOF")
-                        break;
-                    if (section != L"ENTITIES" && section != L"BLOCKS")
-                        continue;
-                    std::unique_ptr<KtDbCurve> curve;
-                    if (type == L"LINE")
-                        curve.reset(new KtDbLine);
-                    else if (type == L"RAY")
-                        curve.reset(new KtDbRay);
-                    else if (type == L"XLINE")
-                        curve.reset(new KtDbXline);
-                    else
-                        continue;
-                    filer.values.clear();
-                    filer.haltAtClassBoundries(true);
-                    EXPECT_EQ(curve->dxfInFields(&filer), Tavo::eOk) << loaded[type];
-                    filer.haltAtClassBoundries(false);
-                    filer.resetFilerStatus();
-                    ++loaded[type];
-                    CurveCorpusOutFiler out;
-                    EXPECT_EQ(curve->dxfOutFields(&out), Tavo::eOk);
-                    compared += static_cast<long>(filer.values.size());
-                    for (const auto &group : filer.values) {
-                        const auto written = out.values.find(group.first);
-                        const CurveCorpusValue expected = written == out.values.end()
-                                                                  ? curveCorpusDefault(group.first)
-                                                                  : written->second;
-                        for (int i = 0; i < 3; ++i)
-                            EXPECT_NEAR(group.second[i], expected[i], 1e-9)
-                                    << "group " << group.first << " of " << loaded[type];
-                    }
-                    if (::testing::Test::HasFailure())
-                        return false;
-                    // The rest of the entity, up to the next group 0.
-                    if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
-                        (void)filer.pushBackItem();
-                        continue;
-                    }
-                    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-                    }
-                    if (rb.restype == 0)
-                        (void)filer.pushBackItem();
-                }
-                return true;
+                return !::testing::Test::HasFailure();
             });
     EXPECT_GT(loaded[L"LINE"], 10000);
     EXPECT_GT(loaded[L"RAY"], 0);

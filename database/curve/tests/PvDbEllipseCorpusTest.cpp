@@ -59,33 +59,6 @@ public:
     bool sawSubclass = false;
 };
 
-/// The output filer that keeps the geometry groups written.
-class EllipseCorpusOutFiler : public PvDbDxfSinkFiler
-{
-public:
-    EllipseCorpusOutFiler() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
-
-    Tavo::ErrorStatus writeDouble(short code, double value, int) override
-    {
-        values[code] = {value, 0.0, 0.0};
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &p, int) override
-    {
-        values[code] = {p.x, p.y, p.z};
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &v, int) override
-    {
-        values[code] = {v.x, v.y, v.z};
-        return Tavo::eOk;
-    }
-
-    std::map<int, EllipseCorpusValue> values;
-};
-
 TEST(PvDbEllipseCorpusTest, EllipsesLoadAndFileBackWhatWasRead)
 {
     if (!pvDbHasCorpus())
@@ -96,83 +69,45 @@ TEST(PvDbEllipseCorpusTest, EllipsesLoadAndFileBackWhatWasRead)
     int loaded = 0;
     int unmarked = 0;
     long compared = 0;
-    const std::string dir = pvDbCorpusPath();
-    (void)pvDbForEachCorpusDxf(
-            "AC1012", "AC1027", [&](const std::string &path, const std::string &) {
-                std::ifstream file(dir + "/" + path, std::ios::binary);
-                const std::string bytes{std::istreambuf_iterator<char>(file),
-                                        std::istreambuf_iterator<char>()};
-                KtDbDatabase fileDb(false, true);
-                KtDbDxfInputStreamImp stream;
-                stream.openBytes(bytes.data(), bytes.size());
-                if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
-                    ADD_FAILURE() << "cannot open " << path;
+    (void)pvDbWalkCorpusDxfObjects<EllipseCorpusInFiler>(
+            "AC1012", "AC1027", nullptr, pvDbIsEntitySection,
+            [&](const std::wstring &type, EllipseCorpusInFiler &filer,
+                const PvDbCorpusDxfFile &file) {
+                if (type != L"ELLIPSE")
                     return true;
+                const std::string &path = file.path;
+                KtDbEllipse ellipse;
+                filer.values.clear();
+                filer.sawSubclass = false;
+                filer.haltAtClassBoundries(true);
+                EXPECT_EQ(ellipse.dxfInFields(&filer), Tavo::eOk) << path << " " << loaded;
+                filer.haltAtClassBoundries(false);
+                filer.resetFilerStatus();
+                ++loaded;
+                PvDbDxfLastValueFiler out;
+                EXPECT_EQ(ellipse.dxfOutFields(&out), Tavo::eOk);
+                // A record without its subclass marker is not read: the ellipse stays the unit
+                // circle.
+                if (!filer.sawSubclass) {
+                    ++unmarked;
+                    filer.values = {{10, {0.0, 0.0, 0.0}},  {11, {1.0, 0.0, 0.0}},
+                                    {210, {0.0, 0.0, 1.0}}, {40, {1.0, 0.0, 0.0}},
+                                    {41, {0.0, 0.0, 0.0}},  {42, {6.283185307179586, 0.0, 0.0}}};
                 }
-                EllipseCorpusInFiler filer(&stream, nullptr, &fileDb);
-                std::wstring section;
-                bool sectionName = false;
-                resbuf rb{};
-                while (filer.readResBuf(&rb) == Tavo::eOk) {
-                    if (sectionName && rb.restype == 2) {
-                        section = rb.resval.rstring;
-                        sectionName = false;
-                        continue;
-                    }
-                    if (rb.restype != 0)
-                        continue;
-                    const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
-                    if (type == L"SECTION")
-                        sectionName = true;
-                    if (type == L"EOF")
-                        break;
-                    if ((section != L"ENTITIES" && section != L"BLOCKS") || type != L"ELLIPSE")
-                        continue;
-                    KtDbEllipse ellipse;
-                    filer.values.clear();
-                    filer.sawSubclass = false;
-                    filer.haltAtClassBoundries(true);
-                    EXPECT_EQ(ellipse.dxfInFields(&filer), Tavo::eOk) << path << " " << loaded;
-                    filer.haltAtClassBoundries(false);
-                    filer.resetFilerStatus();
-                    ++loaded;
-                    EllipseCorpusOutFiler out;
-                    EXPECT_EQ(ellipse.dxfOutFields(&out), Tavo::eOk);
-                    // A record without its subclass marker is not read: the ellipse stays
-                    // the unit circle.
-                    if (!filer.sawSubclass) {
-                        ++unmarked;
-                        filer.values = {
-                                {10, {0.0, 0.0, 0.0}},  {11, {1.0, 0.0, 0.0}},
-                                {210, {0.0, 0.0, 1.0}}, {40, {1.0, 0.0, 0.0}},
-                                {41, {0.0, 0.0, 0.0}},  {42, {6.283185307179586, 0.0, 0.0}}};
-                    }
-                    compared += static_cast<long>(filer.values.size());
-                    for (const auto &group : filer.values) {
-                        const auto written = out.values.find(group.first);
-                        if (written == out.values.end()) {
-                            ADD_FAILURE() << path << " group " << group.first << " not written";
-                            return false;
-                        }
-                        for (int i = 0; i < 3; ++i) {
-                            const double scale = std::max(1.0, std::fabs(group.second[i]));
-                            EXPECT_NEAR(group.second[i], written->second[i], 1e-9 * scale)
-                                    << path << " group " << group.first << " of " << loaded;
-                        }
-                    }
-                    if (::testing::Test::HasFailure())
+                compared += static_cast<long>(filer.values.size());
+                for (const auto &group : filer.values) {
+                    const auto written = out.values.find(group.first);
+                    if (written == out.values.end()) {
+                        ADD_FAILURE() << path << " group " << group.first << " not written";
                         return false;
-                    // The rest of the entity, up to the next group 0.
-                    if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
-                        (void)filer.pushBackItem();
-                        continue;
                     }
-                    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+                    for (int i = 0; i < 3; ++i) {
+                        const double scale = std::max(1.0, std::fabs(group.second[i]));
+                        EXPECT_NEAR(group.second[i], written->second[i], 1e-9 * scale)
+                                << path << " group " << group.first << " of " << loaded;
                     }
-                    if (rb.restype == 0)
-                        (void)filer.pushBackItem();
                 }
-                return true;
+                return !::testing::Test::HasFailure();
             });
     ::testing::Test::RecordProperty("ellipses", loaded);
     ::testing::Test::RecordProperty("unmarked", unmarked);

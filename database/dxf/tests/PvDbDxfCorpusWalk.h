@@ -87,6 +87,91 @@ inline int pvDbForEachCorpusDxf(
     return files;
 }
 
+/// A text DXF file of the corpus as the object walk hands it over.
+struct PvDbCorpusDxfFile
+{
+    const std::string &path;
+    const std::string &version;
+    const std::string &bytes;
+};
+
+/// Walks the objects of every text DXF file of the corpus whose version lies from first to last
+/// (see pvDbForEachCorpusDxf), with an input filer of type Filer over each file. wantFile (may
+/// be empty) passes over files, wantSection (may be empty) the objects of sections by name.
+/// visit gets every other object's type with the filer just past its group 0; it reads what it
+/// likes of the object, and the walk then turns the halt mode off, resets the filer status and
+/// skips the rest of the object. false from visit stops the walk. The number of files read.
+template <class Filer>
+int pvDbWalkCorpusDxfObjects(const std::string &first, const std::string &last,
+                             const std::function<bool(const PvDbCorpusDxfFile &file)> &wantFile,
+                             const std::function<bool(const std::wstring &section)> &wantSection,
+                             const std::function<bool(const std::wstring &type, Filer &filer,
+                                                      const PvDbCorpusDxfFile &file)> &visit)
+{
+    int read = 0;
+    const std::string dir = pvDbCorpusPath();
+    (void)pvDbForEachCorpusDxf(
+            first, last, [&](const std::string &path, const std::string &version) {
+                std::ifstream in(dir + "/" + path, std::ios::binary);
+                const std::string bytes{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
+                const PvDbCorpusDxfFile file{path, version, bytes};
+                if (wantFile && !wantFile(file))
+                    return true;
+                KtDbDatabase fileDb(false, true);
+                KtDbDxfInputStreamImp stream;
+                stream.openBytes(bytes.data(), bytes.size());
+                if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
+                    ADD_FAILURE() << "cannot open " << path;
+                    return true;
+                }
+                Filer filer(&stream, nullptr, &fileDb);
+                ++read;
+                std::wstring section;
+                bool sectionName = false;
+                resbuf rb{};
+                while (filer.readResBuf(&rb) == Tavo::eOk) {
+                    if (sectionName && rb.restype == 2) {
+                        section = rb.resval.rstring ? rb.resval.rstring : L"";
+                        sectionName = false;
+                        continue;
+                    }
+                    if (rb.restype != 0)
+                        continue;
+                    const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
+                    if (type == L"SECTION") {
+                        sectionName = true;
+                        continue;
+                    }
+                    if (type == L"EOF")
+                        break;
+                    if (type == L"ENDSEC" || (wantSection && !wantSection(section)))
+                        continue;
+                    if (!visit(type, filer, file))
+                        return false;
+                    filer.haltAtClassBoundries(false);
+                    filer.resetFilerStatus();
+                    // The rest of the object, up to the next one's group 0.
+                    if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
+                        (void)filer.pushBackItem();
+                        continue;
+                    }
+                    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
+                    }
+                    if (rb.restype == 0)
+                        (void)filer.pushBackItem();
+                }
+                return true;
+            });
+    return read;
+}
+
+/// The sections that hold entities.
+inline bool pvDbIsEntitySection(const std::wstring &section)
+{
+    return section == L"ENTITIES" || section == L"BLOCKS";
+}
+
 /// What the walk found: files read and objects handed over.
 struct PvDbDxfCorpusCount
 {
@@ -103,59 +188,17 @@ inline PvDbDxfCorpusCount pvDbWalkDxfCorpus(
         const std::function<bool(const std::wstring &type, PvDbGroupKeepingInFiler &filer)> &visit)
 {
     PvDbDxfCorpusCount count;
-    const std::string dir = pvDbCorpusPath();
-    (void)pvDbForEachCorpusDxf(
-            "AC1015", "AC1027", [&](const std::string &path, const std::string &) {
-                std::ifstream file(dir + "/" + path, std::ios::binary);
-                const std::string bytes{std::istreambuf_iterator<char>(file),
-                                        std::istreambuf_iterator<char>()};
-                KtDbDatabase fileDb(false, true);
-                KtDbDxfInputStreamImp stream;
-                stream.openBytes(bytes.data(), bytes.size());
-                if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
-                    ADD_FAILURE() << "cannot open " << path;
-                    return true;
-                }
-                PvDbGroupKeepingInFiler filer(&stream, nullptr, &fileDb);
-                ++count.files;
-                std::wstring section;
-                bool sectionName = false;
-                resbuf rb{};
-                while (filer.readResBuf(&rb) == Tavo::eOk) {
-                    if (sectionName && rb.restype == 2) {
-                        section = rb.resval.rstring;
-                        sectionName = false;
-                        continue;
-                    }
-                    if (rb.restype != 0)
-                        continue;
-                    const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
-                    if (type == L"SECTION") {
-                        sectionName = true;
-                        continue;
-                    }
-                    if (type == L"EOF")
-                        break;
-                    if (type == L"ENDSEC" || section == L"HEADER" || section == L"CLASSES"
-                        || section == L"THUMBNAILIMAGE" || section == L"ACDSDATA")
-                        continue;
-                    ++count.objects;
-                    filer.clear();
-                    if (!visit(type, filer))
-                        return false;
-                    filer.haltAtClassBoundries(false);
-                    filer.resetFilerStatus();
-                    // The rest of the object, up to the next one's group 0.
-                    if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
-                        (void)filer.pushBackItem();
-                        continue;
-                    }
-                    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-                    }
-                    if (rb.restype == 0)
-                        (void)filer.pushBackItem();
-                }
-                return true;
+    count.files = pvDbWalkCorpusDxfObjects<PvDbGroupKeepingInFiler>(
+            "AC1015", "AC1027", nullptr,
+            [](const std::wstring &section) {
+                return section != L"HEADER" && section != L"CLASSES" && section != L"THUMBNAILIMAGE"
+                       && section != L"ACDSDATA";
+            },
+            [&](const std::wstring &type, PvDbGroupKeepingInFiler &filer,
+                const PvDbCorpusDxfFile &) {
+                ++count.objects;
+                filer.clear();
+                return visit(type, filer);
             });
     return count;
 }

@@ -5,6 +5,11 @@
 
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+
+#include <array>
+#include <map>
 
 class PvDbDxfFilerStub : public KtDbDxfFiler
 {
@@ -131,4 +136,32 @@ public:
 
 private:
     KtDb::KtDbDwgVersion m_version;
+};
+
+/// A 2013 DXF output file filer that keeps the last value of each real, point and vector group
+/// written, as x, y, z (a real in x).
+class PvDbDxfLastValueFiler : public PvDbDxfSinkFiler
+{
+public:
+    PvDbDxfLastValueFiler() : PvDbDxfSinkFiler(KtDb::kDwgAC1027) {}
+
+    Tavo::ErrorStatus writeDouble(short code, double value, int) override
+    {
+        values[code] = {value, 0.0, 0.0};
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &p, int) override
+    {
+        values[code] = {p.x, p.y, p.z};
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &v, int) override
+    {
+        values[code] = {v.x, v.y, v.z};
+        return Tavo::eOk;
+    }
+
+    std::map<int, std::array<double, 3>> values;
 };

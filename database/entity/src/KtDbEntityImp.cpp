@@ -16,6 +16,7 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeVector3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbNameCopy.h"
 
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr std::uint16_t kEntityOptionalSize = 8;
+/// The normal is the last optional property and the only one of three doubles.
+constexpr std::uint16_t kEntityNormalSize = 3 * sizeof(double);
 
 KtDbDatabase *entityTargetDatabase(KtDbDatabase *own)
 {
@@ -49,22 +52,33 @@ KtDbEntityImp::~KtDbEntityImp() = default;
 
 // Optional properties.
 
+std::uint16_t KtDbEntityImp::optionalOffset(std::uint8_t bit) const
+{
+    // Every property before the normal takes kEntityOptionalSize bytes.
+    const std::uint8_t before = m_optionalBits & static_cast<std::uint8_t>(bit - 1);
+    std::uint16_t offset = smOptionalOffsetTable[before & 0x0F];
+    if (before & kHasThickness)
+        offset += kEntityOptionalSize;
+    return offset;
+}
+
 void KtDbEntityImp::setOptional(std::uint8_t bit, const void *value, bool isDefault)
 {
-    const std::uint16_t offset = smOptionalOffsetTable[m_optionalBits & (bit - 1)];
+    const std::uint16_t offset = optionalOffset(bit);
+    const std::uint16_t size = bit == kHasNormal ? kEntityNormalSize : kEntityOptionalSize;
     const bool present = (m_optionalBits & bit) != 0;
     if (isDefault) {
         if (present) {
-            m_optional.remove(offset, kEntityOptionalSize);
+            m_optional.remove(offset, size);
             m_optionalBits &= static_cast<std::uint8_t>(~bit);
         }
         return;
     }
     if (present) {
-        m_optional.overwrite(offset, value, kEntityOptionalSize);
+        m_optional.overwrite(offset, value, size);
         return;
     }
-    if (m_optional.insert(offset, value, kEntityOptionalSize))
+    if (m_optional.insert(offset, value, size))
         m_optionalBits |= bit;
 }
 
@@ -72,11 +86,38 @@ bool KtDbEntityImp::getOptional(std::uint8_t bit, void *out) const
 {
     if (!(m_optionalBits & bit))
         return false;
-    const std::uint16_t offset = smOptionalOffsetTable[m_optionalBits & (bit - 1)];
-    if (!m_optional.hasBlock() || m_optional.length() < offset + kEntityOptionalSize)
+    const std::uint16_t offset = optionalOffset(bit);
+    const std::uint16_t size = bit == kHasNormal ? kEntityNormalSize : kEntityOptionalSize;
+    if (!m_optional.hasBlock() || m_optional.length() < offset + size)
         return false;
-    m_optional.read(offset, out, kEntityOptionalSize);
+    m_optional.read(offset, out, size);
     return true;
+}
+
+double KtDbEntityImp::optionalThickness() const
+{
+    double thickness = 0.0;
+    (void)getOptional(kHasThickness, &thickness);
+    return thickness;
+}
+
+void KtDbEntityImp::storeOptionalThickness(double thickness)
+{
+    setOptional(kHasThickness, &thickness, thickness == 0.0);
+}
+
+KtGeVector3d KtDbEntityImp::optionalNormal() const
+{
+    double xyz[3];
+    if (!getOptional(kHasNormal, xyz))
+        return KtGeVector3d::kZAxis;
+    return KtGeVector3d(xyz[0], xyz[1], xyz[2]);
+}
+
+void KtDbEntityImp::storeOptionalNormal(const KtGeVector3d &normal)
+{
+    const double xyz[3] = {normal.x, normal.y, normal.z};
+    setOptional(kHasNormal, xyz, normal.isEqualTo(KtGeVector3d::kZAxis));
 }
 
 // Getters.

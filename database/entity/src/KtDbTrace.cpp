@@ -203,43 +203,11 @@ Tavo::ErrorStatus KtDbTraceImp::setPointAt(unsigned short index, const KtGePoint
     return Tavo::eOk;
 }
 
-void KtDbTraceImp::setEDThickness(double thickness)
-{
-    if (thickness == 0.0) {
-        m_thickness = 0.0;
-        m_presence &= static_cast<std::uint8_t>(~kHasThickness);
-        return;
-    }
-    m_thickness = thickness;
-    m_presence |= kHasThickness;
-}
-
-double KtDbTraceImp::getEDThickness() const
-{
-    return (m_presence & kHasThickness) ? m_thickness : 0.0;
-}
-
 Tavo::ErrorStatus KtDbTraceImp::setThickness(double thickness)
 {
     (void)assertWriteEnabled(true, true);
     setEDThickness(thickness);
     return Tavo::eOk;
-}
-
-void KtDbTraceImp::setNormalVector(const KtGeVector3d &normal)
-{
-    if (normal.isEqualTo(KtGeVector3d::kZAxis)) {
-        m_normal = KtGeVector3d::kZAxis;
-        m_presence &= static_cast<std::uint8_t>(~kHasNormal);
-        return;
-    }
-    m_normal = normal;
-    m_presence |= kHasNormal;
-}
-
-KtGeVector3d KtDbTraceImp::getNormalVector() const
-{
-    return (m_presence & kHasNormal) ? m_normal : KtGeVector3d::kZAxis;
 }
 
 void KtDbTraceImp::toWcsPoints()

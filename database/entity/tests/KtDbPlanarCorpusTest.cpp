@@ -181,100 +181,64 @@ TEST(KtDbPlanarCorpus, EveryObjectReadsAndWritesBackItsValues)
     PvEntityTestServices services;
     KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
     std::map<std::wstring, int> counts;
-    const std::string dir = pvDbCorpusPath();
-    (void)pvDbForEachCorpusDxf(
-            "AC1001", "AC1027", [&](const std::string &path, const std::string &version) {
-                std::ifstream file(dir + "/" + path, std::ios::binary);
-                const std::string bytes{std::istreambuf_iterator<char>(file),
-                                        std::istreambuf_iterator<char>()};
-                if (bytes.find("POINT") == std::string::npos
-                    && bytes.find("TRACE") == std::string::npos
-                    && bytes.find("SOLID") == std::string::npos
-                    && bytes.find("MLINESTYLE") == std::string::npos)
-                    return true;
-                // Entities of release-12 files written with subclass markers are read as later ones.
-                const bool r12File =
-                        version < "AC1012" && bytes.find("AcDbEntity") == std::string::npos;
-                KtDbDatabase fileDb(false, true);
-                KtDbDxfInputStreamImp stream;
-                stream.openBytes(bytes.data(), bytes.size());
-                if (stream.setUp() != Tavo::eOk || stream.preParseHeader(false) != Tavo::eOk) {
-                    ADD_FAILURE() << "cannot open " << path;
+    (void)pvDbWalkCorpusDxfObjects<PlanarValueInFiler>(
+            "AC1001", "AC1027",
+            [](const PvDbCorpusDxfFile &file) {
+                return file.bytes.find("POINT") != std::string::npos
+                       || file.bytes.find("TRACE") != std::string::npos
+                       || file.bytes.find("SOLID") != std::string::npos
+                       || file.bytes.find("MLINESTYLE") != std::string::npos;
+            },
+            [](const std::wstring &section) {
+                return section == L"ENTITIES" || section == L"BLOCKS" || section == L"OBJECTS";
+            },
+            [&](const std::wstring &type, PlanarValueInFiler &filer,
+                const PvDbCorpusDxfFile &file) {
+                KtDbObject *object = nullptr;
+                const wchar_t *marker = nullptr;
+                if (type == L"POINT") {
+                    object = new KtDbPoint;
+                    marker = L"AcDbPoint";
+                } else if (type == L"TRACE") {
+                    object = new KtDbTrace;
+                    marker = L"AcDbTrace";
+                } else if (type == L"SOLID") {
+                    object = new KtDbSolid;
+                    marker = L"AcDbTrace";
+                } else if (type == L"MLINESTYLE") {
+                    object = new KtDbMlineStyle;
+                    marker = L"AcDbMlineStyle";
+                } else {
                     return true;
                 }
-                PlanarValueInFiler filer(&stream, nullptr, &fileDb);
-                std::wstring section;
-                bool sectionName = false;
-                resbuf rb{};
-                while (filer.readResBuf(&rb) == Tavo::eOk) {
-                    if (sectionName && rb.restype == 2) {
-                        section = rb.resval.rstring ? rb.resval.rstring : L"";
-                        sectionName = false;
-                        continue;
-                    }
-                    if (rb.restype != 0)
-                        continue;
-                    const std::wstring type = rb.resval.rstring ? rb.resval.rstring : L"";
-                    if (type == L"SECTION") {
-                        sectionName = true;
-                        continue;
-                    }
-                    if (type == L"EOF")
-                        break;
-                    if (section != L"ENTITIES" && section != L"BLOCKS" && section != L"OBJECTS")
-                        continue;
-                    KtDbObject *object = nullptr;
-                    const wchar_t *marker = nullptr;
-                    if (type == L"POINT") {
-                        object = new KtDbPoint;
-                        marker = L"AcDbPoint";
-                    } else if (type == L"TRACE") {
-                        object = new KtDbTrace;
-                        marker = L"AcDbTrace";
-                    } else if (type == L"SOLID") {
-                        object = new KtDbSolid;
-                        marker = L"AcDbTrace";
-                    } else if (type == L"MLINESTYLE") {
-                        object = new KtDbMlineStyle;
-                        marker = L"AcDbMlineStyle";
-                    } else {
-                        continue;
-                    }
-                    const bool r12 = r12File && type != L"MLINESTYLE";
-                    SCOPED_TRACE(std::string(type.begin(), type.end()) + " #"
-                                 + std::to_string(counts[type]));
-                    // In the database, so that the object base has an id to write.
-                    KtDbObjectId id;
-                    EXPECT_EQ(fileDb.addKtDbObject(id, object), Tavo::eOk);
-                    ++counts[type];
-                    filer.groups.clear();
-                    filer.keep = true;
-                    filer.haltAtClassBoundries(true);
-                    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
-                    EXPECT_EQ(r12 ? imp->dxfInFields_R12(&filer) : object->dxfInFields(&filer),
-                              Tavo::eOk);
-                    filer.keep = false;
-                    filer.haltAtClassBoundries(false);
-                    filer.resetFilerStatus();
-                    PlanarValueOutFiler out;
-                    EXPECT_EQ(object->dxfOutFields(&out), Tavo::eOk);
-                    (void)object->close();
-                    const bool corners = type == L"TRACE" || type == L"SOLID";
-                    // Release-12 entities may carry no subclass marker: all their groups count.
-                    planarCompare(planarOwnGroups(filer.groups, r12 ? nullptr : marker),
-                                  planarOwnGroups(out.groups, marker), corners);
-                    if (::testing::Test::HasFailure())
-                        return false;
-                    if (filer.readResBuf(&rb) == Tavo::eOk && rb.restype == 0) {
-                        (void)filer.pushBackItem();
-                        continue;
-                    }
-                    while (filer.readResBuf(&rb) == Tavo::eOk && rb.restype != 0) {
-                    }
-                    if (rb.restype == 0)
-                        (void)filer.pushBackItem();
-                }
-                return true;
+                // Entities of release-12 files written with subclass markers are read as later
+                // ones.
+                const bool r12File = file.version < "AC1012"
+                                     && file.bytes.find("AcDbEntity") == std::string::npos;
+                const bool r12 = r12File && type != L"MLINESTYLE";
+                SCOPED_TRACE(std::string(type.begin(), type.end()) + " #"
+                             + std::to_string(counts[type]));
+                // In the database, so that the object base has an id to write.
+                KtDbObjectId id;
+                EXPECT_EQ(filer.database()->addKtDbObject(id, object), Tavo::eOk);
+                ++counts[type];
+                filer.groups.clear();
+                filer.keep = true;
+                filer.haltAtClassBoundries(true);
+                KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+                EXPECT_EQ(r12 ? imp->dxfInFields_R12(&filer) : object->dxfInFields(&filer),
+                          Tavo::eOk);
+                filer.keep = false;
+                filer.haltAtClassBoundries(false);
+                filer.resetFilerStatus();
+                PlanarValueOutFiler out;
+                EXPECT_EQ(object->dxfOutFields(&out), Tavo::eOk);
+                (void)object->close();
+                const bool corners = type == L"TRACE" || type == L"SOLID";
+                // Release-12 entities may carry no subclass marker: all their groups count.
+                planarCompare(planarOwnGroups(filer.groups, r12 ? nullptr : marker),
+                              planarOwnGroups(out.groups, marker), corners);
+                return !::testing::Test::HasFailure();
             });
     KtDbImpObject::setDatabaseServices(former);
     EXPECT_GE(counts[L"POINT"], 500);

@@ -209,6 +209,35 @@ TEST_F(KtDbTraceTest, SettersAnswerOkAndBothFacadesArePlanar)
     EXPECT_TRUE(corner.isEqualTo(kTraceP2));
 }
 
+TEST_F(KtDbTraceTest, ThicknessAndNormalKeepTheirValuesWhenOtherOptionalPropertiesComeAndGo)
+{
+    // Thickness and normal sit in the entity's optional block behind the linetype scale: each
+    // one coming or going moves those after it.
+    const KtGeVector3d tilted(0.0, -0.6, 0.8);
+    KtDbTrace trace(kTraceP0, kTraceP1, kTraceP2, kTraceP3);
+    ASSERT_EQ(trace.setNormal(tilted), Tavo::eOk);
+    ASSERT_EQ(trace.setThickness(-2.5), Tavo::eOk);
+    ASSERT_EQ(trace.setLinetypeScale(4.0), Tavo::eOk);
+    EXPECT_EQ(trace.thickness(), -2.5);
+    EXPECT_TRUE(trace.normal().isEqualTo(tilted));
+    EXPECT_EQ(trace.linetypeScale(), 4.0);
+
+    ASSERT_EQ(trace.setThickness(0.0), Tavo::eOk);
+    EXPECT_EQ(trace.thickness(), 0.0);
+    EXPECT_TRUE(trace.normal().isEqualTo(tilted));
+    EXPECT_EQ(trace.linetypeScale(), 4.0);
+
+    ASSERT_EQ(trace.setThickness(7.0), Tavo::eOk);
+    ASSERT_EQ(trace.setLinetypeScale(1.0), Tavo::eOk);
+    EXPECT_EQ(trace.thickness(), 7.0);
+    EXPECT_TRUE(trace.normal().isEqualTo(tilted));
+
+    // A normal within tolerance of Z is the default: it reads back as exactly Z.
+    ASSERT_EQ(trace.setNormal(KtGeVector3d(0, 0, 1 + 1e-13)), Tavo::eOk);
+    EXPECT_EQ(trace.normal().z, 1.0);
+    EXPECT_EQ(trace.thickness(), 7.0);
+}
+
 TEST_F(KtDbTraceTest, GripsMoveCornersInThePlaneAndRaiseAlongTheNormal)
 {
     struct Case
