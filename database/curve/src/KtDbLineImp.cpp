@@ -487,8 +487,9 @@ Tavo::ErrorStatus KtDbLineImp::getOffsetCurves(double distance, KtArray<void *> 
     side.rotateBy(1.5707963267948966);
     side *= distance;
     const KtGeVector3d offset(side.x, side.y, 0.0);
-    auto *line = new KtDbLine;
-    (void)line->copyFrom(facade());
+    auto *line = copyOfLine();
+    if (!line)
+        return Tavo::eOutOfMemory;
     (void)line->setStartPoint(m_start + offset);
     (void)line->setEndPoint(m_end + offset);
     curves.append(line);

@@ -148,8 +148,7 @@ Tavo::ErrorStatus KtDbUnboundedLineImp::getOffsetCurves(double distance,
                                                         KtArray<void *> &curves) const
 {
     assertReadEnabled();
-    KtDbCurve *curve = newOfSameClass();
-    (void)curve->copyFrom(facade());
+    KtDbCurve *curve = copyOfSelf();
     KtGeVector2d side = KtGeVector2d(m_direction.x, m_direction.y).normal();
     side.rotateBy(1.5707963267948966);
     side *= distance;

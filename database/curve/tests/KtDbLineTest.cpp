@@ -182,10 +182,14 @@ TEST_F(KtDbLineTest, DistanceAndPointFormsComposeTheParameterForms)
 TEST_F(KtDbLineTest, OffsetsGoToOppositeSidesForTheZNormal)
 {
     KtArray<void *> curves;
+    ASSERT_EQ(line.setColorIndex(3), Tavo::eOk);
     ASSERT_EQ(line.getOffsetCurves(1.0, curves), Tavo::eOk);
     ASSERT_EQ(line.getOffsetCurvesGivenPlaneNormal(KtGeVector3d::kZAxis, 1.0, curves), Tavo::eOk);
     auto lines = lineTestTake(curves);
     ASSERT_EQ(lines.size(), 2u);
+    // Both offsets keep the line's properties.
+    EXPECT_EQ(lines[0]->colorIndex(), 3);
+    EXPECT_EQ(lines[1]->colorIndex(), 3);
     EXPECT_TRUE(lines[0]->startPoint().isEqualTo(KtGePoint3d(0, 1, 0)));
     EXPECT_TRUE(lines[0]->endPoint().isEqualTo(KtGePoint3d(10, 1, 0)));
     EXPECT_TRUE(lines[1]->startPoint().isEqualTo(KtGePoint3d(0, -1, 0)));

@@ -154,9 +154,7 @@ TEST_F(KtDbRayXlineTest, OffsetsAndFlatProjectionsKeepTheClassAndDirection)
             ASSERT_EQ(copies[i]->isA(), source->isA());
             EXPECT_TRUE(base(copies[i]).isEqualTo(wantBase[i]));
             EXPECT_TRUE(direction(copies[i]).isEqualTo(KtGeVector3d::kXAxis));
-            if (i > 0) {
-                EXPECT_EQ(copies[i]->colorIndex(), 3);
-            }
+            EXPECT_EQ(copies[i]->colorIndex(), 3);
         }
     }
 }
