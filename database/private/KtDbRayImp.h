@@ -4,6 +4,10 @@
 
 #include "KtDbUnboundedLineImp.h"
 
+class KtGeCurve3d;
+class KtGeRay3d;
+class KtGeTol;
+
 /// Base point and direction, kept by the shared base.
 class PVDATABASE_EXPORT KtDbRayImp : public KtDbUnboundedLineImp
 {
@@ -20,6 +24,8 @@ public:
                                      KtArray<KtGePoint3d> &snapPoints) const;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+    /// Base point, direction, the angle in the UCS XY plane and the one out of it.
+    void list() const override;
 
     Tavo::ErrorStatus getStartParam(double &param) const override;
     Tavo::ErrorStatus getEndParam(double &param) const override;
@@ -45,6 +51,15 @@ public:
     /// The end: eInvalidInput. The start: the base point moves to a point on the ray's line.
     Tavo::ErrorStatus extend(bool extendStart, const KtGePoint3d &toPoint) override;
     Tavo::ErrorStatus getArea(double &area) const override;
+
+    /// A new geometry ray (the caller's) from getGeRayData.
+    Tavo::ErrorStatus getGeCurveData(KtGeCurve3d *&curve, const KtGeTol &tol) const;
+    /// ray = the base point and the stored direction.
+    Tavo::ErrorStatus getGeRayData(KtGeRay3d &ray, const KtGeTol &tol) const;
+    /// The start and direction of ray; a ray bounded only above is turned round to start at its
+    /// end. normal is not used.
+    Tavo::ErrorStatus setFromGeRayData(const KtGeRay3d &ray, const KtGeVector3d *normal,
+                                       const KtGeTol &tol);
 
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;

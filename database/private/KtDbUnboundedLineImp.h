@@ -22,6 +22,8 @@ public:
     Tavo::ErrorStatus setUnitDir(const KtGeVector3d &direction);
 
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
+    /// The entity's traits, flagged 0x100: an unbounded line is drawn per viewport.
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
 
     Tavo::ErrorStatus getSecondDeriv(double param, KtGeVector3d &deriv) const override;
     using KtDbCurveImp::getSecondDeriv;
@@ -56,6 +58,10 @@ protected:
     /// The parameter of the point of the line nearest to given when seen along view (zero: no
     /// view); 0 when the line is seen end-on.
     double paramSeenAlong(const KtGePoint3d &given, const KtGeVector3d &view) const;
+
+    /// The entity's LIST lines, then the base point, the direction and its angle in the UCS XY
+    /// plane; with angleFromPlane also its angle out of that plane, when not zero.
+    void listLine(bool angleFromPlane) const;
 
     /// The DXF subclass data after subclass: base point 10 and direction 11, the rest to the
     /// entity.

@@ -4,6 +4,10 @@
 
 #include "KtDbUnboundedLineImp.h"
 
+class KtGeCurve3d;
+class KtGeLine3d;
+class KtGeTol;
+
 /// Base point and direction, kept by the shared base.
 class PVDATABASE_EXPORT KtDbXlineImp : public KtDbUnboundedLineImp
 {
@@ -17,6 +21,15 @@ public:
                                      KtArray<KtGePoint3d> &snapPoints) const;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+    /// Base point, direction and its angle in the UCS XY plane.
+    void list() const override;
+    /// With H the height of the active view: the base point (0) and the points 0.1 H
+    /// directions ahead (1) and behind (2).
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints) const;
+    /// Grip 1 or 2 alone turns the line about the base point; any other choice moves it.
+    /// eInvalidInput for no index or a zero offset.
+    Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                       const KtGeVector3d &offset) override;
 
     Tavo::ErrorStatus getPointAtParam(double param, KtGePoint3d &point) const override;
     Tavo::ErrorStatus getParamAtPoint(const KtGePoint3d &point, double &param) const override;
@@ -33,6 +46,14 @@ public:
                                      KtArray<void *> &curves) const override;
     Tavo::ErrorStatus getSplitCurves(const KtArray<KtGePoint3d> &points,
                                      KtArray<void *> &curves) const override;
+
+    /// A new geometry line (the caller's) from getGeLineData.
+    Tavo::ErrorStatus getGeCurveData(KtGeCurve3d *&curve, const KtGeTol &tol) const;
+    /// line = the line through the base point along the stored direction.
+    Tavo::ErrorStatus getGeLineData(KtGeLine3d &line, const KtGeTol &tol) const;
+    /// The point and unit direction of line; normal is not used.
+    Tavo::ErrorStatus setFromGeLineData(const KtGeLine3d &line, const KtGeVector3d *normal,
+                                        const KtGeTol &tol);
 
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;

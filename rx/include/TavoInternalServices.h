@@ -61,4 +61,7 @@ public:
     /// The host's own reserved resbuf chain, or null.
     virtual resbuf *reservedResbuf() = 0;
     virtual ITavoCrashRecorder *crashReporter() = 0;
+    /// The height of the active graphics view in drawing units; 0 without an active view, which
+    /// is what a host without graphics answers.
+    virtual double pvGetViewHeight();
 };

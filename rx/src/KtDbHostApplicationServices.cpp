@@ -401,3 +401,8 @@ void erabtErr(const wchar_t *, va_list) {}
 ITavoCrashRecorder::~ITavoCrashRecorder() = default;
 
 TavoInternalServices::~TavoInternalServices() = default;
+
+double TavoInternalServices::pvGetViewHeight()
+{
+    return 0.0;
+}

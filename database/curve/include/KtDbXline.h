@@ -28,6 +28,10 @@ public:
     bool isPlanar() const override;
     /// A plane that holds the line; linear.
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const override;
+    /// The base point (0) and the points a tenth of the active view's height ahead (1) and
+    /// behind (2); three equal points without an active view.
+    Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
+                                    KtArray<int> &geomIds) const override;
     /// The base point, the direction made unit; a direction that vanishes keeps the old one.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
     /// Perpendicular foot and nearest point, with the base point as midpoint for their other modes.

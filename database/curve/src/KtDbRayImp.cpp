@@ -5,7 +5,9 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbLine.h"
 #include "KtDbRay.h"
+#include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
+#include "KtGeRay3d.h"
 #include "KtGiViewportDraw.h"
 #include "KtGiViewportGeometry.h"
 #include "KtRxClass.h"
@@ -53,6 +55,40 @@ Tavo::ErrorStatus KtDbRayImp::moveGripPointsAt(const KtArray<int> &indices,
     else
         m_base += offset;
     return Tavo::eOk;
+}
+
+void KtDbRayImp::list() const
+{
+    listLine(true);
+}
+
+Tavo::ErrorStatus KtDbRayImp::getGeCurveData(KtGeCurve3d *&curve, const KtGeTol &tol) const
+{
+    auto *ray = new KtGeRay3d;
+    (void)getGeRayData(*ray, tol);
+    curve = ray;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbRayImp::getGeRayData(KtGeRay3d &ray, const KtGeTol &) const
+{
+    assertReadEnabled();
+    ray.set(m_base, m_direction);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbRayImp::setFromGeRayData(const KtGeRay3d &ray, const KtGeVector3d *,
+                                               const KtGeTol &)
+{
+    KtGeInterval range(1e-12);
+    KtGePoint3d start;
+    KtGePoint3d end;
+    ray.getInterval(range, start, end);
+    const KtGeVector3d direction = ray.direction();
+    Tavo::ErrorStatus es = range.isBoundedBelow() ? setBasePoint(start) : setBasePoint(end);
+    if (es != Tavo::eOk)
+        return es;
+    return setUnitDir(range.isBoundedBelow() ? direction : -direction);
 }
 
 void KtDbRayImp::viewportDraw(KtGiViewportDraw *viewportDraw)

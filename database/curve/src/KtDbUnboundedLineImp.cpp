@@ -5,7 +5,9 @@
 #include "KtDbCurve.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbListOutput.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUcsConversion.h"
 #include "KtGePlane.h"
 #include "KtGeVector2d.h"
 #include "TavoResBuf.h"
@@ -15,6 +17,13 @@
 namespace {
 
 constexpr double kUnboundedLineTol = 1e-10;
+constexpr double kUnboundedLineTwoPi = 6.283185307179586;
+
+/// angle in [0, 2 pi): a full turn, or one short of it by rounding only, is no turn.
+double unboundedLineWrapAngle(double angle)
+{
+    return angle >= kUnboundedLineTwoPi - kUnboundedLineTol ? 0.0 : angle;
+}
 
 } // namespace
 
@@ -60,6 +69,46 @@ Tavo::ErrorStatus KtDbUnboundedLineImp::getPlane(KtGePlane &plane, KtDb::Planari
     plane.set(m_base, m_direction.perpVector());
     planarity = KtDb::kLinear;
     return Tavo::eOk;
+}
+
+std::uint32_t KtDbUnboundedLineImp::setAttributes(KtGiDrawableTraits *traits)
+{
+    return KtDbCurveImp::setAttributes(traits) | 0x100;
+}
+
+void KtDbUnboundedLineImp::listLine(bool angleFromPlane) const
+{
+    assertReadEnabled();
+    KtDbCurveImp::list();
+    const double wcsBase[3] = {m_base.x, m_base.y, m_base.z};
+    const double wcsDirection[3] = {m_direction.x, m_direction.y, m_direction.z};
+    double base[3] = {m_base.x, m_base.y, m_base.z};
+    double direction[3] = {m_direction.x, m_direction.y, m_direction.z};
+    (void)ktdbWcs2Ucs(wcsBase, base, false);
+    (void)ktdbWcs2Ucs(wcsDirection, direction, true);
+    list_printfPoint3d(KtGePoint3d(base[0], base[1], base[2]), 11171);
+    list_printfPoint3d(KtGePoint3d(direction[0], direction[1], direction[2]), 11172);
+
+    KtGeVector3d normal;
+    ucsNormalVector(normal);
+    const KtGeVector3d inPlane = m_direction - normal * m_direction.dotProduct(normal);
+    // A line along the UCS normal has no direction in the plane: angle 0 there, a right angle
+    // out of it.
+    if (inPlane.isZeroLength()) {
+        list_printfAngle(0.0, 11173);
+        if (angleFromPlane && !m_direction.isZeroLength())
+            list_printfAngle(m_direction.dotProduct(normal) > 0.0 ? kUnboundedLineTwoPi / 4.0
+                                                                  : kUnboundedLineTwoPi * 0.75,
+                             11174);
+        return;
+    }
+    list_printfAngle(unboundedLineWrapAngle(ucsXDir().angleTo(inPlane, normal)), 11173);
+    if (!angleFromPlane)
+        return;
+    const double fromPlane =
+            unboundedLineWrapAngle(inPlane.angleTo(m_direction, inPlane.crossProduct(normal)));
+    if (std::fabs(fromPlane) > kUnboundedLineTol)
+        list_printfAngle(fromPlane, 11174);
 }
 
 Tavo::ErrorStatus KtDbUnboundedLineImp::getSecondDeriv(double, KtGeVector3d &deriv) const

@@ -71,6 +71,12 @@ Tavo::ErrorStatus KtDbXline::getPlane(KtGePlane &plane, KtDb::Planarity &planari
     return xlineImpOf(this)->getPlane(plane, planarity);
 }
 
+Tavo::ErrorStatus KtDbXline::getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &,
+                                           KtArray<int> &) const
+{
+    return xlineImpOf(this)->getGripPoints(gripPoints);
+}
+
 Tavo::ErrorStatus KtDbXline::transformBy(const KtGeMatrix3d &xform)
 {
     return xlineImpOf(this)->transformBy(xform);

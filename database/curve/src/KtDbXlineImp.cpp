@@ -3,13 +3,17 @@
 #include "KtDbXlineImp.h"
 
 #include "KtDbDxfFiler.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbLine.h"
 #include "KtDbRay.h"
 #include "KtDbXline.h"
+#include "KtGeLine3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGiViewportDraw.h"
 #include "KtGiViewportGeometry.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoInternalServices.h"
 
 #include <cmath>
 
@@ -17,6 +21,13 @@ namespace {
 
 constexpr _GUID kXlineClassId = {
         0xC9238197, 0x082A, 0x4680, {0xA1, 0x3D, 0x3B, 0x82, 0x0F, 0x10, 0x8C, 0x43}};
+
+/// The height of the host's active view; 0 without host, internal services or view.
+double xlineActiveViewHeight()
+{
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    return internal ? internal->pvGetViewHeight() : 0.0;
+}
 
 } // namespace
 
@@ -38,6 +49,67 @@ void KtDbXlineImp::viewportDraw(KtGiViewportDraw *viewportDraw)
     assertReadEnabled();
     if (viewportDraw)
         (void)viewportDraw->geometry().xline(m_base, m_base + m_direction);
+}
+
+void KtDbXlineImp::list() const
+{
+    listLine(false);
+}
+
+Tavo::ErrorStatus KtDbXlineImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints) const
+{
+    assertReadEnabled();
+    const double height = xlineActiveViewHeight();
+    gripPoints.append(m_base);
+    gripPoints.append(m_base + (m_direction * 0.1) * height);
+    gripPoints.append(m_base - (m_direction * 0.1) * height);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbXlineImp::moveGripPointsAt(const KtArray<int> &indices,
+                                                 const KtGeVector3d &offset)
+{
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    if (indices.isEmpty() || offset.isZeroLength())
+        return Tavo::eInvalidInput;
+    recordGraphicsModified(true);
+    if (indices.length() == 1 && indices[0] != 0) {
+        // The grips lie where the view's height put them when they were picked.
+        const double reach = 0.1 * xlineActiveViewHeight();
+        if (indices[0] == 1)
+            m_direction = (m_direction * reach + offset).normal();
+        else
+            m_direction = -(m_direction * -reach + offset).normal();
+        return Tavo::eOk;
+    }
+    m_base += offset;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbXlineImp::getGeCurveData(KtGeCurve3d *&curve, const KtGeTol &tol) const
+{
+    auto *line = new KtGeLine3d;
+    (void)getGeLineData(*line, tol);
+    curve = line;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbXlineImp::getGeLineData(KtGeLine3d &line, const KtGeTol &) const
+{
+    assertReadEnabled();
+    line.set(m_base, m_direction);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbXlineImp::setFromGeLineData(const KtGeLine3d &line, const KtGeVector3d *,
+                                                  const KtGeTol &)
+{
+    const Tavo::ErrorStatus es = setBasePoint(line.pointOnLine());
+    if (es != Tavo::eOk)
+        return es;
+    return setUnitDir(line.direction());
 }
 
 Tavo::ErrorStatus KtDbXlineImp::getOsnapPoints(KtDb::OsnapMode mode, const KtGePoint3d &pickPoint,

@@ -1,19 +1,26 @@
-// Rays and construction lines: parameters, projection, split and filing.
+// Rays and construction lines: parameters, projection, split, grips, LIST and filing.
 
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
+#include "KtDbRayImp.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbXline.h"
+#include "KtDbXlineImp.h"
+#include "KtGeLine3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGeRay3d.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -307,6 +314,238 @@ TEST_F(KtDbRayXlineTest, XlineParametersHaveBothSignsAndNoEnds)
     // A scale that makes the direction vanish keeps the old one.
     ASSERT_EQ(xline.transformBy(KtGeMatrix3d::scaling(1e-13)), Tavo::eOk);
     EXPECT_TRUE(xline.unitDir().isEqualTo(KtGeVector3d(0, 1, 0)));
+}
+
+/// A host whose active view has a height, and which keeps what LIST shows.
+class RayXlineViewHost : public PvDbTestHost
+{
+public:
+    class Internal : public PvDbTestInternalServices
+    {
+    public:
+        double pvGetViewHeight() override { return viewHeight; }
+
+        double viewHeight = 0.0;
+    };
+
+    TavoInternalServices *tavoInternalServices() override { return &viewInternal; }
+
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    Internal viewInternal;
+    std::wstring shown;
+};
+
+/// Installs the host for one test.
+struct RayXlineHostScope
+{
+    RayXlineViewHost host;
+
+    RayXlineHostScope() { (void)ktdbSetHostApplicationServices(&host); }
+
+    ~RayXlineHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
+};
+
+TEST_F(KtDbRayXlineTest, XlineGripsReachATenthOfTheViewHeightBothWays)
+{
+    KtDbXline xline;
+    KtArray<KtGePoint3d> grips;
+    KtArray<int> modes;
+    KtArray<int> ids;
+    {
+        // Without a host, and with the zero direction of a new line, the grips coincide.
+        (void)xline.setBasePoint(KtGePoint3d(1, 2, 3));
+        ASSERT_EQ(xline.getGripPoints(grips, modes, ids), Tavo::eOk);
+        ASSERT_EQ(grips.length(), 3);
+        EXPECT_TRUE(grips[1].isEqualTo(KtGePoint3d(1, 2, 3)));
+        EXPECT_TRUE(grips[2].isEqualTo(KtGePoint3d(1, 2, 3)));
+    }
+
+    RayXlineHostScope scope;
+    scope.host.viewInternal.viewHeight = 100.0;
+    (void)xline.setBasePoint(KtGePoint3d(0, 0, 0));
+    (void)xline.setUnitDir(KtGeVector3d(1, 0, 0));
+    grips.removeAll();
+    ASSERT_EQ(xline.getGripPoints(grips, modes, ids), Tavo::eOk);
+    ASSERT_EQ(grips.length(), 3);
+    EXPECT_TRUE(grips[0].isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(grips[1].isEqualTo(KtGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(grips[2].isEqualTo(KtGePoint3d(-10, 0, 0)));
+
+    struct Case
+    {
+        const char *name;
+        std::vector<int> indices;
+        KtGeVector3d offset;
+        Tavo::ErrorStatus status;
+        KtGePoint3d base;
+        KtGeVector3d direction;
+    };
+
+    const Case cases[] = {
+            {"grip 1 turns",
+             {1},
+             KtGeVector3d(0, 10, 0),
+             Tavo::eOk,
+             KtGePoint3d(0, 0, 0),
+             KtGeVector3d(1, 1, 0).normal()},
+            {"grip 2 turns",
+             {2},
+             KtGeVector3d(0, 10, 0),
+             Tavo::eOk,
+             KtGePoint3d(0, 0, 0),
+             KtGeVector3d(1, -1, 0).normal()},
+            {"base moves",
+             {0},
+             KtGeVector3d(0, 10, 0),
+             Tavo::eOk,
+             KtGePoint3d(0, 10, 0),
+             KtGeVector3d(1, 0, 0)},
+            {"several move",
+             {1, 2},
+             KtGeVector3d(0, 10, 0),
+             Tavo::eOk,
+             KtGePoint3d(0, 10, 0),
+             KtGeVector3d(1, 0, 0)},
+            {"no index",
+             {},
+             KtGeVector3d(0, 10, 0),
+             Tavo::eInvalidInput,
+             KtGePoint3d(0, 0, 0),
+             KtGeVector3d(1, 0, 0)},
+            {"zero offset",
+             {1},
+             KtGeVector3d(0, 0, 0),
+             Tavo::eInvalidInput,
+             KtGePoint3d(0, 0, 0),
+             KtGeVector3d(1, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbXline moved;
+        (void)moved.setUnitDir(KtGeVector3d(1, 0, 0));
+        KtArray<int> indices;
+        for (int index : c.indices)
+            indices.append(index);
+        EXPECT_EQ(moved.moveGripPointsAt(indices, c.offset), c.status);
+        EXPECT_TRUE(moved.basePoint().isEqualTo(c.base));
+        EXPECT_TRUE(moved.unitDir().isEqualTo(c.direction));
+    }
+}
+
+/// The value of the LIST line that starts at from: the text after its label, without spaces.
+std::wstring rayXlineListValue(const std::wstring &shown, std::size_t from)
+{
+    const std::size_t colon = shown.find(L':', from);
+    const std::size_t end = shown.find(L'\n', colon);
+    std::wstring value = shown.substr(colon + 1, end == std::wstring::npos ? end : end - colon - 1);
+    value.erase(0, value.find_first_not_of(L' '));
+    value.erase(value.find_last_not_of(L" \r") + 1);
+    return value;
+}
+
+TEST_F(KtDbRayXlineTest, ListPrintsTheAngleOutOfTheUcsPlaneForRaysOnly)
+{
+    RayXlineHostScope scope;
+
+    struct Case
+    {
+        const char *name;
+        bool ray;
+        KtGeVector3d direction;
+        const wchar_t *inPlane;
+        const wchar_t *fromPlane; // null: no such line
+    };
+
+    const Case cases[] = {
+            {"ray in the plane", true, KtGeVector3d(1, 1, 0), L"0.785398", nullptr},
+            {"ray rising", true, KtGeVector3d(1, 0, 1), L"0", L"0.785398"},
+            {"ray falling", true, KtGeVector3d(1, 0, -1), L"0", L"5.497787"},
+            {"ray backwards", true, KtGeVector3d(0, -1, 0), L"4.712389", nullptr},
+            {"xline rising", false, KtGeVector3d(1, 0, 1), L"0", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        scope.host.shown.clear();
+        KtDbRay ray;
+        KtDbXline xline;
+        KtDbCurve *curve = &xline;
+        if (c.ray) {
+            (void)ray.setBasePoint(KtGePoint3d(1, 2, 3));
+            (void)ray.setUnitDir(c.direction);
+            curve = &ray;
+        } else {
+            (void)xline.setBasePoint(KtGePoint3d(1, 2, 3));
+            (void)xline.setUnitDir(c.direction);
+        }
+        curve->list();
+        const std::wstring &shown = scope.host.shown;
+        EXPECT_NE(shown.find(L"Start point:"), std::wstring::npos) << shown;
+        EXPECT_NE(shown.find(L"Unit direction:"), std::wstring::npos);
+        const std::size_t inPlane = shown.find(L"Angle in UCS XY plane:");
+        ASSERT_NE(inPlane, std::wstring::npos);
+        const std::size_t fromPlane = shown.find(L"Angle from UCS XY plane:");
+        const std::wstring inPlaneLine =
+                shown.substr(inPlane, shown.find(L'\n', inPlane) - inPlane);
+        EXPECT_NE(inPlaneLine.find(c.inPlane), std::wstring::npos) << inPlaneLine;
+        if (!c.fromPlane) {
+            EXPECT_EQ(fromPlane, std::wstring::npos);
+            continue;
+        }
+        ASSERT_NE(fromPlane, std::wstring::npos);
+        EXPECT_EQ(rayXlineListValue(shown, fromPlane), c.fromPlane);
+    }
+}
+
+TEST_F(KtDbRayXlineTest, UnboundedLinesAskToBeDrawnPerViewport)
+{
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    KtDbRay ray;
+    KtDbXline xline;
+    const std::uint32_t bounded = line.setAttributes(nullptr);
+    EXPECT_EQ(bounded & 0x100u, 0u);
+    EXPECT_EQ(ray.setAttributes(nullptr), bounded | 0x100u);
+    EXPECT_EQ(xline.setAttributes(nullptr), bounded | 0x100u);
+}
+
+TEST_F(KtDbRayXlineTest, GeometryBridgesGiveAndTakeTheLine)
+{
+    KtDbRay ray;
+    (void)ray.setBasePoint(KtGePoint3d(1, 2, 3));
+    (void)ray.setUnitDir(KtGeVector3d(0, 1, 0));
+    auto *rayImp = static_cast<KtDbRayImp *>(KtDbSystemInternals::getImpObject(&ray));
+    KtGeCurve3d *curve = nullptr;
+    ASSERT_EQ(rayImp->getGeCurveData(curve, KtGeContext::gTol), Tavo::eOk);
+    std::unique_ptr<KtGeCurve3d> owned(curve);
+    ASSERT_EQ(curve->type(), KtGe::kRay3d);
+    KtGePoint3d start;
+    ASSERT_TRUE(curve->hasStartPoint(start));
+    EXPECT_TRUE(start.isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(static_cast<KtGeRay3d *>(curve)->direction().isEqualTo(KtGeVector3d(0, 1, 0)));
+
+    KtGeRay3d other(KtGePoint3d(5, 0, 0), KtGeVector3d(2, 0, 0));
+    ASSERT_EQ(rayImp->setFromGeRayData(other, nullptr, KtGeContext::gTol), Tavo::eOk);
+    EXPECT_TRUE(ray.basePoint().isEqualTo(KtGePoint3d(5, 0, 0)));
+    EXPECT_TRUE(ray.unitDir().isEqualTo(KtGeVector3d(1, 0, 0)));
+
+    KtDbXline xline;
+    auto *xlineImp = static_cast<KtDbXlineImp *>(KtDbSystemInternals::getImpObject(&xline));
+    ASSERT_EQ(xlineImp->setFromGeLineData(KtGeLine3d(KtGePoint3d(0, 1, 0), KtGeVector3d(0, 0, 4)),
+                                          nullptr, KtGeContext::gTol),
+              Tavo::eOk);
+    EXPECT_TRUE(xline.basePoint().isEqualTo(KtGePoint3d(0, 1, 0)));
+    EXPECT_TRUE(xline.unitDir().isEqualTo(KtGeVector3d(0, 0, 1)));
+    KtGeLine3d line;
+    ASSERT_EQ(xlineImp->getGeLineData(line, KtGeContext::gTol), Tavo::eOk);
+    EXPECT_TRUE(line.isOn(KtGePoint3d(0, 1, -8)));
+    EXPECT_TRUE(line.direction().isEqualTo(KtGeVector3d(0, 0, 1)));
+    ASSERT_EQ(xlineImp->getGeCurveData(curve, KtGeContext::gTol), Tavo::eOk);
+    owned.reset(curve);
+    EXPECT_EQ(curve->type(), KtGe::kLine3d);
 }
 
 } // namespace
