@@ -1,5 +1,9 @@
 // Rays and construction lines: parameters, projection, split, grips, LIST and filing.
 
+#include "KtDbDatabase.h"
+#include "KtDbExtents.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
@@ -501,6 +505,27 @@ TEST_F(KtDbRayXlineTest, ListPrintsTheAngleOutOfTheUcsPlaneForRaysOnly)
     }
 }
 
+TEST_F(KtDbRayXlineTest, ListMeasuresInTheCurrentUcs)
+{
+    RayXlineHostScope scope;
+    KtDbDatabase db(false, false);
+    KtDbHeaderVar &header = KtDbImpDatabase::of(&db)->headerVar();
+    ASSERT_EQ(header.setUcsxdir(KtGeVector3d(0, 1, 0)), Tavo::eOk);
+    ASSERT_EQ(header.setUcsydir(KtGeVector3d(-1, 0, 0)), Tavo::eOk);
+    scope.host.setWorkingDatabase(&db);
+    KtDbXline xline;
+    (void)xline.setUnitDir(KtGeVector3d(0, 1, 0));
+    xline.list();
+    const std::wstring &shown = scope.host.shown;
+    const std::size_t inPlane = shown.find(L"Angle in UCS XY plane:");
+    ASSERT_NE(inPlane, std::wstring::npos) << shown;
+    EXPECT_EQ(rayXlineListValue(shown, inPlane), L"0.000000");
+    const std::size_t direction = shown.find(L"Unit direction:");
+    ASSERT_NE(direction, std::wstring::npos);
+    EXPECT_EQ(rayXlineListValue(shown, direction), L"X=   1.000000  Y=   0.000000  Z=   0.000000");
+    scope.host.setWorkingDatabase(nullptr);
+}
+
 TEST_F(KtDbRayXlineTest, UnboundedLinesAskToBeDrawnPerViewport)
 {
     KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
@@ -510,6 +535,10 @@ TEST_F(KtDbRayXlineTest, UnboundedLinesAskToBeDrawnPerViewport)
     EXPECT_EQ(bounded & 0x100u, 0u);
     EXPECT_EQ(ray.setAttributes(nullptr), bounded | 0x100u);
     EXPECT_EQ(xline.setAttributes(nullptr), bounded | 0x100u);
+    // Nothing is drawn for all views at once, so there is no box either.
+    KtDbExtents extents;
+    EXPECT_EQ(ray.getGeomExtents(extents), Tavo::eInvalidExtents);
+    EXPECT_EQ(xline.getGeomExtents(extents), Tavo::eInvalidExtents);
 }
 
 TEST_F(KtDbRayXlineTest, GeometryBridgesGiveAndTakeTheLine)
