@@ -76,8 +76,9 @@ TEST_F(KtDbCurveIntersectTest, LinesMeetWhereTheirExtensionAllows)
         KtArray<KtGePoint3d> points;
         EXPECT_EQ(first.intersectWith(&second, c.intType, points), Tavo::eOk);
         ASSERT_EQ(points.length(), c.meets ? 1 : 0);
-        if (c.meets)
+        if (c.meets) {
             EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(2, 0, 0)));
+        }
     }
 
     // The implementation passes the extension kinds on: beyond the end reaches (2, 0), beyond
@@ -99,8 +100,9 @@ TEST_F(KtDbCurveIntersectTest, LinesMeetWhereTheirExtensionAllows)
                                      AUXI_DB_FUN::kExtendNowhere, points, 0, 0),
                   Tavo::eOk);
         EXPECT_EQ(points.length(), k.meets ? 1 : 0);
-        if (k.meets)
+        if (k.meets) {
             EXPECT_TRUE(curveIntersectHas(points, KtGePoint3d(2, 0, 0)));
+        }
     }
 }
 

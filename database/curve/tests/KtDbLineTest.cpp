@@ -247,10 +247,12 @@ TEST_F(KtDbLineTest, SnapAndStretchPointsOfAThickLine)
                                       KtGePoint3d(6, -4, 0), KtGeMatrix3d(), snaps),
                   Tavo::eOk);
         EXPECT_EQ(snaps.length(), expected[mode]) << "mode " << mode;
-        if (mode == KtDb::kOsModePerp)
+        if (mode == KtDb::kOsModePerp) {
             EXPECT_TRUE(snaps[0].isEqualTo(KtGePoint3d(6, 0, 0)));
-        if (mode == KtDb::kOsModeNear)
+        }
+        if (mode == KtDb::kOsModeNear) {
             EXPECT_TRUE(snaps[0].isEqualTo(KtGePoint3d(3, 0, 0)));
+        }
     }
 
     KtArray<KtGePoint3d> stretch;
