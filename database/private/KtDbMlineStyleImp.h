@@ -65,4 +65,8 @@ public:
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    /// The base's append; in deep-clone context 3 the style then takes the valid form of the key
+    /// it stands under in its new dictionary. Always eOk.
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
 };

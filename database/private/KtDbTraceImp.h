@@ -96,7 +96,11 @@ public:
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    /// The trace's transformation, then the extended data's points and distances.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// The trace's grip move, but opened for write before the inputs are checked.
+    Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
+                                       const KtGeVector3d &offset) override;
     /// End points: every grip point; mid points: of the corner pairs (0, 1), (0, 2), (1, 3),
     /// (2, 3). The marker, pick point, last point and view are not looked at.
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t marker,

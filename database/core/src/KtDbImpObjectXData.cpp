@@ -162,9 +162,10 @@ Tavo::ErrorStatus KtDbImpObject::setXData(const KtDbXData &source)
     if (open != Tavo::eOk)
         return open;
     setStateBits(kXDataModified);
-    if (KtDbXData *current = getXDataPtr())
+    if (KtDbXData *current = getXDataPtr()) {
         *current = source;
-    return Tavo::eOk;
+        return Tavo::eOk;
+    }
     setXDataPtr(new KtDbXData(source));
     return Tavo::eOk;
 }

@@ -12,6 +12,7 @@
 #include "KtDbFilerController.h"
 #include "KtDbListOutput.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXData.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeContext.h"
 #include "KtGeEllipArc3d.h"
@@ -479,9 +480,18 @@ KtDbCurve *KtDbCircleImp::copyOfCurve() const
         return curve;
     // Without the copy filer of the clone machinery the circle copies itself.
     auto *circle = new KtDbCircle(m_center, normal(), m_radius);
-    (void)circle->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
-    (void)circle->setThickness(thickness());
+    copyDataTo(circle);
     return circle;
+}
+
+void KtDbCircleImp::copyDataTo(KtDbCurve *copy) const
+{
+    (void)copy->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
+    // Circles and arcs share this implementation.
+    auto *imp = static_cast<KtDbCircleImp *>(KtDbSystemInternals::getImpObject(copy));
+    (void)imp->setThickness(thickness());
+    if (const KtDbXData *xdata = getXDataPtr())
+        (void)imp->setXData(*xdata);
 }
 
 bool KtDbCircleImp::worldDraw(KtGiWorldDraw *worldDraw)
@@ -662,8 +672,7 @@ Tavo::ErrorStatus KtDbCircleImp::getOffsetCurves(double distance, KtArray<void *
     if (m_radius + distance <= kCircleTol)
         return Tavo::eOk;
     auto *circle = new KtDbCircle(m_center, normal(), m_radius + distance);
-    (void)circle->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
-    (void)circle->setThickness(thickness());
+    copyDataTo(circle);
     curves.append(circle);
     return Tavo::eOk;
 }
@@ -687,8 +696,7 @@ Tavo::ErrorStatus KtDbCircleImp::getSplitCurves(const KtArray<double> &params,
     const KtGeVector3d n = normal();
     auto piece = [&](double from, double to) {
         auto *arc = new KtDbArc(m_center, n, m_radius, from, to);
-        (void)arc->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
-        (void)arc->setThickness(thickness());
+        copyDataTo(arc);
         curves.append(arc);
     };
     double last = params[0];

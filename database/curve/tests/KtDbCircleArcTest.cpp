@@ -10,6 +10,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEllipse.h"
+#include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbMemoryBlockBuffer.h"
@@ -18,9 +19,12 @@
 #include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGiBaseVectorizer.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbTestHost.h"
+#include "PvEntityTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +210,258 @@ TEST_F(KtDbCircleArcTest, CircleGripsAndTransforms)
     stretch(0, 0) = 2.0;
     EXPECT_EQ(circle.transformBy(stretch), Tavo::eCannotScaleNonUniformly);
     EXPECT_DOUBLE_EQ(circle.radius(), 6.0);
+}
+
+/// The 1040 value an entity holds for the application "PVAPP"; NaN when it holds none.
+double circArcXDataReal(const KtDbEntity &entity)
+{
+    resbuf *chain = entity.xData(L"PVAPP");
+    const double value = chain && chain->rbnext ? chain->rbnext->resval.rreal : std::nan("");
+    (void)ktutRelRb(chain);
+    return value;
+}
+
+TEST_F(KtDbCircleArcTest, OffsetsAndSplitPiecesKeepTheExtendedData)
+{
+    KtDbCircle circle(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis, 2.0);
+    KtDbArc arc(KtGePoint3d(0, 0, 0), 2.0, 0.0, kCircArcPi);
+    for (KtDbEntity *entity :
+         {static_cast<KtDbEntity *>(&circle), static_cast<KtDbEntity *>(&arc)}) {
+        resbuf *list = ktutBuildList(1001, L"PVAPP", 1040, 2.5, RB_NONE);
+        ASSERT_EQ(entity->setXData(list), Tavo::eOk);
+        (void)ktutRelRb(list);
+        ASSERT_DOUBLE_EQ(circArcXDataReal(*entity), 2.5);
+    }
+    KtArray<double> params;
+    params.append(1.0);
+    params.append(2.0);
+
+    struct Case
+    {
+        const char *name;
+        const KtDbCurve *curve;
+        bool split;
+    };
+
+    const Case cases[] = {{"circle offset", &circle, false},
+                          {"circle split", &circle, true},
+                          {"arc offset", &arc, false},
+                          {"arc split", &arc, true}};
+    for (const Case &c : cases) {
+        KtArray<void *> curves;
+        ASSERT_EQ(c.split ? c.curve->getSplitCurves(params, curves)
+                          : c.curve->getOffsetCurves(1.0, curves),
+                  Tavo::eOk)
+                << c.name;
+        ASSERT_FALSE(curves.isEmpty()) << c.name;
+        for (int i = 0; i < curves.length(); ++i) {
+            std::unique_ptr<KtDbCurve> piece(static_cast<KtDbCurve *>(curves[i]));
+            EXPECT_DOUBLE_EQ(circArcXDataReal(*piece), 2.5) << c.name << " " << i;
+        }
+    }
+}
+
+TEST_F(KtDbCircleArcTest, ArcQuadrantsFollowTheUcsOfItsDatabase)
+{
+    PvEntityTestServices services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    {
+        KtDbDatabase db(false, true);
+        KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(&db)->headerVar();
+        const KtGePoint3d c(1, 1, 0);
+
+        struct Case
+        {
+            const char *name;
+            double start;
+            double end;
+            double thickness;
+            KtGeVector3d x;
+            KtGeVector3d y;
+            Tavo::ErrorStatus status;
+            std::vector<KtGePoint3d> points;
+        };
+
+        const KtGeVector3d wx(1, 0, 0);
+        const KtGeVector3d wy(0, 1, 0);
+        const Case cases[] = {
+                {"first quarter",
+                 0.0,
+                 kCircArcPi / 2,
+                 0.0,
+                 wx,
+                 wy,
+                 Tavo::eOk,
+                 {{3, 1, 0}, {1, 3, 0}}},
+                // The start above the end is taken a turn lower: -pi to 0.
+                {"lower half",
+                 kCircArcPi,
+                 0.0,
+                 0.0,
+                 wx,
+                 wy,
+                 Tavo::eOk,
+                 {{3, 1, 0}, {-1, 1, 0}, {1, -1, 0}}},
+                {"thick",
+                 0.0,
+                 kCircArcPi / 2,
+                 1.0,
+                 wx,
+                 wy,
+                 Tavo::eOk,
+                 {{3, 1, 0}, {3, 1, 1}, {1, 3, 0}, {1, 3, 1}}},
+                // The arc's own angles choose; the points lie along the turned UCS axes.
+                {"turned ucs",
+                 0.0,
+                 kCircArcPi / 2,
+                 0.0,
+                 wy,
+                 -wx,
+                 Tavo::eOk,
+                 {{1, 3, 0}, {-1, 1, 0}}},
+                {"ucs across the arc",
+                 0.0,
+                 kCircArcPi / 2,
+                 0.0,
+                 wx,
+                 KtGeVector3d(0, 0, 1),
+                 Tavo::eInvalidAxis,
+                 {}},
+        };
+        for (const Case &t : cases) {
+            (void)header._setUcsxdir(&t.x);
+            (void)header._setUcsydir(&t.y);
+            auto *arc = new KtDbArc(c, 2.0, t.start, t.end);
+            (void)arc->setThickness(t.thickness);
+            ASSERT_EQ(db.addKtDbObject(arc), Tavo::eOk) << t.name;
+            KtArray<KtGePoint3d> points;
+            EXPECT_EQ(arc->getOsnapPoints(KtDb::kOsModeQuad, 0, KtGePoint3d(), KtGePoint3d(),
+                                          KtGeMatrix3d(), points),
+                      t.status)
+                    << t.name;
+            ASSERT_EQ(points.length(), static_cast<int>(t.points.size())) << t.name;
+            for (int i = 0; i < points.length(); ++i)
+                EXPECT_TRUE(points[i].isEqualTo(t.points[i])) << t.name << " " << i;
+            (void)arc->close();
+        }
+    }
+    (void)KtDbImpObject::setDatabaseServices(former);
+
+    // Outside a database there is no UCS and so no quadrant.
+    KtDbArc loose(KtGePoint3d(1, 1, 0), 2.0, 0.0, kCircArcPi);
+    KtArray<KtGePoint3d> points;
+    (void)loose.getOsnapPoints(KtDb::kOsModeQuad, 0, KtGePoint3d(), KtGePoint3d(), KtGeMatrix3d(),
+                               points);
+    EXPECT_TRUE(points.isEmpty());
+}
+
+/// Keeps the circles and arcs it is handed and the fill type the entity had set for each.
+class CircArcDrawRecorder : public KtGiBaseVectorizer
+{
+public:
+    KtGiRegenType regenType() const override { return regen; }
+
+    bool circle(const KtGePoint3d &center, double radius, const KtGeVector3d &normal) const override
+    {
+        circles.push_back(
+                {center, radius, normal, KtGeVector3d(), 0.0, subEntityTraits().fillType()});
+        return false;
+    }
+
+    bool circularArc(const KtGePoint3d &center, double radius, const KtGeVector3d &normal,
+                     const KtGeVector3d &startVector, double sweepAngle, KtGiArcType) const override
+    {
+        arcs.push_back(
+                {center, radius, normal, startVector, sweepAngle, subEntityTraits().fillType()});
+        return false;
+    }
+
+    struct Shape
+    {
+        KtGePoint3d center;
+        double radius;
+        KtGeVector3d normal;
+        KtGeVector3d start;
+        double sweep;
+        KtGiFillType fill;
+    };
+
+    KtGiRegenType regen = kKtGiStandardDisplay;
+    mutable std::vector<Shape> circles;
+    mutable std::vector<Shape> arcs;
+};
+
+TEST_F(KtDbCircleArcTest, CircleFillsOnlyForHideAndTheArcDrawsItsSweep)
+{
+    const KtGeVector3d n(0, 0, 1);
+    KtDbCircle circle(KtGePoint3d(1, 2, 3), n, 2.0);
+    for (KtGiRegenType regen : {kKtGiStandardDisplay, static_cast<KtGiRegenType>(3)}) {
+        CircArcDrawRecorder recorder;
+        recorder.regen = regen;
+        EXPECT_TRUE(circle.worldDraw(&recorder));
+        ASSERT_EQ(recorder.circles.size(), 1u);
+        EXPECT_TRUE(recorder.circles[0].center.isEqualTo(KtGePoint3d(1, 2, 3)));
+        EXPECT_DOUBLE_EQ(recorder.circles[0].radius, 2.0);
+        EXPECT_EQ(recorder.circles[0].fill, regen == 3 ? kKtGiFillAlways : kKtGiFillNever);
+    }
+
+    // From 3pi/2 round to pi/2 is half a turn, starting straight down.
+    KtDbArc arc(KtGePoint3d(1, 2, 0), 2.0, -kCircArcPi / 2, kCircArcPi / 2 + 2 * kCircArcPi);
+    ASSERT_DOUBLE_EQ(arc.startAngle(), 3 * kCircArcPi / 2);
+    CircArcDrawRecorder recorder;
+    EXPECT_TRUE(arc.worldDraw(&recorder));
+    ASSERT_EQ(recorder.arcs.size(), 1u);
+    EXPECT_TRUE(recorder.arcs[0].start.isEqualTo(KtGeVector3d(0, -1, 0)));
+    EXPECT_NEAR(recorder.arcs[0].sweep, kCircArcPi, 1e-12);
+    EXPECT_TRUE(recorder.arcs[0].normal.isEqualTo(n));
+    EXPECT_TRUE(recorder.circles.empty());
+}
+
+/// Keeps what LIST shows.
+class CircArcListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+TEST_F(KtDbCircleArcTest, ListShowsThicknessAndNormalOnlyWhenTheyDifferFromTheDefault)
+{
+    CircArcListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    auto has = [&](const wchar_t *label) { return host.shown.find(label) != std::wstring::npos; };
+    for (bool plain : {true, false}) {
+        const KtGeVector3d n = plain ? KtGeVector3d::kZAxis : -KtGeVector3d::kZAxis;
+        KtDbCircle circle(KtGePoint3d(0, 0, 0), n, 2.0);
+        KtDbArc arc(KtGePoint3d(0, 0, 0), n, 2.0, 0.0, kCircArcPi / 2);
+        if (!plain) {
+            (void)circle.setThickness(1.0);
+            (void)arc.setThickness(1.0);
+        }
+        host.shown.clear();
+        circle.list();
+        for (const wchar_t *label : {L"Center point:", L"Radius:", L"Circumference:", L"Area:"})
+            EXPECT_TRUE(has(label)) << label << "\n" << host.shown;
+        EXPECT_NE(host.shown.find(L"12.566"), std::wstring::npos) << host.shown;
+        EXPECT_EQ(has(L"Thickness:"), !plain) << host.shown;
+        EXPECT_EQ(has(L"Normal relative to UCS:"), !plain) << host.shown;
+
+        host.shown.clear();
+        arc.list();
+        for (const wchar_t *label : {L"Center point:", L"Radius:", L"Start Point:", L"End Point:",
+                                     L"Arc Length:", L"Start angle:", L"End angle:"})
+            EXPECT_TRUE(has(label)) << label << "\n" << host.shown;
+        EXPECT_NE(host.shown.find(L"3.14159"), std::wstring::npos) << host.shown;
+        EXPECT_EQ(has(L"Thickness:"), !plain) << host.shown;
+        EXPECT_EQ(has(L"Extrusion direction relative to UCS:"), !plain) << host.shown;
+        EXPECT_FALSE(has(L"Circumference:"));
+    }
+    (void)ktdbSetHostApplicationServices(nullptr);
 }
 
 TEST_F(KtDbCircleArcTest, ArcAnglesAreBroughtIntoOneTurn)

@@ -88,3 +88,6 @@ PVDATABASE_EXPORT Tavo::ErrorStatus ktdbCreateStandardMlineStyle(KtDbDatabase *d
 PVDATABASE_EXPORT wchar_t *getFixedStyleName(const wchar_t *name);
 /// Radians to degrees.
 PVDATABASE_EXPORT double angleToDegree(double radians);
+/// Whether a multiline of db uses the multiline style named name; false when db has no such
+/// style.
+PVDATABASE_EXPORT bool ktdbIsMlStyleReferenced(KtDbDatabase *db, const wchar_t *name);

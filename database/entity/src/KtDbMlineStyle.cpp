@@ -8,6 +8,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
+#include "KtDbIdMapping.h"
 #include "KtDbMlineStyleImp.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -173,9 +174,13 @@ double KtDbMlineStyle::endAngle() const
 }
 
 Tavo::ErrorStatus KtDbMlineStyle::addElement(int &index, double offset, const KtCmColor &color,
-                                             KtDbObjectId linetypeId, bool)
+                                             KtDbObjectId linetypeId, bool checkIfReferenced)
 {
-    // No multiline refers to a style yet: the reference check has nothing to find.
+    if (checkIfReferenced) {
+        KtDbDatabase *db = database();
+        if (db && ktdbIsMlStyleReferenced(db, PV_MLSTYLE_IMP->m_name.kwszPtr()))
+            return Tavo::eObjectIsReferenced;
+    }
     (void)PV_MLSTYLE_IMP->assertWriteEnabled(true, true);
     index = PV_MLSTYLE_IMP->addElement(offset, color, linetypeId, true);
     return Tavo::eOk;
@@ -496,6 +501,14 @@ wchar_t *getFixedStyleName(const wchar_t *name)
     return copy;
 }
 
+bool ktdbIsMlStyleReferenced(KtDbDatabase *db, const wchar_t *name)
+{
+    // A multiline holds no style of its own yet, so no multiline can use one.
+    (void)db;
+    (void)name;
+    return false;
+}
+
 double angleToDegree(double radians)
 {
     return radians / kMlineStylePi * 180.0;
@@ -692,4 +705,26 @@ Tavo::ErrorStatus KtDbMlineStyleImp::audit(KtDbAuditInfo *auditInfo)
     auditInfo->errorsFixed(errors);
     return static_cast<int>(base) > static_cast<int>(Tavo::eFixedAllErrors) ? base
                                                                             : Tavo::eFixedAllErrors;
+}
+
+Tavo::ErrorStatus KtDbMlineStyleImp::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                                   KtDbIdMapping &idMap)
+{
+    (void)KtDbImpObject::appendToOwner(pair, owner, idMap);
+    auto *dict = KtDbDictionary::cast(owner);
+    if (idMap.deepCloneContext() != 3 || !dict)
+        return Tavo::eOk;
+    const KtDbObjectId self = objectId();
+    KtDbDictionaryIterator *entries = dict->newIterator();
+    for (; entries && !entries->done(); entries->next()) {
+        if (entries->objectId() != self)
+            continue;
+        (void)assertWriteEnabled(true, true);
+        wchar_t *fixed = getFixedStyleName(entries->name());
+        m_name = KtString(fixed);
+        delete[] fixed;
+        break;
+    }
+    delete entries;
+    return Tavo::eOk;
 }

@@ -173,7 +173,23 @@ void KtDbSolidImp::viewportDraw(KtGiViewportDraw *) {}
 
 Tavo::ErrorStatus KtDbSolidImp::transformBy(const KtGeMatrix3d &xform)
 {
-    return KtDbTraceImp::transformBy(xform);
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eCannotScaleNonUniformly;
+    (void)assertWriteEnabled(true, true);
+    recordGraphicsModified(true);
+    const Tavo::ErrorStatus es = KtDbTraceImp::transformBy(xform);
+    if (es == Tavo::eOk)
+        (void)xDataTransformBy(xform);
+    return es;
+}
+
+Tavo::ErrorStatus KtDbSolidImp::moveGripPointsAt(const KtArray<int> &indices,
+                                                 const KtGeVector3d &offset)
+{
+    (void)assertWriteEnabled(true, true);
+    if (indices.isEmpty() || offset.isZeroLength())
+        return Tavo::eInvalidInput;
+    return KtDbTraceImp::moveGripPointsAt(indices, offset);
 }
 
 bool KtDbSolidImp::worldDraw(KtGiWorldDraw *worldDraw)

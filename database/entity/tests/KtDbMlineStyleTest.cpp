@@ -6,7 +6,9 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbImpObject.h"
 #include "KtDbMlineStyleImp.h"
 #include "KtDbPlaceHolder.h"
@@ -337,4 +339,33 @@ TEST_F(KtDbMlineStyleTest, AuditRenamesTheDictionaryKeyToAFreeOne)
     EXPECT_EQ(found, spoiltId);
     EXPECT_FALSE(dict->has(L"my style"));
     (void)dict->close();
+}
+
+TEST_F(KtDbMlineStyleTest, XrefBindCloneTakesTheValidFormOfItsKey)
+{
+    auto *styles = new KtDbDictionary;
+    KtDbObjectId stylesId;
+    ASSERT_EQ(db->addKtDbObject(stylesId, styles), Tavo::eOk);
+    auto *style = new KtDbMlineStyle;
+    KtDbObjectId styleId;
+    ASSERT_EQ(styles->setAt(L"site|bound style", style, styleId), Tavo::eOk);
+    auto *imp = static_cast<KtDbMlineStyleImp *>(KtDbSystemInternals::getImpObject(style));
+
+    // Only an xref bind (context 3) renames; a wblock keeps the style's own name.
+    const struct
+    {
+        int context;
+        const wchar_t *name;
+    } cases[] = {{11, L"Plain"}, {3, L"site|bound_style"}};
+
+    for (const auto &c : cases) {
+        imp->m_name = KtString(L"Plain");
+        KtDbIdMapping idMap;
+        KtDbSystemInternals::getImpIdMapping(&idMap)->setDeepCloneContext(c.context);
+        KtDbIdPair pair(styleId, styleId, true);
+        EXPECT_EQ(imp->appendToOwner(pair, styles, idMap), Tavo::eOk) << c.context;
+        EXPECT_EQ(std::wstring(style->name()), c.name) << c.context;
+    }
+    (void)style->close();
+    (void)styles->close();
 }

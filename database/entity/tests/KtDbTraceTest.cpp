@@ -5,6 +5,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbImpObject.h"
+#include "KtDbObjectReactor.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSolid.h"
 #include "KtDbSystemInternals.h"
@@ -15,6 +16,7 @@
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
 #include "PvPlanarTestDraw.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +317,72 @@ TEST_F(KtDbTraceTest, TransformScalesThicknessAndRefusesSkew)
     EXPECT_EQ(trace.transformBy(skew), Tavo::eCannotScaleNonUniformly);
     KtDbSolid solid(kTraceP0, kTraceP1, kTraceP2);
     EXPECT_EQ(solid.transformBy(skew), Tavo::eCannotScaleNonUniformly);
+}
+
+TEST_F(KtDbTraceTest, SolidTransformMovesThePointsOfItsExtendedData)
+{
+    KtDbSolid solid(kTraceP0, kTraceP1, kTraceP2, kTraceP3);
+    const double position[3] = {1, 2, 0};
+    resbuf *list = ktutBuildList(1001, L"PVAPP", 1011, position, 1041, 3.0, RB_NONE);
+    ASSERT_EQ(solid.setXData(list), Tavo::eOk);
+    (void)ktutRelRb(list);
+    ASSERT_EQ(solid.transformBy(KtGeMatrix3d::scaling(2.0)), Tavo::eOk);
+    resbuf *back = solid.xData(L"PVAPP");
+    ASSERT_TRUE(back && back->rbnext && back->rbnext->rbnext);
+    EXPECT_DOUBLE_EQ(back->rbnext->resval.rpoint[0], 2.0);
+    EXPECT_DOUBLE_EQ(back->rbnext->resval.rpoint[1], 4.0);
+    EXPECT_DOUBLE_EQ(back->rbnext->rbnext->resval.rreal, 6.0);
+    (void)ktutRelRb(back);
+    KtGePoint3d corner;
+    ASSERT_EQ(solid.getPointAt(2, corner), Tavo::eOk);
+    EXPECT_TRUE(corner.isEqualTo(KtGePoint3d(2, 2, 0)));
+
+    // A refused matrix leaves the extended data alone too.
+    KtGeMatrix3d skew;
+    skew(0, 0) = 2.0;
+    ASSERT_EQ(solid.transformBy(skew), Tavo::eCannotScaleNonUniformly);
+    back = solid.xData(L"PVAPP");
+    ASSERT_TRUE(back && back->rbnext);
+    EXPECT_DOUBLE_EQ(back->rbnext->resval.rpoint[0], 2.0);
+    (void)ktutRelRb(back);
+}
+
+/// Hears whether an entity was opened for modification.
+struct TraceModifyEar : KtDbObjectReactor
+{
+    void openedForModify(const KtDbObject *) override { ++opened; }
+
+    int opened = 0;
+};
+
+TEST_F(KtDbTraceTest, SolidOpensForWriteBeforeRefusingAGripMove)
+{
+    // The trace checks its inputs first and is never opened; the solid is opened either way.
+    struct Case
+    {
+        const char *name;
+        KtDbEntity *entity;
+        int opened;
+    };
+
+    const Case cases[] = {{"trace", new KtDbTrace(kTraceP0, kTraceP1, kTraceP2, kTraceP3), 0},
+                          {"solid", new KtDbSolid(kTraceP0, kTraceP1, kTraceP2, kTraceP3), 1}};
+    for (const Case &c : cases) {
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, c.entity), Tavo::eOk) << c.name;
+        ASSERT_EQ(c.entity->close(), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk) << c.name;
+        auto *entity = static_cast<KtDbEntity *>(object);
+        TraceModifyEar ear;
+        entity->addReactor(&ear);
+        EXPECT_EQ(entity->moveGripPointsAt(KtArray<int>(), KtGeVector3d(1, 0, 0)),
+                  Tavo::eInvalidInput)
+                << c.name;
+        EXPECT_EQ(ear.opened, c.opened) << c.name;
+        entity->removeReactor(&ear);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbTraceTest, DwgFieldsKeepWorldCornersThroughTheNormalsPlane)
