@@ -1994,9 +1994,6 @@ public:
     /// result of the dimension variables' audit.
     Tavo::ErrorStatus auditHeaderVar(KtDbAuditInfo *auditInfo, bool fix, unsigned int &errorCount);
 
-    // Header audit: its tests place the orthographic UCS references, which only a load sets.
-    friend class PvDbHeaderAuditAccess;
-
     // Round trip through older formats: the readers store PSTYLEMODE, the orthographic UCS
     // references and views, the twelve origins, FIELDEVAL, MSOLESCALE, UPDATETHUMBNAIL and
     // OLEFRAME directly, without notice or undo.

@@ -28,17 +28,6 @@
 #include <string>
 #include <vector>
 
-// Places the orthographic UCS references, which only a load sets otherwise.
-class PvDbHeaderAuditAccess
-{
-public:
-    static void setUcsOrthoRefs(KtDbHeaderVar &header, KtDbObjectId model, KtDbObjectId paper)
-    {
-        header.m_ucsOrthoRef = model;
-        header.m_pucsOrthoRef = paper;
-    }
-};
-
 namespace {
 
 // Each finding as its one report line: the four texts separated by single blanks.
@@ -194,27 +183,27 @@ TEST_F(KtDbHeaderVarAudit, BadValuesTakeTheirFixValues)
     };
 
     const Case cases[] = {
-            {"imperial CHAMFERA", false, [](KtDbHeaderVar &h) { h.setChamfera(-1.0); },
+            {"imperial CHAMFERA", false, [](KtDbHeaderVar &h) { (void)h.setChamfera(-1.0); },
              L"Database header System Variable \"CHAMFERA\" Not >=0 Set to 0.5",
              [](const KtDbHeaderVar &h) { return h.chamfera() == 0.5; }},
-            {"metric CHAMFERA", true, [](KtDbHeaderVar &h) { h.setChamfera(-1.0); },
+            {"metric CHAMFERA", true, [](KtDbHeaderVar &h) { (void)h.setChamfera(-1.0); },
              L"Database header System Variable \"CHAMFERA\" Not >=0 Set to 10",
              [](const KtDbHeaderVar &h) { return h.chamfera() == 10.0; }},
-            {"LTSCALE 0", false, [](KtDbHeaderVar &h) { h.setLtscale(0.0); },
+            {"LTSCALE 0", false, [](KtDbHeaderVar &h) { (void)h.setLtscale(0.0); },
              L"Database header System Variable \"LTSCALE\" Not >0 Set to 1",
              [](const KtDbHeaderVar &h) { return h.ltscale() == 1.0; }},
-            {"LTSCALE 0.0001", false, [](KtDbHeaderVar &h) { h.setLtscale(0.0001); }, nullptr,
+            {"LTSCALE 0.0001", false, [](KtDbHeaderVar &h) { (void)h.setLtscale(0.0001); }, nullptr,
              [](const KtDbHeaderVar &h) { return h.ltscale() == 0.0001; }},
-            {"SORTENTS 128", false, [](KtDbHeaderVar &h) { h.setSortEnts(128); },
+            {"SORTENTS 128", false, [](KtDbHeaderVar &h) { (void)h.setSortEnts(128); },
              L"Database header System Variable \"SORTENTS\" Not 0..127 Set to 127",
              [](const KtDbHeaderVar &h) { return h.sortEnts() == 127; }},
-            {"HIDETEXT 9", false, [](KtDbHeaderVar &h) { h.setHideText(9); }, nullptr,
+            {"HIDETEXT 9", false, [](KtDbHeaderVar &h) { (void)h.setHideText(9); }, nullptr,
              [](const KtDbHeaderVar &h) { return h.hideText() == 9; }},
-            {"TIMEZONE -12000", false, [](KtDbHeaderVar &h) { h.settimezone(-12000); }, nullptr,
-             [](const KtDbHeaderVar &h) { return h.timezone() == -12000; }},
-            {"TIMEZONE 13000", false, [](KtDbHeaderVar &h) { h.settimezone(13000); }, nullptr,
+            {"TIMEZONE -12000", false, [](KtDbHeaderVar &h) { (void)h.settimezone(-12000); },
+             nullptr, [](const KtDbHeaderVar &h) { return h.timezone() == -12000; }},
+            {"TIMEZONE 13000", false, [](KtDbHeaderVar &h) { (void)h.settimezone(13000); }, nullptr,
              [](const KtDbHeaderVar &h) { return h.timezone() == 13000; }},
-            {"TIMEZONE -12001", false, [](KtDbHeaderVar &h) { h.settimezone(-12001); },
+            {"TIMEZONE -12001", false, [](KtDbHeaderVar &h) { (void)h.settimezone(-12001); },
              L"Database header System Variable \"TIMEZONE\" Not -12000..13000 Set to -8000",
              [](const KtDbHeaderVar &h) { return h.timezone() == -8000; }},
             {"null UCSNAME", false, [](KtDbHeaderVar &) {}, nullptr,
@@ -311,7 +300,8 @@ TEST_F(KtDbHeaderVarAudit, PlotStyleByIdMustBeInTheDictionary)
 
 TEST_F(KtDbHeaderVarAudit, ErasedOrthographicUcsIsSetToNull)
 {
-    PvDbHeaderAuditAccess::setUcsOrthoRefs(header(), ucs, ucs);
+    ASSERT_EQ(header()._setUcsOrthoRef(ucs), Tavo::eOk);
+    ASSERT_EQ(header()._setPucsOrthoRef(ucs), Tavo::eOk);
     runAudit(true);
     EXPECT_TRUE(audit.lines.empty());
 
