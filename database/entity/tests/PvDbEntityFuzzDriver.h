@@ -1,21 +1,34 @@
 #pragma once
 
-// Fuzz driver of the entity base's common data. The first byte picks the form of the rest: bit 0
-// set, a DXF file (text or binary) whose objects are each read by a new plain entity through the
-// input filer (R12 files in their own form); bit 0 clear, an entity's DWG fields read by the file
-// filer in the version that bits 1-3 pick, by a spline when bit 4 is set. A DXF SPLINE is read
-// by a spline, every other object by the plain entity. Every entity read is audited, listed into a host that
-// drops the text, written back to DXF (both forms) and DWG, and closed.
+// Fuzz driver of entity input. The first byte picks the form of the rest: bit 0 set, a DXF file
+// (text or binary) whose objects are each read through the input filer (R12 files in their own
+// form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
+// SOLID; MLINESTYLE by a multiline style), every other object by a plain entity; bit 0 clear, the
+// DWG fields of one object read by the file filer in the version that bits 1-3 pick, the kind
+// picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse, ray, construction line,
+// point by bits 5-7; bit 4 clear: plain entity, trace, 2D solid, multiline style by bits 5-6).
+// Every object read is audited, listed (entities, into a host that drops the text), written back
+// to DXF (both forms) and DWG, and closed.
 
+#include "KtDbArc.h"
 #include "KtDbAuditInfo.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbEllipse.h"
 #include "KtDbEntity.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLine.h"
+#include "KtDbMlineStyle.h"
+#include "KtDbPoint.h"
+#include "KtDbRay.h"
+#include "KtDbSolid.h"
 #include "KtDbSpline.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTrace.h"
+#include "KtDbXline.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbFuzzRuntime.h"
@@ -71,13 +84,56 @@ inline KtDb::KtDbDwgVersion dwgVersion(std::uint8_t form)
     return versions[(form >> 1) & 7];
 }
 
-// The entity (open for write, in db) is audited, listed, written back and closed.
-inline void exercise(KtDbDatabase &db, KtDbEntity *entity)
+template <class T> KtDbObject *make()
+{
+    return new T;
+}
+
+// The object that reads a DXF object of that name.
+inline KtDbObject *newForDxf(const wchar_t *name)
+{
+    static const struct
+    {
+        const wchar_t *name;
+        KtDbObject *(*make)();
+    } kinds[] = {{L"LINE", make<KtDbLine>},
+                 {L"CIRCLE", make<KtDbCircle>},
+                 {L"ARC", make<KtDbArc>},
+                 {L"ELLIPSE", make<KtDbEllipse>},
+                 {L"SPLINE", make<KtDbSpline>},
+                 {L"RAY", make<KtDbRay>},
+                 {L"XLINE", make<KtDbXline>},
+                 {L"POINT", make<KtDbPoint>},
+                 {L"TRACE", make<KtDbTrace>},
+                 {L"SOLID", make<KtDbSolid>},
+                 {L"MLINESTYLE", make<KtDbMlineStyle>}};
+
+    for (const auto &kind : kinds) {
+        if (std::wcscmp(name, kind.name) == 0)
+            return kind.make();
+    }
+    return new Entity;
+}
+
+// The object that reads the DWG fields of a form byte.
+inline KtDbObject *newForDwg(std::uint8_t form)
+{
+    static KtDbObject *(*const curves[])() = {make<KtDbSpline>, make<KtDbLine>,    make<KtDbCircle>,
+                                              make<KtDbArc>,    make<KtDbEllipse>, make<KtDbRay>,
+                                              make<KtDbXline>,  make<KtDbPoint>};
+    static KtDbObject *(*const others[])() = {make<Entity>, make<KtDbTrace>, make<KtDbSolid>,
+                                              make<KtDbMlineStyle>};
+    return (form & 0x10) ? curves[(form >> 5) & 7]() : others[(form >> 5) & 3]();
+}
+
+// The object (open for write, in db) is audited, listed, written back and closed.
+inline void exercise(KtDbDatabase &db, KtDbObject *entity)
 {
     SilentAudit audit;
     audit.setFixErrors(true);
     (void)entity->audit(&audit);
-    entity->list();
+    if (KtDbEntity *drawable = KtDbEntity::cast(entity))
+        drawable->list();
 
     KtDbImpObject *imp = KtDbSystemInternals::getImpObject(entity);
     for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1009, KtDb::kDwgAC1027}) {
@@ -98,7 +154,7 @@ inline void exercise(KtDbDatabase &db, KtDbEntity *entity)
 
 inline void readDwg(KtDbDatabase &db, std::uint8_t form, const std::uint8_t *data, std::size_t size)
 {
-    KtDbEntity *entity = (form & 0x10) ? static_cast<KtDbEntity *>(new KtDbSpline) : new Entity;
+    KtDbObject *entity = newForDwg(form);
     if (db.addKtDbObject(entity) != Tavo::eOk) {
         delete entity;
         return;
@@ -139,9 +195,7 @@ inline void readDxf(KtDbDatabase &db, const std::uint8_t *data, std::size_t size
             || std::wcscmp(rb.resval.rstring, L"ENDSEC") == 0)
             continue;
         ++entities;
-        KtDbEntity *entity = std::wcscmp(rb.resval.rstring, L"SPLINE") == 0
-                                     ? static_cast<KtDbEntity *>(new KtDbSpline)
-                                     : new Entity;
+        KtDbObject *entity = newForDxf(rb.resval.rstring);
         if (db.addKtDbObject(entity) != Tavo::eOk) {
             delete entity;
             break;
