@@ -121,6 +121,9 @@ public:
                                  double fitTolerance, const KtGeVector3d &startTangent,
                                  const KtGeVector3d &endTangent);
     Tavo::ErrorStatus purgeFitData();
+    /// Joining another spline onto this one is not supported: eNotImplementedYet, nothing
+    /// changed.
+    Tavo::ErrorStatus mergeWith(const KtDbSplineImp *other);
     /// The curve derives its fit data from its control data with the stored knot
     /// parameterisation.
     void rebuildFitData();

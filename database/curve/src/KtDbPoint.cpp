@@ -8,6 +8,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
 #include "KtDbFilerController.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbPointImp.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
@@ -22,6 +23,7 @@
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbDwgFilerHelper.h"
 #include "TavoResBuf.h"
 
@@ -431,6 +433,8 @@ bool KtDbPointImp::worldDraw(KtGiWorldDraw *worldDraw)
     KtDbDatabase *db = database();
     if (!db && worldDraw->context())
         db = worldDraw->context()->database();
+    if (!db && s_pServices)
+        db = s_pServices->workingDatabase();
     if (!db)
         return false;
     KtGiSubEntityTraits &traits = worldDraw->subEntityTraits();

@@ -414,6 +414,11 @@ Tavo::ErrorStatus KtDbSplineImp::purgeFitData()
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbSplineImp::mergeWith(const KtDbSplineImp *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
 void KtDbSplineImp::rebuildFitData()
 {
     auto *imp = static_cast<KtGeNurbCurve3dImp *>(KtGeImpEntity3d::getImpl(m_curve));

@@ -148,6 +148,20 @@ TEST_F(KtDbSplineTest, DefaultSplineIsACubicThroughTwoPointsAndPlanarWithAZeroNo
     EXPECT_TRUE(spline.getNormal().isEqualTo(KtGeVector3d(0, 0, 0)));
 }
 
+TEST_F(KtDbSplineTest, MergingIsRefusedAndLeavesBothSplinesAlone)
+{
+    KtDbSpline spline;
+    KtArray<KtGePoint3d> fit;
+    fit.append(KtGePoint3d(1, 0, 0));
+    fit.append(KtGePoint3d(2, 1, 0));
+    fit.append(KtGePoint3d(3, 0, 0));
+    KtDbSpline other(fit, 3, 0.0);
+    auto *imp = static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(&spline));
+    EXPECT_EQ(imp->mergeWith(splineTestImp(other)), Tavo::eNotImplementedYet);
+    EXPECT_EQ(spline.numFitPoints(), 2);
+    EXPECT_EQ(other.numFitPoints(), 3);
+}
+
 TEST_F(KtDbSplineTest, ClosedAndPeriodicFollowTheGapBetweenTheEndFitPoints)
 {
     struct Case

@@ -9,6 +9,7 @@
 #include "KtGePlane.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 #include "PvPlanarTestDraw.h"
 
@@ -146,6 +147,28 @@ TEST_F(KtDbPointTest, WorldDrawLeavesFiguresToTheViewport)
     PvPlanarWorldDraw alone;
     EXPECT_FALSE(point.worldDraw(&alone));
     EXPECT_TRUE(alone.log.polylines.empty());
+}
+
+TEST_F(KtDbPointTest, WorldDrawFallsBackToTheHostsWorkingDatabase)
+{
+    // Neither the point nor the context has a database: the host's working one decides.
+    PvDbTestHostScope scope;
+    scope.host.setWorkingDatabase(db.get());
+    KtDbPoint point(KtGePoint3d(1, 2, 3));
+    ASSERT_EQ(db->setPdsize(1.0), Tavo::eOk);
+
+    ASSERT_EQ(db->setPdmode(0), Tavo::eOk);
+    PvPlanarWorldDraw dot;
+    EXPECT_TRUE(point.worldDraw(&dot));
+    ASSERT_EQ(dot.log.polylines.size(), 1u);
+    EXPECT_TRUE(dot.log.polylines[0][0].isEqualTo(KtGePoint3d(1, 2, 3)));
+
+    ASSERT_EQ(db->setPdmode(3), Tavo::eOk);
+    PvPlanarWorldDraw figure;
+    EXPECT_FALSE(point.worldDraw(&figure));
+    EXPECT_TRUE(figure.log.polylines.empty());
+
+    scope.host.setWorkingDatabase(nullptr);
 }
 
 TEST_F(KtDbPointTest, OptionalMembersAndPlane)
