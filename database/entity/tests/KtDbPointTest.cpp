@@ -4,6 +4,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -299,4 +301,79 @@ TEST_F(KtDbPointTest, RelativeSizesArePercentOfTheViewportHeight)
         ASSERT_EQ(draw.log.polylines.size(), 2u);
         EXPECT_NEAR(draw.log.polylines[0][1].x, c.arm, 1e-12);
     }
+}
+
+namespace {
+
+/// Keeps what LIST shows.
+class PointListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+} // namespace
+
+TEST_F(KtDbPointTest, IntersectionsWithPointsAndHandedToOtherEntities)
+{
+    const KtDbPoint here(KtGePoint3d(1, 1, 0));
+    const KtDbPoint same(KtGePoint3d(1, 1, 0));
+    const KtDbPoint above(KtGePoint3d(1, 1, 7));
+    const KtDbPoint aside(KtGePoint3d(2, 1, 0));
+    const KtDbLine line(KtGePoint3d(1, 0, 0), KtGePoint3d(1, 0.5, 0));
+    const KtGePlane ground(KtGePoint3d::kOrigin, KtGeVector3d(0, 0, 1));
+
+    struct Case
+    {
+        const char *name;
+        const KtDbEntity *other;
+        KtDb::Intersect intType;
+        bool projected;
+        size_t found;
+    };
+
+    const Case cases[] = {
+            {"same position", &same, KtDb::kExtendNeither, false, 1},
+            {"above, in space", &above, KtDb::kExtendNeither, false, 0},
+            {"above, seen along the plane normal", &above, KtDb::kExtendNeither, true, 1},
+            {"aside, seen along the plane normal", &aside, KtDb::kExtendNeither, true, 0},
+            // The line stops short of the point: only extending the argument reaches it.
+            {"line", &line, KtDb::kExtendNeither, false, 0},
+            {"line extended", &line, KtDb::kExtendArgument, false, 1},
+            {"point extended", &line, KtDb::kExtendThisOne, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtArray<KtGePoint3d> points;
+        const Tavo::ErrorStatus es =
+                c.projected ? here.intersectWith(c.other, c.intType, ground, points)
+                            : here.intersectWith(c.other, c.intType, points);
+        EXPECT_EQ(es, Tavo::eOk);
+        ASSERT_EQ(static_cast<size_t>(points.length()), c.found);
+        if (c.found)
+            EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(1, 1, 0)));
+    }
+}
+
+TEST_F(KtDbPointTest, ListShowsThePositionAndANormalOffZ)
+{
+    PointListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    KtDbPoint point(KtGePoint3d(1, 2, 3));
+    point.list();
+    EXPECT_NE(host.shown.find(L"Point:"), std::wstring::npos) << host.shown;
+    EXPECT_EQ(host.shown.find(L"Extrusion direction"), std::wstring::npos);
+
+    host.shown.clear();
+    ASSERT_EQ(point.setNormal(KtGeVector3d(1, 0, 0)), Tavo::eOk);
+    point.list();
+    EXPECT_NE(host.shown.find(L"Extrusion direction relative to UCS:"), std::wstring::npos)
+            << host.shown;
+    (void)ktdbSetHostApplicationServices(nullptr);
 }
