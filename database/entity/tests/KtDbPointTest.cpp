@@ -6,6 +6,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtRxModuleGlobal.h"
@@ -224,6 +225,29 @@ TEST_F(KtDbPointTest, DxfNormalIsCheckedAndRotationRead)
     EXPECT_DOUBLE_EQ(point.thickness(), 0.5);
     EXPECT_EQ(point.normal().z, 1.0);
     EXPECT_NEAR(point.ecsRotation(), kPointPi / 2, 1e-12);
+}
+
+TEST_F(KtDbPointTest, R12ElevationGivesZOnlyWithoutAGroup30)
+{
+    struct Case
+    {
+        const char *groups;
+        double z;
+    };
+
+    const Case cases[] = {
+            {"10\n1\n20\n2\n38\n5\n", 5.0},
+            {"10\n1\n20\n2\n30\n3\n38\n5\n", 3.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.groups);
+        PvEntityDxfGroups groups(db.get(), c.groups);
+        groups.filer->haltAtClassBoundries(true);
+        KtDbPoint point;
+        auto *imp = KtDbSystemInternals::getImpObject(&point);
+        ASSERT_EQ(imp->dxfInFields_R12(groups.filer.get()), Tavo::eOk);
+        EXPECT_TRUE(point.position().isEqualTo(KtGePoint3d(1, 2, c.z)));
+    }
 }
 
 TEST_F(KtDbPointTest, GripsNeedADatabaseAndAllMoveThePoint)
