@@ -1156,6 +1156,35 @@ Tavo::ErrorStatus KtDbSplineImp::getAreaImp(double &area) const
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbSplineImp::getGeCurveData(KtGeCurve3d *&curve, const KtGeTol &) const
+{
+    assertReadEnabled();
+    curve = m_curve ? new KtGeNurbCurve3d(*m_curve) : nullptr;
+    return m_curve ? Tavo::eOk : Tavo::eDegenerateGeometry;
+}
+
+Tavo::ErrorStatus KtDbSplineImp::getGeSplineData(KtGeNurbCurve3d &curve, const KtGeTol &) const
+{
+    assertReadEnabled();
+    if (!m_curve)
+        return Tavo::eDegenerateGeometry;
+    curve = *m_curve;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbSplineImp::setFromGeSplineData(const KtGeNurbCurve3d &curve,
+                                                     const KtGeVector3d *, const KtGeTol &)
+{
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    auto *copy = new KtGeNurbCurve3d(curve);
+    delete m_curve;
+    m_curve = copy;
+    invalidateFlags();
+    return Tavo::eOk;
+}
+
 void KtDbSplineImp::setNurbCurve3d(const KtGeNurbCurve3d *curve)
 {
     if (!curve || curve == m_curve)

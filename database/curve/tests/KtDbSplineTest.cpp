@@ -9,6 +9,8 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSplineImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeCurve3d.h"
+#include "KtGeInterval.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGePlane.h"
@@ -274,6 +276,31 @@ TEST_F(KtDbSplineTest, ProjectionStraighteningAreaAndDegreeKeepTheShape)
     double area = 0.0;
     ASSERT_EQ(circle.getArea(area), Tavo::eOk);
     EXPECT_NEAR(area, 3.141592653589793, 2e-3);
+}
+
+TEST_F(KtDbSplineTest, GeometryCurveInAndOutIsACopyAndResetsThePlanarity)
+{
+    KtDbSpline spline;
+    ASSERT_TRUE(spline.isPlanar());
+    auto *imp = static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(&spline));
+
+    // A twisted cubic leaves every plane.
+    std::unique_ptr<KtDbSpline> twisted(splineTestControlSpline());
+    KtGeNurbCurve3d source;
+    ASSERT_EQ(splineTestImp(*twisted)->getGeSplineData(source), Tavo::eOk);
+    ASSERT_EQ(imp->setFromGeSplineData(source), Tavo::eOk);
+    EXPECT_FALSE(spline.isPlanar());
+    EXPECT_EQ(spline.numControlPoints(), twisted->numControlPoints());
+
+    KtGeCurve3d *out = nullptr;
+    ASSERT_EQ(imp->getGeCurveData(out), Tavo::eOk);
+    std::unique_ptr<KtGeCurve3d> owned(out);
+    ASSERT_NE(out, imp->nurbCurve3d());
+    KtGePoint3d start;
+    ASSERT_EQ(spline.getStartPoint(start), Tavo::eOk);
+    KtGeInterval range;
+    out->getInterval(range);
+    EXPECT_TRUE(out->evalPoint(range.lowerBound()).isEqualTo(start));
 }
 
 TEST_F(KtDbSplineTest, ClosedAndPeriodicFollowTheGapBetweenTheEndFitPoints)
