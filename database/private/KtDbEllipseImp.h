@@ -3,7 +3,9 @@
 // Not public: the data of an ellipse and its operations.
 
 #include "KtDbCurveImp.h"
+#include "KtGeContext.h"
 #include "KtGeEllipArc3d.h"
+#include "KtGeTol.h"
 
 class KtDbEllipse;
 class KtDbEllipseCurvePE;
@@ -50,6 +52,12 @@ public:
     /// A new copy of the stored arc into curve, owned by the caller; eOk.
     Tavo::ErrorStatus getGeCurveData(KtGeCurve3d *&curve) const;
     Tavo::ErrorStatus getGeEllipseData(KtGeEllipArc3d &arc) const;
+    /// Takes the geometry of arc, its parameter direction reversed first when its normal points
+    /// against the given one; eDegenerateGeometry, nothing changed, for a shape the ellipse
+    /// cannot hold (radius ratio outside (0, 1], axes not perpendicular, empty interval).
+    Tavo::ErrorStatus setFromGeEllipseData(const KtGeEllipArc3d &arc,
+                                           const KtGeVector3d *normal = nullptr,
+                                           const KtGeTol &tol = KtGeContext::gTol);
     /// Extends the arc into its gap up to param; eInvalidInput for a closed ellipse or a
     /// parameter beyond the gap.
     Tavo::ErrorStatus SubExtend(bool extendStart, double param);

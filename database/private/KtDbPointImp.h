@@ -47,6 +47,20 @@ public:
                                        const KtGeVector3d &offset) override;
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, KtArray<KtGePoint3d> &snapPoints) const;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    /// Against another point: this position where the two coincide; any other entity answers
+    /// itself, with the extension kinds and markers seen from its side.
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    /// As above; two points also meet when they lie on one line along the plane's normal.
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
+    /// The base's lines, the position and, when it is not the UCS's Z, the normal.
+    void list() const override;
 
     /// The figure of mode with size, in the point's own frame, through geometry.
     void drawPoint(KtGiGeometry &geometry, double size, int mode) const;

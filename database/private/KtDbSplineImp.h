@@ -3,12 +3,15 @@
 // Not public: the data of a spline and its operations.
 
 #include "KtDbCurveImp.h"
+#include "KtGeContext.h"
 #include "KtGePoint3d.h"
+#include "KtGeTol.h"
 #include "KtGeVector3d.h"
 
 #include <cstdint>
 
 class KtDbSpline;
+class KtGeCurve3d;
 class KtGeNurbCurve3d;
 class KtGiWorldDraw;
 
@@ -121,6 +124,9 @@ public:
                                  double fitTolerance, const KtGeVector3d &startTangent,
                                  const KtGeVector3d &endTangent);
     Tavo::ErrorStatus purgeFitData();
+    /// Joining another spline onto this one is not supported: eNotImplementedYet, nothing
+    /// changed.
+    Tavo::ErrorStatus mergeWith(const KtDbSplineImp *other);
     /// The curve derives its fit data from its control data with the stored knot
     /// parameterisation.
     void rebuildFitData();
@@ -199,6 +205,17 @@ public:
     const KtGeNurbCurve3d *nurbCurve3d() const { return m_curve; }
 
     void setNurbCurve3d(const KtGeNurbCurve3d *curve);
+    /// A new copy of the curve, owned by the caller; eOk.
+    Tavo::ErrorStatus getGeCurveData(KtGeCurve3d *&curve,
+                                     const KtGeTol &tol = KtGeContext::gTol) const;
+    /// The curve assigned into curve; eOk.
+    Tavo::ErrorStatus getGeSplineData(KtGeNurbCurve3d &curve,
+                                      const KtGeTol &tol = KtGeContext::gTol) const;
+    /// A copy of curve replaces the held one; the normal is not used. The planarity is computed
+    /// again on the next query.
+    Tavo::ErrorStatus setFromGeSplineData(const KtGeNurbCurve3d &curve,
+                                          const KtGeVector3d *normal = nullptr,
+                                          const KtGeTol &tol = KtGeContext::gTol);
 
 private:
     Tavo::ErrorStatus dwgInSplineFields(KtDbDwgFiler *filer);

@@ -347,6 +347,38 @@ Tavo::ErrorStatus KtDbEllipseImp::getGeEllipseData(KtGeEllipArc3d &arc) const
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbEllipseImp::setFromGeEllipseData(const KtGeEllipArc3d &arc,
+                                                       const KtGeVector3d *normal, const KtGeTol &)
+{
+    KtGeEllipArc3d copy(arc);
+    if (normal && copy.normal().dotProduct(*normal) < 0.0)
+        copy.reverseParam();
+    const double major = copy.majorRadius();
+    const double minor = copy.minorRadius();
+    const KtGeVector3d majorAxis = copy.majorAxis();
+    const KtGeVector3d minorAxis = copy.minorAxis();
+    KtGeTol perpendicular;
+    perpendicular.setVectorTol(1e-6);
+    // The same shapes that set() refuses: the stored arc keeps its major radius the larger.
+    if (!(major > 0.0) || !(minor >= kEllipseMinRatio * major) || minor > major
+        || majorAxis.lengthSqrd() < 1e-12 || minorAxis.lengthSqrd() < 1e-12
+        || !majorAxis.isPerpendicularTo(minorAxis, perpendicular)
+        || !(std::fabs(copy.endAng() - copy.startAng()) >= 1e-6))
+        return Tavo::eDegenerateGeometry;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    const KtGeVector3d unitNormal = majorAxis.crossProduct(minorAxis).normal();
+    const KtGeVector3d unitMajor = majorAxis.normal();
+    m_arc.set(copy.center(), unitMajor, unitNormal.crossProduct(unitMajor).normal(), major, minor);
+    double start = copy.startAng();
+    double end = copy.endAng();
+    if (end > start + kEllipseTwoPi)
+        end = start + kEllipseTwoPi;
+    m_arc.setAngles(start, end);
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbEllipseImp::SubExtend(bool extendStart, double param)
 {
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);

@@ -8,9 +8,12 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
 #include "KtDbFilerController.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbListOutput.h"
 #include "KtDbPointImp.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUcsConversion.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGePoint2d.h"
@@ -22,6 +25,7 @@
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbDwgFilerHelper.h"
 #include "TavoResBuf.h"
 
@@ -374,6 +378,79 @@ Tavo::ErrorStatus KtDbPointImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 
 // ---- Drawing --------------------------------------------------------------------------------
 
+namespace {
+
+/// The intersection kind as the other operand sees it: extending this and the argument swap.
+KtDb::Intersect pointMirroredIntersect(KtDb::Intersect intType)
+{
+    if (intType == KtDb::kExtendThisOne)
+        return KtDb::kExtendArgument;
+    if (intType == KtDb::kExtendArgument)
+        return KtDb::kExtendThisOne;
+    return intType;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbPointImp::intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                              KtDb::Intersect intType, int, int,
+                                              KtArray<KtGePoint3d> &points,
+                                              std::intptr_t thisGsMarker,
+                                              std::intptr_t otherGsMarker) const
+{
+    assertReadEnabled();
+    if (!other)
+        return Tavo::eInvalidInput;
+    if (other->isA()->isDerivedFrom(KtDbPoint::desc())) {
+        if (m_position.isEqualTo(static_cast<const KtDbPoint *>(other)->position()))
+            points.append(m_position);
+        return Tavo::eOk;
+    }
+    return other->intersectWith(thisEntity, pointMirroredIntersect(intType), points, otherGsMarker,
+                                thisGsMarker);
+}
+
+Tavo::ErrorStatus KtDbPointImp::intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                              KtDb::Intersect intType, int, int,
+                                              const KtGePlane &projPlane,
+                                              KtArray<KtGePoint3d> &points,
+                                              std::intptr_t thisGsMarker,
+                                              std::intptr_t otherGsMarker, bool) const
+{
+    assertReadEnabled();
+    if (!other)
+        return Tavo::eInvalidInput;
+    if (other->isA()->isDerivedFrom(KtDbPoint::desc())) {
+        const KtGePoint3d q = static_cast<const KtDbPoint *>(other)->position();
+        if (m_position.isEqualTo(q) || (m_position - q).isParallelTo(projPlane.normal()))
+            points.append(m_position);
+        return Tavo::eOk;
+    }
+    return other->intersectWith(thisEntity, pointMirroredIntersect(intType), projPlane, points,
+                                otherGsMarker, thisGsMarker);
+}
+
+void KtDbPointImp::list() const
+{
+    assertReadEnabled();
+    KtDbEntityImp::list();
+    list_printfWcsPt3dToUcs(m_position, 11131);
+    KtGePlane plane;
+    KtDb::Planarity planarity;
+    (void)getPlane(plane, planarity);
+    const KtGeVector3d n = plane.normal();
+    const double wcs[3] = {n.x, n.y, n.z};
+    double ucs[3] = {n.x, n.y, n.z};
+    if (!ktdbWcs2Ucs(wcs, ucs, true)) {
+        ucs[0] = wcs[0];
+        ucs[1] = wcs[1];
+        ucs[2] = wcs[2];
+    }
+    const KtGeVector3d inUcs(ucs[0], ucs[1], ucs[2]);
+    if (!inUcs.isEqualTo(KtGeVector3d::kZAxis))
+        list_printfPoint3d(KtGePoint3d(ucs[0], ucs[1], ucs[2]), 11132);
+}
+
 void KtDbPointImp::drawPoint(KtGiGeometry &geometry, double size, int mode) const
 {
     const KtGeVector3d n = normal();
@@ -431,6 +508,8 @@ bool KtDbPointImp::worldDraw(KtGiWorldDraw *worldDraw)
     KtDbDatabase *db = database();
     if (!db && worldDraw->context())
         db = worldDraw->context()->database();
+    if (!db && s_pServices)
+        db = s_pServices->workingDatabase();
     if (!db)
         return false;
     KtGiSubEntityTraits &traits = worldDraw->subEntityTraits();

@@ -414,6 +414,11 @@ Tavo::ErrorStatus KtDbSplineImp::purgeFitData()
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbSplineImp::mergeWith(const KtDbSplineImp *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
 void KtDbSplineImp::rebuildFitData()
 {
     auto *imp = static_cast<KtGeNurbCurve3dImp *>(KtGeImpEntity3d::getImpl(m_curve));
@@ -1148,6 +1153,35 @@ Tavo::ErrorStatus KtDbSplineImp::getAreaImp(double &area) const
     if (!m_curve->area(0.0, 0.0, value, tol))
         return Tavo::eNotApplicable;
     area = value;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbSplineImp::getGeCurveData(KtGeCurve3d *&curve, const KtGeTol &) const
+{
+    assertReadEnabled();
+    curve = m_curve ? new KtGeNurbCurve3d(*m_curve) : nullptr;
+    return m_curve ? Tavo::eOk : Tavo::eDegenerateGeometry;
+}
+
+Tavo::ErrorStatus KtDbSplineImp::getGeSplineData(KtGeNurbCurve3d &curve, const KtGeTol &) const
+{
+    assertReadEnabled();
+    if (!m_curve)
+        return Tavo::eDegenerateGeometry;
+    curve = *m_curve;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbSplineImp::setFromGeSplineData(const KtGeNurbCurve3d &curve,
+                                                     const KtGeVector3d *, const KtGeTol &)
+{
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    auto *copy = new KtGeNurbCurve3d(curve);
+    delete m_curve;
+    m_curve = copy;
+    invalidateFlags();
     return Tavo::eOk;
 }
 

@@ -12,6 +12,7 @@
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGiBaseVectorizer.h"
@@ -166,6 +167,60 @@ TEST_F(KtDbEllipseTest, SetValidatesBeforeChangingAnything)
     EXPECT_EQ(from, 0.0);
     EXPECT_NEAR(to, kEllipseTestPi / 2, 1e-12);
     EXPECT_EQ(ratio, 0.5);
+}
+
+TEST_F(KtDbEllipseTest, GeometryArcReplacesTheEllipseFacingTheGivenNormal)
+{
+    auto *imp = static_cast<KtDbEllipseImp *>(KtDbSystemInternals::getImpObject(&ellipse));
+    const KtGeEllipArc3d quarter(KtGePoint3d(1, 2, 3), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0),
+                                 2.0, 1.0, 0.0, kEllipseTestPi / 2);
+
+    struct Case
+    {
+        const KtGeVector3d *normal;
+        KtGeVector3d expectedNormal;
+        KtGePoint3d start;
+        KtGePoint3d end;
+    };
+
+    const KtGeVector3d up(0, 0, 1);
+    const KtGeVector3d down(0, 0, -1);
+    const Case cases[] = {
+            {nullptr, up, KtGePoint3d(3, 2, 3), KtGePoint3d(1, 3, 3)},
+            {&up, up, KtGePoint3d(3, 2, 3), KtGePoint3d(1, 3, 3)},
+            {&down, down, KtGePoint3d(1, 3, 3), KtGePoint3d(3, 2, 3)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expectedNormal.z);
+        ASSERT_EQ(imp->setFromGeEllipseData(quarter, c.normal), Tavo::eOk);
+        EXPECT_TRUE(ellipse.center().isEqualTo(KtGePoint3d(1, 2, 3)));
+        EXPECT_TRUE(ellipse.normal().isEqualTo(c.expectedNormal));
+        EXPECT_NEAR(ellipse.majorAxis().length(), 2.0, 1e-12);
+        EXPECT_NEAR(ellipse.radiusRatio(), 0.5, 1e-12);
+        EXPECT_FALSE(ellipse.isClosed());
+        KtGePoint3d start;
+        KtGePoint3d end;
+        ASSERT_EQ(ellipse.getStartPoint(start), Tavo::eOk);
+        ASSERT_EQ(ellipse.getEndPoint(end), Tavo::eOk);
+        ellipseTestExpectPoint(start, c.start);
+        ellipseTestExpectPoint(end, c.end);
+    }
+
+    // Shapes the ellipse cannot hold leave it as it was.
+    ASSERT_EQ(imp->setFromGeEllipseData(quarter), Tavo::eOk);
+    const KtGeEllipArc3d refused[] = {
+            KtGeEllipArc3d(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), 1.0,
+                           2.0),
+            KtGeEllipArc3d(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), 2.0,
+                           0.0),
+            KtGeEllipArc3d(KtGePoint3d(0, 0, 0), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), 2.0,
+                           1.0, 1.0, 1.0),
+    };
+    for (const KtGeEllipArc3d &arc : refused) {
+        EXPECT_EQ(imp->setFromGeEllipseData(arc), Tavo::eDegenerateGeometry);
+        EXPECT_TRUE(ellipse.center().isEqualTo(KtGePoint3d(1, 2, 3)));
+        EXPECT_NEAR(ellipse.radiusRatio(), 0.5, 1e-12);
+    }
 }
 
 TEST_F(KtDbEllipseTest, ParameterSettersStayWithinOneTurnAndRefuseAnEmptyArc)

@@ -9,8 +9,12 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSplineImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtGeCurve3d.h"
+#include "KtGeInterval.h"
+#include "KtGeMatrix3d.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtGePlane.h"
+#include "KtGeTol.h"
 #include "KtGiBaseVectorizer.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfFilerStub.h"
@@ -148,6 +152,157 @@ TEST_F(KtDbSplineTest, DefaultSplineIsACubicThroughTwoPointsAndPlanarWithAZeroNo
     EXPECT_TRUE(spline.getNormal().isEqualTo(KtGeVector3d(0, 0, 0)));
 }
 
+TEST_F(KtDbSplineTest, MergingIsRefusedAndLeavesBothSplinesAlone)
+{
+    KtDbSpline spline;
+    KtArray<KtGePoint3d> fit;
+    fit.append(KtGePoint3d(1, 0, 0));
+    fit.append(KtGePoint3d(2, 1, 0));
+    fit.append(KtGePoint3d(3, 0, 0));
+    KtDbSpline other(fit, 3, 0.0);
+    auto *imp = static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(&spline));
+    EXPECT_EQ(imp->mergeWith(splineTestImp(other)), Tavo::eNotImplementedYet);
+    EXPECT_EQ(spline.numFitPoints(), 2);
+    EXPECT_EQ(other.numFitPoints(), 3);
+}
+
+KtGeTol splineTestLoose()
+{
+    KtGeTol tol;
+    tol.setPointTol(1e-9);
+    return tol;
+}
+
+/// A quadratic arch from (0,0,1) over (1,1,1) to (2,0,1), by control points only.
+std::unique_ptr<KtDbSpline> splineTestArch()
+{
+    return std::make_unique<KtDbSpline>(
+            2, false, false, false,
+            splineTestPoints({KtGePoint3d(0, 0, 1), KtGePoint3d(1, 2, 1), KtGePoint3d(2, 0, 1)}),
+            splineTestDoubles({0, 0, 0, 1, 1, 1}), KtArray<double>());
+}
+
+TEST_F(KtDbSplineTest, ObjectSnapsByMode)
+{
+    const std::unique_ptr<KtDbSpline> arch = splineTestArch();
+
+    struct Case
+    {
+        KtDb::OsnapMode mode;
+        Tavo::ErrorStatus status;
+        std::vector<KtGePoint3d> points;
+    };
+
+    const Case cases[] = {
+            {KtDb::kOsModeEnd, Tavo::eOk, {KtGePoint3d(0, 0, 1), KtGePoint3d(2, 0, 1)}},
+            {KtDb::kOsModeMid, Tavo::eOk, {KtGePoint3d(1, 1, 1)}},
+            {KtDb::kOsModePerp, Tavo::eNotImplementedYet, {}},
+            {KtDb::kOsModeTan, Tavo::eNotImplementedYet, {}},
+            {KtDb::kOsModeNear, Tavo::eOk, {KtGePoint3d(1, 1, 1)}},
+            {KtDb::kOsModeNode, Tavo::eOk, {}},
+    };
+    // Seen from above, a pick high over the apex lands on it.
+    const KtGePoint3d pick(1, 1, 9);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        KtArray<KtGePoint3d> snaps;
+        EXPECT_EQ(arch->getOsnapPoints(c.mode, 0, pick, pick, KtGeMatrix3d(), snaps), c.status);
+        ASSERT_EQ(snaps.length(), static_cast<int>(c.points.size()));
+        for (int i = 0; i < snaps.length(); ++i)
+            EXPECT_TRUE(
+                    snaps[i].isEqualTo(c.points[static_cast<std::size_t>(i)], splineTestLoose()))
+                    << snaps[i].x << "," << snaps[i].y << "," << snaps[i].z;
+    }
+
+    // A closed spline has one end snap only.
+    const KtDbSpline circle(KtGePoint3d(0, 0, 0), KtGeVector3d(0, 0, 1), KtGeVector3d(1, 0, 0),
+                            1.0);
+    KtArray<KtGePoint3d> ends;
+    EXPECT_EQ(circle.getOsnapPoints(KtDb::kOsModeEnd, 0, pick, pick, KtGeMatrix3d(), ends),
+              Tavo::eOk);
+    EXPECT_EQ(ends.length(), 1);
+}
+
+TEST_F(KtDbSplineTest, ProjectionStraighteningAreaAndDegreeKeepTheShape)
+{
+    const std::unique_ptr<KtDbSpline> arch = splineTestArch();
+
+    // Projected onto z = 0 along an oblique direction: the control points slide with it.
+    KtDbCurve *projected = nullptr;
+    const KtGePlane ground(KtGePoint3d(0, 0, 0), KtGeVector3d(0, 0, 1));
+    ASSERT_EQ(arch->getProjectedCurve(ground, KtGeVector3d(1, 0, 1), projected), Tavo::eOk);
+    std::unique_ptr<KtDbCurve> owned(projected);
+    auto *flat = static_cast<KtDbSpline *>(projected);
+    ASSERT_EQ(flat->numControlPoints(), 3);
+    KtGePoint3d cp;
+    ASSERT_EQ(flat->getControlPointAt(1, cp), Tavo::eOk);
+    EXPECT_TRUE(cp.isEqualTo(KtGePoint3d(0, 2, 0))) << cp.x << "," << cp.y << "," << cp.z;
+    EXPECT_EQ(flat->degree(), 2);
+    // A direction within the plane gives nothing.
+    projected = flat;
+    EXPECT_EQ(arch->getProjectedCurve(ground, KtGeVector3d(1, 0, 0), projected),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(projected, nullptr);
+
+    // The straight spline joins the two ends.
+    KtDbSpline *straight = nullptr;
+    ASSERT_EQ(arch->getSpline(straight), Tavo::eOk);
+    std::unique_ptr<KtDbSpline> ownedStraight(straight);
+    KtGePoint3d start;
+    KtGePoint3d end;
+    ASSERT_EQ(straight->getStartPoint(start), Tavo::eOk);
+    ASSERT_EQ(straight->getEndPoint(end), Tavo::eOk);
+    EXPECT_TRUE(start.isEqualTo(KtGePoint3d(0, 0, 1)));
+    EXPECT_TRUE(end.isEqualTo(KtGePoint3d(2, 0, 1)));
+    EXPECT_TRUE(straight->isLinear());
+
+    // Raising the degree keeps the curve; reversing swaps its ends.
+    ASSERT_EQ(arch->elevateDegree(4), Tavo::eOk);
+    EXPECT_EQ(arch->degree(), 4);
+    KtArray<KtGePoint3d> mid;
+    const KtGePoint3d pick(1, 5, 1);
+    ASSERT_EQ(arch->getOsnapPoints(KtDb::kOsModeMid, 0, pick, pick, KtGeMatrix3d(), mid),
+              Tavo::eOk);
+    ASSERT_EQ(mid.length(), 1);
+    EXPECT_TRUE(mid[0].isEqualTo(KtGePoint3d(1, 1, 1), splineTestLoose()));
+    ASSERT_EQ(arch->reverseCurve(), Tavo::eOk);
+    ASSERT_EQ(arch->getStartPoint(start), Tavo::eOk);
+    EXPECT_TRUE(start.isEqualTo(KtGePoint3d(2, 0, 1)));
+
+    // The whole-curve area of the rational unit circle, as close as a tolerance of 1e-4 of the
+    // control box's diagonal allows.
+    const KtDbSpline circle(KtGePoint3d(0, 0, 0), KtGeVector3d(0, 0, 1), KtGeVector3d(1, 0, 0),
+                            1.0);
+    double area = 0.0;
+    ASSERT_EQ(circle.getArea(area), Tavo::eOk);
+    EXPECT_NEAR(area, 3.141592653589793, 2e-3);
+}
+
+TEST_F(KtDbSplineTest, GeometryCurveInAndOutIsACopyAndResetsThePlanarity)
+{
+    KtDbSpline spline;
+    ASSERT_TRUE(spline.isPlanar());
+    auto *imp = static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(&spline));
+
+    // A twisted cubic leaves every plane.
+    std::unique_ptr<KtDbSpline> twisted(splineTestControlSpline());
+    KtGeNurbCurve3d source;
+    ASSERT_EQ(splineTestImp(*twisted)->getGeSplineData(source), Tavo::eOk);
+    ASSERT_EQ(imp->setFromGeSplineData(source), Tavo::eOk);
+    EXPECT_FALSE(spline.isPlanar());
+    EXPECT_EQ(spline.numControlPoints(), twisted->numControlPoints());
+
+    KtGeCurve3d *out = nullptr;
+    ASSERT_EQ(imp->getGeCurveData(out), Tavo::eOk);
+    std::unique_ptr<KtGeCurve3d> owned(out);
+    ASSERT_NE(out, imp->nurbCurve3d());
+    KtGePoint3d start;
+    ASSERT_EQ(spline.getStartPoint(start), Tavo::eOk);
+    KtGeInterval range;
+    out->getInterval(range);
+    EXPECT_TRUE(out->evalPoint(range.lowerBound()).isEqualTo(start));
+}
+
 TEST_F(KtDbSplineTest, ClosedAndPeriodicFollowTheGapBetweenTheEndFitPoints)
 {
     struct Case
@@ -269,6 +424,46 @@ TEST_F(KtDbSplineTest, DwgRoundTripKeepsFitAndControlData)
                 EXPECT_TRUE(got.isEqualTo(expected)) << version << " " << byFit << " " << t;
             }
         }
+    }
+}
+
+TEST_F(KtDbSplineTest, Version31RecordsChooseFitOrControlDataByParameterisation)
+{
+    // From version 31 the flags say whether fit data follows: any parameterisation but 15
+    // (control points only) sends the fit points, and the reader keeps both values.
+    struct Case
+    {
+        int param;
+        bool carriesFit;
+    };
+
+    const Case cases[] = {{0, true}, {2, true}, {15, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.param);
+        std::unique_ptr<KtDbSpline> source(splineTestFitSpline());
+        static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(source.get()))
+                ->setKnotParameterization(c.param);
+        SplineTestFiler filer(KtDb::kDwgAC1027);
+        ASSERT_EQ(source->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewind();
+        KtDbSpline read;
+        ASSERT_EQ(read.dwgInFields(&filer), Tavo::eOk);
+        const KtDbSplineImp *imp = splineTestImp(read);
+        EXPECT_EQ(imp->knotParameterization(), c.param);
+        EXPECT_EQ((imp->splineFlags() & KtDbSplineImp::kCarriesFitData) != 0, c.carriesFit);
+        EXPECT_EQ(read.numControlPoints(), source->numControlPoints());
+        if (c.carriesFit) {
+            EXPECT_TRUE(imp->splineFlags() & KtDbSplineImp::kFitMethod);
+            ASSERT_EQ(read.numFitPoints(), 5);
+            KtGePoint3d fit;
+            ASSERT_EQ(read.getFitPointAt(3, fit), Tavo::eOk);
+            EXPECT_TRUE(fit.isEqualTo(KtGePoint3d(3, 1, 0)));
+        }
+        KtGePoint3d expected;
+        KtGePoint3d got;
+        (void)source->getPointAtParam(0.7, expected);
+        (void)read.getPointAtParam(0.7, got);
+        EXPECT_TRUE(got.isEqualTo(expected, splineTestLoose()));
     }
 }
 

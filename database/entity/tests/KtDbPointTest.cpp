@@ -4,11 +4,14 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 #include "PvPlanarTestDraw.h"
 
@@ -16,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -148,6 +152,28 @@ TEST_F(KtDbPointTest, WorldDrawLeavesFiguresToTheViewport)
     EXPECT_TRUE(alone.log.polylines.empty());
 }
 
+TEST_F(KtDbPointTest, WorldDrawFallsBackToTheHostsWorkingDatabase)
+{
+    // Neither the point nor the context has a database: the host's working one decides.
+    PvDbTestHostScope scope;
+    scope.host.setWorkingDatabase(db.get());
+    KtDbPoint point(KtGePoint3d(1, 2, 3));
+    ASSERT_EQ(db->setPdsize(1.0), Tavo::eOk);
+
+    ASSERT_EQ(db->setPdmode(0), Tavo::eOk);
+    PvPlanarWorldDraw dot;
+    EXPECT_TRUE(point.worldDraw(&dot));
+    ASSERT_EQ(dot.log.polylines.size(), 1u);
+    EXPECT_TRUE(dot.log.polylines[0][0].isEqualTo(KtGePoint3d(1, 2, 3)));
+
+    ASSERT_EQ(db->setPdmode(3), Tavo::eOk);
+    PvPlanarWorldDraw figure;
+    EXPECT_FALSE(point.worldDraw(&figure));
+    EXPECT_TRUE(figure.log.polylines.empty());
+
+    scope.host.setWorkingDatabase(nullptr);
+}
+
 TEST_F(KtDbPointTest, OptionalMembersAndPlane)
 {
     KtDbPoint point(KtGePoint3d(1, 2, 3));
@@ -199,6 +225,29 @@ TEST_F(KtDbPointTest, DxfNormalIsCheckedAndRotationRead)
     EXPECT_DOUBLE_EQ(point.thickness(), 0.5);
     EXPECT_EQ(point.normal().z, 1.0);
     EXPECT_NEAR(point.ecsRotation(), kPointPi / 2, 1e-12);
+}
+
+TEST_F(KtDbPointTest, R12ElevationGivesZOnlyWithoutAGroup30)
+{
+    struct Case
+    {
+        const char *groups;
+        double z;
+    };
+
+    const Case cases[] = {
+            {"10\n1\n20\n2\n38\n5\n", 5.0},
+            {"10\n1\n20\n2\n30\n3\n38\n5\n", 3.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.groups);
+        PvEntityDxfGroups groups(db.get(), c.groups);
+        groups.filer->haltAtClassBoundries(true);
+        KtDbPoint point;
+        auto *imp = KtDbSystemInternals::getImpObject(&point);
+        ASSERT_EQ(imp->dxfInFields_R12(groups.filer.get()), Tavo::eOk);
+        EXPECT_TRUE(point.position().isEqualTo(KtGePoint3d(1, 2, c.z)));
+    }
 }
 
 TEST_F(KtDbPointTest, GripsNeedADatabaseAndAllMoveThePoint)
@@ -276,4 +325,79 @@ TEST_F(KtDbPointTest, RelativeSizesArePercentOfTheViewportHeight)
         ASSERT_EQ(draw.log.polylines.size(), 2u);
         EXPECT_NEAR(draw.log.polylines[0][1].x, c.arm, 1e-12);
     }
+}
+
+namespace {
+
+/// Keeps what LIST shows.
+class PointListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+} // namespace
+
+TEST_F(KtDbPointTest, IntersectionsWithPointsAndHandedToOtherEntities)
+{
+    const KtDbPoint here(KtGePoint3d(1, 1, 0));
+    const KtDbPoint same(KtGePoint3d(1, 1, 0));
+    const KtDbPoint above(KtGePoint3d(1, 1, 7));
+    const KtDbPoint aside(KtGePoint3d(2, 1, 0));
+    const KtDbLine line(KtGePoint3d(1, 0, 0), KtGePoint3d(1, 0.5, 0));
+    const KtGePlane ground(KtGePoint3d::kOrigin, KtGeVector3d(0, 0, 1));
+
+    struct Case
+    {
+        const char *name;
+        const KtDbEntity *other;
+        KtDb::Intersect intType;
+        bool projected;
+        size_t found;
+    };
+
+    const Case cases[] = {
+            {"same position", &same, KtDb::kExtendNeither, false, 1},
+            {"above, in space", &above, KtDb::kExtendNeither, false, 0},
+            {"above, seen along the plane normal", &above, KtDb::kExtendNeither, true, 1},
+            {"aside, seen along the plane normal", &aside, KtDb::kExtendNeither, true, 0},
+            // The line stops short of the point: only extending the argument reaches it.
+            {"line", &line, KtDb::kExtendNeither, false, 0},
+            {"line extended", &line, KtDb::kExtendArgument, false, 1},
+            {"point extended", &line, KtDb::kExtendThisOne, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtArray<KtGePoint3d> points;
+        const Tavo::ErrorStatus es =
+                c.projected ? here.intersectWith(c.other, c.intType, ground, points)
+                            : here.intersectWith(c.other, c.intType, points);
+        EXPECT_EQ(es, Tavo::eOk);
+        ASSERT_EQ(static_cast<size_t>(points.length()), c.found);
+        if (c.found)
+            EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(1, 1, 0)));
+    }
+}
+
+TEST_F(KtDbPointTest, ListShowsThePositionAndANormalOffZ)
+{
+    PointListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    KtDbPoint point(KtGePoint3d(1, 2, 3));
+    point.list();
+    EXPECT_NE(host.shown.find(L"Point:"), std::wstring::npos) << host.shown;
+    EXPECT_EQ(host.shown.find(L"Extrusion direction"), std::wstring::npos);
+
+    host.shown.clear();
+    ASSERT_EQ(point.setNormal(KtGeVector3d(1, 0, 0)), Tavo::eOk);
+    point.list();
+    EXPECT_NE(host.shown.find(L"Extrusion direction relative to UCS:"), std::wstring::npos)
+            << host.shown;
+    (void)ktdbSetHostApplicationServices(nullptr);
 }
