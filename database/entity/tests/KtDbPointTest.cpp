@@ -380,8 +380,9 @@ TEST_F(KtDbPointTest, IntersectionsWithPointsAndHandedToOtherEntities)
                             : here.intersectWith(c.other, c.intType, points);
         EXPECT_EQ(es, Tavo::eOk);
         ASSERT_EQ(static_cast<size_t>(points.length()), c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(1, 1, 0)));
+        }
     }
 }
 
