@@ -513,6 +513,9 @@ public:
     static const std::uint16_t smEDataOffsetTable[16];
 
     static KtDbObjectDatabaseServices *databaseServices();
+    /// The drawing version a filer files as (the current one when it does not say).
+    static int filerVersion(const KtDbDwgFiler *filer);
+    static int filerVersion(const KtDbDxfFiler *filer);
     /// Installs the database's answers (null removes them); answers the former ones.
     static KtDbObjectDatabaseServices *setDatabaseServices(KtDbObjectDatabaseServices *services);
 

@@ -58,9 +58,6 @@ public:
     Tavo::ErrorStatus _rawSetName(const wchar_t *name);
     void _recordUndoForRename(const wchar_t *oldName);
     Tavo::ErrorStatus verifyXrefDependence(KtDbAuditInfo *auditInfo);
-    /// The drawing version a filer files as (the current one when it does not say).
-    static int filerVersion(const KtDbDwgFiler *filer);
-    static int filerVersion(const KtDbDxfFiler *filer);
     /// Position of the first character a record name may not hold; -1 for a valid name.
     static int verifyName(const wchar_t *name);
     /// The extension-dictionary key of the xrecord that keeps what older formats cannot hold.

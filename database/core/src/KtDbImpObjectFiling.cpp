@@ -641,3 +641,19 @@ Tavo::ErrorStatus KtDbImpObject::decomposeForSave(KtDb::KtDbDwgVersion, KtDbObje
         return Tavo::eOk;
     return Tavo::eNotImplementedYet;
 }
+
+int KtDbImpObject::filerVersion(const KtDbDwgFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return static_cast<int>(version);
+}
+
+int KtDbImpObject::filerVersion(const KtDbDxfFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return static_cast<int>(version);
+}

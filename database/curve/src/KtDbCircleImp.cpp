@@ -36,22 +36,6 @@ constexpr double kCircleTol = 1e-10;
 constexpr double kCircleTwoPi = 6.283185307179586;
 constexpr double kCircleHalfPi = 1.5707963267948966;
 
-int circleFilerVersion(KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version{};
-    KtDb::MaintenanceReleaseVersion maintenance{};
-    (void)filer->dwgVersion(version, maintenance);
-    return static_cast<int>(version);
-}
-
-int circleFilerVersion(KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version{};
-    KtDb::MaintenanceReleaseVersion maintenance{};
-    (void)filer->dwgVersion(version, maintenance);
-    return static_cast<int>(version);
-}
-
 bool circleAcceptsAll(const KtDbCircleImp &, const KtGePoint3d &)
 {
     return true;
@@ -735,7 +719,7 @@ Tavo::ErrorStatus KtDbCircleImp::dwgInFields(KtDbDwgFiler *filer)
     m_radius = radius < 0.0 ? 0.0 : radius;
     double thick = 0.0;
     KtGeVector3d n = KtGeVector3d::kZAxis;
-    if (circleFilerVersion(filer) >= 22) {
+    if (filerVersion(filer) >= 22) {
         bool zeroThickness = true;
         (void)filer->readBool(&zeroThickness);
         if (!zeroThickness)
@@ -920,7 +904,7 @@ Tavo::ErrorStatus KtDbCircleImp::writeCircleGroups_R12(KtDbDxfFiler *filer,
     assertReadEnabled();
     (void)KtDbCurveImp::dxfOutFields_R12(filer);
     const bool defaults = filer->includesDefaultValues();
-    const int version = circleFilerVersion(filer);
+    const int version = filerVersion(filer);
     if (thickness() != 0.0 || defaults)
         (void)filer->writeDouble(39, thickness());
     const KtGePoint3d c = ocsCenter();

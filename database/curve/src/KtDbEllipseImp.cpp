@@ -63,14 +63,6 @@ KtGeVector3d ellipseFiledNormal(KtGeVector3d normal)
     return normal;
 }
 
-int ellipseFilerVersion(KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version{};
-    KtDb::MaintenanceReleaseVersion maintenance{};
-    (void)filer->dwgVersion(version, maintenance);
-    return static_cast<int>(version);
-}
-
 /// A parameter far from datum (a damaged file) moved by whole turns to within one turn of it;
 /// others as they are. Whole turns are exact here, where repeated steps would not be.
 double ellipseNearTurn(double param, double datum)
@@ -1110,7 +1102,7 @@ Tavo::ErrorStatus KtDbEllipseImp::dxfOutFields(KtDbDxfFiler *filer) const
     const Tavo::ErrorStatus es = KtDbCurveImp::dxfOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    if (ellipseFilerVersion(filer) < static_cast<int>(KtDb::kDwgAC1010))
+    if (filerVersion(filer) < static_cast<int>(KtDb::kDwgAC1010))
         return filer->filerStatus();
     (void)filer->writeString(100, KtDbEllipse::desc()->name());
     (void)filer->writePoint3d(10, m_arc.center());

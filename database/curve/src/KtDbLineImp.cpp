@@ -29,22 +29,6 @@ constexpr _GUID kLineClassId = {
         0x3A9B25E7, 0xEE88, 0x4BAF, {0x84, 0x50, 0x4E, 0x6F, 0x97, 0x30, 0x78, 0xCC}};
 constexpr double kLineTol = 1e-10;
 
-int lineDwgVersion(KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version{};
-    KtDb::MaintenanceReleaseVersion maintenance{};
-    (void)filer->dwgVersion(version, maintenance);
-    return static_cast<int>(version);
-}
-
-int lineDxfVersion(KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version{};
-    KtDb::MaintenanceReleaseVersion maintenance{};
-    (void)filer->dwgVersion(version, maintenance);
-    return static_cast<int>(version);
-}
-
 /// A normal along z is kept as (0, 0, +-1), a zero one pointing down.
 KtGeVector3d lineFiledNormal(KtGeVector3d normal)
 {
@@ -651,7 +635,7 @@ Tavo::ErrorStatus KtDbLineImp::dwgInFields(KtDbDwgFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
     const Tavo::ErrorStatus baseStatus = KtDbCurveImp::dwgInFields(filer);
-    const int version = lineDwgVersion(filer);
+    const int version = filerVersion(filer);
     if (filer->filerType() == KtDb::kFileFiler && version >= 22) {
         bool zIsZero = false;
         (void)filer->readBool(&zIsZero);
@@ -700,7 +684,7 @@ Tavo::ErrorStatus KtDbLineImp::dwgOutFields(KtDbDwgFiler *filer) const
     assertReadEnabled();
     if (KtDbCurveImp::dwgOutFields(filer) != Tavo::eOk)
         return filer->filerStatus();
-    const int version = lineDwgVersion(filer);
+    const int version = filerVersion(filer);
     if (filer->filerType() == KtDb::kFileFiler && version >= 22) {
         const bool zIsZero = m_start.z == 0.0 && m_end.z == 0.0;
         (void)filer->writeBool(zIsZero);
@@ -845,7 +829,7 @@ Tavo::ErrorStatus KtDbLineImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
     assertReadEnabled();
     (void)KtDbCurveImp::dxfOutFields_R12(filer);
     const bool defaults = filer->includesDefaultValues();
-    const int version = lineDxfVersion(filer);
+    const int version = filerVersion(filer);
     if (thickness() != 0.0 || defaults)
         (void)filer->writeDouble(39, thickness());
     if (version >= 12) {

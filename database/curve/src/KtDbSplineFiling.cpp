@@ -4,6 +4,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbImpObject.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbSpline.h"
 #include "KtDbSplineImp.h"
@@ -23,22 +24,6 @@ constexpr double kSplineFilePointTol = 1e-10;
 constexpr int kSplineFirst2013Version = 30;
 const wchar_t *const kSplineDataApp = L"ACAD_SPLINE_DATA";
 const wchar_t *const kSplineData2App = L"ACAD_SPLINE_DATA2";
-
-int splineFilerVersion(const KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version{};
-    KtDb::MaintenanceReleaseVersion maintenance{};
-    (void)filer->dwgVersion(version, maintenance);
-    return static_cast<int>(version);
-}
-
-int splineFilerVersion(const KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version{};
-    KtDb::MaintenanceReleaseVersion maintenance{};
-    (void)filer->dwgVersion(version, maintenance);
-    return static_cast<int>(version);
-}
 
 /// At most how many more values the filer can give: every value of a bit stream takes at
 /// least two bits, every value of a memory filer at least one byte; -1 when unknown.
@@ -122,7 +107,7 @@ Tavo::ErrorStatus KtDbSplineImp::dwgInFields(KtDbDwgFiler *filer)
 
 Tavo::ErrorStatus KtDbSplineImp::dwgInSplineFields(KtDbDwgFiler *filer)
 {
-    const int version = splineFilerVersion(filer);
+    const int version = KtDbImpObject::filerVersion(filer);
     int scenario = 0;
     (void)filer->readInt32(&scenario);
     bool closed = false;
@@ -245,7 +230,7 @@ Tavo::ErrorStatus KtDbSplineImp::dwgOutFields(KtDbDwgFiler *filer) const
 
 Tavo::ErrorStatus KtDbSplineImp::dwgOutSplineFields(KtDbDwgFiler *filer) const
 {
-    const int version = splineFilerVersion(filer);
+    const int version = KtDbImpObject::filerVersion(filer);
     const int fit = m_curve->numFitPoints();
     int scenario = 1;
     if (version >= kSplineFirst2013Version) {
@@ -309,7 +294,7 @@ Tavo::ErrorStatus KtDbSplineImp::dwgOutSplineFields(KtDbDwgFiler *filer) const
 Tavo::ErrorStatus KtDbSplineImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
     assertReadEnabled();
-    if (splineFilerVersion(filer) < 17)
+    if (KtDbImpObject::filerVersion(filer) < 17)
         return filer->filerStatus();
     const Tavo::ErrorStatus es = KtDbCurveImp::dxfOutFields(filer);
     if (es != Tavo::eOk)

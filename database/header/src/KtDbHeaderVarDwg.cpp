@@ -12,6 +12,7 @@
 #include "KtDbHeaderVarFiling.h"
 #include "KtDbIdFiler.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
@@ -38,14 +39,6 @@ enum class HdrDwgReader {
     Copy,  // pvdwgIn: only UCSNAME nulled, a failed base id read stops after its origins
     Audit, // dwgInForAudit: no dates up to version 22, unknown handles kept
 };
-
-int hdrDwgVersionOf(const KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = static_cast<KtDb::KtDbDwgVersion>(31);
-    KtDb::MaintenanceReleaseVersion release = static_cast<KtDb::MaintenanceReleaseVersion>(8);
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
 
 // The flags word of the 2000 and later record (lineweight, caps, joins and switches).
 unsigned int hdrDwgFlagsWord(KtDb::LineWeight weight, KtDb::EndCaps caps, KtDb::JoinStyle joins,
@@ -817,7 +810,7 @@ Tavo::ErrorStatus KtDbHeaderVar::writeRecord(KtDbDwgFiler *filer, KtDbDwgFiler *
     HdrDwgWriter writer(filer, dimFiler);
     // The walk is shared with the readers; writing changes nothing but the raw flags word.
     auto *self = const_cast<KtDbHeaderVar *>(this);
-    return self->walkRecord(writer, hdrDwgVersionOf(filer), type);
+    return self->walkRecord(writer, KtDbImpObject::filerVersion(filer), type);
 }
 
 Tavo::ErrorStatus KtDbHeaderVar::pvdwgOut(KtDbDwgFiler *filer) const
@@ -838,7 +831,7 @@ Tavo::ErrorStatus KtDbHeaderVar::dwgIn(PvDwgFSplitStreamFiler *filer, PvDwgFileL
     if (!ktdbHeaderFilerAccepted(filer))
         return Tavo::eInvalidInput;
     HdrDwgLoader loader(filer, HdrDwgReader::File);
-    return walkRecord(loader, hdrDwgVersionOf(filer), filer->filerType());
+    return walkRecord(loader, KtDbImpObject::filerVersion(filer), filer->filerType());
 }
 
 Tavo::ErrorStatus KtDbHeaderVar::pvdwgIn(KtDbDwgFiler *filer)
@@ -846,7 +839,7 @@ Tavo::ErrorStatus KtDbHeaderVar::pvdwgIn(KtDbDwgFiler *filer)
     if (!ktdbHeaderFilerAccepted(filer))
         return Tavo::eInvalidInput;
     HdrDwgLoader loader(filer, HdrDwgReader::Copy);
-    return walkRecord(loader, hdrDwgVersionOf(filer), filer->filerType());
+    return walkRecord(loader, KtDbImpObject::filerVersion(filer), filer->filerType());
 }
 
 Tavo::ErrorStatus KtDbHeaderVar::dwgInForAudit(KtDbAuditFiler *filer)
@@ -855,5 +848,5 @@ Tavo::ErrorStatus KtDbHeaderVar::dwgInForAudit(KtDbAuditFiler *filer)
     if (!dwgFiler)
         return Tavo::eNullPtr;
     HdrDwgLoader loader(dwgFiler, HdrDwgReader::Audit);
-    return walkRecord(loader, hdrDwgVersionOf(dwgFiler), dwgFiler->filerType());
+    return walkRecord(loader, KtDbImpObject::filerVersion(dwgFiler), dwgFiler->filerType());
 }

@@ -177,22 +177,6 @@ resbuf *KtDbSymbolTableRecordImp::findRoundTripMarker(resbuf *chain, const wchar
     return marker;
 }
 
-int KtDbSymbolTableRecordImp::filerVersion(const KtDbDwgFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
-int KtDbSymbolTableRecordImp::filerVersion(const KtDbDxfFiler *filer)
-{
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return static_cast<int>(version);
-}
-
 bool KtDbSymbolTableRecordImp::isRoundTripMarker(const resbuf *rb, const wchar_t *key)
 {
     return rb != nullptr && rb->restype == 102 && rb->resval.rstring != nullptr
