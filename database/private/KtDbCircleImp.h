@@ -113,9 +113,6 @@ public:
 protected:
     /// A clone of the curve, or a new one with its properties and data when cloning fails.
     virtual KtDbCurve *copyOfCurve() const;
-    /// Gives copy (a circle or an arc) this curve's properties, thickness and extended data: what
-    /// a clone would carry.
-    void copyDataTo(KtDbCurve *copy) const;
     /// |thickness| and the normal's length both above 1e-10.
     bool isThick() const;
     /// thickness times normal.

@@ -259,6 +259,9 @@ protected:
     KtGeVector3d optionalNormal() const;
     /// (0, 0, 1) within the global tolerance drops the stored normal; others are kept as given.
     void storeOptionalNormal(const KtGeVector3d &normal);
+    /// What a copy made without the clone machinery takes over: the properties, the extended
+    /// data and the optional thickness and normal go to copy, a new entity of this library.
+    void copyCommonDataTo(KtDbEntity *copy) const;
 
 private:
     struct ChainLinks

@@ -581,7 +581,7 @@ KtDbArc *KtDbArcImp::copyOfArc() const
         return arc;
     // Without the copy filer of the clone machinery the arc copies itself.
     auto *arc = new KtDbArc(center(), normal(), radius(), m_startAngle, m_endAngle);
-    copyDataTo(arc);
+    copyCommonDataTo(arc);
     return arc;
 }
 

@@ -464,18 +464,8 @@ KtDbCurve *KtDbCircleImp::copyOfCurve() const
         return curve;
     // Without the copy filer of the clone machinery the circle copies itself.
     auto *circle = new KtDbCircle(m_center, normal(), m_radius);
-    copyDataTo(circle);
+    copyCommonDataTo(circle);
     return circle;
-}
-
-void KtDbCircleImp::copyDataTo(KtDbCurve *copy) const
-{
-    (void)copy->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
-    // Circles and arcs share this implementation.
-    auto *imp = static_cast<KtDbCircleImp *>(KtDbSystemInternals::getImpObject(copy));
-    (void)imp->setThickness(thickness());
-    if (const KtDbXData *xdata = getXDataPtr())
-        (void)imp->setXData(*xdata);
 }
 
 bool KtDbCircleImp::worldDraw(KtGiWorldDraw *worldDraw)
@@ -656,7 +646,7 @@ Tavo::ErrorStatus KtDbCircleImp::getOffsetCurves(double distance, KtArray<void *
     if (m_radius + distance <= kCircleTol)
         return Tavo::eOk;
     auto *circle = new KtDbCircle(m_center, normal(), m_radius + distance);
-    copyDataTo(circle);
+    copyCommonDataTo(circle);
     curves.append(circle);
     return Tavo::eOk;
 }
@@ -680,7 +670,7 @@ Tavo::ErrorStatus KtDbCircleImp::getSplitCurves(const KtArray<double> &params,
     const KtGeVector3d n = normal();
     auto piece = [&](double from, double to) {
         auto *arc = new KtDbArc(m_center, n, m_radius, from, to);
-        copyDataTo(arc);
+        copyCommonDataTo(arc);
         curves.append(arc);
     };
     double last = params[0];

@@ -594,7 +594,7 @@ KtDbEllipse *KtDbEllipseImp::copyOfEllipse() const
         return ellipse;
     // Without the copy filer of the clone machinery the ellipse copies itself.
     auto *ellipse = new KtDbEllipse;
-    (void)ellipse->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
+    copyCommonDataTo(ellipse);
     ellipseImpOf(ellipse)->m_arc = m_arc;
     return ellipse;
 }

@@ -277,9 +277,7 @@ KtDbLine *KtDbLineImp::copyOfLine() const
         return line;
     // Without the copy filer of the clone machinery the line copies itself.
     auto *line = new KtDbLine(m_start, m_end);
-    (void)line->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
-    (void)line->setThickness(thickness());
-    (void)line->setNormal(normal());
+    copyCommonDataTo(line);
     return line;
 }
 

@@ -146,7 +146,7 @@ KtDbCurve *KtDbUnboundedLineImp::copyOfSelf() const
         return curve;
     // Without the copy filer of the clone machinery the line copies itself.
     KtDbCurve *curve = newOfSameClass();
-    (void)curve->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
+    copyCommonDataTo(curve);
     KtDbUnboundedLineImp *imp = impOf(curve);
     imp->m_base = m_base;
     imp->m_direction = m_direction;

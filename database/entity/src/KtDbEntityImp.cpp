@@ -16,6 +16,7 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXData.h"
 #include "KtGeVector3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbNameCopy.h"
@@ -118,6 +119,16 @@ void KtDbEntityImp::storeOptionalNormal(const KtGeVector3d &normal)
 {
     const double xyz[3] = {normal.x, normal.y, normal.z};
     setOptional(kHasNormal, xyz, normal.isEqualTo(KtGeVector3d::kZAxis));
+}
+
+void KtDbEntityImp::copyCommonDataTo(KtDbEntity *copy) const
+{
+    (void)copy->setPropertiesFrom(static_cast<const KtDbEntity *>(facade()));
+    auto *imp = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(copy));
+    imp->storeOptionalThickness(optionalThickness());
+    imp->storeOptionalNormal(optionalNormal());
+    if (const KtDbXData *xdata = getXDataPtr())
+        (void)imp->setXData(*xdata);
 }
 
 // Getters.
