@@ -6,7 +6,10 @@
 #include "PvWin32Types.h"
 #include "TavoErrorStatus.h"
 
+class KtFont;
 class KtRxDynLoadModuleProxy;
+class KtString;
+class PvTtfDescriptor;
 struct resbuf;
 
 /// Records events of the application for crash reports.
@@ -64,4 +67,13 @@ public:
     /// The height of the active graphics view in drawing units; 0 without an active view, which
     /// is what a host without graphics answers.
     virtual double pvGetViewHeight();
+    /// A new, uninitialised TrueType font of the graphics module; null (the default) when no
+    /// graphics module is loaded.
+    virtual KtFont *createKtTrueTypeFont();
+    /// For a descriptor without typeface: reads the face of the file name; with a typeface:
+    /// sets name to the file of that face. false (the default) when nothing matches.
+    virtual bool ttfFileNameByDescriptor(const PvTtfDescriptor &descriptor, KtString &name);
+    /// 5100 with the variable's value in value when it was read; the default reads nothing
+    /// and answers -5001.
+    virtual int ktedGetSystemVar(const wchar_t *name, resbuf *value);
 };

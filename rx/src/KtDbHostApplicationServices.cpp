@@ -406,3 +406,18 @@ double TavoInternalServices::pvGetViewHeight()
 {
     return 0.0;
 }
+
+KtFont *TavoInternalServices::createKtTrueTypeFont()
+{
+    return nullptr;
+}
+
+bool TavoInternalServices::ttfFileNameByDescriptor(const PvTtfDescriptor &, KtString &)
+{
+    return false;
+}
+
+int TavoInternalServices::ktedGetSystemVar(const wchar_t *, resbuf *)
+{
+    return -5001;
+}

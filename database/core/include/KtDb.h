@@ -152,6 +152,19 @@ enum OsnapMode : int {
     kOsModeNear = 10
 };
 
+/// Horizontal justification of single-line text.
+enum TextHorzMode : int {
+    kTextLeft = 0,
+    kTextCenter = 1,
+    kTextRight = 2,
+    kTextAlign = 3,
+    kTextMid = 4,
+    kTextFit = 5
+};
+
+/// Vertical justification of single-line text.
+enum TextVertMode : int { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
+
 /// What getPlane found: the entity is not planar, lies in a plane, or lies on a line.
 enum Planarity : int { kNonPlanar = 0, kPlanar = 1, kLinear = 2 };
 

@@ -313,7 +313,7 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
         m_bigFontPath = L"";
     const wchar_t *name = nullptr;
     (void)getName(name);
-    target.setStyleName(name);
+    (void)target.setStyleName(name);
     const double height = m_style.textSize();
     target.setTextSize(std::fabs(height) > kTextStyleFilingTolerance ? height
                        : db                                          ? db->textsize()
