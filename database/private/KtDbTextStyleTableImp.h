@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class KtFont;
 struct resbuf;
 
 /// The text style table: the generic table with the type name "STYLE"; shape-file styles need
@@ -116,9 +117,9 @@ public:
     void setTtfParams(const resbuf *chain);
 
     // Font-layer setters: no access check, no undo, no extended data rewrite.
-    void setFont(const void *loadedFont) { m_loadedFont = loadedFont; }
+    void setFont(KtFont *loadedFont) { m_loadedFont = loadedFont; }
 
-    void setBigFont(const void *loadedBigFont) { m_loadedBigFont = loadedBigFont; }
+    void setBigFont(KtFont *loadedBigFont) { m_loadedBigFont = loadedBigFont; }
 
     void setBigFontFilePath(const wchar_t *path) { m_bigFontPath = path ? path : L""; }
 
@@ -169,6 +170,6 @@ private:
     bool m_preLoaded = false;
     int m_codepage = 0;
     KtString m_bigFontPath;
-    const void *m_loadedFont = nullptr;
-    const void *m_loadedBigFont = nullptr;
+    KtFont *m_loadedFont = nullptr;
+    KtFont *m_loadedBigFont = nullptr;
 };

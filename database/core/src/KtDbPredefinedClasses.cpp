@@ -109,6 +109,7 @@
 #include "KtDbXrecord.h"
 #include "KtGiDrawable.h"
 #include "KtRxClass.h"
+#include "PvDatabaseApp.h"
 
 namespace {
 
@@ -323,4 +324,6 @@ void ktdbRxInitPredefinedClasses()
     ktrxBuildClassHierarchy();
     // The curve kinds the shared intersection and closest-point functions convert through.
     ktdbRegisterCurveAuxiKinds();
+    // The font system: the TrueType engine, the font table and the font services.
+    PvDatabaseApp::initFontSys();
 }

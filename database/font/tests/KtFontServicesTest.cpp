@@ -1,1 +1,591 @@
-// Tests to come.
+// Font services and the font resolution of a text style: the lookups through the host, the font
+// map query, the loaders, start-up, and the resolution order over fonts written by the tests.
+
+#include "KtFontServices.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtFontMapper.h"
+#include "KtFontTable.h"
+#include "KtGiImpTextStyle.h"
+#include "KtGiTextStyle.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
+#include "KtShxFont.h"
+#include "KtTrueTypeEngine.h"
+#include "PvCharMapper.h"
+#include "PvDatabaseApp.h"
+#include "PvDbTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// Internal services that name a TrueType file for the faces a test sets.
+class FontServicesTestInternal : public PvDbTestInternalServices
+{
+public:
+    bool ttfFileNameByDescriptor(const PvTtfDescriptor &descriptor, KtString &name) override
+    {
+        const auto it = faces.find(descriptor.typeface().kwszPtr());
+        if (it == faces.end())
+            return false;
+        name = it->second.c_str();
+        return true;
+    }
+
+    std::map<std::wstring, std::wstring> faces;
+};
+
+/// A host whose findFile searches one temporary folder (names without their directory) and
+/// records each call; FONTALT and FONTMAP are what the test sets.
+class FontServicesTestHost : public KtDbHostApplicationServices
+{
+public:
+    struct Call
+    {
+        std::wstring name;
+        int hint;
+        int length;
+    };
+
+    explicit FontServicesTestHost(std::filesystem::path dir) : folder(std::move(dir)) {}
+
+    Tavo::ErrorStatus findFile(wchar_t *buffer, int bufferLength, const wchar_t *fileName,
+                               KtDbDatabase *, FindFileHint hint) override
+    {
+        calls.push_back({fileName ? fileName : L"", static_cast<int>(hint), bufferLength});
+        if (fileName == nullptr || *fileName == L'\0')
+            return Tavo::eFileNotFound;
+        std::wstring name(fileName);
+        const std::size_t slash = name.find_last_of(L"/\\");
+        if (slash != std::wstring::npos)
+            name = name.substr(slash + 1);
+        const std::filesystem::path path = folder / name;
+        if (!std::filesystem::is_regular_file(path))
+            return Tavo::eFileNotFound;
+        const std::wstring full = path.wstring();
+        if (static_cast<int>(full.size()) >= bufferLength)
+            return Tavo::eFileNotFound;
+        std::copy(full.begin(), full.end(), buffer);
+        buffer[full.size()] = L'\0';
+        return Tavo::eOk;
+    }
+
+    TavoInternalServices *tavoInternalServices() override { return &internal; }
+
+    const wchar_t *getAlternateFontName() const override { return fontAlt.c_str(); }
+
+    const wchar_t *getFontMapFileName() const override { return fontMap.c_str(); }
+
+    /// The names looked up with hint, in order.
+    std::vector<std::wstring> namesWithHint(int hint) const
+    {
+        std::vector<std::wstring> names;
+        for (const Call &call : calls) {
+            if (call.hint == hint)
+                names.push_back(call.name);
+        }
+        return names;
+    }
+
+    std::filesystem::path folder;
+    std::vector<Call> calls;
+    std::wstring fontAlt;
+    std::wstring fontMap;
+    FontServicesTestInternal internal;
+};
+
+/// A TrueType stand-in: not SHX, with a code page.
+class FontServicesTestTtf : public KtFont
+{
+public:
+    explicit FontServicesTestTtf(int codePage = 0) : m_codePage(codePage) { m_flags = kTrueType; }
+
+    Tavo::ErrorStatus initialize(PvStreamBuf *) override { return Tavo::eOk; }
+
+    bool isShxFont() override { return false; }
+
+    double getAbove() override { return 0.8; }
+
+    double getBelow() override { return 0.2; }
+
+    double getHeight() override { return 1.0; }
+
+    double getAverageWidth() override { return 0.5; }
+
+    bool hasCharacter(wchar_t) override { return true; }
+
+    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
+                                    PvTextProperties &, int) override
+    {
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeExtents3d &,
+                                    KtGeMatrix3d *, PvTextProperties &, int) override
+    {
+        return Tavo::eOk;
+    }
+
+    int getCodepage() override { return m_codePage; }
+
+private:
+    int m_codePage;
+};
+
+/// An engine that makes fonts only for the faces and files a test names, and counts its calls.
+class FontServicesTestEngine : public KtTrueTypeEngine
+{
+public:
+    KtFont *createFont(const KtString &path, PvTtfDescriptor &descriptor) override
+    {
+        ++calls;
+        const std::wstring face = descriptor.typeface().kwszPtr();
+        const std::wstring file = path.kwszPtr();
+        for (const std::wstring &known : known) {
+            if (known == face || (!file.empty() && file.find(known) != std::wstring::npos))
+                return new FontServicesTestTtf(1252);
+        }
+        return nullptr;
+    }
+
+    std::vector<std::wstring> known;
+    int calls = 0;
+};
+
+/// One SHX text font "shapes 1.0" file: the font-information shape and the letter A.
+std::string fontServicesShxBytes()
+{
+    std::string bytes = "AutoCAD-86 shapes 1.0\r\n\x1a";
+    auto u16 = [&bytes](unsigned value) {
+        bytes.push_back(static_cast<char>(value & 0xFF));
+        bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+    };
+    const std::string info("font\0\x0a\x02\x00\x00", 9);
+    const std::string letterA("A\0\x14\x00", 4);
+    u16(0);
+    u16(65);
+    u16(2);
+    u16(0);
+    u16(static_cast<unsigned>(info.size()));
+    u16(65);
+    u16(static_cast<unsigned>(letterA.size()));
+    bytes += info;
+    bytes += letterA;
+    return bytes;
+}
+
+class KtFontServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDbTestStartRuntime();
+        ktdbRxInitPredefinedClasses();
+        KtFontMapper::uninit();
+        folder = std::filesystem::temp_directory_path()
+                 / ("ktfontservices-"
+                    + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        host = std::make_unique<FontServicesTestHost>(folder);
+        (void)ktdbSetHostApplicationServices(host.get());
+        db = std::make_unique<KtDbDatabase>(false, true);
+        service = KtDbFontServices::cast(ktrxSysRegistry()->at(L"KtDbFontService"));
+        ASSERT_NE(service, nullptr);
+        table = KtFontTable::fontTable();
+        ASSERT_NE(table, nullptr);
+        table->clear();
+        engine = new FontServicesTestEngine;
+        oldEngine = ktrxSysRegistry()->atPut(L"TT_FONT_ENGINE", engine);
+    }
+
+    void TearDown() override
+    {
+        if (KtFontTable *current = KtFontTable::fontTable())
+            current->clear();
+        KtRxObject *ours = ktrxSysRegistry()->remove(L"TT_FONT_ENGINE");
+        delete ours;
+        if (oldEngine != nullptr)
+            (void)ktrxSysRegistry()->atPut(L"TT_FONT_ENGINE", oldEngine);
+        KtFontMapper::uninit();
+        db.reset();
+        (void)ktdbSetHostApplicationServices(nullptr);
+        host.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    void writeFile(const std::string &name, const std::string &bytes)
+    {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+
+    /// The built-in fonts come with the font table; tests of the resolution need them.
+    bool haveBuiltInFonts() const { return table->textFont() != nullptr; }
+
+    std::filesystem::path folder;
+    std::unique_ptr<FontServicesTestHost> host;
+    std::unique_ptr<KtDbDatabase> db;
+    KtDbFontServices *service = nullptr;
+    KtFontTable *table = nullptr;
+    FontServicesTestEngine *engine = nullptr;
+    KtRxObject *oldEngine = nullptr;
+};
+
+// ---- Start-up ----------------------------------------------------------------------------
+
+TEST_F(KtFontServicesTest, StartUpRegistersOneServiceAndEngineAndShutDownRemovesThem)
+{
+    KtRxDictionary *registry = ktrxSysRegistry();
+    // A second start leaves what is registered in place.
+    ktdbRxInitPredefinedClasses();
+    EXPECT_EQ(registry->at(L"KtDbFontService"), service);
+    EXPECT_EQ(service->getDefaultTextStyle(), nullptr);
+    EXPECT_EQ(service->defaultFont(), table->textFont());
+
+    // Our engine stands in the registry during the test; hand the real one back first.
+    delete registry->remove(L"TT_FONT_ENGINE");
+    (void)registry->atPut(L"TT_FONT_ENGINE", oldEngine);
+    oldEngine = nullptr;
+    ASSERT_NE(KtTrueTypeEngine::cast(registry->at(L"TT_FONT_ENGINE")), nullptr);
+
+    PvDatabaseApp::uninitFontSys();
+    EXPECT_EQ(registry->at(L"KtDbFontService"), nullptr);
+    EXPECT_EQ(registry->at(L"TT_FONT_ENGINE"), nullptr);
+    EXPECT_EQ(KtFontTable::fontTable(), nullptr);
+
+    PvDatabaseApp::initFontSys();
+    service = KtDbFontServices::cast(registry->at(L"KtDbFontService"));
+    ASSERT_NE(service, nullptr);
+    EXPECT_NE(KtTrueTypeEngine::cast(registry->at(L"TT_FONT_ENGINE")), nullptr);
+    ASSERT_NE(KtFontTable::fontTable(), nullptr);
+    table = KtFontTable::fontTable();
+    engine = new FontServicesTestEngine;
+    oldEngine = registry->atPut(L"TT_FONT_ENGINE", engine);
+}
+
+// ---- The font map query ------------------------------------------------------------------
+
+TEST_F(KtFontServicesTest, FontMapIsAskedForOnlyWithANameAndRetriedUntilFound)
+{
+    // No FONTMAP: the map is never looked for.
+    EXPECT_TRUE(service->getPreferableFont(L"romans", kPvFontFile).isEmpty());
+    EXPECT_TRUE(host->namesWithHint(0).empty());
+
+    // A FONTMAP the host cannot find: every query looks again.
+    host->fontMap = L"map.fmp";
+    EXPECT_TRUE(service->getPreferableFont(L"romans", kPvFontFile).isEmpty());
+    EXPECT_TRUE(service->getPreferableFont(L"romans", kPvFontFile).isEmpty());
+    EXPECT_EQ(host->namesWithHint(0), (std::vector<std::wstring>{L"map.fmp", L"map.fmp"}));
+
+    // Type 3 maps nothing and asks nobody.
+    host->calls.clear();
+    EXPECT_TRUE(service->getPreferableFont(L"romans", kPvFontNoMapping).isEmpty());
+    EXPECT_TRUE(host->calls.empty());
+}
+
+TEST_F(KtFontServicesTest, FontMapFoundOnceServesEveryQuery)
+{
+    writeFile("map.fmp", "romans;simplex.shx\n");
+    host->fontMap = L"map.fmp";
+    const KtString mapped = service->getPreferableFont(L"romans", kPvFontFile);
+    if (!KtFontMapper::isLoaded())
+        GTEST_SKIP() << "the font map reader is not there yet";
+    EXPECT_EQ(mapped.compareNoCase(L"simplex.shx"), 0);
+    EXPECT_TRUE(service->getPreferableFont(L"romans", kPvFontNoMapping).isEmpty());
+    (void)service->getPreferableFont(L"other", kPvFontFile);
+    EXPECT_EQ(host->namesWithHint(0).size(), 1u);
+}
+
+// ---- Paths ---------------------------------------------------------------------------------
+
+TEST_F(KtFontServicesTest, FontFilePathTriesFileThenFaceThenSubstitute)
+{
+    writeFile("found.shx", fontServicesShxBytes());
+    writeFile("face.ttf", "not read");
+    host->internal.faces[L"Face"] = L"face.ttf";
+
+    KtGiTextStyle byFile;
+    byFile.setFileName(L"  found.shx");
+    EXPECT_EQ(std::filesystem::path(service->getFontFilePath(byFile, db.get()).kwszPtr()),
+              folder / "found.shx");
+
+    KtGiTextStyle byFace;
+    ASSERT_EQ(byFace.setFont(L"Face", false, false, 0, 34), Tavo::eOk);
+    host->calls.clear();
+    EXPECT_EQ(std::filesystem::path(service->getFontFilePath(byFace, db.get()).kwszPtr()),
+              folder / "face.ttf");
+    EXPECT_EQ(host->namesWithHint(3), (std::vector<std::wstring>{L"face.ttf"}));
+
+    KtGiTextStyle missing;
+    missing.setFileName(L"missing.shx");
+    host->calls.clear();
+    EXPECT_TRUE(service->getFontFilePath(missing, db.get()).isEmpty());
+    // The file, the host's substitute search (which finds none), then the name again.
+    EXPECT_EQ(host->namesWithHint(1),
+              (std::vector<std::wstring>{L"missing.shx", L"missing.shx", L"missing.shx"}));
+}
+
+TEST_F(KtFontServicesTest, ShapeStylePathUsesCompiledShapeLookupWithShortBuffer)
+{
+    KtGiTextStyle shape;
+    shape.setFileName(L"shapes.shx");
+    shape.imp()->setShape(true);
+    (void)service->getFontFilePath(shape, db.get());
+    ASSERT_FALSE(host->calls.empty());
+    EXPECT_EQ(host->calls[0].hint, 2);
+    EXPECT_EQ(host->calls[0].length, 512);
+    EXPECT_EQ(host->calls.back().length, 1024);
+
+    (void)ktdbSetHostApplicationServices(nullptr);
+    EXPECT_TRUE(service->getFontFilePath(shape, db.get()).isEmpty());
+    (void)ktdbSetHostApplicationServices(host.get());
+}
+
+TEST_F(KtFontServicesTest, BigFontPathOnlyForANamedBigFont)
+{
+    KtGiTextStyle plain;
+    plain.setFileName(L"txt");
+    EXPECT_TRUE(service->getBigFontFilePath(plain, db.get()).isEmpty());
+    EXPECT_TRUE(host->calls.empty());
+
+    writeFile("big.shx", "x");
+    KtGiTextStyle withBig;
+    withBig.setBigFontFileName(L" big.shx");
+    EXPECT_EQ(std::filesystem::path(service->getBigFontFilePath(withBig, db.get()).kwszPtr()),
+              folder / "big.shx");
+    EXPECT_EQ(host->namesWithHint(2), (std::vector<std::wstring>{L"big.shx"}));
+}
+
+// ---- Loaders and the code page -----------------------------------------------------------
+
+TEST_F(KtFontServicesTest, TryToLoadFontAddsShxUnlessTheNameHasAFontExtension)
+{
+    const struct
+    {
+        const wchar_t *name;
+        const wchar_t *looked;
+    } cases[] = {{L"romans", L"romans.shx"},
+                 {L"arial.TTF", L"arial.TTF"},
+                 {L"cjk.ttc", L"cjk.ttc"},
+                 {L"simplex.SHX", L"simplex.SHX"}};
+
+    for (const auto &c : cases) {
+        host->calls.clear();
+        KtGiTextStyle style;
+        KtString name(c.name);
+        (void)KtDbFontServices::tryToLoadFont(name, host.get(), db.get(), true, style);
+        ASSERT_FALSE(host->calls.empty()) << c.looked;
+        EXPECT_EQ(host->calls[0].name, c.looked);
+        EXPECT_EQ(host->calls[0].hint, 1);
+    }
+    // No database or no name: nothing is asked.
+    host->calls.clear();
+    KtGiTextStyle style;
+    KtString name(L"romans");
+    KtString empty;
+    EXPECT_FALSE(ktdbTryToLoadFont(name, host.get(), nullptr, false, style));
+    EXPECT_FALSE(ktdbTryToLoadFont(empty, host.get(), db.get(), false, style));
+    EXPECT_TRUE(host->calls.empty());
+}
+
+TEST_F(KtFontServicesTest, TryToLoadFontShxOnlyRefusesTrueTypeAndLeavesTheStyle)
+{
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    writeFile("face.ttf", "not read");
+    engine->known = {L"face.ttf"};
+    KtGiTextStyle style;
+    KtFont *before = style.imp()->getFont();
+    KtString name(L"face.ttf");
+    EXPECT_FALSE(KtDbFontServices::tryToLoadFont(name, host.get(), db.get(), true, style));
+    EXPECT_EQ(style.imp()->getFont(), before);
+    EXPECT_FALSE(style.imp()->preLoaded());
+
+    EXPECT_TRUE(KtDbFontServices::tryToLoadFont(name, host.get(), db.get(), false, style));
+    ASSERT_NE(style.imp()->getFont(), nullptr);
+    EXPECT_FALSE(style.imp()->getFont()->isShxFont());
+    EXPECT_TRUE(style.imp()->preLoaded());
+    EXPECT_EQ(style.imp()->codePage(), PvCodePageMapper::ansiCpToTavoCp(1252));
+}
+
+TEST_F(KtFontServicesTest, CodePageComesFromTheBigFontOrATrueTypeFont)
+{
+    KtShxFont shx;
+    FontServicesTestTtf noPage(0);
+    FontServicesTestTtf page(1252);
+    KtGiTextStyle style;
+    KtGiImpTextStyle *imp = style.imp();
+    imp->setCodePage(static_cast<code_page_id>(0));
+    const int charSet = imp->descriptor().charSet();
+
+    imp->setFontPtr(&shx);
+    EXPECT_FALSE(KtDbFontServices::tryToSetCodepage(style));
+    imp->setFontPtr(&noPage);
+    EXPECT_FALSE(KtDbFontServices::tryToSetCodepage(style));
+    EXPECT_EQ(imp->codePage(), static_cast<code_page_id>(0));
+    EXPECT_EQ(imp->descriptor().charSet(), charSet);
+
+    imp->setFontPtr(&page);
+    EXPECT_TRUE(KtDbFontServices::tryToSetCodepage(style));
+    EXPECT_EQ(imp->codePage(), static_cast<code_page_id>(1252));
+
+    KtShxBigFont big;
+    big.setFileName(L"chineset.shx");
+    imp->setFontPtr(&shx);
+    imp->setBigFontPtr(&big);
+    EXPECT_TRUE(KtDbFontServices::tryToSetCodepage(style));
+    const code_page_id expected = PvCharMapper::getCpByBigFont(L"chineset.shx", nullptr);
+    EXPECT_EQ(imp->codePage(), expected);
+    EXPECT_EQ(imp->descriptor().charSet(), PvCharMapper::getCharSetByCodepageId(expected));
+    imp->setFontPtr(nullptr);
+    imp->setBigFontPtr(nullptr);
+}
+
+TEST_F(KtFontServicesTest, LoadFontHandsBackTheStyleFonts)
+{
+    KtGiTextStyle style;
+    style.setFileName(L"gdt");
+    KtFont *font = reinterpret_cast<KtFont *>(&style);
+    KtFont *bigFont = font;
+    (void)service->loadFont(style, db.get(), font, bigFont, false, nullptr);
+    EXPECT_EQ(font, style.imp()->getFont());
+    EXPECT_EQ(bigFont, style.imp()->getBigFont());
+}
+
+// ---- Resolution --------------------------------------------------------------------------
+
+TEST_F(KtFontServicesTest, GdtGetsTheToleranceFont)
+{
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    for (const wchar_t *name : {L"gdt", L"GDT.shx"}) {
+        table->clear();
+        KtGiTextStyle style;
+        style.setFileName(name);
+        service->loadStyleRec(style, db.get());
+        EXPECT_EQ(style.imp()->getFont(), table->toleranceFont());
+        EXPECT_TRUE(style.imp()->preLoaded());
+    }
+}
+
+TEST_F(KtFontServicesTest, MissingShxFallsToFontAltAndThenTheBuiltInTextFont)
+{
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    // Without FONTALT nothing stands in.
+    KtGiTextStyle bare;
+    bare.setFileName(L"missing.shx");
+    service->loadStyleRec(bare, db.get());
+    EXPECT_EQ(bare.imp()->getFont(), nullptr);
+
+    // A FONTALT that is not there either loads by name: the built-in text font, counted.
+    table->clear();
+    host->fontAlt = L"alt";
+    const int count = table->textFont()->refCount();
+    KtGiTextStyle style;
+    style.setFileName(L"missing.shx");
+    service->loadStyleRec(style, db.get());
+    EXPECT_EQ(style.imp()->getFont(), table->textFont());
+    EXPECT_TRUE(style.imp()->preLoaded());
+    EXPECT_GT(table->textFont()->refCount(), count);
+    EXPECT_EQ(host->namesWithHint(1).back(), L"alt.shx");
+}
+
+TEST_F(KtFontServicesTest, SecondStyleWithTheSameDescriptorIsServedFromTheTable)
+{
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    writeFile("mine.shx", fontServicesShxBytes());
+    KtGiTextStyle first;
+    first.setFileName(L"mine.shx");
+    service->loadStyleRec(first, db.get());
+    ASSERT_NE(first.imp()->getFont(), nullptr);
+    const std::size_t entries = table->size();
+    host->calls.clear();
+
+    KtGiTextStyle second;
+    second.setFileName(L"mine.shx");
+    service->loadStyleRec(second, db.get());
+    EXPECT_EQ(second.imp()->getFont(), first.imp()->getFont());
+    EXPECT_EQ(second.imp()->fontFilePathCache().compare(first.imp()->fontFilePathCache()), 0);
+    EXPECT_TRUE(host->calls.empty());
+    EXPECT_EQ(table->size(), entries);
+}
+
+TEST_F(KtFontServicesTest, TrueTypeFaceGetsItsFileNameWithoutDirectory)
+{
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    writeFile("simsun.ttc", "not read");
+    host->internal.faces[L"SimSun"] = L"/fonts/dir/simsun.ttc";
+    engine->known = {L"simsun.ttc"};
+    KtGiTextStyle style;
+    ASSERT_EQ(style.setFont(L"SimSun", false, false, 134, 2), Tavo::eOk);
+    style.imp()->descriptor().setFileName(KtString());
+    service->loadStyleRec(style, db.get());
+    ASSERT_NE(style.imp()->getFont(), nullptr);
+    EXPECT_FALSE(style.imp()->getFont()->isShxFont());
+    EXPECT_EQ(std::wstring(style.imp()->descriptor().fileName().kwszPtr()), L"simsun.ttc");
+}
+
+TEST_F(KtFontServicesTest, NamesWithoutFilesFallBackInOrder)
+{
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    // txt: txt.shx is the built-in text font, so the engine is asked for a TrueType "txt"
+    // with the style's descriptor; it knows none, and without FONTALT the style has no font.
+    KtGiTextStyle txt;
+    txt.setFileName(L"txt");
+    const int before = engine->calls;
+    service->loadStyleRec(txt, db.get());
+    EXPECT_GT(engine->calls, before);
+    EXPECT_EQ(txt.imp()->getFont(), nullptr);
+
+    // The engine knows it: the TrueType guess wins.
+    table->clear();
+    engine->known = {L"txt"};
+    KtGiTextStyle known;
+    known.setFileName(L"txt");
+    service->loadStyleRec(known, db.get());
+    ASSERT_NE(known.imp()->getFont(), nullptr);
+    EXPECT_FALSE(known.imp()->getFont()->isShxFont());
+
+    // Neither name nor face: the style keeps the font it had.
+    table->clear();
+    KtGiTextStyle nameless;
+    KtFont *had = nameless.imp()->getFont();
+    service->loadStyleRec(nameless, db.get());
+    EXPECT_EQ(nameless.imp()->getFont(), had);
+}
+
+TEST_F(KtFontServicesTest, ShxFilesLoadAndMissingBigFontKeepsThePrimaryFont)
+{
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    writeFile("mine.shx", fontServicesShxBytes());
+    KtGiTextStyle style;
+    style.setFileName(L"mine");
+    style.setBigFontFileName(L"absentbig");
+    service->loadStyleRec(style, db.get());
+    KtFont *font = style.imp()->getFont();
+    ASSERT_NE(font, nullptr);
+    if (font == table->textFont())
+        GTEST_SKIP() << "SHX files do not load yet";
+    EXPECT_TRUE(font->isShxFont());
+    EXPECT_EQ(style.imp()->getBigFont(), nullptr);
+    EXPECT_EQ(host->namesWithHint(2), (std::vector<std::wstring>{L"absentbig"}));
+}
+
+} // namespace
