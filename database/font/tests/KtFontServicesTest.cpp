@@ -6,6 +6,9 @@
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTableImp.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtFontMapper.h"
 #include "KtFontTable.h"
 #include "KtGiImpTextStyle.h"
@@ -16,6 +19,7 @@
 #include "KtTrueTypeEngine.h"
 #include "PvCharMapper.h"
 #include "PvDatabaseApp.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
@@ -586,6 +590,58 @@ TEST_F(KtFontServicesTest, ShxFilesLoadAndMissingBigFontKeepsThePrimaryFont)
     EXPECT_TRUE(font->isShxFont());
     EXPECT_EQ(style.imp()->getBigFont(), nullptr);
     EXPECT_EQ(host->namesWithHint(2), (std::vector<std::wstring>{L"absentbig"}));
+}
+
+// ---- Real files --------------------------------------------------------------------------
+
+TEST_F(KtFontServicesTest, CorpusStylesResolveToBuiltInFontsOrFontAltWithoutShxFiles)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus";
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    // FONTALT names a file that is not there either: it loads by name as the built-in text font.
+    host->fontAlt = L"altfont.shx";
+    int styles = 0;
+    std::map<std::wstring, int> resolved;
+    (void)pvDbWalkCorpusDxfObjects<PvDbGroupKeepingInFiler>(
+            "AC1000", "AC1027", nullptr,
+            [](const std::wstring &section) { return section == L"TABLES"; },
+            [&](const std::wstring &type, PvDbGroupKeepingInFiler &filer,
+                const PvDbCorpusDxfFile &file) {
+                if (type != L"STYLE")
+                    return true;
+                ++styles;
+                auto *record = new KtDbTextStyleTableRecord;
+                KtDbObjectId id;
+                EXPECT_EQ(db->addKtDbObject(id, record), Tavo::eOk);
+                EXPECT_EQ(record->dxfIn(&filer), Tavo::eOk) << file.path;
+                filer.resetFilerStatus();
+                KtGiTextStyle style;
+                auto *imp = static_cast<KtDbTextStyleTableRecordImp *>(
+                        KtDbSystemInternals::getImpObject(record));
+                EXPECT_EQ(imp->getGiTextStyle(style), Tavo::eOk);
+                table->clear();
+                service->loadStyleRec(style, db.get());
+                const KtFont *font = style.imp()->getFont();
+                const std::wstring name = style.fileName();
+                if (font == table->textFont()) {
+                    ++resolved[L"text"];
+                } else if (record->isShapeFile() && font == table->shapeFont()) {
+                    ++resolved[L"shape"];
+                } else if ((name == L"gdt" || name == L"gdt.shx")
+                           && font == table->toleranceFont()) {
+                    ++resolved[L"tolerance"];
+                } else {
+                    ADD_FAILURE() << file.path << ": style " << style.styleName() << " file "
+                                  << name << " resolved elsewhere";
+                }
+                (void)record->erase();
+                (void)record->close();
+                return true;
+            });
+    EXPECT_EQ(styles, 252);
+    EXPECT_GT(resolved[L"text"], 0);
 }
 
 } // namespace
