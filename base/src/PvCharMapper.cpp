@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwctype>
 #include <iterator>
 
@@ -175,8 +176,9 @@ void parseBigfontIniLine(const char *line, std::map<std::wstring, int> &fontMap)
             break;
         if (c == L' ')
             continue;
-        if (c == L';' && !inNumber) {
-            if (!endsWithNoCase(name, L".shx"))
+        if (c == L';') {
+            // Every ";" passes its next character to the number; only the first ends the name.
+            if (!inNumber && !endsWithNoCase(name, L".shx"))
                 return;
             inNumber = true;
             takeNext = true;
@@ -521,9 +523,19 @@ bool PvCharMapper::readBigfontIniFile(const wchar_t *path, std::map<std::wstring
     FILE *file = std::fopen(&narrow[0], "rb");
     if (!file)
         return false;
+    // Lines hold at most 511 characters; a longer line is skipped whole, so that its tail is
+    // never read as a line of its own.
     char line[513];
-    while (std::fgets(line, sizeof line, file))
+    while (std::fgets(line, sizeof line, file)) {
+        const std::size_t length = std::strlen(line);
+        if (length > 511 && line[length - 1] != '\n') {
+            int c;
+            while ((c = std::fgetc(file)) != EOF && c != '\n') {
+            }
+            continue;
+        }
         parseBigfontIniLine(line, fontMap);
+    }
     std::fclose(file);
     return true;
 }
