@@ -21,6 +21,7 @@
 #include "PvDatabaseApp.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbTestHost.h"
+#include "PvShxFontFuzzDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,8 @@ public:
         const std::wstring file = path.kwszPtr();
         for (const std::wstring &known : known) {
             if (known == face || (!file.empty() && file.find(known) != std::wstring::npos))
-                return new FontServicesTestTtf(1252);
+                return new FontServicesTestTtf(
+                        static_cast<int>(PvCodePageMapper::ansiCpToTavoCp(1252)));
         }
         return nullptr;
     }
@@ -167,26 +169,20 @@ public:
     int calls = 0;
 };
 
-/// One SHX text font "shapes 1.0" file: the font-information shape and the letter A.
+/// An SHX text font file: the font-information shape and the letter A.
 std::string fontServicesShxBytes()
 {
-    std::string bytes = "AutoCAD-86 shapes 1.0\r\n\x1a";
-    auto u16 = [&bytes](unsigned value) {
-        bytes.push_back(static_cast<char>(value & 0xFF));
-        bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
-    };
-    const std::string info("font\0\x0a\x02\x00\x00", 9);
-    const std::string letterA("A\0\x14\x00", 4);
-    u16(0);
-    u16(65);
-    u16(2);
-    u16(0);
-    u16(static_cast<unsigned>(info.size()));
-    u16(65);
-    u16(static_cast<unsigned>(letterA.size()));
-    bytes += info;
-    bytes += letterA;
-    return bytes;
+    const PvShxFontFuzz::Bytes bytes = PvShxFontFuzz::fontFile(
+            "AutoCAD-86 shapes 1.0\r\n\x1A", {{0, "font", {10, 2, 0, 0}}, {65, "A", {0x14, 0}}});
+    return std::string(bytes.begin(), bytes.end());
+}
+
+/// An SHX big font file with one double-byte character.
+std::string fontServicesBigFontBytes()
+{
+    const PvShxFontFuzz::Bytes bytes = PvShxFontFuzz::bigFontFile(
+            {{0x81, 0x9F}}, {{0x8140, "", {0x14, 0}}}, {10, 0, 0, 10, 0});
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class KtFontServicesTest : public ::testing::Test
@@ -428,7 +424,7 @@ TEST_F(KtFontServicesTest, CodePageComesFromTheBigFontOrATrueTypeFont)
 {
     KtShxFont shx;
     FontServicesTestTtf noPage(0);
-    FontServicesTestTtf page(1252);
+    FontServicesTestTtf page(static_cast<int>(PvCodePageMapper::ansiCpToTavoCp(1252)));
     KtGiTextStyle style;
     KtGiImpTextStyle *imp = style.imp();
     imp->setCodePage(static_cast<code_page_id>(0));
@@ -443,7 +439,8 @@ TEST_F(KtFontServicesTest, CodePageComesFromTheBigFontOrATrueTypeFont)
 
     imp->setFontPtr(&page);
     EXPECT_TRUE(KtDbFontServices::tryToSetCodepage(style));
-    EXPECT_EQ(imp->codePage(), static_cast<code_page_id>(1252));
+    EXPECT_EQ(imp->codePage(), PvCodePageMapper::ansiCpToTavoCp(1252));
+    EXPECT_EQ(imp->descriptor().charSet(), PvCharMapper::getCharSetByCodepageId(imp->codePage()));
 
     KtShxBigFont big;
     big.setFileName(L"chineset.shx");
@@ -496,7 +493,7 @@ TEST_F(KtFontServicesTest, MissingShxFallsToFontAltAndThenTheBuiltInTextFont)
 
     // A FONTALT that is not there either loads by name: the built-in text font, counted.
     table->clear();
-    host->fontAlt = L"alt";
+    host->fontAlt = L"alt.shx";
     const int count = table->textFont()->refCount();
     KtGiTextStyle style;
     style.setFileName(L"missing.shx");
@@ -580,16 +577,67 @@ TEST_F(KtFontServicesTest, ShxFilesLoadAndMissingBigFontKeepsThePrimaryFont)
         GTEST_SKIP() << "needs the font table";
     writeFile("mine.shx", fontServicesShxBytes());
     KtGiTextStyle style;
-    style.setFileName(L"mine");
+    style.setFileName(L"mine.shx");
     style.setBigFontFileName(L"absentbig");
     service->loadStyleRec(style, db.get());
     KtFont *font = style.imp()->getFont();
     ASSERT_NE(font, nullptr);
-    if (font == table->textFont())
-        GTEST_SKIP() << "SHX files do not load yet";
+    EXPECT_NE(font, table->textFont());
     EXPECT_TRUE(font->isShxFont());
+    EXPECT_EQ(std::filesystem::path(style.imp()->fontFilePathCache().kwszPtr()),
+              folder / "mine.shx");
     EXPECT_EQ(style.imp()->getBigFont(), nullptr);
     EXPECT_EQ(host->namesWithHint(2), (std::vector<std::wstring>{L"absentbig"}));
+}
+
+TEST_F(KtFontServicesTest, BigFontIsFoundAddedAndLinkedToTheTextFont)
+{
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    writeFile("mine.shx", fontServicesShxBytes());
+    writeFile("bigfont.shx", fontServicesBigFontBytes());
+    KtGiTextStyle style;
+    style.setFileName(L"mine.shx");
+    // No extension: ".shx" is added for the table's key, the file is found by the name given.
+    style.setBigFontFileName(L"bigfont.shx");
+    service->loadStyleRec(style, db.get());
+    auto *big = dynamic_cast<KtShxBigFont *>(style.imp()->getBigFont());
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(std::wstring(big->fileName().kwszPtr()), L"bigfont.shx");
+    EXPECT_EQ(big->regularFont(), style.imp()->getFont());
+    EXPECT_EQ(std::filesystem::path(style.imp()->bigFontFilePathCache().kwszPtr()),
+              folder / "bigfont.shx");
+
+    // The next style finds both in the table.
+    host->calls.clear();
+    KtGiTextStyle second;
+    second.setFileName(L"mine.shx");
+    second.setBigFontFileName(L"bigfont");
+    service->loadStyleRec(second, db.get());
+    EXPECT_EQ(second.imp()->getBigFont(), big);
+    EXPECT_TRUE(host->calls.empty());
+}
+
+TEST_F(KtFontServicesTest, BigFontAsPrimaryFileGetsTheTextFontAndTheBigFontCodePage)
+{
+    if (!haveBuiltInFonts())
+        GTEST_SKIP() << "needs the font table";
+    writeFile("chineset.shx", fontServicesBigFontBytes());
+    KtGiTextStyle style;
+    style.setFileName(L"chineset.shx");
+    service->loadStyleRec(style, db.get());
+    EXPECT_EQ(style.imp()->getFont(), table->textFont());
+    KtFont *big = style.imp()->getBigFont();
+    ASSERT_NE(big, nullptr);
+    EXPECT_TRUE(big->flags() & KtFont::kBigFont);
+    EXPECT_EQ(std::filesystem::path(style.imp()->bigFontFilePathCache().kwszPtr()),
+              folder / "chineset.shx");
+    EXPECT_EQ(style.imp()->codePage(), PvCharMapper::getCpByBigFont(L"chineset.shx", nullptr));
+    // The text font stands under the key the style had; the big font is the style's alone.
+    const PvTtfDescriptor loaded(PvTtfDescriptor::kDefaultFlags, L"chineset.shx", KtString());
+    KtString path;
+    EXPECT_EQ(KtFontTable::getFontByKey(KtFontTable::getFontKey(loaded), path), table->textFont());
+    KtFont::release(big);
 }
 
 // ---- Real files --------------------------------------------------------------------------
