@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "../src/KtBuiltinFonts.h"
@@ -227,6 +228,36 @@ TEST_F(KtFontTableTest, InstanceLifecycle)
     EXPECT_EQ(table->toleranceFont()->flags(), 0x048u);
     EXPECT_EQ(table->shapeFont()->flags(), 0x100u);
 
+    // The compiled-in shapes are loaded, information shape and all.
+    struct Case
+    {
+        const char *name;
+        KtShxFont *font;
+        std::vector<unsigned short> codes;
+        const char *info;
+    };
+
+    const Case cases[] = {
+            {"text", table->textFont(), {10, 32, 65, 126, 256, 257, 258}, "romansmr font"},
+            {"tolerance",
+             table->toleranceFont(),
+             {96, 110, 126, 130, 131, 132, 258},
+             "tolerance font"},
+            {"shape", table->shapeFont(), {32}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (unsigned short code : c.codes)
+            EXPECT_TRUE(c.font->hasCharacter(code)) << code;
+        EXPECT_DOUBLE_EQ(c.font->getAbove(), 21.0);
+        if (c.info)
+            EXPECT_STREQ(c.font->shapeNameByIndex(0), c.info);
+    }
+    EXPECT_EQ(table->textFont()->shapeIndex().size(), 100u);
+    EXPECT_EQ(table->toleranceFont()->shapeIndex().size(), 103u);
+    EXPECT_EQ(table->shapeFont()->shapeIndex().size(), 1u);
+    EXPECT_FALSE(table->textFont()->hasCharacter(130));
+
     KtFontTable::uninit();
     EXPECT_EQ(KtFontTable::fontTable(), nullptr);
     KtString path;
@@ -262,6 +293,37 @@ TEST_F(KtFontTableTest, UnreadableShxGetsTheTextFontWithItsCountRaised)
     for (int i = 0; i < taken; ++i)
         KtFont::release(textFont);
     EXPECT_EQ(textFont->refCount(), count);
+}
+
+TEST_F(KtFontTableTest, ReadsShxFilesOfBoundedSize)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("shx-font");
+    const auto seed = std::find_if(seeds.begin(), seeds.end(),
+                                   [](const PvFuzzSeed &s) { return s.name == "font.shx"; });
+    ASSERT_NE(seed, seeds.end());
+    const PvTempDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FILE *file = std::fopen(dir.path("small.shx").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(seed->bytes.data(), 1, seed->bytes.size(), file);
+    std::fclose(file);
+    // The same font padded past 16 MiB (a sparse file) is not read.
+    file = std::fopen(dir.path("huge.shx").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(seed->bytes.data(), 1, seed->bytes.size(), file);
+    ASSERT_EQ(::ftruncate(::fileno(file), 16 * 1024 * 1024 + 1), 0);
+    std::fclose(file);
+
+    KtShxFont *textFont = KtFontTable::fontTable()->textFont();
+    KtFont *font = KtFontTable::getFont(KtString(dir.wpath("small.shx").c_str()));
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font, textFont);
+    EXPECT_EQ(font->refCount(), 1);
+    KtFont::release(font);
+
+    font = KtFontTable::getFont(KtString(dir.wpath("huge.shx").c_str()));
+    EXPECT_EQ(font, textFont);
+    KtFont::release(font);
 }
 
 TEST_F(KtFontTableTest, OtherNamesGoToTheTrueTypeEngine)

@@ -160,15 +160,24 @@ TEST(KtShxFont, dosSymbolBitNeedsBothCodesInATextFont)
 
 TEST(KtShxFont, unifontTakesInformationOnlyFromAFirstCodeZero)
 {
-    const KtShxFontPtr withInfo = shxTestLoad(
-            PvShxFontFuzz::unifontFile({{0, "info", {6, 3, 2}}, {0x4E00, "han", {0x14, 0}}}));
+    const KtShxFontPtr withInfo =
+            shxTestLoad(PvShxFontFuzz::unifontFile({{0, "info", {6, 3, 2}},
+                                                    {0x4E00, "han", {0x14, 7, 0x4E, 0x01, 0}},
+                                                    {0x4E01, "one", {0x10, 0}}}));
     const KtShxFontPtr without = shxTestLoad(
             PvShxFontFuzz::unifontFile({{0x4E00, "han", {0x14, 0}}, {0, "info", {6, 3, 2}}}));
     ASSERT_TRUE(withInfo && without);
     EXPECT_EQ(withInfo->flags(), 0x002u);
     EXPECT_DOUBLE_EQ(withInfo->getAbove(), 6.0);
     EXPECT_TRUE(withInfo->supportsVerticalMode());
-    EXPECT_TRUE(withInfo->hasCharacter(static_cast<wchar_t>(0x4E00)));
+    // A unifont subshape code takes two bytes, high byte first.
+    PvTextProperties properties;
+    const _TypeShapeInfo *han =
+            withInfo->getShapeInfo(static_cast<wchar_t>(0x4E00), properties, false);
+    ASSERT_NE(han, nullptr);
+    EXPECT_TRUE(han->computed);
+    EXPECT_NEAR(han->advance.x, 1, kShxTestTol);
+    EXPECT_NEAR(han->advance.y, 1, kShxTestTol);
     EXPECT_DOUBLE_EQ(without->getAbove(), 1.0);
     EXPECT_DOUBLE_EQ(without->getBelow(), 0.0);
 }
