@@ -271,15 +271,13 @@ bool KtDbFontServices::tryToLoadFont(KtString &name, KtDbHostApplicationServices
     if (!ktFontEndsWithNoCase(name, L".ttf") && !ktFontEndsWithNoCase(name, L".ttc")
         && !ktFontEndsWithNoCase(name, L".shx"))
         lookup.append(L".shx");
-    bool found = false;
-    const KtString found_path = ktFontFind(host, lookup, db, 1, nullptr, kFontServicesBufferLength);
-    found = !found_path.isEmpty();
+    const KtString foundPath = ktFontFind(host, lookup, db, 1, nullptr, kFontServicesBufferLength);
     KtFont *font = nullptr;
     KtString path;
-    if (found) {
-        font = KtFontTable::getFont(found_path);
+    if (!foundPath.isEmpty()) {
+        font = KtFontTable::getFont(foundPath);
         if (font != nullptr && (!shxOnly || font->isShxFont())) {
-            path = found_path;
+            path = foundPath;
         } else {
             if (font != nullptr)
                 KtFont::release(font);

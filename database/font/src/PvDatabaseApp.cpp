@@ -9,6 +9,19 @@
 #include "KtRxModuleGlobal.h"
 #include "KtTrueTypeEngine.h"
 
+namespace {
+// What start-up made: shut-down deletes these and nothing that someone else registered.
+KtTrueTypeEngine *s_fontSysEngine = nullptr;
+KtDbFontServices *s_fontSysService = nullptr;
+
+/// Takes name out of the registry when it holds object there.
+void fontSysRemove(KtRxDictionary *registry, const wchar_t *name, KtRxObject *object)
+{
+    if (registry->at(name) == object)
+        (void)registry->remove(name);
+}
+} // namespace
+
 void PvDatabaseApp::initFontSys()
 {
     KtRxDictionary *registry = KtRxModuleGlobal::GetInstance() ? ktrxSysRegistry() : nullptr;
@@ -19,23 +32,34 @@ void PvDatabaseApp::initFontSys()
     KtFontServices::rxInit();
     KtDbFontServices::rxInit();
     ktrxBuildClassHierarchy();
+    if (s_fontSysEngine == nullptr)
+        s_fontSysEngine = new KtTrueTypeEngineFT;
     if (registry->at(L"TT_FONT_ENGINE") == nullptr)
-        (void)registry->atPut(L"TT_FONT_ENGINE", new KtTrueTypeEngineFT);
+        (void)registry->atPut(L"TT_FONT_ENGINE", s_fontSysEngine);
     KtFontTable::init();
+    if (s_fontSysService == nullptr)
+        s_fontSysService = new KtDbFontServices;
     if (registry->at(L"KtDbFontService") == nullptr)
-        (void)registry->atPut(L"KtDbFontService", new KtDbFontServices);
+        (void)registry->atPut(L"KtDbFontService", s_fontSysService);
 }
 
 void PvDatabaseApp::uninitFontSys()
 {
     KtRxDictionary *registry = KtRxModuleGlobal::GetInstance() ? ktrxSysRegistry() : nullptr;
-    if (registry == nullptr)
-        return;
-    delete registry->remove(L"KtDbFontService");
-    deleteKtRxClass(KtDbFontServices::desc());
-    deleteKtRxClass(KtFontServices::desc());
-    delete registry->remove(L"TT_FONT_ENGINE");
-    deleteKtRxClass(KtTrueTypeEngineFT::desc());
-    deleteKtRxClass(KtTrueTypeEngine::desc());
+    if (registry != nullptr)
+        fontSysRemove(registry, L"KtDbFontService", s_fontSysService);
+    delete s_fontSysService;
+    s_fontSysService = nullptr;
+    if (registry != nullptr) {
+        deleteKtRxClass(KtDbFontServices::desc());
+        deleteKtRxClass(KtFontServices::desc());
+        fontSysRemove(registry, L"TT_FONT_ENGINE", s_fontSysEngine);
+    }
+    delete s_fontSysEngine;
+    s_fontSysEngine = nullptr;
+    if (registry != nullptr) {
+        deleteKtRxClass(KtTrueTypeEngineFT::desc());
+        deleteKtRxClass(KtTrueTypeEngine::desc());
+    }
     KtFontTable::uninit();
 }

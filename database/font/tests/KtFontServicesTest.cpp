@@ -260,6 +260,14 @@ TEST_F(KtFontServicesTest, StartUpRegistersOneServiceAndEngineAndShutDownRemoves
     oldEngine = nullptr;
     ASSERT_NE(KtTrueTypeEngine::cast(registry->at(L"TT_FONT_ENGINE")), nullptr);
 
+    // Shut-down takes out only what start-up put in.
+    FontServicesTestEngine foreign;
+    (void)registry->atPut(L"TT_FONT_ENGINE", &foreign);
+    PvDatabaseApp::uninitFontSys();
+    EXPECT_EQ(registry->at(L"TT_FONT_ENGINE"), &foreign);
+    (void)registry->remove(L"TT_FONT_ENGINE");
+
+    PvDatabaseApp::initFontSys();
     PvDatabaseApp::uninitFontSys();
     EXPECT_EQ(registry->at(L"KtDbFontService"), nullptr);
     EXPECT_EQ(registry->at(L"TT_FONT_ENGINE"), nullptr);
