@@ -39,11 +39,6 @@ KtFont *KtDbFontServices::defaultFont() const
     return table ? table->textFont() : nullptr;
 }
 
-bool KtDbFontServices::getTTFParamFromFile(KtString, PvTtfDescriptor &) const
-{
-    return false;
-}
-
 bool KtDbFontServices::loadFont(KtGiTextStyle &, KtDbDatabase *, KtFont *&, KtFont *&, bool,
                                 const wchar_t *) const
 {
@@ -75,8 +70,3 @@ bool KtDbFontServices::tryToLoadShapeFont(KtString &, KtDbHostApplicationService
 void KtDbFontServices::tryToLoadBigfont(const KtString &, KtString &, KtDbHostApplicationServices *,
                                         KtDbDatabase *, KtFont *&, KtDbTextStyleTableRecord *&)
 {}
-
-bool getTrueTypeFontParams(PvStreamBuf *, KtString &, bool &, bool &)
-{
-    return false;
-}
