@@ -60,5 +60,4 @@ private:
     const tagENUMLOGFONTEXW *findByFullName(const KtString &fullName) const;
 
     std::vector<tagENUMLOGFONTEXW> m_faces;
-    unsigned char m_flags = 0;
 };

@@ -28,6 +28,17 @@ std::wstring pvFontUtf8ToWide(const FcChar8 *text)
     return out;
 }
 
+std::string pvFontWideToUtf8(const std::wstring &text)
+{
+    std::string out;
+    for (wchar_t w : text) {
+        FcChar8 buf[FC_UTF8_MAX_LEN];
+        const int n = FcUcs4ToUtf8(static_cast<FcChar32>(w), buf);
+        out.append(reinterpret_cast<const char *>(buf), static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
 bool pvFontSameName(const std::wstring &a, const std::wstring &b)
 {
     if (a.size() != b.size())
@@ -79,6 +90,13 @@ int pvEnumFontFaces(const tagLOGFONTW &query, PvFontEnumProc proc, LPARAM param)
     if (!FcInit())
         return 0;
     FcPattern *pattern = FcPatternCreate();
+    // fontconfig lists every face that has the name among its families; the loop below keeps
+    // those whose own name it is.
+    if (pattern && !wanted.empty()) {
+        const std::string family = pvFontWideToUtf8(wanted);
+        (void)FcPatternAddString(pattern, FC_FAMILY,
+                                 reinterpret_cast<const FcChar8 *>(family.c_str()));
+    }
     FcObjectSet *objects =
             FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_WEIGHT, FC_SLANT, FC_SPACING,
                              FC_FILE, FC_FONTFORMAT, static_cast<char *>(nullptr));
