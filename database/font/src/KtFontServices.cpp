@@ -196,11 +196,6 @@ KtFont *KtDbFontServices::defaultFont() const
     return table ? table->textFont() : nullptr;
 }
 
-bool KtDbFontServices::getTTFParamFromFile(KtString, PvTtfDescriptor &) const
-{
-    return false;
-}
-
 bool KtDbFontServices::loadFont(KtGiTextStyle &style, KtDbDatabase *db, KtFont *&font,
                                 KtFont *&bigFont, bool, const wchar_t *) const
 {
@@ -425,9 +420,4 @@ void ktdbTryToLoadBigfont(const KtString &name, KtString &key, KtDbHostApplicati
                           KtDbDatabase *db, KtFont *&font, KtDbTextStyleTableRecord *&record)
 {
     KtDbFontServices::tryToLoadBigfont(name, key, host, db, font, record);
-}
-
-bool getTrueTypeFontParams(PvStreamBuf *, KtString &, bool &, bool &)
-{
-    return false;
 }

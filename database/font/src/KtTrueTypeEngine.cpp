@@ -2,7 +2,10 @@
 
 #include "KtTrueTypeEngine.h"
 
+#include "KtDbHostApplicationServices.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoInternalServices.h"
 
 namespace {
 KtRxObject *makeKtTrueTypeEngineFT()
@@ -19,7 +22,22 @@ KTRX_DEFINE_CLASS(KtTrueTypeEngineFT, KtTrueTypeEngine, L"KtTrueTypeEngineFT", L
 KtTrueTypeEngine::~KtTrueTypeEngine() = default;
 KtTrueTypeEngineFT::~KtTrueTypeEngineFT() = default;
 
-KtFont *KtTrueTypeEngineFT::createFont(const KtString &, PvTtfDescriptor &)
+KtFont *KtTrueTypeEngineFT::createFont(const KtString &path, PvTtfDescriptor &descriptor)
 {
-    return nullptr;
+    if (!s_pServices)
+        return nullptr;
+    TavoInternalServices *internal = s_pServices->tavoInternalServices();
+    if (!internal)
+        return nullptr;
+    KtFont *font = internal->createKtTrueTypeFont();
+    if (!font)
+        return nullptr;
+    if (font->initialize(path, descriptor) != Tavo::eOk) {
+        delete font;
+        return nullptr;
+    }
+    PvTtfDescriptor own;
+    font->descriptor(own);
+    font->setRawTTFlags(own.flags());
+    return font;
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+// Enumeration of the installed font faces as Win32-style face records, over fontconfig.
+
+#include "PvDatabaseExport.h"
+#include "PvKernel32.h"
+
+#include <cstdint>
+
+#ifndef PV_WIN32_LOGFONTW_DEFINED
+#define PV_WIN32_LOGFONTW_DEFINED
+
+/// The Win32 logical font with 32-bit wide characters (92 bytes).
+struct tagLOGFONTW
+{
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[32];
+};
+#endif
+
+/// A face record: the logical font, then the full, style and script names (32-bit wide
+/// characters, zero-terminated).
+struct tagENUMLOGFONTEXW
+{
+    tagLOGFONTW elfLogFont;
+    WCHAR elfFullName[64];
+    WCHAR elfStyle[32];
+    WCHAR elfScript[32];
+};
+
+/// Font-type bit of an outline (TrueType or OpenType) face.
+constexpr unsigned kPvTrueTypeFontType = 0x4;
+
+/// Called once per face: the record, the font type bits, the face's file and the caller's
+/// value; a zero result stops the enumeration.
+using PvFontEnumProc = int (*)(const tagENUMLOGFONTEXW *face, unsigned fontType,
+                               const wchar_t *file, LPARAM param);
+
+/// Enumerates the installed faces whose face name equals the query's (ignoring case), or every
+/// face for an empty face name. A face's name is its family as older systems know it (the last
+/// of its family names), so the condensed and light members of a typographic family are faces
+/// of their own. Weight, italic and pitch come from the face; the character set is the
+/// query's. Returns the last value of proc, 0 when nothing was enumerated.
+PVDATABASE_EXPORT int pvEnumFontFaces(const tagLOGFONTW &query, PvFontEnumProc proc, LPARAM param);
