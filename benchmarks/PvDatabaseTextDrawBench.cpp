@@ -15,8 +15,8 @@
 #include "KtRxModuleGlobal.h"
 #include "KtShxFont.h"
 
-#include <benchmark/benchmark.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,8 +107,7 @@ public:
         }
         for (const FontArc &arc : info.arcs) {
             const KtGePoint3d center = m * KtGePoint3d(arc.center.x, arc.center.y, 0.0);
-            const KtGeVector3d start =
-                    m * KtGeVector3d(arc.startVector.x, arc.startVector.y, 0.0);
+            const KtGeVector3d start = m * KtGeVector3d(arc.startVector.x, arc.startVector.y, 0.0);
             (void)geometry.circularArc(center, start.length(), KtGeVector3d::kZAxis, start,
                                        arc.sweep, kKtGiArcSimple);
         }
@@ -165,6 +164,7 @@ void BM_TextDrawThroughStyle(benchmark::State &state)
     benchmark::DoNotOptimize(draw.extents());
     state.SetItemsProcessed(state.iterations() * kTextDrawBenchStrings);
 }
+
 BENCHMARK(BM_TextDrawThroughStyle)->Unit(benchmark::kMillisecond);
 
 void BM_TextDrawReplayCachedShapes(benchmark::State &state)
@@ -186,6 +186,7 @@ void BM_TextDrawReplayCachedShapes(benchmark::State &state)
     benchmark::DoNotOptimize(draw.extents());
     state.SetItemsProcessed(state.iterations() * kTextDrawBenchStrings);
 }
+
 BENCHMARK(BM_TextDrawReplayCachedShapes)->Unit(benchmark::kMillisecond);
 
 } // namespace

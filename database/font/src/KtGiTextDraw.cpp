@@ -12,6 +12,7 @@
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldDrawForExtent.h"
 #include "KtTextIterator.h"
+#include "PvVector.h"
 
 #include <cmath>
 #include <cwchar>
@@ -160,21 +161,8 @@ Tavo::ErrorStatus KtGiImpTextStyle::drawText(const wchar_t *text, int length, un
     KtGiGeometry *geometry = target->rawGeometry();
 
     KtGeExtents3d box;
-    const bool keepDecoration = (flags & kKeepDecoration) != 0;
-    for (;;) {
-        const wchar_t c = iterator.nextChar();
-        if (!keepDecoration) {
-            const auto decoration = static_cast<std::uint16_t>(PvTextProperties::kTextUnderline
-                                                               | PvTextProperties::kTextOverline);
-            properties.flags = static_cast<std::uint16_t>(properties.flags & ~decoration);
-            if (iterator.underline)
-                properties.flags |= PvTextProperties::kTextUnderline;
-            if (iterator.overline)
-                properties.flags |= PvTextProperties::kTextOverline;
-        }
-        if (c == 0)
-            break;
-        const bool onBigFont = iterator.bigFontChar && m_bigFont != nullptr;
+    // Draws c with the primary font and M or the big font and M2, and moves both pens.
+    auto drawOne = [&](wchar_t c, bool onBigFont) {
         KtFont *font = onBigFont ? m_bigFont : m_font;
         KtGeMatrix3d &pen = onBigFont ? m2 : m;
 
@@ -204,8 +192,35 @@ Tavo::ErrorStatus KtGiImpTextStyle::drawText(const wchar_t *text, int length, un
             if (m_bigFont != nullptr)
                 m2.postMultBy(KtGeMatrix3d::translation(v * (scale1.x / scale2.x)));
         }
-        if (iterator.atEnd)
-            break;
+    };
+
+    if (m_font->isSupportReorder()) {
+        // The font orders the glyphs of the whole text itself.
+        PvVector<wchar_t> chars;
+        PvVector<wchar_t> glyphs;
+        iterator.getTextAsDByte(chars);
+        m_font->getGlyhpIndexes(chars, glyphs);
+        for (int i = 0; i < glyphs.length(); ++i)
+            drawOne(glyphs[i], false);
+    } else {
+        const bool keepDecoration = (flags & kKeepDecoration) != 0;
+        for (;;) {
+            const wchar_t c = iterator.nextChar();
+            if (!keepDecoration) {
+                const auto decoration = static_cast<std::uint16_t>(
+                        PvTextProperties::kTextUnderline | PvTextProperties::kTextOverline);
+                properties.flags = static_cast<std::uint16_t>(properties.flags & ~decoration);
+                if (iterator.underline)
+                    properties.flags |= PvTextProperties::kTextUnderline;
+                if (iterator.overline)
+                    properties.flags |= PvTextProperties::kTextOverline;
+            }
+            if (c == 0)
+                break;
+            drawOne(c, iterator.bigFontChar && m_bigFont != nullptr);
+            if (iterator.atEnd)
+                break;
+        }
     }
 
     properties.flags |= PvTextProperties::kTextFinish;

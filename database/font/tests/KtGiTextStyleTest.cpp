@@ -24,6 +24,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtTextIterator.h"
 #include "PvDbTestHost.h"
+#include "PvVector.h"
 #include "TavoMemory.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,15 @@ public:
 
     bool hasCharacter(wchar_t) override { return true; }
 
+    bool isSupportReorder() override { return reorder; }
+
+    /// The characters in reverse order.
+    void getGlyhpIndexes(const PvVector<wchar_t> &chars, PvVector<wchar_t> &glyphs) override
+    {
+        for (int i = chars.length() - 1; i >= 0; --i)
+            glyphs.append(&chars[i], 1);
+    }
+
     Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
                                     PvTextProperties &, int) override
     {
@@ -110,6 +120,7 @@ public:
 
     std::map<wchar_t, Glyph> glyphs;
     std::vector<Call> calls;
+    bool reorder = false;
 
 private:
     double m_above;
@@ -525,6 +536,42 @@ TEST(KtGiTextDraw, PercentUTogglesUnderlineOfTheCharactersBetween)
     }
     EXPECT_EQ(drawn, L"ABC");
     EXPECT_EQ(underlined, L"B");
+}
+
+TEST(KtGiTextDraw, BigFontCharactersKeepBothPensInStep)
+{
+    GiStyleDrawing d;
+    GiStyleFakeFont big(4.0);
+    d.style.imp()->setBigFontPtr(&big);
+    KtGeExtents3d extents;
+    ASSERT_EQ(d.draw(L"A\\M+18140BC", 0, nullptr, &extents), Tavo::eOk);
+    // Primary: 2.5 / 8 = 0.3125 a font unit; big: 2.5 / 4 = 0.625. Each advance is 6 units.
+    ASSERT_EQ(big.calls.size(), 2u); // drawn, then measured for the extents
+    for (const auto &call : big.calls) {
+        EXPECT_EQ(call.ch, 0x8140);
+        EXPECT_DOUBLE_EQ(call.matrix(0, 0), 0.625);
+        EXPECT_NEAR(call.matrix(0, 3), 1.875, 1e-12);
+    }
+    const auto calls = d.characterCalls(); // A, B and C, each drawn and measured
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[2].ch, L'B');
+    EXPECT_NEAR(calls[2].matrix(0, 3), 1.875 + 3.75, 1e-12);
+    EXPECT_NEAR(calls[3].matrix(0, 3), 1.875 + 3.75, 1e-12);
+    EXPECT_NEAR(d.endPt.x, 1.875 + 3.75 + 2 * 1.875, 1e-12);
+    EXPECT_NEAR(d.maxPt.y, 2.5, 1e-12);
+    EXPECT_NEAR(extents.maxPoint().x, d.endPt.x, 1e-12);
+}
+
+TEST(KtGiTextDraw, AReorderingFontDrawsTheGlyphsItReturns)
+{
+    GiStyleDrawing d;
+    d.font.reorder = true;
+    ASSERT_EQ(d.draw(L"ABC"), Tavo::eOk);
+    std::wstring drawn;
+    for (const auto &call : d.characterCalls())
+        drawn += call.ch;
+    EXPECT_EQ(drawn, L"CBA");
+    EXPECT_NEAR(d.endPt.x, 3 * 1.875, 1e-12);
 }
 
 TEST(KtGiTextDraw, WorldDrawTransformAndThicknessAreUndoneForTheFonts)
