@@ -1,7 +1,8 @@
 // Drawing 10,000 strings of twenty characters through a text style (drawText: iterator, pens,
 // per-character transforms, boxes) against what one would do instead: replaying each
 // character's cached shape (its contours and arcs) into the same geometry with a running pen.
-// The font keeps one cached shape per character, as an SHX font does after the first draw.
+// The font keeps one cached shape per character, as an SHX font does after the first draw; the
+// geometry only sums what it receives.
 #include "KtFont.h"
 #include "KtGeExtents3d.h"
 #include "KtGeMatrix3d.h"
@@ -116,6 +117,31 @@ public:
     std::array<_TypeShapeInfo, 128> shapes;
 };
 
+/// The geometry both sides draw into: a measuring world draw that only sums what it is sent,
+/// so that the time shown is the time spent getting the shapes there.
+class TextDrawBenchDraw : public KtGiWorldDrawForExtent
+{
+public:
+    bool polyline(std::uint32_t count, const KtGePoint3d *points, const KtGeVector3d *,
+                  std::int64_t) const override
+    {
+        for (std::uint32_t i = 0; i < count; ++i)
+            checksum += points[i].x + points[i].y;
+        return false;
+    }
+
+    bool circularArc(const KtGePoint3d &center, double radius, const KtGeVector3d &,
+                     const KtGeVector3d &, double sweep, KtGiArcType) const override
+    {
+        checksum += center.x + radius + sweep;
+        return false;
+    }
+
+    using KtGiWorldDrawForExtent::circularArc;
+
+    mutable double checksum = 0.0;
+};
+
 struct TextDrawBenchData
 {
     TextDrawBenchData()
@@ -150,7 +176,7 @@ TextDrawBenchData &textDrawBenchData()
 void BM_TextDrawThroughStyle(benchmark::State &state)
 {
     TextDrawBenchData &data = textDrawBenchData();
-    KtGiWorldDrawForExtent draw;
+    TextDrawBenchDraw draw;
     for (auto _ : state) {
         for (const std::wstring &text : data.strings) {
             KtGePoint3d minPt;
@@ -161,7 +187,7 @@ void BM_TextDrawThroughStyle(benchmark::State &state)
             benchmark::DoNotOptimize(endPt);
         }
     }
-    benchmark::DoNotOptimize(draw.extents());
+    benchmark::DoNotOptimize(draw.checksum);
     state.SetItemsProcessed(state.iterations() * kTextDrawBenchStrings);
 }
 
@@ -170,7 +196,7 @@ BENCHMARK(BM_TextDrawThroughStyle)->Unit(benchmark::kMillisecond);
 void BM_TextDrawReplayCachedShapes(benchmark::State &state)
 {
     TextDrawBenchData &data = textDrawBenchData();
-    KtGiWorldDrawForExtent draw;
+    TextDrawBenchDraw draw;
     const double scale = 2.5 / 8.0;
     for (auto _ : state) {
         for (const std::wstring &text : data.strings) {
@@ -183,7 +209,7 @@ void BM_TextDrawReplayCachedShapes(benchmark::State &state)
             benchmark::DoNotOptimize(pen);
         }
     }
-    benchmark::DoNotOptimize(draw.extents());
+    benchmark::DoNotOptimize(draw.checksum);
     state.SetItemsProcessed(state.iterations() * kTextDrawBenchStrings);
 }
 
