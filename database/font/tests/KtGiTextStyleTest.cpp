@@ -688,6 +688,32 @@ TEST(KtGiTextStyleConvert, WritesAndReadsBackAStyleRecord)
     EXPECT_EQ(toKtDbTextStyle(KtDbObjectId(), style), Tavo::eNullObjectId);
 }
 
+TEST(KtGiTextStyleConvert, TrueTypeFaceTravelsBothWays)
+{
+    GiStyleDatabase base;
+    KtGiTextStyle style(L"", L"", 2.0, 1.0, 0.0, 1.0, false, false, false, false, false);
+    ASSERT_EQ(style.setFont(L"Arial", false, true, 0, 34), Tavo::eOk);
+    ASSERT_EQ(toKtDbTextStyle(style, L"Face"), Tavo::eOk);
+
+    KtGiTextStyle back(L"txt", L"", 1.0, 1.0, 0.0, 1.0, false, false, false, false, false);
+    ASSERT_EQ(fromKtDbTextStyle(back, L"Face"), Tavo::eOk);
+    wchar_t *face = nullptr;
+    bool bold = true;
+    bool italic = false;
+    int charset = -1;
+    int pitch = -1;
+    EXPECT_EQ(back.font(face, bold, italic, charset, pitch), Tavo::eOk);
+    ASSERT_NE(face, nullptr);
+    EXPECT_STREQ(face, L"Arial");
+    void *buffer = face;
+    ktutDelBuffer(buffer);
+    EXPECT_FALSE(bold);
+    EXPECT_TRUE(italic);
+    EXPECT_EQ(charset, 0);
+    EXPECT_EQ(pitch, 34);
+    EXPECT_STREQ(back.fileName(), L"");
+}
+
 TEST(KtGiTextStyleConvert, UnnamedStyleTakesTheFirstFreeGeneratedName)
 {
     GiStyleDatabase base;
