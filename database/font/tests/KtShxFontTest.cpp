@@ -440,6 +440,19 @@ TEST(KtShxFont, subshapesRunAndStopAtTheDepthLimit)
     // Sixteen nested shapes stop: one per level until the limit.
     _TypeShapeInfo *self = font->getShapeInfo(L'C', properties, false);
     EXPECT_EQ(self->contours.counts.size(), 16u);
+
+    // A shape that calls itself many times at every level stops after a bounded amount of work.
+    PvShxFontFuzz::Bytes wide;
+    for (int i = 0; i < 60; ++i) {
+        wide.push_back(7);
+        wide.push_back('W');
+    }
+    wide.push_back(0);
+    const KtShxFontPtr fan = shxTestLoad(shxTestFont({{'W', "fan", wide}}));
+    ASSERT_NE(fan, nullptr);
+    _TypeShapeInfo *record = fan->getShapeInfo(L'W', properties, false);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->computed);
 }
 
 TEST(KtShxFont, bigFontSubshapesAndTheRegularFont)
