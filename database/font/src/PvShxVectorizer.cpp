@@ -266,6 +266,7 @@ Tavo::ErrorStatus PvShxVectorizer::runSubshape(KtShxFont *font, std::uint16_t co
         second.m_output = m_output;
         second.m_fontFlags = regular->flags();
         second.m_depth = m_depth;
+        second.m_root = m_root;
         const double above = font->getAbove() != 0.0 ? font->getAbove() : 1.0;
         const double regularAbove = regular->getAbove() != 0.0 ? regular->getAbove() : 1.0;
         const double ratio = above / regularAbove;
@@ -314,6 +315,10 @@ Tavo::ErrorStatus PvShxVectorizer::drawAux(KtShxFont *font, wchar_t code, KtGePo
         std::uint8_t command = 0;
         if (!nextByte(command))
             break;
+        if (++m_root->m_commands > kMaxCommands) {
+            es = Tavo::eKeyNotFound;
+            break;
+        }
         switch (command) {
         case 0:
             running = false;

@@ -17,8 +17,13 @@ class PvShxVectorizer
 public:
     /// Subshapes nest at most this deep; a deeper call fails as an absent shape does.
     static constexpr int kMaxDepth = 16;
+    /// Commands one run may carry out, subshapes included; a shape that calls others many
+    /// times at every level would otherwise run for ages. Past it the run fails as above.
+    static constexpr std::size_t kMaxCommands = std::size_t(1) << 16;
 
     PvShxVectorizer(PvBinaryData &data, bool extentsMode);
+    PvShxVectorizer(const PvShxVectorizer &) = delete;
+    PvShxVectorizer &operator=(const PvShxVectorizer &) = delete;
 
     /// Runs the shape of code: eOk, or eKeyNotFound when the code (or a subshape it calls) is
     /// not in the font. end receives the final pen position.
@@ -80,6 +85,8 @@ private:
     std::uint32_t m_fontFlags = 0;
     _TypeShapeInfo *m_output = nullptr;
     int m_depth = 0;
+    std::size_t m_commands = 0;
+    PvShxVectorizer *m_root = this; // keeps the command count of the whole run
     bool m_collect = false;
     bool m_penDown = true;
     bool m_boxOn = true;

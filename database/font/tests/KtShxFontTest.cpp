@@ -440,6 +440,19 @@ TEST(KtShxFont, subshapesRunAndStopAtTheDepthLimit)
     // Sixteen nested shapes stop: one per level until the limit.
     _TypeShapeInfo *self = font->getShapeInfo(L'C', properties, false);
     EXPECT_EQ(self->contours.counts.size(), 16u);
+
+    // A shape that calls itself many times at every level stops after a bounded amount of work.
+    PvShxFontFuzz::Bytes wide;
+    for (int i = 0; i < 60; ++i) {
+        wide.push_back(7);
+        wide.push_back('W');
+    }
+    wide.push_back(0);
+    const KtShxFontPtr fan = shxTestLoad(shxTestFont({{'W', "fan", wide}}));
+    ASSERT_NE(fan, nullptr);
+    _TypeShapeInfo *record = fan->getShapeInfo(L'W', properties, false);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->computed);
 }
 
 TEST(KtShxFont, bigFontSubshapesAndTheRegularFont)
@@ -637,4 +650,31 @@ TEST(KtShxFont, fuzzSeedsReadAndDraw)
         ++count;
     }
     EXPECT_EQ(count, 3);
+}
+
+TEST(KtShxFont, loadsABuiltInFontStream)
+{
+    // Two entries of code (u16) and data offset (i32), then the raw shape data.
+    PvShxFontTestBytes stream;
+    PvShxFontFuzz::put16(stream, 'A');
+    PvShxFontFuzz::put32(stream, 0);
+    PvShxFontFuzz::put16(stream, 'B');
+    PvShxFontFuzz::put32(stream, 500); // past the data: dropped
+    const PvShxFontTestBytes data = {'a', 0, 0x14, 0};
+    stream.insert(stream.end(), data.begin(), data.end());
+    PvFlatMemBufWrapper in;
+    in.open(stream.data(), static_cast<std::uint32_t>(stream.size()), 0);
+    KtShxFont font;
+    // More entries and data than the stream holds are asked for: the stream bounds both.
+    ASSERT_EQ(font.loadFromInitFile(&in, 3, 100, 9, 3, 2, 0x040), Tavo::eOk);
+    EXPECT_EQ(font.flags(), 0x040u);
+    EXPECT_DOUBLE_EQ(font.getAbove(), 9.0);
+    EXPECT_DOUBLE_EQ(font.getBelow(), 3.0);
+    EXPECT_TRUE(font.supportsVerticalMode());
+    EXPECT_TRUE(font.hasCharacter(L'A'));
+    EXPECT_FALSE(font.hasCharacter(L'B'));
+    PvTextProperties properties;
+    const _TypeShapeInfo *record = font.getShapeInfo(L'A', properties, false);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->advance.y, 1, kShxTestTol);
 }
