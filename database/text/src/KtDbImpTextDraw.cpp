@@ -137,7 +137,7 @@ bool KtDbImpText::worldDraw(KtGiWorldDraw *worldDraw)
 {
     if (!worldDraw)
         return false;
-    const bool annotative = isAnnotative();
+    const bool annotative = isAnnotative() || isAnnotativeByXdata();
     if (annotative && worldDraw->regenType() < kKtGiForExtents)
         return false;
     draw1(worldDraw->geometry(), worldDraw, annotative, static_cast<const KtDbText *>(facade()));
@@ -148,7 +148,7 @@ void KtDbImpText::viewportDraw(KtGiViewportDraw *viewportDraw)
 {
     // Annotative text shows on screen through the viewport, at the viewport's scale; other
     // text is drawn completely by worldDraw.
-    if (!viewportDraw || !isAnnotative())
+    if (!viewportDraw || !(isAnnotative() || isAnnotativeByXdata()))
         return;
     draw1(viewportDraw->geometry(), viewportDraw, true, static_cast<const KtDbText *>(facade()));
 }

@@ -541,8 +541,10 @@ Tavo::ErrorStatus KtDbImpText::audit(KtDbAuditInfo *auditInfo)
             ++fixed;
     };
 
+    KtDbDatabase *db = database();
+    if (!db && s_pServices)
+        db = s_pServices->workingDatabase();
     if (m_height <= kTextEditTol) {
-        KtDbDatabase *db = database();
         const double size = db ? db->textsize() : 1.0;
         report(
                 ktdbFormatErrMessage(L"Height (%g)", m_height), ktdbFormatErrMessage(L"Not >0"),
@@ -572,7 +574,6 @@ Tavo::ErrorStatus KtDbImpText::audit(KtDbAuditInfo *auditInfo)
         styleValid = style.object() && !style->isShapeFile();
     }
     if (!styleValid) {
-        KtDbDatabase *db = database();
         report(
                 ktdbFormatErrMessage(L"Text Style (%ls)",
                                      ktdbGetObjectHNameI(m_textStyleId).kwszPtr()),
