@@ -213,6 +213,7 @@
 #include "KtGiViewportTraits.h"
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldDrawBase.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "KtGiWorldDrawImp.h"
 #include "KtGiWorldGeometry.h"
 #include "KtGsModel.h"

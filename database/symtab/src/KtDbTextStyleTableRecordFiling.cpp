@@ -5,9 +5,11 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtGiImpTextStyle.h"
 #include "KtString.h"
 #include "KtSysVarAuditor.h"
 #include "TavoResBuf.h"
@@ -301,23 +303,41 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
 {
     assertReadEnabled();
     KtDbDatabase *db = database();
-    (void)m_style.loadStyleRec();
-    m_preLoaded = true;
-    target = m_style;
-    if (!m_typeface.isEmpty())
-        target.setFileName(L"");
-    else
-        target.setFileName(m_style.fileName());
-    target.setBigFontFileName(m_style.bigFontFileName());
-    if (m_style.bigFontFileName()[0] == L'\0')
-        m_bigFontPath = L"";
+    KtGiImpTextStyle *own = m_style.imp();
+    if (!own->preLoaded()) {
+        if (const KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db))
+            own->setCodePage(dbImp->drawingCodePage());
+    }
+    (void)own->loadStyleRec(db);
+    m_preLoaded = own->preLoaded();
+    KtGiImpTextStyle *imp = target.imp();
+    imp->descriptor() = own->descriptor();
+    imp->setFontPtr(own->getFont());
+    imp->setBigFontPtr(own->getBigFont());
+    imp->setFontFilePath(own->fontFilePathCache());
+    imp->setBigFontFilePath(own->bigFontFilePathCache());
     const wchar_t *name = nullptr;
     (void)getName(name);
-    (void)target.setStyleName(name);
-    const double height = m_style.textSize();
-    target.setTextSize(std::fabs(height) > kTextStyleFilingTolerance ? height
-                       : db                                          ? db->textsize()
-                                                                     : 0.2);
+    (void)imp->setStyleName(name);
+    imp->setFlagBits(own->flagBits());
+    imp->setCodePage(own->codePage());
+    const double height = own->textSize();
+    imp->setTextsizeData(std::fabs(height) > kTextStyleFilingTolerance ? height
+                         : db                                          ? db->textsize()
+                                                                       : 0.2);
+    imp->setXScale(own->xScale());
+    imp->setObliquingAngle(own->obliquingAngle());
+    imp->setTrackingPercent(own->trackingPercent());
+    if (!m_typeface.isEmpty())
+        (void)imp->setFont(m_typeface.kwszPtr(), (m_fontFlags & kBold) != 0,
+                           (m_fontFlags & kItalic) != 0,
+                           static_cast<int>((m_fontFlags & kCharSetMask) >> 8),
+                           static_cast<int>(m_fontFlags & kPitchAndFamilyMask));
+    else
+        imp->setFileName(own->fileName());
+    imp->setBigFontFileName(own->bigFontFileName());
+    if (own->bigFontFileName()[0] == L'\0')
+        m_bigFontPath = L"";
     return Tavo::eOk;
 }
 

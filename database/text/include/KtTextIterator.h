@@ -76,6 +76,12 @@ public:
     bool decodePercent = true;
     /// "%%v" ends a piece; set by callers.
     bool stopAtV = false;
+
+private:
+    /// p stands on the terminating NUL or at text + length.
+    bool atTextEnd(const wchar_t *p) const;
+    /// text + length, or null for a NUL-terminated text.
+    const wchar_t *textEnd() const;
 };
 
 /// The code page of a "\M+" digit.
