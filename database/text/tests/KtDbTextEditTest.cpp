@@ -4,6 +4,7 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbImpText.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
@@ -11,6 +12,7 @@
 #include "KtGePlane.h"
 #include "KtGiImpTextStyle.h"
 #include "KtGiTextStyle.h"
+#include "KtRxClass.h"
 #include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,34 @@ public:
     }
 
     std::vector<TextEditFinding> findings;
+};
+
+/// An object-context extension over the data a test gives it.
+class TextEditContextPE : public KtDbObjectContextInterface
+{
+public:
+    KtDbObjectContextData *getContextData(const KtDbObject *,
+                                          const KtDbObjectContext &) const override
+    {
+        return nullptr;
+    }
+
+    KtDbObjectContextData *getDefaultContextData(const KtDbObject *,
+                                                 const KtString &) const override
+    {
+        return defaultData;
+    }
+
+    Tavo::ErrorStatus getContextDataList(const KtDbObject *, const KtString &,
+                                         KtArray<KtDbObjectContextData *> &data) const override
+    {
+        for (KtDbObjectContextData *item : list)
+            data.append(item);
+        return Tavo::eOk;
+    }
+
+    std::vector<KtDbObjectContextData *> list;
+    KtDbObjectContextData *defaultData = nullptr;
 };
 
 class TextEditListHost : public PvDbTestHost
@@ -380,4 +410,51 @@ TEST_F(KtDbTextEditTest, ListWithoutAStyleLeavesOutTheStyleLines)
     EXPECT_EQ(host.shown.find(L"Text style"), std::wstring::npos);
     EXPECT_EQ(host.shown.find(L"Typeface"), std::wstring::npos);
     EXPECT_EQ(host.shown.find(L"Generation"), std::wstring::npos);
+}
+
+TEST_F(KtDbTextEditTest, ContextDataLoadsPlacementAndRescalesHeight)
+{
+    KtDbTextObjectContextData source;
+    source.setScale(2.0);
+    source.setRotation(1.0);
+    source.setPositionInEcs(KtGePoint2d(1.0, 2.0));
+    source.setAlignmentPointInEcs(KtGePoint2d(3.0, 4.0));
+    source.setHorizontalMode(KtDb::kTextCenter);
+    KtDbTextObjectContextData target;
+    target.setScale(4.0);
+
+    KtDbImpText *imp = textEditImp(text);
+    imp->copyFromContextData(&text, &source, &target);
+    EXPECT_DOUBLE_EQ(text.height(), 2.0);
+    EXPECT_DOUBLE_EQ(text.rotation(), 1.0);
+    EXPECT_TRUE(imp->ocsPosition().isEqualTo(KtGePoint3d(1.0, 2.0, 0.0)));
+    EXPECT_TRUE(imp->ocsAlignmentPoint().isEqualTo(KtGePoint3d(3.0, 4.0, 0.0)));
+    EXPECT_EQ(text.horizontalMode(), KtDb::kTextCenter);
+
+    imp->copyFromContextData(&text, nullptr, &target);
+    EXPECT_DOUBLE_EQ(text.height(), 2.0);
+}
+
+TEST_F(KtDbTextEditTest, TransformedAnnotationsMoveEveryScaleAndKeepTheHeight)
+{
+    KtDbTextObjectContextData first;
+    first.setScale(1.0);
+    first.setPositionInEcs(KtGePoint2d(5.0, 3.0));
+    KtDbTextObjectContextData second;
+    second.setScale(2.0);
+    second.setPositionInEcs(KtGePoint2d(10.0, 6.0));
+    TextEditContextPE extension;
+    extension.list = {&first, &second};
+    extension.defaultData = &first;
+    KtDbText::desc()->addX(KtDbObjectContextInterface::desc(), &extension);
+
+    textEditImp(text)->transformAnnotations(
+            &text, KtGeMatrix3d::translation(KtGeVector3d(1.0, 0.0, 0.0)), true, false);
+    KtDbText::desc()->delX(KtDbObjectContextInterface::desc());
+
+    EXPECT_TRUE(first.positionInEcs().isEqualTo(KtGePoint2d(6.0, 3.0)));
+    EXPECT_TRUE(second.positionInEcs().isEqualTo(KtGePoint2d(11.0, 6.0)));
+    // The text itself gets back the placement it had: its own transformation follows.
+    EXPECT_DOUBLE_EQ(text.height(), 1.0);
+    EXPECT_TRUE(textEditImp(text)->ocsPosition().isEqualTo(KtGePoint3d(5.0, 3.0, 0.0)));
 }
