@@ -458,10 +458,16 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
             (void)setTextStyleWithCheck(KtString(rb.resval.rstring ? rb.resval.rstring : L""),
                                         filer);
             break;
+        // The file reader hands 10, 11 and 210 over as whole points, as a bag does; a filer
+        // that hands the coordinates one by one follows with 20, 30 and the like. A point read
+        // whole cannot tell a missing z from 0.
         case 10:
-            position.x = rb.resval.rpoint[0];
-            if (bag)
-                position.y = rb.resval.rpoint[1];
+            position.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
+            if (rb.resval.rpoint[2] != 0.0) {
+                zLast = rb.resval.rpoint[2];
+                zRead = true;
+                z30Read = true;
+            }
             break;
         case 20:
             position.y = rb.resval.rreal;
@@ -472,9 +478,8 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
             z30Read = true;
             break;
         case 11:
-            alignment.x = rb.resval.rpoint[0];
-            if (bag) {
-                alignment.y = rb.resval.rpoint[1];
+            alignment.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
+            if (bag || rb.resval.rpoint[2] != 0.0) {
                 zLast = rb.resval.rpoint[2];
                 zRead = true;
             }
@@ -512,7 +517,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
             break;
         case 210:
             if (!bag)
-                normal.x = rb.resval.rpoint[0];
+                normal.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             break;
         case 220:
             normal.y = rb.resval.rreal;
