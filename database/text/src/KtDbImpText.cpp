@@ -11,6 +11,7 @@
 #include "KtGePlane.h"
 #include "KtGiImpTextStyle.h"
 #include "KtGiTextStyle.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "TavoMemory.h"
 
 #include <cmath>
@@ -41,9 +42,10 @@ struct KtDbImpTextMeasure
 KtDbImpTextMeasure textMeasure(KtGiTextStyle &style, const KtString &text)
 {
     KtDbImpTextMeasure m;
-    if (!text.isEmpty())
-        (void)style.imp()->textExtentsBox(text.kwszPtr(), text.length(), 0, m.min, m.max,
-                                          getMtextExtentWorldDraw(), &m.end);
+    if (!text.isEmpty()) {
+        KtGiWorldDrawForExtent draw;
+        (void)draw.textExtentsBox(style, text.kwszPtr(), text.length(), 0, m.min, m.max, &m.end);
+    }
     return m;
 }
 
