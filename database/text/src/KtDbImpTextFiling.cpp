@@ -16,10 +16,12 @@
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbXrecord.h"
 #include "KtReadUserDefBigfontIni.h"
+#include "KtRxClass.h"
 #include "KtStringImp.h"
 #include "KtTextIterator.h"
 #include "PvCharMapper.h"
 #include "PvDbDwgFilerHelper.h"
+#include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <cfloat>
