@@ -378,3 +378,10 @@ TEST_F(KtDbTextFilingTest, RoundTripRecordErasesOnlyObjectsTheTextOwns)
     EXPECT_FALSE(strangerId.isErased());
     (void)text->close();
 }
+
+TEST_F(KtDbTextFilingTest, AnsiTextFallsBackToTheDrawingsCodePageWithoutAStyle)
+{
+    // Out of a database the style does not open: the text is still converted, not lost.
+    KtDbText text(KtGePoint3d(0, 0, 0), L"abc");
+    EXPECT_STREQ(textFilingImp(text)->getAnsiText().kszPtr(), "abc");
+}
