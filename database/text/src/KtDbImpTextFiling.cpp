@@ -296,7 +296,6 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
     const bool bag = filer->filerType() == KtDb::kBagFiler;
     KtGePoint3d position;
     KtGePoint3d alignment;
-    bool positionRead = false;
     double elevation = 0.0;
     bool heightRead = false;
     m_height = 0.0; // a text without group 40 takes TEXTSIZE
@@ -313,12 +312,12 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
         case 10:
             position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             elevation = position.z;
-            positionRead = true;
             break;
         case 11:
             alignment.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            if (!bag || !positionRead)
-                elevation = bag ? elevation : alignment.z;
+            // The resbuf chain takes its elevation from group 10 alone.
+            if (!bag)
+                elevation = alignment.z;
             break;
         case 39:
             (void)setThickness(rb.resval.rreal);
