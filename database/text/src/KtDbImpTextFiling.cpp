@@ -448,7 +448,10 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
     bool z30Read = false;
     m_height = 0.0; // a text without group 40 takes TEXTSIZE
     resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
+    // Stops at the end of the object and before its extended data: the reader of a
+    // release-12 file does not stop there by itself.
+    while (!filer->atEndOfObject() && !filer->atExtendedData()
+           && filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
         case 1:
             m_text = rb.resval.rstring ? rb.resval.rstring : L"";
