@@ -298,7 +298,6 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
     const bool bag = filer->filerType() == KtDb::kBagFiler;
     KtGePoint3d position;
     KtGePoint3d alignment;
-    bool positionRead = false;
     double elevation = 0.0;
     bool heightRead = false;
     m_height = 0.0; // a text without group 40 takes TEXTSIZE
@@ -315,12 +314,12 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
         case 10:
             position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             elevation = position.z;
-            positionRead = true;
             break;
         case 11:
             alignment.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            if (!bag || !positionRead)
-                elevation = bag ? elevation : alignment.z;
+            // The resbuf chain takes its elevation from group 10 alone.
+            if (!bag)
+                elevation = alignment.z;
             break;
         case 39:
             (void)setThickness(rb.resval.rreal);
@@ -451,7 +450,10 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
     bool z30Read = false;
     m_height = 0.0; // a text without group 40 takes TEXTSIZE
     resbuf rb{};
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
+    // Stops at the end of the object and before its extended data: the reader of a
+    // release-12 file does not stop there by itself.
+    while (!filer->atEndOfObject() && !filer->atExtendedData()
+           && filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
         case 1:
             m_text = rb.resval.rstring ? rb.resval.rstring : L"";

@@ -378,3 +378,37 @@ TEST_F(KtDbTextFilingTest, RoundTripRecordErasesOnlyObjectsTheTextOwns)
     EXPECT_FALSE(strangerId.isErased());
     (void)text->close();
 }
+
+TEST_F(KtDbTextFilingTest, AnsiTextFallsBackToTheDrawingsCodePageWithoutAStyle)
+{
+    // Out of a database the style does not open: the text is still converted, not lost.
+    KtDbText text(KtGePoint3d(0, 0, 0), L"abc");
+    EXPECT_STREQ(textFilingImp(text)->getAnsiText().kszPtr(), "abc");
+}
+
+TEST_F(KtDbTextFilingTest, R12ElevationAndMissingHeight)
+{
+    struct Case
+    {
+        const char *groups;
+        double elevation;
+    };
+
+    const Case cases[] = {
+            {"10\n1\n20\n2\n38\n5\n1\nx\n", 5.0},
+            {"10\n1\n20\n2\n30\n3\n38\n5\n1\nx\n", 3.0},
+            {"10\n1\n20\n2\n30\n3\n72\n1\n11\n4\n21\n2\n31\n6\n1\nx\n", 6.0},
+    };
+    ASSERT_EQ(db->setTextsize(2.0), Tavo::eOk);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.groups);
+        TextFilingDxf dxf(db.get(), c.groups);
+        KtDbText text;
+        ASSERT_EQ(textFilingImp(text)->dxfInFields_R12(dxf.filer.get()), Tavo::eOk);
+        EXPECT_DOUBLE_EQ(textFilingImp(text)->elevation(), c.elevation);
+        EXPECT_DOUBLE_EQ(text.position().x, 1.0);
+        EXPECT_DOUBLE_EQ(text.position().y, 2.0);
+        EXPECT_DOUBLE_EQ(text.height(), 2.0);
+        EXPECT_STREQ(text.textStringConst(), L"x");
+    }
+}

@@ -1,6 +1,7 @@
 // Single-line text: justification measured with a font whose characters are boxes.
 
 #include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbImpText.h"
@@ -207,4 +208,33 @@ TEST_F(KtDbTextJustifyTest, AlignedAndFitSpanTheTwoPoints)
     KtDbText bad;
     ASSERT_EQ(bad.setHorizontalMode(static_cast<KtDb::TextHorzMode>(6)), Tavo::eOk);
     EXPECT_EQ(bad.adjustAlignment(db.get()), Tavo::eInvalidInput);
+}
+
+TEST_F(KtDbTextJustifyTest, ClosingACentredTextCentresItOnItsInsertionPoint)
+{
+    auto *text = new KtDbText(KtGePoint3d(5, 1, 0), L"AB", KtDbObjectId::kNull, 1.0, 0.0);
+    ASSERT_EQ(text->setHorizontalMode(KtDb::kTextCenter), Tavo::eOk);
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, text), Tavo::eOk);
+    ASSERT_EQ(text->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    auto *back = KtDbText::cast(object);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->alignmentPoint().isEqualTo(KtGePoint3d(5, 1, 0)));
+    EXPECT_NEAR(back->position().x, 5.0 - 0.6, 1e-9);
+    (void)object->close();
+}
+
+TEST_F(KtDbTextJustifyTest, BoundingPointsTurnWithTheRotation)
+{
+    KtDbText text(KtGePoint3d(1, 1, 2), L"AB", KtDbObjectId::kNull, 1.0, 3.141592653589793 / 2);
+    KtArray<KtGePoint3d> points;
+    static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(&text))->getBoundingPoints(points);
+    ASSERT_EQ(points.length(), 4);
+    // Upper left, upper right, lower left, lower right of a 1.2 by 1 box, turned a quarter.
+    EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(0, 1, 2)));
+    EXPECT_TRUE(points[1].isEqualTo(KtGePoint3d(0, 2.2, 2)));
+    EXPECT_TRUE(points[2].isEqualTo(KtGePoint3d(1, 1, 2)));
+    EXPECT_TRUE(points[3].isEqualTo(KtGePoint3d(1, 2.2, 2)));
 }
