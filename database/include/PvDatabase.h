@@ -101,6 +101,7 @@
 #include "KtDbModelTransform.h"
 #include "KtDbObject.h"
 #include "KtDbObjectContext.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbObjectId.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbObjectPointer.h"

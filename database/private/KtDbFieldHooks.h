@@ -30,6 +30,11 @@ struct PVDATABASE_EXPORT KtDbFieldHooks
     /// Adds fieldId to (or removes it from) the field list open for write.
     Tavo::ErrorStatus (*listAdd)(KtDbObject *list, KtDbObjectId fieldId) = nullptr;
     Tavo::ErrorStatus (*listRemove)(KtDbObject *list, KtDbObjectId fieldId) = nullptr;
+    /// The field's code in the form flags asks for, as a new buffer freed with ktutDelBuffer;
+    /// null when it has none.
+    wchar_t *(*fieldCode)(const KtDbObject *field, int flags) = nullptr;
+    /// Whether the field shows text (its code is replaced by its value in the owner's text).
+    bool (*isTextField)(const KtDbObject *field) = nullptr;
 
     /// The installed operations; all null until installed.
     static const KtDbFieldHooks &current();

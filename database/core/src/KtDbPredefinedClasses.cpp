@@ -57,6 +57,7 @@
 #include "KtDbMlineStyle.h"
 #include "KtDbObject.h"
 #include "KtDbObjectContext.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbObjectReactor.h"
 #include "KtDbOle2Frame.h"
 #include "KtDbOleFrame.h"
@@ -289,6 +290,11 @@ void ktdbRxInitPredefinedClasses()
     KtDbObjectContext::rxInit();
     KtDbAnnotationScale::rxInit();
     KtDbObjectContextManager::rxInit();
+    KtDbObjectContextData::rxInit();
+    KtDbAnnotScaleObjectContextData::rxInit();
+    KtDbTextObjectContextData::rxInit();
+    KtDbObjectContextPE::rxInit();
+    KtDbObjectContextInterface::rxInit();
     // Extended data and its iterator: runtime classes without factory.
     KtDbXData::rxInit();
     KtDbXDataIterator::rxInit();

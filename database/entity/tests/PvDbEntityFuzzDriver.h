@@ -3,10 +3,11 @@
 // Fuzz driver of entity input. The first byte picks the form of the rest: bit 0 set, a DXF file
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
 // form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
-// SOLID; MLINESTYLE by a multiline style), every other object by a plain entity; bit 0 clear, the
-// DWG fields of one object read by the file filer in the version that bits 1-3 pick, the kind
-// picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse, ray, construction line,
-// point by bits 5-7; bit 4 clear: plain entity, trace, 2D solid, multiline style by bits 5-6).
+// SOLID, TEXT; MLINESTYLE by a multiline style), every other object by a plain entity; bit 0
+// clear, the DWG fields of one object read by the file filer in the version that bits 1-3 pick,
+// the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse, ray, construction
+// line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D solid, multiline
+// style by bits 5-6; bit 4 clear and bit 7 set: single-line text).
 // Every object read is audited, listed (entities, into a host that drops the text), written back
 // to DXF (both forms) and DWG, and closed.
 
@@ -27,6 +28,7 @@
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbText.h"
 #include "KtDbTrace.h"
 #include "KtDbXline.h"
 #include "KtRxModuleGlobal.h"
@@ -96,17 +98,12 @@ inline KtDbObject *newForDxf(const wchar_t *name)
     {
         const wchar_t *name;
         KtDbObject *(*make)();
-    } kinds[] = {{L"LINE", make<KtDbLine>},
-                 {L"CIRCLE", make<KtDbCircle>},
-                 {L"ARC", make<KtDbArc>},
-                 {L"ELLIPSE", make<KtDbEllipse>},
-                 {L"SPLINE", make<KtDbSpline>},
-                 {L"RAY", make<KtDbRay>},
-                 {L"XLINE", make<KtDbXline>},
-                 {L"POINT", make<KtDbPoint>},
-                 {L"TRACE", make<KtDbTrace>},
-                 {L"SOLID", make<KtDbSolid>},
-                 {L"MLINESTYLE", make<KtDbMlineStyle>}};
+    } kinds[] = {{L"LINE", make<KtDbLine>},     {L"CIRCLE", make<KtDbCircle>},
+                 {L"ARC", make<KtDbArc>},       {L"ELLIPSE", make<KtDbEllipse>},
+                 {L"SPLINE", make<KtDbSpline>}, {L"RAY", make<KtDbRay>},
+                 {L"XLINE", make<KtDbXline>},   {L"POINT", make<KtDbPoint>},
+                 {L"TRACE", make<KtDbTrace>},   {L"SOLID", make<KtDbSolid>},
+                 {L"TEXT", make<KtDbText>},     {L"MLINESTYLE", make<KtDbMlineStyle>}};
 
     for (const auto &kind : kinds) {
         if (std::wcscmp(name, kind.name) == 0)
@@ -123,6 +120,8 @@ inline KtDbObject *newForDwg(std::uint8_t form)
                                               make<KtDbXline>,  make<KtDbPoint>};
     static KtDbObject *(*const others[])() = {make<Entity>, make<KtDbTrace>, make<KtDbSolid>,
                                               make<KtDbMlineStyle>};
+    if ((form & 0x90) == 0x80)
+        return make<KtDbText>();
     return (form & 0x10) ? curves[(form >> 5) & 7]() : others[(form >> 5) & 3]();
 }
 

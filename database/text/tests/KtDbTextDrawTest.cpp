@@ -1,1 +1,439 @@
-// Tests to come.
+// Drawing single-line text: the drawing style, mirroring, annotative drawing through world and
+// viewport draws, and the annotation context lookup.
+
+#include "KtDbImpText.h"
+#include "KtDbObjectContextData.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbText.h"
+#include "KtGiContext.h"
+#include "KtGiDummyViewport.h"
+#include "KtGiSubEntityTraitsBase.h"
+#include "KtGiTextStyle.h"
+#include "KtGiViewportDraw.h"
+#include "KtGiViewportGeometry.h"
+#include "KtGiWorldDraw.h"
+#include "KtGiWorldGeometry.h"
+#include "KtRxClass.h"
+#include "PvDbTestHost.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TextDrawCall
+{
+    KtGePoint3d position;
+    KtGeVector3d normal;
+    KtGeVector3d direction;
+    std::wstring message;
+    bool raw;
+    double size;
+    bool backward;
+    bool upsideDown;
+    KtGiFillType fill;
+};
+
+struct TextDrawCalls
+{
+    std::vector<TextDrawCall> texts;
+    std::vector<std::uint32_t> polygons;
+    int otherCalls = 0;
+};
+
+/// Records the styled text and polygon calls of a drawing; counts everything else.
+template <class Base> class TextDrawGeometry : public Base
+{
+public:
+    TextDrawCalls *calls = nullptr;
+    KtGiSubEntityTraits *traits = nullptr;
+
+    void getModelToWorldTransform(KtGeMatrix3d &transform) const override
+    {
+        transform = KtGeMatrix3d::kIdentity;
+    }
+
+    void getWorldToModelTransform(KtGeMatrix3d &transform) const override
+    {
+        transform = KtGeMatrix3d::kIdentity;
+    }
+
+    bool pushModelTransform(const KtGeVector3d &) override { return other(); }
+
+    bool pushModelTransform(const KtGeMatrix3d &) override { return other(); }
+
+    bool popModelTransform() override { return other(); }
+
+    bool circle(const KtGePoint3d &, double, const KtGeVector3d &) const override
+    {
+        return other();
+    }
+
+    bool circle(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &) const override
+    {
+        return other();
+    }
+
+    bool circularArc(const KtGePoint3d &, double, const KtGeVector3d &, const KtGeVector3d &,
+                     double, KtGiArcType) const override
+    {
+        return other();
+    }
+
+    bool circularArc(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &,
+                     KtGiArcType) const override
+    {
+        return other();
+    }
+
+    bool polyline(std::uint32_t, const KtGePoint3d *, const KtGeVector3d *,
+                  std::int64_t) const override
+    {
+        return other();
+    }
+
+    bool polygon(std::uint32_t count, const KtGePoint3d *) const override
+    {
+        calls->polygons.push_back(count);
+        return false;
+    }
+
+    bool mesh(std::uint32_t, std::uint32_t, const KtGePoint3d *, const KtGiEdgeData *,
+              const KtGiFaceData *, const KtGiVertexData *, bool) const override
+    {
+        return other();
+    }
+
+    bool shell(std::uint32_t, const KtGePoint3d *, std::uint32_t, const int *, const KtGiEdgeData *,
+               const KtGiFaceData *, const KtGiVertexData *, const resbuf *, bool) const override
+    {
+        return other();
+    }
+
+    bool text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &, double, double,
+              double, const wchar_t *) const override
+    {
+        return other();
+    }
+
+    bool text(const KtGePoint3d &position, const KtGeVector3d &normal,
+              const KtGeVector3d &direction, const wchar_t *message, int length, bool raw,
+              const KtGiTextStyle &style) const override
+    {
+        calls->texts.push_back({position, normal, direction,
+                                std::wstring(message, static_cast<std::size_t>(length)), raw,
+                                style.textSize(), style.isBackward(), style.isUpsideDown(),
+                                traits ? traits->fillType() : kKtGiFillNever});
+        return false;
+    }
+
+    bool xline(const KtGePoint3d &, const KtGePoint3d &) const override { return other(); }
+
+    bool ray(const KtGePoint3d &, const KtGePoint3d &) const override { return other(); }
+
+    bool pline(const KtDbPolyline &, std::uint32_t, std::uint32_t) const override
+    {
+        return other();
+    }
+
+    bool draw(KtGiDrawable *) const override { return other(); }
+
+    bool pushClipBoundary(KtGiClipBoundary *) override { return other(); }
+
+    void popClipBoundary() override { other(); }
+
+protected:
+    bool other() const
+    {
+        ++calls->otherCalls;
+        return false;
+    }
+};
+
+class TextDrawWorldGeometry : public TextDrawGeometry<KtGiWorldGeometry>
+{
+public:
+    void setExtents(const KtGePoint3d *) const override { (void)other(); }
+};
+
+class TextDrawViewportGeometry : public TextDrawGeometry<KtGiViewportGeometry>
+{
+public:
+    bool polylineEye(std::uint32_t, const KtGePoint3d *) const override { return other(); }
+
+    bool polygonEye(std::uint32_t, const KtGePoint3d *) const override { return other(); }
+
+    bool polylineDc(std::uint32_t, const KtGePoint3d *) const override { return other(); }
+
+    bool polygonDc(std::uint32_t, const KtGePoint3d *) const override { return other(); }
+
+    bool rasterImageDc(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &,
+                       const KtGeMatrix2d &, KtDbObjectId, KtGiImageOrg, std::uint32_t,
+                       std::uint32_t, short, bool, ImageSource, const KtGeVector3d &, KtGiImageOrg,
+                       const KtGeMatrix2d &, std::uint32_t, std::uint32_t) const override
+    {
+        return other();
+    }
+
+    bool ownerDrawDc(int, int, int, int, int, const OwnerDraw *) const override { return other(); }
+};
+
+/// The parts every test draw shares: a regeneration type, traits and a context without
+/// database.
+template <class Base, class Geometry> class TextDrawDraw : public Base
+{
+public:
+    explicit TextDrawDraw(KtGiRegenType type) : m_type(type)
+    {
+        m_geometry.calls = &calls;
+        m_geometry.traits = &m_traits;
+    }
+
+    KtGiRegenType regenType() const override { return m_type; }
+
+    bool regenAbort() const override { return false; }
+
+    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
+
+    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
+
+    bool isDragging() const override { return false; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
+
+    std::uint32_t numberOfIsolines() const override { return 4; }
+
+    KtGiContext *context() override { return &m_context; }
+
+    TextDrawCalls calls;
+
+protected:
+    KtGiRegenType m_type;
+    mutable Geometry m_geometry;
+    mutable KtGiSubEntityTraitsBase m_traits;
+    KtGiContextBase m_context;
+};
+
+class TextDrawWorldDraw : public TextDrawDraw<KtGiWorldDraw, TextDrawWorldGeometry>
+{
+public:
+    using TextDrawDraw::TextDrawDraw;
+
+    KtGiWorldGeometry &geometry() const override { return m_geometry; }
+};
+
+class TextDrawViewportDraw : public TextDrawDraw<KtGiViewportDraw, TextDrawViewportGeometry>
+{
+public:
+    TextDrawViewportDraw() : TextDrawDraw(kKtGiStandardDisplay) {}
+
+    KtGiViewport &viewport() const override { return m_viewport; }
+
+    KtGiViewportGeometry &geometry() const override { return m_geometry; }
+
+    std::uint32_t sequenceNumber() const override { return 0; }
+
+    bool isValidId(std::uint64_t) const override { return true; }
+
+    KtDbObjectId viewportObjectId() const override { return KtDbObjectId::kNull; }
+
+private:
+    mutable KtGiDummyViewport m_viewport;
+};
+
+/// An object-context extension that hands out the data a test gives it.
+class TextDrawContextPE : public KtDbObjectContextInterface
+{
+public:
+    KtDbObjectContextData *getContextData(const KtDbObject *,
+                                          const KtDbObjectContext &) const override
+    {
+        return atScale;
+    }
+
+    KtDbObjectContextData *getDefaultContextData(const KtDbObject *,
+                                                 const KtString &) const override
+    {
+        return defaultData;
+    }
+
+    Tavo::ErrorStatus getContextDataList(const KtDbObject *, const KtString &,
+                                         KtArray<KtDbObjectContextData *> &) const override
+    {
+        return Tavo::eOk;
+    }
+
+    KtDbObjectContextData *atScale = nullptr;
+    KtDbObjectContextData *defaultData = nullptr;
+};
+
+/// Reaches the stored values that the setters would refuse.
+struct TextDrawAccess : KtDbImpText
+{
+    static double KtDbImpText::*widthFactor() { return &TextDrawAccess::m_widthFactor; }
+};
+
+KtDbImpText *textDrawImp(KtDbText &text)
+{
+    return static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(&text));
+}
+
+void textDrawMakeAnnotative(KtDbText &text)
+{
+    resbuf *xdata = ktutBuildList(1001, L"AcadAnnotative", 1000, L"AnnotativeData", 1002, L"{",
+                                  1070, 1, 1070, 1, 1002, L"}", RB_NONE);
+    ASSERT_EQ(text.setXData(xdata), Tavo::eOk);
+    (void)ktutRelRb(xdata);
+}
+
+class KtDbTextDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDbTestStartRuntime();
+        ktdbRxInitPredefinedClasses();
+        text.setPosition(KtGePoint3d(1.0, 2.0, 0.0));
+        text.setTextString(L"AB");
+        text.setHeight(2.0);
+    }
+
+    void TearDown() override { KtDbText::desc()->delX(KtDbObjectContextInterface::desc()); }
+
+    void registerExtension()
+    {
+        KtDbText::desc()->addX(KtDbObjectContextInterface::desc(), &extension);
+    }
+
+    KtDbText text;
+    TextDrawContextPE extension;
+};
+
+} // namespace
+
+TEST_F(KtDbTextDrawTest, DrawsTheStoredTextFilledAtItsInsertionPoint)
+{
+    TextDrawWorldDraw draw(kKtGiStandardDisplay);
+    ASSERT_TRUE(text.worldDraw(&draw));
+    ASSERT_EQ(draw.calls.texts.size(), 1u);
+    const TextDrawCall &call = draw.calls.texts[0];
+    EXPECT_EQ(call.message, L"AB");
+    EXPECT_FALSE(call.raw);
+    EXPECT_TRUE(call.position.isEqualTo(KtGePoint3d(1.0, 2.0, 0.0)));
+    EXPECT_DOUBLE_EQ(call.size, 2.0);
+    EXPECT_EQ(call.fill, kKtGiFillAlways);
+    EXPECT_FALSE(call.backward);
+    EXPECT_TRUE(draw.calls.polygons.empty());
+    EXPECT_EQ(draw.calls.otherCalls, 0);
+}
+
+TEST_F(KtDbTextDrawTest, DirectionFollowsRotationAndNormal)
+{
+    text.setRotation(M_PI / 2.0);
+    text.setNormal(KtGeVector3d(0.0, 0.0, -1.0));
+    TextDrawWorldDraw draw(kKtGiStandardDisplay);
+    ASSERT_TRUE(text.worldDraw(&draw));
+    ASSERT_EQ(draw.calls.texts.size(), 1u);
+    const KtGeVector3d expected =
+            KtGeMatrix3d::planeToWorld(KtGeVector3d(0.0, 0.0, -1.0)) * KtGeVector3d::kYAxis;
+    EXPECT_TRUE(draw.calls.texts[0].direction.isEqualTo(expected));
+    EXPECT_TRUE(draw.calls.texts[0].normal.isEqualTo(KtGeVector3d(0.0, 0.0, -1.0)));
+}
+
+TEST_F(KtDbTextDrawTest, NegativeWidthFactorAndBackwardBitDrawBackward)
+{
+    struct Case
+    {
+        double widthFactor;
+        std::uint8_t generation;
+        bool backward;
+        bool upsideDown;
+    };
+
+    const Case cases[] = {
+            {1.0, 0, false, false},
+            {-1.0, 0, true, false},
+            {1.0, KtDbImpText::kMirroredInX, true, false},
+            {-1.0, KtDbImpText::kMirroredInX, false, false},
+            {1.0, KtDbImpText::kMirroredInY, false, true},
+    };
+    KtDbImpText *imp = textDrawImp(text);
+    for (const Case &c : cases) {
+        // The setter refuses a negative factor; a file can still hold one.
+        imp->*TextDrawAccess::widthFactor() = c.widthFactor;
+        imp->setGenerationFlags(c.generation);
+        TextDrawWorldDraw draw(kKtGiStandardDisplay);
+        ASSERT_TRUE(text.worldDraw(&draw));
+        ASSERT_EQ(draw.calls.texts.size(), 1u);
+        EXPECT_EQ(draw.calls.texts[0].backward, c.backward)
+                << c.widthFactor << ' ' << int(c.generation);
+        EXPECT_EQ(draw.calls.texts[0].upsideDown, c.upsideDown) << int(c.generation);
+    }
+}
+
+TEST_F(KtDbTextDrawTest, AnnotativeTextDrawsOnlyForExtentsAndInViewports)
+{
+    textDrawMakeAnnotative(text);
+    registerExtension();
+    KtDbAnnotScaleObjectContextData defaultData;
+    defaultData.setScale(1.0);
+    extension.defaultData = &defaultData;
+
+    for (KtGiRegenType type : {kKtGiStandardDisplay, KtGiRegenType(3), KtGiRegenType(4)}) {
+        TextDrawWorldDraw draw(type);
+        EXPECT_FALSE(text.worldDraw(&draw)) << type;
+        EXPECT_TRUE(draw.calls.texts.empty()) << type;
+    }
+    TextDrawWorldDraw extents(kKtGiForExtents);
+    EXPECT_TRUE(text.worldDraw(&extents));
+    ASSERT_EQ(extents.calls.texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(extents.calls.texts[0].size, 2.0);
+
+    TextDrawViewportDraw viewport;
+    text.viewportDraw(&viewport);
+    ASSERT_EQ(viewport.calls.texts.size(), 1u);
+    EXPECT_EQ(viewport.calls.texts[0].message, L"AB");
+}
+
+TEST_F(KtDbTextDrawTest, PlainTextDrawsNothingInViewports)
+{
+    TextDrawViewportDraw viewport;
+    text.viewportDraw(&viewport);
+    EXPECT_TRUE(viewport.calls.texts.empty());
+}
+
+TEST_F(KtDbTextDrawTest, AnnotativeTextWithoutContextDataDrawsNothing)
+{
+    textDrawMakeAnnotative(text);
+    TextDrawViewportDraw withoutExtension;
+    text.viewportDraw(&withoutExtension);
+    EXPECT_TRUE(withoutExtension.calls.texts.empty());
+
+    registerExtension();
+    TextDrawViewportDraw withoutData;
+    text.viewportDraw(&withoutData);
+    EXPECT_TRUE(withoutData.calls.texts.empty());
+}
+
+TEST_F(KtDbTextDrawTest, ContextLookupAnswersTheDefaultDataAsNone)
+{
+    registerExtension();
+    KtDbTextObjectContextData defaultData;
+    defaultData.setScale(2.0);
+    extension.defaultData = &defaultData;
+    TextDrawWorldDraw draw(kKtGiForExtents);
+    KtDbAnnotScaleObjectContextData *data = &defaultData;
+    double scale = 0.0;
+    EXPECT_TRUE(KtdbGetContextDataAndScale(&draw, &text, data, &scale, true));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_DOUBLE_EQ(scale, 1.0);
+
+    EXPECT_FALSE(KtdbGetContextDataAndScale(&draw, nullptr, data, &scale, true));
+    extension.defaultData = nullptr;
+    EXPECT_FALSE(KtdbGetContextDataAndScale(&draw, &text, data, &scale, true));
+}

@@ -1,0 +1,283 @@
+// Single-line text: drawing, field backgrounds, annotation scales and fields.
+
+#include "KtCmEntityColor.h"
+#include "KtDbAnnotationScale.h"
+#include "KtDbDatabase.h"
+#include "KtDbFieldHooks.h"
+#include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpText.h"
+#include "KtDbObjectContext.h"
+#include "KtDbObjectContextData.h"
+#include "KtDbObjectPointer.h"
+#include "KtDbText.h"
+#include "KtGeMatrix3d.h"
+#include "KtGiCommonDraw.h"
+#include "KtGiContext.h"
+#include "KtGiGeometry.h"
+#include "KtGiSubEntityTraits.h"
+#include "KtGiTextStyle.h"
+#include "KtGiViewportDraw.h"
+#include "KtGiViewportGeometry.h"
+#include "KtGiWorldDraw.h"
+#include "KtGiWorldGeometry.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoInternalServices.h"
+#include "TavoMemory.h"
+#include "TavoResBuf.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kTextDrawTol = 1e-10;
+constexpr int kTextDrawNormalCompletion = 5100;
+/// The field code form that shows the evaluated text with the field markers kept.
+constexpr int kTextDrawFieldDisplayForm = 0x12;
+/// The field code form of the evaluated text.
+constexpr int kTextDrawEvaluatedForm = 2;
+const wchar_t *const kTextDrawAnnotationScales = L"ACDB_ANNOTATIONSCALES";
+
+/// Every "\r\n" of text replaced by one blank.
+KtString textDrawJoinLines(const KtString &text)
+{
+    std::wstring value = text.kwszPtr();
+    for (std::size_t at = value.find(L"\r\n"); at != std::wstring::npos;
+         at = value.find(L"\r\n", at + 1))
+        value.replace(at, 2, L" ");
+    return KtString(value.c_str());
+}
+
+/// FIELDDISPLAY through the host's internal services; 1 when it cannot be read.
+int textDrawFieldDisplay()
+{
+    if (!s_pServices)
+        return 1;
+    TavoInternalServices *services = s_pServices->tavoInternalServices();
+    if (!services)
+        return 1;
+    resbuf value{};
+    if (services->ktedGetSystemVar(L"FIELDDISPLAY", &value) != kTextDrawNormalCompletion)
+        return 1;
+    return value.resval.rint;
+}
+
+/// The field's code in form flags; empty when no field code reader is installed.
+KtString textDrawFieldCode(const KtDbObject *field, int flags)
+{
+    const KtDbFieldHooks &hooks = KtDbFieldHooks::current();
+    if (!field || !hooks.fieldCode)
+        return KtString();
+    wchar_t *code = hooks.fieldCode(field, flags);
+    KtString result(code ? code : L"");
+    if (code) {
+        void *buffer = code;
+        ktutDelBuffer(buffer);
+    }
+    return result;
+}
+
+bool textDrawIsTextField(const KtDbObject *field)
+{
+    const KtDbFieldHooks &hooks = KtDbFieldHooks::current();
+    return field && hooks.isTextField && hooks.isTextField(field);
+}
+
+} // namespace
+
+bool KtdbGetContextDataAndScale(KtGiCommonDraw *draw, const KtDbObject *object,
+                                KtDbAnnotScaleObjectContextData *&data, double *scale,
+                                bool wantScale)
+{
+    data = nullptr;
+    if (scale)
+        *scale = 1.0;
+    if (!draw || !object)
+        return false;
+    const auto *extension =
+            KtDbObjectContextPE::cast(object->queryX(KtDbObjectContextInterface::desc()));
+    if (!extension)
+        return false;
+    KtGiContext *context = draw->context();
+    KtDbDatabase *db = context ? context->database() : nullptr;
+    KtDbObjectContextManager *manager = db ? db->objectContextManager() : nullptr;
+    KtDbObjectContextCollection *collection =
+            manager ? manager->contextCollection(kTextDrawAnnotationScales) : nullptr;
+
+    // The viewport's own annotation scale is not kept yet, so a viewport draw takes the
+    // collection's current scale as well.
+    const KtDbAnnotationScale *annotationScale =
+            collection ? KtDbAnnotationScale::cast(collection->currentContext(object)) : nullptr;
+
+    KtDbAnnotScaleObjectContextData *answer = nullptr;
+    if (annotationScale)
+        answer = KtDbAnnotScaleObjectContextData::cast(
+                extension->getContextData(object, *annotationScale));
+    KtDbAnnotScaleObjectContextData *defaultData = KtDbAnnotScaleObjectContextData::cast(
+            extension->getDefaultContextData(object, kTextDrawAnnotationScales));
+    if (!answer) {
+        if (!defaultData)
+            return false;
+        answer = defaultData;
+    }
+    if (wantScale && scale) {
+        double own = 0.0;
+        double base = 0.0;
+        if (answer != defaultData && answer->getScale(own) == Tavo::eOk
+            && std::fabs(own) > kTextDrawTol && defaultData
+            && defaultData->getScale(base) == Tavo::eOk)
+            *scale = base / own;
+    }
+    data = answer == defaultData ? nullptr : answer;
+    return true;
+}
+
+bool KtDbImpText::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    if (!worldDraw)
+        return false;
+    const bool annotative = isAnnotative() || isAnnotativeByXdata();
+    if (annotative && worldDraw->regenType() < kKtGiForExtents)
+        return false;
+    draw1(worldDraw->geometry(), worldDraw, annotative, static_cast<const KtDbText *>(facade()));
+    return true;
+}
+
+void KtDbImpText::viewportDraw(KtGiViewportDraw *viewportDraw)
+{
+    // Annotative text shows on screen through the viewport, at the viewport's scale; other
+    // text is drawn completely by worldDraw.
+    if (!viewportDraw || !(isAnnotative() || isAnnotativeByXdata()))
+        return;
+    draw1(viewportDraw->geometry(), viewportDraw, true, static_cast<const KtDbText *>(facade()));
+}
+
+void KtDbImpText::draw1(KtGiGeometry &geometry, KtGiCommonDraw *draw, bool annotative,
+                        const KtDbText *text)
+{
+    KtGiContext *context = draw ? draw->context() : nullptr;
+    const bool showFields = text && hasFields() && draw && draw->regenType() != kKtGiForExtents
+                            && !(context && context->isPlotGeneration());
+    if (showFields && textDrawFieldDisplay() == 1 && context && context->database()) {
+        KtDbObjectId fieldId;
+        if (getField(L"TEXT", fieldId) == Tavo::eOk) {
+            KtDbObjectPointer<KtDbObject> field(fieldId, KtDb::kForRead);
+            if (field.object()) {
+                KtString fieldText = textDrawFieldCode(field.object(), kTextDrawFieldDisplayForm);
+                (void)field.close();
+                if (fieldText.isEmpty())
+                    fieldText = m_text;
+                this->draw(geometry, draw, textDrawJoinLines(m_text), textDrawJoinLines(fieldText),
+                           annotative, text);
+                return;
+            }
+        }
+    }
+    this->draw(geometry, draw, m_text, KtString(), annotative, text);
+}
+
+void KtDbImpText::draw(KtGiGeometry &geometry, KtGiCommonDraw *draw, const KtString &textToDraw,
+                       const KtString &fieldText, bool annotative, const KtDbText *text)
+{
+    KtGiTextStyle style;
+    (void)fromKtDbTextStyle(style, textStyleId());
+
+    double size = m_height;
+    KtDbAnnotScaleObjectContextData *contextData = nullptr;
+    if (annotative) {
+        double scale = 1.0;
+        if (!KtdbGetContextDataAndScale(draw, text, contextData, &scale, true))
+            return;
+        size = m_height * scale;
+    }
+    style.setTextSize(size);
+    style.setXScale(m_widthFactor);
+    style.setObliquingAngle(m_oblique);
+    style.setUpsideDown((m_generation & kMirroredInY) != 0 || style.isUpsideDown());
+    bool backward = (m_generation & kMirroredInX) != 0 || style.isBackward();
+    if (m_widthFactor < -kTextDrawTol)
+        backward = !backward;
+    style.setBackward(backward);
+
+    const auto *textData = KtDbTextObjectContextData::cast(contextData);
+    const double rotation = textData ? textData->rotation() : m_rotation;
+    KtGeVector3d direction = KtGeVector3d::kXAxis;
+    if (std::fabs(rotation) < 1e10)
+        direction.rotateBy(rotation, KtGeVector3d::kZAxis);
+    direction.transformBy(KtGeMatrix3d::planeToWorld(m_normal));
+
+    const KtGePoint3d where = KtGeMatrix3d::planeToWorld(m_normal)
+                              * KtGePoint3d(m_position.x, m_position.y, m_elevation);
+
+    if (!fieldText.isEmpty())
+        processFieldDraw(geometry, draw, fieldText, &style, direction, where);
+
+    if (draw)
+        draw->subEntityTraits().setFillType(kKtGiFillAlways);
+    (void)geometry.text(where, m_normal, direction, textToDraw.kwszPtr(), textToDraw.length(),
+                        false, style);
+}
+
+void KtDbImpText::processFieldDraw(KtGiGeometry &, KtGiCommonDraw *, const KtString &,
+                                   KtGiTextStyle *, const KtGeVector3d &, const KtGePoint3d &)
+{
+    // The grey backgrounds need the field runs of the MText parser; until it parses runs, the
+    // field values show without them.
+}
+
+Tavo::ErrorStatus KtDbImpText::setField(const wchar_t *propName, KtDbField *field,
+                                        KtDbObjectId &fieldId)
+{
+    const Tavo::ErrorStatus status = KtDbImpObject::setField(propName, field, fieldId);
+    const KtDbFieldHooks &hooks = KtDbFieldHooks::current();
+    const KtDbObject *object = field && hooks.fieldObject ? hooks.fieldObject(field) : nullptr;
+    if (status == Tavo::eOk && textDrawIsTextField(object))
+        m_text = textDrawFieldCode(object, kTextDrawEvaluatedForm);
+    return status;
+}
+
+Tavo::ErrorStatus KtDbImpText::removeField(KtDbObjectId fieldId)
+{
+    if (fieldId.isNull())
+        return Tavo::eOk;
+    KtDbObjectPointer<KtDbObject> field;
+    const Tavo::ErrorStatus status = field.open(fieldId, KtDb::kForRead);
+    if (status != Tavo::eOk)
+        return status;
+    if (textDrawIsTextField(field.object()))
+        m_text = textDrawFieldCode(field.object(), kTextDrawEvaluatedForm);
+    (void)field.close();
+    return KtDbImpObject::removeField(fieldId);
+}
+
+Tavo::ErrorStatus KtDbImpText::removeField(const wchar_t *propName, KtDbObjectId &returnId)
+{
+    const Tavo::ErrorStatus status = getField(propName, returnId);
+    if (status != Tavo::eOk)
+        return status;
+    return removeField(returnId);
+}
+
+Tavo::ErrorStatus KtDbImpText::removeField(const wchar_t *propName)
+{
+    KtDbObjectId id;
+    (void)removeField(propName, id);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpText::convertFieldToText()
+{
+    if (!hasFields())
+        return Tavo::eOk;
+    KtDbObjectId fieldId;
+    const Tavo::ErrorStatus lookup = getField(L"TEXT", fieldId);
+    if (lookup != Tavo::eOk)
+        return lookup;
+    KtDbObjectPointer<KtDbObject> field(fieldId, KtDb::kForWrite);
+    if (field.object())
+        m_text = textDrawFieldCode(field.object(), kTextDrawEvaluatedForm);
+    const Tavo::ErrorStatus status = removeField(fieldId);
+    (void)field.close();
+    return status;
+}

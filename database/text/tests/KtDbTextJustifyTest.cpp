@@ -1,0 +1,240 @@
+// Single-line text: justification measured with a font whose characters are boxes.
+
+#include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbImpText.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbText.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtFont.h"
+#include "KtFontServices.h"
+#include "KtGeExtents3d.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
+#include "KtGiGeometry.h"
+#include "KtGiImpTextStyle.h"
+#include "KtGiTextStyle.h"
+#include "KtRxClass.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
+#include "PvEntityTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+/// Every character a box 6 wide and 10 high in font units, above 10.
+class TextJustifyBoxFont : public KtFont
+{
+public:
+    Tavo::ErrorStatus initialize(PvStreamBuf *) override { return Tavo::eOk; }
+
+    double getAbove() override { return 10.0; }
+
+    double getBelow() override { return 0.0; }
+
+    double getHeight() override { return 10.0; }
+
+    double getAverageWidth() override { return 6.0; }
+
+    bool hasCharacter(wchar_t) override { return true; }
+
+    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
+                                    PvTextProperties &, int) override
+    {
+        return Tavo::eNotImplementedYet;
+    }
+
+    Tavo::ErrorStatus drawCharacter(wchar_t ch, KtGePoint2d &advance, KtGiGeometry *geometry,
+                                    KtGeExtents3d &extents, KtGeMatrix3d *matrix,
+                                    PvTextProperties &, int) override
+    {
+        if (ch == 0)
+            return Tavo::eOk;
+        KtGeMatrix3d toText;
+        if (geometry)
+            geometry->getModelToWorldTransform(toText);
+        if (matrix)
+            toText = toText * *matrix;
+        for (double x : {0.0, 6.0})
+            for (double y : {0.0, 10.0})
+                extents.addPoint(toText * KtGePoint3d(x, y, 0.0));
+        advance.set(6.0, 0.0);
+        return Tavo::eOk;
+    }
+};
+
+class TextJustifyService : public KtFontServices
+{
+public:
+    void loadStyleRec(KtGiTextStyle &style, KtDbDatabase *) const override
+    {
+        style.imp()->setFontPtr(font);
+    }
+
+    KtString getFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override
+    {
+        return KtString(L"/fonts/box.ttf");
+    }
+
+    KtString getBigFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override
+    {
+        return KtString();
+    }
+
+    KtFont *defaultFont() const override { return font; }
+
+    bool getTTFParamFromFile(KtString, PvTtfDescriptor &) const override { return false; }
+
+    bool loadFont(KtGiTextStyle &, KtDbDatabase *, KtFont *&, KtFont *&, bool,
+                  const wchar_t *) const override
+    {
+        return false;
+    }
+
+    void setDefaultTextstyle(const KtGiTextStyle *) override {}
+
+    const KtGiTextStyle *getDefaultTextStyle() override { return nullptr; }
+
+    KtFont *font = nullptr;
+};
+
+void textJustifyStartRuntime()
+{
+    pvDbTestStartRuntime();
+    static bool registered = false;
+    if (!registered) {
+        ktdbRxInitPredefinedClasses();
+        (void)KtDbDatabase::rxInit();
+        (void)KtFontServices::rxInit();
+        ktrxBuildClassHierarchy();
+        registered = true;
+    }
+}
+
+class KtDbTextJustifyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        textJustifyStartRuntime();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+        db = std::make_unique<KtDbDatabase>(false, true);
+        auto *styles = new KtDbTextStyleTable;
+        KtDbObjectId stylesId;
+        EXPECT_EQ(db->addKtDbObject(stylesId, styles), Tavo::eOk);
+        EXPECT_EQ(styles->close(), Tavo::eOk);
+        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._settextStyleTable(stylesId);
+        scope.host.setWorkingDatabase(db.get());
+        service.font = &font;
+        (void)ktrxSysRegistry()->atPut(L"KtDbFontService", &service);
+    }
+
+    void TearDown() override
+    {
+        (void)ktrxSysRegistry()->remove(L"KtDbFontService");
+        scope.host.setWorkingDatabase(nullptr);
+        db.reset();
+        KtDbImpObject::setDatabaseServices(m_former);
+    }
+
+    /// The insertion point after justifying "AB" (height 1) about (10, 0).
+    KtGePoint3d justified(KtDb::TextHorzMode h, KtDb::TextVertMode v)
+    {
+        KtDbText text(KtGePoint3d(0, 0, 0), L"AB", KtDbObjectId::kNull, 1.0, 0.0);
+        EXPECT_EQ(text.setHorizontalMode(h), Tavo::eOk);
+        EXPECT_EQ(text.setVerticalMode(v), Tavo::eOk);
+        EXPECT_EQ(text.setAlignmentPoint(KtGePoint3d(10, 0, 0)), Tavo::eOk);
+        EXPECT_EQ(text.adjustAlignment(db.get()), Tavo::eOk);
+        return text.position();
+    }
+
+    std::unique_ptr<KtDbDatabase> db;
+    PvDbTestHostScope scope;
+    TextJustifyBoxFont font;
+    TextJustifyService service;
+
+private:
+    PvEntityTestServices m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+};
+
+} // namespace
+
+TEST_F(KtDbTextJustifyTest, RightEndsAtTheAlignmentPointAndCenterHalfway)
+{
+    const KtGePoint3d right = justified(KtDb::kTextRight, KtDb::kTextBase);
+    const KtGePoint3d center = justified(KtDb::kTextCenter, KtDb::kTextBase);
+    // Two characters of width 0.6 at height 1.
+    EXPECT_NEAR(right.x, 10.0 - 1.2, 1e-9);
+    EXPECT_NEAR(center.x, 10.0 - 0.6, 1e-9);
+    EXPECT_NEAR(right.y, 0.0, 1e-12);
+    const KtGePoint3d top = justified(KtDb::kTextLeft, KtDb::kTextTop);
+    EXPECT_NEAR(top.x, 10.0, 1e-12);
+    EXPECT_NEAR(top.y, -1.0, 1e-12);
+}
+
+TEST_F(KtDbTextJustifyTest, AlignedAndFitSpanTheTwoPoints)
+{
+    KtDbText aligned(KtGePoint3d(0, 0, 0), L"AB", KtDbObjectId::kNull, 1.0, 0.0);
+    ASSERT_EQ(aligned.setHorizontalMode(KtDb::kTextAlign), Tavo::eOk);
+    ASSERT_EQ(aligned.setAlignmentPoint(KtGePoint3d(12, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(aligned.adjustAlignment(db.get()), Tavo::eOk);
+    EXPECT_NEAR(aligned.rotation(), 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(aligned.widthFactor(), 1.0);
+    EXPECT_NEAR(aligned.height(), 12.0 / 1.2, 1e-9);
+
+    KtDbText fit(KtGePoint3d(0, 0, 0), L"AB", KtDbObjectId::kNull, 2.0, 0.0);
+    ASSERT_EQ(fit.setHorizontalMode(KtDb::kTextFit), Tavo::eOk);
+    ASSERT_EQ(fit.setAlignmentPoint(KtGePoint3d(0, 12, 0)), Tavo::eOk);
+    ASSERT_EQ(fit.adjustAlignment(db.get()), Tavo::eOk);
+    EXPECT_NEAR(fit.rotation(), 3.141592653589793 / 2, 1e-12);
+    EXPECT_NEAR(fit.widthFactor(), 12.0 / 2.4, 1e-9);
+    EXPECT_DOUBLE_EQ(fit.height(), 2.0);
+
+    // The same points: rotation 0 and width factor 1, both points kept.
+    ASSERT_EQ(fit.setAlignmentPoint(KtGePoint3d(0, 0, 0)), Tavo::eOk);
+    ASSERT_EQ(fit.adjustAlignment(db.get()), Tavo::eOk);
+    EXPECT_EQ(fit.rotation(), 0.0);
+    EXPECT_EQ(fit.widthFactor(), 1.0);
+
+    KtDbText bad;
+    ASSERT_EQ(bad.setHorizontalMode(static_cast<KtDb::TextHorzMode>(6)), Tavo::eOk);
+    EXPECT_EQ(bad.adjustAlignment(db.get()), Tavo::eInvalidInput);
+}
+
+TEST_F(KtDbTextJustifyTest, ClosingACentredTextCentresItOnItsInsertionPoint)
+{
+    auto *text = new KtDbText(KtGePoint3d(5, 1, 0), L"AB", KtDbObjectId::kNull, 1.0, 0.0);
+    ASSERT_EQ(text->setHorizontalMode(KtDb::kTextCenter), Tavo::eOk);
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, text), Tavo::eOk);
+    ASSERT_EQ(text->close(), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    auto *back = KtDbText::cast(object);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->alignmentPoint().isEqualTo(KtGePoint3d(5, 1, 0)));
+    EXPECT_NEAR(back->position().x, 5.0 - 0.6, 1e-9);
+    (void)object->close();
+}
+
+TEST_F(KtDbTextJustifyTest, BoundingPointsTurnWithTheRotation)
+{
+    KtDbText text(KtGePoint3d(1, 1, 2), L"AB", KtDbObjectId::kNull, 1.0, 3.141592653589793 / 2);
+    KtArray<KtGePoint3d> points;
+    static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(&text))->getBoundingPoints(points);
+    ASSERT_EQ(points.length(), 4);
+    // Upper left, upper right, lower left, lower right of a 1.2 by 1 box, turned a quarter.
+    EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(0, 1, 2)));
+    EXPECT_TRUE(points[1].isEqualTo(KtGePoint3d(0, 2.2, 2)));
+    EXPECT_TRUE(points[2].isEqualTo(KtGePoint3d(1, 1, 2)));
+    EXPECT_TRUE(points[3].isEqualTo(KtGePoint3d(1, 2.2, 2)));
+}
