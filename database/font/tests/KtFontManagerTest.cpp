@@ -6,6 +6,7 @@
 #include "KtFont.h"
 #include "KtGiImpTextStyle.h"
 #include "KtGiTextStyle.h"
+#include "KtShxFont.h"
 #include "PvCodePage.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,19 @@ public:
 private:
     int m_codePage;
     std::set<wchar_t> m_chars;
+};
+
+// A big font known by its file name only.
+class KtFontManagerNamedBigFont : public KtShxBigFont
+{
+public:
+    explicit KtFontManagerNamedBigFont(const wchar_t *name)
+    {
+        setFlags(KtFont::kBigFont);
+        setFileName(name);
+    }
+
+    bool hasCharacter(wchar_t) override { return false; }
 };
 
 // A style whose fonts are the test's; they are taken back before the style goes.
@@ -155,6 +169,17 @@ TEST(KtFontManagerTest, TransUnicodeToAnsiCharUsesTheFontsCodePage)
         KtFontManager::m_sEditFontManager.transUnicodeToAnsiChar(row.ch, result, 0, row.font);
         EXPECT_EQ(result, row.expected) << std::hex << static_cast<unsigned>(row.ch);
     }
+}
+
+TEST(KtFontManagerTest, BigFontCodePageComesFromItsFileName)
+{
+    KtFontManagerNamedBigFont extfont(L"EXTFONT.SHX");
+    EXPECT_EQ(KtFontManager::codePageOf(&extfont), CPID_ANSI_932);
+    wchar_t result = 0;
+    KtFontManager::m_sEditFontManager.transUnicodeToAnsiChar(0x3042, result, 0, &extfont);
+    EXPECT_EQ(result, static_cast<wchar_t>(0x82A0));
+    KtFontManagerNamedBigFont gbc(L"gbcbig.shx");
+    EXPECT_EQ(KtFontManager::codePageOf(&gbc), CPID_ANSI_936);
 }
 
 TEST(KtFontManagerTest, HasCharacterConvertsForShxFonts)
