@@ -80,9 +80,11 @@ inline void run(const std::uint8_t *data, std::size_t size)
     --size;
     if (size > kMaxBytes)
         size = kMaxBytes;
+    // A length of 0 would read up to a zero byte: an empty rest stays empty.
     PvVector<wchar_t> decoded;
-    PvCharMapper::utf8ToUnicode(reinterpret_cast<const char *>(data), static_cast<int>(size),
-                                decoded);
+    if (size != 0)
+        PvCharMapper::utf8ToUnicode(reinterpret_cast<const char *>(data), static_cast<int>(size),
+                                    decoded);
     std::vector<wchar_t> text;
     for (int i = 0; i < decoded.length() && decoded[i] != 0; ++i)
         text.push_back(decoded[i]);
