@@ -78,6 +78,8 @@ public:
     bool stopAtV = false;
 
 private:
+    /// One step of nextChar; again: the step consumed a code that yields no character.
+    wchar_t decodeOne(bool &again);
     /// p stands on the terminating NUL or at text + length.
     bool atTextEnd(const wchar_t *p) const;
     /// text + length, or null for a NUL-terminated text.

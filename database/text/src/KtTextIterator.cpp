@@ -256,6 +256,19 @@ const wchar_t *KtTextIterator::textEnd() const
 
 wchar_t KtTextIterator::nextChar()
 {
+    // Codes that yield no character of their own ("%%u", "%%o", a dropped code before a big
+    // font) go on with the next one; a loop rather than a call keeps long runs of them off the
+    // stack.
+    for (;;) {
+        bool again = false;
+        const wchar_t c = decodeOne(again);
+        if (!again)
+            return c;
+    }
+}
+
+wchar_t KtTextIterator::decodeOne(bool &again)
+{
     stoppedAtV = false;
     punctuationType = kNone;
     if (atTextEnd(position)) {
@@ -346,11 +359,13 @@ wchar_t KtTextIterator::nextChar()
             case L'u':
             case L'U':
                 underline = !underline;
-                return nextChar();
+                again = true;
+                return 0;
             case L'o':
             case L'O':
                 overline = !overline;
-                return nextChar();
+                again = true;
+                return 0;
             default:
                 if ((x == L'v' || x == L'V') && stopAtV) {
                     current = 0;
@@ -371,7 +386,8 @@ wchar_t KtTextIterator::nextChar()
                 } else if (bigFont == nullptr) {
                     current = x;
                 } else {
-                    return nextChar();
+                    again = true;
+                    return 0;
                 }
                 break;
             }
