@@ -6,6 +6,7 @@
 #include "KtGeMatrix3d.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 

@@ -250,8 +250,9 @@ TEST_F(KtFontTableTest, InstanceLifecycle)
         for (unsigned short code : c.codes)
             EXPECT_TRUE(c.font->hasCharacter(code)) << code;
         EXPECT_DOUBLE_EQ(c.font->getAbove(), 21.0);
-        if (c.info)
+        if (c.info) {
             EXPECT_STREQ(c.font->shapeNameByIndex(0), c.info);
+        }
     }
     EXPECT_EQ(table->textFont()->shapeIndex().size(), 100u);
     EXPECT_EQ(table->toleranceFont()->shapeIndex().size(), 103u);

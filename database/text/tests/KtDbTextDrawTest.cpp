@@ -298,9 +298,9 @@ protected:
     {
         pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
-        text.setPosition(KtGePoint3d(1.0, 2.0, 0.0));
-        text.setTextString(L"AB");
-        text.setHeight(2.0);
+        (void)text.setPosition(KtGePoint3d(1.0, 2.0, 0.0));
+        (void)text.setTextString(L"AB");
+        (void)text.setHeight(2.0);
     }
 
     void TearDown() override { KtDbText::desc()->delX(KtDbObjectContextInterface::desc()); }
@@ -334,8 +334,8 @@ TEST_F(KtDbTextDrawTest, DrawsTheStoredTextFilledAtItsInsertionPoint)
 
 TEST_F(KtDbTextDrawTest, DirectionFollowsRotationAndNormal)
 {
-    text.setRotation(M_PI / 2.0);
-    text.setNormal(KtGeVector3d(0.0, 0.0, -1.0));
+    (void)text.setRotation(M_PI / 2.0);
+    (void)text.setNormal(KtGeVector3d(0.0, 0.0, -1.0));
     TextDrawWorldDraw draw(kKtGiStandardDisplay);
     ASSERT_TRUE(text.worldDraw(&draw));
     ASSERT_EQ(draw.calls.texts.size(), 1u);

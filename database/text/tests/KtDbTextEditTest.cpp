@@ -150,17 +150,17 @@ protected:
     {
         pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
-        text.setPosition(KtGePoint3d(5.0, 3.0, 0.0));
-        text.setTextString(L"ABC");
-        text.setHeight(1.0);
+        (void)text.setPosition(KtGePoint3d(5.0, 3.0, 0.0));
+        (void)text.setTextString(L"ABC");
+        (void)text.setHeight(1.0);
     }
 
     /// A fit or aligned text from (0, 0) to (10, 0).
     void justify(KtDb::TextHorzMode mode)
     {
-        text.setHorizontalMode(mode);
-        text.setPosition(KtGePoint3d(0.0, 0.0, 0.0));
-        text.setAlignmentPoint(KtGePoint3d(10.0, 0.0, 0.0));
+        (void)text.setHorizontalMode(mode);
+        (void)text.setPosition(KtGePoint3d(0.0, 0.0, 0.0));
+        (void)text.setAlignmentPoint(KtGePoint3d(10.0, 0.0, 0.0));
         KtDbImpText *imp = textEditImp(text);
         imp->setOcsPosition(KtGePoint3d(0.0, 0.0, 0.0));
         imp->setOcsAlignmentPoint(KtGePoint3d(10.0, 0.0, 0.0));
@@ -305,7 +305,7 @@ TEST_F(KtDbTextEditTest, GripsFollowJustificationAndThickness)
     ASSERT_EQ(grips.length(), 1);
     EXPECT_TRUE(grips[0].isEqualTo(KtGePoint3d(5.0, 3.0, 0.0)));
 
-    text.setThickness(2.0);
+    (void)text.setThickness(2.0);
     grips.setLogicalLength(0);
     ASSERT_EQ(text.getGripPoints(grips, modes, ids), Tavo::eOk);
     ASSERT_EQ(grips.length(), 2);
@@ -343,7 +343,7 @@ TEST_F(KtDbTextEditTest, DraggingBothAlignedGripsMovesTheWholeText)
 TEST_F(KtDbTextEditTest, OneGripOfRightTextMovesItAndBadMovesAreRefused)
 {
     KtDbImpText *imp = textEditImp(text);
-    imp->setHorizontalMode(KtDb::kTextRight);
+    (void)imp->setHorizontalMode(KtDb::kTextRight);
     imp->setOcsAlignmentPoint(KtGePoint3d(8.0, 3.0, 0.0));
     ASSERT_EQ(imp->moveGripPointsAt(textEditIndices({1}), KtGeVector3d(1.0, 1.0, 0.0)), Tavo::eOk);
     EXPECT_TRUE(imp->ocsPosition().isEqualTo(KtGePoint3d(6.0, 4.0, 0.0)));
@@ -365,7 +365,7 @@ TEST_F(KtDbTextEditTest, StretchingMovesTheAlignmentPointOnlyForJustifiedText)
     EXPECT_TRUE(imp->ocsPosition().isEqualTo(KtGePoint3d(6.0, 5.0, 3.0)));
     EXPECT_TRUE(imp->ocsAlignmentPoint().isEqualTo(KtGePoint3d(0.0, 0.0, 3.0)));
 
-    imp->setHorizontalMode(KtDb::kTextCenter);
+    (void)imp->setHorizontalMode(KtDb::kTextCenter);
     imp->setOcsAlignmentPoint(KtGePoint3d(7.0, 5.0, 3.0));
     KtArray<KtGePoint3d> points;
     ASSERT_EQ(imp->getStretchPoints(points), Tavo::eOk);
@@ -398,16 +398,17 @@ TEST_F(KtDbTextEditTest, SnapsByModeAndJustification)
     KtDbImpText *imp = textEditImp(text);
     imp->setOcsAlignmentPoint(KtGePoint3d(9.0, 3.0, 0.0));
     for (const Case &c : cases) {
-        imp->setHorizontalMode(c.horizontal);
-        imp->setVerticalMode(c.vertical);
+        (void)imp->setHorizontalMode(c.horizontal);
+        (void)imp->setVerticalMode(c.vertical);
         KtArray<KtGePoint3d> points;
         KtArray<int> ids;
         ASSERT_EQ(imp->getOsnapPoints(c.mode, 0, KtGePoint3d(), KtGePoint3d(),
                                       KtGeMatrix3d::kIdentity, points, ids),
                   Tavo::eOk);
         ASSERT_EQ(points.length(), c.expected == 0 ? 0 : 1) << c.horizontal << c.mode;
-        if (c.expected != 0)
+        if (c.expected != 0) {
             EXPECT_DOUBLE_EQ(points[0].x, c.expected == 1 ? 5.0 : 9.0) << c.horizontal << c.mode;
+        }
     }
 }
 
@@ -493,7 +494,7 @@ TEST_F(KtDbTextEditTest, RotationTurnsTheText)
 TEST_F(KtDbTextEditTest, AuditRepairsHeightWithTextsizeObliqueAndStyle)
 {
     KtDbDatabase db(true, true);
-    db.setTextsize(3.5);
+    (void)db.setTextsize(3.5);
     PvDbTestHostScope scope;
     scope.host.setWorkingDatabase(&db);
 
