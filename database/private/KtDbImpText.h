@@ -103,9 +103,9 @@ public:
     // Justification.
     virtual Tavo::ErrorStatus adjustAlignment(const KtDbDatabase *db);
     Tavo::ErrorStatus adjustAlignmentAndMovingPoint(const KtDbDatabase *db);
-    /// Fills style for measuring: the text style with this text's oblique, height, width
-    /// factor and mirroring.
-    void measuringStyle(KtGiTextStyle &style) const;
+    /// Fills style for measuring: the text style with this text's height, width factor and
+    /// mirroring, and its oblique when withOblique (justification measures upright text).
+    void measuringStyle(KtGiTextStyle &style, bool withOblique = false) const;
     void getRawExts(KtGePoint3d &min, KtGePoint3d &max, double &height, double &length,
                     double &below) const;
     void getBoundingPoints(KtArray<KtGePoint3d> &points) const;

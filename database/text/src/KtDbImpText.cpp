@@ -384,10 +384,10 @@ bool KtDbImpText::is_Justify_Left() const
 // ---------------------------------------------------------------------------------------------
 // Justification.
 
-void KtDbImpText::measuringStyle(KtGiTextStyle &style) const
+void KtDbImpText::measuringStyle(KtGiTextStyle &style, bool withOblique) const
 {
     (void)fromKtDbTextStyle(style, textStyleId());
-    style.setObliquingAngle(0.0);
+    style.setObliquingAngle(withOblique ? m_oblique : 0.0);
     style.setTextSize(m_height);
     style.setXScale(m_widthFactor);
     style.setUpsideDown((m_generation & kMirroredInY) != 0 || style.isUpsideDown());
@@ -552,12 +552,7 @@ void KtDbImpText::getRawExts(KtGePoint3d &min, KtGePoint3d &max, double &height,
                              double &below) const
 {
     KtGiTextStyle style;
-    (void)fromKtDbTextStyle(style, textStyleId());
-    style.setObliquingAngle(m_oblique);
-    style.setTextSize(m_height);
-    style.setXScale(m_widthFactor);
-    style.setUpsideDown((m_generation & kMirroredInY) != 0 || style.isUpsideDown());
-    style.setBackward((m_generation & kMirroredInX) != 0 || style.isBackward());
+    measuringStyle(style, true);
     min.set(0.0, 0.0, 0.0);
     max.set(0.0, 0.0, 0.0);
     (void)style.imp()->textExtentsBox(m_text.kwszPtr(), -1, 0, min, max, getMtextExtentWorldDraw());

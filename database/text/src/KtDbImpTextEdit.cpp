@@ -79,7 +79,7 @@ TextEditMeasure textEditMeasure(const KtDbImpText &text)
 {
     TextEditMeasure result;
     KtGiTextStyle style;
-    text.measuringStyle(style);
+    text.measuringStyle(style, true);
     (void)style.loadStyleRec();
     KtGiImpTextStyle *imp = style.imp();
     (void)imp->textExtentsBox(text.text().kwszPtr(), -1, 0, result.min, result.max,

@@ -15,6 +15,7 @@
 #include "KtDbText.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbXrecord.h"
+#include "KtMTextCodePage.h"
 #include "KtReadUserDefBigfontIni.h"
 #include "KtRxClass.h"
 #include "KtStringImp.h"
@@ -86,15 +87,9 @@ bool textFilingBigFont(KtDbObjectId styleId, KtString &bigFont)
 /// converted.
 std::string textFilingToAnsi(const wchar_t *text, code_page_id codePage)
 {
-    PvVector<char> bytes;
-    PvCharMapper::wideCharToMultiByte(codePage, text, -1, bytes);
-    std::string out;
-    for (int i = 0; i < bytes.length(); ++i) {
-        if (bytes[i] == '\0')
-            break;
-        out.push_back(bytes[i]);
-    }
-    return out;
+    const KtString narrow = convertToAnsiWithCodePage(KtString(text), codePage);
+    const char *bytes = narrow.kszPtr();
+    return bytes ? std::string(bytes) : std::string();
 }
 
 /// "%%K" and "%%k" taken out, "%%%" kept whole.
@@ -610,7 +605,7 @@ KtString KtDbImpText::getAnsiText() const
     // A style that does not open still leaves the drawing's code page to convert in.
     (void)textFilingBigFont(textStyleId(), bigFont);
     if (bigFont.isEmpty())
-        return KtString(textFilingToAnsi(m_text.kwszPtr(), dbPage).c_str());
+        return convertToAnsiWithCodePage(m_text, dbPage);
     code_page_id fontPage =
             PvCharMapper::getCpByBigFont(bigFont.kwszPtr(), KtReadUserDefBigfontIni::GetInstance());
     if (fontPage == CPID_UNDEFINED)
