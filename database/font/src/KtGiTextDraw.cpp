@@ -129,8 +129,9 @@ Tavo::ErrorStatus KtGiImpTextStyle::drawText(const wchar_t *text, int length, un
     KtGeMatrix3d modelToWorld;
     if (draw != nullptr) {
         KtGiSubEntityTraits &traits = draw->subEntityTraits();
+        // A zero text size scales the text away; its thickness is then left as it is.
         const double t = traits.thickness();
-        if (std::fabs(t) > kGiTextDrawZero) {
+        if (std::fabs(t) > kGiTextDrawZero && std::fabs(s1) > kGiTextDrawZero) {
             thickness.traits = &traits;
             thickness.saved = t;
             traits.setThickness(t / s1);

@@ -100,6 +100,8 @@ public:
                                     PvTextProperties &properties, int mode) override
     {
         calls.push_back({ch, matrix ? *matrix : KtGeMatrix3d(), properties.flags, mode});
+        if (watchedTraits)
+            thicknessSeen.push_back(watchedTraits->thickness());
         if (ch == 0)
             return Tavo::eOk;
         Glyph glyph{6.0, 0.0, m_above};
@@ -120,6 +122,8 @@ public:
 
     std::map<wchar_t, Glyph> glyphs;
     std::vector<Call> calls;
+    KtGiSubEntityTraits *watchedTraits = nullptr;
+    std::vector<double> thicknessSeen;
     bool reorder = false;
 
 private:
@@ -589,6 +593,19 @@ TEST(KtGiTextDraw, WorldDrawTransformAndThicknessAreUndoneForTheFonts)
     EXPECT_TRUE(d.endPt.isEqualTo(plain.endPt));
     EXPECT_NEAR(d.font.calls.at(0).matrix(0, 3), -10.0, 1e-12);
     EXPECT_DOUBLE_EQ(draw.subEntityTraits().thickness(), 5.0);
+}
+
+TEST(KtGiTextDraw, AZeroTextSizeLeavesTheThicknessFinite)
+{
+    GiStyleDrawing d;
+    d.style.imp()->setTextsizeData(0.0);
+    KtGiWorldDrawForExtent draw;
+    draw.subEntityTraits().setThickness(5.0);
+    d.font.watchedTraits = &draw.subEntityTraits();
+    ASSERT_EQ(d.draw(L"AB", 0, &draw), Tavo::eOk);
+    ASSERT_FALSE(d.font.thicknessSeen.empty());
+    for (double t : d.font.thicknessSeen)
+        EXPECT_DOUBLE_EQ(t, 5.0);
 }
 
 TEST(KtGiTextDraw, TextExtentsBoxMeasuresUnmirroredAndRestoresTheFlags)
