@@ -3,6 +3,7 @@
 // Walks a text character by character in the form it is drawn with a font and a big font.
 
 #include "KtString.h"
+#include "PvAnsiTextIterator.h"
 #include "PvCodePage.h"
 #include "PvDatabaseExport.h"
 #include "PvStringA.h"
@@ -86,10 +87,6 @@ private:
     const wchar_t *textEnd() const;
 };
 
-/// The code page of a "\M+" digit.
-PVDATABASE_EXPORT code_page_id mapCodepage(int digit);
-PVDATABASE_EXPORT bool IsMultiByteCodePage(code_page_id codePage);
-PVDATABASE_EXPORT bool isAsianCodepage(code_page_id codePage);
 PVDATABASE_EXPORT wchar_t degree_symbol(KtFont *font);
 PVDATABASE_EXPORT wchar_t plus_minus_symbol(KtFont *font);
 PVDATABASE_EXPORT wchar_t diameter_symbol(KtFont *font);

@@ -7,6 +7,7 @@
 #include "KtReadUserDefBigfontIni.h"
 #include "KtRxModuleGlobal.h"
 #include "KtShxFont.h"
+#include "PvAnsiTextIterator.h"
 #include "PvCharMapper.h"
 #include "PvCharType.h"
 #include "PvCrtShims.h"
@@ -46,30 +47,6 @@ bool textIterFourHex(const wchar_t *p, const wchar_t *end)
     return true;
 }
 
-// The "\M+" digit of a code page.
-char textIterMifDigit(code_page_id cp)
-{
-    switch (cp) {
-    case CPID_DOS932:
-    case CPID_ANSI_932:
-        return '1';
-    case CPID_BIG5:
-    case CPID_ANSI_950:
-        return '2';
-    case CPID_KSC5601:
-    case CPID_ANSI_949:
-        return '3';
-    case CPID_JOHAB:
-    case CPID_ANSI_1361:
-        return '4';
-    case CPID_GB2312:
-    case CPID_ANSI_936:
-        return '5';
-    default:
-        return '0';
-    }
-}
-
 // The ANSI form of a DOS-style multi-byte code page.
 code_page_id textIterAnsiSource(code_page_id cp)
 {
@@ -104,50 +81,6 @@ void textIterAppendCode(PvStringA &out, unsigned short code)
 }
 
 } // namespace
-
-code_page_id mapCodepage(int digit)
-{
-    switch (digit & 0xFF) {
-    case '0':
-        return PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
-    case '1':
-        return CPID_ANSI_932;
-    case '2':
-        return CPID_ANSI_950;
-    case '3':
-        return CPID_ANSI_949;
-    case '4':
-        return CPID_ANSI_1361;
-    case '5':
-        return CPID_ANSI_936;
-    default:
-        return CPID_UNDEFINED;
-    }
-}
-
-bool IsMultiByteCodePage(code_page_id cp)
-{
-    switch (cp) {
-    case CPID_DOS932:
-    case CPID_BIG5:
-    case CPID_KSC5601:
-    case CPID_JOHAB:
-    case CPID_GB2312:
-    case CPID_ANSI_932:
-    case CPID_ANSI_936:
-    case CPID_ANSI_949:
-    case CPID_ANSI_950:
-    case CPID_ANSI_1361:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isAsianCodepage(code_page_id cp)
-{
-    return IsMultiByteCodePage(cp);
-}
 
 wchar_t degree_symbol(KtFont *font)
 {
@@ -296,7 +229,7 @@ wchar_t KtTextIterator::decodeOne(bool &again)
     if (c0 == L'\\' && (charAt(1) == L'M' || charAt(1) == L'm') && charAt(2) == L'+'
         && charAt(3) >= L'0' && charAt(3) <= L'5' && charAt(4) != 0
         && textIterFourHex(position + 4, end) && charAt(7) != 0) {
-        const code_page_id cp = mapCodepage(position[3]);
+        const code_page_id cp = mapCodepage(static_cast<short>(position[3] & 0xFF));
         const wchar_t *backslash = position;
         position += 4;
         current = 0;
@@ -460,7 +393,7 @@ PvStringA KtTextIterator::convertToCodePage(code_page_id target, code_page_id)
                     textIterAppendCode(out, code);
                 } else {
                     out += "\\M+";
-                    out += textIterMifDigit(target);
+                    out += static_cast<char>(reMapCodepage(target));
                     textIterAppendHex4(out, code);
                 }
                 continue;
