@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class KtDbAnnotScaleObjectContextData;
+struct resbuf;
 class KtDbField;
 class KtDbObjectContextData;
 class KtDbTextObjectContextData;
@@ -136,6 +137,9 @@ public:
     Tavo::ErrorStatus dxfOutTextFieldsData(KtDbDxfFiler *filer) const;
     Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    /// The groups both DXF forms read alike (text, style, height, width factor, rotation,
+    /// oblique, generation, justification); false for any other group.
+    bool dxfReadTextGroup(KtDbDxfFiler *filer, const resbuf &rb);
     /// The 8-bit form of the text for older DXF files.
     KtString getAnsiText() const;
     /// 8-bit text read from an older DWG file becomes wide text.

@@ -298,14 +298,10 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
     m_height = 0.0; // a text without group 40 takes TEXTSIZE
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
+        heightRead = heightRead || rb.restype == 40;
+        if (dxfReadTextGroup(filer, rb))
+            continue;
         switch (rb.restype) {
-        case 1:
-            m_text = rb.resval.rstring ? rb.resval.rstring : L"";
-            break;
-        case 7:
-            (void)setTextStyleWithCheck(KtString(rb.resval.rstring ? rb.resval.rstring : L""),
-                                        filer);
-            break;
         case 10:
             position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
             elevation = position.z;
@@ -318,28 +314,6 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
             break;
         case 39:
             (void)setThickness(rb.resval.rreal);
-            break;
-        case 40:
-            m_height = rb.resval.rreal;
-            heightRead = true;
-            break;
-        case 41:
-            m_widthFactor = rb.resval.rreal;
-            break;
-        case 50:
-            m_rotation = textFilingRotation(rb.resval.rreal);
-            break;
-        case 51:
-            m_oblique = rb.resval.rreal;
-            break;
-        case 71:
-            m_generation = static_cast<std::uint8_t>((m_generation & ~6) | (rb.resval.rint & 6));
-            break;
-        case 72:
-            m_horizontalMode = static_cast<std::uint8_t>(rb.resval.rint & 0xFF);
-            break;
-        case 73:
-            m_verticalMode = static_cast<std::uint8_t>(rb.resval.rint & 0xFF);
             break;
         case 210:
             m_normal = checkNormal(
@@ -449,14 +423,9 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
     // release-12 file does not stop there by itself.
     while (!filer->atEndOfObject() && !filer->atExtendedData()
            && filer->readResBuf(&rb) == Tavo::eOk) {
+        if (dxfReadTextGroup(filer, rb))
+            continue;
         switch (rb.restype) {
-        case 1:
-            m_text = rb.resval.rstring ? rb.resval.rstring : L"";
-            break;
-        case 7:
-            (void)setTextStyleWithCheck(KtString(rb.resval.rstring ? rb.resval.rstring : L""),
-                                        filer);
-            break;
         // The file reader hands 10, 11 and 210 over as whole points, as a bag does; a filer
         // that hands the coordinates one by one follows with 20, 30 and the like. A point read
         // whole cannot tell a missing z from 0.
@@ -492,27 +461,6 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
             break;
         case 38:
             elevation38 = rb.resval.rreal;
-            break;
-        case 40:
-            m_height = rb.resval.rreal;
-            break;
-        case 41:
-            m_widthFactor = rb.resval.rreal;
-            break;
-        case 50:
-            m_rotation = textFilingRotation(rb.resval.rreal);
-            break;
-        case 51:
-            m_oblique = rb.resval.rreal;
-            break;
-        case 71:
-            m_generation = static_cast<std::uint8_t>((m_generation & ~6) | (rb.resval.rint & 6));
-            break;
-        case 72:
-            m_horizontalMode = static_cast<std::uint8_t>(rb.resval.rint & 0xFF);
-            break;
-        case 73:
-            m_verticalMode = static_cast<std::uint8_t>(rb.resval.rint & 0xFF);
             break;
         case 210:
             if (!bag)
@@ -592,6 +540,41 @@ Tavo::ErrorStatus KtDbImpText::dxfOutFields_R12(KtDbDxfFiler *filer) const
     if (v >= 14 && (m_verticalMode != 0 || defaults))
         (void)filer->writeInt16(73, m_verticalMode);
     return filer->filerStatus();
+}
+
+bool KtDbImpText::dxfReadTextGroup(KtDbDxfFiler *filer, const resbuf &rb)
+{
+    switch (rb.restype) {
+    case 1:
+        m_text = rb.resval.rstring ? rb.resval.rstring : L"";
+        return true;
+    case 7:
+        (void)setTextStyleWithCheck(KtString(rb.resval.rstring ? rb.resval.rstring : L""), filer);
+        return true;
+    case 40:
+        m_height = rb.resval.rreal;
+        return true;
+    case 41:
+        m_widthFactor = rb.resval.rreal;
+        return true;
+    case 50:
+        m_rotation = textFilingRotation(rb.resval.rreal);
+        return true;
+    case 51:
+        m_oblique = rb.resval.rreal;
+        return true;
+    case 71:
+        m_generation = static_cast<std::uint8_t>((m_generation & ~6) | (rb.resval.rint & 6));
+        return true;
+    case 72:
+        m_horizontalMode = static_cast<std::uint8_t>(rb.resval.rint & 0xFF);
+        return true;
+    case 73:
+        m_verticalMode = static_cast<std::uint8_t>(rb.resval.rint & 0xFF);
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
