@@ -7,29 +7,6 @@
 
 #include <cstdint>
 
-#ifndef PV_WIN32_LOGFONTW_DEFINED
-#define PV_WIN32_LOGFONTW_DEFINED
-
-/// The Win32 logical font with 32-bit wide characters (92 bytes).
-struct tagLOGFONTW
-{
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    WCHAR lfFaceName[32];
-};
-#endif
-
 /// A face record: the logical font, then the full, style and script names (32-bit wide
 /// characters, zero-terminated).
 struct tagENUMLOGFONTEXW

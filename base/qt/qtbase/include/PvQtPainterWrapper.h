@@ -15,8 +15,8 @@ class QImage;
 class QPaintDevice;
 class QPainter;
 
-// The Win32 records the drawing code hands to the wrapper. PvWin32Types.h only forward-declares
-// the logical font and knows the point as POINT; the guards let a later owner define them once.
+// The Win32 records the drawing code hands to the wrapper. PvWin32Types.h knows the point as
+// POINT; the guards let a later owner define these once.
 #ifndef PV_WIN32_TAGPOINT_DEFINED
 #define PV_WIN32_TAGPOINT_DEFINED
 typedef POINT tagPOINT;
@@ -32,29 +32,6 @@ struct CRect
     LONG top;
     LONG right;
     LONG bottom;
-};
-#endif
-
-#ifndef PV_WIN32_LOGFONTW_DEFINED
-#define PV_WIN32_LOGFONTW_DEFINED
-
-/// The Win32 logical font with 32-bit wide characters (92 bytes).
-struct tagLOGFONTW
-{
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    WCHAR lfFaceName[32];
 };
 #endif
 

@@ -87,8 +87,26 @@ struct WIN32_FIND_DATAW
     WCHAR cAlternateFileName[14];
 };
 
+/// The Win32 logical font with 32-bit wide characters (92 bytes).
+struct tagLOGFONTW
+{
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[32];
+};
+
 // Records only handed through to stubs: never looked into here.
-struct tagLOGFONTW;
 struct tagOSVERSIONINFOW;
 struct tagPALETTE;
 struct tagBITMAPINFO;
