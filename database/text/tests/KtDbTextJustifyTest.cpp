@@ -22,6 +22,7 @@
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
+#include "PvDbTextBoxFont.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,121 +31,9 @@
 
 namespace {
 
-/// Every character a box 6 wide and 10 high in font units, above 10.
-class TextJustifyBoxFont : public KtFont
-{
-public:
-    Tavo::ErrorStatus initialize(PvStreamBuf *) override { return Tavo::eOk; }
-
-    double getAbove() override { return 10.0; }
-
-    double getBelow() override { return 0.0; }
-
-    double getHeight() override { return 10.0; }
-
-    double getAverageWidth() override { return 6.0; }
-
-    bool hasCharacter(wchar_t) override { return true; }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
-                                    PvTextProperties &, int) override
-    {
-        return Tavo::eNotImplementedYet;
-    }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t ch, KtGePoint2d &advance, KtGiGeometry *geometry,
-                                    KtGeExtents3d &extents, KtGeMatrix3d *matrix,
-                                    PvTextProperties &, int) override
-    {
-        if (ch == 0)
-            return Tavo::eOk;
-        KtGeMatrix3d toText;
-        if (geometry)
-            geometry->getModelToWorldTransform(toText);
-        if (matrix)
-            toText = toText * *matrix;
-        for (double x : {0.0, 6.0})
-            for (double y : {0.0, 10.0})
-                extents.addPoint(toText * KtGePoint3d(x, y, 0.0));
-        advance.set(6.0, 0.0);
-        return Tavo::eOk;
-    }
-};
-
-class TextJustifyService : public KtFontServices
-{
-public:
-    void loadStyleRec(KtGiTextStyle &style, KtDbDatabase *) const override
-    {
-        style.imp()->setFontPtr(font);
-    }
-
-    KtString getFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override
-    {
-        return KtString(L"/fonts/box.ttf");
-    }
-
-    KtString getBigFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override
-    {
-        return KtString();
-    }
-
-    KtFont *defaultFont() const override { return font; }
-
-    bool getTTFParamFromFile(KtString, PvTtfDescriptor &) const override { return false; }
-
-    bool loadFont(KtGiTextStyle &, KtDbDatabase *, KtFont *&, KtFont *&, bool,
-                  const wchar_t *) const override
-    {
-        return false;
-    }
-
-    void setDefaultTextstyle(const KtGiTextStyle *) override {}
-
-    const KtGiTextStyle *getDefaultTextStyle() override { return nullptr; }
-
-    KtFont *font = nullptr;
-};
-
-void textJustifyStartRuntime()
-{
-    pvDbTestStartRuntime();
-    static bool registered = false;
-    if (!registered) {
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        (void)KtFontServices::rxInit();
-        ktrxBuildClassHierarchy();
-        registered = true;
-    }
-}
-
-class KtDbTextJustifyTest : public ::testing::Test
+class KtDbTextJustifyTest : public PvDbTextBoxFixture
 {
 protected:
-    void SetUp() override
-    {
-        textJustifyStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
-        db = std::make_unique<KtDbDatabase>(false, true);
-        auto *styles = new KtDbTextStyleTable;
-        KtDbObjectId stylesId;
-        EXPECT_EQ(db->addKtDbObject(stylesId, styles), Tavo::eOk);
-        EXPECT_EQ(styles->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._settextStyleTable(stylesId);
-        scope.host.setWorkingDatabase(db.get());
-        service.font = &font;
-        (void)ktrxSysRegistry()->atPut(L"KtDbFontService", &service);
-    }
-
-    void TearDown() override
-    {
-        (void)ktrxSysRegistry()->remove(L"KtDbFontService");
-        scope.host.setWorkingDatabase(nullptr);
-        db.reset();
-        KtDbImpObject::setDatabaseServices(m_former);
-    }
-
     /// The insertion point after justifying "AB" (height 1) about (10, 0).
     KtGePoint3d justified(KtDb::TextHorzMode h, KtDb::TextVertMode v)
     {
@@ -155,15 +44,6 @@ protected:
         EXPECT_EQ(text.adjustAlignment(db.get()), Tavo::eOk);
         return text.position();
     }
-
-    std::unique_ptr<KtDbDatabase> db;
-    PvDbTestHostScope scope;
-    TextJustifyBoxFont font;
-    TextJustifyService service;
-
-private:
-    PvEntityTestServices m_services;
-    KtDbObjectDatabaseServices *m_former = nullptr;
 };
 
 } // namespace
