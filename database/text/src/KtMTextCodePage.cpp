@@ -13,6 +13,7 @@
 #include "KtStringImp.h"
 #include "KtTextIterator.h"
 #include "PvCharMapper.h"
+#include "PvEscapeText.h"
 #include "PvVector.h"
 #include "TavoMemory.h"
 
@@ -317,15 +318,6 @@ bool correctUnicodeWithCIF(KtString &contents)
     const std::wstring wide = contents.kwszPtr();
     if (wide.find(L"\\U+") == std::wstring::npos)
         return false;
-    auto hex = [](wchar_t c) -> int {
-        if (c >= L'0' && c <= L'9')
-            return c - L'0';
-        if (c >= L'A' && c <= L'F')
-            return c - L'A' + 10;
-        if (c >= L'a' && c <= L'f')
-            return c - L'a' + 10;
-        return -1;
-    };
     std::wstring out;
     const std::size_t n = wide.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -341,7 +333,7 @@ bool correctUnicodeWithCIF(KtString &contents)
             unsigned value = 0;
             bool ok = true;
             for (std::size_t k = 3; k < 7 && ok; ++k) {
-                const int digit = hex(wide[i + k]);
+                const int digit = PvEscapeText::hexValue(wide[i + k]);
                 ok = digit >= 0;
                 value = value * 16 + static_cast<unsigned>(digit);
             }

@@ -11,6 +11,7 @@
 #include "PvCharMapper.h"
 #include "PvCharType.h"
 #include "PvCrtShims.h"
+#include "PvEscapeText.h"
 
 #include <vector>
 
@@ -26,22 +27,11 @@ bool textIterIsUnicodeFont(KtFont *font)
     return textIterHasFlag(font, KtFont::kUnifont) || textIterHasFlag(font, KtFont::kTrueType);
 }
 
-int textIterHexValue(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    return -1;
-}
-
 // Four hexadecimal digits at p (none of them past the text's end).
 bool textIterFourHex(const wchar_t *p, const wchar_t *end)
 {
     for (int i = 0; i < 4; ++i) {
-        if ((end != nullptr && p + i >= end) || textIterHexValue(p[i]) < 0)
+        if ((end != nullptr && p + i >= end) || PvEscapeText::hexValue(p[i]) < 0)
             return false;
     }
     return true;
@@ -498,7 +488,7 @@ std::uint16_t KtTextIterator::appendDigits(int count, bool hex)
         const wchar_t c = *position;
         int digit = -1;
         if (hex)
-            digit = textIterHexValue(c);
+            digit = PvEscapeText::hexValue(c);
         else if (c >= L'0' && c <= L'9')
             digit = c - L'0';
         if (digit < 0)
