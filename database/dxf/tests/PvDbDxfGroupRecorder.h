@@ -10,6 +10,11 @@
 #include "PvDbDxfFilerStub.h"
 #include "TavoResBuf.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,4 +137,36 @@ inline std::vector<PvDbDxfGroup> pvDbDxfOwnGroups(const std::vector<PvDbDxfGroup
             own.push_back(group);
     }
     return own;
+}
+
+/// Calls `compare(out, in)` with each group written and the group read that it answers: the
+/// next one read with the same code. A group written with none read for it (a default) is
+/// passed over.
+template <typename Compare>
+void pvDbDxfPairGroups(const std::vector<PvDbDxfGroup> &read,
+                       const std::vector<PvDbDxfGroup> &written, Compare compare)
+{
+    std::map<short, std::vector<const PvDbDxfGroup *>> byCode;
+    for (const PvDbDxfGroup &group : read)
+        byCode[group.code].push_back(&group);
+    std::map<short, size_t> used;
+    for (const PvDbDxfGroup &out : written) {
+        const auto found = byCode.find(out.code);
+        if (found == byCode.end() || used[out.code] >= found->second.size())
+            continue;
+        const PvDbDxfGroup &in = *found->second[used[out.code]++];
+        SCOPED_TRACE(out.code);
+        compare(out, in);
+    }
+}
+
+/// Expects the same text and the same first `count` numbers (at most as many as both have),
+/// to a relative 1e-9.
+inline void pvDbDxfExpectSameValue(const PvDbDxfGroup &out, const PvDbDxfGroup &in,
+                                   size_t count = 3)
+{
+    EXPECT_EQ(out.text, in.text);
+    count = std::min(count, std::min(out.numbers.size(), in.numbers.size()));
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_NEAR(out.numbers[i], in.numbers[i], 1e-9 * (1 + std::fabs(in.numbers[i])));
 }

@@ -35,23 +35,9 @@ namespace {
 void planarCompare(const std::vector<PvDbDxfGroup> &read, const std::vector<PvDbDxfGroup> &written,
                    bool corners)
 {
-    std::map<short, std::vector<const PvDbDxfGroup *>> byCode;
-    for (const PvDbDxfGroup &group : read)
-        byCode[group.code].push_back(&group);
-    std::map<short, size_t> used;
-    for (const PvDbDxfGroup &out : written) {
-        const auto found = byCode.find(out.code);
-        if (found == byCode.end() || used[out.code] >= found->second.size())
-            continue; // a default written, or nothing read for it
-        const PvDbDxfGroup &in = *found->second[used[out.code]++];
-        SCOPED_TRACE(out.code);
-        EXPECT_EQ(out.text, in.text);
-        size_t count = std::min(out.numbers.size(), in.numbers.size());
-        if (corners && out.code >= 11 && out.code <= 13)
-            count = std::min<size_t>(count, 2);
-        for (size_t i = 0; i < count; ++i)
-            EXPECT_NEAR(out.numbers[i], in.numbers[i], 1e-9 * (1 + std::fabs(in.numbers[i])));
-    }
+    pvDbDxfPairGroups(read, written, [corners](const PvDbDxfGroup &out, const PvDbDxfGroup &in) {
+        pvDbDxfExpectSameValue(out, in, corners && out.code >= 11 && out.code <= 13 ? 2 : 3);
+    });
 }
 
 } // namespace

@@ -47,25 +47,12 @@ void textCorpusCompare(std::vector<PvDbDxfGroup> read, const std::vector<PvDbDxf
         }
         joined.push_back(group);
     }
-    std::map<short, std::vector<const PvDbDxfGroup *>> byCode;
-    for (const PvDbDxfGroup &group : joined)
-        byCode[group.code].push_back(&group);
-    std::map<short, size_t> used;
-    for (const PvDbDxfGroup &out : written) {
-        const auto found = byCode.find(out.code);
-        if (found == byCode.end() || used[out.code] >= found->second.size())
-            continue; // a default written, or nothing read for it
-        const PvDbDxfGroup &in = *found->second[used[out.code]++];
-        SCOPED_TRACE(out.code);
+    pvDbDxfPairGroups(joined, written, [](const PvDbDxfGroup &out, const PvDbDxfGroup &in) {
         if (out.code == 7)
-            continue; // the style is taken only when the table has it
-        EXPECT_EQ(out.text, in.text);
+            return; // the style is taken only when the table has it
         // A point's z is the shared elevation: compare x and y.
-        const size_t count = std::min<size_t>(std::min(out.numbers.size(), in.numbers.size()),
-                                              out.code == 10 || out.code == 11 ? 2 : 3);
-        for (size_t i = 0; i < count; ++i)
-            EXPECT_NEAR(out.numbers[i], in.numbers[i], 1e-9 * (1 + std::fabs(in.numbers[i])));
-    }
+        pvDbDxfExpectSameValue(out, in, out.code == 10 || out.code == 11 ? 2 : 3);
+    });
 }
 
 } // namespace
