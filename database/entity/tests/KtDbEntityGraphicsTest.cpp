@@ -36,12 +36,6 @@
 
 namespace {
 
-void entityGraphicsStart()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-}
-
 /// An entity whose extents are a fixed box.
 class EntityGraphicsBox : public KtDbEntity
 {
@@ -107,7 +101,7 @@ class EntityGraphicsBoxIntersect : public ::testing::Test
 protected:
     void SetUp() override
     {
-        entityGraphicsStart();
+        pvDbTestStartRuntime();
         g_entityGraphicsLine = EntityGraphicsLineCalls();
         PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
         hooks.lineIntersect = &entityGraphicsLineIntersect;
@@ -124,7 +118,7 @@ private:
 
 TEST(EntityGraphics, ClassIdIsTheEntityClassId)
 {
-    entityGraphicsStart();
+    pvDbTestStartRuntime();
     KtDbEntity entity;
     GUID id;
     std::memset(&id, 0, sizeof id);
@@ -138,7 +132,7 @@ TEST(EntityGraphics, ClassIdIsTheEntityClassId)
 
 TEST(EntityGraphics, RefusingDefaults)
 {
-    entityGraphicsStart();
+    pvDbTestStartRuntime();
     KtDbEntity entity;
     KtDbEntity other;
     const KtDbFullSubentPath path;
@@ -326,7 +320,7 @@ class EntityGraphicsNotify : public ::testing::Test
 protected:
     void SetUp() override
     {
-        entityGraphicsStart();
+        pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
         g_entityGraphicsEvents.clear();
         m_former = KtDbImpObject::setDatabaseServices(&m_services);

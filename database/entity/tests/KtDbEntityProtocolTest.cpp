@@ -64,12 +64,6 @@ public:
     std::vector<std::wstring> validations;
 };
 
-void entityProtocolStart()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-}
-
 void entityProtocolExpectPoint(const KtGePoint3d &p, double x, double y, double z)
 {
     EXPECT_DOUBLE_EQ(p.x, x);
@@ -81,7 +75,7 @@ void entityProtocolExpectPoint(const KtGePoint3d &p, double x, double y, double 
 
 TEST(EntityAudit, ColorIndex300IsReportedTwiceAndFixedToByLayer)
 {
-    entityProtocolStart();
+    pvDbTestStartRuntime();
     for (const bool fix : {false, true}) {
         SCOPED_TRACE(fix ? "fix" : "check");
         EntityProtocolEntity entity;
@@ -132,7 +126,7 @@ TEST(EntityAudit, ColorIndexCheckTakesOnlyIndicesBelow257)
 
 TEST(EntityAudit, LinetypeScaleNotAboveZeroIsSetToOne)
 {
-    entityProtocolStart();
+    pvDbTestStartRuntime();
     for (const double scale : {0.0, -2.0, 0.5}) {
         EntityProtocolEntity entity;
         ASSERT_EQ(entity.setLinetypeScale(scale), Tavo::eOk);
@@ -149,7 +143,7 @@ TEST(EntityAudit, LinetypeScaleNotAboveZeroIsSetToOne)
 
 TEST(EntityProtocol, DefaultsRefuse)
 {
-    entityProtocolStart();
+    pvDbTestStartRuntime();
     EntityProtocolEntity entity;
     KtArray<KtRxObject *> pieces;
     EXPECT_EQ(entity.explode(pieces), Tavo::eNotImplementedYet);
@@ -245,7 +239,7 @@ class EntityProtocolDrawing : public ::testing::Test
 protected:
     void SetUp() override
     {
-        entityProtocolStart();
+        pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
         m_former = KtDbImpObject::setDatabaseServices(&m_services);
         db = new KtDbDatabase(false, false);
@@ -608,7 +602,7 @@ TEST_F(EntityProtocolDrawing, DxfFileReaderCacheIsAppliedAndBadNamesAreReported)
 
 TEST(EntityProtocolClasses, RegisterUnderTheirNamesAndParents)
 {
-    entityProtocolStart();
+    pvDbTestStartRuntime();
 
     const struct
     {

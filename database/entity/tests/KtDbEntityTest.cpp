@@ -30,19 +30,6 @@
 
 namespace {
 
-void startEntityRuntime()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    static bool registered = false;
-    if (!registered) {
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
-        registered = true;
-    }
-}
-
 /// A concrete entity: the base class is abstract only by its missing factory.
 class TestEntity : public KtDbEntity
 {};
@@ -52,7 +39,7 @@ class EntityBase : public ::testing::Test
 protected:
     void SetUp() override
     {
-        startEntityRuntime();
+        pvEntityStartRuntime();
         m_former = KtDbImpObject::setDatabaseServices(&m_services);
         db = new KtDbDatabase(false, true);
     }

@@ -27,41 +27,8 @@
 
 namespace {
 
-void mlineStyleStartRuntime()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    static bool registered = false;
-    if (!registered) {
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
-        registered = true;
-    }
-}
-
-class KtDbMlineStyleTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mlineStyleStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
-        db = std::make_unique<KtDbDatabase>(false, true);
-    }
-
-    void TearDown() override
-    {
-        db.reset();
-        KtDbImpObject::setDatabaseServices(m_former);
-    }
-
-    std::unique_ptr<KtDbDatabase> db;
-
-private:
-    PvEntityTestServices m_services;
-    KtDbObjectDatabaseServices *m_former = nullptr;
-};
+class KtDbMlineStyleTest : public PvEntityDatabaseTest
+{};
 
 /// A copy filer that also keeps the 16-bit values written.
 class MlineStyleShortsFiler : public PvDbMemoryTestFiler

@@ -23,41 +23,8 @@
 
 namespace {
 
-void pointStartRuntime()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    static bool registered = false;
-    if (!registered) {
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
-        registered = true;
-    }
-}
-
-class KtDbPointTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        pointStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
-        db = std::make_unique<KtDbDatabase>(false, true);
-    }
-
-    void TearDown() override
-    {
-        db.reset();
-        KtDbImpObject::setDatabaseServices(m_former);
-    }
-
-    std::unique_ptr<KtDbDatabase> db;
-
-private:
-    PvEntityTestServices m_services;
-    KtDbObjectDatabaseServices *m_former = nullptr;
-};
+class KtDbPointTest : public PvEntityDatabaseTest
+{};
 
 constexpr double kPointPi = 3.141592653589793;
 

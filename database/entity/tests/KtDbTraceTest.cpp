@@ -28,19 +28,6 @@
 
 namespace {
 
-void traceStartRuntime()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    static bool registered = false;
-    if (!registered) {
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
-        registered = true;
-    }
-}
-
 bool traceSamePoints(const std::vector<KtGePoint3d> &got, const std::vector<KtGePoint3d> &want)
 {
     if (got.size() != want.size())
@@ -52,28 +39,8 @@ bool traceSamePoints(const std::vector<KtGePoint3d> &got, const std::vector<KtGe
     return true;
 }
 
-class KtDbTraceTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        traceStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
-        db = std::make_unique<KtDbDatabase>(false, true);
-    }
-
-    void TearDown() override
-    {
-        db.reset();
-        KtDbImpObject::setDatabaseServices(m_former);
-    }
-
-    std::unique_ptr<KtDbDatabase> db;
-
-private:
-    PvEntityTestServices m_services;
-    KtDbObjectDatabaseServices *m_former = nullptr;
-};
+class KtDbTraceTest : public PvEntityDatabaseTest
+{};
 
 const KtGePoint3d kTraceP0(0, 0, 0);
 const KtGePoint3d kTraceP1(1, 0, 0);

@@ -1,13 +1,19 @@
 #pragma once
 
-// Set-up shared by the entity tests: database services that accept every class, and the
-// groups of one LINE read from DXF text.
+// Set-up shared by the entity tests: the runtime with the database classes, database services
+// that accept every class, a fixture with a database, and the groups of one entity read from DXF
+// text.
 
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtRxClass.h"
+#include "PvDbTestHost.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -24,27 +30,83 @@ struct PvEntityTestServices : KtDbImpDatabaseServices
     void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
 };
 
-/// The groups of one LINE of an AC1027 DXF text, the filer standing on the first group after
-/// "0 LINE". With readAhead the file reader parses the groups in advance, so that the entity
-/// properties sit in its cache.
+/// Starts the runtime system and registers the database classes, once per process.
+inline void pvEntityStartRuntime()
+{
+    pvDbTestStartRuntime();
+    static bool registered = false;
+    if (!registered) {
+        ktdbRxInitPredefinedClasses();
+        (void)KtDbDatabase::rxInit();
+        ktrxBuildClassHierarchy();
+        registered = true;
+    }
+}
+
+/// A fixture with the runtime started, the test services installed and a database without a
+/// document; a subclass passes true to have the default drawing built in it.
+class PvEntityDatabaseTest : public ::testing::Test
+{
+protected:
+    explicit PvEntityDatabaseTest(bool buildDefaultDrawing = false)
+        : m_buildDefaultDrawing(buildDefaultDrawing)
+    {}
+
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+        db = std::make_unique<KtDbDatabase>(m_buildDefaultDrawing, true);
+    }
+
+    void TearDown() override
+    {
+        db.reset();
+        KtDbImpObject::setDatabaseServices(m_former);
+    }
+
+    /// Gives the database an empty text style table, which one built without the default
+    /// drawing lacks.
+    void addTextStyleTable()
+    {
+        auto *styles = new KtDbTextStyleTable;
+        KtDbObjectId stylesId;
+        EXPECT_EQ(db->addKtDbObject(stylesId, styles), Tavo::eOk);
+        EXPECT_EQ(styles->close(), Tavo::eOk);
+        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._settextStyleTable(stylesId);
+    }
+
+    std::unique_ptr<KtDbDatabase> db;
+
+private:
+    bool m_buildDefaultDrawing;
+    PvEntityTestServices m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+};
+
+/// The groups of one entity (a LINE unless `type` names another) of an AC1027 DXF text, the
+/// filer standing on the first group after its 0 group. With readAhead the file reader parses the
+/// groups in advance, so that the entity properties sit in its cache.
 struct PvEntityDxfGroups
 {
     std::string bytes;
     KtDbDxfInputStreamImp stream;
     std::unique_ptr<KtDbDxfInFiler> filer;
 
-    PvEntityDxfGroups(KtDbDatabase *db, const std::string &groups, bool readAhead = false)
+    PvEntityDxfGroups(KtDbDatabase *db, const std::string &groups, bool readAhead = false,
+                      const std::string &type = "LINE")
     {
         bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n0\nSECTION\n2\n"
-                "ENTITIES\n0\nLINE\n"
-                + groups + "0\nENDSEC\n0\nEOF\n";
+                "ENTITIES\n0\n"
+                + type + "\n" + groups + "0\nENDSEC\n0\nEOF\n";
         stream.openBytes(bytes.data(), bytes.size());
         EXPECT_EQ(stream.setUp(), Tavo::eOk);
         EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
         filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
+        const std::wstring wideType(type.begin(), type.end());
         resbuf rb{};
         while (filer->readResBuf(&rb) == Tavo::eOk) {
-            if (rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"LINE") == 0)
+            if (rb.restype == 0 && rb.resval.rstring && wideType == rb.resval.rstring)
                 break;
         }
         if (readAhead) {

@@ -8,6 +8,7 @@
 #include "KtGiTextStyle.h"
 #include "KtShxFont.h"
 #include "PvCodePage.h"
+#include "PvTestFakeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -16,44 +17,14 @@
 namespace {
 
 // A font with chosen kind flags, code page and characters.
-class KtFontManagerFakeFont : public KtFont
+class KtFontManagerFakeFont : public PvTestFakeFont
 {
 public:
-    KtFontManagerFakeFont(std::uint32_t kind, int codePage, std::set<wchar_t> chars)
-        : m_codePage(codePage), m_chars(std::move(chars))
+    KtFontManagerFakeFont(std::uint32_t kind, int page, std::set<wchar_t> characters)
+        : PvTestFakeFont(kind, std::move(characters))
     {
-        setFlags(kind);
+        codePage = page;
     }
-
-    Tavo::ErrorStatus initialize(PvStreamBuf *) override { return Tavo::eOk; }
-
-    double getAbove() override { return 1.0; }
-
-    double getBelow() override { return 0.0; }
-
-    double getHeight() override { return 1.0; }
-
-    double getAverageWidth() override { return 1.0; }
-
-    bool hasCharacter(wchar_t ch) override { return m_chars.count(ch) != 0; }
-
-    int getCodepage() override { return m_codePage; }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
-                                    PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeExtents3d &,
-                                    KtGeMatrix3d *, PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
-    }
-
-private:
-    int m_codePage;
-    std::set<wchar_t> m_chars;
 };
 
 // A big font known by its file name only.

@@ -22,6 +22,7 @@
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbTestHost.h"
 #include "PvShxFontFuzzDriver.h"
+#include "PvTestFakeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -111,41 +112,18 @@ public:
 };
 
 /// A TrueType stand-in: not SHX, with a code page.
-class FontServicesTestTtf : public KtFont
+class FontServicesTestTtf : public PvTestFakeFont
 {
 public:
-    explicit FontServicesTestTtf(int codePage = 0) : m_codePage(codePage) { m_flags = kTrueType; }
-
-    Tavo::ErrorStatus initialize(PvStreamBuf *) override { return Tavo::eOk; }
-
-    bool isShxFont() override { return false; }
-
-    double getAbove() override { return 0.8; }
-
-    double getBelow() override { return 0.2; }
-
-    double getHeight() override { return 1.0; }
-
-    double getAverageWidth() override { return 0.5; }
-
-    bool hasCharacter(wchar_t) override { return true; }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
-                                    PvTextProperties &, int) override
+    explicit FontServicesTestTtf(int page = 0) : PvTestFakeFont(kTrueType)
     {
-        return Tavo::eOk;
+        shx = false;
+        codePage = page;
+        above = 0.8;
+        below = 0.2;
+        averageWidth = 0.5;
+        has = [](wchar_t) { return true; };
     }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeExtents3d &,
-                                    KtGeMatrix3d *, PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
-    }
-
-    int getCodepage() override { return m_codePage; }
-
-private:
-    int m_codePage;
 };
 
 /// An engine that makes fonts only for the faces and files a test names, and counts its calls.

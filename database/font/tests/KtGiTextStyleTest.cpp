@@ -24,6 +24,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtTextIterator.h"
 #include "PvDbTestHost.h"
+#include "PvTestFakeFont.h"
 #include "PvVector.h"
 #include "TavoMemory.h"
 
@@ -131,39 +132,10 @@ private:
 };
 
 /// The font service the tests register: hands out its font and a path, counting calls.
-class GiStyleFakeService : public KtFontServices
+class GiStyleFakeService : public PvTestFontService
 {
 public:
-    void loadStyleRec(KtGiTextStyle &style, KtDbDatabase *) const override
-    {
-        ++loads;
-        style.imp()->setFontPtr(font);
-    }
-
-    KtString getFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override { return path; }
-
-    KtString getBigFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override
-    {
-        return KtString();
-    }
-
-    KtFont *defaultFont() const override { return font; }
-
-    bool getTTFParamFromFile(KtString, PvTtfDescriptor &) const override { return false; }
-
-    bool loadFont(KtGiTextStyle &, KtDbDatabase *, KtFont *&, KtFont *&, bool,
-                  const wchar_t *) const override
-    {
-        return false;
-    }
-
-    void setDefaultTextstyle(const KtGiTextStyle *) override {}
-
-    const KtGiTextStyle *getDefaultTextStyle() override { return nullptr; }
-
-    KtFont *font = nullptr;
-    KtString path{L"/fonts/fake.shx"};
-    mutable int loads = 0;
+    GiStyleFakeService() { path = KtString(L"/fonts/fake.shx"); }
 };
 
 void giStyleStartRuntime()

@@ -148,9 +148,7 @@ bool PvTestTrueTypeFont::hasCharacter(wchar_t ch)
     return m_face && FT_Get_Char_Index(m_face->face, static_cast<FT_ULong>(ch)) != 0;
 }
 
-Tavo::ErrorStatus PvTestTrueTypeFont::drawCharacter(wchar_t ch, KtGePoint2d &advance,
-                                                    KtGiGeometry *geometry, KtGeVector3d *normal,
-                                                    PvTextProperties &properties, int)
+Tavo::ErrorStatus PvTestTrueTypeFont::loadOutline(wchar_t ch)
 {
     if (!m_face)
         return Tavo::eNotInitializedYet;
@@ -158,6 +156,17 @@ Tavo::ErrorStatus PvTestTrueTypeFont::drawCharacter(wchar_t ch, KtGePoint2d &adv
     if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_SCALE) != 0
         || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return Tavo::eKeyNotFound;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvTestTrueTypeFont::drawCharacter(wchar_t ch, KtGePoint2d &advance,
+                                                    KtGiGeometry *geometry, KtGeVector3d *normal,
+                                                    PvTextProperties &properties, int)
+{
+    const Tavo::ErrorStatus es = loadOutline(ch);
+    if (es != Tavo::eOk)
+        return es;
+    FT_Face face = m_face->face;
     advance.set(face->glyph->advance.x * m_face->unit() * properties.trackingFactor, 0.0);
     if (!geometry || (properties.flags & PvTextProperties::kTextExtentsOnly))
         return Tavo::eOk;
@@ -183,12 +192,10 @@ Tavo::ErrorStatus PvTestTrueTypeFont::drawCharacter(wchar_t ch, KtGePoint2d &adv
                                                     KtGeMatrix3d *matrix,
                                                     PvTextProperties &properties, int)
 {
-    if (!m_face)
-        return Tavo::eNotInitializedYet;
+    const Tavo::ErrorStatus es = loadOutline(ch);
+    if (es != Tavo::eOk)
+        return es;
     FT_Face face = m_face->face;
-    if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_SCALE) != 0
-        || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-        return Tavo::eKeyNotFound;
     const double unit = m_face->unit();
     advance.set(face->glyph->advance.x * unit * properties.trackingFactor, 0.0);
     FT_BBox box;

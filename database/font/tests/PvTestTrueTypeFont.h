@@ -41,6 +41,10 @@ public:
     unsigned rawFlags() const { return m_rawFlags; }
 
 private:
+    /// Loads the outline of ch unscaled into the face's glyph slot: eNotInitializedYet without
+    /// a face, eKeyNotFound when the face has no outline for it.
+    Tavo::ErrorStatus loadOutline(wchar_t ch);
+
     struct Face;
     std::unique_ptr<Face> m_face;
     unsigned m_rawFlags = 0;

@@ -16,6 +16,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
 #include "TavoResBuf.h"
@@ -29,19 +30,6 @@
 #include <vector>
 
 namespace {
-
-void textFilingStartRuntime()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    static bool registered = false;
-    if (!registered) {
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
-        registered = true;
-    }
-}
 
 /// The memory filer as a file or undo filer.
 class TextFilingMemoryFiler : public PvDbMemoryTestFiler
@@ -58,27 +46,10 @@ private:
     int m_type;
 };
 
-class KtDbTextFilingTest : public ::testing::Test
+class KtDbTextFilingTest : public PvEntityDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        textFilingStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
-        db = std::make_unique<KtDbDatabase>(true, true);
-    }
-
-    void TearDown() override
-    {
-        db.reset();
-        KtDbImpObject::setDatabaseServices(m_former);
-    }
-
-    std::unique_ptr<KtDbDatabase> db;
-
-private:
-    PvEntityTestServices m_services;
-    KtDbObjectDatabaseServices *m_former = nullptr;
+    KtDbTextFilingTest() : PvEntityDatabaseTest(true) {}
 };
 
 KtDbImpText *textFilingImp(KtDbText &text)
@@ -86,95 +57,13 @@ KtDbImpText *textFilingImp(KtDbText &text)
     return static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(&text));
 }
 
-/// One group written: its code and its numbers or text.
-struct TextFilingGroup
+/// The DXF groups of one TEXT of an AC1027 file, the filer on the first group after "0 TEXT"
+/// and halting at the end of each class's part.
+struct TextFilingDxf : PvEntityDxfGroups
 {
-    short code;
-    std::vector<double> numbers;
-    std::wstring text;
-};
-
-/// A DXF output filer that keeps every group written.
-class TextFilingOutFiler : public PvDbDxfSinkFiler
-{
-public:
-    explicit TextFilingOutFiler(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1027,
-                                bool defaults = false)
-        : PvDbDxfSinkFiler(version), m_defaults(defaults)
-    {}
-
-    std::vector<TextFilingGroup> groups;
-
-    bool includesDefaultValues() const override { return m_defaults; }
-
-    Tavo::ErrorStatus writeString(short code, const wchar_t *text) override
-    {
-        groups.push_back({code, {}, text ? text : L""});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeString(short code, const KtString &text) override
-    {
-        return writeString(code, text.kwszPtr());
-    }
-
-    Tavo::ErrorStatus writeInt16(short code, short value) override
-    {
-        groups.push_back({code, {static_cast<double>(value)}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeDouble(short code, double value, int) override
-    {
-        groups.push_back({code, {value}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writePoint3d(short code, const KtGePoint3d &value, int) override
-    {
-        groups.push_back({code, {value.x, value.y, value.z}, {}});
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus writeVector3d(short code, const KtGeVector3d &value, int) override
-    {
-        groups.push_back({code, {value.x, value.y, value.z}, {}});
-        return Tavo::eOk;
-    }
-
-    bool has(short code) const
-    {
-        for (const TextFilingGroup &group : groups)
-            if (group.code == code)
-                return true;
-        return false;
-    }
-
-private:
-    bool m_defaults;
-};
-
-/// The DXF groups of one TEXT of an AC1027 file, the filer on the first group after "0 TEXT".
-struct TextFilingDxf
-{
-    std::string bytes;
-    KtDbDxfInputStreamImp stream;
-    std::unique_ptr<KtDbDxfInFiler> filer;
-
     TextFilingDxf(KtDbDatabase *db, const std::string &groups)
+        : PvEntityDxfGroups(db, groups, false, "TEXT")
     {
-        bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n0\nSECTION\n2\n"
-                "ENTITIES\n0\nTEXT\n"
-                + groups + "0\nENDSEC\n0\nEOF\n";
-        stream.openBytes(bytes.data(), bytes.size());
-        EXPECT_EQ(stream.setUp(), Tavo::eOk);
-        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
-        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
-        resbuf rb{};
-        while (filer->readResBuf(&rb) == Tavo::eOk) {
-            if (rb.restype == 0 && std::wcscmp(rb.resval.rstring, L"TEXT") == 0)
-                break;
-        }
         filer->haltAtClassBoundries(true);
     }
 };
@@ -315,7 +204,7 @@ TEST_F(KtDbTextFilingTest, Group11OnlyForAJustifiedText)
         ASSERT_EQ(text.setHorizontalMode(c.h), Tavo::eOk);
         ASSERT_EQ(text.setVerticalMode(c.v), Tavo::eOk);
         auto *imp = textFilingImp(text);
-        TextFilingOutFiler out(KtDb::kDwgAC1027, true);
+        PvDbDxfRecordingOutFiler out(KtDb::kDwgAC1027, true);
         ASSERT_EQ(imp->dxfOutTextFieldsData(&out), Tavo::eOk);
         EXPECT_EQ(out.has(11), c.group11);
     }

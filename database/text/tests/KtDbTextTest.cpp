@@ -33,39 +33,14 @@ double textTestDegrees(double degrees)
     return degrees * kTextTestPi / 180.0;
 }
 
-void textTestStartRuntime()
-{
-    if (!KtRxModuleGlobal::GetInstance())
-        InitializeKtRxSystem();
-    static bool registered = false;
-    if (!registered) {
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
-        registered = true;
-    }
-}
-
-class KtDbTextTest : public ::testing::Test
+class KtDbTextTest : public PvEntityDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        textTestStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
-        db = std::make_unique<KtDbDatabase>(false, true);
-        auto *styles = new KtDbTextStyleTable;
-        KtDbObjectId stylesId;
-        EXPECT_EQ(db->addKtDbObject(stylesId, styles), Tavo::eOk);
-        EXPECT_EQ(styles->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._settextStyleTable(stylesId);
+        PvEntityDatabaseTest::SetUp();
+        addTextStyleTable();
         standard = addStyle(L"Standard");
-    }
-
-    void TearDown() override
-    {
-        db.reset();
-        KtDbImpObject::setDatabaseServices(m_former);
     }
 
     /// A record of the text style table; a shape-file style when shape.
@@ -92,12 +67,7 @@ protected:
         return id;
     }
 
-    std::unique_ptr<KtDbDatabase> db;
     KtDbObjectId standard;
-
-private:
-    PvEntityTestServices m_services;
-    KtDbObjectDatabaseServices *m_former = nullptr;
 };
 
 KtDbImpText *textTestImp(KtDbText &text)

@@ -9,8 +9,8 @@
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtMTextIterator.h"
-#include "KtRxModuleGlobal.h"
 #include "KtStringImp.h"
+#include "PvDbTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,7 @@ class KtMTextCodePageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
+        pvDbTestStartRuntime();
         ktdbRxInitPredefinedClasses();
         db = new KtDbDatabase(false, false);
         auto *table = new KtDbTextStyleTable;

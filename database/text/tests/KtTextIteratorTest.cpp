@@ -5,6 +5,7 @@
 
 #include "KtFont.h"
 #include "KtShxFont.h"
+#include "PvTestFakeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -15,44 +16,14 @@
 namespace {
 
 // A font with chosen kind flags and characters.
-class KtTextIteratorFakeFont : public KtFont
+class KtTextIteratorFakeFont : public PvTestFakeFont
 {
 public:
-    KtTextIteratorFakeFont(std::uint32_t kind, std::set<wchar_t> chars, bool shx = true)
-        : m_chars(std::move(chars)), m_shx(shx)
+    KtTextIteratorFakeFont(std::uint32_t kind, std::set<wchar_t> characters, bool isShx = true)
+        : PvTestFakeFont(kind, std::move(characters))
     {
-        setFlags(kind);
+        shx = isShx;
     }
-
-    Tavo::ErrorStatus initialize(PvStreamBuf *) override { return Tavo::eOk; }
-
-    bool isShxFont() override { return m_shx; }
-
-    double getAbove() override { return 1.0; }
-
-    double getBelow() override { return 0.0; }
-
-    double getHeight() override { return 1.0; }
-
-    double getAverageWidth() override { return 1.0; }
-
-    bool hasCharacter(wchar_t ch) override { return m_chars.count(ch) != 0; }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
-                                    PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeExtents3d &,
-                                    KtGeMatrix3d *, PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
-    }
-
-private:
-    std::set<wchar_t> m_chars;
-    bool m_shx;
 };
 
 // A big font with one lead-byte range and chosen codes.

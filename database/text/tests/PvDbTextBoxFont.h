@@ -22,6 +22,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
+#include "PvTestFakeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -68,67 +69,32 @@ public:
     }
 };
 
-class PvDbTextBoxService : public KtFontServices
+/// Hands out the box font, from a TrueType path.
+class PvDbTextBoxService : public PvTestFontService
 {
 public:
-    void loadStyleRec(KtGiTextStyle &style, KtDbDatabase *) const override
-    {
-        style.imp()->setFontPtr(font);
-    }
-
-    KtString getFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override
-    {
-        return KtString(L"/fonts/box.ttf");
-    }
-
-    KtString getBigFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override
-    {
-        return KtString();
-    }
-
-    KtFont *defaultFont() const override { return font; }
-
-    bool getTTFParamFromFile(KtString, PvTtfDescriptor &) const override { return false; }
-
-    bool loadFont(KtGiTextStyle &, KtDbDatabase *, KtFont *&, KtFont *&, bool,
-                  const wchar_t *) const override
-    {
-        return false;
-    }
-
-    void setDefaultTextstyle(const KtGiTextStyle *) override {}
-
-    const KtGiTextStyle *getDefaultTextStyle() override { return nullptr; }
-
-    KtFont *font = nullptr;
+    PvDbTextBoxService() { path = KtString(L"/fonts/box.ttf"); }
 };
 
 inline void pvDbTextBoxStartRuntime()
 {
-    pvDbTestStartRuntime();
+    pvEntityStartRuntime();
     static bool registered = false;
     if (!registered) {
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
         (void)KtFontServices::rxInit();
         ktrxBuildClassHierarchy();
         registered = true;
     }
 }
 
-class PvDbTextBoxFixture : public ::testing::Test
+class PvDbTextBoxFixture : public PvEntityDatabaseTest
 {
 protected:
     void SetUp() override
     {
         pvDbTextBoxStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
-        db = std::make_unique<KtDbDatabase>(false, true);
-        auto *styles = new KtDbTextStyleTable;
-        KtDbObjectId stylesId;
-        EXPECT_EQ(db->addKtDbObject(stylesId, styles), Tavo::eOk);
-        EXPECT_EQ(styles->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._settextStyleTable(stylesId);
+        PvEntityDatabaseTest::SetUp();
+        addTextStyleTable();
         scope.host.setWorkingDatabase(db.get());
         service.font = &font;
         m_formerService = ktrxSysRegistry()->at(L"KtDbFontService");
@@ -143,17 +109,13 @@ protected:
         else
             (void)ktrxSysRegistry()->remove(L"KtDbFontService");
         scope.host.setWorkingDatabase(nullptr);
-        db.reset();
-        KtDbImpObject::setDatabaseServices(m_former);
+        PvEntityDatabaseTest::TearDown();
     }
 
-    std::unique_ptr<KtDbDatabase> db;
     PvDbTestHostScope scope;
     PvDbTextBoxFont font;
     PvDbTextBoxService service;
 
 private:
-    PvEntityTestServices m_services;
-    KtDbObjectDatabaseServices *m_former = nullptr;
     KtRxObject *m_formerService = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "KtString.h"
 #include "KtTextIterator.h"
 #include "PvCharMapper.h"
+#include "PvTestFakeFont.h"
 #include "PvVector.h"
 
 #include <cstddef>
@@ -25,35 +26,13 @@ namespace PvDbTextIteratorFuzz {
 constexpr std::size_t kMaxBytes = 4096;
 
 // Holds every third code, so that symbol choices and big-font joins take both ways.
-class FuzzFont : public KtFont
+class FuzzFont : public PvTestFakeFont
 {
 public:
-    explicit FuzzFont(std::uint32_t kind) { setFlags(kind); }
-
-    Tavo::ErrorStatus initialize(PvStreamBuf *) override { return Tavo::eOk; }
-
-    bool isShxFont() override { return (flags() & KtFont::kTrueType) == 0; }
-
-    double getAbove() override { return 1.0; }
-
-    double getBelow() override { return 0.0; }
-
-    double getHeight() override { return 1.0; }
-
-    double getAverageWidth() override { return 1.0; }
-
-    bool hasCharacter(wchar_t ch) override { return static_cast<std::uint32_t>(ch) % 3 == 0; }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeVector3d *,
-                                    PvTextProperties &, int) override
+    explicit FuzzFont(std::uint32_t kind) : PvTestFakeFont(kind)
     {
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus drawCharacter(wchar_t, KtGePoint2d &, KtGiGeometry *, KtGeExtents3d &,
-                                    KtGeMatrix3d *, PvTextProperties &, int) override
-    {
-        return Tavo::eOk;
+        shx = (kind & KtFont::kTrueType) == 0;
+        has = [](wchar_t ch) { return static_cast<std::uint32_t>(ch) % 3 == 0; };
     }
 };
 
