@@ -5,13 +5,15 @@
 #include "KtDb.h"
 #include "KtDbObjectId.h"
 #include "KtRxObject.h"
+#include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
 class KtDbEntity;
 
 /// One walk over the entities of a container. Concrete iterators come with their containers.
-class KtDbSpaceIterator : public KtRxObject
+class PVDATABASE_EXPORT KtDbSpaceIterator : public KtRxObject
 {
+    KTRX_DECLARE_CLASS(KtDbSpaceIterator)
 public:
     virtual void start(bool atEnd, bool skipErased) = 0;
     virtual bool done() const = 0;
