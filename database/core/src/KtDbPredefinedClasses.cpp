@@ -35,6 +35,7 @@
 #include "KtDbDimension.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityContainerIterator.h"
 #include "KtDbEntityReactor.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
@@ -284,6 +285,8 @@ void ktdbRxInitPredefinedClasses()
     KtDbDictionaryWithDefault::rxInit();
     KtDbDictionaryIterator::rxInit();
     KtDbDictionaryIteratorImp::rxInit();
+    KtDbSpaceIterator::rxInit();
+    KtDbEntityContainerIterator::rxInit();
     KtDbXrecord::rxInit();
     KtDbDictionaryVar::rxInit();
     // Object contexts: runtime classes without factory.
