@@ -10,6 +10,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbEntity.h"
+#include "KtDbFunctions.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbObjectId.h"
@@ -129,7 +130,9 @@ protected:
     {
         PvEntityDatabaseTest::SetUp();
         // The current layer and linetype, so that new entities pass the entity audit.
-        ASSERT_EQ(db->setClayer(addRecord(new KtDbLayerTableRecord)), Tavo::eOk);
+        auto *layer = new KtDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(L"0"), Tavo::eOk);
+        ASSERT_EQ(db->setClayer(addRecord(layer)), Tavo::eOk);
         ASSERT_EQ(db->setCeltype(addRecord(new KtDbLinetypeTableRecord)), Tavo::eOk);
         static bool registered = false;
         if (!registered) {
@@ -364,20 +367,29 @@ TEST_F(KtDbComplexEntBaseTest, Ac1015ChainReadsBackUnchanged)
 
 TEST_F(KtDbComplexEntBaseTest, AuditMatchesSubEntitiesToPolylinesOnly)
 {
+    auto *otherLayer = new KtDbLayerTableRecord;
+    ASSERT_EQ(otherLayer->setName(L"other"), Tavo::eOk);
+    const KtDbObjectId other = addRecord(otherLayer);
+    const std::wstring layerLine = L"Layer " + std::wstring(ktdbGetObjectHNameI(other).kwszPtr())
+                                   + L" doesn't match to owner|Should match to owner|Set to "
+                                     L"default layer \"0\"";
+    const std::wstring colourLine =
+            L"Color 3 doesn't match to owner|Should match to owner|Set to 256";
+
     struct Case
     {
         const char *name;
         bool reference;
         bool fix;
-        size_t lines;
+        bool reported;
         Tavo::ErrorStatus status;
-        short colourAfter;
+        bool moved;
     };
 
     const Case cases[] = {
-            {"polyline, reported", false, false, 1, Tavo::eLeftErrorsUnfixed, 3},
-            {"polyline, fixed", false, true, 1, Tavo::eFixedAllErrors, 256},
-            {"reference keeps attribute colours", true, true, 0, Tavo::eOk, 3},
+            {"polyline, reported", false, false, true, Tavo::eLeftErrorsUnfixed, false},
+            {"polyline, fixed", false, true, true, Tavo::eFixedAllErrors, true},
+            {"reference keeps its attribute's own properties", true, true, false, Tavo::eOk, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,6 +401,7 @@ TEST_F(KtDbComplexEntBaseTest, AuditMatchesSubEntitiesToPolylinesOnly)
         const KtDbObjectId id = c.reference ? complexEntImpOf<ComplexEntityBase>(owner)->append(sub)
                                             : complexEntImpOf<ComplexCurveBase>(owner)->append(sub);
         ASSERT_FALSE(id.isNull());
+        EXPECT_EQ(sub->setLayer(other, false), Tavo::eOk);
         EXPECT_EQ(sub->setColorIndex(3, false), Tavo::eOk);
         EXPECT_EQ(sub->close(), Tavo::eOk);
         if (c.reference)
@@ -399,17 +412,39 @@ TEST_F(KtDbComplexEntBaseTest, AuditMatchesSubEntitiesToPolylinesOnly)
         ComplexEntTestAudit audit;
         audit.setFixErrors(c.fix);
         EXPECT_EQ(owner->audit(&audit), c.status);
-        ASSERT_EQ(audit.lines.size(), c.lines);
-        if (c.lines) {
-            EXPECT_EQ(audit.lines[0],
-                      L"Color 3 doesn't match to owner|Should match to owner|Set to 256");
-        }
+        const std::vector<std::wstring> expected =
+                c.reported ? std::vector<std::wstring>{layerLine, colourLine}
+                           : std::vector<std::wstring>();
+        EXPECT_EQ(audit.lines, expected);
+        EXPECT_EQ(audit.numErrors(), c.reported ? 2 : 0);
         KtDbObject *object = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
-        EXPECT_EQ(KtDbEntity::cast(object)->colorIndex(), c.colourAfter);
+        EXPECT_EQ(KtDbEntity::cast(object)->layerId(), c.moved ? owner->layerId() : other);
+        EXPECT_EQ(KtDbEntity::cast(object)->colorIndex(), c.moved ? 256 : 3);
         EXPECT_EQ(object->close(), Tavo::eOk);
         EXPECT_EQ(owner->close(), Tavo::eOk);
     }
+}
+
+// Reading a chain without a sequence end gives it one; copying takes chains of the complex
+// classes only.
+TEST_F(KtDbComplexEntBaseTest, LoadAddsTheSequenceEndAndCopyTakesComplexClassesOnly)
+{
+    auto *owner = new PvComplexTestPolyline;
+    addOwner(owner);
+    auto *imp = complexEntImpOf<ComplexCurveBase>(owner);
+    EXPECT_TRUE(imp->chain().seqEndId().isNull());
+    EXPECT_EQ(imp->composeForLoad(owner, 0, KtDb::kDwgAC1015), Tavo::eOk);
+    EXPECT_FALSE(imp->chain().seqEndId().isNull());
+    const KtDbObjectId kept = appendClosed<KtDb2dVertex>(imp);
+
+    PvComplexTestPolyline source;
+    auto *sourceImp = complexEntImpOf<ComplexCurveBase>(&source);
+    EXPECT_TRUE(sourceImp->append(new KtDb2dVertex).isNull());
+    EXPECT_EQ(imp->copyContainerDataFrom(&source), Tavo::eOk);
+    EXPECT_EQ(chainOf(imp), std::vector<KtDbObjectId>{kept});
+    EXPECT_EQ(imp->copyContainerDataFrom(nullptr), Tavo::eInvalidInput);
+    EXPECT_EQ(owner->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbComplexEntBaseTest, AuditAcceptsOnlyKnownCurveTypes)
