@@ -14,7 +14,9 @@
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvFlatMemBuf.h"
 
 #include <string>
 #include <vector>
@@ -362,6 +364,24 @@ TEST_F(KtDbEntityContainerTest, ACountTheFilerCannotDeliverLeavesTheListAsItWas)
         EXPECT_NE(list.KtDbEntityContainer::dwgInFields(&filer), Tavo::eOk);
         EXPECT_EQ(entries(list), (Ids{a}));
     }
+    // A file stream holds the count and far fewer bytes than that many handles take.
+    PvFlatMemBuf buf;
+    {
+        PvDwgFileStreamFiler out;
+        (void)out.setDatabase(db.get());
+        (void)out.setDwgVer(KtDb::kDwgAC1018, KtDb::kMaintenanceReleaseCurrent);
+        out.openW(&buf, nullptr);
+        ASSERT_EQ(out.writeInt32(100000), Tavo::eOk);
+        ASSERT_EQ(out.writeInt32(0), Tavo::eOk);
+        out.close();
+    }
+    buf.rewind();
+    PvDwgFileStreamFiler in;
+    (void)in.setDatabase(db.get());
+    (void)in.setDwgVer(KtDb::kDwgAC1018, KtDb::kMaintenanceReleaseCurrent);
+    in.openR(&buf, nullptr);
+    EXPECT_EQ(list.KtDbEntityContainer::dwgInFields(&in), Tavo::eDwgObjectImproperlyRead);
+    EXPECT_EQ(entries(list), (Ids{a}));
 }
 
 TEST_F(KtDbEntityContainerTest, AChainedListReadsBackUnchanged)
