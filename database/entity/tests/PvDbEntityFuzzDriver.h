@@ -99,12 +99,12 @@ inline KtDbObject *newForDxf(const wchar_t *name)
     {
         const wchar_t *name;
         KtDbObject *(*make)();
-    } kinds[] = {{L"LINE", make<KtDbLine>},     {L"CIRCLE", make<KtDbCircle>},
-                 {L"ARC", make<KtDbArc>},       {L"ELLIPSE", make<KtDbEllipse>},
-                 {L"SPLINE", make<KtDbSpline>}, {L"RAY", make<KtDbRay>},
-                 {L"XLINE", make<KtDbXline>},   {L"POINT", make<KtDbPoint>},
-                 {L"TRACE", make<KtDbTrace>},   {L"SOLID", make<KtDbSolid>},
-                 {L"TEXT", make<KtDbText>},     {L"MLINESTYLE", make<KtDbMlineStyle>},
+    } kinds[] = {{L"LINE", make<KtDbLine>},         {L"CIRCLE", make<KtDbCircle>},
+                 {L"ARC", make<KtDbArc>},           {L"ELLIPSE", make<KtDbEllipse>},
+                 {L"SPLINE", make<KtDbSpline>},     {L"RAY", make<KtDbRay>},
+                 {L"XLINE", make<KtDbXline>},       {L"POINT", make<KtDbPoint>},
+                 {L"TRACE", make<KtDbTrace>},       {L"SOLID", make<KtDbSolid>},
+                 {L"TEXT", make<KtDbText>},         {L"MLINESTYLE", make<KtDbMlineStyle>},
                  {L"SEQEND", make<KtDbSequenceEnd>}};
 
     for (const auto &kind : kinds) {
