@@ -112,8 +112,9 @@ protected:
         KtDbObject *object = nullptr;
         EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, nullptr, true), Tavo::eOk);
         const KtDbObjectId owner = object ? object->ownerId() : KtDbObjectId();
-        if (object)
+        if (object) {
             EXPECT_EQ(object->close(), Tavo::eOk);
+        }
         return owner;
     }
 
@@ -131,7 +132,7 @@ protected:
     KtDbEntitySeqEndContainer list;
 };
 
-using Ids = std::vector<KtDbObjectId>;
+using EntityContainerIds = std::vector<KtDbObjectId>;
 
 } // namespace
 
@@ -140,7 +141,7 @@ TEST_F(KtDbEntityContainerTest, AppendsResidentSubEntitiesOwnedByTheOwnerAndRefu
     const KtDbObjectId a = addVertex();
     const KtDbObjectId b = addVertex();
     EXPECT_TRUE(list.idsMode());
-    EXPECT_EQ(entries(list), (Ids{a, b}));
+    EXPECT_EQ(entries(list), (EntityContainerIds{a, b}));
     EXPECT_EQ(ownerOf(a), ownerId);
     EXPECT_EQ(ownerOf(b), ownerId);
 
@@ -149,7 +150,7 @@ TEST_F(KtDbEntityContainerTest, AppendsResidentSubEntitiesOwnedByTheOwnerAndRefu
     EXPECT_TRUE(list.append(end).isNull());
     EXPECT_TRUE(end->objectId().isNull());
     delete end;
-    EXPECT_EQ(entries(list), (Ids{a, b, KtDbObjectId()}));
+    EXPECT_EQ(entries(list), (EntityContainerIds{a, b, KtDbObjectId()}));
     EXPECT_EQ(list.firstSubEntId(), a);
     EXPECT_TRUE(list.lastSubEntId().isNull());
 }
@@ -164,14 +165,14 @@ TEST_F(KtDbEntityContainerTest, HoldsPointersUntilTheOwnerJoinsTheDatabase)
     EXPECT_TRUE(pending.append(first).isNull());
     EXPECT_TRUE(pending.append(second).isNull());
     EXPECT_FALSE(pending.idsMode());
-    EXPECT_EQ(entries(pending),
-              (Ids{KtDbEntityContainer::entryOf(first), KtDbEntityContainer::entryOf(second)}));
+    EXPECT_EQ(entries(pending), (EntityContainerIds{KtDbEntityContainer::entryOf(first),
+                                                    KtDbEntityContainer::entryOf(second)}));
 
     KtDbObjectId newOwner;
     ASSERT_EQ(db->addKtDbObject(newOwner, owner), Tavo::eOk);
     pending.makeDBROList();
     EXPECT_TRUE(pending.idsMode());
-    const Ids ids = entries(pending);
+    const EntityContainerIds ids = entries(pending);
     ASSERT_EQ(ids.size(), 2u);
     for (const KtDbObjectId &id : ids) {
         EXPECT_EQ(id.database(), db.get());
@@ -214,19 +215,21 @@ TEST_F(KtDbEntityContainerTest, InsertsAfterAPredecessorAcrossPages)
 
     auto insert = [&](const KtDbObjectId &after) {
         KtDbEntity *predecessor = nullptr;
-        if (!after.isNull())
+        if (!after.isNull()) {
             EXPECT_EQ(ktdbOpenKtDbEntity(predecessor, after, KtDb::kForRead), Tavo::eOk);
+        }
         auto *vertex = new KtDb2dVertex;
         const KtDbObjectId id = small.insertAt(predecessor, vertex);
         EXPECT_EQ(vertex->close(), Tavo::eOk);
-        if (predecessor)
+        if (predecessor) {
             EXPECT_EQ(predecessor->close(), Tavo::eOk);
+        }
         return id;
     };
     const KtDbObjectId first = insert(KtDbObjectId());
     const KtDbObjectId afterB = insert(b); // b is the last of a full page
     const KtDbObjectId afterA = insert(a);
-    EXPECT_EQ(entries(small), (Ids{first, a, afterA, b, afterB, c}));
+    EXPECT_EQ(entries(small), (EntityContainerIds{first, a, afterA, b, afterB, c}));
 
     // A predecessor that is not listed appends; the array form keeps its order.
     KtDbEntity *stranger = nullptr;
@@ -239,7 +242,8 @@ TEST_F(KtDbEntityContainerTest, InsertsAfterAPredecessorAcrossPages)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(three[i]->close(), Tavo::eOk);
     ASSERT_EQ(ids.length(), 3);
-    EXPECT_EQ(entries(small), (Ids{first, a, afterA, b, afterB, c, ids[0], ids[1], ids[2]}));
+    EXPECT_EQ(entries(small),
+              (EntityContainerIds{first, a, afterA, b, afterB, c, ids[0], ids[1], ids[2]}));
 }
 
 TEST_F(KtDbEntityContainerTest, RemovesByIdAndRefusesAnUnlistedId)
@@ -250,10 +254,10 @@ TEST_F(KtDbEntityContainerTest, RemovesByIdAndRefusesAnUnlistedId)
     EXPECT_EQ(list.findPrevItr(a), list.begItr());
     EXPECT_EQ(list.at(list.findPrevItr(c)), b);
     EXPECT_EQ(list.remove(b), b);
-    EXPECT_EQ(entries(list), (Ids{a, c}));
+    EXPECT_EQ(entries(list), (EntityContainerIds{a, c}));
     EXPECT_THROW(list.remove(b), const wchar_t *);
     EXPECT_EQ(list.removeLast(), c);
-    EXPECT_EQ(entries(list), (Ids{a}));
+    EXPECT_EQ(entries(list), (EntityContainerIds{a}));
 }
 
 TEST_F(KtDbEntityContainerTest, IteratesPagesPassingEmptyOnesAndErasedEntries)
@@ -267,12 +271,12 @@ TEST_F(KtDbEntityContainerTest, IteratesPagesPassingEmptyOnesAndErasedEntries)
     ASSERT_EQ(paged.pageCount(), 3);
 
     KtDbEntityContainerIterator iterator(&paged);
-    EXPECT_EQ(walk(iterator, false, true), (Ids{a, b, c}));
-    EXPECT_EQ(walk(iterator, true, true), (Ids{c, b, a}));
+    EXPECT_EQ(walk(iterator, false, true), (EntityContainerIds{a, b, c}));
+    EXPECT_EQ(walk(iterator, true, true), (EntityContainerIds{c, b, a}));
     erase(b);
-    EXPECT_EQ(walk(iterator, false, true), (Ids{a, c}));
-    EXPECT_EQ(walk(iterator, true, true), (Ids{c, a}));
-    EXPECT_EQ(walk(iterator, false, false), (Ids{a, b, c}));
+    EXPECT_EQ(walk(iterator, false, true), (EntityContainerIds{a, c}));
+    EXPECT_EQ(walk(iterator, true, true), (EntityContainerIds{c, a}));
+    EXPECT_EQ(walk(iterator, false, false), (EntityContainerIds{a, b, c}));
     EXPECT_EQ(iterator.entity(KtDb::kForRead, false), nullptr);
 
     EXPECT_EQ(iterator.setPosition(c), Tavo::eOk);
@@ -282,10 +286,10 @@ TEST_F(KtDbEntityContainerTest, IteratesPagesPassingEmptyOnesAndErasedEntries)
 
     // The public iterator and the successor walk agree.
     std::unique_ptr<KtDbObjectIterator> objects(paged.newIterator());
-    Ids seen;
+    EntityContainerIds seen;
     for (; !objects->done(); objects->step())
         seen.push_back(objects->objectId());
-    EXPECT_EQ(seen, (Ids{a, c}));
+    EXPECT_EQ(seen, (EntityContainerIds{a, c}));
     EXPECT_EQ(paged.entNext(a), c);
     EXPECT_TRUE(paged.entNext(c).isNull());
     EXPECT_EQ(paged.firstSubEntId(), a);
@@ -333,7 +337,7 @@ TEST_F(KtDbEntityContainerTest, FilesIdsToMemoryAndNewerFilesAndNothingToUndo)
     KtDbEntitySeqEndContainer copy;
     copy.setImpObject(ownerImp);
     ASSERT_EQ(copy.KtDbEntityContainer::dwgInFields(&memory), Tavo::eOk);
-    EXPECT_EQ(entries(copy), (Ids{a, c}));
+    EXPECT_EQ(entries(copy), (EntityContainerIds{a, c}));
 
     // In a newer file the handles come first and the count lies in the object's data.
     EntityContainerTestFiler file(KtDb::kFileFiler, KtDb::kDwgAC1018);
@@ -345,7 +349,7 @@ TEST_F(KtDbEntityContainerTest, FilesIdsToMemoryAndNewerFilesAndNothingToUndo)
     ASSERT_EQ(file.readHardOwnershipId(&first), Tavo::eOk);
     ASSERT_EQ(file.readHardOwnershipId(&second), Tavo::eOk);
     ASSERT_EQ(file.readInt32(&count), Tavo::eOk);
-    EXPECT_EQ((Ids{first, second}), (Ids{a, c}));
+    EXPECT_EQ((EntityContainerIds{first, second}), (EntityContainerIds{a, c}));
     EXPECT_EQ(count, 2);
 
     EntityContainerTestFiler undo(KtDb::kUndoFiler, KtDb::kDwgCurrent);
@@ -362,7 +366,7 @@ TEST_F(KtDbEntityContainerTest, ACountTheFilerCannotDeliverLeavesTheListAsItWas)
         ASSERT_EQ(filer.writeInt32(count), Tavo::eOk);
         filer.rewindForRead();
         EXPECT_NE(list.KtDbEntityContainer::dwgInFields(&filer), Tavo::eOk);
-        EXPECT_EQ(entries(list), (Ids{a}));
+        EXPECT_EQ(entries(list), (EntityContainerIds{a}));
     }
     // A file stream holds the count and far fewer bytes than that many handles take.
     PvFlatMemBuf buf;
@@ -381,12 +385,12 @@ TEST_F(KtDbEntityContainerTest, ACountTheFilerCannotDeliverLeavesTheListAsItWas)
     (void)in.setDwgVer(KtDb::kDwgAC1018, KtDb::kMaintenanceReleaseCurrent);
     in.openR(&buf, nullptr);
     EXPECT_EQ(list.KtDbEntityContainer::dwgInFields(&in), Tavo::eDwgObjectImproperlyRead);
-    EXPECT_EQ(entries(list), (Ids{a}));
+    EXPECT_EQ(entries(list), (EntityContainerIds{a}));
 }
 
 TEST_F(KtDbEntityContainerTest, AChainedListReadsBackUnchanged)
 {
-    const Ids vertices{addVertex(), addVertex(), addVertex()};
+    const EntityContainerIds vertices{addVertex(), addVertex(), addVertex()};
     EntityContainerTestFiler out(KtDb::kFileFiler, KtDb::kDwgAC1015);
     ASSERT_EQ(list.KtDbEntityContainer::dwgOutFields(&out), Tavo::eOk);
     out.rewindForRead();
@@ -413,7 +417,8 @@ TEST_F(KtDbEntityContainerTest, AShortChainIsCompletedFromItsLastReferenceDuring
 {
     KtDbEntitySeqEndContainer source;
     source.setImpObject(ownerImp);
-    const Ids v{addVertex(source), addVertex(source), addVertex(source), addVertex(source)};
+    const EntityContainerIds v{addVertex(source), addVertex(source), addVertex(source),
+                               addVertex(source)};
     // The chain breaks after the second vertex; the last two still link backwards.
     link(v[0], KtDbObjectId(), v[1]);
     link(v[1], v[0], KtDbObjectId());
@@ -449,7 +454,7 @@ TEST_F(KtDbEntityContainerTest, AuditReportsEveryRepeatOfAnIdButTheLast)
         EXPECT_EQ(audit.shown[0].find(L"Multiple entries of reference"), 0u);
         EXPECT_EQ(audit.numErrors(), 2);
     }
-    EXPECT_EQ(entries(list), (Ids{KtDbObjectId(), KtDbObjectId(), a}));
+    EXPECT_EQ(entries(list), (EntityContainerIds{KtDbObjectId(), KtDbObjectId(), a}));
 }
 
 TEST_F(KtDbEntityContainerTest, AuditRemovesASubEntityOfARefusedClassWhenFixing)
@@ -465,7 +470,7 @@ TEST_F(KtDbEntityContainerTest, AuditRemovesASubEntityOfARefusedClassWhenFixing)
     EXPECT_EQ(list.KtDbEntityContainer::audit(&audit), Tavo::eFixedAllErrors);
     ASSERT_EQ(audit.shown.size(), 1u);
     EXPECT_EQ(audit.shown[0].find(L"Invalid subentity type AcDbSequenceEnd"), 0u);
-    EXPECT_EQ(entries(list), (Ids{a, KtDbObjectId()}));
+    EXPECT_EQ(entries(list), (EntityContainerIds{a, KtDbObjectId()}));
 }
 
 TEST_F(KtDbEntityContainerTest, CopiesCloneSubEntitiesAndIdCopiesShareThem)
@@ -476,7 +481,7 @@ TEST_F(KtDbEntityContainerTest, CopiesCloneSubEntitiesAndIdCopiesShareThem)
     KtDbEntitySeqEndContainer shared;
     shared.setImpObject(ownerImp);
     shared.setIdsFrom(&list);
-    EXPECT_EQ(entries(shared), (Ids{b}));
+    EXPECT_EQ(entries(shared), (EntityContainerIds{b}));
 
     KtDbCloneHooks hooks = KtDbCloneHooks::current();
     hooks.newShallowCopyFiler = [](KtDbDatabase *) -> KtDbDwgFiler * {
@@ -487,7 +492,7 @@ TEST_F(KtDbEntityContainerTest, CopiesCloneSubEntitiesAndIdCopiesShareThem)
     cloned.setImpObject(ownerImp);
     cloned.copyFrom(&list);
     KtDbCloneHooks::install(&former);
-    const Ids copies = entries(cloned);
+    const EntityContainerIds copies = entries(cloned);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_NE(copies[0], b);
     EXPECT_EQ(ownerOf(copies[0]), ownerId);
@@ -503,7 +508,7 @@ TEST_F(KtDbEntityContainerTest, PartialUndoRecordKeepsEveryEntry)
     filer.rewindForRead();
     KtDbEntitySeqEndContainer restored;
     restored.readPartialUndo(&filer);
-    EXPECT_EQ(entries(restored), (Ids{a, KtDbObjectId(), b}));
+    EXPECT_EQ(entries(restored), (EntityContainerIds{a, KtDbObjectId(), b}));
 }
 
 TEST_F(KtDbEntityContainerTest, PassesPropertiesToEverySubEntity)
