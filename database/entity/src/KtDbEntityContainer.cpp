@@ -17,8 +17,8 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "KtString.h"
-#include "PvDwgStream.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgStream.h"
 #include "PvDwgStreamFiler.h"
 
 #include <algorithm>
@@ -440,9 +440,9 @@ Tavo::ErrorStatus KtDbEntityContainer::saveAc15List(KtDbDwgFiler *filer) const
     for (std::size_t i = 0; i < ids.size(); ++i) {
         KtDbEntity *entity = nullptr;
         if (ktdbOpenKtDbEntity(entity, ids[i], KtDb::kForRead) == Tavo::eOk && entity) {
-            entityContainerImpOf(entity)->attachEntityStub(
-                    i > 0 ? ids[i - 1] : KtDbObjectId(),
-                    i + 1 < ids.size() ? ids[i + 1] : KtDbObjectId());
+            entityContainerImpOf(entity)->attachEntityStub(i > 0 ? ids[i - 1] : KtDbObjectId(),
+                                                           i + 1 < ids.size() ? ids[i + 1]
+                                                                              : KtDbObjectId());
             (void)entity->close();
         }
         if (KtDbFilerController *controller = filer->controller())
@@ -579,7 +579,7 @@ Tavo::ErrorStatus KtDbEntityContainer::audit(KtDbAuditInfo *auditInfo)
     const int newErrors = auditInfo->numErrors() - errorsBefore;
     if (newErrors != 0)
         chainResult = newErrors == auditInfo->numFixes() - fixesBefore ? Tavo::eFixedAllErrors
-                                                                        : Tavo::eLeftErrorsUnfixed;
+                                                                       : Tavo::eLeftErrorsUnfixed;
     if (!m_idsMode)
         return chainResult;
 
@@ -616,8 +616,7 @@ Tavo::ErrorStatus KtDbEntityContainer::audit(KtDbAuditInfo *auditInfo)
                     KtString message;
                     message.format(L"Invalid subentity type %ls",
                                    ktdbGetObjectHName(object).kwszPtr());
-                    auditInfo->printError(ownerObject(), message.kwszPtr(), L"Invalid",
-                                          L"Removed");
+                    auditInfo->printError(ownerObject(), message.kwszPtr(), L"Invalid", L"Removed");
                     ++errors;
                     if (fix)
                         entry = KtDbObjectId();
@@ -774,7 +773,7 @@ Tavo::ErrorStatus KtDbEntityContainer::decomposeSubents(KtDb::KtDbDwgVersion ver
         if (ktdbOpenKtDbEntity(entity, id, KtDb::kForWrite) != Tavo::eOk || !entity)
             continue;
         (void)entityContainerImpOf(entity)->decomposeForSave(version, replaceObj, replaceId,
-                                                              exchangeXData);
+                                                             exchangeXData);
         (void)entity->close();
     }
     return Tavo::eOk;

@@ -1,10 +1,8 @@
 // The entity container closed by a sequence end: admitted classes, the SEQEND's creation,
 // filing, DXF output, navigation, property propagation and audit.
 
-#include "KtDbEntityContainer.h"
-
-#include "KtDb3dPolylineVertex.h"
 #include "KtDb2dVertex.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbAttribute.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockReference.h"
@@ -12,6 +10,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbEntityContainer.h"
 #include "KtDbEntityImp.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFunctions.h"
@@ -34,10 +33,10 @@ bool KtDbEntitySeqEndContainer::isValidSubentityClass(const KtRxClass *cls) cons
 {
     if (!cls)
         return false;
-    const KtRxClass *accepted[] = {KtDb3dPolylineVertex::desc(), KtDb2dVertex::desc(),
+    const KtRxClass *accepted[] = {KtDb3dPolylineVertex::desc(),  KtDb2dVertex::desc(),
                                    KtDbPolygonMeshVertex::desc(), KtDbPolyFaceMeshVertex::desc(),
-                                   KtDbAttribute::desc(),        KtDbBlockTableRecord::desc(),
-                                   KtDbBlockReference::desc(),   KtDbFaceRecord::desc()};
+                                   KtDbAttribute::desc(),         KtDbBlockTableRecord::desc(),
+                                   KtDbBlockReference::desc(),    KtDbFaceRecord::desc()};
     return std::any_of(std::begin(accepted), std::end(accepted),
                        [cls](const KtRxClass *base) { return base && cls->isDerivedFrom(base); });
 }
@@ -106,7 +105,7 @@ Tavo::ErrorStatus KtDbEntitySeqEndContainer::dwgOutFields(KtDbDwgFiler *filer) c
         return filer->filerStatus();
     // A copy never shares the SEQEND of its source.
     (void)filer->writeHardOwnershipId(filer->filerType() == KtDb::kCopyFiler ? KtDbObjectId()
-                                                                               : m_seqEndId);
+                                                                             : m_seqEndId);
     return filer->filerStatus();
 }
 
@@ -258,7 +257,7 @@ Tavo::ErrorStatus KtDbEntitySeqEndContainer::decomposeSubents(KtDb::KtDbDwgVersi
     (void)KtDbEntityContainer::decomposeSubents(version, replaceObj, replaceId, exchangeXData);
     onSeqEnd([&](KtDbSequenceEnd *e) {
         (void)seqEndContainerImpOf(e)->decomposeForSave(version, replaceObj, replaceId,
-                                                         exchangeXData);
+                                                        exchangeXData);
         (void)e->downgradeOpen();
     });
     return Tavo::eOk;

@@ -1,0 +1,223 @@
+// The sequence end and the container it closes: its creation, shadows, DXF groups, the walk on
+// to it, its filing, its share of property changes and its audit.
+
+#include "KtDbSequenceEnd.h"
+
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
+#include "KtDbAuditInfo.h"
+#include "KtDbEntityContainer.h"
+#include "KtDbFunctions.h"
+#include "KtDbSystemInternals.h"
+#include "PvDbDxfGroupRecorder.h"
+#include "PvDbMemoryTestFiler.h"
+#include "PvEntityTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A DXF output filer of a chosen type that also keeps the codes of the ids written.
+class SequenceEndTestDxfFiler : public PvDbDxfRecordingOutFiler
+{
+public:
+    explicit SequenceEndTestDxfFiler(int type) : m_type(type) {}
+
+    int filerType() const override { return m_type; }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &id) override
+    {
+        ids.emplace_back(code, id);
+        return Tavo::eOk;
+    }
+
+    std::vector<std::pair<short, KtDbObjectId>> ids;
+
+private:
+    int m_type;
+};
+
+class SequenceEndTestDwgFiler : public PvDbMemoryTestFiler
+{
+public:
+    explicit SequenceEndTestDwgFiler(int type) : m_type(type) {}
+
+    int filerType() const override { return m_type; }
+
+private:
+    int m_type;
+};
+
+class SequenceEndTestAudit : public KtDbAuditInfo
+{
+public:
+    using KtDbAuditInfo::printError;
+
+    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
+                    const wchar_t *defaultValue) override
+    {
+        shown.push_back(std::wstring(value) + L"|" + validation + L"|" + defaultValue);
+    }
+
+    std::vector<std::wstring> shown;
+};
+
+class KtDbSequenceEndTest : public PvEntityDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        auto *owner = new KtDb2dPolyline;
+        ASSERT_EQ(db->addKtDbObject(ownerId, owner), Tavo::eOk);
+        list.setImpObject(KtDbSystemInternals::getImpObject(owner));
+        ASSERT_EQ(owner->close(), Tavo::eOk);
+    }
+
+    KtDbObjectId addVertex()
+    {
+        auto *vertex = new KtDb2dVertex;
+        const KtDbObjectId id = list.append(vertex);
+        EXPECT_EQ(vertex->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId ownerId;
+    KtDbEntitySeqEndContainer list;
+};
+
+} // namespace
+
+TEST_F(KtDbSequenceEndTest, NeverCastsOrReceivesShadows)
+{
+    KtDbSequenceEnd end;
+    EXPECT_EQ(end.setCastShadows(true), Tavo::eOk);
+    EXPECT_EQ(end.setReceiveShadows(true), Tavo::eOk);
+    EXPECT_FALSE(end.castShadows());
+    EXPECT_FALSE(end.receiveShadows());
+    EXPECT_STREQ(KtDbSequenceEnd::desc()->dxfName(), L"SEQEND");
+}
+
+TEST_F(KtDbSequenceEndTest, IsCreatedOnceForAnOwnerInADatabase)
+{
+    list.addSeqEndIfNotPresent();
+    const KtDbObjectId end = list.seqEndId();
+    ASSERT_FALSE(end.isNull());
+    list.addSeqEndIfNotPresent();
+    EXPECT_EQ(list.seqEndId(), end);
+    KtDbSequenceEnd *opened = nullptr;
+    ASSERT_EQ(list.openSequenceEnd(opened, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(opened->ownerId(), ownerId);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+
+    // An owner outside a database gets none.
+    auto *loose = new KtDb2dPolyline;
+    KtDbEntitySeqEndContainer other;
+    other.setImpObject(KtDbSystemInternals::getImpObject(loose));
+    other.addSeqEndIfNotPresent();
+    EXPECT_TRUE(other.seqEndId().isNull());
+    delete loose;
+}
+
+TEST_F(KtDbSequenceEndTest, BagFilerGetsTheOwnerAsGroupMinusTwo)
+{
+    list.addSeqEndIfNotPresent();
+    KtDbSequenceEnd *end = nullptr;
+    ASSERT_EQ(list.openSequenceEnd(end, KtDb::kForRead), Tavo::eOk);
+    for (int type : {KtDb::kBagFiler, KtDb::kFileFiler}) {
+        SCOPED_TRACE(type);
+        SequenceEndTestDxfFiler filer(type);
+        ASSERT_EQ(end->dxfOutFields(&filer), Tavo::eOk);
+        const bool hasOwner = !filer.ids.empty() && filer.ids.back().first == -2
+                              && filer.ids.back().second == ownerId;
+        EXPECT_EQ(hasOwner, type == KtDb::kBagFiler);
+    }
+    EXPECT_EQ(end->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbSequenceEndTest, WalkGoesOnFromTheLastSubEntityToTheSequenceEnd)
+{
+    const KtDbObjectId a = addVertex();
+    const KtDbObjectId b = addVertex();
+    list.addSeqEndIfNotPresent();
+    EXPECT_EQ(list.entNext(a), b);
+    EXPECT_EQ(list.entNext(b), list.seqEndId());
+    EXPECT_TRUE(list.entNext(list.seqEndId()).isNull());
+    EXPECT_EQ(list.entNext(ownerId), list.seqEndId());
+}
+
+TEST_F(KtDbSequenceEndTest, FilesItsIdAfterTheListButNotToACopy)
+{
+    const KtDbObjectId a = addVertex();
+    list.addSeqEndIfNotPresent();
+
+    struct Case
+    {
+        int type;
+        bool listed;
+        bool seqEnd;
+    };
+
+    for (const Case &c : {Case{KtDb::kIdFiler, true, true}, Case{KtDb::kCopyFiler, true, false},
+                          Case{KtDb::kUndoFiler, false, true}}) {
+        SCOPED_TRACE(c.type);
+        SequenceEndTestDwgFiler filer(c.type);
+        ASSERT_EQ(list.dwgOutFields(&filer), Tavo::eOk);
+        filer.rewindForRead();
+        KtDbEntitySeqEndContainer read;
+        read.setImpObject(list.dbObjectImp());
+        ASSERT_EQ(read.dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(read.count() == 1 && read.firstSubEntId() == a,
+                  c.listed && c.type != KtDb::kCopyFiler);
+        EXPECT_EQ(read.seqEndId(), c.seqEnd ? list.seqEndId() : KtDbObjectId());
+    }
+}
+
+TEST_F(KtDbSequenceEndTest, DxfFileGetsTheSubEntitiesThenTheSequenceEnd)
+{
+    (void)addVertex();
+    (void)addVertex();
+    list.addSeqEndIfNotPresent();
+    for (int type : {KtDb::kFileFiler, KtDb::kBagFiler}) {
+        SCOPED_TRACE(type);
+        SequenceEndTestDxfFiler filer(type);
+        ASSERT_EQ(list.dxfOut(&filer, false, nullptr), Tavo::eOk);
+        std::vector<std::wstring> records;
+        for (const PvDbDxfGroup &group : filer.groups)
+            if (group.code == 0)
+                records.push_back(group.text);
+        EXPECT_EQ(records, type == KtDb::kFileFiler
+                                   ? (std::vector<std::wstring>{L"VERTEX", L"VERTEX", L"SEQEND"})
+                                   : std::vector<std::wstring>{});
+    }
+}
+
+TEST_F(KtDbSequenceEndTest, PropertyChangesReachTheSequenceEnd)
+{
+    const KtDbObjectId a = addVertex();
+    list.addSeqEndIfNotPresent();
+    list.setSubentsColorIndex(5);
+    for (const KtDbObjectId &id : {a, list.seqEndId()}) {
+        KtDbEntity *entity = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbEntity(entity, id, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(entity->colorIndex(), 5);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+    }
+}
+
+TEST_F(KtDbSequenceEndTest, AuditReportsAMissingSequenceEndAndCreatesOneWhenFixing)
+{
+    (void)addVertex();
+    for (bool fix : {false, true}) {
+        SCOPED_TRACE(fix);
+        SequenceEndTestAudit audit;
+        audit.setFixErrors(fix);
+        EXPECT_EQ(list.audit(&audit), fix ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
+        EXPECT_EQ(audit.shown, std::vector<std::wstring>{L"Entry object SEQEND|Invalid|Created"});
+        EXPECT_EQ(list.seqEndId().isNull(), !fix);
+    }
+    SequenceEndTestAudit clean;
+    EXPECT_EQ(list.audit(&clean), Tavo::eOk);
+    EXPECT_TRUE(clean.shown.empty());
+}
