@@ -134,6 +134,10 @@ public:
     // ---- Properties ---------------------------------------------------------------------------
     const KtString &comments() const { return m_comments; }
 
+    /// cleaned = the description with every carriage return and line feed made a space; false
+    /// when there was none (cleaned is then the description unchanged).
+    static bool commentsWithoutLineBreaks(const KtString &comments, KtString &cleaned);
+
     Tavo::ErrorStatus setComments(const wchar_t *comments);
 
     const KtString &pathName() const { return m_xrefPath; }
