@@ -10,9 +10,13 @@
 #include "KtDbBlockTable.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "PvDbDxfGroupRecorder.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 namespace {
 /// A database with a block table; records are added to it by name.
@@ -454,4 +458,48 @@ TEST_F(KtDbBlockTableRecordTest, XrefStatus)
     ASSERT_EQ(block->setIsUnloaded(true), Tavo::eOk);
     EXPECT_EQ(block->xrefStatus(), KtDb::kXrefUnloaded);
     EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, BlockEntityCarriesTheRecordHeader)
+{
+    // A BLOCK naming no record makes one and files the header into it.
+    PvEntityDxfGroups groups(db.get(),
+                             "100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\nSite\n70\n52\n"
+                             "10\n1.0\n20\n2.0\n30\n3.0\n3\nSite\n1\nsite.dwg\n4\nLot\n",
+                             false, "BLOCK");
+    KtDbBlockBegin begin;
+    groups.filer->haltAtClassBoundries(true);
+    ASSERT_EQ(begin.dxfInFields(groups.filer.get()), Tavo::eOk);
+    ASSERT_FALSE(begin.ownerId().isNull());
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, begin.ownerId(), KtDb::kForRead), Tavo::eOk);
+    auto *record = KtDbBlockTableRecord::cast(opened);
+    ASSERT_NE(record, nullptr);
+    const wchar_t *text = nullptr;
+    ASSERT_EQ(record->getName(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"Site");
+    EXPECT_TRUE(record->isFromExternalReference());
+    EXPECT_TRUE(record->isDependent());
+    EXPECT_FALSE(record->isResolved()); // 0x20 of the group is never taken
+    EXPECT_TRUE(record->origin().isEqualTo(KtGePoint3d(1, 2, 3)));
+    ASSERT_EQ(record->pathName(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"site.dwg");
+    ASSERT_EQ(record->comments(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"Lot");
+    ASSERT_EQ(record->upgradeOpen(), Tavo::eOk);
+    ASSERT_EQ(record->setIsFromOverlayReference(true), Tavo::eOk);
+
+    // The output keeps the overlay bit of an external reference.
+    begin.setOwnerId(record->objectId());
+    PvDbDxfRecordingOutFiler out;
+    ASSERT_EQ(begin.dxfOutFields(&out), Tavo::eOk);
+    const std::vector<PvDbDxfGroup> own = pvDbDxfOwnGroups(out.groups, L"AcDbBlockBegin");
+    std::map<short, PvDbDxfGroup> byCode;
+    for (const PvDbDxfGroup &group : own)
+        byCode.emplace(group.code, group);
+    EXPECT_EQ(byCode[2].text, L"Site");
+    EXPECT_EQ(byCode[70].numbers.at(0), 0x1C);
+    EXPECT_EQ(byCode[1].text, L"site.dwg");
+    EXPECT_EQ(byCode[4].text, L"Lot");
+    EXPECT_EQ(record->close(), Tavo::eOk);
 }
