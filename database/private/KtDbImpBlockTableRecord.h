@@ -126,6 +126,11 @@ public:
     void getNameWithIndex(const KtString &baseName, KtString &presented, KtDbBlockTable *table,
                           int index) const;
 
+    /// The presented name as the block table sets it when it adds the record.
+    void setIndexedName(const KtString &name) { m_indexedName = name; }
+
+    const KtString &indexedName() const { return m_indexedName; }
+
     bool hasIndexBits() const { return (m_blockFlags & kIndexBits) == kIndexBits; }
 
     void setIndexBits(bool on);
@@ -300,6 +305,9 @@ public:
 
 private:
     KtDbBlockTableRecord *m_pRecord;
+    // A list held before the record joined a database has entity pointers, not stubs: nothing
+    // in it can be tested for erasure.
+    bool m_resident;
     KtDbStubContainerIterator m_iterator;
 };
 

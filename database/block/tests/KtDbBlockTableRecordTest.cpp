@@ -186,6 +186,7 @@ TEST_F(KtDbBlockTableRecordTest, EntitiesHeldBeforeTheRecordJoinsBecomeResidents
         EXPECT_EQ(static_cast<KtDbStub *>(id), reinterpret_cast<KtDbStub *>(line));
     }
     EXPECT_FALSE(imp(record)->entitiesResident());
+    EXPECT_EQ(walk(record, true, true).length(), 2); // the entities themselves
     addRecord(L"Loose", record);
     imp(record)->makeDBROList();
     EXPECT_TRUE(imp(record)->entitiesResident());
