@@ -177,4 +177,14 @@ enum DragStat : int { kDragStart = 0, kDragEnd = 1, kDragAbort = 2 };
 /// Where a grip edit of the entity stands, told to gripStatus and subentGripStatus.
 enum GripStat : int { kGripsDone = 0, kGripsToBeDeleted = 1, kDimDataToBeDeleted = 2 };
 
+/// The state of an external-reference block.
+enum XrefStatus : int {
+    kXrefNone = 0,
+    kXrefResolved = 1,
+    kXrefUnloaded = 2,
+    kXrefUnreferenced = 3,
+    kXrefFileNotFound = 4,
+    kXrefUnresolved = 5
+};
+
 } // namespace KtDb

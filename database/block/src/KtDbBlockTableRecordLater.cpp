@@ -1,0 +1,151 @@
+// Block table record operations whose bodies come with the record's filing, audit, ownership
+// transfer, draw order and drawing. Until then filing and audit keep the symbol-table record's
+// behaviour and the rest answers eNotImplementedYet.
+
+#include "KtDbImpBlockTableRecord.h"
+#include "KtRxClass.h"
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
+{
+    return KtDbSymbolTableRecordImp::dwgInFields(filer);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    return KtDbSymbolTableRecordImp::dwgOutFields(filer);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfInFields(KtDbDxfFiler *filer)
+{
+    return KtDbSymbolTableRecordImp::dxfInFields(filer);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    return KtDbSymbolTableRecordImp::dxfOutFields(filer);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_dwgOutFields(KtDbDwgFiler *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::composeForLoad(KtDbObject *object, int fileType,
+                                                          KtDb::KtDbDwgVersion version)
+{
+    return KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                            KtDbObject *&replaceObj,
+                                                            KtDbObjectId &replaceId,
+                                                            bool &exchangeXData)
+{
+    return KtDbSymbolTableRecordImp::decomposeForSave(version, replaceObj, replaceId,
+                                                      exchangeXData);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::readBlockTableRecordData()
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::getBlockInsertUnits()
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::saveBlockTableRecordData()
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::composeSubents()
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::audit(KtDbAuditInfo *auditInfo)
+{
+    return KtDbSymbolTableRecordImp::audit(auditInfo);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_audit(KtDbAuditInfo *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::applyOwnershipUndo(KtDbDwgFiler *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::assumeOwnershipOf(KtDbObjectIdArray &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::assumeOwnershipOf(KtDbObjectIdArray &,
+                                                             KtDbObjectIdArray &, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::assumeOwnershipOf(KtArray<KtDbEntity *> &,
+                                                             KtArray<KtDbBlockTableRecord *> &,
+                                                             bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::getSortentsTable(KtDbObject *&sortents, KtDb::OpenMode,
+                                                            bool)
+{
+    sortents = nullptr;
+    return Tavo::eNotImplementedYet;
+}
+
+void KtDbImpBlockTableRecord::updateSortEntsTable() {}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::getGeomExtents(KtDbExtents &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+KtGiDrawable *KtDbImpBlockTableRecord::drawable()
+{
+    return KtDbSymbolTableRecordImp::drawable();
+}
+
+std::uint32_t KtDbImpBlockTableRecord::setAttributes(KtGiDrawableTraits *traits)
+{
+    return KtDbSymbolTableRecordImp::setAttributes(traits);
+}
+
+bool KtDbImpBlockTableRecord::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    return KtDbSymbolTableRecordImp::worldDraw(worldDraw);
+}
+
+void KtDbImpBlockTableRecord::viewportDraw(KtGiViewportDraw *viewportDraw)
+{
+    KtDbSymbolTableRecordImp::viewportDraw(viewportDraw);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::getClassID(_GUID *) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::newIterator(KtDbObjectIterator *&iterator, bool, bool,
+                                                       bool) const
+{
+    iterator = nullptr;
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::applyPartialUndo(KtDbDwgFiler *undoFiler,
+                                                            KtRxClass *classObj)
+{
+    return KtDbSymbolTableRecordImp::applyPartialUndo(undoFiler, classObj);
+}

@@ -1,0 +1,422 @@
+// The entity list of a block table record: appending, the list held before the record joins a
+// database, the iterators and the block begin and end objects that frame the list.
+
+#include "KtDbImpBlockTableRecord.h"
+
+#include "KtDb2dVertex.h"
+#include "KtDbAttribute.h"
+#include "KtDbAttributeDefinition.h"
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
+#include "KtDbDatabase.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
+#include "KtDbFaceRecord.h"
+#include "KtDbSequenceEnd.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbVertex.h"
+#include "KtRxClass.h"
+
+namespace {
+KtDbEntityImp *blockRecordEntityImp(KtDbEntity *entity)
+{
+    return static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity));
+}
+} // namespace
+
+KtDbImpBlockTableRecord::KtDbImpBlockTableRecord(KtDbObject *facade)
+    : KtDbSymbolTableRecordImp(facade)
+{}
+
+KtDbImpBlockTableRecord::~KtDbImpBlockTableRecord()
+{
+    if (!m_pEntityList)
+        return;
+    if (!m_entitiesResident && m_pEntityList->m_flags == kOwnedList) {
+        // Entities appended before the record joined a database belong to the record.
+        for (KtDbStubContainerBlock *block = m_pEntityList->firstBlock(); block;
+             block = block->m_pNext) {
+            for (int i = 0; i < block->m_count; ++i)
+                delete reinterpret_cast<KtDbEntity *>(block->entries()[i]);
+        }
+    }
+    if (m_pEntityList->m_flags == kOwnedList)
+        delete m_pEntityList;
+}
+
+KtDbBlockTableRecord *KtDbImpBlockTableRecord::blockFacade() const
+{
+    return static_cast<KtDbBlockTableRecord *>(facade());
+}
+
+KtDbObjectId KtDbImpBlockTableRecord::dxfPlaceholderId()
+{
+    return KtDbObjectId(reinterpret_cast<KtDbStub *>(std::uintptr_t{1}));
+}
+
+bool KtDbImpBlockTableRecord::isValidSubentityClass(const KtRxClass *cls)
+{
+    if (!cls || !cls->isDerivedFrom(KtDbEntity::desc()))
+        return false;
+    const KtRxClass *excluded[] = {KtDbBlockBegin::desc(),  KtDbBlockEnd::desc(),
+                                   KtDbSequenceEnd::desc(), KtDbVertex::desc(),
+                                   KtDbFaceRecord::desc(),  KtDbAttribute::desc()};
+    for (const KtRxClass *other : excluded) {
+        if (cls->isDerivedFrom(other))
+            return false;
+    }
+    return true;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::appendKtDbEntity(KtDbObjectId &id, KtDbEntity *entity)
+{
+    return appendEntity(id, entity, true);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::appendDBROKtDbEntity(KtDbEntity *entity)
+{
+    KtDbObjectId id;
+    return appendEntity(id, entity, false);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::appendEntity(KtDbObjectId &id, KtDbEntity *entity,
+                                                        bool recordUndo)
+{
+    Tavo::ErrorStatus es = assertWriteEnabled(false, false);
+    if (es != Tavo::eOk)
+        return es;
+    if (!m_pEntityList) {
+        m_pEntityList = new KtDbStubContainer(kEntityPageCapacity);
+        m_pEntityList->m_id1 = objectId();
+        m_pEntityList->m_flags = kOwnedList;
+    }
+    const bool inDatabase = !objectId().isNull();
+    if (!inDatabase && m_entitiesResident && m_pEntityList->count() > 0)
+        return Tavo::eNotInDatabase;
+    if (!entity)
+        return Tavo::eNullObjectPointer;
+    if (!isValidSubentityClass(entity->isA()))
+        return Tavo::eIllegalEntityType;
+
+    KtDbEntityImp *entityImp = blockRecordEntityImp(entity);
+    KtDbStub *entry = nullptr;
+    if (inDatabase) {
+        if (entity->objectId().isNull()) {
+            entity->setOwnerId(objectId());
+            KtDbObjectId newId;
+            es = database()->addKtDbObject(newId, entity);
+            if (es != Tavo::eOk)
+                return es;
+        } else if (entity->ownerId().isNull() || entityImp->isKtDbObjectIdsInFlux()) {
+            if (!entity->isWriteEnabled() && (es = entity->upgradeOpen()) != Tavo::eOk)
+                return es;
+            entity->setOwnerId(objectId());
+        } else if (entity->ownerId() != objectId()) {
+            return Tavo::eAlreadyInDb;
+        }
+        entry = entity->objectId();
+    } else {
+        if (!entity->objectId().isNull())
+            return Tavo::eOwnerNotInDatabase;
+        // Until the record joins a database its list holds the entities themselves.
+        entry = reinterpret_cast<KtDbStub *>(entity);
+        m_entitiesResident = false;
+    }
+
+    id = KtDbObjectId(entry);
+    if ((es = m_pEntityList->append(entry, kEntityPageCapacity)) != Tavo::eOk)
+        return es;
+
+    if (!entity->isWriteEnabled())
+        (void)entity->upgradeOpen();
+    if (KtDbDatabase *entityDb = entity->database())
+        entityImp->setDatabaseDefaults(entityDb, true);
+
+    if (recordUndo) {
+        if (KtDbDwgFiler *filer = beginUndo(kUndoAppendEntity)) {
+            (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(id));
+            (void)filer->writeInt16(static_cast<short>(kEntityPageCapacity));
+        }
+    }
+    if (!hasRecordFlag(kHasAttributeDefinitions) && m_layoutId.isNull()
+        && entity->isA()->isDerivedFrom(KtDbAttributeDefinition::desc()))
+        (void)setFlags(static_cast<std::uint16_t>(flags() | kHasAttributeDefinitions));
+    if (recordUndo)
+        m_blockFlags |= kDrawOrderStale;
+    return Tavo::eOk;
+}
+
+KtDbDwgFiler *KtDbImpBlockTableRecord::beginUndo(BlockUndoOp code)
+{
+    return beginPartialUndoRecord(KtDbBlockTableRecord::desc(), code);
+}
+
+void KtDbImpBlockTableRecord::makeDBROList()
+{
+    KtDbDatabase *db = database();
+    if (!db || m_entitiesResident)
+        return;
+    if (!m_pEntityList) {
+        m_entitiesResident = true;
+        return;
+    }
+    m_pEntityList->m_id1 = objectId();
+    for (KtDbStubContainerBlock *block = m_pEntityList->firstBlock(); block;
+         block = block->m_pNext) {
+        for (int i = 0; i < block->m_count; ++i) {
+            auto *entity = reinterpret_cast<KtDbEntity *>(block->entries()[i]);
+            if (!entity)
+                continue;
+            if (!entity->objectId().isNull()) {
+                if (!entity->isWriteEnabled())
+                    (void)entity->upgradeOpen();
+                entity->setOwnerId(objectId());
+            } else {
+                entity->setOwnerId(objectId());
+                KtDbObjectId newId;
+                if (db->addKtDbObject(newId, entity) != Tavo::eOk) {
+                    // The entity cannot live in the database: the list forgets it.
+                    delete entity;
+                    block->entries()[i] = nullptr;
+                    continue;
+                }
+            }
+            blockRecordEntityImp(entity)->setDatabaseDefaults(db, true);
+            KtDbStub *stub = entity->objectId();
+            (void)entity->close();
+            block->entries()[i] = stub;
+        }
+    }
+    m_entitiesResident = true;
+}
+
+KtDbStubContainer *KtDbImpBlockTableRecord::subContainer() const
+{
+    assertReadEnabled();
+    return m_pEntityList;
+}
+
+void KtDbImpBlockTableRecord::setSubContainer(KtDbStubContainer *list, bool borrowed)
+{
+    if (list == m_pEntityList)
+        return;
+    if (assertWriteEnabled(true, true) != Tavo::eOk || !list)
+        return;
+    if (m_pEntityList && m_pEntityList->m_flags == kOwnedList)
+        delete m_pEntityList;
+    m_pEntityList = list;
+    if (borrowed) {
+        list->m_flags = kBorrowedList;
+        list->m_id2 = objectId();
+    } else {
+        list->m_flags = kOwnedList;
+        list->m_id2 = KtDbObjectId();
+    }
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::newIterator(KtDbBlockTableRecordIterator *&iterator,
+                                                       bool atBeginning, bool skipDeleted) const
+{
+    assertReadEnabled();
+    auto *inner = new KtDbImpBlockTableRecordIterator(blockFacade());
+    iterator = new KtDbBlockTableRecordIterator(inner);
+    iterator->start(atBeginning, skipDeleted);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::openBlockBegin(KtDbBlockBegin *&blockBegin,
+                                                          KtDb::OpenMode mode)
+{
+    blockBegin = nullptr;
+    if (m_blockBeginId.isNull()) {
+        const Tavo::ErrorStatus es = createFramingObject(true);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    if (m_blockBeginId == dxfPlaceholderId())
+        return Tavo::eNullObjectPointer;
+    KtDbObject *object = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, m_blockBeginId, mode, false);
+    if (es != Tavo::eOk)
+        return es;
+    blockBegin = KtDbBlockBegin::cast(object);
+    if (!blockBegin) {
+        (void)object->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::openBlockEnd(KtDbBlockEnd *&blockEnd,
+                                                        KtDb::OpenMode mode)
+{
+    blockEnd = nullptr;
+    if (m_blockEndId.isNull()) {
+        const Tavo::ErrorStatus es = createFramingObject(false);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    if (m_blockEndId == dxfPlaceholderId())
+        return Tavo::eNullObjectPointer;
+    KtDbObject *object = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, m_blockEndId, mode, false);
+    if (es != Tavo::eOk)
+        return es;
+    blockEnd = KtDbBlockEnd::cast(object);
+    if (!blockEnd) {
+        (void)object->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::createFramingObject(bool blockBegin)
+{
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eInvalidContext;
+    const bool wasWritable = isWriteEnabled();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (!wasWritable && (es = facade()->upgradeOpen()) != Tavo::eOk)
+        return es;
+    // The framing objects come and go with the record: no undo of their own.
+    (void)assertWriteEnabled(false, true);
+    KtDbEntity *marker = nullptr;
+    if (blockBegin)
+        marker = new KtDbBlockBegin;
+    else
+        marker = new KtDbBlockEnd;
+    marker->setOwnerId(objectId());
+    KtDbObjectId id;
+    es = db->addKtDbObject(id, marker);
+    if (es != Tavo::eOk) {
+        delete marker;
+        if (!wasWritable)
+            (void)facade()->downgradeOpen();
+        return es;
+    }
+    if (blockBegin)
+        m_blockBeginId = id;
+    else
+        m_blockEndId = id;
+    // The begin object gives the record back in the mode it was opened in; the end object
+    // leaves it open for write.
+    if (blockBegin && !wasWritable)
+        (void)facade()->downgradeOpen();
+    return marker->close();
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::changeBlockBeginId(KtDbObjectId id)
+{
+    _recordBlkBEModify(true);
+    m_blockBeginId = id;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::changeBlockEndId(KtDbObjectId id)
+{
+    _recordBlkBEModify(false);
+    m_blockEndId = id;
+    return Tavo::eOk;
+}
+
+void KtDbImpBlockTableRecord::_recordBlkBEModify(bool blockBegin)
+{
+    if (KtDbDwgFiler *filer = beginUndo(blockBegin ? kUndoBlockBeginId : kUndoBlockEndId)) {
+        (void)filer->writeHardOwnershipId(
+                KtDbHardOwnershipId(blockBegin ? m_blockBeginId : m_blockEndId));
+        return;
+    }
+    (void)assertWriteEnabled(false, false);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::verifyBlock(KtDbBlockTableRecord *)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::subClose()
+{
+    Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::subClose();
+    if (es != Tavo::eOk || isUndoing() || !isWriteEnabled() || !isReallyClosing())
+        return es;
+    if (!database())
+        return es;
+    if (m_blockBeginId.isNull()) {
+        KtDbBlockBegin *blockBegin = nullptr;
+        if (openBlockBegin(blockBegin, KtDb::kForWrite) == Tavo::eOk) {
+            blockBegin->setOwnerId(objectId());
+            blockBegin->setDatabaseDefaults(database());
+            (void)blockBegin->close();
+        }
+    }
+    if (m_blockEndId.isNull()) {
+        KtDbBlockEnd *blockEnd = nullptr;
+        if (openBlockEnd(blockEnd, KtDb::kForWrite) == Tavo::eOk) {
+            blockEnd->setOwnerId(objectId());
+            blockEnd->setDatabaseDefaults(database());
+            (void)blockEnd->close();
+        }
+    }
+    if (m_blockFlags & kDrawOrderStale) {
+        updateSortEntsTable();
+        m_blockFlags &= static_cast<std::uint16_t>(~kDrawOrderStale);
+    }
+    return es;
+}
+
+// ---- The entity iterator --------------------------------------------------------------------
+
+KtDbImpBlockTableRecordIterator::KtDbImpBlockTableRecordIterator(const KtDbBlockTableRecord *record)
+    : m_pRecord(const_cast<KtDbBlockTableRecord *>(record)),
+      m_iterator(static_cast<const KtDbImpBlockTableRecord *>(
+                         KtDbSystemInternals::getImpObject(record))
+                         ->subContainer(),
+                 true, true)
+{}
+
+void KtDbImpBlockTableRecordIterator::start(bool atBeginning, bool)
+{
+    // Null and erased entries are never a starting place, whatever the caller skips later.
+    m_iterator.start(!atBeginning, true);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntityId(KtDbObjectId &id) const
+{
+    if (done())
+        return Tavo::eNullHandle;
+    id = m_iterator.objectId();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntity(KtDbEntity *&entity,
+                                                             KtDb::OpenMode mode,
+                                                             bool openErased) const
+{
+    entity = nullptr;
+    if (done())
+        return Tavo::eNullHandle;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es =
+            ktdbOpenKtDbObject(object, m_iterator.objectId(), mode, openErased);
+    if (es != Tavo::eOk)
+        return es;
+    entity = KtDbEntity::cast(object);
+    if (!entity) {
+        (void)object->close();
+        return Tavo::eNotAnEntity;
+    }
+    return Tavo::eOk;
+}
+
+void KtDbImpBlockTableRecordIterator::step(bool forward, bool skipDeleted)
+{
+    m_iterator.step(!forward, skipDeleted);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::seek(KtDbObjectId id)
+{
+    m_iterator.setPosition(id);
+    return Tavo::eOk;
+}

@@ -1,0 +1,325 @@
+#pragma once
+
+// Not public: the implementation of block table records and of their entity iterator.
+
+#include "KtArray.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbEntityImp.h"
+#include "KtDbStubContainer.h"
+#include "KtDbSymbolTableRecordImp.h"
+#include "KtGePoint3d.h"
+#include "KtString.h"
+#include "PvDatabaseExport.h"
+
+#include <cstdint>
+
+class KtDbBlockTable;
+class KtDbEntity;
+class KtDbExtents;
+class KtDbObjectIterator;
+class KtGsNode;
+
+/// The entity list, names, properties and block references of a block table record.
+class PVDATABASE_EXPORT KtDbImpBlockTableRecord : public KtDbSymbolTableRecordImp
+{
+public:
+    /// Record flag bits (the symbol-table record's flag word).
+    enum : std::uint16_t {
+        kAnonymous = 0x1,
+        kHasAttributeDefinitions = 0x2,
+        kFromXref = 0x4,
+        kFromOverlay = 0x8
+    };
+
+    /// Block state bits (m_blockFlags).
+    enum : std::uint16_t {
+        kXrefStateStale = 0x1,
+        kUnloaded = 0x2,
+        kXrefFileNotFound = 0x4,
+        kIndexBits = 0x8 | 0x10,
+        kDoNotDraw = 0x40,
+        kDrawOrderStale = 0x200
+    };
+
+    /// Partial undo operations of a block table record.
+    enum BlockUndoOp : short {
+        kUndoComments = 1,
+        kUndoPathName = 2,
+        kUndoOrigin = 3,
+        kUndoLayoutId = 4,
+        kUndoUnloaded = 5,
+        kUndoBlockScaling = 6,
+        kUndoExplodable = 7,
+        kUndoInsertUnits = 8,
+        kUndoPreviewIcon = 9,
+        kUndoName = 10,
+        kUndoOwnershipTransfer = 11,
+        kUndoAppendEntity = 12,
+        kUndoRemoveEntity = 13,
+        kUndoBlockBeginId = 14,
+        kUndoBlockEndId = 15
+    };
+
+    /// The page capacity of every entity list built here.
+    static constexpr KtDbStubContainer::BufferType kEntityPageCapacity = 256;
+    /// The page capacity of the first-and-last pair read from files of R13 to R2000.
+    static constexpr KtDbStubContainer::BufferType kChainPageCapacity = 2;
+
+    /// The container kinds: owned by the record, or lent by another record.
+    enum : std::uint8_t { kOwnedList = 1, kBorrowedList = 2 };
+
+    explicit KtDbImpBlockTableRecord(KtDbObject *facade);
+    ~KtDbImpBlockTableRecord() override;
+
+    KtDbBlockTableRecord *blockFacade() const;
+
+    // ---- The entity list --------------------------------------------------------------------
+    Tavo::ErrorStatus appendKtDbEntity(KtDbObjectId &id, KtDbEntity *entity);
+    /// The same checks and effects without the undo record and without the draw-order mark.
+    Tavo::ErrorStatus appendDBROKtDbEntity(KtDbEntity *entity);
+    static bool isValidSubentityClass(const KtRxClass *cls);
+    /// Makes the entities held by pointer database residents when the record has joined a
+    /// database.
+    void makeDBROList();
+    KtDbStubContainer *subContainer() const;
+    /// Replaces the entity list; a borrowed list is never deleted by this record.
+    void setSubContainer(KtDbStubContainer *list, bool borrowed);
+
+    bool entitiesResident() const { return m_entitiesResident; }
+
+    Tavo::ErrorStatus newIterator(KtDbBlockTableRecordIterator *&iterator, bool atBeginning,
+                                  bool skipDeleted) const;
+    Tavo::ErrorStatus newIterator(KtDbObjectIterator *&iterator, bool atBeginning, bool skipDeleted,
+                                  bool sorted) const;
+    Tavo::ErrorStatus openBlockBegin(KtDbBlockBegin *&blockBegin, KtDb::OpenMode mode);
+    Tavo::ErrorStatus openBlockEnd(KtDbBlockEnd *&blockEnd, KtDb::OpenMode mode);
+    Tavo::ErrorStatus changeBlockBeginId(KtDbObjectId id);
+    Tavo::ErrorStatus changeBlockEndId(KtDbObjectId id);
+
+    KtDbObjectId blockBeginId() const { return m_blockBeginId; }
+
+    KtDbObjectId blockEndId() const { return m_blockEndId; }
+
+    /// The value the DXF reader gives the framing ids of a record until it meets the record's
+    /// BLOCK and ENDBLK.
+    static KtDbObjectId dxfPlaceholderId();
+
+    /// The DXF reader stores the ids of the BLOCK and ENDBLK it meets directly.
+    void setBlockBeginIdFromDxf(KtDbObjectId id) { m_blockBeginId = id; }
+
+    void setBlockEndIdFromDxf(KtDbObjectId id) { m_blockEndId = id; }
+
+    Tavo::ErrorStatus verifyBlock(KtDbBlockTableRecord *record);
+
+    // ---- Names --------------------------------------------------------------------------------
+    Tavo::ErrorStatus getName(wchar_t *&name) const override;
+    Tavo::ErrorStatus getName(KtString &name) const override;
+    Tavo::ErrorStatus getName(const wchar_t *&name) const override;
+    Tavo::ErrorStatus setName(const wchar_t *name) override;
+    Tavo::ErrorStatus getOrdinaryName(const wchar_t *&name) const;
+    Tavo::ErrorStatus setNameFromDXF(KtString name, int version);
+    /// The name rule: true when name needs no index. name may be cut and upper-cased;
+    /// presented receives the name as it is presented.
+    static bool verifyNameWithIndex(KtString &name, KtString &presented, int version);
+    void adjustNameWithIndex(KtDbBlockTable *table, int index);
+    static void adjustNameWithIndex(KtDbBlockTableRecord *record, KtDbBlockTable *table, int index);
+    void getNameWithIndex(const KtString &baseName, KtString &presented, KtDbBlockTable *table,
+                          int index) const;
+
+    bool hasIndexBits() const { return (m_blockFlags & kIndexBits) == kIndexBits; }
+
+    void setIndexBits(bool on);
+    KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
+
+    // ---- Properties ---------------------------------------------------------------------------
+    const KtString &comments() const { return m_comments; }
+
+    Tavo::ErrorStatus setComments(const wchar_t *comments);
+
+    const KtString &pathName() const { return m_xrefPath; }
+
+    Tavo::ErrorStatus setPathName(const wchar_t *path);
+
+    const KtGePoint3d &origin() const { return m_origin; }
+
+    Tavo::ErrorStatus setOrigin(const KtGePoint3d &origin);
+
+    const KtArray<std::uint8_t> &previewIcon() const { return m_previewIcon; }
+
+    Tavo::ErrorStatus setPreviewIcon(const KtArray<std::uint8_t> &previewIcon);
+    KtDb::UnitsValue blockInsertUnits() const;
+    Tavo::ErrorStatus setBlockInsertUnits(KtDb::UnitsValue units);
+
+    std::uint8_t blockScaling() const { return m_blockScaling; }
+
+    Tavo::ErrorStatus setBlockScaling(std::uint8_t scaling);
+
+    bool explodable() const { return m_explodable; }
+
+    Tavo::ErrorStatus setExplodable(bool explodable);
+
+    KtDbObjectId layoutId() const { return m_layoutId; }
+
+    Tavo::ErrorStatus setLayoutId(KtDbObjectId layoutId);
+    /// Record flags that carry no partial undo: the setter makes a full undo copy.
+    Tavo::ErrorStatus setRecordFlag(std::uint16_t bit, bool on);
+
+    bool hasRecordFlag(std::uint16_t bit) const { return (flags() & bit) != 0; }
+
+    std::uint16_t blockFlags() const { return m_blockFlags; }
+
+    void setBlockFlag(std::uint16_t bit, bool on);
+    Tavo::ErrorStatus setIsUnloaded(bool unloaded);
+
+    KtDbDatabase *xrefDatabase() const { return m_xrefDatabase; }
+
+    Tavo::ErrorStatus setXrefDatabase(KtDbDatabase *xrefDatabase);
+
+    KtArray<KtDbObjectId> &nestedXrefIds() { return m_nestedXrefIds; }
+
+    // ---- Block references ---------------------------------------------------------------------
+    const KtArray<KtDbObjectId> &blockReferenceIds() const { return m_blockReferenceIds; }
+
+    bool hasBlockReference() const;
+    Tavo::ErrorStatus getBlockReferenceIds(KtDbObjectIdArray &ids, bool directOnly,
+                                           bool forceValidity) const;
+    Tavo::ErrorStatus getErasedBlockReferenceIds(KtDbObjectIdArray &ids) const;
+    Tavo::ErrorStatus appendBlockReferences(const KtDbImpBlockTableRecord *other);
+    void removeBlockReferences(const KtDbDatabase *db);
+    Tavo::ErrorStatus eraseBlockReferences(bool erase);
+    /// Registers referenceId with record; false for a null record or id.
+    static bool addReferenceId(KtDbBlockTableRecord *record, KtDbObjectId referenceId);
+    /// Unregisters referenceId and closes record; the status of the close.
+    static Tavo::ErrorStatus removeReferenceId(KtDbBlockTableRecord *record,
+                                               KtDbObjectId referenceId);
+    static void removeReferenceId(KtDbObjectId recordId, KtDbObjectId referenceId);
+    static bool verifyReferenceId(KtDbObjectId recordId, KtDbObjectId referenceId);
+    KtDb::XrefStatus xrefStatus() const;
+
+    // ---- Filing (filled in by the filing code) -----------------------------------------------
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus entityContainer_dwgOutFields(KtDbDwgFiler *filer) const;
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+    Tavo::ErrorStatus readBlockTableRecordData();
+    Tavo::ErrorStatus getBlockInsertUnits();
+    Tavo::ErrorStatus saveBlockTableRecordData();
+    Tavo::ErrorStatus composeSubents();
+
+    // ---- Audit and partial undo (filled in by the audit code) --------------------------------
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    Tavo::ErrorStatus entityContainer_audit(KtDbAuditInfo *auditInfo);
+    Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
+    /// Applies opcode 11, whose operands follow on undoFiler.
+    Tavo::ErrorStatus applyOwnershipUndo(KtDbDwgFiler *undoFiler);
+    void _recordBlkBEModify(bool blockBegin);
+
+    // ---- Ownership transfer, draw order, extents and drawing (filled in later) ---------------
+    virtual Tavo::ErrorStatus assumeOwnershipOf(KtDbObjectIdArray &entityIds);
+    Tavo::ErrorStatus assumeOwnershipOf(KtDbObjectIdArray &entityIds, KtDbObjectIdArray &ownerIds,
+                                        bool hasAttributeDefinitions);
+    Tavo::ErrorStatus assumeOwnershipOf(KtArray<KtDbEntity *> &entities,
+                                        KtArray<KtDbBlockTableRecord *> &owners,
+                                        bool hasAttributeDefinitions);
+    Tavo::ErrorStatus getSortentsTable(KtDbObject *&sortents, KtDb::OpenMode mode,
+                                       bool createIfNecessary);
+    void updateSortEntsTable();
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
+    KtGiDrawable *drawable() override;
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+
+    void setGsNode(KtGsNode *node) override { m_gsNode = node; }
+
+    KtGsNode *gsNode() const override { return m_gsNode; }
+
+    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+
+    KtDbObject *entityContainer() override { return nullptr; }
+
+    Tavo::ErrorStatus subClose() override;
+
+private:
+    Tavo::ErrorStatus appendEntity(KtDbObjectId &id, KtDbEntity *entity, bool recordUndo);
+    /// Creates the framing object of the given class under id (begin or end) when missing.
+    Tavo::ErrorStatus createFramingObject(bool blockBegin);
+    /// The undo filer of a partial record of this class with code; null when none is recorded.
+    KtDbDwgFiler *beginUndo(BlockUndoOp code);
+    /// The presented name, recomputed when it still lacks its index.
+    const KtString &presentedName() const;
+
+    std::uint16_t m_blockFlags = kIndexBits;
+    KtDbObjectId m_layoutId;
+    KtGePoint3d m_origin;
+    KtString m_comments;
+    mutable KtString m_indexedName;
+    KtArray<std::uint8_t> m_previewIcon;
+    KtDbStubContainer *m_pEntityList = nullptr;
+    KtArray<KtDbObjectId> m_blockReferenceIds;
+    KtDbObjectId m_blockBeginId;
+    KtDbObjectId m_blockEndId;
+    // The external-reference path; the file dependency that tracks it belongs to the
+    // external-reference manager.
+    KtString m_xrefPath;
+    KtArray<KtDbObjectId> m_nestedXrefIds;
+    KtDbDatabase *m_xrefDatabase = nullptr;
+    KtGsNode *m_gsNode = nullptr;
+    std::int16_t m_insertUnits = 0;
+    std::uint8_t m_blockScaling = 0;
+    bool m_explodable = true;
+    bool m_entitiesResident = true;
+};
+
+/// The walk of a record's entity list behind KtDbBlockTableRecordIterator.
+class PVDATABASE_EXPORT KtDbImpBlockTableRecordIterator
+{
+public:
+    explicit KtDbImpBlockTableRecordIterator(const KtDbBlockTableRecord *record);
+
+    void start(bool atBeginning, bool skipDeleted);
+
+    bool done() const { return m_iterator.done(); }
+
+    Tavo::ErrorStatus getEntityId(KtDbObjectId &id) const;
+    Tavo::ErrorStatus getEntity(KtDbEntity *&entity, KtDb::OpenMode mode, bool openErased) const;
+
+    KtDbBlockTableRecord *blockTableRecord() const { return m_pRecord; }
+
+    void step(bool forward, bool skipDeleted);
+    Tavo::ErrorStatus seek(KtDbObjectId id);
+
+private:
+    KtDbBlockTableRecord *m_pRecord;
+    KtDbStubContainerIterator m_iterator;
+};
+
+/// The implementations of the block begin and block end markers: no field of their own.
+class PVDATABASE_EXPORT KtDbBlockBeginImp : public KtDbEntityImp
+{
+public:
+    explicit KtDbBlockBeginImp(KtDbObject *facade);
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
+};
+
+class PVDATABASE_EXPORT KtDbBlockEndImp : public KtDbEntityImp
+{
+public:
+    explicit KtDbBlockEndImp(KtDbObject *facade);
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
+};
