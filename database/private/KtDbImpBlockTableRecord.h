@@ -129,6 +129,10 @@ public:
     bool hasIndexBits() const { return (m_blockFlags & kIndexBits) == kIndexBits; }
 
     void setIndexBits(bool on);
+
+    /// Sets the presented name alone (the block table names a record it adds or renames).
+    void setPresentedName(const wchar_t *name) { m_indexedName = name; }
+
     KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
 
     // ---- Properties ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbFunctions.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSymbolUtilities.h"
@@ -55,14 +56,39 @@ int blockTableReservedKind(const wchar_t *name)
     return 0;
 }
 
-/// Presents an added record whose name carries an index with index appended.
-void ktdbBlockTablePresentWithIndex(KtDbSymbolTableRecord *, int) {}
+KtDbImpBlockTableRecord *blockTableBlockImpOf(KtDbSymbolTableRecord *record)
+{
+    if (KtDbBlockTableRecord::cast(record) == nullptr)
+        return nullptr;
+    return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+}
 
-/// Sets the name record presents to name.
-void ktdbBlockTableSetPresentedName(KtDbSymbolTableRecord *, const wchar_t *) {}
+/// Presents an added block whose name carries an index with index appended to its stored name.
+void ktdbBlockTablePresentWithIndex(KtDbSymbolTableRecord *record, int index)
+{
+    KtDbImpBlockTableRecord *recordImp = blockTableBlockImpOf(record);
+    if (recordImp == nullptr || !recordImp->hasIndexBits())
+        return;
+    KtString presented(blockTableStoredName(record));
+    KtString number;
+    number.format(L"%d", index);
+    presented.append(number);
+    recordImp->setPresentedName(presented.kwszPtr());
+}
+
+/// Sets the name a block presents to name.
+void ktdbBlockTableSetPresentedName(KtDbSymbolTableRecord *record, const wchar_t *name)
+{
+    if (KtDbImpBlockTableRecord *recordImp = blockTableBlockImpOf(record))
+        recordImp->setPresentedName(name);
+}
 
 /// Refreshes the names of record, open for write, for its index in table.
-void ktdbBlockTableAdjustIndex(KtDbBlockTableRecord *, KtDbBlockTableImp *, int) {}
+void ktdbBlockTableAdjustIndex(KtDbBlockTableRecord *record, KtDbBlockTableImp *table, int index)
+{
+    KtDbImpBlockTableRecord::adjustNameWithIndex(
+            record, static_cast<KtDbBlockTable *>(table->facade()), index);
+}
 
 bool blockTableEqualsNoCase(const wchar_t *first, const wchar_t *second)
 {
@@ -223,6 +249,16 @@ Tavo::ErrorStatus KtDbBlockTableImp::add(KtDbObjectId &id, KtDbSymbolTableRecord
         // Further paper spaces share the stored name, told apart by their index as anonymous
         // blocks are.
         checkDuplicate = false;
+    }
+    if (checkDuplicate) {
+        // The presented names of indexed blocks differ by their index: two blocks are the same
+        // block name when their stored names are.
+        KtDbObjectId existing;
+        const Tavo::ErrorStatus es = getAtOrdinary(name.kwszPtr(), existing, false);
+        if (es != Tavo::eOk)
+            return es;
+        if (!existing.isNull())
+            return Tavo::eDuplicateRecordName;
     }
     ktdbBlockTablePresentWithIndex(record, listCount());
     return _add(id, record, checkDuplicate, true);
@@ -459,6 +495,7 @@ Tavo::ErrorStatus KtDbBlockTableImp::audit(KtDbAuditInfo *auditInfo)
     } slots[] = {{m_modelSpaceId, blockTableSvc()->blockModelSpaceName(), 1},
                  {m_paperSpaceId, blockTableSvc()->blockPaperSpaceName(), 2}};
 
+    bool renamed = false;
     for (const auto &slot : slots) {
         KtDbBlockTableRecord *record = nullptr;
         if (slot.id.isNull()
@@ -474,10 +511,14 @@ Tavo::ErrorStatus KtDbBlockTableImp::audit(KtDbAuditInfo *auditInfo)
                 (void)blockTableRecordImpOf(record)->_rawSetName(slot.canonical);
                 ktdbBlockTableSetPresentedName(record, slot.canonical);
                 (void)record->downgradeOpen();
+                renamed = true;
             }
         }
         (void)record->close();
     }
+    // A space record added through add is in the name index too.
+    if (renamed)
+        withWrite([&] { rebuildIndex(); });
 
     if (errors == 0)
         return result;

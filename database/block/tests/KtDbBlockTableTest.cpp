@@ -191,6 +191,23 @@ TEST_F(KtDbBlockTableTest, LookupByStoredNameFindsTheFirstAnonymousBlock)
     EXPECT_EQ(id, modelSpace);
 }
 
+TEST_F(KtDbBlockTableTest, IndexedBlocksPresentTheirIndex)
+{
+    addSpacesAndTwoBlocks();
+    for (int i = 0; table->numRecords() < 12; ++i)
+        (void)addBlock((L"B" + std::to_wstring(i)).c_str());
+    const KtDbObjectId anonymous = addBlock(L"*U");
+    const KtDbObjectId layout = addBlock(L"*Paper_Space");
+    EXPECT_EQ(nameOf(anonymous), L"*U12");
+    EXPECT_EQ(nameOf(layout), L"*Paper_Space13");
+    EXPECT_EQ(nameOf(modelSpace), L"*Model_Space") << "a slot record carries no index";
+    KtDbObjectId id;
+    EXPECT_EQ(table->getAt(L"*u12", id), Tavo::eOk);
+    EXPECT_EQ(id, anonymous);
+    EXPECT_EQ(table->getAtOrdinary(L"*U", id), Tavo::eOk);
+    EXPECT_EQ(id, anonymous);
+}
+
 TEST_F(KtDbBlockTableTest, SlotsFileAfterTheRecordsAndUndoPutsThemBack)
 {
     addSpacesAndTwoBlocks();
@@ -274,8 +291,7 @@ TEST_F(KtDbBlockTableTest, AuditGivesASpaceRecordItsName)
     addSpacesAndTwoBlocks();
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, modelSpace, KtDb::kForWrite), Tavo::eOk);
-    (void)static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(object))
-            ->_rawSetName(L"WRONG");
+    EXPECT_EQ(KtDbBlockTableRecord::cast(object)->setName(L"WRONG"), Tavo::eOk);
     EXPECT_EQ(object->close(), Tavo::eOk);
 
     PvDbSymtabAudit audit;
@@ -288,6 +304,8 @@ TEST_F(KtDbBlockTableTest, AuditGivesASpaceRecordItsName)
     audit.setFixErrors(true);
     EXPECT_EQ(table->audit(&audit), Tavo::eFixedAllErrors);
     EXPECT_EQ(nameOf(modelSpace), L"*Model_Space");
+    KtDbObjectId id;
+    EXPECT_EQ(table->getAt(L"WRONG", id), Tavo::eKeyNotFound) << "the name index follows";
 }
 
 TEST(KtDbBlockTableFacade, WithoutImplementationAnswersNullPtr)
