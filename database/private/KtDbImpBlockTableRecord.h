@@ -130,8 +130,6 @@ public:
 
     void setIndexBits(bool on);
 
-    /// Sets the presented name alone (the block table names a record it adds or renames).
-    void setPresentedName(const wchar_t *name) { m_indexedName = name; }
 
     KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
 

@@ -73,14 +73,14 @@ void ktdbBlockTablePresentWithIndex(KtDbSymbolTableRecord *record, int index)
     KtString number;
     number.format(L"%d", index);
     presented.append(number);
-    recordImp->setPresentedName(presented.kwszPtr());
+    recordImp->setIndexedName(presented);
 }
 
 /// Sets the name a block presents to name.
 void ktdbBlockTableSetPresentedName(KtDbSymbolTableRecord *record, const wchar_t *name)
 {
     if (KtDbImpBlockTableRecord *recordImp = blockTableBlockImpOf(record))
-        recordImp->setPresentedName(name);
+        recordImp->setIndexedName(KtString(name));
 }
 
 /// Refreshes the names of record, open for write, for its index in table.
@@ -216,9 +216,12 @@ Tavo::ErrorStatus KtDbBlockTableImp::add(KtDbSymbolTableRecord *record)
 
 Tavo::ErrorStatus KtDbBlockTableImp::add(KtDbObjectId &id, KtDbSymbolTableRecord *record)
 {
-    (void)assertWriteEnabled(true, true);
     if (record == nullptr)
         return Tavo::eInvalidInput;
+    // Nothing is changed on a record a table open for read would refuse.
+    if (!isWriteEnabled())
+        return Tavo::eNotOpenForWrite;
+    (void)assertWriteEnabled(true, true);
     const KtString name = blockTableStoredName(record);
     if (name.isEmpty() || name.kwszPtr()[0] != L'*')
         return _add(id, record, true, true);
