@@ -126,6 +126,11 @@ public:
     void getNameWithIndex(const KtString &baseName, KtString &presented, KtDbBlockTable *table,
                           int index) const;
 
+    /// The presented name as the block table sets it when it adds the record.
+    void setIndexedName(const KtString &name) { m_indexedName = name; }
+
+    const KtString &indexedName() const { return m_indexedName; }
+
     bool hasIndexBits() const { return (m_blockFlags & kIndexBits) == kIndexBits; }
 
     void setIndexBits(bool on);
@@ -135,6 +140,10 @@ public:
 
     // ---- Properties ---------------------------------------------------------------------------
     const KtString &comments() const { return m_comments; }
+
+    /// cleaned = the description with every carriage return and line feed made a space; false
+    /// when there was none (cleaned is then the description unchanged).
+    static bool commentsWithoutLineBreaks(const KtString &comments, KtString &cleaned);
 
     Tavo::ErrorStatus setComments(const wchar_t *comments);
 
@@ -298,6 +307,9 @@ public:
 
 private:
     KtDbBlockTableRecord *m_pRecord;
+    // A list held before the record joined a database has entity pointers, not stubs: nothing
+    // in it can be tested for erasure.
+    bool m_resident;
     KtDbStubContainerIterator m_iterator;
 };
 

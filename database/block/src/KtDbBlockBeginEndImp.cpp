@@ -3,10 +3,18 @@
 
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
+#include "KtDbBlockTable.h"
+#include "KtDbDatabase.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDxfFiler.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbStub.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "KtString.h"
+#include "TavoResBuf.h"
 
 namespace {
 // Gives owner (a block table record) the marker as its block begin or end.
@@ -24,6 +32,31 @@ Tavo::ErrorStatus blockMarkerAppendToOwner(KtDbImpObject *marker, KtDbObject *ow
         return recordImp->changeBlockBeginId(marker->objectId());
     return recordImp->changeBlockEndId(marker->objectId());
 }
+
+KtDbImpBlockTableRecord *blockMarkerRecordImp(KtDbObject *record)
+{
+    return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+}
+
+// The record flags a BLOCK entity carries: of an external reference also its overlay (when
+// overlays are kept), resolved and referenced bits; bit 0x10 always.
+std::uint16_t blockMarkerFlags(std::uint16_t flags, bool keepOverlay)
+{
+    std::uint16_t kept = 0x1 | 0x2;
+    if (flags & KtDbImpBlockTableRecord::kFromXref)
+        kept |= 0x4 | 0x20 | 0x40 | (keepOverlay ? 0x8 : 0);
+    return static_cast<std::uint16_t>(flags & (kept | 0x10));
+}
+
+// True for the model space and paper space blocks, whose path is never written before AC1500.
+bool blockMarkerIsSpace(const wchar_t *name)
+{
+    const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
+    return services && name
+           && (services->isBlockModelSpaceName(name) || services->isBlockPaperSpaceName(name));
+}
+
+constexpr int kBlockMarkerAC1500 = 22;
 } // namespace
 
 // ---- Block begin ------------------------------------------------------------------------------
@@ -32,22 +65,193 @@ KtDbBlockBeginImp::KtDbBlockBeginImp(KtDbObject *facade) : KtDbEntityImp(facade)
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dwgInFields(KtDbDwgFiler *filer)
 {
-    return KtDbEntityImp::dwgInFields(filer);
+    Tavo::ErrorStatus es = KtDbEntityImp::dwgInFields(filer);
+    if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
+        return es;
+    KtString name;
+    if ((es = filer->readString(name)) != Tavo::eOk)
+        return es;
+    // Only an anonymous block takes its name from here.
+    if (name.isEmpty() || name.kwszPtr()[0] != L'*' || ownerId().isNull())
+        return Tavo::eOk;
+    KtDbObject *owner = nullptr;
+    if ((es = ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForWrite)) != Tavo::eOk)
+        return es;
+    if (KtDbBlockTableRecord::cast(owner)) {
+        KtDbImpBlockTableRecord *record = blockMarkerRecordImp(owner);
+        const wchar_t *current = nullptr;
+        (void)record->getOrdinaryName(current);
+        KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+        KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+        (void)filer->dwgVersion(version, release);
+        if (!current || current[0] != L'*')
+            (void)record->setNameFromDXF(name, version);
+        else
+            (void)record->_rawSetName(name.kwszPtr());
+    }
+    return owner->close();
 }
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    return KtDbEntityImp::dwgOutFields(filer);
+    const Tavo::ErrorStatus es = KtDbEntityImp::dwgOutFields(filer);
+    if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
+        return es;
+    KtString name;
+    KtDbObject *owner = nullptr;
+    if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForRead) == Tavo::eOk) {
+        if (KtDbBlockTableRecord::cast(owner))
+            (void)KtDbBlockTableRecord::cast(owner)->getName(name);
+        (void)owner->close();
+    }
+    return filer->writeString(name);
 }
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields(KtDbDxfFiler *filer)
 {
-    return KtDbEntityImp::dxfInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    KtDbDatabase *db = database() ? database() : filer->database();
+    Tavo::ErrorStatus es = KtDbEntityImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(L"AcDbBlockBegin"))
+        return Tavo::eOk;
+    KtString path;
+    KtString name;
+    KtString description;
+    KtGePoint3d base;
+    std::uint16_t flags = 0;
+    bool unloaded = false;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        switch (rb.restype) {
+        case 1:
+            path = rb.resval.rstring ? rb.resval.rstring : L"";
+            break;
+        case 2:
+            name = rb.resval.rstring ? rb.resval.rstring : L"";
+            break;
+        case 4:
+            description = rb.resval.rstring ? rb.resval.rstring : L"";
+            break;
+        case 10:
+            base.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+            break;
+        case 70:
+            flags = static_cast<std::uint16_t>(rb.resval.rint);
+            break;
+        case 71:
+            unloaded = (rb.resval.rint & 1) != 0;
+            break;
+        default:
+            break;
+        }
+    }
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+
+    if (name.isEmpty() && !ownerId().isNull()) {
+        KtDbObject *owner = nullptr;
+        if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForRead) == Tavo::eOk) {
+            const wchar_t *ownerName = nullptr;
+            if (KtDbBlockTableRecord::cast(owner)
+                && blockMarkerRecordImp(owner)->getOrdinaryName(ownerName) == Tavo::eOk
+                && !blockMarkerIsSpace(ownerName))
+                name = ownerName;
+            (void)owner->close();
+        }
+    }
+    if (!db)
+        return Tavo::eOk;
+
+    KtDbBlockTable *table = nullptr;
+    KtDbObjectId recordId;
+    if (db->getBlockTable(table, KtDb::kForRead) == Tavo::eOk) {
+        if (table->getAt(name.kwszPtr(), recordId) != Tavo::eOk)
+            recordId = KtDbObjectId();
+        (void)table->close();
+    }
+    KtDbBlockTableRecord *record = nullptr;
+    if (recordId.isNull()) {
+        record = new KtDbBlockTableRecord;
+        (void)blockMarkerRecordImp(record)->setNameFromDXF(name, version);
+        if (db->getBlockTable(table, KtDb::kForWrite) != Tavo::eOk
+            || table->add(recordId, record) != Tavo::eOk) {
+            if (table)
+                (void)table->close();
+            delete record;
+            return Tavo::eOk;
+        }
+        (void)table->close();
+    } else {
+        KtDbObject *opened = nullptr;
+        if (ktdbOpenKtDbObject(opened, recordId, KtDb::kForWrite) != Tavo::eOk)
+            return Tavo::eOk;
+        record = KtDbBlockTableRecord::cast(opened);
+        if (!record) {
+            (void)opened->close();
+            return Tavo::eOk;
+        }
+    }
+    facade()->setOwnerId(recordId);
+
+    KtDbImpBlockTableRecord *recordImp = blockMarkerRecordImp(record);
+    std::uint16_t recordFlags = recordImp->flags();
+    for (std::uint16_t bit :
+         {std::uint16_t{0x1}, std::uint16_t{0x4}, std::uint16_t{0x8}, std::uint16_t{0x10}}) {
+        recordFlags = static_cast<std::uint16_t>((flags & bit) ? (recordFlags | bit)
+                                                               : (recordFlags & ~bit));
+    }
+    recordFlags &= static_cast<std::uint16_t>(~KtDbSymbolTableRecordImp::kResolved);
+    (void)recordImp->setFlags(recordFlags);
+    (void)recordImp->setComments(description.kwszPtr());
+    (void)recordImp->setPathName(path.kwszPtr());
+    (void)recordImp->setOrigin(base);
+    recordImp->setBlockFlag(KtDbImpBlockTableRecord::kUnloaded, unloaded);
+    (void)recordImp->setNameFromDXF(name, version);
+    (void)record->close();
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    return KtDbEntityImp::dxfOutFields(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbEntityImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeString(100, L"AcDbBlockBegin");
+    // The record is read through its stub: it may be open for write by the one who writes it.
+    KtDbObject *owner = ownerId().isNull() ? nullptr : static_cast<KtDbStub *>(ownerId())->object();
+    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(owner);
+    if (!record) {
+        (void)filer->writeString(2, L"");
+        (void)filer->writeInt16(70, 0);
+        (void)filer->writePoint3d(10, KtGePoint3d());
+        (void)filer->writeString(3, L"");
+        (void)filer->writeString(1, L"");
+        return filer->filerStatus();
+    }
+    KtDbImpBlockTableRecord *recordImp = blockMarkerRecordImp(record);
+    KtString name;
+    (void)recordImp->getName(name);
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    (void)filer->writeString(2, name);
+    (void)filer->writeInt16(70, static_cast<short>(blockMarkerFlags(recordImp->flags(), true)));
+    const bool unloaded = (recordImp->blockFlags() & KtDbImpBlockTableRecord::kUnloaded) != 0;
+    if (unloaded || filer->includesDefaultValues())
+        (void)filer->writeInt16(71, unloaded ? 1 : 0);
+    (void)filer->writePoint3d(10, recordImp->origin());
+    (void)filer->writeString(3, name);
+    if (version >= kBlockMarkerAC1500 || !blockMarkerIsSpace(name.kwszPtr()))
+        (void)filer->writeString(1, recordImp->pathName());
+    else
+        (void)filer->writeString(1, L"");
+    if (!recordImp->comments().isEmpty() || filer->includesDefaultValues())
+        (void)filer->writeString(4, recordImp->comments());
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields_R12(KtDbDxfFiler *filer)
@@ -71,12 +275,22 @@ KtDbBlockEndImp::KtDbBlockEndImp(KtDbObject *facade) : KtDbEntityImp(facade) {}
 
 Tavo::ErrorStatus KtDbBlockEndImp::dxfInFields(KtDbDxfFiler *filer)
 {
-    return KtDbEntityImp::dxfInFields(filer);
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbEntityImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->atSubclassData(L"AcDbBlockEnd");
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbBlockEndImp::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    return KtDbEntityImp::dxfOutFields(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbEntityImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeString(100, L"AcDbBlockEnd");
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbBlockEndImp::appendToOwner(KtDbIdPair &, KtDbObject *owner, KtDbIdMapping &)

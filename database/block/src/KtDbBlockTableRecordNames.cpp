@@ -45,14 +45,24 @@ bool blockRecordStartsWith(const KtString &name, const KtString &prefix)
                       == 0;
 }
 
-// True when the record is held in one of the table's two space slots.
-bool blockRecordIsSpaceSlot(KtDbBlockTable *table, KtDbObjectId recordId)
+// True when the record stands for a space of the table and so carries no index: the model
+// space record always, a paper space record when it is the table's paper space slot or while
+// that slot is empty.
+bool blockRecordIsSpaceSlot(KtDbBlockTable *table, KtDbObjectId recordId, const wchar_t *stored)
 {
     KtDbSymbolTableImp *tableImp = blockRecordTableImp(table);
     if (!tableImp || recordId.isNull())
         return false;
-    return tableImp->_getIdAtSpecialIndex(-3) == recordId
-           || tableImp->_getIdAtSpecialIndex(-2) == recordId;
+    const KtDbObjectId modelSlot = tableImp->_getIdAtSpecialIndex(-3);
+    const KtDbObjectId paperSlot = tableImp->_getIdAtSpecialIndex(-2);
+    if (modelSlot == recordId || paperSlot == recordId)
+        return true;
+    const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
+    if (!services || !stored)
+        return false;
+    if (services->isBlockModelSpaceName(stored))
+        return true;
+    return services->isBlockPaperSpaceName(stored) && paperSlot.isNull();
 }
 } // namespace
 
@@ -123,7 +133,8 @@ void KtDbImpBlockTableRecord::getNameWithIndex(const KtString &baseName, KtStrin
             return;
         table = KtDbBlockTable::cast(opened);
     }
-    if (table && blockRecordTableImp(table) && !blockRecordIsSpaceSlot(table, objectId())) {
+    if (table && blockRecordTableImp(table)
+        && !blockRecordIsSpaceSlot(table, objectId(), baseName.kwszPtr())) {
         if (index == -1)
             (void)blockRecordTableImp(table)->getIndexById(index, objectId());
         KtString number;
@@ -187,7 +198,7 @@ const KtString &KtDbImpBlockTableRecord::presentedName() const
         if (es == Tavo::eOk)
             table = KtDbBlockTable::cast(opened);
     }
-    if (table && !blockRecordIsSpaceSlot(table, objectId())) {
+    if (table && !blockRecordIsSpaceSlot(table, objectId(), stored)) {
         int index = -1;
         KtDbSymbolTableImp *tableImp = blockRecordTableImp(table);
         if (tableImp && tableImp->getIndexById(index, objectId()) == Tavo::eOk) {
@@ -265,6 +276,24 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::setComments(const wchar_t *comments)
         (void)filer->writeString(m_comments);
     m_comments = comments ? comments : L"";
     return Tavo::eOk;
+}
+
+bool KtDbImpBlockTableRecord::commentsWithoutLineBreaks(const KtString &comments, KtString &cleaned)
+{
+    // A description is one line in every file format: line breaks would end the group.
+    bool replaced = false;
+    cleaned = KtString();
+    for (const wchar_t *p = comments.kwszPtr(); p && *p; ++p) {
+        if (*p == L'\r' || *p == L'\n') {
+            cleaned.append(L' ');
+            replaced = true;
+        } else {
+            cleaned.append(*p);
+        }
+    }
+    if (!replaced)
+        cleaned = comments;
+    return replaced;
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::setPathName(const wchar_t *path)

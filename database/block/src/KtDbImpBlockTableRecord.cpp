@@ -370,16 +370,19 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::subClose()
 
 KtDbImpBlockTableRecordIterator::KtDbImpBlockTableRecordIterator(const KtDbBlockTableRecord *record)
     : m_pRecord(const_cast<KtDbBlockTableRecord *>(record)),
+      m_resident(static_cast<const KtDbImpBlockTableRecord *>(
+                         KtDbSystemInternals::getImpObject(record))
+                         ->entitiesResident()),
       m_iterator(static_cast<const KtDbImpBlockTableRecord *>(
                          KtDbSystemInternals::getImpObject(record))
                          ->subContainer(),
-                 true, true)
+                 true, m_resident)
 {}
 
 void KtDbImpBlockTableRecordIterator::start(bool atBeginning, bool)
 {
     // Null and erased entries are never a starting place, whatever the caller skips later.
-    m_iterator.start(!atBeginning, true);
+    m_iterator.start(!atBeginning, m_resident);
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntityId(KtDbObjectId &id) const
@@ -412,7 +415,7 @@ Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::getEntity(KtDbEntity *&entity
 
 void KtDbImpBlockTableRecordIterator::step(bool forward, bool skipDeleted)
 {
-    m_iterator.step(!forward, skipDeleted);
+    m_iterator.step(!forward, skipDeleted && m_resident);
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::seek(KtDbObjectId id)

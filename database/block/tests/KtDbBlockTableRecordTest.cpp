@@ -6,12 +6,17 @@
 #include "KtDbAttributeDefinition.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "PvDbDxfGroupRecorder.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 namespace {
 /// A database with a block table; records are added to it by name.
@@ -87,4 +92,415 @@ TEST_F(KtDbBlockTableRecordTest, EntityWithIdAppendedOutsideDatabaseIsRefused)
     EXPECT_EQ(loose.appendKtDbEntity(&attribute), Tavo::eIllegalEntityType);
     EXPECT_EQ(loose.appendKtDbEntity(nullptr), Tavo::eNullObjectPointer);
     EXPECT_EQ(space->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, AppendListsEntitiesInOrderAndTheSameEntityTwice)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Door");
+    KtDbLine *line = newLine(0);
+    KtDbObjectId first;
+    ASSERT_EQ(block->appendKtDbEntity(first, line), Tavo::eOk);
+    EXPECT_EQ(line->ownerId(), block->objectId());
+    KtDbObjectId again;
+    EXPECT_EQ(block->appendKtDbEntity(again, line), Tavo::eOk);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(line->close(), Tavo::eOk);
+
+    KtDbLine *other = newLine(1);
+    KtDbObjectId second;
+    ASSERT_EQ(block->appendKtDbEntity(second, other), Tavo::eOk);
+    EXPECT_EQ(other->close(), Tavo::eOk);
+
+    const KtDbObjectIdArray ids = walk(block, true, true);
+    ASSERT_EQ(ids.length(), 3);
+    EXPECT_EQ(ids[0], first);
+    EXPECT_EQ(ids[1], first);
+    EXPECT_EQ(ids[2], second);
+    const KtDbObjectIdArray backwards = walk(block, false, true);
+    ASSERT_EQ(backwards.length(), 3);
+    EXPECT_EQ(backwards[0], second);
+
+    // An entity of another record is not taken over.
+    KtDbBlockTableRecord *site = addRecord(L"Site");
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, second, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(site->appendKtDbEntity(KtDbEntity::cast(opened)), Tavo::eAlreadyInDb);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+    EXPECT_EQ(site->close(), Tavo::eOk);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, IteratorStartsAtFirstLiveEntryAndStepsAsAsked)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Door");
+    KtDbObjectId ids[3];
+    for (int i = 0; i < 3; ++i) {
+        KtDbLine *line = newLine(i);
+        ASSERT_EQ(block->appendKtDbEntity(ids[i], line), Tavo::eOk);
+        if (i < 2)
+            ASSERT_EQ(line->erase(), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    // The second entry erased and the first one erased: a start never stops on them.
+    for (bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skipping" : "not skipping");
+        const KtDbObjectIdArray visited = walk(block, true, skip);
+        ASSERT_EQ(visited.length(), 1);
+        EXPECT_EQ(visited[0], ids[2]);
+    }
+
+    // Un-erase the first: a walk without skipping then visits the erased second entry.
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, ids[0], KtDb::kForWrite, true), Tavo::eOk);
+    ASSERT_EQ(opened->erase(false), Tavo::eOk);
+    ASSERT_EQ(opened->close(), Tavo::eOk);
+    EXPECT_EQ(walk(block, true, false).length(), 3);
+    EXPECT_EQ(walk(block, true, true).length(), 2);
+
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(block->newIterator(it), Tavo::eOk);
+    EXPECT_EQ(it->blockTableRecord(), block);
+    EXPECT_EQ(it->seek(KtDbObjectId()), Tavo::eNullObjectId);
+    EXPECT_EQ(it->seek(static_cast<const KtDbEntity *>(nullptr)), Tavo::eNullEntityPointer);
+    EXPECT_EQ(it->seek(ids[2]), Tavo::eOk);
+    KtDbEntity *entity = nullptr;
+    ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(entity->objectId(), ids[2]);
+    EXPECT_EQ(entity->close(), Tavo::eOk);
+    EXPECT_EQ(it->seek(block->objectId()), Tavo::eOk);
+    EXPECT_TRUE(it->done());
+    KtDbObjectId id;
+    EXPECT_EQ(it->getEntityId(id), Tavo::eNullHandle);
+    EXPECT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eNullHandle);
+    delete it;
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, EntitiesHeldBeforeTheRecordJoinsBecomeResidents)
+{
+    auto *record = new KtDbBlockTableRecord;
+    KtDbLine *lines[2] = {newLine(0), newLine(1)};
+    for (KtDbLine *line : lines) {
+        KtDbObjectId id;
+        ASSERT_EQ(record->appendKtDbEntity(id, line), Tavo::eOk);
+        EXPECT_EQ(static_cast<KtDbStub *>(id), reinterpret_cast<KtDbStub *>(line));
+    }
+    EXPECT_FALSE(imp(record)->entitiesResident());
+    EXPECT_EQ(walk(record, true, true).length(), 2); // the entities themselves
+    addRecord(L"Loose", record);
+    imp(record)->makeDBROList();
+    EXPECT_TRUE(imp(record)->entitiesResident());
+    const KtDbObjectIdArray ids = walk(record, true, true);
+    ASSERT_EQ(ids.length(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ids[i], lines[i]->objectId());
+        EXPECT_EQ(lines[i]->ownerId(), record->objectId());
+    }
+    EXPECT_EQ(record->close(), Tavo::eOk);
+
+    // A record outside a database that already holds residents takes no more.
+    KtDbBlockTableRecord loose;
+    imp(&loose)->setSubContainer(new KtDbStubContainer, false);
+    EXPECT_EQ(imp(&loose)->subContainer()->append(ids[0], 256), Tavo::eOk);
+    KtDbLine spare;
+    EXPECT_EQ(loose.appendKtDbEntity(&spare), Tavo::eNotInDatabase);
+
+    // Entities the record never handed to a database go with it.
+    auto *dropped = new KtDbBlockTableRecord;
+    EXPECT_EQ(dropped->appendKtDbEntity(newLine(3)), Tavo::eOk);
+    delete dropped;
+}
+
+TEST_F(KtDbBlockTableRecordTest, AttributeDefinitionSetsTheFlagOfBlocksOnly)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Tag");
+    KtDbBlockTableRecord *layout = addRecord(L"Sheet");
+    ASSERT_EQ(layout->setLayoutId(block->objectId()), Tavo::eOk); // any id marks a layout
+    EXPECT_TRUE(layout->isLayout());
+    for (KtDbBlockTableRecord *record : {block, layout}) {
+        auto *definition = new KtDbAttributeDefinition;
+        EXPECT_EQ(record->appendKtDbEntity(definition), Tavo::eOk);
+        EXPECT_EQ(definition->close(), Tavo::eOk);
+    }
+    EXPECT_TRUE(block->hasAttributeDefinitions());
+    EXPECT_FALSE(layout->hasAttributeDefinitions());
+    EXPECT_EQ(layout->close(), Tavo::eOk);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, FramingObjectsAreMadeOnFirstOpen)
+{
+    KtDbBlockTableRecord loose;
+    KtDbBlockBegin *begin = nullptr;
+    EXPECT_EQ(loose.openBlockBegin(begin, KtDb::kForRead), Tavo::eInvalidContext);
+    EXPECT_EQ(begin, nullptr);
+
+    KtDbBlockTableRecord *block = addRecord(L"Door");
+    const KtDbObjectId blockId = block->objectId();
+    ASSERT_EQ(block->close(), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, blockId, KtDb::kForRead), Tavo::eOk);
+    block = KtDbBlockTableRecord::cast(opened);
+    // The close after the write made both objects; forget them to watch them being made.
+    EXPECT_FALSE(imp(block)->blockBeginId().isNull());
+    imp(block)->setBlockBeginIdFromDxf(KtDbObjectId());
+    ASSERT_EQ(block->openBlockBegin(begin, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(begin->ownerId(), blockId);
+    EXPECT_EQ(begin->close(), Tavo::eOk);
+    EXPECT_FALSE(block->isWriteEnabled());
+    KtDbBlockEnd *end = nullptr;
+    imp(block)->setBlockEndIdFromDxf(KtDbObjectId());
+    ASSERT_EQ(block->openBlockEnd(end, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(end->close(), Tavo::eOk);
+    EXPECT_TRUE(block->isWriteEnabled());
+    // Opening again finds the same objects.
+    const KtDbObjectId beginId = imp(block)->blockBeginId();
+    ASSERT_EQ(block->openBlockBegin(begin, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(begin->objectId(), beginId);
+    EXPECT_EQ(begin->close(), Tavo::eOk);
+    imp(block)->setBlockEndIdFromDxf(KtDbImpBlockTableRecord::dxfPlaceholderId());
+    EXPECT_EQ(block->openBlockEnd(end, KtDb::kForRead), Tavo::eNullObjectPointer);
+    imp(block)->setBlockEndIdFromDxf(KtDbObjectId());
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST(KtDbBlockTableRecordNameTest, NameRule)
+{
+    struct Case
+    {
+        const char *label;
+        const wchar_t *name;
+        int version;
+        bool result;
+        const wchar_t *nameAfter;
+        const wchar_t *presented;
+    };
+
+    const Case cases[] = {
+            {"bare star", L"*", KtDb::kDwgCurrent, false, L"*U", L"*U"},
+            {"indexed anonymous", L"*U7", KtDb::kDwgCurrent, true, L"*U", L"*U7"},
+            {"bare anonymous", L"*u", KtDb::kDwgCurrent, false, L"*U", L"*u"},
+            {"paper space", L"*Paper_Space12", KtDb::kDwgCurrent, true, L"*PAPER_SPACE",
+             L"*Paper_Space12"},
+            {"model space", L"*Model_Space", KtDb::kDwgCurrent, true, L"*MODEL_SPACE",
+             L"*Model_Space"},
+            {"ordinary", L"Door", KtDb::kDwgCurrent, true, L"Door", L"Door"},
+            {"R12 anonymous", L"*X", KtDb::kDwgAC1009, true, L"*X", L"*X"},
+            {"R12 paper space", L"$PAPER_SPACE1", KtDb::kDwgAC1009, true, L"$PAPER_SPACE1",
+             L"$PAPER_SPACE1"},
+            {"no star", L"$PAPER_SPACE1", KtDb::kDwgCurrent, true, L"$PAPER_SPACE1",
+             L"$PAPER_SPACE1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        KtString name(c.name);
+        KtString presented;
+        EXPECT_EQ(KtDbImpBlockTableRecord::verifyNameWithIndex(name, presented, c.version),
+                  c.result);
+        EXPECT_STREQ(name.kwszPtr(), c.nameAfter);
+        EXPECT_STREQ(presented.kwszPtr(), c.presented);
+    }
+}
+
+TEST_F(KtDbBlockTableRecordTest, AnonymousBlockPresentsItsIndex)
+{
+    for (int i = 0; i < 12; ++i) {
+        KtString name;
+        name.format(L"B%d", i);
+        EXPECT_EQ(addRecord(name.kwszPtr())->close(), Tavo::eOk);
+    }
+    KtDbBlockTableRecord *anonymous = addRecord(L"*U");
+    EXPECT_EQ(anonymous->setName(L"*U"), Tavo::eOk);
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(anonymous->getName(name), Tavo::eOk);
+    EXPECT_STREQ(name, L"*U12");
+    ASSERT_EQ(imp(anonymous)->getOrdinaryName(name), Tavo::eOk);
+    EXPECT_STREQ(name, L"*U");
+    EXPECT_EQ(anonymous->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, PropertiesChangeOnlyWhenTheValueDoes)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Door");
+    const wchar_t *text = nullptr;
+    EXPECT_EQ(block->setPathName(nullptr), Tavo::eOk);
+    ASSERT_EQ(block->pathName(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"");
+    EXPECT_EQ(block->setPathName(L"site.dwg"), Tavo::eOk);
+    EXPECT_EQ(block->setPathName(L"site.dwg"), Tavo::eOk);
+    ASSERT_EQ(block->pathName(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"site.dwg");
+
+    KtArray<std::uint8_t> icon;
+    for (std::uint8_t b : {1, 2, 3})
+        icon.append(b);
+    EXPECT_FALSE(block->hasPreviewIcon());
+    EXPECT_EQ(block->setPreviewIcon(icon), Tavo::eOk);
+    icon[1] = 9;
+    EXPECT_EQ(block->setPreviewIcon(icon), Tavo::eOk);
+    KtArray<std::uint8_t> back;
+    ASSERT_EQ(block->getPreviewIcon(back), Tavo::eOk);
+    ASSERT_EQ(back.length(), 3);
+    EXPECT_EQ(back[1], 9);
+
+    EXPECT_TRUE(block->explodable());
+    EXPECT_EQ(block->setExplodable(false), Tavo::eOk);
+    EXPECT_FALSE(block->explodable());
+    EXPECT_EQ(block->setBlockScaling(KtDbBlockTableRecord::kUniform), Tavo::eOk);
+    EXPECT_EQ(block->blockScaling(), KtDbBlockTableRecord::kUniform);
+    EXPECT_EQ(block->setBlockInsertUnits(KtDb::kUnitsMeters), Tavo::eOk);
+    EXPECT_EQ(block->blockInsertUnits(), KtDb::kUnitsMeters);
+    EXPECT_EQ(block->setOrigin(KtGePoint3d(1, 2, 3)), Tavo::eOk);
+    EXPECT_TRUE(block->origin().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST(KtDbBlockTableRecordCommentsTest, LineBreaksBecomeSpaces)
+{
+    KtString cleaned;
+    EXPECT_TRUE(KtDbImpBlockTableRecord::commentsWithoutLineBreaks(L"a\r\nb", cleaned));
+    EXPECT_STREQ(cleaned.kwszPtr(), L"a  b");
+    EXPECT_FALSE(KtDbImpBlockTableRecord::commentsWithoutLineBreaks(L"plain", cleaned));
+    EXPECT_STREQ(cleaned.kwszPtr(), L"plain");
+}
+
+TEST_F(KtDbBlockTableRecordTest, ReferenceListKeepsNullEntriesAndSkipsThem)
+{
+    KtDbBlockTableRecord *door = addRecord(L"Door");
+    KtDbBlockTableRecord *space = addRecord(L"Space");
+    KtDbObjectId refs[2];
+    for (KtDbObjectId &ref : refs) {
+        auto *reference = new KtDbBlockReference;
+        ASSERT_EQ(space->appendKtDbEntity(ref, reference), Tavo::eOk);
+        ASSERT_EQ(reference->close(), Tavo::eOk);
+        EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, ref));
+    }
+    EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(door, refs[0]));
+    EXPECT_FALSE(KtDbImpBlockTableRecord::addReferenceId(door, KtDbObjectId()));
+    EXPECT_EQ(imp(door)->blockReferenceIds().length(), 2);
+    EXPECT_EQ(space->close(), Tavo::eOk);
+
+    const KtDbObjectId doorId = door->objectId();
+    EXPECT_EQ(KtDbImpBlockTableRecord::removeReferenceId(door, refs[0]), Tavo::eOk); // closes
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, doorId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(imp(door)->blockReferenceIds().length(), 2);
+    EXPECT_TRUE(imp(door)->blockReferenceIds()[0].isNull());
+    EXPECT_TRUE(imp(door)->hasBlockReference());
+
+    // A null entry of the other list is passed over, not the end of the walk.
+    KtDbBlockTableRecord *copy = addRecord(L"Copy");
+    EXPECT_EQ(imp(copy)->appendBlockReferences(imp(door)), Tavo::eOk);
+    ASSERT_EQ(imp(copy)->blockReferenceIds().length(), 1);
+    EXPECT_EQ(imp(copy)->blockReferenceIds()[0], refs[1]);
+
+    KtDbObjectIdArray ids;
+    ids.append(refs[0]);
+    EXPECT_EQ(door->getBlockReferenceIds(ids), Tavo::eOk);
+    ASSERT_EQ(ids.length(), 2); // appended to what the caller had
+    EXPECT_EQ(ids[1], refs[1]);
+    EXPECT_EQ(door->getErasedBlockReferenceIds(ids), Tavo::eOk);
+    EXPECT_TRUE(ids.isEmpty());
+    EXPECT_EQ(copy->close(), Tavo::eOk);
+    EXPECT_EQ(door->close(), Tavo::eOk);
+
+    // Verifying registers a missing reference through a write open of the closed record.
+    EXPECT_TRUE(KtDbImpBlockTableRecord::verifyReferenceId(doorId, refs[0]));
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, doorId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(imp(door)->blockReferenceIds().contains(refs[0]));
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+    EXPECT_FALSE(KtDbImpBlockTableRecord::verifyReferenceId(KtDbObjectId(), refs[0]));
+}
+
+TEST_F(KtDbBlockTableRecordTest, NestedCollectionFollowsTheContainingBlocks)
+{
+    // A inserted once in model space and once in B; B inserted twice in model space.
+    KtDbBlockTableRecord *a = addRecord(L"A");
+    KtDbBlockTableRecord *b = addRecord(L"B");
+    KtDbBlockTableRecord *model = addRecord(L"Model");
+    auto insert = [](KtDbBlockTableRecord *into, KtDbBlockTableRecord *block) {
+        auto *reference = new KtDbBlockReference;
+        KtDbObjectId id;
+        EXPECT_EQ(into->appendKtDbEntity(id, reference), Tavo::eOk);
+        EXPECT_EQ(reference->close(), Tavo::eOk);
+        EXPECT_TRUE(KtDbImpBlockTableRecord::addReferenceId(block, id));
+    };
+    insert(model, a);
+    insert(b, a);
+    insert(model, b);
+    insert(model, b);
+    EXPECT_EQ(model->close(), Tavo::eOk);
+    EXPECT_EQ(b->close(), Tavo::eOk);
+
+    KtDbObjectIdArray direct;
+    EXPECT_EQ(a->getBlockReferenceIds(direct), Tavo::eOk);
+    EXPECT_EQ(direct.length(), 2);
+    KtDbObjectIdArray all;
+    EXPECT_EQ(a->getBlockReferenceIds(all, false), Tavo::eOk);
+    EXPECT_EQ(all.length(), 4);
+    EXPECT_EQ(a->close(), Tavo::eOk);
+
+    KtDbBlockTableRecord loose;
+    EXPECT_EQ(loose.getBlockReferenceIds(all, true, true), Tavo::eNoDatabase);
+}
+
+TEST_F(KtDbBlockTableRecordTest, XrefStatus)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Site");
+    EXPECT_EQ(block->xrefStatus(), KtDb::kXrefNone);
+    ASSERT_EQ(block->setIsFromExternalReference(true), Tavo::eOk);
+    EXPECT_EQ(block->xrefStatus(), KtDb::kXrefUnreferenced);
+    ASSERT_EQ(imp(block)->setRecordFlag(KtDbSymbolTableRecordImp::kReferenced, true), Tavo::eOk);
+    EXPECT_EQ(block->xrefStatus(), KtDb::kXrefUnresolved);
+    imp(block)->setBlockFlag(KtDbImpBlockTableRecord::kXrefFileNotFound, true);
+    EXPECT_EQ(block->xrefStatus(), KtDb::kXrefFileNotFound);
+    ASSERT_EQ(block->setXrefDatabase(db.get()), Tavo::eOk);
+    EXPECT_EQ(block->xrefStatus(), KtDb::kXrefResolved);
+    ASSERT_EQ(block->setIsUnloaded(true), Tavo::eOk);
+    EXPECT_EQ(block->xrefStatus(), KtDb::kXrefUnloaded);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordTest, BlockEntityCarriesTheRecordHeader)
+{
+    // A BLOCK naming no record makes one and files the header into it.
+    PvEntityDxfGroups groups(db.get(),
+                             "100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\nSite\n70\n52\n"
+                             "10\n1.0\n20\n2.0\n30\n3.0\n3\nSite\n1\nsite.dwg\n4\nLot\n",
+                             false, "BLOCK");
+    KtDbBlockBegin begin;
+    groups.filer->haltAtClassBoundries(true);
+    ASSERT_EQ(begin.dxfInFields(groups.filer.get()), Tavo::eOk);
+    ASSERT_FALSE(begin.ownerId().isNull());
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, begin.ownerId(), KtDb::kForRead), Tavo::eOk);
+    auto *record = KtDbBlockTableRecord::cast(opened);
+    ASSERT_NE(record, nullptr);
+    const wchar_t *text = nullptr;
+    ASSERT_EQ(record->getName(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"Site");
+    EXPECT_TRUE(record->isFromExternalReference());
+    EXPECT_TRUE(record->isDependent());
+    EXPECT_FALSE(record->isResolved()); // 0x20 of the group is never taken
+    EXPECT_TRUE(record->origin().isEqualTo(KtGePoint3d(1, 2, 3)));
+    ASSERT_EQ(record->pathName(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"site.dwg");
+    ASSERT_EQ(record->comments(text), Tavo::eOk);
+    EXPECT_STREQ(text, L"Lot");
+    ASSERT_EQ(record->upgradeOpen(), Tavo::eOk);
+    ASSERT_EQ(record->setIsFromOverlayReference(true), Tavo::eOk);
+
+    // The output keeps the overlay bit of an external reference.
+    begin.setOwnerId(record->objectId());
+    PvDbDxfRecordingOutFiler out;
+    ASSERT_EQ(begin.dxfOutFields(&out), Tavo::eOk);
+    const std::vector<PvDbDxfGroup> own = pvDbDxfOwnGroups(out.groups, L"AcDbBlockBegin");
+    std::map<short, PvDbDxfGroup> byCode;
+    for (const PvDbDxfGroup &group : own)
+        byCode.emplace(group.code, group);
+    EXPECT_EQ(byCode[2].text, L"Site");
+    EXPECT_EQ(byCode[70].numbers.at(0), 0x1C);
+    EXPECT_EQ(byCode[1].text, L"site.dwg");
+    EXPECT_EQ(byCode[4].text, L"Lot");
+    EXPECT_EQ(record->close(), Tavo::eOk);
 }

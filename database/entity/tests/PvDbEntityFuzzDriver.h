@@ -3,7 +3,7 @@
 // Fuzz driver of entity input. The first byte picks the form of the rest: bit 0 set, a DXF file
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
 // form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
-// SOLID, TEXT; MLINESTYLE by a multiline style), every other object by a plain entity; bit 0
+// SOLID, TEXT, BLOCK, ENDBLK; MLINESTYLE by a multiline style), every other object by a plain entity; bit 0
 // clear, the DWG fields of one object read by the file filer in the version that bits 1-3 pick,
 // the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse, ray, construction
 // line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D solid, multiline
@@ -13,6 +13,8 @@
 
 #include "KtDbArc.h"
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
@@ -98,12 +100,13 @@ inline KtDbObject *newForDxf(const wchar_t *name)
     {
         const wchar_t *name;
         KtDbObject *(*make)();
-    } kinds[] = {{L"LINE", make<KtDbLine>},     {L"CIRCLE", make<KtDbCircle>},
-                 {L"ARC", make<KtDbArc>},       {L"ELLIPSE", make<KtDbEllipse>},
-                 {L"SPLINE", make<KtDbSpline>}, {L"RAY", make<KtDbRay>},
-                 {L"XLINE", make<KtDbXline>},   {L"POINT", make<KtDbPoint>},
-                 {L"TRACE", make<KtDbTrace>},   {L"SOLID", make<KtDbSolid>},
-                 {L"TEXT", make<KtDbText>},     {L"MLINESTYLE", make<KtDbMlineStyle>}};
+    } kinds[] = {{L"LINE", make<KtDbLine>},        {L"CIRCLE", make<KtDbCircle>},
+                 {L"ARC", make<KtDbArc>},          {L"ELLIPSE", make<KtDbEllipse>},
+                 {L"SPLINE", make<KtDbSpline>},    {L"RAY", make<KtDbRay>},
+                 {L"XLINE", make<KtDbXline>},      {L"POINT", make<KtDbPoint>},
+                 {L"TRACE", make<KtDbTrace>},      {L"SOLID", make<KtDbSolid>},
+                 {L"TEXT", make<KtDbText>},        {L"MLINESTYLE", make<KtDbMlineStyle>},
+                 {L"BLOCK", make<KtDbBlockBegin>}, {L"ENDBLK", make<KtDbBlockEnd>}};
 
     for (const auto &kind : kinds) {
         if (std::wcscmp(name, kind.name) == 0)
