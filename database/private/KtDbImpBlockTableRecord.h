@@ -134,8 +134,6 @@ public:
     bool hasIndexBits() const { return (m_blockFlags & kIndexBits) == kIndexBits; }
 
     void setIndexBits(bool on);
-
-
     KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
 
     // ---- Properties ---------------------------------------------------------------------------
