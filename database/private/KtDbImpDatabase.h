@@ -173,6 +173,11 @@ public:
 
     bool isReadingDxf() const { return m_readingDxf; }
 
+    /// The kind of file a save in progress writes: 0 none or DWG, 1 text DXF, 2 binary DXF.
+    std::int32_t saveFileType() const { return m_saveFileType; }
+
+    void setSaveFileType(std::int32_t type) { m_saveFileType = type; }
+
     KtDwgFileHandle *inputFile() const { return m_pInputFile; }
 
     /// The file being read while a load runs (not owned); null when none.

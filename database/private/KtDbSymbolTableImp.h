@@ -121,12 +121,14 @@ public:
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
 
+protected:
+    /// Nulls the list entry at position and drops its index entry (audit repair).
+    void removeEntry(int position);
+
 private:
     KtDbDwgFiler *beginUndoRecord(UndoOp op);
     /// The list entry DWG output writes for the entry at position.
     KtDbObjectId fileEntry(const KtDbDwgFiler *filer, int position) const;
-    /// Nulls the list entry at position and drops its index entry (audit repair).
-    void removeEntry(int position);
 
     KtDbSymbolIndexer m_index;
     KtArray<KtDbSymbolTableIteratorImp *> m_iterators;
