@@ -137,8 +137,9 @@ TEST_F(KtDbBlockTableRecordTest, IteratorStartsAtFirstLiveEntryAndStepsAsAsked)
     for (int i = 0; i < 3; ++i) {
         KtDbLine *line = newLine(i);
         ASSERT_EQ(block->appendKtDbEntity(ids[i], line), Tavo::eOk);
-        if (i < 2)
+        if (i < 2) {
             ASSERT_EQ(line->erase(), Tavo::eOk);
+        }
         ASSERT_EQ(line->close(), Tavo::eOk);
     }
     // The second entry erased and the first one erased: a start never stops on them.

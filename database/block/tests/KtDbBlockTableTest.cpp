@@ -108,8 +108,9 @@ TEST_F(KtDbBlockTableTest, StarNamesFollowTheAddRules)
         const KtDbObjectId second = addBlock(c.name, &es);
         EXPECT_EQ(es, c.second);
         EXPECT_EQ((flagsOf(first) & 0x1) != 0, c.anonymous);
-        if (c.second == Tavo::eOk)
+        if (c.second == Tavo::eOk) {
             EXPECT_NE(first, second);
+        }
     }
     EXPECT_EQ(table->add(static_cast<KtDbBlockTableRecord *>(nullptr)), Tavo::eInvalidInput);
 }

@@ -4,12 +4,12 @@
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
 // form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
 // SOLID, TEXT, SEQEND, BLOCK, ENDBLK; MLINESTYLE by a multiline style), every other object by a
-// plain entity; bit 0 clear, the DWG fields of one object read by the file filer in the version that bits 1-3 pick,
-// the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse, ray, construction
-// line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D solid, multiline
-// style by bits 5-6; bit 4 clear and bit 7 set: single-line text).
-// Every object read is audited, listed (entities, into a host that drops the text), written back
-// to DXF (both forms) and DWG, and closed.
+// plain entity; bit 0 clear, the DWG fields of one object read by the file filer in the version
+// that bits 1-3 pick, the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse,
+// ray, construction line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D
+// solid, multiline style by bits 5-6; bit 4 clear and bit 7 set: single-line text). Every object
+// read is audited, listed (entities, into a host that drops the text), written back to DXF (both
+// forms) and DWG, and closed.
 
 #include "KtDbArc.h"
 #include "KtDbAuditInfo.h"
