@@ -378,6 +378,8 @@ TEST_F(KtDbBlockReferenceTest, AttributesFollowTheTransform)
     KtDbObjectId attributeId;
     ASSERT_EQ(reference->appendAttribute(attributeId, attribute), Tavo::eOk);
     ASSERT_FALSE(attributeId.isNull());
+    // The walk reports an attribute it cannot open rather than claiming success.
+    EXPECT_NE(reference->transformBy(KtGeMatrix3d::kIdentity), Tavo::eOk);
     ASSERT_EQ(attribute->close(), Tavo::eOk);
     ASSERT_EQ(reference->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0, 4, 0))), Tavo::eOk);
     ASSERT_EQ(reference->close(), Tavo::eOk);
