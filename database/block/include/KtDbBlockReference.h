@@ -15,6 +15,7 @@
 class KtDbAttribute;
 class KtDbBlockReferenceImp;
 class KtDbObjectIterator;
+class KtDbSequenceEnd;
 
 /// Places the entities of one block table record at a point, scaled per axis and rotated about
 /// its normal; owns a chain of attributes closed by a sequence end. The insertion point is held
@@ -64,6 +65,12 @@ public:
     /// Over the attributes, erased ones included, owned by the caller; null for classes derived
     /// further than the multiple insert.
     KtDbObjectIterator *attributeIterator() const;
+    /// eNullObjectId for a null id, eNotThatKindOfClass for another class, else the open's
+    /// status.
+    Tavo::ErrorStatus openAttribute(KtDbAttribute *&attribute, KtDbObjectId id, KtDb::OpenMode mode,
+                                    bool openErased = false);
+    /// eNullObjectId without a sequence end.
+    Tavo::ErrorStatus openSequenceEnd(KtDbSequenceEnd *&seqEnd, KtDb::OpenMode mode);
 
     // The entity protocol.
     /// True.
@@ -74,6 +81,8 @@ public:
     /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled orthogonal; otherwise
     /// the status of transforming the attributes.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// blockTransform; eOk.
+    Tavo::ErrorStatus getCompoundObjectTransform(KtGeMatrix3d &xform) const override;
     void gripStatus(KtDb::GripStat status) override;
     /// The entity's flags with bit 4.
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;

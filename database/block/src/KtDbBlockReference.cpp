@@ -5,6 +5,7 @@
 #include "KtDbAttribute.h"
 #include "KtDbBlockReferenceImp.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGePlane.h"
 #include "KtGiDrawableTraits.h"
@@ -134,6 +135,38 @@ Tavo::ErrorStatus KtDbBlockReference::appendAttribute(KtDbObjectId &id, KtDbAttr
 KtDbObjectIterator *KtDbBlockReference::attributeIterator() const
 {
     return blockRefImpOf(this)->attributeIterator();
+}
+
+Tavo::ErrorStatus KtDbBlockReference::openAttribute(KtDbAttribute *&attribute, KtDbObjectId id,
+                                                    KtDb::OpenMode mode, bool openErased)
+{
+    attribute = nullptr;
+    if (id.isNull())
+        return Tavo::eNullObjectId;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, openErased);
+    if (es != Tavo::eOk)
+        return es;
+    attribute = KtDbAttribute::cast(object);
+    if (attribute)
+        return Tavo::eOk;
+    (void)object->close();
+    return Tavo::eNotThatKindOfClass;
+}
+
+Tavo::ErrorStatus KtDbBlockReference::openSequenceEnd(KtDbSequenceEnd *&seqEnd, KtDb::OpenMode mode)
+{
+    seqEnd = nullptr;
+    const KtDbBlockReferenceImp *imp = blockRefImpOf(this);
+    if (imp->chain().seqEndId().isNull())
+        return Tavo::eNullObjectId;
+    return imp->chain().openSequenceEnd(seqEnd, mode);
+}
+
+Tavo::ErrorStatus KtDbBlockReference::getCompoundObjectTransform(KtGeMatrix3d &xform) const
+{
+    xform = blockTransform();
+    return Tavo::eOk;
 }
 
 bool KtDbBlockReference::isPlanar() const

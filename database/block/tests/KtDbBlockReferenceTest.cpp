@@ -8,6 +8,7 @@
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbSequenceEnd.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
@@ -384,8 +385,16 @@ TEST_F(KtDbBlockReferenceTest, AttributesFollowTheTransform)
     ASSERT_EQ(reference->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0, 4, 0))), Tavo::eOk);
     ASSERT_EQ(reference->close(), Tavo::eOk);
 
-    ASSERT_EQ(ktdbOpenKtDbObject(object, attributeId, KtDb::kForRead), Tavo::eOk);
-    expectPoint(KtDbAttribute::cast(object)->position(), KtGePoint3d(1, 4, 0));
+    ASSERT_EQ(ktdbOpenKtDbObject(object, refId, KtDb::kForRead), Tavo::eOk);
+    auto *opened = KtDbBlockReference::cast(object);
+    KtDbAttribute *read = nullptr;
+    EXPECT_EQ(opened->openAttribute(read, KtDbObjectId(), KtDb::kForRead), Tavo::eNullObjectId);
+    ASSERT_EQ(opened->openAttribute(read, attributeId, KtDb::kForRead), Tavo::eOk);
+    expectPoint(read->position(), KtGePoint3d(1, 4, 0));
+    ASSERT_EQ(read->close(), Tavo::eOk);
+    KtDbSequenceEnd *seqEnd = nullptr;
+    ASSERT_EQ(opened->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(seqEnd->close(), Tavo::eOk);
     ASSERT_EQ(object->close(), Tavo::eOk);
 }
 
