@@ -2,10 +2,121 @@
 
 // A placed block with its transform and attributes.
 
+#include "KtArray.h"
 #include "KtDbEntity.h"
+#include "KtDbObjectId.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePoint3d.h"
+#include "KtGeScale3d.h"
+#include "KtGeVector3d.h"
 
-/// A placed block with its transform and attributes.
+#include <cstdint>
+
+class KtDbAttribute;
+class KtDbBlockReferenceImp;
+class KtDbObjectIterator;
+class KtDbSequenceEnd;
+
+/// Places the entities of one block table record at a point, scaled per axis and rotated about
+/// its normal; owns a chain of attributes closed by a sequence end. The insertion point is held
+/// in world coordinates.
 class PVDATABASE_EXPORT KtDbBlockReference : public KtDbEntity
 {
     KTRX_DECLARE_CLASS(KtDbBlockReference)
+public:
+    /// No record, at the origin, scale (1, 1, 1), rotation 0, normal (0, 0, 1).
+    KtDbBlockReference();
+    /// Stores both through the virtual setters.
+    KtDbBlockReference(const KtGePoint3d &position, KtDbObjectId blockTableRecord);
+    ~KtDbBlockReference() override;
+
+    KtDbObjectId blockTableRecord() const;
+    /// eOk; registers this reference with the new record when that can be opened for write.
+    virtual Tavo::ErrorStatus setBlockTableRecord(KtDbObjectId id);
+    KtGePoint3d position() const;
+    virtual Tavo::ErrorStatus setPosition(const KtGePoint3d &position);
+    KtGeScale3d scaleFactors() const;
+    /// Always (1, 1, 1).
+    KtGeScale3d nonAnnotationScaleFactors() const;
+    /// Stored unchecked.
+    virtual Tavo::ErrorStatus setScaleFactors(const KtGeScale3d &scale);
+    double rotation() const;
+    /// Stored unreduced.
+    virtual Tavo::ErrorStatus setRotation(double angle);
+    KtGeVector3d normal() const;
+    /// Normalized; the insertion point keeps its coordinates in the frame of the normal.
+    virtual Tavo::ErrorStatus setNormal(const KtGeVector3d &normal);
+    /// Block space to world: position + R A S (p - base point of the block).
+    KtGeMatrix3d blockTransform() const;
+    /// Always the identity.
+    KtGeMatrix3d nonAnnotationBlockTransform() const;
+    /// eCannotScaleNonUniformly for a matrix that is not scaled orthogonal (or not uniformly
+    /// scaled for a block that asks for uniform scaling), eInvalidInput when the record cannot
+    /// be opened; nothing changes on failure.
+    virtual Tavo::ErrorStatus setBlockTransform(const KtGeMatrix3d &xform);
+    /// False.
+    virtual bool treatAsKtDbBlockRefForExplode() const;
+
+    /// Appends to the attribute chain. eNullEntityPointer, eIllegalEntityType for classes derived
+    /// further than the multiple insert.
+    Tavo::ErrorStatus appendAttribute(KtDbAttribute *attribute);
+    /// As above, handing out the attribute's id; eNoDatabase when this reference has no id.
+    Tavo::ErrorStatus appendAttribute(KtDbObjectId &id, KtDbAttribute *attribute);
+    /// Over the attributes, erased ones included, owned by the caller; null for classes derived
+    /// further than the multiple insert.
+    KtDbObjectIterator *attributeIterator() const;
+    /// eNullObjectId for a null id, eNotThatKindOfClass for another class, else the open's
+    /// status.
+    Tavo::ErrorStatus openAttribute(KtDbAttribute *&attribute, KtDbObjectId id, KtDb::OpenMode mode,
+                                    bool openErased = false);
+    /// eNullObjectId without a sequence end.
+    Tavo::ErrorStatus openSequenceEnd(KtDbSequenceEnd *&seqEnd, KtDb::OpenMode mode);
+
+    // The entity protocol.
+    /// True.
+    bool isPlanar() const override;
+    /// The plane of the block transform's X and Y axes; eNotApplicable when the record cannot
+    /// be opened.
+    Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const override;
+    /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled orthogonal; otherwise
+    /// the status of transforming the attributes.
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
+    /// blockTransform; eOk.
+    Tavo::ErrorStatus getCompoundObjectTransform(KtGeMatrix3d &xform) const override;
+    void gripStatus(KtDb::GripStat status) override;
+    /// The entity's flags with bit 4.
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
+    /// False for an annotative reference below the extents regeneration, so that the viewport
+    /// draw takes over.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+
+protected:
+    /// A facade without implementation: the derived constructor installs its own.
+    explicit KtDbBlockReference(KtDbSystemInternals *internals);
+};
+
+/// Steps over a copy of the ids of the references of one block.
+class PVDATABASE_EXPORT KtDbBlockReferenceIdIterator
+{
+public:
+    explicit KtDbBlockReferenceIdIterator(const KtArray<KtDbObjectId> &ids);
+
+    bool done() const { return m_index >= m_ids.length(); }
+
+    void step() { ++m_index; }
+
+    /// eIteratorDone at or past the end.
+    Tavo::ErrorStatus getBlockReferenceId(KtDbObjectId &id) const;
+    /// eIteratorDone at or past the end.
+    Tavo::ErrorStatus getDatabase(KtDbDatabase *&db) const;
+    /// eIteratorDone at or past the end, else the open's status.
+    Tavo::ErrorStatus getBlockReference(KtDbBlockReference *&reference, KtDb::OpenMode mode,
+                                        bool openErased = false) const;
+    /// eKeyNotFound, the position unchanged, when id is not listed.
+    Tavo::ErrorStatus seek(KtDbObjectId id);
+
+private:
+    int m_index = 0;
+    KtArray<KtDbObjectId> m_ids;
 };

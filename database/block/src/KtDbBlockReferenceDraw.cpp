@@ -1,0 +1,150 @@
+// Block reference drawing: the block's entities under the block transform, then the attributes.
+
+#include "KtDbBlockReferenceImp.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpText.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbSystemInternals.h"
+#include "KtGiCommonDraw.h"
+#include "KtGiGeometry.h"
+#include "KtGiTypes.h"
+#include "KtGiViewportDraw.h"
+#include "KtGiViewportGeometry.h"
+#include "KtGiWorldDraw.h"
+#include "KtGiWorldGeometry.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+/// The records being drawn by the references further up the current nesting. A block that
+/// (directly or through others) holds a reference to itself would otherwise recurse until the
+/// stack runs out when the drawing has not been audited.
+thread_local std::vector<KtDbObjectId> t_blockRefDrawPath;
+
+class BlockRefDrawPathEntry
+{
+public:
+    explicit BlockRefDrawPathEntry(KtDbObjectId id) { t_blockRefDrawPath.push_back(id); }
+
+    ~BlockRefDrawPathEntry() { t_blockRefDrawPath.pop_back(); }
+
+    BlockRefDrawPathEntry(const BlockRefDrawPathEntry &) = delete;
+    BlockRefDrawPathEntry &operator=(const BlockRefDrawPathEntry &) = delete;
+};
+
+bool blockRefOnDrawPath(KtDbObjectId id)
+{
+    return std::find(t_blockRefDrawPath.begin(), t_blockRefDrawPath.end(), id)
+           != t_blockRefDrawPath.end();
+}
+
+/// Pops what the draw pushed and closes the record, also when a drawable throws.
+class BlockRefDrawScope
+{
+public:
+    BlockRefDrawScope(KtGiGeometry &geometry, KtDbObject *record)
+        : m_geometry(geometry), m_record(record)
+    {}
+
+    ~BlockRefDrawScope()
+    {
+        if (m_clipPushed)
+            m_geometry.popClipBoundary();
+        if (m_record)
+            (void)m_record->close();
+    }
+
+    BlockRefDrawScope(const BlockRefDrawScope &) = delete;
+    BlockRefDrawScope &operator=(const BlockRefDrawScope &) = delete;
+
+    Tavo::ErrorStatus close()
+    {
+        if (m_clipPushed)
+            m_geometry.popClipBoundary();
+        m_clipPushed = false;
+        KtDbObject *record = m_record;
+        m_record = nullptr;
+        return record->close();
+    }
+
+    bool m_clipPushed = false;
+
+private:
+    KtGiGeometry &m_geometry;
+    KtDbObject *m_record;
+};
+} // namespace
+
+bool KtDbBlockReferenceImp::worldDraw(KtGiWorldDraw *worldDraw)
+{
+    if (worldDraw->regenType() <= kKtGiSaveWorldDrawForProxy && isAnnotative())
+        return false;
+    (void)draw(worldDraw, worldDraw->geometry(), nullptr);
+    return true;
+}
+
+void KtDbBlockReferenceImp::viewportDraw(KtGiViewportDraw *viewportDraw)
+{
+    (void)draw(viewportDraw, viewportDraw->geometry(), facade());
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::draw(KtGiCommonDraw *draw, KtGiGeometry &geometry,
+                                              const KtDbObject *context)
+{
+    assertReadEnabled();
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, m_blockRecordId, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    auto *record = KtDbBlockTableRecord::cast(object);
+    BlockRefDrawScope scope(geometry, object);
+    if (!record || blockRefOnDrawPath(m_blockRecordId))
+        return scope.close();
+    if (context) {
+        KtDbAnnotScaleObjectContextData *data = nullptr;
+        if (!KtdbGetContextDataAndScale(draw, context, data, nullptr, false))
+            return scope.close();
+    }
+    auto *recordImp =
+            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    (void)recordImp->verifyBlock(record);
+
+    const KtDb::XrefStatus xref = record->xrefStatus();
+    geometry.pushModelTransform(blockTransform());
+    if (xref <= KtDb::kXrefUnreferenced) {
+        const BlockRefDrawPathEntry entry(m_blockRecordId);
+        (void)geometry.draw(record);
+    }
+    geometry.popModelTransform();
+    if (draw->regenType() == kKtGiForExplode)
+        return scope.close();
+
+    // Attributes are held in world coordinates.
+    geometry.pushModelTransform(KtGeMatrix3d::kIdentity);
+    std::unique_ptr<KtDbObjectIterator> it(attributeIterator());
+    if (it) {
+        it->start();
+        if (!context && !it->done())
+            static_cast<KtGiWorldGeometry &>(geometry).startAttributesSegment();
+        const bool resident = !objectId().isNull();
+        for (; !it->done(); it->step()) {
+            if (draw->regenAbort())
+                break;
+            if (!resident) {
+                if (KtDbEntity *attribute = it->entity())
+                    (void)geometry.draw(attribute);
+                continue;
+            }
+            KtDbObject *attribute = nullptr;
+            if (ktdbOpenKtDbObject(attribute, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            (void)geometry.draw(attribute);
+            (void)attribute->close();
+        }
+    }
+    geometry.popModelTransform();
+    return scope.close();
+}

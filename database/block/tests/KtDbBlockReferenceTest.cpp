@@ -1,0 +1,448 @@
+// Block references: accessors, the block transform, transforms, attributes and drawing.
+
+#include "KtDbBlockReference.h"
+
+#include "KtDbAttribute.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbImpBlockTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbSequenceEnd.h"
+#include "KtGiContext.h"
+#include "KtGiSubEntityTraitsBase.h"
+#include "KtGiWorldDraw.h"
+#include "KtRxClass.h"
+#include "PvEntityTestSupport.h"
+#include "PvGiRecordingGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr double kRefTestPi = 3.14159265358979323846;
+constexpr double kRefTestTol = 1e-9;
+
+void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, kRefTestTol);
+    EXPECT_NEAR(actual.y, expected.y, kRefTestTol);
+    EXPECT_NEAR(actual.z, expected.z, kRefTestTol);
+}
+
+void expectScale(const KtGeScale3d &actual, const KtGeScale3d &expected)
+{
+    EXPECT_NEAR(actual.sx, expected.sx, kRefTestTol);
+    EXPECT_NEAR(actual.sy, expected.sy, kRefTestTol);
+    EXPECT_NEAR(actual.sz, expected.sz, kRefTestTol);
+}
+
+/// A class derived from the reference that is neither the reference nor the multiple insert.
+class PvRefTestDerived : public KtDbBlockReference
+{
+    KTRX_DECLARE_CLASS(PvRefTestDerived)
+};
+
+KtRxObject *makePvRefTestDerived()
+{
+    return new PvRefTestDerived;
+}
+
+KTRX_DEFINE_CLASS(PvRefTestDerived, KtDbBlockReference, L"PvRefTestDerived", L"AcDbBlockReference",
+                  0, 0, 0, makePvRefTestDerived, nullptr, nullptr)
+
+/// Draws a record by world-drawing its entities, records the transforms it is handed and
+/// counts the nested drawables.
+class RefTestGeometry : public PvGiRecordingGeometry
+{
+public:
+    KtGiWorldDraw *owner = nullptr;
+    mutable int recordDraws = 0;
+    mutable int otherDraws = 0;
+    mutable int attributeSegments = 0;
+    std::vector<KtGeMatrix3d> pushed;
+    int depth = 0;
+
+    bool pushModelTransform(const KtGeMatrix3d &xform) override
+    {
+        pushed.push_back(xform);
+        ++depth;
+        return false;
+    }
+
+    bool popModelTransform() override
+    {
+        --depth;
+        return false;
+    }
+
+    void startAttributesSegment() override { ++attributeSegments; }
+
+    bool draw(KtGiDrawable *drawable) const override
+    {
+        auto *record = KtDbBlockTableRecord::cast(drawable);
+        if (!record) {
+            ++otherDraws;
+            return false;
+        }
+        ++recordDraws;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (record->newIterator(it) != Tavo::eOk)
+            return false;
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            (void)entity->worldDraw(owner);
+            (void)entity->close();
+        }
+        delete it;
+        return false;
+    }
+};
+
+class RefTestWorldDraw : public KtGiWorldDraw
+{
+public:
+    explicit RefTestWorldDraw(KtGiRegenType type) : m_type(type) { m_geometry.owner = this; }
+
+    KtGiRegenType regenType() const override { return m_type; }
+
+    bool regenAbort() const override { return false; }
+
+    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
+
+    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
+
+    bool isDragging() const override { return false; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
+
+    std::uint32_t numberOfIsolines() const override { return 4; }
+
+    KtGiContext *context() override { return &m_context; }
+
+    KtGiWorldGeometry &geometry() const override { return m_geometry; }
+
+    RefTestGeometry &recorder() { return m_geometry; }
+
+private:
+    KtGiRegenType m_type;
+    mutable RefTestGeometry m_geometry;
+    mutable KtGiSubEntityTraitsBase m_traits;
+    KtGiContextBase m_context;
+};
+
+/// A database with a block table.
+class KtDbBlockReferenceTest : public PvEntityDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        auto *table = new KtDbBlockTable;
+        KtDbObjectId tableId;
+        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(tableId);
+    }
+
+    /// Adds a closed record under name with the given base point; its id.
+    KtDbObjectId addRecord(const wchar_t *name, const KtGePoint3d &base = KtGePoint3d::kOrigin)
+    {
+        auto *record = new KtDbBlockTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        EXPECT_EQ(record->setOrigin(base), Tavo::eOk);
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// Appends entity to the record and closes both; the entity's id.
+    static KtDbObjectId append(KtDbObjectId recordId, KtDbEntity *entity)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, recordId, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, entity), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+        return id;
+    }
+
+    static const KtArray<KtDbObjectId> &referencesOf(KtDbObjectId recordId)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, recordId, KtDb::kForRead), Tavo::eOk);
+        const auto &ids =
+                static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object))
+                        ->blockReferenceIds();
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return ids;
+    }
+};
+
+TEST(KtDbBlockReference, InsertionPointKeepsItsOcsCoordinates)
+{
+    pvEntityStartRuntime();
+    KtDbBlockReference reference;
+    ASSERT_EQ(reference.setNormal(KtGeVector3d(0, 0, -1)), Tavo::eOk);
+    ASSERT_EQ(reference.setPosition(KtGePoint3d(-10, 0, 0)), Tavo::eOk);
+    // Under the normal (0, 0, -1) the arbitrary-axis frame turns X round: WCS (-10, 0, 0) is
+    // OCS (10, 0, 0); turning the normal back keeps the OCS point.
+    ASSERT_EQ(reference.setNormal(KtGeVector3d(0, 0, 5)), Tavo::eOk);
+    expectPoint(reference.position(), KtGePoint3d(10, 0, 0));
+    EXPECT_EQ(reference.normal(), KtGeVector3d::kZAxis);
+
+    (void)reference.setScaleFactors(KtGeScale3d(2, 3, 4));
+    expectScale(reference.nonAnnotationScaleFactors(), KtGeScale3d(1, 1, 1));
+    EXPECT_TRUE(reference.nonAnnotationBlockTransform().isEqualTo(KtGeMatrix3d::kIdentity));
+    EXPECT_TRUE(reference.isPlanar());
+    EXPECT_FALSE(reference.treatAsKtDbBlockRefForExplode());
+}
+
+TEST(KtDbBlockReference, TransformByMirrorsSnapsAndRefusesNonUniformScaling)
+{
+    pvEntityStartRuntime();
+    KtDbBlockReference reference;
+    (void)reference.setScaleFactors(KtGeScale3d(0.5, 0.5, 0.5));
+    (void)reference.setRotation(0.25);
+    ASSERT_EQ(reference.transformBy(KtGeMatrix3d::scaling(2.0)), Tavo::eOk);
+    // Lengths within 1e-8 of 1 become exactly 1.
+    EXPECT_EQ(reference.scaleFactors().sx, 1.0);
+    EXPECT_EQ(reference.scaleFactors().sy, 1.0);
+    EXPECT_EQ(reference.scaleFactors().sz, 1.0);
+    EXPECT_NEAR(reference.rotation(), 0.25, kRefTestTol);
+
+    // Mirror in the YZ plane: determinant -1.
+    KtGeMatrix3d mirror;
+    mirror(0, 0) = -1.0;
+    ASSERT_EQ(reference.transformBy(mirror), Tavo::eOk);
+    EXPECT_LT(reference.scaleFactors().sx, 0.0);
+    EXPECT_GT(reference.scaleFactors().sy, 0.0);
+    EXPECT_GT(reference.scaleFactors().sz, 0.0);
+    // The X axis at 0.25 goes to pi - 0.25; the negated scale turns it by pi more.
+    EXPECT_NEAR(reference.rotation(), 2 * kRefTestPi - 0.25, kRefTestTol);
+    EXPECT_NEAR(reference.blockTransform()(0, 0), -std::cos(0.25), kRefTestTol);
+
+    KtGeMatrix3d stretch;
+    stretch(1, 1) = 3.0;
+    const KtGeScale3d before = reference.scaleFactors();
+    EXPECT_EQ(reference.transformBy(stretch), Tavo::eCannotScaleNonUniformly);
+    expectScale(reference.scaleFactors(), before);
+
+    // A copy takes the stretch as long as the axes stay orthogonal; the turned reference's
+    // would not.
+    KtDbEntity *copy = nullptr;
+    EXPECT_EQ(reference.getTransformedCopy(stretch, copy), Tavo::eCannotScaleNonUniformly);
+    EXPECT_EQ(copy, nullptr);
+    KtDbBlockReference upright(KtGePoint3d(1, 1, 0), KtDbObjectId());
+    ASSERT_EQ(upright.getTransformedCopy(stretch, copy), Tavo::eOk);
+    std::unique_ptr<KtDbEntity> owned(copy);
+    auto *stretched = KtDbBlockReference::cast(copy);
+    ASSERT_NE(stretched, nullptr);
+    expectScale(stretched->scaleFactors(), KtGeScale3d(1, 3, 1));
+    // The copy shows the block exactly where stretch carries the original's.
+    EXPECT_TRUE(stretched->blockTransform().isEqualTo(stretch * upright.blockTransform()));
+}
+
+TEST(KtDbBlockReference, DerivedClassesCopyWithoutAttributes)
+{
+    // A class derived further has no attribute iterator, which means no attributes, not a
+    // failed copy.
+    pvEntityStartRuntime();
+    PvRefTestDerived::rxInit();
+    ktrxBuildClassHierarchy();
+    PvRefTestDerived derived;
+    EXPECT_EQ(derived.attributeIterator(), nullptr);
+    auto refused = std::make_unique<KtDbAttribute>();
+    EXPECT_EQ(derived.appendAttribute(refused.get()), Tavo::eIllegalEntityType);
+    KtDbEntity *copy = nullptr;
+    ASSERT_EQ(derived.getTransformedCopy(KtGeMatrix3d::translation(KtGeVector3d(1, 2, 3)), copy),
+              Tavo::eOk);
+    std::unique_ptr<KtDbEntity> owned(copy);
+    ASSERT_NE(KtDbBlockReference::cast(copy), nullptr);
+    expectPoint(KtDbBlockReference::cast(copy)->position(), KtGePoint3d(1, 2, 3));
+
+    KtDbBlockReference reference;
+    EXPECT_EQ(reference.appendAttribute(static_cast<KtDbAttribute *>(nullptr)),
+              Tavo::eNullEntityPointer);
+    KtDbObjectId id;
+    auto *attribute = new KtDbAttribute;
+    EXPECT_EQ(reference.appendAttribute(id, attribute), Tavo::eNoDatabase);
+    delete attribute;
+}
+
+TEST(KtDbBlockReference, IdIteratorSeeksAndEnds)
+{
+    KtArray<KtDbObjectId> ids;
+    ids.append(KtDbObjectId());
+    KtDbBlockReferenceIdIterator it(ids);
+    KtDbObjectId id;
+    EXPECT_EQ(it.getBlockReferenceId(id), Tavo::eOk);
+    EXPECT_EQ(it.seek(KtDbObjectId::kNull), Tavo::eOk);
+    it.step();
+    EXPECT_TRUE(it.done());
+    EXPECT_EQ(it.getBlockReferenceId(id), Tavo::eIteratorDone);
+    KtDbDatabase *database = nullptr;
+    EXPECT_EQ(it.getDatabase(database), Tavo::eIteratorDone);
+    KtDbBlockReference *reference = nullptr;
+    EXPECT_EQ(it.getBlockReference(reference, KtDb::kForRead), Tavo::eIteratorDone);
+}
+
+TEST_F(KtDbBlockReferenceTest, BlockTransformTakesTheBasePointAndComesApartAgain)
+{
+    const KtDbObjectId block = addRecord(L"Base", KtGePoint3d(5, 5, 0));
+    KtDbBlockReference reference(KtGePoint3d::kOrigin, block);
+    expectPoint(KtGePoint3d(5, 5, 0).transformBy(reference.blockTransform()), KtGePoint3d::kOrigin);
+
+    struct Case
+    {
+        const char *name;
+        KtGePoint3d position;
+        KtGeScale3d scale;
+        double rotation;
+        KtGeVector3d normal;
+    };
+
+    const Case cases[] = {
+            {"unit at origin", KtGePoint3d::kOrigin, KtGeScale3d(1, 1, 1), 0.0,
+             KtGeVector3d::kZAxis},
+            {"scaled and turned", KtGePoint3d(3, -4, 2), KtGeScale3d(2, 3, 4), 1.0,
+             KtGeVector3d::kZAxis},
+            {"tilted normal", KtGePoint3d(1, 2, 3), KtGeScale3d(2, 2, 2), 4.0,
+             KtGeVector3d(1, 1, 1).normal()},
+            {"mirrored", KtGePoint3d(7, 0, 0), KtGeScale3d(-1, 2, 1), 0.5, KtGeVector3d::kZAxis},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(reference.setNormal(c.normal), Tavo::eOk);
+        ASSERT_EQ(reference.setPosition(c.position), Tavo::eOk);
+        ASSERT_EQ(reference.setScaleFactors(c.scale), Tavo::eOk);
+        ASSERT_EQ(reference.setRotation(c.rotation), Tavo::eOk);
+        ASSERT_EQ(reference.setBlockTransform(reference.blockTransform()), Tavo::eOk);
+        expectPoint(reference.position(), c.position);
+        expectScale(reference.scaleFactors(), c.scale);
+        EXPECT_NEAR(reference.rotation(), c.rotation, kRefTestTol);
+        EXPECT_TRUE(reference.normal().isEqualTo(c.normal));
+    }
+
+    KtGeMatrix3d skew;
+    skew(0, 1) = 0.5;
+    EXPECT_EQ(reference.setBlockTransform(skew), Tavo::eCannotScaleNonUniformly);
+    KtDbObject *record = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(record, block, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbBlockTableRecord::cast(record)->setBlockScaling(KtDbBlockTableRecord::kUniform),
+              Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    KtGeMatrix3d stretch;
+    stretch(1, 1) = 3.0;
+    EXPECT_EQ(reference.setBlockTransform(stretch), Tavo::eCannotScaleNonUniformly);
+}
+
+TEST_F(KtDbBlockReferenceTest, ReferencesRegisterWithTheirRecord)
+{
+    const KtDbObjectId door = addRecord(L"Door");
+    const KtDbObjectId window = addRecord(L"Window");
+    const KtDbObjectId space = addRecord(L"Space");
+    const KtDbObjectId ref = append(space, new KtDbBlockReference(KtGePoint3d::kOrigin, door));
+    ASSERT_EQ(referencesOf(door).length(), 1);
+    EXPECT_EQ(referencesOf(door)[0], ref);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, ref, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbBlockReference::cast(object)->setBlockTableRecord(window), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    EXPECT_FALSE(referencesOf(door).contains(ref));
+    EXPECT_TRUE(referencesOf(window).contains(ref));
+}
+
+TEST_F(KtDbBlockReferenceTest, AttributesFollowTheTransform)
+{
+    const KtDbObjectId block = addRecord(L"Tagged");
+    const KtDbObjectId space = addRecord(L"Space");
+    auto *reference = new KtDbBlockReference(KtGePoint3d::kOrigin, block);
+    KtDbObjectId refId;
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, space, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(refId, reference), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    auto *attribute = new KtDbAttribute;
+    (void)attribute->setPosition(KtGePoint3d(1, 0, 0));
+    KtDbObjectId attributeId;
+    ASSERT_EQ(reference->appendAttribute(attributeId, attribute), Tavo::eOk);
+    ASSERT_FALSE(attributeId.isNull());
+    // The walk reports an attribute it cannot open rather than claiming success.
+    EXPECT_NE(reference->transformBy(KtGeMatrix3d::kIdentity), Tavo::eOk);
+    ASSERT_EQ(attribute->close(), Tavo::eOk);
+    ASSERT_EQ(reference->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0, 4, 0))), Tavo::eOk);
+    ASSERT_EQ(reference->close(), Tavo::eOk);
+
+    ASSERT_EQ(ktdbOpenKtDbObject(object, refId, KtDb::kForRead), Tavo::eOk);
+    auto *opened = KtDbBlockReference::cast(object);
+    KtDbAttribute *read = nullptr;
+    EXPECT_EQ(opened->openAttribute(read, KtDbObjectId(), KtDb::kForRead), Tavo::eNullObjectId);
+    ASSERT_EQ(opened->openAttribute(read, attributeId, KtDb::kForRead), Tavo::eOk);
+    expectPoint(read->position(), KtGePoint3d(1, 4, 0));
+    ASSERT_EQ(read->close(), Tavo::eOk);
+    KtDbSequenceEnd *seqEnd = nullptr;
+    ASSERT_EQ(opened->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(seqEnd->close(), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockReferenceTest, SelfReferencingBlockDrawsOnce)
+{
+    // Not audited: the block holds a reference to itself, and one to a block holding a
+    // reference back.
+    const KtDbObjectId loop = addRecord(L"Loop");
+    const KtDbObjectId back = addRecord(L"Back");
+    (void)append(loop, new KtDbBlockReference(KtGePoint3d(1, 0, 0), loop));
+    (void)append(loop, new KtDbBlockReference(KtGePoint3d(2, 0, 0), back));
+    (void)append(back, new KtDbBlockReference(KtGePoint3d(3, 0, 0), loop));
+    (void)append(loop, new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 0)));
+
+    KtDbBlockReference outer(KtGePoint3d(10, 0, 0), loop);
+    RefTestWorldDraw draw(kKtGiStandardDisplay);
+    EXPECT_TRUE(outer.worldDraw(&draw));
+    // Loop from the outer reference, Back from inside Loop; every way back into Loop or Back
+    // is skipped.
+    EXPECT_EQ(draw.recorder().recordDraws, 2);
+    EXPECT_EQ(draw.recorder().depth, 0);
+    ASSERT_FALSE(draw.recorder().pushed.empty());
+    expectPoint(KtGePoint3d(KtGePoint3d::kOrigin).transformBy(draw.recorder().pushed.front()),
+                KtGePoint3d(10, 0, 0));
+}
+
+TEST_F(KtDbBlockReferenceTest, ExplodeDrawsTheBlockButNoAttributes)
+{
+    const KtDbObjectId block = addRecord(L"Tagged");
+    (void)append(block, new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 0)));
+    KtDbBlockReference reference(KtGePoint3d::kOrigin, block);
+    ASSERT_EQ(reference.appendAttribute(new KtDbAttribute), Tavo::eOk);
+
+    RefTestWorldDraw display(kKtGiStandardDisplay);
+    EXPECT_TRUE(reference.worldDraw(&display));
+    EXPECT_EQ(display.recorder().recordDraws, 1);
+    EXPECT_EQ(display.recorder().otherDraws, 1);
+    EXPECT_EQ(display.recorder().attributeSegments, 1);
+
+    RefTestWorldDraw explode(kKtGiForExplode);
+    EXPECT_TRUE(reference.worldDraw(&explode));
+    EXPECT_EQ(explode.recorder().recordDraws, 1);
+    EXPECT_EQ(explode.recorder().otherDraws, 0);
+
+    KtDbBlockReference orphan;
+    RefTestWorldDraw none(kKtGiStandardDisplay);
+    EXPECT_TRUE(orphan.worldDraw(&none));
+    EXPECT_EQ(none.recorder().recordDraws, 0);
+    EXPECT_TRUE(none.recorder().pushed.empty());
+}
+} // namespace

@@ -1,0 +1,120 @@
+#pragma once
+
+// Not public: the data of a block reference, its block transform, its attributes and drawing.
+
+#include "KtDbComplexEntBaseImp.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
+#include "KtDbObjectId.h"
+#include "KtGeMatrix3d.h"
+#include "KtGePoint3d.h"
+#include "KtGeScale3d.h"
+#include "KtGeVector3d.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+class KtDbBlockTableRecord;
+class KtDbObjectIterator;
+class KtGiCommonDraw;
+class KtGiGeometry;
+class KtGiViewportDraw;
+class KtGiWorldDraw;
+
+/// Record id, insertion point (world coordinates), scale, rotation about the normal and the
+/// normal; the owned chain holds the attributes. Files carry the insertion point in the
+/// arbitrary-axis frame of the normal.
+class PVDATABASE_EXPORT KtDbBlockReferenceImp
+    : public KtDbComplexEntBaseImp<KtDbEntityImp, KtDbEntity>
+{
+public:
+    using Base = KtDbComplexEntBaseImp<KtDbEntityImp, KtDbEntity>;
+
+    explicit KtDbBlockReferenceImp(KtDbObject *facade);
+    ~KtDbBlockReferenceImp() override;
+
+    KtDbObjectId blockTableRecord() const;
+    /// Moves this reference's id from the old record's reference list to the new one's; eOk
+    /// also when the new record cannot be opened (the next close of a new reference retries).
+    virtual Tavo::ErrorStatus setBlockTableRecord(KtDbObjectId id);
+    KtGePoint3d position() const;
+    virtual Tavo::ErrorStatus setPosition(const KtGePoint3d &position);
+    KtGeScale3d scaleFactors() const;
+    /// Stored unchecked.
+    virtual Tavo::ErrorStatus setScaleFactors(const KtGeScale3d &scale);
+    double rotation() const;
+    /// Stored unreduced.
+    virtual Tavo::ErrorStatus setRotation(double angle);
+    KtGeVector3d normal() const;
+    /// Keeps the insertion point's coordinates in the frame of the normal.
+    virtual Tavo::ErrorStatus setNormal(const KtGeVector3d &normal);
+    /// eCannotScaleNonUniformly for a matrix that is not scaled orthogonal, or not uniformly
+    /// scaled while the block asks for uniform scaling; eInvalidInput when the record cannot be
+    /// opened. Nothing changes on failure.
+    virtual Tavo::ErrorStatus setBlockTransform(const KtGeMatrix3d &xform);
+
+    virtual bool treatAsKtDbBlockRefForExplode() const { return false; }
+
+    bool inRecordList() const { return m_inRecordList; }
+
+    bool hasAttributes() const { return m_hasAttributes; }
+
+    void setHasAttributes(bool has) { m_hasAttributes = has; }
+
+    /// The insertion point in the frame of the normal.
+    KtGePoint3d ocsPosition() const;
+    /// Takes the stored insertion point as given in the frame of the normal and moves it to
+    /// world coordinates.
+    void toWcsPosition();
+
+    /// Block space to world: position + R A S (p - base point).
+    KtGeMatrix3d blockTransform() const;
+    /// blockTransform with the given rotation, scale and insertion point.
+    KtGeMatrix3d composeTransform(const KtGePoint3d &position, const KtGeScale3d &scale,
+                                  double rotation) const;
+    /// Position, scale, rotation and normal of xform; the X scale is negative for a matrix that
+    /// mirrors.
+    static void decompTransform(const KtGeMatrix3d &xform, KtGePoint3d &position,
+                                KtGeScale3d &scale, double &rotation, KtGeVector3d &normal);
+
+    /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled orthogonal; otherwise
+    /// the status of the attribute walk.
+    Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    /// A clone under xform (non-uniform scaling within setBlockTransform's limits), with copies
+    /// of the attributes transformed likewise. The status of the last attribute step.
+    Tavo::ErrorStatus getTransformedCopy(const KtGeMatrix3d &xform,
+                                         KtDbEntity *&copy) const override;
+
+    /// eNullEntityPointer, eIllegalEntityType for a class derived further than the multiple
+    /// insert, eNoDatabase for the id form without a database.
+    Tavo::ErrorStatus appendAttribute(KtDbEntity *attribute);
+    Tavo::ErrorStatus appendAttribute(KtDbObjectId &id, KtDbEntity *attribute);
+    /// Over the attribute chain, erased attributes included; null for classes derived further
+    /// than the multiple insert. Owned by the caller.
+    KtDbObjectIterator *attributeIterator() const;
+    /// True for exactly the block reference and the multiple insert.
+    bool takesAttributes() const;
+
+    Tavo::ErrorStatus subClose() override;
+
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+    /// Draws the record's entities under the block transform, then the attributes; a record
+    /// that is already being drawn further up the same nesting is skipped. The status of the
+    /// record's open or close.
+    Tavo::ErrorStatus draw(KtGiCommonDraw *draw, KtGiGeometry &geometry, const KtDbObject *context);
+
+protected:
+    SubEntAudit subEntAudit() const override { return SubEntAudit::kOwnProperties; }
+
+private:
+    Tavo::ErrorStatus transformAttributes(const KtGeMatrix3d &xform);
+    void copyReferenceDataTo(KtDbBlockReferenceImp *copy) const;
+
+    bool m_inRecordList = false;
+    bool m_hasAttributes = false;
+    double m_rotation = 0.0;
+    KtGePoint3d m_position;
+    KtGeScale3d m_scale;
+    KtGeVector3d m_normal = KtGeVector3d::kZAxis;
+    KtDbObjectId m_blockRecordId;
+};
