@@ -1,0 +1,653 @@
+// Block table records on file: the DWG record of every filer kind and version with its entity
+// list, the DXF BLOCK_RECORD groups, and the hooks that prepare a record for an older format and
+// complete it after loading one.
+
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDwgVersion.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityImp.h"
+#include "KtDbImpBlockTableRecord.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "PvDwgFileStreamFiler.h"
+#include "TavoResBuf.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+
+/// The largest chunk of preview bytes one DXF group carries.
+constexpr int kBtrPreviewChunk = 127;
+/// Preview bytes are read in slices of this size, so that a damaged length allocates no more
+/// than the data actually holds.
+constexpr int kBtrPreviewSlice = 65536;
+
+bool btrFilingIsAnyOf(int kind, std::initializer_list<int> kinds)
+{
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+PvDwgFileStreamFiler *btrFilingStream(KtDbDwgFiler *filer)
+{
+    return dynamic_cast<PvDwgFileStreamFiler *>(filer);
+}
+
+bool btrFilingEqualsNoCase(const wchar_t *a, const wchar_t *b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    for (; *a && *b; ++a, ++b) {
+        if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b)))
+            return false;
+    }
+    return *a == *b;
+}
+
+const wchar_t *btrFilingModelSpaceName()
+{
+    const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
+    return services ? services->blockModelSpaceName() : L"*Model_Space";
+}
+
+const wchar_t *btrFilingPaperSpaceName()
+{
+    const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
+    return services ? services->blockPaperSpaceName() : L"*Paper_Space";
+}
+
+KtDbObjectId btrFilingGroupId(const resbuf &rb)
+{
+    KtDbObjectId id;
+    (void)ktdbGetObjectId(id, rb.resval.rlname);
+    return id;
+}
+
+} // namespace
+
+// ---- DWG ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_dwgOutFields(KtDbDwgFiler *filer) const
+{
+    const int kind = filer->filerType();
+    if (kind == KtDb::kUndoFiler)
+        return filer->filerStatus();
+    const int version = filerVersion(filer);
+
+    // The live entries in list order.
+    KtDbObjectIdArray ids;
+    if (m_pEntityList != nullptr && m_entitiesResident) {
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (newIterator(it, true, true) != Tavo::eOk || it == nullptr)
+            return Tavo::eNullPtr;
+        for (; !it->done(); it->step(true, true)) {
+            KtDbObjectId id;
+            if (it->getEntityId(id) == Tavo::eOk && !id.isNull() && !id.isErased())
+                ids.append(id);
+        }
+        delete it;
+    }
+
+    if (kind == KtDb::kFileFiler && version <= KtDb::kDwgAC1015) {
+        const KtDbObjectId first = ids.isEmpty() ? KtDbObjectId() : ids.first();
+        const KtDbObjectId last = ids.isEmpty() ? KtDbObjectId() : ids.last();
+        (void)filer->writeSoftPointerId(KtDbSoftPointerId(first));
+        (void)filer->writeSoftPointerId(KtDbSoftPointerId(last));
+        PvDwgFileStreamFiler *stream = btrFilingStream(filer);
+        KtDbObjectId previous;
+        for (int i = 0; i < ids.length(); ++i) {
+            KtDbObject *object = nullptr;
+            const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, ids[i], KtDb::kForRead);
+            if (es != Tavo::eOk)
+                return es;
+            const KtDbObjectId next = i + 1 < ids.length() ? ids[i + 1] : KtDbObjectId();
+            if (KtDbEntity *entity = KtDbEntity::cast(object)) {
+                static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                        ->attachEntityStub(previous, next);
+            }
+            previous = ids[i];
+            if (stream != nullptr)
+                stream->queueReference(ids[i], KtDb::kHardOwnershipRef);
+            (void)object->close();
+        }
+        return filer->filerStatus();
+    }
+    if (kind == KtDb::kFileFiler) {
+        // The file keeps the ids in the handle stream, apart from the count.
+        for (const KtDbObjectId &id : ids)
+            (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(id));
+        (void)filer->writeInt32(ids.length());
+        return filer->filerStatus();
+    }
+    (void)filer->writeInt32(ids.length());
+    for (const KtDbObjectId &id : ids)
+        (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(id));
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    assertReadEnabled();
+    Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const int kind = filer->filerType();
+    const int version = filerVersion(filer);
+    if (!btrFilingIsAnyOf(kind, {KtDb::kFileFiler, KtDb::kIdXlateFiler, KtDb::kDeepCloneFiler,
+                                 KtDb::kWblockCloneFiler}))
+        (void)filer->writeString(m_indexedName);
+    (void)filer->writeBool(hasRecordFlag(kAnonymous));
+    (void)filer->writeBool(hasRecordFlag(kHasAttributeDefinitions));
+    (void)filer->writeBool(hasRecordFlag(kFromXref));
+    (void)filer->writeBool(hasRecordFlag(kFromOverlay));
+    if (version > KtDb::kDwgAC1014)
+        (void)filer->writeBool((m_blockFlags & kUnloaded) != 0);
+    (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(m_blockBeginId));
+
+    if (hasRecordFlag(kFromXref) || hasRecordFlag(kFromOverlay)) {
+        if (kind == KtDb::kCopyFiler || kind == KtDb::kPageFiler) {
+            (void)filer->writeInt16(static_cast<short>(m_blockFlags));
+            if (isResolved())
+                (void)filer->writeAddress(m_xrefDatabase);
+        }
+    } else if ((es = entityContainer_dwgOutFields(filer)) != Tavo::eOk) {
+        return es;
+    }
+
+    (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(m_blockEndId));
+    (void)filer->writePoint3d(m_origin);
+    (void)filer->writeString(m_xrefPath);
+    if (version > KtDb::kDwgAC1014) {
+        const bool undo = kind == KtDb::kUndoFiler;
+        for (const KtDbObjectId &id : m_blockReferenceIds) {
+            if (id.isNull() || (!undo && id.isErased()))
+                continue;
+            (void)filer->writeUInt8(1);
+            (void)filer->writeSoftPointerId(KtDbSoftPointerId(id));
+        }
+        for (const KtDbObjectId &id : m_nestedXrefIds) {
+            if (id.isNull() || id.isErased())
+                continue;
+            (void)filer->writeUInt8(2);
+            (void)filer->writeSoftPointerId(KtDbSoftPointerId(id));
+        }
+        (void)filer->writeUInt8(0);
+        (void)filer->writeHardPointerId(KtDbHardPointerId(m_layoutId));
+        (void)filer->writeString(m_comments);
+        (void)filer->writeInt32(m_previewIcon.length());
+        if (!m_previewIcon.isEmpty())
+            (void)filer->writeBytes(m_previewIcon.asArrayPtr(),
+                                    static_cast<unsigned int>(m_previewIcon.length()));
+    }
+    if (version > KtDb::kDwgAC1018) {
+        (void)filer->writeInt16(m_insertUnits);
+        (void)filer->writeBool(m_explodable);
+        (void)filer->writeUInt8(m_blockScaling);
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const int kind = filer->filerType();
+    const int version = filerVersion(filer);
+    const bool resolvedAsRead = isResolved();
+
+    KtString stored;
+    (void)KtDbSymbolTableRecordImp::getName(stored);
+    switch (kind) {
+    case KtDb::kFileFiler:
+        m_blockFlags &= static_cast<std::uint16_t>(~(kXrefStateStale | kIndexBits));
+        (void)setFlags(static_cast<std::uint16_t>(flags() & ~kResolved));
+        m_indexedName = stored;
+        break;
+    case KtDb::kIdXlateFiler:
+        break;
+    case KtDb::kDeepCloneFiler:
+    case KtDb::kWblockCloneFiler:
+        m_indexedName = stored;
+        break;
+    default:
+        if ((es = filer->readString(m_indexedName)) != Tavo::eOk)
+            return es;
+        break;
+    }
+
+    const std::uint16_t recordBits[] = {kAnonymous, kHasAttributeDefinitions, kFromXref,
+                                        kFromOverlay};
+    for (std::uint16_t bit : recordBits) {
+        bool on = false;
+        if ((es = filer->readBool(&on)) != Tavo::eOk)
+            return es;
+        (void)setFlags(static_cast<std::uint16_t>(on ? (flags() | bit) : (flags() & ~bit)));
+    }
+    if (version > KtDb::kDwgAC1014) {
+        bool unloaded = false;
+        if ((es = filer->readBool(&unloaded)) != Tavo::eOk)
+            return es;
+        setBlockFlag(kUnloaded, unloaded);
+    }
+    KtDbHardOwnershipId beginId;
+    if ((es = filer->readHardOwnershipId(&beginId)) != Tavo::eOk)
+        return es;
+    m_blockBeginId = beginId;
+
+    if (hasRecordFlag(kFromXref) || hasRecordFlag(kFromOverlay)) {
+        if (kind == KtDb::kUndoFiler) {
+            if (!(resolvedAsRead && m_xrefDatabase != nullptr))
+                (void)setFlags(static_cast<std::uint16_t>(flags() & ~kResolved));
+        } else {
+            (void)setFlags(static_cast<std::uint16_t>(flags() & ~kResolved));
+            m_blockFlags &= static_cast<std::uint16_t>(~kXrefStateStale);
+            if (kind == KtDb::kCopyFiler || kind == KtDb::kPageFiler) {
+                short word = 0;
+                if ((es = filer->readInt16(&word)) != Tavo::eOk)
+                    return es;
+                m_blockFlags = static_cast<std::uint16_t>(word);
+                if (resolvedAsRead) {
+                    void *address = nullptr;
+                    if ((es = filer->readAddress(&address)) != Tavo::eOk)
+                        return es;
+                    m_xrefDatabase = static_cast<KtDbDatabase *>(address);
+                }
+            }
+            if (kind == KtDb::kFileFiler)
+                (void)setFlags(static_cast<std::uint16_t>(flags() & ~(kResolved | kReferenced)));
+        }
+        if (btrFilingIsAnyOf(kind, {KtDb::kUndoFiler, KtDb::kFileFiler, KtDb::kIdXlateFiler,
+                                    KtDb::kDeepCloneFiler, KtDb::kWblockCloneFiler})
+            && !m_entitiesResident) {
+            setSubContainer(nullptr, false);
+            m_entitiesResident = true;
+        }
+    } else if (kind == KtDb::kFileFiler && version <= KtDb::kDwgAC1015) {
+        KtDbSoftPointerId first;
+        KtDbSoftPointerId last;
+        if ((es = filer->readSoftPointerId(&first)) != Tavo::eOk
+            || (es = filer->readSoftPointerId(&last)) != Tavo::eOk)
+            return es;
+        if (m_pEntityList == nullptr) {
+            m_pEntityList = new KtDbStubContainer(kChainPageCapacity);
+            m_pEntityList->m_id1 = objectId();
+            m_pEntityList->m_flags = kOwnedList;
+        }
+        if (!first.isNull())
+            (void)m_pEntityList->append(first, kChainPageCapacity);
+        if (!last.isNull() && last != first)
+            (void)m_pEntityList->append(last, kChainPageCapacity);
+        // The loader follows the entities' chain links from the first and completes the list.
+        if (PvDwgFileStreamFiler *stream = btrFilingStream(filer); stream && !first.isNull())
+            stream->queueReference(first, KtDb::kSoftOwnershipRef);
+    } else if (kind == KtDb::kCopyFiler) {
+        int count = 0;
+        if ((es = filer->readInt32(&count)) != Tavo::eOk)
+            return es;
+        if (count < 0)
+            return Tavo::eDwgObjectImproperlyRead;
+        for (int i = 0; i < count; ++i) {
+            KtDbHardOwnershipId dropped;
+            if ((es = filer->readHardOwnershipId(&dropped)) != Tavo::eOk)
+                return es;
+        }
+    } else if (kind != KtDb::kUndoFiler) {
+        int count = 0;
+        if ((es = filer->readInt32(&count)) != Tavo::eOk)
+            return es;
+        if (count < 0)
+            return Tavo::eDwgObjectImproperlyRead;
+        if (kind == KtDb::kIdXlateFiler && m_pEntityList != nullptr)
+            m_pEntityList->clear();
+        // One id at a time: a count larger than the data ends at the filer's error.
+        for (int i = 0; i < count; ++i) {
+            if (m_pEntityList == nullptr) {
+                m_pEntityList = new KtDbStubContainer(kEntityPageCapacity);
+                m_pEntityList->m_id1 = objectId();
+                m_pEntityList->m_flags = kOwnedList;
+            }
+            KtDbHardOwnershipId id;
+            if ((es = filer->readHardOwnershipId(&id)) != Tavo::eOk)
+                return es;
+            if ((es = m_pEntityList->append(id, kEntityPageCapacity)) != Tavo::eOk)
+                return es;
+        }
+    }
+
+    m_blockFlags &= static_cast<std::uint16_t>(~(kDoNotDraw | 0x100));
+    KtDbHardOwnershipId endId;
+    if ((es = filer->readHardOwnershipId(&endId)) != Tavo::eOk
+        || (es = filer->readPoint3d(&m_origin)) != Tavo::eOk
+        || (es = filer->readString(m_xrefPath)) != Tavo::eOk)
+        return es;
+    m_blockEndId = endId;
+
+    if (version > KtDb::kDwgAC1014) {
+        m_blockReferenceIds.removeAll();
+        m_nestedXrefIds.removeAll();
+        for (;;) {
+            unsigned char marker = 0;
+            if ((es = filer->readUInt8(&marker)) != Tavo::eOk)
+                return es;
+            if (marker == 0)
+                break;
+            KtDbSoftPointerId id;
+            if ((es = filer->readSoftPointerId(&id)) != Tavo::eOk)
+                return es;
+            if (marker == 2) {
+                m_nestedXrefIds.append(id);
+            } else if (marker == 1) {
+                // A file read drops every id: the references register again as they load.
+                const bool keep = kind == KtDb::kUndoFiler
+                                  || (kind != KtDb::kFileFiler && !id.isNull() && !id.isErased());
+                if (keep)
+                    m_blockReferenceIds.append(id);
+            }
+        }
+        KtDbHardPointerId layout;
+        int length = 0;
+        if ((es = filer->readHardPointerId(&layout)) != Tavo::eOk
+            || (es = filer->readString(m_comments)) != Tavo::eOk
+            || (es = filer->readInt32(&length)) != Tavo::eOk)
+            return es;
+        m_layoutId = layout;
+        if (length < 0)
+            return Tavo::eDwgObjectImproperlyRead;
+        m_previewIcon.setLogicalLength(0);
+        while (m_previewIcon.length() < length) {
+            const int at = m_previewIcon.length();
+            const int slice = std::min(kBtrPreviewSlice, length - at);
+            m_previewIcon.setLogicalLength(at + slice);
+            if ((es = filer->readBytes(m_previewIcon.asArrayPtr() + at,
+                                       static_cast<unsigned int>(slice)))
+                != Tavo::eOk) {
+                m_previewIcon.setLogicalLength(0);
+                return es;
+            }
+        }
+    }
+    if (version > KtDb::kDwgAC1018) {
+        unsigned char scaling = 0;
+        if ((es = filer->readInt16(&m_insertUnits)) != Tavo::eOk
+            || (es = filer->readBool(&m_explodable)) != Tavo::eOk
+            || (es = filer->readUInt8(&scaling)) != Tavo::eOk)
+            return es;
+        m_blockScaling = scaling;
+    }
+
+    if (kind == KtDb::kFileFiler && stored.length() > 2 && stored.kwszPtr()[0] == L'*') {
+        const wchar_t lastChar = stored.kwszPtr()[stored.length() - 1];
+        if (std::iswdigit(static_cast<wint_t>(lastChar))) {
+            KtString copy = stored;
+            KtString presented;
+            setIndexBits(!verifyNameWithIndex(copy, presented, version));
+            m_indexedName = stored;
+        } else if (hasRecordFlag(kAnonymous)
+                   && (btrFilingEqualsNoCase(stored.kwszPtr(), btrFilingModelSpaceName())
+                       || btrFilingEqualsNoCase(stored.kwszPtr(), btrFilingPaperSpaceName()))) {
+            (void)setFlags(static_cast<std::uint16_t>(flags() & ~kAnonymous));
+        }
+    }
+    if (kind == KtDb::kUndoFiler)
+        m_blockFlags |= kDrawOrderStale;
+    return filer->filerStatus();
+}
+
+// ---- DXF ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    if (isDependent() && filer->filerType() == KtDb::kFileFiler)
+        return Tavo::eXRefDependent;
+    const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const int version = filerVersion(filer);
+    if (version > KtDb::kDwgAC1014) {
+        if (filer->filerType() == KtDb::kBagFiler)
+            (void)filer->writeObjectId(360, m_blockBeginId);
+        (void)filer->writeObjectId(340, m_layoutId);
+        for (int at = 0; at < m_previewIcon.length(); at += kBtrPreviewChunk) {
+            hqs_binary chunk{};
+            chunk.clen =
+                    static_cast<short>(std::min(kBtrPreviewChunk, m_previewIcon.length() - at));
+            chunk.buf = reinterpret_cast<char *>(
+                    const_cast<std::uint8_t *>(m_previewIcon.asArrayPtr() + at));
+            if (filer->writeBChunk(310, chunk) != Tavo::eOk)
+                return filer->filerStatus();
+        }
+        if (!m_blockReferenceIds.isEmpty()) {
+            (void)filer->writeString(102, L"{BLKREFS");
+            for (const KtDbObjectId &id : m_blockReferenceIds) {
+                if (!id.isNull())
+                    (void)filer->writeObjectId(331, id);
+            }
+            for (const KtDbObjectId &id : m_nestedXrefIds) {
+                if (!id.isNull())
+                    (void)filer->writeObjectId(332, id);
+            }
+            (void)filer->writeString(102, L"}");
+        }
+    }
+    if (version > KtDb::kDwgAC1018) {
+        (void)filer->writeInt16(70, m_insertUnits);
+        (void)filer->writeUInt8(280, m_explodable ? 1 : 0);
+        (void)filer->writeUInt8(281, m_blockScaling);
+    }
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfInFields(KtDbDxfFiler *filer)
+{
+    const Tavo::ErrorStatus es = KtDbSymbolTableRecordImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(L"AcDbBlockTableRecord"))
+        return Tavo::eOk;
+    (void)assertWriteEnabled(true, true);
+    m_previewIcon.setLogicalLength(0);
+    m_blockReferenceIds.removeAll();
+    m_nestedXrefIds.removeAll();
+    if (filer->filerType() == KtDb::kFileFiler) {
+        m_blockBeginId = dxfPlaceholderId();
+        m_blockEndId = dxfPlaceholderId();
+    }
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        switch (rb.restype) {
+        case 2:
+            if (rb.resval.rstring != nullptr && *rb.resval.rstring) {
+                m_indexedName = rb.resval.rstring;
+                (void)_rawSetName(rb.resval.rstring);
+            }
+            break;
+        case 70:
+            m_insertUnits = rb.resval.rint;
+            break;
+        case 102: {
+            if (rb.resval.rstring == nullptr || std::wcscmp(rb.resval.rstring, L"{BLKREFS") != 0)
+                break;
+            int depth = 1;
+            while (depth > 0 && filer->readResBuf(&rb) == Tavo::eOk) {
+                if (rb.restype == 102 && rb.resval.rstring != nullptr) {
+                    if (rb.resval.rstring[0] == L'{')
+                        ++depth;
+                    else if (rb.resval.rstring[0] == L'}')
+                        --depth;
+                } else if (rb.restype == 331) {
+                    const KtDbObjectId id = btrFilingGroupId(rb);
+                    if (!m_blockReferenceIds.contains(id))
+                        m_blockReferenceIds.append(id);
+                } else if (rb.restype == 332) {
+                    m_nestedXrefIds.append(btrFilingGroupId(rb));
+                }
+            }
+            break;
+        }
+        case 280:
+            m_explodable = rb.resval.rint != 0;
+            break;
+        case 281:
+            m_blockScaling = static_cast<std::uint8_t>(rb.resval.rint & 0xFF);
+            break;
+        case 310:
+            if (rb.resval.rbinary.buf != nullptr && rb.resval.rbinary.clen > 0) {
+                const auto *bytes = reinterpret_cast<const std::uint8_t *>(rb.resval.rbinary.buf);
+                for (int i = 0; i < rb.resval.rbinary.clen; ++i)
+                    m_previewIcon.append(bytes[i]);
+            }
+            break;
+        case 340:
+            m_layoutId = btrFilingGroupId(rb);
+            break;
+        default:
+            break;
+        }
+    }
+    return filer->filerStatus();
+}
+
+// ---- Older formats --------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                            KtDbObject *&replaceObj,
+                                                            KtDbObjectId &replaceId,
+                                                            bool &exchangeXData)
+{
+    replaceObj = nullptr;
+    replaceId = KtDbObjectId();
+    exchangeXData = false;
+    (void)KtDbSymbolTableRecordImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    // An R12 file leaves out the blocks it cannot hold, and the block table renames the spaces
+    // for the time of the write: the drawing keeps every record as it is.
+    if (version <= KtDb::kDwgAC1009)
+        return Tavo::eOk;
+
+    KtDbBlockTableRecord *record = blockFacade();
+    KtDbBlockBegin *begin = nullptr;
+    if (openBlockBegin(begin, KtDb::kForRead) == Tavo::eOk && begin != nullptr)
+        (void)begin->close();
+    KtDbBlockEnd *end = nullptr;
+    if (openBlockEnd(end, KtDb::kForRead) == Tavo::eOk && end != nullptr)
+        (void)end->close();
+
+    if (hasRecordFlag(kFromXref) || hasRecordFlag(kFromOverlay) || m_pEntityList == nullptr
+        || !m_entitiesResident || record == nullptr)
+        return Tavo::eOk;
+
+    KtDbObjectIdArray ids;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (newIterator(it, true, true) != Tavo::eOk || it == nullptr)
+        return Tavo::eNullPtr;
+    for (; !it->done(); it->step(true, true)) {
+        KtDbObjectId id;
+        if (it->getEntityId(id) == Tavo::eOk && !id.isNull() && !id.isErased())
+            ids.append(id);
+    }
+    delete it;
+    for (const KtDbObjectId &id : ids) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        KtDbObject *replacement = nullptr;
+        KtDbObjectId replacementId;
+        bool exchange = false;
+        if (object->decomposeForSave(version, replacement, replacementId, exchange) == Tavo::eOk) {
+            if (!replacementId.isNull() && replacement == nullptr) {
+                if (object->swapIdWith(replacementId, exchange) != Tavo::eOk) {
+                    KtDbObject *other = nullptr;
+                    if (ktdbOpenKtDbObject(other, replacementId, KtDb::kForWrite) == Tavo::eOk) {
+                        (void)other->erase(true);
+                        (void)other->close();
+                    }
+                } else {
+                    (void)object->erase(true);
+                }
+            } else if (replacement != nullptr && replacementId.isNull()) {
+                if (object->handOverTo(replacement, !exchange) == Tavo::eObjectToBeDeleted) {
+                    (void)replacement->close();
+                    delete object;
+                    continue;
+                }
+                delete replacement;
+            }
+        }
+        (void)object->close();
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::composeForLoad(KtDbObject *object, int fileType,
+                                                          KtDb::KtDbDwgVersion version)
+{
+    if (version <= KtDb::kDwgAC1009) {
+        KtString stored;
+        (void)KtDbSymbolTableRecordImp::getName(stored);
+        const wchar_t *space = nullptr;
+        if (btrFilingEqualsNoCase(stored.kwszPtr(), L"$MODEL_SPACE"))
+            space = btrFilingModelSpaceName();
+        else if (btrFilingEqualsNoCase(stored.kwszPtr(), L"$PAPER_SPACE"))
+            space = btrFilingPaperSpaceName();
+        if (space != nullptr) {
+            (void)_rawSetName(space);
+            m_indexedName = space;
+        } else {
+            KtString copy = m_indexedName.isEmpty() ? stored : m_indexedName;
+            KtString presented;
+            if (!verifyNameWithIndex(copy, presented, KtDb::kDwgAC1027))
+                (void)setName(L"*U");
+        }
+    }
+    if (version <= KtDb::kDwgAC1018) {
+        (void)readBlockTableRecordData();
+        (void)getBlockInsertUnits();
+    }
+    return KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::getBlockInsertUnits()
+{
+    resbuf *chain = facade()->xData(L"ACAD");
+    std::int16_t units = 0;
+    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+        if (rb->restype != 1000 || rb->resval.rstring == nullptr
+            || std::wcscmp(rb->resval.rstring, L"DesignCenter Data") != 0)
+            continue;
+        const resbuf *a = rb->rbnext;
+        const resbuf *b = a ? a->rbnext : nullptr;
+        const resbuf *c = b ? b->rbnext : nullptr;
+        if (a && b && c && a->restype == 1002 && b->restype == 1070 && c->restype == 1070)
+            units = c->resval.rint;
+        break;
+    }
+    if (chain != nullptr)
+        (void)ktutRelRb(chain);
+    if (units != 0)
+        m_insertUnits = units;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::readBlockTableRecordData()
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::saveBlockTableRecordData()
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::composeSubents()
+{
+    return Tavo::eOk;
+}

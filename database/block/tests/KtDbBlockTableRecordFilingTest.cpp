@@ -1,0 +1,468 @@
+// Block table records on file: the DWG entity list by version, the reference list and preview,
+// the DXF BLOCK_RECORD groups, R12 saves, and the BLOCK_RECORD, BLOCK and ENDBLK records of the
+// corpus.
+
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableImp.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbImpBlockTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbSystemInternals.h"
+#include "PvDbDxfCorpusWalk.h"
+#include "PvDbDxfGroupRecorder.h"
+#include "PvDbSymtabTestSupport.h"
+#include "PvEntityTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+KtDbImpBlockTableRecord *btrFilingImp(KtDbBlockTableRecord *record)
+{
+    return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+}
+
+/// Keeps, besides the recorder's groups, the ids, bytes and small integers a record writes.
+class BtrFilingOutFiler : public PvDbDxfRecordingOutFiler
+{
+public:
+    using PvDbDxfRecordingOutFiler::PvDbDxfRecordingOutFiler;
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &id) override
+    {
+        groups.push_back({code,
+                          {static_cast<double>(
+                                  reinterpret_cast<std::uintptr_t>(static_cast<KtDbStub *>(id)))},
+                          {}});
+        ids.push_back(id);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeBChunk(short code, const hqs_binary &chunk) override
+    {
+        groups.push_back({code, {static_cast<double>(chunk.clen)}, {}});
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeUInt8(short code, unsigned char value) override
+    {
+        groups.push_back({code, {static_cast<double>(value)}, {}});
+        return Tavo::eOk;
+    }
+
+    std::vector<KtDbObjectId> ids;
+};
+
+/// The groups from the record's name on (the input filer keeps no subclass markers).
+std::vector<PvDbDxfGroup> btrFilingFromName(const std::vector<PvDbDxfGroup> &groups)
+{
+    std::vector<PvDbDxfGroup> own;
+    for (const PvDbDxfGroup &group : groups) {
+        if (group.code == 2 || !own.empty())
+            own.push_back(group);
+    }
+    return own;
+}
+
+/// Keeps, for each reference group read, the stub address of the id it names (0 for none).
+class BtrFilingInFiler : public PvDbDxfRecordingInFiler
+{
+public:
+    using PvDbDxfRecordingInFiler::PvDbDxfRecordingInFiler;
+
+    Tavo::ErrorStatus readResBuf(resbuf *rb) override
+    {
+        const Tavo::ErrorStatus es = PvDbDxfRecordingInFiler::readResBuf(rb);
+        if (es == Tavo::eOk && rb && keep && rb->restype >= 330 && rb->restype <= 369) {
+            KtDbObjectId id;
+            (void)ktdbGetObjectId(id, rb->resval.rlname);
+            groups.back().numbers = {static_cast<double>(
+                    reinterpret_cast<std::uintptr_t>(static_cast<KtDbStub *>(id)))};
+        }
+        return es;
+    }
+};
+
+/// The groups as the record keeps them: a block reference once, and no reference to nothing (a
+/// file may leave the layout out or name it with handle 0).
+std::vector<PvDbDxfGroup> btrFilingReferencesOnce(const std::vector<PvDbDxfGroup> &groups)
+{
+    std::vector<PvDbDxfGroup> kept;
+    std::vector<double> seen;
+    for (const PvDbDxfGroup &group : groups) {
+        if (group.code == 331 || group.code == 332 || group.code == 340) {
+            const double id = group.numbers.empty() ? 0 : group.numbers[0];
+            if (id == 0)
+                continue;
+            if (group.code == 331) {
+                if (std::find(seen.begin(), seen.end(), id) != seen.end())
+                    continue;
+                seen.push_back(id);
+            }
+        }
+        kept.push_back(group);
+    }
+    return kept;
+}
+
+class KtDbBlockTableRecordFilingTest : public PvEntityDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        auto *table = new KtDbBlockTable;
+        ASSERT_EQ(db->addKtDbObject(m_tableId, table), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(m_tableId);
+    }
+
+    /// A record added under name, left open for write.
+    KtDbBlockTableRecord *addRecord(const wchar_t *name)
+    {
+        auto *record = new KtDbBlockTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        return record;
+    }
+
+    KtDbObjectId appendLine(KtDbBlockTableRecord *record, double x)
+    {
+        KtDbObjectId id;
+        auto *line = new KtDbLine(KtGePoint3d(x, 0, 0), KtGePoint3d(x, 1, 0));
+        EXPECT_EQ(record->appendKtDbEntity(id, line), Tavo::eOk);
+        EXPECT_EQ(line->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId m_tableId;
+};
+
+} // namespace
+
+TEST_F(KtDbBlockTableRecordFilingTest, EntityListByVersionFilesOnlyLiveEntities)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Three");
+    const KtDbObjectId a = appendLine(block, 0);
+    const KtDbObjectId b = appendLine(block, 1);
+    const KtDbObjectId c = appendLine(block, 2);
+    KtDbObject *middle = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(middle, b, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(middle->erase(true), Tavo::eOk);
+    ASSERT_EQ(middle->close(), Tavo::eOk);
+
+    // R2004 file: the ids, then their count.
+    PvDbSymtabMemoryFiler file(KtDb::kFileFiler, KtDb::kDwgAC1018);
+    ASSERT_EQ(btrFilingImp(block)->entityContainer_dwgOutFields(&file), Tavo::eOk);
+    file.rewind();
+    KtDbHardOwnershipId first;
+    KtDbHardOwnershipId second;
+    int count = -1;
+    ASSERT_EQ(file.readHardOwnershipId(&first), Tavo::eOk);
+    ASSERT_EQ(file.readHardOwnershipId(&second), Tavo::eOk);
+    ASSERT_EQ(file.readInt32(&count), Tavo::eOk);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(KtDbObjectId(first), a);
+    EXPECT_EQ(KtDbObjectId(second), c);
+
+    // Any other filer: the count, then the ids; reading gives a list of those two.
+    PvDbSymtabMemoryFiler page(KtDb::kPageFiler, KtDb::kDwgAC1018);
+    ASSERT_EQ(block->dwgOutFields(&page), Tavo::eOk);
+    page.rewind();
+    KtDbBlockTableRecord copy;
+    ASSERT_EQ(copy.dwgInFields(&page), Tavo::eOk);
+    KtDbStubContainer *list = btrFilingImp(&copy)->subContainer();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(KtDbObjectId(list->first()), a);
+    EXPECT_EQ(KtDbObjectId(list->last()), c);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, EmptyBlockFilesTwoNullLinksUpToR2000)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Empty");
+    PvDbSymtabMemoryFiler file(KtDb::kFileFiler, KtDb::kDwgAC1015);
+    ASSERT_EQ(btrFilingImp(block)->entityContainer_dwgOutFields(&file), Tavo::eOk);
+    file.rewind();
+    KtDbSoftPointerId first(block->objectId());
+    KtDbSoftPointerId last(block->objectId());
+    ASSERT_EQ(file.readSoftPointerId(&first), Tavo::eOk);
+    ASSERT_EQ(file.readSoftPointerId(&last), Tavo::eOk);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(last.isNull());
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, RecordFieldsRoundTripThroughTheUndoFilerKeepingReferences)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Site");
+    KtDbImpBlockTableRecord *imp = btrFilingImp(block);
+    ASSERT_EQ(block->setComments(L"Lot"), Tavo::eOk);
+    ASSERT_EQ(block->setOrigin(KtGePoint3d(1, 2, 3)), Tavo::eOk);
+    KtArray<std::uint8_t> icon;
+    for (int i = 0; i < 300; ++i)
+        icon.append(static_cast<std::uint8_t>(i));
+    ASSERT_EQ(imp->setPreviewIcon(icon), Tavo::eOk);
+    ASSERT_EQ(imp->setBlockScaling(1), Tavo::eOk);
+    ASSERT_EQ(imp->setExplodable(false), Tavo::eOk);
+    KtDbBlockTableRecord *other = addRecord(L"Other");
+    const KtDbObjectId reference = other->objectId();
+    ASSERT_TRUE(KtDbImpBlockTableRecord::addReferenceId(block, reference));
+
+    PvDbSymtabMemoryFiler undo(KtDb::kUndoFiler, KtDb::kDwgCurrent);
+    ASSERT_EQ(block->dwgOutFields(&undo), Tavo::eOk);
+    undo.rewind();
+    KtDbBlockTableRecord copy;
+    ASSERT_EQ(copy.dwgInFields(&undo), Tavo::eOk);
+    KtDbImpBlockTableRecord *read = btrFilingImp(&copy);
+    EXPECT_STREQ(read->comments().kwszPtr(), L"Lot");
+    EXPECT_TRUE(read->origin().isEqualTo(KtGePoint3d(1, 2, 3)));
+    EXPECT_EQ(read->previewIcon(), icon);
+    EXPECT_EQ(read->blockScaling(), 1);
+    EXPECT_FALSE(read->explodable());
+    ASSERT_EQ(read->blockReferenceIds().length(), 1);
+    EXPECT_EQ(read->blockReferenceIds()[0], reference);
+    EXPECT_NE(read->blockFlags() & KtDbImpBlockTableRecord::kDrawOrderStale, 0);
+    EXPECT_EQ(other->close(), Tavo::eOk);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, DamagedCountsAndLengthsEndTheReadWithAnError)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Damaged");
+    PvDbSymtabMemoryFiler page(KtDb::kPageFiler, KtDb::kDwgCurrent);
+    ASSERT_EQ(block->dwgOutFields(&page), Tavo::eOk);
+    std::vector<unsigned char> bytes(page.buffer().data(),
+                                     page.buffer().data() + page.buffer().length());
+    EXPECT_EQ(block->close(), Tavo::eOk);
+    // The record ends with the preview length (0), insert units, explodable and block scaling:
+    // claim a preview of a billion bytes, then cut the data after the length.
+    const int length = 1000000000;
+    const size_t at = bytes.size() - sizeof(short) - 2 * sizeof(bool) - sizeof(int);
+    ASSERT_LE(at + sizeof(int), bytes.size());
+    std::memcpy(bytes.data() + at, &length, sizeof length);
+    bytes.resize(at + sizeof(int));
+    PvDbSymtabMemoryFiler damaged(KtDb::kPageFiler, KtDb::kDwgCurrent);
+    ASSERT_EQ(damaged.writeBytes(bytes.data(), static_cast<unsigned int>(bytes.size())), Tavo::eOk);
+    damaged.rewind();
+    KtDbBlockTableRecord copy;
+    EXPECT_NE(copy.dwgInFields(&damaged), Tavo::eOk);
+    EXPECT_TRUE(btrFilingImp(&copy)->previewIcon().isEmpty());
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, DxfOutputChunksThePreviewAndListsReferences)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Shown");
+    KtArray<std::uint8_t> icon;
+    icon.setLogicalLength(300);
+    ASSERT_EQ(btrFilingImp(block)->setPreviewIcon(icon), Tavo::eOk);
+    KtDbBlockTableRecord *other = addRecord(L"User");
+    ASSERT_TRUE(KtDbImpBlockTableRecord::addReferenceId(block, other->objectId()));
+    EXPECT_EQ(other->close(), Tavo::eOk);
+
+    BtrFilingOutFiler out(KtDb::kDwgAC1027);
+    ASSERT_EQ(block->dxfOutFields(&out), Tavo::eOk);
+    std::vector<short> codes;
+    std::vector<double> chunks;
+    for (const PvDbDxfGroup &group : pvDbDxfOwnGroups(out.groups, L"AcDbBlockTableRecord")) {
+        codes.push_back(group.code);
+        if (group.code == 310)
+            chunks.push_back(group.numbers.at(0));
+    }
+    EXPECT_EQ(codes, (std::vector<short>{2, 340, 310, 310, 310, 102, 331, 102, 70, 280, 281}));
+    EXPECT_EQ(chunks, (std::vector<double>{127, 127, 46}));
+
+    // R2000 has no insert units, explodability or scaling; R14 none of the groups.
+    BtrFilingOutFiler r2000(KtDb::kDwgAC1015);
+    ASSERT_EQ(block->dxfOutFields(&r2000), Tavo::eOk);
+    EXPECT_FALSE(r2000.has(70) || r2000.has(280) || r2000.has(281));
+    BtrFilingOutFiler r14(KtDb::kDwgAC1014);
+    ASSERT_EQ(block->dxfOutFields(&r14), Tavo::eOk);
+    EXPECT_FALSE(r14.has(340) || r14.has(310) || r14.has(102));
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, DxfInputReadsReferencesOnceAndNestedIds)
+{
+    PvEntityDxfGroups groups(db.get(),
+                             "5\n1F\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n2\n"
+                             "Nest\n340\n0\n102\n{BLKREFS\n331\nA\n331\nA\n332\nB\n102\n}\n"
+                             "70\n6\n280\n0\n281\n1\n",
+                             false, "BLOCK_RECORD");
+    KtDbBlockTableRecord record;
+    groups.filer->haltAtClassBoundries(true);
+    ASSERT_EQ(record.dxfInFields(groups.filer.get()), Tavo::eOk);
+    KtDbImpBlockTableRecord *imp = btrFilingImp(&record);
+    ASSERT_EQ(imp->blockReferenceIds().length(), 1);
+    ASSERT_EQ(imp->nestedXrefIds().length(), 1);
+    EXPECT_FALSE(imp->blockReferenceIds()[0].isNull());
+    EXPECT_FALSE(imp->nestedXrefIds()[0].isNull());
+    EXPECT_NE(imp->blockReferenceIds()[0], imp->nestedXrefIds()[0]);
+    EXPECT_STREQ(imp->indexedName().kwszPtr(), L"Nest");
+    EXPECT_EQ(imp->blockInsertUnits(), KtDb::kUnitsMeters);
+    EXPECT_FALSE(imp->explodable());
+    EXPECT_EQ(imp->blockScaling(), 1);
+    EXPECT_EQ(imp->blockBeginId(), KtDbImpBlockTableRecord::dxfPlaceholderId());
+    EXPECT_EQ(imp->blockEndId(), KtDbImpBlockTableRecord::dxfPlaceholderId());
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, XrefDependentRecordIsLeftOutOfADxfFile)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Ext|Part");
+    ASSERT_EQ(btrFilingImp(block)->setFlags(0x10), 0x10);
+    BtrFilingOutFiler out(KtDb::kDwgAC1027);
+    EXPECT_EQ(block->dxfOutFields(&out), Tavo::eXRefDependent);
+    EXPECT_TRUE(out.groups.empty());
+    EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, R12SaveKeepsBlocksTheFileLeavesOut)
+{
+    KtDbBlockTableRecord *user = addRecord(L"$MODEL_SPACE");
+    const KtDbObjectId userId = user->objectId();
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    EXPECT_EQ(user->decomposeForSave(KtDb::kDwgAC1009, replacement, replacementId, exchange),
+              Tavo::eOk);
+    EXPECT_FALSE(user->isErased());
+    EXPECT_EQ(user->close(), Tavo::eOk);
+
+    // The writer asks the table which records to pass over; the drawing keeps them all.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *tableImp = static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(table));
+    ASSERT_EQ(tableImp->prepareR12DxfSave(), Tavo::eOk);
+    EXPECT_TRUE(tableImp->isLeftOutOfR12Dxf(userId));
+    tableImp->restoreAfterR12DxfSave();
+    EXPECT_TRUE(table->has(userId));
+    EXPECT_EQ(table->close(), Tavo::eOk);
+    EXPECT_FALSE(userId.isErased());
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, R12LoadNamesTheSpacesAndIndexesAnonymousBlocks)
+{
+    struct Case
+    {
+        const wchar_t *stored;
+        const wchar_t *loaded;
+    } const cases[] = {{L"$MODEL_SPACE", L"*Model_Space"},
+                       {L"$paper_space", L"*Paper_Space"},
+                       {L"*X", L"*U"},
+                       {L"Plain", L"Plain"}};
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::wstring(c.stored));
+        KtDbBlockTableRecord record;
+        KtDbImpBlockTableRecord *imp = btrFilingImp(&record);
+        ASSERT_EQ(imp->_rawSetName(c.stored), Tavo::eOk);
+        imp->setIndexedName(c.stored);
+        ASSERT_EQ(imp->composeForLoad(&record, 0, KtDb::kDwgAC1009), Tavo::eOk);
+        KtString stored;
+        ASSERT_EQ(imp->KtDbSymbolTableRecordImp::getName(stored), Tavo::eOk);
+        EXPECT_STREQ(stored.kwszPtr(), c.loaded);
+    }
+}
+
+// ---- The corpus -------------------------------------------------------------------------------
+
+TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRead)
+{
+    pvEntityStartRuntime();
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+    PvEntityTestServices services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    int records = 0;
+    int begins = 0;
+    int ends = 0;
+    int markerless = 0;
+    (void)pvDbWalkCorpusDxfObjects<BtrFilingInFiler>(
+            "AC1001", "AC1027", nullptr,
+            [](const std::wstring &section) {
+                return section == L"TABLES" || section == L"BLOCKS";
+            },
+            [&](const std::wstring &type, BtrFilingInFiler &filer, const PvDbCorpusDxfFile &file) {
+                const bool r12 = file.version < "AC1012"
+                                 && file.bytes.find("AcDbEntity") == std::string::npos;
+                if (type == L"BLOCK" || type == L"ENDBLK") {
+                    KtDbEntity *frame = type == L"BLOCK"
+                                                ? static_cast<KtDbEntity *>(new KtDbBlockBegin)
+                                                : new KtDbBlockEnd;
+                    filer.haltAtClassBoundries(true);
+                    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(frame);
+                    const Tavo::ErrorStatus es =
+                            r12 ? imp->dxfInFields_R12(&filer) : frame->dxfInFields(&filer);
+                    EXPECT_EQ(es, Tavo::eOk) << file.path;
+                    ++(type == L"BLOCK" ? begins : ends);
+                    delete frame;
+                    return !::testing::Test::HasFailure();
+                }
+                if (type != L"BLOCK_RECORD")
+                    return true;
+                // A record without its subclass markers keeps nothing of its own part.
+                if (file.bytes.find("AcDbBlockTableRecord") == std::string::npos) {
+                    ++markerless;
+                    return true;
+                }
+                SCOPED_TRACE(file.path + " BLOCK_RECORD #" + std::to_string(records));
+                ++records;
+                auto *record = new KtDbBlockTableRecord;
+                KtDbObjectId id;
+                EXPECT_EQ(filer.database()->addKtDbObject(id, record), Tavo::eOk);
+                filer.groups.clear();
+                filer.keep = true;
+                filer.haltAtClassBoundries(true);
+                EXPECT_EQ(record->dxfInFields(&filer), Tavo::eOk);
+                filer.keep = false;
+                filer.haltAtClassBoundries(false);
+                filer.resetFilerStatus();
+                KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+                KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+                (void)filer.dwgVersion(version, release);
+                BtrFilingOutFiler out(version);
+                EXPECT_EQ(record->dxfOutFields(&out), Tavo::eOk);
+                (void)record->close();
+                // Every group read comes back, in the same order and with the same value; the
+                // owner list of block references holds only live ids on the way out.
+                const std::vector<PvDbDxfGroup> read =
+                        btrFilingReferencesOnce(btrFilingFromName(filer.groups));
+                const std::vector<PvDbDxfGroup> written = btrFilingReferencesOnce(
+                        pvDbDxfOwnGroups(out.groups, L"AcDbBlockTableRecord"));
+                std::vector<short> readCodes;
+                std::vector<short> writtenCodes;
+                for (const PvDbDxfGroup &group : read)
+                    readCodes.push_back(group.code);
+                for (const PvDbDxfGroup &group : written)
+                    writtenCodes.push_back(group.code);
+                EXPECT_EQ(writtenCodes, readCodes);
+                pvDbDxfPairGroups(read, written, [](const PvDbDxfGroup &o, const PvDbDxfGroup &i) {
+                    if (o.code == 2)
+                        EXPECT_EQ(o.text, i.text);
+                    if (o.code == 70)
+                        pvDbDxfExpectSameValue(o, i, 1);
+                });
+                return !::testing::Test::HasFailure();
+            });
+    KtDbImpObject::setDatabaseServices(former);
+    std::printf("BLOCK_RECORD records: %d (and %d without subclass markers), BLOCK: %d, "
+                "ENDBLK: %d\n",
+                records, markerless, begins, ends);
+    EXPECT_EQ(begins, ends);
+    EXPECT_GE(records + markerless, 485);
+    EXPECT_GE(begins, 564);
+}
