@@ -488,6 +488,44 @@ TEST_F(KtDbBlockTableRecordAuditTest, OwnershipTransferMovesEntitiesAndItsUndoGi
     ASSERT_EQ(source->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbBlockTableRecordAuditTest, OpenEntitiesAreTakenOverAndClosed)
+{
+    KtDbBlockTableRecord *from = addRecord(L"From");
+    const KtDbObjectId line = appendLine(from, 0, 1);
+    auto *definition = new KtDbAttributeDefinition;
+    KtDbObjectId definitionId;
+    ASSERT_EQ(from->appendKtDbEntity(definitionId, definition), Tavo::eOk);
+    ASSERT_EQ(definition->close(), Tavo::eOk);
+    const KtDbObjectId fromId = from->objectId();
+    ASSERT_EQ(from->close(), Tavo::eOk);
+    KtDbBlockTableRecord *to = addRecord(L"To");
+    const KtDbObjectId toId = to->objectId();
+    ASSERT_EQ(to->close(), Tavo::eOk);
+
+    to = open(toId, KtDb::kForWrite);
+    KtArray<KtDbEntity *> entities;
+    KtArray<KtDbBlockTableRecord *> owners;
+    KtDbBlockTableRecord *owner = open(fromId, KtDb::kForWrite);
+    for (const KtDbObjectId &id : {line, definitionId}) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite, false), Tavo::eOk);
+        entities.append(KtDbEntity::cast(object));
+        owners.append(owner);
+    }
+    EXPECT_EQ(imp(to)->assumeOwnershipOf(entities, owners, true), Tavo::eOk);
+    EXPECT_EQ(entities[0], nullptr);
+    EXPECT_EQ(owners[1], nullptr);
+    EXPECT_EQ(entries(to), (std::vector<KtDbObjectId>{line, definitionId}));
+    EXPECT_TRUE(imp(to)->hasRecordFlag(KtDbImpBlockTableRecord::kHasAttributeDefinitions));
+    ASSERT_EQ(to->close(), Tavo::eOk);
+    // Everything handed in was closed: each opens for write again.
+    EXPECT_EQ(ownerOf(definitionId), toId);
+    owner = open(fromId, KtDb::kForWrite);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(entries(owner), (std::vector<KtDbObjectId>{KtDbObjectId(), KtDbObjectId()}));
+    ASSERT_EQ(owner->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbBlockTableRecordAuditTest, OwnershipTransferNeedsARecordInADatabase)
 {
     KtDbBlockTableRecord loose;
