@@ -108,6 +108,8 @@ public:
                                        bool createIfNecessary = false);
     /// Accumulates the extents of the entities into extents.
     Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
+    /// Draws the entities nested in worldDraw; a record already being drawn draws nothing.
+    bool worldDraw(KtGiWorldDraw *worldDraw) override;
 
     // The object's own operations.
     Tavo::ErrorStatus subGetClassID(_GUID *classId) const;

@@ -451,8 +451,9 @@ TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRea
                     writtenCodes.push_back(group.code);
                 EXPECT_EQ(writtenCodes, readCodes);
                 pvDbDxfPairGroups(read, written, [](const PvDbDxfGroup &o, const PvDbDxfGroup &i) {
-                    if (o.code == 2)
+                    if (o.code == 2) {
                         EXPECT_EQ(o.text, i.text);
+                    }
                     if (o.code == 70)
                         pvDbDxfExpectSameValue(o, i, 1);
                 });
