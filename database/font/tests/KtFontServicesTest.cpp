@@ -151,7 +151,7 @@ public:
 std::string fontServicesShxBytes()
 {
     const PvShxFontFuzz::Bytes bytes = PvShxFontFuzz::fontFile(
-            "AutoCAD-86 shapes 1.0\r\n\x1A", {{0, "font", {10, 2, 0, 0}}, {65, "A", {0x14, 0}}});
+            "SHXFMT-086 shapes 1.0\r\n\x1A", {{0, "font", {10, 2, 0, 0}}, {65, "A", {0x14, 0}}});
     return std::string(bytes.begin(), bytes.end());
 }
 

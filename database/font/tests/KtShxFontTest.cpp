@@ -47,7 +47,7 @@ KtShxFontPtr shxTestLoad(const PvShxFontTestBytes &bytes)
 PvShxFontTestBytes shxTestFont(std::vector<Shape> shapes, int above = 10)
 {
     shapes.insert(shapes.begin(), Shape{0, "info", {std::uint8_t(above), 2, 0}});
-    return PvShxFontFuzz::fontFile("AutoCAD-86 fonts 1.0\r\n\x1A", shapes);
+    return PvShxFontFuzz::fontFile("SHXFMT-086 fonts 1.0\r\n\x1A", shapes);
 }
 
 /// A geometry that also records arcs and circles.
@@ -98,13 +98,13 @@ TEST(KtShxFont, readFontFlagsClassifiesTheSignature)
 
     const std::string longText(45, 'x');
     const Case cases[] = {
-            {"shape file 1.0", "AutoCAD-86 shapes 1.0\r\n\x1A", 0x104},
-            {"unifont", "AutoCAD-86 unifont 1.0\r\n\x1A", 0x002},
-            {"bigfont wins over the rest", "AutoCAD-86 bigfont 1.0 shapes\x1A", 0x001},
-            {"shapes 1.1", "AutoCAD-86 shapes 1.1\r\n\x1A", 0x108},
-            {"shapes 175", "AutoCAD-86 shapes 175\x1A", 0x108},
-            {"font 1.0", "AutoCAD-86 fonts 1.0\r\n\x1A", 0x004},
-            {"font 1.1", "AutoCAD-86 1.1\r\n\x1A", 0x008},
+            {"shape file 1.0", "SHXFMT-086 shapes 1.0\r\n\x1A", 0x104},
+            {"unifont", "SHXFMT-086 unifont 1.0\r\n\x1A", 0x002},
+            {"bigfont wins over the rest", "SHXFMT-086 bigfont 1.0 shapes\x1A", 0x001},
+            {"shapes 1.1", "SHXFMT-086 shapes 1.1\r\n\x1A", 0x108},
+            {"shapes 175", "SHXFMT-086 shapes 175\x1A", 0x108},
+            {"font 1.0", "SHXFMT-086 fonts 1.0\r\n\x1A", 0x004},
+            {"font 1.1", "SHXFMT-086 1.1\r\n\x1A", 0x008},
             {"no kind", "Some other file\x1A", 0},
             {"kind past byte 40 is cut off", longText + "1.0\x1A", 0},
             {"shorter than a signature", "1.0", 0x004},
@@ -147,9 +147,9 @@ TEST(KtShxFont, dosSymbolBitNeedsBothCodesInATextFont)
 {
     const std::vector<Shape> shapes = {{127, "del", {0}}, {248, "deg", {0}}};
     const KtShxFontPtr font =
-            shxTestLoad(PvShxFontFuzz::fontFile("AutoCAD-86 fonts 1.0\r\n\x1A", shapes));
+            shxTestLoad(PvShxFontFuzz::fontFile("SHXFMT-086 fonts 1.0\r\n\x1A", shapes));
     const KtShxFontPtr shapeFile =
-            shxTestLoad(PvShxFontFuzz::fontFile("AutoCAD-86 shapes 1.0\r\n\x1A", shapes));
+            shxTestLoad(PvShxFontFuzz::fontFile("SHXFMT-086 shapes 1.0\r\n\x1A", shapes));
     ASSERT_TRUE(font && shapeFile);
     EXPECT_EQ(font->flags(), 0x014u);
     EXPECT_EQ(shapeFile->flags(), 0x104u);
@@ -202,7 +202,7 @@ TEST(KtShxFont, bigFontReadsRangesHeightAndWidth)
 
 TEST(KtShxFont, damagedFilesKeepWhatPrecedesTheDamage)
 {
-    const std::string signature = "AutoCAD-86 fonts 1.0\r\n\x1A";
+    const std::string signature = "SHXFMT-086 fonts 1.0\r\n\x1A";
     const PvShxFontTestBytes good = shxTestFont({{'A', "a", {0x14, 0}}, {'B', "b", {0x10, 0}}});
     const std::size_t countAt = signature.size() + 4;
     PvShxFontTestBytes hugeCount = good;

@@ -73,7 +73,7 @@ inline Bytes fontFile(const std::string &signature, const std::vector<Shape> &sh
 /// A unifont: signature, count, then code, length and definition per record.
 inline Bytes unifontFile(const std::vector<Shape> &shapes)
 {
-    const std::string signature = "AutoCAD-86 unifont 1.0\r\n\x1A";
+    const std::string signature = "SHXFMT-086 unifont 1.0\r\n\x1A";
     Bytes out(signature.begin(), signature.end());
     put16(out, static_cast<std::uint32_t>(shapes.size()));
     for (const Shape &shape : shapes) {
@@ -87,7 +87,7 @@ inline Bytes unifontFile(const std::vector<Shape> &shapes)
 
 inline const std::string &bigFontSignature()
 {
-    static const std::string signature = "AutoCAD-86 bigfont 1.0\r\n\x1A";
+    static const std::string signature = "SHXFMT-086 bigfont 1.0\r\n\x1A";
     return signature;
 }
 
