@@ -122,6 +122,13 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
 
 protected:
+    /// The table's fields followed by two hard-owned ids of records the table keeps outside
+    /// its array (the linetype table's ByBlock and ByLayer, the block table's two spaces).
+    Tavo::ErrorStatus dwgOutFieldsWithSlots(KtDbDwgFiler *filer, KtDbObjectId first,
+                                            KtDbObjectId second) const;
+    /// Reads what dwgOutFieldsWithSlots writes; a slot is set only when its id was read.
+    Tavo::ErrorStatus dwgInFieldsWithSlots(KtDbDwgFiler *filer, KtDbObjectId &first,
+                                           KtDbObjectId &second);
     /// Nulls the list entry at position and drops its index entry (audit repair).
     void removeEntry(int position);
 

@@ -334,29 +334,13 @@ Tavo::ErrorStatus KtDbBlockTableImp::applyPartialUndo(KtDbDwgFiler *undoFiler, K
 
 Tavo::ErrorStatus KtDbBlockTableImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
-    const Tavo::ErrorStatus es = KtDbSymbolTableImp::dwgOutFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(m_modelSpaceId));
-    (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(m_paperSpaceId));
-    return filer->filerStatus();
+    return dwgOutFieldsWithSlots(filer, m_modelSpaceId, m_paperSpaceId);
 }
 
 Tavo::ErrorStatus KtDbBlockTableImp::dwgInFields(KtDbDwgFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    Tavo::ErrorStatus es = KtDbSymbolTableImp::dwgInFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbHardOwnershipId modelSpace;
-    KtDbHardOwnershipId paperSpace;
-    if ((es = filer->readHardOwnershipId(&modelSpace)) != Tavo::eOk)
-        return es;
-    m_modelSpaceId = modelSpace;
-    if ((es = filer->readHardOwnershipId(&paperSpace)) != Tavo::eOk)
-        return es;
-    m_paperSpaceId = paperSpace;
-    return filer->filerStatus();
+    return dwgInFieldsWithSlots(filer, m_modelSpaceId, m_paperSpaceId);
 }
 
 // ---- R12 DXF output -------------------------------------------------------------------------

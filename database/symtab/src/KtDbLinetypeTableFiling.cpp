@@ -19,29 +19,13 @@
 Tavo::ErrorStatus KtDbLinetypeTableImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
     assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbSymbolTableImp::dwgOutFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(m_byBlock));
-    (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(m_byLayer));
-    return filer->filerStatus();
+    return dwgOutFieldsWithSlots(filer, m_byBlock, m_byLayer);
 }
 
 Tavo::ErrorStatus KtDbLinetypeTableImp::dwgInFields(KtDbDwgFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
-    Tavo::ErrorStatus es = KtDbSymbolTableImp::dwgInFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    KtDbHardOwnershipId byBlock;
-    KtDbHardOwnershipId byLayer;
-    if ((es = filer->readHardOwnershipId(&byBlock)) != Tavo::eOk)
-        return es;
-    m_byBlock = byBlock;
-    if ((es = filer->readHardOwnershipId(&byLayer)) != Tavo::eOk)
-        return es;
-    m_byLayer = byLayer;
-    return filer->filerStatus();
+    return dwgInFieldsWithSlots(filer, m_byBlock, m_byLayer);
 }
 
 // ---- Partial undo of the slots --------------------------------------------------------------

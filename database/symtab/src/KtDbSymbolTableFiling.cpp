@@ -357,3 +357,31 @@ Tavo::ErrorStatus KtDbSymbolTableImp::audit(KtDbAuditInfo *auditInfo)
     }
     return result;
 }
+
+Tavo::ErrorStatus KtDbSymbolTableImp::dwgOutFieldsWithSlots(KtDbDwgFiler *filer, KtDbObjectId first,
+                                                            KtDbObjectId second) const
+{
+    const Tavo::ErrorStatus es = KtDbSymbolTableImp::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(first));
+    (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(second));
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbSymbolTableImp::dwgInFieldsWithSlots(KtDbDwgFiler *filer, KtDbObjectId &first,
+                                                           KtDbObjectId &second)
+{
+    Tavo::ErrorStatus es = KtDbSymbolTableImp::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbHardOwnershipId firstRead;
+    KtDbHardOwnershipId secondRead;
+    if ((es = filer->readHardOwnershipId(&firstRead)) != Tavo::eOk)
+        return es;
+    first = firstRead;
+    if ((es = filer->readHardOwnershipId(&secondRead)) != Tavo::eOk)
+        return es;
+    second = secondRead;
+    return filer->filerStatus();
+}
