@@ -13,8 +13,12 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+class KtDbBlkRefObjectContextData;
 class KtDbBlockTableRecord;
+class KtDbDatabase;
 class KtDbObjectIterator;
+class KtDbSpatialFilter;
+class KtGiClipBoundary;
 class KtGiCommonDraw;
 class KtGiGeometry;
 class KtGiViewportDraw;
@@ -71,6 +75,12 @@ public:
     /// blockTransform with the given rotation, scale and insertion point.
     KtGeMatrix3d composeTransform(const KtGePoint3d &position, const KtGeScale3d &scale,
                                   double rotation) const;
+    /// blockTransform with the scale factors, rotation and ECS insertion point of one
+    /// annotation scale; the reference's own values for a null context.
+    KtGeMatrix3d blockTransform(const KtDbBlkRefObjectContextData *context) const;
+    /// Moves the placement kept for each annotation scale by xform. A reference without such
+    /// data is left alone.
+    void transformAnnotationData(const KtGeMatrix3d &xform);
     /// Position, scale, rotation and normal of xform; the X scale is negative for a matrix that
     /// mirrors.
     static void decompTransform(const KtGeMatrix3d &xform, KtGePoint3d &position,
@@ -103,10 +113,26 @@ public:
     /// record's open or close.
     Tavo::ErrorStatus draw(KtGiCommonDraw *draw, KtGiGeometry &geometry, const KtDbObject *context);
 
+    /// Pushes the clip boundary of the enabled spatial filter in the extension dictionary, and
+    /// draws its frame when the boundary asks for one. True when a boundary was pushed; the
+    /// caller pops it.
+    bool applyClipBoundary(KtGiCommonDraw *draw, KtGiGeometry &geometry);
+    /// The closed frame polyline of boundary in block space; two points span a rectangle.
+    static void drawXclipFrame(KtGiGeometry &geometry, const KtGiClipBoundary &boundary);
+    /// The definition of the enabled spatial filter; false without one.
+    bool getClipBoundary(KtGiClipBoundary &boundary) const;
+    /// Reads the inverted-clip record of filter: inverted becomes a copy of boundary; when the
+    /// record's comparison points still match boundary's points, boundary takes the recorded
+    /// loop, inverted the comparison points, and the result is true.
+    static bool getInvertBoundary(KtDbDatabase *db, const KtDbSpatialFilter *filter,
+                                  KtGiClipBoundary &boundary, KtGiClipBoundary &inverted);
+
 protected:
     SubEntAudit subEntAudit() const override { return SubEntAudit::kOwnProperties; }
 
 private:
+    /// "Xref " and the record's path at the block-space origin, in the current text style.
+    void drawXrefPlaceholder(KtGiGeometry &geometry, const KtDbBlockTableRecord *record) const;
     Tavo::ErrorStatus transformAttributes(const KtGeMatrix3d &xform);
     void copyReferenceDataTo(KtDbBlockReferenceImp *copy) const;
 

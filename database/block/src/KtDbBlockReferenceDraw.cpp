@@ -41,6 +41,13 @@ bool blockRefOnDrawPath(KtDbObjectId id)
            != t_blockRefDrawPath.end();
 }
 
+/// Whether an external reference whose file is missing shows its placeholder text: on screen
+/// and for extents, but neither when exploded nor in proxy graphics.
+bool blockRefDrawsXrefPlaceholder(KtGiRegenType type)
+{
+    return (type >= kKtGiStandardDisplay && type < kKtGiForExplode) || type == kKtGiForExtents;
+}
+
 /// Pops what the draw pushed and closes the record, also when a drawable throws.
 class BlockRefDrawScope
 {
@@ -114,9 +121,13 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::draw(KtGiCommonDraw *draw, KtGiGeometry
 
     const KtDb::XrefStatus xref = record->xrefStatus();
     geometry.pushModelTransform(blockTransform());
+    if (xref == KtDb::kXrefNone || xref == KtDb::kXrefResolved)
+        scope.m_clipPushed = applyClipBoundary(draw, geometry);
     if (xref <= KtDb::kXrefUnreferenced) {
         const BlockRefDrawPathEntry entry(m_blockRecordId);
         (void)geometry.draw(record);
+    } else if (blockRefDrawsXrefPlaceholder(draw->regenType()) && database()) {
+        drawXrefPlaceholder(geometry, record);
     }
     geometry.popModelTransform();
     if (draw->regenType() == kKtGiForExplode)

@@ -381,6 +381,7 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::getTransformedCopy(const KtGeMatrix3d &
         return es;
     }
     (void)cloneImp->xDataTransformBy(xform);
+    cloneImp->transformAnnotationData(xform);
     // Only the reference and the multiple insert own attributes; further derived classes
     // have none to carry over.
     std::unique_ptr<KtDbObjectIterator> it(attributeIterator());

@@ -5,6 +5,8 @@
 
 #include "KtArray.h"
 #include "KtGePoint2d.h"
+#include "KtGePoint3d.h"
+#include "KtGeScale3d.h"
 #include "KtRxObject.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
@@ -90,6 +92,38 @@ private:
     double m_rotation = 0.0;
     KtGePoint2d m_position;
     KtGePoint2d m_alignment;
+};
+
+/// The placement of a block reference at one annotation scale: its insertion point in the
+/// reference's ECS, its rotation and its scale factors.
+class PVDATABASE_EXPORT KtDbBlkRefObjectContextData : public KtDbAnnotScaleObjectContextData
+{
+    KTRX_DECLARE_CLASS(KtDbBlkRefObjectContextData)
+public:
+    KtDbBlkRefObjectContextData() = default;
+    ~KtDbBlkRefObjectContextData() override = default;
+
+    virtual KtGePoint3d positionInEcs() const { return m_position; }
+
+    virtual double rotation() const { return m_rotation; }
+
+    virtual KtGeScale3d scaleFactors() const { return m_scale; }
+
+    virtual void setPositionInEcs(const KtGePoint3d &position) { m_position = position; }
+
+    virtual void setRotation(double rotation) { m_rotation = rotation; }
+
+    virtual void setScaleFactors(const KtGeScale3d &scale) { m_scale = scale; }
+
+    /// From other block-reference data: everything. From an object whose class is exactly the
+    /// block reference: its ECS insertion point, rotation and scale factors. Nothing from
+    /// anything else.
+    Tavo::ErrorStatus copyFrom(const KtRxObject *other) override;
+
+private:
+    KtGePoint3d m_position;
+    double m_rotation = 0.0;
+    KtGeScale3d m_scale;
 };
 
 /// The object-context protocol extension of a class of annotative objects: finds the context
