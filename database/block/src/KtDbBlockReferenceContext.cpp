@@ -31,10 +31,10 @@ KtGePoint3d refContextBasePoint(KtDbObjectId recordId)
 }
 } // namespace
 
-// Not made from drawings: objects of this DXF class are read as proxies.
+// Not registered at start-up and without a file name: drawings keep this data as proxies.
 KTRX_DEFINE_CLASS(KtDbBlkRefObjectContextData, KtDbAnnotScaleObjectContextData,
                   L"AcDbBlkRefObjectContextData", L"AcDbAnnotScaleObjectContextData", 0, 0, 0,
-                  makeKtDbBlkRefObjectContextData, L"ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", nullptr)
+                  makeKtDbBlkRefObjectContextData, nullptr, nullptr)
 
 Tavo::ErrorStatus KtDbBlkRefObjectContextData::copyFrom(const KtRxObject *other)
 {

@@ -313,6 +313,15 @@ TEST_F(KtDbBlockReferenceClipTest, ClipIsPushedAroundTheContentAndFramedPerXclip
             ASSERT_EQ(geometry.clips.size(), 1u);
             EXPECT_EQ(geometry.clips[0].m_points.length(), 2);
         }
+        // Other callers get the definition, which never asks for a frame.
+        KtGiClipBoundary definition;
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, referenceId, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(static_cast<KtDbBlockReferenceImp *>(KtDbSystemInternals::getImpObject(object))
+                          ->getClipBoundary(definition),
+                  c.enabled);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+        EXPECT_FALSE(definition.m_drawBoundary);
         if (!c.xclipFrame || !c.enabled)
             continue;
         // Two corners become a closed rectangle of five points.
