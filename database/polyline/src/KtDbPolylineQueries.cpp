@@ -41,6 +41,43 @@ void splitPlineParam(double param, unsigned int &index, double &fraction)
     fraction = std::max(param, 0.0) - whole;
 }
 
+/// The marker (index + 1) of the first line or arc segment that holds point within tol, its
+/// parameter into param; 0, param untouched, when none does. A point on a shared vertex thus
+/// answers the end of the earlier segment.
+int plineSegmentHolding(const KtDbPolylineImp &imp, const KtGePoint3d &point, const KtGeTol &tol,
+                        double &param)
+{
+    const unsigned int count = imp.numVerts();
+    if (count < 2)
+        return 0;
+    const unsigned int segments = imp.isClosed() ? count : count - 1;
+    for (unsigned int i = 0; i < segments; ++i) {
+        switch (imp.segType(i)) {
+        case KtDbPolyline::kLine: {
+            KtGeLineSeg3d line;
+            (void)imp.getLineSegAt(i, line);
+            if (!line.isOn(point, tol))
+                break;
+            const KtGePoint3d start = line.startPoint();
+            param = i + point.distanceTo(start) / line.endPoint().distanceTo(start);
+            return static_cast<int>(i + 1);
+        }
+        case KtDbPolyline::kArc: {
+            KtGeCircArc3d arc;
+            if (imp.getArcSegAt(i, arc) != Tavo::eOk || !arc.isOn(point, tol))
+                break;
+            KtGeInterval range;
+            arc.getInterval(range);
+            param = i + (arc.paramOf(point) - range.lowerBound()) / range.length();
+            return static_cast<int>(i + 1);
+        }
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 // Signed areas.
@@ -151,72 +188,14 @@ Tavo::ErrorStatus KtDbPolylineImp::getParamAtPoint(const KtGePoint3d &point, dou
 Tavo::ErrorStatus KtDbPolylineImp::getParamAtPoint(const KtGePoint3d &point, double &param,
                                                    const KtGeTol &tol) const
 {
-    assertReadEnabled();
-    const unsigned int count = static_cast<unsigned int>(m_points.length());
-    if (count < 2)
-        return Tavo::eInvalidInput;
-    const unsigned int segments = m_closed ? count : count - 1;
-    for (unsigned int i = 0; i < segments; ++i) {
-        switch (segType(i)) {
-        case KtDbPolyline::kLine: {
-            KtGeLineSeg3d line;
-            (void)getLineSegAt(i, line);
-            if (!line.isOn(point, tol))
-                break;
-            const KtGePoint3d start = line.startPoint();
-            param = i + point.distanceTo(start) / line.endPoint().distanceTo(start);
-            return Tavo::eOk;
-        }
-        case KtDbPolyline::kArc: {
-            KtGeCircArc3d arc;
-            if (getArcSegAt(i, arc) != Tavo::eOk || !arc.isOn(point, tol))
-                break;
-            KtGeInterval range;
-            arc.getInterval(range);
-            param = i + (arc.paramOf(point) - range.lowerBound()) / range.length();
-            return Tavo::eOk;
-        }
-        default:
-            break;
-        }
-    }
-    return Tavo::eInvalidInput;
+    return plineSegmentHolding(*this, point, tol, param) != 0 ? Tavo::eOk : Tavo::eInvalidInput;
 }
 
 int KtDbPolylineImp::getGsMarkerByPoint(const KtGePoint3d &point, double &param,
                                         const KtGeTol &) const
 {
-    assertReadEnabled();
-    const KtGeTol tol = widenedPlineTol();
-    const unsigned int count = static_cast<unsigned int>(m_points.length());
-    if (count < 2)
-        return 0;
-    const unsigned int segments = m_closed ? count : count - 1;
-    for (unsigned int i = 0; i < segments; ++i) {
-        switch (segType(i)) {
-        case KtDbPolyline::kLine: {
-            KtGeLineSeg3d line;
-            (void)getLineSegAt(i, line);
-            if (!line.isOn(point, tol))
-                break;
-            const KtGePoint3d start = line.startPoint();
-            param = i + point.distanceTo(start) / line.endPoint().distanceTo(start);
-            return static_cast<int>(i + 1);
-        }
-        case KtDbPolyline::kArc: {
-            KtGeCircArc3d arc;
-            if (getArcSegAt(i, arc) != Tavo::eOk || !arc.isOn(point, tol))
-                break;
-            KtGeInterval range;
-            arc.getInterval(range);
-            param = i + (arc.paramOf(point) - range.lowerBound()) / range.length();
-            return static_cast<int>(i + 1);
-        }
-        default:
-            break;
-        }
-    }
-    return 0;
+    // Always the widened tolerance, whatever the caller passes.
+    return plineSegmentHolding(*this, point, widenedPlineTol(), param);
 }
 
 // Distances.
