@@ -129,6 +129,9 @@ TEST_F(KtDbCurvePETest, ExtensionsAttachToTheirEntityClasses)
     KtDbEllipse ellipse;
     KtDbSpline spline;
     EXPECT_EQ(arc.queryX(KtDbArcCurvePE::desc()), nullptr);
+    EXPECT_EQ(arc.extend(false, KtGePoint3d(-1, 0, 0)), Tavo::eNotApplicable);
+    KtArray<void *> none;
+    EXPECT_EQ(spline.getOffsetCurves(1.0, none), Tavo::eNotApplicable);
     KtDbCurvePE::addExtensions();
     const KtRxObject *arcX = arc.queryX(KtDbArcCurvePE::desc());
     ASSERT_NE(arcX, nullptr);
@@ -137,6 +140,11 @@ TEST_F(KtDbCurvePETest, ExtensionsAttachToTheirEntityClasses)
     EXPECT_NE(KtDbSplineCurvePE::cast(spline.queryX(KtDbSplineCurvePE::desc())), nullptr);
     EXPECT_TRUE(KtDbSplineCurvePE::desc()->isDerivedFrom(KtDbCurvePE::desc()));
     EXPECT_EQ(std::wstring(KtDbArcCurvePE::desc()->name()), L"KtDbArcCurvePE");
+    // The entities now reach them.
+    EXPECT_EQ(arc.extend(false, KtGePoint3d(-1, 0, 0)), Tavo::eOk);
+    EXPECT_NEAR(arc.endAngle(), kCurvePEPi, 1e-12);
+    EXPECT_EQ(spline.getOffsetCurves(1.0, none), Tavo::eInvalidInput);
+    EXPECT_EQ(none.length(), 0);
     KtDbCurvePE::removeExtensions();
     EXPECT_EQ(arc.queryX(KtDbArcCurvePE::desc()), nullptr);
     EXPECT_EQ(ellipse.queryX(KtDbEllipseCurvePE::desc()), nullptr);
