@@ -17,8 +17,9 @@ public:
 
     /// A new geometry curve of the entity (the caller's), or null for a kind without one. With
     /// exactClass only the listed classes themselves match, otherwise the first listed ancestor
-    /// does. With extend a line, ray, arc, ellipse or aligned dimension gives its unbounded or
-    /// full form.
+    /// does. With extend a line or ray gives its unbounded line, an arc or ellipse its full
+    /// form. Solids, traces, faces and text give closed loops, leaders the line through their
+    /// grip points.
     static KtGeCurve3d *asKtGeCurve(const KtDbEntity *entity, bool extend, bool exactClass);
     /// A new, non-resident curve entity standing for the curve (the caller's), or null for a kind
     /// without one. The curve stays the caller's.
