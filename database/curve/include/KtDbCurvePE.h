@@ -23,4 +23,17 @@ public:
     virtual Tavo::ErrorStatus extend(KtDbCurve *curve, double value) const = 0;
     virtual Tavo::ErrorStatus extend(KtDbCurve *curve, bool extendStart,
                                      const KtGePoint3d &point) const = 0;
+
+    /// The gap extension of offsets (a KtGe::OffsetCrvExtType value) that the host's
+    /// OFFSETGAPTYPE asks for: 0 gives 2, 1 gives 0, 2 gives 1, any other value 0; 2 without
+    /// host services or when the variable cannot be read.
+    static int offsetGapExtensionType();
+
+    /// Registers the runtime classes of the base and of the arc, ellipse and spline
+    /// extensions; their entity classes must be registered already.
+    static void rxInitExtensions();
+    /// Attaches one object of each extension to the runtime class of its entity kind, or
+    /// detaches and deletes them.
+    static void addExtensions();
+    static void removeExtensions();
 };

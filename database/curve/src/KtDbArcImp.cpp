@@ -3,6 +3,7 @@
 #include "KtDbArcImp.h"
 
 #include "KtDbArc.h"
+#include "KtDbArcCurvePE.h"
 #include "KtDbCurveAuxi.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
@@ -650,11 +651,18 @@ Tavo::ErrorStatus KtDbArcImp::extend(double newParam)
     return setStartAngle(t);
 }
 
-Tavo::ErrorStatus KtDbArcImp::extend(bool, const KtGePoint3d &)
+Tavo::ErrorStatus KtDbArcImp::extend(bool extendStart, const KtGePoint3d &toPoint)
 {
-    // Extending to a point belongs to the arc's curve protocol extension, which is not
-    // registered.
-    return Tavo::eNotApplicable;
+    const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
+    if (es != Tavo::eOk)
+        return es;
+    // Extending to a point belongs to the arc's curve protocol extension.
+    KtRxClass *key = KtDbArcCurvePE::desc();
+    const KtDbArcCurvePE *extension =
+            key && facade() ? KtDbArcCurvePE::cast(facade()->queryX(key)) : nullptr;
+    if (!extension)
+        return Tavo::eNotApplicable;
+    return extension->extend(static_cast<KtDbCurve *>(facade()), extendStart, toPoint);
 }
 
 Tavo::ErrorStatus KtDbArcImp::getArea(double &area) const

@@ -1,14 +1,23 @@
-// The runtime classes of the curve protocol extensions, and the answers their declared
-// operations give until the working extensions arrive.
+// The runtime classes of the curve protocol extensions, the offset gap setting they share and
+// their attachment to the curve classes.
 
 #include "KtDbCurvePE.h"
 
+#include "KtDbArc.h"
 #include "KtDbArcCurvePE.h"
+#include "KtDbEllipse.h"
 #include "KtDbEllipseCurvePE.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbSpline.h"
 #include "KtDbSplineCurvePE.h"
+#include "KtGeCurveEnums.h"
 #include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoInternalServices.h"
+#include "TavoResBuf.h"
 
 namespace {
+
 KtRxObject *makeKtDbArcCurvePE()
 {
     return new KtDbArcCurvePE;
@@ -23,6 +32,24 @@ KtRxObject *makeKtDbSplineCurvePE()
 {
     return new KtDbSplineCurvePE;
 }
+
+/// What the host answers for a system variable it has read.
+constexpr int kCurvePENormalCompletion = 5100;
+
+/// One attached extension: the entity class it serves and the object attached there.
+struct CurvePEAttachment
+{
+    KtRxClass *(*entityClass)();
+    KtRxClass *(*extensionClass)();
+    KtDbCurvePE *object;
+};
+
+CurvePEAttachment s_curvePEAttachments[] = {
+        {&KtDbArc::desc, &KtDbArcCurvePE::desc, nullptr},
+        {&KtDbEllipse::desc, &KtDbEllipseCurvePE::desc, nullptr},
+        {&KtDbSpline::desc, &KtDbSplineCurvePE::desc, nullptr},
+};
+
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbCurvePE, KtRxObject, L"KtDbCurvePE", L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr,
@@ -36,94 +63,52 @@ KTRX_DEFINE_CLASS(KtDbSplineCurvePE, KtDbCurvePE, L"KtDbSplineCurvePE", L"KtDbCu
 
 KtDbCurvePE::~KtDbCurvePE() = default;
 
-// The arc's extension.
-
-KtDbArcCurvePE::~KtDbArcCurvePE() = default;
-
-Tavo::ErrorStatus KtDbArcCurvePE::getOffsetCurves(const KtDbCurve *, double,
-                                                  KtArray<void *> &) const
+int KtDbCurvePE::offsetGapExtensionType()
 {
-    return Tavo::eNotImplementedYet;
+    if (!s_pServices)
+        return KtGe::kChamfer;
+    TavoInternalServices *services = s_pServices->tavoInternalServices();
+    if (!services)
+        return KtGe::kChamfer;
+    resbuf value{};
+    if (services->ktedGetSystemVar(L"OFFSETGAPTYPE", &value) != kCurvePENormalCompletion)
+        return KtGe::kChamfer;
+    switch (static_cast<short>(value.resval.rint)) {
+    case 0:
+        return KtGe::kChamfer;
+    case 2:
+        return KtGe::kFillet;
+    default:
+        // 1 asks for extended offsets, and so does any value the variable does not know.
+        return KtGe::kExtend;
+    }
 }
 
-Tavo::ErrorStatus KtDbArcCurvePE::extend(KtDbCurve *, double) const
+void KtDbCurvePE::rxInitExtensions()
 {
-    return Tavo::eNotImplementedYet;
+    KtDbCurvePE::rxInit();
+    KtDbArcCurvePE::rxInit();
+    KtDbEllipseCurvePE::rxInit();
+    KtDbSplineCurvePE::rxInit();
 }
 
-Tavo::ErrorStatus KtDbArcCurvePE::extend(KtDbCurve *, bool, const KtGePoint3d &) const
+void KtDbCurvePE::addExtensions()
 {
-    return Tavo::eNotImplementedYet;
+    for (CurvePEAttachment &attachment : s_curvePEAttachments) {
+        if (attachment.object)
+            continue;
+        attachment.object = static_cast<KtDbCurvePE *>(attachment.extensionClass()->create());
+        attachment.entityClass()->addX(attachment.extensionClass(), attachment.object);
+    }
 }
 
-Tavo::ErrorStatus KtDbArcCurvePE::getSplitCurves(const KtDbCurve *, const KtArray<double> &,
-                                                 KtArray<void *> &) const
+void KtDbCurvePE::removeExtensions()
 {
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbArcCurvePE::getOffsetCurvesGivenPlaneNormal(const KtDbCurve *,
-                                                                  const KtGeVector3d &, double,
-                                                                  KtArray<void *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbArcCurvePE::getSpline(const KtDbCurve *, KtDbSpline *&) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-// The ellipse's extension.
-
-KtDbEllipseCurvePE::~KtDbEllipseCurvePE() = default;
-
-Tavo::ErrorStatus KtDbEllipseCurvePE::getOffsetCurves(const KtDbCurve *, double,
-                                                      KtArray<void *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbEllipseCurvePE::extend(KtDbCurve *, double) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbEllipseCurvePE::extend(KtDbCurve *, bool, const KtGePoint3d &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbEllipseCurvePE::getOffsetCurvesGivenPlaneNormal(const KtDbCurve *,
-                                                                      const KtGeVector3d &, double,
-                                                                      KtArray<void *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-// The spline's extension.
-
-KtDbSplineCurvePE::~KtDbSplineCurvePE() = default;
-
-Tavo::ErrorStatus KtDbSplineCurvePE::getOffsetCurves(const KtDbCurve *, double,
-                                                     KtArray<void *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbSplineCurvePE::extend(KtDbCurve *, double) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbSplineCurvePE::extend(KtDbCurve *, bool, const KtGePoint3d &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbSplineCurvePE::getOffsetCurvesGivenPlaneNormal(const KtDbCurve *,
-                                                                     const KtGeVector3d &, double,
-                                                                     KtArray<void *> &) const
-{
-    return Tavo::eNotImplementedYet;
+    for (CurvePEAttachment &attachment : s_curvePEAttachments) {
+        if (!attachment.object)
+            continue;
+        (void)attachment.entityClass()->delX(attachment.extensionClass());
+        delete attachment.object;
+        attachment.object = nullptr;
+    }
 }

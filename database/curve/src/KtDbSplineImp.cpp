@@ -7,6 +7,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbListOutput.h"
 #include "KtDbSpline.h"
+#include "KtDbSplineCurvePE.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeImpEntity3d.h"
@@ -22,6 +23,7 @@
 #include "KtGiSubEntityTraits.h"
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
+#include "KtRxClass.h"
 #include "KtString.h"
 
 #include <algorithm>
@@ -1023,9 +1025,14 @@ Tavo::ErrorStatus KtDbSplineImp::getProjectedCurve(const KtGePlane &plane,
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbSplineImp::getOffsetCurves(double, KtArray<void *> &) const
+Tavo::ErrorStatus KtDbSplineImp::getOffsetCurves(double distance, KtArray<void *> &curves) const
 {
-    return Tavo::eNotApplicable;
+    KtRxClass *key = KtDbSplineCurvePE::desc();
+    const KtDbSplineCurvePE *extension =
+            key && facade() ? KtDbSplineCurvePE::cast(facade()->queryX(key)) : nullptr;
+    if (!extension)
+        return Tavo::eNotApplicable;
+    return extension->getOffsetCurves(static_cast<const KtDbCurve *>(facade()), distance, curves);
 }
 
 Tavo::ErrorStatus KtDbSplineImp::getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &planeNormal,

@@ -524,7 +524,8 @@ TEST_F(KtDbEllipseTest, OffsetAndExtendGoThroughTheAttachedExtensionOnly)
     EXPECT_EQ(extension.lastValue, 0.25);
     EXPECT_EQ(ellipse.extend(1.5), Tavo::eOk);
     EXPECT_EQ(extension.lastValue, 1.5);
-    EXPECT_EQ(ellipse.extend(false, KtGePoint3d(2, 0, 0)), Tavo::eNotImplementedYet);
+    // The inherited extend by point is the real one: an end moved onto the start is refused.
+    EXPECT_EQ(ellipse.extend(false, KtGePoint3d(2, 0, 0)), Tavo::eDegenerateGeometry);
     KtDbEllipse::desc()->delX(KtDbEllipseCurvePE::desc());
     EXPECT_EQ(ellipse.getOffsetCurves(1.0, curves), Tavo::eNotApplicable);
 }

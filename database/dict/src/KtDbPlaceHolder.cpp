@@ -7,6 +7,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbIdMapping.h"
 #include "KtRxClass.h"
+#include "KtString.h"
 #include "TavoResBuf.h"
 
 namespace {
