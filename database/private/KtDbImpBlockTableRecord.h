@@ -12,6 +12,7 @@
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
+#include <vector>
 
 class KtDbBlockTable;
 class KtDbEntity;
@@ -238,6 +239,9 @@ public:
     Tavo::ErrorStatus getSortentsTable(KtDbObject *&sortents, KtDb::OpenMode mode,
                                        bool createIfNecessary);
     void updateSortEntsTable();
+    /// The non-null ids of the entity list, erased ones included, in list order or, when
+    /// drawOrder is asked and the record has a draw-order table, in draw order.
+    std::vector<KtDbObjectId> entityIdsInOrder(bool drawOrder) const;
     Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
     KtGiDrawable *drawable() override;
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;

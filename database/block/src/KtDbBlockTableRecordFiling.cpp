@@ -651,3 +651,9 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::composeSubents()
 {
     return Tavo::eOk;
 }
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::getClassID(_GUID *) const
+{
+    // Block table records carry no class identifier of their own.
+    return Tavo::eNotImplementedYet;
+}

@@ -11,6 +11,7 @@
 #include "KtDbXDataNames.h"
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3d.h"
+#include "KtRxClass.h"
 #include "PvDwgStream.h"
 #include "PvDwgStreamFiler.h"
 #include "PvException.h"
