@@ -216,7 +216,12 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// Takes block scaling and explodability from the "Edit" xrecord of the extension
+    /// dictionary's "AcDbBlockTableRecordData" and removes that xrecord; eOk.
     Tavo::ErrorStatus readBlockTableRecordData();
+    /// Removes what an R14 file keeps in the extension dictionary: "ACAD_BLKREFS", and for an
+    /// external reference "ACAD_UNLOAD", which marks it unloaded; a dictionary left empty goes.
+    void dropR14DictionaryEntries();
     Tavo::ErrorStatus getBlockInsertUnits();
     Tavo::ErrorStatus saveBlockTableRecordData();
     Tavo::ErrorStatus composeSubents();
