@@ -543,6 +543,26 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
     if (openBlockEnd(end, KtDb::kForRead) == Tavo::eOk && end != nullptr)
         (void)end->close();
 
+    // Files up to 2007 know a dynamic block's representation only as an anonymous block whose
+    // true-name data carries the name.
+    if (version <= KtDb::kDwgAC1021 && !hasRecordFlag(kAnonymous) && record != nullptr) {
+        resbuf *xdata = record->xData(L"AcDbDynamicBlockTrueName");
+        if (xdata != nullptr && xdata->rbnext != nullptr) {
+            KtString stored;
+            (void)KtDbSymbolTableRecordImp::getName(stored);
+            resbuf *trueName = xdata->rbnext;
+            if (trueName->restype != 1000 || trueName->resval.rstring == nullptr
+                || std::wcscmp(trueName->resval.rstring, stored.kwszPtr()) != 0) {
+                (void)ktutRelRbItemContent(*trueName);
+                if (ktutSetResbuf(trueName, 1000, stored.kwszPtr(), 0))
+                    (void)record->setXData(xdata);
+            }
+            (void)setName(L"*U");
+        }
+        if (xdata != nullptr)
+            (void)ktutRelRb(xdata);
+    }
+
     if (hasRecordFlag(kFromXref) || hasRecordFlag(kFromOverlay) || m_pEntityList == nullptr
         || !m_entitiesResident || record == nullptr)
         return Tavo::eOk;

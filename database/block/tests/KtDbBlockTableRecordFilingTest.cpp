@@ -10,6 +10,8 @@
 #include "KtDbDictionary.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "PvDbDxfCorpusWalk.h"
@@ -537,4 +539,37 @@ TEST_F(KtDbBlockTableRecordFilingTest, LoadTakesEditDataAndDropsR14Entries)
         EXPECT_EQ(dictionaryId.isErased(), xref);
         ASSERT_EQ(record->close(), Tavo::eOk);
     }
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, SaveToOlderFilesWritesADynamicRepresentationAnonymously)
+{
+    auto *apps = new KtDbRegAppTable;
+    KtDbObjectId appsId;
+    ASSERT_EQ(db->addKtDbObject(appsId, apps), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setregAppTable(appsId);
+    auto *app = new KtDbRegAppTableRecord;
+    ASSERT_EQ(app->setName(L"AcDbDynamicBlockTrueName"), Tavo::eOk);
+    ASSERT_EQ(apps->add(app), Tavo::eOk);
+    ASSERT_EQ(app->close(), Tavo::eOk);
+    ASSERT_EQ(apps->close(), Tavo::eOk);
+
+    KtDbBlockTableRecord *record = addRecord(L"DOOR");
+    resbuf *data = ktutBuildList(1001, L"AcDbDynamicBlockTrueName", 1000, L"OLD", RB_NONE);
+    ASSERT_EQ(record->setXData(data), Tavo::eOk);
+    (void)ktutRelRb(data);
+    auto *imp = static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+              Tavo::eOk);
+    KtString stored;
+    (void)imp->KtDbSymbolTableRecordImp::getName(stored);
+    EXPECT_STREQ(stored.kwszPtr(), L"*U");
+    data = record->xData(L"AcDbDynamicBlockTrueName");
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->rbnext, nullptr);
+    EXPECT_STREQ(data->rbnext->resval.rstring, L"DOOR");
+    (void)ktutRelRb(data);
+    ASSERT_EQ(record->close(), Tavo::eOk);
 }
