@@ -8,7 +8,7 @@
 #include "KtDbDwgFilerBase.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
-#include "PvEntityTestSupport.h"
+#include "PvBlockTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -69,52 +69,32 @@ struct ExplodedLine
     KtGePoint3d end;
 };
 
-class KtDbBlockReferenceExplodeTest : public PvEntityDatabaseTest
+class KtDbBlockReferenceExplodeTest : public PvBlockDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        PvEntityDatabaseTest::SetUp();
+        PvBlockDatabaseTest::SetUp();
         KtDbCloneHooks hooks;
         hooks.newDeepCloneFiler = newExplodeCloneFiler;
         hooks.nextOwnedObject = nextExplodeOwned;
         hooks.appendEntity = appendExplodeClone;
         m_formerHooks = KtDbCloneHooks::install(&hooks);
-        auto *table = new KtDbBlockTable;
-        KtDbObjectId tableId;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(tableId);
     }
 
     void TearDown() override
     {
         KtDbCloneHooks::install(&m_formerHooks);
-        PvEntityDatabaseTest::TearDown();
+        PvBlockDatabaseTest::TearDown();
     }
 
-    KtDbObjectId addRecord(const wchar_t *name, const KtGePoint3d &base = KtGePoint3d::kOrigin)
+    /// A closed record under name with base point base; its id.
+    KtDbObjectId addBlock(const wchar_t *name, const KtGePoint3d &base = KtGePoint3d::kOrigin)
     {
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbBlockTableRecord *record = addRecord(name);
         EXPECT_EQ(record->setOrigin(base), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
+        const KtDbObjectId id = record->objectId();
         EXPECT_EQ(record->close(), Tavo::eOk);
-        return id;
-    }
-
-    static KtDbObjectId append(KtDbObjectId recordId, KtDbEntity *entity)
-    {
-        KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, recordId, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, entity), Tavo::eOk);
-        EXPECT_EQ(object->close(), Tavo::eOk);
-        EXPECT_EQ(entity->close(), Tavo::eOk);
         return id;
     }
 
@@ -124,13 +104,13 @@ protected:
                             const KtGePoint3d &base = KtGePoint3d::kOrigin)
     {
         ++m_placed;
-        space = addRecord((L"SPACE" + std::to_wstring(m_placed)).c_str());
-        block = addRecord((L"B" + std::to_wstring(m_placed)).c_str(), base);
-        append(block, new KtDbLine(KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0)));
+        space = addBlock((L"SPACE" + std::to_wstring(m_placed)).c_str());
+        block = addBlock((L"B" + std::to_wstring(m_placed)).c_str(), base);
+        appendClosed(block, new KtDbLine(KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0)));
         auto *reference = new KtDbBlockReference(position, block);
         EXPECT_EQ(reference->setScaleFactors(scale), Tavo::eOk);
         EXPECT_EQ(reference->setRotation(angle), Tavo::eOk);
-        return append(space, reference);
+        return appendClosed(space, reference);
     }
 
     /// The lines of the record, in list order.
@@ -226,7 +206,7 @@ TEST_F(KtDbBlockReferenceExplodeTest, RefusalsCopyNothing)
     ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(KtDbBlockTableRecord::cast(object)->setExplodable(false), Tavo::eOk);
     ASSERT_EQ(object->close(), Tavo::eOk);
-    const KtDbObjectId target = addRecord(L"TARGET");
+    const KtDbObjectId target = addBlock(L"TARGET");
     ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
     const auto *ref = KtDbBlockReference::cast(object);
     EXPECT_EQ(ref->explodeToBlock(nullptr), Tavo::eNullObjectPointer);
@@ -243,13 +223,13 @@ TEST_F(KtDbBlockReferenceExplodeTest, ExplodeToBlockLeavesErasedEntitiesOut)
 {
     const KtDbObjectId reference = placeBlock(KtGePoint3d(0, 0, 0), KtGeScale3d(3, 3, 3), 0.0);
     const KtDbObjectId erased =
-            append(block, new KtDbLine(KtGePoint3d(5, 0, 0), KtGePoint3d(6, 0, 0)));
+            appendClosed(block, new KtDbLine(KtGePoint3d(5, 0, 0), KtGePoint3d(6, 0, 0)));
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, erased, KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(object->erase(), Tavo::eOk);
     ASSERT_EQ(object->close(), Tavo::eOk);
 
-    const KtDbObjectId target = addRecord(L"TARGET");
+    const KtDbObjectId target = addBlock(L"TARGET");
     KtDbObject *targetObject = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);

@@ -13,7 +13,7 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbSortentsTable.h"
 #include "KtGiWorldDrawForExtent.h"
-#include "PvEntityTestSupport.h"
+#include "PvBlockTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,40 +43,16 @@ private:
     KtGiRegenType m_type;
 };
 
-class DrawOrderAuditLog : public KtDbAuditInfo
-{
-public:
-    explicit DrawOrderAuditLog(bool fix) { setFixErrors(fix); }
+using DrawOrderAuditLog = PvBlockAuditLog;
 
-    using KtDbAuditInfo::printError;
-
-    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *repair) override
-    {
-        lines.push_back(std::wstring(value) + L"|" + validation + L"|" + repair);
-    }
-
-    std::vector<std::wstring> lines;
-};
-
-class KtDbBlockTableRecordDrawOrderTest : public PvEntityDatabaseTest
+class KtDbBlockTableRecordDrawOrderTest : public PvBlockDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        PvEntityDatabaseTest::SetUp();
-        auto *table = new KtDbBlockTable;
-        KtDbObjectId tableId;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(tableId);
-
-        auto *record = new KtDbBlockTableRecord;
-        ASSERT_EQ(record->setName(L"B"), Tavo::eOk);
-        KtDbBlockTable *blocks = nullptr;
-        ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
-        ASSERT_EQ(blocks->add(recordId, record), Tavo::eOk);
-        ASSERT_EQ(blocks->close(), Tavo::eOk);
+        PvBlockDatabaseTest::SetUp();
+        KtDbBlockTableRecord *record = addRecord(L"B");
+        recordId = record->objectId();
         for (int i = 0; i < 3; ++i) {
             auto *line = new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0));
             KtDbObjectId id;
@@ -87,12 +63,7 @@ protected:
         ASSERT_EQ(record->close(), Tavo::eOk);
     }
 
-    KtDbBlockTableRecord *open(KtDb::OpenMode mode)
-    {
-        KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, recordId, mode, false), Tavo::eOk);
-        return KtDbBlockTableRecord::cast(object);
-    }
+    KtDbBlockTableRecord *open(KtDb::OpenMode mode) const { return openRecord(recordId, mode); }
 
     /// Makes the draw-order table and gives entity the sort handle of another entity.
     void sortAs(KtDbObjectId entity, KtDbObjectId as)
@@ -121,9 +92,7 @@ protected:
     {
         KtDbBlockTableRecord *record = open(KtDb::kForRead);
         KtDbObjectIterator *it = nullptr;
-        EXPECT_EQ(static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record))
-                          ->newIterator(it, true, true, sorted),
-                  Tavo::eOk);
+        EXPECT_EQ(recordImp(record)->newIterator(it, true, true, sorted), Tavo::eOk);
         std::vector<KtDbObjectId> ids;
         for (; it && !it->done(); it->step())
             ids.push_back(it->objectId());

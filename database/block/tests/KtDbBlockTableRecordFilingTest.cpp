@@ -14,10 +14,10 @@
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
+#include "PvBlockTestSupport.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbSymtabTestSupport.h"
-#include "PvEntityTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -119,31 +119,9 @@ std::vector<PvDbDxfGroup> btrFilingReferencesOnce(const std::vector<PvDbDxfGroup
     return kept;
 }
 
-class KtDbBlockTableRecordFilingTest : public PvEntityDatabaseTest
+class KtDbBlockTableRecordFilingTest : public PvBlockDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        PvEntityDatabaseTest::SetUp();
-        auto *table = new KtDbBlockTable;
-        ASSERT_EQ(db->addKtDbObject(m_tableId, table), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(m_tableId);
-    }
-
-    /// A record added under name, left open for write.
-    KtDbBlockTableRecord *addRecord(const wchar_t *name)
-    {
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        return record;
-    }
-
     KtDbObjectId appendLine(KtDbBlockTableRecord *record, double x)
     {
         KtDbObjectId id;
@@ -178,8 +156,6 @@ protected:
                   Tavo::eOk);
         return KtDbDictionary::cast(object);
     }
-
-    KtDbObjectId m_tableId;
 };
 
 } // namespace
