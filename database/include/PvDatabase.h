@@ -132,6 +132,7 @@
 #include "KtDbSequenceEnd.h"
 #include "KtDbShape.h"
 #include "KtDbSolid.h"
+#include "KtDbSortentsTable.h"
 #include "KtDbSpline.h"
 #include "KtDbSplineCurvePE.h"
 #include "KtDbSubentId.h"
