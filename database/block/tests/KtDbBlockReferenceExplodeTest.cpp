@@ -245,4 +245,22 @@ TEST_F(KtDbBlockReferenceExplodeTest, ExplodeToBlockLeavesErasedEntitiesOut)
     EXPECT_TRUE(linesOf(space).empty());
 }
 
+TEST_F(KtDbBlockReferenceExplodeTest, UnequalScalesCopyIntoABlockUnplaced)
+{
+    const KtDbObjectId reference = placeBlock(KtGePoint3d(7, 0, 0), KtGeScale3d(1, 2, 1), 0.0);
+    const KtDbObjectId target = addBlock(L"TARGET");
+    KtDbObject *targetObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbBlockReference::cast(object)->explodeToBlock(
+                      KtDbBlockTableRecord::cast(targetObject)),
+              Tavo::eInvalidInput);
+    (void)object->close();
+    (void)targetObject->close();
+    const std::vector<ExplodedLine> lines = linesOf(target);
+    ASSERT_EQ(lines.size(), 1u);
+    expectPoint(lines[0].start, KtGePoint3d(1, 0, 0));
+}
+
 } // namespace
