@@ -134,6 +134,7 @@
 #include "KtDbSequenceEnd.h"
 #include "KtDbShape.h"
 #include "KtDbSolid.h"
+#include "KtDbSortentsTable.h"
 #include "KtDbSpatialFilter.h"
 #include "KtDbSpline.h"
 #include "KtDbSplineCurvePE.h"

@@ -12,6 +12,8 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <vector>
+
 class KtDbAuditInfo;
 class KtDbDatabase;
 class KtDbDwgFiler;
@@ -156,6 +158,12 @@ protected:
     void dropCache() const;
     /// Calls visit with every sub-entity of the standard iteration that opens for write.
     template <class Visit> void forEachForWrite(Visit visit);
+    /// Calls visit with every listed sub-entity, held or opened for read, in list order.
+    template <class Visit> void forEachForRead(Visit visit) const;
+    /// Calls visit with every entry of every page, null and erased ones included.
+    template <class Visit> void forEachEntry(Visit visit) const;
+    /// The ids of the standard iteration (erased ones skipped); empty in pointer mode.
+    std::vector<KtDbObjectId> liveIds() const;
 
 private:
     Tavo::ErrorStatus readIdList(KtDbDwgFiler *filer);

@@ -12,6 +12,7 @@
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
+#include <vector>
 
 class KtDbBlockTable;
 class KtDbEntity;
@@ -215,7 +216,12 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// Takes block scaling and explodability from the "Edit" xrecord of the extension
+    /// dictionary's "AcDbBlockTableRecordData" and removes that xrecord; eOk.
     Tavo::ErrorStatus readBlockTableRecordData();
+    /// Removes what an R14 file keeps in the extension dictionary: "ACAD_BLKREFS", and for an
+    /// external reference "ACAD_UNLOAD", which marks it unloaded; a dictionary left empty goes.
+    void dropR14DictionaryEntries();
     Tavo::ErrorStatus getBlockInsertUnits();
     Tavo::ErrorStatus saveBlockTableRecordData();
     Tavo::ErrorStatus composeSubents();
@@ -238,6 +244,9 @@ public:
     Tavo::ErrorStatus getSortentsTable(KtDbObject *&sortents, KtDb::OpenMode mode,
                                        bool createIfNecessary);
     void updateSortEntsTable();
+    /// The non-null ids of the entity list, erased ones included, in list order or, when
+    /// drawOrder is asked and the record has a draw-order table, in draw order.
+    std::vector<KtDbObjectId> entityIdsInOrder(bool drawOrder) const;
     Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
     KtGiDrawable *drawable() override;
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;

@@ -129,6 +129,14 @@ protected:
     /// Reads what dwgOutFieldsWithSlots writes; a slot is set only when its id was read.
     Tavo::ErrorStatus dwgInFieldsWithSlots(KtDbDwgFiler *filer, KtDbObjectId &first,
                                            KtDbObjectId &second);
+    /// Under the common undo condition writes a partial record of cls with code and the id the
+    /// slot holds; otherwise makes the write check alone.
+    void recordSlotModify(const KtRxClass *cls, short code, KtDbObjectId slot);
+    /// Applies a slot record of cls (read past the class): firstCode names first, secondCode
+    /// second, other codes are passed over. The slot's current id is recorded first, so that
+    /// redo can put it back. The filer's status.
+    Tavo::ErrorStatus applySlotUndo(KtDbDwgFiler *undoFiler, const KtRxClass *cls, short firstCode,
+                                    short secondCode, KtDbObjectId &first, KtDbObjectId &second);
     /// Nulls the list entry at position and drops its index entry (audit repair).
     void removeEntry(int position);
 

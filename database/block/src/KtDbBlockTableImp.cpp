@@ -271,13 +271,8 @@ Tavo::ErrorStatus KtDbBlockTableImp::add(KtDbObjectId &id, KtDbSymbolTableRecord
 
 void KtDbBlockTableImp::_recordSpaceModify(bool modelSpace)
 {
-    const short op = modelSpace ? kUndoModelSpace : kUndoPaperSpace;
-    if (KtDbDwgFiler *filer = beginPartialUndoRecord(KtDbBlockTable::desc(), op)) {
-        (void)filer->writeHardOwnershipId(
-                KtDbHardOwnershipId(modelSpace ? m_modelSpaceId : m_paperSpaceId));
-        return;
-    }
-    (void)assertWriteEnabled(false, false);
+    recordSlotModify(KtDbBlockTable::desc(), modelSpace ? kUndoModelSpace : kUndoPaperSpace,
+                     modelSpace ? m_modelSpaceId : m_paperSpaceId);
 }
 
 void KtDbBlockTableImp::setSpaceId(bool modelSpace, KtDbObjectId id)
@@ -313,21 +308,8 @@ Tavo::ErrorStatus KtDbBlockTableImp::applyPartialUndo(KtDbDwgFiler *undoFiler, K
 {
     if (classObj != KtDbBlockTable::desc())
         return KtDbSymbolTableImp::applyPartialUndo(undoFiler, classObj);
-    if (undoFiler == nullptr)
-        return Tavo::eInvalidInput;
-    short op = 0;
-    Tavo::ErrorStatus es = undoFiler->readInt16(&op);
-    if (es != Tavo::eOk)
-        return es;
-    if (op != kUndoModelSpace && op != kUndoPaperSpace)
-        return Tavo::eOk;
-    const bool modelSpace = op == kUndoModelSpace;
-    _recordSpaceModify(modelSpace);
-    KtDbHardOwnershipId id;
-    if ((es = undoFiler->readHardOwnershipId(&id)) != Tavo::eOk)
-        return es;
-    (modelSpace ? m_modelSpaceId : m_paperSpaceId) = id;
-    return Tavo::eOk;
+    return applySlotUndo(undoFiler, classObj, kUndoModelSpace, kUndoPaperSpace, m_modelSpaceId,
+                         m_paperSpaceId);
 }
 
 // ---- Filing ---------------------------------------------------------------------------------

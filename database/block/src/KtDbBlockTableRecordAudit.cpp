@@ -5,10 +5,12 @@
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbSortentsTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 
@@ -143,6 +145,33 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::audit(KtDbAuditInfo *auditInfo)
         ++errors;
         if (fix)
             toggleFlag();
+    }
+
+    // The draw-order entry of the extension dictionary holds a draw-order table.
+    KtDbObject *dictionaryObject = nullptr;
+    const KtDbObjectId dictionaryId = extensionDictionary();
+    if (!dictionaryId.isNull()
+        && ktdbOpenKtDbObject(dictionaryObject, dictionaryId, KtDb::kForRead) == Tavo::eOk) {
+        KtDbDictionary *dictionary = KtDbDictionary::cast(dictionaryObject);
+        KtDbObjectId entryId;
+        KtDbObject *entry = nullptr;
+        if (dictionary && dictionary->getAt(L"ACAD_SORTENTS", entryId) == Tavo::eOk
+            && ktdbOpenKtDbObject(entry, entryId, KtDb::kForRead) == Tavo::eOk) {
+            const bool isTable = KtDbSortentsTable::cast(entry) != nullptr;
+            (void)entry->close();
+            if (!isTable) {
+                const KtString message =
+                        ktdbFormatErrMessage(L"ObjectId %ls is not an KtDbSortentsTable object",
+                                             ktdbGetObjectHNameI(entryId).kwszPtr());
+                auditInfo->printError(self, message.kwszPtr(), L"Invalid", L"Removed");
+                ++errors;
+                if (fix && dictionary->upgradeOpen() == Tavo::eOk) {
+                    (void)dictionary->remove(entryId);
+                    (void)dictionary->downgradeOpen();
+                }
+            }
+        }
+        (void)dictionaryObject->close();
     }
 
     if (errors > 0) {

@@ -5,10 +5,15 @@
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbExtents.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpSortentsTable.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbSortentsTable.h"
+#include "KtDbSpaceIterator.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
 #include "KtGiContext.h"
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,6 +78,92 @@ public:
 
 private:
     bool m_entered;
+};
+
+/// The draw-order table kept under "ACAD_SORTENTS" in the extension dictionary of record,
+/// open for read; null when there is none. The caller closes it.
+KtDbSortentsTable *openDrawOrderTable(const KtDbImpBlockTableRecord *record)
+{
+    const KtDbObjectId dictionaryId = record->extensionDictionary();
+    KtDbObject *object = nullptr;
+    if (dictionaryId.isNull() || dictionaryId.isErased()
+        || ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForRead) != Tavo::eOk)
+        return nullptr;
+    KtDbObject *entry = nullptr;
+    const KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    if (dictionary && dictionary->getAt(L"ACAD_SORTENTS", entry, KtDb::kForRead) != Tavo::eOk)
+        entry = nullptr;
+    (void)object->close();
+    KtDbSortentsTable *table = KtDbSortentsTable::cast(entry);
+    if (entry && !table)
+        (void)entry->close();
+    return table;
+}
+
+/// Walks a snapshot of a record's ids, in list or in draw order.
+class RecordOrderIterator : public KtDbSpaceIterator
+{
+public:
+    explicit RecordOrderIterator(std::vector<KtDbObjectId> ids) : m_ids(std::move(ids)) {}
+
+    void start(bool atEnd, bool skipErased) override
+    {
+        m_position = atEnd ? static_cast<long>(m_ids.size()) - 1 : 0;
+        skip(!atEnd, skipErased);
+    }
+
+    bool done() const override
+    {
+        return m_position < 0 || m_position >= static_cast<long>(m_ids.size());
+    }
+
+    void step(bool backwards, bool skipErased) override
+    {
+        if (done())
+            return;
+        m_position += backwards ? -1 : 1;
+        skip(!backwards, skipErased);
+    }
+
+    Tavo::ErrorStatus setPosition(KtDbEntity *entity) override
+    {
+        return entity ? setPosition(entity->objectId()) : Tavo::eNullEntityPointer;
+    }
+
+    Tavo::ErrorStatus setPosition(KtDbObjectId id) override
+    {
+        const auto at = std::find(m_ids.begin(), m_ids.end(), id);
+        if (at == m_ids.end())
+            return Tavo::eInvalidInput;
+        m_position = static_cast<long>(at - m_ids.begin());
+        return Tavo::eOk;
+    }
+
+    KtDbObjectId objectId() const override
+    {
+        return done() ? KtDbObjectId() : m_ids[static_cast<std::size_t>(m_position)];
+    }
+
+    KtDbEntity *entity(KtDb::OpenMode mode, bool openErased) override
+    {
+        KtDbObject *object = nullptr;
+        if (done() || ktdbOpenKtDbObject(object, objectId(), mode, openErased) != Tavo::eOk)
+            return nullptr;
+        KtDbEntity *entity = KtDbEntity::cast(object);
+        if (!entity)
+            (void)object->close();
+        return entity;
+    }
+
+private:
+    void skip(bool forward, bool skipErased)
+    {
+        while (!done() && skipErased && objectId().isErased())
+            m_position += forward ? 1 : -1;
+    }
+
+    std::vector<KtDbObjectId> m_ids;
+    long m_position = 0;
 };
 } // namespace
 
@@ -361,14 +453,93 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::getSortentsTable(KtDbObject *&sortent
                                                             bool createIfNecessary)
 {
     sortents = nullptr;
-    const KtDbObjectId dictionary = extensionDictionary();
-    if ((dictionary.isNull() || dictionary.isErased()) && !createIfNecessary)
+    KtDbObjectId dictionaryId = extensionDictionary();
+    if (dictionaryId.isNull() || dictionaryId.isErased()) {
+        if (!createIfNecessary)
+            return Tavo::eInvalidExtents;
+        const bool wasReadOnly = !isWriteEnabled();
+        if (wasReadOnly && facade()->upgradeOpen() != Tavo::eOk)
+            return Tavo::eInvalidExtents;
+        (void)facade()->createExtensionDictionary();
+        if (wasReadOnly)
+            (void)facade()->downgradeOpen();
+        dictionaryId = extensionDictionary();
+    }
+    KtDbObject *object = nullptr;
+    if (dictionaryId.isNull()
+        || ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForWrite) != Tavo::eOk)
         return Tavo::eInvalidExtents;
-    // The draw-order table itself comes with the annotation objects.
-    return Tavo::eNotImplementedYet;
+    KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    KtDbSortentsTable *table = nullptr;
+    KtDbObject *entry = nullptr;
+    if (dictionary && dictionary->getAt(L"ACAD_SORTENTS", entry, KtDb::kForWrite) == Tavo::eOk) {
+        table = KtDbSortentsTable::cast(entry);
+        if (!table)
+            (void)entry->close();
+    }
+    if (dictionary && !table && createIfNecessary) {
+        table = new KtDbSortentsTable;
+        KtDbObjectId tableId;
+        if (dictionary->setAt(L"ACAD_SORTENTS", table, tableId) != Tavo::eOk) {
+            delete table;
+            table = nullptr;
+        }
+    }
+    (void)object->close();
+    if (!table)
+        return Tavo::eInvalidExtents;
+    (void)table->setBlockId(objectId());
+    sortents = table;
+    return Tavo::eOk;
 }
 
-void KtDbImpBlockTableRecord::updateSortEntsTable() {}
+void KtDbImpBlockTableRecord::updateSortEntsTable()
+{
+    if (!database() || objectId().isNull())
+        return;
+    if (KtDbSortentsTable *table = openDrawOrderTable(this)) {
+        auto *tableImp =
+                static_cast<KtDbImpSortentsTable *>(KtDbSystemInternals::getImpObject(table));
+        tableImp->updateMapFromHandlePairs();
+        tableImp->handlePairs().clear();
+        (void)table->close();
+    }
+}
+
+std::vector<KtDbObjectId> KtDbImpBlockTableRecord::entityIdsInOrder(bool drawOrder) const
+{
+    std::vector<KtDbObjectId> ids;
+    if (!m_pEntityList)
+        return ids;
+    KtDbStubContainerIterator it(m_pEntityList, true, true);
+    for (it.start(false, false); !it.done(); it.step(false, false)) {
+        if (!it.objectId().isNull())
+            ids.push_back(it.objectId());
+    }
+    if (!drawOrder || !database())
+        return ids;
+    if (const KtDbSortentsTable *table = openDrawOrderTable(this)) {
+        KtArray<KtDbObjectId> sorted;
+        for (const KtDbObjectId &id : ids)
+            sorted.append(id);
+        (void)table->getRelativeDrawOrder(sorted);
+        (void)const_cast<KtDbSortentsTable *>(table)->close();
+        for (int i = 0; i < sorted.length(); ++i)
+            ids[static_cast<std::size_t>(i)] = sorted[i];
+    }
+    return ids;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::newIterator(KtDbObjectIterator *&iterator,
+                                                       bool atBeginning, bool skipDeleted,
+                                                       bool sorted) const
+{
+    assertReadEnabled();
+    auto *inner = new RecordOrderIterator(entityIdsInOrder(sorted));
+    inner->start(!atBeginning, skipDeleted);
+    iterator = KtDbSystemInternals::newKtDbObjectIterator(inner);
+    return iterator ? Tavo::eOk : Tavo::eOutOfMemory;
+}
 
 // ---- Extents and drawing ------------------------------------------------------------------------
 
@@ -445,8 +616,8 @@ bool KtDbImpBlockTableRecord::worldDraw(KtGiWorldDraw *worldDraw)
         }
         return true;
     }
-    // The list order; the draw-order table takes over when it is kept.
-    KtDbStubContainerIterator it(m_pEntityList, true, true);
+    // The draw-order table decides the order, except when drawing for explode.
+    RecordOrderIterator it(entityIdsInOrder(worldDraw->regenType() != kKtGiForExplode));
     for (it.start(false, true); !it.done() && !worldDraw->regenAbort(); it.step(false, true)) {
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, it.objectId(), KtDb::kForRead, false) != Tavo::eOk)

@@ -6,6 +6,7 @@
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgVersion.h"
 #include "KtDbDxfFiler.h"
@@ -14,6 +15,7 @@
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
 #include "KtRxClass.h"
 #include "PvDwgFileStreamFiler.h"
 #include "TavoResBuf.h"
@@ -541,6 +543,26 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
     if (openBlockEnd(end, KtDb::kForRead) == Tavo::eOk && end != nullptr)
         (void)end->close();
 
+    // Files up to 2007 know a dynamic block's representation only as an anonymous block whose
+    // true-name data carries the name.
+    if (version <= KtDb::kDwgAC1021 && !hasRecordFlag(kAnonymous) && record != nullptr) {
+        resbuf *xdata = record->xData(L"AcDbDynamicBlockTrueName");
+        if (xdata != nullptr && xdata->rbnext != nullptr) {
+            KtString stored;
+            (void)KtDbSymbolTableRecordImp::getName(stored);
+            resbuf *trueName = xdata->rbnext;
+            if (trueName->restype != 1000 || trueName->resval.rstring == nullptr
+                || std::wcscmp(trueName->resval.rstring, stored.kwszPtr()) != 0) {
+                (void)ktutRelRbItemContent(*trueName);
+                if (ktutSetResbuf(trueName, 1000, stored.kwszPtr(), 0))
+                    (void)record->setXData(xdata);
+            }
+            (void)setName(L"*U");
+        }
+        if (xdata != nullptr)
+            (void)ktutRelRb(xdata);
+    }
+
     if (hasRecordFlag(kFromXref) || hasRecordFlag(kFromOverlay) || m_pEntityList == nullptr
         || !m_entitiesResident || record == nullptr)
         return Tavo::eOk;
@@ -608,6 +630,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::composeForLoad(KtDbObject *object, in
                 (void)setName(L"*U");
         }
     }
+    if (version <= KtDb::kDwgAC1014)
+        dropR14DictionaryEntries();
     if (version <= KtDb::kDwgAC1018) {
         (void)readBlockTableRecordData();
         (void)getBlockInsertUnits();
@@ -637,9 +661,100 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::getBlockInsertUnits()
     return Tavo::eOk;
 }
 
+namespace {
+
+/// The integer value of an extended-data or xrecord item; 0 for an item that holds none.
+long btrFilingItemValue(const resbuf *rb)
+{
+    const int code = rb->restype;
+    if ((code >= 90 && code <= 99) || code == 1071)
+        return rb->resval.rlong;
+    if (code >= 160 && code <= 169)
+        return static_cast<long>(rb->resval.rint64);
+    if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 289)
+        || (code >= 290 && code <= 299) || (code >= 370 && code <= 389)
+        || (code >= 400 && code <= 409) || code == 1070)
+        return rb->resval.rint;
+    return 0;
+}
+
+/// Erases the object of entry key in dictionary (open for write) and removes the entry; false
+/// when there is none.
+bool btrFilingDropEntry(KtDbDictionary *dictionary, const wchar_t *key)
+{
+    KtDbObjectId id;
+    if (dictionary->getAt(key, id) != Tavo::eOk)
+        return false;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) == Tavo::eOk) {
+        (void)object->erase();
+        (void)object->close();
+    }
+    (void)dictionary->remove(id);
+    return true;
+}
+
+} // namespace
+
+void KtDbImpBlockTableRecord::dropR14DictionaryEntries()
+{
+    const KtDbObjectId dictionaryId = extensionDictionary();
+    KtDbObject *object = nullptr;
+    if (dictionaryId.isNull() || dictionaryId.isErased()
+        || ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    if (KtDbDictionary *dictionary = KtDbDictionary::cast(object)) {
+        bool removed = btrFilingDropEntry(dictionary, L"ACAD_BLKREFS");
+        if (hasRecordFlag(kFromXref) && btrFilingDropEntry(dictionary, L"ACAD_UNLOAD")) {
+            m_blockFlags = static_cast<std::uint16_t>(m_blockFlags | kUnloaded);
+            removed = true;
+        }
+        if (removed && dictionary->numEntries() == 0)
+            (void)object->erase();
+    }
+    (void)object->close();
+}
+
 Tavo::ErrorStatus KtDbImpBlockTableRecord::readBlockTableRecordData()
 {
-    return Tavo::eNotImplementedYet;
+    const KtDbObjectId dictionaryId = extensionDictionary();
+    KtDbObject *object = nullptr;
+    if (dictionaryId.isNull() || dictionaryId.isErased()
+        || ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForRead) != Tavo::eOk)
+        return Tavo::eOk;
+    const KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    KtDbObject *dataObject = nullptr;
+    if (!dictionary
+        || dictionary->getAt(L"AcDbBlockTableRecordData", dataObject, KtDb::kForWrite)
+                   != Tavo::eOk) {
+        (void)object->close();
+        return Tavo::eOk;
+    }
+    KtDbDictionary *data = KtDbDictionary::cast(dataObject);
+    KtDbObject *editObject = nullptr;
+    if (data && data->getAt(L"Edit", editObject, KtDb::kForWrite) == Tavo::eOk) {
+        if (const KtDbXrecord *edit = KtDbXrecord::cast(editObject)) {
+            resbuf *chain = nullptr;
+            if (edit->rbChain(&chain) == Tavo::eOk && chain) {
+                // The first item is the data's own; scaling and explodability follow.
+                const resbuf *scaling = chain->rbnext;
+                const resbuf *explodable = scaling ? scaling->rbnext : nullptr;
+                if (scaling)
+                    m_blockScaling = static_cast<std::uint8_t>(btrFilingItemValue(scaling) & 0xff);
+                if (explodable)
+                    m_explodable = btrFilingItemValue(explodable) != 0;
+            }
+            if (chain)
+                (void)ktutRelRb(chain);
+            const KtDbObjectId editId = editObject->objectId();
+            (void)editObject->erase();
+            (void)data->remove(editId);
+        }
+        (void)editObject->close();
+    }
+    (void)dataObject->close();
+    (void)object->close();
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::saveBlockTableRecordData()
@@ -650,4 +765,10 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::saveBlockTableRecordData()
 Tavo::ErrorStatus KtDbImpBlockTableRecord::composeSubents()
 {
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpBlockTableRecord::getClassID(_GUID *) const
+{
+    // Block table records carry no class identifier of their own.
+    return Tavo::eNotImplementedYet;
 }

@@ -13,7 +13,7 @@
 #include "KtDbViewport.h"
 #include "KtGiWorldDrawForExtent.h"
 #include "KtGiWorldGeometry.h"
-#include "PvEntityTestSupport.h"
+#include "PvBlockTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -69,65 +69,28 @@ KTRX_DEFINE_CLASS(PvBlockAuditSelfReference, KtDbEntity, L"PvBlockAuditSelfRefer
 
 namespace {
 /// Keeps every finding as "value|validation|repair".
-class BlockAuditLog : public KtDbAuditInfo
-{
-public:
-    explicit BlockAuditLog(bool fix) { setFixErrors(fix); }
+using BlockAuditLog = PvBlockAuditLog;
 
-    using KtDbAuditInfo::printError;
-
-    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
-                    const wchar_t *repair) override
-    {
-        lines.push_back(std::wstring(value) + L"|" + validation + L"|" + repair);
-    }
-
-    std::vector<std::wstring> lines;
-};
-
-class KtDbBlockTableRecordAuditTest : public PvEntityDatabaseTest
+class KtDbBlockTableRecordAuditTest : public PvBlockDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        PvEntityDatabaseTest::SetUp();
+        PvBlockDatabaseTest::SetUp();
         static const bool registered = [] {
             (void)PvBlockAuditSelfReference::rxInit();
             ktrxBuildClassHierarchy();
             return true;
         }();
         (void)registered;
-        auto *table = new KtDbBlockTable;
-        KtDbObjectId tableId;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(tableId);
     }
 
-    /// A new record under name in the block table, left open for write.
-    KtDbBlockTableRecord *addRecord(const wchar_t *name)
+    static KtDbBlockTableRecord *open(KtDbObjectId id, KtDb::OpenMode mode)
     {
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        return record;
+        return openRecord(id, mode);
     }
 
-    KtDbBlockTableRecord *open(KtDbObjectId id, KtDb::OpenMode mode)
-    {
-        KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, id, mode, false), Tavo::eOk);
-        return KtDbBlockTableRecord::cast(object);
-    }
-
-    static KtDbImpBlockTableRecord *imp(KtDbBlockTableRecord *record)
-    {
-        return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-    }
+    static KtDbImpBlockTableRecord *imp(KtDbBlockTableRecord *record) { return recordImp(record); }
 
     /// Appends a closed line from (x0,0,0) to (x1,1,0).
     static KtDbObjectId appendLine(KtDbBlockTableRecord *record, double x0, double x1)

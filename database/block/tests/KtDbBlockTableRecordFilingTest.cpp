@@ -7,13 +7,18 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDictionary.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
+#include "PvBlockTestSupport.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbSymtabTestSupport.h"
-#include "PvEntityTestSupport.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -114,31 +119,9 @@ std::vector<PvDbDxfGroup> btrFilingReferencesOnce(const std::vector<PvDbDxfGroup
     return kept;
 }
 
-class KtDbBlockTableRecordFilingTest : public PvEntityDatabaseTest
+class KtDbBlockTableRecordFilingTest : public PvBlockDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        PvEntityDatabaseTest::SetUp();
-        auto *table = new KtDbBlockTable;
-        ASSERT_EQ(db->addKtDbObject(m_tableId, table), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(m_tableId);
-    }
-
-    /// A record added under name, left open for write.
-    KtDbBlockTableRecord *addRecord(const wchar_t *name)
-    {
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        return record;
-    }
-
     KtDbObjectId appendLine(KtDbBlockTableRecord *record, double x)
     {
         KtDbObjectId id;
@@ -148,7 +131,31 @@ protected:
         return id;
     }
 
-    KtDbObjectId m_tableId;
+    /// Stores a new xrecord with the items of chain (released here) under key in dictionary.
+    static KtDbObjectId putXrecord(KtDbDictionary *dictionary, const wchar_t *key, resbuf *chain)
+    {
+        auto *xrecord = new KtDbXrecord;
+        KtDbObjectId id;
+        EXPECT_EQ(dictionary->setAt(key, xrecord, id), Tavo::eOk);
+        if (chain) {
+            EXPECT_EQ(xrecord->setFromRbChain(*chain), Tavo::eOk);
+            (void)ktutRelRb(chain);
+        }
+        EXPECT_EQ(xrecord->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// The extension dictionary of record (open for write), made when missing, open for write.
+    static KtDbDictionary *extensionOf(KtDbBlockTableRecord *record)
+    {
+        if (record->extensionDictionary().isNull()) {
+            EXPECT_EQ(record->createExtensionDictionary(), Tavo::eOk);
+        }
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, record->extensionDictionary(), KtDb::kForWrite),
+                  Tavo::eOk);
+        return KtDbDictionary::cast(object);
+    }
 };
 
 } // namespace
@@ -466,4 +473,79 @@ TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRea
     EXPECT_EQ(begins, ends);
     EXPECT_GE(records + markerless, 485);
     EXPECT_GE(begins, 564);
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, LoadTakesEditDataAndDropsR14Entries)
+{
+    const auto imp = [](KtDbBlockTableRecord *record) {
+        return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    };
+    // Edit data of a 2004 file: scaling and explodability, after the data's own first item.
+    KtDbBlockTableRecord *record = addRecord(L"EDITED");
+    KtDbDictionary *dictionary = extensionOf(record);
+    auto *data = new KtDbDictionary;
+    KtDbObjectId dataId;
+    ASSERT_EQ(dictionary->setAt(L"AcDbBlockTableRecordData", data, dataId), Tavo::eOk);
+    const KtDbObjectId editId =
+            putXrecord(data, L"Edit", ktutBuildList(70, 1, 70, 0x101, 290, 0, RB_NONE));
+    ASSERT_EQ(data->close(), Tavo::eOk);
+    ASSERT_EQ(dictionary->close(), Tavo::eOk);
+    ASSERT_EQ(imp(record)->composeForLoad(record, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    EXPECT_EQ(imp(record)->blockScaling(), 1);
+    EXPECT_FALSE(imp(record)->explodable());
+    EXPECT_TRUE(editId.isErased());
+    ASSERT_EQ(record->close(), Tavo::eOk);
+
+    // An R14 external reference: the reference list goes, the unload entry marks it unloaded,
+    // and the dictionary left empty goes too. A block keeps an unload entry it cannot use.
+    for (const bool xref : {true, false}) {
+        SCOPED_TRACE(xref ? "external reference" : "block");
+        record = addRecord(xref ? L"XREF" : L"PLAIN");
+        if (xref)
+            (void)imp(record)->setFlags(KtDbImpBlockTableRecord::kFromXref);
+        dictionary = extensionOf(record);
+        const KtDbObjectId dictionaryId = dictionary->objectId();
+        const KtDbObjectId refsId = putXrecord(dictionary, L"ACAD_BLKREFS", nullptr);
+        const KtDbObjectId unloadId = putXrecord(dictionary, L"ACAD_UNLOAD", nullptr);
+        ASSERT_EQ(dictionary->close(), Tavo::eOk);
+        ASSERT_EQ(imp(record)->composeForLoad(record, 0, KtDb::kDwgAC1014), Tavo::eOk);
+        EXPECT_TRUE(refsId.isErased());
+        EXPECT_EQ(unloadId.isErased(), xref);
+        EXPECT_EQ((imp(record)->blockFlags() & KtDbImpBlockTableRecord::kUnloaded) != 0, xref);
+        EXPECT_EQ(dictionaryId.isErased(), xref);
+        ASSERT_EQ(record->close(), Tavo::eOk);
+    }
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, SaveToOlderFilesWritesADynamicRepresentationAnonymously)
+{
+    auto *apps = new KtDbRegAppTable;
+    KtDbObjectId appsId;
+    ASSERT_EQ(db->addKtDbObject(appsId, apps), Tavo::eOk);
+    KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setregAppTable(appsId);
+    auto *app = new KtDbRegAppTableRecord;
+    ASSERT_EQ(app->setName(L"AcDbDynamicBlockTrueName"), Tavo::eOk);
+    ASSERT_EQ(apps->add(app), Tavo::eOk);
+    ASSERT_EQ(app->close(), Tavo::eOk);
+    ASSERT_EQ(apps->close(), Tavo::eOk);
+
+    KtDbBlockTableRecord *record = addRecord(L"DOOR");
+    resbuf *data = ktutBuildList(1001, L"AcDbDynamicBlockTrueName", 1000, L"OLD", RB_NONE);
+    ASSERT_EQ(record->setXData(data), Tavo::eOk);
+    (void)ktutRelRb(data);
+    auto *imp = static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1018, replacement, replacementId, exchange),
+              Tavo::eOk);
+    KtString stored;
+    (void)imp->KtDbSymbolTableRecordImp::getName(stored);
+    EXPECT_STREQ(stored.kwszPtr(), L"*U");
+    data = record->xData(L"AcDbDynamicBlockTrueName");
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->rbnext, nullptr);
+    EXPECT_STREQ(data->rbnext->resval.rstring, L"DOOR");
+    (void)ktutRelRb(data);
+    ASSERT_EQ(record->close(), Tavo::eOk);
 }

@@ -10,8 +10,8 @@
 #include "KtDbBlockTable.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
-#include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,38 +19,10 @@
 #include <vector>
 
 namespace {
-/// A database with a block table; records are added to it by name.
-class KtDbBlockTableRecordTest : public PvEntityDatabaseTest
+class KtDbBlockTableRecordTest : public PvBlockDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        PvEntityDatabaseTest::SetUp();
-        auto *table = new KtDbBlockTable;
-        KtDbObjectId tableId;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(tableId);
-    }
-
-    /// Adds record under name to the block table and leaves it open for write.
-    KtDbBlockTableRecord *addRecord(const wchar_t *name, KtDbBlockTableRecord *record = nullptr)
-    {
-        if (!record)
-            record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        return record;
-    }
-
-    static KtDbImpBlockTableRecord *imp(KtDbBlockTableRecord *record)
-    {
-        return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-    }
+    static KtDbImpBlockTableRecord *imp(KtDbBlockTableRecord *record) { return recordImp(record); }
 
     static KtDbLine *newLine(double x)
     {

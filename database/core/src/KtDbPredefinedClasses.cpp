@@ -85,6 +85,7 @@
 #include "KtDbSequenceEnd.h"
 #include "KtDbShape.h"
 #include "KtDbSolid.h"
+#include "KtDbSortentsTable.h"
 #include "KtDbSpline.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -303,6 +304,7 @@ void ktdbRxInitPredefinedClasses()
     KtDbXDataIterator::rxInit();
     KtDbGroup::rxInit();
     KtDbPlaceHolder::rxInit();
+    KtDbSortentsTable::rxInit();
     KtDbVbaProject::rxInit();
     KtDbLeader::rxInit();
     KtDbHatch::rxInit();

@@ -224,16 +224,49 @@ KtDbObjectId KtDbEntityContainer::removeLast()
     return entry;
 }
 
+template <class Visit> void KtDbEntityContainer::forEachEntry(Visit visit) const
+{
+    for (Page *page = firstPage(); page; page = page->m_pNext) {
+        for (std::uint32_t i = 0; i < page->m_used; ++i)
+            visit(page->entries()[i]);
+    }
+}
+
+template <class Visit> void KtDbEntityContainer::forEachForRead(Visit visit) const
+{
+    forEachEntry([&](KtDbObjectId entry) {
+        if (!m_idsMode) {
+            if (KtDbEntity *entity = entityOf(entry))
+                visit(entity);
+            return;
+        }
+        KtDbEntity *entity = nullptr;
+        if (ktdbOpenKtDbEntity(entity, entry, KtDb::kForRead) == Tavo::eOk && entity) {
+            visit(entity);
+            (void)entity->close();
+        }
+    });
+}
+
+std::vector<KtDbObjectId> KtDbEntityContainer::liveIds() const
+{
+    std::vector<KtDbObjectId> ids;
+    if (m_idsMode) {
+        KtDbEntityContainerIterator iterator(this);
+        for (iterator.start(false, true); !iterator.done(); iterator.step(false, true))
+            ids.push_back(iterator.objectId());
+    }
+    return ids;
+}
+
 void KtDbEntityContainer::freeNonDBROList()
 {
     dropCache();
     if (!m_idsMode) {
-        for (Page *page = firstPage(); page; page = page->m_pNext) {
-            for (std::uint32_t i = 0; i < page->m_used; ++i) {
-                if (!page->entries()[i].isNull())
-                    delete entityOf(page->entries()[i]);
-            }
-        }
+        forEachEntry([](KtDbObjectId entry) {
+            if (!entry.isNull())
+                delete entityOf(entry);
+        });
     }
     m_idsMode = 1;
     clear();
@@ -247,29 +280,26 @@ void KtDbEntityContainer::makeDBROList()
     KtDbDatabase *db = m_pOwner ? m_pOwner->database() : nullptr;
     if (owner.isNull() || !db)
         return;
-    for (Page *page = firstPage(); page; page = page->m_pNext) {
-        for (std::uint32_t i = 0; i < page->m_used; ++i) {
-            KtDbObjectId &entry = page->entries()[i];
-            KtDbEntity *entity = entityOf(entry);
-            if (!entity)
-                continue;
-            if (!entity->objectId().isNull()) {
-                (void)entity->upgradeOpen();
-            } else {
-                KtDbObjectId id;
-                if (db->addKtDbObject(id, entity) != Tavo::eOk) {
-                    // An entity the database refuses cannot be listed by id.
-                    delete entity;
-                    entry = KtDbObjectId();
-                    continue;
-                }
+    forEachEntry([&](KtDbObjectId &entry) {
+        KtDbEntity *entity = entityOf(entry);
+        if (!entity)
+            return;
+        if (!entity->objectId().isNull()) {
+            (void)entity->upgradeOpen();
+        } else {
+            KtDbObjectId id;
+            if (db->addKtDbObject(id, entity) != Tavo::eOk) {
+                // An entity the database refuses cannot be listed by id.
+                delete entity;
+                entry = KtDbObjectId();
+                return;
             }
-            entity->setOwnerId(owner);
-            entity->setDatabaseDefaults(db);
-            entry = entity->objectId();
-            (void)entity->close();
         }
-    }
+        entity->setOwnerId(owner);
+        entity->setDatabaseDefaults(db);
+        entry = entity->objectId();
+        (void)entity->close();
+    });
     m_idsMode = 1;
     dropCache();
 }
@@ -335,12 +365,7 @@ Tavo::ErrorStatus KtDbEntityContainer::dwgOutFields(KtDbDwgFiler *filer) const
     const int type = filer->filerType();
     if (type == KtDb::kUndoFiler)
         return filer->filerStatus();
-    std::vector<KtDbObjectId> ids;
-    if (m_idsMode) {
-        KtDbEntityContainerIterator iterator(this);
-        for (iterator.start(false, true); !iterator.done(); iterator.step(false, true))
-            ids.push_back(iterator.objectId());
-    }
+    const std::vector<KtDbObjectId> ids = liveIds();
     if (type == KtDb::kFileFiler) {
         if (entityContainerVersion(filer) <= KtDb::kDwgAC1015)
             return saveAc15List(filer);
@@ -429,12 +454,7 @@ Tavo::ErrorStatus KtDbEntityContainer::loadAc15Content(KtDbDwgFiler *filer)
 
 Tavo::ErrorStatus KtDbEntityContainer::saveAc15List(KtDbDwgFiler *filer) const
 {
-    std::vector<KtDbObjectId> ids;
-    if (m_idsMode) {
-        KtDbEntityContainerIterator iterator(this);
-        for (iterator.start(false, true); !iterator.done(); iterator.step(false, true))
-            ids.push_back(iterator.objectId());
-    }
+    const std::vector<KtDbObjectId> ids = liveIds();
     (void)filer->writeSoftPointerId(ids.empty() ? KtDbObjectId() : ids.front());
     (void)filer->writeSoftPointerId(ids.empty() ? KtDbObjectId() : ids.back());
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -525,42 +545,14 @@ void KtDbEntityContainer::insertBefore(KtDbObjectId before, KtDbObjectId id)
 
 Tavo::ErrorStatus KtDbEntityContainer::dxfOutFields(KtDbDxfFiler *filer) const
 {
-    for (Page *page = firstPage(); page; page = page->m_pNext) {
-        for (std::uint32_t i = 0; i < page->m_used; ++i) {
-            const KtDbObjectId entry = page->entries()[i];
-            if (!m_idsMode) {
-                if (KtDbEntity *entity = entityOf(entry))
-                    (void)entity->dxfOutFields(filer);
-                continue;
-            }
-            KtDbEntity *entity = nullptr;
-            if (ktdbOpenKtDbEntity(entity, entry, KtDb::kForRead) == Tavo::eOk && entity) {
-                (void)entity->dxfOutFields(filer);
-                (void)entity->close();
-            }
-        }
-    }
+    forEachForRead([&](KtDbEntity *entity) { (void)entity->dxfOutFields(filer); });
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbEntityContainer::dxfOut(KtDbDxfFiler *filer, bool allXdata,
                                               KtDbSymbolTable *) const
 {
-    for (Page *page = firstPage(); page; page = page->m_pNext) {
-        for (std::uint32_t i = 0; i < page->m_used; ++i) {
-            const KtDbObjectId entry = page->entries()[i];
-            if (!m_idsMode) {
-                if (KtDbEntity *entity = entityOf(entry))
-                    (void)entity->dxfOut(filer, allXdata);
-                continue;
-            }
-            KtDbEntity *entity = nullptr;
-            if (ktdbOpenKtDbEntity(entity, entry, KtDb::kForRead) == Tavo::eOk && entity) {
-                (void)entity->dxfOut(filer, allXdata);
-                (void)entity->close();
-            }
-        }
-    }
+    forEachForRead([&](KtDbEntity *entity) { (void)entity->dxfOut(filer, allXdata); });
     return Tavo::eOk;
 }
 
@@ -584,47 +576,39 @@ Tavo::ErrorStatus KtDbEntityContainer::audit(KtDbAuditInfo *auditInfo)
         return chainResult;
 
     std::map<KtDbStub *, int> occurrences;
-    for (Page *page = firstPage(); page; page = page->m_pNext) {
-        for (std::uint32_t i = 0; i < page->m_used; ++i) {
-            const KtDbObjectId id = page->entries()[i];
-            if (!id.isErased())
-                ++occurrences[id];
-        }
-    }
+    forEachEntry([&](KtDbObjectId id) {
+        if (!id.isErased())
+            ++occurrences[id];
+    });
     const bool fix = auditInfo->fixErrors();
     int errors = 0;
-    for (Page *page = firstPage(); page; page = page->m_pNext) {
-        for (std::uint32_t i = 0; i < page->m_used; ++i) {
-            KtDbObjectId &entry = page->entries()[i];
-            const KtDbObjectId id = entry;
-            if (id.isErased())
-                continue;
-            int &seen = occurrences[id];
-            if (seen > 1) {
-                --seen;
+    forEachEntry([&](KtDbObjectId &entry) {
+        const KtDbObjectId id = entry;
+        if (id.isErased())
+            return;
+        int &seen = occurrences[id];
+        if (seen > 1) {
+            --seen;
+            KtString message;
+            message.format(L"Multiple entries of reference %ls", ktdbGetObjectHNameI(id).kwszPtr());
+            auditInfo->printError(ownerObject(), message.kwszPtr(), L"Invalid", L"Removed");
+            ++errors;
+            if (fix)
+                entry = KtDbObjectId();
+        }
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, nullptr) == Tavo::eOk && object) {
+            if (!isValidSubentityClass(object->isA())) {
                 KtString message;
-                message.format(L"Multiple entries of reference %ls",
-                               ktdbGetObjectHNameI(id).kwszPtr());
+                message.format(L"Invalid subentity type %ls", ktdbGetObjectHName(object).kwszPtr());
                 auditInfo->printError(ownerObject(), message.kwszPtr(), L"Invalid", L"Removed");
                 ++errors;
                 if (fix)
                     entry = KtDbObjectId();
             }
-            KtDbObject *object = nullptr;
-            if (ktdbOpenKtDbObject(object, id, KtDb::kForRead, nullptr) == Tavo::eOk && object) {
-                if (!isValidSubentityClass(object->isA())) {
-                    KtString message;
-                    message.format(L"Invalid subentity type %ls",
-                                   ktdbGetObjectHName(object).kwszPtr());
-                    auditInfo->printError(ownerObject(), message.kwszPtr(), L"Invalid", L"Removed");
-                    ++errors;
-                    if (fix)
-                        entry = KtDbObjectId();
-                }
-                (void)object->close();
-            }
+            (void)object->close();
         }
-    }
+    });
     Tavo::ErrorStatus listResult = Tavo::eOk;
     if (errors > 0) {
         auditInfo->errorsFound(errors);
@@ -644,19 +628,13 @@ template <class Visit> void KtDbEntityContainer::forEachForWrite(Visit visit)
 {
     if (!m_idsMode) {
         // Held in memory: the entities are the container's own.
-        for (Page *page = firstPage(); page; page = page->m_pNext) {
-            for (std::uint32_t i = 0; i < page->m_used; ++i) {
-                if (KtDbEntity *entity = entityOf(page->entries()[i]))
-                    visit(entity);
-            }
-        }
+        forEachEntry([&](KtDbObjectId entry) {
+            if (KtDbEntity *entity = entityOf(entry))
+                visit(entity);
+        });
         return;
     }
-    std::vector<KtDbObjectId> ids;
-    KtDbEntityContainerIterator iterator(this);
-    for (iterator.start(false, true); !iterator.done(); iterator.step(false, true))
-        ids.push_back(iterator.objectId());
-    for (const KtDbObjectId &id : ids) {
+    for (const KtDbObjectId &id : liveIds()) {
         KtDbEntity *entity = nullptr;
         if (ktdbOpenKtDbEntity(entity, id, KtDb::kForWrite, true) != Tavo::eOk || !entity)
             continue;

@@ -32,11 +32,8 @@ Tavo::ErrorStatus KtDbLinetypeTableImp::dwgInFields(KtDbDwgFiler *filer)
 
 void KtDbLinetypeTableImp::_recordBLIdModify(bool byLayer)
 {
-    const short code = byLayer ? kUndoByLayerSlot : kUndoByBlockSlot;
-    if (KtDbDwgFiler *filer = beginPartialUndoRecord(KtDbLinetypeTable::desc(), code))
-        (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(byLayer ? m_byLayer : m_byBlock));
-    else
-        (void)assertWriteEnabled(false, false);
+    recordSlotModify(KtDbLinetypeTable::desc(), byLayer ? kUndoByLayerSlot : kUndoByBlockSlot,
+                     byLayer ? m_byLayer : m_byBlock);
 }
 
 Tavo::ErrorStatus KtDbLinetypeTableImp::applyPartialUndo(KtDbDwgFiler *undoFiler,
@@ -44,22 +41,8 @@ Tavo::ErrorStatus KtDbLinetypeTableImp::applyPartialUndo(KtDbDwgFiler *undoFiler
 {
     if (classObj != KtDbLinetypeTable::desc())
         return KtDbSymbolTableImp::applyPartialUndo(undoFiler, classObj);
-    if (undoFiler == nullptr)
-        return Tavo::eInvalidInput;
-    short code = 0;
-    Tavo::ErrorStatus es = undoFiler->readInt16(&code);
-    if (es != Tavo::eOk)
-        return es;
-    if (code != kUndoByBlockSlot && code != kUndoByLayerSlot)
-        return Tavo::eOk;
-    const bool byLayer = code == kUndoByLayerSlot;
-    // The current slot goes first, so that redo can put it back.
-    _recordBLIdModify(byLayer);
-    KtDbHardOwnershipId id;
-    if ((es = undoFiler->readHardOwnershipId(&id)) != Tavo::eOk)
-        return es;
-    (byLayer ? m_byLayer : m_byBlock) = id;
-    return Tavo::eOk;
+    return applySlotUndo(undoFiler, classObj, kUndoByBlockSlot, kUndoByLayerSlot, m_byBlock,
+                         m_byLayer);
 }
 
 // ---- Audit ----------------------------------------------------------------------------------

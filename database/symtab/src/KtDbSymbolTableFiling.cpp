@@ -385,3 +385,32 @@ Tavo::ErrorStatus KtDbSymbolTableImp::dwgInFieldsWithSlots(KtDbDwgFiler *filer, 
     second = secondRead;
     return filer->filerStatus();
 }
+
+void KtDbSymbolTableImp::recordSlotModify(const KtRxClass *cls, short code, KtDbObjectId slot)
+{
+    if (KtDbDwgFiler *filer = beginPartialUndoRecord(cls, code))
+        (void)filer->writeHardOwnershipId(KtDbHardOwnershipId(slot));
+    else
+        (void)assertWriteEnabled(false, false);
+}
+
+Tavo::ErrorStatus KtDbSymbolTableImp::applySlotUndo(KtDbDwgFiler *undoFiler, const KtRxClass *cls,
+                                                    short firstCode, short secondCode,
+                                                    KtDbObjectId &first, KtDbObjectId &second)
+{
+    if (undoFiler == nullptr)
+        return Tavo::eInvalidInput;
+    short code = 0;
+    Tavo::ErrorStatus es = undoFiler->readInt16(&code);
+    if (es != Tavo::eOk)
+        return es;
+    if (code != firstCode && code != secondCode)
+        return Tavo::eOk;
+    KtDbObjectId &slot = code == firstCode ? first : second;
+    recordSlotModify(cls, code, slot);
+    KtDbHardOwnershipId id;
+    if ((es = undoFiler->readHardOwnershipId(&id)) != Tavo::eOk)
+        return es;
+    slot = id;
+    return Tavo::eOk;
+}

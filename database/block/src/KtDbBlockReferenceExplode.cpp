@@ -1,0 +1,123 @@
+// Exploding a block reference: copies of the block's entities, placed by the block transform, in
+// the owner's record or in a given record.
+
+#include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbIdMapping.h"
+#include "KtDbObject.h"
+#include "KtDbObjectId.h"
+#include "KtDbSystemInternals.h"
+#include "KtGeMatrix3d.h"
+
+#include <vector>
+
+namespace {
+
+const KtDbBlockReferenceImp *explodeImpOf(const KtDbBlockReference *reference)
+{
+    return static_cast<const KtDbBlockReferenceImp *>(KtDbSystemInternals::getImpObject(reference));
+}
+
+/// The ids of the live entities of the record recordId in list order; the open's or the
+/// iterator's failure, eNotThatKindOfClass for an object that is no record and
+/// eCannotExplodeEntity for a record that may not be exploded.
+Tavo::ErrorStatus explodeSourceIds(KtDbObjectId recordId, std::vector<KtDbObjectId> &ids)
+{
+    KtDbObject *object = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, recordId, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    const KtDbBlockTableRecord *inserted = KtDbBlockTableRecord::cast(object);
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (!inserted)
+        es = Tavo::eNotThatKindOfClass;
+    else if (!inserted->explodable())
+        es = Tavo::eCannotExplodeEntity;
+    else
+        es = inserted->newIterator(it, true, true);
+    if (es == Tavo::eOk && it) {
+        for (; !it->done(); it->step(true, true)) {
+            KtDbObjectId id;
+            if (it->getEntityId(id) == Tavo::eOk)
+                ids.push_back(id);
+        }
+    }
+    delete it;
+    (void)object->close();
+    return es;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::explodeToOwnerSpace() const
+{
+    assertReadEnabled();
+    if (!m_scale.isProportional())
+        return Tavo::eNotApplicable;
+    KtDbObject *owner = nullptr;
+    if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForWrite) != Tavo::eOk)
+        return Tavo::eInvalidOwnerObject;
+    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(owner);
+    const Tavo::ErrorStatus es = record ? explodeToBlock(record) : Tavo::eInvalidOwnerObject;
+    (void)owner->close();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::explodeToBlock(KtDbBlockTableRecord *record) const
+{
+    assertReadEnabled();
+    if (!record)
+        return Tavo::eNullObjectPointer;
+    std::vector<KtDbObjectId> sources;
+    Tavo::ErrorStatus es = explodeSourceIds(m_blockRecordId, sources);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNotInDatabase;
+
+    KtDbIdMapping idMap;
+    es = idMap.setDestDb(record->database() ? record->database() : db);
+    for (auto source = sources.cbegin(); es == Tavo::eOk && source != sources.cend(); ++source) {
+        KtDbObject *object = nullptr;
+        es = ktdbOpenKtDbObject(object, *source, KtDb::kForRead);
+        if (es != Tavo::eOk)
+            break;
+        KtDbObject *clone = nullptr;
+        es = object->deepClone(record, clone, idMap, true);
+        if (clone && clone != object)
+            (void)clone->close();
+        (void)object->close();
+    }
+    if (es != Tavo::eOk)
+        return es;
+
+    const KtGeMatrix3d xform = blockTransform();
+    if (!xform.isUniScaledOrtho())
+        return Tavo::eInvalidInput;
+    // The clones of the listed entities are placed; what they own moves with them.
+    for (const KtDbObjectId &source : sources) {
+        KtDbIdPair pair(source, KtDbObjectId(), false);
+        if (!idMap.compute(pair) || !pair.isCloned() || pair.value().isNull())
+            continue;
+        KtDbObject *clone = nullptr;
+        if (ktdbOpenKtDbObject(clone, pair.value(), KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        if (KtDbEntity *entity = KtDbEntity::cast(clone))
+            (void)entity->transformBy(xform);
+        (void)clone->close();
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbBlockReference::explodeToOwnerSpace() const
+{
+    return explodeImpOf(this)->explodeToOwnerSpace();
+}
+
+Tavo::ErrorStatus KtDbBlockReference::explodeToBlock(KtDbBlockTableRecord *record) const
+{
+    return explodeImpOf(this)->explodeToBlock(record);
+}

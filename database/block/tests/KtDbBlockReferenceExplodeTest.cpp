@@ -1,0 +1,266 @@
+// Exploding block references into their owner's record and into a given record, through a
+// stand-in for the cloning module's deep-clone filer.
+
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCloneHooks.h"
+#include "KtDbDwgFilerBase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLine.h"
+#include "PvBlockTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr double kExplodeTestPi = 3.14159265358979323846;
+
+/// Data through memory, ids as they are; remembers the owned objects written to it.
+class ExplodeCloneFiler : public KtDbDwgFilerBase<KtDbMemoryBlockBuffer>
+{
+public:
+    int filerType() const override { return KtDb::kDeepCloneFiler; }
+
+    Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override
+    {
+        if (!id.isNull())
+            owned.push_back(id);
+        return KtDbDwgFilerBase::writeHardOwnershipId(id);
+    }
+
+    Tavo::ErrorStatus writeSoftOwnershipId(const KtDbSoftOwnershipId &id) override
+    {
+        if (!id.isNull())
+            owned.push_back(id);
+        return KtDbDwgFilerBase::writeSoftOwnershipId(id);
+    }
+
+    std::deque<KtDbObjectId> owned;
+};
+
+KtDbDwgFiler *newExplodeCloneFiler(KtDbIdMapping &)
+{
+    return new ExplodeCloneFiler;
+}
+
+bool nextExplodeOwned(KtDbDwgFiler *filer, KtDbObjectId &id)
+{
+    auto &owned = static_cast<ExplodeCloneFiler *>(filer)->owned;
+    if (owned.empty())
+        return false;
+    id = owned.front();
+    owned.pop_front();
+    return true;
+}
+
+Tavo::ErrorStatus appendExplodeClone(KtDbObject *record, KtDbObject *entity)
+{
+    return KtDbBlockTableRecord::cast(record)->appendKtDbEntity(KtDbEntity::cast(entity));
+}
+
+struct ExplodedLine
+{
+    KtGePoint3d start;
+    KtGePoint3d end;
+};
+
+class KtDbBlockReferenceExplodeTest : public PvBlockDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PvBlockDatabaseTest::SetUp();
+        KtDbCloneHooks hooks;
+        hooks.newDeepCloneFiler = newExplodeCloneFiler;
+        hooks.nextOwnedObject = nextExplodeOwned;
+        hooks.appendEntity = appendExplodeClone;
+        m_formerHooks = KtDbCloneHooks::install(&hooks);
+    }
+
+    void TearDown() override
+    {
+        KtDbCloneHooks::install(&m_formerHooks);
+        PvBlockDatabaseTest::TearDown();
+    }
+
+    /// A closed record under name with base point base; its id.
+    KtDbObjectId addBlock(const wchar_t *name, const KtGePoint3d &base = KtGePoint3d::kOrigin)
+    {
+        KtDbBlockTableRecord *record = addRecord(name);
+        EXPECT_EQ(record->setOrigin(base), Tavo::eOk);
+        const KtDbObjectId id = record->objectId();
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return id;
+    }
+
+    /// A new block with base point base holding a line from (1,0,0) to (2,0,0), and a reference
+    /// to it in a new space record; the reference's id.
+    KtDbObjectId placeBlock(const KtGePoint3d &position, const KtGeScale3d &scale, double angle,
+                            const KtGePoint3d &base = KtGePoint3d::kOrigin)
+    {
+        ++m_placed;
+        space = addBlock((L"SPACE" + std::to_wstring(m_placed)).c_str());
+        block = addBlock((L"B" + std::to_wstring(m_placed)).c_str(), base);
+        appendClosed(block, new KtDbLine(KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0)));
+        auto *reference = new KtDbBlockReference(position, block);
+        EXPECT_EQ(reference->setScaleFactors(scale), Tavo::eOk);
+        EXPECT_EQ(reference->setRotation(angle), Tavo::eOk);
+        return appendClosed(space, reference);
+    }
+
+    /// The lines of the record, in list order.
+    static std::vector<ExplodedLine> linesOf(KtDbObjectId recordId)
+    {
+        std::vector<ExplodedLine> lines;
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, recordId, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecordIterator *it = nullptr;
+        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (const KtDbLine *line = KtDbLine::cast(entity))
+                lines.push_back({line->startPoint(), line->endPoint()});
+            (void)entity->close();
+        }
+        delete it;
+        (void)object->close();
+        return lines;
+    }
+
+    Tavo::ErrorStatus explodeToOwner(KtDbObjectId referenceId)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, referenceId, KtDb::kForRead), Tavo::eOk);
+        const Tavo::ErrorStatus es = KtDbBlockReference::cast(object)->explodeToOwnerSpace();
+        (void)object->close();
+        return es;
+    }
+
+    static void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+    {
+        EXPECT_NEAR(actual.x, expected.x, 1e-9);
+        EXPECT_NEAR(actual.y, expected.y, 1e-9);
+        EXPECT_NEAR(actual.z, expected.z, 1e-9);
+    }
+
+    KtDbObjectId space;
+    KtDbObjectId block;
+
+private:
+    KtDbCloneHooks m_formerHooks;
+    int m_placed = 0;
+};
+
+TEST_F(KtDbBlockReferenceExplodeTest, OwnerSpaceGetsCopiesWhereTheReferenceShowsThem)
+{
+    struct Case
+    {
+        const char *name;
+        KtGeScale3d scale;
+        double angle;
+        KtGePoint3d base;
+        KtGePoint3d start;
+        KtGePoint3d end;
+    };
+
+    const Case cases[] = {
+            {"scaled and turned", KtGeScale3d(2, 2, 2), kExplodeTestPi / 2, KtGePoint3d::kOrigin,
+             KtGePoint3d(10, 2, 0), KtGePoint3d(10, 4, 0)},
+            {"mirrored", KtGeScale3d(-1, 1, 1), 0.0, KtGePoint3d::kOrigin, KtGePoint3d(9, 0, 0),
+             KtGePoint3d(8, 0, 0)},
+            {"shifted base point", KtGeScale3d(1, 1, 1), 0.0, KtGePoint3d(1, 0, 0),
+             KtGePoint3d(10, 0, 0), KtGePoint3d(11, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId reference = placeBlock(KtGePoint3d(10, 0, 0), c.scale, c.angle, c.base);
+        ASSERT_EQ(explodeToOwner(reference), Tavo::eOk);
+        const std::vector<ExplodedLine> lines = linesOf(space);
+        ASSERT_EQ(lines.size(), 1u);
+        expectPoint(lines[0].start, c.start);
+        expectPoint(lines[0].end, c.end);
+        // The block keeps its own line untouched, and the reference stays.
+        const std::vector<ExplodedLine> own = linesOf(block);
+        ASSERT_EQ(own.size(), 1u);
+        expectPoint(own[0].start, KtGePoint3d(1, 0, 0));
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
+        (void)object->close();
+    }
+}
+
+TEST_F(KtDbBlockReferenceExplodeTest, RefusalsCopyNothing)
+{
+    const KtDbObjectId reference = placeBlock(KtGePoint3d(0, 0, 0), KtGeScale3d(1, 2, 1), 0.0);
+    EXPECT_EQ(explodeToOwner(reference), Tavo::eNotApplicable);
+    EXPECT_TRUE(linesOf(space).empty());
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbBlockTableRecord::cast(object)->setExplodable(false), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    const KtDbObjectId target = addBlock(L"TARGET");
+    ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
+    const auto *ref = KtDbBlockReference::cast(object);
+    EXPECT_EQ(ref->explodeToBlock(nullptr), Tavo::eNullObjectPointer);
+    KtDbObject *targetObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(ref->explodeToBlock(KtDbBlockTableRecord::cast(targetObject)),
+              Tavo::eCannotExplodeEntity);
+    (void)targetObject->close();
+    (void)object->close();
+    EXPECT_TRUE(linesOf(target).empty());
+}
+
+TEST_F(KtDbBlockReferenceExplodeTest, ExplodeToBlockLeavesErasedEntitiesOut)
+{
+    const KtDbObjectId reference = placeBlock(KtGePoint3d(0, 0, 0), KtGeScale3d(3, 3, 3), 0.0);
+    const KtDbObjectId erased =
+            appendClosed(block, new KtDbLine(KtGePoint3d(5, 0, 0), KtGePoint3d(6, 0, 0)));
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, erased, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(object->erase(), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+
+    const KtDbObjectId target = addBlock(L"TARGET");
+    KtDbObject *targetObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbBlockReference::cast(object)->explodeToBlock(
+                      KtDbBlockTableRecord::cast(targetObject)),
+              Tavo::eOk);
+    (void)object->close();
+    (void)targetObject->close();
+    const std::vector<ExplodedLine> lines = linesOf(target);
+    ASSERT_EQ(lines.size(), 1u);
+    expectPoint(lines[0].start, KtGePoint3d(3, 0, 0));
+    expectPoint(lines[0].end, KtGePoint3d(6, 0, 0));
+    EXPECT_TRUE(linesOf(space).empty());
+}
+
+TEST_F(KtDbBlockReferenceExplodeTest, UnequalScalesCopyIntoABlockUnplaced)
+{
+    const KtDbObjectId reference = placeBlock(KtGePoint3d(7, 0, 0), KtGeScale3d(1, 2, 1), 0.0);
+    const KtDbObjectId target = addBlock(L"TARGET");
+    KtDbObject *targetObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbBlockReference::cast(object)->explodeToBlock(
+                      KtDbBlockTableRecord::cast(targetObject)),
+              Tavo::eInvalidInput);
+    (void)object->close();
+    (void)targetObject->close();
+    const std::vector<ExplodedLine> lines = linesOf(target);
+    ASSERT_EQ(lines.size(), 1u);
+    expectPoint(lines[0].start, KtGePoint3d(1, 0, 0));
+}
+
+} // namespace
