@@ -9,6 +9,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbPoint.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "PvDbDxfGroupRecorder.h"
@@ -317,4 +318,23 @@ TEST_F(KtDbVertexTest, IdentifierRoundTripsThroughTheExtensionDictionary)
     EXPECT_EQ(vertexTestImp(vertex)->composeForLoad(vertex, 0, KtDb::kDwgAC1018), Tavo::eOk);
     EXPECT_EQ(vertexTestImp(vertex)->vertexIdentifier(), 41);
     EXPECT_EQ(vertex->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbVertexTest, IntersectsAsAPointAtTheOwnersElevation)
+{
+    KtDb2dVertex *vertex = nullptr;
+    addPolylineWithVertex(vertex);
+    KtArray<KtGePoint3d> points;
+    KtDbPoint atElevation(KtGePoint3d(1, 2, 7));
+    ASSERT_EQ(vertex->intersectWith(&atElevation, KtDb::kExtendNeither, points), Tavo::eOk);
+    ASSERT_EQ(points.length(), 1);
+    EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(1, 2, 7)));
+    KtDbPoint atOwnZ(KtGePoint3d(1, 2, 3));
+    points.setLogicalLength(0);
+    ASSERT_EQ(vertex->intersectWith(&atOwnZ, KtDb::kExtendNeither, points), Tavo::eOk);
+    EXPECT_EQ(points.length(), 0);
+    EXPECT_EQ(vertex->close(), Tavo::eOk);
+
+    KtDb2dVertex orphan;
+    EXPECT_EQ(orphan.intersectWith(&atOwnZ, KtDb::kExtendNeither, points), Tavo::eNoDatabase);
 }
