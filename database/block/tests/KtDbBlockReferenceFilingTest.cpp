@@ -18,7 +18,9 @@
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbSymtabTestSupport.h"
 #include "PvDbTestHost.h"
+#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -133,20 +135,35 @@ TEST_F(KtDbBlockReferenceFilingTest, DwgFieldsRoundTripInEachVersion)
             ASSERT_EQ(reference->setScaleFactors(scale), Tavo::eOk);
             ASSERT_EQ(reference->setRotation(0.75), Tavo::eOk);
             ASSERT_EQ(reference->setNormal(tilted), Tavo::eOk);
-            PvDbSymtabMemoryFiler filer(KtDb::kPageFiler, version);
-            ASSERT_EQ(reference->dwgOutFields(&filer), Tavo::eOk);
-            filer.rewind();
-            KtDbBlockReference copy;
-            ASSERT_EQ(copy.dwgInFields(&filer), Tavo::eOk);
+            PvFlatMemBuf buf;
+            {
+                PvDwgFileStreamFiler out;
+                (void)out.setDatabase(db.get());
+                (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+                out.openW(&buf, nullptr);
+                ASSERT_EQ(reference->dwgOutFields(&out), Tavo::eOk);
+                out.close();
+            }
+            buf.rewind();
+            auto *copy = new KtDbBlockReference;
+            ASSERT_EQ(db->addKtDbObject(copy), Tavo::eOk);
+            PvDwgFileStreamFiler in;
+            (void)in.setDatabase(db.get());
+            (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+            in.openR(&buf, nullptr);
+            ASSERT_EQ(copy->dwgInFields(&in), Tavo::eOk);
             // Exact: a unit scale is filed as flags, the others as they are.
-            EXPECT_EQ(copy.scaleFactors().sx, scale.sx);
-            EXPECT_EQ(copy.scaleFactors().sy, scale.sy);
-            EXPECT_EQ(copy.scaleFactors().sz, scale.sz);
-            EXPECT_DOUBLE_EQ(copy.rotation(), 0.75);
-            EXPECT_TRUE(copy.normal().isEqualTo(tilted));
-            EXPECT_TRUE(copy.position().isEqualTo(reference->position()));
-            EXPECT_EQ(copy.blockTableRecord(), block);
-            EXPECT_FALSE(refFilingImp(&copy)->hasAttributes());
+            EXPECT_EQ(copy->scaleFactors().sx, scale.sx);
+            EXPECT_EQ(copy->scaleFactors().sy, scale.sy);
+            EXPECT_EQ(copy->scaleFactors().sz, scale.sz);
+            EXPECT_DOUBLE_EQ(copy->rotation(), 0.75);
+            EXPECT_TRUE(copy->normal().isEqualTo(tilted));
+            EXPECT_TRUE(copy->position().isEqualTo(reference->position()));
+            EXPECT_EQ(copy->blockTableRecord(), block);
+            EXPECT_FALSE(refFilingImp(copy)->hasAttributes());
+            // Newer than AC1014 the record's list is taken as it was filed.
+            EXPECT_EQ(refFilingImp(copy)->inRecordList(), version > KtDb::kDwgAC1014);
+            EXPECT_EQ(copy->close(), Tavo::eOk);
             EXPECT_EQ(reference->close(), Tavo::eOk);
         }
     }
@@ -195,10 +212,21 @@ TEST_F(KtDbBlockReferenceFilingTest, FileReadOfTheNewestVersionEntersTheRecordLi
     ASSERT_EQ(ktdbOpenKtDbObject(object, self, KtDb::kForWrite), Tavo::eOk);
     reference = KtDbBlockReference::cast(object);
     ASSERT_NE(reference, nullptr);
-    PvDbSymtabMemoryFiler out(KtDb::kFileFiler, KtDb::kDwgAC1027);
-    ASSERT_EQ(reference->dwgOutFields(&out), Tavo::eOk);
-    out.rewind();
-    ASSERT_EQ(reference->dwgInFields(&out), Tavo::eOk);
+    PvFlatMemBuf buf;
+    {
+        PvDwgFileStreamFiler out;
+        (void)out.setDatabase(db.get());
+        (void)out.setDwgVer(KtDb::kDwgAC1027, KtDb::kMaintenanceReleaseCurrent);
+        out.openW(&buf, nullptr);
+        ASSERT_EQ(reference->dwgOutFields(&out), Tavo::eOk);
+        out.close();
+    }
+    buf.rewind();
+    PvDwgFileStreamFiler in;
+    (void)in.setDatabase(db.get());
+    (void)in.setDwgVer(KtDb::kDwgAC1027, KtDb::kMaintenanceReleaseCurrent);
+    in.openR(&buf, nullptr);
+    ASSERT_EQ(reference->dwgInFields(&in), Tavo::eOk);
     EXPECT_TRUE(refFilingImp(reference)->inRecordList());
     EXPECT_EQ(reference->close(), Tavo::eOk);
     KtDbObject *record = nullptr;
