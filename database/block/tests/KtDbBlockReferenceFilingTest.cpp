@@ -382,7 +382,7 @@ TEST_F(KtDbBlockReferenceFilingTest, AuditUnErasesOrCreatesTheRecord)
     ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
     auto *text = KtDbText::cast(entity);
     ASSERT_NE(text, nullptr);
-    EXPECT_STREQ(text->textString(), name.kwszPtr());
+    EXPECT_STREQ(text->textStringConst(), name.kwszPtr());
     EXPECT_EQ(entity->close(), Tavo::eOk);
     delete it;
     EXPECT_EQ(made->close(), Tavo::eOk);
