@@ -237,6 +237,35 @@ TEST_F(KtDbBlockReferenceFilingTest, FileReadOfTheNewestVersionEntersTheRecordLi
     EXPECT_EQ(record->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbBlockReferenceFilingTest, LoadCompositionEntersTheReferenceInItsRecord)
+{
+    const KtDbObjectId block = addRecord(L"Loaded");
+    KtDbBlockReference *reference = addReference(block);
+    const KtDbObjectId self = reference->objectId();
+    EXPECT_EQ(reference->close(), Tavo::eOk);
+    KtDbImpBlockTableRecord::removeReferenceId(block, self);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, self, KtDb::kForWrite), Tavo::eOk);
+    KtDbBlockReferenceImp *imp = refFilingImp(KtDbBlockReference::cast(object));
+    ASSERT_EQ(imp->composeForLoad(object, 0, KtDb::kDwgAC1015), Tavo::eOk);
+    EXPECT_TRUE(imp->inRecordList());
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object))
+                        ->blockReferenceIds()
+                        .contains(self));
+    EXPECT_EQ(object->close(), Tavo::eOk);
+
+    // Saving needs a database-resident reference.
+    KtDbBlockReference loose;
+    KtDbObject *replaceObj = nullptr;
+    KtDbObjectId replaceId;
+    bool exchange = false;
+    EXPECT_EQ(refFilingImp(&loose)->decomposeForSave(KtDb::kDwgAC1015, replaceObj, replaceId,
+                                                     exchange),
+              Tavo::eNullObjectId);
+}
+
 TEST_F(KtDbBlockReferenceFilingTest, DxfReadFindsTheBlockAndKeepsDefaults)
 {
     const KtDbObjectId block = addRecord(L"Tree");
