@@ -13,9 +13,12 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+class KtDbAuditInfo;
 class KtDbBlkRefObjectContextData;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
+class KtDbDwgFiler;
+class KtDbDxfFiler;
 class KtDbObjectIterator;
 class KtDbSpatialFilter;
 class KtGiClipBoundary;
@@ -134,6 +137,34 @@ public:
     static bool getInvertBoundary(KtDbDatabase *db, const KtDbSpatialFilter *filter,
                                   KtGiClipBoundary &boundary, KtGiClipBoundary &inverted);
 
+    // Filing, load composition, audit and listing.
+    Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
+    Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
+    Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
+    Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    /// The entity's and the chain's composition, then this reference entered in its record's
+    /// list of references.
+    Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
+                                     KtDb::KtDbDwgVersion version) override;
+    /// eNullObjectId without an id; else the chain's sub-entities decompose and eOk.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// Every scale component whose magnitude is not strictly between 1e-15 and 1e99 becomes 1.0;
+    /// true when that was reported to auditInfo (one error).
+    bool fixScale(KtDbAuditInfo *auditInfo);
+    /// The entity and chain audits, the scale, and the record (un-erased or generated when
+    /// fixing); the reference is entered in its record's list again when fixing.
+    Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
+    void list() const override;
+    /// The external-reference class id for a record from an external or overlay reference, the
+    /// block-reference one otherwise; the open's status and an all-zero id when the record cannot
+    /// be opened.
+    Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    /// The object data through a copy filer, then a copy of the other's attribute chain.
+    Tavo::ErrorStatus copyFrom(const KtRxObject *other) override;
+
 protected:
     SubEntAudit subEntAudit() const override { return SubEntAudit::kOwnProperties; }
 
@@ -142,6 +173,9 @@ private:
     void drawXrefPlaceholder(KtGiGeometry &geometry, const KtDbBlockTableRecord *record) const;
     Tavo::ErrorStatus transformAttributes(const KtGeMatrix3d &xform);
     void copyReferenceDataTo(KtDbBlockReferenceImp *copy) const;
+    /// The audit's stand-in for a missing record: the generated block of that name, made when
+    /// the block table has none.
+    void replaceMissingRecord();
 
     bool m_inRecordList = false;
     bool m_hasAttributes = false;

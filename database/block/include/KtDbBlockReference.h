@@ -82,6 +82,10 @@ public:
     /// eNullObjectId without a sequence end.
     Tavo::ErrorStatus openSequenceEnd(KtDbSequenceEnd *&seqEnd, KtDb::OpenMode mode);
 
+    /// The external-reference class id for a record from an external or overlay reference, else
+    /// the block-reference one; the open's status when the record cannot be opened.
+    Tavo::ErrorStatus getClassID(GUID *classId) const override;
+
     // The entity protocol.
     /// True.
     bool isPlanar() const override;

@@ -1,0 +1,426 @@
+// Block references on file: DWG fields, DXF groups in the current and the R12 form, and the
+// composition after loading and before saving.
+
+#include "KtDbAuditInfo.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbExtents.h"
+#include "KtDbFilerController.h"
+#include "KtDbFunctions.h"
+#include "KtDbImpBlockTableRecord.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "PvDbDwgFilerHelper.h"
+#include "TavoResBuf.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kRefFilingTwoPi = 6.28318530717958647692;
+constexpr double kRefFilingTol = 1e-10;
+constexpr int kRefFilingAC1014 = 21;
+constexpr int kRefFilingAC1027 = 31;
+
+/// Out-of-range angles as the files are read: huge ones become 0, the rest fall in [0, 2 pi].
+double refFilingRotation(double r)
+{
+    if (std::fabs(r) > 1e15)
+        return 0.0;
+    if (r > kRefFilingTwoPi)
+        return std::fmod(r, kRefFilingTwoPi);
+    if (r < 0.0)
+        return std::fmod(r, kRefFilingTwoPi) + kRefFilingTwoPi;
+    return r;
+}
+
+bool refFilingBadComponent(double value)
+{
+    const double magnitude = std::fabs(value);
+    return !(magnitude > 1e-15 && magnitude < 1e99);
+}
+
+/// The block called name in db's block table; null when there is none.
+KtDbObjectId refFilingLookUp(KtDbDatabase *db, const wchar_t *name)
+{
+    KtDbObjectId id;
+    if (!db || !name)
+        return id;
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return id;
+    if (table->getAt(name, id) != Tavo::eOk)
+        id = KtDbObjectId();
+    (void)table->close();
+    return id;
+}
+
+KtDbAuditInfo *refFilingAuditInfo(KtDbDxfFiler *filer)
+{
+    return filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
+}
+
+/// The record opened in mode as a block table record; null (and nothing left open) otherwise.
+KtDbBlockTableRecord *refFilingOpenRecord(KtDbObjectId id, KtDb::OpenMode mode)
+{
+    if (id.isNull())
+        return nullptr;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, mode) != Tavo::eOk || !object)
+        return nullptr;
+    auto *record = KtDbBlockTableRecord::cast(object);
+    if (!record)
+        (void)object->close();
+    return record;
+}
+} // namespace
+
+bool KtDbBlockReferenceImp::fixScale(KtDbAuditInfo *auditInfo)
+{
+    const KtGeScale3d read = m_scale;
+    bool bad = false;
+    for (unsigned i = 0; i < 3; ++i) {
+        if (refFilingBadComponent(m_scale[i])) {
+            m_scale[i] = 1.0;
+            bad = true;
+        }
+    }
+    if (!bad || !auditInfo)
+        return false;
+    auditInfo->errorsFound(1);
+    if (auditInfo->fixErrors())
+        auditInfo->errorsFixed(1);
+    const KtString value =
+            ktdbFormatErrMessage(L"Scale has zero component (%g %g %g)", read.sx, read.sy, read.sz);
+    auditInfo->printError(facade(), value.kwszPtr(), L"Scale must have no zero components", L"1.0");
+    return true;
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::dwgInFields(KtDbDwgFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = KtDbEntityImp::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->readPoint3d(&m_position);
+    (void)filer->readScale3d(&m_scale);
+    (void)fixScale(filer->getAuditInfo());
+    (void)filer->readDouble(&m_rotation);
+    m_rotation = refFilingRotation(m_rotation);
+    KtGeVector3d n = KtGeVector3d::kZAxis;
+    (void)PvDbDwgFilerHelper::readR13Extrusion(filer, n);
+    m_normal = n;
+    const int type = filer->filerType();
+    if (type != KtDb::kWblockCloneFiler
+        || !facade()->isA()->isDerivedFrom(ktrxFindClass(L"AcDbTable"))) {
+        KtDbHardPointerId record;
+        (void)filer->readHardPointerId(&record);
+        m_blockRecordId = record;
+    }
+    (void)filer->readBool(&m_hasAttributes);
+    if (m_hasAttributes) {
+        es = Base::dwgInFields(filer);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    toWcsPosition();
+
+    const KtDbObjectId self = objectId();
+    switch (type) {
+    case KtDb::kFileFiler: {
+        const int version = filerVersion(filer);
+        if (version == kRefFilingAC1027 && !self.isNull()) {
+            if (KtDbBlockTableRecord *record =
+                        refFilingOpenRecord(m_blockRecordId, KtDb::kForWrite)) {
+                (void)KtDbImpBlockTableRecord::addReferenceId(record, self);
+                (void)record->close();
+            }
+        }
+        m_inRecordList = !self.isNull() && version > kRefFilingAC1014;
+        break;
+    }
+    case KtDb::kCopyFiler:
+    case KtDb::kDeepCloneFiler:
+        m_inRecordList = false;
+        break;
+    case KtDb::kIdXlateFiler:
+        if (KtDbBlockTableRecord *record = refFilingOpenRecord(m_blockRecordId, KtDb::kForRead)) {
+            const auto *imp = static_cast<const KtDbImpBlockTableRecord *>(
+                    KtDbSystemInternals::getImpObject(record));
+            if (!imp->blockReferenceIds().contains(self))
+                m_inRecordList = false;
+            (void)record->close();
+        }
+        break;
+    case KtDb::kIdFiler:
+    case KtDb::kPurgeFiler:
+        break;
+    default:
+        m_inRecordList = !self.isNull();
+        break;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbEntityImp::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writePoint3d(ocsPosition());
+    (void)filer->writeScale3d(m_scale);
+    (void)filer->writeDouble(m_rotation);
+    (void)PvDbDwgFilerHelper::writeR13Extrusion(filer, m_normal);
+    if (filer->filerType() != KtDb::kWblockCloneFiler
+        || !facade()->isA()->isDerivedFrom(ktrxFindClass(L"AcDbTable")))
+        (void)filer->writeHardPointerId(KtDbHardPointerId(m_blockRecordId));
+    (void)filer->writeBool(m_hasAttributes);
+    if (m_hasAttributes)
+        (void)Base::dwgOutFields(filer);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbEntityImp::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(KtDbBlockReference::desc()->name()))
+        return Tavo::eOk;
+    KtDbDatabase *db = database() ? database() : filer->database();
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        switch (rb.restype) {
+        case 2: {
+            const KtDbObjectId id = refFilingLookUp(db, rb.resval.rstring);
+            if (auto *reference = KtDbBlockReference::cast(facade()))
+                (void)reference->setBlockTableRecord(id);
+            break;
+        }
+        case 10:
+            m_position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+            break;
+        case 41:
+            m_scale.sx = rb.resval.rreal;
+            break;
+        case 42:
+            m_scale.sy = rb.resval.rreal;
+            break;
+        case 43:
+            m_scale.sz = rb.resval.rreal;
+            break;
+        case 50:
+            m_rotation = rb.resval.rreal;
+            break;
+        case 66:
+            m_hasAttributes = rb.resval.rint != 0;
+            break;
+        case 210:
+            m_normal = checkNormal(
+                    KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]),
+                    refFilingAuditInfo(filer), objectId());
+            break;
+        case 44:
+        case 45:
+        case 70:
+        case 71:
+            break;
+        default:
+            (void)dxfReadData(filer, rb.restype, rb);
+            break;
+        }
+    }
+    (void)fixScale(refFilingAuditInfo(filer));
+    m_rotation = refFilingRotation(m_rotation);
+    toWcsPosition();
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields_R12(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    KtGeVector3d n(0.0, 0.0, 0.0);
+    double elevation = 0.0;
+    bool zRead = false;
+    KtDbDatabase *db = database() ? database() : filer->database();
+    if (!filer->atEndOfObject()) {
+        resbuf rb{};
+        for (;;) {
+            // The file reader hands 10 and 210 over whole; a filer that hands the coordinates
+            // one by one follows with 20 and 30, 220 and 230.
+            rb = resbuf{};
+            if (filer->atExtendedData() || filer->readResBuf(&rb) != Tavo::eOk)
+                break;
+            switch (rb.restype) {
+            case 2:
+                if (KtDbObjectId id = refFilingLookUp(db, rb.resval.rstring); !id.isNull())
+                    m_blockRecordId = id;
+                break;
+            case 10:
+                m_position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+                break;
+            case 20:
+                m_position.y = rb.resval.rreal;
+                break;
+            case 30:
+                m_position.z = rb.resval.rreal;
+                zRead = true;
+                break;
+            case 38:
+                elevation = rb.resval.rreal;
+                break;
+            case 41:
+                m_scale.sx = rb.resval.rreal;
+                break;
+            case 42:
+                m_scale.sy = rb.resval.rreal;
+                break;
+            case 43:
+                m_scale.sz = rb.resval.rreal;
+                break;
+            case 50:
+                m_rotation = rb.resval.rreal;
+                break;
+            case 66:
+                m_hasAttributes = rb.resval.rint != 0;
+                break;
+            case 210:
+                n.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+                break;
+            case 220:
+                n.y = rb.resval.rreal;
+                break;
+            case 230:
+                n.z = rb.resval.rreal;
+                break;
+            case 44:
+            case 45:
+            case 70:
+            case 71:
+                break;
+            default:
+                (void)dxfReadData(filer, rb.restype, rb);
+                break;
+            }
+            if (filer->atEndOfObject())
+                break;
+        }
+    }
+    if (!n.isZeroLength())
+        m_normal = checkNormal(n, refFilingAuditInfo(filer), objectId());
+    // A point read whole cannot tell a missing 30 from 0.
+    if (!zRead && m_position.z == 0.0 && std::fabs(elevation) > kRefFilingTol)
+        m_position.z = elevation;
+    (void)fixScale(refFilingAuditInfo(filer));
+    m_rotation = refFilingRotation(m_rotation);
+    toWcsPosition();
+    return filer->filerStatus();
+}
+
+namespace {
+/// The name of the record, empty when it cannot be opened.
+KtString refFilingRecordName(KtDbObjectId id)
+{
+    KtString name;
+    if (KtDbBlockTableRecord *record = refFilingOpenRecord(id, KtDb::kForRead)) {
+        (void)record->getName(name);
+        (void)record->close();
+    }
+    return name;
+}
+
+/// A first attribute or a sequence end follows the reference.
+bool refFilingFollows(const KtDbEntitySeqEndContainer &chain)
+{
+    return !chain.firstSubEntId().isNull() || !chain.seqEndId().isNull();
+}
+} // namespace
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbEntityImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const bool bag = filer->filerType() == KtDb::kBagFiler;
+    const bool defaults = bag || filer->includesDefaultValues();
+    (void)filer->writeString(100, KtDbBlockReference::desc()->name());
+    const bool follows = refFilingFollows(chain());
+    if (follows || defaults)
+        (void)filer->writeInt16(66, follows ? 1 : 0);
+    (void)filer->writeString(2, refFilingRecordName(m_blockRecordId));
+    (void)filer->writePoint3d(10, ocsPosition());
+    if (m_scale.sx != 1.0 || defaults)
+        (void)filer->writeDouble(41, m_scale.sx);
+    if (m_scale.sy != 1.0 || defaults)
+        (void)filer->writeDouble(42, m_scale.sy);
+    if (m_scale.sz != 1.0 || defaults)
+        (void)filer->writeDouble(43, m_scale.sz);
+    if (std::fabs(m_rotation) > kRefFilingTol || defaults)
+        (void)filer->writeDouble(50, m_rotation);
+    if (bag) {
+        (void)filer->writeInt16(70, 0);
+        (void)filer->writeInt16(71, 0);
+        (void)filer->writeDouble(44, 0.0);
+        (void)filer->writeDouble(45, 0.0);
+    }
+    if (!m_normal.isEqualTo(KtGeVector3d::kZAxis) || defaults)
+        (void)filer->writeVector3d(210, m_normal, 16);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    (void)KtDbEntityImp::dxfOutFields_R12(filer);
+    const bool defaults = filer->includesDefaultValues();
+    const bool follows = refFilingFollows(chain());
+    if (follows || defaults)
+        (void)filer->writeInt16(66, follows ? 1 : 0);
+    (void)filer->writeString(2, refFilingRecordName(m_blockRecordId));
+    (void)filer->writePoint3d(10, ocsPosition());
+    if (m_scale.sx != 1.0 || defaults)
+        (void)filer->writeDouble(41, m_scale.sx);
+    if (m_scale.sy != 1.0 || defaults)
+        (void)filer->writeDouble(42, m_scale.sy);
+    if (m_scale.sz != 1.0 || defaults)
+        (void)filer->writeDouble(43, m_scale.sz);
+    if (std::fabs(m_rotation) > kRefFilingTol || defaults)
+        (void)filer->writeDouble(50, m_rotation);
+    if (!m_normal.isEqualTo(KtGeVector3d::kZAxis) || defaults)
+        (void)filer->writeVector3d(210, m_normal, 16);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::composeForLoad(KtDbObject *object, int fileType,
+                                                        KtDb::KtDbDwgVersion version)
+{
+    (void)Base::composeForLoad(object, fileType, version);
+    (void)chain().composeSubents(facade(), fileType, version);
+    const KtDbObjectId self = objectId();
+    if (self.isNull())
+        return Tavo::eOk;
+    if (KtDbBlockTableRecord *record = refFilingOpenRecord(m_blockRecordId, KtDb::kForWrite)) {
+        m_inRecordList = KtDbImpBlockTableRecord::addReferenceId(record, self);
+        (void)record->close();
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                          KtDbObject *&replaceObj,
+                                                          KtDbObjectId &replaceId,
+                                                          bool &exchangeXData)
+{
+    (void)Base::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    if (objectId().isNull())
+        return Tavo::eNullObjectId;
+    (void)chain().decomposeSubents(version, replaceObj, replaceId, exchangeXData);
+    return Tavo::eOk;
+}
