@@ -12,7 +12,6 @@
 #include "KtDbPolyline.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbXrecord.h"
-#include "KtGeContext.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvDwgStream.h"
 #include "PvDwgStreamFiler.h"
@@ -33,7 +32,7 @@ constexpr int kLwFilingFirstIdentifiers = 28;
 constexpr int kLwFilingFirstNamedVersion = 20;
 constexpr int kLwFilingChunk = 127;
 /// The most vertices a DXF group 90 reserves room for ahead of the groups 10.
-constexpr int kLwFilingMaxReserve = 4096;
+constexpr std::int32_t kLwFilingMaxReserve = 4096;
 const wchar_t *const kLwFilingRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
 const wchar_t *const kLwFilingIdentifierMarker = L"VERTEXIDENTIFIER";
 
@@ -413,9 +412,8 @@ Tavo::ErrorStatus KtDbPolylineImp::dxfInFields(KtDbDxfFiler *filer)
         case 90:
             // Only a hint of the count: the vertices come with the groups 10, and a count the
             // file may overstate reserves no more than a bounded room.
-            if (rb.resval.rlong > m_points.length())
-                m_points.setPhysicalLength(
-                        std::min(static_cast<int>(rb.resval.rlong), kLwFilingMaxReserve));
+            if (std::min(rb.resval.rlong, kLwFilingMaxReserve) > m_points.length())
+                m_points.setPhysicalLength(std::min(rb.resval.rlong, kLwFilingMaxReserve));
             break;
         case 91:
             if (current >= 0) {
