@@ -17,7 +17,9 @@
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDwgFileStreamFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +189,31 @@ TEST_F(KtDbPolylineFilingTest, DwgPointsAreRawUpToAC1014AndDefaultCodedFromAC101
         KtDbPolyline back;
         ASSERT_EQ(lwFilingImp(back)->dwgInPolyline(&out), Tavo::eOk);
         lwFilingExpectSame(back, pline, c.identifiers);
+    }
+}
+
+TEST_F(KtDbPolylineFilingTest, DwgBitStreamRoundTripOfEveryField)
+{
+    KtDbPolyline pline;
+    lwFilingFill(pline);
+    for (KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        PvFlatMemBuf buf;
+        PvDwgFileStreamFiler out;
+        (void)out.setDatabase(db.get());
+        (void)out.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        out.openW(&buf, nullptr);
+        ASSERT_EQ(lwFilingImp(pline)->dwgOutPolyline(&out), Tavo::eOk);
+        out.close();
+        buf.rewind();
+        PvDwgFileStreamFiler in;
+        (void)in.setDatabase(db.get());
+        (void)in.setDwgVer(version, KtDb::kMaintenanceReleaseCurrent);
+        in.openR(&buf, nullptr);
+        KtDbPolyline back;
+        ASSERT_EQ(lwFilingImp(back)->dwgInPolyline(&in), Tavo::eOk);
+        lwFilingExpectSame(back, pline, version == KtDb::kDwgAC1027);
     }
 }
 
