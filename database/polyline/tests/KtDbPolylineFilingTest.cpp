@@ -598,5 +598,5 @@ TEST_F(KtDbPolylineFilingTest, CorpusLwpolylinesLoadAndFileBackWhatWasRead)
                 EXPECT_EQ(written.vertices, read.vertices) << loaded;
                 return !::testing::Test::HasFailure();
             });
-    EXPECT_GT(loaded, 0);
+    EXPECT_GT(loaded, 100);
 }
