@@ -3,7 +3,7 @@
 // Fuzz driver of entity input. The first byte picks the form of the rest: bit 0 set, a DXF file
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
 // form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
-// SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX, INSERT; MLINESTYLE by a multiline style), every other object by a
+// SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX, INSERT, LWPOLYLINE; MLINESTYLE by a multiline style), every other object by a
 // plain entity; bit 0 clear, the DWG fields of one object read by the file filer in the version
 // that bits 1-3 pick, the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse,
 // ray, construction line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D
@@ -29,6 +29,7 @@
 #include "KtDbLine.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbPoint.h"
+#include "KtDbPolyline.h"
 #include "KtDbRay.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSolid.h"
@@ -121,7 +122,8 @@ inline KtDbObject *newForDxf(const wchar_t *name)
                  {L"ENDBLK", make<KtDbBlockEnd>},
                  {L"BLOCK_RECORD", make<KtDbBlockTableRecord>},
                  {L"VERTEX", make<KtDb2dVertex>},
-                 {L"INSERT", make<KtDbBlockReference>}};
+                 {L"INSERT", make<KtDbBlockReference>},
+                 {L"LWPOLYLINE", make<KtDbPolyline>}};
 
     for (const auto &kind : kinds) {
         if (std::wcscmp(name, kind.name) == 0)

@@ -75,35 +75,6 @@ bool getSubLwPolyline(const KtDbPolyline *, double, double, KtDbPolyline *&)
     return false;
 }
 
-// Grips, stretch and transform.
-
-Tavo::ErrorStatus KtDbPolylineImp::getGripPoints(KtArray<KtGePoint3d> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::moveGripPointsAt(const KtArray<int> &, const KtGeVector3d &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::getStretchPoints(KtArray<KtGePoint3d> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::moveStretchPointsAt(const KtArray<int> &, const KtGeVector3d &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::transformBy(const KtGeMatrix3d &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-void KtDbPolylineImp::gripStatus(KtDb::GripStat) {}
-
 // Snaps, intersections and subentities.
 
 Tavo::ErrorStatus KtDbPolylineImp::getOsnapPoints(KtDb::OsnapMode, std::intptr_t,
@@ -174,61 +145,4 @@ void KtDbPolylineImp::list() const
 Tavo::ErrorStatus KtDbPolylineImp::applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj)
 {
     return KtDbCurveImp::applyPartialUndo(undoFiler, classObj);
-}
-
-// Filing.
-
-Tavo::ErrorStatus KtDbPolylineImp::getClassID(_GUID *classId) const
-{
-    return KtDbCurveImp::getClassID(classId);
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::dwgInFields(KtDbDwgFiler *filer)
-{
-    return KtDbCurveImp::dwgInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::dwgOutFields(KtDbDwgFiler *filer) const
-{
-    return KtDbCurveImp::dwgOutFields(filer);
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::dwgInPolyline(KtDbDwgFiler *)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::dwgOutPolyline(KtDbDwgFiler *) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::dxfInFields(KtDbDxfFiler *filer)
-{
-    return KtDbCurveImp::dxfInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::dxfOutFields(KtDbDxfFiler *filer) const
-{
-    return KtDbCurveImp::dxfOutFields(filer);
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::dxfInFields_R12(KtDbDxfFiler *filer)
-{
-    return KtDbCurveImp::dxfInFields_R12(filer);
-}
-
-void KtDbPolylineImp::adjustVertices() {}
-
-Tavo::ErrorStatus KtDbPolylineImp::decomposeForSave(KtDb::KtDbDwgVersion version,
-                                                    KtDbObject *&replaceObj,
-                                                    KtDbObjectId &replaceId, bool &exchangeXData)
-{
-    return KtDbCurveImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::composeForLoad(KtDbObject *object, int fileType,
-                                                  KtDb::KtDbDwgVersion version)
-{
-    return KtDbCurveImp::composeForLoad(object, fileType, version);
 }
