@@ -10,13 +10,19 @@
 #include "KtGeTol.h"
 #include "KtGeVector3d.h"
 #include "KtGiBaseVectorizer.h"
+#include "KtGiCommonDraw.h"
 #include "KtGiSubEntityTraits.h"
+#include "KtGiWorldDraw.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
+#include "TavoGiWorldDraw.h"
+#include "TavoGiWorldGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cwchar>
 #include <initializer_list>
 #include <memory>
@@ -225,6 +231,196 @@ TEST_F(KtDbPolylineExplodeTest, DrawingHandsTheWholePolylineOverUnderTheFillMode
 
     EXPECT_FALSE(pline.castShadows());
     EXPECT_FALSE(pline.receiveShadows());
+}
+
+namespace {
+
+/// The graphics module's geometry: only its wide-polyline drawing answers; the rest draws
+/// nothing.
+class ExplodeTestTavoGeometry : public TavoGiWorldGeometry
+{
+public:
+    void getModelToWorldTransform(KtGeMatrix3d &) const override {}
+
+    void getWorldToModelTransform(KtGeMatrix3d &) const override {}
+
+    bool pushModelTransform(const KtGeVector3d &) override { return false; }
+
+    bool pushModelTransform(const KtGeMatrix3d &) override { return false; }
+
+    bool popModelTransform() override { return false; }
+
+    bool circle(const KtGePoint3d &, double, const KtGeVector3d &) const override { return false; }
+
+    bool circle(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &) const override
+    {
+        return false;
+    }
+
+    bool circularArc(const KtGePoint3d &, double, const KtGeVector3d &, const KtGeVector3d &,
+                     double, KtGiArcType) const override
+    {
+        return false;
+    }
+
+    bool circularArc(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &,
+                     KtGiArcType) const override
+    {
+        return false;
+    }
+
+    bool polyline(std::uint32_t, const KtGePoint3d *, const KtGeVector3d *,
+                  std::int64_t) const override
+    {
+        return false;
+    }
+
+    bool polygon(std::uint32_t, const KtGePoint3d *) const override { return false; }
+
+    bool mesh(std::uint32_t, std::uint32_t, const KtGePoint3d *, const KtGiEdgeData *,
+              const KtGiFaceData *, const KtGiVertexData *, bool) const override
+    {
+        return false;
+    }
+
+    bool shell(std::uint32_t, const KtGePoint3d *, std::uint32_t, const int *, const KtGiEdgeData *,
+               const KtGiFaceData *, const KtGiVertexData *, const resbuf *, bool) const override
+    {
+        return false;
+    }
+
+    bool text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &, double, double,
+              double, const wchar_t *) const override
+    {
+        return false;
+    }
+
+    bool text(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &, const wchar_t *, int,
+              bool, const KtGiTextStyle &) const override
+    {
+        return false;
+    }
+
+    bool xline(const KtGePoint3d &, const KtGePoint3d &) const override { return false; }
+
+    bool ray(const KtGePoint3d &, const KtGePoint3d &) const override { return false; }
+
+    bool pline(const KtDbPolyline &, std::uint32_t, std::uint32_t) const override
+    {
+        ++plainCalls;
+        return false;
+    }
+
+    bool draw(KtGiDrawable *) const override { return false; }
+
+    bool pushClipBoundary(KtGiClipBoundary *) override { return false; }
+
+    void popClipBoundary() override {}
+
+    void setExtents(const KtGePoint3d *) const override {}
+
+    bool pline2d(KtDb2dPolyline *, TavoGiWorldDraw *, std::uint32_t, std::uint32_t) const override
+    {
+        return false;
+    }
+
+    bool pline3d(KtDb3dPolyline *, TavoGiWorldDraw *, std::uint32_t, std::uint32_t) const override
+    {
+        return false;
+    }
+
+    bool plinelw(KtDbPolyline *polyline, TavoGiWorldDraw *worldDraw, std::uint32_t fromIndex,
+                 std::uint32_t segmentCount) const override
+    {
+        drawn = polyline;
+        drawnBy = worldDraw;
+        from = fromIndex;
+        count = segmentCount;
+        return true;
+    }
+
+    bool drawHatch(KtDbHatch *, TavoGiWorldDraw *) const override { return false; }
+
+    mutable KtDbPolyline *drawn = nullptr;
+    mutable TavoGiWorldDraw *drawnBy = nullptr;
+    mutable std::uint32_t from = 99;
+    mutable std::uint32_t count = 99;
+    mutable int plainCalls = 0;
+};
+
+/// The graphics module's world draw, with the traits of a plain vectoriser.
+class ExplodeTestTavoDraw : public TavoGiWorldDraw
+{
+public:
+    KtGiRegenType regenType() const override { return kKtGiStandardDisplay; }
+
+    bool regenAbort() const override { return false; }
+
+    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits.subEntityTraits(); }
+
+    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
+
+    bool isDragging() const override { return dragging; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
+
+    std::uint32_t numberOfIsolines() const override { return 0; }
+
+    KtGiContext *context() override { return nullptr; }
+
+    KtGiWorldGeometry &geometry() const override { return m_geometry; }
+
+    TavoGiWorldGeometry &tavoGeometry() const override { return m_geometry; }
+
+    TavoGiSubEntityTraits &tavoSubEntTraits() const override
+    {
+        // Polylines never ask for the fill plane.
+        std::abort();
+    }
+
+    ExplodeTestTavoGeometry &recorded() const { return m_geometry; }
+
+    bool dragging = false;
+
+private:
+    mutable ExplodeTestTavoGeometry m_geometry;
+    KtGiBaseVectorizer m_traits;
+};
+
+} // namespace
+
+TEST_F(KtDbPolylineExplodeTest, TheGraphicsModuleDrawsResidentPolylinesItself)
+{
+    // The world draw's runtime classes, parents first.
+    (void)KtGiCommonDraw::rxInit();
+    (void)KtGiWorldDraw::rxInit();
+    (void)TavoGiWorldDraw::rxInit();
+    ktrxBuildClassHierarchy();
+    ASSERT_TRUE(TavoGiWorldDraw::desc()->isDerivedFrom(KtGiWorldDraw::desc()));
+    auto *resident = new KtDbPolyline;
+    fill(*resident, {{0, 0}, {1, 0}});
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, resident), Tavo::eOk);
+    ExplodeTestTavoDraw draw;
+    draw.subEntityTraits().setFillType(kKtGiFillNever);
+    EXPECT_TRUE(resident->worldDraw(&draw));
+    EXPECT_EQ(draw.recorded().drawn, resident);
+    EXPECT_EQ(draw.recorded().drawnBy, &draw);
+    EXPECT_EQ(draw.recorded().from, 0u);
+    EXPECT_EQ(draw.recorded().count, 0u);
+    EXPECT_EQ(draw.recorded().plainCalls, 0);
+    EXPECT_EQ(draw.subEntityTraits().fillType(), kKtGiFillNever);
+
+    // While dragging, and for a polyline outside a database, the plain polyline drawing.
+    draw.dragging = true;
+    EXPECT_FALSE(resident->worldDraw(&draw));
+    EXPECT_EQ(draw.recorded().plainCalls, 1);
+    EXPECT_EQ(resident->close(), Tavo::eOk);
+    draw.dragging = false;
+    KtDbPolyline loose;
+    fill(loose, {{0, 0}, {1, 0}});
+    EXPECT_FALSE(loose.worldDraw(&draw));
+    EXPECT_EQ(draw.recorded().plainCalls, 2);
 }
 
 namespace {
