@@ -203,6 +203,13 @@ TEST_F(KtDbPolylineEditTest, SubPolylineRanges)
     editTestExpectPoint(*across, 1, 0, 0);
     editTestExpectPoint(*across, 2, 1, 0);
 
+    // From the end parameter of a closed polyline is from its start.
+    ASSERT_TRUE(getSubLwPolyline(&closed, 4.0, 1.0, piece));
+    std::unique_ptr<KtDbPolyline> fromEnd(piece);
+    ASSERT_EQ(fromEnd->numVerts(), 2u);
+    editTestExpectPoint(*fromEnd, 0, 0, 0);
+    editTestExpectPoint(*fromEnd, 1, 2, 0);
+
     // The whole closed figure comes back closed.
     ASSERT_TRUE(getSubLwPolyline(&closed, 0.0, 4.0, piece));
     std::unique_ptr<KtDbPolyline> whole(piece);
