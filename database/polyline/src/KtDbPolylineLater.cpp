@@ -26,8 +26,6 @@ Tavo::ErrorStatus KtDbPolylineImp::convert(KtDbPolyline *, KtDb2dPolyline *, boo
     return Tavo::eNotImplementedYet;
 }
 
-// Offsets, split, extend and area.
-
 Tavo::ErrorStatus KtDbPolylineImp::getOffsetCurves(double, KtArray<void *> &) const
 {
     return Tavo::eNotImplementedYet;
@@ -37,42 +35,6 @@ Tavo::ErrorStatus KtDbPolylineImp::getOffsetCurvesGivenPlaneNormal(const KtGeVec
                                                                    KtArray<void *> &) const
 {
     return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::getSplitCurves(const KtArray<double> &, KtArray<void *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::getSplitCurves(const KtArray<KtGePoint3d> &,
-                                                  KtArray<void *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::extend(double)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::extend(bool, const KtGePoint3d &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::getArea(double &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-bool ReverseLwPoly(KtDbPolyline *)
-{
-    return false;
-}
-
-bool getSubLwPolyline(const KtDbPolyline *, double, double, KtDbPolyline *&)
-{
-    return false;
 }
 
 // Snaps, intersections and subentities.
@@ -116,31 +78,7 @@ Tavo::ErrorStatus KtDbPolylineImp::getSubentPathsAtGsMarker(std::uint32_t, std::
     return Tavo::eNotImplementedYet;
 }
 
-// Explode, drawing, audit and listing.
-
-Tavo::ErrorStatus KtDbPolylineImp::explode(KtArray<KtRxObject *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-bool KtDbPolylineImp::worldDraw(KtGiWorldDraw *)
-{
-    return true;
-}
-
-void KtDbPolylineImp::viewportDraw(KtGiViewportDraw *) {}
-
 void KtDbPolylineImp::saveAs(KtGiWorldDraw *, int) {}
-
-Tavo::ErrorStatus KtDbPolylineImp::audit(KtDbAuditInfo *auditInfo)
-{
-    return KtDbCurveImp::audit(auditInfo);
-}
-
-void KtDbPolylineImp::list() const
-{
-    KtDbCurveImp::list();
-}
 
 Tavo::ErrorStatus KtDbPolylineImp::applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj)
 {
