@@ -152,13 +152,21 @@ TEST_F(KtDbPolylineOffsetTest, RoundedSlotKeepsItsArcsAtBothSides)
             {"inside", 0.5, {{0, 0.5, 0}, {10, 0.5, 1}, {10, 1.5, 0}, {0, 1.5, 1}}},
             {"outside", -1.0, {{0, -1, 0}, {10, -1, 1}, {10, 3, 0}, {0, 3, 1}}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        KtArray<void *> curves;
-        ASSERT_EQ(slot.getOffsetCurves(c.distance, curves), Tavo::eOk);
-        const std::unique_ptr<KtDbPolyline> offset = offsetOnly(curves);
-        ASSERT_NE(offset, nullptr);
-        expectOffsetVertices(*offset, c.vertices, true);
+    // The offset stays in the polyline's own coordinates whatever its plane.
+    for (const KtGeVector3d &normal :
+         {KtGeVector3d::kZAxis, -KtGeVector3d::kZAxis, KtGeVector3d(1, 1, 1).normal()}) {
+        ASSERT_EQ(slot.setNormal(normal), Tavo::eOk);
+        slot.setElevation(3.0);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            KtArray<void *> curves;
+            ASSERT_EQ(slot.getOffsetCurves(c.distance, curves), Tavo::eOk);
+            const std::unique_ptr<KtDbPolyline> offset = offsetOnly(curves);
+            ASSERT_NE(offset, nullptr);
+            expectOffsetVertices(*offset, c.vertices, true);
+            EXPECT_TRUE(offset->normal().isEqualTo(normal));
+            EXPECT_DOUBLE_EQ(offset->elevation(), 3.0);
+        }
     }
 }
 
