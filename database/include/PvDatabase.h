@@ -119,6 +119,7 @@
 #include "KtDbPolygonMesh.h"
 #include "KtDbPolygonMeshVertex.h"
 #include "KtDbPolyline.h"
+#include "KtDbPolylineCurvePE.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyEntity.h"
 #include "KtDbProxyEntityData.h"

@@ -26,58 +26,6 @@ Tavo::ErrorStatus KtDbPolylineImp::convert(KtDbPolyline *, KtDb2dPolyline *, boo
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbPolylineImp::getOffsetCurves(double, KtArray<void *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::getOffsetCurvesGivenPlaneNormal(const KtGeVector3d &, double,
-                                                                   KtArray<void *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-// Snaps, intersections and subentities.
-
-Tavo::ErrorStatus KtDbPolylineImp::getOsnapPoints(KtDb::OsnapMode, std::intptr_t,
-                                                  const KtGePoint3d &, const KtGePoint3d &,
-                                                  const KtGeMatrix3d &,
-                                                  KtArray<KtGePoint3d> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::intersectWith(const KtDbEntity *, const KtDbEntity *,
-                                                 KtDb::Intersect, int, int, KtArray<KtGePoint3d> &,
-                                                 std::intptr_t, std::intptr_t) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::intersectWith(const KtDbEntity *, const KtDbEntity *,
-                                                 KtDb::Intersect, int, int, const KtGePlane &,
-                                                 KtArray<KtGePoint3d> &, std::intptr_t,
-                                                 std::intptr_t, bool) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-KtDbEntity *KtDbPolylineImp::subentPtr(const KtDbFullSubentPath &) const
-{
-    return nullptr;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::getSubentPathsAtGsMarker(std::uint32_t, std::intptr_t,
-                                                            const KtGePoint3d &,
-                                                            const KtGeMatrix3d &, int &numPaths,
-                                                            KtDbFullSubentPath *&subentPaths, int,
-                                                            KtDbObjectId *) const
-{
-    numPaths = 0;
-    subentPaths = nullptr;
-    return Tavo::eNotImplementedYet;
-}
-
 void KtDbPolylineImp::saveAs(KtGiWorldDraw *, int) {}
 
 Tavo::ErrorStatus KtDbPolylineImp::applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj)
