@@ -442,7 +442,10 @@ bool KtDb2dPolylineImp::worldDraw(KtGiWorldDraw *worldDraw)
     traits.setFillType((!contextDb || contextDb->fillmode()) ? kKtGiFillAlways : kKtGiFillNever);
 
     auto *self = static_cast<KtDb2dPolyline *>(facade());
-    if (worldDraw->isA()->isDerivedFrom(TavoGiWorldDraw::desc())) {
+    // The engine's class is registered by the graphics module; without it no world draw is one.
+    const KtRxClass *engineClass = TavoGiWorldDraw::desc();
+    const KtRxClass *drawClass = worldDraw->isA();
+    if (engineClass && drawClass && drawClass->isDerivedFrom(engineClass)) {
         auto *engine = static_cast<TavoGiWorldDraw *>(worldDraw);
         (void)engine->tavoGeometry().pline2d(self, engine, 0, 0);
     } else {
