@@ -2,7 +2,7 @@
 
 // Fuzz driver of entity input. The first byte picks the form of the rest: bit 0 set, a DXF file
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
-// form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
+// form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, POLYLINE, TRACE,
 // SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX; MLINESTYLE by a multiline style), every other object by a
 // plain entity; bit 0 clear, the DWG fields of one object read by the file filer in the version
 // that bits 1-3 pick, the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse,
@@ -11,6 +11,7 @@
 // read is audited, listed (entities, into a host that drops the text), written back to DXF (both
 // forms) and DWG, and closed.
 
+#include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
 #include "KtDbArc.h"
 #include "KtDbAuditInfo.h"
@@ -111,6 +112,7 @@ inline KtDbObject *newForDxf(const wchar_t *name)
                  {L"RAY", make<KtDbRay>},
                  {L"XLINE", make<KtDbXline>},
                  {L"POINT", make<KtDbPoint>},
+                 {L"POLYLINE", make<KtDb2dPolyline>},
                  {L"TRACE", make<KtDbTrace>},
                  {L"SOLID", make<KtDbSolid>},
                  {L"TEXT", make<KtDbText>},
