@@ -4,6 +4,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexImp.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbLine.h"
@@ -433,4 +434,48 @@ TEST(KtDb2dPolylineCorpusTest, PolylinesLoadAndFileBackWhatWasRead)
             });
     std::printf("2D POLYLINE records compared: %ld\n", loaded);
     EXPECT_GT(loaded, 0);
+}
+
+TEST_F(KtDb2dPolylineFilingTest, VertexIdentifiersTravelThroughTheRoundTripRecord)
+{
+    auto *pline = new KtDb2dPolyline;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, pline), Tavo::eOk);
+    pline->setDatabaseDefaults(db.get());
+    KtDbObjectId vertexIds[2];
+    for (int i = 0; i < 2; ++i) {
+        auto *vertex = new KtDb2dVertex(KtGePoint3d(i, 0, 0));
+        static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(vertex))
+                ->setVertexIdentifier(i == 0 ? 0 : 7);
+        ASSERT_EQ(pline->appendVertex(vertexIds[i], vertex), Tavo::eOk);
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+    }
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(poly2dFilingImp(*pline)->decomposeForSave(KtDb::kDwgAC1018, replacement,
+                                                        replacementId, exchange),
+              Tavo::eOk);
+    // Only the vertex with an identifier got the record.
+    KtDbObjectId dictionaries[2];
+    for (int i = 0; i < 2; ++i) {
+        KtDb2dVertex *vertex = nullptr;
+        ASSERT_EQ(pline->openVertex(vertex, vertexIds[i], KtDb::kForWrite), Tavo::eOk);
+        dictionaries[i] = vertex->extensionDictionary();
+        static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(vertex))
+                ->setVertexIdentifier(0);
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+    }
+    EXPECT_TRUE(dictionaries[0].isNull());
+    ASSERT_FALSE(dictionaries[1].isNull());
+
+    // Loading a DXF file of that version reads it back.
+    ASSERT_EQ(poly2dFilingImp(*pline)->composeForLoad(pline, 1, KtDb::kDwgAC1018), Tavo::eOk);
+    KtDb2dVertex *vertex = nullptr;
+    ASSERT_EQ(pline->openVertex(vertex, vertexIds[1], KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(vertex))
+                      ->vertexIdentifier(),
+              7);
+    ASSERT_EQ(vertex->close(), Tavo::eOk);
+    EXPECT_EQ(pline->close(), Tavo::eOk);
 }

@@ -5,17 +5,21 @@
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
 #include "KtDb2dVertexImp.h"
+#include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve2d.h"
 #include "KtGePoint2d.h"
+#include "KtRxModuleGlobal.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -303,4 +307,79 @@ TEST_F(KtDb2dPolylineFitTest, RefittingReplacesTheGeneratedVertices)
     EXPECT_EQ(countOf(list, KtDb::kSplineCtlVertex2d), 4);
     ASSERT_EQ(pline->curveFit(), Tavo::eOk);
     EXPECT_EQ(countOf(vertices(*pline), KtDb::kSplineFitVertex2d), 0);
+}
+
+namespace {
+
+class KtDb2dPolylineFitDbTest : public PvEntityDatabaseTest
+{
+protected:
+    /// A polyline of the points added to the database, open for write.
+    KtDb2dPolyline *addResident(const std::vector<KtGePoint3d> &points)
+    {
+        auto *pline = new KtDb2dPolyline;
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, pline), Tavo::eOk);
+        pline->setDatabaseDefaults(db.get());
+        for (const KtGePoint3d &p : points) {
+            auto *vertex = new KtDb2dVertex(p);
+            KtDbObjectId vertexId;
+            EXPECT_EQ(pline->appendVertex(vertexId, vertex), Tavo::eOk);
+            EXPECT_EQ(vertex->close(), Tavo::eOk);
+        }
+        return pline;
+    }
+
+    /// The positions and types of the vertices, each opened by id and closed again.
+    static std::vector<std::pair<KtGePoint3d, KtDb::Vertex2dType>>
+    residentVertices(KtDb2dPolyline &pline)
+    {
+        std::vector<std::pair<KtGePoint3d, KtDb::Vertex2dType>> out;
+        std::unique_ptr<KtDbObjectIterator> it(pline.vertexIterator());
+        for (it->start(); !it->done(); it->step()) {
+            KtDb2dVertex *vertex = nullptr;
+            if (pline.openVertex(vertex, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            out.emplace_back(vertex->position(), vertex->vertexType());
+            EXPECT_EQ(vertex->close(), Tavo::eOk);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(KtDb2dPolylineFitDbTest, ResidentPolylinesFitThroughVerticesOpenedById)
+{
+    KtDb2dPolyline *pline = addResident({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    ASSERT_EQ(pline->curveFit(), Tavo::eOk);
+    auto list = residentVertices(*pline);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[1].second, KtDb::kCurveFitVertex2d);
+    EXPECT_NEAR(list[1].first.x, 0.5, 1e-4);
+    EXPECT_NEAR(list[1].first.y, -0.2071, 1e-4);
+
+    // SPLINETYPE and SPLINESEGS of the polyline's database; the curve-fit vertices go first.
+    ASSERT_EQ(db->setSplinetype(5), Tavo::eOk);
+    ASSERT_EQ(db->setSplinesegs(4), Tavo::eOk);
+    ASSERT_EQ(pline->splineFit(), Tavo::eOk);
+    EXPECT_EQ(pline->polyType(), KtDb::kQuadSplinePoly2d);
+    list = residentVertices(*pline);
+    ASSERT_EQ(list.size(), 3u + 5u);
+    EXPECT_EQ(list[0].second, KtDb::kSplineCtlVertex2d);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(list[i].second, KtDb::kSplineFitVertex2d) << i;
+
+    if (db->setSplinetype(7) == Tavo::eOk) {
+        EXPECT_EQ(pline->splineFit(), Tavo::eInvalidInput);
+    }
+    EXPECT_EQ(pline->close(), Tavo::eOk);
+}
+
+TEST_F(KtDb2dPolylineFitDbTest, SplineFitWithoutAnyDatabaseHasNoSettings)
+{
+    if (s_pServices && s_pServices->workingDatabase())
+        GTEST_SKIP() << "a working database is set";
+    KtDb2dPolyline pline;
+    EXPECT_EQ(pline.splineFit(), Tavo::eNoDatabase);
 }
