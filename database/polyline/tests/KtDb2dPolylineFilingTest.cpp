@@ -5,6 +5,7 @@
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
 #include "KtDb2dVertexImp.h"
+#include "KtDbCloneHooks.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbLine.h"
@@ -357,6 +358,40 @@ TEST_F(KtDb2dPolylineFilingTest, CopyFromRefusesAnotherClass)
     KtDbLine line;
     EXPECT_EQ(pline.copyFrom(&line), Tavo::eWrongObjectType);
     EXPECT_EQ(pline.elevation(), 7.0);
+}
+
+TEST_F(KtDb2dPolylineFilingTest, CopyFromTakesTheFieldsAndClonesOfTheVertices)
+{
+    KtArray<KtGePoint3d> points;
+    points.append(KtGePoint3d(0, 0, 0));
+    points.append(KtGePoint3d(2, 1, 0));
+    KtDb2dPolyline source(KtDb::kSimplePoly2d, points, 1.25, true, 0.5, 0.5);
+    KtDbCloneHooks hooks = KtDbCloneHooks::current();
+    hooks.newShallowCopyFiler = [](KtDbDatabase *) -> KtDbDwgFiler * {
+        return new PvDbMemoryTestFiler;
+    };
+    const KtDbCloneHooks former = KtDbCloneHooks::install(&hooks);
+    KtDb2dPolyline copy;
+    const Tavo::ErrorStatus es = copy.copyFrom(&source);
+    KtDbCloneHooks::install(&former);
+    ASSERT_EQ(es, Tavo::eOk);
+    EXPECT_TRUE(copy.isClosed());
+    EXPECT_EQ(copy.elevation(), 1.25);
+    EXPECT_EQ(copy.defaultStartWidth(), 0.5);
+    std::vector<KtDb2dVertex *> originals, clones;
+    for (KtDb2dPolyline *pline : {&source, &copy}) {
+        std::unique_ptr<KtDbObjectIterator> it(pline->vertexIterator());
+        for (it->start(); !it->done(); it->step())
+            (pline == &source ? originals : clones).push_back(KtDb2dVertex::cast(it->entity()));
+    }
+    ASSERT_EQ(clones.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(clones[i], nullptr);
+        EXPECT_NE(clones[i], originals[i]);
+        EXPECT_TRUE(clones[i]->objectId().isNull());
+        EXPECT_TRUE(clones[i]->position().isEqualTo(originals[i]->position()));
+    }
 }
 
 TEST(KtDb2dPolylineCorpusTest, PolylinesLoadAndFileBackWhatWasRead)
