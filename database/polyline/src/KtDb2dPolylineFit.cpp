@@ -510,7 +510,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::splineFit(KtDb::Poly2dType splineType, shor
         vertices.append(vertex);
         along = next;
     }
-    const KtArray<KtDbObjectId> ids = insertAt(first ? first->get() : nullptr, vertices);
+    (void)insertAt(first ? first->get() : nullptr, vertices);
     if (resident) {
         for (int k = 0; k < vertices.length(); ++k) {
             if (vertices[k]->objectId().isNull())
@@ -519,7 +519,6 @@ Tavo::ErrorStatus KtDb2dPolylineImp::splineFit(KtDb::Poly2dType splineType, shor
                 (void)vertices[k]->close();
         }
     }
-    (void)ids;
     first.reset();
 
     if (splineSegs < 0)
