@@ -3,14 +3,15 @@
 // Fuzz driver of entity input. The first byte picks the form of the rest: bit 0 set, a DXF file
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
 // form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
-// SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX, INSERT, LWPOLYLINE; MLINESTYLE by a multiline style), every other object by a
-// plain entity; bit 0 clear, the DWG fields of one object read by the file filer in the version
+// SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX, INSERT, LWPOLYLINE, POLYLINE;
+// MLINESTYLE by a multiline style), every other object by a plain entity; bit 0 clear, the DWG fields of one object read by the file filer in the version
 // that bits 1-3 pick, the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse,
 // ray, construction line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D
 // solid, multiline style by bits 5-6; bit 4 clear and bit 7 set: single-line text). Every object
 // read is audited, listed (entities, into a host that drops the text), written back to DXF (both
 // forms) and DWG, and closed.
 
+#include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
 #include "KtDbArc.h"
 #include "KtDbAuditInfo.h"
@@ -113,6 +114,7 @@ inline KtDbObject *newForDxf(const wchar_t *name)
                  {L"RAY", make<KtDbRay>},
                  {L"XLINE", make<KtDbXline>},
                  {L"POINT", make<KtDbPoint>},
+                 {L"POLYLINE", make<KtDb2dPolyline>},
                  {L"TRACE", make<KtDbTrace>},
                  {L"SOLID", make<KtDbSolid>},
                  {L"TEXT", make<KtDbText>},
