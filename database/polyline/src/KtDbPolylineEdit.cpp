@@ -3,6 +3,7 @@
 
 #include "KtDbCurvePE.h"
 #include "KtDbPolyline.h"
+#include "KtDbPolylineCurvePE.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -41,15 +42,12 @@ KtGePoint2d plineOcsPointAt(const KtDbPolyline &polyline, double param)
     return KtGePoint2d(world.x, world.y);
 }
 
-/// The extension registered for the lightweight polyline's curve edits, found by its class
-/// name; null when none is registered or the object found is of another class.
+/// The extension registered for the lightweight polyline's curve edits; null when none is
+/// registered or the object found is of another class.
 KtDbCurvePE *plineCurvePE(const KtDbObject *polyline)
 {
-    KtRxClass *key = ktrxFindClass(L"KtDbPolylineCurvePE");
-    if (!key || !polyline)
-        return nullptr;
-    KtRxObject *extension = polyline->queryX(key);
-    if (!ktrxIsKindOf(extension, key) || !ktrxIsKindOf(extension, KtDbCurvePE::desc()))
+    KtRxObject *extension = polyline ? polyline->queryX(KtDbPolylineCurvePE::desc()) : nullptr;
+    if (!ktrxIsKindOf(extension, KtDbPolylineCurvePE::desc()))
         return nullptr;
     return static_cast<KtDbCurvePE *>(extension);
 }

@@ -159,8 +159,9 @@ TEST_F(KtDb2dPolylineTest, PolyTypeFollowsFlagsAndCurveType)
         ASSERT_EQ(polyline.setPolyType(c.set), Tavo::eOk);
         EXPECT_EQ(polyline.polyType(), c.set);
         EXPECT_EQ(polylineTestImp(&polyline)->polylineFlags(), c.flags | 1);
-        if (c.curveType != 0)
+        if (c.curveType != 0) {
             EXPECT_EQ(polylineTestImp(&polyline)->curveType(), c.curveType);
+        }
     }
     KtDb2dPolyline polyline;
     polylineTestImp(&polyline)->setPolylineFlags(6); // curve fit is tested first
@@ -311,8 +312,9 @@ TEST_F(KtDb2dPolylineTest, StraightenRemovesGeneratedVerticesAndCarriesEndWidths
             endWidths.push_back(vertex->endWidth());
             bulges.push_back(vertex->bulge());
             types.push_back(vertex->vertexType());
-            if (resident)
+            if (resident) {
                 EXPECT_EQ(vertex->close(), Tavo::eOk);
+            }
         }
         ASSERT_EQ(positions.size(), 2u);
         EXPECT_TRUE(positions[1].isEqualTo(KtGePoint3d(3, 0, 0)));

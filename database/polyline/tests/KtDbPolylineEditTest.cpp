@@ -3,6 +3,7 @@
 
 #include "KtDbCurvePE.h"
 #include "KtDbPolyline.h"
+#include "KtDbPolylineCurvePE.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
@@ -328,79 +329,27 @@ TEST_F(KtDbPolylineEditTest, SplitAtParametersAndPoints)
     }
 }
 
-namespace {
-
-/// Stands in for the polyline's curve protocol extension: records what it is handed.
-class EditTestCurvePE : public KtDbCurvePE
-{
-public:
-    explicit EditTestCurvePE(KtRxClass *cls) : m_class(cls) {}
-
-    KtRxClass *isA() const override { return m_class; }
-
-    Tavo::ErrorStatus getOffsetCurves(const KtDbCurve *, double, KtArray<void *> &) const override
-    {
-        return Tavo::eNotImplementedYet;
-    }
-
-    Tavo::ErrorStatus extend(KtDbCurve *curve, double value) const override
-    {
-        lastCurve = curve;
-        lastParam = value;
-        return Tavo::eNotImplementedYet;
-    }
-
-    Tavo::ErrorStatus extend(KtDbCurve *curve, bool extendStart,
-                             const KtGePoint3d &point) const override
-    {
-        lastCurve = curve;
-        lastStart = extendStart;
-        lastPoint = point;
-        return Tavo::eInvalidInput;
-    }
-
-    mutable KtDbCurve *lastCurve = nullptr;
-    mutable double lastParam = 0.0;
-    mutable bool lastStart = false;
-    mutable KtGePoint3d lastPoint;
-
-private:
-    KtRxClass *m_class;
-};
-
-} // namespace
-
-TEST_F(KtDbPolylineEditTest, ExtendHandsOverToTheCurveExtension)
+TEST_F(KtDbPolylineEditTest, ExtendGoesThroughTheCurveExtension)
 {
     KtDbPolyline pline;
     fill(pline, {{0, 0}, {10, 0}});
     (void)KtDbCurvePE::rxInit();
+    (void)KtDbPolylineCurvePE::rxInit();
     ktrxBuildClassHierarchy();
-    KtRxClass *key = ktrxFindClass(L"KtDbPolylineCurvePE");
-    KtRxObject *registered = key ? KtDbPolyline::desc()->queryX(key) : nullptr;
-    if (!registered) {
-        EXPECT_EQ(pline.extend(true, KtGePoint3d(-5, 0, 0)), Tavo::eNotApplicable);
-        EXPECT_EQ(pline.extend(12.0), Tavo::eNotApplicable);
-    }
-    if (!key) {
-        key = newKtRxClass(L"KtDbPolylineCurvePE", L"KtDbCurvePE");
-        ktrxBuildClassHierarchy();
-    }
-    ASSERT_NE(key, nullptr);
-
-    // An extension of another class under the key does not count.
-    EditTestCurvePE stranger(KtDbCurvePE::desc());
-    KtRxObject *former = KtDbPolyline::desc()->addX(key, &stranger);
+    KtRxClass *key = KtDbPolylineCurvePE::desc();
+    KtRxObject *former = KtDbPolyline::desc()->delX(key);
     EXPECT_EQ(pline.extend(true, KtGePoint3d(-5, 0, 0)), Tavo::eNotApplicable);
-    EXPECT_EQ(stranger.lastCurve, nullptr);
 
-    EditTestCurvePE extension(key);
+    KtDbPolylineCurvePE extension;
     (void)KtDbPolyline::desc()->addX(key, &extension);
-    EXPECT_EQ(pline.extend(true, KtGePoint3d(-5, 0, 0)), Tavo::eInvalidInput);
-    EXPECT_EQ(extension.lastCurve, &pline);
-    EXPECT_TRUE(extension.lastStart);
-    EXPECT_TRUE(extension.lastPoint.isEqualTo(KtGePoint3d(-5, 0, 0)));
+    EXPECT_EQ(pline.extend(true, KtGePoint3d(5, 0, 0)), Tavo::eInvalidInput);
+    EXPECT_EQ(pline.extend(true, KtGePoint3d(-5, 0, 0)), Tavo::eOk);
+    KtGePoint2d first;
+    ASSERT_EQ(pline.getPointAt(0, first), Tavo::eOk);
+    EXPECT_TRUE(first.isEqualTo(KtGePoint2d(-5, 0)));
+    EXPECT_EQ(pline.numVerts(), 2u);
     EXPECT_EQ(pline.extend(12.0), Tavo::eNotImplementedYet);
-    EXPECT_EQ(extension.lastParam, 12.0);
-    (void)KtDbPolyline::desc()->addX(key, former);
+    (void)KtDbPolyline::desc()->delX(key);
+    if (former)
+        (void)KtDbPolyline::desc()->addX(key, former);
 }
