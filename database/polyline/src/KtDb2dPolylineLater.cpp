@@ -152,63 +152,6 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getArea(double &) const
     return Tavo::eNotImplementedYet;
 }
 
-// Explode, audit and listing.
-
-Tavo::ErrorStatus KtDb2dPolylineImp::explode(KtArray<KtRxObject *> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDb2dPolylineImp::audit(KtDbAuditInfo *auditInfo)
-{
-    return Base::audit(auditInfo);
-}
-
-void KtDb2dPolylineImp::list() const
-{
-    Base::list();
-}
-
-// Grips, snaps and transforms.
-
-Tavo::ErrorStatus KtDb2dPolylineImp::getGripPoints(KtArray<KtGePoint3d> &, KtArray<int> &,
-                                                   KtArray<int> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDb2dPolylineImp::moveGripPointsAt(const KtArray<int> &, const KtGeVector3d &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDb2dPolylineImp::newSplineFit()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDb2dPolylineImp::getOsnapPoints(KtDb::OsnapMode, long long, const KtGePoint3d &,
-                                                    const KtGePoint3d &, const KtGeMatrix3d &,
-                                                    KtArray<KtGePoint3d> &, KtArray<int> &) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDb2dPolylineImp::transformBy(const KtGeMatrix3d &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-int KtDb2dPolylineImp::getGsMarkerBySubEnt(KtDbObjectId) const
-{
-    return 0;
-}
-
-Tavo::ErrorStatus KtDb2dPolylineImp::postProcessVertices()
-{
-    return Tavo::eNotImplementedYet;
-}
-
 // Filing: the entity's fields only until the polyline's own fields and its chain are filed.
 
 Tavo::ErrorStatus KtDb2dPolylineImp::dwgInFields(KtDbDwgFiler *filer)
