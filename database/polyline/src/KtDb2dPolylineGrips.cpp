@@ -27,7 +27,7 @@
 
 namespace {
 
-KtDb2dVertexImp *gripVertexImp(KtDb2dVertex *vertex)
+KtDb2dVertexImp *poly2dGripVertexImp(KtDb2dVertex *vertex)
 {
     return static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(vertex));
 }
@@ -42,7 +42,7 @@ struct Poly2dGripVertex
     KtDb::Vertex2dType type;
 };
 
-bool gripBulged(double bulge)
+bool poly2dGripBulged(double bulge)
 {
     return std::fabs(bulge) > 1e-10;
 }
@@ -50,23 +50,23 @@ bool gripBulged(double bulge)
 /// The middle of the segment from a to b with the given bulge: the chord's middle for a
 /// straight segment, else the point of the arc half-way through its included angle, which lies
 /// off the chord by bulge times half the chord, right of a → b for a positive bulge.
-KtGePoint2d gripSegmentMiddle(const KtGePoint2d &a, const KtGePoint2d &b, double bulge)
+KtGePoint2d poly2dGripSegmentMiddle(const KtGePoint2d &a, const KtGePoint2d &b, double bulge)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
-    if (!gripBulged(bulge))
+    if (!poly2dGripBulged(bulge))
         return KtGePoint2d((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
     return KtGePoint2d((a.x + b.x) * 0.5 + bulge * dy * 0.5, (a.y + b.y) * 0.5 - bulge * dx * 0.5);
 }
 
-bool gripSamePoint(const KtGePoint2d &a, const KtGePoint2d &b)
+bool poly2dGripSamePoint(const KtGePoint2d &a, const KtGePoint2d &b)
 {
     return a.isEqualTo(b);
 }
 
 /// The bulge of the circular arc from a through m to b; false when no arc passes through them.
-bool gripBulgeThrough(const KtGePoint2d &a, const KtGePoint2d &m, const KtGePoint2d &b,
-                      double &bulge)
+bool poly2dGripBulgeThrough(const KtGePoint2d &a, const KtGePoint2d &m, const KtGePoint2d &b,
+                            double &bulge)
 {
     const KtGeVector2d ma = a - m;
     const KtGeVector2d mb = b - m;
@@ -83,7 +83,7 @@ bool gripBulgeThrough(const KtGePoint2d &a, const KtGePoint2d &m, const KtGePoin
     return true;
 }
 
-KtGePoint2d gripFlat(const KtGePoint3d &p)
+KtGePoint2d poly2dGripFlat(const KtGePoint3d &p)
 {
     return KtGePoint2d(p.x, p.y);
 }
@@ -95,8 +95,8 @@ KtGePoint2d gripFlat(const KtGePoint3d &p)
 namespace {
 
 /// Reads every vertex of the polyline's chain; a failed open is the status.
-Tavo::ErrorStatus gripReadVertices(const KtDb2dPolylineImp &polyline,
-                                   std::vector<Poly2dGripVertex> &vertices)
+Tavo::ErrorStatus poly2dGripReadVertices(const KtDb2dPolylineImp &polyline,
+                                         std::vector<Poly2dGripVertex> &vertices)
 {
     const bool resident = !polyline.objectId().isNull();
     std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator(true));
@@ -112,7 +112,7 @@ Tavo::ErrorStatus gripReadVertices(const KtDb2dPolylineImp &polyline,
             if (!vertex)
                 continue;
         }
-        const KtDb2dVertexImp *imp = gripVertexImp(vertex);
+        const KtDb2dVertexImp *imp = poly2dGripVertexImp(vertex);
         vertices.push_back({resident ? it->objectId() : KtDbObjectId(), resident ? nullptr : vertex,
                             imp->rawPosition(), imp->bulge(), imp->vertexType()});
         if (resident)
@@ -123,36 +123,37 @@ Tavo::ErrorStatus gripReadVertices(const KtDb2dPolylineImp &polyline,
 
 /// Runs change on the vertex opened for write (resident) or in memory; the open's status.
 template <class Change>
-Tavo::ErrorStatus gripWriteVertex(const KtDb2dPolylineImp &polyline, const Poly2dGripVertex &entry,
-                                  Change change)
+Tavo::ErrorStatus poly2dGripWriteVertex(const KtDb2dPolylineImp &polyline,
+                                        const Poly2dGripVertex &entry, Change change)
 {
     if (entry.inMemory) {
-        change(*gripVertexImp(entry.inMemory));
+        change(*poly2dGripVertexImp(entry.inMemory));
         return Tavo::eOk;
     }
     KtDb2dVertex *vertex = nullptr;
     const Tavo::ErrorStatus es = polyline.openVertex(vertex, entry.id, KtDb::kForWrite, false);
     if (es != Tavo::eOk)
         return es;
-    change(*gripVertexImp(vertex));
+    change(*poly2dGripVertexImp(vertex));
     (void)vertex->close();
     return Tavo::eOk;
 }
 
 /// Writes back the positions and bulges that differ from what was read.
-Tavo::ErrorStatus gripWriteBack(const KtDb2dPolylineImp &polyline,
-                                const std::vector<Poly2dGripVertex> &before,
-                                const std::vector<Poly2dGripVertex> &after)
+Tavo::ErrorStatus poly2dGripWriteBack(const KtDb2dPolylineImp &polyline,
+                                      const std::vector<Poly2dGripVertex> &before,
+                                      const std::vector<Poly2dGripVertex> &after)
 {
     for (std::size_t i = 0; i < after.size(); ++i) {
         const KtGePoint3d &p = after[i].position;
         const KtGePoint3d &q = before[i].position;
         if (p.x == q.x && p.y == q.y && p.z == q.z && after[i].bulge == before[i].bulge)
             continue;
-        const Tavo::ErrorStatus es = gripWriteVertex(polyline, after[i], [&](KtDb2dVertexImp &imp) {
-            imp.setRawPosition(after[i].position);
-            imp.setBulge(after[i].bulge);
-        });
+        const Tavo::ErrorStatus es =
+                poly2dGripWriteVertex(polyline, after[i], [&](KtDb2dVertexImp &imp) {
+                    imp.setRawPosition(after[i].position);
+                    imp.setBulge(after[i].bulge);
+                });
         if (es != Tavo::eOk)
             return es;
     }
@@ -161,7 +162,7 @@ Tavo::ErrorStatus gripWriteBack(const KtDb2dPolylineImp &polyline,
 
 /// Whether the indices name every one of base grips, counting an upper grip k >= base as
 /// grip k - base when the polyline is thick.
-bool gripWholeMove(const KtArray<int> &indices, int base, bool thick)
+bool poly2dGripWholeMove(const KtArray<int> &indices, int base, bool thick)
 {
     if (base <= 0 || indices.length() < base)
         return false;
@@ -181,7 +182,7 @@ bool gripWholeMove(const KtArray<int> &indices, int base, bool thick)
 namespace {
 
 /// Whether the polyline draws with a thickness along its normal.
-bool gripIsThick(const KtDb2dPolylineImp &polyline)
+bool poly2dGripIsThick(const KtDb2dPolylineImp &polyline)
 {
     return std::fabs(polyline.getEDThickness()) > 1e-10
            && polyline.getNormalVector().length() > 1e-10;
@@ -196,7 +197,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getGripPoints(KtArray<KtGePoint3d> &gripPoi
 {
     assertReadEnabled();
     std::vector<Poly2dGripVertex> vertices;
-    const Tavo::ErrorStatus es = gripReadVertices(*this, vertices);
+    const Tavo::ErrorStatus es = poly2dGripReadVertices(*this, vertices);
     if (es != Tavo::eOk)
         return es;
     if (vertices.empty())
@@ -220,7 +221,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getGripPoints(KtArray<KtGePoint3d> &gripPoi
             grips.push_back(toWorld(v->position));
         const std::size_t n = counted.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (!gripBulged(counted[i]->bulge))
+            if (!poly2dGripBulged(counted[i]->bulge))
                 continue;
             // The last vertex of an open polyline starts no segment: its middle grip is the
             // vertex itself, which keeps the numbering of the grips.
@@ -228,13 +229,13 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getGripPoints(KtArray<KtGePoint3d> &gripPoi
                 grips.push_back(toWorld(counted[i]->position));
                 continue;
             }
-            const KtGePoint2d middle =
-                    gripSegmentMiddle(gripFlat(counted[i]->position),
-                                      gripFlat(counted[(i + 1) % n]->position), counted[i]->bulge);
+            const KtGePoint2d middle = poly2dGripSegmentMiddle(
+                    poly2dGripFlat(counted[i]->position),
+                    poly2dGripFlat(counted[(i + 1) % n]->position), counted[i]->bulge);
             grips.push_back(toWorld(KtGePoint3d(middle.x, middle.y, counted[i]->position.z)));
         }
     }
-    if (gripIsThick(*this)) {
+    if (poly2dGripIsThick(*this)) {
         const KtGeVector3d lift = getNormalVector() * getEDThickness();
         const std::size_t base = grips.size();
         for (std::size_t i = 0; i < base; ++i)
@@ -250,15 +251,17 @@ Tavo::ErrorStatus KtDb2dPolylineImp::moveGripPointsAt(const KtArray<int> &indice
 {
     if (indices.length() == 0 || offset.isZeroLength())
         return Tavo::eInvalidInput;
-    assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus writable = assertWriteEnabled(true, true);
+    if (writable != Tavo::eOk)
+        return writable;
     recordGraphicsModified(true);
     KtGeVector3d planeOffset = offset;
     planeOffset.transformBy(KtGeMatrix3d::worldToPlane(getNormalVector()));
     const KtGeVector2d shift(planeOffset.x, planeOffset.y);
-    const bool thick = gripIsThick(*this);
+    const bool thick = poly2dGripIsThick(*this);
 
     std::vector<Poly2dGripVertex> before;
-    Tavo::ErrorStatus es = gripReadVertices(*this, before);
+    Tavo::ErrorStatus es = poly2dGripReadVertices(*this, before);
     if (es != Tavo::eOk)
         return es;
 
@@ -269,7 +272,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::moveGripPointsAt(const KtArray<int> &indice
             if (static_cast<int>(before[i].type) % 2 == 1)
                 controls.push_back(i);
         const int c = static_cast<int>(controls.size());
-        if (gripWholeMove(indices, c, thick))
+        if (poly2dGripWholeMove(indices, c, thick))
             return transformBy(KtGeMatrix3d::translation(offset));
         std::vector<Poly2dGripVertex> after = before;
         std::vector<int> list(indices.asArrayPtr(), indices.asArrayPtr() + indices.length());
@@ -286,7 +289,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::moveGripPointsAt(const KtArray<int> &indice
             KtGePoint3d &p = after[controls[k]].position;
             p.set(p.x + shift.x, p.y + shift.y, p.z);
         }
-        es = gripWriteBack(*this, before, after);
+        es = poly2dGripWriteBack(*this, before, after);
         if (es != Tavo::eOk)
             return es;
         return newSplineFit();
@@ -296,20 +299,20 @@ Tavo::ErrorStatus KtDb2dPolylineImp::moveGripPointsAt(const KtArray<int> &indice
     const int n = static_cast<int>(after.size());
     std::vector<int> bulgedAt;
     for (int i = 0; i < n; ++i)
-        if (gripBulged(after[i].bulge))
+        if (poly2dGripBulged(after[i].bulge))
             bulgedAt.push_back(i);
     const int g = n + static_cast<int>(bulgedAt.size());
-    if (gripWholeMove(indices, g, thick))
+    if (poly2dGripWholeMove(indices, g, thick))
         return transformBy(KtGeMatrix3d::translation(offset));
 
     const bool closed = isClosed();
     // Whether vertex i starts a segment, and that segment's middle now.
     auto startsSegment = [&](int i) { return closed || i + 1 < n; };
     auto middleOf = [&](int i) {
-        return gripSegmentMiddle(gripFlat(after[i].position), gripFlat(after[(i + 1) % n].position),
-                                 after[i].bulge);
+        return poly2dGripSegmentMiddle(poly2dGripFlat(after[i].position),
+                                       poly2dGripFlat(after[(i + 1) % n].position), after[i].bulge);
     };
-    auto at = [&](int i) { return gripFlat(after[i].position); };
+    auto at = [&](int i) { return poly2dGripFlat(after[i].position); };
     auto moveTo = [&](int i, const KtGePoint2d &q) {
         after[i].position.set(q.x, q.y, after[i].position.z);
     };
@@ -330,47 +333,47 @@ Tavo::ErrorStatus KtDb2dPolylineImp::moveGripPointsAt(const KtArray<int> &indice
             const int i = k;
             const int previous = i > 0 ? i - 1 : n - 1;
             const bool incoming =
-                    (i > 0 || closed) && previous != i && gripBulged(after[previous].bulge);
+                    (i > 0 || closed) && previous != i && poly2dGripBulged(after[previous].bulge);
             const bool outgoing =
-                    startsSegment(i) && (i + 1) % n != i && gripBulged(after[i].bulge);
+                    startsSegment(i) && (i + 1) % n != i && poly2dGripBulged(after[i].bulge);
             const KtGePoint2d inMiddle = incoming ? middleOf(previous) : KtGePoint2d();
             const KtGePoint2d outMiddle = outgoing ? middleOf(i) : KtGePoint2d();
             const KtGePoint2d q = at(i) + shift;
             moveTo(i, q);
             if (incoming) {
                 const KtGePoint2d a = at(previous);
-                if (gripSamePoint(a, inMiddle) || gripSamePoint(a, q)
-                    || gripSamePoint(q, inMiddle)) {
+                if (poly2dGripSamePoint(a, inMiddle) || poly2dGripSamePoint(a, q)
+                    || poly2dGripSamePoint(q, inMiddle)) {
                     stopped = true;
                     break;
                 }
-                (void)gripBulgeThrough(a, inMiddle, q, after[previous].bulge);
+                (void)poly2dGripBulgeThrough(a, inMiddle, q, after[previous].bulge);
             }
             if (outgoing) {
                 const KtGePoint2d b = at((i + 1) % n);
-                if (gripSamePoint(q, outMiddle) || gripSamePoint(q, b)
-                    || gripSamePoint(b, outMiddle)) {
+                if (poly2dGripSamePoint(q, outMiddle) || poly2dGripSamePoint(q, b)
+                    || poly2dGripSamePoint(b, outMiddle)) {
                     stopped = true;
                     break;
                 }
-                (void)gripBulgeThrough(q, outMiddle, b, after[i].bulge);
+                (void)poly2dGripBulgeThrough(q, outMiddle, b, after[i].bulge);
             }
             continue;
         }
         // A middle grip: the arc of the (k - n + 1)-th bulged vertex.
         const int i = bulgedAt[static_cast<std::size_t>(k - n)];
-        if (!startsSegment(i) || !gripBulged(after[i].bulge))
+        if (!startsSegment(i) || !poly2dGripBulged(after[i].bulge))
             continue;
         const KtGePoint2d r = middleOf(i) + shift;
         const KtGePoint2d a = at(i);
         const KtGePoint2d b = at((i + 1) % n);
-        if (gripSamePoint(a, r) || gripSamePoint(a, b) || gripSamePoint(r, b)) {
+        if (poly2dGripSamePoint(a, r) || poly2dGripSamePoint(a, b) || poly2dGripSamePoint(r, b)) {
             stopped = true;
             break;
         }
-        (void)gripBulgeThrough(a, r, b, after[i].bulge);
+        (void)poly2dGripBulgeThrough(a, r, b, after[i].bulge);
     }
-    return gripWriteBack(*this, before, after);
+    return poly2dGripWriteBack(*this, before, after);
 }
 
 // ---- Spline refit ---------------------------------------------------------------------------
@@ -396,7 +399,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::newSplineFit()
     const int segments = db->splinesegs();
 
     std::vector<Poly2dGripVertex> vertices;
-    Tavo::ErrorStatus es = gripReadVertices(*this, vertices);
+    Tavo::ErrorStatus es = poly2dGripReadVertices(*this, vertices);
     if (es != Tavo::eOk)
         return es;
     KtArray<KtGePoint2d> controls;
@@ -404,13 +407,13 @@ Tavo::ErrorStatus KtDb2dPolylineImp::newSplineFit()
     for (const Poly2dGripVertex &v : vertices) {
         const int type = static_cast<int>(v.type);
         if (type == KtDb::kSplineCtlVertex2d || type > 3) {
-            es = gripWriteVertex(*this, v, [](KtDb2dVertexImp &imp) {
+            es = poly2dGripWriteVertex(*this, v, [](KtDb2dVertexImp &imp) {
                 imp.setBulge(0.0);
                 imp.setVertexType(KtDb::kSplineCtlVertex2d);
             });
             if (es != Tavo::eOk)
                 return es;
-            controls.append(gripFlat(v.position));
+            controls.append(poly2dGripFlat(v.position));
         } else {
             fits.push_back(&v);
         }
@@ -460,7 +463,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::newSplineFit()
     for (std::size_t i = 0; i < count; ++i) {
         const KtGePoint2d p = points[static_cast<int>(i)];
         const bool move = i < last;
-        es = gripWriteVertex(*this, *fits[i], [&](KtDb2dVertexImp &imp) {
+        es = poly2dGripWriteVertex(*this, *fits[i], [&](KtDb2dVertexImp &imp) {
             if (move)
                 imp.setRawPosition(KtGePoint3d(p.x, p.y, m_elevation));
             imp.setVertexType(KtDb::kSplineFitVertex2d);
@@ -482,12 +485,12 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
     assertReadEnabled();
     if (gsSelectionMark == 0)
         return Tavo::eOk;
-    const bool thick = gripIsThick(*this);
+    const bool thick = poly2dGripIsThick(*this);
     const KtGeVector3d lift = getNormalVector() * getEDThickness();
 
     if (osnapMode == KtDb::kOsModeMid) {
         std::vector<Poly2dGripVertex> vertices;
-        const Tavo::ErrorStatus es = gripReadVertices(*this, vertices);
+        const Tavo::ErrorStatus es = poly2dGripReadVertices(*this, vertices);
         if (es != Tavo::eOk)
             return es;
         // The segments run between the vertices that the curve counts: not the spline frame.
@@ -500,8 +503,8 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
         for (std::size_t i = 1; i <= last; ++i) {
             const Poly2dGripVertex &from = *counted[i - 1];
             const Poly2dGripVertex &to = *counted[i % c];
-            const KtGePoint2d middle =
-                    gripSegmentMiddle(gripFlat(from.position), gripFlat(to.position), from.bulge);
+            const KtGePoint2d middle = poly2dGripSegmentMiddle(
+                    poly2dGripFlat(from.position), poly2dGripFlat(to.position), from.bulge);
             const KtGePoint3d world = planeToWorld(KtGePoint3d(middle.x, middle.y, m_elevation));
             snapPoints.append(world);
             if (thick)
@@ -520,7 +523,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getOsnapPoints(KtDb::OsnapMode osnapMode,
     // The vertex grips come first: the control vertices of a spline fit, else every counted
     // vertex.
     std::vector<Poly2dGripVertex> vertices;
-    (void)gripReadVertices(*this, vertices);
+    (void)poly2dGripReadVertices(*this, vertices);
     const bool splineFit = (polylineFlags() & kSplineFit) != 0;
     long long n = 0;
     for (const Poly2dGripVertex &v : vertices)
@@ -548,7 +551,9 @@ Tavo::ErrorStatus KtDb2dPolylineImp::transformBy(const KtGeMatrix3d &xform)
 {
     if (!xform.isUniScaledOrtho())
         return Tavo::eCannotScaleNonUniformly;
-    assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus writable = assertWriteEnabled(true, true);
+    if (writable != Tavo::eOk)
+        return writable;
     recordGraphicsModified(true);
     const double scale = xform.scale();
     m_defaultStartWidth *= scale;
@@ -580,7 +585,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::transformBy(const KtGeMatrix3d &xform)
             if (!vertex)
                 continue;
         }
-        (void)gripVertexImp(vertex)->transformBy(toNewPlane);
+        (void)poly2dGripVertexImp(vertex)->transformBy(toNewPlane);
         (void)vertex->xDataTransformBy(xform);
         if (resident)
             (void)vertex->close();
@@ -600,16 +605,17 @@ int KtDb2dPolylineImp::getGsMarkerBySubEnt(KtDbObjectId vertexId) const
 Tavo::ErrorStatus KtDb2dPolylineImp::postProcessVertices()
 {
     std::vector<Poly2dGripVertex> vertices;
-    const Tavo::ErrorStatus es = gripReadVertices(*this, vertices);
+    const Tavo::ErrorStatus es = poly2dGripReadVertices(*this, vertices);
     if (es != Tavo::eOk)
         return es;
     for (const Poly2dGripVertex &v : vertices) {
-        const Tavo::ErrorStatus written = gripWriteVertex(*this, v, [&](KtDb2dVertexImp &imp) {
-            if (imp.startWidth() < 0.0)
-                imp.setStartWidth(m_defaultStartWidth);
-            if (imp.endWidth() < 0.0)
-                imp.setEndWidth(m_defaultEndWidth);
-        });
+        const Tavo::ErrorStatus written =
+                poly2dGripWriteVertex(*this, v, [&](KtDb2dVertexImp &imp) {
+                    if (imp.startWidth() < 0.0)
+                        imp.setStartWidth(m_defaultStartWidth);
+                    if (imp.endWidth() < 0.0)
+                        imp.setEndWidth(m_defaultEndWidth);
+                });
         if (written != Tavo::eOk)
             return written;
     }

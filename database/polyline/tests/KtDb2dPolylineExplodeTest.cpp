@@ -15,6 +15,8 @@
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +29,14 @@
 
 namespace {
 
-KtDb2dPolylineImp *explodeTestImp(KtDb2dPolyline *polyline)
+KtDb2dPolylineImp *poly2dExplodeTestImp(KtDb2dPolyline *polyline)
 {
     return static_cast<KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(polyline));
 }
 
-KtDb2dVertex *explodeTestVertex(double x, double y, double bulge = 0.0, double startWidth = 0.0,
-                                double endWidth = 0.0,
-                                KtDb::Vertex2dType type = KtDb::kSimpleVertex2d)
+KtDb2dVertex *poly2dExplodeTestVertex(double x, double y, double bulge = 0.0,
+                                      double startWidth = 0.0, double endWidth = 0.0,
+                                      KtDb::Vertex2dType type = KtDb::kSimpleVertex2d)
 {
     auto *vertex = new KtDb2dVertex(KtGePoint3d(x, y, 0), bulge, startWidth, endWidth);
     static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(vertex))->setVertexType(type);
@@ -42,11 +44,11 @@ KtDb2dVertex *explodeTestVertex(double x, double y, double bulge = 0.0, double s
 }
 
 /// Owns the entities that explode hands back.
-struct ExplodeTestResult
+struct Poly2dExplodeTestResult
 {
     KtArray<KtRxObject *> entities;
 
-    ~ExplodeTestResult()
+    ~Poly2dExplodeTestResult()
     {
         for (int i = 0; i < entities.length(); ++i)
             delete entities[i];
@@ -54,10 +56,10 @@ struct ExplodeTestResult
 };
 
 /// Keeps the findings of an audit as "value|validation|repair" lines.
-class ExplodeTestAudit : public KtDbAuditInfo
+class Poly2dExplodeTestAudit : public KtDbAuditInfo
 {
 public:
-    explicit ExplodeTestAudit(bool fix) { setFixErrors(fix); }
+    explicit Poly2dExplodeTestAudit(bool fix) { setFixErrors(fix); }
 
     void printError(const KtDbObject *, const wchar_t *value, const wchar_t *validation,
                     const wchar_t *defaultValue) override
@@ -68,11 +70,24 @@ public:
     std::vector<std::wstring> lines;
 };
 
-void expectExplodePoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+void expectPoly2dExplodePoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
 {
     EXPECT_TRUE(actual.distanceTo(expected) < 1e-9)
             << "(" << actual.x << "," << actual.y << "," << actual.z << ")";
 }
+
+/// Keeps what LIST shows.
+class Poly2dExplodeTestListHost : public PvDbTestHost
+{
+public:
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
 
 } // namespace
 
@@ -104,13 +119,13 @@ protected:
         EXPECT_EQ(db->addKtDbObject(id, polyline), Tavo::eOk);
         polyline->setDatabaseDefaults(db.get());
         for (int i = 0; i < vertices; ++i) {
-            KtDb2dVertex *vertex = explodeTestVertex(7, 8 + i);
+            KtDb2dVertex *vertex = poly2dExplodeTestVertex(7, 8 + i);
             KtDbObjectId vertexId;
             EXPECT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
             EXPECT_EQ(vertex->close(), Tavo::eOk);
         }
-        explodeTestImp(polyline)->setNormalVector(normal);
-        explodeTestImp(polyline)->setEDThickness(thickness);
+        poly2dExplodeTestImp(polyline)->setNormalVector(normal);
+        poly2dExplodeTestImp(polyline)->setEDThickness(thickness);
         EXPECT_EQ(polyline->close(), Tavo::eOk);
         return id;
     }
@@ -135,28 +150,28 @@ protected:
 TEST_F(KtDb2dPolylineExplodeTest, LinesAndArcsInSegmentOrder)
 {
     KtDb2dPolyline polyline;
-    ASSERT_EQ(polyline.appendVertex(explodeTestVertex(0, 0, 0.0)), Tavo::eOk);
-    ASSERT_EQ(polyline.appendVertex(explodeTestVertex(2, 0, 1.0)), Tavo::eOk);
-    ASSERT_EQ(polyline.appendVertex(explodeTestVertex(2, 2, 0.5)), Tavo::eOk);
+    ASSERT_EQ(polyline.appendVertex(poly2dExplodeTestVertex(0, 0, 0.0)), Tavo::eOk);
+    ASSERT_EQ(polyline.appendVertex(poly2dExplodeTestVertex(2, 0, 1.0)), Tavo::eOk);
+    ASSERT_EQ(polyline.appendVertex(poly2dExplodeTestVertex(2, 2, 0.5)), Tavo::eOk);
     for (const bool closed : {false, true}) {
         SCOPED_TRACE(closed);
         ASSERT_EQ(closed ? polyline.makeClosed() : polyline.makeOpen(), Tavo::eOk);
-        ExplodeTestResult result;
+        Poly2dExplodeTestResult result;
         ASSERT_EQ(polyline.explode(result.entities), Tavo::eOk);
         ASSERT_EQ(result.entities.length(), closed ? 3 : 2);
         auto *line = KtDbLine::cast(result.entities[0]);
         ASSERT_NE(line, nullptr);
-        expectExplodePoint(line->startPoint(), KtGePoint3d(0, 0, 0));
-        expectExplodePoint(line->endPoint(), KtGePoint3d(2, 0, 0));
+        expectPoly2dExplodePoint(line->startPoint(), KtGePoint3d(0, 0, 0));
+        expectPoly2dExplodePoint(line->endPoint(), KtGePoint3d(2, 0, 0));
         auto *arc = KtDbArc::cast(result.entities[1]);
         ASSERT_NE(arc, nullptr);
-        expectExplodePoint(arc->center(), KtGePoint3d(2, 1, 0));
+        expectPoly2dExplodePoint(arc->center(), KtGePoint3d(2, 1, 0));
         EXPECT_NEAR(arc->radius(), 1.0, 1e-12);
         KtGePoint3d start, end, middle;
         ASSERT_EQ(arc->getStartPoint(start), Tavo::eOk);
         ASSERT_EQ(arc->getEndPoint(end), Tavo::eOk);
-        expectExplodePoint(start, KtGePoint3d(2, 0, 0));
-        expectExplodePoint(end, KtGePoint3d(2, 2, 0));
+        expectPoly2dExplodePoint(start, KtGePoint3d(2, 0, 0));
+        expectPoly2dExplodePoint(end, KtGePoint3d(2, 2, 0));
         if (!closed)
             continue;
         // Counter-clockwise from (2,2) back to (0,0); bulge 0.5 is the tangent of a quarter of it.
@@ -164,8 +179,8 @@ TEST_F(KtDb2dPolylineExplodeTest, LinesAndArcsInSegmentOrder)
         ASSERT_NE(closing, nullptr);
         ASSERT_EQ(closing->getStartPoint(start), Tavo::eOk);
         ASSERT_EQ(closing->getEndPoint(end), Tavo::eOk);
-        expectExplodePoint(start, KtGePoint3d(2, 2, 0));
-        expectExplodePoint(end, KtGePoint3d(0, 0, 0));
+        expectPoly2dExplodePoint(start, KtGePoint3d(2, 2, 0));
+        expectPoly2dExplodePoint(end, KtGePoint3d(0, 0, 0));
         EXPECT_NEAR(closing->endAngle() - closing->startAngle()
                             + (closing->endAngle() < closing->startAngle() ? 2 * M_PI : 0.0),
                     4 * std::atan(0.5), 1e-9);
@@ -177,25 +192,26 @@ TEST_F(KtDb2dPolylineExplodeTest, SingleVertexGivesALineOrAWideDot)
 {
     for (const double width : {0.0, 1.0}) {
         KtDb2dPolyline polyline;
-        ASSERT_EQ(polyline.appendVertex(explodeTestVertex(3, 4, 0.0, width, width)), Tavo::eOk);
+        ASSERT_EQ(polyline.appendVertex(poly2dExplodeTestVertex(3, 4, 0.0, width, width)),
+                  Tavo::eOk);
         ASSERT_EQ(polyline.makeClosed(), Tavo::eOk);
-        ExplodeTestResult result;
+        Poly2dExplodeTestResult result;
         ASSERT_EQ(polyline.explode(result.entities), Tavo::eOk);
         ASSERT_EQ(result.entities.length(), 1);
         if (width == 0.0) {
             auto *line = KtDbLine::cast(result.entities[0]);
             ASSERT_NE(line, nullptr);
-            expectExplodePoint(line->startPoint(), KtGePoint3d(3, 4, 0));
-            expectExplodePoint(line->endPoint(), KtGePoint3d(3, 4, 0));
+            expectPoly2dExplodePoint(line->startPoint(), KtGePoint3d(3, 4, 0));
+            expectPoly2dExplodePoint(line->endPoint(), KtGePoint3d(3, 4, 0));
         } else {
             auto *arc = KtDbArc::cast(result.entities[0]);
             ASSERT_NE(arc, nullptr);
             EXPECT_EQ(arc->radius(), 0.0);
-            expectExplodePoint(arc->center(), KtGePoint3d(3, 4, 0));
+            expectPoly2dExplodePoint(arc->center(), KtGePoint3d(3, 4, 0));
         }
     }
     KtDb2dPolyline empty;
-    ExplodeTestResult result;
+    Poly2dExplodeTestResult result;
     EXPECT_EQ(empty.explode(result.entities), Tavo::eDegenerateGeometry);
     EXPECT_EQ(result.entities.length(), 0);
 }
@@ -211,27 +227,27 @@ TEST_F(KtDb2dPolylineExplodeTest, SplineFrameSkippedAndPropertiesCarried)
     const KtDb::Vertex2dType ctl = KtDb::kSplineCtlVertex2d;
     const KtDb::Vertex2dType fit = KtDb::kSplineFitVertex2d;
     for (auto *vertex :
-         {explodeTestVertex(0, 0, 0, 0, 0, ctl), explodeTestVertex(0, 0, 0, 0, 0, fit),
-          explodeTestVertex(5, 9, 0, 0, 0, ctl), explodeTestVertex(1, 1, 0, 0, 0, fit),
-          explodeTestVertex(2, 0, 0, 0, 0, fit)}) {
+         {poly2dExplodeTestVertex(0, 0, 0, 0, 0, ctl), poly2dExplodeTestVertex(0, 0, 0, 0, 0, fit),
+          poly2dExplodeTestVertex(5, 9, 0, 0, 0, ctl), poly2dExplodeTestVertex(1, 1, 0, 0, 0, fit),
+          poly2dExplodeTestVertex(2, 0, 0, 0, 0, fit)}) {
         KtDbObjectId vertexId;
         ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
         ASSERT_EQ(vertex->close(), Tavo::eOk);
     }
-    ASSERT_EQ(explodeTestImp(polyline)->setPolyType(KtDb::kCubicSplinePoly2d), Tavo::eOk);
-    explodeTestImp(polyline)->setElevation(5.0);
-    explodeTestImp(polyline)->setEDThickness(2.0);
+    ASSERT_EQ(poly2dExplodeTestImp(polyline)->setPolyType(KtDb::kCubicSplinePoly2d), Tavo::eOk);
+    poly2dExplodeTestImp(polyline)->setElevation(5.0);
+    poly2dExplodeTestImp(polyline)->setEDThickness(2.0);
     ASSERT_EQ(polyline->setColorIndex(3), Tavo::eOk);
 
-    ExplodeTestResult result;
+    Poly2dExplodeTestResult result;
     ASSERT_EQ(polyline->explode(result.entities), Tavo::eOk);
     ASSERT_EQ(result.entities.length(), 2);
     const KtGePoint3d ends[] = {{0, 0, 5}, {1, 1, 5}, {2, 0, 5}};
     for (int i = 0; i < 2; ++i) {
         auto *line = KtDbLine::cast(result.entities[i]);
         ASSERT_NE(line, nullptr);
-        expectExplodePoint(line->startPoint(), ends[i]);
-        expectExplodePoint(line->endPoint(), ends[i + 1]);
+        expectPoly2dExplodePoint(line->startPoint(), ends[i]);
+        expectPoly2dExplodePoint(line->endPoint(), ends[i + 1]);
         EXPECT_EQ(line->colorIndex(), 3);
         EXPECT_EQ(line->thickness(), 2.0);
         EXPECT_TRUE(line->normal().isEqualTo(KtGeVector3d::kZAxis));
@@ -244,12 +260,12 @@ TEST_F(KtDb2dPolylineExplodeTest, SplineFrameSkippedAndPropertiesCarried)
 TEST_F(KtDb2dPolylineExplodeTest, TiltedNormalMapsToWorld)
 {
     KtDb2dPolyline polyline;
-    ASSERT_EQ(polyline.appendVertex(explodeTestVertex(0, 0, 1.0)), Tavo::eOk);
-    ASSERT_EQ(polyline.appendVertex(explodeTestVertex(2, 0)), Tavo::eOk);
+    ASSERT_EQ(polyline.appendVertex(poly2dExplodeTestVertex(0, 0, 1.0)), Tavo::eOk);
+    ASSERT_EQ(polyline.appendVertex(poly2dExplodeTestVertex(2, 0)), Tavo::eOk);
     const KtGeVector3d normal(1, 0, 0);
-    explodeTestImp(&polyline)->setNormalVector(normal);
-    explodeTestImp(&polyline)->setElevation(1.0);
-    ExplodeTestResult result;
+    poly2dExplodeTestImp(&polyline)->setNormalVector(normal);
+    poly2dExplodeTestImp(&polyline)->setElevation(1.0);
+    Poly2dExplodeTestResult result;
     ASSERT_EQ(polyline.explode(result.entities), Tavo::eOk);
     ASSERT_EQ(result.entities.length(), 1);
     auto *arc = KtDbArc::cast(result.entities[0]);
@@ -258,8 +274,8 @@ TEST_F(KtDb2dPolylineExplodeTest, TiltedNormalMapsToWorld)
     KtGePoint3d start, end;
     ASSERT_EQ(arc->getStartPoint(start), Tavo::eOk);
     ASSERT_EQ(arc->getEndPoint(end), Tavo::eOk);
-    expectExplodePoint(start, KtGePoint3d(0, 0, 1).transformBy(toWorld));
-    expectExplodePoint(end, KtGePoint3d(2, 0, 1).transformBy(toWorld));
+    expectPoly2dExplodePoint(start, KtGePoint3d(0, 0, 1).transformBy(toWorld));
+    expectPoly2dExplodePoint(end, KtGePoint3d(2, 0, 1).transformBy(toWorld));
     EXPECT_TRUE(arc->normal().isEqualTo(normal));
 }
 
@@ -297,7 +313,7 @@ TEST_F(KtDb2dPolylineExplodeTest, AuditFindsAndRepairs)
             KtDbObject *object = nullptr;
             ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
             auto *polyline = KtDb2dPolyline::cast(object);
-            ExplodeTestAudit audit(fix);
+            Poly2dExplodeTestAudit audit(fix);
             EXPECT_EQ(polyline->audit(&audit),
                       fix ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
             ASSERT_EQ(audit.lines.size(), std::size_t(1 + c.baseFindings));
@@ -308,8 +324,8 @@ TEST_F(KtDb2dPolylineExplodeTest, AuditFindsAndRepairs)
             EXPECT_EQ(audit.numFixes(), fix ? 1 + c.baseFindings : 0);
 
             const std::vector<KtGePoint3d> positions = auditPositions(polyline);
-            const KtGeVector3d normal = explodeTestImp(polyline)->getNormalVector();
-            const double thickness = explodeTestImp(polyline)->getEDThickness();
+            const KtGeVector3d normal = poly2dExplodeTestImp(polyline)->getNormalVector();
+            const double thickness = poly2dExplodeTestImp(polyline)->getEDThickness();
             EXPECT_EQ(polyline->close(), Tavo::eOk);
             if (!fix) {
                 EXPECT_EQ(positions.size(), std::size_t(c.vertices));
@@ -327,6 +343,24 @@ TEST_F(KtDb2dPolylineExplodeTest, AuditFindsAndRepairs)
     }
 }
 
+// A repair that cannot open the polyline for write is not made, not counted, and the audit
+// says errors are left.
+TEST_F(KtDb2dPolylineExplodeTest, AuditCountsOnlyRepairsMade)
+{
+    const KtDbObjectId id = addAuditPolyline(2, KtGeVector3d::kZAxis, -1.0);
+    KtDbObject *first = nullptr;
+    KtDbObject *second = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(first, id, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(second, id, KtDb::kForRead), Tavo::eOk);
+    Poly2dExplodeTestAudit audit(true);
+    EXPECT_EQ(first->audit(&audit), Tavo::eLeftErrorsUnfixed);
+    EXPECT_EQ(audit.numErrors(), 1);
+    EXPECT_EQ(audit.numFixes(), 0);
+    EXPECT_EQ(poly2dExplodeTestImp(KtDb2dPolyline::cast(first))->getEDThickness(), -1.0);
+    EXPECT_EQ(second->close(), Tavo::eOk);
+    EXPECT_EQ(first->close(), Tavo::eOk);
+}
+
 // A unit normal off by rounding alone is no finding.
 TEST_F(KtDb2dPolylineExplodeTest, AuditLetsRoundingNoisePass)
 {
@@ -334,8 +368,49 @@ TEST_F(KtDb2dPolylineExplodeTest, AuditLetsRoundingNoisePass)
     const KtDbObjectId id = addAuditPolyline(2, KtGeVector3d(r, 0, r * (1.0 + 1e-15)), 0.0);
     KtDbObject *polyline = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(polyline, id, KtDb::kForWrite), Tavo::eOk);
-    ExplodeTestAudit audit(true);
+    Poly2dExplodeTestAudit audit(true);
     EXPECT_EQ(polyline->audit(&audit), Tavo::eOk);
     EXPECT_TRUE(audit.lines.empty());
     EXPECT_EQ(polyline->close(), Tavo::eOk);
+}
+
+// LIST: the fit type, open or closed, a block per vertex with its arc, and the vertex count.
+TEST_F(KtDb2dPolylineExplodeTest, ListShowsTypeFlagsVerticesAndArcs)
+{
+    Poly2dExplodeTestListHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    auto count = [&](const wchar_t *text) {
+        std::size_t n = 0;
+        for (std::size_t at = host.shown.find(text); at != std::wstring::npos;
+             at = host.shown.find(text, at + 1))
+            ++n;
+        return n;
+    };
+
+    KtDb2dPolyline polyline;
+    ASSERT_EQ(polyline.appendVertex(poly2dExplodeTestVertex(0, 0, 1.0)), Tavo::eOk);
+    ASSERT_EQ(polyline.appendVertex(poly2dExplodeTestVertex(2, 0, 0.5, 0.5, 0.25)), Tavo::eOk);
+    ASSERT_EQ(poly2dExplodeTestImp(&polyline)->setPolyType(KtDb::kFitCurvePoly2d), Tavo::eOk);
+    ASSERT_EQ(polyline.makeClosed(), Tavo::eOk);
+    polyline.list();
+    EXPECT_EQ(count(L"Curve"), 1u) << host.shown;
+    EXPECT_EQ(count(L"Closed"), 1u) << host.shown;
+    EXPECT_EQ(count(L"Position:"), 2u) << host.shown;
+    EXPECT_EQ(count(L"Bulge:"), 2u) << host.shown;
+    EXPECT_NE(host.shown.find(L"0.25"), std::wstring::npos) << host.shown;
+    // Both segments are arcs, the closing one too.
+    EXPECT_EQ(count(L"Radius:"), 2u) << host.shown;
+    EXPECT_EQ(count(L"Center point:"), 2u) << host.shown;
+    EXPECT_NE(host.shown.find(L"Number of vertices:"), std::wstring::npos) << host.shown;
+
+    host.shown.clear();
+    ASSERT_EQ(poly2dExplodeTestImp(&polyline)->setPolyType(KtDb::kSimplePoly2d), Tavo::eOk);
+    ASSERT_EQ(polyline.makeOpen(), Tavo::eOk);
+    polyline.list();
+    EXPECT_EQ(count(L"Simple"), 1u) << host.shown;
+    EXPECT_EQ(count(L"Open"), 1u) << host.shown;
+    // The last vertex of an open polyline starts no arc, and a zero area prints no line.
+    EXPECT_EQ(count(L"Radius:"), 1u) << host.shown;
+    EXPECT_EQ(count(L"Total area:"), 0u) << host.shown;
+    (void)ktdbSetHostApplicationServices(nullptr);
 }

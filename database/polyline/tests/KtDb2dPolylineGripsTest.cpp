@@ -25,38 +25,39 @@
 
 namespace {
 
-KtDb2dPolylineImp *gripsTestImp(KtDb2dPolyline *polyline)
+KtDb2dPolylineImp *poly2dGripsTestImp(KtDb2dPolyline *polyline)
 {
     return static_cast<KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(polyline));
 }
 
-KtDb2dVertexImp *gripsTestVertexImp(KtDb2dVertex *vertex)
+KtDb2dVertexImp *poly2dGripsTestVertexImp(KtDb2dVertex *vertex)
 {
     return static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(vertex));
 }
 
-KtDb2dVertex *gripsTestVertex(double x, double y, double bulge = 0.0,
-                              KtDb::Vertex2dType type = KtDb::kSimpleVertex2d)
+KtDb2dVertex *poly2dGripsTestVertex(double x, double y, double bulge = 0.0,
+                                    KtDb::Vertex2dType type = KtDb::kSimpleVertex2d)
 {
     auto *vertex = new KtDb2dVertex(KtGePoint3d(x, y, 0), bulge);
-    gripsTestVertexImp(vertex)->setVertexType(type);
+    poly2dGripsTestVertexImp(vertex)->setVertexType(type);
     return vertex;
 }
 
 /// An in-memory polyline through the points with the bulges.
-std::unique_ptr<KtDb2dPolyline> gripsTestPolyline(const std::vector<KtGePoint2d> &points,
-                                                  const std::vector<double> &bulges, bool closed)
+std::unique_ptr<KtDb2dPolyline> poly2dGripsTestPolyline(const std::vector<KtGePoint2d> &points,
+                                                        const std::vector<double> &bulges,
+                                                        bool closed)
 {
     auto polyline = std::make_unique<KtDb2dPolyline>();
     for (std::size_t i = 0; i < points.size(); ++i)
-        (void)polyline->appendVertex(
-                gripsTestVertex(points[i].x, points[i].y, i < bulges.size() ? bulges[i] : 0.0));
+        (void)polyline->appendVertex(poly2dGripsTestVertex(points[i].x, points[i].y,
+                                                           i < bulges.size() ? bulges[i] : 0.0));
     if (closed)
         (void)polyline->makeClosed();
     return polyline;
 }
 
-std::vector<KtDb2dVertex *> gripsTestVertices(const KtDb2dPolyline &polyline)
+std::vector<KtDb2dVertex *> poly2dGripsTestVertices(const KtDb2dPolyline &polyline)
 {
     std::vector<KtDb2dVertex *> vertices;
     std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
@@ -65,7 +66,7 @@ std::vector<KtDb2dVertex *> gripsTestVertices(const KtDb2dPolyline &polyline)
     return vertices;
 }
 
-KtArray<int> gripsTestIndices(std::initializer_list<int> values)
+KtArray<int> poly2dGripsTestIndices(std::initializer_list<int> values)
 {
     KtArray<int> indices;
     for (int v : values)
@@ -73,7 +74,7 @@ KtArray<int> gripsTestIndices(std::initializer_list<int> values)
     return indices;
 }
 
-KtArray<KtGePoint3d> gripsTestGrips(const KtDb2dPolyline &polyline)
+KtArray<KtGePoint3d> poly2dGripsTestGrips(const KtDb2dPolyline &polyline)
 {
     KtArray<KtGePoint3d> grips;
     KtArray<int> modes, ids;
@@ -81,20 +82,21 @@ KtArray<KtGePoint3d> gripsTestGrips(const KtDb2dPolyline &polyline)
     return grips;
 }
 
-void expectGripsPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+void expectPoly2dGripsPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
 {
     EXPECT_TRUE(actual.distanceTo(expected) < 1e-9)
             << "(" << actual.x << "," << actual.y << "," << actual.z << ")";
 }
 
 /// Whether p lies on the circle of the segment from a to b with the bulge.
-bool gripsTestOnArc(const KtGePoint2d &a, const KtGePoint2d &b, double bulge, const KtGePoint2d &p)
+bool poly2dGripsTestOnArc(const KtGePoint2d &a, const KtGePoint2d &b, double bulge,
+                          const KtGePoint2d &p)
 {
     const KtGeCircArc2d arc(a, b, bulge, false);
     return std::fabs((p - arc.center()).length() - arc.radius()) < 1e-9;
 }
 
-const std::vector<KtGePoint2d> kGripsSquare = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+const std::vector<KtGePoint2d> kPoly2dGripsSquare = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
 
 } // namespace
 
@@ -104,19 +106,19 @@ class KtDb2dPolylineGripsTest : public PvEntityDatabaseTest
 // Vertex grips, one middle grip per bulge and, when thick, the same lifted by the thickness.
 TEST_F(KtDb2dPolylineGripsTest, GripPointsOfASquare)
 {
-    auto square = gripsTestPolyline(kGripsSquare, {}, true);
-    EXPECT_EQ(gripsTestGrips(*square).length(), 4);
+    auto square = poly2dGripsTestPolyline(kPoly2dGripsSquare, {}, true);
+    EXPECT_EQ(poly2dGripsTestGrips(*square).length(), 4);
 
-    auto bulged = gripsTestPolyline(kGripsSquare, {1.0}, true);
-    KtArray<KtGePoint3d> grips = gripsTestGrips(*bulged);
+    auto bulged = poly2dGripsTestPolyline(kPoly2dGripsSquare, {1.0}, true);
+    KtArray<KtGePoint3d> grips = poly2dGripsTestGrips(*bulged);
     ASSERT_EQ(grips.length(), 5);
-    expectGripsPoint(grips[4], KtGePoint3d(2, -2, 0));
+    expectPoly2dGripsPoint(grips[4], KtGePoint3d(2, -2, 0));
 
-    gripsTestImp(bulged.get())->setEDThickness(2.0);
-    grips = gripsTestGrips(*bulged);
+    poly2dGripsTestImp(bulged.get())->setEDThickness(2.0);
+    grips = poly2dGripsTestGrips(*bulged);
     ASSERT_EQ(grips.length(), 10);
     for (int i = 0; i < 5; ++i)
-        expectGripsPoint(grips[i + 5], grips[i] + KtGeVector3d(0, 0, 2));
+        expectPoly2dGripsPoint(grips[i + 5], grips[i] + KtGeVector3d(0, 0, 2));
 
     KtDb2dPolyline empty;
     KtArray<KtGePoint3d> kept;
@@ -132,35 +134,37 @@ TEST_F(KtDb2dPolylineGripsTest, AllGripsTranslate)
     const KtGeVector3d offset(1, 2, 0);
     for (const bool thick : {false, true}) {
         SCOPED_TRACE(thick);
-        auto square = gripsTestPolyline(kGripsSquare, {}, true);
+        auto square = poly2dGripsTestPolyline(kPoly2dGripsSquare, {}, true);
         if (thick)
-            gripsTestImp(square.get())->setEDThickness(3.0);
+            poly2dGripsTestImp(square.get())->setEDThickness(3.0);
         const KtArray<int> indices =
-                thick ? gripsTestIndices({4, 5, 6, 7}) : gripsTestIndices({0, 1, 2, 3});
+                thick ? poly2dGripsTestIndices({4, 5, 6, 7}) : poly2dGripsTestIndices({0, 1, 2, 3});
         ASSERT_EQ(square->moveGripPointsAt(indices, offset), Tavo::eOk);
-        const std::vector<KtDb2dVertex *> vertices = gripsTestVertices(*square);
+        const std::vector<KtDb2dVertex *> vertices = poly2dGripsTestVertices(*square);
         for (std::size_t i = 0; i < vertices.size(); ++i)
-            expectGripsPoint(vertices[i]->position(),
-                             KtGePoint3d(kGripsSquare[i].x + 1, kGripsSquare[i].y + 2, 0));
+            expectPoly2dGripsPoint(
+                    vertices[i]->position(),
+                    KtGePoint3d(kPoly2dGripsSquare[i].x + 1, kPoly2dGripsSquare[i].y + 2, 0));
     }
-    auto square = gripsTestPolyline(kGripsSquare, {}, true);
+    auto square = poly2dGripsTestPolyline(kPoly2dGripsSquare, {}, true);
     EXPECT_EQ(square->moveGripPointsAt(KtArray<int>(), offset), Tavo::eInvalidInput);
-    EXPECT_EQ(square->moveGripPointsAt(gripsTestIndices({0}), KtGeVector3d()), Tavo::eInvalidInput);
+    EXPECT_EQ(square->moveGripPointsAt(poly2dGripsTestIndices({0}), KtGeVector3d()),
+              Tavo::eInvalidInput);
 }
 
 // Moving a vertex between two arcs keeps both arcs through their old middles.
 TEST_F(KtDb2dPolylineGripsTest, VertexMoveKeepsArcMiddles)
 {
-    auto polyline = gripsTestPolyline({{0, 0}, {2, 0}, {4, 0}}, {1.0, 1.0}, false);
+    auto polyline = poly2dGripsTestPolyline({{0, 0}, {2, 0}, {4, 0}}, {1.0, 1.0}, false);
     const KtGePoint2d firstMiddle(1, -1), secondMiddle(3, -1);
-    ASSERT_EQ(polyline->moveGripPointsAt(gripsTestIndices({1}), KtGeVector3d(0, 0.5, 0)),
+    ASSERT_EQ(polyline->moveGripPointsAt(poly2dGripsTestIndices({1}), KtGeVector3d(0, 0.5, 0)),
               Tavo::eOk);
-    const std::vector<KtDb2dVertex *> v = gripsTestVertices(*polyline);
-    expectGripsPoint(v[1]->position(), KtGePoint3d(2, 0.5, 0));
+    const std::vector<KtDb2dVertex *> v = poly2dGripsTestVertices(*polyline);
+    expectPoly2dGripsPoint(v[1]->position(), KtGePoint3d(2, 0.5, 0));
     EXPECT_NE(v[0]->bulge(), 1.0);
     EXPECT_NE(v[1]->bulge(), 1.0);
-    EXPECT_TRUE(gripsTestOnArc({0, 0}, {2, 0.5}, v[0]->bulge(), firstMiddle));
-    EXPECT_TRUE(gripsTestOnArc({2, 0.5}, {4, 0}, v[1]->bulge(), secondMiddle));
+    EXPECT_TRUE(poly2dGripsTestOnArc({0, 0}, {2, 0.5}, v[0]->bulge(), firstMiddle));
+    EXPECT_TRUE(poly2dGripsTestOnArc({2, 0.5}, {4, 0}, v[1]->bulge(), secondMiddle));
     EXPECT_GT(v[0]->bulge(), 0.0);
     EXPECT_GT(v[1]->bulge(), 0.0);
 }
@@ -169,14 +173,16 @@ TEST_F(KtDb2dPolylineGripsTest, VertexMoveKeepsArcMiddles)
 // changes.
 TEST_F(KtDb2dPolylineGripsTest, MiddleGripBendsTheArc)
 {
-    auto polyline = gripsTestPolyline({{0, 0}, {2, 0}}, {1.0}, false);
+    auto polyline = poly2dGripsTestPolyline({{0, 0}, {2, 0}}, {1.0}, false);
     // Grips: vertex 0, vertex 1, the last vertex's (ignored) bulge none, the arc middle at 2.
-    ASSERT_EQ(polyline->moveGripPointsAt(gripsTestIndices({2}), KtGeVector3d(0, -1, 0)), Tavo::eOk);
-    EXPECT_GT(gripsTestVertices(*polyline)[0]->bulge(), 1.0);
+    ASSERT_EQ(polyline->moveGripPointsAt(poly2dGripsTestIndices({2}), KtGeVector3d(0, -1, 0)),
+              Tavo::eOk);
+    EXPECT_GT(poly2dGripsTestVertices(*polyline)[0]->bulge(), 1.0);
 
-    auto onEnd = gripsTestPolyline({{0, 0}, {2, 0}}, {1.0}, false);
-    ASSERT_EQ(onEnd->moveGripPointsAt(gripsTestIndices({2}), KtGeVector3d(1, 1, 0)), Tavo::eOk);
-    EXPECT_EQ(gripsTestVertices(*onEnd)[0]->bulge(), 1.0);
+    auto onEnd = poly2dGripsTestPolyline({{0, 0}, {2, 0}}, {1.0}, false);
+    ASSERT_EQ(onEnd->moveGripPointsAt(poly2dGripsTestIndices({2}), KtGeVector3d(1, 1, 0)),
+              Tavo::eOk);
+    EXPECT_EQ(poly2dGripsTestVertices(*onEnd)[0]->bulge(), 1.0);
 }
 
 // Grip 0 re-bends the closing arc of a closed polyline only.
@@ -184,11 +190,11 @@ TEST_F(KtDb2dPolylineGripsTest, FirstGripAndTheClosingArc)
 {
     for (const bool closed : {false, true}) {
         SCOPED_TRACE(closed);
-        auto polyline = gripsTestPolyline(kGripsSquare, {0, 0, 0, 0.5}, closed);
-        ASSERT_EQ(polyline->moveGripPointsAt(gripsTestIndices({0}), KtGeVector3d(-1, 0, 0)),
+        auto polyline = poly2dGripsTestPolyline(kPoly2dGripsSquare, {0, 0, 0, 0.5}, closed);
+        ASSERT_EQ(polyline->moveGripPointsAt(poly2dGripsTestIndices({0}), KtGeVector3d(-1, 0, 0)),
                   Tavo::eOk);
-        const std::vector<KtDb2dVertex *> v = gripsTestVertices(*polyline);
-        expectGripsPoint(v[0]->position(), KtGePoint3d(-1, 0, 0));
+        const std::vector<KtDb2dVertex *> v = poly2dGripsTestVertices(*polyline);
+        expectPoly2dGripsPoint(v[0]->position(), KtGePoint3d(-1, 0, 0));
         if (closed)
             EXPECT_NE(v[3]->bulge(), 0.5);
         else
@@ -199,7 +205,7 @@ TEST_F(KtDb2dPolylineGripsTest, FirstGripAndTheClosingArc)
 // End points of the picked segment, the closing one included; middles of every segment.
 TEST_F(KtDb2dPolylineGripsTest, EndAndMidSnaps)
 {
-    auto triangle = gripsTestPolyline({{0, 0}, {4, 0}, {0, 4}}, {}, true);
+    auto triangle = poly2dGripsTestPolyline({{0, 0}, {4, 0}, {0, 4}}, {}, true);
     const KtGePoint3d pick, last;
     const KtGeMatrix3d view;
 
@@ -219,18 +225,18 @@ TEST_F(KtDb2dPolylineGripsTest, EndAndMidSnaps)
                   Tavo::eOk);
         ASSERT_EQ(points.length(), c.points);
         if (c.marker == 3 && c.points == 2) {
-            expectGripsPoint(points[0], KtGePoint3d(0, 4, 0));
-            expectGripsPoint(points[1], KtGePoint3d(0, 0, 0));
+            expectPoly2dGripsPoint(points[0], KtGePoint3d(0, 4, 0));
+            expectPoly2dGripsPoint(points[1], KtGePoint3d(0, 0, 0));
         }
     }
     ASSERT_EQ(triangle->makeClosed(), Tavo::eOk);
-    gripsTestImp(triangle.get())->setEDThickness(1.0);
+    poly2dGripsTestImp(triangle.get())->setEDThickness(1.0);
     KtArray<KtGePoint3d> middles;
     ASSERT_EQ(triangle->getOsnapPoints(KtDb::kOsModeMid, 1, pick, last, view, middles), Tavo::eOk);
     ASSERT_EQ(middles.length(), 6);
-    expectGripsPoint(middles[0], KtGePoint3d(2, 0, 0));
-    expectGripsPoint(middles[1], KtGePoint3d(2, 0, 1));
-    expectGripsPoint(middles[4], KtGePoint3d(0, 2, 0));
+    expectPoly2dGripsPoint(middles[0], KtGePoint3d(2, 0, 0));
+    expectPoly2dGripsPoint(middles[1], KtGePoint3d(2, 0, 1));
+    expectPoly2dGripsPoint(middles[4], KtGePoint3d(0, 2, 0));
     KtArray<KtGePoint3d> none;
     EXPECT_EQ(triangle->getOsnapPoints(KtDb::kOsModeCen, 1, pick, last, view, none), Tavo::eOk);
     EXPECT_EQ(triangle->getOsnapPoints(KtDb::kOsModeMid, 0, pick, last, view, none), Tavo::eOk);
@@ -240,28 +246,28 @@ TEST_F(KtDb2dPolylineGripsTest, EndAndMidSnaps)
 // Mirroring negates every bulge; a uniform scale scales widths and thickness.
 TEST_F(KtDb2dPolylineGripsTest, TransformsCarryVerticesAlong)
 {
-    auto polyline = gripsTestPolyline({{0, 0}, {2, 0}, {2, 2}}, {0.5, -0.25, 1.0}, true);
+    auto polyline = poly2dGripsTestPolyline({{0, 0}, {2, 0}, {2, 2}}, {0.5, -0.25, 1.0}, true);
     ASSERT_EQ(polyline->transformBy(KtGeMatrix3d::mirroring(KtGePlane::kYZPlane)), Tavo::eOk);
-    std::vector<KtDb2dVertex *> v = gripsTestVertices(*polyline);
+    std::vector<KtDb2dVertex *> v = poly2dGripsTestVertices(*polyline);
     EXPECT_EQ(v[0]->bulge(), -0.5);
     EXPECT_EQ(v[1]->bulge(), 0.25);
     EXPECT_EQ(v[2]->bulge(), -1.0);
     // The mirrored polyline lies where the mirror puts it, seen from either side.
-    KtArray<KtGePoint3d> grips = gripsTestGrips(*polyline);
-    expectGripsPoint(grips[1], KtGePoint3d(-2, 0, 0));
-    expectGripsPoint(grips[2], KtGePoint3d(-2, 2, 0));
+    KtArray<KtGePoint3d> grips = poly2dGripsTestGrips(*polyline);
+    expectPoly2dGripsPoint(grips[1], KtGePoint3d(-2, 0, 0));
+    expectPoly2dGripsPoint(grips[2], KtGePoint3d(-2, 2, 0));
 
-    auto wide = gripsTestPolyline({{0, 0}, {1, 0}}, {}, false);
+    auto wide = poly2dGripsTestPolyline({{0, 0}, {1, 0}}, {}, false);
     ASSERT_EQ(wide->setDefaultStartWidth(1.0), Tavo::eOk);
     ASSERT_EQ(wide->setDefaultEndWidth(2.0), Tavo::eOk);
-    gripsTestImp(wide.get())->setEDThickness(1.5);
-    (void)gripsTestVertices(*wide)[0]->setStartWidth(0.5);
+    poly2dGripsTestImp(wide.get())->setEDThickness(1.5);
+    (void)poly2dGripsTestVertices(*wide)[0]->setStartWidth(0.5);
     ASSERT_EQ(wide->transformBy(KtGeMatrix3d::scaling(3.0)), Tavo::eOk);
     EXPECT_DOUBLE_EQ(wide->defaultStartWidth(), 3.0);
     EXPECT_DOUBLE_EQ(wide->defaultEndWidth(), 6.0);
-    EXPECT_DOUBLE_EQ(gripsTestImp(wide.get())->getEDThickness(), 4.5);
-    EXPECT_DOUBLE_EQ(gripsTestVertices(*wide)[0]->startWidth(), 1.5);
-    expectGripsPoint(gripsTestVertices(*wide)[1]->position(), KtGePoint3d(3, 0, 0));
+    EXPECT_DOUBLE_EQ(poly2dGripsTestImp(wide.get())->getEDThickness(), 4.5);
+    EXPECT_DOUBLE_EQ(poly2dGripsTestVertices(*wide)[0]->startWidth(), 1.5);
+    expectPoly2dGripsPoint(poly2dGripsTestVertices(*wide)[1]->position(), KtGePoint3d(3, 0, 0));
 
     KtGeMatrix3d stretch;
     stretch(0, 0) = 2.0;
@@ -285,12 +291,12 @@ TEST_F(KtDb2dPolylineGripsTest, NewSplineFitRepositionsFitVertices)
         ASSERT_EQ(vertex->close(), Tavo::eOk);
     };
     for (const KtGePoint2d &p : {KtGePoint2d(0, 0), KtGePoint2d(4, 4), KtGePoint2d(8, 0)})
-        append(gripsTestVertex(p.x, p.y, 0.0, KtDb::kSplineCtlVertex2d));
+        append(poly2dGripsTestVertex(p.x, p.y, 0.0, KtDb::kSplineCtlVertex2d));
     for (int i = 0; i < 9; ++i)
-        append(gripsTestVertex(100, 100, 0.5, KtDb::kSplineFitVertex2d));
-    ASSERT_EQ(gripsTestImp(polyline)->setPolyType(KtDb::kCubicSplinePoly2d), Tavo::eOk);
+        append(poly2dGripsTestVertex(100, 100, 0.5, KtDb::kSplineFitVertex2d));
+    ASSERT_EQ(poly2dGripsTestImp(polyline)->setPolyType(KtDb::kCubicSplinePoly2d), Tavo::eOk);
 
-    ASSERT_EQ(gripsTestImp(polyline)->newSplineFit(), Tavo::eOk);
+    ASSERT_EQ(poly2dGripsTestImp(polyline)->newSplineFit(), Tavo::eOk);
     std::vector<KtGePoint3d> fits;
     std::unique_ptr<KtDbObjectIterator> it(polyline->vertexIterator());
     for (it->start(); !it->done(); it->step()) {
@@ -301,15 +307,16 @@ TEST_F(KtDb2dPolylineGripsTest, NewSplineFitRepositionsFitVertices)
         (void)vertex->close();
     }
     ASSERT_EQ(fits.size(), 9u);
-    expectGripsPoint(fits.front(), KtGePoint3d(0, 0, 0));
-    expectGripsPoint(fits.back(), KtGePoint3d(8, 0, 0));
+    expectPoly2dGripsPoint(fits.front(), KtGePoint3d(0, 0, 0));
+    expectPoly2dGripsPoint(fits.back(), KtGePoint3d(8, 0, 0));
     // Symmetric control points: the middle sample is on the axis of symmetry, under the apex.
     EXPECT_NEAR(fits[4].x, 4.0, 1e-9);
     EXPECT_GT(fits[4].y, 0.0);
     EXPECT_LT(fits[4].y, 4.0);
 
     // Moving control grip 1 refits.
-    ASSERT_EQ(polyline->moveGripPointsAt(gripsTestIndices({1}), KtGeVector3d(0, 4, 0)), Tavo::eOk);
+    ASSERT_EQ(polyline->moveGripPointsAt(poly2dGripsTestIndices({1}), KtGeVector3d(0, 4, 0)),
+              Tavo::eOk);
     KtDb2dVertex *middle = nullptr;
     it->start();
     for (int i = 0; i < 7; ++i)
@@ -319,7 +326,7 @@ TEST_F(KtDb2dPolylineGripsTest, NewSplineFitRepositionsFitVertices)
     (void)middle->close();
 
     ASSERT_EQ(db->setSplinetype(7), Tavo::eOk);
-    EXPECT_EQ(gripsTestImp(polyline)->newSplineFit(), Tavo::eInvalidInput);
+    EXPECT_EQ(poly2dGripsTestImp(polyline)->newSplineFit(), Tavo::eInvalidInput);
     EXPECT_EQ(polyline->close(), Tavo::eOk);
 }
 
@@ -336,19 +343,19 @@ TEST_F(KtDb2dPolylineGripsTest, NewSplineFitWithOtherSegmentCountFitsAnew)
         ASSERT_EQ(db->addKtDbObject(id, polyline), Tavo::eOk);
         polyline->setDatabaseDefaults(db.get());
         for (int i = 0; i < 4; ++i) {
-            KtDb2dVertex *vertex = gripsTestVertex(i, i % 2, 0.0, KtDb::kSplineCtlVertex2d);
+            KtDb2dVertex *vertex = poly2dGripsTestVertex(i, i % 2, 0.0, KtDb::kSplineCtlVertex2d);
             KtDbObjectId vertexId;
             ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
             ASSERT_EQ(vertex->close(), Tavo::eOk);
         }
-        KtDb2dVertex *fit = gripsTestVertex(0, 0, 0.0, KtDb::kSplineFitVertex2d);
+        KtDb2dVertex *fit = poly2dGripsTestVertex(0, 0, 0.0, KtDb::kSplineFitVertex2d);
         KtDbObjectId fitId;
         ASSERT_EQ(polyline->appendVertex(fitId, fit), Tavo::eOk);
         ASSERT_EQ(fit->close(), Tavo::eOk);
-        ASSERT_EQ(gripsTestImp(polyline)->setPolyType(KtDb::kQuadSplinePoly2d), Tavo::eOk);
+        ASSERT_EQ(poly2dGripsTestImp(polyline)->setPolyType(KtDb::kQuadSplinePoly2d), Tavo::eOk);
     }
-    results[0] = gripsTestImp(polylines[0])->newSplineFit();
-    results[1] = gripsTestImp(polylines[1])->splineFit();
+    results[0] = poly2dGripsTestImp(polylines[0])->newSplineFit();
+    results[1] = poly2dGripsTestImp(polylines[1])->splineFit();
     EXPECT_EQ(results[0], results[1]);
     for (KtDb2dPolyline *polyline : polylines)
         EXPECT_EQ(polyline->close(), Tavo::eOk);
@@ -369,7 +376,7 @@ TEST_F(KtDb2dPolylineGripsTest, MarkersDefaultsAndTransfer)
         ASSERT_EQ(polyline->appendVertex(ids[i], vertex), Tavo::eOk);
         ASSERT_EQ(vertex->close(), Tavo::eOk);
     }
-    KtDb2dPolylineImp *imp = gripsTestImp(polyline);
+    KtDb2dPolylineImp *imp = poly2dGripsTestImp(polyline);
     EXPECT_EQ(imp->getGsMarkerBySubEnt(ids[0]), 1);
     EXPECT_EQ(imp->getGsMarkerBySubEnt(ids[1]), 2);
     EXPECT_EQ(imp->getGsMarkerBySubEnt(id), 0);
