@@ -330,6 +330,45 @@ TEST_F(KtDb2dPolylineGripsTest, NewSplineFitRepositionsFitVertices)
     EXPECT_EQ(polyline->close(), Tavo::eOk);
 }
 
+// A closed frame wraps its first control points around: every sample lies inside the frame's
+// triangle.
+TEST_F(KtDb2dPolylineGripsTest, NewSplineFitOfAClosedFrame)
+{
+    ASSERT_EQ(db->setSplinetype(6), Tavo::eOk);
+    ASSERT_EQ(db->setSplinesegs(4), Tavo::eOk);
+    auto *polyline = new KtDb2dPolyline;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, polyline), Tavo::eOk);
+    polyline->setDatabaseDefaults(db.get());
+    std::vector<KtDbObjectId> fitIds;
+    auto append = [&](KtDb2dVertex *vertex, bool fit) {
+        KtDbObjectId vertexId;
+        ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+        if (fit)
+            fitIds.push_back(vertexId);
+    };
+    for (const KtGePoint2d &p : {KtGePoint2d(0, 0), KtGePoint2d(6, 0), KtGePoint2d(0, 6)})
+        append(poly2dGripsTestVertex(p.x, p.y, 0.0, KtDb::kSplineCtlVertex2d), false);
+    for (int i = 0; i < 12; ++i)
+        append(poly2dGripsTestVertex(100, 100, 0.0, KtDb::kSplineFitVertex2d), true);
+    ASSERT_EQ(poly2dGripsTestImp(polyline)->setPolyType(KtDb::kCubicSplinePoly2d), Tavo::eOk);
+    ASSERT_EQ(polyline->makeClosed(), Tavo::eOk);
+    ASSERT_EQ(poly2dGripsTestImp(polyline)->newSplineFit(), Tavo::eOk);
+    int inside = 0;
+    for (const KtDbObjectId &fitId : fitIds) {
+        KtDb2dVertex *vertex = nullptr;
+        ASSERT_EQ(polyline->openVertex(vertex, fitId, KtDb::kForRead), Tavo::eOk);
+        const KtGePoint3d p = vertex->position();
+        if (p.x >= -1e-9 && p.y >= -1e-9 && p.x + p.y <= 6 + 1e-9)
+            ++inside;
+        (void)vertex->close();
+    }
+    // The last one stays where it was only when the sampled curve closes on itself.
+    EXPECT_GE(inside, 11);
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+}
+
 // With fewer fit vertices than samples the refit reads none past the last one and fits anew.
 TEST_F(KtDb2dPolylineGripsTest, NewSplineFitWithOtherSegmentCountFitsAnew)
 {
