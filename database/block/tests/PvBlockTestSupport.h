@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the block tests: a database with a block table, records added to it, and an audit
-// information object that notes every finding.
+// Shared by the block tests: a database with a block table, records added to it, an audit
+// information object that notes every finding, and a world draw over a recording geometry.
 
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockTable.h"
@@ -10,10 +10,15 @@
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtGePoint3d.h"
+#include "KtGiContext.h"
+#include "KtGiSubEntityTraitsBase.h"
+#include "KtGiWorldDraw.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,39 @@ public:
     }
 
     std::vector<std::wstring> lines;
+};
+
+/// A world draw of the given regeneration type whose geometry is a Geometry the test reads.
+template <class Geometry> class PvBlockWorldDraw : public KtGiWorldDraw
+{
+public:
+    explicit PvBlockWorldDraw(KtGiRegenType type) : m_type(type) {}
+
+    KtGiRegenType regenType() const override { return m_type; }
+
+    bool regenAbort() const override { return false; }
+
+    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
+
+    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
+
+    bool isDragging() const override { return false; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
+
+    std::uint32_t numberOfIsolines() const override { return 4; }
+
+    KtGiContext *context() override { return &m_context; }
+
+    KtGiWorldGeometry &geometry() const override { return m_geometry; }
+
+    Geometry &recorder() { return m_geometry; }
+
+private:
+    KtGiRegenType m_type;
+    mutable Geometry m_geometry;
+    mutable KtGiSubEntityTraitsBase m_traits;
+    KtGiContextBase m_context;
 };
 
 /// A database with an empty block table; records are added to it by name.
@@ -60,6 +98,17 @@ protected:
         EXPECT_EQ(table->add(id, record), Tavo::eOk);
         EXPECT_EQ(table->close(), Tavo::eOk);
         return record;
+    }
+
+    /// Adds a new record under name with base point base and closes it; its id.
+    KtDbObjectId addClosedRecord(const wchar_t *name,
+                                 const KtGePoint3d &base = KtGePoint3d::kOrigin)
+    {
+        KtDbBlockTableRecord *record = addRecord(name);
+        EXPECT_EQ(record->setOrigin(base), Tavo::eOk);
+        const KtDbObjectId id = record->objectId();
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return id;
     }
 
     /// Opens the record of id; null when it is none.
