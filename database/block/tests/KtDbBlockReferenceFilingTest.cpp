@@ -86,6 +86,18 @@ protected:
         return reference;
     }
 
+    /// A reference to record that its record does not list, open for write.
+    KtDbBlockReference *unlistedReference(KtDbObjectId record)
+    {
+        KtDbBlockReference *reference = addReference(record);
+        const KtDbObjectId id = reference->objectId();
+        EXPECT_EQ(reference->close(), Tavo::eOk);
+        KtDbImpBlockTableRecord::removeReferenceId(record, id);
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        return KtDbBlockReference::cast(object);
+    }
+
     /// A reference read from the DXF groups of one INSERT.
     std::unique_ptr<KtDbBlockReference> readDxf(const std::string &groups, bool r12 = false)
     {
@@ -181,15 +193,9 @@ TEST_F(KtDbBlockReferenceFilingTest, DwgReadRepairsScaleAndRotation)
 TEST_F(KtDbBlockReferenceFilingTest, FileReadOfTheNewestVersionEntersTheRecordList)
 {
     const KtDbObjectId block = addClosedRecord(L"Listed");
-    KtDbBlockReference *reference = addReference(block);
-    const KtDbObjectId self = reference->objectId();
-    EXPECT_EQ(reference->close(), Tavo::eOk);
-    KtDbImpBlockTableRecord::removeReferenceId(block, self);
-
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, self, KtDb::kForWrite), Tavo::eOk);
-    reference = KtDbBlockReference::cast(object);
+    KtDbBlockReference *reference = unlistedReference(block);
     ASSERT_NE(reference, nullptr);
+    const KtDbObjectId self = reference->objectId();
     PvFlatMemBuf buf;
     {
         PvDwgFileStreamFiler out;
@@ -207,32 +213,21 @@ TEST_F(KtDbBlockReferenceFilingTest, FileReadOfTheNewestVersionEntersTheRecordLi
     ASSERT_EQ(reference->dwgInFields(&in), Tavo::eOk);
     EXPECT_TRUE(refFilingImp(reference)->inRecordList());
     EXPECT_EQ(reference->close(), Tavo::eOk);
-    KtDbObject *record = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(record, block, KtDb::kForRead), Tavo::eOk);
-    const auto *imp =
-            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-    EXPECT_TRUE(imp->blockReferenceIds().contains(self));
-    EXPECT_EQ(record->close(), Tavo::eOk);
+    EXPECT_TRUE(listsReference(block, self));
 }
 
 TEST_F(KtDbBlockReferenceFilingTest, LoadCompositionEntersTheReferenceInItsRecord)
 {
     const KtDbObjectId block = addClosedRecord(L"Loaded");
-    KtDbBlockReference *reference = addReference(block);
+    KtDbBlockReference *reference = unlistedReference(block);
+    ASSERT_NE(reference, nullptr);
     const KtDbObjectId self = reference->objectId();
-    EXPECT_EQ(reference->close(), Tavo::eOk);
-    KtDbImpBlockTableRecord::removeReferenceId(block, self);
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, self, KtDb::kForWrite), Tavo::eOk);
-    KtDbBlockReferenceImp *imp = refFilingImp(KtDbBlockReference::cast(object));
+    KtDbObject *object = reference;
+    KtDbBlockReferenceImp *imp = refFilingImp(reference);
     ASSERT_EQ(imp->composeForLoad(object, 0, KtDb::kDwgAC1015), Tavo::eOk);
     EXPECT_TRUE(imp->inRecordList());
     EXPECT_EQ(object->close(), Tavo::eOk);
-    ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForRead), Tavo::eOk);
-    EXPECT_TRUE(static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object))
-                        ->blockReferenceIds()
-                        .contains(self));
-    EXPECT_EQ(object->close(), Tavo::eOk);
+    EXPECT_TRUE(listsReference(block, self));
 
     // Saving needs a database-resident reference.
     KtDbBlockReference loose;
@@ -565,13 +560,10 @@ void refFilingAddBlocks(KtDbDatabase *db, const std::string &bytes)
 }
 } // namespace
 
-TEST(KtDbBlockReferenceCorpus, InsertRecordsLoadAndWriteBackWhatWasRead)
+using KtDbBlockReferenceCorpus = PvBlockCorpusTest;
+
+TEST_F(KtDbBlockReferenceCorpus, InsertRecordsLoadAndWriteBackWhatWasRead)
 {
-    pvEntityStartRuntime();
-    if (!pvDbHasCorpus())
-        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
-    PvEntityTestServices services;
-    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
     int inserts = 0;
     int unnamed = 0;
     int multiple = 0;
@@ -589,8 +581,7 @@ TEST(KtDbBlockReferenceCorpus, InsertRecordsLoadAndWriteBackWhatWasRead)
                     refFilingAddBlocks(filer.database(), file.bytes);
                     blocksOf = file.path;
                 }
-                const bool r12 = file.version < "AC1012"
-                                 && file.bytes.find("AcDbEntity") == std::string::npos;
+                const bool r12 = isR12(file);
                 SCOPED_TRACE(file.path + " INSERT #" + std::to_string(inserts));
                 ++inserts;
                 auto *reference = new KtDbBlockReference;
@@ -645,7 +636,6 @@ TEST(KtDbBlockReferenceCorpus, InsertRecordsLoadAndWriteBackWhatWasRead)
                 });
                 return !::testing::Test::HasFailure();
             });
-    KtDbImpObject::setDatabaseServices(former);
     std::printf("INSERT records: %d (%d naming a block the file lacks, %d multiple inserts)\n",
                 inserts, unnamed, multiple);
     // 221 INSERT records lie in these files; the walk hands over 202 of them, since it loses

@@ -119,12 +119,9 @@ class KtDbBlockReferenceTest : public PvBlockDatabaseTest
 protected:
     static const KtArray<KtDbObjectId> &referencesOf(KtDbObjectId recordId)
     {
-        KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, recordId, KtDb::kForRead), Tavo::eOk);
-        const auto &ids =
-                static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object))
-                        ->blockReferenceIds();
-        EXPECT_EQ(object->close(), Tavo::eOk);
+        KtDbBlockTableRecord *record = openRecord(recordId, KtDb::kForRead);
+        const auto &ids = recordImp(record)->blockReferenceIds();
+        EXPECT_EQ(record->close(), Tavo::eOk);
         return ids;
     }
 };

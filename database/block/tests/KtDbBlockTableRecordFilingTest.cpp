@@ -383,13 +383,10 @@ TEST_F(KtDbBlockTableRecordFilingTest, R12LoadNamesTheSpacesAndIndexesAnonymousB
 
 // ---- The corpus -------------------------------------------------------------------------------
 
-TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRead)
+using KtDbBlockTableRecordCorpus = PvBlockCorpusTest;
+
+TEST_F(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRead)
 {
-    pvEntityStartRuntime();
-    if (!pvDbHasCorpus())
-        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
-    PvEntityTestServices services;
-    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
     int records = 0;
     int begins = 0;
     int ends = 0;
@@ -400,8 +397,7 @@ TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRea
                 return section == L"TABLES" || section == L"BLOCKS";
             },
             [&](const std::wstring &type, BtrFilingInFiler &filer, const PvDbCorpusDxfFile &file) {
-                const bool r12 = file.version < "AC1012"
-                                 && file.bytes.find("AcDbEntity") == std::string::npos;
+                const bool r12 = isR12(file);
                 if (type == L"BLOCK" || type == L"ENDBLK") {
                     KtDbEntity *frame = type == L"BLOCK"
                                                 ? static_cast<KtDbEntity *>(new KtDbBlockBegin)
@@ -462,7 +458,6 @@ TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRea
                 });
                 return !::testing::Test::HasFailure();
             });
-    KtDbImpObject::setDatabaseServices(former);
     std::printf("BLOCK_RECORD records: %d (and %d without subclass markers), BLOCK: %d, "
                 "ENDBLK: %d\n",
                 records, markerless, begins, ends);

@@ -14,6 +14,7 @@
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,17 @@ protected:
         return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
     }
 
+    /// Whether the record of recordId lists reference among its block references.
+    static bool listsReference(KtDbObjectId recordId, KtDbObjectId reference)
+    {
+        KtDbBlockTableRecord *record = openRecord(recordId, KtDb::kForRead);
+        if (!record)
+            return false;
+        const bool listed = recordImp(record)->blockReferenceIds().contains(reference);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return listed;
+    }
+
     /// Appends entity to the record of recordId and closes both; the entity's id.
     static KtDbObjectId appendClosed(KtDbObjectId recordId, KtDbEntity *entity)
     {
@@ -134,4 +146,36 @@ protected:
         EXPECT_EQ(entity->close(), Tavo::eOk);
         return id;
     }
+};
+
+/// A test over the text DXF files of the corpus: the runtime started and the test services in
+/// place for the test's life; skipped when there is no corpus.
+class PvBlockCorpusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        if (!pvDbHasCorpus())
+            GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+        m_servicesSet = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_servicesSet)
+            (void)KtDbImpObject::setDatabaseServices(m_former);
+    }
+
+    /// Whether file is written in the R12 form: older than R13 and without subclass markers.
+    static bool isR12(const PvDbCorpusDxfFile &file)
+    {
+        return file.version < "AC1012" && file.bytes.find("AcDbEntity") == std::string::npos;
+    }
+
+private:
+    PvEntityTestServices m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+    bool m_servicesSet = false;
 };
