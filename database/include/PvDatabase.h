@@ -80,6 +80,7 @@
 #include "KtDbHandle.h"
 #include "KtDbHatch.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbIdBuffer.h"
 #include "KtDbIdFiler.h"
 #include "KtDbIdMapping.h"
 #include "KtDbIdRefQueue.h"

@@ -213,9 +213,10 @@ public:
 
     /// Creates the SEQEND for an owner in a database that has none.
     virtual void addSeqEndIfNotPresent();
-    /// The list audit, then the SEQEND's presence (recreated when fixing).
+    /// The list audit, then, where one is due, the SEQEND's presence (recreated when fixing).
     virtual Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo);
-    /// True.
+    /// Whether the chain must be closed by a SEQEND: only when it has a sub-entity to close. A
+    /// reference without attributes or a polyline without vertices needs none.
     virtual bool seqendShouldPresent() const;
 
     Tavo::ErrorStatus openSequenceEnd(KtDbSequenceEnd *&seqEnd, KtDb::OpenMode mode) const;

@@ -12,6 +12,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
+#include "KtDbIdBuffer.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
@@ -561,6 +562,30 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
         }
         if (xdata != nullptr)
             (void)ktutRelRb(xdata);
+    }
+
+    // Files up to R14 keep no unloaded bit: an unloaded external reference says so by an
+    // "ACAD_UNLOAD" entry in its extension dictionary, which loading turns back into the bit.
+    if (version <= KtDb::kDwgAC1014 && hasRecordFlag(kFromXref) && (m_blockFlags & kUnloaded) != 0
+        && record != nullptr) {
+        if (extensionDictionary().isNull() || extensionDictionary().isErased())
+            (void)record->createExtensionDictionary();
+        KtDbObject *object = nullptr;
+        if (extensionDictionary().isNull()
+            || ktdbOpenKtDbObject(object, extensionDictionary(), KtDb::kForWrite) != Tavo::eOk)
+            return Tavo::eNotOpenForWrite;
+        KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+        if (dictionary == nullptr) {
+            (void)object->close();
+            return Tavo::eNotOpenForWrite;
+        }
+        auto *marker = new KtDbIdBuffer(8);
+        KtDbObjectId markerId;
+        if (dictionary->setAt(L"ACAD_UNLOAD", marker, markerId) == Tavo::eOk)
+            (void)marker->close();
+        else
+            delete marker;
+        (void)dictionary->close();
     }
 
     if (hasRecordFlag(kFromXref) || hasRecordFlag(kFromOverlay) || m_pEntityList == nullptr

@@ -17,6 +17,7 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
 #include "KtRxClass.h"
+#include "PvBlockTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiRecordingGeometry.h"
 #include "TavoResBuf.h"
@@ -99,37 +100,7 @@ public:
     }
 };
 
-class ClipTestWorldDraw : public KtGiWorldDraw
-{
-public:
-    explicit ClipTestWorldDraw(KtGiRegenType type) : m_type(type) {}
-
-    KtGiRegenType regenType() const override { return m_type; }
-
-    bool regenAbort() const override { return false; }
-
-    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
-
-    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
-
-    bool isDragging() const override { return false; }
-
-    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
-
-    std::uint32_t numberOfIsolines() const override { return 4; }
-
-    KtGiContext *context() override { return &m_context; }
-
-    KtGiWorldGeometry &geometry() const override { return m_geometry; }
-
-    ClipTestGeometry &recorder() { return m_geometry; }
-
-private:
-    KtGiRegenType m_type;
-    mutable ClipTestGeometry m_geometry;
-    mutable KtGiSubEntityTraitsBase m_traits;
-    KtGiContextBase m_context;
-};
+using ClipTestWorldDraw = PvBlockWorldDraw<ClipTestGeometry>;
 
 /// Hands out the annotation-scale data a test gives it, for every object.
 class ClipTestContextPE : public KtDbObjectContextInterface
@@ -161,50 +132,21 @@ public:
 
 /// A database with a block table, a block "Inner" holding a line and a block "Owner" that
 /// holds the reference under test.
-class KtDbBlockReferenceClipTest : public PvEntityDatabaseTest
+class KtDbBlockReferenceClipTest : public PvBlockDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        PvEntityDatabaseTest::SetUp();
+        PvBlockDatabaseTest::SetUp();
         (void)KtDbFilter::rxInit();
         (void)KtDbSpatialFilter::rxInit();
         (void)KtDbBlkRefObjectContextData::rxInit();
         ktrxBuildClassHierarchy();
-        auto *table = new KtDbBlockTable;
-        KtDbObjectId tableId;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(tableId);
-        inner = addRecord(L"Inner");
-        owner = addRecord(L"Owner");
-        append(inner, new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 0)));
+        inner = addClosedRecord(L"Inner");
+        owner = addClosedRecord(L"Owner");
+        appendClosed(inner, new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 0)));
         auto *reference = new KtDbBlockReference(KtGePoint3d(10, 0, 0), inner);
-        referenceId = append(owner, reference);
-    }
-
-    KtDbObjectId addRecord(const wchar_t *name)
-    {
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        return id;
-    }
-
-    static KtDbObjectId append(KtDbObjectId recordId, KtDbEntity *entity)
-    {
-        KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, recordId, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, entity), Tavo::eOk);
-        EXPECT_EQ(object->close(), Tavo::eOk);
-        EXPECT_EQ(entity->close(), Tavo::eOk);
-        return id;
+        referenceId = appendClosed(owner, reference);
     }
 
     /// Puts an enabled (or disabled) filter with points under "ACAD_FILTER"/"SPATIAL" of the

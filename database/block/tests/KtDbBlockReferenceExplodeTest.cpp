@@ -88,14 +88,16 @@ protected:
         PvBlockDatabaseTest::TearDown();
     }
 
-    /// A closed record under name with base point base; its id.
-    KtDbObjectId addBlock(const wchar_t *name, const KtGePoint3d &base = KtGePoint3d::kOrigin)
+    /// Explodes the reference of referenceId into the record of target; the status.
+    static Tavo::ErrorStatus explodeInto(KtDbObjectId referenceId, KtDbObjectId target)
     {
-        KtDbBlockTableRecord *record = addRecord(name);
-        EXPECT_EQ(record->setOrigin(base), Tavo::eOk);
-        const KtDbObjectId id = record->objectId();
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        return id;
+        KtDbBlockTableRecord *record = openRecord(target, KtDb::kForWrite);
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, referenceId, KtDb::kForRead), Tavo::eOk);
+        const Tavo::ErrorStatus es = KtDbBlockReference::cast(object)->explodeToBlock(record);
+        (void)object->close();
+        (void)record->close();
+        return es;
     }
 
     /// A new block with base point base holding a line from (1,0,0) to (2,0,0), and a reference
@@ -104,8 +106,8 @@ protected:
                             const KtGePoint3d &base = KtGePoint3d::kOrigin)
     {
         ++m_placed;
-        space = addBlock((L"SPACE" + std::to_wstring(m_placed)).c_str());
-        block = addBlock((L"B" + std::to_wstring(m_placed)).c_str(), base);
+        space = addClosedRecord((L"SPACE" + std::to_wstring(m_placed)).c_str());
+        block = addClosedRecord((L"B" + std::to_wstring(m_placed)).c_str(), base);
         appendClosed(block, new KtDbLine(KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0)));
         auto *reference = new KtDbBlockReference(position, block);
         EXPECT_EQ(reference->setScaleFactors(scale), Tavo::eOk);
@@ -206,7 +208,7 @@ TEST_F(KtDbBlockReferenceExplodeTest, RefusalsCopyNothing)
     ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForWrite), Tavo::eOk);
     ASSERT_EQ(KtDbBlockTableRecord::cast(object)->setExplodable(false), Tavo::eOk);
     ASSERT_EQ(object->close(), Tavo::eOk);
-    const KtDbObjectId target = addBlock(L"TARGET");
+    const KtDbObjectId target = addClosedRecord(L"TARGET");
     ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
     const auto *ref = KtDbBlockReference::cast(object);
     EXPECT_EQ(ref->explodeToBlock(nullptr), Tavo::eNullObjectPointer);
@@ -229,15 +231,8 @@ TEST_F(KtDbBlockReferenceExplodeTest, ExplodeToBlockLeavesErasedEntitiesOut)
     ASSERT_EQ(object->erase(), Tavo::eOk);
     ASSERT_EQ(object->close(), Tavo::eOk);
 
-    const KtDbObjectId target = addBlock(L"TARGET");
-    KtDbObject *targetObject = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite), Tavo::eOk);
-    ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
-    EXPECT_EQ(KtDbBlockReference::cast(object)->explodeToBlock(
-                      KtDbBlockTableRecord::cast(targetObject)),
-              Tavo::eOk);
-    (void)object->close();
-    (void)targetObject->close();
+    const KtDbObjectId target = addClosedRecord(L"TARGET");
+    EXPECT_EQ(explodeInto(reference, target), Tavo::eOk);
     const std::vector<ExplodedLine> lines = linesOf(target);
     ASSERT_EQ(lines.size(), 1u);
     expectPoint(lines[0].start, KtGePoint3d(3, 0, 0));
@@ -248,16 +243,8 @@ TEST_F(KtDbBlockReferenceExplodeTest, ExplodeToBlockLeavesErasedEntitiesOut)
 TEST_F(KtDbBlockReferenceExplodeTest, UnequalScalesCopyIntoABlockUnplaced)
 {
     const KtDbObjectId reference = placeBlock(KtGePoint3d(7, 0, 0), KtGeScale3d(1, 2, 1), 0.0);
-    const KtDbObjectId target = addBlock(L"TARGET");
-    KtDbObject *targetObject = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(targetObject, target, KtDb::kForWrite), Tavo::eOk);
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, reference, KtDb::kForRead), Tavo::eOk);
-    EXPECT_EQ(KtDbBlockReference::cast(object)->explodeToBlock(
-                      KtDbBlockTableRecord::cast(targetObject)),
-              Tavo::eInvalidInput);
-    (void)object->close();
-    (void)targetObject->close();
+    const KtDbObjectId target = addClosedRecord(L"TARGET");
+    EXPECT_EQ(explodeInto(reference, target), Tavo::eInvalidInput);
     const std::vector<ExplodedLine> lines = linesOf(target);
     ASSERT_EQ(lines.size(), 1u);
     expectPoint(lines[0].start, KtGePoint3d(1, 0, 0));

@@ -14,6 +14,7 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
+#include "PvBlockTestSupport.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbSymtabTestSupport.h"
@@ -73,32 +74,9 @@ std::vector<short> refFilingCodes(const std::vector<PvDbDxfGroup> &groups)
     return codes;
 }
 
-class KtDbBlockReferenceFilingTest : public PvEntityDatabaseTest
+class KtDbBlockReferenceFilingTest : public PvBlockDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        PvEntityDatabaseTest::SetUp();
-        auto *table = new KtDbBlockTable;
-        KtDbObjectId tableId;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(tableId);
-    }
-
-    KtDbObjectId addRecord(const wchar_t *name)
-    {
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        return id;
-    }
-
     /// A database-resident reference to record, left open for write.
     KtDbBlockReference *addReference(KtDbObjectId record)
     {
@@ -106,6 +84,18 @@ protected:
         KtDbObjectId id;
         EXPECT_EQ(db->addKtDbObject(id, reference), Tavo::eOk);
         return reference;
+    }
+
+    /// A reference to record that its record does not list, open for write.
+    KtDbBlockReference *unlistedReference(KtDbObjectId record)
+    {
+        KtDbBlockReference *reference = addReference(record);
+        const KtDbObjectId id = reference->objectId();
+        EXPECT_EQ(reference->close(), Tavo::eOk);
+        KtDbImpBlockTableRecord::removeReferenceId(record, id);
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        return KtDbBlockReference::cast(object);
     }
 
     /// A reference read from the DXF groups of one INSERT.
@@ -126,7 +116,7 @@ protected:
 
 TEST_F(KtDbBlockReferenceFilingTest, DwgFieldsRoundTripInEachVersion)
 {
-    const KtDbObjectId block = addRecord(L"Door");
+    const KtDbObjectId block = addClosedRecord(L"Door");
     const KtGeVector3d tilted = KtGeVector3d(0, 1, 1).normal();
     for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
         SCOPED_TRACE(static_cast<int>(version));
@@ -202,16 +192,10 @@ TEST_F(KtDbBlockReferenceFilingTest, DwgReadRepairsScaleAndRotation)
 
 TEST_F(KtDbBlockReferenceFilingTest, FileReadOfTheNewestVersionEntersTheRecordList)
 {
-    const KtDbObjectId block = addRecord(L"Listed");
-    KtDbBlockReference *reference = addReference(block);
-    const KtDbObjectId self = reference->objectId();
-    EXPECT_EQ(reference->close(), Tavo::eOk);
-    KtDbImpBlockTableRecord::removeReferenceId(block, self);
-
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, self, KtDb::kForWrite), Tavo::eOk);
-    reference = KtDbBlockReference::cast(object);
+    const KtDbObjectId block = addClosedRecord(L"Listed");
+    KtDbBlockReference *reference = unlistedReference(block);
     ASSERT_NE(reference, nullptr);
+    const KtDbObjectId self = reference->objectId();
     PvFlatMemBuf buf;
     {
         PvDwgFileStreamFiler out;
@@ -229,32 +213,21 @@ TEST_F(KtDbBlockReferenceFilingTest, FileReadOfTheNewestVersionEntersTheRecordLi
     ASSERT_EQ(reference->dwgInFields(&in), Tavo::eOk);
     EXPECT_TRUE(refFilingImp(reference)->inRecordList());
     EXPECT_EQ(reference->close(), Tavo::eOk);
-    KtDbObject *record = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(record, block, KtDb::kForRead), Tavo::eOk);
-    const auto *imp =
-            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-    EXPECT_TRUE(imp->blockReferenceIds().contains(self));
-    EXPECT_EQ(record->close(), Tavo::eOk);
+    EXPECT_TRUE(listsReference(block, self));
 }
 
 TEST_F(KtDbBlockReferenceFilingTest, LoadCompositionEntersTheReferenceInItsRecord)
 {
-    const KtDbObjectId block = addRecord(L"Loaded");
-    KtDbBlockReference *reference = addReference(block);
+    const KtDbObjectId block = addClosedRecord(L"Loaded");
+    KtDbBlockReference *reference = unlistedReference(block);
+    ASSERT_NE(reference, nullptr);
     const KtDbObjectId self = reference->objectId();
-    EXPECT_EQ(reference->close(), Tavo::eOk);
-    KtDbImpBlockTableRecord::removeReferenceId(block, self);
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(object, self, KtDb::kForWrite), Tavo::eOk);
-    KtDbBlockReferenceImp *imp = refFilingImp(KtDbBlockReference::cast(object));
+    KtDbObject *object = reference;
+    KtDbBlockReferenceImp *imp = refFilingImp(reference);
     ASSERT_EQ(imp->composeForLoad(object, 0, KtDb::kDwgAC1015), Tavo::eOk);
     EXPECT_TRUE(imp->inRecordList());
     EXPECT_EQ(object->close(), Tavo::eOk);
-    ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForRead), Tavo::eOk);
-    EXPECT_TRUE(static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object))
-                        ->blockReferenceIds()
-                        .contains(self));
-    EXPECT_EQ(object->close(), Tavo::eOk);
+    EXPECT_TRUE(listsReference(block, self));
 
     // Saving needs a database-resident reference.
     KtDbBlockReference loose;
@@ -268,7 +241,7 @@ TEST_F(KtDbBlockReferenceFilingTest, LoadCompositionEntersTheReferenceInItsRecor
 
 TEST_F(KtDbBlockReferenceFilingTest, DxfReadFindsTheBlockAndKeepsDefaults)
 {
-    const KtDbObjectId block = addRecord(L"Tree");
+    const KtDbObjectId block = addClosedRecord(L"Tree");
     // No 41/42/43/50/210: unit scale, no rotation, the Z axis; no 66 on the way out.
     std::unique_ptr<KtDbBlockReference> plain = readDxf(
             "100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\nTree\n10\n4\n20\n5\n30\n6\n");
@@ -305,7 +278,7 @@ TEST_F(KtDbBlockReferenceFilingTest, DxfReadFindsTheBlockAndKeepsDefaults)
 
 TEST_F(KtDbBlockReferenceFilingTest, R12ReadTakesTheElevationOnlyWithoutZ)
 {
-    const KtDbObjectId block = addRecord(L"Old");
+    const KtDbObjectId block = addClosedRecord(L"Old");
     std::unique_ptr<KtDbBlockReference> fromElevation =
             readDxf("8\n0\n2\nOld\n10\n1\n20\n2\n38\n5\n", true);
     EXPECT_EQ(fromElevation->blockTableRecord(), block);
@@ -340,7 +313,7 @@ TEST_F(KtDbBlockReferenceFilingTest, BagOutputReportsOneCellOfAMultipleInsert)
 
 TEST_F(KtDbBlockReferenceFilingTest, AuditRepairsTheScaleAndReportsItOnce)
 {
-    const KtDbObjectId block = addRecord(L"Scaled");
+    const KtDbObjectId block = addClosedRecord(L"Scaled");
     KtDbBlockReference *reference = addReference(block);
     for (bool fix : {false, true}) {
         ASSERT_EQ(reference->setScaleFactors(KtGeScale3d(0, 2, 2)), Tavo::eOk);
@@ -356,17 +329,22 @@ TEST_F(KtDbBlockReferenceFilingTest, AuditRepairsTheScaleAndReportsItOnce)
         EXPECT_EQ(reference->scaleFactors().sy, 2.0);
         EXPECT_EQ(reference->scaleFactors().sz, 2.0);
     }
+    // Without attributes there is nothing for a sequence end to close: the fixing audit
+    // creates none, and the reference still writes no 66.
     PvDbSymtabAudit again;
     again.setFixErrors(true);
     (void)reference->audit(&again);
-    EXPECT_TRUE(refFilingLines(again, L"Scale").empty());
-    EXPECT_TRUE(refFilingLines(again, L"BlockTableRecord").empty());
+    EXPECT_TRUE(refFilingLines(again, L"Entry object").empty());
+    EXPECT_TRUE(refFilingImp(reference)->chain().seqEndId().isNull());
+    PvDbDxfRecordingOutFiler out;
+    ASSERT_EQ(reference->dxfOutFields(&out), Tavo::eOk);
+    EXPECT_EQ(refFilingCodes(out.groups), (std::vector<short>{2, 10, 42, 43}));
     EXPECT_EQ(reference->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbBlockReferenceFilingTest, AuditUnErasesOrCreatesTheRecord)
 {
-    const KtDbObjectId block = addRecord(L"Gone");
+    const KtDbObjectId block = addClosedRecord(L"Gone");
     KtDbBlockReference *reference = addReference(block);
     KtDbObject *record = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(record, block, KtDb::kForWrite), Tavo::eOk);
@@ -429,7 +407,7 @@ TEST_F(KtDbBlockReferenceFilingTest, ListShowsTheBlockOrTheExternalReferenceNote
 {
     RefFilingListHost host;
     (void)ktdbSetHostApplicationServices(&host);
-    const KtDbObjectId block = addRecord(L"Chair");
+    const KtDbObjectId block = addClosedRecord(L"Chair");
     KtDbBlockReference *reference = addReference(block);
     ASSERT_EQ(reference->setScaleFactors(KtGeScale3d(2, 3, 4)), Tavo::eOk);
     reference->list();
@@ -454,7 +432,7 @@ TEST_F(KtDbBlockReferenceFilingTest, ClassIdFollowsTheRecordKind)
             0x316670B5, 0xAAC0, 0x4C4A, {0x9C, 0xCB, 0xF1, 0x4F, 0x9B, 0xDD, 0x9F, 0x31}};
     const _GUID xref = {
             0x96AA9FF3, 0x5329, 0x4ADD, {0xBE, 0x47, 0x96, 0xCF, 0xAD, 0xD1, 0x80, 0x6A}};
-    const KtDbObjectId block = addRecord(L"Local");
+    const KtDbObjectId block = addClosedRecord(L"Local");
     KtDbBlockReference *reference = addReference(block);
     _GUID id{};
     ASSERT_EQ(reference->getClassID(&id), Tavo::eOk);
@@ -582,13 +560,10 @@ void refFilingAddBlocks(KtDbDatabase *db, const std::string &bytes)
 }
 } // namespace
 
-TEST(KtDbBlockReferenceCorpus, InsertRecordsLoadAndWriteBackWhatWasRead)
+using KtDbBlockReferenceCorpus = PvBlockCorpusTest;
+
+TEST_F(KtDbBlockReferenceCorpus, InsertRecordsLoadAndWriteBackWhatWasRead)
 {
-    pvEntityStartRuntime();
-    if (!pvDbHasCorpus())
-        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
-    PvEntityTestServices services;
-    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
     int inserts = 0;
     int unnamed = 0;
     int multiple = 0;
@@ -606,8 +581,7 @@ TEST(KtDbBlockReferenceCorpus, InsertRecordsLoadAndWriteBackWhatWasRead)
                     refFilingAddBlocks(filer.database(), file.bytes);
                     blocksOf = file.path;
                 }
-                const bool r12 = file.version < "AC1012"
-                                 && file.bytes.find("AcDbEntity") == std::string::npos;
+                const bool r12 = isR12(file);
                 SCOPED_TRACE(file.path + " INSERT #" + std::to_string(inserts));
                 ++inserts;
                 auto *reference = new KtDbBlockReference;
@@ -662,7 +636,6 @@ TEST(KtDbBlockReferenceCorpus, InsertRecordsLoadAndWriteBackWhatWasRead)
                 });
                 return !::testing::Test::HasFailure();
             });
-    KtDbImpObject::setDatabaseServices(former);
     std::printf("INSERT records: %d (%d naming a block the file lacks, %d multiple inserts)\n",
                 inserts, unnamed, multiple);
     // 221 INSERT records lie in these files; the walk hands over 202 of them, since it loses

@@ -13,6 +13,7 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
 #include "KtRxClass.h"
+#include "PvBlockTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiRecordingGeometry.h"
 
@@ -104,87 +105,23 @@ public:
     }
 };
 
-class RefTestWorldDraw : public KtGiWorldDraw
+class RefTestWorldDraw : public PvBlockWorldDraw<RefTestGeometry>
 {
 public:
-    explicit RefTestWorldDraw(KtGiRegenType type) : m_type(type) { m_geometry.owner = this; }
-
-    KtGiRegenType regenType() const override { return m_type; }
-
-    bool regenAbort() const override { return false; }
-
-    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
-
-    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
-
-    bool isDragging() const override { return false; }
-
-    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
-
-    std::uint32_t numberOfIsolines() const override { return 4; }
-
-    KtGiContext *context() override { return &m_context; }
-
-    KtGiWorldGeometry &geometry() const override { return m_geometry; }
-
-    RefTestGeometry &recorder() { return m_geometry; }
-
-private:
-    KtGiRegenType m_type;
-    mutable RefTestGeometry m_geometry;
-    mutable KtGiSubEntityTraitsBase m_traits;
-    KtGiContextBase m_context;
+    explicit RefTestWorldDraw(KtGiRegenType type) : PvBlockWorldDraw(type)
+    {
+        recorder().owner = this;
+    }
 };
 
-/// A database with a block table.
-class KtDbBlockReferenceTest : public PvEntityDatabaseTest
+class KtDbBlockReferenceTest : public PvBlockDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        PvEntityDatabaseTest::SetUp();
-        auto *table = new KtDbBlockTable;
-        KtDbObjectId tableId;
-        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
-        ASSERT_EQ(table->close(), Tavo::eOk);
-        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setblockTable(tableId);
-    }
-
-    /// Adds a closed record under name with the given base point; its id.
-    KtDbObjectId addRecord(const wchar_t *name, const KtGePoint3d &base = KtGePoint3d::kOrigin)
-    {
-        auto *record = new KtDbBlockTableRecord;
-        EXPECT_EQ(record->setName(name), Tavo::eOk);
-        EXPECT_EQ(record->setOrigin(base), Tavo::eOk);
-        KtDbBlockTable *table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Tavo::eOk);
-        EXPECT_EQ(table->close(), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        return id;
-    }
-
-    /// Appends entity to the record and closes both; the entity's id.
-    static KtDbObjectId append(KtDbObjectId recordId, KtDbEntity *entity)
-    {
-        KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, recordId, KtDb::kForWrite), Tavo::eOk);
-        KtDbObjectId id;
-        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, entity), Tavo::eOk);
-        EXPECT_EQ(object->close(), Tavo::eOk);
-        EXPECT_EQ(entity->close(), Tavo::eOk);
-        return id;
-    }
-
     static const KtArray<KtDbObjectId> &referencesOf(KtDbObjectId recordId)
     {
-        KtDbObject *object = nullptr;
-        EXPECT_EQ(ktdbOpenKtDbObject(object, recordId, KtDb::kForRead), Tavo::eOk);
-        const auto &ids =
-                static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object))
-                        ->blockReferenceIds();
-        EXPECT_EQ(object->close(), Tavo::eOk);
+        KtDbBlockTableRecord *record = openRecord(recordId, KtDb::kForRead);
+        const auto &ids = recordImp(record)->blockReferenceIds();
+        EXPECT_EQ(record->close(), Tavo::eOk);
         return ids;
     }
 };
@@ -299,7 +236,7 @@ TEST(KtDbBlockReference, IdIteratorSeeksAndEnds)
 
 TEST_F(KtDbBlockReferenceTest, BlockTransformTakesTheBasePointAndComesApartAgain)
 {
-    const KtDbObjectId block = addRecord(L"Base", KtGePoint3d(5, 5, 0));
+    const KtDbObjectId block = addClosedRecord(L"Base", KtGePoint3d(5, 5, 0));
     KtDbBlockReference reference(KtGePoint3d::kOrigin, block);
     expectPoint(KtGePoint3d(5, 5, 0).transformBy(reference.blockTransform()), KtGePoint3d::kOrigin);
 
@@ -349,10 +286,11 @@ TEST_F(KtDbBlockReferenceTest, BlockTransformTakesTheBasePointAndComesApartAgain
 
 TEST_F(KtDbBlockReferenceTest, ReferencesRegisterWithTheirRecord)
 {
-    const KtDbObjectId door = addRecord(L"Door");
-    const KtDbObjectId window = addRecord(L"Window");
-    const KtDbObjectId space = addRecord(L"Space");
-    const KtDbObjectId ref = append(space, new KtDbBlockReference(KtGePoint3d::kOrigin, door));
+    const KtDbObjectId door = addClosedRecord(L"Door");
+    const KtDbObjectId window = addClosedRecord(L"Window");
+    const KtDbObjectId space = addClosedRecord(L"Space");
+    const KtDbObjectId ref =
+            appendClosed(space, new KtDbBlockReference(KtGePoint3d::kOrigin, door));
     ASSERT_EQ(referencesOf(door).length(), 1);
     EXPECT_EQ(referencesOf(door)[0], ref);
 
@@ -366,8 +304,8 @@ TEST_F(KtDbBlockReferenceTest, ReferencesRegisterWithTheirRecord)
 
 TEST_F(KtDbBlockReferenceTest, AttributesFollowTheTransform)
 {
-    const KtDbObjectId block = addRecord(L"Tagged");
-    const KtDbObjectId space = addRecord(L"Space");
+    const KtDbObjectId block = addClosedRecord(L"Tagged");
+    const KtDbObjectId space = addClosedRecord(L"Space");
     auto *reference = new KtDbBlockReference(KtGePoint3d::kOrigin, block);
     KtDbObjectId refId;
     KtDbObject *object = nullptr;
@@ -402,12 +340,12 @@ TEST_F(KtDbBlockReferenceTest, SelfReferencingBlockDrawsOnce)
 {
     // Not audited: the block holds a reference to itself, and one to a block holding a
     // reference back.
-    const KtDbObjectId loop = addRecord(L"Loop");
-    const KtDbObjectId back = addRecord(L"Back");
-    (void)append(loop, new KtDbBlockReference(KtGePoint3d(1, 0, 0), loop));
-    (void)append(loop, new KtDbBlockReference(KtGePoint3d(2, 0, 0), back));
-    (void)append(back, new KtDbBlockReference(KtGePoint3d(3, 0, 0), loop));
-    (void)append(loop, new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 0)));
+    const KtDbObjectId loop = addClosedRecord(L"Loop");
+    const KtDbObjectId back = addClosedRecord(L"Back");
+    (void)appendClosed(loop, new KtDbBlockReference(KtGePoint3d(1, 0, 0), loop));
+    (void)appendClosed(loop, new KtDbBlockReference(KtGePoint3d(2, 0, 0), back));
+    (void)appendClosed(back, new KtDbBlockReference(KtGePoint3d(3, 0, 0), loop));
+    (void)appendClosed(loop, new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 0)));
 
     KtDbBlockReference outer(KtGePoint3d(10, 0, 0), loop);
     RefTestWorldDraw draw(kKtGiStandardDisplay);
@@ -423,8 +361,8 @@ TEST_F(KtDbBlockReferenceTest, SelfReferencingBlockDrawsOnce)
 
 TEST_F(KtDbBlockReferenceTest, ExplodeDrawsTheBlockButNoAttributes)
 {
-    const KtDbObjectId block = addRecord(L"Tagged");
-    (void)append(block, new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 0)));
+    const KtDbObjectId block = addClosedRecord(L"Tagged");
+    (void)appendClosed(block, new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 0)));
     KtDbBlockReference reference(KtGePoint3d::kOrigin, block);
     ASSERT_EQ(reference.appendAttribute(new KtDbAttribute), Tavo::eOk);
 

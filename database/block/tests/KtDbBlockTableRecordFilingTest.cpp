@@ -8,6 +8,7 @@
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbIdBuffer.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbRegAppTable.h"
@@ -30,11 +31,6 @@
 #include <vector>
 
 namespace {
-
-KtDbImpBlockTableRecord *btrFilingImp(KtDbBlockTableRecord *record)
-{
-    return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-}
 
 /// Keeps, besides the recorder's groups, the ids, bytes and small integers a record writes.
 class BtrFilingOutFiler : public PvDbDxfRecordingOutFiler
@@ -173,7 +169,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, EntityListByVersionFilesOnlyLiveEntities)
 
     // R2004 file: the ids, then their count.
     PvDbSymtabMemoryFiler file(KtDb::kFileFiler, KtDb::kDwgAC1018);
-    ASSERT_EQ(btrFilingImp(block)->entityContainer_dwgOutFields(&file), Tavo::eOk);
+    ASSERT_EQ(recordImp(block)->entityContainer_dwgOutFields(&file), Tavo::eOk);
     file.rewind();
     KtDbHardOwnershipId first;
     KtDbHardOwnershipId second;
@@ -191,7 +187,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, EntityListByVersionFilesOnlyLiveEntities)
     page.rewind();
     KtDbBlockTableRecord copy;
     ASSERT_EQ(copy.dwgInFields(&page), Tavo::eOk);
-    KtDbStubContainer *list = btrFilingImp(&copy)->subContainer();
+    KtDbStubContainer *list = recordImp(&copy)->subContainer();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(KtDbObjectId(list->first()), a);
@@ -203,7 +199,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, EmptyBlockFilesTwoNullLinksUpToR2000)
 {
     KtDbBlockTableRecord *block = addRecord(L"Empty");
     PvDbSymtabMemoryFiler file(KtDb::kFileFiler, KtDb::kDwgAC1015);
-    ASSERT_EQ(btrFilingImp(block)->entityContainer_dwgOutFields(&file), Tavo::eOk);
+    ASSERT_EQ(recordImp(block)->entityContainer_dwgOutFields(&file), Tavo::eOk);
     file.rewind();
     KtDbSoftPointerId first(block->objectId());
     KtDbSoftPointerId last(block->objectId());
@@ -217,7 +213,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, EmptyBlockFilesTwoNullLinksUpToR2000)
 TEST_F(KtDbBlockTableRecordFilingTest, RecordFieldsRoundTripThroughTheUndoFilerKeepingReferences)
 {
     KtDbBlockTableRecord *block = addRecord(L"Site");
-    KtDbImpBlockTableRecord *imp = btrFilingImp(block);
+    KtDbImpBlockTableRecord *imp = recordImp(block);
     ASSERT_EQ(block->setComments(L"Lot"), Tavo::eOk);
     ASSERT_EQ(block->setOrigin(KtGePoint3d(1, 2, 3)), Tavo::eOk);
     KtArray<std::uint8_t> icon;
@@ -235,7 +231,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, RecordFieldsRoundTripThroughTheUndoFilerK
     undo.rewind();
     KtDbBlockTableRecord copy;
     ASSERT_EQ(copy.dwgInFields(&undo), Tavo::eOk);
-    KtDbImpBlockTableRecord *read = btrFilingImp(&copy);
+    KtDbImpBlockTableRecord *read = recordImp(&copy);
     EXPECT_STREQ(read->comments().kwszPtr(), L"Lot");
     EXPECT_TRUE(read->origin().isEqualTo(KtGePoint3d(1, 2, 3)));
     EXPECT_EQ(read->previewIcon(), icon);
@@ -268,7 +264,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, DamagedCountsAndLengthsEndTheReadWithAnEr
     damaged.rewind();
     KtDbBlockTableRecord copy;
     EXPECT_NE(copy.dwgInFields(&damaged), Tavo::eOk);
-    EXPECT_TRUE(btrFilingImp(&copy)->previewIcon().isEmpty());
+    EXPECT_TRUE(recordImp(&copy)->previewIcon().isEmpty());
 }
 
 TEST_F(KtDbBlockTableRecordFilingTest, DxfOutputChunksThePreviewAndListsReferences)
@@ -276,7 +272,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, DxfOutputChunksThePreviewAndListsReferenc
     KtDbBlockTableRecord *block = addRecord(L"Shown");
     KtArray<std::uint8_t> icon;
     icon.setLogicalLength(300);
-    ASSERT_EQ(btrFilingImp(block)->setPreviewIcon(icon), Tavo::eOk);
+    ASSERT_EQ(recordImp(block)->setPreviewIcon(icon), Tavo::eOk);
     KtDbBlockTableRecord *other = addRecord(L"User");
     ASSERT_TRUE(KtDbImpBlockTableRecord::addReferenceId(block, other->objectId()));
     EXPECT_EQ(other->close(), Tavo::eOk);
@@ -313,7 +309,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, DxfInputReadsReferencesOnceAndNestedIds)
     KtDbBlockTableRecord record;
     groups.filer->haltAtClassBoundries(true);
     ASSERT_EQ(record.dxfInFields(groups.filer.get()), Tavo::eOk);
-    KtDbImpBlockTableRecord *imp = btrFilingImp(&record);
+    KtDbImpBlockTableRecord *imp = recordImp(&record);
     ASSERT_EQ(imp->blockReferenceIds().length(), 1);
     ASSERT_EQ(imp->nestedXrefIds().length(), 1);
     EXPECT_FALSE(imp->blockReferenceIds()[0].isNull());
@@ -330,7 +326,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, DxfInputReadsReferencesOnceAndNestedIds)
 TEST_F(KtDbBlockTableRecordFilingTest, XrefDependentRecordIsLeftOutOfADxfFile)
 {
     KtDbBlockTableRecord *block = addRecord(L"Ext|Part");
-    ASSERT_EQ(btrFilingImp(block)->setFlags(0x10), 0x10);
+    ASSERT_EQ(recordImp(block)->setFlags(0x10), 0x10);
     BtrFilingOutFiler out(KtDb::kDwgAC1027);
     EXPECT_EQ(block->dxfOutFields(&out), Tavo::eXRefDependent);
     EXPECT_TRUE(out.groups.empty());
@@ -375,7 +371,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, R12LoadNamesTheSpacesAndIndexesAnonymousB
     for (const Case &c : cases) {
         SCOPED_TRACE(std::wstring(c.stored));
         KtDbBlockTableRecord record;
-        KtDbImpBlockTableRecord *imp = btrFilingImp(&record);
+        KtDbImpBlockTableRecord *imp = recordImp(&record);
         ASSERT_EQ(imp->_rawSetName(c.stored), Tavo::eOk);
         imp->setIndexedName(c.stored);
         ASSERT_EQ(imp->composeForLoad(&record, 0, KtDb::kDwgAC1009), Tavo::eOk);
@@ -387,13 +383,10 @@ TEST_F(KtDbBlockTableRecordFilingTest, R12LoadNamesTheSpacesAndIndexesAnonymousB
 
 // ---- The corpus -------------------------------------------------------------------------------
 
-TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRead)
+using KtDbBlockTableRecordCorpus = PvBlockCorpusTest;
+
+TEST_F(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRead)
 {
-    pvEntityStartRuntime();
-    if (!pvDbHasCorpus())
-        GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
-    PvEntityTestServices services;
-    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
     int records = 0;
     int begins = 0;
     int ends = 0;
@@ -404,8 +397,7 @@ TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRea
                 return section == L"TABLES" || section == L"BLOCKS";
             },
             [&](const std::wstring &type, BtrFilingInFiler &filer, const PvDbCorpusDxfFile &file) {
-                const bool r12 = file.version < "AC1012"
-                                 && file.bytes.find("AcDbEntity") == std::string::npos;
+                const bool r12 = isR12(file);
                 if (type == L"BLOCK" || type == L"ENDBLK") {
                     KtDbEntity *frame = type == L"BLOCK"
                                                 ? static_cast<KtDbEntity *>(new KtDbBlockBegin)
@@ -466,7 +458,6 @@ TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRea
                 });
                 return !::testing::Test::HasFailure();
             });
-    KtDbImpObject::setDatabaseServices(former);
     std::printf("BLOCK_RECORD records: %d (and %d without subclass markers), BLOCK: %d, "
                 "ENDBLK: %d\n",
                 records, markerless, begins, ends);
@@ -477,9 +468,6 @@ TEST(KtDbBlockTableRecordCorpus, RecordsAndBlockFramesLoadAndWriteBackWhatWasRea
 
 TEST_F(KtDbBlockTableRecordFilingTest, LoadTakesEditDataAndDropsR14Entries)
 {
-    const auto imp = [](KtDbBlockTableRecord *record) {
-        return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-    };
     // Edit data of a 2004 file: scaling and explodability, after the data's own first item.
     KtDbBlockTableRecord *record = addRecord(L"EDITED");
     KtDbDictionary *dictionary = extensionOf(record);
@@ -490,9 +478,9 @@ TEST_F(KtDbBlockTableRecordFilingTest, LoadTakesEditDataAndDropsR14Entries)
             putXrecord(data, L"Edit", ktutBuildList(70, 1, 70, 0x101, 290, 0, RB_NONE));
     ASSERT_EQ(data->close(), Tavo::eOk);
     ASSERT_EQ(dictionary->close(), Tavo::eOk);
-    ASSERT_EQ(imp(record)->composeForLoad(record, 0, KtDb::kDwgAC1018), Tavo::eOk);
-    EXPECT_EQ(imp(record)->blockScaling(), 1);
-    EXPECT_FALSE(imp(record)->explodable());
+    ASSERT_EQ(recordImp(record)->composeForLoad(record, 0, KtDb::kDwgAC1018), Tavo::eOk);
+    EXPECT_EQ(recordImp(record)->blockScaling(), 1);
+    EXPECT_FALSE(recordImp(record)->explodable());
     EXPECT_TRUE(editId.isErased());
     ASSERT_EQ(record->close(), Tavo::eOk);
 
@@ -502,19 +490,63 @@ TEST_F(KtDbBlockTableRecordFilingTest, LoadTakesEditDataAndDropsR14Entries)
         SCOPED_TRACE(xref ? "external reference" : "block");
         record = addRecord(xref ? L"XREF" : L"PLAIN");
         if (xref)
-            (void)imp(record)->setFlags(KtDbImpBlockTableRecord::kFromXref);
+            (void)recordImp(record)->setFlags(KtDbImpBlockTableRecord::kFromXref);
         dictionary = extensionOf(record);
         const KtDbObjectId dictionaryId = dictionary->objectId();
         const KtDbObjectId refsId = putXrecord(dictionary, L"ACAD_BLKREFS", nullptr);
         const KtDbObjectId unloadId = putXrecord(dictionary, L"ACAD_UNLOAD", nullptr);
         ASSERT_EQ(dictionary->close(), Tavo::eOk);
-        ASSERT_EQ(imp(record)->composeForLoad(record, 0, KtDb::kDwgAC1014), Tavo::eOk);
+        ASSERT_EQ(recordImp(record)->composeForLoad(record, 0, KtDb::kDwgAC1014), Tavo::eOk);
         EXPECT_TRUE(refsId.isErased());
         EXPECT_EQ(unloadId.isErased(), xref);
-        EXPECT_EQ((imp(record)->blockFlags() & KtDbImpBlockTableRecord::kUnloaded) != 0, xref);
+        EXPECT_EQ((recordImp(record)->blockFlags() & KtDbImpBlockTableRecord::kUnloaded) != 0,
+                  xref);
         EXPECT_EQ(dictionaryId.isErased(), xref);
         ASSERT_EQ(record->close(), Tavo::eOk);
     }
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, UnloadedXrefTravelsThroughR14AsAnUnloadEntry)
+{
+    KtDbBlockTableRecord *record = addRecord(L"SITE");
+    KtDbImpBlockTableRecord *imp = recordImp(record);
+    (void)imp->setFlags(KtDbImpBlockTableRecord::kFromXref);
+    imp->setBlockFlag(KtDbImpBlockTableRecord::kUnloaded, true);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+
+    // A 2000 file keeps the bit itself: no entry.
+    ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1015, replacement, replacementId, exchange),
+              Tavo::eOk);
+    EXPECT_TRUE(record->extensionDictionary().isNull());
+
+    // R14: the save leaves an id buffer under "ACAD_UNLOAD" in a new extension dictionary.
+    ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    const KtDbObjectId dictionaryId = record->extensionDictionary();
+    ASSERT_FALSE(dictionaryId.isNull());
+    KtDbObjectId unloadId;
+    {
+        KtDbDictionary *dictionary = extensionOf(record);
+        ASSERT_NE(dictionary, nullptr);
+        EXPECT_EQ(dictionary->numEntries(), 1);
+        ASSERT_EQ(dictionary->getAt(L"ACAD_UNLOAD", unloadId), Tavo::eOk);
+        ASSERT_EQ(dictionary->close(), Tavo::eOk);
+    }
+    KtDbObject *entry = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(entry, unloadId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(KtDbIdBuffer::cast(entry), nullptr);
+    ASSERT_EQ(entry->close(), Tavo::eOk);
+
+    // The R14 file holds no unloaded bit; loading it takes the entry back into the bit and
+    // drops the entry and the dictionary it leaves empty.
+    imp->setBlockFlag(KtDbImpBlockTableRecord::kUnloaded, false);
+    ASSERT_EQ(imp->composeForLoad(record, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_TRUE(record->isUnloaded());
+    EXPECT_TRUE(unloadId.isErased());
+    EXPECT_TRUE(dictionaryId.isErased());
+    ASSERT_EQ(record->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbBlockTableRecordFilingTest, SaveToOlderFilesWritesADynamicRepresentationAnonymously)
@@ -533,7 +565,7 @@ TEST_F(KtDbBlockTableRecordFilingTest, SaveToOlderFilesWritesADynamicRepresentat
     resbuf *data = ktutBuildList(1001, L"AcDbDynamicBlockTrueName", 1000, L"OLD", RB_NONE);
     ASSERT_EQ(record->setXData(data), Tavo::eOk);
     (void)ktutRelRb(data);
-    auto *imp = static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+    KtDbImpBlockTableRecord *imp = recordImp(record);
     KtDbObject *replacement = nullptr;
     KtDbObjectId replacementId;
     bool exchange = false;

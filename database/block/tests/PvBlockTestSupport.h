@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the block tests: a database with a block table, records added to it, and an audit
-// information object that notes every finding.
+// Shared by the block tests: a database with a block table, records added to it, an audit
+// information object that notes every finding, and a world draw over a recording geometry.
 
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockTable.h"
@@ -10,10 +10,16 @@
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtGePoint3d.h"
+#include "KtGiContext.h"
+#include "KtGiSubEntityTraitsBase.h"
+#include "KtGiWorldDraw.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,39 @@ public:
     }
 
     std::vector<std::wstring> lines;
+};
+
+/// A world draw of the given regeneration type whose geometry is a Geometry the test reads.
+template <class Geometry> class PvBlockWorldDraw : public KtGiWorldDraw
+{
+public:
+    explicit PvBlockWorldDraw(KtGiRegenType type) : m_type(type) {}
+
+    KtGiRegenType regenType() const override { return m_type; }
+
+    bool regenAbort() const override { return false; }
+
+    KtGiSubEntityTraits &subEntityTraits() const override { return m_traits; }
+
+    KtGiGeometry *rawGeometry() const override { return &m_geometry; }
+
+    bool isDragging() const override { return false; }
+
+    double deviation(KtGiDeviationType, const KtGePoint3d &) const override { return 0.0; }
+
+    std::uint32_t numberOfIsolines() const override { return 4; }
+
+    KtGiContext *context() override { return &m_context; }
+
+    KtGiWorldGeometry &geometry() const override { return m_geometry; }
+
+    Geometry &recorder() { return m_geometry; }
+
+private:
+    KtGiRegenType m_type;
+    mutable Geometry m_geometry;
+    mutable KtGiSubEntityTraitsBase m_traits;
+    KtGiContextBase m_context;
 };
 
 /// A database with an empty block table; records are added to it by name.
@@ -62,6 +101,17 @@ protected:
         return record;
     }
 
+    /// Adds a new record under name with base point base and closes it; its id.
+    KtDbObjectId addClosedRecord(const wchar_t *name,
+                                 const KtGePoint3d &base = KtGePoint3d::kOrigin)
+    {
+        KtDbBlockTableRecord *record = addRecord(name);
+        EXPECT_EQ(record->setOrigin(base), Tavo::eOk);
+        const KtDbObjectId id = record->objectId();
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return id;
+    }
+
     /// Opens the record of id; null when it is none.
     static KtDbBlockTableRecord *openRecord(KtDbObjectId id, KtDb::OpenMode mode)
     {
@@ -75,6 +125,17 @@ protected:
         return static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
     }
 
+    /// Whether the record of recordId lists reference among its block references.
+    static bool listsReference(KtDbObjectId recordId, KtDbObjectId reference)
+    {
+        KtDbBlockTableRecord *record = openRecord(recordId, KtDb::kForRead);
+        if (!record)
+            return false;
+        const bool listed = recordImp(record)->blockReferenceIds().contains(reference);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return listed;
+    }
+
     /// Appends entity to the record of recordId and closes both; the entity's id.
     static KtDbObjectId appendClosed(KtDbObjectId recordId, KtDbEntity *entity)
     {
@@ -85,4 +146,36 @@ protected:
         EXPECT_EQ(entity->close(), Tavo::eOk);
         return id;
     }
+};
+
+/// A test over the text DXF files of the corpus: the runtime started and the test services in
+/// place for the test's life; skipped when there is no corpus.
+class PvBlockCorpusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        if (!pvDbHasCorpus())
+            GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+        m_servicesSet = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_servicesSet)
+            (void)KtDbImpObject::setDatabaseServices(m_former);
+    }
+
+    /// Whether file is written in the R12 form: older than R13 and without subclass markers.
+    static bool isR12(const PvDbCorpusDxfFile &file)
+    {
+        return file.version < "AC1012" && file.bytes.find("AcDbEntity") == std::string::npos;
+    }
+
+private:
+    PvEntityTestServices m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+    bool m_servicesSet = false;
 };

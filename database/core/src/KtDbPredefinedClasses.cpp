@@ -43,6 +43,7 @@
 #include "KtDbFrame.h"
 #include "KtDbGroup.h"
 #include "KtDbHatch.h"
+#include "KtDbIdBuffer.h"
 #include "KtDbImpDictionary.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
@@ -303,6 +304,7 @@ void ktdbRxInitPredefinedClasses()
     KtDbXData::rxInit();
     KtDbXDataIterator::rxInit();
     KtDbGroup::rxInit();
+    KtDbIdBuffer::rxInit();
     KtDbPlaceHolder::rxInit();
     KtDbSortentsTable::rxInit();
     KtDbVbaProject::rxInit();

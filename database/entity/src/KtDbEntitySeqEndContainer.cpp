@@ -43,7 +43,7 @@ bool KtDbEntitySeqEndContainer::isValidSubentityClass(const KtRxClass *cls) cons
 
 bool KtDbEntitySeqEndContainer::seqendShouldPresent() const
 {
-    return true;
+    return !firstSubEntId().isNull();
 }
 
 Tavo::ErrorStatus KtDbEntitySeqEndContainer::openSequenceEnd(KtDbSequenceEnd *&seqEnd,

@@ -208,6 +208,13 @@ TEST_F(KtDbSequenceEndTest, PropertyChangesReachTheSequenceEnd)
 
 TEST_F(KtDbSequenceEndTest, AuditReportsAMissingSequenceEndAndCreatesOneWhenFixing)
 {
+    // A chain with nothing to close needs no sequence end.
+    SequenceEndTestAudit empty;
+    empty.setFixErrors(true);
+    EXPECT_EQ(list.audit(&empty), Tavo::eOk);
+    EXPECT_TRUE(empty.shown.empty());
+    EXPECT_TRUE(list.seqEndId().isNull());
+
     (void)addVertex();
     for (bool fix : {false, true}) {
         SCOPED_TRACE(fix);
