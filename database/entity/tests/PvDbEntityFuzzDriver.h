@@ -3,7 +3,7 @@
 // Fuzz driver of entity input. The first byte picks the form of the rest: bit 0 set, a DXF file
 // (text or binary) whose objects are each read through the input filer (R12 files in their own
 // form) by the entity of their name (LINE, CIRCLE, ARC, ELLIPSE, SPLINE, RAY, XLINE, POINT, TRACE,
-// SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD; MLINESTYLE by a multiline style), every other object by a
+// SOLID, TEXT, SEQEND, BLOCK, ENDBLK, BLOCK_RECORD, VERTEX; MLINESTYLE by a multiline style), every other object by a
 // plain entity; bit 0 clear, the DWG fields of one object read by the file filer in the version
 // that bits 1-3 pick, the kind picked by bits 4-7 (bit 4 set: spline, line, circle, arc, ellipse,
 // ray, construction line, point by bits 5-7; bit 4 clear and bit 7 clear: plain entity, trace, 2D
@@ -11,6 +11,7 @@
 // read is audited, listed (entities, into a host that drops the text), written back to DXF (both
 // forms) and DWG, and closed.
 
+#include "KtDb2dVertex.h"
 #include "KtDbArc.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockBegin.h"
@@ -117,7 +118,8 @@ inline KtDbObject *newForDxf(const wchar_t *name)
                  {L"SEQEND", make<KtDbSequenceEnd>},
                  {L"BLOCK", make<KtDbBlockBegin>},
                  {L"ENDBLK", make<KtDbBlockEnd>},
-                 {L"BLOCK_RECORD", make<KtDbBlockTableRecord>}};
+                 {L"BLOCK_RECORD", make<KtDbBlockTableRecord>},
+                 {L"VERTEX", make<KtDb2dVertex>}};
 
     for (const auto &kind : kinds) {
         if (std::wcscmp(name, kind.name) == 0)

@@ -9,6 +9,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbPoint.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "PvDbDxfGroupRecorder.h"
@@ -316,5 +317,50 @@ TEST_F(KtDbVertexTest, IdentifierRoundTripsThroughTheExtensionDictionary)
     vertexTestImp(vertex)->setVertexIdentifier(0);
     EXPECT_EQ(vertexTestImp(vertex)->composeForLoad(vertex, 0, KtDb::kDwgAC1018), Tavo::eOk);
     EXPECT_EQ(vertexTestImp(vertex)->vertexIdentifier(), 41);
+    EXPECT_EQ(vertex->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbVertexTest, IntersectsAsAPointAtTheOwnersElevation)
+{
+    KtDb2dVertex *vertex = nullptr;
+    addPolylineWithVertex(vertex);
+    KtArray<KtGePoint3d> points;
+    KtDbPoint atElevation(KtGePoint3d(1, 2, 7));
+    ASSERT_EQ(vertex->intersectWith(&atElevation, KtDb::kExtendNeither, points), Tavo::eOk);
+    ASSERT_EQ(points.length(), 1);
+    EXPECT_TRUE(points[0].isEqualTo(KtGePoint3d(1, 2, 7)));
+    KtDbPoint atOwnZ(KtGePoint3d(1, 2, 3));
+    points.setLogicalLength(0);
+    ASSERT_EQ(vertex->intersectWith(&atOwnZ, KtDb::kExtendNeither, points), Tavo::eOk);
+    EXPECT_EQ(points.length(), 0);
+    EXPECT_EQ(vertex->close(), Tavo::eOk);
+
+    KtDb2dVertex orphan;
+    EXPECT_EQ(orphan.intersectWith(&atOwnZ, KtDb::kExtendNeither, points), Tavo::eNoDatabase);
+}
+
+TEST_F(KtDbVertexTest, R12GroupsHaveNoMarkersNorIdentifier)
+{
+    KtDb2dVertex *vertex = nullptr;
+    addPolylineWithVertex(vertex);
+    ASSERT_EQ(vertex->setEndWidth(1.0), Tavo::eOk);
+    vertexTestImp(vertex)->setVertexIdentifier(4);
+    VertexTestDxfOut out(KtDb::kDwgAC1009);
+    ASSERT_EQ(vertexTestImp(vertex)->dxfOutFields_R12(&out), Tavo::eOk);
+    EXPECT_FALSE(out.has(100));
+    EXPECT_FALSE(out.has(91));
+    ASSERT_NE(out.find(10), nullptr);
+    EXPECT_EQ(out.find(10)->numbers, (std::vector<double>{1, 2, 7}));
+    EXPECT_TRUE(out.has(40)); // 0 differs from the polyline's 0.5
+    EXPECT_TRUE(out.has(41));
+
+    PvEntityDxfGroups groups(db.get(), "10\n4.0\n20\n5.0\n30\n6.0\n41\n2.0\n42\n0.5\n67\n1\n",
+                             false, "VERTEX");
+    groups.filer->haltAtClassBoundries(true);
+    EXPECT_EQ(vertexTestImp(vertex)->dxfInFields_R12(groups.filer.get()), Tavo::eOk);
+    EXPECT_TRUE(vertex->position().isEqualTo(KtGePoint3d(4, 5, 6)));
+    EXPECT_DOUBLE_EQ(vertex->startWidth(), 0.5); // the polyline's
+    EXPECT_DOUBLE_EQ(vertex->endWidth(), 2.0);
+    EXPECT_DOUBLE_EQ(vertex->bulge(), 0.5);
     EXPECT_EQ(vertex->close(), Tavo::eOk);
 }
