@@ -10,6 +10,7 @@
 #include "KtDb.h"
 #include "KtDb2LineAngularDimension.h"
 #include "KtDb2dPolyline.h"
+#include "KtDb2dPolylineCurvePE.h"
 #include "KtDb2dVertex.h"
 #include "KtDb3PointAngularDimension.h"
 #include "KtDb3dPolyline.h"

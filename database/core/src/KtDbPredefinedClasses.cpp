@@ -26,6 +26,7 @@
 #include "KtDbColor.h"
 #include "KtDbCurve.h"
 #include "KtDbCurveAuxi.h"
+#include "KtDbCurvePE.h"
 #include "KtDbDiametricDimension.h"
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryVar.h"
@@ -334,7 +335,10 @@ void ktdbRxInitPredefinedClasses()
     KtDbEntityReactor::rxInit();
     KtDbGripOverrule::rxInit();
     KtDbMatchProperties::rxInit();
+    // The curve protocol extensions, attached to their curve classes.
+    KtDbCurvePE::rxInitExtensions();
     ktrxBuildClassHierarchy();
+    KtDbCurvePE::addExtensions();
     // The curve kinds the shared intersection and closest-point functions convert through.
     ktdbRegisterCurveAuxiKinds();
     // The font system: the TrueType engine, the font table and the font services.

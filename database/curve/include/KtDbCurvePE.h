@@ -29,8 +29,9 @@ public:
     /// host services or when the variable cannot be read.
     static int offsetGapExtensionType();
 
-    /// Registers the runtime classes of the base and of the arc, ellipse and spline
-    /// extensions; their entity classes must be registered already.
+    /// Registers the runtime classes of the base and of the 2D polyline, arc, ellipse and
+    /// spline extensions; their entity classes must be registered already. The database module
+    /// does both at start-up.
     static void rxInitExtensions();
     /// Attaches one object of each extension to the runtime class of its entity kind, or
     /// detaches and deletes them.

@@ -3,6 +3,8 @@
 
 #include "KtDbCurvePE.h"
 
+#include "KtDb2dPolyline.h"
+#include "KtDb2dPolylineCurvePE.h"
 #include "KtDbArc.h"
 #include "KtDbArcCurvePE.h"
 #include "KtDbEllipse.h"
@@ -44,7 +46,9 @@ struct CurvePEAttachment
     KtDbCurvePE *object;
 };
 
+// The lightweight polyline's extension joins here once it is declared.
 CurvePEAttachment s_curvePEAttachments[] = {
+        {&KtDb2dPolyline::desc, &KtDb2dPolylineCurvePE::desc, nullptr},
         {&KtDbArc::desc, &KtDbArcCurvePE::desc, nullptr},
         {&KtDbEllipse::desc, &KtDbEllipseCurvePE::desc, nullptr},
         {&KtDbSpline::desc, &KtDbSplineCurvePE::desc, nullptr},
@@ -87,6 +91,7 @@ int KtDbCurvePE::offsetGapExtensionType()
 void KtDbCurvePE::rxInitExtensions()
 {
     KtDbCurvePE::rxInit();
+    KtDb2dPolylineCurvePE::rxInit();
     KtDbArcCurvePE::rxInit();
     KtDbEllipseCurvePE::rxInit();
     KtDbSplineCurvePE::rxInit();

@@ -128,6 +128,8 @@ TEST_F(KtDbCurvePETest, ExtensionsAttachToTheirEntityClasses)
     KtDbArc arc(KtGePoint3d(0, 0, 0), 1.0, 0.0, 1.0);
     KtDbEllipse ellipse;
     KtDbSpline spline;
+    // The module attaches them at start-up; start from detached ones.
+    KtDbCurvePE::removeExtensions();
     EXPECT_EQ(arc.queryX(KtDbArcCurvePE::desc()), nullptr);
     EXPECT_EQ(arc.extend(false, KtGePoint3d(-1, 0, 0)), Tavo::eNotApplicable);
     KtArray<void *> none;
@@ -148,6 +150,7 @@ TEST_F(KtDbCurvePETest, ExtensionsAttachToTheirEntityClasses)
     KtDbCurvePE::removeExtensions();
     EXPECT_EQ(arc.queryX(KtDbArcCurvePE::desc()), nullptr);
     EXPECT_EQ(ellipse.queryX(KtDbEllipseCurvePE::desc()), nullptr);
+    KtDbCurvePE::addExtensions();
 }
 
 TEST_F(KtDbCurvePETest, ArcExtendByAngleMovesTheNearerEnd)

@@ -507,6 +507,8 @@ public:
 
 TEST_F(KtDbEllipseTest, OffsetAndExtendGoThroughTheAttachedExtensionOnly)
 {
+    // The module attaches the real extensions at start-up; start from detached ones.
+    KtDbCurvePE::removeExtensions();
     KtArray<void *> curves;
     EXPECT_EQ(ellipse.getOffsetCurves(1.0, curves), Tavo::eNotApplicable);
     EXPECT_EQ(ellipse.extend(1.0), Tavo::eNotApplicable);
@@ -528,6 +530,7 @@ TEST_F(KtDbEllipseTest, OffsetAndExtendGoThroughTheAttachedExtensionOnly)
     EXPECT_EQ(ellipse.extend(false, KtGePoint3d(2, 0, 0)), Tavo::eDegenerateGeometry);
     KtDbEllipse::desc()->delX(KtDbEllipseCurvePE::desc());
     EXPECT_EQ(ellipse.getOffsetCurves(1.0, curves), Tavo::eNotApplicable);
+    KtDbCurvePE::addExtensions();
 }
 
 TEST_F(KtDbEllipseTest, DwgFieldsRoundTripAndMendANormalAlongZ)

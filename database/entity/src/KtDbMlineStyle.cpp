@@ -7,6 +7,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbEntity.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbMlineStyleImp.h"

@@ -9,23 +9,6 @@
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 
-// Conversion with the 2D polyline.
-
-Tavo::ErrorStatus KtDbPolylineImp::convertFrom(KtDbEntity *&, bool)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::convertTo(KtDb2dPolyline *&, bool) const
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::convert(KtDbPolyline *, KtDb2dPolyline *, bool)
-{
-    return Tavo::eNotImplementedYet;
-}
-
 void KtDbPolylineImp::saveAs(KtGiWorldDraw *, int) {}
 
 Tavo::ErrorStatus KtDbPolylineImp::applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj)
