@@ -188,7 +188,6 @@ public:
     void saveAs(KtGiWorldDraw *worldDraw, int saveType);
     Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     void list() const override;
-    Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
 
     // Filing.
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;

@@ -10,6 +10,8 @@
 #include "KtDbEllipse.h"
 #include "KtDbEllipseCurvePE.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbPolyline.h"
+#include "KtDbPolylineCurvePE.h"
 #include "KtDbSpline.h"
 #include "KtDbSplineCurvePE.h"
 #include "KtGeCurveEnums.h"
@@ -46,11 +48,11 @@ struct CurvePEAttachment
     KtDbCurvePE *object;
 };
 
-// The lightweight polyline's extension joins here once it is declared.
 CurvePEAttachment s_curvePEAttachments[] = {
         {&KtDb2dPolyline::desc, &KtDb2dPolylineCurvePE::desc, nullptr},
         {&KtDbArc::desc, &KtDbArcCurvePE::desc, nullptr},
         {&KtDbEllipse::desc, &KtDbEllipseCurvePE::desc, nullptr},
+        {&KtDbPolyline::desc, &KtDbPolylineCurvePE::desc, nullptr},
         {&KtDbSpline::desc, &KtDbSplineCurvePE::desc, nullptr},
 };
 
@@ -94,6 +96,7 @@ void KtDbCurvePE::rxInitExtensions()
     KtDb2dPolylineCurvePE::rxInit();
     KtDbArcCurvePE::rxInit();
     KtDbEllipseCurvePE::rxInit();
+    KtDbPolylineCurvePE::rxInit();
     KtDbSplineCurvePE::rxInit();
 }
 

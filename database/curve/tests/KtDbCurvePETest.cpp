@@ -394,8 +394,9 @@ TEST_F(KtDbCurvePETest, SplineOffsetChecksItsPlane)
         const Tavo::ErrorStatus es = splinePE.getOffsetCurvesGivenPlaneNormal(
                 fitting, KtGeVector3d::kZAxis, 0.2, made.curves);
         EXPECT_EQ(es == Tavo::eOk, made.curves.length() > 0);
-        if (es != Tavo::eOk)
+        if (es != Tavo::eOk) {
             EXPECT_EQ(es, Tavo::eInvalidInput);
+        }
     }
     CurvePEOwned none;
     EXPECT_EQ(splinePE.getOffsetCurves(&twisted, 0.5, none.curves), Tavo::eNonPlanarEntity);

@@ -281,3 +281,12 @@ void KtDbPolylineImp::list() const
         }
     }
 }
+
+void KtDbPolylineImp::saveAs(KtGiWorldDraw *worldDraw, int saveType)
+{
+    // Only the explode-as-R12 context (save type 1) takes the polyline, whole.
+    if (saveType != 1 || !worldDraw)
+        return;
+    if (const auto *self = static_cast<const KtDbPolyline *>(facade()))
+        (void)worldDraw->geometry().pline(*self, 0, 0);
+}

@@ -296,9 +296,9 @@ TEST_F(KtDb2dPolylineExplodeTest, AuditFindsAndRepairs)
     const Case cases[] = {
             {"one vertex", 1, KtGeVector3d::kZAxis, 0.0, L"Has only 1 vertices",
              L"|Not >= 2|1 vertices added", 0},
-            // An empty chain also lacks its sequence end.
+            // An empty chain needs no sequence end: the vertex count is the only finding.
             {"no vertex", 0, KtGeVector3d::kZAxis, 0.0, L"Has only 0 vertices",
-             L"|Not >= 2|2 vertices added", 1},
+             L"|Not >= 2|2 vertices added", 0},
             {"long normal", 2, KtGeVector3d(0, 0, 2), 0.0, L"Normal direction (0",
              L"|Invalid|Normalized", 0},
             {"zero normal", 2, KtGeVector3d(0, 0, 0), 0.0, L"Normal direction (0",

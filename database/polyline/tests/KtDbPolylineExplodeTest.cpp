@@ -4,6 +4,8 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
+#include "KtDbPolylineImp.h"
+#include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
@@ -197,6 +199,20 @@ public:
 };
 
 } // namespace
+
+TEST_F(KtDbPolylineExplodeTest, SavingAsR12HandsOverTheWholePolylineForTypeOneOnly)
+{
+    KtDbPolyline pline;
+    fill(pline, {{0, 0}, {2, 0}, {2, 2}}, {0, 1});
+    auto *imp = static_cast<KtDbPolylineImp *>(KtDbSystemInternals::getImpObject(&pline));
+    ExplodeTestVectorizer vectorizer;
+    imp->saveAs(&vectorizer, 2);
+    EXPECT_EQ(vectorizer.drawn, nullptr);
+    imp->saveAs(&vectorizer, 1);
+    EXPECT_EQ(vectorizer.drawn, &pline);
+    EXPECT_EQ(vectorizer.from, 0u);
+    EXPECT_EQ(vectorizer.count, 0u);
+}
 
 TEST_F(KtDbPolylineExplodeTest, DrawingHandsTheWholePolylineOverUnderTheFillMode)
 {
