@@ -22,15 +22,15 @@
 
 namespace {
 
-constexpr double kPoly2dEditTol = 1e-10;
+constexpr double kPl2dEditTol = 1e-10;
 
-KtDb2dVertexImp *poly2dEditVertexImp(const KtDb2dVertex *vertex)
+KtDb2dVertexImp *pl2dEditVertexImp(const KtDb2dVertex *vertex)
 {
     return static_cast<KtDb2dVertexImp *>(
             KtDbSystemInternals::getImpObject(const_cast<KtDb2dVertex *>(vertex)));
 }
 
-KtDb2dPolylineImp *poly2dEditImp(const KtDb2dPolyline *polyline)
+KtDb2dPolylineImp *pl2dEditImp(const KtDb2dPolyline *polyline)
 {
     return static_cast<KtDb2dPolylineImp *>(
             KtDbSystemInternals::getImpObject(const_cast<KtDb2dPolyline *>(polyline)));
@@ -39,14 +39,14 @@ KtDb2dPolylineImp *poly2dEditImp(const KtDb2dPolyline *polyline)
 /// The drawn vertices of a chain (every one but the spline control vertices), opened by id in
 /// the given mode for a resident polyline and closed again when this goes, or taken from the
 /// chain of one in memory.
-class Poly2dEditVertices
+class Pl2dEditVertices
 {
 public:
-    Poly2dEditVertices() = default;
-    Poly2dEditVertices(const Poly2dEditVertices &) = delete;
-    Poly2dEditVertices &operator=(const Poly2dEditVertices &) = delete;
+    Pl2dEditVertices() = default;
+    Pl2dEditVertices(const Pl2dEditVertices &) = delete;
+    Pl2dEditVertices &operator=(const Pl2dEditVertices &) = delete;
 
-    ~Poly2dEditVertices()
+    ~Pl2dEditVertices()
     {
         for (KtDb2dVertex *vertex : m_opened)
             (void)vertex->close();
@@ -65,15 +65,14 @@ public:
                 const Tavo::ErrorStatus es = imp.openVertex(vertex, it->objectId(), mode, false);
                 if (es != Tavo::eOk)
                     return es;
-                if (poly2dEditVertexImp(vertex)->vertexType() == KtDb::kSplineCtlVertex2d) {
+                if (pl2dEditVertexImp(vertex)->vertexType() == KtDb::kSplineCtlVertex2d) {
                     (void)vertex->close();
                     continue;
                 }
                 m_opened.push_back(vertex);
             } else {
                 vertex = KtDb2dVertex::cast(it->entity());
-                if (!vertex
-                    || poly2dEditVertexImp(vertex)->vertexType() == KtDb::kSplineCtlVertex2d)
+                if (!vertex || pl2dEditVertexImp(vertex)->vertexType() == KtDb::kSplineCtlVertex2d)
                     continue;
             }
             m_vertices.append(vertex);
@@ -89,12 +88,12 @@ private:
 };
 
 /// A copy outside any database of a vertex: its data and entity properties, as a simple vertex.
-KtDb2dVertex *poly2dCloneVertex(const KtDb2dVertex *source)
+KtDb2dVertex *pl2dEditCloneVertex(const KtDb2dVertex *source)
 {
-    const KtDb2dVertexImp *from = poly2dEditVertexImp(source);
+    const KtDb2dVertexImp *from = pl2dEditVertexImp(source);
     auto *vertex = new KtDb2dVertex(from->rawPosition(), from->bulge(), from->startWidth(),
                                     from->endWidth());
-    KtDb2dVertexImp *to = poly2dEditVertexImp(vertex);
+    KtDb2dVertexImp *to = pl2dEditVertexImp(vertex);
     to->setTangent(from->tangent());
     to->setVertexIdentifier(from->vertexIdentifier());
     // A simple vertex keeps only its tangent flag.
@@ -104,7 +103,7 @@ KtDb2dVertex *poly2dCloneVertex(const KtDb2dVertex *source)
 }
 
 /// The bulge of the part of a segment of bulge between two fractions of its included angle.
-double poly2dCutBulge(double bulge, double from, double to)
+double pl2dEditCutBulge(double bulge, double from, double to)
 {
     if (bulge == 0.0)
         return 0.0;
@@ -112,8 +111,8 @@ double poly2dCutBulge(double bulge, double from, double to)
 }
 
 /// The point of polyline at param in the coordinates of its plane.
-KtGePoint3d poly2dPlanePointAt(const KtDb2dPolyline *polyline, double param,
-                               const KtGeMatrix3d &toPlane)
+KtGePoint3d pl2dEditPlanePointAt(const KtDb2dPolyline *polyline, double param,
+                                 const KtGeMatrix3d &toPlane)
 {
     KtGePoint3d point;
     (void)polyline->getPointAtParam(param, point);
@@ -126,12 +125,12 @@ KtGePoint3d poly2dPlanePointAt(const KtDb2dPolyline *polyline, double param,
 bool getSub2dPolyline(const KtDb2dPolyline *polyline, const KtArray<KtDb2dVertex *> &vertices,
                       double from, double to, KtDb2dPolyline *&piece)
 {
-    if (!polyline || vertices.isEmpty() || std::fabs(to - from) <= kPoly2dEditTol)
+    if (!polyline || vertices.isEmpty() || std::fabs(to - from) <= kPl2dEditTol)
         return false;
     const int n = vertices.length();
     const bool closed = polyline->isClosed();
     const double last = closed ? n : n - 1;
-    if (from < 0.0 || to < 0.0 || from > last + kPoly2dEditTol || to > last + kPoly2dEditTol)
+    if (from < 0.0 || to < 0.0 || from > last + kPl2dEditTol || to > last + kPl2dEditTol)
         return false;
     from = std::min(std::max(from, 0.0), last);
     to = std::min(std::max(to, 0.0), last);
@@ -142,17 +141,17 @@ bool getSub2dPolyline(const KtDb2dPolyline *polyline, const KtArray<KtDb2dVertex
         if (!closed) {
             start = to;
             end = from;
-        } else if (std::fabs(from - n) <= kPoly2dEditTol) {
+        } else if (std::fabs(from - n) <= kPl2dEditTol) {
             start = 0.0;
         } else {
             end = n + to;
         }
     }
 
-    const KtDb2dPolylineImp *sourceImp = poly2dEditImp(polyline);
+    const KtDb2dPolylineImp *sourceImp = pl2dEditImp(polyline);
     auto result = std::make_unique<KtDb2dPolyline>();
     (void)result->setPropertiesFrom(polyline);
-    KtDb2dPolylineImp *resultImp = poly2dEditImp(result.get());
+    KtDb2dPolylineImp *resultImp = pl2dEditImp(result.get());
     resultImp->setDefaultStartWidth(sourceImp->defaultStartWidth());
     resultImp->setDefaultEndWidth(sourceImp->defaultEndWidth());
     resultImp->setEDThickness(sourceImp->getEDThickness());
@@ -168,50 +167,50 @@ bool getSub2dPolyline(const KtDb2dPolyline *polyline, const KtArray<KtDb2dVertex
     const int first = static_cast<int>(std::floor(start));
     const double s = start - first;
     const double firstEnd = end - first <= 1.0 ? end - first : 1.0;
-    KtDb2dVertex *head = poly2dCloneVertex(at(first));
-    KtDb2dVertexImp *headImp = poly2dEditVertexImp(head);
+    KtDb2dVertex *head = pl2dEditCloneVertex(at(first));
+    KtDb2dVertexImp *headImp = pl2dEditVertexImp(head);
     {
         const double sw = headImp->startWidth();
         const double ew = headImp->endWidth();
         headImp->setStartWidth(sw + (ew - sw) * s);
         headImp->setEndWidth(sw + (ew - sw) * firstEnd);
-        headImp->setBulge(poly2dCutBulge(headImp->bulge(), s, firstEnd));
-        if (s > kPoly2dEditTol)
-            headImp->setRawPosition(poly2dPlanePointAt(polyline, start, toPlane));
+        headImp->setBulge(pl2dEditCutBulge(headImp->bulge(), s, firstEnd));
+        if (s > kPl2dEditTol)
+            headImp->setRawPosition(pl2dEditPlanePointAt(polyline, start, toPlane));
     }
     append(head);
 
     int j = first + 1;
-    while (end - j > 1.0 || std::fabs(end - j - 1.0) <= kPoly2dEditTol) {
-        append(poly2dCloneVertex(at(j)));
+    while (end - j > 1.0 || std::fabs(end - j - 1.0) <= kPl2dEditTol) {
+        append(pl2dEditCloneVertex(at(j)));
         ++j;
     }
 
     const double d = end - j;
     const double endParam = end > n ? end - n : end;
-    if (end < j || std::fabs(d) <= kPoly2dEditTol) {
-        KtDb2dVertex *tail = poly2dCloneVertex(at(j));
-        KtDb2dVertexImp *tailImp = poly2dEditVertexImp(tail);
+    if (end < j || std::fabs(d) <= kPl2dEditTol) {
+        KtDb2dVertex *tail = pl2dEditCloneVertex(at(j));
+        KtDb2dVertexImp *tailImp = pl2dEditVertexImp(tail);
         tailImp->setBulge(0.0);
         tailImp->setStartWidth(0.0);
         tailImp->setEndWidth(0.0);
-        if (std::fabs(d) > kPoly2dEditTol)
-            tailImp->setRawPosition(poly2dPlanePointAt(polyline, endParam, toPlane));
+        if (std::fabs(d) > kPl2dEditTol)
+            tailImp->setRawPosition(pl2dEditPlanePointAt(polyline, endParam, toPlane));
         append(tail);
     } else {
         const double fraction = end - std::floor(end);
-        KtDb2dVertex *cut = poly2dCloneVertex(at(j));
-        KtDb2dVertexImp *cutImp = poly2dEditVertexImp(cut);
+        KtDb2dVertex *cut = pl2dEditCloneVertex(at(j));
+        KtDb2dVertexImp *cutImp = pl2dEditVertexImp(cut);
         const double sw = cutImp->startWidth();
         cutImp->setEndWidth(sw + (cutImp->endWidth() - sw) * fraction);
-        cutImp->setBulge(poly2dCutBulge(cutImp->bulge(), 0.0, fraction));
+        cutImp->setBulge(pl2dEditCutBulge(cutImp->bulge(), 0.0, fraction));
         append(cut);
-        KtDb2dVertex *tail = poly2dCloneVertex(at(j + 1));
-        KtDb2dVertexImp *tailImp = poly2dEditVertexImp(tail);
+        KtDb2dVertex *tail = pl2dEditCloneVertex(at(j + 1));
+        KtDb2dVertexImp *tailImp = pl2dEditVertexImp(tail);
         tailImp->setBulge(0.0);
         tailImp->setStartWidth(0.0);
         tailImp->setEndWidth(0.0);
-        tailImp->setRawPosition(poly2dPlanePointAt(polyline, endParam, toPlane));
+        tailImp->setRawPosition(pl2dEditPlanePointAt(polyline, endParam, toPlane));
         append(tail);
     }
 
@@ -231,8 +230,8 @@ bool Reverse2dPoly(KtDb2dPolyline *polyline)
 {
     if (!polyline)
         return true;
-    Poly2dEditVertices drawn;
-    if (drawn.collect(*poly2dEditImp(polyline), KtDb::kForWrite) != Tavo::eOk)
+    Pl2dEditVertices drawn;
+    if (drawn.collect(*pl2dEditImp(polyline), KtDb::kForWrite) != Tavo::eOk)
         return true;
     const KtArray<KtDb2dVertex *> &vertices = drawn.vertices();
     const int n = vertices.length();
@@ -248,13 +247,13 @@ bool Reverse2dPoly(KtDb2dPolyline *polyline)
     std::vector<Before> before;
     before.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const KtDb2dVertexImp *imp = poly2dEditVertexImp(vertices[i]);
+        const KtDb2dVertexImp *imp = pl2dEditVertexImp(vertices[i]);
         before.push_back({imp->rawPosition(), imp->bulge(), imp->startWidth(), imp->endWidth()});
     }
     // Vertex j takes the point of n-1-j and the segment that ended there, walked backwards.
     for (int j = 0; j < n; ++j) {
         const Before &segment = before[((n - 2 - j) % n + n) % n];
-        KtDb2dVertexImp *imp = poly2dEditVertexImp(vertices[j]);
+        KtDb2dVertexImp *imp = pl2dEditVertexImp(vertices[j]);
         imp->setRawPosition(before[n - 1 - j].position);
         imp->setBulge(-segment.bulge);
         imp->setStartWidth(segment.endWidth);
@@ -275,7 +274,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getSplitCurves(const KtArray<double> &param
     Tavo::ErrorStatus es = getEndParam(endParam);
     if (es != Tavo::eOk)
         return es;
-    Poly2dEditVertices drawn;
+    Pl2dEditVertices drawn;
     es = drawn.collect(*this, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
@@ -290,13 +289,13 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getSplitCurves(const KtArray<double> &param
 
     const auto *self = static_cast<const KtDb2dPolyline *>(facade());
     double previous = cuts.front();
-    if (previous < -kPoly2dEditTol || previous > endParam + kPoly2dEditTol)
+    if (previous < -kPl2dEditTol || previous > endParam + kPl2dEditTol)
         return Tavo::eInvalidInput;
     for (std::size_t i = 1; i < cuts.size(); ++i) {
         const double cut = cuts[i];
-        if (cut < -kPoly2dEditTol || cut > endParam + kPoly2dEditTol)
+        if (cut < -kPl2dEditTol || cut > endParam + kPl2dEditTol)
             return Tavo::eInvalidInput;
-        if (std::fabs(cut - previous) <= kPoly2dEditTol)
+        if (std::fabs(cut - previous) <= kPl2dEditTol)
             continue;
         KtDb2dPolyline *piece = nullptr;
         if (getSub2dPolyline(self, drawn.vertices(), previous, cut, piece))
@@ -323,7 +322,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getSplitCurves(const KtArray<KtGePoint3d> &
 double KtDb2dPolylineImp::GetSignArea() const
 {
     assertReadEnabled();
-    Poly2dEditVertices drawn;
+    Pl2dEditVertices drawn;
     if (drawn.collect(*this, KtDb::kForRead) != Tavo::eOk)
         return 0.0;
     const KtArray<KtDb2dVertex *> &vertices = drawn.vertices();
@@ -332,10 +331,10 @@ double KtDb2dPolylineImp::GetSignArea() const
         return 0.0;
     const KtGeTol &tol = KtGeContext::gTol;
     auto planar = [&](int i) {
-        const KtGePoint3d p = poly2dEditVertexImp(vertices[i])->rawPosition();
+        const KtGePoint3d p = pl2dEditVertexImp(vertices[i])->rawPosition();
         return KtGePoint2d(p.x, p.y);
     };
-    auto bulgeOf = [&](int i) { return poly2dEditVertexImp(vertices[i])->bulge(); };
+    auto bulgeOf = [&](int i) { return pl2dEditVertexImp(vertices[i])->bulge(); };
     // A fan of triangles from the first vertex, plus the segments between each arc and its chord.
     const KtGePoint2d p0 = planar(0);
     double area = 0.0;
@@ -345,12 +344,12 @@ double KtDb2dPolylineImp::GetSignArea() const
         if (i > 0)
             area += triangleArea(p0, prev, cur);
         const double bulge = bulgeOf(i);
-        if (std::fabs(bulge) > kPoly2dEditTol && !prev.isEqualTo(cur, tol))
+        if (std::fabs(bulge) > kPl2dEditTol && !prev.isEqualTo(cur, tol))
             area += ktdbSignedArcArea(prev, cur, bulge);
     }
     const KtGePoint2d lastPoint = planar(n - 1);
     const double lastBulge = bulgeOf(n - 1);
-    if (isClosed() && std::fabs(lastBulge) > kPoly2dEditTol && !lastPoint.isEqualTo(p0, tol))
+    if (isClosed() && std::fabs(lastBulge) > kPl2dEditTol && !lastPoint.isEqualTo(p0, tol))
         area += ktdbSignedArcArea(lastPoint, p0, lastBulge);
     return area;
 }
@@ -431,18 +430,18 @@ double pv_atan2(double y, double x)
 std::int16_t pv_bulge2arc(const double p0[3], const double p1[3], double b, double centre[3],
                           double &radius, double &startAngle, double &endAngle)
 {
-    if (std::fabs(b) <= kPoly2dEditTol)
+    if (std::fabs(b) <= kPl2dEditTol)
         return 1;
-    if (std::fabs(p0[2]) > kPoly2dEditTol) {
-        if (std::fabs(p0[2] / p1[2] - 1.0) > kPoly2dEditTol)
+    if (std::fabs(p0[2]) > kPl2dEditTol) {
+        if (std::fabs(p0[2] / p1[2] - 1.0) > kPl2dEditTol)
             return -2;
-    } else if (std::fabs(p1[2]) > kPoly2dEditTol) {
+    } else if (std::fabs(p1[2]) > kPl2dEditTol) {
         return -2;
     }
     const double dx = p1[0] - p0[0];
     const double dy = p1[1] - p0[1];
     const double chord = std::hypot(dx, dy);
-    if (chord <= kPoly2dEditTol)
+    if (chord <= kPl2dEditTol)
         return -1;
     radius = std::fabs((1.0 / b + b) * chord / 4.0);
     const double k = std::sqrt(std::max(0.0, radius * radius - chord * chord / 4.0)) / chord;

@@ -28,13 +28,13 @@
 namespace {
 
 /// Bulges at most this far from 0 make straight segments.
-constexpr double kPoly2dBulgeTol = 1e-10;
+constexpr double kPl2dQueryBulgeTol = 1e-10;
 /// How close a parameter or distance must come to a bound to reach it.
-constexpr double kPoly2dParamTol = 1e-10;
+constexpr double kPl2dQueryParamTol = 1e-10;
 
 /// What the queries read of one drawn vertex: its point in the polyline's plane (z the
 /// elevation, or its own z when the polyline keeps them) and its segment data.
-struct Poly2dNode
+struct Pl2dQueryNode
 {
     KtGePoint3d plane;
     double bulge = 0.0;
@@ -43,7 +43,7 @@ struct Poly2dNode
     KtDb::Vertex2dType type = KtDb::kSimpleVertex2d;
 };
 
-const KtDb2dVertexImp *poly2dQueryVertexImp(const KtDb2dVertex *vertex)
+const KtDb2dVertexImp *pl2dQueryVertexImp(const KtDb2dVertex *vertex)
 {
     return static_cast<const KtDb2dVertexImp *>(
             KtDbSystemInternals::getImpObject(const_cast<KtDb2dVertex *>(vertex)));
@@ -52,8 +52,8 @@ const KtDb2dVertexImp *poly2dQueryVertexImp(const KtDb2dVertex *vertex)
 /// The vertices of the chain in order, erased ones skipped; with drawnOnly the spline control
 /// vertices of a spline-fit polyline are left out. A vertex of a resident polyline that does not
 /// open answers that open's status.
-Tavo::ErrorStatus poly2dCollectNodes(const KtDb2dPolylineImp &imp, bool drawnOnly,
-                                     std::vector<Poly2dNode> &nodes)
+Tavo::ErrorStatus pl2dQueryCollectNodes(const KtDb2dPolylineImp &imp, bool drawnOnly,
+                                        std::vector<Pl2dQueryNode> &nodes)
 {
     nodes.clear();
     std::unique_ptr<KtDbObjectIterator> it(imp.vertexIterator(true));
@@ -75,8 +75,8 @@ Tavo::ErrorStatus poly2dCollectNodes(const KtDb2dPolylineImp &imp, bool drawnOnl
             if (!vertex)
                 continue;
         }
-        const KtDb2dVertexImp *vimp = poly2dQueryVertexImp(vertex);
-        Poly2dNode node;
+        const KtDb2dVertexImp *vimp = pl2dQueryVertexImp(vertex);
+        Pl2dQueryNode node;
         node.type = vimp->vertexType();
         const KtGePoint3d &p = vimp->rawPosition();
         node.plane.set(p.x, p.y, ownZ ? p.z : imp.elevation());
@@ -93,7 +93,7 @@ Tavo::ErrorStatus poly2dCollectNodes(const KtDb2dPolylineImp &imp, bool drawnOnl
 }
 
 /// An arc segment in the polyline's plane: its centre and signed included angle.
-struct Poly2dArcSeg
+struct Pl2dQueryArc
 {
     KtGePoint2d centre;
     double radius = 0.0;
@@ -102,9 +102,9 @@ struct Poly2dArcSeg
 
 /// The arc from a to b with bulge; false for a straight segment (bulge within 1e-10 of 0 or a
 /// chord of no length).
-bool poly2dArcOf(const KtGePoint3d &a, const KtGePoint3d &b, double bulge, Poly2dArcSeg &arc)
+bool pl2dQueryArcOf(const KtGePoint3d &a, const KtGePoint3d &b, double bulge, Pl2dQueryArc &arc)
 {
-    if (std::fabs(bulge) <= kPoly2dBulgeTol)
+    if (std::fabs(bulge) <= kPl2dQueryBulgeTol)
         return false;
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -121,7 +121,7 @@ bool poly2dArcOf(const KtGePoint3d &a, const KtGePoint3d &b, double bulge, Poly2
 }
 
 /// The point of arc that starts at a, at the fraction of its sweep (x and y; z stays a's).
-KtGePoint3d poly2dArcPoint(const Poly2dArcSeg &arc, const KtGePoint3d &a, double fraction)
+KtGePoint3d pl2dQueryArcPoint(const Pl2dQueryArc &arc, const KtGePoint3d &a, double fraction)
 {
     const double angle = arc.sweep * fraction;
     const double c = std::cos(angle);
@@ -131,24 +131,24 @@ KtGePoint3d poly2dArcPoint(const Poly2dArcSeg &arc, const KtGePoint3d &a, double
     return KtGePoint3d(arc.centre.x + rx * c - ry * s, arc.centre.y + rx * s + ry * c, a.z);
 }
 
-double poly2dSegmentLength(const Poly2dNode &a, const Poly2dNode &b)
+double pl2dQuerySegmentLength(const Pl2dQueryNode &a, const Pl2dQueryNode &b)
 {
-    Poly2dArcSeg arc;
-    if (poly2dArcOf(a.plane, b.plane, a.bulge, arc))
+    Pl2dQueryArc arc;
+    if (pl2dQueryArcOf(a.plane, b.plane, a.bulge, arc))
         return arc.radius * std::fabs(arc.sweep);
     return KtGePoint2d(a.plane.x, a.plane.y).distanceTo(KtGePoint2d(b.plane.x, b.plane.y));
 }
 
 /// The plane point at fraction of the segment a → b.
-KtGePoint3d poly2dSegmentPoint(const Poly2dNode &a, const Poly2dNode &b, double fraction)
+KtGePoint3d pl2dQuerySegmentPoint(const Pl2dQueryNode &a, const Pl2dQueryNode &b, double fraction)
 {
-    Poly2dArcSeg arc;
-    if (poly2dArcOf(a.plane, b.plane, a.bulge, arc))
-        return poly2dArcPoint(arc, a.plane, fraction);
+    Pl2dQueryArc arc;
+    if (pl2dQueryArcOf(a.plane, b.plane, a.bulge, arc))
+        return pl2dQueryArcPoint(arc, a.plane, fraction);
     return a.plane + (b.plane - a.plane) * fraction;
 }
 
-std::size_t poly2dSegmentCount(std::size_t nodes, bool closed)
+std::size_t pl2dQuerySegmentCount(std::size_t nodes, bool closed)
 {
     if (nodes < 2)
         return closed && nodes == 1 ? 1 : 0;
@@ -157,7 +157,7 @@ std::size_t poly2dSegmentCount(std::size_t nodes, bool closed)
 
 /// The extension of this polyline's class for offsets and extending, looked up by the name of
 /// its runtime class, or null.
-const KtDbCurvePE *poly2dCurveExtension(const KtDbObject *polyline)
+const KtDbCurvePE *pl2dQueryCurveExtension(const KtDbObject *polyline)
 {
     const KtRxClass *key = ktrxFindClass(L"KtDb2dPolylineCurvePE");
     if (!key || !polyline)
@@ -175,8 +175,8 @@ const KtDbCurvePE *poly2dCurveExtension(const KtDbObject *polyline)
 Tavo::ErrorStatus KtDb2dPolylineImp::getEndParam(double &param) const
 {
     assertReadEnabled();
-    std::vector<Poly2dNode> nodes;
-    const Tavo::ErrorStatus es = poly2dCollectNodes(*this, true, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    const Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, true, nodes);
     if (es != Tavo::eOk)
         return es;
     const bool closed = isClosed();
@@ -189,8 +189,8 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getEndParam(double &param) const
 Tavo::ErrorStatus KtDb2dPolylineImp::getStartPoint(KtGePoint3d &point) const
 {
     assertReadEnabled();
-    std::vector<Poly2dNode> nodes;
-    const Tavo::ErrorStatus es = poly2dCollectNodes(*this, true, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    const Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, true, nodes);
     if (es != Tavo::eOk)
         return es;
     if (nodes.empty())
@@ -202,8 +202,8 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getStartPoint(KtGePoint3d &point) const
 Tavo::ErrorStatus KtDb2dPolylineImp::getEndPoint(KtGePoint3d &point) const
 {
     assertReadEnabled();
-    std::vector<Poly2dNode> nodes;
-    const Tavo::ErrorStatus es = poly2dCollectNodes(*this, true, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    const Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, true, nodes);
     if (es != Tavo::eOk)
         return es;
     if (nodes.empty())
@@ -217,8 +217,8 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getPointAtParam(double param, KtGePoint3d &
     assertReadEnabled();
     if (param < 0.0)
         return Tavo::eInvalidInput;
-    std::vector<Poly2dNode> nodes;
-    const Tavo::ErrorStatus es = poly2dCollectNodes(*this, true, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    const Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, true, nodes);
     if (es != Tavo::eOk)
         return es;
     const std::size_t n = nodes.size();
@@ -238,7 +238,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getPointAtParam(double param, KtGePoint3d &
     if (fraction > 0.0) {
         if (k + 1 == n && !closed)
             return Tavo::eInvalidInput;
-        planar = poly2dSegmentPoint(nodes[k], nodes[(k + 1) % n], fraction);
+        planar = pl2dQuerySegmentPoint(nodes[k], nodes[(k + 1) % n], fraction);
     }
     point = planeToWorld(planar);
     return Tavo::eOk;
@@ -247,8 +247,8 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getPointAtParam(double param, KtGePoint3d &
 Tavo::ErrorStatus KtDb2dPolylineImp::getParamAtPoint(const KtGePoint3d &point, double &param) const
 {
     assertReadEnabled();
-    std::vector<Poly2dNode> nodes;
-    const Tavo::ErrorStatus es = poly2dCollectNodes(*this, true, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    const Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, true, nodes);
     if (es != Tavo::eOk)
         return es;
     const std::size_t n = nodes.size();
@@ -272,10 +272,10 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getParamAtPoint(const KtGePoint3d &point, d
             bestParam = candidateParam;
         }
     };
-    const std::size_t segments = poly2dSegmentCount(n, isClosed());
+    const std::size_t segments = pl2dQuerySegmentCount(n, isClosed());
     for (std::size_t i = 0; i < segments; ++i) {
-        const Poly2dNode &a = nodes[i];
-        const Poly2dNode &b = nodes[(i + 1) % n];
+        const Pl2dQueryNode &a = nodes[i];
+        const Pl2dQueryNode &b = nodes[(i + 1) % n];
         const KtGePoint3d worldA = planeToWorld(a.plane);
         const KtGePoint3d worldB = planeToWorld(b.plane);
         if (worldB.isEqualTo(point, tol)) {
@@ -284,8 +284,8 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getParamAtPoint(const KtGePoint3d &point, d
         }
         if (worldA.isEqualTo(worldB, tol))
             continue;
-        Poly2dArcSeg arc;
-        if (poly2dArcOf(a.plane, b.plane, a.bulge, arc)) {
+        Pl2dQueryArc arc;
+        if (pl2dQueryArcOf(a.plane, b.plane, a.bulge, arc)) {
             const KtGeVector2d fromCentre(a.plane.x - arc.centre.x, a.plane.y - arc.centre.y);
             const KtGeVector2d toPoint(mapped.x - arc.centre.x, mapped.y - arc.centre.y);
             // The angle swept from the start point to the point, in the arc's direction.
@@ -337,8 +337,8 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getDistAtParam(double param, double &dist) 
     assertReadEnabled();
     if (param < 0.0)
         return Tavo::eInvalidInput;
-    std::vector<Poly2dNode> nodes;
-    const Tavo::ErrorStatus es = poly2dCollectNodes(*this, true, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    const Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, true, nodes);
     if (es != Tavo::eOk)
         return es;
     const std::size_t n = nodes.size();
@@ -346,9 +346,9 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getDistAtParam(double param, double &dist) 
         return Tavo::eDegenerateGeometry;
     double remaining = param;
     double total = 0.0;
-    const std::size_t segments = poly2dSegmentCount(n, isClosed());
+    const std::size_t segments = pl2dQuerySegmentCount(n, isClosed());
     for (std::size_t i = 0; i < segments; ++i) {
-        const double length = poly2dSegmentLength(nodes[i], nodes[(i + 1) % n]);
+        const double length = pl2dQuerySegmentLength(nodes[i], nodes[(i + 1) % n]);
         if (remaining <= 1.0) {
             dist = total + remaining * length;
             return Tavo::eOk;
@@ -356,7 +356,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getDistAtParam(double param, double &dist) 
         total += length;
         remaining -= 1.0;
     }
-    if (std::fabs(remaining) > kPoly2dParamTol)
+    if (std::fabs(remaining) > kPl2dQueryParamTol)
         return Tavo::eInvalidInput;
     dist = total;
     return Tavo::eOk;
@@ -367,8 +367,8 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getParamAtDist(double dist, double &param) 
     assertReadEnabled();
     if (dist < 0.0)
         return Tavo::eInvalidInput;
-    std::vector<Poly2dNode> nodes;
-    const Tavo::ErrorStatus es = poly2dCollectNodes(*this, true, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    const Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, true, nodes);
     if (es != Tavo::eOk)
         return es;
     const std::size_t n = nodes.size();
@@ -376,9 +376,9 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getParamAtDist(double dist, double &param) 
         return Tavo::eDegenerateGeometry;
     double remaining = dist;
     double t = 0.0;
-    const std::size_t segments = poly2dSegmentCount(n, isClosed());
+    const std::size_t segments = pl2dQuerySegmentCount(n, isClosed());
     for (std::size_t i = 0; i < segments; ++i) {
-        const double length = poly2dSegmentLength(nodes[i], nodes[(i + 1) % n]);
+        const double length = pl2dQuerySegmentLength(nodes[i], nodes[(i + 1) % n]);
         if (remaining <= length) {
             // A segment of no length is passed at its start.
             param = t + (length > 0.0 ? remaining / length : 0.0);
@@ -387,7 +387,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getParamAtDist(double dist, double &param) 
         t += 1.0;
         remaining -= length;
     }
-    if (std::fabs(remaining) > kPoly2dParamTol)
+    if (std::fabs(remaining) > kPl2dQueryParamTol)
         return Tavo::eInvalidInput;
     param = t;
     return Tavo::eOk;
@@ -410,18 +410,18 @@ namespace {
 /// The segment of parameter param and the fraction along it: the last segment with fraction 1
 /// at the very end. eInvalidInput for negative parameters, an empty chain, a single vertex or
 /// a parameter past the end.
-Tavo::ErrorStatus poly2dDerivSegment(const std::vector<Poly2dNode> &nodes, bool closed,
-                                     double param, std::size_t &segment, double &fraction)
+Tavo::ErrorStatus pl2dQueryDerivSegment(const std::vector<Pl2dQueryNode> &nodes, bool closed,
+                                        double param, std::size_t &segment, double &fraction)
 {
     if (param < 0.0 || nodes.empty())
         return Tavo::eInvalidInput;
-    const std::size_t segments = poly2dSegmentCount(nodes.size(), closed);
+    const std::size_t segments = pl2dQuerySegmentCount(nodes.size(), closed);
     if (segments == 0)
         return Tavo::eInvalidInput;
     const double whole = std::floor(param);
     fraction = param - whole;
     if (whole >= static_cast<double>(segments)) {
-        if (whole > static_cast<double>(segments) || fraction > kPoly2dParamTol)
+        if (whole > static_cast<double>(segments) || fraction > kPl2dQueryParamTol)
             return Tavo::eInvalidInput;
         segment = segments - 1;
         fraction = 1.0;
@@ -436,21 +436,21 @@ Tavo::ErrorStatus poly2dDerivSegment(const std::vector<Poly2dNode> &nodes, bool 
 Tavo::ErrorStatus KtDb2dPolylineImp::getFirstDeriv(double param, KtGeVector3d &deriv) const
 {
     assertReadEnabled();
-    std::vector<Poly2dNode> nodes;
-    Tavo::ErrorStatus es = poly2dCollectNodes(*this, true, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, true, nodes);
     if (es != Tavo::eOk)
         return es;
     std::size_t segment = 0;
     double fraction = 0.0;
-    es = poly2dDerivSegment(nodes, isClosed(), param, segment, fraction);
+    es = pl2dQueryDerivSegment(nodes, isClosed(), param, segment, fraction);
     if (es != Tavo::eOk)
         return es;
-    const Poly2dNode &a = nodes[segment];
-    const Poly2dNode &b = nodes[(segment + 1) % nodes.size()];
+    const Pl2dQueryNode &a = nodes[segment];
+    const Pl2dQueryNode &b = nodes[(segment + 1) % nodes.size()];
     KtGeVector3d local;
-    Poly2dArcSeg arc;
-    if (poly2dArcOf(a.plane, b.plane, a.bulge, arc)) {
-        const KtGePoint3d on = poly2dArcPoint(arc, a.plane, fraction);
+    Pl2dQueryArc arc;
+    if (pl2dQueryArcOf(a.plane, b.plane, a.bulge, arc)) {
+        const KtGePoint3d on = pl2dQueryArcPoint(arc, a.plane, fraction);
         const double rx = on.x - arc.centre.x;
         const double ry = on.y - arc.centre.y;
         // The radius turned a quarter towards the direction of travel.
@@ -473,21 +473,21 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getFirstDeriv(const KtGePoint3d &point,
 Tavo::ErrorStatus KtDb2dPolylineImp::getSecondDeriv(double param, KtGeVector3d &deriv) const
 {
     assertReadEnabled();
-    std::vector<Poly2dNode> nodes;
-    Tavo::ErrorStatus es = poly2dCollectNodes(*this, true, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, true, nodes);
     if (es != Tavo::eOk)
         return es;
     std::size_t segment = 0;
     double fraction = 0.0;
-    es = poly2dDerivSegment(nodes, isClosed(), param, segment, fraction);
+    es = pl2dQueryDerivSegment(nodes, isClosed(), param, segment, fraction);
     if (es != Tavo::eOk)
         return es;
-    const Poly2dNode &a = nodes[segment];
-    const Poly2dNode &b = nodes[(segment + 1) % nodes.size()];
+    const Pl2dQueryNode &a = nodes[segment];
+    const Pl2dQueryNode &b = nodes[(segment + 1) % nodes.size()];
     KtGeVector3d local(0.0, 0.0, 0.0);
-    Poly2dArcSeg arc;
-    if (poly2dArcOf(a.plane, b.plane, a.bulge, arc)) {
-        const KtGePoint3d on = poly2dArcPoint(arc, a.plane, fraction);
+    Pl2dQueryArc arc;
+    if (pl2dQueryArcOf(a.plane, b.plane, a.bulge, arc)) {
+        const KtGePoint3d on = pl2dQueryArcPoint(arc, a.plane, fraction);
         local.set(arc.centre.x - on.x, arc.centre.y - on.y, 0.0);
         if (!NormalVectorEqualToDefVal(getNormalVector()))
             local.transformBy(KtGeMatrix3d::planeToWorld(getNormalVector()));
@@ -561,7 +561,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getProjectedCurve(const KtGePlane &plane,
             if (!source)
                 continue;
         }
-        const KtDb2dVertexImp *vimp = poly2dQueryVertexImp(source);
+        const KtDb2dVertexImp *vimp = pl2dQueryVertexImp(source);
         const KtGePoint3d raw = vimp->rawPosition();
         KtGePoint3d onPlane =
                 planeToWorld(KtGePoint3d(raw.x, raw.y, m_elevation)).project(plane, direction);
@@ -602,7 +602,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getProjectedCurve(const KtGePlane &plane,
 Tavo::ErrorStatus KtDb2dPolylineImp::getOffsetCurves(double distance, KtArray<void *> &curves) const
 {
     assertReadEnabled();
-    const KtDbCurvePE *extension = poly2dCurveExtension(facade());
+    const KtDbCurvePE *extension = pl2dQueryCurveExtension(facade());
     if (!extension)
         return Tavo::eNotApplicable;
     return extension->getOffsetCurves(KtDbCurve::cast(facade()), distance, curves);
@@ -613,7 +613,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::extend(bool extendStart, const KtGePoint3d 
     const Tavo::ErrorStatus es = assertWriteEnabled(true, true);
     if (es != Tavo::eOk)
         return es;
-    const KtDbCurvePE *extension = poly2dCurveExtension(facade());
+    const KtDbCurvePE *extension = pl2dQueryCurveExtension(facade());
     if (!extension)
         return Tavo::eNotApplicable;
     return extension->extend(KtDbCurve::cast(facade()), extendStart, toPoint);
@@ -622,15 +622,15 @@ Tavo::ErrorStatus KtDb2dPolylineImp::extend(bool extendStart, const KtGePoint3d 
 Tavo::ErrorStatus KtDb2dPolylineImp::getSpline(KtDbSpline *&spline) const
 {
     assertReadEnabled();
-    std::vector<Poly2dNode> nodes;
-    const Tavo::ErrorStatus es = poly2dCollectNodes(*this, false, nodes);
+    std::vector<Pl2dQueryNode> nodes;
+    const Tavo::ErrorStatus es = pl2dQueryCollectNodes(*this, false, nodes);
     if (es != Tavo::eOk)
         return es;
     if (nodes.empty())
         return Tavo::eInvalidInput;
     const bool splineFit = (polylineFlags() & kSplineFit) != 0;
     KtArray<KtGePoint3d> points;
-    for (const Poly2dNode &node : nodes) {
+    for (const Pl2dQueryNode &node : nodes) {
         if (splineFit && node.type != KtDb::kSplineCtlVertex2d)
             continue;
         points.append(planeToWorld(node.plane));

@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr double kQueryTestPi = 3.14159265358979323846;
+constexpr double kPl2dQueryTestPi = 3.14159265358979323846;
 
-void queryTestAppend(KtDb2dPolyline &polyline, double x, double y, double bulge = 0.0,
-                     KtDb::Vertex2dType type = KtDb::kSimpleVertex2d)
+void pl2dQueryTestAppend(KtDb2dPolyline &polyline, double x, double y, double bulge = 0.0,
+                         KtDb::Vertex2dType type = KtDb::kSimpleVertex2d)
 {
     auto *vertex = new KtDb2dVertex(KtGePoint3d(x, y, 0), bulge);
     static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(vertex))->setVertexType(type);
@@ -30,15 +30,15 @@ void queryTestAppend(KtDb2dPolyline &polyline, double x, double y, double bulge 
 }
 
 /// (0,0) → (2,0) as a half circle below the chord, (2,0) → (4,0), (4,0) → (4,3).
-void queryTestArcLineLine(KtDb2dPolyline &polyline)
+void pl2dQueryTestArcLineLine(KtDb2dPolyline &polyline)
 {
-    queryTestAppend(polyline, 0, 0, 1.0);
-    queryTestAppend(polyline, 2, 0);
-    queryTestAppend(polyline, 4, 0);
-    queryTestAppend(polyline, 4, 3);
+    pl2dQueryTestAppend(polyline, 0, 0, 1.0);
+    pl2dQueryTestAppend(polyline, 2, 0);
+    pl2dQueryTestAppend(polyline, 4, 0);
+    pl2dQueryTestAppend(polyline, 4, 3);
 }
 
-::testing::AssertionResult queryTestNear(const KtGePoint3d &actual, const KtGePoint3d &expected)
+::testing::AssertionResult pl2dQueryTestNear(const KtGePoint3d &actual, const KtGePoint3d &expected)
 {
     if (actual.distanceTo(expected) < 1e-9)
         return ::testing::AssertionSuccess();
@@ -55,12 +55,12 @@ class KtDb2dPolylineQueriesTest : public PvEntityDatabaseTest
 TEST_F(KtDb2dPolylineQueriesTest, PointsAndDistancesAlongArcAndLineSegments)
 {
     KtDb2dPolyline polyline;
-    queryTestArcLineLine(polyline);
+    pl2dQueryTestArcLineLine(polyline);
     double end = 0.0;
     ASSERT_EQ(polyline.getEndParam(end), Tavo::eOk);
     EXPECT_DOUBLE_EQ(end, 3.0);
 
-    const double arcLength = kQueryTestPi;
+    const double arcLength = kPl2dQueryTestPi;
 
     const struct
     {
@@ -80,7 +80,7 @@ TEST_F(KtDb2dPolylineQueriesTest, PointsAndDistancesAlongArcAndLineSegments)
         SCOPED_TRACE(c.name);
         KtGePoint3d point;
         ASSERT_EQ(polyline.getPointAtParam(c.param, point), Tavo::eOk);
-        EXPECT_TRUE(queryTestNear(point, c.point));
+        EXPECT_TRUE(pl2dQueryTestNear(point, c.point));
         double dist = -1.0;
         ASSERT_EQ(polyline.getDistAtParam(c.param, dist), Tavo::eOk);
         EXPECT_NEAR(dist, c.dist, 1e-9);
@@ -110,13 +110,13 @@ TEST_F(KtDb2dPolylineQueriesTest, PointsAndDistancesAlongArcAndLineSegments)
     ASSERT_EQ(polyline.getEndParam(end), Tavo::eOk);
     EXPECT_DOUBLE_EQ(end, 4.0);
     ASSERT_EQ(polyline.getPointAtParam(3.5, point), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(2, 1.5, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(2, 1.5, 0)));
     ASSERT_EQ(polyline.getPointAtParam(4.0, point), Tavo::eOk); // the start again
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(0, 0, 0)));
     ASSERT_EQ(polyline.getDistAtParam(4.0, value), Tavo::eOk);
     EXPECT_NEAR(value, arcLength + 10, 1e-9);
     ASSERT_EQ(polyline.getEndPoint(point), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(0, 0, 0)));
     ASSERT_EQ(polyline.getParamAtPoint(KtGePoint3d(2, 1.5, 0), value), Tavo::eOk);
     EXPECT_NEAR(value, 3.5, 1e-9);
 }
@@ -124,7 +124,7 @@ TEST_F(KtDb2dPolylineQueriesTest, PointsAndDistancesAlongArcAndLineSegments)
 TEST_F(KtDb2dPolylineQueriesTest, DerivativesOnArcsAndLines)
 {
     KtDb2dPolyline polyline;
-    queryTestArcLineLine(polyline);
+    pl2dQueryTestArcLineLine(polyline);
     KtGeVector3d first;
     KtGeVector3d second;
     // At the bottom of the counter-clockwise half circle the curve runs along +x and turns
@@ -145,8 +145,8 @@ TEST_F(KtDb2dPolylineQueriesTest, DerivativesOnArcsAndLines)
 
     // A clockwise arc turns the other way; a normal other than Z maps to world.
     KtDb2dPolyline clockwise;
-    queryTestAppend(clockwise, 0, 0, -1.0);
-    queryTestAppend(clockwise, 2, 0);
+    pl2dQueryTestAppend(clockwise, 0, 0, -1.0);
+    pl2dQueryTestAppend(clockwise, 2, 0);
     ASSERT_EQ(clockwise.getFirstDeriv(0.5, first), Tavo::eOk);
     EXPECT_TRUE(first.isEqualTo(KtGeVector3d(1, 0, 0)));
     ASSERT_EQ(clockwise.getSecondDeriv(0.5, second), Tavo::eOk);
@@ -174,12 +174,12 @@ TEST_F(KtDb2dPolylineQueriesTest, DegenerateChains)
     EXPECT_EQ(empty.getSpline(spline), Tavo::eInvalidInput);
 
     KtDb2dPolyline single;
-    queryTestAppend(single, 1, 2);
+    pl2dQueryTestAppend(single, 1, 2);
     EXPECT_EQ(single.getEndParam(value), Tavo::eDegenerateGeometry);
     ASSERT_EQ(single.getDistAtParam(0.0, value), Tavo::eOk);
     EXPECT_DOUBLE_EQ(value, 0.0);
     ASSERT_EQ(single.getEndPoint(point), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(1, 2, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(1, 2, 0)));
 }
 
 // The control frame of a spline-fit polyline is not part of its curve: parameters, end points
@@ -187,12 +187,12 @@ TEST_F(KtDb2dPolylineQueriesTest, DegenerateChains)
 TEST_F(KtDb2dPolylineQueriesTest, SplineFitCountsOnlyFitVertices)
 {
     KtDb2dPolyline polyline;
-    queryTestAppend(polyline, 0, 0, 0.0, KtDb::kSplineCtlVertex2d);
-    queryTestAppend(polyline, 0, 0, 0.0, KtDb::kSplineFitVertex2d);
-    queryTestAppend(polyline, 1, 1, 0.0, KtDb::kSplineFitVertex2d);
-    queryTestAppend(polyline, 2, 0.5, 0.0, KtDb::kSplineFitVertex2d);
-    queryTestAppend(polyline, 1, 3, 0.0, KtDb::kSplineCtlVertex2d);
-    queryTestAppend(polyline, 3, 0, 0.0, KtDb::kSplineCtlVertex2d);
+    pl2dQueryTestAppend(polyline, 0, 0, 0.0, KtDb::kSplineCtlVertex2d);
+    pl2dQueryTestAppend(polyline, 0, 0, 0.0, KtDb::kSplineFitVertex2d);
+    pl2dQueryTestAppend(polyline, 1, 1, 0.0, KtDb::kSplineFitVertex2d);
+    pl2dQueryTestAppend(polyline, 2, 0.5, 0.0, KtDb::kSplineFitVertex2d);
+    pl2dQueryTestAppend(polyline, 1, 3, 0.0, KtDb::kSplineCtlVertex2d);
+    pl2dQueryTestAppend(polyline, 3, 0, 0.0, KtDb::kSplineCtlVertex2d);
     ASSERT_EQ(polyline.setPolyType(KtDb::kCubicSplinePoly2d), Tavo::eOk);
 
     double value = 0.0;
@@ -200,9 +200,9 @@ TEST_F(KtDb2dPolylineQueriesTest, SplineFitCountsOnlyFitVertices)
     EXPECT_DOUBLE_EQ(value, 2.0);
     KtGePoint3d point;
     ASSERT_EQ(polyline.getPointAtParam(1.0, point), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(1, 1, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(1, 1, 0)));
     ASSERT_EQ(polyline.getEndPoint(point), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(2, 0.5, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(2, 0.5, 0)));
     ASSERT_EQ(polyline.getDistAtParam(2.0, value), Tavo::eOk);
     EXPECT_NEAR(value, std::sqrt(2.0) + std::sqrt(1.25), 1e-12);
     KtGeVector3d deriv;
@@ -217,7 +217,7 @@ TEST_F(KtDb2dPolylineQueriesTest, SplineFitCountsOnlyFitVertices)
     ASSERT_EQ(spline->numControlPoints(), 4); // three points, the middle one doubled
     KtGePoint3d control;
     ASSERT_EQ(spline->getControlPointAt(3, control), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(control, KtGePoint3d(3, 0, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(control, KtGePoint3d(3, 0, 0)));
 }
 
 TEST_F(KtDb2dPolylineQueriesTest, QueriesOpenVerticesOfAResidentPolyline)
@@ -238,14 +238,14 @@ TEST_F(KtDb2dPolylineQueriesTest, QueriesOpenVerticesOfAResidentPolyline)
     EXPECT_NEAR(value, 12.0, 1e-12);
     KtGePoint3d point;
     ASSERT_EQ(polyline->getPointAtParam(2.5, point), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(1.5, 2, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(1.5, 2, 0)));
     EXPECT_EQ(polyline->close(), Tavo::eOk);
 }
 
 TEST_F(KtDb2dPolylineQueriesTest, ProjectionLandsInTheTargetPlane)
 {
     KtDb2dPolyline polyline;
-    queryTestArcLineLine(polyline);
+    pl2dQueryTestArcLineLine(polyline);
     ASSERT_EQ(polyline.makeClosed(), Tavo::eOk);
     ASSERT_EQ(polyline.setDefaultStartWidth(0.25), Tavo::eOk);
 
@@ -260,26 +260,26 @@ TEST_F(KtDb2dPolylineQueriesTest, ProjectionLandsInTheTargetPlane)
     EXPECT_DOUBLE_EQ(flat->defaultStartWidth(), 0.25);
     KtGePoint3d point;
     ASSERT_EQ(flat->getPointAtParam(0.5, point), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(1, -1, 5)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(1, -1, 5)));
 
     // Onto the plane x = 1 along -x: every vertex keeps its y and z, x becomes 1.
     const KtGePlane side(KtGePoint3d(1, 0, 0), KtGeVector3d::kXAxis);
     ASSERT_EQ(polyline.getProjectedCurve(side, KtGeVector3d(-1, 0, 0), raw), Tavo::eOk);
     projected.reset(raw);
     ASSERT_EQ(projected->getPointAtParam(3.0, point), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(1, 3, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(1, 3, 0)));
     ASSERT_EQ(projected->getStartPoint(point), Tavo::eOk);
-    EXPECT_TRUE(queryTestNear(point, KtGePoint3d(1, 0, 0)));
+    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(1, 0, 0)));
     EXPECT_EQ(polyline.getProjectedCurve(side, KtGeVector3d(0, 1, 0), raw), Tavo::eInvalidInput);
 }
 
 TEST_F(KtDb2dPolylineQueriesTest, SplineOfAPlainPolylineAndMissingExtension)
 {
     KtDb2dPolyline polyline;
-    queryTestAppend(polyline, 0, 0);
-    queryTestAppend(polyline, 1, 1);
-    queryTestAppend(polyline, 2, 0);
-    queryTestAppend(polyline, 3, 1);
+    pl2dQueryTestAppend(polyline, 0, 0);
+    pl2dQueryTestAppend(polyline, 1, 1);
+    pl2dQueryTestAppend(polyline, 2, 0);
+    pl2dQueryTestAppend(polyline, 3, 1);
     KtDbSpline *raw = nullptr;
     ASSERT_EQ(polyline.getSpline(raw), Tavo::eOk);
     std::unique_ptr<KtDbSpline> spline(raw);
