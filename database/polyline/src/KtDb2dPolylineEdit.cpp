@@ -120,34 +120,12 @@ KtGePoint3d pl2dEditPlanePointAt(const KtDb2dPolyline *polyline, double param,
     return point;
 }
 
-} // namespace
-
-bool getSub2dPolyline(const KtDb2dPolyline *polyline, const KtArray<KtDb2dVertex *> &vertices,
-                      double from, double to, KtDb2dPolyline *&piece)
+/// The piece from parameter start to end (end up to twice round a closed polyline), reversed
+/// when asked; made closed when it ends where it starts.
+bool pl2dEditBuildPiece(const KtDb2dPolyline *polyline, const KtArray<KtDb2dVertex *> &vertices,
+                        double start, double end, bool reversed, KtDb2dPolyline *&piece)
 {
-    if (!polyline || vertices.isEmpty() || std::fabs(to - from) <= kPl2dEditTol)
-        return false;
     const int n = vertices.length();
-    const bool closed = polyline->isClosed();
-    const double last = closed ? n : n - 1;
-    if (from < 0.0 || to < 0.0 || from > last + kPl2dEditTol || to > last + kPl2dEditTol)
-        return false;
-    from = std::min(std::max(from, 0.0), last);
-    to = std::min(std::max(to, 0.0), last);
-
-    double start = from;
-    double end = to;
-    if (to < from) {
-        if (!closed) {
-            start = to;
-            end = from;
-        } else if (std::fabs(from - n) <= kPl2dEditTol) {
-            start = 0.0;
-        } else {
-            end = n + to;
-        }
-    }
-
     const KtDb2dPolylineImp *sourceImp = pl2dEditImp(polyline);
     auto result = std::make_unique<KtDb2dPolyline>();
     (void)result->setPropertiesFrom(polyline);
@@ -214,7 +192,7 @@ bool getSub2dPolyline(const KtDb2dPolyline *polyline, const KtArray<KtDb2dVertex
         append(tail);
     }
 
-    if (to < from && !closed)
+    if (reversed)
         (void)Reverse2dPoly(result.get());
 
     KtGePoint3d startPoint;
@@ -224,6 +202,37 @@ bool getSub2dPolyline(const KtDb2dPolyline *polyline, const KtArray<KtDb2dVertex
         resultImp->makeClosed();
     piece = result.release();
     return true;
+}
+
+} // namespace
+
+bool getSub2dPolyline(const KtDb2dPolyline *polyline, const KtArray<KtDb2dVertex *> &vertices,
+                      double from, double to, KtDb2dPolyline *&piece)
+{
+    if (!polyline || vertices.isEmpty() || std::fabs(to - from) <= kPl2dEditTol)
+        return false;
+    const int n = vertices.length();
+    const bool closed = polyline->isClosed();
+    const double last = closed ? n : n - 1;
+    if (from < 0.0 || to < 0.0 || from > last + kPl2dEditTol || to > last + kPl2dEditTol)
+        return false;
+    from = std::min(std::max(from, 0.0), last);
+    to = std::min(std::max(to, 0.0), last);
+
+    double start = from;
+    double end = to;
+    if (to < from) {
+        if (!closed) {
+            start = to;
+            end = from;
+        } else if (std::fabs(from - n) <= kPl2dEditTol) {
+            start = 0.0;
+        } else {
+            end = n + to;
+        }
+    }
+
+    return pl2dEditBuildPiece(polyline, vertices, start, end, to < from && !closed, piece);
 }
 
 bool Reverse2dPoly(KtDb2dPolyline *polyline)
@@ -288,6 +297,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getSplitCurves(const KtArray<double> &param
     cuts.push_back(closed ? params.first() : endParam);
 
     const auto *self = static_cast<const KtDb2dPolyline *>(facade());
+    const int piecesBefore = curves.length();
     double previous = cuts.front();
     if (previous < -kPl2dEditTol || previous > endParam + kPl2dEditTol)
         return Tavo::eInvalidInput;
@@ -301,6 +311,15 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getSplitCurves(const KtArray<double> &param
         if (getSub2dPolyline(self, drawn.vertices(), previous, cut, piece))
             curves.append(piece);
         previous = cut;
+    }
+    // Cut at a single place, a closed polyline opens there into one piece all the way round.
+    if (closed && curves.length() == piecesBefore) {
+        KtDb2dPolyline *piece = nullptr;
+        const double at = std::min(std::max(previous, 0.0), endParam);
+        const double start = at >= endParam - kPl2dEditTol ? 0.0 : at;
+        if (pl2dEditBuildPiece(self, drawn.vertices(), start, start + drawn.vertices().length(),
+                               false, piece))
+            curves.append(piece);
     }
     return Tavo::eOk;
 }

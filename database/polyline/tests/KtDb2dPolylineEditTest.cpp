@@ -349,3 +349,38 @@ TEST_F(KtDb2dPolylineEditTest, ArcOfABulgeAndTheGuardedArctangent)
         EXPECT_NEAR(pv_atan2(a.y, a.x), a.angle, 1e-12);
     }
 }
+
+// A resident polyline's vertices are opened by id and closed again: reversing writes through
+// them and the pieces of a split are copies outside the database.
+TEST_F(KtDb2dPolylineEditTest, ResidentPolylineOpensItsVerticesById)
+{
+    auto *polyline = new KtDb2dPolyline;
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+    for (const KtGePoint3d &at :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 1, 0), KtGePoint3d(1, 1, 0), KtGePoint3d(1, 0, 0)}) {
+        auto *vertex = new KtDb2dVertex(at);
+        KtDbObjectId id;
+        ASSERT_EQ(polyline->appendVertex(id, vertex), Tavo::eOk);
+        EXPECT_EQ(vertex->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(polyline->makeClosed(), Tavo::eOk);
+    auto *imp = static_cast<KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(polyline));
+    EXPECT_NEAR(imp->GetSignArea(), -1.0, 1e-12);
+    ASSERT_TRUE(Reverse2dPoly(polyline));
+    EXPECT_NEAR(imp->GetSignArea(), 1.0, 1e-12);
+
+    KtArray<double> params;
+    params.append(2.0);
+    KtArray<void *> curves;
+    ASSERT_EQ(polyline->getSplitCurves(params, curves), Tavo::eOk);
+    auto pieces = pl2dEditTestPieces(curves);
+    ASSERT_EQ(pieces.size(), 1u); // 2 → 2 round the closing vertex
+    const auto vertices = pl2dEditTestVertices(*pieces[0]);
+    ASSERT_EQ(vertices.size(), 5u);
+    EXPECT_TRUE(pl2dEditTestAt(vertices[0], 0, 1)); // reversed: (1,0), (1,1), (0,1), (0,0)
+    EXPECT_TRUE(pl2dEditTestAt(vertices[4], 0, 1));
+    EXPECT_TRUE(pieces[0]->objectId().isNull());
+    EXPECT_TRUE(pieces[0]->isClosed()); // it ends where it starts
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+}
