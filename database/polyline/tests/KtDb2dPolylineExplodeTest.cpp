@@ -409,8 +409,10 @@ TEST_F(KtDb2dPolylineExplodeTest, ListShowsTypeFlagsVerticesAndArcs)
     polyline.list();
     EXPECT_EQ(count(L"Simple"), 1u) << host.shown;
     EXPECT_EQ(count(L"Open"), 1u) << host.shown;
-    // The last vertex of an open polyline starts no arc, and a zero area prints no line.
+    // The last vertex of an open polyline starts no arc; its area is closed by the chord.
     EXPECT_EQ(count(L"Radius:"), 1u) << host.shown;
-    EXPECT_EQ(count(L"Total area:"), 0u) << host.shown;
+    EXPECT_EQ(count(L"Total area:"), 1u) << host.shown;
+    EXPECT_NE(host.shown.find(L"1.570796"), std::wstring::npos) << host.shown;
+    EXPECT_NE(host.shown.find(L"3.141593"), std::wstring::npos) << host.shown;
     (void)ktdbSetHostApplicationServices(nullptr);
 }
