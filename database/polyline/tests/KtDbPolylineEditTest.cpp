@@ -3,6 +3,7 @@
 
 #include "KtDbCurvePE.h"
 #include "KtDbPolyline.h"
+#include "KtDbPolylineCurvePE.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
@@ -383,7 +384,9 @@ TEST_F(KtDbPolylineEditTest, ExtendHandsOverToTheCurveExtension)
         EXPECT_EQ(pline.extend(12.0), Tavo::eNotApplicable);
     }
     if (!key) {
-        key = newKtRxClass(L"KtDbPolylineCurvePE", L"KtDbCurvePE");
+        // The real class, so that later tests registering it find it in place.
+        (void)KtDbPolylineCurvePE::rxInit();
+        key = KtDbPolylineCurvePE::desc();
         ktrxBuildClassHierarchy();
     }
     ASSERT_NE(key, nullptr);
