@@ -9,6 +9,7 @@
 #include "KtGeCircArc3d.h"
 #include "KtGeCompositeCurve3d.h"
 #include "KtGeContext.h"
+#include "KtGeCurveEnums.h"
 #include "KtGeLineSeg3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
@@ -167,9 +168,30 @@ bool plineOffsetMeet(const PlineOffsetPiece &a, const PlineOffsetPiece &b, const
     return true;
 }
 
+/// The unit direction of travel of a piece at point, which lies on it.
+KtGeVector2d plineOffsetTangent(const PlineOffsetPiece &piece, const KtGePoint2d &point)
+{
+    if (!piece.arc)
+        return (piece.end - piece.start).normal();
+    const KtGeVector2d radial = (point - piece.center).normal();
+    return piece.ccw ? KtGeVector2d(-radial.y, radial.x) : KtGeVector2d(radial.y, -radial.x);
+}
+
+/// Whether the offsets of a and b leave a gap at their corner, which happens where the path
+/// turns away from the offset side (distance > 0 is its left).
+bool plineOffsetOpensGap(const PlineOffsetPiece &a, const PlineOffsetPiece &b, double distance)
+{
+    const double turn =
+            plineOffsetCross(plineOffsetTangent(a, a.end), plineOffsetTangent(b, b.start));
+    return turn * distance < -1e-12;
+}
+
 /// Joins the offset pieces where they meet; pieces that meet nowhere are bridged by a line.
-/// Lines turned round by the joins are dropped and the rest joined again.
-std::vector<PlineOffsetPiece> plineOffsetJoined(std::vector<PlineOffsetPiece> pieces, bool closed)
+/// Where a corner opens a gap, the gap type decides: kExtend carries both pieces on to where
+/// they meet (a sharp corner), kFillet bridges it by an arc about the source vertex and
+/// kChamfer by a line. Lines turned round by the joins are dropped and the rest joined again.
+std::vector<PlineOffsetPiece> plineOffsetJoined(std::vector<PlineOffsetPiece> pieces, bool closed,
+                                                double distance, int gapType)
 {
     const double tol = KtGeContext::gTol.pointTol();
     for (std::size_t pass = 0; pass <= pieces.size() && !pieces.empty(); ++pass) {
@@ -183,6 +205,22 @@ std::vector<PlineOffsetPiece> plineOffsetJoined(std::vector<PlineOffsetPiece> pi
             PlineOffsetPiece &b = joined[(j + 1) % n];
             if (a.end.isEqualTo(b.start, KtGeContext::gTol))
                 continue;
+            if (gapType != KtGe::kExtend && plineOffsetOpensGap(a, b, distance)) {
+                PlineOffsetPiece bridge;
+                bridge.start = a.end;
+                bridge.end = b.start;
+                bridge.vertex = b.vertex;
+                bridge.direction = (b.start - a.end).normal();
+                if (gapType == KtGe::kFillet) {
+                    bridge.arc = true;
+                    bridge.center = b.vertex;
+                    bridge.radius = std::fabs(distance);
+                    bridge.ccw = distance < 0.0;
+                }
+                bridges[j] = bridge;
+                bridged[j] = true;
+                continue;
+            }
             KtGePoint2d meet;
             if (plineOffsetMeet(a, b, b.vertex, meet)) {
                 a.end = meet;
@@ -267,7 +305,7 @@ KtDbPolylineCurvePE::getOffsetCurvesGivenPlaneNormal(const KtDbCurve *curve,
     if (pieces.empty())
         return pline->numVerts() < 2 ? Tavo::eInvalidInput : Tavo::eGeneralModelingFailure;
     const bool closed = pline->isClosed();
-    pieces = plineOffsetJoined(pieces, closed);
+    pieces = plineOffsetJoined(pieces, closed, distance, offsetGapExtensionType());
     if (pieces.empty())
         return Tavo::eGeneralModelingFailure;
 

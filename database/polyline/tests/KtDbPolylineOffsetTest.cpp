@@ -2,6 +2,7 @@
 // a polyline from a composite curve.
 
 #include "KtDbCircle.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbPolyline.h"
 #include "KtDbPolylineCurvePE.h"
 #include "KtDbPredefinedClasses.h"
@@ -13,17 +14,50 @@
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbTestHost.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kOffsetTestPi = 3.14159265358979323846;
+
+/// Internal services that answer OFFSETGAPTYPE with what the test sets.
+class PlineOffsetGapServices : public PvDbTestInternalServices
+{
+public:
+    int ktedGetSystemVar(const wchar_t *name, resbuf *value) override
+    {
+        if (std::wstring(name) != L"OFFSETGAPTYPE")
+            return -5001;
+        value->resval.rint = gapType;
+        return 5100;
+    }
+
+    // 1 asks for extended, sharp corners.
+    short gapType = 1;
+};
+
+class PlineOffsetGapHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    TavoInternalServices *tavoInternalServices() override { return &internal; }
+
+    PlineOffsetGapServices internal;
+};
 
 /// The extension attached to the polyline's class for one test.
 class KtDbPolylineOffsetTest : public ::testing::Test
@@ -37,9 +71,15 @@ protected:
         KtDbCurvePE::rxInit();
         KtDbPolylineCurvePE::rxInit();
         KtDbPolyline::desc()->addX(KtDbPolylineCurvePE::desc(), &m_extension);
+        m_former = s_pServices;
+        (void)ktdbSetHostApplicationServices(&m_host);
     }
 
-    void TearDown() override { (void)KtDbPolyline::desc()->delX(KtDbPolylineCurvePE::desc()); }
+    void TearDown() override
+    {
+        (void)ktdbSetHostApplicationServices(m_former);
+        (void)KtDbPolyline::desc()->delX(KtDbPolylineCurvePE::desc());
+    }
 
     static void fill(KtDbPolyline &pline, std::initializer_list<KtGePoint2d> points,
                      std::initializer_list<double> bulges = {}, bool closed = false)
@@ -54,6 +94,8 @@ protected:
     }
 
     KtDbPolylineCurvePE m_extension;
+    PlineOffsetGapHost m_host;
+    KtDbHostApplicationServices *m_former = nullptr;
 };
 
 struct OffsetVertex
@@ -133,6 +175,67 @@ TEST_F(KtDbPolylineOffsetTest, SquareOffsetsInsideAndOutside)
     const std::unique_ptr<KtDbPolyline> flipped = offsetOnly(curves);
     ASSERT_NE(flipped, nullptr);
     expectOffsetVertices(*flipped, {{-1, -1, 0}, {11, -1, 0}, {11, 11, 0}, {-1, 11, 0}}, true);
+}
+
+TEST_F(KtDbPolylineOffsetTest, GapTypeShapesTheOpenedCorners)
+{
+    KtDbPolyline square;
+    fill(square, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {}, true);
+    // A quarter circle about each corner, travelled counter-clockwise like the square.
+    const double fillet = std::tan(kOffsetTestPi / 8.0);
+
+    struct Case
+    {
+        const char *name;
+        short gapType;
+        std::vector<OffsetVertex> vertices;
+        double area;
+    };
+
+    const Case cases[] = {
+            {"extended", 1, {{-1, -1, 0}, {5, -1, 0}, {5, 5, 0}, {-1, 5, 0}}, 36.0},
+            {"filleted",
+             2,
+             {{0, -1, 0},
+              {4, -1, fillet},
+              {5, 0, 0},
+              {5, 4, fillet},
+              {4, 5, 0},
+              {0, 5, fillet},
+              {-1, 4, 0},
+              {-1, 0, fillet}},
+             32.0 + kOffsetTestPi},
+            {"chamfered",
+             0,
+             {{0, -1, 0},
+              {4, -1, 0},
+              {5, 0, 0},
+              {5, 4, 0},
+              {4, 5, 0},
+              {0, 5, 0},
+              {-1, 4, 0},
+              {-1, 0, 0}},
+             34.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.internal.gapType = c.gapType;
+        KtArray<void *> outside;
+        ASSERT_EQ(square.getOffsetCurves(-1.0, outside), Tavo::eOk);
+        const std::unique_ptr<KtDbPolyline> grown = offsetOnly(outside);
+        ASSERT_NE(grown, nullptr);
+        expectOffsetVertices(*grown, c.vertices, true);
+        double area = 0.0;
+        ASSERT_EQ(grown->getArea(area), Tavo::eOk);
+        EXPECT_NEAR(area, c.area, 1e-9);
+
+        // Inside, the offsets overlap at every corner and are trimmed whatever the gap type.
+        KtArray<void *> inside;
+        ASSERT_EQ(square.getOffsetCurves(1.0, inside), Tavo::eOk);
+        const std::unique_ptr<KtDbPolyline> shrunk = offsetOnly(inside);
+        ASSERT_NE(shrunk, nullptr);
+        expectOffsetVertices(*shrunk, {{1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}}, true);
+    }
 }
 
 TEST_F(KtDbPolylineOffsetTest, RoundedSlotKeepsItsArcsAtBothSides)

@@ -162,6 +162,8 @@ public:
                                                          const KtGePoint3d &given,
                                                          const KtGeVector3d *direction,
                                                          KtGePoint3d &out, ExtendType extendType);
+    /// The nearest point over the curve's exploded pieces. The explode's status when it
+    /// fails; eInvalidInput for a null curve or when no piece gives a point (out untouched).
     static Tavo::ErrorStatus getClosestPointTo_CompositCrv(const KtDbCurve *curve,
                                                            const KtGePoint3d &given,
                                                            const KtGeVector3d *direction,

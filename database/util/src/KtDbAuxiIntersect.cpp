@@ -420,7 +420,7 @@ AUXI_DB_FUN::getClosestPointTo_CompositCrv(const KtDbCurve *curve, const KtGePoi
                                            ExtendType extendType, bool keepJointsUnextended)
 {
     if (!curve)
-        return Tavo::eOk;
+        return Tavo::eInvalidInput;
     KtArray<KtRxObject *> pieces;
     const Tavo::ErrorStatus es = curve->explode(pieces);
     const int n = es == Tavo::eOk ? pieces.length() : 0;
@@ -451,7 +451,10 @@ AUXI_DB_FUN::getClosestPointTo_CompositCrv(const KtDbCurve *curve, const KtGePoi
                 done = true;
         }
     }
-    return Tavo::eOk;
+    if (es != Tavo::eOk)
+        return es;
+    // No piece gave a point: the caller's out is left as it was, so it must not read it.
+    return best < DBL_MAX ? Tavo::eOk : Tavo::eInvalidInput;
 }
 
 double AUXI_DB_FUN::floorAngle(double angle)

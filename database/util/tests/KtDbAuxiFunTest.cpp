@@ -70,6 +70,17 @@ private:
     bool m_closed;
 };
 
+/// A composite curve whose explode fails after making one piece.
+class AuxiTestFailingChain : public KtDbCurve
+{
+public:
+    Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override
+    {
+        entitySet.append(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+        return Tavo::eNotApplicable;
+    }
+};
+
 /// An entity that only records how it was asked to intersect.
 class AuxiTestRecorder : public KtDbEntity
 {
@@ -380,6 +391,26 @@ TEST_F(AuxiFunTest, ClosestPointOnSimpleAndCompositeCurves)
                                                          true),
               Tavo::eOk);
     EXPECT_TRUE(onChain.isEqualTo(KtGePoint3d(-3, 0, 0)));
+}
+
+// Regression: a composite curve that gave no piece answered eOk with out never set.
+TEST_F(AuxiFunTest, ClosestPointOnCompositeCurveWithoutPiecesFails)
+{
+    const KtGePoint3d untouched(7, 7, 7);
+    KtGePoint3d out = untouched;
+    const AuxiTestChain single({KtGePoint3d(1, 2, 0)}, false);
+    EXPECT_EQ(AUXI_DB_FUN::getClosestPointTo_CompositCrv(&single, KtGePoint3d(0, 0, 0), nullptr,
+                                                         out, AUXI_DB_FUN::kExtendNowhere, true),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(AUXI_DB_FUN::getClosestPointTo_CompositCrv(nullptr, KtGePoint3d(0, 0, 0), nullptr,
+                                                         out, AUXI_DB_FUN::kExtendNowhere, true),
+              Tavo::eInvalidInput);
+    // A failed explode answers its status, even when it left a piece behind.
+    const AuxiTestFailingChain failing;
+    EXPECT_EQ(AUXI_DB_FUN::getClosestPointTo_CompositCrv(&failing, KtGePoint3d(0, 0, 0), nullptr,
+                                                         out, AUXI_DB_FUN::kExtendNowhere, true),
+              Tavo::eNotApplicable);
+    EXPECT_TRUE(out.isEqualTo(untouched));
 }
 
 TEST(AuxiFunAngles, FloorAngleBringsIntoOneTurn)
