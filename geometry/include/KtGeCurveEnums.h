@@ -3,9 +3,9 @@
 
 namespace KtGe {
 
-/// How the gaps between the pieces of a trimmed offset are closed (the values of the offset gap
-/// setting): 0 extend, 1 fillet, 2 chamfer.
-enum OffsetCrvExtType : int { kExtend = 0, kFillet = 1, kChamfer = 2 };
+/// How the gaps between the pieces of a trimmed offset are closed. The offset gap setting
+/// numbers them otherwise: its 0, 1 and 2 ask for extend, fillet and chamfer.
+enum OffsetCrvExtType : int { kFillet = 0, kChamfer = 1, kExtend = 2 };
 
 /// How a curve passes through an intersection point; 32 bits. Only the values the library
 /// stores or tests are named.

@@ -74,7 +74,7 @@ Tavo::ErrorStatus KtDbArcCurvePE::getOffsetCurvesGivenPlaneNormal(const KtDbCurv
         return Tavo::eInvalidInput;
     KtArray<void *> offsets;
     if (KtGeCurve3d *copy = KtDbUtil::asKtGeCurve(arc, false, false)) {
-        copy->getTrimmedOffset(distance, planeNormal, offsets, KtGe::kExtend, KtGeContext::gTol);
+        copy->getTrimmedOffset(distance, planeNormal, offsets, KtGe::kFillet, KtGeContext::gTol);
         delete copy;
     }
     bool appended = false;

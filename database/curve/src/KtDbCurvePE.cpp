@@ -72,21 +72,21 @@ KtDbCurvePE::~KtDbCurvePE() = default;
 int KtDbCurvePE::offsetGapExtensionType()
 {
     if (!s_pServices)
-        return KtGe::kChamfer;
+        return KtGe::kExtend;
     TavoInternalServices *services = s_pServices->tavoInternalServices();
     if (!services)
-        return KtGe::kChamfer;
+        return KtGe::kExtend;
     resbuf value{};
     if (services->ktedGetSystemVar(L"OFFSETGAPTYPE", &value) != kCurvePENormalCompletion)
-        return KtGe::kChamfer;
+        return KtGe::kExtend;
     switch (static_cast<short>(value.resval.rint)) {
     case 0:
-        return KtGe::kChamfer;
-    case 2:
-        return KtGe::kFillet;
-    default:
-        // 1 asks for extended offsets, and so does any value the variable does not know.
         return KtGe::kExtend;
+    case 2:
+        return KtGe::kChamfer;
+    default:
+        // 1 asks for filleted gaps, and so does any value the variable does not know.
+        return KtGe::kFillet;
     }
 }
 

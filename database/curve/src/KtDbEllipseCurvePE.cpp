@@ -40,7 +40,7 @@ KtDbEllipseCurvePE::getOffsetCurvesGivenPlaneNormal(const KtDbCurve *curve,
         return Tavo::eInvalidInput;
     KtArray<void *> offsets;
     if (KtGeCurve3d *copy = KtDbUtil::asKtGeCurve(curve, false, false)) {
-        copy->getTrimmedOffset(distance, planeNormal, offsets, KtGe::kExtend, KtGeContext::gTol);
+        copy->getTrimmedOffset(distance, planeNormal, offsets, KtGe::kFillet, KtGeContext::gTol);
         delete copy;
     }
     bool appended = false;

@@ -1041,7 +1041,7 @@ Tavo::ErrorStatus KtDbSplineImp::getOffsetCurvesGivenPlaneNormal(const KtGeVecto
 {
     assertReadEnabled();
     KtArray<void *> pieces;
-    m_curve->getTrimmedOffset(-distance, planeNormal, pieces, KtGe::kChamfer, KtGeContext::gTol);
+    m_curve->getTrimmedOffset(-distance, planeNormal, pieces, KtGe::kExtend, KtGeContext::gTol);
     const auto *self = static_cast<const KtDbEntity *>(facade());
     for (int i = 0; i < pieces.length(); ++i) {
         auto *piece = static_cast<KtGeEntity3d *>(pieces[i]);

@@ -408,7 +408,7 @@ TEST_F(KtDbCurvePETest, OffsetGapTypeMapsTheHostsSetting)
 {
     KtDbHostApplicationServices *former = s_pServices;
     (void)ktdbSetHostApplicationServices(nullptr);
-    EXPECT_EQ(KtDbCurvePE::offsetGapExtensionType(), KtGe::kChamfer);
+    EXPECT_EQ(KtDbCurvePE::offsetGapExtensionType(), KtGe::kExtend);
     CurvePEGapHost host;
     (void)ktdbSetHostApplicationServices(&host);
 
@@ -419,13 +419,13 @@ TEST_F(KtDbCurvePETest, OffsetGapTypeMapsTheHostsSetting)
     };
 
     const Case cases[] = {
-            {0, KtGe::kChamfer}, {1, KtGe::kExtend}, {2, KtGe::kFillet}, {7, KtGe::kExtend}};
+            {0, KtGe::kExtend}, {1, KtGe::kFillet}, {2, KtGe::kChamfer}, {7, KtGe::kFillet}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
         host.internal.gapType = c.value;
         EXPECT_EQ(KtDbCurvePE::offsetGapExtensionType(), c.type);
     }
     host.internal.readable = false;
-    EXPECT_EQ(KtDbCurvePE::offsetGapExtensionType(), KtGe::kChamfer);
+    EXPECT_EQ(KtDbCurvePE::offsetGapExtensionType(), KtGe::kExtend);
     (void)ktdbSetHostApplicationServices(former);
 }

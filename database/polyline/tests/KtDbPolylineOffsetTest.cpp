@@ -41,8 +41,8 @@ public:
         return 5100;
     }
 
-    // 1 asks for extended, sharp corners.
-    short gapType = 1;
+    // 0 asks for extended, sharp corners.
+    short gapType = 0;
 };
 
 class PlineOffsetGapHost : public KtDbHostApplicationServices
@@ -193,9 +193,9 @@ TEST_F(KtDbPolylineOffsetTest, GapTypeShapesTheOpenedCorners)
     };
 
     const Case cases[] = {
-            {"extended", 1, {{-1, -1, 0}, {5, -1, 0}, {5, 5, 0}, {-1, 5, 0}}, 36.0},
+            {"extended", 0, {{-1, -1, 0}, {5, -1, 0}, {5, 5, 0}, {-1, 5, 0}}, 36.0},
             {"filleted",
-             2,
+             1,
              {{0, -1, 0},
               {4, -1, fillet},
               {5, 0, 0},
@@ -206,7 +206,7 @@ TEST_F(KtDbPolylineOffsetTest, GapTypeShapesTheOpenedCorners)
               {-1, 0, fillet}},
              32.0 + kOffsetTestPi},
             {"chamfered",
-             0,
+             2,
              {{0, -1, 0},
               {4, -1, 0},
               {5, 0, 0},
