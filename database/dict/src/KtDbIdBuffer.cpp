@@ -4,6 +4,7 @@
 
 #include "KtArray.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbImpObject.h"
 #include "KtDbObjectId.h"
@@ -76,7 +77,8 @@ Tavo::ErrorStatus KtDbIdBufferImp::dwgInFields(KtDbDwgFiler *filer)
     (void)filer->readInt32(&count);
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
-    if (count < 0)
+    // The count comes from the record: the ids must fit in what is left of it.
+    if (!KtDbDwgFilerUtil::idsMayFollow(filer, count))
         return Tavo::eDwgObjectImproperlyRead;
     const bool fromFile = filer->filerType() == KtDb::kFileFiler;
     m_ids.removeAll();

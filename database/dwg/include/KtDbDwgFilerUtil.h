@@ -22,4 +22,12 @@ public:
     static resbuf *ReadResbufList(KtDbDwgFiler *filer);
     /// Writes one element (nothing for a null element or filer).
     static void WriteResBuf(KtDbDwgFiler *filer, const resbuf *rb);
+
+    /// At most how many more values the filer can give, for bounding counts read from a record:
+    /// every value of a bit stream takes at least two bits, every value of an in-memory filer at
+    /// least one byte; -1 when the filer cannot tell.
+    static long long valuesLeft(const KtDbDwgFiler *filer);
+    /// Whether count more object ids can follow: a reference in a handle stream takes at least
+    /// its code byte. Filers that cannot tell answer true (they fail a read past their end).
+    static bool idsMayFollow(KtDbDwgFiler *filer, int count);
 };

@@ -2,10 +2,14 @@
 #include "KtDbDwgFilerUtil.h"
 
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgFilerBase.h"
 #include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
 #include "KtString.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgStream.h"
+#include "PvDwgStreamFiler.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -309,4 +313,31 @@ void KtDbDwgFilerUtil::WriteResBuf(KtDbDwgFiler *filer, const resbuf *rb)
         (void)filer->writeInt64(item.resval.rint64);
         break;
     }
+}
+
+long long KtDbDwgFilerUtil::valuesLeft(const KtDbDwgFiler *filer)
+{
+    if (const auto *stream = dynamic_cast<const PvDwgStreamFiler *>(filer))
+        return stream->stream() ? static_cast<long long>(stream->stream()->bitsLeft() / 2) : 0;
+    if (const auto *memory = dynamic_cast<const KtDbDwgFilerBase<KtDbMemoryBlockBuffer> *>(filer)) {
+        const KtDbMemoryBlockBuffer &block = memory->buffer();
+        return block.length() > block.position() ? block.length() - block.position() : 0;
+    }
+    return -1;
+}
+
+bool KtDbDwgFilerUtil::idsMayFollow(KtDbDwgFiler *filer, int count)
+{
+    if (count < 0)
+        return false;
+    const PvDwgStreamFiler *refs = nullptr;
+    if (const auto *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer))
+        refs = split->currentHandleFiler();
+    else
+        refs = dynamic_cast<PvDwgStreamFiler *>(filer);
+    if (!refs)
+        return true;
+    if (!refs->stream())
+        return count == 0;
+    return static_cast<std::uint64_t>(count) <= refs->stream()->bitsLeft() / 8;
 }

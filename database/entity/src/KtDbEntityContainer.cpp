@@ -7,6 +7,7 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityContainerIterator.h"
@@ -17,9 +18,6 @@
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "KtString.h"
-#include "PvDwgFSplitStreamFiler.h"
-#include "PvDwgStream.h"
-#include "PvDwgStreamFiler.h"
 
 #include <algorithm>
 #include <map>
@@ -38,22 +36,6 @@ KtDb::KtDbDwgVersion entityContainerVersion(const KtDbDwgFiler *filer)
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
     (void)filer->dwgVersion(version, release);
     return version;
-}
-
-// How many ids the filer can still deliver, when it can tell: a reference in a handle stream
-// takes at least its code byte. In-memory filers fail a read past their end instead.
-bool entityContainerIdsMayFollow(KtDbDwgFiler *filer, int count)
-{
-    const PvDwgStreamFiler *refs = nullptr;
-    if (const auto *split = dynamic_cast<PvDwgFSplitStreamFiler *>(filer))
-        refs = split->currentHandleFiler();
-    else
-        refs = dynamic_cast<PvDwgStreamFiler *>(filer);
-    if (!refs)
-        return true;
-    if (!refs->stream())
-        return count == 0;
-    return static_cast<std::uint64_t>(count) <= refs->stream()->bitsLeft() / 8;
 }
 
 } // namespace
@@ -387,7 +369,7 @@ Tavo::ErrorStatus KtDbEntityContainer::readIdList(KtDbDwgFiler *filer)
         return filer->filerStatus();
     // The count comes from the data: a count that the filer cannot deliver leaves the list as
     // it was.
-    if (count < 0 || !entityContainerIdsMayFollow(filer, count)) {
+    if (count < 0 || !KtDbDwgFilerUtil::idsMayFollow(filer, count)) {
         filer->setFilerStatus(Tavo::eDwgObjectImproperlyRead);
         return filer->filerStatus();
     }
