@@ -7,6 +7,8 @@
 #include "KtDb2dVertexImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbPolyline.h"
+#include "KtDbPolylineImp.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -19,7 +21,6 @@
 #include "TavoGiWorldDraw.h"
 #include "TavoGiWorldGeometry.h"
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -395,44 +396,6 @@ Tavo::ErrorStatus KtDb2dPolylineImp::straighten(bool clearBulges)
 
 // ---- Drawing --------------------------------------------------------------------------------
 
-namespace {
-
-/// Draws the segments one by one for a world draw that has no wide-polyline primitive: the
-/// straight runs as polylines, the bulged segments as arcs through their midpoints.
-void drawPoly2dSegments(const std::vector<KtGePoint3d> &points, const std::vector<double> &bulges,
-                        bool closed, const KtGeVector3d &normal, const KtGeMatrix3d &toWorld,
-                        bool mapped, KtGiWorldGeometry &geometry)
-{
-    const std::size_t n = points.size();
-    if (n < 2)
-        return;
-    const std::size_t segments = closed ? n : n - 1;
-    auto world = [&](KtGePoint3d p) {
-        if (mapped)
-            p.transformBy(toWorld);
-        return p;
-    };
-    for (std::size_t i = 0; i < segments; ++i) {
-        const KtGePoint3d &a = points[i];
-        const KtGePoint3d &b = points[(i + 1) % n];
-        const double bulge = bulges[i];
-        if (std::fabs(bulge) <= 1e-10) {
-            const KtGePoint3d line[2] = {world(a), world(b)};
-            (void)geometry.polyline(2, line, &normal, -1);
-            continue;
-        }
-        // The arc's midpoint lies off the chord's middle by bulge times half the chord, to the
-        // right of the direction of travel for a positive (counter-clockwise) bulge.
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const KtGePoint3d mid((a.x + b.x) * 0.5 + bulge * dy * 0.5,
-                              (a.y + b.y) * 0.5 - bulge * dx * 0.5, a.z);
-        (void)geometry.circularArc(world(a), world(mid), world(b));
-    }
-}
-
-} // namespace
-
 bool KtDb2dPolylineImp::worldDraw(KtGiWorldDraw *worldDraw)
 {
     assertReadEnabled();
@@ -449,26 +412,11 @@ bool KtDb2dPolylineImp::worldDraw(KtGiWorldDraw *worldDraw)
         auto *engine = static_cast<TavoGiWorldDraw *>(worldDraw);
         (void)engine->tavoGeometry().pline2d(self, engine, 0, 0);
     } else {
-        std::vector<KtGePoint3d> points;
-        std::vector<double> bulges;
-        const bool resident = !objectId().isNull();
-        const bool splineFit = (polylineFlags() & kSplineFit) != 0;
-        std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
-        for (it->start(); !it->done(); it->step()) {
-            Poly2dVertexAccess access(*it, resident, KtDb::kForRead);
-            KtDb2dVertex *vertex = access.get();
-            if (!vertex)
-                continue;
-            const KtDb2dVertexImp *imp = vertexImpOf(vertex);
-            if (splineFit && imp->vertexType() == KtDb::kSplineCtlVertex2d)
-                continue;
-            const KtGePoint3d p = imp->rawPosition();
-            points.emplace_back(p.x, p.y, (polylineFlags() & kOwnZ) ? p.z : m_elevation);
-            bulges.push_back(imp->bulge());
-        }
-        const KtGeVector3d normal = getNormalVector();
-        drawPoly2dSegments(points, bulges, isClosed(), normal, KtGeMatrix3d::planeToWorld(normal),
-                           !NormalVectorEqualToDefVal(normal), worldDraw->geometry());
+        // Any other world draw gets a temporary lightweight copy: its own wide-polyline primitive
+        // draws the straight and arc segments with their widths.
+        KtDbPolyline lightweight;
+        if (KtDbPolylineImp::convert(&lightweight, self, true) == Tavo::eOk)
+            (void)worldDraw->geometry().pline(lightweight, 0, 0);
     }
 
     // The fill type belongs to the traits of whatever is drawn next: it is restored whatever

@@ -11,7 +11,10 @@
 #include "KtDbLine.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbPolyline.h"
+#include "KtDbPolylineCurvePE.h"
 #include "KtDbSystemInternals.h"
+#include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector2d.h"
 #include "KtRxClass.h"
@@ -19,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +51,13 @@ protected:
         ASSERT_EQ(layer->setName(L"0"), Tavo::eOk);
         ASSERT_EQ(db->setClayer(addRecord(layer)), Tavo::eOk);
         ASSERT_EQ(db->setCeltype(addRecord(new KtDbLinetypeTableRecord)), Tavo::eOk);
+        // Another test of this program detaches the lightweight polyline's extension when it
+        // finishes; the offsets and extends here need the start-up attachments whole again.
+        const KtDbPolyline probe;
+        if (!probe.queryX(KtDbPolylineCurvePE::desc())) {
+            KtDbCurvePE::removeExtensions();
+            KtDbCurvePE::addExtensions();
+        }
     }
 
     KtDbObjectId addRecord(KtDbObject *record)
@@ -140,4 +153,130 @@ TEST_F(KtDb2dPolylineCurvePETest, OffsetTakesOnlyTwoDPolylines)
     EXPECT_EQ(pe.getOffsetCurves(&line, 1.0, curves), Tavo::eInvalidInput);
     EXPECT_EQ(pe.getOffsetCurves(nullptr, 1.0, curves), Tavo::eInvalidInput);
     EXPECT_EQ(curves.length(), 0);
+}
+
+// A simple polyline's offsets are lightweight polylines whose vertices all lie at the distance from
+// the source's segments; the polyline's own getOffsetCurves answers the same through the
+// extension attached at start-up.
+TEST_F(KtDb2dPolylineCurvePETest, OffsetOfASimplePolylineGivesLightweightPolylines)
+{
+    KtDb2dPolyline polyline;
+    for (const KtGePoint2d &p : {KtGePoint2d(0, 0), KtGePoint2d(10, 0), KtGePoint2d(10, 10)})
+        ASSERT_EQ(polyline.appendVertex(polyPETestVertex(p.x, p.y, KtDb::kSimpleVertex2d)),
+                  Tavo::eOk);
+    auto distanceToSource = [](const KtGePoint3d &p) {
+        const double toFirst = p.x < 0    ? std::hypot(p.x, p.y)
+                               : p.x > 10 ? std::hypot(p.x - 10, p.y)
+                                          : std::fabs(p.y);
+        const double toSecond = p.y < 0    ? std::hypot(p.x - 10, p.y)
+                                : p.y > 10 ? std::hypot(p.x - 10, p.y - 10)
+                                           : std::fabs(p.x - 10);
+        return std::min(toFirst, toSecond);
+    };
+
+    for (int own = 0; own < 2; ++own) {
+        SCOPED_TRACE(own ? "the polyline's own" : "the extension");
+        KtArray<void *> curves;
+        const Tavo::ErrorStatus es = own ? polyline.getOffsetCurves(1.0, curves)
+                                         : pe.getOffsetCurves(&polyline, 1.0, curves);
+        ASSERT_EQ(es, Tavo::eOk);
+        ASSERT_GE(curves.length(), 1);
+        for (int i = 0; i < curves.length(); ++i) {
+            std::unique_ptr<KtDbEntity> entity(static_cast<KtDbEntity *>(curves[i]));
+            const auto *offset = KtDbPolyline::cast(entity.get());
+            ASSERT_NE(offset, nullptr);
+            ASSERT_GE(offset->numVerts(), 2u);
+            for (unsigned int v = 0; v < offset->numVerts(); ++v) {
+                KtGePoint3d p;
+                ASSERT_EQ(offset->getPointAt(v, p), Tavo::eOk);
+                EXPECT_NEAR(distanceToSource(p), 1.0, 1e-9) << "vertex " << v;
+            }
+        }
+    }
+}
+
+// Extending by a point moves the first or the last vertex onto the point, through the extension
+// and through the polyline's own extend; the end branch answers a failed vertex open.
+TEST_F(KtDb2dPolylineCurvePETest, ExtendByAPointMovesTheEndVertex)
+{
+    struct Case
+    {
+        const char *name;
+        bool start;
+        bool own;
+        KtGePoint3d to;
+        size_t moved;
+    };
+
+    const Case cases[] = {{"start", true, false, KtGePoint3d(-5, 0, 0), 0},
+                          {"end", false, false, KtGePoint3d(10, 15, 0), 2},
+                          {"own start", true, true, KtGePoint3d(-2, 0, 0), 0},
+                          {"own end", false, true, KtGePoint3d(10, 12, 0), 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *polyline = new KtDb2dPolyline;
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, polyline), Tavo::eOk);
+        std::vector<KtDbObjectId> vertexIds;
+        for (const KtGePoint2d &p : {KtGePoint2d(0, 0), KtGePoint2d(10, 0), KtGePoint2d(10, 10)}) {
+            KtDbObjectId vertexId;
+            KtDb2dVertex *vertex = polyPETestVertex(p.x, p.y, KtDb::kSimpleVertex2d);
+            ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+            ASSERT_EQ(vertex->close(), Tavo::eOk);
+            vertexIds.push_back(vertexId);
+        }
+        const Tavo::ErrorStatus es =
+                c.own ? polyline->extend(c.start, c.to) : pe.extend(polyline, c.start, c.to);
+        EXPECT_EQ(es, Tavo::eOk);
+        KtGePoint3d start;
+        KtGePoint3d end;
+        ASSERT_EQ(polyline->getStartPoint(start), Tavo::eOk);
+        ASSERT_EQ(polyline->getEndPoint(end), Tavo::eOk);
+        EXPECT_TRUE((c.start ? start : end).isEqualTo(c.to));
+        EXPECT_TRUE((c.start ? end : start)
+                            .isEqualTo(c.start ? KtGePoint3d(10, 10, 0) : KtGePoint3d(0, 0, 0)));
+        ASSERT_EQ(polyline->close(), Tavo::eOk);
+
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, vertexIds[c.moved], KtDb::kForRead), Tavo::eOk);
+        EXPECT_TRUE(KtDb2dVertex::cast(object)->position().isEqualTo(c.to));
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+}
+
+TEST_F(KtDb2dPolylineCurvePETest, ExtendAnswersTheStatusOfAFailedVertexOpen)
+{
+    for (bool start : {true, false}) {
+        SCOPED_TRACE(start ? "start" : "end");
+        auto *polyline = new KtDb2dPolyline;
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, polyline), Tavo::eOk);
+        std::vector<KtDbObjectId> vertexIds;
+        for (const KtGePoint2d &p : {KtGePoint2d(0, 0), KtGePoint2d(10, 0)}) {
+            KtDbObjectId vertexId;
+            KtDb2dVertex *vertex = polyPETestVertex(p.x, p.y, KtDb::kSimpleVertex2d);
+            ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+            ASSERT_EQ(vertex->close(), Tavo::eOk);
+            vertexIds.push_back(vertexId);
+        }
+        // The vertex to move stays open for read: it reads, but does not open for write.
+        KtDbObject *held = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(held, vertexIds[start ? 0 : 1], KtDb::kForRead), Tavo::eOk);
+        KtDbObject *probe = nullptr;
+        const Tavo::ErrorStatus refused =
+                ktdbOpenKtDbObject(probe, vertexIds[start ? 0 : 1], KtDb::kForWrite);
+        if (refused == Tavo::eOk) {
+            (void)probe->close();
+            (void)held->close();
+            (void)polyline->close();
+            GTEST_SKIP() << "a vertex open for read opens for write as well";
+        }
+        EXPECT_EQ(pe.extend(polyline, start, start ? KtGePoint3d(-5, 0, 0) : KtGePoint3d(15, 0, 0)),
+                  refused);
+        EXPECT_EQ(KtDb2dVertex::cast(held)->position().isEqualTo(start ? KtGePoint3d(0, 0, 0)
+                                                                       : KtGePoint3d(10, 0, 0)),
+                  true);
+        ASSERT_EQ(held->close(), Tavo::eOk);
+        ASSERT_EQ(polyline->close(), Tavo::eOk);
+    }
 }

@@ -296,3 +296,33 @@ TEST_F(KtDb2dPolylineQueriesTest, SplineOfAPlainPolylineAndMissingExtension)
     if (attached)
         (void)KtDb2dPolyline::desc()->addX(KtDb2dPolylineCurvePE::desc(), attached);
 }
+
+// The closest point goes through the exploded segments: the foot on a line, the point of an arc
+// in the direction of its centre.
+TEST_F(KtDb2dPolylineQueriesTest, ClosestPointOnLineAndArcSegments)
+{
+    KtDb2dPolyline polyline;
+    pl2dQueryTestArcLineLine(polyline);
+
+    const struct
+    {
+        const char *name;
+        KtGePoint3d given;
+        KtGePoint3d closest;
+    } cases[] = {
+            {"below the half circle", {1, -3, 0}, {1, -1, 0}},
+            {"inside the half circle",
+             {1 + 0.25 * std::sqrt(2.0), -0.25 * std::sqrt(2.0), 0},
+             {1 + 0.5 * std::sqrt(2.0), -0.5 * std::sqrt(2.0), 0}},
+            {"above the first line", {3, 1, 0}, {3, 0, 0}},
+            {"beside the last line", {5, 1.5, 0}, {4, 1.5, 0}},
+            {"off the plane", {3, -0.5, 2}, {3, 0, 0}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGePoint3d closest;
+        ASSERT_EQ(polyline.getClosestPointTo(c.given, closest, false), Tavo::eOk);
+        EXPECT_TRUE(pl2dQueryTestNear(closest, c.closest));
+    }
+}

@@ -9,10 +9,12 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbPolyline.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "PvEntityTestSupport.h"
 #include "PvPlanarTestDraw.h"
@@ -99,6 +101,51 @@ public:
 };
 
 using PolylineTestEngine = PvPlanarRecorder<PolylineTestEngineBase>;
+
+/// A world draw without the engine that records each lightweight polyline handed to pline.
+class PolylineTestPlineDraw : public PvPlanarWorldDraw
+{
+public:
+    struct Pline
+    {
+        std::vector<KtGePoint2d> points;
+        std::vector<double> bulges;
+        std::vector<KtGePoint2d> widths;
+        bool closed = false;
+        bool constant = false;
+        double constantWidth = 0.0;
+        double elevation = 0.0;
+        KtGiFillType fill = kKtGiFillNever;
+    };
+
+    bool pline(const KtDbPolyline &polyline, std::uint32_t fromIndex,
+               std::uint32_t segmentCount) const override
+    {
+        EXPECT_EQ(fromIndex, 0u);
+        EXPECT_EQ(segmentCount, 0u);
+        Pline drawn;
+        for (unsigned int i = 0; i < polyline.numVerts(); ++i) {
+            KtGePoint2d point;
+            double bulge = 0.0;
+            double startWidth = 0.0;
+            double endWidth = 0.0;
+            EXPECT_EQ(polyline.getPointAt(i, point), Tavo::eOk);
+            EXPECT_EQ(polyline.getBulgeAt(i, bulge), Tavo::eOk);
+            EXPECT_EQ(polyline.getWidthsAt(i, startWidth, endWidth), Tavo::eOk);
+            drawn.points.push_back(point);
+            drawn.bulges.push_back(bulge);
+            drawn.widths.emplace_back(startWidth, endWidth);
+        }
+        drawn.closed = polyline.isClosed();
+        drawn.constant = polyline.getConstantWidth(drawn.constantWidth) == Tavo::eOk;
+        drawn.elevation = polyline.elevation();
+        drawn.fill = traits.fillType();
+        plines.push_back(drawn);
+        return false;
+    }
+
+    mutable std::vector<Pline> plines;
+};
 
 } // namespace
 
@@ -371,7 +418,53 @@ TEST_F(KtDb2dPolylineTest, WorldDrawHandsOverToTheEngineAndRestoresTheFillType)
     }
 }
 
-TEST_F(KtDb2dPolylineTest, WorldDrawWithoutTheEngineDrawsSegmentsAndTheSplineFrame)
+// Any other world draw gets the polyline as a temporary lightweight polyline through its wide
+// polyline primitive: fit vertices only, bulges, widths, closed flag and elevation carried over.
+TEST_F(KtDb2dPolylineTest, WorldDrawWithoutTheEngineDrawsALightweightCopy)
+{
+    struct Case
+    {
+        const char *name;
+        double secondStart;
+        double secondEnd;
+        bool constant;
+    };
+
+    const Case cases[] = {{"all widths 0.5", 0.5, 0.5, true}, {"varying widths", 0.5, 1.0, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDb2dPolyline polyline;
+        ASSERT_EQ(polyline.appendVertex(new KtDb2dVertex(KtGePoint3d(0, 0, 0), 1.0, 0.5, 0.5)),
+                  Tavo::eOk);
+        ASSERT_EQ(polyline.appendVertex(
+                          new KtDb2dVertex(KtGePoint3d(2, 0, 0), 0.0, c.secondStart, c.secondEnd)),
+                  Tavo::eOk);
+        ASSERT_EQ(polyline.makeClosed(), Tavo::eOk);
+        ASSERT_EQ(polyline.setElevation(3.0), Tavo::eOk);
+
+        PolylineTestPlineDraw draw;
+        draw.traits.setFillType(kKtGiFillNever);
+        EXPECT_TRUE(polyline.worldDraw(&draw));
+        ASSERT_EQ(draw.plines.size(), 1u);
+        const PolylineTestPlineDraw::Pline &drawn = draw.plines[0];
+        ASSERT_EQ(drawn.points.size(), 2u);
+        EXPECT_TRUE(drawn.points[1].isEqualTo(KtGePoint2d(2, 0)));
+        EXPECT_DOUBLE_EQ(drawn.bulges[0], 1.0);
+        EXPECT_TRUE(drawn.closed);
+        EXPECT_DOUBLE_EQ(drawn.elevation, 3.0);
+        EXPECT_EQ(drawn.constant, c.constant);
+        if (c.constant) {
+            EXPECT_DOUBLE_EQ(drawn.constantWidth, 0.5);
+        }
+        EXPECT_DOUBLE_EQ(drawn.widths[1].x, c.secondStart);
+        EXPECT_DOUBLE_EQ(drawn.widths[1].y, c.secondEnd);
+        EXPECT_EQ(drawn.fill, kKtGiFillAlways);
+        EXPECT_EQ(draw.traits.fillType(), kKtGiFillNever);
+        EXPECT_TRUE(draw.log.polylines.empty());
+    }
+}
+
+TEST_F(KtDb2dPolylineTest, WorldDrawWithoutTheEngineDrawsFitVerticesAndTheSplineFrame)
 {
     KtDb2dPolyline polyline;
     ASSERT_EQ(polyline.appendVertex(polylineTestVertex(0, 0, KtDb::kSplineCtlVertex2d)), Tavo::eOk);
@@ -382,16 +475,21 @@ TEST_F(KtDb2dPolylineTest, WorldDrawWithoutTheEngineDrawsSegmentsAndTheSplineFra
     ASSERT_EQ(polyline.makeClosed(), Tavo::eOk);
     ASSERT_EQ(polyline.setElevation(1.0), Tavo::eOk);
 
-    // Without a database anywhere no frame is drawn: the two fit vertices, closed.
-    PvPlanarWorldDraw plain;
+    // Without a database anywhere no frame is drawn: only the two fit vertices.
+    PolylineTestPlineDraw plain;
     EXPECT_TRUE(polyline.worldDraw(&plain));
-    EXPECT_EQ(plain.log.polylines.size(), 2u);
+    ASSERT_EQ(plain.plines.size(), 1u);
+    ASSERT_EQ(plain.plines[0].points.size(), 2u);
+    EXPECT_TRUE(plain.plines[0].points[0].isEqualTo(KtGePoint2d(1, 0)));
+    EXPECT_TRUE(plain.plines[0].points[1].isEqualTo(KtGePoint2d(2, 2)));
+    EXPECT_TRUE(plain.log.polylines.empty());
 
     ASSERT_EQ(db->setSplframe(true), Tavo::eOk);
-    PvPlanarWorldDraw framed;
+    PolylineTestPlineDraw framed;
     framed.drawContext.setDatabase(db.get());
     EXPECT_TRUE(polyline.worldDraw(&framed));
-    ASSERT_EQ(framed.log.polylines.size(), 3u);
+    EXPECT_EQ(framed.plines.size(), 1u);
+    ASSERT_EQ(framed.log.polylines.size(), 1u);
     const std::vector<KtGePoint3d> &frame = framed.log.polylines.back();
     ASSERT_EQ(frame.size(), 3u); // the closed frame repeats its first point
     EXPECT_TRUE(frame[0].isEqualTo(KtGePoint3d(0, 0, 1)));

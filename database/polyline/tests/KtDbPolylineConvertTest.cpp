@@ -28,7 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,6 +91,49 @@ double convertTestArea(const KtDbPolyline &polyline)
         area += (a.x * b.y - b.x * a.y) / 2.0 + ktdbSignedArcArea(a, b, bulge);
     }
     return area;
+}
+
+/// One entity record of a DXF text: its type and its groups after the 0 group, from the first
+/// subclass marker on (handles and owners belong to the file the record was cut from).
+struct ConvertTestRecord
+{
+    std::string type;
+    std::string groups;
+};
+
+KtDb2dPolyline *convertTestOpen(const KtDbObjectId &id, KtDb::OpenMode mode)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, mode) != Tavo::eOk)
+        return nullptr;
+    return KtDb2dPolyline::cast(object);
+}
+
+std::vector<ConvertTestRecord> convertTestReadRecords(const char *path)
+{
+    std::vector<ConvertTestRecord> records;
+    std::ifstream in(path);
+    std::string code;
+    std::string value;
+    bool marked = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int group = std::atoi(code.c_str());
+        if (group == 999)
+            continue;
+        if (group == 0) {
+            if (value == "EOF" || value == "ENDSEC")
+                break;
+            records.push_back({value, std::string()});
+            marked = false;
+            continue;
+        }
+        if (records.empty())
+            continue;
+        marked = marked || group == 100;
+        if (marked)
+            records.back().groups += std::to_string(group) + "\n" + value + "\n";
+    }
+    return records;
 }
 
 } // namespace
@@ -359,28 +405,54 @@ TEST_F(KtDbPolylineConvertTest, UtilityCopyFindsWidthsAndRefusesVertexXData)
 
 // The closed POLYLINE of the fixture cut from the corpus (testdata/KtDbPolyline2dBulgeCircle.dxf):
 // widths 0.5 on the POLYLINE, two bulge-1 VERTEX without widths of their own, which therefore
-// read the POLYLINE's. Built here as the reader leaves it.
+// read the POLYLINE's.
 TEST_F(KtDbPolylineConvertTest, BulgeCircleOfTheCorpusConvertsWithConstantWidth)
 {
-    KtDb2dPolyline source;
-    ASSERT_EQ(source.setDefaultStartWidth(0.5), Tavo::eOk);
-    ASSERT_EQ(source.setDefaultEndWidth(0.5), Tavo::eOk);
-    ASSERT_EQ(source.makeClosed(), Tavo::eOk);
-    ASSERT_EQ(source.appendVertex(convertTestVertex(-0.25, 0, 1.0, 0.5, 0.5)), Tavo::eOk);
-    ASSERT_EQ(source.appendVertex(convertTestVertex(0.25, 0, 1.0, 0.5, 0.5)), Tavo::eOk);
+    const std::vector<ConvertTestRecord> records =
+            convertTestReadRecords(PV_TESTDATA_DIR "/KtDbPolyline2dBulgeCircle.dxf");
+    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records[0].type, "POLYLINE");
 
-    KtDbPolyline lw;
-    KtDbEntity *entity = &source;
-    ASSERT_EQ(lw.convertFrom(entity, false), Tavo::eOk);
-    double width = 0.0;
-    ASSERT_EQ(lw.getConstantWidth(width), Tavo::eOk);
-    EXPECT_EQ(width, 0.5);
-    EXPECT_NEAR(std::fabs(convertTestArea(lw)), kConvertTestPi / 16.0, 1e-12);
+    KtDbObjectId polylineId;
+    {
+        PvEntityDxfGroups groups(db.get(), records[0].groups, false, "POLYLINE");
+        groups.filer->haltAtClassBoundries(true);
+        auto *polyline = new KtDb2dPolyline;
+        ASSERT_EQ(polyline->dxfInFields(groups.filer.get()), Tavo::eOk);
+        ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+        ASSERT_EQ(polyline->close(), Tavo::eOk);
+    }
+    for (size_t i = 1; i < records.size() && records[i].type == "VERTEX"; ++i) {
+        SCOPED_TRACE(i);
+        KtDb2dPolyline *polyline = convertTestOpen(polylineId, KtDb::kForWrite);
+        ASSERT_NE(polyline, nullptr);
+        auto *vertex = new KtDb2dVertex;
+        KtDbObjectId vertexId;
+        ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+        ASSERT_EQ(polyline->close(), Tavo::eOk);
+        PvEntityDxfGroups groups(db.get(), records[i].groups, false, "VERTEX");
+        groups.filer->haltAtClassBoundries(true);
+        EXPECT_EQ(vertex->dxfInFields(groups.filer.get()), Tavo::eOk);
+        EXPECT_EQ(vertex->startWidth(), 0.5);
+        EXPECT_EQ(vertex->endWidth(), 0.5);
+        EXPECT_EQ(vertex->bulge(), 1.0);
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+    }
 
+    KtDb2dPolyline *source = convertTestOpen(polylineId, KtDb::kForRead);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->isClosed());
+    EXPECT_EQ(source->defaultStartWidth(), 0.5);
     KtDbPolyline copy;
-    ASSERT_EQ(convertTestCopy(copy, source, false), Tavo::eOk);
+    const Tavo::ErrorStatus copied = convertTestCopy(copy, *source, false);
+    ASSERT_EQ(source->close(), Tavo::eOk);
+    ASSERT_EQ(copied, Tavo::eOk);
+    ASSERT_EQ(copy.numVerts(), 2u);
+    double width = 0.0;
     ASSERT_EQ(copy.getConstantWidth(width), Tavo::eOk);
     EXPECT_EQ(width, 0.5);
+    EXPECT_TRUE(copy.isClosed());
+    EXPECT_NEAR(std::fabs(convertTestArea(copy)), kConvertTestPi / 16.0, 1e-12);
 }
 
 TEST_F(KtDbPolylineConvertTest, SplineFrameBecomesANurbsCurve)
