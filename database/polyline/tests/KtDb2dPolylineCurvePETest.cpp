@@ -12,7 +12,6 @@
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPolyline.h"
-#include "KtDbPolylineCurvePE.h"
 #include "KtDbSystemInternals.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
@@ -51,13 +50,6 @@ protected:
         ASSERT_EQ(layer->setName(L"0"), Tavo::eOk);
         ASSERT_EQ(db->setClayer(addRecord(layer)), Tavo::eOk);
         ASSERT_EQ(db->setCeltype(addRecord(new KtDbLinetypeTableRecord)), Tavo::eOk);
-        // Another test of this program detaches the lightweight polyline's extension when it
-        // finishes; the offsets and extends here need the start-up attachments whole again.
-        const KtDbPolyline probe;
-        if (!probe.queryX(KtDbPolylineCurvePE::desc())) {
-            KtDbCurvePE::removeExtensions();
-            KtDbCurvePE::addExtensions();
-        }
     }
 
     KtDbObjectId addRecord(KtDbObject *record)

@@ -70,7 +70,7 @@ protected:
         ktdbRxInitPredefinedClasses();
         KtDbCurvePE::rxInit();
         KtDbPolylineCurvePE::rxInit();
-        KtDbPolyline::desc()->addX(KtDbPolylineCurvePE::desc(), &m_extension);
+        m_attached = KtDbPolyline::desc()->addX(KtDbPolylineCurvePE::desc(), &m_extension);
         m_former = s_pServices;
         (void)ktdbSetHostApplicationServices(&m_host);
     }
@@ -78,7 +78,10 @@ protected:
     void TearDown() override
     {
         (void)ktdbSetHostApplicationServices(m_former);
+        // The extension attached at start-up goes back for the tests that follow.
         (void)KtDbPolyline::desc()->delX(KtDbPolylineCurvePE::desc());
+        if (m_attached)
+            (void)KtDbPolyline::desc()->addX(KtDbPolylineCurvePE::desc(), m_attached);
     }
 
     static void fill(KtDbPolyline &pline, std::initializer_list<KtGePoint2d> points,
@@ -94,6 +97,7 @@ protected:
     }
 
     KtDbPolylineCurvePE m_extension;
+    KtRxObject *m_attached = nullptr;
     PlineOffsetGapHost m_host;
     KtDbHostApplicationServices *m_former = nullptr;
 };
