@@ -1,0 +1,53 @@
+#pragma once
+
+// Not public: a 2D polyline's vertex under a chain iterator, for the code that walks the chain.
+
+#include "KtDb.h"
+#include "KtDb2dVertex.h"
+#include "KtDb2dVertexImp.h"
+#include "KtDbFunctions.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbSystemInternals.h"
+#include "TavoErrorStatus.h"
+
+/// The vertex under the iterator: opened by id in the given mode for a resident polyline (and
+/// closed again on destruction), taken from the chain otherwise. get() is null when the entry
+/// is no 2D vertex or cannot be opened.
+class KtDb2dVertexAccess
+{
+public:
+    KtDb2dVertexAccess(KtDbObjectIterator &it, bool resident, KtDb::OpenMode mode)
+    {
+        if (!resident) {
+            m_vertex = KtDb2dVertex::cast(it.entity());
+            return;
+        }
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, it.objectId(), mode, false) != Tavo::eOk)
+            return;
+        m_vertex = KtDb2dVertex::cast(object);
+        if (!m_vertex)
+            (void)object->close();
+        m_opened = m_vertex != nullptr;
+    }
+
+    ~KtDb2dVertexAccess()
+    {
+        if (m_opened)
+            (void)m_vertex->close();
+    }
+
+    KtDb2dVertexAccess(const KtDb2dVertexAccess &) = delete;
+    KtDb2dVertexAccess &operator=(const KtDb2dVertexAccess &) = delete;
+
+    KtDb2dVertex *get() const { return m_vertex; }
+
+    KtDb2dVertexImp *imp() const
+    {
+        return static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(m_vertex));
+    }
+
+private:
+    KtDb2dVertex *m_vertex = nullptr;
+    bool m_opened = false;
+};
