@@ -23,17 +23,20 @@ public:
             return;
         }
         KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, it.objectId(), mode, false) != Tavo::eOk)
+        m_status = ktdbOpenKtDbObject(object, it.objectId(), mode, false);
+        if (m_status != Tavo::eOk)
             return;
         m_vertex = KtDb2dVertex::cast(object);
-        if (!m_vertex)
+        if (!m_vertex) {
             (void)object->close();
+            m_status = Tavo::eNotThatKindOfClass;
+        }
         m_opened = m_vertex != nullptr;
     }
 
     ~KtDb2dVertexAccess()
     {
-        if (m_opened)
+        if (m_opened && m_vertex)
             (void)m_vertex->close();
     }
 
@@ -42,6 +45,13 @@ public:
 
     KtDb2dVertex *get() const { return m_vertex; }
 
+    /// The open's status; eNotThatKindOfClass when the object opened is no 2D vertex; eOk for
+    /// a vertex taken from the chain.
+    Tavo::ErrorStatus status() const { return m_status; }
+
+    /// Write access for an opened vertex; one from the chain is written directly.
+    Tavo::ErrorStatus upgrade() { return m_opened ? m_vertex->upgradeOpen() : Tavo::eOk; }
+
     KtDb2dVertexImp *imp() const
     {
         return static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(m_vertex));
@@ -49,5 +59,6 @@ public:
 
 private:
     KtDb2dVertex *m_vertex = nullptr;
+    Tavo::ErrorStatus m_status = Tavo::eOk;
     bool m_opened = false;
 };

@@ -13,7 +13,6 @@
 #include "KtDbListOutput.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
-#include "KtDbSystemInternals.h"
 #include "KtDbUcsConversion.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeMatrix3d.h"
