@@ -6,9 +6,12 @@
 #include "KtDb2dVertex.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbFunctions.h"
+#include "KtDbObjectId.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
 #include "TavoErrorStatus.h"
+
+#include <memory>
 
 /// The vertex under the iterator: opened by id in the given mode for a resident polyline (and
 /// closed again on destruction), taken from the chain otherwise. get() is null when the entry
@@ -62,3 +65,31 @@ private:
     Tavo::ErrorStatus m_status = Tavo::eOk;
     bool m_opened = false;
 };
+
+/// Visits the vertices of a 2D polyline's chain in order for reading, erased ones skipped:
+/// visit(vertex, id) with each vertex opened by id for a resident polyline (closed again after
+/// the visit), or taken from the chain with a null id otherwise (entries that are no 2D vertex
+/// skipped). eNullIterator without an iterator, the first failed open's status, else eOk.
+template <class PolylineImp, class Visit>
+Tavo::ErrorStatus ktdb2dVisitVertices(const PolylineImp &polyline, Visit visit)
+{
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator(true));
+    if (!it)
+        return Tavo::eNullIterator;
+    const bool resident = !polyline.objectId().isNull();
+    for (it->start(); !it->done(); it->step()) {
+        if (!resident) {
+            if (KtDb2dVertex *vertex = KtDb2dVertex::cast(it->entity()))
+                visit(vertex, KtDbObjectId());
+            continue;
+        }
+        KtDb2dVertex *vertex = nullptr;
+        const KtDbObjectId id = it->objectId();
+        const Tavo::ErrorStatus es = polyline.openVertex(vertex, id, KtDb::kForRead, false);
+        if (es != Tavo::eOk)
+            return es;
+        visit(vertex, id);
+        (void)vertex->close();
+    }
+    return Tavo::eOk;
+}
