@@ -1,11 +1,16 @@
 #pragma once
 
-// Shared set-up for the lightweight polyline tests.
+// Shared set-up for the polyline tests.
 
+#include "KtDbDatabase.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLinetypeTableRecord.h"
+#include "KtDbObjectId.h"
 #include "KtDbPolyline.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtGePoint2d.h"
 #include "KtRxModuleGlobal.h"
+#include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,5 +43,29 @@ protected:
         for (double b : bulges)
             ASSERT_EQ(pline.setBulgeAt(i++, b), Tavo::eOk);
         pline.setClosed(closed);
+    }
+};
+
+/// A database with a layer "0" as the current layer and a linetype as the current linetype, for
+/// entities that take their properties from it.
+class PvPolylineDatabaseTest : public PvEntityDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        auto *layer = new KtDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(L"0"), Tavo::eOk);
+        ASSERT_EQ(db->setClayer(addRecord(layer)), Tavo::eOk);
+        ASSERT_EQ(db->setCeltype(addRecord(new KtDbLinetypeTableRecord)), Tavo::eOk);
+    }
+
+    /// Adds the object to the database and closes it.
+    KtDbObjectId addRecord(KtDbObject *record)
+    {
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, record), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return id;
     }
 };
