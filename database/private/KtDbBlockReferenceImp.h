@@ -181,6 +181,10 @@ private:
     /// rotation (50) and the attributes-follow flag (66); the array groups (44, 45, 70, 71) are
     /// passed over. False for any other group.
     bool readSharedDxfGroup(const resbuf &rb);
+    /// Writes the groups both DXF writers share: 66 (when attributes follow, or with defaults),
+    /// the record's name (2), the position (10), the scales (41-43) and the rotation (50), each
+    /// optional one when it differs from its default or with defaults.
+    void writeSharedDxfGroups(KtDbDxfFiler *filer, bool defaults) const;
 
     bool m_inRecordList = false;
     bool m_hasAttributes = false;

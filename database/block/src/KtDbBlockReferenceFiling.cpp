@@ -329,15 +329,8 @@ bool refFilingFollows(const KtDbEntitySeqEndContainer &chain)
 }
 } // namespace
 
-Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields(KtDbDxfFiler *filer) const
+void KtDbBlockReferenceImp::writeSharedDxfGroups(KtDbDxfFiler *filer, bool defaults) const
 {
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbEntityImp::dxfOutFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    const bool bag = filer->filerType() == KtDb::kBagFiler;
-    const bool defaults = bag || filer->includesDefaultValues();
-    (void)filer->writeString(100, KtDbBlockReference::desc()->name());
     const bool follows = refFilingFollows(chain());
     if (follows || defaults)
         (void)filer->writeInt16(66, follows ? 1 : 0);
@@ -351,6 +344,18 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeDouble(43, m_scale.sz);
     if (std::fabs(m_rotation) > kRefFilingTol || defaults)
         (void)filer->writeDouble(50, m_rotation);
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbEntityImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const bool bag = filer->filerType() == KtDb::kBagFiler;
+    const bool defaults = bag || filer->includesDefaultValues();
+    (void)filer->writeString(100, KtDbBlockReference::desc()->name());
+    writeSharedDxfGroups(filer, defaults);
     if (bag) {
         (void)filer->writeInt16(70, 0);
         (void)filer->writeInt16(71, 0);
@@ -367,19 +372,7 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields_R12(KtDbDxfFiler *filer) c
     assertReadEnabled();
     (void)KtDbEntityImp::dxfOutFields_R12(filer);
     const bool defaults = filer->includesDefaultValues();
-    const bool follows = refFilingFollows(chain());
-    if (follows || defaults)
-        (void)filer->writeInt16(66, follows ? 1 : 0);
-    (void)filer->writeString(2, refFilingRecordName(m_blockRecordId));
-    (void)filer->writePoint3d(10, ocsPosition());
-    if (m_scale.sx != 1.0 || defaults)
-        (void)filer->writeDouble(41, m_scale.sx);
-    if (m_scale.sy != 1.0 || defaults)
-        (void)filer->writeDouble(42, m_scale.sy);
-    if (m_scale.sz != 1.0 || defaults)
-        (void)filer->writeDouble(43, m_scale.sz);
-    if (std::fabs(m_rotation) > kRefFilingTol || defaults)
-        (void)filer->writeDouble(50, m_rotation);
+    writeSharedDxfGroups(filer, defaults);
     if (!m_normal.isEqualTo(KtGeVector3d::kZAxis) || defaults)
         (void)filer->writeVector3d(210, m_normal, 16);
     return filer->filerStatus();
