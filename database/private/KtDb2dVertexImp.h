@@ -9,6 +9,7 @@
 
 class KtDb2dVertex;
 class KtDb2dPolyline;
+struct resbuf;
 
 /// Widths, bulge, tangent and the identifier that the lightweight polyline conversion carries.
 /// Accessors make no open check: the facade makes it.
@@ -83,6 +84,9 @@ private:
     Tavo::ErrorStatus openOwner(KtDb2dPolyline *&owner) const;
     /// After a non-bag DXF read: each width the record left out is the owner's default.
     void takeOwnerWidths(bool sawStart, bool sawEnd);
+    /// Takes a group both DXF readers read alike: the widths (40, 41, noting which were seen),
+    /// the bulge (42), the tangent (50) and the flags (70). False for any other group.
+    bool readSharedDxfGroup(const resbuf &rb, bool &sawStart, bool &sawEnd);
 
     double m_startWidth = 0.0;
     double m_endWidth = 0.0;

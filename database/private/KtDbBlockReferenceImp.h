@@ -26,6 +26,7 @@ class KtGiCommonDraw;
 class KtGiGeometry;
 class KtGiViewportDraw;
 class KtGiWorldDraw;
+struct resbuf;
 
 /// Record id, insertion point (world coordinates), scale, rotation about the normal and the
 /// normal; the owned chain holds the attributes. Files carry the insertion point in the
@@ -176,6 +177,14 @@ private:
     /// The audit's stand-in for a missing record: the generated block of that name, made when
     /// the block table has none.
     void replaceMissingRecord();
+    /// Takes a group both DXF readers read alike: the position (10), the scales (41-43), the
+    /// rotation (50) and the attributes-follow flag (66); the array groups (44, 45, 70, 71) are
+    /// passed over. False for any other group.
+    bool readSharedDxfGroup(const resbuf &rb);
+    /// Writes the groups both DXF writers share: 66 (when attributes follow, or with defaults),
+    /// the record's name (2), the position (10), the scales (41-43) and the rotation (50), each
+    /// optional one when it differs from its default or with defaults.
+    void writeSharedDxfGroups(KtDbDxfFiler *filer, bool defaults) const;
 
     bool m_inRecordList = false;
     bool m_hasAttributes = false;

@@ -185,6 +185,37 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dwgOutFields(KtDbDwgFiler *filer) const
     return filer->filerStatus();
 }
 
+bool KtDbBlockReferenceImp::readSharedDxfGroup(const resbuf &rb)
+{
+    switch (rb.restype) {
+    case 10:
+        m_position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+        return true;
+    case 41:
+        m_scale.sx = rb.resval.rreal;
+        return true;
+    case 42:
+        m_scale.sy = rb.resval.rreal;
+        return true;
+    case 43:
+        m_scale.sz = rb.resval.rreal;
+        return true;
+    case 50:
+        m_rotation = rb.resval.rreal;
+        return true;
+    case 66:
+        m_hasAttributes = rb.resval.rint != 0;
+        return true;
+    case 44:
+    case 45:
+    case 70:
+    case 71:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
@@ -203,36 +234,14 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields(KtDbDxfFiler *filer)
                 (void)reference->setBlockTableRecord(id);
             break;
         }
-        case 10:
-            m_position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            break;
-        case 41:
-            m_scale.sx = rb.resval.rreal;
-            break;
-        case 42:
-            m_scale.sy = rb.resval.rreal;
-            break;
-        case 43:
-            m_scale.sz = rb.resval.rreal;
-            break;
-        case 50:
-            m_rotation = rb.resval.rreal;
-            break;
-        case 66:
-            m_hasAttributes = rb.resval.rint != 0;
-            break;
         case 210:
             m_normal = checkNormal(
                     KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]),
                     refFilingAuditInfo(filer), objectId());
             break;
-        case 44:
-        case 45:
-        case 70:
-        case 71:
-            break;
         default:
-            (void)dxfReadData(filer, rb.restype, rb);
+            if (!readSharedDxfGroup(rb))
+                (void)dxfReadData(filer, rb.restype, rb);
             break;
         }
     }
@@ -262,9 +271,6 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields_R12(KtDbDxfFiler *filer)
                 if (KtDbObjectId id = refFilingLookUp(db, rb.resval.rstring); !id.isNull())
                     m_blockRecordId = id;
                 break;
-            case 10:
-                m_position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-                break;
             case 20:
                 m_position.y = rb.resval.rreal;
                 break;
@@ -275,21 +281,6 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields_R12(KtDbDxfFiler *filer)
             case 38:
                 elevation = rb.resval.rreal;
                 break;
-            case 41:
-                m_scale.sx = rb.resval.rreal;
-                break;
-            case 42:
-                m_scale.sy = rb.resval.rreal;
-                break;
-            case 43:
-                m_scale.sz = rb.resval.rreal;
-                break;
-            case 50:
-                m_rotation = rb.resval.rreal;
-                break;
-            case 66:
-                m_hasAttributes = rb.resval.rint != 0;
-                break;
             case 210:
                 n.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
                 break;
@@ -299,13 +290,9 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfInFields_R12(KtDbDxfFiler *filer)
             case 230:
                 n.z = rb.resval.rreal;
                 break;
-            case 44:
-            case 45:
-            case 70:
-            case 71:
-                break;
             default:
-                (void)dxfReadData(filer, rb.restype, rb);
+                if (!readSharedDxfGroup(rb))
+                    (void)dxfReadData(filer, rb.restype, rb);
                 break;
             }
             if (filer->atEndOfObject())
@@ -342,15 +329,8 @@ bool refFilingFollows(const KtDbEntitySeqEndContainer &chain)
 }
 } // namespace
 
-Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields(KtDbDxfFiler *filer) const
+void KtDbBlockReferenceImp::writeSharedDxfGroups(KtDbDxfFiler *filer, bool defaults) const
 {
-    assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbEntityImp::dxfOutFields(filer);
-    if (es != Tavo::eOk)
-        return es;
-    const bool bag = filer->filerType() == KtDb::kBagFiler;
-    const bool defaults = bag || filer->includesDefaultValues();
-    (void)filer->writeString(100, KtDbBlockReference::desc()->name());
     const bool follows = refFilingFollows(chain());
     if (follows || defaults)
         (void)filer->writeInt16(66, follows ? 1 : 0);
@@ -364,6 +344,18 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeDouble(43, m_scale.sz);
     if (std::fabs(m_rotation) > kRefFilingTol || defaults)
         (void)filer->writeDouble(50, m_rotation);
+}
+
+Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbEntityImp::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const bool bag = filer->filerType() == KtDb::kBagFiler;
+    const bool defaults = bag || filer->includesDefaultValues();
+    (void)filer->writeString(100, KtDbBlockReference::desc()->name());
+    writeSharedDxfGroups(filer, defaults);
     if (bag) {
         (void)filer->writeInt16(70, 0);
         (void)filer->writeInt16(71, 0);
@@ -380,19 +372,7 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields_R12(KtDbDxfFiler *filer) c
     assertReadEnabled();
     (void)KtDbEntityImp::dxfOutFields_R12(filer);
     const bool defaults = filer->includesDefaultValues();
-    const bool follows = refFilingFollows(chain());
-    if (follows || defaults)
-        (void)filer->writeInt16(66, follows ? 1 : 0);
-    (void)filer->writeString(2, refFilingRecordName(m_blockRecordId));
-    (void)filer->writePoint3d(10, ocsPosition());
-    if (m_scale.sx != 1.0 || defaults)
-        (void)filer->writeDouble(41, m_scale.sx);
-    if (m_scale.sy != 1.0 || defaults)
-        (void)filer->writeDouble(42, m_scale.sy);
-    if (m_scale.sz != 1.0 || defaults)
-        (void)filer->writeDouble(43, m_scale.sz);
-    if (std::fabs(m_rotation) > kRefFilingTol || defaults)
-        (void)filer->writeDouble(50, m_rotation);
+    writeSharedDxfGroups(filer, defaults);
     if (!m_normal.isEqualTo(KtGeVector3d::kZAxis) || defaults)
         (void)filer->writeVector3d(210, m_normal, 16);
     return filer->filerStatus();

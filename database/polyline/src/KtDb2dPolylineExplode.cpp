@@ -3,6 +3,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbArc.h"
 #include "KtDbAuditInfo.h"
@@ -12,7 +13,6 @@
 #include "KtDbListOutput.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
-#include "KtDbSystemInternals.h"
 #include "KtDbUcsConversion.h"
 #include "KtGeCircArc2d.h"
 #include "KtGeMatrix3d.h"
@@ -25,51 +25,6 @@
 #include <vector>
 
 namespace {
-
-/// A vertex of the chain opened by id for a resident polyline, or taken from the in-memory
-/// chain; closes what it opened.
-class Poly2dExplodeVertex
-{
-public:
-    Poly2dExplodeVertex(KtDbObjectIterator &it, bool resident)
-    {
-        if (!resident) {
-            m_vertex = KtDb2dVertex::cast(it.entity());
-            return;
-        }
-        KtDbObject *object = nullptr;
-        m_status = ktdbOpenKtDbObject(object, it.objectId(), KtDb::kForRead, false);
-        if (m_status != Tavo::eOk)
-            return;
-        m_vertex = KtDb2dVertex::cast(object);
-        if (!m_vertex)
-            (void)object->close();
-        m_opened = m_vertex != nullptr;
-    }
-
-    ~Poly2dExplodeVertex()
-    {
-        if (m_opened)
-            (void)m_vertex->close();
-    }
-
-    Poly2dExplodeVertex(const Poly2dExplodeVertex &) = delete;
-    Poly2dExplodeVertex &operator=(const Poly2dExplodeVertex &) = delete;
-
-    KtDb2dVertex *get() const { return m_vertex; }
-
-    Tavo::ErrorStatus status() const { return m_status; }
-
-    const KtDb2dVertexImp *imp() const
-    {
-        return static_cast<const KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(m_vertex));
-    }
-
-private:
-    KtDb2dVertex *m_vertex = nullptr;
-    Tavo::ErrorStatus m_status = Tavo::eOk;
-    bool m_opened = false;
-};
 
 /// What explode reads of a vertex.
 struct Poly2dExplodeSegmentStart
@@ -124,7 +79,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::explode(KtArray<KtRxObject *> &entitySet) c
     {
         std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
         for (it->start(); !it->done(); it->step()) {
-            const Poly2dExplodeVertex access(*it, resident);
+            const KtDb2dVertexAccess access(*it, resident, KtDb::kForRead);
             if (!access.get())
                 continue;
             const KtDb2dVertexImp *imp = access.imp();
@@ -231,7 +186,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::audit(KtDbAuditInfo *auditInfo)
         std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
         for (it->start(); !it->done() && count < 2; it->step()) {
             if (count == 0) {
-                const Poly2dExplodeVertex access(*it, resident);
+                const KtDb2dVertexAccess access(*it, resident, KtDb::kForRead);
                 if (access.get())
                     firstPosition = access.imp()->rawPosition();
             }
@@ -353,7 +308,7 @@ void KtDb2dPolylineImp::list() const
     {
         std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
         for (it->start(); !it->done(); it->step()) {
-            const Poly2dExplodeVertex access(*it, resident);
+            const KtDb2dVertexAccess access(*it, resident, KtDb::kForRead);
             if (!access.get())
                 break;
             positions.push_back(toUcs(access.imp()->rawPosition()));
@@ -364,7 +319,7 @@ void KtDb2dPolylineImp::list() const
         std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
         std::size_t i = 0;
         for (it->start(); !it->done() && i < c; it->step(), ++i) {
-            const Poly2dExplodeVertex access(*it, resident);
+            const KtDb2dVertexAccess access(*it, resident, KtDb::kForRead);
             if (!access.get())
                 break;
             const KtDb2dVertexImp *imp = access.imp();

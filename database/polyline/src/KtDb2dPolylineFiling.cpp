@@ -4,13 +4,13 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbExtents.h"
 #include "KtDbFilerController.h"
 #include "KtDbObjectIterator.h"
-#include "KtDbSystemInternals.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
@@ -46,56 +46,6 @@ KtGeVector3d poly2dVectorOf(const resbuf &rb)
 {
     return KtGeVector3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
 }
-
-/// The vertex under the iterator, opened by id for a resident polyline (closed again on
-/// destruction) or taken from the chain.
-class Poly2dFilingVertex
-{
-public:
-    Poly2dFilingVertex(KtDbObjectIterator &it, bool resident)
-    {
-        if (!resident) {
-            m_vertex = KtDb2dVertex::cast(it.entity());
-            return;
-        }
-        KtDbObject *object = nullptr;
-        m_status = ktdbOpenKtDbObject(object, it.objectId(), KtDb::kForRead, false);
-        if (m_status != Tavo::eOk)
-            return;
-        m_vertex = KtDb2dVertex::cast(object);
-        if (!m_vertex) {
-            (void)object->close();
-            m_status = Tavo::eNotThatKindOfClass;
-        }
-        m_opened = m_vertex != nullptr;
-    }
-
-    ~Poly2dFilingVertex()
-    {
-        if (m_opened)
-            (void)m_vertex->close();
-    }
-
-    Poly2dFilingVertex(const Poly2dFilingVertex &) = delete;
-    Poly2dFilingVertex &operator=(const Poly2dFilingVertex &) = delete;
-
-    Tavo::ErrorStatus status() const { return m_status; }
-
-    KtDb2dVertex *get() const { return m_vertex; }
-
-    /// Write access for an opened vertex; one from the chain is written directly.
-    Tavo::ErrorStatus upgrade() { return m_opened ? m_vertex->upgradeOpen() : Tavo::eOk; }
-
-    KtDb2dVertexImp *imp() const
-    {
-        return static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(m_vertex));
-    }
-
-private:
-    KtDb2dVertex *m_vertex = nullptr;
-    Tavo::ErrorStatus m_status = Tavo::eOk;
-    bool m_opened = false;
-};
 
 } // namespace
 
@@ -352,7 +302,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::composeForLoad(KtDbObject *object, int file
     const bool resident = !objectId().isNull();
     std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
     for (it->start(); !it->done(); it->step()) {
-        Poly2dFilingVertex vertex(*it, resident);
+        KtDb2dVertexAccess vertex(*it, resident, KtDb::kForRead);
         if (vertex.status() != Tavo::eOk)
             return vertex.status();
         if (!vertex.get())
@@ -382,7 +332,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::decomposeForSave(KtDb::KtDbDwgVersion versi
     const bool resident = !objectId().isNull();
     std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
     for (it->start(); !it->done(); it->step()) {
-        Poly2dFilingVertex vertex(*it, resident);
+        KtDb2dVertexAccess vertex(*it, resident, KtDb::kForRead);
         if (vertex.status() != Tavo::eOk)
             return vertex.status();
         if (!vertex.get() || vertex.imp()->vertexIdentifier() == 0)

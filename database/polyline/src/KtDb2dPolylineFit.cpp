@@ -4,6 +4,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbHostApplicationServices.h"
@@ -32,44 +33,6 @@ KtDb2dVertexImp *poly2dFitImp(KtDb2dVertex *vertex)
 {
     return static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(vertex));
 }
-
-/// The vertex under the iterator, opened for write by id for a resident polyline (closed again
-/// on destruction) or taken from the chain.
-class Poly2dFitVertex
-{
-public:
-    Poly2dFitVertex(KtDbObjectIterator &it, bool resident)
-    {
-        if (!resident) {
-            m_vertex = KtDb2dVertex::cast(it.entity());
-            return;
-        }
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, it.objectId(), KtDb::kForWrite, false) != Tavo::eOk)
-            return;
-        m_vertex = KtDb2dVertex::cast(object);
-        if (!m_vertex)
-            (void)object->close();
-        m_opened = m_vertex != nullptr;
-    }
-
-    ~Poly2dFitVertex()
-    {
-        if (m_opened)
-            (void)m_vertex->close();
-    }
-
-    Poly2dFitVertex(const Poly2dFitVertex &) = delete;
-    Poly2dFitVertex &operator=(const Poly2dFitVertex &) = delete;
-
-    KtDb2dVertex *get() const { return m_vertex; }
-
-    KtDb2dVertexImp *imp() const { return poly2dFitImp(m_vertex); }
-
-private:
-    KtDb2dVertex *m_vertex = nullptr;
-    bool m_opened = false;
-};
 
 double poly2dCrossProduct2dVec(const KtGeVector2d &a, const KtGeVector2d &b)
 {
@@ -241,7 +204,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::curveFit(bool fitThroughSplinePoints)
     const bool resident = !objectId().isNull();
     const bool closed = isClosed();
 
-    std::vector<std::unique_ptr<Poly2dFitVertex>> selected;
+    std::vector<std::unique_ptr<KtDb2dVertexAccess>> selected;
     std::vector<KtGePoint2d> points;
     std::vector<bool> tangentUsed;
     std::vector<KtGeVector2d> tangents;
@@ -249,7 +212,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::curveFit(bool fitThroughSplinePoints)
     {
         std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
         for (it->start(); !it->done(); it->step()) {
-            auto vertex = std::make_unique<Poly2dFitVertex>(*it, resident);
+            auto vertex = std::make_unique<KtDb2dVertexAccess>(*it, resident, KtDb::kForWrite);
             if (!vertex->get())
                 continue;
             const KtDb2dVertexImp *imp = vertex->imp();
@@ -387,7 +350,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::splineFit(KtDb::Poly2dType splineType, shor
     const bool closed = isClosed();
     const int segments = std::abs(static_cast<int>(splineSegs));
 
-    std::unique_ptr<Poly2dFitVertex> first;
+    std::unique_ptr<KtDb2dVertexAccess> first;
     std::vector<KtDbObjectId> generatedIds;
     std::vector<KtDb2dVertex *> generated;
     KtArray<KtGePoint2d> control;
@@ -396,7 +359,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::splineFit(KtDb::Poly2dType splineType, shor
     {
         std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
         for (it->start(); !it->done(); it->step()) {
-            auto vertex = std::make_unique<Poly2dFitVertex>(*it, resident);
+            auto vertex = std::make_unique<KtDb2dVertexAccess>(*it, resident, KtDb::kForWrite);
             if (!vertex->get())
                 continue;
             KtDb2dVertexImp *imp = vertex->imp();

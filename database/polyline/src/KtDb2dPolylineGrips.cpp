@@ -4,6 +4,7 @@
 #include "KtDb2dPolyline.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbExtents.h"
@@ -98,27 +99,11 @@ namespace {
 Tavo::ErrorStatus poly2dGripReadVertices(const KtDb2dPolylineImp &polyline,
                                          std::vector<Poly2dGripVertex> &vertices)
 {
-    const bool resident = !polyline.objectId().isNull();
-    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator(true));
-    for (it->start(); !it->done(); it->step()) {
-        KtDb2dVertex *vertex = nullptr;
-        if (resident) {
-            const Tavo::ErrorStatus es =
-                    polyline.openVertex(vertex, it->objectId(), KtDb::kForRead, false);
-            if (es != Tavo::eOk)
-                return es;
-        } else {
-            vertex = KtDb2dVertex::cast(it->entity());
-            if (!vertex)
-                continue;
-        }
+    return ktdb2dVisitVertices(polyline, [&](KtDb2dVertex *vertex, KtDbObjectId id) {
         const KtDb2dVertexImp *imp = poly2dGripVertexImp(vertex);
-        vertices.push_back({resident ? it->objectId() : KtDbObjectId(), resident ? nullptr : vertex,
-                            imp->rawPosition(), imp->bulge(), imp->vertexType()});
-        if (resident)
-            (void)vertex->close();
-    }
-    return Tavo::eOk;
+        vertices.push_back({id, id.isNull() ? vertex : nullptr, imp->rawPosition(), imp->bulge(),
+                            imp->vertexType()});
+    });
 }
 
 /// Runs change on the vertex opened for write (resident) or in memory; the open's status.

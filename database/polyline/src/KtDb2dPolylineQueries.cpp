@@ -6,6 +6,7 @@
 #include "KtDb2dPolylineCurves.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbAuxiFun.h"
 #include "KtDbCurvePE.h"
@@ -57,25 +58,10 @@ Tavo::ErrorStatus pl2dQueryCollectNodes(const KtDb2dPolylineImp &imp, bool drawn
                                         std::vector<Pl2dQueryNode> &nodes)
 {
     nodes.clear();
-    std::unique_ptr<KtDbObjectIterator> it(imp.vertexIterator(true));
-    if (!it)
-        return Tavo::eNullIterator;
-    const bool resident = !imp.objectId().isNull();
     const std::uint16_t flags = imp.polylineFlags();
     const bool splineFit = (flags & KtDb2dPolylineImp::kSplineFit) != 0;
     const bool ownZ = (flags & KtDb2dPolylineImp::kOwnZ) != 0;
-    for (it->start(); !it->done(); it->step()) {
-        KtDb2dVertex *vertex = nullptr;
-        if (resident) {
-            const Tavo::ErrorStatus es =
-                    imp.openVertex(vertex, it->objectId(), KtDb::kForRead, false);
-            if (es != Tavo::eOk)
-                return es;
-        } else {
-            vertex = KtDb2dVertex::cast(it->entity());
-            if (!vertex)
-                continue;
-        }
+    return ktdb2dVisitVertices(imp, [&](const KtDb2dVertex *vertex, KtDbObjectId) {
         const KtDb2dVertexImp *vimp = pl2dQueryVertexImp(vertex);
         Pl2dQueryNode node;
         node.type = vimp->vertexType();
@@ -84,13 +70,10 @@ Tavo::ErrorStatus pl2dQueryCollectNodes(const KtDb2dPolylineImp &imp, bool drawn
         node.bulge = vimp->bulge();
         node.startWidth = vimp->startWidth();
         node.endWidth = vimp->endWidth();
-        if (resident)
-            (void)vertex->close();
         if (drawnOnly && splineFit && node.type == KtDb::kSplineCtlVertex2d)
-            continue;
+            return;
         nodes.push_back(node);
-    }
-    return Tavo::eOk;
+    });
 }
 
 /// An arc segment in the polyline's plane: its centre and signed included angle.

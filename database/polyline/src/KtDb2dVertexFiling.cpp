@@ -118,6 +118,31 @@ Tavo::ErrorStatus KtDb2dVertexImp::dwgOutFields(KtDbDwgFiler *filer) const
 
 // ---- DXF ------------------------------------------------------------------------------------
 
+bool KtDb2dVertexImp::readSharedDxfGroup(const resbuf &rb, bool &sawStart, bool &sawEnd)
+{
+    switch (rb.restype) {
+    case 40:
+        m_startWidth = rb.resval.rreal;
+        sawStart = true;
+        return true;
+    case 41:
+        m_endWidth = rb.resval.rreal;
+        sawEnd = true;
+        return true;
+    case 42:
+        m_bulge = rb.resval.rreal;
+        return true;
+    case 50:
+        m_tangent = rb.resval.rreal;
+        return true;
+    case 70:
+        setVertexFlags(static_cast<std::uint8_t>(rb.resval.rint & 0xFF));
+        return true;
+    default:
+        return false;
+    }
+}
+
 Tavo::ErrorStatus KtDb2dVertexImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(false, true);
@@ -136,27 +161,11 @@ Tavo::ErrorStatus KtDb2dVertexImp::dxfInFields(KtDbDxfFiler *filer)
             setRawPosition(
                     KtGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));
             break;
-        case 40:
-            m_startWidth = rb.resval.rreal;
-            sawStart = true;
-            break;
-        case 41:
-            m_endWidth = rb.resval.rreal;
-            sawEnd = true;
-            break;
-        case 42:
-            m_bulge = rb.resval.rreal;
-            break;
-        case 50:
-            m_tangent = rb.resval.rreal;
-            break;
-        case 70:
-            setVertexFlags(static_cast<std::uint8_t>(rb.resval.rint & 0xFF));
-            break;
         case 91:
             m_vertexIdentifier = rb.resval.rlong;
             break;
         default:
+            (void)readSharedDxfGroup(rb, sawStart, sawEnd);
             break;
         }
     }
@@ -239,27 +248,11 @@ Tavo::ErrorStatus KtDb2dVertexImp::dxfInFields_R12(KtDbDxfFiler *filer)
         case 30:
             position.z = rb.resval.rreal;
             break;
-        case 40:
-            m_startWidth = rb.resval.rreal;
-            sawStart = true;
-            break;
-        case 41:
-            m_endWidth = rb.resval.rreal;
-            sawEnd = true;
-            break;
-        case 42:
-            m_bulge = rb.resval.rreal;
-            break;
-        case 50:
-            m_tangent = rb.resval.rreal;
-            break;
-        case 70:
-            setVertexFlags(static_cast<std::uint8_t>(rb.resval.rint & 0xFF));
-            break;
         case 67:
             break;
         default:
-            (void)dxfReadData(filer, rb.restype, rb);
+            if (!readSharedDxfGroup(rb, sawStart, sawEnd))
+                (void)dxfReadData(filer, rb.restype, rb);
             break;
         }
     }

@@ -3,6 +3,7 @@
 #include "KtArray.h"
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbComplexEntBaseImp.h"
 #include "KtDbFunctions.h"
@@ -22,42 +23,6 @@ namespace {
 
 /// Widths closer than this count as equal when looking for a constant width.
 constexpr double kConvertWidthTolerance = 1e-10;
-
-/// A vertex of a 2D polyline's chain: taken from the chain outside a database, opened for read
-/// by id inside one. Closes what it opened.
-class ConvertVertexRead
-{
-public:
-    ConvertVertexRead(KtDbObjectIterator &it, bool resident)
-    {
-        if (!resident) {
-            m_vertex = KtDb2dVertex::cast(it.entity());
-            return;
-        }
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, it.objectId(), KtDb::kForRead, false) != Tavo::eOk)
-            return;
-        m_vertex = KtDb2dVertex::cast(object);
-        if (!m_vertex)
-            (void)object->close();
-        m_opened = m_vertex != nullptr;
-    }
-
-    ~ConvertVertexRead()
-    {
-        if (m_opened)
-            (void)m_vertex->close();
-    }
-
-    ConvertVertexRead(const ConvertVertexRead &) = delete;
-    ConvertVertexRead &operator=(const ConvertVertexRead &) = delete;
-
-    KtDb2dVertex *get() const { return m_vertex; }
-
-private:
-    KtDb2dVertex *m_vertex = nullptr;
-    bool m_opened = false;
-};
 
 KtDb2dVertexImp *convertVertexImp(KtDb2dVertex *vertex)
 {
@@ -107,7 +72,7 @@ Tavo::ErrorStatus KtDbPolylineImp::convert(KtDbPolyline *target, KtDb2dPolyline 
     if (it)
         it->start();
     for (; it && !it->done(); it->step()) {
-        ConvertVertexRead access(*it, resident);
+        KtDb2dVertexAccess access(*it, resident, KtDb::kForRead);
         KtDb2dVertex *vertex = access.get();
         if (!vertex || vertex->vertexType() == KtDb::kSplineCtlVertex2d)
             continue;

@@ -18,6 +18,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
+#include "PvPolylineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -91,26 +92,9 @@ public:
 
 } // namespace
 
-class KtDb2dPolylineExplodeTest : public PvEntityDatabaseTest
+class KtDb2dPolylineExplodeTest : public PvPolylineDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        PvEntityDatabaseTest::SetUp();
-        auto *layer = new KtDbLayerTableRecord;
-        ASSERT_EQ(layer->setName(L"0"), Tavo::eOk);
-        ASSERT_EQ(db->setClayer(addRecord(layer)), Tavo::eOk);
-        ASSERT_EQ(db->setCeltype(addRecord(new KtDbLinetypeTableRecord)), Tavo::eOk);
-    }
-
-    KtDbObjectId addRecord(KtDbObject *record)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(db->addKtDbObject(id, record), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        return id;
-    }
-
     /// A closed polyline in the database whose vertices lie at (7, 8 + i).
     KtDbObjectId addAuditPolyline(int vertices, const KtGeVector3d &normal, double thickness)
     {

@@ -5,6 +5,7 @@
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "PvEntityTestSupport.h"
+#include "PvPolylineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,8 @@
 
 namespace {
 
-class KtDbPolylineClosestTest : public PvEntityDatabaseTest
-{
-protected:
-    static void fill(KtDbPolyline &pline, std::initializer_list<KtGePoint2d> points,
-                     std::initializer_list<double> bulges = {}, bool closed = false)
-    {
-        unsigned int i = 0;
-        for (const KtGePoint2d &p : points)
-            ASSERT_EQ(pline.addVertexAt(i++, p), Tavo::eOk);
-        i = 0;
-        for (double b : bulges)
-            ASSERT_EQ(pline.setBulgeAt(i++, b), Tavo::eOk);
-        pline.setClosed(closed);
-    }
-};
+class KtDbPolylineClosestTest : public PvPolylineFillTest<PvEntityDatabaseTest>
+{};
 
 void closestTestExpectNear(const KtGePoint3d &got, const KtGePoint3d &want)
 {

@@ -12,6 +12,7 @@
 #include "KtGeVector3d.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvPolylineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +25,8 @@ namespace {
 
 constexpr double kEditTestPi = 3.14159265358979323846;
 
-class KtDbPolylineEditTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-    }
-
-    static void fill(KtDbPolyline &pline, std::initializer_list<KtGePoint2d> points,
-                     std::initializer_list<double> bulges = {}, bool closed = false)
-    {
-        unsigned int i = 0;
-        for (const KtGePoint2d &p : points)
-            ASSERT_EQ(pline.addVertexAt(i++, p), Tavo::eOk);
-        i = 0;
-        for (double b : bulges)
-            ASSERT_EQ(pline.setBulgeAt(i++, b), Tavo::eOk);
-        pline.setClosed(closed);
-    }
-};
+class KtDbPolylineEditTest : public PvPolylineFillTest<PvPolylineRxTest>
+{};
 
 void editTestExpectPoint(const KtDbPolyline &pline, unsigned int index, double x, double y)
 {

@@ -17,6 +17,7 @@
 #include "KtGiWorldDraw.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
+#include "PvPolylineTestSupport.h"
 #include "TavoGiWorldDraw.h"
 #include "TavoGiWorldGeometry.h"
 
@@ -35,21 +36,8 @@ namespace {
 
 constexpr double kExplodeTestPi = 3.14159265358979323846;
 
-class KtDbPolylineExplodeTest : public PvEntityDatabaseTest
-{
-protected:
-    static void fill(KtDbPolyline &pline, std::initializer_list<KtGePoint2d> points,
-                     std::initializer_list<double> bulges = {}, bool closed = false)
-    {
-        unsigned int i = 0;
-        for (const KtGePoint2d &p : points)
-            ASSERT_EQ(pline.addVertexAt(i++, p), Tavo::eOk);
-        i = 0;
-        for (double b : bulges)
-            ASSERT_EQ(pline.setBulgeAt(i++, b), Tavo::eOk);
-        pline.setClosed(closed);
-    }
-};
+class KtDbPolylineExplodeTest : public PvPolylineFillTest<PvEntityDatabaseTest>
+{};
 
 /// Owns the entities an explode appends.
 struct ExplodeTestPieces

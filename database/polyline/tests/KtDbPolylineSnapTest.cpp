@@ -10,6 +10,7 @@
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtRxModuleGlobal.h"
+#include "PvPolylineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,28 +34,9 @@ public:
     }
 };
 
-class KtDbPolylineSnapTest : public ::testing::Test
+class KtDbPolylineSnapTest : public PvPolylineFillTest<PvPolylineRxTest>
 {
 protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-    }
-
-    static void fill(KtDbPolyline &pline, std::initializer_list<KtGePoint2d> points,
-                     std::initializer_list<double> bulges = {}, bool closed = false)
-    {
-        unsigned int i = 0;
-        for (const KtGePoint2d &p : points)
-            ASSERT_EQ(pline.addVertexAt(i++, p), Tavo::eOk);
-        i = 0;
-        for (double b : bulges)
-            ASSERT_EQ(pline.setBulgeAt(i++, b), Tavo::eOk);
-        pline.setClosed(closed);
-    }
-
     static void square(KtDbPolyline &pline, bool closed)
     {
         fill(pline, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, closed);

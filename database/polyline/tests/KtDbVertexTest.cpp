@@ -15,6 +15,7 @@
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
+#include "PvPolylineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -73,26 +74,9 @@ private:
 
 } // namespace
 
-class KtDbVertexTest : public PvEntityDatabaseTest
+class KtDbVertexTest : public PvPolylineDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        PvEntityDatabaseTest::SetUp();
-        auto *layer = new KtDbLayerTableRecord;
-        ASSERT_EQ(layer->setName(L"0"), Tavo::eOk);
-        ASSERT_EQ(db->setClayer(addRecord(layer)), Tavo::eOk);
-        ASSERT_EQ(db->setCeltype(addRecord(new KtDbLinetypeTableRecord)), Tavo::eOk);
-    }
-
-    KtDbObjectId addRecord(KtDbObject *record)
-    {
-        KtDbObjectId id;
-        EXPECT_EQ(db->addKtDbObject(id, record), Tavo::eOk);
-        EXPECT_EQ(record->close(), Tavo::eOk);
-        return id;
-    }
-
     /// A database-resident polyline with default widths (0.5, 0.25) and elevation 7, closed,
     /// owning one vertex (also resident, open for write in `vertex`).
     KtDbObjectId addPolylineWithVertex(KtDb2dVertex *&vertex)

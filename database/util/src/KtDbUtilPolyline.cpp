@@ -3,6 +3,7 @@
 #include "KtArray.h"
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDb3dPolyline.h"
 #include "KtDbCurve.h"
@@ -45,42 +46,6 @@ struct UtilPlineVertex
     double startWidth = 0.0;
     double endWidth = 0.0;
     std::int32_t identifier = 0;
-};
-
-/// A vertex of the chain: by id for a resident polyline, from the chain otherwise; closes what
-/// it opened.
-class UtilPlineVertexRead
-{
-public:
-    UtilPlineVertexRead(KtDbObjectIterator &it, bool resident)
-    {
-        if (!resident) {
-            m_vertex = KtDb2dVertex::cast(it.entity());
-            return;
-        }
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, it.objectId(), KtDb::kForRead, false) != Tavo::eOk)
-            return;
-        m_vertex = KtDb2dVertex::cast(object);
-        if (!m_vertex)
-            (void)object->close();
-        m_opened = m_vertex != nullptr;
-    }
-
-    ~UtilPlineVertexRead()
-    {
-        if (m_opened)
-            (void)m_vertex->close();
-    }
-
-    UtilPlineVertexRead(const UtilPlineVertexRead &) = delete;
-    UtilPlineVertexRead &operator=(const UtilPlineVertexRead &) = delete;
-
-    KtDb2dVertex *get() const { return m_vertex; }
-
-private:
-    KtDb2dVertex *m_vertex = nullptr;
-    bool m_opened = false;
 };
 
 } // namespace
@@ -130,7 +95,7 @@ Tavo::ErrorStatus KtDbUtil::lwPlineFrom2DPline(KtDbCurve *&target, KtDbCurve *&s
     if (it)
         it->start();
     for (; it && !it->done(); it->step()) {
-        UtilPlineVertexRead access(*it, resident);
+        KtDb2dVertexAccess access(*it, resident, KtDb::kForRead);
         KtDb2dVertex *vertex = access.get();
         if (!vertex || vertex->vertexType() == KtDb::kSplineCtlVertex2d)
             continue;
