@@ -2,18 +2,15 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
-#include "KtDbDwgFilerBase.h"
+#include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbImpObject.h"
-#include "KtDbMemoryBlockBuffer.h"
 #include "KtDbSpline.h"
 #include "KtDbSplineImp.h"
 #include "KtDbXDataNames.h"
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtRxClass.h"
-#include "PvDwgStream.h"
-#include "PvDwgStreamFiler.h"
 #include "PvException.h"
 #include "TavoResBuf.h"
 
@@ -26,25 +23,12 @@ constexpr int kSplineFirst2013Version = 30;
 const wchar_t *const kSplineDataApp = L"ACAD_SPLINE_DATA";
 const wchar_t *const kSplineData2App = L"ACAD_SPLINE_DATA2";
 
-/// At most how many more values the filer can give: every value of a bit stream takes at
-/// least two bits, every value of a memory filer at least one byte; -1 when unknown.
-long long splineValuesLeft(const KtDbDwgFiler *filer)
-{
-    if (const auto *stream = dynamic_cast<const PvDwgStreamFiler *>(filer))
-        return stream->stream() ? static_cast<long long>(stream->stream()->bitsLeft() / 2) : 0;
-    if (const auto *memory = dynamic_cast<const KtDbDwgFilerBase<KtDbMemoryBlockBuffer> *>(filer)) {
-        const KtDbMemoryBlockBuffer &block = memory->buffer();
-        return block.length() > block.position() ? block.length() - block.position() : 0;
-    }
-    return -1;
-}
-
 /// A count read from the file that the remaining data can hold, none below zero.
 bool splineCountFits(const KtDbDwgFiler *filer, int count)
 {
     if (count < 0)
         return false;
-    const long long left = splineValuesLeft(filer);
+    const long long left = KtDbDwgFilerUtil::valuesLeft(filer);
     return left < 0 || count <= left;
 }
 

@@ -1,24 +1,9 @@
 #include "KtGeFiler.h"
 
 #include "KtDbDwgFiler.h"
-#include "KtDbDwgFilerBase.h"
+#include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
-#include "PvDwgStream.h"
-#include "PvDwgStreamFiler.h"
 #include "PvGeBinaryFields.h"
-
-long long pvGeDwgItemsLeft(const KtDbDwgFiler *filer)
-{
-    // A bit stream codes its smallest items (a zero double or integer) in two bits.
-    if (const auto *stream = dynamic_cast<const PvDwgStreamFiler *>(filer))
-        return stream->stream() ? static_cast<long long>(stream->stream()->bitsLeft() / 2) : 0;
-    // The in-memory filers take at least one byte for every value.
-    if (const auto *memory = dynamic_cast<const KtDbDwgFilerBase<KtDbMemoryBlockBuffer> *>(filer)) {
-        const KtDbMemoryBlockBuffer &block = memory->buffer();
-        return block.length() > block.position() ? block.length() - block.position() : 0;
-    }
-    return -1;
-}
 
 KtGeFiler::~KtGeFiler() = default;
 
@@ -129,7 +114,7 @@ Tavo::ErrorStatus KtGeDwgFilerLink::writeVector3d(const KtGeVector3d &value)
 
 long long KtGeDwgFilerLink::itemsLeft() const
 {
-    return pvGeDwgItemsLeft(m_filer);
+    return KtDbDwgFilerUtil::valuesLeft(m_filer);
 }
 
 // DXF values need a group code, which these operations do not carry.

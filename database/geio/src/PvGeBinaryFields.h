@@ -42,10 +42,6 @@
 
 class KtDbDwgFiler;
 
-/// How many more items the data behind a DWG filer can hold (a bit stream item takes at least two
-/// bits, an in-memory item at least one byte); -1 for filers that cannot tell.
-long long pvGeDwgItemsLeft(const KtDbDwgFiler *filer);
-
 /// True when a NURBS curve of this degree may be built from these counts: one knot more than
 /// control points and degree together, and either no weights or one per control point.
 inline bool pvGeNurbCountsAgree(int degree, int knots, int points, int weights)

@@ -3,6 +3,7 @@
 // The channels of the binary field sequences: the DWG filer and the abstract geometry filer.
 
 #include "KtDbDwgFiler.h"
+#include "KtDbDwgFilerUtil.h"
 #include "KtGeFiler.h"
 #include "PvGeBinaryFields.h"
 
@@ -22,7 +23,7 @@ public:
 
     bool reservedDouble() const { return m_reserved; }
 
-    long long itemsLeft() const { return pvGeDwgItemsLeft(m_filer); }
+    long long itemsLeft() const { return KtDbDwgFilerUtil::valuesLeft(m_filer); }
 
     Tavo::ErrorStatus putInt(int v) { return m_filer->writeInt32(v); }
 

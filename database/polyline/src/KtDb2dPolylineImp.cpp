@@ -4,6 +4,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbObjectIterator.h"
@@ -28,42 +29,6 @@ namespace {
 
 const GUID kPolyline2dClassId = {
         0xA17D4722, 0x8386, 0x4798, {0xB6, 0x77, 0x1A, 0x37, 0x10, 0xE3, 0xA5, 0x54}};
-
-/// A vertex of the chain, opened by id for a resident polyline or taken from the chain; closes
-/// what it opened.
-class Poly2dVertexAccess
-{
-public:
-    Poly2dVertexAccess(KtDbObjectIterator &it, bool resident, KtDb::OpenMode mode)
-    {
-        if (!resident) {
-            m_vertex = KtDb2dVertex::cast(it.entity());
-            return;
-        }
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, it.objectId(), mode, false) != Tavo::eOk)
-            return;
-        m_vertex = KtDb2dVertex::cast(object);
-        if (!m_vertex)
-            (void)object->close();
-        m_opened = m_vertex != nullptr;
-    }
-
-    ~Poly2dVertexAccess()
-    {
-        if (m_opened)
-            (void)m_vertex->close();
-    }
-
-    Poly2dVertexAccess(const Poly2dVertexAccess &) = delete;
-    Poly2dVertexAccess &operator=(const Poly2dVertexAccess &) = delete;
-
-    KtDb2dVertex *get() const { return m_vertex; }
-
-private:
-    KtDb2dVertex *m_vertex = nullptr;
-    bool m_opened = false;
-};
 
 KtDb2dVertexImp *vertexImpOf(KtDb2dVertex *vertex)
 {
@@ -355,9 +320,9 @@ Tavo::ErrorStatus KtDb2dPolylineImp::straighten(bool clearBulges)
         std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
         // The last remaining vertex stays open until the next one replaces it, so that it can
         // take the end widths of the curve-fit vertices behind it.
-        std::unique_ptr<Poly2dVertexAccess> lastKept;
+        std::unique_ptr<KtDb2dVertexAccess> lastKept;
         for (it->start(); !it->done(); it->step()) {
-            auto access = std::make_unique<Poly2dVertexAccess>(*it, resident, KtDb::kForWrite);
+            auto access = std::make_unique<KtDb2dVertexAccess>(*it, resident, KtDb::kForWrite);
             KtDb2dVertex *vertex = access->get();
             if (!vertex)
                 continue;
@@ -432,7 +397,7 @@ bool KtDb2dPolylineImp::worldDraw(KtGiWorldDraw *worldDraw)
     const bool resident = !objectId().isNull();
     std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
     for (it->start(); !it->done(); it->step()) {
-        Poly2dVertexAccess access(*it, resident, KtDb::kForRead);
+        KtDb2dVertexAccess access(*it, resident, KtDb::kForRead);
         KtDb2dVertex *vertex = access.get();
         if (!vertex || vertexImpOf(vertex)->vertexType() != KtDb::kSplineCtlVertex2d)
             continue;

@@ -4,17 +4,14 @@
 #include "KtDb2dPolyline.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
-#include "KtDbDwgFilerBase.h"
+#include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbImpObject.h"
 #include "KtDbImpXrecord.h"
-#include "KtDbMemoryBlockBuffer.h"
 #include "KtDbPolyline.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbXrecord.h"
 #include "PvDbDwgFilerHelper.h"
-#include "PvDwgStream.h"
-#include "PvDwgStreamFiler.h"
 #include "TavoResBuf.h"
 
 #include <algorithm>
@@ -55,19 +52,6 @@ bool lwFilingSkipsFields(int filerType)
 {
     return filerType == KtDb::kIdXlateFiler || filerType == KtDb::kIdFiler
            || filerType == KtDb::kPurgeFiler;
-}
-
-/// At most how many more values the filer can give: every value of a bit stream takes at
-/// least two bits, every value of a memory filer at least one byte; -1 when unknown.
-long long lwFilingValuesLeft(const KtDbDwgFiler *filer)
-{
-    if (const auto *stream = dynamic_cast<const PvDwgStreamFiler *>(filer))
-        return stream->stream() ? static_cast<long long>(stream->stream()->bitsLeft() / 2) : 0;
-    if (const auto *memory = dynamic_cast<const KtDbDwgFilerBase<KtDbMemoryBlockBuffer> *>(filer)) {
-        const KtDbMemoryBlockBuffer &block = memory->buffer();
-        return block.length() > block.position() ? block.length() - block.position() : 0;
-    }
-    return -1;
 }
 
 bool lwFilingNonZero(double value)
@@ -239,7 +223,7 @@ Tavo::ErrorStatus KtDbPolylineImp::dwgInPolyline(KtDbDwgFiler *filer)
     if (filer->filerStatus() != Tavo::eOk)
         return filer->filerStatus();
     // The counts come from the file: together they must fit in what is left of the record.
-    const long long left = lwFilingValuesLeft(filer);
+    const long long left = KtDbDwgFilerUtil::valuesLeft(filer);
     const unsigned long long needed =
             static_cast<unsigned long long>(counts[0]) + counts[1] + counts[2] + 2ull * counts[3];
     if ((left >= 0 && needed > static_cast<unsigned long long>(left))
