@@ -17,7 +17,9 @@
 #include "KtString.h"
 #include "PvDbNameCopy.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 KTRX_DEFINE_CLASS(KtDbEntity, KtDbObject, L"AcDbEntity", L"AcDbObject", 0, 0, 0, nullptr, nullptr,
                   nullptr)
@@ -297,7 +299,12 @@ wchar_t *entityEntryName(KtDbObjectId id)
 KtDbObjectId KtDbEntity::blockId() const
 {
     KtDbObjectId id = ownerId();
+    // A damaged drawing can chain owners in a circle: each owner is visited once.
+    std::vector<KtDbObjectId> visited;
     while (!id.isNull()) {
+        if (std::find(visited.begin(), visited.end(), id) != visited.end())
+            return KtDbObjectId();
+        visited.push_back(id);
         KtDbObject *owner = nullptr;
         if (ktdbOpenKtDbObject(owner, id, KtDb::kForRead) != Tavo::eOk || !owner)
             return id;

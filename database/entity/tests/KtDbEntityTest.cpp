@@ -26,6 +26,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -519,4 +520,23 @@ TEST_F(EntityBase, OlderFilesHandTheNextEntityOfTheChainToTheLoader)
     }
     for (TestEntity *entity : chain)
         EXPECT_EQ(entity->close(), Tavo::eOk);
+}
+
+TEST_F(EntityBase, BlockIdOfAnOwnerChainThatTurnsInACircleIsNull)
+{
+    // Two placeholders owning each other, as a damaged drawing can have them.
+    const KtDbObjectId first = standIn();
+    const KtDbObjectId second = standIn();
+    for (const auto &[id, owner] : {std::pair{first, second}, std::pair{second, first}}) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        object->setOwnerId(owner);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+    auto *entity = new KtDbEntity;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
+    entity->setOwnerId(first);
+    EXPECT_TRUE(entity->blockId().isNull());
+    EXPECT_EQ(entity->close(), Tavo::eOk);
 }
