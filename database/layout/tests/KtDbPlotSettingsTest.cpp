@@ -5,7 +5,10 @@
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbPlotSettingsImp.h"
+#include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewTableRecord.h"
 #include "KtDbXrecord.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
@@ -463,4 +466,55 @@ TEST_F(KtDbPlotSettingsDbTest, defaultShadeValuesNeedNoRoundTripRecord)
     ASSERT_EQ(db->getPlotSettingsDictionary(dict), Tavo::eOk);
     EXPECT_TRUE(dict->has(L"Plain"));
     EXPECT_EQ(dict->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbPlotSettingsDbTest, plotViewGoesByNameBefore2004AndByIdAfter)
+{
+    if (db->viewTableId().isNull()) {
+        auto *table = new KtDbViewTable;
+        KtDbObjectId tableId;
+        ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setviewTable(tableId);
+    }
+    KtDbSymbolTable *views = nullptr;
+    ASSERT_EQ(db->getViewTable(views, KtDb::kForWrite), Tavo::eOk);
+    auto *front = new KtDbViewTableRecord;
+    ASSERT_EQ(front->setName(L"Front"), Tavo::eOk);
+    KtDbObjectId frontId;
+    ASSERT_EQ(views->add(frontId, front), Tavo::eOk);
+    EXPECT_EQ(front->close(), Tavo::eOk);
+    EXPECT_EQ(views->close(), Tavo::eOk);
+
+    KtDbPlotSettings *settings = new KtDbPlotSettings;
+    KtDbObjectId settingsId;
+    ASSERT_EQ(db->addKtDbObject(settingsId, settings), Tavo::eOk);
+    EXPECT_EQ(plotImp(*settings)->setPlotViewName(db.get(), L"Missing"), Tavo::eKeyNotFound);
+    EXPECT_TRUE(plotImp(*settings)->m_plotViewId.isNull());
+    ASSERT_EQ(plotImp(*settings)->setPlotViewName(db.get(), L"Front"), Tavo::eOk);
+    EXPECT_EQ(plotImp(*settings)->m_plotViewId, frontId);
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(settings->getPlotViewName(name), Tavo::eOk);
+    EXPECT_STREQ(name, L"Front");
+
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1018}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        PlotSettingsDwgFiler filer(version, KtDb::kFileFiler);
+        ASSERT_EQ(settings->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewindForRead();
+        plotImp(*settings)->m_plotViewId = KtDbObjectId();
+        ASSERT_EQ(plotImp(*settings)->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(plotImp(*settings)->m_plotViewId, frontId);
+    }
+
+    // A view id that opens to no symbol record is reported.
+    plotImp(*settings)->m_plotViewId = db->plotSettingsDictionaryId();
+    EXPECT_EQ(settings->getPlotViewName(name), Tavo::eInvalidObjectId);
+    // One that does not open answers the open's status.
+    plotImp(*settings)->m_plotViewId = settingsId;
+    EXPECT_EQ(settings->getPlotViewName(name), Tavo::eWasOpenForWrite);
+    plotImp(*settings)->m_plotViewId = KtDbObjectId();
+    EXPECT_EQ(settings->getPlotViewName(name), Tavo::eOk);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(settings->close(), Tavo::eOk);
 }
