@@ -10,6 +10,7 @@
 #include "KtDbViewTable.h"
 #include "KtDbViewTableRecord.h"
 #include "KtDbXrecord.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
@@ -517,4 +518,41 @@ TEST_F(KtDbPlotSettingsDbTest, plotViewGoesByNameBefore2004AndByIdAfter)
     EXPECT_EQ(settings->getPlotViewName(name), Tavo::eOk);
     EXPECT_EQ(name, nullptr);
     EXPECT_EQ(settings->close(), Tavo::eOk);
+}
+
+// Every page setup and every layout's plot settings of the corpus's text DXF files read whole:
+// the reader stops at the layout's own subclass or at the next object, never inside its data.
+TEST_F(KtDbPlotSettingsTest, corpusPlotSettingsReadUpToTheirEnd)
+{
+    if (!pvDbHasCorpus())
+        GTEST_SKIP() << "no corpus";
+    int pageSetups = 0;
+    int layouts = 0;
+    (void)pvDbWalkCorpusDxfObjects<KtDbDxfInFiler>(
+            "AC1015", "AC1027", nullptr,
+            [](const std::wstring &section) { return section == L"OBJECTS"; },
+            [&](const std::wstring &type, KtDbDxfInFiler &filer, const PvDbCorpusDxfFile &) {
+                const bool layout = type == L"LAYOUT";
+                if (!layout && type != L"PLOTSETTINGS")
+                    return true;
+                SCOPED_TRACE(std::string(type.begin(), type.end()));
+                filer.haltAtClassBoundries(true);
+                KtDbPlotSettings settings;
+                EXPECT_EQ(settings.dxfInFields(&filer), Tavo::eOk);
+                if (layout) {
+                    ++layouts;
+                    EXPECT_TRUE(filer.atSubclassData(L"AcDbLayout"));
+                } else {
+                    ++pageSetups;
+                    EXPECT_TRUE(filer.atEndOfObject());
+                }
+                double width = -1;
+                double height = -1;
+                EXPECT_EQ(settings.getPlotPaperSize(width, height), Tavo::eOk);
+                EXPECT_GE(width, 0.0);
+                EXPECT_GE(height, 0.0);
+                return true;
+            });
+    EXPECT_GT(layouts, 100);
+    EXPECT_GT(pageSetups, 0);
 }
