@@ -439,14 +439,7 @@ TEST_F(KtDbPlotSettingsDbTest, shadePlotSavedAsR2000ComesBackThroughTheRoundTrip
     EXPECT_EQ(settings->shadePlotResLevel(), KtDbPlotSettings::kPresentation);
     EXPECT_EQ(settings->shadePlotCustomDPI(), 300);
     // The record is gone, and the emptied extension dictionary with it.
-    const KtDbObjectId dictionaryId = settings->extensionDictionary();
-    if (!dictionaryId.isNull()) {
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForRead) == Tavo::eOk) {
-            EXPECT_FALSE(KtDbDictionary::cast(object)->has(L"ACAD_XREC_ROUNDTRIP"));
-            (void)object->close();
-        }
-    }
+    EXPECT_TRUE(settings->extensionDictionary().isNull());
     EXPECT_EQ(settings->close(), Tavo::eOk);
 }
 
@@ -555,4 +548,32 @@ TEST_F(KtDbPlotSettingsTest, corpusPlotSettingsReadUpToTheirEnd)
             });
     EXPECT_GT(layouts, 100);
     EXPECT_GT(pageSetups, 0);
+}
+
+TEST_F(KtDbPlotSettingsDbTest, shadePlotIdSavedAsR2000ComesBackWithItsMode)
+{
+    auto *settings = new KtDbPlotSettings;
+    ASSERT_EQ(settings->setPlotSettingsName(L"Styled"), Tavo::eOk);
+    ASSERT_EQ(settings->addToPlotSettingsDict(db.get()), Tavo::eOk);
+    // Any object of the drawing stands in for the visual style.
+    const KtDbObjectId styleId = db->plotSettingsDictionaryId();
+    ASSERT_EQ(settings->setShadePlot(KtDbPlotSettings::kVisualStyle, styleId), Tavo::eOk);
+
+    KtDbObject *replace = nullptr;
+    KtDbObjectId replaceId;
+    bool exchange = false;
+    ASSERT_EQ(settings->decomposeForSave(KtDb::kDwgAC1015, replace, replaceId, exchange),
+              Tavo::eOk);
+    PlotSettingsDwgFiler filer(KtDb::kDwgAC1015, KtDb::kFileFiler);
+    ASSERT_EQ(settings->dwgOutFields(&filer), Tavo::eOk);
+    filer.rewindForRead();
+    ASSERT_EQ(plotImp(*settings)->dwgInFields(&filer), Tavo::eOk);
+    plotImp(*settings)->m_shadePlotId = KtDbObjectId();
+
+    ASSERT_EQ(plotImp(*settings)->composeForLoad(settings, 0, KtDb::kDwgAC1015), Tavo::eOk);
+    EXPECT_EQ(settings->shadePlot(), KtDbPlotSettings::kVisualStyle);
+    EXPECT_EQ(settings->shadePlotId(), styleId);
+    EXPECT_EQ(settings->shadePlotResLevel(), KtDbPlotSettings::kNormal);
+    EXPECT_TRUE(settings->extensionDictionary().isNull());
+    EXPECT_EQ(settings->close(), Tavo::eOk);
 }
