@@ -16,6 +16,7 @@
 #include "KtDbIdBuffer.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbPlotSettings.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
@@ -79,6 +80,8 @@ inline void readDxf(KtDbDatabase &db, const uint8_t *data, size_t size)
             object = new KtDbDictionaryVar;
         else if (std::wcscmp(rb.resval.rstring, L"IDBUFFER") == 0)
             object = new KtDbIdBuffer;
+        else if (std::wcscmp(rb.resval.rstring, L"PLOTSETTINGS") == 0)
+            object = new KtDbPlotSettings;
         if (object) {
             if (db.addKtDbObject(object) == Tavo::eOk) {
                 (void)object->dxfIn(&filer);
@@ -104,7 +107,7 @@ inline void readDwg(KtDbDatabase &db, uint8_t form, const uint8_t *data, size_t 
             KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
     const KtDb::KtDbDwgVersion version = versions[(form >> 1) & 7];
     KtDbObject *objects[] = {new KtDbDictionary, new KtDbDictionaryWithDefault,
-                             new KtDbDictionaryVar, new KtDbIdBuffer};
+                             new KtDbDictionaryVar, new KtDbIdBuffer, new KtDbPlotSettings};
     for (KtDbObject *object : objects) {
         if (db.addKtDbObject(object) != Tavo::eOk) {
             delete object;
