@@ -237,8 +237,8 @@ TEST_F(KtDbPlotSettingsTest, newObjectDefaultsAndTheNoneDevice)
     ktutDelBuffer(block);
 
     double values[4] = {};
-    EXPECT_EQ(plotImp(settings)->getRasterDPI(*reinterpret_cast<int *>(&values[0])),
-              Tavo::eNotImplementedYet);
+    int dpi = 0;
+    EXPECT_EQ(plotImp(settings)->getRasterDPI(dpi), Tavo::eNotImplementedYet);
     EXPECT_EQ(plotImp(settings)->getBorders(values, values, values, values),
               Tavo::eNotImplementedYet);
 }
