@@ -2,6 +2,7 @@
 // group by group and variable by variable.
 #include "KtDbAppSystemVariables.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbDxfOutController.h"
 #include "KtDbDxfOutStream.h"
@@ -11,6 +12,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
@@ -438,11 +440,61 @@ TEST_F(KtDbDxfOutHeaderSectionTest, DefaultDatabaseReadsBackIntoTheSameValues)
                 EXPECT_TRUE(got.vector3d.isEqualTo(want.vector3d));
                 EXPECT_EQ(got.text.compare(want.text), 0);
                 EXPECT_EQ(got.color.colorIndex(), want.color.colorIndex());
-                EXPECT_NEAR(got.date.julianFraction(), want.date.julianFraction(), 2e-8);
+                // The elapsed timers run on between the write and the comparison.
+                const bool timer = v.name == L"$TDINDWG" || v.name == L"$TDUSRTIMER";
+                EXPECT_NEAR(got.date.julianFraction(), want.date.julianFraction(),
+                            timer ? 1e-4 : 2e-8);
                 EXPECT_EQ(got.handle.value(), want.handle.value());
                 ++compared;
             }
             EXPECT_GT(compared, version == 16 ? 100 : 150);
+        }
+    }
+}
+
+TEST_F(KtDbDxfOutHeaderSectionTest, ObjectIdsAsNamesAndHandles)
+{
+    auto add = [this](KtDbObject *object) {
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    };
+    auto setId = [this](const wchar_t *name, const KtDbObjectId &id) {
+        PvHdrValue value;
+        value.id = id;
+        const HeaderVarFuncInfo *info = PvHdrFuncMap::getSingleton().getHdrFuncInfo(name);
+        ASSERT_NE(info, nullptr);
+        ASSERT_EQ(info->setValue(header(), value), Tavo::eOk);
+    };
+    auto *styles = new KtDbDictionary;
+    const KtDbObjectId stylesId = add(styles);
+    header()._setmlStyleDictionary(stylesId);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, stylesId, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId styleId;
+    ASSERT_EQ(KtDbDictionary::cast(object)->setAt(L"Thin", new KtDbDictionary, styleId), Tavo::eOk);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    setId(L"$CMLSTYLE", styleId);
+    setId(L"$TEXTSTYLE", stylesId); // no symbol table record: an empty name
+    const KtDbObjectId plotStyleId = add(new KtDbPlaceHolder);
+    setId(L"$CEPSNID", plotStyleId);
+
+    wchar_t handle[17];
+    plotStyleId.handle().getIntoAsciiBuffer(handle);
+    for (const int version : {23, 27}) {
+        for (const short precision : {short(6), short(-1)}) {
+            SCOPED_TRACE(std::to_string(version) + (precision < 0 ? " binary" : " text"));
+            const HdrTestSection s = write(version, precision);
+            ASSERT_EQ(s.status, Tavo::eOk);
+            auto text = [&s](const wchar_t *name) {
+                const HdrTestVariable *v = s.find(name);
+                return v && v->groups.size() == 1 ? v->groups[0].text : L"<missing>";
+            };
+            EXPECT_EQ(text(L"$CMLSTYLE"), L"Thin");
+            EXPECT_EQ(text(L"$TEXTSTYLE"), L"");
+            EXPECT_EQ(text(L"$CEPSNID"), handle);
+            EXPECT_EQ(s.find(L"$CEPSNID")->groups.at(0).code, 390);
         }
     }
 }
