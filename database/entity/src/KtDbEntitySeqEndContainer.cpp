@@ -19,6 +19,7 @@
 #include "KtDbPolygonMeshVertex.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
 #include "KtString.h"
 
 #include <algorithm>

@@ -1,0 +1,97 @@
+#pragma once
+
+// Not public: the writer of a whole database as one DXF file, section by section.
+
+#include "KtDbDwgVersion.h"
+#include "KtDbObjectId.h"
+#include "KtString.h"
+#include "PvDatabaseExport.h"
+#include "PvDoublyLinkedList.h"
+#include "TavoErrorStatus.h"
+
+class KtDbDatabase;
+class KtDbDxfFiler;
+class KtDbDxfOutFiler;
+class KtDbHeaderVar;
+class KtDbHostApplicationProgressMeter;
+class PvFileOStream;
+struct HeaderVarDxfInfo;
+struct HeaderVarFuncInfo;
+template <class Stream> class KtDbDxfOutStream;
+
+/// Writes a database as a DXF file of one version: precision -1 gives the binary form, 0 to 16
+/// the number of decimals of a text file. The stream and the filer belong to the controller.
+class PVDATABASE_EXPORT KtDbDxfOutController
+{
+public:
+    /// Stores the arguments and derives the maintenance release from the version; creates
+    /// nothing yet.
+    KtDbDxfOutController(const wchar_t *fileName, KtDbDatabase *db, int precision,
+                         KtDb::KtDbDwgVersion version, bool saveThumbnail);
+    /// Writes into stream (taken over, may not be null) instead of a file, through a filer of
+    /// its own over it: for writing into memory.
+    KtDbDxfOutController(KtDbDxfOutStream<PvFileOStream> *stream, KtDbDatabase *db, int precision,
+                         KtDb::KtDbDwgVersion version);
+    KtDbDxfOutController(const KtDbDxfOutController &) = delete;
+    KtDbDxfOutController &operator=(const KtDbDxfOutController &) = delete;
+    /// Deletes the filer and the stream (closing the file) and the progress meter.
+    ~KtDbDxfOutController();
+
+    KtDb::KtDbDwgVersion version() const { return m_version; }
+
+    KtDb::MaintenanceReleaseVersion maintenanceRelease() const { return m_maintenanceRelease; }
+
+    KtDbDxfOutStream<PvFileOStream> *stream() const { return m_pStream; }
+
+    KtDbDxfFiler *filer() const { return m_pFiler; }
+
+    /// The HEADER section: every header variable the version carries, in table order. eOk;
+    /// eUserBreak when the user stops it (the section is left open); eInvalidDxfCode for a row
+    /// without a writer; a failed write's status.
+    Tavo::ErrorStatus dxfOutHeaderSection();
+
+    /// The value groups of one variable by the row's group code, read through info's getter.
+    Tavo::ErrorStatus dxfOutHeaderItem(const HeaderVarDxfInfo &row, const HeaderVarFuncInfo *info,
+                                       const KtString &handseed);
+    /// A text value (codes 1-9): an object's name, the handle seed or the getter's text.
+    Tavo::ErrorStatus dxfOutHeaderStringItem(const HeaderVarDxfInfo &row,
+                                             const HeaderVarFuncInfo *info,
+                                             const KtString &handseed);
+    /// An integer of codes 60-89: a colour as its index, a boolean as its byte.
+    Tavo::ErrorStatus dxfOutHeaderIntItem(int code, const HeaderVarFuncInfo *info);
+    /// A boolean of codes 290-299, one byte.
+    Tavo::ErrorStatus dxfOutHeaderBoolItem(int code, const HeaderVarFuncInfo *info);
+    /// An object id of codes 340-349 with its own name group; nothing for a null id or before
+    /// R2007.
+    Tavo::ErrorStatus dxfOutHeaderHandleItem(const HeaderVarDxfInfo &row,
+                                             const HeaderVarFuncInfo *info);
+    /// An object id of codes 390-399 with its own name group; nothing for a null id.
+    Tavo::ErrorStatus dxfOutHeaderPSHandleItem(const HeaderVarDxfInfo &row,
+                                               const HeaderVarFuncInfo *info);
+    /// The name of the object id designates for the variable name; empty when it cannot be
+    /// opened.
+    KtString dxfOutHeaderObjStringItem(const wchar_t *name, const KtDbObjectId &id) const;
+    /// The handle seed as a text group.
+    Tavo::ErrorStatus dxfOutHeaderHndStringItem(int code, const KtString &handseed);
+
+private:
+    /// The header record of the database written.
+    const KtDbHeaderVar &headerVar() const;
+    /// A text group: from R2007 through the filer (UTF-8), before it narrow through the stream.
+    Tavo::ErrorStatus writeHeaderText(int code, const KtString &text);
+    /// The 0 "SECTION" / 2 name or 0 "ENDSEC" groups by the version's writer.
+    Tavo::ErrorStatus writeSectionLabel(int code, const char *label);
+    /// eOk, or the status of the first failed write of the filer or the stream.
+    Tavo::ErrorStatus writeStatus() const;
+
+    KtString m_fileName;
+    KtDbDxfOutStream<PvFileOStream> *m_pStream = nullptr;
+    KtDbDxfFiler *m_pFiler = nullptr;
+    KtDbDatabase *m_pDb;
+    KtDb::KtDbDwgVersion m_version;
+    KtDb::MaintenanceReleaseVersion m_maintenanceRelease;
+    int m_precision;
+    PvDoublyLinkedList<PvDbTypedId> m_ownedObjects;
+    KtDbHostApplicationProgressMeter *m_pProgressMeter = nullptr;
+    bool m_saveThumbnail;
+};
