@@ -258,8 +258,9 @@ TEST_F(KtDbDxfOutHeaderSectionTest, VersionMarkedVariables)
             ASSERT_NE(v, nullptr);
             ASSERT_EQ(v->groups.size(), 1u);
             EXPECT_EQ(v->groups[0].code, c.code);
-            if (c.number >= 0)
+            if (c.number >= 0) {
                 EXPECT_EQ(v->groups[0].number, c.number);
+            }
         }
     }
 }
