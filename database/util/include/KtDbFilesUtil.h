@@ -10,6 +10,7 @@
 
 #include <map>
 
+class KtDbAuditInfo;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
 class KtDbEntity;
@@ -32,6 +33,13 @@ PVDATABASE_EXPORT KtString getUniqueFileNameByPath(const wchar_t *dir, const wch
 /// replaced by 0 to 14 in turn. 0 on success; -1 for a null, empty or dotted prefix, without host
 /// services or a temporary folder, for a name too long for out, or when no file could be made.
 PVDATABASE_EXPORT int ktdbGetUniqueFileNameInTmpPath(const wchar_t *prefix, wchar_t *out);
+
+/// A new audit information (the caller deletes it) with the fix flag and print destination; with
+/// a destination of 2 or more and a log file name, its log writer writes single-byte text with
+/// "\r\n" line ends to that file, made empty. Without the file service, or when the file cannot
+/// be created, it has no log.
+PVDATABASE_EXPORT KtDbAuditInfo *ktdbCreateAuditInfo(int printDest, bool fixErrors,
+                                                     const wchar_t *logFileName);
 
 /// Appends ent to model space (TILEMODE on) or paper space of the working database; id receives
 /// its id. eNoDatabase, eMissingSymbolTable, eMissingSymbolTableRec, or the append's status.

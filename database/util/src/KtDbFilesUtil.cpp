@@ -2,6 +2,7 @@
 
 #include "KtDbFilesUtil.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -20,6 +21,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
 #include "PvKernel32.h"
+#include "TavoTextWriter.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -29,6 +31,8 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+
+#include "IPvFileFactory.h"
 
 namespace {
 
@@ -164,6 +168,26 @@ int ktdbGetUniqueFileNameInTmpPath(const wchar_t *prefix, wchar_t *out)
         }
     }
     return -1;
+}
+
+KtDbAuditInfo *ktdbCreateAuditInfo(int printDest, bool fixErrors, const wchar_t *logFileName)
+{
+    auto *info = new KtDbAuditInfo;
+    info->setFixErrors(fixErrors);
+    info->setPrintDest(printDest);
+    if (printDest < 2 || !logFileName || !*logFileName)
+        return info;
+    IPvFileFactory *factory = pvFileFactory();
+    if (!factory)
+        return info;
+    IPvFile *file = nullptr;
+    // Create mode 0 makes the file, or empties one that is there.
+    if (factory->create(file, logFileName, 0, 2, 1, 1) != 0 || !file)
+        return info;
+    auto *writer = new TavoTextWriter(file, false);
+    writer->setNewLineChar(L"\r\n");
+    info->setLogWriter(writer);
+    return info;
 }
 
 Tavo::ErrorStatus ktdbAddEntityToDb(KtDbEntity *ent, KtDbObjectId &id)

@@ -1,5 +1,6 @@
 #include "KtDbFilesUtil.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -15,6 +16,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "PvDbTestHost.h"
+#include "TavoTextWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +24,13 @@
 #include <cstdlib>
 #include <cwctype>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+
+#include "IPvFileFactory.h"
 
 namespace {
 
@@ -202,6 +207,49 @@ TEST_F(KtDbFilesUtilTest, TemporaryFileNameInTheHostsFolder)
     EXPECT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), -1) << "no temporary folder";
     scope.host.tempPath = std::wstring(1020, L'd');
     EXPECT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), -1) << "folder too long";
+}
+
+TEST_F(KtDbFilesUtilTest, AuditInformationWritesItsLogWithCarriageReturns)
+{
+    pvDbTestStartRuntime();
+    PvUnixFileFactory::initialize();
+    const std::wstring log = dir + L"/audit.log";
+    std::ofstream(filesTestNarrow(log)) << "an older log that is longer than the new one";
+
+    {
+        std::unique_ptr<KtDbAuditInfo> info(ktdbCreateAuditInfo(2, true, log.c_str()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->fixErrors());
+        EXPECT_EQ(info->printDest(), 2);
+        ASSERT_NE(info->logWriter(), nullptr);
+        EXPECT_FALSE(info->logWriter()->unicode());
+        info->logWriter()->writeLine("one");
+        info->logWriter()->writeLine("two");
+    }
+    std::ifstream in(filesTestNarrow(log), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "one\r\ntwo\r\n");
+
+    struct Case
+    {
+        const char *name;
+        int printDest;
+        std::wstring path;
+    };
+
+    const Case noLog[] = {
+            {"printed only", 1, log},
+            {"no file name", 3, L""},
+    };
+    for (const Case &c : noLog) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<KtDbAuditInfo> info(
+                ktdbCreateAuditInfo(c.printDest, false, c.path.c_str()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(info->fixErrors());
+        EXPECT_EQ(info->printDest(), c.printDest);
+        EXPECT_EQ(info->logWriter(), nullptr);
+    }
 }
 
 TEST(KtDbFilesUtil, FindFieldMatchesNestedCodes)
