@@ -81,7 +81,7 @@ bool filesUtilCreateExclusive(const std::wstring &name)
 // the clock.
 std::wstring filesUtilRandomDigits()
 {
-    static std::mt19937 generator{std::random_device{}()};
+    thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<unsigned> half(0, 0xFFFF);
     wchar_t digits[9];
     std::swprintf(digits, 9, L"%04X%04X", half(generator), half(generator));
