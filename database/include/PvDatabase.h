@@ -74,6 +74,7 @@
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"
 #include "KtDbFilerController.h"
+#include "KtDbFilesUtil.h"
 #include "KtDbFilter.h"
 #include "KtDbFrame.h"
 #include "KtDbFullSubentPath.h"

@@ -4,6 +4,7 @@
 
 #include "PvDatabaseExport.h"
 
+class ITavoTextWriter;
 class KtDbObject;
 
 /// The audit's side of one audit run: whether to fix, where findings go, and their counts. The
@@ -16,6 +17,9 @@ class PVDATABASE_EXPORT KtDbAuditInfo
 public:
     KtDbAuditInfo() = default;
     virtual ~KtDbAuditInfo();
+
+    KtDbAuditInfo(const KtDbAuditInfo &) = delete;
+    KtDbAuditInfo &operator=(const KtDbAuditInfo &) = delete;
 
     /// Whether errors found are to be fixed.
     virtual bool fixErrors() const;
@@ -35,12 +39,24 @@ public:
 
     void setFixErrors(bool fix) { m_fixErrors = fix; }
 
+    /// Where findings are printed; 2 and above also write the log.
+    void setPrintDest(int dest) { m_printDest = dest; }
+
+    int printDest() const { return m_printDest; }
+
+    /// The writer of the audit log, owned from now on (a former one is deleted); null for none.
+    void setLogWriter(ITavoTextWriter *writer);
+
+    ITavoTextWriter *logWriter() const { return m_pLogWriter; }
+
     int numErrors() const { return m_errors; }
 
     int numFixes() const { return m_fixes; }
 
 private:
     bool m_fixErrors = false;
+    int m_printDest = 0;
+    ITavoTextWriter *m_pLogWriter = nullptr;
     int m_errors = 0;
     int m_fixes = 0;
 };

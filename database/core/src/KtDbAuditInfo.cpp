@@ -3,8 +3,20 @@
 
 #include "KtDbFunctions.h"
 #include "KtString.h"
+#include "TavoTextWriter.h"
 
-KtDbAuditInfo::~KtDbAuditInfo() = default;
+KtDbAuditInfo::~KtDbAuditInfo()
+{
+    delete m_pLogWriter;
+}
+
+void KtDbAuditInfo::setLogWriter(ITavoTextWriter *writer)
+{
+    if (writer == m_pLogWriter)
+        return;
+    delete m_pLogWriter;
+    m_pLogWriter = writer;
+}
 
 bool KtDbAuditInfo::fixErrors() const
 {

@@ -11,6 +11,7 @@
 #include "KtDbPolyline.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbXrecord.h"
+#include "KtRxClass.h"
 #include "PvDbDwgFilerHelper.h"
 #include "TavoResBuf.h"
 

@@ -1,0 +1,77 @@
+#pragma once
+
+// Files and whole databases through the flat interface: the drawing lock-file test, unique
+// temporary files, entity counts, regapp records, the dynamic-dimension style and field codes in text.
+
+#include "KtDbObjectId.h"
+#include "KtString.h"
+#include "PvDatabaseExport.h"
+#include "TavoErrorStatus.h"
+
+#include <map>
+
+class KtDbAuditInfo;
+class KtDbBlockTableRecord;
+class KtDbDatabase;
+class KtDbEntity;
+class KtDbSymbolTableRecord;
+
+/// Whether the lock file of drawingPath exists: the path with its extension (after the last "."
+/// of the file part; "/" and "\" both separate folders) replaced by ".dwk", or ".dwk" appended
+/// when the file part has no extension. False for a null or empty path.
+PVDATABASE_EXPORT bool ktdbDwkFileExists(const wchar_t *drawingPath);
+
+/// Makes a new, empty file dir "/" prefix, eight upper-case hexadecimal digits, and "." ext when
+/// ext is not empty, and returns its name. The file is created exclusively, so the name belongs
+/// to the caller alone; an empty text when no such file could be made (500 tries).
+PVDATABASE_EXPORT KtString getUniqueFileNameByPath(const wchar_t *dir, const wchar_t *prefix,
+                                                   const wchar_t *ext);
+
+/// Makes a new, empty file in the host's temporary folder named prefix, eight upper-case
+/// hexadecimal digits and "." plus the extension TMPFILEXT of the host ("pv$" by default), and
+/// copies its name into out (1024 characters). When that name is taken the last digit is
+/// replaced by 0 to 14 in turn. 0 on success; -1 for a null, empty or dotted prefix, without host
+/// services or a temporary folder, for a name too long for out, or when no file could be made.
+PVDATABASE_EXPORT int ktdbGetUniqueFileNameInTmpPath(const wchar_t *prefix, wchar_t *out);
+
+/// A new audit information (the caller deletes it) with the fix flag and print destination; with
+/// a destination of 2 or more and a log file name, its log writer writes single-byte text with
+/// "\r\n" line ends to that file, made empty. Without the file service, or when the file cannot
+/// be created, it has no log.
+PVDATABASE_EXPORT KtDbAuditInfo *ktdbCreateAuditInfo(int printDest, bool fixErrors,
+                                                     const wchar_t *logFileName);
+
+/// Appends ent to model space (TILEMODE on) or paper space of the working database; id receives
+/// its id. eNoDatabase, eMissingSymbolTable, eMissingSymbolTableRec, or the append's status.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAddEntityToDb(KtDbEntity *ent, KtDbObjectId &id);
+
+/// Adds a registered application named appName to db (null: the working database); true only when
+/// a record was added (false when the name is present or anything failed).
+PVDATABASE_EXPORT bool addRecToRegAppTable(const wchar_t *appName, KtDbDatabase *db);
+
+/// Adds a new registered application named name to db; rec receives it, still open for write
+/// (the caller closes it). eInvalidInput for a null or empty name or a null db; otherwise the
+/// status of the table's open or the add, with the record deleted.
+PVDATABASE_EXPORT Tavo::ErrorStatus addSymbolTable(KtDbSymbolTableRecord *&rec, const wchar_t *name,
+                                                   KtDbDatabase *db);
+
+/// The dimension style "DYNDIM" of db (null: the working database), made or unerased when needed;
+/// the null id without a database, without its dimension-style table, or when it cannot be made.
+PVDATABASE_EXPORT KtDbObjectId ktdbGetDynDimStyleId(KtDbDatabase *db);
+
+/// The number of entities in block, erased ones skipped. With expandReferences each block
+/// reference adds the count of the block it references (without expansion), kept in cache by
+/// block id. eInvalidInput for a null block, or the iterator's status.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbBTREntCounts(const KtDbBlockTableRecord *block,
+                                                     unsigned &count,
+                                                     std::map<KtDbObjectId, unsigned> &cache,
+                                                     bool expandReferences);
+
+/// The entities of every block of db. The block table's open status; otherwise the status of the
+/// last block that could not be counted, eOk when none.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDatabaseEntsCount(KtDbDatabase *db, unsigned &count);
+
+/// Finds the first complete field code "%<" ... ">%" at or after start, nested codes included:
+/// begin at the "%" of its "%<", end at the "%" of its ">%". False (begin and end -1) when there
+/// is none.
+PVDATABASE_EXPORT bool ktdbFindField(const wchar_t *text, int start, int &begin, int &end);

@@ -1,0 +1,473 @@
+#include "KtDbFilesUtil.h"
+
+#include "KtDbAuditInfo.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "PvDbTestHost.h"
+#include "TavoTextWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+#include "IPvFileFactory.h"
+
+namespace {
+
+std::string filesTestNarrow(const std::wstring &text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+std::wstring filesTestWide(const std::string &text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+bool filesTestExists(const std::wstring &name)
+{
+    struct stat st;
+    return ::stat(filesTestNarrow(name).c_str(), &st) == 0;
+}
+
+void filesTestTouch(const std::wstring &name)
+{
+    std::ofstream(filesTestNarrow(name)) << "x";
+}
+
+// Whether text holds exactly eight upper-case hexadecimal digits at pos.
+bool filesTestHexAt(const std::wstring &text, std::size_t pos)
+{
+    if (text.size() < pos + 8)
+        return false;
+    for (std::size_t i = pos; i < pos + 8; ++i) {
+        if (!std::iswxdigit(text[i]) || std::iswlower(text[i]))
+            return false;
+    }
+    return true;
+}
+
+// A fresh folder of the test, removed with everything in it at the end.
+class KtDbFilesUtilTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char *base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/pvfilesXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = filesTestWide(pattern);
+    }
+
+    void TearDown() override
+    {
+        const std::string command = "rm -rf '" + filesTestNarrow(dir) + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::wstring dir;
+};
+
+// A host whose temporary folder and TMPFILEXT the test sets.
+class FilesTestHost : public PvDbTestHost
+{
+public:
+    unsigned int getTempPath(unsigned int bufferLength, wchar_t *buffer) override
+    {
+        if (tempPath.size() >= bufferLength)
+            return static_cast<unsigned>(tempPath.size());
+        std::wmemcpy(buffer, tempPath.c_str(), tempPath.size() + 1);
+        return static_cast<unsigned>(tempPath.size());
+    }
+
+    const wchar_t *getEnv(const wchar_t *name) override
+    {
+        if (std::wstring(name) == L"TMPFILEXT" && !tmpFileExt.empty())
+            return tmpFileExt.c_str();
+        return nullptr;
+    }
+
+    std::wstring tempPath;
+    std::wstring tmpFileExt;
+};
+
+struct FilesTestHostScope
+{
+    FilesTestHost host;
+
+    FilesTestHostScope() { (void)ktdbSetHostApplicationServices(&host); }
+
+    ~FilesTestHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
+};
+
+} // namespace
+
+TEST_F(KtDbFilesUtilTest, DwkFileExistsReplacesTheExtensionOfTheFilePart)
+{
+    ASSERT_EQ(::mkdir(filesTestNarrow(dir + L"/a.b").c_str(), 0700), 0);
+    filesTestTouch(dir + L"/a.b/drawing.dwk");
+    // On this platform a backslash is an ordinary character of a file name, but it still ends
+    // the folder part when the extension is looked for.
+    filesTestTouch(dir + L"/c.d\\plan.dwk");
+
+    struct Case
+    {
+        const char *name;
+        std::wstring path;
+        bool exists;
+    };
+
+    const Case cases[] = {
+            {"no extension, dotted folder", dir + L"/a.b/drawing", true},
+            {"extension replaced", dir + L"/a.b/drawing.dwg", true},
+            {"backslash ends the folder", dir + L"/c.d\\plan", true},
+            {"no lock file", dir + L"/a.b/other.dwg", false},
+            {"dotted folder without file extension is not cut", dir + L"/a", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ktdbDwkFileExists(c.path.c_str()), c.exists);
+    }
+    EXPECT_FALSE(ktdbDwkFileExists(nullptr));
+    EXPECT_FALSE(ktdbDwkFileExists(L""));
+}
+
+TEST_F(KtDbFilesUtilTest, UniqueFileNameIsCreatedExclusivelyInItsShape)
+{
+    const std::wstring first = getUniqueFileNameByPath(dir.c_str(), L"ab", L"txt").kwszPtr();
+    const std::wstring stem = dir + L"/ab";
+    ASSERT_EQ(first.size(), stem.size() + 8 + 4);
+    EXPECT_EQ(first.compare(0, stem.size(), stem), 0);
+    EXPECT_TRUE(filesTestHexAt(first, stem.size()));
+    EXPECT_EQ(first.substr(first.size() - 4), L".txt");
+    // The name is the caller's: the file is there already, so no one else can take it.
+    EXPECT_TRUE(filesTestExists(first));
+
+    const std::wstring second =
+            getUniqueFileNameByPath((dir + L"/").c_str(), L"ab", L"txt").kwszPtr();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second.compare(0, stem.size(), stem), 0);
+
+    const std::wstring bare = getUniqueFileNameByPath(dir.c_str(), L"ab", L"").kwszPtr();
+    EXPECT_EQ(bare.size(), stem.size() + 8);
+    EXPECT_TRUE(filesTestExists(bare));
+
+    // A folder that does not exist can hold no file: every try fails.
+    EXPECT_EQ(
+            std::wstring(
+                    getUniqueFileNameByPath((dir + L"/missing").c_str(), L"ab", L"txt").kwszPtr()),
+            L"");
+}
+
+TEST_F(KtDbFilesUtilTest, TemporaryFileNameInTheHostsFolder)
+{
+    wchar_t out[1024] = {};
+    EXPECT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), -1) << "no host services";
+
+    FilesTestHostScope scope;
+    scope.host.tempPath = dir;
+    EXPECT_EQ(ktdbGetUniqueFileNameInTmpPath(L"a.b", out), -1);
+    EXPECT_EQ(ktdbGetUniqueFileNameInTmpPath(L"", out), -1);
+    EXPECT_EQ(ktdbGetUniqueFileNameInTmpPath(nullptr, out), -1);
+
+    ASSERT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), 0);
+    std::wstring name = out;
+    const std::wstring stem = dir + L"/pv";
+    EXPECT_EQ(name.compare(0, stem.size(), stem), 0);
+    EXPECT_TRUE(filesTestHexAt(name, stem.size()));
+    EXPECT_EQ(name.substr(stem.size() + 8), L".pv$");
+    EXPECT_TRUE(filesTestExists(name));
+
+    scope.host.tmpFileExt = L"tmp";
+    ASSERT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), 0);
+    name = out;
+    EXPECT_NE(name.find(L".tmp", stem.size() + 8), std::wstring::npos);
+
+    scope.host.tempPath.clear();
+    EXPECT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), -1) << "no temporary folder";
+    scope.host.tempPath = std::wstring(1020, L'd');
+    EXPECT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), -1) << "folder too long";
+}
+
+TEST_F(KtDbFilesUtilTest, AuditInformationWritesItsLogWithCarriageReturns)
+{
+    pvDbTestStartRuntime();
+    PvUnixFileFactory::initialize();
+    const std::wstring log = dir + L"/audit.log";
+    std::ofstream(filesTestNarrow(log)) << "an older log that is longer than the new one";
+
+    {
+        std::unique_ptr<KtDbAuditInfo> info(ktdbCreateAuditInfo(2, true, log.c_str()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->fixErrors());
+        EXPECT_EQ(info->printDest(), 2);
+        ASSERT_NE(info->logWriter(), nullptr);
+        EXPECT_FALSE(info->logWriter()->unicode());
+        info->logWriter()->writeLine("one");
+        info->logWriter()->writeLine("two");
+    }
+    std::ifstream in(filesTestNarrow(log), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "one\r\ntwo\r\n");
+
+    struct Case
+    {
+        const char *name;
+        int printDest;
+        std::wstring path;
+    };
+
+    const Case noLog[] = {
+            {"printed only", 1, log},
+            {"no file name", 3, L""},
+    };
+    for (const Case &c : noLog) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<KtDbAuditInfo> info(
+                ktdbCreateAuditInfo(c.printDest, false, c.path.c_str()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(info->fixErrors());
+        EXPECT_EQ(info->printDest(), c.printDest);
+        EXPECT_EQ(info->logWriter(), nullptr);
+    }
+}
+
+TEST(KtDbFilesUtil, FindFieldMatchesNestedCodes)
+{
+    struct Case
+    {
+        const char *name;
+        const wchar_t *text;
+        int start;
+        bool found;
+        int begin;
+        int end;
+    };
+
+    const Case cases[] = {
+            {"simple", L"A%<\\X>%B", 0, true, 1, 6},
+            {"nested", L"%<a%<b>%c>%", 0, true, 0, 10},
+            {"unclosed", L"%<a", 0, false, -1, -1},
+            {"second code after start", L"%<a>% %<b>%", 1, true, 6, 10},
+            {"unclosed opening before a whole code", L"%<x %<y>%", 0, true, 4, 8},
+            {"start past the end", L"%<a>%", 5, false, -1, -1},
+            {"negative start", L"%<a>%", -1, false, -1, -1},
+            {"closing only", L"a>%", 0, false, -1, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int begin = 7;
+        int end = 7;
+        EXPECT_EQ(ktdbFindField(c.text, c.start, begin, end), c.found);
+        EXPECT_EQ(begin, c.begin);
+        EXPECT_EQ(end, c.end);
+    }
+    int begin = 0;
+    int end = 0;
+    EXPECT_FALSE(ktdbFindField(nullptr, 0, begin, end));
+    EXPECT_FALSE(ktdbFindField(L"", 0, begin, end));
+}
+
+namespace {
+
+// Every class instance is accepted, none is counted.
+struct FilesTestServices : KtDbImpDatabaseServices
+{
+    bool addClassInstance(KtDbDatabase *, const KtRxClass *) override { return true; }
+
+    void removeClassInstance(KtDbDatabase *, const KtRxClass *) override {}
+};
+
+// A database with a block table (model and paper space), a regapp table and a dimension-style
+// table, the working database of a test host.
+class KtDbFilesUtilDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvDbTestStartRuntime();
+        static bool registered = false;
+        if (!registered) {
+            ktdbRxInitPredefinedClasses();
+            (void)KtDbDatabase::rxInit();
+            ktrxBuildClassHierarchy();
+            registered = true;
+        }
+        former = KtDbImpObject::setDatabaseServices(&services);
+        db = std::make_unique<KtDbDatabase>(false, true);
+        KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db.get())->headerVar();
+        header._setblockTable(add(new KtDbBlockTable));
+        header._setregAppTable(add(new KtDbRegAppTable));
+        header._setdimStyleTable(add(new KtDbDimStyleTable));
+        modelSpace = addBlock(L"*Model_Space");
+        paperSpace = addBlock(L"*Paper_Space");
+        (void)ktdbSetHostApplicationServices(&host);
+        host.setWorkingDatabase(db.get());
+    }
+
+    void TearDown() override
+    {
+        host.setWorkingDatabase(nullptr);
+        (void)ktdbSetHostApplicationServices(nullptr);
+        db.reset();
+        KtDbImpObject::setDatabaseServices(former);
+    }
+
+    KtDbObjectId add(KtDbObject *object)
+    {
+        KtDbObjectId id;
+        EXPECT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId addBlock(const wchar_t *name)
+    {
+        auto *record = new KtDbBlockTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        KtDbBlockTable *table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return id;
+    }
+
+    // Appends entity to the block of blockId and closes it.
+    KtDbObjectId append(KtDbObjectId blockId, KtDbEntity *entity)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, blockId, KtDb::kForWrite, false), Tavo::eOk);
+        auto *block = KtDbBlockTableRecord::cast(object);
+        KtDbObjectId id;
+        EXPECT_EQ(block->appendKtDbEntity(id, entity), Tavo::eOk);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+        EXPECT_EQ(block->close(), Tavo::eOk);
+        return id;
+    }
+
+    KtDbObjectId appendLine(KtDbObjectId blockId)
+    {
+        return append(blockId, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    }
+
+    unsigned count(KtDbObjectId blockId, bool expand, std::map<KtDbObjectId, unsigned> &cache)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, blockId, KtDb::kForRead, false), Tavo::eOk);
+        unsigned n = 99;
+        EXPECT_EQ(ktdbBTREntCounts(KtDbBlockTableRecord::cast(object), n, cache, expand),
+                  Tavo::eOk);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+        return n;
+    }
+
+    FilesTestServices services;
+    KtDbObjectDatabaseServices *former = nullptr;
+    FilesTestHost host;
+    std::unique_ptr<KtDbDatabase> db;
+    KtDbObjectId modelSpace;
+    KtDbObjectId paperSpace;
+};
+
+} // namespace
+
+TEST_F(KtDbFilesUtilDbTest, EntityCountsExpandReferencesThroughTheCache)
+{
+    const KtDbObjectId inner = addBlock(L"inner");
+    for (int i = 0; i < 3; ++i)
+        appendLine(inner);
+    const KtDbObjectId outer = addBlock(L"outer");
+    append(outer, new KtDbBlockReference(KtGePoint3d::kOrigin, inner));
+    append(outer, new KtDbBlockReference(KtGePoint3d::kOrigin, inner));
+
+    std::map<KtDbObjectId, unsigned> cache;
+    EXPECT_EQ(count(outer, false, cache), 2u);
+    EXPECT_TRUE(cache.empty());
+    EXPECT_EQ(count(outer, true, cache), 8u);
+    ASSERT_EQ(cache.count(inner), 1u);
+    EXPECT_EQ(cache[inner], 3u);
+
+    // Erased entities are not counted.
+    const KtDbObjectId erased = appendLine(modelSpace);
+    appendLine(modelSpace);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, erased, KtDb::kForWrite, false), Tavo::eOk);
+    EXPECT_EQ(object->erase(), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+
+    unsigned total = 0;
+    EXPECT_EQ(ktdbDatabaseEntsCount(db.get(), total), Tavo::eOk);
+    EXPECT_EQ(total, 3u + 2u + 1u);
+
+    unsigned n = 5;
+    EXPECT_EQ(ktdbBTREntCounts(nullptr, n, cache, true), Tavo::eInvalidInput);
+    EXPECT_EQ(n, 0u);
+}
+
+TEST_F(KtDbFilesUtilDbTest, AddEntityGoesToTheCurrentSpace)
+{
+    KtDbObjectId id;
+    auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
+    ASSERT_EQ(ktdbAddEntityToDb(line, id), Tavo::eOk);
+    EXPECT_EQ(line->objectId(), id);
+    EXPECT_EQ(line->ownerId(), modelSpace);
+    EXPECT_EQ(line->close(), Tavo::eOk);
+
+    host.setWorkingDatabase(nullptr);
+    KtDbLine spare;
+    EXPECT_EQ(ktdbAddEntityToDb(&spare, id), Tavo::eNoDatabase);
+}
+
+TEST_F(KtDbFilesUtilDbTest, RegisteredApplicationsAreAddedOnce)
+{
+    EXPECT_TRUE(addRecToRegAppTable(L"PVAPP", nullptr));
+    EXPECT_FALSE(addRecToRegAppTable(L"PVAPP", db.get())) << "already there";
+
+    KtDbSymbolTableRecord *record = nullptr;
+    EXPECT_EQ(addSymbolTable(record, L"", db.get()), Tavo::eInvalidInput);
+    EXPECT_EQ(addSymbolTable(record, L"OTHER", nullptr), Tavo::eInvalidInput);
+    ASSERT_EQ(addSymbolTable(record, L"OTHER", db.get()), Tavo::eOk);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isWriteEnabled());
+    EXPECT_EQ(record->close(), Tavo::eOk);
+    EXPECT_NE(addSymbolTable(record, L"OTHER", db.get()), Tavo::eOk) << "duplicate name";
+}
+
+TEST_F(KtDbFilesUtilDbTest, DynamicDimensionStyleIsMadeOnceAndUnerased)
+{
+    const KtDbObjectId id = ktdbGetDynDimStyleId(nullptr);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(ktdbGetDynDimStyleId(db.get()), id);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite, false), Tavo::eOk);
+    EXPECT_EQ(object->erase(), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    EXPECT_EQ(ktdbGetDynDimStyleId(db.get()), id);
+    EXPECT_FALSE(id.isErased());
+
+    host.setWorkingDatabase(nullptr);
+    EXPECT_TRUE(ktdbGetDynDimStyleId(nullptr).isNull());
+}
