@@ -1,10 +1,10 @@
 #pragma once
 
 // Fuzz driver of dictionary input. The first byte picks the form of the rest: even, a DXF file
-// (text or binary) whose DICTIONARY, ACDBDICTIONARYWDFLT, DICTIONARYVAR and IDBUFFER objects are
-// read as a drawing's objects are; odd, the DWG fields of a dictionary, a dictionary with
-// default, a dictionary variable and an id buffer read from the same bit stream by the file
-// filer, in the version that the first byte's upper bits pick. A variable read is then read as
+// (text or binary) whose DICTIONARY, ACDBDICTIONARYWDFLT, DICTIONARYVAR, IDBUFFER and LAYOUT
+// objects are read as a drawing's objects are; odd, the DWG fields of a dictionary, a dictionary
+// with default, a dictionary variable, an id buffer and a layout read from the same bit stream by
+// the file filer, in the version that the first byte's upper bits pick. A variable read is then read as
 // every type it can hold.
 
 #include "KtDbDatabase.h"
@@ -16,6 +16,7 @@
 #include "KtDbIdBuffer.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLayout.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
@@ -79,6 +80,8 @@ inline void readDxf(KtDbDatabase &db, const uint8_t *data, size_t size)
             object = new KtDbDictionaryVar;
         else if (std::wcscmp(rb.resval.rstring, L"IDBUFFER") == 0)
             object = new KtDbIdBuffer;
+        else if (std::wcscmp(rb.resval.rstring, L"LAYOUT") == 0)
+            object = new KtDbLayout;
         if (object) {
             if (db.addKtDbObject(object) == Tavo::eOk) {
                 (void)object->dxfIn(&filer);
@@ -104,7 +107,7 @@ inline void readDwg(KtDbDatabase &db, uint8_t form, const uint8_t *data, size_t 
             KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
     const KtDb::KtDbDwgVersion version = versions[(form >> 1) & 7];
     KtDbObject *objects[] = {new KtDbDictionary, new KtDbDictionaryWithDefault,
-                             new KtDbDictionaryVar, new KtDbIdBuffer};
+                             new KtDbDictionaryVar, new KtDbIdBuffer, new KtDbLayout};
     for (KtDbObject *object : objects) {
         if (db.addKtDbObject(object) != Tavo::eOk) {
             delete object;

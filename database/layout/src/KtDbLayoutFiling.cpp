@@ -3,6 +3,7 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
@@ -426,6 +427,89 @@ Tavo::ErrorStatus KtDbLayoutImp::dxfInFields(KtDbDxfFiler *filer)
     if (filer->filerType() == KtDb::kFileFiler)
         buildListsFromDXF();
     return filer->filerStatus();
+}
+
+// ---- Round trip through older versions ------------------------------------------------------
+
+namespace {
+constexpr const wchar_t *kLayoutSelfRefKey = L"ACAD_LAYOUTSELFREF";
+constexpr const wchar_t *kLayoutThumbnailKey = L"ADSK_XREC_LAYOUTTHUMBNAIL";
+
+// Erases the entry key of object's extension dictionary and removes it; the bytes of its
+// leading 310 items go to bytes when asked. The extension dictionary goes when it is left empty.
+void layoutTakeEntry(KtDbObject *object, const wchar_t *key, KtArray<unsigned char> *bytes)
+{
+    const KtDbObjectId dictId = object->extensionDictionary();
+    KtDbObject *opened = nullptr;
+    if (dictId.isNull() || ktdbOpenKtDbObject(opened, dictId, KtDb::kForWrite) != Tavo::eOk
+        || !opened)
+        return;
+    KtDbDictionary *dict = KtDbDictionary::cast(opened);
+    KtDbObject *entry = nullptr;
+    if (dict && dict->getAt(key, entry, KtDb::kForWrite) == Tavo::eOk && entry) {
+        if (bytes) {
+            if (const KtDbXrecord *xrecord = KtDbXrecord::cast(entry))
+                layoutChunkBytes(xrecord, *bytes);
+        }
+        (void)entry->erase();
+        (void)entry->close();
+        (void)dict->remove(key);
+    }
+    (void)opened->close();
+    (void)object->releaseExtensionDictionary();
+}
+} // namespace
+
+Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                  KtDbObject *&replaceObj, KtDbObjectId &replaceId,
+                                                  bool &exchangeXData)
+{
+    if (version <= KtDb::kDwgAC1014) {
+        resbuf self{};
+        self.restype = 340;
+        if (ktdbGetHqsName(self.resval.rlname, m_blockId) == Tavo::eOk) {
+            if (KtDbXrecord *xrecord = createXrecord(facade(), kLayoutSelfRefKey)) {
+                (void)xrecord->setFromRbChain(self, database());
+                (void)xrecord->close();
+            }
+        }
+    }
+    // Files from 2010 on keep the bitmap in their data storage, which is not written yet.
+    if (!m_previewBitmap.isEmpty() && version < 30) {
+        resbuf *chain = layoutChunkChain(m_previewBitmap.asArrayPtr(),
+                                         static_cast<std::size_t>(m_previewBitmap.length()));
+        KtDbXrecord *xrecord = chain ? createXrecord(facade(), kLayoutThumbnailKey) : nullptr;
+        if (xrecord) {
+            (void)xrecord->setFromRbChain(*chain);
+            (void)xrecord->close();
+        }
+        (void)ktutRelRb(chain);
+    }
+    return KtDbPlotSettingsImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType,
+                                                KtDb::KtDbDwgVersion version)
+{
+    KtDbObject *blockObject = nullptr;
+    if (ktdbOpenKtDbObject(blockObject, m_blockId, KtDb::kForWrite, true) != Tavo::eOk
+        || !blockObject)
+        return Tavo::eOk;
+    const Tavo::ErrorStatus es = KtDbPlotSettingsImp::composeForLoad(object, fileType, version);
+    layoutTakeEntry(blockObject, kLayoutSelfRefKey, nullptr);
+    if (version <= KtDb::kDwgAC1014) {
+        if (KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(blockObject))
+            (void)block->setLayoutId(objectId());
+    }
+    (void)blockObject->close();
+    // What this library wrote for R14 and older lies in the layout's own dictionary.
+    layoutTakeEntry(facade(), kLayoutSelfRefKey, nullptr);
+    KtArray<unsigned char> bytes;
+    layoutTakeEntry(facade(), kLayoutThumbnailKey, version < 30 ? &bytes : nullptr);
+    if (!bytes.isEmpty())
+        m_previewBitmap = bytes;
+    // The extension dictionary's own composing is not there yet; that stops no layout.
+    return es == Tavo::eNotImplementedYet ? Tavo::eOk : es;
 }
 
 // ---- Audit ------------------------------------------------------------------------------------

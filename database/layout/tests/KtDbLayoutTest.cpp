@@ -2,6 +2,7 @@
 
 #include "KtDbLayout.h"
 
+#include "KtDbAuditInfo.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -10,13 +11,16 @@
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "TavoMemory.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -410,4 +414,99 @@ TEST_F(LayoutTest, DxfGroupsAreWrittenInOrderAndReadBack)
     EXPECT_EQ(layoutImpOf(read)->m_ucsOrthoType, 4);
     EXPECT_EQ(layoutImpOf(read)->m_elevation, 3.25);
     (void)read->close();
+}
+
+namespace {
+// Notes every finding's value.
+class LayoutAuditLog : public KtDbAuditInfo
+{
+public:
+    explicit LayoutAuditLog(bool fix) { setFixErrors(fix); }
+
+    using KtDbAuditInfo::printError;
+
+    void printError(const KtDbObject *, const wchar_t *value, const wchar_t *,
+                    const wchar_t *) override
+    {
+        values.push_back(value);
+    }
+
+    std::vector<std::wstring> values;
+};
+} // namespace
+
+TEST_F(LayoutTest, AuditFindsAnOverallViewportThatIsNoViewportOfTheBlock)
+{
+    const KtDbObjectId id = addLayout(L"Audited", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(KtDbLayout::cast(object));
+    // No list, nothing to find.
+    LayoutAuditLog clean(false);
+    EXPECT_EQ(imp->audit(&clean), Tavo::eOk);
+    EXPECT_EQ(clean.numErrors(), 0);
+
+    imp->m_viewports.append(paperSpace);
+    LayoutAuditLog report(false);
+    EXPECT_EQ(imp->audit(&report), Tavo::eLeftErrorsUnfixed);
+    EXPECT_EQ(report.numErrors(), 1);
+    ASSERT_EQ(report.values.size(), 1u);
+    EXPECT_EQ(report.values[0].rfind(L"Overall viewport Id ", 0), 0u);
+    EXPECT_EQ(imp->m_viewports.length(), 1);
+
+    LayoutAuditLog fix(true);
+    EXPECT_EQ(imp->audit(&fix), Tavo::eFixedAllErrors);
+    EXPECT_EQ(fix.numFixes(), 1);
+    EXPECT_TRUE(imp->m_viewports.isEmpty());
+    (void)object->close();
+}
+
+TEST_F(LayoutTest, OlderVersionsCarryTheBlockLinkAndThumbnailInXrecords)
+{
+    const KtDbObjectId id = addLayout(L"Old", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayout *layout = KtDbLayout::cast(object);
+    KtDbLayoutImp *imp = layoutImpOf(layout);
+    const KtDbObjectId block = imp->m_blockId;
+    for (int i = 0; i < 300; ++i)
+        imp->m_previewBitmap.append(static_cast<unsigned char>(i));
+    const KtArray<unsigned char> bitmap = imp->m_previewBitmap;
+
+    KtDbObject *replaceObj = nullptr;
+    KtDbObjectId replaceId;
+    bool exchange = false;
+    // Nothing replaces the layout; the base says so in its own way.
+    (void)imp->decomposeForSave(KtDb::kDwgAC1014, replaceObj, replaceId, exchange);
+    EXPECT_EQ(replaceObj, nullptr);
+    KtDbXrecord *self = KtDbImpXrecord::open(layout, KtString(L"ACAD_LAYOUTSELFREF"), 0, 1);
+    ASSERT_NE(self, nullptr);
+    resbuf *chain = nullptr;
+    ASSERT_EQ(self->rbChain(&chain, m_db.get()), Tavo::eOk);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->restype, 340);
+    KtDbObjectId named;
+    EXPECT_EQ(ktdbGetObjectId(named, chain->resval.rlname), Tavo::eOk);
+    EXPECT_EQ(named, block);
+    (void)ktutRelRb(chain);
+    (void)self->close();
+    KtDbXrecord *thumb = KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1);
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_EQ(thumb->rbChain(&chain), Tavo::eOk);
+    std::vector<int> lengths;
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext)
+        lengths.push_back(rb->resval.rbinary.clen);
+    EXPECT_EQ(lengths, (std::vector<int>{127, 127, 46}));
+    (void)ktutRelRb(chain);
+    (void)thumb->close();
+
+    // Loading takes both back, links the block and leaves no dictionary behind.
+    imp->m_previewBitmap.removeAll();
+    ASSERT_EQ(imp->composeForLoad(layout, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_TRUE(imp->m_previewBitmap == bitmap);
+    EXPECT_TRUE(layout->extensionDictionary().isNull());
+    (void)object->close();
+    ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(KtDbBlockTableRecord::cast(object)->getLayoutId(), id);
+    (void)object->close();
 }
