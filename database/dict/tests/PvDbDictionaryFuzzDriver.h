@@ -109,9 +109,9 @@ inline void readDwg(KtDbDatabase &db, uint8_t form, const uint8_t *data, size_t 
             KtDb::kDwgAC1012, KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
             KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
     const KtDb::KtDbDwgVersion version = versions[(form >> 1) & 7];
-    KtDbObject *objects[] = {new KtDbDictionary, new KtDbDictionaryWithDefault,
-                             new KtDbDictionaryVar, new KtDbIdBuffer, new KtDbLayout,
-                             new KtDbPlotSettings};
+    KtDbObject *objects[] = {new KtDbDictionary,    new KtDbDictionaryWithDefault,
+                             new KtDbDictionaryVar, new KtDbIdBuffer,
+                             new KtDbLayout,        new KtDbPlotSettings};
     for (KtDbObject *object : objects) {
         if (db.addKtDbObject(object) != Tavo::eOk) {
             delete object;
