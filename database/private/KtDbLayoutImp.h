@@ -69,6 +69,16 @@ public:
 
     void setVXTable(KtDbObjectId id) { m_vxTableId = id; }
 
+    /// Copies the paper-space insertion base, limits, extents, UCS, elevation, base UCS and named
+    /// UCS from the database.
+    Tavo::ErrorStatus setLayoutVariablesFromDb();
+    /// Writes insertion base, limits, extents, the paper-space UCS base origin of the layout's
+    /// orthographic view, elevation and base UCS back to the database.
+    Tavo::ErrorStatus restoreLayoutVariablesToDb() const;
+    /// For a layout without a paper size: a layout plot, turned a quarter, on A4 (metric
+    /// drawings) or Letter, with the database's and the layout's paper limits to match.
+    Tavo::ErrorStatus buildDefaultSettings();
+
     /// A new copy of the bytes held in the thumbnail xrecord of the extension dictionary, which
     /// the caller frees with ktutDelBuffer; eNotApplicable without that xrecord.
     Tavo::ErrorStatus getThumbnail(unsigned char *&bitmap, std::size_t &size) const;

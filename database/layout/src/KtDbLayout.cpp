@@ -486,6 +486,79 @@ Tavo::ErrorStatus KtDbLayoutImp::getBorders(double *paperLowerLeft, double *pape
     return Tavo::eOk;
 }
 
+// ---- Layout variables and default settings ---------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::setLayoutVariablesFromDb()
+{
+    (void)assertWriteEnabled(true, true);
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNoDatabase;
+    m_insertionBase = db->pinsbase();
+    m_limitsMin = db->plimmin();
+    m_limitsMax = db->plimmax();
+    m_extentsMin = db->pextmin();
+    m_extentsMax = db->pextmax();
+    m_ucsOrigin = db->pucsorg();
+    m_ucsXAxis = db->pucsxdir();
+    m_ucsYAxis = db->pucsydir();
+    m_elevation = db->pelevation();
+    m_baseUcsId = db->pucsBase();
+    m_namedUcsId = db->pucsname();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::restoreLayoutVariablesToDb() const
+{
+    assertReadEnabled();
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNoDatabase;
+    (void)db->setPinsbase(m_insertionBase);
+    (void)db->setPlimmin(m_limitsMin);
+    (void)db->setPlimmax(m_limitsMax);
+    (void)db->setPextmin(m_extentsMin);
+    (void)db->setPextmax(m_extentsMax);
+    (void)db->setWorldPucsBaseOrigin(m_ucsOrigin,
+                                     static_cast<KtDb::OrthographicView>(m_ucsOrthoType));
+    (void)db->setPelevation(m_elevation);
+    (void)db->setPucsBase(m_baseUcsId);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::buildDefaultSettings()
+{
+    if (m_paperWidth != 0.0 && m_paperHeight != 0.0)
+        return Tavo::eOk;
+    (void)assertWriteEnabled(true, true);
+    m_plotType = 5;
+    m_plotRotation = 1;
+    KtDbDatabase *db = database();
+    const bool metric = db && db->measurement() == KtDb::kMetric;
+    KtGePoint2d low, high;
+    if (metric) {
+        m_plotPaperUnits = 1;
+        (void)setPlotPaperSize(210.0, 297.0);
+        (void)setPlotPaperMargins(7.5, 20.0, 7.5, 20.0);
+        (void)setCanonicalMediaName(L"ISO_A4_(210.00_x_297.00_MM)");
+        low.set(-20.0, -7.5);
+        high.set(277.0, 202.5);
+    } else {
+        (void)setPlotPaperSize(215.9, 279.4);
+        (void)setPlotPaperMargins(6.35, 6.35, 6.35001, 6.35001);
+        (void)setCanonicalMediaName(L"Letter_(8.50_x_11.00_Inches)");
+        low.set(-0.25, -0.25);
+        high.set(10.75, 8.25);
+    }
+    m_limitsMin = low;
+    m_limitsMax = high;
+    if (db) {
+        (void)db->setPlimmin(low);
+        (void)db->setPlimmax(high);
+    }
+    return Tavo::eOk;
+}
+
 bool KtDbLayoutImp::worldDraw(KtGiWorldDraw *)
 {
     return true;

@@ -510,3 +510,57 @@ TEST_F(LayoutTest, OlderVersionsCarryTheBlockLinkAndThumbnailInXrecords)
     EXPECT_EQ(KtDbBlockTableRecord::cast(object)->getLayoutId(), id);
     (void)object->close();
 }
+
+TEST_F(LayoutTest, DefaultSettingsPutAMetricLayoutOnA4TurnedAQuarter)
+{
+    ASSERT_EQ(m_db->setMeasurement(KtDb::kMetric), Tavo::eOk);
+    const KtDbObjectId id = addLayout(L"Fresh", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayout *layout = KtDbLayout::cast(object);
+    ASSERT_EQ(layoutImpOf(layout)->buildDefaultSettings(), Tavo::eOk);
+    double width = 0, height = 0;
+    (void)layout->getPlotPaperSize(width, height);
+    EXPECT_EQ(width, 210.0);
+    EXPECT_EQ(height, 297.0);
+    EXPECT_EQ(layout->plotRotation(), KtDbPlotSettings::k90degrees);
+    EXPECT_EQ(layout->plotPaperUnits(), KtDbPlotSettings::kMillimeters);
+    KtGePoint2d low, high;
+    layout->getLimits(low, high);
+    EXPECT_EQ(low, KtGePoint2d(-20, -7.5));
+    EXPECT_EQ(high, KtGePoint2d(277, 202.5));
+    EXPECT_EQ(m_db->plimmin(), low);
+    EXPECT_EQ(m_db->plimmax(), high);
+    // A layout with its paper keeps it.
+    (void)layoutImpOf(layout)->setPlotPaperSize(100, 50);
+    ASSERT_EQ(layoutImpOf(layout)->buildDefaultSettings(), Tavo::eOk);
+    (void)layout->getPlotPaperSize(width, height);
+    EXPECT_EQ(width, 100.0);
+    (void)object->close();
+}
+
+TEST_F(LayoutTest, LayoutVariablesGoBetweenTheLayoutAndTheDatabase)
+{
+    const KtDbObjectId id = addLayout(L"Vars", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(KtDbLayout::cast(object));
+    (void)m_db->setPinsbase(KtGePoint3d(1, 2, 3));
+    (void)m_db->setPlimmin(KtGePoint2d(-5, -6));
+    (void)m_db->setPlimmax(KtGePoint2d(50, 60));
+    (void)m_db->setPelevation(4.5);
+    ASSERT_EQ(imp->setLayoutVariablesFromDb(), Tavo::eOk);
+    EXPECT_EQ(imp->m_insertionBase, KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(imp->m_limitsMax, KtGePoint2d(50, 60));
+    EXPECT_EQ(imp->m_elevation, 4.5);
+
+    (void)m_db->setPinsbase(KtGePoint3d::kOrigin);
+    (void)m_db->setPlimmax(KtGePoint2d(1, 1));
+    (void)m_db->setPelevation(0.0);
+    ASSERT_EQ(imp->restoreLayoutVariablesToDb(), Tavo::eOk);
+    EXPECT_EQ(m_db->pinsbase(), KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(m_db->plimmin(), KtGePoint2d(-5, -6));
+    EXPECT_EQ(m_db->plimmax(), KtGePoint2d(50, 60));
+    EXPECT_EQ(m_db->pelevation(), 4.5);
+    (void)object->close();
+}
