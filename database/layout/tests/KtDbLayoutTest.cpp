@@ -15,6 +15,7 @@
 #include "KtDbLayoutImp.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfGroupRecorder.h"
@@ -562,5 +563,46 @@ TEST_F(LayoutTest, LayoutVariablesGoBetweenTheLayoutAndTheDatabase)
     EXPECT_EQ(m_db->plimmin(), KtGePoint2d(-5, -6));
     EXPECT_EQ(m_db->plimmax(), KtGePoint2d(50, 60));
     EXPECT_EQ(m_db->pelevation(), 4.5);
+    (void)object->close();
+}
+
+TEST_F(LayoutTest, ViewportListsFollowTheBlockAndKeepTheActiveViewportFirst)
+{
+    const KtDbObjectId id = addLayout(L"Viewports", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(KtDbLayout::cast(object));
+    KtDbObject *blockObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, imp->m_blockId, KtDb::kForWrite), Tavo::eOk);
+    auto *block = KtDbBlockTableRecord::cast(blockObject);
+    KtDbObjectId viewports[3];
+    for (KtDbObjectId &vp : viewports) {
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(block->appendKtDbEntity(vp, viewport), Tavo::eOk);
+        (void)viewport->close();
+    }
+    (void)block->close();
+    auto *stray = new KtDbViewport;
+    ASSERT_EQ(m_db->addKtDbObject(stray), Tavo::eOk);
+
+    EXPECT_EQ(imp->overallVportId(), viewports[0]);
+    KtDbObject *first = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(first, viewports[0], KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(imp->vpNumber(KtDbViewport::cast(first)), 1);
+    (void)first->close();
+    EXPECT_EQ(imp->vpNumber(stray), -1);
+
+    ASSERT_EQ(imp->setActiveViewportId(viewports[1]), Tavo::eOk);
+    ASSERT_EQ(imp->validateLists(), Tavo::eOk);
+    const KtArray<KtDbObjectId> &stack = imp->viewportStack();
+    ASSERT_EQ(stack.length(), 3);
+    EXPECT_EQ(stack[0], viewports[1]);
+    for (const KtDbObjectId &vp : viewports)
+        EXPECT_TRUE(stack.contains(vp));
+    EXPECT_EQ(imp->activeViewportId(), viewports[1]);
+    // An id outside the list changes nothing.
+    ASSERT_EQ(imp->setActiveViewportId(stray->objectId()), Tavo::eOk);
+    EXPECT_EQ(imp->activeViewportId(), viewports[1]);
+    (void)stray->close();
     (void)object->close();
 }
