@@ -1,11 +1,11 @@
 #pragma once
 
 // Fuzz driver of dictionary input. The first byte picks the form of the rest: even, a DXF file
-// (text or binary) whose DICTIONARY, ACDBDICTIONARYWDFLT, DICTIONARYVAR and IDBUFFER objects are
-// read as a drawing's objects are; odd, the DWG fields of a dictionary, a dictionary with
-// default, a dictionary variable and an id buffer read from the same bit stream by the file
-// filer, in the version that the first byte's upper bits pick. A variable read is then read as
-// every type it can hold.
+// (text or binary) whose DICTIONARY, ACDBDICTIONARYWDFLT, DICTIONARYVAR, IDBUFFER, LAYOUT and
+// PLOTSETTINGS objects are read as a drawing's objects are; odd, the DWG fields of a dictionary,
+// a dictionary with default, a dictionary variable, an id buffer, a layout and a page setup read
+// from the same bit stream by the file filer, in the version that the first byte's upper bits
+// pick. A variable read is then read as every type it can hold.
 
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -16,6 +16,7 @@
 #include "KtDbIdBuffer.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLayout.h"
 #include "KtDbPlotSettings.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtGePoint2d.h"
@@ -80,6 +81,8 @@ inline void readDxf(KtDbDatabase &db, const uint8_t *data, size_t size)
             object = new KtDbDictionaryVar;
         else if (std::wcscmp(rb.resval.rstring, L"IDBUFFER") == 0)
             object = new KtDbIdBuffer;
+        else if (std::wcscmp(rb.resval.rstring, L"LAYOUT") == 0)
+            object = new KtDbLayout;
         else if (std::wcscmp(rb.resval.rstring, L"PLOTSETTINGS") == 0)
             object = new KtDbPlotSettings;
         if (object) {
@@ -106,8 +109,9 @@ inline void readDwg(KtDbDatabase &db, uint8_t form, const uint8_t *data, size_t 
             KtDb::kDwgAC1012, KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
             KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027, KtDb::kDwgAC1013};
     const KtDb::KtDbDwgVersion version = versions[(form >> 1) & 7];
-    KtDbObject *objects[] = {new KtDbDictionary, new KtDbDictionaryWithDefault,
-                             new KtDbDictionaryVar, new KtDbIdBuffer, new KtDbPlotSettings};
+    KtDbObject *objects[] = {new KtDbDictionary,    new KtDbDictionaryWithDefault,
+                             new KtDbDictionaryVar, new KtDbIdBuffer,
+                             new KtDbLayout,        new KtDbPlotSettings};
     for (KtDbObject *object : objects) {
         if (db.addKtDbObject(object) != Tavo::eOk) {
             delete object;

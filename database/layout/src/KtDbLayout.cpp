@@ -1,15 +1,572 @@
-// The runtime class of KtDbLayout.
+// Layouts: facade, data, the layout dictionary, names, viewport lists and paper borders.
 
 #include "KtDbLayout.h"
 
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbEntity.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
 #include "KtRxClass.h"
+#include "TavoFlatUtil.h"
+#include "TavoMemory.h"
+
+#include <cmath>
+#include <cwchar>
+#include <utility>
 
 namespace {
 KtRxObject *makeKtDbLayout()
 {
     return new KtDbLayout;
 }
+
+// Paper sizes and margins are kept in millimetres.
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kLayoutNearZero = 1e-10;
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbLayout, KtDbPlotSettings, L"AcDbLayout", L"AcDbPlotSettings", 22, 42, 0,
                   makeKtDbLayout, L"LAYOUT", L"VuzoduDED Classes")
+
+// ---- The facade -------------------------------------------------------------------------------
+
+KtDbLayout::KtDbLayout() : KtDbPlotSettings(static_cast<KtDbSystemInternals *>(nullptr))
+{
+    KtDbSystemInternals::setImpObject(this, new KtDbLayoutImp(this));
+}
+
+KtDbLayout::~KtDbLayout() = default;
+
+KtDbLayoutImp *KtDbLayout::imp() const
+{
+    return static_cast<KtDbLayoutImp *>(
+            KtDbSystemInternals::getImpObject(const_cast<KtDbLayout *>(this)));
+}
+
+KtDbObjectId KtDbLayout::getBlockTableRecordId() const
+{
+    imp()->assertReadEnabled();
+    return imp()->m_blockId;
+}
+
+Tavo::ErrorStatus KtDbLayout::setBlockTableRecordId(KtDbObjectId id)
+{
+    return imp()->setBlockTableRecordId(id);
+}
+
+Tavo::ErrorStatus KtDbLayout::addToLayoutDict(KtDbDatabase *db, KtDbObjectId blockId)
+{
+    return imp()->addToLayoutDict(db, blockId);
+}
+
+Tavo::ErrorStatus KtDbLayout::getLayoutName(const wchar_t *&name) const
+{
+    imp()->assertReadEnabled();
+    name = imp()->m_layoutName.kwszPtr();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLayout::getLayoutName(wchar_t *&name) const
+{
+    imp()->assertReadEnabled();
+    return ktutNewString(imp()->m_layoutName.kwszPtr(), name);
+}
+
+Tavo::ErrorStatus KtDbLayout::setLayoutName(const wchar_t *name)
+{
+    return imp()->setLayoutName(name);
+}
+
+int KtDbLayout::getTabOrder() const
+{
+    imp()->assertReadEnabled();
+    return imp()->m_tabOrder;
+}
+
+Tavo::ErrorStatus KtDbLayout::setTabOrder(int order)
+{
+    return imp()->setTabOrder(order);
+}
+
+bool KtDbLayout::getTabSelected() const
+{
+    return (imp()->m_tabSelected & 1) != 0;
+}
+
+Tavo::ErrorStatus KtDbLayout::setTabSelected(bool selected)
+{
+    return imp()->setTabSelected(selected);
+}
+
+KtArray<KtDbObjectId> KtDbLayout::getViewportArray() const
+{
+    imp()->assertReadEnabled();
+    return imp()->m_viewports;
+}
+
+void KtDbLayout::getLimits(KtGePoint2d &min, KtGePoint2d &max) const
+{
+    imp()->assertReadEnabled();
+    min = imp()->m_limitsMin;
+    max = imp()->m_limitsMax;
+}
+
+void KtDbLayout::getExtents(KtGePoint3d &min, KtGePoint3d &max) const
+{
+    imp()->assertReadEnabled();
+    min = imp()->m_extentsMin;
+    max = imp()->m_extentsMax;
+}
+
+Tavo::ErrorStatus KtDbLayout::initialize(KtDbObjectId *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+// ---- The implementation: data and the layout dictionary ---------------------------------------
+
+KtDbLayoutImp::KtDbLayoutImp(KtDbObject *facade) : KtDbPlotSettingsImp(facade, false) {}
+
+KtDbLayoutImp::~KtDbLayoutImp() = default;
+
+Tavo::ErrorStatus KtDbLayoutImp::setBlockTableRecordId(KtDbObjectId id)
+{
+    (void)assertWriteEnabled(true, true);
+    m_blockId = id;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::setTabOrder(int order)
+{
+    (void)assertWriteEnabled(true, true);
+    m_tabOrder = order;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::setTabSelected(bool selected)
+{
+    if (selected)
+        m_tabSelected |= 1;
+    else
+        m_tabSelected &= static_cast<std::uint16_t>(~1u);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::addToLayoutDict(KtDbDatabase *db, KtDbObjectId blockId)
+{
+    (void)assertWriteEnabled(true, true);
+    if (!db)
+        return Tavo::eNoDatabase;
+    KtDbDictionary *dict = nullptr;
+    Tavo::ErrorStatus es = db->getLayoutDictionary(dict, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    if (!dict)
+        return Tavo::eNullObjectPointer;
+    es = addToLayoutDict(dict, blockId);
+    (void)dict->close();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::addToLayoutDict(KtDbDictionary *dict, KtDbObjectId blockId)
+{
+    if (m_tabOrder == -1) {
+        int largest = -1;
+        KtDbDictionaryIterator *it = dict->newIterator();
+        for (; it && !it->done(); it->next()) {
+            KtDbObject *object = nullptr;
+            if (it->getObject(object, KtDb::kForRead) != Tavo::eOk || !object)
+                continue;
+            if (const KtDbLayout *layout = KtDbLayout::cast(object)) {
+                if (layout->getTabOrder() > largest)
+                    largest = layout->getTabOrder();
+            }
+            (void)object->close();
+        }
+        delete it;
+        m_tabOrder = largest + 1;
+    }
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = dict->setAt(m_layoutName.kwszPtr(), facade(), id);
+    if (es != Tavo::eOk)
+        return es;
+    m_blockId = blockId;
+    KtDbObject *object = nullptr;
+    es = ktdbOpenKtDbObject(object, blockId, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
+    if (block)
+        es = block->setLayoutId(objectId());
+    (void)object->close();
+    return block ? es : Tavo::eWrongObjectType;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::addToLayoutDictHandleNameConflict(KtDbDictionary *dict,
+                                                                   KtDbObjectId blockId)
+{
+    std::wstring name = m_layoutName.kwszPtr();
+    int counter = dict->numEntries();
+    while (dict->has(name.c_str())) {
+        name = L"Layout " + std::to_wstring(counter);
+        ++counter;
+    }
+    const Tavo::ErrorStatus es = setLayoutName(name.c_str());
+    if (es != Tavo::eOk)
+        return es;
+    m_tabOrder = -1;
+    return addToLayoutDict(dict, blockId);
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::setLayoutName(const wchar_t *name)
+{
+    if (!name)
+        return Tavo::eInvalidInput;
+    if (!m_layoutName.isEmpty() && std::wcscmp(m_layoutName.kwszPtr(), name) == 0)
+        return Tavo::eOk;
+    (void)assertWriteEnabled(true, true);
+    if (!m_layoutName.isEmpty() && isModelLayout())
+        return Tavo::eRenameIsModelSpace;
+    wchar_t *normal = nullptr;
+    Tavo::ErrorStatus es = ktutNewString(name, normal);
+    if (es != Tavo::eOk)
+        return es;
+    es = ktutXStrNormalize(normal, true);
+    if (es != Tavo::eOk) {
+        void *buffer = normal;
+        ktutDelBuffer(buffer);
+        return es;
+    }
+    const std::wstring text = normal;
+    void *buffer = normal;
+    ktutDelBuffer(buffer);
+    if (std::wcscmp(m_layoutName.kwszPtr(), text.c_str()) == 0)
+        return Tavo::eOk;
+    es = KtDbSymbolUtilities::servicesPtr106()->validateSymbolName(text.c_str(), false);
+    if (es != Tavo::eOk)
+        return es;
+    if (!ownerId().isNull()) {
+        KtDbObject *owner = nullptr;
+        if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForWrite) == Tavo::eOk && owner) {
+            KtDbDictionary *dict = KtDbDictionary::cast(owner);
+            const bool renamed = !dict || dict->setName(m_layoutName.kwszPtr(), text.c_str());
+            (void)owner->close();
+            if (!renamed)
+                return Tavo::eRenameLayoutAlreadyExists;
+        }
+    }
+    m_layoutName = text.c_str();
+    return Tavo::eOk;
+}
+
+bool KtDbLayoutImp::isModelLayout() const
+{
+    KtDbDatabase *db = database();
+    return db && !m_blockId.isNull()
+           && m_blockId == KtDbSymbolUtilities::servicesPtr106()->blockModelSpaceId(db);
+}
+
+// ---- Viewport lists ---------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::validateLists()
+{
+    if (database() && isModelLayout()) {
+        m_viewports.removeAll();
+        m_viewportStack.removeAll();
+        return Tavo::eOk;
+    }
+    KtDbObject *object = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, m_blockId, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return m_blockId.isNull() ? Tavo::eOk : es;
+    KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
+    if (!block) {
+        (void)object->close();
+        return Tavo::eOk;
+    }
+    m_viewports.removeAll();
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (block->newIterator(it, true, false) == Tavo::eOk && it) {
+        for (; !it->done(); it->step(true, false)) {
+            KtDbObjectId id;
+            if (it->getEntityId(id) != Tavo::eOk)
+                continue;
+            KtDbObject *entity = nullptr;
+            es = ktdbOpenKtDbObject(entity, id, KtDb::kForRead);
+            if (es == Tavo::eOk && entity) {
+                if (entity->isA() == KtDbViewport::desc())
+                    m_viewports.append(id);
+                (void)entity->close();
+            } else if (es == Tavo::eWasOpenForWrite || es == Tavo::eWasOpenForNotify
+                       || es == Tavo::eAtMaxReaders) {
+                // Open elsewhere: the object in memory still tells its class.
+                KtDbStub *stub = id;
+                KtDbObject *inMemory = stub ? stub->object() : nullptr;
+                if (inMemory && KtDbViewport::cast(inMemory) != nullptr)
+                    m_viewports.append(id);
+            }
+        }
+    }
+    delete it;
+    const KtDbObjectId active =
+            m_viewportStack.isEmpty() ? KtDbObjectId() : m_viewportStack.first();
+    m_viewportStack = m_viewports;
+    if (!active.isNull() && !m_viewportStack.isEmpty() && m_viewportStack.first() != active) {
+        int at = 0;
+        if (m_viewportStack.find(active, at))
+            m_viewportStack.removeAt(at);
+        m_viewportStack.insertAt(0, active);
+    }
+    (void)block->close();
+    return Tavo::eOk;
+}
+
+void KtDbLayoutImp::invalidateLists()
+{
+    m_viewports.removeAll();
+    m_viewportStack.removeAll();
+    m_viewportStack.append(KtDbObjectId());
+}
+
+void KtDbLayoutImp::buildListsFromDXF()
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, m_blockId, KtDb::kForRead) != Tavo::eOk || !object)
+        return;
+    KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
+    KtDbBlockTableRecordIterator *it = nullptr;
+    KtArray<KtDbObjectId> found;
+    if (block && block->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            KtDbObject *entity = nullptr;
+            if (it->getEntityId(id) != Tavo::eOk
+                || ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            if (KtDbViewport::cast(entity) != nullptr)
+                found.append(id);
+            (void)entity->close();
+        }
+    }
+    delete it;
+    if (!found.isEmpty()) {
+        // The viewports keep entity order until they file their numbers and stack places.
+        const KtDbObjectId active =
+                m_viewportStack.length() == 1 ? m_viewportStack.first() : KtDbObjectId();
+        m_viewports = found;
+        m_viewportStack = found;
+        int at = 0;
+        if (!active.isNull() && m_viewportStack.find(active, at)) {
+            m_viewportStack.removeAt(at);
+            m_viewportStack.insertAt(0, active);
+        }
+    }
+    (void)object->close();
+}
+
+KtDbObjectId KtDbLayoutImp::overallVportId()
+{
+    (void)validateLists();
+    return m_viewports.isEmpty() ? KtDbObjectId() : m_viewports.first();
+}
+
+int KtDbLayoutImp::vpNumber(const KtDbViewport *viewport)
+{
+    (void)validateLists();
+    int at = 0;
+    if (!viewport || !m_viewports.find(viewport->objectId(), at))
+        return -1;
+    return at + 1;
+}
+
+KtDbObjectId KtDbLayoutImp::activeViewportId() const
+{
+    KtDbDatabase *db = database();
+    if (db && isModelLayout()) {
+        KtDbSymbolTable *table = nullptr;
+        if (db->getViewportTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+            return KtDbObjectId();
+        KtDbObjectId id;
+        if (table->getAt(L"*ACTIVE", id) != Tavo::eOk)
+            id = KtDbObjectId();
+        (void)table->close();
+        return id;
+    }
+    return m_viewportStack.isEmpty() ? KtDbObjectId() : m_viewportStack.first();
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::setActiveViewportId(KtDbObjectId id)
+{
+    (void)validateLists();
+    if (!m_viewports.contains(id))
+        return Tavo::eOk;
+    (void)assertWriteEnabled(true, true);
+    int at = 0;
+    while (m_viewportStack.find(id, at))
+        m_viewportStack.removeAt(at);
+    m_viewportStack.insertAt(0, id);
+    m_lastActiveVp = id;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::setActiveVpId(KtDbObjectId id)
+{
+    (void)assertWriteEnabled(true, true);
+    m_lastActiveVp = id;
+    return Tavo::eOk;
+}
+
+// ---- Borders of the paper ---------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::getBorders(double *paperLowerLeft, double *paperUpperRight,
+                                            double *printableLowerLeft, double *printableUpperRight)
+{
+    double scale = 1.0;
+    if (hasFlag(kUseStandardScale)) {
+        scale = std::fabs(m_stdScale) < kLayoutNearZero ? 1.0 : m_stdScale;
+    } else if (std::fabs(m_customScalePaperUnits) >= kLayoutNearZero
+               && std::fabs(m_customScaleDrawingUnits) >= kLayoutNearZero) {
+        scale = m_customScalePaperUnits / m_customScaleDrawingUnits;
+    }
+    double originX = m_plotOriginX / scale;
+    double originY = m_plotOriginY / scale;
+    const bool quarter = m_plotRotation == 1 || m_plotRotation == 3;
+    if (quarter)
+        std::swap(originX, originY);
+    const double unit = m_plotPaperUnits == 0 ? kMillimetresPerInch : 1.0;
+    const double width = m_paperWidth / unit;
+    const double height = m_paperHeight / unit;
+    const double left = m_leftMargin / unit;
+    const double bottom = m_bottomMargin / unit;
+    const double right = m_rightMargin / unit;
+    const double top = m_topMargin / unit;
+    double sizeX = width, sizeY = height;
+    double lowX = left, lowY = bottom, highX = right, highY = top;
+    switch (m_plotRotation) {
+    case 1:
+        sizeX = height, sizeY = width;
+        lowX = top, lowY = left, highX = bottom, highY = right;
+        break;
+    case 2:
+        lowX = right, lowY = top, highX = left, highY = bottom;
+        break;
+    case 3:
+        sizeX = height, sizeY = width;
+        lowX = bottom, lowY = right, highX = top, highY = left;
+        break;
+    default:
+        break;
+    }
+    const double px = (originX + m_paperImageOriginX) / unit;
+    const double py = (originY + m_paperImageOriginY) / unit;
+    const double paperLowX = -px - lowX / scale;
+    const double paperLowY = -py - lowY / scale;
+    const double paperHighX = paperLowX + sizeX / scale;
+    const double paperHighY = paperLowY + sizeY / scale;
+    if (paperLowerLeft) {
+        paperLowerLeft[0] = paperLowX;
+        paperLowerLeft[1] = paperLowY;
+    }
+    if (paperUpperRight) {
+        paperUpperRight[0] = paperHighX;
+        paperUpperRight[1] = paperHighY;
+    }
+    if (printableLowerLeft && printableUpperRight) {
+        printableLowerLeft[0] = -px;
+        printableLowerLeft[1] = -py;
+        printableUpperRight[0] = paperHighX - highX / scale;
+        printableUpperRight[1] = paperHighY - highY / scale;
+    }
+    return Tavo::eOk;
+}
+
+// ---- Layout variables and default settings ---------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::setLayoutVariablesFromDb()
+{
+    (void)assertWriteEnabled(true, true);
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNoDatabase;
+    m_insertionBase = db->pinsbase();
+    m_limitsMin = db->plimmin();
+    m_limitsMax = db->plimmax();
+    m_extentsMin = db->pextmin();
+    m_extentsMax = db->pextmax();
+    m_ucsOrigin = db->pucsorg();
+    m_ucsXAxis = db->pucsxdir();
+    m_ucsYAxis = db->pucsydir();
+    m_elevation = db->pelevation();
+    m_baseUcsId = db->pucsBase();
+    m_namedUcsId = db->pucsname();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::restoreLayoutVariablesToDb() const
+{
+    assertReadEnabled();
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNoDatabase;
+    (void)db->setPinsbase(m_insertionBase);
+    (void)db->setPlimmin(m_limitsMin);
+    (void)db->setPlimmax(m_limitsMax);
+    (void)db->setPextmin(m_extentsMin);
+    (void)db->setPextmax(m_extentsMax);
+    (void)db->setWorldPucsBaseOrigin(m_ucsOrigin,
+                                     static_cast<KtDb::OrthographicView>(m_ucsOrthoType));
+    (void)db->setPelevation(m_elevation);
+    (void)db->setPucsBase(m_baseUcsId);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::buildDefaultSettings()
+{
+    if (m_paperWidth != 0.0 && m_paperHeight != 0.0)
+        return Tavo::eOk;
+    (void)assertWriteEnabled(true, true);
+    m_plotType = 5;
+    m_plotRotation = 1;
+    KtDbDatabase *db = database();
+    const bool metric = db && db->measurement() == KtDb::kMetric;
+    KtGePoint2d low, high;
+    if (metric) {
+        m_plotPaperUnits = 1;
+        (void)setPlotPaperSize(210.0, 297.0);
+        (void)setPlotPaperMargins(7.5, 20.0, 7.5, 20.0);
+        (void)setCanonicalMediaName(L"ISO_A4_(210.00_x_297.00_MM)");
+        low.set(-20.0, -7.5);
+        high.set(277.0, 202.5);
+    } else {
+        (void)setPlotPaperSize(215.9, 279.4);
+        (void)setPlotPaperMargins(6.35, 6.35, 6.35001, 6.35001);
+        (void)setCanonicalMediaName(L"Letter_(8.50_x_11.00_Inches)");
+        low.set(-0.25, -0.25);
+        high.set(10.75, 8.25);
+    }
+    m_limitsMin = low;
+    m_limitsMax = high;
+    if (db) {
+        (void)db->setPlimmin(low);
+        (void)db->setPlimmax(high);
+    }
+    return Tavo::eOk;
+}
+
+bool KtDbLayoutImp::worldDraw(KtGiWorldDraw *)
+{
+    return true;
+}
+
+void KtDbLayoutImp::viewportDraw(KtGiViewportDraw *) {}
+
+Tavo::ErrorStatus KtDbLayoutImp::getClassID(_GUID *) const
+{
+    return Tavo::eNotImplementedYet;
+}
