@@ -4,6 +4,8 @@
 
 #include "PvDatabaseExport.h"
 
+#include <memory>
+
 class ITavoTextWriter;
 class KtDbObject;
 
@@ -15,11 +17,14 @@ class KtDbObject;
 class PVDATABASE_EXPORT KtDbAuditInfo
 {
 public:
-    KtDbAuditInfo() = default;
+    KtDbAuditInfo();
     virtual ~KtDbAuditInfo();
 
     KtDbAuditInfo(const KtDbAuditInfo &) = delete;
     KtDbAuditInfo &operator=(const KtDbAuditInfo &) = delete;
+    /// A move hands the log writer over with the counts.
+    KtDbAuditInfo(KtDbAuditInfo &&other) noexcept;
+    KtDbAuditInfo &operator=(KtDbAuditInfo &&other) noexcept;
 
     /// Whether errors found are to be fixed.
     virtual bool fixErrors() const;
@@ -47,7 +52,7 @@ public:
     /// The writer of the audit log, owned from now on (a former one is deleted); null for none.
     void setLogWriter(ITavoTextWriter *writer);
 
-    ITavoTextWriter *logWriter() const { return m_pLogWriter; }
+    ITavoTextWriter *logWriter() const { return m_pLogWriter.get(); }
 
     int numErrors() const { return m_errors; }
 
@@ -56,7 +61,7 @@ public:
 private:
     bool m_fixErrors = false;
     int m_printDest = 0;
-    ITavoTextWriter *m_pLogWriter = nullptr;
+    std::unique_ptr<ITavoTextWriter> m_pLogWriter;
     int m_errors = 0;
     int m_fixes = 0;
 };

@@ -5,17 +5,18 @@
 #include "KtString.h"
 #include "TavoTextWriter.h"
 
-KtDbAuditInfo::~KtDbAuditInfo()
-{
-    delete m_pLogWriter;
-}
+KtDbAuditInfo::KtDbAuditInfo() = default;
+
+KtDbAuditInfo::~KtDbAuditInfo() = default;
+
+KtDbAuditInfo::KtDbAuditInfo(KtDbAuditInfo &&other) noexcept = default;
+
+KtDbAuditInfo &KtDbAuditInfo::operator=(KtDbAuditInfo &&other) noexcept = default;
 
 void KtDbAuditInfo::setLogWriter(ITavoTextWriter *writer)
 {
-    if (writer == m_pLogWriter)
-        return;
-    delete m_pLogWriter;
-    m_pLogWriter = writer;
+    if (writer != m_pLogWriter.get())
+        m_pLogWriter.reset(writer);
 }
 
 bool KtDbAuditInfo::fixErrors() const
