@@ -639,6 +639,6 @@ TEST_F(KtDbBlockReferenceCorpus, InsertRecordsLoadAndWriteBackWhatWasRead)
     std::printf("INSERT records: %d (%d naming a block the file lacks, %d multiple inserts)\n",
                 inserts, unnamed, multiple);
     // 221 INSERT records lie in these files; the walk hands over 202 of them, since it loses
-    // its place in one R12 file (libredwg example_r12) before the last 19.
+    // its place in one R12 file of the corpus (example_r12) before the last 19.
     EXPECT_GE(inserts, 202);
 }
