@@ -260,6 +260,8 @@ private:
     std::int64_t m_savedPosition = 0;
     KtDbObjectIdArray m_idList{0, 8};
     std::vector<KtString> m_problems;
+    // The polyline, mesh or block reference read last, for sub-entities without owner groups.
+    KtDbObjectId m_lastComplexId;
     int m_lastHeaderIndex = 0;
     bool m_summaryDue = false;
     bool m_summaryRead = false;
