@@ -269,15 +269,27 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     };
     giveRecord(object, record);
     giveDefaults(object);
+    const bool resident = m_addBeforeReading && KtDbEntity::cast(object) != nullptr;
+    if (resident && addBeforeReading(object) != Tavo::eOk) {
+        object = nullptr;
+        return m_pFiler->filerStatus();
+    }
 
     const KtDbDxfInputStreamImp::Mark start = m_pStream->mark();
     Tavo::ErrorStatus es = object->dxfIn(m_pFiler);
     if (es != Tavo::eOk) {
         const bool entityClass = KtDbEntity::cast(object) != nullptr;
-        delete object;
+        KtDbObject *failed = object;
         object = nullptr;
-        if (es != Tavo::eMakeMeProxy)
+        if (es != Tavo::eMakeMeProxy) {
+            if (resident) {
+                (void)failed->erase(true);
+                (void)failed->close();
+            } else {
+                delete failed;
+            }
             return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
+        }
         madeProxy = true;
         if (!record && classes && dxfName)
             record = classes->getProxyClassAtDxfName(dxfName);
@@ -285,6 +297,20 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         object = asEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
                           : static_cast<KtDbObject *>(new KtDbUndeadObject);
         giveRecord(object, record);
+        if (resident) {
+            // The placeholder takes the failed entity's place under its handle.
+            if (failed->handOverTo(object, false, false) == Tavo::eObjectToBeDeleted) {
+                delete failed;
+            } else {
+                delete object;
+                (void)failed->erase(true);
+                (void)failed->close();
+                object = nullptr;
+                return m_pFiler->filerStatus();
+            }
+        } else {
+            delete failed;
+        }
         giveDefaults(object);
         m_pFiler->resetFilerStatus();
         if (asEntity) {
@@ -300,11 +326,18 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         if (es == Tavo::eOk)
             es = object->dxfIn(m_pFiler);
         if (es != Tavo::eOk) {
-            delete object;
+            if (resident) {
+                (void)object->erase(true);
+                (void)object->close();
+            } else {
+                delete object;
+            }
             object = nullptr;
             return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
         }
     }
+    if (resident)
+        return m_pFiler->filerStatus();
     if (m_pFiler->handle().isNull()) {
         delete object;
         object = nullptr;
@@ -313,6 +346,22 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     if (add)
         (void)addObj2Db(m_pFiler->handle(), object);
     return m_pFiler->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbDxfInController::addBeforeReading(KtDbObject *object)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (m_addHandle.isNull())
+        es = imp->addKtDbObject(id, object);
+    else
+        es = imp->addKtDbObjectAtKtDbHandle(&id, object, m_addHandle);
+    if (es != Tavo::eOk) {
+        delete object;
+        report(L"line %d: %ls could not be added", m_savedLineCount, m_entityTypeName);
+    }
+    return es;
 }
 
 Tavo::ErrorStatus KtDbDxfInController::addObj2Db(const KtDbHandle &handle, KtDbObject *&object)
@@ -404,11 +453,28 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         cls = dxfName2RxClass(m_entityTypeName);
     }
 
+    const KtDbHandle fileHandle = m_pFiler->handle();
+    if (fileHandle.isNull())
+        return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+    m_addHandle = KtDbHandle();
+    if (handlesFromFile) {
+        if (dxfObjHandleInUse(imp, fileHandle))
+            report(L"line %d: handle %ls of %ls is in use; the entity gets a new handle",
+                   m_savedLineCount, dxfObjHandleText(fileHandle).kwszPtr(), m_entityTypeName);
+        else
+            m_addHandle = fileHandle;
+    }
+
     KtDbObject *object = nullptr;
     bool madeProxy = false;
+    m_addBeforeReading = true;
     es = doObjectDxfin(cls, m_entityTypeName, false, object, madeProxy);
-    if (es != Tavo::eOk)
+    m_addBeforeReading = false;
+    if (es != Tavo::eOk) {
+        if (object)
+            (void)object->close();
         return es;
+    }
     if (!object)
         return Tavo::eOk;
     KtDbEntity *entity = KtDbEntity::cast(object);
@@ -416,27 +482,6 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         report(L"line %d: %ls is no entity and was dropped", m_savedLineCount, m_entityTypeName);
         delete object;
         return Tavo::eOk;
-    }
-
-    const KtDbHandle fileHandle = m_pFiler->handle();
-    KtDbObjectId id;
-    if (handlesFromFile && !dxfObjHandleInUse(imp, fileHandle)) {
-        es = addObj2Db(fileHandle, object);
-        if (es != Tavo::eOk || !object) {
-            report(L"line %d: %ls %ls could not be added", m_savedLineCount, m_entityTypeName,
-                   dxfObjHandleText(fileHandle).kwszPtr());
-            return Tavo::eOk;
-        }
-    } else {
-        if (handlesFromFile)
-            report(L"line %d: handle %ls of %ls is in use; the entity gets a new handle",
-                   m_savedLineCount, dxfObjHandleText(fileHandle).kwszPtr(), m_entityTypeName);
-        es = imp->addKtDbObject(id, object);
-        if (es != Tavo::eOk) {
-            delete object;
-            report(L"line %d: %ls could not be added", m_savedLineCount, m_entityTypeName);
-            return Tavo::eOk;
-        }
     }
     (void)attachToOwner(entity);
     (void)entity->close();
