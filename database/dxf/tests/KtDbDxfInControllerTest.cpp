@@ -338,12 +338,13 @@ TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
 
 TEST_F(KtDbDxfInControllerTest, AttributesAndSequenceEndJoinTheirBlockReference)
 {
+    // The attribute carries its text groups only: its own subclass is filed by its class.
     const std::string file = expand(
             std::string(kInCtlHeader)
             + "0\nSECTION\n2\nENTITIES\n0\nINSERT\n5\n300\n330\n{MS}\n100\nAcDbEntity\n8\n0\n"
               "100\nAcDbBlockReference\n66\n1\n2\nBLK\n10\n0\n20\n0\n30\n0\n0\nATTRIB\n5\n301\n"
               "330\n300\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n0\n30\n0\n40\n1\n1\n"
-              "value\n100\nAcDbAttribute\n2\nTAG\n70\n0\n0\nSEQEND\n5\n302\n330\n300\n100\n"
+              "value\n0\nSEQEND\n5\n302\n330\n300\n100\n"
               "AcDbEntity\n8\n0\n0\nVERTEX\n5\n303\n330\n999\n100\nAcDbEntity\n8\n0\n100\n"
               "AcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n1\n30\n0\n0\nENDSEC\n0\nEOF\n");
     ASSERT_EQ(read(file), Tavo::eOk);
