@@ -440,3 +440,16 @@ TEST_F(KtDbDxfInControllerTest, DataStorageSectionNeedsItsLeadGroups)
 }
 
 } // namespace
+
+#include "PvDbDxfInFuzzDriver.h"
+
+// Every seed of the input controller's fuzzer runs through its driver, which keeps it sound.
+TEST(PvDbDxfInFuzz, SeedsReplay)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("dxf-in");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzDxfIn(seed.bytes.data(), seed.bytes.size()), 0);
+    }
+    EXPECT_FALSE(seeds.empty());
+}
