@@ -311,9 +311,9 @@ Tavo::ErrorStatus KtDbDxfInController::dxfInStream(bool /*showProgress*/,
             }
             if (es != Tavo::eOk)
                 return es;
-            // A section may end early on an entity it could not place: the filer then still
-            // holds that section's groups, and the loop below reads past them.
-            m_pFiler->rewindFiler();
+            // A section may end before its ENDSEC: the filer may then still hold some of its
+            // groups, and the loop below reads past them to the next section.
+            (void)m_pFiler->rewindFiler();
             m_pFiler->resetFilerStatus();
             m_pFiler->setCaptureMode(false);
             m_pFiler->haltAtClassBoundries(false);
