@@ -453,3 +453,26 @@ TEST(PvDbDxfInFuzz, SeedsReplay)
     }
     EXPECT_FALSE(seeds.empty());
 }
+
+namespace {
+
+// Without subclass markers an INSERT is a block reference, and a SEQEND without owner group ends
+// the entity read before it.
+TEST_F(KtDbDxfInControllerTest, BareInsertIsABlockReference)
+{
+    ASSERT_EQ(read(expand(std::string(kInCtlHeader)
+                          + "0\nSECTION\n2\nENTITIES\n0\nINSERT\n5\n310\n8\n0\n66\n1\n2\nBLK\n10\n"
+                            "1\n20\n2\n30\n0\n0\nSEQEND\n5\n311\n8\n0\n0\nENDSEC\n0\nEOF\n")),
+              Tavo::eOk);
+    KtDbObject *object = openAt("310");
+    ASSERT_NE(object, nullptr);
+    auto *ref = KtDbBlockReference::cast(object);
+    ASSERT_NE(ref, nullptr);
+    KtDbSequenceEnd *seqEnd = nullptr;
+    ASSERT_EQ(ref->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(inCtlHex(seqEnd->objectId()), "311");
+    (void)seqEnd->close();
+    (void)object->close();
+}
+
+} // namespace
