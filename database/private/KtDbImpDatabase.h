@@ -27,6 +27,7 @@ class KtDbDatabase;
 class KtDbDatabaseReactor;
 class KtDbDsRecords;
 class KtDbDwgFiler;
+class KtDbDxfFiler;
 class KtDbFileDependencyManager;
 class KtDbGlobals;
 class KtDbGoodbyeBlockReactor;
@@ -202,6 +203,18 @@ public:
     std::int32_t approxNumObjects() const;
     /// The next handle the table will hand out.
     KtDbHandle getMaxHandle() const;
+
+    // Preparing a save for an older version (the DXF writer asks for these).
+    /// Lets every table, record and the named-object dictionary convert itself for version.
+    /// eOk.
+    Tavo::ErrorStatus decomposeAllObject(KtDb::KtDbDwgVersion version);
+    /// Converts only the attributes and attribute definitions for version. eOk or the
+    /// walk's status.
+    Tavo::ErrorStatus decomposeSomeObject(KtDb::KtDbDwgVersion version);
+    /// Keeps the document properties where an R2000 file carries them.
+    void createSummaryInfoForR15();
+    /// The data-storage section of a DXF file. The writer's status.
+    Tavo::ErrorStatus writeDsPrototypeInfo(KtDbDxfFiler *filer);
 
     // The checksum tail behind the header section record.
     /// Reads and drops the tail (from version 19 four 16-bit values, from 24 two 32-bit values
