@@ -9,6 +9,8 @@
 #include "PvDoublyLinkedList.h"
 #include "TavoErrorStatus.h"
 
+#include <cstddef>
+
 class KtDbBlockTable;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
@@ -69,6 +71,9 @@ public:
     Tavo::ErrorStatus dxfOutObjectSection();
     /// The database's preview bitmap in groups 90 and 310; nothing without a preview.
     Tavo::ErrorStatus dxfOutThumbnailImage();
+    /// The preview bytes as THUMBNAILIMAGE: 90 with the count, then 310 groups of up to 127
+    /// bytes. Nothing for no bytes. The filer status.
+    Tavo::ErrorStatus dxfOutThumbnailImage(const unsigned char *bytes, std::size_t count);
     /// The data-storage section through the database.
     Tavo::ErrorStatus dxfOutDsDataSection();
 
