@@ -12,6 +12,7 @@
 #include "KtString.h"
 #include "PvCodePage.h"
 #include "PvDatabaseExport.h"
+#include "PvThumbnailImage.h"
 #include "TavoErrorStatus.h"
 
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include <string>
 
 class KtDbAppAware;
+class KtDbAuditInfo;
 class KtDbAuditFiler;
 class KtDbClassDictionaryEx;
 class KtDbDatabase;
@@ -43,6 +45,7 @@ class KtDbObject;
 class KtDbObjectContextManager;
 class KtDbPurgeController;
 class KtDbStub;
+class KtDbSymbolTable;
 class KtDbTableStyle;
 class KtDbUndoController;
 class KtGsModel;
@@ -220,6 +223,147 @@ public:
     void createSummaryInfoForR15();
     /// The data-storage section of a DXF file. The writer's status.
     Tavo::ErrorStatus writeDsPrototypeInfo(KtDbDxfFiler *filer);
+
+    // Reading and saving drawing files. The loading flag is set while a read runs and cleared on
+    // every exit; a PvErrorStatus thrown inside reaches the caller as its status.
+    /// Opens path and reads it. The opening status (eFileAccessErr for a missing file,
+    /// eBadDwgHeader, eUnsupportedFileFormat ...) or the read's; the file is released on failure.
+    Tavo::ErrorStatus readDwgFile(const wchar_t *path, int shareMode, bool allowCodePageConversion,
+                                  const wchar_t *password);
+    /// Reads the drawing of handle (not taken over). eFilerError for no handle or one not ready,
+    /// else the loader's status; on failure the database does not keep the handle.
+    Tavo::ErrorStatus readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo,
+                                  bool auditAfterRead, bool allowCodePageConversion,
+                                  const wchar_t *password);
+    /// Pulls every object into memory, marks it modified and lets go of the input file (closed
+    /// with closeFile). eOk without input file.
+    Tavo::ErrorStatus closeInput(bool closeFile);
+    /// Opens and closes every object and marks its stub modified. eOk.
+    Tavo::ErrorStatus setAllObjectDirty();
+    /// Forgets the input file (closed with closeFile) unless partially opened. eOk.
+    Tavo::ErrorStatus releaseInputFile(bool closeFile);
+
+    void detachInputFile()
+    {
+        m_pInputFile = nullptr;
+        m_ownsInputFile = false;
+    }
+
+    void attachInputFile(KtDwgFileHandle *handle) { m_pInputFile = handle; }
+
+    bool isPartiallyOpened() const { return m_partiallyOpened; }
+
+    bool isPerObjectConverting() const;
+    /// Writes the drawing as a DWG file of version. The new file is written beside path and
+    /// takes its place only when the writer succeeded: a failed save leaves the old file as it
+    /// was. eInvalidInput (no path, missing folder), eNotImplementedYet (backupAndRename), the
+    /// writer's status.
+    Tavo::ErrorStatus saveAs(const wchar_t *path, bool backupAndRename,
+                             KtDb::KtDbDwgVersion version, const SecurityParams *securityParams);
+    /// Runs the writer of a handle prepared for writing; its status.
+    Tavo::ErrorStatus writeDwgFile(KtDwgFileHandle *handle, const SecurityParams *securityParams);
+
+    static Tavo::ErrorStatus save() { return Tavo::eNotImplementedYet; }
+
+    /// Reads a DXF file. eInvalidInput, the reader's status (an R12 file: eUnsupportedFileFormat
+    /// and message 1016 shown once through the host).
+    Tavo::ErrorStatus dxfIn(const wchar_t *path, const wchar_t *logPath);
+    /// Writes a DXF file (precision -1 binary) as saveAs does: beside the target, renamed over
+    /// it on success. The drawing is as before afterwards. eInvalidInput, the writer's status.
+    Tavo::ErrorStatus dxfOut(const wchar_t *path, int precision, KtDb::KtDbDwgVersion version,
+                             bool saveThumbnail);
+    /// The named-object dictionary and the symbol tables compose themselves after a read of an
+    /// older file; the dimension-style table's status.
+    Tavo::ErrorStatus dbComposeForLoad(int fileType, KtDb::KtDbDwgVersion version);
+    /// After a pre-R13 read: composes the drawing and adds the class records. eOk.
+    Tavo::ErrorStatus composeloadAllObjectForR12(KtDb::KtDbDwgVersion version);
+    /// Every record of table converts itself; table is closed and cleared. eNullIterator.
+    Tavo::ErrorStatus decomposeTableRecords(KtDbSymbolTable *&table, KtDb::KtDbDwgVersion version,
+                                            KtDbObject *&replaceObject, KtDbObjectId &replaceId,
+                                            bool &exchangeXData);
+    /// Gives the live drawing back what decomposeAllObject changed for a save in version: the
+    /// tables, records and named-object dictionary take their own state back through their
+    /// composing (round-trip records read and removed). Nothing for the current version.
+    void restoreAfterSave(KtDb::KtDbDwgVersion version);
+    /// Sets the kind of file a save writes; the previous kind.
+    std::int32_t setSaveFileTypeFormat(std::int32_t type);
+    /// The maintenance release written for version.
+    static int maintenanceReleaseFor(int version);
+
+    // File names and versions.
+    /// eNotApplicable without a name, else eOk with it.
+    Tavo::ErrorStatus getFilename(const wchar_t *&name) const;
+    /// Copies name (null leaves none).
+    void setFileName(const wchar_t *name);
+
+    const wchar_t *originalFileName() const { return m_originalFileName; }
+
+    void setOriginalFileName(const wchar_t *name);
+
+    std::int32_t numberOfSaves() const { return m_numberOfSaves; }
+
+    std::int32_t originalFileSavedByVersion() const { return m_savedByVersion; }
+
+    std::int32_t originalFileSavedByMaintenanceVersion() const
+    {
+        return m_savedByMaintenanceVersion;
+    }
+
+    std::int32_t lastSavedAsVersion() const { return m_lastSavedAsVersion; }
+
+    std::int32_t lastSavedAsMaintenanceVersion() const { return m_lastSavedAsMaintenanceVersion; }
+
+    std::int32_t inputKind() const { return m_inputKind; }
+
+    // Database-level settings.
+    /// The thumbnail image written into the file's preview.
+    PvThumbnailImage &thumbnail() { return m_thumbnail; }
+
+    /// The bitmap bytes; null when there are none.
+    const void *thumbnailBitmap() const;
+    /// eNotImplementedYet.
+    static Tavo::ErrorStatus setThumbnailBitmap(const void *bitmap);
+    /// Null empties the bitmap (the header block stays); else copies length bytes and sets the
+    /// header block to 80 zero bytes. eOk.
+    Tavo::ErrorStatus setThumbnailBitmap(const void *bitmap, std::size_t length);
+
+    bool retainOriginalThumbnailBitmap() const { return m_retainOriginalThumbnail; }
+
+    void setRetainOriginalThumbnailBitmap(bool retain) { m_retainOriginalThumbnail = retain; }
+
+    /// Null: true and nothing changes. Else keeps a copy; whether the copy was made.
+    bool setSecurityParams(const SecurityParams *params, bool setModified = true);
+    /// A new copy of the stored parameters (null when none); free it with disposeSecurityParams.
+    SecurityParams *cloneSecurityParams() const;
+
+    static int maintenanceReleaseVersion() { return 8; }
+
+    bool dwgFileWasSavedByBelnikSoftware() const { return m_savedByOwnSoftware; }
+
+    static Tavo::ErrorStatus applyPartialOpenFilters(const void *, const void *)
+    {
+        return Tavo::eNotImplementedYet;
+    }
+
+    void disablePartialOpen() { m_partialOpenDisabled = true; }
+
+    static void setGsHighlightModel(const void *) {}
+
+    static KtGsModel *gsHighlightModel() { return nullptr; }
+
+    static Tavo::ErrorStatus evaluateFields() { return Tavo::eNotImplementedYet; }
+
+    static Tavo::ErrorStatus getVisualStyleList(KtArray<const wchar_t *> &)
+    {
+        return Tavo::eNotImplementedYet;
+    }
+
+    static Tavo::ErrorStatus getTimeZoneInfo(int, double &, KtString &)
+    {
+        return Tavo::eNotImplementedYet;
+    }
+
+    static Tavo::ErrorStatus setTimeZoneAsUtcOffset(double) { return Tavo::eNotImplementedYet; }
 
     // The checksum tail behind the header section record.
     /// Reads and drops the tail (from version 19 four 16-bit values, from 24 two 32-bit values
@@ -617,6 +761,8 @@ private:
     TavoLayerStateDiffMagager *m_pLayerStateDiffManager = nullptr;
     SecurityParams *m_pSecurityParams = nullptr;
     std::int32_t m_saveFileType = 0;
+    PvThumbnailImage m_thumbnail;
+    bool m_ownsInputFile = false;
     mutable KtString m_dimTexts[kDimTextCount];
 };
 
