@@ -12,26 +12,33 @@
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbDxfOutStream.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbUCSTable.h"
+#include "KtDbUndeadObject.h"
 #include "KtDbViewTable.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "PvBlockTestSupport.h"
+#include "PvFlatMemBuf.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -329,4 +336,85 @@ TEST_F(KtDbDxfOutControllerTest, AFileThatCannotBeCreatedIsReportedAndNotMade)
     KtDbDxfOutController controller(path.c_str(), db.get(), 16, KtDb::kDwgAC1015, false);
     EXPECT_EQ(controller.dxfOutStream(), Tavo::eCreateFailed);
     EXPECT_NE(access("/nonexistent-folder-pvdxfout/drawing.dxf", F_OK), 0);
+}
+
+TEST_F(KtDbDxfOutControllerTest, AFailedWriteIsNotReportedAsSuccess)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    for (const int precision : {16, -1}) {
+        SCOPED_TRACE(precision);
+        KtDbDxfOutController controller(L"/dev/full", db.get(), precision, KtDb::kDwgAC1027, false);
+        EXPECT_NE(controller.dxfOutStream(), Tavo::eOk);
+    }
+    // The drawing in memory is as it was.
+    EXPECT_EQ(modelSpaceCount(), 3);
+}
+
+TEST_F(KtDbDxfOutControllerTest, APlaceholderWritesBackTheGroupsItRead)
+{
+    auto *placeholder = new KtDbUndeadObject;
+    KtDbProxyInfo &info = placeholder->proxyInfo();
+    info.setDataIsDxf(true);
+    info.setDrawingFormat(KtDb::kDwgAC1027, KtDb::kMaintenanceReleaseCurrent);
+    info.setDxfItems(ktutBuildList(1, L"abc", 40, 2.5, 70, 7, 0));
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId placeholderId;
+    ASSERT_EQ(named->setAt(L"PV_KEPT", placeholder, placeholderId), Tavo::eOk);
+    ASSERT_EQ(placeholder->close(), Tavo::eOk);
+    ASSERT_EQ(named->close(), Tavo::eOk);
+
+    const OutCtlFile file = write(31, 16);
+    const std::vector<OutCtlGroup> objects = file.section(L"OBJECTS");
+    std::vector<int> after;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i].code == 1 && objects[i].text == L"abc") {
+            for (std::size_t j = i; j < objects.size() && objects[j].code != 0; ++j)
+                after.push_back(objects[j].code);
+        }
+    }
+    EXPECT_EQ(after, (std::vector<int>{1, 40, 70}));
+}
+
+TEST_F(KtDbDxfOutControllerTest, ThumbnailBytesGoIntoGroupsOf127)
+{
+    auto *buffer = new PvFlatMemBuf;
+    auto *stream = new KtDbDxfFileOutStream(buffer, 16);
+    std::string bytes;
+    {
+        KtDbDxfOutController controller(stream, db.get(), 16, KtDb::kDwgAC1027);
+        const std::vector<unsigned char> preview(300, 0xAB);
+        EXPECT_EQ(controller.dxfOutThumbnailImage(preview.data(), preview.size()), Tavo::eOk);
+        EXPECT_EQ(controller.dxfOutThumbnailImage(nullptr, 0), Tavo::eOk); // nothing
+        stream->flushBuffer();
+        bytes.assign(reinterpret_cast<const char *>(buffer->buffer()),
+                     static_cast<std::size_t>(buffer->length()));
+    }
+    KtDbDxfInputStreamImp reader;
+    reader.openBytes(bytes.data(), bytes.size());
+    ASSERT_EQ(reader.setUp(), Tavo::eOk);
+    std::vector<int> codes;
+    std::vector<std::size_t> chunkSizes;
+    std::vector<std::wstring> texts;
+    while (reader.resolvingGroup()) {
+        codes.push_back(reader.groupCode());
+        if (reader.groupCode() <= 9)
+            texts.push_back(reader.textValue() ? reader.textValue() : L"");
+    }
+    EXPECT_EQ(codes, (std::vector<int>{0, 2, 90, 310, 310, 310, 0}));
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"SECTION", L"THUMBNAILIMAGE", L"ENDSEC"}));
+    // The text lines of the three chunks: 127, 127 and 46 bytes as hex pairs.
+    std::vector<std::size_t> lengths;
+    std::istringstream lines(bytes);
+    std::string line;
+    bool chunkNext = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (chunkNext)
+            lengths.push_back(line.size() / 2);
+        chunkNext = line == "310";
+    }
+    EXPECT_EQ(lengths, (std::vector<std::size_t>{127, 127, 46}));
 }
