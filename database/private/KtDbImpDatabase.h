@@ -678,6 +678,15 @@ public:
 
     void setPaperSpace(const KtDbObjectId &id) { m_headerVar._setpaperSpace(id); }
 
+    /// The state a reader keeps while it loads: the loading flag, the input kind (-1 nothing read,
+    /// 0 DWG, 1 DXF) and the version of the file read when no input file tells it.
+    void setLoadState(bool loading, std::int32_t inputKind, std::int32_t inputFileVersion)
+    {
+        m_loading = loading;
+        m_inputKind = inputKind;
+        m_inputFileVersion = inputFileVersion;
+    }
+
     KtDbObjectId byLayerMaterial() const { return m_byLayerMaterial; }
 
     KtDbObjectId byBlockMaterial() const { return m_byBlockMaterial; }

@@ -80,9 +80,8 @@ KtDbDatabase::KtDbDatabase(bool buildDefaultDrawing, bool noDocument)
         KtHeapOperators::freeRawMem(memory);
         throw;
     }
-    // The default contents of a new drawing come with the tables and dictionaries; until then a
-    // database is always built empty.
-    (void)buildDefaultDrawing;
+    if (buildDefaultDrawing)
+        (void)m_pImpl->buildDefaultDatabase(true);
     m_pImpl->fireDatabaseConstructed();
 }
 
