@@ -35,6 +35,8 @@ namespace {
 
 // Text 1016 of the database string module: an R12 drawing is refused.
 constexpr std::uint32_t kFilesR12MessageId = 1016;
+const wchar_t kFilesR12Message[] = L"\nThe version of this file is too low (R12). MORVA can't open "
+                                   L"the DXF and DWG files of this version.\n";
 
 // Clears a flag of the database on every way out of a scope.
 class FilesFlagGuard
@@ -198,11 +200,13 @@ Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *log
         m_inputKind = 1;
         return Tavo::eOk;
     }
-    if (es == Tavo::eUnsupportedFileFormat && version == KtDb::kDwgAC1009) {
-        KtString message;
+    if (es == Tavo::eUnsupportedFileFormat && version <= KtDb::kDwgAC1009) {
         if (TavoInternalServices *internal = filesInternalServices()) {
-            if (message.loadString(kFilesR12MessageId))
-                (void)internal->pvMessageBox(message.kwszPtr(), 0);
+            // The text of the string module; its own wording when the module is not there.
+            KtString message;
+            if (!message.loadString(kFilesR12MessageId) || message.isEmpty())
+                message = kFilesR12Message;
+            (void)internal->pvMessageBox(message.kwszPtr(), 0);
         }
     }
     return es;
