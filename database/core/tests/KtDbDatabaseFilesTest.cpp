@@ -2,15 +2,18 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvRxLinkerTestHost.h"
 #include "PvSecurityParams.h"
 #include "PvTestSupport.h"
 #include "PvThumbnailImage.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +258,45 @@ TEST_F(DatabaseFilesTest, ReadDwgFileTellsTheFailuresApart)
     EXPECT_EQ(answers[1], answers[2]);
     KtDbDatabase read(false, true);
     EXPECT_EQ(read.readDwgFile(nullptr, nullptr, true, false, nullptr), Tavo::eFilerError);
+}
+
+TEST_F(DatabaseFilesTest, SummaryInfoForR2000GoesIntoDwgprops)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    ASSERT_NE(imp->summaryInfo(), nullptr);
+    ASSERT_EQ(imp->summaryInfo()->setTitle(L"Plan"), Tavo::eOk);
+    ASSERT_EQ(imp->summaryInfo()->addCustomSummaryInfo(L"Client", L"Acme"), Tavo::eOk);
+    imp->createSummaryInfoForR15();
+    // A second run updates the same record.
+    imp->createSummaryInfoForR15();
+
+    KtDbObjectId id;
+    ASSERT_EQ(db->getIdFromNamedObjectsDictionary(L"DWGPROPS", id), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    KtDbXrecord *xrecord = KtDbXrecord::cast(object);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    ASSERT_EQ(xrecord->rbChain(&chain, db), Tavo::eOk);
+    std::vector<int> codes;
+    std::map<int, std::wstring> texts;
+    for (resbuf *rb = chain; rb; rb = rb->rbnext) {
+        codes.push_back(rb->restype);
+        if (rb->restype >= 300 && rb->restype <= 309)
+            texts[rb->restype] = rb->resval.rstring;
+        if (rb->restype == 2)
+            texts[2] = rb->resval.rstring;
+        if (rb->restype == 90)
+            EXPECT_EQ(rb->resval.rlong, 1);
+    }
+    (void)ktutRelRb(chain);
+    (void)object->close();
+    const std::vector<int> expected = {1,   2,   3,   4,   6,   7,   8,  9,  300, 301, 302, 303,
+                                       304, 305, 306, 307, 308, 309, 40, 41, 42,  1,   90};
+    EXPECT_EQ(codes, expected);
+    EXPECT_EQ(texts[2], L"Plan");
+    EXPECT_EQ(texts[300], L"Client=Acme");
+    EXPECT_EQ(texts[309], L"=");
 }
 
 // ---- Preview and security parameters --------------------------------------------------------
