@@ -244,7 +244,6 @@ TEST_F(DatabaseFilesTest, ReadDwgFileTellsTheFailuresApart)
 {
     filesTestWrite(folder / "text.dwg", "this is no drawing at all\n");
     filesTestWrite(folder / "short.dwg", "AC10");
-    filesTestWrite(folder / "new.dwg", std::string("AC1040") + std::string(200, '\0'));
     std::vector<Tavo::ErrorStatus> answers;
     for (const char *name : {"missing.dwg", "text.dwg", "short.dwg"}) {
         KtDbDatabase read(false, true);
@@ -254,8 +253,9 @@ TEST_F(DatabaseFilesTest, ReadDwgFileTellsTheFailuresApart)
         EXPECT_FALSE(read.isDatabaseLoading()) << name;
         answers.push_back(es);
     }
-    EXPECT_NE(answers[0], answers[1]);
-    EXPECT_EQ(answers[1], answers[2]);
+    EXPECT_EQ(answers[0], Tavo::eFileAccessErr);
+    EXPECT_EQ(answers[1], Tavo::eBadDwgHeader);
+    EXPECT_EQ(answers[2], Tavo::eBadDwgHeader);
     KtDbDatabase read(false, true);
     EXPECT_EQ(read.readDwgFile(nullptr, nullptr, true, false, nullptr), Tavo::eFilerError);
 }
