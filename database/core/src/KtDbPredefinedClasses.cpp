@@ -55,7 +55,9 @@
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
+#include "KtDbMLeaderStyle.h"
 #include "KtDbMText.h"
+#include "KtDbMaterial.h"
 #include "KtDbMline.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbObject.h"
@@ -84,6 +86,7 @@
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbRegion.h"
 #include "KtDbRotatedDimension.h"
+#include "KtDbScale.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbShape.h"
 #include "KtDbSolid.h"
@@ -91,6 +94,7 @@
 #include "KtDbSpline.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
+#include "KtDbTableStyle.h"
 #include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
@@ -108,6 +112,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbVisualStyle.h"
 #include "KtDbXData.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXline.h"
@@ -307,6 +312,12 @@ void ktdbRxInitPredefinedClasses()
     KtDbGroup::rxInit();
     KtDbIdBuffer::rxInit();
     KtDbPlaceHolder::rxInit();
+    // The scale list's objects, and the style and render objects a new drawing is made with.
+    KtDbScale::rxInit();
+    KtDbMaterial::rxInit();
+    KtDbMLeaderStyle::rxInit();
+    KtDbTableStyle::rxInit();
+    KtDbVisualStyle::rxInit();
     KtDbSortentsTable::rxInit();
     KtDbVbaProject::rxInit();
     KtDbLeader::rxInit();

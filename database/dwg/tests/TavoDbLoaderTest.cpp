@@ -60,7 +60,7 @@ TEST_F(TavoDbLoaderTest, ALoadThatDoesNotHappenIsNotReportedAsDone)
     EXPECT_EQ(loader.justDbload(db.get(), handle, true), Tavo::eNotImplementedYet);
     (void)KtDwgFileHandle::close(handle);
 
-    EXPECT_EQ(db->readDwgFile(tempDir().wpath("missing.dwg").c_str()), Tavo::eFilerError);
+    EXPECT_EQ(db->readDwgFile(tempDir().wpath("missing.dwg").c_str()), Tavo::eFileAccessErr);
     EXPECT_EQ(db->readDwgFile(nullptr, false, nullptr), Tavo::eFilerError);
 }
 

@@ -3,10 +3,11 @@
 // The multileader style: the named look of multileaders, kept in "ACAD_MLEADERSTYLE".
 
 #include "KtDbObject.h"
+#include "KtString.h"
 
-/// A multileader style. For now it carries nothing but its place in the multileader-style
-/// dictionary; its runtime class is not registered at start-up yet, so drawings keep
-/// multileader styles as they came.
+/// A multileader style. For now it carries its place in the multileader-style dictionary and the
+/// values a new drawing's standard style sets (kept, not filed); its runtime class has no factory
+/// yet, so drawings keep multileader styles as they came.
 class PVDATABASE_EXPORT KtDbMLeaderStyle : public KtDbObject
 {
     KTRX_DECLARE_CLASS(KtDbMLeaderStyle)
@@ -18,4 +19,23 @@ public:
     /// with ktutDelBuffer. eOwnerNotSet without owner, the open status of the owner, or
     /// eInvalidObjectId when the owner opens to nothing.
     virtual Tavo::ErrorStatus getName(wchar_t *&name) const;
+
+    const wchar_t *description() const;
+    /// eInvalidInput for a null text.
+    Tavo::ErrorStatus setDescription(const wchar_t *description);
+    KtDbObjectId textStyleId() const;
+    Tavo::ErrorStatus setTextStyleId(const KtDbObjectId &id);
+    KtDbObjectId leaderLineType() const;
+    Tavo::ErrorStatus setLeaderLineType(const KtDbObjectId &id);
+    /// The text attachment type for a leader direction (1 left, 2 right, 3 top, 4 bottom); 0
+    /// for another direction.
+    int textAttachmentType(int direction) const;
+    /// eInvalidInput for a direction outside 1 to 4.
+    Tavo::ErrorStatus setTextAttachmentType(int type, int direction);
+
+private:
+    KtString m_description;
+    KtDbObjectId m_textStyleId;
+    KtDbObjectId m_leaderLineType;
+    int m_textAttachment[4] = {1, 1, 9, 9};
 };

@@ -26,3 +26,61 @@ Tavo::ErrorStatus KtDbMLeaderStyle::getName(wchar_t *&name) const
     (void)owner->close();
     return named;
 }
+
+const wchar_t *KtDbMLeaderStyle::description() const
+{
+    assertReadEnabled();
+    return m_description.kwszPtr();
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyle::setDescription(const wchar_t *description)
+{
+    if (!description)
+        return Tavo::eInvalidInput;
+    assertWriteEnabled();
+    m_description = description;
+    return Tavo::eOk;
+}
+
+KtDbObjectId KtDbMLeaderStyle::textStyleId() const
+{
+    assertReadEnabled();
+    return m_textStyleId;
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyle::setTextStyleId(const KtDbObjectId &id)
+{
+    assertWriteEnabled();
+    m_textStyleId = id;
+    return Tavo::eOk;
+}
+
+KtDbObjectId KtDbMLeaderStyle::leaderLineType() const
+{
+    assertReadEnabled();
+    return m_leaderLineType;
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyle::setLeaderLineType(const KtDbObjectId &id)
+{
+    assertWriteEnabled();
+    m_leaderLineType = id;
+    return Tavo::eOk;
+}
+
+int KtDbMLeaderStyle::textAttachmentType(int direction) const
+{
+    assertReadEnabled();
+    if (direction < 1 || direction > 4)
+        return 0;
+    return m_textAttachment[direction - 1];
+}
+
+Tavo::ErrorStatus KtDbMLeaderStyle::setTextAttachmentType(int type, int direction)
+{
+    if (direction < 1 || direction > 4)
+        return Tavo::eInvalidInput;
+    assertWriteEnabled();
+    m_textAttachment[direction - 1] = type;
+    return Tavo::eOk;
+}

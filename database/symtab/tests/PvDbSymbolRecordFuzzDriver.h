@@ -150,7 +150,7 @@ public:
 
     KtDbObjectId tableOf(Kind kind) const { return m_tables[kind]; }
 
-    KtDbDatabase db;
+    KtDbDatabase db{false, false};
 
 private:
     KtDbObjectId place(Kind kind, KtDbSymbolTable *table)

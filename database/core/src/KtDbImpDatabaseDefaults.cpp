@@ -1,0 +1,924 @@
+// The default contents of a new drawing and the repairs of a drawing read from a file. Every
+// object is added here in a fixed order, so the handles of a new drawing follow that order.
+
+#include "KtCmColor.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableImp.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbHandleTable.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLayout.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbLinetypeTableRecord.h"
+#include "KtDbMLeaderStyle.h"
+#include "KtDbMaterial.h"
+#include "KtDbMlineStyle.h"
+#include "KtDbPlaceHolder.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTableStyle.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtDbUCSTable.h"
+#include "KtDbVXTable.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
+
+#include <new>
+
+namespace {
+
+// When a dictionary of the named-object dictionary is made.
+enum class DefaultsNodRule {
+    kAlways,        // made anew, replacing an entry of the key
+    kWhenAbsent,    // only when the key is missing
+    kWhenGetAtFails // only when looking the key up fails
+};
+
+// Opens id in mode as a T; an object of another class is closed again.
+template <class T> Tavo::ErrorStatus defaultsOpenAs(KtDbObjectId id, T *&out, KtDb::OpenMode mode)
+{
+    out = nullptr;
+    if (id.isNull())
+        return Tavo::eNullObjectId;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, false);
+    if (es != Tavo::eOk)
+        return es;
+    out = T::cast(object);
+    if (!out) {
+        (void)object->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    return Tavo::eOk;
+}
+
+// Adds a new, empty table to the database and closes it; id is its id. On failure the table is
+// deleted.
+Tavo::ErrorStatus defaultsAddObject(KtDbImpDatabase &imp, KtDbObject *object, KtDbObjectId &id)
+{
+    if (!object)
+        return Tavo::eOutOfMemory;
+    const Tavo::ErrorStatus es = imp.addKtDbObject(id, object);
+    if (es != Tavo::eOk) {
+        delete object;
+        return es;
+    }
+    return Tavo::eOk;
+}
+
+// Adds record to table (both open for write) and closes the record; on failure it is deleted.
+Tavo::ErrorStatus defaultsAddRecord(KtDbSymbolTable *table, KtDbSymbolTableRecord *record,
+                                    const wchar_t *name, KtDbObjectId &id)
+{
+    if (!record)
+        return Tavo::eOutOfMemory;
+    Tavo::ErrorStatus es = record->setName(name);
+    if (es == Tavo::eOk)
+        es = table->add(id, record);
+    if (es != Tavo::eOk) {
+        delete record;
+        return es;
+    }
+    (void)record->close();
+    return Tavo::eOk;
+}
+
+// Sets key of the named-object dictionary of db to dict by rule. made tells whether dict went
+// in; it then stays open and id is its id, otherwise it is deleted. The open status of the
+// named-object dictionary or of the setAt.
+Tavo::ErrorStatus defaultsAddNodEntry(KtDbDatabase *db, const wchar_t *key, DefaultsNodRule rule,
+                                      KtDbDictionary *dict, KtDbObjectId &id, bool &made)
+{
+    made = false;
+    if (!dict)
+        return Tavo::eOutOfMemory;
+    KtDbDictionary *nod = nullptr;
+    Tavo::ErrorStatus es = db->getNamedObjectsDictionary(nod, KtDb::kForWrite);
+    if (es != Tavo::eOk) {
+        delete dict;
+        return es;
+    }
+    bool make = true;
+    if (rule == DefaultsNodRule::kWhenAbsent) {
+        make = !nod->has(key);
+    } else if (rule == DefaultsNodRule::kWhenGetAtFails) {
+        KtDbObjectId present;
+        make = nod->getAt(key, present) != Tavo::eOk;
+    }
+    if (!make) {
+        delete dict;
+        (void)nod->close();
+        return Tavo::eOk;
+    }
+    es = nod->setAt(key, dict, id);
+    (void)nod->close();
+    if (es != Tavo::eOk) {
+        delete dict;
+        return es;
+    }
+    made = true;
+    return Tavo::eOk;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbImpDatabase::buildDefaultDatabase(bool addActiveViewport)
+{
+    (void)createHandleTable();
+    int version = 31;
+    bool reduced = false;
+    if (m_loading) {
+        // The readers set the original version from the file before they ask for the skeleton.
+        version = m_pInputFile ? m_originalFileVersion : m_inputFileVersion;
+        reduced = m_inputKind == 0;
+    }
+    const bool preR13Names = version < 17;
+
+    (void)createDefaultBlockTable();
+    (void)createDefaultLinetypeTable();
+    (void)createDefaultLayerTable();
+    (void)createDefaultViewTable();
+    (void)createDefaultUCSTable();
+    (void)createDefaultViewportTable(addActiveViewport);
+    (void)createDefaultRegAppTable(!reduced);
+    (void)createDefaultTextStyleTable(!reduced);
+    (void)createDefaultDimStyleTable();
+    (void)createDefaultVXTable();
+    (void)createDefaultLinetypes(!reduced);
+    if (reduced) {
+        (void)createDefaultNOD();
+        (void)createDefaultGroupTable();
+        (void)createDefaultPlotStyleNameTable();
+        (void)createDefaultMlineTable();
+        (void)createDefaultPlotSettingsTable();
+        (void)createDefaultLayoutTable();
+        (void)createDefaultColorTable();
+        (void)createDefaultPaperSpace(preR13Names);
+        (void)createDefaultModelSpace(preR13Names);
+        return Tavo::eOk;
+    }
+    (void)createDefaultLayers();
+    (void)createDefaultNOD();
+    (void)createDefaultGroupTable();
+    (void)createDefaultPlotStyleNameTable();
+    (void)createDefaultMlineTable();
+    (void)createDefaultPlotSettingsTable();
+    (void)createDefaultLayoutTable();
+    (void)createDefaultMaterialTable();
+    (void)createDefaultColorTable();
+    (void)createDefaultTableStyleTable();
+    (void)createDefaultMLeaderStyleTable();
+    (void)createDefaultPaperSpace(preR13Names);
+    (void)createDefaultModelSpace(preR13Names);
+    (void)createDefaultSpace(false, true, false);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createHandleTable()
+{
+    if (m_pHandleTable)
+        return Tavo::eOk;
+    m_pHandleTable = new (std::nothrow) KtDbHandleTable(m_pOwner);
+    return m_pHandleTable ? Tavo::eOk : Tavo::eOutOfMemory;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultBlockTable()
+{
+    KtDbObject *table = new KtDbBlockTable;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setBlockTableId(id);
+    (void)table->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultLinetypeTable()
+{
+    KtDbObject *table = new KtDbLinetypeTable;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setLinetypeTableId(id);
+    (void)table->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultLayerTable()
+{
+    KtDbObject *table = new KtDbLayerTable;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setLayerTableId(id);
+    (void)table->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultViewTable()
+{
+    KtDbObject *table = new KtDbViewTable;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setViewTableId(id);
+    (void)table->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultUCSTable()
+{
+    KtDbObject *table = new KtDbUCSTable;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setUCSTableId(id);
+    (void)table->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultDimStyleTable()
+{
+    KtDbObject *table = new KtDbDimStyleTable;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setDimStyleTableId(id);
+    (void)table->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultVXTable()
+{
+    KtDbObject *table = new KtDbVXTable;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setVXTableId(id);
+    (void)table->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultViewportTable(bool addActive)
+{
+    auto *table = new KtDbViewportTable;
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setViewportTableId(id);
+    if (addActive) {
+        KtDbObjectId recordId;
+        es = defaultsAddRecord(table, new KtDbViewportTableRecord, L"*Active", recordId);
+    }
+    (void)table->close();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultRegAppTable(bool addAcad)
+{
+    auto *table = new KtDbRegAppTable;
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setRegAppTableId(id);
+    if (addAcad) {
+        KtDbObjectId recordId;
+        es = defaultsAddRecord(table, new KtDbRegAppTableRecord, L"ACAD", recordId);
+    }
+    (void)table->close();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultTextStyleTable(bool addStandard)
+{
+    auto *table = new KtDbTextStyleTable;
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    if (es != Tavo::eOk)
+        return es;
+    setTextStyleTableId(id);
+    if (addStandard) {
+        auto *style = new KtDbTextStyleTableRecord;
+        (void)style->setPriorSize(m_headerVar.textsize());
+        (void)style->setXScale(1.0);
+        (void)style->setFileName(L"txt.shx");
+        KtDbObjectId styleId;
+        es = defaultsAddRecord(table, style, L"Standard", styleId);
+        if (es == Tavo::eOk)
+            es = m_headerVar.setTextstyle(styleId);
+    }
+    (void)table->close();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultLinetypes(bool addContinuous)
+{
+    KtDbLinetypeTable *table = nullptr;
+    Tavo::ErrorStatus es = m_pOwner->getSymbolTable(table, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbObjectId id;
+    es = defaultsAddRecord(table, new KtDbLinetypeTableRecord, L"ByBlock", id);
+    if (es != Tavo::eOk) {
+        (void)table->close();
+        return es;
+    }
+    (void)setByBlockLinetype(id);
+    es = defaultsAddRecord(table, new KtDbLinetypeTableRecord, L"ByLayer", id);
+    if (es != Tavo::eOk) {
+        (void)table->close();
+        return es;
+    }
+    (void)setByLayerLinetype(id);
+    (void)m_headerVar.setCeltype(id);
+    if (addContinuous) {
+        auto *continuous = new KtDbLinetypeTableRecord;
+        continuous->setIsScaledToFit(false);
+        (void)continuous->setComments(L"Solid line");
+        es = defaultsAddRecord(table, continuous, L"Continuous", id);
+        if (es != Tavo::eOk) {
+            (void)table->close();
+            return es;
+        }
+        (void)setContinuousLinetype(id);
+    }
+    (void)table->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultLayers()
+{
+    KtDbLayerTable *table = nullptr;
+    Tavo::ErrorStatus es = m_pOwner->getSymbolTable(table, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    auto *layer = new KtDbLayerTableRecord;
+    KtCmColor color;
+    (void)color.setColorIndex(7);
+    layer->setColor(color);
+    layer->setLinetypeObjectId(continuousLinetype());
+    KtDbObjectId id;
+    es = defaultsAddRecord(table, layer, L"0", id);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return es;
+    return m_headerVar.setClayer(id);
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultNOD()
+{
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = defaultsAddObject(*this, dict, id);
+    if (es != Tavo::eOk)
+        return es;
+    setNamedObjectsDictionaryId(id);
+    (void)dict->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultGroupTable()
+{
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId id;
+    bool made = false;
+    const Tavo::ErrorStatus es =
+            defaultsAddNodEntry(m_pOwner, L"ACAD_GROUP", DefaultsNodRule::kAlways, dict, id, made);
+    if (made) {
+        setGroupDictionaryId(id);
+        (void)dict->close();
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultPlotStyleNameTable()
+{
+    auto *dict = new KtDbDictionaryWithDefault;
+    KtDbObjectId id;
+    bool made = false;
+    Tavo::ErrorStatus es = defaultsAddNodEntry(m_pOwner, L"ACAD_PLOTSTYLENAME",
+                                               DefaultsNodRule::kWhenAbsent, dict, id, made);
+    if (made) {
+        setPlotStyleNameDictionaryId(id);
+        es = addDefaultPlotStyleName(dict);
+        (void)dict->close();
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::addDefaultPlotStyleName(KtDbDictionaryWithDefault *dict)
+{
+    if (!dict)
+        return Tavo::eNullObjectPointer;
+    auto *normal = new KtDbPlaceHolder;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = dict->setAt(L"Normal", normal, id);
+    if (es != Tavo::eOk) {
+        delete normal;
+        return es;
+    }
+    (void)normal->close();
+    return dict->setDefaultId(id);
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultMlineTable()
+{
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId id;
+    bool made = false;
+    Tavo::ErrorStatus es = defaultsAddNodEntry(m_pOwner, L"ACAD_MLINESTYLE",
+                                               DefaultsNodRule::kWhenAbsent, dict, id, made);
+    if (es != Tavo::eOk)
+        return es;
+    if (made) {
+        setMLStyleDictionaryId(id);
+        (void)dict->close();
+    }
+    KtDbDictionary *styles = nullptr;
+    es = defaultsOpenAs(mLStyleDictionaryId(), styles, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbMlineStyle *style = createStandardMlineStyle();
+    if (!style) {
+        (void)styles->close();
+        return Tavo::eOutOfMemory;
+    }
+    KtDbObjectId styleId;
+    es = styles->setAt(L"Standard", style, styleId);
+    (void)styles->close();
+    if (es != Tavo::eOk) {
+        delete style;
+        return es;
+    }
+    (void)style->close();
+    return m_headerVar.setCmlstyleID(styleId);
+}
+
+KtDbMlineStyle *KtDbImpDatabase::createStandardMlineStyle()
+{
+    auto *style = new KtDbMlineStyle;
+    if (!style)
+        return nullptr;
+    style->initMlineStyle();
+    (void)style->setName(L"Standard");
+    KtCmColor byLayer;
+    (void)byLayer.setColorIndex(256);
+    int index = 0;
+    (void)style->addElement(index, 0.5, byLayer, byLayerLinetype(), false);
+    (void)style->addElement(index, -0.5, byLayer, byLayerLinetype(), false);
+    return style;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultPlotSettingsTable()
+{
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId id;
+    bool made = false;
+    const Tavo::ErrorStatus es = defaultsAddNodEntry(m_pOwner, L"ACAD_PLOTSETTINGS",
+                                                     DefaultsNodRule::kAlways, dict, id, made);
+    if (made) {
+        setPlotSettingsDictionaryId(id);
+        (void)dict->close();
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultLayoutTable()
+{
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId id;
+    bool made = false;
+    const Tavo::ErrorStatus es =
+            defaultsAddNodEntry(m_pOwner, L"ACAD_LAYOUT", DefaultsNodRule::kAlways, dict, id, made);
+    if (made) {
+        setLayoutDictionaryId(id);
+        (void)dict->close();
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultMaterialTable()
+{
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId id;
+    bool made = false;
+    Tavo::ErrorStatus es = defaultsAddNodEntry(m_pOwner, L"ACAD_MATERIAL",
+                                               DefaultsNodRule::kWhenAbsent, dict, id, made);
+    if (es != Tavo::eOk)
+        return es;
+    if (made) {
+        setMaterialDictionaryId(id);
+        (void)dict->close();
+    }
+    KtDbDictionary *materials = nullptr;
+    es = defaultsOpenAs(materialDictionaryId(), materials, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbObjectId *const slots[] = {&m_byLayerMaterial, &m_byBlockMaterial, &m_globalMaterial};
+    const wchar_t *const names[] = {L"ByLayer", L"ByBlock", L"Global"};
+    for (int i = 0; i < 3; ++i) {
+        auto *material = new KtDbMaterial;
+        (void)material->setName(names[i]);
+        es = materials->setAt(names[i], material, *slots[i]);
+        if (es != Tavo::eOk) {
+            delete material;
+            (void)materials->close();
+            return es;
+        }
+        (void)material->close();
+        if (i == 0)
+            (void)m_headerVar.setcmaterial(m_byLayerMaterial);
+    }
+    (void)materials->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultColorTable()
+{
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId id;
+    bool made = false;
+    const Tavo::ErrorStatus es = defaultsAddNodEntry(m_pOwner, L"ACAD_COLOR",
+                                                     DefaultsNodRule::kWhenAbsent, dict, id, made);
+    if (made) {
+        setColorDictionaryId(id);
+        (void)dict->close();
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultTableStyleTable()
+{
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId id;
+    bool made = false;
+    Tavo::ErrorStatus es = defaultsAddNodEntry(m_pOwner, L"ACAD_TABLESTYLE",
+                                               DefaultsNodRule::kWhenGetAtFails, dict, id, made);
+    if (es != Tavo::eOk)
+        return es;
+    if (made) {
+        setTableStyleDictionaryId(id);
+        (void)dict->close();
+    }
+    KtDbTableStyle *style = createStandardTableStyle();
+    if (!style)
+        return Tavo::eOutOfMemory;
+    // The style goes into the table-style dictionary under "Standard".
+    KtDbDictionary *styles = nullptr;
+    es = defaultsOpenAs(tableStyleDictionaryId(), styles, KtDb::kForWrite);
+    KtDbObjectId styleId;
+    if (es == Tavo::eOk) {
+        es = styles->setAt(L"Standard", style, styleId);
+        (void)styles->close();
+    }
+    if (es != Tavo::eOk) {
+        delete style;
+        return Tavo::eOk;
+    }
+    if (m_headerVar.measurement() == KtDb::kMetric) {
+        (void)style->setHorzCellMargin(1.5);
+        (void)style->setVertCellMargin(1.5);
+        (void)style->setTextHeight(6.0, KtDbTableStyle::kTitleRow);
+        (void)style->setTextHeight(4.5, KtDbTableStyle::kHeaderRow | KtDbTableStyle::kDataRow);
+    }
+    (void)m_headerVar.setTablestyle(styleId);
+    (void)style->close();
+    return Tavo::eOk;
+}
+
+KtDbTableStyle *KtDbImpDatabase::createStandardTableStyle()
+{
+    auto *style = new KtDbTableStyle;
+    if (!style)
+        return nullptr;
+    (void)style->setDescription(L"Standard");
+    KtDbObjectId standard;
+    if (const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc())
+        standard = services->textStyleStandardId(m_pOwner);
+    (void)style->setTextStyle(standard, KtDbTableStyle::kTitleRow | KtDbTableStyle::kHeaderRow
+                                                | KtDbTableStyle::kDataRow);
+    (void)style->setBitFlags(style->bitFlags() & ~std::uint32_t(8));
+    return style;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultMLeaderStyleTable()
+{
+    auto *dict = new KtDbDictionary;
+    KtDbObjectId id;
+    bool made = false;
+    Tavo::ErrorStatus es = defaultsAddNodEntry(m_pOwner, L"ACAD_MLEADERSTYLE",
+                                               DefaultsNodRule::kWhenGetAtFails, dict, id, made);
+    if (es != Tavo::eOk)
+        return es;
+    if (made) {
+        setMLeaderStyleDictionaryId(id);
+        (void)dict->close();
+    }
+    KtDbMLeaderStyle *style = createStandardMLeaderStyle();
+    if (!style)
+        return Tavo::eOutOfMemory;
+    KtDbDictionary *styles = nullptr;
+    bool added = false;
+    if (defaultsOpenAs(mleaderStyleDictionaryId(), styles, KtDb::kForWrite) == Tavo::eOk) {
+        KtDbObjectId styleId;
+        if (styles->setAt(L"Standard", style, styleId) == Tavo::eOk) {
+            added = true;
+            (void)m_headerVar.setMLeaderstyle(styleId);
+        }
+        (void)styles->close();
+    }
+    if (added)
+        (void)style->close();
+    else
+        delete style;
+    return Tavo::eOk;
+}
+
+KtDbMLeaderStyle *KtDbImpDatabase::createStandardMLeaderStyle()
+{
+    auto *style = new KtDbMLeaderStyle;
+    if (!style)
+        return nullptr;
+    (void)style->setDescription(L"Standard");
+    if (const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc()) {
+        (void)style->setTextStyleId(services->textStyleStandardId(m_pOwner));
+        (void)style->setLeaderLineType(services->linetypeByBlockId(m_pOwner));
+    }
+    (void)style->setTextAttachmentType(1, 2);
+    return style;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::createDefaultSpace(bool isModel, bool secondLayout,
+                                                      bool preR13Names)
+{
+    KtDbBlockTable *table = nullptr;
+    Tavo::ErrorStatus es = m_pOwner->getSymbolTable(table, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    const wchar_t *name = isModel ? (preR13Names ? L"$MODEL_SPACE" : L"*Model_Space")
+                                  : (preR13Names ? L"$PAPER_SPACE" : L"*Paper_Space");
+    auto *record = new KtDbBlockTableRecord;
+    es = record->setName(name);
+    if (es != Tavo::eOk) {
+        delete record;
+        (void)table->close();
+        return es;
+    }
+    auto *layout = new KtDbLayout;
+    es = layout->setLayoutName(isModel ? L"Model" : (secondLayout ? L"Layout2" : L"Layout1"));
+    if (es == Tavo::eOk)
+        es = layout->setTabOrder(isModel ? 0 : (secondLayout ? 2 : 1));
+    if (es != Tavo::eOk) {
+        delete layout;
+        delete record;
+        (void)table->close();
+        return es;
+    }
+    KtDbObjectId recordId;
+    if (secondLayout) {
+        es = table->add(recordId, record);
+    } else {
+        es = addKtDbObject(recordId, record);
+        if (es == Tavo::eOk) {
+            auto *tableImp =
+                    static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(table));
+            tableImp->setSpaceId(isModel, recordId);
+        }
+    }
+    if (es != Tavo::eOk) {
+        delete layout;
+        delete record;
+        (void)table->close();
+        return es;
+    }
+    (void)record->setOwnerId(table->objectId());
+    (void)record->close();
+    (void)table->close();
+    es = layout->addToLayoutDict(m_pOwner, recordId);
+    if (isModel)
+        setModelSpace(recordId);
+    else if (!secondLayout)
+        setPaperSpace(recordId);
+    if (layout->objectId().isNull())
+        delete layout;
+    else
+        (void)layout->close();
+    return es;
+}
+
+// The repairs. Each finds the dictionary of its key or the header's slot, puts back what lost
+// track of the other and falls back to making the dictionary anew.
+
+Tavo::ErrorStatus KtDbImpDatabase::openCheckTableStyleTable()
+{
+    KtDbDictionary *nod = nullptr;
+    const Tavo::ErrorStatus es = m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    bool done = false;
+    KtDbObjectId keyId;
+    if (nod->getAt(L"ACAD_TABLESTYLE", keyId) != Tavo::eOk) {
+        KtDbDictionary *styles = nullptr;
+        if (defaultsOpenAs(tableStyleDictionaryId(), styles, KtDb::kForWrite) == Tavo::eOk) {
+            KtDbObjectId id;
+            if (nod->upgradeOpen() == Tavo::eOk
+                && nod->setAt(L"ACAD_TABLESTYLE", styles, id) == Tavo::eOk) {
+                KtDbObjectId standard;
+                if (styles->getAt(L"Standard", standard) == Tavo::eOk
+                    && m_headerVar.tablestyle().isNull())
+                    (void)m_headerVar.setTablestyle(standard);
+                done = true;
+            }
+            (void)styles->close();
+        }
+    } else {
+        if (tableStyleDictionaryId().isNull())
+            setTableStyleDictionaryId(keyId);
+        KtDbDictionary *styles = nullptr;
+        if (defaultsOpenAs(tableStyleDictionaryId(), styles, KtDb::kForRead) == Tavo::eOk) {
+            KtDbObjectId standard;
+            if (styles->getAt(L"Standard", standard) == Tavo::eOk
+                && m_headerVar.tablestyle().isNull())
+                (void)m_headerVar.setTablestyle(standard);
+            (void)styles->close();
+        }
+        done = true;
+    }
+    (void)nod->close();
+    return done ? Tavo::eOk : createDefaultTableStyleTable();
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::openCheckMLeaderStyleTable()
+{
+    KtDbDictionary *nod = nullptr;
+    const Tavo::ErrorStatus es = m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    bool done = false;
+    KtDbObjectId keyId;
+    if (nod->getAt(L"ACAD_MLEADERSTYLE", keyId) != Tavo::eOk) {
+        KtDbDictionary *styles = nullptr;
+        if (defaultsOpenAs(mleaderStyleDictionaryId(), styles, KtDb::kForWrite) == Tavo::eOk) {
+            KtDbObjectId id;
+            if (nod->upgradeOpen() == Tavo::eOk
+                && nod->setAt(L"ACAD_MLEADERSTYLE", styles, id) == Tavo::eOk) {
+                KtDbObjectId standard;
+                if (styles->getAt(L"Standard", standard) == Tavo::eOk
+                    && m_headerVar.mleaderstyle().isNull())
+                    (void)m_headerVar.setMLeaderstyle(standard);
+                done = true;
+            }
+            (void)styles->close();
+        }
+    } else {
+        if (mleaderStyleDictionaryId().isNull())
+            setMLeaderStyleDictionaryId(keyId);
+        KtDbDictionary *styles = nullptr;
+        if (defaultsOpenAs(mleaderStyleDictionaryId(), styles, KtDb::kForRead) == Tavo::eOk) {
+            KtDbObjectId standard;
+            if (styles->getAt(L"Standard", standard) == Tavo::eOk
+                && m_headerVar.mleaderstyle().isNull())
+                (void)m_headerVar.setMLeaderstyle(standard);
+            (void)styles->close();
+        }
+        done = true;
+    }
+    (void)nod->close();
+    return done ? Tavo::eOk : createDefaultMLeaderStyleTable();
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::openCheckMLineStyleTable()
+{
+    KtDbDictionary *nod = nullptr;
+    const Tavo::ErrorStatus es = m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    bool done = false;
+    KtDbObjectId keyId;
+    if (nod->getAt(L"ACAD_MLINESTYLE", keyId) != Tavo::eOk) {
+        KtDbDictionary *styles = nullptr;
+        if (!mLStyleDictionaryId().isNull()
+            && defaultsOpenAs(mLStyleDictionaryId(), styles, KtDb::kForWrite) == Tavo::eOk) {
+            KtDbObjectId id;
+            if (nod->upgradeOpen() == Tavo::eOk
+                && nod->setAt(L"ACAD_MLINESTYLE", styles, id) == Tavo::eOk) {
+                KtDbObjectId standard;
+                if (styles->getAt(L"Standard", standard) == Tavo::eOk
+                    && m_headerVar.cmlstyleID().isNull())
+                    (void)m_headerVar.setCmlstyleID(standard);
+                done = true;
+            }
+            (void)styles->close();
+        }
+    } else {
+        if (mLStyleDictionaryId().isNull())
+            setMLStyleDictionaryId(keyId);
+        KtDbDictionary *styles = nullptr;
+        if (defaultsOpenAs(mLStyleDictionaryId(), styles, KtDb::kForRead) == Tavo::eOk) {
+            KtDbObjectId standard;
+            if (styles->getAt(L"Standard", standard) == Tavo::eOk
+                && m_headerVar.cmlstyleID().isNull())
+                (void)m_headerVar.setCmlstyleID(standard);
+            (void)styles->close();
+        }
+        done = true;
+    }
+    (void)nod->close();
+    if (!done)
+        (void)createDefaultMlineTable();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::openCheckMaterialTable()
+{
+    KtDbDictionary *nod = nullptr;
+    if (m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead) != Tavo::eOk)
+        return Tavo::eOk;
+    KtDbObjectId keyId;
+    if (nod->getAt(L"ACAD_MATERIAL", keyId) != Tavo::eOk) {
+        KtDbDictionary *materials = nullptr;
+        if (defaultsOpenAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk) {
+            (void)nod->close();
+            (void)createDefaultMaterialTable();
+            return Tavo::eOk;
+        }
+        KtDbObjectId id;
+        if (nod->upgradeOpen() == Tavo::eOk)
+            (void)nod->setAt(L"ACAD_MATERIAL", materials, id);
+        (void)materials->close();
+    } else if (materialDictionaryId().isNull()) {
+        setMaterialDictionaryId(keyId);
+    }
+    (void)nod->close();
+
+    KtDbDictionary *materials = nullptr;
+    if (defaultsOpenAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk)
+        return Tavo::eOk;
+    KtDbObjectId *const slots[] = {&m_byLayerMaterial, &m_byBlockMaterial, &m_globalMaterial};
+    const wchar_t *const names[] = {L"ByLayer", L"ByBlock", L"Global"};
+    for (int i = 0; i < 3; ++i) {
+        if (materials->getAt(names[i], *slots[i]) == Tavo::eOk)
+            continue;
+        auto *material = new KtDbMaterial;
+        (void)material->setName(names[i]);
+        if (materials->setAt(names[i], material, *slots[i]) == Tavo::eOk)
+            (void)material->close();
+        else
+            delete material;
+    }
+    (void)materials->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::openCheckColorTable()
+{
+    KtDbDictionary *nod = nullptr;
+    if (m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead) != Tavo::eOk)
+        return Tavo::eOk;
+    KtDbObjectId keyId;
+    if (nod->getAt(L"ACAD_COLOR", keyId) != Tavo::eOk) {
+        KtDbDictionary *colors = nullptr;
+        if (defaultsOpenAs(colorDictionaryId(), colors, KtDb::kForWrite) != Tavo::eOk) {
+            (void)nod->close();
+            (void)createDefaultColorTable();
+            return Tavo::eOk;
+        }
+        KtDbObjectId id;
+        if (nod->upgradeOpen() == Tavo::eOk)
+            (void)nod->setAt(L"ACAD_COLOR", colors, id);
+        (void)colors->close();
+    } else if (colorDictionaryId().isNull()) {
+        setColorDictionaryId(keyId);
+    }
+    (void)nod->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::openCheckDictionarys()
+{
+    (void)openCheckMaterialTable();
+    (void)openCheckColorTable();
+    (void)openCheckTableStyleTable();
+    (void)openCheckMLineStyleTable();
+    (void)openCheckMLeaderStyleTable();
+    return Tavo::eOk;
+}

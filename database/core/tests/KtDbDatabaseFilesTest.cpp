@@ -1,0 +1,378 @@
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpDatabaseSummaryInfo.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbXrecord.h"
+#include "KtRxModuleGlobal.h"
+#include "PvCrtShims.h"
+#include "PvRxLinkerTestHost.h"
+#include "PvSecurityParams.h"
+#include "PvTestSupport.h"
+#include "PvThumbnailImage.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Internal services that count the message boxes shown.
+class FilesTestInternalServices : public PvRxTestInternalServices
+{
+public:
+    int pvMessageBox(const wchar_t *text, unsigned int) override
+    {
+        messages.emplace_back(text ? text : L"");
+        return 0;
+    }
+
+    std::vector<std::wstring> messages;
+};
+
+class FilesTestHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    TavoInternalServices *tavoInternalServices() override { return &internal; }
+
+    FilesTestInternalServices internal;
+};
+
+std::string filesTestRead(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void filesTestWrite(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// The names of the files in folder.
+std::vector<std::string> filesTestListing(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DatabaseFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+        std::string pattern = (fs::temp_directory_path() / "pvdbfilesXXXXXX").string();
+        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
+        folder = pattern;
+        former = s_pServices;
+        s_pServices = &host;
+        db = new KtDbDatabase(true, true);
+    }
+
+    void TearDown() override
+    {
+        delete db;
+        s_pServices = former;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    std::wstring wide(const fs::path &path) const { return pvUtf8ToWide(path.string().c_str()); }
+
+    // Block names with the number of entities in each.
+    std::map<std::wstring, int> blockContents() const
+    {
+        std::map<std::wstring, int> contents;
+        KtDbBlockTable *table = nullptr;
+        if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return contents;
+        KtDbBlockTableIterator *it = nullptr;
+        (void)table->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbBlockTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = nullptr;
+            (void)record->getName(name);
+            int count = 0;
+            KtDbBlockTableRecordIterator *entities = nullptr;
+            (void)record->newIterator(entities);
+            for (; entities && !entities->done(); entities->step())
+                ++count;
+            delete entities;
+            contents[name ? name : L""] = count;
+            (void)record->close();
+        }
+        delete it;
+        (void)table->close();
+        return contents;
+    }
+
+    void addLine()
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        (void)table->close();
+        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0));
+        ASSERT_EQ(model->appendKtDbEntity(line), Tavo::eOk);
+        (void)line->close();
+        (void)model->close();
+    }
+
+    FilesTestHost host;
+    KtDbHostApplicationServices *former = nullptr;
+    fs::path folder;
+    KtDbDatabase *db = nullptr;
+};
+
+// ---- DXF ------------------------------------------------------------------------------------
+
+// Reading waits for the table and block reading of the input controller; enable once it is in.
+TEST_F(DatabaseFilesTest, DISABLED_DxfInOfASmallFileFillsTheDatabase)
+{
+    KtDbDatabase read(false, true);
+    const std::string path = pvCorpusPath("dxf/libredwg/test__test-data__sample_2013.dxf");
+    ASSERT_EQ(read.dxfIn(wide(path).c_str()), Tavo::eOk);
+    const wchar_t *name = nullptr;
+    EXPECT_EQ(read.getFilename(name), Tavo::eOk);
+    EXPECT_EQ(read.originalFileVersion(), KtDb::kDwgAC1027);
+    EXPECT_FALSE(read.isDatabaseLoading());
+}
+
+TEST_F(DatabaseFilesTest, DxfInRefusesTooOldAndTooNewFiles)
+{
+    const std::string r12 = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nEOF\n";
+    const std::string tooNew = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nEOF\n";
+    filesTestWrite(folder / "r12.dxf", r12);
+    filesTestWrite(folder / "new.dxf", tooNew);
+
+    KtDbDatabase read(false, true);
+    EXPECT_EQ(read.dxfIn(wide(folder / "r12.dxf").c_str()), Tavo::eUnsupportedFileFormat);
+    ASSERT_EQ(host.internal.messages.size(), 1u);
+    EXPECT_NE(host.internal.messages[0].find(L"R12"), std::wstring::npos);
+    EXPECT_FALSE(read.isDatabaseLoading());
+
+    const std::int32_t before = read.approxNumObjects();
+    EXPECT_EQ(read.dxfIn(wide(folder / "new.dxf").c_str()), Tavo::eUnknownDxfFileFormat);
+    EXPECT_EQ(read.approxNumObjects(), before);
+    EXPECT_EQ(host.internal.messages.size(), 1u);
+    const wchar_t *name = nullptr;
+    EXPECT_EQ(read.getFilename(name), Tavo::eNotApplicable);
+}
+
+TEST_F(DatabaseFilesTest, DxfOutReplacesTheTargetOnlyOnSuccess)
+{
+    // A folder that does not exist: nothing is made anywhere.
+    EXPECT_NE(db->dxfOut(wide(folder / "missing" / "a.dxf").c_str()), Tavo::eOk);
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    EXPECT_TRUE(filesTestListing(folder).empty());
+    EXPECT_EQ(db->dxfOut(nullptr), Tavo::eInvalidInput);
+
+    // A good save replaces the old file and leaves nothing else behind.
+    const fs::path target = folder / "drawing.dxf";
+    filesTestWrite(target, "old contents");
+    ASSERT_EQ(db->dxfOut(wide(target).c_str()), Tavo::eOk);
+    const std::string written = filesTestRead(target);
+    EXPECT_NE(written.find("AC1027"), std::string::npos);
+    EXPECT_NE(written.find("EOF", written.size() - 6), std::string::npos);
+    EXPECT_EQ(filesTestListing(folder), std::vector<std::string>{"drawing.dxf"});
+}
+
+TEST_F(DatabaseFilesTest, DxfOutAsR12LeavesTheDrawingAsItWas)
+{
+    addLine();
+    const std::map<std::wstring, int> before = blockContents();
+    ASSERT_GE(before.size(), 2u);
+    ASSERT_EQ(before.count(L"*Model_Space"), 1u);
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1009, KtDb::kDwgAC1015}) {
+        const fs::path target = folder / "old.dxf";
+        EXPECT_EQ(db->dxfOut(wide(target).c_str(), 16, version), Tavo::eOk) << version;
+        EXPECT_EQ(blockContents(), before) << version;
+    }
+    const std::string written = filesTestRead(folder / "old.dxf");
+    EXPECT_NE(written.find("AC1015"), std::string::npos);
+}
+
+// ---- DWG ------------------------------------------------------------------------------------
+
+TEST_F(DatabaseFilesTest, AFailedSaveKeepsTheOldFile)
+{
+    const fs::path target = folder / "drawing.dwg";
+    const std::string old = std::string("AC1015 the old drawing\0\x01\x02", 25);
+    filesTestWrite(target, old);
+    // The DWG writer is not there yet: its answer comes back and the old file stays.
+    const Tavo::ErrorStatus es = db->saveAs(wide(target).c_str(), false, KtDb::kDwgAC1015);
+    EXPECT_NE(es, Tavo::eOk);
+    EXPECT_EQ(filesTestRead(target), old);
+    EXPECT_EQ(filesTestListing(folder), std::vector<std::string>{"drawing.dwg"});
+    EXPECT_EQ(db->lastSavedAsVersion(), 0);
+
+    EXPECT_EQ(db->saveAs(wide(folder / "no" / "x.dwg").c_str()), Tavo::eInvalidInput);
+    EXPECT_EQ(db->saveAs(nullptr), Tavo::eInvalidInput);
+    EXPECT_EQ(db->save(), Tavo::eNotImplementedYet);
+}
+
+TEST_F(DatabaseFilesTest, ReadDwgFileTellsTheFailuresApart)
+{
+    filesTestWrite(folder / "text.dwg", "this is no drawing at all\n");
+    filesTestWrite(folder / "short.dwg", "AC10");
+    std::vector<Tavo::ErrorStatus> answers;
+    for (const char *name : {"missing.dwg", "text.dwg", "short.dwg"}) {
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es = read.readDwgFile(wide(folder / name).c_str());
+        EXPECT_NE(es, Tavo::eOk) << name;
+        EXPECT_EQ(read.inputFiler(), nullptr) << name;
+        EXPECT_FALSE(read.isDatabaseLoading()) << name;
+        answers.push_back(es);
+    }
+    EXPECT_EQ(answers[0], Tavo::eFileAccessErr);
+    EXPECT_EQ(answers[1], Tavo::eBadDwgHeader);
+    EXPECT_EQ(answers[2], Tavo::eBadDwgHeader);
+    KtDbDatabase read(false, true);
+    EXPECT_EQ(read.readDwgFile(nullptr, nullptr, true, false, nullptr), Tavo::eFilerError);
+}
+
+TEST_F(DatabaseFilesTest, SummaryInfoForR2000GoesIntoDwgprops)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    ASSERT_NE(imp->summaryInfo(), nullptr);
+    ASSERT_EQ(imp->summaryInfo()->setTitle(L"Plan"), Tavo::eOk);
+    ASSERT_EQ(imp->summaryInfo()->addCustomSummaryInfo(L"Client", L"Acme"), Tavo::eOk);
+    imp->createSummaryInfoForR15();
+    // A second run updates the same record.
+    imp->createSummaryInfoForR15();
+
+    KtDbObjectId id;
+    ASSERT_EQ(db->getIdFromNamedObjectsDictionary(L"DWGPROPS", id), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    KtDbXrecord *xrecord = KtDbXrecord::cast(object);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    ASSERT_EQ(xrecord->rbChain(&chain, db), Tavo::eOk);
+    std::vector<int> codes;
+    std::map<int, std::wstring> texts;
+    for (resbuf *rb = chain; rb; rb = rb->rbnext) {
+        codes.push_back(rb->restype);
+        if (rb->restype >= 300 && rb->restype <= 309)
+            texts[rb->restype] = rb->resval.rstring;
+        if (rb->restype == 2)
+            texts[2] = rb->resval.rstring;
+        if (rb->restype == 90)
+            EXPECT_EQ(rb->resval.rlong, 1);
+    }
+    (void)ktutRelRb(chain);
+    (void)object->close();
+    const std::vector<int> expected = {1,   2,   3,   4,   6,   7,   8,  9,  300, 301, 302, 303,
+                                       304, 305, 306, 307, 308, 309, 40, 41, 42,  1,   90};
+    EXPECT_EQ(codes, expected);
+    EXPECT_EQ(texts[2], L"Plan");
+    EXPECT_EQ(texts[300], L"Client=Acme");
+    EXPECT_EQ(texts[309], L"=");
+}
+
+// ---- Preview and security parameters --------------------------------------------------------
+
+TEST_F(DatabaseFilesTest, ThumbnailBitmapIsCopiedAndEmptied)
+{
+    EXPECT_EQ(db->thumbnailBitmap(), nullptr);
+    const std::vector<std::uint8_t> bitmap(40, 0x5A);
+    PvThumbnailImage before = *db->thumbnail();
+    ASSERT_EQ(db->setThumbnailBitmap(bitmap.data(), bitmap.size()), Tavo::eOk);
+    const PvThumbnailImage &image = *db->thumbnail();
+    EXPECT_EQ(image.data[PvThumbnailImage::kBitmap], bitmap);
+    EXPECT_EQ(image.data[PvThumbnailImage::kHeader], std::vector<std::uint8_t>(80, 0));
+    EXPECT_TRUE(before.data[PvThumbnailImage::kBitmap].empty());
+
+    ASSERT_EQ(db->setThumbnailBitmap(nullptr, 12), Tavo::eOk);
+    EXPECT_EQ(db->thumbnailBitmap(), nullptr);
+    EXPECT_EQ(image.data[PvThumbnailImage::kHeader].size(), 80u);
+    EXPECT_EQ(db->setThumbnailBitmap(bitmap.data()), Tavo::eNotImplementedYet);
+
+    db->setRetainOriginalThumbnailBitmap(true);
+    EXPECT_TRUE(db->retainOriginalThumbnailBitmap());
+}
+
+TEST_F(DatabaseFilesTest, SecurityParamsAreCopiedClonedAndDisposed)
+{
+    EXPECT_EQ(db->cloneSecurityParams(), nullptr);
+    EXPECT_TRUE(db->setSecurityParams(nullptr));
+
+    wchar_t password[] = L"secret";
+    wchar_t provider[] = L"provider";
+    wchar_t extra[] = L"extra";
+    SecurityParams params;
+    params.flags = PvSecurityParamsUtil::kDataFlag | PvSecurityParamsUtil::kTextsFlag;
+    params.password = password;
+    params.providerName = provider;
+    params.keyLength = 128;
+    params.texts[2] = extra;
+    ASSERT_TRUE(db->setSecurityParams(&params));
+    // The database keeps its own copy.
+    password[0] = L'X';
+
+    SecurityParams *clone = db->cloneSecurityParams();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_STREQ(clone->password, L"secret");
+    EXPECT_STREQ(clone->providerName, L"provider");
+    EXPECT_STREQ(clone->texts[2], L"extra");
+    EXPECT_EQ(clone->texts[0], nullptr);
+    EXPECT_EQ(clone->keyLength, 128u);
+    EXPECT_NE(clone->password, params.password);
+    EXPECT_TRUE(db->setSecurityParams(nullptr));
+    KtDbDatabase::disposeSecurityParams(clone);
+    KtDbDatabase::disposeSecurityParams(nullptr);
+
+    // Without the data flag the texts are neither copied nor owned.
+    SecurityParams bare;
+    bare.flags = PvSecurityParamsUtil::kPropertiesFlag;
+    bare.password = password;
+    ASSERT_TRUE(db->setSecurityParams(&bare));
+    SecurityParams *bareClone = db->cloneSecurityParams();
+    ASSERT_NE(bareClone, nullptr);
+    EXPECT_EQ(bareClone->password, nullptr);
+    EXPECT_EQ(bareClone->flags, PvSecurityParamsUtil::kPropertiesFlag);
+    KtDbDatabase::disposeSecurityParams(bareClone);
+}
+
+TEST_F(DatabaseFilesTest, FixedAnswers)
+{
+    EXPECT_EQ(db->maintenanceReleaseVersion(), 8);
+    EXPECT_TRUE(db->dwgFileWasSavedByBelnikSoftware());
+    EXPECT_EQ(db->applyPartialOpenFilters(nullptr, nullptr), Tavo::eNotImplementedYet);
+    EXPECT_FALSE(db->isPartiallyOpened());
+    EXPECT_EQ(db->closeInput(true), Tavo::eOk);
+    for (const auto &row : std::vector<std::pair<int, int>>{
+                 {21, 9}, {23, 20}, {25, 39}, {27, 25}, {29, 109}, {31, 8}, {16, 8}})
+        EXPECT_EQ(KtDbImpDatabase::maintenanceReleaseFor(row.first), row.second) << row.first;
+}
+
+} // namespace
