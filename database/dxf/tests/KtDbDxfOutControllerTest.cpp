@@ -418,3 +418,21 @@ TEST_F(KtDbDxfOutControllerTest, ThumbnailBytesGoIntoGroupsOf127)
     }
     EXPECT_EQ(lengths, (std::vector<std::size_t>{127, 127, 46}));
 }
+
+TEST_F(KtDbDxfOutControllerTest, AnErasedLayerIsNotWritten)
+{
+    KtDbLayerTable *layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, KtDb::kForWrite), Tavo::eOk);
+    for (const wchar_t *name : {L"GONE", L"KEPT"}) {
+        auto *layer = new KtDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(layers->add(id, layer), Tavo::eOk);
+        if (std::wstring(name) == L"GONE")
+            ASSERT_EQ(layer->erase(), Tavo::eOk);
+        ASSERT_EQ(layer->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(layers->close(), Tavo::eOk);
+    const OutCtlFile file = write(23, 16);
+    EXPECT_EQ(file.namesOf(L"TABLES", L"LAYER"), (std::vector<std::wstring>{L"0", L"KEPT"}));
+}
