@@ -78,6 +78,19 @@ public:
     /// For a layout without a paper size: a layout plot, turned a quarter, on A4 (metric
     /// drawings) or Letter, with the database's and the layout's paper limits to match.
     Tavo::ErrorStatus buildDefaultSettings();
+    /// The paper (border) and printable area (margin) as corners lower-left, upper-left,
+    /// upper-right, lower-right, x and y only; each array holds four points. A layout without a
+    /// paper size first gets default settings on A4 or Letter; with layout given the standard
+    /// scale then fits the paper-space extents into the printable area, without it the
+    /// standard scale type becomes 0.
+    Tavo::ErrorStatus getBorderMarginRotatedRects(KtGePoint3d *border, KtGePoint3d *margin,
+                                                  KtDbLayout *layout);
+    /// Rebuilds the viewport list of an old file from the VX table: the current VX record's
+    /// viewport (or the last active one) first. eNullObjectId without a VX table, the status of
+    /// opening it.
+    Tavo::ErrorStatus buildVPsFromVXTab();
+    /// Decodes the name's 8-bit form again in the drawing's code page.
+    void convertContent();
 
     /// A new copy of the bytes held in the thumbnail xrecord of the extension dictionary, which
     /// the caller frees with ktutDelBuffer; eNotApplicable without that xrecord.

@@ -6,18 +6,28 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtDbViewport.h"
+#include "KtDbXDataNames.h"
 #include "KtRxClass.h"
+#include "KtStringImp.h"
+#include "PvCharMapper.h"
 #include "TavoFlatUtil.h"
 #include "TavoMemory.h"
+#include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
+#include <string>
 #include <utility>
 
 namespace {
@@ -569,4 +579,202 @@ void KtDbLayoutImp::viewportDraw(KtGiViewportDraw *) {}
 Tavo::ErrorStatus KtDbLayoutImp::getClassID(_GUID *) const
 {
     return Tavo::eNotImplementedYet;
+}
+
+// ---- Annotation visibility --------------------------------------------------------------------
+
+namespace {
+const wchar_t *const kAnnoAllVisibleApp = L"AcadAnnoAV";
+} // namespace
+
+bool KtDbLayout::annoAllVisible() const
+{
+    resbuf *xdata = xData(kAnnoAllVisibleApp);
+    bool on = false;
+    if (xdata && xdata->rbnext && xdata->rbnext->restype == 1070)
+        on = xdata->rbnext->resval.rint == 1;
+    (void)ktutRelRb(xdata);
+    return on;
+}
+
+Tavo::ErrorStatus KtDbLayout::setAnnoAllVisible(bool on)
+{
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNoDatabase;
+    resbuf *xdata = nullptr;
+    if (on) {
+        KtDbObjectId app;
+        if (const auto add = KtDbXDataNames::current().addRegApp)
+            (void)add(db, kAnnoAllVisibleApp, app);
+        xdata = ktutBuildList(1001, kAnnoAllVisibleApp, 1070, 1, RB_NONE);
+    } else {
+        xdata = ktutBuildList(1001, kAnnoAllVisibleApp, RB_NONE);
+    }
+    const Tavo::ErrorStatus es = setXData(xdata);
+    (void)ktutRelRb(xdata);
+    return es;
+}
+
+// ---- Borders as rectangles --------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::getBorderMarginRotatedRects(KtGePoint3d *border,
+                                                             KtGePoint3d *margin,
+                                                             KtDbLayout *layout)
+{
+    KtDbDatabase *db = database();
+    if (std::fabs(m_paperWidth) < kLayoutNearZero || std::fabs(m_paperHeight) < kLayoutNearZero) {
+        KtDbObject *blockObject = nullptr;
+        if (m_blockId.isValid()
+            && ktdbOpenKtDbObject(blockObject, m_blockId, KtDb::kForRead) == Tavo::eOk
+            && blockObject) {
+            // Anything but the paper viewport asks for a plot of the extents.
+            bool drawn = false;
+            const KtDbObjectId paperVport =
+                    m_viewports.isEmpty() ? KtDbObjectId() : m_viewports.first();
+            KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(blockObject);
+            KtDbBlockTableRecordIterator *it = nullptr;
+            if (block && block->newIterator(it) == Tavo::eOk && it) {
+                for (; !it->done() && !drawn; it->step()) {
+                    KtDbObjectId id;
+                    drawn = it->getEntityId(id) == Tavo::eOk && id != paperVport;
+                }
+            }
+            delete it;
+            (void)blockObject->close();
+            (void)assertWriteEnabled(true, true);
+            (void)setPlotCfgName(L"None");
+            m_plotType = 5;
+            m_plotRotation = 1;
+            m_windowLowerLeftX = m_windowLowerLeftY = 0.0;
+            m_windowUpperRightX = m_windowUpperRightY = 0.0;
+            const bool metric = db && db->measurement() == KtDb::kMetric;
+            if (metric) {
+                m_plotPaperUnits = 1;
+                (void)setPlotPaperSize(210.0, 297.0);
+                (void)setPlotPaperMargins(7.5, 20.0, 7.5, 20.0);
+                (void)setCanonicalMediaName(L"ISO_A4_(210.00_x_297.00_MM)");
+                m_limitsMin.set(-20.0, -7.5);
+                m_limitsMax.set(277.0, 202.5);
+            } else {
+                m_plotPaperUnits = 0;
+                (void)setPlotPaperSize(215.9, 279.4);
+                (void)setPlotPaperMargins(6.35, 6.35, 6.35001, 6.35001);
+                (void)setCanonicalMediaName(L"Letter_(8.50_x_11.00_Inches)");
+                m_limitsMin.set(-0.25, -0.25);
+                m_limitsMax.set(10.75, 8.25);
+            }
+            if (drawn) {
+                const double unit = metric ? 1.0 : kMillimetresPerInch;
+                m_plotType = 1;
+                m_limitsMin.set(-m_topMargin / unit, -m_rightMargin / unit);
+                m_limitsMax.set((m_paperHeight - m_bottomMargin) / unit,
+                                (m_paperWidth - m_leftMargin) / unit);
+                const double far = metric ? -1e20 : -2.54e21;
+                m_paperImageOriginX = m_paperImageOriginY = far;
+            }
+            if (db) {
+                (void)db->setPlimmin(m_limitsMin);
+                (void)db->setPlimmax(m_limitsMax);
+            }
+            if (layout) {
+                KtGePoint3d low, high;
+                if (db && !db->tilemode()) {
+                    low = db->pextmin();
+                    high = db->pextmax();
+                }
+                const double extentX = high.x - low.x;
+                const double extentY = high.y - low.y;
+                const double along = metric ? 257.0 : 10.5;
+                const double across = metric ? 195.0 : 8.0;
+                const double needed = std::max(extentX, extentY * along / across);
+                // Empty extents keep the scale there is.
+                if (needed > kLayoutNearZero && std::isfinite(needed))
+                    m_stdScale = along / needed;
+            } else {
+                m_stdScaleType = 0;
+            }
+        }
+    }
+    double paperLow[2] = {}, paperHigh[2] = {}, printLow[2] = {}, printHigh[2] = {};
+    (void)getBorders(paperLow, paperHigh, printLow, printHigh);
+    const auto corners = [](KtGePoint3d *out, const double *low, const double *high) {
+        if (!out)
+            return;
+        out[0].x = low[0], out[0].y = low[1];
+        out[1].x = low[0], out[1].y = high[1];
+        out[2].x = high[0], out[2].y = high[1];
+        out[3].x = high[0], out[3].y = low[1];
+    };
+    corners(border, paperLow, paperHigh);
+    corners(margin, printLow, printHigh);
+    return Tavo::eOk;
+}
+
+// ---- Viewports of old files -------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::buildVPsFromVXTab()
+{
+    (void)assertWriteEnabled(true, true);
+    m_viewports.removeAll();
+    if (m_vxTableId.isNull())
+        return Tavo::eNullObjectId;
+    KtDbObject *tableObject = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(tableObject, m_vxTableId, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    if (!tableObject)
+        return Tavo::eNullObjectId;
+    KtDbObjectId current;
+    if (const KtDbImpDatabase *dbImp =
+                database() ? KtDbSystemInternals::getImpDatabase(database()) : nullptr)
+        current = dbImp->headerVar().topvpind();
+    KtDbVXTable *table = KtDbVXTable::cast(tableObject);
+    KtDbVXTableIterator *it = nullptr;
+    if (table && table->newIterator(it, true, true) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbVXTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
+                continue;
+            const KtDbObjectId viewport = record->viewportEntityId();
+            if (viewport.isValid() && !m_viewports.contains(viewport)) {
+                if (record->objectId() == current) {
+                    m_viewports.insertAt(0, viewport);
+                    m_lastActiveVp = viewport;
+                } else if (viewport == m_lastActiveVp) {
+                    m_viewports.insertAt(0, viewport);
+                } else {
+                    m_viewports.append(viewport);
+                }
+            }
+            (void)record->close();
+        }
+    }
+    delete it;
+    (void)tableObject->close();
+    if (m_viewportStack.isEmpty())
+        m_viewportStack = m_viewports;
+    return Tavo::eOk;
+}
+
+// ---- Text conversion --------------------------------------------------------------------------
+
+void KtDbLayoutImp::convertContent()
+{
+    code_page_id page = KtStringImp::systemCodePage();
+    if (const KtDbImpDatabase *dbImp =
+                database() ? KtDbSystemInternals::getImpDatabase(database()) : nullptr) {
+        if (dbImp->drawingCodePage() != CPID_UNDEFINED)
+            page = dbImp->drawingCodePage();
+    }
+    const char *bytes = m_layoutName.kszPtr();
+    if (!bytes)
+        return;
+    PvVector<wchar_t> wide;
+    PvCharMapper::multiByteToWideChar(page, bytes, static_cast<int>(std::strlen(bytes)), wide);
+    std::wstring text(wide.asArrayPtr(), static_cast<std::size_t>(wide.length()));
+    const std::size_t end = text.find(L'\0');
+    if (end != std::wstring::npos)
+        text.resize(end);
+    m_layoutName = KtString(text.c_str());
 }
