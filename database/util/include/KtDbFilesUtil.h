@@ -41,6 +41,21 @@ PVDATABASE_EXPORT int ktdbGetUniqueFileNameInTmpPath(const wchar_t *prefix, wcha
 PVDATABASE_EXPORT KtDbAuditInfo *ktdbCreateAuditInfo(int printDest, bool fixErrors,
                                                      const wchar_t *logFileName);
 
+/// Loads every linetype of the definition file fileName whose name matches namePattern
+/// (wildcards, any case; "*" loads all) into db's linetype table. A linetype of a name already
+/// there is added anyway for mode 1, replaces the record's definition for mode 2 and is left
+/// alone otherwise. A malformed definition is passed over. eUndefinedLineType when no matching
+/// linetype had a definition (also for a file that does not open); the status of opening the
+/// linetype or text-style table; eNoDatabase without db. id is not set.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbLoadLinetypeFromFile(const wchar_t *fileName,
+                                                             const wchar_t *namePattern,
+                                                             KtDbObjectId &id, KtDbDatabase *db,
+                                                             int mode);
+/// ktdbLoadLinetypeFromFile with mode 1 into db, or the working database when db is null.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbLoadLineTypeFile(const wchar_t *fileName,
+                                                         const wchar_t *namePattern,
+                                                         KtDbDatabase *db = nullptr);
+
 /// Appends ent to model space (TILEMODE on) or paper space of the working database; id receives
 /// its id. eNoDatabase, eMissingSymbolTable, eMissingSymbolTableRec, or the append's status.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAddEntityToDb(KtDbEntity *ent, KtDbObjectId &id);

@@ -10,10 +10,14 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbLine.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbLinetypeTableRecord.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtRxClass.h"
 #include "PvDbTestHost.h"
 #include "TavoTextWriter.h"
@@ -470,4 +474,148 @@ TEST_F(KtDbFilesUtilDbTest, DynamicDimensionStyleIsMadeOnceAndUnerased)
 
     host.setWorkingDatabase(nullptr);
     EXPECT_TRUE(ktdbGetDynDimStyleId(nullptr).isNull());
+}
+
+namespace {
+// A drawing with linetype and text-style tables, "Standard" among the styles.
+class KtDbFilesUtilLinetypeTest : public KtDbFilesUtilDbTest
+{
+protected:
+    void SetUp() override
+    {
+        KtDbFilesUtilDbTest::SetUp();
+        KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db.get())->headerVar();
+        header._setlinetypeTable(add(new KtDbLinetypeTable));
+        header._settextStyleTable(add(new KtDbTextStyleTable));
+        KtDbSymbolTable *styles = nullptr;
+        ASSERT_EQ(db->getTextStyleTable(styles, KtDb::kForWrite), Tavo::eOk);
+        auto *standard = new KtDbTextStyleTableRecord;
+        (void)standard->setName(L"Standard");
+        ASSERT_EQ(styles->add(standardStyle, standard), Tavo::eOk);
+        (void)standard->close();
+        (void)styles->close();
+    }
+
+    // Opens the linetype called name for read; null when there is none.
+    KtDbLinetypeTableRecord *openLinetype(const wchar_t *name)
+    {
+        KtDbSymbolTable *table = nullptr;
+        EXPECT_EQ(db->getLinetypeTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbSymbolTableRecord *record = nullptr;
+        (void)table->getAt(name, record, KtDb::kForRead, false);
+        (void)table->close();
+        return KtDbLinetypeTableRecord::cast(record);
+    }
+
+    static std::wstring fixture(const char *name)
+    {
+        const std::string path = std::string(PV_TESTDATA_DIR) + "/" + name;
+        return std::wstring(path.begin(), path.end());
+    }
+
+    KtDbObjectId standardStyle;
+};
+} // namespace
+
+TEST_F(KtDbFilesUtilLinetypeTest, LinetypeFileLoadsItsSoundDefinitionsAndPassesOverBrokenOnes)
+{
+    ASSERT_EQ(ktdbLoadLineTypeFile(fixture("linetypes.lin").c_str(), L"*", nullptr), Tavo::eOk);
+
+    KtDbLinetypeTableRecord *dashed = openLinetype(L"DASHED");
+    ASSERT_NE(dashed, nullptr);
+    EXPECT_EQ(dashed->numDashes(), 2);
+    EXPECT_DOUBLE_EQ(dashed->dashLengthAt(0), 0.5);
+    EXPECT_DOUBLE_EQ(dashed->dashLengthAt(1), -0.25);
+    EXPECT_DOUBLE_EQ(dashed->patternLength(), 0.75);
+    EXPECT_FALSE(dashed->isScaledToFit());
+    const wchar_t *comments = nullptr;
+    ASSERT_EQ(dashed->comments(comments), Tavo::eOk);
+    // Cut to its first 47 characters.
+    EXPECT_EQ(std::wstring(comments).size(), 47u);
+    (void)dashed->close();
+
+    // Leading blanks and the comment go; the name is taken as it stands.
+    KtDbLinetypeTableRecord *dots = openLinetype(L"DOTS ");
+    ASSERT_NE(dots, nullptr);
+    EXPECT_TRUE(dots->isScaledToFit());
+    ASSERT_EQ(dots->comments(comments), Tavo::eOk);
+    EXPECT_STREQ(comments, L" Dots ");
+    (void)dots->close();
+
+    // A definition ending with a comma goes on in the next line.
+    KtDbLinetypeTableRecord *gas = openLinetype(L"GAS_LINE");
+    ASSERT_NE(gas, nullptr);
+    ASSERT_EQ(gas->numDashes(), 3);
+    EXPECT_NEAR(gas->patternLength(), 0.95, 1e-12);
+    const wchar_t *text = nullptr;
+    ASSERT_EQ(gas->textAt(1, text), Tavo::eOk);
+    EXPECT_STREQ(text, L"GAS");
+    EXPECT_EQ(gas->shapeStyleAt(1), standardStyle);
+    EXPECT_DOUBLE_EQ(gas->shapeScaleAt(1), 0.1);
+    EXPECT_DOUBLE_EQ(gas->shapeOffsetAt(1).x, -0.1);
+    EXPECT_DOUBLE_EQ(gas->shapeOffsetAt(1).y, -0.05);
+    EXPECT_FALSE(gas->shapeIsUcsOrientedAt(1));
+    (void)gas->close();
+
+    // An unknown alignment letter and a text on a missing style add nothing.
+    EXPECT_EQ(openLinetype(L"BROKEN"), nullptr);
+    EXPECT_EQ(openLinetype(L"NOSTYLE"), nullptr);
+}
+
+TEST_F(KtDbFilesUtilLinetypeTest, LinetypeFileWithoutAMatchingDefinitionIsRefused)
+{
+    KtDbObjectId id;
+
+    struct Case
+    {
+        const char *file;
+        const wchar_t *pattern;
+    };
+
+    const Case cases[] = {{"linetypes.lin", L"NOTHERE*"},
+                          {"linetypes-truncated.lin", L"*"},
+                          {"no-such-file.lin", L"*"}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(ktdbLoadLinetypeFromFile(fixture(c.file).c_str(), c.pattern, id, db.get(), 0),
+                  Tavo::eUndefinedLineType)
+                << c.file;
+    }
+    EXPECT_EQ(openLinetype(L"DASHED"), nullptr);
+    EXPECT_EQ(ktdbLoadLinetypeFromFile(fixture("linetypes.lin").c_str(), L"*", id, nullptr, 0),
+              Tavo::eNoDatabase);
+}
+
+TEST_F(KtDbFilesUtilLinetypeTest, DuplicateModeDecidesWhatALoadedNameDoes)
+{
+    ASSERT_EQ(ktdbLoadLineTypeFile(fixture("linetypes.lin").c_str(), L"DASHED", db.get()),
+              Tavo::eOk);
+    KtDbLinetypeTableRecord *first = openLinetype(L"DASHED");
+    ASSERT_NE(first, nullptr);
+    const KtDbObjectId firstId = first->objectId();
+    (void)first->close();
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, firstId, KtDb::kForWrite), Tavo::eOk);
+        KtDbLinetypeTableRecord::cast(object)->setPatternLength(9.0);
+        (void)object->close();
+    }
+    KtDbObjectId id;
+    // Any mode but 1 and 2 keeps the record as it is.
+    ASSERT_EQ(
+            ktdbLoadLinetypeFromFile(fixture("linetypes.lin").c_str(), L"dashed", id, db.get(), 0),
+            Tavo::eOk);
+    KtDbLinetypeTableRecord *kept = openLinetype(L"DASHED");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->objectId(), firstId);
+    EXPECT_DOUBLE_EQ(kept->patternLength(), 9.0);
+    (void)kept->close();
+    // Mode 2 replaces the definition in the same record.
+    ASSERT_EQ(
+            ktdbLoadLinetypeFromFile(fixture("linetypes.lin").c_str(), L"DASHED", id, db.get(), 2),
+            Tavo::eOk);
+    KtDbLinetypeTableRecord *replaced = openLinetype(L"DASHED");
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->objectId(), firstId);
+    EXPECT_DOUBLE_EQ(replaced->patternLength(), 0.75);
+    (void)replaced->close();
 }
