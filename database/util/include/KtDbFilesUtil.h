@@ -14,6 +14,7 @@ class KtDbAuditInfo;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
 class KtDbEntity;
+class KtDbObject;
 class KtDbSymbolTableRecord;
 
 /// Whether the lock file of drawingPath exists: the path with its extension (after the last "."
@@ -69,6 +70,11 @@ PVDATABASE_EXPORT bool addRecToRegAppTable(const wchar_t *appName, KtDbDatabase 
 /// status of the table's open or the add, with the record deleted.
 PVDATABASE_EXPORT Tavo::ErrorStatus addSymbolTable(KtDbSymbolTableRecord *&rec, const wchar_t *name,
                                                    KtDbDatabase *db);
+
+/// The image dictionary ("ACAD_IMAGE_DICT" of the named objects) of the database of def (an
+/// image definition), else of the working database, else of db; open for read (the caller
+/// closes it), null when there is none or it does not open.
+PVDATABASE_EXPORT KtDbObject *ktdbGetImageDict(const KtDbObject *def, KtDbDatabase *db);
 
 /// The dimension style "DYNDIM" of db (null: the working database), made or unerased when needed;
 /// the null id without a database, without its dimension-style table, or when it cannot be made.

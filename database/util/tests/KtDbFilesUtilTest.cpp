@@ -5,6 +5,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
@@ -618,4 +619,33 @@ TEST_F(KtDbFilesUtilLinetypeTest, DuplicateModeDecidesWhatALoadedNameDoes)
     EXPECT_EQ(replaced->objectId(), firstId);
     EXPECT_DOUBLE_EQ(replaced->patternLength(), 0.75);
     (void)replaced->close();
+}
+
+TEST_F(KtDbFilesUtilDbTest, ImageDictionaryComesFromTheDefinitionsDatabaseFirst)
+{
+    EXPECT_EQ(ktdbGetImageDict(nullptr, db.get()), nullptr);
+    KtDbDictionary *named = nullptr;
+    if (db->getNamedObjectsDictionary(named, KtDb::kForWrite) != Tavo::eOk) {
+        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setnamedObjectsDictionary(
+                add(new KtDbDictionary));
+        ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    }
+    auto *images = new KtDbDictionary;
+    KtDbObjectId imagesId;
+    ASSERT_EQ(named->setAt(L"ACAD_IMAGE_DICT", images, imagesId), Tavo::eOk);
+    (void)images->close();
+    (void)named->close();
+
+    // No definition: the working database's.
+    KtDbObject *found = ktdbGetImageDict(nullptr, nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->objectId(), imagesId);
+    (void)found->close();
+
+    // A definition of another database answers that one's, which has none.
+    KtDbDatabase other(false, true);
+    auto *loose = new KtDbDictionary;
+    ASSERT_EQ(other.addKtDbObject(loose), Tavo::eOk);
+    EXPECT_EQ(ktdbGetImageDict(loose, db.get()), nullptr);
+    (void)loose->close();
 }
