@@ -112,6 +112,14 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// Maps the layout onto a layout of its name in the destination when duplicates are
+    /// ignored; no clone (eNotImplementedYet) in the deep-clone contexts 3 and 9.
+    Tavo::ErrorStatus wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
+                                  KtDbIdMapping &idMap, bool isPrimary) const override;
+    /// Adds a cloned layout to a layout dictionary: a taken name becomes the next free
+    /// "Layout %d" on the last tab; the model layout maps onto the destination's.
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;

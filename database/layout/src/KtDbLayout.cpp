@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbStub.h"
@@ -777,4 +778,114 @@ void KtDbLayoutImp::convertContent()
     if (end != std::wstring::npos)
         text.resize(end);
     m_layoutName = KtString(text.c_str());
+}
+
+// ---- Cloning ----------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
+                                             KtDbIdMapping &idMap, bool isPrimary) const
+{
+    clonedObject = nullptr;
+    if (!owner)
+        return Tavo::eInvalidOwnerObject;
+    KtDbDatabase *destDb = nullptr;
+    (void)idMap.destDb(destDb);
+    KtDbObject *ownerObject = KtDbObject::cast(owner);
+    if (!destDb && ownerObject)
+        destDb = ownerObject->database();
+    if (!destDb)
+        destDb = KtDbDatabase::cast(owner);
+    if (!destDb)
+        return Tavo::eInvalidOwnerObject;
+    const int context = idMap.deepCloneContext();
+    const int rule = idMap.duplicateRecordCloning();
+    if (context == 3 || context == 9)
+        return Tavo::eNotImplementedYet;
+    if (context == 11 || (context == 7 && rule != 0)) {
+        KtDbIdPair self(objectId(), KtDbObjectId(), false);
+        if (idMap.compute(self) && self.isCloned())
+            return Tavo::eOk;
+        KtDbObjectId dictId;
+        if (KtDbDictionary::cast(owner)) {
+            dictId = ownerObject->objectId();
+        } else {
+            KtDbIdPair ownerPair(ownerId(), KtDbObjectId(), false);
+            if (idMap.compute(ownerPair) && ownerPair.value().database() == destDb)
+                dictId = ownerPair.value();
+        }
+        KtDbObject *dictObject = nullptr;
+        if (!dictId.isNull() && ktdbOpenKtDbObject(dictObject, dictId, KtDb::kForRead) == Tavo::eOk
+            && dictObject) {
+            KtDbObjectId found;
+            const KtDbDictionary *dict = KtDbDictionary::cast(dictObject);
+            const bool taken = dict && dict->getAt(m_layoutName.kwszPtr(), found) == Tavo::eOk
+                               && found.database() == destDb;
+            (void)dictObject->close();
+            if (taken && rule == 1) {
+                (void)idMap.assign(KtDbIdPair(objectId(), found, false, isPrimary, true));
+                return Tavo::eOk;
+            }
+        }
+    }
+    return KtDbImpObject::wblockClone(owner, clonedObject, idMap, isPrimary);
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                               KtDbIdMapping &idMap)
+{
+    if (!owner)
+        return Tavo::eInvalidOwnerObject;
+    KtDbDatabase *destDb = nullptr;
+    (void)idMap.destDb(destDb);
+    if (!destDb)
+        destDb = owner->database();
+    if (!destDb)
+        return Tavo::eNoDatabase;
+    KtDbDictionary *dict = KtDbDictionary::cast(owner);
+    if (!dict)
+        return KtDbImpObject::appendToOwner(pair, owner, idMap);
+    (void)assertWriteEnabled(true, true);
+    // The source's dictionary does not follow its layout into the destination.
+    KtDbObject *source = nullptr;
+    if (ktdbOpenKtDbObject(source, pair.key(), KtDb::kForRead, true) == Tavo::eOk && source) {
+        (void)facade()->removePersistentReactor(source->ownerId());
+        (void)source->close();
+    }
+    KtDbIdPair blockPair(m_blockId, KtDbObjectId(), false);
+    const bool blockCloned = idMap.compute(blockPair) && blockPair.isCloned()
+                             && blockPair.value().database() == destDb;
+    if (!blockCloned) {
+        m_blockId = KtDbObjectId();
+        return addToLayoutDictHandleNameConflict(dict, KtDbObjectId());
+    }
+    const KtDbObjectId block = blockPair.value();
+    const bool model = m_layoutName.compareNoCase(L"Model") == 0;
+    KtDbObjectId found;
+    if (dict->getAt(m_layoutName.kwszPtr(), found) != Tavo::eOk || found.isNull())
+        return addToLayoutDictHandleNameConflict(dict, block);
+    if (found.database() != destDb) {
+        (void)dict->remove(m_layoutName.kwszPtr());
+        m_tabOrder = model ? 0 : -1;
+        return addToLayoutDict(dict, block);
+    }
+    if (!model)
+        return addToLayoutDictHandleNameConflict(dict, block);
+    // A model layout is never doubled: the clone stands for the destination's.
+    const int rule = idMap.duplicateRecordCloning();
+    if (rule == 2) {
+        const Tavo::ErrorStatus es = facade()->swapIdWith(found, false, false);
+        if (es != Tavo::eOk)
+            return es;
+        facade()->addPersistentReactor(dict->objectId());
+        pair.setValue(found);
+        (void)idMap.change(pair);
+        return Tavo::eOk;
+    }
+    const int context = idMap.deepCloneContext();
+    if (rule == 1 && context != 6 && context != 10)
+        return Tavo::eOk;
+    pair.setValue(found);
+    pair.setIsCloned(false);
+    (void)idMap.change(pair);
+    return Tavo::eOk;
 }

@@ -10,7 +10,9 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbPredefinedClasses.h"
@@ -727,4 +729,62 @@ TEST_F(LayoutTest, ViewportsOfOldFilesComeFromTheVXTableCurrentRecordFirst)
     EXPECT_EQ(imp->getActiveVpId(), viewports[2]);
     EXPECT_EQ(imp->viewportStack().length(), 3);
     (void)object->close();
+}
+
+TEST_F(LayoutTest, ClonedLayoutsJoinTheDictionaryOnTheLastTabOrMapOntoTheModel)
+{
+    emptyLayouts();
+    const KtDbObjectId model = addLayout(L"Model", 0);
+    const KtDbObjectId first = addLayout(L"Layout1", 1);
+    (void)addLayout(L"Layout2", 2);
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(m_db->getLayoutDictionary(dict, KtDb::kForWrite), Tavo::eOk);
+
+    KtDbIdMapping idMap;
+    ASSERT_EQ(idMap.setDestDb(m_db.get()), Tavo::eOk);
+    KtDbImpIdMapping *mapping = KtDbSystemInternals::getImpIdMapping(&idMap);
+    mapping->setDeepCloneContext(2);
+    const KtDbObjectId sourceBlock = addBlock(L"*Paper_Space_Source");
+    const KtDbObjectId clonedBlock = addBlock(L"*Paper_Space_Clone");
+    ASSERT_EQ(idMap.assign(KtDbIdPair(sourceBlock, clonedBlock, true)), Tavo::eOk);
+
+    // A taken name becomes the next free "Layout %d" on the last tab, linked to the cloned block.
+    auto *clone = new KtDbLayout;
+    ASSERT_EQ(clone->setLayoutName(L"Layout1"), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(clone);
+    imp->m_blockId = sourceBlock;
+    imp->m_tabOrder = 1;
+    KtDbIdPair pair(first, KtDbObjectId(), true);
+    ASSERT_EQ(imp->appendToOwner(pair, dict, idMap), Tavo::eOk);
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(clone->getLayoutName(name), Tavo::eOk);
+    EXPECT_STREQ(name, L"Layout 3");
+    EXPECT_EQ(clone->getTabOrder(), 3);
+    EXPECT_EQ(clone->getBlockTableRecordId(), clonedBlock);
+    EXPECT_TRUE(dict->has(L"Layout 3"));
+    (void)clone->close();
+
+    // The model layout is never doubled: the clone stands for the one there.
+    auto *modelClone = new KtDbLayout;
+    ASSERT_EQ(modelClone->setLayoutName(L"Model"), Tavo::eOk);
+    layoutImpOf(modelClone)->m_blockId = sourceBlock;
+    KtDbIdPair modelPair(model, KtDbObjectId(), true);
+    ASSERT_EQ(layoutImpOf(modelClone)->appendToOwner(modelPair, dict, idMap), Tavo::eOk);
+    EXPECT_EQ(modelPair.value(), model);
+    EXPECT_FALSE(modelPair.isCloned());
+    EXPECT_EQ(dict->numEntries(), 4);
+    delete modelClone;
+    (void)dict->close();
+
+    KtDbLayout loose;
+    KtDbObject *cloned = nullptr;
+    EXPECT_EQ(layoutImpOf(&loose)->wblockClone(nullptr, cloned, idMap, true),
+              Tavo::eInvalidOwnerObject);
+    mapping->setDeepCloneContext(3);
+    EXPECT_EQ(layoutImpOf(&loose)->wblockClone(m_db.get(), cloned, idMap, true),
+              Tavo::eNotImplementedYet);
+    EXPECT_EQ(cloned, nullptr);
+    KtDbIdPair nowhere(first, KtDbObjectId(), true);
+    EXPECT_EQ(layoutImpOf(&loose)->appendToOwner(nowhere, nullptr, idMap),
+              Tavo::eInvalidOwnerObject);
 }
