@@ -9,6 +9,10 @@
 #include "PvDoublyLinkedList.h"
 #include "TavoErrorStatus.h"
 
+#include <cstddef>
+
+class KtDbBlockTable;
+class KtDbBlockTableRecord;
 class KtDbDatabase;
 class KtDbDxfFiler;
 class KtDbDxfOutFiler;
@@ -44,6 +48,57 @@ public:
     KtDbDxfOutStream<PvFileOStream> *stream() const { return m_pStream; }
 
     KtDbDxfFiler *filer() const { return m_pFiler; }
+
+    /// Writes the whole file: the stream and filer, the database prepared for the version,
+    /// the sections in order and "EOF". eCreateFailed when the file cannot be created; the
+    /// first failing section's status (the file then ends without "EOF"); a failed write's
+    /// status; eOk.
+    Tavo::ErrorStatus dxfOutStream();
+    /// Creates the stream on the file name, the filer over it and the progress meter (kept
+    /// when the controller was given a stream). eOk or eCreateFailed.
+    Tavo::ErrorStatus createDxfOutFileStream();
+    /// Deletes the filer and the stream (closing the file), stops and deletes the progress
+    /// meter. eOk.
+    Tavo::ErrorStatus destroyDxfOutFileStream();
+
+    // Sections after HEADER, each framed by 0 SECTION / 2 name ... 0 ENDSEC.
+    Tavo::ErrorStatus dxfOutClassSection();
+    /// The symbol tables in file order; the tables' own statuses are not looked at.
+    Tavo::ErrorStatus dxfOutTableSection();
+    Tavo::ErrorStatus dxfOutBlockSection();
+    Tavo::ErrorStatus dxfOutEntities();
+    /// The named-objects dictionary, then every object queued by an ownership group.
+    Tavo::ErrorStatus dxfOutObjectSection();
+    /// The database's preview bitmap in groups 90 and 310; nothing without a preview.
+    Tavo::ErrorStatus dxfOutThumbnailImage();
+    /// The preview bytes as THUMBNAILIMAGE: 90 with the count, then 310 groups of up to 127
+    /// bytes. Nothing for no bytes. The filer status.
+    Tavo::ErrorStatus dxfOutThumbnailImage(const unsigned char *bytes, std::size_t count);
+    /// The data-storage section through the database.
+    Tavo::ErrorStatus dxfOutDsDataSection();
+
+    // One symbol table with its records and 0 ENDTAB.
+    Tavo::ErrorStatus writeViewportSymbolTable(KtDbDatabase *db);
+    Tavo::ErrorStatus writeLinetypeSymbolTable(KtDbDatabase *db);
+    Tavo::ErrorStatus writeLayerSymbolTable(KtDbDatabase *db);
+    Tavo::ErrorStatus writeTextStyleSymbolTable(KtDbDatabase *db);
+    Tavo::ErrorStatus writeViewSymbolTable(KtDbDatabase *db);
+    Tavo::ErrorStatus writeUCSSymbolTable(KtDbDatabase *db);
+    Tavo::ErrorStatus writeRegAppSymbolTable(KtDbDatabase *db);
+    Tavo::ErrorStatus writeDimStyleSymbolTable(KtDbDatabase *db);
+    Tavo::ErrorStatus writeBlockSymbolTable(KtDbDatabase *db);
+
+    /// The record at one of the block table's special indexes (-3 model space, -2 paper
+    /// space).
+    Tavo::ErrorStatus dxfOutDefBlockTable(KtDbBlockTable *table, int index, bool noEntities,
+                                          bool noBlockEnds);
+    /// Every other block record in index order.
+    Tavo::ErrorStatus dxfOutBlockTable(KtDbBlockTable *table);
+    /// BLOCK, the entities and ENDBLK of one record, each part unless told otherwise.
+    Tavo::ErrorStatus dxfOutBlockTableRecord(KtDbBlockTableRecord *record, bool noEntities,
+                                             bool noBlockEnds);
+    /// An object id group by the filer's rule, queued on this controller's list.
+    Tavo::ErrorStatus dxfOutObjectId(short code, const KtDbObjectId &id);
 
     /// The HEADER section: every header variable the version carries, in table order. eOk;
     /// eUserBreak when the user stops it (the section is left open); eInvalidDxfCode for a row
@@ -83,6 +138,10 @@ private:
     Tavo::ErrorStatus writeSectionLabel(int code, const char *label);
     /// eOk, or the status of the first failed write of the filer or the stream.
     Tavo::ErrorStatus writeStatus() const;
+    /// The closing 0 ENDSEC or 0 ENDTAB by the version's writer.
+    Tavo::ErrorStatus writeStreamLabel(int code, const char *label);
+    /// Queues (id, kind) for OBJECTS.
+    void queueOwnedObject(const KtDbObjectId &id, KtDb::ReferenceType kind);
 
     KtString m_fileName;
     KtDbDxfOutStream<PvFileOStream> *m_pStream = nullptr;

@@ -12,6 +12,7 @@
 #include "KtString.h"
 #include "PvCodePage.h"
 #include "PvDatabaseExport.h"
+#include "PvThumbnailImage.h"
 #include "TavoErrorStatus.h"
 
 #include <cstddef>
@@ -21,12 +22,16 @@
 #include <string>
 
 class KtDbAppAware;
+class KtDbAuditInfo;
 class KtDbAuditFiler;
 class KtDbClassDictionaryEx;
 class KtDbDatabase;
 class KtDbDatabaseReactor;
+class KtDbDictionary;
+class KtDbDictionaryWithDefault;
 class KtDbDsRecords;
 class KtDbDwgFiler;
+class KtDbDxfFiler;
 class KtDbFileDependencyManager;
 class KtDbGlobals;
 class KtDbGoodbyeBlockReactor;
@@ -34,10 +39,14 @@ class KtDbHandleTable;
 class KtDbImpDatabaseSummaryInfo;
 class KtDbLayerStateManager;
 class KtDbLock;
+class KtDbMLeaderStyle;
+class KtDbMlineStyle;
 class KtDbObject;
 class KtDbObjectContextManager;
 class KtDbPurgeController;
 class KtDbStub;
+class KtDbSymbolTable;
+class KtDbTableStyle;
 class KtDbUndoController;
 class KtGsModel;
 class KtDwgFileHandle;
@@ -173,6 +182,11 @@ public:
 
     bool isReadingDxf() const { return m_readingDxf; }
 
+    /// The block record whose entities a DXF load is reading; null outside a block.
+    KtDbStub *currentDxfBlockStub() const { return m_pCurrentDxfBlockStub; }
+
+    void setCurrentDxfBlockStub(KtDbStub *stub) { m_pCurrentDxfBlockStub = stub; }
+
     /// The kind of file a save in progress writes: 0 none or DWG, 1 text DXF, 2 binary DXF.
     std::int32_t saveFileType() const { return m_saveFileType; }
 
@@ -202,6 +216,159 @@ public:
     std::int32_t approxNumObjects() const;
     /// The next handle the table will hand out.
     KtDbHandle getMaxHandle() const;
+
+    // Preparing a save for an older version (the DXF writer asks for these).
+    /// Lets every table, record and the named-object dictionary convert itself for version.
+    /// eOk.
+    Tavo::ErrorStatus decomposeAllObject(KtDb::KtDbDwgVersion version);
+    /// Converts only the attributes and attribute definitions for version. eOk or the
+    /// walk's status.
+    Tavo::ErrorStatus decomposeSomeObject(KtDb::KtDbDwgVersion version);
+    /// Keeps the document properties where an R2000 file carries them.
+    void createSummaryInfoForR15();
+    /// The data-storage section of a DXF file. The writer's status.
+    Tavo::ErrorStatus writeDsPrototypeInfo(KtDbDxfFiler *filer);
+
+    // Reading and saving drawing files. The loading flag is set while a read runs and cleared on
+    // every exit; a PvErrorStatus thrown inside reaches the caller as its status.
+    /// Opens path and reads it. The opening status (eFileAccessErr for a missing file,
+    /// eBadDwgHeader, eUnsupportedFileFormat ...) or the read's; the file is released on failure.
+    Tavo::ErrorStatus readDwgFile(const wchar_t *path, int shareMode, bool allowCodePageConversion,
+                                  const wchar_t *password);
+    /// Reads the drawing of handle (not taken over). eFilerError for no handle or one not ready,
+    /// else the loader's status; on failure the database does not keep the handle.
+    Tavo::ErrorStatus readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo,
+                                  bool auditAfterRead, bool allowCodePageConversion,
+                                  const wchar_t *password);
+    /// Pulls every object into memory, marks it modified and lets go of the input file (closed
+    /// with closeFile). eOk without input file.
+    Tavo::ErrorStatus closeInput(bool closeFile);
+    /// Opens and closes every object and marks its stub modified. eOk.
+    Tavo::ErrorStatus setAllObjectDirty();
+    /// Forgets the input file (closed with closeFile) unless partially opened. eOk.
+    Tavo::ErrorStatus releaseInputFile(bool closeFile);
+
+    void detachInputFile()
+    {
+        m_pInputFile = nullptr;
+        m_ownsInputFile = false;
+    }
+
+    void attachInputFile(KtDwgFileHandle *handle) { m_pInputFile = handle; }
+
+    bool isPartiallyOpened() const { return m_partiallyOpened; }
+
+    bool isPerObjectConverting() const;
+    /// Writes the drawing as a DWG file of version. The new file is written beside path and
+    /// takes its place only when the writer succeeded: a failed save leaves the old file as it
+    /// was. eInvalidInput (no path, missing folder), eNotImplementedYet (backupAndRename), the
+    /// writer's status.
+    Tavo::ErrorStatus saveAs(const wchar_t *path, bool backupAndRename,
+                             KtDb::KtDbDwgVersion version, const SecurityParams *securityParams);
+    /// Runs the writer of a handle prepared for writing; its status.
+    Tavo::ErrorStatus writeDwgFile(KtDwgFileHandle *handle, const SecurityParams *securityParams);
+
+    static Tavo::ErrorStatus save() { return Tavo::eNotImplementedYet; }
+
+    /// Reads a DXF file. eInvalidInput, the reader's status (an R12 file: eUnsupportedFileFormat
+    /// and message 1016 shown once through the host).
+    Tavo::ErrorStatus dxfIn(const wchar_t *path, const wchar_t *logPath);
+    /// Writes a DXF file (precision -1 binary) as saveAs does: beside the target, renamed over
+    /// it on success. The drawing is as before afterwards. eInvalidInput, the writer's status.
+    Tavo::ErrorStatus dxfOut(const wchar_t *path, int precision, KtDb::KtDbDwgVersion version,
+                             bool saveThumbnail);
+    /// The named-object dictionary and the symbol tables compose themselves after a read of an
+    /// older file; the dimension-style table's status.
+    Tavo::ErrorStatus dbComposeForLoad(int fileType, KtDb::KtDbDwgVersion version);
+    /// After a pre-R13 read: composes the drawing and adds the class records. eOk.
+    Tavo::ErrorStatus composeloadAllObjectForR12(KtDb::KtDbDwgVersion version);
+    /// Every record of table converts itself; table is closed and cleared. eNullIterator.
+    Tavo::ErrorStatus decomposeTableRecords(KtDbSymbolTable *&table, KtDb::KtDbDwgVersion version,
+                                            KtDbObject *&replaceObject, KtDbObjectId &replaceId,
+                                            bool &exchangeXData);
+    /// Gives the live drawing back what decomposeAllObject changed for a save in version: the
+    /// tables, records and named-object dictionary take their own state back through their
+    /// composing (round-trip records read and removed). Nothing for the current version.
+    void restoreAfterSave(KtDb::KtDbDwgVersion version);
+    /// Sets the kind of file a save writes; the previous kind.
+    std::int32_t setSaveFileTypeFormat(std::int32_t type);
+    /// The maintenance release written for version.
+    static int maintenanceReleaseFor(int version);
+
+    // File names and versions.
+    /// eNotApplicable without a name, else eOk with it.
+    Tavo::ErrorStatus getFilename(const wchar_t *&name) const;
+    /// Copies name (null leaves none).
+    void setFileName(const wchar_t *name);
+
+    const wchar_t *originalFileName() const { return m_originalFileName; }
+
+    void setOriginalFileName(const wchar_t *name);
+
+    std::int32_t numberOfSaves() const { return m_numberOfSaves; }
+
+    std::int32_t originalFileSavedByVersion() const { return m_savedByVersion; }
+
+    std::int32_t originalFileSavedByMaintenanceVersion() const
+    {
+        return m_savedByMaintenanceVersion;
+    }
+
+    std::int32_t lastSavedAsVersion() const { return m_lastSavedAsVersion; }
+
+    std::int32_t lastSavedAsMaintenanceVersion() const { return m_lastSavedAsMaintenanceVersion; }
+
+    std::int32_t inputKind() const { return m_inputKind; }
+
+    // Database-level settings.
+    /// The thumbnail image written into the file's preview.
+    PvThumbnailImage &thumbnail() { return m_thumbnail; }
+
+    /// The bitmap bytes; null when there are none.
+    const void *thumbnailBitmap() const;
+    /// eNotImplementedYet.
+    static Tavo::ErrorStatus setThumbnailBitmap(const void *bitmap);
+    /// Null empties the bitmap (the header block stays); else copies length bytes and sets the
+    /// header block to 80 zero bytes. eOk.
+    Tavo::ErrorStatus setThumbnailBitmap(const void *bitmap, std::size_t length);
+
+    bool retainOriginalThumbnailBitmap() const { return m_retainOriginalThumbnail; }
+
+    void setRetainOriginalThumbnailBitmap(bool retain) { m_retainOriginalThumbnail = retain; }
+
+    /// Null: true and nothing changes. Else keeps a copy; whether the copy was made.
+    bool setSecurityParams(const SecurityParams *params, bool setModified = true);
+    /// A new copy of the stored parameters (null when none); free it with disposeSecurityParams.
+    SecurityParams *cloneSecurityParams() const;
+
+    static int maintenanceReleaseVersion() { return 8; }
+
+    bool dwgFileWasSavedByBelnikSoftware() const { return m_savedByOwnSoftware; }
+
+    static Tavo::ErrorStatus applyPartialOpenFilters(const void *, const void *)
+    {
+        return Tavo::eNotImplementedYet;
+    }
+
+    void disablePartialOpen() { m_partialOpenDisabled = true; }
+
+    static void setGsHighlightModel(const void *) {}
+
+    static KtGsModel *gsHighlightModel() { return nullptr; }
+
+    static Tavo::ErrorStatus evaluateFields() { return Tavo::eNotImplementedYet; }
+
+    static Tavo::ErrorStatus getVisualStyleList(KtArray<const wchar_t *> &)
+    {
+        return Tavo::eNotImplementedYet;
+    }
+
+    static Tavo::ErrorStatus getTimeZoneInfo(int, double &, KtString &)
+    {
+        return Tavo::eNotImplementedYet;
+    }
+
+    static Tavo::ErrorStatus setTimeZoneAsUtcOffset(double) { return Tavo::eNotImplementedYet; }
 
     // The checksum tail behind the header section record.
     /// Reads and drops the tail (from version 19 four 16-bit values, from 24 two 32-bit values
@@ -374,6 +541,156 @@ public:
     /// Each recorded object whose class is gone becomes a placeholder.
     void tryToDoomedObjects();
 
+    // Default contents of a new drawing, the standard objects made on demand and the repairs of
+    // a drawing read from a file. Objects are made in the order below, so their handles follow it.
+    /// The skeleton of a new drawing (full), of an R12 DXF file being read (full) or of a pre-R13
+    /// DWG file being read (reduced). Always eOk; failures of single steps are not reported.
+    Tavo::ErrorStatus buildDefaultDatabase(bool addActiveViewport);
+    /// Makes the handle table when there is none; eOutOfMemory when it cannot be made.
+    Tavo::ErrorStatus createHandleTable();
+    Tavo::ErrorStatus createDefaultBlockTable();
+    Tavo::ErrorStatus createDefaultLinetypeTable();
+    Tavo::ErrorStatus createDefaultLayerTable();
+    Tavo::ErrorStatus createDefaultViewTable();
+    Tavo::ErrorStatus createDefaultUCSTable();
+    Tavo::ErrorStatus createDefaultDimStyleTable();
+    Tavo::ErrorStatus createDefaultVXTable();
+    /// The viewport table, with the record "*Active" when addActive.
+    Tavo::ErrorStatus createDefaultViewportTable(bool addActive);
+    /// The regapp table, with the record "ACAD" when addAcad.
+    Tavo::ErrorStatus createDefaultRegAppTable(bool addAcad);
+    /// The text style table, with the style "Standard" when addStandard.
+    Tavo::ErrorStatus createDefaultTextStyleTable(bool addStandard);
+    /// Linetypes "ByBlock", "ByLayer" and, with addContinuous, "Continuous".
+    Tavo::ErrorStatus createDefaultLinetypes(bool addContinuous);
+    /// Layer "0", colour 7 on the Continuous linetype; CLAYER points at it.
+    Tavo::ErrorStatus createDefaultLayers();
+    Tavo::ErrorStatus createDefaultNOD();
+    Tavo::ErrorStatus createDefaultGroupTable();
+    Tavo::ErrorStatus createDefaultPlotStyleNameTable();
+    Tavo::ErrorStatus createDefaultMlineTable();
+    Tavo::ErrorStatus createDefaultPlotSettingsTable();
+    Tavo::ErrorStatus createDefaultLayoutTable();
+    Tavo::ErrorStatus createDefaultMaterialTable();
+    Tavo::ErrorStatus createDefaultColorTable();
+    Tavo::ErrorStatus createDefaultTableStyleTable();
+    Tavo::ErrorStatus createDefaultMLeaderStyleTable();
+    /// New standard styles, not in the database yet; the caller owns them. Null without memory.
+    KtDbMlineStyle *createStandardMlineStyle();
+    KtDbTableStyle *createStandardTableStyle();
+    KtDbMLeaderStyle *createStandardMLeaderStyle();
+    /// Sets "Normal" to a new placeholder and makes it the dictionary's default entry.
+    Tavo::ErrorStatus addDefaultPlotStyleName(KtDbDictionaryWithDefault *dict);
+    /// A space block record with its layout: model space, the first paper space or (with
+    /// secondLayout) a second paper space entered in the block table as an ordinary record.
+    Tavo::ErrorStatus createDefaultSpace(bool isModel, bool secondLayout, bool preR13Names);
+
+    Tavo::ErrorStatus createDefaultModelSpace(bool preR13Names)
+    {
+        return createDefaultSpace(true, false, preR13Names);
+    }
+
+    Tavo::ErrorStatus createDefaultPaperSpace(bool preR13Names)
+    {
+        return createDefaultSpace(false, false, preR13Names);
+    }
+
+    /// Repairs of a drawing read from a file: a named-object dictionary entry missing or unknown
+    /// to the header is put back or made anew, with its standard entries.
+    Tavo::ErrorStatus openCheckMaterialTable();
+    Tavo::ErrorStatus openCheckColorTable();
+    Tavo::ErrorStatus openCheckTableStyleTable();
+    Tavo::ErrorStatus openCheckMLineStyleTable();
+    Tavo::ErrorStatus openCheckMLeaderStyleTable();
+    /// The five repairs above in that order; eOk.
+    Tavo::ErrorStatus openCheckDictionarys();
+
+    // Header ids stored as they are; nothing else changes.
+    void setBlockTableId(const KtDbObjectId &id) { m_headerVar._setblockTable(id); }
+
+    void setLayerTableId(const KtDbObjectId &id) { m_headerVar._setlayerTable(id); }
+
+    void setTextStyleTableId(const KtDbObjectId &id) { m_headerVar._settextStyleTable(id); }
+
+    void setLinetypeTableId(const KtDbObjectId &id) { m_headerVar._setlinetypeTable(id); }
+
+    void setViewTableId(const KtDbObjectId &id) { m_headerVar._setviewTable(id); }
+
+    void setUCSTableId(const KtDbObjectId &id) { m_headerVar._setucsTable(id); }
+
+    void setViewportTableId(const KtDbObjectId &id) { m_headerVar._setviewportTable(id); }
+
+    void setRegAppTableId(const KtDbObjectId &id) { m_headerVar._setregAppTable(id); }
+
+    void setDimStyleTableId(const KtDbObjectId &id) { m_headerVar._setdimStyleTable(id); }
+
+    void setVXTableId(const KtDbObjectId &id) { m_headerVar._setvxTable(id); }
+
+    void setGroupDictionaryId(const KtDbObjectId &id) { m_headerVar._setgroupDictionary(id); }
+
+    void setLayoutDictionaryId(const KtDbObjectId &id) { m_headerVar._setlayoutDictionary(id); }
+
+    void setPlotSettingsDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar._setplotSettingsDictionary(id);
+    }
+
+    void setPlotStyleNameDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar._setplotStyleNameDictionary(id);
+    }
+
+    void setNamedObjectsDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar._setnamedObjectsDictionary(id);
+    }
+
+    void setMLStyleDictionaryId(const KtDbObjectId &id) { m_headerVar._setmlStyleDictionary(id); }
+
+    void setMaterialDictionaryId(const KtDbObjectId &id) { m_headerVar._setmaterialDictionary(id); }
+
+    void setTableStyleDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar.settableStyleDictionary(id);
+    }
+
+    void setMLeaderStyleDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar.setmleaderStyleDictionary(id);
+    }
+
+    Tavo::ErrorStatus setByBlockLinetype(const KtDbObjectId &id)
+    {
+        return m_headerVar.setByBlockLinetypeId(id);
+    }
+
+    Tavo::ErrorStatus setByLayerLinetype(const KtDbObjectId &id)
+    {
+        return m_headerVar.setByLayerLinetypeId(id);
+    }
+
+    Tavo::ErrorStatus setContinuousLinetype(const KtDbObjectId &id)
+    {
+        return m_headerVar.setContinuousLinetypeId(id);
+    }
+
+    void setModelSpace(const KtDbObjectId &id) { m_headerVar._setmodelSpace(id); }
+
+    void setPaperSpace(const KtDbObjectId &id) { m_headerVar._setpaperSpace(id); }
+
+    KtDbObjectId byLayerMaterial() const { return m_byLayerMaterial; }
+
+    KtDbObjectId byBlockMaterial() const { return m_byBlockMaterial; }
+
+    KtDbObjectId globalMaterial() const { return m_globalMaterial; }
+
+    /// The "ACAD_SCALELIST" dictionary; with createIfNotFound a missing or erased one is made
+    /// with the standard scales (undo recording stopped meanwhile). Null when there is none.
+    KtDbObjectId scaleListDictionaryId(bool createIfNotFound);
+    /// The "ACAD_VISUALSTYLE" dictionary; with createIfNotFound a missing or erased one is made
+    /// with the default visual styles (undo recording stopped meanwhile).
+    KtDbObjectId visualStyleDictionaryId(bool createIfNotFound);
+
     /// The database services that bound objects reach through KtDbImpObject.
     static KtDbObjectDatabaseServices *objectServices();
 
@@ -449,5 +766,21 @@ private:
     TavoLayerStateDiffMagager *m_pLayerStateDiffManager = nullptr;
     SecurityParams *m_pSecurityParams = nullptr;
     std::int32_t m_saveFileType = 0;
+    PvThumbnailImage m_thumbnail;
+    bool m_ownsInputFile = false;
     mutable KtString m_dimTexts[kDimTextCount];
 };
+
+// Standard annotation scales and default visual styles, made when first needed.
+/// Fills an empty "ACAD_SCALELIST" (made when missing) with the standard scales and the two
+/// annotation-scale collections of the context manager with their runtime twins; CANNOSCALE
+/// becomes the unit scale. A list with any entry is left alone.
+PVDATABASE_EXPORT void ktdbInitializeAnnotationScales(KtDbDatabase *db);
+/// A new visual style of that type, name (its description) and internal-use flag set in dict under
+/// its name and closed; the status of the setAt.
+PVDATABASE_EXPORT Tavo::ErrorStatus createVisualStyle(KtDbDictionary *dict, int type,
+                                                      const wchar_t *name, bool internalUseOnly);
+/// True, with its type number, when name is the name of a default visual style in any letter case.
+PVDATABASE_EXPORT bool checkDefVisualStyleName(const KtString &name, int &type);
+/// Makes sure "ACAD_VISUALSTYLE" exists and holds every default visual style.
+PVDATABASE_EXPORT void ktdbVerifyDefVisualStyles(KtDbImpDatabase *imp);

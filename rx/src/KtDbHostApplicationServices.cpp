@@ -421,3 +421,8 @@ int TavoInternalServices::ktedGetSystemVar(const wchar_t *, resbuf *)
 {
     return -5001;
 }
+
+int TavoInternalServices::pvMessageBox(const wchar_t *, unsigned int)
+{
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "KtCmColor.h"
 #include "KtDb.h"
 #include "KtDbDate.h"
+#include "KtDbDwgVersion.h"
 #include "KtDbHandle.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint2d.h"
@@ -16,6 +17,7 @@
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class KtDbAuditInfo;
@@ -38,6 +40,8 @@ class KtDbVXTable;
 class KtDbViewTable;
 class KtDbViewportTable;
 class KtGsModel;
+class PvThumbnailImage;
+struct SecurityParams;
 class KtDbImpDatabase;
 class KtDbObject;
 class KtDbObjectContextManager;
@@ -545,6 +549,66 @@ public:
     Tavo::ErrorStatus readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo,
                                   bool auditAfterRead, bool allowCodePageConversion,
                                   const wchar_t *password);
+
+    // Reading and saving files. A save writes a new file beside the target and puts it in the
+    // target's place only when everything was written: a failed save leaves the old file.
+    /// Reads a DXF file. eInvalidInput, eUnknownDxfFileFormat (a version too new: nothing is
+    /// added), eUnsupportedFileFormat (R12; the host shows why once), the reader's status.
+    Tavo::ErrorStatus dxfIn(const wchar_t *path, const wchar_t *logPath = nullptr);
+    /// Writes a DXF file of version; precision -1 writes binary DXF, 0 to 16 decimals of a text
+    /// file. The drawing in memory is as before afterwards. eInvalidInput, eCreateFailed, the
+    /// writer's status.
+    Tavo::ErrorStatus dxfOut(const wchar_t *path, int precision = 16,
+                             KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent,
+                             bool saveThumbnail = false);
+    /// Writes a DWG file of version. eInvalidInput (no path, missing folder), eNotImplementedYet
+    /// (backupAndRename), the writer's status.
+    Tavo::ErrorStatus saveAs(const wchar_t *path, bool backupAndRename = false,
+                             KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent,
+                             const SecurityParams *securityParams = nullptr);
+    /// Runs the writer of a handle prepared for writing; its status.
+    Tavo::ErrorStatus writeDwgFile(KtDwgFileHandle *handle,
+                                   const SecurityParams *securityParams = nullptr);
+    /// eNotImplementedYet: a drawing is saved under a name with saveAs.
+    Tavo::ErrorStatus save();
+    /// Pulls every object into memory and lets go of the input file; eOk.
+    Tavo::ErrorStatus closeInput(bool closeFile = false);
+    /// The file the database reads objects from while they are still in it; null when none.
+    KtDwgFileHandle *inputFiler() const;
+    bool isPartiallyOpened() const;
+    bool isDatabaseLoading() const;
+    bool isDatabaseConverting() const;
+    /// eNotApplicable when the database has no file name, else eOk with it.
+    Tavo::ErrorStatus getFilename(const wchar_t *&name) const;
+    const wchar_t *originalFileName() const;
+    int numberOfSaves() const;
+    int originalFileSavedByVersion() const;
+    int originalFileSavedByMaintenanceVersion() const;
+    int lastSavedAsVersion() const;
+    int lastSavedAsMaintenanceVersion() const;
+    /// 8.
+    int maintenanceReleaseVersion() const;
+    bool dwgFileWasSavedByBelnikSoftware() const;
+
+    // The preview and the security parameters.
+    PvThumbnailImage *thumbnail() const;
+    /// The bitmap bytes of the preview; null when there are none.
+    const void *thumbnailBitmap() const;
+    /// eNotImplementedYet: the length of the bitmap must be given.
+    Tavo::ErrorStatus setThumbnailBitmap(const void *bitmap);
+    /// Null empties the bitmap; else copies length bytes and sets an empty header block. eOk.
+    Tavo::ErrorStatus setThumbnailBitmap(const void *bitmap, std::size_t length);
+    bool retainOriginalThumbnailBitmap() const;
+    void setRetainOriginalThumbnailBitmap(bool retain);
+    /// Null: true and nothing changes. Else keeps a copy; whether the copy was made.
+    bool setSecurityParams(const SecurityParams *params, bool setModified = true);
+    /// A new copy of the parameters (null when none); free it with disposeSecurityParams.
+    SecurityParams *cloneSecurityParams() const;
+    /// Frees a record of cloneSecurityParams, its texts wiped first; nothing for null.
+    static void disposeSecurityParams(const SecurityParams *params);
+    /// eNotImplementedYet: drawings are opened whole.
+    Tavo::ErrorStatus applyPartialOpenFilters(const void *spatialFilter, const void *layerFilter);
+    void disablePartialOpen();
 
     // Symbol tables and dictionaries, by the ids the header holds (null in an empty database).
     KtDbObjectId blockTableId() const;

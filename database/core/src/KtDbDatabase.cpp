@@ -277,6 +277,163 @@ int KtDbDatabase::originalFileMaintenanceVersion() const
     return m_pImpl->originalFileMaintenanceVersion();
 }
 
+// Reading and saving files.
+
+Tavo::ErrorStatus KtDbDatabase::dxfIn(const wchar_t *path, const wchar_t *logPath)
+{
+    return m_pImpl->dxfIn(path, logPath);
+}
+
+Tavo::ErrorStatus KtDbDatabase::dxfOut(const wchar_t *path, int precision,
+                                       KtDb::KtDbDwgVersion version, bool saveThumbnail)
+{
+    return m_pImpl->dxfOut(path, precision, version, saveThumbnail);
+}
+
+Tavo::ErrorStatus KtDbDatabase::saveAs(const wchar_t *path, bool backupAndRename,
+                                       KtDb::KtDbDwgVersion version,
+                                       const SecurityParams *securityParams)
+{
+    return m_pImpl->saveAs(path, backupAndRename, version, securityParams);
+}
+
+Tavo::ErrorStatus KtDbDatabase::writeDwgFile(KtDwgFileHandle *handle,
+                                             const SecurityParams *securityParams)
+{
+    return m_pImpl->writeDwgFile(handle, securityParams);
+}
+
+Tavo::ErrorStatus KtDbDatabase::save()
+{
+    return KtDbImpDatabase::save();
+}
+
+Tavo::ErrorStatus KtDbDatabase::closeInput(bool closeFile)
+{
+    return m_pImpl->closeInput(closeFile);
+}
+
+KtDwgFileHandle *KtDbDatabase::inputFiler() const
+{
+    return m_pImpl->inputFile();
+}
+
+bool KtDbDatabase::isPartiallyOpened() const
+{
+    return m_pImpl->isPartiallyOpened();
+}
+
+bool KtDbDatabase::isDatabaseLoading() const
+{
+    return m_pImpl->isDatabaseLoading();
+}
+
+bool KtDbDatabase::isDatabaseConverting() const
+{
+    return m_pImpl->isDatabaseConverting();
+}
+
+Tavo::ErrorStatus KtDbDatabase::getFilename(const wchar_t *&name) const
+{
+    return m_pImpl->getFilename(name);
+}
+
+const wchar_t *KtDbDatabase::originalFileName() const
+{
+    return m_pImpl->originalFileName();
+}
+
+int KtDbDatabase::numberOfSaves() const
+{
+    return m_pImpl->numberOfSaves();
+}
+
+int KtDbDatabase::originalFileSavedByVersion() const
+{
+    return m_pImpl->originalFileSavedByVersion();
+}
+
+int KtDbDatabase::originalFileSavedByMaintenanceVersion() const
+{
+    return m_pImpl->originalFileSavedByMaintenanceVersion();
+}
+
+int KtDbDatabase::lastSavedAsVersion() const
+{
+    return m_pImpl->lastSavedAsVersion();
+}
+
+int KtDbDatabase::lastSavedAsMaintenanceVersion() const
+{
+    return m_pImpl->lastSavedAsMaintenanceVersion();
+}
+
+int KtDbDatabase::maintenanceReleaseVersion() const
+{
+    return KtDbImpDatabase::maintenanceReleaseVersion();
+}
+
+bool KtDbDatabase::dwgFileWasSavedByBelnikSoftware() const
+{
+    return m_pImpl->dwgFileWasSavedByBelnikSoftware();
+}
+
+PvThumbnailImage *KtDbDatabase::thumbnail() const
+{
+    return &m_pImpl->thumbnail();
+}
+
+const void *KtDbDatabase::thumbnailBitmap() const
+{
+    return m_pImpl->thumbnailBitmap();
+}
+
+Tavo::ErrorStatus KtDbDatabase::setThumbnailBitmap(const void *bitmap)
+{
+    return KtDbImpDatabase::setThumbnailBitmap(bitmap);
+}
+
+Tavo::ErrorStatus KtDbDatabase::setThumbnailBitmap(const void *bitmap, std::size_t length)
+{
+    return m_pImpl->setThumbnailBitmap(bitmap, length);
+}
+
+bool KtDbDatabase::retainOriginalThumbnailBitmap() const
+{
+    return m_pImpl->retainOriginalThumbnailBitmap();
+}
+
+void KtDbDatabase::setRetainOriginalThumbnailBitmap(bool retain)
+{
+    m_pImpl->setRetainOriginalThumbnailBitmap(retain);
+}
+
+bool KtDbDatabase::setSecurityParams(const SecurityParams *params, bool setModified)
+{
+    return m_pImpl->setSecurityParams(params, setModified);
+}
+
+SecurityParams *KtDbDatabase::cloneSecurityParams() const
+{
+    return m_pImpl->cloneSecurityParams();
+}
+
+void KtDbDatabase::disposeSecurityParams(const SecurityParams *params)
+{
+    KtDbImpDatabase::disposeSecurityParams(params);
+}
+
+Tavo::ErrorStatus KtDbDatabase::applyPartialOpenFilters(const void *spatialFilter,
+                                                        const void *layerFilter)
+{
+    return KtDbImpDatabase::applyPartialOpenFilters(spatialFilter, layerFilter);
+}
+
+void KtDbDatabase::disablePartialOpen()
+{
+    m_pImpl->disablePartialOpen();
+}
+
 unsigned short KtDbDatabase::classId(const KtRxClass *cls) const
 {
     return m_pImpl->classId(cls);

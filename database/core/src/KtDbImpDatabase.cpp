@@ -246,6 +246,8 @@ KtDbImpDatabase::~KtDbImpDatabase()
     m_pClassDictionary = nullptr;
     if (--g_impDatabasesAlive == 0 && KtDbImpObject::databaseServices() == objectServices())
         KtDbImpObject::setDatabaseServices(nullptr);
+    (void)releaseInputFile(false);
+    disposeSecurityParams(m_pSecurityParams);
     std::free(m_fileName);
     std::free(m_originalXrefFullPath);
     std::free(m_originalFileName);
@@ -378,8 +380,6 @@ TavoLayerStateDiffMagager *KtDbImpDatabase::getLayerStateDiffManager(bool create
         m_pLayerStateDiffManager = new TavoLayerStateDiffMagager;
     return m_pLayerStateDiffManager;
 }
-
-void KtDbImpDatabase::disposeSecurityParams(const SecurityParams *) {}
 
 bool KtDbImpDatabase::isLockViolation() const
 {

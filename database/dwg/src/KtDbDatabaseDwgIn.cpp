@@ -1,42 +1,130 @@
-// The database's entry for reading a DWG file (stand-in until the database reads drawings: it
-// prepares the loader and answers the loader's status).
+// The database's entry for reading a DWG file: the file is opened through its loader, the
+// loader reads the header part and the database repairs what it got. Every way out answers the
+// real status, releases a file that was not read and clears the loading flag.
 #include "KtDbDatabase.h"
 #include "KtDbFilerController.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDwgFileHandle.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDwgR12Loader.h"
+#include "PvException.h"
 
-#include <memory>
+Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(const wchar_t *path, int shareMode,
+                                               bool allowCodePageConversion,
+                                               const wchar_t *password)
+{
+    KtDwgFileHandle *handle = createDwgFileHandle();
+    if (handle == nullptr)
+        return Tavo::eOutOfMemory;
+    // A file that is missing, too new or damaged is told by the opening status.
+    Tavo::ErrorStatus es =
+            handle->prepareDwgReading(path, shareMode, allowCodePageConversion, password);
+    if (es == Tavo::eOk) {
+        if (const KtDbFilerController *controller = handle->controller())
+            setOriginalFileVersion(controller->dwgVersion(), controller->maintenanceRelease());
+        es = readDwgFile(handle, nullptr, true, allowCodePageConversion, password);
+    }
+    if (es != Tavo::eOk || m_pInputFile != handle) {
+        // Not read, or read completely: the file is not needed any more.
+        (void)KtDwgFileHandle::close(handle);
+        return es;
+    }
+    m_ownsInputFile = true;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo,
+                                               bool auditAfterRead, bool allowCodePageConversion,
+                                               const wchar_t *password)
+{
+    if (handle == nullptr || !handle->isReadyToRead())
+        return Tavo::eFilerError;
+
+    struct LoadingFlag
+    {
+        bool &flag;
+
+        ~LoadingFlag() { flag = false; }
+    } loading{m_loading};
+
+    m_loading = true;
+
+    KtDbFilerController *controller = handle->controller();
+    if (controller == nullptr)
+        return Tavo::eFilerError;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        setFileName(controller->fileName().kwszPtr());
+        (void)m_headerVar._setInsunits(KtDb::kUnitsUndefined);
+        const code_page_id hostCodePage =
+                s_pServices ? s_pServices->systemCodePage() : CPID_UNDEFINED;
+        m_drawingCodePage = hostCodePage;
+        m_loadCodePage = hostCodePage;
+        controller->setAuditInfo(auditInfo);
+        controller->setPassword(password);
+        controller->setConvertCodePage(allowCodePageConversion);
+
+        KtDbHostApplicationProgressMeter *meter =
+                s_pServices ? s_pServices->newProgressMeter() : nullptr;
+        es = controller->startDbLoading(m_pOwner, meter);
+        delete meter;
+        if (es != Tavo::eOk) {
+            setFileName(nullptr);
+            return es;
+        }
+        m_loadCodePage = m_drawingCodePage;
+        m_pInputFile = handle;
+        m_ownsInputFile = false;
+        m_inputKind = 0;
+        m_inputFileVersion = controller->dwgVersion();
+        m_inputMaintenanceVersion = controller->maintenanceRelease();
+
+        const bool preR13 = PvDwgR12Loader::cast(controller) != nullptr;
+        if (preR13) {
+            es = controller->endDbLoading();
+            if (es != Tavo::eOk) {
+                m_pInputFile = nullptr;
+                return es;
+            }
+        }
+        (void)openCheckDictionarys();
+        if (preR13) {
+            m_pInputFile = nullptr;
+            (void)composeloadAllObjectForR12(static_cast<KtDb::KtDbDwgVersion>(m_inputFileVersion));
+        }
+        if (auditInfo != nullptr) {
+            (void)closeInput(false);
+            // The audit controller is not part of the library yet: nothing is audited.
+            (void)auditAfterRead;
+        }
+    } catch (const PvErrorStatus &error) {
+        // A damaged file stops the loader with a thrown status; the file is not kept.
+        if (m_pInputFile == handle)
+            m_pInputFile = nullptr;
+        es = error.errorType();
+        if (es == Tavo::eOk)
+            es = Tavo::eFilerError;
+    }
+    return es;
+}
 
 Tavo::ErrorStatus KtDbDatabase::readDwgFile(const wchar_t *path, int shareMode,
                                             bool allowCodePageConversion, const wchar_t *password)
 {
-    std::unique_ptr<KtDwgFileHandle> handle(createDwgFileHandle());
-    // The opening status is not looked at: a handle that did not open is not ready to read,
-    // which the read reports.
-    (void)handle->prepareDwgReading(path, shareMode, allowCodePageConversion, password);
-    if (const KtDbFilerController *controller = handle->controller())
-        m_pImpl->setOriginalFileVersion(controller->dwgVersion(), controller->maintenanceRelease());
-    return readDwgFile(handle.get(), nullptr, true, allowCodePageConversion, password);
+    return m_pImpl->readDwgFile(path, shareMode, allowCodePageConversion, password);
 }
 
 Tavo::ErrorStatus KtDbDatabase::readDwgFile(KtDwgFileHandle *handle, bool allowCodePageConversion,
                                             const wchar_t *password)
 {
-    return readDwgFile(handle, nullptr, true, allowCodePageConversion, password);
+    return m_pImpl->readDwgFile(handle, nullptr, true, allowCodePageConversion, password);
 }
 
-Tavo::ErrorStatus KtDbDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo, bool,
-                                            bool allowCodePageConversion, const wchar_t *password)
+Tavo::ErrorStatus KtDbDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo,
+                                            bool auditAfterRead, bool allowCodePageConversion,
+                                            const wchar_t *password)
 {
-    if (!handle || !handle->isReadyToRead())
-        return Tavo::eFilerError;
-    KtDbFilerController *controller = handle->controller();
-    controller->setAuditInfo(auditInfo);
-    controller->setPassword(password);
-    controller->setConvertCodePage(allowCodePageConversion);
-    const Tavo::ErrorStatus es = controller->startDbLoading(this, nullptr);
-    if (es != Tavo::eOk)
-        return es;
-    // The drawing's header, object map and repairs are not read into the database yet.
-    return Tavo::eNotImplementedYet;
+    return m_pImpl->readDwgFile(handle, auditInfo, auditAfterRead, allowCodePageConversion,
+                                password);
 }

@@ -1,0 +1,585 @@
+// The database's side of reading and saving DXF and DWG files: the DXF entry points, the DWG
+// writer's, the conversions between versions and the input file.
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableImp.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDxfInController.h"
+#include "KtDbDxfOutController.h"
+#include "KtDbFilerController.h"
+#include "KtDbHandleTable.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSystemInternals.h"
+#include "KtDwgFileHandle.h"
+#include "KtRxModuleGlobal.h"
+#include "KtString.h"
+#include "PvCrtShims.h"
+#include "PvDwgFileWriter.h"
+#include "PvException.h"
+#include "TavoInternalServices.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Text 1016 of the database string module: an R12 drawing is refused.
+constexpr std::uint32_t kFilesR12MessageId = 1016;
+
+// Clears a flag of the database on every way out of a scope.
+class FilesFlagGuard
+{
+public:
+    explicit FilesFlagGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+
+    ~FilesFlagGuard() { m_flag = false; }
+
+    FilesFlagGuard(const FilesFlagGuard &) = delete;
+    FilesFlagGuard &operator=(const FilesFlagGuard &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+// The folder part of a path, split on "/" or "\"; "." for a bare name.
+std::string filesFolderOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string filesNameOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool filesFolderExists(const std::string &path)
+{
+    struct stat info
+    {};
+
+    return ::stat(filesFolderOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A file written beside its target under a unique name and moved over the target only when
+// the writing succeeded; otherwise removed, so the target stays as it was.
+class FilesSaveBeside
+{
+public:
+    FilesSaveBeside(const wchar_t *target, const char *suffix) : m_target(pvWideToUtf8(target))
+    {
+        const std::string folder = filesFolderOf(m_target);
+        std::string name = folder;
+        if (name.back() != '/')
+            name += '/';
+        name += '.';
+        name += filesNameOf(m_target);
+        name += ".XXXXXX";
+        name += suffix;
+        const int fd = ::mkstemps(&name[0], static_cast<int>(std::strlen(suffix)));
+        if (fd < 0)
+            return;
+
+        // The new file gets the mode the target has, else the usual one for new files.
+        struct stat info
+        {};
+
+        mode_t mode = 0;
+        if (::stat(m_target.c_str(), &info) == 0) {
+            mode = info.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            (void)::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        (void)::fchmod(fd, mode);
+        (void)::close(fd);
+        m_temp = name;
+        m_wideTemp = pvUtf8ToWide(m_temp.c_str());
+    }
+
+    ~FilesSaveBeside()
+    {
+        if (!m_temp.empty())
+            (void)std::remove(m_temp.c_str());
+    }
+
+    FilesSaveBeside(const FilesSaveBeside &) = delete;
+    FilesSaveBeside &operator=(const FilesSaveBeside &) = delete;
+
+    bool made() const { return !m_temp.empty(); }
+
+    const wchar_t *path() const { return m_wideTemp.c_str(); }
+
+    /// Moves the written file over the target; false (the file removed) when that fails.
+    bool commit()
+    {
+        if (m_temp.empty() || std::rename(m_temp.c_str(), m_target.c_str()) != 0)
+            return false;
+        m_temp.clear();
+        return true;
+    }
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    std::wstring m_wideTemp;
+};
+
+wchar_t *filesCopyText(const wchar_t *text)
+{
+    if (text == nullptr)
+        return nullptr;
+    const std::size_t length = std::wcslen(text) + 1;
+    auto *copy = static_cast<wchar_t *>(std::malloc(length * sizeof(wchar_t)));
+    if (copy != nullptr)
+        std::wmemcpy(copy, text, length);
+    return copy;
+}
+
+TavoInternalServices *filesInternalServices()
+{
+    return s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+}
+
+} // namespace
+
+// ---- DXF ------------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbImpDatabase::dxfIn(const wchar_t *path, const wchar_t *logPath)
+{
+    if (path == nullptr || *path == L'\0')
+        return Tavo::eInvalidInput;
+    FilesFlagGuard loading(m_loading);
+
+    std::wstring localCopy;
+    if (s_pServices && s_pServices->isURL(path)) {
+        wchar_t local[1024] = {};
+        const Tavo::ErrorStatus fetched = s_pServices->getRemoteFile(path, local, false);
+        if (fetched != Tavo::eInetOk && fetched != Tavo::eInetInCache)
+            return fetched;
+        localCopy = local;
+        path = localCopy.c_str();
+    }
+
+    Tavo::ErrorStatus es = Tavo::eOk;
+    KtDb::KtDbDwgVersion version = KtDb::kDwgVersionUnknown;
+    KtDb::MaintenanceReleaseVersion maintenance = KtDb::kMaintenanceReleaseCurrent;
+    m_readingDxf = true;
+    try {
+        KtDbDxfInController controller(path, m_pOwner);
+        es = controller.dxfInStream(m_dxfProgress, logPath, nullptr, false);
+        version = controller.version();
+        maintenance = controller.maintenanceRelease();
+    } catch (const PvErrorStatus &error) {
+        es = error.errorType();
+    }
+    m_dxfProgress = true;
+    m_readingDxf = false;
+
+    if (es == Tavo::eOk) {
+        setFileName(path);
+        setOriginalFileVersion(version, maintenance);
+        m_inputKind = 1;
+        return Tavo::eOk;
+    }
+    if (es == Tavo::eUnsupportedFileFormat && version == KtDb::kDwgAC1009) {
+        KtString message;
+        if (TavoInternalServices *internal = filesInternalServices()) {
+            if (message.loadString(kFilesR12MessageId))
+                (void)internal->pvMessageBox(message.kwszPtr(), 0);
+        }
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::dxfOut(const wchar_t *path, int precision,
+                                          KtDb::KtDbDwgVersion version, bool saveThumbnail)
+{
+    if (path == nullptr || *path == L'\0' || m_partiallyOpened)
+        return Tavo::eInvalidInput;
+
+    // A URL is written into a temporary file and sent afterwards.
+    std::wstring url;
+    std::wstring urlTemp;
+    if (s_pServices && s_pServices->isURL(path)) {
+        url = path;
+        const char *folder = std::getenv("TMPDIR");
+        std::string name = (folder && *folder) ? folder : "/tmp";
+        name += "/PV$XXXXXX.dxf";
+        if (name.size() > 1022)
+            return Tavo::eInetFileGenericError;
+        const int fd = ::mkstemps(&name[0], 4);
+        if (fd < 0)
+            return Tavo::eInetFileGenericError;
+        (void)::close(fd);
+        urlTemp = pvUtf8ToWide(name.c_str());
+        path = urlTemp.c_str();
+    } else if (!filesFolderExists(pvWideToUtf8(path))) {
+        return Tavo::eCreateFailed;
+    }
+
+    FilesSaveBeside file(path, ".dxf");
+    if (!file.made()) {
+        if (!urlTemp.empty())
+            (void)std::remove(pvWideToUtf8(urlTemp).c_str());
+        return url.empty() ? Tavo::eCreateFailed : Tavo::eInetFileGenericError;
+    }
+
+    KtDbGlobals *globals = s_pServices ? s_pServices->workingGlobals() : nullptr;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        KtDbDxfOutController controller(file.path(), m_pOwner, precision, version, saveThumbnail);
+        es = controller.dxfOutStream();
+    } catch (const PvErrorStatus &error) {
+        es = error.errorType();
+    }
+    restoreAfterSave(version);
+    if (s_pServices)
+        s_pServices->setWorkingGlobals(globals);
+    if (es == Tavo::eOk && !file.commit())
+        es = Tavo::eCreateFailed;
+
+    if (!url.empty()) {
+        const std::string local = pvWideToUtf8(urlTemp);
+        Tavo::ErrorStatus sent = es;
+        if (es == Tavo::eOk) {
+            sent = s_pServices->putRemoteFile(url.c_str(), urlTemp.c_str());
+            if (sent == Tavo::eInetInCache)
+                sent = Tavo::eOk;
+        }
+        (void)std::remove(local.c_str());
+        return sent == Tavo::eInetOk ? Tavo::eOk : sent;
+    }
+    return es;
+}
+
+// ---- DWG writing ----------------------------------------------------------------------------
+
+int KtDbImpDatabase::maintenanceReleaseFor(int version)
+{
+    static const int kReleases[] = {9, 8, 20, 8, 39, 8, 25, 8, 109};
+    if (version >= 21 && version <= 29)
+        return kReleases[version - 21];
+    return 8;
+}
+
+std::int32_t KtDbImpDatabase::setSaveFileTypeFormat(std::int32_t type)
+{
+    const std::int32_t previous = m_saveFileType;
+    m_saveFileType = type;
+    return previous;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRename,
+                                          KtDb::KtDbDwgVersion version,
+                                          const SecurityParams *securityParams)
+{
+    if (path == nullptr || *path == L'\0')
+        return Tavo::eInvalidInput;
+    const bool isUrl = s_pServices && s_pServices->isURL(path);
+    if (!isUrl && !filesFolderExists(pvWideToUtf8(path)))
+        return Tavo::eInvalidInput;
+    // Saving through the host (with a backup of the old file) is the host's business.
+    if (backupAndRename)
+        return Tavo::eNotImplementedYet;
+
+    const int target = static_cast<int>(version);
+    if (target >= 17 && target <= 23)
+        createSummaryInfoForR15();
+
+    startConversionMeter(nullptr);
+    const std::int32_t formerType = setSaveFileTypeFormat(0);
+    if (target == KtDb::kDwgAC1027)
+        (void)decomposeSomeObject(version);
+    else
+        (void)decomposeAllObject(version);
+    stopConversionMeter();
+
+    Tavo::ErrorStatus es = Tavo::eOk;
+    {
+        FilesSaveBeside file(path, ".dwg");
+        KtDwgFileHandle *handle = file.made() ? createDwgFileHandle() : nullptr;
+        if (handle == nullptr) {
+            es = Tavo::eFileNotFound;
+        } else {
+            try {
+                es = handle->prepareDwgWriting(file.path(), target, maintenanceReleaseFor(target));
+                if (es == Tavo::eOk)
+                    es = writeDwgFile(handle, securityParams);
+            } catch (const PvErrorStatus &error) {
+                es = error.errorType();
+            }
+            // Closing the handle closes the file before it takes the target's place.
+            (void)KtDwgFileHandle::close(handle);
+            if (es == Tavo::eOk && !file.commit())
+                es = Tavo::eFileNotFound;
+        }
+    }
+    restoreAfterSave(version);
+    (void)setSaveFileTypeFormat(formerType);
+    if (es != Tavo::eOk)
+        return es;
+    ++m_numberOfSaves;
+    if (target >= 22) {
+        m_lastSavedAsVersion = target;
+        m_lastSavedAsMaintenanceVersion = maintenanceReleaseFor(target);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::writeDwgFile(KtDwgFileHandle *handle, const SecurityParams *)
+{
+    PvDwgFileWriter *writer = handle ? PvDwgFileWriter::cast(handle->fileWriter()) : nullptr;
+    if (writer == nullptr)
+        return Tavo::eFilerError;
+    KtDbHostApplicationProgressMeter *meter =
+            s_pServices ? s_pServices->newProgressMeter() : nullptr;
+    Tavo::ErrorStatus es = writer->openW(handle->fileStream(), &m_thumbnail);
+    if (es == Tavo::eOk)
+        es = writer->startDbSaving(m_pOwner, meter);
+    if (es == Tavo::eOk)
+        es = writer->writeDatabase();
+    const Tavo::ErrorStatus ended = writer->endDbSaving();
+    if (es == Tavo::eOk)
+        es = ended;
+    delete meter;
+    return es;
+}
+
+// ---- Conversions ----------------------------------------------------------------------------
+
+namespace {
+
+using FilesTableOpener = Tavo::ErrorStatus (KtDbDatabase::*)(KtDbSymbolTable *&,
+                                                             KtDb::OpenMode) const;
+
+// The tables in the order the conversions walk them.
+const FilesTableOpener kFilesSaveOrder[] = {
+        &KtDbDatabase::getBlockTable,     &KtDbDatabase::getLayerTable,
+        &KtDbDatabase::getTextStyleTable, &KtDbDatabase::getLinetypeTable,
+        &KtDbDatabase::getViewTable,      &KtDbDatabase::getUCSTable,
+        &KtDbDatabase::getViewportTable,  &KtDbDatabase::getDimStyleTable,
+        &KtDbDatabase::getRegAppTable};
+
+const FilesTableOpener kFilesLoadOrder[] = {
+        &KtDbDatabase::getBlockTable,     &KtDbDatabase::getLayerTable,
+        &KtDbDatabase::getTextStyleTable, &KtDbDatabase::getLinetypeTable,
+        &KtDbDatabase::getViewTable,      &KtDbDatabase::getUCSTable,
+        &KtDbDatabase::getViewportTable,  &KtDbDatabase::getRegAppTable,
+        &KtDbDatabase::getDimStyleTable};
+
+} // namespace
+
+Tavo::ErrorStatus KtDbImpDatabase::decomposeAllObject(KtDb::KtDbDwgVersion version)
+{
+    KtDbObject *replaceObject = nullptr;
+    KtDbObjectId replaceId;
+    bool exchangeXData = true;
+    for (FilesTableOpener opener : kFilesSaveOrder) {
+        KtDbSymbolTable *table = nullptr;
+        if ((m_pOwner->*opener)(table, KtDb::kForWrite) != Tavo::eOk || table == nullptr)
+            continue;
+        (void)table->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
+        (void)table->downgradeOpen();
+        (void)decomposeTableRecords(table, version, replaceObject, replaceId, exchangeXData);
+        if (table != nullptr)
+            (void)table->close();
+    }
+    if (static_cast<int>(version) > KtDb::kDwgAC1009) {
+        KtDbDictionary *dict = nullptr;
+        if (m_pOwner->getNamedObjectsDictionary(dict, KtDb::kForWrite) == Tavo::eOk) {
+            (void)dict->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
+            (void)dict->close();
+        }
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::decomposeTableRecords(KtDbSymbolTable *&table,
+                                                         KtDb::KtDbDwgVersion version,
+                                                         KtDbObject *&replaceObject,
+                                                         KtDbObjectId &replaceId,
+                                                         bool &exchangeXData)
+{
+    if (table == nullptr)
+        return Tavo::eOk;
+    KtDbSymbolTableIterator *iterator = nullptr;
+    (void)table->newIterator(iterator, true, true);
+    (void)table->close();
+    table = nullptr;
+    if (iterator == nullptr)
+        return Tavo::eNullIterator;
+    for (; !iterator->done(); iterator->step(true, true)) {
+        KtDbSymbolTableRecord *record = nullptr;
+        if (iterator->getRecord(record, KtDb::kForWrite, false) != Tavo::eOk)
+            continue;
+        if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(record))
+            (void)imp->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
+        (void)record->downgradeOpen();
+        (void)record->close();
+    }
+    delete iterator;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion version)
+{
+    if (m_pHandleTable == nullptr)
+        return Tavo::eOk;
+    KtDbObject *replaceObject = nullptr;
+    KtDbObjectId replaceId;
+    bool exchangeXData = true;
+    KtDbStubTableIterator iterator(m_pHandleTable);
+    for (KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next()) {
+        if (stub->isSet(KtDbStub::kErased))
+            continue;
+        KtDbObject *object = nullptr;
+        if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)
+            continue;
+        const KtRxClass *cls = object->isA();
+        const wchar_t *name = cls ? cls->name() : nullptr;
+        if (name != nullptr
+            && (std::wcscmp(name, L"KtDbAttributeDefinition") == 0
+                || std::wcscmp(name, L"KtDbAttribute") == 0))
+            (void)object->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
+        (void)object->close();
+    }
+    return Tavo::eOk;
+}
+
+void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
+{
+    if (static_cast<int>(version) >= KtDb::kDwgCurrent)
+        return;
+    // What the tables, records and the named-object dictionary put aside for the older file
+    // (renamed records, round-trip records) is taken back by the same composing that reads
+    // an older file; a drawing with nothing put aside is left as it is.
+    (void)dbComposeForLoad(0, version);
+    KtDbBlockTable *blocks = nullptr;
+    if (m_pOwner->getBlockTable(blocks, KtDb::kForWrite) == Tavo::eOk) {
+        static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(blocks))
+                ->restoreAfterR12DxfSave();
+        (void)blocks->close();
+    }
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::dbComposeForLoad(int fileType, KtDb::KtDbDwgVersion version)
+{
+    KtDbDictionary *dict = nullptr;
+    if (m_pOwner->getNamedObjectsDictionary(dict, KtDb::kForWrite) == Tavo::eOk) {
+        if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(dict))
+            (void)imp->composeForLoad(dict, fileType, version);
+        (void)dict->close();
+    }
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (FilesTableOpener opener : kFilesLoadOrder) {
+        KtDbSymbolTable *table = nullptr;
+        es = (m_pOwner->*opener)(table, KtDb::kForWrite);
+        if (es != Tavo::eOk || table == nullptr)
+            continue;
+        if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(table))
+            es = imp->composeForLoad(table, fileType, version);
+        (void)table->close();
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::composeloadAllObjectForR12(KtDb::KtDbDwgVersion version)
+{
+    startConversionMeter(nullptr);
+    (void)dbComposeForLoad(0, static_cast<KtDb::KtDbDwgVersion>(m_inputFileVersion));
+    // The class records of the newer objects the conversion made come with their classes'
+    // registration; nothing is added here for version.
+    (void)version;
+    stopConversionMeter();
+    return Tavo::eOk;
+}
+
+// ---- The input file -------------------------------------------------------------------------
+
+bool KtDbImpDatabase::isPerObjectConverting() const
+{
+    return m_pInputFile != nullptr && m_pInputFile->controller() != nullptr;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::setAllObjectDirty()
+{
+    if (m_pHandleTable == nullptr)
+        return Tavo::eOk;
+    KtDbStubTableIterator iterator(m_pHandleTable);
+    for (KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next()) {
+        KtDbStub *final = stub->resolved();
+        if (final == nullptr || final->isSet(KtDbStub::kModified))
+            continue;
+        KtDbObject *object = nullptr;
+        if (final->openObject(object, KtDb::kForRead, true, true, true) != Tavo::eOk)
+            continue;
+        (void)object->close();
+        final->setBits(KtDbStub::kModified);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::releaseInputFile(bool closeFile)
+{
+    if (m_partiallyOpened)
+        return Tavo::eOk;
+    KtDwgFileHandle *file = m_pInputFile;
+    const bool owned = m_ownsInputFile;
+    detachInputFile();
+    if (file != nullptr && (closeFile || owned))
+        (void)KtDwgFileHandle::close(file);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::closeInput(bool closeFile)
+{
+    if (m_pInputFile == nullptr)
+        return Tavo::eOk;
+    const Tavo::ErrorStatus es = setAllObjectDirty();
+    if (es != Tavo::eOk)
+        return es;
+    (void)releaseInputFile(closeFile);
+    clearDsRecords();
+    return Tavo::eOk;
+}
+
+// ---- File names -----------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbImpDatabase::getFilename(const wchar_t *&name) const
+{
+    name = m_fileName;
+    if (m_fileName == nullptr || *m_fileName == L'\0')
+        return Tavo::eNotApplicable;
+    return Tavo::eOk;
+}
+
+void KtDbImpDatabase::setFileName(const wchar_t *name)
+{
+    wchar_t *copy = filesCopyText(name);
+    std::free(m_fileName);
+    m_fileName = copy;
+}
+
+void KtDbImpDatabase::setOriginalFileName(const wchar_t *name)
+{
+    wchar_t *copy = filesCopyText(name);
+    std::free(m_originalFileName);
+    m_originalFileName = copy;
+}

@@ -1,0 +1,542 @@
+// The DXF writer's file loop and its sections after HEADER.
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableImp.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDxfOutController.h"
+#include "KtDbDxfOutFiler.h"
+#include "KtDbDxfOutStream.h"
+#include "KtDbEntity.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbUCSTable.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewportTable.h"
+#include "KtRxModuleGlobal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The first version whose framing groups go through the filer.
+constexpr int kDxfOutFirstFilerVersion = 26;
+// The versions that carry CLASSES, BLOCK_RECORD and OBJECTS.
+constexpr int kDxfOutFirstR13Version = 17;
+// The first version that writes THUMBNAILIMAGE and (above it) ACDSDATA.
+constexpr int kDxfOutFirstThumbnailVersion = 30;
+// Bytes of a preview bitmap per group 310.
+constexpr std::size_t kDxfOutThumbnailChunk = 127;
+// The sentinel of the binary form without its final NUL, which the stream adds.
+const char kDxfOutBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
+
+bool dxfOutUserBreak()
+{
+    return s_pServices && s_pServices->userBreak();
+}
+
+// A section writer's failure, carried to the file loop.
+struct DxfOutSectionFailure
+{
+    Tavo::ErrorStatus status;
+};
+
+void dxfOutCheck(Tavo::ErrorStatus es)
+{
+    if (es != Tavo::eOk)
+        throw DxfOutSectionFailure{es};
+}
+
+// Opens the block record id; eNotThatKindOfClass (closed again) for another object.
+Tavo::ErrorStatus dxfOutOpenBlock(KtDbBlockTableRecord *&record, KtDbObjectId id,
+                                  KtDb::OpenMode mode)
+{
+    record = nullptr;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode);
+    if (es != Tavo::eOk)
+        return es;
+    record = KtDbBlockTableRecord::cast(object);
+    if (!record) {
+        (void)object->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    return Tavo::eOk;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbDxfOutController::createDxfOutFileStream()
+{
+    if (!m_pStream) {
+        Tavo::ErrorStatus es = Tavo::eOk;
+        m_pStream = KtDbDxfFileOutStream::create(m_fileName.kwszPtr(),
+                                                 static_cast<short>(m_precision), &es);
+    }
+    if (m_pStream && !m_pFiler)
+        m_pFiler =
+                new KtDbDxfOutFiler(m_pStream, m_pDb, m_precision, m_version, m_maintenanceRelease);
+    if (!m_pProgressMeter && s_pServices) {
+        m_pProgressMeter = s_pServices->newProgressMeter();
+        if (m_pProgressMeter) {
+            m_pProgressMeter->setLimit(m_pDb ? m_pDb->approxNumObjects() : 0);
+            std::wstring caption(L"Saving: ");
+            if (m_fileName.length() <= 200)
+                caption += m_fileName.kwszPtr();
+            m_pProgressMeter->start(caption.c_str());
+        }
+    }
+    if (!m_pStream || !m_pFiler)
+        return Tavo::eCreateFailed;
+    static_cast<KtDbDxfOutFiler *>(m_pFiler)->setObjectQueue(
+            [this](const KtDbObjectId &id, KtDb::ReferenceType kind) {
+                queueOwnedObject(id, kind);
+            });
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::destroyDxfOutFileStream()
+{
+    delete m_pFiler;
+    m_pFiler = nullptr;
+    delete m_pStream;
+    m_pStream = nullptr;
+    if (m_pProgressMeter) {
+        m_pProgressMeter->stop();
+        delete m_pProgressMeter;
+        m_pProgressMeter = nullptr;
+    }
+    return Tavo::eOk;
+}
+
+void KtDbDxfOutController::queueOwnedObject(const KtDbObjectId &id, KtDb::ReferenceType kind)
+{
+    m_ownedObjects.append(PvDbTypedId{id, kind});
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::writeStreamLabel(int code, const char *label)
+{
+    return writeSectionLabel(code, label);
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutStream()
+{
+    if (!m_pDb)
+        return Tavo::eNullObjectPointer;
+    if (createDxfOutFileStream() != Tavo::eOk || !m_pStream->streamBuf())
+        return Tavo::eCreateFailed;
+
+    const int version = static_cast<int>(m_version);
+    const std::int32_t fileType = m_precision == -1 ? 2 : 1;
+    if (m_precision == -1) {
+        m_pStream->setPrecision(-1);
+        m_pStream->dxfWrString(kDxfOutBinarySentinel);
+    }
+
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+    if (version >= kDxfOutFirstR13Version && version <= 23)
+        imp->createSummaryInfoForR15();
+    imp->setSaveFileType(fileType);
+    if (version == 31)
+        (void)imp->decomposeSomeObject(m_version);
+    else
+        (void)imp->decomposeAllObject(m_version);
+    imp->setSaveFileType(0);
+
+    // An R12 file names the spaces its own way and leaves out what it cannot hold; the
+    // drawing gets its names back whatever the outcome.
+    KtDbBlockTableImp *r12Blocks = nullptr;
+    KtDbBlockTable *blockTable = nullptr;
+    if (version < kDxfOutFirstR13Version
+        && m_pDb->getBlockTable(blockTable, KtDb::kForWrite) == Tavo::eOk) {
+        r12Blocks = static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(blockTable));
+        (void)r12Blocks->prepareR12DxfSave();
+        (void)blockTable->close();
+    }
+
+    m_pStream->setPrecision(static_cast<short>(m_precision));
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        dxfOutCheck(dxfOutHeaderSection());
+        if (version >= kDxfOutFirstR13Version)
+            dxfOutCheck(dxfOutClassSection());
+        (void)dxfOutTableSection();
+        dxfOutCheck(dxfOutBlockSection());
+        dxfOutCheck(dxfOutEntities());
+        if (version >= kDxfOutFirstR13Version)
+            dxfOutCheck(dxfOutObjectSection());
+        // The data storage comes before the preview, so that a reader that stops at a section
+        // it does not know still reads it.
+        if (version > kDxfOutFirstThumbnailVersion)
+            dxfOutCheck(dxfOutDsDataSection());
+        if (m_saveThumbnail && version >= kDxfOutFirstThumbnailVersion)
+            dxfOutCheck(dxfOutThumbnailImage());
+        m_pStream->dxfWrSimpleLab(0, "EOF");
+        m_pStream->flushBuffer();
+        es = writeStatus();
+    } catch (const DxfOutSectionFailure &failure) {
+        es = failure.status;
+    }
+
+    if (r12Blocks && m_pDb->getBlockTable(blockTable, KtDb::kForWrite) == Tavo::eOk) {
+        static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(blockTable))
+                ->restoreAfterR12DxfSave();
+        (void)blockTable->close();
+    }
+    if (es == Tavo::eOk) {
+        // Closing the file writes what is held back: its failure is the save's.
+        m_pStream->flushBuffer();
+        es = m_pStream->writeError();
+    }
+    (void)destroyDxfOutFileStream();
+    return es;
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutClassSection()
+{
+    Tavo::ErrorStatus es = m_pFiler->writeString(0, KtString("SECTION"));
+    if (es == Tavo::eOk)
+        es = m_pFiler->writeString(2, KtString("CLASSES"));
+    if (es != Tavo::eOk)
+        return es;
+    if (KtDbClassDictionaryEx *dict =
+                KtDbSystemInternals::getImpDatabase(m_pDb)->classDictionary()) {
+        es = dict->dxfOut(m_pFiler);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    es = m_pFiler->writeString(0, KtString("ENDSEC"));
+    return es == Tavo::eOk ? writeStatus() : es;
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutTableSection()
+{
+    Tavo::ErrorStatus es = writeSectionLabel(0, "SECTION");
+    if (es == Tavo::eOk)
+        es = writeSectionLabel(2, "TABLES");
+    if (es != Tavo::eOk)
+        return es;
+    (void)writeViewportSymbolTable(m_pDb);
+    (void)writeLinetypeSymbolTable(m_pDb);
+    (void)writeLayerSymbolTable(m_pDb);
+    (void)writeTextStyleSymbolTable(m_pDb);
+    (void)writeViewSymbolTable(m_pDb);
+    m_pStream->setPrecision(m_precision < 0 ? static_cast<short>(m_precision) : 16);
+    (void)writeUCSSymbolTable(m_pDb);
+    m_pStream->setPrecision(static_cast<short>(m_precision));
+    (void)writeRegAppSymbolTable(m_pDb);
+    (void)writeDimStyleSymbolTable(m_pDb);
+    if (static_cast<int>(m_version) >= kDxfOutFirstR13Version)
+        (void)writeBlockSymbolTable(m_pDb);
+    (void)writeSectionLabel(0, "ENDSEC");
+    return Tavo::eOk;
+}
+
+namespace {
+
+// One symbol table with its records and 0 ENDTAB: the common body of the table writers.
+template <class Table>
+Tavo::ErrorStatus dxfOutWriteTable(KtDbDatabase *db, KtDbDxfFiler *filer,
+                                   const std::function<Tavo::ErrorStatus()> &endTab)
+{
+    if (!db)
+        return Tavo::eNullObjectPointer;
+    Table *table = nullptr;
+    Tavo::ErrorStatus es = db->getSymbolTable(table, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    if (table->dxfOut(filer, true, nullptr) == Tavo::eOk) {
+        KtDbSymbolTableIterator *it = nullptr;
+        if (table->newIterator(it, true, true) == Tavo::eOk && it) {
+            for (; !it->done(); it->step(true, true)) {
+                KtDbObjectId id;
+                if (it->getRecordId(id) != Tavo::eOk)
+                    continue;
+                KtDbObject *record = nullptr;
+                es = ktdbOpenKtDbObject(record, id, KtDb::kForRead);
+                if (es == Tavo::eWasErased || es == Tavo::ePermanentlyErased)
+                    continue;
+                if (es != Tavo::eOk) {
+                    delete it;
+                    (void)table->close();
+                    (void)endTab();
+                    return es;
+                }
+                // A record that cannot write itself does not stop the table.
+                (void)record->dxfOut(filer, true, nullptr);
+                es = record->close();
+                if (es != Tavo::eOk) {
+                    delete it;
+                    (void)table->close();
+                    return es;
+                }
+            }
+        }
+        delete it;
+    }
+    es = table->close();
+    if (es != Tavo::eOk)
+        return es;
+    es = endTab();
+    if (es != Tavo::eOk)
+        return es;
+    return dxfOutUserBreak() ? Tavo::eUserBreak : Tavo::eOk;
+}
+
+} // namespace
+
+#define PV_DXF_OUT_TABLE_WRITER(Function, Table)                                                   \
+    Tavo::ErrorStatus KtDbDxfOutController::Function(KtDbDatabase *db)                             \
+    {                                                                                              \
+        return dxfOutWriteTable<Table>(db, m_pFiler,                                               \
+                                       [this] { return writeStreamLabel(0, "ENDTAB"); });          \
+    }
+
+PV_DXF_OUT_TABLE_WRITER(writeViewportSymbolTable, KtDbViewportTable)
+PV_DXF_OUT_TABLE_WRITER(writeLinetypeSymbolTable, KtDbLinetypeTable)
+PV_DXF_OUT_TABLE_WRITER(writeLayerSymbolTable, KtDbLayerTable)
+PV_DXF_OUT_TABLE_WRITER(writeTextStyleSymbolTable, KtDbTextStyleTable)
+PV_DXF_OUT_TABLE_WRITER(writeViewSymbolTable, KtDbViewTable)
+PV_DXF_OUT_TABLE_WRITER(writeUCSSymbolTable, KtDbUCSTable)
+PV_DXF_OUT_TABLE_WRITER(writeRegAppSymbolTable, KtDbRegAppTable)
+PV_DXF_OUT_TABLE_WRITER(writeDimStyleSymbolTable, KtDbDimStyleTable)
+PV_DXF_OUT_TABLE_WRITER(writeBlockSymbolTable, KtDbBlockTable)
+
+#undef PV_DXF_OUT_TABLE_WRITER
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutBlockSection()
+{
+    Tavo::ErrorStatus es = writeSectionLabel(0, "SECTION");
+    if (es == Tavo::eOk)
+        es = writeSectionLabel(2, "BLOCKS");
+    if (es != Tavo::eOk)
+        return es;
+    KtDbBlockTable *table = nullptr;
+    es = m_pDb->getBlockTable(table, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    es = dxfOutDefBlockTable(table, KtDbBlockTableIteratorImp::kModelSpacePosition, true, false);
+    if (es == Tavo::eOk)
+        es = dxfOutDefBlockTable(table, KtDbBlockTableIteratorImp::kPaperSpacePosition, true,
+                                 false);
+    if (es == Tavo::eOk)
+        es = dxfOutBlockTable(table);
+    const Tavo::ErrorStatus closed = table->close();
+    if (es != Tavo::eOk)
+        return es;
+    if (closed != Tavo::eOk)
+        return closed;
+    return writeSectionLabel(0, "ENDSEC");
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutDefBlockTable(KtDbBlockTable *table, int index,
+                                                            bool noEntities, bool noBlockEnds)
+{
+    KtDbObjectId id;
+    if (!table || table->getAtIndex(index, id) != Tavo::eOk || id.isNull())
+        return Tavo::eOk; // a drawing without that space writes nothing for it
+    KtDbBlockTableRecord *record = nullptr;
+    Tavo::ErrorStatus es = dxfOutOpenBlock(record, id, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    es = dxfOutBlockTableRecord(record, noEntities, noBlockEnds);
+    const Tavo::ErrorStatus closed = record->close();
+    return es != Tavo::eOk ? es : closed;
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutBlockTable(KtDbBlockTable *table)
+{
+    const int version = static_cast<int>(m_version);
+    KtDbBlockTableImp *imp =
+            static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(table));
+    KtDbObjectId modelSpace;
+    (void)table->getAtIndex(KtDbBlockTableIteratorImp::kModelSpacePosition, modelSpace);
+    KtDbObjectId paperSpace;
+    (void)table->getAtIndex(KtDbBlockTableIteratorImp::kPaperSpacePosition, paperSpace);
+    const int count = table->numRecords();
+    for (int i = 0; i < count; ++i) {
+        KtDbObjectId id;
+        if (table->getAtIndex(i, id) != Tavo::eOk || id.isNull() || id.isErased())
+            continue;
+        if (id == modelSpace || id == paperSpace)
+            continue; // written first, from their slots
+        if (version < kDxfOutFirstR13Version && imp && imp->isLeftOutOfR12Dxf(id))
+            continue;
+        KtDbBlockTableRecord *record = nullptr;
+        if (dxfOutOpenBlock(record, id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        if (record->isDependent() || (version < 22 && record->isLayout())) {
+            (void)record->close();
+            continue;
+        }
+        Tavo::ErrorStatus es = Tavo::eOk;
+        if (record->isFromExternalReference()) {
+            const wchar_t *path = nullptr;
+            (void)record->pathName(path);
+            KtString savedPath(path ? path : L"");
+            std::vector<wchar_t> local(4096, L'\0');
+            const bool remote = s_pServices && !savedPath.isEmpty()
+                                && s_pServices->isRemoteFile(savedPath.kwszPtr(), local.data());
+            if (remote) {
+                local.back() = L'\0';
+                (void)record->setPathName(local.data());
+            }
+            es = dxfOutBlockTableRecord(record, true, false);
+            if (remote)
+                (void)record->setPathName(savedPath.kwszPtr());
+        } else {
+            (void)record->downgradeOpen();
+            es = dxfOutBlockTableRecord(record, false, false);
+        }
+        (void)record->close();
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutBlockTableRecord(KtDbBlockTableRecord *record,
+                                                               bool noEntities, bool noBlockEnds)
+{
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (!noBlockEnds) {
+        KtDbBlockBegin *begin = nullptr;
+        es = record->openBlockBegin(begin, KtDb::kForRead);
+        if (es != Tavo::eOk)
+            return es;
+        es = begin->dxfOut(m_pFiler, true, nullptr);
+        (void)begin->close();
+        if (es != Tavo::eOk)
+            return es;
+    }
+    if (!noEntities) {
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (record->newIterator(it, true, true) == Tavo::eOk && it) {
+            for (; !it->done(); it->step(true, true)) {
+                KtDbEntity *entity = nullptr;
+                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                    continue;
+                (void)entity->dxfOut(m_pFiler, true, nullptr);
+                (void)entity->close();
+                if (m_pProgressMeter)
+                    m_pProgressMeter->meterProgress();
+            }
+        }
+        delete it;
+    }
+    if (!noBlockEnds) {
+        KtDbBlockEnd *end = nullptr;
+        es = record->openBlockEnd(end, KtDb::kForRead);
+        if (es != Tavo::eOk)
+            return es;
+        es = end->dxfOut(m_pFiler, true, nullptr);
+        (void)end->close();
+    }
+    return es == Tavo::eOk ? writeStatus() : es;
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntities()
+{
+    KtDbBlockTable *table = nullptr;
+    Tavo::ErrorStatus es = m_pDb->getBlockTable(table, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    es = writeSectionLabel(0, "SECTION");
+    if (es == Tavo::eOk)
+        es = writeSectionLabel(2, "ENTITIES");
+    if (es == Tavo::eOk)
+        es = dxfOutDefBlockTable(table, KtDbBlockTableIteratorImp::kModelSpacePosition, false,
+                                 true);
+    if (es == Tavo::eOk)
+        es = dxfOutDefBlockTable(table, KtDbBlockTableIteratorImp::kPaperSpacePosition, false,
+                                 true);
+    const Tavo::ErrorStatus closed = table->close();
+    if (es != Tavo::eOk)
+        return es;
+    if (closed != Tavo::eOk)
+        return closed;
+    return writeSectionLabel(0, "ENDSEC");
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutObjectSection()
+{
+    Tavo::ErrorStatus es = writeSectionLabel(0, "SECTION");
+    if (es == Tavo::eOk)
+        es = writeSectionLabel(2, "OBJECTS");
+    if (es != Tavo::eOk)
+        return es;
+    KtDbDictionary *named = nullptr;
+    if (m_pDb->getNamedObjectsDictionary(named, KtDb::kForRead) == Tavo::eOk) {
+        (void)named->dxfOut(m_pFiler, true, nullptr);
+        es = named->close();
+        if (es != Tavo::eOk)
+            return es;
+    }
+    PvDbTypedId next;
+    while (m_ownedObjects.popFront(next)) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, next.id, KtDb::kForRead) != Tavo::eOk || !object)
+            continue;
+        if (!KtDbEntity::cast(object) && !KtDbSymbolTable::cast(object)
+            && !KtDbSymbolTableRecord::cast(object))
+            (void)object->dxfOut(m_pFiler, true, nullptr);
+        (void)object->close();
+    }
+    es = writeSectionLabel(0, "ENDSEC");
+    return es == Tavo::eOk ? writeStatus() : es;
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutThumbnailImage()
+{
+    // Later: the database's preview bitmap, once the database keeps one.
+    return writeStatus();
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutThumbnailImage(const unsigned char *bytes,
+                                                             std::size_t count)
+{
+    if (!bytes || count == 0)
+        return writeStatus();
+    Tavo::ErrorStatus es = m_pFiler->writeString(0, KtString("SECTION"));
+    if (es == Tavo::eOk)
+        es = m_pFiler->writeString(2, KtString("THUMBNAILIMAGE"));
+    if (es == Tavo::eOk)
+        es = m_pFiler->writeInt32(90, static_cast<std::int32_t>(count));
+    for (std::size_t at = 0; es == Tavo::eOk && at < count; at += kDxfOutThumbnailChunk) {
+        const std::size_t piece = std::min(kDxfOutThumbnailChunk, count - at);
+        m_pStream->dxfWrChunk(310, static_cast<int>(piece),
+                              reinterpret_cast<const char *>(bytes + at));
+        es = writeStatus();
+    }
+    if (es == Tavo::eOk)
+        es = m_pFiler->writeString(0, KtString("ENDSEC"));
+    return es == Tavo::eOk ? writeStatus() : es;
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutDsDataSection()
+{
+    const Tavo::ErrorStatus es =
+            KtDbSystemInternals::getImpDatabase(m_pDb)->writeDsPrototypeInfo(m_pFiler);
+    return es == Tavo::eOk ? writeStatus() : es;
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutObjectId(short code, const KtDbObjectId &id)
+{
+    return m_pFiler->writeObjectId(code, id);
+}
