@@ -42,6 +42,27 @@ PVDATABASE_EXPORT int ktdbGetUniqueFileNameInTmpPath(const wchar_t *prefix, wcha
 PVDATABASE_EXPORT KtDbAuditInfo *ktdbCreateAuditInfo(int printDest, bool fixErrors,
                                                      const wchar_t *logFileName);
 
+/// Saves db as a DWG file of R14, 2000 or 2004 (no backup, no security parameters); the save's
+/// status, eNoDatabase without a database.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbSaveAsR14(KtDbDatabase *db, const wchar_t *fileName);
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbSaveAs2000(KtDbDatabase *db, const wchar_t *fileName);
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbSaveAs2004(KtDbDatabase *db, const wchar_t *fileName);
+/// Writes db as a DXF file of R12, 2000 or 2004 with precision decimal places (-1 binary); the
+/// writer's status, eNoDatabase without a database.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDxfOutAsR12(KtDbDatabase *db, const wchar_t *fileName,
+                                                    int precision);
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDxfOutAs2000(KtDbDatabase *db, const wchar_t *fileName,
+                                                     int precision);
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDxfOutAs2004(KtDbDatabase *db, const wchar_t *fileName,
+                                                     int precision);
+
+/// Reads the DXF file dxfFileName into db and, with auditAfterLoad, audits what was read; the
+/// read's status (the audit's when it runs). eInvalidInput without db.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAuditDxfFile(KtDbDatabase *db, const wchar_t *dxfFileName,
+                                                     int printDest, bool fixErrors,
+                                                     bool auditAfterLoad,
+                                                     const wchar_t *logFileName);
+
 /// Loads every linetype of the definition file fileName whose name matches namePattern
 /// (wildcards, any case; "*" loads all) into db's linetype table. A linetype of a name already
 /// there is added anyway for mode 1, replaces the record's definition for mode 2 and is left

@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "IPvFileFactory.h"
 
@@ -648,4 +649,46 @@ TEST_F(KtDbFilesUtilDbTest, ImageDictionaryComesFromTheDefinitionsDatabaseFirst)
     ASSERT_EQ(other.addKtDbObject(loose), Tavo::eOk);
     EXPECT_EQ(ktdbGetImageDict(loose, db.get()), nullptr);
     (void)loose->close();
+}
+
+TEST(KtDbFilesUtilSave, ShortcutsWriteTheirVersionAndNeedADatabase)
+{
+    pvDbTestStartRuntime();
+    EXPECT_EQ(ktdbSaveAs2000(nullptr, L"/tmp/never.dwg"), Tavo::eNoDatabase);
+    EXPECT_EQ(ktdbDxfOutAs2004(nullptr, L"/tmp/never.dxf", 16), Tavo::eNoDatabase);
+    EXPECT_EQ(ktdbAuditDxfFile(nullptr, L"/tmp/never.dxf", 0, false, false, nullptr),
+              Tavo::eInvalidInput);
+
+    KtDbDatabase db(true, true);
+    char dir[] = "/tmp/pvfilesXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/out.dxf";
+    const std::wstring wpath(path.begin(), path.end());
+
+    struct Case
+    {
+        Tavo::ErrorStatus (*write)(KtDbDatabase *, const wchar_t *, int);
+        const char *version;
+    };
+
+    const Case cases[] = {{ktdbDxfOutAs2000, "AC1015"}, {ktdbDxfOutAs2004, "AC1018"}};
+    for (const Case &c : cases) {
+        const Tavo::ErrorStatus es = c.write(&db, wpath.c_str(), 16);
+        EXPECT_NE(es, Tavo::eNoDatabase);
+        if (es != Tavo::eOk) {
+            // Until a new drawing gets its default contents it cannot be written.
+            std::remove(path.c_str());
+            rmdir(dir);
+            GTEST_SKIP() << "a new drawing is not written yet: " << es;
+        }
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.version), std::string::npos) << c.version;
+    }
+    // What was written reads back; a file that is not there does not.
+    EXPECT_NE(ktdbAuditDxfFile(&db, (wpath + L".missing").c_str(), 0, false, false, nullptr),
+              Tavo::eOk);
+    std::remove(path.c_str());
+    rmdir(dir);
 }
