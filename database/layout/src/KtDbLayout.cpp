@@ -625,6 +625,8 @@ Tavo::ErrorStatus KtDbLayoutImp::getBorderMarginRotatedRects(KtGePoint3d *border
 {
     KtDbDatabase *db = database();
     if (std::fabs(m_paperWidth) < kLayoutNearZero || std::fabs(m_paperHeight) < kLayoutNearZero) {
+        if (m_blockId.isValid())
+            (void)validateLists();
         KtDbObject *blockObject = nullptr;
         if (m_blockId.isValid()
             && ktdbOpenKtDbObject(blockObject, m_blockId, KtDb::kForRead) == Tavo::eOk

@@ -788,3 +788,30 @@ TEST_F(LayoutTest, ClonedLayoutsJoinTheDictionaryOnTheLastTabOrMapOntoTheModel)
     EXPECT_EQ(layoutImpOf(&loose)->appendToOwner(nowhere, nullptr, idMap),
               Tavo::eInvalidOwnerObject);
 }
+
+TEST_F(LayoutTest, BorderRectanglesOfAPaperlessLayoutWithDrawingPlotItsExtents)
+{
+    (void)m_db->setMeasurement(KtDb::kMetric);
+    const KtDbObjectId id = addLayout(L"Drawn", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(KtDbLayout::cast(object));
+    KtDbObject *blockObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, imp->m_blockId, KtDb::kForWrite), Tavo::eOk);
+    // The paper viewport, then a second viewport: something besides the paper is drawn.
+    for (int i = 0; i < 2; ++i) {
+        auto *viewport = new KtDbViewport;
+        KtDbObjectId vp;
+        ASSERT_EQ(KtDbBlockTableRecord::cast(blockObject)->appendKtDbEntity(vp, viewport),
+                  Tavo::eOk);
+        (void)viewport->close();
+    }
+    (void)blockObject->close();
+    KtGePoint3d border[4], margin[4];
+    ASSERT_EQ(imp->getBorderMarginRotatedRects(border, margin, nullptr), Tavo::eOk);
+    EXPECT_EQ(imp->m_plotType, 1);
+    EXPECT_EQ(imp->m_paperImageOriginX, -1e20);
+    EXPECT_EQ(imp->m_limitsMin, KtGePoint2d(-20.0, -7.5));
+    EXPECT_EQ(imp->m_limitsMax, KtGePoint2d(277.0, 202.5));
+    (void)object->close();
+}
