@@ -78,6 +78,19 @@ public:
     /// For a layout without a paper size: a layout plot, turned a quarter, on A4 (metric
     /// drawings) or Letter, with the database's and the layout's paper limits to match.
     Tavo::ErrorStatus buildDefaultSettings();
+    /// The paper (border) and printable area (margin) as corners lower-left, upper-left,
+    /// upper-right, lower-right, x and y only; each array holds four points. A layout without a
+    /// paper size first gets default settings on A4 or Letter; with layout given the standard
+    /// scale then fits the paper-space extents into the printable area, without it the
+    /// standard scale type becomes 0.
+    Tavo::ErrorStatus getBorderMarginRotatedRects(KtGePoint3d *border, KtGePoint3d *margin,
+                                                  KtDbLayout *layout);
+    /// Rebuilds the viewport list of an old file from the VX table: the current VX record's
+    /// viewport (or the last active one) first. eNullObjectId without a VX table, the status of
+    /// opening it.
+    Tavo::ErrorStatus buildVPsFromVXTab();
+    /// Decodes the name's 8-bit form again in the drawing's code page.
+    void convertContent();
 
     /// A new copy of the bytes held in the thumbnail xrecord of the extension dictionary, which
     /// the caller frees with ktutDelBuffer; eNotApplicable without that xrecord.
@@ -99,6 +112,14 @@ public:
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+    /// Maps the layout onto a layout of its name in the destination when duplicates are
+    /// ignored; no clone (eNotImplementedYet) in the deep-clone contexts 3 and 9.
+    Tavo::ErrorStatus wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
+                                  KtDbIdMapping &idMap, bool isPrimary) const override;
+    /// Adds a cloned layout to a layout dictionary: a taken name becomes the next free
+    /// "Layout %d" on the last tab; the model layout maps onto the destination's.
+    Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                    KtDbIdMapping &idMap) override;
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;

@@ -45,6 +45,11 @@ public:
     void getExtents(KtGePoint3d &min, KtGePoint3d &max) const;
     /// eNotImplementedYet.
     Tavo::ErrorStatus initialize(KtDbObjectId *paperVportId = nullptr);
+    /// Whether the extended data of "AcadAnnoAV" says 1: every annotative object shows.
+    bool annoAllVisible() const;
+    /// Replaces the extended data of "AcadAnnoAV" (registering the application when on);
+    /// eNoDatabase outside a database, else the status of setting the extended data.
+    Tavo::ErrorStatus setAnnoAllVisible(bool on);
 
 private:
     KtDbLayoutImp *imp() const;

@@ -4,6 +4,7 @@
 
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
+#include "KtString.h"
 
 class KtDbDatabase;
 class KtDbPlotSettingsImp;
@@ -193,5 +194,30 @@ PVDATABASE_EXPORT extern const ScaleSetting plotScaleSetting[33];
 
 /// The type of the last row whose factor lies within 1e-5 of factor, else -1; 1.0 gives 16.
 PVDATABASE_EXPORT int findScaleType(double factor);
+
+/// One row of a built-in paper table: names, size, units (0 inches, 1 millimetres, 2 pixels)
+/// and the unprintable margins, all in those units.
+struct Paper
+{
+    const wchar_t *localeName;
+    const wchar_t *canonicalName;
+    double width;
+    double height;
+    int units;
+    double leftMargin;
+    double bottomMargin;
+    double rightMargin;
+    double topMargin;
+};
+
+/// The canonical name of the paper closest in size to width x height (compared in millimetres),
+/// whose full size and units then replace the arguments. Pixel sizes are matched against pixel
+/// papers only; with printable the papers are compared by their printable area. The first of
+/// equally close papers wins. An empty name, the arguments unchanged, when none takes part.
+PVDATABASE_EXPORT KtString findClosestPaper(double &width, double &height, int &units,
+                                            const Paper *papers, int count, bool printable);
+/// The first row whose canonical name equals name (with case), null when none.
+PVDATABASE_EXPORT const Paper *findPaperByCanonicalName(const wchar_t *name, const Paper *papers,
+                                                        int count);
 
 } // namespace plotsettings

@@ -6,18 +6,29 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtDbViewport.h"
+#include "KtDbXDataNames.h"
 #include "KtRxClass.h"
+#include "KtStringImp.h"
+#include "PvCharMapper.h"
 #include "TavoFlatUtil.h"
 #include "TavoMemory.h"
+#include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
+#include <string>
 #include <utility>
 
 namespace {
@@ -569,4 +580,314 @@ void KtDbLayoutImp::viewportDraw(KtGiViewportDraw *) {}
 Tavo::ErrorStatus KtDbLayoutImp::getClassID(_GUID *) const
 {
     return Tavo::eNotImplementedYet;
+}
+
+// ---- Annotation visibility --------------------------------------------------------------------
+
+namespace {
+const wchar_t *const kAnnoAllVisibleApp = L"AcadAnnoAV";
+} // namespace
+
+bool KtDbLayout::annoAllVisible() const
+{
+    resbuf *xdata = xData(kAnnoAllVisibleApp);
+    bool on = false;
+    if (xdata && xdata->rbnext && xdata->rbnext->restype == 1070)
+        on = xdata->rbnext->resval.rint == 1;
+    (void)ktutRelRb(xdata);
+    return on;
+}
+
+Tavo::ErrorStatus KtDbLayout::setAnnoAllVisible(bool on)
+{
+    KtDbDatabase *db = database();
+    if (!db)
+        return Tavo::eNoDatabase;
+    resbuf *xdata = nullptr;
+    if (on) {
+        KtDbObjectId app;
+        if (const auto add = KtDbXDataNames::current().addRegApp)
+            (void)add(db, kAnnoAllVisibleApp, app);
+        xdata = ktutBuildList(1001, kAnnoAllVisibleApp, 1070, 1, RB_NONE);
+    } else {
+        xdata = ktutBuildList(1001, kAnnoAllVisibleApp, RB_NONE);
+    }
+    const Tavo::ErrorStatus es = setXData(xdata);
+    (void)ktutRelRb(xdata);
+    return es;
+}
+
+// ---- Borders as rectangles --------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::getBorderMarginRotatedRects(KtGePoint3d *border,
+                                                             KtGePoint3d *margin,
+                                                             KtDbLayout *layout)
+{
+    KtDbDatabase *db = database();
+    if (std::fabs(m_paperWidth) < kLayoutNearZero || std::fabs(m_paperHeight) < kLayoutNearZero) {
+        if (m_blockId.isValid())
+            (void)validateLists();
+        KtDbObject *blockObject = nullptr;
+        if (m_blockId.isValid()
+            && ktdbOpenKtDbObject(blockObject, m_blockId, KtDb::kForRead) == Tavo::eOk
+            && blockObject) {
+            // Anything but the paper viewport asks for a plot of the extents.
+            bool drawn = false;
+            const KtDbObjectId paperVport =
+                    m_viewports.isEmpty() ? KtDbObjectId() : m_viewports.first();
+            KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(blockObject);
+            KtDbBlockTableRecordIterator *it = nullptr;
+            if (block && block->newIterator(it) == Tavo::eOk && it) {
+                for (; !it->done() && !drawn; it->step()) {
+                    KtDbObjectId id;
+                    drawn = it->getEntityId(id) == Tavo::eOk && id != paperVport;
+                }
+            }
+            delete it;
+            (void)blockObject->close();
+            (void)assertWriteEnabled(true, true);
+            (void)setPlotCfgName(L"None");
+            m_plotType = 5;
+            m_plotRotation = 1;
+            m_windowLowerLeftX = m_windowLowerLeftY = 0.0;
+            m_windowUpperRightX = m_windowUpperRightY = 0.0;
+            const bool metric = db && db->measurement() == KtDb::kMetric;
+            if (metric) {
+                m_plotPaperUnits = 1;
+                (void)setPlotPaperSize(210.0, 297.0);
+                (void)setPlotPaperMargins(7.5, 20.0, 7.5, 20.0);
+                (void)setCanonicalMediaName(L"ISO_A4_(210.00_x_297.00_MM)");
+                m_limitsMin.set(-20.0, -7.5);
+                m_limitsMax.set(277.0, 202.5);
+            } else {
+                m_plotPaperUnits = 0;
+                (void)setPlotPaperSize(215.9, 279.4);
+                (void)setPlotPaperMargins(6.35, 6.35, 6.35001, 6.35001);
+                (void)setCanonicalMediaName(L"Letter_(8.50_x_11.00_Inches)");
+                m_limitsMin.set(-0.25, -0.25);
+                m_limitsMax.set(10.75, 8.25);
+            }
+            if (drawn) {
+                const double unit = metric ? 1.0 : kMillimetresPerInch;
+                m_plotType = 1;
+                m_limitsMin.set(-m_topMargin / unit, -m_rightMargin / unit);
+                m_limitsMax.set((m_paperHeight - m_bottomMargin) / unit,
+                                (m_paperWidth - m_leftMargin) / unit);
+                const double far = metric ? -1e20 : -2.54e21;
+                m_paperImageOriginX = m_paperImageOriginY = far;
+            }
+            if (db) {
+                (void)db->setPlimmin(m_limitsMin);
+                (void)db->setPlimmax(m_limitsMax);
+            }
+            if (layout) {
+                KtGePoint3d low, high;
+                if (db && !db->tilemode()) {
+                    low = db->pextmin();
+                    high = db->pextmax();
+                }
+                const double extentX = high.x - low.x;
+                const double extentY = high.y - low.y;
+                const double along = metric ? 257.0 : 10.5;
+                const double across = metric ? 195.0 : 8.0;
+                const double needed = std::max(extentX, extentY * along / across);
+                // Empty extents keep the scale there is.
+                if (needed > kLayoutNearZero && std::isfinite(needed))
+                    m_stdScale = along / needed;
+            } else {
+                m_stdScaleType = 0;
+            }
+        }
+    }
+    double paperLow[2] = {}, paperHigh[2] = {}, printLow[2] = {}, printHigh[2] = {};
+    (void)getBorders(paperLow, paperHigh, printLow, printHigh);
+    const auto corners = [](KtGePoint3d *out, const double *low, const double *high) {
+        if (!out)
+            return;
+        out[0].x = low[0], out[0].y = low[1];
+        out[1].x = low[0], out[1].y = high[1];
+        out[2].x = high[0], out[2].y = high[1];
+        out[3].x = high[0], out[3].y = low[1];
+    };
+    corners(border, paperLow, paperHigh);
+    corners(margin, printLow, printHigh);
+    return Tavo::eOk;
+}
+
+// ---- Viewports of old files -------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::buildVPsFromVXTab()
+{
+    (void)assertWriteEnabled(true, true);
+    m_viewports.removeAll();
+    if (m_vxTableId.isNull())
+        return Tavo::eNullObjectId;
+    KtDbObject *tableObject = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(tableObject, m_vxTableId, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    if (!tableObject)
+        return Tavo::eNullObjectId;
+    KtDbObjectId current;
+    if (const KtDbImpDatabase *dbImp =
+                database() ? KtDbSystemInternals::getImpDatabase(database()) : nullptr)
+        current = dbImp->headerVar().topvpind();
+    KtDbVXTable *table = KtDbVXTable::cast(tableObject);
+    KtDbVXTableIterator *it = nullptr;
+    if (table && table->newIterator(it, true, true) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbVXTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
+                continue;
+            const KtDbObjectId viewport = record->viewportEntityId();
+            if (viewport.isValid() && !m_viewports.contains(viewport)) {
+                if (record->objectId() == current) {
+                    m_viewports.insertAt(0, viewport);
+                    m_lastActiveVp = viewport;
+                } else if (viewport == m_lastActiveVp) {
+                    m_viewports.insertAt(0, viewport);
+                } else {
+                    m_viewports.append(viewport);
+                }
+            }
+            (void)record->close();
+        }
+    }
+    delete it;
+    (void)tableObject->close();
+    if (m_viewportStack.isEmpty())
+        m_viewportStack = m_viewports;
+    return Tavo::eOk;
+}
+
+// ---- Text conversion --------------------------------------------------------------------------
+
+void KtDbLayoutImp::convertContent()
+{
+    code_page_id page = KtStringImp::systemCodePage();
+    if (const KtDbImpDatabase *dbImp =
+                database() ? KtDbSystemInternals::getImpDatabase(database()) : nullptr) {
+        if (dbImp->drawingCodePage() != CPID_UNDEFINED)
+            page = dbImp->drawingCodePage();
+    }
+    const char *bytes = m_layoutName.kszPtr();
+    if (!bytes)
+        return;
+    PvVector<wchar_t> wide;
+    PvCharMapper::multiByteToWideChar(page, bytes, static_cast<int>(std::strlen(bytes)), wide);
+    std::wstring text(wide.asArrayPtr(), static_cast<std::size_t>(wide.length()));
+    const std::size_t end = text.find(L'\0');
+    if (end != std::wstring::npos)
+        text.resize(end);
+    m_layoutName = KtString(text.c_str());
+}
+
+// ---- Cloning ----------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbLayoutImp::wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
+                                             KtDbIdMapping &idMap, bool isPrimary) const
+{
+    clonedObject = nullptr;
+    if (!owner)
+        return Tavo::eInvalidOwnerObject;
+    KtDbDatabase *destDb = nullptr;
+    (void)idMap.destDb(destDb);
+    KtDbObject *ownerObject = KtDbObject::cast(owner);
+    if (!destDb && ownerObject)
+        destDb = ownerObject->database();
+    if (!destDb)
+        destDb = KtDbDatabase::cast(owner);
+    if (!destDb)
+        return Tavo::eInvalidOwnerObject;
+    const int context = idMap.deepCloneContext();
+    const int rule = idMap.duplicateRecordCloning();
+    if (context == 3 || context == 9)
+        return Tavo::eNotImplementedYet;
+    if (context == 11 || (context == 7 && rule != 0)) {
+        KtDbIdPair self(objectId(), KtDbObjectId(), false);
+        if (idMap.compute(self) && self.isCloned())
+            return Tavo::eOk;
+        KtDbObjectId dictId;
+        if (KtDbDictionary::cast(owner)) {
+            dictId = ownerObject->objectId();
+        } else {
+            KtDbIdPair ownerPair(ownerId(), KtDbObjectId(), false);
+            if (idMap.compute(ownerPair) && ownerPair.value().database() == destDb)
+                dictId = ownerPair.value();
+        }
+        KtDbObject *dictObject = nullptr;
+        if (!dictId.isNull() && ktdbOpenKtDbObject(dictObject, dictId, KtDb::kForRead) == Tavo::eOk
+            && dictObject) {
+            KtDbObjectId found;
+            const KtDbDictionary *dict = KtDbDictionary::cast(dictObject);
+            const bool taken = dict && dict->getAt(m_layoutName.kwszPtr(), found) == Tavo::eOk
+                               && found.database() == destDb;
+            (void)dictObject->close();
+            if (taken && rule == 1) {
+                (void)idMap.assign(KtDbIdPair(objectId(), found, false, isPrimary, true));
+                return Tavo::eOk;
+            }
+        }
+    }
+    return KtDbImpObject::wblockClone(owner, clonedObject, idMap, isPrimary);
+}
+
+Tavo::ErrorStatus KtDbLayoutImp::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
+                                               KtDbIdMapping &idMap)
+{
+    if (!owner)
+        return Tavo::eInvalidOwnerObject;
+    KtDbDatabase *destDb = nullptr;
+    (void)idMap.destDb(destDb);
+    if (!destDb)
+        destDb = owner->database();
+    if (!destDb)
+        return Tavo::eNoDatabase;
+    KtDbDictionary *dict = KtDbDictionary::cast(owner);
+    if (!dict)
+        return KtDbImpObject::appendToOwner(pair, owner, idMap);
+    (void)assertWriteEnabled(true, true);
+    // The source's dictionary does not follow its layout into the destination.
+    KtDbObject *source = nullptr;
+    if (ktdbOpenKtDbObject(source, pair.key(), KtDb::kForRead, true) == Tavo::eOk && source) {
+        (void)facade()->removePersistentReactor(source->ownerId());
+        (void)source->close();
+    }
+    KtDbIdPair blockPair(m_blockId, KtDbObjectId(), false);
+    const bool blockCloned = idMap.compute(blockPair) && blockPair.isCloned()
+                             && blockPair.value().database() == destDb;
+    if (!blockCloned) {
+        m_blockId = KtDbObjectId();
+        return addToLayoutDictHandleNameConflict(dict, KtDbObjectId());
+    }
+    const KtDbObjectId block = blockPair.value();
+    const bool model = m_layoutName.compareNoCase(L"Model") == 0;
+    KtDbObjectId found;
+    if (dict->getAt(m_layoutName.kwszPtr(), found) != Tavo::eOk || found.isNull())
+        return addToLayoutDictHandleNameConflict(dict, block);
+    if (found.database() != destDb) {
+        (void)dict->remove(m_layoutName.kwszPtr());
+        m_tabOrder = model ? 0 : -1;
+        return addToLayoutDict(dict, block);
+    }
+    if (!model)
+        return addToLayoutDictHandleNameConflict(dict, block);
+    // A model layout is never doubled: the clone stands for the destination's.
+    const int rule = idMap.duplicateRecordCloning();
+    if (rule == 2) {
+        const Tavo::ErrorStatus es = facade()->swapIdWith(found, false, false);
+        if (es != Tavo::eOk)
+            return es;
+        facade()->addPersistentReactor(dict->objectId());
+        pair.setValue(found);
+        (void)idMap.change(pair);
+        return Tavo::eOk;
+    }
+    const int context = idMap.deepCloneContext();
+    if (rule == 1 && context != 6 && context != 10)
+        return Tavo::eOk;
+    pair.setValue(found);
+    pair.setIsCloned(false);
+    (void)idMap.change(pair);
+    return Tavo::eOk;
 }

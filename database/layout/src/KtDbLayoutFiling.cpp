@@ -12,6 +12,7 @@
 #include "KtDbLayoutImp.h"
 #include "KtDbViewport.h"
 #include "KtDbXrecord.h"
+#include "KtStringImp.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -233,6 +234,10 @@ Tavo::ErrorStatus KtDbLayoutImp::dwgInFields(KtDbDwgFiler *filer)
         return filer->filerStatus();
     const int type = filer->filerType();
     (void)filer->readString(m_layoutName);
+    // Names of files before 2007 are 8-bit text of the drawing's code page.
+    if (type == KtDb::kFileFiler && filerVersion(filer) < 26 && !m_layoutName.isEmpty()
+        && KtStringImp::isUnicodeNotInSync(m_layoutName))
+        convertContent();
     if (type == KtDb::kPurgeFiler) {
         KtDbHardPointerId id;
         (void)filer->readHardPointerId(&id);

@@ -1,4 +1,4 @@
-// Plot settings: facade, data, the standard-scale table and the scale look-up.
+// Plot settings: facade, data, the standard-scale table and the scale and paper look-ups.
 
 #include "KtDbPlotSettings.h"
 
@@ -77,6 +77,55 @@ int findScaleType(double factor)
             return plotScaleSetting[row].type;
     }
     return -1;
+}
+
+KtString findClosestPaper(double &width, double &height, int &units, const Paper *papers, int count,
+                          bool printable)
+{
+    if (!papers || count <= 0)
+        return KtString();
+    const auto toMm = [](int paperUnits) { return paperUnits == 0 ? 25.4 : 1.0; };
+    const double wantedWidth = width * toMm(units);
+    const double wantedHeight = height * toMm(units);
+    const Paper *best = nullptr;
+    double bestDistance = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const Paper &paper = papers[i];
+        if (units == 2 && paper.units != 2)
+            continue;
+        double paperWidth = paper.width;
+        double paperHeight = paper.height;
+        if (printable) {
+            paperWidth -= paper.leftMargin + paper.rightMargin;
+            paperHeight -= paper.bottomMargin + paper.topMargin;
+        }
+        const double factor = toMm(paper.units);
+        const double distance = std::fabs(paperWidth * factor - wantedWidth)
+                                + std::fabs(paperHeight * factor - wantedHeight);
+        if (!best || distance < bestDistance) {
+            best = &paper;
+            bestDistance = distance;
+            if (distance < 1e-7)
+                break;
+        }
+    }
+    if (!best)
+        return KtString();
+    width = best->width;
+    height = best->height;
+    units = best->units;
+    return KtString(best->canonicalName ? best->canonicalName : L"");
+}
+
+const Paper *findPaperByCanonicalName(const wchar_t *name, const Paper *papers, int count)
+{
+    if (!name || !papers)
+        return nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (papers[i].canonicalName && std::wcscmp(papers[i].canonicalName, name) == 0)
+            return &papers[i];
+    }
+    return nullptr;
 }
 
 } // namespace plotsettings

@@ -10,11 +10,16 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbRegAppTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
@@ -604,5 +609,209 @@ TEST_F(LayoutTest, ViewportListsFollowTheBlockAndKeepTheActiveViewportFirst)
     ASSERT_EQ(imp->setActiveViewportId(stray->objectId()), Tavo::eOk);
     EXPECT_EQ(imp->activeViewportId(), viewports[1]);
     (void)stray->close();
+    (void)object->close();
+}
+
+TEST_F(LayoutTest, BorderRectanglesGiveAPaperlessMetricLayoutA4)
+{
+    (void)m_db->setMeasurement(KtDb::kMetric);
+    const KtDbObjectId id = addLayout(L"Rects", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(KtDbLayout::cast(object));
+    KtGePoint3d border[4], margin[4];
+    ASSERT_EQ(imp->getBorderMarginRotatedRects(border, margin, nullptr), Tavo::eOk);
+    EXPECT_EQ(imp->m_plotRotation, 1);
+    EXPECT_EQ(imp->m_plotType, 5);
+    EXPECT_EQ(imp->m_stdScaleType, 0);
+    EXPECT_EQ(imp->m_paperWidth, 210.0);
+    EXPECT_EQ(imp->m_paperHeight, 297.0);
+    EXPECT_EQ(imp->m_limitsMin, KtGePoint2d(-20.0, -7.5));
+    EXPECT_EQ(imp->m_limitsMax, KtGePoint2d(277.0, 202.5));
+    EXPECT_EQ(m_db->plimmax(), KtGePoint2d(277.0, 202.5));
+    // Turned a quarter: 297 wide, 210 high, margins top and left at the lower-left.
+    const double expectBorder[4][2] = {{-20, -7.5}, {-20, 202.5}, {277, 202.5}, {277, -7.5}};
+    const double expectMargin[4][2] = {{0, 0}, {0, 195}, {257, 195}, {257, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(border[i].x, expectBorder[i][0], 1e-9) << i;
+        EXPECT_NEAR(border[i].y, expectBorder[i][1], 1e-9) << i;
+        EXPECT_NEAR(margin[i].x, expectMargin[i][0], 1e-9) << i;
+        EXPECT_NEAR(margin[i].y, expectMargin[i][1], 1e-9) << i;
+    }
+    // With a paper size the settings stay as they are.
+    imp->m_plotRotation = 0;
+    ASSERT_EQ(imp->getBorderMarginRotatedRects(border, margin, nullptr), Tavo::eOk);
+    EXPECT_EQ(imp->m_plotRotation, 0);
+    EXPECT_NEAR(border[2].x, 202.5, 1e-9);
+    EXPECT_NEAR(border[2].y, 277.0, 1e-9);
+    (void)object->close();
+}
+
+TEST_F(LayoutTest, AnnotationVisibilityLivesInExtendedData)
+{
+    KtDbSymbolTable *apps = nullptr;
+    if (m_db->getRegAppTable(apps, KtDb::kForRead) == Tavo::eOk) {
+        (void)apps->close();
+    } else {
+        auto *table = new KtDbRegAppTable;
+        KtDbObjectId tableId;
+        ASSERT_EQ(m_db->addKtDbObject(tableId, table), Tavo::eOk);
+        (void)table->close();
+        KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar()._setregAppTable(tableId);
+    }
+    const KtDbObjectId id = addLayout(L"Anno", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *layout = KtDbLayout::cast(object);
+    EXPECT_FALSE(layout->annoAllVisible());
+    ASSERT_EQ(layout->setAnnoAllVisible(true), Tavo::eOk);
+    EXPECT_TRUE(layout->annoAllVisible());
+    ASSERT_EQ(layout->setAnnoAllVisible(false), Tavo::eOk);
+    EXPECT_FALSE(layout->annoAllVisible());
+    // The application name alone takes its data away.
+    resbuf *xdata = layout->xData(L"AcadAnnoAV");
+    EXPECT_TRUE(xdata == nullptr || xdata->rbnext == nullptr);
+    (void)ktutRelRb(xdata);
+    (void)object->close();
+
+    KtDbLayout loose;
+    EXPECT_EQ(loose.setAnnoAllVisible(true), Tavo::eNoDatabase);
+}
+
+TEST_F(LayoutTest, ViewportsOfOldFilesComeFromTheVXTableCurrentRecordFirst)
+{
+    const KtDbObjectId id = addLayout(L"OldVports", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(KtDbLayout::cast(object));
+    EXPECT_EQ(imp->buildVPsFromVXTab(), Tavo::eNullObjectId);
+
+    KtDbVXTable *table = nullptr;
+    if (m_db->getVXTable(table, KtDb::kForWrite) != Tavo::eOk) {
+        auto *fresh = new KtDbVXTable;
+        KtDbObjectId tableId;
+        ASSERT_EQ(m_db->addKtDbObject(tableId, fresh), Tavo::eOk);
+        (void)fresh->close();
+        KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar()._setvxTable(tableId);
+        ASSERT_EQ(m_db->getVXTable(table, KtDb::kForWrite), Tavo::eOk);
+    }
+    KtDbObject *blockObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, imp->m_blockId, KtDb::kForWrite), Tavo::eOk);
+    auto *block = KtDbBlockTableRecord::cast(blockObject);
+    KtDbObjectId viewports[3], records[3];
+    for (int i = 0; i < 3; ++i) {
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(block->appendKtDbEntity(viewports[i], viewport), Tavo::eOk);
+        (void)viewport->close();
+        auto *record = new KtDbVXTableRecord;
+        record->setViewportEntityId(viewports[i]);
+        ASSERT_EQ(table->add(records[i], record), Tavo::eOk);
+        (void)record->close();
+    }
+    // A second record of the first viewport adds nothing.
+    auto *twice = new KtDbVXTableRecord;
+    twice->setViewportEntityId(viewports[0]);
+    ASSERT_EQ(table->add(twice), Tavo::eOk);
+    (void)twice->close();
+    (void)block->close();
+    const KtDbObjectId tableId = table->objectId();
+    (void)table->close();
+    KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar()._settopvpind(records[2]);
+
+    imp->setVXTable(tableId);
+    imp->m_viewportStack.removeAll();
+    ASSERT_EQ(imp->buildVPsFromVXTab(), Tavo::eOk);
+    const KtArray<KtDbObjectId> &list = imp->viewportArray();
+    ASSERT_EQ(list.length(), 3);
+    EXPECT_EQ(list[0], viewports[2]);
+    EXPECT_EQ(list[1], viewports[0]);
+    EXPECT_EQ(list[2], viewports[1]);
+    EXPECT_EQ(imp->getActiveVpId(), viewports[2]);
+    EXPECT_EQ(imp->viewportStack().length(), 3);
+    (void)object->close();
+}
+
+TEST_F(LayoutTest, ClonedLayoutsJoinTheDictionaryOnTheLastTabOrMapOntoTheModel)
+{
+    emptyLayouts();
+    const KtDbObjectId model = addLayout(L"Model", 0);
+    const KtDbObjectId first = addLayout(L"Layout1", 1);
+    (void)addLayout(L"Layout2", 2);
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(m_db->getLayoutDictionary(dict, KtDb::kForWrite), Tavo::eOk);
+
+    KtDbIdMapping idMap;
+    ASSERT_EQ(idMap.setDestDb(m_db.get()), Tavo::eOk);
+    KtDbImpIdMapping *mapping = KtDbSystemInternals::getImpIdMapping(&idMap);
+    mapping->setDeepCloneContext(2);
+    const KtDbObjectId sourceBlock = addBlock(L"*Paper_Space_Source");
+    const KtDbObjectId clonedBlock = addBlock(L"*Paper_Space_Clone");
+    ASSERT_EQ(idMap.assign(KtDbIdPair(sourceBlock, clonedBlock, true)), Tavo::eOk);
+
+    // A taken name becomes the next free "Layout %d" on the last tab, linked to the cloned block.
+    auto *clone = new KtDbLayout;
+    ASSERT_EQ(clone->setLayoutName(L"Layout1"), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(clone);
+    imp->m_blockId = sourceBlock;
+    imp->m_tabOrder = 1;
+    KtDbIdPair pair(first, KtDbObjectId(), true);
+    ASSERT_EQ(imp->appendToOwner(pair, dict, idMap), Tavo::eOk);
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(clone->getLayoutName(name), Tavo::eOk);
+    EXPECT_STREQ(name, L"Layout 3");
+    EXPECT_EQ(clone->getTabOrder(), 3);
+    EXPECT_EQ(clone->getBlockTableRecordId(), clonedBlock);
+    EXPECT_TRUE(dict->has(L"Layout 3"));
+    (void)clone->close();
+
+    // The model layout is never doubled: the clone stands for the one there.
+    auto *modelClone = new KtDbLayout;
+    ASSERT_EQ(modelClone->setLayoutName(L"Model"), Tavo::eOk);
+    layoutImpOf(modelClone)->m_blockId = sourceBlock;
+    KtDbIdPair modelPair(model, KtDbObjectId(), true);
+    ASSERT_EQ(layoutImpOf(modelClone)->appendToOwner(modelPair, dict, idMap), Tavo::eOk);
+    EXPECT_EQ(modelPair.value(), model);
+    EXPECT_FALSE(modelPair.isCloned());
+    EXPECT_EQ(dict->numEntries(), 4);
+    delete modelClone;
+    (void)dict->close();
+
+    KtDbLayout loose;
+    KtDbObject *cloned = nullptr;
+    EXPECT_EQ(layoutImpOf(&loose)->wblockClone(nullptr, cloned, idMap, true),
+              Tavo::eInvalidOwnerObject);
+    mapping->setDeepCloneContext(3);
+    EXPECT_EQ(layoutImpOf(&loose)->wblockClone(m_db.get(), cloned, idMap, true),
+              Tavo::eNotImplementedYet);
+    EXPECT_EQ(cloned, nullptr);
+    KtDbIdPair nowhere(first, KtDbObjectId(), true);
+    EXPECT_EQ(layoutImpOf(&loose)->appendToOwner(nowhere, nullptr, idMap),
+              Tavo::eInvalidOwnerObject);
+}
+
+TEST_F(LayoutTest, BorderRectanglesOfAPaperlessLayoutWithDrawingPlotItsExtents)
+{
+    (void)m_db->setMeasurement(KtDb::kMetric);
+    const KtDbObjectId id = addLayout(L"Drawn", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(KtDbLayout::cast(object));
+    KtDbObject *blockObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, imp->m_blockId, KtDb::kForWrite), Tavo::eOk);
+    // The paper viewport, then a second viewport: something besides the paper is drawn.
+    for (int i = 0; i < 2; ++i) {
+        auto *viewport = new KtDbViewport;
+        KtDbObjectId vp;
+        ASSERT_EQ(KtDbBlockTableRecord::cast(blockObject)->appendKtDbEntity(vp, viewport),
+                  Tavo::eOk);
+        (void)viewport->close();
+    }
+    (void)blockObject->close();
+    KtGePoint3d border[4], margin[4];
+    ASSERT_EQ(imp->getBorderMarginRotatedRects(border, margin, nullptr), Tavo::eOk);
+    EXPECT_EQ(imp->m_plotType, 1);
+    EXPECT_EQ(imp->m_paperImageOriginX, -1e20);
+    EXPECT_EQ(imp->m_limitsMin, KtGePoint2d(-20.0, -7.5));
+    EXPECT_EQ(imp->m_limitsMax, KtGePoint2d(277.0, 202.5));
     (void)object->close();
 }

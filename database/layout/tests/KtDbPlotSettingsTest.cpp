@@ -577,3 +577,66 @@ TEST_F(KtDbPlotSettingsDbTest, shadePlotIdSavedAsR2000ComesBackWithItsMode)
     EXPECT_TRUE(settings->extensionDictionary().isNull());
     EXPECT_EQ(settings->close(), Tavo::eOk);
 }
+
+namespace {
+const plotsettings::Paper kTestPapers[] = {
+        {L"Letter (8.50 x 11.00 Inches)", L"Letter_(8.50_x_11.00_Inches)", 8.5, 11.0, 0, 0.25, 0.25,
+         0.25, 0.25},
+        {L"ISO A4 (210.00 x 297.00 MM)", L"ISO_A4_(210.00_x_297.00_MM)", 210.0, 297.0, 1, 7.5, 20.0,
+         7.5, 20.0},
+        {L"ISO A4 copy (210.00 x 297.00 MM)", L"ISO_A4_copy_(210.00_x_297.00_MM)", 210.0, 297.0, 1,
+         0.0, 0.0, 0.0, 0.0},
+        {L"VGA (480.00 x 640.00 Pixels)", L"VGA_(480.00_x_640.00_Pixels)", 480.0, 640.0, 2, 0.0,
+         0.0, 0.0, 0.0}};
+} // namespace
+
+TEST(KtDbPlotSettingsPapers, closestPaperComparesInMillimetresAndTakesTheFirstOfEquals)
+{
+    struct Case
+    {
+        double width, height;
+        int units;
+        bool printable;
+        const wchar_t *name;
+        double outWidth, outHeight;
+        int outUnits;
+    };
+
+    const Case cases[] = {
+            // Inches are compared in millimetres: 8.27 x 11.69 in is A4.
+            {8.27, 11.69, 0, false, L"ISO_A4_(210.00_x_297.00_MM)", 210.0, 297.0, 1},
+            {216.0, 279.0, 1, false, L"Letter_(8.50_x_11.00_Inches)", 8.5, 11.0, 0},
+            // The printable area of the first A4 row is 195 x 257; the full size comes back.
+            {195.0, 257.0, 1, true, L"ISO_A4_(210.00_x_297.00_MM)", 210.0, 297.0, 1},
+            // Pixel sizes look at pixel papers only.
+            {210.0, 297.0, 2, false, L"VGA_(480.00_x_640.00_Pixels)", 480.0, 640.0, 2},
+            // Any other units take pixel papers too.
+            {480.0, 640.0, 1, false, L"VGA_(480.00_x_640.00_Pixels)", 480.0, 640.0, 2}};
+    for (const Case &c : cases) {
+        double width = c.width, height = c.height;
+        int units = c.units;
+        const KtString name =
+                plotsettings::findClosestPaper(width, height, units, kTestPapers, 4, c.printable);
+        EXPECT_STREQ(name.kwszPtr(), c.name) << c.width << " x " << c.height;
+        EXPECT_DOUBLE_EQ(width, c.outWidth);
+        EXPECT_DOUBLE_EQ(height, c.outHeight);
+        EXPECT_EQ(units, c.outUnits);
+    }
+    // No candidate: an empty name, the arguments untouched.
+    double width = 100.0, height = 50.0;
+    int units = 2;
+    EXPECT_TRUE(
+            plotsettings::findClosestPaper(width, height, units, kTestPapers, 2, false).isEmpty());
+    EXPECT_TRUE(plotsettings::findClosestPaper(width, height, units, nullptr, 0, false).isEmpty());
+    EXPECT_EQ(width, 100.0);
+    EXPECT_EQ(height, 50.0);
+    EXPECT_EQ(units, 2);
+
+    EXPECT_EQ(
+            plotsettings::findPaperByCanonicalName(L"VGA_(480.00_x_640.00_Pixels)", kTestPapers, 4),
+            &kTestPapers[3]);
+    EXPECT_EQ(
+            plotsettings::findPaperByCanonicalName(L"vga_(480.00_x_640.00_pixels)", kTestPapers, 4),
+            nullptr);
+    EXPECT_EQ(plotsettings::findPaperByCanonicalName(nullptr, kTestPapers, 4), nullptr);
+}

@@ -14,6 +14,7 @@ class KtDbAuditInfo;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
 class KtDbEntity;
+class KtDbObject;
 class KtDbSymbolTableRecord;
 
 /// Whether the lock file of drawingPath exists: the path with its extension (after the last "."
@@ -41,6 +42,42 @@ PVDATABASE_EXPORT int ktdbGetUniqueFileNameInTmpPath(const wchar_t *prefix, wcha
 PVDATABASE_EXPORT KtDbAuditInfo *ktdbCreateAuditInfo(int printDest, bool fixErrors,
                                                      const wchar_t *logFileName);
 
+/// Saves db as a DWG file of R14, 2000 or 2004 (no backup, no security parameters); the save's
+/// status, eNoDatabase without a database.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbSaveAsR14(KtDbDatabase *db, const wchar_t *fileName);
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbSaveAs2000(KtDbDatabase *db, const wchar_t *fileName);
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbSaveAs2004(KtDbDatabase *db, const wchar_t *fileName);
+/// Writes db as a DXF file of R12, 2000 or 2004 with precision decimal places (-1 binary); the
+/// writer's status, eNoDatabase without a database.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDxfOutAsR12(KtDbDatabase *db, const wchar_t *fileName,
+                                                    int precision);
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDxfOutAs2000(KtDbDatabase *db, const wchar_t *fileName,
+                                                     int precision);
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDxfOutAs2004(KtDbDatabase *db, const wchar_t *fileName,
+                                                     int precision);
+
+/// Reads the DXF file dxfFileName into db and, with auditAfterLoad, audits what was read; the
+/// read's status (the audit's when it runs). eInvalidInput without db.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAuditDxfFile(KtDbDatabase *db, const wchar_t *dxfFileName,
+                                                     int printDest, bool fixErrors,
+                                                     bool auditAfterLoad,
+                                                     const wchar_t *logFileName);
+
+/// Loads every linetype of the definition file fileName whose name matches namePattern
+/// (wildcards, any case; "*" loads all) into db's linetype table. A linetype of a name already
+/// there is added anyway for mode 1, replaces the record's definition for mode 2 and is left
+/// alone otherwise. A malformed definition is passed over. eUndefinedLineType when no matching
+/// linetype had a definition (also for a file that does not open); the status of opening the
+/// linetype or text-style table; eNoDatabase without db. id is not set.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbLoadLinetypeFromFile(const wchar_t *fileName,
+                                                             const wchar_t *namePattern,
+                                                             KtDbObjectId &id, KtDbDatabase *db,
+                                                             int mode);
+/// ktdbLoadLinetypeFromFile with mode 1 into db, or the working database when db is null.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbLoadLineTypeFile(const wchar_t *fileName,
+                                                         const wchar_t *namePattern,
+                                                         KtDbDatabase *db = nullptr);
+
 /// Appends ent to model space (TILEMODE on) or paper space of the working database; id receives
 /// its id. eNoDatabase, eMissingSymbolTable, eMissingSymbolTableRec, or the append's status.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAddEntityToDb(KtDbEntity *ent, KtDbObjectId &id);
@@ -54,6 +91,11 @@ PVDATABASE_EXPORT bool addRecToRegAppTable(const wchar_t *appName, KtDbDatabase 
 /// status of the table's open or the add, with the record deleted.
 PVDATABASE_EXPORT Tavo::ErrorStatus addSymbolTable(KtDbSymbolTableRecord *&rec, const wchar_t *name,
                                                    KtDbDatabase *db);
+
+/// The image dictionary ("ACAD_IMAGE_DICT" of the named objects) of the database of def (an
+/// image definition), else of the working database, else of db; open for read (the caller
+/// closes it), null when there is none or it does not open.
+PVDATABASE_EXPORT KtDbObject *ktdbGetImageDict(const KtDbObject *def, KtDbDatabase *db);
 
 /// The dimension style "DYNDIM" of db (null: the working database), made or unerased when needed;
 /// the null id without a database, without its dimension-style table, or when it cannot be made.

@@ -7,6 +7,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbEntity.h"
@@ -435,4 +436,23 @@ bool ktdbFindField(const wchar_t *text, int start, int &begin, int &end)
     begin = -1;
     end = -1;
     return false;
+}
+
+KtDbObject *ktdbGetImageDict(const KtDbObject *def, KtDbDatabase *db)
+{
+    KtDbDatabase *from = def ? def->database() : nullptr;
+    if (!from)
+        from = filesUtilWorkingDatabase();
+    if (!from)
+        from = db;
+    if (!from)
+        return nullptr;
+    KtDbDictionary *named = nullptr;
+    if (from->getNamedObjectsDictionary(named, KtDb::kForRead) != Tavo::eOk || !named)
+        return nullptr;
+    KtDbObject *images = nullptr;
+    if (named->getAt(L"ACAD_IMAGE_DICT", images, KtDb::kForRead) != Tavo::eOk)
+        images = nullptr;
+    (void)named->close();
+    return images;
 }
