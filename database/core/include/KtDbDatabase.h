@@ -38,6 +38,9 @@ class KtDbVXTable;
 class KtDbViewTable;
 class KtDbViewportTable;
 class KtGsModel;
+class KtDbLayerStateManager;
+class KtDbFileDependencyManager;
+class KtDbUndoController;
 class KtDbImpDatabase;
 class KtDbObject;
 class KtDbObjectContextManager;
@@ -744,6 +747,24 @@ public:
     KtDbObjectContextManager *objectContextManager() const;
     /// True stops and false resumes undo recording in the undo controller; nothing without one.
     void disableUndoRecording(bool disable);
+
+    // Undo, managers, xref symbols and viewports.
+    KtDbUndoController *undoController() const;
+    /// Whether the undo controller records; true without one.
+    bool undoRecording() const;
+    KtDbFileDependencyManager *fileDependencyManager() const;
+    KtDbLayerStateManager *getLayerStateManager() const;
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus restoreOriginalXrefSymbols();
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus restoreForwardingXrefSymbols();
+    /// Appends the viewports of every layout's block (the overall one of each only with
+    /// includeFirst); the layout dictionary's open status, else eOk.
+    Tavo::ErrorStatus getViewportArray(KtArray<KtDbObjectId> &ids, bool includeFirst) const;
+    /// Does nothing: no highlight model is kept.
+    void setGsHighlightModel(KtGsModel *model);
+    /// Always null.
+    KtGsModel *gsHighlightModel() const;
 
 private:
     friend class KtDbImpDatabase;

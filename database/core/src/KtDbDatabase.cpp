@@ -2541,3 +2541,46 @@ KtDbDate KtDbDatabase::tdusrtimer() const
 {
     return m_pImpl->headerVar().tdusrtimer();
 }
+
+KtDbUndoController *KtDbDatabase::undoController() const
+{
+    return m_pImpl ? m_pImpl->undoController() : nullptr;
+}
+
+bool KtDbDatabase::undoRecording() const
+{
+    return m_pImpl == nullptr || m_pImpl->undoRecording();
+}
+
+KtDbFileDependencyManager *KtDbDatabase::fileDependencyManager() const
+{
+    return m_pImpl ? m_pImpl->fileDependencyManager() : nullptr;
+}
+
+KtDbLayerStateManager *KtDbDatabase::getLayerStateManager() const
+{
+    return m_pImpl ? m_pImpl->getLayerStateManager() : nullptr;
+}
+
+Tavo::ErrorStatus KtDbDatabase::restoreOriginalXrefSymbols()
+{
+    return KtDbImpDatabase::restoreOriginalXrefSymbols();
+}
+
+Tavo::ErrorStatus KtDbDatabase::restoreForwardingXrefSymbols()
+{
+    return KtDbImpDatabase::restoreForwardingXrefSymbols();
+}
+
+Tavo::ErrorStatus KtDbDatabase::getViewportArray(KtArray<KtDbObjectId> &ids,
+                                                 bool includeFirst) const
+{
+    return m_pImpl ? m_pImpl->getViewportArray(ids, includeFirst) : Tavo::eInvalidInput;
+}
+
+void KtDbDatabase::setGsHighlightModel(KtGsModel *) {}
+
+KtGsModel *KtDbDatabase::gsHighlightModel() const
+{
+    return nullptr;
+}

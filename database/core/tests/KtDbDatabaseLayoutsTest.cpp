@@ -1,0 +1,121 @@
+// The xref chain, the xref attach steps, undo answers without a controller and the recompose
+// set of a database.
+
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbObject.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class KtDbDatabaseLayouts : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+    }
+
+    static KtDbImpDatabase *impOf(KtDbDatabase *db)
+    {
+        return KtDbSystemInternals::getImpDatabase(db);
+    }
+};
+
+} // namespace
+
+TEST_F(KtDbDatabaseLayouts, XrefDatabasesChainAtTheEnd)
+{
+    auto owner = std::make_unique<KtDbDatabase>(false, true);
+    auto a = std::make_unique<KtDbDatabase>(false, true);
+    auto b = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(owner.get());
+    EXPECT_EQ(imp->setXrefDatabase(owner.get()), Tavo::eInvalidInput);
+    EXPECT_EQ(imp->xrefDatabase(), nullptr);
+    ASSERT_EQ(imp->setXrefDatabase(a.get()), Tavo::eOk);
+    ASSERT_EQ(imp->setXrefDatabase(b.get()), Tavo::eOk);
+    EXPECT_EQ(imp->xrefDatabase(), a.get());
+    EXPECT_EQ(impOf(a.get())->xrefDatabase(), b.get());
+    EXPECT_EQ(impOf(b.get())->xrefDatabase(), nullptr);
+    EXPECT_FALSE(imp->hasActiveXref());
+
+    // A database that heads a chain of its own is not taken in.
+    auto c = std::make_unique<KtDbDatabase>(false, true);
+    ASSERT_EQ(impOf(a.get())->setXrefDatabase(c.get()), Tavo::eOk); // a -> b -> c
+    EXPECT_EQ(impOf(b.get())->xrefDatabase(), c.get());
+    EXPECT_EQ(impOf(c.get())->setXrefDatabase(a.get()), Tavo::eOk);
+    EXPECT_EQ(impOf(c.get())->xrefDatabase(), nullptr);
+    for (KtDbDatabase *db : {owner.get(), a.get(), b.get(), c.get()})
+        impOf(db)->cleanXrefDatabase();
+}
+
+TEST_F(KtDbDatabaseLayouts, ReadyAttachXrefWithoutControllerOrFlagRefuses)
+{
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    ASSERT_EQ(imp->undoController(), nullptr);
+    EXPECT_EQ(imp->readyAttachXref(false), Tavo::eInvalidInput);
+    EXPECT_EQ(imp->readyAttachXref(true), Tavo::eInvalidInput);
+    EXPECT_EQ(imp->undoController(), nullptr);
+    // Without a controller nothing records and nothing can be switched.
+    EXPECT_TRUE(imp->undoRecording());
+    EXPECT_TRUE(db->undoRecording());
+    EXPECT_TRUE(imp->isUndoRecordingDisabled());
+    imp->disableUndoRecording(true);
+    EXPECT_TRUE(imp->undoRecording());
+}
+
+TEST_F(KtDbDatabaseLayouts, XrefStateKeepsWhatIsSet)
+{
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    EXPECT_EQ(imp->originalXrefFullPath(), nullptr);
+    const wchar_t path[] = L"/drawings/site.dwg";
+    imp->setOriginalXrefFullPath(path);
+    ASSERT_NE(imp->originalXrefFullPath(), nullptr);
+    EXPECT_NE(imp->originalXrefFullPath(), path); // a copy
+    EXPECT_STREQ(imp->originalXrefFullPath(), path);
+    imp->setOriginalXrefFullPath(L"/other.dwg");
+    EXPECT_STREQ(imp->originalXrefFullPath(), L"/other.dwg");
+    imp->setOriginalXrefFullPath(nullptr);
+    EXPECT_EQ(imp->originalXrefFullPath(), nullptr);
+    imp->setOriginalXrefFullPath(path); // freed with the database
+
+    imp->setXrefFileSize(1234);
+    imp->setXrefFileModifyData(99);
+    EXPECT_EQ(imp->xrefFileSize(), 1234);
+    EXPECT_EQ(imp->xrefFileModifyData(), 99);
+    EXPECT_EQ(db->restoreOriginalXrefSymbols(), Tavo::eNotImplementedYet);
+    EXPECT_EQ(db->restoreForwardingXrefSymbols(), Tavo::eNotImplementedYet);
+    EXPECT_FALSE(KtDbImpDatabase::hasReferenceSameFile(path));
+}
+
+TEST_F(KtDbDatabaseLayouts, WithoutLayoutsOrRecomposeDataNothingIsFound)
+{
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    auto *object = new KtDbObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    imp->addToRecompose(id);
+    imp->addToRecompose(id);
+    EXPECT_FALSE(imp->isRecomposed(id)); // no named-object dictionary
+    EXPECT_FALSE(imp->isRecomposed(KtDbObjectId()));
+    imp->clearRecomposeSet();
+
+    EXPECT_EQ(KtDbImpDatabase::getNextNewLayoutName(db.get()), nullptr);
+    KtArray<KtDbObjectId> ids;
+    EXPECT_NE(db->getViewportArray(ids, true), Tavo::eOk);
+    EXPECT_EQ(ids.length(), 0);
+    EXPECT_NE(imp->getViewportArrayInBTR(KtDbObjectId(), ids, true), Tavo::eOk);
+    EXPECT_EQ(db->gsHighlightModel(), nullptr);
+}
