@@ -146,6 +146,7 @@
 #include "KtGiRxInit.h"
 #include "KtPalette.h"
 #include "KtRxClass.h"
+#include "KtRxDictionary.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbAuxDwgFiler.h"
@@ -170,6 +171,10 @@
 #include "TavoGiWorldDraw.h"
 #include "TavoGiWorldGeometry.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "IPvFileFactory.h"
 
 HINSTANCE hKtDbResDll = nullptr;
@@ -177,6 +182,44 @@ HINSTANCE hKtDbResDll = nullptr;
 PvDatabaseApp PvDatabaseApp::smApp;
 
 namespace {
+
+// Hands classes to the runtime system's doomed list together with every registered class
+// derived from them, deepest first: the runtime system destroys a class only after its
+// children, and a class of another step left behind under a doomed parent would stop it.
+void dbAppDoom(const std::vector<KtRxClass *> &classes)
+{
+    std::vector<KtRxClass *> doomed;
+    for (KtRxClass *cls : classes) {
+        if (cls != nullptr && std::find(doomed.begin(), doomed.end(), cls) == doomed.end())
+            doomed.push_back(cls);
+    }
+    KtRxDictionary *registered = KtRxDictionary::cast(
+            ktrxSysRegistry() ? ktrxSysRegistry()->at(L"ClassDictionary") : nullptr);
+    if (registered != nullptr) {
+        std::unique_ptr<KtRxDictionaryIterator> it(registered->newIterator(KtRx::kDictSorted));
+        for (; it && !it->done(); it->next()) {
+            KtRxClass *cls = KtRxClass::cast(it->object());
+            if (cls == nullptr || std::find(doomed.begin(), doomed.end(), cls) != doomed.end())
+                continue;
+            for (KtRxClass *root : classes) {
+                if (root != nullptr && cls->isDerivedFrom(root)) {
+                    doomed.push_back(cls);
+                    break;
+                }
+            }
+        }
+    }
+    const auto depth = [](const KtRxClass *cls) {
+        int levels = 0;
+        for (const KtRxClass *up = cls->myParent(); up != nullptr; up = up->myParent())
+            ++levels;
+        return levels;
+    };
+    std::stable_sort(doomed.begin(), doomed.end(),
+                     [&](const KtRxClass *a, const KtRxClass *b) { return depth(a) > depth(b); });
+    for (KtRxClass *cls : doomed)
+        deleteKtRxClass(cls);
+}
 
 // The database classes in registration order: a parent always comes before its children.
 void dbAppRegisterDbClasses()
@@ -327,146 +370,148 @@ void dbAppRegisterDbClasses()
 
 void dbAppDeleteDbClasses()
 {
-    deleteKtRxClass(KtDbDictionaryIteratorImp::desc());
-    deleteKtRxClass(KtDbDictionaryIterator::desc());
-    deleteKtRxClass(KtDbArcCurvePE::desc());
-    deleteKtRxClass(KtDbSplineCurvePE::desc());
-    deleteKtRxClass(KtDbPolylineCurvePE::desc());
-    deleteKtRxClass(KtDbEllipseCurvePE::desc());
-    deleteKtRxClass(KtDb2dPolylineCurvePE::desc());
-    deleteKtRxClass(KtDbCurvePE::desc());
-    deleteKtRxClass(KtDbGripOverrule::desc());
-    deleteKtRxClass(KtDbProxyEntityData::desc());
-    deleteKtRxClass(TavoGiWorldGeometry::desc());
-    deleteKtRxClass(TavoGiWorldDraw::desc());
-    deleteKtRxClass(TavoGiSubEntityTraits::desc());
-    deleteKtRxClass(KtRxEvent::desc());
-    deleteKtRxClass(KtDbEntityReactor::desc());
-    deleteKtRxClass(KtDbObjectReactor::desc());
-    deleteKtRxClass(KtDbBody::desc());
-    deleteKtRxClass(KtDbRegion::desc());
-    deleteKtRxClass(KtDb3dSolid::desc());
-    deleteKtRxClass(KtDbVXTableRecord::desc());
-    deleteKtRxClass(KtDbVXTable::desc());
-    deleteKtRxClass(KtDbMatchProperties::desc());
-    deleteKtRxClass(KtDbLongTransaction::desc());
-    deleteKtRxClass(KtDbDatabaseReactor::desc());
-    deleteKtRxClass(KtDbAnnotationScale::desc());
-    deleteKtRxClass(KtDbObjectContextPE::desc());
-    deleteKtRxClass(KtDbObjectContextInterface::desc());
-    deleteKtRxClass(KtDbObjectContextManager::desc());
-    deleteKtRxClass(KtDbTextObjectContextData::desc());
-    deleteKtRxClass(KtDbAnnotScaleObjectContextData::desc());
-    deleteKtRxClass(KtDbObjectContextData::desc());
-    deleteKtRxClass(KtDbEntityContainerIterator::desc());
-    deleteKtRxClass(KtDbSpaceIterator::desc());
-    deleteKtRxClass(KtDbProxyEntityWrapper::desc());
-    deleteKtRxClass(KtDbProxyObjectWrapper::desc());
-    deleteKtRxClass(KtDbUndeadEntity::desc());
-    deleteKtRxClass(KtDbUndeadObject::desc());
-    deleteKtRxClass(KtDbProxyEntity::desc());
-    deleteKtRxClass(KtDbProxyObject::desc());
-    deleteKtRxClass(KtDbSpatialFilter::desc());
-    deleteKtRxClass(KtDbFilter::desc());
-    deleteKtRxClass(KtDbFace::desc());
-    deleteKtRxClass(KtDbOle2Frame::desc());
-    deleteKtRxClass(KtDbOleFrame::desc());
-    deleteKtRxClass(KtDbFrame::desc());
-    deleteKtRxClass(KtDbPolyFaceMesh::desc());
-    deleteKtRxClass(KtDbFaceRecord::desc());
-    deleteKtRxClass(KtDbSortentsTable::desc());
-    deleteKtRxClass(KtDbPolygonMeshVertex::desc());
-    deleteKtRxClass(KtDbPolyFaceMeshVertex::desc());
-    deleteKtRxClass(KtDbSpline::desc());
-    deleteKtRxClass(KtDbMInsertBlock::desc());
-    deleteKtRxClass(KtDbGroup::desc());
-    deleteKtRxClass(KtDbHatch::desc());
-    deleteKtRxClass(KtDbAttributeDefinition::desc());
-    deleteKtRxClass(KtDbAttribute::desc());
-    deleteKtRxClass(KtDbBlockReference::desc());
-    deleteKtRxClass(KtDbShape::desc());
-    deleteKtRxClass(KtDbPolygonMesh::desc());
-    deleteKtRxClass(KtDbLeader::desc());
-    deleteKtRxClass(KtDbFcf::desc());
-    deleteKtRxClass(KtEditorReactor::desc());
-    deleteKtRxClass(KtRxEventReactor::desc());
-    deleteKtRxClass(KtDbRotatedDimension::desc());
-    deleteKtRxClass(KtDbOrdinateDimension::desc());
-    deleteKtRxClass(KtDbDiametricDimension::desc());
-    deleteKtRxClass(KtDbRadialDimension::desc());
-    deleteKtRxClass(KtDbSolid::desc());
-    deleteKtRxClass(KtDbTrace::desc());
-    deleteKtRxClass(KtDbAlignedDimension::desc());
-    deleteKtRxClass(KtDb2LineAngularDimension::desc());
-    deleteKtRxClass(KtDb3PointAngularDimension::desc());
-    deleteKtRxClass(KtDbDimension::desc());
-    deleteKtRxClass(KtDbVbaProject::desc());
-    deleteKtRxClass(KtDbXData::desc());
-    deleteKtRxClass(KtDbSequenceEnd::desc());
-    deleteKtRxClass(KtDb3dPolyline::desc());
-    deleteKtRxClass(KtDb2dPolyline::desc());
-    deleteKtRxClass(KtDb3dPolylineVertex::desc());
-    deleteKtRxClass(KtDb2dVertex::desc());
-    deleteKtRxClass(KtDbVertex::desc());
-    deleteKtRxClass(KtDbXline::desc());
-    deleteKtRxClass(KtDbEllipse::desc());
-    deleteKtRxClass(KtDbArc::desc());
-    deleteKtRxClass(KtDbMText::desc());
-    deleteKtRxClass(KtDbText::desc());
-    deleteKtRxClass(KtDbPolyline::desc());
-    deleteKtRxClass(KtDbPoint::desc());
-    deleteKtRxClass(KtDbRay::desc());
-    deleteKtRxClass(KtDbCircle::desc());
-    deleteKtRxClass(KtDbMline::desc());
-    deleteKtRxClass(KtDbLine::desc());
-    deleteKtRxClass(KtDbCurve::desc());
-    deleteKtRxClass(KtDbBlockEnd::desc());
-    deleteKtRxClass(KtDbBlockBegin::desc());
-    deleteKtRxClass(KtDbViewport::desc());
-    deleteKtRxClass(KtDbIdBuffer::desc());
-    deleteKtRxClass(KtDbLayout::desc());
-    deleteKtRxClass(KtDbMlineStyle::desc());
-    deleteKtRxClass(KtDbUCSTableRecord::desc());
-    deleteKtRxClass(KtDbViewportTableRecord::desc());
-    deleteKtRxClass(KtDbViewTableRecord::desc());
-    deleteKtRxClass(KtDbTextStyleTableRecord::desc());
-    deleteKtRxClass(KtDbRegAppTableRecord::desc());
-    deleteKtRxClass(KtDbLinetypeTableRecord::desc());
-    deleteKtRxClass(KtDbLayerTableRecord::desc());
-    deleteKtRxClass(KtDbBlockTableRecord::desc());
-    deleteKtRxClass(KtDbDimStyleTableRecord::desc());
-    deleteKtRxClass(KtDbAbstractViewTableRecord::desc());
-    deleteKtRxClass(KtDbSymbolTableRecord::desc());
-    deleteKtRxClass(KtDbViewportTable::desc());
-    deleteKtRxClass(KtDbViewTable::desc());
-    deleteKtRxClass(KtDbDimStyleTable::desc());
-    deleteKtRxClass(KtDbRegAppTable::desc());
-    deleteKtRxClass(KtDbUCSTable::desc());
-    deleteKtRxClass(KtDbAbstractViewTable::desc());
-    deleteKtRxClass(KtDbLinetypeTable::desc());
-    deleteKtRxClass(KtDbTextStyleTable::desc());
-    deleteKtRxClass(KtDbLayerTable::desc());
-    deleteKtRxClass(KtDbBlockTable::desc());
-    deleteKtRxClass(KtDbSymbolTable::desc());
-    deleteKtRxClass(KtDbXrecord::desc());
-    deleteKtRxClass(KtDbTableStyle::desc());
-    deleteKtRxClass(KtDbPlotSettings::desc());
-    deleteKtRxClass(KtDbPlaceHolder::desc());
-    deleteKtRxClass(KtDbMLeaderStyle::desc());
-    deleteKtRxClass(KtDbColor::desc());
-    deleteKtRxClass(KtDbEntity::desc());
-    deleteKtRxClass(KtDbDictionaryVar::desc());
-    deleteKtRxClass(KtDbDictionaryWithDefault::desc());
-    deleteKtRxClass(KtDbDictionary::desc());
-    deleteKtRxClass(KtDbObject::desc());
-    deleteKtRxClass(KtDbObjectContext::desc());
-    deleteKtRxClass(KtDbXrecordIterator::desc());
-    deleteKtRxClass(KtDbXDataIterator::desc());
-    deleteKtRxClass(KtDbImpDatabaseSummaryInfo::desc());
-    deleteKtRxClass(KtDbDatabaseSummaryInfo::desc());
-    deleteKtRxClass(KtGiDrawable::desc());
-    deleteKtRxClass(KtDbDatabase::desc());
-    deleteKtRxClass(KtDbHostApplicationServices::desc());
+    std::vector<KtRxClass *> doomed;
+    doomed.push_back(KtDbDictionaryIteratorImp::desc());
+    doomed.push_back(KtDbDictionaryIterator::desc());
+    doomed.push_back(KtDbArcCurvePE::desc());
+    doomed.push_back(KtDbSplineCurvePE::desc());
+    doomed.push_back(KtDbPolylineCurvePE::desc());
+    doomed.push_back(KtDbEllipseCurvePE::desc());
+    doomed.push_back(KtDb2dPolylineCurvePE::desc());
+    doomed.push_back(KtDbCurvePE::desc());
+    doomed.push_back(KtDbGripOverrule::desc());
+    doomed.push_back(KtDbProxyEntityData::desc());
+    doomed.push_back(TavoGiWorldGeometry::desc());
+    doomed.push_back(TavoGiWorldDraw::desc());
+    doomed.push_back(TavoGiSubEntityTraits::desc());
+    doomed.push_back(KtRxEvent::desc());
+    doomed.push_back(KtDbEntityReactor::desc());
+    doomed.push_back(KtDbObjectReactor::desc());
+    doomed.push_back(KtDbBody::desc());
+    doomed.push_back(KtDbRegion::desc());
+    doomed.push_back(KtDb3dSolid::desc());
+    doomed.push_back(KtDbVXTableRecord::desc());
+    doomed.push_back(KtDbVXTable::desc());
+    doomed.push_back(KtDbMatchProperties::desc());
+    doomed.push_back(KtDbLongTransaction::desc());
+    doomed.push_back(KtDbDatabaseReactor::desc());
+    doomed.push_back(KtDbAnnotationScale::desc());
+    doomed.push_back(KtDbObjectContextPE::desc());
+    doomed.push_back(KtDbObjectContextInterface::desc());
+    doomed.push_back(KtDbObjectContextManager::desc());
+    doomed.push_back(KtDbTextObjectContextData::desc());
+    doomed.push_back(KtDbAnnotScaleObjectContextData::desc());
+    doomed.push_back(KtDbObjectContextData::desc());
+    doomed.push_back(KtDbEntityContainerIterator::desc());
+    doomed.push_back(KtDbSpaceIterator::desc());
+    doomed.push_back(KtDbProxyEntityWrapper::desc());
+    doomed.push_back(KtDbProxyObjectWrapper::desc());
+    doomed.push_back(KtDbUndeadEntity::desc());
+    doomed.push_back(KtDbUndeadObject::desc());
+    doomed.push_back(KtDbProxyEntity::desc());
+    doomed.push_back(KtDbProxyObject::desc());
+    doomed.push_back(KtDbSpatialFilter::desc());
+    doomed.push_back(KtDbFilter::desc());
+    doomed.push_back(KtDbFace::desc());
+    doomed.push_back(KtDbOle2Frame::desc());
+    doomed.push_back(KtDbOleFrame::desc());
+    doomed.push_back(KtDbFrame::desc());
+    doomed.push_back(KtDbPolyFaceMesh::desc());
+    doomed.push_back(KtDbFaceRecord::desc());
+    doomed.push_back(KtDbSortentsTable::desc());
+    doomed.push_back(KtDbPolygonMeshVertex::desc());
+    doomed.push_back(KtDbPolyFaceMeshVertex::desc());
+    doomed.push_back(KtDbSpline::desc());
+    doomed.push_back(KtDbMInsertBlock::desc());
+    doomed.push_back(KtDbGroup::desc());
+    doomed.push_back(KtDbHatch::desc());
+    doomed.push_back(KtDbAttributeDefinition::desc());
+    doomed.push_back(KtDbAttribute::desc());
+    doomed.push_back(KtDbBlockReference::desc());
+    doomed.push_back(KtDbShape::desc());
+    doomed.push_back(KtDbPolygonMesh::desc());
+    doomed.push_back(KtDbLeader::desc());
+    doomed.push_back(KtDbFcf::desc());
+    doomed.push_back(KtEditorReactor::desc());
+    doomed.push_back(KtRxEventReactor::desc());
+    doomed.push_back(KtDbRotatedDimension::desc());
+    doomed.push_back(KtDbOrdinateDimension::desc());
+    doomed.push_back(KtDbDiametricDimension::desc());
+    doomed.push_back(KtDbRadialDimension::desc());
+    doomed.push_back(KtDbSolid::desc());
+    doomed.push_back(KtDbTrace::desc());
+    doomed.push_back(KtDbAlignedDimension::desc());
+    doomed.push_back(KtDb2LineAngularDimension::desc());
+    doomed.push_back(KtDb3PointAngularDimension::desc());
+    doomed.push_back(KtDbDimension::desc());
+    doomed.push_back(KtDbVbaProject::desc());
+    doomed.push_back(KtDbXData::desc());
+    doomed.push_back(KtDbSequenceEnd::desc());
+    doomed.push_back(KtDb3dPolyline::desc());
+    doomed.push_back(KtDb2dPolyline::desc());
+    doomed.push_back(KtDb3dPolylineVertex::desc());
+    doomed.push_back(KtDb2dVertex::desc());
+    doomed.push_back(KtDbVertex::desc());
+    doomed.push_back(KtDbXline::desc());
+    doomed.push_back(KtDbEllipse::desc());
+    doomed.push_back(KtDbArc::desc());
+    doomed.push_back(KtDbMText::desc());
+    doomed.push_back(KtDbText::desc());
+    doomed.push_back(KtDbPolyline::desc());
+    doomed.push_back(KtDbPoint::desc());
+    doomed.push_back(KtDbRay::desc());
+    doomed.push_back(KtDbCircle::desc());
+    doomed.push_back(KtDbMline::desc());
+    doomed.push_back(KtDbLine::desc());
+    doomed.push_back(KtDbCurve::desc());
+    doomed.push_back(KtDbBlockEnd::desc());
+    doomed.push_back(KtDbBlockBegin::desc());
+    doomed.push_back(KtDbViewport::desc());
+    doomed.push_back(KtDbIdBuffer::desc());
+    doomed.push_back(KtDbLayout::desc());
+    doomed.push_back(KtDbMlineStyle::desc());
+    doomed.push_back(KtDbUCSTableRecord::desc());
+    doomed.push_back(KtDbViewportTableRecord::desc());
+    doomed.push_back(KtDbViewTableRecord::desc());
+    doomed.push_back(KtDbTextStyleTableRecord::desc());
+    doomed.push_back(KtDbRegAppTableRecord::desc());
+    doomed.push_back(KtDbLinetypeTableRecord::desc());
+    doomed.push_back(KtDbLayerTableRecord::desc());
+    doomed.push_back(KtDbBlockTableRecord::desc());
+    doomed.push_back(KtDbDimStyleTableRecord::desc());
+    doomed.push_back(KtDbAbstractViewTableRecord::desc());
+    doomed.push_back(KtDbSymbolTableRecord::desc());
+    doomed.push_back(KtDbViewportTable::desc());
+    doomed.push_back(KtDbViewTable::desc());
+    doomed.push_back(KtDbDimStyleTable::desc());
+    doomed.push_back(KtDbRegAppTable::desc());
+    doomed.push_back(KtDbUCSTable::desc());
+    doomed.push_back(KtDbAbstractViewTable::desc());
+    doomed.push_back(KtDbLinetypeTable::desc());
+    doomed.push_back(KtDbTextStyleTable::desc());
+    doomed.push_back(KtDbLayerTable::desc());
+    doomed.push_back(KtDbBlockTable::desc());
+    doomed.push_back(KtDbSymbolTable::desc());
+    doomed.push_back(KtDbXrecord::desc());
+    doomed.push_back(KtDbTableStyle::desc());
+    doomed.push_back(KtDbPlotSettings::desc());
+    doomed.push_back(KtDbPlaceHolder::desc());
+    doomed.push_back(KtDbMLeaderStyle::desc());
+    doomed.push_back(KtDbColor::desc());
+    doomed.push_back(KtDbEntity::desc());
+    doomed.push_back(KtDbDictionaryVar::desc());
+    doomed.push_back(KtDbDictionaryWithDefault::desc());
+    doomed.push_back(KtDbDictionary::desc());
+    doomed.push_back(KtDbObject::desc());
+    doomed.push_back(KtDbObjectContext::desc());
+    doomed.push_back(KtDbXrecordIterator::desc());
+    doomed.push_back(KtDbXDataIterator::desc());
+    doomed.push_back(KtDbImpDatabaseSummaryInfo::desc());
+    doomed.push_back(KtDbDatabaseSummaryInfo::desc());
+    doomed.push_back(KtGiDrawable::desc());
+    doomed.push_back(KtDbDatabase::desc());
+    doomed.push_back(KtDbHostApplicationServices::desc());
+    dbAppDoom(doomed);
 }
 
 void dbAppRegisterFilers()
@@ -507,38 +552,40 @@ void dbAppRegisterFilers()
 
 void dbAppDeleteFilers()
 {
-    deleteKtRxClass(KtDbPurgeFiler::desc());
-    deleteKtRxClass(KtDbOwnerFiler::desc());
-    deleteKtRxClass(PvDwgProxyAuxFiler::desc());
-    deleteKtRxClass(KtDbWblockCloneFiler::desc());
-    deleteKtRxClass(KtDbDeepCloneFiler::desc());
-    deleteKtRxClass(KtDbXrecDxfFiler::desc());
-    deleteKtRxClass(KtDbDxfBagOutFiler::desc());
-    deleteKtRxClass(KtDbDxfBagInFiler::desc());
-    deleteKtRxClass(KtDbDxfBagBaseFiler::desc());
-    deleteKtRxClass(KtDbDxfFiler::desc());
-    deleteKtRxClass(PvDwgR27FileWriter::desc());
-    deleteKtRxClass(PvDwgR24FileWriter::desc());
-    deleteKtRxClass(PvDwgR21FileWriter::desc());
-    deleteKtRxClass(PvDwgR18FileWriter::desc());
-    deleteKtRxClass(PvDwgFileWriter::desc());
-    deleteKtRxClass(PvDwgR24FileLoader::desc());
-    deleteKtRxClass(PvDwgR21FileLoader::desc());
-    deleteKtRxClass(PvDwgR18FileLoader::desc());
-    deleteKtRxClass(PvDwgR12Loader::desc());
-    deleteKtRxClass(PvDwgR12FileLoader::desc());
-    deleteKtRxClass(PvDwgFileLoader::desc());
-    deleteKtRxClass(PvDwgInController::desc());
-    deleteKtRxClass(PvDwgFileController::desc());
-    deleteKtRxClass(KtDbFilerController::desc());
-    deleteKtRxClass(PvDwgFSplitStreamFiler::desc());
-    deleteKtRxClass(PvDwgFileStreamFiler::desc());
-    deleteKtRxClass(PvFlatFiler::desc());
-    deleteKtRxClass(PvDwgStreamFiler::desc());
-    deleteKtRxClass(PvDbAuxDwgFiler::desc());
-    deleteKtRxClass(KtDbXlateFilerImp::desc());
-    deleteKtRxClass(KtDbDwgCopyFiler::desc());
-    deleteKtRxClass(KtDbDwgFiler::desc());
+    std::vector<KtRxClass *> doomed;
+    doomed.push_back(KtDbPurgeFiler::desc());
+    doomed.push_back(KtDbOwnerFiler::desc());
+    doomed.push_back(PvDwgProxyAuxFiler::desc());
+    doomed.push_back(KtDbWblockCloneFiler::desc());
+    doomed.push_back(KtDbDeepCloneFiler::desc());
+    doomed.push_back(KtDbXrecDxfFiler::desc());
+    doomed.push_back(KtDbDxfBagOutFiler::desc());
+    doomed.push_back(KtDbDxfBagInFiler::desc());
+    doomed.push_back(KtDbDxfBagBaseFiler::desc());
+    doomed.push_back(KtDbDxfFiler::desc());
+    doomed.push_back(PvDwgR27FileWriter::desc());
+    doomed.push_back(PvDwgR24FileWriter::desc());
+    doomed.push_back(PvDwgR21FileWriter::desc());
+    doomed.push_back(PvDwgR18FileWriter::desc());
+    doomed.push_back(PvDwgFileWriter::desc());
+    doomed.push_back(PvDwgR24FileLoader::desc());
+    doomed.push_back(PvDwgR21FileLoader::desc());
+    doomed.push_back(PvDwgR18FileLoader::desc());
+    doomed.push_back(PvDwgR12Loader::desc());
+    doomed.push_back(PvDwgR12FileLoader::desc());
+    doomed.push_back(PvDwgFileLoader::desc());
+    doomed.push_back(PvDwgInController::desc());
+    doomed.push_back(PvDwgFileController::desc());
+    doomed.push_back(KtDbFilerController::desc());
+    doomed.push_back(PvDwgFSplitStreamFiler::desc());
+    doomed.push_back(PvDwgFileStreamFiler::desc());
+    doomed.push_back(PvFlatFiler::desc());
+    doomed.push_back(PvDwgStreamFiler::desc());
+    doomed.push_back(PvDbAuxDwgFiler::desc());
+    doomed.push_back(KtDbXlateFilerImp::desc());
+    doomed.push_back(KtDbDwgCopyFiler::desc());
+    doomed.push_back(KtDbDwgFiler::desc());
+    dbAppDoom(doomed);
 }
 
 } // namespace

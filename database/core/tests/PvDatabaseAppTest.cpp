@@ -5,6 +5,7 @@
 
 #include "KtDbLine.h"
 #include "KtDbObject.h"
+#include "KtFontTable.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
@@ -86,13 +87,18 @@ TEST(PvDatabaseAppDeathTest, InitializeTwiceRegistersOnceAndUninitializeUndoesIt
                 if (fileFactoryService() != nullptr)
                     appTestExit(8);
                 app.uninitializeApp(); // twice: nothing
+                // The font table outlives the shut-down until the application releases it.
+                if (KtFontTable::fontTable() == nullptr)
+                    appTestExit(9);
                 PvDatabaseApp::uninitFontTable();
+                if (KtFontTable::fontTable() != nullptr)
+                    appTestExit(10);
                 appTestExit(0);
             },
             ::testing::ExitedWithCode(0), "");
 }
 
-TEST(PvDatabaseAppDeathTest, XInitBringsTheRuntimeSystemAndTheLibraryUp)
+TEST(PvDatabaseAppDeathTest, XInitAndXUninitWrapTheRuntimeSystem)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -106,8 +112,10 @@ TEST(PvDatabaseAppDeathTest, XInitBringsTheRuntimeSystemAndTheLibraryUp)
                     appTestExit(2);
                 if (!PvDatabaseApp::smApp.isInitialized())
                     appTestExit(3);
-                PvDatabaseApp::smApp.uninitializeApp();
-                if (PvDatabaseApp::smApp.isInitialized())
+                PvDatabaseApp::uninitFontTable();
+                ktdbXUninit();
+                if (KtRxModuleGlobal::GetInstance() != nullptr
+                    || PvDatabaseApp::smApp.isInitialized())
                     appTestExit(4);
                 appTestExit(0);
             },
