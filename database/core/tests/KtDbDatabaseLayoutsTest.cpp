@@ -1,15 +1,22 @@
 // The xref chain, the xref attach steps, undo answers without a controller and the recompose
 // set of a database.
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLine.h"
 #include "KtDbObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
 #include "KtRxModuleGlobal.h"
+#include "PvHeap.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -118,4 +125,102 @@ TEST_F(KtDbDatabaseLayouts, WithoutLayoutsOrRecomposeDataNothingIsFound)
     EXPECT_EQ(ids.length(), 0);
     EXPECT_NE(imp->getViewportArrayInBTR(KtDbObjectId(), ids, true), Tavo::eOk);
     EXPECT_EQ(db->gsHighlightModel(), nullptr);
+}
+
+namespace {
+
+// A database with a layout dictionary holding layouts under the names given; the first layout
+// shows block.
+struct LayoutsFixtureDb
+{
+    std::unique_ptr<KtDbDatabase> db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbObjectId dictId;
+
+    explicit LayoutsFixtureDb(std::initializer_list<const wchar_t *> names,
+                              KtDbObjectId block = KtDbObjectId())
+    {
+        auto *dict = new KtDbDictionary;
+        EXPECT_EQ(db->addKtDbObject(dictId, dict), Tavo::eOk);
+        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setlayoutDictionary(dictId);
+        for (const wchar_t *name : names) {
+            auto *layout = new KtDbLayout;
+            KtDbObjectId id;
+            EXPECT_EQ(dict->setAt(name, layout, id), Tavo::eOk);
+            if (!block.isNull()) {
+                EXPECT_EQ(layout->setBlockTableRecordId(block), Tavo::eOk);
+                block = KtDbObjectId();
+            }
+            EXPECT_EQ(layout->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(dict->close(), Tavo::eOk);
+    }
+};
+
+} // namespace
+
+TEST_F(KtDbDatabaseLayouts, NextNewLayoutNameTakesTheFirstFreeNumber)
+{
+    const struct
+    {
+        const char *name;
+        std::initializer_list<const wchar_t *> held;
+        const wchar_t *expected;
+    } cases[] = {
+            {"empty", {}, L"Layout1"},
+            {"gap", {L"Layout1", L"Layout3"}, L"Layout2"},
+            {"case-blind", {L"LAYOUT1", L"Model"}, L"Layout2"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutsFixtureDb fixture(c.held);
+        wchar_t *name = KtDbImpDatabase::getNextNewLayoutName(fixture.db.get());
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name, c.expected);
+        _pvFree(name);
+    }
+}
+
+TEST_F(KtDbDatabaseLayouts, ViewportArraysLeaveTheOverallViewportOut)
+{
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    auto *record = new KtDbBlockTableRecord;
+    KtDbObjectId recordId;
+    ASSERT_EQ(db->addKtDbObject(recordId, record), Tavo::eOk);
+    auto *emptyRecord = new KtDbBlockTableRecord;
+    KtDbObjectId emptyId;
+    ASSERT_EQ(db->addKtDbObject(emptyId, emptyRecord), Tavo::eOk);
+    EXPECT_EQ(emptyRecord->close(), Tavo::eOk);
+    KtArray<KtDbObjectId> viewports;
+    for (int i = 0; i < 3; ++i) {
+        auto *line = new KtDbLine;
+        ASSERT_EQ(record->appendKtDbEntity(line), Tavo::eOk);
+        EXPECT_EQ(line->close(), Tavo::eOk);
+        auto *viewport = new KtDbViewport;
+        KtDbObjectId id;
+        ASSERT_EQ(record->appendKtDbEntity(id, viewport), Tavo::eOk);
+        EXPECT_EQ(viewport->close(), Tavo::eOk);
+        viewports.append(id);
+    }
+    EXPECT_EQ(record->close(), Tavo::eOk);
+
+    KtArray<KtDbObjectId> ids;
+    ASSERT_EQ(imp->getViewportArrayInBTR(recordId, ids, false), Tavo::eOk);
+    ASSERT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[0], viewports[1]);
+    EXPECT_EQ(ids[1], viewports[2]);
+    ids.setLogicalLength(0);
+    ASSERT_EQ(imp->getViewportArrayInBTR(recordId, ids, true), Tavo::eOk);
+    EXPECT_EQ(ids.length(), 3);
+    ids.setLogicalLength(0);
+    ASSERT_EQ(imp->getViewportArrayInBTR(emptyId, ids, true), Tavo::eOk);
+    EXPECT_EQ(ids.length(), 0);
+
+    // Through the layout dictionary: only layouts count, each with its own block.
+    LayoutsFixtureDb fixture({L"Layout1"});
+    KtDbImpDatabase *otherImp = impOf(fixture.db.get());
+    ids.setLogicalLength(0);
+    ASSERT_EQ(otherImp->getViewportArray(ids, false), Tavo::eOk);
+    EXPECT_EQ(ids.length(), 0);
 }
