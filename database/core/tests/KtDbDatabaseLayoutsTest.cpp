@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 
@@ -223,4 +224,30 @@ TEST_F(KtDbDatabaseLayouts, ViewportArraysLeaveTheOverallViewportOut)
     ids.setLogicalLength(0);
     ASSERT_EQ(otherImp->getViewportArray(ids, false), Tavo::eOk);
     EXPECT_EQ(ids.length(), 0);
+}
+
+TEST_F(KtDbDatabaseLayouts, FacadeAnswersOfItsOwn)
+{
+    const struct
+    {
+        int weight;
+        bool valid;
+    } weights[] = {{25, true}, {0, true},  {211, true}, {-1, true},
+                   {-3, true}, {7, false}, {212, false}};
+
+    for (const auto &w : weights) {
+        SCOPED_TRACE(w.weight);
+        EXPECT_EQ(KtDbDatabase::isValidLineWeight(w.weight), w.valid);
+        EXPECT_EQ(KtDbDatabase::getNearestLineWeight(w.weight), w.weight);
+    }
+    EXPECT_STREQ(ktdbDimStyleStandardName(static_cast<KtDb::MeasurementValue>(0)), L"Standard");
+    EXPECT_STREQ(ktdbDimStyleStandardName(static_cast<KtDb::MeasurementValue>(1)), L"ISO-25");
+
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    const std::int16_t before = db->pickstyle();
+    EXPECT_EQ(db->setPickstyle(static_cast<std::int16_t>(before + 1)), Tavo::eNotImplementedYet);
+    EXPECT_EQ(db->pickstyle(), before);
+    EXPECT_EQ(db->setDelUsedObj(0), Tavo::eNotImplementedYet);
+    EXPECT_EQ(db->transactionManager(), nullptr);
+    EXPECT_EQ(db->auditXData(nullptr), Tavo::eNotImplementedYet);
 }
