@@ -700,6 +700,78 @@ public:
     /// with the default visual styles (undo recording stopped meanwhile).
     KtDbObjectId visualStyleDictionaryId(bool createIfNotFound);
 
+    // Layouts, viewports, the recompose set, undo recording and the xref state.
+    /// The first "Layout<n>" (n = 1, 2, ...) the layout dictionary of db (the host's working
+    /// database for null) does not hold; a _pvMalloc copy the caller frees with _pvFree. Null
+    /// without a database or a layout dictionary.
+    static wchar_t *getNextNewLayoutName(KtDbDatabase *db);
+    /// Appends the viewports of the block in order; the first one met is left out unless
+    /// includeFirst. The block's open status, else eOk.
+    Tavo::ErrorStatus getViewportArrayInBTR(KtDbObjectId blockRecordId, KtArray<KtDbObjectId> &ids,
+                                            bool includeFirst) const;
+    /// getViewportArrayInBTR over the block of every layout; the layout dictionary's open status,
+    /// else eOk.
+    Tavo::ErrorStatus getViewportArray(KtArray<KtDbObjectId> &ids, bool includeFirst) const;
+    void clearRecomposeSet();
+    /// Inserts id once; the null id is ignored.
+    void addToRecompose(KtDbObjectId id);
+    /// Whether the "ACDB_RECOMPOSE_DATA" xrecord of the named-object dictionary lists an object
+    /// with the handle of id.
+    bool isRecomposed(KtDbObjectId id) const;
+    /// True stops, false resumes recording; nothing without an undo controller.
+    void disableUndoRecording(bool disable);
+    /// True without an undo controller, else whether it does not record.
+    bool isUndoRecordingDisabled() const;
+    /// True without an undo controller, else the controller's answer.
+    bool undoRecording() const;
+    /// Puts db at the end of the xref chain. eInvalidInput for the owner itself; eOk unchanged
+    /// when db has a chain of its own.
+    Tavo::ErrorStatus setXrefDatabase(KtDbDatabase *db);
+    /// Whether the chain starts at the owner itself.
+    bool hasActiveXref() const;
+
+    void setIsRootXref(bool root) { m_rootXref = root; }
+
+    bool isRootXref() const { return m_rootXref; }
+
+    void setXrefFileModifyData(std::int64_t time) { m_xrefFileTime = time; }
+
+    std::int64_t xrefFileModifyData() const { return m_xrefFileTime; }
+
+    void setXrefFileSize(std::int32_t size) { m_xrefFileSize = size; }
+
+    std::int32_t xrefFileSize() const { return m_xrefFileSize; }
+
+    /// Takes ownership of reactor.
+    void setXrefGoodbyeBlockReactor(KtDbGoodbyeBlockReactor *reactor)
+    {
+        m_pXrefGoodbyeReactor = reactor;
+    }
+
+    KtDbGoodbyeBlockReactor *getXrefGoodbyeBlockReactor() const { return m_pXrefGoodbyeReactor; }
+
+    const wchar_t *originalXrefFullPath() const { return m_originalXrefFullPath; }
+
+    /// Keeps a copy of path; null keeps none.
+    void setOriginalXrefFullPath(const wchar_t *path);
+    /// begin: eOk when a non-document undo controller is set, else eInvalidInput. End: clears the
+    /// xref-undo flag (eOk) when a controller, an xref block and the flag are set, else
+    /// eInvalidInput.
+    Tavo::ErrorStatus readyAttachXref(bool begin);
+
+    static Tavo::ErrorStatus restoreOriginalXrefSymbols() { return Tavo::eNotImplementedYet; }
+
+    static Tavo::ErrorStatus restoreForwardingXrefSymbols() { return Tavo::eNotImplementedYet; }
+
+    static bool hasReferenceSameFile(const wchar_t *) { return false; }
+
+    KtDbFileDependencyManager *fileDependencyManager() const { return m_pFileDependencyManager; }
+
+    KtDbLayerStateManager *getLayerStateManager() const { return m_pLayerStateManager; }
+
+    /// Test hook: sets the xref-undo flag as attaching an xref does.
+    void setXrefUndo(bool flag) { m_xrefUndo = flag; }
+
     /// The database services that bound objects reach through KtDbImpObject.
     static KtDbObjectDatabaseServices *objectServices();
 

@@ -42,6 +42,11 @@ class KtDbViewportTable;
 class KtGsModel;
 class PvThumbnailImage;
 struct SecurityParams;
+
+class KtDbTransactionManager;
+class KtDbLayerStateManager;
+class KtDbFileDependencyManager;
+class KtDbUndoController;
 class KtDbImpDatabase;
 class KtDbObject;
 class KtDbObjectContextManager;
@@ -809,9 +814,51 @@ public:
     /// True stops and false resumes undo recording in the undo controller; nothing without one.
     void disableUndoRecording(bool disable);
 
+    // Undo, managers, xref symbols and viewports.
+    KtDbUndoController *undoController() const;
+    /// Whether the undo controller records; true without one.
+    bool undoRecording() const;
+    KtDbFileDependencyManager *fileDependencyManager() const;
+    KtDbLayerStateManager *getLayerStateManager() const;
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus restoreOriginalXrefSymbols();
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus restoreForwardingXrefSymbols();
+    /// Appends the viewports of every layout's block (the overall one of each only with
+    /// includeFirst); the layout dictionary's open status, else eOk.
+    Tavo::ErrorStatus getViewportArray(KtArray<KtDbObjectId> &ids, bool includeFirst) const;
+    /// The undo controller's transaction manager; null without an undo controller.
+    KtDbTransactionManager *transactionManager() const;
+    /// eNotImplementedYet: extended data is audited with its object.
+    Tavo::ErrorStatus auditXData(KtDbAuditInfo *info);
+    /// eNotImplementedYet: fields are evaluated by the field engine.
+    Tavo::ErrorStatus evaluateFields(int context, const wchar_t *fieldName, KtDbDatabase *db,
+                                     int *numFound, int *numEvaluated);
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus getVisualStyleList(KtArray<const wchar_t *> &names);
+    /// DELOBJ of the host's application variables; 0 without host services.
+    std::int16_t delUsedObj() const;
+    /// PICKSTYLE of the host's application variables; 0 without host services.
+    std::int16_t pickstyle() const;
+    /// eNotImplementedYet: the application variables change through the host.
+    Tavo::ErrorStatus setDelUsedObj(std::int16_t value);
+    /// eNotImplementedYet: the application variables change through the host.
+    Tavo::ErrorStatus setPickstyle(std::int16_t value);
+    /// Whether weight is one of the 24 standard lineweights or ByLayer, ByBlock, default.
+    static bool isValidLineWeight(int weight);
+    /// weight unchanged (the standard table is only consulted).
+    static int getNearestLineWeight(int weight);
+    /// Does nothing: no highlight model is kept.
+    void setGsHighlightModel(KtGsModel *model);
+    /// Always null.
+    KtGsModel *gsHighlightModel() const;
+
 private:
     friend class KtDbImpDatabase;
     friend class KtDbSystemInternals;
 
     KtDbImpDatabase *m_pImpl = nullptr;
 };
+
+/// The standard dimension style's name: "Standard" for imperial measurement (0), else "ISO-25".
+PVDATABASE_EXPORT const wchar_t *ktdbDimStyleStandardName(KtDb::MeasurementValue measurement);

@@ -2,13 +2,17 @@
 
 #include "KtDbDatabase.h"
 
+#include "KtDbAppSystemVariables.h"
 #include "KtDbDictionary.h"
 #include "KtDbHandleTable.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndoController.h"
+#include "KtGiLineAttrUtils.h"
 #include "KtRxClass.h"
 
+#include <cstdint>
 #include <ctime>
 #include <limits>
 #include <new>
@@ -2696,4 +2700,106 @@ KtDbDate KtDbDatabase::tdindwg() const
 KtDbDate KtDbDatabase::tdusrtimer() const
 {
     return m_pImpl->headerVar().tdusrtimer();
+}
+
+KtDbUndoController *KtDbDatabase::undoController() const
+{
+    return m_pImpl ? m_pImpl->undoController() : nullptr;
+}
+
+bool KtDbDatabase::undoRecording() const
+{
+    return m_pImpl == nullptr || m_pImpl->undoRecording();
+}
+
+KtDbFileDependencyManager *KtDbDatabase::fileDependencyManager() const
+{
+    return m_pImpl ? m_pImpl->fileDependencyManager() : nullptr;
+}
+
+KtDbLayerStateManager *KtDbDatabase::getLayerStateManager() const
+{
+    return m_pImpl ? m_pImpl->getLayerStateManager() : nullptr;
+}
+
+Tavo::ErrorStatus KtDbDatabase::restoreOriginalXrefSymbols()
+{
+    return KtDbImpDatabase::restoreOriginalXrefSymbols();
+}
+
+Tavo::ErrorStatus KtDbDatabase::restoreForwardingXrefSymbols()
+{
+    return KtDbImpDatabase::restoreForwardingXrefSymbols();
+}
+
+Tavo::ErrorStatus KtDbDatabase::getViewportArray(KtArray<KtDbObjectId> &ids,
+                                                 bool includeFirst) const
+{
+    return m_pImpl ? m_pImpl->getViewportArray(ids, includeFirst) : Tavo::eInvalidInput;
+}
+
+void KtDbDatabase::setGsHighlightModel(KtGsModel *) {}
+
+KtGsModel *KtDbDatabase::gsHighlightModel() const
+{
+    return nullptr;
+}
+
+KtDbTransactionManager *KtDbDatabase::transactionManager() const
+{
+    KtDbUndoController *controller = undoController();
+    return controller ? controller->transactionManager() : nullptr;
+}
+
+Tavo::ErrorStatus KtDbDatabase::auditXData(KtDbAuditInfo *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbDatabase::evaluateFields(int, const wchar_t *, KtDbDatabase *, int *, int *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbDatabase::getVisualStyleList(KtArray<const wchar_t *> &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+std::int16_t KtDbDatabase::delUsedObj() const
+{
+    const KtDbAppSystemVariables *vars = s_pServices ? s_pServices->appSystemVariables() : nullptr;
+    return vars ? vars->delobj : 0;
+}
+
+std::int16_t KtDbDatabase::pickstyle() const
+{
+    const KtDbAppSystemVariables *vars = s_pServices ? s_pServices->appSystemVariables() : nullptr;
+    return vars ? vars->pickstyle : 0;
+}
+
+Tavo::ErrorStatus KtDbDatabase::setDelUsedObj(std::int16_t)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbDatabase::setPickstyle(std::int16_t)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+bool KtDbDatabase::isValidLineWeight(int weight)
+{
+    return KtGiLineAttrUtils::ktgiLineWeightToIndex(static_cast<KtDb::LineWeight>(weight)) != -1;
+}
+
+int KtDbDatabase::getNearestLineWeight(int weight)
+{
+    (void)KtGiLineAttrUtils::ktgiLineWeightToIndex(static_cast<KtDb::LineWeight>(weight));
+    return weight;
+}
+
+const wchar_t *ktdbDimStyleStandardName(KtDb::MeasurementValue measurement)
+{
+    return measurement == 0 ? L"Standard" : L"ISO-25";
 }

@@ -61,5 +61,5 @@ void PvDatabaseApp::uninitFontSys()
         deleteKtRxClass(KtTrueTypeEngineFT::desc());
         deleteKtRxClass(KtTrueTypeEngine::desc());
     }
-    KtFontTable::uninit();
+    // The font table stays until the application calls uninitFontTable.
 }

@@ -249,6 +249,8 @@ TEST_F(KtFontServicesTest, StartUpRegistersOneServiceAndEngineAndShutDownRemoves
     PvDatabaseApp::uninitFontSys();
     EXPECT_EQ(registry->at(L"KtDbFontService"), nullptr);
     EXPECT_EQ(registry->at(L"TT_FONT_ENGINE"), nullptr);
+    EXPECT_NE(KtFontTable::fontTable(), nullptr);
+    PvDatabaseApp::uninitFontTable();
     EXPECT_EQ(KtFontTable::fontTable(), nullptr);
 
     PvDatabaseApp::initFontSys();

@@ -23,6 +23,7 @@
 #include "KtGePlane.h"
 #include "KtGeUtility.h"
 #include "KtGeVector3d.h"
+#include "KtRxClass.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,0 +1,792 @@
+// Start-up and shut-down of the database library: the string module, the runtime classes,
+// the filers, the class map, the protocol extensions and the reserved names.
+
+#include "PvDatabaseApp.h"
+
+#include "KtDb2LineAngularDimension.h"
+#include "KtDb2dPolyline.h"
+#include "KtDb2dPolylineCurvePE.h"
+#include "KtDb2dVertex.h"
+#include "KtDb3PointAngularDimension.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
+#include "KtDb3dSolid.h"
+#include "KtDbAbstractViewTable.h"
+#include "KtDbAbstractViewTableRecord.h"
+#include "KtDbAlignedDimension.h"
+#include "KtDbAnnotationScale.h"
+#include "KtDbArc.h"
+#include "KtDbArcCurvePE.h"
+#include "KtDbAttribute.h"
+#include "KtDbAttributeDefinition.h"
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbBody.h"
+#include "KtDbCircle.h"
+#include "KtDbClassDictionary.h"
+#include "KtDbColor.h"
+#include "KtDbCurve.h"
+#include "KtDbCurveAuxi.h"
+#include "KtDbCurvePE.h"
+#include "KtDbDatabase.h"
+#include "KtDbDatabaseReactor.h"
+#include "KtDbDatabaseSummaryInfo.h"
+#include "KtDbDeepCloneFiler.h"
+#include "KtDbDiametricDimension.h"
+#include "KtDbDictionary.h"
+#include "KtDbDictionaryVar.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbDimension.h"
+#include "KtDbDwgCopyFiler.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDxfBagBaseFiler.h"
+#include "KtDbDxfBagInFiler.h"
+#include "KtDbDxfBagOutFiler.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbEllipse.h"
+#include "KtDbEllipseCurvePE.h"
+#include "KtDbEntity.h"
+#include "KtDbEntityContainerIterator.h"
+#include "KtDbEntityReactor.h"
+#include "KtDbFace.h"
+#include "KtDbFaceRecord.h"
+#include "KtDbFcf.h"
+#include "KtDbFilerController.h"
+#include "KtDbFilter.h"
+#include "KtDbFrame.h"
+#include "KtDbGroup.h"
+#include "KtDbHatch.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbIdBuffer.h"
+#include "KtDbImpDatabaseSummaryInfo.h"
+#include "KtDbImpDeepCloneFiler.h"
+#include "KtDbImpDictionary.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLayout.h"
+#include "KtDbLeader.h"
+#include "KtDbLine.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbLinetypeTableRecord.h"
+#include "KtDbLongTransaction.h"
+#include "KtDbMInsertBlock.h"
+#include "KtDbMLeaderStyle.h"
+#include "KtDbMText.h"
+#include "KtDbMline.h"
+#include "KtDbMlineStyle.h"
+#include "KtDbObject.h"
+#include "KtDbObjectContext.h"
+#include "KtDbObjectContextData.h"
+#include "KtDbObjectReactor.h"
+#include "KtDbOle2Frame.h"
+#include "KtDbOleFrame.h"
+#include "KtDbOrdinateDimension.h"
+#include "KtDbPlaceHolder.h"
+#include "KtDbPlotSettings.h"
+#include "KtDbPoint.h"
+#include "KtDbPolyFaceMesh.h"
+#include "KtDbPolyFaceMeshVertex.h"
+#include "KtDbPolygonMesh.h"
+#include "KtDbPolygonMeshVertex.h"
+#include "KtDbPolyline.h"
+#include "KtDbPolylineCurvePE.h"
+#include "KtDbProxyEntity.h"
+#include "KtDbProxyEntityData.h"
+#include "KtDbProxyEntityWrapper.h"
+#include "KtDbProxyObject.h"
+#include "KtDbProxyObjectWrapper.h"
+#include "KtDbPurgeFiler.h"
+#include "KtDbRadialDimension.h"
+#include "KtDbRay.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
+#include "KtDbRegion.h"
+#include "KtDbRotatedDimension.h"
+#include "KtDbSequenceEnd.h"
+#include "KtDbShape.h"
+#include "KtDbSolid.h"
+#include "KtDbSortentsTable.h"
+#include "KtDbSpaceIterator.h"
+#include "KtDbSpatialFilter.h"
+#include "KtDbSpline.h"
+#include "KtDbSplineCurvePE.h"
+#include "KtDbSymbolNameRules.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbTableStyle.h"
+#include "KtDbText.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtDbTrace.h"
+#include "KtDbUCSTable.h"
+#include "KtDbUCSTableRecord.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbVbaProject.h"
+#include "KtDbVertex.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
+#include "KtDbXData.h"
+#include "KtDbXDataIterator.h"
+#include "KtDbXline.h"
+#include "KtDbXrecDxfFiler.h"
+#include "KtDbXrecord.h"
+#include "KtFontTable.h"
+#include "KtGiDrawable.h"
+#include "KtGiRxInit.h"
+#include "KtPalette.h"
+#include "KtRxClass.h"
+#include "KtRxDictionary.h"
+#include "KtRxEvent.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbAuxDwgFiler.h"
+#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgFileController.h"
+#include "PvDwgFileLoader.h"
+#include "PvDwgFileStreamFiler.h"
+#include "PvDwgFileWriter.h"
+#include "PvDwgProxyAuxFiler.h"
+#include "PvDwgR12Loader.h"
+#include "PvDwgR18FileLoader.h"
+#include "PvDwgR18FileWriter.h"
+#include "PvDwgR21FileLoader.h"
+#include "PvDwgR21FileWriter.h"
+#include "PvDwgR24FileLoader.h"
+#include "PvDwgR24FileWriter.h"
+#include "PvDwgStreamFiler.h"
+#include "PvFlatFiler.h"
+#include "PvKernel32.h"
+#include "PvProgramPaths.h"
+#include "TavoGiSubEntityTraits.h"
+#include "TavoGiWorldDraw.h"
+#include "TavoGiWorldGeometry.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "IPvFileFactory.h"
+
+HINSTANCE hKtDbResDll = nullptr;
+
+PvDatabaseApp PvDatabaseApp::smApp;
+
+namespace {
+
+// Hands classes to the runtime system's doomed list together with every registered class
+// derived from them, deepest first: the runtime system destroys a class only after its
+// children, and a class of another step left behind under a doomed parent would stop it.
+void dbAppDoom(const std::vector<KtRxClass *> &classes)
+{
+    std::vector<KtRxClass *> doomed;
+    for (KtRxClass *cls : classes) {
+        if (cls != nullptr && std::find(doomed.begin(), doomed.end(), cls) == doomed.end())
+            doomed.push_back(cls);
+    }
+    KtRxDictionary *registered = KtRxDictionary::cast(
+            ktrxSysRegistry() ? ktrxSysRegistry()->at(L"ClassDictionary") : nullptr);
+    if (registered != nullptr) {
+        std::unique_ptr<KtRxDictionaryIterator> it(registered->newIterator(KtRx::kDictSorted));
+        for (; it && !it->done(); it->next()) {
+            KtRxClass *cls = KtRxClass::cast(it->object());
+            if (cls == nullptr || std::find(doomed.begin(), doomed.end(), cls) != doomed.end())
+                continue;
+            for (KtRxClass *root : classes) {
+                if (root != nullptr && cls->isDerivedFrom(root)) {
+                    doomed.push_back(cls);
+                    break;
+                }
+            }
+        }
+    }
+    const auto depth = [](const KtRxClass *cls) {
+        int levels = 0;
+        for (const KtRxClass *up = cls->myParent(); up != nullptr; up = up->myParent())
+            ++levels;
+        return levels;
+    };
+    std::stable_sort(doomed.begin(), doomed.end(),
+                     [&](const KtRxClass *a, const KtRxClass *b) { return depth(a) > depth(b); });
+    for (KtRxClass *cls : doomed)
+        deleteKtRxClass(cls);
+}
+
+// The database classes in registration order: a parent always comes before its children.
+void dbAppRegisterDbClasses()
+{
+    KtDbHostApplicationServices::rxInit();
+    KtDbDatabase::rxInit();
+    KtGiDrawable::rxInit();
+    KtDbDatabaseSummaryInfo::rxInit();
+    KtDbImpDatabaseSummaryInfo::rxInit();
+    KtDbXDataIterator::rxInit();
+    KtDbXrecordIterator::rxInit();
+    KtDbObjectContext::rxInit();
+    KtDbObject::rxInit();
+    KtDbDictionary::rxInit();
+    KtDbDictionaryWithDefault::rxInit();
+    KtDbDictionaryVar::rxInit();
+    KtDbEntity::rxInit();
+    KtDbColor::rxInit();
+    KtDbMLeaderStyle::rxInit();
+    KtDbPlaceHolder::rxInit();
+    KtDbPlotSettings::rxInit();
+    KtDbTableStyle::rxInit();
+    KtDbXrecord::rxInit();
+    KtDbSymbolTable::rxInit();
+    KtDbBlockTable::rxInit();
+    KtDbLayerTable::rxInit();
+    KtDbTextStyleTable::rxInit();
+    KtDbLinetypeTable::rxInit();
+    KtDbAbstractViewTable::rxInit();
+    KtDbUCSTable::rxInit();
+    KtDbRegAppTable::rxInit();
+    KtDbDimStyleTable::rxInit();
+    KtDbViewTable::rxInit();
+    KtDbViewportTable::rxInit();
+    KtDbSymbolTableRecord::rxInit();
+    KtDbAbstractViewTableRecord::rxInit();
+    KtDbDimStyleTableRecord::rxInit();
+    KtDbBlockTableRecord::rxInit();
+    KtDbLayerTableRecord::rxInit();
+    KtDbLinetypeTableRecord::rxInit();
+    KtDbRegAppTableRecord::rxInit();
+    KtDbTextStyleTableRecord::rxInit();
+    KtDbViewTableRecord::rxInit();
+    KtDbViewportTableRecord::rxInit();
+    KtDbUCSTableRecord::rxInit();
+    KtDbMlineStyle::rxInit();
+    KtDbLayout::rxInit();
+    KtDbIdBuffer::rxInit();
+    KtDbViewport::rxInit();
+    KtDbBlockBegin::rxInit();
+    KtDbBlockEnd::rxInit();
+    KtDbCurve::rxInit();
+    KtDbLine::rxInit();
+    KtDbMline::rxInit();
+    KtDbCircle::rxInit();
+    KtDbRay::rxInit();
+    KtDbPoint::rxInit();
+    KtDbPolyline::rxInit();
+    KtDbText::rxInit();
+    KtDbMText::rxInit();
+    KtDbArc::rxInit();
+    KtDbEllipse::rxInit();
+    KtDbXline::rxInit();
+    KtDbVertex::rxInit();
+    KtDb2dVertex::rxInit();
+    KtDb3dPolylineVertex::rxInit();
+    KtDb2dPolyline::rxInit();
+    KtDb3dPolyline::rxInit();
+    KtDbSequenceEnd::rxInit();
+    KtDbXData::rxInit();
+    KtDbVbaProject::rxInit();
+    KtDbDimension::rxInit();
+    KtDb3PointAngularDimension::rxInit();
+    KtDb2LineAngularDimension::rxInit();
+    KtDbAlignedDimension::rxInit();
+    KtDbTrace::rxInit();
+    KtDbSolid::rxInit();
+    KtDbRadialDimension::rxInit();
+    KtDbDiametricDimension::rxInit();
+    KtDbOrdinateDimension::rxInit();
+    KtDbRotatedDimension::rxInit();
+    KtRxEventReactor::rxInit();
+    KtEditorReactor::rxInit();
+    KtDbFcf::rxInit();
+    KtDbLeader::rxInit();
+    KtDbPolygonMesh::rxInit();
+    KtDbShape::rxInit();
+    KtDbBlockReference::rxInit();
+    KtDbAttribute::rxInit();
+    KtDbAttributeDefinition::rxInit();
+    KtDbHatch::rxInit();
+    KtDbGroup::rxInit();
+    KtDbMInsertBlock::rxInit();
+    KtDbSpline::rxInit();
+    KtDbPolyFaceMeshVertex::rxInit();
+    KtDbPolygonMeshVertex::rxInit();
+    KtDbSortentsTable::rxInit();
+    KtDbFaceRecord::rxInit();
+    KtDbPolyFaceMesh::rxInit();
+    KtDbFrame::rxInit();
+    KtDbOleFrame::rxInit();
+    KtDbOle2Frame::rxInit();
+    KtDbFace::rxInit();
+    KtDbFilter::rxInit();
+    KtDbSpatialFilter::rxInit();
+    KtDbProxyObject::rxInit();
+    KtDbProxyEntity::rxInit();
+    KtDbUndeadObject::rxInit();
+    KtDbUndeadEntity::rxInit();
+    KtDbProxyObjectWrapper::rxInit();
+    KtDbProxyEntityWrapper::rxInit();
+    KtDbSpaceIterator::rxInit();
+    KtDbEntityContainerIterator::rxInit();
+    KtDbObjectContextData::rxInit();
+    KtDbAnnotScaleObjectContextData::rxInit();
+    KtDbTextObjectContextData::rxInit();
+    KtDbObjectContextManager::rxInit();
+    KtDbObjectContextInterface::rxInit();
+    KtDbObjectContextPE::rxInit();
+    KtDbAnnotationScale::rxInit();
+    KtDbDatabaseReactor::rxInit();
+    KtDbLongTransaction::rxInit();
+    KtDbMatchProperties::rxInit();
+    KtDbVXTable::rxInit();
+    KtDbVXTableRecord::rxInit();
+    KtDb3dSolid::rxInit();
+    KtDbRegion::rxInit();
+    KtDbBody::rxInit();
+    KtDbObjectReactor::rxInit();
+    KtDbEntityReactor::rxInit();
+    KtRxEvent::rxInit();
+    TavoGiSubEntityTraits::rxInit();
+    TavoGiWorldDraw::rxInit();
+    TavoGiWorldGeometry::rxInit();
+    KtDbProxyEntityData::rxInit();
+    KtDbGripOverrule::rxInit();
+    // The curve protocol extensions close the list.
+    KtDbCurvePE::rxInit();
+    KtDb2dPolylineCurvePE::rxInit();
+    KtDbEllipseCurvePE::rxInit();
+    KtDbPolylineCurvePE::rxInit();
+    KtDbSplineCurvePE::rxInit();
+    KtDbArcCurvePE::rxInit();
+    // Not in the fixed list: the dictionary iterators.
+    KtDbDictionaryIterator::rxInit();
+    KtDbDictionaryIteratorImp::rxInit();
+}
+
+void dbAppDeleteDbClasses()
+{
+    std::vector<KtRxClass *> doomed;
+    doomed.push_back(KtDbDictionaryIteratorImp::desc());
+    doomed.push_back(KtDbDictionaryIterator::desc());
+    doomed.push_back(KtDbArcCurvePE::desc());
+    doomed.push_back(KtDbSplineCurvePE::desc());
+    doomed.push_back(KtDbPolylineCurvePE::desc());
+    doomed.push_back(KtDbEllipseCurvePE::desc());
+    doomed.push_back(KtDb2dPolylineCurvePE::desc());
+    doomed.push_back(KtDbCurvePE::desc());
+    doomed.push_back(KtDbGripOverrule::desc());
+    doomed.push_back(KtDbProxyEntityData::desc());
+    doomed.push_back(TavoGiWorldGeometry::desc());
+    doomed.push_back(TavoGiWorldDraw::desc());
+    doomed.push_back(TavoGiSubEntityTraits::desc());
+    doomed.push_back(KtRxEvent::desc());
+    doomed.push_back(KtDbEntityReactor::desc());
+    doomed.push_back(KtDbObjectReactor::desc());
+    doomed.push_back(KtDbBody::desc());
+    doomed.push_back(KtDbRegion::desc());
+    doomed.push_back(KtDb3dSolid::desc());
+    doomed.push_back(KtDbVXTableRecord::desc());
+    doomed.push_back(KtDbVXTable::desc());
+    doomed.push_back(KtDbMatchProperties::desc());
+    doomed.push_back(KtDbLongTransaction::desc());
+    doomed.push_back(KtDbDatabaseReactor::desc());
+    doomed.push_back(KtDbAnnotationScale::desc());
+    doomed.push_back(KtDbObjectContextPE::desc());
+    doomed.push_back(KtDbObjectContextInterface::desc());
+    doomed.push_back(KtDbObjectContextManager::desc());
+    doomed.push_back(KtDbTextObjectContextData::desc());
+    doomed.push_back(KtDbAnnotScaleObjectContextData::desc());
+    doomed.push_back(KtDbObjectContextData::desc());
+    doomed.push_back(KtDbEntityContainerIterator::desc());
+    doomed.push_back(KtDbSpaceIterator::desc());
+    doomed.push_back(KtDbProxyEntityWrapper::desc());
+    doomed.push_back(KtDbProxyObjectWrapper::desc());
+    doomed.push_back(KtDbUndeadEntity::desc());
+    doomed.push_back(KtDbUndeadObject::desc());
+    doomed.push_back(KtDbProxyEntity::desc());
+    doomed.push_back(KtDbProxyObject::desc());
+    doomed.push_back(KtDbSpatialFilter::desc());
+    doomed.push_back(KtDbFilter::desc());
+    doomed.push_back(KtDbFace::desc());
+    doomed.push_back(KtDbOle2Frame::desc());
+    doomed.push_back(KtDbOleFrame::desc());
+    doomed.push_back(KtDbFrame::desc());
+    doomed.push_back(KtDbPolyFaceMesh::desc());
+    doomed.push_back(KtDbFaceRecord::desc());
+    doomed.push_back(KtDbSortentsTable::desc());
+    doomed.push_back(KtDbPolygonMeshVertex::desc());
+    doomed.push_back(KtDbPolyFaceMeshVertex::desc());
+    doomed.push_back(KtDbSpline::desc());
+    doomed.push_back(KtDbMInsertBlock::desc());
+    doomed.push_back(KtDbGroup::desc());
+    doomed.push_back(KtDbHatch::desc());
+    doomed.push_back(KtDbAttributeDefinition::desc());
+    doomed.push_back(KtDbAttribute::desc());
+    doomed.push_back(KtDbBlockReference::desc());
+    doomed.push_back(KtDbShape::desc());
+    doomed.push_back(KtDbPolygonMesh::desc());
+    doomed.push_back(KtDbLeader::desc());
+    doomed.push_back(KtDbFcf::desc());
+    doomed.push_back(KtEditorReactor::desc());
+    doomed.push_back(KtRxEventReactor::desc());
+    doomed.push_back(KtDbRotatedDimension::desc());
+    doomed.push_back(KtDbOrdinateDimension::desc());
+    doomed.push_back(KtDbDiametricDimension::desc());
+    doomed.push_back(KtDbRadialDimension::desc());
+    doomed.push_back(KtDbSolid::desc());
+    doomed.push_back(KtDbTrace::desc());
+    doomed.push_back(KtDbAlignedDimension::desc());
+    doomed.push_back(KtDb2LineAngularDimension::desc());
+    doomed.push_back(KtDb3PointAngularDimension::desc());
+    doomed.push_back(KtDbDimension::desc());
+    doomed.push_back(KtDbVbaProject::desc());
+    doomed.push_back(KtDbXData::desc());
+    doomed.push_back(KtDbSequenceEnd::desc());
+    doomed.push_back(KtDb3dPolyline::desc());
+    doomed.push_back(KtDb2dPolyline::desc());
+    doomed.push_back(KtDb3dPolylineVertex::desc());
+    doomed.push_back(KtDb2dVertex::desc());
+    doomed.push_back(KtDbVertex::desc());
+    doomed.push_back(KtDbXline::desc());
+    doomed.push_back(KtDbEllipse::desc());
+    doomed.push_back(KtDbArc::desc());
+    doomed.push_back(KtDbMText::desc());
+    doomed.push_back(KtDbText::desc());
+    doomed.push_back(KtDbPolyline::desc());
+    doomed.push_back(KtDbPoint::desc());
+    doomed.push_back(KtDbRay::desc());
+    doomed.push_back(KtDbCircle::desc());
+    doomed.push_back(KtDbMline::desc());
+    doomed.push_back(KtDbLine::desc());
+    doomed.push_back(KtDbCurve::desc());
+    doomed.push_back(KtDbBlockEnd::desc());
+    doomed.push_back(KtDbBlockBegin::desc());
+    doomed.push_back(KtDbViewport::desc());
+    doomed.push_back(KtDbIdBuffer::desc());
+    doomed.push_back(KtDbLayout::desc());
+    doomed.push_back(KtDbMlineStyle::desc());
+    doomed.push_back(KtDbUCSTableRecord::desc());
+    doomed.push_back(KtDbViewportTableRecord::desc());
+    doomed.push_back(KtDbViewTableRecord::desc());
+    doomed.push_back(KtDbTextStyleTableRecord::desc());
+    doomed.push_back(KtDbRegAppTableRecord::desc());
+    doomed.push_back(KtDbLinetypeTableRecord::desc());
+    doomed.push_back(KtDbLayerTableRecord::desc());
+    doomed.push_back(KtDbBlockTableRecord::desc());
+    doomed.push_back(KtDbDimStyleTableRecord::desc());
+    doomed.push_back(KtDbAbstractViewTableRecord::desc());
+    doomed.push_back(KtDbSymbolTableRecord::desc());
+    doomed.push_back(KtDbViewportTable::desc());
+    doomed.push_back(KtDbViewTable::desc());
+    doomed.push_back(KtDbDimStyleTable::desc());
+    doomed.push_back(KtDbRegAppTable::desc());
+    doomed.push_back(KtDbUCSTable::desc());
+    doomed.push_back(KtDbAbstractViewTable::desc());
+    doomed.push_back(KtDbLinetypeTable::desc());
+    doomed.push_back(KtDbTextStyleTable::desc());
+    doomed.push_back(KtDbLayerTable::desc());
+    doomed.push_back(KtDbBlockTable::desc());
+    doomed.push_back(KtDbSymbolTable::desc());
+    doomed.push_back(KtDbXrecord::desc());
+    doomed.push_back(KtDbTableStyle::desc());
+    doomed.push_back(KtDbPlotSettings::desc());
+    doomed.push_back(KtDbPlaceHolder::desc());
+    doomed.push_back(KtDbMLeaderStyle::desc());
+    doomed.push_back(KtDbColor::desc());
+    doomed.push_back(KtDbEntity::desc());
+    doomed.push_back(KtDbDictionaryVar::desc());
+    doomed.push_back(KtDbDictionaryWithDefault::desc());
+    doomed.push_back(KtDbDictionary::desc());
+    doomed.push_back(KtDbObject::desc());
+    doomed.push_back(KtDbObjectContext::desc());
+    doomed.push_back(KtDbXrecordIterator::desc());
+    doomed.push_back(KtDbXDataIterator::desc());
+    doomed.push_back(KtDbImpDatabaseSummaryInfo::desc());
+    doomed.push_back(KtDbDatabaseSummaryInfo::desc());
+    doomed.push_back(KtGiDrawable::desc());
+    doomed.push_back(KtDbDatabase::desc());
+    doomed.push_back(KtDbHostApplicationServices::desc());
+    dbAppDoom(doomed);
+}
+
+void dbAppRegisterFilers()
+{
+    KtDbDwgFiler::rxInit();
+    KtDbDwgCopyFiler::rxInit();
+    KtDbXlateFilerImp::rxInit();
+    PvDbAuxDwgFiler::rxInit();
+    PvDwgStreamFiler::rxInit();
+    PvFlatFiler::rxInit();
+    PvDwgFileStreamFiler::rxInit();
+    PvDwgFSplitStreamFiler::rxInit();
+    KtDbFilerController::rxInit();
+    PvDwgFileController::rxInit();
+    PvDwgInController::rxInit();
+    PvDwgFileLoader::rxInit();
+    PvDwgR12FileLoader::rxInit();
+    PvDwgR12Loader::rxInit();
+    PvDwgR18FileLoader::rxInit();
+    PvDwgR21FileLoader::rxInit();
+    PvDwgR24FileLoader::rxInit();
+    PvDwgFileWriter::rxInit();
+    PvDwgR18FileWriter::rxInit();
+    PvDwgR21FileWriter::rxInit();
+    PvDwgR24FileWriter::rxInit();
+    PvDwgR27FileWriter::rxInit();
+    KtDbDxfFiler::rxInit();
+    KtDbDxfBagBaseFiler::rxInit();
+    KtDbDxfBagInFiler::rxInit();
+    KtDbDxfBagOutFiler::rxInit();
+    KtDbXrecDxfFiler::rxInit();
+    KtDbDeepCloneFiler::rxInit();
+    KtDbWblockCloneFiler::rxInit();
+    PvDwgProxyAuxFiler::rxInit();
+    KtDbOwnerFiler::rxInit();
+    KtDbPurgeFiler::rxInit();
+}
+
+void dbAppDeleteFilers()
+{
+    std::vector<KtRxClass *> doomed;
+    doomed.push_back(KtDbPurgeFiler::desc());
+    doomed.push_back(KtDbOwnerFiler::desc());
+    doomed.push_back(PvDwgProxyAuxFiler::desc());
+    doomed.push_back(KtDbWblockCloneFiler::desc());
+    doomed.push_back(KtDbDeepCloneFiler::desc());
+    doomed.push_back(KtDbXrecDxfFiler::desc());
+    doomed.push_back(KtDbDxfBagOutFiler::desc());
+    doomed.push_back(KtDbDxfBagInFiler::desc());
+    doomed.push_back(KtDbDxfBagBaseFiler::desc());
+    doomed.push_back(KtDbDxfFiler::desc());
+    doomed.push_back(PvDwgR27FileWriter::desc());
+    doomed.push_back(PvDwgR24FileWriter::desc());
+    doomed.push_back(PvDwgR21FileWriter::desc());
+    doomed.push_back(PvDwgR18FileWriter::desc());
+    doomed.push_back(PvDwgFileWriter::desc());
+    doomed.push_back(PvDwgR24FileLoader::desc());
+    doomed.push_back(PvDwgR21FileLoader::desc());
+    doomed.push_back(PvDwgR18FileLoader::desc());
+    doomed.push_back(PvDwgR12Loader::desc());
+    doomed.push_back(PvDwgR12FileLoader::desc());
+    doomed.push_back(PvDwgFileLoader::desc());
+    doomed.push_back(PvDwgInController::desc());
+    doomed.push_back(PvDwgFileController::desc());
+    doomed.push_back(KtDbFilerController::desc());
+    doomed.push_back(PvDwgFSplitStreamFiler::desc());
+    doomed.push_back(PvDwgFileStreamFiler::desc());
+    doomed.push_back(PvFlatFiler::desc());
+    doomed.push_back(PvDwgStreamFiler::desc());
+    doomed.push_back(PvDbAuxDwgFiler::desc());
+    doomed.push_back(KtDbXlateFilerImp::desc());
+    doomed.push_back(KtDbDwgCopyFiler::desc());
+    doomed.push_back(KtDbDwgFiler::desc());
+    dbAppDoom(doomed);
+}
+
+} // namespace
+
+HINSTANCE dll_init()
+{
+    HINSTANCE module = GetModuleHandle(L"PvDatabaseRes.dll");
+    if (module == nullptr)
+        module = loadResourceDll(L"PvDatabaseRes.dll");
+    hKtDbResDll = module;
+    return module;
+}
+
+void dll_exit()
+{
+    if (hKtDbResDll == nullptr)
+        return;
+    (void)FreeLibrary(hKtDbResDll);
+    hKtDbResDll = nullptr;
+}
+
+BOOL DllMain(HINSTANCE, DWORD reason, void *)
+{
+    if (reason == 1)
+        (void)dll_init();
+    else if (reason == 0)
+        dll_exit();
+    return 1;
+}
+
+namespace {
+
+// The loader binds the string module as the library comes in and frees it as it goes.
+__attribute__((constructor)) void dbAppLibraryLoaded()
+{
+    (void)dll_init();
+}
+
+__attribute__((destructor)) void dbAppLibraryUnloaded()
+{
+    dll_exit();
+}
+
+} // namespace
+
+PvDatabaseApp::~PvDatabaseApp()
+{
+    uninitializeApp();
+}
+
+PvDatabaseApp *PvDatabaseApp::ktdbAppInctance()
+{
+    return &smApp;
+}
+
+bool PvDatabaseApp::initializeApp()
+{
+    if (m_initialized)
+        return true;
+    (void)initDbServices();
+    initFontSys();
+    if (!initGiLib())
+        return false;
+    (void)initDbRx();
+    (void)initDwgLoaders();
+    initDwgClass();
+    (void)initProtocolExt();
+    ktrxBuildClassHierarchy();
+    initKtDbReservedString();
+    m_initialized = true;
+    return true;
+}
+
+void PvDatabaseApp::uninitializeApp()
+{
+    if (!m_initialized)
+        return;
+    // Without the runtime-class system (already shut down at process exit) there is nothing left
+    // to withdraw.
+    if (KtRxModuleGlobal::GetInstance() != nullptr) {
+        uninitProtocolExt();
+        uninitDwgClass();
+        uninitDwgLoaders();
+        uninitDbRx();
+        uninitGiLib();
+        KtPalette::releaseAllInstance();
+        uninitFontSys();
+        uninitDbServices();
+    }
+    m_initialized = false;
+    unInitKtDbReservedString();
+}
+
+bool PvDatabaseApp::initDbServices()
+{
+    IPvFileFactory::rxInit();
+    PvUnixFileFactory::rxInit();
+    ktrxBuildClassHierarchy();
+    PvUnixFileFactory::initialize();
+    return true;
+}
+
+bool PvDatabaseApp::initGiLib()
+{
+    return ktgiRxInit();
+}
+
+bool PvDatabaseApp::initDbRx()
+{
+    if (smApp.m_initialized)
+        return true;
+    dbAppRegisterDbClasses();
+    ktrxBuildClassHierarchy();
+    // The curve kinds the shared intersection and closest-point functions convert through.
+    ktdbRegisterCurveAuxiKinds();
+    return true;
+}
+
+bool PvDatabaseApp::initDwgLoaders()
+{
+    if (smApp.m_initialized)
+        return true;
+    dbAppRegisterFilers();
+    return true;
+}
+
+void PvDatabaseApp::initDwgClass()
+{
+    (void)KtDbDwgClassMap::ktdbDwgClassMap();
+}
+
+bool PvDatabaseApp::initProtocolExt()
+{
+    if (smApp.m_initialized)
+        return true;
+    KtDbCurvePE::addExtensions();
+    return true;
+}
+
+void PvDatabaseApp::initKtDbReservedString()
+{
+    KtDbReservedString::clear(false);
+    KtDbReservedString::initRservedString();
+}
+
+void PvDatabaseApp::uninitProtocolExt()
+{
+    KtDbCurvePE::removeExtensions();
+}
+
+void PvDatabaseApp::uninitDwgClass()
+{
+    if (!smApp.m_initialized)
+        return;
+    KtDbDwgClassMap::releaseDwgClassMap();
+}
+
+void PvDatabaseApp::uninitDwgLoaders()
+{
+    if (!smApp.m_initialized)
+        return;
+    dbAppDeleteFilers();
+}
+
+void PvDatabaseApp::uninitDbRx()
+{
+    if (!smApp.m_initialized)
+        return;
+    dbAppDeleteDbClasses();
+}
+
+void PvDatabaseApp::uninitGiLib()
+{
+    ktgiRxUninit();
+}
+
+void PvDatabaseApp::uninitDbServices()
+{
+    PvUnixFileFactory::uninitialize();
+    deleteKtRxClass(PvUnixFileFactory::desc());
+    deleteKtRxClass(IPvFileFactory::desc());
+}
+
+void PvDatabaseApp::unInitKtDbReservedString()
+{
+    KtDbReservedString::clear(true);
+}
+
+void PvDatabaseApp::uninitFontTable()
+{
+    KtFontTable::uninit();
+}
+
+bool ktdbXInit()
+{
+    InitializeKtRxSystem();
+    return PvDatabaseApp::smApp.initializeApp();
+}
+
+void ktdbXUninit()
+{
+    PvDatabaseApp::smApp.uninitializeApp();
+    UninitializeKtRxSystem();
+}

@@ -1,0 +1,253 @@
+// The xref chain, the xref attach steps, undo answers without a controller and the recompose
+// set of a database.
+
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLine.h"
+#include "KtDbObject.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
+#include "KtRxModuleGlobal.h"
+#include "PvHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+class KtDbDatabaseLayouts : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!KtRxModuleGlobal::GetInstance())
+            InitializeKtRxSystem();
+        ktdbRxInitPredefinedClasses();
+    }
+
+    static KtDbImpDatabase *impOf(KtDbDatabase *db)
+    {
+        return KtDbSystemInternals::getImpDatabase(db);
+    }
+};
+
+} // namespace
+
+TEST_F(KtDbDatabaseLayouts, XrefDatabasesChainAtTheEnd)
+{
+    auto owner = std::make_unique<KtDbDatabase>(false, true);
+    auto a = std::make_unique<KtDbDatabase>(false, true);
+    auto b = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(owner.get());
+    EXPECT_EQ(imp->setXrefDatabase(owner.get()), Tavo::eInvalidInput);
+    EXPECT_EQ(imp->xrefDatabase(), nullptr);
+    ASSERT_EQ(imp->setXrefDatabase(a.get()), Tavo::eOk);
+    ASSERT_EQ(imp->setXrefDatabase(b.get()), Tavo::eOk);
+    EXPECT_EQ(imp->xrefDatabase(), a.get());
+    EXPECT_EQ(impOf(a.get())->xrefDatabase(), b.get());
+    EXPECT_EQ(impOf(b.get())->xrefDatabase(), nullptr);
+    EXPECT_FALSE(imp->hasActiveXref());
+
+    // A database that heads a chain of its own is not taken in.
+    auto c = std::make_unique<KtDbDatabase>(false, true);
+    ASSERT_EQ(impOf(a.get())->setXrefDatabase(c.get()), Tavo::eOk); // a -> b -> c
+    EXPECT_EQ(impOf(b.get())->xrefDatabase(), c.get());
+    EXPECT_EQ(impOf(c.get())->setXrefDatabase(a.get()), Tavo::eOk);
+    EXPECT_EQ(impOf(c.get())->xrefDatabase(), nullptr);
+    for (KtDbDatabase *db : {owner.get(), a.get(), b.get(), c.get()})
+        impOf(db)->cleanXrefDatabase();
+}
+
+TEST_F(KtDbDatabaseLayouts, ReadyAttachXrefWithoutControllerOrFlagRefuses)
+{
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    ASSERT_EQ(imp->undoController(), nullptr);
+    EXPECT_EQ(imp->readyAttachXref(false), Tavo::eInvalidInput);
+    EXPECT_EQ(imp->readyAttachXref(true), Tavo::eInvalidInput);
+    EXPECT_EQ(imp->undoController(), nullptr);
+    // Without a controller nothing records and nothing can be switched.
+    EXPECT_TRUE(imp->undoRecording());
+    EXPECT_TRUE(db->undoRecording());
+    EXPECT_TRUE(imp->isUndoRecordingDisabled());
+    imp->disableUndoRecording(true);
+    EXPECT_TRUE(imp->undoRecording());
+}
+
+TEST_F(KtDbDatabaseLayouts, XrefStateKeepsWhatIsSet)
+{
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    EXPECT_EQ(imp->originalXrefFullPath(), nullptr);
+    const wchar_t path[] = L"/drawings/site.dwg";
+    imp->setOriginalXrefFullPath(path);
+    ASSERT_NE(imp->originalXrefFullPath(), nullptr);
+    EXPECT_NE(imp->originalXrefFullPath(), path); // a copy
+    EXPECT_STREQ(imp->originalXrefFullPath(), path);
+    imp->setOriginalXrefFullPath(L"/other.dwg");
+    EXPECT_STREQ(imp->originalXrefFullPath(), L"/other.dwg");
+    imp->setOriginalXrefFullPath(nullptr);
+    EXPECT_EQ(imp->originalXrefFullPath(), nullptr);
+    imp->setOriginalXrefFullPath(path); // freed with the database
+
+    imp->setXrefFileSize(1234);
+    imp->setXrefFileModifyData(99);
+    EXPECT_EQ(imp->xrefFileSize(), 1234);
+    EXPECT_EQ(imp->xrefFileModifyData(), 99);
+    EXPECT_EQ(db->restoreOriginalXrefSymbols(), Tavo::eNotImplementedYet);
+    EXPECT_EQ(db->restoreForwardingXrefSymbols(), Tavo::eNotImplementedYet);
+    EXPECT_FALSE(KtDbImpDatabase::hasReferenceSameFile(path));
+}
+
+TEST_F(KtDbDatabaseLayouts, WithoutLayoutsOrRecomposeDataNothingIsFound)
+{
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    auto *object = new KtDbObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    imp->addToRecompose(id);
+    imp->addToRecompose(id);
+    EXPECT_FALSE(imp->isRecomposed(id)); // no named-object dictionary
+    EXPECT_FALSE(imp->isRecomposed(KtDbObjectId()));
+    imp->clearRecomposeSet();
+
+    EXPECT_EQ(KtDbImpDatabase::getNextNewLayoutName(db.get()), nullptr);
+    KtArray<KtDbObjectId> ids;
+    EXPECT_NE(db->getViewportArray(ids, true), Tavo::eOk);
+    EXPECT_EQ(ids.length(), 0);
+    EXPECT_NE(imp->getViewportArrayInBTR(KtDbObjectId(), ids, true), Tavo::eOk);
+    EXPECT_EQ(db->gsHighlightModel(), nullptr);
+}
+
+namespace {
+
+// A database with a layout dictionary holding layouts under the names given; the first layout
+// shows block.
+struct LayoutsFixtureDb
+{
+    std::unique_ptr<KtDbDatabase> db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbObjectId dictId;
+
+    explicit LayoutsFixtureDb(std::initializer_list<const wchar_t *> names,
+                              KtDbObjectId block = KtDbObjectId())
+    {
+        auto *dict = new KtDbDictionary;
+        EXPECT_EQ(db->addKtDbObject(dictId, dict), Tavo::eOk);
+        KtDbSystemInternals::getImpDatabase(db.get())->headerVar()._setlayoutDictionary(dictId);
+        for (const wchar_t *name : names) {
+            auto *layout = new KtDbLayout;
+            KtDbObjectId id;
+            EXPECT_EQ(dict->setAt(name, layout, id), Tavo::eOk);
+            if (!block.isNull()) {
+                EXPECT_EQ(layout->setBlockTableRecordId(block), Tavo::eOk);
+                block = KtDbObjectId();
+            }
+            EXPECT_EQ(layout->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(dict->close(), Tavo::eOk);
+    }
+};
+
+} // namespace
+
+TEST_F(KtDbDatabaseLayouts, NextNewLayoutNameTakesTheFirstFreeNumber)
+{
+    const struct
+    {
+        const char *name;
+        std::initializer_list<const wchar_t *> held;
+        const wchar_t *expected;
+    } cases[] = {
+            {"empty", {}, L"Layout1"},
+            {"gap", {L"Layout1", L"Layout3"}, L"Layout2"},
+            {"case-blind", {L"LAYOUT1", L"Model"}, L"Layout2"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutsFixtureDb fixture(c.held);
+        wchar_t *name = KtDbImpDatabase::getNextNewLayoutName(fixture.db.get());
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name, c.expected);
+        _pvFree(name);
+    }
+}
+
+TEST_F(KtDbDatabaseLayouts, ViewportArraysLeaveTheOverallViewportOut)
+{
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    auto *record = new KtDbBlockTableRecord;
+    KtDbObjectId recordId;
+    ASSERT_EQ(db->addKtDbObject(recordId, record), Tavo::eOk);
+    auto *emptyRecord = new KtDbBlockTableRecord;
+    KtDbObjectId emptyId;
+    ASSERT_EQ(db->addKtDbObject(emptyId, emptyRecord), Tavo::eOk);
+    EXPECT_EQ(emptyRecord->close(), Tavo::eOk);
+    KtArray<KtDbObjectId> viewports;
+    for (int i = 0; i < 3; ++i) {
+        auto *line = new KtDbLine;
+        ASSERT_EQ(record->appendKtDbEntity(line), Tavo::eOk);
+        EXPECT_EQ(line->close(), Tavo::eOk);
+        auto *viewport = new KtDbViewport;
+        KtDbObjectId id;
+        ASSERT_EQ(record->appendKtDbEntity(id, viewport), Tavo::eOk);
+        EXPECT_EQ(viewport->close(), Tavo::eOk);
+        viewports.append(id);
+    }
+    EXPECT_EQ(record->close(), Tavo::eOk);
+
+    KtArray<KtDbObjectId> ids;
+    ASSERT_EQ(imp->getViewportArrayInBTR(recordId, ids, false), Tavo::eOk);
+    ASSERT_EQ(ids.length(), 2);
+    EXPECT_EQ(ids[0], viewports[1]);
+    EXPECT_EQ(ids[1], viewports[2]);
+    ids.setLogicalLength(0);
+    ASSERT_EQ(imp->getViewportArrayInBTR(recordId, ids, true), Tavo::eOk);
+    EXPECT_EQ(ids.length(), 3);
+    ids.setLogicalLength(0);
+    ASSERT_EQ(imp->getViewportArrayInBTR(emptyId, ids, true), Tavo::eOk);
+    EXPECT_EQ(ids.length(), 0);
+
+    // Through the layout dictionary: only layouts count, each with its own block.
+    LayoutsFixtureDb fixture({L"Layout1"});
+    KtDbImpDatabase *otherImp = impOf(fixture.db.get());
+    ids.setLogicalLength(0);
+    ASSERT_EQ(otherImp->getViewportArray(ids, false), Tavo::eOk);
+    EXPECT_EQ(ids.length(), 0);
+}
+
+TEST_F(KtDbDatabaseLayouts, FacadeAnswersOfItsOwn)
+{
+    const struct
+    {
+        int weight;
+        bool valid;
+    } weights[] = {{25, true}, {0, true},  {211, true}, {-1, true},
+                   {-3, true}, {7, false}, {212, false}};
+
+    for (const auto &w : weights) {
+        SCOPED_TRACE(w.weight);
+        EXPECT_EQ(KtDbDatabase::isValidLineWeight(w.weight), w.valid);
+        EXPECT_EQ(KtDbDatabase::getNearestLineWeight(w.weight), w.weight);
+    }
+    EXPECT_STREQ(ktdbDimStyleStandardName(static_cast<KtDb::MeasurementValue>(0)), L"Standard");
+    EXPECT_STREQ(ktdbDimStyleStandardName(static_cast<KtDb::MeasurementValue>(1)), L"ISO-25");
+
+    auto db = std::make_unique<KtDbDatabase>(false, true);
+    const std::int16_t before = db->pickstyle();
+    EXPECT_EQ(db->setPickstyle(static_cast<std::int16_t>(before + 1)), Tavo::eNotImplementedYet);
+    EXPECT_EQ(db->pickstyle(), before);
+    EXPECT_EQ(db->setDelUsedObj(0), Tavo::eNotImplementedYet);
+    EXPECT_EQ(db->transactionManager(), nullptr);
+    EXPECT_EQ(db->auditXData(nullptr), Tavo::eNotImplementedYet);
+}
