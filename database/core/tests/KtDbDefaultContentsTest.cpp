@@ -24,6 +24,7 @@
 #include "KtDbViewportTable.h"
 #include "KtDbVisualStyle.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbMemoryTestFiler.h"
 
 #include <gtest/gtest.h>
 
@@ -546,6 +547,40 @@ TEST_F(DefaultContentsTest, DefaultVisualStyleNamesAreShortAsciiLookups)
         if (c.isDefault)
             EXPECT_EQ(type, c.type) << c.name;
     }
+}
+
+TEST_F(DefaultContentsTest, ScaleMaterialAndVisualStyleComeBackThroughDwgFiling)
+{
+    PvDbMemoryTestFiler filer;
+    KtDbScale scale;
+    scale.setScaleName(L"1:50");
+    ASSERT_EQ(scale.setPaperUnits(1.0), Tavo::eOk);
+    ASSERT_EQ(scale.setDrawingUnits(50.0), Tavo::eOk);
+    ASSERT_EQ(scale.setIsUnitScale(true), Tavo::eOk);
+    KtDbMaterial material;
+    ASSERT_EQ(material.setName(L"Global"), Tavo::eOk);
+    KtDbVisualStyle style;
+    ASSERT_EQ(style.setDescription(L"Conceptual"), Tavo::eOk);
+    style.setType(9);
+    ASSERT_EQ(scale.dwgOutFields(&filer), Tavo::eOk);
+    ASSERT_EQ(material.dwgOutFields(&filer), Tavo::eOk);
+    ASSERT_EQ(style.dwgOutFields(&filer), Tavo::eOk);
+    filer.rewindForRead();
+
+    KtDbScale scaleBack;
+    KtDbMaterial materialBack;
+    KtDbVisualStyle styleBack;
+    ASSERT_EQ(scaleBack.dwgInFields(&filer), Tavo::eOk);
+    ASSERT_EQ(materialBack.dwgInFields(&filer), Tavo::eOk);
+    ASSERT_EQ(styleBack.dwgInFields(&filer), Tavo::eOk);
+    EXPECT_STREQ(scaleBack.scaleName(), L"1:50");
+    EXPECT_DOUBLE_EQ(scaleBack.scale(), 0.02);
+    EXPECT_TRUE(scaleBack.isUnitScale());
+    // A filed scale is never temporary.
+    EXPECT_FALSE(scaleBack.isTemporaryScale());
+    EXPECT_STREQ(materialBack.name(), L"Global");
+    EXPECT_STREQ(styleBack.description(), L"Conceptual");
+    EXPECT_EQ(styleBack.type(), 9);
 }
 
 } // namespace

@@ -896,16 +896,20 @@ protected:
             GTEST_SKIP() << "no corpus";
         circArcStartRuntime();
         former = KtDbImpObject::setDatabaseServices(&services);
+        installed = true;
     }
 
+    // The services in place before are put back even when there were none, so later tests do
+    // not reach the services of a finished test.
     void TearDown() override
     {
-        if (former)
+        if (installed)
             (void)KtDbImpObject::setDatabaseServices(former);
     }
 
     CircArcDbServices services;
     KtDbObjectDatabaseServices *former = nullptr;
+    bool installed = false;
 };
 
 TEST_F(KtDbCircleArcCorpusTest, EveryCircleAndArcWritesBackTheValuesRead)

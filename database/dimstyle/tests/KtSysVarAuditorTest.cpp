@@ -14,6 +14,7 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbTableStyle.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "PvDbDimStyleTestSupport.h"
 
@@ -384,7 +385,7 @@ TEST_F(KtSysVarAuditorDbTest, MultilineStyleFixMakesTheStandardStyleOnce)
 TEST_F(KtSysVarAuditorDbTest, StyleReferencesMustBeInTheirDictionary)
 {
     const KtDbObjectId inside =
-            addEntry(db->tableStyleDictionaryId(), L"Standard", new KtDbPlaceHolder);
+            addEntry(db->tableStyleDictionaryId(), L"Standard", new KtDbTableStyle);
     const KtDbObjectId outside = addObject(new KtDbPlaceHolder);
 
     struct Case

@@ -65,7 +65,9 @@ protected:
             KtDbSystemInternals::getImpDatabase(m_db.get())->headerVar()._setlayoutDictionary(id);
         }
         KtDbBlockTable *blocks = nullptr;
-        if (m_db->getBlockTable(blocks, KtDb::kForRead) != Tavo::eOk) {
+        if (m_db->getBlockTable(blocks, KtDb::kForRead) == Tavo::eOk) {
+            (void)blocks->close();
+        } else {
             auto *table = new KtDbBlockTable;
             KtDbObjectId tableId;
             ASSERT_EQ(m_db->addKtDbObject(tableId, table), Tavo::eOk);
