@@ -25,6 +25,8 @@ class KtDbAuditFiler;
 class KtDbClassDictionaryEx;
 class KtDbDatabase;
 class KtDbDatabaseReactor;
+class KtDbDictionary;
+class KtDbDictionaryWithDefault;
 class KtDbDsRecords;
 class KtDbDwgFiler;
 class KtDbFileDependencyManager;
@@ -34,10 +36,13 @@ class KtDbHandleTable;
 class KtDbImpDatabaseSummaryInfo;
 class KtDbLayerStateManager;
 class KtDbLock;
+class KtDbMLeaderStyle;
+class KtDbMlineStyle;
 class KtDbObject;
 class KtDbObjectContextManager;
 class KtDbPurgeController;
 class KtDbStub;
+class KtDbTableStyle;
 class KtDbUndoController;
 class KtGsModel;
 class KtDwgFileHandle;
@@ -374,6 +379,156 @@ public:
     /// Each recorded object whose class is gone becomes a placeholder.
     void tryToDoomedObjects();
 
+    // Default contents of a new drawing, the standard objects made on demand and the repairs of
+    // a drawing read from a file. Objects are made in the order below, so their handles follow it.
+    /// The skeleton of a new drawing (full), of an R12 DXF file being read (full) or of a pre-R13
+    /// DWG file being read (reduced). Always eOk; failures of single steps are not reported.
+    Tavo::ErrorStatus buildDefaultDatabase(bool addActiveViewport);
+    /// Makes the handle table when there is none; eOutOfMemory when it cannot be made.
+    Tavo::ErrorStatus createHandleTable();
+    Tavo::ErrorStatus createDefaultBlockTable();
+    Tavo::ErrorStatus createDefaultLinetypeTable();
+    Tavo::ErrorStatus createDefaultLayerTable();
+    Tavo::ErrorStatus createDefaultViewTable();
+    Tavo::ErrorStatus createDefaultUCSTable();
+    Tavo::ErrorStatus createDefaultDimStyleTable();
+    Tavo::ErrorStatus createDefaultVXTable();
+    /// The viewport table, with the record "*Active" when addActive.
+    Tavo::ErrorStatus createDefaultViewportTable(bool addActive);
+    /// The regapp table, with the record "ACAD" when addAcad.
+    Tavo::ErrorStatus createDefaultRegAppTable(bool addAcad);
+    /// The text style table, with the style "Standard" when addStandard.
+    Tavo::ErrorStatus createDefaultTextStyleTable(bool addStandard);
+    /// Linetypes "ByBlock", "ByLayer" and, with addContinuous, "Continuous".
+    Tavo::ErrorStatus createDefaultLinetypes(bool addContinuous);
+    /// Layer "0", colour 7 on the Continuous linetype; CLAYER points at it.
+    Tavo::ErrorStatus createDefaultLayers();
+    Tavo::ErrorStatus createDefaultNOD();
+    Tavo::ErrorStatus createDefaultGroupTable();
+    Tavo::ErrorStatus createDefaultPlotStyleNameTable();
+    Tavo::ErrorStatus createDefaultMlineTable();
+    Tavo::ErrorStatus createDefaultPlotSettingsTable();
+    Tavo::ErrorStatus createDefaultLayoutTable();
+    Tavo::ErrorStatus createDefaultMaterialTable();
+    Tavo::ErrorStatus createDefaultColorTable();
+    Tavo::ErrorStatus createDefaultTableStyleTable();
+    Tavo::ErrorStatus createDefaultMLeaderStyleTable();
+    /// New standard styles, not in the database yet; the caller owns them. Null without memory.
+    KtDbMlineStyle *createStandardMlineStyle();
+    KtDbTableStyle *createStandardTableStyle();
+    KtDbMLeaderStyle *createStandardMLeaderStyle();
+    /// Sets "Normal" to a new placeholder and makes it the dictionary's default entry.
+    Tavo::ErrorStatus addDefaultPlotStyleName(KtDbDictionaryWithDefault *dict);
+    /// A space block record with its layout: model space, the first paper space or (with
+    /// secondLayout) a second paper space entered in the block table as an ordinary record.
+    Tavo::ErrorStatus createDefaultSpace(bool isModel, bool secondLayout, bool preR13Names);
+
+    Tavo::ErrorStatus createDefaultModelSpace(bool preR13Names)
+    {
+        return createDefaultSpace(true, false, preR13Names);
+    }
+
+    Tavo::ErrorStatus createDefaultPaperSpace(bool preR13Names)
+    {
+        return createDefaultSpace(false, false, preR13Names);
+    }
+
+    /// Repairs of a drawing read from a file: a named-object dictionary entry missing or unknown
+    /// to the header is put back or made anew, with its standard entries.
+    Tavo::ErrorStatus openCheckMaterialTable();
+    Tavo::ErrorStatus openCheckColorTable();
+    Tavo::ErrorStatus openCheckTableStyleTable();
+    Tavo::ErrorStatus openCheckMLineStyleTable();
+    Tavo::ErrorStatus openCheckMLeaderStyleTable();
+    /// The five repairs above in that order; eOk.
+    Tavo::ErrorStatus openCheckDictionarys();
+
+    // Header ids stored as they are; nothing else changes.
+    void setBlockTableId(const KtDbObjectId &id) { m_headerVar._setblockTable(id); }
+
+    void setLayerTableId(const KtDbObjectId &id) { m_headerVar._setlayerTable(id); }
+
+    void setTextStyleTableId(const KtDbObjectId &id) { m_headerVar._settextStyleTable(id); }
+
+    void setLinetypeTableId(const KtDbObjectId &id) { m_headerVar._setlinetypeTable(id); }
+
+    void setViewTableId(const KtDbObjectId &id) { m_headerVar._setviewTable(id); }
+
+    void setUCSTableId(const KtDbObjectId &id) { m_headerVar._setucsTable(id); }
+
+    void setViewportTableId(const KtDbObjectId &id) { m_headerVar._setviewportTable(id); }
+
+    void setRegAppTableId(const KtDbObjectId &id) { m_headerVar._setregAppTable(id); }
+
+    void setDimStyleTableId(const KtDbObjectId &id) { m_headerVar._setdimStyleTable(id); }
+
+    void setVXTableId(const KtDbObjectId &id) { m_headerVar._setvxTable(id); }
+
+    void setGroupDictionaryId(const KtDbObjectId &id) { m_headerVar._setgroupDictionary(id); }
+
+    void setLayoutDictionaryId(const KtDbObjectId &id) { m_headerVar._setlayoutDictionary(id); }
+
+    void setPlotSettingsDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar._setplotSettingsDictionary(id);
+    }
+
+    void setPlotStyleNameDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar._setplotStyleNameDictionary(id);
+    }
+
+    void setNamedObjectsDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar._setnamedObjectsDictionary(id);
+    }
+
+    void setMLStyleDictionaryId(const KtDbObjectId &id) { m_headerVar._setmlStyleDictionary(id); }
+
+    void setMaterialDictionaryId(const KtDbObjectId &id) { m_headerVar._setmaterialDictionary(id); }
+
+    void setTableStyleDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar.settableStyleDictionary(id);
+    }
+
+    void setMLeaderStyleDictionaryId(const KtDbObjectId &id)
+    {
+        m_headerVar.setmleaderStyleDictionary(id);
+    }
+
+    Tavo::ErrorStatus setByBlockLinetype(const KtDbObjectId &id)
+    {
+        return m_headerVar.setByBlockLinetypeId(id);
+    }
+
+    Tavo::ErrorStatus setByLayerLinetype(const KtDbObjectId &id)
+    {
+        return m_headerVar.setByLayerLinetypeId(id);
+    }
+
+    Tavo::ErrorStatus setContinuousLinetype(const KtDbObjectId &id)
+    {
+        return m_headerVar.setContinuousLinetypeId(id);
+    }
+
+    void setModelSpace(const KtDbObjectId &id) { m_headerVar._setmodelSpace(id); }
+
+    void setPaperSpace(const KtDbObjectId &id) { m_headerVar._setpaperSpace(id); }
+
+    KtDbObjectId byLayerMaterial() const { return m_byLayerMaterial; }
+
+    KtDbObjectId byBlockMaterial() const { return m_byBlockMaterial; }
+
+    KtDbObjectId globalMaterial() const { return m_globalMaterial; }
+
+    /// The "ACAD_SCALELIST" dictionary; with createIfNotFound a missing or erased one is made
+    /// with the standard scales (undo recording stopped meanwhile). Null when there is none.
+    KtDbObjectId scaleListDictionaryId(bool createIfNotFound);
+    /// The "ACAD_VISUALSTYLE" dictionary; with createIfNotFound a missing or erased one is made
+    /// with the default visual styles (undo recording stopped meanwhile).
+    KtDbObjectId visualStyleDictionaryId(bool createIfNotFound);
+
     /// The database services that bound objects reach through KtDbImpObject.
     static KtDbObjectDatabaseServices *objectServices();
 
@@ -451,3 +606,17 @@ private:
     std::int32_t m_saveFileType = 0;
     mutable KtString m_dimTexts[kDimTextCount];
 };
+
+// Standard annotation scales and default visual styles, made when first needed.
+/// Fills an empty "ACAD_SCALELIST" (made when missing) with the standard scales and the two
+/// annotation-scale collections of the context manager with their runtime twins; CANNOSCALE
+/// becomes the unit scale. A list with any entry is left alone.
+PVDATABASE_EXPORT void ktdbInitializeAnnotationScales(KtDbDatabase *db);
+/// A new visual style of that type, name (its description) and internal-use flag set in dict under
+/// its name and closed; the status of the setAt.
+PVDATABASE_EXPORT Tavo::ErrorStatus createVisualStyle(KtDbDictionary *dict, int type,
+                                                      const wchar_t *name, bool internalUseOnly);
+/// True, with its type number, when name is the name of a default visual style in any letter case.
+PVDATABASE_EXPORT bool checkDefVisualStyleName(const KtString &name, int &type);
+/// Makes sure "ACAD_VISUALSTYLE" exists and holds every default visual style.
+PVDATABASE_EXPORT void ktdbVerifyDefVisualStyles(KtDbImpDatabase *imp);
