@@ -242,6 +242,7 @@ private:
     Tavo::ErrorStatus readViewSetting(const KtString &name, int tableCode);
     KtRxClass *r12ClassOf(const wchar_t *typeName);
     Tavo::ErrorStatus attachToOwner(KtDbEntity *entity);
+    Tavo::ErrorStatus addBeforeReading(KtDbObject *object);
 
     KtDb::KtDbDwgVersion m_version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion m_maintenance = KtDb::kMaintenanceReleaseCurrent;
@@ -260,6 +261,12 @@ private:
     std::int64_t m_savedPosition = 0;
     KtDbObjectIdArray m_idList{0, 8};
     std::vector<KtString> m_problems;
+    // An entity joins the database before it reads its groups, so that it finds its layer and
+    // linetype by name: under this handle, or a new one when it is null.
+    bool m_addBeforeReading = false;
+    KtDbHandle m_addHandle;
+    // The polyline, mesh or block reference read last, for sub-entities without owner groups.
+    KtDbObjectId m_lastComplexId;
     int m_lastHeaderIndex = 0;
     bool m_summaryDue = false;
     bool m_summaryRead = false;

@@ -178,6 +178,11 @@ public:
 
     bool isReadingDxf() const { return m_readingDxf; }
 
+    /// The block record whose entities a DXF load is reading; null outside a block.
+    KtDbStub *currentDxfBlockStub() const { return m_pCurrentDxfBlockStub; }
+
+    void setCurrentDxfBlockStub(KtDbStub *stub) { m_pCurrentDxfBlockStub = stub; }
+
     /// The kind of file a save in progress writes: 0 none or DWG, 1 text DXF, 2 binary DXF.
     std::int32_t saveFileType() const { return m_saveFileType; }
 

@@ -1,132 +1,770 @@
+// The DXF reader's objects: a class found for each type name, the object made and read through
+// its own filing, added under the file's handle and attached to its owner; the ENTITIES, OBJECTS
+// and ACDSDATA sections; the viewport-entity chain.
+#include "KtDb2dPolyline.h"
+#include "KtDb2dPolylineImp.h"
+#include "KtDb2dVertex.h"
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
+#include "KtDbAttribute.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
+#include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDxfInController.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbEntity.h"
+#include "KtDbFaceRecord.h"
+#include "KtDbFunctions.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
+#include "KtDbPolyFaceMesh.h"
+#include "KtDbPolyFaceMeshVertex.h"
+#include "KtDbPolygonMesh.h"
+#include "KtDbPolygonMeshVertex.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
+#include "KtDbSequenceEnd.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtGeContext.h"
+#include "KtRxClass.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoResBuf.h"
 
-KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *)
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <strings.h>
+
+namespace {
+
+bool dxfObjIs(const wchar_t *a, const wchar_t *b)
 {
-    // Later: class lookup.
-    return nullptr;
+    return a && b && std::wcscmp(a, b) == 0;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *, const wchar_t *, bool,
-                                                     KtDbObject *&, bool &)
+// The one-entry cache of the last class name looked up, for the whole process.
+struct DxfObjClassCache
 {
-    // Later: one object.
-    return Tavo::eNotImplementedYet;
+    wchar_t name[256] = {};
+    KtRxClass *cls = nullptr;
+};
+
+KtRxClass *dxfObjClassByName(const wchar_t *name)
+{
+    static thread_local DxfObjClassCache cache;
+    if (cache.cls && std::wcscmp(cache.name, name) == 0)
+        return cache.cls;
+    KtRxDictionary *classes = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
+    KtRxClass *cls = classes ? KtRxClass::cast(classes->at(name)) : nullptr;
+    if (cls) {
+        std::wcsncpy(cache.name, name, 255);
+        cache.name[255] = L'\0';
+        cache.cls = cls;
+    }
+    return cls;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::addObj2Db(const KtDbHandle &, KtDbObject *&)
+// The groups of the current object up to the next 0 group, which is pushed back.
+void dxfObjSkipToNextObject(KtDbDxfInFiler *filer)
 {
-    // Later: add under a handle.
-    return Tavo::eNotImplementedYet;
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 0) {
+            (void)filer->pushBackItem();
+            return;
+        }
+    }
 }
 
-Tavo::ErrorStatus KtDbDxfInController::buildProxyAndAddToDb(KtDbObject *&, bool, const KtDbHandle &,
-                                                            bool)
+// Whether handle belongs to an object already in the database.
+bool dxfObjHandleInUse(KtDbImpDatabase *imp, const KtDbHandle &handle)
 {
-    // Later: add unless skipped.
-    return Tavo::eNotImplementedYet;
+    KtDbObjectId id;
+    if (imp->getKtDbObjectId(id, false, handle) != Tavo::eOk || id.isNull())
+        return false;
+    KtDbObject *existing = nullptr;
+    if (ktdbOpenKtDbObject(existing, id, KtDb::kForRead, true) != Tavo::eOk) {
+        // A stub made for a reference ahead of its object, or an object erased for good.
+        return false;
+    }
+    (void)existing->close();
+    return true;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doEntityGroupDxfin()
+KtString dxfObjHandleText(const KtDbHandle &handle)
 {
-    // Later: the ENTITIES section.
-    return Tavo::eNotImplementedYet;
+    wchar_t buffer[17];
+    handle.getIntoAsciiBuffer(buffer);
+    return KtString(buffer);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool)
+template <class Imp> Imp *dxfObjImpOf(KtDbObject *object)
 {
-    // Later: one entity.
-    return Tavo::eNotImplementedYet;
+    return static_cast<Imp *>(KtDbSystemInternals::getImpObject(object));
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doObjectGroupDxfin()
-{
-    // Later: the OBJECTS section.
-    return Tavo::eNotImplementedYet;
-}
+} // namespace
 
-Tavo::ErrorStatus KtDbDxfInController::doObjectGroupObjToHeader(KtDbObject *)
-{
-    // Later: header dictionary slots.
-    return Tavo::eNotImplementedYet;
-}
+// ---- classes and objects --------------------------------------------------------------------
 
-Tavo::ErrorStatus KtDbDxfInController::doObjectGroupDictObjsDxfin(const KtDbObjectIdArray &)
+KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
 {
-    // Later: dictionary entry owners.
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbDxfInController::doDsDataGroupDxfin()
-{
-    // Later: the ACDSDATA section.
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbDxfInController::doCreateVXLinksDxfin(const KtDbObjectIdArray &)
-{
-    // Later: VX links.
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbDxfInController::doCleanVXTableDxfin()
-{
-    // Later: VX clean-up.
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbDxfInController::putOnPlotSty()
-{
-    // Later: plot style walk.
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbDxfInController::putOnPlotStyToEnt()
-{
-    // Later: plot style walk of entities.
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus KtDbDxfInController::putOnPlotStyToLayers()
-{
-    // Later: plot style walk of layers.
-    return Tavo::eNotImplementedYet;
-}
-
-KtRxObject *KtDbDxfInController::doDsObjectDxfin(std::int64_t)
-{
-    // Later: one data-storage object.
-    return nullptr;
+    if (!dxfName)
+        return nullptr;
+    KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
+    if (imp && imp->classDictionary())
+        if (KtRxClass *cls = imp->classDictionary()->getRxClassAtDxfName(dxfName))
+            return cls;
+    KtRxDictionary *classes = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
+    if (!classes)
+        return nullptr;
+    KtRxDictionaryIterator *it = classes->newIterator();
+    KtRxClass *found = nullptr;
+    for (; it && !it->done() && !found; it->next()) {
+        KtRxClass *cls = KtRxClass::cast(it->object());
+        if (!cls)
+            continue;
+        if (dxfObjIs(cls->dxfName(), dxfName)
+            || (dxfObjIs(cls->dxfName(), L"DIMENSION") && dxfObjIs(cls->name(), dxfName)))
+            found = cls;
+    }
+    delete it;
+    return found;
 }
 
 const wchar_t *KtDbDxfInController::dimClassName()
 {
-    // Later: the dimension class.
-    return L"AcDbRotatedDimension";
+    resbuf rb{};
+    int type = 0;
+    if (m_pFiler && m_pFiler->parseStreamToResbuf(70, rb))
+        type = rb.resval.rint & 0xF;
+    switch (type) {
+    case 1:
+        return L"AcDbAlignedDimension";
+    case 2:
+        return L"AcDb2LineAngularDimension";
+    case 3:
+        return L"AcDbDiametricDimension";
+    case 4:
+        return L"AcDbRadialDimension";
+    case 5:
+        return L"AcDb3PointAngularDimension";
+    case 6:
+        return L"AcDbOrdinateDimension";
+    default:
+        return L"AcDbRotatedDimension";
+    }
 }
 
-bool KtDbDxfInController::examineUcs(const KtGeVector3d &, const KtGeVector3d &) const
+KtRxClass *KtDbDxfInController::r12ClassOf(const wchar_t *typeName)
 {
-    // Later: unit and perpendicular.
-    return false;
+    // Files that leave out the subclass markers: the R12 rules by the flags and the owner.
+    resbuf rb{};
+    const int flags = m_pFiler->parseStreamToResbuf(70, rb) ? rb.resval.rint : 0;
+    if (dxfObjIs(typeName, L"INSERT"))
+        return KtDbBlockReference::desc();
+    if (dxfObjIs(typeName, L"POLYLINE")) {
+        if (flags & 8)
+            return KtDb3dPolyline::desc();
+        if (flags & 16)
+            return KtDbPolygonMesh::desc();
+        if (flags & 64)
+            return KtDbPolyFaceMesh::desc();
+        return KtDb2dPolyline::desc();
+    }
+    // A VERTEX: by the class of its owner, else by its own flags.
+    KtDbObjectId owner;
+    resbuf ownerRb{};
+    if (m_pFiler->parseStreamToResbuf(330, ownerRb)) {
+        (void)ktdbGetObjectId(owner, ownerRb.resval.rlname);
+        ktutRelRbItemContent(ownerRb);
+    }
+    if (owner.isNull())
+        owner = m_lastComplexId;
+    KtDbObject *object = nullptr;
+    if (!owner.isNull() && ktdbOpenKtDbObject(object, owner, KtDb::kForRead, true) == Tavo::eOk) {
+        KtRxClass *cls = nullptr;
+        if (KtDb2dPolyline::cast(object))
+            cls = KtDb2dVertex::desc();
+        else if (KtDb3dPolyline::cast(object))
+            cls = KtDb3dPolylineVertex::desc();
+        else if (KtDbPolygonMesh::cast(object))
+            cls = KtDbPolygonMeshVertex::desc();
+        else if (KtDbPolyFaceMesh::cast(object))
+            cls = (flags & 64) ? KtDbPolyFaceMeshVertex::desc() : KtDbFaceRecord::desc();
+        (void)object->close();
+        if (cls)
+            return cls;
+    }
+    if ((flags & 128) && !(flags & 64))
+        return KtDbFaceRecord::desc();
+    if ((flags & 128) && (flags & 64))
+        return KtDbPolyFaceMeshVertex::desc();
+    if (flags & 64)
+        return KtDbPolygonMeshVertex::desc();
+    if (flags & 32)
+        return KtDb3dPolylineVertex::desc();
+    return KtDb2dVertex::desc();
+}
+
+Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar_t *dxfName,
+                                                     bool add, KtDbObject *&object, bool &madeProxy)
+{
+    object = nullptr;
+    madeProxy = false;
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+    KtDbClassDictionaryEx *classes = imp ? imp->classDictionary() : nullptr;
+    KtDbProxyClass *record = nullptr;
+    if (cls) {
+        KtRxObject *made = cls->create();
+        object = KtDbObject::cast(made);
+        if (!object)
+            delete made;
+    } else {
+        record = classes ? classes->getProxyClassAtDxfName(dxfName) : nullptr;
+        if (!record) {
+            dxfObjSkipToNextObject(m_pFiler);
+            return m_pFiler->filerStatus();
+        }
+        object = record->m_isAnEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
+                                      : static_cast<KtDbObject *>(new KtDbUndeadObject);
+    }
+    if (!object)
+        return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+
+    auto giveRecord = [&](KtDbObject *placeholder, KtDbProxyClass *proxy) {
+        if (!proxy || !classes)
+            return;
+        KtDbProxyInfo *info = nullptr;
+        if (auto *e = KtDbUndeadEntity::cast(placeholder))
+            info = &e->proxyInfo();
+        else if (auto *o = KtDbUndeadObject::cast(placeholder))
+            info = &o->proxyInfo();
+        if (!info)
+            return;
+        info->setOriginalClass(proxy);
+        info->setOriginalClassNumber(classes->getClassIdByProxyClass(proxy));
+    };
+    auto giveDefaults = [&](KtDbObject *o) {
+        KtDbEntity *entity = KtDbEntity::cast(o);
+        if (!entity)
+            return;
+        const KtDbObjectId layer = getLayer0Id();
+        if (!layer.isNull())
+            (void)entity->setLayer(layer, false);
+        (void)entity->setColorIndex(256, false);
+        const KtDbObjectId byLayer = getByLayerLinetypeId();
+        if (!byLayer.isNull())
+            (void)entity->setLinetype(byLayer, false);
+        (void)entity->setLineWeight(KtDb::kLnWtByLayer, false);
+        (void)entity->setLinetypeScale(1.0, false);
+        (void)entity->setVisibility(0, false);
+    };
+    giveRecord(object, record);
+    giveDefaults(object);
+    const bool resident = m_addBeforeReading && KtDbEntity::cast(object) != nullptr;
+    if (resident && addBeforeReading(object) != Tavo::eOk) {
+        object = nullptr;
+        return m_pFiler->filerStatus();
+    }
+
+    const KtDbDxfInputStreamImp::Mark start = m_pStream->mark();
+    Tavo::ErrorStatus es = object->dxfIn(m_pFiler);
+    if (es != Tavo::eOk) {
+        const bool entityClass = KtDbEntity::cast(object) != nullptr;
+        KtDbObject *failed = object;
+        object = nullptr;
+        if (es != Tavo::eMakeMeProxy) {
+            if (resident) {
+                (void)failed->erase(true);
+                (void)failed->close();
+            } else {
+                delete failed;
+            }
+            return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
+        }
+        madeProxy = true;
+        if (!record && classes && dxfName)
+            record = classes->getProxyClassAtDxfName(dxfName);
+        const bool asEntity = entityClass || (record && record->m_isAnEntity);
+        object = asEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
+                          : static_cast<KtDbObject *>(new KtDbUndeadObject);
+        giveRecord(object, record);
+        if (resident) {
+            // The placeholder takes the failed entity's place under its handle.
+            if (failed->handOverTo(object, false, false) == Tavo::eObjectToBeDeleted) {
+                delete failed;
+            } else {
+                delete object;
+                (void)failed->erase(true);
+                (void)failed->close();
+                object = nullptr;
+                return m_pFiler->filerStatus();
+            }
+        } else {
+            delete failed;
+        }
+        giveDefaults(object);
+        m_pFiler->resetFilerStatus();
+        if (asEntity) {
+            (void)m_pFiler->rewindFiler();
+            m_pFiler->freeResbufItemCache();
+            m_pStream->restore({m_savedPosition, m_savedLineCount});
+            es = m_pFiler->parseGroupsInAdvance();
+            m_pFiler->setCaptureMode(true);
+        } else {
+            m_pStream->restore(start);
+            es = Tavo::eOk;
+        }
+        if (es == Tavo::eOk)
+            es = object->dxfIn(m_pFiler);
+        if (es != Tavo::eOk) {
+            if (resident) {
+                (void)object->erase(true);
+                (void)object->close();
+            } else {
+                delete object;
+            }
+            object = nullptr;
+            return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
+        }
+    }
+    if (resident)
+        return m_pFiler->filerStatus();
+    if (m_pFiler->handle().isNull()) {
+        delete object;
+        object = nullptr;
+        return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+    }
+    if (add)
+        (void)addObj2Db(m_pFiler->handle(), object);
+    return m_pFiler->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbDxfInController::addBeforeReading(KtDbObject *object)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (m_addHandle.isNull())
+        es = imp->addKtDbObject(id, object);
+    else
+        es = imp->addKtDbObjectAtKtDbHandle(&id, object, m_addHandle);
+    if (es != Tavo::eOk) {
+        delete object;
+        report(L"line %d: %ls could not be added", m_savedLineCount, m_entityTypeName);
+    }
+    return es;
+}
+
+Tavo::ErrorStatus KtDbDxfInController::addObj2Db(const KtDbHandle &handle, KtDbObject *&object)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+    if (!imp || !object)
+        return Tavo::eNoDatabase;
+    if (dxfObjHandleInUse(imp, handle)) {
+        delete object;
+        object = nullptr;
+        return Tavo::eHandleInUse;
+    }
+    KtDbObjectId id;
+    if (imp->addKtDbObjectAtKtDbHandle(&id, object, handle) != Tavo::eOk) {
+        delete object;
+        object = nullptr;
+        return Tavo::eBadDxfSequence;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbDxfInController::buildProxyAndAddToDb(KtDbObject *&object, bool skip,
+                                                            const KtDbHandle &handle, bool)
+{
+    if (skip)
+        return Tavo::eOk;
+    return addObj2Db(handle, object);
+}
+
+// ---- ENTITIES -------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbDxfInController::doEntityGroupDxfin()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+    if (!(m_flags & kTablesRead)) {
+        const KtDbHeaderVar &header = imp->headerVar();
+        if (header.modelSpace().isNull() || header.paperSpace().isNull())
+            return Tavo::eInvalidInput;
+    }
+    resbuf rb{};
+    for (;;) {
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0)
+            break;
+        if (dxfObjIs(rb.resval.rstring, L"ENDSEC"))
+            break;
+        const Tavo::ErrorStatus es = doEntityDxfin(false, !(m_flags & kEntitiesBeforeHeader));
+        if (es != Tavo::eOk)
+            return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
+    }
+    return m_pFiler->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+    saveObjectPosition();
+    (void)m_pFiler->rewindFiler();
+    {
+        // The current group is the entity's 0 group.
+        resbuf rb{};
+        (void)m_pFiler->pushBackItem();
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0 || !rb.resval.rstring)
+            return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+        const wchar_t *name = rb.resval.rstring;
+        if (dxfObjIs(name, L"ACAD_ZOMBIE_ENTITY"))
+            name = L"ACAD_PROXY_ENTITY";
+        std::wcsncpy(m_entityTypeName, name, 2051);
+        m_entityTypeName[2051] = L'\0';
+    }
+    Tavo::ErrorStatus es = m_pFiler->parseGroupsInAdvance();
+    if (es != Tavo::eOk)
+        return es;
+    m_pFiler->setCaptureMode(true);
+
+    KtRxClass *cls = nullptr;
+    if (dxfObjIs(m_entityTypeName, L"DIMENSION")) {
+        cls = dxfName2RxClass(dimClassName());
+    } else if (dxfObjIs(m_entityTypeName, L"VERTEX") || dxfObjIs(m_entityTypeName, L"POLYLINE")
+               || dxfObjIs(m_entityTypeName, L"INSERT")) {
+        wchar_t className[257];
+        if (m_pFiler->getClassNameFromFetchedItems(className, 257)) {
+            if (std::wcslen(className) > 255)
+                return m_pFiler->filerStatus();
+            cls = dxfObjClassByName(className);
+        }
+        if (!cls)
+            cls = r12ClassOf(m_entityTypeName);
+    } else {
+        cls = dxfName2RxClass(m_entityTypeName);
+    }
+
+    const KtDbHandle fileHandle = m_pFiler->handle();
+    if (fileHandle.isNull())
+        return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+    m_addHandle = KtDbHandle();
+    if (handlesFromFile) {
+        if (dxfObjHandleInUse(imp, fileHandle))
+            report(L"line %d: handle %ls of %ls is in use; the entity gets a new handle",
+                   m_savedLineCount, dxfObjHandleText(fileHandle).kwszPtr(), m_entityTypeName);
+        else
+            m_addHandle = fileHandle;
+    }
+
+    KtDbObject *object = nullptr;
+    bool madeProxy = false;
+    m_addBeforeReading = true;
+    es = doObjectDxfin(cls, m_entityTypeName, false, object, madeProxy);
+    m_addBeforeReading = false;
+    if (es != Tavo::eOk) {
+        if (object)
+            (void)object->close();
+        return es;
+    }
+    if (!object)
+        return Tavo::eOk;
+    KtDbEntity *entity = KtDbEntity::cast(object);
+    if (!entity) {
+        report(L"line %d: %ls is no entity and was dropped", m_savedLineCount, m_entityTypeName);
+        delete object;
+        return Tavo::eOk;
+    }
+    (void)attachToOwner(entity);
+    (void)entity->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
+{
+    KtDbObjectId ownerId = entity->ownerId();
+    const bool vertex = KtDbVertex::cast(entity) != nullptr;
+    const bool attribute = KtDbAttribute::cast(entity) != nullptr;
+    const bool seqEnd = KtDbSequenceEnd::cast(entity) != nullptr;
+    if (vertex || attribute || seqEnd) {
+        // A file without owner groups puts sub-entities right after their owner.
+        if (ownerId.isNull() && !m_lastComplexId.isNull()) {
+            ownerId = m_lastComplexId;
+            entity->setOwnerId(ownerId);
+        }
+        KtDbObject *ownerObject = nullptr;
+        if (ownerId.isNull()
+            || ktdbOpenKtDbObjectEx(ownerObject, ownerId, KtDb::kForWrite, false, true)
+                       != Tavo::eOk) {
+            (void)entity->erase(true);
+            return Tavo::eOk;
+        }
+        if (!KtDbEntity::cast(ownerObject)) {
+            (void)ownerObject->close();
+            (void)entity->erase(true);
+            return Tavo::eOk;
+        }
+        if (KtDb2dPolyline::cast(ownerObject)) {
+            auto *poly = dxfObjImpOf<KtDb2dPolylineImp>(ownerObject);
+            if (seqEnd)
+                poly->setSequenceEnd(entity->objectId());
+            else if (KtDb2dVertex::cast(entity))
+                (void)poly->append(entity);
+        } else if (KtDbBlockReference::cast(ownerObject)) {
+            auto *ref = dxfObjImpOf<KtDbBlockReferenceImp>(ownerObject);
+            if (attribute)
+                (void)ref->append(entity);
+            else if (seqEnd && ownerObject->isA() == KtDbBlockReference::desc())
+                ref->chain().setSeqEndId(entity->objectId());
+        }
+        // Owners of other entity classes, and the polyline and mesh classes not built yet,
+        // leave the entity unattached.
+        if (seqEnd)
+            m_lastComplexId = KtDbObjectId();
+        (void)ownerObject->close();
+        return Tavo::eOk;
+    }
+
+    if (KtDb2dPolyline::cast(entity) || KtDb3dPolyline::cast(entity)
+        || KtDbPolygonMesh::cast(entity) || KtDbPolyFaceMesh::cast(entity)
+        || KtDbBlockReference::cast(entity))
+        m_lastComplexId = entity->objectId();
+    if (ownerId.isNull()) {
+        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+        KtDbStub *current = imp->currentDxfBlockStub();
+        if (current)
+            ownerId = KtDbObjectId(current);
+        else
+            ownerId = curSpace(m_pDb, m_pFiler->space() == 1 ? 1 : 0);
+        entity->setOwnerId(ownerId);
+    }
+    (void)addEntToCurSpace(entity, m_pDb);
+    return Tavo::eOk;
+}
+
+// ---- OBJECTS --------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbDxfInController::doObjectGroupDxfin()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+    m_pFiler->setCaptureMode(false);
+    KtDbObjectIdArray dictionaries(0, 8);
+    bool first = true;
+    resbuf rb{};
+    for (;;) {
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0
+            || dxfObjIs(rb.resval.rstring, L"ENDSEC")) {
+            if (m_pFiler->filerStatus() != Tavo::eOk)
+                return m_pFiler->filerStatus();
+            (void)doObjectGroupDictObjsDxfin(dictionaries);
+            return m_pFiler->filerStatus();
+        }
+        KtString typeName(rb.resval.rstring ? rb.resval.rstring : L"");
+        if (typeName.compare(L"ACAD_ZOMBIE_OBJECT") == 0)
+            typeName = L"ACAD_PROXY_OBJECT";
+        saveObjectPosition();
+        (void)m_pFiler->rewindFiler();
+        KtRxClass *cls = dxfName2RxClass(typeName.kwszPtr());
+        KtDbObject *object = nullptr;
+        bool madeProxy = false;
+        // A handle already taken: the object is dropped and the section goes on.
+        const Tavo::ErrorStatus es =
+                doObjectDxfin(cls, typeName.kwszPtr(), true, object, madeProxy);
+        if (es != Tavo::eOk)
+            return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
+        if (!object) {
+            if (first)
+                return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+            if (cls
+                || (imp->classDictionary()
+                    && imp->classDictionary()->getProxyClassAtDxfName(typeName.kwszPtr())))
+                report(L"line %d: %ls %ls was dropped: its handle is in use", m_savedLineCount,
+                       typeName.kwszPtr(), dxfObjHandleText(m_pFiler->handle()).kwszPtr());
+            continue;
+        }
+        if (first) {
+            first = false;
+            KtDbDictionary *root = KtDbDictionary::cast(object);
+            if (!root) {
+                (void)object->erase(true);
+                (void)object->close();
+                return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+            }
+            if (imp->headerVar().setnamedObjectsDictionary(object->objectId()) != Tavo::eOk) {
+                (void)object->erase(true);
+                (void)object->close();
+                return Tavo::eDxfReadAborted;
+            }
+        } else if (doObjectGroupObjToHeader(object) != Tavo::eOk) {
+            (void)object->close();
+            return Tavo::eDxfReadAborted;
+        }
+        if (KtDbDictionary::cast(object))
+            dictionaries.append(object->objectId());
+        (void)object->close();
+    }
+}
+
+Tavo::ErrorStatus KtDbDxfInController::doObjectGroupObjToHeader(KtDbObject *object)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
+    KtDbHeaderVar &header = imp->headerVar();
+    const KtDbObjectId rootId = header.namedObjectsDictionary();
+    if (rootId.isNull() || object->ownerId() != rootId)
+        return Tavo::eOk;
+    KtDbObject *rootObject = nullptr;
+    if (ktdbOpenKtDbObject(rootObject, rootId, KtDb::kForRead, false) != Tavo::eOk)
+        return Tavo::eOk;
+    KtString key;
+    const KtDbDictionary *root = KtDbDictionary::cast(rootObject);
+    const bool named = root && root->nameAt(object->objectId(), key) == Tavo::eOk;
+    (void)rootObject->close();
+    if (!named)
+        return Tavo::eOk;
+    const KtDbObjectId id = object->objectId();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (key.compare(L"ACAD_GROUP") == 0)
+        es = header.setgroupDictionary(id);
+    else if (key.compare(L"ACAD_MLINESTYLE") == 0)
+        es = header.setmlStyleDictionary(id);
+    else if (key.compare(L"ACAD_LAYOUT") == 0)
+        es = header.setlayoutDictionary(id);
+    else if (key.compare(L"ACAD_PLOTSETTINGS") == 0)
+        es = header.setplotSettingsDictionary(id);
+    else if (key.compare(L"ACAD_PLOTSTYLENAME") == 0)
+        es = header.setplotStyleNameDictionary(id);
+    else if (key.compare(L"ACAD_MATERIAL") == 0)
+        es = header.setmaterialDictionary(id);
+    else if (key.compare(L"ACAD_COLOR") == 0)
+        es = header.setcolorDictionary(id);
+    else if (key.compare(L"ACAD_TABLESTYLE") == 0 && ktdbHostAppMinorVersion() > 0)
+        es = header.setTablestyle(id);
+    return es;
+}
+
+Tavo::ErrorStatus
+KtDbDxfInController::doObjectGroupDictObjsDxfin(const KtDbObjectIdArray &dictionaries)
+{
+    for (int i = 0; i < dictionaries.length(); ++i) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, dictionaries[i], KtDb::kForRead, false) != Tavo::eOk)
+            continue;
+        if (KtDbDictionary *dict = KtDbDictionary::cast(object)) {
+            KtDbDictionaryIterator *it = dict->newIterator();
+            for (; it && !it->done(); it->next()) {
+                KtDbObject *entry = nullptr;
+                if (it->getObject(entry, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                if (entry->ownerId().isNull() && entry->upgradeOpen() == Tavo::eOk)
+                    entry->setOwnerId(dict->objectId());
+                (void)entry->close();
+            }
+            delete it;
+        }
+        (void)object->close();
+    }
+    return Tavo::eOk;
+}
+
+// ---- ACDSDATA -------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbDxfInController::doDsDataGroupDxfin()
+{
+    resbuf rb{};
+    if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 70)
+        return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+    if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 71)
+        return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+    for (;;) {
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+            break;
+        if (rb.restype != 0) {
+            (void)m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
+            break;
+        }
+        if (dxfObjIs(rb.resval.rstring, L"ENDSEC"))
+            break;
+        (void)m_pFiler->pushBackItem();
+        (void)doDsObjectDxfin(0);
+        dxfObjSkipToNextObject(m_pFiler);
+    }
+    return m_pFiler->filerStatus();
+}
+
+KtRxObject *KtDbDxfInController::doDsObjectDxfin(std::int64_t position)
+{
+    if (position > 0)
+        m_pStream->restore({position, m_pStream->lineCount()});
+    resbuf rb{};
+    if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0)
+        return nullptr;
+    // The schema and record objects of the data storage are not part of this library yet: their
+    // groups are passed over, and the objects after them read as usual.
+    dxfObjSkipToNextObject(m_pFiler);
+    return nullptr;
+}
+
+// ---- the rest -------------------------------------------------------------------------------
+
+bool KtDbDxfInController::examineUcs(const KtGeVector3d &xAxis, const KtGeVector3d &yAxis) const
+{
+    return xAxis.isUnitLength() && yAxis.isUnitLength()
+           && std::fabs(xAxis.dotProduct(yAxis)) <= 1e-10;
+}
+
+KtDbObjectId curSpace(KtDbDatabase *db, int space)
+{
+    if (!db)
+        return KtDbObjectId();
+    const KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+    return space == 1 ? KtDbObjectId(header.paperSpace()) : KtDbObjectId(header.modelSpace());
 }
 
 void KtDbDxfInController::establishVXLinks(const KtDbObjectIdArray &)
 {
-    // Later: chain the records.
+    // The viewport-entity records are not part of this library yet.
 }
 
-KtDbObjectId curSpace(KtDbDatabase *, int)
+Tavo::ErrorStatus KtDbDxfInController::doCreateVXLinksDxfin(const KtDbObjectIdArray &records)
 {
-    // Later: the space's block.
-    return KtDbObjectId();
+    establishVXLinks(records);
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktdbSetupVXTable(KtDbDatabase *)
+Tavo::ErrorStatus KtDbDxfInController::doCleanVXTableDxfin()
 {
-    // Later: the VX chain.
-    return Tavo::eNotImplementedYet;
+    // The viewport-entity records are not part of this library yet.
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus ktdbSetupVXTable(KtDbDatabase *db)
+{
+    // The viewport-entity records are not part of this library yet: nothing to chain.
+    return db ? Tavo::eOk : Tavo::eNoDatabase;
+}
+
+Tavo::ErrorStatus KtDbDxfInController::putOnPlotSty()
+{
+    (void)putOnPlotStyToEnt();
+    return putOnPlotStyToLayers();
+}
+
+Tavo::ErrorStatus KtDbDxfInController::putOnPlotStyToEnt()
+{
+    // Opening and closing every entity changes nothing.
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbDxfInController::putOnPlotStyToLayers()
+{
+    // Opening and closing every layer changes nothing.
+    return Tavo::eOk;
 }

@@ -1,0 +1,442 @@
+// Whole DXF files through the input controller: the header values, the section framing, class
+// records for unknown types, entities attached to their owners, handles already in use, and the
+// binary form of the same file.
+#include "KtDbDxfInController.h"
+
+#include "KtDb2dPolyline.h"
+#include "KtDb2dVertex.h"
+#include "KtDbAttribute.h"
+#include "KtDbBlockReference.h"
+#include "KtDbDictionary.h"
+#include "KtDbFunctions.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbSequenceEnd.h"
+#include "KtDbUndeadEntity.h"
+#include "PvBlockTestSupport.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kInCtlPi = 3.141592653589793;
+
+std::string inCtlHex(KtDbObjectId id)
+{
+    wchar_t buffer[17];
+    id.handle().getIntoAsciiBuffer(buffer);
+    std::string text;
+    for (const wchar_t *p = buffer; *p; ++p)
+        text += static_cast<char>(*p);
+    return text;
+}
+
+void inCtlReplaceAll(std::string &text, const std::string &from, const std::string &to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+        text.replace(at, from.size(), to), at += to.size();
+}
+
+// The binary form of a text DXF: two-byte codes, values by the kind of their code.
+std::string inCtlToBinary(const std::string &text)
+{
+    std::string out("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    std::istringstream in(text);
+    std::string codeLine, value;
+    auto put = [&out](const void *bytes, std::size_t n) {
+        out.append(static_cast<const char *>(bytes), n);
+    };
+    while (std::getline(in, codeLine) && std::getline(in, value)) {
+        const int code = std::stoi(codeLine);
+        const std::uint16_t c16 = static_cast<std::uint16_t>(code);
+        put(&c16, 2);
+        const bool real = (code >= 10 && code <= 59) || (code >= 110 && code <= 149)
+                          || (code >= 210 && code <= 239);
+        const bool int16 = (code >= 60 && code <= 79) || (code >= 170 && code <= 179)
+                           || (code >= 270 && code <= 289) || (code >= 370 && code <= 389);
+        const bool int32 = code >= 90 && code <= 99;
+        const bool boolean = code >= 290 && code <= 299;
+        if (real) {
+            const double d = std::stod(value);
+            put(&d, 8);
+        } else if (int16) {
+            const std::int16_t v = static_cast<std::int16_t>(std::stoi(value));
+            put(&v, 2);
+        } else if (int32) {
+            const std::int32_t v = std::stoi(value);
+            put(&v, 4);
+        } else if (boolean) {
+            const std::uint8_t v = static_cast<std::uint8_t>(std::stoi(value));
+            put(&v, 1);
+        } else {
+            out += value;
+            out += '\0';
+        }
+    }
+    return out;
+}
+
+std::string inCtlFixture(const std::string &name)
+{
+    std::ifstream in(pvTestDataPath(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const char kInCtlHeader[] = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n9\n$HANDSEED\n5\n"
+                            "FFF\n0\nENDSEC\n";
+
+class KtDbDxfInControllerTest : public PvBlockDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PvBlockDatabaseTest::SetUp();
+        addTextStyleTable();
+        m_model = addClosedRecord(L"*Model_Space");
+        m_paper = addClosedRecord(L"*Paper_Space");
+        m_block = addClosedRecord(L"BLK");
+        KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db.get())->headerVar();
+        auto *layers = new KtDbLayerTable;
+        KtDbObjectId layersId;
+        ASSERT_EQ(db->addKtDbObject(layersId, layers), Tavo::eOk);
+        header._setlayerTable(layersId);
+        auto *layer0 = new KtDbLayerTableRecord;
+        ASSERT_EQ(layer0->setName(L"0"), Tavo::eOk);
+        ASSERT_EQ(layers->add(m_layer0, layer0), Tavo::eOk);
+        (void)layer0->close();
+        (void)layers->close();
+        header._setmodelSpace(m_model);
+        header._setpaperSpace(m_paper);
+    }
+
+    // The file text with {MS} standing for the model-space record's handle.
+    std::string expand(std::string text) const
+    {
+        inCtlReplaceAll(text, "{MS}", inCtlHex(m_model));
+        return text;
+    }
+
+    Tavo::ErrorStatus read(const std::string &bytes, const char *name = "in.dxf")
+    {
+        EXPECT_TRUE(m_temp.writeFile(name, bytes));
+        m_controller = std::make_unique<KtDbDxfInController>(m_temp.wpath(name).c_str(), db.get());
+        return m_controller->dxfInStream(false, nullptr, nullptr, false);
+    }
+
+    KtDbObject *openAt(const char *handle, KtDb::OpenMode mode = KtDb::kForRead)
+    {
+        KtDbObjectId id;
+        const std::wstring wide = pvWiden(handle);
+        if (KtDbSystemInternals::getImpDatabase(db.get())->getKtDbObjectId(id, false,
+                                                                           KtDbHandle(wide.c_str()))
+            != Tavo::eOk)
+            return nullptr;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, mode, false) != Tavo::eOk)
+            return nullptr;
+        return object;
+    }
+
+    KtDbHeaderVar &header() { return KtDbSystemInternals::getImpDatabase(db.get())->headerVar(); }
+
+    KtDbObjectId m_model, m_paper, m_block, m_layer0;
+    PvTempDir m_temp{"dxfincontroller"};
+    std::unique_ptr<KtDbDxfInController> m_controller;
+};
+
+TEST_F(KtDbDxfInControllerTest, HeaderValuesAreStoredByTheirTableCode)
+{
+    const std::string file = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n9\n$HANDSEED\n5\n"
+                             "FFF\n9\n$INSBASE\n10\n1.0\n20\n2.0\n30\n3.0\n9\n$EXTMIN\n10\n-5.0\n"
+                             "20\n-6.0\n9\n$FOOBAR\n10\n1.0\n20\n2.0\n9\n$OSMODE\n70\n999\n9\n"
+                             "$LTSCALE\n40\n0.0\n9\n$ANGBASE\n50\n450.0\n9\n$CLAYER\n8\nWalls\n9\n"
+                             "$CMLSTYLE\n2\nfancy\n9\n$TDCREATE\n40\n2451545.25\n9\n$PROJECTNAME\n"
+                             "1\nmine\n0\nENDSEC\n0\nEOF\n";
+    const short osmodeBefore = header().osmode();
+    ASSERT_EQ(read(file), Tavo::eOk);
+    EXPECT_EQ(header().insbase(), KtGePoint3d(1.0, 2.0, 3.0));
+    EXPECT_EQ(header().extmin(), KtGePoint3d(-5.0, -6.0, 0.0));
+    EXPECT_EQ(header().osmode(), osmodeBefore);
+    EXPECT_EQ(header().ltscale(), 1.0);
+    EXPECT_NEAR(header().angbase(), kInCtlPi / 2, 1e-12);
+    EXPECT_EQ(header().tdlCreate().julianDay(), 2451545);
+    EXPECT_NEAR(header().tdlCreate().julianFraction(), 2451545.25, 1e-6);
+    // Names wait for the tables; from R2007 on the current layer keeps its case.
+    EXPECT_EQ(KtString(m_controller->headerName(KtDbDxfInController::kClayer)).compare(L"Walls"),
+              0);
+    EXPECT_EQ(KtString(m_controller->headerName(KtDbDxfInController::kCmlstyle)).compare(L"FANCY"),
+              0);
+    EXPECT_EQ(KtString(m_controller->headerName(KtDbDxfInController::kTextStyle))
+                      .compare(L"Standard"),
+              0);
+    EXPECT_EQ(m_controller->version(), KtDb::kDwgAC1027);
+}
+
+TEST_F(KtDbDxfInControllerTest, HeaderErrors)
+{
+    struct Case
+    {
+        const char *variables;
+        Tavo::ErrorStatus expected;
+    };
+
+    const Case cases[] = {
+            // A point without its Z only for INSBASE, EXTMIN and EXTMAX.
+            {"9\n$UCSORG\n10\n1.0\n20\n2.0\n", Tavo::eInvalidDxfCode},
+            {"9\n$LTSCALE\n70\n1\n", Tavo::eInvalidDxfCode},
+            {"9\n$INSBASE\n10\n1.0\n30\n2.0\n", Tavo::eInvalidDxfCode},
+            {"1\n$LTSCALE\n", Tavo::eNotDxfHeaderGroupCode},
+            {"9\nLTSCALE\n40\n1.0\n", Tavo::eNotDxfHeaderGroupCode},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.variables);
+        const std::string file = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n")
+                                 + c.variables + "0\nENDSEC\n0\nEOF\n";
+        EXPECT_EQ(read(file), c.expected);
+    }
+}
+
+TEST_F(KtDbDxfInControllerTest, SectionFraming)
+{
+    const std::string line = "0\nLINE\n5\n1A0\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n"
+                             "10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+
+    struct Case
+    {
+        std::string body;
+        Tavo::ErrorStatus expected;
+        bool lineRead;
+    };
+
+    const Case cases[] = {
+            {"0\nSECTION\n1\nENTITIES\n", Tavo::eMissingDxfSection, false},
+            // An unknown section is passed over and the sections after it are read.
+            {"0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n3\n310\nABCDEF\n0\nENDSEC\n0\nSECTION\n2\n"
+             "ENTITIES\n"
+                     + line + "0\nENDSEC\n0\nEOF\n",
+             Tavo::eOk, true},
+            {"0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC\n", Tavo::eBadDxfFile, true},
+            {"0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n3\n", Tavo::eBadDxfFile, false},
+            // Groups between sections are skipped.
+            {"999\nnote\n0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC\n0\nEOF\n", Tavo::eOk,
+             true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string name = "framing" + std::to_string(n++) + ".dxf";
+        // Each case on a fresh database: the LINE's handle is the same in all of them.
+        TearDown();
+        SetUp();
+        EXPECT_EQ(read(expand(kInCtlHeader + c.body), name.c_str()), c.expected);
+        KtDbObject *object = openAt("1A0");
+        EXPECT_EQ(object != nullptr, c.lineRead);
+        if (object) {
+            EXPECT_NE(KtDbLine::cast(object), nullptr);
+            EXPECT_EQ(object->ownerId(), m_model);
+            (void)object->close();
+        }
+    }
+}
+
+TEST_F(KtDbDxfInControllerTest, RefusedFilesAndArguments)
+{
+    EXPECT_EQ(read("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nEOF\n"),
+              Tavo::eUnsupportedFileFormat);
+    // Without a HEADER first the file is taken as R12.
+    EXPECT_EQ(read("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"), Tavo::eUnsupportedFileFormat);
+    KtDbDxfInController noName(L"", db.get());
+    EXPECT_EQ(noName.dxfInStream(false, nullptr, nullptr, false), Tavo::eNoInputFiler);
+    ASSERT_TRUE(m_temp.writeFile("ok.dxf", std::string(kInCtlHeader) + "0\nEOF\n"));
+    KtDbDxfInController noDb(m_temp.wpath("ok.dxf").c_str(), nullptr);
+    EXPECT_EQ(noDb.dxfInStream(false, nullptr, nullptr, false), Tavo::eNoDatabase);
+    KtDbDxfInController withLog(m_temp.wpath("ok.dxf").c_str(), db.get());
+    EXPECT_EQ(withLog.dxfInStream(false, L"log.txt", nullptr, false), Tavo::eFileAccessErr);
+    KtDbDxfInController twice(m_temp.wpath("ok.dxf").c_str(), db.get());
+    EXPECT_EQ(twice.dxfInStream(false, nullptr, nullptr, false), Tavo::eOk);
+    EXPECT_EQ(twice.dxfInStream(false, nullptr, nullptr, false), Tavo::eNotInitializedYet);
+}
+
+TEST_F(KtDbDxfInControllerTest, ClassRecordsMakePlaceholdersOfUnknownTypes)
+{
+    const std::string file = expand(
+            std::string(kInCtlHeader)
+            + "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nFOOENT\n2\nPvFooEntity\n3\nfoo app\n90\n"
+              "0\n91\n1\n280\n0\n281\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nFOOENT\n5\n"
+              "1B0\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nPvFooEntity\n10\n1\n20\n2\n30\n"
+              "0\n0\nBARENT\n5\n1B1\n330\n{MS}\n100\nAcDbEntity\n8\n0\n0\nLINE\n5\n1B2\n330\n"
+              "{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n"
+              "1\n31\n0\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(read(file), Tavo::eOk);
+    KtDbObject *placeholder = openAt("1B0");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_NE(KtDbUndeadEntity::cast(placeholder), nullptr);
+    (void)placeholder->close();
+    // A type without a class record is skipped, and reading goes on.
+    EXPECT_EQ(openAt("1B1"), nullptr);
+    KtDbObject *line = openAt("1B2");
+    ASSERT_NE(line, nullptr);
+    (void)line->close();
+}
+
+int inCtlCount(KtDbObjectIterator *it)
+{
+    int n = 0;
+    for (; it && !it->done(); it->step())
+        ++n;
+    delete it;
+    return n;
+}
+
+TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
+{
+    // With subclass markers and owner groups, and in the R12 form without either.
+    const std::string marked =
+            "0\nPOLYLINE\n5\n200\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDb2dPolyline\n66\n1\n"
+            "10\n0\n20\n0\n30\n0\n0\nVERTEX\n5\n201\n330\n200\n100\nAcDbEntity\n8\n0\n100\n"
+            "AcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n1\n30\n0\n0\nVERTEX\n5\n202\n330\n200\n100\n"
+            "AcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n2\n20\n0\n30\n0\n0\n"
+            "SEQEND\n5\n203\n330\n200\n100\nAcDbEntity\n8\n0\n";
+    const std::string bare = "0\nPOLYLINE\n5\n200\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n0\nVERTEX\n"
+                             "5\n201\n8\n0\n10\n1\n20\n1\n30\n0\n0\nVERTEX\n5\n202\n8\n0\n10\n2\n"
+                             "20\n0\n30\n0\n0\nSEQEND\n5\n203\n8\n0\n";
+    int n = 0;
+    for (const std::string &entities : {marked, bare}) {
+        SCOPED_TRACE(n);
+        TearDown();
+        SetUp();
+        const std::string name = "poly" + std::to_string(n++) + ".dxf";
+        ASSERT_EQ(read(expand(kInCtlHeader + ("0\nSECTION\n2\nENTITIES\n" + entities)
+                              + "0\nENDSEC\n0\nEOF\n"),
+                       name.c_str()),
+                  Tavo::eOk);
+        KtDbObject *object = openAt("200");
+        ASSERT_NE(object, nullptr);
+        auto *poly = KtDb2dPolyline::cast(object);
+        ASSERT_NE(poly, nullptr);
+        EXPECT_EQ(inCtlCount(poly->vertexIterator()), 2);
+        KtDbSequenceEnd *seqEnd = nullptr;
+        ASSERT_EQ(poly->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(inCtlHex(seqEnd->objectId()), "203");
+        (void)seqEnd->close();
+        (void)object->close();
+    }
+}
+
+TEST_F(KtDbDxfInControllerTest, AttributesAndSequenceEndJoinTheirBlockReference)
+{
+    // The attribute carries its text groups only: its own subclass is filed by its class.
+    const std::string file = expand(
+            std::string(kInCtlHeader)
+            + "0\nSECTION\n2\nENTITIES\n0\nINSERT\n5\n300\n330\n{MS}\n100\nAcDbEntity\n8\n0\n"
+              "100\nAcDbBlockReference\n66\n1\n2\nBLK\n10\n0\n20\n0\n30\n0\n0\nATTRIB\n5\n301\n"
+              "330\n300\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n0\n20\n0\n30\n0\n40\n1\n1\n"
+              "value\n0\nSEQEND\n5\n302\n330\n300\n100\n"
+              "AcDbEntity\n8\n0\n0\nVERTEX\n5\n303\n330\n999\n100\nAcDbEntity\n8\n0\n100\n"
+              "AcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n1\n30\n0\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(read(file), Tavo::eOk);
+    KtDbObject *object = openAt("300");
+    ASSERT_NE(object, nullptr);
+    auto *ref = KtDbBlockReference::cast(object);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(inCtlCount(ref->attributeIterator()), 1);
+    KtDbSequenceEnd *seqEnd = nullptr;
+    ASSERT_EQ(ref->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(inCtlHex(seqEnd->objectId()), "302");
+    (void)seqEnd->close();
+    (void)object->close();
+    // A vertex whose owner is unknown is erased.
+    KtDbObjectId stray;
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->getKtDbObjectId(stray, false,
+                                                                             KtDbHandle(L"303")),
+              Tavo::eOk);
+    EXPECT_TRUE(stray.isErased());
+}
+
+TEST_F(KtDbDxfInControllerTest, HandlesInUseAreReportedAndReadingGoesOn)
+{
+    const auto line = [](const char *handle) {
+        return std::string("0\nLINE\n5\n") + handle
+               + "\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n"
+                 "21\n1\n31\n0\n";
+    };
+    const std::string file = expand(
+            std::string(kInCtlHeader) + "0\nSECTION\n2\nENTITIES\n" + line("400")
+            + line("400")
+            // Not an entity: dropped, and the next entity is read.
+            + "0\nDICTIONARY\n5\n401\n330\n{MS}\n100\nAcDbDictionary\n" + line("402")
+            + "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\n500\n330\n0\n100\n"
+              "AcDbDictionary\n3\nACAD_GROUP\n350\n501\n0\nDICTIONARY\n5\n501\n330\n500\n100\n"
+              "AcDbDictionary\n0\nDICTIONARY\n5\n501\n330\n500\n100\nAcDbDictionary\n0\n"
+              "DICTIONARY\n5\n502\n330\n500\n100\nAcDbDictionary\n0\nENDSEC\n0\nEOF\n");
+    const std::int32_t before = KtDbSystemInternals::getImpDatabase(db.get())->approxNumObjects();
+    ASSERT_EQ(read(file), Tavo::eOk);
+    // Three lines (one under a new handle), three dictionaries.
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->approxNumObjects(), before + 6);
+    for (const char *handle : {"400", "402", "500", "501", "502"}) {
+        KtDbObject *object = openAt(handle);
+        EXPECT_NE(object, nullptr) << handle;
+        if (object)
+            (void)object->close();
+    }
+    EXPECT_EQ(openAt("401"), nullptr);
+    EXPECT_EQ(header().groupDictionary().handle(), KtDbHandle(L"501"));
+    EXPECT_EQ(header().namedObjectsDictionary().handle(), KtDbHandle(L"500"));
+    ASSERT_EQ(m_controller->problems().size(), 3u);
+}
+
+TEST_F(KtDbDxfInControllerTest, BinaryTwinReadsTheSame)
+{
+    const std::string text = expand(inCtlFixture("dxfin_entities.dxf"));
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(read(text, "text.dxf"), Tavo::eOk);
+    const std::int32_t textObjects =
+            KtDbSystemInternals::getImpDatabase(db.get())->approxNumObjects();
+    const double textLtscale = header().ltscale();
+    TearDown();
+    SetUp();
+    ASSERT_EQ(read(inCtlToBinary(expand(inCtlFixture("dxfin_entities.dxf"))), "binary.dxf"),
+              Tavo::eOk);
+    EXPECT_TRUE(m_controller->stream()->isBinary());
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->approxNumObjects(), textObjects);
+    EXPECT_EQ(header().ltscale(), textLtscale);
+    KtDbObject *object = openAt("200");
+    ASSERT_NE(object, nullptr);
+    auto *poly = KtDb2dPolyline::cast(object);
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(inCtlCount(poly->vertexIterator()), 2);
+    (void)object->close();
+    object = openAt("210");
+    ASSERT_NE(object, nullptr);
+    auto *line = KtDbLine::cast(object);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->endPoint(), KtGePoint3d(4.5, 5.5, 0.0));
+    (void)object->close();
+}
+
+TEST_F(KtDbDxfInControllerTest, DataStorageSectionNeedsItsLeadGroups)
+{
+    EXPECT_EQ(read(std::string(kInCtlHeader)
+                   + "0\nSECTION\n2\nACDSDATA\n70\n2\n71\n6\n0\nACDSSCHEMA\n90\n0\n1\nAcDb3DSolid_"
+                     "ASM_Data\n0\nACDSRECORD\n90\n0\n0\nENDSEC\n0\nEOF\n"),
+              Tavo::eOk);
+    EXPECT_EQ(
+            read(std::string(kInCtlHeader) + "0\nSECTION\n2\nACDSDATA\n71\n6\n0\nENDSEC\n0\nEOF\n",
+                 "ds2.dxf"),
+            Tavo::eBadDxfSequence);
+}
+
+} // namespace
