@@ -521,11 +521,6 @@ public:
 
     void setPaperSpace(const KtDbObjectId &id) { m_headerVar._setpaperSpace(id); }
 
-    // The block record a DXF load is filling: set by its BLOCK, cleared by its ENDBLK.
-    KtDbObjectId dxfCurrentBlockId() const { return KtDbObjectId(m_pCurrentDxfBlockStub); }
-
-    void setDxfCurrentBlockId(const KtDbObjectId &id) { m_pCurrentDxfBlockStub = id; }
-
     KtDbObjectId byLayerMaterial() const { return m_byLayerMaterial; }
 
     KtDbObjectId byBlockMaterial() const { return m_byBlockMaterial; }

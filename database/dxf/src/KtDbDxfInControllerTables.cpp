@@ -762,7 +762,7 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db)
     const KtDbObjectId placeholder = KtDbImpBlockTableRecord::dxfPlaceholderId();
     const bool isBegin = entity->isA()->isDerivedFrom(KtDbBlockBegin::desc());
     const bool isEnd = !isBegin && entity->isA()->isDerivedFrom(KtDbBlockEnd::desc());
-    const KtDbObjectId current = imp->dxfCurrentBlockId();
+    const KtDbObjectId current = KtDbObjectId(imp->currentDxfBlockStub());
     KtDbObjectId owner = entity->ownerId();
     bool clearBeginPlaceholder = false;
 
@@ -778,12 +778,12 @@ Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db)
                 (void)opened->close();
             }
         }
-        imp->setDxfCurrentBlockId(owner);
+        imp->setCurrentDxfBlockStub(owner);
     } else if (isEnd) {
         clearBeginPlaceholder = current.isNull();
         if (owner.isNull())
             owner = current;
-        imp->setDxfCurrentBlockId(KtDbObjectId::kNull);
+        imp->setCurrentDxfBlockStub(nullptr);
     } else if (owner.isNull() && current.isValid()) {
         // Groups of an older form carry no owner: the entity belongs to the block being read.
         if (entity->isWriteEnabled() || entity->upgradeOpen() == Tavo::eOk) {
