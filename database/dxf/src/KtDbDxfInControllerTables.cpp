@@ -590,13 +590,35 @@ Tavo::ErrorStatus KtDbDxfInController::doBlockDefDxfin()
     if (es != Tavo::eOk)
         return es;
     m_pFiler->setCaptureMode(true);
+    // The framing entities join the database before they read their groups (their layer and
+    // linetype are looked up there), under their own handle unless another object has it.
+    auto readFraming = [this](KtRxClass *cls, const wchar_t *name, KtDbObject *&read) {
+        read = nullptr;
+        const KtDbHandle handle = m_pFiler->handle();
+        if (handle.isNull())
+            return m_pFiler->setError(Tavo::eBadDxfSequence, L"%ls without handle", name);
+        m_addHandle = tbHandleInUse(KtDbImpDatabase::of(m_pDb), handle) ? KtDbHandle() : handle;
+        m_addBeforeReading = true;
+        bool madeProxy = false;
+        const Tavo::ErrorStatus status = doObjectDxfin(cls, name, false, read, madeProxy);
+        m_addBeforeReading = false;
+        m_addHandle = KtDbHandle();
+        if (status != Tavo::eOk && read) {
+            (void)read->close();
+            read = nullptr;
+        }
+        return status;
+    };
     KtDbObject *object = nullptr;
-    if ((es = tbReadObject(*this, KtDbBlockBegin::desc(), L"BLOCK", object)) != Tavo::eOk)
+    if ((es = readFraming(KtDbBlockBegin::desc(), L"BLOCK", object)) != Tavo::eOk)
         return es;
     auto *begin = KtDbBlockBegin::cast(object);
     if (!begin || begin->ownerId().isNull()) {
         // A BLOCK that names no block record cannot be placed.
-        tbDropObject(m_pDb, object);
+        if (object) {
+            (void)object->erase(true);
+            (void)object->close();
+        }
         return m_pFiler->setError(Tavo::eBadDxfSequence, L"BLOCK without its block record");
     }
     const KtDbObjectId recordId = begin->ownerId();
@@ -627,11 +649,14 @@ Tavo::ErrorStatus KtDbDxfInController::doBlockDefDxfin()
         if ((es = m_pFiler->parseGroupsInAdvance()) != Tavo::eOk)
             return es;
         m_pFiler->setCaptureMode(true);
-        if ((es = tbReadObject(*this, KtDbBlockEnd::desc(), L"ENDBLK", object)) != Tavo::eOk)
+        if ((es = readFraming(KtDbBlockEnd::desc(), L"ENDBLK", object)) != Tavo::eOk)
             return es;
         auto *end = KtDbBlockEnd::cast(object);
         if (!end) {
-            tbDropObject(m_pDb, object);
+            if (object) {
+                (void)object->erase(true);
+                (void)object->close();
+            }
             return m_pFiler->setError(Tavo::eBadDxfSequence, L"ENDBLK not read");
         }
         if (end->ownerId().isNull()) {
