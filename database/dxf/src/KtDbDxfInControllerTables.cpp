@@ -36,6 +36,7 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <string>
 
 namespace {
 
@@ -75,12 +76,14 @@ bool tbHandleInUse(KtDbImpDatabase *imp, const KtDbHandle &handle)
 // Adds a freshly read object under handle; when the handle already belongs to another object
 // the object gets the database's next handle instead and the load goes on.
 Tavo::ErrorStatus tbAddUnderHandle(KtDbDxfInController &controller, const KtDbHandle &handle,
-                                   KtDbObject *&object)
+                                   KtDbObject *&object, bool *renumbered = nullptr)
 {
     KtDbDatabase *db = controller.database();
     KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
     if (!handle.isNull() && !tbHandleInUse(imp, handle))
         return controller.addObj2Db(handle, object);
+    if (renumbered)
+        *renumbered = true;
     KtDbObjectId id;
     const Tavo::ErrorStatus es = db->addKtDbObject(id, object);
     if (es != Tavo::eOk) {
@@ -92,7 +95,8 @@ Tavo::ErrorStatus tbAddUnderHandle(KtDbDxfInController &controller, const KtDbHa
 
 // Creates and reads the object whose 0 group was just read and adds it to the database.
 Tavo::ErrorStatus tbReadObject(KtDbDxfInController &controller, KtRxClass *cls,
-                               const wchar_t *dxfName, KtDbObject *&object)
+                               const wchar_t *dxfName, KtDbObject *&object,
+                               bool *renumbered = nullptr)
 {
     object = nullptr;
     bool madeProxy = false;
@@ -103,7 +107,14 @@ Tavo::ErrorStatus tbReadObject(KtDbDxfInController &controller, KtRxClass *cls,
         object = nullptr;
         return es;
     }
-    return tbAddUnderHandle(controller, controller.filer()->handle(), object);
+    return tbAddUnderHandle(controller, controller.filer()->handle(), object, renumbered);
+}
+
+std::wstring tbHandleText(const KtDbHandle &handle)
+{
+    wchar_t buffer[17] = {};
+    handle.getIntoAsciiBuffer(buffer);
+    return buffer;
 }
 
 // Takes an object that was added to the database out of it again and deletes it.
@@ -442,10 +453,14 @@ Tavo::ErrorStatus KtDbDxfInController::doTableRecordDxfin(KtDbSymbolTableImp *ta
             continue;
         }
         KtDbObject *record = nullptr;
-        if (tbReadObject(*this, cls, tableName, record) != Tavo::eOk)
+        bool renumbered = false;
+        if (tbReadObject(*this, cls, tableName, record, &renumbered) != Tavo::eOk)
             return m_pFiler->filerStatus();
         if (!record)
             continue;
+        if (renumbered)
+            report(L"line %d: handle %ls of a %ls record is in use; the record gets a new handle",
+                   m_pStream->lineCount(), tbHandleText(m_pFiler->handle()).c_str(), tableName);
         const Tavo::ErrorStatus es = doTableRecordItemDxfin(table, record);
         if (es == Tavo::eOk) {
             (void)record->close();
@@ -597,7 +612,12 @@ Tavo::ErrorStatus KtDbDxfInController::doBlockDefDxfin()
         const KtDbHandle handle = m_pFiler->handle();
         if (handle.isNull())
             return m_pFiler->setError(Tavo::eBadDxfSequence, L"%ls without handle", name);
-        m_addHandle = tbHandleInUse(KtDbImpDatabase::of(m_pDb), handle) ? KtDbHandle() : handle;
+        m_addHandle = handle;
+        if (tbHandleInUse(KtDbImpDatabase::of(m_pDb), handle)) {
+            report(L"line %d: handle %ls of %ls is in use; the entity gets a new handle",
+                   m_savedLineCount, tbHandleText(handle).c_str(), name);
+            m_addHandle = KtDbHandle();
+        }
         m_addBeforeReading = true;
         bool madeProxy = false;
         const Tavo::ErrorStatus status = doObjectDxfin(cls, name, false, read, madeProxy);

@@ -276,6 +276,9 @@ TEST_F(KtDbDxfInTablesTest, RecordWithHandleInUseGetsANewOne)
     EXPECT_NE(walls, idAt(L"2"));
     EXPECT_EQ(db->clayer(), walls);
     EXPECT_EQ(recordOf(db->textStyleTableId(), L"Notes"), idAt(L"37"));
+    ASSERT_EQ(m_controller->problems().size(), 1u);
+    EXPECT_NE(std::wstring(m_controller->problems()[0].kwszPtr()).find(L"LAYER"),
+              std::wstring::npos);
 }
 
 TEST_F(KtDbDxfInTablesTest, BlocksEdgeCases)
