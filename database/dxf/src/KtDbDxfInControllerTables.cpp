@@ -1,152 +1,863 @@
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableImp.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDimStyleTable.h"
 #include "KtDbDxfInController.h"
+#include "KtDbDxfInFiler.h"
+#include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntity.h"
+#include "KtDbHandleTable.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbLinetypeTableImp.h"
+#include "KtDbLinetypeTableRecord.h"
 #include "KtDbObject.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
+#include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableImp.h"
+#include "KtDbSymbolTableRecord.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbUCSTable.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewportTable.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "TavoResBuf.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <string>
+
+namespace {
+
+bool tbIsText(const resbuf &rb, const wchar_t *text)
+{
+    return rb.resval.rstring != nullptr && std::wcscmp(rb.resval.rstring, text) == 0;
+}
+
+bool tbSameName(const wchar_t *a, const wchar_t *b)
+{
+    if (!a || !b)
+        return false;
+    for (; *a && *b; ++a, ++b)
+        if (std::towupper(*a) != std::towupper(*b))
+            return false;
+    return *a == *b;
+}
+
+KtDbSymbolTableImp *tbTableImp(KtDbObject *table)
+{
+    return dynamic_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table));
+}
+
+// Whether handle already stands for an object of the database (a stub made for a reference
+// that was never read does not count).
+bool tbHandleInUse(KtDbImpDatabase *imp, const KtDbHandle &handle)
+{
+    if (!imp || !imp->handleTable())
+        return false;
+    const KtDbStub *stub = imp->handleTable()->handleToStub(handle);
+    if (!stub || stub->isFree())
+        return false;
+    return stub->pointer() != nullptr
+           || stub->isSet(KtDbStub::kStillInFile | KtDbStub::kRedirected);
+}
+
+// Adds a freshly read object under handle; when the handle already belongs to another object
+// the object gets the database's next handle instead and the load goes on.
+Tavo::ErrorStatus tbAddUnderHandle(KtDbDxfInController &controller, const KtDbHandle &handle,
+                                   KtDbObject *&object, bool *renumbered = nullptr)
+{
+    KtDbDatabase *db = controller.database();
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (!handle.isNull() && !tbHandleInUse(imp, handle))
+        return controller.addObj2Db(handle, object);
+    if (renumbered)
+        *renumbered = true;
+    KtDbObjectId id;
+    const Tavo::ErrorStatus es = db->addKtDbObject(id, object);
+    if (es != Tavo::eOk) {
+        delete object;
+        object = nullptr;
+    }
+    return es;
+}
+
+// Creates and reads the object whose 0 group was just read and adds it to the database.
+Tavo::ErrorStatus tbReadObject(KtDbDxfInController &controller, KtRxClass *cls,
+                               const wchar_t *dxfName, KtDbObject *&object,
+                               bool *renumbered = nullptr)
+{
+    object = nullptr;
+    bool madeProxy = false;
+    const Tavo::ErrorStatus es = controller.doObjectDxfin(cls, dxfName, false, object, madeProxy);
+    if (es != Tavo::eOk || !object) {
+        if (object && object->objectId().isNull())
+            delete object;
+        object = nullptr;
+        return es;
+    }
+    return tbAddUnderHandle(controller, controller.filer()->handle(), object, renumbered);
+}
+
+std::wstring tbHandleText(const KtDbHandle &handle)
+{
+    wchar_t buffer[17] = {};
+    handle.getIntoAsciiBuffer(buffer);
+    return buffer;
+}
+
+// Takes an object that was added to the database out of it again and deletes it.
+void tbDropObject(KtDbDatabase *db, KtDbObject *object)
+{
+    if (!object)
+        return;
+    KtDbStub *stub = object->objectId();
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (stub) {
+        stub->unbindObject();
+        if (imp && imp->handleTable())
+            imp->handleTable()->freeStub(stub);
+    }
+    delete object;
+}
+
+// Skips groups up to and including the 0 group of that text; false at a failed read.
+bool tbSkipTo(KtDbDxfInFiler *filer, const wchar_t *text)
+{
+    resbuf rb{};
+    while (filer->readResBuf(&rb) == Tavo::eOk)
+        if (rb.restype == 0 && tbIsText(rb, text))
+            return true;
+    return false;
+}
+
+// The table object of one symbol table: read, added, and made known to the header.
+Tavo::ErrorStatus tbReadTable(KtDbDxfInController &controller, KtRxClass *cls,
+                              const wchar_t *dxfClassName,
+                              void (KtDbImpDatabase::*setter)(const KtDbObjectId &),
+                              KtDbObject *&table)
+{
+    Tavo::ErrorStatus es = tbReadObject(controller, cls, dxfClassName, table);
+    if (es != Tavo::eOk)
+        return controller.filer()->filerStatus() != Tavo::eOk ? controller.filer()->filerStatus()
+                                                              : es;
+    if (!table || !tbTableImp(table)) {
+        tbDropObject(controller.database(), table);
+        table = nullptr;
+        return controller.filer()->setError(Tavo::eBadDxfSequence, L"%ls is no symbol table",
+                                            dxfClassName);
+    }
+    (KtDbImpDatabase::of(controller.database())->*setter)(table->objectId());
+    return Tavo::eOk;
+}
+
+struct TbTableKind
+{
+    const wchar_t *name;
+    Tavo::ErrorStatus (KtDbDxfInController::*read)(KtDbObject *&, bool &);
+};
+
+const TbTableKind kTbTableKinds[] = {
+        {L"LAYER", &KtDbDxfInController::doLayerTableDxfin},
+        {L"LTYPE", &KtDbDxfInController::doLinetypeTableDxfin},
+        {L"STYLE", &KtDbDxfInController::doStyleTableDxfin},
+        {L"VIEW", &KtDbDxfInController::doViewTableDxfin},
+        {L"VPORT", &KtDbDxfInController::doVportTableDxfin},
+        {L"UCS", &KtDbDxfInController::doUcsTableDxfin},
+        {L"DIMSTYLE", &KtDbDxfInController::doDimstyleTableDxfin},
+        {L"BLOCK_RECORD", &KtDbDxfInController::doBlockTableDxfin},
+};
+
+} // namespace
+
+// ---- TABLES ---------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDxfInController::doTableGroupDxfin()
 {
-    // Later: reads a TABLES section.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    if (!m_pFiler || !m_pStream)
+        return Tavo::eNotInitializedYet;
+    const KtDbDxfInputStreamImp::Mark start = m_pStream->mark();
+    if (putInRegAppTab() != Tavo::eOk)
+        return Tavo::eBadDxfSequence;
+    m_pStream->restore(start);
+
+    resbuf rb{};
+    while (m_pFiler->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype != 0) {
+            (void)m_pFiler->setError(Tavo::eBadDxfSequence, L"group %d between tables",
+                                     static_cast<int>(rb.restype));
+            break;
+        }
+        if (tbIsText(rb, L"ENDSEC"))
+            break;
+        if (!tbIsText(rb, L"TABLE")) {
+            (void)m_pFiler->setError(Tavo::eBadDxfSequence, L"%ls between tables",
+                                     rb.resval.rstring ? rb.resval.rstring : L"");
+            break;
+        }
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+            break;
+        if (rb.restype != 2 || !rb.resval.rstring) {
+            (void)m_pFiler->setError(Tavo::eBadDxfSequence, L"table without name");
+            break;
+        }
+        const KtString tableName = rb.resval.rstring;
+        if (std::wcscmp(tableName.kwszPtr(), L"APPID") == 0) {
+            // Read by the first pass.
+            if (!tbSkipTo(m_pFiler, L"ENDTAB"))
+                break;
+            continue;
+        }
+        const TbTableKind *kind = nullptr;
+        for (const TbTableKind &k : kTbTableKinds)
+            if (std::wcscmp(tableName.kwszPtr(), k.name) == 0)
+                kind = &k;
+        if (!kind) {
+            // A table this reader does not know: skipped up to the next table or the end of the
+            // section, whichever comes first.
+            while (m_pFiler->readResBuf(&rb) == Tavo::eOk) {
+                if (rb.restype == 0 && (tbIsText(rb, L"TABLE") || tbIsText(rb, L"ENDSEC"))) {
+                    (void)m_pFiler->pushBackItem();
+                    break;
+                }
+            }
+            continue;
+        }
+        KtDbObject *table = nullptr;
+        bool madeProxy = false;
+        if ((this->*kind->read)(table, madeProxy) != Tavo::eOk || !table)
+            return m_pFiler->filerStatus();
+        const Tavo::ErrorStatus es = doTableRecordDxfin(tbTableImp(table), tableName.kwszPtr());
+        (void)table->close();
+        if (es != Tavo::eOk)
+            return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
+    }
+    if (m_pFiler->filerStatus() != Tavo::eOk)
+        return m_pFiler->filerStatus();
+    (void)cleanTableAfterDxfin();
+    m_flags |= kTablesRead;
+    return m_pFiler->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbDxfInController::putInRegAppTab()
 {
-    // Later: the APPID pass.
-    return Tavo::eNotImplementedYet;
+    if (!m_pFiler)
+        return Tavo::eNotInitializedYet;
+    resbuf rb{};
+    for (;;) {
+        Tavo::ErrorStatus es = m_pFiler->readResBuf(&rb);
+        if (es != Tavo::eOk)
+            return es;
+        if (rb.restype != 0)
+            continue;
+        if (tbIsText(rb, L"ENDSEC"))
+            return Tavo::eBadDxfSequence;
+        if (!tbIsText(rb, L"TABLE"))
+            continue;
+        if ((es = m_pFiler->readResBuf(&rb)) != Tavo::eOk)
+            return es;
+        if (rb.restype != 2)
+            return m_pFiler->setError(Tavo::eBadDxfSequence, L"table without name");
+        if (tbIsText(rb, L"APPID"))
+            return doRegAppShellDxfin();
+    }
 }
 
 Tavo::ErrorStatus KtDbDxfInController::doRegAppShellDxfin()
 {
-    // Later: the APPID table as shells.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    wchar_t *name = nullptr;
+    KtDbObject *table = nullptr;
+    Tavo::ErrorStatus es = doObjectShellDxfin(KtDbRegAppTable::desc(), nullptr, name, table);
+    delete[] name;
+    name = nullptr;
+    if (es != Tavo::eOk)
+        return es;
+    KtDbSymbolTableImp *tableImp = tbTableImp(table);
+    if (!table || !tableImp) {
+        tbDropObject(m_pDb, table);
+        return Tavo::eBadDxfSequence;
+    }
+    KtDbImpDatabase::of(m_pDb)->setRegAppTableId(table->objectId());
+
+    Tavo::ErrorStatus result = Tavo::eOk;
+    resbuf rb{};
+    while (result == Tavo::eOk && m_pFiler->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype != 0 || !(tbIsText(rb, L"APPID") || tbIsText(rb, L"ENDTAB"))) {
+            result = m_pFiler->setError(Tavo::eBadDxfSequence, L"unexpected group in APPID");
+            break;
+        }
+        if (tbIsText(rb, L"ENDTAB"))
+            break;
+        KtDbObject *object = nullptr;
+        es = doObjectShellDxfin(KtDbRegAppTableRecord::desc(), nullptr, name, object);
+        if (es != Tavo::eOk) {
+            delete[] name;
+            result = es;
+            break;
+        }
+        auto *record = KtDbRegAppTableRecord::cast(object);
+        es = record && name ? record->setName(name) : Tavo::eBadDxfSequence;
+        delete[] name;
+        name = nullptr;
+        KtDbObjectId id;
+        if (es == Tavo::eOk)
+            es = tableImp->add(id, record);
+        if (es != Tavo::eOk) {
+            tbDropObject(m_pDb, object);
+            result = es;
+            break;
+        }
+        (void)record->close();
+    }
+    (void)table->close();
+    if (result != Tavo::eOk)
+        return result;
+    return m_pFiler->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doLayerTableDxfin(KtDbObject *&, bool &)
+Tavo::ErrorStatus KtDbDxfInController::doObjectShellDxfin(KtRxClass *cls, const wchar_t *,
+                                                          wchar_t *&name, KtDbObject *&object)
 {
-    // Later: the layer table object.
-    return Tavo::eNotImplementedYet;
+    name = nullptr;
+    object = nullptr;
+    if (!m_pFiler)
+        return Tavo::eNotInitializedYet;
+    KtDbHandle handle;
+    KtString text;
+    resbuf rb{};
+    while (m_pFiler->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype == 0) {
+            (void)m_pFiler->pushBackItem();
+            break;
+        }
+        if (rb.restype == 5 && rb.resval.rstring)
+            handle = KtDbHandle(rb.resval.rstring);
+        else if (rb.restype == 2 && rb.resval.rstring)
+            text = rb.resval.rstring;
+    }
+    if (m_pFiler->filerStatus() != Tavo::eOk)
+        return m_pFiler->filerStatus();
+    if (handle.isNull())
+        return Tavo::eBadDxfSequence;
+    KtRxObject *made = cls ? cls->create() : nullptr;
+    KtDbObject *created = KtDbObject::cast(made);
+    if (!created) {
+        delete made;
+        return m_pFiler->setError(Tavo::eBadDxfSequence, L"cannot create %ls",
+                                  cls ? cls->name() : L"");
+    }
+    const Tavo::ErrorStatus es = tbAddUnderHandle(*this, handle, created);
+    if (es != Tavo::eOk)
+        return es;
+    object = created;
+    const std::size_t length = text.length();
+    name = new wchar_t[length + 1];
+    std::wmemcpy(name, text.kwszPtr(), length);
+    name[length] = L'\0';
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doLinetypeTableDxfin(KtDbObject *&, bool &)
+Tavo::ErrorStatus KtDbDxfInController::doLayerTableDxfin(KtDbObject *&table, bool &madeProxy)
 {
-    // Later: the linetype table object.
-    return Tavo::eNotImplementedYet;
+    madeProxy = false;
+    return tbReadTable(*this, KtDbLayerTable::desc(), L"AcDbLayerTable",
+                       &KtDbImpDatabase::setLayerTableId, table);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doStyleTableDxfin(KtDbObject *&, bool &)
+Tavo::ErrorStatus KtDbDxfInController::doLinetypeTableDxfin(KtDbObject *&table, bool &madeProxy)
 {
-    // Later: the text style table object.
-    return Tavo::eNotImplementedYet;
+    madeProxy = false;
+    return tbReadTable(*this, KtDbLinetypeTable::desc(), L"AcDbLinetypeTable",
+                       &KtDbImpDatabase::setLinetypeTableId, table);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doViewTableDxfin(KtDbObject *&, bool &)
+Tavo::ErrorStatus KtDbDxfInController::doStyleTableDxfin(KtDbObject *&table, bool &madeProxy)
 {
-    // Later: the view table object.
-    return Tavo::eNotImplementedYet;
+    madeProxy = false;
+    return tbReadTable(*this, KtDbTextStyleTable::desc(), L"AcDbTextStyleTable",
+                       &KtDbImpDatabase::setTextStyleTableId, table);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doVportTableDxfin(KtDbObject *&, bool &)
+Tavo::ErrorStatus KtDbDxfInController::doViewTableDxfin(KtDbObject *&table, bool &madeProxy)
 {
-    // Later: the viewport table object.
-    return Tavo::eNotImplementedYet;
+    madeProxy = false;
+    return tbReadTable(*this, KtDbViewTable::desc(), L"AcDbViewTable",
+                       &KtDbImpDatabase::setViewTableId, table);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doUcsTableDxfin(KtDbObject *&, bool &)
+Tavo::ErrorStatus KtDbDxfInController::doVportTableDxfin(KtDbObject *&table, bool &madeProxy)
 {
-    // Later: the UCS table object.
-    return Tavo::eNotImplementedYet;
+    madeProxy = false;
+    return tbReadTable(*this, KtDbViewportTable::desc(), L"AcDbViewportTable",
+                       &KtDbImpDatabase::setViewportTableId, table);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doDimstyleTableDxfin(KtDbObject *&, bool &)
+Tavo::ErrorStatus KtDbDxfInController::doUcsTableDxfin(KtDbObject *&table, bool &madeProxy)
 {
-    // Later: the dimension style table object.
-    return Tavo::eNotImplementedYet;
+    madeProxy = false;
+    return tbReadTable(*this, KtDbUCSTable::desc(), L"AcDbUcsTable",
+                       &KtDbImpDatabase::setUCSTableId, table);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doBlockTableDxfin(KtDbObject *&, bool &)
+Tavo::ErrorStatus KtDbDxfInController::doDimstyleTableDxfin(KtDbObject *&table, bool &madeProxy)
 {
-    // Later: the block table object.
-    return Tavo::eNotImplementedYet;
+    madeProxy = false;
+    return tbReadTable(*this, KtDbDimStyleTable::desc(), L"AcDbDimStyleTable",
+                       &KtDbImpDatabase::setDimStyleTableId, table);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doTableRecordDxfin(KtDbSymbolTableImp *, const wchar_t *)
+Tavo::ErrorStatus KtDbDxfInController::doBlockTableDxfin(KtDbObject *&table, bool &madeProxy)
 {
-    // Later: the records of one table.
-    return Tavo::eNotImplementedYet;
+    madeProxy = false;
+    return tbReadTable(*this, KtDbBlockTable::desc(), L"AcDbBlockTable",
+                       &KtDbImpDatabase::setBlockTableId, table);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doTableRecordItemDxfin(KtDbSymbolTableImp *, KtDbObject *)
+Tavo::ErrorStatus KtDbDxfInController::doTableRecordDxfin(KtDbSymbolTableImp *table,
+                                                          const wchar_t *tableName)
 {
-    // Later: register one record.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    if (!table || !tableName)
+        return Tavo::eInvalidInput;
+    KtRxClass *cls = dxfName2RxClass(tableName);
+    resbuf rb{};
+    for (;;) {
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+            return Tavo::eOk;
+        if (rb.restype != 0) {
+            (void)m_pFiler->setError(Tavo::eBadDxfSequence, L"group %d between records",
+                                     static_cast<int>(rb.restype));
+            continue;
+        }
+        if (tbIsText(rb, L"ENDTAB"))
+            return m_pFiler->filerStatus();
+        if (!tbIsText(rb, tableName)) {
+            (void)m_pFiler->setError(Tavo::eBadDxfSequence, L"%ls record in the %ls table",
+                                     rb.resval.rstring ? rb.resval.rstring : L"", tableName);
+            continue;
+        }
+        KtDbObject *record = nullptr;
+        bool renumbered = false;
+        if (tbReadObject(*this, cls, tableName, record, &renumbered) != Tavo::eOk)
+            return m_pFiler->filerStatus();
+        if (!record)
+            continue;
+        if (renumbered)
+            report(L"line %d: handle %ls of a %ls record is in use; the record gets a new handle",
+                   m_pStream->lineCount(), tbHandleText(m_pFiler->handle()).c_str(), tableName);
+        const Tavo::ErrorStatus es = doTableRecordItemDxfin(table, record);
+        if (es == Tavo::eOk) {
+            (void)record->close();
+            continue;
+        }
+        // A record the table cannot take (a second record of a name, an object that is no
+        // record) is dropped; the records after it are read.
+        if (es == Tavo::eDuplicateRecordName || es == Tavo::eInvalidInput) {
+            tbDropObject(m_pDb, record);
+            continue;
+        }
+        (void)record->close();
+    }
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doLTypeTableRecordItemDxfin(KtDbSymbolTableImp *,
-                                                                   KtDbObject *)
+Tavo::ErrorStatus KtDbDxfInController::doTableRecordItemDxfin(KtDbSymbolTableImp *table,
+                                                              KtDbObject *record)
 {
-    // Later: register one linetype record.
-    return Tavo::eNotImplementedYet;
+    if (!table || !record)
+        return Tavo::eInvalidInput;
+    if (dynamic_cast<KtDbBlockTableImp *>(table))
+        return doBlockTableRecordItemDxfin(table, record);
+    if (dynamic_cast<KtDbLinetypeTableImp *>(table))
+        return doLTypeTableRecordItemDxfin(table, record);
+    auto *symbol = KtDbSymbolTableRecord::cast(record);
+    if (!symbol)
+        return Tavo::eInvalidInput;
+    KtDbObjectId id;
+    return table->add(id, symbol);
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doBlockTableRecordItemDxfin(KtDbSymbolTableImp *,
-                                                                   KtDbObject *)
+Tavo::ErrorStatus KtDbDxfInController::doLTypeTableRecordItemDxfin(KtDbSymbolTableImp *table,
+                                                                   KtDbObject *record)
 {
-    // Later: register one block record.
-    return Tavo::eNotImplementedYet;
+    auto *linetypes = dynamic_cast<KtDbLinetypeTableImp *>(table);
+    auto *linetype = KtDbLinetypeTableRecord::cast(record);
+    if (!linetypes || !linetype)
+        return Tavo::eInvalidInput;
+    const wchar_t *name = nullptr;
+    (void)linetype->getName(name);
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = linetypes->add(id, linetype);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDb);
+    if (tbSameName(name, L"ByBlock"))
+        es = imp->setByBlockLinetype(id);
+    else if (tbSameName(name, L"ByLayer"))
+        es = imp->setByLayerLinetype(id);
+    else if (tbSameName(name, L"Continuous"))
+        es = imp->setContinuousLinetype(id);
+    return es;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doObjectShellDxfin(KtRxClass *, const wchar_t *, wchar_t *&,
-                                                          KtDbObject *&)
+Tavo::ErrorStatus KtDbDxfInController::doBlockTableRecordItemDxfin(KtDbSymbolTableImp *table,
+                                                                   KtDbObject *record)
 {
-    // Later: a record shell with handle and name.
-    return Tavo::eNotImplementedYet;
+    auto *blocks = dynamic_cast<KtDbBlockTableImp *>(table);
+    auto *block = KtDbBlockTableRecord::cast(record);
+    if (!blocks || !block)
+        return Tavo::eInvalidInput;
+    const wchar_t *name = nullptr;
+    (void)block->getName(name);
+    const KtDbSymbolUtilities::Services *services = KtDbSymbolUtilities::servicesPtr106();
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDb);
+    const bool paper = services->isBlockPaperSpaceName(name);
+    if (paper || services->isBlockModelSpaceName(name)) {
+        // One record per space: a second one is dropped like any record of a taken name.
+        const KtDbObjectId slot = paper ? blocks->paperSpaceId() : blocks->modelSpaceId();
+        if (slot.isValid())
+            return Tavo::eDuplicateRecordName;
+        blocks->setSpaceId(!paper, block->objectId());
+        if (paper)
+            imp->setPaperSpace(block->objectId());
+        else
+            imp->setModelSpace(block->objectId());
+        return Tavo::eOk;
+    }
+    KtDbObjectId id;
+    return blocks->add(id, block);
 }
 
 Tavo::ErrorStatus KtDbDxfInController::cleanTableAfterDxfin()
 {
-    // Later: open and close every dimension style record.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    KtDbDimStyleTable *styles = nullptr;
+    if (m_pDb->getDimStyleTable(styles, KtDb::kForRead) != Tavo::eOk || !styles)
+        return Tavo::eOk;
+    KtDbSymbolTableIterator *it = nullptr;
+    if (styles->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            KtDbObject *record = nullptr;
+            if (it->getRecordId(id) == Tavo::eOk
+                && ktdbOpenKtDbObject(record, id, KtDb::kForRead) == Tavo::eOk)
+                (void)record->close();
+        }
+        delete it;
+    }
+    (void)styles->close();
+    return Tavo::eOk;
 }
+
+// ---- BLOCKS ---------------------------------------------------------------------------------
 
 Tavo::ErrorStatus KtDbDxfInController::doBlockGroupDxfin()
 {
-    // Later: reads a BLOCKS section.
-    return Tavo::eNotImplementedYet;
+    if (s_pServices && s_pServices->userBreak())
+        return Tavo::eUserBreak;
+    if (!m_pFiler)
+        return Tavo::eNotInitializedYet;
+    resbuf rb{};
+    while (m_pFiler->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype != 0 || tbIsText(rb, L"ENDSEC"))
+            break;
+        (void)m_pFiler->pushBackItem();
+        if (doBlockDefDxfin() != Tavo::eOk)
+            return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus()
+                                                        : Tavo::eBadDxfSequence;
+    }
+    if (m_pFiler->filerStatus() != Tavo::eOk)
+        return m_pFiler->filerStatus();
+    if (cleanBlockAfterDxfin() != Tavo::eOk)
+        return Tavo::eInvalidInput;
+    return m_pFiler->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbDxfInController::doBlockDefDxfin()
 {
-    // Later: one block definition.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    resbuf rb{};
+    if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+        return m_pFiler->filerStatus();
+    if (rb.restype != 0 || !tbIsText(rb, L"BLOCK"))
+        return m_pFiler->setError(Tavo::eBadDxfSequence, L"%ls where a BLOCK belongs",
+                                  rb.resval.rstring ? rb.resval.rstring : L"");
+    saveObjectPosition();
+    (void)m_pFiler->rewindFiler();
+    Tavo::ErrorStatus es = m_pFiler->parseGroupsInAdvance();
+    if (es != Tavo::eOk)
+        return es;
+    m_pFiler->setCaptureMode(true);
+    // The framing entities join the database before they read their groups (their layer and
+    // linetype are looked up there), under their own handle unless another object has it.
+    auto readFraming = [this](KtRxClass *cls, const wchar_t *name, KtDbObject *&read) {
+        read = nullptr;
+        const KtDbHandle handle = m_pFiler->handle();
+        if (handle.isNull())
+            return m_pFiler->setError(Tavo::eBadDxfSequence, L"%ls without handle", name);
+        m_addHandle = handle;
+        if (tbHandleInUse(KtDbImpDatabase::of(m_pDb), handle)) {
+            report(L"line %d: handle %ls of %ls is in use; the entity gets a new handle",
+                   m_savedLineCount, tbHandleText(handle).c_str(), name);
+            m_addHandle = KtDbHandle();
+        }
+        m_addBeforeReading = true;
+        bool madeProxy = false;
+        const Tavo::ErrorStatus status = doObjectDxfin(cls, name, false, read, madeProxy);
+        m_addBeforeReading = false;
+        m_addHandle = KtDbHandle();
+        if (status != Tavo::eOk && read) {
+            (void)read->close();
+            read = nullptr;
+        }
+        return status;
+    };
+    KtDbObject *object = nullptr;
+    if ((es = readFraming(KtDbBlockBegin::desc(), L"BLOCK", object)) != Tavo::eOk)
+        return es;
+    auto *begin = KtDbBlockBegin::cast(object);
+    if (!begin || begin->ownerId().isNull()) {
+        // A BLOCK that names no block record cannot be placed.
+        if (object) {
+            (void)object->erase(true);
+            (void)object->close();
+        }
+        return m_pFiler->setError(Tavo::eBadDxfSequence, L"BLOCK without its block record");
+    }
+    const KtDbObjectId recordId = begin->ownerId();
+    es = addEntToCurSpace(begin, m_pDb);
+    (void)begin->close();
+    if (es != Tavo::eOk)
+        return m_pFiler->setError(es, L"BLOCK of no block record");
+
+    bool space = false;
+    KtDbObject *opened = nullptr;
+    if (ktdbOpenKtDbObject(opened, recordId, KtDb::kForRead) == Tavo::eOk) {
+        const wchar_t *name = nullptr;
+        if (auto *record = KtDbBlockTableRecord::cast(opened))
+            (void)record->getName(name);
+        const KtDbSymbolUtilities::Services *services = KtDbSymbolUtilities::servicesPtr106();
+        space = services->isBlockModelSpaceName(name) || services->isBlockPaperSpaceName(name);
+        (void)opened->close();
+    }
+
+    if (space) {
+        // The layout blocks hold no entities in this section: their ENDBLK follows at once.
+        (void)m_pFiler->rewindFiler();
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+            return m_pFiler->filerStatus();
+        if (rb.restype != 0 || !tbIsText(rb, L"ENDBLK"))
+            return m_pFiler->setError(Tavo::eBadDxfSequence, L"layout block without ENDBLK");
+        saveObjectPosition();
+        if ((es = m_pFiler->parseGroupsInAdvance()) != Tavo::eOk)
+            return es;
+        m_pFiler->setCaptureMode(true);
+        if ((es = readFraming(KtDbBlockEnd::desc(), L"ENDBLK", object)) != Tavo::eOk)
+            return es;
+        auto *end = KtDbBlockEnd::cast(object);
+        if (!end) {
+            if (object) {
+                (void)object->erase(true);
+                (void)object->close();
+            }
+            return m_pFiler->setError(Tavo::eBadDxfSequence, L"ENDBLK not read");
+        }
+        if (end->ownerId().isNull()) {
+            (void)end->upgradeOpen();
+            end->setOwnerId(recordId);
+        }
+        es = addEntToCurSpace(end, m_pDb);
+        (void)end->close();
+        return es;
+    }
+
+    // Every further group of the section is read as an entity; block-begin and block-end
+    // entities keep the current block right (addEntToCurSpace).
+    const bool handlesFromFile = (m_flags & kEntitiesBeforeHeader) == 0;
+    while (m_pFiler->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype != 0 || tbIsText(rb, L"ENDSEC")) {
+            (void)m_pFiler->pushBackItem();
+            break;
+        }
+        if (doEntityDxfin(false, handlesFromFile) != Tavo::eOk)
+            return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus()
+                                                        : Tavo::eBadDxfSequence;
+    }
+    return m_pFiler->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbDxfInController::cleanBlockAfterDxfin()
 {
-    // Later: check the two layout blocks.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    KtDbBlockTable *blocks = nullptr;
+    if (m_pDb->getBlockTable(blocks, KtDb::kForRead) != Tavo::eOk || !blocks)
+        return Tavo::eInvalidInput;
+    auto *imp = dynamic_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(blocks));
+    const bool complete = imp && imp->modelSpaceId().isValid() && imp->paperSpaceId().isValid();
+    (void)blocks->close();
+    return complete ? Tavo::eOk : Tavo::eInvalidInput;
 }
 
 Tavo::ErrorStatus KtDbDxfInController::doAppTableDxfin()
 {
-    // Later: skip up to ENDTAB.
-    return Tavo::eNotImplementedYet;
+    if (m_pFiler)
+        (void)tbSkipTo(m_pFiler, L"ENDTAB");
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doRegAppTableRecordDxfin(KtDbSymbolTableImp *)
+Tavo::ErrorStatus KtDbDxfInController::doRegAppTableRecordDxfin(KtDbSymbolTableImp *table)
 {
-    // Later: APPID records into an existing table.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    if (!table || !m_pFiler)
+        return Tavo::eInvalidInput;
+    auto *apps = KtDbRegAppTable::cast(table->facade());
+    resbuf rb{};
+    while (m_pFiler->readResBuf(&rb) == Tavo::eOk) {
+        if (rb.restype != 0) {
+            (void)m_pFiler->setError(Tavo::eBadDxfSequence, L"group %d between records",
+                                     static_cast<int>(rb.restype));
+            continue;
+        }
+        if (tbIsText(rb, L"ENDTAB"))
+            break;
+        if (!tbIsText(rb, L"APPID")) {
+            (void)m_pFiler->setError(Tavo::eBadDxfSequence, L"%ls in the APPID table",
+                                     rb.resval.rstring ? rb.resval.rstring : L"");
+            continue;
+        }
+        // The name decides which record reads the groups.
+        (void)m_pFiler->parseGroupsInAdvance();
+        KtString name;
+        for (;;) {
+            if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+                break;
+            if (rb.restype == 0) {
+                (void)m_pFiler->pushBackItem();
+                break;
+            }
+            if (rb.restype == 2 && rb.resval.rstring)
+                name = rb.resval.rstring;
+        }
+        if (!apps || name.isEmpty())
+            continue;
+        KtDbRegAppTableRecord *record = nullptr;
+        if (apps->getAt(name.kwszPtr(), record, KtDb::kForWrite) != Tavo::eOk || !record) {
+            record = new KtDbRegAppTableRecord;
+            if (record->setName(name.kwszPtr()) != Tavo::eOk || apps->add(record) != Tavo::eOk) {
+                delete record;
+                continue;
+            }
+        }
+        (void)record->close();
+    }
+    return m_pFiler->filerStatus();
 }
 
-Tavo::ErrorStatus KtDbDxfInController::doLTypeTableRecordContinousItemDxfin(KtDbSymbolTableImp *,
-                                                                            KtDbObject *)
+Tavo::ErrorStatus
+KtDbDxfInController::doLTypeTableRecordContinousItemDxfin(KtDbSymbolTableImp *table,
+                                                          KtDbObject *record)
 {
-    // Later: the Continuous linetype, then the record.
-    return Tavo::eNotImplementedYet;
+    auto *linetypes = dynamic_cast<KtDbLinetypeTableImp *>(table);
+    if (!m_pDb || !linetypes)
+        return Tavo::eInvalidInput;
+    auto *continuous = new KtDbLinetypeTableRecord;
+    (void)continuous->setName(L"Continuous");
+    (void)continuous->setComments(L"Solid line");
+    continuous->setIsScaledToFit(false);
+    KtDbObjectId id;
+    Tavo::ErrorStatus es = linetypes->add(id, continuous);
+    if (es != Tavo::eOk) {
+        delete continuous;
+        return es;
+    }
+    (void)continuous->close();
+    if ((es = KtDbImpDatabase::of(m_pDb)->setContinuousLinetype(id)) != Tavo::eOk)
+        return es;
+    return doLTypeTableRecordItemDxfin(table, record);
 }
 
-Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *, KtDbDatabase *)
+Tavo::ErrorStatus addEntToCurSpace(KtDbEntity *entity, KtDbDatabase *db)
 {
-    // Later: put the entity into its block.
-    return Tavo::eNotImplementedYet;
+    if (!db && s_pServices)
+        db = s_pServices->workingDatabase();
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (!imp)
+        return Tavo::eNoDatabase;
+    if (!entity)
+        return Tavo::eInvalidInput;
+    const KtDbObjectId placeholder = KtDbImpBlockTableRecord::dxfPlaceholderId();
+    const bool isBegin = entity->isA()->isDerivedFrom(KtDbBlockBegin::desc());
+    const bool isEnd = !isBegin && entity->isA()->isDerivedFrom(KtDbBlockEnd::desc());
+    const KtDbObjectId current = KtDbObjectId(imp->currentDxfBlockStub());
+    KtDbObjectId owner = entity->ownerId();
+    bool clearBeginPlaceholder = false;
+
+    if (isBegin) {
+        // A block whose ENDBLK never came ends here without one.
+        if (current.isValid() && current != owner) {
+            KtDbObject *opened = nullptr;
+            if (ktdbOpenKtDbObject(opened, current, KtDb::kForWrite) == Tavo::eOk) {
+                auto *previous = dynamic_cast<KtDbImpBlockTableRecord *>(
+                        KtDbSystemInternals::getImpObject(opened));
+                if (previous && previous->blockEndId() == placeholder)
+                    previous->setBlockEndIdFromDxf(KtDbObjectId::kNull);
+                (void)opened->close();
+            }
+        }
+        imp->setCurrentDxfBlockStub(owner);
+    } else if (isEnd) {
+        clearBeginPlaceholder = current.isNull();
+        if (owner.isNull())
+            owner = current;
+        imp->setCurrentDxfBlockStub(nullptr);
+    } else if (owner.isNull() && current.isValid()) {
+        // Groups of an older form carry no owner: the entity belongs to the block being read.
+        if (entity->isWriteEnabled() || entity->upgradeOpen() == Tavo::eOk) {
+            entity->setOwnerId(current);
+            owner = current;
+        }
+    }
+    if (owner.isNull())
+        return Tavo::eMissingSymbolTableRec;
+
+    KtDbObject *opened = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(opened, owner, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    auto *recordImp =
+            dynamic_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(opened));
+    if (!KtDbBlockTableRecord::cast(opened) || !recordImp) {
+        (void)opened->close();
+        return Tavo::eMissingSymbolTableRec;
+    }
+    if (isBegin) {
+        recordImp->setBlockBeginIdFromDxf(entity->objectId());
+    } else if (isEnd) {
+        if (clearBeginPlaceholder && recordImp->blockBeginId() == placeholder)
+            recordImp->setBlockBeginIdFromDxf(KtDbObjectId::kNull);
+        recordImp->setBlockEndIdFromDxf(entity->objectId());
+    } else {
+        es = recordImp->appendDBROKtDbEntity(entity);
+    }
+    (void)opened->close();
+    return es;
 }

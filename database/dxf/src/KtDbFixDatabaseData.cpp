@@ -1,9 +1,160 @@
 #include "KtDbFixDatabaseData.h"
 
+#include "KtDbBlockTable.h"
 #include "KtDbDatabase.h"
+#include "KtDbDimStyleTable.h"
 #include "KtDbDxfInController.h"
+#include "KtDbHandleTable.h"
+#include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLinetypeTable.h"
 #include "KtDbObject.h"
+#include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbTextStyleTable.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "KtDbUCSTable.h"
+#include "KtRxClass.h"
+#include "KtString.h"
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The record of name in the table of tableId; null when there is none.
+KtDbObjectId fxdLookUp(KtDbObjectId tableId, const KtString &name)
+{
+    if (tableId.isNull() || name.isEmpty())
+        return KtDbObjectId();
+    KtDbObject *opened = nullptr;
+    if (ktdbOpenKtDbObject(opened, tableId, KtDb::kForRead) != Tavo::eOk)
+        return KtDbObjectId();
+    KtDbObjectId id;
+    if (auto *table = KtDbSymbolTable::cast(opened))
+        if (table->getAt(name.kwszPtr(), id) != Tavo::eOk)
+            id = KtDbObjectId();
+    (void)opened->close();
+    return id;
+}
+
+// A text style that is a shape file does not name a text style.
+KtDbObjectId fxdTextStyle(KtDbDatabase *db, const KtString &name)
+{
+    const KtDbObjectId id = fxdLookUp(db->textStyleTableId(), name);
+    if (id.isNull())
+        return id;
+    KtDbObject *opened = nullptr;
+    if (ktdbOpenKtDbObject(opened, id, KtDb::kForRead) != Tavo::eOk)
+        return KtDbObjectId();
+    auto *style = KtDbTextStyleTableRecord::cast(opened);
+    const bool shape = !style || style->isShapeFile();
+    (void)opened->close();
+    return shape ? KtDbObjectId() : id;
+}
+
+// The arrowhead block of a dimension variable: an empty name or "." is the default arrowhead
+// (null); otherwise the block of that name, or of that name behind "_".
+Tavo::ErrorStatus fxdFindArrowId(KtDbDatabase *db, const KtString &name, KtDbObjectId &id)
+{
+    id = KtDbObjectId();
+    if (name.isEmpty() || std::wcscmp(name.kwszPtr(), L".") == 0)
+        return Tavo::eOk;
+    KtDbObject *opened = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(opened, db->blockTableId(), KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    auto *blocks = KtDbSymbolTable::cast(opened);
+    es = blocks ? blocks->getAt(name.kwszPtr(), id) : Tavo::eNotThatKindOfClass;
+    if (blocks && es != Tavo::eOk && name.kwszPtr()[0] != L'_') {
+        const std::wstring underscored = L"_" + std::wstring(name.kwszPtr());
+        es = blocks->getAt(underscored.c_str(), id);
+    }
+    (void)opened->close();
+    if (es != Tavo::eOk)
+        id = KtDbObjectId();
+    return es;
+}
+
+bool fxdClassIs(const KtDbObject *object, const wchar_t *const *names)
+{
+    if (!object || !object->isA() || !object->isA()->name())
+        return false;
+    for (; *names; ++names)
+        if (std::wcscmp(object->isA()->name(), *names) == 0)
+            return true;
+    return false;
+}
+
+// Walks the stubs of the database's handle table and composes the objects that need it, with
+// the layers unlocked meanwhile.
+Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtDbDwgVersion version)
+{
+    if (!db || !db->owner())
+        return Tavo::eNoDatabase;
+    KtDbDatabase *facade = db->owner();
+    KtDbLayerTable *layers = nullptr;
+    Tavo::ErrorStatus es = facade->getLayerTable(layers, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    std::vector<KtDbObjectId> locked;
+    KtDbSymbolTableIterator *it = nullptr;
+    if (layers->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            KtDbObject *opened = nullptr;
+            if (it->getRecordId(id) != Tavo::eOk
+                || ktdbOpenKtDbObject(opened, id, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            auto *layer = KtDbLayerTableRecord::cast(opened);
+            if (layer && layer->isLocked() && layer->upgradeOpen() == Tavo::eOk) {
+                layer->setIsLocked(false);
+                locked.push_back(id);
+            }
+            (void)opened->close();
+        }
+        delete it;
+    }
+    (void)layers->close();
+
+    const int composeVersion = currentVersion ? 31 : static_cast<int>(version);
+    if (KtDbHandleTable *handles = db->handleTable()) {
+        KtDbStubTableIterator walk(handles);
+        for (walk.start(); !walk.done(); walk.next()) {
+            KtDbStub *stub = walk.stub();
+            if (!stub || stub->isSet(KtDbStub::kErased))
+                continue;
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if ((!currentVersion || isNeedComposeForLoad(object))
+                && object->upgradeOpen() == Tavo::eOk) {
+                if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
+                    (void)imp->composeForLoad(object, 1,
+                                              static_cast<KtDb::KtDbDwgVersion>(composeVersion));
+                (void)object->downgradeOpen();
+            }
+            (void)object->close();
+        }
+    }
+
+    for (const KtDbObjectId &id : locked) {
+        KtDbObject *opened = nullptr;
+        if (ktdbOpenKtDbObject(opened, id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        if (auto *layer = KtDbLayerTableRecord::cast(opened))
+            layer->setIsLocked(true);
+        (void)opened->close();
+    }
+    return Tavo::eOk;
+}
+
+} // namespace
 
 KtDbFixDatabaseData::KtDbFixDatabaseData(KtDbDatabase *database) : m_pDb(database) {}
 
@@ -11,46 +162,153 @@ KtDbFixDatabaseData::~KtDbFixDatabaseData() = default;
 
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfDatabaseData(KtDbDxfInController *controller)
 {
-    // Later: the fix-up sequence.
     if (m_pController == nullptr)
         m_pController = controller;
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    if (!m_pController)
+        return Tavo::eInvalidInput;
+    (void)fixDxfNamedDictionaryData();
+    (void)fixDxfTableRecordData();
+    (void)fixDxfMLineStyleIdData();
+    (void)fixDxfDimData();
+    (void)fixDxfUcsTableData();
+    const Tavo::ErrorStatus es = fixDxfPlotStyleData();
+    if (es != Tavo::eOk)
+        return es;
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDb);
+    if (m_pController->version() == KtDb::kDwgAC1027)
+        (void)ktdbComposeCurrentVerObjectsForDxf(imp);
+    else
+        (void)ktdbComposeObjectsFromVersionForDxf(imp, m_pController->version());
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfNamedDictionaryData()
 {
-    // Later: check the standard dictionaries.
-    return Tavo::eNotImplementedYet;
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDb);
+    return imp ? imp->openCheckDictionarys() : Tavo::eNoDatabase;
 }
 
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfTableRecordData()
 {
-    // Later: current layer, linetype and text style by name.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb || !m_pController)
+        return Tavo::eNoDatabase;
+    using C = KtDbDxfInController;
+    // A name the file gives but the tables lack leaves the standard record current, not none.
+    KtDbObjectId layer = fxdLookUp(m_pDb->layerTableId(), m_pController->headerName(C::kClayer));
+    if (layer.isNull())
+        layer = fxdLookUp(m_pDb->layerTableId(), KtString(L"0"));
+    (void)m_pDb->setClayer(layer);
+
+    const KtDbObjectId linetypes = m_pDb->linetypeTableId();
+    KtDbObjectId linetype = fxdLookUp(linetypes, m_pController->headerName(C::kCeltype));
+    if (linetype.isNull())
+        linetype = fxdLookUp(linetypes, KtString(L"ByLayer"));
+    (void)m_pDb->setCeltype(linetype);
+
+    KtDbObjectId style = fxdTextStyle(m_pDb, m_pController->headerName(C::kTextStyle));
+    if (style.isNull())
+        style = fxdTextStyle(m_pDb, KtString(L"Standard"));
+    (void)m_pDb->setTextstyle(style);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfMLineStyleIdData()
 {
-    // Later: current multiline style by name.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb || !m_pController)
+        return Tavo::eNoDatabase;
+    KtDbObjectId id;
+    const KtString &name = m_pController->headerName(KtDbDxfInController::kCmlstyle);
+    if (m_pController->getMlStyObjIdByName(name.kwszPtr(), id) == Tavo::eOk && !id.isNull())
+        return m_pDb->setCmlstyleID(id);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfDimData()
 {
-    // Later: dimension references by name.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb || !m_pController)
+        return Tavo::eNoDatabase;
+    using C = KtDbDxfInController;
+    const KtDbDxfInController &in = *m_pController;
+    KtDbObjectId id = fxdTextStyle(m_pDb, in.headerName(C::kDimtxsty));
+    if (!id.isNull())
+        (void)m_pDb->setDimtxsty(id);
+    if (!(id = fxdLookUp(m_pDb->dimStyleTableId(), in.headerName(C::kDimstyle))).isNull())
+        (void)m_pDb->setDimstyle(id);
+    const KtDbObjectId linetypes = m_pDb->linetypeTableId();
+    if (!(id = fxdLookUp(linetypes, in.headerName(C::kDimltype))).isNull())
+        (void)m_pDb->setDimltype(id);
+    if (!(id = fxdLookUp(linetypes, in.headerName(C::kDimltex1))).isNull())
+        (void)m_pDb->setDimltex1(id);
+    if (!(id = fxdLookUp(linetypes, in.headerName(C::kDimltex2))).isNull())
+        (void)m_pDb->setDimltex2(id);
+    if (fxdFindArrowId(m_pDb, in.headerName(C::kDimblk), id) == Tavo::eOk)
+        (void)m_pDb->setDimblk(id);
+    if (fxdFindArrowId(m_pDb, in.headerName(C::kDimblk1), id) == Tavo::eOk)
+        (void)m_pDb->setDimblk1(id);
+    if (fxdFindArrowId(m_pDb, in.headerName(C::kDimblk2), id) == Tavo::eOk)
+        (void)m_pDb->setDimblk2(id);
+    if (static_cast<int>(in.version()) > 21) {
+        if (fxdFindArrowId(m_pDb, in.headerName(C::kDimldrblk), id) == Tavo::eOk)
+            (void)m_pDb->setDimldrblk(id);
+    } else {
+        // Files of this age have no leader arrowhead of their own.
+        const KtDbObjectId blk1 = m_pDb->dimblk1();
+        (void)m_pDb->setDimldrblk(m_pDb->dimsah() && blk1.isValid() ? blk1 : m_pDb->dimblk());
+    }
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfUcsTableData()
 {
-    // Later: UCS references by name.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb || !m_pController)
+        return Tavo::eNoDatabase;
+    KtDbUCSTable *table = nullptr;
+    Tavo::ErrorStatus es = m_pDb->getUCSTable(table, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    using C = KtDbDxfInController;
+    KtDbHeaderVar &header = KtDbImpDatabase::of(m_pDb)->headerVar();
+    auto find = [&](C::HeaderName which) {
+        KtDbObjectId id;
+        const KtString &name = m_pController->headerName(which);
+        if (name.isEmpty() || table->getAt(name.kwszPtr(), id) != Tavo::eOk)
+            id = KtDbObjectId();
+        return id;
+    };
+    KtDbObjectId id;
+    if (!(id = find(C::kUcsname)).isNull())
+        (void)header._setUcsname(id);
+    if (!(id = find(C::kPucsname)).isNull())
+        (void)header._setPucsname(id);
+    if (!(id = find(C::kUcsbase)).isNull())
+        (void)header.setUcsBase(id);
+    if (!(id = find(C::kPucsbase)).isNull())
+        (void)header.setPucsBase(id);
+    if (!(id = find(C::kUcsorthoref)).isNull())
+        (void)header._setUcsOrthoRef(id);
+    if (!(id = find(C::kPucsorthoref)).isNull())
+        (void)header._setPucsOrthoRef(id);
+    (void)table->close();
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfPlotStyleData()
 {
-    // Later: current plot style and its type.
-    return Tavo::eNotImplementedYet;
+    if (!m_pDb || !m_pController)
+        return Tavo::eNoDatabase;
+    KtDbHeaderVar &header = KtDbImpDatabase::of(m_pDb)->headerVar();
+    const KtDbObjectId id = m_pController->currentPlotStyleId();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (!id.isNull() && (es = header.setcePlotStyleName(id)) != Tavo::eOk)
+        return es;
+    const KtDb::PlotStyleNameType type = header.cePlotStyleNameType();
+    if (!id.isNull() && type != KtDb::kPlotStyleNameById)
+        es = header.setcePlotStyleNameType(KtDb::kPlotStyleNameById);
+    else if (id.isNull() && type == KtDb::kPlotStyleNameById)
+        es = header.setcePlotStyleNameType(KtDb::kPlotStyleNameByLayer);
+    return es;
 }
 
 Tavo::ErrorStatus KtDbFixDatabaseData::fixDwgDatabaseData()
@@ -58,16 +316,26 @@ Tavo::ErrorStatus KtDbFixDatabaseData::fixDwgDatabaseData()
     return Tavo::eOk;
 }
 
-bool has3DSolid(KtDbObject *)
+bool has3DSolid(KtDbObject *object)
 {
-    // Later: exact solid and surface classes.
-    return false;
+    static const wchar_t *const names[] = {L"AcDbBody",
+                                           L"AcDbRegion",
+                                           L"AcDb3dSolid",
+                                           L"AcDbSurface",
+                                           L"AcDbPlaneSurface",
+                                           L"AcDbSweptSurface",
+                                           L"AcDbExtrudedSurface",
+                                           L"AcDbLoftedSurface",
+                                           L"AcDbRevolvedSurface",
+                                           nullptr};
+    return fxdClassIs(object, names);
 }
 
-bool hasMtextAttribute(KtDbObject *)
+bool hasMtextAttribute(KtDbObject *object)
 {
-    // Later: exact attribute and multiline text classes.
-    return false;
+    static const wchar_t *const names[] = {L"AcDbAttribute", L"AcDbAttributeDefinition",
+                                           L"AcDbMText", nullptr};
+    return fxdClassIs(object, names);
 }
 
 bool isNeedComposeForLoad(KtDbObject *object)
@@ -75,14 +343,13 @@ bool isNeedComposeForLoad(KtDbObject *object)
     return has3DSolid(object) || hasMtextAttribute(object);
 }
 
-Tavo::ErrorStatus ktdbComposeCurrentVerObjectsForDxf(KtDbImpDatabase *)
+Tavo::ErrorStatus ktdbComposeCurrentVerObjectsForDxf(KtDbImpDatabase *db)
 {
-    // Later: compose the objects that need it.
-    return Tavo::eNotImplementedYet;
+    return fxdCompose(db, true, KtDb::kDwgAC1027);
 }
 
-Tavo::ErrorStatus ktdbComposeObjectsFromVersionForDxf(KtDbImpDatabase *, KtDb::KtDbDwgVersion)
+Tavo::ErrorStatus ktdbComposeObjectsFromVersionForDxf(KtDbImpDatabase *db,
+                                                      KtDb::KtDbDwgVersion version)
 {
-    // Later: compose every object.
-    return Tavo::eNotImplementedYet;
+    return fxdCompose(db, false, version);
 }

@@ -1,0 +1,152 @@
+// What a DXF load settles at its end: header references by name (with the standard records
+// when a name is unknown), the plot-style type, and the composition walk over the objects.
+#include "KtDbFixDatabaseData.h"
+
+#include "KtDb3dSolid.h"
+#include "KtDbAttribute.h"
+#include "KtDbBody.h"
+#include "KtDbDatabase.h"
+#include "KtDbDxfInController.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbMText.h"
+#include "KtDbRegion.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbText.h"
+#include "PvEntityTestSupport.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string fixDdFile(const std::string &from, const std::string &to)
+{
+    std::ifstream in(pvTestDataPath("dxftab_full.dxf"), std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+class KtDbFixDatabaseDataTest : public PvEntityDatabaseTest
+{
+protected:
+    Tavo::ErrorStatus read(const std::string &bytes)
+    {
+        EXPECT_TRUE(m_temp.writeFile("fix.dxf", bytes));
+        m_controller =
+                std::make_unique<KtDbDxfInController>(m_temp.wpath("fix.dxf").c_str(), db.get());
+        return m_controller->dxfInStream(false, nullptr, nullptr, false);
+    }
+
+    KtDbObjectId idAt(const wchar_t *handle)
+    {
+        KtDbObjectId id;
+        (void)KtDbSystemInternals::getImpDatabase(db.get())->getKtDbObjectId(id, false,
+                                                                             KtDbHandle(handle));
+        return id;
+    }
+
+    PvTempDir m_temp{"dxffix"};
+    std::unique_ptr<KtDbDxfInController> m_controller;
+};
+
+TEST_F(KtDbFixDatabaseDataTest, UnknownHeaderNamesFallBackToTheStandardRecords)
+{
+    struct Case
+    {
+        const char *from;
+        const char *to;
+        const wchar_t *layer, *linetype, *style;
+    };
+
+    const Case cases[] = {
+            {"$CLAYER\n8\nWalls\n", "$CLAYER\n8\nNowhere\n", L"10", L"36", L"37"},
+            {"$CELTYPE\n6\nDashed\n", "$CELTYPE\n6\nNowhere\n", L"31", L"15", L"37"},
+            {"$TEXTSTYLE\n7\nNotes\n", "$TEXTSTYLE\n7\nNowhere\n", L"31", L"36", L"11"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(read(fixDdFile(c.from, c.to)), Tavo::eOk);
+        EXPECT_EQ(db->clayer(), idAt(c.layer));
+        EXPECT_EQ(db->celtype(), idAt(c.linetype));
+        EXPECT_EQ(db->textstyle(), idAt(c.style));
+    }
+}
+
+TEST_F(KtDbFixDatabaseDataTest, PlotStyleTypeFollowsTheFile)
+{
+    // Style by its id without a style named in the file: by layer.
+    ASSERT_EQ(read(fixDdFile("9\n$CLAYER\n", "9\n$CEPSNTYPE\n380\n3\n9\n$CLAYER\n")), Tavo::eOk);
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->headerVar().cePlotStyleNameType(),
+              KtDb::kPlotStyleNameByLayer);
+}
+
+TEST_F(KtDbFixDatabaseDataTest, ComposedClassesAreExact)
+{
+    KtDb3dSolid solid;
+    KtDbBody body;
+    KtDbRegion region;
+    KtDbMText mtext;
+    KtDbAttribute attribute;
+    KtDbText text;
+    KtDbLine line;
+    EXPECT_TRUE(isNeedComposeForLoad(&solid));
+    EXPECT_TRUE(has3DSolid(&body));
+    EXPECT_TRUE(has3DSolid(&region));
+    EXPECT_FALSE(has3DSolid(&mtext));
+    EXPECT_TRUE(hasMtextAttribute(&mtext));
+    EXPECT_TRUE(hasMtextAttribute(&attribute));
+    // Text is the base of the attribute, not one of the classes itself.
+    EXPECT_FALSE(isNeedComposeForLoad(&text));
+    EXPECT_FALSE(isNeedComposeForLoad(&line));
+    EXPECT_FALSE(isNeedComposeForLoad(nullptr));
+}
+
+TEST_F(KtDbFixDatabaseDataTest, CompositionLeavesLockedLayersLocked)
+{
+    EXPECT_EQ(ktdbComposeObjectsFromVersionForDxf(nullptr, KtDb::kDwgAC1015), Tavo::eNoDatabase);
+    ASSERT_EQ(read(fixDdFile("0\nLAYER\n5\n31\n330\n2\n100\nAcDbSymbolTableRecord\n100\n"
+                             "AcDbLayerTableRecord\n2\nWalls\n70\n0\n",
+                             "0\nLAYER\n5\n31\n330\n2\n100\nAcDbSymbolTableRecord\n100\n"
+                             "AcDbLayerTableRecord\n2\nWalls\n70\n4\n")),
+              Tavo::eOk);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    for (const bool current : {true, false}) {
+        SCOPED_TRACE(current);
+        EXPECT_EQ(current ? ktdbComposeCurrentVerObjectsForDxf(imp)
+                          : ktdbComposeObjectsFromVersionForDxf(imp, KtDb::kDwgAC1015),
+                  Tavo::eOk);
+        KtDbObject *opened = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, idAt(L"31"), KtDb::kForRead), Tavo::eOk);
+        EXPECT_TRUE(KtDbLayerTableRecord::cast(opened)->isLocked());
+        (void)opened->close();
+        // Nothing stays open: the insert on the locked layer opens for write at once.
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, idAt(L"40"), KtDb::kForRead), Tavo::eOk);
+        (void)opened->close();
+    }
+}
+
+TEST_F(KtDbFixDatabaseDataTest, UcsNamesAndTheUcsTableClosed)
+{
+    ASSERT_EQ(read(fixDdFile("9\n$CLAYER\n", "9\n$UCSNAME\n2\nTilted\n9\n$CLAYER\n")), Tavo::eOk);
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(db.get())->headerVar().ucsname(), idAt(L"39"));
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, db->UCSTableId(), KtDb::kForWrite), Tavo::eOk);
+    (void)opened->close();
+}
+
+} // namespace
