@@ -28,6 +28,7 @@
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
+#include "KtString.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbXDataTestSupport.h"
@@ -220,6 +221,11 @@ public:
     {
         groups.push_back({code, 0, text ? text : L""});
         return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeString(short code, const KtString &text) override
+    {
+        return writeString(code, text.kwszPtr());
     }
 
     Tavo::ErrorStatus writeInt32(short code, int value) override { return put(code, value); }
@@ -536,15 +542,14 @@ TEST_F(KtDbProxyInfoTest, UnknownClassDataIsKeptAsItsItems)
     EXPECT_EQ(proxy.dxfIn(in.filer.get()), Tavo::eOk);
     const KtDbProxyInfo &info = proxy.proxyInfo();
     EXPECT_TRUE(info.isDataDxf());
-    std::vector<short> codes;
-    for (const resbuf *rb = info.dxfItems(); rb; rb = rb->rbnext)
-        codes.push_back(rb->restype);
-    EXPECT_EQ(codes, (std::vector<short>{100, 70, 1}));
+    // Kept in the coded form: the data ends with its group code 0, the texts inline below 26.
+    EXPECT_FALSE(info.data().empty());
+    EXPECT_TRUE(info.stringData().empty());
 
     // Written back unchanged to a file of the same kind and version.
     ProxyGroupLog out(25);
     EXPECT_EQ(info.dxfOut(&out, &proxy), Tavo::eOk);
-    EXPECT_EQ(out.codes(), (std::vector<short>{100, 70, 1}));
+    ASSERT_EQ(out.codes(), (std::vector<short>{100, 70, 1}));
     EXPECT_EQ(out.groups[2].text, L"hello");
 }
 
