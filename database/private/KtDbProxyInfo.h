@@ -151,6 +151,8 @@ private:
     bool findRoundTripData();
     /// Copies the DXF groups kept in the data to filer.
     Tavo::ErrorStatus writeDxfItems(KtDbDxfFiler *filer) const;
+    /// The kept DXF groups coded again with their texts in the data (the ids keep their order).
+    KtDbProxyBits dxfDataWithInlineTexts() const;
     /// turnToOriginalObject for data from DXF: the new object reads the kept groups.
     Tavo::ErrorStatus turnDxfToOriginalObject(KtDbObject *owner, KtRxClass *cls, KtDbDatabase *db,
                                               KtDbFilerController *controller);

@@ -518,13 +518,19 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
             joined = m_data;
             appendStrData(joined, m_stringData);
         }
-        const KtDbProxyBits &data = join ? joined : m_data;
+        PvDbProxyReplayFiler *replay = PvDbProxyReplayFiler::cast(filer);
+        // DXF groups whose texts are kept apart go where no string stream takes them with
+        // their texts inline: the reading of data without string data looks there.
+        const bool inlineDxf = m_dataIsDxf && !m_stringData.empty()
+                               && !(version >= kPiFirstStringVersion && replay);
+        if (inlineDxf)
+            joined = dxfDataWithInlineTexts();
+        const KtDbProxyBits &data = join || inlineDxf ? joined : m_data;
         PvBitFlatMemBuf bits;
         if (!data.bytes.empty())
             bits.writeBytes(data.bytes.data(), static_cast<std::uint32_t>(data.bytes.size()));
         bits.setBitLength(std::min<std::uint64_t>(data.bitCount, data.bytes.size() * 8));
         stream->writeEndBits(bits);
-        PvDbProxyReplayFiler *replay = PvDbProxyReplayFiler::cast(filer);
         if (version >= kPiFirstStringVersion && replay && !m_stringData.empty())
             replay->writeStringBits(m_stringData);
     }
@@ -562,6 +568,20 @@ Tavo::ErrorStatus KtDbProxyInfo::writeDxfItems(KtDbDxfFiler *filer) const
     groups.close();
     // The end of the stored groups answers eOk; a damaged store ends the copy with its status.
     return es;
+}
+
+KtDbProxyBits KtDbProxyInfo::dxfDataWithInlineTexts() const
+{
+    KtDbProxyInfo inlined;
+    inlined.setDrawingFormat(KtDb::kDwgAC1018, KtDb::kMaintenanceReleaseCurrent);
+    KtProxy2OrigDxfFiler groups;
+    groups.openR(nullptr, const_cast<KtDbProxyInfo *>(this));
+    KtProxy2OrigDxfFiler recoded;
+    recoded.openW(nullptr, &inlined);
+    (void)groups.copyItemsTo(&recoded);
+    recoded.close();
+    groups.close();
+    return inlined.m_data;
 }
 
 Tavo::ErrorStatus KtDbProxyInfo::dxfOut(KtDbDxfFiler *filer, const KtDbObject *owner) const

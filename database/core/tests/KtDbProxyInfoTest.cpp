@@ -553,6 +553,42 @@ TEST_F(KtDbProxyInfoTest, UnknownClassDataIsKeptAsItsItems)
     EXPECT_EQ(out.groups[2].text, L"hello");
 }
 
+TEST_F(KtDbProxyInfoTest, DxfGroupsKeptThroughADwgSave)
+{
+    // Groups of format 27 keep their texts apart; a record without string stream takes them
+    // in the data, where the reading of data without string data finds them.
+    for (const int version : {25, 29}) {
+        SCOPED_TRACE(version);
+        DxfRecords in(db.get(), "AC1021",
+                      "0\nPV_PROXY_TEST_THING\n5\n42\n100\nPvThingData\n70\n3\n1\nhello\n"
+                      "0\nDICTIONARY\n5\n43\n");
+        std::unique_ptr<KtDbUndeadObject> proxy(new KtDbUndeadObject);
+        proxy->proxyInfo().setOriginalClass(record);
+        ASSERT_EQ(proxy->dxfIn(in.filer.get()), Tavo::eOk);
+        ASSERT_FALSE(proxy->proxyInfo().stringData().empty());
+
+        SplitRecord record(db.get(), version, 0);
+        ASSERT_EQ(record.write([&](KtDbDwgFiler *f) {
+            return proxy->proxyInfo().dwgOut(f, proxy.get());
+        }),
+                  Tavo::eOk);
+        KtDbUndeadObject back;
+        KtDbProxyInfo &info = back.proxyInfo();
+        ASSERT_EQ(record.read(499, [&](KtDbDwgFiler *f) { return info.dwgIn(f, &back); }),
+                  Tavo::eOk);
+        EXPECT_TRUE(info.isDataDxf());
+
+        ProxyGroupLog out(27);
+        ASSERT_EQ(info.dxfOut(&out, &back), Tavo::eOk);
+        // Written in a format other than the data's: the proxy record, then the groups.
+        const std::vector<short> codes = out.codes();
+        ASSERT_GE(codes.size(), 3u);
+        EXPECT_EQ(std::vector<short>(codes.end() - 3, codes.end()),
+                  (std::vector<short>{100, 70, 1}));
+        EXPECT_EQ(out.groups.back().text, L"hello");
+    }
+}
+
 TEST_F(KtDbProxyInfoTest, PlaceholderAnswers)
 {
     const KtDbObjectId owned = addClosed(new KtDbObject);

@@ -7,6 +7,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbDxfOutStream.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyInfo.h"
@@ -369,6 +370,48 @@ std::string proxyFixture(const char *name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The fixture's groups written as binary DXF.
+std::string binaryTwinOfFixture()
+{
+    auto *buffer = new PvFlatMemBuf;
+    KtDbDxfFileOutStream out(buffer, -1);
+    const auto label = [&out](int code, const char *text) { out.dxfWrSimpleLab(code, text); };
+    label(0, "SECTION");
+    label(2, "HEADER");
+    label(9, "$ACADVER");
+    label(1, "AC1021");
+    label(0, "ENDSEC");
+    label(0, "SECTION");
+    label(2, "OBJECTS");
+    label(0, "PV_UNKNOWN_THING");
+    label(5, "42");
+    label(100, "AcDbPvUnknownThing");
+    label(1, "a thing");
+    const std::int16_t flags = -5;
+    out.dxfWrIVal(70, &flags);
+    const std::int32_t count = 123456;
+    out.dxfWrIVal(90, &count);
+    out.dxfWrCode(40);
+    out.dxfWrDouble(0.125);
+    const double xyz[3] = {1.5, 2.5, 3.5};
+    out.dxfWr3Dpt(10, xyz);
+    const char small = 2;
+    out.dxfWrIVal(280, &small);
+    label(340, "43");
+    const char chunk[] = {0x00, static_cast<char>(0xFF), 0x7F};
+    out.dxfWrChunk(310, 3, chunk);
+    label(3, "");
+    label(0, "DICTIONARY");
+    label(5, "43");
+    label(0, "ENDSEC");
+    label(0, "EOF");
+    out.flushBuffer();
+    EXPECT_EQ(out.writeError(), Tavo::eOk);
+    return std::string("AutoCAD Binary DXF\r\n\x1a\0", 22)
+           + std::string(reinterpret_cast<const char *>(buffer->buffer()),
+                         static_cast<std::size_t>(buffer->length()));
+}
+
 class KtProxyDxfFilerTest : public ::testing::Test
 {
 protected:
@@ -659,33 +702,37 @@ TEST_F(KtProxyDxfFilerTest, DamagedDataEndsReadingWithAStatus)
 
 TEST_F(KtProxyDxfFilerTest, PlaceholderOfAnUnknownClassWritesBackItsGroups)
 {
-    const std::string file = proxyFixture("proxy_unknown_class.dxf");
-    ASSERT_FALSE(file.empty());
-    ProxyDxfRecords in(db.get(), file);
-    KtDbUndeadObject proxy;
-    ASSERT_EQ(proxy.dxfIn(in.filer.get()), Tavo::eOk);
-    const KtDbProxyInfo &info = proxy.proxyInfo();
-    EXPECT_TRUE(info.isDataDxf());
-    EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1021);
-    // Texts of format 27 are kept apart; the one id is the soft pointer.
-    EXPECT_FALSE(info.stringData().empty());
-    ASSERT_EQ(info.references().size(), 1u);
-    EXPECT_EQ(info.references()[0].type, KtDb::kHardPointerRef);
+    const std::string text = proxyFixture("proxy_unknown_class.dxf");
+    ASSERT_FALSE(text.empty());
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        ProxyDxfRecords in(db.get(), binary ? binaryTwinOfFixture() : text);
+        KtDbUndeadObject proxy;
+        ASSERT_EQ(proxy.dxfIn(in.filer.get()), Tavo::eOk);
+        const KtDbProxyInfo &info = proxy.proxyInfo();
+        EXPECT_TRUE(info.isDataDxf());
+        EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1021);
+        // Texts of format 27 are kept apart; the one id is the hard pointer.
+        EXPECT_FALSE(info.stringData().empty());
+        ASSERT_EQ(info.references().size(), 1u);
+        EXPECT_EQ(info.references()[0].type, KtDb::kHardPointerRef);
 
-    ProxyWriteLog out(KtDb::kDwgAC1021);
-    EXPECT_EQ(info.dxfOut(&out, &proxy), Tavo::eOk);
-    std::vector<short> codes;
-    for (const ProxyGroup &g : out.groups)
-        codes.push_back(g.code);
-    EXPECT_EQ(codes, (std::vector<short>{100, 1, 70, 90, 40, 10, 280, 340, 310, 3}));
-    ASSERT_EQ(out.groups.size(), 10u);
-    EXPECT_EQ(out.groups[1].text, L"a thing");
-    EXPECT_EQ(out.groups[2].integer, -5);
-    EXPECT_EQ(out.groups[3].integer, 123456);
-    EXPECT_EQ(out.groups[4].numbers[0], 0.125);
-    EXPECT_EQ(out.groups[5], point(10, 1.5, 2.5, 3.5));
-    EXPECT_EQ(out.groups[6].integer, 2);
-    EXPECT_EQ(out.groups[9].text, L"");
+        ProxyWriteLog out(KtDb::kDwgAC1021);
+        EXPECT_EQ(info.dxfOut(&out, &proxy), Tavo::eOk);
+        std::vector<short> codes;
+        for (const ProxyGroup &g : out.groups)
+            codes.push_back(g.code);
+        ASSERT_EQ(codes, (std::vector<short>{100, 1, 70, 90, 40, 10, 280, 340, 310, 3}));
+        EXPECT_EQ(out.groups[0].text, L"AcDbPvUnknownThing");
+        EXPECT_EQ(out.groups[1].text, L"a thing");
+        EXPECT_EQ(out.groups[2].integer, -5);
+        EXPECT_EQ(out.groups[3].integer, 123456);
+        EXPECT_EQ(out.groups[4].numbers[0], 0.125);
+        EXPECT_EQ(out.groups[5], point(10, 1.5, 2.5, 3.5));
+        EXPECT_EQ(out.groups[6].integer, 2);
+        EXPECT_EQ(out.groups[8].bytes, (std::vector<unsigned char>{0x00, 0xFF, 0x7F}));
+        EXPECT_EQ(out.groups[9].text, L"");
+    }
 }
 
 TEST_F(KtProxyDxfFilerTest, ClassThatBecomesKnownTakesTheGroups)
