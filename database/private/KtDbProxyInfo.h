@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class KtDbDatabase;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbFilerController;
@@ -123,12 +124,6 @@ public:
 
     KtDbProxyBits &stringData() { return m_stringData; }
 
-    /// The DXF items of data from a DXF file; owned.
-    const resbuf *dxfItems() const { return m_pDxfItems; }
-
-    /// Takes ownership of items and frees the former ones.
-    void setDxfItems(resbuf *items);
-
     std::uint32_t originalClassNumber() const { return m_originalClassNumber; }
 
     void setOriginalClassNumber(std::uint32_t number) { m_originalClassNumber = number; }
@@ -154,12 +149,17 @@ public:
 
 private:
     bool findRoundTripData();
+    /// Copies the DXF groups kept in the data to filer.
     Tavo::ErrorStatus writeDxfItems(KtDbDxfFiler *filer) const;
+    /// The kept DXF groups coded again with their texts in the data (the ids keep their order).
+    KtDbProxyBits dxfDataWithInlineTexts() const;
+    /// turnToOriginalObject for data from DXF: the new object reads the kept groups.
+    Tavo::ErrorStatus turnDxfToOriginalObject(KtDbObject *owner, KtRxClass *cls, KtDbDatabase *db,
+                                              KtDbFilerController *controller);
 
     std::vector<Reference> m_references;
     KtDbProxyBits m_data;
     KtDbProxyBits m_stringData;
-    resbuf *m_pDxfItems = nullptr;
     std::uint32_t m_drawingFormat;
     std::uint32_t m_originalClassNumber = 0;
     bool m_dataIsDxf = false;

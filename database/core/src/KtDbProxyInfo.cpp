@@ -9,6 +9,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbFilerController.h"
+#include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbProxyConversion.h"
@@ -19,6 +20,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtDwgFileHandle.h"
+#include "KtProxyDxfFiler.h"
 #include "KtRxClass.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvDbDwgFilerHelper.h"
@@ -243,56 +245,11 @@ unsigned short pvDbAnnouncedObjectClass(const KtDbDwgFiler *filer)
 
 KtDbProxyInfo::KtDbProxyInfo() : m_drawingFormat(piFormat(KtDb::kDwgCurrent, 0)) {}
 
-KtDbProxyInfo::~KtDbProxyInfo()
-{
-    setDxfItems(nullptr);
-}
+KtDbProxyInfo::~KtDbProxyInfo() = default;
 
-KtDbProxyInfo::KtDbProxyInfo(const KtDbProxyInfo &other)
-    : m_references(other.m_references),
-      m_data(other.m_data),
-      m_stringData(other.m_stringData),
-      m_drawingFormat(other.m_drawingFormat),
-      m_originalClassNumber(other.m_originalClassNumber),
-      m_dataIsDxf(other.m_dataIsDxf),
-      m_unchanged(other.m_unchanged),
-      m_roundTripAttached(other.m_roundTripAttached),
-      m_pOriginalClass(other.m_pOriginalClass),
-      m_pOwner(other.m_pOwner),
-      m_dxfGraphics(other.m_dxfGraphics)
-{
-    if (other.m_pDxfItems)
-        (void)ktutRbDup(other.m_pDxfItems, &m_pDxfItems);
-}
+KtDbProxyInfo::KtDbProxyInfo(const KtDbProxyInfo &other) = default;
 
-KtDbProxyInfo &KtDbProxyInfo::operator=(const KtDbProxyInfo &other)
-{
-    if (this == &other)
-        return *this;
-    KtDbProxyInfo copy(other);
-    std::swap(m_references, copy.m_references);
-    std::swap(m_data, copy.m_data);
-    std::swap(m_stringData, copy.m_stringData);
-    std::swap(m_pDxfItems, copy.m_pDxfItems);
-    m_drawingFormat = copy.m_drawingFormat;
-    m_originalClassNumber = copy.m_originalClassNumber;
-    m_dataIsDxf = copy.m_dataIsDxf;
-    m_unchanged = copy.m_unchanged;
-    m_roundTripAttached = copy.m_roundTripAttached;
-    m_pOriginalClass = copy.m_pOriginalClass;
-    m_pOwner = copy.m_pOwner;
-    std::swap(m_dxfGraphics, copy.m_dxfGraphics);
-    return *this;
-}
-
-void KtDbProxyInfo::setDxfItems(resbuf *items)
-{
-    if (m_pDxfItems == items)
-        return;
-    if (m_pDxfItems)
-        (void)ktutRelRb(m_pDxfItems);
-    m_pDxfItems = items;
-}
+KtDbProxyInfo &KtDbProxyInfo::operator=(const KtDbProxyInfo &other) = default;
 
 bool KtDbProxyInfo::extractStrData(KtDbProxyBits &data, KtDbProxyBits &strings)
 {
@@ -561,13 +518,19 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
             joined = m_data;
             appendStrData(joined, m_stringData);
         }
-        const KtDbProxyBits &data = join ? joined : m_data;
+        PvDbProxyReplayFiler *replay = PvDbProxyReplayFiler::cast(filer);
+        // DXF groups whose texts are kept apart go where no string stream takes them with
+        // their texts inline: the reading of data without string data looks there.
+        const bool inlineDxf = m_dataIsDxf && !m_stringData.empty()
+                               && !(version >= kPiFirstStringVersion && replay);
+        if (inlineDxf)
+            joined = dxfDataWithInlineTexts();
+        const KtDbProxyBits &data = join || inlineDxf ? joined : m_data;
         PvBitFlatMemBuf bits;
         if (!data.bytes.empty())
             bits.writeBytes(data.bytes.data(), static_cast<std::uint32_t>(data.bytes.size()));
         bits.setBitLength(std::min<std::uint64_t>(data.bitCount, data.bytes.size() * 8));
         stream->writeEndBits(bits);
-        PvDbProxyReplayFiler *replay = PvDbProxyReplayFiler::cast(filer);
         if (version >= kPiFirstStringVersion && replay && !m_stringData.empty())
             replay->writeStringBits(m_stringData);
     }
@@ -596,12 +559,29 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
 
 Tavo::ErrorStatus KtDbProxyInfo::writeDxfItems(KtDbDxfFiler *filer) const
 {
-    for (const resbuf *rb = m_pDxfItems; rb; rb = rb->rbnext) {
-        const Tavo::ErrorStatus es = filer->writeResBuf(*rb);
-        if (es != Tavo::eOk)
-            return es;
-    }
-    return Tavo::eOk;
+    if (m_data.empty())
+        return Tavo::eOk;
+    // Reading leaves the stored groups as they are.
+    KtProxy2OrigDxfFiler groups;
+    groups.openR(filer->database(), const_cast<KtDbProxyInfo *>(this));
+    const Tavo::ErrorStatus es = groups.copyItemsTo(filer);
+    groups.close();
+    // The end of the stored groups answers eOk; a damaged store ends the copy with its status.
+    return es;
+}
+
+KtDbProxyBits KtDbProxyInfo::dxfDataWithInlineTexts() const
+{
+    KtDbProxyInfo inlined;
+    inlined.setDrawingFormat(KtDb::kDwgAC1018, KtDb::kMaintenanceReleaseCurrent);
+    KtProxy2OrigDxfFiler groups;
+    groups.openR(nullptr, const_cast<KtDbProxyInfo *>(this));
+    KtProxy2OrigDxfFiler recoded;
+    recoded.openW(nullptr, &inlined);
+    (void)groups.copyItemsTo(&recoded);
+    recoded.close();
+    groups.close();
+    return inlined.m_data;
 }
 
 Tavo::ErrorStatus KtDbProxyInfo::dxfOut(KtDbDxfFiler *filer, const KtDbObject *owner) const
@@ -839,24 +819,23 @@ Tavo::ErrorStatus KtDbProxyInfo::dxfInUnknownObjectFields(KtDbDxfFiler *filer)
     int version = 0, release = 0;
     piFilerVersion(filer, version, release);
     m_drawingFormat = piFormat(version, release);
-    setDxfItems(nullptr);
+    m_data.clear();
+    m_stringData.clear();
+    m_references.clear();
+    KtProxy2OrigDxfFiler groups;
+    groups.openW(filer->database(), this);
     filer->haltAtClassBoundries(false);
-    resbuf *head = nullptr;
-    resbuf *tail = nullptr;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         if (rb.restype == 0 || rb.restype == 1001) {
             (void)filer->pushBackItem();
             break;
         }
-        resbuf *copy = nullptr;
-        if (ktutRbDupItem(&rb, copy) != RS_NORMAL || !copy)
-            continue;
-        (tail ? tail->rbnext : head) = copy;
-        tail = copy;
+        // The text and bytes of rb stay the input filer's.
+        (void)groups.copyItem(rb);
     }
     filer->haltAtClassBoundries(true);
-    setDxfItems(head);
+    groups.close();
     return Tavo::eOk;
 }
 
@@ -1037,10 +1016,56 @@ Tavo::ErrorStatus KtDbProxyInfo::turnToOriginalObject(KtDbObject *owner,
                              : nullptr;
     if (!cls || cls == KtDbProxyEntityWrapper::desc() || cls == KtDbProxyObjectWrapper::desc())
         return Tavo::eOk;
-    // The replay of DXF data needs the DXF replay filer, which is not part of the library yet:
-    // such placeholders stay as they are.
     if (m_dataIsDxf)
-        return Tavo::eOk;
+        return turnDxfToOriginalObject(owner, cls, db, controller);
     return pvDbConvertPlaceholder(owner, cls, drawingFormat(),
                                   static_cast<int>(m_drawingFormat >> 16), controller);
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::turnDxfToOriginalObject(KtDbObject *owner, KtRxClass *cls,
+                                                         KtDbDatabase *db,
+                                                         KtDbFilerController *controller)
+{
+    KtDbObject *created = KtDbObject::cast(cls->create());
+    if (!created)
+        return Tavo::eOk;
+    if (KtDbUndeadEntity::cast(created) || KtDbUndeadObject::cast(created)
+        || piIsEntity(created) != piIsEntity(owner)) {
+        delete created;
+        return Tavo::eOk;
+    }
+    const KtDbObjectId id = owner->objectId();
+    // The owner keeps this record until it is deleted: the groups are read from here.
+    Tavo::ErrorStatus es = owner->handOverTo(created, true, true);
+    const bool handedOver = es == Tavo::eObjectToBeDeleted;
+    if (handedOver) {
+        KtProxy2OrigDxfFiler groups;
+        groups.openR(db, this);
+        es = created->dxfInFields(&groups);
+        if (es == Tavo::eOk && groups.atExtendedData()) {
+            if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(created))
+                es = imp->dxfInXData(&groups, false);
+        }
+        if (es == Tavo::eOk && groups.filerStatus() != Tavo::eOk)
+            es = groups.filerStatus();
+        groups.close();
+    }
+    if (es == Tavo::eOk)
+        return Tavo::eOk;
+    // The groups did not parse: the placeholder takes its identity back and is dropped.
+    if (handedOver && owner->objectId().isNull())
+        (void)created->handOverTo(owner, true, true);
+    (void)created->clearExtensionDictionary();
+    delete created;
+    if (KtDbAuditInfo *audit = controller ? controller->getAuditInfo() : nullptr) {
+        audit->printError(
+                owner, ktdbFormatErrMessage(L"Can't restore %ls from Proxy", cls->name()).kwszPtr(),
+                L"Invalid", L"Removed");
+        audit->errorsFound(1);
+        if (audit->fixErrors())
+            audit->errorsFixed(1);
+    }
+    if (KtDbStub *stub = id)
+        stub->erasePermanently();
+    return Tavo::eObjectToBeDeleted;
 }

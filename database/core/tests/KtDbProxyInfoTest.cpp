@@ -28,6 +28,7 @@
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
+#include "KtString.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbXDataTestSupport.h"
@@ -220,6 +221,11 @@ public:
     {
         groups.push_back({code, 0, text ? text : L""});
         return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeString(short code, const KtString &text) override
+    {
+        return writeString(code, text.kwszPtr());
     }
 
     Tavo::ErrorStatus writeInt32(short code, int value) override { return put(code, value); }
@@ -536,16 +542,51 @@ TEST_F(KtDbProxyInfoTest, UnknownClassDataIsKeptAsItsItems)
     EXPECT_EQ(proxy.dxfIn(in.filer.get()), Tavo::eOk);
     const KtDbProxyInfo &info = proxy.proxyInfo();
     EXPECT_TRUE(info.isDataDxf());
-    std::vector<short> codes;
-    for (const resbuf *rb = info.dxfItems(); rb; rb = rb->rbnext)
-        codes.push_back(rb->restype);
-    EXPECT_EQ(codes, (std::vector<short>{100, 70, 1}));
+    // Kept in the coded form: the data ends with its group code 0, the texts inline below 26.
+    EXPECT_FALSE(info.data().empty());
+    EXPECT_TRUE(info.stringData().empty());
 
     // Written back unchanged to a file of the same kind and version.
     ProxyGroupLog out(25);
     EXPECT_EQ(info.dxfOut(&out, &proxy), Tavo::eOk);
-    EXPECT_EQ(out.codes(), (std::vector<short>{100, 70, 1}));
+    ASSERT_EQ(out.codes(), (std::vector<short>{100, 70, 1}));
     EXPECT_EQ(out.groups[2].text, L"hello");
+}
+
+TEST_F(KtDbProxyInfoTest, DxfGroupsKeptThroughADwgSave)
+{
+    // Groups of format 27 keep their texts apart; a record without string stream takes them
+    // in the data, where the reading of data without string data finds them.
+    for (const int version : {25, 29}) {
+        SCOPED_TRACE(version);
+        DxfRecords in(db.get(), "AC1021",
+                      "0\nPV_PROXY_TEST_THING\n5\n42\n100\nPvThingData\n70\n3\n1\nhello\n"
+                      "0\nDICTIONARY\n5\n43\n");
+        std::unique_ptr<KtDbUndeadObject> proxy(new KtDbUndeadObject);
+        proxy->proxyInfo().setOriginalClass(record);
+        ASSERT_EQ(proxy->dxfIn(in.filer.get()), Tavo::eOk);
+        ASSERT_FALSE(proxy->proxyInfo().stringData().empty());
+
+        SplitRecord record(db.get(), version, 0);
+        ASSERT_EQ(record.write([&](KtDbDwgFiler *f) {
+            return proxy->proxyInfo().dwgOut(f, proxy.get());
+        }),
+                  Tavo::eOk);
+        KtDbUndeadObject back;
+        KtDbProxyInfo &info = back.proxyInfo();
+        ASSERT_EQ(record.read(499, [&](KtDbDwgFiler *f) { return info.dwgIn(f, &back); }),
+                  Tavo::eOk);
+        EXPECT_TRUE(info.isDataDxf());
+
+        ProxyGroupLog out(27);
+        ASSERT_EQ(info.dxfOut(&out, &back), Tavo::eOk);
+        // Written in a format other than the data's: the proxy record, then the groups.
+        const std::vector<short> codes = out.codes();
+        ASSERT_GE(codes.size(), 3u);
+        EXPECT_EQ(std::vector<short>(codes.end() - 3, codes.end()),
+                  (std::vector<short>{100, 70, 1}));
+        EXPECT_EQ(out.groups.back().text, L"hello");
+    }
 }
 
 TEST_F(KtDbProxyInfoTest, PlaceholderAnswers)
