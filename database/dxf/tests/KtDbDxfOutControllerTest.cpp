@@ -30,6 +30,7 @@
 #include "KtDbViewTable.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtProxyDxfFiler.h"
 #include "PvBlockTestSupport.h"
 #include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
@@ -357,7 +358,16 @@ TEST_F(KtDbDxfOutControllerTest, APlaceholderWritesBackTheGroupsItRead)
     KtDbProxyInfo &info = placeholder->proxyInfo();
     info.setDataIsDxf(true);
     info.setDrawingFormat(KtDb::kDwgAC1027, KtDb::kMaintenanceReleaseCurrent);
-    info.setDxfItems(ktutBuildList(1, L"abc", 40, 2.5, 70, 7, 0));
+    {
+        // The groups a placeholder keeps, stored as reading a file would store them.
+        KtProxy2OrigDxfFiler writer;
+        writer.openW(nullptr, &info);
+        resbuf *groups = ktutBuildList(1, L"abc", 40, 2.5, 70, 7, 0);
+        for (resbuf *rb = groups; rb; rb = rb->rbnext)
+            EXPECT_EQ(writer.copyItem(*rb), Tavo::eOk);
+        ktutRelRb(groups);
+        writer.close();
+    }
     KtDbDictionary *named = nullptr;
     ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
     KtDbObjectId placeholderId;
@@ -428,8 +438,9 @@ TEST_F(KtDbDxfOutControllerTest, AnErasedLayerIsNotWritten)
         ASSERT_EQ(layer->setName(name), Tavo::eOk);
         KtDbObjectId id;
         ASSERT_EQ(layers->add(id, layer), Tavo::eOk);
-        if (std::wstring(name) == L"GONE")
+        if (std::wstring(name) == L"GONE") {
             ASSERT_EQ(layer->erase(), Tavo::eOk);
+        }
         ASSERT_EQ(layer->close(), Tavo::eOk);
     }
     ASSERT_EQ(layers->close(), Tavo::eOk);
