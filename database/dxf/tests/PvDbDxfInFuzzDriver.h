@@ -14,6 +14,7 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
+#include "KtRxClass.h"
 #include "PvDbFuzzRuntime.h"
 
 #include <cstddef>
