@@ -16,6 +16,8 @@
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
+#include <limits>
+
 namespace {
 
 int dimStyleFilingVersion(const KtDbDwgFiler *filer)
@@ -43,8 +45,18 @@ int dimStyleFilingInt(const resbuf &rb)
         return rb.resval.rlong;
     case RB_INT64:
         return static_cast<int>(rb.resval.rint64);
-    case RB_REAL:
-        return static_cast<int>(rb.resval.rreal);
+    case RB_REAL: {
+        // A real out of the integer range (or not a number) comes from a damaged file: it
+        // saturates rather than converting into undefined behaviour.
+        const double value = rb.resval.rreal;
+        if (!(value == value))
+            return 0;
+        if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+            return std::numeric_limits<int>::max();
+        if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+            return std::numeric_limits<int>::min();
+        return static_cast<int>(value);
+    }
     default:
         return rb.resval.rint;
     }
