@@ -428,15 +428,25 @@ Tavo::ErrorStatus KtDbMlineStyleImp::dxfInFields(KtDbDxfFiler *filer)
         case 71: {
             const int count = rb.resval.rint;
             for (int i = 0; i < count; ++i) {
+                // Each element is 49 offset, its colour groups and 6 linetype; a group of
+                // another code ends the elements and is read again as what it is.
                 resbuf item{};
                 if (filer->readResBuf(&item) != Tavo::eOk)
                     break;
+                if (item.restype != 49) {
+                    (void)filer->pushBackItem();
+                    break;
+                }
                 const double offset = item.resval.rreal;
                 KtCmColor color;
                 (void)color.dxfIn(filer);
                 resbuf name{};
                 if (filer->readResBuf(&name) != Tavo::eOk)
                     break;
+                if (name.restype != 6) {
+                    (void)filer->pushBackItem();
+                    break;
+                }
                 (void)addElement(offset, color,
                                  mlineStyleLinetypeByName(filer->database(), name.resval.rstring),
                                  false);
