@@ -262,16 +262,12 @@ protected:
         ASSERT_EQ(lw->addVertexAt(1, KtGePoint2d(5, 0), 0.5), Tavo::eOk);
         ASSERT_EQ(lw->addVertexAt(2, KtGePoint2d(5, 5)), Tavo::eOk);
         append(model, lw);
-        auto *poly = new KtDb2dPolyline;
-        ASSERT_EQ(model->appendKtDbEntity(poly), Tavo::eOk);
-        for (const KtGePoint3d &point :
-             {KtGePoint3d(0, 10, 0), KtGePoint3d(4, 12, 0), KtGePoint3d(8, 10, 0)}) {
-            auto *vertex = new KtDb2dVertex;
-            ASSERT_EQ(vertex->setPosition(point), Tavo::eOk);
-            ASSERT_EQ(poly->appendVertex(vertex), Tavo::eOk);
-            ASSERT_EQ(vertex->close(), Tavo::eOk);
-        }
-        ASSERT_EQ(poly->close(), Tavo::eOk);
+        // Vertices made with the polyline, before it joins the database.
+        KtArray<KtGePoint3d> points;
+        points.append(KtGePoint3d(0, 10, 0));
+        points.append(KtGePoint3d(4, 12, 0));
+        points.append(KtGePoint3d(8, 10, 0));
+        append(model, new KtDb2dPolyline(KtDb::kSimplePoly2d, points));
         append(model, new KtDbText(KtGePoint3d(2, -3, 0), L"Plan view", KtDbObjectId::kNull, 2.5));
         append(model, new KtDbBlockReference(KtGePoint3d(20, 0, 0), doorId));
         ASSERT_EQ(model->close(), Tavo::eOk);
