@@ -350,6 +350,19 @@ TEST_F(PvDbDxfSaveLoadTest, EveryVersionTextAndBinaryReadsBackTheSameDrawing)
             EXPECT_EQ(loaded.namedKeys, before.namedKeys);
         }
     }
+    // R12 leaves out the layouts, the second paper space and the objects, in the file only.
+    for (const int precision : {16, -1}) {
+        SCOPED_TRACE(precision < 0 ? "AC1009 binary" : "AC1009 text");
+        const std::wstring path = tempPath("AC1009" + std::to_string(precision));
+        ASSERT_EQ(db->dxfOut(path.c_str(), precision, KtDb::kDwgAC1009), Tavo::eOk);
+        const std::string narrow(path.begin(), path.end());
+        std::remove(narrow.c_str());
+        const SaveLoadSnapshot after = saveLoadSnapshot(db.get());
+        EXPECT_EQ(after.blocks, before.blocks);
+        EXPECT_EQ(after.layouts, before.layouts);
+        EXPECT_EQ(after.pageSetups, before.pageSetups);
+        EXPECT_EQ(after.namedKeys, before.namedKeys);
+    }
 }
 
 TEST_F(PvDbDxfSaveLoadTest, RecordsOfClassesNotYetReadFromFilesStayAsPlaceholders)
