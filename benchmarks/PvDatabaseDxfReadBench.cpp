@@ -1,17 +1,25 @@
 // Decoding DXF groups with the group input stream over a ~35 MB drawing made by repeating the
 // entities of a corpus drawing, in text form and as its binary twin, against a plain line scan
-// of the text that parses codes and numbers with std::from_chars and keeps nothing else.
+// of the text that parses codes and numbers with std::from_chars and keeps nothing else. Then
+// the whole load: KtDbDatabase::dxfIn of a complete drawing whose LINEs are repeated to the same
+// size, text and binary, against the same bare pass.
+#include "KtDbDatabase.h"
 #include "KtDbDxfInputStreamImp.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -265,5 +273,159 @@ void BM_DxfLineScanFromChars(benchmark::State &state)
 }
 
 BENCHMARK(BM_DxfLineScanFromChars)->Unit(benchmark::kMillisecond);
+
+/// A whole drawing: the corpus drawing with every section kept and its model-space LINEs
+/// repeated, each with a fresh handle, to the target size; $HANDSEED above them all. Written to
+/// temporary files once, text and binary.
+struct DxfLoadBenchFiles
+{
+    std::string textPath;
+    std::string binaryPath;
+    std::size_t textSize = 0;
+    std::size_t binarySize = 0;
+
+    DxfLoadBenchFiles()
+    {
+        const char *env = std::getenv("PV_CORPUS_DIR");
+        const std::string dir = env ? env : PV_CORPUS_DIR;
+        std::ifstream in(dir + "/dxf/ezdxf/examples__edgeminer__3_us_main.dxf", std::ios::binary);
+        const std::string source{std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>()};
+        const std::vector<DxfBenchGroup> all = dxfBenchGroups(source);
+        // The LINE records of the ENTITIES section, and where that section's body is.
+        std::vector<std::vector<DxfBenchGroup>> lines;
+        std::size_t bodyStart = 0, bodyEnd = 0;
+        for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+            if (all[i].code == 0 && all[i].value == "SECTION" && all[i + 1].value == "ENTITIES") {
+                bodyStart = i + 2;
+                for (bodyEnd = bodyStart; bodyEnd < all.size(); ++bodyEnd) {
+                    if (all[bodyEnd].code == 0 && all[bodyEnd].value == "ENDSEC")
+                        break;
+                    if (all[bodyEnd].code == 0)
+                        lines.emplace_back(); // records other than LINE are dropped below
+                    if (!lines.empty())
+                        lines.back().push_back(all[bodyEnd]);
+                }
+                break;
+            }
+        }
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::vector<DxfBenchGroup> &r) {
+                                       return r.empty() || r.front().value != "LINE";
+                                   }),
+                    lines.end());
+        if (lines.empty() || bodyEnd >= all.size())
+            return;
+        // Fresh handles start above every handle the drawing has.
+        unsigned long long next = 0x100000;
+        std::vector<DxfBenchGroup> groups(all.begin(), all.begin() + bodyStart);
+        std::size_t size = 0;
+        for (const auto &g : groups)
+            size += g.value.size() + 8;
+        while (size < kDxfBenchTarget)
+            for (const std::vector<DxfBenchGroup> &record : lines)
+                for (DxfBenchGroup g : record) {
+                    if (g.code == 5) {
+                        char hex[24];
+                        std::snprintf(hex, sizeof hex, "%llX", next++);
+                        g.value = hex;
+                    }
+                    size += g.value.size() + 8;
+                    groups.push_back(std::move(g));
+                }
+        groups.insert(groups.end(), all.begin() + bodyEnd, all.end());
+        char seed[24];
+        std::snprintf(seed, sizeof seed, "%llX", next + 1);
+        for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
+            if (groups[i].code == 9 && groups[i].value == "$HANDSEED") {
+                groups[i + 1].value = seed;
+                break;
+            }
+        }
+        std::string text, binary("AutoCAD Binary DXF\r\n\x1a\0", 22);
+        for (const DxfBenchGroup &g : groups) {
+            text += std::to_string(g.code) + "\r\n" + g.value + "\r\n";
+            binary += DxfBenchFiles::encode(g);
+        }
+        textPath = store(text);
+        binaryPath = store(binary);
+        textSize = text.size();
+        binarySize = binary.size();
+    }
+
+    ~DxfLoadBenchFiles()
+    {
+        if (!textPath.empty())
+            std::remove(textPath.c_str());
+        if (!binaryPath.empty())
+            std::remove(binaryPath.c_str());
+    }
+
+    static std::string store(const std::string &bytes)
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/pvdxfloadXXXXXX.dxf";
+        const int fd = ::mkstemps(&path[0], 4);
+        if (fd < 0)
+            return std::string();
+        const bool ok =
+                ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::close(fd);
+        if (!ok) {
+            std::remove(path.c_str());
+            return std::string();
+        }
+        return path;
+    }
+};
+
+const DxfLoadBenchFiles &dxfLoadBenchFiles()
+{
+    static const DxfLoadBenchFiles files;
+    return files;
+}
+
+void dxfLoadBenchRun(benchmark::State &state, const std::string &path, std::size_t size)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    (void)KtDbDatabase::rxInit();
+    ktrxBuildClassHierarchy();
+    if (path.empty()) {
+        state.SkipWithError("the corpus drawing was not found");
+        return;
+    }
+    const std::wstring wide(path.begin(), path.end());
+    for (auto _ : state) {
+        auto *db = new KtDbDatabase(false, true);
+        const Tavo::ErrorStatus es = db->dxfIn(wide.c_str());
+        state.PauseTiming();
+        delete db;
+        state.ResumeTiming();
+        if (es != Tavo::eOk) {
+            state.SkipWithError("the drawing did not load");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
+                            * static_cast<std::int64_t>(size));
+}
+
+void BM_DxfInDatabaseText(benchmark::State &state)
+{
+    const DxfLoadBenchFiles &files = dxfLoadBenchFiles();
+    dxfLoadBenchRun(state, files.textPath, files.textSize);
+}
+
+BENCHMARK(BM_DxfInDatabaseText)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DxfInDatabaseBinary(benchmark::State &state)
+{
+    const DxfLoadBenchFiles &files = dxfLoadBenchFiles();
+    dxfLoadBenchRun(state, files.binaryPath, files.binarySize);
+}
+
+BENCHMARK(BM_DxfInDatabaseBinary)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -225,8 +225,19 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     if (cls) {
         KtRxObject *made = cls->create();
         object = KtDbObject::cast(made);
-        if (!object)
+        if (!object) {
             delete made;
+            // A class known but not yet made from files: its record stays as a placeholder.
+            if (classes) {
+                record = classes->getProxyClassAtDxfName(dxfName);
+                if (!record)
+                    record = classes->getProxyClassByRxClass(cls);
+            }
+            const bool entity =
+                    record ? record->m_isAnEntity : cls->isDerivedFrom(KtDbEntity::desc());
+            object = entity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
+                            : static_cast<KtDbObject *>(new KtDbUndeadObject);
+        }
     } else {
         record = classes ? classes->getProxyClassAtDxfName(dxfName) : nullptr;
         if (!record) {

@@ -76,6 +76,14 @@ Tavo::ErrorStatus KtDbDxfInputStream::create(const wchar_t *fileName)
         return errno == ENOENT ? Tavo::eFileNotFound : Tavo::eFileAccessErr;
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
+        // Room for the whole file at once: growing the buffer page by page copies it over and
+        // over. A file that cannot tell its size is still read to its end.
+        if (std::fseek(file, 0, SEEK_END) == 0) {
+            const long size = std::ftell(file);
+            std::rewind(file);
+            if (size > 0)
+                m_data.reserve(static_cast<std::size_t>(size));
+        }
         unsigned char page[65536];
         for (;;) {
             const std::size_t got = std::fread(page, 1, sizeof page, file);

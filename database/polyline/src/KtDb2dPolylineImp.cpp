@@ -165,9 +165,13 @@ bool KtDb2dPolylineImp::NormalVectorEqualToDefVal(const KtGeVector3d &normal)
 Tavo::ErrorStatus KtDb2dPolylineImp::subClose()
 {
     const Tavo::ErrorStatus es = Base::subClose();
-    // A polyline that joined its database with vertices gets its sequence end here.
-    if (chain().count() > 0)
+    // A polyline that joined its database with vertices made before: the vertices join it too
+    // and the polyline gets its sequence end here.
+    if (chain().count() > 0) {
+        if (!objectId().isNull())
+            chain().makeDBROList();
         chain().addSeqEndIfNotPresent();
+    }
     return es;
 }
 
