@@ -285,8 +285,11 @@ TEST_F(KtDbDxfInControllerTest, ClassRecordsMakePlaceholdersOfUnknownTypes)
     ASSERT_NE(placeholder, nullptr);
     EXPECT_NE(KtDbUndeadEntity::cast(placeholder), nullptr);
     (void)placeholder->close();
-    // A type without a class record is skipped, and reading goes on.
-    EXPECT_EQ(openAt("1B1"), nullptr);
+    // A type without a class record gets a record made for its name and stays a placeholder.
+    KtDbObject *unrecorded = openAt("1B1");
+    ASSERT_NE(unrecorded, nullptr);
+    EXPECT_NE(KtDbUndeadEntity::cast(unrecorded), nullptr);
+    (void)unrecorded->close();
     KtDbObject *line = openAt("1B2");
     ASSERT_NE(line, nullptr);
     (void)line->close();
