@@ -155,11 +155,14 @@ protected:
 
 // ---- DXF ------------------------------------------------------------------------------------
 
-// Reading waits for the table and block reading of the input controller; enable once it is in.
-TEST_F(DatabaseFilesTest, DISABLED_DxfInOfASmallFileFillsTheDatabase)
+TEST_F(DatabaseFilesTest, DxfInOfASmallFileFillsTheDatabase)
 {
     KtDbDatabase read(false, true);
-    const std::string path = pvCorpusPath("dxf/libredwg/test__test-data__sample_2013.dxf");
+    const char *corpus = std::getenv("PV_CORPUS_DIR");
+    const std::string path = (corpus ? std::string(corpus) : pvCorpusDir())
+                             + "/dxf/libredwg/test__test-data__sample_2013.dxf";
+    if (!fs::exists(path))
+        GTEST_SKIP() << "no corpus file " << path;
     ASSERT_EQ(read.dxfIn(wide(path).c_str()), Tavo::eOk);
     const wchar_t *name = nullptr;
     EXPECT_EQ(read.getFilename(name), Tavo::eOk);

@@ -189,8 +189,15 @@ Tavo::ErrorStatus KtDbDxfInController::createDxfReader()
     delete m_pStream;
     m_pStream = new KtDbDxfInputStreamImp(m_fileName.kwszPtr());
     Tavo::ErrorStatus es = m_pStream->setUp();
-    if (es == Tavo::eOk)
+    if (es == Tavo::eOk) {
         es = m_pStream->preParseHeader(false);
+        if (es == Tavo::eInvalidDxfCode && m_pStream->lineCount() <= 1) {
+            // Not one group: a file of the oldest form, without sections or header, which is
+            // refused as the files without header are.
+            m_version = KtDb::kDwgAC1009;
+            return Tavo::eUnsupportedFileFormat;
+        }
+    }
     if (es != Tavo::eOk)
         return es;
     m_version = static_cast<KtDb::KtDbDwgVersion>(m_pStream->version());

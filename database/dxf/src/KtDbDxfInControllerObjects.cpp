@@ -110,6 +110,23 @@ template <class Imp> Imp *dxfObjImpOf(KtDbObject *object)
     return static_cast<Imp *>(KtDbSystemInternals::getImpObject(object));
 }
 
+// The class record a placeholder of dxfName refers to: the drawing's record of that DXF name,
+// else one made for it, named after cls when there is one. Null without a DXF name.
+KtDbProxyClass *dxfObjPlaceholderClass(KtDbClassDictionaryEx *classes, const KtRxClass *cls,
+                                       const wchar_t *dxfName, bool isAnEntity)
+{
+    if (!classes || !dxfName || !*dxfName)
+        return nullptr;
+    if (KtDbProxyClass *record = classes->getProxyClassAtDxfName(dxfName))
+        return record;
+    if (classes->lastClassId() >= kKtDbNoClassId - 1)
+        return nullptr;
+    const bool entity = cls ? cls->isDerivedFrom(KtDbEntity::desc()) : isAnEntity;
+    return classes->addUnrecognizedClass(static_cast<unsigned short>(classes->lastClassId() + 1),
+                                         cls && cls->name() ? cls->name() : dxfName, dxfName, L"",
+                                         0, entity, false, 0, 0);
+}
+
 } // namespace
 
 // ---- classes and objects --------------------------------------------------------------------
@@ -225,21 +242,12 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     if (cls) {
         KtRxObject *made = cls->create();
         object = KtDbObject::cast(made);
-        if (!object) {
+        if (!object)
             delete made;
-            // A class known but not yet made from files: its record stays as a placeholder.
-            if (classes) {
-                record = classes->getProxyClassAtDxfName(dxfName);
-                if (!record)
-                    record = classes->getProxyClassByRxClass(cls);
-            }
-            const bool entity =
-                    record ? record->m_isAnEntity : cls->isDerivedFrom(KtDbEntity::desc());
-            object = entity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
-                            : static_cast<KtDbObject *>(new KtDbUndeadObject);
-        }
-    } else {
-        record = classes ? classes->getProxyClassAtDxfName(dxfName) : nullptr;
+    }
+    if (!object) {
+        // No class, or one that makes no objects yet: a placeholder keeps the record's groups.
+        record = dxfObjPlaceholderClass(classes, cls, dxfName, m_addBeforeReading);
         if (!record) {
             dxfObjSkipToNextObject(m_pFiler);
             return m_pFiler->filerStatus();
@@ -247,8 +255,6 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         object = record->m_isAnEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
                                       : static_cast<KtDbObject *>(new KtDbUndeadObject);
     }
-    if (!object)
-        return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
 
     auto giveRecord = [&](KtDbObject *placeholder, KtDbProxyClass *proxy) {
         if (!proxy || !classes)
@@ -292,7 +298,9 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
         const bool entityClass = KtDbEntity::cast(object) != nullptr;
         KtDbObject *failed = object;
         object = nullptr;
-        if (es != Tavo::eMakeMeProxy) {
+        // A class whose own reading fails (one filed only in part so far, say) leaves the record
+        // to a placeholder; a placeholder that fails too ends the load.
+        if (record) {
             if (resident) {
                 (void)failed->erase(true);
                 (void)failed->close();
@@ -302,8 +310,8 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
             return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
         }
         madeProxy = true;
-        if (!record && classes && dxfName)
-            record = classes->getProxyClassAtDxfName(dxfName);
+        if (!record)
+            record = dxfObjPlaceholderClass(classes, failed->isA(), dxfName, entityClass);
         const bool asEntity = entityClass || (record && record->m_isAnEntity);
         object = asEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
                           : static_cast<KtDbObject *>(new KtDbUndeadObject);
@@ -313,11 +321,18 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
             if (failed->handOverTo(object, false, false) == Tavo::eObjectToBeDeleted) {
                 delete failed;
             } else {
-                delete object;
+                // A class that refuses the exchange: the placeholder joins under a new handle.
                 (void)failed->erase(true);
                 (void)failed->close();
-                object = nullptr;
-                return m_pFiler->filerStatus();
+                KtDbObjectId id;
+                if (KtDbSystemInternals::getImpDatabase(m_pDb)->addKtDbObject(id, object)
+                    != Tavo::eOk) {
+                    delete object;
+                    object = nullptr;
+                    return m_pFiler->filerStatus();
+                }
+                report(L"line %d: the placeholder of %ls gets a new handle", m_savedLineCount,
+                       dxfName ? dxfName : L"");
             }
         } else {
             delete failed;
@@ -465,10 +480,10 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     }
 
     const KtDbHandle fileHandle = m_pFiler->handle();
-    if (fileHandle.isNull())
-        return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
     m_addHandle = KtDbHandle();
-    if (handlesFromFile) {
+    if (fileHandle.isNull()) {
+        report(L"line %d: %ls without handle gets a new one", m_savedLineCount, m_entityTypeName);
+    } else if (handlesFromFile) {
         if (dxfObjHandleInUse(imp, fileHandle))
             report(L"line %d: handle %ls of %ls is in use; the entity gets a new handle",
                    m_savedLineCount, dxfObjHandleText(fileHandle).kwszPtr(), m_entityTypeName);
@@ -492,6 +507,14 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     if (!entity) {
         report(L"line %d: %ls is no entity and was dropped", m_savedLineCount, m_entityTypeName);
         delete object;
+        return Tavo::eOk;
+    }
+    if (madeProxy
+        && (dxfObjIs(m_entityTypeName, L"ATTRIB") || dxfObjIs(m_entityTypeName, L"VERTEX"))) {
+        // A placeholder of a sub-entity stays with its owner, outside the space.
+        if (entity->ownerId().isNull() && !m_lastComplexId.isNull())
+            entity->setOwnerId(m_lastComplexId);
+        (void)entity->close();
         return Tavo::eOk;
     }
     (void)attachToOwner(entity);

@@ -484,11 +484,16 @@ bool KtDbDxfInputStreamImp::decodeTextLine(const wchar_t *line, int length)
     int out = 0;
     for (int i = 0; i < length; ++i) {
         wchar_t c = line[i];
-        if (c == L'^') {
-            if (i + 1 >= length)
-                return false;
-            const wchar_t next = line[++i];
-            c = next == L' ' ? L'^' : static_cast<wchar_t>(next - 64);
+        // "^ " is a caret and "^A" to "^_" the control characters; any other caret (one
+        // ending the line, or before a character with no control form or NUL) is itself.
+        if (c == L'^' && i + 1 < length) {
+            const wchar_t next = line[i + 1];
+            if (next == L' ') {
+                ++i;
+            } else if (next > L'@' && next <= L'_') {
+                c = static_cast<wchar_t>(next - 64);
+                ++i;
+            }
         }
         m_text[out++] = c;
     }

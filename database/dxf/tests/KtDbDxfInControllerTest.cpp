@@ -7,6 +7,7 @@
 #include "KtDb2dVertex.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
@@ -285,8 +286,11 @@ TEST_F(KtDbDxfInControllerTest, ClassRecordsMakePlaceholdersOfUnknownTypes)
     ASSERT_NE(placeholder, nullptr);
     EXPECT_NE(KtDbUndeadEntity::cast(placeholder), nullptr);
     (void)placeholder->close();
-    // A type without a class record is skipped, and reading goes on.
-    EXPECT_EQ(openAt("1B1"), nullptr);
+    // A type without a class record gets a record made for its name and stays a placeholder.
+    KtDbObject *unrecorded = openAt("1B1");
+    ASSERT_NE(unrecorded, nullptr);
+    EXPECT_NE(KtDbUndeadEntity::cast(unrecorded), nullptr);
+    (void)unrecorded->close();
     KtDbObject *line = openAt("1B2");
     ASSERT_NE(line, nullptr);
     (void)line->close();
@@ -334,6 +338,45 @@ TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
         (void)seqEnd->close();
         (void)object->close();
     }
+}
+
+TEST_F(KtDbDxfInControllerTest, RecordsTheirClassCannotReadStayPlaceholders)
+{
+    // A 3D polyline, whose class files nothing yet, with its vertices; then a LINE without handle.
+    const std::string entities =
+            "0\nPOLYLINE\n5\n210\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDb3dPolyline\n66\n"
+            "1\n70\n8\n0\nVERTEX\n5\n211\n330\n210\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n"
+            "100\nAcDb3dPolylineVertex\n10\n1\n20\n1\n30\n1\n70\n32\n0\nVERTEX\n5\n212\n330\n"
+            "210\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb3dPolylineVertex\n10\n2\n20\n"
+            "2\n30\n2\n70\n32\n0\nSEQEND\n5\n213\n330\n210\n100\nAcDbEntity\n8\n0\n0\nLINE\n"
+            "330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n"
+            "1\n31\n0\n";
+    ASSERT_EQ(read(expand(kInCtlHeader + ("0\nSECTION\n2\nENTITIES\n" + entities)
+                          + "0\nENDSEC\n0\nEOF\n")),
+              Tavo::eOk);
+    KtDbObject *poly = openAt("210");
+    ASSERT_NE(poly, nullptr);
+    EXPECT_NE(KtDbUndeadEntity::cast(poly), nullptr);
+    (void)poly->close();
+    // Model space holds the polyline and the line, not the vertices' placeholders.
+    KtDbObject *model = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(model, m_model, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecordIterator *it = nullptr;
+    ASSERT_EQ(KtDbBlockTableRecord::cast(model)->newIterator(it), Tavo::eOk);
+    std::vector<std::string> handles;
+    int lines = 0;
+    for (; !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
+        handles.push_back(inCtlHex(entity->objectId()));
+        lines += KtDbLine::cast(entity) ? 1 : 0;
+        (void)entity->close();
+    }
+    delete it;
+    (void)model->close();
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_EQ(handles[0], "210");
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(KtDbDxfInControllerTest, AttributesAndSequenceEndJoinTheirBlockReference)

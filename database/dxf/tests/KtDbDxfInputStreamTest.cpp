@@ -117,12 +117,16 @@ TEST(KtDbDxfInputStream, LineEndsOfEveryKindGiveTheSameGroups)
 
 TEST(KtDbDxfInputStream, CaretsCommentsAndCodes)
 {
-    Stream f("1\nA^JB^ C\n999\na comment\n1\n^I\n1\nend^\n");
+    Stream f("1\nA^JB^ C\n999\na comment\n1\n^I\n1\nend^\n1\n^a^@^?^^\n");
     ASSERT_TRUE(f.s.resolvingGroup());
     EXPECT_STREQ(f.s.textValue(), L"A\nB^C");
     ASSERT_TRUE(f.s.resolvingGroup()); // the comment is dropped
     EXPECT_STREQ(f.s.textValue(), L"\t");
-    EXPECT_FALSE(f.s.resolvingGroup()); // a caret that ends the value
+    // A caret ending the value, or before a character without control form, is itself.
+    ASSERT_TRUE(f.s.resolvingGroup());
+    EXPECT_STREQ(f.s.textValue(), L"end^");
+    ASSERT_TRUE(f.s.resolvingGroup());
+    EXPECT_STREQ(f.s.textValue(), L"^a^@^?\x1e");
 
     for (const char *bad : {"80\nx\n", "999999\nx\n", "abc\nx\n", "290\n2\n"}) {
         SCOPED_TRACE(bad);

@@ -754,7 +754,9 @@ void KtDbEntityImp::setAttFromFilerCache(KtDbDxfInFiler *filer)
     const wchar_t *layerName = filer->layerName();
     if (layerName && *layerName) {
         const KtDbObjectId id = lookUp(true, layerName);
-        if (id.isNull() || setLayer(id, true, false) != Tavo::eOk)
+        if (id.isNull())
+            dxfReadLayer(layerName); // made when the drawing lacks it, as in the group read
+        else if (setLayer(id, true, false) != Tavo::eOk)
             (void)filer->setError(Tavo::eBadLayerName, L"");
     }
     const wchar_t *linetypeName = filer->linetypeName();

@@ -593,8 +593,12 @@ TEST_F(EntityProtocolDrawing, DxfFileReaderCacheIsAppliedAndBadNamesAreReported)
             EXPECT_EQ(entity->linetypeId(), dashed);
             EXPECT_EQ(groups.filer->filerStatus(), Tavo::eOk);
         } else {
-            EXPECT_TRUE(entity->layerId().isNull());
-            EXPECT_NE(groups.filer->filerStatus(), Tavo::eOk);
+            // A layer the drawing lacks is made, as the group reader does; an unknown linetype
+            // is reported.
+            EXPECT_FALSE(entity->layerId().isNull());
+            EXPECT_NE(entity->layerId(), wall);
+            EXPECT_TRUE(entity->linetypeId().isNull() || entity->linetypeId() != dashed);
+            EXPECT_EQ(groups.filer->filerStatus(), Tavo::eBadLinetypeName);
         }
         ASSERT_EQ(entity->close(), Tavo::eOk);
     }

@@ -1,0 +1,226 @@
+// Whole drawings of the corpus through the database's DXF load: one result per file, by the
+// version the corpus index gives it, and the contents of a few known drawings.
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbEntity.h"
+#include "KtDbLayout.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
+#include "KtDbUndeadEntity.h"
+#include "KtRxClass.h"
+#include "PvEntityTestSupport.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string loadCorpusDir()
+{
+    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
+        return dir;
+    return pvCorpusDir();
+}
+
+struct LoadResult
+{
+    Tavo::ErrorStatus status = Tavo::eOk;
+    double seconds = 0;
+};
+
+LoadResult loadInto(KtDbDatabase &db, const std::string &path)
+{
+    const std::wstring wide = std::filesystem::path(path).wstring();
+    const auto start = std::chrono::steady_clock::now();
+    LoadResult result;
+    result.status = db.dxfIn(wide.c_str(), nullptr);
+    result.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+/// The entities of model space counted by their DXF type name.
+std::map<std::wstring, int> modelSpaceCounts(KtDbDatabase &db)
+{
+    std::map<std::wstring, int> counts;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    KtDbObject *object = nullptr;
+    const KtDbObjectId modelSpace = table->modelSpaceId();
+    (void)table->close();
+    if (ktdbOpenKtDbObject(object, modelSpace, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            // A placeholder counts under the DXF name of the record it stands for.
+            const wchar_t *name = entity->isA()->dxfName();
+            if (const auto *placeholder = KtDbUndeadEntity::cast(entity))
+                if (const KtDbProxyClass *record = placeholder->proxyInfo().originalClass())
+                    name = record->m_pDxfName;
+            ++counts[name ? name : L"?"];
+            (void)entity->close();
+        }
+        delete it;
+    }
+    (void)object->close();
+    return counts;
+}
+
+/// The names of the layouts of "ACAD_LAYOUT" that open as layouts.
+std::set<std::wstring> layoutNames(KtDbDatabase &db)
+{
+    std::set<std::wstring> names;
+    KtDbDictionary *dict = nullptr;
+    if (db.getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk)
+        return names;
+    KtDbDictionaryIterator *it = dict->newIterator();
+    for (; it && !it->done(); it->next()) {
+        KtDbObject *object = nullptr;
+        if (it->getObject(object, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (KtDbLayout::cast(object))
+            names.insert(it->name());
+        (void)object->close();
+    }
+    delete it;
+    (void)dict->close();
+    return names;
+}
+
+// The runtime with the database classes and test services that accept every class.
+class PvDbDxfLoadCorpus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+    }
+
+    void TearDown() override { KtDbImpObject::setDatabaseServices(m_former); }
+
+private:
+    PvEntityTestServices m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+};
+
+} // namespace
+
+TEST_F(PvDbDxfLoadCorpus, EveryDxfFileAnswersAsItsVersionSays)
+{
+    const std::string dir = loadCorpusDir();
+    std::ifstream index(dir + "/INDEX.tsv");
+    if (!index)
+        GTEST_SKIP() << "no corpus at " << dir;
+    const std::set<std::string> loadable = {"AC1012", "AC1014", "AC1015", "AC1018",
+                                            "AC1021", "AC1024", "AC1027"};
+    const std::set<std::string> older = {"AC2.10", "AC1003", "AC1004", "AC1006"};
+    // Damaged drawings, which may answer an error: path and why.
+    const std::map<std::string, std::string> damaged = {
+            {"dxf/ezdxf/integration_tests__data__r2000_blocks_with_no_name_and_no_block_record.dxf",
+             "blocks without a name and without a block record"},
+            {"dxf/libredwg/test__test-data__example_r14.dxf",
+             "the model-space block record is named \"*U\", its BLOCK found in no layout"},
+    };
+    std::map<std::string, int> seen;
+    std::string line;
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, kind, version;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, version, '\t');
+        if (kind != "dxf" && kind != "hostile")
+            continue;
+        if (kind == "hostile" && path.rfind("hostile/dxf/", 0) != 0)
+            continue;
+        if (version.rfind("binary ", 0) == 0)
+            version = version.substr(7);
+        SCOPED_TRACE(path + " " + version);
+        KtDbDatabase db(false, true);
+        const std::int32_t before = db.approxNumObjects();
+        const LoadResult result = loadInto(db, dir + "/" + path);
+        EXPECT_LT(result.seconds, 2.0);
+        if (kind == "hostile") {
+            ++seen["hostile"];
+            continue;
+        }
+        if (loadable.count(version)) {
+            ++seen["loadable"];
+            if (!damaged.count(path))
+                EXPECT_EQ(result.status, Tavo::eOk);
+        } else if (version == "AC1032") {
+            ++seen["AC1032"];
+            EXPECT_EQ(result.status, Tavo::eUnknownDxfFileFormat);
+            EXPECT_EQ(db.approxNumObjects(), before);
+        } else if (version == "AC1009" || version == "no header") {
+            ++seen["R12"];
+            EXPECT_EQ(result.status, Tavo::eUnsupportedFileFormat);
+        } else if (older.count(version)) {
+            ++seen["older"];
+            EXPECT_EQ(result.status, Tavo::eNotImplementedYet);
+        } else {
+            ADD_FAILURE() << "a version the test does not know";
+        }
+    }
+    EXPECT_EQ(seen["loadable"], 115);
+    EXPECT_EQ(seen["AC1032"], 29);
+    EXPECT_EQ(seen["R12"], 18);
+    EXPECT_EQ(seen["older"], 9);
+    EXPECT_EQ(seen["hostile"], 55);
+}
+
+TEST_F(PvDbDxfLoadCorpus, KnownDrawingsHoldTheirEntities)
+{
+    const std::string dir = loadCorpusDir();
+    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
+        GTEST_SKIP() << "no corpus at " << dir;
+
+    struct Case
+    {
+        const char *path;
+        std::map<std::wstring, int> counts;
+    };
+
+    const std::map<std::wstring, int> example2000 = {{L"LINE", 8},        {L"ARC", 2},
+                                                     {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
+                                                     {L"TEXT", 2},        {L"INSERT", 10}};
+    const Case cases[] = {
+            {"dxf/libredwg/test__test-data__sample_2013.dxf",
+             {{L"LINE", 3}, {L"CIRCLE", 1}, {L"LWPOLYLINE", 1}, {L"TEXT", 1}}},
+            {"dxf/libredwg/test__test-data__example_2000.dxf", example2000},
+            {"dxf/libredwg/test__test-data__example_2000.dxfb", example2000},
+            {"dxf/ezdxf/integration_tests__data__duplicate_handles.dxf",
+             {{L"LINE", 111}, {L"TEXT", 19}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(loadInto(db, dir + "/" + c.path).status, Tavo::eOk);
+        const std::map<std::wstring, int> counts = modelSpaceCounts(db);
+        for (const auto &[name, count] : c.counts) {
+            const auto found = counts.find(name);
+            EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
+                    << std::string(name.begin(), name.end());
+        }
+        if (std::string(c.path).find("example_2000") != std::string::npos)
+            EXPECT_GE(layoutNames(db).size(), 2u);
+    }
+}
