@@ -324,9 +324,10 @@ bool KtDbImpDatabase::isRecomposed(KtDbObjectId id) const
     for (const resbuf *rb = chain; rb != nullptr && !found; rb = rb->rbnext) {
         if (rb->restype != 330)
             continue;
+        // The group holds the name of the object, not its id.
         KtDbObjectId listed;
-        std::memcpy(&listed, &rb->resval.rlname[0], sizeof(listed));
-        found = !listed.isNull() && listed.handle() == wanted;
+        found = ktdbGetObjectId(listed, rb->resval.rlname) == Tavo::eOk && !listed.isNull()
+                && listed.handle() == wanted;
     }
     (void)ktutRelRb(chain);
     return found;
