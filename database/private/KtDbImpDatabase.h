@@ -228,6 +228,15 @@ public:
     void createSummaryInfoForR15();
     /// The data-storage section of a DXF file. The writer's status.
     Tavo::ErrorStatus writeDsPrototypeInfo(KtDbDxfFiler *filer);
+    /// Replaces the summary information by one read from filer; that read's status
+    /// (eNullObjectPointer without filer).
+    Tavo::ErrorStatus readSummaryInfo(KtDbDxfFiler *filer);
+    /// Writes the summary information as header variables; eOk without one.
+    Tavo::ErrorStatus saveSummaryInfo(KtDbDxfFiler *filer);
+    /// Audits the drawing and prints the totals through auditInfo; a fixing run without undo
+    /// controller tells the host's internal services (setRecoverCmdFixed). eNullObjectPointer
+    /// without audit information, eNoDatabase without owner, else eOk.
+    Tavo::ErrorStatus auditDatabase(KtDbAuditInfo *auditInfo);
 
     // Reading and saving drawing files. The loading flag is set while a read runs and cleared on
     // every exit; a PvErrorStatus thrown inside reaches the caller as its status.
@@ -240,6 +249,9 @@ public:
     Tavo::ErrorStatus readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo,
                                   bool auditAfterRead, bool allowCodePageConversion,
                                   const wchar_t *password);
+    /// Opens and closes every object still in the input file (handle is not read). eOk, or the
+    /// status of the last failed open when no later object opened.
+    Tavo::ErrorStatus loadAllObjectFromDisk(KtDwgFileHandle *handle);
     /// Pulls every object into memory, marks it modified and lets go of the input file (closed
     /// with closeFile). eOk without input file.
     Tavo::ErrorStatus closeInput(bool closeFile);
@@ -256,13 +268,17 @@ public:
 
     void attachInputFile(KtDwgFileHandle *handle) { m_pInputFile = handle; }
 
+    /// The database closes its input file when it lets go of it.
+    void takeInputFile() { m_ownsInputFile = m_pInputFile != nullptr; }
+
     bool isPartiallyOpened() const { return m_partiallyOpened; }
 
     bool isPerObjectConverting() const;
     /// Writes the drawing as a DWG file of version. The new file is written beside path and
     /// takes its place only when the writer succeeded: a failed save leaves the old file as it
-    /// was. eInvalidInput (no path, missing folder), eNotImplementedYet (backupAndRename), the
-    /// writer's status.
+    /// was. eInvalidInput (no path, missing folder), the writer's status. With backupAndRename
+    /// the host saves (TavoInternalServices::pvSaveAs, its answer): eNotImplementedYet without
+    /// host or internal services.
     Tavo::ErrorStatus saveAs(const wchar_t *path, bool backupAndRename,
                              KtDb::KtDbDwgVersion version, const SecurityParams *securityParams);
     /// Runs the writer of a handle prepared for writing; its status.
@@ -865,3 +881,9 @@ PVDATABASE_EXPORT Tavo::ErrorStatus createVisualStyle(KtDbDictionary *dict, int 
 PVDATABASE_EXPORT bool checkDefVisualStyleName(const KtString &name, int &type);
 /// Makes sure "ACAD_VISUALSTYLE" exists and holds every default visual style.
 PVDATABASE_EXPORT void ktdbVerifyDefVisualStyles(KtDbImpDatabase *imp);
+
+/// After an old drawing was read: layouts whose block is gone are erased, entries of the layout
+/// dictionary that are no layouts are removed from it, blocks and layouts point at each other
+/// again, and a model-space or paper-space block without layout gets a new one (tab orders
+/// after those there). Nothing for a null database.
+PVDATABASE_EXPORT void KtAdjustLayouts(KtDbDatabase *db);

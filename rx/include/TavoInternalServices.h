@@ -6,10 +6,12 @@
 #include "PvWin32Types.h"
 #include "TavoErrorStatus.h"
 
+class KtDbDatabase;
 class KtFont;
 class KtRxDynLoadModuleProxy;
 class KtString;
 class PvTtfDescriptor;
+struct SecurityParams;
 struct resbuf;
 
 /// Records events of the application for crash reports.
@@ -79,4 +81,11 @@ public:
     /// Shows text to the user in a message box of type (0: an OK button); the button chosen.
     /// The default shows nothing and answers 0.
     virtual int pvMessageBox(const wchar_t *text, unsigned int type);
+    /// Saves db as a drawing file of version and maintenance release at path, keeping a backup
+    /// of the file it replaces; securityParams may be null. The default saves nothing and
+    /// answers eNotImplementedYet.
+    virtual Tavo::ErrorStatus pvSaveAs(KtDbDatabase *db, const wchar_t *path, int version,
+                                       int maintenance, const SecurityParams *securityParams);
+    /// Told that an audit run of a recovery fixed something; the default keeps nothing.
+    virtual void setRecoverCmdFixed(bool fixed);
 };

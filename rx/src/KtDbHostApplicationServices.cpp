@@ -426,3 +426,11 @@ int TavoInternalServices::pvMessageBox(const wchar_t *, unsigned int)
 {
     return 0;
 }
+
+Tavo::ErrorStatus TavoInternalServices::pvSaveAs(KtDbDatabase *, const wchar_t *, int, int,
+                                                 const SecurityParams *)
+{
+    return Tavo::eNotImplementedYet;
+}
+
+void TavoInternalServices::setRecoverCmdFixed(bool) {}

@@ -203,4 +203,13 @@ enum Vertex2dType : int {
     kCurveFitVertex2d = 3
 };
 
+/// The drawing's time zone, the code TIMEZONE holds.
+enum TimeZone : int { kUnknownTimeZone = -1000000 };
+
+/// Which side of a data link an update refreshes.
+enum UpdateDirection : int { kUpdateDirectionSourceToData = 1, kUpdateDirectionDataToSource = 2 };
+
+/// Bits that qualify a data-link update; none are used here.
+enum UpdateOption : int { kUpdateOptionNone = 0 };
+
 } // namespace KtDb

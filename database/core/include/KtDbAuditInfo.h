@@ -37,6 +37,9 @@ public:
     /// gets. The base prints nothing.
     virtual void printError(const wchar_t *name, const wchar_t *value, const wchar_t *validation,
                             const wchar_t *defaultValue);
+    /// One line of information about the run (totals, the file audited). The base prints
+    /// nothing.
+    virtual void printInfo(const wchar_t *text);
     /// Adds count to the errors found.
     virtual void errorsFound(int count);
     /// Adds count to the errors fixed.
@@ -58,10 +61,17 @@ public:
 
     int numFixes() const { return m_fixes; }
 
+    /// The entities the run looked at.
+    int numEntities() const { return m_entities; }
+
+    /// Adds count to the entities looked at.
+    void addEntities(int count) { m_entities += count; }
+
 private:
     bool m_fixErrors = false;
     int m_printDest = 0;
     std::unique_ptr<ITavoTextWriter> m_pLogWriter;
     int m_errors = 0;
     int m_fixes = 0;
+    int m_entities = 0;
 };

@@ -14,6 +14,7 @@
 #include "KtGeVector3d.h"
 #include "KtHeapOperators.h"
 #include "KtRxObject.h"
+#include "PvCodePage.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -51,6 +52,8 @@ class KtDbImpDatabase;
 class KtDbObject;
 class KtDbObjectContextManager;
 class KtRxClass;
+class KtDbAnnotationScale;
+class KtString;
 
 /// One drawing. It keeps nothing but its implementation and passes every call on to it or to
 /// the drawing's header record, answering their statuses unchanged. Databases live on the base
@@ -853,6 +856,108 @@ public:
     /// Always null.
     KtGsModel *gsHighlightModel() const;
 
+    // Drawing-wide settings held by the header variables: a getter answers the variable, a
+    // setter the header's status.
+    double get3dDwfPrec() const;
+    Tavo::ErrorStatus set3dDwfPrec(double value);
+    bool hpInherit() const;
+    Tavo::ErrorStatus setHpInherit(bool value);
+    KtGePoint2d hpOrigin() const;
+    Tavo::ErrorStatus setHpOrigin(const KtGePoint2d &value);
+    KtDbObjectId cmaterial() const;
+    Tavo::ErrorStatus setCmaterial(const KtDbObjectId &value);
+    double cameraHeight() const;
+    Tavo::ErrorStatus setCameraHeight(double value);
+    double lensLength() const;
+    Tavo::ErrorStatus setLensLength(double value);
+    bool cameraDisplay() const;
+    Tavo::ErrorStatus setCameraDisplay(bool value);
+    double stepsPerSec() const;
+    Tavo::ErrorStatus setStepsPerSec(double value);
+    double stepSize() const;
+    Tavo::ErrorStatus setStepSize(double value);
+    bool realWorldScale() const;
+    Tavo::ErrorStatus setRealWorldScale(bool value);
+    int dimfit() const;
+    Tavo::ErrorStatus setDimfit(int value);
+    int dimunit() const;
+    Tavo::ErrorStatus setDimunit(int value);
+    bool plotStyleMode() const;
+    double viewportScaleDefault() const;
+    Tavo::ErrorStatus setViewportScaleDefault(double value);
+    unsigned char solidHist() const;
+    Tavo::ErrorStatus setSolidHist(unsigned char value);
+    unsigned char showHist() const;
+    Tavo::ErrorStatus setShowHist(unsigned char value);
+    double psolWidth() const;
+    Tavo::ErrorStatus setPsolWidth(double value);
+    double psolHeight() const;
+    Tavo::ErrorStatus setPsolHeight(double value);
+    unsigned short loftParam() const;
+    Tavo::ErrorStatus setLoftParam(unsigned short value);
+    unsigned char loftNormals() const;
+    Tavo::ErrorStatus setLoftNormals(unsigned char value);
+    double loftAng1() const;
+    Tavo::ErrorStatus setLoftAng1(double value);
+    double loftAng2() const;
+    Tavo::ErrorStatus setLoftAng2(double value);
+    double loftMag1() const;
+    Tavo::ErrorStatus setLoftMag1(double value);
+    double loftMag2() const;
+    Tavo::ErrorStatus setLoftMag2(double value);
+    double latitude() const;
+    Tavo::ErrorStatus setLatitude(double value);
+    double longitude() const;
+    Tavo::ErrorStatus setLongitude(double value);
+    double northDirection() const;
+    Tavo::ErrorStatus setNorthDirection(double value);
+    KtDb::TimeZone timeZone() const;
+    Tavo::ErrorStatus setTimeZone(KtDb::TimeZone value);
+    unsigned char lightGlyphDisplay() const;
+    Tavo::ErrorStatus setLightGlyphDisplay(unsigned char value);
+    unsigned char tileModeLightSynch() const;
+    Tavo::ErrorStatus setTileModeLightSynch(unsigned char value);
+    KtCmColor interfereColor() const;
+    Tavo::ErrorStatus setInterfereColor(const KtCmColor &value);
+    KtDbObjectId interfereObjVisStyle() const;
+    Tavo::ErrorStatus setInterfereObjVisStyle(const KtDbObjectId &value);
+    KtDbObjectId interfereVpVisStyle() const;
+    Tavo::ErrorStatus setInterfereVpVisStyle(const KtDbObjectId &value);
+    KtDbObjectId dragVisStyle() const;
+    Tavo::ErrorStatus setDragVisStyle(const KtDbObjectId &value);
+    double shadowPlaneLocation() const;
+    Tavo::ErrorStatus setShadowPlaneLocation(double value);
+    KtDbAnnotationScale *cannoscale() const;
+    Tavo::ErrorStatus setCannoscale(KtDbAnnotationScale *value);
+    bool annoAllVisible() const;
+    Tavo::ErrorStatus setAnnoAllVisible(bool value);
+    bool annotativeDwg() const;
+    Tavo::ErrorStatus setAnnotativeDwg(bool value);
+    bool msltscale() const;
+    Tavo::ErrorStatus setMsltscale(bool value);
+    unsigned char lightingUnits() const;
+    Tavo::ErrorStatus setLightingUnits(unsigned char value);
+    bool lightsInBlocks() const;
+    Tavo::ErrorStatus setLightsInBlocks(bool value);
+    short dxeVal() const;
+    Tavo::ErrorStatus setDxeVal(short value);
+    unsigned char dwfframe() const;
+    /// New copies (the caller frees them with tavo_free) of DIMPOST and DIMAPOST.
+    Tavo::ErrorStatus getDimpost(wchar_t *&text) const;
+    Tavo::ErrorStatus getDimapost(wchar_t *&text) const;
+    /// New copies of the arrowhead names of DIMBLK, DIMBLK1 and DIMBLK2 (empty for none or a
+    /// block that is no built-in arrowhead).
+    Tavo::ErrorStatus getDimblk(wchar_t *&name) const;
+    Tavo::ErrorStatus getDimblk1(wchar_t *&name) const;
+    Tavo::ErrorStatus getDimblk2(wchar_t *&name) const;
+    /// eNotImplementedYet: time zones are not described here.
+    static Tavo::ErrorStatus getTimeZoneInfo(KtDb::TimeZone zone, double &offset,
+                                             KtString &description);
+    /// eNotImplementedYet: TIMEZONE is not set from an offset.
+    Tavo::ErrorStatus setTimeZoneAsUtcOffset(double offset);
+    /// eNotImplementedYet: data links are not kept.
+    Tavo::ErrorStatus updateDataLink(KtDb::UpdateDirection direction, KtDb::UpdateOption option);
+
 private:
     friend class KtDbImpDatabase;
     friend class KtDbSystemInternals;
@@ -862,3 +967,6 @@ private:
 
 /// The standard dimension style's name: "Standard" for imperial measurement (0), else "ISO-25".
 PVDATABASE_EXPORT const wchar_t *ktdbDimStyleStandardName(KtDb::MeasurementValue measurement);
+
+/// The code page of the process's ANSI code page; 0 when the system has none of that number.
+PVDATABASE_EXPORT code_page_id _getDefaultSystemCodePage();

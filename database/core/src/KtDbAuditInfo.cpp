@@ -34,6 +34,8 @@ void KtDbAuditInfo::printError(const KtDbObject *object, const wchar_t *value,
 void KtDbAuditInfo::printError(const wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *)
 {}
 
+void KtDbAuditInfo::printInfo(const wchar_t *) {}
+
 void KtDbAuditInfo::errorsFound(int count)
 {
     m_errors += count;

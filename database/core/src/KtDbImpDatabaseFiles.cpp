@@ -8,6 +8,7 @@
 #include "KtDbDxfOutController.h"
 #include "KtDbFilerController.h"
 #include "KtDbHandleTable.h"
+#include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
@@ -16,6 +17,7 @@
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
 #include "KtDwgFileHandle.h"
+#include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvCrtShims.h"
@@ -299,11 +301,22 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
     const bool isUrl = s_pServices && s_pServices->isURL(path);
     if (!isUrl && !filesFolderExists(pvWideToUtf8(path)))
         return Tavo::eInvalidInput;
-    // Saving through the host (with a backup of the old file) is the host's business.
-    if (backupAndRename)
-        return Tavo::eNotImplementedYet;
-
     const int target = static_cast<int>(version);
+    // Saving with a backup of the old file is the host's business.
+    if (backupAndRename) {
+        if (s_pServices == nullptr)
+            return Tavo::eNotImplementedYet;
+        if (s_pServices->workingDatabase() != m_pOwner) {
+            (void)m_headerVar.setExtmax(KtGePoint3d(-1e20, -1e20, -1e20));
+            (void)m_headerVar.setExtmin(KtGePoint3d(1e20, 1e20, 1e20));
+        }
+        TavoInternalServices *internal = s_pServices->tavoInternalServices();
+        if (internal == nullptr)
+            return Tavo::eNotImplementedYet;
+        return internal->pvSaveAs(m_pOwner, path, target, maintenanceReleaseFor(target),
+                                  securityParams);
+    }
+
     if (target >= 17 && target <= 23)
         createSummaryInfoForR15();
 

@@ -1,6 +1,7 @@
 // A database's bookkeeping beside its objects: new layout names, paper-space viewports, the
 // recompose set, the state kept while serving as an external reference, and undo recording.
 
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -8,9 +9,11 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbObject.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbUndoController.h"
 #include "KtDbViewport.h"
 #include "KtDbXrecord.h"
+#include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvDatabaseApp.h"
 #include "PvHeap.h"
@@ -21,6 +24,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,7 +53,152 @@ std::wstring layoutsNamePrefix()
     return L"Layout";
 }
 
+// The name of the model-space layout: the string module's text, "Model" without it.
+std::wstring layoutsModelName()
+{
+    KtString text;
+    if (text.loadString(hKtDbResDll, 1019) && text.kwszPtr() && *text.kwszPtr())
+        return text.kwszPtr();
+    return L"Model";
+}
+
+// Makes the layout of a space block that has none: named name, tab order order.
+void layoutsAddFor(KtDbDatabase *db, KtDbObjectId recordId, const wchar_t *name, int order)
+{
+    auto *layout = new KtDbLayout;
+    if (name == nullptr || layout->setLayoutName(name) != Tavo::eOk
+        || layout->addToLayoutDict(db, recordId) != Tavo::eOk) {
+        if (layout->objectId().isNull())
+            delete layout;
+        else
+            (void)layout->close();
+        return;
+    }
+    (void)layout->setTabOrder(order);
+    (void)layout->close();
+}
+
 } // namespace
+
+void KtAdjustLayouts(KtDbDatabase *db)
+{
+    if (db == nullptr)
+        return;
+    KtDbDictionary *dict = nullptr;
+    if (layoutsOpenAs(db->layoutDictionaryId(), dict, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    // Layouts whose block is gone are erased, blocks that lost their layout get it back, and
+    // entries that are no layouts leave the dictionary (their objects stay).
+    std::vector<KtDbObjectId> strays;
+    std::vector<KtDbObjectId> orphans;
+    {
+        std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
+        for (; it && !it->done(); it->next()) {
+            KtDbLayout *layout = nullptr;
+            if (layoutsOpenAs(it->objectId(), layout, KtDb::kForRead) != Tavo::eOk) {
+                strays.push_back(it->objectId());
+                continue;
+            }
+            KtDbBlockTableRecord *record = nullptr;
+            if (layoutsOpenAs(layout->getBlockTableRecordId(), record, KtDb::kForRead)
+                != Tavo::eOk) {
+                orphans.push_back(layout->objectId());
+            } else {
+                if (record->getLayoutId() != layout->objectId()
+                    && record->upgradeOpen() == Tavo::eOk)
+                    (void)record->setLayoutId(layout->objectId());
+                (void)record->close();
+            }
+            (void)layout->close();
+        }
+    }
+    for (const KtDbObjectId &id : strays)
+        (void)dict->remove(id);
+    (void)dict->close();
+    for (const KtDbObjectId &id : orphans) {
+        KtDbLayout *layout = nullptr;
+        if (layoutsOpenAs(id, layout, KtDb::kForWrite) == Tavo::eOk) {
+            (void)layout->erase();
+            (void)layout->close();
+        }
+    }
+
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return;
+    int order = 0;
+    if (layoutsOpenAs(db->layoutDictionaryId(), dict, KtDb::kForRead) == Tavo::eOk) {
+        order = dict->numEntries();
+        (void)dict->close();
+    }
+    const KtDbSymbolUtilities::Services *names = ktdbGetSymbolSvc();
+    KtDbBlockTableIterator *walk = nullptr;
+    if (table->newIterator(walk) != Tavo::eOk)
+        walk = nullptr;
+    std::unique_ptr<KtDbBlockTableIterator> records(walk);
+    (void)table->close();
+    for (; records && !records->done(); records->step()) {
+        KtDbBlockTableRecord *record = nullptr;
+        if (records->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const KtDbObjectId layoutId = record->getLayoutId();
+        bool needsLayout = true;
+        if (!layoutId.isNull()) {
+            bool listed = false;
+            if (layoutsOpenAs(db->layoutDictionaryId(), dict, KtDb::kForRead) == Tavo::eOk) {
+                listed = dict->has(layoutId);
+                (void)dict->close();
+            }
+            KtDbObject *object = nullptr;
+            if (listed) {
+                needsLayout = false;
+            } else if (ktdbOpenKtDbObject(object, layoutId, KtDb::kForWrite, false) == Tavo::eOk) {
+                needsLayout = false;
+                if (KtDbLayout *layout = KtDbLayout::cast(object)) {
+                    // A layout the dictionary lost: listed again under its own name.
+                    const wchar_t *name = nullptr;
+                    (void)layout->getLayoutName(name);
+                    const std::wstring key = name ? name : L"";
+                    (void)object->close();
+                    if (!key.empty()
+                        && layoutsOpenAs(db->layoutDictionaryId(), dict, KtDb::kForWrite)
+                                   == Tavo::eOk) {
+                        if (!dict->has(key.c_str())
+                            && ktdbOpenKtDbObject(object, layoutId, KtDb::kForWrite, false)
+                                       == Tavo::eOk) {
+                            KtDbObjectId stored;
+                            (void)dict->setAt(key.c_str(), object, stored);
+                            (void)object->close();
+                        }
+                        (void)dict->close();
+                    }
+                } else {
+                    (void)object->close();
+                    if (record->upgradeOpen() == Tavo::eOk)
+                        (void)record->setLayoutId(KtDbObjectId());
+                }
+            }
+        }
+        if (!needsLayout) {
+            (void)record->close();
+            continue;
+        }
+        const wchar_t *recordName = nullptr;
+        (void)record->getName(recordName);
+        const std::wstring name = recordName ? recordName : L"";
+        const KtDbObjectId recordId = record->objectId();
+        (void)record->close();
+        if (names == nullptr)
+            continue;
+        if (names->isBlockModelSpaceName(name.c_str())) {
+            layoutsAddFor(db, recordId, layoutsModelName().c_str(), order++);
+        } else if (names->isBlockPaperSpaceName(name.c_str())) {
+            wchar_t *fresh = KtDbImpDatabase::getNextNewLayoutName(db);
+            layoutsAddFor(db, recordId, fresh, order++);
+            _pvFree(fresh);
+        }
+    }
+}
 
 wchar_t *KtDbImpDatabase::getNextNewLayoutName(KtDbDatabase *db)
 {
@@ -175,9 +324,10 @@ bool KtDbImpDatabase::isRecomposed(KtDbObjectId id) const
     for (const resbuf *rb = chain; rb != nullptr && !found; rb = rb->rbnext) {
         if (rb->restype != 330)
             continue;
+        // The group holds the name of the object, not its id.
         KtDbObjectId listed;
-        std::memcpy(&listed, &rb->resval.rlname[0], sizeof(listed));
-        found = !listed.isNull() && listed.handle() == wanted;
+        found = ktdbGetObjectId(listed, rb->resval.rlname) == Tavo::eOk && !listed.isNull()
+                && listed.handle() == wanted;
     }
     (void)ktutRelRb(chain);
     return found;

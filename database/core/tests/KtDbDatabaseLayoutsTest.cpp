@@ -1,6 +1,7 @@
 // The xref chain, the xref attach steps, undo answers without a controller and the recompose
 // set of a database.
 
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -11,14 +12,18 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
+#include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvHeap.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -250,4 +255,115 @@ TEST_F(KtDbDatabaseLayouts, FacadeAnswersOfItsOwn)
     EXPECT_EQ(db->setDelUsedObj(0), Tavo::eNotImplementedYet);
     EXPECT_EQ(db->transactionManager(), nullptr);
     EXPECT_EQ(db->auditXData(nullptr), Tavo::eNotImplementedYet);
+}
+
+namespace {
+
+// The layouts of db's layout dictionary: name and tab order.
+std::map<std::wstring, int> layoutsTabOrders(KtDbDatabase *db)
+{
+    std::map<std::wstring, int> orders;
+    KtDbDictionary *dict = nullptr;
+    if (db->getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk)
+        return orders;
+    std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
+    for (; it && !it->done(); it->next()) {
+        KtDbObject *object = nullptr;
+        if (it->getObject(object, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (KtDbLayout *layout = KtDbLayout::cast(object))
+            orders[it->name()] = layout->getTabOrder();
+        else
+            orders[std::wstring(L"!") + it->name()] = -1;
+        (void)object->close();
+    }
+    (void)dict->close();
+    return orders;
+}
+
+} // namespace
+
+TEST_F(KtDbDatabaseLayouts, AdjustLayoutsMendsTheDictionaryAfterAnOldRead)
+{
+    const std::map<std::wstring, int> defaults = {{L"Model", 0}, {L"Layout1", 1}, {L"Layout2", 2}};
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    ASSERT_EQ(layoutsTabOrders(db.get()), defaults);
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(db->getLayoutDictionary(dict, KtDb::kForWrite), Tavo::eOk);
+    // Layout2 leaves the dictionary, a record that is no layout and a layout without block
+    // come in.
+    KtDbObjectId layout2;
+    ASSERT_EQ(dict->remove(L"Layout2", layout2), Tavo::eOk);
+    auto *stray = new KtDbXrecord;
+    KtDbObjectId strayId;
+    ASSERT_EQ(dict->setAt(L"Stray", stray, strayId), Tavo::eOk);
+    (void)stray->close();
+    auto *blockless = new KtDbLayout;
+    KtDbObjectId blocklessId;
+    ASSERT_EQ(dict->setAt(L"Blockless", blockless, blocklessId), Tavo::eOk);
+    (void)blockless->close();
+    (void)dict->close();
+
+    KtAdjustLayouts(nullptr);
+    KtAdjustLayouts(db.get());
+    EXPECT_EQ(layoutsTabOrders(db.get()), defaults);
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(object, blocklessId, KtDb::kForRead, false), Tavo::eWasErased);
+    // The record that was no layout is only taken out of the dictionary.
+    ASSERT_EQ(ktdbOpenKtDbObject(object, strayId, KtDb::kForRead, false), Tavo::eOk);
+    (void)object->close();
+
+    // The paper-space block loses its layout: it gets a new one under the first free name.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(table->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    const KtDbObjectId former = paper->getLayoutId();
+    const KtDbObjectId paperId = paper->objectId();
+    ASSERT_EQ(paper->setLayoutId(KtDbObjectId()), Tavo::eOk);
+    (void)paper->close();
+    ASSERT_EQ(ktdbOpenKtDbObject(object, former, KtDb::kForWrite, false), Tavo::eOk);
+    ASSERT_EQ(object->erase(), Tavo::eOk);
+    (void)object->close();
+    KtAdjustLayouts(db.get());
+    const std::map<std::wstring, int> now = layoutsTabOrders(db.get());
+    ASSERT_EQ(now.count(L"Layout1"), 1u);
+    EXPECT_EQ(now.size(), 3u);
+    ASSERT_EQ(ktdbOpenKtDbObject(object, paperId, KtDb::kForRead, false), Tavo::eOk);
+    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->getLayoutId().isNull());
+    EXPECT_NE(record->getLayoutId(), former);
+    (void)object->close();
+}
+
+TEST_F(KtDbDatabaseLayouts, RecomposeDataNamesTheRecomposedObjects)
+{
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    auto *listed = new KtDbObject;
+    KtDbObjectId listedId;
+    ASSERT_EQ(db->addKtDbObject(listedId, listed), Tavo::eOk);
+    (void)listed->close();
+    auto *other = new KtDbObject;
+    KtDbObjectId otherId;
+    ASSERT_EQ(db->addKtDbObject(otherId, other), Tavo::eOk);
+    (void)other->close();
+
+    resbuf *chain = ktutNewRb(330);
+    ASSERT_EQ(ktdbGetHqsName(chain->resval.rlname, listedId), Tavo::eOk);
+    auto *data = new KtDbXrecord;
+    ASSERT_EQ(data->setFromRbChain(*chain, db.get()), Tavo::eOk);
+    (void)ktutRelRb(chain);
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId dataId;
+    ASSERT_EQ(named->setAt(L"ACDB_RECOMPOSE_DATA", data, dataId), Tavo::eOk);
+    (void)data->close();
+    (void)named->close();
+
+    EXPECT_TRUE(imp->isRecomposed(listedId));
+    EXPECT_FALSE(imp->isRecomposed(otherId));
+    EXPECT_FALSE(imp->isRecomposed(KtDbObjectId()));
 }

@@ -95,8 +95,8 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
         }
         if (auditInfo != nullptr) {
             (void)closeInput(false);
-            // The audit controller is not part of the library yet: nothing is audited.
-            (void)auditAfterRead;
+            if (auditAfterRead)
+                (void)auditDatabase(auditInfo);
         }
     } catch (const PvErrorStatus &error) {
         // A damaged file stops the loader with a thrown status; the file is not kept.

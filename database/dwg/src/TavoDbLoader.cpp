@@ -2,24 +2,67 @@
 #include "TavoDbLoader.h"
 
 #include "KtDbAuditDwgFile.h"
+#include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
+#include "KtDbFilesUtil.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgVersionText.h"
 #include "TavoInternalServices.h"
 
-Tavo::ErrorStatus ktdbAuditDwgFile(KtDbDatabase *&db, bool, const wchar_t *, int, bool,
-                                   const wchar_t *, int, bool, const wchar_t *)
+#include <memory>
+
+Tavo::ErrorStatus ktdbAuditDwgFile(KtDbDatabase *&db, bool dbFlag, const wchar_t *fileName,
+                                   int printDest, bool fixErrors, const wchar_t *logFileName,
+                                   int shareMode, bool readFlag, const wchar_t *password)
 {
     db = nullptr;
-    return Tavo::eNotImplementedYet;
+    KtDwgFileHandle *handle = createDwgFileHandle();
+    if (handle == nullptr)
+        return Tavo::eOutOfMemory;
+    Tavo::ErrorStatus es = handle->prepareDwgReading(fileName, shareMode, readFlag, password);
+    if (es != Tavo::eOk) {
+        (void)KtDwgFileHandle::close(handle);
+        return es;
+    }
+    auto *fresh = new KtDbDatabase(false, dbFlag);
+    std::unique_ptr<KtDbAuditInfo> audit(ktdbCreateAuditInfo(printDest, fixErrors, logFileName));
+    if (!audit) {
+        delete fresh;
+        (void)KtDwgFileHandle::close(handle);
+        return Tavo::eOutOfMemory;
+    }
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(fresh);
+    es = imp ? imp->readDwgFile(handle, audit.get(), true, readFlag, password) : Tavo::eNoDatabase;
+    audit.reset();
+    if (es != Tavo::eOk) {
+        delete fresh;
+        (void)KtDwgFileHandle::close(handle);
+        return es;
+    }
+    // A drawing read wholly lets go of its handle; one still reading through it keeps it.
+    if (imp->inputFile() == handle)
+        imp->takeInputFile();
+    else
+        (void)KtDwgFileHandle::close(handle);
+    db = fresh;
+    return Tavo::eOk;
 }
 
-Tavo::ErrorStatus ktdbAuditDwgFile(KtDbDatabase *, KtDwgFileHandle *, int, bool, bool,
-                                   const wchar_t *, int, bool, const wchar_t *)
+Tavo::ErrorStatus ktdbAuditDwgFile(KtDbDatabase *db, KtDwgFileHandle *handle, int printDest,
+                                   bool fixErrors, bool firstReadFlag, const wchar_t *logFileName,
+                                   int, bool readFlag, const wchar_t *password)
 {
-    return Tavo::eNotImplementedYet;
+    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    if (imp == nullptr)
+        return Tavo::eNoDatabase;
+    std::unique_ptr<KtDbAuditInfo> audit(ktdbCreateAuditInfo(printDest, fixErrors, logFileName));
+    if (!audit)
+        return Tavo::eOutOfMemory;
+    return imp->readDwgFile(handle, audit.get(), firstReadFlag, readFlag, password);
 }
 
 Tavo::ErrorStatus TavoDbLoader::verifyVersion(KtDwgFileHandle *handle, int *version,

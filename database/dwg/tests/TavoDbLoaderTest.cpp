@@ -1,6 +1,7 @@
 // Loading a drawing for the document layer: the version check, the read and recovery paths.
 #include "TavoDbLoader.h"
 
+#include "KtDbAuditDwgFile.h"
 #include "KtDbDatabase.h"
 #include "KtDwgFileHandle.h"
 #include "PvDbTestHost.h"
@@ -75,6 +76,40 @@ TEST_F(TavoDbLoaderTest, RecoveryGoesThroughTheAuditAndEndsTheRecoveringState)
     EXPECT_EQ(loader.tryToLoad(db.get(), handle, false), Tavo::eNotImplementedYet);
     EXPECT_FALSE(scope.host.internal.recovering);
     (void)KtDwgFileHandle::close(handle);
+}
+
+TEST_F(TavoDbLoaderTest, RecoveryIntoANewDatabaseHandsItOutOnlyOnSuccess)
+{
+    PvDbTestHostScope scope;
+
+    struct Case
+    {
+        const char *name;
+        int shareMode;
+        Tavo::ErrorStatus expected;
+    };
+
+    const Case cases[] = {{"missing.dwg", 0x20, Tavo::eFileAccessErr},
+                          {"d.dwg", 0x05, Tavo::eInvalidInput}};
+    ASSERT_TRUE(writeFile("d.dwg", "not a drawing"));
+    KtDbDatabase earlier(false, true);
+    for (const Case &c : cases) {
+        KtDbDatabase *db = &earlier;
+        EXPECT_EQ(ktdbAuditDwgFile(db, true, tempDir().wpath(c.name).c_str(), 1, true, nullptr,
+                                   c.shareMode, false, nullptr),
+                  c.expected)
+                << c.name;
+        EXPECT_EQ(db, nullptr) << c.name;
+    }
+    // A header that opens but whose drawing cannot be read: no database either.
+    ASSERT_TRUE(writeFile("e.dwg", std::string("AC1015\0\0", 8)));
+    KtDbDatabase *db = nullptr;
+    EXPECT_NE(ktdbAuditDwgFile(db, true, tempDir().wpath("e.dwg").c_str(), 1, true, nullptr, 0x20,
+                               false, nullptr),
+              Tavo::eOk);
+    EXPECT_EQ(db, nullptr);
+    EXPECT_EQ(ktdbAuditDwgFile(nullptr, nullptr, 1, true, true, nullptr, 0, false, nullptr),
+              Tavo::eNoDatabase);
 }
 
 } // namespace

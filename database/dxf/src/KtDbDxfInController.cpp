@@ -598,7 +598,22 @@ Tavo::ErrorStatus KtDbDxfInController::doHeaderGroupDxfin()
     const PvHdrFuncMap &map = PvHdrFuncMap::getSingleton();
     const int rows = PvHdrFuncMap::hdrInfoTbSize;
     bool haveGroup = false;
+    bool summaryTaken = false;
     for (;;) {
+        if (m_summaryDue && !haveGroup) {
+            // The document properties follow the code page: a filer of their own reads them,
+            // and the group where it stopped is the next one looked at.
+            m_summaryDue = false;
+            summaryTaken = true;
+            Tavo::ErrorStatus es = Tavo::eOk;
+            {
+                KtDbDxfInFiler summaryFiler(m_pStream, this, m_pDb);
+                es = imp->readSummaryInfo(&summaryFiler);
+            }
+            if (es != Tavo::eOk)
+                return es;
+            haveGroup = true;
+        }
         if (!haveGroup && !s.resolvingGroup())
             return Tavo::eInvalidDxfCode;
         haveGroup = false;
@@ -622,7 +637,7 @@ Tavo::ErrorStatus KtDbDxfInController::doHeaderGroupDxfin()
             proxyGraphics = true;
         }
         if (m_version != KtDb::kDwgAC1012 && m_version != KtDb::kDwgAC1014
-            && m_version != KtDb::kDwgAC1015 && text.compare(L"$DWGCODEPAGE") == 0)
+            && m_version != KtDb::kDwgAC1015 && !summaryTaken && text.compare(L"$DWGCODEPAGE") == 0)
             m_summaryDue = true;
 
         int index = -1;

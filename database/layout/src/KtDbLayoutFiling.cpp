@@ -12,6 +12,7 @@
 #include "KtDbLayoutImp.h"
 #include "KtDbViewport.h"
 #include "KtDbXrecord.h"
+#include "KtRxClass.h"
 #include "KtStringImp.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"

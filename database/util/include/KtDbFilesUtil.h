@@ -63,6 +63,11 @@ PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAuditDxfFile(KtDbDatabase *db, const wch
                                                      bool auditAfterLoad,
                                                      const wchar_t *logFileName);
 
+/// Audits db (fixing when fixErrors), printing to printDest and, from destination 2 on, into
+/// the log logFileName. The audit's status; eNoDatabase without db.
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbAuditDatabase(KtDbDatabase *db, int printDest,
+                                                      bool fixErrors, const wchar_t *logFileName);
+
 /// Loads every linetype of the definition file fileName whose name matches namePattern
 /// (wildcards, any case; "*" loads all) into db's linetype table. A linetype of a name already
 /// there is added anyway for mode 1, replaces the record's definition for mode 2 and is left

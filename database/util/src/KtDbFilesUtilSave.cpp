@@ -73,8 +73,21 @@ Tavo::ErrorStatus ktdbAuditDxfFile(KtDbDatabase *db, const wchar_t *dxfFileName,
     if (!imp)
         return Tavo::eNoDatabase;
     const Tavo::ErrorStatus es = imp->dxfIn(dxfFileName, nullptr);
-    if (!auditAfterLoad)
+    if (es != Tavo::eOk || !auditAfterLoad)
         return es;
-    // The database-wide audit is not there yet.
-    return Tavo::eNotImplementedYet;
+    return imp->auditDatabase(audit.get());
+}
+
+Tavo::ErrorStatus ktdbAuditDatabase(KtDbDatabase *db, int printDest, bool fixErrors,
+                                    const wchar_t *logFileName)
+{
+    if (!db)
+        return Tavo::eNoDatabase;
+    std::unique_ptr<KtDbAuditInfo> audit(ktdbCreateAuditInfo(printDest, fixErrors, logFileName));
+    if (!audit)
+        return Tavo::eOutOfMemory;
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    if (!imp)
+        return Tavo::eNoDatabase;
+    return imp->auditDatabase(audit.get());
 }

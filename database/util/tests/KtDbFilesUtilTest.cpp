@@ -654,6 +654,8 @@ TEST_F(KtDbFilesUtilDbTest, ImageDictionaryComesFromTheDefinitionsDatabaseFirst)
 TEST(KtDbFilesUtilSave, ShortcutsWriteTheirVersionAndNeedADatabase)
 {
     pvDbTestStartRuntime();
+    // The class section of a file lists the predefined classes.
+    ktdbRxInitPredefinedClasses();
     EXPECT_EQ(ktdbSaveAs2000(nullptr, L"/tmp/never.dwg"), Tavo::eNoDatabase);
     EXPECT_EQ(ktdbDxfOutAs2004(nullptr, L"/tmp/never.dxf", 16), Tavo::eNoDatabase);
     EXPECT_EQ(ktdbAuditDxfFile(nullptr, L"/tmp/never.dxf", 0, false, false, nullptr),
@@ -686,9 +688,25 @@ TEST(KtDbFilesUtilSave, ShortcutsWriteTheirVersionAndNeedADatabase)
                                std::istreambuf_iterator<char>());
         EXPECT_NE(text.find(c.version), std::string::npos) << c.version;
     }
-    // What was written reads back; a file that is not there does not.
-    EXPECT_NE(ktdbAuditDxfFile(&db, (wpath + L".missing").c_str(), 0, false, false, nullptr),
-              Tavo::eOk);
+    // A file reads, with its audit or without; a file that is not there does not, and is not
+    // audited.
+    const std::string small = std::string(dir) + "/small.dxf";
+    {
+        std::ofstream out(small, std::ios::binary);
+        out << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nEOF\n";
+    }
+    const std::wstring wsmall(small.begin(), small.end());
+    for (bool audit : {false, true}) {
+        KtDbDatabase read(true, true);
+        EXPECT_EQ(ktdbAuditDxfFile(&read, wsmall.c_str(), 0, true, audit, nullptr), Tavo::eOk)
+                << audit;
+        EXPECT_NE(ktdbAuditDxfFile(&read, (wpath + L".missing").c_str(), 0, false, audit, nullptr),
+                  Tavo::eOk)
+                << audit;
+    }
+    EXPECT_EQ(ktdbAuditDatabase(&db, 0, false, nullptr), Tavo::eOk);
+    EXPECT_EQ(ktdbAuditDatabase(nullptr, 0, false, nullptr), Tavo::eNoDatabase);
+    std::remove(small.c_str());
     std::remove(path.c_str());
     rmdir(dir);
 }

@@ -107,7 +107,24 @@ public:
 
     ITavoCrashRecorder *crashReporter() override { return nullptr; }
 
+    Tavo::ErrorStatus pvSaveAs(KtDbDatabase *db, const wchar_t *path, int version, int,
+                               const SecurityParams *) override
+    {
+        savedDatabase = db;
+        savedPath = path ? path : L"";
+        savedVersion = version;
+        return saveAsAnswer;
+    }
+
+    void setRecoverCmdFixed(bool fixed) override { recoverFixed = fixed; }
+
     bool stdColorNames = true;
+    /// What pvSaveAs was last handed, and its answer.
+    KtDbDatabase *savedDatabase = nullptr;
+    std::wstring savedPath;
+    int savedVersion = 0;
+    Tavo::ErrorStatus saveAsAnswer = Tavo::eOk;
+    bool recoverFixed = false;
     int minorVersion = 1;
     bool recovering = false;
     resbuf *reserved = nullptr;
