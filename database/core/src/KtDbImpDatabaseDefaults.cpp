@@ -728,41 +728,69 @@ Tavo::ErrorStatus KtDbImpDatabase::createDefaultSpace(bool isModel, bool secondL
 // The repairs. Each finds the dictionary of its key or the header's slot, puts back what lost
 // track of the other and falls back to making the dictionary anew.
 
+namespace {
+
+// Where the repair of a style dictionary looks: its key in the named-object dictionary, the
+// header's slot of the dictionary and the header's current style of that kind.
+struct DefaultsStyleDictionary
+{
+    const wchar_t *key;
+    KtDbObjectId (KtDbImpDatabase::*slot)() const;
+    void (KtDbImpDatabase::*setSlot)(const KtDbObjectId &);
+    KtDbHardPointerId (KtDbHeaderVar::*current)() const;
+    Tavo::ErrorStatus (KtDbHeaderVar::*setCurrent)(KtDbHardPointerId);
+};
+
+// A header without a current style takes the dictionary's "Standard" entry.
+void defaultsTakeStandard(KtDbHeaderVar &header, KtDbDictionary *styles,
+                          const DefaultsStyleDictionary &kind)
+{
+    KtDbObjectId standard;
+    if (styles->getAt(L"Standard", standard) == Tavo::eOk && (header.*kind.current)().isNull())
+        (void)(header.*kind.setCurrent)(standard);
+}
+
+// Puts the dictionary back under its key from the header's slot, or the slot back from the key.
+// False when neither knows it, so that the caller makes it anew.
+bool defaultsRepairStyleDictionary(KtDbImpDatabase &db, KtDbDictionary *nod,
+                                   const DefaultsStyleDictionary &kind)
+{
+    KtDbObjectId keyId;
+    KtDbDictionary *styles = nullptr;
+    if (nod->getAt(kind.key, keyId) != Tavo::eOk) {
+        bool done = false;
+        if (defaultsOpenAs((db.*kind.slot)(), styles, KtDb::kForWrite) == Tavo::eOk) {
+            KtDbObjectId id;
+            if (nod->upgradeOpen() == Tavo::eOk && nod->setAt(kind.key, styles, id) == Tavo::eOk) {
+                defaultsTakeStandard(db.headerVar(), styles, kind);
+                done = true;
+            }
+            (void)styles->close();
+        }
+        return done;
+    }
+    if ((db.*kind.slot)().isNull())
+        (db.*kind.setSlot)(keyId);
+    if (defaultsOpenAs((db.*kind.slot)(), styles, KtDb::kForRead) == Tavo::eOk) {
+        defaultsTakeStandard(db.headerVar(), styles, kind);
+        (void)styles->close();
+    }
+    return true;
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtDbImpDatabase::openCheckTableStyleTable()
 {
     KtDbDictionary *nod = nullptr;
     const Tavo::ErrorStatus es = m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    bool done = false;
-    KtDbObjectId keyId;
-    if (nod->getAt(L"ACAD_TABLESTYLE", keyId) != Tavo::eOk) {
-        KtDbDictionary *styles = nullptr;
-        if (defaultsOpenAs(tableStyleDictionaryId(), styles, KtDb::kForWrite) == Tavo::eOk) {
-            KtDbObjectId id;
-            if (nod->upgradeOpen() == Tavo::eOk
-                && nod->setAt(L"ACAD_TABLESTYLE", styles, id) == Tavo::eOk) {
-                KtDbObjectId standard;
-                if (styles->getAt(L"Standard", standard) == Tavo::eOk
-                    && m_headerVar.tablestyle().isNull())
-                    (void)m_headerVar.setTablestyle(standard);
-                done = true;
-            }
-            (void)styles->close();
-        }
-    } else {
-        if (tableStyleDictionaryId().isNull())
-            setTableStyleDictionaryId(keyId);
-        KtDbDictionary *styles = nullptr;
-        if (defaultsOpenAs(tableStyleDictionaryId(), styles, KtDb::kForRead) == Tavo::eOk) {
-            KtDbObjectId standard;
-            if (styles->getAt(L"Standard", standard) == Tavo::eOk
-                && m_headerVar.tablestyle().isNull())
-                (void)m_headerVar.setTablestyle(standard);
-            (void)styles->close();
-        }
-        done = true;
-    }
+    const bool done = defaultsRepairStyleDictionary(
+            *this, nod,
+            {L"ACAD_TABLESTYLE", &KtDbImpDatabase::tableStyleDictionaryId,
+             &KtDbImpDatabase::setTableStyleDictionaryId, &KtDbHeaderVar::tablestyle,
+             &KtDbHeaderVar::setTablestyle});
     (void)nod->close();
     return done ? Tavo::eOk : createDefaultTableStyleTable();
 }
@@ -773,35 +801,11 @@ Tavo::ErrorStatus KtDbImpDatabase::openCheckMLeaderStyleTable()
     const Tavo::ErrorStatus es = m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    bool done = false;
-    KtDbObjectId keyId;
-    if (nod->getAt(L"ACAD_MLEADERSTYLE", keyId) != Tavo::eOk) {
-        KtDbDictionary *styles = nullptr;
-        if (defaultsOpenAs(mleaderStyleDictionaryId(), styles, KtDb::kForWrite) == Tavo::eOk) {
-            KtDbObjectId id;
-            if (nod->upgradeOpen() == Tavo::eOk
-                && nod->setAt(L"ACAD_MLEADERSTYLE", styles, id) == Tavo::eOk) {
-                KtDbObjectId standard;
-                if (styles->getAt(L"Standard", standard) == Tavo::eOk
-                    && m_headerVar.mleaderstyle().isNull())
-                    (void)m_headerVar.setMLeaderstyle(standard);
-                done = true;
-            }
-            (void)styles->close();
-        }
-    } else {
-        if (mleaderStyleDictionaryId().isNull())
-            setMLeaderStyleDictionaryId(keyId);
-        KtDbDictionary *styles = nullptr;
-        if (defaultsOpenAs(mleaderStyleDictionaryId(), styles, KtDb::kForRead) == Tavo::eOk) {
-            KtDbObjectId standard;
-            if (styles->getAt(L"Standard", standard) == Tavo::eOk
-                && m_headerVar.mleaderstyle().isNull())
-                (void)m_headerVar.setMLeaderstyle(standard);
-            (void)styles->close();
-        }
-        done = true;
-    }
+    const bool done = defaultsRepairStyleDictionary(
+            *this, nod,
+            {L"ACAD_MLEADERSTYLE", &KtDbImpDatabase::mleaderStyleDictionaryId,
+             &KtDbImpDatabase::setMLeaderStyleDictionaryId, &KtDbHeaderVar::mleaderstyle,
+             &KtDbHeaderVar::setMLeaderstyle});
     (void)nod->close();
     return done ? Tavo::eOk : createDefaultMLeaderStyleTable();
 }
@@ -812,36 +816,12 @@ Tavo::ErrorStatus KtDbImpDatabase::openCheckMLineStyleTable()
     const Tavo::ErrorStatus es = m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    bool done = false;
-    KtDbObjectId keyId;
-    if (nod->getAt(L"ACAD_MLINESTYLE", keyId) != Tavo::eOk) {
-        KtDbDictionary *styles = nullptr;
-        if (!mLStyleDictionaryId().isNull()
-            && defaultsOpenAs(mLStyleDictionaryId(), styles, KtDb::kForWrite) == Tavo::eOk) {
-            KtDbObjectId id;
-            if (nod->upgradeOpen() == Tavo::eOk
-                && nod->setAt(L"ACAD_MLINESTYLE", styles, id) == Tavo::eOk) {
-                KtDbObjectId standard;
-                if (styles->getAt(L"Standard", standard) == Tavo::eOk
-                    && m_headerVar.cmlstyleID().isNull())
-                    (void)m_headerVar.setCmlstyleID(standard);
-                done = true;
-            }
-            (void)styles->close();
-        }
-    } else {
-        if (mLStyleDictionaryId().isNull())
-            setMLStyleDictionaryId(keyId);
-        KtDbDictionary *styles = nullptr;
-        if (defaultsOpenAs(mLStyleDictionaryId(), styles, KtDb::kForRead) == Tavo::eOk) {
-            KtDbObjectId standard;
-            if (styles->getAt(L"Standard", standard) == Tavo::eOk
-                && m_headerVar.cmlstyleID().isNull())
-                (void)m_headerVar.setCmlstyleID(standard);
-            (void)styles->close();
-        }
-        done = true;
-    }
+    // A null slot never opens, so a missing key then makes the dictionary anew.
+    const bool done = defaultsRepairStyleDictionary(
+            *this, nod,
+            {L"ACAD_MLINESTYLE", &KtDbImpDatabase::mLStyleDictionaryId,
+             &KtDbImpDatabase::setMLStyleDictionaryId, &KtDbHeaderVar::cmlstyleID,
+             &KtDbHeaderVar::setCmlstyleID});
     (void)nod->close();
     if (!done)
         (void)createDefaultMlineTable();
