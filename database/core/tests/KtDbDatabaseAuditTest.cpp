@@ -9,6 +9,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvCrtShims.h"
+#include "PvDbFolderTestSupport.h"
 #include "PvRxLinkerTestHost.h"
 
 #include <gtest/gtest.h>
@@ -80,32 +81,9 @@ std::wstring auditTestTake(wchar_t *text)
     return result;
 }
 
-class DatabaseAuditTest : public ::testing::Test
+class DatabaseAuditTest : public PvDbFolderDatabaseTest<AuditTestHost>
 {
 protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        std::string pattern = (fs::temp_directory_path() / "pvdbauditXXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        folder = pattern;
-        former = s_pServices;
-        s_pServices = &host;
-        db = new KtDbDatabase(true, true);
-    }
-
-    void TearDown() override
-    {
-        delete db;
-        s_pServices = former;
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-
-    std::wstring wide(const fs::path &path) const { return pvUtf8ToWide(path.string().c_str()); }
-
     void addLines(int count)
     {
         KtDbBlockTable *table = nullptr;
@@ -120,11 +98,6 @@ protected:
         }
         (void)model->close();
     }
-
-    AuditTestHost host;
-    KtDbHostApplicationServices *former = nullptr;
-    fs::path folder;
-    KtDbDatabase *db = nullptr;
 };
 
 TEST_F(DatabaseAuditTest, AuditPrintsItsTotalsAndTellsTheHostOfFixes)

@@ -9,6 +9,7 @@
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
+#include "PvDbFolderTestSupport.h"
 #include "PvRxLinkerTestHost.h"
 #include "PvSecurityParams.h"
 #include "PvTestSupport.h"
@@ -79,32 +80,9 @@ std::vector<std::string> filesTestListing(const fs::path &folder)
     return names;
 }
 
-class DatabaseFilesTest : public ::testing::Test
+class DatabaseFilesTest : public PvDbFolderDatabaseTest<FilesTestHost>
 {
 protected:
-    void SetUp() override
-    {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        std::string pattern = (fs::temp_directory_path() / "pvdbfilesXXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        folder = pattern;
-        former = s_pServices;
-        s_pServices = &host;
-        db = new KtDbDatabase(true, true);
-    }
-
-    void TearDown() override
-    {
-        delete db;
-        s_pServices = former;
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-
-    std::wstring wide(const fs::path &path) const { return pvUtf8ToWide(path.string().c_str()); }
-
     // Block names with the number of entities in each.
     std::map<std::wstring, int> blockContents() const
     {
@@ -146,11 +124,6 @@ protected:
         (void)line->close();
         (void)model->close();
     }
-
-    FilesTestHost host;
-    KtDbHostApplicationServices *former = nullptr;
-    fs::path folder;
-    KtDbDatabase *db = nullptr;
 };
 
 // ---- DXF ------------------------------------------------------------------------------------
