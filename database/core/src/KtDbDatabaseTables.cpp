@@ -9,6 +9,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLinetypeTable.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbProxyClass.h"
 #include "KtDbPurgeFiler.h"
 #include "KtDbRegAppTable.h"
@@ -26,22 +27,6 @@
 #include <utility>
 
 namespace {
-// Opens id in mode as a T: the object is closed again when it is of another class.
-template <class T> Tavo::ErrorStatus openDbObjectAs(KtDbObjectId id, T *&out, KtDb::OpenMode mode)
-{
-    out = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, false);
-    if (es != Tavo::eOk)
-        return es;
-    out = T::cast(object);
-    if (out == nullptr) {
-        (void)object->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
-}
-
 // The entry key of the named-object dictionary of db; null when either is missing.
 KtDbObjectId namedObjectsEntry(const KtDbDatabase &db, const wchar_t *key)
 {
@@ -53,12 +38,12 @@ KtDbObjectId namedObjectsEntry(const KtDbDatabase &db, const wchar_t *key)
 
 Tavo::ErrorStatus KtDbDatabase::getBlockTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(blockTableId(), table, mode);
+    return ktdbOpenObjectAs(blockTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getBlockTable(KtDbBlockTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(blockTableId(), table, mode);
+    return ktdbOpenObjectAs(blockTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbBlockTable *&table, KtDb::OpenMode mode) const
@@ -68,12 +53,12 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbBlockTable *&table, KtDb::Ope
 
 Tavo::ErrorStatus KtDbDatabase::getLayerTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(layerTableId(), table, mode);
+    return ktdbOpenObjectAs(layerTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getLayerTable(KtDbLayerTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(layerTableId(), table, mode);
+    return ktdbOpenObjectAs(layerTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbLayerTable *&table, KtDb::OpenMode mode) const
@@ -84,13 +69,13 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbLayerTable *&table, KtDb::Ope
 Tavo::ErrorStatus KtDbDatabase::getTextStyleTable(KtDbSymbolTable *&table,
                                                   KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(textStyleTableId(), table, mode);
+    return ktdbOpenObjectAs(textStyleTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getTextStyleTable(KtDbTextStyleTable *&table,
                                                   KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(textStyleTableId(), table, mode);
+    return ktdbOpenObjectAs(textStyleTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbTextStyleTable *&table,
@@ -101,13 +86,13 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbTextStyleTable *&table,
 
 Tavo::ErrorStatus KtDbDatabase::getLinetypeTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(linetypeTableId(), table, mode);
+    return ktdbOpenObjectAs(linetypeTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getLinetypeTable(KtDbLinetypeTable *&table,
                                                  KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(linetypeTableId(), table, mode);
+    return ktdbOpenObjectAs(linetypeTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbLinetypeTable *&table, KtDb::OpenMode mode) const
@@ -117,12 +102,12 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbLinetypeTable *&table, KtDb::
 
 Tavo::ErrorStatus KtDbDatabase::getViewTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(viewTableId(), table, mode);
+    return ktdbOpenObjectAs(viewTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getViewTable(KtDbViewTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(viewTableId(), table, mode);
+    return ktdbOpenObjectAs(viewTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbViewTable *&table, KtDb::OpenMode mode) const
@@ -132,12 +117,12 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbViewTable *&table, KtDb::Open
 
 Tavo::ErrorStatus KtDbDatabase::getUCSTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(UCSTableId(), table, mode);
+    return ktdbOpenObjectAs(UCSTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getUCSTable(KtDbUCSTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(UCSTableId(), table, mode);
+    return ktdbOpenObjectAs(UCSTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbUCSTable *&table, KtDb::OpenMode mode) const
@@ -147,13 +132,13 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbUCSTable *&table, KtDb::OpenM
 
 Tavo::ErrorStatus KtDbDatabase::getViewportTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(viewportTableId(), table, mode);
+    return ktdbOpenObjectAs(viewportTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getViewportTable(KtDbViewportTable *&table,
                                                  KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(viewportTableId(), table, mode);
+    return ktdbOpenObjectAs(viewportTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbViewportTable *&table, KtDb::OpenMode mode) const
@@ -163,12 +148,12 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbViewportTable *&table, KtDb::
 
 Tavo::ErrorStatus KtDbDatabase::getRegAppTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(regAppTableId(), table, mode);
+    return ktdbOpenObjectAs(regAppTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getRegAppTable(KtDbRegAppTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(regAppTableId(), table, mode);
+    return ktdbOpenObjectAs(regAppTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbRegAppTable *&table, KtDb::OpenMode mode) const
@@ -178,13 +163,13 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbRegAppTable *&table, KtDb::Op
 
 Tavo::ErrorStatus KtDbDatabase::getDimStyleTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(dimStyleTableId(), table, mode);
+    return ktdbOpenObjectAs(dimStyleTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getDimStyleTable(KtDbDimStyleTable *&table,
                                                  KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(dimStyleTableId(), table, mode);
+    return ktdbOpenObjectAs(dimStyleTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbDimStyleTable *&table, KtDb::OpenMode mode) const
@@ -194,12 +179,12 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbDimStyleTable *&table, KtDb::
 
 Tavo::ErrorStatus KtDbDatabase::getVXTable(KtDbSymbolTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(VXTableId(), table, mode);
+    return ktdbOpenObjectAs(VXTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getVXTable(KtDbVXTable *&table, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(VXTableId(), table, mode);
+    return ktdbOpenObjectAs(VXTableId(), table, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbVXTable *&table, KtDb::OpenMode mode) const
@@ -209,72 +194,72 @@ Tavo::ErrorStatus KtDbDatabase::getSymbolTable(KtDbVXTable *&table, KtDb::OpenMo
 
 Tavo::ErrorStatus KtDbDatabase::getGroupDictionary(KtDbDictionary *&dict, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(groupDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(groupDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getMLStyleDictionary(KtDbDictionary *&dict,
                                                      KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(mLStyleDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(mLStyleDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getMaterialDictionary(KtDbDictionary *&dict,
                                                       KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(materialDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(materialDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getColorDictionary(KtDbDictionary *&dict, KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(colorDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(colorDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getPlotSettingsDictionary(KtDbDictionary *&dict,
                                                           KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(plotSettingsDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(plotSettingsDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getTableStyleDictionary(KtDbDictionary *&dict,
                                                         KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(tableStyleDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(tableStyleDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getMLeaderStyleDictionary(KtDbDictionary *&dict,
                                                           KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(mleaderStyleDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(mleaderStyleDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getNamedObjectsDictionary(KtDbDictionary *&dict,
                                                           KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(namedObjectsDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(namedObjectsDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getScaleListDictionary(KtDbDictionary *&dict,
                                                        KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(scaleListDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(scaleListDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getVisualStyleDictionary(KtDbDictionary *&dict,
                                                          KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(visualStyleDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(visualStyleDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getLayoutDictionary(KtDbDictionary *&dict,
                                                     KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(layoutDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(layoutDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getPlotStyleNameDictionary(KtDbDictionaryWithDefault *&dict,
                                                            KtDb::OpenMode mode) const
 {
-    return openDbObjectAs(plotStyleNameDictionaryId(), dict, mode);
+    return ktdbOpenObjectAs(plotStyleNameDictionaryId(), dict, mode);
 }
 
 Tavo::ErrorStatus KtDbDatabase::getDataLinkDictionary(KtDbDictionary *&dict, KtDb::OpenMode) const
@@ -439,7 +424,7 @@ namespace {
 KtDbObjectId viewportEntityOf(KtDbObjectId recordId)
 {
     KtDbVXTableRecord *record = nullptr;
-    if (openDbObjectAs(recordId, record, KtDb::kForRead) != Tavo::eOk)
+    if (ktdbOpenObjectAs(recordId, record, KtDb::kForRead) != Tavo::eOk)
         return KtDbObjectId();
     const KtDbObjectId entity = record->viewportEntityId();
     (void)record->close();

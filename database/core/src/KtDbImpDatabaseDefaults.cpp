@@ -19,6 +19,7 @@
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMaterial.h"
 #include "KtDbMlineStyle.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -43,24 +44,6 @@ enum class DefaultsNodRule {
     kWhenAbsent,    // only when the key is missing
     kWhenGetAtFails // only when looking the key up fails
 };
-
-// Opens id in mode as a T; an object of another class is closed again.
-template <class T> Tavo::ErrorStatus defaultsOpenAs(KtDbObjectId id, T *&out, KtDb::OpenMode mode)
-{
-    out = nullptr;
-    if (id.isNull())
-        return Tavo::eNullObjectId;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, false);
-    if (es != Tavo::eOk)
-        return es;
-    out = T::cast(object);
-    if (!out) {
-        (void)object->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
-}
 
 // Adds a new, empty table to the database and closes it; id is its id. On failure the table is
 // deleted.
@@ -454,7 +437,7 @@ Tavo::ErrorStatus KtDbImpDatabase::createDefaultMlineTable()
         (void)dict->close();
     }
     KtDbDictionary *styles = nullptr;
-    es = defaultsOpenAs(mLStyleDictionaryId(), styles, KtDb::kForWrite);
+    es = ktdbOpenObjectAs(mLStyleDictionaryId(), styles, KtDb::kForWrite);
     if (es != Tavo::eOk)
         return es;
     KtDbMlineStyle *style = createStandardMlineStyle();
@@ -530,7 +513,7 @@ Tavo::ErrorStatus KtDbImpDatabase::createDefaultMaterialTable()
         (void)dict->close();
     }
     KtDbDictionary *materials = nullptr;
-    es = defaultsOpenAs(materialDictionaryId(), materials, KtDb::kForWrite);
+    es = ktdbOpenObjectAs(materialDictionaryId(), materials, KtDb::kForWrite);
     if (es != Tavo::eOk)
         return es;
     KtDbObjectId *const slots[] = {&m_byLayerMaterial, &m_byBlockMaterial, &m_globalMaterial};
@@ -584,7 +567,7 @@ Tavo::ErrorStatus KtDbImpDatabase::createDefaultTableStyleTable()
         return Tavo::eOutOfMemory;
     // The style goes into the table-style dictionary under "Standard".
     KtDbDictionary *styles = nullptr;
-    es = defaultsOpenAs(tableStyleDictionaryId(), styles, KtDb::kForWrite);
+    es = ktdbOpenObjectAs(tableStyleDictionaryId(), styles, KtDb::kForWrite);
     KtDbObjectId styleId;
     if (es == Tavo::eOk) {
         es = styles->setAt(L"Standard", style, styleId);
@@ -638,7 +621,7 @@ Tavo::ErrorStatus KtDbImpDatabase::createDefaultMLeaderStyleTable()
         return Tavo::eOutOfMemory;
     KtDbDictionary *styles = nullptr;
     bool added = false;
-    if (defaultsOpenAs(mleaderStyleDictionaryId(), styles, KtDb::kForWrite) == Tavo::eOk) {
+    if (ktdbOpenObjectAs(mleaderStyleDictionaryId(), styles, KtDb::kForWrite) == Tavo::eOk) {
         KtDbObjectId styleId;
         if (styles->setAt(L"Standard", style, styleId) == Tavo::eOk) {
             added = true;
@@ -759,7 +742,7 @@ bool defaultsRepairStyleDictionary(KtDbImpDatabase &db, KtDbDictionary *nod,
     KtDbDictionary *styles = nullptr;
     if (nod->getAt(kind.key, keyId) != Tavo::eOk) {
         bool done = false;
-        if (defaultsOpenAs((db.*kind.slot)(), styles, KtDb::kForWrite) == Tavo::eOk) {
+        if (ktdbOpenObjectAs((db.*kind.slot)(), styles, KtDb::kForWrite) == Tavo::eOk) {
             KtDbObjectId id;
             if (nod->upgradeOpen() == Tavo::eOk && nod->setAt(kind.key, styles, id) == Tavo::eOk) {
                 defaultsTakeStandard(db.headerVar(), styles, kind);
@@ -771,7 +754,7 @@ bool defaultsRepairStyleDictionary(KtDbImpDatabase &db, KtDbDictionary *nod,
     }
     if ((db.*kind.slot)().isNull())
         (db.*kind.setSlot)(keyId);
-    if (defaultsOpenAs((db.*kind.slot)(), styles, KtDb::kForRead) == Tavo::eOk) {
+    if (ktdbOpenObjectAs((db.*kind.slot)(), styles, KtDb::kForRead) == Tavo::eOk) {
         defaultsTakeStandard(db.headerVar(), styles, kind);
         (void)styles->close();
     }
@@ -836,7 +819,7 @@ Tavo::ErrorStatus KtDbImpDatabase::openCheckMaterialTable()
     KtDbObjectId keyId;
     if (nod->getAt(L"ACAD_MATERIAL", keyId) != Tavo::eOk) {
         KtDbDictionary *materials = nullptr;
-        if (defaultsOpenAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk) {
+        if (ktdbOpenObjectAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk) {
             (void)nod->close();
             (void)createDefaultMaterialTable();
             return Tavo::eOk;
@@ -851,7 +834,7 @@ Tavo::ErrorStatus KtDbImpDatabase::openCheckMaterialTable()
     (void)nod->close();
 
     KtDbDictionary *materials = nullptr;
-    if (defaultsOpenAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk)
+    if (ktdbOpenObjectAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk)
         return Tavo::eOk;
     KtDbObjectId *const slots[] = {&m_byLayerMaterial, &m_byBlockMaterial, &m_globalMaterial};
     const wchar_t *const names[] = {L"ByLayer", L"ByBlock", L"Global"};
@@ -877,7 +860,7 @@ Tavo::ErrorStatus KtDbImpDatabase::openCheckColorTable()
     KtDbObjectId keyId;
     if (nod->getAt(L"ACAD_COLOR", keyId) != Tavo::eOk) {
         KtDbDictionary *colors = nullptr;
-        if (defaultsOpenAs(colorDictionaryId(), colors, KtDb::kForWrite) != Tavo::eOk) {
+        if (ktdbOpenObjectAs(colorDictionaryId(), colors, KtDb::kForWrite) != Tavo::eOk) {
             (void)nod->close();
             (void)createDefaultColorTable();
             return Tavo::eOk;

@@ -9,6 +9,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbObject.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbUndoController.h"
 #include "KtDbViewport.h"
@@ -27,22 +28,6 @@
 #include <vector>
 
 namespace {
-
-// Opens id in mode as a T; a T of another class is closed again.
-template <class T> Tavo::ErrorStatus layoutsOpenAs(KtDbObjectId id, T *&out, KtDb::OpenMode mode)
-{
-    out = nullptr;
-    KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, id, mode, false);
-    if (es != Tavo::eOk)
-        return es;
-    out = T::cast(object);
-    if (out == nullptr) {
-        (void)object->close();
-        return Tavo::eNotThatKindOfClass;
-    }
-    return Tavo::eOk;
-}
 
 // The prefix of new layout names: the string module's text, "Layout" without it.
 std::wstring layoutsNamePrefix()
@@ -85,7 +70,7 @@ void KtAdjustLayouts(KtDbDatabase *db)
     if (db == nullptr)
         return;
     KtDbDictionary *dict = nullptr;
-    if (layoutsOpenAs(db->layoutDictionaryId(), dict, KtDb::kForWrite) != Tavo::eOk)
+    if (ktdbOpenObjectAs(db->layoutDictionaryId(), dict, KtDb::kForWrite) != Tavo::eOk)
         return;
     // Layouts whose block is gone are erased, blocks that lost their layout get it back, and
     // entries that are no layouts leave the dictionary (their objects stay).
@@ -95,12 +80,12 @@ void KtAdjustLayouts(KtDbDatabase *db)
         std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
         for (; it && !it->done(); it->next()) {
             KtDbLayout *layout = nullptr;
-            if (layoutsOpenAs(it->objectId(), layout, KtDb::kForRead) != Tavo::eOk) {
+            if (ktdbOpenObjectAs(it->objectId(), layout, KtDb::kForRead) != Tavo::eOk) {
                 strays.push_back(it->objectId());
                 continue;
             }
             KtDbBlockTableRecord *record = nullptr;
-            if (layoutsOpenAs(layout->getBlockTableRecordId(), record, KtDb::kForRead)
+            if (ktdbOpenObjectAs(layout->getBlockTableRecordId(), record, KtDb::kForRead)
                 != Tavo::eOk) {
                 orphans.push_back(layout->objectId());
             } else {
@@ -117,7 +102,7 @@ void KtAdjustLayouts(KtDbDatabase *db)
     (void)dict->close();
     for (const KtDbObjectId &id : orphans) {
         KtDbLayout *layout = nullptr;
-        if (layoutsOpenAs(id, layout, KtDb::kForWrite) == Tavo::eOk) {
+        if (ktdbOpenObjectAs(id, layout, KtDb::kForWrite) == Tavo::eOk) {
             (void)layout->erase();
             (void)layout->close();
         }
@@ -127,7 +112,7 @@ void KtAdjustLayouts(KtDbDatabase *db)
     if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
         return;
     int order = 0;
-    if (layoutsOpenAs(db->layoutDictionaryId(), dict, KtDb::kForRead) == Tavo::eOk) {
+    if (ktdbOpenObjectAs(db->layoutDictionaryId(), dict, KtDb::kForRead) == Tavo::eOk) {
         order = dict->numEntries();
         (void)dict->close();
     }
@@ -145,7 +130,7 @@ void KtAdjustLayouts(KtDbDatabase *db)
         bool needsLayout = true;
         if (!layoutId.isNull()) {
             bool listed = false;
-            if (layoutsOpenAs(db->layoutDictionaryId(), dict, KtDb::kForRead) == Tavo::eOk) {
+            if (ktdbOpenObjectAs(db->layoutDictionaryId(), dict, KtDb::kForRead) == Tavo::eOk) {
                 listed = dict->has(layoutId);
                 (void)dict->close();
             }
@@ -161,7 +146,7 @@ void KtAdjustLayouts(KtDbDatabase *db)
                     const std::wstring key = name ? name : L"";
                     (void)object->close();
                     if (!key.empty()
-                        && layoutsOpenAs(db->layoutDictionaryId(), dict, KtDb::kForWrite)
+                        && ktdbOpenObjectAs(db->layoutDictionaryId(), dict, KtDb::kForWrite)
                                    == Tavo::eOk) {
                         if (!dict->has(key.c_str())
                             && ktdbOpenKtDbObject(object, layoutId, KtDb::kForWrite, false)
@@ -207,7 +192,7 @@ wchar_t *KtDbImpDatabase::getNextNewLayoutName(KtDbDatabase *db)
     if (db == nullptr)
         return nullptr;
     KtDbDictionary *dict = nullptr;
-    if (layoutsOpenAs(db->layoutDictionaryId(), dict, KtDb::kForRead) != Tavo::eOk)
+    if (ktdbOpenObjectAs(db->layoutDictionaryId(), dict, KtDb::kForRead) != Tavo::eOk)
         return nullptr;
     const std::wstring prefix = layoutsNamePrefix();
     std::wstring name;
@@ -235,7 +220,7 @@ Tavo::ErrorStatus KtDbImpDatabase::getViewportArrayInBTR(KtDbObjectId blockRecor
                                                          bool includeFirst) const
 {
     KtDbBlockTableRecord *record = nullptr;
-    const Tavo::ErrorStatus es = layoutsOpenAs(blockRecordId, record, KtDb::kForRead);
+    const Tavo::ErrorStatus es = ktdbOpenObjectAs(blockRecordId, record, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
     KtDbBlockTableRecordIterator *it = nullptr;
@@ -271,13 +256,13 @@ Tavo::ErrorStatus KtDbImpDatabase::getViewportArray(KtArray<KtDbObjectId> &ids,
 {
     KtDbDictionary *dict = nullptr;
     const Tavo::ErrorStatus es =
-            layoutsOpenAs(m_pOwner->layoutDictionaryId(), dict, KtDb::kForRead);
+            ktdbOpenObjectAs(m_pOwner->layoutDictionaryId(), dict, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
     std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
     for (; it && !it->done(); it->next()) {
         KtDbLayout *layout = nullptr;
-        if (layoutsOpenAs(it->objectId(), layout, KtDb::kForRead) != Tavo::eOk)
+        if (ktdbOpenObjectAs(it->objectId(), layout, KtDb::kForRead) != Tavo::eOk)
             continue;
         const KtDbObjectId block = layout->getBlockTableRecordId();
         (void)layout->close();
@@ -304,7 +289,7 @@ bool KtDbImpDatabase::isRecomposed(KtDbObjectId id) const
     if (id.isNull())
         return false;
     KtDbDictionary *named = nullptr;
-    if (layoutsOpenAs(namedObjectsDictionaryId(), named, KtDb::kForRead) != Tavo::eOk)
+    if (ktdbOpenObjectAs(namedObjectsDictionaryId(), named, KtDb::kForRead) != Tavo::eOk)
         return false;
     KtDbObjectId entry;
     const Tavo::ErrorStatus es = named->getAt(L"ACDB_RECOMPOSE_DATA", entry);
@@ -312,7 +297,7 @@ bool KtDbImpDatabase::isRecomposed(KtDbObjectId id) const
     if (es != Tavo::eOk)
         return false;
     KtDbXrecord *record = nullptr;
-    if (layoutsOpenAs(entry, record, KtDb::kForRead) != Tavo::eOk)
+    if (ktdbOpenObjectAs(entry, record, KtDb::kForRead) != Tavo::eOk)
         return false;
     resbuf *chain = nullptr;
     const Tavo::ErrorStatus chainStatus = record->rbChain(&chain, m_pOwner);
