@@ -14,6 +14,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
@@ -77,6 +78,29 @@ bool cfIsUndead(const KtDbObject *object)
 {
     return cfIsKindOf(object, KtDbUndeadEntity::desc())
            || cfIsKindOf(object, KtDbUndeadObject::desc());
+}
+
+// The proxy information of a placeholder, null for any other object.
+const KtDbProxyInfo *cfProxyInfoOf(const KtDbObject *object)
+{
+    if (const KtDbUndeadEntity *entity = KtDbUndeadEntity::cast(object))
+        return &entity->proxyInfo();
+    if (const KtDbUndeadObject *undead = KtDbUndeadObject::cast(object))
+        return &undead->proxyInfo();
+    return nullptr;
+}
+
+// The record type name of object: a placeholder written as it was read names the class it stands
+// for, a placeholder written as a proxy record the proxy class.
+const wchar_t *cfTypeName(const KtDbObject *object, KtDbDxfFiler *filer)
+{
+    const KtRxClass *cls = object->isA();
+    if (const KtDbProxyInfo *info = cfProxyInfoOf(object)) {
+        info->adjustProxyForSave(filer);
+        const wchar_t *name = info->classDxfName(cls);
+        return name && *name ? name : cls->dxfName();
+    }
+    return cls->dxfName();
 }
 
 bool cfStartsWith(const resbuf &rb, wchar_t first)
@@ -386,8 +410,7 @@ Tavo::ErrorStatus KtDbImpObject::dxfOutFields(KtDbDxfFiler *filer) const
 {
     if (m_objectId.isNull() || !database())
         return Tavo::eNullObjectId;
-    // A placeholder's own class name until its proxy information names the class it keeps.
-    const wchar_t *typeName = m_pFacade->isA()->dxfName();
+    const wchar_t *typeName = cfTypeName(m_pFacade, filer);
     const KtRxClass *dataTable = ktrxFindClass(L"AcDbDataTable");
     if (dataTable && cfIsKindOf(m_pFacade, dataTable) && cfFilerVersion(filer) == KtDb::kDwgAC1015)
         typeName = L"ACDBDATATABLE";
@@ -421,7 +444,7 @@ Tavo::ErrorStatus KtDbImpObject::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
     if (m_objectId.isNull() || !database())
         return filer->filerStatus();
-    const wchar_t *name = m_pFacade->isA()->dxfName();
+    const wchar_t *name = cfTypeName(m_pFacade, filer);
     if (cfIsUndead(m_pFacade) && cfFilerVersion(filer) <= 19) {
         const bool entity = cfIsKindOf(m_pFacade, KtDbEntity::desc());
         const wchar_t *proxyName = entity ? L"ACAD_PROXY_ENTITY" : L"ACAD_PROXY_OBJECT";

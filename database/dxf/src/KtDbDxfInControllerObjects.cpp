@@ -28,6 +28,7 @@
 #include "KtDbProxyClass.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbSequenceEnd.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
@@ -110,8 +111,28 @@ template <class Imp> Imp *dxfObjImpOf(KtDbObject *object)
     return static_cast<Imp *>(KtDbSystemInternals::getImpObject(object));
 }
 
+// Binds placeholder, not yet in a database, to the id of the entity just added for reading, which
+// leaves the database (its owner goes with the id). False, and nothing changed, when that fails.
+bool dxfObjTakeStub(KtDbObject *entity, KtDbObject *placeholder)
+{
+    KtDbStub *own = entity->objectId();
+    if (!own || !placeholder->objectId().isNull() || own->isSet(KtDbStub::kSpaceStub))
+        return false;
+    const KtDbObjectId owner = entity->ownerId();
+    own->unbindObject();
+    if (!own->bindObject(placeholder, true)) {
+        (void)own->bindObject(entity, true);
+        return false;
+    }
+    if (!owner.isNull())
+        (void)placeholder->setOwnerId(owner);
+    return true;
+}
+
 // The class record a placeholder of dxfName refers to: the drawing's record of that DXF name,
-// else one made for it, named after cls when there is one. Null without a DXF name.
+// else one made for it. A record made here stands for a type the file did not list in CLASSES
+// (a built-in type without filing, mostly): its class name marks it as such, so that it is never
+// written to a CLASSES section nor bound to a runtime class. Null without a DXF name.
 KtDbProxyClass *dxfObjPlaceholderClass(KtDbClassDictionaryEx *classes, const KtRxClass *cls,
                                        const wchar_t *dxfName, bool isAnEntity)
 {
@@ -123,8 +144,8 @@ KtDbProxyClass *dxfObjPlaceholderClass(KtDbClassDictionaryEx *classes, const KtR
         return nullptr;
     const bool entity = cls ? cls->isDerivedFrom(KtDbEntity::desc()) : isAnEntity;
     return classes->addUnrecognizedClass(static_cast<unsigned short>(classes->lastClassId() + 1),
-                                         cls && cls->name() ? cls->name() : dxfName, dxfName, L"",
-                                         0, entity, false, 0, 0);
+                                         entity ? L"AcDbDxfZombieEntity" : L"AcDbDxfZombieObject",
+                                         dxfName, L"", 0, entity, false, 0, 0);
 }
 
 } // namespace
@@ -320,19 +341,18 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
             // The placeholder takes the failed entity's place under its handle.
             if (failed->handOverTo(object, false, false) == Tavo::eObjectToBeDeleted) {
                 delete failed;
+            } else if (dxfObjTakeStub(failed, object)) {
+                // A class that refuses the exchange (a sub-entity): nothing refers to the
+                // entity yet, so the placeholder takes its id and handle directly.
+                delete failed;
             } else {
-                // A class that refuses the exchange: the placeholder joins under a new handle.
                 (void)failed->erase(true);
                 (void)failed->close();
-                KtDbObjectId id;
-                if (KtDbSystemInternals::getImpDatabase(m_pDb)->addKtDbObject(id, object)
-                    != Tavo::eOk) {
-                    delete object;
-                    object = nullptr;
-                    return m_pFiler->filerStatus();
-                }
-                report(L"line %d: the placeholder of %ls gets a new handle", m_savedLineCount,
+                delete object;
+                object = nullptr;
+                report(L"line %d: %ls could not be kept", m_savedLineCount,
                        dxfName ? dxfName : L"");
+                return m_pFiler->filerStatus();
             }
         } else {
             delete failed;

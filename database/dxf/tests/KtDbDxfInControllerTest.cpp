@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -296,6 +297,39 @@ TEST_F(KtDbDxfInControllerTest, ClassRecordsMakePlaceholdersOfUnknownTypes)
     (void)line->close();
 }
 
+TEST_F(KtDbDxfInControllerTest, PlaceholdersSaveUnderTheirOwnTypeAndOnlyFileClassesAreListed)
+{
+    const std::string file =
+            expand(std::string(kInCtlHeader)
+                   + "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nFOOENT\n2\nPvFooEntity\n3\nfoo app\n90\n"
+                     "0\n91\n1\n280\n0\n281\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nFOOENT\n5\n"
+                     "1B0\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nPvFooEntity\n10\n1\n20\n2\n30\n"
+                     "0\n0\nBARENT\n5\n1B1\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nPvBarEntity\n"
+                     "40\n2.5\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(read(file), Tavo::eOk);
+    ASSERT_EQ(db->dxfOut(m_temp.wpath("out.dxf").c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+    // The written groups, one code or value a line without padding.
+    std::string out;
+    std::istringstream lines(m_temp.readFile("out.dxf"));
+    for (std::string line; std::getline(lines, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        out += line.substr(std::min(line.find_first_not_of(' '), line.size())) + "\n";
+    }
+    const std::size_t classes = out.find("2\nCLASSES\n");
+    ASSERT_NE(classes, std::string::npos);
+    const std::string classSection =
+            out.substr(classes, out.find("0\nENDSEC\n", classes) - classes);
+    EXPECT_NE(classSection.find("1\nFOOENT\n"), std::string::npos) << classSection;
+    // The record made for a type the file did not list stays out of CLASSES.
+    EXPECT_EQ(classSection.find("BARENT"), std::string::npos) << classSection;
+    // Both records come back under their own type, with their groups.
+    EXPECT_NE(out.find("0\nFOOENT\n5\n1B0\n"), std::string::npos);
+    EXPECT_NE(out.find("0\nBARENT\n5\n1B1\n"), std::string::npos);
+    EXPECT_NE(out.find("100\nPvBarEntity\n40\n2.5\n"), std::string::npos);
+    EXPECT_EQ(out.find("ACAD_PROXY_ENTITY"), std::string::npos);
+}
+
 int inCtlCount(KtDbObjectIterator *it)
 {
     int n = 0;
@@ -358,6 +392,15 @@ TEST_F(KtDbDxfInControllerTest, RecordsTheirClassCannotReadStayPlaceholders)
     ASSERT_NE(poly, nullptr);
     EXPECT_NE(KtDbUndeadEntity::cast(poly), nullptr);
     (void)poly->close();
+    // The vertices, whose class refuses to hand over to a placeholder, keep their handles too.
+    for (const char *handle : {"211", "212"}) {
+        SCOPED_TRACE(handle);
+        KtDbObject *vertex = openAt(handle);
+        ASSERT_NE(vertex, nullptr);
+        EXPECT_NE(KtDbUndeadEntity::cast(vertex), nullptr);
+        EXPECT_EQ(inCtlHex(vertex->ownerId()), "210");
+        (void)vertex->close();
+    }
     // Model space holds the polyline and the line, not the vertices' placeholders.
     KtDbObject *model = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(model, m_model, KtDb::kForRead), Tavo::eOk);

@@ -1,0 +1,247 @@
+// Drawings of the corpus rich in records without filing yet, loaded, saved as their own version
+// and loaded again: every record keeps its kind and its handle, and the CLASSES section keeps the
+// file's classes and lists no built-in type.
+#include "KtDbDatabase.h"
+#include "KtDbHandle.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtRxClass.h"
+#include "PvEntityTestSupport.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string corpusSaveLoadDir()
+{
+    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
+        return dir;
+    return pvCorpusDir();
+}
+
+std::string corpusSaveLoadNarrow(const wchar_t *text)
+{
+    std::string out;
+    for (const wchar_t *p = text; p && *p; ++p)
+        out += static_cast<char>(*p);
+    return out;
+}
+
+// The type name a record is written under: a placeholder's is the DXF name of its class.
+std::string corpusSaveLoadTypeName(const KtDbObject *object)
+{
+    const KtDbProxyClass *record = nullptr;
+    if (const auto *entity = KtDbUndeadEntity::cast(object))
+        record = entity->proxyInfo().originalClass();
+    else if (const auto *undead = KtDbUndeadObject::cast(object))
+        record = undead->proxyInfo().originalClass();
+    if (record && record->m_pDxfName)
+        return corpusSaveLoadNarrow(record->m_pDxfName);
+    return corpusSaveLoadNarrow(object->isA()->dxfName());
+}
+
+// Every object of the database that opens: its handle and type name.
+std::map<std::string, std::string> corpusSaveLoadObjects(KtDbDatabase &db)
+{
+    std::map<std::string, std::string> objects;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t value = 1; value < seed; ++value) {
+        const KtDbHandle handle(value);
+        KtDbObjectId id;
+        if (db.getKtDbObjectId(id, false, handle) != Tavo::eOk || id.isNull())
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        wchar_t text[17];
+        handle.getIntoAsciiBuffer(text);
+        objects[corpusSaveLoadNarrow(text)] = corpusSaveLoadTypeName(object);
+        (void)object->close();
+    }
+    return objects;
+}
+
+std::map<std::string, int> corpusSaveLoadCounts(const std::map<std::string, std::string> &objects)
+{
+    std::map<std::string, int> counts;
+    for (const auto &entry : objects)
+        ++counts[entry.second];
+    return counts;
+}
+
+std::string corpusSaveLoadTrim(std::string line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    const std::size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+// The DXF names of the CLASS records of a text DXF file's CLASSES section, in order.
+std::vector<std::string> corpusSaveLoadClasses(const std::string &path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> names;
+    std::string code, value;
+    bool inClasses = false;
+    bool inClass = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        code = corpusSaveLoadTrim(code);
+        value = corpusSaveLoadTrim(value);
+        if (code == "2" && value == "CLASSES") {
+            inClasses = true;
+            continue;
+        }
+        if (!inClasses)
+            continue;
+        if (code == "0") {
+            if (value == "ENDSEC")
+                break;
+            inClass = value == "CLASS";
+        } else if (code == "1" && inClass) {
+            names.push_back(value);
+            inClass = false;
+        }
+    }
+    return names;
+}
+
+// The runtime with the database classes and test services that accept every class.
+class PvDbDxfCorpusSaveLoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pvEntityStartRuntime();
+        m_former = KtDbImpObject::setDatabaseServices(&m_services);
+    }
+
+    void TearDown() override { KtDbImpObject::setDatabaseServices(m_former); }
+
+private:
+    PvEntityTestServices m_services;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+};
+
+} // namespace
+
+TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandlesAndClasses)
+{
+    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+        GTEST_SKIP() << "no corpus";
+    // The types of the fixed class numbers, which CLASSES never lists from 2004 on.
+    const std::set<std::string> builtIn = {"TEXT",
+                                           "ATTRIB",
+                                           "ATTDEF",
+                                           "BLOCK",
+                                           "ENDBLK",
+                                           "SEQEND",
+                                           "INSERT",
+                                           "VERTEX",
+                                           "POLYLINE",
+                                           "ARC",
+                                           "CIRCLE",
+                                           "LINE",
+                                           "DIMENSION",
+                                           "POINT",
+                                           "3DFACE",
+                                           "SOLID",
+                                           "TRACE",
+                                           "SHAPE",
+                                           "VIEWPORT",
+                                           "ELLIPSE",
+                                           "SPLINE",
+                                           "REGION",
+                                           "3DSOLID",
+                                           "BODY",
+                                           "RAY",
+                                           "XLINE",
+                                           "DICTIONARY",
+                                           "OLEFRAME",
+                                           "MTEXT",
+                                           "LEADER",
+                                           "TOLERANCE",
+                                           "MLINE",
+                                           "TABLE",
+                                           "BLOCK_RECORD",
+                                           "LAYER",
+                                           "STYLE",
+                                           "LTYPE",
+                                           "VIEW",
+                                           "UCS",
+                                           "VPORT",
+                                           "APPID",
+                                           "DIMSTYLE",
+                                           "GROUP",
+                                           "MLINESTYLE",
+                                           "OLE2FRAME",
+                                           "LWPOLYLINE",
+                                           "HATCH",
+                                           "XRECORD",
+                                           "ACAD_PROXY_ENTITY",
+                                           "ACAD_PROXY_OBJECT"};
+
+    struct Case
+    {
+        const char *path;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    for (const Case &c : {
+                 Case{"dxf/ezdxf/examples_dxf__text_alignments.dxf", KtDb::kDwgAC1018},
+                 Case{"dxf/ezdxf/examples_dxf__mtext_columns_R2007.dxf", KtDb::kDwgAC1021},
+                 Case{"dxf/ezdxf/integration_tests__data__MODEL.dxf", KtDb::kDwgAC1027},
+         }) {
+        SCOPED_TRACE(c.path);
+        const std::string source = corpusSaveLoadDir() + "/" + c.path;
+        KtDbDatabase first(false, true);
+        ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+        const std::map<std::string, std::string> loaded = corpusSaveLoadObjects(first);
+        char name[] = "/tmp/pvCorpusSaveLoadXXXXXX.dxf";
+        const int fd = mkstemps(name, 4);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        const std::wstring saved = std::filesystem::path(name).wstring();
+        const Tavo::ErrorStatus written = first.dxfOut(saved.c_str(), 16, c.version);
+        if (written != Tavo::eOk)
+            std::remove(name);
+        ASSERT_EQ(written, Tavo::eOk);
+        const std::vector<std::string> classes = corpusSaveLoadClasses(name);
+
+        KtDbDatabase second(false, true);
+        const Tavo::ErrorStatus es = second.dxfIn(saved.c_str());
+        std::remove(name);
+        ASSERT_EQ(es, Tavo::eOk);
+        const std::map<std::string, std::string> reloaded = corpusSaveLoadObjects(second);
+
+        // The same records of each kind under the same handles.
+        const std::map<std::string, int> counts = corpusSaveLoadCounts(loaded);
+        // Built-in types without filing yet are in the drawing as placeholders.
+        EXPECT_EQ(counts.count("MATERIAL"), 1u);
+        EXPECT_EQ(corpusSaveLoadCounts(reloaded), counts);
+        EXPECT_EQ(reloaded, loaded);
+
+        // CLASSES: the file's classes, no built-in type.
+        const std::vector<std::string> original = corpusSaveLoadClasses(source);
+        const std::set<std::string> originalSet(original.begin(), original.end());
+        EXPECT_EQ(std::set<std::string>(classes.begin(), classes.end()), originalSet);
+        for (const std::string &cls : classes)
+            EXPECT_TRUE(builtIn.count(cls) == 0 || originalSet.count(cls) != 0) << cls;
+    }
+}
