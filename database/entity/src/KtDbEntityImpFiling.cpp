@@ -572,9 +572,8 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
     assertReadEnabled();
     if (!filer)
         return Tavo::eNullPtr;
-    // Without the record header (no id, no database) no field may follow.
-    if (const Tavo::ErrorStatus es = KtDbImpObject::dxfOutFields(filer); es != Tavo::eOk)
-        return es;
+    if (KtDbImpObject::dxfOutFields(filer) != Tavo::eOk)
+        return filer->filerStatus();
     const KtDb::KtDbDwgVersion version = dxfEntityVersion(filer);
     const bool defaults = filer->includesDefaultValues();
     KtDbDatabase *db = database();

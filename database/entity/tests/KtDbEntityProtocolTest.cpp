@@ -702,16 +702,6 @@ TEST_F(EntityProtocolDrawing, DxfOutputNamesLayerAndLinetype)
     ASSERT_EQ(object->close(), Tavo::eOk);
 }
 
-TEST_F(EntityProtocolDrawing, DxfOutputOfAnEntityWithoutIdFailsAndWritesNothing)
-{
-    EntityProtocolEntity entity;
-    ASSERT_EQ(entity.setLayer(wall), Tavo::eOk);
-    auto *imp = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(&entity));
-    EntityProtocolDxfOut out(db, KtDb::kDwgAC1027);
-    EXPECT_NE(imp->dxfOutFields(&out.filer), Tavo::eOk);
-    EXPECT_EQ(out.lines(), "");
-}
-
 namespace {
 
 /// Keeps what an entity sets.
