@@ -307,7 +307,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
     };
     giveRecord(object, record);
     giveDefaults(object);
-    const bool resident = m_addBeforeReading && KtDbEntity::cast(object) != nullptr;
+    bool resident = m_addBeforeReading && KtDbEntity::cast(object) != nullptr;
     if (resident && addBeforeReading(object) != Tavo::eOk) {
         object = nullptr;
         return m_pFiler->filerStatus();
@@ -356,6 +356,15 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
             }
         } else {
             delete failed;
+            // An entity placeholder of a record whose class is no entity joins the database
+            // before it reads, as entities do.
+            if (m_addBeforeReading && asEntity) {
+                if (addBeforeReading(object) != Tavo::eOk) {
+                    object = nullptr;
+                    return m_pFiler->filerStatus();
+                }
+                resident = true;
+            }
         }
         giveDefaults(object);
         m_pFiler->resetFilerStatus();
@@ -524,7 +533,7 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     if (!object)
         return Tavo::eOk;
     KtDbEntity *entity = KtDbEntity::cast(object);
-    if (!entity) {
+    if (!entity || entity->objectId().isNull()) {
         report(L"line %d: %ls is no entity and was dropped", m_savedLineCount, m_entityTypeName);
         delete object;
         return Tavo::eOk;
