@@ -165,9 +165,25 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields(KtDbDxfFiler *filer)
     if (!db)
         return Tavo::eOk;
 
-    KtDbBlockTable *table = nullptr;
+    // The block record named by the owner handle is the block's; the name finds it only
+    // when the owner is none.
     KtDbObjectId recordId;
-    if (db->getBlockTable(table, KtDb::kForRead) == Tavo::eOk) {
+    bool keepsFiledName = false;
+    if (!ownerId().isNull()) {
+        KtDbObject *owner = nullptr;
+        if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForRead) == Tavo::eOk) {
+            const wchar_t *ownerName = nullptr;
+            if (KtDbBlockTableRecord::cast(owner)) {
+                recordId = ownerId();
+                keepsFiledName =
+                        blockMarkerRecordImp(owner)->getOrdinaryName(ownerName) == Tavo::eOk
+                        && ownerName && *ownerName;
+            }
+            (void)owner->close();
+        }
+    }
+    KtDbBlockTable *table = nullptr;
+    if (recordId.isNull() && db->getBlockTable(table, KtDb::kForRead) == Tavo::eOk) {
         if (table->getAt(name.kwszPtr(), recordId) != Tavo::eOk)
             recordId = KtDbObjectId();
         (void)table->close();
@@ -209,7 +225,9 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields(KtDbDxfFiler *filer)
     (void)recordImp->setPathName(path.kwszPtr());
     (void)recordImp->setOrigin(base);
     recordImp->setBlockFlag(KtDbImpBlockTableRecord::kUnloaded, unloaded);
-    (void)recordImp->setNameFromDXF(name, version);
+    // A record read from the file keeps the name it was filed with.
+    if (!keepsFiledName)
+        (void)recordImp->setNameFromDXF(name, version);
     (void)record->close();
     return Tavo::eOk;
 }

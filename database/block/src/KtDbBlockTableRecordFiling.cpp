@@ -464,6 +464,9 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dxfInFields(KtDbDxfFiler *filer)
     if (filer->filerType() == KtDb::kFileFiler) {
         m_blockBeginId = dxfPlaceholderId();
         m_blockEndId = dxfPlaceholderId();
+        // A name read from a file is the name the block was filed with, index included: the
+        // table must not append another when it takes the record.
+        m_blockFlags &= static_cast<std::uint16_t>(~kIndexBits);
     }
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {

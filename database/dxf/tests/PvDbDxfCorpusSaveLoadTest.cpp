@@ -1,6 +1,10 @@
 // Drawings of the corpus rich in records without filing yet, loaded, saved as their own version
 // and loaded again: every record keeps its kind and its handle, and the CLASSES section keeps the
 // file's classes and lists no built-in type.
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbHandle.h"
 #include "KtDbImpObject.h"
@@ -207,6 +211,9 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
                  Case{"dxf/ezdxf/examples_dxf__text_alignments.dxf", KtDb::kDwgAC1018},
                  Case{"dxf/ezdxf/examples_dxf__mtext_columns_R2007.dxf", KtDb::kDwgAC1021},
                  Case{"dxf/ezdxf/integration_tests__data__MODEL.dxf", KtDb::kDwgAC1027},
+                 // Paper space blocks after the first (*Paper_Space0) keep their names.
+                 Case{"dxf/libredwg/test__test-data__sample_2013.dxf", KtDb::kDwgAC1027},
+                 Case{"dxf/ezdxf/examples_dxf__columns_R2007.dxf", KtDb::kDwgAC1021},
          }) {
         SCOPED_TRACE(c.path);
         const std::string source = corpusSaveLoadDir() + "/" + c.path;
@@ -244,4 +251,63 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
         for (const std::string &cls : classes)
             EXPECT_TRUE(builtIn.count(cls) == 0 || originalSet.count(cls) != 0) << cls;
     }
+}
+
+TEST_F(PvDbDxfCorpusSaveLoadTest, AnonymousBlocksKeepTheirNamesAndFramingThroughSaveAndLoad)
+{
+    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+        GTEST_SKIP() << "no corpus";
+    const std::string source =
+            corpusSaveLoadDir() + "/dxf/libredwg/test__test-data__example_2000.dxf";
+
+    // The file's anonymous blocks and the handles of their record, BLOCK and ENDBLK.
+    struct Block
+    {
+        const wchar_t *name;
+        std::uint64_t record, begin, end;
+    };
+
+    const Block blocks[] = {{L"*D3", 0x380, 0x381, 0x382},
+                            {L"*D12", 0x4B0, 0x4B1, 0x4B2},
+                            {L"*T13", 0x4F3, 0x514, 0x515},
+                            {L"*Paper_Space0", 0x50, 0x52, 0x53}};
+    auto check = [&](KtDbDatabase &db) {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        for (const Block &block : blocks) {
+            SCOPED_TRACE(corpusSaveLoadNarrow(block.name));
+            KtDbBlockTableRecord *record = nullptr;
+            ASSERT_EQ(table->getAt(block.name, record, KtDb::kForRead), Tavo::eOk);
+            EXPECT_EQ(record->objectId().handle().value(), block.record);
+            const wchar_t *name = nullptr;
+            (void)record->getName(name);
+            EXPECT_STREQ(name, block.name);
+            KtDbBlockBegin *begin = nullptr;
+            KtDbBlockEnd *end = nullptr;
+            ASSERT_EQ(record->openBlockBegin(begin, KtDb::kForRead), Tavo::eOk);
+            EXPECT_EQ(begin->objectId().handle().value(), block.begin);
+            (void)begin->close();
+            ASSERT_EQ(record->openBlockEnd(end, KtDb::kForRead), Tavo::eOk);
+            EXPECT_EQ(end->objectId().handle().value(), block.end);
+            (void)end->close();
+            (void)record->close();
+        }
+        (void)table->close();
+    };
+
+    KtDbDatabase first(false, true);
+    ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    check(first);
+    char name[] = "/tmp/pvCorpusAnonymousXXXXXX.dxf";
+    const int fd = mkstemps(name, 4);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::wstring saved = std::filesystem::path(name).wstring();
+    const Tavo::ErrorStatus written = first.dxfOut(saved.c_str(), 16, KtDb::kDwgAC1015);
+    KtDbDatabase second(false, true);
+    const Tavo::ErrorStatus read = written == Tavo::eOk ? second.dxfIn(saved.c_str()) : written;
+    std::remove(name);
+    ASSERT_EQ(written, Tavo::eOk);
+    ASSERT_EQ(read, Tavo::eOk);
+    check(second);
 }
