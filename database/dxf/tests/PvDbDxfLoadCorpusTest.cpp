@@ -164,8 +164,9 @@ TEST_F(PvDbDxfLoadCorpus, EveryDxfFileAnswersAsItsVersionSays)
         }
         if (loadable.count(version)) {
             ++seen["loadable"];
-            if (!damaged.count(path))
+            if (!damaged.count(path)) {
                 EXPECT_EQ(result.status, Tavo::eOk);
+            }
         } else if (version == "AC1032") {
             ++seen["AC1032"];
             EXPECT_EQ(result.status, Tavo::eUnknownDxfFileFormat);
@@ -220,7 +221,8 @@ TEST_F(PvDbDxfLoadCorpus, KnownDrawingsHoldTheirEntities)
             EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
                     << std::string(name.begin(), name.end());
         }
-        if (std::string(c.path).find("example_2000") != std::string::npos)
+        if (std::string(c.path).find("example_2000") != std::string::npos) {
             EXPECT_GE(layoutNames(db).size(), 2u);
+        }
     }
 }
