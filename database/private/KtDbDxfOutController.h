@@ -10,14 +10,18 @@
 #include "TavoErrorStatus.h"
 
 #include <cstddef>
+#include <map>
+#include <vector>
 
 class KtDbBlockTable;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
 class KtDbDxfFiler;
 class KtDbDxfOutFiler;
+class KtDbEntity;
 class KtDbHeaderVar;
 class KtDbHostApplicationProgressMeter;
+class KtDbStub;
 class PvFileOStream;
 struct HeaderVarDxfInfo;
 struct HeaderVarFuncInfo;
@@ -97,6 +101,13 @@ public:
     /// BLOCK, the entities and ENDBLK of one record, each part unless told otherwise.
     Tavo::ErrorStatus dxfOutBlockTableRecord(KtDbBlockTableRecord *record, bool noEntities,
                                              bool noBlockEnds);
+    /// Gathers the sub-entities that go out with their owner though its chain does not hold
+    /// them: placeholders of attributes and vertices, and the sequence end of a placeholder
+    /// owner. From R13 on; nothing for older versions.
+    void collectKeptSubEntities();
+    /// entity, followed by the sub-entities kept for it: a block reference's after its
+    /// attributes and before its sequence end, a placeholder's after it.
+    Tavo::ErrorStatus dxfOutEntity(KtDbEntity *entity);
     /// An object id group by the filer's rule, queued on this controller's list.
     Tavo::ErrorStatus dxfOutObjectId(short code, const KtDbObjectId &id);
 
@@ -151,6 +162,15 @@ private:
     KtDb::MaintenanceReleaseVersion m_maintenanceRelease;
     int m_precision;
     PvDoublyLinkedList<PvDbTypedId> m_ownedObjects;
+
+    /// The sub-entities of one owner its chain leaves out, in handle order.
+    struct KeptSubEntities
+    {
+        std::vector<KtDbObjectId> members;
+        KtDbObjectId seqEnd;
+    };
+
+    std::map<KtDbStub *, KeptSubEntities> m_keptSubEntities;
     KtDbHostApplicationProgressMeter *m_pProgressMeter = nullptr;
     bool m_saveThumbnail;
 };

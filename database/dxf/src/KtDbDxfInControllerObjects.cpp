@@ -585,8 +585,18 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
             auto *ref = dxfObjImpOf<KtDbBlockReferenceImp>(ownerObject);
             if (attribute)
                 (void)ref->append(entity);
-            else if (seqEnd && ownerObject->isA() == KtDbBlockReference::desc())
+            else if (seqEnd && ownerObject->isA() == KtDbBlockReference::desc()) {
+                // The reference made a sequence end of its own when it closed after reading
+                // "66 1"; the file's takes its place and the made one goes.
+                const KtDbObjectId made = ref->chain().seqEndId();
                 ref->chain().setSeqEndId(entity->objectId());
+                KtDbObject *former = nullptr;
+                if (!made.isNull() && made != entity->objectId()
+                    && ktdbOpenKtDbObject(former, made, KtDb::kForWrite) == Tavo::eOk && former) {
+                    (void)former->erase(true);
+                    (void)former->close();
+                }
+            }
         }
         // Owners of other entity classes, and the polyline and mesh classes not built yet,
         // leave the entity unattached.

@@ -1,6 +1,8 @@
 // The DXF writer's file loop and its sections after HEADER.
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
@@ -12,16 +14,21 @@
 #include "KtDbDxfOutFiler.h"
 #include "KtDbDxfOutStream.h"
 #include "KtDbEntity.h"
+#include "KtDbFunctions.h"
+#include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbRegAppTable.h"
+#include "KtDbSequenceEnd.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbUCSTable.h"
+#include "KtDbUndeadEntity.h"
 #include "KtDbViewTable.h"
 #include "KtDbViewportTable.h"
 #include "KtRxModuleGlobal.h"
@@ -173,6 +180,7 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutStream()
     m_pStream->setPrecision(static_cast<short>(m_precision));
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
+        collectKeptSubEntities();
         dxfOutCheck(dxfOutHeaderSection());
         if (version >= kDxfOutFirstR13Version)
             dxfOutCheck(dxfOutClassSection());
@@ -432,7 +440,7 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutBlockTableRecord(KtDbBlockTableRec
                 KtDbEntity *entity = nullptr;
                 if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
                     continue;
-                (void)entity->dxfOut(m_pFiler, true, nullptr);
+                (void)dxfOutEntity(entity);
                 (void)entity->close();
                 if (m_pProgressMeter)
                     m_pProgressMeter->meterProgress();
@@ -449,6 +457,105 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutBlockTableRecord(KtDbBlockTableRec
         (void)end->close();
     }
     return es == Tavo::eOk ? writeStatus() : es;
+}
+
+namespace {
+// The id of the entity owner of a sub-entity, null when the owner is no entity.
+KtDbObjectId dxfOutEntityOwner(const KtDbObject *object)
+{
+    KtDbObject *owner = nullptr;
+    if (ktdbOpenKtDbObject(owner, object->ownerId(), KtDb::kForRead) != Tavo::eOk || !owner)
+        return KtDbObjectId();
+    const KtDbObjectId id = KtDbEntity::cast(owner) ? owner->objectId() : KtDbObjectId();
+    (void)owner->close();
+    return id;
+}
+
+// A placeholder of a record that belongs to its owner's sequence.
+bool dxfOutIsSubEntityPlaceholder(const KtDbUndeadEntity *placeholder)
+{
+    const wchar_t *name = placeholder->originalDxfName();
+    return name && (std::wcscmp(name, L"ATTRIB") == 0 || std::wcscmp(name, L"VERTEX") == 0);
+}
+} // namespace
+
+void KtDbDxfOutController::collectKeptSubEntities()
+{
+    m_keptSubEntities.clear();
+    if (static_cast<int>(m_version) < kDxfOutFirstR13Version)
+        return;
+    KtDbHandleTable *handles = KtDbSystemInternals::getImpDatabase(m_pDb)->handleTable();
+    if (!handles)
+        return;
+    KtDbStubTableIterator it(handles, true);
+    for (KtDbStub *stub = it.stub(); stub; stub = it.next(true)) {
+        if (stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kStillInFile))
+            continue;
+        KtDbObject *loaded = stub->object();
+        if (!KtDbUndeadEntity::cast(loaded) && !KtDbSequenceEnd::cast(loaded))
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk || !object)
+            continue;
+        if (const auto *placeholder = KtDbUndeadEntity::cast(object)) {
+            if (dxfOutIsSubEntityPlaceholder(placeholder)) {
+                const KtDbObjectId owner = dxfOutEntityOwner(object);
+                if (!owner.isNull())
+                    m_keptSubEntities[owner].members.push_back(object->objectId());
+            }
+        } else {
+            // A chain holds the sequence end of an owner of a built class.
+            KtDbObject *owner = nullptr;
+            if (ktdbOpenKtDbObject(owner, object->ownerId(), KtDb::kForRead) == Tavo::eOk
+                && owner) {
+                if (KtDbUndeadEntity::cast(owner))
+                    m_keptSubEntities[owner->objectId()].seqEnd = object->objectId();
+                (void)owner->close();
+            }
+        }
+        (void)object->close();
+    }
+    for (auto &entry : m_keptSubEntities)
+        std::sort(entry.second.members.begin(), entry.second.members.end(),
+                  [](const KtDbObjectId &a, const KtDbObjectId &b) {
+                      return a.handle().value() < b.handle().value();
+                  });
+}
+
+Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntity(KtDbEntity *entity)
+{
+    const auto found = m_keptSubEntities.find(entity->objectId());
+    if (found == m_keptSubEntities.end())
+        return entity->dxfOut(m_pFiler, true, nullptr);
+    const KeptSubEntities &kept = found->second;
+    const auto writeOne = [this](const KtDbObjectId &id) {
+        KtDbEntity *member = nullptr;
+        if (ktdbOpenKtDbEntity(member, id, KtDb::kForRead) != Tavo::eOk || !member)
+            return;
+        (void)member->dxfOut(m_pFiler, true, nullptr);
+        (void)member->close();
+    };
+    Tavo::ErrorStatus es = Tavo::eOk;
+    KtDbObjectId seqEnd = kept.seqEnd;
+    if (KtDbBlockReference::cast(entity)) {
+        // The reference, the attributes its chain holds, the kept ones, then its sequence end.
+        const auto *imp = static_cast<const KtDbBlockReferenceImp *>(
+                KtDbSystemInternals::getImpObject(entity));
+        es = imp->KtDbEntityImp::dxfOut(m_pFiler, true, nullptr);
+        if (es != Tavo::eOk)
+            return es;
+        (void)imp->chain().KtDbEntityContainer::dxfOut(m_pFiler, true, nullptr);
+        seqEnd = imp->chain().seqEndId();
+    } else {
+        es = entity->dxfOut(m_pFiler, true, nullptr);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    for (const KtDbObjectId &id : kept.members)
+        writeOne(id);
+    if (!seqEnd.isNull())
+        writeOne(seqEnd);
+    return writeStatus();
 }
 
 Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntities()
