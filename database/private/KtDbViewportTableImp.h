@@ -34,6 +34,11 @@ public:
     /// corners) in the table's round-trip xrecord, under a key made from its corners.
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
+
+private:
+    /// The table had its extension dictionary before a save put the round-trip xrecord in it:
+    /// taking the values back then leaves the dictionary, even empty.
+    bool m_xDictionaryBeforeSave = false;
 };
 
 /// A viewport record: tile corners, snap, grid, circle sides, UCS icon and follow settings.

@@ -223,10 +223,6 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
         KtDbDatabase first(false, true);
         ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
         std::map<std::string, std::string> loaded = corpusSaveLoadObjects(first);
-        // Still open: a save to R2000 erases the empty extension dictionary of the VPORT
-        // table when it takes its round-trip data back.
-        if (std::string(c.path).find("example_2000") != std::string::npos)
-            loaded.erase("9CB");
         char name[] = "/tmp/pvCorpusSaveLoadXXXXXX.dxf";
         const int fd = mkstemps(name, 4);
         ASSERT_GE(fd, 0);
@@ -236,6 +232,13 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
         if (written != Tavo::eOk)
             std::remove(name);
         ASSERT_EQ(written, Tavo::eOk);
+        // The drawing in memory keeps every record, the empty extension dictionary of
+        // example_2000's VPORT table included, which the save fills with round-trip values.
+        EXPECT_EQ(corpusSaveLoadObjects(first), loaded);
+        // A file cannot tell a dictionary the drawing had from one made for those values: the
+        // reload lets it go once it has taken them back.
+        if (std::string(c.path).find("example_2000") != std::string::npos)
+            loaded.erase("9CB");
         const std::vector<std::string> classes = corpusSaveLoadClasses(name);
 
         KtDbDatabase second(false, true);

@@ -113,6 +113,7 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
     }
     if (head == nullptr)
         return Tavo::eOk;
+    m_xDictionaryBeforeSave = !getXDictionaryId().isNull();
     KtDbXrecord *xrecord = createXrecord(facade(), KtDbSymbolTableRecordImp::kRoundTripKey);
     if (xrecord == nullptr) {
         (void)ktutRelRb(head);
@@ -250,7 +251,9 @@ Tavo::ErrorStatus KtDbViewportTableImp::composeForLoad(KtDbObject *object, int f
     }
     const bool empty = dictionary->numEntries() == 0;
     (void)dictionaryObject->close();
-    if (empty)
+    // A dictionary made for the save goes again; one the drawing had stays.
+    if (empty && !m_xDictionaryBeforeSave)
         (void)releaseExtensionDictionary();
+    m_xDictionaryBeforeSave = false;
     return Tavo::eOk;
 }
