@@ -14,6 +14,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
+#include "PvDbDxfRuntimeTest.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
 
@@ -126,22 +127,8 @@ std::vector<std::string> corpusSaveLoadClasses(const std::string &path)
     return names;
 }
 
-// The runtime with the database classes and test services that accept every class.
-class PvDbDxfCorpusSaveLoadTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        pvEntityStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
-    }
-
-    void TearDown() override { KtDbImpObject::setDatabaseServices(m_former); }
-
-private:
-    PvEntityTestServices m_services;
-    KtDbObjectDatabaseServices *m_former = nullptr;
-};
+class PvDbDxfCorpusSaveLoadTest : public PvDbDxfRuntimeTest
+{};
 
 } // namespace
 

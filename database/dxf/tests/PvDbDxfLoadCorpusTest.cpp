@@ -10,6 +10,7 @@
 #include "KtDbProxyInfo.h"
 #include "KtDbUndeadEntity.h"
 #include "KtRxClass.h"
+#include "PvDbDxfRuntimeTest.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
 
@@ -104,22 +105,8 @@ std::set<std::wstring> layoutNames(KtDbDatabase &db)
     return names;
 }
 
-// The runtime with the database classes and test services that accept every class.
-class PvDbDxfLoadCorpus : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        pvEntityStartRuntime();
-        m_former = KtDbImpObject::setDatabaseServices(&m_services);
-    }
-
-    void TearDown() override { KtDbImpObject::setDatabaseServices(m_former); }
-
-private:
-    PvEntityTestServices m_services;
-    KtDbObjectDatabaseServices *m_former = nullptr;
-};
+class PvDbDxfLoadCorpus : public PvDbDxfRuntimeTest
+{};
 
 } // namespace
 
