@@ -45,18 +45,31 @@ enum class DefaultsNodRule {
     kWhenGetAtFails // only when looking the key up fails
 };
 
-// Adds a new, empty table to the database and closes it; id is its id. On failure the table is
-// deleted.
-Tavo::ErrorStatus defaultsAddObject(KtDbImpDatabase &imp, KtDbObject *object, KtDbObjectId &id)
+// Adds object to the database and stores its id in the header slot setId; the object stays open
+// for write. On failure it is deleted.
+Tavo::ErrorStatus defaultsAddToSlot(KtDbImpDatabase &imp, KtDbObject *object,
+                                    void (KtDbImpDatabase::*setId)(const KtDbObjectId &))
 {
     if (!object)
         return Tavo::eOutOfMemory;
+    KtDbObjectId id;
     const Tavo::ErrorStatus es = imp.addKtDbObject(id, object);
     if (es != Tavo::eOk) {
         delete object;
         return es;
     }
+    (imp.*setId)(id);
     return Tavo::eOk;
+}
+
+// As defaultsAddToSlot, then closes the object: an empty table or dictionary of the skeleton.
+Tavo::ErrorStatus defaultsAddEmpty(KtDbImpDatabase &imp, KtDbObject *object,
+                                   void (KtDbImpDatabase::*setId)(const KtDbObjectId &))
+{
+    const Tavo::ErrorStatus es = defaultsAddToSlot(imp, object, setId);
+    if (es == Tavo::eOk)
+        (void)object->close();
+    return es;
 }
 
 // Adds record to table (both open for write) and closes the record; on failure it is deleted.
@@ -177,96 +190,45 @@ Tavo::ErrorStatus KtDbImpDatabase::createHandleTable()
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultBlockTable()
 {
-    KtDbObject *table = new KtDbBlockTable;
-    KtDbObjectId id;
-    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
-    if (es != Tavo::eOk)
-        return es;
-    setBlockTableId(id);
-    (void)table->close();
-    return Tavo::eOk;
+    return defaultsAddEmpty(*this, new KtDbBlockTable, &KtDbImpDatabase::setBlockTableId);
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultLinetypeTable()
 {
-    KtDbObject *table = new KtDbLinetypeTable;
-    KtDbObjectId id;
-    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
-    if (es != Tavo::eOk)
-        return es;
-    setLinetypeTableId(id);
-    (void)table->close();
-    return Tavo::eOk;
+    return defaultsAddEmpty(*this, new KtDbLinetypeTable, &KtDbImpDatabase::setLinetypeTableId);
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultLayerTable()
 {
-    KtDbObject *table = new KtDbLayerTable;
-    KtDbObjectId id;
-    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
-    if (es != Tavo::eOk)
-        return es;
-    setLayerTableId(id);
-    (void)table->close();
-    return Tavo::eOk;
+    return defaultsAddEmpty(*this, new KtDbLayerTable, &KtDbImpDatabase::setLayerTableId);
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultViewTable()
 {
-    KtDbObject *table = new KtDbViewTable;
-    KtDbObjectId id;
-    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
-    if (es != Tavo::eOk)
-        return es;
-    setViewTableId(id);
-    (void)table->close();
-    return Tavo::eOk;
+    return defaultsAddEmpty(*this, new KtDbViewTable, &KtDbImpDatabase::setViewTableId);
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultUCSTable()
 {
-    KtDbObject *table = new KtDbUCSTable;
-    KtDbObjectId id;
-    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
-    if (es != Tavo::eOk)
-        return es;
-    setUCSTableId(id);
-    (void)table->close();
-    return Tavo::eOk;
+    return defaultsAddEmpty(*this, new KtDbUCSTable, &KtDbImpDatabase::setUCSTableId);
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultDimStyleTable()
 {
-    KtDbObject *table = new KtDbDimStyleTable;
-    KtDbObjectId id;
-    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
-    if (es != Tavo::eOk)
-        return es;
-    setDimStyleTableId(id);
-    (void)table->close();
-    return Tavo::eOk;
+    return defaultsAddEmpty(*this, new KtDbDimStyleTable, &KtDbImpDatabase::setDimStyleTableId);
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultVXTable()
 {
-    KtDbObject *table = new KtDbVXTable;
-    KtDbObjectId id;
-    const Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
-    if (es != Tavo::eOk)
-        return es;
-    setVXTableId(id);
-    (void)table->close();
-    return Tavo::eOk;
+    return defaultsAddEmpty(*this, new KtDbVXTable, &KtDbImpDatabase::setVXTableId);
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultViewportTable(bool addActive)
 {
     auto *table = new KtDbViewportTable;
-    KtDbObjectId id;
-    Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    Tavo::ErrorStatus es = defaultsAddToSlot(*this, table, &KtDbImpDatabase::setViewportTableId);
     if (es != Tavo::eOk)
         return es;
-    setViewportTableId(id);
     if (addActive) {
         KtDbObjectId recordId;
         es = defaultsAddRecord(table, new KtDbViewportTableRecord, L"*Active", recordId);
@@ -278,11 +240,9 @@ Tavo::ErrorStatus KtDbImpDatabase::createDefaultViewportTable(bool addActive)
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultRegAppTable(bool addAcad)
 {
     auto *table = new KtDbRegAppTable;
-    KtDbObjectId id;
-    Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    Tavo::ErrorStatus es = defaultsAddToSlot(*this, table, &KtDbImpDatabase::setRegAppTableId);
     if (es != Tavo::eOk)
         return es;
-    setRegAppTableId(id);
     if (addAcad) {
         KtDbObjectId recordId;
         es = defaultsAddRecord(table, new KtDbRegAppTableRecord, L"ACAD", recordId);
@@ -294,11 +254,9 @@ Tavo::ErrorStatus KtDbImpDatabase::createDefaultRegAppTable(bool addAcad)
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultTextStyleTable(bool addStandard)
 {
     auto *table = new KtDbTextStyleTable;
-    KtDbObjectId id;
-    Tavo::ErrorStatus es = defaultsAddObject(*this, table, id);
+    Tavo::ErrorStatus es = defaultsAddToSlot(*this, table, &KtDbImpDatabase::setTextStyleTableId);
     if (es != Tavo::eOk)
         return es;
-    setTextStyleTableId(id);
     if (addStandard) {
         auto *style = new KtDbTextStyleTableRecord;
         (void)style->setPriorSize(m_headerVar.textsize());
@@ -369,14 +327,8 @@ Tavo::ErrorStatus KtDbImpDatabase::createDefaultLayers()
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultNOD()
 {
-    auto *dict = new KtDbDictionary;
-    KtDbObjectId id;
-    const Tavo::ErrorStatus es = defaultsAddObject(*this, dict, id);
-    if (es != Tavo::eOk)
-        return es;
-    setNamedObjectsDictionaryId(id);
-    (void)dict->close();
-    return Tavo::eOk;
+    return defaultsAddEmpty(*this, new KtDbDictionary,
+                            &KtDbImpDatabase::setNamedObjectsDictionaryId);
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::createDefaultGroupTable()
