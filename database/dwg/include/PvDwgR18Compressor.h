@@ -1,0 +1,65 @@
+#pragma once
+
+// The LZ77 byte coder of the 2004-generation DWG container (also used by 2010 and 2013 files).
+
+#include "PvDatabaseExport.h"
+#include "PvDwgCompressor.h"
+#include "PvVector.h"
+
+#include <cstdint>
+#include <memory>
+
+/// Codes pages of the 2004 container: an optional opening literal run of 4 bytes or more, then
+/// matches each followed by its literal run, then the end marker 11 00 00. The search is greedy
+/// over a hash table of 32768 last positions, cleared at each call.
+///
+/// Expanding checks the stream: a read past the coded bytes, a write past the output, a match
+/// reaching before the start of the output or an opcode 0x00..0x0F where an instruction is due
+/// throws PvErrorStatus(Tavo::eDwgNeedsRecovery); the output bytes not yet written are then
+/// zeroed. A stream that ends before the output is full leaves the rest zeroed;
+/// expandedLength() tells how many bytes the last call produced.
+class PVDATABASE_EXPORT PvDwgR18Compressor : public PvDwgCompressor
+{
+public:
+    PvDwgR18Compressor();
+    ~PvDwgR18Compressor() override;
+    PvDwgR18Compressor(const PvDwgR18Compressor &) = delete;
+    PvDwgR18Compressor &operator=(const PvDwgR18Compressor &) = delete;
+
+    /// An empty input gives 11 00 00. An input of 1 to 3 bytes has no coding: it throws
+    /// PvErrorStatus(Tavo::eInvalidInput) and leaves the output as it was.
+    void compress(const PvBinaryData &input, PvBinaryData &output) override;
+    void compress(const std::uint8_t *data, std::uint32_t length, PvBinaryData &output) override;
+    void decompress(const PvBinaryData &input, PvBinaryData &output,
+                    std::uint32_t expandedSize) override;
+    void decompress(const std::uint8_t *data, std::uint32_t length, std::uint8_t *output,
+                    std::uint32_t outputSize) override;
+
+    /// The number of bytes the last decompress wrote before it ended or failed.
+    std::uint32_t expandedLength() const { return m_expanded; }
+
+    /// Looks up a match at the cursor; records the cursor in the slot probed last.
+    bool findMatch(std::uint32_t &length, std::uint32_t &offset);
+    /// Writes count literal bytes from the literal start, with their length byte when count > 3.
+    void writeLiteral(std::uint32_t count);
+    /// Writes one match instruction carrying the count of literals that follow it when below 4.
+    void writeMatch(std::uint32_t offset, std::uint32_t length, std::uint32_t literalCount);
+    /// A count below 256 as one byte, else as 0x00 bytes and a final byte of 1..255.
+    void writeLongLength(std::uint32_t count);
+    /// opcodeBits | (length - 2) when length <= limit, else opcodeBits and the long count
+    /// length - limit.
+    void writeLength(std::uint8_t opcodeBits, std::uint32_t length, std::uint32_t limit);
+
+private:
+    void putByte(std::uint8_t b) { m_out->push_back(b); }
+
+    PvVector<const std::uint8_t *> m_hash;
+    const std::uint8_t **m_slots = nullptr; // the hash table's elements while compress runs
+    const std::uint8_t *m_inputStart = nullptr;
+    const std::uint8_t *m_cursor = nullptr;
+    const std::uint8_t *m_literalStart = nullptr;
+    const std::uint8_t *m_inputEnd = nullptr;
+    std::uint8_t *m_outputCursor = nullptr;
+    std::unique_ptr<PvBinaryData> m_out;
+    std::uint32_t m_expanded = 0;
+};

@@ -1,0 +1,331 @@
+// The 2004 container's LZ77 coder: the encoder's greedy hash search and the checked decoder.
+#include "PvDwgR18Compressor.h"
+
+#include "PvException.h"
+#include "TavoErrorStatus.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr int kR18HashSlots = 0x8000;
+constexpr std::uint32_t kR18MaxOffset = 0xBFFF;
+constexpr std::uint32_t kR18ShortOffset = 0x400;
+constexpr std::uint32_t kR18MiddleOffset = 0x4000;
+
+std::uint32_t r18Hash(const std::uint8_t *p)
+{
+    std::uint32_t h = ((((std::uint32_t(p[3]) << 6) ^ p[2]) << 5 ^ p[1]) << 5) ^ p[0];
+    return h + (h >> 5);
+}
+
+// The decoder's view of one call: the coded bytes left and the room left in the output.
+struct R18Expander
+{
+    const std::uint8_t *in;
+    const std::uint8_t *inEnd;
+    std::uint8_t *outStart;
+    std::uint8_t *out;
+    std::uint8_t *outEnd;
+
+    [[noreturn]] static void damaged()
+    {
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery, L"The compressed data is damaged", nullptr, 0);
+    }
+
+    std::uint8_t next()
+    {
+        if (in == inEnd)
+            damaged();
+        return *in++;
+    }
+
+    // 255 for every 0x00 byte, then the first non-zero byte. Each byte read is one of the input,
+    // so the sum stays far inside 64 bits.
+    std::uint64_t longCount()
+    {
+        std::uint64_t count = 0;
+        std::uint8_t b;
+        while ((b = next()) == 0)
+            count += 255;
+        return count + b;
+    }
+
+    void copyLiterals(std::uint64_t n)
+    {
+        if (n > std::uint64_t(inEnd - in) || n > std::uint64_t(outEnd - out))
+            damaged();
+        std::memcpy(out, in, std::size_t(n));
+        in += n;
+        out += n;
+    }
+
+    void copyMatch(std::uint64_t offset, std::uint64_t length)
+    {
+        if (offset > std::uint64_t(out - outStart) || length > std::uint64_t(outEnd - out))
+            damaged();
+        const std::uint8_t *from = out - offset;
+        if (length <= offset) {
+            std::memcpy(out, from, std::size_t(length));
+            out += length;
+        } else {
+            // The match overlaps its own output and repeats it.
+            for (std::uint64_t i = 0; i < length; ++i)
+                *out++ = *from++;
+        }
+    }
+
+    void run()
+    {
+        std::uint32_t literals = 0;
+        while (in < inEnd) {
+            if (literals != 0) {
+                copyLiterals(literals);
+            } else if (*in < 0x10) {
+                const std::uint8_t b = *in++;
+                copyLiterals(((b & 0x0F) != 0 ? b & 0x0F : 15 + longCount()) + 3);
+            }
+            const std::uint8_t op = next();
+            std::uint64_t length;
+            std::uint64_t offset;
+            if (op >= 0x40) {
+                length = (op >> 4) - 1;
+                offset = ((std::uint32_t(next()) << 2) | ((op >> 2) & 3)) + 1;
+                literals = op & 3;
+            } else if (op >= 0x20) {
+                length = (op & 0x1F) != 0 ? op & 0x1F : 31 + longCount();
+                length += 2;
+                const std::uint8_t first = next();
+                const std::uint8_t second = next();
+                offset = ((std::uint32_t(second) << 6) | (first >> 2)) + 1;
+                literals = first & 3;
+            } else if (op == 0x11) {
+                // The end marker; the writer's two bytes after it carry nothing.
+                return;
+            } else if (op >= 0x10) {
+                length = (op & 7) != 0 ? op & 7 : 7 + longCount();
+                length += 2;
+                const std::uint8_t first = next();
+                const std::uint8_t second = next();
+                offset = ((first >> 2) | (std::uint32_t(op & 8) << 11)
+                          | (std::uint32_t(second) << 6))
+                         + 0x4000;
+                literals = first & 3;
+            } else {
+                // A literal-length byte where only an instruction may stand.
+                damaged();
+            }
+            copyMatch(offset, length);
+            if (in == inEnd && literals != 0)
+                damaged();
+        }
+    }
+};
+
+} // namespace
+
+PvDwgCompressor::~PvDwgCompressor() = default;
+
+PvDwgR18Compressor::PvDwgR18Compressor()
+{
+    m_hash.setLogicalLength(kR18HashSlots);
+    const std::uint8_t **slots = &m_hash[0];
+    for (int i = 0; i < kR18HashSlots; ++i)
+        slots[i] = nullptr;
+}
+
+PvDwgR18Compressor::~PvDwgR18Compressor() = default;
+
+void PvDwgR18Compressor::compress(const PvBinaryData &input, PvBinaryData &output)
+{
+    if (input.size() > std::numeric_limits<std::uint32_t>::max())
+        throw PvErrorStatus(Tavo::eInvalidInput);
+    compress(input.data(), static_cast<std::uint32_t>(input.size()), output);
+}
+
+void PvDwgR18Compressor::compress(const std::uint8_t *data, std::uint32_t length,
+                                  PvBinaryData &output)
+{
+    // A stream cannot open with a run of 1 to 3 literals, so such an input has no coding.
+    if (length > 0 && length < 4)
+        throw PvErrorStatus(Tavo::eInvalidInput, L"No coding for 1 to 3 bytes", nullptr, 0);
+    if (length > 0 && data == nullptr)
+        throw PvErrorStatus(Tavo::eInvalidInput);
+
+    m_out = std::make_unique<PvBinaryData>();
+    m_out->reserve(std::size_t(length) + length / 8 + 16);
+    m_slots = &m_hash[0];
+    std::memset(static_cast<void *>(m_slots), 0, sizeof(*m_slots) * kR18HashSlots);
+
+    m_inputStart = m_literalStart = data;
+    m_inputEnd = data + length;
+    bool pending = false;
+    std::uint32_t pendingOffset = 0;
+    std::uint32_t pendingLength = 0;
+    if (length >= 24) {
+        m_cursor = data + 4;
+        const std::uint8_t *searchEnd = m_inputEnd - 19;
+        while (m_cursor < searchEnd) {
+            std::uint32_t matchLength;
+            std::uint32_t matchOffset;
+            if (!findMatch(matchLength, matchOffset)) {
+                ++m_cursor;
+                continue;
+            }
+            const auto literals = static_cast<std::uint32_t>(m_cursor - m_literalStart);
+            if (pending)
+                writeMatch(pendingOffset, pendingLength, literals);
+            writeLiteral(literals);
+            pending = true;
+            pendingOffset = matchOffset;
+            pendingLength = matchLength;
+            m_cursor += matchLength;
+            m_literalStart = m_cursor;
+        }
+    }
+    const auto literals = static_cast<std::uint32_t>(m_inputEnd - m_literalStart);
+    if (pending)
+        writeMatch(pendingOffset, pendingLength, literals);
+    writeLiteral(literals);
+    putByte(0x11);
+    putByte(0x00);
+    putByte(0x00);
+
+    output.swap(*m_out);
+    m_out.reset();
+    m_slots = nullptr;
+    m_inputStart = m_cursor = m_literalStart = m_inputEnd = nullptr;
+}
+
+bool PvDwgR18Compressor::findMatch(std::uint32_t &length, std::uint32_t &offset)
+{
+    length = 0;
+    offset = 0;
+    const std::uint8_t *cursor = m_cursor;
+    const std::uint32_t h = r18Hash(cursor);
+    std::uint32_t slot = h & 0x7FFF;
+    const std::uint8_t *c = m_slots[slot];
+    if (c == nullptr || c < m_inputStart || std::uint64_t(cursor - c) > kR18MaxOffset) {
+        m_slots[slot] = cursor;
+        return false;
+    }
+    offset = static_cast<std::uint32_t>(cursor - c);
+    if (offset > kR18ShortOffset && c[3] != cursor[3]) {
+        slot = (h & 0x7FF) ^ 0x401F;
+        c = m_slots[slot];
+        if (c == nullptr || c < m_inputStart || std::uint64_t(cursor - c) > kR18MaxOffset
+            || (std::uint64_t(cursor - c) > kR18ShortOffset && c[3] != cursor[3])) {
+            m_slots[slot] = cursor;
+            offset = 0;
+            return false;
+        }
+        offset = static_cast<std::uint32_t>(cursor - c);
+    }
+    if (c[0] == cursor[0] && c[1] == cursor[1] && c[2] == cursor[2]) {
+        const auto room = static_cast<std::uint32_t>(m_inputEnd - cursor);
+        length = 3;
+        while (length < room && c[length] == cursor[length])
+            ++length;
+    }
+    m_slots[slot] = cursor;
+    return length > 2;
+}
+
+void PvDwgR18Compressor::writeLiteral(std::uint32_t count)
+{
+    if (count == 0)
+        return;
+    if (count >= 19) {
+        putByte(0x00);
+        writeLongLength(count - 18);
+    } else if (count >= 4) {
+        putByte(static_cast<std::uint8_t>(count - 3));
+    }
+    m_out->insert(m_out->end(), m_literalStart, m_literalStart + count);
+}
+
+void PvDwgR18Compressor::writeMatch(std::uint32_t offset, std::uint32_t length,
+                                    std::uint32_t literalCount)
+{
+    const auto inlineLiterals = static_cast<std::uint8_t>(literalCount < 4 ? literalCount : 0);
+    if (offset <= kR18ShortOffset && length <= 14) {
+        const std::uint32_t o = offset - 1;
+        putByte(static_cast<std::uint8_t>(((length + 1) << 4) | ((o & 3) << 2) | inlineLiterals));
+        putByte(static_cast<std::uint8_t>(o >> 2));
+    } else if (offset <= kR18MiddleOffset) {
+        const std::uint32_t o = offset - 1;
+        writeLength(0x20, length, 33);
+        putByte(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
+        putByte(static_cast<std::uint8_t>(o >> 6));
+    } else {
+        const std::uint32_t o = offset - 0x4000;
+        writeLength(static_cast<std::uint8_t>(0x10 | (((o >> 14) & 1) << 3)), length, 9);
+        putByte(static_cast<std::uint8_t>(((o << 2) & 0xFC) | inlineLiterals));
+        putByte(static_cast<std::uint8_t>((o >> 6) & 0xFF));
+    }
+}
+
+void PvDwgR18Compressor::writeLongLength(std::uint32_t count)
+{
+    if (count >= 256) {
+        for (std::uint32_t k = (count - 1) / 255; k > 0; --k) {
+            putByte(0x00);
+            count -= 255;
+        }
+    }
+    putByte(static_cast<std::uint8_t>(count));
+}
+
+void PvDwgR18Compressor::writeLength(std::uint8_t opcodeBits, std::uint32_t length,
+                                     std::uint32_t limit)
+{
+    if (length <= limit) {
+        putByte(static_cast<std::uint8_t>(opcodeBits | (length - 2)));
+    } else {
+        putByte(opcodeBits);
+        writeLongLength(length - limit);
+    }
+}
+
+void PvDwgR18Compressor::decompress(const PvBinaryData &input, PvBinaryData &output,
+                                    std::uint32_t expandedSize)
+{
+    output.resize(expandedSize);
+    if (input.size() > std::numeric_limits<std::uint32_t>::max()) {
+        std::memset(output.data(), 0, output.size());
+        m_expanded = 0;
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    }
+    decompress(input.data(), static_cast<std::uint32_t>(input.size()), output.data(), expandedSize);
+}
+
+void PvDwgR18Compressor::decompress(const std::uint8_t *data, std::uint32_t length,
+                                    std::uint8_t *output, std::uint32_t outputSize)
+{
+    m_expanded = 0;
+    if (output == nullptr)
+        outputSize = 0;
+    if (data == nullptr)
+        length = 0;
+    m_inputStart = m_cursor = data;
+    m_inputEnd = data + length;
+    R18Expander expander{data, data + length, output, output, output + outputSize};
+    try {
+        expander.run();
+    } catch (...) {
+        m_expanded = static_cast<std::uint32_t>(expander.out - output);
+        if (expander.out != expander.outEnd)
+            std::memset(expander.out, 0, std::size_t(expander.outEnd - expander.out));
+        m_outputCursor = nullptr;
+        m_inputStart = m_cursor = m_inputEnd = nullptr;
+        throw;
+    }
+    m_expanded = static_cast<std::uint32_t>(expander.out - output);
+    if (expander.out != expander.outEnd)
+        std::memset(expander.out, 0, std::size_t(expander.outEnd - expander.out));
+    m_outputCursor = nullptr;
+    m_inputStart = m_cursor = m_inputEnd = nullptr;
+}
