@@ -17,7 +17,8 @@
 /// fails other than with eDwgNeedsRecovery, or a coded input does not come back equal.
 inline int pvFuzzDbR18Decompress(const std::uint8_t *data, std::size_t size)
 {
-    PvDwgR18Compressor coder;
+    // One coder serves every call: it keeps nothing from one call to the next.
+    static PvDwgR18Compressor coder;
     if (size >= 2) {
         const std::uint32_t outSize = std::uint32_t(data[0]) | (std::uint32_t(data[1]) << 8);
         const std::size_t codedSize = std::min<std::size_t>(size - 2, 1u << 20);
