@@ -1,12 +1,16 @@
 // The Reed-Solomon codes, CRC-64s, checksum, seeds and random words of 2007-generation pages.
+#include "PvDwgR21Compressor.h"
 #include "PvDwgR21Crc64.h"
 #include "PvDwgR21PagedMemStreamBuf.h"
 #include "PvDwgR21Random.h"
 #include "PvRSCoder.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <vector>
@@ -241,4 +245,57 @@ TEST(PvDwgR21Random, CheckData)
     unsigned char stored[40];
     check.store(stored);
     EXPECT_EQ(stored[16], static_cast<unsigned char>(check.a));
+}
+
+TEST(PvDwgR21PagedMemStreamBuf, CorpusHeaderPage)
+{
+    // The header page at 0x80 of a 2007 drawing: three interleaved system codewords carrying a
+    // record whose CRCs and compressed header expand as the format gives them.
+    std::ifstream in(pvCorpusPath("dwg/libredwg/test__test-data__example_2007.dwg"),
+                     std::ios::binary);
+    if (!in)
+        GTEST_SKIP() << "no corpus at " << pvCorpusDir();
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.size(), 456000u);
+    const PvRSCoder code = r21Code(true);
+    std::vector<unsigned char> record(717);
+    EXPECT_EQ(PvDwgR21PagedMemStreamBuf::decode(record.data(), file.data() + 0x80, 717, 3, code),
+              0);
+    auto word = [&record](std::size_t at) {
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = v << 8 | record[at + i];
+        return v;
+    };
+    const std::uint64_t u = word(8);
+    const unsigned int rot = static_cast<unsigned int>(u & 31);
+    unsigned char checked[16];
+    for (int i = 0; i < 8; ++i) {
+        checked[i] = static_cast<unsigned char>(u >> (8 * i));
+        checked[8 + i] =
+                static_cast<unsigned char>((rot ? (u << rot | u >> (64 - rot)) : u) >> (8 * i));
+    }
+    EXPECT_EQ(PvDwgR21Crc64<CrcN>::calculate(checked, 16, 0x4211F0F5FFA5216Cull), word(0));
+    const std::int32_t stored = static_cast<std::int32_t>(word(24));
+    ASSERT_GT(stored, 0);
+    ASSERT_LE(stored, 717 - 32);
+    EXPECT_EQ(static_cast<std::int32_t>(word(24) >> 32), 0); // compressed
+    EXPECT_EQ(PvDwgR21Crc64<CrcN>::calculate(record.data() + 32, stored,
+                                             ~pvDwgR21ReleaseHeaderSeed(stored)),
+              word(16));
+    PvDwgR21Compressor coder;
+    std::vector<unsigned char> header(272);
+    coder.decompress(record.data() + 32, stored, header.data(), 272);
+    EXPECT_EQ(coder.lastStatus(), Tavo::eOk);
+    EXPECT_EQ(coder.lastLength(), 272u);
+    EXPECT_EQ(header[0], 0x70); // the header size field
+
+    // Damage of 8 bytes in each codeword is repaired to the same record.
+    std::vector<unsigned char> page(file.begin() + 0x80, file.begin() + 0x80 + 765);
+    for (unsigned int i = 0; i < 24; ++i)
+        page[i * 31] ^= 0xFF;
+    std::vector<unsigned char> again(717);
+    EXPECT_EQ(PvDwgR21PagedMemStreamBuf::decode(again.data(), page.data(), 717, 3, code), 0);
+    EXPECT_EQ(again, record);
 }
