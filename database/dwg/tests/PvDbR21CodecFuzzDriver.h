@@ -29,7 +29,8 @@ inline int pvFuzzDbR21Codec(const std::uint8_t *data, std::size_t size)
     constexpr std::uint32_t kGuard = 64;
     constexpr std::uint8_t kFill = 0xA5;
     std::vector<std::uint8_t> out(outSize + 2 * kGuard, kFill);
-    PvDwgR21Compressor coder;
+    // One coder and one pair of codes serve every input, as a file controller keeps them.
+    static PvDwgR21Compressor coder;
     coder.decompress(coded, length, out.data() + kGuard, outSize);
     for (std::uint32_t i = 0; i < kGuard; ++i) {
         if (out[i] != kFill || out[kGuard + outSize + i] != kFill)
@@ -47,9 +48,12 @@ inline int pvFuzzDbR21Codec(const std::uint8_t *data, std::size_t size)
     // The data as interleaved codewords of both codes, decoded into at most outSize bytes.
     static const unsigned char kDataPoly[8] = {1, 0, 1, 1, 1, 0, 0, 0};
     static const unsigned char kSystemPoly[8] = {1, 0, 0, 1, 0, 1, 1, 0};
-    PvRSCoder codes[2];
-    codes[0].generate(kDataPoly, 8, 2);
-    codes[1].generate(kSystemPoly, 8, 8);
+    static const std::vector<PvRSCoder> codes = [] {
+        std::vector<PvRSCoder> c(2);
+        c[0].generate(kDataPoly, 8, 2);
+        c[1].generate(kSystemPoly, 8, 8);
+        return c;
+    }();
     const std::uint32_t count = length / 255;
     for (const PvRSCoder &code : codes) {
         const std::uint32_t want = std::min(outSize, count * code.k());
