@@ -127,8 +127,6 @@ struct R18Expander
 
 } // namespace
 
-PvDwgCompressor::~PvDwgCompressor() = default;
-
 PvDwgR18Compressor::PvDwgR18Compressor()
 {
     m_hash.setLogicalLength(kR18HashSlots);

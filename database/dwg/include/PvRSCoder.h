@@ -1,0 +1,49 @@
+#pragma once
+
+// The Reed-Solomon codes over GF(256) that protect the pages of 2007-generation DWG files.
+
+#include "PvDatabaseExport.h"
+
+#include <cstdint>
+#include <vector>
+
+/// One Reed-Solomon code of 255-byte codewords with 8-bit symbols and alpha = 2: k data bytes
+/// followed by 2t parity bytes. Built once by generate(), then only read.
+class PVDATABASE_EXPORT PvRSCoder
+{
+public:
+    PvRSCoder() = default;
+
+    /// Builds the field from the eight coefficient flags (x^0..x^7) of its polynomial (x^8 is
+    /// implied), the symbol width (8) and the number t (1..8) of byte errors corrected per
+    /// codeword. Other widths and t outside 1..8 leave the coder empty (k() == 0).
+    void generate(const unsigned char *fieldPoly, unsigned int bits, unsigned int t);
+    /// Writes the 2t parity bytes of the k data bytes.
+    void encode(const unsigned char *data, unsigned char *parity) const;
+    /// Corrects one 255-byte codeword in place. Answers the number of bytes corrected (0 for a
+    /// good codeword), or -1 when the damage is beyond the code and the codeword is left as it
+    /// was; damage that looks like a correctable pattern is "corrected" into another codeword,
+    /// which only the page's CRCs can tell.
+    int decode(unsigned char *codeword) const;
+
+    unsigned int k() const { return m_k; }
+
+    unsigned int parityLength() const { return m_2t; }
+
+    unsigned int t() const { return m_t; }
+
+    /// Coefficient i (0..2t) of the generator in logarithm form, -1 for zero.
+    int generatorLog(unsigned int i) const { return m_generator[i]; }
+
+private:
+    unsigned char mul(unsigned char a, unsigned char b) const;
+    unsigned char div(unsigned char a, unsigned char b) const;
+
+    unsigned int m_k = 0;
+    unsigned int m_2t = 0;
+    unsigned int m_t = 0;
+    int m_generator[17] = {};
+    int m_exp[256] = {};
+    int m_log[256] = {};
+    std::vector<unsigned char> m_modulo; // i mod 255 for every exponent sum the coder forms
+};

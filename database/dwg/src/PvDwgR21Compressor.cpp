@@ -1,0 +1,422 @@
+// The LZ77 coder of the 2007-generation DWG pages.
+#include "PvDwgR21Compressor.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kR21Buckets = 0x20000; // 17-bit hash
+constexpr std::uint32_t kR21MaxMatch = 65791;
+constexpr std::uint32_t kR21MaxOffset = 65535;
+
+// The order of the bytes of a literal run's tail of r (1..31) bytes: for each plain position, the
+// stored position it takes, counted from the start of the tail; "a-b" is the ascending range.
+const char *const kR21TailOrder[32] = {
+        "",
+        "0",
+        "1 0",
+        "2 1 0",
+        "0-3",
+        "4 0-3",
+        "5 1-4 0",
+        "6 5 1-4 0",
+        "0-7",
+        "8 0-7",
+        "9 1-8 0",
+        "10 9 1-8 0",
+        "8-11 0-7",
+        "12 8-11 0-7",
+        "13 9-12 1-8 0",
+        "14 13 9-12 1-8 0",
+        "8-15 0-7",
+        "9-16 8 0-7",
+        "17 9-16 1-8 0",
+        "18 17 16 8-15 0-7",
+        "16-19 8-15 0-7",
+        "20 16-19 8-15 0-7",
+        "21 20 16-19 8-15 0-7",
+        "22 21 20 16-19 8-15 0-7",
+        "16-23 8-15 0-7",
+        "17-24 16 8-15 0-7",
+        "25 17-24 16 8-15 0-7",
+        "26 25 17-24 16 8-15 0-7",
+        "24-27 16-23 8-15 0-7",
+        "28 24-27 16-23 8-15 0-7",
+        "29 28 24-27 16-23 8-15 0-7",
+        "30 26-29 18-25 10-17 2-9 1 0",
+};
+
+using R21TailTable = std::array<std::array<std::uint8_t, 32>, 32>;
+
+const R21TailTable &r21TailTable()
+{
+    static const R21TailTable table = [] {
+        R21TailTable t{};
+        for (int r = 1; r < 32; ++r) {
+            const char *p = kR21TailOrder[r];
+            int out = 0;
+            while (*p) {
+                char *end = nullptr;
+                const long a = std::strtol(p, &end, 10);
+                long b = a;
+                p = end;
+                if (*p == '-')
+                    b = std::strtol(p + 1, &end, 10), p = end;
+                for (long v = a; v <= b; ++v)
+                    t[r][out++] = static_cast<std::uint8_t>(v);
+                while (*p == ' ')
+                    ++p;
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Reads a literal run's length opcode at in[pos]; false when its count bytes pass the input.
+bool r21LiteralLength(const std::uint8_t *in, std::uint32_t length, std::uint32_t &pos,
+                      std::uint64_t &run)
+{
+    const std::uint8_t op = in[pos++];
+    if (op != 0x0F) {
+        run = op + 8u;
+        return true;
+    }
+    if (pos >= length)
+        return false;
+    const std::uint8_t n = in[pos++];
+    if (n != 0xFF) {
+        run = n + 23u;
+        return true;
+    }
+    run = 278;
+    for (;;) {
+        if (length - pos < 2)
+            return false;
+        const std::uint32_t word = in[pos] | (in[pos + 1] << 8);
+        pos += 2;
+        run += word;
+        if (word != 0xFFFF)
+            return true;
+    }
+}
+
+} // namespace
+
+void readLiteralData(unsigned char *dst, const unsigned char *src, int n)
+{
+    while (n >= 32) {
+        std::memcpy(dst, src + 24, 8);
+        std::memcpy(dst + 8, src + 16, 8);
+        std::memcpy(dst + 16, src + 8, 8);
+        std::memcpy(dst + 24, src, 8);
+        dst += 32, src += 32, n -= 32;
+    }
+    if (n <= 0)
+        return;
+    const std::array<std::uint8_t, 32> &order = r21TailTable()[n];
+    for (int i = 0; i < n; ++i)
+        dst[i] = src[order[i]];
+}
+
+void writeLiteralData(unsigned char *dst, const unsigned char *src, int n)
+{
+    while (n >= 32) {
+        // The group's exchange of its quarters is its own inverse.
+        std::memcpy(dst, src + 24, 8);
+        std::memcpy(dst + 8, src + 16, 8);
+        std::memcpy(dst + 16, src + 8, 8);
+        std::memcpy(dst + 24, src, 8);
+        dst += 32, src += 32, n -= 32;
+    }
+    if (n <= 0)
+        return;
+    const std::array<std::uint8_t, 32> &order = r21TailTable()[n];
+    for (int i = 0; i < n; ++i)
+        dst[order[i]] = src[i];
+}
+
+PvDwgR21Compressor::PvDwgR21Compressor() : m_hashTable(kR21Buckets * 4, nullptr) {}
+
+PvDwgR21Compressor::~PvDwgR21Compressor() = default;
+
+void PvDwgR21Compressor::compress(const PvBinaryData &input, PvBinaryData &output)
+{
+    compress(input.data(), static_cast<std::uint32_t>(input.size()), output);
+}
+
+void PvDwgR21Compressor::compress(const std::uint8_t *data, std::uint32_t length,
+                                  PvBinaryData &output)
+{
+    output.clear();
+    output.reserve(length);
+    m_output = &output;
+    m_inputStart = data;
+    m_cursor = data + length;
+    m_inputEnd = data + length;
+    m_literalCount = static_cast<std::int32_t>(length);
+    if (length >= 3) {
+        std::fill(m_hashTable.begin(), m_hashTable.end(), nullptr);
+        const std::uint32_t h0 = data[0] | (data[1] << 8) | ((data[2] & 1u) << 16);
+        m_hashTable[h0 * 4] = data;
+        m_cursor = data + 1;
+        m_literalCount = 1;
+        while (m_inputEnd - m_cursor >= 3) {
+            if (!findMatch()) {
+                ++m_cursor;
+                ++m_literalCount;
+                continue;
+            }
+            if (m_literalCount != 0)
+                writeLiteralOpcode();
+            writeCompressedOpcode();
+            m_cursor += m_length;
+            m_literalCount = 0;
+        }
+        m_literalCount += static_cast<std::int32_t>(m_inputEnd - m_cursor);
+        m_cursor = m_inputEnd;
+    }
+    if (m_literalCount != 0)
+        writeLiteralOpcode();
+    m_output = nullptr;
+}
+
+bool PvDwgR21Compressor::findMatch()
+{
+    const std::uint8_t *c = m_cursor;
+    const std::uint32_t h = c[0] | (c[1] << 8) | ((c[2] & 1u) << 16);
+    const std::uint8_t **bucket = m_hashTable.data() + h * 4;
+    const std::uint32_t room =
+            static_cast<std::uint32_t>(std::min<std::ptrdiff_t>(m_inputEnd - c, kR21MaxMatch));
+    std::uint32_t best = 0, bestOffset = 0;
+    for (int slot = 0; slot < 4; ++slot) {
+        const std::uint8_t *s = bucket[slot];
+        if (!s) {
+            if (best == 0) {
+                bucket[slot] = c;
+                return false;
+            }
+            break;
+        }
+        if (s[0] != c[0] || s[1] != c[1] || s[2] != c[2])
+            continue;
+        const std::uint32_t d = static_cast<std::uint32_t>(c - s);
+        std::uint32_t len = 3;
+        // Beyond 8192 bytes only the four- and five-byte forms reach, and they need 4 bytes.
+        if (d > 8192) {
+            if (room <= 3 || d > kR21MaxOffset || s[3] != c[3])
+                continue;
+            len = 4;
+        }
+        while (len < room && s[len] == c[len])
+            ++len;
+        if (len > best) {
+            best = len;
+            bestOffset = d;
+            if (best > 15)
+                break;
+        }
+    }
+    bucket[3] = bucket[2];
+    bucket[2] = bucket[1];
+    bucket[1] = bucket[0];
+    bucket[0] = c;
+    m_length = static_cast<std::int32_t>(best);
+    m_offset = static_cast<std::int32_t>(bestOffset);
+    return best != 0;
+}
+
+void PvDwgR21Compressor::writeLiteralOpcode()
+{
+    PvBinaryData &out = *m_output;
+    const std::uint32_t n = static_cast<std::uint32_t>(m_literalCount);
+    if (n <= 7) {
+        if (out.empty()) {
+            out.push_back(0x20);
+            out.push_back(0x00);
+            out.push_back(0x00);
+            out.push_back(static_cast<std::uint8_t>(n));
+        } else {
+            out.back() |= static_cast<std::uint8_t>(n);
+        }
+    } else if (n <= 22) {
+        out.push_back(static_cast<std::uint8_t>(n - 8));
+    } else if (n <= 277) {
+        out.push_back(0x0F);
+        out.push_back(static_cast<std::uint8_t>(n - 23));
+    } else {
+        out.push_back(0x0F);
+        out.push_back(0xFF);
+        std::uint32_t r = n - 278;
+        for (; r >= 0xFFFF; r -= 0xFFFF) {
+            out.push_back(0xFF);
+            out.push_back(0xFF);
+        }
+        out.push_back(static_cast<std::uint8_t>(r));
+        out.push_back(static_cast<std::uint8_t>(r >> 8));
+    }
+    const std::size_t at = out.size();
+    out.resize(at + n);
+    writeLiteralData(out.data() + at, m_cursor - n, static_cast<int>(n));
+}
+
+void PvDwgR21Compressor::writeCompressedOpcode()
+{
+    PvBinaryData &out = *m_output;
+    const std::uint32_t len = static_cast<std::uint32_t>(m_length);
+    const std::uint32_t d = static_cast<std::uint32_t>(m_offset);
+    const bool afterLiterals = m_literalCount != 0;
+    auto put = [&out](std::uint32_t v) { out.push_back(static_cast<std::uint8_t>(v)); };
+    // A two-byte opcode of length 15 right after a match would read as 0xF0..0xFF, which there
+    // means the 19..50 form.
+    if ((len <= 14 || (len == 15 && afterLiterals)) && d <= 512) {
+        put((len << 4) | ((d - 1) & 0x0F));
+        put(((d - 1) >> 1) & 0xF8);
+    } else if (len <= 18 && d <= 8192) {
+        put(0x10 | (len - 3));
+        put(d - 1);
+        put(((d - 1) >> 5) & 0xF8);
+    } else if (len >= 19 && len <= 50 && d <= 4096) {
+        put(((len - 3) & 0x0F) | (afterLiterals ? 0x00 : 0xF0));
+        put(d - 1);
+        put((((d - 1) >> 5) & 0x78) | (((len - 19) & 0x10) ? 0x80 : 0x00));
+    } else if (len <= 255) {
+        put(0x20 | (len & 7));
+        put(d & 0xFF);
+        put(d >> 8);
+        put(len & 0xF8);
+    } else {
+        put(0x28 | (len & 7));
+        put((d - 1) & 0xFF);
+        put((d - 1) >> 8);
+        put((len - 256) >> 3);
+        put(((len - 256) >> 8) & 0xF8);
+    }
+}
+
+void PvDwgR21Compressor::decompress(const PvBinaryData &input, PvBinaryData &output,
+                                    std::uint32_t expandedSize)
+{
+    output.resize(expandedSize);
+    decompress(input.data(), static_cast<std::uint32_t>(input.size()), output.data(), expandedSize);
+}
+
+void PvDwgR21Compressor::decompress(const std::uint8_t *data, std::uint32_t length,
+                                    std::uint8_t *output, std::uint32_t outputSize)
+{
+    m_status = Tavo::eOk;
+    m_written = 0;
+    if (length == 0)
+        return;
+    std::uint32_t pos = 0;
+    std::uint64_t out = 0;
+    std::uint64_t run = 0;
+    if ((data[0] & 0xF0) == 0x20) {
+        if (length < 4) {
+            m_status = Tavo::eDwgNeedsRecovery;
+            return;
+        }
+        run = data[3] & 7;
+        pos = 4;
+    } else if (!r21LiteralLength(data, length, pos, run)) {
+        m_status = Tavo::eDwgNeedsRecovery;
+        return;
+    }
+    for (;;) {
+        if (out + run > outputSize) {
+            m_status = Tavo::eBufferTooSmall;
+            break;
+        }
+        if (run > length - pos) {
+            m_status = Tavo::eDwgNeedsRecovery;
+            break;
+        }
+        readLiteralData(output + out, data + pos, static_cast<int>(run));
+        out += run;
+        pos += static_cast<std::uint32_t>(run);
+        if (pos >= length)
+            break;
+        // Directly after a literal run, 0x00..0x0F and 0xF0..0xFF are match opcodes as they
+        // stand; after a match, 0x00..0x0F open a literal run and 0xF0..0xFF stand for 0x0..0xF.
+        m_opcode = data[pos++];
+        bool damaged = false;
+        for (;;) {
+            const std::uint32_t op = static_cast<std::uint32_t>(m_opcode);
+            const std::uint32_t need =
+                    op < 0x20 || op >= 0x30 ? (op < 0x30 ? 2 : 1) : (op < 0x28 ? 3 : 4);
+            if (length - pos < need) {
+                damaged = true;
+                break;
+            }
+            const std::uint8_t *b = data + pos;
+            std::uint32_t lastByte = 0;
+            if (op < 0x10) {
+                m_length = static_cast<std::int32_t>((op & 0x0F) + 19 + ((b[1] & 0x80) ? 16 : 0));
+                m_offset = static_cast<std::int32_t>(((b[1] >> 3) & 0x0F) * 256 + b[0] + 1);
+                lastByte = b[1];
+            } else if (op < 0x20) {
+                m_length = static_cast<std::int32_t>((op & 0x0F) + 3);
+                m_offset = static_cast<std::int32_t>((b[1] >> 3) * 256 + b[0] + 1);
+                lastByte = b[1];
+            } else if (op < 0x28) {
+                m_length = static_cast<std::int32_t>((b[2] & 0xF8) + (op & 7));
+                m_offset = static_cast<std::int32_t>(b[0] + 256 * b[1]);
+                lastByte = b[2];
+            } else if (op < 0x30) {
+                m_length =
+                        static_cast<std::int32_t>(256 + 8 * b[2] + (op & 7) + 256 * (b[3] & 0xF8));
+                m_offset = static_cast<std::int32_t>(b[0] + 256 * b[1] + 1);
+                lastByte = b[3];
+            } else {
+                m_length = static_cast<std::int32_t>(op >> 4);
+                m_offset = static_cast<std::int32_t>((b[0] >> 3) * 16 + (op & 0x0F) + 1);
+                lastByte = b[0];
+            }
+            pos += need;
+            const std::uint64_t len = static_cast<std::uint32_t>(m_length);
+            const std::uint64_t offset = static_cast<std::uint32_t>(m_offset);
+            if (out + len > outputSize) {
+                m_status = Tavo::eBufferTooSmall;
+                m_written = static_cast<std::uint32_t>(out);
+                return;
+            }
+            // A match reaches back only into what this call has written.
+            if (offset == 0 || offset > out) {
+                damaged = true;
+                break;
+            }
+            std::uint8_t *dst = output + out;
+            const std::uint8_t *src = dst - offset;
+            if (offset >= len) {
+                std::memcpy(dst, src, len);
+            } else {
+                for (std::uint64_t i = 0; i < len; ++i)
+                    dst[i] = src[i];
+            }
+            out += len;
+            run = lastByte & 7;
+            if (run != 0 || pos >= length)
+                break;
+            m_opcode = data[pos++];
+            if (m_opcode < 0x10) {
+                --pos;
+                break;
+            }
+            if (m_opcode >= 0xF0)
+                m_opcode &= 0x0F;
+        }
+        if (damaged) {
+            m_status = Tavo::eDwgNeedsRecovery;
+            break;
+        }
+        if (pos >= length)
+            break; // trailing literal bits without bytes are ignored
+        if (run == 0 && !r21LiteralLength(data, length, pos, run)) {
+            m_status = Tavo::eDwgNeedsRecovery;
+            break;
+        }
+    }
+    m_written = static_cast<std::uint32_t>(out);
+}

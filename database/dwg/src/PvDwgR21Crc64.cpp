@@ -1,0 +1,104 @@
+// The 64-bit CRCs, the length seeds and the page checksum of 2007-generation DWG pages.
+#include "PvDwgR21Crc64.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint64_t kCrcNPoly = 0x42F0E1EBA9EA3693ull;
+constexpr std::uint64_t kCrcRPoly = 0x95AC9329AC4BC9B5ull; // 0xAD93D23594C935A9 reflected
+
+std::array<std::uint64_t, 256> makeCrcNTable()
+{
+    std::array<std::uint64_t, 256> t{};
+    for (std::uint64_t i = 0; i < 256; ++i) {
+        std::uint64_t c = i << 56;
+        for (int b = 0; b < 8; ++b)
+            c = (c & (1ull << 63)) ? (c << 1) ^ kCrcNPoly : c << 1;
+        t[i] = c;
+    }
+    return t;
+}
+
+std::array<std::uint64_t, 256> makeCrcRTable()
+{
+    std::array<std::uint64_t, 256> t{};
+    for (std::uint64_t i = 0; i < 256; ++i) {
+        std::uint64_t c = i;
+        for (int b = 0; b < 8; ++b)
+            c = (c & 1) ? (c >> 1) ^ kCrcRPoly : c >> 1;
+        t[i] = c;
+    }
+    return t;
+}
+
+} // namespace
+
+template <> const std::array<std::uint64_t, 256> &PvDwgR21Crc64<CrcN>::table()
+{
+    static const std::array<std::uint64_t, 256> t = makeCrcNTable();
+    return t;
+}
+
+template <> const std::array<std::uint64_t, 256> &PvDwgR21Crc64<CrcR>::table()
+{
+    static const std::array<std::uint64_t, 256> t = makeCrcRTable();
+    return t;
+}
+
+template <>
+std::uint64_t PvDwgR21Crc64<CrcN>::calculate(const unsigned char *data, unsigned int length,
+                                             std::uint64_t initial)
+{
+    const std::array<std::uint64_t, 256> &t = table();
+    std::uint64_t reg = initial;
+    pvDwgR21ForEachByte(data, length,
+                        [&](unsigned char b) { reg = (reg << 8) ^ t[(reg >> 56) ^ b]; });
+    return ~reg;
+}
+
+template <>
+std::uint64_t PvDwgR21Crc64<CrcR>::calculate(const unsigned char *data, unsigned int length,
+                                             std::uint64_t initial)
+{
+    const std::array<std::uint64_t, 256> &t = table();
+    std::uint64_t reg = initial;
+    pvDwgR21ForEachByte(data, length,
+                        [&](unsigned char b) { reg = (reg >> 8) ^ t[(reg ^ b) & 0xFF]; });
+    return reg;
+}
+
+std::uint64_t checksum(const unsigned char *data, unsigned int length, std::uint64_t seed)
+{
+    const std::uint32_t x = static_cast<std::uint32_t>(seed + length);
+    const std::uint32_t l = x * 214013u + 2531011u;
+    if (length == 0)
+        return l;
+    std::uint64_t s1 = l & 0xFFFF, s2 = l >> 16;
+    // Reduced every 5552 bytes (a multiple of 8, so the byte order holds), as the sums of the
+    // format are taken modulo 65521 only at the end.
+    for (unsigned int done = 0; done < length;) {
+        const unsigned int chunk = std::min(5552u, length - done);
+        pvDwgR21ForEachByte(data + done, chunk, [&](unsigned char b) {
+            s1 += b;
+            s2 += s1;
+        });
+        s1 %= 65521;
+        s2 %= 65521;
+        done += chunk;
+    }
+    return (static_cast<std::uint64_t>(s2) << 16) | s1;
+}
+
+std::uint64_t pvDwgR21LengthSeed(std::uint64_t count)
+{
+    const std::uint64_t l1 = count * 214013u + 2531011u;
+    const std::uint32_t l2 = static_cast<std::uint32_t>(l1 * 214013u + 2531011u);
+    return (static_cast<std::uint64_t>(l2) << 32) | l1;
+}
+
+std::uint64_t pvDwgR21ReleaseHeaderSeed(std::uint64_t length)
+{
+    return length * 0x34407A9FC6809ull + static_cast<std::uint32_t>(length + 2531011u)
+           + 0x269F411E00EFB7ull;
+}

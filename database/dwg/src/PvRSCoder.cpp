@@ -1,0 +1,180 @@
+// Reed-Solomon codes over GF(256).
+#include "PvRSCoder.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kRsN = 255;
+
+} // namespace
+
+void PvRSCoder::generate(const unsigned char *fieldPoly, unsigned int bits, unsigned int t)
+{
+    m_k = m_2t = m_t = 0;
+    if (bits != 8 || t < 1 || t > 8 || !fieldPoly)
+        return;
+    int alpha8 = 0;
+    for (int i = 0; i < 8; ++i) {
+        m_exp[i] = 1 << i;
+        if (fieldPoly[i])
+            alpha8 |= 1 << i;
+    }
+    m_exp[8] = alpha8;
+    for (int i = 9; i < kRsN; ++i)
+        m_exp[i] = m_exp[i - 1] < 128 ? m_exp[i - 1] * 2 : ((m_exp[i - 1] ^ 128) * 2) ^ alpha8;
+    m_exp[255] = m_exp[0];
+    for (int &l : m_log)
+        l = -1;
+    for (int i = 0; i < kRsN; ++i)
+        m_log[m_exp[i]] = i;
+    m_modulo.resize(t * 512 + 256);
+    for (std::size_t i = 0; i < m_modulo.size(); ++i)
+        m_modulo[i] = static_cast<unsigned char>(i % kRsN);
+
+    // g(x) = (x + a^1)(x + a^2)...(x + a^2t), built in polynomial form, then taken to logarithms.
+    const unsigned int n2t = 2 * t;
+    int g[17] = {};
+    g[0] = m_exp[1];
+    g[1] = 1;
+    for (unsigned int i = 2; i <= n2t; ++i) {
+        g[i] = 1;
+        for (unsigned int j = i - 1; j > 0; --j)
+            g[j] = g[j - 1]
+                   ^ mul(static_cast<unsigned char>(g[j]), static_cast<unsigned char>(m_exp[i]));
+        g[0] = mul(static_cast<unsigned char>(g[0]), static_cast<unsigned char>(m_exp[i]));
+    }
+    for (unsigned int i = 0; i < 17; ++i)
+        m_generator[i] = i <= n2t ? m_log[g[i]] : -1;
+    m_t = t;
+    m_2t = n2t;
+    m_k = kRsN - n2t;
+}
+
+unsigned char PvRSCoder::mul(unsigned char a, unsigned char b) const
+{
+    if (a == 0 || b == 0)
+        return 0;
+    return static_cast<unsigned char>(m_exp[(m_log[a] + m_log[b]) % kRsN]);
+}
+
+unsigned char PvRSCoder::div(unsigned char a, unsigned char b) const
+{
+    if (a == 0 || b == 0)
+        return 0;
+    return static_cast<unsigned char>(m_exp[(m_log[a] - m_log[b] + kRsN) % kRsN]);
+}
+
+void PvRSCoder::encode(const unsigned char *data, unsigned char *parity) const
+{
+    if (m_k == 0)
+        return;
+    unsigned char p[16] = {};
+    const unsigned int top = m_2t - 1;
+    for (int i = static_cast<int>(m_k) - 1; i >= 0; --i) {
+        const int f = m_log[data[i] ^ p[top]];
+        if (f == -1) {
+            for (unsigned int j = top; j > 0; --j)
+                p[j] = p[j - 1];
+            p[0] = 0;
+            continue;
+        }
+        for (unsigned int j = top; j > 0; --j) {
+            p[j] = m_generator[j] == -1 ? p[j - 1]
+                                        : static_cast<unsigned char>(
+                                                p[j - 1] ^ m_exp[m_modulo[m_generator[j] + f]]);
+        }
+        p[0] = static_cast<unsigned char>(m_exp[m_modulo[m_generator[0] + f]]);
+    }
+    std::memcpy(parity, p, m_2t);
+}
+
+int PvRSCoder::decode(unsigned char *codeword) const
+{
+    if (m_k == 0)
+        return -1;
+    // The data bytes are the high coefficients x^2t..x^254 and the parity the low ones, as the
+    // encoder divides them.
+    const unsigned int n2t = m_2t;
+    auto power = [this, n2t](unsigned int pos) { return pos < m_k ? pos + n2t : pos - m_k; };
+
+    unsigned char s[16] = {};
+    bool clean = true;
+    for (unsigned int i = 1; i <= n2t; ++i) {
+        unsigned char sum = 0;
+        for (unsigned int pos = 0; pos < static_cast<unsigned int>(kRsN); ++pos) {
+            if (codeword[pos])
+                sum ^= mul(codeword[pos],
+                           static_cast<unsigned char>(m_exp[(i * power(pos)) % kRsN]));
+        }
+        s[i - 1] = sum;
+        clean = clean && sum == 0;
+    }
+    if (clean)
+        return 0;
+
+    // Berlekamp-Massey: the shortest error locator lambda that generates the syndromes.
+    unsigned char lambda[17] = {1}, prev[17] = {1}, tmp[17];
+    unsigned int degree = 0, shift = 1;
+    unsigned char lastDiscrepancy = 1;
+    for (unsigned int n = 0; n < n2t; ++n) {
+        unsigned char d = s[n];
+        for (unsigned int i = 1; i <= degree; ++i)
+            d ^= mul(lambda[i], s[n - i]);
+        if (d == 0) {
+            ++shift;
+            continue;
+        }
+        const unsigned char scale = div(d, lastDiscrepancy);
+        std::memcpy(tmp, lambda, sizeof tmp);
+        for (unsigned int i = 0; i + shift <= n2t; ++i)
+            lambda[i + shift] ^= mul(scale, prev[i]);
+        if (2 * degree <= n) {
+            degree = n + 1 - degree;
+            std::memcpy(prev, tmp, sizeof prev);
+            lastDiscrepancy = d;
+            shift = 1;
+        } else {
+            ++shift;
+        }
+    }
+    if (degree > m_t)
+        return -1;
+
+    // Chien search over the 255 positions, then Forney's values.
+    unsigned int where[8];
+    unsigned int found = 0;
+    for (unsigned int pos = 0; pos < static_cast<unsigned int>(kRsN); ++pos) {
+        const unsigned int inv = (kRsN - power(pos)) % kRsN;
+        unsigned char v = 0;
+        for (unsigned int i = 0; i <= degree; ++i)
+            v ^= mul(lambda[i], static_cast<unsigned char>(m_exp[(i * inv) % kRsN]));
+        if (v != 0)
+            continue;
+        if (found == degree)
+            return -1;
+        where[found++] = pos;
+    }
+    if (found != degree)
+        return -1;
+
+    unsigned char omega[16] = {};
+    for (unsigned int i = 0; i < n2t; ++i)
+        for (unsigned int j = 0; j <= degree && j <= i; ++j)
+            omega[i] ^= mul(s[i - j], lambda[j]);
+    unsigned char value[8];
+    for (unsigned int e = 0; e < found; ++e) {
+        const unsigned int inv = (kRsN - power(where[e])) % kRsN;
+        unsigned char num = 0, den = 0;
+        for (unsigned int i = 0; i < n2t; ++i)
+            num ^= mul(omega[i], static_cast<unsigned char>(m_exp[(i * inv) % kRsN]));
+        for (unsigned int i = 1; i <= degree; i += 2)
+            den ^= mul(lambda[i], static_cast<unsigned char>(m_exp[((i - 1) * inv) % kRsN]));
+        if (den == 0)
+            return -1;
+        value[e] = div(num, den);
+    }
+    for (unsigned int e = 0; e < found; ++e)
+        codeword[where[e]] ^= value[e];
+    return static_cast<int>(found);
+}
