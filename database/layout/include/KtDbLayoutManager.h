@@ -123,13 +123,12 @@ public:
     void sendLayoutRemoved(const wchar_t *name, const KtDbObjectId &id);
     void sendAbortLayoutRemove(const wchar_t *name, const KtDbObjectId &id);
     void sendLayoutToBeCopied(const wchar_t *name, const KtDbObjectId &id);
-    void sendLayoutCopied(const wchar_t *oldName, const KtDbObjectId &oldId,
-                          const wchar_t *newName, const KtDbObjectId &newId);
+    void sendLayoutCopied(const wchar_t *oldName, const KtDbObjectId &oldId, const wchar_t *newName,
+                          const KtDbObjectId &newId);
     void sendAbortLayoutCopy(const wchar_t *name, const KtDbObjectId &id);
     void sendLayoutToBeRename(const wchar_t *oldName, const wchar_t *newName,
                               const KtDbObjectId &id);
-    void sendLayoutRenamed(const wchar_t *oldName, const wchar_t *newName,
-                           const KtDbObjectId &id);
+    void sendLayoutRenamed(const wchar_t *oldName, const wchar_t *newName, const KtDbObjectId &id);
     void sendAbortLayoutRename(const wchar_t *oldName, const wchar_t *newName,
                                const KtDbObjectId &id);
     void sendLayoutSwitched(const wchar_t *name, const KtDbObjectId &id);
@@ -172,7 +171,6 @@ public:
 /// The database of the host application services; null without services.
 PVDATABASE_EXPORT KtDbDatabase *ktdbWorkingDatabase();
 /// eNotImplementedYet: layouts need no setup.
-PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDoSetupForLayouts(KtDbDatabase *db,
-                                                           std::uintptr_t &token);
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbDoSetupForLayouts(KtDbDatabase *db, std::uintptr_t &token);
 /// eNotImplementedYet.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbClearSetupForLayouts(std::uintptr_t token);

@@ -9,8 +9,11 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
+#include "KtDbHeaderHooks.h"
+#include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbIdMapping.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbSymbolUtilities.h"
@@ -27,16 +30,17 @@
 #include <type_traits>
 #include <vector>
 
-KTRX_DEFINE_CLASS(KtDbLayoutManagerReactor, KtRxObject, L"AcDbLayoutManagerReactor",
-                  L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr, nullptr)
-KTRX_DEFINE_CLASS(KtDbLayoutManagerBase, KtRxObject, L"KtDbLayoutManagerBase", L"VuRuVuvuvu", 0,
-                  0, 0, nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtDbLayoutManagerReactor, KtRxObject, L"AcDbLayoutManagerReactor", L"VuRuVuvuvu",
+                  0, 0, 0, nullptr, nullptr, nullptr)
+KTRX_DEFINE_CLASS(KtDbLayoutManagerBase, KtRxObject, L"KtDbLayoutManagerBase", L"VuRuVuvuvu", 0, 0,
+                  0, nullptr, nullptr, nullptr)
 
 namespace {
 
 bool layoutNameTooLong(const wchar_t *name)
 {
-    return std::wcslen(name) > static_cast<std::size_t>(KtDbLayoutManagerBase::kMaxLayoutNameLength);
+    return std::wcslen(name)
+           > static_cast<std::size_t>(KtDbLayoutManagerBase::kMaxLayoutNameLength);
 }
 
 bool layoutNameUnusable(const wchar_t *name)
@@ -70,6 +74,17 @@ KtDbTransactionManager *layoutTransactionManager(KtDbDatabase *db)
     if (KtDbTransactionManager *manager = db->transactionManager())
         return manager;
     return s_pServices ? s_pServices->workingTransactionManager() : nullptr;
+}
+
+// Sets TILEMODE of db. The application switches spaces of the working database itself; without
+// it the value is stored in the database alone.
+void setLayoutTilemode(KtDbDatabase *db, bool value)
+{
+    if (ktdbHeaderHooks().changeTilemodeTo || db != ktdbWorkingDatabase())
+        (void)db->setTilemode(value);
+    else
+        (void)KtDbSystemInternals::getImpDatabase(db)->headerVar().setTilemodeOnlyDbValue(value,
+                                                                                          true);
 }
 
 // Erases an object that is in the database, or deletes one that never got an id.
@@ -123,8 +138,8 @@ void KtDbLayoutManagerReactor::abortLayoutRemoved(const wchar_t *, const KtDbObj
 
 void KtDbLayoutManagerReactor::layoutToBeCopied(const wchar_t *, const KtDbObjectId &) {}
 
-void KtDbLayoutManagerReactor::layoutCopied(const wchar_t *, const KtDbObjectId &,
-                                            const wchar_t *, const KtDbObjectId &)
+void KtDbLayoutManagerReactor::layoutCopied(const wchar_t *, const KtDbObjectId &, const wchar_t *,
+                                            const KtDbObjectId &)
 {}
 
 void KtDbLayoutManagerReactor::abortLayoutCopied(const wchar_t *, const KtDbObjectId &) {}
@@ -133,8 +148,7 @@ void KtDbLayoutManagerReactor::layoutToBeRenamed(const wchar_t *, const wchar_t 
                                                  const KtDbObjectId &)
 {}
 
-void KtDbLayoutManagerReactor::layoutRenamed(const wchar_t *, const wchar_t *,
-                                             const KtDbObjectId &)
+void KtDbLayoutManagerReactor::layoutRenamed(const wchar_t *, const wchar_t *, const KtDbObjectId &)
 {}
 
 void KtDbLayoutManagerReactor::abortLayoutRename(const wchar_t *, const wchar_t *,
@@ -162,8 +176,8 @@ KtDbLayoutManagerBase::~KtDbLayoutManagerBase()
 
 void KtDbLayoutManagerBase::addReactor(KtDbLayoutManagerReactor *reactor)
 {
-    if (!reactor ||
-        std::find(m_pReactors->begin(), m_pReactors->end(), reactor) != m_pReactors->end())
+    if (!reactor
+        || std::find(m_pReactors->begin(), m_pReactors->end(), reactor) != m_pReactors->end())
         return;
     m_pReactors->push_back(reactor);
 }
@@ -212,7 +226,8 @@ void KtDbLayoutManagerBase::sendLayoutToBeCopied(const wchar_t *name, const KtDb
 void KtDbLayoutManagerBase::sendLayoutCopied(const wchar_t *oldName, const KtDbObjectId &oldId,
                                              const wchar_t *newName, const KtDbObjectId &newId)
 {
-    notifyAll([&](KtDbLayoutManagerReactor *r) { r->layoutCopied(oldName, oldId, newName, newId); });
+    notifyAll(
+            [&](KtDbLayoutManagerReactor *r) { r->layoutCopied(oldName, oldId, newName, newId); });
 }
 
 void KtDbLayoutManagerBase::sendAbortLayoutCopy(const wchar_t *name, const KtDbObjectId &id)
@@ -336,8 +351,7 @@ int KtDbLayoutManagerBase::countLayouts(KtDbDatabase *db)
 }
 
 Tavo::ErrorStatus KtDbLayoutManagerBase::candidateActivateLayout(KtDbObjectId &layoutId,
-                                                                 bool &updateName,
-                                                                 KtDbDatabase *db,
+                                                                 bool &updateName, KtDbDatabase *db,
                                                                  const KtDbObjectId *excludedId)
 {
     updateName = false;
@@ -368,18 +382,18 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::setCurrentLayout(const wchar_t *name)
     if (!db)
         return Tavo::eNoDatabase;
     KtDbObjectId layoutId, blockId, currentLayoutId;
-    if (!name || KtDbLayoutUtil::layoutAndBTRId(&layoutId, &blockId, name, db) != Tavo::eOk ||
-        KtDbLayoutUtil::currentLayoutAndBTRId(&currentLayoutId, nullptr, db) != Tavo::eOk)
+    if (!name || KtDbLayoutUtil::layoutAndBTRId(&layoutId, &blockId, name, db) != Tavo::eOk
+        || KtDbLayoutUtil::currentLayoutAndBTRId(&currentLayoutId, nullptr, db) != Tavo::eOk)
         return Tavo::eSetFailed;
     if (layoutId == currentLayoutId)
         return Tavo::eOk;
     KtDbObjectId modelSpace, paperSpace;
     layoutSpaceBlocks(db, modelSpace, paperSpace);
     if (blockId == modelSpace) {
-        (void)db->setTilemode(true);
+        setLayoutTilemode(db, true);
     } else {
         if (db->tilemode())
-            (void)db->setTilemode(false);
+            setLayoutTilemode(db, false);
         if (blockId != paperSpace) {
             TavoInternalServices *services =
                     s_pServices ? s_pServices->tavoInternalServices() : nullptr;
@@ -528,8 +542,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::cloneLayout(KtDbLayout *layout, const w
 }
 
 Tavo::ErrorStatus KtDbLayoutManagerBase::deepCloneLayoutAndBTR(KtDbLayout *layout,
-                                                               const wchar_t *newName,
-                                                               int tabOrder)
+                                                               const wchar_t *newName, int tabOrder)
 {
     const std::wstring sourceName = layoutNameOf(layout);
     const KtDbObjectId sourceId = layout->objectId();
@@ -596,8 +609,8 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::deepCloneLayoutAndBTR(KtDbLayout *layou
         if (ktdbOpenKtDbObject(object, pair.value(), KtDb::kForWrite) != Tavo::eOk)
             continue;
         if (KtDbEntity *entity = KtDbEntity::cast(object)) {
-            if (entity->ownerId() != clonedBlock->objectId() &&
-                (entity->ownerId().isNull() || entity->ownerId() == sourceBlockId))
+            if (entity->ownerId() != clonedBlock->objectId()
+                && (entity->ownerId().isNull() || entity->ownerId() == sourceBlockId))
                 (void)clonedBlock->appendKtDbEntity(entity);
         }
         (void)object->close();
@@ -664,8 +677,8 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::deleteLayout(const wchar_t *name)
     if (!db)
         return Tavo::eNoDatabase;
     KtDbObjectId layoutId, blockId;
-    if (KtDbLayoutUtil::layoutAndBTRId(&layoutId, &blockId, name, db) != Tavo::eOk ||
-        blockId.isNull())
+    if (KtDbLayoutUtil::layoutAndBTRId(&layoutId, &blockId, name, db) != Tavo::eOk
+        || blockId.isNull())
         return Tavo::eDelDoesNotExist;
     // The caller's text may live in the layout that goes away.
     const std::wstring layoutName = name;
@@ -746,8 +759,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::renameLayout(const wchar_t *oldName,
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbLayoutManagerBase::renameLayout(KtDbObjectId layoutId,
-                                                      const wchar_t *newName)
+Tavo::ErrorStatus KtDbLayoutManagerBase::renameLayout(KtDbObjectId layoutId, const wchar_t *newName)
 {
     wchar_t *name = nullptr;
     if (KtDbLayoutUtil::layoutName(name, layoutId, nullptr) != Tavo::eOk)

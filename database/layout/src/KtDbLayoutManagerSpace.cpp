@@ -1,8 +1,6 @@
 // The layout manager's work on the paper space: keeping the state of the layout being left,
 // making another layout block the paper space, and the viewport queries.
 
-#include "KtDbLayoutManager.h"
-
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
@@ -16,13 +14,13 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
+#include "KtDbLayoutManager.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbVXTable.h"
 #include "KtDbVXTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtRxModuleGlobal.h"
-
 
 namespace {
 
@@ -179,8 +177,8 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::exchangeLayout(KtDbDatabase *db, KtDbOb
         (void)object->close();
     }
     KtDbLayout *leavingLayout = nullptr;
-    if (leavingLayoutId.isValid() &&
-        ktdbOpenKtDbObject(object, leavingLayoutId, KtDb::kForWrite) == Tavo::eOk) {
+    if (leavingLayoutId.isValid()
+        && ktdbOpenKtDbObject(object, leavingLayoutId, KtDb::kForWrite) == Tavo::eOk) {
         leavingLayout = KtDbLayout::cast(object);
         if (!leavingLayout)
             (void)object->close();
@@ -209,13 +207,13 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::exchangeLayout(KtDbDatabase *db, KtDbOb
     if (!target)
         return Tavo::eNotThatKindOfClass;
     KtDbGlobals *globals = managerGlobals();
-    if (globals->paperSpaceBlockId() != blockId && globals->modelSpaceBlockId() != blockId &&
-        blockId != modelSpace)
+    if (globals->paperSpaceBlockId() != blockId && globals->modelSpaceBlockId() != blockId
+        && blockId != modelSpace)
         globals->setPaperSpaceBlockId(blockId);
 
     KtDbLayout *layout = nullptr;
-    if (targetLayoutId.isValid() &&
-        ktdbOpenKtDbObject(object, targetLayoutId, KtDb::kForWrite) == Tavo::eOk) {
+    if (targetLayoutId.isValid()
+        && ktdbOpenKtDbObject(object, targetLayoutId, KtDb::kForWrite) == Tavo::eOk) {
         layout = KtDbLayout::cast(object);
         if (!layout)
             (void)object->close();
@@ -241,7 +239,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::exchangeLayout(KtDbDatabase *db, KtDbOb
                 if (it->getRecord(record, KtDb::kForWrite) != Tavo::eOk || !record)
                     continue;
                 if (KtDbViewport *viewport = openViewportForWrite(record->viewportEntityId())) {
-                    (void)viewport->setVXTableRecordId(record->objectId());
+                    (void)viewport->setVxTableRecordId(record->objectId());
                     record->setViewportOn(viewport->isOn());
                     (void)viewport->close();
                 }
@@ -277,7 +275,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::exchangeLayout(KtDbDatabase *db, KtDbOb
             record->setViewportOn(viewport->isOn());
             KtDbObjectId recordId;
             if (newTable->add(recordId, record) == Tavo::eOk) {
-                (void)viewport->setVXTableRecordId(recordId);
+                (void)viewport->setVxTableRecordId(recordId);
                 (void)record->close();
             } else {
                 delete record;

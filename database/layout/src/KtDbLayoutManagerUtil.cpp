@@ -1,13 +1,12 @@
 // Look-ups of layouts by name and id, and the working database.
 
-#include "KtDbLayoutManager.h"
-
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbLayout.h"
+#include "KtDbLayoutManager.h"
 #include "KtRxModuleGlobal.h"
 
 #include <cstdint>
@@ -122,8 +121,7 @@ Tavo::ErrorStatus KtDbLayoutUtil::currentLayoutAndBTRId(KtDbObjectId *layoutId,
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbLayoutUtil::candidateActivateLayout(KtDbObjectId &layoutId,
-                                                          KtDbDatabase *db,
+Tavo::ErrorStatus KtDbLayoutUtil::candidateActivateLayout(KtDbObjectId &layoutId, KtDbDatabase *db,
                                                           const KtDbObjectId *excludedId)
 {
     if (!db)

@@ -9,8 +9,12 @@
 #include "KtDbDatabase.h"
 #include "KtDbDeepCloneFiler.h"
 #include "KtDbDictionary.h"
+#include "KtDbEntity.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbTransactionManager.h"
 #include "PvDbTestHost.h"
 
@@ -170,7 +174,7 @@ Tavo::ErrorStatus appendLayoutClone(KtDbObject *record, KtDbObject *entity)
     return KtDbBlockTableRecord::cast(record)->appendKtDbEntity(KtDbEntity::cast(entity));
 }
 
-// A new drawing ("Model" and "Layout1") as the working database of a fake host, with a fake
+// A new drawing ("Model", "Layout1" and "Layout2") as the working database of a fake host, with a fake
 // transaction manager and a recording reactor.
 class LayoutManagerTest : public ::testing::Test
 {
@@ -190,6 +194,15 @@ protected:
         manager.removeReactor(&reactor);
         m_scope.host.setWorkingTransactionManager(nullptr);
         m_scope.host.setWorkingDatabase(nullptr);
+    }
+
+    // TILEMODE without the application's space switch.
+    void setTilemode(bool on)
+    {
+        ASSERT_EQ(KtDbSystemInternals::getImpDatabase(m_db.get())
+                          ->headerVar()
+                          .setTilemodeOnlyDbValue(on, false),
+                  Tavo::eOk);
     }
 
     int blockCount()
@@ -240,7 +253,7 @@ protected:
 TEST_F(LayoutManagerTest, NewDrawingHasModelAndOnePaperLayout)
 {
     EXPECT_EQ(ktdbWorkingDatabase(), m_db.get());
-    EXPECT_EQ(manager.countLayouts(), 2);
+    EXPECT_EQ(manager.countLayouts(), 3);
     KtDbObjectId layoutId, blockId;
     ASSERT_EQ(KtDbLayoutUtil::layoutAndBTRId(&layoutId, &blockId, L"Layout1", m_db.get()),
               Tavo::eOk);
@@ -256,22 +269,27 @@ TEST_F(LayoutManagerTest, NewDrawingHasModelAndOnePaperLayout)
     EXPECT_TRUE(untouched.isNull());
     EXPECT_EQ(KtDbLayoutUtil::layoutId(untouched, L"Layout1", nullptr), Tavo::eNoDatabase);
 
-    (void)m_db->setTilemode(true);
+    setTilemode(true);
     EXPECT_STREQ(manager.findActiveLayout(true), L"Model");
     EXPECT_STREQ(manager.findActiveLayout(false), L"Layout1");
-    (void)m_db->setTilemode(false);
+    setTilemode(false);
     EXPECT_STREQ(manager.findActiveLayout(true), L"Layout1");
     EXPECT_EQ(manager.getActiveLayoutBTRId(), paperSpace());
 }
 
 TEST_F(LayoutManagerTest, DeletingTheOnlyPaperLayoutWhileCurrentIsRefused)
 {
-    (void)m_db->setTilemode(false);
+    setTilemode(false);
+    // A layout that is not the paper space just goes.
+    ASSERT_EQ(manager.deleteLayout(L"Layout2"), Tavo::eOk);
+    EXPECT_EQ(reactor.events, (Events{L"toBeRemoved Layout2", L"removed Layout2"}));
+    EXPECT_EQ(manager.countLayouts(), 2);
+    reactor.events.clear();
     EXPECT_EQ(manager.deleteLayout(L"Layout1"), Tavo::eDelLastLayout);
     EXPECT_EQ(reactor.events, (Events{L"toBeRemoved Layout1", L"abortRemoved Layout1"}));
     EXPECT_EQ(manager.countLayouts(), 2);
     // The layout is not current while model space is, but it still is the paper space.
-    (void)m_db->setTilemode(true);
+    setTilemode(true);
     reactor.events.clear();
     EXPECT_EQ(manager.deleteLayout(L"Layout1"), Tavo::eDelLastLayout);
     EXPECT_EQ(reactor.events.size(), 2u);
@@ -285,12 +303,11 @@ TEST_F(LayoutManagerTest, DeleteRefusals)
         Tavo::ErrorStatus status;
         size_t events;
     };
+
     const std::wstring tooLong(256, L'x');
     const Case cases[] = {
-            {nullptr, Tavo::eInvalidInput, 0},
-            {L"", Tavo::eInvalidInput, 0},
-            {tooLong.c_str(), Tavo::eInvalidInput, 0},
-            {L"Nowhere", Tavo::eDelDoesNotExist, 0},
+            {nullptr, Tavo::eInvalidInput, 0},         {L"", Tavo::eInvalidInput, 0},
+            {tooLong.c_str(), Tavo::eInvalidInput, 0}, {L"Nowhere", Tavo::eDelDoesNotExist, 0},
             {L"Model", Tavo::eDelIsModelSpace, 2},
     };
     for (const Case &c : cases) {
@@ -309,8 +326,8 @@ TEST_F(LayoutManagerTest, CreatedLayoutGetsItsOwnBlockAndTab)
     EXPECT_EQ(reactor.events, (Events{L"created Sheet"}));
     EXPECT_EQ(blockCount(), blocks + 1);
     EXPECT_EQ(transactions.ended, 1);
-    EXPECT_EQ(manager.countLayouts(), 3);
-    EXPECT_EQ(tabOrderOf(L"Sheet"), tabOrderOf(L"Layout1") + 1);
+    EXPECT_EQ(manager.countLayouts(), 4);
+    EXPECT_EQ(tabOrderOf(L"Sheet"), tabOrderOf(L"Layout2") + 1);
     KtDbObjectId found;
     ASSERT_EQ(KtDbLayoutUtil::layoutBTRId(found, L"Sheet", m_db.get()), Tavo::eOk);
     EXPECT_EQ(found, blockId);
@@ -334,7 +351,7 @@ TEST_F(LayoutManagerTest, CreateRefusalsLeaveNoBlockBehind)
     m_scope.host.setWorkingTransactionManager(nullptr);
     EXPECT_EQ(manager.createLayout(L"Sheet", layoutId, blockId), Tavo::eInProcessOfCommitting);
     EXPECT_EQ(blockCount(), blocks);
-    EXPECT_EQ(manager.countLayouts(), 2);
+    EXPECT_EQ(manager.countLayouts(), 3);
     EXPECT_TRUE(reactor.events.empty());
 }
 
@@ -342,13 +359,13 @@ TEST_F(LayoutManagerTest, DeletingTheCurrentLayoutActivatesAnother)
 {
     KtDbObjectId sheetId, sheetBlock;
     ASSERT_EQ(manager.createLayout(L"Sheet", sheetId, sheetBlock), Tavo::eOk);
-    (void)m_db->setTilemode(false);
+    setTilemode(false);
     reactor.events.clear();
     ASSERT_EQ(manager.deleteLayout(L"Layout1"), Tavo::eOk);
     EXPECT_EQ(reactor.events,
               (Events{L"toBeRemoved Layout1", L"switched Sheet", L"removed Layout1"}));
     EXPECT_EQ(paperSpace(), sheetBlock);
-    EXPECT_EQ(manager.countLayouts(), 2);
+    EXPECT_EQ(manager.countLayouts(), 3);
     EXPECT_STREQ(manager.findActiveLayout(true), L"Sheet");
 }
 
@@ -356,7 +373,7 @@ TEST_F(LayoutManagerTest, ActivatingModelAndPaperLayouts)
 {
     KtDbObjectId sheetId, sheetBlock;
     ASSERT_EQ(manager.createLayout(L"Sheet", sheetId, sheetBlock), Tavo::eOk);
-    (void)m_db->setTilemode(false);
+    setTilemode(false);
     reactor.events.clear();
     EXPECT_EQ(manager.setCurrentLayout(L"Model"), Tavo::eOk);
     EXPECT_TRUE(m_db->tilemode());
@@ -373,10 +390,10 @@ TEST_F(LayoutManagerTest, ActivatingModelAndPaperLayouts)
 TEST_F(LayoutManagerTest, RenamingChecksNamesBeforeTellingAnyone)
 {
     EXPECT_EQ(manager.renameLayout(L"Layout1", L"LAYOUT1"), Tavo::eOk);
-    EXPECT_EQ(reactor.events,
-              (Events{L"toBeRenamed Layout1>LAYOUT1", L"renamed Layout1>LAYOUT1"}));
-    EXPECT_NE(manager.findLayoutNamed(L"LAYOUT1"), nullptr);
-    manager.findLayoutNamed(L"LAYOUT1")->close();
+    EXPECT_EQ(reactor.events, (Events{L"toBeRenamed Layout1>LAYOUT1", L"renamed Layout1>LAYOUT1"}));
+    KtDbLayout *renamed = manager.findLayoutNamed(L"LAYOUT1");
+    ASSERT_NE(renamed, nullptr);
+    (void)renamed->close();
 
     KtDbObjectId sheetId, sheetBlock;
     ASSERT_EQ(manager.createLayout(L"Sheet", sheetId, sheetBlock), Tavo::eOk);
@@ -424,7 +441,7 @@ TEST_F(LayoutManagerTest, CopyRefusals)
     EXPECT_EQ(manager.copyLayout(L"Layout1", L"Copy"), Tavo::eCopyFailed);
     KtDbCloneHooks::install(&former);
     EXPECT_EQ(reactor.events, (Events{L"toBeCopied Layout1", L"abortCopied Layout1"}));
-    EXPECT_EQ(manager.countLayouts(), 2);
+    EXPECT_EQ(manager.countLayouts(), 3);
 }
 
 TEST_F(LayoutManagerTest, CandidateIsTheLastOtherPaperLayout)
@@ -436,13 +453,17 @@ TEST_F(LayoutManagerTest, CandidateIsTheLastOtherPaperLayout)
     bool updateName = true;
     ASSERT_EQ(manager.candidateActivateLayout(candidate, updateName, m_db.get(), &b), Tavo::eOk);
     EXPECT_FALSE(updateName);
-    KtDbObjectId layout1;
+    KtDbObjectId layout1, layout2;
     ASSERT_EQ(KtDbLayoutUtil::layoutId(layout1, L"Layout1", m_db.get()), Tavo::eOk);
-    // Dictionary order is key order: "A", "B", "Layout1", "Model".
+    ASSERT_EQ(KtDbLayoutUtil::layoutId(layout2, L"Layout2", m_db.get()), Tavo::eOk);
+    // Dictionary order is key order: "A", "B", "Layout1", "Layout2", "Model".
+    EXPECT_EQ(candidate, layout2);
+    ASSERT_EQ(KtDbLayoutUtil::candidateActivateLayout(candidate, m_db.get(), &layout2), Tavo::eOk);
     EXPECT_EQ(candidate, layout1);
-    ASSERT_EQ(KtDbLayoutUtil::candidateActivateLayout(candidate, m_db.get(), &layout1),
-              Tavo::eOk);
-    EXPECT_EQ(candidate, b);
+    // Without an excluded layout the current one is left out.
+    setTilemode(false);
+    ASSERT_EQ(KtDbLayoutUtil::candidateActivateLayout(candidate, m_db.get()), Tavo::eOk);
+    EXPECT_EQ(candidate, layout2);
     EXPECT_EQ(KtDbLayoutUtil::candidateActivateLayout(candidate, nullptr), Tavo::eNoDatabase);
 }
 
@@ -463,7 +484,7 @@ TEST_F(LayoutManagerTest, NoWorkingDatabase)
     m_scope.host.setWorkingDatabase(nullptr);
     EXPECT_EQ(ktdbWorkingDatabase(), nullptr);
     EXPECT_EQ(manager.countLayouts(), 0);
-    EXPECT_EQ(manager.countLayouts(m_db.get()), 2);
+    EXPECT_EQ(manager.countLayouts(m_db.get()), 3);
     EXPECT_EQ(manager.findActiveLayout(true), nullptr);
     EXPECT_EQ(manager.findLayoutNamed(L"Layout1"), nullptr);
     EXPECT_TRUE(manager.getActiveLayoutBTRId().isNull());

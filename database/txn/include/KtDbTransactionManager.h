@@ -36,8 +36,8 @@ public:
     getAllObjects(KtArray<void *, KtArrayMemCopyReallocator<void *>> &objects) = 0;
     virtual void addReactor(KtTransactionReactor *reactor) = 0;
     virtual void removeReactor(KtTransactionReactor *reactor) = 0;
-    virtual Tavo::ErrorStatus getObject(KtDbObject *&object, KtDbObjectId id,
-                                        KtDb::OpenMode mode, bool openErased = false) = 0;
+    virtual Tavo::ErrorStatus getObject(KtDbObject *&object, KtDbObjectId id, KtDb::OpenMode mode,
+                                        bool openErased = false) = 0;
     virtual Tavo::ErrorStatus markObjectPageable(KtDbObject *object) = 0;
     virtual Tavo::ErrorStatus queueForGraphicsFlush() = 0;
 };
