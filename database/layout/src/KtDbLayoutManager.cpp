@@ -9,6 +9,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
+#include "KtDbGroup.h"
 #include "KtDbHeaderHooks.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
@@ -16,9 +17,11 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
+#include "KtDbReactorCollection.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTransactionManager.h"
+#include "KtDbViewport.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
@@ -107,6 +110,27 @@ void eraseLayoutObjectById(KtDbObjectId id)
         (void)object->erase(true);
         (void)object->close();
     }
+}
+
+// A clone belongs to none of its source's groups.
+void removeGroupReactors(KtDbObject *object)
+{
+    KtArray<KtDbObjectId> groups;
+    if (const KtDbReactorCollection *reactors = object->reactors()) {
+        for (int i = 0; i < reactors->length(); ++i) {
+            const KtDbObjectReactorAdapter *entry = reactors->entry(i);
+            if (!entry || !entry->isPersistent())
+                continue;
+            KtDbObject *reactor = nullptr;
+            if (ktdbOpenKtDbObject(reactor, entry->persistentId(), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (KtDbGroup::cast(reactor))
+                groups.append(entry->persistentId());
+            (void)reactor->close();
+        }
+    }
+    for (int i = 0; i < groups.length(); ++i)
+        (void)object->removePersistentReactor(groups[i]);
 }
 
 std::wstring layoutNameOf(const KtDbLayout *layout)
@@ -570,61 +594,46 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::deepCloneLayoutAndBTR(KtDbLayout *layou
     if (!db || idMap.setDestDb(db) != Tavo::eOk)
         return fail();
 
-    // The block record first, into the block table.
+    // The block first: a new paper-space block in the block table that takes a clone of each
+    // entity of the source block. Cloning the record itself would leave the source's entity
+    // ids in its list, which only a translation pass of the whole clone could mend.
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForWrite) != Tavo::eOk)
+        return fail();
+    clonedBlock = new KtDbBlockTableRecord;
+    (void)clonedBlock->setName(L"*Paper_Space");
+    KtDbObjectId clonedBlockId;
+    Tavo::ErrorStatus es = table->add(clonedBlockId, clonedBlock);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return fail();
+
     KtDbObject *sourceObject = nullptr;
     if (ktdbOpenKtDbObject(sourceObject, sourceBlockId, KtDb::kForRead) != Tavo::eOk)
         return fail();
-    KtDbBlockTable *table = nullptr;
-    if (db->getBlockTable(table, KtDb::kForWrite) != Tavo::eOk) {
-        (void)sourceObject->close();
-        return fail();
-    }
-    KtDbObject *clone = nullptr;
-    Tavo::ErrorStatus es = sourceObject->deepClone(table, clone, idMap, true);
-    clonedBlock = KtDbBlockTableRecord::cast(clone);
-    if (es != Tavo::eOk || !clonedBlock) {
-        if (clone && !clonedBlock)
-            discardLayoutObject(clone);
-        (void)table->close();
-        (void)sourceObject->close();
-        return fail();
-    }
-
-    // The entities of the source block whose clones were made come into the cloned block.
     KtDbBlockTableRecord *sourceBlock = KtDbBlockTableRecord::cast(sourceObject);
     KtDbBlockTableRecordIterator *it = nullptr;
     if (!sourceBlock || sourceBlock->newIterator(it) != Tavo::eOk || !it) {
-        (void)table->close();
         (void)sourceObject->close();
         return fail();
     }
-    for (; !it->done(); it->step()) {
-        KtDbObjectId entityId;
-        if (it->getEntityId(entityId) != Tavo::eOk)
+    for (; es == Tavo::eOk && !it->done(); it->step()) {
+        KtDbEntity *entity = nullptr;
+        if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
             continue;
-        KtDbIdPair pair(entityId, KtDbObjectId(), false);
-        if (!idMap.compute(pair) || pair.value().isNull())
+        KtDbObject *clone = nullptr;
+        es = entity->deepClone(clonedBlock, clone, idMap, true);
+        (void)entity->close();
+        if (es != Tavo::eOk || !clone || clone == entity)
             continue;
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, pair.value(), KtDb::kForWrite) != Tavo::eOk)
-            continue;
-        if (KtDbEntity *entity = KtDbEntity::cast(object)) {
-            if (entity->ownerId() != clonedBlock->objectId()
-                && (entity->ownerId().isNull() || entity->ownerId() == sourceBlockId))
-                (void)clonedBlock->appendKtDbEntity(entity);
-        }
-        (void)object->close();
+        removeGroupReactors(clone);
+        // The copy's viewports get their VX records when the copy becomes current.
+        if (KtDbViewport *viewport = KtDbViewport::cast(clone))
+            (void)viewport->setVxTableRecordId(KtDbObjectId());
+        (void)clone->close();
     }
     delete it;
     (void)sourceObject->close();
-
-    // The clone becomes a block of its own: no layout until the cloned layout is added.
-    if (clonedBlock->ownerId() != table->objectId())
-        es = table->add(clonedBlock);
-    if (es == Tavo::eOk)
-        es = clonedBlock->setLayoutId(KtDbObjectId());
-    const KtDbObjectId clonedBlockId = clonedBlock->objectId();
-    (void)table->close();
     if (es != Tavo::eOk)
         return fail();
     (void)clonedBlock->close();
@@ -642,10 +651,8 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::deepCloneLayoutAndBTR(KtDbLayout *layou
         es = clonedLayout->setLayoutName(newName);
         KtDbLayoutImp *clonedImp =
                 static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(clonedLayout));
-        if (es == Tavo::eOk && clonedImp) {
-            (void)clonedImp->validateLists();
+        if (es == Tavo::eOk && clonedImp)
             clonedImp->setVXTable(KtDbObjectId());
-        }
         if (es == Tavo::eOk)
             es = clonedLayout->setTabOrder(tabOrder != 0 ? tabOrder : sourceTabOrder);
     } else if (es == Tavo::eOk) {
@@ -656,6 +663,11 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::deepCloneLayoutAndBTR(KtDbLayout *layou
     (void)dict->close();
     if (es == Tavo::eOk)
         es = clonedLayout->addToLayoutDict(db, clonedBlockId);
+    // The viewport lists come from the cloned block, which the clone names only now.
+    if (es == Tavo::eOk) {
+        (void)static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(clonedLayout))
+                ->validateLists();
+    }
     if (es != Tavo::eOk) {
         eraseLayoutObjectById(clonedBlockId);
         return fail();

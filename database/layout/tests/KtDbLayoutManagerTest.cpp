@@ -13,6 +13,7 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
+#include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTransactionManager.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +221,35 @@ protected:
         return count;
     }
 
+    KtDbObjectId addLine(KtDbObjectId blockId)
+    {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, blockId, KtDb::kForWrite), Tavo::eOk);
+        auto *line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 2, 0));
+        KtDbObjectId id;
+        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, line), Tavo::eOk);
+        (void)line->close();
+        (void)object->close();
+        return id;
+    }
+
+    static std::vector<KtDbObjectId> entitiesOf(KtDbObjectId blockId)
+    {
+        std::vector<KtDbObjectId> ids;
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, blockId, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecordIterator *it = nullptr;
+        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            if (it->getEntityId(id) == Tavo::eOk)
+                ids.push_back(id);
+        }
+        delete it;
+        (void)object->close();
+        return ids;
+    }
+
     KtDbObjectId paperSpace()
     {
         KtDbBlockTable *table = nullptr;
@@ -415,6 +446,9 @@ TEST_F(LayoutManagerTest, CopyKeepsTheSourceTabOrder)
     hooks.nextOwnedObject = nextLayoutCloneOwned;
     hooks.appendEntity = appendLayoutClone;
     const KtDbCloneHooks former = KtDbCloneHooks::install(&hooks);
+    KtDbObjectId sourceBlock;
+    ASSERT_EQ(KtDbLayoutUtil::layoutBTRId(sourceBlock, L"Layout1", m_db.get()), Tavo::eOk);
+    const KtDbObjectId sourceLine = addLine(sourceBlock);
     const int blocks = blockCount();
     const Tavo::ErrorStatus es = manager.copyLayout(L"Layout1", L"Copy");
     KtDbCloneHooks::install(&former);
@@ -422,10 +456,24 @@ TEST_F(LayoutManagerTest, CopyKeepsTheSourceTabOrder)
     EXPECT_EQ(reactor.events, (Events{L"toBeCopied Layout1", L"copied Layout1>Copy"}));
     EXPECT_EQ(tabOrderOf(L"Copy"), tabOrderOf(L"Layout1"));
     EXPECT_EQ(blockCount(), blocks + 1);
-    KtDbObjectId copyBlock, sourceBlock;
+    KtDbObjectId copyBlock;
     ASSERT_EQ(KtDbLayoutUtil::layoutBTRId(copyBlock, L"Copy", m_db.get()), Tavo::eOk);
-    ASSERT_EQ(KtDbLayoutUtil::layoutBTRId(sourceBlock, L"Layout1", m_db.get()), Tavo::eOk);
     EXPECT_NE(copyBlock, sourceBlock);
+    // The copy holds entities of its own; the source keeps its own.
+    const std::vector<KtDbObjectId> source = entitiesOf(sourceBlock);
+    const std::vector<KtDbObjectId> copied = entitiesOf(copyBlock);
+    ASSERT_EQ(copied.size(), source.size());
+    int lines = 0;
+    for (const KtDbObjectId &id : copied) {
+        EXPECT_EQ(std::count(source.begin(), source.end(), id), 0);
+        KtDbObject *entity = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(entity, id, KtDb::kForRead), Tavo::eOk);
+        lines += KtDbLine::cast(entity) ? 1 : 0;
+        EXPECT_EQ(entity->ownerId(), copyBlock);
+        (void)entity->close();
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(std::count(source.begin(), source.end(), sourceLine), 1);
 }
 
 TEST_F(LayoutManagerTest, CopyRefusals)
