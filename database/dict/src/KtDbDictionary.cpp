@@ -146,11 +146,7 @@ bool KtDbDictContainer::renameKey(const wchar_t *oldKey, const wchar_t *newKey)
     if (newKey == nullptr || *newKey == L'\0')
         return false;
     const auto it = find(oldKey);
-    if (it == m_map.end())
-        return false;
-    // A key may change its letter case: only another entry of the new name refuses it.
-    const auto other = find(newKey);
-    if (other != m_map.end() && other != it)
+    if (it == m_map.end() || has(newKey))
         return false;
     const KtDbObjectId id = it->second;
     m_map.erase(it);
