@@ -133,6 +133,30 @@ void removeGroupReactors(KtDbObject *object)
         (void)object->removePersistentReactor(groups[i]);
 }
 
+// Renames layout to newName. The layout dictionary takes no key that it holds already in other
+// letter case, the layout's own included, so a change of case passes through a free key.
+Tavo::ErrorStatus setLayoutNameThroughFreeKey(KtDbLayout *layout, const std::wstring &oldName,
+                                              const std::wstring &newName)
+{
+    if (KtString(oldName.c_str()).compareNoCase(newName.c_str()) != 0 || oldName == newName)
+        return layout->setLayoutName(newName.c_str());
+    KtDbDictionary *dict = nullptr;
+    KtDbDatabase *db = layout->database();
+    if (!db || db->getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk || !dict)
+        return layout->setLayoutName(newName.c_str());
+    std::wstring free;
+    for (int i = 1; free.empty() || dict->has(free.c_str()); ++i)
+        free = newName.substr(0, 200) + L" " + std::to_wstring(i);
+    (void)dict->close();
+    Tavo::ErrorStatus es = layout->setLayoutName(free.c_str());
+    if (es != Tavo::eOk)
+        return es;
+    es = layout->setLayoutName(newName.c_str());
+    if (es != Tavo::eOk)
+        (void)layout->setLayoutName(oldName.c_str());
+    return es;
+}
+
 std::wstring layoutNameOf(const KtDbLayout *layout)
 {
     const wchar_t *name = nullptr;
@@ -760,7 +784,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::renameLayout(const wchar_t *oldName,
     Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, layoutId, KtDb::kForWrite);
     if (es == Tavo::eOk) {
         KtDbLayout *opened = KtDbLayout::cast(object);
-        es = opened ? opened->setLayoutName(to.c_str()) : Tavo::eNotThatKindOfClass;
+        es = opened ? setLayoutNameThroughFreeKey(opened, from, to) : Tavo::eNotThatKindOfClass;
         (void)object->close();
     }
     if (es != Tavo::eOk) {
