@@ -7,6 +7,8 @@
 #include "TavoErrorStatus.h"
 
 class KtDbDatabase;
+class KtDbObjectId;
+class KtDbPlotSettings;
 class KtFont;
 class KtRxDynLoadModuleProxy;
 class KtString;
@@ -86,6 +88,14 @@ public:
     /// answers eNotImplementedYet.
     virtual Tavo::ErrorStatus pvSaveAs(KtDbDatabase *db, const wchar_t *path, int version,
                                        int maintenance, const SecurityParams *securityParams);
+    /// Brings the viewports of the layout layoutId into the application, which makes its block
+    /// the paper space of db. The default brings nothing in and answers eNotImplementedYet, so
+    /// that the caller switches the paper space in the database itself.
+    virtual Tavo::ErrorStatus pvLoadLayoutViewports(KtDbDatabase *db, const KtDbObjectId &layoutId);
     /// Told that an audit run of a recovery fixed something; the default keeps nothing.
     virtual void setRecoverCmdFixed(bool fixed);
+    /// With an active document, copies the configured plot data of the printer deviceName into
+    /// settings; the default has no document and does nothing.
+    virtual void readPrinterInfoToPlotSettings(const wchar_t *deviceName,
+                                               KtDbPlotSettings *settings);
 };

@@ -433,4 +433,11 @@ Tavo::ErrorStatus TavoInternalServices::pvSaveAs(KtDbDatabase *, const wchar_t *
     return Tavo::eNotImplementedYet;
 }
 
+Tavo::ErrorStatus TavoInternalServices::pvLoadLayoutViewports(KtDbDatabase *, const KtDbObjectId &)
+{
+    return Tavo::eNotImplementedYet;
+}
+
 void TavoInternalServices::setRecoverCmdFixed(bool) {}
+
+void TavoInternalServices::readPrinterInfoToPlotSettings(const wchar_t *, KtDbPlotSettings *) {}
