@@ -1,11 +1,62 @@
 #pragma once
 
-// Not public: The loader of R13 to 2000 files.
+// Not public: the loader of R13 to 2000 files, and the section readers the later loaders reuse.
 
+#include "KtString.h"
 #include "PvDwgFileController.h"
+#include "PvVector.h"
 
-/// The loader of R13 to 2000 files. Until its reader is built it recognises the file only: loading answers
-/// eNotImplementedYet and reads nothing.
+#include <cstdint>
+
+class KtDbObject;
+class PvDwgFSplitStreamFiler;
+class PvDwgFileStreamFiler;
+class PvFlatMemBuf;
+class PvStreamWithCrc16;
+
+/// Buffers reused by nesting level: getObject answers the buffer of the next level (made with
+/// 4096 bytes reserved when that level is new), release gives the last one back. Owns its buffers.
+template <class T> class PvObjectPool
+{
+public:
+    PvObjectPool() = default;
+    PvObjectPool(const PvObjectPool &) = delete;
+    PvObjectPool &operator=(const PvObjectPool &) = delete;
+
+    ~PvObjectPool()
+    {
+        for (int i = 0; i < m_items.length(); ++i)
+            delete m_items[i];
+    }
+
+    T *getObject()
+    {
+        if (m_inUse >= m_items.length()) {
+            T *item = new T;
+            item->reserve(4096);
+            m_items.push_back(item);
+        }
+        return m_items[m_inUse++];
+    }
+
+    void release()
+    {
+        if (m_inUse > 0)
+            --m_inUse;
+    }
+
+    int inUse() const { return m_inUse; }
+
+private:
+    PvVector<T *> m_items;
+    int m_inUse = 0;
+};
+
+/// The loader of R13 to 2000 files ("AC1010" to "AC1015"). startDbLoading reads the file header,
+/// the object map (a stub for every object, remembering where it lies), the classes and the
+/// header variables; each object stays in the file until it is first opened, when the database
+/// calls loadObject with its location. A damaged file throws PvErrorStatus out of the section
+/// readers; the database's read path turns it into a status.
 class PVDATABASE_EXPORT PvDwgFileLoader : public PvDwgInController
 {
 public:
@@ -14,7 +65,107 @@ public:
     PvDwgFileLoader();
     ~PvDwgFileLoader() override;
 
-    /// Stores the database and the meter; eNotImplementedYet.
+    /// Null.
+    const wchar_t *getComment() const override;
+    /// Wraps the stream in a CRC stream when the host asks for full CRC checks (the loader owns
+    /// the wrapper), stores the database and the meter and reads all but the objects.
     Tavo::ErrorStatus startDbLoading(KtDbDatabase *database,
                                      KtDbHostApplicationProgressMeter *meter) override;
+    /// Stops the meter.
+    Tavo::ErrorStatus endDbLoading() override;
+    /// Reads the object at a file location and answers it, or null when it cannot be read.
+    /// Never throws.
+    KtDbObject *loadObject(std::uint64_t location) override;
+    /// A new database holding only the header variables of the file, or null.
+    KtDbDatabase *loadDbHeader(KtDbHostApplicationServices *services) override;
+    /// Nothing; size 0.
+    Tavo::ErrorStatus getVbaProjectData(std::uint32_t &size, unsigned char *&data) override;
+
+    /// The file header, the object map, the classes, the header variables, the measurement
+    /// value and, when the database keeps it, the preview.
+    virtual Tavo::ErrorStatus loadFileHeader();
+    /// The header variables section (record 0).
+    virtual Tavo::ErrorStatus loadHeader();
+    /// The classes section (record 1).
+    virtual Tavo::ErrorStatus loadClasses();
+    /// The free-space record at the stream's position.
+    virtual Tavo::ErrorStatus loadObjFreeSpace();
+
+    /// The file header from offset 0: version, maintenance release, preview address, code page
+    /// and the section locators.
+    Tavo::ErrorStatus loadMetadata();
+    /// The object map (record 2): a stub for every handle, marked as left in the file.
+    Tavo::ErrorStatus loadHandles();
+    /// The measurement value of a template section of size bytes at the stream's position.
+    Tavo::ErrorStatus loadTemplate(std::uint32_t size);
+    /// The auxiliary header at the stream's position.
+    Tavo::ErrorStatus loadAuxHeader();
+    /// The file dependency list at the stream's position; nothing without a manager.
+    Tavo::ErrorStatus loadFileDepList();
+    /// The summary information at the stream's position.
+    Tavo::ErrorStatus loadSummaryInfo();
+
+    /// Reads one object record at location with filer; null when it cannot be read.
+    KtDbObject *loadObject(PvDwgFSplitStreamFiler *filer, std::uint64_t location);
+    /// Reads the object of the record the filer is open on and binds it to its stub.
+    Tavo::ErrorStatus loadObjectData(PvDwgFSplitStreamFiler *filer, KtDbObject *&object);
+    /// Extended data, graphics and fields of object.
+    Tavo::ErrorStatus loadObjectDwgData(PvDwgFSplitStreamFiler *filer, KtDbObject *object);
+
+    /// The count and the locator records of the file header from loader's stream into sections.
+    static Tavo::ErrorStatus loadSectionsMap(PvDwgInController *loader,
+                                             PvDwgFileSectionsInfo &sections);
+    /// Through readUInt8: a count byte, a code byte, then count value bytes, most significant
+    /// first. A count above 8 throws eDwgNeedsRecovery.
+    static void readHandleRecord(PvDwgFileStreamFiler *filer, unsigned char &code,
+                                 std::uint64_t &value);
+
+    /// Handles of the object map whose object could not be read, in the order they were met.
+    const PvVector<std::uint64_t> &unreadHandles() const { return m_unreadHandles; }
+
+    /// Reads every section through a CRC-16 stream the loader owns (set before startDbLoading).
+    void setFullCrcCheck(bool check);
+
+    /// The number of locator records of the file header.
+    std::uint32_t sectionRecordCount() const { return m_sectionRecordCount; }
+
+    /// The drawing code page of the file header.
+    short fileCodePage() const { return m_fileCodePage; }
+
+    /// The byte size of the header variables' data, and the bit position where reading them
+    /// (variables and checksum fields) ended.
+    std::uint32_t headerDataSize() const { return m_headerDataSize; }
+
+    long long headerEndBit() const { return m_headerEndBit; }
+
+    /// The save count and the kept value of the auxiliary header.
+    std::uint32_t auxSaveCount() const { return m_auxSaveCount; }
+
+    std::uint32_t auxValue() const { return m_auxValue; }
+
+    /// Title, subject, author, keywords, comments, last saved by, revision number and hyperlink
+    /// base of the summary information, then its custom properties as name, value pairs.
+    const KtString &summaryText(int i) const { return m_summaryTexts[i]; }
+
+    const PvVector<KtString> &summaryCustom() const { return m_summaryCustom; }
+
+protected:
+    /// The stream as a CRC stream, or null when it is not wrapped.
+    PvStreamWithCrc16 *crcStream() const { return m_pCrcStream; }
+
+    /// Sets the CRC of a CRC stream; nothing otherwise.
+    void setCrc(std::uint16_t crc);
+
+    PvObjectPool<PvFlatMemBuf> m_objectBuffers;
+    PvStreamWithCrc16 *m_pCrcStream = nullptr;
+    PvVector<std::uint64_t> m_unreadHandles;
+    bool m_fullCrcCheck = false;
+    std::uint32_t m_sectionRecordCount = 0;
+    short m_fileCodePage = 0;
+    std::uint32_t m_headerDataSize = 0;
+    long long m_headerEndBit = 0;
+    std::uint32_t m_auxSaveCount = 0;
+    std::uint32_t m_auxValue = 0;
+    KtString m_summaryTexts[8];
+    PvVector<KtString> m_summaryCustom;
 };

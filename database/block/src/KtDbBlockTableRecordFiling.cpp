@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <unordered_set>
 
 namespace {
 
@@ -71,6 +72,42 @@ KtDbObjectId btrFilingGroupId(const resbuf &rb)
     KtDbObjectId id;
     (void)ktdbGetObjectId(id, rb.resval.rlname);
     return id;
+}
+
+/// Appends to list the entities that follow first through the previous and next links each
+/// entity of an R13 to R2000 file carries, up to last, the end of the chain or an entity that
+/// does not open; a chain that comes back to an entity it has visited ends there. The last id
+/// appended, first when none is.
+KtDbObjectId btrFilingFollowChain(KtDbStubContainer *list, KtDbObjectId first, KtDbObjectId last)
+{
+    KtDbObjectId reached = first;
+    if (first.isNull() || first == last)
+        return reached;
+    std::unordered_set<std::uint64_t> visited{first.handle().value()};
+    KtDbObjectId id = first;
+    for (;;) {
+        KtDbEntity *entity = nullptr;
+        if (ktdbOpenKtDbEntity(entity, id, KtDb::kForRead, true) != Tavo::eOk || !entity)
+            break;
+        KtDbObjectId previous;
+        KtDbObjectId next;
+        const bool linked = static_cast<KtDbEntityImp *>(KtDbSystemInternals::getImpObject(entity))
+                                    ->detachEntityStub(previous, next);
+        (void)entity->close();
+        if (!linked || next.isNull() || !visited.insert(next.handle().value()).second)
+            break;
+        KtDbEntity *following = nullptr;
+        if (ktdbOpenKtDbEntity(following, next, KtDb::kForRead, true) != Tavo::eOk || !following)
+            break;
+        (void)following->close();
+        if (list->append(next, KtDbImpBlockTableRecord::kEntityPageCapacity) != Tavo::eOk)
+            break;
+        reached = next;
+        if (next == last)
+            break;
+        id = next;
+    }
+    return reached;
 }
 
 } // namespace
@@ -287,7 +324,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
         }
         if (!first.isNull())
             (void)m_pEntityList->append(first, kChainPageCapacity);
-        if (!last.isNull() && last != first)
+        const KtDbObjectId reached = btrFilingFollowChain(m_pEntityList, first, last);
+        if (!last.isNull() && last != reached)
             (void)m_pEntityList->append(last, kChainPageCapacity);
         // The loader follows the entities' chain links from the first and completes the list.
         if (PvDwgFileStreamFiler *stream = btrFilingStream(filer); stream && !first.isNull())
