@@ -109,15 +109,15 @@ bool KtDbViewportImp::worldDraw(KtGiWorldDraw *worldDraw)
 Tavo::ErrorStatus KtDbViewportImp::getGeomExtents(KtDbExtents &extents) const
 {
     assertReadEnabled();
-    extents.addPoint(KtGePoint3d(m_centerPoint.x - m_width / 2.0,
-                                 m_centerPoint.y - m_height / 2.0, 0.0));
-    extents.addPoint(KtGePoint3d(m_centerPoint.x + m_width / 2.0,
-                                 m_centerPoint.y + m_height / 2.0, 0.0));
+    extents.addPoint(
+            KtGePoint3d(m_centerPoint.x - m_width / 2.0, m_centerPoint.y - m_height / 2.0, 0.0));
+    extents.addPoint(
+            KtGePoint3d(m_centerPoint.x + m_width / 2.0, m_centerPoint.y + m_height / 2.0, 0.0));
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbViewportImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
-                                                 KtArray<int> &, KtArray<int> &) const
+Tavo::ErrorStatus KtDbViewportImp::getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &,
+                                                 KtArray<int> &) const
 {
     assertReadEnabled();
     if (std::fabs(m_width) <= kVpDrawTiny || std::fabs(m_height) <= kVpDrawTiny)
@@ -421,11 +421,11 @@ void KtDbViewportImp::modified(const KtDbObject *dbObj)
         return;
     const bool widthZero = std::fabs(m_width) <= kVpDrawTiny;
     const bool heightZero = std::fabs(m_height) <= kVpDrawTiny;
-    const bool sameSize = std::fabs(m_width - clipWidth) <= kVpDrawTiny &&
-                          std::fabs(m_height - clipHeight) <= kVpDrawTiny;
+    const bool sameSize = std::fabs(m_width - clipWidth) <= kVpDrawTiny
+                          && std::fabs(m_height - clipHeight) <= kVpDrawTiny;
     // With exactly one of the sizes zero the frame stays as it is.
-    if ((m_status & kPerspective) != 0 || sameSize || (!widthZero && !heightZero) ||
-        (widthZero && heightZero)) {
+    if ((m_status & kPerspective) != 0 || sameSize || (!widthZero && !heightZero)
+        || (widthZero && heightZero)) {
         m_centerPoint.set((low.x + high.x) / 2.0, (low.y + high.y) / 2.0, (low.z + high.z) / 2.0);
         m_width = clipWidth;
         m_height = clipHeight;
@@ -504,8 +504,8 @@ Tavo::ErrorStatus KtDbViewportImp::audit(KtDbAuditInfo *auditInfo)
                               L"Not >0", vpDrawFormat(L"Set to %g", defaultSnap).kwszPtr());
         repair([&] { m_snapIncrement.y = m_snapIncrement.x; });
     }
-    if (db && isOverallVport(static_cast<const KtDbViewport *>(self)) &&
-        layerId() != db->layerZero()) {
+    if (db && isOverallVport(static_cast<const KtDbViewport *>(self))
+        && layerId() != db->layerZero()) {
         ++problems;
         KtString zeroName = L"0";
         KtDbObject *zero = nullptr;
