@@ -2,7 +2,6 @@
 // frames, as one closed lightweight polyline or as one line per side.
 
 #include "KtDbAuxiFun.h"
-
 #include "KtDbCurve.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
@@ -65,8 +64,8 @@ KtDbCurve *boundaryPolyline(const KtArray<KtGePoint3d> &points, const KtGeVector
         const KtGePoint3d inPlane = toPlane * points[i];
         if (i == 0)
             polyline->setElevation(inPlane.z);
-        (void)polyline->addVertexAt(static_cast<unsigned int>(i),
-                                    KtGePoint2d(inPlane.x, inPlane.y), 0.0, -1.0, -1.0);
+        (void)polyline->addVertexAt(static_cast<unsigned int>(i), KtGePoint2d(inPlane.x, inPlane.y),
+                                    0.0, -1.0, -1.0);
     }
     polyline->setClosed(true);
     (void)polyline->setNormal(normal);

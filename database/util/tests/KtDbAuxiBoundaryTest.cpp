@@ -2,7 +2,6 @@
 // lines, and the kinds that give none.
 
 #include "KtDbAuxiFun.h"
-
 #include "KtDbCurve.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
@@ -137,11 +136,10 @@ TEST_F(AuxiBoundaryTest, TextBoxGrowsBySevenTwentyFourthsOfItsHeight)
             ->getBoundingPoints(box);
     ASSERT_EQ(box.length(), 4);
     const double grow = 3.0 * 7.0 / 24.0;
-    const KtGePoint3d expected[] = {
-            KtGePoint3d(box[3].x + grow, box[3].y - grow, 0),
-            KtGePoint3d(box[2].x - grow, box[2].y - grow, 0),
-            KtGePoint3d(box[0].x - grow, box[0].y + grow, 0),
-            KtGePoint3d(box[1].x + grow, box[1].y + grow, 0)};
+    const KtGePoint3d expected[] = {KtGePoint3d(box[3].x + grow, box[3].y - grow, 0),
+                                    KtGePoint3d(box[2].x - grow, box[2].y - grow, 0),
+                                    KtGePoint3d(box[0].x - grow, box[0].y + grow, 0),
+                                    KtGePoint3d(box[1].x + grow, box[1].y + grow, 0)};
 
     EXPECT_EQ(AUXI_DB_FUN::CalEntBoundary(text, curves, true, 0.0), 0);
     ASSERT_EQ(curves.length(), 4);
