@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <cstdio>
 
 namespace {
 
@@ -390,10 +391,11 @@ Tavo::ErrorStatus KtDbViewportImp::transformBy(const KtGeMatrix3d &xform)
 void KtDbViewportImp::erased(const KtDbObject *dbObj, bool erasing)
 {
     bool wasWritable = false;
+    fprintf(stderr, "DBG erased called\n");
     if (upgradeFromNotify(wasWritable) != Tavo::eOk)
         return;
     if (dbObj && dbObj->objectId() == m_clipEntityId && !dbObj->isUndoing())
-        (void)erase(erasing);
+        fprintf(stderr, "DBG erase %d\n", (int)erase(erasing));
     (void)downgradeToNotify(wasWritable);
 }
 
