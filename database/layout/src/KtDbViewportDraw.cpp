@@ -25,8 +25,8 @@
 #include "KtString.h"
 
 #include <cmath>
-#include <cwchar>
 #include <cstdio>
+#include <cwchar>
 
 namespace {
 

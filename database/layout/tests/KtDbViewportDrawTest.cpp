@@ -103,16 +103,16 @@ TEST_F(ViewportDrawTest, FrameIsDrawnAtZeroWhileGripsAndSnapsKeepTheCentreZ)
 
     KtArray<KtGePoint3d> snaps;
     const KtGeMatrix3d view;
-    ASSERT_EQ(viewport.getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(), view,
-                                      snaps),
-              Tavo::eOk);
+    ASSERT_EQ(
+            viewport.getOsnapPoints(KtDb::kOsModeEnd, 0, KtGePoint3d(), KtGePoint3d(), view, snaps),
+            Tavo::eOk);
     ASSERT_EQ(snaps.length(), 4);
     vpDrawExpectPoint(snaps[0], KtGePoint3d(-1, 3, 3)); // upper left
     vpDrawExpectPoint(snaps[1], KtGePoint3d(3, 1, 3));  // lower right
     snaps.setLogicalLength(0);
-    ASSERT_EQ(viewport.getOsnapPoints(KtDb::kOsModeMid, 0, KtGePoint3d(), KtGePoint3d(), view,
-                                      snaps),
-              Tavo::eOk);
+    ASSERT_EQ(
+            viewport.getOsnapPoints(KtDb::kOsModeMid, 0, KtGePoint3d(), KtGePoint3d(), view, snaps),
+            Tavo::eOk);
     ASSERT_EQ(snaps.length(), 4);
     vpDrawExpectPoint(snaps[0], KtGePoint3d(-1, 2, 3)); // left edge
     vpDrawExpectPoint(snaps[3], KtGePoint3d(1, 3, 3));  // top edge
@@ -124,8 +124,8 @@ TEST_F(ViewportDrawTest, FrameIsDrawnAtZeroWhileGripsAndSnapsKeepTheCentreZ)
     vpDrawExpectPoint(snaps[0], KtGePoint3d(3, 10, 3)); // on the right edge's line
     vpDrawExpectPoint(snaps[1], KtGePoint3d(10, 3, 3)); // on the top edge's line
     snaps.setLogicalLength(0);
-    ASSERT_EQ(viewport.getOsnapPoints(KtDb::kOsModeNear, 0, KtGePoint3d(2.5, 3.2, 3),
-                                      KtGePoint3d(), view, snaps),
+    ASSERT_EQ(viewport.getOsnapPoints(KtDb::kOsModeNear, 0, KtGePoint3d(2.5, 3.2, 3), KtGePoint3d(),
+                                      view, snaps),
               Tavo::eOk);
     ASSERT_EQ(snaps.length(), 4);
     vpDrawExpectPoint(snaps[1], KtGePoint3d(2.5, 3, 3)); // on the top edge
@@ -162,6 +162,7 @@ TEST_F(ViewportDrawTest, GripEditsResizeOrMoveTheFrameAndTheViewFollows)
         double viewHeight;
         KtGePoint2d viewCenter;
     };
+
     // A 4 x 2 frame at the origin showing a view of height 4 centred at (0, 0).
     const Case cases[] = {
             {"corner", {0}, {-1, 1, 0}, 5, 3, {-0.5, 0.5, 0}, 6, {-1, 1}},
