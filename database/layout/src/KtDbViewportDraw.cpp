@@ -330,13 +330,14 @@ Tavo::ErrorStatus vpDrawIntersectEdges(const KtGePoint3d corners[4], KtArray<KtG
 
 Tavo::ErrorStatus KtDbViewportImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
                                                  KtDb::Intersect intType, int, int,
-                                                 KtArray<KtGePoint3d> &points, std::intptr_t,
+                                                 KtArray<KtGePoint3d> &points,
+                                                 std::intptr_t thisGsMarker,
                                                  std::intptr_t otherGsMarker) const
 {
     assertReadEnabled();
     if ((m_status & kNonRectClip) != 0) {
         return vpDrawAskClipEntity(m_clipEntityId, [&](KtDbEntity *clip) {
-            return clip->intersectWith(other, intType, points, 0, otherGsMarker);
+            return clip->intersectWith(other, intType, points, thisGsMarker, otherGsMarker);
         });
     }
     if (!other)
@@ -349,16 +350,16 @@ Tavo::ErrorStatus KtDbViewportImp::intersectWith(const KtDbEntity *, const KtDbE
     });
 }
 
-Tavo::ErrorStatus KtDbViewportImp::intersectWith(const KtDbEntity *, const KtDbEntity *other,
-                                                 KtDb::Intersect intType, int, int,
-                                                 const KtGePlane &projPlane,
-                                                 KtArray<KtGePoint3d> &points, std::intptr_t,
-                                                 std::intptr_t otherGsMarker, bool) const
+Tavo::ErrorStatus
+KtDbViewportImp::intersectWith(const KtDbEntity *, const KtDbEntity *other, KtDb::Intersect intType,
+                               int, int, const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                               std::intptr_t thisGsMarker, std::intptr_t otherGsMarker, bool) const
 {
     assertReadEnabled();
     if ((m_status & kNonRectClip) != 0) {
         return vpDrawAskClipEntity(m_clipEntityId, [&](KtDbEntity *clip) {
-            return clip->intersectWith(other, intType, projPlane, points, 0, otherGsMarker);
+            return clip->intersectWith(other, intType, projPlane, points, thisGsMarker,
+                                       otherGsMarker);
         });
     }
     if (!other)
