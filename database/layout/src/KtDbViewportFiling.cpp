@@ -1,7 +1,5 @@
 // The viewport's DWG and DXF fields, by file version.
 
-#include "KtDbViewportImp.h"
-
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
@@ -10,14 +8,15 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewportImp.h"
 #include "PvDbNameCopy.h"
 #include "TavoResBuf.h"
 
 namespace {
 
 // Versions as the filers report them.
-constexpr int kViewportDxfFrom = 14;   // the R13 DXF form ("AcDbViewport" groups)
-constexpr int kViewportViewFrom = 22;  // the view and its settings in the record
+constexpr int kViewportDxfFrom = 14;  // the R13 DXF form ("AcDbViewport" groups)
+constexpr int kViewportViewFrom = 22; // the view and its settings in the record
 constexpr int kViewportSoftLayersFrom = 24;
 constexpr int kViewportAlternate = 26; // "AC701a": no snap angle nor snap base point
 constexpr int kViewportRenderFrom = 26;

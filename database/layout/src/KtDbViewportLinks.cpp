@@ -1,8 +1,6 @@
 // The viewport's links to its database: orthographic views and UCS, the layout it belongs to,
 // its clip entity, sun, annotation scale, undo of the status word and closing.
 
-#include "KtDbViewportImp.h"
-
 #include "KtDbAnnotationScale.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -23,12 +21,13 @@
 #include "KtDbVXTable.h"
 #include "KtDbVXTableHooks.h"
 #include "KtDbVXTableRecord.h"
+#include "KtDbViewportImp.h"
 #include "KtDbViewportTableImp.h"
 #include "KtDbVisualStyle.h"
 #include "KtDbXrecord.h"
 #include "KtGeCoordinateSystem.h"
-#include "PvException.h"
 #include "KtRxModuleGlobal.h"
+#include "PvException.h"
 #include "TavoResBuf.h"
 
 #include <cwctype>
@@ -144,7 +143,7 @@ bool viewportSameName(const wchar_t *a, const wchar_t *b)
 }
 
 /// The scale id kept in the annotation-scale xrecord under key, null when there is none.
-KtDbObjectId viewportAnnoScaleIdUnder(KtDbObjectId extDict, const wchar_t *key)
+KtDbObjectId viewportAnnoScaleIdUnder(KtDbDatabase *db, KtDbObjectId extDict, const wchar_t *key)
 {
     KtDbObjectId scaleId;
     KtDbObject *object = nullptr;
@@ -161,7 +160,7 @@ KtDbObjectId viewportAnnoScaleIdUnder(KtDbObjectId extDict, const wchar_t *key)
         return scaleId;
     if (KtDbXrecord *xrecord = KtDbXrecord::cast(entry)) {
         resbuf *chain = nullptr;
-        if (xrecord->rbChain(&chain) == Tavo::eOk) {
+        if (xrecord->rbChain(&chain, db) == Tavo::eOk) {
             for (const resbuf *rb = chain; rb; rb = rb->rbnext) {
                 if (rb->restype == 340) {
                     (void)ktdbGetObjectId(scaleId, rb->resval.rlname);
@@ -188,8 +187,8 @@ Tavo::ErrorStatus KtDbViewportImp::setViewDirection(KtDb::OrthographicView view)
         return Tavo::eNoDatabase;
     KtDbUCSInfo base;
     base.worldToMe();
-    Tavo::ErrorStatus es = base.applyUcsOrthoViewType(KtDb::kTopView, db->ucsBase(), db,
-                                                      !db->tilemode());
+    Tavo::ErrorStatus es =
+            base.applyUcsOrthoViewType(KtDb::kTopView, db->ucsBase(), db, !db->tilemode());
     if (es != Tavo::eOk)
         return es;
     KtGeCoordinateSystem system;
@@ -329,8 +328,7 @@ bool KtDbViewportImp::isActiveViewport() const
     KtDbDatabase *db = database();
     if (!db)
         return false;
-    const KtDbObjectId current =
-            KtDbSystemInternals::getImpDatabase(db)->headerVar().topvpind();
+    const KtDbObjectId current = KtDbSystemInternals::getImpDatabase(db)->headerVar().topvpind();
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, current, KtDb::kForRead) != Tavo::eOk || !object)
         return false;
@@ -452,8 +450,8 @@ Tavo::ErrorStatus KtDbViewportImp::setAnnotationScale(const KtDbAnnotationScale 
         chain->resval.rlong = 1;
         chain->rbnext = ktutNewRb(340);
         if (chain->rbnext)
-            (void)ktdbSetObjectIdToResbuf(chosen, chain->rbnext);
-        (void)xrecord->setFromRbChain(*chain);
+            (void)ktdbGetHqsName(chain->rbnext->resval.rlname, chosen);
+        (void)xrecord->setFromRbChain(*chain, db);
     }
     (void)ktutRelRb(chain);
     (void)xrecord->close();
@@ -467,9 +465,9 @@ KtDbAnnotationScale *KtDbViewportImp::annotationScale() const
     if (!db)
         return result;
     const KtDbObjectId extDict = extensionDictionary();
-    KtDbObjectId scaleId = viewportAnnoScaleIdUnder(extDict, kAnnoScaleKey);
+    KtDbObjectId scaleId = viewportAnnoScaleIdUnder(db, extDict, kAnnoScaleKey);
     if (scaleId.isNull())
-        scaleId = viewportAnnoScaleIdUnder(extDict, kOldAnnoScaleKey);
+        scaleId = viewportAnnoScaleIdUnder(db, extDict, kOldAnnoScaleKey);
     if (scaleId.isNull())
         return result;
     KtDbObject *object = nullptr;
@@ -518,7 +516,8 @@ Tavo::ErrorStatus KtDbViewportImp::subClose()
         recordGraphicsModified(true);
     KtDbDatabase *db = database();
     if (writing && db && !objectId().isNull()) {
-        if (isNewObject()) {
+        if (isNewObject() && m_vxTableRecordId.isNull()) {
+            // A viewport read from a file already names its record.
             KtDbVXTable *table = nullptr;
             if (db->getVXTable(table, KtDb::kForWrite) == Tavo::eOk && table) {
                 auto *tableImp =
