@@ -171,6 +171,15 @@ public:
                                                            bool keepJointsUnextended);
     /// The angle brought into [0, 2π), values within 1e-10 of a whole turn giving 0.
     static double floorAngle(double angle);
+
+    // Outlines.
+    /// The outline of a framed entity (single-line text, paper-space viewport) as new curves
+    /// that the caller owns: one closed lightweight polyline, or with asLines one line per side.
+    /// curves is emptied first; other kinds leave it empty. insetFraction pulls an OLE frame's
+    /// corners along its diagonals. 1 when a raster image or a feature control frame has too
+    /// few points or no plane, 0 otherwise.
+    static int CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves, bool asLines,
+                              double insetFraction);
 };
 
 /// Appends (x, y) of every point to points2d.
