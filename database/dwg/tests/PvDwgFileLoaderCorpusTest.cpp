@@ -16,6 +16,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
+#include "PvDbDwgInFuzzDriver.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDwgFileLoader.h"
 #include "PvDwgTestSupport.h"
@@ -48,7 +49,7 @@ struct CorpusEntry
     std::string version;
 };
 
-std::vector<CorpusEntry> dwgEntries(const std::string &dir)
+std::vector<CorpusEntry> dwgEntries(const std::string &dir, const std::string &wanted = "dwg")
 {
     std::vector<CorpusEntry> entries;
     std::ifstream index(dir + "/INDEX.tsv");
@@ -61,7 +62,7 @@ std::vector<CorpusEntry> dwgEntries(const std::string &dir)
         std::getline(fields, entry.path, '\t');
         std::getline(fields, kind, '\t');
         std::getline(fields, entry.version, '\t');
-        if (kind == "dwg")
+        if (kind == wanted)
             entries.push_back(entry);
     }
     return entries;
@@ -214,7 +215,7 @@ TEST_F(PvDwgLoaderCorpus, CutFilesAnswerAStatus)
     const std::filesystem::path scratch =
             std::filesystem::temp_directory_path() / "pv-dwg-cut-test.dwg";
     for (const CorpusEntry &entry : dwgEntries(dir)) {
-        if (entry.version != "AC1015" && entry.version != "AC1012")
+        if (entry.version != "AC1015")
             continue;
         std::ifstream in(dir + "/" + entry.path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
@@ -232,6 +233,24 @@ TEST_F(PvDwgLoaderCorpus, CutFilesAnswerAStatus)
         }
     }
     std::filesystem::remove(scratch);
+}
+
+TEST_F(PvDwgLoaderCorpus, HostileFilesAnswerAStatus)
+{
+    const std::string dir = dwgCorpusDir();
+    if (!std::filesystem::exists(dir + "/INDEX.tsv"))
+        GTEST_SKIP() << "no corpus at " << dir;
+    int hostile = 0;
+    for (const CorpusEntry &entry : dwgEntries(dir, "hostile")) {
+        if (entry.version != "AC1012")
+            continue;
+        SCOPED_TRACE(entry.path);
+        ++hostile;
+        KtDbDatabase db(false, true);
+        const DwgLoad load = readAndClose(db, dir + "/" + entry.path);
+        EXPECT_LT(load.seconds, 2.0);
+    }
+    EXPECT_EQ(hostile, 2);
 }
 
 TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
@@ -267,4 +286,15 @@ TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
             EXPECT_TRUE(names.count(L"Layout2"));
         }
     }
+}
+
+// Every seed of the DWG read path's fuzzer runs through its driver, which keeps it sound.
+TEST_F(PvDwgLoaderCorpus, FuzzSeedsReplay)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("dwg-in");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzDwgIn(seed.bytes.data(), seed.bytes.size()), 0);
+    }
+    EXPECT_FALSE(seeds.empty());
 }
