@@ -6,12 +6,14 @@
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
 #include "PvDbFuzzRuntime.h"
 #include "PvDwgTestSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 

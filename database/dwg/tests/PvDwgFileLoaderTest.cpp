@@ -225,7 +225,7 @@ TEST_F(PvDwgFileLoaderTest, PreviewReadsOneToFourEntries)
         std::string bytes(16, '\0');
         bytes += raw32(0);
         bytes += char(count);
-        const int codes[] = {firstCode, 2, 3, 6};
+        const int codes[] = {firstCode, 2, 3, 6, 2};
         const std::uint32_t partsAt = 21 + 9 * std::uint32_t(count);
         for (int i = 0; i < count; ++i)
             bytes += char(codes[i]) + raw32(partsAt + 2 * std::uint32_t(i)) + raw32(2);
