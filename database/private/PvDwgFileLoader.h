@@ -123,6 +123,9 @@ public:
     /// Handles of the object map whose object could not be read, in the order they were met.
     const PvVector<std::uint64_t> &unreadHandles() const { return m_unreadHandles; }
 
+    /// The object type of each record of unreadHandles that got as far as its type (0 else).
+    const PvVector<unsigned short> &unreadTypes() const { return m_unreadTypes; }
+
     /// Reads every section through a CRC-16 stream the loader owns (set before startDbLoading).
     void setFullCrcCheck(bool check);
 
@@ -159,6 +162,7 @@ protected:
     PvObjectPool<PvFlatMemBuf> m_objectBuffers;
     PvStreamWithCrc16 *m_pCrcStream = nullptr;
     PvVector<std::uint64_t> m_unreadHandles;
+    PvVector<unsigned short> m_unreadTypes;
     bool m_fullCrcCheck = false;
     std::uint32_t m_sectionRecordCount = 0;
     short m_fileCodePage = 0;

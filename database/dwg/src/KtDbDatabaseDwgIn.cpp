@@ -92,6 +92,8 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
         m_inputKind = 0;
         m_inputFileVersion = controller->dwgVersion();
         m_inputMaintenanceVersion = controller->maintenanceRelease();
+        // The maintenance release is known only once the file header was read.
+        setOriginalFileVersion(controller->dwgVersion(), controller->maintenanceRelease());
 
         const bool preR13 = PvDwgR12Loader::cast(controller) != nullptr;
         if (preR13) {

@@ -14,6 +14,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
@@ -110,6 +112,7 @@ Tavo::ErrorStatus PvDwgFileLoader::startDbLoading(KtDbDatabase *database,
         return Tavo::eNoDatabase;
     m_sections = PvDwgFileSectionsInfo();
     m_unreadHandles.setLogicalLength(0);
+    m_unreadTypes.setLogicalLength(0);
     return loadFileHeader();
 }
 
@@ -239,6 +242,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
             // Objects lie between the file header and the object map.
             if (location <= 0 || location >= std::int64_t(mapAddress)) {
                 m_unreadHandles.push_back(handle);
+                m_unreadTypes.push_back(0);
                 continue;
             }
             KtDbObjectId id;
@@ -302,8 +306,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadClasses()
         (void)filer.readBool(flag);
     }
     const long long end = version < 26 ? (long long)size * 8 - 8 : (long long)filer.length();
-    KtDbClassDictionary *dictionary =
-            reinterpret_cast<KtDbClassDictionary *>(imp->classDictionary());
+    KtDbClassDictionary *dictionary = static_cast<KtDbClassDictionary *>(imp->classDictionary());
     std::uint32_t highest = lastClassNumber();
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
@@ -636,16 +639,42 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     (void)imp->getKtDbObjectId(id, false, handle);
     filer->setObjectId(id);
 
-    KtRxClass *cls = getObjectClass(type);
-    if (cls == nullptr || id.isNull())
+    // The placeholders learn the class of the record from this announcement.
+    struct Announcement
+    {
+        const KtDbDwgFiler *filer;
+
+        ~Announcement() { pvDbAnnounceObjectClass(filer, kKtDbNoClassId); }
+    } announcement{filer};
+
+    pvDbAnnounceObjectClass(filer, type);
+
+    if (id.isNull()) {
+        m_unreadHandles.push_back(handle.value());
+        m_unreadTypes.push_back(type);
         return Tavo::eNotOpenForRead;
+    }
     KtDbStub *stub = id;
     if (!stub->isSet(KtDbStub::kStillInFile))
         return Tavo::eNotOpenForRead; // the record names an object that was read already
-    KtRxObject *created = cls->create();
+    KtRxClass *cls = getObjectClass(type);
+    KtRxObject *created = cls != nullptr ? cls->create() : nullptr;
     KtDbObject *fresh = KtDbObject::cast(created);
     if (fresh == nullptr) {
         delete created;
+        // A class of the file that this process cannot make: its records are kept whole.
+        KtDbClassDictionary *dictionary = imp->classDictionary();
+        const KtDbProxyClass *record = (dictionary != nullptr && type >= 500)
+                                               ? dictionary->getProxyClassAtClassId(type)
+                                               : nullptr;
+        if (record != nullptr) {
+            fresh = record->m_isAnEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
+                                         : static_cast<KtDbObject *>(new KtDbUndeadObject);
+        }
+    }
+    if (fresh == nullptr) {
+        m_unreadHandles.push_back(handle.value());
+        m_unreadTypes.push_back(type);
         return Tavo::eNotOpenForRead;
     }
     const void *location = stub->pointer();
@@ -653,6 +682,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     if (!stub->bindObject(fresh, true)) {
         stub->setPointer(const_cast<void *>(location));
         delete fresh;
+        m_unreadHandles.push_back(handle.value());
+        m_unreadTypes.push_back(type);
         return Tavo::eNotOpenForRead;
     }
     stub->clearBits(KtDbStub::kStillInFile);
@@ -707,6 +738,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     }
     if (es != Tavo::eOk) {
         m_unreadHandles.push_back(handle.value());
+        m_unreadTypes.push_back(type);
         object = result;
         return es;
     }

@@ -140,8 +140,8 @@ TEST_F(KtDbFilerControllerTest, ANewLoaderKeepsTheDefaultMaintenanceRelease)
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->maintenanceRelease(), 8);
     EXPECT_TRUE(controller->supportsPartialLoading());
-    EXPECT_EQ(controller->startDbLoading(nullptr, nullptr), Tavo::eNotImplementedYet)
-            << "a stand-in loader must not report a load that did not happen";
+    EXPECT_EQ(controller->startDbLoading(nullptr, nullptr), Tavo::eNoDatabase)
+            << "a loader must not report a load that did not happen";
 }
 
 TEST_F(KtDbFilerControllerTest, WritersExistOnlyForTheWrittenGenerations)

@@ -73,7 +73,8 @@ TEST_F(TavoDbLoaderTest, RecoveryGoesThroughTheAuditAndEndsTheRecoveringState)
     KtDwgFileHandle *handle = openDrawing(std::string("AC1015\0\0", 8));
     ASSERT_NE(handle, nullptr);
     TavoDbLoader loader;
-    EXPECT_EQ(loader.tryToLoad(db.get(), handle, false), Tavo::eNotImplementedYet);
+    // The file is cut after its version text: the loader answers that it needs recovery.
+    EXPECT_EQ(loader.tryToLoad(db.get(), handle, false), Tavo::eDwgNeedsRecovery);
     EXPECT_FALSE(scope.host.internal.recovering);
     (void)KtDwgFileHandle::close(handle);
 }
