@@ -404,6 +404,12 @@ public:
 
     bool isAnEntity() const { return (m_state & kIsEntity) != 0; }
 
+    /// Ends the reading of an object from a file: not open, not new, not modified.
+    void clearLoadMarks()
+    {
+        m_state &= ~(kOpenBits | kNewObject | kModified | kGraphicsModified | kXDataModified);
+    }
+
     void setIsNotifying(bool notifying);
     void markOpenIgnoreLockedLayer(bool ignore);
 

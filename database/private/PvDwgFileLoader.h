@@ -2,6 +2,7 @@
 
 // Not public: the loader of R13 to 2000 files, and the section readers the later loaders reuse.
 
+#include "KtString.h"
 #include "PvDwgFileController.h"
 #include "PvVector.h"
 
@@ -122,6 +123,35 @@ public:
     /// Handles of the object map whose object could not be read, in the order they were met.
     const PvVector<std::uint64_t> &unreadHandles() const { return m_unreadHandles; }
 
+    /// The object type of each record of unreadHandles that got as far as its type (0 else).
+    const PvVector<unsigned short> &unreadTypes() const { return m_unreadTypes; }
+
+    /// Reads every section through a CRC-16 stream the loader owns (set before startDbLoading).
+    void setFullCrcCheck(bool check);
+
+    /// The number of locator records of the file header.
+    std::uint32_t sectionRecordCount() const { return m_sectionRecordCount; }
+
+    /// The drawing code page of the file header.
+    short fileCodePage() const { return m_fileCodePage; }
+
+    /// The byte size of the header variables' data, and the bit position where reading them
+    /// (variables and checksum fields) ended.
+    std::uint32_t headerDataSize() const { return m_headerDataSize; }
+
+    long long headerEndBit() const { return m_headerEndBit; }
+
+    /// The save count and the kept value of the auxiliary header.
+    std::uint32_t auxSaveCount() const { return m_auxSaveCount; }
+
+    std::uint32_t auxValue() const { return m_auxValue; }
+
+    /// Title, subject, author, keywords, comments, last saved by, revision number and hyperlink
+    /// base of the summary information, then its custom properties as name, value pairs.
+    const KtString &summaryText(int i) const { return m_summaryTexts[i]; }
+
+    const PvVector<KtString> &summaryCustom() const { return m_summaryCustom; }
+
 protected:
     /// The stream as a CRC stream, or null when it is not wrapped.
     PvStreamWithCrc16 *crcStream() const { return m_pCrcStream; }
@@ -132,4 +162,14 @@ protected:
     PvObjectPool<PvFlatMemBuf> m_objectBuffers;
     PvStreamWithCrc16 *m_pCrcStream = nullptr;
     PvVector<std::uint64_t> m_unreadHandles;
+    PvVector<unsigned short> m_unreadTypes;
+    bool m_fullCrcCheck = false;
+    std::uint32_t m_sectionRecordCount = 0;
+    short m_fileCodePage = 0;
+    std::uint32_t m_headerDataSize = 0;
+    long long m_headerEndBit = 0;
+    std::uint32_t m_auxSaveCount = 0;
+    std::uint32_t m_auxValue = 0;
+    KtString m_summaryTexts[8];
+    PvVector<KtString> m_summaryCustom;
 };

@@ -2,8 +2,15 @@
 
 #include "KtDbStub.h"
 
+#include "KtDbFilerController.h"
 #include "KtDbHandleTable.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObjectId.h"
+#include "KtDbSystemInternals.h"
+#include "KtDwgFileHandle.h"
+#include "PvException.h"
+
+#include <cstdint>
 
 KtDbHandle KtDbStub::handle() const
 {
@@ -34,9 +41,25 @@ Tavo::ErrorStatus KtDbStub::flushInObjectData()
         return Tavo::eOk;
     if (!m_pointer)
         return Tavo::eNullEntityPointer;
-    // The loader is reached through the input filer of the stub's database; a table without a
+    // The loader is reached through the input file of the stub's database; a table without a
     // database, or a database that was not read from a file, has none.
-    return Tavo::eNullPtr;
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    KtDwgFileHandle *file = imp != nullptr ? imp->inputFile() : nullptr;
+    KtDbFilerController *controller = file != nullptr ? file->controller() : nullptr;
+    if (controller == nullptr)
+        return Tavo::eNullPtr;
+    KtDbObject *object = nullptr;
+    try {
+        object = controller->loadObject(reinterpret_cast<std::uintptr_t>(m_pointer));
+    } catch (const PvErrorStatus &error) {
+        return error.errorType() != Tavo::eOk ? error.errorType() : Tavo::ePermanentlyErased;
+    } catch (const PvException &) {
+        return Tavo::ePermanentlyErased;
+    }
+    // The loader binds what it read to the stub it was read for.
+    if (object == nullptr || isSet(kStillInFile))
+        return Tavo::ePermanentlyErased;
+    return Tavo::eOk;
 }
 
 KtDbObject *KtDbStub::object()

@@ -65,10 +65,23 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
         controller->setPassword(password);
         controller->setConvertCodePage(allowCodePageConversion);
 
-        KtDbHostApplicationProgressMeter *meter =
-                s_pServices ? s_pServices->newProgressMeter() : nullptr;
-        es = controller->startDbLoading(m_pOwner, meter);
-        delete meter;
+        // The meter lives only while the file's sections are read: the loader lets go of it in
+        // endDbLoading, also when the read fails.
+        struct MeterGuard
+        {
+            KtDbFilerController *controller;
+            KtDbHostApplicationProgressMeter *meter;
+            bool ended;
+
+            ~MeterGuard()
+            {
+                if (!ended)
+                    (void)controller->endDbLoading();
+                delete meter;
+            }
+        } meterGuard{controller, s_pServices ? s_pServices->newProgressMeter() : nullptr, false};
+
+        es = controller->startDbLoading(m_pOwner, meterGuard.meter);
         if (es != Tavo::eOk) {
             setFileName(nullptr);
             return es;
@@ -82,6 +95,7 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
 
         const bool preR13 = PvDwgR12Loader::cast(controller) != nullptr;
         if (preR13) {
+            meterGuard.ended = true;
             es = controller->endDbLoading();
             if (es != Tavo::eOk) {
                 m_pInputFile = nullptr;
@@ -105,6 +119,11 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
         es = error.errorType();
         if (es == Tavo::eOk)
             es = Tavo::eFilerError;
+    } catch (const PvException &) {
+        // A read past the end of a buffer or of the file.
+        if (m_pInputFile == handle)
+            m_pInputFile = nullptr;
+        es = Tavo::eDwgNeedsRecovery;
     }
     return es;
 }

@@ -1,15 +1,74 @@
-// The loader of R13 to 2000 files.
+// The loader of R13 to 2000 files. Every size, count, address and length read from the file is
+// checked against the bytes left before it is used; a damaged section throws PvErrorStatus,
+// which the database's read path turns into a status. Objects are read on demand and never throw
+// out of loadObject.
 #include "PvDwgFileLoader.h"
 
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntity.h"
+#include "KtDbFileDependencyManager.h"
+#include "KtDbHandle.h"
+#include "KtDbHandleTable.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
+#include "KtDbObject.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtRxClass.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvException.h"
 #include "PvFlatMemBuf.h"
+#include "PvStreamBuf.h"
 #include "PvStreamWithCrc.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
+
 KtRxObject *makePvDwgFileLoader()
 {
     return new PvDwgFileLoader;
 }
+
+// Objects nested deeper than this while one is read mean a reference cycle in a damaged file.
+constexpr int kMaxObjectNesting = 64;
+
+std::uint16_t dwgLdrRawShort(PvStreamBuf *stream)
+{
+    unsigned char bytes[2];
+    stream->readBytes(bytes, 2);
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+std::uint32_t dwgLdrRawLong(PvStreamBuf *stream)
+{
+    unsigned char bytes[4];
+    stream->readBytes(bytes, 4);
+    return std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8)
+           | (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
+}
+
+// Gives the buffer of one nesting level back to the pool on every way out.
+struct DwgLdrPoolLevel
+{
+    PvObjectPool<PvFlatMemBuf> &pool;
+    PvFlatMemBuf *buffer;
+
+    explicit DwgLdrPoolLevel(PvObjectPool<PvFlatMemBuf> &p) : pool(p), buffer(p.getObject()) {}
+
+    ~DwgLdrPoolLevel() { pool.release(); }
+
+    DwgLdrPoolLevel(const DwgLdrPoolLevel &) = delete;
+    DwgLdrPoolLevel &operator=(const DwgLdrPoolLevel &) = delete;
+};
+
 } // namespace
 
 KTRX_DEFINE_CLASS(PvDwgFileLoader, PvDwgInController, L"PvDwgFileLoader", L"PvDwgInController", 0,
@@ -30,26 +89,747 @@ const wchar_t *PvDwgFileLoader::getComment() const
     return nullptr;
 }
 
-// Later: the section readers.
+void PvDwgFileLoader::setFullCrcCheck(bool check)
+{
+    m_fullCrcCheck = check;
+}
+
+void PvDwgFileLoader::setCrc(std::uint16_t crc)
+{
+    if (m_pCrcStream != nullptr)
+        m_pCrcStream->setCrc(crc);
+}
+
 Tavo::ErrorStatus PvDwgFileLoader::startDbLoading(KtDbDatabase *database,
                                                   KtDbHostApplicationProgressMeter *meter)
 {
+    if (m_fullCrcCheck && m_pCrcStream == nullptr && stream() != nullptr) {
+        m_pCrcStream = new PvStreamWithCrc16(stream());
+        setStream(m_pCrcStream);
+    }
     (void)KtDbFilerController::startDbLoading(database, meter);
-    return Tavo::eNotImplementedYet;
+    if (database == nullptr || stream() == nullptr)
+        return Tavo::eNoDatabase;
+    m_sections = PvDwgFileSectionsInfo();
+    m_unreadHandles.setLogicalLength(0);
+    m_unreadTypes.setLogicalLength(0);
+    return loadFileHeader();
 }
 
 Tavo::ErrorStatus PvDwgFileLoader::endDbLoading()
 {
-    return KtDbFilerController::endDbLoading();
+    const Tavo::ErrorStatus es = KtDbFilerController::endDbLoading();
+    // The meter belongs to the read path and goes away with it; objects read on demand later
+    // take no progress steps.
+    (void)KtDbFilerController::startDbLoading(database(), nullptr);
+    return es;
 }
 
-KtDbObject *PvDwgFileLoader::loadObject(std::uint64_t)
+Tavo::ErrorStatus PvDwgFileLoader::loadFileHeader()
 {
-    return nullptr;
+    Tavo::ErrorStatus es = loadMetadata();
+    if (es == Tavo::eOk)
+        es = loadHandles();
+    if (es == Tavo::eOk)
+        es = loadClasses();
+    if (es == Tavo::eOk)
+        es = loadHeader();
+    if (es != Tavo::eOk)
+        return es;
+    const PvDwgFileSectionsInfo::Locator &templ = m_sections[kPvDwgRecordTemplate];
+    if (templ.address != 0 && templ.size != 0
+        && std::uint64_t(templ.address) < stream()->length()) {
+        stream()->seek(templ.address, PvIO::eSeekBegin);
+        // A template that does not fit the file is left alone: it holds one setting only.
+        if (std::uint64_t(templ.size) <= bytesLeft())
+            (void)loadTemplate(templ.size);
+    }
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp != nullptr && imp->retainOriginalThumbnailBitmap())
+        (void)loadPreviewImg(&imp->thumbnail());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadMetadata()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr)
+        return Tavo::eNullPtr;
+    s->seek(0, PvIO::eSeekBegin);
+    setCrc(0);
+    requireBytes(0x19);
+    unsigned char scratch[6];
+    s->readBytes(scratch, 6); // the version text, chosen before
+    s->readBytes(scratch, 5);
+    setMaintenanceRelease(s->readByte());
+    (void)s->readByte();
+    m_sections.previewAddress = dwgLdrRawLong(s);
+    (void)s->readByte();
+    (void)s->readByte();
+    m_fileCodePage = static_cast<short>(dwgLdrRawShort(s));
+    const Tavo::ErrorStatus es = loadSectionsMap(this, m_sections);
+    if (es != Tavo::eOk)
+        return es;
+    if (m_pCrcStream != nullptr)
+        m_pCrcStream->setCrc(m_pCrcStream->crc() ^ pvDwgFileHeaderCrcXor(m_sectionRecordCount));
+    requireBytes(2);
+    (void)dwgLdrRawShort(s);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadSectionsMap(PvDwgInController *loader,
+                                                   PvDwgFileSectionsInfo &sections)
+{
+    PvStreamBuf *s = loader != nullptr ? loader->stream() : nullptr;
+    if (s == nullptr)
+        return Tavo::eNullPtr;
+    const std::uint64_t length = s->length();
+    const std::uint64_t at = s->tell();
+    if (at > length || length - at < 4)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    const std::uint32_t count = dwgLdrRawLong(s);
+    if (std::uint64_t(count) * 9 > length - at - 4)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const int number = s->readByte();
+        const std::uint32_t address = dwgLdrRawLong(s);
+        const std::uint32_t size = dwgLdrRawLong(s);
+        if (number >= 0 && number < kPvDwgRecordCount) {
+            sections[number].address = address;
+            sections[number].size = size;
+        }
+    }
+    if (auto *fileLoader = PvDwgFileLoader::cast(loader))
+        fileLoader->m_sectionRecordCount = count;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
+{
+    KtDbDatabase *db = database();
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    PvStreamBuf *s = stream();
+    if (imp == nullptr || s == nullptr)
+        return Tavo::eNoDatabase;
+    const std::uint32_t mapAddress = m_sections[kPvDwgRecordObjectMap].address;
+    if (mapAddress == 0 || std::uint64_t(mapAddress) >= s->length())
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    s->seek(mapAddress, PvIO::eSeekBegin);
+    for (;;) {
+        setCrc(kPvDwgSectionCrcSeed);
+        requireBytes(2);
+        const unsigned char high = s->readByte();
+        const unsigned char low = s->readByte();
+        const int pageSize = (high << 8) | low;
+        // The pairs and the CRC follow the size field.
+        if (pageSize < 2)
+            throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+        requireBytes(std::uint64_t(pageSize));
+        std::uint64_t handle = 0;
+        std::int64_t location = 0;
+        int remaining = pageSize;
+        while (remaining > 2) {
+            std::uint64_t handleDelta = 0;
+            std::int32_t locationDelta = 0;
+            const int used = readHandleOffset(handleDelta) + readMapOffset(locationDelta);
+            remaining -= used;
+            if (remaining < 2)
+                throw PvErrorStatus(Tavo::eDwgNeedsRecovery); // a pair runs over its page
+            handle += handleDelta;
+            location += locationDelta;
+            if (handle == 0)
+                continue;
+            // Objects lie between the file header and the object map.
+            if (location <= 0 || location >= std::int64_t(mapAddress)) {
+                m_unreadHandles.push_back(handle);
+                m_unreadTypes.push_back(0);
+                continue;
+            }
+            KtDbObjectId id;
+            if (imp->getKtDbObjectId(id, true, KtDbHandle(handle)) != Tavo::eOk || id.isNull())
+                continue;
+            KtDbStub *stub = id;
+            // A handle met again keeps its object or its first location only when the object
+            // was read already; otherwise the later entry wins.
+            if (stub->pointer() != nullptr && !stub->isSet(KtDbStub::kStillInFile))
+                continue;
+            stub->setPointer(reinterpret_cast<void *>(static_cast<std::uintptr_t>(location)));
+            stub->setBits(KtDbStub::kStillInFile);
+        }
+        requireBytes(2);
+        (void)dwgLdrRawShort(s);
+        if (pageSize == 2 || location == 0)
+            break;
+    }
+    pmSetLimit(imp->approxNumObjects());
+    KtString text(L"Opening: ");
+    text.append(fileName());
+    pmStart(text.kwszPtr());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadClasses()
+{
+    KtDbDatabase *db = database();
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    PvStreamBuf *s = stream();
+    if (imp == nullptr || s == nullptr)
+        return Tavo::eNoDatabase;
+    const PvDwgFileSectionsInfo::Locator &record = m_sections[kPvDwgRecordClasses];
+    if (record.address == 0 && record.size == 0)
+        return Tavo::eOk;
+    if (std::uint64_t(record.address) + 20 > s->length())
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    s->seek(std::uint64_t(record.address) + 16, PvIO::eSeekBegin);
+    const std::uint32_t size = dwgLdrRawLong(s);
+    if (dwgVersion() >= 28 && maintenanceRelease() >= 4) {
+        requireBytes(4);
+        (void)dwgLdrRawLong(s);
+    }
+    if (size == 0)
+        return Tavo::eOk;
+    if (std::uint64_t(size) > bytesLeft())
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    loadBitBuffer(size);
+
+    PvDwgFileStreamFiler filer;
+    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
+                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    (void)filer.setDatabase(db);
+    filer.openR(getBuffer(), this);
+    filer.readInitData();
+    const int version = dwgVersion();
+    if (version >= 24) {
+        int highest = 0;
+        bool flag = false;
+        (void)filer.readInt32(highest);
+        (void)filer.readBool(flag);
+    }
+    const long long end = version < 26 ? (long long)size * 8 - 8 : (long long)filer.length();
+    KtDbClassDictionary *dictionary = static_cast<KtDbClassDictionary *>(imp->classDictionary());
+    std::uint32_t highest = lastClassNumber();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        while (filer.tellBit() < end) {
+            const long long start = filer.tellBit();
+            short number = 0;
+            short proxyFlags = 0;
+            KtString appName;
+            KtString className;
+            KtString dxfName;
+            bool wasAProxy = false;
+            short itemClassId = 0;
+            (void)filer.readInt16(number);
+            (void)filer.readInt16(proxyFlags);
+            (void)filer.readString(appName);
+            (void)filer.readString(className);
+            (void)filer.readString(dxfName);
+            (void)filer.readBool(wasAProxy);
+            (void)filer.readInt16(itemClassId);
+            if (version >= 24) {
+                unsigned int ignored = 0;
+                for (int i = 0; i < 5; ++i)
+                    (void)filer.readUInt32(ignored);
+            }
+            // A record that makes no progress, or one that ran past the data, is damage.
+            if (filer.tellBit() <= start || filer.tellBit() > (long long)filer.length()) {
+                es = Tavo::eDwgNeedsRecovery;
+                break;
+            }
+            unsigned int flags = static_cast<unsigned short>(proxyFlags);
+            if (flags != 0) {
+                if (version == 19)
+                    flags = (flags & 0x8000) ? (flags & 0x7FFF) : 0;
+                else if (version == 23 && maintenanceRelease() >= 4)
+                    flags &= 0x7FFF;
+            }
+            const unsigned short classNumber = static_cast<unsigned short>(number);
+            if (dictionary == nullptr || className.isEmpty()
+                || dictionary->getProxyClassAtClassId(classNumber) != nullptr)
+                continue;
+            (void)dictionary->addClass(classNumber, className.kwszPtr(), dxfName.kwszPtr(),
+                                       appName.kwszPtr(), flags, itemClassId == kPvDwgClassEntity,
+                                       wasAProxy, version, maintenanceRelease(), true);
+            if (classNumber > highest)
+                highest = classNumber;
+        }
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    setLastClassNumber(highest);
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadHeader()
+{
+    KtDbDatabase *db = database();
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    PvStreamBuf *s = stream();
+    if (imp == nullptr || s == nullptr)
+        return Tavo::eNoDatabase;
+    const PvDwgFileSectionsInfo::Locator &record = m_sections[kPvDwgRecordHeader];
+    if (std::uint64_t(record.address) + 20 > s->length())
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    s->seek(std::uint64_t(record.address) + 16, PvIO::eSeekBegin);
+    setCrc(kPvDwgSectionCrcSeed);
+    const std::uint32_t size = dwgLdrRawLong(s);
+    if (dwgVersion() >= 28 && maintenanceRelease() >= 4) {
+        requireBytes(4);
+        (void)dwgLdrRawLong(s);
+    }
+    if (std::uint64_t(size) > bytesLeft())
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    loadBitBuffer(size);
+    if (bytesLeft() >= 2)
+        (void)dwgLdrRawShort(s);
+    m_headerDataSize = size;
+
+    PvDwgFSplitStreamFiler filer;
+    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
+                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    (void)filer.setDatabase(db);
+    filer.separateIds(false);
+    filer.openR(getBuffer(), this);
+    filer.readInitData();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        es = imp->headerVar().dwgIn(&filer, this);
+        imp->dwgInChecksum(&filer);
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    m_headerEndBit = filer.tellBit();
+    filer.close();
+    if (es == Tavo::eOk && m_headerEndBit > (long long)size * 8)
+        es = Tavo::eDwgNeedsRecovery; // the variables ran past their section
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadTemplate(std::uint32_t size)
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr)
+        return Tavo::eNullPtr;
+    if (size > 2) {
+        if (std::uint64_t(size - 2) > bytesLeft())
+            throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+        s->seek(size - 2, PvIO::eSeekForward);
+    }
+    requireBytes(2);
+    const std::uint16_t value = dwgLdrRawShort(s);
+    if (value == 1 && database() != nullptr)
+        (void)database()->setMeasurement(KtDb::kMetric);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadObjFreeSpace()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr)
+        return Tavo::eNullPtr;
+    requireBytes(21);
+    (void)dwgLdrRawLong(s);
+    (void)dwgLdrRawLong(s);
+    (void)dwgLdrRawLong(s);
+    (void)dwgLdrRawLong(s);
+    m_sections.objectMapExtra = dwgLdrRawLong(s);
+    const int count = s->readByte();
+    requireBytes(std::uint64_t(count) * 8);
+    s->seek(std::uint64_t(count) * 8, PvIO::eSeekForward);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadAuxHeader()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr)
+        return Tavo::eNullPtr;
+    // 3 + 2 + 2 + 4 (saves) + 4 + 4 + 4 + 20 + 20 + 8 + 8 + 4 (seed) + 4 (kept) + 36.
+    requireBytes(123);
+    unsigned char skipped[20];
+    s->readBytes(skipped, 7);
+    m_auxSaveCount = dwgLdrRawLong(s);
+    s->readBytes(skipped, 12);
+    s->readBytes(skipped, 20);
+    s->readBytes(skipped, 20);
+    s->readBytes(skipped, 16);
+    (void)dwgLdrRawLong(s);
+    m_auxValue = dwgLdrRawLong(s);
+    PvFlatMemBuf *scratch = getBuffer();
+    scratch->resize(36);
+    s->readBytes(scratch->buffer(), 36);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadSummaryInfo()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr)
+        return Tavo::eNullPtr;
+    for (KtString &text : m_summaryTexts)
+        text = readString();
+    requireBytes(8 + 16 + 2);
+    s->seek(24, PvIO::eSeekForward);
+    const short count = static_cast<short>(dwgLdrRawShort(s));
+    m_summaryCustom.setLogicalLength(0);
+    for (int i = 0; i < count; ++i) {
+        const KtString name = readString();
+        const KtString value = readString();
+        m_summaryCustom.push_back(name);
+        m_summaryCustom.push_back(value);
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadFileDepList()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    KtDbFileDependencyManager *manager = imp != nullptr ? imp->fileDependencyManager() : nullptr;
+    PvStreamBuf *s = stream();
+    if (manager == nullptr || s == nullptr)
+        return Tavo::eOk;
+    requireBytes(4);
+    const std::uint32_t featureCount = dwgLdrRawLong(s);
+    // Each feature takes at least its 4-byte length.
+    if (std::uint64_t(featureCount) * 4 > bytesLeft())
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    PvVector<KtString> features;
+    for (std::uint32_t i = 0; i < featureCount; ++i)
+        features.push_back(readString32());
+    requireBytes(4);
+    const std::uint32_t fileCount = dwgLdrRawLong(s);
+    // Four lengths and 18 bytes of numbers per file.
+    if (std::uint64_t(fileCount) * 34 > bytesLeft())
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    for (std::uint32_t i = 0; i < fileCount; ++i) {
+        const KtString fullName = readString32();
+        const KtString foundPath = readString32();
+        const KtString fingerprint = readString32();
+        const KtString versionGuid = readString32();
+        requireBytes(18);
+        const std::uint32_t featureIndex = dwgLdrRawLong(s);
+        const std::uint32_t timeStamp = dwgLdrRawLong(s);
+        const std::uint32_t fileSize = dwgLdrRawLong(s);
+        const std::uint16_t affectsGraphics = dwgLdrRawShort(s);
+        const std::uint32_t references = dwgLdrRawLong(s);
+        if (featureIndex >= featureCount)
+            continue; // an entry without a feature is dropped
+        const int index = manager->createEntry(features[int(featureIndex)].kwszPtr(),
+                                               fullName.kwszPtr(), affectsGraphics != 0, false);
+        KtFileDependencyInfo *entry = nullptr;
+        if (index == 0 || manager->getEntry(index, entry, true) != Tavo::eOk || entry == nullptr)
+            continue;
+        entry->foundPath = foundPath;
+        entry->fingerprintGuid = fingerprint;
+        entry->versionGuid = versionGuid;
+        entry->timeStamp = static_cast<std::int32_t>(timeStamp);
+        entry->fileSize = fileSize;
+        entry->referenceCount = references;
+    }
+    return Tavo::eOk;
+}
+
+void PvDwgFileLoader::readHandleRecord(PvDwgFileStreamFiler *filer, unsigned char &code,
+                                       std::uint64_t &value)
+{
+    unsigned char count = 0;
+    code = 0;
+    value = 0;
+    (void)filer->readUInt8(count);
+    (void)filer->readUInt8(code);
+    if (count > 8)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    for (unsigned char i = 0; i < count; ++i) {
+        unsigned char byte = 0;
+        (void)filer->readUInt8(byte);
+        value = (value << 8) | byte;
+    }
+}
+
+KtDbObject *PvDwgFileLoader::loadObject(std::uint64_t location)
+{
+    if (database() == nullptr || stream() == nullptr)
+        return nullptr;
+    if (m_objectBuffers.inUse() >= kMaxObjectNesting)
+        return nullptr;
+    PvDwgFSplitStreamFiler filer;
+    try {
+        return loadObject(&filer, location);
+    } catch (const PvException &) {
+        return nullptr;
+    }
+}
+
+KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint64_t location)
+{
+    PvStreamBuf *s = stream();
+    if (filer == nullptr || s == nullptr)
+        return nullptr;
+    if (location >= m_sections[kPvDwgRecordObjectMap].address || location >= s->length())
+        return nullptr;
+    s->seek(location, PvIO::eSeekBegin);
+    DwgLdrPoolLevel level(m_objectBuffers);
+    setCrc(kPvDwgSectionCrcSeed);
+
+    const int version = dwgVersion();
+    const int maxWords = version <= 27 ? 2 : 5;
+    std::uint64_t size = 0;
+    for (int word = 0;; ++word) {
+        if (bytesLeft() < 2)
+            return nullptr;
+        const std::uint16_t value = dwgLdrRawShort(s);
+        size |= std::uint64_t(value & 0x7FFF) << (15 * word);
+        if ((value & 0x8000) == 0)
+            break;
+        if (word + 1 >= maxWords)
+            return nullptr; // a size code longer than the format allows
+    }
+    if (size == 0 || size > bytesLeft() || size > 0x7FFFFFFF)
+        return nullptr;
+    std::uint64_t handleBits = 0;
+    if (version >= 28)
+        (void)readHandleOffset(handleBits);
+    if (size > bytesLeft())
+        return nullptr;
+    PvFlatMemBuf *buffer = level.buffer;
+    buffer->resize(size);
+    buffer->rewind();
+    s->readBytes(buffer->buffer(), std::uint32_t(size));
+    if (bytesLeft() >= 2)
+        (void)dwgLdrRawShort(s);
+
+    (void)filer->setDwgVer(static_cast<KtDb::KtDbDwgVersion>(version),
+                           static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    (void)filer->setDatabase(database());
+    filer->openR(buffer, this);
+    KtDbObject *object = nullptr;
+    (void)loadObjectData(filer, object);
+    filer->close();
+    if (!suppressProgress())
+        pmMeterProgress();
+    return object;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
+                                                  KtDbObject *&object)
+{
+    object = nullptr;
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (filer == nullptr || imp == nullptr)
+        return Tavo::eNoDatabase;
+    const int version = dwgVersion();
+    unsigned short type = 0;
+    KtDbHandle handle;
+    try {
+        type = filer->readDwgType();
+        if (version >= 22 && version <= 27)
+            filer->readInitData();
+        handle = filer->readKtDbHandle();
+    } catch (const PvException &) {
+        return Tavo::eNotOpenForRead;
+    }
+    if (filer->filerStatus() != Tavo::eOk)
+        return filer->filerStatus();
+    KtDbObjectId id;
+    (void)imp->getKtDbObjectId(id, false, handle);
+    filer->setObjectId(id);
+
+    // The placeholders learn the class of the record from this announcement.
+    struct Announcement
+    {
+        const KtDbDwgFiler *filer;
+
+        ~Announcement() { pvDbAnnounceObjectClass(filer, kKtDbNoClassId); }
+    } announcement{filer};
+
+    pvDbAnnounceObjectClass(filer, type);
+
+    if (id.isNull()) {
+        m_unreadHandles.push_back(handle.value());
+        m_unreadTypes.push_back(type);
+        return Tavo::eNotOpenForRead;
+    }
+    KtDbStub *stub = id;
+    if (!stub->isSet(KtDbStub::kStillInFile))
+        return Tavo::eNotOpenForRead; // the record names an object that was read already
+    KtRxClass *cls = getObjectClass(type);
+    KtRxObject *created = cls != nullptr ? cls->create() : nullptr;
+    KtDbObject *fresh = KtDbObject::cast(created);
+    if (fresh == nullptr) {
+        delete created;
+        // A class of the file that this process cannot make: its records are kept whole.
+        KtDbClassDictionary *dictionary = imp->classDictionary();
+        const KtDbProxyClass *record = (dictionary != nullptr && type >= 500)
+                                               ? dictionary->getProxyClassAtClassId(type)
+                                               : nullptr;
+        if (record != nullptr) {
+            fresh = record->m_isAnEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
+                                         : static_cast<KtDbObject *>(new KtDbUndeadObject);
+        }
+    }
+    if (fresh == nullptr) {
+        m_unreadHandles.push_back(handle.value());
+        m_unreadTypes.push_back(type);
+        return Tavo::eNotOpenForRead;
+    }
+    const void *location = stub->pointer();
+    stub->setPointer(nullptr);
+    if (!stub->bindObject(fresh, true)) {
+        stub->setPointer(const_cast<void *>(location));
+        delete fresh;
+        m_unreadHandles.push_back(handle.value());
+        m_unreadTypes.push_back(type);
+        return Tavo::eNotOpenForRead;
+    }
+    stub->clearBits(KtDbStub::kStillInFile);
+    const PvDwgFSplitStreamFiler::Pos start = filer->tellPos();
+
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        es = loadObjectDwgData(filer, fresh);
+    } catch (const PvException &) {
+        es = Tavo::eDwgObjectImproperlyRead;
+    }
+    bool eraseAtEnd = false;
+    if (es == Tavo::eIllegalEntityType) {
+        eraseAtEnd = true;
+        es = Tavo::eOk;
+    } else if (es == Tavo::eMakeMeProxy) {
+        // The class cannot read its own data: the record is kept whole by a placeholder, which
+        // files it back unchanged.
+        filer->resetFilerStatus();
+        KtDbObject *placeholder = fresh->isA()->isDerivedFrom(KtDbEntity::desc())
+                                          ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
+                                          : static_cast<KtDbObject *>(new KtDbUndeadObject);
+        const Tavo::ErrorStatus handed = fresh->handOverTo(placeholder, true, true);
+        if (handed != Tavo::eObjectToBeDeleted && handed != Tavo::eOk) {
+            delete placeholder;
+            es = handed;
+        } else {
+            delete fresh;
+            fresh = placeholder;
+            filer->seekPos(start);
+            try {
+                es = loadObjectDwgData(filer, fresh);
+            } catch (const PvException &) {
+                es = Tavo::eDwgObjectImproperlyRead;
+            }
+        }
+    }
+    if (es == Tavo::eOk && filer->filerStatus() != Tavo::eOk)
+        es = filer->filerStatus();
+
+    KtDbObject *result = static_cast<KtDbObject *>(stub->pointer());
+    if (es == Tavo::eOk && version <= 30 && result != nullptr) {
+        if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(result))
+            (void)objImp->composeForLoad(result, 0, static_cast<KtDb::KtDbDwgVersion>(version));
+        result = static_cast<KtDbObject *>(stub->pointer());
+    }
+    if (es == Tavo::eOk && eraseAtEnd && result != nullptr)
+        (void)result->erase(true);
+    if (result != nullptr) {
+        if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(result))
+            objImp->clearLoadMarks();
+    }
+    if (es != Tavo::eOk) {
+        m_unreadHandles.push_back(handle.value());
+        m_unreadTypes.push_back(type);
+        object = result;
+        return es;
+    }
+
+    // References left in the handle stream: whole bytes only.
+    if (PvDwgFileStreamFiler *handles = filer->currentHandleFiler()) {
+        try {
+            const long long length = (long long)handles->length();
+            long long position = handles->tellBit();
+            if (position >= 0 && position <= length) {
+                const long long end = length - (length - position) % 8;
+                (void)handles->curTailEndBit(std::uint64_t(end));
+                while (position < end) {
+                    KtDbObjectId reference;
+                    KtDb::ReferenceType kind = KtDb::kSoftPointerRef;
+                    (void)handles->readObjectId(reference, &kind);
+                    const long long next = handles->tellBit();
+                    if (next <= position)
+                        break;
+                    position = next;
+                }
+            }
+        } catch (const PvException &) {
+            // Stray bytes after the object's own references are not the object's.
+        }
+    }
+    object = result;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *filer,
+                                                     KtDbObject *object)
+{
+    if (filer == nullptr || object == nullptr)
+        return Tavo::eNullPtr;
+    (void)filer->setDatabase(database());
+    KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(object);
+    if (objImp == nullptr)
+        return Tavo::eNullPtr;
+    Tavo::ErrorStatus es = objImp->dwgInXData(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const int version = dwgVersion();
+    if (object->isA()->isDerivedFrom(KtDbEntity::desc())) {
+        bool hasGraphics = false;
+        (void)filer->readBool(hasGraphics);
+        if (hasGraphics) {
+            std::uint64_t size = 0;
+            if (version >= 28) {
+                long long value = 0;
+                (void)filer->readInt64(value);
+                size = static_cast<std::uint64_t>(value);
+            } else {
+                size = filer->readRawUInt32();
+            }
+            const long long position = filer->tellBit();
+            const long long length = (long long)filer->length();
+            if (size > std::uint64_t(length - position) / 8)
+                return Tavo::eDwgObjectImproperlyRead;
+            if (size != 0) {
+                if (object->isA() == KtDbUndeadEntity::desc()) {
+                    std::vector<unsigned char> bytes(size);
+                    (void)filer->readBytes(bytes.data(), static_cast<unsigned int>(size));
+                    static_cast<KtDbUndeadEntity *>(object)->setGraphicsData(bytes);
+                } else {
+                    es = filer->seekBit(position + (long long)size * 8, 0);
+                    if (es != Tavo::eOk)
+                        return es;
+                }
+            }
+        }
+    }
+    if (version <= 21) {
+        filer->readInitData();
+        if (filer->filerStatus() != Tavo::eOk)
+            return filer->filerStatus();
+    }
+    return object->dwgInFields(filer);
 }
 
 KtDbDatabase *PvDwgFileLoader::loadDbHeader(KtDbHostApplicationServices *)
 {
+    auto *db = new KtDbDatabase(true, false);
+    (void)KtDbFilerController::startDbLoading(db, nullptr);
+    try {
+        if (loadMetadata() == Tavo::eOk && loadHeader() == Tavo::eOk)
+            return db;
+    } catch (const PvException &) {
+    }
+    (void)KtDbFilerController::startDbLoading(nullptr, nullptr);
+    delete db;
     return nullptr;
 }
 
@@ -58,88 +838,4 @@ Tavo::ErrorStatus PvDwgFileLoader::getVbaProjectData(std::uint32_t &size, unsign
     size = 0;
     data = nullptr;
     return Tavo::eOk;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadFileHeader()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadHeader()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadClasses()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadObjFreeSpace()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadMetadata()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadTemplate(std::uint32_t)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadAuxHeader()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadFileDepList()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadSummaryInfo()
-{
-    return Tavo::eNotImplementedYet;
-}
-
-KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *, std::uint64_t)
-{
-    return nullptr;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *, KtDbObject *&object)
-{
-    object = nullptr;
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *, KtDbObject *)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-Tavo::ErrorStatus PvDwgFileLoader::loadSectionsMap(PvDwgInController *, PvDwgFileSectionsInfo &)
-{
-    return Tavo::eNotImplementedYet;
-}
-
-void PvDwgFileLoader::readHandleRecord(PvDwgFileStreamFiler *, unsigned char &code,
-                                       std::uint64_t &value)
-{
-    code = 0;
-    value = 0;
-}
-
-void PvDwgFileLoader::setCrc(std::uint16_t crc)
-{
-    if (m_pCrcStream != nullptr)
-        m_pCrcStream->setCrc(crc);
 }

@@ -1,0 +1,264 @@
+// The R13 to 2000 loader's readers over small streams made here: modular numbers, counted texts,
+// the file header's locators, the object map, the preview and damaged lengths.
+#include "PvDwgFileLoader.h"
+
+#include "KtDbDatabase.h"
+#include "KtDbHandle.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbObjectId.h"
+#include "KtDbStub.h"
+#include "KtDbSystemInternals.h"
+#include "PvDbDxfRuntimeTest.h"
+#include "PvDwgTestSupport.h"
+#include "PvException.h"
+#include "PvFlatMemBuf.h"
+#include "PvThumbnailImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+class PvDwgFileLoaderTest : public PvDbDxfRuntimeTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDbDxfRuntimeTest::SetUp();
+        pvDwgTestStartRuntime();
+    }
+
+    /// Opens the loader on bytes, at position 0.
+    void open(const std::string &bytes)
+    {
+        m_stream = std::make_unique<PvFlatMemBuf>();
+        pvDwgFillStream(*m_stream, bytes);
+        (void)m_loader.openR(m_stream.get());
+        m_loader.setDwgVersion(23);
+    }
+
+    static Tavo::ErrorStatus thrown(void (*call)(PvDwgFileLoader &), PvDwgFileLoader &loader)
+    {
+        try {
+            call(loader);
+        } catch (const PvErrorStatus &error) {
+            return error.errorType();
+        }
+        return Tavo::eOk;
+    }
+
+    static std::string raw32(std::uint32_t value)
+    {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes += char((value >> (8 * i)) & 0xFF);
+        return bytes;
+    }
+
+    std::unique_ptr<PvFlatMemBuf> m_stream;
+    PvDwgFileLoader m_loader;
+};
+
+TEST_F(PvDwgFileLoaderTest, ModularNumbersOfTheObjectMap)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::int32_t value;
+        int used;
+    };
+
+    const Case signedCases[] = {{"\x41", -1, 1},
+                                {std::string("\x81\x00", 2), 1, 2},
+                                {"\x05", 5, 1},
+                                {"\x82\x41", -130, 2}};
+    for (const Case &c : signedCases) {
+        open(c.bytes);
+        std::int32_t value = 0;
+        EXPECT_EQ(m_loader.readMapOffset(value), c.used);
+        EXPECT_EQ(value, c.value);
+    }
+    open("\x81\x01");
+    std::uint64_t handle = 0;
+    EXPECT_EQ(m_loader.readHandleOffset(handle), 2);
+    EXPECT_EQ(handle, 129u);
+
+    // Over-long codes and codes cut by the end of the stream need recovery.
+    open(std::string(11, '\x80'));
+    EXPECT_EQ(thrown(
+                      [](PvDwgFileLoader &l) {
+                          std::uint64_t v = 0;
+                          (void)l.readHandleOffset(v);
+                      },
+                      m_loader),
+              Tavo::eDwgNeedsRecovery);
+    open(std::string(7, '\x80'));
+    EXPECT_EQ(thrown(
+                      [](PvDwgFileLoader &l) {
+                          std::int32_t v = 0;
+                          (void)l.readMapOffset(v);
+                      },
+                      m_loader),
+              Tavo::eDwgNeedsRecovery);
+    open("\x80");
+    EXPECT_EQ(thrown(
+                      [](PvDwgFileLoader &l) {
+                          std::int32_t v = 0;
+                          (void)l.readMapOffset(v);
+                      },
+                      m_loader),
+              Tavo::eDwgNeedsRecovery);
+}
+
+TEST_F(PvDwgFileLoaderTest, CountedTextsAreBoundedByTheStream)
+{
+    open(std::string("\x04\x00"
+                     "abc\0",
+                     6));
+    EXPECT_STREQ(m_loader.readString().kszPtr(), "abc");
+    open(std::string("\x00\x00", 2));
+    EXPECT_EQ(thrown([](PvDwgFileLoader &l) { (void)l.readString(); }, m_loader),
+              Tavo::eDwgObjectImproperlyRead);
+    open(std::string("\x40\x00"
+                     "ab",
+                     4));
+    EXPECT_EQ(thrown([](PvDwgFileLoader &l) { (void)l.readString(); }, m_loader),
+              Tavo::eDwgObjectImproperlyRead);
+
+    open(raw32(3) + "xyz");
+    EXPECT_STREQ(m_loader.readString32().kszPtr(), "xyz");
+    open(raw32(0xFFFFFFFF));
+    char *text = nullptr;
+    EXPECT_EQ(m_loader.readString32(&text), Tavo::eDwgObjectImproperlyRead);
+    EXPECT_EQ(text, nullptr);
+    open(raw32(1000) + "xyz");
+    EXPECT_EQ(m_loader.readString32(&text), Tavo::eDwgObjectImproperlyRead);
+
+    // What the writer side writes reads back.
+    open(std::string());
+    m_loader.writeString("plan");
+    m_loader.writeString32("view");
+    m_loader.writeString(static_cast<const char *>(nullptr));
+    m_stream->rewind();
+    EXPECT_STREQ(m_loader.readString().kszPtr(), "plan");
+    EXPECT_STREQ(m_loader.readString32().kszPtr(), "view");
+    EXPECT_STREQ(m_loader.readString().kszPtr(), "");
+}
+
+TEST_F(PvDwgFileLoaderTest, SectionLocatorsSkipUnknownRecordsAndRefuseOversizedCounts)
+{
+    std::string records = raw32(3);
+    records += char(0) + raw32(0x100) + raw32(0x20);
+    records += char(9) + raw32(0x999) + raw32(0x999);
+    records += char(2) + raw32(0x300) + raw32(0x40);
+    open(records);
+    PvDwgFileSectionsInfo sections;
+    EXPECT_EQ(PvDwgFileLoader::loadSectionsMap(&m_loader, sections), Tavo::eOk);
+    EXPECT_EQ(sections[kPvDwgRecordHeader].address, 0x100u);
+    EXPECT_EQ(sections[kPvDwgRecordObjectMap].size, 0x40u);
+    EXPECT_EQ(sections[kPvDwgRecordClasses].address, 0u);
+    EXPECT_EQ(m_loader.sectionRecordCount(), 3u);
+
+    open(raw32(0x10000000) + std::string(18, '\0'));
+    EXPECT_EQ(thrown(
+                      [](PvDwgFileLoader &l) {
+                          PvDwgFileSectionsInfo s;
+                          (void)PvDwgFileLoader::loadSectionsMap(&l, s);
+                      },
+                      m_loader),
+              Tavo::eDwgNeedsRecovery);
+
+    EXPECT_EQ(pvDwgFileHeaderCrcXor(3), 0xA598);
+    EXPECT_EQ(pvDwgFileHeaderCrcXor(6), 0x8461);
+    EXPECT_EQ(pvDwgFileHeaderCrcXor(7), 0);
+}
+
+TEST_F(PvDwgFileLoaderTest, ObjectMapMakesStubsLeftInTheFile)
+{
+    KtDbDatabase db(false, true);
+    // A page with (1, +100) and (2, +50), then the empty page; the map lies at 0x200.
+    std::string bytes(0x200, '\0');
+    // 100 needs two bytes: its bit 6 would make a one-byte code negative.
+    const std::string pairs = std::string("\x01\xE4\x00\x02\x32", 5);
+    bytes += '\0';
+    bytes += char(pairs.size() + 2);
+    bytes += pairs + std::string(2, '\0');
+    bytes += std::string("\x00\x02\x00\x00", 4);
+    open(bytes);
+    m_loader.sections()[kPvDwgRecordObjectMap].address = 0x200;
+    (void)m_loader.KtDbFilerController::startDbLoading(&db, nullptr);
+    ASSERT_EQ(m_loader.loadHandles(), Tavo::eOk);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+    KtDbObjectId first;
+    KtDbObjectId third;
+    ASSERT_EQ(imp->getKtDbObjectId(first, false, KtDbHandle(1)), Tavo::eOk);
+    ASSERT_EQ(imp->getKtDbObjectId(third, false, KtDbHandle(3)), Tavo::eOk);
+    EXPECT_TRUE(first.objectLeftOnDisk());
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(static_cast<KtDbStub *>(first)->pointer()), 100u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(static_cast<KtDbStub *>(third)->pointer()), 150u);
+    // A location at the object map is no object.
+    EXPECT_EQ(m_loader.loadObject(0x200), nullptr);
+
+    // A pair that runs over its page, and a page cut by the end of the file.
+    std::string overrun(0x200, '\0');
+    overrun += std::string("\x00\x03\x81\x81\x81\x01", 6);
+    open(overrun);
+    m_loader.sections()[kPvDwgRecordObjectMap].address = 0x200;
+    EXPECT_EQ(thrown([](PvDwgFileLoader &l) { (void)l.loadHandles(); }, m_loader),
+              Tavo::eDwgNeedsRecovery);
+    std::string cut(0x200, '\0');
+    cut += std::string("\x00\x40\x01", 3);
+    open(cut);
+    m_loader.sections()[kPvDwgRecordObjectMap].address = 0x200;
+    EXPECT_EQ(thrown([](PvDwgFileLoader &l) { (void)l.loadHandles(); }, m_loader),
+              Tavo::eDwgNeedsRecovery);
+    (void)m_loader.KtDbFilerController::startDbLoading(nullptr, nullptr);
+}
+
+TEST_F(PvDwgFileLoaderTest, PreviewReadsOneToFourEntries)
+{
+    // Preview at 0: sentinel, size, count, entries, then the parts.
+    auto preview = [this](int count, int firstCode) {
+        std::string bytes(16, '\0');
+        bytes += raw32(0);
+        bytes += char(count);
+        const int codes[] = {firstCode, 2, 3, 6};
+        const std::uint32_t partsAt = 21 + 9 * std::uint32_t(count);
+        for (int i = 0; i < count; ++i)
+            bytes += char(codes[i]) + raw32(partsAt + 2 * std::uint32_t(i)) + raw32(2);
+        for (int i = 0; i < count; ++i)
+            bytes += std::string(2, char('a' + i));
+        open(bytes);
+        m_loader.sections().previewAddress = 0;
+        PvThumbnailImage image;
+        EXPECT_EQ(m_loader.loadPreviewImg(&image), Tavo::eOk);
+        return image;
+    };
+    const PvThumbnailImage four = preview(4, 1);
+    EXPECT_EQ(four.data[PvThumbnailImage::kHeader].size(), 2u);
+    EXPECT_EQ(four.data[PvThumbnailImage::kPng].size(), 2u);
+    EXPECT_EQ(four.data[PvThumbnailImage::kPng][0], 'd');
+    const PvThumbnailImage unknown = preview(2, 5);
+    EXPECT_TRUE(unknown.data[PvThumbnailImage::kBitmap].empty());
+    const PvThumbnailImage five = preview(5, 1);
+    EXPECT_TRUE(five.data[PvThumbnailImage::kHeader].empty());
+}
+
+TEST_F(PvDwgFileLoaderTest, DamagedFileHeaderAnswersAStatus)
+{
+    KtDbDatabase db(false, true);
+    // The header is cut inside the locator records.
+    std::string bytes = "AC1015" + std::string(15, '\0') + raw32(6) + std::string(10, '\0');
+    open(bytes);
+    EXPECT_EQ(thrown([](PvDwgFileLoader &l) { (void)l.loadMetadata(); }, m_loader),
+              Tavo::eDwgNeedsRecovery);
+    EXPECT_EQ(
+            thrown([](PvDwgFileLoader &l) { (void)l.startDbLoading(nullptr, nullptr); }, m_loader),
+            Tavo::eOk);
+    (void)m_loader.KtDbFilerController::startDbLoading(nullptr, nullptr);
+}
+
+} // namespace
