@@ -7,7 +7,10 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbSystemInternals.h"
+#include "KtDwgFileHandle.h"
 #include "PvDbSaveLoadTestSupport.h"
+#include "PvDwgFileLoader.h"
 #include "PvException.h"
 #include "PvStreamWithCrc.h"
 #include "PvThumbnailImage.h"
@@ -412,4 +415,52 @@ TEST_F(PvDwgFileWriterTest, AFailingOutputIsAnsweredAndTheOldFileStays)
     EXPECT_EQ(saved.substr(0, 6), "AC1015");
     EXPECT_EQ(saved[0x15], 6);
     std::remove(narrow.c_str());
+}
+
+TEST_F(PvDwgFileWriterTest, EveryVersionWrittenReadsBackTheSameDrawing)
+{
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+    ASSERT_EQ(before.blocks.at("*Model_Space").size(), 7u);
+
+    const struct
+    {
+        KtDb::KtDbDwgVersion version;
+        const char *text;
+    } versions[] = {{KtDb::kDwgAC1013, "AC1013"},
+                    {KtDb::kDwgAC1014, "AC1014"},
+                    {KtDb::kDwgAC1015, "AC1015"}};
+
+    for (const auto &v : versions) {
+        SCOPED_TRACE(v.text);
+        const std::wstring path = tempPath(v.text, ".dwg");
+        const std::string narrow(path.begin(), path.end());
+        ASSERT_EQ(db->saveAs(path.c_str(), false, v.version), Tavo::eOk);
+        // The drawing saved is as it was.
+        EXPECT_EQ(saveLoadSnapshot(db.get()).blocks, before.blocks);
+
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&read);
+        EXPECT_EQ(imp->closeInput(true), Tavo::eOk);
+        std::remove(narrow.c_str());
+        // Each entity under its handle, with its fields.
+        for (const auto &block : before.blocks) {
+            for (const std::string &entity : block.second) {
+                SCOPED_TRACE(entity);
+                const std::string handle = entity.substr(0, entity.find(' '));
+                const std::wstring wideHandle(handle.begin(), handle.end());
+                KtDbObjectId id;
+                ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())),
+                          Tavo::eOk);
+                KtDbObject *object = nullptr;
+                ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+                if (auto *loaded = KtDbEntity::cast(object))
+                    EXPECT_EQ(saveLoadDescribe(loaded), entity);
+                else
+                    ADD_FAILURE() << "not an entity";
+                (void)object->close();
+            }
+        }
+        EXPECT_EQ(saveLoadSnapshot(&read).layouts, before.layouts);
+    }
 }
