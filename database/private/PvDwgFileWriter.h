@@ -2,10 +2,27 @@
 
 // Not public: The writer of R13 to 2000 files.
 
+#include "KtDbHandle.h"
+#include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileController.h"
+#include "PvFlatMemBuf.h"
 
-/// The writer of R13 to 2000 files. Until its writer is built, writing answers eNotImplementedYet and writes
-/// nothing.
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+class KtDbDwgFiler;
+class KtDbObject;
+class PvDwgStreamFiler;
+class PvStreamWithCrc16;
+
+/// Writes a database as an "AC1013", "AC1014" or "AC1015" file in one forward pass, then writes
+/// the file header again with the final section locators. Also the base of the later writers,
+/// which call its section writers on their own section streams.
+///
+/// Failures inside the pass are thrown as PvErrorStatus and answered by writeDatabase as a
+/// status; the caller then drops the file.
 class PVDATABASE_EXPORT PvDwgFileWriter : public PvDwgFileController
 {
 public:
@@ -13,7 +30,97 @@ public:
 
     PvDwgFileWriter();
     ~PvDwgFileWriter() override;
+    PvDwgFileWriter(const PvDwgFileWriter &) = delete;
+    PvDwgFileWriter &operator=(const PvDwgFileWriter &) = delete;
 
-    /// Writes the database opened with startDbSaving; eNotImplementedYet.
-    virtual Tavo::ErrorStatus writeDatabase();
+    /// A writer reads nothing: null.
+    KtDbObject *loadObject(std::uint64_t location) override;
+
+    /// Writes the database given to startDbSaving (the argument is not used). eOk; a filing
+    /// or stream failure answers its status (eOutOfMemory for a record of 1 GiB or more) and
+    /// leaves the stream as far as it was written; eSomeInputDataLeftUnread when the file is
+    /// complete but objects that could not be opened were left out (skippedHandles names them).
+    virtual Tavo::ErrorStatus writeDatabase(KtDbDatabase *database = nullptr);
+    /// Opens the object filer for writing on the data buffer; with separateHandles the
+    /// references go to the handle buffer and are appended on close.
+    virtual void openBitStream(bool separateHandles);
+    virtual void closeBitStream();
+    virtual PvDwgFSplitStreamFiler *bitStream();
+
+    // The section writers, each at the current position of the writer's stream. They throw
+    // PvErrorStatus on a failure.
+    void writeFileHeader();
+    void writeAuxHeader();
+    void writePreviewImg(std::uint32_t base);
+    void writeHeader();
+    void writeClasses();
+    void writeClassesDataDwg(KtDbDwgFiler *filer);
+    void writeTemplate();
+    void writeObjects();
+    /// The record body of the current object; the status of its own fields.
+    Tavo::ErrorStatus saveObject(PvDwgFSplitStreamFiler *filer);
+    void writeHandles();
+    void writeHandlesSection(const unsigned char *entries, std::uint32_t length);
+    void writeObjFreeSpace();
+    void writeSecondFileHeader();
+    void writeFileDepList();
+    void writeSummaryInfo();
+
+    /// Writes value as 4 little-endian bytes at position, leaves position after them and the
+    /// stream where it was.
+    void updateInt32(std::uint64_t &position, std::int32_t value);
+    /// 0: the object type comes from the object itself.
+    int getDwgType(const KtRxClass *cls) const;
+
+    /// The bytes of one object map entry packed against the previous one (at most 16).
+    static unsigned packEntry(const std::pair<std::uint64_t, std::uint64_t> &previous,
+                              const std::pair<std::uint64_t, std::uint64_t> &current,
+                              unsigned char *out);
+    /// One handle record of the second header: the count of significant bytes, the index, the
+    /// bytes most significant first.
+    static void writeHandleRecord(KtDbDwgFiler *filer, unsigned char index, std::uint64_t value);
+
+    /// The locator records in the order of their numbers, each only when its size is set,
+    /// after their count; byte-aligned into the writer's stream.
+    void writeSections(const PvDwgFileSectionsInfo &info);
+    /// The same bit-coded through a filer (the second header).
+    static void writeSections(PvDwgStreamFiler *filer, const PvDwgFileSectionsInfo &info);
+    /// Locator records written for info.
+    static int sectionCount(const PvDwgFileSectionsInfo &info);
+
+    const PvDwgFileSectionsInfo &sectionsInfo() const { return m_sections; }
+
+    /// Objects of the last save that could not be opened and were left out.
+    const std::vector<KtDbHandle> &skippedHandles() const { return m_skipped; }
+
+    /// The file position each written object's record starts at, by handle.
+    const std::map<std::uint64_t, std::uint64_t> &offsets() const { return m_offsets; }
+
+protected:
+    /// The stream sections are written to; throws eFilerError without one.
+    PvStreamBuf &out() const;
+    /// The CRC stream the writer wrapped around the output (null before writeDatabase).
+    PvStreamWithCrc16 *crcStream() const;
+    void setCrc(std::uint16_t crc);
+    std::uint16_t crc() const;
+    void writeRaw(const void *bytes, std::uint32_t count);
+    void writeRC(std::uint8_t value);
+    void writeRS(std::uint16_t value);
+    void writeRL(std::uint32_t value);
+    /// The data buffer's bytes into the stream.
+    void writeDataBuffer();
+    /// Throws the filer's status when it is not eOk.
+    static void checkFiler(const KtDbDwgFiler &filer);
+
+    PvDwgFSplitStreamFiler m_filer;
+    PvFlatMemBuf m_data;
+    PvFlatMemBuf m_handles;
+    std::vector<PvStreamBuf *> m_streams;
+    KtDbObject *m_pCurrentObject = nullptr;
+    std::map<std::uint64_t, std::uint64_t> m_offsets;
+    PvDwgFileSectionsInfo m_sections;
+    std::vector<KtDbHandle> m_skipped;
+    std::uint32_t m_objectSectionStart = 0;
+    /// While set, writes go over bytes already written (the file header's second pass).
+    bool m_overwrite = false;
 };

@@ -570,7 +570,8 @@ public:
                              KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent,
                              bool saveThumbnail = false);
     /// Writes a DWG file of version. eInvalidInput (no path, missing folder), eNotImplementedYet
-    /// (backupAndRename), the writer's status.
+    /// (backupAndRename), the writer's status. eSomeInputDataLeftUnread: the file was written
+    /// and took the target's place, but objects that could not be opened are missing from it.
     Tavo::ErrorStatus saveAs(const wchar_t *path, bool backupAndRename = false,
                              KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent,
                              const SecurityParams *securityParams = nullptr);

@@ -344,20 +344,23 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
             }
             // Closing the handle closes the file before it takes the target's place.
             (void)KtDwgFileHandle::close(handle);
-            if (es == Tavo::eOk && !file.commit())
+            // A file written without the objects that could not be opened still takes the
+            // target's place; the caller learns of them from the status.
+            const bool complete = es == Tavo::eOk || es == Tavo::eSomeInputDataLeftUnread;
+            if (complete && !file.commit())
                 es = Tavo::eFileNotFound;
         }
     }
     restoreAfterSave(version);
     (void)setSaveFileTypeFormat(formerType);
-    if (es != Tavo::eOk)
+    if (es != Tavo::eOk && es != Tavo::eSomeInputDataLeftUnread)
         return es;
     ++m_numberOfSaves;
     if (target >= 22) {
         m_lastSavedAsVersion = target;
         m_lastSavedAsMaintenanceVersion = maintenanceReleaseFor(target);
     }
-    return Tavo::eOk;
+    return es;
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::writeDwgFile(KtDwgFileHandle *handle, const SecurityParams *)

@@ -204,8 +204,8 @@ TEST_F(DatabaseFilesTest, AFailedSaveKeepsTheOldFile)
     const fs::path target = folder / "drawing.dwg";
     const std::string old = std::string("AC1015 the old drawing\0\x01\x02", 25);
     filesTestWrite(target, old);
-    // The DWG writer is not there yet: its answer comes back and the old file stays.
-    const Tavo::ErrorStatus es = db->saveAs(wide(target).c_str(), false, KtDb::kDwgAC1015);
+    // No DWG writer makes R12 files: its answer comes back and the old file stays.
+    const Tavo::ErrorStatus es = db->saveAs(wide(target).c_str(), false, KtDb::kDwgAC1009);
     EXPECT_NE(es, Tavo::eOk);
     EXPECT_EQ(filesTestRead(target), old);
     EXPECT_EQ(filesTestListing(folder), std::vector<std::string>{"drawing.dwg"});

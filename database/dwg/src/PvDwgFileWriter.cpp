@@ -1,14 +1,950 @@
-// The writer of R13 to 2000 files (stand-in until its writer is built).
+// The writer of R13 to 2000 files.
 #include "PvDwgFileWriter.h"
+
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbDate.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbEntity.h"
+#include "KtDbFileDependencyManager.h"
+#include "KtDbFunctions.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbImpDatabaseSummaryInfo.h"
+#include "KtDbImpObject.h"
+#include "KtDbProxyClass.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtDwgFileHandle.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "KtString.h"
+#include "PvDbDwgVersionText.h"
+#include "PvDbGrData.h"
+#include "PvDwgFileLoader.h"
+#include "PvDwgStreamFiler.h"
+#include "PvException.h"
+#include "PvStreamWithCrc.h"
+#include "PvThumbnailImage.h"
+
+#include <cstring>
+#include <memory>
 
 KTRX_DEFINE_CLASS(PvDwgFileWriter, PvDwgFileController, L"PvDwgFileWriter", L"PvDwgFileController",
                   0, 0, 0, nullptr, nullptr, nullptr)
 
-PvDwgFileWriter::PvDwgFileWriter() = default;
+namespace {
 
-PvDwgFileWriter::~PvDwgFileWriter() = default;
+// A record of this many bytes or more cannot be framed: its size code has two 15-bit words.
+constexpr std::uint32_t kDwgWriterMaxRecord = 0x40000000u;
+// An object map page holds fewer than this many bytes of entries.
+constexpr std::uint32_t kDwgWriterPageLimit = 2033;
 
-Tavo::ErrorStatus PvDwgFileWriter::writeDatabase()
+[[noreturn]] void dwgWriterFail(Tavo::ErrorStatus status)
 {
-    return Tavo::eNotImplementedYet;
+    throw PvErrorStatus(status);
+}
+
+// Unsigned MC: 7 bits a byte, low part first, bit 7 on every byte but the last.
+unsigned dwgWriterPackUnsigned(std::uint64_t value, unsigned char *out)
+{
+    unsigned count = 0;
+    do {
+        unsigned char byte = static_cast<unsigned char>(value & 0x7F);
+        value >>= 7;
+        if (value != 0)
+            byte |= 0x80;
+        out[count++] = byte;
+    } while (value != 0);
+    return count;
+}
+
+// Signed MC: as the unsigned form, but the last byte holds 6 value bits and the sign in bit 6.
+unsigned dwgWriterPackSigned(std::int64_t value, unsigned char *out)
+{
+    const bool negative = value < 0;
+    std::uint64_t magnitude =
+            negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    unsigned count = 0;
+    while (magnitude >= 0x40) {
+        out[count++] = static_cast<unsigned char>((magnitude & 0x7F) | 0x80);
+        magnitude >>= 7;
+    }
+    out[count++] = static_cast<unsigned char>(magnitude | (negative ? 0x40 : 0));
+    return count;
+}
+
+std::int32_t dwgWriterSaveCount(const KtDbImpDatabase *imp)
+{
+    return imp ? imp->numberOfSaves() + 1 : 1;
+}
+
+// Summary information through the writer's own section writes.
+class DwgWriterSummarySink : public PvDwgSummaryInfoSink
+{
+public:
+    explicit DwgWriterSummarySink(PvDwgFileController &controller, PvStreamBuf &stream)
+        : m_controller(controller), m_stream(stream)
+    {}
+
+    Tavo::ErrorStatus writeString(const wchar_t *text) override
+    {
+        m_controller.writeString(KtString(text ? text : L""));
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus writeBytes(const void *bytes, int count) override
+    {
+        if (count < 0)
+            return Tavo::eInvalidInput;
+        m_stream.writeBytes(bytes, static_cast<std::uint32_t>(count));
+        return Tavo::eOk;
+    }
+
+private:
+    PvDwgFileController &m_controller;
+    PvStreamBuf &m_stream;
+};
+
+} // namespace
+
+PvDwgFileWriter::PvDwgFileWriter()
+{
+    (void)m_data.reserve(4096);
+    (void)m_handles.reserve(4096);
+}
+
+PvDwgFileWriter::~PvDwgFileWriter()
+{
+    for (PvStreamBuf *stream : m_streams)
+        delete stream;
+}
+
+KtDbObject *PvDwgFileWriter::loadObject(std::uint64_t)
+{
+    return nullptr;
+}
+
+// ---- The save --------------------------------------------------------------------------------
+
+Tavo::ErrorStatus PvDwgFileWriter::writeDatabase(KtDbDatabase *)
+{
+    if (database() == nullptr)
+        return Tavo::eNoDatabase;
+    if (stream() == nullptr)
+        return Tavo::eFilerError;
+    m_sections = PvDwgFileSectionsInfo();
+    m_objectSectionStart = 0;
+    m_overwrite = false;
+    m_offsets.clear();
+    m_skipped.clear();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        auto *wrapped = new PvStreamWithCrc16(stream());
+        m_streams.push_back(wrapped);
+        setStream(wrapped);
+
+        // With every size set the first file header already has its final length.
+        m_sections[kPvDwgRecordAuxHeader].size = 1;
+        m_sections[kPvDwgRecordHeader].size = 1;
+        m_sections[kPvDwgRecordClasses].size = 1;
+        m_sections[kPvDwgRecordObjectMap].size = 1;
+        m_sections[kPvDwgRecordFreeSpace].size = 1;
+        m_sections[kPvDwgRecordTemplate].size = 1;
+        writeFileHeader();
+        writeRS(0xFFFF);
+        writeRaw(kPvDwgFileHeaderEnd, 16);
+        writeAuxHeader();
+        writePreviewImg(0);
+        writeHeader();
+        writeClasses();
+        static const unsigned char kPadding[512] = {};
+        writeRaw(kPadding, sizeof kPadding);
+        writeObjects();
+        writeHandles();
+        writeObjFreeSpace();
+        writeSecondFileHeader();
+        writeTemplate();
+
+        const std::uint64_t end = out().tell();
+        (void)out().seek(0, PvIO::eSeekBegin);
+        setCrc(0);
+        m_overwrite = true;
+        writeFileHeader();
+        const std::uint16_t value =
+                static_cast<std::uint16_t>(crc() ^ pvDwgFileHeaderCrcXor(sectionCount(m_sections)));
+        setCrc(value);
+        writeRS(value);
+        m_overwrite = false;
+        (void)out().seek(end, PvIO::eSeekBegin);
+    } catch (const PvErrorStatus &error) {
+        es = error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
+    } catch (const PvException &) {
+        es = Tavo::eFilerError;
+    } catch (Tavo::ErrorStatus status) {
+        es = status == Tavo::eOk ? Tavo::eFilerError : status;
+    } catch (const wchar_t *) {
+        es = Tavo::eFilerError;
+    } catch (const std::bad_alloc &) {
+        es = Tavo::eOutOfMemory;
+    }
+    m_overwrite = false;
+    if (m_pCurrentObject != nullptr) {
+        (void)m_pCurrentObject->close();
+        m_pCurrentObject = nullptr;
+    }
+    if (es != Tavo::eOk)
+        return es;
+    return m_skipped.empty() ? Tavo::eOk : Tavo::eSomeInputDataLeftUnread;
+}
+
+// ---- Plain writes -------------------------------------------------------------------------
+
+PvStreamBuf &PvDwgFileWriter::out() const
+{
+    PvStreamBuf *current = stream();
+    if (current == nullptr)
+        dwgWriterFail(Tavo::eFilerError);
+    return *current;
+}
+
+PvStreamWithCrc16 *PvDwgFileWriter::crcStream() const
+{
+    return dynamic_cast<PvStreamWithCrc16 *>(stream());
+}
+
+void PvDwgFileWriter::setCrc(std::uint16_t value)
+{
+    if (PvStreamWithCrc16 *crcOut = crcStream())
+        crcOut->setCrc(value);
+}
+
+std::uint16_t PvDwgFileWriter::crc() const
+{
+    PvStreamWithCrc16 *crcOut = crcStream();
+    return crcOut ? crcOut->crc() : 0;
+}
+
+void PvDwgFileWriter::writeRaw(const void *bytes, std::uint32_t count)
+{
+    if (count == 0)
+        return;
+    if (!m_overwrite) {
+        out().writeBytes(bytes, count);
+        return;
+    }
+    // Writing over bytes already written: memory streams end at the last byte written, so the
+    // bytes are set in place and the CRC is kept here.
+    PvStreamBuf &stream = out();
+    const std::uint64_t at = stream.tell();
+    if (PvStreamWithCrc16 *crcOut = crcStream())
+        crcOut->crc8(bytes, count);
+    stream.setBytes(at, bytes, count);
+    (void)stream.seek(at + count, PvIO::eSeekBegin);
+}
+
+void PvDwgFileWriter::writeRC(std::uint8_t value)
+{
+    writeRaw(&value, 1);
+}
+
+void PvDwgFileWriter::writeRS(std::uint16_t value)
+{
+    const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF),
+                                    static_cast<unsigned char>(value >> 8)};
+    writeRaw(bytes, 2);
+}
+
+void PvDwgFileWriter::writeRL(std::uint32_t value)
+{
+    const unsigned char bytes[4] = {
+            static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>(value >> 8),
+            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    writeRaw(bytes, 4);
+}
+
+void PvDwgFileWriter::writeDataBuffer()
+{
+    const std::uint64_t length = m_data.length();
+    if (length >= kDwgWriterMaxRecord)
+        dwgWriterFail(Tavo::eOutOfMemory);
+    writeRaw(m_data.buffer(), static_cast<std::uint32_t>(length));
+}
+
+void PvDwgFileWriter::checkFiler(const KtDbDwgFiler &filer)
+{
+    const Tavo::ErrorStatus status = filer.filerStatus();
+    if (status != Tavo::eOk)
+        dwgWriterFail(status);
+}
+
+void PvDwgFileWriter::updateInt32(std::uint64_t &position, std::int32_t value)
+{
+    PvStreamBuf &stream = out();
+    const std::uint64_t here = stream.tell();
+    const auto bits = static_cast<std::uint32_t>(value);
+    const unsigned char bytes[4] = {
+            static_cast<unsigned char>(bits & 0xFF), static_cast<unsigned char>(bits >> 8),
+            static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+    stream.setBytes(position, bytes, 4);
+    position += 4;
+    (void)stream.seek(here, PvIO::eSeekBegin);
+}
+
+int PvDwgFileWriter::getDwgType(const KtRxClass *) const
+{
+    return 0;
+}
+
+// ---- The object filer ---------------------------------------------------------------------
+
+void PvDwgFileWriter::openBitStream(bool separateHandles)
+{
+    m_data.setlength(0);
+    m_data.rewind();
+    (void)m_filer.setDatabase(database());
+    if (separateHandles) {
+        m_handles.setlength(0);
+        m_handles.rewind();
+        m_filer.openW(&m_data, &m_handles, this);
+    } else {
+        m_filer.openW(&m_data, this);
+    }
+    m_filer.separateIds(separateHandles);
+    m_filer.resetFilerStatus();
+}
+
+void PvDwgFileWriter::closeBitStream()
+{
+    m_filer.close();
+}
+
+PvDwgFSplitStreamFiler *PvDwgFileWriter::bitStream()
+{
+    return &m_filer;
+}
+
+// ---- File header and locators -------------------------------------------------------------
+
+int PvDwgFileWriter::sectionCount(const PvDwgFileSectionsInfo &info)
+{
+    const std::uint32_t values[] = {
+            info[kPvDwgRecordHeader].address, info[kPvDwgRecordClasses].size,
+            info[kPvDwgRecordAuxHeader].size, info[kPvDwgRecordObjectMap].size,
+            info[kPvDwgRecordFreeSpace].size, info[kPvDwgRecordTemplate].size};
+    int count = 0;
+    for (std::uint32_t value : values)
+        count += value != 0 ? 1 : 0;
+    return count;
+}
+
+namespace {
+
+struct DwgWriterLocator
+{
+    std::uint8_t number;
+    std::uint32_t address;
+    std::uint32_t size;
+};
+
+// The records in the order of their numbers; those with a zero size are left out.
+int dwgWriterLocators(const PvDwgFileSectionsInfo &info, DwgWriterLocator (&out)[6])
+{
+    int count = 0;
+    for (int number = 0; number < kPvDwgRecordCount; ++number) {
+        if (info[number].size != 0)
+            out[count++] = {static_cast<std::uint8_t>(number), info[number].address,
+                            info[number].size};
+    }
+    return count;
+}
+
+} // namespace
+
+void PvDwgFileWriter::writeSections(const PvDwgFileSectionsInfo &info)
+{
+    DwgWriterLocator records[6];
+    const int present = dwgWriterLocators(info, records);
+    writeRL(static_cast<std::uint32_t>(sectionCount(info)));
+    for (int i = 0; i < present; ++i) {
+        writeRC(records[i].number);
+        writeRL(records[i].address);
+        writeRL(records[i].size);
+    }
+}
+
+void PvDwgFileWriter::writeSections(PvDwgStreamFiler *filer, const PvDwgFileSectionsInfo &info)
+{
+    DwgWriterLocator records[6];
+    const int present = dwgWriterLocators(info, records);
+    (void)filer->writeInt32(sectionCount(info));
+    for (int i = 0; i < present; ++i) {
+        filer->writeRawUInt8(records[i].number);
+        (void)filer->writeInt32(static_cast<int>(records[i].address));
+        (void)filer->writeInt32(static_cast<int>(records[i].size));
+    }
+}
+
+void PvDwgFileWriter::writeFileHeader()
+{
+    const char *text = PvDb::PvDbDwgVersionToStr(dwgVersion());
+    if (text == nullptr || std::strlen(text) != 6)
+        dwgWriterFail(Tavo::eInvalidDwgVersion);
+    writeRaw(text, 6);
+    static const unsigned char kZeros[5] = {};
+    writeRaw(kZeros, 5);
+    writeRC(static_cast<std::uint8_t>(maintenanceRelease() & 0xFF));
+    writeRC(1);
+    writeRL(m_sections.previewAddress);
+    writeRC(dwgVersion() > 21 ? 0x1F : 0);
+    writeRC(dwgVersion() > 21 ? 8 : 0);
+    const code_page_id codePage =
+            s_pServices ? s_pServices->systemCodePage() : _getDefaultSystemCodePage();
+    writeRS(static_cast<std::uint16_t>(static_cast<int>(codePage) & 0xFFFF));
+    writeSections(m_sections);
+}
+
+// ---- Aux header, preview ------------------------------------------------------------------
+
+void PvDwgFileWriter::writeAuxHeader()
+{
+    KtDbDatabase *db = database();
+    const KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    const std::uint64_t start = out().tell();
+    m_sections[kPvDwgRecordAuxHeader].address = static_cast<std::uint32_t>(start);
+    const std::int32_t n = dwgWriterSaveCount(imp);
+    const std::int32_t p2 = n >= 32768 ? n - 32767 : 0;
+    const std::uint16_t version = static_cast<std::uint16_t>(dwgVersion());
+    const std::uint16_t release = static_cast<std::uint16_t>(maintenanceRelease());
+
+    static const unsigned char kMark[3] = {0xFF, 0x77, 0x01};
+    writeRaw(kMark, 3);
+    writeRS(version);
+    writeRS(release);
+    writeRL(static_cast<std::uint32_t>(n));
+    writeRL(0xFFFFFFFFu);
+    writeRS(static_cast<std::uint16_t>(n - p2));
+    writeRS(static_cast<std::uint16_t>(p2));
+    writeRL(0);
+    writeRS(version);
+    writeRS(release);
+    writeRS(version);
+    writeRS(release);
+    for (std::uint16_t value : {0x0005, 0x0893, 0x0005, 0x0893, 0x0000, 0x0001})
+        writeRS(value);
+    for (int i = 0; i < 5; ++i)
+        writeRL(0);
+    const KtDbDate created = db ? db->tdcreate() : KtDbDate();
+    const KtDbDate updated = db ? db->tdupdate() : KtDbDate();
+    writeRL(static_cast<std::uint32_t>(created.julianDay()));
+    writeRL(static_cast<std::uint32_t>(created.msecsPastMidnight()));
+    writeRL(static_cast<std::uint32_t>(updated.julianDay()));
+    writeRL(static_cast<std::uint32_t>(updated.msecsPastMidnight()));
+    const std::uint64_t seed = db ? db->handseed().value() : 0;
+    writeRL(seed <= 0x7FFFFFFE ? static_cast<std::uint32_t>(seed & 0x7FFFFFFF) : 0xFFFFFFFFu);
+    // The field after HANDSEED goes back as the file the drawing came from had it, while that
+    // file is still attached.
+    KtDwgFileHandle *input = imp ? imp->inputFile() : nullptr;
+    const PvDwgFileLoader *loader = input ? PvDwgFileLoader::cast(input->controller()) : nullptr;
+    writeRL(loader ? loader->auxValue() : 0);
+    writeRS(0);
+    writeRS(static_cast<std::uint16_t>((n - p2) - p2));
+    for (int i = 0; i < 3; ++i)
+        writeRL(0);
+    writeRL(static_cast<std::uint32_t>(n));
+    for (int i = 0; i < 4; ++i)
+        writeRL(0);
+    m_sections[kPvDwgRecordAuxHeader].size = static_cast<std::uint32_t>(out().tell() - start);
+}
+
+void PvDwgFileWriter::writePreviewImg(std::uint32_t base)
+{
+    PvStreamBuf &stream = out();
+    m_sections.previewAddress = static_cast<std::uint32_t>(stream.tell() + base);
+    writeRaw(kPvDwgPreviewStart, 16);
+    std::uint64_t sizePosition = stream.tell();
+    writeRL(0xFFFFFFFFu);
+    const PvThumbnailImage *image = previewImage();
+    static const int kParts[4] = {PvThumbnailImage::kHeader, PvThumbnailImage::kBitmap,
+                                  PvThumbnailImage::kWmf, PvThumbnailImage::kPng};
+    static const std::uint8_t kCodes[4] = {1, 2, 3, 6};
+    int present[4] = {};
+    int count = 0;
+    for (int part : kParts) {
+        if (image != nullptr && !image->data[part].empty())
+            present[count++] = part;
+    }
+    writeRC(static_cast<std::uint8_t>(count));
+    std::uint64_t addressPositions[4] = {};
+    for (int i = 0; i < count; ++i) {
+        const int part = present[i];
+        const std::size_t size = image->data[part].size();
+        if (size >= kDwgWriterMaxRecord)
+            dwgWriterFail(Tavo::eOutOfMemory);
+        writeRC(kCodes[part]);
+        addressPositions[i] = stream.tell();
+        writeRL(0xFFFFFFFFu);
+        writeRL(static_cast<std::uint32_t>(size));
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::vector<std::uint8_t> &bytes = image->data[present[i]];
+        updateInt32(addressPositions[i], static_cast<std::int32_t>(stream.tell() + base));
+        writeRaw(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    }
+    const std::uint64_t afterSize = sizePosition + 4;
+    updateInt32(sizePosition, static_cast<std::int32_t>(stream.tell() - afterSize));
+    writeRaw(kPvDwgPreviewEnd, 16);
+}
+
+// ---- Header and classes -------------------------------------------------------------------
+
+void PvDwgFileWriter::writeHeader()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp == nullptr)
+        dwgWriterFail(Tavo::eNoDatabase);
+    openBitStream(false);
+    Tavo::ErrorStatus es = imp->headerVar().pvdwgOut(&m_filer);
+    // The trailer goes behind the variables in the same bit stream.
+    if (es == Tavo::eOk)
+        es = imp->dwgOutChecksum(&m_filer);
+    if (es == Tavo::eOk)
+        es = m_filer.filerStatus();
+    closeBitStream();
+    if (es != Tavo::eOk)
+        dwgWriterFail(es);
+
+    const std::uint64_t start = out().tell();
+    m_sections[kPvDwgRecordHeader].address = static_cast<std::uint32_t>(start);
+    writeRaw(kPvDwgHeaderVarsStart, 16);
+    setCrc(kPvDwgSectionCrcSeed);
+    writeRL(static_cast<std::uint32_t>(m_data.length()));
+    if (maintenanceRelease() >= 4 && dwgVersion() >= 28)
+        writeRL(0);
+    writeDataBuffer();
+    writeRS(crc());
+    writeRaw(kPvDwgHeaderVarsEnd, 16);
+    m_sections[kPvDwgRecordHeader].size = static_cast<std::uint32_t>(out().tell() - start);
+}
+
+void PvDwgFileWriter::writeClasses()
+{
+    openBitStream(false);
+    writeClassesDataDwg(&m_filer);
+    const Tavo::ErrorStatus es = m_filer.filerStatus();
+    closeBitStream();
+    if (es != Tavo::eOk)
+        dwgWriterFail(es);
+
+    const std::uint64_t start = out().tell();
+    m_sections[kPvDwgRecordClasses].address = static_cast<std::uint32_t>(start);
+    writeRaw(kPvDwgClassesStart, 16);
+    setCrc(kPvDwgSectionCrcSeed);
+    writeRL(static_cast<std::uint32_t>(m_data.length()));
+    if (maintenanceRelease() >= 4 && dwgVersion() >= 28)
+        writeRL(0);
+    writeDataBuffer();
+    writeRS(crc());
+    writeRaw(kPvDwgClassesEnd, 16);
+    if (dwgVersion() >= 24) {
+        writeRL(0);
+        writeRL(0);
+    }
+    m_sections[kPvDwgRecordClasses].size = static_cast<std::uint32_t>(out().tell() - start);
+}
+
+void PvDwgFileWriter::writeClassesDataDwg(KtDbDwgFiler *filer)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    KtDbClassDictionaryEx *dictionary = imp ? imp->classDictionary() : nullptr;
+    if (filer == nullptr || dictionary == nullptr)
+        dwgWriterFail(Tavo::eNullPtr);
+    setLastClassNumber(dictionary->lastClassId());
+    const int version = dwgVersion();
+    if (version >= 24) {
+        (void)filer->writeUInt32(lastClassNumber());
+        (void)filer->writeBool(true);
+    }
+    for (unsigned number = 500; number <= 0xFFFF; ++number) {
+        const KtDbProxyClass *record =
+                dictionary->getProxyClassAtClassId(static_cast<unsigned short>(number));
+        if (record == nullptr)
+            break;
+        KtRxClass *cls = record->m_pClassName ? ktrxFindClass(record->m_pClassName) : nullptr;
+        int classVersion = 0;
+        int classRelease = 0;
+        if (cls != nullptr) {
+            cls->getClassVersion(classVersion, classRelease);
+            if (version <= 30) {
+                if (AppNameChangeFuncPtr callback = cls->appNameCallbackPtr()) {
+                    wchar_t empty[1] = {L'\0'};
+                    wchar_t *name = empty;
+                    callback(cls, name, version);
+                }
+            }
+        }
+        (void)filer->writeInt16(static_cast<short>(number));
+        (void)filer->writeInt16(static_cast<short>(record->m_proxyFlags & 0xFFFF));
+        (void)filer->writeString(record->m_pAppName ? record->m_pAppName : L"");
+        (void)filer->writeString(record->m_pClassName ? record->m_pClassName : L"");
+        (void)filer->writeString(record->m_pDxfName ? record->m_pDxfName : L"");
+        (void)filer->writeBool(record->m_wasAProxy);
+        (void)filer->writeInt16(record->m_isAnEntity ? kPvDwgClassEntity : kPvDwgClassObject);
+        if (version >= 24) {
+            KtDb::MaintenanceReleaseVersion ownRelease = KtDb::kMaintenanceReleaseCurrent;
+            const int ownVersion = record->getClassVersion(&ownRelease);
+            (void)filer->writeUInt32(record->m_instanceCount);
+            (void)filer->writeUInt32(static_cast<unsigned>(classVersion));
+            (void)filer->writeUInt32(static_cast<unsigned>(classRelease));
+            (void)filer->writeUInt32(static_cast<unsigned>(ownVersion));
+            (void)filer->writeUInt32(static_cast<unsigned>(ownRelease));
+        }
+    }
+}
+
+void PvDwgFileWriter::writeTemplate()
+{
+    KtDbDatabase *db = database();
+    const std::uint64_t start = out().tell();
+    m_sections[kPvDwgRecordTemplate].address = static_cast<std::uint32_t>(start);
+    writeRS(0);
+    writeRS(static_cast<std::uint16_t>(db ? static_cast<int>(db->measurement()) : 0));
+    m_sections[kPvDwgRecordTemplate].size = static_cast<std::uint32_t>(out().tell() - start);
+}
+
+// ---- Objects ------------------------------------------------------------------------------
+
+void PvDwgFileWriter::writeObjects()
+{
+    PvStreamBuf &stream = out();
+    m_objectSectionStart = static_cast<std::uint32_t>(stream.tell());
+    if (dwgVersion() >= 24)
+        writeRL(0x0DCA);
+    KtDbObjectId id;
+    KtDb::ReferenceType type = KtDb::kHardOwnershipRef;
+    while (takeReference(id, type)) {
+        if (id.isNull())
+            break;
+        KtDbObject *object = nullptr;
+        Tavo::ErrorStatus opened = Tavo::eNullObjectId;
+        try {
+            opened = ktdbOpenKtDbObject(object, id, KtDb::kForRead, nullptr);
+        } catch (Tavo::ErrorStatus status) {
+            opened = status;
+        }
+        if (opened != Tavo::eOk || object == nullptr) {
+            // Nothing is written for it; the caller learns which objects are missing.
+            m_skipped.push_back(id.handle());
+            continue;
+        }
+        m_pCurrentObject = object;
+        openBitStream(true);
+        m_filer.setObjectId(id);
+        Tavo::ErrorStatus es = saveObject(&m_filer);
+        if (es == Tavo::eOk)
+            es = m_filer.filerStatus();
+        closeBitStream();
+        const KtDbHandle handle = object->objectId().handle();
+        m_pCurrentObject = nullptr;
+        (void)object->close();
+        if (es != Tavo::eOk)
+            dwgWriterFail(es);
+
+        (void)m_offsets.emplace(handle.value(), stream.tell());
+        setCrc(kPvDwgSectionCrcSeed);
+        const std::uint64_t size = m_data.length();
+        if (size >= kDwgWriterMaxRecord)
+            dwgWriterFail(Tavo::eOutOfMemory);
+        // MS: 15-bit words, low part first, bit 15 on every word but the last.
+        std::uint64_t rest = size;
+        do {
+            std::uint16_t word = static_cast<std::uint16_t>(rest & 0x7FFF);
+            rest >>= 15;
+            if (rest != 0)
+                word |= 0x8000;
+            writeRS(word);
+        } while (rest != 0);
+        writeDataBuffer();
+        writeRS(crc());
+        pmMeterProgress();
+    }
+}
+
+Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
+{
+    KtDbObject *object = m_pCurrentObject;
+    KtDbImpObject *imp = object ? KtDbSystemInternals::getImpObject(object) : nullptr;
+    if (filer == nullptr || imp == nullptr)
+        return Tavo::eNullPtr;
+    const int version = dwgVersion();
+    const auto dwgVer = static_cast<KtDb::KtDbDwgVersion>(version);
+    unsigned short type = 0xFFFF;
+    if (const KtDbUndeadEntity *undead = KtDbUndeadEntity::cast(object))
+        type = undead->classId4DwgOut(dwgVer);
+    else if (const KtDbUndeadObject *undeadObject = KtDbUndeadObject::cast(object))
+        type = undeadObject->classId4DwgOut(dwgVer);
+    else
+        type = imp->classId4DwgOut(dwgVer);
+    // A class the drawing has no number for cannot be read back.
+    if (type == 0xFFFF)
+        return Tavo::eInvalidDwgVersion;
+    filer->writeDwgType(type);
+    if (version >= 22 && version <= 27)
+        filer->reserveDataSizePos();
+    (void)filer->writeKtDbHandle(object->objectId().handle());
+
+    filer->separateIds(false);
+    Tavo::ErrorStatus es = imp->dwgOutXData(filer);
+    filer->separateIds(true);
+    if (es != Tavo::eOk)
+        return es;
+
+    if (KtDbEntity *entity = KtDbEntity::cast(object)) {
+        if (type < 498) {
+            (void)filer->writeBool(false);
+        } else {
+            std::vector<unsigned char> recorded;
+            const unsigned char *bytes = nullptr;
+            std::size_t size = 0;
+            if (const KtDbUndeadEntity *undead = KtDbUndeadEntity::cast(object)) {
+                bytes = undead->graphicsData().data();
+                size = undead->graphicsData().size();
+            } else if (database() && database()->saveproxygraphics() != 0) {
+                std::vector<unsigned char> *made = nullptr;
+                createGrData(entity, made, 2);
+                std::unique_ptr<std::vector<unsigned char>> owned(made);
+                if (owned)
+                    recorded.swap(*owned);
+                bytes = recorded.data();
+                size = recorded.size();
+            }
+            if (size >= kDwgWriterMaxRecord)
+                return Tavo::eOutOfMemory;
+            if (size != 0) {
+                (void)filer->writeBool(true);
+                if (version <= 27)
+                    filer->writeRawUInt32(static_cast<unsigned>(size));
+                else
+                    (void)filer->writeInt64(static_cast<long long>(size));
+                if (bytes != nullptr) {
+                    (void)filer->writeBytes(bytes, static_cast<unsigned>(size));
+                } else {
+                    const std::vector<unsigned char> zeros(size, 0);
+                    (void)filer->writeBytes(zeros.data(), static_cast<unsigned>(size));
+                }
+            } else {
+                (void)filer->writeBool(false);
+            }
+        }
+    }
+    if (version <= 21)
+        filer->reserveDataSizePos();
+    es = object->dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    return filer->filerStatus();
+}
+
+// ---- Object map ---------------------------------------------------------------------------
+
+unsigned PvDwgFileWriter::packEntry(const std::pair<std::uint64_t, std::uint64_t> &previous,
+                                    const std::pair<std::uint64_t, std::uint64_t> &current,
+                                    unsigned char *out)
+{
+    unsigned length = dwgWriterPackUnsigned(current.first - previous.first, out);
+    length += dwgWriterPackSigned(static_cast<std::int64_t>(current.second - previous.second),
+                                  out + length);
+    return length;
+}
+
+void PvDwgFileWriter::writeHandlesSection(const unsigned char *entries, std::uint32_t length)
+{
+    setCrc(kPvDwgSectionCrcSeed);
+    const std::uint32_t size = length + 2;
+    writeRC(static_cast<std::uint8_t>((size >> 8) & 0xFF));
+    writeRC(static_cast<std::uint8_t>(size & 0xFF));
+    writeRaw(entries, length);
+    const std::uint16_t value = crc();
+    writeRC(static_cast<std::uint8_t>(value >> 8));
+    writeRC(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+void PvDwgFileWriter::writeHandles()
+{
+    const std::uint64_t start = out().tell();
+    m_sections[kPvDwgRecordObjectMap].address = static_cast<std::uint32_t>(start);
+    m_data.setlength(2048);
+    unsigned char *page = m_data.buffer();
+    (void)m_offsets.emplace(0, 0);
+    std::pair<std::uint64_t, std::uint64_t> previous(0, 0);
+    std::uint32_t used = 0;
+    unsigned char entry[32];
+    auto it = m_offsets.begin();
+    for (++it; it != m_offsets.end(); ++it) {
+        const std::pair<std::uint64_t, std::uint64_t> current(it->first, it->second);
+        unsigned length = packEntry(previous, current, entry);
+        if (used + length >= kDwgWriterPageLimit) {
+            writeHandlesSection(page, used);
+            used = 0;
+            previous = std::make_pair(0, 0);
+            length = packEntry(previous, current, entry);
+        }
+        std::memcpy(page + used, entry, length);
+        used += length;
+        previous = current;
+    }
+    writeHandlesSection(page, used);
+    writeHandlesSection(page, 0);
+    m_sections[kPvDwgRecordObjectMap].size = static_cast<std::uint32_t>(out().tell() - start);
+}
+
+// ---- Free space, second header ------------------------------------------------------------
+
+void PvDwgFileWriter::writeObjFreeSpace()
+{
+    KtDbDatabase *db = database();
+    const int version = dwgVersion();
+    const std::uint64_t start = out().tell();
+    m_sections[kPvDwgRecordFreeSpace].address = static_cast<std::uint32_t>(start);
+    const std::uint32_t objects = db ? static_cast<std::uint32_t>(db->approxNumObjects()) : 0;
+    const bool wide = version >= 28;
+    auto value = [&](std::uint64_t v) {
+        writeRL(static_cast<std::uint32_t>(v));
+        if (wide)
+            writeRL(static_cast<std::uint32_t>(v >> 32));
+    };
+    value(0);
+    value(objects);
+    if (!wide && (version == 20 || version == 21) && db != nullptr) {
+        const KtDbDate updated = db->tdupdate();
+        writeRL(static_cast<std::uint32_t>(updated.julianDay()));
+        writeRL(static_cast<std::uint32_t>(updated.msecsPastMidnight()));
+    } else {
+        writeRL(0);
+        writeRL(0);
+    }
+    if (!wide)
+        writeRL(m_objectSectionStart);
+    writeRC(4);
+    for (std::uint64_t v : {50ull, 0ull, 100ull, 0ull, 512ull, 0ull, 0xFFFFFFFFull, 0ull})
+        value(v);
+    m_sections[kPvDwgRecordFreeSpace].size = static_cast<std::uint32_t>(out().tell() - start);
+}
+
+void PvDwgFileWriter::writeHandleRecord(KtDbDwgFiler *filer, unsigned char index,
+                                        std::uint64_t value)
+{
+    unsigned char bytes[10];
+    unsigned char count = 0;
+    for (std::uint64_t rest = value; rest != 0; rest >>= 8)
+        ++count;
+    bytes[0] = count;
+    bytes[1] = index;
+    for (unsigned char i = 0; i < count; ++i)
+        bytes[2 + i] = static_cast<unsigned char>(value >> (8 * (count - 1 - i)));
+    (void)filer->writeBytes(bytes, 2u + count);
+}
+
+void PvDwgFileWriter::writeSecondFileHeader()
+{
+    KtDbDatabase *db = database();
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
+    if (imp == nullptr)
+        dwgWriterFail(Tavo::eNoDatabase);
+    const std::uint64_t start = out().tell();
+
+    m_data.setlength(0);
+    m_data.rewind();
+    PvDwgStreamFiler filer;
+    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
+                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    filer.openW(&m_data);
+    (void)filer.writeInt32(static_cast<int>(start));
+    const char *text = PvDb::PvDbDwgVersionToStr(dwgVersion());
+    unsigned char fixed[13] = {};
+    std::memcpy(fixed, text, 6);
+    fixed[11] = static_cast<unsigned char>(maintenanceRelease() & 0xFF);
+    fixed[12] = 1;
+    (void)filer.writeBytes(fixed, sizeof fixed);
+    (void)filer.writeInt16(0x0617);
+    filer.writeRawUInt16(static_cast<unsigned short>(static_cast<int>(imp->loadCodePage())));
+    writeSections(&filer, m_sections);
+    (void)filer.writeInt16(14);
+    const std::uint64_t handles[14] = {db->handseed().value(),
+                                       db->blockTableId().handle().value(),
+                                       db->layerTableId().handle().value(),
+                                       db->textStyleTableId().handle().value(),
+                                       db->linetypeTableId().handle().value(),
+                                       db->viewTableId().handle().value(),
+                                       db->UCSTableId().handle().value(),
+                                       db->viewportTableId().handle().value(),
+                                       db->regAppTableId().handle().value(),
+                                       db->dimStyleTableId().handle().value(),
+                                       db->VXTableId().handle().value(),
+                                       db->namedObjectsDictionaryId().handle().value(),
+                                       db->mLStyleDictionaryId().handle().value(),
+                                       db->groupDictionaryId().handle().value()};
+    for (unsigned char index = 0; index < 14; ++index)
+        writeHandleRecord(&filer, index, handles[index]);
+    const Tavo::ErrorStatus es = filer.filerStatus();
+    filer.close();
+    if (es != Tavo::eOk)
+        dwgWriterFail(es);
+
+    writeRaw(kPvDwgSecondHeaderStart, 16);
+    setCrc(kPvDwgSectionCrcSeed);
+    writeRL(static_cast<std::uint32_t>(m_data.length() + 6 + 8));
+    writeDataBuffer();
+    writeRS(crc());
+    writeRL(0);
+    writeRL(0);
+    writeRaw(kPvDwgSecondHeaderEnd, 16);
+}
+
+// ---- Sections of the later generations ----------------------------------------------------
+
+void PvDwgFileWriter::writeFileDepList()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    KtDbFileDependencyManager *manager = imp ? imp->fileDependencyManager() : nullptr;
+    if (manager == nullptr) {
+        writeRL(0);
+        writeRL(0);
+        return;
+    }
+    manager->writeFeatures(this);
+    manager->iteratorInitialize(nullptr, false, false, false);
+    writeRL(static_cast<std::uint32_t>(manager->countEntries()));
+    // The feature list above holds one name per entry in entry order, so an entry's feature is
+    // at the position the entry is written at.
+    std::uint32_t position = 0;
+    for (int index = manager->iteratorNext(); index > 0; index = manager->iteratorNext()) {
+        KtFileDependencyInfo *info = nullptr;
+        if (manager->getEntry(index, info, false) != Tavo::eOk || info == nullptr)
+            continue;
+        writeString32(info->fullFileName);
+        writeString32(info->foundPath);
+        writeString32(info->fingerprintGuid);
+        writeString32(info->versionGuid);
+        writeRL(position++);
+        writeRL(static_cast<std::uint32_t>(info->timeStamp));
+        writeRL(info->fileSize);
+        writeRS(info->affectsGraphics ? 1 : 0);
+        writeRL(info->referenceCount);
+    }
+}
+
+void PvDwgFileWriter::writeSummaryInfo()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    KtDbImpDatabaseSummaryInfo *info =
+            imp ? KtDbImpDatabaseSummaryInfo::cast(imp->summaryInfo()) : nullptr;
+    if (info == nullptr)
+        return;
+    DwgWriterSummarySink sink(*this, out());
+    const Tavo::ErrorStatus es = info->writeSummInfo(sink);
+    if (es != Tavo::eOk)
+        dwgWriterFail(es);
 }

@@ -1,0 +1,170 @@
+// Opening an "AC1015" drawing of 200,000 LINE written by saveAs: readDwgFile and closeInput
+// (every object read), against a bare pass that reads the file, walks the object map and reads
+// the size of each object record, keeping nothing else. Items are entities.
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDwgClasses.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kDwgLoadBenchLines = 200000;
+
+void dwgLoadBenchStart()
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    ktdbRxInitDwgClasses();
+    (void)KtDbDatabase::rxInit();
+    ktrxBuildClassHierarchy();
+}
+
+/// The drawing, written once per run beside the other temporary files and removed at exit.
+struct DwgLoadBenchFile
+{
+    std::string path;
+    bool made = false;
+
+    DwgLoadBenchFile()
+    {
+        dwgLoadBenchStart();
+        const char *dir = std::getenv("TMPDIR");
+        path = std::string(dir && *dir ? dir : "/tmp") + "/pvdwgloadbench_"
+               + std::to_string(getpid()) + ".dwg";
+        KtDbDatabase db(true, true);
+        KtDbBlockTable *table = nullptr;
+        if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return;
+        KtDbBlockTableRecord *model = nullptr;
+        const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForWrite);
+        (void)table->close();
+        if (es != Tavo::eOk)
+            return;
+        for (int i = 0; i < kDwgLoadBenchLines; ++i) {
+            auto *line = new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1 + i % 7, 0));
+            if (model->appendKtDbEntity(line) != Tavo::eOk) {
+                delete line;
+                (void)model->close();
+                return;
+            }
+            (void)line->close();
+        }
+        (void)model->close();
+        const std::wstring wide(path.begin(), path.end());
+        made = db.saveAs(wide.c_str(), false, KtDb::kDwgAC1015) == Tavo::eOk;
+    }
+
+    ~DwgLoadBenchFile() { std::remove(path.c_str()); }
+};
+
+const DwgLoadBenchFile &dwgLoadBenchFile()
+{
+    static const DwgLoadBenchFile file;
+    return file;
+}
+
+void BM_DwgInDatabaseLines(benchmark::State &state)
+{
+    const DwgLoadBenchFile &file = dwgLoadBenchFile();
+    if (!file.made) {
+        state.SkipWithError("the drawing could not be written");
+        return;
+    }
+    const std::wstring wide(file.path.begin(), file.path.end());
+    for (auto _ : state) {
+        auto *db = new KtDbDatabase(false, true);
+        Tavo::ErrorStatus es = db->readDwgFile(wide.c_str(), 32, false, nullptr);
+        if (es == Tavo::eOk)
+            es = KtDbSystemInternals::getImpDatabase(db)->closeInput(true);
+        state.PauseTiming();
+        delete db;
+        state.ResumeTiming();
+        if (es != Tavo::eOk) {
+            state.SkipWithError("the drawing did not load");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kDwgLoadBenchLines);
+}
+
+BENCHMARK(BM_DwgInDatabaseLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bare pass: the object map's pairs summed per page, each record's MS size read.
+void BM_DwgObjectMapWalk(benchmark::State &state)
+{
+    const DwgLoadBenchFile &file = dwgLoadBenchFile();
+    if (!file.made) {
+        state.SkipWithError("the drawing could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        std::ifstream in(file.path, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                               std::istreambuf_iterator<char>());
+        auto rl = [&](std::size_t at) {
+            return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8
+                   | std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
+        };
+        std::size_t at = rl(0x19 + 2 * 9 + 1);
+        std::uint64_t objects = 0;
+        std::uint64_t total = 0;
+        while (at + 2 <= bytes.size()) {
+            const std::size_t size = std::size_t(bytes[at]) << 8 | bytes[at + 1];
+            const std::size_t end = at + size;
+            if (size <= 2 || end > bytes.size())
+                break;
+            std::size_t p = at + 2;
+            std::int64_t location = 0;
+            while (p < end) {
+                while (bytes[p++] & 0x80) {
+                }
+                std::int64_t offset = 0;
+                int shift = 0;
+                for (;;) {
+                    const unsigned char byte = bytes[p++];
+                    if (byte & 0x80) {
+                        offset |= std::int64_t(byte & 0x7F) << shift;
+                        shift += 7;
+                        continue;
+                    }
+                    offset |= std::int64_t(byte & 0x3F) << shift;
+                    if (byte & 0x40)
+                        offset = -offset;
+                    break;
+                }
+                location += offset;
+                const std::size_t record = static_cast<std::size_t>(location);
+                total += std::uint32_t(bytes[record]) | std::uint32_t(bytes[record + 1]) << 8;
+                ++objects;
+            }
+            at = end + 2;
+        }
+        benchmark::DoNotOptimize(total);
+        if (objects < kDwgLoadBenchLines) {
+            state.SkipWithError("the object map is short");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kDwgLoadBenchLines);
+}
+
+BENCHMARK(BM_DwgObjectMapWalk)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,466 @@
+// The R13 to 2000 writer: the file layout it produces (file header, sections, object map pages,
+// preview), what it answers when objects cannot be opened or the output fails, and the save
+// through the database, which keeps the old file when the save fails.
+
+#include "PvDwgFileWriter.h"
+
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbLine.h"
+#include "KtDbSystemInternals.h"
+#include "KtDwgFileHandle.h"
+#include "PvDbSaveLoadTestSupport.h"
+#include "PvDwgFileLoader.h"
+#include "PvException.h"
+#include "PvStreamWithCrc.h"
+#include "PvThumbnailImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using WriterBytes = std::vector<unsigned char>;
+
+std::uint32_t writerRL(const WriterBytes &bytes, std::size_t at)
+{
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16)
+           | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+std::uint16_t writerRS(const WriterBytes &bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+bool writerHas(const WriterBytes &bytes, std::size_t at, const unsigned char (&what)[16])
+{
+    return at + 16 <= bytes.size() && std::equal(what, what + 16, bytes.begin() + at);
+}
+
+// One object map page: its entries as (handle, location), summed from zero.
+struct WriterMapPage
+{
+    std::uint32_t size = 0;
+    std::vector<std::pair<std::uint64_t, std::int64_t>> entries;
+    bool crcMatches = false;
+};
+
+std::vector<WriterMapPage> writerReadMap(const WriterBytes &bytes, std::size_t at, std::size_t end)
+{
+    std::vector<WriterMapPage> pages;
+    while (at + 2 <= end) {
+        WriterMapPage page;
+        page.size = static_cast<std::uint32_t>((bytes[at] << 8) | bytes[at + 1]);
+        const std::size_t pageEnd = at + page.size;
+        if (page.size < 2 || pageEnd + 2 > end)
+            break;
+        const std::uint16_t crc = pvCrc16(0xC0C1, bytes.data() + at, page.size);
+        page.crcMatches = crc == ((bytes[pageEnd] << 8) | bytes[pageEnd + 1]);
+        std::size_t p = at + 2;
+        std::uint64_t handle = 0;
+        std::int64_t location = 0;
+        while (p < pageEnd) {
+            std::uint64_t delta = 0;
+            int shift = 0;
+            unsigned char byte = 0;
+            do {
+                byte = bytes[p++];
+                delta |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+                shift += 7;
+            } while (byte & 0x80);
+            std::int64_t offset = 0;
+            shift = 0;
+            for (;;) {
+                byte = bytes[p++];
+                if (byte & 0x80) {
+                    offset |= static_cast<std::int64_t>(byte & 0x7F) << shift;
+                    shift += 7;
+                    continue;
+                }
+                offset |= static_cast<std::int64_t>(byte & 0x3F) << shift;
+                if (byte & 0x40)
+                    offset = -offset;
+                break;
+            }
+            handle += delta;
+            location += offset;
+            page.entries.emplace_back(handle, location);
+        }
+        pages.push_back(page);
+        at = pageEnd + 2;
+        if (page.size == 2)
+            break;
+    }
+    return pages;
+}
+
+// Fails every write once a number of bytes has been written, as a full disk does.
+class WriterFullStream : public PvFlatMemBuf
+{
+public:
+    explicit WriterFullStream(std::uint64_t room) : m_room(room) {}
+
+    void writeBytes(const void *buf, std::uint32_t count) override
+    {
+        if (tell() + count > m_room)
+            throw Tavo::eFileSystemErr;
+        PvFlatMemBuf::writeBytes(buf, count);
+    }
+
+private:
+    std::uint64_t m_room;
+};
+
+class PvDwgFileWriterTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    PvDwgFileWriterTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        ktdbRxInitDwgClasses();
+    }
+
+    /// The file the writer makes of db in memory, and the writer's answer.
+    Tavo::ErrorStatus write(PvStreamBuf &out, int version, PvThumbnailImage *preview = nullptr)
+    {
+        m_writer = std::make_unique<PvDwgFileWriter>();
+        m_writer->setDwgVersion(version);
+        m_writer->setMaintenanceRelease(KtDbImpDatabase::maintenanceReleaseFor(version));
+        EXPECT_EQ(m_writer->openW(&out, preview), Tavo::eOk);
+        EXPECT_EQ(m_writer->startDbSaving(db.get(), nullptr), Tavo::eOk);
+        const Tavo::ErrorStatus es = m_writer->writeDatabase();
+        EXPECT_EQ(m_writer->endDbSaving(), Tavo::eOk);
+        return es;
+    }
+
+    WriterBytes written(int version, PvThumbnailImage *preview = nullptr)
+    {
+        PvFlatMemBuf out;
+        EXPECT_EQ(write(out, version, preview), Tavo::eOk);
+        const unsigned char *data = out.buffer();
+        return WriterBytes(data, data + out.length());
+    }
+
+    void addLines(int count)
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        for (int i = 0; i < count; ++i)
+            append(model, new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0)));
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+
+    std::unique_ptr<PvDwgFileWriter> m_writer;
+};
+
+std::string writerFileText(const std::wstring &path)
+{
+    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(PvDwgFileWriter, PacksMapEntriesAndHandleRecords)
+{
+    struct Case
+    {
+        const char *name;
+        std::uint64_t handle;
+        std::uint64_t location;
+        WriterBytes bytes;
+    };
+
+    const Case cases[] = {
+            {"small steps", 1, 100, {0x01, 0xE4, 0x00}},
+            {"one back", 2, 99, {0x02, 0x41}},
+            {"sign bit of a one-byte value", 1, 64, {0x01, 0xC0, 0x00}},
+            {"long handle step", 300, 0, {0xAC, 0x02, 0x00}},
+    };
+    const std::pair<std::uint64_t, std::uint64_t> previous(0, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::pair<std::uint64_t, std::uint64_t> from = previous;
+        if (std::string(c.name) == "one back")
+            from = {0, 100};
+        unsigned char out[32] = {};
+        const unsigned length = PvDwgFileWriter::packEntry(from, {c.handle, c.location}, out);
+        EXPECT_EQ(WriterBytes(out, out + length), c.bytes);
+    }
+
+    PvFlatMemBuf buf;
+    PvDwgStreamFiler filer;
+    filer.openW(&buf);
+    PvDwgFileWriter::writeHandleRecord(&filer, 7, 0);
+    PvDwgFileWriter::writeHandleRecord(&filer, 1, 0x1234);
+    filer.close();
+    const unsigned char *data = buf.buffer();
+    EXPECT_EQ(WriterBytes(data, data + buf.length()), (WriterBytes{0, 7, 2, 1, 0x12, 0x34}));
+}
+
+TEST_F(PvDwgFileWriterTest, EveryVersionHasTheFileLayoutTheLoaderReads)
+{
+    const struct
+    {
+        int version;
+        const char *text;
+    } versions[] = {{20, "AC1013"}, {21, "AC1014"}, {23, "AC1015"}};
+
+    for (const auto &v : versions) {
+        SCOPED_TRACE(v.text);
+        const WriterBytes bytes = written(v.version);
+        ASSERT_GT(bytes.size(), 0x19u + 54 + 18);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), v.text);
+
+        // Six locator records, the CRC XORed for six, the end sentinel behind it.
+        ASSERT_EQ(writerRL(bytes, 0x15), 6u);
+        const std::size_t crcAt = 0x19 + 6 * 9;
+        EXPECT_EQ(writerRS(bytes, crcAt), pvCrc16(0, bytes.data(), crcAt) ^ 0x8461);
+        EXPECT_TRUE(writerHas(bytes, crcAt + 2, kPvDwgFileHeaderEnd));
+        std::map<int, std::pair<std::uint32_t, std::uint32_t>> records;
+        for (int i = 0; i < 6; ++i) {
+            const std::size_t at = 0x19 + 9 * i;
+            EXPECT_EQ(bytes[at], i);
+            records[bytes[at]] = {writerRL(bytes, at + 1), writerRL(bytes, at + 5)};
+        }
+        for (const auto &record : records) {
+            SCOPED_TRACE(record.first);
+            EXPECT_LE(std::uint64_t(record.second.first) + record.second.second, bytes.size());
+        }
+        EXPECT_TRUE(writerHas(bytes, records[0].first, kPvDwgHeaderVarsStart));
+        EXPECT_TRUE(
+                writerHas(bytes, records[0].first + records[0].second - 16, kPvDwgHeaderVarsEnd));
+        // The header CRC covers the size field and the data.
+        const std::uint32_t headerData = writerRL(bytes, records[0].first + 16);
+        EXPECT_EQ(headerData + 16 + 4 + 2 + 16, records[0].second);
+        EXPECT_EQ(writerRS(bytes, records[0].first + 20 + headerData),
+                  pvCrc16(0xC0C1, bytes.data() + records[0].first + 16, 4 + headerData));
+        EXPECT_TRUE(writerHas(bytes, records[1].first, kPvDwgClassesStart));
+        EXPECT_TRUE(writerHas(bytes, records[1].first + records[1].second - 16, kPvDwgClassesEnd));
+        EXPECT_EQ(bytes[records[5].first], 0xFF);
+        EXPECT_EQ(bytes[records[5].first + 1], 0x77);
+        EXPECT_EQ(writerRS(bytes, records[5].first + 3), v.version);
+        EXPECT_EQ(records[4].second, 4u);
+        EXPECT_EQ(writerRS(bytes, records[4].first + 2),
+                  static_cast<std::uint16_t>(db->measurement()));
+
+        // No preview: no parts and an overall size of 1.
+        const std::uint32_t preview = writerRL(bytes, 0x0D);
+        EXPECT_TRUE(writerHas(bytes, preview, kPvDwgPreviewStart));
+        EXPECT_EQ(writerRL(bytes, preview + 16), 1u);
+        EXPECT_EQ(bytes[preview + 20], 0);
+        EXPECT_TRUE(writerHas(bytes, preview + 21, kPvDwgPreviewEnd));
+
+        // The object map: every written object once, each record framed before the map, and
+        // the map closed by an empty page of 4 bytes.
+        const std::uint32_t mapAt = records[2].first;
+        const std::vector<WriterMapPage> pages =
+                writerReadMap(bytes, mapAt, std::size_t(mapAt) + records[2].second);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_TRUE(pages[0].crcMatches);
+        EXPECT_EQ(pages.back().size, 2u);
+        EXPECT_TRUE(pages.back().crcMatches);
+        const unsigned char *end = bytes.data() + mapAt + records[2].second - 4;
+        EXPECT_EQ(end[0], 0);
+        EXPECT_EQ(end[1], 2);
+        std::map<std::uint64_t, std::uint64_t> expected = m_writer->offsets();
+        expected.erase(0);
+        EXPECT_GT(expected.size(), 20u);
+        std::map<std::uint64_t, std::uint64_t> found;
+        for (const auto &entry : pages[0].entries)
+            found[entry.first] = static_cast<std::uint64_t>(entry.second);
+        EXPECT_EQ(found, expected);
+        for (const auto &entry : found) {
+            const std::uint16_t size = writerRS(bytes, entry.second);
+            ASSERT_EQ(size & 0x8000, 0);
+            EXPECT_LE(entry.second + 2 + size + 2, mapAt);
+            EXPECT_EQ(writerRS(bytes, entry.second + 2 + size),
+                      pvCrc16(0xC0C1, bytes.data() + entry.second, 2 + size));
+        }
+        // Every entity of the drawing is among them.
+        EXPECT_EQ(found.count(db->blockTableId().handle().value()), 1u);
+        EXPECT_TRUE(m_writer->skippedHandles().empty());
+        // The second header lies between the free space and the template.
+        EXPECT_TRUE(
+                writerHas(bytes, records[3].first + records[3].second, kPvDwgSecondHeaderStart));
+        EXPECT_TRUE(writerHas(bytes, records[4].first - 16, kPvDwgSecondHeaderEnd));
+    }
+}
+
+TEST_F(PvDwgFileWriterTest, FullMapPagesStartAgainFromZero)
+{
+    addLines(1500);
+    const WriterBytes bytes = written(23);
+    const std::uint32_t mapAt = writerRL(bytes, 0x19 + 2 * 9 + 1);
+    const std::uint32_t mapSize = writerRL(bytes, 0x19 + 2 * 9 + 5);
+    const std::vector<WriterMapPage> pages =
+            writerReadMap(bytes, mapAt, std::size_t(mapAt) + mapSize);
+    ASSERT_GE(pages.size(), 3u);
+    std::size_t entries = 0;
+    std::uint64_t lastHandle = 0;
+    for (std::size_t i = 0; i + 1 < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(pages[i].crcMatches);
+        EXPECT_LE(pages[i].size, 2u + 2032);
+        ASSERT_FALSE(pages[i].entries.empty());
+        // Absolute values again: the first handle of a page follows the last of the one before.
+        EXPECT_GT(pages[i].entries.front().first, lastHandle);
+        EXPECT_EQ(m_writer->offsets().at(pages[i].entries.front().first),
+                  static_cast<std::uint64_t>(pages[i].entries.front().second));
+        lastHandle = pages[i].entries.back().first;
+        entries += pages[i].entries.size();
+    }
+    EXPECT_GT(pages[0].size, 2032u - 16);
+    EXPECT_EQ(entries + 1, m_writer->offsets().size());
+    EXPECT_EQ(pages.back().size, 2u);
+}
+
+TEST_F(PvDwgFileWriterTest, APreviewOfFourPartsIsWrittenWithItsAddresses)
+{
+    PvThumbnailImage image;
+    image.data[PvThumbnailImage::kHeader] = {1, 2, 3};
+    image.data[PvThumbnailImage::kBitmap] = {4, 5};
+    image.data[PvThumbnailImage::kWmf] = {6};
+    image.data[PvThumbnailImage::kPng] = {7, 8, 9, 10};
+    const WriterBytes bytes = written(23, &image);
+    const std::uint32_t preview = writerRL(bytes, 0x0D);
+    ASSERT_TRUE(writerHas(bytes, preview, kPvDwgPreviewStart));
+    ASSERT_EQ(bytes[preview + 20], 4);
+    const unsigned char codes[4] = {1, 2, 3, 6};
+    const int parts[4] = {PvThumbnailImage::kHeader, PvThumbnailImage::kBitmap,
+                          PvThumbnailImage::kWmf, PvThumbnailImage::kPng};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t entry = preview + 21 + 9 * i;
+        EXPECT_EQ(bytes[entry], codes[i]);
+        const std::uint32_t address = writerRL(bytes, entry + 1);
+        const std::uint32_t size = writerRL(bytes, entry + 5);
+        ASSERT_EQ(size, image.data[parts[i]].size());
+        EXPECT_EQ(WriterBytes(bytes.begin() + address, bytes.begin() + address + size),
+                  image.data[parts[i]]);
+    }
+    // The overall size runs from after its field to the end sentinel.
+    const std::uint32_t overall = writerRL(bytes, preview + 16);
+    EXPECT_EQ(overall, 1u + 4 * 9 + 3 + 2 + 1 + 4);
+    EXPECT_TRUE(writerHas(bytes, preview + 20 + overall, kPvDwgPreviewEnd));
+}
+
+TEST_F(PvDwgFileWriterTest, AnObjectThatCannotBeOpenedIsReportedNotHidden)
+{
+    // A handle with a stub but no object, queued as owned before the drawing's own objects.
+    KtDbObjectId missing;
+    ASSERT_EQ(db->getKtDbObjectId(missing, true, KtDbHandle(0x7000)), Tavo::eOk);
+    ASSERT_FALSE(missing.isNull());
+    PvFlatMemBuf out;
+    m_writer = std::make_unique<PvDwgFileWriter>();
+    m_writer->setDwgVersion(23);
+    m_writer->setMaintenanceRelease(20);
+    ASSERT_EQ(m_writer->openW(&out, nullptr), Tavo::eOk);
+    ASSERT_EQ(m_writer->startDbSaving(db.get(), nullptr), Tavo::eOk);
+    m_writer->appendReference(missing, KtDb::kHardOwnershipRef);
+    EXPECT_EQ(m_writer->writeDatabase(), Tavo::eSomeInputDataLeftUnread);
+    EXPECT_EQ(m_writer->endDbSaving(), Tavo::eOk);
+    ASSERT_EQ(m_writer->skippedHandles().size(), 1u);
+    EXPECT_EQ(m_writer->skippedHandles()[0].value(), 0x7000u);
+    EXPECT_EQ(m_writer->offsets().count(0x7000), 0u);
+    // The rest of the file is complete: the map holds every other object.
+    EXPECT_GT(m_writer->offsets().size(), 20u);
+    const unsigned char *data = out.buffer();
+    EXPECT_EQ(std::string(data, data + 6), "AC1015");
+}
+
+TEST_F(PvDwgFileWriterTest, AFailingOutputIsAnsweredAndTheOldFileStays)
+{
+    // Each room cuts the file in another section: header, objects, object map, the end.
+    PvFlatMemBuf whole;
+    ASSERT_EQ(write(whole, 23), Tavo::eOk);
+    const std::uint64_t length = whole.length();
+    for (const std::uint64_t room :
+         {std::uint64_t(10), std::uint64_t(200), length / 2, length - 40, length - 1}) {
+        SCOPED_TRACE(room);
+        WriterFullStream out(room);
+        EXPECT_EQ(write(out, 23), Tavo::eFileSystemErr);
+    }
+
+    // A save that fails leaves the target as it was.
+    const std::wstring path = tempPath("kept", ".dwg");
+    const std::string narrow(path.begin(), path.end());
+    {
+        std::ofstream old(narrow, std::ios::binary);
+        old << "the old drawing";
+    }
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    // A version this writer does not make fails before anything is written.
+    EXPECT_NE(db->saveAs(path.c_str(), false, KtDb::kDwgAC1009), Tavo::eOk);
+    EXPECT_EQ(writerFileText(path), "the old drawing");
+    EXPECT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    const std::string saved = writerFileText(path);
+    ASSERT_GT(saved.size(), 0x19u + 6 * 9);
+    EXPECT_EQ(saved.substr(0, 6), "AC1015");
+    EXPECT_EQ(saved[0x15], 6);
+    std::remove(narrow.c_str());
+}
+
+TEST_F(PvDwgFileWriterTest, EveryVersionWrittenReadsBackTheSameDrawing)
+{
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+    ASSERT_EQ(before.blocks.at("*Model_Space").size(), 7u);
+
+    const struct
+    {
+        KtDb::KtDbDwgVersion version;
+        const char *text;
+    } versions[] = {{KtDb::kDwgAC1013, "AC1013"},
+                    {KtDb::kDwgAC1014, "AC1014"},
+                    {KtDb::kDwgAC1015, "AC1015"}};
+
+    for (const auto &v : versions) {
+        SCOPED_TRACE(v.text);
+        const std::wstring path = tempPath(v.text, ".dwg");
+        const std::string narrow(path.begin(), path.end());
+        ASSERT_EQ(db->saveAs(path.c_str(), false, v.version), Tavo::eOk);
+        // The drawing saved is as it was.
+        EXPECT_EQ(saveLoadSnapshot(db.get()).blocks, before.blocks);
+
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&read);
+        EXPECT_EQ(imp->closeInput(true), Tavo::eOk);
+        std::remove(narrow.c_str());
+        // Each entity under its handle, with its fields.
+        for (const auto &block : before.blocks) {
+            for (const std::string &entity : block.second) {
+                SCOPED_TRACE(entity);
+                const std::string handle = entity.substr(0, entity.find(' '));
+                const std::wstring wideHandle(handle.begin(), handle.end());
+                KtDbObjectId id;
+                ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())),
+                          Tavo::eOk);
+                KtDbObject *object = nullptr;
+                ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+                if (auto *loaded = KtDbEntity::cast(object))
+                    EXPECT_EQ(saveLoadDescribe(loaded), entity);
+                else
+                    ADD_FAILURE() << "not an entity";
+                (void)object->close();
+            }
+        }
+        EXPECT_EQ(saveLoadSnapshot(&read).layouts, before.layouts);
+    }
+}
