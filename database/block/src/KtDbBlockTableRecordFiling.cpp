@@ -12,6 +12,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityImp.h"
+#include "KtDbFunctions.h"
 #include "KtDbIdBuffer.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbSymbolUtilities.h"
