@@ -149,6 +149,7 @@
 #include "KtRxDictionary.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCrypt.h"
 #include "PvDbAuxDwgFiler.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileController.h"
@@ -546,6 +547,7 @@ void dbAppRegisterFilers()
     KtDbDeepCloneFiler::rxInit();
     KtDbWblockCloneFiler::rxInit();
     PvDwgProxyAuxFiler::rxInit();
+    PvCrypt::rxInit();
     KtDbOwnerFiler::rxInit();
     KtDbPurgeFiler::rxInit();
 }
@@ -555,6 +557,7 @@ void dbAppDeleteFilers()
     std::vector<KtRxClass *> doomed;
     doomed.push_back(KtDbPurgeFiler::desc());
     doomed.push_back(KtDbOwnerFiler::desc());
+    doomed.push_back(PvCrypt::desc());
     doomed.push_back(PvDwgProxyAuxFiler::desc());
     doomed.push_back(KtDbWblockCloneFiler::desc());
     doomed.push_back(KtDbDeepCloneFiler::desc());
