@@ -160,8 +160,11 @@
 #include "PvDwgR12Loader.h"
 #include "PvDwgR18FileLoader.h"
 #include "PvDwgR18FileWriter.h"
+#include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgR21FileWriter.h"
+#include "PvDwgR21StreamFiler.h"
+#include "PvDwgR24FSplitStreamFiler.h"
 #include "PvDwgR24FileLoader.h"
 #include "PvDwgR24FileWriter.h"
 #include "PvDwgStreamFiler.h"
@@ -546,6 +549,9 @@ void dbAppRegisterFilers()
     KtDbXrecDxfFiler::rxInit();
     KtDbDeepCloneFiler::rxInit();
     KtDbWblockCloneFiler::rxInit();
+    PvDwgR21StreamFiler::rxInit();
+    PvDwgR21FSplitStreamFiler::rxInit();
+    PvDwgR24FSplitStreamFiler::rxInit();
     PvDwgProxyAuxFiler::rxInit();
     PvCrypt::rxInit();
     KtDbOwnerFiler::rxInit();
@@ -559,6 +565,9 @@ void dbAppDeleteFilers()
     doomed.push_back(KtDbOwnerFiler::desc());
     doomed.push_back(PvCrypt::desc());
     doomed.push_back(PvDwgProxyAuxFiler::desc());
+    doomed.push_back(PvDwgR24FSplitStreamFiler::desc());
+    doomed.push_back(PvDwgR21FSplitStreamFiler::desc());
+    doomed.push_back(PvDwgR21StreamFiler::desc());
     doomed.push_back(KtDbWblockCloneFiler::desc());
     doomed.push_back(KtDbDeepCloneFiler::desc());
     doomed.push_back(KtDbXrecDxfFiler::desc());
