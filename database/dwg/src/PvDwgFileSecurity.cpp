@@ -243,23 +243,25 @@ Tavo::ErrorStatus PvDwgFileSecurity::writeSecurity(PvStreamBuf *stream)
 
 Tavo::ErrorStatus PvDwgFileSecurity::prepareWriting(const SecurityParams *params)
 {
-    securityReleaseTexts(m_params);
-    m_params = SecurityParams();
+    // The copy is made before the old texts go, so the parameters may be this security's own.
+    SecurityParams fresh;
     if (params != nullptr) {
-        m_params.size = params->size;
-        m_params.flags = params->flags;
+        fresh.size = params->size;
+        fresh.flags = params->flags;
         if ((params->flags & PvSecurityParamsUtil::kDataFlag) != 0) {
-            m_params.providerType = params->providerType;
-            m_params.algorithmId = params->algorithmId;
-            m_params.keyLength = params->keyLength;
-            (void)PvSecurityParamsUtil::copyWChar(m_params.password, params->password);
-            (void)PvSecurityParamsUtil::copyWChar(m_params.providerName, params->providerName);
+            fresh.providerType = params->providerType;
+            fresh.algorithmId = params->algorithmId;
+            fresh.keyLength = params->keyLength;
+            (void)PvSecurityParamsUtil::copyWChar(fresh.password, params->password);
+            (void)PvSecurityParamsUtil::copyWChar(fresh.providerName, params->providerName);
         }
         if ((params->flags & PvSecurityParamsUtil::kTextsFlag) != 0) {
             for (int i = 0; i < 5; ++i)
-                (void)PvSecurityParamsUtil::copyWChar(m_params.texts[i], params->texts[i]);
+                (void)PvSecurityParamsUtil::copyWChar(fresh.texts[i], params->texts[i]);
         }
     }
+    securityReleaseTexts(m_params);
+    m_params = fresh;
     if (!isProtected())
         return Tavo::eOk;
     initSecurity();

@@ -9,6 +9,7 @@
 #include "KtString.h"
 #include "PvDwgStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>

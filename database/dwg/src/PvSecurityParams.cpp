@@ -7,6 +7,9 @@
 
 int PvSecurityParamsUtil::copyWChar(wchar_t *&target, const wchar_t *source)
 {
+    // A text copied onto itself stays as it is rather than being read after it is freed.
+    if (source != nullptr && source == target)
+        return 0;
     releaseParamter(target);
     if (source != nullptr) {
         const std::size_t length = std::wcslen(source) + 1;

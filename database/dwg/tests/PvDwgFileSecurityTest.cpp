@@ -203,6 +203,8 @@ TEST(PvSecurityParamsUtilTest, CopiesOnlyWhatTheFlagsOwnAndBuffersHoldNPlusOne)
     wchar_t *buffer = nullptr;
     EXPECT_EQ(PvSecurityParamsUtil::newWCharBuffer(buffer, 3), 0);
     std::wmemcpy(buffer, L"abc", 4);
+    EXPECT_EQ(PvSecurityParamsUtil::copyWChar(buffer, buffer), 0);
+    EXPECT_STREQ(buffer, L"abc") << "a text copied onto itself stays";
     EXPECT_EQ(PvSecurityParamsUtil::copyWChar(buffer, nullptr), 0);
     EXPECT_EQ(buffer, nullptr);
 }
@@ -265,6 +267,9 @@ TEST_F(PvDwgFileSecurityTest, RightPasswordGivesTheDatabaseTheParametersAndDecip
     params.password = const_cast<wchar_t *>(L"right");
     PvDwgFileSecurity writer;
     ASSERT_EQ(writer.prepareWriting(&params), Tavo::eOk);
+    // Its own parameters handed back keep the password.
+    ASSERT_EQ(writer.prepareWriting(&writer.securityParams()), Tavo::eOk);
+    EXPECT_STREQ(writer.securityParams().password, L"right");
     std::vector<unsigned char> page(300);
     for (std::size_t i = 0; i < page.size(); ++i)
         page[i] = static_cast<unsigned char>(i * 7);
