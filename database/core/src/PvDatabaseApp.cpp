@@ -149,6 +149,7 @@
 #include "KtRxDictionary.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCrypt.h"
 #include "PvDbAuxDwgFiler.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileController.h"
@@ -159,8 +160,11 @@
 #include "PvDwgR12Loader.h"
 #include "PvDwgR18FileLoader.h"
 #include "PvDwgR18FileWriter.h"
+#include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgR21FileWriter.h"
+#include "PvDwgR21StreamFiler.h"
+#include "PvDwgR24FSplitStreamFiler.h"
 #include "PvDwgR24FileLoader.h"
 #include "PvDwgR24FileWriter.h"
 #include "PvDwgStreamFiler.h"
@@ -545,7 +549,11 @@ void dbAppRegisterFilers()
     KtDbXrecDxfFiler::rxInit();
     KtDbDeepCloneFiler::rxInit();
     KtDbWblockCloneFiler::rxInit();
+    PvDwgR21StreamFiler::rxInit();
+    PvDwgR21FSplitStreamFiler::rxInit();
+    PvDwgR24FSplitStreamFiler::rxInit();
     PvDwgProxyAuxFiler::rxInit();
+    PvCrypt::rxInit();
     KtDbOwnerFiler::rxInit();
     KtDbPurgeFiler::rxInit();
 }
@@ -555,7 +563,11 @@ void dbAppDeleteFilers()
     std::vector<KtRxClass *> doomed;
     doomed.push_back(KtDbPurgeFiler::desc());
     doomed.push_back(KtDbOwnerFiler::desc());
+    doomed.push_back(PvCrypt::desc());
     doomed.push_back(PvDwgProxyAuxFiler::desc());
+    doomed.push_back(PvDwgR24FSplitStreamFiler::desc());
+    doomed.push_back(PvDwgR21FSplitStreamFiler::desc());
+    doomed.push_back(PvDwgR21StreamFiler::desc());
     doomed.push_back(KtDbWblockCloneFiler::desc());
     doomed.push_back(KtDbDeepCloneFiler::desc());
     doomed.push_back(KtDbXrecDxfFiler::desc());

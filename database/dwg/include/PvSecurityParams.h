@@ -32,8 +32,10 @@ public:
 
     /// Frees target and, with a source, makes it a copy of source; 0.
     static int copyWChar(wchar_t *&target, const wchar_t *source);
-    /// Frees target and clears it.
+    /// Wipes and frees target and clears it.
     static void releaseParamter(wchar_t *&target);
+    /// Frees target, then makes it a buffer of n + 1 characters, not cleared; 0.
+    static int newWCharBuffer(wchar_t *&target, std::uint32_t n);
     /// false for no source. Else disposes of target's record and makes it a deep copy of source
     /// (the texts only where the flags say they are owned); true.
     static bool copySecurityParams(const SecurityParams *source, SecurityParams *&target);

@@ -8,6 +8,7 @@
 #include "KtDbProxyConversion.h"
 #include "KtDbPurgeFiler.h"
 #include "KtRxClass.h"
+#include "PvCrypt.h"
 #include "PvDbAuxDwgFiler.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileLoader.h"
@@ -17,8 +18,11 @@
 #include "PvDwgR12Loader.h"
 #include "PvDwgR18FileLoader.h"
 #include "PvDwgR18FileWriter.h"
+#include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgR21FileWriter.h"
+#include "PvDwgR21StreamFiler.h"
+#include "PvDwgR24FSplitStreamFiler.h"
 #include "PvDwgR24FileLoader.h"
 #include "PvDwgR24FileWriter.h"
 #include "PvDwgStreamFiler.h"
@@ -33,7 +37,11 @@ void ktdbRxInitDwgClasses()
     PvDwgStreamFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
     PvDwgFSplitStreamFiler::rxInit();
+    PvDwgR21StreamFiler::rxInit();
+    PvDwgR21FSplitStreamFiler::rxInit();
+    PvDwgR24FSplitStreamFiler::rxInit();
     PvDwgProxyAuxFiler::rxInit();
+    PvCrypt::rxInit();
     // The filers of purge and cloning.
     KtDbOwnerFiler::rxInit();
     KtDbPurgeFiler::rxInit();

@@ -7,6 +7,9 @@
 
 int PvSecurityParamsUtil::copyWChar(wchar_t *&target, const wchar_t *source)
 {
+    // A text copied onto itself stays as it is rather than being read after it is freed.
+    if (source != nullptr && source == target)
+        return 0;
     releaseParamter(target);
     if (source != nullptr) {
         const std::size_t length = std::wcslen(source) + 1;
@@ -18,8 +21,21 @@ int PvSecurityParamsUtil::copyWChar(wchar_t *&target, const wchar_t *source)
 
 void PvSecurityParamsUtil::releaseParamter(wchar_t *&target)
 {
+    if (target != nullptr) {
+        // Texts may be passwords: they are wiped before their memory goes back.
+        volatile wchar_t *text = target;
+        for (std::size_t i = 0, n = std::wcslen(target); i < n; ++i)
+            text[i] = L'\0';
+    }
     delete[] target;
     target = nullptr;
+}
+
+int PvSecurityParamsUtil::newWCharBuffer(wchar_t *&target, std::uint32_t n)
+{
+    releaseParamter(target);
+    target = new wchar_t[std::size_t(n) + 1];
+    return 0;
 }
 
 bool PvSecurityParamsUtil::copySecurityParams(const SecurityParams *source, SecurityParams *&target)
@@ -53,9 +69,6 @@ void PvSecurityParamsUtil::disposeSecurityParams(const SecurityParams *params)
         return;
     auto *record = const_cast<SecurityParams *>(params);
     if ((record->flags & kDataFlag) != 0) {
-        // The password is wiped before its memory goes back.
-        if (record->password != nullptr)
-            std::wmemset(record->password, L'\0', std::wcslen(record->password));
         releaseParamter(record->password);
         releaseParamter(record->providerName);
     }
