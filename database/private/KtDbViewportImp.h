@@ -324,6 +324,8 @@ private:
     double m_contrast = 0.0;
     KtCmColor m_ambientLightColor;
     KtDbObjectId m_sunId;
+    /// Whether the viewport had an extension dictionary when a save for an older version began.
+    bool m_xDictionaryBeforeSave = false;
     std::int16_t m_readStatus = -1;
     std::int16_t m_readNumber = -1;
     KtGsView *m_gsView = nullptr;

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -491,6 +492,17 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
     // (renamed records, round-trip records) is taken back by the same composing that reads
     // an older file; a drawing with nothing put aside is left as it is.
     (void)dbComposeForLoad(0, version);
+    // Objects that put values aside for the older file take them back.
+    const std::set<KtDbStub *> recompose = m_recomposeSet;
+    m_recomposeSet.clear();
+    for (KtDbStub *stub : recompose) {
+        KtDbObject *object = nullptr;
+        if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)
+            continue;
+        if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
+            (void)imp->composeForLoad(object, 0, version);
+        (void)object->close();
+    }
     KtDbBlockTable *blocks = nullptr;
     if (m_pOwner->getBlockTable(blocks, KtDb::kForWrite) == Tavo::eOk) {
         static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(blocks))

@@ -4,6 +4,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
@@ -253,6 +254,13 @@ Tavo::ErrorStatus KtDbViewportImp::decomposeForSave(KtDb::KtDbDwgVersion version
     const Tavo::ErrorStatus es =
             KtDbEntityImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
     KtDbDatabase *db = database();
+    if (static_cast<int>(version) < 26) {
+        // What is put aside for the older file is taken back once the save is done; an
+        // extension dictionary made for it goes again then.
+        m_xDictionaryBeforeSave = !facade()->extensionDictionary().isNull();
+        if (KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr)
+            imp->addToRecompose(objectId());
+    }
     KtDbObject *sun = nullptr;
     if (!m_sunId.isNull() && ktdbOpenKtDbObject(sun, m_sunId, KtDb::kForWrite) != Tavo::eOk)
         sun = nullptr;
@@ -639,7 +647,10 @@ Tavo::ErrorStatus KtDbViewportImp::composeForLoad(KtDbObject *object, int fileTy
             (void)ktutRelRb(chain);
         }
         (void)opened->close();
-        (void)facade()->releaseExtensionDictionary();
+        // A dictionary the drawing had before a save stays, even when empty.
+        if (!m_xDictionaryBeforeSave)
+            (void)facade()->releaseExtensionDictionary();
+        m_xDictionaryBeforeSave = false;
 
         // Frozen layers that are no layer records any more leave the list.
         for (int i = static_cast<int>(m_frozenLayers.length()) - 1; i >= 0; --i) {
