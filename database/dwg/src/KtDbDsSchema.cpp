@@ -63,6 +63,18 @@ bool ktdbDsParseHandle(const wchar_t *text, std::uint64_t &value)
 
 namespace {
 
+// The next group of the object; a 0 group starts the next object and is left for the reader.
+bool dsReadGroup(KtDbDxfFiler *filer, resbuf &rb)
+{
+    if (filer->readResBuf(&rb) != Tavo::eOk)
+        return false;
+    if (rb.restype == 0) {
+        (void)filer->pushBackItem();
+        return false;
+    }
+    return true;
+}
+
 // The integer a group carries, by the value kind of its code.
 std::int64_t dsGroupInt(const resbuf &rb)
 {
@@ -142,9 +154,9 @@ SchemaDxfProperty dsAttribute(std::int32_t index, const wchar_t *target, std::in
 void Item::dxfIn(KtDbDxfFiler *filer)
 {
     resbuf rb{};
-    if (filer->readResBuf(&rb) == Tavo::eOk && rb.restype == 2)
+    if (dsReadGroup(filer, rb) && rb.restype == 2)
         m_name = dsGroupText(rb);
-    if (filer->readResBuf(&rb) == Tavo::eOk && rb.restype == 280)
+    if (dsReadGroup(filer, rb) && rb.restype == 280)
         m_type = static_cast<std::uint8_t>(dsGroupInt(rb));
 }
 
@@ -166,7 +178,7 @@ void DataItem::dxfIn(KtDbDxfFiler *filer)
 {
     Item::dxfIn(filer);
     resbuf rb{};
-    if (filer->readResBuf(&rb) != Tavo::eOk)
+    if (!dsReadGroup(filer, rb))
         return;
     m_code = rb.restype;
     switch (m_type) {
@@ -203,7 +215,7 @@ void DataItem::dxfIn(KtDbDxfFiler *filer)
         m_bytes.clear();
         if (expected > 0)
             m_bytes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(expected, 1 << 24)));
-        while (filer->readResBuf(&rb) == Tavo::eOk) {
+        while (dsReadGroup(filer, rb)) {
             if (rb.restype != 310) {
                 (void)filer->pushBackItem();
                 break;
@@ -315,11 +327,11 @@ void SchemaProperty::write(PvDsByteWriter &out) const
 void SchemaProperty::dxfIn(KtDbDxfFiler *filer)
 {
     resbuf rb{};
-    if (filer->readResBuf(&rb) == Tavo::eOk)
+    if (dsReadGroup(filer, rb))
         m_name = dsGroupText(rb);
-    if (filer->readResBuf(&rb) == Tavo::eOk)
+    if (dsReadGroup(filer, rb))
         m_type = static_cast<std::uint32_t>(dsGroupInt(rb));
-    if (filer->readResBuf(&rb) == Tavo::eOk)
+    if (dsReadGroup(filer, rb))
         m_flags = static_cast<std::uint32_t>(dsGroupInt(rb));
 }
 
@@ -333,13 +345,13 @@ void SchemaProperty::dxfOut(KtDbDxfFiler *filer) const
 void SchemaDxfProperty::dxfIn(KtDbDxfFiler *filer)
 {
     resbuf rb{};
-    if (filer->readResBuf(&rb) != Tavo::eOk)
+    if (!dsReadGroup(filer, rb))
         return;
     if (rb.restype == 1)
         m_targetName = dsGroupText(rb);
     else if (rb.restype == 95)
         m_targetIndex = static_cast<std::int32_t>(dsGroupInt(rb));
-    if (filer->readResBuf(&rb) == Tavo::eOk) {
+    if (dsReadGroup(filer, rb)) {
         if (rb.restype == 90)
             m_attributeSchema = static_cast<std::int32_t>(dsGroupInt(rb));
         else
@@ -388,11 +400,11 @@ void Schema::write(PvDsByteWriter &out) const
 Tavo::ErrorStatus Schema::dxfInFields(KtDbDxfFiler *filer)
 {
     resbuf rb{};
-    if (filer->readResBuf(&rb) == Tavo::eOk)
+    if (dsReadGroup(filer, rb))
         m_number = static_cast<std::int32_t>(dsGroupInt(rb));
-    if (filer->readResBuf(&rb) == Tavo::eOk)
+    if (dsReadGroup(filer, rb))
         m_name = dsGroupText(rb);
-    while (filer->readResBuf(&rb) == Tavo::eOk) {
+    while (dsReadGroup(filer, rb)) {
         if (rb.restype == 0 || rb.restype == 100 || rb.restype == 1001) {
             (void)filer->pushBackItem();
             break;
@@ -427,7 +439,7 @@ Tavo::ErrorStatus Schema::dxfOutFields(KtDbDxfFiler *filer) const
 Tavo::ErrorStatus Record::dxfInFields(KtDbDxfFiler *filer)
 {
     resbuf rb{};
-    if (filer->readResBuf(&rb) == Tavo::eOk && rb.restype == 90)
+    if (dsReadGroup(filer, rb) && rb.restype == 90)
         m_schemaNumber = static_cast<std::int32_t>(dsGroupInt(rb));
     m_items.assign(2, DataItem());
     for (DataItem &item : m_items)
