@@ -42,6 +42,16 @@ public:
 
     bool isEmpty() const { return m_records.empty(); }
 
+    /// Every record, by handle and in the order added under one handle.
+    const std::multimap<std::uint64_t, PvStreamBuf *> &records() const { return m_records; }
+
+    /// Counts a record that a reader refused (a handle it could not read); nothing is stored.
+    void noteRejected() { ++m_rejected; }
+
+    /// The records refused since the container was made.
+    std::size_t rejectedCount() const { return m_rejected; }
+
 private:
     std::multimap<std::uint64_t, PvStreamBuf *> m_records;
+    std::size_t m_rejected = 0;
 };

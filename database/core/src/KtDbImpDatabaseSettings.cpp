@@ -1,6 +1,7 @@
 // Drawing-wide settings the database keeps as members: the preview, the security parameters
 // and the summary information an R2000 file carries in the named-object dictionary.
 #include "KtDbDatabase.h"
+#include "KtDbDatabaseDsDataInfo.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
@@ -151,7 +152,9 @@ void KtDbImpDatabase::createSummaryInfoForR15()
     (void)ktutRelRb(chain);
 }
 
-Tavo::ErrorStatus KtDbImpDatabase::writeDsPrototypeInfo(KtDbDxfFiler *)
+Tavo::ErrorStatus KtDbImpDatabase::writeDsPrototypeInfo(KtDbDxfFiler *filer)
 {
-    return Tavo::eOk;
+    KtDbDatabaseDsDataInfo info;
+    info.setDatabase(m_pOwner);
+    return info.dxfOut(filer);
 }

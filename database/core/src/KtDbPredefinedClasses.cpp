@@ -34,6 +34,7 @@
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimension.h"
+#include "KtDbDsSchema.h"
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityContainerIterator.h"
@@ -348,6 +349,8 @@ void ktdbRxInitPredefinedClasses()
     KtDbMatchProperties::rxInit();
     // The curve protocol extensions, attached to their curve classes.
     KtDbCurvePE::rxInitExtensions();
+    // The schema and record objects of the data-storage section, made by name by the DXF reader.
+    ktdbDsSchemaRxInit();
     ktrxBuildClassHierarchy();
     KtDbCurvePE::addExtensions();
     // The curve kinds the shared intersection and closest-point functions convert through.

@@ -12,6 +12,7 @@
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDsSchema.h"
 #include "KtDbDxfInController.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
@@ -36,6 +37,7 @@
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
+#include "PvException.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -777,11 +779,32 @@ KtRxObject *KtDbDxfInController::doDsObjectDxfin(std::int64_t position)
     if (position > 0)
         m_pStream->restore({position, m_pStream->lineCount()});
     resbuf rb{};
-    if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0)
+    if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0 || !rb.resval.rstring)
         return nullptr;
-    // The schema and record objects of the data storage are not part of this library yet: their
-    // groups are passed over, and the objects after them read as usual.
+    // Schemas and records are made by their class names; other objects are passed over.
+    const wchar_t *className = nullptr;
+    if (wcscasecmp(rb.resval.rstring, L"ACDSRECORD") == 0)
+        className = L"Record";
+    else if (wcscasecmp(rb.resval.rstring, L"ACDSSCHEMA") == 0)
+        className = L"Schema";
+    KtRxClass *cls = className ? dxfObjClassByName(className) : nullptr;
+    KtRxObject *made = cls ? cls->create() : nullptr;
+    Object *object = Object::cast(made);
+    if (!object) {
+        delete made;
+        dxfObjSkipToNextObject(m_pFiler);
+        return nullptr;
+    }
+    object->setDatabase(m_pDb);
+    try {
+        (void)object->dxfInFields(m_pFiler);
+    } catch (const PvErrorStatus &) {
+        // The object is finished with what was read.
+    }
     dxfObjSkipToNextObject(m_pFiler);
+    object->endLoading();
+    // The objects are used once: a record's bytes are now in the database.
+    delete object;
     return nullptr;
 }
 

@@ -279,7 +279,11 @@ TEST_F(KtDbDxfOutControllerTest, SectionsInOrderWithTheirTablesAndEntities)
         SCOPED_TRACE(testing::Message() << "version " << c.version << " precision " << c.precision);
         const OutCtlFile file = write(c.version, c.precision);
         ASSERT_FALSE(file.groups.empty());
-        EXPECT_EQ(file.sections(), r2000);
+        // The 2013 generation adds the data storage, written even without records.
+        std::vector<std::wstring> sections = r2000;
+        if (c.version > 30)
+            sections.push_back(L"ACDSDATA");
+        EXPECT_EQ(file.sections(), sections);
         EXPECT_EQ(file.groups.back().code, 0);
         EXPECT_EQ(file.groups.back().text, L"EOF");
         EXPECT_EQ(file.namesOf(L"TABLES", L"TABLE"), tables);
