@@ -9,6 +9,7 @@
 #include "KtDbLine.h"
 #include "KtDbSystemInternals.h"
 #include "KtDwgFileHandle.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDwgFileLoader.h"
 #include "PvException.h"

@@ -9,6 +9,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportImp.h"
+#include "KtRxClass.h"
 #include "PvDbNameCopy.h"
 #include "TavoResBuf.h"
 
