@@ -233,3 +233,20 @@ inline std::string pvCorpusPath(const std::string &name)
     return pvCorpusDir() + "/" + name;
 }
 #endif
+
+/// A time limit a test measures a product operation against: as given in an optimised build,
+/// five times as long when the sanitizers slow every memory access down.
+inline double pvTimeLimit(double seconds)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return seconds * 5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return seconds * 5;
+#else
+    return seconds;
+#endif
+#else
+    return seconds;
+#endif
+}

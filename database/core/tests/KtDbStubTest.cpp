@@ -125,7 +125,8 @@ TEST(KtDbStub, SpaceStub)
 
 TEST(KtDbStub, PagingInWithoutLoader)
 {
-    KtDbHandleTable table(fakeDatabase(0));
+    // Without a database there is no input file to page the object in from.
+    KtDbHandleTable table(nullptr);
     KtDbStub *stub = boundStub(table, nullptr);
     EXPECT_EQ(stub->flushInObjectData(), Tavo::eOk);
     stub->setBits(KtDbStub::kStillInFile);

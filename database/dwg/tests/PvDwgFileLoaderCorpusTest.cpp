@@ -190,7 +190,7 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
             ++loaded;
             EXPECT_EQ(load.read, Tavo::eOk);
             EXPECT_EQ(load.close, Tavo::eOk);
-            EXPECT_LT(load.seconds, 2.0);
+            EXPECT_LT(load.seconds, pvTimeLimit(2.0));
             // The header variables and their checksum fields end in the last byte of the data.
             EXPECT_LE(load.headerEndBit, load.headerBits);
             if (!kKnownHeaderEnds.count(entry.path)) {
@@ -229,7 +229,7 @@ TEST_F(PvDwgLoaderCorpus, CutFilesAnswerAStatus)
             }
             KtDbDatabase db(false, true);
             const DwgLoad load = readAndClose(db, scratch.string());
-            EXPECT_LT(load.seconds, 2.0);
+            EXPECT_LT(load.seconds, pvTimeLimit(2.0));
         }
     }
     std::filesystem::remove(scratch);
@@ -248,7 +248,7 @@ TEST_F(PvDwgLoaderCorpus, HostileFilesAnswerAStatus)
         ++hostile;
         KtDbDatabase db(false, true);
         const DwgLoad load = readAndClose(db, dir + "/" + entry.path);
-        EXPECT_LT(load.seconds, 2.0);
+        EXPECT_LT(load.seconds, pvTimeLimit(2.0));
     }
     EXPECT_EQ(hostile, 2);
 }

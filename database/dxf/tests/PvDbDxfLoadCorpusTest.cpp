@@ -144,7 +144,7 @@ TEST_F(PvDbDxfLoadCorpus, EveryDxfFileAnswersAsItsVersionSays)
         KtDbDatabase db(false, true);
         const std::int32_t before = db.approxNumObjects();
         const LoadResult result = loadInto(db, dir + "/" + path);
-        EXPECT_LT(result.seconds, 2.0);
+        EXPECT_LT(result.seconds, pvTimeLimit(2.0));
         if (kind == "hostile") {
             ++seen["hostile"];
             continue;
