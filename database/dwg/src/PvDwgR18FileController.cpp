@@ -16,6 +16,8 @@ namespace {
 
 // Largest expanded system page accepted (a page map of two million pages).
 constexpr std::uint32_t kR18MaxSysPage = 16u << 20;
+// Largest page of a coded section.
+constexpr std::uint64_t kR18MaxCodedPage = 0x7400;
 // Largest section accepted.
 constexpr std::uint64_t kR18MaxSection = 0x7FFFFFFF;
 // A section-map record: size 8, six words, name 64.
@@ -281,6 +283,7 @@ void PvDwgR18FileController::loadSectionsMap()
     if (std::uint64_t(count) * kR18SectionRecordSize > cursor.left)
         r18Damaged();
     const std::uint32_t pageCount = std::uint32_t(m_pagesMap.length());
+    const std::uint64_t length = m_pRawStream->length();
     for (std::uint32_t i = 0; i < count; ++i) {
         auto *section = new PvDwgR18FileSection;
         try {
@@ -307,9 +310,14 @@ void PvDwgR18FileController::loadSectionsMap()
                 record.dataOffset = cursor.quad();
                 section->m_pages.push_back(record);
             }
-            // A page holds at most 0x7FFFFFFF bytes and a section no more than one page beyond
-            // what its records reach.
-            if (section->m_pageSize == 0 || section->m_pageSize > kR18MaxSection
+            // A coded page expands to at most 0x7400 bytes and a stored one holds file bytes (or
+            // up to 0x7400 of them);
+            // a section reaches no more than one page beyond its records.
+            const std::uint64_t pageLimit =
+                    section->m_compression == 2
+                            ? kR18MaxCodedPage
+                            : std::min(std::max(length, kR18MaxCodedPage), kR18MaxSection);
+            if (section->m_pageSize == 0 || section->m_pageSize > pageLimit
                 || section->m_size > kR18MaxSection
                 || section->m_size > (std::uint64_t(records) + 1) * section->m_pageSize)
                 r18Damaged();
