@@ -365,3 +365,25 @@ TEST_F(PvDwgR18Loader, CutAndHostileDrawingsAnswerAStatus)
     }
     EXPECT_EQ(hostile.size(), 10u);
 }
+
+TEST_F(PvDwgR18Loader, HeaderOnlyLoadAnswersADatabaseOrNull)
+{
+    if (!haveCorpus())
+        GTEST_SKIP() << "no corpus at " << m_dir;
+    const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
+    for (const std::size_t length : {bytes.size(), bytes.size() / 2}) {
+        SCOPED_TRACE(length);
+        PvFlatMemBuf file;
+        pvDwgFillStream(file, bytes.substr(0, length));
+        PvDwgR18FileLoader loader;
+        loader.setDwgVersion(25);
+        ASSERT_EQ(loader.openR(&file), Tavo::eOk);
+        KtDbDatabase *db = loader.loadDbHeader(nullptr);
+        // Half the file lacks the maps at its end.
+        EXPECT_EQ(db != nullptr, length == bytes.size());
+        if (db != nullptr) {
+            EXPECT_GT(loader.headerEndBit(), 0);
+        }
+        delete db;
+    }
+}
