@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,4 +127,55 @@ TEST_F(PvDwgR18FileWriterTest, SavedDrawingHasTheContainerLayoutAndReadsBack)
         }
     }
     EXPECT_EQ(saveLoadSnapshot(&read).layouts, before.layouts);
+}
+
+TEST(PvDwgR18Paging, SectionsArePagedAndReadBack)
+{
+    struct Case
+    {
+        const char *what;
+        std::uint32_t compression;
+        std::uint32_t length;
+        std::uint32_t zeroFrom; // bytes from here on are 0
+        int pages;
+    };
+
+    const Case cases[] = {{"one full page", 2, 0x7400, 0x7400, 1},
+                          {"one byte more", 2, 0x7401, 0x7401, 2},
+                          {"a last page of zeros", 2, 0x7400 + 100, 0x7400, 1},
+                          {"nothing written", 2, 0, 0, 0},
+                          {"stored pages", 1, 300, 300, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PvDwgR18FileWriter writer;
+        PvFlatMemBuf file;
+        const std::vector<unsigned char> start(256, 0);
+        file.writeBytes(start.data(), 256);
+        writer.setRawStream(&file);
+        PvDwgR18FileSection written;
+        written.m_pageSize = c.compression == 2 ? 0x7400 : 128;
+        written.m_compression = c.compression;
+        written.m_sectionId = 5;
+        std::vector<unsigned char> bytes(c.length);
+        for (std::uint32_t i = 0; i < c.zeroFrom; ++i)
+            bytes[i] = static_cast<unsigned char>(i * 13 + 1);
+        if (!bytes.empty())
+            written.writeBytes(bytes.data(), c.length);
+        writer.flushSection(&written);
+        EXPECT_EQ(written.m_size, c.length);
+        ASSERT_EQ(written.m_pages.length(), c.pages);
+
+        PvDwgR18FileSection read;
+        read.m_size = written.m_size;
+        read.m_pageSize = written.m_pageSize;
+        read.m_compression = written.m_compression;
+        read.m_sectionId = written.m_sectionId;
+        read.m_pages = written.m_pages;
+        writer.loadSection(&read);
+        EXPECT_EQ(read.m_damagedPages, 0);
+        ASSERT_EQ(read.length(), c.length);
+        if (c.length != 0) {
+            EXPECT_EQ(std::memcmp(read.buffer(), bytes.data(), c.length), 0);
+        }
+    }
 }
