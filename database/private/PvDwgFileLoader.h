@@ -164,6 +164,8 @@ protected:
     PvVector<std::uint64_t> m_unreadHandles;
     PvVector<unsigned short> m_unreadTypes;
     bool m_fullCrcCheck = false;
+    /// Where objects end when the object map lies in a stream of its own (0: at the map).
+    std::uint64_t m_objectLimit = 0;
     std::uint32_t m_sectionRecordCount = 0;
     short m_fileCodePage = 0;
     std::uint32_t m_headerDataSize = 0;

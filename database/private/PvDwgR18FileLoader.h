@@ -3,10 +3,11 @@
 // Not public: The loader of 2004 files.
 
 #include "PvDwgFileLoader.h"
+#include "PvDwgR18FileController.h"
 
-/// The loader of 2004 files. Until its reader is built it recognises the file only: loading answers
-/// eNotImplementedYet and reads nothing.
-class PVDATABASE_EXPORT PvDwgR18FileLoader : public PvDwgFileLoader
+/// The loader of 2004 files: the R13 to 2000 section readers over the sections of the paged
+/// container. A damaged container throws PvErrorStatus(eDwgNeedsRecovery) out of the load.
+class PVDATABASE_EXPORT PvDwgR18FileLoader : public PvDwgFileLoader, public PvDwgR18FileController
 {
 public:
     KTRX_DECLARE_CLASS(PvDwgR18FileLoader)
@@ -14,7 +15,20 @@ public:
     PvDwgR18FileLoader();
     ~PvDwgR18FileLoader() override;
 
-    /// Stores the database and the meter; eNotImplementedYet.
-    Tavo::ErrorStatus startDbLoading(KtDbDatabase *database,
-                                     KtDbHostApplicationProgressMeter *meter) override;
+    /// Reads the object at a location within "AcDb:AcDbObjects"; null when it cannot be read.
+    KtDbObject *loadObject(std::uint64_t location) override;
+    /// A new database holding only the header variables of the file, or null.
+    KtDbDatabase *loadDbHeader(KtDbHostApplicationServices *services) override;
+    /// The container, the object map, the auxiliary header, the classes, the header variables,
+    /// the template, the preview and the summary information.
+    Tavo::ErrorStatus loadFileHeader() override;
+
+    /// The plain file header, the scrambled block, the page map and the section map.
+    void loadR18Metadata();
+
+private:
+    // Makes a section current, answers it loaded (null when absent or empty).
+    PvDwgR18FileSection *useSection(PvSectionMap::SectionType type);
+
+    PvDwgR18FileSection *m_pObjects = nullptr;
 };

@@ -3,14 +3,56 @@
 // Not public: The writer of 2004 files.
 
 #include "PvDwgFileWriter.h"
+#include "PvDwgR18FileController.h"
 
-/// The writer of 2004 files. Until its writer is built, writing answers eNotImplementedYet and writes
-/// nothing.
-class PVDATABASE_EXPORT PvDwgR18FileWriter : public PvDwgFileWriter
+/// The writer of 2004 files: the R13 to 2000 section writers, each into a section of the paged
+/// container, whose pages then go to the file; the section map, the page map and the scrambled
+/// file header close the file.
+class PVDATABASE_EXPORT PvDwgR18FileWriter : public PvDwgFileWriter, public PvDwgR18FileController
 {
 public:
     KTRX_DECLARE_CLASS(PvDwgR18FileWriter)
 
     PvDwgR18FileWriter();
     ~PvDwgR18FileWriter() override;
+
+    /// The whole 2004 file; statuses as the base writer's. Other versions are written by the
+    /// base writer until their own writers exist.
+    Tavo::ErrorStatus writeDatabase(KtDbDatabase *database = nullptr) override;
+
+    /// The record of "AcDb:AppInfo" into the current stream.
+    virtual void writeAppInfo();
+    /// Three 32-bit zeros into the current stream.
+    virtual void writeRevHistory();
+    /// Nothing in this generation.
+    virtual void writeAcDsPrototype();
+    /// False in this generation.
+    virtual bool hasDsRecords();
+
+    /// The pages of section into the raw stream: every full page, and the last one unless all
+    /// it holds is zero.
+    void flushSection(PvDwgR18FileSection *section);
+    /// One data page of section: pageSize bytes of data at dataOffset within it.
+    void putPage(PvDwgR18FileSection *section, const unsigned char *data, std::uint64_t dataOffset);
+    /// One system page of the given type holding data; answers its file offset.
+    std::uint64_t writeSysSection(std::uint32_t type, const PvBinaryData &data);
+    void writeSectionsMap();
+    void writePagesMap();
+    /// The header copy at the end and the plain file header with the block at 0.
+    void writeR18FileHeader();
+
+private:
+    PvDwgR18FileSection *createSection(PvSectionMap::SectionType type, const char *name,
+                                       std::uint32_t pageSize, std::uint32_t compression,
+                                       std::uint32_t encryption);
+    // Makes section current (through a CRC stream when crc is set).
+    void useSection(PvDwgR18FileSection *section, bool crc);
+    // Aligns the raw stream to 32 with sequence bytes.
+    void alignRaw();
+    void appendPageEntry(std::uint32_t size);
+
+    std::uint32_t m_summaryOffset = 0;
+    std::uint32_t m_vbaOffset = 0;
+    std::uint32_t m_appInfoOffset = 0;
+    std::uint64_t m_sectionMapOffset = 0;
 };

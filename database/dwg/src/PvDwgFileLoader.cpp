@@ -212,7 +212,9 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
     if (imp == nullptr || s == nullptr)
         return Tavo::eNoDatabase;
     const std::uint32_t mapAddress = m_sections[kPvDwgRecordObjectMap].address;
-    if (mapAddress == 0 || std::uint64_t(mapAddress) >= s->length())
+    // In a paged file the map has a stream of its own and objects lie in theirs.
+    const std::uint64_t objectLimit = m_objectLimit != 0 ? m_objectLimit : mapAddress;
+    if ((mapAddress == 0 && m_objectLimit == 0) || std::uint64_t(mapAddress) >= s->length())
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     s->seek(mapAddress, PvIO::eSeekBegin);
     for (;;) {
@@ -240,7 +242,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
             if (handle == 0)
                 continue;
             // Objects lie between the file header and the object map.
-            if (location <= 0 || location >= std::int64_t(mapAddress)) {
+            if (location <= 0 || std::uint64_t(location) >= objectLimit) {
                 m_unreadHandles.push_back(handle);
                 m_unreadTypes.push_back(0);
                 continue;

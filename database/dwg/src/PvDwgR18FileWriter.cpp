@@ -1,5 +1,50 @@
-// The writer of 2004 files (stand-in until its writer is built).
+// The writer of 2004 files. Each section is filled by the R13 to 2000 section writers in memory
+// and then cut into pages, which go to the file in the order the sections are written; the
+// section map, the page map and the file header follow.
 #include "PvDwgR18FileWriter.h"
+
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbObject.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDbDwgVersionText.h"
+#include "PvDwgR18Compressor.h"
+#include "PvException.h"
+#include "PvStreamBuf.h"
+#include "PvStreamWithCrc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void r18wPutWord(unsigned char *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void r18wPutWord(PvBinaryData &out, std::uint32_t v)
+{
+    unsigned char bytes[4];
+    r18wPutWord(bytes, v);
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+[[noreturn]] void r18wFail(Tavo::ErrorStatus status)
+{
+    throw PvErrorStatus(status);
+}
+
+std::uint64_t r18wRoundUp32(std::uint64_t v)
+{
+    return (v + 31) & ~std::uint64_t(31);
+}
+
+} // namespace
 
 KTRX_DEFINE_CLASS(PvDwgR18FileWriter, PvDwgFileWriter, L"PvDwgR18FileWriter", L"PvDwgFileWriter", 0,
                   0, 0, nullptr, nullptr, nullptr)
@@ -7,3 +52,400 @@ KTRX_DEFINE_CLASS(PvDwgR18FileWriter, PvDwgFileWriter, L"PvDwgR18FileWriter", L"
 PvDwgR18FileWriter::PvDwgR18FileWriter() = default;
 
 PvDwgR18FileWriter::~PvDwgR18FileWriter() = default;
+
+PvDwgR18FileSection *PvDwgR18FileWriter::createSection(PvSectionMap::SectionType type,
+                                                       const char *name, std::uint32_t pageSize,
+                                                       std::uint32_t compression,
+                                                       std::uint32_t encryption)
+{
+    auto *section = new PvDwgR18FileSection;
+    section->m_name = KtString(name);
+    section->m_pageSize = pageSize;
+    section->m_compression = compression;
+    section->m_encryption = encryption;
+    section->m_loaded = true;
+    if (!m_sectionMap.atPut(type, section)) {
+        delete section;
+        r18wFail(Tavo::eFilerError);
+    }
+    return section;
+}
+
+void PvDwgR18FileWriter::useSection(PvDwgR18FileSection *section, bool crc)
+{
+    if (!crc) {
+        setStream(section);
+        return;
+    }
+    auto *wrapped = new PvStreamWithCrc16(section);
+    m_streams.push_back(wrapped);
+    setStream(wrapped);
+}
+
+void PvDwgR18FileWriter::alignRaw()
+{
+    PvStreamBuf *raw = rawStream();
+    const std::uint64_t rest = raw->tell() % 32;
+    if (rest != 0)
+        raw->writeBytes(m_fileHeader.sequence().data(), std::uint32_t(32 - rest));
+}
+
+void PvDwgR18FileWriter::appendPageEntry(std::uint32_t size)
+{
+    const PvDwgR18PagesMapEntry &last = m_pagesMap[m_pagesMap.length() - 1];
+    PvDwgR18PagesMapEntry entry;
+    entry.id = m_pagesMap.length();
+    entry.size = size;
+    entry.offset = last.offset + last.size;
+    m_pagesMap.push_back(entry);
+}
+
+void PvDwgR18FileWriter::putPage(PvDwgR18FileSection *section, const unsigned char *data,
+                                 std::uint64_t dataOffset)
+{
+    PvStreamBuf *raw = rawStream();
+    alignRaw();
+    const std::uint64_t at = raw->tell();
+    const std::uint32_t pageSize = section->m_pageSize;
+    if (section->m_compression == 2)
+        m_pCompressor->compress(data, pageSize, m_pageBuffer);
+    else
+        m_pageBuffer.assign(data, data + pageSize);
+    const std::uint32_t n = std::uint32_t(m_pageBuffer.size());
+    const std::uint32_t dataSum = checksum(0, m_pageBuffer);
+    const std::uint32_t padding = (32 - n % 32) % 32;
+    unsigned char head[32] = {};
+    r18wPutWord(head, kPvDwgR18DataPageType);
+    r18wPutWord(head + 4, section->m_sectionId);
+    r18wPutWord(head + 8, n);
+    r18wPutWord(head + 12, 32 + n + padding);
+    r18wPutWord(head + 16, std::uint32_t(dataOffset));
+    r18wPutWord(head + 20, std::uint32_t(dataOffset >> 32));
+    r18wPutWord(head + 28, dataSum);
+    r18wPutWord(head + 24, checksum(dataSum, head, 32));
+    const std::uint32_t mask = kPvDwgR18PageMask ^ std::uint32_t(at);
+    for (int w = 0; w < 32; w += 4) {
+        const std::uint32_t word = std::uint32_t(head[w]) | (std::uint32_t(head[w + 1]) << 8)
+                                   | (std::uint32_t(head[w + 2]) << 16)
+                                   | (std::uint32_t(head[w + 3]) << 24);
+        r18wPutWord(head + w, word ^ mask);
+    }
+    raw->writeBytes(head, 32);
+    if (n != 0)
+        raw->writeBytes(m_pageBuffer.data(), n);
+    if (section->m_compression == 2 && padding != 0)
+        raw->writeBytes(m_fileHeader.sequence().data(), padding);
+    appendPageEntry(32 + n + padding);
+    PvDwgR18PageRecord record;
+    record.id = std::uint32_t(m_pagesMap.length() - 1);
+    record.storedSize = n;
+    record.dataOffset = dataOffset;
+    section->m_pages.push_back(record);
+}
+
+void PvDwgR18FileWriter::flushSection(PvDwgR18FileSection *section)
+{
+    const std::uint64_t length = section->length();
+    section->m_size = length;
+    const std::uint32_t pageSize = section->m_pageSize;
+    if (length == 0 || pageSize == 0)
+        return;
+    PvBinaryData page(pageSize);
+    const unsigned char *bytes = section->buffer();
+    for (std::uint64_t offset = 0; offset < length; offset += pageSize) {
+        const std::uint64_t count = std::min<std::uint64_t>(pageSize, length - offset);
+        // A last page holding only zeros is not stored: the reader makes it from the size.
+        if (count < pageSize && checksum(0, bytes + offset, count) == 0)
+            break;
+        std::memcpy(page.data(), bytes + offset, count);
+        std::memset(page.data() + count, 0, pageSize - count);
+        putPage(section, page.data(), offset);
+    }
+}
+
+std::uint64_t PvDwgR18FileWriter::writeSysSection(std::uint32_t type, const PvBinaryData &data)
+{
+    PvStreamBuf *raw = rawStream();
+    alignRaw();
+    const std::uint64_t at = raw->tell();
+    PvBinaryData stored;
+    m_pCompressor->compress(data, stored);
+    unsigned char head[20] = {};
+    r18wPutWord(head, type);
+    r18wPutWord(head + 4, std::uint32_t(data.size()));
+    r18wPutWord(head + 8, std::uint32_t(stored.size()));
+    r18wPutWord(head + 12, 2);
+    r18wPutWord(head + 16, checksum(checksum(0, head, 20), stored));
+    raw->writeBytes(head, 20);
+    if (!stored.empty())
+        raw->writeBytes(stored.data(), std::uint32_t(stored.size()));
+    unsigned char trailer[20] = {};
+    r18wPutWord(trailer, type);
+    r18wPutWord(trailer + 12, 2);
+    raw->writeBytes(trailer, 20);
+    return at;
+}
+
+void PvDwgR18FileWriter::writeSectionsMap()
+{
+    PvBinaryData data;
+    const std::uint32_t count = std::uint32_t(m_sectionMap.numEntries());
+    for (std::uint32_t v : {count, 2u, 0x7400u, 0u, count})
+        r18wPutWord(data, v);
+    for (const auto &entry : m_sectionMap) {
+        const auto *section = static_cast<const PvDwgR18FileSection *>(entry.second);
+        r18wPutWord(data, std::uint32_t(section->m_size));
+        r18wPutWord(data, std::uint32_t(section->m_size >> 32));
+        r18wPutWord(data, std::uint32_t(section->m_pages.length()));
+        r18wPutWord(data, section->m_pageSize);
+        r18wPutWord(data, section->m_word1);
+        r18wPutWord(data, section->m_compression);
+        r18wPutWord(data, section->m_sectionId);
+        r18wPutWord(data, section->m_encryption);
+        char name[64] = {};
+        const std::string narrow = section->m_name.kszPtr();
+        if (narrow.size() <= 64)
+            std::memcpy(name, narrow.data(), narrow.size());
+        data.insert(data.end(), name, name + 64);
+        for (int i = 0; i < section->m_pages.length(); ++i) {
+            const PvDwgR18PageRecord &record = section->m_pages[i];
+            r18wPutWord(data, record.id);
+            r18wPutWord(data, record.storedSize);
+            r18wPutWord(data, std::uint32_t(record.dataOffset));
+            r18wPutWord(data, std::uint32_t(record.dataOffset >> 32));
+        }
+    }
+    m_sectionMapOffset = writeSysSection(kPvDwgR18SectionMapType, data);
+    const PvDwgR18PagesMapEntry &last = m_pagesMap[m_pagesMap.length() - 1];
+    PvDwgR18PagesMapEntry entry;
+    entry.id = m_pagesMap.length() + 1;
+    entry.size = std::uint32_t(r18wRoundUp32(rawStream()->tell() - m_sectionMapOffset));
+    entry.offset = last.offset + last.size;
+    m_pagesMap.push_back(entry);
+}
+
+void PvDwgR18FileWriter::writePagesMap()
+{
+    const int e = m_pagesMap.length();
+    const PvDwgR18PagesMapEntry &last = m_pagesMap[e - 1];
+    PvDwgR18PagesMapEntry own;
+    own.id = e + 1;
+    own.size = std::uint32_t(r18wRoundUp32(8 * std::uint64_t(e - 1)));
+    own.offset = last.offset + last.size;
+    m_pagesMap.push_back(own);
+    PvBinaryData data;
+    for (int i = 1; i < m_pagesMap.length(); ++i) {
+        r18wPutWord(data, std::uint32_t(m_pagesMap[i].id));
+        r18wPutWord(data, m_pagesMap[i].size);
+    }
+    const std::uint64_t at = writeSysSection(kPvDwgR18PageMapType, data);
+    const PvDwgR18PagesMapEntry &end = m_pagesMap[m_pagesMap.length() - 1];
+    m_fileHeader.m_lastPageId = std::uint32_t(end.id);
+    m_fileHeader.m_lastPageEnd = end.offset + end.size - 0x100;
+    m_fileHeader.m_gapCount = 0;
+    m_fileHeader.m_pageCount = std::uint32_t(m_pagesMap.length() - 1);
+    m_fileHeader.m_pageMapOffset = at;
+}
+
+void PvDwgR18FileWriter::writeR18FileHeader()
+{
+    PvStreamBuf *raw = rawStream();
+    m_fileHeader.m_headerCopyOffset = raw->tell();
+    unsigned char block[0x6C];
+    m_fileHeader.write(block);
+    raw->writeBytes(block, 0x6C);
+
+    unsigned char head[0x100] = {};
+    const char *text = PvDb::PvDbDwgVersionToStr(dwgVersion());
+    if (text == nullptr || std::strlen(text) != 6)
+        r18wFail(Tavo::eInvalidDwgVersion);
+    std::memcpy(head, text, 6);
+    head[0x0B] = static_cast<unsigned char>(maintenanceRelease() & 0xFF);
+    head[0x0C] = 3;
+    r18wPutWord(head + 0x0D, PvDwgFileWriter::m_sections.previewAddress);
+    head[0x11] = 0x1F;
+    head[0x12] = 8;
+    const code_page_id codePage =
+            s_pServices ? s_pServices->systemCodePage() : _getDefaultSystemCodePage();
+    head[0x13] = static_cast<unsigned char>(static_cast<int>(codePage) & 0xFF);
+    head[0x14] = static_cast<unsigned char>((static_cast<int>(codePage) >> 8) & 0xFF);
+    r18wPutWord(head + 0x20, m_summaryOffset);
+    r18wPutWord(head + 0x24, m_vbaOffset);
+    r18wPutWord(head + 0x28, 0x80);
+    r18wPutWord(head + 0x2C, m_appInfoOffset);
+    std::memcpy(head + 0x80, block, 0x6C);
+    std::memcpy(head + 0xEC, m_fileHeader.sequence().data() + 236, 20);
+    raw->setBytes(0, head, 0x100);
+    (void)raw->seek(m_fileHeader.m_headerCopyOffset + 0x6C, PvIO::eSeekBegin);
+}
+
+void PvDwgR18FileWriter::writeAppInfo()
+{
+    auto text = [this](const std::string &value) {
+        writeRS(static_cast<std::uint16_t>(value.size() + 1));
+        writeRaw(value.c_str(), static_cast<std::uint32_t>(value.size() + 1));
+    };
+    text("AppInfoDataList");
+    writeRL(2);
+    text("4001");
+    text("<ProductInformation name =\"MORVA Viewer\" build_version=\"0.0\" "
+         "registry_version=\"3.2\" install_id_string=\"MORVA\" registry_localeID=\"1033\"/>");
+    text("3.2.0.0");
+}
+
+void PvDwgR18FileWriter::writeRevHistory()
+{
+    writeRL(0);
+    writeRL(0);
+    writeRL(0);
+}
+
+void PvDwgR18FileWriter::writeAcDsPrototype() {}
+
+bool PvDwgR18FileWriter::hasDsRecords()
+{
+    return false;
+}
+
+Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
+{
+    if (dwgVersion() != 25)
+        return PvDwgFileWriter::writeDatabase(database);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(this->database());
+    if (imp == nullptr)
+        return Tavo::eNoDatabase;
+    PvStreamBuf *raw = stream();
+    if (raw == nullptr)
+        return Tavo::eFilerError;
+    PvDwgFileWriter::m_sections = PvDwgFileSectionsInfo();
+    m_objectSectionStart = 0;
+    m_overwrite = false;
+    m_offsets.clear();
+    m_skipped.clear();
+    setRawStream(raw);
+    Tavo::ErrorStatus es = Tavo::eOk;
+    try {
+        (void)createSection(PvSectionMap::kUnknown, "", 0x7400, 2, 0);
+        PvDwgR18FileSection *depList =
+                createSection(PvSectionMap::kFileDepList, "AcDb:FileDepList", 128, 1, 2);
+        PvDwgR18FileSection *appInfo =
+                createSection(PvSectionMap::kAppInfo, "AcDb:AppInfo", 128, 1, 0);
+        PvDwgR18FileSection *preview =
+                createSection(PvSectionMap::kPreview, "AcDb:Preview", 1024, 1, 0);
+        PvDwgR18FileSection *summary =
+                createSection(PvSectionMap::kSummaryInfo, "AcDb:SummaryInfo", 256, 1, 0);
+        PvDwgR18FileSection *revHistory =
+                createSection(PvSectionMap::kRevHistory, "AcDb:RevHistory", 0x7400, 2, 0);
+        PvDwgR18FileSection *objects =
+                createSection(PvSectionMap::kObjects, "AcDb:AcDbObjects", 0x7400, 2, 0);
+        PvDwgR18FileSection *freeSpace =
+                createSection(PvSectionMap::kObjFreeSpace, "AcDb:ObjFreeSpace", 0x7400, 2, 0);
+        PvDwgR18FileSection *templ =
+                createSection(PvSectionMap::kTemplate, "AcDb:Template", 0x7400, 2, 0);
+        PvDwgR18FileSection *handles =
+                createSection(PvSectionMap::kHandles, "AcDb:Handles", 0x7400, 2, 0);
+        PvDwgR18FileSection *classes =
+                createSection(PvSectionMap::kClasses, "AcDb:Classes", 0x7400, 2, 0);
+        PvDwgR18FileSection *aux =
+                createSection(PvSectionMap::kAuxHeader, "AcDb:AuxHeader", 0x7400, 2, 0);
+        PvDwgR18FileSection *header =
+                createSection(PvSectionMap::kHeader, "AcDb:Header", 0x7400, 2, 0);
+        // The unnamed section keeps 0; the others count down from the number of sections.
+        std::uint32_t next = std::uint32_t(m_sectionMap.numEntries());
+        for (const auto &entry : m_sectionMap) {
+            auto *section = static_cast<PvDwgR18FileSection *>(entry.second);
+            section->m_sectionId = entry.first == PvSectionMap::kUnknown ? 0 : --next;
+        }
+
+        raw->writeBytes(m_fileHeader.sequence().data(), 256);
+
+        m_summaryOffset = std::uint32_t(raw->tell() + 32);
+        useSection(summary, false);
+        writeSummaryInfo();
+        if (summary->length() == 0)
+            m_summaryOffset = 0;
+        flushSection(summary);
+
+        useSection(preview, true);
+        writePreviewImg(std::uint32_t(r18wRoundUp32(raw->tell()) + 32));
+        // The preview is read through its file offset: it stays on one page.
+        preview->m_pageSize =
+                std::uint32_t(std::max<std::uint64_t>(1024, r18wRoundUp32(preview->length()) + 64));
+        flushSection(preview);
+
+        m_appInfoOffset = std::uint32_t(r18wRoundUp32(raw->tell()) + 32);
+        useSection(appInfo, false);
+        writeAppInfo();
+        flushSection(appInfo);
+
+        useSection(revHistory, false);
+        writeRevHistory();
+        flushSection(revHistory);
+
+        // The header variables name the first objects to write.
+        openBitStream(false);
+        es = imp->headerVar().pvdwgOut(&m_filer);
+        closeBitStream();
+        if (es != Tavo::eOk)
+            r18wFail(es);
+        useSection(objects, true);
+        writeObjects();
+        flushSection(objects);
+
+        useSection(freeSpace, false);
+        writeObjFreeSpace();
+        flushSection(freeSpace);
+
+        useSection(templ, false);
+        writeTemplate();
+        flushSection(templ);
+
+        useSection(handles, true);
+        writeHandles();
+        flushSection(handles);
+
+        useSection(depList, false);
+        writeFileDepList();
+        flushSection(depList);
+
+        writeAcDsPrototype();
+
+        useSection(classes, true);
+        writeClasses();
+        flushSection(classes);
+
+        useSection(aux, false);
+        writeAuxHeader();
+        flushSection(aux);
+
+        useSection(header, true);
+        writeHeader();
+        flushSection(header);
+
+        setStream(raw);
+        const std::uint32_t m = std::uint32_t(m_pagesMap.length());
+        m_fileHeader.m_pageIdArraySize = m + 2;
+        m_fileHeader.m_gapArraySize = 0;
+        m_fileHeader.m_pageMapId = m + 2;
+        m_fileHeader.m_sectionMapId = m + 1;
+        writeSectionsMap();
+        writePagesMap();
+        writeR18FileHeader();
+    } catch (const PvErrorStatus &error) {
+        es = error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
+    } catch (const PvException &) {
+        es = Tavo::eFilerError;
+    } catch (Tavo::ErrorStatus status) {
+        es = status == Tavo::eOk ? Tavo::eFilerError : status;
+    } catch (const std::bad_alloc &) {
+        es = Tavo::eOutOfMemory;
+    }
+    setStream(raw);
+    if (m_pCurrentObject != nullptr) {
+        (void)m_pCurrentObject->close();
+        m_pCurrentObject = nullptr;
+    }
+    if (es != Tavo::eOk)
+        return es;
+    return m_skipped.empty() ? Tavo::eOk : Tavo::eSomeInputDataLeftUnread;
+}

@@ -51,14 +51,15 @@ TEST_F(TavoDbLoaderTest, VerifyVersionReportsTheHandlesGeneration)
 TEST_F(TavoDbLoaderTest, ALoadThatDoesNotHappenIsNotReportedAsDone)
 {
     std::unique_ptr<KtDbDatabase> db(new KtDbDatabase(false, true));
+    // A 2004 file that ends after its version text has no container to read.
     KtDwgFileHandle *handle = openDrawing(std::string("AC1018\0\0", 8));
     ASSERT_NE(handle, nullptr);
     TavoDbLoader loader;
     TavoDbLoaderCtx context;
-    EXPECT_EQ(loader.loadDb(db.get(), handle, context), Tavo::eNotImplementedYet);
+    EXPECT_EQ(loader.loadDb(db.get(), handle, context), Tavo::eDwgNeedsRecovery);
     context.flags = TavoDbLoaderCtx::kSkipPostLoad | TavoDbLoaderCtx::kDisableUndo;
-    EXPECT_EQ(loader.loadDb(db.get(), handle, context), Tavo::eNotImplementedYet);
-    EXPECT_EQ(loader.justDbload(db.get(), handle, true), Tavo::eNotImplementedYet);
+    EXPECT_EQ(loader.loadDb(db.get(), handle, context), Tavo::eDwgNeedsRecovery);
+    EXPECT_EQ(loader.justDbload(db.get(), handle, true), Tavo::eDwgNeedsRecovery);
     (void)KtDwgFileHandle::close(handle);
 
     EXPECT_EQ(db->readDwgFile(tempDir().wpath("missing.dwg").c_str()), Tavo::eFileAccessErr);

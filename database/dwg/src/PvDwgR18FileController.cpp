@@ -1,0 +1,413 @@
+// The paged container of 2004-generation files. Every id, offset, size and count read from the
+// file is bounded by the file and the format before use: damage in the file header or the maps
+// throws PvErrorStatus(eDwgNeedsRecovery); a data page that fails its checks is left zero and
+// counted.
+#include "PvDwgR18FileController.h"
+
+#include "PvDwgR18Compressor.h"
+#include "PvDwgR21Random.h"
+#include "PvException.h"
+#include "PvStreamBuf.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Largest expanded system page accepted (a page map of two million pages).
+constexpr std::uint32_t kR18MaxSysPage = 16u << 20;
+// Largest page of a coded section.
+constexpr std::uint64_t kR18MaxCodedPage = 0x7400;
+// Largest section accepted.
+constexpr std::uint64_t kR18MaxSection = 0x7FFFFFFF;
+// A section-map record: size 8, six words, name 64.
+constexpr std::uint64_t kR18SectionRecordSize = 8 + 6 * 4 + 64;
+
+std::uint32_t r18Word(const unsigned char *p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+           | (std::uint32_t(p[3]) << 24);
+}
+
+std::uint64_t r18Quad(const unsigned char *p)
+{
+    return std::uint64_t(r18Word(p)) | (std::uint64_t(r18Word(p + 4)) << 32);
+}
+
+void r18PutWord(unsigned char *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void r18PutQuad(unsigned char *p, std::uint64_t v)
+{
+    r18PutWord(p, std::uint32_t(v));
+    r18PutWord(p + 4, std::uint32_t(v >> 32));
+}
+
+std::uint32_t r18Crc32(const unsigned char *p, std::size_t n)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+[[noreturn]] void r18Damaged()
+{
+    throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+}
+
+// A cursor over expanded map bytes that throws at the end.
+struct R18Cursor
+{
+    const unsigned char *p;
+    std::size_t left;
+
+    std::uint32_t word()
+    {
+        if (left < 4)
+            r18Damaged();
+        const std::uint32_t v = r18Word(p);
+        p += 4;
+        left -= 4;
+        return v;
+    }
+
+    std::uint64_t quad()
+    {
+        const std::uint64_t low = word();
+        return low | (std::uint64_t(word()) << 32);
+    }
+};
+
+} // namespace
+
+const char PvDwgR18FileHeader::m_fileR18Id[12] = "AcFssFcAJMB";
+
+PvDwgR18FileHeader::PvDwgR18FileHeader() : m_sequence(256)
+{
+    generateRandom(m_sequence);
+}
+
+PvDwgR18FileHeader::~PvDwgR18FileHeader() = default;
+
+void PvDwgR18FileHeader::encode(unsigned char *buffer, std::uint32_t length) const
+{
+    const std::uint32_t n = std::min<std::uint32_t>(length & ~3u, 256);
+    for (std::uint32_t i = 0; i < n; ++i)
+        buffer[i] ^= m_sequence[i];
+}
+
+void PvDwgR18FileHeader::write(unsigned char *b) const
+{
+    std::memset(b, 0, 0x6C);
+    std::memcpy(b, m_fileR18Id, 12);
+    r18PutWord(b + 0x10, 0x6C);
+    r18PutWord(b + 0x14, 4);
+    r18PutWord(b + 0x18, m_reservedA);
+    r18PutWord(b + 0x1C, m_reservedB);
+    r18PutWord(b + 0x20, m_reservedC);
+    r18PutWord(b + 0x24, m_reservedD);
+    r18PutWord(b + 0x28, m_lastPageId);
+    r18PutQuad(b + 0x2C, m_lastPageEnd);
+    r18PutQuad(b + 0x34, m_headerCopyOffset);
+    r18PutWord(b + 0x3C, m_gapCount);
+    r18PutWord(b + 0x40, m_pageCount);
+    r18PutWord(b + 0x44, 0x20);
+    r18PutWord(b + 0x48, 0x80);
+    r18PutWord(b + 0x4C, 0x40);
+    r18PutWord(b + 0x50, m_pageMapId);
+    r18PutQuad(b + 0x54, m_pageMapOffset - 0x100);
+    r18PutWord(b + 0x5C, m_sectionMapId);
+    r18PutWord(b + 0x60, m_pageIdArraySize);
+    r18PutWord(b + 0x64, m_gapArraySize);
+    r18PutWord(b + 0x68, r18Crc32(b, 0x6C));
+    encode(b, 0x6C);
+}
+
+bool PvDwgR18FileHeader::read(unsigned char *b)
+{
+    encode(b, 0x68);
+    r18PutWord(b + 0x68, 0);
+    if (std::memcmp(b, m_fileR18Id, 12) != 0)
+        return false;
+    m_reservedA = r18Word(b + 0x18);
+    m_reservedB = r18Word(b + 0x1C);
+    m_reservedC = r18Word(b + 0x20);
+    m_reservedD = r18Word(b + 0x24);
+    m_lastPageId = r18Word(b + 0x28);
+    m_lastPageEnd = r18Quad(b + 0x2C);
+    m_headerCopyOffset = r18Quad(b + 0x34);
+    m_gapCount = r18Word(b + 0x3C);
+    m_pageCount = r18Word(b + 0x40);
+    m_pageMapId = r18Word(b + 0x50);
+    m_pageMapOffset = r18Quad(b + 0x54) + 0x100;
+    m_sectionMapId = r18Word(b + 0x5C);
+    m_pageIdArraySize = r18Word(b + 0x60);
+    m_gapArraySize = r18Word(b + 0x64);
+    return true;
+}
+
+PvDwgR18FileSection::~PvDwgR18FileSection() = default;
+
+PvDwgR18FileController::PvDwgR18FileController() : m_pCompressor(new PvDwgR18Compressor)
+{
+    PvDwgR18PagesMapEntry header;
+    header.id = 0;
+    header.size = 0x100;
+    m_pagesMap.push_back(header);
+}
+
+PvDwgR18FileController::~PvDwgR18FileController()
+{
+    delete m_pCompressor;
+}
+
+std::uint32_t PvDwgR18FileController::checksum(std::uint32_t seed, const unsigned char *bytes,
+                                               std::uint64_t length)
+{
+    std::uint32_t sum1 = seed & 0xFFFF;
+    std::uint32_t sum2 = seed >> 16;
+    while (length > 0) {
+        const std::uint64_t chunk = std::min<std::uint64_t>(length, 5552);
+        for (std::uint64_t i = 0; i < chunk; ++i) {
+            sum1 += bytes[i];
+            sum2 += sum1;
+        }
+        sum1 %= 65521;
+        sum2 %= 65521;
+        bytes += chunk;
+        length -= chunk;
+    }
+    return (sum2 << 16) | (sum1 & 0xFFFF);
+}
+
+std::uint32_t PvDwgR18FileController::checksum(std::uint32_t seed, const PvBinaryData &bytes)
+{
+    return checksum(seed, bytes.data(), bytes.size());
+}
+
+bool PvDwgR18FileController::loadHeaderPage()
+{
+    PvStreamBuf *s = m_pRawStream;
+    if (s == nullptr || s->length() < 0x100)
+        return false;
+    unsigned char block[0x6C];
+    s->seek(0x80, PvIO::eSeekBegin);
+    s->readBytes(block, 0x6C);
+    return m_fileHeader.read(block);
+}
+
+void PvDwgR18FileController::loadSysPage(std::uint32_t type, std::uint64_t offset,
+                                         PvBinaryData &out)
+{
+    PvStreamBuf *s = m_pRawStream;
+    if (s == nullptr)
+        r18Damaged();
+    const std::uint64_t length = s->length();
+    if (offset > length || length - offset < 20)
+        r18Damaged();
+    unsigned char head[20];
+    s->seek(offset, PvIO::eSeekBegin);
+    s->readBytes(head, 20);
+    if (r18Word(head) != type)
+        r18Damaged();
+    const std::uint32_t expandedSize = r18Word(head + 4);
+    const std::uint32_t storedSize = r18Word(head + 8);
+    const std::uint32_t expected = r18Word(head + 16);
+    if (storedSize > length - offset - 20 || expandedSize > kR18MaxSysPage)
+        r18Damaged();
+    r18PutWord(head + 16, 0);
+    m_pageBuffer.resize(storedSize);
+    if (storedSize != 0)
+        s->readBytes(m_pageBuffer.data(), storedSize);
+    if (checksum(checksum(0, head, 20), m_pageBuffer) != expected)
+        r18Damaged(); // a system page failing its checksum is not used
+    out.assign(expandedSize, 0);
+    if (expandedSize != 0)
+        m_pCompressor->decompress(m_pageBuffer.data(), storedSize, out.data(), expandedSize);
+}
+
+void PvDwgR18FileController::loadPagesMap()
+{
+    PvStreamBuf *s = m_pRawStream;
+    const std::uint64_t length = s != nullptr ? s->length() : 0;
+    // Each page takes at least 32 bytes of the file.
+    if (m_fileHeader.m_pageIdArraySize > length / 32 + 2)
+        r18Damaged();
+    loadSysPage(kPvDwgR18PageMapType, m_fileHeader.m_pageMapOffset, m_expanded);
+    const int slots = int(m_fileHeader.m_pageIdArraySize) + 1;
+    m_pagesMap.setLogicalLength(slots);
+    for (int i = 0; i < slots; ++i)
+        m_pagesMap[i] = PvDwgR18PagesMapEntry();
+    m_pagesMap[0].id = 0;
+    m_pagesMap[0].size = 0x100;
+    m_pagesMap[0].offset = 0;
+    R18Cursor cursor{m_expanded.data(), m_expanded.size()};
+    std::uint64_t offset = 0x100;
+    while (cursor.left >= 8) {
+        const std::int32_t id = static_cast<std::int32_t>(cursor.word());
+        const std::uint32_t size = cursor.word();
+        if (id < 0) {
+            for (int i = 0; i < 4; ++i)
+                (void)cursor.word();
+        } else if (std::uint32_t(id) > m_fileHeader.m_pageIdArraySize) {
+            break;
+        } else if (id != 0) {
+            PvDwgR18PagesMapEntry &entry = m_pagesMap[id];
+            entry.id = id;
+            entry.size = size;
+            entry.offset = offset;
+        }
+        offset += size;
+    }
+}
+
+void PvDwgR18FileController::loadSectionsMap()
+{
+    const std::uint32_t mapId = m_fileHeader.m_sectionMapId;
+    // The section map's page must be listed.
+    if (mapId == 0 || mapId >= std::uint32_t(m_pagesMap.length())
+        || m_pagesMap[int(mapId)].id != std::int32_t(mapId))
+        r18Damaged();
+    loadSysPage(kPvDwgR18SectionMapType, m_pagesMap[int(mapId)].offset, m_expanded);
+    R18Cursor cursor{m_expanded.data(), m_expanded.size()};
+    const std::uint32_t count = cursor.word();
+    for (int i = 0; i < 4; ++i)
+        (void)cursor.word();
+    if (std::uint64_t(count) * kR18SectionRecordSize > cursor.left)
+        r18Damaged();
+    const std::uint32_t pageCount = std::uint32_t(m_pagesMap.length());
+    const std::uint64_t length = m_pRawStream->length();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto *section = new PvDwgR18FileSection;
+        try {
+            section->m_size = cursor.quad();
+            const std::uint32_t records = cursor.word();
+            section->m_pageSize = cursor.word();
+            section->m_word1 = cursor.word();
+            section->m_compression = cursor.word();
+            section->m_sectionId = cursor.word();
+            section->m_encryption = cursor.word();
+            if (cursor.left < 64)
+                r18Damaged();
+            char name[65] = {};
+            std::memcpy(name, cursor.p, 64);
+            cursor.p += 64;
+            cursor.left -= 64;
+            section->m_name = KtString(name);
+            if (std::uint64_t(records) * 16 > cursor.left || records > pageCount)
+                r18Damaged();
+            for (std::uint32_t r = 0; r < records; ++r) {
+                PvDwgR18PageRecord record;
+                record.id = cursor.word();
+                record.storedSize = cursor.word();
+                record.dataOffset = cursor.quad();
+                section->m_pages.push_back(record);
+            }
+            // A coded page expands to at most 0x7400 bytes and a stored one holds file bytes (or
+            // up to 0x7400 of them);
+            // a section reaches no more than one page beyond its records.
+            const std::uint64_t pageLimit =
+                    section->m_compression == 2
+                            ? kR18MaxCodedPage
+                            : std::min(std::max(length, kR18MaxCodedPage), kR18MaxSection);
+            if (section->m_pageSize == 0 || section->m_pageSize > pageLimit
+                || section->m_size > kR18MaxSection
+                || section->m_size > (std::uint64_t(records) + 1) * section->m_pageSize)
+                r18Damaged();
+        } catch (...) {
+            delete section;
+            throw;
+        }
+        if (section->m_name.isEmpty() || !m_sectionMap.atPut(section->m_name.kwszPtr(), section))
+            delete section;
+    }
+}
+
+void PvDwgR18FileController::loadSection(PvDwgR18FileSection *section)
+{
+    if (section == nullptr || section->m_loaded)
+        return;
+    section->m_loaded = true;
+    const std::uint64_t size = section->m_size;
+    const std::uint32_t pageSize = section->m_pageSize;
+    section->resize(size);
+    unsigned char *bytes = section->buffer();
+    if (size != 0)
+        std::memset(bytes, 0, size);
+    PvStreamBuf *s = m_pRawStream;
+    const std::uint64_t length = s != nullptr ? s->length() : 0;
+    PvBinaryData page(pageSize);
+    for (int i = 0; i < section->m_pages.length(); ++i) {
+        const PvDwgR18PageRecord &record = section->m_pages[i];
+        bool good = false;
+        do {
+            if (record.dataOffset >= size || record.id == 0
+                || record.id >= std::uint32_t(m_pagesMap.length()))
+                break;
+            const PvDwgR18PagesMapEntry &entry = m_pagesMap[int(record.id)];
+            if (entry.id != std::int32_t(record.id) || entry.offset > length
+                || length - entry.offset < 32)
+                break;
+            const std::uint64_t at = entry.offset;
+            unsigned char head[32];
+            s->seek(at, PvIO::eSeekBegin);
+            s->readBytes(head, 32);
+            const std::uint32_t mask = kPvDwgR18PageMask ^ std::uint32_t(at);
+            for (int w = 0; w < 32; w += 4)
+                r18PutWord(head + w, r18Word(head + w) ^ mask);
+            const std::uint32_t storedSize = r18Word(head + 8);
+            if (r18Word(head) != kPvDwgR18DataPageType || r18Word(head + 4) != section->m_sectionId
+                || storedSize > length - at - 32)
+                break;
+            if (section->m_compression != 2 && storedSize > pageSize)
+                break;
+            const std::uint32_t headerSum = r18Word(head + 0x18);
+            r18PutWord(head + 0x18, 0);
+            m_pageBuffer.resize(storedSize);
+            if (storedSize != 0)
+                s->readBytes(m_pageBuffer.data(), storedSize);
+            const std::uint32_t dataSum = checksum(0, m_pageBuffer);
+            if (checksum(dataSum, head, 32) != headerSum)
+                break;
+            if (section->m_encryption == 1)
+                break; // enciphered pages need the drawing's password
+            const std::uint64_t count = std::min<std::uint64_t>(pageSize, size - record.dataOffset);
+            if (section->m_compression == 2) {
+                try {
+                    m_pCompressor->decompress(m_pageBuffer.data(), storedSize, page.data(),
+                                              pageSize);
+                } catch (const PvException &) {
+                    break;
+                }
+                std::memcpy(bytes + record.dataOffset, page.data(), count);
+            } else {
+                std::memcpy(bytes + record.dataOffset, m_pageBuffer.data(),
+                            std::min<std::uint64_t>(count, storedSize));
+            }
+            good = true;
+        } while (false);
+        if (!good) {
+            if (record.dataOffset < size)
+                std::memset(bytes + record.dataOffset, 0,
+                            std::min<std::uint64_t>(pageSize, size - record.dataOffset));
+            ++section->m_damagedPages;
+            ++m_damagedPages;
+        }
+    }
+    section->rewind();
+}
+
+PvDwgR18FileSection *PvDwgR18FileController::section(PvSectionMap::SectionType type)
+{
+    auto *found = static_cast<PvDwgR18FileSection *>(m_sectionMap.at(type));
+    if (found != nullptr)
+        loadSection(found);
+    return found;
+}

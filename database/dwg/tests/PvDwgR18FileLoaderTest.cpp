@@ -1,0 +1,389 @@
+// The 2004 paged container and loader: the checksum and the scrambled block, the container of a
+// known drawing, damaged system and data pages, and every 2004 drawing of the corpus whole, cut
+// and hostile.
+#include "PvDwgR18FileLoader.h"
+
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntity.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
+#include "KtDwgFileHandle.h"
+#include "KtRxClass.h"
+#include "PvDbDxfRuntimeTest.h"
+#include "PvDwgTestSupport.h"
+#include "PvException.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string r18CorpusDir()
+{
+    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
+        return dir;
+    return pvCorpusDir();
+}
+
+const char kR18Example[] = "dwg/libredwg/test__test-data__example_2004.dwg";
+
+// Paths of the corpus index with the given kind and version.
+std::vector<std::string> r18Entries(const std::string &dir, const std::string &kind,
+                                    const std::string &version)
+{
+    std::vector<std::string> paths;
+    std::ifstream index(dir + "/INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path, k, v;
+        std::getline(fields, path, '\t');
+        std::getline(fields, k, '\t');
+        std::getline(fields, v, '\t');
+        if (k == kind && v == version)
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+struct R18Load
+{
+    Tavo::ErrorStatus read = Tavo::eOk;
+    Tavo::ErrorStatus close = Tavo::eOk;
+    double seconds = 0;
+    long long headerEndBit = -1;
+    long long headerBits = -1;
+    int damagedPages = -1;
+};
+
+R18Load r18ReadAndClose(KtDbDatabase &db, const std::string &path)
+{
+    R18Load result;
+    const std::wstring wide = std::filesystem::path(path).wstring();
+    const auto start = std::chrono::steady_clock::now();
+    result.read = db.readDwgFile(wide.c_str(), 32, false, nullptr);
+    if (result.read == Tavo::eOk) {
+        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+        KtDwgFileHandle *file = imp->inputFile();
+        if (auto *loader = file ? PvDwgR18FileLoader::cast(file->controller()) : nullptr) {
+            result.headerEndBit = loader->headerEndBit();
+            result.headerBits = (long long)loader->headerDataSize() * 8;
+            result.damagedPages = loader->damagedPages();
+        }
+        result.close = imp->closeInput(true);
+    }
+    result.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+std::map<std::wstring, int> r18ModelSpaceCounts(KtDbDatabase &db)
+{
+    std::map<std::wstring, int> counts;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    KtDbObject *object = nullptr;
+    const KtDbObjectId modelSpace = table->modelSpaceId();
+    (void)table->close();
+    if (ktdbOpenKtDbObject(object, modelSpace, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = entity->isA()->dxfName();
+            ++counts[name ? name : L"?"];
+            (void)entity->close();
+        }
+        delete it;
+    }
+    (void)object->close();
+    return counts;
+}
+
+// A controller over bytes held in memory.
+struct R18Container : PvDwgR18FileController
+{
+    PvFlatMemBuf file;
+
+    explicit R18Container(const std::string &bytes)
+    {
+        pvDwgFillStream(file, bytes);
+        setRawStream(&file);
+    }
+
+    void load()
+    {
+        if (!loadHeaderPage())
+            throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+        loadPagesMap();
+        loadSectionsMap();
+    }
+};
+
+Tavo::ErrorStatus r18LoadStatus(const std::string &bytes)
+{
+    R18Container container(bytes);
+    try {
+        container.load();
+    } catch (const PvErrorStatus &error) {
+        return error.errorType();
+    }
+    return Tavo::eOk;
+}
+
+class PvDwgR18Loader : public PvDbDxfRuntimeTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDbDxfRuntimeTest::SetUp();
+        pvDwgTestStartRuntime();
+        m_dir = r18CorpusDir();
+    }
+
+    bool haveCorpus() const { return std::filesystem::exists(m_dir + "/INDEX.tsv"); }
+
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST(PvDwgR18Container, ChecksumIsTheSeededAdlerSum)
+{
+    const unsigned char one = 1;
+    EXPECT_EQ(PvDwgR18FileController::checksum(0, nullptr, 0), 0u);
+    EXPECT_EQ(PvDwgR18FileController::checksum(0, &one, 1), 0x00010001u);
+    // Chaining equals one pass, across the 5552-byte reduction.
+    std::vector<unsigned char> bytes(20000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    const std::uint32_t whole = PvDwgR18FileController::checksum(0, bytes);
+    const std::uint32_t first = PvDwgR18FileController::checksum(0, bytes.data(), 7000);
+    EXPECT_EQ(PvDwgR18FileController::checksum(first, bytes.data() + 7000, 13000), whole);
+}
+
+TEST(PvDwgR18Container, ScrambledBlockReadsBackOnlyWithItsId)
+{
+    PvDwgR18FileHeader written;
+    written.m_lastPageId = 30;
+    written.m_lastPageEnd = 0x12345;
+    written.m_headerCopyOffset = 187782;
+    written.m_pageCount = 29;
+    written.m_pageMapId = 28;
+    written.m_pageMapOffset = 0x2DD00;
+    written.m_sectionMapId = 27;
+    written.m_pageIdArraySize = 28;
+    unsigned char block[0x6C];
+    written.write(block);
+    EXPECT_NE(std::memcmp(block, PvDwgR18FileHeader::m_fileR18Id, 12), 0);
+    unsigned char copy[0x6C];
+    std::memcpy(copy, block, sizeof block);
+
+    PvDwgR18FileHeader read;
+    ASSERT_TRUE(read.read(block));
+    EXPECT_EQ(read.m_lastPageId, 30u);
+    EXPECT_EQ(read.m_lastPageEnd, 0x12345u);
+    EXPECT_EQ(read.m_headerCopyOffset, 187782u);
+    EXPECT_EQ(read.m_pageMapId, 28u);
+    EXPECT_EQ(read.m_pageMapOffset, 0x2DD00u);
+    EXPECT_EQ(read.m_sectionMapId, 27u);
+    EXPECT_EQ(read.m_pageIdArraySize, 28u);
+    EXPECT_EQ(read.m_reservedD, 1u);
+
+    copy[3] ^= 0x40;
+    PvDwgR18FileHeader refused;
+    EXPECT_FALSE(refused.read(copy));
+    EXPECT_EQ(refused.m_pageMapId, 0u);
+    EXPECT_EQ(refused.m_sectionMapId, 0u);
+}
+
+TEST_F(PvDwgR18Loader, KnownContainerHoldsItsMapsAndSections)
+{
+    if (!haveCorpus())
+        GTEST_SKIP() << "no corpus at " << m_dir;
+    const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
+    ASSERT_EQ(bytes.size(), 187890u);
+    R18Container container(bytes);
+    ASSERT_NO_THROW(container.load());
+    const PvDwgR18FileHeader &header = container.fileHeader();
+    EXPECT_EQ(header.m_pageMapId, 28u);
+    EXPECT_EQ(header.m_sectionMapId, 27u);
+    EXPECT_EQ(header.m_headerCopyOffset, 187782u);
+    // The unnamed section is not kept: twelve named ones are.
+    EXPECT_EQ(container.sectionMap().numEntries(), 12);
+    PvDwgR18FileSection *objects = container.section(PvSectionMap::kObjects);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->m_size, 364646u);
+    EXPECT_EQ(objects->m_pages.length(), 13);
+    EXPECT_EQ(objects->m_pageSize, 0x7400u);
+    EXPECT_EQ(objects->length(), 364646u);
+    EXPECT_EQ(container.damagedPages(), 0);
+    // The first data page lies at 0x100 and unmasks to its type.
+    const unsigned char *page = reinterpret_cast<const unsigned char *>(bytes.data()) + 0x100;
+    const std::uint32_t word = std::uint32_t(page[0]) | (std::uint32_t(page[1]) << 8)
+                               | (std::uint32_t(page[2]) << 16) | (std::uint32_t(page[3]) << 24);
+    EXPECT_EQ(word ^ kPvDwgR18PageMask ^ 0x100u, kPvDwgR18DataPageType);
+}
+
+TEST_F(PvDwgR18Loader, DamagedSystemPagesFailAndDamagedDataPagesAreZeroed)
+{
+    if (!haveCorpus())
+        GTEST_SKIP() << "no corpus at " << m_dir;
+    const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
+    R18Container good(bytes);
+    ASSERT_NO_THROW(good.load());
+    const std::uint64_t pageMapAt = good.fileHeader().m_pageMapOffset;
+    const std::uint64_t sectionMapAt = good.pagesMap()[27].offset;
+
+    struct Case
+    {
+        const char *what;
+        std::uint64_t offset;
+    };
+
+    const Case cases[] = {{"page map data", pageMapAt + 0x20},
+                          {"page map checksum", pageMapAt + 0x10},
+                          {"section map data", sectionMapAt + 0x18},
+                          {"scrambled block id", 0x80}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = bytes;
+        damaged[c.offset] = static_cast<char>(damaged[c.offset] ^ 0x5A);
+        EXPECT_EQ(r18LoadStatus(damaged), Tavo::eDwgNeedsRecovery);
+    }
+    // A section map id the page map does not list.
+    {
+        R18Container container(bytes);
+        ASSERT_TRUE(container.loadHeaderPage());
+        container.loadPagesMap();
+        PvDwgR18FileHeader &header = const_cast<PvDwgR18FileHeader &>(container.fileHeader());
+        header.m_sectionMapId = 0x7FFFFFF0;
+        EXPECT_THROW(container.loadSectionsMap(), PvErrorStatus);
+    }
+
+    // One byte of the objects' first page: that page reads as zeros and is reported.
+    PvDwgR18FileSection *objects = good.section(PvSectionMap::kObjects);
+    ASSERT_NE(objects, nullptr);
+    const std::uint32_t firstId = objects->m_pages[0].id;
+    const std::uint64_t at = good.pagesMap()[int(firstId)].offset + 40;
+    std::string damaged = bytes;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
+    R18Container container(damaged);
+    ASSERT_NO_THROW(container.load());
+    PvDwgR18FileSection *hurt = container.section(PvSectionMap::kObjects);
+    ASSERT_NE(hurt, nullptr);
+    EXPECT_EQ(hurt->m_damagedPages, 1);
+    EXPECT_EQ(container.damagedPages(), 1);
+    ASSERT_EQ(hurt->length(), objects->length());
+    const unsigned char *page = hurt->buffer();
+    EXPECT_TRUE(std::all_of(page, page + 0x7400, [](unsigned char b) { return b == 0; }));
+    EXPECT_EQ(std::memcmp(page + 0x7400, objects->buffer() + 0x7400, 0x7400), 0);
+}
+
+TEST_F(PvDwgR18Loader, EveryDrawingOpens)
+{
+    if (!haveCorpus())
+        GTEST_SKIP() << "no corpus at " << m_dir;
+    const std::vector<std::string> paths = r18Entries(m_dir, "dwg", "AC1018");
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, true);
+        const R18Load load = r18ReadAndClose(db, m_dir + "/" + path);
+        EXPECT_EQ(load.read, Tavo::eOk);
+        EXPECT_EQ(load.close, Tavo::eOk);
+        EXPECT_LT(load.seconds, 2.0);
+        EXPECT_EQ(load.damagedPages, 0);
+        // The header variables and their checksum fields end in the last byte of the data.
+        EXPECT_LE(load.headerEndBit, load.headerBits);
+        EXPECT_GT(load.headerEndBit, load.headerBits - 8);
+    }
+    EXPECT_EQ(paths.size(), 22u);
+}
+
+TEST_F(PvDwgR18Loader, KnownDrawingHoldsItsEntities)
+{
+    if (!haveCorpus())
+        GTEST_SKIP() << "no corpus at " << m_dir;
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(r18ReadAndClose(db, m_dir + "/" + kR18Example).read, Tavo::eOk);
+    const std::map<std::wstring, int> counts = r18ModelSpaceCounts(db);
+    const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
+                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
+                                                  {L"TEXT", 2},        {L"INSERT", 10}};
+    for (const auto &[name, count] : expected) {
+        const auto found = counts.find(name);
+        EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
+                << std::string(name.begin(), name.end());
+    }
+}
+
+TEST_F(PvDwgR18Loader, CutAndHostileDrawingsAnswerAStatus)
+{
+    if (!haveCorpus())
+        GTEST_SKIP() << "no corpus at " << m_dir;
+    const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path()
+            / ("pv-dwg-r18-cut-" + std::to_string(::getpid()) + ".dwg");
+    for (const std::string &path : r18Entries(m_dir, "dwg", "AC1018")) {
+        const std::string bytes = pvDwgFileContents(m_dir + "/" + path);
+        for (int cut = 1; cut <= 10; ++cut) {
+            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
+            SCOPED_TRACE(path + " cut at " + std::to_string(length));
+            {
+                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), std::streamsize(length));
+            }
+            KtDbDatabase db(false, true);
+            EXPECT_LT(r18ReadAndClose(db, scratch.string()).seconds, 2.0);
+        }
+    }
+    std::filesystem::remove(scratch);
+    const std::vector<std::string> hostile = r18Entries(m_dir, "hostile", "AC1018");
+    for (const std::string &path : hostile) {
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, true);
+        EXPECT_LT(r18ReadAndClose(db, m_dir + "/" + path).seconds, 2.0);
+    }
+    EXPECT_EQ(hostile.size(), 10u);
+}
+
+TEST_F(PvDwgR18Loader, HeaderOnlyLoadAnswersADatabaseOrNull)
+{
+    if (!haveCorpus())
+        GTEST_SKIP() << "no corpus at " << m_dir;
+    const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
+    for (const std::size_t length : {bytes.size(), bytes.size() / 2}) {
+        SCOPED_TRACE(length);
+        PvFlatMemBuf file;
+        pvDwgFillStream(file, bytes.substr(0, length));
+        PvDwgR18FileLoader loader;
+        loader.setDwgVersion(25);
+        ASSERT_EQ(loader.openR(&file), Tavo::eOk);
+        KtDbDatabase *db = loader.loadDbHeader(nullptr);
+        // Half the file lacks the maps at its end.
+        EXPECT_EQ(db != nullptr, length == bytes.size());
+        if (db != nullptr) {
+            EXPECT_GT(loader.headerEndBit(), 0);
+        }
+        delete db;
+    }
+}

@@ -1,0 +1,181 @@
+// The 2004 writer: the layout of the file it makes (file header, header copy, page and section
+// maps) and the drawing read back from it.
+#include "PvDwgR18FileWriter.h"
+
+#include "KtDbSystemInternals.h"
+#include "PvDbDwgClasses.h"
+#include "PvDbSaveLoadTestSupport.h"
+#include "PvDwgR18FileLoader.h"
+#include "PvException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string r18wFileBytes(const std::wstring &path)
+{
+    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::uint32_t r18wWord(const std::string &bytes, std::size_t at)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+           | (std::uint32_t(p[3]) << 24);
+}
+
+class PvDwgR18FileWriterTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    PvDwgR18FileWriterTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        ktdbRxInitDwgClasses();
+    }
+};
+
+} // namespace
+
+TEST_F(PvDwgR18FileWriterTest, SavedDrawingHasTheContainerLayoutAndReadsBack)
+{
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+    const std::wstring path = tempPath("AC1018", ".dwg");
+    const std::string narrow(path.begin(), path.end());
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1018), Tavo::eOk);
+    const std::string bytes = r18wFileBytes(path);
+    ASSERT_GT(bytes.size(), 0x100u + 0x6C);
+    EXPECT_EQ(bytes.substr(0, 6), "AC1018");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0x11]), 0x1F);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0x12]), 8);
+    EXPECT_EQ(r18wWord(bytes, 0x28), 0x80u);
+    // The file ends with a copy of the block at 0x80.
+    EXPECT_EQ(bytes.substr(bytes.size() - 0x6C), bytes.substr(0x80, 0x6C));
+
+    {
+        PvDwgR18FileController container;
+        PvFlatMemBuf file;
+        file.writeBytes(bytes.data(), std::uint32_t(bytes.size()));
+        container.setRawStream(&file);
+        ASSERT_TRUE(container.loadHeaderPage());
+        const PvDwgR18FileHeader &header = container.fileHeader();
+        EXPECT_EQ(header.m_headerCopyOffset, bytes.size() - 0x6C);
+        // The section map page takes the id two above the last data page and the page map's
+        // own page the one after it.
+        EXPECT_EQ(header.m_pageMapId, header.m_sectionMapId + 1);
+        EXPECT_EQ(header.m_lastPageId, header.m_pageMapId);
+        ASSERT_NO_THROW(container.loadPagesMap());
+        ASSERT_NO_THROW(container.loadSectionsMap());
+        EXPECT_EQ(container.pagesMap()[int(header.m_sectionMapId) - 1].id, -1);
+        EXPECT_EQ(container.sectionMap().numEntries(), 12);
+
+        const struct
+        {
+            PvSectionMap::SectionType type;
+            std::uint32_t id;
+        } ids[] = {{PvSectionMap::kHeader, 1},      {PvSectionMap::kAuxHeader, 2},
+                   {PvSectionMap::kClasses, 3},     {PvSectionMap::kHandles, 4},
+                   {PvSectionMap::kObjects, 7},     {PvSectionMap::kRevHistory, 8},
+                   {PvSectionMap::kFileDepList, 12}};
+
+        for (const auto &c : ids) {
+            const auto *section =
+                    static_cast<const PvDwgR18FileSection *>(container.sectionMap().at(c.type));
+            ASSERT_NE(section, nullptr);
+            EXPECT_EQ(section->m_sectionId, c.id) << section->m_name.kszPtr();
+        }
+        // Three zero words: a size and no stored page.
+        PvDwgR18FileSection *revHistory = container.section(PvSectionMap::kRevHistory);
+        EXPECT_EQ(revHistory->m_size, 12u);
+        EXPECT_EQ(revHistory->m_pages.length(), 0);
+        EXPECT_EQ(revHistory->length(), 12u);
+        EXPECT_NE(container.section(PvSectionMap::kObjects), nullptr);
+        EXPECT_EQ(container.damagedPages(), 0);
+    }
+
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&read);
+    EXPECT_EQ(imp->closeInput(true), Tavo::eOk);
+    std::remove(narrow.c_str());
+    for (const auto &block : before.blocks) {
+        for (const std::string &entity : block.second) {
+            SCOPED_TRACE(entity);
+            const std::string handle = entity.substr(0, entity.find(' '));
+            const std::wstring wideHandle(handle.begin(), handle.end());
+            KtDbObjectId id;
+            ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())), Tavo::eOk);
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+            if (auto *loaded = KtDbEntity::cast(object))
+                EXPECT_EQ(saveLoadDescribe(loaded), entity);
+            else
+                ADD_FAILURE() << "not an entity";
+            (void)object->close();
+        }
+    }
+    EXPECT_EQ(saveLoadSnapshot(&read).layouts, before.layouts);
+}
+
+TEST(PvDwgR18Paging, SectionsArePagedAndReadBack)
+{
+    struct Case
+    {
+        const char *what;
+        std::uint32_t compression;
+        std::uint32_t length;
+        std::uint32_t zeroFrom; // bytes from here on are 0
+        int pages;
+    };
+
+    const Case cases[] = {{"one full page", 2, 0x7400, 0x7400, 1},
+                          {"one byte more", 2, 0x7401, 0x7401, 2},
+                          {"a last page of zeros", 2, 0x7400 + 100, 0x7400, 1},
+                          {"nothing written", 2, 0, 0, 0},
+                          {"stored pages", 1, 300, 300, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PvDwgR18FileWriter writer;
+        PvFlatMemBuf file;
+        const std::vector<unsigned char> start(256, 0);
+        file.writeBytes(start.data(), 256);
+        writer.setRawStream(&file);
+        PvDwgR18FileSection written;
+        written.m_pageSize = c.compression == 2 ? 0x7400 : 128;
+        written.m_compression = c.compression;
+        written.m_sectionId = 5;
+        std::vector<unsigned char> bytes(c.length);
+        for (std::uint32_t i = 0; i < c.zeroFrom; ++i)
+            bytes[i] = static_cast<unsigned char>(i * 13 + 1);
+        if (!bytes.empty())
+            written.writeBytes(bytes.data(), c.length);
+        writer.flushSection(&written);
+        EXPECT_EQ(written.m_size, c.length);
+        ASSERT_EQ(written.m_pages.length(), c.pages);
+
+        PvDwgR18FileSection read;
+        read.m_size = written.m_size;
+        read.m_pageSize = written.m_pageSize;
+        read.m_compression = written.m_compression;
+        read.m_sectionId = written.m_sectionId;
+        read.m_pages = written.m_pages;
+        writer.loadSection(&read);
+        EXPECT_EQ(read.m_damagedPages, 0);
+        ASSERT_EQ(read.length(), c.length);
+        if (c.length != 0) {
+            EXPECT_EQ(std::memcmp(read.buffer(), bytes.data(), c.length), 0);
+        }
+    }
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// Not public: the paged container of 2004-generation files (also kept by 2010 and 2013 files):
+// the scrambled file header, the page map, the section map and the data pages of each section.
+
+#include "KtString.h"
+#include "PvDatabaseExport.h"
+#include "PvDwgCompressor.h"
+#include "PvFlatMemBuf.h"
+#include "PvSectionMap.h"
+#include "PvVector.h"
+
+#include <cstdint>
+
+class PvDwgR18Compressor;
+class PvStreamBuf;
+
+/// Page types of the container.
+constexpr std::uint32_t kPvDwgR18PageMapType = 0x41630E3B;
+constexpr std::uint32_t kPvDwgR18SectionMapType = 0x4163003B;
+constexpr std::uint32_t kPvDwgR18DataPageType = 0x4163043B;
+/// Each word of a data page header is XORed with this value XOR the page's file offset.
+constexpr std::uint32_t kPvDwgR18PageMask = 0x4164536B;
+
+/// The fields of the scrambled 0x6C-byte block at 0x80 and the 256-byte scramble sequence.
+class PVDATABASE_EXPORT PvDwgR18FileHeader
+{
+public:
+    PvDwgR18FileHeader();
+    virtual ~PvDwgR18FileHeader();
+
+    /// Builds the plain block with its CRC and scrambles it into buffer (0x6C bytes).
+    void write(unsigned char *buffer) const;
+    /// Unscrambles the block as found in the file (changed in place) and takes its fields when
+    /// it starts with m_fileR18Id; answers whether it did.
+    bool read(unsigned char *buffer);
+    /// XORs length rounded down to a multiple of 4 bytes with the sequence.
+    void encode(unsigned char *buffer, std::uint32_t length) const;
+
+    const PvBinaryData &sequence() const { return m_sequence; }
+
+    static const char m_fileR18Id[12];
+
+    std::uint32_t m_reservedA = 0;
+    std::uint32_t m_reservedB = 0;
+    std::uint32_t m_reservedC = 0;
+    std::uint32_t m_reservedD = 1;
+    std::uint32_t m_lastPageId = 0;
+    std::uint64_t m_lastPageEnd = 0;
+    std::uint64_t m_headerCopyOffset = 0;
+    std::uint32_t m_gapCount = 0;
+    std::uint32_t m_pageCount = 0;
+    std::uint32_t m_pageMapId = 0;
+    std::uint64_t m_pageMapOffset = 0; // absolute; the block holds it minus 0x100
+    std::uint32_t m_sectionMapId = 0;
+    std::uint32_t m_pageIdArraySize = 0;
+    std::uint32_t m_gapArraySize = 0;
+
+private:
+    PvBinaryData m_sequence;
+};
+
+/// One record of the page map: a page's id, its size in the file and its file offset. An entry
+/// whose id differs from its index was not listed.
+struct PvDwgR18PagesMapEntry
+{
+    std::int32_t id = -1;
+    std::uint32_t size = 0;
+    std::uint64_t offset = 0;
+};
+
+/// A page record of a section: page id, stored size and where its data starts in the section.
+struct PvDwgR18PageRecord
+{
+    std::uint32_t id = 0;
+    std::uint32_t storedSize = 0;
+    std::uint64_t dataOffset = 0;
+};
+
+/// One named section of a 2004 file. The loader expands its pages into the stream's bytes the
+/// first time the section is used; pages that are not listed read as zero bytes.
+class PVDATABASE_EXPORT PvDwgR18FileSection : public PvFlatMemBuf
+{
+public:
+    PvDwgR18FileSection() = default;
+    ~PvDwgR18FileSection() override;
+
+    KtString m_name;
+    std::uint64_t m_size = 0;
+    std::uint32_t m_pageSize = 0;
+    std::uint32_t m_word1 = 1;
+    std::uint32_t m_compression = 2;
+    std::uint32_t m_sectionId = 0;
+    std::uint32_t m_encryption = 0;
+    PvVector<PvDwgR18PageRecord> m_pages;
+    bool m_loaded = false;
+    int m_damagedPages = 0;
+};
+
+/// The container state the 2004 loader and writer share: the file header, the page map, the
+/// sections by type, the compressor and the raw file stream (not owned).
+class PVDATABASE_EXPORT PvDwgR18FileController
+{
+public:
+    PvDwgR18FileController();
+    virtual ~PvDwgR18FileController();
+    PvDwgR18FileController(const PvDwgR18FileController &) = delete;
+    PvDwgR18FileController &operator=(const PvDwgR18FileController &) = delete;
+
+    virtual PvStreamBuf *rawStream() const { return m_pRawStream; }
+
+    void setRawStream(PvStreamBuf *stream) { m_pRawStream = stream; }
+
+    /// The seeded Adler-32 of the pages: sum1 starts at the seed's low half, sum2 at its high one.
+    static std::uint32_t checksum(std::uint32_t seed, const unsigned char *bytes,
+                                  std::uint64_t length);
+    static std::uint32_t checksum(std::uint32_t seed, const PvBinaryData &bytes);
+
+    /// The block at 0x80 into the file header; false when it is not a 2004 block.
+    bool loadHeaderPage();
+    /// One system page of the given type at offset, expanded into out. A wrong type, a size the
+    /// file cannot hold or a failed checksum throws PvErrorStatus(eDwgNeedsRecovery).
+    void loadSysPage(std::uint32_t type, std::uint64_t offset, PvBinaryData &out);
+    /// Rebuilds the page map from its page; throws eDwgNeedsRecovery for damage.
+    void loadPagesMap();
+    /// Reads the section map into m_sectionMap; throws eDwgNeedsRecovery for damage.
+    void loadSectionsMap();
+    /// Expands the pages of section into its bytes (once). A page that cannot be read stays zero
+    /// and is counted as damaged.
+    void loadSection(PvDwgR18FileSection *section);
+    /// The section of a type, loaded; null when absent.
+    PvDwgR18FileSection *section(PvSectionMap::SectionType type);
+
+    const PvDwgR18FileHeader &fileHeader() const { return m_fileHeader; }
+
+    const PvVector<PvDwgR18PagesMapEntry> &pagesMap() const { return m_pagesMap; }
+
+    const PvSectionMap &sectionMap() const { return m_sectionMap; }
+
+    /// Pages of all loaded sections that failed their checks and were left zero.
+    int damagedPages() const { return m_damagedPages; }
+
+protected:
+    PvDwgR18Compressor *m_pCompressor = nullptr;
+    PvSectionMap m_sectionMap;
+    PvStreamBuf *m_pRawStream = nullptr;
+    PvDwgR18FileHeader m_fileHeader;
+    PvVector<PvDwgR18PagesMapEntry> m_pagesMap;
+    PvBinaryData m_pageBuffer;
+    PvBinaryData m_expanded;
+    int m_damagedPages = 0;
+};
