@@ -129,7 +129,7 @@ public:
     /// The section of that name, or null.
     const PvDwgR21SectionInfo *findSection(const wchar_t *name) const;
 
-    const std::vector<PvDwgR21SectionInfo> &sections() const { return m_sections; }
+    const std::vector<PvDwgR21SectionInfo> &sections() const { return m_r21Sections; }
 
     const std::vector<Page> &pages() const { return m_pages; }
 
@@ -154,7 +154,7 @@ private:
     std::vector<unsigned char> m_pageBuffer;
     std::vector<unsigned char> m_workBuffer;
     std::vector<Page> m_pages;
-    std::vector<PvDwgR21SectionInfo> m_sections;
+    std::vector<PvDwgR21SectionInfo> m_r21Sections;
     PvDwgR21FileHeader m_header;
     int m_damagedPages = 0;
 };

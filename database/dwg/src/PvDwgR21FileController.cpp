@@ -339,7 +339,7 @@ std::uint64_t PvDwgR21FileController::pageSize(std::int64_t id) const
 
 Tavo::ErrorStatus PvDwgR21FileController::loadSectionsMap()
 {
-    m_sections.clear();
+    m_r21Sections.clear();
     if (m_pages.empty())
         return Tavo::eOk;
     const std::int64_t id = static_cast<std::int64_t>(m_header.sectionsMapId);
@@ -392,14 +392,14 @@ Tavo::ErrorStatus PvDwgR21FileController::loadSectionsMap()
             section.pages.push_back(page);
         }
         if (!section.name.isEmpty())
-            m_sections.push_back(std::move(section));
+            m_r21Sections.push_back(std::move(section));
     }
     return Tavo::eOk;
 }
 
 const PvDwgR21SectionInfo *PvDwgR21FileController::findSection(const wchar_t *name) const
 {
-    for (const PvDwgR21SectionInfo &section : m_sections) {
+    for (const PvDwgR21SectionInfo &section : m_r21Sections) {
         if (std::wcscmp(section.name.kwszPtr(), name) == 0)
             return &section;
     }
