@@ -12,8 +12,8 @@ class KtString;
 /// A split filer whose texts go to a string stream of their own (PvDwgR21StreamFiler). On
 /// reading, the texts sit at the end of the record's data, found backwards from the data end
 /// through their length trailer; a trailer that points outside the record's data leaves the
-/// texts absent and sets the filer status eDwgNeedsRecovery. Joining the string stream onto a
-/// written record is not done yet.
+/// texts absent and sets the filer status eDwgNeedsRecovery. On writing, close joins the string
+/// stream and its trailer onto the data before the data end is patched in.
 class PVDATABASE_EXPORT PvDwgR21FSplitStreamFiler : public PvDwgFSplitStreamFiler
 {
 public:
@@ -27,7 +27,8 @@ public:
     Tavo::ErrorStatus writeString(const wchar_t *text) override;
     Tavo::ErrorStatus readString(KtString &text) override;
     Tavo::ErrorStatus writeString(const KtString &text) override;
-    /// Closes the string stream, then the handle and data streams.
+    /// For writing, appends the texts with their trailer to the data first; then closes the
+    /// string stream, the handle and the data streams.
     void close() override;
 
     using PvDwgFSplitStreamFiler::openW;
@@ -45,6 +46,8 @@ public:
     /// The trailer read backwards from bit position p (E on entry) of filer: on success p is the
     /// bit where the texts end and length their length in bits. False when the trailer does not
     /// fit between dataStart and p.
+    /// Appends the bits written to strings, then their length trailer, at data's position.
+    static void appendStrData(PvDwgStreamFiler &data, PvDwgStreamFiler &strings);
     static bool readStrDataLength(PvDwgStreamFiler &filer, std::uint64_t &p, std::uint64_t &length,
                                   std::uint64_t dataStart = 0);
 

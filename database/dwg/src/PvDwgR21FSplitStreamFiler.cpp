@@ -103,8 +103,35 @@ void PvDwgR21FSplitStreamFiler::readInitData()
     (void)seekBit((long long)fields, 0);
 }
 
+void PvDwgR21FSplitStreamFiler::appendStrData(PvDwgStreamFiler &data, PvDwgStreamFiler &strings)
+{
+    const long long bits = strings.tellBit();
+    if (bits <= 0) {
+        (void)data.writeBool(false);
+        return;
+    }
+    (void)strings.seekBit(0, 0);
+    long long done = 0;
+    for (; done + 8 <= bits; done += 8)
+        data.writeRawUInt8(strings.readRawUInt8());
+    for (; done < bits; ++done)
+        (void)data.writeBool(strings.readBool());
+    (void)strings.seekBit(bits, 0);
+    const auto length = static_cast<std::uint64_t>(bits);
+    if (length >= 0x8000) {
+        data.writeRawUInt16(static_cast<unsigned short>(length >> 15));
+        data.writeRawUInt16(static_cast<unsigned short>(0x8000 | (length & 0x7FFF)));
+    } else {
+        data.writeRawUInt16(static_cast<unsigned short>(length));
+    }
+    (void)data.writeBool(true);
+}
+
 void PvDwgR21FSplitStreamFiler::close()
 {
+    if (m_writing && stream() != nullptr && currentHandleFiler() != this
+        && m_stringFiler.stream() != nullptr)
+        appendStrData(*this, m_stringFiler);
     m_stringFiler.close();
     PvDwgFSplitStreamFiler::close();
 }

@@ -2,12 +2,14 @@
 // end, and records whose trailer points outside their data.
 #include "PvDwgR21FSplitStreamFiler.h"
 
+#include "KtDbObjectId.h"
 #include "KtString.h"
 #include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -130,4 +132,39 @@ TEST(PvDwgR21FSplitStreamFiler, TrailerOutsideTheDataLeavesTextsAbsent)
     std::uint64_t p = 0;
     std::uint64_t length = 0;
     EXPECT_FALSE(PvDwgR21FSplitStreamFiler::readStrDataLength(filer, p, length));
+}
+
+TEST(PvDwgR21FSplitStreamFiler, WrittenRecordsReadBack)
+{
+    // No text, a few texts, and texts over 0x8000 bits (two length words).
+    const std::vector<std::vector<std::wstring>> cases = {
+            {}, {L"A", L"", L"Layer \x263A"}, {std::wstring(3000, L'x'), L"end"}};
+    for (const std::vector<std::wstring> &texts : cases) {
+        SCOPED_TRACE(texts.size());
+        PvFlatMemBuf data;
+        PvFlatMemBuf handles;
+        PvFlatMemBuf strings;
+        PvDwgR21FSplitStreamFiler writer;
+        writer.openW(&data, &handles, &strings, nullptr);
+        writer.reserveDataSizePos();
+        (void)writer.writeInt16(1234);
+        for (const std::wstring &text : texts)
+            (void)writer.writeString(text.c_str());
+        (void)writer.writeBool(true);
+        (void)writer.writeHardPointerId(KtDbHardPointerId());
+        writer.close();
+        data.rewind();
+
+        PvDwgR21FSplitStreamFiler reader;
+        reader.openR(&data, nullptr);
+        reader.readInitData();
+        EXPECT_EQ(reader.filerStatus(), Tavo::eOk);
+        short value = 0;
+        (void)reader.readInt16(value);
+        EXPECT_EQ(value, 1234);
+        for (const std::wstring &text : texts)
+            EXPECT_EQ(std::wstring(reader.readString().kwszPtr()), text);
+        EXPECT_TRUE(reader.readBool());
+        EXPECT_EQ(reader.tellBit(), (long long)reader.length()); // the fields end at the texts
+    }
 }
