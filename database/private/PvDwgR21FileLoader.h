@@ -27,6 +27,8 @@ public:
     Tavo::ErrorStatus loadFileHeader() override;
     Tavo::ErrorStatus loadClasses() override;
     Tavo::ErrorStatus loadHeader() override;
+    /// A new database holding only the header variables of the file, or null.
+    KtDbDatabase *loadDbHeader(KtDbHostApplicationServices *services) override;
     /// Reads the object at an offset of the objects section; null when it cannot be read.
     KtDbObject *loadObject(std::uint64_t location) override;
     using PvDwgFileLoader::loadObject;
@@ -35,6 +37,8 @@ public:
     std::uint32_t securityFlags() const { return m_securityFlags; }
 
 private:
+    /// The plain file header, the header page and the two maps; throws PvErrorStatus.
+    void loadContainer();
     /// Expands a section that must be present and not empty into out.
     void requireSection(const wchar_t *name, PvFlatMemBuf &out);
     /// Sentinel, size (and the 2010 extra size) of a section buffer, then its data with the

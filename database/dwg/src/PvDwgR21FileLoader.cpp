@@ -65,13 +65,13 @@ void PvDwgR21FileLoader::requireSection(const wchar_t *name, PvFlatMemBuf &out)
         throw PvErrorStatus(es);
 }
 
-Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
+void PvDwgR21FileLoader::loadContainer()
 {
     if (m_file == nullptr)
         m_file = stream();
     PvStreamBuf *file = m_file;
     if (file == nullptr)
-        return Tavo::eNullPtr;
+        throw PvErrorStatus(Tavo::eNullPtr);
     if (file->length() < 0x480)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     unsigned char plain[0x30];
@@ -89,6 +89,12 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
         es = loadMaps();
     if (es != Tavo::eOk)
         throw PvErrorStatus(es);
+}
+
+Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
+{
+    loadContainer();
+    Tavo::ErrorStatus es = Tavo::eOk;
 
     // The objects section, then the object map right after it: object offsets then lie below
     // the map's address, as the generic readers expect.
@@ -245,6 +251,21 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadHeader()
     if (es != Tavo::eOk)
         throw PvErrorStatus(es);
     return Tavo::eOk;
+}
+
+KtDbDatabase *PvDwgR21FileLoader::loadDbHeader(KtDbHostApplicationServices *)
+{
+    auto *db = new KtDbDatabase(true, false);
+    (void)KtDbFilerController::startDbLoading(db, nullptr);
+    try {
+        loadContainer();
+        if (loadHeader() == Tavo::eOk)
+            return db;
+    } catch (const PvException &) {
+    }
+    (void)KtDbFilerController::startDbLoading(nullptr, nullptr);
+    delete db;
+    return nullptr;
 }
 
 KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)

@@ -14,6 +14,7 @@
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgTestSupport.h"
+#include "PvFlatMemBuf.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +175,28 @@ TEST_F(PvDwgR21LoaderCorpus, CutFilesAnswerAStatus)
         }
     }
     std::filesystem::remove(scratch);
+}
+
+TEST_F(PvDwgR21LoaderCorpus, HeaderVariablesAloneLoad)
+{
+    std::ifstream in(m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 0x480u);
+    for (const std::size_t length : {bytes.size(), bytes.size() / 2, std::size_t(0x400)}) {
+        SCOPED_TRACE(length);
+        PvFlatMemBuf raw;
+        pvDwgFillStream(raw, bytes.substr(0, length));
+        PvDwgR21FileLoader loader;
+        loader.setStream(&raw);
+        loader.setDwgVersion(27);
+        KtDbDatabase *db = loader.loadDbHeader(nullptr);
+        if (length == bytes.size()) {
+            ASSERT_NE(db, nullptr);
+            EXPECT_GT(loader.headerEndBit(), 0);
+            EXPECT_LE(loader.headerEndBit(), (long long)loader.headerDataSize() * 8);
+        } else {
+            EXPECT_EQ(db, nullptr);
+        }
+        delete db;
+    }
 }
