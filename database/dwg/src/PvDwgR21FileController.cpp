@@ -298,7 +298,9 @@ Tavo::ErrorStatus PvDwgR21FileController::loadPagesMap()
     m_pages.clear();
     if (m_header.pagesMapSizeUncompressed == 0)
         return Tavo::eOk; // a header page that failed its checks: no maps
-    if (m_header.pagesMaxId > kR21MaxPageId)
+    // Every page takes at least 32 bytes of the file.
+    const std::uint64_t fileLength = m_raw != nullptr ? m_raw->length() : 0;
+    if (m_header.pagesMaxId > kR21MaxPageId || m_header.pagesMaxId > fileLength / 32 + 16)
         return Tavo::eDwgNeedsRecovery;
     std::vector<unsigned char> map;
     Tavo::ErrorStatus es =
@@ -391,6 +393,13 @@ Tavo::ErrorStatus PvDwgR21FileController::loadSectionsMap()
             page.crc = r21Get64(r + 48);
             section.pages.push_back(page);
         }
+        // The section's length is covered by its pages, gaps between them at most a page each.
+        std::uint64_t covered = 0;
+        for (const PvDwgR21SectionInfo::PageRecord &page : section.pages)
+            covered += std::min(page.dataSize, kR21MaxDataPage)
+                       + std::min(section.pageSize, kR21MaxDataPage);
+        if (section.dataSize > covered)
+            return Tavo::eDwgNeedsRecovery;
         if (!section.name.isEmpty())
             m_r21Sections.push_back(std::move(section));
     }
