@@ -14,6 +14,7 @@
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgTestSupport.h"
+#include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvTestSupport.h"
 
@@ -199,4 +200,28 @@ TEST_F(PvDwgR21LoaderCorpus, HeaderVariablesAloneLoad)
         }
         delete db;
     }
+}
+
+TEST_F(PvDwgR21LoaderCorpus, AHeaderPageBeyondRepairFindsNoSections)
+{
+    std::ifstream in(m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 0x480u);
+    // Every codeword of the header page loses more bytes than it can correct.
+    for (std::size_t i = 0x80; i < 0x80 + 765; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x3C);
+    PvFlatMemBuf raw;
+    pvDwgFillStream(raw, bytes);
+    PvDwgR21FileLoader loader;
+    loader.setStream(&raw);
+    loader.setDwgVersion(27);
+    KtDbDatabase db(false, true);
+    Tavo::ErrorStatus status = Tavo::eOk;
+    try {
+        status = loader.startDbLoading(&db, nullptr);
+    } catch (const PvErrorStatus &error) {
+        status = error.errorType();
+    }
+    EXPECT_EQ(status, Tavo::eDwgNeedsRecovery);
+    EXPECT_TRUE(loader.PvDwgR21FileController::sections().empty());
 }
