@@ -3,10 +3,15 @@
 // Not public: The loader of 2007 files.
 
 #include "PvDwgFileLoader.h"
+#include "PvDwgR21FileController.h"
+#include "PvFlatMemBuf.h"
 
-/// The loader of 2007 files. Until its reader is built it recognises the file only: loading answers
-/// eNotImplementedYet and reads nothing.
-class PVDATABASE_EXPORT PvDwgR21FileLoader : public PvDwgFileLoader
+/// The loader of 2007 files ("AC1021"). The paged container is read through
+/// PvDwgR21FileController; the object map, the classes and the header variables are read by the
+/// generic section readers from the expanded sections, the objects section stays expanded in
+/// memory for the objects read on demand. Texts of the classes, the header variables and the
+/// objects come from the records' string streams (PvDwgR21FSplitStreamFiler).
+class PVDATABASE_EXPORT PvDwgR21FileLoader : public PvDwgFileLoader, public PvDwgR21FileController
 {
 public:
     KTRX_DECLARE_CLASS(PvDwgR21FileLoader)
@@ -14,7 +19,34 @@ public:
     PvDwgR21FileLoader();
     ~PvDwgR21FileLoader() override;
 
-    /// Stores the database and the meter; eNotImplementedYet.
+    /// Stores the database and the meter and reads all but the objects.
     Tavo::ErrorStatus startDbLoading(KtDbDatabase *database,
                                      KtDbHostApplicationProgressMeter *meter) override;
+    /// The plain file header, the container's maps, the object map, the classes, the header
+    /// variables and the template.
+    Tavo::ErrorStatus loadFileHeader() override;
+    Tavo::ErrorStatus loadClasses() override;
+    Tavo::ErrorStatus loadHeader() override;
+    /// A new database holding only the header variables of the file, or null.
+    KtDbDatabase *loadDbHeader(KtDbHostApplicationServices *services) override;
+    /// Reads the object at an offset of the objects section; null when it cannot be read.
+    KtDbObject *loadObject(std::uint64_t location) override;
+    using PvDwgFileLoader::loadObject;
+
+    /// The security flags of the plain file header.
+    std::uint32_t securityFlags() const { return m_securityFlags; }
+
+private:
+    /// The plain file header, the header page and the two maps; throws PvErrorStatus.
+    void loadContainer();
+    /// Expands a section that must be present and not empty into out.
+    void requireSection(const wchar_t *name, PvFlatMemBuf &out);
+    /// Sentinel, size (and the 2010 extra size) of a section buffer, then its data with the
+    /// R21 filer set up on it: the data starts in the filer's buffer.
+    std::uint32_t openSectionData(PvFlatMemBuf &section);
+
+    PvStreamBuf *m_file = nullptr;
+    PvFlatMemBuf m_image; // the objects section followed by the object map
+    PvFlatMemBuf m_work;
+    std::uint32_t m_securityFlags = 0;
 };

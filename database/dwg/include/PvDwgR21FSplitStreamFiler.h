@@ -5,11 +5,15 @@
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgR21StreamFiler.h"
 
+#include <cstdint>
+
 class KtString;
 
-/// A split filer whose texts go to a string stream of their own (PvDwgR21StreamFiler, opened on
-/// its own buffer). Only the string stream is kept so far: joining it onto the record's data
-/// with its length trailer, and finding it again on reading, are not done yet.
+/// A split filer whose texts go to a string stream of their own (PvDwgR21StreamFiler). On
+/// reading, the texts sit at the end of the record's data, found backwards from the data end
+/// through their length trailer; a trailer that points outside the record's data leaves the
+/// texts absent and sets the filer status eDwgNeedsRecovery. On writing, close joins the string
+/// stream and its trailer onto the data before the data end is patched in.
 class PVDATABASE_EXPORT PvDwgR21FSplitStreamFiler : public PvDwgFSplitStreamFiler
 {
 public:
@@ -23,7 +27,8 @@ public:
     Tavo::ErrorStatus writeString(const wchar_t *text) override;
     Tavo::ErrorStatus readString(KtString &text) override;
     Tavo::ErrorStatus writeString(const KtString &text) override;
-    /// Closes the string stream, then the handle and data streams.
+    /// For writing, appends the texts with their trailer to the data first; then closes the
+    /// string stream, the handle and the data streams.
     void close() override;
 
     using PvDwgFSplitStreamFiler::openW;
@@ -34,6 +39,17 @@ public:
                KtDbFilerController *controller);
     /// One text through readString(KtString&).
     KtString readString();
+    /// Reads the data end E, finds the texts before it through their trailer, ends the data
+    /// where the texts begin and starts the handle stream at E.
+    void readInitData() override;
+
+    /// The trailer read backwards from bit position p (E on entry) of filer: on success p is the
+    /// bit where the texts end and length their length in bits. False when the trailer does not
+    /// fit between dataStart and p.
+    /// Appends the bits written to strings, then their length trailer, at data's position.
+    static void appendStrData(PvDwgStreamFiler &data, PvDwgStreamFiler &strings);
+    static bool readStrDataLength(PvDwgStreamFiler &filer, std::uint64_t &p, std::uint64_t &length,
+                                  std::uint64_t dataStart = 0);
 
     PvDwgR21StreamFiler &stringFiler() { return m_stringFiler; }
 

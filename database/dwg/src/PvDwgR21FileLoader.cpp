@@ -1,11 +1,34 @@
-// The loader of 2007 files (stand-in until its reader is built).
+// The loader of 2007 files: the paged container gives the sections, the generic readers of the
+// older loader read them. Every size read from the file is checked against the bytes held.
 #include "PvDwgR21FileLoader.h"
 
+#include "KtDbClassDictionary.h"
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "PvDwgR21FSplitStreamFiler.h"
+#include "PvException.h"
+#include "PvStreamBuf.h"
+
+#include <cstring>
+
 namespace {
+
 KtRxObject *makePvDwgR21FileLoader()
 {
     return new PvDwgR21FileLoader;
 }
+
+std::uint32_t r21LdrLong(const unsigned char *p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+           | (std::uint32_t(p[3]) << 24);
+}
+
+// The class record's item class id of an entity.
+constexpr short kR21ClassEntity = 0x1F2;
+
 } // namespace
 
 KTRX_DEFINE_CLASS(PvDwgR21FileLoader, PvDwgFileLoader, L"PvDwgR21FileLoader", L"PvDwgFileLoader", 0,
@@ -13,11 +36,248 @@ KTRX_DEFINE_CLASS(PvDwgR21FileLoader, PvDwgFileLoader, L"PvDwgR21FileLoader", L"
 
 PvDwgR21FileLoader::PvDwgR21FileLoader() = default;
 
-PvDwgR21FileLoader::~PvDwgR21FileLoader() = default;
+PvDwgR21FileLoader::~PvDwgR21FileLoader()
+{
+    // The file stream goes back to the controller it was handed to.
+    if (m_file != nullptr)
+        setStream(m_file);
+}
 
 Tavo::ErrorStatus PvDwgR21FileLoader::startDbLoading(KtDbDatabase *database,
                                                      KtDbHostApplicationProgressMeter *meter)
 {
     (void)KtDbFilerController::startDbLoading(database, meter);
-    return Tavo::eNotImplementedYet;
+    if (database == nullptr || stream() == nullptr)
+        return Tavo::eNoDatabase;
+    m_sections = PvDwgFileSectionsInfo();
+    m_unreadHandles.setLogicalLength(0);
+    m_unreadTypes.setLogicalLength(0);
+    return loadFileHeader();
+}
+
+void PvDwgR21FileLoader::requireSection(const wchar_t *name, PvFlatMemBuf &out)
+{
+    const PvDwgR21SectionInfo *section = findSection(name);
+    if (section == nullptr || section->dataSize == 0)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    const Tavo::ErrorStatus es = readSection(*section, out);
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+}
+
+void PvDwgR21FileLoader::loadContainer()
+{
+    if (m_file == nullptr)
+        m_file = stream();
+    PvStreamBuf *file = m_file;
+    if (file == nullptr)
+        throw PvErrorStatus(Tavo::eNullPtr);
+    if (file->length() < 0x480)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    unsigned char plain[0x30];
+    file->seek(0, PvIO::eSeekBegin);
+    file->readBytes(plain, sizeof plain);
+    setMaintenanceRelease(plain[0x0B]);
+    m_sections.previewAddress = r21LdrLong(plain + 0x0D);
+    m_fileCodePage = static_cast<short>(plain[0x13] | (plain[0x14] << 8));
+    m_securityFlags = r21LdrLong(plain + 0x18);
+
+    setRawStream(file);
+    setContainerVersion(dwgVersion());
+    Tavo::ErrorStatus es = loadHeaderPage();
+    if (es == Tavo::eOk)
+        es = loadMaps();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+}
+
+Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
+{
+    loadContainer();
+    Tavo::ErrorStatus es = Tavo::eOk;
+
+    // The objects section, then the object map right after it: object offsets then lie below
+    // the map's address, as the generic readers expect.
+    PvFlatMemBuf handles;
+    requireSection(L"AcDb:Handles", handles);
+    requireSection(L"AcDb:AcDbObjects", m_image);
+    const std::uint64_t objectsLength = m_image.length();
+    if (objectsLength + handles.length() > 0x7FFFFFFF)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    m_image.seek(objectsLength, PvIO::eSeekBegin);
+    m_image.writeBytes(handles.buffer(), std::uint32_t(handles.length()));
+    m_sections[kPvDwgRecordObjectMap].address = std::uint32_t(objectsLength);
+    m_sections[kPvDwgRecordObjectMap].size = std::uint32_t(handles.length());
+    setStream(&m_image);
+    es = loadHandles();
+    if (es == Tavo::eOk)
+        es = loadClasses();
+    if (es == Tavo::eOk)
+        es = loadHeader();
+    if (es != Tavo::eOk)
+        return es;
+    if (const PvDwgR21SectionInfo *templ = findSection(L"AcDb:Template")) {
+        if (templ->dataSize != 0 && readSection(*templ, m_work) == Tavo::eOk) {
+            setStream(&m_work);
+            m_work.rewind();
+            (void)loadTemplate(std::uint32_t(m_work.length()));
+        }
+    }
+    setStream(&m_image);
+    return Tavo::eOk;
+}
+
+std::uint32_t PvDwgR21FileLoader::openSectionData(PvFlatMemBuf &section)
+{
+    // Sentinel, byte size, the 2010 extra size; the data then opens with its bit size.
+    std::uint64_t at = 20;
+    if (dwgVersion() >= 28 && maintenanceRelease() > 3)
+        at += 4;
+    if (section.length() < at + 4)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    const std::uint32_t size = r21LdrLong(section.buffer() + 16);
+    const std::uint64_t rest = section.length() - at;
+    if (size > rest)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    PvFlatMemBuf *buffer = getBuffer();
+    buffer->resize(rest);
+    buffer->rewind();
+    std::memcpy(buffer->buffer(), section.buffer() + at, rest);
+    return size;
+}
+
+Tavo::ErrorStatus PvDwgR21FileLoader::loadClasses()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp == nullptr)
+        return Tavo::eNoDatabase;
+    const PvDwgR21SectionInfo *info = findSection(L"AcDb:Classes");
+    if (info == nullptr || info->dataSize == 0)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    PvFlatMemBuf section;
+    requireSection(L"AcDb:Classes", section);
+    (void)openSectionData(section);
+
+    PvDwgR21FSplitStreamFiler filer;
+    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
+                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    (void)filer.setDatabase(database());
+    filer.openR(getBuffer(), this);
+    filer.readInitData();
+    Tavo::ErrorStatus es = filer.filerStatus();
+    const int version = dwgVersion();
+    KtDbClassDictionary *dictionary = static_cast<KtDbClassDictionary *>(imp->classDictionary());
+    std::uint32_t highest = lastClassNumber();
+    try {
+        short maxNumber = 0;
+        (void)filer.readInt16(maxNumber);
+        (void)filer.readUInt8();
+        (void)filer.readUInt8();
+        bool flag = false;
+        (void)filer.readBool(flag);
+        const long long end = (long long)filer.length();
+        while (es == Tavo::eOk && filer.tellBit() < end) {
+            const long long start = filer.tellBit();
+            short number = 0;
+            short proxyFlags = 0;
+            KtString appName;
+            KtString className;
+            KtString dxfName;
+            bool wasAProxy = false;
+            short itemClassId = 0;
+            (void)filer.readInt16(number);
+            (void)filer.readInt16(proxyFlags);
+            (void)filer.readString(appName);
+            (void)filer.readString(className);
+            (void)filer.readString(dxfName);
+            (void)filer.readBool(wasAProxy);
+            (void)filer.readInt16(itemClassId);
+            unsigned int ignored = 0;
+            for (int i = 0; i < 5; ++i)
+                (void)filer.readUInt32(ignored);
+            if (filer.tellBit() <= start || filer.tellBit() > end
+                || filer.filerStatus() != Tavo::eOk) {
+                es = Tavo::eDwgNeedsRecovery;
+                break;
+            }
+            const unsigned short classNumber = static_cast<unsigned short>(number);
+            if (dictionary == nullptr || className.isEmpty()
+                || dictionary->getProxyClassAtClassId(classNumber) != nullptr)
+                continue;
+            (void)dictionary->addClass(classNumber, className.kwszPtr(), dxfName.kwszPtr(),
+                                       appName.kwszPtr(), static_cast<unsigned short>(proxyFlags),
+                                       itemClassId == kR21ClassEntity, wasAProxy, version,
+                                       maintenanceRelease(), true);
+            if (classNumber > highest)
+                highest = classNumber;
+        }
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    setLastClassNumber(highest);
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgR21FileLoader::loadHeader()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp == nullptr)
+        return Tavo::eNoDatabase;
+    PvFlatMemBuf section;
+    requireSection(L"AcDb:Header", section);
+    const std::uint32_t size = openSectionData(section);
+    m_headerDataSize = size;
+
+    PvDwgR21FSplitStreamFiler filer;
+    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
+                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    (void)filer.setDatabase(database());
+    filer.openR(getBuffer(), this);
+    filer.readInitData();
+    Tavo::ErrorStatus es = filer.filerStatus();
+    try {
+        if (es == Tavo::eOk) {
+            es = imp->headerVar().dwgIn(&filer, this);
+            imp->dwgInChecksum(&filer);
+        }
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    m_headerEndBit = filer.tellBit();
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
+
+KtDbDatabase *PvDwgR21FileLoader::loadDbHeader(KtDbHostApplicationServices *)
+{
+    auto *db = new KtDbDatabase(true, false);
+    (void)KtDbFilerController::startDbLoading(db, nullptr);
+    try {
+        loadContainer();
+        if (loadHeader() == Tavo::eOk)
+            return db;
+    } catch (const PvException &) {
+    }
+    (void)KtDbFilerController::startDbLoading(nullptr, nullptr);
+    delete db;
+    return nullptr;
+}
+
+KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)
+{
+    if (database() == nullptr || stream() != &m_image)
+        return nullptr;
+    if (m_objectBuffers.inUse() >= 64)
+        return nullptr;
+    PvDwgR21FSplitStreamFiler filer;
+    try {
+        return loadObject(&filer, location);
+    } catch (const PvException &) {
+        return nullptr;
+    }
 }

@@ -1,0 +1,170 @@
+// The string stream of 2007 object records: its length trailer read backwards from the data
+// end, and records whose trailer points outside their data.
+#include "PvDwgR21FSplitStreamFiler.h"
+
+#include "KtDbObjectId.h"
+#include "KtString.h"
+#include "PvFlatMemBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes a record: RL data end, fieldBits of fields, the texts (or stringBits of filler when
+// texts is empty), the trailer for the string length, then one handle byte. Answers E.
+std::uint32_t r21WriteRecord(PvFlatMemBuf &buffer, unsigned fieldBits,
+                             const std::vector<const wchar_t *> &texts, std::uint64_t stringBits,
+                             std::uint64_t trailerLength)
+{
+    PvDwgStreamFiler filer;
+    filer.openW(&buffer);
+    filer.writeRawUInt32(0);
+    std::vector<unsigned char> fill(4096, 0xA5);
+    (void)filer.writeAnyBits(fill.data(), fieldBits);
+    const long long stringsAt = filer.tellBit();
+    if (!texts.empty()) {
+        for (const wchar_t *text : texts) {
+            std::vector<unsigned char> units;
+            unsigned short count = 0;
+            for (const wchar_t *p = text; *p; ++p, ++count) {
+                units.push_back(static_cast<unsigned char>(*p));
+                units.push_back(static_cast<unsigned char>(*p >> 8));
+            }
+            (void)filer.writeUInt16(count);
+            if (count != 0)
+                (void)filer.writeAnyBits(units.data(), unsigned(units.size() * 8));
+        }
+        trailerLength = std::uint64_t(filer.tellBit() - stringsAt);
+    } else {
+        for (std::uint64_t left = stringBits; left > 0;) {
+            const unsigned take = unsigned(std::min<std::uint64_t>(left, 4096 * 8));
+            (void)filer.writeAnyBits(fill.data(), take);
+            left -= take;
+        }
+    }
+    if (trailerLength == 0 && texts.empty() && stringBits == 0) {
+        (void)filer.writeBool(false);
+    } else {
+        if (trailerLength >= 0x8000) {
+            filer.writeRawUInt16(static_cast<unsigned short>(trailerLength >> 15));
+            filer.writeRawUInt16(static_cast<unsigned short>(0x8000 | (trailerLength & 0x7FFF)));
+        } else {
+            filer.writeRawUInt16(static_cast<unsigned short>(trailerLength));
+        }
+        (void)filer.writeBool(true);
+    }
+    const auto end = std::uint32_t(filer.tellBit());
+    filer.writeRawUInt8(0x50);
+    filer.close();
+    for (int i = 0; i < 4; ++i)
+        buffer.buffer()[i] = static_cast<unsigned char>(end >> (8 * i));
+    buffer.rewind();
+    return end;
+}
+
+} // namespace
+
+TEST(PvDwgR21FSplitStreamFiler, TrailerGivesTheStringLength)
+{
+    struct Case
+    {
+        std::uint64_t bits;
+        int words;
+    };
+
+    const Case cases[] = {{0, 0}, {40, 1}, {0x7FFF, 1}, {0x8000, 2}, {0x12345, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bits);
+        PvFlatMemBuf buffer;
+        const std::uint32_t end = r21WriteRecord(buffer, 100, {}, c.bits, c.bits);
+        PvDwgStreamFiler filer;
+        filer.openR(&buffer);
+        std::uint64_t p = end;
+        std::uint64_t length = 99;
+        ASSERT_TRUE(PvDwgR21FSplitStreamFiler::readStrDataLength(filer, p, length, 32));
+        EXPECT_EQ(length, c.bits);
+        EXPECT_EQ(p, end - 1 - 16u * unsigned(c.words));
+        EXPECT_EQ(p - length, 132u); // the fields end where the texts begin
+    }
+}
+
+TEST(PvDwgR21FSplitStreamFiler, ReadsTextsFromTheEndOfTheData)
+{
+    PvFlatMemBuf buffer;
+    const std::uint32_t end = r21WriteRecord(buffer, 21, {L"Layer", L"", L"\x263A!"}, 0, 0);
+    PvDwgR21FSplitStreamFiler filer;
+    filer.openR(&buffer, nullptr);
+    filer.readInitData();
+    EXPECT_EQ(filer.filerStatus(), Tavo::eOk);
+    EXPECT_EQ(filer.length(), 53u); // fields end after the RL and 21 bits
+    KtString text;
+    EXPECT_EQ(filer.readString(text), Tavo::eOk);
+    EXPECT_STREQ(text.kwszPtr(), L"Layer");
+    EXPECT_EQ(filer.readString(text), Tavo::eOk);
+    EXPECT_STREQ(text.kwszPtr(), L"");
+    EXPECT_STREQ(filer.readString().kwszPtr(), L"\x263A!");
+    EXPECT_EQ(filer.currentHandleFiler()->tellBit(), (long long)end);
+}
+
+TEST(PvDwgR21FSplitStreamFiler, TrailerOutsideTheDataLeavesTextsAbsent)
+{
+    // Trailer lengths that reach before the record's fields, and a data end before any
+    // trailer fits.
+    for (const std::uint64_t claimed : {std::uint64_t(5000), std::uint64_t(0x7FFF0)}) {
+        SCOPED_TRACE(claimed);
+        PvFlatMemBuf buffer;
+        (void)r21WriteRecord(buffer, 10, {}, 8, claimed);
+        PvDwgR21FSplitStreamFiler filer;
+        filer.openR(&buffer, nullptr);
+        filer.readInitData();
+        EXPECT_EQ(filer.filerStatus(), Tavo::eDwgNeedsRecovery);
+        KtString text(L"kept?");
+        (void)filer.readString(text);
+        EXPECT_STREQ(text.kwszPtr(), L"");
+    }
+    PvFlatMemBuf tiny;
+    PvDwgStreamFiler filer;
+    filer.openR(&tiny);
+    std::uint64_t p = 0;
+    std::uint64_t length = 0;
+    EXPECT_FALSE(PvDwgR21FSplitStreamFiler::readStrDataLength(filer, p, length));
+}
+
+TEST(PvDwgR21FSplitStreamFiler, WrittenRecordsReadBack)
+{
+    // No text, a few texts, and texts over 0x8000 bits (two length words).
+    const std::vector<std::vector<std::wstring>> cases = {
+            {}, {L"A", L"", L"Layer \x263A"}, {std::wstring(3000, L'x'), L"end"}};
+    for (const std::vector<std::wstring> &texts : cases) {
+        SCOPED_TRACE(texts.size());
+        PvFlatMemBuf data;
+        PvFlatMemBuf handles;
+        PvFlatMemBuf strings;
+        PvDwgR21FSplitStreamFiler writer;
+        writer.openW(&data, &handles, &strings, nullptr);
+        writer.reserveDataSizePos();
+        (void)writer.writeInt16(1234);
+        for (const std::wstring &text : texts)
+            (void)writer.writeString(text.c_str());
+        (void)writer.writeBool(true);
+        (void)writer.writeHardPointerId(KtDbHardPointerId());
+        writer.close();
+        data.rewind();
+
+        PvDwgR21FSplitStreamFiler reader;
+        reader.openR(&data, nullptr);
+        reader.readInitData();
+        EXPECT_EQ(reader.filerStatus(), Tavo::eOk);
+        short value = 0;
+        (void)reader.readInt16(value);
+        EXPECT_EQ(value, 1234);
+        for (const std::wstring &text : texts)
+            EXPECT_EQ(std::wstring(reader.readString().kwszPtr()), text);
+        EXPECT_TRUE(reader.readBool());
+        EXPECT_EQ(reader.tellBit(), (long long)reader.length()); // the fields end at the texts
+    }
+}

@@ -1,0 +1,227 @@
+// Whole 2007 drawings of the corpus through the database's DWG read path: every file of the
+// version, cut copies, and the contents of a known drawing.
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbEntity.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDwgFileHandle.h"
+#include "KtRxClass.h"
+#include "PvDbDxfRuntimeTest.h"
+#include "PvDwgR21FileLoader.h"
+#include "PvDwgTestSupport.h"
+#include "PvException.h"
+#include "PvFlatMemBuf.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string r21CorpusDir()
+{
+    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
+        return dir;
+    return pvCorpusDir();
+}
+
+std::vector<std::string> r21CorpusFiles(const std::string &dir)
+{
+    std::vector<std::string> paths;
+    std::ifstream index(dir + "/INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path;
+        std::string kind;
+        std::string version;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, version, '\t');
+        if (kind == "dwg" && version == "AC1021")
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+struct R21Load
+{
+    Tavo::ErrorStatus read = Tavo::eOk;
+    Tavo::ErrorStatus close = Tavo::eOk;
+    double seconds = 0;
+};
+
+R21Load r21ReadAndClose(KtDbDatabase &db, const std::string &path, bool close = true)
+{
+    R21Load result;
+    const std::wstring wide = std::filesystem::path(path).wstring();
+    const auto start = std::chrono::steady_clock::now();
+    result.read = db.readDwgFile(wide.c_str(), 32, false, nullptr);
+    if (result.read == Tavo::eOk && close)
+        result.close = KtDbSystemInternals::getImpDatabase(&db)->closeInput(true);
+    result.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+std::map<std::wstring, int> r21ModelSpaceCounts(KtDbDatabase &db)
+{
+    std::map<std::wstring, int> counts;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    KtDbObject *object = nullptr;
+    const KtDbObjectId modelSpace = table->modelSpaceId();
+    (void)table->close();
+    if (ktdbOpenKtDbObject(object, modelSpace, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = entity->isA()->dxfName();
+            if (const auto *placeholder = KtDbUndeadEntity::cast(entity))
+                if (const KtDbProxyClass *record = placeholder->proxyInfo().originalClass())
+                    name = record->m_pDxfName;
+            ++counts[name ? name : L"?"];
+            (void)entity->close();
+        }
+        delete it;
+    }
+    (void)object->close();
+    return counts;
+}
+
+class PvDwgR21LoaderCorpus : public PvDbDxfRuntimeTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDbDxfRuntimeTest::SetUp();
+        pvDwgTestStartRuntime();
+        m_dir = r21CorpusDir();
+        if (!std::filesystem::exists(m_dir + "/INDEX.tsv"))
+            GTEST_SKIP() << "no corpus at " << m_dir;
+    }
+
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST_F(PvDwgR21LoaderCorpus, EveryFileOpens)
+{
+    const std::vector<std::string> files = r21CorpusFiles(m_dir);
+    EXPECT_FALSE(files.empty());
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        KtDbDatabase db(false, true);
+        const R21Load load = r21ReadAndClose(db, m_dir + "/" + file);
+        EXPECT_EQ(load.read, Tavo::eOk);
+        EXPECT_EQ(load.close, Tavo::eOk);
+        EXPECT_LT(load.seconds, 2.0);
+    }
+}
+
+TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(r21ReadAndClose(db, m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg").read,
+              Tavo::eOk);
+    const std::map<std::wstring, int> counts = r21ModelSpaceCounts(db);
+    const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
+                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
+                                                  {L"TEXT", 2},        {L"INSERT", 10}};
+    for (const auto &[name, count] : expected) {
+        const auto found = counts.find(name);
+        EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
+                << std::string(name.begin(), name.end());
+    }
+}
+
+TEST_F(PvDwgR21LoaderCorpus, CutFilesAnswerAStatus)
+{
+    const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path() / "pv-dwg-r21-cut-test.dwg";
+    for (const std::string &file : r21CorpusFiles(m_dir)) {
+        std::ifstream in(m_dir + "/" + file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        for (int cut = 1; cut <= 10; ++cut) {
+            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
+            SCOPED_TRACE(file + " cut at " + std::to_string(length));
+            {
+                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), std::streamsize(length));
+            }
+            KtDbDatabase db(false, true);
+            const R21Load load = r21ReadAndClose(db, scratch.string());
+            EXPECT_LT(load.seconds, 2.0);
+        }
+    }
+    std::filesystem::remove(scratch);
+}
+
+TEST_F(PvDwgR21LoaderCorpus, HeaderVariablesAloneLoad)
+{
+    std::ifstream in(m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 0x480u);
+    for (const std::size_t length : {bytes.size(), bytes.size() / 2, std::size_t(0x400)}) {
+        SCOPED_TRACE(length);
+        PvFlatMemBuf raw;
+        pvDwgFillStream(raw, bytes.substr(0, length));
+        PvDwgR21FileLoader loader;
+        loader.setStream(&raw);
+        loader.setDwgVersion(27);
+        KtDbDatabase *db = loader.loadDbHeader(nullptr);
+        if (length == bytes.size()) {
+            ASSERT_NE(db, nullptr);
+            EXPECT_GT(loader.headerEndBit(), 0);
+            EXPECT_LE(loader.headerEndBit(), (long long)loader.headerDataSize() * 8);
+        } else {
+            EXPECT_EQ(db, nullptr);
+        }
+        delete db;
+    }
+}
+
+TEST_F(PvDwgR21LoaderCorpus, AHeaderPageBeyondRepairFindsNoSections)
+{
+    std::ifstream in(m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 0x480u);
+    // Every codeword of the header page loses more bytes than it can correct.
+    for (std::size_t i = 0x80; i < 0x80 + 765; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x3C);
+    PvFlatMemBuf raw;
+    pvDwgFillStream(raw, bytes);
+    PvDwgR21FileLoader loader;
+    loader.setStream(&raw);
+    loader.setDwgVersion(27);
+    KtDbDatabase db(false, true);
+    Tavo::ErrorStatus status = Tavo::eOk;
+    try {
+        status = loader.startDbLoading(&db, nullptr);
+    } catch (const PvErrorStatus &error) {
+        status = error.errorType();
+    }
+    EXPECT_EQ(status, Tavo::eDwgNeedsRecovery);
+    EXPECT_TRUE(loader.PvDwgR21FileController::sections().empty());
+}
