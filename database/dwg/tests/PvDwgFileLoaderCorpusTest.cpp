@@ -147,13 +147,6 @@ std::set<std::wstring> dwgLayoutNames(KtDbDatabase &db)
     return names;
 }
 
-// Files whose header variables end one byte before the end of their data: the check stays, and
-// these are listed until the header reading (or the files' padding) is explained.
-const std::set<std::string> kKnownHeaderEnds = {
-        "dwg/ezdxf/tests__test_08_addons__807_1.dwg",
-        "dwg/libredwg/test__test-data__2000__PolyLine2D.dwg",
-        "dwg/libredwg/test__test-data__example_r13.dwg"};
-
 // Drawings whose model space the object classes do not fill completely yet (the entity list of
 // the block record); emptied as they are mended.
 const std::set<std::string> kKnownModelSpaceFaults = {
@@ -193,11 +186,7 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
             EXPECT_LT(load.seconds, 2.0);
             // The header variables and their checksum fields end in the last byte of the data.
             EXPECT_LE(load.headerEndBit, load.headerBits);
-            if (!kKnownHeaderEnds.count(entry.path)) {
-                EXPECT_GT(load.headerEndBit, load.headerBits - 8);
-            } else {
-                EXPECT_GT(load.headerEndBit, load.headerBits - 16);
-            }
+            EXPECT_GT(load.headerEndBit, load.headerBits - 8);
         } else if (entry.version == "AC1032") {
             EXPECT_EQ(load.read, Tavo::eUnsupportedFileFormat);
         } else if (older.count(entry.version)) {

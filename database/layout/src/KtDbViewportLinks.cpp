@@ -26,6 +26,7 @@
 #include "KtDbVisualStyle.h"
 #include "KtDbXrecord.h"
 #include "KtGeCoordinateSystem.h"
+#include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvException.h"
 #include "TavoResBuf.h"
