@@ -16,6 +16,9 @@
 #include "KtString.h"
 #include "TavoResBuf.h"
 
+#include <cwchar>
+#include <cwctype>
+
 namespace {
 // Gives owner (a block table record) the marker as its block begin or end.
 Tavo::ErrorStatus blockMarkerAppendToOwner(KtDbImpObject *marker, KtDbObject *owner, bool begin)
@@ -56,6 +59,23 @@ bool blockMarkerIsSpace(const wchar_t *name)
            && (services->isBlockModelSpaceName(name) || services->isBlockPaperSpaceName(name));
 }
 
+// True when name is stored followed by digits only: the name a record presents with its index
+// in the table, which the block begin carries. The record keeps its stored name then, or the
+// index would be added a second time.
+bool blockMarkerIsIndexedName(const wchar_t *stored, const KtString &name)
+{
+    const std::size_t length = std::wcslen(stored);
+    const wchar_t *text = name.kwszPtr();
+    if (static_cast<std::size_t>(name.length()) <= length
+        || std::wcsncmp(text, stored, length) != 0)
+        return false;
+    for (const wchar_t *p = text + length; *p; ++p) {
+        if (!std::iswdigit(static_cast<wint_t>(*p)))
+            return false;
+    }
+    return true;
+}
+
 constexpr int kBlockMarkerAC1500 = 22;
 } // namespace
 
@@ -86,7 +106,7 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->dwgVersion(version, release);
         if (!current || current[0] != L'*')
             (void)record->setNameFromDXF(name, version);
-        else
+        else if (!blockMarkerIsIndexedName(current, name))
             (void)record->_rawSetName(name.kwszPtr());
     }
     return owner->close();

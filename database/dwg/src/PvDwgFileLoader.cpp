@@ -365,6 +365,32 @@ Tavo::ErrorStatus PvDwgFileLoader::loadClasses()
     return Tavo::eOk;
 }
 
+namespace {
+
+// Some writers put the checksum tail of 2004 and later files (two bit longs of 0 and a clear
+// bit) behind the four words of older headers too. It is taken when it is there, so that the
+// header ends where its data ends; any other bits are the section's padding and stay unread.
+void dwgLdrSkipLateTail(PvDwgFSplitStreamFiler &filer, long long endBit)
+{
+    const long long start = filer.tellBit();
+    if (endBit - start < 5)
+        return;
+    int first = -1;
+    int second = -1;
+    bool flag = true;
+    try {
+        (void)filer.readInt32(&first);
+        (void)filer.readInt32(&second);
+        (void)filer.readBool(&flag);
+    } catch (const PvException &) {
+        first = -1;
+    }
+    if (first != 0 || second != 0 || flag || filer.tellBit() > endBit)
+        (void)filer.seekBit(start, 0);
+}
+
+} // namespace
+
 Tavo::ErrorStatus PvDwgFileLoader::loadHeader()
 {
     KtDbDatabase *db = database();
@@ -403,6 +429,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHeader()
     } catch (const PvException &) {
         es = Tavo::eDwgNeedsRecovery;
     }
+    if (es == Tavo::eOk && dwgVersion() < 24)
+        dwgLdrSkipLateTail(filer, (long long)size * 8);
     m_headerEndBit = filer.tellBit();
     filer.close();
     if (es == Tavo::eOk && m_headerEndBit > (long long)size * 8)

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -97,16 +98,18 @@ DwgLoad readAndClose(KtDbDatabase &db, const std::string &path)
     return result;
 }
 
-std::map<std::wstring, int> dwgModelSpaceCounts(KtDbDatabase &db)
+// Entity names of model space (paper space with paper set), undead entities by their class's
+// DXF name.
+std::map<std::wstring, int> dwgSpaceCounts(KtDbDatabase &db, bool paper = false)
 {
     std::map<std::wstring, int> counts;
     KtDbBlockTable *table = nullptr;
     if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
         return counts;
     KtDbObject *object = nullptr;
-    const KtDbObjectId modelSpace = table->modelSpaceId();
+    const KtDbObjectId space = paper ? table->paperSpaceId() : table->modelSpaceId();
     (void)table->close();
-    if (ktdbOpenKtDbObject(object, modelSpace, KtDb::kForRead) != Tavo::eOk)
+    if (ktdbOpenKtDbObject(object, space, KtDb::kForRead) != Tavo::eOk)
         return counts;
     KtDbBlockTableRecordIterator *it = nullptr;
     if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
@@ -124,6 +127,52 @@ std::map<std::wstring, int> dwgModelSpaceCounts(KtDbDatabase &db)
         delete it;
     }
     (void)object->close();
+    return counts;
+}
+
+// The model-space entities that a DXF file's text lists: the ENTITIES section less the entities
+// flagged for paper space (group 67 = 1) and the sub-entities of polylines and references.
+std::map<std::wstring, int> dxfTextModelSpaceCounts(const std::string &path)
+{
+    std::map<std::wstring, int> counts;
+    std::ifstream in(path, std::ios::binary);
+    std::string code;
+    std::string value;
+    bool inEntities = false;
+    bool sectionStart = false;
+    std::string current;
+    bool paper = false;
+    auto trim = [](std::string &text) {
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        const std::size_t first = text.find_first_not_of(' ');
+        text.erase(0, first == std::string::npos ? text.size() : first);
+    };
+    auto flush = [&] {
+        if (inEntities && !current.empty() && !paper)
+            ++counts[std::wstring(current.begin(), current.end())];
+        current.clear();
+        paper = false;
+    };
+    while (std::getline(in, code) && std::getline(in, value)) {
+        trim(code);
+        trim(value);
+        if (code == "0") {
+            flush();
+            if (value == "ENDSEC")
+                inEntities = false;
+            sectionStart = value == "SECTION";
+            if (inEntities && value != "VERTEX" && value != "SEQEND" && value != "ATTRIB")
+                current = value;
+            continue;
+        }
+        if (code == "2" && sectionStart)
+            inEntities = value == "ENTITIES";
+        sectionStart = false;
+        if (code == "67" && value == "1")
+            paper = true;
+    }
+    flush();
     return counts;
 }
 
@@ -146,20 +195,6 @@ std::set<std::wstring> dwgLayoutNames(KtDbDatabase &db)
     (void)dict->close();
     return names;
 }
-
-// Files whose header variables end one byte before the end of their data: the check stays, and
-// these are listed until the header reading (or the files' padding) is explained.
-const std::set<std::string> kKnownHeaderEnds = {
-        "dwg/ezdxf/tests__test_08_addons__807_1.dwg",
-        "dwg/libredwg/test__test-data__2000__PolyLine2D.dwg",
-        "dwg/libredwg/test__test-data__example_r13.dwg"};
-
-// Drawings whose model space the object classes do not fill completely yet (the entity list of
-// the block record); emptied as they are mended.
-const std::set<std::string> kKnownModelSpaceFaults = {
-        "dwg/libredwg/test__test-data__example_2000.dwg",
-        "dwg/libredwg/test__test-data__example_r13.dwg",
-        "dwg/libredwg/test__test-data__example_r14.dwg"};
 
 class PvDwgLoaderCorpus : public PvDbDxfRuntimeTest
 {
@@ -193,11 +228,7 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
             EXPECT_LT(load.seconds, pvTimeLimit(2.0));
             // The header variables and their checksum fields end in the last byte of the data.
             EXPECT_LE(load.headerEndBit, load.headerBits);
-            if (!kKnownHeaderEnds.count(entry.path)) {
-                EXPECT_GT(load.headerEndBit, load.headerBits - 8);
-            } else {
-                EXPECT_GT(load.headerEndBit, load.headerBits - 16);
-            }
+            EXPECT_GT(load.headerEndBit, load.headerBits - 8);
         } else if (entry.version == "AC1032") {
             EXPECT_EQ(load.read, Tavo::eUnsupportedFileFormat);
         } else if (older.count(entry.version)) {
@@ -258,34 +289,62 @@ TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
     const std::string dir = dwgCorpusDir();
     if (!std::filesystem::exists(dir + "/INDEX.tsv"))
         GTEST_SKIP() << "no corpus at " << dir;
+
+    struct Twin
+    {
+        const char *dwg;
+        const char *dxf;
+        bool before2000;
+    };
+
+    const Twin twins[] = {{"dwg/libredwg/test__test-data__example_2000.dwg",
+                           "dxf/libredwg/test__test-data__example_2000.dxf", false},
+                          {"dwg/libredwg/test__test-data__example_r13.dwg",
+                           "dxf/libredwg/test__test-data__example_r13.dxf", true},
+                          {"dwg/libredwg/test__test-data__example_r14.dwg",
+                           "dxf/libredwg/test__test-data__example_r14.dxf", true}};
+    // The kinds both files of a pair keep as they are. The R13 and R14 twins write tables and
+    // arc dimensions as references of anonymous blocks, so these count as INSERT there.
+    const wchar_t *const kinds[] = {L"LINE",   L"ARC",     L"LWPOLYLINE", L"POLYLINE", L"TEXT",
+                                    L"MTEXT",  L"INSERT",  L"DIMENSION",  L"SPLINE",   L"ELLIPSE",
+                                    L"3DFACE", L"SOLID",   L"ATTDEF",     L"XLINE",    L"RAY",
+                                    L"REGION", L"3DSOLID", L"TOLERANCE",  L"MLINE",    L"WIPEOUT"};
+    for (const Twin &twin : twins) {
+        SCOPED_TRACE(twin.dwg);
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(readAndClose(db, dir + "/" + twin.dwg).read, Tavo::eOk);
+        std::map<std::wstring, int> counts = dwgSpaceCounts(db);
+        const std::map<std::wstring, int> expected = dxfTextModelSpaceCounts(dir + "/" + twin.dxf);
+        ASSERT_FALSE(expected.empty());
+        if (twin.before2000)
+            counts[L"INSERT"] += counts[L"ACAD_TABLE"] + counts[L"ARC_DIMENSION"];
+        for (const wchar_t *kind : kinds) {
+            const auto found = counts.find(kind);
+            const auto wanted = expected.find(kind);
+            EXPECT_EQ(found == counts.end() ? 0 : found->second,
+                      wanted == expected.end() ? 0 : wanted->second)
+                    << std::string(kind, kind + std::wcslen(kind));
+        }
+    }
+
+    // The 2000 drawing: its twin's model space as the DXF reader gives it, a viewport in its
+    // active paper space and its three layouts.
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(readAndClose(db, dir + "/" + twins[0].dwg).read, Tavo::eOk);
     const std::map<std::wstring, int> example = {{L"LINE", 8},        {L"ARC", 2},
                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
                                                  {L"TEXT", 2},        {L"INSERT", 10}};
-    const char *const files[] = {"dwg/libredwg/test__test-data__example_2000.dwg",
-                                 "dwg/libredwg/test__test-data__example_r13.dwg",
-                                 "dwg/libredwg/test__test-data__example_r14.dwg"};
-    for (const char *file : files) {
-        SCOPED_TRACE(file);
-        KtDbDatabase db(false, true);
-        ASSERT_EQ(readAndClose(db, dir + "/" + file).read, Tavo::eOk);
-        const std::map<std::wstring, int> counts = dwgModelSpaceCounts(db);
-        if (kKnownModelSpaceFaults.count(file)) {
-            // Known: the counts are not met yet. The drawing still holds some entities.
-            EXPECT_FALSE(counts.empty());
-            continue;
-        }
-        for (const auto &[name, count] : example) {
-            const auto found = counts.find(name);
-            EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
-                    << std::string(name.begin(), name.end());
-        }
-        if (std::string(file).find("example_2000") != std::string::npos) {
-            const std::set<std::wstring> names = dwgLayoutNames(db);
-            EXPECT_TRUE(names.count(L"Model"));
-            EXPECT_TRUE(names.count(L"Layout1"));
-            EXPECT_TRUE(names.count(L"Layout2"));
-        }
+    const std::map<std::wstring, int> counts = dwgSpaceCounts(db);
+    for (const auto &[name, count] : example) {
+        const auto found = counts.find(name);
+        EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
+                << std::string(name.begin(), name.end());
     }
+    EXPECT_GE(dwgSpaceCounts(db, true)[L"VIEWPORT"], 1);
+    const std::set<std::wstring> names = dwgLayoutNames(db);
+    EXPECT_TRUE(names.count(L"Model"));
+    EXPECT_TRUE(names.count(L"Layout1"));
+    EXPECT_TRUE(names.count(L"Layout2"));
 }
 
 // Every seed of the DWG read path's fuzzer runs through its driver, which keeps it sound.

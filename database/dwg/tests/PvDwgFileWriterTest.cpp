@@ -6,8 +6,11 @@
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewport.h"
 #include "KtDwgFileHandle.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -444,24 +448,111 @@ TEST_F(PvDwgFileWriterTest, EveryVersionWrittenReadsBackTheSameDrawing)
         KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&read);
         EXPECT_EQ(imp->closeInput(true), Tavo::eOk);
         std::remove(narrow.c_str());
-        // Each entity under its handle, with its fields.
+        // Each block holds its entities in their order, under their handles, with their fields.
+        const SaveLoadSnapshot after = saveLoadSnapshot(&read);
+        EXPECT_EQ(after.blocks.size(), before.blocks.size());
         for (const auto &block : before.blocks) {
-            for (const std::string &entity : block.second) {
-                SCOPED_TRACE(entity);
-                const std::string handle = entity.substr(0, entity.find(' '));
-                const std::wstring wideHandle(handle.begin(), handle.end());
-                KtDbObjectId id;
-                ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())),
-                          Tavo::eOk);
-                KtDbObject *object = nullptr;
-                ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
-                if (auto *loaded = KtDbEntity::cast(object))
-                    EXPECT_EQ(saveLoadDescribe(loaded), entity);
-                else
-                    ADD_FAILURE() << "not an entity";
-                (void)object->close();
-            }
+            const auto found = after.blocks.find(block.first);
+            ASSERT_NE(found, after.blocks.end()) << block.first;
+            EXPECT_EQ(found->second, block.second) << block.first;
         }
-        EXPECT_EQ(saveLoadSnapshot(&read).layouts, before.layouts);
+        EXPECT_EQ(after.layouts, before.layouts);
+    }
+}
+
+// Two viewports of a layout saved as R14: the view, the twist, the frozen layers and the UCS go
+// out beside the viewport record and come back with it.
+TEST_F(PvDwgFileWriterTest, ViewportsOfALayoutKeepTheirViewThroughR14)
+{
+    KtDbObjectId layers[2];
+    {
+        KtDbLayerTable *table = nullptr;
+        ASSERT_EQ(db->getLayerTable(table, KtDb::kForWrite), Tavo::eOk);
+        const wchar_t *const names[] = {L"Walls", L"Doors"};
+        for (int i = 0; i < 2; ++i) {
+            auto *record = new KtDbLayerTableRecord;
+            ASSERT_EQ(record->setName(names[i]), Tavo::eOk);
+            ASSERT_EQ(table->add(layers[i], record), Tavo::eOk);
+            ASSERT_EQ(record->close(), Tavo::eOk);
+        }
+        ASSERT_EQ(table->close(), Tavo::eOk);
+    }
+
+    struct View
+    {
+        KtGePoint3d target;
+        double twist;
+        int frozen; // how many of the two layers, from the first
+        KtGePoint3d origin;
+        KtGeVector3d xAxis;
+        KtGeVector3d yAxis;
+    };
+
+    const View views[2] = {{KtGePoint3d(10, 20, 30), 0.5, 1, KtGePoint3d(1, 2, 3),
+                            KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0)},
+                           {KtGePoint3d(-4, 0, 2), 1.25, 2, KtGePoint3d(0, 0, 5),
+                            KtGeVector3d(1, 0, 0), KtGeVector3d(0, 0, 1)}};
+    std::string handles[2];
+    {
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, table->paperSpaceId(), KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        for (int i = 0; i < 2; ++i) {
+            auto *viewport = new KtDbViewport;
+            KtDbObjectId id;
+            ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, viewport),
+                      Tavo::eOk);
+            (void)viewport->setCenterPoint(KtGePoint3d(5 + 10 * i, 4, 0));
+            (void)viewport->setWidth(8);
+            (void)viewport->setHeight(6);
+            EXPECT_EQ(viewport->setViewTarget(views[i].target), Tavo::eOk);
+            EXPECT_EQ(viewport->setTwistAngle(views[i].twist), Tavo::eOk);
+            EXPECT_EQ(viewport->setUcs(views[i].origin, views[i].xAxis, views[i].yAxis), Tavo::eOk);
+            KtArray<KtDbObjectId> frozen;
+            for (int l = 0; l < views[i].frozen; ++l)
+                frozen.append(layers[l]);
+            EXPECT_EQ(viewport->freezeLayersInViewport(frozen), Tavo::eOk);
+            wchar_t text[32] = {};
+            id.handle().getIntoAsciiBuffer(text);
+            handles[i] = std::string(text, text + std::wcslen(text));
+            ASSERT_EQ(viewport->close(), Tavo::eOk);
+        }
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+
+    const std::wstring path = tempPath("viewports", ".dwg");
+    const std::string narrow(path.begin(), path.end());
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
+    std::remove(narrow.c_str());
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(handles[i]);
+        const std::wstring wide(handles[i].begin(), handles[i].end());
+        KtDbObjectId id;
+        ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wide.c_str())), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        KtDbViewport *viewport = KtDbViewport::cast(object);
+        ASSERT_NE(viewport, nullptr);
+        EXPECT_EQ(viewport->viewTarget(), views[i].target);
+        EXPECT_EQ(viewport->twistAngle(), views[i].twist);
+        KtGePoint3d origin;
+        KtGeVector3d xAxis;
+        KtGeVector3d yAxis;
+        (void)viewport->getUcs(origin, xAxis, yAxis);
+        EXPECT_EQ(origin, views[i].origin);
+        EXPECT_EQ(xAxis, views[i].xAxis);
+        EXPECT_EQ(yAxis, views[i].yAxis);
+        for (int l = 0; l < 2; ++l) {
+            KtDbObjectId layer;
+            ASSERT_EQ(read.getKtDbObjectId(layer, false, layers[l].handle()), Tavo::eOk);
+            EXPECT_EQ(viewport->isLayerFrozenInViewport(layer), l < views[i].frozen) << l;
+        }
+        (void)object->close();
     }
 }
