@@ -158,6 +158,11 @@ protected:
 
     /// Sets the CRC of a CRC stream; nothing otherwise.
     void setCrc(std::uint16_t crc);
+    /// Reads the class records from the filer's position up to end (in bits) and adds each class
+    /// the database does not know yet, raising the highest class number. eDwgNeedsRecovery when a
+    /// record makes no progress or runs past the data; defined for the stream filer of the older
+    /// files and the split filer of 2007 files.
+    template <class Filer> Tavo::ErrorStatus readClassRecords(Filer &filer, long long end);
 
     PvObjectPool<PvFlatMemBuf> m_objectBuffers;
     PvStreamWithCrc16 *m_pCrcStream = nullptr;

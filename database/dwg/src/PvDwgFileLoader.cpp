@@ -22,6 +22,8 @@
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgFileStreamFiler.h"
+#include "PvDwgR21FSplitStreamFiler.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
@@ -308,6 +310,20 @@ Tavo::ErrorStatus PvDwgFileLoader::loadClasses()
         (void)filer.readBool(flag);
     }
     const long long end = version < 26 ? (long long)size * 8 - 8 : (long long)filer.length();
+    const Tavo::ErrorStatus es = readClassRecords(filer, end);
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
+
+template <class Filer>
+Tavo::ErrorStatus PvDwgFileLoader::readClassRecords(Filer &filer, long long end)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp == nullptr)
+        return Tavo::eNoDatabase;
+    const int version = dwgVersion();
     KtDbClassDictionary *dictionary = static_cast<KtDbClassDictionary *>(imp->classDictionary());
     std::uint32_t highest = lastClassNumber();
     Tavo::ErrorStatus es = Tavo::eOk;
@@ -334,7 +350,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadClasses()
                     (void)filer.readUInt32(ignored);
             }
             // A record that makes no progress, or one that ran past the data, is damage.
-            if (filer.tellBit() <= start || filer.tellBit() > (long long)filer.length()) {
+            if (filer.tellBit() <= start || filer.tellBit() > (long long)filer.length()
+                || filer.filerStatus() != Tavo::eOk) {
                 es = Tavo::eDwgNeedsRecovery;
                 break;
             }
@@ -359,11 +376,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadClasses()
         es = Tavo::eDwgNeedsRecovery;
     }
     setLastClassNumber(highest);
-    filer.close();
-    if (es != Tavo::eOk)
-        throw PvErrorStatus(es);
-    return Tavo::eOk;
+    return es;
 }
+
+template Tavo::ErrorStatus PvDwgFileLoader::readClassRecords(PvDwgFileStreamFiler &, long long);
+template Tavo::ErrorStatus PvDwgFileLoader::readClassRecords(PvDwgR21FSplitStreamFiler &,
+                                                             long long);
 
 namespace {
 

@@ -27,7 +27,6 @@ std::uint32_t r21LdrLong(const unsigned char *p)
 }
 
 // The class record's item class id of an entity.
-constexpr short kR21ClassEntity = 0x1F2;
 
 } // namespace
 
@@ -165,9 +164,6 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadClasses()
     filer.openR(getBuffer(), this);
     filer.readInitData();
     Tavo::ErrorStatus es = filer.filerStatus();
-    const int version = dwgVersion();
-    KtDbClassDictionary *dictionary = static_cast<KtDbClassDictionary *>(imp->classDictionary());
-    std::uint32_t highest = lastClassNumber();
     try {
         short maxNumber = 0;
         (void)filer.readInt16(maxNumber);
@@ -175,46 +171,11 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadClasses()
         (void)filer.readUInt8();
         bool flag = false;
         (void)filer.readBool(flag);
-        const long long end = (long long)filer.length();
-        while (es == Tavo::eOk && filer.tellBit() < end) {
-            const long long start = filer.tellBit();
-            short number = 0;
-            short proxyFlags = 0;
-            KtString appName;
-            KtString className;
-            KtString dxfName;
-            bool wasAProxy = false;
-            short itemClassId = 0;
-            (void)filer.readInt16(number);
-            (void)filer.readInt16(proxyFlags);
-            (void)filer.readString(appName);
-            (void)filer.readString(className);
-            (void)filer.readString(dxfName);
-            (void)filer.readBool(wasAProxy);
-            (void)filer.readInt16(itemClassId);
-            unsigned int ignored = 0;
-            for (int i = 0; i < 5; ++i)
-                (void)filer.readUInt32(ignored);
-            if (filer.tellBit() <= start || filer.tellBit() > end
-                || filer.filerStatus() != Tavo::eOk) {
-                es = Tavo::eDwgNeedsRecovery;
-                break;
-            }
-            const unsigned short classNumber = static_cast<unsigned short>(number);
-            if (dictionary == nullptr || className.isEmpty()
-                || dictionary->getProxyClassAtClassId(classNumber) != nullptr)
-                continue;
-            (void)dictionary->addClass(classNumber, className.kwszPtr(), dxfName.kwszPtr(),
-                                       appName.kwszPtr(), static_cast<unsigned short>(proxyFlags),
-                                       itemClassId == kR21ClassEntity, wasAProxy, version,
-                                       maintenanceRelease(), true);
-            if (classNumber > highest)
-                highest = classNumber;
-        }
     } catch (const PvException &) {
         es = Tavo::eDwgNeedsRecovery;
     }
-    setLastClassNumber(highest);
+    if (es == Tavo::eOk)
+        es = readClassRecords(filer, (long long)filer.length());
     filer.close();
     if (es != Tavo::eOk)
         throw PvErrorStatus(es);
