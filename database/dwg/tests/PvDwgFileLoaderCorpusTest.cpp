@@ -18,6 +18,7 @@
 #include "KtRxClass.h"
 #include "PvDbDwgInFuzzDriver.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
 #include "PvDwgFileLoader.h"
 #include "PvDwgTestSupport.h"
 #include "PvTestSupport.h"
@@ -98,38 +99,6 @@ DwgLoad readAndClose(KtDbDatabase &db, const std::string &path)
     return result;
 }
 
-// Entity names of model space (paper space with paper set), undead entities by their class's
-// DXF name.
-std::map<std::wstring, int> dwgSpaceCounts(KtDbDatabase &db, bool paper = false)
-{
-    std::map<std::wstring, int> counts;
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    KtDbObject *object = nullptr;
-    const KtDbObjectId space = paper ? table->paperSpaceId() : table->modelSpaceId();
-    (void)table->close();
-    if (ktdbOpenKtDbObject(object, space, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            const wchar_t *name = entity->isA()->dxfName();
-            if (const auto *placeholder = KtDbUndeadEntity::cast(entity))
-                if (const KtDbProxyClass *record = placeholder->proxyInfo().originalClass())
-                    name = record->m_pDxfName;
-            ++counts[name ? name : L"?"];
-            (void)entity->close();
-        }
-        delete it;
-    }
-    (void)object->close();
-    return counts;
-}
-
 // The model-space entities that a DXF file's text lists: the ENTITIES section less the entities
 // flagged for paper space (group 67 = 1) and the sub-entities of polylines and references.
 std::map<std::wstring, int> dxfTextModelSpaceCounts(const std::string &path)
@@ -174,26 +143,6 @@ std::map<std::wstring, int> dxfTextModelSpaceCounts(const std::string &path)
     }
     flush();
     return counts;
-}
-
-std::set<std::wstring> dwgLayoutNames(KtDbDatabase &db)
-{
-    std::set<std::wstring> names;
-    KtDbDictionary *dict = nullptr;
-    if (db.getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk)
-        return names;
-    KtDbDictionaryIterator *it = dict->newIterator();
-    for (; it && !it->done(); it->next()) {
-        KtDbObject *object = nullptr;
-        if (it->getObject(object, KtDb::kForRead) != Tavo::eOk)
-            continue;
-        if (KtDbLayout::cast(object))
-            names.insert(it->name());
-        (void)object->close();
-    }
-    delete it;
-    (void)dict->close();
-    return names;
 }
 
 class PvDwgLoaderCorpus : public PvDbDxfRuntimeTest
@@ -313,7 +262,7 @@ TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
         SCOPED_TRACE(twin.dwg);
         KtDbDatabase db(false, true);
         ASSERT_EQ(readAndClose(db, dir + "/" + twin.dwg).read, Tavo::eOk);
-        std::map<std::wstring, int> counts = dwgSpaceCounts(db);
+        std::map<std::wstring, int> counts = pvSpaceCounts(db);
         const std::map<std::wstring, int> expected = dxfTextModelSpaceCounts(dir + "/" + twin.dxf);
         ASSERT_FALSE(expected.empty());
         if (twin.before2000)
@@ -334,14 +283,14 @@ TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
     const std::map<std::wstring, int> example = {{L"LINE", 8},        {L"ARC", 2},
                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
                                                  {L"TEXT", 2},        {L"INSERT", 10}};
-    const std::map<std::wstring, int> counts = dwgSpaceCounts(db);
+    const std::map<std::wstring, int> counts = pvSpaceCounts(db);
     for (const auto &[name, count] : example) {
         const auto found = counts.find(name);
         EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
                 << std::string(name.begin(), name.end());
     }
-    EXPECT_GE(dwgSpaceCounts(db, true)[L"VIEWPORT"], 1);
-    const std::set<std::wstring> names = dwgLayoutNames(db);
+    EXPECT_GE(pvSpaceCounts(db, true)[L"VIEWPORT"], 1);
+    const std::set<std::wstring> names = pvLayoutNames(db);
     EXPECT_TRUE(names.count(L"Model"));
     EXPECT_TRUE(names.count(L"Layout1"));
     EXPECT_TRUE(names.count(L"Layout2"));

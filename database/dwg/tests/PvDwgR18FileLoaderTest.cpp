@@ -12,6 +12,7 @@
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
 #include "PvTestSupport.h"
@@ -90,33 +91,6 @@ R18Load r18ReadAndClose(KtDbDatabase &db, const std::string &path)
     result.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
-}
-
-std::map<std::wstring, int> r18ModelSpaceCounts(KtDbDatabase &db)
-{
-    std::map<std::wstring, int> counts;
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    KtDbObject *object = nullptr;
-    const KtDbObjectId modelSpace = table->modelSpaceId();
-    (void)table->close();
-    if (ktdbOpenKtDbObject(object, modelSpace, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            const wchar_t *name = entity->isA()->dxfName();
-            ++counts[name ? name : L"?"];
-            (void)entity->close();
-        }
-        delete it;
-    }
-    (void)object->close();
-    return counts;
 }
 
 // A controller over bytes held in memory.
@@ -325,7 +299,7 @@ TEST_F(PvDwgR18Loader, KnownDrawingHoldsItsEntities)
         GTEST_SKIP() << "no corpus at " << m_dir;
     KtDbDatabase db(false, true);
     ASSERT_EQ(r18ReadAndClose(db, m_dir + "/" + kR18Example).read, Tavo::eOk);
-    const std::map<std::wstring, int> counts = r18ModelSpaceCounts(db);
+    const std::map<std::wstring, int> counts = pvSpaceCounts(db);
     const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
                                                   {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
                                                   {L"TEXT", 2},        {L"INSERT", 10}};

@@ -12,6 +12,7 @@
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
@@ -78,36 +79,6 @@ R21Load r21ReadAndClose(KtDbDatabase &db, const std::string &path, bool close = 
     return result;
 }
 
-std::map<std::wstring, int> r21ModelSpaceCounts(KtDbDatabase &db)
-{
-    std::map<std::wstring, int> counts;
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    KtDbObject *object = nullptr;
-    const KtDbObjectId modelSpace = table->modelSpaceId();
-    (void)table->close();
-    if (ktdbOpenKtDbObject(object, modelSpace, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            const wchar_t *name = entity->isA()->dxfName();
-            if (const auto *placeholder = KtDbUndeadEntity::cast(entity))
-                if (const KtDbProxyClass *record = placeholder->proxyInfo().originalClass())
-                    name = record->m_pDxfName;
-            ++counts[name ? name : L"?"];
-            (void)entity->close();
-        }
-        delete it;
-    }
-    (void)object->close();
-    return counts;
-}
-
 class PvDwgR21LoaderCorpus : public PvDbDxfRuntimeTest
 {
 protected:
@@ -144,7 +115,7 @@ TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)
     KtDbDatabase db(false, true);
     ASSERT_EQ(r21ReadAndClose(db, m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg").read,
               Tavo::eOk);
-    const std::map<std::wstring, int> counts = r21ModelSpaceCounts(db);
+    const std::map<std::wstring, int> counts = pvSpaceCounts(db);
     const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
                                                   {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
                                                   {L"TEXT", 2},        {L"INSERT", 10}};

@@ -11,6 +11,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtRxClass.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
 
@@ -50,59 +51,6 @@ LoadResult loadInto(KtDbDatabase &db, const std::string &path)
     result.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
-}
-
-/// The entities of model space counted by their DXF type name.
-std::map<std::wstring, int> modelSpaceCounts(KtDbDatabase &db)
-{
-    std::map<std::wstring, int> counts;
-    KtDbBlockTable *table = nullptr;
-    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    KtDbObject *object = nullptr;
-    const KtDbObjectId modelSpace = table->modelSpaceId();
-    (void)table->close();
-    if (ktdbOpenKtDbObject(object, modelSpace, KtDb::kForRead) != Tavo::eOk)
-        return counts;
-    KtDbBlockTableRecordIterator *it = nullptr;
-    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
-        for (; !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            // A placeholder counts under the DXF name of the record it stands for.
-            const wchar_t *name = entity->isA()->dxfName();
-            if (const auto *placeholder = KtDbUndeadEntity::cast(entity))
-                if (const KtDbProxyClass *record = placeholder->proxyInfo().originalClass())
-                    name = record->m_pDxfName;
-            ++counts[name ? name : L"?"];
-            (void)entity->close();
-        }
-        delete it;
-    }
-    (void)object->close();
-    return counts;
-}
-
-/// The names of the layouts of "ACAD_LAYOUT" that open as layouts.
-std::set<std::wstring> layoutNames(KtDbDatabase &db)
-{
-    std::set<std::wstring> names;
-    KtDbDictionary *dict = nullptr;
-    if (db.getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk)
-        return names;
-    KtDbDictionaryIterator *it = dict->newIterator();
-    for (; it && !it->done(); it->next()) {
-        KtDbObject *object = nullptr;
-        if (it->getObject(object, KtDb::kForRead) != Tavo::eOk)
-            continue;
-        if (KtDbLayout::cast(object))
-            names.insert(it->name());
-        (void)object->close();
-    }
-    delete it;
-    (void)dict->close();
-    return names;
 }
 
 class PvDbDxfLoadCorpus : public PvDbDxfRuntimeTest
@@ -202,14 +150,14 @@ TEST_F(PvDbDxfLoadCorpus, KnownDrawingsHoldTheirEntities)
         SCOPED_TRACE(c.path);
         KtDbDatabase db(false, true);
         ASSERT_EQ(loadInto(db, dir + "/" + c.path).status, Tavo::eOk);
-        const std::map<std::wstring, int> counts = modelSpaceCounts(db);
+        const std::map<std::wstring, int> counts = pvSpaceCounts(db);
         for (const auto &[name, count] : c.counts) {
             const auto found = counts.find(name);
             EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
                     << std::string(name.begin(), name.end());
         }
         if (std::string(c.path).find("example_2000") != std::string::npos) {
-            EXPECT_GE(layoutNames(db).size(), 2u);
+            EXPECT_GE(pvLayoutNames(db).size(), 2u);
         }
     }
 }

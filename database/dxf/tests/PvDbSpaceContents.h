@@ -1,0 +1,73 @@
+#pragma once
+
+// What the corpus tests compare of a loaded drawing: the entities of a space counted by kind and
+// the names of its layouts.
+
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbEntity.h"
+#include "KtDbFunctions.h"
+#include "KtDbLayout.h"
+#include "KtDbProxyClass.h"
+#include "KtDbUndeadEntity.h"
+#include "KtRxClass.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+/// The entities of model space (paper space with paper set) counted by their DXF name; a
+/// placeholder counts under the DXF name of the class it stands for.
+inline std::map<std::wstring, int> pvSpaceCounts(KtDbDatabase &db, bool paper = false)
+{
+    std::map<std::wstring, int> counts;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    KtDbObject *object = nullptr;
+    const KtDbObjectId space = paper ? table->paperSpaceId() : table->modelSpaceId();
+    (void)table->close();
+    if (ktdbOpenKtDbObject(object, space, KtDb::kForRead) != Tavo::eOk)
+        return counts;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = entity->isA()->dxfName();
+            if (const auto *placeholder = KtDbUndeadEntity::cast(entity)) {
+                if (const KtDbProxyClass *record = placeholder->proxyInfo().originalClass())
+                    name = record->m_pDxfName;
+            }
+            ++counts[name ? name : L"?"];
+            (void)entity->close();
+        }
+        delete it;
+    }
+    (void)object->close();
+    return counts;
+}
+
+/// The names of the entries of the layout dictionary that open as layouts.
+inline std::set<std::wstring> pvLayoutNames(KtDbDatabase &db)
+{
+    std::set<std::wstring> names;
+    KtDbDictionary *dict = nullptr;
+    if (db.getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk)
+        return names;
+    KtDbDictionaryIterator *it = dict->newIterator();
+    for (; it && !it->done(); it->next()) {
+        KtDbObject *object = nullptr;
+        if (it->getObject(object, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (KtDbLayout::cast(object))
+            names.insert(it->name());
+        (void)object->close();
+    }
+    delete it;
+    (void)dict->close();
+    return names;
+}
