@@ -1,5 +1,5 @@
-// Opening an "AC1015" drawing of 200,000 LINE written by saveAs: readDwgFile and closeInput
-// (every object read), against a bare pass that reads the file, walks the object map and reads
+// Opening a drawing of 200,000 LINE written by saveAs as "AC1015" and as "AC1018" (the 2004
+// container): readDwgFile and closeInput (every object read), against a bare pass that reads the file, walks the object map and reads
 // the size of each object record, keeping nothing else. Items are entities.
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -42,12 +42,12 @@ struct DwgLoadBenchFile
     std::string path;
     bool made = false;
 
-    DwgLoadBenchFile()
+    explicit DwgLoadBenchFile(KtDb::KtDbDwgVersion version)
     {
         dwgLoadBenchStart();
         const char *dir = std::getenv("TMPDIR");
         path = std::string(dir && *dir ? dir : "/tmp") + "/pvdwgloadbench_"
-               + std::to_string(getpid()) + ".dwg";
+               + std::to_string(getpid()) + "_" + std::to_string(int(version)) + ".dwg";
         KtDbDatabase db(true, true);
         KtDbBlockTable *table = nullptr;
         if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
@@ -68,21 +68,25 @@ struct DwgLoadBenchFile
         }
         (void)model->close();
         const std::wstring wide(path.begin(), path.end());
-        made = db.saveAs(wide.c_str(), false, KtDb::kDwgAC1015) == Tavo::eOk;
+        made = db.saveAs(wide.c_str(), false, version) == Tavo::eOk;
     }
 
     ~DwgLoadBenchFile() { std::remove(path.c_str()); }
 };
 
-const DwgLoadBenchFile &dwgLoadBenchFile()
+const DwgLoadBenchFile &dwgLoadBenchFile(KtDb::KtDbDwgVersion version = KtDb::kDwgAC1015)
 {
-    static const DwgLoadBenchFile file;
-    return file;
+    static const DwgLoadBenchFile r2000(KtDb::kDwgAC1015);
+    if (version == KtDb::kDwgAC1015)
+        return r2000;
+    static const DwgLoadBenchFile r2004(KtDb::kDwgAC1018);
+    return r2004;
 }
 
 void BM_DwgInDatabaseLines(benchmark::State &state)
 {
-    const DwgLoadBenchFile &file = dwgLoadBenchFile();
+    const DwgLoadBenchFile &file =
+            dwgLoadBenchFile(static_cast<KtDb::KtDbDwgVersion>(state.range(0)));
     if (!file.made) {
         state.SkipWithError("the drawing could not be written");
         return;
@@ -104,7 +108,11 @@ void BM_DwgInDatabaseLines(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kDwgLoadBenchLines);
 }
 
-BENCHMARK(BM_DwgInDatabaseLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DwgInDatabaseLines)
+        ->Arg(KtDb::kDwgAC1015)
+        ->Arg(KtDb::kDwgAC1018)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
 
 // The bare pass: the object map's pairs summed per page, each record's MS size read.
 void BM_DwgObjectMapWalk(benchmark::State &state)
