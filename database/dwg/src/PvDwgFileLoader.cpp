@@ -772,11 +772,18 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     if (es == Tavo::eOk && filer->filerStatus() != Tavo::eOk)
         es = filer->filerStatus();
 
+    // A placeholder that turned into the object of its class while it read has handed its id
+    // over: the stub holds the new object, and the placeholder is nobody's.
     KtDbObject *result = static_cast<KtDbObject *>(stub->pointer());
+    if (fresh != result && fresh->objectId().isNull())
+        delete fresh;
     if (es == Tavo::eOk && version <= 30 && result != nullptr) {
-        if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(result))
-            (void)objImp->composeForLoad(result, 0, static_cast<KtDb::KtDbDwgVersion>(version));
+        KtDbObject *composed = result;
+        if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(composed))
+            (void)objImp->composeForLoad(composed, 0, static_cast<KtDb::KtDbDwgVersion>(version));
         result = static_cast<KtDbObject *>(stub->pointer());
+        if (composed != result && composed->objectId().isNull())
+            delete composed;
     }
     if (es == Tavo::eOk && eraseAtEnd && result != nullptr)
         (void)result->erase(true);
