@@ -5,6 +5,7 @@
 
 #include "KtRxObject.h"
 #include "KtString.h"
+#include "PvBinaryData.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -16,8 +17,6 @@ class KtDbDatabase;
 class KtDbDxfFiler;
 class PvDsByteReader;
 class PvDsByteWriter;
-
-using PvBinaryData = std::vector<unsigned char>;
 
 /// What the ACDSDATA section holds: schemas and records, read once and then dropped.
 class PVDATABASE_EXPORT Object : public KtRxObject

@@ -2,13 +2,11 @@
 
 // The coders of the page data of paged DWG containers.
 
+#include "PvBinaryData.h"
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
 #include <vector>
-
-/// A byte array (the same type the font library names so).
-using PvBinaryData = std::vector<unsigned char>;
 
 /// A byte coder: compresses a whole input into a new array and expands coded bytes into an
 /// output of a size the caller knows. No data; one instance serves calls in sequence.

@@ -6,6 +6,7 @@
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector2d.h"
+#include "PvBinaryData.h"
 #include "PvHeap.h"
 
 #include <array>
@@ -13,9 +14,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-/// The bytes of a font's shapes.
-using PvBinaryData = std::vector<unsigned char>;
 
 /// Polylines as one point list and the point count of each contour, in order.
 struct KtGiPolyPolygon3d
