@@ -109,6 +109,11 @@ protected:
     void writeRL(std::uint32_t value);
     /// The data buffer's bytes into the stream.
     void writeDataBuffer();
+    /// Frames the data buffer into the stream as the section of locator record: start sentinel,
+    /// the body length (and a second, zero word for 2010 and later with maintenance release 4
+    /// or more), the body, its CRC and the end sentinel; records the address and size.
+    void writeFramedSection(int record, const unsigned char *startSentinel,
+                            const unsigned char *endSentinel, bool trailingZeros);
     /// Throws the filer's status when it is not eOk.
     static void checkFiler(const KtDbDwgFiler &filer);
 

@@ -516,17 +516,27 @@ void PvDwgFileWriter::writeHeader()
     if (es != Tavo::eOk)
         dwgWriterFail(es);
 
+    writeFramedSection(kPvDwgRecordHeader, kPvDwgHeaderVarsStart, kPvDwgHeaderVarsEnd, false);
+}
+
+void PvDwgFileWriter::writeFramedSection(int record, const unsigned char *startSentinel,
+                                         const unsigned char *endSentinel, bool trailingZeros)
+{
     const std::uint64_t start = out().tell();
-    m_sections[kPvDwgRecordHeader].address = static_cast<std::uint32_t>(start);
-    writeRaw(kPvDwgHeaderVarsStart, 16);
+    m_sections[record].address = static_cast<std::uint32_t>(start);
+    writeRaw(startSentinel, 16);
     setCrc(kPvDwgSectionCrcSeed);
     writeRL(static_cast<std::uint32_t>(m_data.length()));
     if (maintenanceRelease() >= 4 && dwgVersion() >= 28)
         writeRL(0);
     writeDataBuffer();
     writeRS(crc());
-    writeRaw(kPvDwgHeaderVarsEnd, 16);
-    m_sections[kPvDwgRecordHeader].size = static_cast<std::uint32_t>(out().tell() - start);
+    writeRaw(endSentinel, 16);
+    if (trailingZeros) {
+        writeRL(0);
+        writeRL(0);
+    }
+    m_sections[record].size = static_cast<std::uint32_t>(out().tell() - start);
 }
 
 void PvDwgFileWriter::writeClasses()
@@ -538,21 +548,8 @@ void PvDwgFileWriter::writeClasses()
     if (es != Tavo::eOk)
         dwgWriterFail(es);
 
-    const std::uint64_t start = out().tell();
-    m_sections[kPvDwgRecordClasses].address = static_cast<std::uint32_t>(start);
-    writeRaw(kPvDwgClassesStart, 16);
-    setCrc(kPvDwgSectionCrcSeed);
-    writeRL(static_cast<std::uint32_t>(m_data.length()));
-    if (maintenanceRelease() >= 4 && dwgVersion() >= 28)
-        writeRL(0);
-    writeDataBuffer();
-    writeRS(crc());
-    writeRaw(kPvDwgClassesEnd, 16);
-    if (dwgVersion() >= 24) {
-        writeRL(0);
-        writeRL(0);
-    }
-    m_sections[kPvDwgRecordClasses].size = static_cast<std::uint32_t>(out().tell() - start);
+    writeFramedSection(kPvDwgRecordClasses, kPvDwgClassesStart, kPvDwgClassesEnd,
+                       dwgVersion() >= 24);
 }
 
 void PvDwgFileWriter::writeClassesDataDwg(KtDbDwgFiler *filer)

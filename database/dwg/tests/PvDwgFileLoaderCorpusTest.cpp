@@ -70,35 +70,6 @@ std::vector<CorpusEntry> dwgEntries(const std::string &dir, const std::string &w
     return entries;
 }
 
-struct DwgLoad
-{
-    Tavo::ErrorStatus read = Tavo::eOk;
-    Tavo::ErrorStatus close = Tavo::eOk;
-    double seconds = 0;
-    long long headerEndBit = -1;
-    long long headerBits = -1;
-};
-
-DwgLoad readAndClose(KtDbDatabase &db, const std::string &path)
-{
-    DwgLoad result;
-    const std::wstring wide = std::filesystem::path(path).wstring();
-    const auto start = std::chrono::steady_clock::now();
-    result.read = db.readDwgFile(wide.c_str(), 32, false, nullptr);
-    if (result.read == Tavo::eOk) {
-        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
-        KtDwgFileHandle *file = imp->inputFile();
-        if (const auto *loader = file ? PvDwgFileLoader::cast(file->controller()) : nullptr) {
-            result.headerEndBit = loader->headerEndBit();
-            result.headerBits = (long long)loader->headerDataSize() * 8;
-        }
-        result.close = imp->closeInput(true);
-    }
-    result.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return result;
-}
-
 // The model-space entities that a DXF file's text lists: the ENTITIES section less the entities
 // flagged for paper space (group 67 = 1) and the sub-entities of polylines and references.
 std::map<std::wstring, int> dxfTextModelSpaceCounts(const std::string &path)
@@ -169,7 +140,7 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
     for (const CorpusEntry &entry : dwgEntries(dir)) {
         SCOPED_TRACE(entry.path);
         KtDbDatabase db(false, true);
-        const DwgLoad load = readAndClose(db, dir + "/" + entry.path);
+        const PvDwgLoad load = pvDwgReadAndClose(db, dir + "/" + entry.path);
         if (loadable.count(entry.version)) {
             ++loaded;
             EXPECT_EQ(load.read, Tavo::eOk);
@@ -208,7 +179,7 @@ TEST_F(PvDwgLoaderCorpus, CutFilesAnswerAStatus)
                 out.write(bytes.data(), std::streamsize(length));
             }
             KtDbDatabase db(false, true);
-            const DwgLoad load = readAndClose(db, scratch.string());
+            const PvDwgLoad load = pvDwgReadAndClose(db, scratch.string());
             EXPECT_LT(load.seconds, pvTimeLimit(2.0));
         }
     }
@@ -227,7 +198,7 @@ TEST_F(PvDwgLoaderCorpus, HostileFilesAnswerAStatus)
         SCOPED_TRACE(entry.path);
         ++hostile;
         KtDbDatabase db(false, true);
-        const DwgLoad load = readAndClose(db, dir + "/" + entry.path);
+        const PvDwgLoad load = pvDwgReadAndClose(db, dir + "/" + entry.path);
         EXPECT_LT(load.seconds, pvTimeLimit(2.0));
     }
     EXPECT_EQ(hostile, 2);
@@ -261,7 +232,7 @@ TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
     for (const Twin &twin : twins) {
         SCOPED_TRACE(twin.dwg);
         KtDbDatabase db(false, true);
-        ASSERT_EQ(readAndClose(db, dir + "/" + twin.dwg).read, Tavo::eOk);
+        ASSERT_EQ(pvDwgReadAndClose(db, dir + "/" + twin.dwg).read, Tavo::eOk);
         std::map<std::wstring, int> counts = pvSpaceCounts(db);
         const std::map<std::wstring, int> expected = dxfTextModelSpaceCounts(dir + "/" + twin.dxf);
         ASSERT_FALSE(expected.empty());
@@ -279,7 +250,7 @@ TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
     // The 2000 drawing: its twin's model space as the DXF reader gives it, a viewport in its
     // active paper space and its three layouts.
     KtDbDatabase db(false, true);
-    ASSERT_EQ(readAndClose(db, dir + "/" + twins[0].dwg).read, Tavo::eOk);
+    ASSERT_EQ(pvDwgReadAndClose(db, dir + "/" + twins[0].dwg).read, Tavo::eOk);
     const std::map<std::wstring, int> example = {{L"LINE", 8},        {L"ARC", 2},
                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
                                                  {L"TEXT", 2},        {L"INSERT", 10}};

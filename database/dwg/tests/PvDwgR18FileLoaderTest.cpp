@@ -62,37 +62,6 @@ std::vector<std::string> r18Entries(const std::string &dir, const std::string &k
     return paths;
 }
 
-struct R18Load
-{
-    Tavo::ErrorStatus read = Tavo::eOk;
-    Tavo::ErrorStatus close = Tavo::eOk;
-    double seconds = 0;
-    long long headerEndBit = -1;
-    long long headerBits = -1;
-    int damagedPages = -1;
-};
-
-R18Load r18ReadAndClose(KtDbDatabase &db, const std::string &path)
-{
-    R18Load result;
-    const std::wstring wide = std::filesystem::path(path).wstring();
-    const auto start = std::chrono::steady_clock::now();
-    result.read = db.readDwgFile(wide.c_str(), 32, false, nullptr);
-    if (result.read == Tavo::eOk) {
-        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
-        KtDwgFileHandle *file = imp->inputFile();
-        if (auto *loader = file ? PvDwgR18FileLoader::cast(file->controller()) : nullptr) {
-            result.headerEndBit = loader->headerEndBit();
-            result.headerBits = (long long)loader->headerDataSize() * 8;
-            result.damagedPages = loader->damagedPages();
-        }
-        result.close = imp->closeInput(true);
-    }
-    result.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return result;
-}
-
 // A controller over bytes held in memory.
 struct R18Container : PvDwgR18FileController
 {
@@ -281,7 +250,7 @@ TEST_F(PvDwgR18Loader, EveryDrawingOpens)
     for (const std::string &path : paths) {
         SCOPED_TRACE(path);
         KtDbDatabase db(false, true);
-        const R18Load load = r18ReadAndClose(db, m_dir + "/" + path);
+        const PvDwgLoad load = pvDwgReadAndClose(db, m_dir + "/" + path);
         EXPECT_EQ(load.read, Tavo::eOk);
         EXPECT_EQ(load.close, Tavo::eOk);
         EXPECT_LT(load.seconds, 2.0);
@@ -298,7 +267,7 @@ TEST_F(PvDwgR18Loader, KnownDrawingHoldsItsEntities)
     if (!haveCorpus())
         GTEST_SKIP() << "no corpus at " << m_dir;
     KtDbDatabase db(false, true);
-    ASSERT_EQ(r18ReadAndClose(db, m_dir + "/" + kR18Example).read, Tavo::eOk);
+    ASSERT_EQ(pvDwgReadAndClose(db, m_dir + "/" + kR18Example).read, Tavo::eOk);
     const std::map<std::wstring, int> counts = pvSpaceCounts(db);
     const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
                                                   {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
@@ -327,7 +296,7 @@ TEST_F(PvDwgR18Loader, CutAndHostileDrawingsAnswerAStatus)
                 out.write(bytes.data(), std::streamsize(length));
             }
             KtDbDatabase db(false, true);
-            EXPECT_LT(r18ReadAndClose(db, scratch.string()).seconds, 2.0);
+            EXPECT_LT(pvDwgReadAndClose(db, scratch.string()).seconds, 2.0);
         }
     }
     std::filesystem::remove(scratch);
@@ -335,7 +304,7 @@ TEST_F(PvDwgR18Loader, CutAndHostileDrawingsAnswerAStatus)
     for (const std::string &path : hostile) {
         SCOPED_TRACE(path);
         KtDbDatabase db(false, true);
-        EXPECT_LT(r18ReadAndClose(db, m_dir + "/" + path).seconds, 2.0);
+        EXPECT_LT(pvDwgReadAndClose(db, m_dir + "/" + path).seconds, 2.0);
     }
     EXPECT_EQ(hostile.size(), 10u);
 }

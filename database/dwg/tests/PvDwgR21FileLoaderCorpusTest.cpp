@@ -59,26 +59,6 @@ std::vector<std::string> r21CorpusFiles(const std::string &dir)
     return paths;
 }
 
-struct R21Load
-{
-    Tavo::ErrorStatus read = Tavo::eOk;
-    Tavo::ErrorStatus close = Tavo::eOk;
-    double seconds = 0;
-};
-
-R21Load r21ReadAndClose(KtDbDatabase &db, const std::string &path, bool close = true)
-{
-    R21Load result;
-    const std::wstring wide = std::filesystem::path(path).wstring();
-    const auto start = std::chrono::steady_clock::now();
-    result.read = db.readDwgFile(wide.c_str(), 32, false, nullptr);
-    if (result.read == Tavo::eOk && close)
-        result.close = KtDbSystemInternals::getImpDatabase(&db)->closeInput(true);
-    result.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return result;
-}
-
 class PvDwgR21LoaderCorpus : public PvDbDxfRuntimeTest
 {
 protected:
@@ -103,7 +83,7 @@ TEST_F(PvDwgR21LoaderCorpus, EveryFileOpens)
     for (const std::string &file : files) {
         SCOPED_TRACE(file);
         KtDbDatabase db(false, true);
-        const R21Load load = r21ReadAndClose(db, m_dir + "/" + file);
+        const PvDwgLoad load = pvDwgReadAndClose(db, m_dir + "/" + file);
         EXPECT_EQ(load.read, Tavo::eOk);
         EXPECT_EQ(load.close, Tavo::eOk);
         EXPECT_LT(load.seconds, 2.0);
@@ -113,7 +93,7 @@ TEST_F(PvDwgR21LoaderCorpus, EveryFileOpens)
 TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)
 {
     KtDbDatabase db(false, true);
-    ASSERT_EQ(r21ReadAndClose(db, m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg").read,
+    ASSERT_EQ(pvDwgReadAndClose(db, m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg").read,
               Tavo::eOk);
     const std::map<std::wstring, int> counts = pvSpaceCounts(db);
     const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
@@ -142,7 +122,7 @@ TEST_F(PvDwgR21LoaderCorpus, CutFilesAnswerAStatus)
                 out.write(bytes.data(), std::streamsize(length));
             }
             KtDbDatabase db(false, true);
-            const R21Load load = r21ReadAndClose(db, scratch.string());
+            const PvDwgLoad load = pvDwgReadAndClose(db, scratch.string());
             EXPECT_LT(load.seconds, 2.0);
         }
     }

@@ -3,11 +3,19 @@
 // Shared set-up of the DWG file layer tests: the runtime with the database's classes and the
 // file layer's, and a memory stream holding given bytes.
 
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
+#include "PvDwgFileLoader.h"
+#include "PvDwgR18FileLoader.h"
 #include "PvFlatMemBuf.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,4 +47,43 @@ inline std::string pvDwgFileContents(const std::string &path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+/// What opening a drawing file gave: the statuses of readDwgFile and closeInput(true), the time
+/// both took, where the header variables ended and how long their data was (bits; -1 unknown),
+/// and the damaged pages of a 2004 container (-1 for other files).
+struct PvDwgLoad
+{
+    Tavo::ErrorStatus read = Tavo::eOk;
+    Tavo::ErrorStatus close = Tavo::eOk;
+    double seconds = 0;
+    long long headerEndBit = -1;
+    long long headerBits = -1;
+    int damagedPages = -1;
+};
+
+/// Opens the drawing with readDwgFile(path, 32, false, nullptr) and, when that succeeds and
+/// close is set, reads every object in with closeInput(true).
+inline PvDwgLoad pvDwgReadAndClose(KtDbDatabase &db, const std::string &path, bool close = true)
+{
+    PvDwgLoad result;
+    const std::wstring wide = std::filesystem::path(path).wstring();
+    const auto start = std::chrono::steady_clock::now();
+    result.read = db.readDwgFile(wide.c_str(), 32, false, nullptr);
+    if (result.read == Tavo::eOk) {
+        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+        KtDwgFileHandle *file = imp->inputFile();
+        KtDbFilerController *controller = file ? file->controller() : nullptr;
+        if (const auto *loader = PvDwgFileLoader::cast(controller)) {
+            result.headerEndBit = loader->headerEndBit();
+            result.headerBits = (long long)loader->headerDataSize() * 8;
+        }
+        if (auto *r18 = PvDwgR18FileLoader::cast(controller))
+            result.damagedPages = r18->damagedPages();
+        if (close)
+            result.close = imp->closeInput(true);
+    }
+    result.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
 }
