@@ -50,6 +50,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
+#include "KtDbLayoutManager.h"
 #include "KtDbLeader.h"
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
@@ -326,6 +327,8 @@ void ktdbRxInitPredefinedClasses()
     KtDbPlotSettings::rxInit();
     KtDbLayout::rxInit();
     KtDbViewport::rxInit();
+    KtDbLayoutManagerBase::rxInit();
+    KtDbLayoutManagerReactor::rxInit();
     KtDbFrame::rxInit();
     KtDbOleFrame::rxInit();
     KtDbOle2Frame::rxInit();

@@ -169,10 +169,7 @@ std::wstring layoutNameOf(const KtDbLayout *layout)
 
 // ---- The reactor --------------------------------------------------------------------------------
 
-KtDbLayoutManagerReactor::KtDbLayoutManagerReactor()
-{
-    rxInit();
-}
+KtDbLayoutManagerReactor::KtDbLayoutManagerReactor() = default;
 
 KtDbLayoutManagerReactor::~KtDbLayoutManagerReactor() = default;
 
@@ -211,11 +208,7 @@ void KtDbLayoutManagerReactor::layoutsReordered() {}
 
 // ---- Construction and reactors ------------------------------------------------------------------
 
-KtDbLayoutManagerBase::KtDbLayoutManagerBase() : m_pReactors(new std::vector<KtRxObject *>)
-{
-    rxInit();
-    KtDbLayoutManagerReactor::rxInit();
-}
+KtDbLayoutManagerBase::KtDbLayoutManagerBase() : m_pReactors(new std::vector<KtRxObject *>) {}
 
 KtDbLayoutManagerBase::~KtDbLayoutManagerBase()
 {
