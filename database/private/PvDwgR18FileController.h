@@ -6,6 +6,7 @@
 #include "KtString.h"
 #include "PvDatabaseExport.h"
 #include "PvDwgCompressor.h"
+#include "PvDwgFileSecurityController.h"
 #include "PvFlatMemBuf.h"
 #include "PvSectionMap.h"
 #include "PvVector.h"
@@ -99,17 +100,13 @@ public:
 
 /// The container state the 2004 loader and writer share: the file header, the page map, the
 /// sections by type, the compressor and the raw file stream (not owned).
-class PVDATABASE_EXPORT PvDwgR18FileController
+class PVDATABASE_EXPORT PvDwgR18FileController : public PvDwgFileSecurityController
 {
 public:
     PvDwgR18FileController();
-    virtual ~PvDwgR18FileController();
+    ~PvDwgR18FileController() override;
     PvDwgR18FileController(const PvDwgR18FileController &) = delete;
     PvDwgR18FileController &operator=(const PvDwgR18FileController &) = delete;
-
-    virtual PvStreamBuf *rawStream() const { return m_pRawStream; }
-
-    void setRawStream(PvStreamBuf *stream) { m_pRawStream = stream; }
 
     /// The seeded Adler-32 of the pages: sum1 starts at the seed's low half, sum2 at its high one.
     static std::uint32_t checksum(std::uint32_t seed, const unsigned char *bytes,
@@ -135,15 +132,10 @@ public:
 
     const PvVector<PvDwgR18PagesMapEntry> &pagesMap() const { return m_pagesMap; }
 
-    const PvSectionMap &sectionMap() const { return m_sectionMap; }
-
     /// Pages of all loaded sections that failed their checks and were left zero.
     int damagedPages() const { return m_damagedPages; }
 
 protected:
-    PvDwgR18Compressor *m_pCompressor = nullptr;
-    PvSectionMap m_sectionMap;
-    PvStreamBuf *m_pRawStream = nullptr;
     PvDwgR18FileHeader m_fileHeader;
     PvVector<PvDwgR18PagesMapEntry> m_pagesMap;
     PvBinaryData m_pageBuffer;

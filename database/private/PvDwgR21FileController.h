@@ -4,6 +4,7 @@
 
 #include "KtString.h"
 #include "PvDatabaseExport.h"
+#include "PvDwgFileSecurityController.h"
 #include "PvRSCoder.h"
 #include "TavoErrorStatus.h"
 
@@ -86,7 +87,7 @@ struct PVDATABASE_EXPORT PvDwgR21SectionInfo
 /// file and the format's limits before use; damage answers eDwgNeedsRecovery (a page map or
 /// section map that fails its CRC included), a data page that fails its CRC reads as zero bytes
 /// and is counted in damagedPages().
-class PVDATABASE_EXPORT PvDwgR21FileController
+class PVDATABASE_EXPORT PvDwgR21FileController : public PvDwgFileSecurityController
 {
 public:
     struct Page
@@ -97,15 +98,10 @@ public:
     };
 
     PvDwgR21FileController();
-    virtual ~PvDwgR21FileController();
+    ~PvDwgR21FileController() override;
 
     PvDwgR21FileController(const PvDwgR21FileController &) = delete;
     PvDwgR21FileController &operator=(const PvDwgR21FileController &) = delete;
-
-    /// The stream the container reads; not owned.
-    void setRawStream(PvStreamBuf *stream) { m_raw = stream; }
-
-    PvStreamBuf *rawStream() const { return m_raw; }
 
     /// The version number (26 pre-release, 27 release) that decides the header record's form.
     void setContainerVersion(int version) { m_version = version; }
@@ -147,7 +143,6 @@ private:
     Tavo::ErrorStatus loadSectionsMap();
     bool readRaw(std::uint64_t offset, std::uint64_t count, std::vector<unsigned char> &out);
 
-    PvStreamBuf *m_raw = nullptr;
     int m_version = 27;
     PvRSCoder m_systemCode;
     PvRSCoder m_dataCode;

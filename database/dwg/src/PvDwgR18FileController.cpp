@@ -155,8 +155,9 @@ bool PvDwgR18FileHeader::read(unsigned char *b)
 
 PvDwgR18FileSection::~PvDwgR18FileSection() = default;
 
-PvDwgR18FileController::PvDwgR18FileController() : m_pCompressor(new PvDwgR18Compressor)
+PvDwgR18FileController::PvDwgR18FileController()
 {
+    m_pCompressor = new PvDwgR18Compressor;
     PvDwgR18PagesMapEntry header;
     header.id = 0;
     header.size = 0x100;

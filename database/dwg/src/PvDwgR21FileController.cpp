@@ -149,22 +149,26 @@ PvDwgR21FileController::PvDwgR21FileController()
     static const unsigned char kDataPoly[8] = {1, 0, 1, 1, 1, 0, 0, 0};
     m_systemCode.generate(kSystemPoly, 8, 8);
     m_dataCode.generate(kDataPoly, 8, 2);
+    m_pCompressor = new PvDwgR21Compressor;
 }
 
-PvDwgR21FileController::~PvDwgR21FileController() = default;
+PvDwgR21FileController::~PvDwgR21FileController()
+{
+    delete m_pCompressor;
+}
 
 bool PvDwgR21FileController::readRaw(std::uint64_t offset, std::uint64_t count,
                                      std::vector<unsigned char> &out)
 {
-    if (m_raw == nullptr)
+    if (m_pRawStream == nullptr)
         return false;
-    const std::uint64_t length = m_raw->length();
+    const std::uint64_t length = m_pRawStream->length();
     if (offset > length || count > length - offset || count > 0x7FFFFFFF)
         return false;
     out.resize(count);
-    m_raw->seek(offset, PvIO::eSeekBegin);
+    m_pRawStream->seek(offset, PvIO::eSeekBegin);
     if (count != 0)
-        m_raw->readBytes(out.data(), std::uint32_t(count));
+        m_pRawStream->readBytes(out.data(), std::uint32_t(count));
     return true;
 }
 
@@ -250,7 +254,7 @@ PvDwgR21FileController::loadSysPage(std::uint64_t offset, std::uint64_t compress
                                     std::vector<unsigned char> &out)
 {
     out.clear();
-    const std::uint64_t fileLength = m_raw != nullptr ? m_raw->length() : 0;
+    const std::uint64_t fileLength = m_pRawStream != nullptr ? m_pRawStream->length() : 0;
     if (compressedSize == 0 || uncompressedSize == 0 || uncompressedSize > kR21MaxSysPage
         || compressedSize > uncompressedSize || compressedSize > fileLength || correctionFactor == 0
         || correctionFactor > fileLength)
@@ -299,7 +303,7 @@ Tavo::ErrorStatus PvDwgR21FileController::loadPagesMap()
     if (m_header.pagesMapSizeUncompressed == 0)
         return Tavo::eOk; // a header page that failed its checks: no maps
     // Every page takes at least 32 bytes of the file.
-    const std::uint64_t fileLength = m_raw != nullptr ? m_raw->length() : 0;
+    const std::uint64_t fileLength = m_pRawStream != nullptr ? m_pRawStream->length() : 0;
     if (m_header.pagesMaxId > kR21MaxPageId || m_header.pagesMaxId > fileLength / 32 + 16)
         return Tavo::eDwgNeedsRecovery;
     std::vector<unsigned char> map;

@@ -1,0 +1,5 @@
+#include "PvDwgFileSecurityController.h"
+
+PvDwgFileSecurityController::PvDwgFileSecurityController() = default;
+
+PvDwgFileSecurityController::~PvDwgFileSecurityController() = default;
