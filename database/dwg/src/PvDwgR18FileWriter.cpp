@@ -9,6 +9,7 @@
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbAppInfo.h"
 #include "PvDbDwgVersionText.h"
 #include "PvDwgR18Compressor.h"
 #include "PvException.h"
@@ -281,16 +282,19 @@ void PvDwgR18FileWriter::writeR18FileHeader()
 
 void PvDwgR18FileWriter::writeAppInfo()
 {
-    auto text = [this](const std::string &value) {
-        writeRS(static_cast<std::uint16_t>(value.size() + 1));
-        writeRaw(value.c_str(), static_cast<std::uint32_t>(value.size() + 1));
+    auto text = [this](const KtString &value) {
+        const char *narrow = value.kszPtr();
+        const std::uint32_t length = std::uint32_t(std::strlen(narrow));
+        writeRS(static_cast<std::uint16_t>(length + 1));
+        writeRaw(narrow, length + 1);
     };
-    text("AppInfoDataList");
-    writeRL(2);
+    // This generation keeps neither the comment nor the reserved blocks.
+    const PvDbAppInfo info;
+    text(info.name());
+    writeRL(info.classVersion());
     text("4001");
-    text("<ProductInformation name =\"MORVA Viewer\" build_version=\"0.0\" "
-         "registry_version=\"3.2\" install_id_string=\"MORVA\" registry_localeID=\"1033\"/>");
-    text("3.2.0.0");
+    text(info.productInformation());
+    text(info.versionText());
 }
 
 void PvDwgR18FileWriter::writeRevHistory()
