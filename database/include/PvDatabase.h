@@ -264,6 +264,8 @@
 #include "PvDwgFileStreamFiler.h"
 #include "PvDwgProxyAuxFiler.h"
 #include "PvDwgR18Compressor.h"
+#include "PvDwgR18FSplitStreamFiler.h"
+#include "PvDwgR18FileStreamFiler.h"
 #include "PvDwgR21Compressor.h"
 #include "PvDwgR21Crc64.h"
 #include "PvDwgR21FSplitStreamFiler.h"

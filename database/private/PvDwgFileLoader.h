@@ -105,6 +105,10 @@ public:
     /// The summary information at the stream's position.
     Tavo::ErrorStatus loadSummaryInfo();
 
+    /// loadClasses and loadHeader through the given filer (opened and closed here), for the
+    /// generations whose filers differ in their texts.
+    Tavo::ErrorStatus loadClassesWith(PvDwgFileStreamFiler &filer);
+    Tavo::ErrorStatus loadHeaderWith(PvDwgFSplitStreamFiler &filer);
     /// Reads one object record at location with filer; null when it cannot be read.
     KtDbObject *loadObject(PvDwgFSplitStreamFiler *filer, std::uint64_t location);
     /// Reads the object of the record the filer is open on and binds it to its stub.

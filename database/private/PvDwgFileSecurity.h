@@ -35,6 +35,8 @@ public:
     void initSecurity();
     /// Replaces the password by a copy of password (the old one wiped).
     void setPassword(const KtString &password);
+    /// Wipes and drops the password; the cipher keeps the key made from it.
+    void clearPassword();
     /// True when the cipher, keyed with the current password, deciphers the first 16 bytes of
     /// block to the check sequence; false without a cipher or for a shorter block.
     bool checkPassword(const unsigned char *block, std::uint32_t length);
@@ -70,8 +72,13 @@ public:
     /// The fixed sequence of the check block.
     static const unsigned char *checkSequence();
 
+    /// Called in place of the wait after a wrong password when set (null: PvSleep); answers
+    /// the hook it replaces. For tests that count the waits of a whole load.
+    using PauseHook = void (*)(std::uint32_t milliseconds);
+    static PauseHook setPauseHook(PauseHook hook);
+
 protected:
-    /// The wait after a wrong password (PvSleep); a test may count it instead.
+    /// The wait after a wrong password (PvSleep, or the pause hook); a test may count it instead.
     virtual void pause(std::uint32_t milliseconds);
 
 private:

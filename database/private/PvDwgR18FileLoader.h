@@ -22,13 +22,40 @@ public:
     /// The container, the object map, the auxiliary header, the classes, the header variables,
     /// the template, the preview and the summary information.
     Tavo::ErrorStatus loadFileHeader() override;
+    /// The header variables of the current stream, texts counted unsigned.
+    Tavo::ErrorStatus loadHeader() override;
+    /// The classes of the current stream, texts counted unsigned.
+    Tavo::ErrorStatus loadClasses() override;
+    /// The first size bytes of the project in "AcDb:VBAProject" (after its 16-byte head): data
+    /// points to the loader's copy, valid until the next call or the loader's end. Size 0 or no
+    /// project section: size 0, data null, eOk. A size the section cannot hold: size 0, data
+    /// null, eDwgNeedsRecovery.
+    Tavo::ErrorStatus getVbaProjectData(std::uint32_t &size, unsigned char *&data) override;
+    /// Hands the caller's password (null for none) to the security before the load.
+    void setPassword(const wchar_t *password) override;
+    /// The password the security checks when the file is protected.
+    virtual void setPassword(const KtString &password);
+    /// Reads the application information record from the current stream and keeps nothing;
+    /// a text whose count is 0 throws PvErrorStatus(eDwgObjectImproperlyRead), one that runs
+    /// past the stream PvErrorStatus(eDwgNeedsRecovery).
+    virtual Tavo::ErrorStatus loadAppInfo();
+    /// Reads the three words of the revision history from the current stream and passes over
+    /// the rest of it.
+    virtual Tavo::ErrorStatus loadRevHistory();
 
-    /// The plain file header, the scrambled block, the page map and the section map.
+    /// The plain file header, the scrambled block, the page map and the section map, and for a
+    /// protected file the security section. A protected file whose password is missing or wrong
+    /// throws PvErrorStatus(eSecErrorDecryptingData), one without a usable cipher
+    /// PvErrorStatus(eSecErrorCipherNotSupported), before any object is read.
     void loadR18Metadata();
 
 private:
     // Makes a section current, answers it loaded (null when absent or empty).
     PvDwgR18FileSection *useSection(PvSectionMap::SectionType type);
 
+    // The security section, read when the file header's flags are set.
+    void loadSecurity(std::uint32_t securityFlags);
+
     PvDwgR18FileSection *m_pObjects = nullptr;
+    PvBinaryData m_vbaProject;
 };

@@ -38,8 +38,9 @@ public:
     std::uint64_t writeSysSection(std::uint32_t type, const PvBinaryData &data);
     void writeSectionsMap();
     void writePagesMap();
-    /// The header copy at the end and the plain file header with the block at 0.
-    void writeR18FileHeader();
+    /// The header copy at the end and the plain file header with the block at 0; the security
+    /// flags are 0 for a drawing written without a password.
+    void writeR18FileHeader(std::uint32_t securityFlags = 0);
 
 private:
     PvDwgR18FileSection *createSection(PvSectionMap::SectionType type, const char *name,
@@ -55,4 +56,6 @@ private:
     std::uint32_t m_vbaOffset = 0;
     std::uint32_t m_appInfoOffset = 0;
     std::uint64_t m_sectionMapOffset = 0;
+    // The project bytes of "AcDb:VBAProject", taken from the database as the sections are made.
+    PvVector<unsigned char> m_vbaProject;
 };

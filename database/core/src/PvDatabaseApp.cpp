@@ -158,7 +158,9 @@
 #include "PvDwgFileWriter.h"
 #include "PvDwgProxyAuxFiler.h"
 #include "PvDwgR12Loader.h"
+#include "PvDwgR18FSplitStreamFiler.h"
 #include "PvDwgR18FileLoader.h"
+#include "PvDwgR18FileStreamFiler.h"
 #include "PvDwgR18FileWriter.h"
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgR21FileLoader.h"
@@ -528,6 +530,8 @@ void dbAppRegisterFilers()
     PvFlatFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
     PvDwgFSplitStreamFiler::rxInit();
+    PvDwgR18FSplitStreamFiler::rxInit();
+    PvDwgR18FileStreamFiler::rxInit();
     KtDbFilerController::rxInit();
     PvDwgFileController::rxInit();
     PvDwgInController::rxInit();
@@ -589,6 +593,8 @@ void dbAppDeleteFilers()
     doomed.push_back(PvDwgInController::desc());
     doomed.push_back(PvDwgFileController::desc());
     doomed.push_back(KtDbFilerController::desc());
+    doomed.push_back(PvDwgR18FileStreamFiler::desc());
+    doomed.push_back(PvDwgR18FSplitStreamFiler::desc());
     doomed.push_back(PvDwgFSplitStreamFiler::desc());
     doomed.push_back(PvDwgFileStreamFiler::desc());
     doomed.push_back(PvFlatFiler::desc());

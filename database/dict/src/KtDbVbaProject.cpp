@@ -5,9 +5,11 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtRxClass.h"
+#include "PvDwgFileController.h"
 #include "TavoResBuf.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 KtRxObject *makeKtDbVbaProject()
@@ -53,8 +55,18 @@ Tavo::ErrorStatus KtDbVbaProject::dwgInFields(KtDbDwgFiler *filer)
     int count = 0;
     (void)filer->readInt32(&count);
     m_project = PvVector<unsigned char>();
-    if (vbaBytesInSection(filer) || count <= 0 || filer->filerStatus() != Tavo::eOk)
+    if (count <= 0 || filer->filerStatus() != Tavo::eOk)
         return Tavo::eOk;
+    if (vbaBytesInSection(filer)) {
+        // The loader of the file hands out what its project section holds.
+        auto *loader = PvDwgInController::cast(filer->controller());
+        std::uint32_t size = std::uint32_t(count);
+        unsigned char *data = nullptr;
+        if (loader != nullptr && loader->getVbaProjectData(size, data) == Tavo::eOk
+            && size == std::uint32_t(count) && data != nullptr)
+            m_project.append(data, count);
+        return Tavo::eOk;
+    }
     // The count comes from the file: grow in steps so that a false count fails at the end of
     // the data instead of reserving its whole size first.
     unsigned char chunk[4096];

@@ -16,7 +16,9 @@
 #include "PvDwgFileWriter.h"
 #include "PvDwgProxyAuxFiler.h"
 #include "PvDwgR12Loader.h"
+#include "PvDwgR18FSplitStreamFiler.h"
 #include "PvDwgR18FileLoader.h"
+#include "PvDwgR18FileStreamFiler.h"
 #include "PvDwgR18FileWriter.h"
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgR21FileLoader.h"
@@ -37,6 +39,8 @@ void ktdbRxInitDwgClasses()
     PvDwgStreamFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
     PvDwgFSplitStreamFiler::rxInit();
+    PvDwgR18FSplitStreamFiler::rxInit();
+    PvDwgR18FileStreamFiler::rxInit();
     PvDwgR21StreamFiler::rxInit();
     PvDwgR21FSplitStreamFiler::rxInit();
     PvDwgR24FSplitStreamFiler::rxInit();

@@ -274,6 +274,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
 
 Tavo::ErrorStatus PvDwgFileLoader::loadClasses()
 {
+    PvDwgFileStreamFiler filer;
+    return loadClassesWith(filer);
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadClassesWith(PvDwgFileStreamFiler &filer)
+{
     KtDbDatabase *db = database();
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
     PvStreamBuf *s = stream();
@@ -296,7 +302,6 @@ Tavo::ErrorStatus PvDwgFileLoader::loadClasses()
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     loadBitBuffer(size);
 
-    PvDwgFileStreamFiler filer;
     (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
                           static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
     (void)filer.setDatabase(db);
@@ -411,6 +416,12 @@ void dwgLdrSkipLateTail(PvDwgFSplitStreamFiler &filer, long long endBit)
 
 Tavo::ErrorStatus PvDwgFileLoader::loadHeader()
 {
+    PvDwgFSplitStreamFiler filer;
+    return loadHeaderWith(filer);
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::loadHeaderWith(PvDwgFSplitStreamFiler &filer)
+{
     KtDbDatabase *db = database();
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db);
     PvStreamBuf *s = stream();
@@ -433,7 +444,6 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHeader()
         (void)dwgLdrRawShort(s);
     m_headerDataSize = size;
 
-    PvDwgFSplitStreamFiler filer;
     (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
                           static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
     (void)filer.setDatabase(db);

@@ -23,6 +23,8 @@ constexpr std::uint32_t kSecuritySectionMark = 0x0C;
 constexpr std::uint32_t kSecuritySectionSignature = 0xABCDABCD;
 constexpr std::uint32_t kHostPasswordLength = 1024;
 
+PvDwgFileSecurity::PauseHook s_securityPauseHook = nullptr;
+
 // The check sequence: what a right key deciphers the check block to.
 const unsigned char kCheckSequence[PvDwgFileSecurity::kCheckLength] = {
         'M', 'o', 'r', 'v', 'a', 'S', 'e', 'c', 'u', 'r', 'e', 'C', 'h', 'e', 'c', 'k'};
@@ -104,6 +106,11 @@ void PvDwgFileSecurity::initSecurity()
 void PvDwgFileSecurity::setPassword(const KtString &password)
 {
     (void)PvSecurityParamsUtil::copyWChar(m_params.password, password.kwszPtr());
+}
+
+void PvDwgFileSecurity::clearPassword()
+{
+    PvSecurityParamsUtil::releaseParamter(m_params.password);
 }
 
 bool PvDwgFileSecurity::checkPassword(const unsigned char *block, std::uint32_t length)
@@ -295,7 +302,18 @@ Tavo::ErrorStatus PvDwgFileSecurity::decryptData(unsigned char *data, std::uint3
                                                              : Tavo::eSecErrorDecryptingData;
 }
 
+PvDwgFileSecurity::PauseHook PvDwgFileSecurity::setPauseHook(PauseHook hook)
+{
+    const PauseHook former = s_securityPauseHook;
+    s_securityPauseHook = hook;
+    return former;
+}
+
 void PvDwgFileSecurity::pause(std::uint32_t milliseconds)
 {
+    if (s_securityPauseHook != nullptr) {
+        s_securityPauseHook(milliseconds);
+        return;
+    }
     PvSleep(milliseconds);
 }

@@ -374,11 +374,15 @@ void PvDwgR18FileController::loadSection(PvDwgR18FileSection *section)
             m_pageBuffer.resize(storedSize);
             if (storedSize != 0)
                 s->readBytes(m_pageBuffer.data(), storedSize);
-            const std::uint32_t dataSum = checksum(0, m_pageBuffer);
-            if (checksum(dataSum, head, 32) != headerSum)
+            const std::uint32_t storedSum = checksum(0, m_pageBuffer);
+            if (checksum(storedSum, head, 32) != headerSum)
                 break;
-            if (section->m_encryption == 1)
-                break; // enciphered pages need the drawing's password
+            if (section->m_encryption == 1) {
+                // The data checksum is of the plain bytes: a key that does not fit fails it.
+                if (decryptData(m_pageBuffer.data(), storedSize) != Tavo::eOk
+                    || checksum(0, m_pageBuffer) != r18Word(head + 0x1C))
+                    break;
+            }
             const std::uint64_t count = std::min<std::uint64_t>(pageSize, size - record.dataOffset);
             if (section->m_compression == 2) {
                 try {

@@ -4,9 +4,13 @@
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
-#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgR18FSplitStreamFiler.h"
+#include "PvDwgR18FileStreamFiler.h"
 #include "PvException.h"
 #include "PvStreamBuf.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 KtRxObject *makePvDwgR18FileLoader()
@@ -55,16 +59,44 @@ void PvDwgR18FileLoader::loadR18Metadata()
                                 | (std::uint32_t(head[0x0F]) << 16)
                                 | (std::uint32_t(head[0x10]) << 24);
     m_fileCodePage = static_cast<short>(head[0x13] | (head[0x14] << 8));
+    const std::uint32_t securityFlags = std::uint32_t(head[0x18]) | (std::uint32_t(head[0x19]) << 8)
+                                        | (std::uint32_t(head[0x1A]) << 16)
+                                        | (std::uint32_t(head[0x1B]) << 24);
     if (!loadHeaderPage())
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     PvDwgR18FileController::loadPagesMap();
     PvDwgR18FileController::loadSectionsMap();
-    // Enciphered sections need the drawing's password, which this load does not take.
+    loadSecurity(securityFlags);
+}
+
+void PvDwgR18FileLoader::loadSecurity(std::uint32_t securityFlags)
+{
+    setSecurityFlags(securityFlags);
+    bool enciphered = false;
     for (const auto &entry : sectionMap()) {
-        const auto *section = static_cast<const PvDwgR18FileSection *>(entry.second);
-        if (section->m_encryption == 1 && section->m_size != 0)
-            throw PvErrorStatus(Tavo::eSecErrorCipherNotSupported);
+        const auto *found = static_cast<const PvDwgR18FileSection *>(entry.second);
+        if (found->m_encryption == 1 && found->m_size != 0)
+            enciphered = true;
     }
+    PvDwgR18FileSection *security = nullptr;
+    if (securityFlags != 0) {
+        security = section(PvSectionMap::kSecurity);
+        if (security != nullptr && security->length() == 0)
+            security = nullptr;
+    }
+    if (security == nullptr) {
+        // Without the security section no key can be made for enciphered pages; a drawing
+        // that has none is read as it is, whatever its flags say.
+        if (enciphered)
+            throw PvErrorStatus(Tavo::eSecErrorCipherNotSupported);
+        return;
+    }
+    security->rewind();
+    const Tavo::ErrorStatus es = readSecurity(this, security);
+    // The cipher holds the key now: the password copy is not kept any longer than that.
+    clearPassword();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
 }
 
 PvDwgR18FileSection *PvDwgR18FileLoader::useSection(PvSectionMap::SectionType type)
@@ -140,10 +172,100 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadFileHeader()
 
 KtDbObject *PvDwgR18FileLoader::loadObject(std::uint64_t location)
 {
-    if (m_pObjects == nullptr)
+    if (m_pObjects == nullptr || database() == nullptr)
+        return nullptr;
+    // As deep as the base loader lets objects load objects.
+    if (m_objectBuffers.inUse() >= 64)
         return nullptr;
     R18CurrentStream back(this, m_pObjects);
-    return PvDwgFileLoader::loadObject(location);
+    PvDwgR18FSplitStreamFiler filer;
+    try {
+        return PvDwgFileLoader::loadObject(&filer, location);
+    } catch (const PvException &) {
+        return nullptr;
+    }
+}
+
+Tavo::ErrorStatus PvDwgR18FileLoader::loadHeader()
+{
+    PvDwgR18FSplitStreamFiler filer;
+    return loadHeaderWith(filer);
+}
+
+Tavo::ErrorStatus PvDwgR18FileLoader::loadClasses()
+{
+    PvDwgR18FileStreamFiler filer;
+    return loadClassesWith(filer);
+}
+
+Tavo::ErrorStatus PvDwgR18FileLoader::getVbaProjectData(std::uint32_t &size, unsigned char *&data)
+{
+    constexpr std::uint32_t kVbaHeadLength = 0x10;
+    const std::uint32_t wanted = size;
+    size = 0;
+    data = nullptr;
+    m_vbaProject.clear();
+    if (wanted == 0)
+        return Tavo::eOk;
+    PvDwgR18FileSection *project = section(PvSectionMap::kVbaProject);
+    if (project == nullptr || project->length() == 0)
+        return Tavo::eOk;
+    if (project->length() < kVbaHeadLength
+        || project->length() - kVbaHeadLength < std::uint64_t(wanted))
+        return Tavo::eDwgNeedsRecovery;
+    m_vbaProject.resize(wanted);
+    project->getBytes(kVbaHeadLength, m_vbaProject.data(), wanted);
+    size = wanted;
+    data = m_vbaProject.data();
+    return Tavo::eOk;
+}
+
+void PvDwgR18FileLoader::setPassword(const wchar_t *password)
+{
+    setPassword(KtString(password != nullptr ? password : L""));
+}
+
+void PvDwgR18FileLoader::setPassword(const KtString &password)
+{
+    PvDwgFileSecurity::setPassword(password);
+}
+
+Tavo::ErrorStatus PvDwgR18FileLoader::loadAppInfo()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr)
+        return Tavo::eNullPtr;
+    // A 16-bit count that includes the terminating NUL, then the 8-bit text and the NUL.
+    auto skipText = [this, s]() {
+        requireBytes(2);
+        unsigned char count[2];
+        s->readBytes(count, 2);
+        const std::uint32_t length = std::uint32_t(count[0]) | (std::uint32_t(count[1]) << 8);
+        if (length == 0)
+            throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
+        requireBytes(length);
+        s->seek(length, PvIO::eSeekForward);
+    };
+    skipText();
+    requireBytes(4);
+    s->seek(4, PvIO::eSeekForward);
+    skipText();
+    skipText();
+    skipText();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgR18FileLoader::loadRevHistory()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr)
+        return Tavo::eNullPtr;
+    requireBytes(12);
+    s->seek(12, PvIO::eSeekForward);
+    const std::uint64_t rest = bytesLeft();
+    if (rest != 0)
+        s->seek(rest, PvIO::eSeekForward);
+    return Tavo::eOk;
 }
 
 KtDbDatabase *PvDwgR18FileLoader::loadDbHeader(KtDbHostApplicationServices *)

@@ -3,16 +3,20 @@
 // section map, the page map and the file header follow.
 #include "PvDwgR18FileWriter.h"
 
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVbaProject.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbAppInfo.h"
 #include "PvDbDwgVersionText.h"
 #include "PvDwgR18Compressor.h"
 #include "PvException.h"
+#include "PvSecurityParams.h"
 #include "PvStreamBuf.h"
 #include "PvStreamWithCrc.h"
 
@@ -43,6 +47,34 @@ void r18wPutWord(PvBinaryData &out, std::uint32_t v)
 std::uint64_t r18wRoundUp32(std::uint64_t v)
 {
     return (v + 31) & ~std::uint64_t(31);
+}
+
+// The head of the project section, in front of the project bytes.
+constexpr unsigned char kR18wVbaHead[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1C, 0, 0, 0x19, 0, 0, 0};
+
+// The project bytes the named objects dictionary keeps under "ACAD_VBA", "VBAProject"; empty
+// when there are none.
+PvVector<unsigned char> r18wVbaProject(KtDbDatabase *db)
+{
+    PvVector<unsigned char> bytes;
+    KtDbDictionary *named = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(named, KtDb::kForRead) != Tavo::eOk
+        || named == nullptr)
+        return bytes;
+    KtDbObject *vbaDictionary = nullptr;
+    if (named->getAt(L"ACAD_VBA", vbaDictionary, KtDb::kForRead) == Tavo::eOk) {
+        if (KtDbDictionary *entries = KtDbDictionary::cast(vbaDictionary)) {
+            KtDbObject *project = nullptr;
+            if (entries->getAt(L"VBAProject", project, KtDb::kForRead) == Tavo::eOk) {
+                if (const KtDbVbaProject *vba = KtDbVbaProject::cast(project))
+                    vba->getVbaProject(bytes);
+                (void)project->close();
+            }
+        }
+        (void)vbaDictionary->close();
+    }
+    (void)named->close();
+    return bytes;
 }
 
 } // namespace
@@ -114,6 +146,13 @@ void PvDwgR18FileWriter::putPage(PvDwgR18FileSection *section, const unsigned ch
         m_pageBuffer.assign(data, data + pageSize);
     const std::uint32_t n = std::uint32_t(m_pageBuffer.size());
     const std::uint32_t dataSum = checksum(0, m_pageBuffer);
+    std::uint32_t storedSum = dataSum;
+    if (section->m_encryption == 1) {
+        const Tavo::ErrorStatus es = encryptData(m_pageBuffer.data(), n);
+        if (es != Tavo::eOk)
+            r18wFail(es);
+        storedSum = checksum(0, m_pageBuffer);
+    }
     const std::uint32_t padding = (32 - n % 32) % 32;
     unsigned char head[32] = {};
     r18wPutWord(head, kPvDwgR18DataPageType);
@@ -123,7 +162,7 @@ void PvDwgR18FileWriter::putPage(PvDwgR18FileSection *section, const unsigned ch
     r18wPutWord(head + 16, std::uint32_t(dataOffset));
     r18wPutWord(head + 20, std::uint32_t(dataOffset >> 32));
     r18wPutWord(head + 28, dataSum);
-    r18wPutWord(head + 24, checksum(dataSum, head, 32));
+    r18wPutWord(head + 24, checksum(storedSum, head, 32));
     const std::uint32_t mask = kPvDwgR18PageMask ^ std::uint32_t(at);
     for (int w = 0; w < 32; w += 4) {
         const std::uint32_t word = std::uint32_t(head[w]) | (std::uint32_t(head[w + 1]) << 8)
@@ -248,7 +287,7 @@ void PvDwgR18FileWriter::writePagesMap()
     m_fileHeader.m_pageMapOffset = at;
 }
 
-void PvDwgR18FileWriter::writeR18FileHeader()
+void PvDwgR18FileWriter::writeR18FileHeader(std::uint32_t securityFlags)
 {
     PvStreamBuf *raw = rawStream();
     m_fileHeader.m_headerCopyOffset = raw->tell();
@@ -270,6 +309,7 @@ void PvDwgR18FileWriter::writeR18FileHeader()
             s_pServices ? s_pServices->systemCodePage() : _getDefaultSystemCodePage();
     head[0x13] = static_cast<unsigned char>(static_cast<int>(codePage) & 0xFF);
     head[0x14] = static_cast<unsigned char>((static_cast<int>(codePage) >> 8) & 0xFF);
+    r18wPutWord(head + 0x18, securityFlags);
     r18wPutWord(head + 0x20, m_summaryOffset);
     r18wPutWord(head + 0x24, m_vbaOffset);
     r18wPutWord(head + 0x28, 0x80);
@@ -327,33 +367,57 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
     m_offsets.clear();
     m_skipped.clear();
     setRawStream(raw);
+    // The database's password settings; a protected drawing that cannot be enciphered is not
+    // written at all rather than written in the clear.
+    {
+        SecurityParams *params = this->database()->cloneSecurityParams();
+        const Tavo::ErrorStatus prepared = prepareWriting(params);
+        KtDbDatabase::disposeSecurityParams(params);
+        if (prepared != Tavo::eOk)
+            return prepared;
+    }
+    const bool secured = isProtected();
+    const std::uint64_t securityFlags = secured ? securityParams().flags : 0;
+    const std::uint32_t dataCipher = (securityFlags & PvSecurityParamsUtil::kDataFlag) != 0 ? 1 : 0;
+    const std::uint32_t propertiesCipher =
+            (securityFlags & PvSecurityParamsUtil::kPropertiesFlag) != 0 ? 1 : 0;
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
         (void)createSection(PvSectionMap::kUnknown, "", 0x7400, 2, 0);
+        PvDwgR18FileSection *security =
+                secured ? createSection(PvSectionMap::kSecurity, "AcDb:Security", 0x7400, 1, 0)
+                        : nullptr;
         PvDwgR18FileSection *depList =
                 createSection(PvSectionMap::kFileDepList, "AcDb:FileDepList", 128, 1, 2);
+        m_vbaProject = r18wVbaProject(this->database());
+        PvDwgR18FileSection *vba = nullptr;
+        if (!m_vbaProject.isEmpty()) {
+            const std::uint64_t n = std::uint64_t(m_vbaProject.length());
+            vba = createSection(PvSectionMap::kVbaProject, "AcDb:VBAProject",
+                                std::uint32_t(r18wRoundUp32(n) + 128), 1, 2);
+        }
         PvDwgR18FileSection *appInfo =
                 createSection(PvSectionMap::kAppInfo, "AcDb:AppInfo", 128, 1, 0);
         PvDwgR18FileSection *preview =
-                createSection(PvSectionMap::kPreview, "AcDb:Preview", 1024, 1, 0);
-        PvDwgR18FileSection *summary =
-                createSection(PvSectionMap::kSummaryInfo, "AcDb:SummaryInfo", 256, 1, 0);
+                createSection(PvSectionMap::kPreview, "AcDb:Preview", 1024, 1, propertiesCipher);
+        PvDwgR18FileSection *summary = createSection(PvSectionMap::kSummaryInfo, "AcDb:SummaryInfo",
+                                                     256, 1, propertiesCipher);
         PvDwgR18FileSection *revHistory =
                 createSection(PvSectionMap::kRevHistory, "AcDb:RevHistory", 0x7400, 2, 0);
         PvDwgR18FileSection *objects =
-                createSection(PvSectionMap::kObjects, "AcDb:AcDbObjects", 0x7400, 2, 0);
+                createSection(PvSectionMap::kObjects, "AcDb:AcDbObjects", 0x7400, 2, dataCipher);
         PvDwgR18FileSection *freeSpace =
                 createSection(PvSectionMap::kObjFreeSpace, "AcDb:ObjFreeSpace", 0x7400, 2, 0);
         PvDwgR18FileSection *templ =
                 createSection(PvSectionMap::kTemplate, "AcDb:Template", 0x7400, 2, 0);
         PvDwgR18FileSection *handles =
-                createSection(PvSectionMap::kHandles, "AcDb:Handles", 0x7400, 2, 0);
+                createSection(PvSectionMap::kHandles, "AcDb:Handles", 0x7400, 2, dataCipher);
         PvDwgR18FileSection *classes =
-                createSection(PvSectionMap::kClasses, "AcDb:Classes", 0x7400, 2, 0);
+                createSection(PvSectionMap::kClasses, "AcDb:Classes", 0x7400, 2, dataCipher);
         PvDwgR18FileSection *aux =
                 createSection(PvSectionMap::kAuxHeader, "AcDb:AuxHeader", 0x7400, 2, 0);
         PvDwgR18FileSection *header =
-                createSection(PvSectionMap::kHeader, "AcDb:Header", 0x7400, 2, 0);
+                createSection(PvSectionMap::kHeader, "AcDb:Header", 0x7400, 2, dataCipher);
         // The unnamed section keeps 0; the others count down from the number of sections.
         std::uint32_t next = std::uint32_t(m_sectionMap.numEntries());
         for (const auto &entry : m_sectionMap) {
@@ -377,6 +441,15 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
                 std::uint32_t(std::max<std::uint64_t>(1024, r18wRoundUp32(preview->length()) + 64));
         flushSection(preview);
 
+        if (vba != nullptr) {
+            m_vbaOffset = std::uint32_t(r18wRoundUp32(raw->tell()) + 32);
+            useSection(vba, false);
+            writeRaw(kR18wVbaHead, sizeof kR18wVbaHead);
+            writeRaw(m_vbaProject.asArrayPtr(), std::uint32_t(m_vbaProject.length()));
+            writeRL(0);
+            flushSection(vba);
+        }
+
         m_appInfoOffset = std::uint32_t(r18wRoundUp32(raw->tell()) + 32);
         useSection(appInfo, false);
         writeAppInfo();
@@ -385,6 +458,14 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
         useSection(revHistory, false);
         writeRevHistory();
         flushSection(revHistory);
+
+        if (security != nullptr) {
+            useSection(security, false);
+            es = writeSecurity(security);
+            if (es != Tavo::eOk)
+                r18wFail(es);
+            flushSection(security);
+        }
 
         // The header variables name the first objects to write.
         openBitStream(false);
@@ -434,7 +515,7 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
         m_fileHeader.m_sectionMapId = m + 1;
         writeSectionsMap();
         writePagesMap();
-        writeR18FileHeader();
+        writeR18FileHeader(std::uint32_t(securityFlags));
     } catch (const PvErrorStatus &error) {
         es = error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
     } catch (const PvException &) {
