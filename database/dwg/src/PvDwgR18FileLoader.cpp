@@ -9,9 +9,6 @@
 #include "PvException.h"
 #include "PvStreamBuf.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 KtRxObject *makePvDwgR18FileLoader()
 {
@@ -159,7 +156,11 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadFileHeader()
     }
     setStream(raw);
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
-    if (imp != nullptr && imp->retainOriginalThumbnailBitmap())
+    // The preview is read through its file offset, where an enciphered one is not readable.
+    const auto *preview =
+            static_cast<const PvDwgR18FileSection *>(m_sectionMap.at(PvSectionMap::kPreview));
+    const bool previewEnciphered = preview != nullptr && preview->m_encryption == 1;
+    if (imp != nullptr && imp->retainOriginalThumbnailBitmap() && !previewEnciphered)
         (void)loadPreviewImg(&imp->thumbnail());
     if (useSection(PvSectionMap::kSummaryInfo) != nullptr) {
         try {
