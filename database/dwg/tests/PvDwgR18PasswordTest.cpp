@@ -235,6 +235,22 @@ TEST_F(PvDwgR18PasswordTest, FlagsDecideWhatIsEnciphered)
 TEST_F(PvDwgR18PasswordTest, WithoutACipherProtectedDrawingsAreNeitherWrittenNorRead)
 {
     const std::wstring path = saveProtected("pw_cipher", PvSecurityParamsUtil::kDataFlag, L"pw");
+    {
+        // Flags cleared in the file header: the security section is not read, and enciphered
+        // sections without a key are refused instead of read as garbage.
+        std::string bytes = r18pwFileBytes(path);
+        ASSERT_GT(bytes.size(), 0x1Cu);
+        bytes[0x18] = 0;
+        const std::wstring cleared = tempPath("pw_cleared", ".dwg");
+        {
+            std::ofstream out(std::string(cleared.begin(), cleared.end()), std::ios::binary);
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        KtDbDatabase read(false, true);
+        EXPECT_EQ(read.readDwgFile(cleared.c_str(), 32, false, L"pw"),
+                  Tavo::eSecErrorCipherNotSupported);
+        std::remove(std::string(cleared.begin(), cleared.end()).c_str());
+    }
     pvCipherUnregister();
     // Saving in the clear what was meant to be protected would give the data away.
     (void)saveProtected("pw_nocipher", PvSecurityParamsUtil::kDataFlag, L"pw",
