@@ -216,3 +216,47 @@ TEST(PvDwgR24FileLoader, SectionTextsAreCountedUtf16)
         }
     }
 }
+
+TEST_F(PvDwgR24LoaderCorpus, DictionariesRead)
+{
+    // Dictionary entries keep their keys in the string stream and their ids in the handle stream:
+    // the data stream does not move while they are read.
+    for (const char *name : {"example_2010", "example_2013", "2013__Line", "2010__Leader"}) {
+        SCOPED_TRACE(name);
+        KtDbDatabase db(false, true);
+        const std::wstring path =
+                std::filesystem::path(m_dir + "/dwg/libredwg/test__test-data__" + name + ".dwg")
+                        .wstring();
+        ASSERT_EQ(db.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+        const auto *loader = PvDwgFileLoader::cast(imp->inputFile()->controller());
+        ASSERT_NE(loader, nullptr);
+        ASSERT_EQ(imp->setAllObjectDirty(), Tavo::eOk);
+        int dictionaries = 0;
+        for (int i = 0; i < loader->unreadTypes().length(); ++i) {
+            if (loader->unreadTypes()[i] == 42)
+                ++dictionaries;
+        }
+        EXPECT_EQ(dictionaries, 0);
+        EXPECT_LE(loader->unreadHandles().length(), 1);
+    }
+}
+
+TEST_F(PvDwgR24LoaderCorpus, FuzzSeedsOpen)
+{
+    // The 2010 and 2013 seeds of the read path's fuzzer are whole drawings.
+    int found = 0;
+    for (const char *name : {"circle-2013.dwg", "point-2010.dwg", "polyline-2013.dwg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(PV_FUZZ_SEED_DIR) + "/dwg-in/" + name;
+        if (!std::filesystem::exists(path))
+            continue;
+        ++found;
+        KtDbDatabase db(false, true);
+        const PvDwgLoad load = pvDwgReadAndClose(db, path);
+        EXPECT_EQ(load.read, Tavo::eOk);
+        EXPECT_EQ(load.close, Tavo::eOk);
+        EXPECT_GE(pvSpaceCounts(db).size(), 1u);
+    }
+    EXPECT_EQ(found, 3);
+}
