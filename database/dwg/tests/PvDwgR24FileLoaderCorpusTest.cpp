@@ -260,3 +260,35 @@ TEST_F(PvDwgR24LoaderCorpus, FuzzSeedsOpen)
     }
     EXPECT_EQ(found, 3);
 }
+
+TEST_F(PvDwgR24LoaderCorpus, HeaderVariablesAloneLoad)
+{
+    struct Case
+    {
+        const char *name;
+        int version;
+    };
+
+    for (const Case &c : {Case{"example_2010", 29}, Case{"example_2013", 31}}) {
+        const std::string bytes =
+                pvDwgFileContents(m_dir + "/dwg/libredwg/test__test-data__" + c.name + ".dwg");
+        ASSERT_GT(bytes.size(), 0x400u);
+        for (const std::size_t length : {bytes.size(), bytes.size() / 2, std::size_t(0x400)}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(length));
+            PvFlatMemBuf raw;
+            pvDwgFillStream(raw, bytes.substr(0, length));
+            PvDwgR24FileLoader loader;
+            loader.setStream(&raw);
+            loader.setDwgVersion(c.version);
+            KtDbDatabase *db = loader.loadDbHeader(nullptr);
+            if (length == bytes.size()) {
+                ASSERT_NE(db, nullptr);
+                EXPECT_GT(loader.headerEndBit(), 0);
+                EXPECT_LE(loader.headerEndBit(), (long long)loader.headerDataSize() * 8);
+            } else {
+                EXPECT_EQ(db, nullptr);
+            }
+            delete db;
+        }
+    }
+}
