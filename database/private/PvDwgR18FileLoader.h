@@ -48,6 +48,10 @@ public:
     /// throws PvErrorStatus(eSecErrorDecryptingData), one without a usable cipher
     /// PvErrorStatus(eSecErrorCipherNotSupported), before any object is read.
     void loadR18Metadata();
+    /// The data-storage records of the current section into the database (nothing without a
+    /// database); eDwgNeedsRecovery for a damaged section, whose records read before the damage
+    /// stay.
+    Tavo::ErrorStatus loadDsPrototype();
 
 private:
     // Makes a section current, answers it loaded (null when absent or empty).
@@ -56,6 +60,9 @@ private:
     // The security section, read when the file header's flags are set.
     void loadSecurity(std::uint32_t securityFlags);
 
-    PvDwgR18FileSection *m_pObjects = nullptr;
     PvBinaryData m_vbaProject;
+
+protected:
+    /// The objects section, kept for the objects read on demand.
+    PvDwgR18FileSection *m_pObjects = nullptr;
 };

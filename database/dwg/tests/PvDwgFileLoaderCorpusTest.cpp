@@ -34,6 +34,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -163,8 +164,8 @@ TEST_F(PvDwgLoaderCorpus, CutFilesAnswerAStatus)
     const std::string dir = dwgCorpusDir();
     if (!std::filesystem::exists(dir + "/INDEX.tsv"))
         GTEST_SKIP() << "no corpus at " << dir;
-    const std::filesystem::path scratch =
-            std::filesystem::temp_directory_path() / "pv-dwg-cut-test.dwg";
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path()
+                                          / ("pv-dwg-cut-" + std::to_string(::getpid()) + ".dwg");
     for (const CorpusEntry &entry : dwgEntries(dir)) {
         if (entry.version != "AC1015")
             continue;

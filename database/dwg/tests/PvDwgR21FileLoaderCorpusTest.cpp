@@ -28,6 +28,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -109,7 +110,8 @@ TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)
 TEST_F(PvDwgR21LoaderCorpus, CutFilesAnswerAStatus)
 {
     const std::filesystem::path scratch =
-            std::filesystem::temp_directory_path() / "pv-dwg-r21-cut-test.dwg";
+            std::filesystem::temp_directory_path()
+            / ("pv-dwg-r21-cut-" + std::to_string(::getpid()) + ".dwg");
     for (const std::string &file : r21CorpusFiles(m_dir)) {
         std::ifstream in(m_dir + "/" + file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),
