@@ -69,7 +69,15 @@ struct DwgLoadBenchFile
         }
         (void)model->close();
         const std::wstring wide(path.begin(), path.end());
-        made = db.saveAs(wide.c_str(), false, version) == Tavo::eOk;
+        made = db.saveAs(wide.c_str(), false, version) == Tavo::eOk && reopens(wide);
+    }
+
+    // A version whose writer is not finished may save a file that does not open.
+    static bool reopens(const std::wstring &wide)
+    {
+        KtDbDatabase db(false, true);
+        return db.readDwgFile(wide.c_str(), 32, false, nullptr) == Tavo::eOk
+               && KtDbSystemInternals::getImpDatabase(&db)->closeInput(true) == Tavo::eOk;
     }
 
     ~DwgLoadBenchFile() { std::remove(path.c_str()); }
@@ -93,7 +101,7 @@ void BM_DwgInDatabaseLines(benchmark::State &state)
     const DwgLoadBenchFile &file =
             dwgLoadBenchFile(static_cast<KtDb::KtDbDwgVersion>(state.range(0)));
     if (!file.made) {
-        state.SkipWithError("the drawing could not be saved in this version");
+        state.SkipWithError("the drawing could not be saved and reopened in this version");
         return;
     }
     const std::wstring wide(file.path.begin(), file.path.end());
