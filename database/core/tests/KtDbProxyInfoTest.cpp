@@ -844,6 +844,41 @@ TEST_F(KtDbProxyInfoTest, TextsOf2007FileRecordsTravelInTheirStringStream)
     EXPECT_EQ(back->label, L"Stra\u00DFe");
 }
 
+TEST_F(KtDbProxyInfoTest, DataOf2004KeepsItsTextsInlineAndComesBack)
+{
+    const KtDbObjectId target = addClosed(new KtDbObject);
+    auto *thing = new PvProxyTestThing;
+    thing->value = 5;
+    thing->label = L"plain";
+    thing->target = target;
+    KtDbObjectId thingId;
+    ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
+    PvDbConversionStream stream(db.get(), KtDb::kDwgAC1018, 0);
+    ASSERT_EQ(stream.write(thing), Tavo::eOk);
+    ASSERT_EQ(thing->close(), Tavo::eOk);
+    auto *undead = new KtDbUndeadObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
+    {
+        UnregisteredThing gone;
+        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
+        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
+    }
+    EXPECT_TRUE(undead->proxyInfo().stringData().empty());
+    ASSERT_EQ(undead->proxyInfo().references().size(), 1u);
+    EXPECT_EQ(undead->proxyInfo().references()[0].id, target);
+    ASSERT_EQ(undead->close(), Tavo::eOk);
+
+    ASSERT_GT(dict->resurrectClasses(), 0);
+    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
+    KtDbStub *stub = id;
+    auto *back = PvProxyTestThing::cast(stub->object());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, 5);
+    EXPECT_EQ(back->label, L"plain");
+    EXPECT_EQ(back->target, target);
+}
+
 TEST(KtDbProxyInfo, StringPartSplitsOffAndJoinsBack)
 {
     struct Case
