@@ -1,6 +1,7 @@
-// Opening a drawing of 200,000 LINE written by saveAs as "AC1015" and as "AC1018" (the 2004
-// container): readDwgFile and closeInput (every object read), against a bare pass that reads the file, walks the object map and reads
-// the size of each object record, keeping nothing else. Items are entities.
+// Opening a drawing of 200,000 LINE written by saveAs as "AC1015", "AC1018" (the 2004 container)
+// and "AC1021" (the 2007 container): readDwgFile and closeInput (every object read), against a
+// bare pass that reads the file, walks the object map and reads the size of each object record,
+// keeping nothing else. Items are entities. A version that cannot be saved yet is skipped.
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -68,7 +69,15 @@ struct DwgLoadBenchFile
         }
         (void)model->close();
         const std::wstring wide(path.begin(), path.end());
-        made = db.saveAs(wide.c_str(), false, version) == Tavo::eOk;
+        made = db.saveAs(wide.c_str(), false, version) == Tavo::eOk && reopens(wide);
+    }
+
+    // A version whose writer is not finished may save a file that does not open.
+    static bool reopens(const std::wstring &wide)
+    {
+        KtDbDatabase db(false, true);
+        return db.readDwgFile(wide.c_str(), 32, false, nullptr) == Tavo::eOk
+               && KtDbSystemInternals::getImpDatabase(&db)->closeInput(true) == Tavo::eOk;
     }
 
     ~DwgLoadBenchFile() { std::remove(path.c_str()); }
@@ -79,8 +88,12 @@ const DwgLoadBenchFile &dwgLoadBenchFile(KtDb::KtDbDwgVersion version = KtDb::kD
     static const DwgLoadBenchFile r2000(KtDb::kDwgAC1015);
     if (version == KtDb::kDwgAC1015)
         return r2000;
-    static const DwgLoadBenchFile r2004(KtDb::kDwgAC1018);
-    return r2004;
+    if (version == KtDb::kDwgAC1018) {
+        static const DwgLoadBenchFile r2004(KtDb::kDwgAC1018);
+        return r2004;
+    }
+    static const DwgLoadBenchFile r2007(KtDb::kDwgAC1021);
+    return r2007;
 }
 
 void BM_DwgInDatabaseLines(benchmark::State &state)
@@ -88,7 +101,7 @@ void BM_DwgInDatabaseLines(benchmark::State &state)
     const DwgLoadBenchFile &file =
             dwgLoadBenchFile(static_cast<KtDb::KtDbDwgVersion>(state.range(0)));
     if (!file.made) {
-        state.SkipWithError("the drawing could not be written");
+        state.SkipWithError("the drawing could not be saved and reopened in this version");
         return;
     }
     const std::wstring wide(file.path.begin(), file.path.end());
@@ -111,6 +124,7 @@ void BM_DwgInDatabaseLines(benchmark::State &state)
 BENCHMARK(BM_DwgInDatabaseLines)
         ->Arg(KtDb::kDwgAC1015)
         ->Arg(KtDb::kDwgAC1018)
+        ->Arg(KtDb::kDwgAC1021)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
 

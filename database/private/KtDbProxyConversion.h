@@ -6,7 +6,7 @@
 #include "KtDbFilerController.h"
 #include "KtDbObjectId.h"
 #include "PvDatabaseExport.h"
-#include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgProxyAuxFiler.h"
 #include "PvFlatMemBuf.h"
 #include "TavoErrorStatus.h"
 
@@ -64,51 +64,11 @@ PVDATABASE_EXPORT int pvDbMetafileSaveType(int version);
 PVDATABASE_EXPORT Tavo::ErrorStatus pvDbTransformEntity(KtDbEntity *entity,
                                                         const KtGeMatrix3d &xform);
 
-struct KtDbProxyBits;
-
-/// The split filer that records are replayed through in memory. With a string stream, texts
-/// go to a stream of their own in the form of files of version 26 and later (a BS count of
-/// UTF-16 units, then the units as raw 16-bit values; characters above U+FFFF as surrogate
-/// pairs), and the proxy data keeps the string bits apart; without one they stay inline.
-class PVDATABASE_EXPORT PvDbProxyReplayFiler : public PvDwgFSplitStreamFiler
-{
-public:
-    KTRX_DECLARE_CLASS(PvDbProxyReplayFiler)
-
-    PvDbProxyReplayFiler();
-    ~PvDbProxyReplayFiler() override;
-
-    /// Texts go to buffer from its start.
-    void openStringsW(PvStreamBuf *buffer);
-    /// Texts come from the first bits of buffer.
-    void openStringsR(PvStreamBuf *buffer, std::uint64_t bits);
-    /// Ends the string stream; answers the bits written (0 when reading or without stream).
-    std::uint64_t closeStrings();
-
-    bool hasStringStream() const { return m_hasStrings; }
-
-    /// The rest of the string stream (nothing without one).
-    void readStringBits(KtDbProxyBits &bits);
-    /// Appends bits to the string stream (nothing without one).
-    void writeStringBits(const KtDbProxyBits &bits);
-
-    /// A count running past the string stream gives eDwgObjectImproperlyRead and an empty
-    /// text; see PvDwgStreamFiler without string stream.
-    Tavo::ErrorStatus readString(wchar_t **text) override;
-    /// A text of more than 32,767 units keeps its first 32,767 and sets eStringTooLong.
-    Tavo::ErrorStatus writeString(const wchar_t *text) override;
-    Tavo::ErrorStatus readString(KtString &text) override;
-    Tavo::ErrorStatus writeString(const KtString &text) override;
-
-private:
-    PvDwgStreamFiler m_strings;
-    bool m_hasStrings = false;
-    bool m_writingStrings = false;
-};
-
 /// An object record (its handle and fields) written and read back in one DWG format, in
-/// memory, with a controller of its own bound to the database. From version 26 on texts go
-/// through a string stream, as in files of that format; before, they stay inline.
+/// memory, through a proxy auxiliary filer with a controller of its own bound to the database.
+/// From version 26 on the record takes the form of files of that format, texts in a string
+/// stream joined to the data behind their length trailer; before, texts stay inline and the
+/// handles apart.
 class PVDATABASE_EXPORT PvDbConversionStream
 {
 public:
@@ -128,10 +88,10 @@ private:
     int m_version;
     int m_release;
     PvFlatMemBuf m_data;
-    PvFlatMemBuf m_handles;
-    PvFlatMemBuf m_strings;
-    std::uint64_t m_stringBits = 0;
+    std::uint64_t m_dataBits = 0;
     KtDbFilerController m_controller;
+    // Holds the handles (and, from version 26 on, the texts) between the write and the read.
+    PvDwgProxyAuxFiler m_filer;
 };
 
 /// Replaces placeholder (open for write, with id) by a new object of cls that reads the

@@ -26,13 +26,8 @@
 #include <cstring>
 #include <string>
 
-KTRX_DEFINE_CLASS(PvDbProxyReplayFiler, PvDwgFSplitStreamFiler, L"PvDbProxyReplayFiler",
-                  L"PvDwgFSplitStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
-
 namespace {
 
-// A BS count is signed: longer texts are cut.
-constexpr std::size_t kPcMaxTextUnits = 0x7FFF;
 // Files of this version and later keep an object's texts in a stream of their own.
 constexpr int kPcFirstStringStreamVersion = 26;
 
@@ -175,143 +170,6 @@ Tavo::ErrorStatus pvDbTransformEntity(KtDbEntity *entity, const KtGeMatrix3d &xf
     return Tavo::eNotImplementedYet;
 }
 
-PvDbProxyReplayFiler::PvDbProxyReplayFiler() = default;
-
-PvDbProxyReplayFiler::~PvDbProxyReplayFiler() = default;
-
-void PvDbProxyReplayFiler::openStringsW(PvStreamBuf *buffer)
-{
-    m_strings.openW(buffer);
-    m_hasStrings = buffer != nullptr;
-    m_writingStrings = m_hasStrings;
-}
-
-void PvDbProxyReplayFiler::openStringsR(PvStreamBuf *buffer, std::uint64_t bits)
-{
-    m_strings.openR(buffer);
-    (void)m_strings.curTailEndBit(buffer ? std::min<std::uint64_t>(bits, buffer->length() * 8) : 0);
-    m_hasStrings = buffer != nullptr;
-    m_writingStrings = false;
-}
-
-std::uint64_t PvDbProxyReplayFiler::closeStrings()
-{
-    const std::uint64_t bits =
-            m_hasStrings && m_writingStrings ? static_cast<std::uint64_t>(m_strings.tellBit()) : 0;
-    if (m_hasStrings)
-        m_strings.close();
-    m_hasStrings = false;
-    m_writingStrings = false;
-    return bits;
-}
-
-void PvDbProxyReplayFiler::readStringBits(KtDbProxyBits &bits)
-{
-    bits.clear();
-    if (!m_hasStrings)
-        return;
-    PvBitFlatMemBuf rest;
-    const std::uint64_t count = m_strings.readEndBits(rest);
-    const std::uint64_t bytes = std::min<std::uint64_t>((count + 7) / 8, rest.length());
-    bits.bytes.assign(rest.data(), rest.data() + bytes);
-    bits.bitCount = std::min<std::uint64_t>(count, bytes * 8);
-}
-
-void PvDbProxyReplayFiler::writeStringBits(const KtDbProxyBits &bits)
-{
-    if (!m_hasStrings || bits.empty())
-        return;
-    PvBitFlatMemBuf buffer;
-    buffer.writeBytes(bits.bytes.data(), static_cast<std::uint32_t>(bits.bytes.size()));
-    buffer.setBitLength(std::min<std::uint64_t>(bits.bitCount, bits.bytes.size() * 8));
-    m_strings.writeEndBits(buffer);
-}
-
-Tavo::ErrorStatus PvDbProxyReplayFiler::readString(wchar_t **text)
-{
-    if (!m_hasStrings)
-        return PvDwgFSplitStreamFiler::readString(text);
-    if (text) {
-        delete[] * text;
-        *text = nullptr;
-    }
-    short stored = 0;
-    (void)m_strings.readInt16(stored);
-    const auto count = static_cast<unsigned short>(stored);
-    const std::uint64_t at = static_cast<std::uint64_t>(m_strings.tellBit());
-    const std::uint64_t end = m_strings.length();
-    // The count comes from the record: it may not reach past the string stream.
-    if (at > end || std::uint64_t{count} * 16 > end - at) {
-        if (text)
-            *text = new wchar_t[1]{L'\0'};
-        setFilerStatus(Tavo::eDwgObjectImproperlyRead);
-        return Tavo::eDwgObjectImproperlyRead;
-    }
-    std::wstring decoded;
-    decoded.reserve(count);
-    for (unsigned int i = 0; i < count; ++i) {
-        const unsigned short unit = m_strings.readRawUInt16();
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count) {
-            const std::int64_t mark = m_strings.tellBit();
-            const unsigned short low = m_strings.readRawUInt16();
-            if (low >= 0xDC00 && low < 0xE000) {
-                decoded += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-            (void)m_strings.seekBit(mark, 0);
-        }
-        decoded += static_cast<wchar_t>(unit);
-    }
-    if (!text)
-        return Tavo::eNullPtr;
-    *text = new wchar_t[decoded.size() + 1];
-    std::memcpy(*text, decoded.c_str(), (decoded.size() + 1) * sizeof(wchar_t));
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus PvDbProxyReplayFiler::writeString(const wchar_t *text)
-{
-    if (!m_hasStrings)
-        return PvDwgFSplitStreamFiler::writeString(text);
-    std::u16string units;
-    for (const wchar_t *c = text; c && *c; ++c) {
-        const auto code = static_cast<std::uint32_t>(*c);
-        if (code > 0xFFFF && code <= 0x10FFFF) {
-            units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            units += static_cast<char16_t>(code);
-        }
-    }
-    if (units.size() > kPcMaxTextUnits) {
-        units.resize(kPcMaxTextUnits);
-        setFilerStatus(Tavo::eStringTooLong);
-    }
-    (void)m_strings.writeInt16(static_cast<short>(units.size()));
-    for (const char16_t unit : units)
-        m_strings.writeRawUInt16(static_cast<unsigned short>(unit));
-    return Tavo::eOk;
-}
-
-Tavo::ErrorStatus PvDbProxyReplayFiler::readString(KtString &text)
-{
-    if (!m_hasStrings)
-        return PvDwgFSplitStreamFiler::readString(text);
-    wchar_t *read = nullptr;
-    const Tavo::ErrorStatus es = readString(&read);
-    text = read ? read : L"";
-    delete[] read;
-    return es;
-}
-
-Tavo::ErrorStatus PvDbProxyReplayFiler::writeString(const KtString &text)
-{
-    if (!m_hasStrings)
-        return PvDwgFSplitStreamFiler::writeString(text);
-    return writeString(text.kwszPtr());
-}
-
 PvDbConversionStream::PvDbConversionStream(KtDbDatabase *db, int version, int release)
     : m_pDatabase(db), m_version(version), m_release(release)
 {
@@ -329,27 +187,30 @@ Tavo::ErrorStatus PvDbConversionStream::write(const KtDbObject *object)
         return Tavo::eNullObjectPointer;
     m_data.resize(0);
     m_data.rewind();
-    m_handles.resize(0);
-    m_handles.rewind();
-    m_strings.resize(0);
-    m_strings.rewind();
-    m_stringBits = 0;
-    PvDbProxyReplayFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(m_version),
+    m_dataBits = 0;
+    m_filer.resetFilerStatus();
+    (void)m_filer.setDatabase(m_pDatabase);
+    const bool strings = m_version >= kPcFirstStringStreamVersion;
+    if (strings)
+        m_filer.openW(&m_data, &m_controller);
+    else
+        m_filer.openW(&m_data, &m_controller, nullptr);
+    m_filer.setDwgVersion(static_cast<KtDb::KtDbDwgVersion>(m_version),
                           static_cast<KtDb::MaintenanceReleaseVersion>(m_release));
-    (void)filer.setDatabase(m_pDatabase);
-    filer.openW(&m_data, &m_handles, &m_controller);
-    (void)filer.setController(&m_controller);
-    filer.setObjectId(object->objectId());
-    filer.reserveDataSizePos();
-    filer.separateIds(true);
-    if (m_version >= kPcFirstStringStreamVersion)
-        filer.openStringsW(&m_strings);
-    Tavo::ErrorStatus es = imp->recordOutForConvert(&filer);
+    (void)m_filer.setController(&m_controller);
+    m_filer.setObjectId(object->objectId());
+    if (strings)
+        m_filer.reserveDataSizePos();
+    Tavo::ErrorStatus es = imp->recordOutForConvert(&m_filer);
     if (es == Tavo::eOk)
-        es = filer.filerStatus();
-    m_stringBits = filer.closeStrings();
-    filer.close();
+        es = m_filer.filerStatus();
+    m_dataBits = static_cast<std::uint64_t>(m_filer.tellBit());
+    // From version 26 on the record is completed as in a file: the texts and their trailer
+    // join the data, the data end is patched in and the handles follow.
+    if (strings)
+        m_filer.PvDwgR21FSplitStreamFiler::close();
+    else
+        m_filer.close();
     return es;
 }
 
@@ -359,22 +220,32 @@ Tavo::ErrorStatus PvDbConversionStream::read(KtDbObject *object, unsigned short 
     if (!imp)
         return Tavo::eNullObjectPointer;
     m_data.rewind();
-    m_strings.rewind();
-    PvDbProxyReplayFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(m_version),
+    m_filer.resetFilerStatus();
+    (void)m_filer.setDatabase(m_pDatabase);
+    const bool strings = m_version >= kPcFirstStringStreamVersion;
+    m_filer.separateIds(true);
+    if (strings)
+        m_filer.openR(&m_data, &m_controller);
+    else
+        m_filer.openR(&m_data, &m_controller, nullptr);
+    m_filer.setDwgVersion(static_cast<KtDb::KtDbDwgVersion>(m_version),
                           static_cast<KtDb::MaintenanceReleaseVersion>(m_release));
-    (void)filer.setDatabase(m_pDatabase);
-    filer.openR(&m_data, &m_controller);
-    (void)filer.setController(&m_controller);
-    filer.setObjectId(object->objectId());
-    filer.readInitData();
-    if (m_version >= kPcFirstStringStreamVersion)
-        filer.openStringsR(&m_strings, m_stringBits);
-    pvDbAnnounceObjectClass(&filer, classNumber);
-    Tavo::ErrorStatus es = imp->recordInForConvert(&filer);
-    pvDbAnnounceObjectClass(&filer, kKtDbNoClassId);
+    (void)m_filer.setController(&m_controller);
+    m_filer.setObjectId(object->objectId());
+    // Read back in the 2007 record form the write completed it in.
+    if (strings)
+        m_filer.PvDwgR21FSplitStreamFiler::readInitData();
+    else
+        (void)m_filer.curTailEndBit(std::min<std::uint64_t>(m_dataBits, m_filer.length()));
+    Tavo::ErrorStatus es = m_filer.filerStatus();
+    if (es == Tavo::eOk) {
+        pvDbAnnounceObjectClass(&m_filer, classNumber);
+        es = imp->recordInForConvert(&m_filer);
+        pvDbAnnounceObjectClass(&m_filer, kKtDbNoClassId);
+    }
     if (es == Tavo::eOk)
-        es = filer.filerStatus();
+        es = m_filer.filerStatus();
+    m_filer.close();
     return es;
 }
 

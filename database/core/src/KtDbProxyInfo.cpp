@@ -25,6 +25,8 @@
 #include "PvBitFlatMemBuf.h"
 #include "PvDbDwgFilerHelper.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgProxyAuxFiler.h"
+#include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgStream.h"
 #include "PvStreamBuf.h"
 #include "TavoFlatUtil.h"
@@ -104,29 +106,6 @@ std::unordered_map<const KtDbDwgFiler *, unsigned short> &piAnnounced()
     return map;
 }
 
-// Appends count bits from bytes (top-aligned in the last byte) to bits.
-void piAppendBits(KtDbProxyBits &bits, const unsigned char *bytes, std::uint64_t count)
-{
-    if (count == 0)
-        return;
-    const std::uint64_t shift = bits.bitCount % 8;
-    if (shift == 0) {
-        bits.bytes.resize(bits.bitCount / 8);
-        bits.bytes.insert(bits.bytes.end(), bytes, bytes + (count + 7) / 8);
-    } else {
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t at = bits.bitCount + i;
-            if (at / 8 >= bits.bytes.size())
-                bits.bytes.push_back(0);
-            const bool set = (bytes[i / 8] >> (7 - i % 8)) & 1;
-            if (set)
-                bits.bytes[at / 8] |= static_cast<unsigned char>(0x80u >> (at % 8));
-        }
-    }
-    bits.bitCount += count;
-    bits.bytes.resize((bits.bitCount + 7) / 8);
-}
-
 // Files of this version and later keep an object's texts in a stream of their own.
 constexpr int kPiFirstStringVersion = 26;
 
@@ -136,54 +115,20 @@ bool piHasStringPart(std::uint32_t format)
     return (static_cast<int>(format & 0xFFFF) & ~1) >= kPiFirstStringVersion;
 }
 
-bool piBitAt(const KtDbProxyBits &bits, std::uint64_t at)
+// The object filer whose string stream holds an object's texts in a file of version, or
+// null: from version 26 on the 2007 filer and its heirs keep one, the proxy auxiliary filer
+// only while its texts go through it (for writing, only while that stream takes them).
+PvDwgR21FSplitStreamFiler *piStringStreamFiler(KtDbDwgFiler *filer, int version, bool writing)
 {
-    return (bits.bytes[at / 8] >> (7 - at % 8)) & 1;
-}
-
-void piAppendBit(KtDbProxyBits &bits, bool set)
-{
-    if (bits.bitCount / 8 >= bits.bytes.size())
-        bits.bytes.push_back(0);
-    if (set)
-        bits.bytes[bits.bitCount / 8] |= static_cast<unsigned char>(0x80u >> (bits.bitCount % 8));
-    ++bits.bitCount;
-}
-
-// The bits [from, from + count) of source; the caller keeps them inside it.
-KtDbProxyBits piRange(const KtDbProxyBits &source, std::uint64_t from, std::uint64_t count)
-{
-    KtDbProxyBits out;
-    out.bytes.reserve((count + 7) / 8);
-    for (std::uint64_t i = 0; i < count; ++i)
-        piAppendBit(out, piBitAt(source, from + i));
-    return out;
-}
-
-// A raw 16-bit value: its low byte first, each byte from its top bit.
-unsigned int piRawUInt16At(const KtDbProxyBits &bits, std::uint64_t at)
-{
-    unsigned int value = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (piBitAt(bits, at + static_cast<std::uint64_t>(i)))
-            value |= 1u << (i < 8 ? 7 - i : 15 - (i - 8));
-    }
-    return value;
-}
-
-void piAppendRawUInt16(KtDbProxyBits &bits, unsigned int value)
-{
-    for (int i = 0; i < 16; ++i)
-        piAppendBit(bits, (value >> (i < 8 ? 7 - i : 15 - (i - 8))) & 1);
-}
-
-// Drops every bit from count on, clearing the unused bits of the last byte.
-void piTruncate(KtDbProxyBits &bits, std::uint64_t count)
-{
-    bits.bitCount = count;
-    bits.bytes.resize((count + 7) / 8);
-    if (count % 8 != 0)
-        bits.bytes.back() &= static_cast<unsigned char>(0xFF00u >> (count % 8));
+    if (version < kPiFirstStringVersion)
+        return nullptr;
+    auto *strings = PvDwgR21FSplitStreamFiler::cast(filer);
+    if (!strings || !strings->stringFiler().stream())
+        return nullptr;
+    if (auto *aux = PvDwgProxyAuxFiler::cast(filer);
+        aux && !(writing ? aux->writesStringStream() : aux->usesStringStream()))
+        return nullptr;
+    return strings;
 }
 
 Tavo::ErrorStatus piWriteChunks(KtDbDxfFiler *filer, short code, const KtDbProxyBits &bits)
@@ -253,53 +198,12 @@ KtDbProxyInfo &KtDbProxyInfo::operator=(const KtDbProxyInfo &other) = default;
 
 bool KtDbProxyInfo::extractStrData(KtDbProxyBits &data, KtDbProxyBits &strings)
 {
-    // The trailer is read backwards from the end: a 0 bit (no texts), or a 1 bit after the
-    // length in one raw word, or in two when the word nearer the end has its top bit set.
-    const std::uint64_t end = std::min<std::uint64_t>(data.bitCount, data.bytes.size() * 8);
-    if (end == 0)
-        return false;
-    std::uint64_t p = end - 1;
-    if (!piBitAt(data, p)) {
-        strings.clear();
-        piTruncate(data, p);
-        return true;
-    }
-    if (p < 16)
-        return false;
-    p -= 16;
-    const unsigned int low = piRawUInt16At(data, p);
-    std::uint64_t length = low;
-    if (low & 0x8000) {
-        if (p < 16)
-            return false;
-        p -= 16;
-        length = (low & 0x7FFF) | (std::uint64_t{piRawUInt16At(data, p)} << 15);
-    }
-    if (length > p)
-        return false;
-    strings = piRange(data, p - length, length);
-    piTruncate(data, p - length);
-    return true;
+    return PvDwgR21FSplitStreamFiler::extractStrData(data, strings);
 }
 
 void KtDbProxyInfo::appendStrData(KtDbProxyBits &data, const KtDbProxyBits &strings)
 {
-    piTruncate(data, std::min<std::uint64_t>(data.bitCount, data.bytes.size() * 8));
-    const std::uint64_t length =
-            std::min<std::uint64_t>(strings.bitCount, strings.bytes.size() * 8);
-    if (length == 0) {
-        piAppendBit(data, false);
-        return;
-    }
-    piAppendBits(data, strings.bytes.data(), length);
-    piTruncate(data, data.bitCount);
-    if (length > 0x7FFF) {
-        piAppendRawUInt16(data, static_cast<unsigned int>(length >> 15));
-        piAppendRawUInt16(data, 0x8000u | static_cast<unsigned int>(length & 0x7FFF));
-    } else {
-        piAppendRawUInt16(data, static_cast<unsigned int>(length));
-    }
-    piAppendBit(data, true);
+    PvDwgR21FSplitStreamFiler::appendStrData(data, strings);
 }
 
 void KtDbProxyInfo::setDrawingFormat(KtDb::KtDbDwgVersion version,
@@ -427,9 +331,13 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
 
     // From version 26 on texts travel apart from the data: in the string stream of a filer
     // that keeps one, and in older files joined to the data behind a length trailer.
-    PvDbProxyReplayFiler *replay = PvDbProxyReplayFiler::cast(filer);
-    if (version >= kPiFirstStringVersion && replay && replay->hasStringStream()) {
-        replay->readStringBits(m_stringData);
+    PvDwgR21FSplitStreamFiler *strings = piStringStreamFiler(filer, version, false);
+    if (strings) {
+        PvBitFlatMemBuf texts;
+        const std::uint64_t count = strings->stringFiler().readEndBits(texts);
+        const std::uint64_t whole = std::min<std::uint64_t>((count + 7) / 8, texts.length());
+        m_stringData.bytes.assign(texts.data(), texts.data() + whole);
+        m_stringData.bitCount = std::min<std::uint64_t>(count, whole * 8);
         if (filer->filerStatus() != Tavo::eOk)
             return filer->filerStatus();
     } else if (version >= 22 && version <= 25 && piHasStringPart(m_drawingFormat) && !m_dataIsDxf) {
@@ -518,11 +426,10 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
             joined = m_data;
             appendStrData(joined, m_stringData);
         }
-        PvDbProxyReplayFiler *replay = PvDbProxyReplayFiler::cast(filer);
+        PvDwgR21FSplitStreamFiler *strings = piStringStreamFiler(filer, version, true);
         // DXF groups whose texts are kept apart go where no string stream takes them with
         // their texts inline: the reading of data without string data looks there.
-        const bool inlineDxf = m_dataIsDxf && !m_stringData.empty()
-                               && !(version >= kPiFirstStringVersion && replay);
+        const bool inlineDxf = m_dataIsDxf && !m_stringData.empty() && !strings;
         if (inlineDxf)
             joined = dxfDataWithInlineTexts();
         const KtDbProxyBits &data = join || inlineDxf ? joined : m_data;
@@ -531,8 +438,14 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
             bits.writeBytes(data.bytes.data(), static_cast<std::uint32_t>(data.bytes.size()));
         bits.setBitLength(std::min<std::uint64_t>(data.bitCount, data.bytes.size() * 8));
         stream->writeEndBits(bits);
-        if (version >= kPiFirstStringVersion && replay && !m_stringData.empty())
-            replay->writeStringBits(m_stringData);
+        if (strings && !m_stringData.empty()) {
+            PvBitFlatMemBuf texts;
+            texts.writeBytes(m_stringData.bytes.data(),
+                             static_cast<std::uint32_t>(m_stringData.bytes.size()));
+            texts.setBitLength(
+                    std::min<std::uint64_t>(m_stringData.bitCount, m_stringData.bytes.size() * 8));
+            strings->stringFiler().writeEndBits(texts);
+        }
     }
     for (const Reference &ref : m_references) {
         switch (ref.type) {

@@ -33,6 +33,7 @@
 #include "PvDbDxfFilerStub.h"
 #include "PvDbXDataTestSupport.h"
 #include "PvDwgFSplitStreamFiler.h"
+#include "PvDwgR21FSplitStreamFiler.h"
 #include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
@@ -773,6 +774,109 @@ TEST_F(KtDbProxyInfoTest, TextsOf2010DataTravelApartAndComeBack)
     EXPECT_EQ(back->value, 7);
     EXPECT_EQ(back->label, L"caf\u00E9 \U0001F600");
     EXPECT_EQ(back->ownerId(), owner);
+}
+
+TEST_F(KtDbProxyInfoTest, TextsOf2007FileRecordsTravelInTheirStringStream)
+{
+    const KtDbObjectId owner = addClosed(new KtDbObject);
+    auto *thing = new PvProxyTestThing;
+    thing->value = 11;
+    thing->label = L"Stra\u00DFe";
+    KtDbObjectId thingId;
+    ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
+    thing->setOwnerId(owner);
+    PvDbConversionStream stream(db.get(), KtDb::kDwgAC1021, 0);
+    ASSERT_EQ(stream.write(thing), Tavo::eOk);
+    ASSERT_EQ(thing->close(), Tavo::eOk);
+    auto *undead = new KtDbUndeadObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
+    {
+        UnregisteredThing gone;
+        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
+        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
+    }
+    const KtDbProxyInfo &info = undead->proxyInfo();
+    EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1021);
+    EXPECT_EQ(info.stringData().bitCount, 10u + 6u * 16u);
+
+    // Through a record of a 2007 file: the texts go to the record's string stream and come
+    // back from it, apart from the data.
+    PvFlatMemBuf data, handles, strings;
+    KtDbFilerController controller;
+    controller.setDatabase(db.get());
+    controller.setDwgVersion(KtDb::kDwgAC1021);
+    auto setUp = [&](PvDwgR21FSplitStreamFiler &filer) {
+        (void)filer.setDwgVer(KtDb::kDwgAC1021, static_cast<KtDb::MaintenanceReleaseVersion>(0));
+        (void)filer.setDatabase(db.get());
+        (void)filer.setController(&controller);
+    };
+    {
+        PvDwgR21FSplitStreamFiler writer;
+        setUp(writer);
+        writer.openW(&data, &handles, &strings, &controller);
+        writer.reserveDataSizePos();
+        ASSERT_EQ(info.dwgOut(&writer, undead), Tavo::eOk);
+        writer.close();
+    }
+    data.rewind();
+    PvDwgR21FSplitStreamFiler reader;
+    setUp(reader);
+    reader.openR(&data, &controller);
+    reader.readInitData();
+    ASSERT_EQ(reader.filerStatus(), Tavo::eOk);
+    KtDbProxyInfo reread;
+    pvDbAnnounceObjectClass(&reader, number);
+    EXPECT_EQ(reread.dwgIn(&reader, undead), Tavo::eOk);
+    pvDbAnnounceObjectClass(&reader, kKtDbNoClassId);
+    EXPECT_EQ(reread.data().bitCount, info.data().bitCount);
+    EXPECT_EQ(reread.data().bytes, info.data().bytes);
+    EXPECT_EQ(reread.stringData().bitCount, info.stringData().bitCount);
+    EXPECT_EQ(reread.stringData().bytes, info.stringData().bytes);
+    ASSERT_EQ(undead->close(), Tavo::eOk);
+
+    ASSERT_GT(dict->resurrectClasses(), 0);
+    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
+    KtDbStub *stub = id;
+    auto *back = PvProxyTestThing::cast(stub->object());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, 11);
+    EXPECT_EQ(back->label, L"Stra\u00DFe");
+}
+
+TEST_F(KtDbProxyInfoTest, DataOf2004KeepsItsTextsInlineAndComesBack)
+{
+    const KtDbObjectId target = addClosed(new KtDbObject);
+    auto *thing = new PvProxyTestThing;
+    thing->value = 5;
+    thing->label = L"plain";
+    thing->target = target;
+    KtDbObjectId thingId;
+    ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
+    PvDbConversionStream stream(db.get(), KtDb::kDwgAC1018, 0);
+    ASSERT_EQ(stream.write(thing), Tavo::eOk);
+    ASSERT_EQ(thing->close(), Tavo::eOk);
+    auto *undead = new KtDbUndeadObject;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
+    {
+        UnregisteredThing gone;
+        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
+        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
+    }
+    EXPECT_TRUE(undead->proxyInfo().stringData().empty());
+    ASSERT_EQ(undead->proxyInfo().references().size(), 1u);
+    EXPECT_EQ(undead->proxyInfo().references()[0].id, target);
+    ASSERT_EQ(undead->close(), Tavo::eOk);
+
+    ASSERT_GT(dict->resurrectClasses(), 0);
+    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
+    KtDbStub *stub = id;
+    auto *back = PvProxyTestThing::cast(stub->object());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, 5);
+    EXPECT_EQ(back->label, L"plain");
+    EXPECT_EQ(back->target, target);
 }
 
 TEST(KtDbProxyInfo, StringPartSplitsOffAndJoinsBack)

@@ -58,6 +58,9 @@ public:
     /// Whether texts go through the string stream.
     bool usesStringStream() const { return m_textFlag; }
 
+    /// Whether the string stream takes texts written (the three-buffer form of openW).
+    bool writesStringStream() const { return m_textFlag && m_stringsWritten; }
+
     /// The controller holding the gathered references of a default-built filer.
     KtDbFilerController *referenceController() const { return m_pController.get(); }
 
@@ -68,6 +71,7 @@ private:
     PvFlatMemBuf m_first;
     PvFlatMemBuf m_second;
     bool m_textFlag = false;
+    bool m_stringsWritten = false;
     KtDb::KtDbDwgVersion m_version = KtDb::kDwgAC1027;
     KtDb::MaintenanceReleaseVersion m_release = KtDb::kMaintenanceReleaseCurrent;
     std::unique_ptr<PvFlatMemBuf> m_pBuffer;

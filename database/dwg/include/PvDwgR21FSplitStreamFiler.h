@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class KtString;
+class PvBitFlatMemBuf;
+struct KtDbProxyBits;
 
 /// A split filer whose texts go to a string stream of their own (PvDwgR21StreamFiler). On
 /// reading, the texts sit at the end of the record's data, found backwards from the data end
@@ -46,10 +48,19 @@ public:
     /// The trailer read backwards from bit position p (E on entry) of filer: on success p is the
     /// bit where the texts end and length their length in bits. False when the trailer does not
     /// fit between dataStart and p.
-    /// Appends the bits written to strings, then their length trailer, at data's position.
-    static void appendStrData(PvDwgStreamFiler &data, PvDwgStreamFiler &strings);
     static bool readStrDataLength(PvDwgStreamFiler &filer, std::uint64_t &p, std::uint64_t &length,
                                   std::uint64_t dataStart = 0);
+    /// Appends the bits written to strings (its position), then their length trailer, at data's
+    /// position: a single 0 bit when strings holds none.
+    static void appendStrData(PvDwgStreamFiler &data, PvDwgStreamFiler &strings);
+    /// Cuts the texts and their trailer off the end of data (its length): the texts go to
+    /// strings, whose bit length is set to theirs, and data then ends where they began. False
+    /// for a trailer that does not fit in data, which is then left as it was (strings emptied).
+    static bool extractStrData(PvDwgStreamFiler &data, PvBitFlatMemBuf &strings);
+    /// The stream forms on runs of bits. extractStrData followed by appendStrData gives back
+    /// the same bits with a freshly written trailer.
+    static bool extractStrData(KtDbProxyBits &data, KtDbProxyBits &strings);
+    static void appendStrData(KtDbProxyBits &data, const KtDbProxyBits &strings);
 
     PvDwgR21StreamFiler &stringFiler() { return m_stringFiler; }
 

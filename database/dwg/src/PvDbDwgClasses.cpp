@@ -5,7 +5,6 @@
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbImpDeepCloneFiler.h"
-#include "KtDbProxyConversion.h"
 #include "KtDbPurgeFiler.h"
 #include "KtRxClass.h"
 #include "PvCrypt.h"
@@ -53,7 +52,6 @@ void ktdbRxInitDwgClasses()
     KtDbXlateFilerImp::rxInit();
     KtDbDeepCloneFiler::rxInit();
     KtDbWblockCloneFiler::rxInit();
-    PvDbProxyReplayFiler::rxInit();
     KtDbFilerController::rxInit();
     PvDwgFileController::rxInit();
     PvDwgInController::rxInit();

@@ -87,18 +87,21 @@ void PvDwgProxyAuxFiler::openW(PvStreamBuf *buf, KtDbFilerController *controller
 {
     PvDwgR21FSplitStreamFiler::openW(buf, &m_first, &m_second, controller);
     m_textFlag = true;
+    m_stringsWritten = true;
 }
 
 void PvDwgProxyAuxFiler::openR(PvStreamBuf *buf, KtDbFilerController *controller)
 {
     PvDwgR21FSplitStreamFiler::openR(buf, controller);
     m_textFlag = true;
+    m_stringsWritten = false;
 }
 
 void PvDwgProxyAuxFiler::openW(PvStreamBuf *buf, KtDbFilerController *controller,
                                PvStreamBuf *strData)
 {
     PvDwgFSplitStreamFiler::openW(buf, &m_second, controller);
+    m_stringsWritten = false;
     if (strData != nullptr && strData->length() > 0) {
         proxyAuxCopy(strData, m_first);
         m_stringFiler.openR(&m_first, controller);
@@ -117,6 +120,7 @@ void PvDwgProxyAuxFiler::openR(PvStreamBuf *buf, KtDbFilerController *controller
     // Handles come from the start of what the last write through this filer put there.
     separateIds(true);
     currentHandleFiler()->openR(&m_second, controller);
+    m_stringsWritten = false;
     if (strData != nullptr && strData->length() > 0) {
         proxyAuxCopy(strData, m_first);
         m_stringFiler.openR(strData, controller);

@@ -2,8 +2,13 @@
 
 #include "PvDwgR21FSplitStreamFiler.h"
 
+#include "KtDbProxyInfo.h"
 #include "KtRxClass.h"
 #include "KtString.h"
+#include "PvBitFlatMemBuf.h"
+
+#include <algorithm>
+#include <cstring>
 
 KTRX_DEFINE_CLASS(PvDwgR21FSplitStreamFiler, PvDwgFSplitStreamFiler, L"PvDwgR21FSplitStreamFiler",
                   L"PvDwgFSplitStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
@@ -99,6 +104,36 @@ void PvDwgR21FSplitStreamFiler::readInitData()
     (void)seekBit((long long)fields, 0);
 }
 
+namespace {
+// Texts are copied between streams through a fixed buffer of this many bytes.
+constexpr unsigned int kStrDataChunk = 4096;
+
+// The bits of a run as a stream buffer whose bit length is the run's (at most its bytes).
+std::uint64_t strDataFill(const KtDbProxyBits &bits, PvBitFlatMemBuf &buffer)
+{
+    const std::uint64_t count = std::min<std::uint64_t>(bits.bitCount, bits.bytes.size() * 8);
+    const std::uint64_t bytes = (count + 7) / 8;
+    if (bytes > 0)
+        buffer.writeBytes(bits.bytes.data(), static_cast<std::uint32_t>(bytes));
+    buffer.rewind();
+    buffer.setBitLength(count);
+    return count;
+}
+
+// The first count bits of bytes into a run; the unused bits of its last byte are cleared.
+void strDataTake(const unsigned char *bytes, std::uint64_t count, KtDbProxyBits &bits)
+{
+    const std::uint64_t whole = (count + 7) / 8;
+    if (whole > 0 && bytes != nullptr)
+        bits.bytes.assign(bytes, bytes + whole);
+    else
+        bits.bytes.assign(static_cast<std::size_t>(whole), 0);
+    bits.bitCount = count;
+    if (count % 8 != 0)
+        bits.bytes.back() &= static_cast<unsigned char>(0xFF00u >> (count % 8));
+}
+} // namespace
+
 void PvDwgR21FSplitStreamFiler::appendStrData(PvDwgStreamFiler &data, PvDwgStreamFiler &strings)
 {
     const long long bits = strings.tellBit();
@@ -107,9 +142,15 @@ void PvDwgR21FSplitStreamFiler::appendStrData(PvDwgStreamFiler &data, PvDwgStrea
         return;
     }
     (void)strings.seekBit(0, 0);
+    unsigned char chunk[kStrDataChunk];
     long long done = 0;
-    for (; done + 8 <= bits; done += 8)
-        data.writeRawUInt8(strings.readRawUInt8());
+    while (done + 8 <= bits) {
+        const auto bytes =
+                static_cast<unsigned int>(std::min<long long>((bits - done) / 8, kStrDataChunk));
+        (void)strings.readBytes(chunk, bytes);
+        (void)data.writeBytes(chunk, bytes);
+        done += 8LL * bytes;
+    }
     for (; done < bits; ++done)
         (void)data.writeBool(strings.readBool());
     (void)strings.seekBit(bits, 0);
@@ -121,6 +162,67 @@ void PvDwgR21FSplitStreamFiler::appendStrData(PvDwgStreamFiler &data, PvDwgStrea
         data.writeRawUInt16(static_cast<unsigned short>(length));
     }
     (void)data.writeBool(true);
+}
+
+bool PvDwgR21FSplitStreamFiler::extractStrData(PvDwgStreamFiler &data, PvBitFlatMemBuf &strings)
+{
+    strings.setlength(0);
+    strings.rewind();
+    strings.setBitLength(0);
+    if (data.stream() == nullptr)
+        return false;
+    const long long position = data.tellBit();
+    const std::uint64_t end = data.length();
+    std::uint64_t p = end;
+    std::uint64_t bits = 0;
+    if (!readStrDataLength(data, p, bits)) {
+        (void)data.seekBit(position, 0);
+        return false;
+    }
+    const std::uint64_t start = p - bits;
+    (void)data.curTailEndBit(p);
+    (void)data.seekBit(static_cast<long long>(start), 0);
+    (void)data.readEndBits(strings);
+    (void)data.curTailEndBit(start);
+    (void)data.seekBit(std::min<long long>(position, static_cast<long long>(start)), 0);
+    return true;
+}
+
+bool PvDwgR21FSplitStreamFiler::extractStrData(KtDbProxyBits &data, KtDbProxyBits &strings)
+{
+    PvBitFlatMemBuf bytes;
+    const std::uint64_t count = strDataFill(data, bytes);
+    if (count == 0)
+        return false;
+    PvDwgStreamFiler stream;
+    stream.openR(&bytes);
+    (void)stream.curTailEndBit(count);
+    PvBitFlatMemBuf cut;
+    if (!extractStrData(stream, cut))
+        return false;
+    strDataTake(cut.data(), cut.bitLength(), strings);
+    strDataTake(bytes.data(), stream.length(), data);
+    return true;
+}
+
+void PvDwgR21FSplitStreamFiler::appendStrData(KtDbProxyBits &data, const KtDbProxyBits &strings)
+{
+    PvBitFlatMemBuf head;
+    (void)strDataFill(data, head);
+    PvBitFlatMemBuf texts;
+    const std::uint64_t count = strDataFill(strings, texts);
+    PvBitFlatMemBuf joined;
+    PvDwgStreamFiler out;
+    out.openW(&joined);
+    out.writeEndBits(head);
+    PvDwgStreamFiler in;
+    in.openR(&texts);
+    (void)in.curTailEndBit(count);
+    (void)in.seekBit(static_cast<long long>(count), 0);
+    appendStrData(out, in);
+    const auto total = static_cast<std::uint64_t>(out.tellBit());
+    out.close();
+    strDataTake(joined.data(), total, data);
 }
 
 void PvDwgR21FSplitStreamFiler::close()

@@ -3,7 +3,9 @@
 #include "PvDwgR21FSplitStreamFiler.h"
 
 #include "KtDbObjectId.h"
+#include "KtDbProxyInfo.h"
 #include "KtString.h"
+#include "PvBitFlatMemBuf.h"
 #include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
@@ -167,4 +169,111 @@ TEST(PvDwgR21FSplitStreamFiler, WrittenRecordsReadBack)
         EXPECT_TRUE(reader.readBool());
         EXPECT_EQ(reader.tellBit(), (long long)reader.length()); // the fields end at the texts
     }
+}
+
+namespace {
+
+KtDbProxyBits r21Bits(std::uint64_t count, unsigned char fill)
+{
+    KtDbProxyBits bits;
+    bits.bytes.assign(static_cast<std::size_t>((count + 7) / 8), fill);
+    bits.bitCount = count;
+    if (count % 8 != 0)
+        bits.bytes.back() &= static_cast<unsigned char>(0xFF00u >> (count % 8));
+    return bits;
+}
+
+} // namespace
+
+TEST(PvDwgR21FSplitStreamFiler, StringDataCutsOffAndJoinsBackOnBitRuns)
+{
+    struct Case
+    {
+        std::uint64_t fieldBits;
+        std::uint64_t stringBits;
+        std::uint64_t trailerBits;
+    };
+
+    // No texts: a single 0 bit; one length word up to 0x7FFF bits, two from 0x8000.
+    const Case cases[] = {{11, 0, 1},      {8, 40, 17},      {13, 0x7FFF, 17},
+                          {5, 0x8000, 33}, {0, 0x12345, 33}, {70, 37, 17}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stringBits);
+        const KtDbProxyBits fields = r21Bits(c.fieldBits, 0xB5);
+        const KtDbProxyBits texts = r21Bits(c.stringBits, 0x5A);
+        KtDbProxyBits joined = fields;
+        PvDwgR21FSplitStreamFiler::appendStrData(joined, texts);
+        ASSERT_EQ(joined.bitCount, c.fieldBits + c.stringBits + c.trailerBits);
+        ASSERT_EQ(joined.bytes.size(), (joined.bitCount + 7) / 8);
+
+        KtDbProxyBits cut;
+        KtDbProxyBits rest = joined;
+        ASSERT_TRUE(PvDwgR21FSplitStreamFiler::extractStrData(rest, cut));
+        EXPECT_EQ(rest.bitCount, fields.bitCount);
+        EXPECT_EQ(rest.bytes, fields.bytes);
+        EXPECT_EQ(cut.bitCount, texts.bitCount);
+        EXPECT_EQ(cut.bytes, texts.bytes);
+
+        // Joined again, the same bits with a fresh trailer.
+        PvDwgR21FSplitStreamFiler::appendStrData(rest, cut);
+        EXPECT_EQ(rest.bitCount, joined.bitCount);
+        EXPECT_EQ(rest.bytes, joined.bytes);
+    }
+
+    // 0x8000 bits: the high word 1, then 0x8000, then the 1 bit.
+    KtDbProxyBits data;
+    PvDwgR21FSplitStreamFiler::appendStrData(data, r21Bits(0x8000, 0));
+    EXPECT_EQ(std::vector<unsigned char>(data.bytes.end() - 5, data.bytes.end()),
+              (std::vector<unsigned char>{0x01, 0x00, 0x00, 0x80, 0x80}));
+}
+
+TEST(PvDwgR21FSplitStreamFiler, DamagedOrEmptyStringDataIsLeftAlone)
+{
+    const std::vector<KtDbProxyBits> damaged = {
+            {},                                    // no trailer at all
+            {{0x40, 0x00, 0x80}, 17},              // 0x40 bits before the data's start
+            {{0x00, 0x80}, 9},                     // a 1 bit with no room for its word
+            {{0xFF, 0xFF, 0xFF, 0xFF, 0x80}, 33}}; // two words claiming too much
+    for (const KtDbProxyBits &bits : damaged) {
+        SCOPED_TRACE(bits.bitCount);
+        KtDbProxyBits data = bits;
+        KtDbProxyBits strings = r21Bits(3, 0xFF);
+        EXPECT_FALSE(PvDwgR21FSplitStreamFiler::extractStrData(data, strings));
+        EXPECT_EQ(data.bitCount, bits.bitCount);
+        EXPECT_EQ(data.bytes, bits.bytes);
+    }
+    // A byte count shorter than the bit count: only the bytes there are count.
+    KtDbProxyBits shortBytes{{0xB5}, 40};
+    PvDwgR21FSplitStreamFiler::appendStrData(shortBytes, {});
+    EXPECT_EQ(shortBytes.bitCount, 9u);
+    EXPECT_EQ(shortBytes.bytes, (std::vector<unsigned char>{0xB5, 0x00}));
+}
+
+TEST(PvDwgR21FSplitStreamFiler, StreamFormCutsTheTextsOffTheRecordData)
+{
+    PvFlatMemBuf buffer;
+    const std::uint32_t end = r21WriteRecord(buffer, 21, {L"Layer", L"\x263A!"}, 0, 0);
+    PvDwgStreamFiler filer;
+    filer.openR(&buffer);
+    (void)filer.curTailEndBit(end);
+    (void)filer.seekBit(32, 0);
+    PvBitFlatMemBuf strings;
+    ASSERT_TRUE(PvDwgR21FSplitStreamFiler::extractStrData(filer, strings));
+    EXPECT_EQ(filer.length(), 53u);
+    EXPECT_EQ(filer.tellBit(), 32);
+    // Two BS counts (8 bits after their code) and seven 16-bit units.
+    EXPECT_EQ(strings.bitLength(), 2u * 10u + 7u * 16u);
+
+    // Data without texts loses only its final 0 bit.
+    PvFlatMemBuf plain;
+    const std::uint32_t plainEnd = r21WriteRecord(plain, 21, {}, 0, 0);
+    PvDwgStreamFiler bare;
+    bare.openR(&plain);
+    (void)bare.curTailEndBit(plainEnd);
+    ASSERT_TRUE(PvDwgR21FSplitStreamFiler::extractStrData(bare, strings));
+    EXPECT_EQ(bare.length(), plainEnd - 1u);
+    EXPECT_EQ(strings.bitLength(), 0u);
+
+    PvDwgStreamFiler closed;
+    EXPECT_FALSE(PvDwgR21FSplitStreamFiler::extractStrData(closed, strings));
 }
