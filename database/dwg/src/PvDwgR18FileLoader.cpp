@@ -61,8 +61,8 @@ void PvDwgR18FileLoader::loadR18Metadata()
     PvDwgR18FileController::loadSectionsMap();
     // Enciphered sections need the drawing's password, which this load does not take.
     for (const auto &entry : sectionMap()) {
-        const auto *section = static_cast<const PvDwgR18FileSection *>(entry.second);
-        if (section->m_encryption == 1 && section->m_size != 0)
+        auto *section = static_cast<PvDwgR18FileSection *>(entry.second);
+        if (section->m_encryption == 1 && section->length() != 0)
             throw PvErrorStatus(Tavo::eSecErrorCipherNotSupported);
     }
 }
