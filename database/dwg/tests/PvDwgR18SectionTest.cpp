@@ -118,7 +118,7 @@ PvDwgR18FileSection *r18sWrite(R18SectionContainer &container,
                                const std::vector<unsigned char> &bytes, std::uint32_t pageSize,
                                std::uint32_t compression, std::uint32_t encryption)
 {
-    auto *section = new PvDwgR18FileSection(&container);
+    std::unique_ptr<PvDwgR18FileSection> section(new PvDwgR18FileSection(&container));
     section->setPageSize(pageSize);
     section->m_compression = compression;
     section->m_encryption = encryption;
@@ -126,7 +126,7 @@ PvDwgR18FileSection *r18sWrite(R18SectionContainer &container,
     section->openW();
     section->writeBytes(bytes.data(), std::uint32_t(bytes.size()));
     section->truncate();
-    return section;
+    return section.release();
 }
 
 class PvDwgR18Section : public ::testing::Test
