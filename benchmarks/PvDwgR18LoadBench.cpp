@@ -33,6 +33,7 @@ void BM_R18ExampleObjectPages(benchmark::State &state)
     PvFlatMemBuf file;
     file.writeBytes(bytes.data(), std::uint32_t(bytes.size()));
     std::uint64_t expanded = 0;
+    std::vector<unsigned char> out;
     for (auto _ : state) {
         PvDwgR18FileController container;
         container.setRawStream(&file);
@@ -44,7 +45,11 @@ void BM_R18ExampleObjectPages(benchmark::State &state)
         container.loadSectionsMap();
         PvDwgR18FileSection *objects = container.section(PvSectionMap::kObjects);
         expanded = objects ? objects->length() : 0;
-        benchmark::DoNotOptimize(objects);
+        // Pages are read when a read reaches them: read them all.
+        out.resize(std::size_t(expanded));
+        if (expanded != 0)
+            objects->readBytes(out.data(), std::uint32_t(expanded));
+        benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * expanded));
 }

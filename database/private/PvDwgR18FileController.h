@@ -7,6 +7,7 @@
 #include "PvDatabaseExport.h"
 #include "PvDwgCompressor.h"
 #include "PvDwgFileSecurityController.h"
+#include "PvDwgR18PagedMemStreamBuf.h"
 #include "PvFlatMemBuf.h"
 #include "PvSectionMap.h"
 #include "PvVector.h"
@@ -70,32 +71,25 @@ struct PvDwgR18PagesMapEntry
     std::uint64_t offset = 0;
 };
 
-/// A page record of a section: page id, stored size and where its data starts in the section.
-struct PvDwgR18PageRecord
-{
-    std::uint32_t id = 0;
-    std::uint32_t storedSize = 0;
-    std::uint64_t dataOffset = 0;
-};
-
-/// One named section of a 2004 file. The loader expands its pages into the stream's bytes the
-/// first time the section is used; pages that are not listed read as zero bytes.
-class PVDATABASE_EXPORT PvDwgR18FileSection : public PvFlatMemBuf
+/// One named section of a 2004 file, owned by the controller's section map. The loader makes it
+/// from its section-map record with its pages listed and not loaded; the writer fills it page by
+/// page.
+class PVDATABASE_EXPORT PvDwgR18FileSection : public PvDwgR18PagedMemStreamBuf
 {
 public:
-    PvDwgR18FileSection() = default;
+    explicit PvDwgR18FileSection(PvDwgR18FileController *controller = nullptr);
     ~PvDwgR18FileSection() override;
 
+    /// Reads the section's record from stream, positioned at it within the expanded section map,
+    /// and lists its pages; unlisted pages up to the section's size read as zeros. A record that
+    /// overruns the map or holds sizes, counts or offsets the file cannot have throws
+    /// PvErrorStatus(eDwgNeedsRecovery). The section is left rewound.
+    void read(PvStreamBuf *stream);
+    /// Appends the section's record: its size, its stored pages and its name (written only when
+    /// it fits into 64 bytes).
+    void write(PvStreamBuf *stream);
+
     KtString m_name;
-    std::uint64_t m_size = 0;
-    std::uint32_t m_pageSize = 0;
-    std::uint32_t m_word1 = 1;
-    std::uint32_t m_compression = 2;
-    std::uint32_t m_sectionId = 0;
-    std::uint32_t m_encryption = 0;
-    PvVector<PvDwgR18PageRecord> m_pages;
-    bool m_loaded = false;
-    int m_damagedPages = 0;
 };
 
 /// The container state the 2004 loader and writer share: the file header, the page map, the
@@ -122,20 +116,21 @@ public:
     void loadPagesMap();
     /// Reads the section map into m_sectionMap; throws eDwgNeedsRecovery for damage.
     void loadSectionsMap();
-    /// Expands the pages of section into its bytes (once). A page that cannot be read stays zero
-    /// and is counted as damaged.
-    void loadSection(PvDwgR18FileSection *section);
-    /// The section of a type, loaded; null when absent.
+    /// The section of a type; null when absent. Its pages are read when a read reaches them.
     PvDwgR18FileSection *section(PvSectionMap::SectionType type);
+    /// Appends a page map entry of size bytes after the last one; answers its id.
+    std::uint32_t appendPageEntry(std::uint32_t size);
 
     const PvDwgR18FileHeader &fileHeader() const { return m_fileHeader; }
 
     const PvVector<PvDwgR18PagesMapEntry> &pagesMap() const { return m_pagesMap; }
 
-    /// Pages of all loaded sections that failed their checks and were left zero.
+    /// Pages of all sections that failed their checks when read and were left zero.
     int damagedPages() const { return m_damagedPages; }
 
 protected:
+    friend class PvDwgR18PagedMemStreamBuf;
+
     PvDwgR18FileHeader m_fileHeader;
     PvVector<PvDwgR18PagesMapEntry> m_pagesMap;
     PvBinaryData m_pageBuffer;

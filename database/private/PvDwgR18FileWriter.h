@@ -29,11 +29,9 @@ public:
     /// False in this generation.
     virtual bool hasDsRecords();
 
-    /// The pages of section into the raw stream: every full page, and the last one unless all
+    /// Ends a section: its full pages are in the file already; the last one follows unless all
     /// it holds is zero.
     void flushSection(PvDwgR18FileSection *section);
-    /// One data page of section: pageSize bytes of data at dataOffset within it.
-    void putPage(PvDwgR18FileSection *section, const unsigned char *data, std::uint64_t dataOffset);
     /// One system page of the given type holding data; answers its file offset.
     std::uint64_t writeSysSection(std::uint32_t type, const PvBinaryData &data);
     void writeSectionsMap();
@@ -50,7 +48,6 @@ private:
     void useSection(PvDwgR18FileSection *section, bool crc);
     // Aligns the raw stream to 32 with sequence bytes.
     void alignRaw();
-    void appendPageEntry(std::uint32_t size);
 
     std::uint32_t m_summaryOffset = 0;
     std::uint32_t m_vbaOffset = 0;

@@ -7,6 +7,7 @@
 #include "PvDwgR18Compressor.h"
 #include "PvDwgR21Random.h"
 #include "PvException.h"
+#include "PvFlatMemBufWrapper.h"
 #include "PvStreamBuf.h"
 
 #include <algorithm>
@@ -153,8 +154,6 @@ bool PvDwgR18FileHeader::read(unsigned char *b)
     return true;
 }
 
-PvDwgR18FileSection::~PvDwgR18FileSection() = default;
-
 PvDwgR18FileController::PvDwgR18FileController()
 {
     m_pCompressor = new PvDwgR18Compressor;
@@ -283,45 +282,13 @@ void PvDwgR18FileController::loadSectionsMap()
         (void)cursor.word();
     if (std::uint64_t(count) * kR18SectionRecordSize > cursor.left)
         r18Damaged();
-    const std::uint32_t pageCount = std::uint32_t(m_pagesMap.length());
-    const std::uint64_t length = m_pRawStream->length();
+    PvFlatMemBufWrapper records;
+    records.open(m_expanded.data(), std::uint32_t(m_expanded.size()), 0);
+    records.seek(20, PvIO::eSeekBegin);
     for (std::uint32_t i = 0; i < count; ++i) {
-        auto *section = new PvDwgR18FileSection;
+        auto *section = new PvDwgR18FileSection(this);
         try {
-            section->m_size = cursor.quad();
-            const std::uint32_t records = cursor.word();
-            section->m_pageSize = cursor.word();
-            section->m_word1 = cursor.word();
-            section->m_compression = cursor.word();
-            section->m_sectionId = cursor.word();
-            section->m_encryption = cursor.word();
-            if (cursor.left < 64)
-                r18Damaged();
-            char name[65] = {};
-            std::memcpy(name, cursor.p, 64);
-            cursor.p += 64;
-            cursor.left -= 64;
-            section->m_name = KtString(name);
-            if (std::uint64_t(records) * 16 > cursor.left || records > pageCount)
-                r18Damaged();
-            for (std::uint32_t r = 0; r < records; ++r) {
-                PvDwgR18PageRecord record;
-                record.id = cursor.word();
-                record.storedSize = cursor.word();
-                record.dataOffset = cursor.quad();
-                section->m_pages.push_back(record);
-            }
-            // A coded page expands to at most 0x7400 bytes and a stored one holds file bytes (or
-            // up to 0x7400 of them);
-            // a section reaches no more than one page beyond its records.
-            const std::uint64_t pageLimit =
-                    section->m_compression == 2
-                            ? kR18MaxCodedPage
-                            : std::min(std::max(length, kR18MaxCodedPage), kR18MaxSection);
-            if (section->m_pageSize == 0 || section->m_pageSize > pageLimit
-                || section->m_size > kR18MaxSection
-                || section->m_size > (std::uint64_t(records) + 1) * section->m_pageSize)
-                r18Damaged();
+            section->read(&records);
         } catch (...) {
             delete section;
             throw;
@@ -331,88 +298,124 @@ void PvDwgR18FileController::loadSectionsMap()
     }
 }
 
-void PvDwgR18FileController::loadSection(PvDwgR18FileSection *section)
-{
-    if (section == nullptr || section->m_loaded)
-        return;
-    section->m_loaded = true;
-    const std::uint64_t size = section->m_size;
-    const std::uint32_t pageSize = section->m_pageSize;
-    section->resize(size);
-    unsigned char *bytes = section->buffer();
-    if (size != 0)
-        std::memset(bytes, 0, size);
-    PvStreamBuf *s = m_pRawStream;
-    const std::uint64_t length = s != nullptr ? s->length() : 0;
-    PvBinaryData page(pageSize);
-    for (int i = 0; i < section->m_pages.length(); ++i) {
-        const PvDwgR18PageRecord &record = section->m_pages[i];
-        bool good = false;
-        do {
-            if (record.dataOffset >= size || record.id == 0
-                || record.id >= std::uint32_t(m_pagesMap.length()))
-                break;
-            const PvDwgR18PagesMapEntry &entry = m_pagesMap[int(record.id)];
-            if (entry.id != std::int32_t(record.id) || entry.offset > length
-                || length - entry.offset < 32)
-                break;
-            const std::uint64_t at = entry.offset;
-            unsigned char head[32];
-            s->seek(at, PvIO::eSeekBegin);
-            s->readBytes(head, 32);
-            const std::uint32_t mask = kPvDwgR18PageMask ^ std::uint32_t(at);
-            for (int w = 0; w < 32; w += 4)
-                r18PutWord(head + w, r18Word(head + w) ^ mask);
-            const std::uint32_t storedSize = r18Word(head + 8);
-            if (r18Word(head) != kPvDwgR18DataPageType || r18Word(head + 4) != section->m_sectionId
-                || storedSize > length - at - 32)
-                break;
-            if (section->m_compression != 2 && storedSize > pageSize)
-                break;
-            const std::uint32_t headerSum = r18Word(head + 0x18);
-            r18PutWord(head + 0x18, 0);
-            m_pageBuffer.resize(storedSize);
-            if (storedSize != 0)
-                s->readBytes(m_pageBuffer.data(), storedSize);
-            const std::uint32_t storedSum = checksum(0, m_pageBuffer);
-            if (checksum(storedSum, head, 32) != headerSum)
-                break;
-            if (section->m_encryption == 1) {
-                // The data checksum is of the plain bytes: a key that does not fit fails it.
-                if (decryptData(m_pageBuffer.data(), storedSize) != Tavo::eOk
-                    || checksum(0, m_pageBuffer) != r18Word(head + 0x1C))
-                    break;
-            }
-            const std::uint64_t count = std::min<std::uint64_t>(pageSize, size - record.dataOffset);
-            if (section->m_compression == 2) {
-                try {
-                    m_pCompressor->decompress(m_pageBuffer.data(), storedSize, page.data(),
-                                              pageSize);
-                } catch (const PvException &) {
-                    break;
-                }
-                std::memcpy(bytes + record.dataOffset, page.data(), count);
-            } else {
-                std::memcpy(bytes + record.dataOffset, m_pageBuffer.data(),
-                            std::min<std::uint64_t>(count, storedSize));
-            }
-            good = true;
-        } while (false);
-        if (!good) {
-            if (record.dataOffset < size)
-                std::memset(bytes + record.dataOffset, 0,
-                            std::min<std::uint64_t>(pageSize, size - record.dataOffset));
-            ++section->m_damagedPages;
-            ++m_damagedPages;
-        }
-    }
-    section->rewind();
-}
-
 PvDwgR18FileSection *PvDwgR18FileController::section(PvSectionMap::SectionType type)
 {
-    auto *found = static_cast<PvDwgR18FileSection *>(m_sectionMap.at(type));
-    if (found != nullptr)
-        loadSection(found);
-    return found;
+    return static_cast<PvDwgR18FileSection *>(m_sectionMap.at(type));
+}
+
+std::uint32_t PvDwgR18FileController::appendPageEntry(std::uint32_t size)
+{
+    const PvDwgR18PagesMapEntry &last = m_pagesMap[m_pagesMap.length() - 1];
+    PvDwgR18PagesMapEntry entry;
+    entry.id = m_pagesMap.length();
+    entry.size = size;
+    entry.offset = last.offset + last.size;
+    m_pagesMap.push_back(entry);
+    return std::uint32_t(entry.id);
+}
+
+PvDwgR18FileSection::PvDwgR18FileSection(PvDwgR18FileController *controller)
+    : PvDwgR18PagedMemStreamBuf(controller)
+{}
+
+PvDwgR18FileSection::~PvDwgR18FileSection() = default;
+
+void PvDwgR18FileSection::read(PvStreamBuf *stream)
+{
+    clearPages();
+    const std::uint64_t left = stream->length() - std::min(stream->tell(), stream->length());
+    if (left < kR18SectionRecordSize)
+        r18Damaged();
+    unsigned char record[kR18SectionRecordSize];
+    stream->readBytes(record, std::uint32_t(kR18SectionRecordSize));
+    const std::uint64_t size = r18Quad(record);
+    const std::uint32_t records = r18Word(record + 8);
+    m_pageSize = r18Word(record + 12);
+    m_word1 = r18Word(record + 16);
+    m_compression = r18Word(record + 20);
+    m_sectionId = r18Word(record + 24);
+    m_encryption = r18Word(record + 28);
+    char name[65] = {};
+    std::memcpy(name, record + 32, 64);
+    m_name = KtString(name);
+
+    const PvStreamBuf *raw = m_pController != nullptr ? m_pController->rawStream() : nullptr;
+    const std::uint64_t fileLength = raw != nullptr ? const_cast<PvStreamBuf *>(raw)->length() : 0;
+    const std::uint32_t pageCount =
+            m_pController != nullptr ? std::uint32_t(m_pController->pagesMap().length()) : 0;
+    if (std::uint64_t(records) * 16 > left - kR18SectionRecordSize || records > pageCount)
+        r18Damaged();
+    // A coded page expands to at most 0x7400 bytes and a stored one holds file bytes (or up to
+    // 0x7400 of them); a section reaches no more than one page beyond its records.
+    const std::uint64_t pageLimit =
+            m_compression == 2 ? kR18MaxCodedPage
+                               : std::min(std::max(fileLength, kR18MaxCodedPage), kR18MaxSection);
+    if (m_pageSize == 0 || m_pageSize > pageLimit || size > kR18MaxSection
+        || size > (std::uint64_t(records) + 1) * m_pageSize)
+        r18Damaged();
+
+    // Pages not listed up to a record's offset, and after the last one up to the size, read as
+    // zeros; their data is made when a read reaches them.
+    std::uint64_t running = 0;
+    auto append = [this, &running](std::uint64_t id, std::uint64_t stored) {
+        auto *page = new Page;
+        page->setPageId(id);
+        page->setComprSize(stored);
+        page->setDataOffset(running);
+        page->setDataSize(m_pageSize);
+        m_pages.push_back(page);
+        running += m_pageSize;
+    };
+    for (std::uint32_t r = 0; r < records; ++r) {
+        unsigned char bytes[16];
+        stream->readBytes(bytes, 16);
+        const std::uint32_t id = r18Word(bytes);
+        const std::uint32_t stored = r18Word(bytes + 4);
+        const std::uint64_t dataOffset = r18Quad(bytes + 8);
+        // Records come in page order, each on a page boundary.
+        if (dataOffset < running || dataOffset % m_pageSize != 0)
+            r18Damaged();
+        if (dataOffset >= size) {
+            pageDamaged(); // beyond the section: nothing to read it into
+            continue;
+        }
+        while (running < dataOffset)
+            append(0, 0);
+        if (id == 0)
+            pageDamaged(); // a listed page cannot be the file header
+        append(id, stored);
+    }
+    while (running < size)
+        append(0, 0);
+    if (m_pages.length() > 0 && size % m_pageSize != 0)
+        m_pages[m_pages.length() - 1]->setDataSize(size % m_pageSize);
+    m_length = size;
+    rewind();
+}
+
+void PvDwgR18FileSection::write(PvStreamBuf *stream)
+{
+    unsigned char record[kR18SectionRecordSize] = {};
+    r18PutQuad(record, m_length);
+    r18PutWord(record + 8, std::uint32_t(storedPageCount()));
+    r18PutWord(record + 12, m_pageSize);
+    r18PutWord(record + 16, m_word1);
+    r18PutWord(record + 20, m_compression);
+    r18PutWord(record + 24, m_sectionId);
+    r18PutWord(record + 28, m_encryption);
+    const char *narrow = m_name.kszPtr();
+    const std::size_t nameLength = narrow != nullptr ? std::strlen(narrow) : 0;
+    if (nameLength <= 64 && nameLength != 0)
+        std::memcpy(record + 32, narrow, nameLength);
+    stream->writeBytes(record, std::uint32_t(kR18SectionRecordSize));
+    for (int i = 0; i < m_pages.length(); ++i) {
+        const Page *page = m_pages[i];
+        if (page->pageId() == 0)
+            continue;
+        unsigned char bytes[16];
+        r18PutWord(bytes, std::uint32_t(page->pageId()));
+        r18PutWord(bytes + 4, std::uint32_t(page->comprSize()));
+        r18PutQuad(bytes + 8, page->dataOffset());
+        stream->writeBytes(bytes, 16);
+    }
 }

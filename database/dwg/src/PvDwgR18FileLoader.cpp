@@ -72,8 +72,8 @@ void PvDwgR18FileLoader::loadSecurity(std::uint32_t securityFlags)
     setSecurityFlags(securityFlags);
     bool enciphered = false;
     for (const auto &entry : sectionMap()) {
-        const auto *found = static_cast<const PvDwgR18FileSection *>(entry.second);
-        if (found->m_encryption == 1 && found->m_size != 0)
+        auto *found = static_cast<PvDwgR18FileSection *>(entry.second);
+        if (found->m_encryption == 1 && found->length() != 0)
             enciphered = true;
     }
     PvDwgR18FileSection *security = nullptr;

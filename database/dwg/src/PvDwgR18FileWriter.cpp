@@ -19,6 +19,7 @@
 #include "PvSecurityParams.h"
 #include "PvStreamBuf.h"
 #include "PvStreamWithCrc.h"
+#include "PvThumbnailImage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,16 +92,16 @@ PvDwgR18FileSection *PvDwgR18FileWriter::createSection(PvSectionMap::SectionType
                                                        std::uint32_t compression,
                                                        std::uint32_t encryption)
 {
-    auto *section = new PvDwgR18FileSection;
+    auto *section = new PvDwgR18FileSection(this);
     section->m_name = KtString(name);
-    section->m_pageSize = pageSize;
+    section->setPageSize(pageSize);
     section->m_compression = compression;
     section->m_encryption = encryption;
-    section->m_loaded = true;
     if (!m_sectionMap.atPut(type, section)) {
         delete section;
         r18wFail(Tavo::eFilerError);
     }
+    section->openW();
     return section;
 }
 
@@ -123,84 +124,11 @@ void PvDwgR18FileWriter::alignRaw()
         raw->writeBytes(m_fileHeader.sequence().data(), std::uint32_t(32 - rest));
 }
 
-void PvDwgR18FileWriter::appendPageEntry(std::uint32_t size)
-{
-    const PvDwgR18PagesMapEntry &last = m_pagesMap[m_pagesMap.length() - 1];
-    PvDwgR18PagesMapEntry entry;
-    entry.id = m_pagesMap.length();
-    entry.size = size;
-    entry.offset = last.offset + last.size;
-    m_pagesMap.push_back(entry);
-}
-
-void PvDwgR18FileWriter::putPage(PvDwgR18FileSection *section, const unsigned char *data,
-                                 std::uint64_t dataOffset)
-{
-    PvStreamBuf *raw = rawStream();
-    alignRaw();
-    const std::uint64_t at = raw->tell();
-    const std::uint32_t pageSize = section->m_pageSize;
-    if (section->m_compression == 2)
-        m_pCompressor->compress(data, pageSize, m_pageBuffer);
-    else
-        m_pageBuffer.assign(data, data + pageSize);
-    const std::uint32_t n = std::uint32_t(m_pageBuffer.size());
-    const std::uint32_t dataSum = checksum(0, m_pageBuffer);
-    std::uint32_t storedSum = dataSum;
-    if (section->m_encryption == 1) {
-        const Tavo::ErrorStatus es = encryptData(m_pageBuffer.data(), n);
-        if (es != Tavo::eOk)
-            r18wFail(es);
-        storedSum = checksum(0, m_pageBuffer);
-    }
-    const std::uint32_t padding = (32 - n % 32) % 32;
-    unsigned char head[32] = {};
-    r18wPutWord(head, kPvDwgR18DataPageType);
-    r18wPutWord(head + 4, section->m_sectionId);
-    r18wPutWord(head + 8, n);
-    r18wPutWord(head + 12, 32 + n + padding);
-    r18wPutWord(head + 16, std::uint32_t(dataOffset));
-    r18wPutWord(head + 20, std::uint32_t(dataOffset >> 32));
-    r18wPutWord(head + 28, dataSum);
-    r18wPutWord(head + 24, checksum(storedSum, head, 32));
-    const std::uint32_t mask = kPvDwgR18PageMask ^ std::uint32_t(at);
-    for (int w = 0; w < 32; w += 4) {
-        const std::uint32_t word = std::uint32_t(head[w]) | (std::uint32_t(head[w + 1]) << 8)
-                                   | (std::uint32_t(head[w + 2]) << 16)
-                                   | (std::uint32_t(head[w + 3]) << 24);
-        r18wPutWord(head + w, word ^ mask);
-    }
-    raw->writeBytes(head, 32);
-    if (n != 0)
-        raw->writeBytes(m_pageBuffer.data(), n);
-    if (section->m_compression == 2 && padding != 0)
-        raw->writeBytes(m_fileHeader.sequence().data(), padding);
-    appendPageEntry(32 + n + padding);
-    PvDwgR18PageRecord record;
-    record.id = std::uint32_t(m_pagesMap.length() - 1);
-    record.storedSize = n;
-    record.dataOffset = dataOffset;
-    section->m_pages.push_back(record);
-}
-
 void PvDwgR18FileWriter::flushSection(PvDwgR18FileSection *section)
 {
-    const std::uint64_t length = section->length();
-    section->m_size = length;
-    const std::uint32_t pageSize = section->m_pageSize;
-    if (length == 0 || pageSize == 0)
-        return;
-    PvBinaryData page(pageSize);
-    const unsigned char *bytes = section->buffer();
-    for (std::uint64_t offset = 0; offset < length; offset += pageSize) {
-        const std::uint64_t count = std::min<std::uint64_t>(pageSize, length - offset);
-        // A last page holding only zeros is not stored: the reader makes it from the size.
-        if (count < pageSize && checksum(0, bytes + offset, count) == 0)
-            break;
-        std::memcpy(page.data(), bytes + offset, count);
-        std::memset(page.data() + count, 0, pageSize - count);
-        putPage(section, page.data(), offset);
-    }
+    // Full pages went to the file as they filled: the last one follows unless it is all zero.
+    (void)section->seek(0, PvIO::eSeekEnd);
+    section->truncate();
 }
 
 std::uint64_t PvDwgR18FileWriter::writeSysSection(std::uint32_t type, const PvBinaryData &data)
@@ -232,29 +160,11 @@ void PvDwgR18FileWriter::writeSectionsMap()
     const std::uint32_t count = std::uint32_t(m_sectionMap.numEntries());
     for (std::uint32_t v : {count, 2u, 0x7400u, 0u, count})
         r18wPutWord(data, v);
-    for (const auto &entry : m_sectionMap) {
-        const auto *section = static_cast<const PvDwgR18FileSection *>(entry.second);
-        r18wPutWord(data, std::uint32_t(section->m_size));
-        r18wPutWord(data, std::uint32_t(section->m_size >> 32));
-        r18wPutWord(data, std::uint32_t(section->m_pages.length()));
-        r18wPutWord(data, section->m_pageSize);
-        r18wPutWord(data, section->m_word1);
-        r18wPutWord(data, section->m_compression);
-        r18wPutWord(data, section->m_sectionId);
-        r18wPutWord(data, section->m_encryption);
-        char name[64] = {};
-        const std::string narrow = section->m_name.kszPtr();
-        if (narrow.size() <= 64)
-            std::memcpy(name, narrow.data(), narrow.size());
-        data.insert(data.end(), name, name + 64);
-        for (int i = 0; i < section->m_pages.length(); ++i) {
-            const PvDwgR18PageRecord &record = section->m_pages[i];
-            r18wPutWord(data, record.id);
-            r18wPutWord(data, record.storedSize);
-            r18wPutWord(data, std::uint32_t(record.dataOffset));
-            r18wPutWord(data, std::uint32_t(record.dataOffset >> 32));
-        }
-    }
+    PvFlatMemBuf records;
+    for (const auto &entry : m_sectionMap)
+        static_cast<PvDwgR18FileSection *>(entry.second)->write(&records);
+    if (records.length() != 0)
+        data.insert(data.end(), records.buffer(), records.buffer() + records.length());
     m_sectionMapOffset = writeSysSection(kPvDwgR18SectionMapType, data);
     const PvDwgR18PagesMapEntry &last = m_pagesMap[m_pagesMap.length() - 1];
     PvDwgR18PagesMapEntry entry;
@@ -434,11 +344,24 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
             m_summaryOffset = 0;
         flushSection(summary);
 
+        // The preview is read through its file offset and its sizes are set after its data:
+        // it stays on one page, sized for its start and end marks, its size, count and
+        // directory and the data of its parts.
+        std::uint64_t previewLength = 16 + 4 + 1 + 16;
+        if (const PvThumbnailImage *image = previewImage()) {
+            for (int part : {PvThumbnailImage::kHeader, PvThumbnailImage::kBitmap,
+                             PvThumbnailImage::kWmf, PvThumbnailImage::kPng}) {
+                if (!image->data[part].empty())
+                    previewLength += 9 + image->data[part].size();
+            }
+        }
+        if (previewLength > 0x7FFFFFFF - 96)
+            r18wFail(Tavo::eOutOfMemory);
+        preview->setPageSize(
+                std::uint32_t(std::max<std::uint64_t>(1024, r18wRoundUp32(previewLength) + 64)));
+        preview->openW();
         useSection(preview, true);
         writePreviewImg(std::uint32_t(r18wRoundUp32(raw->tell()) + 32));
-        // The preview is read through its file offset: it stays on one page.
-        preview->m_pageSize =
-                std::uint32_t(std::max<std::uint64_t>(1024, r18wRoundUp32(preview->length()) + 64));
         flushSection(preview);
 
         if (vba != nullptr) {

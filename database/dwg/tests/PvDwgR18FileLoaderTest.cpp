@@ -82,6 +82,16 @@ struct R18Container : PvDwgR18FileController
     }
 };
 
+// A section's bytes, read through its stream from the start.
+std::string r18SectionBytes(PvDwgR18FileSection *section)
+{
+    std::string out(std::size_t(section->length()), '\0');
+    section->rewind();
+    if (!out.empty())
+        section->readBytes(out.data(), std::uint32_t(out.size()));
+    return out;
+}
+
 Tavo::ErrorStatus r18LoadStatus(const std::string &bytes)
 {
     R18Container container(bytes);
@@ -175,10 +185,11 @@ TEST_F(PvDwgR18Loader, KnownContainerHoldsItsMapsAndSections)
     EXPECT_EQ(container.sectionMap().numEntries(), 12);
     PvDwgR18FileSection *objects = container.section(PvSectionMap::kObjects);
     ASSERT_NE(objects, nullptr);
-    EXPECT_EQ(objects->m_size, 364646u);
-    EXPECT_EQ(objects->m_pages.length(), 13);
-    EXPECT_EQ(objects->m_pageSize, 0x7400u);
     EXPECT_EQ(objects->length(), 364646u);
+    EXPECT_EQ(objects->storedPageCount(), 13);
+    EXPECT_EQ(objects->pageSize(), 0x7400u);
+    const std::string expanded = r18SectionBytes(objects);
+    EXPECT_EQ(expanded.size(), 364646u);
     EXPECT_EQ(container.damagedPages(), 0);
     // The first data page lies at 0x100 and unmasks to its type.
     const unsigned char *page = reinterpret_cast<const unsigned char *>(bytes.data()) + 0x100;
@@ -226,7 +237,7 @@ TEST_F(PvDwgR18Loader, DamagedSystemPagesFailAndDamagedDataPagesAreZeroed)
     // One byte of the objects' first page: that page reads as zeros and is reported.
     PvDwgR18FileSection *objects = good.section(PvSectionMap::kObjects);
     ASSERT_NE(objects, nullptr);
-    const std::uint32_t firstId = objects->m_pages[0].id;
+    const std::uint64_t firstId = objects->page(0)->pageId();
     const std::uint64_t at = good.pagesMap()[int(firstId)].offset + 40;
     std::string damaged = bytes;
     damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
@@ -234,12 +245,15 @@ TEST_F(PvDwgR18Loader, DamagedSystemPagesFailAndDamagedDataPagesAreZeroed)
     ASSERT_NO_THROW(container.load());
     PvDwgR18FileSection *hurt = container.section(PvSectionMap::kObjects);
     ASSERT_NE(hurt, nullptr);
+    // Pages are read when a read reaches them.
+    EXPECT_EQ(container.damagedPages(), 0);
+    ASSERT_EQ(hurt->length(), objects->length());
+    const std::string hurtBytes = r18SectionBytes(hurt);
+    const std::string goodBytes = r18SectionBytes(objects);
     EXPECT_EQ(hurt->m_damagedPages, 1);
     EXPECT_EQ(container.damagedPages(), 1);
-    ASSERT_EQ(hurt->length(), objects->length());
-    const unsigned char *page = hurt->buffer();
-    EXPECT_TRUE(std::all_of(page, page + 0x7400, [](unsigned char b) { return b == 0; }));
-    EXPECT_EQ(std::memcmp(page + 0x7400, objects->buffer() + 0x7400, 0x7400), 0);
+    EXPECT_EQ(hurtBytes.substr(0, 0x7400), std::string(0x7400, '\0'));
+    EXPECT_EQ(hurtBytes.substr(0x7400), goodBytes.substr(0x7400));
 }
 
 TEST_F(PvDwgR18Loader, EveryDrawingOpens)

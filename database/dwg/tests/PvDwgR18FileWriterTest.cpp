@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -98,9 +99,12 @@ TEST_F(PvDwgR18FileWriterTest, SavedDrawingHasTheContainerLayoutAndReadsBack)
         }
         // Three zero words: a size and no stored page.
         PvDwgR18FileSection *revHistory = container.section(PvSectionMap::kRevHistory);
-        EXPECT_EQ(revHistory->m_size, 12u);
-        EXPECT_EQ(revHistory->m_pages.length(), 0);
         EXPECT_EQ(revHistory->length(), 12u);
+        EXPECT_EQ(revHistory->storedPageCount(), 0);
+        unsigned char twelve[12];
+        std::memset(twelve, 0xEE, sizeof twelve);
+        revHistory->readBytes(twelve, 12);
+        EXPECT_TRUE(std::all_of(twelve, twelve + 12, [](unsigned char b) { return b == 0; }));
         EXPECT_NE(container.section(PvSectionMap::kObjects), nullptr);
         EXPECT_EQ(container.damagedPages(), 0);
     }
@@ -152,30 +156,34 @@ TEST(PvDwgR18Paging, SectionsArePagedAndReadBack)
         const std::vector<unsigned char> start(256, 0);
         file.writeBytes(start.data(), 256);
         writer.setRawStream(&file);
-        PvDwgR18FileSection written;
-        written.m_pageSize = c.compression == 2 ? 0x7400 : 128;
+        PvDwgR18FileSection written(&writer);
+        written.setPageSize(c.compression == 2 ? 0x7400 : 128);
         written.m_compression = c.compression;
         written.m_sectionId = 5;
+        written.m_name = KtString("AcDb:Test");
+        written.openW();
         std::vector<unsigned char> bytes(c.length);
         for (std::uint32_t i = 0; i < c.zeroFrom; ++i)
             bytes[i] = static_cast<unsigned char>(i * 13 + 1);
         if (!bytes.empty())
             written.writeBytes(bytes.data(), c.length);
         writer.flushSection(&written);
-        EXPECT_EQ(written.m_size, c.length);
-        ASSERT_EQ(written.m_pages.length(), c.pages);
+        EXPECT_EQ(written.length(), c.length);
+        ASSERT_EQ(written.storedPageCount(), c.pages);
 
-        PvDwgR18FileSection read;
-        read.m_size = written.m_size;
-        read.m_pageSize = written.m_pageSize;
-        read.m_compression = written.m_compression;
-        read.m_sectionId = written.m_sectionId;
-        read.m_pages = written.m_pages;
-        writer.loadSection(&read);
-        EXPECT_EQ(read.m_damagedPages, 0);
+        // Through its section-map record, as the loader finds it.
+        PvFlatMemBuf record;
+        written.write(&record);
+        record.rewind();
+        PvDwgR18FileSection read(&writer);
+        read.read(&record);
+        EXPECT_STREQ(read.m_name.kszPtr(), "AcDb:Test");
+        EXPECT_EQ(read.pageSize(), written.pageSize());
         ASSERT_EQ(read.length(), c.length);
-        if (c.length != 0) {
-            EXPECT_EQ(std::memcmp(read.buffer(), bytes.data(), c.length), 0);
-        }
+        std::vector<unsigned char> back(c.length, 0xEE);
+        if (c.length != 0)
+            read.readBytes(back.data(), c.length);
+        EXPECT_EQ(read.m_damagedPages, 0);
+        EXPECT_EQ(back, bytes);
     }
 }

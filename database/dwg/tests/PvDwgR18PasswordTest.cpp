@@ -142,7 +142,12 @@ TEST_F(PvDwgR18PasswordTest, ProtectedDrawingReopensWithItsPasswordOnly)
         }
         // Read without the key, an enciphered page fails its data checksum and stays zero.
         file.container.initSecurity();
-        EXPECT_NE(file.container.section(PvSectionMap::kHeader), nullptr);
+        PvDwgR18FileSection *header = file.container.section(PvSectionMap::kHeader);
+        ASSERT_NE(header, nullptr);
+        unsigned char first = 0xFF;
+        header->rewind();
+        header->readBytes(&first, 1);
+        EXPECT_EQ(first, 0);
         EXPECT_GT(file.container.damagedPages(), 0);
     }
 
@@ -285,11 +290,11 @@ TEST_F(PvDwgR18PasswordTest, VbaProjectHasItsOwnSectionAndComesBack)
     EXPECT_NE(r18pwWord(bytes, 0x24), 0u) << "the project's offset";
     {
         R18pwContainer file(bytes);
-        const PvDwgR18FileSection *section = file.at(PvSectionMap::kVbaProject);
+        auto *section = const_cast<PvDwgR18FileSection *>(file.at(PvSectionMap::kVbaProject));
         ASSERT_NE(section, nullptr);
-        EXPECT_EQ(section->m_pageSize, 256u) << "100 bytes, rounded to 32, and 128";
+        EXPECT_EQ(section->pageSize(), 256u) << "100 bytes, rounded to 32, and 128";
         EXPECT_EQ(section->m_encryption, 2u);
-        EXPECT_EQ(section->m_size, 16u + 100u + 4u);
+        EXPECT_EQ(section->length(), 16u + 100u + 4u);
         EXPECT_EQ(file.container.sectionMap().numEntries(), 13);
     }
 

@@ -11,6 +11,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbLayout.h"
 #include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbUndeadEntity.h"
 #include "KtRxClass.h"
 
