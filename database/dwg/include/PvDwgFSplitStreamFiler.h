@@ -72,6 +72,16 @@ public:
     /// Where references go now.
     PvDwgFileStreamFiler *currentHandleFiler() const { return m_pCurrentHandleFiler; }
 
+    /// The bit where the data stream ends and the handle stream begins: read by readInitData or
+    /// set by the loader before it, and set by close when a record is written.
+    std::uint32_t dataEnd() const { return m_dataEnd; }
+
+    void setDataEnd(std::uint32_t end) { m_dataEnd = end; }
+
+protected:
+    /// The embedded handle-stream filer.
+    PvDwgFileStreamFiler &handleFiler() { return m_handleFiler; }
+
 private:
     KtDbObjectId m_objectId;
     PvDwgFileStreamFiler m_handleFiler;

@@ -639,9 +639,14 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
     }
     if (size == 0 || size > bytesLeft() || size > 0x7FFFFFFF)
         return nullptr;
+    // From 2010 on the frame gives the bit size of the handle stream, which ends the record:
+    // the data end E lies that many bits before the record's end.
     std::uint64_t handleBits = 0;
-    if (version >= 28)
+    if (version >= 28) {
         (void)readHandleOffset(handleBits);
+        if (handleBits > size * 8 || size * 8 - handleBits > 0xFFFFFFFFu)
+            return nullptr;
+    }
     if (size > bytesLeft())
         return nullptr;
     PvFlatMemBuf *buffer = level.buffer;
@@ -655,6 +660,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
                            static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
     (void)filer->setDatabase(database());
     filer->openR(buffer, this);
+    if (version >= 28) {
+        filer->setDataEnd(static_cast<std::uint32_t>(size * 8 - handleBits));
+        filer->readInitData();
+    }
     KtDbObject *object = nullptr;
     (void)loadObjectData(filer, object);
     filer->close();

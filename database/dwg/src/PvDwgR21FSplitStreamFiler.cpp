@@ -4,13 +4,9 @@
 
 #include "KtRxClass.h"
 #include "KtString.h"
-#include "PvDwgR24FSplitStreamFiler.h"
 
 KTRX_DEFINE_CLASS(PvDwgR21FSplitStreamFiler, PvDwgFSplitStreamFiler, L"PvDwgR21FSplitStreamFiler",
                   L"PvDwgFSplitStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
-KTRX_DEFINE_CLASS(PvDwgR24FSplitStreamFiler, PvDwgR21FSplitStreamFiler,
-                  L"PvDwgR24FSplitStreamFiler", L"PvDwgR21FSplitStreamFiler", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
 
 PvDwgR21FSplitStreamFiler::PvDwgR21FSplitStreamFiler() = default;
 
@@ -148,7 +144,3 @@ void PvDwgR21FSplitStreamFiler::openW(PvStreamBuf *data, PvStreamBuf *handles, P
     PvDwgFSplitStreamFiler::openW(data, handles, controller);
     m_stringFiler.openW(strings, controller);
 }
-
-PvDwgR24FSplitStreamFiler::PvDwgR24FSplitStreamFiler() = default;
-
-PvDwgR24FSplitStreamFiler::~PvDwgR24FSplitStreamFiler() = default;

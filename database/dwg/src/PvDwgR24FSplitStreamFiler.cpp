@@ -1,0 +1,95 @@
+// The object filer of 2010-and-later files: the type code and the record form without a
+// data-end field.
+
+#include "PvDwgR24FSplitStreamFiler.h"
+
+#include "KtRxClass.h"
+
+#include <algorithm>
+#include <cstdint>
+
+KTRX_DEFINE_CLASS(PvDwgR24FSplitStreamFiler, PvDwgR21FSplitStreamFiler,
+                  L"PvDwgR24FSplitStreamFiler", L"PvDwgR21FSplitStreamFiler", 0, 0, 0, nullptr,
+                  nullptr, nullptr)
+
+PvDwgR24FSplitStreamFiler::PvDwgR24FSplitStreamFiler() = default;
+
+PvDwgR24FSplitStreamFiler::~PvDwgR24FSplitStreamFiler() = default;
+
+Tavo::ErrorStatus PvDwgR24FSplitStreamFiler::filerStatus() const
+{
+    return PvDwgR21FSplitStreamFiler::filerStatus();
+}
+
+void PvDwgR24FSplitStreamFiler::close()
+{
+    const bool split = currentHandleFiler() != this;
+    if (m_writing && stream() != nullptr && split) {
+        if (m_stringFiler.stream() != nullptr)
+            appendStrData(*this, m_stringFiler);
+        const long long end = tellBit();
+        setDataEnd(static_cast<std::uint32_t>(end));
+        PvDwgFileStreamFiler &handles = handleFiler();
+        const long long handleBits = handles.tellBit();
+        if (handleBits > 0)
+            writeBytes(handles.stream(), static_cast<unsigned long long>((handleBits + 7) / 8));
+    }
+    m_stringFiler.close();
+    if (split)
+        handleFiler().close();
+    PvDwgStreamFiler::close();
+}
+
+void PvDwgR24FSplitStreamFiler::readInitData()
+{
+    if (currentHandleFiler() == this)
+        return;
+    const std::uint64_t start = std::uint64_t(tellBit());
+    const std::uint64_t held = length();
+    const std::uint64_t end = dataEnd();
+    std::uint64_t p = end;
+    std::uint64_t bits = 0;
+    if (end > held || end < start || !readStrDataLength(*this, p, bits, start)) {
+        // A damaged record: no texts, the data up to what the record holds.
+        setFilerStatus(end > held ? Tavo::eDwgObjectImproperlyRead : Tavo::eDwgNeedsRecovery);
+        const std::uint64_t cut = std::min(end, held);
+        (void)m_stringFiler.curTailEndBit(0);
+        (void)curTailEndBit(cut);
+        (void)seekBit((long long)start, 0);
+        (void)handleFiler().seekBit((long long)cut, 0);
+        return;
+    }
+    (void)m_stringFiler.curTailEndBit(p);
+    (void)m_stringFiler.seekBit((long long)(p - bits), 0);
+    (void)curTailEndBit(p - bits);
+    (void)seekBit((long long)start, 0);
+    (void)handleFiler().seekBit((long long)end, 0);
+}
+
+unsigned short PvDwgR24FSplitStreamFiler::readDwgType()
+{
+    unsigned char prefix = 0;
+    readBits(prefix, 2);
+    switch (prefix) {
+    case 0:
+        return readRawUInt8();
+    case 1:
+        return static_cast<unsigned short>(readRawUInt8() + 0x1F0);
+    default:
+        return readRawUInt16();
+    }
+}
+
+void PvDwgR24FSplitStreamFiler::writeDwgType(unsigned short type)
+{
+    if (type < 256) {
+        writeBits(0, 2);
+        writeRawUInt8(static_cast<unsigned char>(type));
+    } else if (type >= 0x1F0 && type <= 0x2EF) {
+        writeBits(1, 2);
+        writeRawUInt8(static_cast<unsigned char>(type - 0x1F0));
+    } else {
+        writeBits(2, 2);
+        writeRawUInt16(type);
+    }
+}

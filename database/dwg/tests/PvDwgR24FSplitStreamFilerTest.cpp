@@ -1,0 +1,196 @@
+// The record form of 2010-and-later object records: the two-bit-prefixed type code, the data end
+// taken from the record frame, the texts before it and the handle stream after it.
+#include "PvDwgR24FSplitStreamFiler.h"
+
+#include "KtDbObjectId.h"
+#include "KtString.h"
+#include "PvFlatMemBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct R24Record
+{
+    PvFlatMemBuf data;
+    std::uint32_t end = 0;
+    std::uint64_t size = 0;
+};
+
+// Writes a record of the given type with one short, the texts and, when asked, one reference.
+void r24WriteRecord(R24Record &record, unsigned short type, const std::vector<std::wstring> &texts,
+                    bool reference)
+{
+    PvFlatMemBuf handles;
+    PvFlatMemBuf strings;
+    PvDwgR24FSplitStreamFiler writer;
+    writer.openW(&record.data, &handles, &strings, nullptr);
+    writer.writeDwgType(type);
+    (void)writer.writeInt16(1234);
+    for (const std::wstring &text : texts)
+        (void)writer.writeString(text.c_str());
+    (void)writer.writeBool(true);
+    if (reference)
+        (void)writer.writeHardPointerId(KtDbHardPointerId());
+    writer.close();
+    record.end = writer.dataEnd();
+    record.size = record.data.length();
+    record.data.rewind();
+}
+
+} // namespace
+
+TEST(PvDwgR24FSplitStreamFiler, TypeCodes)
+{
+    struct Case
+    {
+        unsigned short type;
+        std::vector<unsigned char> bytes; // the code, padded with zero bits
+    };
+
+    // 01 then the byte 3; 01 then 4; 01 then 0xFF; 10 then F0 02; 00 then 0x52; 10 then 2C 01.
+    const Case cases[] = {{0x1F3, {0x40, 0xC0}}, {500, {0x41, 0x00}},
+                          {751, {0x7F, 0xC0}},   {752, {0xBC, 0x00, 0x80}},
+                          {0x52, {0x14, 0x80}},  {300, {0x8B, 0x00, 0x40}},
+                          {0, {0x00, 0x00}},     {0xFFFF, {0xBF, 0xFF, 0xC0}},
+                          {0x1F0, {0x40, 0x00}}, {0x1EF, {0xBB, 0xC0, 0x40}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        PvFlatMemBuf data;
+        PvFlatMemBuf handles;
+        PvFlatMemBuf strings;
+        PvDwgR24FSplitStreamFiler writer;
+        writer.openW(&data, &handles, &strings, nullptr);
+        writer.writeDwgType(c.type);
+        EXPECT_EQ(writer.tellBit(), (long long)(c.bytes.size() == 2 ? 10 : 18));
+        writer.separateIds(false);
+        writer.close();
+        ASSERT_GE(data.length(), c.bytes.size());
+        EXPECT_EQ(std::vector<unsigned char>(data.buffer(), data.buffer() + c.bytes.size()),
+                  c.bytes);
+
+        data.rewind();
+        PvDwgR24FSplitStreamFiler reader;
+        reader.openR(&data, nullptr);
+        EXPECT_EQ(reader.readDwgType(), c.type);
+    }
+    // The prefix 11 reads as 10: a raw short follows.
+    PvFlatMemBuf data;
+    const unsigned char eleven[] = {0xCB, 0x00, 0x40};
+    data.writeBytes(eleven, sizeof eleven);
+    data.rewind();
+    PvDwgR24FSplitStreamFiler reader;
+    reader.openR(&data, nullptr);
+    EXPECT_EQ(reader.readDwgType(), 300);
+}
+
+TEST(PvDwgR24FSplitStreamFiler, WrittenRecordsReadBack)
+{
+    // Texts or none, a reference or an empty handle stream, short and long type codes.
+    struct Case
+    {
+        unsigned short type;
+        std::vector<std::wstring> texts;
+        bool reference;
+    };
+
+    const Case cases[] = {{0x13, {}, false},
+                          {0x1F3, {L"A", L"", L"Layer \x263A"}, true},
+                          {752, {std::wstring(3000, L'x'), L"end"}, false},
+                          {0x52, {L"only"}, false},
+                          {300, {}, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        R24Record record;
+        r24WriteRecord(record, c.type, c.texts, c.reference);
+        ASSERT_GT(record.end, 0u);
+        if (c.reference) {
+            EXPECT_EQ(record.size, record.end / 8 + (record.end % 8 ? 2 : 1));
+        } else {
+            // The record ends at E: the handle-stream size of the frame is the last byte's
+            // padding.
+            EXPECT_EQ(record.size, (record.end + 7) / 8);
+            EXPECT_LE(record.size * 8 - record.end, 7u);
+        }
+
+        PvDwgR24FSplitStreamFiler reader;
+        reader.openR(&record.data, nullptr);
+        // The frame's handle-stream size h gives E = 8 x size - h.
+        const std::uint64_t h = record.size * 8 - record.end;
+        reader.setDataEnd(std::uint32_t(record.size * 8 - h));
+        reader.readInitData();
+        EXPECT_EQ(reader.filerStatus(), Tavo::eOk);
+        EXPECT_EQ(reader.readDwgType(), c.type);
+        short value = 0;
+        (void)reader.readInt16(value);
+        EXPECT_EQ(value, 1234);
+        for (const std::wstring &text : c.texts)
+            EXPECT_EQ(std::wstring(reader.readString().kwszPtr()), text);
+        EXPECT_TRUE(reader.readBool());
+        EXPECT_EQ(reader.tellBit(), (long long)reader.length()); // the fields end at the texts
+        EXPECT_EQ(reader.currentHandleFiler()->tellBit(), (long long)record.end);
+        if (c.reference) {
+            KtDbObjectId id;
+            KtDb::ReferenceType kind = KtDb::kSoftPointerRef;
+            (void)reader.currentHandleFiler()->readObjectId(id, &kind);
+            EXPECT_TRUE(id.isNull());
+            EXPECT_EQ(kind, KtDb::kHardPointerRef);
+        }
+        reader.close();
+
+        if (c.texts.empty()) {
+            // An object without text ends its data with one clear bit just before E.
+            PvDwgStreamFiler bits;
+            bits.openR(&record.data);
+            (void)bits.seekBit((long long)record.end - 1, 0);
+            EXPECT_FALSE(bits.readBool());
+        }
+    }
+}
+
+TEST(PvDwgR24FSplitStreamFiler, DamagedFrameOrTrailerIsReported)
+{
+    R24Record record;
+    r24WriteRecord(record, 0x1F3, {L"Layer"}, true);
+
+    // A data end past the record's bytes.
+    {
+        PvDwgR24FSplitStreamFiler reader;
+        reader.openR(&record.data, nullptr);
+        reader.setDataEnd(std::uint32_t(record.size * 8 + 1));
+        reader.readInitData();
+        EXPECT_EQ(reader.filerStatus(), Tavo::eDwgObjectImproperlyRead);
+        EXPECT_STREQ(reader.readString().kwszPtr(), L"");
+        reader.close();
+    }
+    // A trailer claiming more bits than lie before it (its length word all ones), and a data
+    // end of 0.
+    for (int i = int(record.end) - 17; i < int(record.end) - 1; ++i)
+        record.data.buffer()[i / 8] |= static_cast<unsigned char>(0x80 >> (i % 8));
+    for (const std::uint32_t end : {record.end, std::uint32_t(0)}) {
+        SCOPED_TRACE(end);
+        record.data.rewind();
+        PvDwgR24FSplitStreamFiler reader;
+        reader.openR(&record.data, nullptr);
+        reader.setDataEnd(end);
+        reader.readInitData();
+        EXPECT_EQ(reader.filerStatus(), Tavo::eDwgNeedsRecovery);
+        // The fields stay readable up to the data end.
+        EXPECT_EQ(reader.readDwgType(), end == 0 ? 0 : 0x1F3);
+        KtString text(L"kept?");
+        (void)reader.readString(text);
+        EXPECT_STREQ(text.kwszPtr(), L"");
+        reader.close();
+    }
+    PvFlatMemBuf empty;
+    PvDwgR24FSplitStreamFiler reader;
+    reader.openR(&empty, nullptr);
+    reader.setDataEnd(0);
+    reader.readInitData();
+    EXPECT_NE(reader.filerStatus(), Tavo::eOk);
+    EXPECT_EQ(reader.readDwgType(), 0);
+}
