@@ -313,7 +313,9 @@ bool PvDwgR18FileWriter::hasDsRecords()
 
 Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
 {
-    if (dwgVersion() != 25)
+    // 2010 and 2013 files keep this container and these steps; the older ones have their own.
+    const int version = dwgVersion();
+    if (version != 25 && version != 29 && version != 31)
         return PvDwgFileWriter::writeDatabase(database);
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(this->database());
     if (imp == nullptr)
@@ -332,6 +334,8 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
         (void)createSection(PvSectionMap::kUnknown, "", 0x7400, 2, 0);
         PvDwgR18FileSection *depList =
                 createSection(PvSectionMap::kFileDepList, "AcDb:FileDepList", 128, 1, 2);
+        if (version > 29)
+            (void)createSection(PvSectionMap::kDsPrototype, "AcDb:AcDsPrototype_1b", 0x7400, 2, 0);
         PvDwgR18FileSection *appInfo =
                 createSection(PvSectionMap::kAppInfo, "AcDb:AppInfo", 128, 1, 0);
         PvDwgR18FileSection *preview =
@@ -388,7 +392,7 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
 
         // The header variables name the first objects to write.
         openBitStream(false);
-        es = imp->headerVar().pvdwgOut(&m_filer);
+        es = imp->headerVar().pvdwgOut(bitStream());
         closeBitStream();
         if (es != Tavo::eOk)
             r18wFail(es);
