@@ -25,10 +25,16 @@ public:
 
     /// The plain file header, the scrambled block, the page map and the section map.
     void loadR18Metadata();
+    /// The data-storage records of the current section into the database (nothing without a
+    /// database); eDwgNeedsRecovery for a damaged section, whose records read before the damage
+    /// stay.
+    Tavo::ErrorStatus loadDsPrototype();
 
 private:
     // Makes a section current, answers it loaded (null when absent or empty).
     PvDwgR18FileSection *useSection(PvSectionMap::SectionType type);
 
+protected:
+    /// The objects section, kept for the objects read on demand.
     PvDwgR18FileSection *m_pObjects = nullptr;
 };

@@ -145,6 +145,8 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
     for (int i = 0; i < count; ++i) {
         // Every entry takes at least a byte; a stream that no longer moves has run out of data
         // (stream filers read past their end without a status), so a damaged count stops here.
+        // Filers that keep texts and references in streams of their own do not move the data
+        // stream for an entry: there an entry that read nothing, no key and no id, is the end.
         const long long before = filer->tell();
         KtString key;
         Tavo::ErrorStatus es = filer->readString(key);
@@ -169,7 +171,7 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
         }
         if (es != Tavo::eOk)
             return es;
-        if (filer->tell() == before)
+        if (filer->tell() == before && key.isEmpty() && id.isNull())
             return Tavo::eEndOfFile;
         if (id.isNull() || key.isEmpty())
             continue;

@@ -2,6 +2,7 @@
 #include "PvDwgR18FileLoader.h"
 
 #include "KtDbDatabase.h"
+#include "KtDbDatabaseDsDataInfo.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "PvDwgFSplitStreamFiler.h"
@@ -135,7 +136,19 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadFileHeader()
         } catch (const PvException &) {
         }
     }
+    // Damaged data storage keeps what was read before the damage: the drawing itself is whole.
+    if (useSection(PvSectionMap::kDsPrototype) != nullptr)
+        (void)loadDsPrototype();
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgR18FileLoader::loadDsPrototype()
+{
+    if (database() == nullptr)
+        return Tavo::eNoDatabase;
+    KtDbDatabaseDsDataInfo info;
+    info.setDatabase(database());
+    return info.dwgIn(stream());
 }
 
 KtDbObject *PvDwgR18FileLoader::loadObject(std::uint64_t location)

@@ -1,11 +1,55 @@
-// The loader of 2010 and 2013 files (stand-in until its reader is built).
+// The loader of 2010 and 2013 files: the 2004 container and load steps with the record form and
+// the texts of the later generations. Every size read from the file is checked against the bytes
+// held.
 #include "PvDwgR24FileLoader.h"
 
+#include "KtDbDatabase.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
+#include "KtRxClass.h"
+#include "PvDwgR24FSplitStreamFiler.h"
+#include "PvException.h"
+#include "PvFlatMemBuf.h"
+#include "PvStreamBuf.h"
+
+#include <string>
+#include <vector>
+
 namespace {
+
 KtRxObject *makePvDwgR24FileLoader()
 {
     return new PvDwgR24FileLoader;
 }
+
+// Objects that open others while they read nest no deeper than the older loaders allow.
+constexpr int kR24MaxObjectNesting = 64;
+
+std::uint32_t r24LdrLong(PvStreamBuf *stream)
+{
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    stream->readBytes(bytes, 4);
+    return std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8)
+           | (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
+}
+
+// Puts the loader's stream back on every way out.
+struct R24CurrentStream
+{
+    PvDwgFileLoader *loader;
+    PvStreamBuf *saved;
+
+    R24CurrentStream(PvDwgFileLoader *l, PvStreamBuf *s) : loader(l), saved(l->stream())
+    {
+        loader->setStream(s);
+    }
+
+    ~R24CurrentStream() { loader->setStream(saved); }
+
+    R24CurrentStream(const R24CurrentStream &) = delete;
+    R24CurrentStream &operator=(const R24CurrentStream &) = delete;
+};
+
 } // namespace
 
 KTRX_DEFINE_CLASS(PvDwgR24FileLoader, PvDwgR18FileLoader, L"PvDwgR24FileLoader",
@@ -15,9 +59,154 @@ PvDwgR24FileLoader::PvDwgR24FileLoader() = default;
 
 PvDwgR24FileLoader::~PvDwgR24FileLoader() = default;
 
-Tavo::ErrorStatus PvDwgR24FileLoader::startDbLoading(KtDbDatabase *database,
-                                                     KtDbHostApplicationProgressMeter *meter)
+KtDbObject *PvDwgR24FileLoader::loadObject(std::uint64_t location)
 {
-    (void)KtDbFilerController::startDbLoading(database, meter);
-    return Tavo::eNotImplementedYet;
+    if (m_pObjects == nullptr || database() == nullptr)
+        return nullptr;
+    if (m_objectBuffers.inUse() >= kR24MaxObjectNesting)
+        return nullptr;
+    R24CurrentStream back(this, m_pObjects);
+    PvDwgR24FSplitStreamFiler filer;
+    try {
+        return PvDwgFileLoader::loadObject(&filer, location);
+    } catch (const PvException &) {
+        return nullptr;
+    }
+}
+
+KtString PvDwgR24FileLoader::readUnits(std::uint64_t count)
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr || count * 2 > bytesLeft())
+        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
+    std::vector<unsigned char> bytes(std::size_t(count) * 2);
+    if (!bytes.empty())
+        s->readBytes(bytes.data(), std::uint32_t(bytes.size()));
+    std::wstring wide;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        std::uint32_t unit = bytes[i] | std::uint32_t(bytes[i + 1]) << 8;
+        if (unit == 0)
+            break;
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
+            const std::uint32_t low = bytes[i + 2] | std::uint32_t(bytes[i + 3]) << 8;
+            if (low >= 0xDC00 && low < 0xE000) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        wide.push_back(static_cast<wchar_t>(unit));
+    }
+    return KtString(wide.c_str());
+}
+
+KtString PvDwgR24FileLoader::readString()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr || bytesLeft() < 2)
+        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
+    unsigned char count[2] = {0, 0};
+    s->readBytes(count, 2);
+    return readUnits(std::uint64_t(count[0] | (count[1] << 8)));
+}
+
+KtString PvDwgR24FileLoader::readString32()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr || bytesLeft() < 4)
+        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
+    const auto bytes = static_cast<std::int32_t>(r24LdrLong(s));
+    if (bytes < 0 || std::uint64_t(bytes) > bytesLeft())
+        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
+    if (bytes < 2) {
+        if (bytes == 1)
+            s->seek(1, PvIO::eSeekForward);
+        return KtString();
+    }
+    KtString text = readUnits(std::uint64_t(bytes) / 2);
+    if (bytes % 2 != 0)
+        s->seek(1, PvIO::eSeekForward);
+    return text;
+}
+
+std::uint32_t PvDwgR24FileLoader::loadSectionData()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr)
+        throw PvErrorStatus(Tavo::eNullPtr);
+    // Sentinel, byte size, the 2010 extra size; the data then opens with its bit size.
+    std::uint64_t at = 20;
+    if (maintenanceRelease() > 3)
+        at += 4;
+    if (s->length() < at + 4)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    s->seek(16, PvIO::eSeekBegin);
+    const std::uint32_t size = r24LdrLong(s);
+    s->seek(at, PvIO::eSeekBegin);
+    const std::uint64_t rest = s->length() - at;
+    if (size > rest || rest > 0x7FFFFFFF)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    loadBitBuffer((long long)rest);
+    getBuffer()->rewind();
+    return size;
+}
+
+Tavo::ErrorStatus PvDwgR24FileLoader::loadClasses()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp == nullptr || stream() == nullptr)
+        return Tavo::eNoDatabase;
+    (void)loadSectionData();
+
+    PvDwgR21FSplitStreamFiler filer;
+    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
+                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    (void)filer.setDatabase(database());
+    filer.openR(getBuffer(), this);
+    filer.readInitData();
+    Tavo::ErrorStatus es = filer.filerStatus();
+    try {
+        short maxNumber = 0;
+        (void)filer.readInt16(maxNumber);
+        (void)filer.readUInt8();
+        (void)filer.readUInt8();
+        bool flag = false;
+        (void)filer.readBool(flag);
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    if (es == Tavo::eOk)
+        es = readClassRecords(filer, (long long)filer.length());
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgR24FileLoader::loadHeader()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp == nullptr || stream() == nullptr)
+        return Tavo::eNoDatabase;
+    m_headerDataSize = loadSectionData();
+
+    PvDwgR21FSplitStreamFiler filer;
+    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
+                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    (void)filer.setDatabase(database());
+    filer.openR(getBuffer(), this);
+    filer.readInitData();
+    Tavo::ErrorStatus es = filer.filerStatus();
+    try {
+        if (es == Tavo::eOk) {
+            es = imp->headerVar().dwgIn(&filer, this);
+            imp->dwgInChecksum(&filer);
+        }
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    m_headerEndBit = filer.tellBit();
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
 }

@@ -1,0 +1,262 @@
+// Whole 2010 and 2013 drawings of the corpus through the database's DWG read path: every file of
+// the two versions, cut copies, the contents of the known drawings and the data storage of 2013
+// files; and the texts of the side sections.
+#include "KtDbDatabase.h"
+#include "KtDbDsRecords.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
+#include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
+#include "PvDwgR24FileLoader.h"
+#include "PvDwgTestSupport.h"
+#include "PvException.h"
+#include "PvFlatMemBuf.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string r24CorpusDir()
+{
+    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
+        return dir;
+    return pvCorpusDir();
+}
+
+std::vector<std::string> r24CorpusFiles(const std::string &dir)
+{
+    std::vector<std::string> paths;
+    std::ifstream index(dir + "/INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path;
+        std::string kind;
+        std::string version;
+        std::getline(fields, path, '\t');
+        std::getline(fields, kind, '\t');
+        std::getline(fields, version, '\t');
+        if (kind == "dwg" && (version == "AC1024" || version == "AC1027"))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+class PvDwgR24LoaderCorpus : public PvDbDxfRuntimeTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDbDxfRuntimeTest::SetUp();
+        pvDwgTestStartRuntime();
+        m_dir = r24CorpusDir();
+        if (!std::filesystem::exists(m_dir + "/INDEX.tsv"))
+            GTEST_SKIP() << "no corpus at " << m_dir;
+    }
+
+    std::string m_dir;
+};
+
+} // namespace
+
+TEST_F(PvDwgR24LoaderCorpus, EveryFileOpens)
+{
+    const std::vector<std::string> files = r24CorpusFiles(m_dir);
+    EXPECT_EQ(files.size(), 43u);
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        KtDbDatabase db(false, true);
+        const PvDwgLoad load = pvDwgReadAndClose(db, m_dir + "/" + file);
+        EXPECT_EQ(load.read, Tavo::eOk);
+        EXPECT_EQ(load.close, Tavo::eOk);
+        EXPECT_LT(load.seconds, pvTimeLimit(2.0));
+    }
+}
+
+TEST_F(PvDwgR24LoaderCorpus, ExampleDrawingsHoldTheirEntities)
+{
+    for (const char *name : {"example_2010", "example_2013"}) {
+        SCOPED_TRACE(name);
+        KtDbDatabase db(false, true);
+        const std::string path = m_dir + "/dwg/libredwg/test__test-data__" + name + ".dwg";
+        ASSERT_EQ(pvDwgReadAndClose(db, path).read, Tavo::eOk);
+        const std::map<std::wstring, int> counts = pvSpaceCounts(db);
+        const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
+                                                      {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
+                                                      {L"TEXT", 2},        {L"INSERT", 10}};
+        for (const auto &[type, count] : expected) {
+            const auto found = counts.find(type);
+            EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
+                    << std::string(type.begin(), type.end());
+        }
+    }
+}
+
+TEST_F(PvDwgR24LoaderCorpus, DataStorageRecordsOf2013Drawings)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(
+            pvDwgReadAndClose(db, m_dir + "/dwg/libredwg/test__test-data__example_2013.dwg", false)
+                    .read,
+            Tavo::eOk);
+    KtDbDsRecords *records = KtDbSystemInternals::getImpDatabase(&db)->dsRecords();
+    ASSERT_NE(records, nullptr);
+    const std::map<std::uint64_t, std::uint64_t> expected = {
+            {0x176, 1709}, {0x22, 2279}, {0x37D, 2196}, {0x2E1, 8798}};
+    for (const auto &[handle, bytes] : expected) {
+        SCOPED_TRACE(handle);
+        const KtArray<PvStreamBuf *> blocks = records->getDsRecords(KtDbHandle(handle));
+        ASSERT_EQ(blocks.length(), 1);
+        EXPECT_EQ(blocks[0]->length(), bytes);
+    }
+}
+
+TEST_F(PvDwgR24LoaderCorpus, CutFilesAnswerAStatus)
+{
+    const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path() / "pv-dwg-r24-cut-test.dwg";
+    for (const std::string &file : r24CorpusFiles(m_dir)) {
+        const std::string bytes = pvDwgFileContents(m_dir + "/" + file);
+        for (int cut = 1; cut <= 10; ++cut) {
+            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
+            SCOPED_TRACE(file + " cut at " + std::to_string(length));
+            {
+                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), std::streamsize(length));
+            }
+            KtDbDatabase db(false, true);
+            const PvDwgLoad load = pvDwgReadAndClose(db, scratch.string());
+            EXPECT_LT(load.seconds, pvTimeLimit(2.0));
+        }
+    }
+    std::filesystem::remove(scratch);
+}
+
+TEST(PvDwgR24FileLoader, SectionTextsAreCountedUtf16)
+{
+    struct Case
+    {
+        std::string bytes;
+        bool wide; // readString32 rather than readString
+        std::wstring text;
+        bool fails;
+        std::uint64_t end; // the stream position after the read
+    };
+
+    using namespace std::string_literals;
+    const Case cases[] = {
+            {"\x03\x00"
+             "A\x00"
+             "b\x00"
+             "\x00\x00"s,
+             false, L"Ab", false, 8},
+            {"\x00\x00"
+             "A\x00"s,
+             false, L"", false, 2},
+            {"\x03\x00"
+             "A\x00"
+             "\x00\x00"
+             "c\x00"s,
+             false, L"A", false, 8},
+            {"\x02\x00"
+             "\x3D\xD8\x00\xDE"s,
+             false, L"\U0001F600", false, 6},
+            {"\x05\x00"
+             "A\x00"s,
+             false, L"", true, 0},
+            {"\x01"s, false, L"", true, 0},
+            {"\x04\x00\x00\x00"
+             "O\x00"
+             "k\x00"s,
+             true, L"Ok", false, 8},
+            {"\x01\x00\x00\x00"
+             "x"s,
+             true, L"", false, 5},
+            {"\x05\x00\x00\x00"
+             "O\x00"
+             "k\x00"
+             "!"s,
+             true, L"Ok", false, 9},
+            {"\x00\x00\x00\x00"s, true, L"", false, 4},
+            {"\x08\x00\x00\x00"
+             "O\x00"s,
+             true, L"", true, 0},
+            {"\xFF\xFF\xFF\xFF"
+             "O\x00"s,
+             true, L"", true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        PvFlatMemBuf stream;
+        pvDwgFillStream(stream, c.bytes);
+        PvDwgR24FileLoader loader;
+        loader.setStream(&stream);
+        KtString text;
+        bool failed = false;
+        try {
+            text = c.wide ? loader.readString32() : loader.readString();
+        } catch (const PvErrorStatus &error) {
+            failed = true;
+            EXPECT_EQ(error.errorType(), Tavo::eDwgObjectImproperlyRead);
+        }
+        EXPECT_EQ(failed, c.fails);
+        EXPECT_EQ(std::wstring(text.kwszPtr()), c.text);
+        if (!c.fails) {
+            EXPECT_EQ(stream.tell(), c.end);
+        }
+    }
+}
+
+TEST_F(PvDwgR24LoaderCorpus, DictionariesRead)
+{
+    // Dictionary entries keep their keys in the string stream and their ids in the handle stream:
+    // the data stream does not move while they are read.
+    for (const char *name : {"example_2010", "example_2013", "2013__Line", "2010__Leader"}) {
+        SCOPED_TRACE(name);
+        KtDbDatabase db(false, true);
+        const std::wstring path =
+                std::filesystem::path(m_dir + "/dwg/libredwg/test__test-data__" + name + ".dwg")
+                        .wstring();
+        ASSERT_EQ(db.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+        KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+        const auto *loader = PvDwgFileLoader::cast(imp->inputFile()->controller());
+        ASSERT_NE(loader, nullptr);
+        ASSERT_EQ(imp->setAllObjectDirty(), Tavo::eOk);
+        int dictionaries = 0;
+        for (int i = 0; i < loader->unreadTypes().length(); ++i) {
+            if (loader->unreadTypes()[i] == 42)
+                ++dictionaries;
+        }
+        EXPECT_EQ(dictionaries, 0);
+        EXPECT_LE(loader->unreadHandles().length(), 1);
+    }
+}
+
+TEST_F(PvDwgR24LoaderCorpus, FuzzSeedsOpen)
+{
+    // The 2010 and 2013 seeds of the read path's fuzzer are whole drawings.
+    int found = 0;
+    for (const char *name : {"circle-2013.dwg", "point-2010.dwg", "polyline-2013.dwg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(PV_FUZZ_SEED_DIR) + "/dwg-in/" + name;
+        if (!std::filesystem::exists(path))
+            continue;
+        ++found;
+        KtDbDatabase db(false, true);
+        const PvDwgLoad load = pvDwgReadAndClose(db, path);
+        EXPECT_EQ(load.read, Tavo::eOk);
+        EXPECT_EQ(load.close, Tavo::eOk);
+        EXPECT_GE(pvSpaceCounts(db).size(), 1u);
+    }
+    EXPECT_EQ(found, 3);
+}
