@@ -104,6 +104,7 @@ int r24wCheckRecords(PvDwgR18FileSection &objects)
         filer.readInitData();
         const unsigned short type = filer.readDwgType();
         EXPECT_NE(type, 0) << "record " << records;
+
         EXPECT_EQ(filer.filerStatus(), Tavo::eOk) << "record " << records << " type " << type;
         filer.close();
         at += std::size_t(length) + 2;
@@ -138,6 +139,34 @@ protected:
         return KtDbHandle(wide.c_str());
     }
 };
+
+// The entities of every block and the layouts of before, read back from path.
+void r24wExpectSameDrawing(const SaveLoadSnapshot &before, const std::wstring &path)
+{
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+    KtDbImpDatabase *readImp = KtDbSystemInternals::getImpDatabase(&read);
+    EXPECT_EQ(readImp->closeInput(true), Tavo::eOk);
+    for (const auto &block : before.blocks) {
+        for (const std::string &entity : block.second) {
+            SCOPED_TRACE(entity);
+            const std::string handle = entity.substr(0, entity.find(' '));
+            const std::wstring wideHandle(handle.begin(), handle.end());
+            KtDbObjectId id;
+            ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())), Tavo::eOk);
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+            if (auto *loaded = KtDbEntity::cast(object))
+                EXPECT_EQ(saveLoadDescribe(loaded), entity);
+            else
+                ADD_FAILURE() << "not an entity";
+            (void)object->close();
+        }
+    }
+    const SaveLoadSnapshot after = saveLoadSnapshot(&read);
+    EXPECT_EQ(after.layouts, before.layouts);
+    EXPECT_EQ(after.namedKeys, before.namedKeys);
+}
 
 } // namespace
 
@@ -249,4 +278,48 @@ TEST_F(PvDwgR24FileWriterTest, DrawingWithoutRecordsStillGetsTheDataStorageSecti
     EXPECT_GT(ds->m_size, 0u);
     EXPECT_FALSE(imp()->hasDsRecords());
     std::remove(narrow.c_str());
+}
+
+TEST_F(PvDwgR24FileWriterTest, LargeDataStorageRecordComesBackEqual)
+{
+    const KtDbHandle owner = firstEntityHandle();
+    ASSERT_FALSE(owner.isNull());
+    // One byte past the largest record kept in place: it goes to blob pages.
+    std::vector<unsigned char> record(262145);
+    for (std::size_t i = 0; i < record.size(); ++i)
+        record[i] = static_cast<unsigned char>((i * 7 + i / 251) & 0xFF);
+    imp()->clearDsRecords();
+    ASSERT_TRUE(imp()->addDsRecord(owner, record.data(), record.size()));
+    const std::wstring path = tempPath("AC1027-blob", ".dwg");
+    const std::string narrow(path.begin(), path.end());
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+    KtDbImpDatabase *readImp = KtDbSystemInternals::getImpDatabase(&read);
+    // The records are there until the input is closed.
+    const KtArray<PvStreamBuf *> found = readImp->getDsRecords(owner);
+    ASSERT_EQ(found.length(), 1);
+    PvStreamBuf *buffer = found[0];
+    ASSERT_EQ(buffer->length(), record.size());
+    std::vector<unsigned char> back(record.size());
+    (void)buffer->seek(0, PvIO::eSeekBegin);
+    buffer->readBytes(back.data(), std::uint32_t(back.size()));
+    EXPECT_TRUE(back == record);
+    EXPECT_EQ(readImp->closeInput(true), Tavo::eOk);
+    std::remove(narrow.c_str());
+}
+
+TEST_F(PvDwgR24FileWriterTest, SavedDrawingsReadBackWithTheSameHandlesAndFields)
+{
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1024, KtDb::kDwgAC1027}) {
+        const std::string name = version == KtDb::kDwgAC1024 ? "AC1024" : "AC1027";
+        SCOPED_TRACE(name);
+        const std::wstring path = tempPath(name + "-read", ".dwg");
+        const std::string narrow(path.begin(), path.end());
+        ASSERT_EQ(db->saveAs(path.c_str(), false, version), Tavo::eOk);
+        r24wExpectSameDrawing(before, path);
+        std::remove(narrow.c_str());
+    }
 }
