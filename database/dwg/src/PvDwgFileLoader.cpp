@@ -670,6 +670,10 @@ KtDbObject *PvDwgFileLoader::loadObject(PvDwgFSplitStreamFiler *filer, std::uint
                            static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
     (void)filer->setDatabase(database());
     filer->openR(buffer, this);
+    // The opening above is the split filer's own: the texts of 2007 and later records have a
+    // stream of their own over the same bytes.
+    if (auto *texts = PvDwgR21FSplitStreamFiler::cast(filer))
+        texts->stringFiler().openR(buffer, this);
     if (version >= 28) {
         filer->setDataEnd(static_cast<std::uint32_t>(size * 8 - handleBits));
         filer->readInitData();

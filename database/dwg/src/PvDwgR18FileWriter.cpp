@@ -263,7 +263,9 @@ bool PvDwgR18FileWriter::hasDsRecords()
 
 Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
 {
-    if (dwgVersion() != 25)
+    // 2010 and 2013 files keep this container and these steps; the older ones have their own.
+    const int version = dwgVersion();
+    if (version != 25 && version != 29 && version != 31)
         return PvDwgFileWriter::writeDatabase(database);
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(this->database());
     if (imp == nullptr)
@@ -299,6 +301,8 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
                         : nullptr;
         PvDwgR18FileSection *depList =
                 createSection(PvSectionMap::kFileDepList, "AcDb:FileDepList", 128, 1, 2);
+        if (version > 29)
+            (void)createSection(PvSectionMap::kDsPrototype, "AcDb:AcDsPrototype_1b", 0x7400, 2, 0);
         m_vbaProject = r18wVbaProject(this->database());
         PvDwgR18FileSection *vba = nullptr;
         if (!m_vbaProject.isEmpty()) {
@@ -392,7 +396,7 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
 
         // The header variables name the first objects to write.
         openBitStream(false);
-        es = imp->headerVar().pvdwgOut(&m_filer);
+        es = imp->headerVar().pvdwgOut(bitStream());
         closeBitStream();
         if (es != Tavo::eOk)
             r18wFail(es);

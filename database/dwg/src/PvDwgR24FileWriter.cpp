@@ -1,12 +1,143 @@
-// The writers of 2010 and 2013 files (stand-in until its writer is built).
+// The writers of 2010 and 2013 files. They keep the 2004 writer's container and save steps and
+// change what goes inside: the record form of the objects, the 2007 form of the header and
+// classes sections, UTF-16 texts in the side sections and, for 2013, the data-storage section.
 #include "PvDwgR24FileWriter.h"
+
+#include "KtDbDatabaseDsDataInfo.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
+#include "KtString.h"
+#include "PvDbAppInfo.h"
+#include "PvException.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The largest 16-bit count: the terminator is one of its units.
+constexpr std::size_t kR24wMaxCountedUnits = 0xFFFF;
+
+[[noreturn]] void r24wFail(Tavo::ErrorStatus status)
+{
+    throw PvErrorStatus(status);
+}
+
+} // namespace
 
 KTRX_DEFINE_CLASS(PvDwgR24FileWriter, PvDwgR18FileWriter, L"PvDwgR24FileWriter",
                   L"PvDwgR18FileWriter", 0, 0, 0, nullptr, nullptr, nullptr)
 
-PvDwgR24FileWriter::PvDwgR24FileWriter() = default;
+PvDwgR24FileWriter::PvDwgR24FileWriter()
+{
+    (void)m_strings.reserve(4096);
+}
 
 PvDwgR24FileWriter::~PvDwgR24FileWriter() = default;
+
+void PvDwgR24FileWriter::writeUnits(const char *text, bool counted16)
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr)
+        return;
+    std::vector<unsigned char> bytes;
+    std::size_t units = 0;
+    if (text != nullptr && *text != '\0') {
+        const KtString wide(text);
+        const wchar_t *p = wide.kwszPtr();
+        units = p != nullptr ? std::wcslen(p) : 0;
+        // The 16-bit count includes the terminator: a longer text is cut so that count and
+        // units agree.
+        if (counted16 && units + 1 > kR24wMaxCountedUnits) {
+            units = kR24wMaxCountedUnits - 1;
+            m_textStatus = Tavo::eStringTooLong;
+        }
+        bytes.reserve(2 * units + 2);
+        for (std::size_t i = 0; i < units; ++i) {
+            const auto unit = static_cast<std::uint32_t>(p[i]);
+            bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
+            bytes.push_back(static_cast<unsigned char>((unit >> 8) & 0xFF));
+        }
+    }
+    if (counted16) {
+        writeRS(static_cast<std::uint16_t>(units + 1));
+        bytes.push_back(0);
+        bytes.push_back(0);
+    } else {
+        writeRL(static_cast<std::uint32_t>(2 * units));
+    }
+    if (!bytes.empty())
+        writeRaw(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+void PvDwgR24FileWriter::writeString(const char *text)
+{
+    writeUnits(text, true);
+}
+
+void PvDwgR24FileWriter::writeString32(const char *text)
+{
+    writeUnits(text, false);
+}
+
+void PvDwgR24FileWriter::openBitStream(bool forObject)
+{
+    m_data.setlength(0);
+    m_data.rewind();
+    m_handles.setlength(0);
+    m_handles.rewind();
+    m_strings.setlength(0);
+    m_strings.rewind();
+    PvDwgR21FSplitStreamFiler &filer =
+            forObject ? static_cast<PvDwgR21FSplitStreamFiler &>(m_objectFiler) : m_sectionFiler;
+    (void)filer.setDatabase(database());
+    filer.openW(&m_data, &m_handles, &m_strings, this);
+    filer.separateIds(true);
+    filer.resetFilerStatus();
+    m_pCurrentFiler = &filer;
+    // The header and classes sections keep the 2007 record form with its data-size field.
+    if (!forObject)
+        filer.reserveDataSizePos();
+}
+
+void PvDwgR24FileWriter::closeBitStream()
+{
+    if (m_pCurrentFiler != nullptr)
+        m_pCurrentFiler->close();
+}
+
+PvDwgFSplitStreamFiler *PvDwgR24FileWriter::bitStream()
+{
+    return m_pCurrentFiler != nullptr ? m_pCurrentFiler : PvDwgFileWriter::bitStream();
+}
+
+void PvDwgR24FileWriter::writeAppInfo()
+{
+    // The record outgrows the 2004 page of 128 bytes with its UTF-16 texts.
+    if (PvDwgR18FileSection *appInfo = section(PvSectionMap::kAppInfo)) {
+        appInfo->setPageSize(0x300);
+        appInfo->openW();
+    }
+    const PvDbAppInfo info;
+    writeRL(info.classVersion());
+    writeString(info.name());
+    writeRL(info.word());
+    writeRaw(info.reserved(0), PvDbAppInfo::kReservedLength);
+    writeString(info.versionText());
+    writeRaw(info.reserved(1), PvDbAppInfo::kReservedLength);
+    writeString(info.comment());
+    writeRaw(info.reserved(2), PvDbAppInfo::kReservedLength);
+    writeString(info.productInformation());
+}
+
+void PvDwgR24FileWriter::writeRevHistory()
+{
+    writeRL(0);
+    writeRL(0);
+    writeRL(1);
+    writeRL(0);
+}
 
 KTRX_DEFINE_CLASS(PvDwgR27FileWriter, PvDwgR24FileWriter, L"PvDwgR27FileWriter",
                   L"PvDwgR24FileWriter", 0, 0, 0, nullptr, nullptr, nullptr)
@@ -14,3 +145,27 @@ KTRX_DEFINE_CLASS(PvDwgR27FileWriter, PvDwgR24FileWriter, L"PvDwgR27FileWriter",
 PvDwgR27FileWriter::PvDwgR27FileWriter() = default;
 
 PvDwgR27FileWriter::~PvDwgR27FileWriter() = default;
+
+void PvDwgR27FileWriter::writeAcDsPrototype()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (PvDwgR18FileSection *ds = section(PvSectionMap::kDsPrototype)) {
+        KtDbDatabaseDsDataInfo info;
+        info.setDatabase(database());
+        es = info.dwgOut(ds);
+        if (es == Tavo::eOk)
+            flushSection(ds);
+    }
+    // A failed save keeps the records: the drawing in memory loses nothing.
+    if (es != Tavo::eOk)
+        r24wFail(es);
+    if (imp != nullptr)
+        imp->clearDsRecords();
+}
+
+bool PvDwgR27FileWriter::hasDsRecords()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    return imp != nullptr && imp->hasDsRecords();
+}

@@ -40,6 +40,17 @@ inline void pvDwgFillStream(PvFlatMemBuf &stream, const std::string &bytes)
     stream.rewind();
 }
 
+/// Every byte of a stream, read from its start; the stream is left rewound.
+inline std::string pvDwgStreamContents(PvStreamBuf &stream)
+{
+    std::string bytes(static_cast<std::size_t>(stream.length()), '\0');
+    stream.rewind();
+    if (!bytes.empty())
+        stream.readBytes(&bytes[0], static_cast<std::uint32_t>(bytes.size()));
+    stream.rewind();
+    return bytes;
+}
+
 /// The bytes of a file; empty when it cannot be read.
 inline std::string pvDwgFileContents(const std::string &path)
 {
