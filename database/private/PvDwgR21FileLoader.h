@@ -33,6 +33,13 @@ public:
     KtDbObject *loadObject(std::uint64_t location) override;
     using PvDwgFileLoader::loadObject;
 
+    /// The password tried first on a protected drawing; null or empty leaves it to the host.
+    void setPassword(const wchar_t *password) override;
+    /// Copies size bytes of the macro project (after the section's 16-byte preamble) into data,
+    /// which the caller has sized. eOk for size 0; eInvalidInput for a null data;
+    /// eDwgNeedsRecovery when the drawing has no such section or it holds fewer bytes.
+    Tavo::ErrorStatus getVbaProjectData(std::uint32_t &size, unsigned char *&data) override;
+
     /// The security flags of the plain file header.
     std::uint32_t securityFlags() const { return m_securityFlags; }
 

@@ -506,12 +506,13 @@ void PvDwgFileWriter::writeHeader()
     if (imp == nullptr)
         dwgWriterFail(Tavo::eNoDatabase);
     openBitStream(false);
-    Tavo::ErrorStatus es = imp->headerVar().pvdwgOut(&m_filer);
+    PvDwgFSplitStreamFiler &filer = *bitStream();
+    Tavo::ErrorStatus es = imp->headerVar().pvdwgOut(&filer);
     // The trailer goes behind the variables in the same bit stream.
     if (es == Tavo::eOk)
-        es = imp->dwgOutChecksum(&m_filer);
+        es = imp->dwgOutChecksum(&filer);
     if (es == Tavo::eOk)
-        es = m_filer.filerStatus();
+        es = filer.filerStatus();
     closeBitStream();
     if (es != Tavo::eOk)
         dwgWriterFail(es);
@@ -542,8 +543,8 @@ void PvDwgFileWriter::writeFramedSection(int record, const unsigned char *startS
 void PvDwgFileWriter::writeClasses()
 {
     openBitStream(false);
-    writeClassesDataDwg(&m_filer);
-    const Tavo::ErrorStatus es = m_filer.filerStatus();
+    writeClassesDataDwg(bitStream());
+    const Tavo::ErrorStatus es = bitStream()->filerStatus();
     closeBitStream();
     if (es != Tavo::eOk)
         dwgWriterFail(es);
@@ -638,10 +639,11 @@ void PvDwgFileWriter::writeObjects()
         }
         m_pCurrentObject = object;
         openBitStream(true);
-        m_filer.setObjectId(id);
-        Tavo::ErrorStatus es = saveObject(&m_filer);
+        PvDwgFSplitStreamFiler *filer = bitStream();
+        filer->setObjectId(id);
+        Tavo::ErrorStatus es = saveObject(filer);
         if (es == Tavo::eOk)
-            es = m_filer.filerStatus();
+            es = filer->filerStatus();
         closeBitStream();
         const KtDbHandle handle = object->objectId().handle();
         m_pCurrentObject = nullptr;

@@ -5,6 +5,7 @@
 #include "KtRxClass.h"
 #include "KtString.h"
 #include "PvDwgR24FSplitStreamFiler.h"
+#include "PvDwgStream.h"
 
 KTRX_DEFINE_CLASS(PvDwgR21FSplitStreamFiler, PvDwgFSplitStreamFiler, L"PvDwgR21FSplitStreamFiler",
                   L"PvDwgFSplitStreamFiler", 0, 0, 0, nullptr, nullptr, nullptr)
@@ -81,6 +82,11 @@ bool PvDwgR21FSplitStreamFiler::readStrDataLength(PvDwgStreamFiler &filer, std::
 
 void PvDwgR21FSplitStreamFiler::readInitData()
 {
+    // A record opened through the split filer's openR alone: its texts lie in the same bytes.
+    if (stream() != nullptr
+        && (m_stringFiler.stream() == nullptr
+            || m_stringFiler.stream()->streamBuf() != stream()->streamBuf()))
+        m_stringFiler.openR(stream());
     const std::uint64_t start = std::uint64_t(tellBit());
     PvDwgFSplitStreamFiler::readInitData();
     if (currentHandleFiler() == this)

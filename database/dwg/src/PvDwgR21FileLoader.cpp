@@ -83,11 +83,50 @@ void PvDwgR21FileLoader::loadContainer()
 
     setRawStream(file);
     setContainerVersion(dwgVersion());
+    setContainerMaintenance(maintenanceRelease());
     Tavo::ErrorStatus es = loadHeaderPage();
     if (es == Tavo::eOk)
         es = loadMaps();
     if (es != Tavo::eOk)
         throw PvErrorStatus(es);
+
+    // A protected drawing: the password is settled before any object is read.
+    if (m_securityFlags != 0) {
+        const PvDwgR21SectionInfo *security = findSection(L"AcDb:Security");
+        if (security != nullptr && security->dataSize != 0) {
+            PvFlatMemBuf bytes;
+            es = readSection(*security, bytes);
+            if (es == Tavo::eOk) {
+                setSecurityFlags(std::uint64_t(std::int64_t(std::int32_t(m_securityFlags))));
+                bytes.rewind();
+                es = PvDwgFileSecurity::readSecurity(this, &bytes);
+            }
+            if (es != Tavo::eOk)
+                throw PvErrorStatus(es);
+        }
+    }
+}
+
+void PvDwgR21FileLoader::setPassword(const wchar_t *password)
+{
+    PvDwgFileSecurity::setPassword(KtString(password != nullptr ? password : L""));
+}
+
+Tavo::ErrorStatus PvDwgR21FileLoader::getVbaProjectData(std::uint32_t &size, unsigned char *&data)
+{
+    if (size == 0)
+        return Tavo::eOk;
+    if (data == nullptr)
+        return Tavo::eInvalidInput;
+    const PvDwgR21SectionInfo *vba = findSection(L"AcDb:VBAProject");
+    if (vba == nullptr || vba->dataSize < 16 || vba->dataSize - 16 < size)
+        return Tavo::eDwgNeedsRecovery;
+    PvFlatMemBuf bytes;
+    const Tavo::ErrorStatus es = readSection(*vba, bytes);
+    if (es != Tavo::eOk)
+        return es;
+    std::memcpy(data, bytes.buffer() + 16, size);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
