@@ -262,6 +262,7 @@
 #include "PvDwgCompressor.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
+#include "PvDwgPageMemBuf.h"
 #include "PvDwgProxyAuxFiler.h"
 #include "PvDwgR18Compressor.h"
 #include "PvDwgR21Compressor.h"

@@ -1,0 +1,220 @@
+// The paged section stream: pages stored as they fill, pages loaded when a read reaches them,
+// the final flush, and the limits of positions and reads.
+#include "PvDwgPageMemBuf.h"
+
+#include "PvException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps stored pages in a map by index and loads them back from it; pages it does not hold read
+// as zeros.
+class FakePagedStream : public PvDwgPageMemBuf
+{
+public:
+    explicit FakePagedStream(std::uint32_t pageSize) : PvDwgPageMemBuf(pageSize) {}
+
+    void openW()
+    {
+        m_length = 0;
+        m_curPage = m_pages.length();
+        seekNextPage(true, m_pageSize);
+    }
+
+    // A stream over the stored pages of another, as a reader would list them.
+    void listPages(const FakePagedStream &written, std::uint64_t length)
+    {
+        stored = written.stored;
+        for (std::uint64_t at = 0; at < length; at += m_pageSize) {
+            auto *page = new Page;
+            page->setDataOffset(at);
+            page->setDataSize(m_pageSize);
+            page->setPageId(stored.count(int(at / m_pageSize)) ? 1 : 0);
+            m_pages.push_back(page);
+        }
+        m_length = length;
+        rewind();
+    }
+
+    void putPage() override
+    {
+        Page *page = currentPage();
+        const int index = m_curPage;
+        stored[index].assign(page->data(), page->data() + m_pageSize);
+        page->setPageId(std::uint64_t(index) + 1);
+        page->setComprSize(m_pageSize);
+        page->freeData();
+        ++m_curPage;
+    }
+
+    void getPage() override
+    {
+        Page *page = currentPage();
+        page->allocData(m_pageSize);
+        std::memset(page->data(), 0, m_pageSize);
+        auto found = stored.find(m_curPage);
+        if (found != stored.end())
+            std::memcpy(page->data(), found->second.data(), m_pageSize);
+        ++loads;
+    }
+
+    std::map<int, std::vector<unsigned char>> stored;
+    int loads = 0;
+};
+
+std::vector<unsigned char> pattern(std::size_t count)
+{
+    std::vector<unsigned char> out(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<unsigned char>(i * 7 + 3);
+    return out;
+}
+
+TEST(PvDwgPageMemBuf, PagesAreStoredAsTheyFillAndTheLastOneAtTheFlush)
+{
+    struct Case
+    {
+        const char *what;
+        std::size_t length;
+        std::size_t zeroFrom; // bytes from here on are 0
+        std::size_t storedPages;
+    };
+
+    const Case cases[] = {{"exactly one page", 16, 16, 1},
+                          {"one byte more", 17, 17, 2},
+                          {"a last page of zeros", 16 + 5, 16, 1},
+                          {"nothing", 0, 0, 0},
+                          {"many pages in one write", 16 * 5 + 3, 16 * 5 + 3, 6}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePagedStream out(16);
+        out.openW();
+        std::vector<unsigned char> bytes = pattern(c.length);
+        std::fill(bytes.begin() + std::ptrdiff_t(c.zeroFrom), bytes.end(), 0);
+        // In pieces that cross page boundaries.
+        for (std::size_t at = 0; at < bytes.size(); at += 7)
+            out.writeBytes(bytes.data() + at,
+                           std::uint32_t(std::min<std::size_t>(7, c.length - at)));
+        EXPECT_EQ(out.length(), c.length);
+        EXPECT_EQ(out.tell(), c.length);
+        out.truncate();
+        EXPECT_EQ(out.length(), c.length);
+        EXPECT_EQ(out.stored.size(), c.storedPages);
+
+        FakePagedStream in(16);
+        in.listPages(out, c.length);
+        std::vector<unsigned char> back(c.length, 0xEE);
+        if (c.length != 0)
+            in.readBytes(back.data(), std::uint32_t(c.length));
+        EXPECT_EQ(back, bytes);
+        EXPECT_EQ(in.tell(), c.length);
+    }
+}
+
+TEST(PvDwgPageMemBuf, ReadsLoadEachPageOnceAndStopAtTheLength)
+{
+    FakePagedStream out(16);
+    out.openW();
+    const std::vector<unsigned char> bytes = pattern(40);
+    out.writeBytes(bytes.data(), 40);
+    out.truncate();
+
+    FakePagedStream in(16);
+    in.listPages(out, 40);
+    EXPECT_EQ(in.pageCount(), 3);
+    EXPECT_EQ(in.loads, 0);
+    // Only the page that a read reaches is loaded.
+    EXPECT_EQ(in.getByte(20), bytes[20]);
+    EXPECT_EQ(in.loads, 1);
+    EXPECT_EQ(in.tell(), 0u);
+    in.seek(15, PvIO::eSeekBegin);
+    EXPECT_EQ(in.readByte(), bytes[15]);
+    EXPECT_EQ(in.readByte(), bytes[16]);
+    EXPECT_EQ(in.loads, 2);
+    in.seek(2, PvIO::eSeekForward);
+    EXPECT_EQ(in.tell(), 19u);
+    EXPECT_EQ(in.readByte(), bytes[19]);
+    EXPECT_EQ(in.loads, 2);
+
+    // Past the length: nothing is read and the destination stays.
+    in.seek(38, PvIO::eSeekBegin);
+    unsigned char three[3] = {9, 9, 9};
+    in.readBytes(three, 3);
+    EXPECT_EQ(three[0], 9);
+    EXPECT_EQ(in.tell(), 38u);
+    in.readBytes(three, 2);
+    EXPECT_EQ(three[1], bytes[39]);
+    EXPECT_EQ(in.tell(), 40u);
+    EXPECT_EQ(in.readByte(), 0);
+    EXPECT_THROW(in.seek(41, PvIO::eSeekBegin), PvException);
+    EXPECT_THROW(in.seek(1, PvIO::eSeekForward), PvException);
+    EXPECT_EQ(in.seek(5, PvIO::eSeekEnd), 35u);
+    EXPECT_EQ(in.readByte(), bytes[35]);
+    in.rewind();
+    EXPECT_EQ(in.tell(), 0u);
+    EXPECT_EQ(in.currentPageIndex(), 0);
+}
+
+TEST(PvDwgPageMemBuf, BytesOfThePageBeingWrittenCanBeSetButStoredOnesCannot)
+{
+    FakePagedStream out(16);
+    out.openW();
+    const std::vector<unsigned char> bytes = pattern(20);
+    out.writeBytes(bytes.data(), 20);
+    // The second page is still in memory: a size patched into it reaches the file.
+    const unsigned char patch[2] = {0xAB, 0xCD};
+    out.setBytes(17, patch, 2);
+    EXPECT_EQ(out.tell(), 20u);
+    EXPECT_EQ(out.length(), 20u);
+    // The first page went to the file when it filled.
+    EXPECT_THROW(out.setBytes(3, patch, 2), PvException);
+    EXPECT_EQ(out.tell(), 20u);
+    out.seek(0, PvIO::eSeekEnd);
+    out.truncate();
+
+    std::vector<unsigned char> expected = bytes;
+    expected[17] = 0xAB;
+    expected[18] = 0xCD;
+    FakePagedStream in(16);
+    in.listPages(out, 20);
+    std::vector<unsigned char> back(20);
+    in.readBytes(back.data(), 20);
+    EXPECT_EQ(back, expected);
+}
+
+TEST(PvDwgPageMemBuf, PageBytesStayInsideTheBlock)
+{
+    Page page;
+    EXPECT_EQ(page.data(), nullptr);
+    page.allocData(8);
+    const unsigned char four[4] = {1, 2, 3, 4};
+    page.writeBytes(4, four, 4);
+    EXPECT_EQ(page.dataSize(), 8u);
+    EXPECT_EQ(page.pageSize(), 8u);
+    EXPECT_EQ(page.readByte(7), 4);
+    EXPECT_THROW(page.writeBytes(5, four, 4), PvException);
+    unsigned char out[4] = {};
+    EXPECT_THROW(page.readBytes(6, out, 4), PvException);
+    EXPECT_FALSE(page.isFull());
+    page.setCrc(5);
+    EXPECT_EQ(page.crc(), 0u);
+    page.freeData();
+    EXPECT_EQ(page.data(), nullptr);
+    EXPECT_THROW(page.readByte(0), PvException);
+}
+
+TEST(PvDwgPageMemBuf, AStreamWithoutAPageSizeRefusesWrites)
+{
+    FakePagedStream out(0);
+    const unsigned char byte = 1;
+    EXPECT_THROW(out.writeBytes(&byte, 1), PvException);
+    EXPECT_EQ(out.length(), 0u);
+}
+
+} // namespace
