@@ -170,6 +170,18 @@ public:
     Tavo::ErrorStatus putDataPage(PvDwgR21SectionInfo &section, bool compress,
                                   const unsigned char *data, std::uint64_t dataOffset,
                                   std::uint64_t dataSize);
+    /// Codes dataSize bytes as one data page (checksum, compression, cipher for encryption 1,
+    /// CRC, the Reed-Solomon form of encoding) and stores it; fills record's id, data size,
+    /// stored size, checksum and CRC.
+    Tavo::ErrorStatus codeDataPage(const unsigned char *data, std::uint64_t dataSize, bool compress,
+                                   std::uint64_t encryption, std::uint64_t encoding,
+                                   PvDwgR21SectionInfo::PageRecord &record);
+    /// Expands the data page of record into out (its data size). A page failing its CRC is zero
+    /// bytes and counted; eDwgNeedsRecovery when the record does not fit the file; for
+    /// encryption 1 without a cipher eSecErrorCipherNotSupported.
+    Tavo::ErrorStatus loadDataPage(const PvDwgR21SectionInfo::PageRecord &record,
+                                   std::uint64_t encryption, std::uint64_t encoding,
+                                   unsigned char *out);
     /// Codes size bytes into a system page of pageSize bytes (a multiple of 32, at least 1024):
     /// as many copies of the stored bytes as fit its whole codewords. The page is valid until
     /// the next page operation. eInvalidInput when not even one copy fits.

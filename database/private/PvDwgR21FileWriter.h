@@ -5,6 +5,7 @@
 #include "PvDwgFileWriter.h"
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgR21FileController.h"
+#include "PvDwgR21FileSection.h"
 #include "PvFlatMemBuf.h"
 #include "PvSectionMap.h"
 
@@ -51,15 +52,13 @@ public:
     /// drawing is protected.
     void createSectionsMap();
     /// The section of that type, or null when the drawing has none.
-    PvDwgR21SectionInfo *sectionInfo(PvSectionMap::SectionType type);
+    PvDwgR21FileSection *section(PvSectionMap::SectionType type);
 
 private:
     struct WriterSection
     {
         PvSectionMap::SectionType type = PvSectionMap::kUnknown;
-        PvDwgR21SectionInfo info;
-        bool compress = false;
-        PvFlatMemBuf *stream = nullptr; // owned by the section map
+        PvDwgR21FileSection *stream = nullptr; // owned by the section map
     };
 
     WriterSection *makeSection(PvSectionMap::SectionType type, const wchar_t *name,

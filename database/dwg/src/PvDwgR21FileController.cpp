@@ -520,52 +520,65 @@ Tavo::ErrorStatus PvDwgR21FileController::readSection(const PvDwgR21SectionInfo 
         return Tavo::eOk;
     unsigned char *data = out.buffer();
     std::memset(data, 0, section.dataSize);
-    const std::uint64_t seed = m_header.crcSeed;
     for (const PvDwgR21SectionInfo::PageRecord &page : section.pages) {
-        const std::uint64_t d = page.dataSize;
-        const std::uint64_t s = page.storedSize;
-        if (d == 0)
+        if (page.dataSize == 0)
             continue;
-        if (d > kR21MaxDataPage || s == 0 || s > d || page.dataOffset > section.dataSize
-            || d > section.dataSize - page.dataOffset)
+        if (page.dataOffset > section.dataSize
+            || page.dataSize > section.dataSize - page.dataOffset)
             return Tavo::eDwgNeedsRecovery;
-        const std::uint64_t at = pageOffset(page.id);
-        const std::uint64_t size = pageSize(page.id);
-        if (at == 0 || !readRaw(at, size, m_pageBuffer))
+        const Tavo::ErrorStatus es =
+                loadDataPage(page, section.encryption, section.encoding, data + page.dataOffset);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgR21FileController::loadDataPage(const PvDwgR21SectionInfo::PageRecord &page,
+                                                       std::uint64_t encryption,
+                                                       std::uint64_t encoding, unsigned char *out)
+{
+    const std::uint64_t seed = m_header.crcSeed;
+    const std::uint64_t d = page.dataSize;
+    const std::uint64_t s = page.storedSize;
+    if (d == 0)
+        return Tavo::eOk;
+    if (d > kR21MaxDataPage || s == 0 || s > d)
+        return Tavo::eDwgNeedsRecovery;
+    const std::uint64_t at = pageOffset(page.id);
+    const std::uint64_t size = pageSize(page.id);
+    if (at == 0 || !readRaw(at, size, m_pageBuffer))
+        return Tavo::eDwgNeedsRecovery;
+    const std::uint64_t l = r21RoundUp(s, 8);
+    const std::uint64_t count = (l + 250) / 251;
+    unsigned char *stored = m_pageBuffer.data();
+    if (encoding == 4) {
+        if (count * 255 > size)
             return Tavo::eDwgNeedsRecovery;
-        const std::uint64_t l = r21RoundUp(s, 8);
-        const std::uint64_t count = (l + 250) / 251;
-        const unsigned char *stored = m_pageBuffer.data();
-        if (section.encoding == 4) {
-            if (count * 255 > size)
-                return Tavo::eDwgNeedsRecovery;
-            m_workBuffer.assign(count * 251, 0);
-            (void)PvDwgR21PagedMemStreamBuf::decode(m_workBuffer.data(), m_pageBuffer.data(),
-                                                    std::uint32_t(count * 251),
-                                                    std::uint32_t(count), m_dataCode);
-            stored = m_workBuffer.data();
-        } else if (s > size) {
-            return Tavo::eDwgNeedsRecovery;
+        m_workBuffer.assign(count * 251, 0);
+        (void)PvDwgR21PagedMemStreamBuf::decode(m_workBuffer.data(), m_pageBuffer.data(),
+                                                std::uint32_t(count * 251), std::uint32_t(count),
+                                                m_dataCode);
+        stored = m_workBuffer.data();
+    } else if (s > size) {
+        return Tavo::eDwgNeedsRecovery;
+    }
+    const std::uint64_t crc =
+            PvDwgR21Crc64<CrcR>::calculate(stored, std::uint32_t(s), ~pvDwgR21LengthSeed(s + seed));
+    if (crc == page.crc && encryption == 1) {
+        // Without the cipher of a right password nothing of the section is read.
+        if (cipher() == nullptr)
+            return Tavo::eSecErrorCipherNotSupported;
+        if (m_maintenance >= 2) {
+            const Tavo::ErrorStatus es = decryptData(stored, std::uint32_t(s));
+            if (es != Tavo::eOk)
+                return es;
         }
-        const std::uint64_t crc = PvDwgR21Crc64<CrcR>::calculate(stored, std::uint32_t(s),
-                                                                 ~pvDwgR21LengthSeed(s + seed));
-        if (crc == page.crc && section.encryption == 1) {
-            // Without the cipher of a right password nothing of the section is read.
-            if (cipher() == nullptr)
-                return Tavo::eSecErrorCipherNotSupported;
-            if (m_maintenance >= 2) {
-                unsigned char *bytes =
-                        section.encoding == 4 ? m_workBuffer.data() : m_pageBuffer.data();
-                const Tavo::ErrorStatus es = decryptData(bytes, std::uint32_t(s));
-                if (es != Tavo::eOk)
-                    return es;
-            }
-        }
-        if (crc != page.crc || !r21Expand(stored, s, data + page.dataOffset, d)) {
-            // The page's bytes stay zero; the damage is counted for the caller.
-            std::memset(data + page.dataOffset, 0, d);
-            ++m_damagedPages;
-        }
+    }
+    if (crc != page.crc || !r21Expand(stored, s, out, d)) {
+        // The page's bytes stay zero; the damage is counted for the caller.
+        std::memset(out, 0, d);
+        ++m_damagedPages;
     }
     return Tavo::eOk;
 }
@@ -598,12 +611,25 @@ Tavo::ErrorStatus PvDwgR21FileController::putDataPage(PvDwgR21SectionInfo &secti
                                                       std::uint64_t dataOffset,
                                                       std::uint64_t dataSize)
 {
-    if (dataSize == 0 || dataSize > kR21MaxDataPage)
-        return Tavo::eInvalidInput;
-    const std::uint64_t seed = m_header.crcSeed;
     PvDwgR21SectionInfo::PageRecord record;
     record.dataOffset = dataOffset;
     record.pageSize = section.pageSize;
+    const Tavo::ErrorStatus es =
+            codeDataPage(data, dataSize, compress, section.encryption, section.encoding, record);
+    if (es == Tavo::eOk)
+        section.pages.push_back(record);
+    return es;
+}
+
+Tavo::ErrorStatus PvDwgR21FileController::codeDataPage(const unsigned char *data,
+                                                       std::uint64_t dataSize, bool compress,
+                                                       std::uint64_t encryption,
+                                                       std::uint64_t encoding,
+                                                       PvDwgR21SectionInfo::PageRecord &record)
+{
+    if (dataSize == 0 || dataSize > kR21MaxDataPage)
+        return Tavo::eInvalidInput;
+    const std::uint64_t seed = m_header.crcSeed;
     record.dataSize = dataSize;
     record.checksum = checksum(data, std::uint32_t(dataSize), seed);
 
@@ -618,7 +644,7 @@ Tavo::ErrorStatus PvDwgR21FileController::putDataPage(PvDwgR21SectionInfo &secti
     if (m_workBuffer.empty())
         m_workBuffer.assign(data, data + dataSize);
     const std::uint64_t stored = m_workBuffer.size();
-    if (section.encryption == 1 && cipher() != nullptr) {
+    if (encryption == 1 && cipher() != nullptr) {
         const Tavo::ErrorStatus es = encryptData(m_workBuffer.data(), std::uint32_t(stored));
         if (es != Tavo::eOk)
             return es;
@@ -630,7 +656,7 @@ Tavo::ErrorStatus PvDwgR21FileController::putDataPage(PvDwgR21SectionInfo &secti
     const std::uint64_t l = r21RoundUp(stored, 8);
     const std::uint64_t count = (l + 250) / 251;
     m_workBuffer.resize(l, 0);
-    if (section.encoding == 4) {
+    if (encoding == 4) {
         m_pageBuffer.assign(count * 255, 0);
         PvDwgR21PagedMemStreamBuf::encode(m_pageBuffer.data(), m_workBuffer.data(),
                                           std::uint32_t(l), m_dataCode, m_random.filler());
@@ -641,7 +667,6 @@ Tavo::ErrorStatus PvDwgR21FileController::putDataPage(PvDwgR21SectionInfo &secti
                                             m_pageBuffer.data() + l, m_random.filler());
     }
     record.id = putPage(m_pageBuffer.data(), m_pageBuffer.size());
-    section.pages.push_back(record);
     return Tavo::eOk;
 }
 

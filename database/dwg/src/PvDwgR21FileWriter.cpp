@@ -162,19 +162,20 @@ PvDwgR21FileWriter::makeSection(PvSectionMap::SectionType type, const wchar_t *n
                                 std::uint64_t hash, std::uint64_t pageSize,
                                 std::uint64_t encryption, std::uint64_t encoding, bool compress)
 {
-    auto *stream = new PvFlatMemBuf;
+    PvDwgR21FileSection *stream = PvDwgR21FileSection::create(this);
     if (!m_sectionMap.atPut(type, stream)) {
         delete stream;
         r21wFail(Tavo::eFilerError);
     }
+    stream->setName(KtString(name));
+    stream->setNameHash(hash);
+    stream->setPageSize(std::uint32_t(pageSize));
+    stream->setEncryption(encryption);
+    stream->setEncoding(encoding);
+    stream->setCompressed(compress);
+    stream->openW();
     WriterSection section;
     section.type = type;
-    section.info.name = KtString(name);
-    section.info.nameHash = hash;
-    section.info.pageSize = pageSize;
-    section.info.encryption = encryption;
-    section.info.encoding = encoding;
-    section.compress = compress;
     section.stream = stream;
     m_writerSections.push_back(section);
     return &m_writerSections.back();
@@ -189,10 +190,10 @@ PvDwgR21FileWriter::WriterSection *PvDwgR21FileWriter::find(PvSectionMap::Sectio
     return nullptr;
 }
 
-PvDwgR21SectionInfo *PvDwgR21FileWriter::sectionInfo(PvSectionMap::SectionType type)
+PvDwgR21FileSection *PvDwgR21FileWriter::section(PvSectionMap::SectionType type)
 {
-    WriterSection *section = find(type);
-    return section != nullptr ? &section->info : nullptr;
+    WriterSection *found = find(type);
+    return found != nullptr ? found->stream : nullptr;
 }
 
 void PvDwgR21FileWriter::createSectionsMap()
@@ -272,8 +273,7 @@ void PvDwgR21FileWriter::openSection(WriterSection *section, bool crc)
 {
     if (section == nullptr)
         r21wFail(Tavo::eFilerError);
-    section->stream->setlength(0);
-    section->stream->rewind();
+    section->stream->openW();
     if (!crc) {
         setStream(section->stream);
         return;
@@ -286,23 +286,8 @@ void PvDwgR21FileWriter::openSection(WriterSection *section, bool crc)
 void PvDwgR21FileWriter::closeSection(WriterSection *section)
 {
     setStream(rawStream());
-    PvFlatMemBuf *stream = section->stream;
-    const std::uint64_t length = stream->length();
-    section->info.dataSize = length;
-    section->info.pages.clear();
-    const std::uint64_t pageSize = section->info.pageSize;
-    if (length == 0)
-        return;
-    if (pageSize == 0)
-        r21wFail(Tavo::eFilerError);
-    const unsigned char *bytes = stream->buffer();
-    for (std::uint64_t offset = 0; offset < length; offset += pageSize) {
-        const std::uint64_t count = std::min(pageSize, length - offset);
-        const Tavo::ErrorStatus es =
-                putDataPage(section->info, section->compress, bytes + offset, offset, count);
-        if (es != Tavo::eOk)
-            r21wFail(es);
-    }
+    // The last page goes out as it stands.
+    section->stream->truncate();
 }
 
 void PvDwgR21FileWriter::writeVbaProject()
@@ -346,8 +331,8 @@ void PvDwgR21FileWriter::writeSectionsMap()
     map.reserve(4096);
     for (const auto &entry : m_sectionMap) {
         WriterSection *section = find(entry.first);
-        if (section != nullptr && section->info.dataSize != 0)
-            section->info.write(map);
+        if (section != nullptr && section->stream->length() != 0)
+            section->stream->write(map);
     }
     PvDwgR21SectionInfo closing;
     closing.pageSize = 0xF800;
@@ -513,13 +498,21 @@ Tavo::ErrorStatus PvDwgR21FileWriter::writeDatabase(KtDbDatabase *database)
             closeSection(summary);
         }
 
+        // The preview writer goes back to fill in its addresses, which a paged section cannot
+        // do once a page is stored: it is made in memory and then kept on one page.
         WriterSection *preview = find(PvSectionMap::kPreview);
         m_previewOffset = std::uint32_t(raw->tell());
-        openSection(preview, true);
+        PvFlatMemBuf image;
+        auto *imageCrc = new PvStreamWithCrc16(&image);
+        m_streams.push_back(imageCrc);
+        setStream(imageCrc);
         writePreviewImg(0);
-        // A preview stays on one page.
-        preview->info.pageSize =
-                std::max<std::uint64_t>(0x400, (preview->stream->length() + 0x5F) / 32 * 32);
+        setStream(raw);
+        preview->stream->setPageSize(
+                std::uint32_t(std::max<std::uint64_t>(0x400, (image.length() + 0x5F) / 32 * 32)));
+        openSection(preview, false);
+        if (image.length() != 0)
+            preview->stream->writeBytes(image.buffer(), std::uint32_t(image.length()));
         closeSection(preview);
 
         if (WriterSection *vba = find(PvSectionMap::kVbaProject)) {

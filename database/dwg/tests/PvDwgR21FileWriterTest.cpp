@@ -6,6 +6,7 @@
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDwgR21FileLoader.h"
+#include "PvDwgR21FileSection.h"
 #include "PvDwgR21StreamFiler.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
@@ -14,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -434,4 +437,82 @@ TEST_F(PvDwgR21FileWriterTest, ProtectedDrawingReopensWithItsPasswordOnly)
     ASSERT_NE(params, nullptr);
     EXPECT_EQ(params->flags, PvSecurityParamsUtil::kDataFlag);
     KtDbDatabase::disposeSecurityParams(params);
+}
+
+TEST(PvDwgR21Sections, PagedSectionsStoreAsTheyFillAndReadBackThroughTheirPages)
+{
+    struct Case
+    {
+        const char *what;
+        std::uint32_t pageSize;
+        std::uint64_t length;
+        std::size_t pages;
+    };
+
+    const Case cases[] = {{"exactly one page", 0xF800, 0xF800, 1},
+                          {"one byte more", 0xF800, 0xF801, 2},
+                          {"short last page", 0x100, 1000, 4},
+                          {"nothing written", 0x100, 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        R21tContainer container;
+        std::unique_ptr<PvDwgR21FileSection> written(
+                PvDwgR21FileSection::create(&container.controller));
+        EXPECT_EQ(written->length(), 0u);
+        written->setName(KtString(L"AcDb:Test"));
+        written->setPageSize(c.pageSize);
+        written->setCompressed(true);
+        written->openW();
+        const std::vector<unsigned char> bytes = r21tPattern(c.length, false);
+        // Written in uneven pieces.
+        for (std::uint64_t at = 0; at < c.length;) {
+            const std::uint64_t n = std::min<std::uint64_t>(777, c.length - at);
+            written->writeBytes(bytes.data() + at, std::uint32_t(n));
+            at += n;
+        }
+        written->truncate();
+        const PvDwgR21SectionInfo description = written->description();
+        EXPECT_EQ(description.dataSize, c.length);
+        ASSERT_EQ(description.pages.size(), c.pages);
+        std::vector<unsigned char> map;
+        written->write(map);
+        EXPECT_EQ(map.size(), 64 + 20 + 56 * c.pages) << "eight values, the name, the records";
+
+        PvDwgR21FileSection read(&container.controller);
+        ASSERT_EQ(read.read(description), Tavo::eOk);
+        ASSERT_EQ(read.length(), c.length);
+        std::vector<unsigned char> back(c.length);
+        if (c.length != 0) {
+            read.readBytes(back.data(), std::uint32_t(c.length));
+        }
+        EXPECT_EQ(back, bytes);
+        // A read past the end reads nothing.
+        unsigned char untouched = 0xAB;
+        read.readBytes(&untouched, 1);
+        EXPECT_EQ(untouched, 0xAB);
+    }
+}
+
+TEST(PvDwgR21Sections, AGapBetweenPageRecordsReadsAsZerosAndOverlapsAreRefused)
+{
+    R21tContainer container;
+    PvDwgR21SectionInfo description;
+    description.pageSize = 0x100;
+    description.encoding = 4;
+    const std::vector<unsigned char> bytes = r21tPattern(0x100, false);
+    ASSERT_EQ(container.controller.putDataPage(description, false, bytes.data(), 0x80, 0x100),
+              Tavo::eOk);
+    description.dataSize = 0x180;
+    PvDwgR21FileSection section(&container.controller);
+    ASSERT_EQ(section.read(description), Tavo::eOk);
+    std::vector<unsigned char> back(0x180, 0xFF);
+    section.readBytes(back.data(), 0x180);
+    EXPECT_EQ(std::count(back.begin(), back.begin() + 0x80, 0), 0x80);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), back.begin() + 0x80));
+
+    description.pages.push_back(description.pages.front());
+    EXPECT_EQ(section.read(description), Tavo::eDwgNeedsRecovery);
+    description.pages.pop_back();
+    description.dataSize = 0x100;
+    EXPECT_EQ(section.read(description), Tavo::eDwgNeedsRecovery) << "data past the length";
 }
