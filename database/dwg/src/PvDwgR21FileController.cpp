@@ -760,7 +760,6 @@ void PvDwgR21FileController::writeHeaderPage()
     const unsigned char *filler = m_random.filler();
     unsigned char data[3 * 239];
     const std::uint32_t recordLength = std::uint32_t(r21RoundUp(32 + n, 8));
-    std::memcpy(data, filler, sizeof data);
     unsigned char copy[3 * 239];
     std::memcpy(copy, filler, recordLength);
     r21Put64(copy, checkValue);
@@ -773,8 +772,11 @@ void PvDwgR21FileController::writeHeaderPage()
         copy[28 + i] = static_cast<unsigned char>(std::uint32_t(e) >> (8 * i));
     }
     std::memcpy(copy + 32, stored, n);
-    for (std::uint32_t at = 0; at + recordLength <= sizeof data; at += recordLength)
+    std::uint32_t at = 0;
+    for (; at + recordLength <= sizeof data; at += recordLength)
         std::memcpy(data + at, copy, recordLength);
+    // The rest, shorter than a record, is filler.
+    std::memcpy(data + at, filler, sizeof data - at);
 
     unsigned char page[0x400];
     std::memcpy(page + 765, filler, 0x400 - 765);

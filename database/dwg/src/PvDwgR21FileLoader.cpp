@@ -134,20 +134,27 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
     loadContainer();
     Tavo::ErrorStatus es = Tavo::eOk;
 
-    // The objects section, then the object map right after it: object offsets then lie below
-    // the map's address, as the generic readers expect.
-    PvFlatMemBuf handles;
-    requireSection(L"AcDb:Handles", handles);
-    requireSection(L"AcDb:AcDbObjects", m_image);
-    const std::uint64_t objectsLength = m_image.length();
-    if (objectsLength + handles.length() > 0x7FFFFFFF)
+    // The object map has a stream of its own; the objects are read from their paged section,
+    // whose length bounds their locations.
+    requireSection(L"AcDb:Handles", m_work);
+    const PvDwgR21SectionInfo *objects = findSection(L"AcDb:AcDbObjects");
+    if (objects == nullptr || objects->dataSize == 0 || objects->dataSize > 0x7FFFFFFF
+        || m_work.length() > 0x7FFFFFFF)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
-    m_image.seek(objectsLength, PvIO::eSeekBegin);
-    m_image.writeBytes(handles.buffer(), std::uint32_t(handles.length()));
-    m_sections[kPvDwgRecordObjectMap].address = std::uint32_t(objectsLength);
-    m_sections[kPvDwgRecordObjectMap].size = std::uint32_t(handles.length());
-    setStream(&m_image);
+    setStream(m_file); // not the objects section about to be replaced
+    m_objects.reset(PvDwgR21FileSection::create(this));
+    es = m_objects->read(*objects);
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    m_sections[kPvDwgRecordObjectMap].address = 0;
+    m_sections[kPvDwgRecordObjectMap].size = std::uint32_t(m_work.length());
+    m_objectLimit = objects->dataSize;
+    m_work.rewind();
+    setStream(&m_work);
     es = loadHandles();
+    // Object locations at or past the end of the objects section are refused.
+    m_sections[kPvDwgRecordObjectMap].address = std::uint32_t(objects->dataSize);
+    setStream(m_objects.get());
     if (es == Tavo::eOk)
         es = loadClasses();
     if (es == Tavo::eOk)
@@ -161,7 +168,7 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
             (void)loadTemplate(std::uint32_t(m_work.length()));
         }
     }
-    setStream(&m_image);
+    setStream(m_objects.get());
     return Tavo::eOk;
 }
 
@@ -270,7 +277,7 @@ KtDbDatabase *PvDwgR21FileLoader::loadDbHeader(KtDbHostApplicationServices *)
 
 KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)
 {
-    if (database() == nullptr || stream() != &m_image)
+    if (database() == nullptr || m_objects == nullptr || stream() != m_objects.get())
         return nullptr;
     if (m_objectBuffers.inUse() >= 64)
         return nullptr;
