@@ -2,9 +2,11 @@
 // makes, the drawing read back from it and the password protection of its sections.
 #include "PvDwgR21FileWriter.h"
 
+#include "KtDbProxyInfo.h" // used by the space counts
 #include "KtDbSystemInternals.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
+#include "PvDbSpaceContents.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgR21FileSection.h"
 #include "PvDwgR21StreamFiler.h"
@@ -515,4 +517,48 @@ TEST(PvDwgR21Sections, AGapBetweenPageRecordsReadsAsZerosAndOverlapsAreRefused)
     description.pages.pop_back();
     description.dataSize = 0x100;
     EXPECT_EQ(section.read(description), Tavo::eDwgNeedsRecovery) << "data past the length";
+}
+
+TEST_F(PvDwgR21FileWriterTest, ALargeDrawingKeepsItsPageMapAtTheEnd)
+{
+    // Enough objects for more pages than a 1024-byte page map holds.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    const int lines = 40000;
+    for (int i = 0; i < lines; ++i)
+        append(model, new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1.5 * i, 0)));
+    ASSERT_EQ(model->close(), Tavo::eOk);
+    const std::map<std::wstring, int> before = pvSpaceCounts(*db);
+
+    const std::wstring path = tempPath("AC1021big", ".dwg");
+    const std::string narrow(path.begin(), path.end());
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1021), Tavo::eOk);
+    const std::string bytes = pvDwgFileContents(narrow);
+    {
+        PvDwgR21FileController container;
+        PvFlatMemBuf file;
+        pvDwgFillStream(file, bytes);
+        container.setRawStream(&file);
+        ASSERT_EQ(container.loadHeaderPage(), Tavo::eOk);
+        const PvDwgR21FileHeader &header = container.fileHeader();
+        // Written twice after the last page, before the header page copy; pages 1 and 2 free.
+        EXPECT_GT(header.pagesMapOffset, 0x400u);
+        EXPECT_GT(header.pagesMap2Offset, header.pagesMapOffset);
+        EXPECT_EQ(header.pagesMaxId, header.pagesMapId + 1);
+        ASSERT_EQ(container.loadMaps(), Tavo::eOk);
+        ASSERT_GE(container.pages().size(), 3u);
+        EXPECT_LT(container.pages()[header.pagesMaxId - 2].id, 0) << "a free page";
+        const PvDwgR21SectionInfo *objects = container.findSection(L"AcDb:AcDbObjects");
+        ASSERT_NE(objects, nullptr);
+        EXPECT_GT(objects->pages.size(), 25u);
+    }
+
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
+    std::remove(narrow.c_str());
+    EXPECT_EQ(pvSpaceCounts(read), before);
 }
