@@ -4,6 +4,7 @@
 
 #include "KtDbProxyInfo.h" // used by the space counts
 #include "KtDbSystemInternals.h"
+#include "KtDbVbaProject.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDbSpaceContents.h"
@@ -561,4 +562,54 @@ TEST_F(PvDwgR21FileWriterTest, ALargeDrawingKeepsItsPageMapAtTheEnd)
     EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
     std::remove(narrow.c_str());
     EXPECT_EQ(pvSpaceCounts(read), before);
+}
+
+TEST_F(PvDwgR21FileWriterTest, MacroProjectGoesToItsOwnSectionAndIsReadBackOnRequest)
+{
+    std::vector<unsigned char> project(3000);
+    for (std::size_t i = 0; i < project.size(); ++i)
+        project[i] = static_cast<unsigned char>(i * 7 + 3);
+    {
+        KtDbDictionary *named = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+        auto *vbaDictionary = new KtDbDictionary;
+        KtDbObjectId id;
+        ASSERT_EQ(named->setAt(L"ACAD_VBA", vbaDictionary, id), Tavo::eOk);
+        auto *vba = new KtDbVbaProject;
+        PvVector<unsigned char> bytes;
+        for (unsigned char b : project)
+            bytes.push_back(b);
+        vba->setVbaProject(bytes);
+        ASSERT_EQ(vbaDictionary->setAt(L"VBAProject", vba, id), Tavo::eOk);
+        (void)vba->close();
+        (void)vbaDictionary->close();
+        (void)named->close();
+    }
+    const std::wstring path = tempPath("AC1021vba", ".dwg");
+    const std::string narrow(path.begin(), path.end());
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1021), Tavo::eOk);
+    const std::string bytes = pvDwgFileContents(narrow);
+    std::remove(narrow.c_str());
+    ASSERT_GT(bytes.size(), 0x30u);
+    EXPECT_NE(bytes.substr(0x24, 4), std::string(4, '\0')) << "the offset of the section";
+
+    PvDwgR21FileLoader loader;
+    PvFlatMemBuf file;
+    pvDwgFillStream(file, bytes);
+    loader.setDwgVersion(27);
+    ASSERT_EQ(loader.openR(&file), Tavo::eOk);
+    KtDbDatabase target(false, true);
+    ASSERT_EQ(loader.startDbLoading(&target, nullptr), Tavo::eOk);
+    std::vector<unsigned char> back(project.size());
+    std::uint32_t size = std::uint32_t(back.size());
+    unsigned char *data = back.data();
+    EXPECT_EQ(loader.getVbaProjectData(size, data), Tavo::eOk);
+    EXPECT_EQ(back, project);
+    // More than the section holds is refused and leaves the buffer alone.
+    std::vector<unsigned char> tooMany(project.size() + 8, 0xEE);
+    size = std::uint32_t(tooMany.size());
+    data = tooMany.data();
+    EXPECT_EQ(loader.getVbaProjectData(size, data), Tavo::eDwgNeedsRecovery);
+    EXPECT_EQ(tooMany.front(), 0xEE);
+    (void)loader.endDbLoading();
 }
