@@ -5,6 +5,7 @@
 #include "KtString.h"
 #include "PvDatabaseExport.h"
 #include "PvDwgFileSecurityController.h"
+#include "PvDwgR21Random.h"
 #include "PvRSCoder.h"
 #include "TavoErrorStatus.h"
 
@@ -56,6 +57,8 @@ struct PVDATABASE_EXPORT PvDwgR21FileHeader
     void read(const unsigned char *bytes);
     /// Takes the fields from the 232 bytes of the pre-release form.
     void readBeta(const unsigned char *bytes);
+    /// The 272 bytes of the release form.
+    void write(unsigned char *bytes) const;
 };
 
 /// One section of the section map: its description and its page records.
@@ -80,6 +83,10 @@ struct PVDATABASE_EXPORT PvDwgR21SectionInfo
     std::uint64_t encoding = 0;
     KtString name;
     std::vector<PageRecord> pages;
+
+    /// Appends the description as the section map holds it: eight 64-bit values, the name in
+    /// UTF-16 with its terminating unit (none for an empty name), then the page records.
+    void write(std::vector<unsigned char> &out) const;
 };
 
 /// Reads the header page, the page map, the section map and the data pages of a 2007-generation
@@ -134,16 +141,70 @@ public:
     /// The number of data pages that failed their CRC and were read as zero bytes.
     int damagedPages() const { return m_damagedPages; }
 
+    /// The file's maintenance release: enciphered pages of releases below 2 are read as stored.
+    void setContainerMaintenance(int release) { m_maintenance = release; }
+
+    /// Seeds the generator again and records the seed in the header record, so that the same
+    /// drawing gives the same file.
+    void reseed(std::uint64_t seed);
+
+    // ---- The writing side ----------------------------------------------------------------
+
+    /// What a system page's coding leaves for the header record.
+    struct SysPageInfo
+    {
+        std::uint64_t compressedSize = 0;
+        std::uint64_t uncompressedSize = 0;
+        std::uint64_t compressedCrc = 0;
+        std::uint64_t uncompressedCrc = 0;
+        std::uint64_t correctionFactor = 0;
+    };
+
+    /// Appends count bytes to the raw stream as one page, padded with filler to a multiple of
+    /// 32, enters it into the page table and answers its id (the new number of entries).
+    std::int64_t putPage(const unsigned char *bytes, std::uint64_t count);
+    /// Stores dataSize bytes as the page of section that starts at dataOffset within it: the
+    /// checksum, the compressed form when compress is set and it is shorter, the cipher for
+    /// encryption 1, the CRC and the Reed-Solomon form of the section's encoding; appends the
+    /// page record. eSecErrorEncryptingData when the cipher fails.
+    Tavo::ErrorStatus putDataPage(PvDwgR21SectionInfo &section, bool compress,
+                                  const unsigned char *data, std::uint64_t dataOffset,
+                                  std::uint64_t dataSize);
+    /// Codes dataSize bytes as one data page (checksum, compression, cipher for encryption 1,
+    /// CRC, the Reed-Solomon form of encoding) and stores it; fills record's id, data size,
+    /// stored size, checksum and CRC.
+    Tavo::ErrorStatus codeDataPage(const unsigned char *data, std::uint64_t dataSize, bool compress,
+                                   std::uint64_t encryption, std::uint64_t encoding,
+                                   PvDwgR21SectionInfo::PageRecord &record);
+    /// Expands the data page of record into out (its data size). A page failing its CRC is zero
+    /// bytes and counted; eDwgNeedsRecovery when the record does not fit the file; for
+    /// encryption 1 without a cipher eSecErrorCipherNotSupported.
+    Tavo::ErrorStatus loadDataPage(const PvDwgR21SectionInfo::PageRecord &record,
+                                   std::uint64_t encryption, std::uint64_t encoding,
+                                   unsigned char *out);
+    /// Codes size bytes into a system page of pageSize bytes (a multiple of 32, at least 1024):
+    /// as many copies of the stored bytes as fit its whole codewords. The page is valid until
+    /// the next page operation. eInvalidInput when not even one copy fits.
+    Tavo::ErrorStatus writeSysPage(const unsigned char *data, std::uint64_t size,
+                                   std::uint64_t pageSize, std::uint64_t crcSeed, SysPageInfo &info,
+                                   const std::vector<unsigned char> *&page);
+    /// Completes the header record from the raw stream's length and writes the header page at
+    /// its end and at 0x80.
+    void writeHeaderPage();
+
     /// File offset of the page with that id; 0 when the id names no page.
     std::uint64_t pageOffset(std::int64_t id) const;
     std::uint64_t pageSize(std::int64_t id) const;
 
 private:
+    const Page *findPage(std::int64_t id) const;
     Tavo::ErrorStatus loadPagesMap();
     Tavo::ErrorStatus loadSectionsMap();
     bool readRaw(std::uint64_t offset, std::uint64_t count, std::vector<unsigned char> &out);
 
+protected:
     int m_version = 27;
+    int m_maintenance = 0;
     PvRSCoder m_systemCode;
     PvRSCoder m_dataCode;
     std::vector<unsigned char> m_pageBuffer;
@@ -151,5 +212,7 @@ private:
     std::vector<Page> m_pages;
     std::vector<PvDwgR21SectionInfo> m_r21Sections;
     PvDwgR21FileHeader m_header;
+    PvDwgR21Random m_random;
+    std::uint32_t m_baseSeed = 0;
     int m_damagedPages = 0;
 };

@@ -4,12 +4,15 @@
 
 #include "PvDwgFileLoader.h"
 #include "PvDwgR21FileController.h"
+#include "PvDwgR21FileSection.h"
 #include "PvFlatMemBuf.h"
+
+#include <memory>
 
 /// The loader of 2007 files ("AC1021"). The paged container is read through
 /// PvDwgR21FileController; the object map, the classes and the header variables are read by the
-/// generic section readers from the expanded sections, the objects section stays expanded in
-/// memory for the objects read on demand. Texts of the classes, the header variables and the
+/// generic section readers from the expanded sections; the objects are read on demand from the
+/// paged objects section, whose pages are expanded when first reached. Texts of the classes, the header variables and the
 /// objects come from the records' string streams (PvDwgR21FSplitStreamFiler).
 class PVDATABASE_EXPORT PvDwgR21FileLoader : public PvDwgFileLoader, public PvDwgR21FileController
 {
@@ -33,6 +36,13 @@ public:
     KtDbObject *loadObject(std::uint64_t location) override;
     using PvDwgFileLoader::loadObject;
 
+    /// The password tried first on a protected drawing; null or empty leaves it to the host.
+    void setPassword(const wchar_t *password) override;
+    /// Copies size bytes of the macro project (after the section's 16-byte preamble) into data,
+    /// which the caller has sized. eOk for size 0; eInvalidInput for a null data;
+    /// eDwgNeedsRecovery when the drawing has no such section or it holds fewer bytes.
+    Tavo::ErrorStatus getVbaProjectData(std::uint32_t &size, unsigned char *&data) override;
+
     /// The security flags of the plain file header.
     std::uint32_t securityFlags() const { return m_securityFlags; }
 
@@ -46,7 +56,7 @@ private:
     std::uint32_t openSectionData(PvFlatMemBuf &section);
 
     PvStreamBuf *m_file = nullptr;
-    PvFlatMemBuf m_image; // the objects section followed by the object map
+    std::unique_ptr<PvDwgR21FileSection> m_objects;
     PvFlatMemBuf m_work;
     std::uint32_t m_securityFlags = 0;
 };

@@ -171,6 +171,8 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
         }
         if (es != Tavo::eOk)
             return es;
+        // In 2007 and later files the key and the id come from streams of their own, so the
+        // data stream stays where it was: an entry that read something has not run out.
         if (filer->tell() == before && key.isEmpty() && id.isNull())
             return Tavo::eEndOfFile;
         if (id.isNull() || key.isEmpty())

@@ -1,16 +1,96 @@
 #pragma once
 
-// The paged section stream of 2007-generation DWG files: so far its Reed-Solomon page coding.
+// The paged section streams of 2007-generation DWG files and their Reed-Solomon page coding.
 
 #include "PvDatabaseExport.h"
+#include "PvDwgPageMemBuf.h"
 
+#include <cstdint>
+
+class PvDwgR21FileController;
 class PvRSCoder;
 
-/// The section stream of the 2007-generation container. Its page coding interleaves the
-/// codewords of a page byte by byte, so that a burst of damage spreads over many codewords.
-class PVDATABASE_EXPORT PvDwgR21PagedMemStreamBuf
+/// A page of a 2007-generation section: its buffer's capacity (the page size) is kept apart
+/// from its valid bytes (the data size), with the checksum and CRC of its stored form.
+class PVDATABASE_EXPORT R21Page : public Page
 {
 public:
+    R21Page() = default;
+    ~R21Page() override = default;
+
+    /// The data size equals the page size.
+    bool isFull() const override;
+    std::uint64_t checkSum() const override;
+    void setCheckSum(std::uint64_t value) override;
+    std::uint64_t crc() const override;
+    void setCrc(std::uint64_t value) override;
+    /// The stored size differs from the data size.
+    bool isCompressed() const override;
+    std::uint64_t pageSize() const override;
+    void setPageSize(std::uint64_t size) override;
+
+private:
+    std::uint64_t m_checkSum = 0;
+    std::uint64_t m_crc = 0;
+    std::uint64_t m_r21PageSize = 0;
+};
+
+/// The page list of a 2007-generation section: pages follow one another by their data sizes,
+/// so a last page may be short and a gap may be a page of its own.
+class PVDATABASE_EXPORT PvdwgR21PageMemBuf : public PvDwgPageMemBuf
+{
+public:
+    explicit PvdwgR21PageMemBuf(std::uint32_t pageSize = 0xF800);
+
+    /// Stores the current page as it stands, when the current index lies within the pages.
+    void truncate() override;
+    /// Nothing when count is 0, past the last page or past the length; loads pages as reached.
+    void readBytes(void *destination, std::uint32_t count) override;
+    using PvDwgPageMemBuf::readBytes;
+    /// Fills pages of the page size from the position on, storing each as it fills.
+    void writeBytes(const void *source, std::uint32_t count) override;
+    using PvDwgPageMemBuf::writeBytes;
+    /// With create set: appends a page of the stream's page size after the last page's data and
+    /// makes it current. Otherwise the next page becomes current.
+    void seekNextPage(bool create, std::uint32_t pageSize) override;
+    /// The page whose data holds offset becomes current (past the last page at the length).
+    void moveTo(std::uint64_t offset) override;
+};
+
+/// The section stream of the 2007-generation container: its pages are coded to and from the
+/// file through the controller, which it does not own.
+class PVDATABASE_EXPORT PvDwgR21PagedMemStreamBuf : public PvdwgR21PageMemBuf
+{
+public:
+    PvDwgR21PagedMemStreamBuf() = default;
+
+    explicit PvDwgR21PagedMemStreamBuf(PvDwgR21FileController *controller)
+        : m_pController(controller)
+    {}
+
+    /// Codes the current page into the file, lets go of its data and moves on by one page.
+    /// Throws PvErrorStatus when the page cannot be stored.
+    void putPage() override;
+    /// Loads the current page's data; a page failing its CRC reads as zero bytes (the
+    /// controller counts it). Throws PvErrorStatus when the page does not fit the file.
+    void getPage() override;
+    /// Empty and ready for writing.
+    void openW();
+
+    std::uint64_t encryption() const { return m_encryption; }
+
+    void setEncryption(std::uint64_t value) { m_encryption = value; }
+
+    std::uint64_t encoding() const { return m_encoding; }
+
+    void setEncoding(std::uint64_t value) { m_encoding = value; }
+
+    bool compressed() const { return m_compressed; }
+
+    void setCompressed(bool value) { m_compressed = value; }
+
+    PvDwgR21FileController *controller() const { return m_pController; }
+
     /// Codes length input bytes into ceil(length / k) codewords and writes them interleaved,
     /// 255 bytes per codeword, to output; the last codeword's data is completed from padding.
     static void encode(unsigned char *output, const unsigned char *input, unsigned int length,
@@ -24,4 +104,10 @@ public:
     /// data itself; the last block is completed from padding.
     static void encodeRS(const unsigned char *data, unsigned int length, const PvRSCoder &code,
                          unsigned char *parity, const unsigned char *padding);
+
+protected:
+    std::uint64_t m_encryption = 0;
+    std::uint64_t m_encoding = 4;
+    bool m_compressed = false;
+    PvDwgR21FileController *m_pController = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "KtRxClass.h"
 #include "KtString.h"
 #include "PvBitFlatMemBuf.h"
+#include "PvDwgStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -143,6 +143,76 @@ void PvDwgR21FileHeader::readBeta(const unsigned char *bytes)
         *fields[i] = r21Get64(bytes + 8 * i);
 }
 
+void PvDwgR21FileHeader::write(unsigned char *bytes) const
+{
+    const std::uint64_t fields[34] = {headerSize,
+                                      fileSize,
+                                      pagesMapCrcCompressed,
+                                      pagesMapCorrectionFactor,
+                                      pagesMapCrcSeed,
+                                      pagesMap2Offset,
+                                      pagesMap2Id,
+                                      pagesMapOffset,
+                                      pagesMapId,
+                                      header2Offset,
+                                      pagesMapSizeCompressed,
+                                      pagesMapSizeUncompressed,
+                                      pagesAmount,
+                                      pagesMaxId,
+                                      unknown0x70,
+                                      unknown0x78,
+                                      pagesMapCrcUncompressed,
+                                      unknown0x88,
+                                      unknown0x90,
+                                      unknown0x98,
+                                      sectionsAmount,
+                                      sectionsMapCrcUncompressed,
+                                      sectionsMapSizeCompressed,
+                                      sectionsMap2Id,
+                                      sectionsMapId,
+                                      sectionsMapSizeUncompressed,
+                                      sectionsMapCrcCompressed,
+                                      sectionsMapCorrectionFactor,
+                                      sectionsMapCrcSeed,
+                                      streamVersion,
+                                      crcSeed,
+                                      crcSeedEncoded,
+                                      randomSeed,
+                                      headerCrc};
+    for (int i = 0; i < 34; ++i)
+        r21Put64(bytes + 8 * i, fields[i]);
+}
+
+void PvDwgR21SectionInfo::write(std::vector<unsigned char> &out) const
+{
+    const std::wstring text = name.kwszPtr();
+    const std::uint64_t nameBytes = text.empty() ? 0 : 2 * std::uint64_t(text.size()) + 2;
+    const std::uint64_t head[8] = {dataSize,  pageSize, encryption, nameHash,
+                                   nameBytes, reserved, encoding,   std::uint64_t(pages.size())};
+    unsigned char word[8];
+    for (std::uint64_t value : head) {
+        r21Put64(word, value);
+        out.insert(out.end(), word, word + 8);
+    }
+    if (!text.empty()) {
+        for (wchar_t unit : text) {
+            out.push_back(static_cast<unsigned char>(unit & 0xFF));
+            out.push_back(static_cast<unsigned char>((unit >> 8) & 0xFF));
+        }
+        out.push_back(0);
+        out.push_back(0);
+    }
+    for (const PageRecord &page : pages) {
+        const std::uint64_t record[7] = {page.dataOffset, page.pageSize,   std::uint64_t(page.id),
+                                         page.dataSize,   page.storedSize, page.checksum,
+                                         page.crc};
+        for (std::uint64_t value : record) {
+            r21Put64(word, value);
+            out.insert(out.end(), word, word + 8);
+        }
+    }
+}
+
 PvDwgR21FileController::PvDwgR21FileController()
 {
     static const unsigned char kSystemPoly[8] = {1, 0, 0, 1, 0, 1, 1, 0};
@@ -150,6 +220,16 @@ PvDwgR21FileController::PvDwgR21FileController()
     m_systemCode.generate(kSystemPoly, 8, 8);
     m_dataCode.generate(kDataPoly, 8, 2);
     m_pCompressor = new PvDwgR21Compressor;
+    m_header.randomSeed = m_random.seed();
+    m_header.pagesMapCrcSeed = m_baseSeed;
+    m_header.sectionsMapCrcSeed = m_baseSeed;
+    m_header.crcSeed = m_baseSeed;
+}
+
+void PvDwgR21FileController::reseed(std::uint64_t seed)
+{
+    m_random.generate(seed);
+    m_header.randomSeed = m_random.seed();
 }
 
 PvDwgR21FileController::~PvDwgR21FileController()
@@ -329,18 +409,29 @@ Tavo::ErrorStatus PvDwgR21FileController::loadPagesMap()
     return Tavo::eOk;
 }
 
+const PvDwgR21FileController::Page *PvDwgR21FileController::findPage(std::int64_t id) const
+{
+    if (id <= 0)
+        return nullptr;
+    // A loader's table is indexed by id, a writer's holds id k at k - 1.
+    const std::uint64_t at = std::uint64_t(id);
+    if (at < m_pages.size() && m_pages[at].id == id)
+        return &m_pages[at];
+    if (at - 1 < m_pages.size() && m_pages[at - 1].id == id)
+        return &m_pages[at - 1];
+    return nullptr;
+}
+
 std::uint64_t PvDwgR21FileController::pageOffset(std::int64_t id) const
 {
-    if (id <= 0 || std::uint64_t(id) >= m_pages.size() || m_pages[id].id != id)
-        return 0;
-    return m_pages[id].offset + kR21PagesBase;
+    const Page *page = findPage(id);
+    return page != nullptr ? page->offset + kR21PagesBase : 0;
 }
 
 std::uint64_t PvDwgR21FileController::pageSize(std::int64_t id) const
 {
-    if (id <= 0 || std::uint64_t(id) >= m_pages.size() || m_pages[id].id != id)
-        return 0;
-    return m_pages[id].size;
+    const Page *page = findPage(id);
+    return page != nullptr ? page->size : 0;
 }
 
 Tavo::ErrorStatus PvDwgR21FileController::loadSectionsMap()
@@ -352,10 +443,10 @@ Tavo::ErrorStatus PvDwgR21FileController::loadSectionsMap()
     if (pageOffset(id) == 0)
         return Tavo::eDwgNeedsRecovery; // the section map names no page of the page map
     std::vector<unsigned char> map;
-    Tavo::ErrorStatus es =
-            loadSysPage(m_pages[id].offset & 0xFFFFFFFFu, m_header.sectionsMapSizeCompressed,
-                        m_header.sectionsMapSizeUncompressed, m_header.sectionsMapCrcCompressed,
-                        m_header.sectionsMapCorrectionFactor, m_header.sectionsMapCrcSeed, map);
+    Tavo::ErrorStatus es = loadSysPage(
+            (pageOffset(id) - kR21PagesBase) & 0xFFFFFFFFu, m_header.sectionsMapSizeCompressed,
+            m_header.sectionsMapSizeUncompressed, m_header.sectionsMapCrcCompressed,
+            m_header.sectionsMapCorrectionFactor, m_header.sectionsMapCrcSeed, map);
     if (es != Tavo::eOk)
         return es;
     std::size_t at = 0;
@@ -429,40 +520,270 @@ Tavo::ErrorStatus PvDwgR21FileController::readSection(const PvDwgR21SectionInfo 
         return Tavo::eOk;
     unsigned char *data = out.buffer();
     std::memset(data, 0, section.dataSize);
-    const std::uint64_t seed = m_header.crcSeed;
     for (const PvDwgR21SectionInfo::PageRecord &page : section.pages) {
-        const std::uint64_t d = page.dataSize;
-        const std::uint64_t s = page.storedSize;
-        if (d == 0)
+        if (page.dataSize == 0)
             continue;
-        if (d > kR21MaxDataPage || s == 0 || s > d || page.dataOffset > section.dataSize
-            || d > section.dataSize - page.dataOffset)
+        if (page.dataOffset > section.dataSize
+            || page.dataSize > section.dataSize - page.dataOffset)
             return Tavo::eDwgNeedsRecovery;
-        const std::uint64_t at = pageOffset(page.id);
-        const std::uint64_t size = pageSize(page.id);
-        if (at == 0 || !readRaw(at, size, m_pageBuffer))
-            return Tavo::eDwgNeedsRecovery;
-        const std::uint64_t l = r21RoundUp(s, 8);
-        const std::uint64_t count = (l + 250) / 251;
-        const unsigned char *stored = m_pageBuffer.data();
-        if (section.encoding == 4) {
-            if (count * 255 > size)
-                return Tavo::eDwgNeedsRecovery;
-            m_workBuffer.assign(count * 251, 0);
-            (void)PvDwgR21PagedMemStreamBuf::decode(m_workBuffer.data(), m_pageBuffer.data(),
-                                                    std::uint32_t(count * 251),
-                                                    std::uint32_t(count), m_dataCode);
-            stored = m_workBuffer.data();
-        } else if (s > size) {
-            return Tavo::eDwgNeedsRecovery;
-        }
-        const std::uint64_t crc = PvDwgR21Crc64<CrcR>::calculate(stored, std::uint32_t(s),
-                                                                 ~pvDwgR21LengthSeed(s + seed));
-        if (crc != page.crc || !r21Expand(stored, s, data + page.dataOffset, d)) {
-            // The page's bytes stay zero; the damage is counted for the caller.
-            std::memset(data + page.dataOffset, 0, d);
-            ++m_damagedPages;
-        }
+        const Tavo::ErrorStatus es =
+                loadDataPage(page, section.encryption, section.encoding, data + page.dataOffset);
+        if (es != Tavo::eOk)
+            return es;
     }
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgR21FileController::loadDataPage(const PvDwgR21SectionInfo::PageRecord &page,
+                                                       std::uint64_t encryption,
+                                                       std::uint64_t encoding, unsigned char *out)
+{
+    const std::uint64_t seed = m_header.crcSeed;
+    const std::uint64_t d = page.dataSize;
+    const std::uint64_t s = page.storedSize;
+    if (d == 0)
+        return Tavo::eOk;
+    if (d > kR21MaxDataPage || s == 0 || s > d)
+        return Tavo::eDwgNeedsRecovery;
+    const std::uint64_t at = pageOffset(page.id);
+    const std::uint64_t size = pageSize(page.id);
+    if (at == 0 || !readRaw(at, size, m_pageBuffer))
+        return Tavo::eDwgNeedsRecovery;
+    const std::uint64_t l = r21RoundUp(s, 8);
+    const std::uint64_t count = (l + 250) / 251;
+    unsigned char *stored = m_pageBuffer.data();
+    if (encoding == 4) {
+        if (count * 255 > size)
+            return Tavo::eDwgNeedsRecovery;
+        m_workBuffer.assign(count * 251, 0);
+        (void)PvDwgR21PagedMemStreamBuf::decode(m_workBuffer.data(), m_pageBuffer.data(),
+                                                std::uint32_t(count * 251), std::uint32_t(count),
+                                                m_dataCode);
+        stored = m_workBuffer.data();
+    } else if (s > size) {
+        return Tavo::eDwgNeedsRecovery;
+    }
+    const std::uint64_t crc =
+            PvDwgR21Crc64<CrcR>::calculate(stored, std::uint32_t(s), ~pvDwgR21LengthSeed(s + seed));
+    if (crc == page.crc && encryption == 1) {
+        // Without the cipher of a right password nothing of the section is read.
+        if (cipher() == nullptr)
+            return Tavo::eSecErrorCipherNotSupported;
+        if (m_maintenance >= 2) {
+            const Tavo::ErrorStatus es = decryptData(stored, std::uint32_t(s));
+            if (es != Tavo::eOk)
+                return es;
+        }
+    }
+    if (crc != page.crc || !r21Expand(stored, s, out, d)) {
+        // The page's bytes stay zero; the damage is counted for the caller.
+        std::memset(out, 0, d);
+        ++m_damagedPages;
+    }
+    return Tavo::eOk;
+}
+
+// ---- The writing side --------------------------------------------------------------------------
+
+std::int64_t PvDwgR21FileController::putPage(const unsigned char *bytes, std::uint64_t count)
+{
+    PvStreamBuf *raw = m_pRawStream;
+    if (raw == nullptr || count > 0x7FFFFFFF)
+        throw PvErrorStatus(Tavo::eFilerError);
+    const std::uint64_t at = raw->tell();
+    if (at < kR21PagesBase)
+        throw PvErrorStatus(Tavo::eFilerError);
+    if (count != 0)
+        raw->writeBytes(bytes, std::uint32_t(count));
+    const std::uint64_t size = r21RoundUp(count, 32);
+    if (size != count)
+        raw->writeBytes(m_random.filler(), std::uint32_t(size - count));
+    Page page;
+    page.id = std::int64_t(m_pages.size()) + 1;
+    page.offset = at - kR21PagesBase;
+    page.size = size;
+    m_pages.push_back(page);
+    return page.id;
+}
+
+Tavo::ErrorStatus PvDwgR21FileController::putDataPage(PvDwgR21SectionInfo &section, bool compress,
+                                                      const unsigned char *data,
+                                                      std::uint64_t dataOffset,
+                                                      std::uint64_t dataSize)
+{
+    PvDwgR21SectionInfo::PageRecord record;
+    record.dataOffset = dataOffset;
+    record.pageSize = section.pageSize;
+    const Tavo::ErrorStatus es =
+            codeDataPage(data, dataSize, compress, section.encryption, section.encoding, record);
+    if (es == Tavo::eOk)
+        section.pages.push_back(record);
+    return es;
+}
+
+Tavo::ErrorStatus PvDwgR21FileController::codeDataPage(const unsigned char *data,
+                                                       std::uint64_t dataSize, bool compress,
+                                                       std::uint64_t encryption,
+                                                       std::uint64_t encoding,
+                                                       PvDwgR21SectionInfo::PageRecord &record)
+{
+    if (dataSize == 0 || dataSize > kR21MaxDataPage)
+        return Tavo::eInvalidInput;
+    const std::uint64_t seed = m_header.crcSeed;
+    record.dataSize = dataSize;
+    record.checksum = checksum(data, std::uint32_t(dataSize), seed);
+
+    // The stored bytes, in the work buffer.
+    m_workBuffer.clear();
+    if (compress) {
+        PvBinaryData packed;
+        m_pCompressor->compress(data, std::uint32_t(dataSize), packed);
+        if (!packed.empty() && packed.size() < dataSize)
+            m_workBuffer.assign(packed.begin(), packed.end());
+    }
+    if (m_workBuffer.empty())
+        m_workBuffer.assign(data, data + dataSize);
+    const std::uint64_t stored = m_workBuffer.size();
+    if (encryption == 1 && cipher() != nullptr) {
+        const Tavo::ErrorStatus es = encryptData(m_workBuffer.data(), std::uint32_t(stored));
+        if (es != Tavo::eOk)
+            return es;
+    }
+    record.storedSize = stored;
+    record.crc = PvDwgR21Crc64<CrcR>::calculate(m_workBuffer.data(), std::uint32_t(stored),
+                                                ~pvDwgR21LengthSeed(stored + seed));
+
+    const std::uint64_t l = r21RoundUp(stored, 8);
+    const std::uint64_t count = (l + 250) / 251;
+    m_workBuffer.resize(l, 0);
+    if (encoding == 4) {
+        m_pageBuffer.assign(count * 255, 0);
+        PvDwgR21PagedMemStreamBuf::encode(m_pageBuffer.data(), m_workBuffer.data(),
+                                          std::uint32_t(l), m_dataCode, m_random.filler());
+    } else {
+        m_pageBuffer.assign(m_workBuffer.begin(), m_workBuffer.end());
+        m_pageBuffer.resize(l + 4 * count, 0);
+        PvDwgR21PagedMemStreamBuf::encodeRS(m_workBuffer.data(), std::uint32_t(l), m_dataCode,
+                                            m_pageBuffer.data() + l, m_random.filler());
+    }
+    record.id = putPage(m_pageBuffer.data(), m_pageBuffer.size());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgR21FileController::writeSysPage(const unsigned char *data,
+                                                       std::uint64_t size, std::uint64_t pageSize,
+                                                       std::uint64_t crcSeed, SysPageInfo &info,
+                                                       const std::vector<unsigned char> *&page)
+{
+    page = nullptr;
+    if (size == 0 || size > kR21MaxSysPage || pageSize > kR21MaxSysPage)
+        return Tavo::eInvalidInput;
+    info.uncompressedSize = size;
+    info.uncompressedCrc = PvDwgR21Crc64<CrcR>::calculate(data, std::uint32_t(size),
+                                                          ~pvDwgR21LengthSeed(size + crcSeed));
+    m_workBuffer.clear();
+    PvBinaryData packed;
+    m_pCompressor->compress(data, std::uint32_t(size), packed);
+    if (!packed.empty() && packed.size() < size)
+        m_workBuffer.assign(packed.begin(), packed.end());
+    else
+        m_workBuffer.assign(data, data + size);
+    const std::uint64_t stored = m_workBuffer.size();
+    info.compressedSize = stored;
+    info.compressedCrc = PvDwgR21Crc64<CrcR>::calculate(m_workBuffer.data(), std::uint32_t(stored),
+                                                        ~pvDwgR21LengthSeed(stored + crcSeed));
+    const std::uint64_t l = r21RoundUp(stored, 8);
+    const std::uint64_t copies = pageSize / 255 * 239 / l;
+    if (copies == 0)
+        return Tavo::eInvalidInput;
+    info.correctionFactor = copies;
+    m_workBuffer.resize(l, 0);
+    m_workBuffer.reserve(copies * l);
+    for (std::uint64_t i = 1; i < copies; ++i)
+        m_workBuffer.insert(m_workBuffer.end(), m_workBuffer.begin(), m_workBuffer.begin() + l);
+    m_pageBuffer.assign(pageSize, 0);
+    PvDwgR21PagedMemStreamBuf::encode(m_pageBuffer.data(), m_workBuffer.data(),
+                                      std::uint32_t(copies * l), m_systemCode, m_random.filler());
+    const std::uint64_t tail = pageSize % 255;
+    std::memcpy(m_pageBuffer.data() + pageSize - tail, m_random.filler(), tail);
+    page = &m_pageBuffer;
+    return Tavo::eOk;
+}
+
+void PvDwgR21FileController::writeHeaderPage()
+{
+    PvStreamBuf *raw = m_pRawStream;
+    if (raw == nullptr)
+        throw PvErrorStatus(Tavo::eFilerError);
+    const std::uint64_t length = raw->length();
+    if (length < kR21PagesBase)
+        throw PvErrorStatus(Tavo::eFilerError);
+    m_header.fileSize = length + 0x400;
+    m_header.header2Offset = length - kR21PagesBase;
+
+    std::uint32_t p = m_random.index();
+    m_header.sectionsMapCrcSeed = PvDwgR21CheckData::spreadFlags(
+            m_random.pair(p), std::uint32_t(m_header.sectionsMapCrcSeed & 0x3FF));
+    m_header.pagesMapCrcSeed = PvDwgR21CheckData::spreadFlags(
+            m_random.pair(p), std::uint32_t(m_header.pagesMapCrcSeed & 0x3FF));
+    m_random.setIndex(p);
+    PvDwgR21CheckData check;
+    check.initialize(m_random, m_baseSeed);
+    p = m_random.index();
+    m_header.crcSeedEncoded = PvDwgR21CheckData::spreadFlags(
+            m_random.pair(p), std::uint32_t(m_header.crcSeed & 0x3FF));
+    m_random.setIndex(p);
+
+    unsigned char record[272];
+    m_header.write(record);
+    std::memset(record + 264, 0, 8);
+    r21Put64(record + 264,
+             PvDwgR21Crc64<CrcN>::calculate(record, 272, ~pvDwgR21ReleaseHeaderSeed(272)));
+
+    PvBinaryData packed;
+    m_pCompressor->compress(record, 272, packed);
+    const bool compressed = !packed.empty() && packed.size() < 272;
+    const unsigned char *stored = compressed ? packed.data() : record;
+    const std::uint32_t n = compressed ? std::uint32_t(packed.size()) : 272;
+    const std::uint64_t dataCrc =
+            PvDwgR21Crc64<CrcN>::calculate(stored, n, ~pvDwgR21ReleaseHeaderSeed(n));
+    p = m_random.index();
+    const std::uint64_t u = m_random.pair(p);
+    m_random.setIndex(p);
+    unsigned char twice[16];
+    r21Put64(twice, u);
+    const unsigned shift = unsigned(u & 31);
+    r21Put64(twice + 8, shift != 0 ? (u << shift) | (u >> (64 - shift)) : u);
+    const std::uint64_t checkValue =
+            PvDwgR21Crc64<CrcN>::calculate(twice, 16, 0x4211F0F5FFA5216CULL);
+
+    const unsigned char *filler = m_random.filler();
+    unsigned char data[3 * 239];
+    const std::uint32_t recordLength = std::uint32_t(r21RoundUp(32 + n, 8));
+    unsigned char copy[3 * 239];
+    std::memcpy(copy, filler, recordLength);
+    r21Put64(copy, checkValue);
+    r21Put64(copy + 8, u);
+    r21Put64(copy + 16, dataCrc);
+    const std::int32_t k = compressed ? std::int32_t(n) : -272;
+    const std::int32_t e = compressed ? 0 : -1;
+    for (int i = 0; i < 4; ++i) {
+        copy[24 + i] = static_cast<unsigned char>(std::uint32_t(k) >> (8 * i));
+        copy[28 + i] = static_cast<unsigned char>(std::uint32_t(e) >> (8 * i));
+    }
+    std::memcpy(copy + 32, stored, n);
+    std::uint32_t at = 0;
+    for (; at + recordLength <= sizeof data; at += recordLength)
+        std::memcpy(data + at, copy, recordLength);
+    // The rest, shorter than a record, is filler.
+    std::memcpy(data + at, filler, sizeof data - at);
+
+    unsigned char page[0x400];
+    std::memcpy(page + 765, filler, 0x400 - 765);
+    PvDwgR21PagedMemStreamBuf::encode(page, data, sizeof data, m_systemCode, filler);
+    check.store(page + 984);
+    (void)raw->seek(length, PvIO::eSeekBegin);
+    raw->writeBytes(page, sizeof page);
+    raw->setBytes(0x80, page, sizeof page);
+    (void)raw->seek(length + sizeof page, PvIO::eSeekBegin);
 }

@@ -83,11 +83,50 @@ void PvDwgR21FileLoader::loadContainer()
 
     setRawStream(file);
     setContainerVersion(dwgVersion());
+    setContainerMaintenance(maintenanceRelease());
     Tavo::ErrorStatus es = loadHeaderPage();
     if (es == Tavo::eOk)
         es = loadMaps();
     if (es != Tavo::eOk)
         throw PvErrorStatus(es);
+
+    // A protected drawing: the password is settled before any object is read.
+    if (m_securityFlags != 0) {
+        const PvDwgR21SectionInfo *security = findSection(L"AcDb:Security");
+        if (security != nullptr && security->dataSize != 0) {
+            PvFlatMemBuf bytes;
+            es = readSection(*security, bytes);
+            if (es == Tavo::eOk) {
+                setSecurityFlags(std::uint64_t(std::int64_t(std::int32_t(m_securityFlags))));
+                bytes.rewind();
+                es = PvDwgFileSecurity::readSecurity(this, &bytes);
+            }
+            if (es != Tavo::eOk)
+                throw PvErrorStatus(es);
+        }
+    }
+}
+
+void PvDwgR21FileLoader::setPassword(const wchar_t *password)
+{
+    PvDwgFileSecurity::setPassword(KtString(password != nullptr ? password : L""));
+}
+
+Tavo::ErrorStatus PvDwgR21FileLoader::getVbaProjectData(std::uint32_t &size, unsigned char *&data)
+{
+    if (size == 0)
+        return Tavo::eOk;
+    if (data == nullptr)
+        return Tavo::eInvalidInput;
+    const PvDwgR21SectionInfo *vba = findSection(L"AcDb:VBAProject");
+    if (vba == nullptr || vba->dataSize < 16 || vba->dataSize - 16 < size)
+        return Tavo::eDwgNeedsRecovery;
+    PvFlatMemBuf bytes;
+    const Tavo::ErrorStatus es = readSection(*vba, bytes);
+    if (es != Tavo::eOk)
+        return es;
+    std::memcpy(data, bytes.buffer() + 16, size);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
@@ -95,20 +134,27 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
     loadContainer();
     Tavo::ErrorStatus es = Tavo::eOk;
 
-    // The objects section, then the object map right after it: object offsets then lie below
-    // the map's address, as the generic readers expect.
-    PvFlatMemBuf handles;
-    requireSection(L"AcDb:Handles", handles);
-    requireSection(L"AcDb:AcDbObjects", m_image);
-    const std::uint64_t objectsLength = m_image.length();
-    if (objectsLength + handles.length() > 0x7FFFFFFF)
+    // The object map has a stream of its own; the objects are read from their paged section,
+    // whose length bounds their locations.
+    requireSection(L"AcDb:Handles", m_work);
+    const PvDwgR21SectionInfo *objects = findSection(L"AcDb:AcDbObjects");
+    if (objects == nullptr || objects->dataSize == 0 || objects->dataSize > 0x7FFFFFFF
+        || m_work.length() > 0x7FFFFFFF)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
-    m_image.seek(objectsLength, PvIO::eSeekBegin);
-    m_image.writeBytes(handles.buffer(), std::uint32_t(handles.length()));
-    m_sections[kPvDwgRecordObjectMap].address = std::uint32_t(objectsLength);
-    m_sections[kPvDwgRecordObjectMap].size = std::uint32_t(handles.length());
-    setStream(&m_image);
+    setStream(m_file); // not the objects section about to be replaced
+    m_objects.reset(PvDwgR21FileSection::create(this));
+    es = m_objects->read(*objects);
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    m_sections[kPvDwgRecordObjectMap].address = 0;
+    m_sections[kPvDwgRecordObjectMap].size = std::uint32_t(m_work.length());
+    m_objectLimit = objects->dataSize;
+    m_work.rewind();
+    setStream(&m_work);
     es = loadHandles();
+    // Object locations at or past the end of the objects section are refused.
+    m_sections[kPvDwgRecordObjectMap].address = std::uint32_t(objects->dataSize);
+    setStream(m_objects.get());
     if (es == Tavo::eOk)
         es = loadClasses();
     if (es == Tavo::eOk)
@@ -122,7 +168,7 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
             (void)loadTemplate(std::uint32_t(m_work.length()));
         }
     }
-    setStream(&m_image);
+    setStream(m_objects.get());
     return Tavo::eOk;
 }
 
@@ -231,7 +277,7 @@ KtDbDatabase *PvDwgR21FileLoader::loadDbHeader(KtDbHostApplicationServices *)
 
 KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)
 {
-    if (database() == nullptr || stream() != &m_image)
+    if (database() == nullptr || m_objects == nullptr || stream() != m_objects.get())
         return nullptr;
     if (m_objectBuffers.inUse() >= 64)
         return nullptr;

@@ -1,6 +1,9 @@
-// The Reed-Solomon page coding of the 2007-generation section stream.
+// The paged section streams of the 2007-generation container and their Reed-Solomon page coding.
 #include "PvDwgR21PagedMemStreamBuf.h"
 
+#include "PvDwgR21FileController.h"
+#include "PvDwgR21FileSection.h"
+#include "PvException.h"
 #include "PvRSCoder.h"
 
 #include <algorithm>
@@ -67,4 +70,317 @@ void PvDwgR21PagedMemStreamBuf::encodeRS(const unsigned char *data, unsigned int
         code.encode(from, parity);
         parity += code.parityLength();
     }
+}
+
+// ---- Pages ------------------------------------------------------------------------------------
+
+bool R21Page::isFull() const
+{
+    return m_dataSize == m_r21PageSize;
+}
+
+std::uint64_t R21Page::checkSum() const
+{
+    return m_checkSum;
+}
+
+void R21Page::setCheckSum(std::uint64_t value)
+{
+    m_checkSum = value;
+}
+
+std::uint64_t R21Page::crc() const
+{
+    return m_crc;
+}
+
+void R21Page::setCrc(std::uint64_t value)
+{
+    m_crc = value;
+}
+
+bool R21Page::isCompressed() const
+{
+    return m_comprSize != m_dataSize;
+}
+
+std::uint64_t R21Page::pageSize() const
+{
+    return m_r21PageSize;
+}
+
+void R21Page::setPageSize(std::uint64_t size)
+{
+    m_r21PageSize = size;
+}
+
+// ---- The page list ----------------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void r21PagedOut()
+{
+    throw PvException(L"Out of stream buffer!", 0);
+}
+
+} // namespace
+
+PvdwgR21PageMemBuf::PvdwgR21PageMemBuf(std::uint32_t pageSize) : PvDwgPageMemBuf(pageSize) {}
+
+void PvdwgR21PageMemBuf::seekNextPage(bool create, std::uint32_t)
+{
+    if (create) {
+        auto *page = new R21Page;
+        try {
+            page->allocData(m_pageSize);
+        } catch (...) {
+            delete page;
+            throw;
+        }
+        page->setPageSize(m_pageSize);
+        page->setDataSize(0);
+        if (m_pages.length() > 0) {
+            const Page *last = m_pages[m_pages.length() - 1];
+            page->setDataOffset(last->dataOffset() + last->dataSize());
+        }
+        m_pages.push_back(page);
+        m_curPage = m_pages.length() - 1;
+        m_position = page->dataOffset();
+        return;
+    }
+    if (m_curPage < m_pages.length())
+        ++m_curPage;
+    if (const Page *page = currentPage())
+        m_position = page->dataOffset();
+}
+
+void PvdwgR21PageMemBuf::moveTo(std::uint64_t offset)
+{
+    if (offset > m_length)
+        r21PagedOut();
+    m_position = offset;
+    m_curPage = m_pages.length();
+    for (int i = 0; i < m_pages.length(); ++i) {
+        const Page *page = m_pages[i];
+        if (offset >= page->dataOffset() && offset - page->dataOffset() < page->dataSize()) {
+            m_curPage = i;
+            return;
+        }
+    }
+}
+
+void PvdwgR21PageMemBuf::writeBytes(const void *source, std::uint32_t count)
+{
+    if (count == 0)
+        return;
+    if (m_pageSize == 0)
+        r21PagedOut();
+    if (m_curPage >= m_pages.length())
+        seekNextPage(true, m_pageSize);
+    const auto *in = static_cast<const unsigned char *>(source);
+    std::uint64_t left = count;
+    while (left > 0) {
+        Page *page = currentPage();
+        if (page == nullptr || page->data() == nullptr)
+            r21PagedOut(); // a page already stored is not written again
+        const std::uint64_t within = m_position - page->dataOffset();
+        const std::uint64_t room = page->pageSize() > within ? page->pageSize() - within : 0;
+        const std::uint64_t n = std::min(left, room);
+        if (n > 0) {
+            page->writeBytes(within, in, n);
+            in += n;
+            left -= n;
+            m_position += n;
+            m_length = std::max(m_length, m_position);
+        }
+        if (left > 0) {
+            putPage();
+            seekNextPage(true, m_pageSize);
+        }
+    }
+    if (Page *page = currentPage()) {
+        if (page->isFull())
+            putPage();
+    }
+}
+
+void PvdwgR21PageMemBuf::readBytes(void *destination, std::uint32_t count)
+{
+    if (count == 0 || m_curPage >= m_pages.length() || m_position > m_length
+        || count > m_length - m_position)
+        return;
+    auto *out = static_cast<unsigned char *>(destination);
+    std::uint64_t left = count;
+    while (left > 0) {
+        Page *page = currentPage();
+        if (page == nullptr)
+            r21PagedOut(); // the pages do not reach the length
+        if (page->data() == nullptr)
+            getPage();
+        if (page->data() == nullptr)
+            r21PagedOut();
+        const std::uint64_t within = m_position - page->dataOffset();
+        const std::uint64_t available = page->dataSize() > within ? page->dataSize() - within : 0;
+        const std::uint64_t n = std::min(left, available);
+        if (n > 0) {
+            page->readBytes(within, out, n);
+            out += n;
+            left -= n;
+            m_position += n;
+        }
+        if (within + n >= page->dataSize())
+            seekNextPage(false, m_pageSize);
+    }
+}
+
+void PvdwgR21PageMemBuf::truncate()
+{
+    if (m_curPage < m_pages.length() && m_pages[m_curPage]->data() != nullptr)
+        putPage();
+}
+
+// ---- The section stream -----------------------------------------------------------------------
+
+void PvDwgR21PagedMemStreamBuf::openW()
+{
+    clearPages();
+}
+
+void PvDwgR21PagedMemStreamBuf::putPage()
+{
+    Page *page = currentPage();
+    if (page == nullptr)
+        return;
+    if (m_pController == nullptr)
+        throw PvErrorStatus(Tavo::eNullPtr);
+    if (page->data() != nullptr && page->dataSize() != 0) {
+        PvDwgR21SectionInfo::PageRecord record;
+        const Tavo::ErrorStatus es = m_pController->codeDataPage(
+                page->data(), page->dataSize(), m_compressed, m_encryption, m_encoding, record);
+        if (es != Tavo::eOk)
+            throw PvErrorStatus(es);
+        page->setPageId(std::uint64_t(record.id));
+        page->setComprSize(record.storedSize);
+        page->setCheckSum(record.checksum);
+        page->setCrc(record.crc);
+    }
+    // Stored pages keep only their record.
+    page->freeData();
+    ++m_curPage;
+}
+
+void PvDwgR21PagedMemStreamBuf::getPage()
+{
+    Page *page = currentPage();
+    if (page == nullptr || page->data() != nullptr)
+        return;
+    if (m_pController == nullptr)
+        throw PvErrorStatus(Tavo::eNullPtr);
+    const std::uint64_t size = page->dataSize();
+    page->allocData(size);
+    if (size == 0)
+        return;
+    PvDwgR21SectionInfo::PageRecord record;
+    record.id = std::int64_t(page->pageId());
+    record.dataOffset = page->dataOffset();
+    record.dataSize = size;
+    record.storedSize = page->comprSize();
+    record.checksum = page->checkSum();
+    record.crc = page->crc();
+    const Tavo::ErrorStatus es =
+            m_pController->loadDataPage(record, m_encryption, m_encoding, page->data());
+    if (es != Tavo::eOk) {
+        page->freeData();
+        throw PvErrorStatus(es);
+    }
+}
+
+// ---- Sections ---------------------------------------------------------------------------------
+
+PvDwgR21FileSection::PvDwgR21FileSection(PvDwgR21FileController *controller)
+    : PvDwgR21PagedMemStreamBuf(controller)
+{
+    m_pageSize = 0;
+}
+
+PvDwgR21FileSection *PvDwgR21FileSection::create(PvDwgR21FileController *controller)
+{
+    return new PvDwgR21FileSection(controller);
+}
+
+Tavo::ErrorStatus PvDwgR21FileSection::read(const PvDwgR21SectionInfo &description)
+{
+    clearPages();
+    if (description.pageSize > 0xFFFFFFFFu)
+        return Tavo::eDwgNeedsRecovery;
+    m_pageSize = std::uint32_t(description.pageSize);
+    m_encryption = description.encryption;
+    m_encoding = description.encoding;
+    m_nameHash = description.nameHash;
+    m_reserved = description.reserved;
+    m_name = description.name;
+    std::uint64_t end = 0;
+    for (const PvDwgR21SectionInfo::PageRecord &record : description.pages) {
+        if (record.dataOffset < end || record.dataOffset > description.dataSize
+            || record.dataSize > description.dataSize - record.dataOffset) {
+            clearPages();
+            return Tavo::eDwgNeedsRecovery;
+        }
+        if (record.dataOffset > end) {
+            // A gap between the records reads as zero bytes.
+            auto *gap = new R21Page;
+            m_pages.push_back(gap);
+            const std::uint64_t size = record.dataOffset - end;
+            gap->allocData(size);
+            std::memset(gap->data(), 0, std::size_t(size));
+            gap->setDataOffset(end);
+            gap->setDataSize(size);
+            gap->setPageSize(size);
+        }
+        auto *page = new R21Page;
+        m_pages.push_back(page);
+        page->setDataOffset(record.dataOffset);
+        page->setPageSize(record.pageSize);
+        page->setPageId(std::uint64_t(record.id));
+        page->setDataSize(record.dataSize);
+        page->setComprSize(record.storedSize & 0xFFFFFFFFu);
+        page->setCheckSum(record.checksum);
+        page->setCrc(record.crc);
+        end = record.dataOffset + record.dataSize;
+    }
+    m_length = description.dataSize;
+    rewind();
+    return Tavo::eOk;
+}
+
+PvDwgR21SectionInfo PvDwgR21FileSection::description() const
+{
+    PvDwgR21SectionInfo info;
+    info.dataSize = m_length;
+    info.pageSize = m_pageSize;
+    info.encryption = m_encryption;
+    info.nameHash = m_nameHash;
+    info.reserved = m_reserved;
+    info.encoding = m_encoding;
+    info.name = m_name;
+    for (int i = 0; i < m_pages.length(); ++i) {
+        const Page *page = m_pages[i];
+        if (page->pageId() == 0)
+            continue; // a gap of the file read, or a page never stored
+        PvDwgR21SectionInfo::PageRecord record;
+        record.dataOffset = page->dataOffset();
+        record.pageSize = page->pageSize();
+        record.id = std::int64_t(page->pageId());
+        record.dataSize = page->dataSize();
+        record.storedSize = page->comprSize();
+        record.checksum = page->checkSum();
+        record.crc = page->crc();
+        info.pages.push_back(record);
+    }
+    return info;
+}
+
+void PvDwgR21FileSection::write(std::vector<unsigned char> &out) const
+{
+    description().write(out);
 }

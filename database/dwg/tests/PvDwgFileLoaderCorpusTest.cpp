@@ -19,6 +19,7 @@
 #include "PvDbDwgInFuzzDriver.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgExampleDrawing.h"
 #include "PvDwgFileLoader.h"
 #include "PvDwgTestSupport.h"
 #include "PvTestSupport.h"
@@ -252,20 +253,8 @@ TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
     // active paper space and its three layouts.
     KtDbDatabase db(false, true);
     ASSERT_EQ(pvDwgReadAndClose(db, dir + "/" + twins[0].dwg).read, Tavo::eOk);
-    const std::map<std::wstring, int> example = {{L"LINE", 8},        {L"ARC", 2},
-                                                 {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
-                                                 {L"TEXT", 2},        {L"INSERT", 10}};
-    const std::map<std::wstring, int> counts = pvSpaceCounts(db);
-    for (const auto &[name, count] : example) {
-        const auto found = counts.find(name);
-        EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
-                << std::string(name.begin(), name.end());
-    }
+    pvDwgExpectExampleDrawing(db);
     EXPECT_GE(pvSpaceCounts(db, true)[L"VIEWPORT"], 1);
-    const std::set<std::wstring> names = pvLayoutNames(db);
-    EXPECT_TRUE(names.count(L"Model"));
-    EXPECT_TRUE(names.count(L"Layout1"));
-    EXPECT_TRUE(names.count(L"Layout2"));
 }
 
 // Every seed of the DWG read path's fuzzer runs through its driver, which keeps it sound.

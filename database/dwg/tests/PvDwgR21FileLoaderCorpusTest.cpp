@@ -13,6 +13,7 @@
 #include "KtRxClass.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgExampleDrawing.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
@@ -96,15 +97,7 @@ TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)
     KtDbDatabase db(false, true);
     ASSERT_EQ(pvDwgReadAndClose(db, m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg").read,
               Tavo::eOk);
-    const std::map<std::wstring, int> counts = pvSpaceCounts(db);
-    const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
-                                                  {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
-                                                  {L"TEXT", 2},        {L"INSERT", 10}};
-    for (const auto &[name, count] : expected) {
-        const auto found = counts.find(name);
-        EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
-                << std::string(name.begin(), name.end());
-    }
+    pvDwgExpectExampleDrawing(db);
 }
 
 TEST_F(PvDwgR21LoaderCorpus, CutFilesAnswerAStatus)

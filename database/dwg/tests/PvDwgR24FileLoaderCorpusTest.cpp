@@ -7,6 +7,7 @@
 #include "KtDbSystemInternals.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgExampleDrawing.h"
 #include "PvDwgR24FileLoader.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
@@ -91,15 +92,7 @@ TEST_F(PvDwgR24LoaderCorpus, ExampleDrawingsHoldTheirEntities)
         KtDbDatabase db(false, true);
         const std::string path = m_dir + "/dwg/libredwg/test__test-data__" + name + ".dwg";
         ASSERT_EQ(pvDwgReadAndClose(db, path).read, Tavo::eOk);
-        const std::map<std::wstring, int> counts = pvSpaceCounts(db);
-        const std::map<std::wstring, int> expected = {{L"LINE", 8},        {L"ARC", 2},
-                                                      {L"LWPOLYLINE", 11}, {L"POLYLINE", 2},
-                                                      {L"TEXT", 2},        {L"INSERT", 10}};
-        for (const auto &[type, count] : expected) {
-            const auto found = counts.find(type);
-            EXPECT_EQ(found == counts.end() ? 0 : found->second, count)
-                    << std::string(type.begin(), type.end());
-        }
+        pvDwgExpectExampleDrawing(db);
     }
 }
 
