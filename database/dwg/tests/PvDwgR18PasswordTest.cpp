@@ -90,9 +90,11 @@ protected:
         PvDbSaveLoadDrawingTest::TearDown();
     }
 
-    // Saves the test drawing as 2004 with flags and password; answers the file's path.
+    // Saves the test drawing (as 2004 unless told) with flags and password; answers the file's
+    // path.
     std::wstring saveProtected(const char *name, std::uint64_t flags, const wchar_t *password,
-                               Tavo::ErrorStatus expected = Tavo::eOk)
+                               Tavo::ErrorStatus expected = Tavo::eOk,
+                               KtDb::KtDbDwgVersion version = KtDb::kDwgAC1018)
     {
         SecurityParams params;
         params.flags = flags;
@@ -100,7 +102,7 @@ protected:
         EXPECT_TRUE(db->setSecurityParams(&params));
         const std::wstring path = tempPath(name, ".dwg");
         m_paths.push_back(path);
-        EXPECT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1018), expected);
+        EXPECT_EQ(db->saveAs(path.c_str(), false, version), expected);
         return path;
     }
 
@@ -193,6 +195,29 @@ TEST_F(PvDwgR18PasswordTest, ProtectedDrawingReopensWithItsPasswordOnly)
         if (c.pauses != 0) {
             EXPECT_EQ(g_r18pwPauses[0], PvDwgFileSecurity::kWrongPasswordPause);
         }
+    }
+}
+
+// The 2010 and 2013 files keep the 2004 container, and with it the password.
+TEST_F(PvDwgR18PasswordTest, LaterGenerationsKeepTheirPassword)
+{
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1024, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(int(version));
+        const std::wstring path = saveProtected("pw_later", PvSecurityParamsUtil::kDataFlag,
+                                                L"s3cret", Tavo::eOk, version);
+        {
+            KtDbDatabase read(false, true);
+            ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, L"s3cret"), Tavo::eOk);
+            EXPECT_EQ(read.closeInput(true), Tavo::eOk);
+            saveLoadExpectSame(before, saveLoadSnapshot(&read));
+        }
+        g_r18pwPauses.clear();
+        KtDbDatabase read(false, true);
+        EXPECT_EQ(read.readDwgFile(path.c_str(), 32, false, L"S3cret"),
+                  Tavo::eSecErrorDecryptingData);
+        EXPECT_EQ(read.inputFiler(), nullptr);
+        EXPECT_EQ(g_r18pwPauses.size(), 1u);
     }
 }
 
