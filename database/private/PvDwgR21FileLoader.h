@@ -38,9 +38,10 @@ public:
 
     /// The password tried first on a protected drawing; null or empty leaves it to the host.
     void setPassword(const wchar_t *password) override;
-    /// Copies size bytes of the macro project (after the section's 16-byte preamble) into data,
-    /// which the caller has sized. eOk for size 0; eInvalidInput for a null data;
-    /// eDwgNeedsRecovery when the drawing has no such section or it holds fewer bytes.
+    /// The first size bytes of the macro project (after the section's 16-byte preamble): data
+    /// points to the loader's copy, valid until the next call or the loader's end. Size 0: size
+    /// 0, data null, eOk. No such section, or one holding fewer bytes: size 0, data null,
+    /// eDwgNeedsRecovery.
     Tavo::ErrorStatus getVbaProjectData(std::uint32_t &size, unsigned char *&data) override;
 
     /// The security flags of the plain file header.
@@ -58,5 +59,6 @@ private:
     PvStreamBuf *m_file = nullptr;
     std::unique_ptr<PvDwgR21FileSection> m_objects;
     PvFlatMemBuf m_work;
+    PvFlatMemBuf m_vbaProject;
     std::uint32_t m_securityFlags = 0;
 };

@@ -114,18 +114,20 @@ void PvDwgR21FileLoader::setPassword(const wchar_t *password)
 
 Tavo::ErrorStatus PvDwgR21FileLoader::getVbaProjectData(std::uint32_t &size, unsigned char *&data)
 {
-    if (size == 0)
+    const std::uint32_t wanted = size;
+    size = 0;
+    data = nullptr;
+    m_vbaProject.resize(0);
+    if (wanted == 0)
         return Tavo::eOk;
-    if (data == nullptr)
-        return Tavo::eInvalidInput;
     const PvDwgR21SectionInfo *vba = findSection(L"AcDb:VBAProject");
-    if (vba == nullptr || vba->dataSize < 16 || vba->dataSize - 16 < size)
+    if (vba == nullptr || vba->dataSize < 16 || vba->dataSize - 16 < wanted)
         return Tavo::eDwgNeedsRecovery;
-    PvFlatMemBuf bytes;
-    const Tavo::ErrorStatus es = readSection(*vba, bytes);
+    const Tavo::ErrorStatus es = readSection(*vba, m_vbaProject);
     if (es != Tavo::eOk)
         return es;
-    std::memcpy(data, bytes.buffer() + 16, size);
+    size = wanted;
+    data = m_vbaProject.buffer() + 16;
     return Tavo::eOk;
 }
 

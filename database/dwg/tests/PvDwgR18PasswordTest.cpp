@@ -338,17 +338,5 @@ TEST_F(PvDwgR18PasswordTest, VbaProjectHasItsOwnSectionAndComesBack)
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(read.closeInput(true), Tavo::eOk);
 
-    KtDbDictionary *named = nullptr;
-    ASSERT_EQ(read.getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
-    KtDbObject *entries = nullptr;
-    ASSERT_EQ(named->getAt(L"ACAD_VBA", entries, KtDb::kForRead), Tavo::eOk);
-    KtDbObject *object = nullptr;
-    ASSERT_EQ(KtDbDictionary::cast(entries)->getAt(L"VBAProject", object, KtDb::kForRead),
-              Tavo::eOk);
-    PvVector<unsigned char> back;
-    KtDbVbaProject::cast(object)->getVbaProject(back);
-    EXPECT_EQ(std::vector<unsigned char>(back.begin(), back.end()), project);
-    (void)object->close();
-    (void)entries->close();
-    (void)named->close();
+    EXPECT_EQ(pvDwgVbaProjectOf(read), project);
 }

@@ -589,7 +589,6 @@ TEST_F(PvDwgR21FileWriterTest, MacroProjectGoesToItsOwnSectionAndIsReadBackOnReq
     const std::string narrow(path.begin(), path.end());
     ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1021), Tavo::eOk);
     const std::string bytes = pvDwgFileContents(narrow);
-    std::remove(narrow.c_str());
     ASSERT_GT(bytes.size(), 0x30u);
     EXPECT_NE(bytes.substr(0x24, 4), std::string(4, '\0')) << "the offset of the section";
 
@@ -600,16 +599,21 @@ TEST_F(PvDwgR21FileWriterTest, MacroProjectGoesToItsOwnSectionAndIsReadBackOnReq
     ASSERT_EQ(loader.openR(&file), Tavo::eOk);
     KtDbDatabase target(false, true);
     ASSERT_EQ(loader.startDbLoading(&target, nullptr), Tavo::eOk);
-    std::vector<unsigned char> back(project.size());
-    std::uint32_t size = std::uint32_t(back.size());
-    unsigned char *data = back.data();
+    std::uint32_t size = std::uint32_t(project.size());
+    unsigned char *data = nullptr;
     EXPECT_EQ(loader.getVbaProjectData(size, data), Tavo::eOk);
-    EXPECT_EQ(back, project);
-    // More than the section holds is refused and leaves the buffer alone.
-    std::vector<unsigned char> tooMany(project.size() + 8, 0xEE);
-    size = std::uint32_t(tooMany.size());
-    data = tooMany.data();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(data, data + size), project);
+    // More than the section holds is refused.
+    size = std::uint32_t(project.size() + 8);
     EXPECT_EQ(loader.getVbaProjectData(size, data), Tavo::eDwgNeedsRecovery);
-    EXPECT_EQ(tooMany.front(), 0xEE);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(data, nullptr);
     (void)loader.endDbLoading();
+
+    // Read as a drawing, the project object gets its bytes back from the section.
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(read, narrow).read, Tavo::eOk);
+    EXPECT_EQ(pvDwgVbaProjectOf(read), project);
+    std::remove(narrow.c_str());
 }

@@ -4,9 +4,11 @@
 // file layer's, and a memory stream holding given bytes.
 
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVbaProject.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgClasses.h"
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline void pvDwgTestStartRuntime()
 {
@@ -38,6 +41,33 @@ inline void pvDwgFillStream(PvFlatMemBuf &stream, const std::string &bytes)
     if (!bytes.empty())
         stream.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     stream.rewind();
+}
+
+/// The bytes of the drawing's macro project ("ACAD_VBA" / "VBAProject" of the named objects);
+/// empty when it has none.
+inline std::vector<unsigned char> pvDwgVbaProjectOf(KtDbDatabase &db)
+{
+    std::vector<unsigned char> bytes;
+    KtDbDictionary *named = nullptr;
+    if (db.getNamedObjectsDictionary(named, KtDb::kForRead) != Tavo::eOk)
+        return bytes;
+    KtDbObject *entries = nullptr;
+    if (named->getAt(L"ACAD_VBA", entries, KtDb::kForRead) == Tavo::eOk) {
+        KtDbObject *object = nullptr;
+        if (KtDbDictionary::cast(entries) != nullptr
+            && KtDbDictionary::cast(entries)->getAt(L"VBAProject", object, KtDb::kForRead)
+                       == Tavo::eOk) {
+            if (const KtDbVbaProject *project = KtDbVbaProject::cast(object)) {
+                PvVector<unsigned char> back;
+                project->getVbaProject(back);
+                bytes.assign(back.begin(), back.end());
+            }
+            (void)object->close();
+        }
+        (void)entries->close();
+    }
+    (void)named->close();
+    return bytes;
 }
 
 /// Every byte of a stream, read from its start; the stream is left rewound.
