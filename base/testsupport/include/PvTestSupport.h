@@ -222,8 +222,12 @@ inline std::vector<PvFuzzSeed> pvFuzzSeeds(const std::string &folder)
 #endif
 
 #ifdef PV_CORPUS_DIR
+/// The corpus folder: the environment's PV_CORPUS_DIR when set (a checkout elsewhere), else the
+/// one beside the source tree.
 inline std::string pvCorpusDir()
 {
+    if (const char *dir = std::getenv("PV_CORPUS_DIR"); dir != nullptr && *dir != '\0')
+        return dir;
     return PV_CORPUS_DIR;
 }
 
