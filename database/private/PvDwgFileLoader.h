@@ -167,6 +167,11 @@ protected:
     /// record makes no progress or runs past the data; defined for the stream filer of the older
     /// files and the split filer of 2007 files.
     template <class Filer> Tavo::ErrorStatus readClassRecords(Filer &filer, long long end);
+    /// The classes and the header variables of 2007 and later files from the section data in the
+    /// scratch buffer, read with the 2007 filer (opened and closed here). The header keeps where
+    /// its reading ended. Throws PvErrorStatus when a section cannot be read.
+    Tavo::ErrorStatus readR21Classes();
+    Tavo::ErrorStatus readR21Header();
 
     PvObjectPool<PvFlatMemBuf> m_objectBuffers;
     PvStreamWithCrc16 *m_pCrcStream = nullptr;

@@ -388,6 +388,60 @@ template Tavo::ErrorStatus PvDwgFileLoader::readClassRecords(PvDwgFileStreamFile
 template Tavo::ErrorStatus PvDwgFileLoader::readClassRecords(PvDwgR21FSplitStreamFiler &,
                                                              long long);
 
+Tavo::ErrorStatus PvDwgFileLoader::readR21Classes()
+{
+    PvDwgR21FSplitStreamFiler filer;
+    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
+                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    (void)filer.setDatabase(database());
+    filer.openR(getBuffer(), this);
+    filer.readInitData();
+    Tavo::ErrorStatus es = filer.filerStatus();
+    try {
+        short maxNumber = 0;
+        (void)filer.readInt16(maxNumber);
+        (void)filer.readUInt8();
+        (void)filer.readUInt8();
+        bool flag = false;
+        (void)filer.readBool(flag);
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    if (es == Tavo::eOk)
+        es = readClassRecords(filer, (long long)filer.length());
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::readR21Header()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp == nullptr)
+        return Tavo::eNoDatabase;
+    PvDwgR21FSplitStreamFiler filer;
+    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
+                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
+    (void)filer.setDatabase(database());
+    filer.openR(getBuffer(), this);
+    filer.readInitData();
+    Tavo::ErrorStatus es = filer.filerStatus();
+    try {
+        if (es == Tavo::eOk) {
+            es = imp->headerVar().dwgIn(&filer, this);
+            imp->dwgInChecksum(&filer);
+        }
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    m_headerEndBit = filer.tellBit();
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
+
 namespace {
 
 // Some writers put the checksum tail of 2004 and later files (two bit longs of 0 and a clear

@@ -156,30 +156,7 @@ Tavo::ErrorStatus PvDwgR24FileLoader::loadClasses()
     if (imp == nullptr || stream() == nullptr)
         return Tavo::eNoDatabase;
     (void)loadSectionData();
-
-    PvDwgR21FSplitStreamFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(database());
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
-    Tavo::ErrorStatus es = filer.filerStatus();
-    try {
-        short maxNumber = 0;
-        (void)filer.readInt16(maxNumber);
-        (void)filer.readUInt8();
-        (void)filer.readUInt8();
-        bool flag = false;
-        (void)filer.readBool(flag);
-    } catch (const PvException &) {
-        es = Tavo::eDwgNeedsRecovery;
-    }
-    if (es == Tavo::eOk)
-        es = readClassRecords(filer, (long long)filer.length());
-    filer.close();
-    if (es != Tavo::eOk)
-        throw PvErrorStatus(es);
-    return Tavo::eOk;
+    return readR21Classes();
 }
 
 Tavo::ErrorStatus PvDwgR24FileLoader::loadHeader()
@@ -188,25 +165,5 @@ Tavo::ErrorStatus PvDwgR24FileLoader::loadHeader()
     if (imp == nullptr || stream() == nullptr)
         return Tavo::eNoDatabase;
     m_headerDataSize = loadSectionData();
-
-    PvDwgR21FSplitStreamFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(database());
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
-    Tavo::ErrorStatus es = filer.filerStatus();
-    try {
-        if (es == Tavo::eOk) {
-            es = imp->headerVar().dwgIn(&filer, this);
-            imp->dwgInChecksum(&filer);
-        }
-    } catch (const PvException &) {
-        es = Tavo::eDwgNeedsRecovery;
-    }
-    m_headerEndBit = filer.tellBit();
-    filer.close();
-    if (es != Tavo::eOk)
-        throw PvErrorStatus(es);
-    return Tavo::eOk;
+    return readR21Header();
 }
