@@ -8,6 +8,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "PvDwgR24FSplitStreamFiler.h"
+#include "PvDwgUtf16.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
@@ -82,20 +83,7 @@ KtString PvDwgR24FileLoader::readUnits(std::uint64_t count)
     std::vector<unsigned char> bytes(std::size_t(count) * 2);
     if (!bytes.empty())
         s->readBytes(bytes.data(), std::uint32_t(bytes.size()));
-    std::wstring wide;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t unit = bytes[i] | std::uint32_t(bytes[i + 1]) << 8;
-        if (unit == 0)
-            break;
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const std::uint32_t low = bytes[i + 2] | std::uint32_t(bytes[i + 3]) << 8;
-            if (low >= 0xDC00 && low < 0xE000) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        wide.push_back(static_cast<wchar_t>(unit));
-    }
+    const std::wstring wide = pvDwgUtf16Text(bytes.data(), bytes.size(), true);
     return KtString(wide.c_str());
 }
 
