@@ -23,9 +23,6 @@ KtRxObject *makePvDwgR24FileLoader()
     return new PvDwgR24FileLoader;
 }
 
-// Objects that open others while they read nest no deeper than the older loaders allow.
-constexpr int kR24MaxObjectNesting = 64;
-
 std::uint32_t r24LdrLong(PvStreamBuf *stream)
 {
     unsigned char bytes[4] = {0, 0, 0, 0};
@@ -33,23 +30,6 @@ std::uint32_t r24LdrLong(PvStreamBuf *stream)
     return std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8)
            | (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
 }
-
-// Puts the loader's stream back on every way out.
-struct R24CurrentStream
-{
-    PvDwgFileLoader *loader;
-    PvStreamBuf *saved;
-
-    R24CurrentStream(PvDwgFileLoader *l, PvStreamBuf *s) : loader(l), saved(l->stream())
-    {
-        loader->setStream(s);
-    }
-
-    ~R24CurrentStream() { loader->setStream(saved); }
-
-    R24CurrentStream(const R24CurrentStream &) = delete;
-    R24CurrentStream &operator=(const R24CurrentStream &) = delete;
-};
 
 } // namespace
 
@@ -62,17 +42,8 @@ PvDwgR24FileLoader::~PvDwgR24FileLoader() = default;
 
 KtDbObject *PvDwgR24FileLoader::loadObject(std::uint64_t location)
 {
-    if (m_pObjects == nullptr || database() == nullptr)
-        return nullptr;
-    if (m_objectBuffers.inUse() >= kR24MaxObjectNesting)
-        return nullptr;
-    R24CurrentStream back(this, m_pObjects);
     PvDwgR24FSplitStreamFiler filer;
-    try {
-        return PvDwgFileLoader::loadObject(&filer, location);
-    } catch (const PvException &) {
-        return nullptr;
-    }
+    return loadObjectWith(filer, location);
 }
 
 KtString PvDwgR24FileLoader::readUnits(std::uint64_t count)
