@@ -116,6 +116,13 @@ protected:
                             const unsigned char *endSentinel, bool trailingZeros);
     /// Throws the filer's status when it is not eOk.
     static void checkFiler(const KtDbDwgFiler &filer);
+    /// The status of a failed write from the exception being handled: call only within a catch
+    /// block. A status, or a failure without one, gives its status (eFilerError for eOk or
+    /// none); lack of memory gives eOutOfMemory. Any other exception goes on.
+    static Tavo::ErrorStatus caughtWriteStatus();
+    /// Closes the object being written, if any, and answers the status of a write: es when it
+    /// failed, eSomeInputDataLeftUnread when objects were left out, eOk otherwise.
+    Tavo::ErrorStatus endWrite(Tavo::ErrorStatus es);
 
     PvDwgFSplitStreamFiler m_filer;
     PvFlatMemBuf m_data;

@@ -179,18 +179,32 @@ Tavo::ErrorStatus PvDwgFileWriter::writeDatabase(KtDbDatabase *)
         writeRS(value);
         m_overwrite = false;
         (void)out().seek(end, PvIO::eSeekBegin);
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
-    } catch (const PvException &) {
-        es = Tavo::eFilerError;
-    } catch (Tavo::ErrorStatus status) {
-        es = status == Tavo::eOk ? Tavo::eFilerError : status;
     } catch (const wchar_t *) {
         es = Tavo::eFilerError;
-    } catch (const std::bad_alloc &) {
-        es = Tavo::eOutOfMemory;
+    } catch (...) {
+        es = caughtWriteStatus();
     }
     m_overwrite = false;
+    return endWrite(es);
+}
+
+Tavo::ErrorStatus PvDwgFileWriter::caughtWriteStatus()
+{
+    try {
+        throw;
+    } catch (const PvErrorStatus &error) {
+        return error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
+    } catch (const PvException &) {
+        return Tavo::eFilerError;
+    } catch (Tavo::ErrorStatus status) {
+        return status == Tavo::eOk ? Tavo::eFilerError : status;
+    } catch (const std::bad_alloc &) {
+        return Tavo::eOutOfMemory;
+    }
+}
+
+Tavo::ErrorStatus PvDwgFileWriter::endWrite(Tavo::ErrorStatus es)
+{
     if (m_pCurrentObject != nullptr) {
         (void)m_pCurrentObject->close();
         m_pCurrentObject = nullptr;

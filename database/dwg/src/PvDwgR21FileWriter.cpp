@@ -561,21 +561,9 @@ Tavo::ErrorStatus PvDwgR21FileWriter::writeDatabase(KtDbDatabase *database)
         closeSection(header);
 
         writeMetadata();
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
-    } catch (const PvException &) {
-        es = Tavo::eFilerError;
-    } catch (Tavo::ErrorStatus status) {
-        es = status == Tavo::eOk ? Tavo::eFilerError : status;
-    } catch (const std::bad_alloc &) {
-        es = Tavo::eOutOfMemory;
+    } catch (...) {
+        es = caughtWriteStatus();
     }
     setStream(raw);
-    if (m_pCurrentObject != nullptr) {
-        (void)m_pCurrentObject->close();
-        m_pCurrentObject = nullptr;
-    }
-    if (es != Tavo::eOk)
-        return es;
-    return m_skipped.empty() ? Tavo::eOk : Tavo::eSomeInputDataLeftUnread;
+    return endWrite(es);
 }
