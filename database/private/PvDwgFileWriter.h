@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class PvDwgR21FSplitStreamFiler;
+
 class KtDbDwgFiler;
 class KtDbObject;
 class PvDwgStreamFiler;
@@ -123,6 +125,11 @@ protected:
     /// Closes the object being written, if any, and answers the status of a write: es when it
     /// failed, eSomeInputDataLeftUnread when objects were left out, eOk otherwise.
     Tavo::ErrorStatus endWrite(Tavo::ErrorStatus es);
+    /// Empties the data, handle and strings buffers and opens filer on them for writing, the
+    /// handles kept apart; reserveDataSize keeps room for the record's data size (the header and
+    /// classes sections of 2007 and later files).
+    void openR21Filer(PvDwgR21FSplitStreamFiler &filer, PvFlatMemBuf &strings,
+                      bool reserveDataSize);
 
     PvDwgFSplitStreamFiler m_filer;
     PvFlatMemBuf m_data;

@@ -24,6 +24,7 @@
 #include "PvDbDwgVersionText.h"
 #include "PvDbGrData.h"
 #include "PvDwgFileLoader.h"
+#include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgStreamFiler.h"
 #include "PvException.h"
 #include "PvStreamWithCrc.h"
@@ -212,6 +213,23 @@ Tavo::ErrorStatus PvDwgFileWriter::endWrite(Tavo::ErrorStatus es)
     if (es != Tavo::eOk)
         return es;
     return m_skipped.empty() ? Tavo::eOk : Tavo::eSomeInputDataLeftUnread;
+}
+
+void PvDwgFileWriter::openR21Filer(PvDwgR21FSplitStreamFiler &filer, PvFlatMemBuf &strings,
+                                   bool reserveDataSize)
+{
+    m_data.setlength(0);
+    m_data.rewind();
+    m_handles.setlength(0);
+    m_handles.rewind();
+    strings.setlength(0);
+    strings.rewind();
+    (void)filer.setDatabase(database());
+    filer.openW(&m_data, &m_handles, &strings, this);
+    filer.separateIds(true);
+    filer.resetFilerStatus();
+    if (reserveDataSize)
+        filer.reserveDataSizePos();
 }
 
 // ---- Plain writes -------------------------------------------------------------------------

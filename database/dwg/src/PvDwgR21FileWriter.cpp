@@ -104,18 +104,7 @@ void PvDwgR21FileWriter::writeString32(const char *text)
 
 void PvDwgR21FileWriter::openBitStream(bool separateHandles)
 {
-    m_data.setlength(0);
-    m_data.rewind();
-    m_handles.setlength(0);
-    m_handles.rewind();
-    m_strings.setlength(0);
-    m_strings.rewind();
-    (void)m_r21Filer.setDatabase(database());
-    m_r21Filer.openW(&m_data, &m_handles, &m_strings, this);
-    m_r21Filer.separateIds(true);
-    m_r21Filer.resetFilerStatus();
-    if (!separateHandles)
-        m_r21Filer.reserveDataSizePos();
+    openR21Filer(m_r21Filer, m_strings, !separateHandles);
 }
 
 void PvDwgR21FileWriter::closeBitStream()
