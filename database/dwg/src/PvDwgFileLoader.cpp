@@ -57,6 +57,18 @@ std::uint32_t dwgLdrRawLong(PvStreamBuf *stream)
            | (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
 }
 
+// Sets filer to the loader's version and database and opens it for reading on the loader's
+// scratch buffer.
+template <class Filer> void dwgLdrOpenOnBuffer(Filer &filer, PvDwgFileLoader &loader)
+{
+    (void)filer.setDwgVer(
+            static_cast<KtDb::KtDbDwgVersion>(loader.dwgVersion()),
+            static_cast<KtDb::MaintenanceReleaseVersion>(loader.maintenanceRelease()));
+    (void)filer.setDatabase(loader.database());
+    filer.openR(loader.getBuffer(), &loader);
+    filer.readInitData();
+}
+
 // Gives the buffer of one nesting level back to the pool on every way out.
 struct DwgLdrPoolLevel
 {
@@ -302,11 +314,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadClassesWith(PvDwgFileStreamFiler &filer)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     loadBitBuffer(size);
 
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(db);
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
+    dwgLdrOpenOnBuffer(filer, *this);
     const int version = dwgVersion();
     if (version >= 24) {
         int highest = 0;
@@ -391,11 +399,7 @@ template Tavo::ErrorStatus PvDwgFileLoader::readClassRecords(PvDwgR21FSplitStrea
 Tavo::ErrorStatus PvDwgFileLoader::readR21Classes()
 {
     PvDwgR21FSplitStreamFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(database());
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
+    dwgLdrOpenOnBuffer(filer, *this);
     Tavo::ErrorStatus es = filer.filerStatus();
     try {
         short maxNumber = 0;
@@ -421,11 +425,7 @@ Tavo::ErrorStatus PvDwgFileLoader::readR21Header()
     if (imp == nullptr)
         return Tavo::eNoDatabase;
     PvDwgR21FSplitStreamFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(database());
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
+    dwgLdrOpenOnBuffer(filer, *this);
     Tavo::ErrorStatus es = filer.filerStatus();
     try {
         if (es == Tavo::eOk) {
