@@ -125,6 +125,9 @@ protected:
     /// Closes the object being written, if any, and answers the status of a write: es when it
     /// failed, eSomeInputDataLeftUnread when objects were left out, eOk otherwise.
     Tavo::ErrorStatus endWrite(Tavo::ErrorStatus es);
+    /// Forgets what an earlier write left: the section locators, the object offsets and the
+    /// objects left out.
+    void beginWrite();
     /// Empties the data, handle and strings buffers and opens filer on them for writing, the
     /// handles kept apart; reserveDataSize keeps room for the record's data size (the header and
     /// classes sections of 2007 and later files).

@@ -136,11 +136,7 @@ Tavo::ErrorStatus PvDwgFileWriter::writeDatabase(KtDbDatabase *)
         return Tavo::eNoDatabase;
     if (stream() == nullptr)
         return Tavo::eFilerError;
-    m_sections = PvDwgFileSectionsInfo();
-    m_objectSectionStart = 0;
-    m_overwrite = false;
-    m_offsets.clear();
-    m_skipped.clear();
+    beginWrite();
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
         auto *wrapped = new PvStreamWithCrc16(stream());
@@ -202,6 +198,15 @@ Tavo::ErrorStatus PvDwgFileWriter::caughtWriteStatus()
     } catch (const std::bad_alloc &) {
         return Tavo::eOutOfMemory;
     }
+}
+
+void PvDwgFileWriter::beginWrite()
+{
+    m_sections = PvDwgFileSectionsInfo();
+    m_objectSectionStart = 0;
+    m_overwrite = false;
+    m_offsets.clear();
+    m_skipped.clear();
 }
 
 Tavo::ErrorStatus PvDwgFileWriter::endWrite(Tavo::ErrorStatus es)

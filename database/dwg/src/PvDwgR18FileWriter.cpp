@@ -273,11 +273,7 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
     PvStreamBuf *raw = stream();
     if (raw == nullptr)
         return Tavo::eFilerError;
-    PvDwgFileWriter::m_sections = PvDwgFileSectionsInfo();
-    m_objectSectionStart = 0;
-    m_overwrite = false;
-    m_offsets.clear();
-    m_skipped.clear();
+    beginWrite();
     setRawStream(raw);
     // The database's password settings; a protected drawing that cannot be enciphered is not
     // written at all rather than written in the clear.

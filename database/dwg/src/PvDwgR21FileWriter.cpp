@@ -430,11 +430,7 @@ Tavo::ErrorStatus PvDwgR21FileWriter::writeDatabase(KtDbDatabase *database)
     PvStreamBuf *raw = stream();
     if (raw == nullptr)
         return Tavo::eFilerError;
-    PvDwgFileWriter::m_sections = PvDwgFileSectionsInfo();
-    m_objectSectionStart = 0;
-    m_overwrite = false;
-    m_offsets.clear();
-    m_skipped.clear();
+    beginWrite();
     m_textStatus = Tavo::eOk;
     setRawStream(raw);
     Tavo::ErrorStatus es = Tavo::eOk;
