@@ -157,6 +157,10 @@ public:
     const PvVector<KtString> &summaryCustom() const { return m_summaryCustom; }
 
 protected:
+    /// Objects nested deeper than this while one is read mean a reference cycle in a damaged
+    /// file.
+    static constexpr int kMaxObjectNesting = 64;
+
     /// The stream as a CRC stream, or null when it is not wrapped.
     PvStreamWithCrc16 *crcStream() const { return m_pCrcStream; }
 

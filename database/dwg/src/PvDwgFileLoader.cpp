@@ -39,9 +39,6 @@ KtRxObject *makePvDwgFileLoader()
     return new PvDwgFileLoader;
 }
 
-// Objects nested deeper than this while one is read mean a reference cycle in a damaged file.
-constexpr int kMaxObjectNesting = 64;
-
 std::uint16_t dwgLdrRawShort(PvStreamBuf *stream)
 {
     unsigned char bytes[2];

@@ -195,8 +195,7 @@ KtDbObject *PvDwgR18FileLoader::loadObjectWith(PvDwgFSplitStreamFiler &filer,
 {
     if (m_pObjects == nullptr || database() == nullptr)
         return nullptr;
-    // As deep as the base loader lets objects load objects.
-    if (m_objectBuffers.inUse() >= 64)
+    if (m_objectBuffers.inUse() >= kMaxObjectNesting)
         return nullptr;
     R18CurrentStream back(this, m_pObjects);
     try {

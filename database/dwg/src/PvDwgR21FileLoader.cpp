@@ -238,7 +238,7 @@ KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || m_objects == nullptr || stream() != m_objects.get())
         return nullptr;
-    if (m_objectBuffers.inUse() >= 64)
+    if (m_objectBuffers.inUse() >= kMaxObjectNesting)
         return nullptr;
     PvDwgR21FSplitStreamFiler filer;
     try {
