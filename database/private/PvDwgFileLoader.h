@@ -157,6 +157,10 @@ public:
     const PvVector<KtString> &summaryCustom() const { return m_summaryCustom; }
 
 protected:
+    /// Objects nested deeper than this while one is read mean a reference cycle in a damaged
+    /// file.
+    static constexpr int kMaxObjectNesting = 64;
+
     /// The stream as a CRC stream, or null when it is not wrapped.
     PvStreamWithCrc16 *crcStream() const { return m_pCrcStream; }
 
@@ -167,6 +171,11 @@ protected:
     /// record makes no progress or runs past the data; defined for the stream filer of the older
     /// files and the split filer of 2007 files.
     template <class Filer> Tavo::ErrorStatus readClassRecords(Filer &filer, long long end);
+    /// The classes and the header variables of 2007 and later files from the section data in the
+    /// scratch buffer, read with the 2007 filer (opened and closed here). The header keeps where
+    /// its reading ended. Throws PvErrorStatus when a section cannot be read.
+    Tavo::ErrorStatus readR21Classes();
+    Tavo::ErrorStatus readR21Header();
 
     PvObjectPool<PvFlatMemBuf> m_objectBuffers;
     PvStreamWithCrc16 *m_pCrcStream = nullptr;

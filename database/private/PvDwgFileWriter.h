@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class PvDwgR21FSplitStreamFiler;
+
 class KtDbDwgFiler;
 class KtDbObject;
 class PvDwgStreamFiler;
@@ -116,6 +118,21 @@ protected:
                             const unsigned char *endSentinel, bool trailingZeros);
     /// Throws the filer's status when it is not eOk.
     static void checkFiler(const KtDbDwgFiler &filer);
+    /// The status of a failed write from the exception being handled: call only within a catch
+    /// block. A status, or a failure without one, gives its status (eFilerError for eOk or
+    /// none); lack of memory gives eOutOfMemory. Any other exception goes on.
+    static Tavo::ErrorStatus caughtWriteStatus();
+    /// Closes the object being written, if any, and answers the status of a write: es when it
+    /// failed, eSomeInputDataLeftUnread when objects were left out, eOk otherwise.
+    Tavo::ErrorStatus endWrite(Tavo::ErrorStatus es);
+    /// Forgets what an earlier write left: the section locators, the object offsets and the
+    /// objects left out.
+    void beginWrite();
+    /// Empties the data, handle and strings buffers and opens filer on them for writing, the
+    /// handles kept apart; reserveDataSize keeps room for the record's data size (the header and
+    /// classes sections of 2007 and later files).
+    void openR21Filer(PvDwgR21FSplitStreamFiler &filer, PvFlatMemBuf &strings,
+                      bool reserveDataSize);
 
     PvDwgFSplitStreamFiler m_filer;
     PvFlatMemBuf m_data;

@@ -63,6 +63,10 @@ private:
     PvBinaryData m_vbaProject;
 
 protected:
+    /// Reads the object at a location within the objects section with filer, the loader's
+    /// stream set to that section meanwhile; null when it cannot be read or objects nest too deep.
+    KtDbObject *loadObjectWith(PvDwgFSplitStreamFiler &filer, std::uint64_t location);
+
     /// The objects section, kept for the objects read on demand.
     PvDwgR18FileSection *m_pObjects = nullptr;
 };

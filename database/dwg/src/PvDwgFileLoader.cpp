@@ -39,9 +39,6 @@ KtRxObject *makePvDwgFileLoader()
     return new PvDwgFileLoader;
 }
 
-// Objects nested deeper than this while one is read mean a reference cycle in a damaged file.
-constexpr int kMaxObjectNesting = 64;
-
 std::uint16_t dwgLdrRawShort(PvStreamBuf *stream)
 {
     unsigned char bytes[2];
@@ -55,6 +52,18 @@ std::uint32_t dwgLdrRawLong(PvStreamBuf *stream)
     stream->readBytes(bytes, 4);
     return std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8)
            | (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
+}
+
+// Sets filer to the loader's version and database and opens it for reading on the loader's
+// scratch buffer.
+template <class Filer> void dwgLdrOpenOnBuffer(Filer &filer, PvDwgFileLoader &loader)
+{
+    (void)filer.setDwgVer(
+            static_cast<KtDb::KtDbDwgVersion>(loader.dwgVersion()),
+            static_cast<KtDb::MaintenanceReleaseVersion>(loader.maintenanceRelease()));
+    (void)filer.setDatabase(loader.database());
+    filer.openR(loader.getBuffer(), &loader);
+    filer.readInitData();
 }
 
 // Gives the buffer of one nesting level back to the pool on every way out.
@@ -302,11 +311,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadClassesWith(PvDwgFileStreamFiler &filer)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     loadBitBuffer(size);
 
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(db);
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
+    dwgLdrOpenOnBuffer(filer, *this);
     const int version = dwgVersion();
     if (version >= 24) {
         int highest = 0;
@@ -387,6 +392,52 @@ Tavo::ErrorStatus PvDwgFileLoader::readClassRecords(Filer &filer, long long end)
 template Tavo::ErrorStatus PvDwgFileLoader::readClassRecords(PvDwgFileStreamFiler &, long long);
 template Tavo::ErrorStatus PvDwgFileLoader::readClassRecords(PvDwgR21FSplitStreamFiler &,
                                                              long long);
+
+Tavo::ErrorStatus PvDwgFileLoader::readR21Classes()
+{
+    PvDwgR21FSplitStreamFiler filer;
+    dwgLdrOpenOnBuffer(filer, *this);
+    Tavo::ErrorStatus es = filer.filerStatus();
+    try {
+        short maxNumber = 0;
+        (void)filer.readInt16(maxNumber);
+        (void)filer.readUInt8();
+        (void)filer.readUInt8();
+        bool flag = false;
+        (void)filer.readBool(flag);
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    if (es == Tavo::eOk)
+        es = readClassRecords(filer, (long long)filer.length());
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::readR21Header()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    if (imp == nullptr)
+        return Tavo::eNoDatabase;
+    PvDwgR21FSplitStreamFiler filer;
+    dwgLdrOpenOnBuffer(filer, *this);
+    Tavo::ErrorStatus es = filer.filerStatus();
+    try {
+        if (es == Tavo::eOk) {
+            es = imp->headerVar().dwgIn(&filer, this);
+            imp->dwgInChecksum(&filer);
+        }
+    } catch (const PvException &) {
+        es = Tavo::eDwgNeedsRecovery;
+    }
+    m_headerEndBit = filer.tellBit();
+    filer.close();
+    if (es != Tavo::eOk)
+        throw PvErrorStatus(es);
+    return Tavo::eOk;
+}
 
 namespace {
 

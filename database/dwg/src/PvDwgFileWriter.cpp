@@ -24,6 +24,7 @@
 #include "PvDbDwgVersionText.h"
 #include "PvDbGrData.h"
 #include "PvDwgFileLoader.h"
+#include "PvDwgR21FSplitStreamFiler.h"
 #include "PvDwgStreamFiler.h"
 #include "PvException.h"
 #include "PvStreamWithCrc.h"
@@ -135,11 +136,7 @@ Tavo::ErrorStatus PvDwgFileWriter::writeDatabase(KtDbDatabase *)
         return Tavo::eNoDatabase;
     if (stream() == nullptr)
         return Tavo::eFilerError;
-    m_sections = PvDwgFileSectionsInfo();
-    m_objectSectionStart = 0;
-    m_overwrite = false;
-    m_offsets.clear();
-    m_skipped.clear();
+    beginWrite();
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
         auto *wrapped = new PvStreamWithCrc16(stream());
@@ -179,18 +176,41 @@ Tavo::ErrorStatus PvDwgFileWriter::writeDatabase(KtDbDatabase *)
         writeRS(value);
         m_overwrite = false;
         (void)out().seek(end, PvIO::eSeekBegin);
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
-    } catch (const PvException &) {
-        es = Tavo::eFilerError;
-    } catch (Tavo::ErrorStatus status) {
-        es = status == Tavo::eOk ? Tavo::eFilerError : status;
     } catch (const wchar_t *) {
         es = Tavo::eFilerError;
-    } catch (const std::bad_alloc &) {
-        es = Tavo::eOutOfMemory;
+    } catch (...) {
+        es = caughtWriteStatus();
     }
     m_overwrite = false;
+    return endWrite(es);
+}
+
+Tavo::ErrorStatus PvDwgFileWriter::caughtWriteStatus()
+{
+    try {
+        throw;
+    } catch (const PvErrorStatus &error) {
+        return error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
+    } catch (const PvException &) {
+        return Tavo::eFilerError;
+    } catch (Tavo::ErrorStatus status) {
+        return status == Tavo::eOk ? Tavo::eFilerError : status;
+    } catch (const std::bad_alloc &) {
+        return Tavo::eOutOfMemory;
+    }
+}
+
+void PvDwgFileWriter::beginWrite()
+{
+    m_sections = PvDwgFileSectionsInfo();
+    m_objectSectionStart = 0;
+    m_overwrite = false;
+    m_offsets.clear();
+    m_skipped.clear();
+}
+
+Tavo::ErrorStatus PvDwgFileWriter::endWrite(Tavo::ErrorStatus es)
+{
     if (m_pCurrentObject != nullptr) {
         (void)m_pCurrentObject->close();
         m_pCurrentObject = nullptr;
@@ -198,6 +218,23 @@ Tavo::ErrorStatus PvDwgFileWriter::writeDatabase(KtDbDatabase *)
     if (es != Tavo::eOk)
         return es;
     return m_skipped.empty() ? Tavo::eOk : Tavo::eSomeInputDataLeftUnread;
+}
+
+void PvDwgFileWriter::openR21Filer(PvDwgR21FSplitStreamFiler &filer, PvFlatMemBuf &strings,
+                                   bool reserveDataSize)
+{
+    m_data.setlength(0);
+    m_data.rewind();
+    m_handles.setlength(0);
+    m_handles.rewind();
+    strings.setlength(0);
+    strings.rewind();
+    (void)filer.setDatabase(database());
+    filer.openW(&m_data, &m_handles, &strings, this);
+    filer.separateIds(true);
+    filer.resetFilerStatus();
+    if (reserveDataSize)
+        filer.reserveDataSizePos();
 }
 
 // ---- Plain writes -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "PvException.h"
 #include "PvHeap.h"
+#include "PvPagedSeek.h"
 
 #include <algorithm>
 #include <cstring>
@@ -231,27 +232,7 @@ const unsigned char *PvDwgPageMemBuf::buffer() const
 
 std::uint64_t PvDwgPageMemBuf::seek(std::uint64_t offset, PvIO::SeekType type)
 {
-    const std::uint64_t here = tell();
-    std::uint64_t target = offset;
-    switch (type) {
-    case PvIO::eSeekForward:
-        if (offset > m_length - std::min(here, m_length))
-            pageStreamOut();
-        target = here + offset;
-        break;
-    case PvIO::eSeekBackward:
-        if (offset > here)
-            pageStreamOut();
-        target = here - offset;
-        break;
-    case PvIO::eSeekEnd:
-        if (offset > m_length)
-            pageStreamOut();
-        target = m_length - offset;
-        break;
-    default:
-        break;
-    }
+    const std::uint64_t target = pvPagedSeekTarget(tell(), m_length, offset, type);
     moveTo(target);
     return m_position;
 }

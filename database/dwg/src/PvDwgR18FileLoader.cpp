@@ -186,13 +186,18 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadDsPrototype()
 
 KtDbObject *PvDwgR18FileLoader::loadObject(std::uint64_t location)
 {
+    PvDwgR18FSplitStreamFiler filer;
+    return loadObjectWith(filer, location);
+}
+
+KtDbObject *PvDwgR18FileLoader::loadObjectWith(PvDwgFSplitStreamFiler &filer,
+                                               std::uint64_t location)
+{
     if (m_pObjects == nullptr || database() == nullptr)
         return nullptr;
-    // As deep as the base loader lets objects load objects.
-    if (m_objectBuffers.inUse() >= 64)
+    if (m_objectBuffers.inUse() >= kMaxObjectNesting)
         return nullptr;
     R18CurrentStream back(this, m_pObjects);
-    PvDwgR18FSplitStreamFiler filer;
     try {
         return PvDwgFileLoader::loadObject(&filer, location);
     } catch (const PvException &) {

@@ -273,11 +273,7 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
     PvStreamBuf *raw = stream();
     if (raw == nullptr)
         return Tavo::eFilerError;
-    PvDwgFileWriter::m_sections = PvDwgFileSectionsInfo();
-    m_objectSectionStart = 0;
-    m_overwrite = false;
-    m_offsets.clear();
-    m_skipped.clear();
+    beginWrite();
     setRawStream(raw);
     // The database's password settings; a protected drawing that cannot be enciphered is not
     // written at all rather than written in the clear.
@@ -443,21 +439,9 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
         writeSectionsMap();
         writePagesMap();
         writeR18FileHeader(std::uint32_t(securityFlags));
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
-    } catch (const PvException &) {
-        es = Tavo::eFilerError;
-    } catch (Tavo::ErrorStatus status) {
-        es = status == Tavo::eOk ? Tavo::eFilerError : status;
-    } catch (const std::bad_alloc &) {
-        es = Tavo::eOutOfMemory;
+    } catch (...) {
+        es = caughtWriteStatus();
     }
     setStream(raw);
-    if (m_pCurrentObject != nullptr) {
-        (void)m_pCurrentObject->close();
-        m_pCurrentObject = nullptr;
-    }
-    if (es != Tavo::eOk)
-        return es;
-    return m_skipped.empty() ? Tavo::eOk : Tavo::eSomeInputDataLeftUnread;
+    return endWrite(es);
 }

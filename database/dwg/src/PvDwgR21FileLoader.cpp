@@ -204,30 +204,7 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadClasses()
     PvFlatMemBuf section;
     requireSection(L"AcDb:Classes", section);
     (void)openSectionData(section);
-
-    PvDwgR21FSplitStreamFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(database());
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
-    Tavo::ErrorStatus es = filer.filerStatus();
-    try {
-        short maxNumber = 0;
-        (void)filer.readInt16(maxNumber);
-        (void)filer.readUInt8();
-        (void)filer.readUInt8();
-        bool flag = false;
-        (void)filer.readBool(flag);
-    } catch (const PvException &) {
-        es = Tavo::eDwgNeedsRecovery;
-    }
-    if (es == Tavo::eOk)
-        es = readClassRecords(filer, (long long)filer.length());
-    filer.close();
-    if (es != Tavo::eOk)
-        throw PvErrorStatus(es);
-    return Tavo::eOk;
+    return readR21Classes();
 }
 
 Tavo::ErrorStatus PvDwgR21FileLoader::loadHeader()
@@ -239,27 +216,7 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadHeader()
     requireSection(L"AcDb:Header", section);
     const std::uint32_t size = openSectionData(section);
     m_headerDataSize = size;
-
-    PvDwgR21FSplitStreamFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(database());
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
-    Tavo::ErrorStatus es = filer.filerStatus();
-    try {
-        if (es == Tavo::eOk) {
-            es = imp->headerVar().dwgIn(&filer, this);
-            imp->dwgInChecksum(&filer);
-        }
-    } catch (const PvException &) {
-        es = Tavo::eDwgNeedsRecovery;
-    }
-    m_headerEndBit = filer.tellBit();
-    filer.close();
-    if (es != Tavo::eOk)
-        throw PvErrorStatus(es);
-    return Tavo::eOk;
+    return readR21Header();
 }
 
 KtDbDatabase *PvDwgR21FileLoader::loadDbHeader(KtDbHostApplicationServices *)
@@ -281,7 +238,7 @@ KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || m_objects == nullptr || stream() != m_objects.get())
         return nullptr;
-    if (m_objectBuffers.inUse() >= 64)
+    if (m_objectBuffers.inUse() >= kMaxObjectNesting)
         return nullptr;
     PvDwgR21FSplitStreamFiler filer;
     try {

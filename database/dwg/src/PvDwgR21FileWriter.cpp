@@ -14,6 +14,7 @@
 #include "KtDbVbaProject.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgVersionText.h"
+#include "PvDwgUtf16.h"
 #include "PvException.h"
 #include "PvSecurityParams.h"
 #include "PvStreamBuf.h"
@@ -51,22 +52,6 @@ std::uint64_t r21wSysPageSize(std::uint64_t twiceBytes)
     return size < 1024 ? 1024 : r21wRoundUp(size, 32);
 }
 
-// UTF-16 units of a wide text (wchar_t above U+FFFF becomes a pair).
-std::u16string r21wUnits(const wchar_t *text)
-{
-    std::u16string units;
-    for (const wchar_t *p = text; p != nullptr && *p != L'\0'; ++p) {
-        const auto code = static_cast<std::uint32_t>(*p);
-        if (code > 0xFFFF && code <= 0x10FFFF) {
-            units.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(char16_t(code));
-        }
-    }
-    return units;
-}
-
 } // namespace
 
 KTRX_DEFINE_CLASS(PvDwgR21FileWriter, PvDwgFileWriter, L"PvDwgR21FileWriter", L"PvDwgFileWriter", 0,
@@ -83,24 +68,16 @@ PvDwgR21FileWriter::~PvDwgR21FileWriter() = default;
 
 void PvDwgR21FileWriter::writeWideString(const wchar_t *text)
 {
-    std::u16string units = r21wUnits(text);
-    if (units.size() > kMaxTextUnits - 1) {
-        // The count holds the terminator too; a pair is not split.
-        std::size_t keep = kMaxTextUnits - 1;
-        if (units[keep - 1] >= 0xD800 && units[keep - 1] < 0xDC00)
-            --keep;
-        units.resize(keep);
+    std::u16string units = pvDwgUtf16Units(text);
+    // The count holds the terminator too; a pair is not split.
+    if (pvDwgUtf16Fit(units, kMaxTextUnits - 1))
         m_textStatus = Tavo::eStringTooLong;
-    }
     units.push_back(0);
     std::vector<unsigned char> bytes;
     bytes.reserve(2 + 2 * units.size());
     bytes.push_back(static_cast<unsigned char>(units.size() & 0xFF));
     bytes.push_back(static_cast<unsigned char>(units.size() >> 8));
-    for (char16_t unit : units) {
-        bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(unit >> 8));
-    }
+    pvDwgUtf16Append(units, bytes);
     writeRaw(bytes.data(), std::uint32_t(bytes.size()));
 }
 
@@ -113,16 +90,12 @@ void PvDwgR21FileWriter::writeString(const char *text)
 void PvDwgR21FileWriter::writeString32(const char *text)
 {
     const KtString wide(text != nullptr ? text : "");
-    std::u16string units = r21wUnits(wide.kwszPtr());
+    const std::u16string units = pvDwgUtf16Units(wide.kwszPtr());
     if (units.size() > 0x3FFFFFFF)
         r21wFail(Tavo::eStringTooLong);
     writeRL(std::uint32_t(2 * units.size()));
     std::vector<unsigned char> bytes;
-    bytes.reserve(2 * units.size());
-    for (char16_t unit : units) {
-        bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(unit >> 8));
-    }
+    pvDwgUtf16Append(units, bytes);
     if (!bytes.empty())
         writeRaw(bytes.data(), std::uint32_t(bytes.size()));
 }
@@ -131,18 +104,7 @@ void PvDwgR21FileWriter::writeString32(const char *text)
 
 void PvDwgR21FileWriter::openBitStream(bool separateHandles)
 {
-    m_data.setlength(0);
-    m_data.rewind();
-    m_handles.setlength(0);
-    m_handles.rewind();
-    m_strings.setlength(0);
-    m_strings.rewind();
-    (void)m_r21Filer.setDatabase(database());
-    m_r21Filer.openW(&m_data, &m_handles, &m_strings, this);
-    m_r21Filer.separateIds(true);
-    m_r21Filer.resetFilerStatus();
-    if (!separateHandles)
-        m_r21Filer.reserveDataSizePos();
+    openR21Filer(m_r21Filer, m_strings, !separateHandles);
 }
 
 void PvDwgR21FileWriter::closeBitStream()
@@ -468,11 +430,7 @@ Tavo::ErrorStatus PvDwgR21FileWriter::writeDatabase(KtDbDatabase *database)
     PvStreamBuf *raw = stream();
     if (raw == nullptr)
         return Tavo::eFilerError;
-    PvDwgFileWriter::m_sections = PvDwgFileSectionsInfo();
-    m_objectSectionStart = 0;
-    m_overwrite = false;
-    m_offsets.clear();
-    m_skipped.clear();
+    beginWrite();
     m_textStatus = Tavo::eOk;
     setRawStream(raw);
     Tavo::ErrorStatus es = Tavo::eOk;
@@ -588,21 +546,9 @@ Tavo::ErrorStatus PvDwgR21FileWriter::writeDatabase(KtDbDatabase *database)
         closeSection(header);
 
         writeMetadata();
-    } catch (const PvErrorStatus &error) {
-        es = error.errorType() == Tavo::eOk ? Tavo::eFilerError : error.errorType();
-    } catch (const PvException &) {
-        es = Tavo::eFilerError;
-    } catch (Tavo::ErrorStatus status) {
-        es = status == Tavo::eOk ? Tavo::eFilerError : status;
-    } catch (const std::bad_alloc &) {
-        es = Tavo::eOutOfMemory;
+    } catch (...) {
+        es = caughtWriteStatus();
     }
     setStream(raw);
-    if (m_pCurrentObject != nullptr) {
-        (void)m_pCurrentObject->close();
-        m_pCurrentObject = nullptr;
-    }
-    if (es != Tavo::eOk)
-        return es;
-    return m_skipped.empty() ? Tavo::eOk : Tavo::eSomeInputDataLeftUnread;
+    return endWrite(es);
 }

@@ -4,6 +4,7 @@
 
 #include "KtRxClass.h"
 #include "KtString.h"
+#include "PvDwgUtf16.h"
 
 #include <string>
 #include <vector>
@@ -36,18 +37,7 @@ Tavo::ErrorStatus PvDwgR21StreamFiler::readString(wchar_t **text)
         bytes.resize(std::size_t(count) * 2);
         (void)readBytes(bytes.data(), static_cast<unsigned int>(bytes.size()));
     }
-    std::wstring wide;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t unit = bytes[i] | std::uint32_t(bytes[i + 1]) << 8;
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const std::uint32_t low = bytes[i + 2] | std::uint32_t(bytes[i + 3]) << 8;
-            if (low >= 0xDC00 && low < 0xE000) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        wide.push_back(static_cast<wchar_t>(unit));
-    }
+    const std::wstring wide = pvDwgUtf16Text(bytes.data(), bytes.size(), false);
     if (text != nullptr) {
         *text = new wchar_t[wide.size() + 1];
         wide.copy(*text, wide.size());
@@ -58,28 +48,12 @@ Tavo::ErrorStatus PvDwgR21StreamFiler::readString(wchar_t **text)
 
 Tavo::ErrorStatus PvDwgR21StreamFiler::writeString(const wchar_t *text)
 {
-    std::vector<unsigned short> units;
-    for (const wchar_t *p = text; p != nullptr && *p != L'\0'; ++p) {
-        const auto code = static_cast<std::uint32_t>(*p);
-        const std::size_t need = code > 0xFFFF && code <= 0x10FFFF ? 2 : 1;
-        if (units.size() + need > kMaxUnits) {
-            setFilerStatus(Tavo::eStringTooLong);
-            break;
-        }
-        if (need == 2) {
-            units.push_back(static_cast<unsigned short>(0xD800 + ((code - 0x10000) >> 10)));
-            units.push_back(static_cast<unsigned short>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            units.push_back(static_cast<unsigned short>(code));
-        }
-    }
+    std::u16string units = pvDwgUtf16Units(text);
+    if (pvDwgUtf16Fit(units, kMaxUnits))
+        setFilerStatus(Tavo::eStringTooLong);
     (void)writeUInt16(static_cast<unsigned short>(units.size()));
     std::vector<unsigned char> bytes;
-    bytes.reserve(units.size() * 2);
-    for (const unsigned short unit : units) {
-        bytes.push_back(static_cast<unsigned char>(unit));
-        bytes.push_back(static_cast<unsigned char>(unit >> 8));
-    }
+    pvDwgUtf16Append(units, bytes);
     if (!bytes.empty())
         (void)writeBytes(bytes.data(), static_cast<unsigned int>(bytes.size()));
     return Tavo::eOk;

@@ -8,6 +8,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "PvDwgR24FSplitStreamFiler.h"
+#include "PvDwgUtf16.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
@@ -22,9 +23,6 @@ KtRxObject *makePvDwgR24FileLoader()
     return new PvDwgR24FileLoader;
 }
 
-// Objects that open others while they read nest no deeper than the older loaders allow.
-constexpr int kR24MaxObjectNesting = 64;
-
 std::uint32_t r24LdrLong(PvStreamBuf *stream)
 {
     unsigned char bytes[4] = {0, 0, 0, 0};
@@ -32,23 +30,6 @@ std::uint32_t r24LdrLong(PvStreamBuf *stream)
     return std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8)
            | (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
 }
-
-// Puts the loader's stream back on every way out.
-struct R24CurrentStream
-{
-    PvDwgFileLoader *loader;
-    PvStreamBuf *saved;
-
-    R24CurrentStream(PvDwgFileLoader *l, PvStreamBuf *s) : loader(l), saved(l->stream())
-    {
-        loader->setStream(s);
-    }
-
-    ~R24CurrentStream() { loader->setStream(saved); }
-
-    R24CurrentStream(const R24CurrentStream &) = delete;
-    R24CurrentStream &operator=(const R24CurrentStream &) = delete;
-};
 
 } // namespace
 
@@ -61,17 +42,8 @@ PvDwgR24FileLoader::~PvDwgR24FileLoader() = default;
 
 KtDbObject *PvDwgR24FileLoader::loadObject(std::uint64_t location)
 {
-    if (m_pObjects == nullptr || database() == nullptr)
-        return nullptr;
-    if (m_objectBuffers.inUse() >= kR24MaxObjectNesting)
-        return nullptr;
-    R24CurrentStream back(this, m_pObjects);
     PvDwgR24FSplitStreamFiler filer;
-    try {
-        return PvDwgFileLoader::loadObject(&filer, location);
-    } catch (const PvException &) {
-        return nullptr;
-    }
+    return loadObjectWith(filer, location);
 }
 
 KtString PvDwgR24FileLoader::readUnits(std::uint64_t count)
@@ -82,20 +54,7 @@ KtString PvDwgR24FileLoader::readUnits(std::uint64_t count)
     std::vector<unsigned char> bytes(std::size_t(count) * 2);
     if (!bytes.empty())
         s->readBytes(bytes.data(), std::uint32_t(bytes.size()));
-    std::wstring wide;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t unit = bytes[i] | std::uint32_t(bytes[i + 1]) << 8;
-        if (unit == 0)
-            break;
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const std::uint32_t low = bytes[i + 2] | std::uint32_t(bytes[i + 3]) << 8;
-            if (low >= 0xDC00 && low < 0xE000) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        wide.push_back(static_cast<wchar_t>(unit));
-    }
+    const std::wstring wide = pvDwgUtf16Text(bytes.data(), bytes.size(), true);
     return KtString(wide.c_str());
 }
 
@@ -156,30 +115,7 @@ Tavo::ErrorStatus PvDwgR24FileLoader::loadClasses()
     if (imp == nullptr || stream() == nullptr)
         return Tavo::eNoDatabase;
     (void)loadSectionData();
-
-    PvDwgR21FSplitStreamFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(database());
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
-    Tavo::ErrorStatus es = filer.filerStatus();
-    try {
-        short maxNumber = 0;
-        (void)filer.readInt16(maxNumber);
-        (void)filer.readUInt8();
-        (void)filer.readUInt8();
-        bool flag = false;
-        (void)filer.readBool(flag);
-    } catch (const PvException &) {
-        es = Tavo::eDwgNeedsRecovery;
-    }
-    if (es == Tavo::eOk)
-        es = readClassRecords(filer, (long long)filer.length());
-    filer.close();
-    if (es != Tavo::eOk)
-        throw PvErrorStatus(es);
-    return Tavo::eOk;
+    return readR21Classes();
 }
 
 Tavo::ErrorStatus PvDwgR24FileLoader::loadHeader()
@@ -188,25 +124,5 @@ Tavo::ErrorStatus PvDwgR24FileLoader::loadHeader()
     if (imp == nullptr || stream() == nullptr)
         return Tavo::eNoDatabase;
     m_headerDataSize = loadSectionData();
-
-    PvDwgR21FSplitStreamFiler filer;
-    (void)filer.setDwgVer(static_cast<KtDb::KtDbDwgVersion>(dwgVersion()),
-                          static_cast<KtDb::MaintenanceReleaseVersion>(maintenanceRelease()));
-    (void)filer.setDatabase(database());
-    filer.openR(getBuffer(), this);
-    filer.readInitData();
-    Tavo::ErrorStatus es = filer.filerStatus();
-    try {
-        if (es == Tavo::eOk) {
-            es = imp->headerVar().dwgIn(&filer, this);
-            imp->dwgInChecksum(&filer);
-        }
-    } catch (const PvException &) {
-        es = Tavo::eDwgNeedsRecovery;
-    }
-    m_headerEndBit = filer.tellBit();
-    filer.close();
-    if (es != Tavo::eOk)
-        throw PvErrorStatus(es);
-    return Tavo::eOk;
+    return readR21Header();
 }

@@ -83,22 +83,11 @@ void PvDwgR24FileWriter::writeString32(const char *text)
 
 void PvDwgR24FileWriter::openBitStream(bool forObject)
 {
-    m_data.setlength(0);
-    m_data.rewind();
-    m_handles.setlength(0);
-    m_handles.rewind();
-    m_strings.setlength(0);
-    m_strings.rewind();
     PvDwgR21FSplitStreamFiler &filer =
             forObject ? static_cast<PvDwgR21FSplitStreamFiler &>(m_objectFiler) : m_sectionFiler;
-    (void)filer.setDatabase(database());
-    filer.openW(&m_data, &m_handles, &m_strings, this);
-    filer.separateIds(true);
-    filer.resetFilerStatus();
-    m_pCurrentFiler = &filer;
     // The header and classes sections keep the 2007 record form with its data-size field.
-    if (!forObject)
-        filer.reserveDataSizePos();
+    openR21Filer(filer, m_strings, !forObject);
+    m_pCurrentFiler = &filer;
 }
 
 void PvDwgR24FileWriter::closeBitStream()

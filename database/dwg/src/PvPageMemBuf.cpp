@@ -3,6 +3,7 @@
 
 #include "PvException.h"
 #include "PvHeap.h"
+#include "PvPagedSeek.h"
 
 #include <algorithm>
 #include <cstring>
@@ -120,29 +121,10 @@ const unsigned char *PvPageMemBuf::buffer() const
 
 std::uint64_t PvPageMemBuf::seek(std::uint64_t offset, PvIO::SeekType type)
 {
-    std::uint64_t target = 0;
-    switch (type) {
-    case PvIO::eSeekBegin:
-        target = offset;
-        break;
-    case PvIO::eSeekForward:
-        if (offset > m_length - m_position)
-            outOfStream();
-        target = m_position + offset;
-        break;
-    case PvIO::eSeekBackward:
-        if (offset > m_position)
-            outOfStream();
-        target = m_position - offset;
-        break;
-    case PvIO::eSeekEnd:
-        if (offset > m_length)
-            outOfStream();
-        target = m_length - offset;
-        break;
-    default:
-        break;
-    }
+    // An unknown type moves to the start.
+    const bool known = type == PvIO::eSeekBegin || type == PvIO::eSeekForward
+                       || type == PvIO::eSeekBackward || type == PvIO::eSeekEnd;
+    const std::uint64_t target = known ? pvPagedSeekTarget(m_position, m_length, offset, type) : 0;
     moveTo(target);
     return m_position;
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+// Not public: the UTF-16 little-endian texts of 2007 and later files.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// The UTF-16 units of a wide text; a character above U+FFFF becomes a surrogate pair. Null
+/// gives no units.
+inline std::u16string pvDwgUtf16Units(const wchar_t *text)
+{
+    std::u16string units;
+    for (const wchar_t *p = text; p != nullptr && *p != L'\0'; ++p) {
+        const auto code = static_cast<std::uint32_t>(*p);
+        if (code > 0xFFFF && code <= 0x10FFFF) {
+            units.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(char16_t(code));
+        }
+    }
+    return units;
+}
+
+/// Cuts units to at most most units without splitting a pair; true when anything was cut.
+inline bool pvDwgUtf16Fit(std::u16string &units, std::size_t most)
+{
+    if (units.size() <= most)
+        return false;
+    std::size_t keep = most;
+    if (keep > 0 && units[keep - 1] >= 0xD800 && units[keep - 1] < 0xDC00)
+        --keep;
+    units.resize(keep);
+    return true;
+}
+
+/// Appends units to out as 16-bit little-endian values.
+inline void pvDwgUtf16Append(const std::u16string &units, std::vector<unsigned char> &out)
+{
+    out.reserve(out.size() + 2 * units.size());
+    for (const char16_t unit : units) {
+        out.push_back(static_cast<unsigned char>(unit & 0xFF));
+        out.push_back(static_cast<unsigned char>(unit >> 8));
+    }
+}
+
+/// The text of size bytes of 16-bit little-endian units, a surrogate pair joined into one
+/// character; an odd last byte is not read. With stopAtZero the text ends at its first zero
+/// unit.
+inline std::wstring pvDwgUtf16Text(const unsigned char *bytes, std::size_t size, bool stopAtZero)
+{
+    std::wstring wide;
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        std::uint32_t unit = bytes[i] | std::uint32_t(bytes[i + 1]) << 8;
+        if (unit == 0 && stopAtZero)
+            break;
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < size) {
+            const std::uint32_t low = bytes[i + 2] | std::uint32_t(bytes[i + 3]) << 8;
+            if (low >= 0xDC00 && low < 0xE000) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        wide.push_back(static_cast<wchar_t>(unit));
+    }
+    return wide;
+}
