@@ -35,6 +35,8 @@ public:
     using PvDwgFileController::writeString;
     using PvDwgFileController::writeString32;
     void writeWideString(const wchar_t *text);
+    /// A text with the 16-bit count of units or the 32-bit count of bytes.
+    void writeSectionText(const wchar_t *text, bool counted16);
 
     /// The whole 2007 file; statuses as the base writer's, eSecErrorCipherNotSupported when a
     /// password is set and no cipher can be made. Other versions are written by the base.

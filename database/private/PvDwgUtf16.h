@@ -46,6 +46,28 @@ inline void pvDwgUtf16Append(const std::u16string &units, std::vector<unsigned c
     }
 }
 
+/// A text of the side sections as the 2007 and later writers put it. counted16: a 16-bit count
+/// of units with the terminator, the units and the terminator; else a 32-bit count of bytes and
+/// the units. A text too long for its count is cut so that count and units agree (a pair is not
+/// split): the answer is then true.
+inline bool pvDwgUtf16SectionText(const wchar_t *text, bool counted16,
+                                  std::vector<unsigned char> &out)
+{
+    std::u16string units = pvDwgUtf16Units(text);
+    const bool cut = pvDwgUtf16Fit(units, counted16 ? 0xFFFE : 0x3FFFFFFF);
+    if (counted16) {
+        units.push_back(0);
+        out.push_back(static_cast<unsigned char>(units.size() & 0xFF));
+        out.push_back(static_cast<unsigned char>(units.size() >> 8));
+    } else {
+        const auto bytes = static_cast<std::uint32_t>(2 * units.size());
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<unsigned char>(bytes >> shift));
+    }
+    pvDwgUtf16Append(units, out);
+    return cut;
+}
+
 /// The text of size bytes of 16-bit little-endian units, a surrogate pair joined into one
 /// character; an odd last byte is not read. With stopAtZero the text ends at its first zero
 /// unit.

@@ -68,36 +68,27 @@ PvDwgR21FileWriter::~PvDwgR21FileWriter() = default;
 
 void PvDwgR21FileWriter::writeWideString(const wchar_t *text)
 {
-    std::u16string units = pvDwgUtf16Units(text);
-    // The count holds the terminator too; a pair is not split.
-    if (pvDwgUtf16Fit(units, kMaxTextUnits - 1))
-        m_textStatus = Tavo::eStringTooLong;
-    units.push_back(0);
+    writeSectionText(text, true);
+}
+
+void PvDwgR21FileWriter::writeSectionText(const wchar_t *text, bool counted16)
+{
     std::vector<unsigned char> bytes;
-    bytes.reserve(2 + 2 * units.size());
-    bytes.push_back(static_cast<unsigned char>(units.size() & 0xFF));
-    bytes.push_back(static_cast<unsigned char>(units.size() >> 8));
-    pvDwgUtf16Append(units, bytes);
+    if (pvDwgUtf16SectionText(text, counted16, bytes))
+        m_textStatus = Tavo::eStringTooLong;
     writeRaw(bytes.data(), std::uint32_t(bytes.size()));
 }
 
 void PvDwgR21FileWriter::writeString(const char *text)
 {
     const KtString wide(text != nullptr ? text : "");
-    writeWideString(wide.kwszPtr());
+    writeSectionText(wide.kwszPtr(), true);
 }
 
 void PvDwgR21FileWriter::writeString32(const char *text)
 {
     const KtString wide(text != nullptr ? text : "");
-    const std::u16string units = pvDwgUtf16Units(wide.kwszPtr());
-    if (units.size() > 0x3FFFFFFF)
-        r21wFail(Tavo::eStringTooLong);
-    writeRL(std::uint32_t(2 * units.size()));
-    std::vector<unsigned char> bytes;
-    pvDwgUtf16Append(units, bytes);
-    if (!bytes.empty())
-        writeRaw(bytes.data(), std::uint32_t(bytes.size()));
+    writeSectionText(wide.kwszPtr(), false);
 }
 
 // ---- The object filer ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtString.h"
 #include "PvDbAppInfo.h"
+#include "PvDwgUtf16.h"
 #include "PvException.h"
 
 #include <cstring>
@@ -17,7 +18,6 @@
 namespace {
 
 // The largest 16-bit count: the terminator is one of its units.
-constexpr std::size_t kR24wMaxCountedUnits = 0xFFFF;
 
 [[noreturn]] void r24wFail(Tavo::ErrorStatus status)
 {
@@ -38,37 +38,13 @@ PvDwgR24FileWriter::~PvDwgR24FileWriter() = default;
 
 void PvDwgR24FileWriter::writeUnits(const char *text, bool counted16)
 {
-    PvStreamBuf *s = stream();
-    if (s == nullptr)
+    if (stream() == nullptr)
         return;
+    const KtString wide(text != nullptr ? text : "");
     std::vector<unsigned char> bytes;
-    std::size_t units = 0;
-    if (text != nullptr && *text != '\0') {
-        const KtString wide(text);
-        const wchar_t *p = wide.kwszPtr();
-        units = p != nullptr ? std::wcslen(p) : 0;
-        // The 16-bit count includes the terminator: a longer text is cut so that count and
-        // units agree.
-        if (counted16 && units + 1 > kR24wMaxCountedUnits) {
-            units = kR24wMaxCountedUnits - 1;
-            m_textStatus = Tavo::eStringTooLong;
-        }
-        bytes.reserve(2 * units + 2);
-        for (std::size_t i = 0; i < units; ++i) {
-            const auto unit = static_cast<std::uint32_t>(p[i]);
-            bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
-            bytes.push_back(static_cast<unsigned char>((unit >> 8) & 0xFF));
-        }
-    }
-    if (counted16) {
-        writeRS(static_cast<std::uint16_t>(units + 1));
-        bytes.push_back(0);
-        bytes.push_back(0);
-    } else {
-        writeRL(static_cast<std::uint32_t>(2 * units));
-    }
-    if (!bytes.empty())
-        writeRaw(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    if (pvDwgUtf16SectionText(wide.kwszPtr(), counted16, bytes))
+        m_textStatus = Tavo::eStringTooLong;
+    writeRaw(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
 void PvDwgR24FileWriter::writeString(const char *text)

@@ -40,14 +40,6 @@ std::vector<unsigned char> r21tPattern(std::uint64_t length, bool repetitive)
     return bytes;
 }
 
-std::uint64_t r21tWord64(const std::string &bytes, std::size_t at)
-{
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 // A controller writing into memory behind the 0x480 bytes of the file header.
 struct R21tContainer
 {
