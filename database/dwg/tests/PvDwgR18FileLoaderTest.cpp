@@ -11,6 +11,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgExampleDrawing.h"
@@ -34,34 +35,7 @@
 
 namespace {
 
-std::string r18CorpusDir()
-{
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
-
 const char kR18Example[] = "dwg/libredwg/test__test-data__example_2004.dwg";
-
-// Paths of the corpus index with the given kind and version.
-std::vector<std::string> r18Entries(const std::string &dir, const std::string &kind,
-                                    const std::string &version)
-{
-    std::vector<std::string> paths;
-    std::ifstream index(dir + "/INDEX.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path, k, v;
-        std::getline(fields, path, '\t');
-        std::getline(fields, k, '\t');
-        std::getline(fields, v, '\t');
-        if (k == kind && v == version)
-            paths.push_back(path);
-    }
-    return paths;
-}
 
 // A controller over bytes held in memory.
 struct R18Container : PvDwgR18FileController
@@ -111,7 +85,7 @@ protected:
     {
         PvDbDxfRuntimeTest::SetUp();
         pvDwgTestStartRuntime();
-        m_dir = r18CorpusDir();
+        m_dir = pvDbCorpusPath();
     }
 
     bool haveCorpus() const { return std::filesystem::exists(m_dir + "/INDEX.tsv"); }
@@ -261,7 +235,7 @@ TEST_F(PvDwgR18Loader, EveryDrawingOpens)
 {
     if (!haveCorpus())
         GTEST_SKIP() << "no corpus at " << m_dir;
-    const std::vector<std::string> paths = r18Entries(m_dir, "dwg", "AC1018");
+    const std::vector<std::string> paths = pvDwgCorpusPaths(m_dir, "dwg", {"AC1018"});
     for (const std::string &path : paths) {
         SCOPED_TRACE(path);
         KtDbDatabase db(false, true);
@@ -290,29 +264,9 @@ TEST_F(PvDwgR18Loader, CutAndHostileDrawingsAnswerAStatus)
 {
     if (!haveCorpus())
         GTEST_SKIP() << "no corpus at " << m_dir;
-    const std::filesystem::path scratch =
-            std::filesystem::temp_directory_path()
-            / ("pv-dwg-r18-cut-" + std::to_string(::getpid()) + ".dwg");
-    for (const std::string &path : r18Entries(m_dir, "dwg", "AC1018")) {
-        const std::string bytes = pvDwgFileContents(m_dir + "/" + path);
-        for (int cut = 1; cut <= 10; ++cut) {
-            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
-            SCOPED_TRACE(path + " cut at " + std::to_string(length));
-            {
-                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), std::streamsize(length));
-            }
-            KtDbDatabase db(false, true);
-            EXPECT_LT(pvDwgReadAndClose(db, scratch.string()).seconds, 2.0);
-        }
-    }
-    std::filesystem::remove(scratch);
-    const std::vector<std::string> hostile = r18Entries(m_dir, "hostile", "AC1018");
-    for (const std::string &path : hostile) {
-        SCOPED_TRACE(path);
-        KtDbDatabase db(false, true);
-        EXPECT_LT(pvDwgReadAndClose(db, m_dir + "/" + path).seconds, 2.0);
-    }
+    pvDwgExpectCutFilesAnswer(m_dir, pvDwgCorpusPaths(m_dir, "dwg", {"AC1018"}), "r18-", 2.0);
+    const std::vector<std::string> hostile = pvDwgCorpusPaths(m_dir, "hostile", {"AC1018"});
+    pvDwgExpectFilesAnswer(m_dir, hostile, 2.0);
     EXPECT_EQ(hostile.size(), 10u);
 }
 

@@ -11,6 +11,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgExampleDrawing.h"
@@ -34,31 +35,9 @@
 
 namespace {
 
-std::string r21CorpusDir()
-{
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
-
 std::vector<std::string> r21CorpusFiles(const std::string &dir)
 {
-    std::vector<std::string> paths;
-    std::ifstream index(dir + "/INDEX.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path;
-        std::string kind;
-        std::string version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind == "dwg" && version == "AC1021")
-            paths.push_back(path);
-    }
-    return paths;
+    return pvDwgCorpusPaths(dir, "dwg", {"AC1021"});
 }
 
 class PvDwgR21LoaderCorpus : public PvDbDxfRuntimeTest
@@ -68,7 +47,7 @@ protected:
     {
         PvDbDxfRuntimeTest::SetUp();
         pvDwgTestStartRuntime();
-        m_dir = r21CorpusDir();
+        m_dir = pvDbCorpusPath();
         if (!std::filesystem::exists(m_dir + "/INDEX.tsv"))
             GTEST_SKIP() << "no corpus at " << m_dir;
     }
@@ -102,26 +81,7 @@ TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)
 
 TEST_F(PvDwgR21LoaderCorpus, CutFilesAnswerAStatus)
 {
-    const std::filesystem::path scratch =
-            std::filesystem::temp_directory_path()
-            / ("pv-dwg-r21-cut-" + std::to_string(::getpid()) + ".dwg");
-    for (const std::string &file : r21CorpusFiles(m_dir)) {
-        std::ifstream in(m_dir + "/" + file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        for (int cut = 1; cut <= 10; ++cut) {
-            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
-            SCOPED_TRACE(file + " cut at " + std::to_string(length));
-            {
-                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), std::streamsize(length));
-            }
-            KtDbDatabase db(false, true);
-            const PvDwgLoad load = pvDwgReadAndClose(db, scratch.string());
-            EXPECT_LT(load.seconds, 2.0);
-        }
-    }
-    std::filesystem::remove(scratch);
+    pvDwgExpectCutFilesAnswer(m_dir, r21CorpusFiles(m_dir), "r21-", 2.0);
 }
 
 TEST_F(PvDwgR21LoaderCorpus, HeaderVariablesAloneLoad)

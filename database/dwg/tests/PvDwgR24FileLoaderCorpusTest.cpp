@@ -5,6 +5,7 @@
 #include "KtDbDsRecords.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgExampleDrawing.h"
@@ -27,31 +28,9 @@
 
 namespace {
 
-std::string r24CorpusDir()
-{
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
-
 std::vector<std::string> r24CorpusFiles(const std::string &dir)
 {
-    std::vector<std::string> paths;
-    std::ifstream index(dir + "/INDEX.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path;
-        std::string kind;
-        std::string version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind == "dwg" && (version == "AC1024" || version == "AC1027"))
-            paths.push_back(path);
-    }
-    return paths;
+    return pvDwgCorpusPaths(dir, "dwg", {"AC1024", "AC1027"});
 }
 
 class PvDwgR24LoaderCorpus : public PvDbDxfRuntimeTest
@@ -61,7 +40,7 @@ protected:
     {
         PvDbDxfRuntimeTest::SetUp();
         pvDwgTestStartRuntime();
-        m_dir = r24CorpusDir();
+        m_dir = pvDbCorpusPath();
         if (!std::filesystem::exists(m_dir + "/INDEX.tsv"))
             GTEST_SKIP() << "no corpus at " << m_dir;
     }
@@ -117,24 +96,7 @@ TEST_F(PvDwgR24LoaderCorpus, DataStorageRecordsOf2013Drawings)
 
 TEST_F(PvDwgR24LoaderCorpus, CutFilesAnswerAStatus)
 {
-    const std::filesystem::path scratch =
-            std::filesystem::temp_directory_path()
-            / ("pv-dwg-r24-cut-" + std::to_string(::getpid()) + ".dwg");
-    for (const std::string &file : r24CorpusFiles(m_dir)) {
-        const std::string bytes = pvDwgFileContents(m_dir + "/" + file);
-        for (int cut = 1; cut <= 10; ++cut) {
-            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
-            SCOPED_TRACE(file + " cut at " + std::to_string(length));
-            {
-                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), std::streamsize(length));
-            }
-            KtDbDatabase db(false, true);
-            const PvDwgLoad load = pvDwgReadAndClose(db, scratch.string());
-            EXPECT_LT(load.seconds, pvTimeLimit(2.0));
-        }
-    }
-    std::filesystem::remove(scratch);
+    pvDwgExpectCutFilesAnswer(m_dir, r24CorpusFiles(m_dir), "r24-", pvTimeLimit(2.0));
 }
 
 TEST(PvDwgR24FileLoader, SectionTextsAreCountedUtf16)

@@ -16,11 +16,15 @@
 #include "PvDwgR18FileLoader.h"
 #include "PvFlatMemBuf.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 inline void pvDwgTestStartRuntime()
@@ -127,4 +131,70 @@ inline PvDwgLoad pvDwgReadAndClose(KtDbDatabase &db, const std::string &path, bo
     result.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
+}
+
+/// The paths of the corpus index (dir/INDEX.tsv) of the given kind ("dwg", "hostile", ...) whose
+/// version is one of versions, in the index's order.
+inline std::vector<std::string> pvDwgCorpusPaths(const std::string &dir, const std::string &kind,
+                                                 std::initializer_list<std::string> versions)
+{
+    std::vector<std::string> paths;
+    std::ifstream index(dir + "/INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path;
+        std::string k;
+        std::string v;
+        std::getline(fields, path, '\t');
+        std::getline(fields, k, '\t');
+        std::getline(fields, v, '\t');
+        if (k != kind)
+            continue;
+        for (const std::string &version : versions) {
+            if (v == version) {
+                paths.push_back(path);
+                break;
+            }
+        }
+    }
+    return paths;
+}
+
+/// Each file (path below dir) is opened in turn; each must answer, whatever the status, in less
+/// than limit seconds.
+inline void pvDwgExpectFilesAnswer(const std::string &dir, const std::vector<std::string> &paths,
+                                   double limit)
+{
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, true);
+        EXPECT_LT(pvDwgReadAndClose(db, dir + "/" + path).seconds, limit);
+    }
+}
+
+/// Copies of each file (path below dir) cut at 1/11 to 10/11 of its length are opened in turn
+/// from a scratch file named after tag; each must answer, whatever the status, in less than
+/// limit seconds.
+inline void pvDwgExpectCutFilesAnswer(const std::string &dir, const std::vector<std::string> &paths,
+                                      const std::string &tag, double limit)
+{
+    const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path()
+            / ("pv-dwg-" + tag + "cut-" + std::to_string(::getpid()) + ".dwg");
+    for (const std::string &path : paths) {
+        const std::string bytes = pvDwgFileContents(dir + "/" + path);
+        for (int cut = 1; cut <= 10; ++cut) {
+            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
+            SCOPED_TRACE(path + " cut at " + std::to_string(length));
+            {
+                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), std::streamsize(length));
+            }
+            KtDbDatabase db(false, true);
+            EXPECT_LT(pvDwgReadAndClose(db, scratch.string()).seconds, limit);
+        }
+    }
+    std::filesystem::remove(scratch);
 }
