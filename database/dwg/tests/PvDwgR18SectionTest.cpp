@@ -20,35 +20,12 @@
 namespace {
 
 // Adds a running byte keyed by the password.
-class SectionTestCrypt : public PvCrypt
+class SectionTestCrypt : public PvDwgRunningByteCrypt
 {
 public:
     KTRX_DECLARE_CLASS(SectionTestCrypt)
 
-    Tavo::ErrorStatus initialize(const SecurityParams &params) override
-    {
-        m_key = 0x33;
-        for (const wchar_t *p = params.password; p != nullptr && *p != L'\0'; ++p)
-            m_key = static_cast<unsigned char>(m_key * 17 + static_cast<unsigned>(*p));
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus encryptData(unsigned char *data, std::uint32_t length) override
-    {
-        for (std::uint32_t i = 0; i < length; ++i)
-            data[i] = static_cast<unsigned char>(data[i] + m_key + i);
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus decryptData(unsigned char *data, std::uint32_t length) override
-    {
-        for (std::uint32_t i = 0; i < length; ++i)
-            data[i] = static_cast<unsigned char>(data[i] - m_key - i);
-        return Tavo::eOk;
-    }
-
-private:
-    unsigned char m_key = 0;
+    SectionTestCrypt() : PvDwgRunningByteCrypt(0x33, 17) {}
 };
 
 KtRxObject *sectionTestCryptCreate()

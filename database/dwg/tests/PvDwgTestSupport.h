@@ -11,10 +11,12 @@
 #include "KtDbVbaProject.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCrypt.h"
 #include "PvDbDwgClasses.h"
 #include "PvDwgFileLoader.h"
 #include "PvDwgR18FileLoader.h"
 #include "PvFlatMemBuf.h"
+#include "PvSecurityParams.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,43 @@ inline void pvDwgTestStartRuntime()
     ktdbRxInitDwgClasses();
     registered = true;
 }
+
+/// A test cipher that adds a running byte keyed by the password, so each password gives another
+/// stream: the key starts at seed and takes in each character of the password times multiplier.
+class PvDwgRunningByteCrypt : public PvCrypt
+{
+public:
+    PvDwgRunningByteCrypt(unsigned char seed, unsigned multiplier)
+        : m_seed(seed), m_multiplier(multiplier)
+    {}
+
+    Tavo::ErrorStatus initialize(const SecurityParams &params) override
+    {
+        m_key = m_seed;
+        for (const wchar_t *p = params.password; p != nullptr && *p != L'\0'; ++p)
+            m_key = static_cast<unsigned char>(m_key * m_multiplier + static_cast<unsigned>(*p));
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus encryptData(unsigned char *data, std::uint32_t length) override
+    {
+        for (std::uint32_t i = 0; i < length; ++i)
+            data[i] = static_cast<unsigned char>(data[i] + m_key + i);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus decryptData(unsigned char *data, std::uint32_t length) override
+    {
+        for (std::uint32_t i = 0; i < length; ++i)
+            data[i] = static_cast<unsigned char>(data[i] - m_key - i);
+        return Tavo::eOk;
+    }
+
+private:
+    unsigned char m_seed;
+    unsigned m_multiplier;
+    unsigned char m_key = 0;
+};
 
 /// A stream at position 0 over bytes.
 inline void pvDwgFillStream(PvFlatMemBuf &stream, const std::string &bytes)
