@@ -67,12 +67,6 @@ std::vector<unsigned char> r18sPattern(std::size_t count)
     return out;
 }
 
-std::uint32_t r18sWord(const unsigned char *p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
-}
-
 void r18sPut(PvFlatMemBuf &out, std::uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i) {
@@ -147,8 +141,8 @@ TEST_F(PvDwgR18Section, TheFirstPageHeaderIsMaskedWithItsOffset)
     std::unique_ptr<PvDwgR18FileSection> section(r18sWrite(container, bytes, 0x7400, 2, 0));
     ASSERT_EQ(section->storedPageCount(), 1);
     const unsigned char *page = container.file.buffer() + 0x100;
-    EXPECT_EQ(r18sWord(page) ^ 0x4164526Bu, kPvDwgR18DataPageType);
-    EXPECT_EQ(r18sWord(page + 4) ^ 0x4164526Bu, 3u);
+    EXPECT_EQ(pvDwgWord32(page) ^ 0x4164526Bu, kPvDwgR18DataPageType);
+    EXPECT_EQ(pvDwgWord32(page + 4) ^ 0x4164526Bu, 3u);
 }
 
 TEST_F(PvDwgR18Section, RecordsListingPagesSparselyOrWronglyReadAsZerosOrFail)

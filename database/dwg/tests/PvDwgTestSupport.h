@@ -124,6 +124,19 @@ inline std::string pvDwgStreamContents(PvStreamBuf &stream)
     return bytes;
 }
 
+/// The little-endian 32-bit word at p.
+inline std::uint32_t pvDwgWord32(const unsigned char *p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+           | (std::uint32_t(p[3]) << 24);
+}
+
+/// The little-endian 32-bit word at offset at of bytes.
+inline std::uint32_t pvDwgWord32(const std::string &bytes, std::size_t at)
+{
+    return pvDwgWord32(reinterpret_cast<const unsigned char *>(bytes.data()) + at);
+}
+
 /// The bytes of a file; empty when it cannot be read.
 inline std::string pvDwgFileContents(const std::string &path)
 {
@@ -236,4 +249,10 @@ inline void pvDwgExpectCutFilesAnswer(const std::string &dir, const std::vector<
         }
     }
     std::filesystem::remove(scratch);
+}
+
+/// The bytes of a file named by a wide path of plain characters; empty when it cannot be read.
+inline std::string pvDwgFileContents(const std::wstring &path)
+{
+    return pvDwgFileContents(std::string(path.begin(), path.end()));
 }
