@@ -78,23 +78,7 @@ protected:
     // Every entity of the snapshot is found in read under its handle with the same fields.
     static void expectSameEntities(const SaveLoadSnapshot &before, KtDbDatabase &read)
     {
-        for (const auto &block : before.blocks) {
-            for (const std::string &entity : block.second) {
-                SCOPED_TRACE(entity);
-                const std::string handle = entity.substr(0, entity.find(' '));
-                const std::wstring wideHandle(handle.begin(), handle.end());
-                KtDbObjectId id;
-                ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())),
-                          Tavo::eOk);
-                KtDbObject *object = nullptr;
-                ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
-                if (auto *loaded = KtDbEntity::cast(object))
-                    EXPECT_EQ(saveLoadDescribe(loaded), entity);
-                else
-                    ADD_FAILURE() << "not an entity";
-                (void)object->close();
-            }
-        }
+        saveLoadExpectSameEntities(before, read);
         EXPECT_EQ(saveLoadSnapshot(&read).layouts, before.layouts);
         EXPECT_EQ(saveLoadSnapshot(&read).namedKeys, before.namedKeys);
         EXPECT_EQ(saveLoadSnapshot(&read).pageSetups, before.pageSetups);
