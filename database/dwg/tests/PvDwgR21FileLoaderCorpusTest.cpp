@@ -86,26 +86,10 @@ TEST_F(PvDwgR21LoaderCorpus, CutFilesAnswerAStatus)
 
 TEST_F(PvDwgR21LoaderCorpus, HeaderVariablesAloneLoad)
 {
-    std::ifstream in(m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes =
+            pvDwgFileContents(m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg");
     ASSERT_GT(bytes.size(), 0x480u);
-    for (const std::size_t length : {bytes.size(), bytes.size() / 2, std::size_t(0x400)}) {
-        SCOPED_TRACE(length);
-        PvFlatMemBuf raw;
-        pvDwgFillStream(raw, bytes.substr(0, length));
-        PvDwgR21FileLoader loader;
-        loader.setStream(&raw);
-        loader.setDwgVersion(27);
-        KtDbDatabase *db = loader.loadDbHeader(nullptr);
-        if (length == bytes.size()) {
-            ASSERT_NE(db, nullptr);
-            EXPECT_GT(loader.headerEndBit(), 0);
-            EXPECT_LE(loader.headerEndBit(), (long long)loader.headerDataSize() * 8);
-        } else {
-            EXPECT_EQ(db, nullptr);
-        }
-        delete db;
-    }
+    ASSERT_NO_FATAL_FAILURE(pvDwgExpectHeaderAloneLoadsWhole<PvDwgR21FileLoader>(bytes, 27));
 }
 
 TEST_F(PvDwgR21LoaderCorpus, AHeaderPageBeyondRepairFindsNoSections)

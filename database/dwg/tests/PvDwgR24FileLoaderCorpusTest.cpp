@@ -230,22 +230,8 @@ TEST_F(PvDwgR24LoaderCorpus, HeaderVariablesAloneLoad)
         const std::string bytes =
                 pvDwgFileContents(m_dir + "/dwg/libredwg/test__test-data__" + c.name + ".dwg");
         ASSERT_GT(bytes.size(), 0x400u);
-        for (const std::size_t length : {bytes.size(), bytes.size() / 2, std::size_t(0x400)}) {
-            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(length));
-            PvFlatMemBuf raw;
-            pvDwgFillStream(raw, bytes.substr(0, length));
-            PvDwgR24FileLoader loader;
-            loader.setStream(&raw);
-            loader.setDwgVersion(c.version);
-            KtDbDatabase *db = loader.loadDbHeader(nullptr);
-            if (length == bytes.size()) {
-                ASSERT_NE(db, nullptr);
-                EXPECT_GT(loader.headerEndBit(), 0);
-                EXPECT_LE(loader.headerEndBit(), (long long)loader.headerDataSize() * 8);
-            } else {
-                EXPECT_EQ(db, nullptr);
-            }
-            delete db;
-        }
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+                pvDwgExpectHeaderAloneLoadsWhole<PvDwgR24FileLoader>(bytes, c.version));
     }
 }

@@ -256,3 +256,27 @@ inline std::string pvDwgFileContents(const std::wstring &path)
 {
     return pvDwgFileContents(std::string(path.begin(), path.end()));
 }
+
+/// The header variables of a drawing, with a Loader over its bytes cut to its whole length, half
+/// of it and 0x400 bytes: only the whole file gives a database, and its variables end inside
+/// their data.
+template <class Loader> void pvDwgExpectHeaderAloneLoadsWhole(const std::string &bytes, int version)
+{
+    for (const std::size_t length : {bytes.size(), bytes.size() / 2, std::size_t(0x400)}) {
+        SCOPED_TRACE(length);
+        PvFlatMemBuf raw;
+        pvDwgFillStream(raw, bytes.substr(0, length));
+        Loader loader;
+        loader.setStream(&raw);
+        loader.setDwgVersion(version);
+        KtDbDatabase *db = loader.loadDbHeader(nullptr);
+        if (length == bytes.size()) {
+            ASSERT_NE(db, nullptr);
+            EXPECT_GT(loader.headerEndBit(), 0);
+            EXPECT_LE(loader.headerEndBit(), (long long)loader.headerDataSize() * 8);
+        } else {
+            EXPECT_EQ(db, nullptr);
+        }
+        delete db;
+    }
+}
