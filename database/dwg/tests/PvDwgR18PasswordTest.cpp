@@ -281,20 +281,7 @@ TEST_F(PvDwgR18PasswordTest, VbaProjectHasItsOwnSectionAndComesBack)
     std::vector<unsigned char> project(100);
     for (std::size_t i = 0; i < project.size(); ++i)
         project[i] = static_cast<unsigned char>(i * 7 + 3);
-    {
-        KtDbDictionary *named = nullptr;
-        ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
-        auto *entries = new KtDbDictionary;
-        KtDbObjectId entriesId;
-        ASSERT_EQ(named->setAt(L"ACAD_VBA", entries, entriesId), Tavo::eOk);
-        auto *vba = new KtDbVbaProject;
-        KtDbObjectId vbaId;
-        ASSERT_EQ(entries->setAt(L"VBAProject", vba, vbaId), Tavo::eOk);
-        vba->setVbaProject(PvVector<unsigned char>(project.data(), int(project.size())));
-        ASSERT_EQ(vba->close(), Tavo::eOk);
-        ASSERT_EQ(entries->close(), Tavo::eOk);
-        ASSERT_EQ(named->close(), Tavo::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(pvDwgAddVbaProject(*db, project));
     const std::wstring path = saveProtected("vba", 0, nullptr);
     const std::string bytes = pvDwgFileContents(path);
     ASSERT_GT(bytes.size(), 0x100u);

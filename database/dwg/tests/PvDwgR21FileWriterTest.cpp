@@ -553,22 +553,7 @@ TEST_F(PvDwgR21FileWriterTest, MacroProjectGoesToItsOwnSectionAndIsReadBackOnReq
     std::vector<unsigned char> project(3000);
     for (std::size_t i = 0; i < project.size(); ++i)
         project[i] = static_cast<unsigned char>(i * 7 + 3);
-    {
-        KtDbDictionary *named = nullptr;
-        ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
-        auto *vbaDictionary = new KtDbDictionary;
-        KtDbObjectId id;
-        ASSERT_EQ(named->setAt(L"ACAD_VBA", vbaDictionary, id), Tavo::eOk);
-        auto *vba = new KtDbVbaProject;
-        PvVector<unsigned char> bytes;
-        for (unsigned char b : project)
-            bytes.push_back(b);
-        vba->setVbaProject(bytes);
-        ASSERT_EQ(vbaDictionary->setAt(L"VBAProject", vba, id), Tavo::eOk);
-        (void)vba->close();
-        (void)vbaDictionary->close();
-        (void)named->close();
-    }
+    ASSERT_NO_FATAL_FAILURE(pvDwgAddVbaProject(*db, project));
     const std::wstring path = tempPath("AC1021vba", ".dwg");
     const std::string narrow(path.begin(), path.end());
     ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1021), Tavo::eOk);

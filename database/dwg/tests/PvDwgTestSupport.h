@@ -113,6 +113,24 @@ inline std::vector<unsigned char> pvDwgVbaProjectOf(KtDbDatabase &db)
     return bytes;
 }
 
+/// A macro project of the given bytes, put in the drawing's named objects as "ACAD_VBA" /
+/// "VBAProject".
+inline void pvDwgAddVbaProject(KtDbDatabase &db, const std::vector<unsigned char> &project)
+{
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    auto *entries = new KtDbDictionary;
+    KtDbObjectId entriesId;
+    ASSERT_EQ(named->setAt(L"ACAD_VBA", entries, entriesId), Tavo::eOk);
+    auto *vba = new KtDbVbaProject;
+    KtDbObjectId vbaId;
+    ASSERT_EQ(entries->setAt(L"VBAProject", vba, vbaId), Tavo::eOk);
+    vba->setVbaProject(PvVector<unsigned char>(project.data(), int(project.size())));
+    ASSERT_EQ(vba->close(), Tavo::eOk);
+    ASSERT_EQ(entries->close(), Tavo::eOk);
+    ASSERT_EQ(named->close(), Tavo::eOk);
+}
+
 /// Every byte of a stream, read from its start; the stream is left rewound.
 inline std::string pvDwgStreamContents(PvStreamBuf &stream)
 {
