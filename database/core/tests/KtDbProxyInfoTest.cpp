@@ -399,6 +399,15 @@ protected:
         ASSERT_NE(back, nullptr);
     }
 
+    // The data and the texts of read are those of written, bit for bit.
+    static void expectSameBits(const KtDbProxyInfo &read, const KtDbProxyInfo &written)
+    {
+        EXPECT_EQ(read.data().bitCount, written.data().bitCount);
+        EXPECT_EQ(read.data().bytes, written.data().bytes);
+        EXPECT_EQ(read.stringData().bitCount, written.stringData().bitCount);
+        EXPECT_EQ(read.stringData().bytes, written.stringData().bytes);
+    }
+
     std::unique_ptr<KtDbDatabase> db;
     KtDbClassDictionaryEx *dict = nullptr;
     KtDbProxyClass *record = nullptr;
@@ -778,10 +787,7 @@ TEST_F(KtDbProxyInfoTest, TextsOf2010DataTravelApartAndComeBack)
                           [&](KtDbDwgFiler *filer) { return reread.dwgIn(filer, undead); }),
               Tavo::eOk);
     EXPECT_EQ(reread.drawingFormat(), KtDb::kDwgAC1024);
-    EXPECT_EQ(reread.data().bitCount, info.data().bitCount);
-    EXPECT_EQ(reread.data().bytes, info.data().bytes);
-    EXPECT_EQ(reread.stringData().bitCount, info.stringData().bitCount);
-    EXPECT_EQ(reread.stringData().bytes, info.stringData().bytes);
+    expectSameBits(reread, info);
     ASSERT_EQ(undead->close(), Tavo::eOk);
 
     // Replayed in its own format, the class reads its texts back.
@@ -834,10 +840,7 @@ TEST_F(KtDbProxyInfoTest, TextsOf2007FileRecordsTravelInTheirStringStream)
     pvDbAnnounceObjectClass(&reader, number);
     EXPECT_EQ(reread.dwgIn(&reader, undead), Tavo::eOk);
     pvDbAnnounceObjectClass(&reader, kKtDbNoClassId);
-    EXPECT_EQ(reread.data().bitCount, info.data().bitCount);
-    EXPECT_EQ(reread.data().bytes, info.data().bytes);
-    EXPECT_EQ(reread.stringData().bitCount, info.stringData().bitCount);
-    EXPECT_EQ(reread.stringData().bytes, info.stringData().bytes);
+    expectSameBits(reread, info);
     ASSERT_EQ(undead->close(), Tavo::eOk);
 
     PvProxyTestThing *back = nullptr;
