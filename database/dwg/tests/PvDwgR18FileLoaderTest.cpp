@@ -11,9 +11,8 @@
 #include "KtDbSystemInternals.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
-#include "PvDbDxfCorpusWalk.h"
-#include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgCorpusFixture.h"
 #include "PvDwgExampleDrawing.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
@@ -78,20 +77,8 @@ Tavo::ErrorStatus r18LoadStatus(const std::string &bytes)
     return Tavo::eOk;
 }
 
-class PvDwgR18Loader : public PvDbDxfRuntimeTest
-{
-protected:
-    void SetUp() override
-    {
-        PvDbDxfRuntimeTest::SetUp();
-        pvDwgTestStartRuntime();
-        m_dir = pvDbCorpusPath();
-    }
-
-    bool haveCorpus() const { return std::filesystem::exists(m_dir + "/INDEX.tsv"); }
-
-    std::string m_dir;
-};
+class PvDwgR18Loader : public PvDwgCorpusFixture
+{};
 
 } // namespace
 
@@ -146,8 +133,6 @@ TEST(PvDwgR18Container, ScrambledBlockReadsBackOnlyWithItsId)
 
 TEST_F(PvDwgR18Loader, KnownContainerHoldsItsMapsAndSections)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
     ASSERT_EQ(bytes.size(), 187890u);
     R18Container container(bytes);
@@ -175,8 +160,6 @@ TEST_F(PvDwgR18Loader, KnownContainerHoldsItsMapsAndSections)
 
 TEST_F(PvDwgR18Loader, DamagedSystemPagesFailAndDamagedDataPagesAreZeroed)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
     R18Container good(bytes);
     ASSERT_NO_THROW(good.load());
@@ -233,8 +216,6 @@ TEST_F(PvDwgR18Loader, DamagedSystemPagesFailAndDamagedDataPagesAreZeroed)
 
 TEST_F(PvDwgR18Loader, EveryDrawingOpens)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     const std::vector<std::string> paths = pvDwgCorpusPaths(m_dir, "dwg", {"AC1018"});
     for (const std::string &path : paths) {
         SCOPED_TRACE(path);
@@ -253,8 +234,6 @@ TEST_F(PvDwgR18Loader, EveryDrawingOpens)
 
 TEST_F(PvDwgR18Loader, KnownDrawingHoldsItsEntities)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     KtDbDatabase db(false, true);
     ASSERT_EQ(pvDwgReadAndClose(db, m_dir + "/" + kR18Example).read, Tavo::eOk);
     pvDwgExpectExampleDrawing(db);
@@ -262,8 +241,6 @@ TEST_F(PvDwgR18Loader, KnownDrawingHoldsItsEntities)
 
 TEST_F(PvDwgR18Loader, CutAndHostileDrawingsAnswerAStatus)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     pvDwgExpectCutFilesAnswer(m_dir, pvDwgCorpusPaths(m_dir, "dwg", {"AC1018"}), "r18-", 2.0);
     const std::vector<std::string> hostile = pvDwgCorpusPaths(m_dir, "hostile", {"AC1018"});
     pvDwgExpectFilesAnswer(m_dir, hostile, 2.0);
@@ -272,8 +249,6 @@ TEST_F(PvDwgR18Loader, CutAndHostileDrawingsAnswerAStatus)
 
 TEST_F(PvDwgR18Loader, HeaderOnlyLoadAnswersADatabaseOrNull)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
     for (const std::size_t length : {bytes.size(), bytes.size() / 2}) {
         SCOPED_TRACE(length);

@@ -11,9 +11,8 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
-#include "PvDbDxfCorpusWalk.h"
-#include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgCorpusFixture.h"
 #include "PvDwgExampleDrawing.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgTestSupport.h"
@@ -40,20 +39,8 @@ std::vector<std::string> r21CorpusFiles(const std::string &dir)
     return pvDwgCorpusPaths(dir, "dwg", {"AC1021"});
 }
 
-class PvDwgR21LoaderCorpus : public PvDbDxfRuntimeTest
-{
-protected:
-    void SetUp() override
-    {
-        PvDbDxfRuntimeTest::SetUp();
-        pvDwgTestStartRuntime();
-        m_dir = pvDbCorpusPath();
-        if (!std::filesystem::exists(m_dir + "/INDEX.tsv"))
-            GTEST_SKIP() << "no corpus at " << m_dir;
-    }
-
-    std::string m_dir;
-};
+class PvDwgR21LoaderCorpus : public PvDwgCorpusFixture
+{};
 
 } // namespace
 
@@ -61,14 +48,7 @@ TEST_F(PvDwgR21LoaderCorpus, EveryFileOpens)
 {
     const std::vector<std::string> files = r21CorpusFiles(m_dir);
     EXPECT_FALSE(files.empty());
-    for (const std::string &file : files) {
-        SCOPED_TRACE(file);
-        KtDbDatabase db(false, true);
-        const PvDwgLoad load = pvDwgReadAndClose(db, m_dir + "/" + file);
-        EXPECT_EQ(load.read, Tavo::eOk);
-        EXPECT_EQ(load.close, Tavo::eOk);
-        EXPECT_LT(load.seconds, 2.0);
-    }
+    pvDwgExpectFilesOpen(m_dir, files, 2.0);
 }
 
 TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)

@@ -5,9 +5,8 @@
 #include "KtDbDsRecords.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
-#include "PvDbDxfCorpusWalk.h"
-#include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgCorpusFixture.h"
 #include "PvDwgExampleDrawing.h"
 #include "PvDwgR24FileLoader.h"
 #include "PvDwgTestSupport.h"
@@ -33,20 +32,8 @@ std::vector<std::string> r24CorpusFiles(const std::string &dir)
     return pvDwgCorpusPaths(dir, "dwg", {"AC1024", "AC1027"});
 }
 
-class PvDwgR24LoaderCorpus : public PvDbDxfRuntimeTest
-{
-protected:
-    void SetUp() override
-    {
-        PvDbDxfRuntimeTest::SetUp();
-        pvDwgTestStartRuntime();
-        m_dir = pvDbCorpusPath();
-        if (!std::filesystem::exists(m_dir + "/INDEX.tsv"))
-            GTEST_SKIP() << "no corpus at " << m_dir;
-    }
-
-    std::string m_dir;
-};
+class PvDwgR24LoaderCorpus : public PvDwgCorpusFixture
+{};
 
 } // namespace
 
@@ -54,14 +41,7 @@ TEST_F(PvDwgR24LoaderCorpus, EveryFileOpens)
 {
     const std::vector<std::string> files = r24CorpusFiles(m_dir);
     EXPECT_EQ(files.size(), 43u);
-    for (const std::string &file : files) {
-        SCOPED_TRACE(file);
-        KtDbDatabase db(false, true);
-        const PvDwgLoad load = pvDwgReadAndClose(db, m_dir + "/" + file);
-        EXPECT_EQ(load.read, Tavo::eOk);
-        EXPECT_EQ(load.close, Tavo::eOk);
-        EXPECT_LT(load.seconds, pvTimeLimit(2.0));
-    }
+    pvDwgExpectFilesOpen(m_dir, files, pvTimeLimit(2.0));
 }
 
 TEST_F(PvDwgR24LoaderCorpus, ExampleDrawingsHoldTheirEntities)

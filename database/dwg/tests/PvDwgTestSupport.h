@@ -232,6 +232,20 @@ inline std::vector<std::string> pvDwgCorpusPaths(const std::string &dir, const s
     return paths;
 }
 
+/// Each file (path below dir) opens and reads every object in, in less than limit seconds.
+inline void pvDwgExpectFilesOpen(const std::string &dir, const std::vector<std::string> &paths,
+                                 double limit)
+{
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, true);
+        const PvDwgLoad load = pvDwgReadAndClose(db, dir + "/" + path);
+        EXPECT_EQ(load.read, Tavo::eOk);
+        EXPECT_EQ(load.close, Tavo::eOk);
+        EXPECT_LT(load.seconds, limit);
+    }
+}
+
 /// Each file (path below dir) is opened in turn; each must answer, whatever the status, in less
 /// than limit seconds.
 inline void pvDwgExpectFilesAnswer(const std::string &dir, const std::vector<std::string> &paths,
