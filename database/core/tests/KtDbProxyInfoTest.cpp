@@ -369,6 +369,45 @@ protected:
         return proxy;
     }
 
+    // Adds thing to the database (owned by owner unless that is null), writes it in the given
+    // version and reads the record back into a new placeholder, id, while its class is away. The
+    // placeholder is left open.
+    void readWhileAway(PvProxyTestThing *thing, int version, KtDbObjectId owner,
+                       KtDbUndeadObject *&undead, KtDbObjectId &id)
+    {
+        KtDbObjectId thingId;
+        ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
+        if (!owner.isNull())
+            thing->setOwnerId(owner);
+        PvDbConversionStream stream(db.get(), version, 0);
+        ASSERT_EQ(stream.write(thing), Tavo::eOk);
+        ASSERT_EQ(thing->close(), Tavo::eOk);
+        undead = new KtDbUndeadObject;
+        ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
+        UnregisteredThing gone;
+        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
+        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
+    }
+
+    // The closed placeholder id brought back as the test class, its class being registered again.
+    void bringBack(KtDbObjectId id, PvProxyTestThing *&back)
+    {
+        ASSERT_GT(dict->resurrectClasses(), 0);
+        EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
+        KtDbStub *stub = id;
+        back = PvProxyTestThing::cast(stub->object());
+        ASSERT_NE(back, nullptr);
+    }
+
+    // The data and the texts of read are those of written, bit for bit.
+    static void expectSameBits(const KtDbProxyInfo &read, const KtDbProxyInfo &written)
+    {
+        EXPECT_EQ(read.data().bitCount, written.data().bitCount);
+        EXPECT_EQ(read.data().bytes, written.data().bytes);
+        EXPECT_EQ(read.stringData().bitCount, written.stringData().bitCount);
+        EXPECT_EQ(read.stringData().bytes, written.stringData().bytes);
+    }
+
     std::unique_ptr<KtDbDatabase> db;
     KtDbClassDictionaryEx *dict = nullptr;
     KtDbProxyClass *record = nullptr;
@@ -728,22 +767,11 @@ TEST_F(KtDbProxyInfoTest, TextsOf2010DataTravelApartAndComeBack)
     auto *thing = new PvProxyTestThing;
     thing->value = 7;
     thing->label = L"caf\u00E9 \U0001F600";
-    KtDbObjectId thingId;
-    ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
-    thing->setOwnerId(owner);
-    PvDbConversionStream stream(db.get(), KtDb::kDwgAC1024, 0);
-    ASSERT_EQ(stream.write(thing), Tavo::eOk);
-    ASSERT_EQ(thing->close(), Tavo::eOk);
 
     // Read as a placeholder while the class is away: the texts stay apart from the data.
-    auto *undead = new KtDbUndeadObject;
+    KtDbUndeadObject *undead = nullptr;
     KtDbObjectId id;
-    ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
-    {
-        UnregisteredThing gone;
-        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
-        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(readWhileAway(thing, KtDb::kDwgAC1024, owner, undead, id));
     const KtDbProxyInfo &info = undead->proxyInfo();
     EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1024);
     // A BS count of 7 units, then the units.
@@ -759,18 +787,12 @@ TEST_F(KtDbProxyInfoTest, TextsOf2010DataTravelApartAndComeBack)
                           [&](KtDbDwgFiler *filer) { return reread.dwgIn(filer, undead); }),
               Tavo::eOk);
     EXPECT_EQ(reread.drawingFormat(), KtDb::kDwgAC1024);
-    EXPECT_EQ(reread.data().bitCount, info.data().bitCount);
-    EXPECT_EQ(reread.data().bytes, info.data().bytes);
-    EXPECT_EQ(reread.stringData().bitCount, info.stringData().bitCount);
-    EXPECT_EQ(reread.stringData().bytes, info.stringData().bytes);
+    expectSameBits(reread, info);
     ASSERT_EQ(undead->close(), Tavo::eOk);
 
     // Replayed in its own format, the class reads its texts back.
-    ASSERT_GT(dict->resurrectClasses(), 0);
-    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
-    KtDbStub *stub = id;
-    auto *back = PvProxyTestThing::cast(stub->object());
-    ASSERT_NE(back, nullptr);
+    PvProxyTestThing *back = nullptr;
+    ASSERT_NO_FATAL_FAILURE(bringBack(id, back));
     EXPECT_EQ(back->value, 7);
     EXPECT_EQ(back->label, L"caf\u00E9 \U0001F600");
     EXPECT_EQ(back->ownerId(), owner);
@@ -782,20 +804,9 @@ TEST_F(KtDbProxyInfoTest, TextsOf2007FileRecordsTravelInTheirStringStream)
     auto *thing = new PvProxyTestThing;
     thing->value = 11;
     thing->label = L"Stra\u00DFe";
-    KtDbObjectId thingId;
-    ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
-    thing->setOwnerId(owner);
-    PvDbConversionStream stream(db.get(), KtDb::kDwgAC1021, 0);
-    ASSERT_EQ(stream.write(thing), Tavo::eOk);
-    ASSERT_EQ(thing->close(), Tavo::eOk);
-    auto *undead = new KtDbUndeadObject;
+    KtDbUndeadObject *undead = nullptr;
     KtDbObjectId id;
-    ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
-    {
-        UnregisteredThing gone;
-        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
-        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(readWhileAway(thing, KtDb::kDwgAC1021, owner, undead, id));
     const KtDbProxyInfo &info = undead->proxyInfo();
     EXPECT_EQ(info.drawingFormat(), KtDb::kDwgAC1021);
     EXPECT_EQ(info.stringData().bitCount, 10u + 6u * 16u);
@@ -829,17 +840,11 @@ TEST_F(KtDbProxyInfoTest, TextsOf2007FileRecordsTravelInTheirStringStream)
     pvDbAnnounceObjectClass(&reader, number);
     EXPECT_EQ(reread.dwgIn(&reader, undead), Tavo::eOk);
     pvDbAnnounceObjectClass(&reader, kKtDbNoClassId);
-    EXPECT_EQ(reread.data().bitCount, info.data().bitCount);
-    EXPECT_EQ(reread.data().bytes, info.data().bytes);
-    EXPECT_EQ(reread.stringData().bitCount, info.stringData().bitCount);
-    EXPECT_EQ(reread.stringData().bytes, info.stringData().bytes);
+    expectSameBits(reread, info);
     ASSERT_EQ(undead->close(), Tavo::eOk);
 
-    ASSERT_GT(dict->resurrectClasses(), 0);
-    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
-    KtDbStub *stub = id;
-    auto *back = PvProxyTestThing::cast(stub->object());
-    ASSERT_NE(back, nullptr);
+    PvProxyTestThing *back = nullptr;
+    ASSERT_NO_FATAL_FAILURE(bringBack(id, back));
     EXPECT_EQ(back->value, 11);
     EXPECT_EQ(back->label, L"Stra\u00DFe");
 }
@@ -851,29 +856,16 @@ TEST_F(KtDbProxyInfoTest, DataOf2004KeepsItsTextsInlineAndComesBack)
     thing->value = 5;
     thing->label = L"plain";
     thing->target = target;
-    KtDbObjectId thingId;
-    ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
-    PvDbConversionStream stream(db.get(), KtDb::kDwgAC1018, 0);
-    ASSERT_EQ(stream.write(thing), Tavo::eOk);
-    ASSERT_EQ(thing->close(), Tavo::eOk);
-    auto *undead = new KtDbUndeadObject;
+    KtDbUndeadObject *undead = nullptr;
     KtDbObjectId id;
-    ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
-    {
-        UnregisteredThing gone;
-        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
-        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(readWhileAway(thing, KtDb::kDwgAC1018, KtDbObjectId(), undead, id));
     EXPECT_TRUE(undead->proxyInfo().stringData().empty());
     ASSERT_EQ(undead->proxyInfo().references().size(), 1u);
     EXPECT_EQ(undead->proxyInfo().references()[0].id, target);
     ASSERT_EQ(undead->close(), Tavo::eOk);
 
-    ASSERT_GT(dict->resurrectClasses(), 0);
-    EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOk);
-    KtDbStub *stub = id;
-    auto *back = PvProxyTestThing::cast(stub->object());
-    ASSERT_NE(back, nullptr);
+    PvProxyTestThing *back = nullptr;
+    ASSERT_NO_FATAL_FAILURE(bringBack(id, back));
     EXPECT_EQ(back->value, 5);
     EXPECT_EQ(back->label, L"plain");
     EXPECT_EQ(back->target, target);
@@ -1108,21 +1100,11 @@ TEST_F(KtDbProxyInfoTest, RoundTripOfALoadComesBackAsItsClassAndComposesIt)
     pvXdRegisterApps(db.get(), {L"ACAD"});
     auto *thing = new PvProxyTestThing;
     thing->value = 9;
-    KtDbObjectId thingId;
-    ASSERT_EQ(db->addKtDbObject(thingId, thing), Tavo::eOk);
-    PvDbConversionStream stream(db.get(), KtDb::kDwgAC1018, 0);
-    ASSERT_EQ(stream.write(thing), Tavo::eOk);
-    ASSERT_EQ(thing->close(), Tavo::eOk);
 
     // A placeholder of 2004 data, saved to R14: the round-trip data goes into its xdata.
-    auto *undead = new KtDbUndeadObject;
+    KtDbUndeadObject *undead = nullptr;
     KtDbObjectId id;
-    ASSERT_EQ(db->addKtDbObject(id, undead), Tavo::eOk);
-    {
-        UnregisteredThing gone;
-        ASSERT_NE(dict->removeFromRxCls2PrxCls(PvProxyTestThing::desc()), nullptr);
-        ASSERT_EQ(stream.read(undead, number), Tavo::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(readWhileAway(thing, KtDb::kDwgAC1018, KtDbObjectId(), undead, id));
     ASSERT_GT(dict->resurrectClasses(), 0);
     KtDbObject *replacement = nullptr;
     KtDbObjectId replacementId;

@@ -17,6 +17,7 @@
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
 #include "PvDbDwgInFuzzDriver.h"
+#include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgExampleDrawing.h"
@@ -40,20 +41,13 @@
 
 namespace {
 
-std::string dwgCorpusDir()
-{
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
-
 struct CorpusEntry
 {
     std::string path;
     std::string version;
 };
 
-std::vector<CorpusEntry> dwgEntries(const std::string &dir, const std::string &wanted = "dwg")
+std::vector<CorpusEntry> dwgEntries(const std::string &dir)
 {
     std::vector<CorpusEntry> entries;
     std::ifstream index(dir + "/INDEX.tsv");
@@ -66,7 +60,7 @@ std::vector<CorpusEntry> dwgEntries(const std::string &dir, const std::string &w
         std::getline(fields, entry.path, '\t');
         std::getline(fields, kind, '\t');
         std::getline(fields, entry.version, '\t');
-        if (kind == wanted)
+        if (kind == "dwg")
             entries.push_back(entry);
     }
     return entries;
@@ -132,7 +126,7 @@ protected:
 
 TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
 {
-    const std::string dir = dwgCorpusDir();
+    const std::string dir = pvDbCorpusPath();
     if (!std::filesystem::exists(dir + "/INDEX.tsv"))
         GTEST_SKIP() << "no corpus at " << dir;
     const std::set<std::string> loadable = {"AC1012", "AC1014", "AC1015"};
@@ -162,53 +156,25 @@ TEST_F(PvDwgLoaderCorpus, EveryDwgFileAnswersAsItsVersionSays)
 
 TEST_F(PvDwgLoaderCorpus, CutFilesAnswerAStatus)
 {
-    const std::string dir = dwgCorpusDir();
+    const std::string dir = pvDbCorpusPath();
     if (!std::filesystem::exists(dir + "/INDEX.tsv"))
         GTEST_SKIP() << "no corpus at " << dir;
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path()
-                                          / ("pv-dwg-cut-" + std::to_string(::getpid()) + ".dwg");
-    for (const CorpusEntry &entry : dwgEntries(dir)) {
-        if (entry.version != "AC1015")
-            continue;
-        std::ifstream in(dir + "/" + entry.path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        for (int cut = 1; cut <= 10; ++cut) {
-            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
-            SCOPED_TRACE(entry.path + " cut at " + std::to_string(length));
-            {
-                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), std::streamsize(length));
-            }
-            KtDbDatabase db(false, true);
-            const PvDwgLoad load = pvDwgReadAndClose(db, scratch.string());
-            EXPECT_LT(load.seconds, pvTimeLimit(2.0));
-        }
-    }
-    std::filesystem::remove(scratch);
+    pvDwgExpectCutFilesAnswer(dir, pvDwgCorpusPaths(dir, "dwg", {"AC1015"}), "", pvTimeLimit(2.0));
 }
 
 TEST_F(PvDwgLoaderCorpus, HostileFilesAnswerAStatus)
 {
-    const std::string dir = dwgCorpusDir();
+    const std::string dir = pvDbCorpusPath();
     if (!std::filesystem::exists(dir + "/INDEX.tsv"))
         GTEST_SKIP() << "no corpus at " << dir;
-    int hostile = 0;
-    for (const CorpusEntry &entry : dwgEntries(dir, "hostile")) {
-        if (entry.version != "AC1012")
-            continue;
-        SCOPED_TRACE(entry.path);
-        ++hostile;
-        KtDbDatabase db(false, true);
-        const PvDwgLoad load = pvDwgReadAndClose(db, dir + "/" + entry.path);
-        EXPECT_LT(load.seconds, pvTimeLimit(2.0));
-    }
-    EXPECT_EQ(hostile, 2);
+    const std::vector<std::string> hostile = pvDwgCorpusPaths(dir, "hostile", {"AC1012"});
+    pvDwgExpectFilesAnswer(dir, hostile, pvTimeLimit(2.0));
+    EXPECT_EQ(hostile.size(), 2u);
 }
 
 TEST_F(PvDwgLoaderCorpus, KnownDrawingsHoldTheirEntities)
 {
-    const std::string dir = dwgCorpusDir();
+    const std::string dir = pvDbCorpusPath();
     if (!std::filesystem::exists(dir + "/INDEX.tsv"))
         GTEST_SKIP() << "no corpus at " << dir;
 

@@ -28,37 +28,19 @@ namespace {
 
 // Adds a running byte keyed by the password, so each password gives another stream; algorithm
 // ids other than the default are refused.
-class SecurityTestCrypt : public PvCrypt
+class SecurityTestCrypt : public PvDwgRunningByteCrypt
 {
 public:
     KTRX_DECLARE_CLASS(SecurityTestCrypt)
+
+    SecurityTestCrypt() : PvDwgRunningByteCrypt(0x5A, 31) {}
 
     Tavo::ErrorStatus initialize(const SecurityParams &params) override
     {
         if (params.algorithmId != 0x6801)
             return Tavo::eSecErrorCipherNotSupported;
-        m_key = 0x5A;
-        for (const wchar_t *p = params.password; p != nullptr && *p != L'\0'; ++p)
-            m_key = static_cast<unsigned char>(m_key * 31 + static_cast<unsigned>(*p));
-        return Tavo::eOk;
+        return PvDwgRunningByteCrypt::initialize(params);
     }
-
-    Tavo::ErrorStatus encryptData(unsigned char *data, std::uint32_t length) override
-    {
-        for (std::uint32_t i = 0; i < length; ++i)
-            data[i] = static_cast<unsigned char>(data[i] + m_key + i);
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus decryptData(unsigned char *data, std::uint32_t length) override
-    {
-        for (std::uint32_t i = 0; i < length; ++i)
-            data[i] = static_cast<unsigned char>(data[i] - m_key - i);
-        return Tavo::eOk;
-    }
-
-private:
-    unsigned char m_key = 0;
 };
 
 KtRxObject *securityTestCryptCreate()

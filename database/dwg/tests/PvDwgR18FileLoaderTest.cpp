@@ -11,8 +11,8 @@
 #include "KtDbSystemInternals.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
-#include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgCorpusFixture.h"
 #include "PvDwgExampleDrawing.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
@@ -34,34 +34,7 @@
 
 namespace {
 
-std::string r18CorpusDir()
-{
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
-
 const char kR18Example[] = "dwg/libredwg/test__test-data__example_2004.dwg";
-
-// Paths of the corpus index with the given kind and version.
-std::vector<std::string> r18Entries(const std::string &dir, const std::string &kind,
-                                    const std::string &version)
-{
-    std::vector<std::string> paths;
-    std::ifstream index(dir + "/INDEX.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path, k, v;
-        std::getline(fields, path, '\t');
-        std::getline(fields, k, '\t');
-        std::getline(fields, v, '\t');
-        if (k == kind && v == version)
-            paths.push_back(path);
-    }
-    return paths;
-}
 
 // A controller over bytes held in memory.
 struct R18Container : PvDwgR18FileController
@@ -104,20 +77,8 @@ Tavo::ErrorStatus r18LoadStatus(const std::string &bytes)
     return Tavo::eOk;
 }
 
-class PvDwgR18Loader : public PvDbDxfRuntimeTest
-{
-protected:
-    void SetUp() override
-    {
-        PvDbDxfRuntimeTest::SetUp();
-        pvDwgTestStartRuntime();
-        m_dir = r18CorpusDir();
-    }
-
-    bool haveCorpus() const { return std::filesystem::exists(m_dir + "/INDEX.tsv"); }
-
-    std::string m_dir;
-};
+class PvDwgR18Loader : public PvDwgCorpusFixture
+{};
 
 } // namespace
 
@@ -172,8 +133,6 @@ TEST(PvDwgR18Container, ScrambledBlockReadsBackOnlyWithItsId)
 
 TEST_F(PvDwgR18Loader, KnownContainerHoldsItsMapsAndSections)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
     ASSERT_EQ(bytes.size(), 187890u);
     R18Container container(bytes);
@@ -201,8 +160,6 @@ TEST_F(PvDwgR18Loader, KnownContainerHoldsItsMapsAndSections)
 
 TEST_F(PvDwgR18Loader, DamagedSystemPagesFailAndDamagedDataPagesAreZeroed)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
     R18Container good(bytes);
     ASSERT_NO_THROW(good.load());
@@ -259,9 +216,7 @@ TEST_F(PvDwgR18Loader, DamagedSystemPagesFailAndDamagedDataPagesAreZeroed)
 
 TEST_F(PvDwgR18Loader, EveryDrawingOpens)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
-    const std::vector<std::string> paths = r18Entries(m_dir, "dwg", "AC1018");
+    const std::vector<std::string> paths = pvDwgCorpusPaths(m_dir, "dwg", {"AC1018"});
     for (const std::string &path : paths) {
         SCOPED_TRACE(path);
         KtDbDatabase db(false, true);
@@ -279,8 +234,6 @@ TEST_F(PvDwgR18Loader, EveryDrawingOpens)
 
 TEST_F(PvDwgR18Loader, KnownDrawingHoldsItsEntities)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     KtDbDatabase db(false, true);
     ASSERT_EQ(pvDwgReadAndClose(db, m_dir + "/" + kR18Example).read, Tavo::eOk);
     pvDwgExpectExampleDrawing(db);
@@ -288,38 +241,14 @@ TEST_F(PvDwgR18Loader, KnownDrawingHoldsItsEntities)
 
 TEST_F(PvDwgR18Loader, CutAndHostileDrawingsAnswerAStatus)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
-    const std::filesystem::path scratch =
-            std::filesystem::temp_directory_path()
-            / ("pv-dwg-r18-cut-" + std::to_string(::getpid()) + ".dwg");
-    for (const std::string &path : r18Entries(m_dir, "dwg", "AC1018")) {
-        const std::string bytes = pvDwgFileContents(m_dir + "/" + path);
-        for (int cut = 1; cut <= 10; ++cut) {
-            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
-            SCOPED_TRACE(path + " cut at " + std::to_string(length));
-            {
-                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), std::streamsize(length));
-            }
-            KtDbDatabase db(false, true);
-            EXPECT_LT(pvDwgReadAndClose(db, scratch.string()).seconds, 2.0);
-        }
-    }
-    std::filesystem::remove(scratch);
-    const std::vector<std::string> hostile = r18Entries(m_dir, "hostile", "AC1018");
-    for (const std::string &path : hostile) {
-        SCOPED_TRACE(path);
-        KtDbDatabase db(false, true);
-        EXPECT_LT(pvDwgReadAndClose(db, m_dir + "/" + path).seconds, 2.0);
-    }
+    pvDwgExpectCutFilesAnswer(m_dir, pvDwgCorpusPaths(m_dir, "dwg", {"AC1018"}), "r18-", 2.0);
+    const std::vector<std::string> hostile = pvDwgCorpusPaths(m_dir, "hostile", {"AC1018"});
+    pvDwgExpectFilesAnswer(m_dir, hostile, 2.0);
     EXPECT_EQ(hostile.size(), 10u);
 }
 
 TEST_F(PvDwgR18Loader, HeaderOnlyLoadAnswersADatabaseOrNull)
 {
-    if (!haveCorpus())
-        GTEST_SKIP() << "no corpus at " << m_dir;
     const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
     for (const std::size_t length : {bytes.size(), bytes.size() / 2}) {
         SCOPED_TRACE(length);

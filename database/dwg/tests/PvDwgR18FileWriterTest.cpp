@@ -6,6 +6,7 @@
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDwgR18FileLoader.h"
+#include "PvDwgTestSupport.h"
 #include "PvException.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string r18wFileBytes(const std::wstring &path)
-{
-    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::uint32_t r18wWord(const std::string &bytes, std::size_t at)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
-}
 
 class PvDwgR18FileWriterTest : public PvDbSaveLoadDrawingTest
 {
@@ -56,12 +42,12 @@ TEST_F(PvDwgR18FileWriterTest, SavedDrawingHasTheContainerLayoutAndReadsBack)
     const std::wstring path = tempPath("AC1018", ".dwg");
     const std::string narrow(path.begin(), path.end());
     ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1018), Tavo::eOk);
-    const std::string bytes = r18wFileBytes(path);
+    const std::string bytes = pvDwgFileContents(path);
     ASSERT_GT(bytes.size(), 0x100u + 0x6C);
     EXPECT_EQ(bytes.substr(0, 6), "AC1018");
     EXPECT_EQ(static_cast<unsigned char>(bytes[0x11]), 0x1F);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0x12]), 8);
-    EXPECT_EQ(r18wWord(bytes, 0x28), 0x80u);
+    EXPECT_EQ(pvDwgWord32(bytes, 0x28), 0x80u);
     // The file ends with a copy of the block at 0x80.
     EXPECT_EQ(bytes.substr(bytes.size() - 0x6C), bytes.substr(0x80, 0x6C));
 
@@ -114,22 +100,7 @@ TEST_F(PvDwgR18FileWriterTest, SavedDrawingHasTheContainerLayoutAndReadsBack)
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&read);
     EXPECT_EQ(imp->closeInput(true), Tavo::eOk);
     std::remove(narrow.c_str());
-    for (const auto &block : before.blocks) {
-        for (const std::string &entity : block.second) {
-            SCOPED_TRACE(entity);
-            const std::string handle = entity.substr(0, entity.find(' '));
-            const std::wstring wideHandle(handle.begin(), handle.end());
-            KtDbObjectId id;
-            ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())), Tavo::eOk);
-            KtDbObject *object = nullptr;
-            ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
-            if (auto *loaded = KtDbEntity::cast(object))
-                EXPECT_EQ(saveLoadDescribe(loaded), entity);
-            else
-                ADD_FAILURE() << "not an entity";
-            (void)object->close();
-        }
-    }
+    saveLoadExpectSameEntities(before, read);
     EXPECT_EQ(saveLoadSnapshot(&read).layouts, before.layouts);
 }
 

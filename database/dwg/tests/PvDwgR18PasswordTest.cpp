@@ -9,6 +9,7 @@
 #include "PvDwgFileSecurity.h"
 #include "PvDwgR18FileController.h"
 #include "PvDwgR18FileLoader.h"
+#include "PvDwgTestSupport.h"
 #include "PvFlatMemBuf.h"
 #include "PvRc4Crypt.h"
 #include "PvSecurityParams.h"
@@ -29,21 +30,6 @@ std::vector<std::uint32_t> g_r18pwPauses;
 void r18pwCountPause(std::uint32_t milliseconds)
 {
     g_r18pwPauses.push_back(milliseconds);
-}
-
-std::string r18pwFileBytes(const std::wstring &path)
-{
-    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::uint32_t r18pwWord(const std::string &bytes, std::size_t at)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
 }
 
 // The container of a written file, maps read, no password needed for them.
@@ -119,9 +105,9 @@ TEST_F(PvDwgR18PasswordTest, ProtectedDrawingReopensWithItsPasswordOnly)
     const std::uint64_t flags =
             PvSecurityParamsUtil::kDataFlag | PvSecurityParamsUtil::kPropertiesFlag;
     const std::wstring path = saveProtected("pw_both", flags, L"Tr0ub4dor");
-    const std::string bytes = r18pwFileBytes(path);
+    const std::string bytes = pvDwgFileContents(path);
     ASSERT_GT(bytes.size(), 0x100u);
-    EXPECT_EQ(r18pwWord(bytes, 0x18), 3u) << "the security flags in the file header";
+    EXPECT_EQ(pvDwgWord32(bytes, 0x18), 3u) << "the security flags in the file header";
     {
         R18pwContainer file(bytes);
         ASSERT_NE(file.at(PvSectionMap::kSecurity), nullptr);
@@ -244,9 +230,9 @@ TEST_F(PvDwgR18PasswordTest, FlagsDecideWhatIsEnciphered)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring path = saveProtected(c.name, c.flags, c.password);
-        const std::string bytes = r18pwFileBytes(path);
+        const std::string bytes = pvDwgFileContents(path);
         ASSERT_GT(bytes.size(), 0x100u);
-        EXPECT_EQ(r18pwWord(bytes, 0x18), c.headerFlags);
+        EXPECT_EQ(pvDwgWord32(bytes, 0x18), c.headerFlags);
         {
             R18pwContainer file(bytes);
             EXPECT_EQ(file.at(PvSectionMap::kSecurity) != nullptr, c.security);
@@ -268,7 +254,7 @@ TEST_F(PvDwgR18PasswordTest, WithoutACipherProtectedDrawingsAreNeitherWrittenNor
     {
         // Flags cleared in the file header: the security section is not read, and enciphered
         // sections without a key are refused instead of read as garbage.
-        std::string bytes = r18pwFileBytes(path);
+        std::string bytes = pvDwgFileContents(path);
         ASSERT_GT(bytes.size(), 0x1Cu);
         bytes[0x18] = 0;
         const std::wstring cleared = tempPath("pw_cleared", ".dwg");
@@ -295,24 +281,11 @@ TEST_F(PvDwgR18PasswordTest, VbaProjectHasItsOwnSectionAndComesBack)
     std::vector<unsigned char> project(100);
     for (std::size_t i = 0; i < project.size(); ++i)
         project[i] = static_cast<unsigned char>(i * 7 + 3);
-    {
-        KtDbDictionary *named = nullptr;
-        ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
-        auto *entries = new KtDbDictionary;
-        KtDbObjectId entriesId;
-        ASSERT_EQ(named->setAt(L"ACAD_VBA", entries, entriesId), Tavo::eOk);
-        auto *vba = new KtDbVbaProject;
-        KtDbObjectId vbaId;
-        ASSERT_EQ(entries->setAt(L"VBAProject", vba, vbaId), Tavo::eOk);
-        vba->setVbaProject(PvVector<unsigned char>(project.data(), int(project.size())));
-        ASSERT_EQ(vba->close(), Tavo::eOk);
-        ASSERT_EQ(entries->close(), Tavo::eOk);
-        ASSERT_EQ(named->close(), Tavo::eOk);
-    }
+    ASSERT_NO_FATAL_FAILURE(pvDwgAddVbaProject(*db, project));
     const std::wstring path = saveProtected("vba", 0, nullptr);
-    const std::string bytes = r18pwFileBytes(path);
+    const std::string bytes = pvDwgFileContents(path);
     ASSERT_GT(bytes.size(), 0x100u);
-    EXPECT_NE(r18pwWord(bytes, 0x24), 0u) << "the project's offset";
+    EXPECT_NE(pvDwgWord32(bytes, 0x24), 0u) << "the project's offset";
     {
         R18pwContainer file(bytes);
         auto *section = const_cast<PvDwgR18FileSection *>(file.at(PvSectionMap::kVbaProject));

@@ -20,35 +20,12 @@
 namespace {
 
 // Adds a running byte keyed by the password.
-class SectionTestCrypt : public PvCrypt
+class SectionTestCrypt : public PvDwgRunningByteCrypt
 {
 public:
     KTRX_DECLARE_CLASS(SectionTestCrypt)
 
-    Tavo::ErrorStatus initialize(const SecurityParams &params) override
-    {
-        m_key = 0x33;
-        for (const wchar_t *p = params.password; p != nullptr && *p != L'\0'; ++p)
-            m_key = static_cast<unsigned char>(m_key * 17 + static_cast<unsigned>(*p));
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus encryptData(unsigned char *data, std::uint32_t length) override
-    {
-        for (std::uint32_t i = 0; i < length; ++i)
-            data[i] = static_cast<unsigned char>(data[i] + m_key + i);
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus decryptData(unsigned char *data, std::uint32_t length) override
-    {
-        for (std::uint32_t i = 0; i < length; ++i)
-            data[i] = static_cast<unsigned char>(data[i] - m_key - i);
-        return Tavo::eOk;
-    }
-
-private:
-    unsigned char m_key = 0;
+    SectionTestCrypt() : PvDwgRunningByteCrypt(0x33, 17) {}
 };
 
 KtRxObject *sectionTestCryptCreate()
@@ -88,12 +65,6 @@ std::vector<unsigned char> r18sPattern(std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         out[i] = static_cast<unsigned char>(i * 5 + 1);
     return out;
-}
-
-std::uint32_t r18sWord(const unsigned char *p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
 }
 
 void r18sPut(PvFlatMemBuf &out, std::uint64_t value, int bytes)
@@ -170,8 +141,8 @@ TEST_F(PvDwgR18Section, TheFirstPageHeaderIsMaskedWithItsOffset)
     std::unique_ptr<PvDwgR18FileSection> section(r18sWrite(container, bytes, 0x7400, 2, 0));
     ASSERT_EQ(section->storedPageCount(), 1);
     const unsigned char *page = container.file.buffer() + 0x100;
-    EXPECT_EQ(r18sWord(page) ^ 0x4164526Bu, kPvDwgR18DataPageType);
-    EXPECT_EQ(r18sWord(page + 4) ^ 0x4164526Bu, 3u);
+    EXPECT_EQ(pvDwgWord32(page) ^ 0x4164526Bu, kPvDwgR18DataPageType);
+    EXPECT_EQ(pvDwgWord32(page + 4) ^ 0x4164526Bu, 3u);
 }
 
 TEST_F(PvDwgR18Section, RecordsListingPagesSparselyOrWronglyReadAsZerosOrFail)

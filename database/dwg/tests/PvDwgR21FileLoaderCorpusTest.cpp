@@ -11,8 +11,8 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxClass.h"
-#include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgCorpusFixture.h"
 #include "PvDwgExampleDrawing.h"
 #include "PvDwgR21FileLoader.h"
 #include "PvDwgTestSupport.h"
@@ -34,47 +34,13 @@
 
 namespace {
 
-std::string r21CorpusDir()
-{
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
-
 std::vector<std::string> r21CorpusFiles(const std::string &dir)
 {
-    std::vector<std::string> paths;
-    std::ifstream index(dir + "/INDEX.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path;
-        std::string kind;
-        std::string version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind == "dwg" && version == "AC1021")
-            paths.push_back(path);
-    }
-    return paths;
+    return pvDwgCorpusPaths(dir, "dwg", {"AC1021"});
 }
 
-class PvDwgR21LoaderCorpus : public PvDbDxfRuntimeTest
-{
-protected:
-    void SetUp() override
-    {
-        PvDbDxfRuntimeTest::SetUp();
-        pvDwgTestStartRuntime();
-        m_dir = r21CorpusDir();
-        if (!std::filesystem::exists(m_dir + "/INDEX.tsv"))
-            GTEST_SKIP() << "no corpus at " << m_dir;
-    }
-
-    std::string m_dir;
-};
+class PvDwgR21LoaderCorpus : public PvDwgCorpusFixture
+{};
 
 } // namespace
 
@@ -82,14 +48,7 @@ TEST_F(PvDwgR21LoaderCorpus, EveryFileOpens)
 {
     const std::vector<std::string> files = r21CorpusFiles(m_dir);
     EXPECT_FALSE(files.empty());
-    for (const std::string &file : files) {
-        SCOPED_TRACE(file);
-        KtDbDatabase db(false, true);
-        const PvDwgLoad load = pvDwgReadAndClose(db, m_dir + "/" + file);
-        EXPECT_EQ(load.read, Tavo::eOk);
-        EXPECT_EQ(load.close, Tavo::eOk);
-        EXPECT_LT(load.seconds, 2.0);
-    }
+    pvDwgExpectFilesOpen(m_dir, files, 2.0);
 }
 
 TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)
@@ -102,50 +61,15 @@ TEST_F(PvDwgR21LoaderCorpus, ExampleDrawingHoldsItsEntities)
 
 TEST_F(PvDwgR21LoaderCorpus, CutFilesAnswerAStatus)
 {
-    const std::filesystem::path scratch =
-            std::filesystem::temp_directory_path()
-            / ("pv-dwg-r21-cut-" + std::to_string(::getpid()) + ".dwg");
-    for (const std::string &file : r21CorpusFiles(m_dir)) {
-        std::ifstream in(m_dir + "/" + file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        for (int cut = 1; cut <= 10; ++cut) {
-            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
-            SCOPED_TRACE(file + " cut at " + std::to_string(length));
-            {
-                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), std::streamsize(length));
-            }
-            KtDbDatabase db(false, true);
-            const PvDwgLoad load = pvDwgReadAndClose(db, scratch.string());
-            EXPECT_LT(load.seconds, 2.0);
-        }
-    }
-    std::filesystem::remove(scratch);
+    pvDwgExpectCutFilesAnswer(m_dir, r21CorpusFiles(m_dir), "r21-", 2.0);
 }
 
 TEST_F(PvDwgR21LoaderCorpus, HeaderVariablesAloneLoad)
 {
-    std::ifstream in(m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes =
+            pvDwgFileContents(m_dir + "/dwg/libredwg/test__test-data__example_2007.dwg");
     ASSERT_GT(bytes.size(), 0x480u);
-    for (const std::size_t length : {bytes.size(), bytes.size() / 2, std::size_t(0x400)}) {
-        SCOPED_TRACE(length);
-        PvFlatMemBuf raw;
-        pvDwgFillStream(raw, bytes.substr(0, length));
-        PvDwgR21FileLoader loader;
-        loader.setStream(&raw);
-        loader.setDwgVersion(27);
-        KtDbDatabase *db = loader.loadDbHeader(nullptr);
-        if (length == bytes.size()) {
-            ASSERT_NE(db, nullptr);
-            EXPECT_GT(loader.headerEndBit(), 0);
-            EXPECT_LE(loader.headerEndBit(), (long long)loader.headerDataSize() * 8);
-        } else {
-            EXPECT_EQ(db, nullptr);
-        }
-        delete db;
-    }
+    ASSERT_NO_FATAL_FAILURE(pvDwgExpectHeaderAloneLoadsWhole<PvDwgR21FileLoader>(bytes, 27));
 }
 
 TEST_F(PvDwgR21LoaderCorpus, AHeaderPageBeyondRepairFindsNoSections)

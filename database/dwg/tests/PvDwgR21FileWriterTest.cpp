@@ -70,23 +70,7 @@ protected:
     // Every entity of the snapshot is found in read under its handle with the same fields.
     static void expectSameEntities(const SaveLoadSnapshot &before, KtDbDatabase &read)
     {
-        for (const auto &block : before.blocks) {
-            for (const std::string &entity : block.second) {
-                SCOPED_TRACE(entity);
-                const std::string handle = entity.substr(0, entity.find(' '));
-                const std::wstring wideHandle(handle.begin(), handle.end());
-                KtDbObjectId id;
-                ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())),
-                          Tavo::eOk);
-                KtDbObject *object = nullptr;
-                ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
-                if (auto *loaded = KtDbEntity::cast(object))
-                    EXPECT_EQ(saveLoadDescribe(loaded), entity);
-                else
-                    ADD_FAILURE() << "not an entity";
-                (void)object->close();
-            }
-        }
+        saveLoadExpectSameEntities(before, read);
         EXPECT_EQ(saveLoadSnapshot(&read).layouts, before.layouts);
         EXPECT_EQ(saveLoadSnapshot(&read).namedKeys, before.namedKeys);
         EXPECT_EQ(saveLoadSnapshot(&read).pageSetups, before.pageSetups);
@@ -561,22 +545,7 @@ TEST_F(PvDwgR21FileWriterTest, MacroProjectGoesToItsOwnSectionAndIsReadBackOnReq
     std::vector<unsigned char> project(3000);
     for (std::size_t i = 0; i < project.size(); ++i)
         project[i] = static_cast<unsigned char>(i * 7 + 3);
-    {
-        KtDbDictionary *named = nullptr;
-        ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
-        auto *vbaDictionary = new KtDbDictionary;
-        KtDbObjectId id;
-        ASSERT_EQ(named->setAt(L"ACAD_VBA", vbaDictionary, id), Tavo::eOk);
-        auto *vba = new KtDbVbaProject;
-        PvVector<unsigned char> bytes;
-        for (unsigned char b : project)
-            bytes.push_back(b);
-        vba->setVbaProject(bytes);
-        ASSERT_EQ(vbaDictionary->setAt(L"VBAProject", vba, id), Tavo::eOk);
-        (void)vba->close();
-        (void)vbaDictionary->close();
-        (void)named->close();
-    }
+    ASSERT_NO_FATAL_FAILURE(pvDwgAddVbaProject(*db, project));
     const std::wstring path = tempPath("AC1021vba", ".dwg");
     const std::string narrow(path.begin(), path.end());
     ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1021), Tavo::eOk);

@@ -5,8 +5,8 @@
 #include "KtDbDsRecords.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
-#include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
+#include "PvDwgCorpusFixture.h"
 #include "PvDwgExampleDrawing.h"
 #include "PvDwgR24FileLoader.h"
 #include "PvDwgTestSupport.h"
@@ -27,47 +27,13 @@
 
 namespace {
 
-std::string r24CorpusDir()
-{
-    if (const char *dir = std::getenv("PV_CORPUS_DIR"))
-        return dir;
-    return pvCorpusDir();
-}
-
 std::vector<std::string> r24CorpusFiles(const std::string &dir)
 {
-    std::vector<std::string> paths;
-    std::ifstream index(dir + "/INDEX.tsv");
-    std::string line;
-    std::getline(index, line);
-    while (std::getline(index, line)) {
-        std::istringstream fields(line);
-        std::string path;
-        std::string kind;
-        std::string version;
-        std::getline(fields, path, '\t');
-        std::getline(fields, kind, '\t');
-        std::getline(fields, version, '\t');
-        if (kind == "dwg" && (version == "AC1024" || version == "AC1027"))
-            paths.push_back(path);
-    }
-    return paths;
+    return pvDwgCorpusPaths(dir, "dwg", {"AC1024", "AC1027"});
 }
 
-class PvDwgR24LoaderCorpus : public PvDbDxfRuntimeTest
-{
-protected:
-    void SetUp() override
-    {
-        PvDbDxfRuntimeTest::SetUp();
-        pvDwgTestStartRuntime();
-        m_dir = r24CorpusDir();
-        if (!std::filesystem::exists(m_dir + "/INDEX.tsv"))
-            GTEST_SKIP() << "no corpus at " << m_dir;
-    }
-
-    std::string m_dir;
-};
+class PvDwgR24LoaderCorpus : public PvDwgCorpusFixture
+{};
 
 } // namespace
 
@@ -75,14 +41,7 @@ TEST_F(PvDwgR24LoaderCorpus, EveryFileOpens)
 {
     const std::vector<std::string> files = r24CorpusFiles(m_dir);
     EXPECT_EQ(files.size(), 43u);
-    for (const std::string &file : files) {
-        SCOPED_TRACE(file);
-        KtDbDatabase db(false, true);
-        const PvDwgLoad load = pvDwgReadAndClose(db, m_dir + "/" + file);
-        EXPECT_EQ(load.read, Tavo::eOk);
-        EXPECT_EQ(load.close, Tavo::eOk);
-        EXPECT_LT(load.seconds, pvTimeLimit(2.0));
-    }
+    pvDwgExpectFilesOpen(m_dir, files, pvTimeLimit(2.0));
 }
 
 TEST_F(PvDwgR24LoaderCorpus, ExampleDrawingsHoldTheirEntities)
@@ -117,24 +76,7 @@ TEST_F(PvDwgR24LoaderCorpus, DataStorageRecordsOf2013Drawings)
 
 TEST_F(PvDwgR24LoaderCorpus, CutFilesAnswerAStatus)
 {
-    const std::filesystem::path scratch =
-            std::filesystem::temp_directory_path()
-            / ("pv-dwg-r24-cut-" + std::to_string(::getpid()) + ".dwg");
-    for (const std::string &file : r24CorpusFiles(m_dir)) {
-        const std::string bytes = pvDwgFileContents(m_dir + "/" + file);
-        for (int cut = 1; cut <= 10; ++cut) {
-            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
-            SCOPED_TRACE(file + " cut at " + std::to_string(length));
-            {
-                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), std::streamsize(length));
-            }
-            KtDbDatabase db(false, true);
-            const PvDwgLoad load = pvDwgReadAndClose(db, scratch.string());
-            EXPECT_LT(load.seconds, pvTimeLimit(2.0));
-        }
-    }
-    std::filesystem::remove(scratch);
+    pvDwgExpectCutFilesAnswer(m_dir, r24CorpusFiles(m_dir), "r24-", pvTimeLimit(2.0));
 }
 
 TEST(PvDwgR24FileLoader, SectionTextsAreCountedUtf16)
@@ -268,22 +210,8 @@ TEST_F(PvDwgR24LoaderCorpus, HeaderVariablesAloneLoad)
         const std::string bytes =
                 pvDwgFileContents(m_dir + "/dwg/libredwg/test__test-data__" + c.name + ".dwg");
         ASSERT_GT(bytes.size(), 0x400u);
-        for (const std::size_t length : {bytes.size(), bytes.size() / 2, std::size_t(0x400)}) {
-            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(length));
-            PvFlatMemBuf raw;
-            pvDwgFillStream(raw, bytes.substr(0, length));
-            PvDwgR24FileLoader loader;
-            loader.setStream(&raw);
-            loader.setDwgVersion(c.version);
-            KtDbDatabase *db = loader.loadDbHeader(nullptr);
-            if (length == bytes.size()) {
-                ASSERT_NE(db, nullptr);
-                EXPECT_GT(loader.headerEndBit(), 0);
-                EXPECT_LE(loader.headerEndBit(), (long long)loader.headerDataSize() * 8);
-            } else {
-                EXPECT_EQ(db, nullptr);
-            }
-            delete db;
-        }
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+                pvDwgExpectHeaderAloneLoadsWhole<PvDwgR24FileLoader>(bytes, c.version));
     }
 }

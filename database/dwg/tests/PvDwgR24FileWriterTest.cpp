@@ -148,22 +148,7 @@ void r24wExpectSameDrawing(const SaveLoadSnapshot &before, const std::wstring &p
     ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
     KtDbImpDatabase *readImp = KtDbSystemInternals::getImpDatabase(&read);
     EXPECT_EQ(readImp->closeInput(true), Tavo::eOk);
-    for (const auto &block : before.blocks) {
-        for (const std::string &entity : block.second) {
-            SCOPED_TRACE(entity);
-            const std::string handle = entity.substr(0, entity.find(' '));
-            const std::wstring wideHandle(handle.begin(), handle.end());
-            KtDbObjectId id;
-            ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())), Tavo::eOk);
-            KtDbObject *object = nullptr;
-            ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
-            if (auto *loaded = KtDbEntity::cast(object))
-                EXPECT_EQ(saveLoadDescribe(loaded), entity);
-            else
-                ADD_FAILURE() << "not an entity";
-            (void)object->close();
-        }
-    }
+    saveLoadExpectSameEntities(before, read);
     const SaveLoadSnapshot after = saveLoadSnapshot(&read);
     EXPECT_EQ(after.layouts, before.layouts);
     EXPECT_EQ(after.namedKeys, before.namedKeys);

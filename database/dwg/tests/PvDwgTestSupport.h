@@ -11,16 +11,22 @@
 #include "KtDbVbaProject.h"
 #include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCrypt.h"
 #include "PvDbDwgClasses.h"
 #include "PvDwgFileLoader.h"
 #include "PvDwgR18FileLoader.h"
 #include "PvFlatMemBuf.h"
+#include "PvSecurityParams.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 inline void pvDwgTestStartRuntime()
@@ -34,6 +40,43 @@ inline void pvDwgTestStartRuntime()
     ktdbRxInitDwgClasses();
     registered = true;
 }
+
+/// A test cipher that adds a running byte keyed by the password, so each password gives another
+/// stream: the key starts at seed and takes in each character of the password times multiplier.
+class PvDwgRunningByteCrypt : public PvCrypt
+{
+public:
+    PvDwgRunningByteCrypt(unsigned char seed, unsigned multiplier)
+        : m_seed(seed), m_multiplier(multiplier)
+    {}
+
+    Tavo::ErrorStatus initialize(const SecurityParams &params) override
+    {
+        m_key = m_seed;
+        for (const wchar_t *p = params.password; p != nullptr && *p != L'\0'; ++p)
+            m_key = static_cast<unsigned char>(m_key * m_multiplier + static_cast<unsigned>(*p));
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus encryptData(unsigned char *data, std::uint32_t length) override
+    {
+        for (std::uint32_t i = 0; i < length; ++i)
+            data[i] = static_cast<unsigned char>(data[i] + m_key + i);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus decryptData(unsigned char *data, std::uint32_t length) override
+    {
+        for (std::uint32_t i = 0; i < length; ++i)
+            data[i] = static_cast<unsigned char>(data[i] - m_key - i);
+        return Tavo::eOk;
+    }
+
+private:
+    unsigned char m_seed;
+    unsigned m_multiplier;
+    unsigned char m_key = 0;
+};
 
 /// A stream at position 0 over bytes.
 inline void pvDwgFillStream(PvFlatMemBuf &stream, const std::string &bytes)
@@ -70,6 +113,24 @@ inline std::vector<unsigned char> pvDwgVbaProjectOf(KtDbDatabase &db)
     return bytes;
 }
 
+/// A macro project of the given bytes, put in the drawing's named objects as "ACAD_VBA" /
+/// "VBAProject".
+inline void pvDwgAddVbaProject(KtDbDatabase &db, const std::vector<unsigned char> &project)
+{
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    auto *entries = new KtDbDictionary;
+    KtDbObjectId entriesId;
+    ASSERT_EQ(named->setAt(L"ACAD_VBA", entries, entriesId), Tavo::eOk);
+    auto *vba = new KtDbVbaProject;
+    KtDbObjectId vbaId;
+    ASSERT_EQ(entries->setAt(L"VBAProject", vba, vbaId), Tavo::eOk);
+    vba->setVbaProject(PvVector<unsigned char>(project.data(), int(project.size())));
+    ASSERT_EQ(vba->close(), Tavo::eOk);
+    ASSERT_EQ(entries->close(), Tavo::eOk);
+    ASSERT_EQ(named->close(), Tavo::eOk);
+}
+
 /// Every byte of a stream, read from its start; the stream is left rewound.
 inline std::string pvDwgStreamContents(PvStreamBuf &stream)
 {
@@ -79,6 +140,19 @@ inline std::string pvDwgStreamContents(PvStreamBuf &stream)
         stream.readBytes(&bytes[0], static_cast<std::uint32_t>(bytes.size()));
     stream.rewind();
     return bytes;
+}
+
+/// The little-endian 32-bit word at p.
+inline std::uint32_t pvDwgWord32(const unsigned char *p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+           | (std::uint32_t(p[3]) << 24);
+}
+
+/// The little-endian 32-bit word at offset at of bytes.
+inline std::uint32_t pvDwgWord32(const std::string &bytes, std::size_t at)
+{
+    return pvDwgWord32(reinterpret_cast<const unsigned char *>(bytes.data()) + at);
 }
 
 /// The bytes of a file; empty when it cannot be read.
@@ -127,4 +201,114 @@ inline PvDwgLoad pvDwgReadAndClose(KtDbDatabase &db, const std::string &path, bo
     result.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
+}
+
+/// The paths of the corpus index (dir/INDEX.tsv) of the given kind ("dwg", "hostile", ...) whose
+/// version is one of versions, in the index's order.
+inline std::vector<std::string> pvDwgCorpusPaths(const std::string &dir, const std::string &kind,
+                                                 std::initializer_list<std::string> versions)
+{
+    std::vector<std::string> paths;
+    std::ifstream index(dir + "/INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+        std::istringstream fields(line);
+        std::string path;
+        std::string k;
+        std::string v;
+        std::getline(fields, path, '\t');
+        std::getline(fields, k, '\t');
+        std::getline(fields, v, '\t');
+        if (k != kind)
+            continue;
+        for (const std::string &version : versions) {
+            if (v == version) {
+                paths.push_back(path);
+                break;
+            }
+        }
+    }
+    return paths;
+}
+
+/// Each file (path below dir) opens and reads every object in, in less than limit seconds.
+inline void pvDwgExpectFilesOpen(const std::string &dir, const std::vector<std::string> &paths,
+                                 double limit)
+{
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, true);
+        const PvDwgLoad load = pvDwgReadAndClose(db, dir + "/" + path);
+        EXPECT_EQ(load.read, Tavo::eOk);
+        EXPECT_EQ(load.close, Tavo::eOk);
+        EXPECT_LT(load.seconds, limit);
+    }
+}
+
+/// Each file (path below dir) is opened in turn; each must answer, whatever the status, in less
+/// than limit seconds.
+inline void pvDwgExpectFilesAnswer(const std::string &dir, const std::vector<std::string> &paths,
+                                   double limit)
+{
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, true);
+        EXPECT_LT(pvDwgReadAndClose(db, dir + "/" + path).seconds, limit);
+    }
+}
+
+/// Copies of each file (path below dir) cut at 1/11 to 10/11 of its length are opened in turn
+/// from a scratch file named after tag; each must answer, whatever the status, in less than
+/// limit seconds.
+inline void pvDwgExpectCutFilesAnswer(const std::string &dir, const std::vector<std::string> &paths,
+                                      const std::string &tag, double limit)
+{
+    const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path()
+            / ("pv-dwg-" + tag + "cut-" + std::to_string(::getpid()) + ".dwg");
+    for (const std::string &path : paths) {
+        const std::string bytes = pvDwgFileContents(dir + "/" + path);
+        for (int cut = 1; cut <= 10; ++cut) {
+            const std::size_t length = bytes.size() * std::size_t(cut) / 11;
+            SCOPED_TRACE(path + " cut at " + std::to_string(length));
+            {
+                std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), std::streamsize(length));
+            }
+            KtDbDatabase db(false, true);
+            EXPECT_LT(pvDwgReadAndClose(db, scratch.string()).seconds, limit);
+        }
+    }
+    std::filesystem::remove(scratch);
+}
+
+/// The bytes of a file named by a wide path of plain characters; empty when it cannot be read.
+inline std::string pvDwgFileContents(const std::wstring &path)
+{
+    return pvDwgFileContents(std::string(path.begin(), path.end()));
+}
+
+/// The header variables of a drawing, with a Loader over its bytes cut to its whole length, half
+/// of it and 0x400 bytes: only the whole file gives a database, and its variables end inside
+/// their data.
+template <class Loader> void pvDwgExpectHeaderAloneLoadsWhole(const std::string &bytes, int version)
+{
+    for (const std::size_t length : {bytes.size(), bytes.size() / 2, std::size_t(0x400)}) {
+        SCOPED_TRACE(length);
+        PvFlatMemBuf raw;
+        pvDwgFillStream(raw, bytes.substr(0, length));
+        Loader loader;
+        loader.setStream(&raw);
+        loader.setDwgVersion(version);
+        KtDbDatabase *db = loader.loadDbHeader(nullptr);
+        if (length == bytes.size()) {
+            ASSERT_NE(db, nullptr);
+            EXPECT_GT(loader.headerEndBit(), 0);
+            EXPECT_LE(loader.headerEndBit(), (long long)loader.headerDataSize() * 8);
+        } else {
+            EXPECT_EQ(db, nullptr);
+        }
+        delete db;
+    }
 }

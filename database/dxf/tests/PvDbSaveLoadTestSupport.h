@@ -319,6 +319,27 @@ private:
     KtDbObjectDatabaseServices *m_testServices = nullptr;
 };
 
+/// Every entity of before is found in read under its handle and is described as it was.
+inline void saveLoadExpectSameEntities(const SaveLoadSnapshot &before, KtDbDatabase &read)
+{
+    for (const auto &block : before.blocks) {
+        for (const std::string &entity : block.second) {
+            SCOPED_TRACE(entity);
+            const std::string handle = entity.substr(0, entity.find(' '));
+            const std::wstring wideHandle(handle.begin(), handle.end());
+            KtDbObjectId id;
+            ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(wideHandle.c_str())), Tavo::eOk);
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+            if (auto *loaded = KtDbEntity::cast(object))
+                EXPECT_EQ(saveLoadDescribe(loaded), entity);
+            else
+                ADD_FAILURE() << "not an entity";
+            (void)object->close();
+        }
+    }
+}
+
 inline void saveLoadExpectSame(const SaveLoadSnapshot &expected, const SaveLoadSnapshot &actual)
 {
     for (const auto &block : expected.blocks) {
