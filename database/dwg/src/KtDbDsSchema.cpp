@@ -298,7 +298,9 @@ void SchemaProperty::read(PvDsByteReader &in)
     std::uint32_t size = 0;
     if (!(m_flags & 4))
         size = m_type == 14 ? m_size : m_type < 16 ? TypeSize[m_type] : 0;
-    in.checkRoom(count, size);
+    // Values of no size take no bytes, yet each is kept: their count cannot pass the bytes
+    // left either, or a few bytes would name a great many of them.
+    in.checkRoom(count, size > 0 ? size : 1);
     m_values.assign(count, PvBinaryData());
     if (size > 0) {
         for (PvBinaryData &value : m_values)

@@ -288,6 +288,31 @@ TEST(KtDbDatabaseDsDataInfo, DamagedImagesAnswerNeedsRecovery)
     }
 }
 
+TEST(KtDbDatabaseDsDataInfo, ValuesOfNoSizeCannotOutnumberTheBytesLeft)
+{
+    // A property without type (flags 4) whose values take no bytes, followed by a tail.
+    const auto property = [](std::uint16_t count, std::size_t tail) {
+        PvBinaryData bytes(10 + tail, 0);
+        bytes[0] = 4;
+        bytes[8] = static_cast<unsigned char>(count);
+        bytes[9] = static_cast<unsigned char>(count >> 8);
+        return bytes;
+    };
+    const PvBinaryData few = property(3, 16);
+    PvDsByteReader fits(few.data(), few.size());
+    SchemaProperty read;
+    read.read(fits);
+    EXPECT_EQ(read.m_values.size(), 3u);
+    EXPECT_EQ(fits.tell(), 10u);
+
+    // A count that only zero-sized values could hold is damage, not a great many values.
+    const PvBinaryData many = property(0xFFFF, 16);
+    PvDsByteReader past(many.data(), many.size());
+    SchemaProperty damaged;
+    EXPECT_THROW(damaged.read(past), PvErrorStatus);
+    EXPECT_TRUE(damaged.m_values.empty());
+}
+
 TEST(KtDbDatabaseDsDataInfo, SegmentsTheWriterNeverMakesAreLeftAlone)
 {
     // A segment the index lists but nothing names (as "freesp" or "prvsav" in other files) is

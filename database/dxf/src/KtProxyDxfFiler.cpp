@@ -523,16 +523,19 @@ bool KtProxyDxfFiler::peek()
 
 Tavo::ErrorStatus KtProxyDxfFiler::readResBuf(resbuf *rb)
 {
+    // Past the last group nothing moves: the end answers eEndOfFile (damaged data its own
+    // status), so that a caller reading while the answer is eOk stops there.
+    const Tavo::ErrorStatus atEnd = m_status != Tavo::eOk ? m_status : Tavo::eEndOfFile;
     if (m_state == kClosed || m_state == kWriting || !m_pData) {
         if (rb)
             rb->restype = -9999;
-        return m_status;
+        return atEnd;
     }
     stepToValue();
     if (m_damaged || m_code == 0) {
         if (rb)
             rb->restype = -9999;
-        return m_status;
+        return m_damaged ? m_status : atEnd;
     }
     if (m_halt && (m_code == 100 || m_code == 101 || m_code == 1001)) {
         if (m_code == 1001)
@@ -816,7 +819,8 @@ Tavo::ErrorStatus KtProxyDxfFiler::copyItemsTo(KtDbDxfFiler *target)
         } while (es == Tavo::eOk && !atEndOfObject());
     }
     m_halt = true;
-    return es;
+    // Reaching the end of the groups is what a copy is for.
+    return es == Tavo::eEndOfFile ? Tavo::eOk : es;
 }
 
 // ---- KtProxy2OrigDxfFiler ----

@@ -478,12 +478,13 @@ TEST_F(KtProxyDxfFilerTest, EveryValueKindReadsBackInBothTextPlaces)
         reader.openR(db.get(), &info);
         Tavo::ErrorStatus end = Tavo::eNotApplicable;
         EXPECT_EQ(readAll(reader, &end), groups);
-        EXPECT_EQ(end, Tavo::eOk);
-        // Past the end the "no group" code comes again and again.
+        EXPECT_EQ(end, Tavo::eEndOfFile);
+        // Past the end the "no group" code comes again and again, never as a group read.
         resbuf rb{};
-        EXPECT_EQ(reader.readResBuf(&rb), Tavo::eOk);
+        EXPECT_EQ(reader.readResBuf(&rb), Tavo::eEndOfFile);
         EXPECT_EQ(rb.restype, -9999);
         EXPECT_TRUE(reader.atEndOfObject());
+        EXPECT_EQ(reader.filerStatus(), Tavo::eOk);
         KtDb::KtDbDwgVersion v = KtDb::kDwgCurrent;
         KtDb::MaintenanceReleaseVersion r = KtDb::kMaintenanceReleaseCurrent;
         EXPECT_EQ(reader.dwgVersion(v, r), Tavo::eOk);
@@ -555,6 +556,51 @@ TEST_F(KtProxyDxfFilerTest, CodeWithoutValueAndTypedReads)
     EXPECT_EQ(reader.readInt16(value), Tavo::eOk);
     EXPECT_EQ(value, 5);
     EXPECT_EQ(reader.nextItem(), -9999);
+}
+
+TEST_F(KtProxyDxfFilerTest, ReadingWhileGroupsComeEndsAtTheEnd)
+{
+    // Field readers loop while a group is read: every kind of end must stop them, with the
+    // status of the filer left sound.
+    KtDbProxyInfo empty;
+    setFormat(empty, 25);
+    KtDbProxyInfo closingOnly;
+    setFormat(closingOnly, 25);
+    store(closingOnly, {});
+    KtDbProxyInfo oneGroup;
+    setFormat(oneGroup, 27);
+    store(oneGroup, {integer(70, 3)});
+
+    struct Case
+    {
+        const char *name;
+        KtDbProxyInfo *info;
+        bool halt;
+        std::size_t groups;
+    };
+
+    const Case cases[] = {
+            {"no data at all", &empty, true, 0},
+            {"only the closing code", &closingOnly, false, 0},
+            {"one group, halting", &oneGroup, true, 1},
+            {"one group", &oneGroup, false, 1},
+            {"no record", nullptr, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtProxy2OrigDxfFiler reader;
+        reader.openR(db.get(), c.info);
+        reader.haltAtClassBoundries(c.halt);
+        std::size_t read = 0;
+        int rounds = 0;
+        resbuf rb{};
+        while (reader.readResBuf(&rb) == Tavo::eOk && ++rounds < 100)
+            ++read;
+        EXPECT_LT(rounds, 100);
+        EXPECT_EQ(read, c.groups);
+        EXPECT_EQ(rb.restype, -9999);
+        EXPECT_EQ(reader.filerStatus(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtProxyDxfFilerTest, LookAheadAndPushBack)
@@ -683,7 +729,7 @@ TEST_F(KtProxyDxfFilerTest, DamagedDataEndsReadingWithAStatus)
         EXPECT_EQ(read.size(), c.groupsBefore);
         if (std::string(c.name) == "a data length beyond its bytes") {
             // The length is cut to the bytes there are: the sound groups read.
-            EXPECT_EQ(end, Tavo::eOk);
+            EXPECT_EQ(end, Tavo::eEndOfFile);
             continue;
         }
         EXPECT_EQ(end, Tavo::eInvalidInput);
