@@ -16,8 +16,8 @@ public:
     PvDwgR18FileWriter();
     ~PvDwgR18FileWriter() override;
 
-    /// The whole 2004 file; statuses as the base writer's. Other versions are written by the
-    /// base writer until their own writers exist.
+    /// The whole 2004, 2010 or 2013 file (versions 25, 29 and 31, which share this container and
+    /// these steps); statuses as the base writer's. Any other version is the base writer's.
     Tavo::ErrorStatus writeDatabase(KtDbDatabase *database = nullptr) override;
 
     /// The record of "AcDb:AppInfo" into the current stream.
