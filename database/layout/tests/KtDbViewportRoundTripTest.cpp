@@ -5,8 +5,6 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
-#include "KtDbLayerTable.h"
-#include "KtDbLayerTableRecord.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
@@ -14,6 +12,7 @@
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbXDataTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -57,21 +56,8 @@ protected:
         ASSERT_EQ(m_db->getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
         m_space = blocks->modelSpaceId();
         (void)blocks->close();
-        m_walls = addLayer(L"Walls");
-        m_doors = addLayer(L"Doors");
-    }
-
-    KtDbObjectId addLayer(const wchar_t *name)
-    {
-        KtDbLayerTable *layers = nullptr;
-        EXPECT_EQ(m_db->getLayerTable(layers, KtDb::kForWrite), Tavo::eOk);
-        auto *record = new KtDbLayerTableRecord;
-        (void)record->setName(name);
-        KtDbObjectId id;
-        EXPECT_EQ(layers->add(id, record), Tavo::eOk);
-        (void)record->close();
-        (void)layers->close();
-        return id;
+        m_walls = pvXdAddLayer(m_db.get(), L"Walls");
+        m_doors = pvXdAddLayer(m_db.get(), L"Doors");
     }
 
     KtDbObjectId addViewport()
