@@ -33,22 +33,19 @@
 #include <unistd.h>
 #include <vector>
 
-inline std::string saveLoadHandle(KtDbObjectId id)
-{
-    wchar_t buffer[17];
-    id.handle().getIntoAsciiBuffer(buffer);
-    std::string text;
-    for (const wchar_t *p = buffer; *p; ++p)
-        text += static_cast<char>(*p);
-    return text;
-}
-
 inline std::string saveLoadNarrow(const wchar_t *text)
 {
     std::string out;
     for (const wchar_t *p = text; p && *p; ++p)
         out += static_cast<char>(*p);
     return out;
+}
+
+inline std::string saveLoadHandle(KtDbObjectId id)
+{
+    wchar_t buffer[17];
+    id.handle().getIntoAsciiBuffer(buffer);
+    return saveLoadNarrow(buffer);
 }
 
 inline std::string saveLoadPoint(const KtGePoint3d &p)
