@@ -25,7 +25,6 @@
 #include "KtString.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cwchar>
 
 namespace {
@@ -392,11 +391,10 @@ Tavo::ErrorStatus KtDbViewportImp::transformBy(const KtGeMatrix3d &xform)
 void KtDbViewportImp::erased(const KtDbObject *dbObj, bool erasing)
 {
     bool wasWritable = false;
-    fprintf(stderr, "DBG erased called\n");
     if (upgradeFromNotify(wasWritable) != Tavo::eOk)
         return;
     if (dbObj && dbObj->objectId() == m_clipEntityId && !dbObj->isUndoing())
-        fprintf(stderr, "DBG erase %d\n", (int)erase(erasing));
+        (void)erase(erasing);
     (void)downgradeToNotify(wasWritable);
 }
 
