@@ -71,18 +71,19 @@ KtDbObjectId vxRecordOfViewport(KtDbObjectId tableId, KtDbObjectId viewportId)
     return found;
 }
 
-// Opens id for write as a viewport; null when it does not open or is something else.
-KtDbViewport *openViewportForWrite(KtDbObjectId id)
+// Opens id for write as a T (a viewport or a layout); null when it does not open or is
+// something else.
+template <class T> T *managerOpenForWrite(KtDbObjectId id)
 {
     if (!id.isValid())
         return nullptr;
     KtDbObject *object = nullptr;
     if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk || !object)
         return nullptr;
-    KtDbViewport *viewport = KtDbViewport::cast(object);
-    if (!viewport)
+    T *opened = T::cast(object);
+    if (!opened)
         (void)object->close();
-    return viewport;
+    return opened;
 }
 
 } // namespace
@@ -102,7 +103,8 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::saveCurrentVpsStatus(KtDbDatabase *db)
             KtDbVXTableRecord *record = nullptr;
             if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
                 continue;
-            if (KtDbViewport *viewport = openViewportForWrite(record->viewportEntityId())) {
+            if (KtDbViewport *viewport =
+                        managerOpenForWrite<KtDbViewport>(record->viewportEntityId())) {
                 if (record->isViewportOn())
                     (void)viewport->setOn();
                 else
@@ -176,13 +178,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::exchangeLayout(KtDbDatabase *db, KtDbOb
             leavingLayoutId = block->getLayoutId();
         (void)object->close();
     }
-    KtDbLayout *leavingLayout = nullptr;
-    if (leavingLayoutId.isValid()
-        && ktdbOpenKtDbObject(object, leavingLayoutId, KtDb::kForWrite) == Tavo::eOk) {
-        leavingLayout = KtDbLayout::cast(object);
-        if (!leavingLayout)
-            (void)object->close();
-    }
+    KtDbLayout *leavingLayout = managerOpenForWrite<KtDbLayout>(leavingLayoutId);
     if (leavingLayout) {
         KtDbLayoutImp *imp = managerLayoutImp(leavingLayout);
         const KtDbObjectId current = impDb->headerVar().topvpind();
@@ -211,13 +207,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::exchangeLayout(KtDbDatabase *db, KtDbOb
         && blockId != modelSpace)
         globals->setPaperSpaceBlockId(blockId);
 
-    KtDbLayout *layout = nullptr;
-    if (targetLayoutId.isValid()
-        && ktdbOpenKtDbObject(object, targetLayoutId, KtDb::kForWrite) == Tavo::eOk) {
-        layout = KtDbLayout::cast(object);
-        if (!layout)
-            (void)object->close();
-    }
+    KtDbLayout *layout = managerOpenForWrite<KtDbLayout>(targetLayoutId);
     KtDbLayoutImp *imp = layout ? managerLayoutImp(layout) : nullptr;
 
     // 3. The target layout's variables and VX table become the database's.
@@ -238,7 +228,8 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::exchangeLayout(KtDbDatabase *db, KtDbOb
                 KtDbVXTableRecord *record = nullptr;
                 if (it->getRecord(record, KtDb::kForWrite) != Tavo::eOk || !record)
                     continue;
-                if (KtDbViewport *viewport = openViewportForWrite(record->viewportEntityId())) {
+                if (KtDbViewport *viewport =
+                            managerOpenForWrite<KtDbViewport>(record->viewportEntityId())) {
                     (void)viewport->setVxTableRecordId(record->objectId());
                     record->setViewportOn(viewport->isOn());
                     (void)viewport->close();
@@ -267,7 +258,7 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::exchangeLayout(KtDbDatabase *db, KtDbOb
         else
             (void)impDb->getViewportArrayInBTR(blockId, viewports, true);
         for (int i = 0; i < viewports.length(); ++i) {
-            KtDbViewport *viewport = openViewportForWrite(viewports[i]);
+            KtDbViewport *viewport = managerOpenForWrite<KtDbViewport>(viewports[i]);
             if (!viewport)
                 continue;
             auto *record = new KtDbVXTableRecord;
