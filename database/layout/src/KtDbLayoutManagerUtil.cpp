@@ -8,10 +8,9 @@
 #include "KtDbLayout.h"
 #include "KtDbLayoutManager.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbNameCopy.h"
 
 #include <cstdint>
-#include <cstring>
-#include <cwchar>
 
 KtDbDatabase *ktdbWorkingDatabase()
 {
@@ -38,13 +37,8 @@ Tavo::ErrorStatus KtDbLayoutUtil::layoutName(wchar_t *&name, const KtDbObjectId 
     const KtDbLayout *layout = KtDbLayout::cast(object);
     const wchar_t *text = nullptr;
     es = layout ? layout->getLayoutName(text) : Tavo::eNotThatKindOfClass;
-    if (es == Tavo::eOk) {
-        const std::size_t length = text ? std::wcslen(text) : 0;
-        name = new wchar_t[length + 1];
-        if (length)
-            std::wmemcpy(name, text, length);
-        name[length] = L'\0';
-    }
+    if (es == Tavo::eOk)
+        name = pvDbTextCopy(text);
     (void)object->close();
     return es;
 }
