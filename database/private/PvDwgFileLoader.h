@@ -111,6 +111,8 @@ public:
     Tavo::ErrorStatus loadHeaderWith(PvDwgFSplitStreamFiler &filer);
     /// Reads one object record at location with filer; null when it cannot be read.
     KtDbObject *loadObject(PvDwgFSplitStreamFiler *filer, std::uint64_t location);
+    /// As loadObject with filer, null as well when objects nest too deep or the read throws.
+    KtDbObject *loadObjectCaught(PvDwgFSplitStreamFiler &filer, std::uint64_t location);
     /// Reads the object of the record the filer is open on and binds it to its stub.
     Tavo::ErrorStatus loadObjectData(PvDwgFSplitStreamFiler *filer, KtDbObject *&object);
     /// Extended data, graphics and fields of object.

@@ -664,9 +664,14 @@ KtDbObject *PvDwgFileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || stream() == nullptr)
         return nullptr;
+    PvDwgFSplitStreamFiler filer;
+    return loadObjectCaught(filer, location);
+}
+
+KtDbObject *PvDwgFileLoader::loadObjectCaught(PvDwgFSplitStreamFiler &filer, std::uint64_t location)
+{
     if (m_objectBuffers.inUse() >= kMaxObjectNesting)
         return nullptr;
-    PvDwgFSplitStreamFiler filer;
     try {
         return loadObject(&filer, location);
     } catch (const PvException &) {

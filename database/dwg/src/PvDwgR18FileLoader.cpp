@@ -195,14 +195,8 @@ KtDbObject *PvDwgR18FileLoader::loadObjectWith(PvDwgFSplitStreamFiler &filer,
 {
     if (m_pObjects == nullptr || database() == nullptr)
         return nullptr;
-    if (m_objectBuffers.inUse() >= kMaxObjectNesting)
-        return nullptr;
     R18CurrentStream back(this, m_pObjects);
-    try {
-        return PvDwgFileLoader::loadObject(&filer, location);
-    } catch (const PvException &) {
-        return nullptr;
-    }
+    return loadObjectCaught(filer, location);
 }
 
 Tavo::ErrorStatus PvDwgR18FileLoader::loadHeader()

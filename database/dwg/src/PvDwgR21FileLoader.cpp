@@ -238,12 +238,6 @@ KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || m_objects == nullptr || stream() != m_objects.get())
         return nullptr;
-    if (m_objectBuffers.inUse() >= kMaxObjectNesting)
-        return nullptr;
     PvDwgR21FSplitStreamFiler filer;
-    try {
-        return loadObject(&filer, location);
-    } catch (const PvException &) {
-        return nullptr;
-    }
+    return loadObjectCaught(filer, location);
 }
