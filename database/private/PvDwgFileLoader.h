@@ -7,6 +7,7 @@
 #include "PvVector.h"
 
 #include <cstdint>
+#include <functional>
 
 class KtDbObject;
 class PvDwgFSplitStreamFiler;
@@ -113,6 +114,10 @@ public:
     KtDbObject *loadObject(PvDwgFSplitStreamFiler *filer, std::uint64_t location);
     /// As loadObject with filer, null as well when objects nest too deep or the read throws.
     KtDbObject *loadObjectCaught(PvDwgFSplitStreamFiler &filer, std::uint64_t location);
+    /// Makes a new database the one being loaded and answers it when read reads the header
+    /// variables into it; null, the loading reset and the database deleted, when read answers
+    /// false or throws a PvException.
+    KtDbDatabase *loadDbHeaderBy(const std::function<bool()> &read);
     /// Reads the object of the record the filer is open on and binds it to its stub.
     Tavo::ErrorStatus loadObjectData(PvDwgFSplitStreamFiler *filer, KtDbObject *&object);
     /// Extended data, graphics and fields of object.

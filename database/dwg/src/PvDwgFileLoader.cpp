@@ -955,10 +955,16 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *fil
 
 KtDbDatabase *PvDwgFileLoader::loadDbHeader(KtDbHostApplicationServices *)
 {
+    return loadDbHeaderBy(
+            [this] { return loadMetadata() == Tavo::eOk && loadHeader() == Tavo::eOk; });
+}
+
+KtDbDatabase *PvDwgFileLoader::loadDbHeaderBy(const std::function<bool()> &read)
+{
     auto *db = new KtDbDatabase(true, false);
     (void)KtDbFilerController::startDbLoading(db, nullptr);
     try {
-        if (loadMetadata() == Tavo::eOk && loadHeader() == Tavo::eOk)
+        if (read())
             return db;
     } catch (const PvException &) {
     }

@@ -221,17 +221,10 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadHeader()
 
 KtDbDatabase *PvDwgR21FileLoader::loadDbHeader(KtDbHostApplicationServices *)
 {
-    auto *db = new KtDbDatabase(true, false);
-    (void)KtDbFilerController::startDbLoading(db, nullptr);
-    try {
+    return loadDbHeaderBy([this] {
         loadContainer();
-        if (loadHeader() == Tavo::eOk)
-            return db;
-    } catch (const PvException &) {
-    }
-    (void)KtDbFilerController::startDbLoading(nullptr, nullptr);
-    delete db;
-    return nullptr;
+        return loadHeader() == Tavo::eOk;
+    });
 }
 
 KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)
