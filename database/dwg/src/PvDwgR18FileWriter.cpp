@@ -277,13 +277,9 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
     setRawStream(raw);
     // The database's password settings; a protected drawing that cannot be enciphered is not
     // written at all rather than written in the clear.
-    {
-        SecurityParams *params = this->database()->cloneSecurityParams();
-        const Tavo::ErrorStatus prepared = prepareWriting(params);
-        KtDbDatabase::disposeSecurityParams(params);
-        if (prepared != Tavo::eOk)
-            return prepared;
-    }
+    const Tavo::ErrorStatus prepared = prepareWritingFor(*this->database());
+    if (prepared != Tavo::eOk)
+        return prepared;
     const bool secured = isProtected();
     const std::uint64_t securityFlags = secured ? securityParams().flags : 0;
     const std::uint32_t dataCipher = (securityFlags & PvSecurityParamsUtil::kDataFlag) != 0 ? 1 : 0;

@@ -426,9 +426,7 @@ Tavo::ErrorStatus PvDwgR21FileWriter::writeDatabase(KtDbDatabase *database)
     setRawStream(raw);
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
-        SecurityParams *params = this->database()->cloneSecurityParams();
-        es = prepareWriting(params);
-        KtDbDatabase::disposeSecurityParams(params);
+        es = prepareWritingFor(*this->database());
         if (es != Tavo::eOk)
             r21wFail(es);
         createSectionsMap();
