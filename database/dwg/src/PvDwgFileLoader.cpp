@@ -118,6 +118,12 @@ Tavo::ErrorStatus PvDwgFileLoader::startDbLoading(KtDbDatabase *database,
         m_pCrcStream = new PvStreamWithCrc16(stream());
         setStream(m_pCrcStream);
     }
+    return startLoadingFileHeader(database, meter);
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::startLoadingFileHeader(KtDbDatabase *database,
+                                                          KtDbHostApplicationProgressMeter *meter)
+{
     (void)KtDbFilerController::startDbLoading(database, meter);
     if (database == nullptr || stream() == nullptr)
         return Tavo::eNoDatabase;

@@ -45,13 +45,7 @@ PvDwgR21FileLoader::~PvDwgR21FileLoader()
 Tavo::ErrorStatus PvDwgR21FileLoader::startDbLoading(KtDbDatabase *database,
                                                      KtDbHostApplicationProgressMeter *meter)
 {
-    (void)KtDbFilerController::startDbLoading(database, meter);
-    if (database == nullptr || stream() == nullptr)
-        return Tavo::eNoDatabase;
-    m_sections = PvDwgFileSectionsInfo();
-    m_unreadHandles.setLogicalLength(0);
-    m_unreadTypes.setLogicalLength(0);
-    return loadFileHeader();
+    return startLoadingFileHeader(database, meter);
 }
 
 void PvDwgR21FileLoader::requireSection(const wchar_t *name, PvFlatMemBuf &out)
