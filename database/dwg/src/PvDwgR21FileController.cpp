@@ -753,10 +753,8 @@ void PvDwgR21FileController::writeHeaderPage()
     pvDwgPut64(copy + 16, dataCrc);
     const std::int32_t k = compressed ? std::int32_t(n) : -272;
     const std::int32_t e = compressed ? 0 : -1;
-    for (int i = 0; i < 4; ++i) {
-        copy[24 + i] = static_cast<unsigned char>(std::uint32_t(k) >> (8 * i));
-        copy[28 + i] = static_cast<unsigned char>(std::uint32_t(e) >> (8 * i));
-    }
+    pvDwgPut32(copy + 24, std::uint32_t(k));
+    pvDwgPut32(copy + 28, std::uint32_t(e));
     std::memcpy(copy + 32, stored, n);
     std::uint32_t at = 0;
     for (; at + recordLength <= sizeof data; at += recordLength)

@@ -7,6 +7,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "PvDwgBytes.h"
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvException.h"
 #include "PvStreamBuf.h"
@@ -19,14 +20,6 @@ KtRxObject *makePvDwgR21FileLoader()
 {
     return new PvDwgR21FileLoader;
 }
-
-std::uint32_t r21LdrLong(const unsigned char *p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
-}
-
-// The class record's item class id of an entity.
 
 } // namespace
 
@@ -71,9 +64,9 @@ void PvDwgR21FileLoader::loadContainer()
     file->seek(0, PvIO::eSeekBegin);
     file->readBytes(plain, sizeof plain);
     setMaintenanceRelease(plain[0x0B]);
-    m_sections.previewAddress = r21LdrLong(plain + 0x0D);
+    m_sections.previewAddress = pvDwgGet32(plain + 0x0D);
     m_fileCodePage = static_cast<short>(plain[0x13] | (plain[0x14] << 8));
-    m_securityFlags = r21LdrLong(plain + 0x18);
+    m_securityFlags = pvDwgGet32(plain + 0x18);
 
     setRawStream(file);
     setContainerVersion(dwgVersion());
@@ -176,7 +169,7 @@ std::uint32_t PvDwgR21FileLoader::openSectionData(PvFlatMemBuf &section)
         at += 4;
     if (section.length() < at + 4)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
-    const std::uint32_t size = r21LdrLong(section.buffer() + 16);
+    const std::uint32_t size = pvDwgGet32(section.buffer() + 16);
     const std::uint64_t rest = section.length() - at;
     if (size > rest)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);

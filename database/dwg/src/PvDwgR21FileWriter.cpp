@@ -344,10 +344,8 @@ void PvDwgR21FileWriter::writePagesMap()
     map.reserve(16 * m_pages.size());
     for (const PvDwgR21FileController::Page &page : m_pages) {
         unsigned char entry[16];
-        for (int i = 0; i < 8; ++i) {
-            entry[i] = static_cast<unsigned char>(page.size >> (8 * i));
-            entry[8 + i] = static_cast<unsigned char>(std::uint64_t(page.id) >> (8 * i));
-        }
+        pvDwgPut64(entry, page.size);
+        pvDwgPut64(entry + 8, std::uint64_t(page.id));
         map.insert(map.end(), entry, entry + 16);
     }
     SysPageInfo info;
