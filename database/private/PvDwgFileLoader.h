@@ -7,6 +7,7 @@
 #include "PvVector.h"
 
 #include <cstdint>
+#include <functional>
 
 class KtDbObject;
 class PvDwgFSplitStreamFiler;
@@ -111,6 +112,16 @@ public:
     Tavo::ErrorStatus loadHeaderWith(PvDwgFSplitStreamFiler &filer);
     /// Reads one object record at location with filer; null when it cannot be read.
     KtDbObject *loadObject(PvDwgFSplitStreamFiler *filer, std::uint64_t location);
+    /// Stores the database and the meter, forgets what an earlier load left and reads the file
+    /// header; eNoDatabase without a database or a stream.
+    Tavo::ErrorStatus startLoadingFileHeader(KtDbDatabase *database,
+                                             KtDbHostApplicationProgressMeter *meter);
+    /// As loadObject with filer, null as well when objects nest too deep or the read throws.
+    KtDbObject *loadObjectCaught(PvDwgFSplitStreamFiler &filer, std::uint64_t location);
+    /// Makes a new database the one being loaded and answers it when read reads the header
+    /// variables into it; null, the loading reset and the database deleted, when read answers
+    /// false or throws a PvException.
+    KtDbDatabase *loadDbHeaderBy(const std::function<bool()> &read);
     /// Reads the object of the record the filer is open on and binds it to its stub.
     Tavo::ErrorStatus loadObjectData(PvDwgFSplitStreamFiler *filer, KtDbObject *&object);
     /// Extended data, graphics and fields of object.

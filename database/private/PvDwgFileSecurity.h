@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class KtDbDatabase;
 class KtDbFilerController;
 class KtString;
 class PvCrypt;
@@ -55,6 +56,8 @@ public:
     /// flags are not 0 and a password is set, creates and keys the cipher. eOk also when nothing
     /// is to be enciphered; eSecErrorCipherNotSupported when no cipher can be made or keyed.
     Tavo::ErrorStatus prepareWriting(const SecurityParams *params);
+    /// prepareWriting with a copy of database's parameters, released after.
+    Tavo::ErrorStatus prepareWritingFor(const KtDbDatabase &database);
     /// True when the writer is to make a security section: flags not 0 and a password set.
     bool isProtected() const;
 

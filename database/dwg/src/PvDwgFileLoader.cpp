@@ -118,6 +118,12 @@ Tavo::ErrorStatus PvDwgFileLoader::startDbLoading(KtDbDatabase *database,
         m_pCrcStream = new PvStreamWithCrc16(stream());
         setStream(m_pCrcStream);
     }
+    return startLoadingFileHeader(database, meter);
+}
+
+Tavo::ErrorStatus PvDwgFileLoader::startLoadingFileHeader(KtDbDatabase *database,
+                                                          KtDbHostApplicationProgressMeter *meter)
+{
     (void)KtDbFilerController::startDbLoading(database, meter);
     if (database == nullptr || stream() == nullptr)
         return Tavo::eNoDatabase;
@@ -664,9 +670,14 @@ KtDbObject *PvDwgFileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || stream() == nullptr)
         return nullptr;
+    PvDwgFSplitStreamFiler filer;
+    return loadObjectCaught(filer, location);
+}
+
+KtDbObject *PvDwgFileLoader::loadObjectCaught(PvDwgFSplitStreamFiler &filer, std::uint64_t location)
+{
     if (m_objectBuffers.inUse() >= kMaxObjectNesting)
         return nullptr;
-    PvDwgFSplitStreamFiler filer;
     try {
         return loadObject(&filer, location);
     } catch (const PvException &) {
@@ -950,10 +961,16 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectDwgData(PvDwgFSplitStreamFiler *fil
 
 KtDbDatabase *PvDwgFileLoader::loadDbHeader(KtDbHostApplicationServices *)
 {
+    return loadDbHeaderBy(
+            [this] { return loadMetadata() == Tavo::eOk && loadHeader() == Tavo::eOk; });
+}
+
+KtDbDatabase *PvDwgFileLoader::loadDbHeaderBy(const std::function<bool()> &read)
+{
     auto *db = new KtDbDatabase(true, false);
     (void)KtDbFilerController::startDbLoading(db, nullptr);
     try {
-        if (loadMetadata() == Tavo::eOk && loadHeader() == Tavo::eOk)
+        if (read())
             return db;
     } catch (const PvException &) {
     }

@@ -248,6 +248,14 @@ Tavo::ErrorStatus PvDwgFileSecurity::writeSecurity(PvStreamBuf *stream)
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus PvDwgFileSecurity::prepareWritingFor(const KtDbDatabase &database)
+{
+    SecurityParams *params = database.cloneSecurityParams();
+    const Tavo::ErrorStatus es = prepareWriting(params);
+    KtDbDatabase::disposeSecurityParams(params);
+    return es;
+}
+
 Tavo::ErrorStatus PvDwgFileSecurity::prepareWriting(const SecurityParams *params)
 {
     // The copy is made before the old texts go, so the parameters may be this security's own.

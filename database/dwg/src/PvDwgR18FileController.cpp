@@ -4,6 +4,7 @@
 // counted.
 #include "PvDwgR18FileController.h"
 
+#include "PvDwgBytes.h"
 #include "PvDwgR18Compressor.h"
 #include "PvDwgR21Random.h"
 #include "PvException.h"
@@ -23,29 +24,6 @@ constexpr std::uint64_t kR18MaxCodedPage = 0x7400;
 constexpr std::uint64_t kR18MaxSection = 0x7FFFFFFF;
 // A section-map record: size 8, six words, name 64.
 constexpr std::uint64_t kR18SectionRecordSize = 8 + 6 * 4 + 64;
-
-std::uint32_t r18Word(const unsigned char *p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
-}
-
-std::uint64_t r18Quad(const unsigned char *p)
-{
-    return std::uint64_t(r18Word(p)) | (std::uint64_t(r18Word(p + 4)) << 32);
-}
-
-void r18PutWord(unsigned char *p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-void r18PutQuad(unsigned char *p, std::uint64_t v)
-{
-    r18PutWord(p, std::uint32_t(v));
-    r18PutWord(p + 4, std::uint32_t(v >> 32));
-}
 
 std::uint32_t r18Crc32(const unsigned char *p, std::size_t n)
 {
@@ -73,7 +51,7 @@ struct R18Cursor
     {
         if (left < 4)
             r18Damaged();
-        const std::uint32_t v = r18Word(p);
+        const std::uint32_t v = pvDwgGet32(p);
         p += 4;
         left -= 4;
         return v;
@@ -108,49 +86,49 @@ void PvDwgR18FileHeader::write(unsigned char *b) const
 {
     std::memset(b, 0, 0x6C);
     std::memcpy(b, m_fileR18Id, 12);
-    r18PutWord(b + 0x10, 0x6C);
-    r18PutWord(b + 0x14, 4);
-    r18PutWord(b + 0x18, m_reservedA);
-    r18PutWord(b + 0x1C, m_reservedB);
-    r18PutWord(b + 0x20, m_reservedC);
-    r18PutWord(b + 0x24, m_reservedD);
-    r18PutWord(b + 0x28, m_lastPageId);
-    r18PutQuad(b + 0x2C, m_lastPageEnd);
-    r18PutQuad(b + 0x34, m_headerCopyOffset);
-    r18PutWord(b + 0x3C, m_gapCount);
-    r18PutWord(b + 0x40, m_pageCount);
-    r18PutWord(b + 0x44, 0x20);
-    r18PutWord(b + 0x48, 0x80);
-    r18PutWord(b + 0x4C, 0x40);
-    r18PutWord(b + 0x50, m_pageMapId);
-    r18PutQuad(b + 0x54, m_pageMapOffset - 0x100);
-    r18PutWord(b + 0x5C, m_sectionMapId);
-    r18PutWord(b + 0x60, m_pageIdArraySize);
-    r18PutWord(b + 0x64, m_gapArraySize);
-    r18PutWord(b + 0x68, r18Crc32(b, 0x6C));
+    pvDwgPut32(b + 0x10, 0x6C);
+    pvDwgPut32(b + 0x14, 4);
+    pvDwgPut32(b + 0x18, m_reservedA);
+    pvDwgPut32(b + 0x1C, m_reservedB);
+    pvDwgPut32(b + 0x20, m_reservedC);
+    pvDwgPut32(b + 0x24, m_reservedD);
+    pvDwgPut32(b + 0x28, m_lastPageId);
+    pvDwgPut64(b + 0x2C, m_lastPageEnd);
+    pvDwgPut64(b + 0x34, m_headerCopyOffset);
+    pvDwgPut32(b + 0x3C, m_gapCount);
+    pvDwgPut32(b + 0x40, m_pageCount);
+    pvDwgPut32(b + 0x44, 0x20);
+    pvDwgPut32(b + 0x48, 0x80);
+    pvDwgPut32(b + 0x4C, 0x40);
+    pvDwgPut32(b + 0x50, m_pageMapId);
+    pvDwgPut64(b + 0x54, m_pageMapOffset - 0x100);
+    pvDwgPut32(b + 0x5C, m_sectionMapId);
+    pvDwgPut32(b + 0x60, m_pageIdArraySize);
+    pvDwgPut32(b + 0x64, m_gapArraySize);
+    pvDwgPut32(b + 0x68, r18Crc32(b, 0x6C));
     encode(b, 0x6C);
 }
 
 bool PvDwgR18FileHeader::read(unsigned char *b)
 {
     encode(b, 0x68);
-    r18PutWord(b + 0x68, 0);
+    pvDwgPut32(b + 0x68, 0);
     if (std::memcmp(b, m_fileR18Id, 12) != 0)
         return false;
-    m_reservedA = r18Word(b + 0x18);
-    m_reservedB = r18Word(b + 0x1C);
-    m_reservedC = r18Word(b + 0x20);
-    m_reservedD = r18Word(b + 0x24);
-    m_lastPageId = r18Word(b + 0x28);
-    m_lastPageEnd = r18Quad(b + 0x2C);
-    m_headerCopyOffset = r18Quad(b + 0x34);
-    m_gapCount = r18Word(b + 0x3C);
-    m_pageCount = r18Word(b + 0x40);
-    m_pageMapId = r18Word(b + 0x50);
-    m_pageMapOffset = r18Quad(b + 0x54) + 0x100;
-    m_sectionMapId = r18Word(b + 0x5C);
-    m_pageIdArraySize = r18Word(b + 0x60);
-    m_gapArraySize = r18Word(b + 0x64);
+    m_reservedA = pvDwgGet32(b + 0x18);
+    m_reservedB = pvDwgGet32(b + 0x1C);
+    m_reservedC = pvDwgGet32(b + 0x20);
+    m_reservedD = pvDwgGet32(b + 0x24);
+    m_lastPageId = pvDwgGet32(b + 0x28);
+    m_lastPageEnd = pvDwgGet64(b + 0x2C);
+    m_headerCopyOffset = pvDwgGet64(b + 0x34);
+    m_gapCount = pvDwgGet32(b + 0x3C);
+    m_pageCount = pvDwgGet32(b + 0x40);
+    m_pageMapId = pvDwgGet32(b + 0x50);
+    m_pageMapOffset = pvDwgGet64(b + 0x54) + 0x100;
+    m_sectionMapId = pvDwgGet32(b + 0x5C);
+    m_pageIdArraySize = pvDwgGet32(b + 0x60);
+    m_gapArraySize = pvDwgGet32(b + 0x64);
     return true;
 }
 
@@ -215,14 +193,14 @@ void PvDwgR18FileController::loadSysPage(std::uint32_t type, std::uint64_t offse
     unsigned char head[20];
     s->seek(offset, PvIO::eSeekBegin);
     s->readBytes(head, 20);
-    if (r18Word(head) != type)
+    if (pvDwgGet32(head) != type)
         r18Damaged();
-    const std::uint32_t expandedSize = r18Word(head + 4);
-    const std::uint32_t storedSize = r18Word(head + 8);
-    const std::uint32_t expected = r18Word(head + 16);
+    const std::uint32_t expandedSize = pvDwgGet32(head + 4);
+    const std::uint32_t storedSize = pvDwgGet32(head + 8);
+    const std::uint32_t expected = pvDwgGet32(head + 16);
     if (storedSize > length - offset - 20 || expandedSize > kR18MaxSysPage)
         r18Damaged();
-    r18PutWord(head + 16, 0);
+    pvDwgPut32(head + 16, 0);
     m_pageBuffer.resize(storedSize);
     if (storedSize != 0)
         s->readBytes(m_pageBuffer.data(), storedSize);
@@ -328,13 +306,13 @@ void PvDwgR18FileSection::read(PvStreamBuf *stream)
         r18Damaged();
     unsigned char record[kR18SectionRecordSize];
     stream->readBytes(record, std::uint32_t(kR18SectionRecordSize));
-    const std::uint64_t size = r18Quad(record);
-    const std::uint32_t records = r18Word(record + 8);
-    m_pageSize = r18Word(record + 12);
-    m_word1 = r18Word(record + 16);
-    m_compression = r18Word(record + 20);
-    m_sectionId = r18Word(record + 24);
-    m_encryption = r18Word(record + 28);
+    const std::uint64_t size = pvDwgGet64(record);
+    const std::uint32_t records = pvDwgGet32(record + 8);
+    m_pageSize = pvDwgGet32(record + 12);
+    m_word1 = pvDwgGet32(record + 16);
+    m_compression = pvDwgGet32(record + 20);
+    m_sectionId = pvDwgGet32(record + 24);
+    m_encryption = pvDwgGet32(record + 28);
     char name[65] = {};
     std::memcpy(name, record + 32, 64);
     m_name = KtString(name);
@@ -369,9 +347,9 @@ void PvDwgR18FileSection::read(PvStreamBuf *stream)
     for (std::uint32_t r = 0; r < records; ++r) {
         unsigned char bytes[16];
         stream->readBytes(bytes, 16);
-        const std::uint32_t id = r18Word(bytes);
-        const std::uint32_t stored = r18Word(bytes + 4);
-        const std::uint64_t dataOffset = r18Quad(bytes + 8);
+        const std::uint32_t id = pvDwgGet32(bytes);
+        const std::uint32_t stored = pvDwgGet32(bytes + 4);
+        const std::uint64_t dataOffset = pvDwgGet64(bytes + 8);
         // Records come in page order, each on a page boundary.
         if (dataOffset < running || dataOffset % m_pageSize != 0)
             r18Damaged();
@@ -396,13 +374,13 @@ void PvDwgR18FileSection::read(PvStreamBuf *stream)
 void PvDwgR18FileSection::write(PvStreamBuf *stream)
 {
     unsigned char record[kR18SectionRecordSize] = {};
-    r18PutQuad(record, m_length);
-    r18PutWord(record + 8, std::uint32_t(storedPageCount()));
-    r18PutWord(record + 12, m_pageSize);
-    r18PutWord(record + 16, m_word1);
-    r18PutWord(record + 20, m_compression);
-    r18PutWord(record + 24, m_sectionId);
-    r18PutWord(record + 28, m_encryption);
+    pvDwgPut64(record, m_length);
+    pvDwgPut32(record + 8, std::uint32_t(storedPageCount()));
+    pvDwgPut32(record + 12, m_pageSize);
+    pvDwgPut32(record + 16, m_word1);
+    pvDwgPut32(record + 20, m_compression);
+    pvDwgPut32(record + 24, m_sectionId);
+    pvDwgPut32(record + 28, m_encryption);
     const char *narrow = m_name.kszPtr();
     const std::size_t nameLength = narrow != nullptr ? std::strlen(narrow) : 0;
     if (nameLength <= 64 && nameLength != 0)
@@ -413,9 +391,9 @@ void PvDwgR18FileSection::write(PvStreamBuf *stream)
         if (page->pageId() == 0)
             continue;
         unsigned char bytes[16];
-        r18PutWord(bytes, std::uint32_t(page->pageId()));
-        r18PutWord(bytes + 4, std::uint32_t(page->comprSize()));
-        r18PutQuad(bytes + 8, page->dataOffset());
+        pvDwgPut32(bytes, std::uint32_t(page->pageId()));
+        pvDwgPut32(bytes + 4, std::uint32_t(page->comprSize()));
+        pvDwgPut64(bytes + 8, page->dataOffset());
         stream->writeBytes(bytes, 16);
     }
 }

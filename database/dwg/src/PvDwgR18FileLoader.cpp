@@ -195,14 +195,8 @@ KtDbObject *PvDwgR18FileLoader::loadObjectWith(PvDwgFSplitStreamFiler &filer,
 {
     if (m_pObjects == nullptr || database() == nullptr)
         return nullptr;
-    if (m_objectBuffers.inUse() >= kMaxObjectNesting)
-        return nullptr;
     R18CurrentStream back(this, m_pObjects);
-    try {
-        return PvDwgFileLoader::loadObject(&filer, location);
-    } catch (const PvException &) {
-        return nullptr;
-    }
+    return loadObjectCaught(filer, location);
 }
 
 Tavo::ErrorStatus PvDwgR18FileLoader::loadHeader()
@@ -289,21 +283,14 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadRevHistory()
 
 KtDbDatabase *PvDwgR18FileLoader::loadDbHeader(KtDbHostApplicationServices *)
 {
-    auto *db = new KtDbDatabase(true, false);
-    (void)KtDbFilerController::startDbLoading(db, nullptr);
-    PvStreamBuf *raw = stream();
-    try {
-        R18CurrentStream back(this, raw);
+    return loadDbHeaderBy([this] {
+        R18CurrentStream back(this, stream());
         loadR18Metadata();
-        if (PvDwgR18FileSection *header = useSection(PvSectionMap::kHeader)) {
-            m_sections[kPvDwgRecordHeader].address = 0;
-            m_sections[kPvDwgRecordHeader].size = std::uint32_t(header->length());
-            if (loadHeader() == Tavo::eOk)
-                return db;
-        }
-    } catch (const PvException &) {
-    }
-    (void)KtDbFilerController::startDbLoading(nullptr, nullptr);
-    delete db;
-    return nullptr;
+        PvDwgR18FileSection *header = useSection(PvSectionMap::kHeader);
+        if (header == nullptr)
+            return false;
+        m_sections[kPvDwgRecordHeader].address = 0;
+        m_sections[kPvDwgRecordHeader].size = std::uint32_t(header->length());
+        return loadHeader() == Tavo::eOk;
+    });
 }

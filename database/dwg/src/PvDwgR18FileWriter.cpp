@@ -14,6 +14,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbAppInfo.h"
 #include "PvDbDwgVersionText.h"
+#include "PvDwgBytes.h"
 #include "PvDwgR18Compressor.h"
 #include "PvException.h"
 #include "PvSecurityParams.h"
@@ -27,16 +28,10 @@
 
 namespace {
 
-void r18wPutWord(unsigned char *p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 void r18wPutWord(PvBinaryData &out, std::uint32_t v)
 {
     unsigned char bytes[4];
-    r18wPutWord(bytes, v);
+    pvDwgPut32(bytes, v);
     out.insert(out.end(), bytes, bytes + 4);
 }
 
@@ -139,17 +134,17 @@ std::uint64_t PvDwgR18FileWriter::writeSysSection(std::uint32_t type, const PvBi
     PvBinaryData stored;
     m_pCompressor->compress(data, stored);
     unsigned char head[20] = {};
-    r18wPutWord(head, type);
-    r18wPutWord(head + 4, std::uint32_t(data.size()));
-    r18wPutWord(head + 8, std::uint32_t(stored.size()));
-    r18wPutWord(head + 12, 2);
-    r18wPutWord(head + 16, checksum(checksum(0, head, 20), stored));
+    pvDwgPut32(head, type);
+    pvDwgPut32(head + 4, std::uint32_t(data.size()));
+    pvDwgPut32(head + 8, std::uint32_t(stored.size()));
+    pvDwgPut32(head + 12, 2);
+    pvDwgPut32(head + 16, checksum(checksum(0, head, 20), stored));
     raw->writeBytes(head, 20);
     if (!stored.empty())
         raw->writeBytes(stored.data(), std::uint32_t(stored.size()));
     unsigned char trailer[20] = {};
-    r18wPutWord(trailer, type);
-    r18wPutWord(trailer + 12, 2);
+    pvDwgPut32(trailer, type);
+    pvDwgPut32(trailer + 12, 2);
     raw->writeBytes(trailer, 20);
     return at;
 }
@@ -212,18 +207,18 @@ void PvDwgR18FileWriter::writeR18FileHeader(std::uint32_t securityFlags)
     std::memcpy(head, text, 6);
     head[0x0B] = static_cast<unsigned char>(maintenanceRelease() & 0xFF);
     head[0x0C] = 3;
-    r18wPutWord(head + 0x0D, PvDwgFileWriter::m_sections.previewAddress);
+    pvDwgPut32(head + 0x0D, PvDwgFileWriter::m_sections.previewAddress);
     head[0x11] = 0x1F;
     head[0x12] = 8;
     const code_page_id codePage =
             s_pServices ? s_pServices->systemCodePage() : _getDefaultSystemCodePage();
     head[0x13] = static_cast<unsigned char>(static_cast<int>(codePage) & 0xFF);
     head[0x14] = static_cast<unsigned char>((static_cast<int>(codePage) >> 8) & 0xFF);
-    r18wPutWord(head + 0x18, securityFlags);
-    r18wPutWord(head + 0x20, m_summaryOffset);
-    r18wPutWord(head + 0x24, m_vbaOffset);
-    r18wPutWord(head + 0x28, 0x80);
-    r18wPutWord(head + 0x2C, m_appInfoOffset);
+    pvDwgPut32(head + 0x18, securityFlags);
+    pvDwgPut32(head + 0x20, m_summaryOffset);
+    pvDwgPut32(head + 0x24, m_vbaOffset);
+    pvDwgPut32(head + 0x28, 0x80);
+    pvDwgPut32(head + 0x2C, m_appInfoOffset);
     std::memcpy(head + 0x80, block, 0x6C);
     std::memcpy(head + 0xEC, m_fileHeader.sequence().data() + 236, 20);
     raw->setBytes(0, head, 0x100);
@@ -277,13 +272,9 @@ Tavo::ErrorStatus PvDwgR18FileWriter::writeDatabase(KtDbDatabase *database)
     setRawStream(raw);
     // The database's password settings; a protected drawing that cannot be enciphered is not
     // written at all rather than written in the clear.
-    {
-        SecurityParams *params = this->database()->cloneSecurityParams();
-        const Tavo::ErrorStatus prepared = prepareWriting(params);
-        KtDbDatabase::disposeSecurityParams(params);
-        if (prepared != Tavo::eOk)
-            return prepared;
-    }
+    const Tavo::ErrorStatus prepared = prepareWritingFor(*this->database());
+    if (prepared != Tavo::eOk)
+        return prepared;
     const bool secured = isProtected();
     const std::uint64_t securityFlags = secured ? securityParams().flags : 0;
     const std::uint32_t dataCipher = (securityFlags & PvSecurityParamsUtil::kDataFlag) != 0 ? 1 : 0;

@@ -2,6 +2,7 @@
 // as they fill; read back, checked and expanded when a read first reaches them.
 #include "PvDwgR18PagedMemStreamBuf.h"
 
+#include "PvDwgBytes.h"
 #include "PvDwgCompressor.h"
 #include "PvDwgR18FileController.h"
 #include "PvException.h"
@@ -12,24 +13,12 @@
 
 namespace {
 
-std::uint32_t r18pWord(const unsigned char *p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
-}
-
-void r18pPutWord(unsigned char *p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 // XORs every word of a 32-byte page header with the mask of the page at file offset at.
 void r18pMask(unsigned char *head, std::uint64_t at)
 {
     const std::uint32_t mask = kPvDwgR18PageMask ^ std::uint32_t(at);
     for (int w = 0; w < 32; w += 4)
-        r18pPutWord(head + w, r18pWord(head + w) ^ mask);
+        pvDwgPut32(head + w, pvDwgGet32(head + w) ^ mask);
 }
 
 } // namespace
@@ -100,14 +89,14 @@ void PvDwgR18PagedMemStreamBuf::putPage()
     const std::uint32_t padding = (32 - n % 32) % 32;
     const std::uint64_t offset = page->dataOffset();
     unsigned char head[32] = {};
-    r18pPutWord(head, kPvDwgR18DataPageType);
-    r18pPutWord(head + 4, m_sectionId);
-    r18pPutWord(head + 8, n);
-    r18pPutWord(head + 12, 32 + n + padding);
-    r18pPutWord(head + 16, std::uint32_t(offset));
-    r18pPutWord(head + 20, std::uint32_t(offset >> 32));
-    r18pPutWord(head + 28, dataSum);
-    r18pPutWord(head + 24, PvDwgR18FileController::checksum(seed, head, 32));
+    pvDwgPut32(head, kPvDwgR18DataPageType);
+    pvDwgPut32(head + 4, m_sectionId);
+    pvDwgPut32(head + 8, n);
+    pvDwgPut32(head + 12, 32 + n + padding);
+    pvDwgPut32(head + 16, std::uint32_t(offset));
+    pvDwgPut32(head + 20, std::uint32_t(offset >> 32));
+    pvDwgPut32(head + 28, dataSum);
+    pvDwgPut32(head + 24, PvDwgR18FileController::checksum(seed, head, 32));
     r18pMask(head, at);
     raw->writeBytes(head, 32);
     if (n != 0)
@@ -147,15 +136,15 @@ void PvDwgR18PagedMemStreamBuf::getPage()
         raw->seek(at, PvIO::eSeekBegin);
         raw->readBytes(head, 32);
         r18pMask(head, at);
-        const std::uint32_t storedSize = r18pWord(head + 8);
-        if (r18pWord(head) != kPvDwgR18DataPageType || r18pWord(head + 4) != m_sectionId
+        const std::uint32_t storedSize = pvDwgGet32(head + 8);
+        if (pvDwgGet32(head) != kPvDwgR18DataPageType || pvDwgGet32(head + 4) != m_sectionId
             || storedSize > length - at - 32)
             break;
         if (m_compression != 2 && storedSize > m_pageSize)
             break;
-        const std::uint32_t headerSum = r18pWord(head + 0x18);
-        const std::uint32_t dataSum = r18pWord(head + 0x1C);
-        r18pPutWord(head + 0x18, 0);
+        const std::uint32_t headerSum = pvDwgGet32(head + 0x18);
+        const std::uint32_t dataSum = pvDwgGet32(head + 0x1C);
+        pvDwgPut32(head + 0x18, 0);
         PvBinaryData &stored = c->m_pageBuffer;
         stored.resize(storedSize);
         if (storedSize != 0)

@@ -103,9 +103,9 @@ bool r21LiteralLength(const std::uint8_t *in, std::uint32_t length, std::uint32_
     }
 }
 
-} // namespace
-
-void readLiteralData(unsigned char *dst, const unsigned char *src, int n)
+// Copies the whole 32-byte groups of n bytes with their four 8-byte quarters in reverse order,
+// moving dst and src past them; answers the count of bytes left over.
+int r21ExchangeQuarters(unsigned char *&dst, const unsigned char *&src, int n)
 {
     while (n >= 32) {
         std::memcpy(dst, src + 24, 8);
@@ -114,6 +114,14 @@ void readLiteralData(unsigned char *dst, const unsigned char *src, int n)
         std::memcpy(dst + 24, src, 8);
         dst += 32, src += 32, n -= 32;
     }
+    return n;
+}
+
+} // namespace
+
+void readLiteralData(unsigned char *dst, const unsigned char *src, int n)
+{
+    n = r21ExchangeQuarters(dst, src, n);
     if (n <= 0)
         return;
     const std::array<std::uint8_t, 32> &order = r21TailTable()[n];
@@ -123,14 +131,8 @@ void readLiteralData(unsigned char *dst, const unsigned char *src, int n)
 
 void writeLiteralData(unsigned char *dst, const unsigned char *src, int n)
 {
-    while (n >= 32) {
-        // The group's exchange of its quarters is its own inverse.
-        std::memcpy(dst, src + 24, 8);
-        std::memcpy(dst + 8, src + 16, 8);
-        std::memcpy(dst + 16, src + 8, 8);
-        std::memcpy(dst + 24, src, 8);
-        dst += 32, src += 32, n -= 32;
-    }
+    // The group's exchange of its quarters is its own inverse.
+    n = r21ExchangeQuarters(dst, src, n);
     if (n <= 0)
         return;
     const std::array<std::uint8_t, 32> &order = r21TailTable()[n];

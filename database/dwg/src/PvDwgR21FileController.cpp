@@ -3,6 +3,7 @@
 // and the data pages of the sections.
 #include "PvDwgR21FileController.h"
 
+#include "PvDwgBytes.h"
 #include "PvDwgR21Compressor.h"
 #include "PvDwgR21Crc64.h"
 #include "PvDwgR21PagedMemStreamBuf.h"
@@ -27,24 +28,9 @@ constexpr std::uint64_t kR21MaxDataPage = 0x1000000;
 constexpr std::uint64_t kR21MaxSection = 0x40000000;
 constexpr std::uint64_t kR21MaxPageId = 0x1000000;
 
-std::uint64_t r21Get64(const unsigned char *p)
-{
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | p[i];
-    return value;
-}
-
 std::int32_t r21Get32(const unsigned char *p)
 {
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8)
-                                     | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24));
-}
-
-void r21Put64(unsigned char *p, std::uint64_t value)
-{
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<unsigned char>(value >> (8 * i));
+    return static_cast<std::int32_t>(pvDwgGet32(p));
 }
 
 std::uint64_t r21RoundUp(std::uint64_t value, std::uint64_t step)
@@ -104,7 +90,7 @@ void PvDwgR21FileHeader::read(const unsigned char *bytes)
                                  &randomSeed,
                                  &headerCrc};
     for (int i = 0; i < 34; ++i)
-        *fields[i] = r21Get64(bytes + 8 * i);
+        *fields[i] = pvDwgGet64(bytes + 8 * i);
 }
 
 void PvDwgR21FileHeader::readBeta(const unsigned char *bytes)
@@ -140,7 +126,7 @@ void PvDwgR21FileHeader::readBeta(const unsigned char *bytes)
                                  &dropped,
                                  &sectionsMapCorrectionFactor};
     for (int i = 0; i < 29; ++i)
-        *fields[i] = r21Get64(bytes + 8 * i);
+        *fields[i] = pvDwgGet64(bytes + 8 * i);
 }
 
 void PvDwgR21FileHeader::write(unsigned char *bytes) const
@@ -180,7 +166,7 @@ void PvDwgR21FileHeader::write(unsigned char *bytes) const
                                       randomSeed,
                                       headerCrc};
     for (int i = 0; i < 34; ++i)
-        r21Put64(bytes + 8 * i, fields[i]);
+        pvDwgPut64(bytes + 8 * i, fields[i]);
 }
 
 void PvDwgR21SectionInfo::write(std::vector<unsigned char> &out) const
@@ -191,7 +177,7 @@ void PvDwgR21SectionInfo::write(std::vector<unsigned char> &out) const
                                    nameBytes, reserved, encoding,   std::uint64_t(pages.size())};
     unsigned char word[8];
     for (std::uint64_t value : head) {
-        r21Put64(word, value);
+        pvDwgPut64(word, value);
         out.insert(out.end(), word, word + 8);
     }
     if (!text.empty()) {
@@ -207,7 +193,7 @@ void PvDwgR21SectionInfo::write(std::vector<unsigned char> &out) const
                                          page.dataSize,   page.storedSize, page.checksum,
                                          page.crc};
         for (std::uint64_t value : record) {
-            r21Put64(word, value);
+            pvDwgPut64(word, value);
             out.insert(out.end(), word, word + 8);
         }
     }
@@ -267,22 +253,22 @@ Tavo::ErrorStatus PvDwgR21FileController::loadHeaderPage()
     std::int32_t k = 0;
     std::int32_t e = 0;
     if (release) {
-        check = r21Get64(record);
-        u = r21Get64(record + 8);
-        dataCrc = r21Get64(record + 16);
+        check = pvDwgGet64(record);
+        u = pvDwgGet64(record + 8);
+        dataCrc = pvDwgGet64(record + 16);
         k = r21Get32(record + 24);
         e = r21Get32(record + 28);
     } else {
-        u = r21Get64(record);
-        check = r21Get64(record + 8);
+        u = pvDwgGet64(record);
+        check = pvDwgGet64(record + 8);
         k = r21Get32(record + 16);
         e = r21Get32(record + 20);
-        dataCrc = r21Get64(record + 24);
+        dataCrc = pvDwgGet64(record + 24);
     }
     unsigned char twice[16];
-    r21Put64(twice, u);
+    pvDwgPut64(twice, u);
     const unsigned shift = unsigned(u & 31);
-    r21Put64(twice + 8, release && shift != 0 ? (u << shift) | (u >> (64 - shift)) : u);
+    pvDwgPut64(twice + 8, release && shift != 0 ? (u << shift) | (u >> (64 - shift)) : u);
     const std::uint64_t expected =
             release ? PvDwgR21Crc64<CrcN>::calculate(twice, 16, 0x4211F0F5FFA5216CULL)
                     : PvDwgR21Crc64<CrcR>::calculate(twice, 16, 0x4211F0F5FFA5216CULL);
@@ -396,8 +382,8 @@ Tavo::ErrorStatus PvDwgR21FileController::loadPagesMap()
     m_pages.assign(m_header.pagesMaxId + 1, Page());
     std::uint64_t offset = 0;
     for (std::size_t at = 0; at + 16 <= map.size(); at += 16) {
-        const std::uint64_t size = r21Get64(map.data() + at);
-        const std::int64_t id = static_cast<std::int64_t>(r21Get64(map.data() + at + 8));
+        const std::uint64_t size = pvDwgGet64(map.data() + at);
+        const std::int64_t id = static_cast<std::int64_t>(pvDwgGet64(map.data() + at + 8));
         const std::uint64_t index = id < 0 ? 0 - std::uint64_t(id) : std::uint64_t(id);
         if (index >= m_pages.size() || size > kR21MaxSection)
             return Tavo::eDwgNeedsRecovery;
@@ -454,14 +440,14 @@ Tavo::ErrorStatus PvDwgR21FileController::loadSectionsMap()
     while (end - at >= 64) {
         const unsigned char *d = map.data() + at;
         PvDwgR21SectionInfo section;
-        section.dataSize = r21Get64(d);
-        section.pageSize = r21Get64(d + 8);
-        section.encryption = r21Get64(d + 16);
-        section.nameHash = r21Get64(d + 24);
-        const std::uint64_t nameLength = r21Get64(d + 32);
-        section.reserved = r21Get64(d + 40);
-        section.encoding = r21Get64(d + 48);
-        const std::uint64_t pageCount = r21Get64(d + 56);
+        section.dataSize = pvDwgGet64(d);
+        section.pageSize = pvDwgGet64(d + 8);
+        section.encryption = pvDwgGet64(d + 16);
+        section.nameHash = pvDwgGet64(d + 24);
+        const std::uint64_t nameLength = pvDwgGet64(d + 32);
+        section.reserved = pvDwgGet64(d + 40);
+        section.encoding = pvDwgGet64(d + 48);
+        const std::uint64_t pageCount = pvDwgGet64(d + 56);
         at += 64;
         if (nameLength > end - at || (nameLength & 1) != 0)
             return Tavo::eDwgNeedsRecovery;
@@ -479,13 +465,13 @@ Tavo::ErrorStatus PvDwgR21FileController::loadSectionsMap()
         for (std::uint64_t i = 0; i < pageCount; ++i, at += 56) {
             const unsigned char *r = map.data() + at;
             PvDwgR21SectionInfo::PageRecord page;
-            page.dataOffset = r21Get64(r);
-            page.pageSize = r21Get64(r + 8);
-            page.id = static_cast<std::int64_t>(r21Get64(r + 16));
-            page.dataSize = r21Get64(r + 24);
-            page.storedSize = r21Get64(r + 32) & 0xFFFFFFFFu;
-            page.checksum = r21Get64(r + 40);
-            page.crc = r21Get64(r + 48);
+            page.dataOffset = pvDwgGet64(r);
+            page.pageSize = pvDwgGet64(r + 8);
+            page.id = static_cast<std::int64_t>(pvDwgGet64(r + 16));
+            page.dataSize = pvDwgGet64(r + 24);
+            page.storedSize = pvDwgGet64(r + 32) & 0xFFFFFFFFu;
+            page.checksum = pvDwgGet64(r + 40);
+            page.crc = pvDwgGet64(r + 48);
             section.pages.push_back(page);
         }
         // The section's length is covered by its pages, gaps between them at most a page each.
@@ -737,8 +723,8 @@ void PvDwgR21FileController::writeHeaderPage()
     unsigned char record[272];
     m_header.write(record);
     std::memset(record + 264, 0, 8);
-    r21Put64(record + 264,
-             PvDwgR21Crc64<CrcN>::calculate(record, 272, ~pvDwgR21ReleaseHeaderSeed(272)));
+    pvDwgPut64(record + 264,
+               PvDwgR21Crc64<CrcN>::calculate(record, 272, ~pvDwgR21ReleaseHeaderSeed(272)));
 
     PvBinaryData packed;
     m_pCompressor->compress(record, 272, packed);
@@ -751,9 +737,9 @@ void PvDwgR21FileController::writeHeaderPage()
     const std::uint64_t u = m_random.pair(p);
     m_random.setIndex(p);
     unsigned char twice[16];
-    r21Put64(twice, u);
+    pvDwgPut64(twice, u);
     const unsigned shift = unsigned(u & 31);
-    r21Put64(twice + 8, shift != 0 ? (u << shift) | (u >> (64 - shift)) : u);
+    pvDwgPut64(twice + 8, shift != 0 ? (u << shift) | (u >> (64 - shift)) : u);
     const std::uint64_t checkValue =
             PvDwgR21Crc64<CrcN>::calculate(twice, 16, 0x4211F0F5FFA5216CULL);
 
@@ -762,15 +748,13 @@ void PvDwgR21FileController::writeHeaderPage()
     const std::uint32_t recordLength = std::uint32_t(r21RoundUp(32 + n, 8));
     unsigned char copy[3 * 239];
     std::memcpy(copy, filler, recordLength);
-    r21Put64(copy, checkValue);
-    r21Put64(copy + 8, u);
-    r21Put64(copy + 16, dataCrc);
+    pvDwgPut64(copy, checkValue);
+    pvDwgPut64(copy + 8, u);
+    pvDwgPut64(copy + 16, dataCrc);
     const std::int32_t k = compressed ? std::int32_t(n) : -272;
     const std::int32_t e = compressed ? 0 : -1;
-    for (int i = 0; i < 4; ++i) {
-        copy[24 + i] = static_cast<unsigned char>(std::uint32_t(k) >> (8 * i));
-        copy[28 + i] = static_cast<unsigned char>(std::uint32_t(e) >> (8 * i));
-    }
+    pvDwgPut32(copy + 24, std::uint32_t(k));
+    pvDwgPut32(copy + 28, std::uint32_t(e));
     std::memcpy(copy + 32, stored, n);
     std::uint32_t at = 0;
     for (; at + recordLength <= sizeof data; at += recordLength)

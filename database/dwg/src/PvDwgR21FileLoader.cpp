@@ -7,6 +7,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "PvDwgBytes.h"
 #include "PvDwgR21FSplitStreamFiler.h"
 #include "PvException.h"
 #include "PvStreamBuf.h"
@@ -19,14 +20,6 @@ KtRxObject *makePvDwgR21FileLoader()
 {
     return new PvDwgR21FileLoader;
 }
-
-std::uint32_t r21LdrLong(const unsigned char *p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-           | (std::uint32_t(p[3]) << 24);
-}
-
-// The class record's item class id of an entity.
 
 } // namespace
 
@@ -45,13 +38,7 @@ PvDwgR21FileLoader::~PvDwgR21FileLoader()
 Tavo::ErrorStatus PvDwgR21FileLoader::startDbLoading(KtDbDatabase *database,
                                                      KtDbHostApplicationProgressMeter *meter)
 {
-    (void)KtDbFilerController::startDbLoading(database, meter);
-    if (database == nullptr || stream() == nullptr)
-        return Tavo::eNoDatabase;
-    m_sections = PvDwgFileSectionsInfo();
-    m_unreadHandles.setLogicalLength(0);
-    m_unreadTypes.setLogicalLength(0);
-    return loadFileHeader();
+    return startLoadingFileHeader(database, meter);
 }
 
 void PvDwgR21FileLoader::requireSection(const wchar_t *name, PvFlatMemBuf &out)
@@ -77,9 +64,9 @@ void PvDwgR21FileLoader::loadContainer()
     file->seek(0, PvIO::eSeekBegin);
     file->readBytes(plain, sizeof plain);
     setMaintenanceRelease(plain[0x0B]);
-    m_sections.previewAddress = r21LdrLong(plain + 0x0D);
+    m_sections.previewAddress = pvDwgGet32(plain + 0x0D);
     m_fileCodePage = static_cast<short>(plain[0x13] | (plain[0x14] << 8));
-    m_securityFlags = r21LdrLong(plain + 0x18);
+    m_securityFlags = pvDwgGet32(plain + 0x18);
 
     setRawStream(file);
     setContainerVersion(dwgVersion());
@@ -182,7 +169,7 @@ std::uint32_t PvDwgR21FileLoader::openSectionData(PvFlatMemBuf &section)
         at += 4;
     if (section.length() < at + 4)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
-    const std::uint32_t size = r21LdrLong(section.buffer() + 16);
+    const std::uint32_t size = pvDwgGet32(section.buffer() + 16);
     const std::uint64_t rest = section.length() - at;
     if (size > rest)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
@@ -221,29 +208,16 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadHeader()
 
 KtDbDatabase *PvDwgR21FileLoader::loadDbHeader(KtDbHostApplicationServices *)
 {
-    auto *db = new KtDbDatabase(true, false);
-    (void)KtDbFilerController::startDbLoading(db, nullptr);
-    try {
+    return loadDbHeaderBy([this] {
         loadContainer();
-        if (loadHeader() == Tavo::eOk)
-            return db;
-    } catch (const PvException &) {
-    }
-    (void)KtDbFilerController::startDbLoading(nullptr, nullptr);
-    delete db;
-    return nullptr;
+        return loadHeader() == Tavo::eOk;
+    });
 }
 
 KtDbObject *PvDwgR21FileLoader::loadObject(std::uint64_t location)
 {
     if (database() == nullptr || m_objects == nullptr || stream() != m_objects.get())
         return nullptr;
-    if (m_objectBuffers.inUse() >= kMaxObjectNesting)
-        return nullptr;
     PvDwgR21FSplitStreamFiler filer;
-    try {
-        return loadObject(&filer, location);
-    } catch (const PvException &) {
-        return nullptr;
-    }
+    return loadObjectCaught(filer, location);
 }

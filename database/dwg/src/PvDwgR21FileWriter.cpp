@@ -14,6 +14,7 @@
 #include "KtDbVbaProject.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgVersionText.h"
+#include "PvDwgBytes.h"
 #include "PvDwgUtf16.h"
 #include "PvException.h"
 #include "PvSecurityParams.h"
@@ -31,12 +32,6 @@ constexpr std::uint64_t kR21wPagesBase = 0x480;
 [[noreturn]] void r21wFail(Tavo::ErrorStatus status)
 {
     throw PvErrorStatus(status);
-}
-
-void r21wPutWord(unsigned char *p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 std::uint64_t r21wRoundUp(std::uint64_t value, std::uint64_t step)
@@ -349,10 +344,8 @@ void PvDwgR21FileWriter::writePagesMap()
     map.reserve(16 * m_pages.size());
     for (const PvDwgR21FileController::Page &page : m_pages) {
         unsigned char entry[16];
-        for (int i = 0; i < 8; ++i) {
-            entry[i] = static_cast<unsigned char>(page.size >> (8 * i));
-            entry[8 + i] = static_cast<unsigned char>(std::uint64_t(page.id) >> (8 * i));
-        }
+        pvDwgPut64(entry, page.size);
+        pvDwgPut64(entry + 8, std::uint64_t(page.id));
         map.insert(map.end(), entry, entry + 16);
     }
     SysPageInfo info;
@@ -393,18 +386,18 @@ void PvDwgR21FileWriter::writeMetadata()
     std::memcpy(head, text, 6);
     head[0x0B] = static_cast<unsigned char>(maintenanceRelease() & 0xFF);
     head[0x0C] = 3;
-    r21wPutWord(head + 0x0D, m_previewOffset);
+    pvDwgPut32(head + 0x0D, m_previewOffset);
     head[0x11] = 0x1F;
     head[0x12] = 8;
     const code_page_id codePage =
             s_pServices ? s_pServices->systemCodePage() : _getDefaultSystemCodePage();
     head[0x13] = static_cast<unsigned char>(static_cast<int>(codePage) & 0xFF);
     head[0x14] = static_cast<unsigned char>((static_cast<int>(codePage) >> 8) & 0xFF);
-    r21wPutWord(head + 0x18, std::uint32_t(securityParams().flags));
-    r21wPutWord(head + 0x20, m_summaryOffset);
-    r21wPutWord(head + 0x24, m_vbaOffset);
-    r21wPutWord(head + 0x28, 0x80);
-    r21wPutWord(head + 0x2C, m_appInfoOffset);
+    pvDwgPut32(head + 0x18, std::uint32_t(securityParams().flags));
+    pvDwgPut32(head + 0x20, m_summaryOffset);
+    pvDwgPut32(head + 0x24, m_vbaOffset);
+    pvDwgPut32(head + 0x28, 0x80);
+    pvDwgPut32(head + 0x2C, m_appInfoOffset);
     raw->setBytes(0, head, sizeof head);
     (void)raw->seek(raw->length(), PvIO::eSeekBegin);
 }
@@ -426,9 +419,7 @@ Tavo::ErrorStatus PvDwgR21FileWriter::writeDatabase(KtDbDatabase *database)
     setRawStream(raw);
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
-        SecurityParams *params = this->database()->cloneSecurityParams();
-        es = prepareWriting(params);
-        KtDbDatabase::disposeSecurityParams(params);
+        es = prepareWritingFor(*this->database());
         if (es != Tavo::eOk)
             r21wFail(es);
         createSectionsMap();

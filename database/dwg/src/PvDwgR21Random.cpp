@@ -1,6 +1,7 @@
 // The random words and check block of 2007-generation DWG files.
 #include "PvDwgR21Random.h"
 
+#include "PvDwgBytes.h"
 #include "PvDwgR21Crc64.h"
 
 #include <random>
@@ -11,12 +12,6 @@ std::uint64_t rotateWord(std::uint64_t v, std::uint64_t amount)
 {
     const unsigned int a = static_cast<unsigned int>(amount & 31);
     return a == 0 ? v : (v << a) | (v >> (64 - a));
-}
-
-void storeWord(unsigned char *bytes, std::uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 } // namespace
@@ -101,7 +96,7 @@ std::uint64_t PvDwgR21CheckData::calculateCrcN()
     work[7] = rotateWord(work[6], work[6]);
     unsigned char bytes[64];
     for (int i = 0; i < 8; ++i)
-        storeWord(bytes + 8 * i, work[i]);
+        pvDwgPut64(bytes + 8 * i, work[i]);
     return PvDwgR21Crc64<CrcN>::calculate(bytes, 64, ~b);
 }
 
@@ -117,17 +112,17 @@ std::uint64_t PvDwgR21CheckData::calculateCrcR()
     work[7] = rotateWord(work[6], work[6]);
     unsigned char bytes[64];
     for (int i = 0; i < 8; ++i)
-        storeWord(bytes + 8 * i, work[i]);
+        pvDwgPut64(bytes + 8 * i, work[i]);
     return PvDwgR21Crc64<CrcR>::calculate(bytes, 64, ~a);
 }
 
 void PvDwgR21CheckData::store(unsigned char *bytes) const
 {
-    storeWord(bytes, n);
-    storeWord(bytes + 8, r);
-    storeWord(bytes + 16, a);
-    storeWord(bytes + 24, b);
-    storeWord(bytes + 32, c);
+    pvDwgPut64(bytes, n);
+    pvDwgPut64(bytes + 8, r);
+    pvDwgPut64(bytes + 16, a);
+    pvDwgPut64(bytes + 24, b);
+    pvDwgPut64(bytes + 32, c);
 }
 
 std::uint64_t PvDwgR21CheckData::spreadFlags(std::uint64_t w, std::uint32_t v)

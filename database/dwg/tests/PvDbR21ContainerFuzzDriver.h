@@ -11,6 +11,22 @@
 #include <cstddef>
 #include <cstdint>
 
+/// Opens the container over raw: the header page and the maps, then every section while each
+/// step answers eOk; the first other status.
+inline Tavo::ErrorStatus pvR21OpenContainer(PvDwgR21FileController &controller, PvFlatMemBuf &raw)
+{
+    controller.setRawStream(&raw);
+    Tavo::ErrorStatus es = controller.loadHeaderPage();
+    if (es == Tavo::eOk)
+        es = controller.loadMaps();
+    PvFlatMemBuf section;
+    for (const PvDwgR21SectionInfo &info : controller.sections()) {
+        if (es == Tavo::eOk)
+            es = controller.readSection(info, section);
+    }
+    return es;
+}
+
 /// Answers 0; a fault shows as a crash or a sanitizer report. Damage may answer any status.
 inline int pvFuzzDbR21Container(const std::uint8_t *data, std::size_t size)
 {
@@ -20,16 +36,8 @@ inline int pvFuzzDbR21Container(const std::uint8_t *data, std::size_t size)
         std::copy(data, data + size, raw.buffer());
     raw.rewind();
     PvDwgR21FileController controller;
-    controller.setRawStream(&raw);
     try {
-        Tavo::ErrorStatus es = controller.loadHeaderPage();
-        if (es == Tavo::eOk)
-            es = controller.loadMaps();
-        PvFlatMemBuf section;
-        for (const PvDwgR21SectionInfo &info : controller.sections()) {
-            if (es == Tavo::eOk)
-                es = controller.readSection(info, section);
-        }
+        (void)pvR21OpenContainer(controller, raw);
     } catch (const PvException &) {
         // A status thrown for damage is a sound answer.
     }

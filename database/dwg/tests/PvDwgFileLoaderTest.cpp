@@ -87,30 +87,20 @@ TEST_F(PvDwgFileLoaderTest, ModularNumbersOfTheObjectMap)
     EXPECT_EQ(handle, 129u);
 
     // Over-long codes and codes cut by the end of the stream need recovery.
+    const auto readHandle = [](PvDwgFileLoader &l) {
+        std::uint64_t v = 0;
+        (void)l.readHandleOffset(v);
+    };
+    const auto readMap = [](PvDwgFileLoader &l) {
+        std::int32_t v = 0;
+        (void)l.readMapOffset(v);
+    };
     open(std::string(11, '\x80'));
-    EXPECT_EQ(thrown(
-                      [](PvDwgFileLoader &l) {
-                          std::uint64_t v = 0;
-                          (void)l.readHandleOffset(v);
-                      },
-                      m_loader),
-              Tavo::eDwgNeedsRecovery);
+    EXPECT_EQ(thrown(readHandle, m_loader), Tavo::eDwgNeedsRecovery);
     open(std::string(7, '\x80'));
-    EXPECT_EQ(thrown(
-                      [](PvDwgFileLoader &l) {
-                          std::int32_t v = 0;
-                          (void)l.readMapOffset(v);
-                      },
-                      m_loader),
-              Tavo::eDwgNeedsRecovery);
+    EXPECT_EQ(thrown(readMap, m_loader), Tavo::eDwgNeedsRecovery);
     open("\x80");
-    EXPECT_EQ(thrown(
-                      [](PvDwgFileLoader &l) {
-                          std::int32_t v = 0;
-                          (void)l.readMapOffset(v);
-                      },
-                      m_loader),
-              Tavo::eDwgNeedsRecovery);
+    EXPECT_EQ(thrown(readMap, m_loader), Tavo::eDwgNeedsRecovery);
 }
 
 TEST_F(PvDwgFileLoaderTest, CountedTextsAreBoundedByTheStream)

@@ -2,6 +2,7 @@
 // damaged or cut copies of them.
 #include "PvDwgR21FileController.h"
 
+#include "PvDbR21ContainerFuzzDriver.h"
 #include "PvFlatMemBuf.h"
 #include "PvTestSupport.h"
 
@@ -37,21 +38,6 @@ void r21Fill(PvFlatMemBuf &buffer, const std::vector<unsigned char> &bytes, std:
     buffer.rewind();
 }
 
-// Opens the container over bytes: header page and maps, then every section.
-Tavo::ErrorStatus r21Open(PvDwgR21FileController &controller, PvFlatMemBuf &raw)
-{
-    controller.setRawStream(&raw);
-    Tavo::ErrorStatus es = controller.loadHeaderPage();
-    if (es == Tavo::eOk)
-        es = controller.loadMaps();
-    PvFlatMemBuf section;
-    for (const PvDwgR21SectionInfo &info : controller.sections()) {
-        if (es == Tavo::eOk)
-            es = controller.readSection(info, section);
-    }
-    return es;
-}
-
 class PvDwgR21FileControllerTest : public ::testing::Test
 {
 protected:
@@ -72,7 +58,7 @@ TEST_F(PvDwgR21FileControllerTest, ReadsTheMapsAndEverySectionOfARealDrawing)
     PvFlatMemBuf raw;
     r21Fill(raw, m_bytes, m_bytes.size());
     PvDwgR21FileController controller;
-    ASSERT_EQ(r21Open(controller, raw), Tavo::eOk);
+    ASSERT_EQ(pvR21OpenContainer(controller, raw), Tavo::eOk);
     EXPECT_EQ(controller.damagedPages(), 0);
     EXPECT_EQ(controller.fileHeader().headerSize, 0x70u);
     EXPECT_EQ(controller.fileHeader().fileSize, m_bytes.size());
@@ -94,7 +80,7 @@ TEST_F(PvDwgR21FileControllerTest, ADataPageFailingItsCrcReadsAsZeroAndIsCounted
     PvFlatMemBuf raw;
     r21Fill(raw, m_bytes, m_bytes.size());
     PvDwgR21FileController controller;
-    ASSERT_EQ(r21Open(controller, raw), Tavo::eOk);
+    ASSERT_EQ(pvR21OpenContainer(controller, raw), Tavo::eOk);
     const PvDwgR21SectionInfo *objects = controller.findSection(L"AcDb:AcDbObjects");
     ASSERT_NE(objects, nullptr);
     ASSERT_FALSE(objects->pages.empty());
@@ -118,7 +104,7 @@ TEST_F(PvDwgR21FileControllerTest, CutFilesAnswerWithoutCrashing)
         PvFlatMemBuf raw;
         r21Fill(raw, m_bytes, std::min(length, m_bytes.size() - 1));
         PvDwgR21FileController controller;
-        const Tavo::ErrorStatus es = r21Open(controller, raw);
+        const Tavo::ErrorStatus es = pvR21OpenContainer(controller, raw);
         // The header copy at the end is gone, so the maps may still be whole; what is lost must
         // show as a status or as counted pages.
         if (es == Tavo::eOk && length > 0x480) {
