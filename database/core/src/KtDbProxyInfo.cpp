@@ -94,6 +94,25 @@ bool piSameFormat(bool fileFiler, bool dataIsDxf, bool dxfFiler, std::uint32_t f
     return dataVersion == target || (dataVersion < target && target < 22);
 }
 
+// The first class number the class dictionary gives to classes of its own; the numbers below
+// stand for the record types every file version knows.
+constexpr std::uint32_t kPiFirstDrawingClass = 500;
+// The versions from R13 on, whose DXF files carry class records.
+constexpr int kPiFirstClassesVersion = 17;
+
+// A record type every DXF file from R13 on holds: one of the fixed classes, or a type the DXF
+// reader met without class record (it marks those records by their class name).
+bool piIsBuiltInType(std::uint32_t classNumber, const KtDbProxyClass *record)
+{
+    const std::uint32_t number = classNumber & 0xFFFF;
+    if (number > 0 && number < kPiFirstDrawingClass)
+        return true;
+    const wchar_t *name = record ? record->m_pClassName : nullptr;
+    return name
+           && (std::wcscmp(name, L"AcDbDxfZombieEntity") == 0
+               || std::wcscmp(name, L"AcDbDxfZombieObject") == 0);
+}
+
 std::mutex &piAnnounceMutex()
 {
     static std::mutex mutex;
@@ -258,8 +277,14 @@ void KtDbProxyInfo::adjustProxyForSave(KtDbDxfFiler *filer) const
 {
     int version = 0, release = 0;
     piFilerVersion(filer, version, release);
-    m_unchanged = piSameFormat(filer->filerType() == KtDb::kFileFiler, m_dataIsDxf, true,
-                               m_drawingFormat, version);
+    const bool fileFiler = filer->filerType() == KtDb::kFileFiler;
+    m_unchanged = piSameFormat(fileFiler, m_dataIsDxf, true, m_drawingFormat, version);
+    // Groups kept from a DXF file go out as they came to any later DXF version, and a record
+    // type every version knows to any version: a proxy record would hide the type from readers
+    // and cut an attribute or vertex out of its owner's sequence.
+    if (!m_unchanged && fileFiler && m_dataIsDxf && version >= kPiFirstClassesVersion)
+        m_unchanged = static_cast<int>(m_drawingFormat & 0xFFFF) <= version
+                      || piIsBuiltInType(m_originalClassNumber, m_pOriginalClass);
 }
 
 Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)

@@ -20,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -125,6 +127,59 @@ std::vector<std::string> corpusSaveLoadClasses(const std::string &path)
         }
     }
     return names;
+}
+
+// The records of a text DXF file's ENTITIES section in order: each type name, with " 66" added
+// to one that says sub-entities follow.
+std::vector<std::string> corpusSaveLoadEntitySequence(const std::string &path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> records;
+    std::string code, value;
+    bool inEntities = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        code = corpusSaveLoadTrim(code);
+        value = corpusSaveLoadTrim(value);
+        if (code == "2" && value == "ENTITIES") {
+            inEntities = true;
+        } else if (inEntities && code == "0") {
+            if (value == "ENDSEC")
+                break;
+            records.push_back(value);
+        } else if (inEntities && code == "66" && value == "1" && !records.empty()) {
+            records.back() += " 66";
+        }
+    }
+    return records;
+}
+
+// Whether the file holds the text anywhere (a text or binary DXF file).
+bool corpusSaveLoadHolds(const std::string &path, const std::string &text)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find(text) != std::string::npos;
+}
+
+// Saves db as version (precision -1: binary) to a temporary file and loads it into reloaded;
+// the text file's ENTITIES sequence goes to sequence. The file is removed.
+void corpusSaveLoadAgain(KtDbDatabase &db, KtDb::KtDbDwgVersion version, int precision,
+                         KtDbDatabase &reloaded, std::vector<std::string> &sequence,
+                         bool &holdsProxy)
+{
+    char name[] = "/tmp/pvCorpusKeptXXXXXX.dxf";
+    const int fd = mkstemps(name, 4);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::wstring saved = std::filesystem::path(name).wstring();
+    const Tavo::ErrorStatus written = db.dxfOut(saved.c_str(), precision, version);
+    const Tavo::ErrorStatus read = written == Tavo::eOk ? reloaded.dxfIn(saved.c_str()) : written;
+    if (precision >= 0)
+        sequence = corpusSaveLoadEntitySequence(name);
+    holdsProxy = corpusSaveLoadHolds(name, "ACAD_PROXY_ENTITY");
+    std::remove(name);
+    ASSERT_EQ(written, Tavo::eOk);
+    ASSERT_EQ(read, Tavo::eOk);
 }
 
 class PvDbDxfCorpusSaveLoadTest : public PvDbDxfRuntimeTest
@@ -307,4 +362,44 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AnonymousBlocksKeepTheirNamesAndFramingThrough
     ASSERT_EQ(written, Tavo::eOk);
     ASSERT_EQ(read, Tavo::eOk);
     check(second);
+}
+
+TEST_F(PvDbDxfCorpusSaveLoadTest, KeptRecordsGoOutInTheirOwnFormToLaterVersions)
+{
+    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+        GTEST_SKIP() << "no corpus";
+    // Its ATTDEFs, ATTRIB, SHAPE and DIMENSION are kept as their DXF groups.
+    const std::string source =
+            corpusSaveLoadDir() + "/dxf/libredwg/test__test-data__2000__entities-2d.dxf";
+    KtDbDatabase first(false, true);
+    ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    const std::map<std::string, int> counts = corpusSaveLoadCounts(corpusSaveLoadObjects(first));
+    ASSERT_EQ(counts.at("ATTRIB"), 1);
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        int precision;
+    };
+
+    for (const Case &c :
+         {Case{KtDb::kDwgAC1018, 16}, Case{KtDb::kDwgAC1021, 16}, Case{KtDb::kDwgAC1024, 16},
+          Case{KtDb::kDwgAC1027, 16}, Case{KtDb::kDwgAC1027, -1}}) {
+        SCOPED_TRACE(std::to_string(c.version) + (c.precision < 0 ? " binary" : " text"));
+        KtDbDatabase second(false, true);
+        std::vector<std::string> sequence;
+        bool holdsProxy = true;
+        corpusSaveLoadAgain(first, c.version, c.precision, second, sequence, holdsProxy);
+        // No record became a proxy, and the attribute stays in its INSERT's sequence.
+        EXPECT_FALSE(holdsProxy);
+        EXPECT_EQ(corpusSaveLoadCounts(corpusSaveLoadObjects(second)), counts);
+        if (c.precision >= 0) {
+            const auto attrib = std::find(sequence.begin(), sequence.end(), "ATTRIB");
+            ASSERT_NE(attrib, sequence.end());
+            ASSERT_NE(attrib, sequence.begin());
+            EXPECT_EQ(*(attrib - 1), "INSERT 66");
+            ASSERT_NE(attrib + 1, sequence.end());
+            EXPECT_EQ(*(attrib + 1), "SEQEND");
+        }
+    }
 }
