@@ -150,6 +150,28 @@ KtDbProxyClass *dxfObjPlaceholderClass(KtDbClassDictionaryEx *classes, const KtR
                                          dxfName, L"", 0, entity, false, 0, 0);
 }
 
+// The complex entity a sub-entity belongs to: the one its owner group names when that is an
+// entity, else the one it follows in the file (files that leave the owner out, or name the space
+// or block the complex entity lies in).
+KtDbObjectId dxfObjSubEntityOwner(const KtDbObjectId &named, const KtDbObjectId &followed)
+{
+    KtDbObject *owner = nullptr;
+    if (!named.isNull() && ktdbOpenKtDbObject(owner, named, KtDb::kForRead, true) == Tavo::eOk) {
+        const bool entity = KtDbEntity::cast(owner) != nullptr;
+        (void)owner->close();
+        if (entity)
+            return named;
+    }
+    return followed.isNull() ? named : followed;
+}
+
+// A placeholder of a record type that owns a sequence of sub-entities in DXF files.
+bool dxfObjIsComplexPlaceholder(const KtDbEntity *entity, const wchar_t *typeName)
+{
+    return KtDbUndeadEntity::cast(entity)
+           && (dxfObjIs(typeName, L"INSERT") || dxfObjIs(typeName, L"POLYLINE"));
+}
+
 } // namespace
 
 // ---- classes and objects --------------------------------------------------------------------
@@ -540,15 +562,19 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         delete object;
         return Tavo::eOk;
     }
-    if (madeProxy
+    if (KtDbUndeadEntity::cast(entity)
         && (dxfObjIs(m_entityTypeName, L"ATTRIB") || dxfObjIs(m_entityTypeName, L"VERTEX"))) {
         // A placeholder of a sub-entity stays with its owner, outside the space.
-        if (entity->ownerId().isNull() && !m_lastComplexId.isNull())
-            entity->setOwnerId(m_lastComplexId);
+        const KtDbObjectId owner = dxfObjSubEntityOwner(entity->ownerId(), m_lastComplexId);
+        if (owner != entity->ownerId())
+            entity->setOwnerId(owner);
         (void)entity->close();
         return Tavo::eOk;
     }
     (void)attachToOwner(entity);
+    // The sub-entities that follow a kept INSERT or POLYLINE are its own.
+    if (dxfObjIsComplexPlaceholder(entity, m_entityTypeName))
+        m_lastComplexId = entity->objectId();
     (void)entity->close();
     return Tavo::eOk;
 }
@@ -561,10 +587,10 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
     const bool seqEnd = KtDbSequenceEnd::cast(entity) != nullptr;
     if (vertex || attribute || seqEnd) {
         // A file without owner groups puts sub-entities right after their owner.
-        if (ownerId.isNull() && !m_lastComplexId.isNull()) {
-            ownerId = m_lastComplexId;
+        const KtDbObjectId named = ownerId;
+        ownerId = dxfObjSubEntityOwner(named, m_lastComplexId);
+        if (ownerId != named)
             entity->setOwnerId(ownerId);
-        }
         KtDbObject *ownerObject = nullptr;
         if (ownerId.isNull()
             || ktdbOpenKtDbObjectEx(ownerObject, ownerId, KtDb::kForWrite, false, true)
@@ -577,28 +603,30 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
             (void)entity->erase(true);
             return Tavo::eOk;
         }
+        // The owner made a sequence end of its own when it closed after reading "66 1" or
+        // taking its first sub-entity; the file's takes its place and the made one goes.
+        const auto takeSeqEnd = [&entity](KtDbEntitySeqEndContainer &chain) {
+            const KtDbObjectId made = chain.seqEndId();
+            chain.setSeqEndId(entity->objectId());
+            KtDbObject *former = nullptr;
+            if (!made.isNull() && made != entity->objectId()
+                && ktdbOpenKtDbObject(former, made, KtDb::kForWrite) == Tavo::eOk && former) {
+                (void)former->erase(true);
+                (void)former->close();
+            }
+        };
         if (KtDb2dPolyline::cast(ownerObject)) {
             auto *poly = dxfObjImpOf<KtDb2dPolylineImp>(ownerObject);
             if (seqEnd)
-                poly->setSequenceEnd(entity->objectId());
+                takeSeqEnd(poly->chain());
             else if (KtDb2dVertex::cast(entity))
                 (void)poly->append(entity);
         } else if (KtDbBlockReference::cast(ownerObject)) {
             auto *ref = dxfObjImpOf<KtDbBlockReferenceImp>(ownerObject);
             if (attribute)
                 (void)ref->append(entity);
-            else if (seqEnd && ownerObject->isA() == KtDbBlockReference::desc()) {
-                // The reference made a sequence end of its own when it closed after reading
-                // "66 1"; the file's takes its place and the made one goes.
-                const KtDbObjectId made = ref->chain().seqEndId();
-                ref->chain().setSeqEndId(entity->objectId());
-                KtDbObject *former = nullptr;
-                if (!made.isNull() && made != entity->objectId()
-                    && ktdbOpenKtDbObject(former, made, KtDb::kForWrite) == Tavo::eOk && former) {
-                    (void)former->erase(true);
-                    (void)former->close();
-                }
-            }
+            else if (seqEnd && ownerObject->isA() == KtDbBlockReference::desc())
+                takeSeqEnd(ref->chain());
         }
         // Owners of other entity classes, and the polyline and mesh classes not built yet,
         // leave the entity unattached.
@@ -608,10 +636,13 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
         return Tavo::eOk;
     }
 
+    // Sub-entities follow their owner at once: any other entity ends the sequence.
     if (KtDb2dPolyline::cast(entity) || KtDb3dPolyline::cast(entity)
         || KtDbPolygonMesh::cast(entity) || KtDbPolyFaceMesh::cast(entity)
         || KtDbBlockReference::cast(entity))
         m_lastComplexId = entity->objectId();
+    else
+        m_lastComplexId = KtDbObjectId();
     if (ownerId.isNull()) {
         KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
         KtDbStub *current = imp->currentDxfBlockStub();

@@ -403,3 +403,31 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, KeptRecordsGoOutInTheirOwnFormToLaterVersions)
         }
     }
 }
+
+TEST_F(PvDbDxfCorpusSaveLoadTest, AttributesOfAKeptInsertFollowItInItsSequence)
+{
+    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+        GTEST_SKIP() << "no corpus";
+    // An INSERT kept as its groups, whose ATTRIBs and SEQEND name the space as their owner.
+    const std::string source =
+            corpusSaveLoadDir() + "/dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf";
+    KtDbDatabase first(false, true);
+    ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    const std::map<std::string, std::string> loaded = corpusSaveLoadObjects(first);
+    ASSERT_EQ(corpusSaveLoadCounts(loaded).at("ATTRIB"), 3);
+
+    for (int precision : {16, -1}) {
+        SCOPED_TRACE(precision);
+        KtDbDatabase second(false, true);
+        std::vector<std::string> sequence;
+        bool holdsProxy = true;
+        corpusSaveLoadAgain(first, KtDb::kDwgAC1027, precision, second, sequence, holdsProxy);
+        EXPECT_EQ(corpusSaveLoadObjects(second), loaded);
+        if (precision >= 0) {
+            const std::vector<std::string> chain = {"INSERT 66", "ATTRIB", "ATTRIB", "ATTRIB",
+                                                    "SEQEND"};
+            EXPECT_NE(std::search(sequence.begin(), sequence.end(), chain.begin(), chain.end()),
+                      sequence.end());
+        }
+    }
+}
