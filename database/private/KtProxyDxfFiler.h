@@ -28,6 +28,9 @@ struct resbuf;
 /// A count or id the data cannot hold ends reading: the status becomes eInvalidInput and
 /// every later read answers it with the "no group" code -9999. Reading past the end of
 /// sound data answers -9999 with eOk.
+///
+/// As with the file's input filer, the text or bytes of a group that readResBuf gives out stay
+/// the filer's: they last until the next read, and the filer frees them.
 class PVDATABASE_EXPORT KtProxyDxfFiler : public KtDbDxfFiler
 {
 public:
@@ -140,6 +143,8 @@ private:
     bool readText(KtString &text);
     /// Marks the data damaged and ends reading.
     void damaged();
+    /// Frees the text or bytes readResBuf gave out last.
+    void releaseGiven();
     void stepToValue();
 
     int m_state = kClosed;
@@ -165,6 +170,8 @@ private:
     std::uint64_t m_pushBackStringPos = 0;
     int m_pushBackIdIndex = 0;
     bool m_damaged = false;
+    // The text or bytes (C heap) of the group readResBuf gave out last.
+    void *m_pGiven = nullptr;
 };
 
 /// The proxy filer bound to one placeholder's data: openR reads the groups stored there,

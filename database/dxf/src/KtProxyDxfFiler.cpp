@@ -12,6 +12,7 @@
 #include "TavoResBuf.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -78,8 +79,15 @@ KtProxyDxfFiler::~KtProxyDxfFiler()
     dropStreams();
 }
 
+void KtProxyDxfFiler::releaseGiven()
+{
+    std::free(m_pGiven);
+    m_pGiven = nullptr;
+}
+
 void KtProxyDxfFiler::dropStreams()
 {
+    releaseGiven();
     if (m_ownsStreams) {
         if (m_pStrings != m_pData)
             delete m_pStrings;
@@ -544,11 +552,17 @@ Tavo::ErrorStatus KtProxyDxfFiler::readResBuf(resbuf *rb)
     }
     if (!rb)
         return Tavo::eNullPtr;
+    releaseGiven();
     rb->restype = static_cast<short>(m_code);
     if (!readValue(rb)) {
         rb->restype = -9999;
         return m_status;
     }
+    const KtDb::DwgDataType type = ktdbGroupCodeToType(static_cast<short>(m_code));
+    if (type == KtDb::kDataText || type == KtDb::kDataHandle)
+        m_pGiven = rb->resval.rstring;
+    else if (type == KtDb::kDataBinaryChunk)
+        m_pGiven = rb->resval.rbinary.buf;
     m_state = kBeforeGroup;
     return Tavo::eOk;
 }
@@ -788,9 +802,8 @@ Tavo::ErrorStatus KtProxyDxfFiler::doCopyFilerOneItem(KtDbDxfFiler *source, KtDb
     const Tavo::ErrorStatus es = source->readResBuf(&rb);
     if (es != Tavo::eOk)
         return es;
-    const Tavo::ErrorStatus written = doCopyFilerOneItem(rb, target);
-    (void)ktutRelRbItemContent(rb);
-    return written;
+    // The text and bytes of rb stay the source's.
+    return doCopyFilerOneItem(rb, target);
 }
 
 Tavo::ErrorStatus KtProxyDxfFiler::copyItem(const resbuf &rb)
@@ -812,10 +825,8 @@ Tavo::ErrorStatus KtProxyDxfFiler::copyItemsTo(KtDbDxfFiler *target)
         do {
             resbuf rb{};
             es = readResBuf(&rb);
-            if (es == Tavo::eOk && rb.restype != -9999) {
+            if (es == Tavo::eOk && rb.restype != -9999)
                 (void)doCopyFilerOneItem(rb, target);
-                (void)ktutRelRbItemContent(rb);
-            }
         } while (es == Tavo::eOk && !atEndOfObject());
     }
     m_halt = true;

@@ -13,6 +13,7 @@
 #include "KtDbProxyInfo.h"
 #include "KtDbStub.h"
 #include "KtDbUndeadObject.h"
+#include "KtDbXrecord.h"
 #include "KtGePoint3d.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
@@ -54,7 +55,6 @@ public:
                 value = rb.resval.rint;
             else if (rb.restype == 1 && rb.resval.rstring)
                 label = rb.resval.rstring;
-            (void)ktutRelRbItemContent(rb);
         }
         if (value == 13)
             return Tavo::eInvalidInput;
@@ -213,7 +213,6 @@ std::vector<ProxyGroup> readAll(KtProxyDxfFiler &reader, Tavo::ErrorStatus *end 
             break;
         }
         out.push_back(groupOf(rb));
-        (void)ktutRelRbItemContent(rb);
     }
     reader.haltAtClassBoundries(true);
     return out;
@@ -619,18 +618,15 @@ TEST_F(KtProxyDxfFilerTest, LookAheadAndPushBack)
     resbuf rb{};
     ASSERT_EQ(reader.readResBuf(&rb), Tavo::eOk);
     EXPECT_EQ(groupOf(rb), text(100, L"AcDbThing"));
-    (void)ktutRelRbItemContent(rb);
     reader.haltAtClassBoundries(true);
 
     // A text group and an id group pushed back read again the same.
     for (const ProxyGroup &expected : {text(1, L"name"), reference(340, a)}) {
         ASSERT_EQ(reader.readResBuf(&rb), Tavo::eOk);
         EXPECT_EQ(groupOf(rb), expected);
-        (void)ktutRelRbItemContent(rb);
         EXPECT_EQ(reader.pushBackItem(), Tavo::eOk);
         ASSERT_EQ(reader.readResBuf(&rb), Tavo::eOk);
         EXPECT_EQ(groupOf(rb), expected);
-        (void)ktutRelRbItemContent(rb);
     }
     ASSERT_EQ(reader.readResBuf(&rb), Tavo::eOk);
     EXPECT_EQ(groupOf(rb), integer(70, 9));
@@ -643,14 +639,12 @@ TEST_F(KtProxyDxfFilerTest, LookAheadAndPushBack)
     reader.haltAtClassBoundries(false);
     ASSERT_EQ(reader.readResBuf(&rb), Tavo::eOk);
     EXPECT_EQ(groupOf(rb), text(1001, L"APP"));
-    (void)ktutRelRbItemContent(rb);
 
     // A matching marker is consumed.
     reader.openR(db.get(), &info);
     EXPECT_TRUE(reader.atSubclassData(L"AcDbThing"));
     ASSERT_EQ(reader.readResBuf(&rb), Tavo::eOk);
     EXPECT_EQ(groupOf(rb), text(1, L"name"));
-    (void)ktutRelRbItemContent(rb);
     EXPECT_EQ(reader.readResBuf(nullptr), Tavo::eNullPtr);
 }
 
@@ -827,6 +821,42 @@ TEST_F(KtProxyDxfFilerTest, ClassThatBecomesKnownTakesTheGroups)
         EXPECT_EQ(thing->close(), Tavo::eOk);
         delete opened;
     }
+}
+
+TEST_F(KtProxyDxfFilerTest, XrecordKeptAsGroupsComesBackWithItsTextsAndKeepsNone)
+{
+    // The groups of an R14 XRECORD whose first reading failed: its texts come back through the
+    // filer, which keeps what it hands out (the sanitizer build sees any text left behind).
+    KtDbClassDictionaryEx *dict = KtDbImpDatabase::of(db.get())->classDictionary();
+    ASSERT_NE(dict, nullptr);
+    KtDbProxyClass *record = dict->getProxyClassAtDxfName(L"XRECORD");
+    ASSERT_NE(record, nullptr);
+    auto *proxy = new KtDbUndeadObject;
+    KtDbProxyInfo &info = proxy->proxyInfo();
+    info.setOriginalClass(record);
+    info.setDataIsDxf(true);
+    setFormat(info, KtDb::kDwgAC1014);
+    store(info, {text(100, L"AcDbXrecord"), text(1, L"first"), integer(70, 5), text(3, L"second"),
+                 text(1000, L"third")});
+    const KtDbObjectId id = addClosed(proxy);
+
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(KtDbUndeadObject::cast(opened)->proxyInfo().turnToOriginalObject(opened, nullptr),
+              Tavo::eOk);
+    KtDbStub *stub = id;
+    auto *xrecord = KtDbXrecord::cast(stub->object());
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    ASSERT_EQ(xrecord->rbChain(&chain, db.get()), Tavo::eOk);
+    std::vector<ProxyGroup> items;
+    for (resbuf *rb = chain; rb; rb = rb->rbnext)
+        items.push_back(groupOf(*rb));
+    (void)ktutRelRb(chain);
+    EXPECT_EQ(items, (std::vector<ProxyGroup>{text(1, L"first"), integer(70, 5), text(3, L"second"),
+                                              text(1000, L"third")}));
+    EXPECT_EQ(xrecord->close(), Tavo::eOk);
+    delete opened;
 }
 
 TEST(KtProxyDxfFilerFuzz, SeedsAndHostileShapesReplay)

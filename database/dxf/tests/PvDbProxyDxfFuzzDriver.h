@@ -40,10 +40,9 @@ inline int readAll(const std::uint8_t *data, std::size_t size)
         resbuf rb{};
         const Tavo::ErrorStatus es = reader.readResBuf(&rb);
         const bool more = es == Tavo::eOk && rb.restype != -9999;
+        // The text and bytes of rb stay the reader's.
         if (more && (round & 3) == 1)
             (void)reader.pushBackItem();
-        if (es == Tavo::eOk)
-            (void)ktutRelRbItemContent(rb);
         if (!more)
             break;
     }
