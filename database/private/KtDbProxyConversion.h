@@ -94,6 +94,18 @@ private:
     PvDwgProxyAuxFiler m_filer;
 };
 
+/// A new object of cls that can take placeholder's place: null when cls makes nothing, makes
+/// no database object, makes a placeholder, or makes an entity for a placeholder that is none
+/// (or the other way round). What was made and is not handed out is deleted.
+PVDATABASE_EXPORT KtDbObject *pvDbCreateReplacement(KtRxClass *cls, const KtDbObject *placeholder);
+/// Ends a conversion whose record did not parse: the placeholder gets its identity back from
+/// created (when it handed it over), created is deleted, the audit of controller (may be null)
+/// hears of it, and the placeholder's id is permanently erased. eObjectToBeDeleted.
+PVDATABASE_EXPORT Tavo::ErrorStatus pvDbDropUnconverted(KtDbObject *placeholder,
+                                                        KtDbObject *created, KtDbObjectId id,
+                                                        const KtRxClass *cls,
+                                                        KtDbFilerController *controller);
+
 /// Replaces placeholder (open for write, with id) by a new object of cls that reads the
 /// placeholder's record in the given format: the placeholder hands its identity over first.
 /// eOk when nothing was to be done or it worked (the new object stands at the id, open for

@@ -249,18 +249,46 @@ Tavo::ErrorStatus PvDbConversionStream::read(KtDbObject *object, unsigned short 
     return es;
 }
 
+KtDbObject *pvDbCreateReplacement(KtRxClass *cls, const KtDbObject *placeholder)
+{
+    KtRxObject *made = cls ? cls->create() : nullptr;
+    KtDbObject *created = KtDbObject::cast(made);
+    if (!created || pcIsUndead(created) || pcIsEntity(created) != pcIsEntity(placeholder)) {
+        delete made;
+        return nullptr;
+    }
+    return created;
+}
+
+Tavo::ErrorStatus pvDbDropUnconverted(KtDbObject *placeholder, KtDbObject *created, KtDbObjectId id,
+                                      const KtRxClass *cls, KtDbFilerController *controller)
+{
+    if (placeholder->objectId().isNull() && !created->objectId().isNull())
+        (void)created->handOverTo(placeholder, true, true);
+    (void)created->clearExtensionDictionary();
+    delete created;
+    if (KtDbAuditInfo *audit = controller ? controller->getAuditInfo() : nullptr) {
+        audit->printError(
+                placeholder,
+                ktdbFormatErrMessage(L"Can't restore %ls from Proxy", cls->name()).kwszPtr(),
+                L"Invalid", L"Removed");
+        audit->errorsFound(1);
+        if (audit->fixErrors())
+            audit->errorsFixed(1);
+    }
+    if (KtDbStub *stub = id)
+        stub->erasePermanently();
+    return Tavo::eObjectToBeDeleted;
+}
+
 Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls, int version,
                                          int release, KtDbFilerController *controller)
 {
     if (!placeholder || !cls)
         return Tavo::eOk;
-    KtDbObject *created = KtDbObject::cast(cls->create());
+    KtDbObject *created = pvDbCreateReplacement(cls, placeholder);
     if (!created)
         return Tavo::eOk;
-    if (pcIsUndead(created) || pcIsEntity(created) != pcIsEntity(placeholder)) {
-        delete created;
-        return Tavo::eOk;
-    }
     KtDbDatabase *db = placeholder->database();
     if (!db && controller)
         db = controller->database();
@@ -279,22 +307,7 @@ Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls
         return Tavo::eOk;
     }
     // The record did not parse: the placeholder takes its identity back and is dropped.
-    if (handedOver && placeholder->objectId().isNull())
-        (void)created->handOverTo(placeholder, true, true);
-    (void)created->clearExtensionDictionary();
-    delete created;
-    if (KtDbAuditInfo *audit = controller ? controller->getAuditInfo() : nullptr) {
-        audit->printError(
-                placeholder,
-                ktdbFormatErrMessage(L"Can't restore %ls from Proxy", cls->name()).kwszPtr(),
-                L"Invalid", L"Removed");
-        audit->errorsFound(1);
-        if (audit->fixErrors())
-            audit->errorsFixed(1);
-    }
-    if (KtDbStub *stub = id)
-        stub->erasePermanently();
-    return Tavo::eObjectToBeDeleted;
+    return pvDbDropUnconverted(placeholder, created, id, cls, controller);
 }
 
 Tavo::ErrorStatus pvDbResurrectPlaceholder(const KtDbObjectId &id)
@@ -329,9 +342,8 @@ Tavo::ErrorStatus pvDbResurrectPlaceholder(const KtDbObjectId &id)
         (void)proxy->close();
         return es;
     }
-    KtDbObject *created = KtDbObject::cast(cls->create());
-    if (!created || pcIsUndead(created)) {
-        delete created;
+    KtDbObject *created = pvDbCreateReplacement(cls, proxy);
+    if (!created) {
         (void)proxy->close();
         return Tavo::eOutOfMemory;
     }

@@ -964,14 +964,9 @@ Tavo::ErrorStatus KtDbProxyInfo::turnDxfToOriginalObject(KtDbObject *owner, KtRx
                                                          KtDbDatabase *db,
                                                          KtDbFilerController *controller)
 {
-    KtDbObject *created = KtDbObject::cast(cls->create());
+    KtDbObject *created = pvDbCreateReplacement(cls, owner);
     if (!created)
         return Tavo::eOk;
-    if (KtDbUndeadEntity::cast(created) || KtDbUndeadObject::cast(created)
-        || piIsEntity(created) != piIsEntity(owner)) {
-        delete created;
-        return Tavo::eOk;
-    }
     const KtDbObjectId id = owner->objectId();
     // The owner keeps this record until it is deleted: the groups are read from here.
     Tavo::ErrorStatus es = owner->handOverTo(created, true, true);
@@ -991,19 +986,5 @@ Tavo::ErrorStatus KtDbProxyInfo::turnDxfToOriginalObject(KtDbObject *owner, KtRx
     if (es == Tavo::eOk)
         return Tavo::eOk;
     // The groups did not parse: the placeholder takes its identity back and is dropped.
-    if (handedOver && owner->objectId().isNull())
-        (void)created->handOverTo(owner, true, true);
-    (void)created->clearExtensionDictionary();
-    delete created;
-    if (KtDbAuditInfo *audit = controller ? controller->getAuditInfo() : nullptr) {
-        audit->printError(
-                owner, ktdbFormatErrMessage(L"Can't restore %ls from Proxy", cls->name()).kwszPtr(),
-                L"Invalid", L"Removed");
-        audit->errorsFound(1);
-        if (audit->fixErrors())
-            audit->errorsFixed(1);
-    }
-    if (KtDbStub *stub = id)
-        stub->erasePermanently();
-    return Tavo::eObjectToBeDeleted;
+    return pvDbDropUnconverted(owner, created, id, cls, controller);
 }

@@ -121,6 +121,33 @@ int PvProxyTestThing::composed = 0;
 KTRX_DEFINE_CLASS(PvProxyTestThing, KtDbObject, L"PvProxyTestThing", L"AcDbObject", 25, 0, 0,
                   makePvProxyTestThing, L"PV_PROXY_TEST_THING", L"PvProxyTests|a test application")
 
+// A class whose factory makes something other than a database object; counts those alive.
+class PvProxyTestNotAnObject : public KtRxObject
+{
+    KTRX_DECLARE_CLASS(PvProxyTestNotAnObject)
+public:
+    PvProxyTestNotAnObject() { ++alive; }
+
+    ~PvProxyTestNotAnObject() override { --alive; }
+
+    static int alive;
+};
+
+int PvProxyTestNotAnObject::alive = 0;
+
+namespace {
+
+KtRxObject *makePvProxyTestNotAnObject()
+{
+    return new PvProxyTestNotAnObject;
+}
+
+} // namespace
+
+KTRX_DEFINE_CLASS(PvProxyTestNotAnObject, KtRxObject, L"PvProxyTestNotAnObject", L"VuRuVuvuvu", 25,
+                  0, 0, makePvProxyTestNotAnObject, L"PV_PROXY_TEST_NOT_AN_OBJECT",
+                  L"PvProxyTests|a test application")
+
 namespace {
 
 void startProxyRuntime()
@@ -132,6 +159,7 @@ void startProxyRuntime()
         ktdbRxInitPredefinedClasses();
         ktdbRxInitDwgClasses();
         PvProxyTestThing::rxInit();
+        PvProxyTestNotAnObject::rxInit();
         ktrxBuildClassHierarchy();
         registered = true;
     }
@@ -994,6 +1022,35 @@ TEST_F(KtDbProxyInfoTest, FormatsNewerThan2013StayPlaceholders)
     EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eCannotBeResurrected);
     KtDbStub *stub = id;
     EXPECT_NE(KtDbUndeadObject::cast(stub->object()), nullptr);
+}
+
+TEST_F(KtDbProxyInfoTest, ClassThatMakesNoDatabaseObjectLeavesThePlaceholderAndNothingElse)
+{
+    KtDbProxyClass *other =
+            dict->addClass(601, L"PvProxyTestNotAnObject", L"PV_PROXY_TEST_NOT_AN_OBJECT",
+                           L"PvProxyTests|a test application", 0, false, false, 25, 0, false);
+    ASSERT_NE(other, nullptr);
+    for (const bool fromDxf : {false, true}) {
+        SCOPED_TRACE(fromDxf ? "DXF data" : "DWG data");
+        auto *proxy = placeholder<KtDbUndeadObject>(8, {});
+        proxy->proxyInfo().setOriginalClass(other);
+        proxy->proxyInfo().setOriginalClassNumber(601);
+        proxy->proxyInfo().setDataIsDxf(fromDxf);
+        const KtDbObjectId id = addClosed(proxy);
+
+        KtDbObject *opened = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(KtDbUndeadObject::cast(opened)->proxyInfo().turnToOriginalObject(opened, nullptr),
+                  Tavo::eOk);
+        EXPECT_EQ(opened->objectId(), id);
+        EXPECT_EQ(opened->close(), Tavo::eOk);
+        EXPECT_EQ(PvProxyTestNotAnObject::alive, 0);
+
+        EXPECT_EQ(ktdbResurrectMeNow(id), Tavo::eOutOfMemory);
+        KtDbStub *stub = id;
+        EXPECT_NE(KtDbUndeadObject::cast(stub->object()), nullptr);
+        EXPECT_EQ(PvProxyTestNotAnObject::alive, 0);
+    }
 }
 
 namespace {
