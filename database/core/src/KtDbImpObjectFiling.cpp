@@ -421,8 +421,9 @@ Tavo::ErrorStatus KtDbImpObject::dxfOutFields(KtDbDxfFiler *filer) const
         (void)filer->writeString(2, tableName ? tableName : L"");
     }
     (void)filer->writeKtDbHandle(cfIsDimStyleRecord(m_pFacade) ? 105 : 5, m_objectId.handle());
+    // An extension dictionary erased (one released after a save, say) is no longer there.
     const KtDbObjectId xdict = getXDictionaryId();
-    if (!xdict.isNull()) {
+    if (!xdict.isNull() && !xdict.isErased()) {
         (void)filer->writeString(102, L"{ACAD_XDICTIONARY");
         (void)filer->writeObjectId(360, xdict);
         (void)filer->writeString(102, L"}");

@@ -3,12 +3,19 @@
 // database: the same entities, layouts, page setup and handles come back, and the drawing saved
 // is as it was.
 
+#include "KtDb2dVertexImp.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSystemInternals.h"
 #include "PvDbSaveLoadTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,4 +120,68 @@ TEST_F(PvDbDxfSaveLoadTest, RecordsOfClassesNotYetReadFromFilesStayAsPlaceholder
     const std::string narrow(path.begin(), path.end());
     std::remove(narrow.c_str());
     EXPECT_EQ(materials(&read), before);
+}
+
+TEST_F(PvDbDxfSaveLoadTest, VertexIdentifiersTravelToOlderVersionsAndStayOffTheDrawing)
+{
+    // The vertices of the 2D polyline get identifiers, which files before 2010 carry in a
+    // round-trip record of each vertex's extension dictionary.
+    std::vector<KtDbObjectId> vertices;
+    {
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            ASSERT_EQ(it->getEntity(entity, KtDb::kForRead), Tavo::eOk);
+            if (auto *poly = KtDb2dPolyline::cast(entity)) {
+                std::unique_ptr<KtDbObjectIterator> each(poly->vertexIterator());
+                for (; !each->done(); each->step())
+                    vertices.push_back(each->objectId());
+            }
+            ASSERT_EQ(entity->close(), Tavo::eOk);
+        }
+        delete it;
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(vertices.size(), 3u);
+    const auto imp = [](KtDbObject *vertex) {
+        return static_cast<KtDb2dVertexImp *>(KtDbSystemInternals::getImpObject(vertex));
+    };
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        KtDbObject *vertex = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(vertex, vertices[i], KtDb::kForWrite), Tavo::eOk);
+        imp(vertex)->setVertexIdentifier(static_cast<std::int32_t>(i + 5));
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+    }
+
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(version);
+        const std::wstring path = tempPath("ids" + std::to_string(version));
+        ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
+        const std::string narrow(path.begin(), path.end());
+        std::remove(narrow.c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            // The drawing saved keeps its identifiers and no round-trip record.
+            KtDbObject *vertex = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(vertex, vertices[i], KtDb::kForRead), Tavo::eOk);
+            EXPECT_EQ(imp(vertex)->vertexIdentifier(), static_cast<std::int32_t>(i + 5));
+            const KtDbObjectId dictionary = vertex->extensionDictionary();
+            EXPECT_TRUE(dictionary.isNull() || dictionary.isErased());
+            ASSERT_EQ(vertex->close(), Tavo::eOk);
+            // The file read gives them back.
+            KtDbObjectId readId;
+            ASSERT_EQ(read.getKtDbObjectId(readId, false, vertices[i].handle()), Tavo::eOk);
+            ASSERT_EQ(ktdbOpenKtDbObject(vertex, readId, KtDb::kForRead), Tavo::eOk);
+            EXPECT_EQ(imp(vertex)->vertexIdentifier(), static_cast<std::int32_t>(i + 5));
+            const KtDbObjectId readDictionary = vertex->extensionDictionary();
+            EXPECT_TRUE(readDictionary.isNull() || readDictionary.isErased());
+            ASSERT_EQ(vertex->close(), Tavo::eOk);
+        }
+    }
 }

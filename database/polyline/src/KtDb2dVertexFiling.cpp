@@ -7,8 +7,10 @@
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbListOutput.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtGePoint2d.h"
 #include "KtRxClass.h"
@@ -326,6 +328,10 @@ Tavo::ErrorStatus KtDb2dVertexImp::decomposeVertexId(KtDbObject *object) const
         (void)xrecord->setFromRbChain(*chain, database());
     (void)xrecord->close();
     (void)ktutRelRb(chain);
+    // The record is for the file only: the vertex takes it back once the save is done.
+    KtDbDatabase *db = object->database();
+    if (KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr)
+        imp->addToRecompose(object->objectId());
     return Tavo::eOk;
 }
 
