@@ -1,6 +1,7 @@
 // Drawings of the corpus rich in records without filing yet, loaded, saved as their own version
 // and loaded again: every record keeps its kind and its handle, and the CLASSES section keeps the
-// file's classes and lists no built-in type.
+// file's classes and lists no built-in type. Records kept as their groups go out in their own
+// form to later versions too, and attributes stay in their INSERT's sequence.
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
