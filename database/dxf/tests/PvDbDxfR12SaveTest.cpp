@@ -5,8 +5,10 @@
 
 #include "KtDbEllipse.h"
 #include "KtDbSpline.h"
+#include "KtDbViewport.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvTestSupport.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +189,18 @@ protected:
         ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
         KtDbBlockTableRecord *door = nullptr;
         ASSERT_EQ(table->getAt(L"DOOR", door, KtDb::kForWrite), Tavo::eOk);
+        KtDbBlockTableRecord *paper = nullptr;
+        ASSERT_EQ(table->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
         ASSERT_EQ(table->close(), Tavo::eOk);
+        // A viewport of paper space, whose view an R12 file keeps in its extended data.
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(viewport->setCenterPoint(KtGePoint3d(5, 4, 0)), Tavo::eOk);
+        ASSERT_EQ(viewport->setWidth(8), Tavo::eOk);
+        ASSERT_EQ(viewport->setHeight(6), Tavo::eOk);
+        ASSERT_EQ(viewport->setViewHeight(12.5), Tavo::eOk);
+        append(paper, viewport);
+        viewportId = viewport->objectId();
+        ASSERT_EQ(paper->close(), Tavo::eOk);
         // An elliptical arc and a spline through four points in the model space, a whole
         // ellipse in the block.
         auto *arc = new KtDbEllipse(KtGePoint3d(10, 10, 0), KtGeVector3d::kZAxis,
@@ -210,6 +223,7 @@ protected:
         ASSERT_EQ(door->close(), Tavo::eOk);
     }
 
+    KtDbObjectId viewportId;
     std::string ellipseArc;
     KtGePoint3d arcEnd;
     std::string splineHandle;
@@ -243,11 +257,39 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
     EXPECT_EQ(after.blocks, before.blocks);
     EXPECT_EQ(after.layouts, before.layouts);
 
+    // The viewport's view goes into its extended data in the file only.
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, viewportId, KtDb::kForRead), Tavo::eOk);
+    resbuf *xdata = object->xData(L"ACAD");
+    EXPECT_EQ(xdata, nullptr);
+    (void)ktutRelRb(xdata);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    const std::string viewportHandle = saveLoadHandle(viewportId);
+    const R12Record *viewport = nullptr;
+    for (const R12Record &record : sections.at("ENTITIES")) {
+        const std::string *handle = record.find(5);
+        if (record.type == "VIEWPORT" && handle && *handle == viewportHandle)
+            viewport = &record;
+    }
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_TRUE(viewport->point(10).isEqualTo(KtGePoint3d(5, 4, 0)));
+    std::vector<std::string> view;
+    for (const R12Group &group : viewport->groups) {
+        if (group.code >= 1000)
+            view.push_back(std::to_string(group.code) + " " + group.value);
+    }
+    ASSERT_GE(view.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(view.begin(), view.begin() + 4),
+              (std::vector<std::string>{"1001 ACAD", "1000 MVIEW", "1002 {", "1070 16"}));
+    const auto height = std::find(view.begin(), view.end(), "1040 12.5");
+    EXPECT_NE(height, view.end());
+    EXPECT_EQ(view.back(), "1002 }");
+
     // The placeholders are left out; the curves R12 does not know stand in as polylines.
     ASSERT_EQ(sections.count("ENTITIES"), 1u);
     const std::vector<R12Record> &entities = sections.at("ENTITIES");
     const std::vector<std::string> types = r12Types(entities);
-    ASSERT_EQ(types.size(), 17u);
+    ASSERT_EQ(types.size(), 18u);
     EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 11),
               (std::vector<std::string>{"LINE", "CIRCLE", "ARC", "POLYLINE", "VERTEX*3", "SEQEND",
                                         "POLYLINE", "VERTEX*3", "SEQEND", "TEXT", "INSERT"}));
@@ -255,6 +297,7 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
     EXPECT_EQ(types[13], "SEQEND");
     EXPECT_EQ(types[14], "POLYLINE");
     EXPECT_EQ(types[16], "SEQEND");
+    EXPECT_EQ(types[17], "VIEWPORT");
 
     // The lightweight polyline under its own handle: its vertices and the bulge of its arc.
     const R12Polyline lw = r12PolylineWithHandle(entities, lightweight);
