@@ -215,6 +215,11 @@ protected:
         auto *spline = new KtDbSpline(fit);
         append(model, spline);
         splineHandle = saveLoadHandle(spline->objectId());
+        // One that rises out of every plane.
+        fit[2].z = 5.0;
+        auto *rising = new KtDbSpline(fit);
+        append(model, rising);
+        risingHandle = saveLoadHandle(rising->objectId());
         auto *ellipse = new KtDbEllipse(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis,
                                         KtGeVector3d(0, 3, 0), 0.5);
         append(door, ellipse);
@@ -227,6 +232,7 @@ protected:
     std::string ellipseArc;
     KtGePoint3d arcEnd;
     std::string splineHandle;
+    std::string risingHandle;
     std::string wholeEllipse;
 };
 
@@ -236,7 +242,7 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
 {
     const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
     const std::vector<std::string> model = before.blocks.at("*Model_Space");
-    ASSERT_EQ(model.size(), 11u);
+    ASSERT_EQ(model.size(), 12u);
     EXPECT_NE(model[0].find("KtDbUndeadEntity"), std::string::npos);
     EXPECT_NE(model[1].find("KtDbUndeadEntity"), std::string::npos);
     std::string lightweight;
@@ -289,7 +295,7 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
     ASSERT_EQ(sections.count("ENTITIES"), 1u);
     const std::vector<R12Record> &entities = sections.at("ENTITIES");
     const std::vector<std::string> types = r12Types(entities);
-    ASSERT_EQ(types.size(), 18u);
+    ASSERT_EQ(types.size(), 21u);
     EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 11),
               (std::vector<std::string>{"LINE", "CIRCLE", "ARC", "POLYLINE", "VERTEX*3", "SEQEND",
                                         "POLYLINE", "VERTEX*3", "SEQEND", "TEXT", "INSERT"}));
@@ -297,7 +303,9 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
     EXPECT_EQ(types[13], "SEQEND");
     EXPECT_EQ(types[14], "POLYLINE");
     EXPECT_EQ(types[16], "SEQEND");
-    EXPECT_EQ(types[17], "VIEWPORT");
+    EXPECT_EQ(types[17], "POLYLINE");
+    EXPECT_EQ(types[19], "SEQEND");
+    EXPECT_EQ(types[20], "VIEWPORT");
 
     // The lightweight polyline under its own handle: its vertices and the bulge of its arc.
     const R12Polyline lw = r12PolylineWithHandle(entities, lightweight);
@@ -325,6 +333,17 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
     EXPECT_EQ(spline.head->find(210), nullptr);
     EXPECT_TRUE(spline.vertices.front()->point(10).isEqualTo(KtGePoint3d(0, 0, 0)));
     EXPECT_TRUE(spline.vertices.back()->point(10).isEqualTo(KtGePoint3d(9, 3, 0)));
+
+    // The spline out of every plane: a 3D polyline of 3D vertices through its fit points.
+    const R12Polyline rising = r12PolylineWithHandle(entities, risingHandle);
+    ASSERT_NE(rising.head, nullptr);
+    ASSERT_GT(rising.vertices.size(), 8u);
+    EXPECT_EQ(static_cast<int>(rising.head->number(70)) & 8, 8);
+    for (const R12Record *vertex : rising.vertices)
+        EXPECT_EQ(vertex->number(70), 32);
+    EXPECT_TRUE(rising.vertices.back()->point(10).isEqualTo(KtGePoint3d(9, 3, 0)));
+    EXPECT_TRUE(std::any_of(rising.vertices.begin(), rising.vertices.end(),
+                            [](const R12Record *vertex) { return vertex->number(30) > 4.0; }));
 
     // Every block with its name, flags and base point; the spaces as R12 names them; the whole
     // ellipse of the door as a closed polyline.
