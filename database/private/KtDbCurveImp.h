@@ -4,12 +4,44 @@
 
 #include "KtArray.h"
 #include "KtDbEntityImp.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+
+#include <vector>
 
 class KtDbCurve;
 class KtGeMatrix3d;
 class KtGePlane;
-class KtGePoint3d;
-class KtGeVector3d;
+
+/// A vertex of the POLYLINE that stands in for a curve in an R12 DXF file: a point in the
+/// polyline's object coordinates (world coordinates for a 3D polyline), with the widths and the
+/// bulge of the segment that starts there.
+struct PvDbR12Vertex
+{
+    KtGePoint3d point;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    double bulge = 0.0;
+};
+
+/// The POLYLINE that stands in for a curve that R12 DXF files cannot hold: a 2D polyline in the
+/// plane of its normal at its elevation, or a 3D polyline.
+struct PvDbR12Polyline
+{
+    bool is3d = false;
+    bool closed = false;
+    bool plinegen = false;
+    KtGeVector3d normal = KtGeVector3d::kZAxis;
+    double elevation = 0.0;
+    double thickness = 0.0;
+    std::vector<PvDbR12Vertex> vertices;
+
+    /// Takes world points of a curve: a 2D polyline in the plane of normal (the Z axis for
+    /// one opposite to it) when given one, else a 3D polyline. A closed curve drops its last
+    /// point when that repeats the first.
+    void setPoints(const KtArray<KtGePoint3d> &points, const KtGeVector3d *planeNormal,
+                   bool closedCurve);
+};
 
 /// The curve operations' defaults. A concrete curve overrides what it supports; the point and
 /// distance forms are composed from the parameter forms, so that a curve answering those gets
@@ -66,7 +98,20 @@ public:
     virtual Tavo::ErrorStatus extend(bool extendStart, const KtGePoint3d &toPoint);
     virtual Tavo::ErrorStatus getArea(double &area) const;
 
+    /// For an R12 DXF file a curve that has no R12 form of its own writes the POLYLINE that
+    /// stands in for it: the polyline under the curve's handle, its extended data, its
+    /// vertices and its sequence end. Other files and filers go to the object's output.
+    Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
+                             unsigned char *regAppTable) const override;
+    /// The polyline's own groups where one stands in for the curve, else the entity's.
+    Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+
 protected:
+    /// The POLYLINE that stands in for the curve in an R12 DXF file; false (the base) for a
+    /// curve that has an R12 form of its own.
+    virtual bool getR12Polyline(PvDbR12Polyline &polyline) const;
+    /// The chord deviation of the points that approximate a curve of that size in an R12 file.
+    static double r12Deviation(double size);
     /// The object snap "nearest": the point of the curve nearest to pickPoint as seen along the
     /// view direction of viewXform, when getClosestPointTo gives one.
     void appendNearestSnap(const KtGePoint3d &pickPoint, const KtGeMatrix3d &viewXform,
@@ -75,4 +120,8 @@ protected:
     /// them is off the curve.
     Tavo::ErrorStatus splitAtPointParams(const KtArray<KtGePoint3d> &points,
                                          KtArray<void *> &curves) const;
+
+private:
+    /// True, with the polyline, when the curve writes one in its stead through filer.
+    bool standsInR12(const KtDbDxfFiler *filer, PvDbR12Polyline &polyline) const;
 };

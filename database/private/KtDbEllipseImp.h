@@ -122,6 +122,10 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
+protected:
+    /// Points along the ellipse in its plane, closed for a full ellipse.
+    bool getR12Polyline(PvDbR12Polyline &polyline) const override;
+
 private:
     /// The extension attached to the ellipse's class, or null.
     const KtDbEllipseCurvePE *curvePE() const;

@@ -233,6 +233,10 @@ public:
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    /// The R12 groups every entity writes after its 0 group: its handle (withHandle true),
+    /// paper space, layer, linetype and colour. Records written in an entity's stead (the
+    /// vertices of a polyline that stands in for a curve) carry them without the handle.
+    Tavo::ErrorStatus dxfOutCommonFields_R12(KtDbDxfFiler *filer, bool withHandle) const;
 
     /// "ByLayer" for 256 and above, "ByBlock" for 0, "Color_<index>" otherwise with
     /// colour-dependent plot styles; the dictionary key of the id (its default entry for a

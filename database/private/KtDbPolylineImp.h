@@ -205,6 +205,10 @@ public:
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
 
+protected:
+    /// The 2D polyline of the same vertices, bulges and widths.
+    bool getR12Polyline(PvDbR12Polyline &polyline) const override;
+
 private:
     friend class KtDbPolyline;
 

@@ -217,6 +217,10 @@ public:
                                           const KtGeVector3d *normal = nullptr,
                                           const KtGeTol &tol = KtGeContext::gTol);
 
+protected:
+    /// Points along the spline: in its plane when it has one, else a 3D polyline.
+    bool getR12Polyline(PvDbR12Polyline &polyline) const override;
+
 private:
     Tavo::ErrorStatus dwgInSplineFields(KtDbDwgFiler *filer);
     Tavo::ErrorStatus dwgOutSplineFields(KtDbDwgFiler *filer) const;

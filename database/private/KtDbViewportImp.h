@@ -251,6 +251,10 @@ public:
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
     Tavo::ErrorStatus dxfInFields_R12(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    /// For an R12 DXF file the viewport's groups, then its extended data with the MVIEW block
+    /// of its view in the "ACAD" application; the drawing's extended data stays as it is.
+    Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
+                             unsigned char *regAppTable) const override;
     Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode mode, std::intptr_t gsSelectionMark,
                                      const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
@@ -273,6 +277,10 @@ public:
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
 
 private:
+    /// The chain with the MVIEW block of the viewport's view right after its "ACAD" application
+    /// name, in place of an older block; the application starts the chain when the chain has
+    /// none. Takes the chain and returns the one to release.
+    resbuf *withMviewBlock(resbuf *chain) const;
     /// The write check of a setter and the change bits it sets.
     void assertWriteWith(std::uint8_t changeBits);
     /// The change bits a new status word sets against the current one.

@@ -299,7 +299,25 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields_R12(KtDbDxfFiler *filer)
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
-    return KtDbEntityImp::dxfOutFields_R12(filer);
+    assertReadEnabled();
+    const Tavo::ErrorStatus es = KtDbEntityImp::dxfOutFields_R12(filer);
+    if (es != Tavo::eOk)
+        return es;
+    // The record is read through its stub, as for the later files.
+    KtDbObject *owner = ownerId().isNull() ? nullptr : static_cast<KtDbStub *>(ownerId())->object();
+    KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(owner);
+    if (!record)
+        return Tavo::eWrongObjectType;
+    KtDbImpBlockTableRecord *recordImp = blockMarkerRecordImp(record);
+    KtString name;
+    (void)recordImp->getName(name);
+    (void)filer->writeString(2, name);
+    // An R12 file knows no overlay.
+    (void)filer->writeInt16(70, static_cast<short>(blockMarkerFlags(recordImp->flags(), false)));
+    (void)filer->writePoint3d(10, recordImp->origin());
+    (void)filer->writeString(3, name);
+    (void)filer->writeString(1, recordImp->pathName());
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbBlockBeginImp::appendToOwner(KtDbIdPair &, KtDbObject *owner, KtDbIdMapping &)

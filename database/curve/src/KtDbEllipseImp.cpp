@@ -640,9 +640,27 @@ Tavo::ErrorStatus KtDbEllipseImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                    KtDbObject *&replaceObj, KtDbObjectId &replaceId,
                                                    bool &exchangeXData)
 {
-    // Files of version AC1009 and older have no ellipse: the writer of those versions leaves
-    // it out. The ellipse itself stays in the drawing; nothing here replaces or erases it.
+    // Files of version AC1009 and older have no ellipse: their writer puts a polyline of
+    // points along it in its place. The ellipse itself stays in the drawing; nothing here
+    // replaces or erases it.
     return KtDbCurveImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+}
+
+bool KtDbEllipseImp::getR12Polyline(PvDbR12Polyline &polyline) const
+{
+    assertReadEnabled();
+    KtArray<KtGePoint3d> points;
+    KtArray<double> params;
+    m_arc.getSamplePoints(m_arc.startAng(), m_arc.endAng(), r12Deviation(m_arc.majorRadius()),
+                          points, params);
+    if (points.length() < 2) {
+        points.setLogicalLength(0);
+        points.append(m_arc.evalPoint(m_arc.startAng()));
+        points.append(m_arc.evalPoint(m_arc.endAng()));
+    }
+    const KtGeVector3d normal = m_arc.normal();
+    polyline.setPoints(points, &normal, isClosed());
+    return true;
 }
 
 void KtDbEllipseImp::list() const

@@ -8,12 +8,16 @@
 #include "KtDbSpline.h"
 #include "KtDbSplineImp.h"
 #include "KtDbXDataNames.h"
+#include "KtGeContext.h"
+#include "KtGeExtents3d.h"
+#include "KtGeInterval.h"
 #include "KtGeKnotVector.h"
 #include "KtGeNurbCurve3d.h"
 #include "KtRxClass.h"
 #include "PvException.h"
 #include "TavoResBuf.h"
 
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -274,6 +278,32 @@ Tavo::ErrorStatus KtDbSplineImp::dwgOutSplineFields(KtDbDwgFiler *filer) const
         }
     }
     return filer->filerStatus();
+}
+
+bool KtDbSplineImp::getR12Polyline(PvDbR12Polyline &polyline) const
+{
+    assertReadEnabled();
+    if (!m_curve || m_curve->numControlPoints() == 0)
+        return false;
+    KtGeExtents3d box;
+    for (int i = 0; i < m_curve->numControlPoints(); ++i)
+        box.addPoint(m_curve->controlPointAt(i));
+    KtGeInterval range;
+    m_curve->getInterval(range);
+    KtArray<KtGePoint3d> points;
+    KtArray<double> params;
+    m_curve->getSamplePoints(range.lowerBound(), range.upperBound(),
+                             r12Deviation(box.minPoint().distanceTo(box.maxPoint())), points,
+                             params);
+    if (points.length() < 2)
+        return false;
+    // A spline without a plane of its own may still lie flat in the world's.
+    bool flat = true;
+    for (const KtGePoint3d &point : points)
+        flat = flat && std::fabs(point.z - points[0].z) <= KtGeContext::gTol.pointTol();
+    const KtGeVector3d normal = isPlanarImp() ? m_normal : KtGeVector3d::kZAxis;
+    polyline.setPoints(points, isPlanarImp() || flat ? &normal : nullptr, isClosed());
+    return true;
 }
 
 Tavo::ErrorStatus KtDbSplineImp::dxfOutFields(KtDbDxfFiler *filer) const

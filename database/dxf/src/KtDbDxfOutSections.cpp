@@ -1,4 +1,6 @@
 // The DXF writer's file loop and its sections after HEADER.
+#include "KtDb2dPolyline.h"
+#include "KtDbArc.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockReference.h"
@@ -6,6 +8,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -13,23 +16,33 @@
 #include "KtDbDxfOutController.h"
 #include "KtDbDxfOutFiler.h"
 #include "KtDbDxfOutStream.h"
+#include "KtDbEllipse.h"
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
+#include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
+#include "KtDbPoint.h"
+#include "KtDbPolyline.h"
+#include "KtDbProxyEntity.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbSequenceEnd.h"
+#include "KtDbSolid.h"
+#include "KtDbSpline.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbText.h"
 #include "KtDbTextStyleTable.h"
+#include "KtDbTrace.h"
 #include "KtDbUCSTable.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbViewTable.h"
+#include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtRxModuleGlobal.h"
 
@@ -37,6 +50,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -522,8 +536,31 @@ void KtDbDxfOutController::collectKeptSubEntities()
                   });
 }
 
+namespace {
+// The entities an R12 file holds: the kinds it knows, and the curves that write a polyline in
+// their stead. Placeholders of kept records, whose groups are of the later files, and the
+// kinds it does not know are left out of it.
+bool dxfOutHasR12Form(const KtDbEntity *entity)
+{
+    if (KtDbProxyEntity::cast(entity))
+        return false;
+    static const KtRxClass *const kinds[] = {
+            KtDbLine::desc(),     KtDbArc::desc(),        KtDbCircle::desc(),
+            KtDbPoint::desc(),    KtDbText::desc(),       KtDbTrace::desc(),
+            KtDbSolid::desc(),    KtDb2dPolyline::desc(), KtDbBlockReference::desc(),
+            KtDbViewport::desc(), KtDbPolyline::desc(),   KtDbEllipse::desc(),
+            KtDbSpline::desc()};
+    const KtRxClass *cls = entity->isA();
+    return cls && std::any_of(std::begin(kinds), std::end(kinds), [cls](const KtRxClass *kind) {
+               return cls->isDerivedFrom(kind);
+           });
+}
+} // namespace
+
 Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntity(KtDbEntity *entity)
 {
+    if (static_cast<int>(m_version) < kDxfOutFirstR13Version && !dxfOutHasR12Form(entity))
+        return Tavo::eOk;
     const auto found = m_keptSubEntities.find(entity->objectId());
     if (found == m_keptSubEntities.end())
         return entity->dxfOut(m_pFiler, true, nullptr);

@@ -248,6 +248,7 @@ protected:
             m_testServices = KtDbImpObject::setDatabaseServices(&m_databaseServices);
             db = std::make_unique<KtDbDatabase>(true, true);
         }
+        startDrawing();
         KtDbBlockTable *table = nullptr;
         ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
         auto *door = new KtDbBlockTableRecord;
@@ -295,6 +296,9 @@ protected:
         }
         PvEntityDatabaseTest::TearDown();
     }
+
+    /// Called before the drawing is built: a test that starts from a file reads it into db.
+    virtual void startDrawing() {}
 
     void append(KtDbBlockTableRecord *record, KtDbEntity *entity)
     {

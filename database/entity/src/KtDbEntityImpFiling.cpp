@@ -833,11 +833,16 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
     if (!filer)
         return Tavo::eNullPtr;
     (void)KtDbImpObject::dxfOutFields_R12(filer);
+    return dxfOutCommonFields_R12(filer, true);
+}
+
+Tavo::ErrorStatus KtDbEntityImp::dxfOutCommonFields_R12(KtDbDxfFiler *filer, bool withHandle) const
+{
     KtDbDatabase *db = database();
     const KtDb::KtDbDwgVersion version = dxfEntityVersion(filer);
     const bool blockEnd =
             facade() && facade()->isA() && facade()->isA()->isDerivedFrom(KtDbBlockEnd::desc());
-    if (!objectId().isNull() && (version >= 14 || (version >= 12 && !blockEnd)))
+    if (withHandle && !objectId().isNull() && (version >= 14 || (version >= 12 && !blockEnd)))
         (void)filer->writeKtDbHandle(5, objectId().handle());
     if (db) {
         // Paper space when the owner chain reaches it before the model space.

@@ -4,6 +4,8 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDwgFiler.h"
+#include "KtDbDxfFiler.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTable.h"
@@ -247,6 +249,101 @@ bool vpRtLive(KtDbObjectId id)
 
 } // namespace
 
+resbuf *KtDbViewportImp::withMviewBlock(resbuf *chain) const
+{
+    VpRtChain block;
+    block.text(1000, kVpRtMview);
+    block.text(1002, L"{");
+    block.int16(1070, 16);
+    block.point(1010, m_viewTarget.x, m_viewTarget.y, m_viewTarget.z);
+    block.point(1010, m_viewDirection.x, m_viewDirection.y, m_viewDirection.z);
+    for (double value : {m_twistAngle, m_viewHeight, m_viewCenter.x, m_viewCenter.y, m_lensLength,
+                         m_frontClipDistance, m_backClipDistance})
+        block.real(1040, value);
+    block.int16(
+            1070,
+            m_status & (kPerspective | kFrontClip | kBackClip | kUcsFollow | kFrontClipNotAtEye));
+    block.int16(1070, m_circleSides);
+    block.int16(1070, 1);
+    block.int16(1070,
+                ((m_status & kUcsIconVisible) ? 1 : 0) | ((m_status & kUcsIconAtOrigin) ? 2 : 0));
+    block.int16(1070, (m_status & kSnapOn) ? 1 : 0);
+    block.int16(1070, (m_status & kGridOn) ? 1 : 0);
+    block.int16(1070, (m_status & kIsometricSnap) ? 1 : 0);
+    block.int16(1070, m_snapIsoPair);
+    for (double value : {m_snapAngle, m_snapBasePoint.x, m_snapBasePoint.y, m_snapIncrement.x,
+                         m_snapIncrement.y, m_gridIncrement.x, m_gridIncrement.y})
+        block.real(1040, value);
+    block.int16(1070, (m_status & kHideLines) ? 1 : 0);
+    block.text(1002, L"{");
+    KtArray<KtDbObjectId> frozen;
+    (void)getFrozenLayerList(frozen);
+    for (int i = 0; i < frozen.length(); ++i) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, frozen[i], KtDb::kForRead) != Tavo::eOk)
+            continue;
+        KtString name;
+        if (auto *layer = KtDbLayerTableRecord::cast(object)) {
+            if (layer->getName(name) == Tavo::eOk)
+                block.text(1003, name.kwszPtr());
+        }
+        (void)object->close();
+    }
+    block.text(1002, L"}");
+    block.text(1002, L"}");
+
+    // The application starts the chain when the chain holds none.
+    resbuf *app = chain;
+    while (app && !vpRtIsText(app, 1001, kVpRtApp))
+        app = app->rbnext;
+    if (!app) {
+        app = ktutNewRb(1001);
+        if (!app)
+            return chain;
+        ktutBuildRbString(app, kVpRtApp);
+        app->rbnext = chain;
+        chain = app;
+    }
+    if (!block.head())
+        return chain;
+    for (const resbuf *rb = app->rbnext; rb && rb->restype != 1001; rb = rb->rbnext) {
+        if (!vpRtIsText(rb, 1000, kVpRtMview))
+            continue;
+        // A block without its closing braces ends with its application.
+        const resbuf *oldEnd = vpRtBlockEnd(rb);
+        for (const resbuf *next = rb->rbnext; !oldEnd && next; next = next->rbnext) {
+            if (next->restype == 1001)
+                oldEnd = next;
+        }
+        resbuf *old = nullptr;
+        if (vpRtCutBlock(app, oldEnd, old))
+            (void)ktutRelRb(old);
+        break;
+    }
+    resbuf *rest = app->rbnext;
+    app->rbnext = block.take();
+    ktutLastResBuf(app)->rbnext = rest;
+    return chain;
+}
+
+Tavo::ErrorStatus KtDbViewportImp::dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
+                                          unsigned char *regAppTable) const
+{
+    if (!filer || filer->filerType() != KtDb::kFileFiler || filerVersion(filer) >= 19)
+        return KtDbEntityImp::dxfOut(filer, allXdFlag, regAppTable);
+    // An R12 file knows the view of a viewport only from the MVIEW block of its "ACAD"
+    // extended data, which the file gets whatever the drawing holds.
+    const Tavo::ErrorStatus es = dxfOutFields_R12(filer);
+    if (es != Tavo::eOk)
+        return es;
+    resbuf *chain = withMviewBlock(allXdFlag || regAppTable ? xData(nullptr) : nullptr);
+    (void)filer->writeXDataStart();
+    for (const resbuf *rb = chain; rb; rb = rb->rbnext)
+        (void)filer->writeResBuf(*rb);
+    (void)ktutRelRb(chain);
+    return filer->filerStatus();
+}
+
 Tavo::ErrorStatus KtDbViewportImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                     KtDbObject *&replaceObj,
                                                     KtDbObjectId &replaceId, bool &exchangeXData)
@@ -268,67 +365,8 @@ Tavo::ErrorStatus KtDbViewportImp::decomposeForSave(KtDb::KtDbDwgVersion version
     if (v < 22) {
         // The MVIEW block replaces an older one right after the application name; the other
         // items of the application stay.
-        VpRtChain block;
-        block.text(1000, kVpRtMview);
-        block.text(1002, L"{");
-        block.int16(1070, 16);
-        block.point(1010, m_viewTarget.x, m_viewTarget.y, m_viewTarget.z);
-        block.point(1010, m_viewDirection.x, m_viewDirection.y, m_viewDirection.z);
-        for (double value : {m_twistAngle, m_viewHeight, m_viewCenter.x, m_viewCenter.y,
-                             m_lensLength, m_frontClipDistance, m_backClipDistance})
-            block.real(1040, value);
-        block.int16(1070, m_status
-                                  & (kPerspective | kFrontClip | kBackClip | kUcsFollow
-                                     | kFrontClipNotAtEye));
-        block.int16(1070, m_circleSides);
-        block.int16(1070, 1);
-        block.int16(1070, ((m_status & kUcsIconVisible) ? 1 : 0)
-                                  | ((m_status & kUcsIconAtOrigin) ? 2 : 0));
-        block.int16(1070, (m_status & kSnapOn) ? 1 : 0);
-        block.int16(1070, (m_status & kGridOn) ? 1 : 0);
-        block.int16(1070, (m_status & kIsometricSnap) ? 1 : 0);
-        block.int16(1070, m_snapIsoPair);
-        for (double value : {m_snapAngle, m_snapBasePoint.x, m_snapBasePoint.y, m_snapIncrement.x,
-                             m_snapIncrement.y, m_gridIncrement.x, m_gridIncrement.y})
-            block.real(1040, value);
-        block.int16(1070, (m_status & kHideLines) ? 1 : 0);
-        block.text(1002, L"{");
-        KtArray<KtDbObjectId> frozen;
-        (void)getFrozenLayerList(frozen);
-        for (int i = 0; i < frozen.length(); ++i) {
-            KtDbObject *object = nullptr;
-            if (ktdbOpenKtDbObject(object, frozen[i], KtDb::kForRead) != Tavo::eOk)
-                continue;
-            KtString name;
-            if (auto *layer = KtDbLayerTableRecord::cast(object)) {
-                if (layer->getName(name) == Tavo::eOk)
-                    block.text(1003, name.kwszPtr());
-            }
-            (void)object->close();
-        }
-        block.text(1002, L"}");
-        block.text(1002, L"}");
-
-        resbuf *chain = xData(kVpRtApp);
-        if (!chain) {
-            chain = ktutNewRb(1001);
-            if (chain)
-                ktutBuildRbString(chain, kVpRtApp);
-        }
-        if (chain && block.head()) {
-            const resbuf *oldEnd = nullptr;
-            for (const resbuf *rb = chain->rbnext; rb; rb = rb->rbnext) {
-                if (vpRtIsText(rb, 1000, kVpRtMview)) {
-                    oldEnd = vpRtBlockEnd(rb);
-                    break;
-                }
-            }
-            resbuf *old = nullptr;
-            if (vpRtCutBlock(chain, oldEnd, old))
-                (void)ktutRelRb(old);
-            resbuf *rest = chain->rbnext;
-            chain->rbnext = block.take();
-            ktutLastResBuf(chain)->rbnext = rest;
+        resbuf *chain = withMviewBlock(xData(kVpRtApp));
+        if (chain) {
             (void)assertWriteEnabled(true, true);
             (void)facade()->setXData(chain);
         }

@@ -328,6 +328,26 @@ Tavo::ErrorStatus KtDbPolylineImp::dxfOutFields(KtDbDxfFiler *filer) const
     return Tavo::eOk;
 }
 
+bool KtDbPolylineImp::getR12Polyline(PvDbR12Polyline &polyline) const
+{
+    assertReadEnabled();
+    polyline.closed = m_closed;
+    polyline.plinegen = m_plinegen;
+    polyline.normal = getNormalVector();
+    polyline.elevation = m_elevation;
+    polyline.thickness = thickness();
+    polyline.vertices.clear();
+    for (unsigned int i = 0; i < numVerts(); ++i) {
+        PvDbR12Vertex vertex;
+        const KtGePoint2d &point = m_points[static_cast<int>(i)];
+        vertex.point.set(point.x, point.y, m_elevation);
+        (void)getBulgeAt(i, vertex.bulge);
+        (void)getWidthsAt(i, vertex.startWidth, vertex.endWidth);
+        polyline.vertices.push_back(vertex);
+    }
+    return true;
+}
+
 Tavo::ErrorStatus KtDbPolylineImp::dxfInFields(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);

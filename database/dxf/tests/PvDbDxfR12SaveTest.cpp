@@ -1,0 +1,370 @@
+// A drawing saved as an R12 DXF file: every record takes a form that file knows (blocks with
+// their names, flags and base points; lightweight polylines, ellipses and splines as polylines of
+// vertices), what it cannot hold is left out rather than written empty, and the drawing saved is
+// as it was.
+
+#include "KtDbEllipse.h"
+#include "KtDbSpline.h"
+#include "KtDbViewport.h"
+#include "PvDbSaveLoadTestSupport.h"
+#include "PvTestSupport.h"
+#include "TavoResBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One group of a text DXF file.
+struct R12Group
+{
+    int code;
+    std::string value;
+};
+
+// One record: its type and the groups after its 0 group.
+struct R12Record
+{
+    std::string type;
+    std::vector<R12Group> groups;
+
+    const std::string *find(int code) const
+    {
+        for (const R12Group &group : groups) {
+            if (group.code == code)
+                return &group.value;
+        }
+        return nullptr;
+    }
+
+    double number(int code, double otherwise = 0.0) const
+    {
+        const std::string *value = find(code);
+        return value ? std::stod(*value) : otherwise;
+    }
+
+    KtGePoint3d point(int code) const
+    {
+        return KtGePoint3d(number(code), number(code + 10), number(code + 20));
+    }
+};
+
+std::string r12Trim(std::string text)
+{
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// The records of each section of a text DXF file, by section name.
+std::map<std::string, std::vector<R12Record>> r12Sections(const std::string &path)
+{
+    std::ifstream in(path);
+    std::vector<R12Group> groups;
+    std::string code;
+    std::string value;
+    while (std::getline(in, code) && std::getline(in, value))
+        groups.push_back({std::stoi(r12Trim(code)), r12Trim(value)});
+    std::map<std::string, std::vector<R12Record>> sections;
+    std::vector<R12Record> *current = nullptr;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const R12Group &group = groups[i];
+        if (group.code == 0 && group.value == "SECTION" && i + 1 < groups.size()) {
+            current = &sections[groups[++i].value];
+        } else if (group.code == 0 && (group.value == "ENDSEC" || group.value == "EOF")) {
+            current = nullptr;
+        } else if (current && group.code == 0) {
+            current->push_back({group.value, {}});
+        } else if (current && !current->empty()) {
+            current->back().groups.push_back(group);
+        }
+    }
+    return sections;
+}
+
+// The record types in order, each run of vertices shown once with its count.
+std::vector<std::string> r12Types(const std::vector<R12Record> &records)
+{
+    std::vector<std::string> types;
+    int vertices = 0;
+    for (const R12Record &record : records) {
+        if (record.type == "VERTEX") {
+            ++vertices;
+            continue;
+        }
+        if (vertices > 0)
+            types.push_back("VERTEX*" + std::to_string(vertices));
+        vertices = 0;
+        types.push_back(record.type);
+    }
+    return types;
+}
+
+// The polyline that starts at records[at] with its vertices.
+struct R12Polyline
+{
+    const R12Record *head = nullptr;
+    std::vector<const R12Record *> vertices;
+};
+
+R12Polyline r12PolylineAt(const std::vector<R12Record> &records, std::size_t at)
+{
+    R12Polyline polyline;
+    polyline.head = &records[at];
+    for (std::size_t i = at + 1; i < records.size() && records[i].type == "VERTEX"; ++i)
+        polyline.vertices.push_back(&records[i]);
+    return polyline;
+}
+
+// The polyline whose head carries the handle.
+R12Polyline r12PolylineWithHandle(const std::vector<R12Record> &records, const std::string &handle)
+{
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string *value = records[i].find(5);
+        if (records[i].type == "POLYLINE" && value && *value == handle)
+            return r12PolylineAt(records, i);
+    }
+    return {};
+}
+
+// How far the vertices of the polyline stray from the ellipse with those radii along x and y,
+// as the largest deviation of their radius ratio from 1.
+double r12OffEllipse(const R12Polyline &polyline, const KtGePoint3d &center, double xRadius,
+                     double yRadius)
+{
+    double worst = 0.0;
+    for (const R12Record *vertex : polyline.vertices) {
+        const KtGePoint3d p = vertex->point(10);
+        const double x = (p.x - center.x) / xRadius;
+        const double y = (p.y - center.y) / yRadius;
+        worst = std::max(worst, std::fabs(std::sqrt(x * x + y * y) - 1.0));
+    }
+    return worst;
+}
+
+class PvDbDxfR12SaveTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    // The drawing starts from a file of its default contents with a multiline text and a
+    // hatch in its model space, records the reader keeps as placeholders of their groups.
+    void startDrawing() override
+    {
+        const std::wstring wide = tempPath("r12start");
+        const std::string path(wide.begin(), wide.end());
+        ASSERT_EQ(db->dxfOut(wide.c_str(), 16, KtDb::kDwgAC1015), Tavo::eOk);
+        std::string text;
+        {
+            std::ifstream in(path, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::ifstream records(pvTestDataPath("r12_kept_records.dxf"), std::ios::binary);
+            const std::string kept((std::istreambuf_iterator<char>(records)),
+                                   std::istreambuf_iterator<char>());
+            const std::size_t entities = text.find("ENTITIES");
+            const std::size_t end = text.find("  0\r\nENDSEC", entities);
+            ASSERT_NE(end, std::string::npos);
+            text.insert(end, kept);
+        }
+        std::ofstream(path, std::ios::binary) << text;
+        db = std::make_unique<KtDbDatabase>(false, true);
+        const Tavo::ErrorStatus es = db->dxfIn(wide.c_str());
+        std::remove(path.c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+    }
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        KtDbBlockTableRecord *door = nullptr;
+        ASSERT_EQ(table->getAt(L"DOOR", door, KtDb::kForWrite), Tavo::eOk);
+        KtDbBlockTableRecord *paper = nullptr;
+        ASSERT_EQ(table->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        // A viewport of paper space, whose view an R12 file keeps in its extended data.
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(viewport->setCenterPoint(KtGePoint3d(5, 4, 0)), Tavo::eOk);
+        ASSERT_EQ(viewport->setWidth(8), Tavo::eOk);
+        ASSERT_EQ(viewport->setHeight(6), Tavo::eOk);
+        ASSERT_EQ(viewport->setViewHeight(12.5), Tavo::eOk);
+        append(paper, viewport);
+        viewportId = viewport->objectId();
+        ASSERT_EQ(paper->close(), Tavo::eOk);
+        // An elliptical arc and a spline through four points in the model space, a whole
+        // ellipse in the block.
+        auto *arc = new KtDbEllipse(KtGePoint3d(10, 10, 0), KtGeVector3d::kZAxis,
+                                    KtGeVector3d(4, 0, 0), 0.5, 0.0, 3.0);
+        ASSERT_EQ(arc->getEndPoint(arcEnd), Tavo::eOk);
+        append(model, arc);
+        ellipseArc = saveLoadHandle(arc->objectId());
+        KtArray<KtGePoint3d> fit;
+        for (const KtGePoint3d &p : {KtGePoint3d(0, 0, 0), KtGePoint3d(3, 4, 0),
+                                     KtGePoint3d(6, 0, 0), KtGePoint3d(9, 3, 0)})
+            fit.append(p);
+        auto *spline = new KtDbSpline(fit);
+        append(model, spline);
+        splineHandle = saveLoadHandle(spline->objectId());
+        // One that rises out of every plane.
+        fit[2].z = 5.0;
+        auto *rising = new KtDbSpline(fit);
+        append(model, rising);
+        risingHandle = saveLoadHandle(rising->objectId());
+        auto *ellipse = new KtDbEllipse(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis,
+                                        KtGeVector3d(0, 3, 0), 0.5);
+        append(door, ellipse);
+        wholeEllipse = saveLoadHandle(ellipse->objectId());
+        ASSERT_EQ(model->close(), Tavo::eOk);
+        ASSERT_EQ(door->close(), Tavo::eOk);
+    }
+
+    KtDbObjectId viewportId;
+    std::string ellipseArc;
+    KtGePoint3d arcEnd;
+    std::string splineHandle;
+    std::string risingHandle;
+    std::string wholeEllipse;
+};
+
+} // namespace
+
+TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
+{
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+    const std::vector<std::string> model = before.blocks.at("*Model_Space");
+    ASSERT_EQ(model.size(), 12u);
+    EXPECT_NE(model[0].find("KtDbUndeadEntity"), std::string::npos);
+    EXPECT_NE(model[1].find("KtDbUndeadEntity"), std::string::npos);
+    std::string lightweight;
+    for (const std::string &entity : model) {
+        if (entity.find("AcDbPolyline") != std::string::npos)
+            lightweight = entity.substr(0, entity.find(' '));
+    }
+    ASSERT_FALSE(lightweight.empty());
+
+    const std::wstring wide = tempPath("r12");
+    ASSERT_EQ(db->dxfOut(wide.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    const std::string path(wide.begin(), wide.end());
+    const auto sections = r12Sections(path);
+    std::remove(path.c_str());
+
+    // The drawing saved is as it was: no entity converted, no block added or renamed.
+    const SaveLoadSnapshot after = saveLoadSnapshot(db.get());
+    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.layouts, before.layouts);
+
+    // The viewport's view goes into its extended data in the file only.
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, viewportId, KtDb::kForRead), Tavo::eOk);
+    resbuf *xdata = object->xData(L"ACAD");
+    EXPECT_EQ(xdata, nullptr);
+    (void)ktutRelRb(xdata);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+    const std::string viewportHandle = saveLoadHandle(viewportId);
+    const R12Record *viewport = nullptr;
+    for (const R12Record &record : sections.at("ENTITIES")) {
+        const std::string *handle = record.find(5);
+        if (record.type == "VIEWPORT" && handle && *handle == viewportHandle)
+            viewport = &record;
+    }
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_TRUE(viewport->point(10).isEqualTo(KtGePoint3d(5, 4, 0)));
+    std::vector<std::string> view;
+    for (const R12Group &group : viewport->groups) {
+        if (group.code >= 1000)
+            view.push_back(std::to_string(group.code) + " " + group.value);
+    }
+    ASSERT_GE(view.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(view.begin(), view.begin() + 4),
+              (std::vector<std::string>{"1001 ACAD", "1000 MVIEW", "1002 {", "1070 16"}));
+    const auto height = std::find(view.begin(), view.end(), "1040 12.5");
+    EXPECT_NE(height, view.end());
+    EXPECT_EQ(view.back(), "1002 }");
+
+    // The placeholders are left out; the curves R12 does not know stand in as polylines.
+    ASSERT_EQ(sections.count("ENTITIES"), 1u);
+    const std::vector<R12Record> &entities = sections.at("ENTITIES");
+    const std::vector<std::string> types = r12Types(entities);
+    ASSERT_EQ(types.size(), 21u);
+    EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 11),
+              (std::vector<std::string>{"LINE", "CIRCLE", "ARC", "POLYLINE", "VERTEX*3", "SEQEND",
+                                        "POLYLINE", "VERTEX*3", "SEQEND", "TEXT", "INSERT"}));
+    EXPECT_EQ(types[11], "POLYLINE");
+    EXPECT_EQ(types[13], "SEQEND");
+    EXPECT_EQ(types[14], "POLYLINE");
+    EXPECT_EQ(types[16], "SEQEND");
+    EXPECT_EQ(types[17], "POLYLINE");
+    EXPECT_EQ(types[19], "SEQEND");
+    EXPECT_EQ(types[20], "VIEWPORT");
+
+    // The lightweight polyline under its own handle: its vertices and the bulge of its arc.
+    const R12Polyline lw = r12PolylineWithHandle(entities, lightweight);
+    ASSERT_NE(lw.head, nullptr);
+    EXPECT_EQ(lw.head->number(66), 1);
+    ASSERT_EQ(lw.vertices.size(), 3u);
+    EXPECT_TRUE(lw.vertices[1]->point(10).isEqualTo(KtGePoint3d(5, 0, 0)));
+    EXPECT_DOUBLE_EQ(lw.vertices[1]->number(42), 0.5);
+    // The records written in its stead carry no handle of their own.
+    EXPECT_EQ(lw.vertices[0]->find(5), nullptr);
+
+    // The elliptical arc: an open polyline of points on it, from its start to its end.
+    const R12Polyline arc = r12PolylineWithHandle(entities, ellipseArc);
+    ASSERT_NE(arc.head, nullptr);
+    ASSERT_GT(arc.vertices.size(), 16u);
+    EXPECT_EQ(static_cast<int>(arc.head->number(70)) & 1, 0);
+    EXPECT_LT(r12OffEllipse(arc, KtGePoint3d(10, 10, 0), 4, 2), 1e-9);
+    EXPECT_TRUE(arc.vertices.front()->point(10).isEqualTo(KtGePoint3d(14, 10, 0)));
+    EXPECT_TRUE(arc.vertices.back()->point(10).isEqualTo(arcEnd));
+
+    // The spline: from its first fit point to its last, in the plane of the drawing.
+    const R12Polyline spline = r12PolylineWithHandle(entities, splineHandle);
+    ASSERT_NE(spline.head, nullptr);
+    ASSERT_GT(spline.vertices.size(), 8u);
+    EXPECT_EQ(spline.head->find(210), nullptr);
+    EXPECT_TRUE(spline.vertices.front()->point(10).isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(spline.vertices.back()->point(10).isEqualTo(KtGePoint3d(9, 3, 0)));
+
+    // The spline out of every plane: a 3D polyline of 3D vertices through its fit points.
+    const R12Polyline rising = r12PolylineWithHandle(entities, risingHandle);
+    ASSERT_NE(rising.head, nullptr);
+    ASSERT_GT(rising.vertices.size(), 8u);
+    EXPECT_EQ(static_cast<int>(rising.head->number(70)) & 8, 8);
+    for (const R12Record *vertex : rising.vertices)
+        EXPECT_EQ(vertex->number(70), 32);
+    EXPECT_TRUE(rising.vertices.back()->point(10).isEqualTo(KtGePoint3d(9, 3, 0)));
+    EXPECT_TRUE(std::any_of(rising.vertices.begin(), rising.vertices.end(),
+                            [](const R12Record *vertex) { return vertex->number(30) > 4.0; }));
+
+    // Every block with its name, flags and base point; the spaces as R12 names them; the whole
+    // ellipse of the door as a closed polyline.
+    ASSERT_EQ(sections.count("BLOCKS"), 1u);
+    const std::vector<R12Record> &blocks = sections.at("BLOCKS");
+    std::vector<std::string> names;
+    for (const R12Record &record : blocks) {
+        if (record.type != "BLOCK")
+            continue;
+        ASSERT_NE(record.find(2), nullptr);
+        EXPECT_NE(record.find(70), nullptr) << *record.find(2);
+        EXPECT_NE(record.find(10), nullptr) << *record.find(2);
+        names.push_back(*record.find(2));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"$MODEL_SPACE", "$PAPER_SPACE", "DOOR"}));
+    const R12Polyline whole = r12PolylineWithHandle(blocks, wholeEllipse);
+    ASSERT_NE(whole.head, nullptr);
+    EXPECT_EQ(r12Types(blocks),
+              (std::vector<std::string>{
+                      "BLOCK", "ENDBLK", "BLOCK", "ENDBLK", "BLOCK", "LINE", "ARC", "POLYLINE",
+                      "VERTEX*" + std::to_string(whole.vertices.size()), "SEQEND", "ENDBLK"}));
+    EXPECT_EQ(static_cast<int>(whole.head->number(70)) & 1, 1);
+    EXPECT_LT(r12OffEllipse(whole, KtGePoint3d(1, 1, 0), 1.5, 3), 1e-9);
+}
