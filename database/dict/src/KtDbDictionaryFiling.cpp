@@ -7,6 +7,8 @@
 #include "KtDbFunctions.h"
 #include "KtDbImpDictionary.h"
 #include "KtRxClass.h"
+#include "PvDbDwgFilerHelper.h"
+#include "PvDwgStreamFiler.h"
 #include "TavoResBuf.h"
 
 #include <cwchar>
@@ -33,6 +35,15 @@ bool dictIsUndoFiler(const KtDbDwgFiler *filer)
     return filer->filerType() == KtDb::kUndoFiler;
 }
 
+// The filer's position in bits where it knows them: an entry of an empty key and a null id
+// takes a few bits of the data stream, less than a byte.
+long long dictTellBit(KtDbDwgFiler *filer)
+{
+    if (PvDbDwgFilerHelper::IsDwgStreamFiler(filer))
+        return static_cast<PvDwgStreamFiler *>(filer)->tellBit();
+    return filer->tell() * 8;
+}
+
 } // namespace
 
 KtString KtDbImpDictionary::renumberedFileKey(const wchar_t *key)
@@ -57,7 +68,14 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgOutFields(KtDbDwgFiler *filer) const
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
     (void)const_cast<KtDbImpDictionary *>(this)->getObjectSaveVersion(filer, version, release);
     const bool fileFiler = filer->filerType() == KtDb::kFileFiler;
-    if ((es = filer->writeInt32(m_entries.count())) != Tavo::eOk)
+    // A file holds no erased object, so its entries leave them out: an entry without key and
+    // id reads like the end of the entries in the files whose keys are kept apart.
+    int count = m_entries.count();
+    if (fileFiler) {
+        for (const auto &entry : m_entries)
+            count -= entry.second.isErased() ? 1 : 0;
+    }
+    if ((es = filer->writeInt32(count)) != Tavo::eOk)
         return es;
     if (version >= kDictAC1500
         && (es = filer->writeInt16(static_cast<short>(m_mergeStyle))) != Tavo::eOk)
@@ -69,6 +87,8 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgOutFields(KtDbDwgFiler *filer) const
         return es;
     const bool hard = !fileFiler && m_treatElementsAsHard;
     for (const auto &entry : m_entries) {
+        if (fileFiler && entry.second.isErased())
+            continue;
         const bool hidden = entry.second.isErased() && !dictIsUndoFiler(filer);
         if ((es = filer->writeString(hidden ? L"" : entry.first.kwszPtr())) != Tavo::eOk)
             return es;
@@ -105,7 +125,7 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
     const Tavo::ErrorStatus common = KtDbImpObject::dwgInFields(filer);
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
+    (void)getObjectSaveVersion(filer, version, release);
     const bool fileFiler = filer->filerType() == KtDb::kFileFiler;
     int count = 0;
     (void)filer->readInt32(&count);
@@ -147,7 +167,7 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
         // (stream filers read past their end without a status), so a damaged count stops here.
         // Filers that keep texts and references in streams of their own do not move the data
         // stream for an entry: there an entry that read nothing, no key and no id, is the end.
-        const long long before = filer->tell();
+        const long long before = dictTellBit(filer);
         KtString key;
         Tavo::ErrorStatus es = filer->readString(key);
         if (es != Tavo::eOk)
@@ -173,7 +193,7 @@ Tavo::ErrorStatus KtDbImpDictionary::dwgInFields(KtDbDwgFiler *filer)
             return es;
         // In 2007 and later files the key and the id come from streams of their own, so the
         // data stream stays where it was: an entry that read something has not run out.
-        if (filer->tell() == before && key.isEmpty() && id.isNull())
+        if (dictTellBit(filer) == before && key.isEmpty() && id.isNull())
             return Tavo::eEndOfFile;
         if (id.isNull() || key.isEmpty())
             continue;

@@ -78,6 +78,14 @@ void writeEntityBoolPair(KtDbDwgFiler *filer, int value)
     (void)filer->writeBool((value & 1) != 0);
 }
 
+/// The lineweight a file takes: one outside the standard set, such as the not-set value of an
+/// entity that never met a database, goes out by layer.
+KtDb::LineWeight fileLineWeight(std::int16_t weight)
+{
+    return KtDbDatabase::isValidLineWeight(weight) ? static_cast<KtDb::LineWeight>(weight)
+                                                   : KtDb::kLnWtByLayer;
+}
+
 } // namespace
 
 Tavo::ErrorStatus KtDbEntityImp::dwgOutFields(KtDbDwgFiler *filer) const
@@ -222,8 +230,7 @@ Tavo::ErrorStatus KtDbEntityImp::dwgOutFileFields(KtDbDwgFiler *filer,
         }
     }
     (void)filer->writeInt16(static_cast<short>(visibility()));
-    (void)filer->writeInt8(
-            KtGiLineAttrUtils::ktgiLineWeightToIndex(static_cast<KtDb::LineWeight>(m_lineWeight)));
+    (void)filer->writeInt8(KtGiLineAttrUtils::ktgiLineWeightToIndex(fileLineWeight(m_lineWeight)));
     return filer->filerStatus();
 }
 
@@ -321,6 +328,9 @@ Tavo::ErrorStatus KtDbEntityImp::dwgInFileFields(KtDbDwgFiler *filer, KtDb::KtDb
         short invisible = 0;
         (void)filer->readInt16(&invisible);
         (void)setVisibility(invisible & 1, false);
+        // Files before 2000 hold no lineweight: by layer, unless the round-trip data of a
+        // later save gives one back when the entity is composed.
+        m_lineWeight = KtDb::kLnWtByLayer;
     } else {
         (void)filer->readHardPointerId(&layer);
         const int ltKind = readEntityBoolPair(filer);
@@ -612,8 +622,9 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
     if (scale - 1.0 > 1e-6 || 1.0 - scale > 1e-6 || defaults)
         (void)filer->writeDouble(48, scale);
     if (version >= 22) {
-        if (m_lineWeight != KtDb::kLnWtByLayer)
-            (void)filer->writeInt16(370, m_lineWeight);
+        const KtDb::LineWeight weight = fileLineWeight(m_lineWeight);
+        if (weight != KtDb::kLnWtByLayer)
+            (void)filer->writeInt16(370, static_cast<short>(weight));
         KtDbObjectId plotStyleId;
         const int type = getPlotStyleNameId(plotStyleId);
         if (type == 1 || type == 2)
@@ -807,6 +818,9 @@ Tavo::ErrorStatus KtDbEntityImp::dxfInFields(KtDbDxfFiler *filer)
             return filer->filerStatus();
     }
     if (filer->filerType() == KtDb::kFileFiler) {
+        // A file leaves out a lineweight by layer, and one outside the standard set is none.
+        if (!KtDbDatabase::isValidLineWeight(m_lineWeight))
+            m_lineWeight = KtDb::kLnWtByLayer;
         if (auto *inFiler = dynamic_cast<KtDbDxfInFiler *>(filer))
             setAttFromFilerCache(inFiler);
     }

@@ -386,6 +386,10 @@ Tavo::ErrorStatus KtDbEntityImp::subHandOverTo(KtDbObject *newObject)
         (void)other->setOwnerId(ownerId(), false);
         (void)setOwnerId(KtDbObjectId(), false);
     }
+    // An entity of an R13 to R2000 file that is still being loaded carries the links to its
+    // neighbours in its block; the block follows them through whichever object holds the id.
+    if (m_pChainLinks && !other->m_pChainLinks)
+        other->m_pChainLinks = std::move(m_pChainLinks);
     other->setDatabaseDefaults(database(), true);
     return Tavo::eOk;
 }

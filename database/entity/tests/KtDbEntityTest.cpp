@@ -336,7 +336,8 @@ TEST_F(EntityBase, AScaleOfOneReadFromAFileStaysAbsent)
     TestEntity copy;
     ASSERT_EQ(copy.dwgInFields(&filer), Tavo::eOk);
     EXPECT_EQ(imp(&copy)->linetypeScale(), 1.0);
-    EXPECT_EQ(copy.lineWeight(), 0); // 28 has no index: written as -1, read back as 0
+    // The not-set lineweight 28 is no standard one: it goes out, and comes back, by layer.
+    EXPECT_EQ(copy.lineWeight(), KtDb::kLnWtByLayer);
 }
 
 TEST_F(EntityBase, ANamedColourIsLinkedToTheColourDictionaryAlsoFromDxf)

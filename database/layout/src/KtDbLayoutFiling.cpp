@@ -452,7 +452,8 @@ void layoutTakeEntry(KtDbObject *object, const wchar_t *key, KtArray<unsigned ch
         return;
     KtDbDictionary *dict = KtDbDictionary::cast(opened);
     KtDbObject *entry = nullptr;
-    if (dict && dict->getAt(key, entry, KtDb::kForWrite) == Tavo::eOk && entry) {
+    const bool taken = dict && dict->getAt(key, entry, KtDb::kForWrite) == Tavo::eOk && entry;
+    if (taken) {
         if (bytes) {
             if (const KtDbXrecord *xrecord = KtDbXrecord::cast(entry))
                 layoutChunkBytes(xrecord, *bytes);
@@ -462,7 +463,9 @@ void layoutTakeEntry(KtDbObject *object, const wchar_t *key, KtArray<unsigned ch
         (void)dict->remove(key);
     }
     (void)opened->close();
-    (void)object->releaseExtensionDictionary();
+    // A dictionary that was empty before is the drawing's own: it stays.
+    if (taken)
+        (void)object->releaseExtensionDictionary();
 }
 } // namespace
 

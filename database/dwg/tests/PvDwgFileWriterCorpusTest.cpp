@@ -1,0 +1,271 @@
+// Drawings of the corpus saved as DWG and read back: what a save to an older version keeps, what
+// a second save of the drawing read back writes again, and the lineweights of R14 drawings.
+
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDictionaryWithDefault.h"
+#include "KtDbEntity.h"
+#include "KtDbPlaceHolder.h"
+#include "KtDbTextStyleTableRecord.h"
+#include "PvDbSaveLoadTestSupport.h"
+#include "PvDbSpaceContents.h"
+#include "PvDwgCorpusFixture.h"
+#include "PvDwgExampleDrawing.h"
+#include "PvDwgRecordMap.h"
+#include "PvDwgTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const struct
+{
+    KtDb::KtDbDwgVersion number;
+    const char *text;
+} kWriterCorpusVersions[] = {{KtDb::kDwgAC1014, "AC1014"}, {KtDb::kDwgAC1015, "AC1015"},
+                             {KtDb::kDwgAC1018, "AC1018"}, {KtDb::kDwgAC1021, "AC1021"},
+                             {KtDb::kDwgAC1024, "AC1024"}, {KtDb::kDwgAC1027, "AC1027"}};
+
+std::string writerCorpusScratch(const std::string &tag)
+{
+    return (std::filesystem::temp_directory_path()
+            / ("pv-dwg-writer-" + tag + "-" + std::to_string(::getpid()) + ".dwg"))
+            .string();
+}
+
+Tavo::ErrorStatus writerCorpusSave(KtDbDatabase &db, const std::string &path,
+                                   KtDb::KtDbDwgVersion version)
+{
+    const std::wstring wide = std::filesystem::path(path).wstring();
+    return db.saveAs(wide.c_str(), false, version);
+}
+
+Tavo::ErrorStatus writerCorpusLoad(KtDbDatabase &db, const std::string &path)
+{
+    if (path.size() > 4 && path.substr(path.size() - 4) == ".dxf") {
+        const std::wstring wide = std::filesystem::path(path).wstring();
+        return db.dxfIn(wide.c_str(), nullptr);
+    }
+    const PvDwgLoad load = pvDwgReadAndClose(db, path);
+    return load.read != Tavo::eOk ? load.read : load.close;
+}
+
+// The handles of a space's entities in their order.
+std::vector<std::uint64_t> writerCorpusHandles(KtDbDatabase &db, bool paper)
+{
+    std::vector<std::uint64_t> handles;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return handles;
+    const KtDbObjectId space = paper ? table->paperSpaceId() : table->modelSpaceId();
+    (void)table->close();
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, space, KtDb::kForRead) != Tavo::eOk)
+        return handles;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (KtDbBlockTableRecord::cast(object)->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step()) {
+            KtDbObjectId id;
+            if (it->getEntityId(id) == Tavo::eOk)
+                handles.push_back(id.handle().value());
+        }
+        delete it;
+    }
+    (void)object->close();
+    return handles;
+}
+
+// Calls check with every entity of every block of db.
+template <class Check> void writerCorpusEachEntity(KtDbDatabase &db, Check check)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableIterator *blocks = nullptr;
+    ASSERT_EQ(table->newIterator(blocks), Tavo::eOk);
+    for (; !blocks->done(); blocks->step()) {
+        KtDbBlockTableRecord *block = nullptr;
+        if (blocks->getRecord(block, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (block->newIterator(it) == Tavo::eOk) {
+            for (; !it->done(); it->step()) {
+                KtDbEntity *entity = nullptr;
+                if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
+                    continue;
+                check(entity);
+                (void)entity->close();
+            }
+            delete it;
+        }
+        (void)block->close();
+    }
+    delete blocks;
+    (void)table->close();
+}
+
+class PvDwgFileWriterCorpus : public PvDwgCorpusFixture
+{};
+
+} // namespace
+
+// Entities loaded from a DXF file as placeholders went out as proxies whose conversion on reading
+// lost the links of the R14 entity chain: the model space of the file read back ended there.
+TEST_F(PvDwgFileWriterCorpus, ExampleDrawingSavedAsR14KeepsItsEntitiesAndHandles)
+{
+    const std::string scratch = writerCorpusScratch("r14");
+    for (const char *source : {"dxf/libredwg/test__test-data__example_2000.dxf",
+                               "dwg/libredwg/test__test-data__example_2000.dwg"}) {
+        SCOPED_TRACE(source);
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(writerCorpusLoad(db, m_dir + "/" + source), Tavo::eOk);
+        ASSERT_EQ(writerCorpusSave(db, scratch, KtDb::kDwgAC1014), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
+        pvDwgExpectExampleDrawing(read);
+        EXPECT_EQ(writerCorpusHandles(read, false), writerCorpusHandles(db, false));
+        EXPECT_EQ(writerCorpusHandles(read, true), writerCorpusHandles(db, true));
+    }
+    std::filesystem::remove(scratch);
+}
+
+// A drawing read back and saved again writes its text style and block records as they were: an
+// empty extension dictionary the drawing had stayed when the file was read again, and a
+// dictionary entry of an erased object no longer made a file's dictionary unreadable.
+TEST_F(PvDwgFileWriterCorpus, ASecondSaveWritesTheSameStyleAndBlockRecords)
+{
+    const std::string first = writerCorpusScratch("first");
+    const std::string second = writerCorpusScratch("second");
+    KtDbDatabase source(false, true);
+    ASSERT_EQ(writerCorpusLoad(source, m_dir + "/dwg/libredwg/test__test-data__2013__Arc.dwg"),
+              Tavo::eOk);
+    for (const auto &v : kWriterCorpusVersions) {
+        SCOPED_TRACE(v.text);
+        ASSERT_EQ(writerCorpusSave(source, first, v.number), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(writerCorpusLoad(read, first), Tavo::eOk);
+        ASSERT_EQ(writerCorpusSave(read, second, v.number), Tavo::eOk);
+        const auto before = pvDwgObjectRecords(pvDwgFileContents(first));
+        const auto after = pvDwgObjectRecords(pvDwgFileContents(second));
+        int compared = 0;
+        for (const auto &[handle, bytes] : before) {
+            KtDbObjectId id;
+            KtDbObject *object = nullptr;
+            if (read.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk
+                || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const bool kept = KtDbTextStyleTableRecord::cast(object) != nullptr
+                              || KtDbBlockTableRecord::cast(object) != nullptr;
+            (void)object->close();
+            if (!kept)
+                continue;
+            ++compared;
+            const auto found = after.find(handle);
+            ASSERT_NE(found, after.end()) << std::hex << handle;
+            EXPECT_EQ(found->second, bytes) << std::hex << handle;
+        }
+        EXPECT_GE(compared, 4);
+    }
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+}
+
+// Files before 2000 hold no lineweight; the entities of one read the not-set value before.
+TEST_F(PvDwgFileWriterCorpus, R14DrawingsCarryOnlyStandardLineweights)
+{
+    const std::string scratch = writerCorpusScratch("lineweights");
+    for (const std::string &path : pvDwgCorpusPaths(m_dir, "dwg", {"AC1014"})) {
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(writerCorpusLoad(db, m_dir + "/" + path), Tavo::eOk);
+        int entities = 0;
+        writerCorpusEachEntity(db, [&entities](KtDbEntity *entity) {
+            ++entities;
+            EXPECT_EQ(entity->lineWeight(), KtDb::kLnWtByLayer);
+        });
+        EXPECT_GT(entities, 0);
+        if (path.find("example_r14") == std::string::npos)
+            continue;
+        ASSERT_EQ(writerCorpusSave(db, scratch, KtDb::kDwgAC1015), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
+        writerCorpusEachEntity(read, [](KtDbEntity *entity) {
+            EXPECT_EQ(entity->lineWeight(), KtDb::kLnWtByLayer);
+        });
+    }
+    std::filesystem::remove(scratch);
+}
+
+namespace {
+
+class PvDwgDictionaryWithDefaultSave : public PvDbSaveLoadDrawingTest
+{
+protected:
+    PvDwgDictionaryWithDefaultSave() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        ktdbRxInitDwgClasses();
+    }
+};
+
+// The plot style name dictionary of a drawing, found among the named objects (R14 files keep
+// no header entry for it); null when there is none.
+KtDbDictionaryWithDefault *writerCorpusPlotStyles(KtDbDatabase &db)
+{
+    KtDbDictionary *named = nullptr;
+    if (db.getNamedObjectsDictionary(named, KtDb::kForRead) != Tavo::eOk)
+        return nullptr;
+    KtDbObject *object = nullptr;
+    (void)named->getAt(L"ACAD_PLOTSTYLENAME", object, KtDb::kForRead);
+    (void)named->close();
+    KtDbDictionaryWithDefault *styles = KtDbDictionaryWithDefault::cast(object);
+    if (object && !styles)
+        (void)object->close();
+    return styles;
+}
+
+} // namespace
+
+// The dictionary is written in its own class's version into older files; it was read in the
+// file's, which lost its entries in R13 and R14 files.
+TEST_F(PvDwgDictionaryWithDefaultSave, EntriesAndDefaultComeBackFromEveryVersion)
+{
+    KtDbDictionaryWithDefault *styles = writerCorpusPlotStyles(*db);
+    ASSERT_NE(styles, nullptr);
+    ASSERT_EQ(styles->upgradeOpen(), Tavo::eOk);
+    auto *dashed = new KtDbPlaceHolder;
+    KtDbObjectId dashedId;
+    ASSERT_EQ(styles->setAt(L"Dashed", dashed, dashedId), Tavo::eOk);
+    ASSERT_EQ(dashed->close(), Tavo::eOk);
+    ASSERT_EQ(styles->setDefaultId(dashedId), Tavo::eOk);
+    const int entries = styles->numEntries();
+    ASSERT_EQ(styles->close(), Tavo::eOk);
+
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1013, KtDb::kDwgAC1014, KtDb::kDwgAC1018, KtDb::kDwgAC1021}) {
+        SCOPED_TRACE(int(version));
+        const std::wstring path = tempPath("styles", ".dwg");
+        ASSERT_EQ(db->saveAs(path.c_str(), false, version), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(writerCorpusLoad(read, std::string(path.begin(), path.end())), Tavo::eOk);
+        std::filesystem::remove(std::filesystem::path(path));
+        KtDbDictionaryWithDefault *back = writerCorpusPlotStyles(read);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->numEntries(), entries);
+        KtDbObjectId id;
+        EXPECT_EQ(back->getAt(L"Dashed", id), Tavo::eOk);
+        EXPECT_EQ(back->getAt(L"Normal", id), Tavo::eOk);
+        EXPECT_EQ(back->defaultId().handle().value(), dashedId.handle().value());
+        (void)back->close();
+    }
+}
