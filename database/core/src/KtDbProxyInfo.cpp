@@ -12,6 +12,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyEntityWrapper.h"
 #include "KtDbProxyObjectWrapper.h"
@@ -467,7 +468,29 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
         if (es != Tavo::eOk)
             return es;
     }
+    queueOwnedPointees(filer, owner);
     return filer->filerStatus();
+}
+
+void KtDbProxyInfo::queueOwnedPointees(KtDbDwgFiler *filer, const KtDbObject *owner) const
+{
+    KtDbFilerController *controller = filer->controller();
+    if (!controller || !owner || owner->objectId().isNull()
+        || filer->filerType() != KtDb::kFileFiler)
+        return;
+    // An object the record only points to but that belongs to the owner (the first and last
+    // sub-entity of an R13 to 2000 complex entity) goes to the file with it.
+    for (const Reference &ref : m_references) {
+        if (ref.id.isNull()
+            || (ref.type != KtDb::kSoftPointerRef && ref.type != KtDb::kHardPointerRef))
+            continue;
+        KtDbObject *pointee = nullptr;
+        if (ktdbOpenKtDbObject(pointee, ref.id, KtDb::kForRead) != Tavo::eOk || !pointee)
+            continue;
+        if (pointee->ownerId() == owner->objectId())
+            controller->addReference(ref.id, KtDb::kSoftOwnershipRef);
+        (void)pointee->close();
+    }
 }
 
 Tavo::ErrorStatus KtDbProxyInfo::writeDxfItems(KtDbDxfFiler *filer) const
@@ -927,7 +950,9 @@ Tavo::ErrorStatus KtDbProxyInfo::turnToOriginalObject(KtDbObject *owner,
     KtRxClass *cls = dict && m_pOriginalClass && m_pOriginalClass->m_pClassName
                              ? dict->getRxClassAtClassName(m_pOriginalClass->m_pClassName)
                              : nullptr;
-    if (!cls || cls == KtDbProxyEntityWrapper::desc() || cls == KtDbProxyObjectWrapper::desc())
+    // A class whose filing is not built yet would keep only the common fields of the record.
+    if (!cls || cls == KtDbProxyEntityWrapper::desc() || cls == KtDbProxyObjectWrapper::desc()
+        || pvDbClassFilingPending(cls))
         return Tavo::eOk;
     if (m_dataIsDxf)
         return turnDxfToOriginalObject(owner, cls, db, controller);

@@ -748,7 +748,9 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
         return es;
 
     if (KtDbEntity *entity = KtDbEntity::cast(object)) {
-        if (type < 498) {
+        // A placeholder written under its own class number keeps the graphics it came with.
+        const KtDbUndeadEntity *kept = KtDbUndeadEntity::cast(object);
+        if (type < 498 && (kept == nullptr || kept->graphicsData().empty())) {
             (void)filer->writeBool(false);
         } else {
             std::vector<unsigned char> recorded;
