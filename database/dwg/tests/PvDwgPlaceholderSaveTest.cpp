@@ -33,6 +33,7 @@ struct PhObject
     bool placeholder = false;
     std::uint32_t originalClass = 0;
     std::uint32_t format = 0;
+    bool dxf = false;
     std::uint64_t bits = 0;
     std::vector<unsigned char> data;
     std::size_t references = 0;
@@ -40,7 +41,7 @@ struct PhObject
     bool operator==(const PhObject &other) const
     {
         return type == other.type && placeholder == other.placeholder
-               && originalClass == other.originalClass && format == other.format
+               && originalClass == other.originalClass && format == other.format && dxf == other.dxf
                && bits == other.bits && data == other.data && references == other.references;
     }
 };
@@ -57,8 +58,9 @@ std::ostream &operator<<(std::ostream &os, const PhObject &object)
 {
     os << object.type;
     if (object.placeholder)
-        os << " kept as class " << object.originalClass << " format " << object.format << ", "
-           << object.bits << " bits, " << object.references << " references";
+        os << " kept as class " << object.originalClass << " format " << object.format
+           << (object.dxf ? " (DXF), " : ", ") << object.bits << " bits, " << object.references
+           << " references";
     return os;
 }
 
@@ -92,6 +94,7 @@ std::map<std::uint64_t, PhObject> phSnapshot(KtDbDatabase &db)
             entry.originalClass = info->originalClassNumber() & 0xFFFF;
             // A file read again tells its own maintenance release: the version is compared.
             entry.format = info->drawingFormat();
+            entry.dxf = info->isDataDxf();
             entry.bits = info->data().bitCount;
             entry.data = info->data().bytes;
             entry.references = info->references().size();
@@ -281,5 +284,34 @@ TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoAsProxiesToAnotherVersion)
         ASSERT_NO_FATAL_FAILURE(load(reread, saved));
         const std::map<std::uint64_t, PhObject> after = phSnapshot(reread);
         phExpectSameKept(after, before);
+    }
+}
+
+// Records kept from a DXF file hold DXF items: a DWG file of the same version takes them as
+// proxy records, never under the class number of the class they stand for.
+TEST_F(PvDwgPlaceholderSave, RecordsKeptFromDxfGoAsProxiesToDwg)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    KtDbDatabase db(false, true);
+    const std::string source = m_dir + "/dxf/libredwg/test__test-data__example_2000.dxf";
+    ASSERT_EQ(db.dxfIn(pvWiden(source).c_str()), Tavo::eOk);
+    // The entities of the spaces; sub-entities and objects follow their owners' own ways.
+    std::map<std::uint64_t, PhObject> before;
+    for (const auto &[handle, object] : phSnapshot(db)) {
+        for (const char *type : {"AcDbMText", "AcDbHatch", "AcDbRegion", "AcDbFcf", "AcDbMline"})
+            if (object.placeholder && object.dxf && object.type == type)
+                before[handle] = object;
+    }
+    EXPECT_EQ(before.size(), 23u);
+
+    const std::string saved = m_temp.path("fromdxf.dwg");
+    ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbDatabase reread(false, true);
+    ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+    const std::map<std::uint64_t, PhObject> after = phSnapshot(reread);
+    for (const auto &[handle, object] : before) {
+        const auto found = after.find(handle);
+        ASSERT_NE(found, after.end()) << std::hex << handle << " " << object;
+        EXPECT_EQ(found->second, object) << std::hex << handle;
     }
 }
