@@ -302,7 +302,18 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     } else {
         m_drawingFormat = piFormat(version, release);
         m_dataIsDxf = false;
-        (void)processXData();
+        // Round-trip data of newer data come with the proxy header the save to this R14 or
+        // older file wrote before the data: the proxy class number and a class number, which
+        // the round-trip data tell better.
+        if (processXData() && version < 22
+            && static_cast<int>(m_drawingFormat & 0xFFFF) > version) {
+            std::uint32_t ignored = 0;
+            Tavo::ErrorStatus es = filer->readUInt32(&ignored);
+            if (es == Tavo::eOk)
+                es = filer->readUInt32(&ignored);
+            if (es != Tavo::eOk)
+                return es;
+        }
     }
     if (KtDbClassDictionaryEx *dict = piClassDictionary(owner ? owner->database() : nullptr))
         m_pOriginalClass = dict->getProxyClassAtClassId(

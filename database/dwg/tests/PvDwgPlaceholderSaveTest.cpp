@@ -315,3 +315,20 @@ TEST_F(PvDwgPlaceholderSave, RecordsKeptFromDxfGoAsProxiesToDwg)
         EXPECT_EQ(found->second, object) << std::hex << handle;
     }
 }
+
+// An R14 file holds newer data behind the proxy header and the round-trip data that name the
+// class and version: read back, the record is the one that was saved.
+TEST_F(PvDwgPlaceholderSave, ARecordOfNewerDataComesBackFromAnR14File)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    KtDbDatabase db(false, true);
+    ASSERT_NO_FATAL_FAILURE(load(db, m_dir + "/dwg/libredwg/test__test-data__2000__Text.dwg"));
+    const PhObject mtext = phSnapshot(db)[0x1C0];
+    ASSERT_TRUE(mtext.placeholder);
+    const std::string saved = m_temp.path("r14.dwg");
+    ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+
+    KtDbDatabase reread(false, true);
+    ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+    EXPECT_EQ(phSnapshot(reread)[0x1C0], mtext);
+}
