@@ -764,8 +764,8 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
 
     if (KtDbEntity *entity = KtDbEntity::cast(object)) {
         // A placeholder written under its own class number keeps the graphics it came with.
-        const KtDbUndeadEntity *kept = KtDbUndeadEntity::cast(object);
-        if (type < 498 && (kept == nullptr || kept->graphicsData().empty())) {
+        const KtDbUndeadEntity *keptEntity = KtDbUndeadEntity::cast(object);
+        if (type < 498 && (keptEntity == nullptr || keptEntity->graphicsData().empty())) {
             (void)filer->writeBool(false);
         } else {
             std::vector<unsigned char> recorded;
