@@ -19,3 +19,8 @@ PVDATABASE_EXPORT const KtDbPredefinedClass *ktdbPredefinedClasses(std::size_t &
 /// Registers the fixed classes and the abstract classes between them and the object class,
 /// then links the class hierarchy. The runtime system must be up.
 PVDATABASE_EXPORT void ktdbRxInitPredefinedClasses();
+/// True for the registered classes whose own fields are not filed yet (null is none of them):
+/// the loaders keep their records as placeholders that write them back as read, and no
+/// placeholder turns into an object of such a class. A class leaves the list once its filing
+/// is built.
+PVDATABASE_EXPORT bool pvDbClassFilingPending(const KtRxClass *cls);

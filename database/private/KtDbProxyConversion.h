@@ -116,8 +116,8 @@ PVDATABASE_EXPORT Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placehold
                                                            KtDbFilerController *controller);
 
 /// Brings the placeholder at id (in memory, an undead object or entity) back as an object of
-/// its class. eCannotBeResurrected for data newer than the 2013 format or a class without
-/// runtime class; the record write's error; eOutOfMemory when no object is made; eOk
+/// its class. eCannotBeResurrected for data newer than the 2013 format, a class without
+/// runtime class or one whose filing is not built yet; the record write's error; eOutOfMemory when no object is made; eOk
 /// otherwise, also when the record did not parse (the placeholder then stays).
 PVDATABASE_EXPORT Tavo::ErrorStatus pvDbResurrectPlaceholder(const KtDbObjectId &id);
 

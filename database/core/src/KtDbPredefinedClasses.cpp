@@ -209,12 +209,57 @@ const KtDbPredefinedClass kPredefinedClasses[] = {
         {499, &KtDbUndeadObject::desc},
 };
 
+// Classes registered for their numbers and names whose own fields are not filed yet: reading
+// one would keep only the common fields and lose the rest of its record.
+KtRxClass *(*const kFilingPending[])() = {
+        &KtDbMText::desc,
+        &KtDbOrdinateDimension::desc,
+        &KtDbRotatedDimension::desc,
+        &KtDbAlignedDimension::desc,
+        &KtDb3PointAngularDimension::desc,
+        &KtDb2LineAngularDimension::desc,
+        &KtDbRadialDimension::desc,
+        &KtDbDiametricDimension::desc,
+        &KtDbFcf::desc,
+        &KtDbLeader::desc,
+        &KtDbHatch::desc,
+        &KtDbMline::desc,
+        &KtDbFace::desc,
+        &KtDbShape::desc,
+        &KtDbRegion::desc,
+        &KtDb3dSolid::desc,
+        &KtDbBody::desc,
+        &KtDbOleFrame::desc,
+        &KtDbOle2Frame::desc,
+        &KtDb3dPolyline::desc,
+        &KtDb3dPolylineVertex::desc,
+        &KtDbPolyFaceMesh::desc,
+        &KtDbPolyFaceMeshVertex::desc,
+        &KtDbFaceRecord::desc,
+        &KtDbPolygonMesh::desc,
+        &KtDbPolygonMeshVertex::desc,
+        &KtDbGroup::desc,
+        &KtDbSortentsTable::desc,
+        &KtDbLongTransaction::desc,
+};
+
 } // namespace
 
 const KtDbPredefinedClass *ktdbPredefinedClasses(std::size_t &count)
 {
     count = sizeof(kPredefinedClasses) / sizeof(kPredefinedClasses[0]);
     return kPredefinedClasses;
+}
+
+bool pvDbClassFilingPending(const KtRxClass *cls)
+{
+    if (!cls)
+        return false;
+    for (KtRxClass *(*desc)() : kFilingPending) {
+        if (desc() == cls)
+            return true;
+    }
+    return false;
 }
 
 void ktdbRxInitPredefinedClasses()

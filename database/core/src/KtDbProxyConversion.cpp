@@ -11,6 +11,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDbProxyEntity.h"
 #include "KtDbProxyEntityData.h"
 #include "KtDbProxyInfo.h"
@@ -332,7 +333,7 @@ Tavo::ErrorStatus pvDbResurrectPlaceholder(const KtDbObjectId &id)
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
     const int version = info->drawingFormat(&release);
     KtRxClass *cls = classId == kKtDbNoClassId ? nullptr : dict->getRxClassAtClassId(classId);
-    if (version >= 32 || !cls || cls == proxy->isA()) {
+    if (version >= 32 || !cls || cls == proxy->isA() || pvDbClassFilingPending(cls)) {
         (void)proxy->close();
         return Tavo::eCannotBeResurrected;
     }

@@ -12,6 +12,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyEntityWrapper.h"
 #include "KtDbProxyObjectWrapper.h"
@@ -326,7 +327,18 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgIn(KtDbDwgFiler *filer, KtDbObject *owner)
     } else {
         m_drawingFormat = piFormat(version, release);
         m_dataIsDxf = false;
-        (void)processXData();
+        // Round-trip data of newer data come with the proxy header the save to this R14 or
+        // older file wrote before the data: the proxy class number and a class number, which
+        // the round-trip data tell better.
+        if (processXData() && version < 22
+            && static_cast<int>(m_drawingFormat & 0xFFFF) > version) {
+            std::uint32_t ignored = 0;
+            Tavo::ErrorStatus es = filer->readUInt32(&ignored);
+            if (es == Tavo::eOk)
+                es = filer->readUInt32(&ignored);
+            if (es != Tavo::eOk)
+                return es;
+        }
     }
     if (KtDbClassDictionaryEx *dict = piClassDictionary(owner ? owner->database() : nullptr))
         m_pOriginalClass = dict->getProxyClassAtClassId(
@@ -492,7 +504,29 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
         if (es != Tavo::eOk)
             return es;
     }
+    queueOwnedPointees(filer, owner);
     return filer->filerStatus();
+}
+
+void KtDbProxyInfo::queueOwnedPointees(KtDbDwgFiler *filer, const KtDbObject *owner) const
+{
+    KtDbFilerController *controller = filer->controller();
+    if (!controller || !owner || owner->objectId().isNull()
+        || filer->filerType() != KtDb::kFileFiler)
+        return;
+    // An object the record only points to but that belongs to the owner (the first and last
+    // sub-entity of an R13 to 2000 complex entity) goes to the file with it.
+    for (const Reference &ref : m_references) {
+        if (ref.id.isNull()
+            || (ref.type != KtDb::kSoftPointerRef && ref.type != KtDb::kHardPointerRef))
+            continue;
+        KtDbObject *pointee = nullptr;
+        if (ktdbOpenKtDbObject(pointee, ref.id, KtDb::kForRead) != Tavo::eOk || !pointee)
+            continue;
+        if (pointee->ownerId() == owner->objectId())
+            controller->addReference(ref.id, KtDb::kSoftOwnershipRef);
+        (void)pointee->close();
+    }
 }
 
 Tavo::ErrorStatus KtDbProxyInfo::writeDxfItems(KtDbDxfFiler *filer) const
@@ -952,7 +986,9 @@ Tavo::ErrorStatus KtDbProxyInfo::turnToOriginalObject(KtDbObject *owner,
     KtRxClass *cls = dict && m_pOriginalClass && m_pOriginalClass->m_pClassName
                              ? dict->getRxClassAtClassName(m_pOriginalClass->m_pClassName)
                              : nullptr;
-    if (!cls || cls == KtDbProxyEntityWrapper::desc() || cls == KtDbProxyObjectWrapper::desc())
+    // A class whose filing is not built yet would keep only the common fields of the record.
+    if (!cls || cls == KtDbProxyEntityWrapper::desc() || cls == KtDbProxyObjectWrapper::desc()
+        || pvDbClassFilingPending(cls))
         return Tavo::eOk;
     if (m_dataIsDxf)
         return turnDxfToOriginalObject(owner, cls, db, controller);

@@ -7,6 +7,8 @@
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbEntityImp.h"
+#include "KtDbFilerController.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbListOutput.h"
@@ -71,9 +73,30 @@ Tavo::ErrorStatus KtDbUndeadEntity::dwgInFields(KtDbDwgFiler *filer)
 
 Tavo::ErrorStatus KtDbUndeadEntity::dwgOutFields(KtDbDwgFiler *filer) const
 {
+    // The links to the neighbours in an R13 to 2000 entity chain are used up by the write;
+    // no container sets them again for the sub-entities of a placeholder, so they are kept.
+    auto *imp = static_cast<KtDbEntityImp *>(
+            const_cast<KtDbImpObject *>(KtDbSystemInternals::getImpObject(this)));
+    KtDbObjectId previous;
+    KtDbObjectId next;
+    const bool linked = imp && imp->detachEntityStub(previous, next);
+    if (linked)
+        imp->attachEntityStub(previous, next);
     const Tavo::ErrorStatus es = KtDbProxyEntity::dwgOutFields(filer);
+    if (linked)
+        imp->attachEntityStub(previous, next);
     if (es != Tavo::eOk || filer->filerType() != KtDb::kFileFiler)
         return es;
+    // The next entity of the chain that belongs to the same owner goes to the file as well:
+    // the sub-entities of a placeholder are reached through their chain only.
+    KtDbFilerController *controller = filer->controller();
+    KtDbObject *sibling = nullptr;
+    if (controller && !next.isNull()
+        && ktdbOpenKtDbObject(sibling, next, KtDb::kForRead) == Tavo::eOk && sibling) {
+        if (sibling->ownerId() == ownerId())
+            controller->addReference(next, KtDb::kSoftOwnershipRef);
+        (void)sibling->close();
+    }
     return m_pInfo->dwgOut(filer, this);
 }
 

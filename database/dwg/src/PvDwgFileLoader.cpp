@@ -14,6 +14,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbStub.h"
@@ -790,20 +791,30 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     KtDbStub *stub = id;
     if (!stub->isSet(KtDbStub::kStillInFile))
         return Tavo::eNotOpenForRead; // the record names an object that was read already
+    auto placeholder = [](bool entity) {
+        return entity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
+                      : static_cast<KtDbObject *>(new KtDbUndeadObject);
+    };
     KtRxClass *cls = getObjectClass(type);
-    KtRxObject *created = cls != nullptr ? cls->create() : nullptr;
-    KtDbObject *fresh = KtDbObject::cast(created);
+    KtDbObject *fresh = nullptr;
+    if (pvDbClassFilingPending(cls)) {
+        // A class whose own fields are not filed yet would read only the common ones: the
+        // record is kept whole, under the class number it came with.
+        fresh = placeholder(cls->isDerivedFrom(KtDbEntity::desc()));
+    } else {
+        KtRxObject *created = cls != nullptr ? cls->create() : nullptr;
+        fresh = KtDbObject::cast(created);
+        if (fresh == nullptr)
+            delete created;
+    }
     if (fresh == nullptr) {
-        delete created;
         // A class of the file that this process cannot make: its records are kept whole.
         KtDbClassDictionary *dictionary = imp->classDictionary();
         const KtDbProxyClass *record = (dictionary != nullptr && type >= 500)
                                                ? dictionary->getProxyClassAtClassId(type)
                                                : nullptr;
-        if (record != nullptr) {
-            fresh = record->m_isAnEntity ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
-                                         : static_cast<KtDbObject *>(new KtDbUndeadObject);
-        }
+        if (record != nullptr)
+            fresh = placeholder(record->m_isAnEntity);
     }
     if (fresh == nullptr) {
         m_unreadHandles.push_back(handle.value());
@@ -836,16 +847,14 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
         // The class cannot read its own data: the record is kept whole by a placeholder, which
         // files it back unchanged.
         filer->resetFilerStatus();
-        KtDbObject *placeholder = fresh->isA()->isDerivedFrom(KtDbEntity::desc())
-                                          ? static_cast<KtDbObject *>(new KtDbUndeadEntity)
-                                          : static_cast<KtDbObject *>(new KtDbUndeadObject);
-        const Tavo::ErrorStatus handed = fresh->handOverTo(placeholder, true, true);
+        KtDbObject *keeper = placeholder(fresh->isA()->isDerivedFrom(KtDbEntity::desc()));
+        const Tavo::ErrorStatus handed = fresh->handOverTo(keeper, true, true);
         if (handed != Tavo::eObjectToBeDeleted && handed != Tavo::eOk) {
-            delete placeholder;
+            delete keeper;
             es = handed;
         } else {
             delete fresh;
-            fresh = placeholder;
+            fresh = keeper;
             filer->seekPos(start);
             try {
                 es = loadObjectDwgData(filer, fresh);

@@ -14,6 +14,7 @@
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbImpObject.h"
 #include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
@@ -727,12 +728,26 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
     const int version = dwgVersion();
     const auto dwgVer = static_cast<KtDb::KtDbDwgVersion>(version);
     unsigned short type = 0xFFFF;
-    if (const KtDbUndeadEntity *undead = KtDbUndeadEntity::cast(object))
+    const KtDbProxyInfo *kept = nullptr;
+    if (const KtDbUndeadEntity *undead = KtDbUndeadEntity::cast(object)) {
         type = undead->classId4DwgOut(dwgVer);
-    else if (const KtDbUndeadObject *undeadObject = KtDbUndeadObject::cast(object))
+        kept = &undead->proxyInfo();
+    } else if (const KtDbUndeadObject *undeadObject = KtDbUndeadObject::cast(object)) {
         type = undeadObject->classId4DwgOut(dwgVer);
-    else
+        kept = &undeadObject->proxyInfo();
+    } else {
         type = imp->classId4DwgOut(dwgVer);
+    }
+    if (kept != nullptr) {
+        // Data that do not go as they were read (DXF items, or data of another version) go
+        // in a proxy record, whose header alone tells their version and kind: under the
+        // class number they came with they would pass for that class's own fields.
+        kept->adjustProxyForSave(filer);
+        if (!kept->isUnchanged())
+            type = static_cast<unsigned short>(KtDbEntity::cast(object) != nullptr
+                                                       ? KtDbProxyInfo::kProxyEntityClass
+                                                       : KtDbProxyInfo::kProxyObjectClass);
+    }
     // A class the drawing has no number for cannot be read back.
     if (type == 0xFFFF)
         return Tavo::eInvalidDwgVersion;
@@ -748,7 +763,9 @@ Tavo::ErrorStatus PvDwgFileWriter::saveObject(PvDwgFSplitStreamFiler *filer)
         return es;
 
     if (KtDbEntity *entity = KtDbEntity::cast(object)) {
-        if (type < 498) {
+        // A placeholder written under its own class number keeps the graphics it came with.
+        const KtDbUndeadEntity *keptEntity = KtDbUndeadEntity::cast(object);
+        if (type < 498 && (keptEntity == nullptr || keptEntity->graphicsData().empty())) {
             (void)filer->writeBool(false);
         } else {
             std::vector<unsigned char> recorded;

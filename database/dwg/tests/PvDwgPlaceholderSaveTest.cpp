@@ -1,0 +1,334 @@
+// Records of classes whose filing is not built yet, read from drawings of the corpus and saved:
+// written back as read at their own version, as proxy records at another, and read again as
+// placeholders under the same handles.
+#include "KtDbDatabase.h"
+#include "KtDbHandle.h"
+#include "KtDbObject.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbProxyClass.h"
+#include "KtDbProxyInfo.h"
+#include "KtDbStub.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
+#include "KtRxClass.h"
+#include "PvDwgCorpusFixture.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a test compares of one object: its class (a placeholder's is the class it stands for)
+// and, for a placeholder, what it keeps of the record.
+struct PhObject
+{
+    std::string type;
+    bool placeholder = false;
+    std::uint32_t originalClass = 0;
+    std::uint32_t format = 0;
+    bool dxf = false;
+    std::uint64_t bits = 0;
+    std::vector<unsigned char> data;
+    std::size_t references = 0;
+
+    bool operator==(const PhObject &other) const
+    {
+        return type == other.type && placeholder == other.placeholder
+               && originalClass == other.originalClass && format == other.format && dxf == other.dxf
+               && bits == other.bits && data == other.data && references == other.references;
+    }
+};
+
+std::string phNarrow(const wchar_t *text)
+{
+    std::string out;
+    for (const wchar_t *p = text; p && *p; ++p)
+        out += static_cast<char>(*p);
+    return out;
+}
+
+std::ostream &operator<<(std::ostream &os, const PhObject &object)
+{
+    os << object.type;
+    if (object.placeholder)
+        os << " kept as class " << object.originalClass << " format " << object.format
+           << (object.dxf ? " (DXF), " : ", ") << object.bits << " bits, " << object.references
+           << " references";
+    return os;
+}
+
+const KtDbProxyInfo *phInfoOf(const KtDbObject *object)
+{
+    if (const auto *entity = KtDbUndeadEntity::cast(object))
+        return &entity->proxyInfo();
+    if (const auto *plain = KtDbUndeadObject::cast(object))
+        return &plain->proxyInfo();
+    return nullptr;
+}
+
+// Every object of the drawing that opens, by handle.
+std::map<std::uint64_t, PhObject> phSnapshot(KtDbDatabase &db)
+{
+    std::map<std::uint64_t, PhObject> objects;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t value = 1; value < seed; ++value) {
+        KtDbObjectId id;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(value)) != Tavo::eOk || id.isNull())
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        PhObject &entry = objects[value];
+        entry.type = phNarrow(object->isA()->name());
+        if (const KtDbProxyInfo *info = phInfoOf(object)) {
+            entry.placeholder = true;
+            if (const KtDbProxyClass *record = info->originalClass())
+                entry.type = phNarrow(record->m_pClassName);
+            entry.originalClass = info->originalClassNumber() & 0xFFFF;
+            // A file read again tells its own maintenance release: the version is compared.
+            entry.format = info->drawingFormat();
+            entry.dxf = info->isDataDxf();
+            entry.bits = info->data().bitCount;
+            entry.data = info->data().bytes;
+            entry.references = info->references().size();
+        }
+        (void)object->close();
+    }
+    return objects;
+}
+
+// The same placeholders under the same handles, keeping the same records; each difference is
+// reported once.
+void phExpectSameKept(const std::map<std::uint64_t, PhObject> &actual,
+                      const std::map<std::uint64_t, PhObject> &expected)
+{
+    for (const auto &[handle, object] : expected) {
+        if (!object.placeholder)
+            continue;
+        const auto found = actual.find(handle);
+        if (found == actual.end())
+            ADD_FAILURE() << std::hex << handle << " missing: " << object;
+        else if (!(found->second == object))
+            ADD_FAILURE() << std::hex << handle << " is " << found->second << ", was " << object;
+    }
+    for (const auto &[handle, object] : actual) {
+        const auto found = expected.find(handle);
+        if (object.placeholder && (found == expected.end() || !found->second.placeholder))
+            ADD_FAILURE() << std::hex << handle << " became " << object;
+    }
+}
+
+// The object record of handle in an R13 to 2000 file, as the file holds it (its size and data,
+// without the CRC), found through the object map; empty when there is none. The unused bits
+// after the last handle are left out with the byte that holds them: writers fill them as
+// they like.
+std::string phRecordBytes(const std::string &path, std::uint64_t handle)
+{
+    KtDbDatabase db(false, true);
+    if (db.readDwgFile(pvWiden(path).c_str(), 32, false, nullptr) != Tavo::eOk)
+        return {};
+    KtDbObjectId id;
+    if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull())
+        return {};
+    KtDbStub *stub = id;
+    if (!stub->isSet(KtDbStub::kStillInFile))
+        return {};
+    const auto location = reinterpret_cast<std::uintptr_t>(stub->pointer());
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), {});
+    std::size_t at = location;
+    std::uint64_t size = 0;
+    for (int shift = 0; at + 1 < file.size() && shift < 30; shift += 15) {
+        const unsigned word = unsigned(static_cast<unsigned char>(file[at]))
+                              | unsigned(static_cast<unsigned char>(file[at + 1])) << 8;
+        at += 2;
+        size |= std::uint64_t(word & 0x7FFF) << shift;
+        if ((word & 0x8000) == 0)
+            break;
+    }
+    if (size == 0 || at + size > file.size())
+        return {};
+    return file.substr(location, at + size - 1 - location);
+}
+
+class PvDwgPlaceholderSave : public PvDwgCorpusFixture
+{
+protected:
+    void load(KtDbDatabase &db, const std::string &path)
+    {
+        const PvDwgLoad load = pvDwgReadAndClose(db, path);
+        ASSERT_EQ(load.read, Tavo::eOk);
+        ASSERT_EQ(load.close, Tavo::eOk);
+    }
+
+    PvTempDir m_temp{"pvdwgplaceholder"};
+};
+
+} // namespace
+
+TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
+{
+    pvDwgTestStartRuntime();
+    for (const KtRxClass *cls : {KtDbUndeadEntity::desc(), KtDbUndeadObject::desc(),
+                                 ktrxFindClass(L"AcDbLine"), ktrxFindClass(L"AcDbText"),
+                                 ktrxFindClass(L"AcDb2dPolyline"), ktrxFindClass(L"AcDbXrecord"),
+                                 ktrxFindClass(L"AcDbLayout"), static_cast<KtRxClass *>(nullptr)})
+        EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
+    for (const wchar_t *name : {L"AcDbMText", L"AcDbRotatedDimension", L"AcDbHatch",
+                                L"AcDb3dPolyline", L"AcDbGroup", L"AcDbSortentsTable"}) {
+        const KtRxClass *cls = ktrxFindClass(name);
+        ASSERT_NE(cls, nullptr) << phNarrow(name);
+        EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);
+    }
+}
+
+// Saved as its own version, a drawing keeps its texts, dimensions, hatches and the rest record
+// for record; the drawing in memory is the same before and after the save.
+TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoBackAsReadAtTheirOwnVersion)
+{
+    ASSERT_TRUE(m_temp.isValid());
+
+    struct Kept
+    {
+        std::uint64_t handle;
+        const char *type;
+        std::uint32_t classNumber;
+    };
+
+    struct Case
+    {
+        const char *path;
+        std::vector<Kept> kept;
+    };
+
+    const Case cases[] = {
+            {"dwg/libredwg/test__test-data__2000__Text.dwg", {{0x1C0, "AcDbMText", 44}}},
+            {"dwg/libredwg/test__test-data__example_2000.dwg",
+             {{0x176, "AcDbRegion", 37},
+              {0x179, "AcDbMText", 44},
+              {0x24F, "AcDbHatch", 78},
+              {0x257, "AcDbGroup", 72},
+              {0x37E, "AcDbAlignedDimension", 22},
+              {0x41A, "AcDb3dPolyline", 16}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string source = m_dir + "/" + c.path;
+        KtDbDatabase db(false, true);
+        ASSERT_NO_FATAL_FAILURE(load(db, source));
+        const std::map<std::uint64_t, PhObject> before = phSnapshot(db);
+        for (const Kept &k : c.kept) {
+            ASSERT_TRUE(before.count(k.handle)) << std::hex << k.handle;
+            const PhObject &object = before.at(k.handle);
+            EXPECT_TRUE(object.placeholder) << object;
+            EXPECT_EQ(object.type, k.type);
+            EXPECT_EQ(object.originalClass, k.classNumber);
+        }
+        const std::string saved = m_temp.path("own.dwg");
+        ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+        phExpectSameKept(phSnapshot(db), before);
+
+        // The records go to the file under the class numbers they came with, as they were read.
+        for (const Kept &k : c.kept) {
+            const std::string original = phRecordBytes(source, k.handle);
+            ASSERT_FALSE(original.empty()) << std::hex << k.handle;
+            EXPECT_EQ(phRecordBytes(saved, k.handle), original) << std::hex << k.handle;
+        }
+
+        KtDbDatabase reread(false, true);
+        ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+        phExpectSameKept(phSnapshot(reread), before);
+    }
+}
+
+// Saved as another version, a record kept by a placeholder goes as a proxy record that names
+// its class and the version of its data, and is read back as the same placeholder.
+TEST_F(PvDwgPlaceholderSave, RecordsWithoutFilingGoAsProxiesToAnotherVersion)
+{
+    ASSERT_TRUE(m_temp.isValid());
+
+    struct Case
+    {
+        const char *path;
+        KtDb::KtDbDwgVersion version;
+        const char *kept;
+    };
+
+    const Case cases[] = {
+            {"dwg/libredwg/test__test-data__2000__Text.dwg", KtDb::kDwgAC1018, "AcDbMText"},
+            {"dwg/libredwg/test__test-data__example_2000.dwg", KtDb::kDwgAC1018, "AcDb3dPolyline"},
+            {"dwg/libredwg/test__test-data__example_2004.dwg", KtDb::kDwgAC1015, "AcDbHatch"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " as " + std::to_string(c.version));
+        KtDbDatabase db(false, true);
+        ASSERT_NO_FATAL_FAILURE(load(db, m_dir + "/" + c.path));
+        const std::map<std::uint64_t, PhObject> before = phSnapshot(db);
+        int kept = 0;
+        for (const auto &entry : before)
+            kept += entry.second.placeholder && entry.second.type == c.kept;
+        EXPECT_GT(kept, 0);
+
+        const std::string saved = m_temp.path("other.dwg");
+        ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, c.version), Tavo::eOk);
+        phExpectSameKept(phSnapshot(db), before);
+
+        KtDbDatabase reread(false, true);
+        ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+        const std::map<std::uint64_t, PhObject> after = phSnapshot(reread);
+        phExpectSameKept(after, before);
+    }
+}
+
+// Records kept from a DXF file hold DXF items: a DWG file of the same version takes them as
+// proxy records, never under the class number of the class they stand for.
+TEST_F(PvDwgPlaceholderSave, RecordsKeptFromDxfGoAsProxiesToDwg)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    KtDbDatabase db(false, true);
+    const std::string source = m_dir + "/dxf/libredwg/test__test-data__example_2000.dxf";
+    ASSERT_EQ(db.dxfIn(pvWiden(source).c_str()), Tavo::eOk);
+    // The entities of the spaces; sub-entities and objects follow their owners' own ways.
+    std::map<std::uint64_t, PhObject> before;
+    for (const auto &[handle, object] : phSnapshot(db)) {
+        for (const char *type : {"AcDbMText", "AcDbHatch", "AcDbRegion", "AcDbFcf", "AcDbMline"})
+            if (object.placeholder && object.dxf && object.type == type)
+                before[handle] = object;
+    }
+    EXPECT_EQ(before.size(), 23u);
+
+    const std::string saved = m_temp.path("fromdxf.dwg");
+    ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbDatabase reread(false, true);
+    ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+    const std::map<std::uint64_t, PhObject> after = phSnapshot(reread);
+    for (const auto &[handle, object] : before) {
+        const auto found = after.find(handle);
+        ASSERT_NE(found, after.end()) << std::hex << handle << " " << object;
+        EXPECT_EQ(found->second, object) << std::hex << handle;
+    }
+}
+
+// An R14 file holds newer data behind the proxy header and the round-trip data that name the
+// class and version: read back, the record is the one that was saved.
+TEST_F(PvDwgPlaceholderSave, ARecordOfNewerDataComesBackFromAnR14File)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    KtDbDatabase db(false, true);
+    ASSERT_NO_FATAL_FAILURE(load(db, m_dir + "/dwg/libredwg/test__test-data__2000__Text.dwg"));
+    const PhObject mtext = phSnapshot(db)[0x1C0];
+    ASSERT_TRUE(mtext.placeholder);
+    const std::string saved = m_temp.path("r14.dwg");
+    ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+
+    KtDbDatabase reread(false, true);
+    ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+    EXPECT_EQ(phSnapshot(reread)[0x1C0], mtext);
+}
