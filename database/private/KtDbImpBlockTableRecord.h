@@ -111,6 +111,9 @@ public:
     void setBlockEndIdFromDxf(KtDbObjectId id) { m_blockEndId = id; }
 
     Tavo::ErrorStatus verifyBlock(KtDbBlockTableRecord *record);
+    /// Gives the record a new BLOCK or ENDBLK where it has none or the DXF reader's placeholder,
+    /// as after a damaged file. eOk, or the status of the first that could not be made.
+    Tavo::ErrorStatus repairFraming();
 
     // ---- Names --------------------------------------------------------------------------------
     Tavo::ErrorStatus getName(wchar_t *&name) const override;

@@ -307,6 +307,20 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::createFramingObject(bool blockBegin)
     return marker->close();
 }
 
+Tavo::ErrorStatus KtDbImpBlockTableRecord::repairFraming()
+{
+    // Only the ids are looked at: the objects of a file being read stay where they are.
+    for (const bool begin : {true, false}) {
+        const KtDbObjectId id = begin ? m_blockBeginId : m_blockEndId;
+        if (!id.isNull() && id != dxfPlaceholderId())
+            continue;
+        const Tavo::ErrorStatus es = createFramingObject(begin);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbImpBlockTableRecord::changeBlockBeginId(KtDbObjectId id)
 {
     _recordBlkBEModify(true);
