@@ -941,28 +941,31 @@ void defaultsRelistBlockRecords(KtDbImpDatabase &db)
     (void)table->close();
 }
 
-// Empties a space slot whose record does not open, and fills an empty one from the header's
-// space when that record is a block record the table does not list. Whether the slot is filled.
+// Empties a space slot whose record does not open and fills an empty one: from the header's
+// space when that record is a block record the table does not list, else from a record the
+// table lists among its other blocks under the space's name. Whether the slot is filled.
 bool defaultsCheckSpaceSlot(KtDbImpDatabase &db, bool isModel)
 {
     KtDbBlockTable *table = nullptr;
     if (db.owner()->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
         return false;
-    const KtDbObjectId slot = isModel ? table->modelSpaceId() : table->paperSpaceId();
     if (!defaultsSpaceOf(table, isModel).isNull()) {
         (void)table->close();
         return true;
     }
     const KtDbObjectId header = isModel ? db.headerVar().modelSpace() : db.headerVar().paperSpace();
-    const bool fromHeader = header != slot && !table->has(header)
-                            && defaultsOpensAs(header, KtDbBlockTableRecord::desc());
-    if ((!slot.isNull() || fromHeader) && table->upgradeOpen() == Tavo::eOk) {
-        defaultsBlockTableImp(table)->setSpaceId(isModel, fromHeader ? header : KtDbObjectId());
+    const bool fromHeader =
+            !table->has(header) && defaultsOpensAs(header, KtDbBlockTableRecord::desc());
+    if (table->upgradeOpen() == Tavo::eOk) {
+        KtDbBlockTableImp *imp = defaultsBlockTableImp(table);
+        imp->setSpaceId(isModel, fromHeader ? header : KtDbObjectId());
         KtDbObject *record = nullptr;
         if (fromHeader && ktdbOpenKtDbObject(record, header, KtDb::kForWrite) == Tavo::eOk) {
             record->setOwnerId(table->objectId());
             (void)record->close();
         }
+        if (!fromHeader)
+            (void)imp->takeSpaceFromList(isModel);
     }
     const bool filled = !defaultsSpaceOf(table, isModel).isNull();
     (void)table->close();

@@ -3,12 +3,16 @@
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
+#include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbLayout.h"
+#include "KtDbLine.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbOpenObjectAs.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgTestSupport.h"
@@ -92,6 +96,8 @@ WholeSummary wholeSummary(KtDbDatabase &db)
         std::wstring key = name ? name : L"?";
         for (wchar_t &c : key)
             c = static_cast<wchar_t>(std::towupper(c));
+        // A block is listed once.
+        EXPECT_EQ(summary.blocks.count(key), 0u) << std::string(key.begin(), key.end());
         summary.blocks[key] = framed ? "framed" : "unframed";
         (void)record->close();
     }
@@ -149,5 +155,47 @@ TEST_F(PvDbLoadedDrawingWholeTest, DrawingsWithoutLayoutsOrBlockEndsSaveAndLoadA
             ASSERT_EQ(fromDwg.readDwgFile(dwg.c_str()), Tavo::eOk);
             wholeExpectSame(wholeSummary(fromDwg), loaded);
         }
+    }
+}
+
+TEST_F(PvDbLoadedDrawingWholeTest, AModelSpaceTheBlockTableDoesNotListIsFoundAgain)
+{
+    // The file's block table has no model space, though it lists the record among its other
+    // blocks; the header still names it, or does not.
+    for (const bool headerNamesIt : {true, false}) {
+        SCOPED_TRACE(headerNamesIt);
+        KtDbDatabase db(true, true);
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+        const KtDbObjectId modelId = model->objectId();
+        for (KtDbEntity *entity :
+             {static_cast<KtDbEntity *>(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0))),
+              static_cast<KtDbEntity *>(
+                      new KtDbCircle(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis, 2))}) {
+            ASSERT_EQ(model->appendKtDbEntity(entity), Tavo::eOk);
+            (void)entity->close();
+        }
+        // The table lists it among its other blocks, so the file keeps it.
+        auto *tableImp = static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(table));
+        tableImp->setSpaceId(true, KtDbObjectId());
+        KtDbObjectId listed;
+        ASSERT_EQ(tableImp->_add(listed, model, false, false), Tavo::eOk);
+        (void)model->close();
+        (void)table->close();
+        if (!headerNamesIt)
+            KtDbSystemInternals::getImpDatabase(&db)->setModelSpace(KtDbObjectId());
+        const std::wstring dwg = m_temp.wpath("nomodel.dwg");
+        ASSERT_EQ(db.saveAs(dwg.c_str(), false, KtDb::kDwgAC1018), Tavo::eOk);
+
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(dwg.c_str()), Tavo::eOk);
+        ASSERT_EQ(read.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(table->modelSpaceId().handle().value(), modelId.handle().value());
+        (void)table->close();
+        const WholeSummary summary = wholeSummary(read);
+        EXPECT_EQ(summary.model, (std::map<std::wstring, int>{{L"LINE", 1}, {L"CIRCLE", 1}}));
+        EXPECT_EQ(summary.blocks.count(L"*MODEL_SPACE"), 1u);
     }
 }
