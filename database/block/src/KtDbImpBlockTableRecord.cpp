@@ -307,12 +307,11 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::createFramingObject(bool blockBegin)
     return marker->close();
 }
 
-Tavo::ErrorStatus KtDbImpBlockTableRecord::repairFraming()
+Tavo::ErrorStatus KtDbImpBlockTableRecord::repairFraming(bool beginLost, bool endLost)
 {
-    // Only the ids are looked at: the objects of a file being read stay where they are.
     for (const bool begin : {true, false}) {
         const KtDbObjectId id = begin ? m_blockBeginId : m_blockEndId;
-        if (!id.isNull() && id != dxfPlaceholderId())
+        if (!(begin ? beginLost : endLost) && !id.isNull() && id != dxfPlaceholderId())
             continue;
         const Tavo::ErrorStatus es = createFramingObject(begin);
         if (es != Tavo::eOk)

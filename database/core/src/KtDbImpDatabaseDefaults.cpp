@@ -2,6 +2,8 @@
 // object is added here in a fixed order, so the handles of a new drawing follow that order.
 
 #include "KtCmColor.h"
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
@@ -972,7 +974,15 @@ bool defaultsCheckSpaceSlot(KtDbImpDatabase &db, bool isModel)
     return filled;
 }
 
-// Gives every block record of the table that lacks its BLOCK or ENDBLK a new one.
+// Whether the framing id of a block opens as an object of cls. The DXF reader's placeholder
+// names none.
+bool defaultsFramingOpens(KtDbObjectId id, KtRxClass *cls)
+{
+    return id != KtDbImpBlockTableRecord::dxfPlaceholderId() && defaultsOpensAs(id, cls);
+}
+
+// Gives every block record of the table whose BLOCK or ENDBLK is missing or does not open a new
+// one. A record is closed while its framing is opened: some files read a BLOCK only so.
 Tavo::ErrorStatus defaultsRepairFraming(KtDbDatabase *db)
 {
     KtDbBlockTable *table = nullptr;
@@ -984,18 +994,33 @@ Tavo::ErrorStatus defaultsRepairFraming(KtDbDatabase *db)
     (void)table->close();
     if (es != Tavo::eOk)
         return es;
+    std::vector<KtDbObjectId> records;
     for (; !walk->done(); walk->step()) {
+        KtDbObjectId id;
+        if (walk->getRecordId(id) == Tavo::eOk)
+            records.push_back(id);
+    }
+    delete walk;
+    for (const KtDbObjectId &id : records) {
         KtDbBlockTableRecord *record = nullptr;
-        if (walk->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+        if (ktdbOpenObjectAs(id, record, KtDb::kForRead) != Tavo::eOk)
             continue;
         auto *imp =
                 static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
-        const Tavo::ErrorStatus repaired = imp->repairFraming();
+        const KtDbObjectId begin = imp->blockBeginId();
+        const KtDbObjectId end = imp->blockEndId();
+        (void)record->close();
+        const bool beginLost = !defaultsFramingOpens(begin, KtDbBlockBegin::desc());
+        const bool endLost = !defaultsFramingOpens(end, KtDbBlockEnd::desc());
+        if (!beginLost && !endLost)
+            continue;
+        if (ktdbOpenObjectAs(id, record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const Tavo::ErrorStatus repaired = imp->repairFraming(beginLost, endLost);
         (void)record->close();
         if (repaired != Tavo::eOk && es == Tavo::eOk)
             es = repaired;
     }
-    delete walk;
     return es;
 }
 

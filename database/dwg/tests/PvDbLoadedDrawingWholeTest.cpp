@@ -12,8 +12,8 @@
 #include "KtDbImpObject.h"
 #include "KtDbLayout.h"
 #include "KtDbLine.h"
-#include "KtDbSystemInternals.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSystemInternals.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
@@ -198,4 +198,31 @@ TEST_F(PvDbLoadedDrawingWholeTest, AModelSpaceTheBlockTableDoesNotListIsFoundAga
         EXPECT_EQ(summary.model, (std::map<std::wstring, int>{{L"LINE", 1}, {L"CIRCLE", 1}}));
         EXPECT_EQ(summary.blocks.count(L"*MODEL_SPACE"), 1u);
     }
+}
+
+TEST_F(PvDbLoadedDrawingWholeTest, ADamagedDrawingThatLoadsHasItsBlockTableAndSaves)
+{
+    // A 2004 drawing with a few bytes changed: its block table no longer reads.
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(pvWiden(pvTestDataPath("damaged_block_table_2004.dwg")).c_str()),
+              Tavo::eOk);
+    const WholeSummary loaded = wholeSummary(db);
+    EXPECT_EQ(loaded.blocks.count(L"*MODEL_SPACE"), 1u);
+    EXPECT_EQ(loaded.blocks.count(L"*PAPER_SPACE"), 1u);
+    for (const auto &block : loaded.blocks)
+        EXPECT_EQ(block.second, "framed") << std::string(block.first.begin(), block.first.end());
+
+    const std::wstring dxf = m_temp.wpath("damaged.dxf");
+    ASSERT_EQ(db.dxfOut(dxf.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+    KtDbDatabase fromDxf(false, true);
+    ASSERT_EQ(fromDxf.dxfIn(dxf.c_str()), Tavo::eOk);
+    wholeExpectSame(wholeSummary(fromDxf), loaded);
+
+    // The objects the damage made unreadable are missing from the file, which says so.
+    const std::wstring dwg = m_temp.wpath("damaged.dwg");
+    const Tavo::ErrorStatus saved = db.saveAs(dwg.c_str(), false, KtDb::kDwgAC1018);
+    EXPECT_TRUE(saved == Tavo::eOk || saved == Tavo::eSomeInputDataLeftUnread) << saved;
+    KtDbDatabase fromDwg(false, true);
+    ASSERT_EQ(fromDwg.readDwgFile(dwg.c_str()), Tavo::eOk);
+    wholeExpectSame(wholeSummary(fromDwg), loaded);
 }
