@@ -118,8 +118,9 @@ TEST_F(PvDbDxfLoadWholeTest, AFileThatEndsInsideItsHeaderIsDamagedNotOld)
         SCOPED_TRACE(text.substr(0, cut));
         KtDbDatabase db(false, true);
         const Tavo::ErrorStatus es = load(db, text.substr(0, cut));
-        if (cut < version)
+        if (cut < version) {
             EXPECT_EQ(es, Tavo::eBadDxfFile);
+        }
         EXPECT_NE(es, Tavo::eOk);
         EXPECT_NE(es, Tavo::eUnsupportedFileFormat);
     }
