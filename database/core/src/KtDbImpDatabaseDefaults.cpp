@@ -768,47 +768,6 @@ Tavo::ErrorStatus KtDbImpDatabase::openCheckMLineStyleTable()
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpDatabase::openCheckMaterialTable()
-{
-    KtDbDictionary *nod = nullptr;
-    if (m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead) != Tavo::eOk)
-        return Tavo::eOk;
-    KtDbObjectId keyId;
-    if (nod->getAt(L"ACAD_MATERIAL", keyId) != Tavo::eOk) {
-        KtDbDictionary *materials = nullptr;
-        if (ktdbOpenObjectAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk) {
-            (void)nod->close();
-            (void)createDefaultMaterialTable();
-            return Tavo::eOk;
-        }
-        KtDbObjectId id;
-        if (nod->upgradeOpen() == Tavo::eOk)
-            (void)nod->setAt(L"ACAD_MATERIAL", materials, id);
-        (void)materials->close();
-    } else if (materialDictionaryId().isNull()) {
-        setMaterialDictionaryId(keyId);
-    }
-    (void)nod->close();
-
-    KtDbDictionary *materials = nullptr;
-    if (ktdbOpenObjectAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk)
-        return Tavo::eOk;
-    KtDbObjectId *const slots[] = {&m_byLayerMaterial, &m_byBlockMaterial, &m_globalMaterial};
-    const wchar_t *const names[] = {L"ByLayer", L"ByBlock", L"Global"};
-    for (int i = 0; i < 3; ++i) {
-        if (materials->getAt(names[i], *slots[i]) == Tavo::eOk)
-            continue;
-        auto *material = new KtDbMaterial;
-        (void)material->setName(names[i]);
-        if (materials->setAt(names[i], material, *slots[i]) == Tavo::eOk)
-            (void)material->close();
-        else
-            delete material;
-    }
-    (void)materials->close();
-    return Tavo::eOk;
-}
-
 namespace {
 
 // A dictionary of the named-object dictionary without entries of its own to check: its key, the
@@ -848,6 +807,36 @@ Tavo::ErrorStatus defaultsRepairNodEntry(KtDbImpDatabase &db, const DefaultsNodE
 }
 
 } // namespace
+
+Tavo::ErrorStatus KtDbImpDatabase::openCheckMaterialTable()
+{
+    KtDbDictionary *nod = nullptr;
+    if (m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead) != Tavo::eOk)
+        return Tavo::eOk;
+    (void)nod->close();
+    // A dictionary made anew comes with its three materials.
+    (void)defaultsRepairNodEntry(*this, {L"ACAD_MATERIAL", &KtDbImpDatabase::materialDictionaryId,
+                                         &KtDbImpDatabase::setMaterialDictionaryId,
+                                         &KtDbImpDatabase::createDefaultMaterialTable});
+
+    KtDbDictionary *materials = nullptr;
+    if (ktdbOpenObjectAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk)
+        return Tavo::eOk;
+    KtDbObjectId *const slots[] = {&m_byLayerMaterial, &m_byBlockMaterial, &m_globalMaterial};
+    const wchar_t *const names[] = {L"ByLayer", L"ByBlock", L"Global"};
+    for (int i = 0; i < 3; ++i) {
+        if (materials->getAt(names[i], *slots[i]) == Tavo::eOk)
+            continue;
+        auto *material = new KtDbMaterial;
+        (void)material->setName(names[i]);
+        if (materials->setAt(names[i], material, *slots[i]) == Tavo::eOk)
+            (void)material->close();
+        else
+            delete material;
+    }
+    (void)materials->close();
+    return Tavo::eOk;
+}
 
 Tavo::ErrorStatus KtDbImpDatabase::openCheckColorTable()
 {
