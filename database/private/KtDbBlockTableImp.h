@@ -59,6 +59,10 @@ public:
     void _recordSpaceModify(bool modelSpace);
     /// Sets a slot with its undo record and nothing else (undo, redo, reading).
     void setSpaceId(bool modelSpace, KtDbObjectId id);
+    /// Fills the empty model-space (modelSpace) or paper-space slot with the first record of the
+    /// list stored under that space's name, taken out of the list, as after a file whose table
+    /// lists the space among its other blocks. The table is open for write. Whether one was.
+    bool takeSpaceFromList(bool modelSpace);
 
     // Writing an R12 DXF file. The two space records are then written under "$MODEL_SPACE" and
     // "$PAPER_SPACE"; blocks the file cannot hold are left out of it but stay in the drawing.

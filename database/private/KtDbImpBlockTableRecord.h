@@ -111,6 +111,10 @@ public:
     void setBlockEndIdFromDxf(KtDbObjectId id) { m_blockEndId = id; }
 
     Tavo::ErrorStatus verifyBlock(KtDbBlockTableRecord *record);
+    /// Gives the record a new BLOCK or ENDBLK where it has none, the DXF reader's placeholder or
+    /// one the caller found lost (beginLost, endLost), as after a damaged file. eOk, or the
+    /// status of the first that could not be made.
+    Tavo::ErrorStatus repairFraming(bool beginLost, bool endLost);
 
     // ---- Names --------------------------------------------------------------------------------
     Tavo::ErrorStatus getName(wchar_t *&name) const override;

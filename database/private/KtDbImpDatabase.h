@@ -433,6 +433,8 @@ public:
     /// Stores the colour dictionary's id in the header; nothing else changes.
     void setColorDictionaryId(const KtDbObjectId &id) { m_headerVar._setcolorDictionary(id); }
 
+    KtDbObjectId layoutDictionaryId() const { return m_headerVar.layoutDictionary(); }
+
     KtDbObjectId plotSettingsDictionaryId() const { return m_headerVar.plotSettingsDictionary(); }
 
     KtDbObjectId plotStyleNameDictionaryId() const { return m_headerVar.plotStyleNameDictionary(); }
@@ -620,6 +622,12 @@ public:
     Tavo::ErrorStatus openCheckMLeaderStyleTable();
     /// The five repairs above in that order; eOk.
     Tavo::ErrorStatus openCheckDictionarys();
+    /// Makes a drawing just read whole: every symbol table, the named-object dictionary with its
+    /// standard dictionaries and both spaces with their layouts, made as a new drawing has them
+    /// where the file left them out; block records the block table lost are listed again and
+    /// every block gets its missing BLOCK and ENDBLK. eOk, or the status of what could not be
+    /// made: the drawing is then not whole.
+    Tavo::ErrorStatus completeLoadedDatabase();
 
     // Header ids stored as they are; nothing else changes.
     void setBlockTableId(const KtDbObjectId &id) { m_headerVar._setblockTable(id); }

@@ -281,6 +281,27 @@ void KtDbBlockTableImp::setSpaceId(bool modelSpace, KtDbObjectId id)
     (modelSpace ? m_modelSpaceId : m_paperSpaceId) = id;
 }
 
+bool KtDbBlockTableImp::takeSpaceFromList(bool modelSpace)
+{
+    if (!(modelSpace ? m_modelSpaceId : m_paperSpaceId).isNull())
+        return false;
+    for (int i = 0; i < listCount(); ++i) {
+        const KtDbObjectId id = listEntry(i);
+        KtDbSymbolTableRecord *record = nullptr;
+        if (id.isNull() || ktdbOpenSymbolRecord(id, record, KtDb::kForRead, false) != Tavo::eOk)
+            continue;
+        const int kind = blockTableReservedKind(blockTableStoredName(record));
+        (void)record->close();
+        if (kind != (modelSpace ? 1 : 2))
+            continue;
+        (void)assertWriteEnabled(true, true);
+        removeEntry(i);
+        setSpaceId(modelSpace, id);
+        return true;
+    }
+    return false;
+}
+
 Tavo::ErrorStatus KtDbBlockTableImp::_removeAt(const wchar_t *name, int &indexPosition,
                                                int &listPosition)
 {

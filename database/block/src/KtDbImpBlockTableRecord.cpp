@@ -307,6 +307,19 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::createFramingObject(bool blockBegin)
     return marker->close();
 }
 
+Tavo::ErrorStatus KtDbImpBlockTableRecord::repairFraming(bool beginLost, bool endLost)
+{
+    for (const bool begin : {true, false}) {
+        const KtDbObjectId id = begin ? m_blockBeginId : m_blockEndId;
+        if (!(begin ? beginLost : endLost) && !id.isNull() && id != dxfPlaceholderId())
+            continue;
+        const Tavo::ErrorStatus es = createFramingObject(begin);
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbImpBlockTableRecord::changeBlockBeginId(KtDbObjectId id)
 {
     _recordBlkBEModify(true);

@@ -2,6 +2,8 @@
 // object is added here in a fixed order, so the handles of a new drawing follow that order.
 
 #include "KtCmColor.h"
+#include "KtDbBlockBegin.h"
+#include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
@@ -10,6 +12,7 @@
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbHandleTable.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
@@ -23,6 +26,7 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTableStyle.h"
@@ -35,6 +39,7 @@
 #include "KtDbViewportTableRecord.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -763,27 +768,56 @@ Tavo::ErrorStatus KtDbImpDatabase::openCheckMLineStyleTable()
     return Tavo::eOk;
 }
 
+namespace {
+
+// A dictionary of the named-object dictionary without entries of its own to check: its key, the
+// header's slot and how a new drawing makes it.
+struct DefaultsNodEntry
+{
+    const wchar_t *key;
+    KtDbObjectId (KtDbImpDatabase::*slot)() const;
+    void (KtDbImpDatabase::*setSlot)(const KtDbObjectId &);
+    Tavo::ErrorStatus (KtDbImpDatabase::*create)();
+};
+
+// Puts the dictionary back under its key from the header's slot, or the slot back from the key;
+// makes it anew when neither knows it. eOk also without a named-object dictionary.
+Tavo::ErrorStatus defaultsRepairNodEntry(KtDbImpDatabase &db, const DefaultsNodEntry &entry)
+{
+    KtDbDictionary *nod = nullptr;
+    if (db.owner()->getNamedObjectsDictionary(nod, KtDb::kForRead) != Tavo::eOk)
+        return Tavo::eOk;
+    KtDbObjectId keyId;
+    if (nod->getAt(entry.key, keyId) != Tavo::eOk) {
+        KtDbDictionary *dict = nullptr;
+        if (ktdbOpenObjectAs((db.*entry.slot)(), dict, KtDb::kForWrite) != Tavo::eOk) {
+            (void)nod->close();
+            (void)(db.*entry.create)();
+            return Tavo::eOk;
+        }
+        KtDbObjectId id;
+        if (nod->upgradeOpen() == Tavo::eOk)
+            (void)nod->setAt(entry.key, dict, id);
+        (void)dict->close();
+    } else if ((db.*entry.slot)().isNull()) {
+        (db.*entry.setSlot)(keyId);
+    }
+    (void)nod->close();
+    return Tavo::eOk;
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtDbImpDatabase::openCheckMaterialTable()
 {
     KtDbDictionary *nod = nullptr;
     if (m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead) != Tavo::eOk)
         return Tavo::eOk;
-    KtDbObjectId keyId;
-    if (nod->getAt(L"ACAD_MATERIAL", keyId) != Tavo::eOk) {
-        KtDbDictionary *materials = nullptr;
-        if (ktdbOpenObjectAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk) {
-            (void)nod->close();
-            (void)createDefaultMaterialTable();
-            return Tavo::eOk;
-        }
-        KtDbObjectId id;
-        if (nod->upgradeOpen() == Tavo::eOk)
-            (void)nod->setAt(L"ACAD_MATERIAL", materials, id);
-        (void)materials->close();
-    } else if (materialDictionaryId().isNull()) {
-        setMaterialDictionaryId(keyId);
-    }
     (void)nod->close();
+    // A dictionary made anew comes with its three materials.
+    (void)defaultsRepairNodEntry(*this, {L"ACAD_MATERIAL", &KtDbImpDatabase::materialDictionaryId,
+                                         &KtDbImpDatabase::setMaterialDictionaryId,
+                                         &KtDbImpDatabase::createDefaultMaterialTable});
 
     KtDbDictionary *materials = nullptr;
     if (ktdbOpenObjectAs(materialDictionaryId(), materials, KtDb::kForWrite) != Tavo::eOk)
@@ -806,26 +840,9 @@ Tavo::ErrorStatus KtDbImpDatabase::openCheckMaterialTable()
 
 Tavo::ErrorStatus KtDbImpDatabase::openCheckColorTable()
 {
-    KtDbDictionary *nod = nullptr;
-    if (m_pOwner->getNamedObjectsDictionary(nod, KtDb::kForRead) != Tavo::eOk)
-        return Tavo::eOk;
-    KtDbObjectId keyId;
-    if (nod->getAt(L"ACAD_COLOR", keyId) != Tavo::eOk) {
-        KtDbDictionary *colors = nullptr;
-        if (ktdbOpenObjectAs(colorDictionaryId(), colors, KtDb::kForWrite) != Tavo::eOk) {
-            (void)nod->close();
-            (void)createDefaultColorTable();
-            return Tavo::eOk;
-        }
-        KtDbObjectId id;
-        if (nod->upgradeOpen() == Tavo::eOk)
-            (void)nod->setAt(L"ACAD_COLOR", colors, id);
-        (void)colors->close();
-    } else if (colorDictionaryId().isNull()) {
-        setColorDictionaryId(keyId);
-    }
-    (void)nod->close();
-    return Tavo::eOk;
+    return defaultsRepairNodEntry(*this, {L"ACAD_COLOR", &KtDbImpDatabase::colorDictionaryId,
+                                          &KtDbImpDatabase::setColorDictionaryId,
+                                          &KtDbImpDatabase::createDefaultColorTable});
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::openCheckDictionarys()
@@ -835,5 +852,281 @@ Tavo::ErrorStatus KtDbImpDatabase::openCheckDictionarys()
     (void)openCheckTableStyleTable();
     (void)openCheckMLineStyleTable();
     (void)openCheckMLeaderStyleTable();
+    return Tavo::eOk;
+}
+
+// Completing a drawing read from a file. A damaged or partial file may leave out tables, the
+// named-object dictionary, a space or the framing of a block; what is missing is made as a new
+// drawing has it, and records the block table lost are listed again.
+
+namespace {
+
+// Whether id opens as a live object of cls (or a class derived from it).
+bool defaultsOpensAs(KtDbObjectId id, const KtRxClass *cls)
+{
+    KtDbObject *object = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const bool opens = ktrxIsKindOf(object, cls);
+    (void)object->close();
+    return opens;
+}
+
+// A symbol table of the header: its slot, its class and how a new drawing makes it with its
+// standard records.
+struct DefaultsTable
+{
+    KtDbObjectId (KtDbImpDatabase::*slot)() const;
+    KtRxClass *(*desc)();
+    Tavo::ErrorStatus (*make)(KtDbImpDatabase &);
+};
+
+// The model-space (isModel) or paper-space record of the block table; null when the slot is
+// empty or its record does not open.
+KtDbObjectId defaultsSpaceOf(KtDbBlockTable *table, bool isModel)
+{
+    const KtDbObjectId id = isModel ? table->modelSpaceId() : table->paperSpaceId();
+    return defaultsOpensAs(id, KtDbBlockTableRecord::desc()) ? id : KtDbObjectId();
+}
+
+KtDbBlockTableImp *defaultsBlockTableImp(KtDbBlockTable *table)
+{
+    return static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(table));
+}
+
+// Lists again the block records the block table does not know, a space record in its empty
+// slot. Every object of the drawing is opened for it.
+void defaultsRelistBlockRecords(KtDbImpDatabase &db)
+{
+    KtDbBlockTable *table = nullptr;
+    if (db.owner()->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return;
+    std::vector<KtDbObjectId> lost;
+    if (KtDbHandleTable *handles = db.handleTable()) {
+        KtDbStubTableIterator walk(handles);
+        for (walk.start(); !walk.done(); walk.next()) {
+            KtDbStub *stub = walk.stub();
+            if (!stub || stub->isSet(KtDbStub::kErased))
+                continue;
+            const KtDbObjectId id(stub);
+            KtDbObject *object = nullptr;
+            if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (KtDbBlockTableRecord::cast(object) && !table->has(id))
+                lost.push_back(id);
+            (void)object->close();
+        }
+    }
+    if (lost.empty() || table->upgradeOpen() != Tavo::eOk) {
+        (void)table->close();
+        return;
+    }
+    for (const KtDbObjectId &id : lost) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        // A record of a name the table already holds stays out of it.
+        (void)table->add(KtDbBlockTableRecord::cast(object));
+        (void)object->close();
+    }
+    (void)table->close();
+}
+
+// Empties a space slot whose record does not open and fills an empty one: from the header's
+// space when that record is a block record the table does not list, else from a record the
+// table lists among its other blocks under the space's name. Whether the slot is filled.
+bool defaultsCheckSpaceSlot(KtDbImpDatabase &db, bool isModel)
+{
+    KtDbBlockTable *table = nullptr;
+    if (db.owner()->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    if (!defaultsSpaceOf(table, isModel).isNull()) {
+        (void)table->close();
+        return true;
+    }
+    const KtDbObjectId header = isModel ? db.headerVar().modelSpace() : db.headerVar().paperSpace();
+    const bool fromHeader =
+            !table->has(header) && defaultsOpensAs(header, KtDbBlockTableRecord::desc());
+    if (table->upgradeOpen() == Tavo::eOk) {
+        KtDbBlockTableImp *imp = defaultsBlockTableImp(table);
+        imp->setSpaceId(isModel, fromHeader ? header : KtDbObjectId());
+        KtDbObject *record = nullptr;
+        if (fromHeader && ktdbOpenKtDbObject(record, header, KtDb::kForWrite) == Tavo::eOk) {
+            record->setOwnerId(table->objectId());
+            (void)record->close();
+        }
+        if (!fromHeader)
+            (void)imp->takeSpaceFromList(isModel);
+    }
+    const bool filled = !defaultsSpaceOf(table, isModel).isNull();
+    (void)table->close();
+    return filled;
+}
+
+// Whether the framing id of a block opens as an object of cls. The DXF reader's placeholder
+// names none.
+bool defaultsFramingOpens(KtDbObjectId id, KtRxClass *cls)
+{
+    return id != KtDbImpBlockTableRecord::dxfPlaceholderId() && defaultsOpensAs(id, cls);
+}
+
+// Gives every block record of the table whose BLOCK or ENDBLK is missing or does not open a new
+// one. A record is closed while its framing is opened: some files read a BLOCK only so.
+Tavo::ErrorStatus defaultsRepairFraming(KtDbDatabase *db)
+{
+    KtDbBlockTable *table = nullptr;
+    Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbBlockTableIterator *walk = nullptr;
+    es = table->newIterator(walk);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        return es;
+    std::vector<KtDbObjectId> records;
+    for (; !walk->done(); walk->step()) {
+        KtDbObjectId id;
+        if (walk->getRecordId(id) == Tavo::eOk)
+            records.push_back(id);
+    }
+    delete walk;
+    for (const KtDbObjectId &id : records) {
+        KtDbBlockTableRecord *record = nullptr;
+        if (ktdbOpenObjectAs(id, record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        auto *imp =
+                static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+        const KtDbObjectId begin = imp->blockBeginId();
+        const KtDbObjectId end = imp->blockEndId();
+        (void)record->close();
+        const bool beginLost = !defaultsFramingOpens(begin, KtDbBlockBegin::desc());
+        const bool endLost = !defaultsFramingOpens(end, KtDbBlockEnd::desc());
+        if (!beginLost && !endLost)
+            continue;
+        if (ktdbOpenObjectAs(id, record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const Tavo::ErrorStatus repaired = imp->repairFraming(beginLost, endLost);
+        (void)record->close();
+        if (repaired != Tavo::eOk && es == Tavo::eOk)
+            es = repaired;
+    }
+    return es;
+}
+
+// Whether the space record has a layout that names it back. A layout of the record that names
+// a block which does not open is given back to the record.
+bool defaultsHasLayout(KtDbObjectId recordId)
+{
+    KtDbBlockTableRecord *record = nullptr;
+    if (ktdbOpenObjectAs(recordId, record, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const KtDbObjectId layoutId = record->getLayoutId();
+    (void)record->close();
+    KtDbLayout *layout = nullptr;
+    if (ktdbOpenObjectAs(layoutId, layout, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const KtDbObjectId named = layout->getBlockTableRecordId();
+    if (named != recordId && !defaultsOpensAs(named, KtDbBlockTableRecord::desc())
+        && layout->upgradeOpen() == Tavo::eOk)
+        (void)layout->setBlockTableRecordId(recordId);
+    const bool has = layout->getBlockTableRecordId() == recordId;
+    (void)layout->close();
+    return has;
+}
+
+} // namespace
+
+Tavo::ErrorStatus KtDbImpDatabase::completeLoadedDatabase()
+{
+    static const DefaultsTable tables[] = {
+            {&KtDbImpDatabase::blockTableId, &KtDbBlockTable::desc,
+             [](KtDbImpDatabase &db) { return db.createDefaultBlockTable(); }},
+            {&KtDbImpDatabase::linetypeTableId, &KtDbLinetypeTable::desc,
+             [](KtDbImpDatabase &db) {
+                 const Tavo::ErrorStatus es = db.createDefaultLinetypeTable();
+                 return es == Tavo::eOk ? db.createDefaultLinetypes(true) : es;
+             }},
+            {&KtDbImpDatabase::layerTableId, &KtDbLayerTable::desc,
+             [](KtDbImpDatabase &db) {
+                 const Tavo::ErrorStatus es = db.createDefaultLayerTable();
+                 return es == Tavo::eOk ? db.createDefaultLayers() : es;
+             }},
+            {&KtDbImpDatabase::viewTableId, &KtDbViewTable::desc,
+             [](KtDbImpDatabase &db) { return db.createDefaultViewTable(); }},
+            {&KtDbImpDatabase::UCSTableId, &KtDbUCSTable::desc,
+             [](KtDbImpDatabase &db) { return db.createDefaultUCSTable(); }},
+            {&KtDbImpDatabase::viewportTableId, &KtDbViewportTable::desc,
+             [](KtDbImpDatabase &db) { return db.createDefaultViewportTable(true); }},
+            {&KtDbImpDatabase::regAppTableId, &KtDbRegAppTable::desc,
+             [](KtDbImpDatabase &db) { return db.createDefaultRegAppTable(true); }},
+            {&KtDbImpDatabase::textStyleTableId, &KtDbTextStyleTable::desc,
+             [](KtDbImpDatabase &db) { return db.createDefaultTextStyleTable(true); }},
+            {&KtDbImpDatabase::dimStyleTableId, &KtDbDimStyleTable::desc,
+             [](KtDbImpDatabase &db) { return db.createDefaultDimStyleTable(); }},
+    };
+    Tavo::ErrorStatus es = createHandleTable();
+    if (es != Tavo::eOk)
+        return es;
+    bool blockTableMade = false;
+    for (const DefaultsTable &table : tables) {
+        if (defaultsOpensAs((this->*table.slot)(), table.desc()))
+            continue;
+        if ((es = table.make(*this)) != Tavo::eOk)
+            return es;
+        blockTableMade = blockTableMade || table.slot == &KtDbImpDatabase::blockTableId;
+    }
+
+    if (!defaultsOpensAs(namedObjectsDictionaryId(), KtDbDictionary::desc())
+        && (es = createDefaultNOD()) != Tavo::eOk)
+        return es;
+    static const DefaultsNodEntry entries[] = {
+            {L"ACAD_GROUP", &KtDbImpDatabase::groupDictionaryId,
+             &KtDbImpDatabase::setGroupDictionaryId, &KtDbImpDatabase::createDefaultGroupTable},
+            {L"ACAD_LAYOUT", &KtDbImpDatabase::layoutDictionaryId,
+             &KtDbImpDatabase::setLayoutDictionaryId, &KtDbImpDatabase::createDefaultLayoutTable},
+            {L"ACAD_PLOTSETTINGS", &KtDbImpDatabase::plotSettingsDictionaryId,
+             &KtDbImpDatabase::setPlotSettingsDictionaryId,
+             &KtDbImpDatabase::createDefaultPlotSettingsTable},
+            {L"ACAD_PLOTSTYLENAME", &KtDbImpDatabase::plotStyleNameDictionaryId,
+             &KtDbImpDatabase::setPlotStyleNameDictionaryId,
+             &KtDbImpDatabase::createDefaultPlotStyleNameTable},
+    };
+    for (const DefaultsNodEntry &entry : entries)
+        (void)defaultsRepairNodEntry(*this, entry);
+    (void)openCheckDictionarys();
+
+    // The spaces: the table's own, the header's, a record the table lost, or new ones.
+    const bool model = defaultsCheckSpaceSlot(*this, true);
+    const bool paper = defaultsCheckSpaceSlot(*this, false);
+    if (blockTableMade || !model || !paper)
+        defaultsRelistBlockRecords(*this);
+    KtDbBlockTable *blocks = nullptr;
+    if ((es = m_pOwner->getBlockTable(blocks, KtDb::kForRead)) != Tavo::eOk)
+        return es;
+    const bool modelLost = defaultsSpaceOf(blocks, true).isNull();
+    const bool paperLost = defaultsSpaceOf(blocks, false).isNull();
+    (void)blocks->close();
+    if (paperLost && (es = createDefaultPaperSpace(false)) != Tavo::eOk)
+        return es;
+    if (modelLost && (es = createDefaultModelSpace(false)) != Tavo::eOk)
+        return es;
+    if ((es = m_pOwner->getBlockTable(blocks, KtDb::kForRead)) != Tavo::eOk)
+        return es;
+    const KtDbObjectId modelId = defaultsSpaceOf(blocks, true);
+    const KtDbObjectId paperId = defaultsSpaceOf(blocks, false);
+    (void)blocks->close();
+    if (modelId.isNull() || paperId.isNull())
+        return Tavo::eNullObjectId;
+    if (m_headerVar.modelSpace() != modelId)
+        setModelSpace(modelId);
+    if (m_headerVar.paperSpace() != paperId)
+        setPaperSpace(paperId);
+
+    if ((es = defaultsRepairFraming(m_pOwner)) != Tavo::eOk)
+        return es;
+    if (!defaultsHasLayout(modelId) || !defaultsHasLayout(paperId))
+        KtAdjustLayouts(m_pOwner);
+    if (!defaultsHasLayout(modelId) || !defaultsHasLayout(paperId))
+        return Tavo::eNullObjectId;
     return Tavo::eOk;
 }

@@ -104,7 +104,12 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
                 return es;
             }
         }
-        (void)openCheckDictionarys();
+        // A drawing the file leaves without a table, a space or the framing of a block is made
+        // whole; one that cannot be is not handed out.
+        if (completeLoadedDatabase() != Tavo::eOk) {
+            m_pInputFile = nullptr;
+            return Tavo::eDwgNeedsRecovery;
+        }
         if (preR13) {
             m_pInputFile = nullptr;
             (void)composeloadAllObjectForR12(static_cast<KtDb::KtDbDwgVersion>(m_inputFileVersion));

@@ -191,11 +191,26 @@ Tavo::ErrorStatus KtDbDxfInController::createDxfReader()
     Tavo::ErrorStatus es = m_pStream->setUp();
     if (es == Tavo::eOk) {
         es = m_pStream->preParseHeader(false);
-        if (es == Tavo::eInvalidDxfCode && m_pStream->lineCount() <= 1) {
-            // Not one group: a file of the oldest form, without sections or header, which is
-            // refused as the files without header are.
-            m_version = KtDb::kDwgAC1009;
-            return Tavo::eUnsupportedFileFormat;
+        if (es == Tavo::eInvalidDxfCode) {
+            // Where the header's groups stop. Not one group: a file of the oldest form, without
+            // sections or header, which is refused as the files without header are. The end of
+            // the data before the header's end: a file cut short.
+            const KtDbDxfInputStreamImp::Mark start = m_pStream->mark();
+            int groups = 0;
+            bool ended = false;
+            while (!ended && m_pStream->resolvingGroup()) {
+                ++groups;
+                ended = m_pStream->groupCode() == 0
+                        && wcscasecmp(m_pStream->textValue(), L"ENDSEC") == 0;
+            }
+            const bool cut = !ended && m_pStream->tell() >= m_pStream->size();
+            m_pStream->restore(start);
+            if (groups == 0) {
+                m_version = KtDb::kDwgAC1009;
+                return Tavo::eUnsupportedFileFormat;
+            }
+            if (cut)
+                return Tavo::eBadDxfFile;
         }
     }
     if (es != Tavo::eOk)
