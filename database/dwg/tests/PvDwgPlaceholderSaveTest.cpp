@@ -12,6 +12,7 @@
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
 #include "PvDwgCorpusFixture.h"
+#include "PvDwgRecordMap.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -125,37 +126,18 @@ void phExpectSameKept(const std::map<std::uint64_t, PhObject> &actual,
     }
 }
 
-// The object record of handle in an R13 to 2000 file, as the file holds it (its size and data,
-// without the CRC), found through the object map; empty when there is none. The unused bits
-// after the last handle are left out with the byte that holds them: writers fill them as
-// they like.
+// The object record of handle in a DWG file, as the file holds it (its data, without the size
+// and CRC), found through the object map; empty when there is none.
 std::string phRecordBytes(const std::string &path, std::uint64_t handle)
 {
-    KtDbDatabase db(false, true);
-    if (db.readDwgFile(pvWiden(path).c_str(), 32, false, nullptr) != Tavo::eOk)
-        return {};
-    KtDbObjectId id;
-    if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk || id.isNull())
-        return {};
-    KtDbStub *stub = id;
-    if (!stub->isSet(KtDbStub::kStillInFile))
-        return {};
-    const auto location = reinterpret_cast<std::uintptr_t>(stub->pointer());
     std::ifstream in(path, std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), {});
-    std::size_t at = location;
-    std::uint64_t size = 0;
-    for (int shift = 0; at + 1 < file.size() && shift < 30; shift += 15) {
-        const unsigned word = unsigned(static_cast<unsigned char>(file[at]))
-                              | unsigned(static_cast<unsigned char>(file[at + 1])) << 8;
-        at += 2;
-        size |= std::uint64_t(word & 0x7FFF) << shift;
-        if ((word & 0x8000) == 0)
-            break;
-    }
-    if (size == 0 || at + size > file.size())
+    const std::map<std::uint64_t, std::string> records = pvDwgObjectRecords(file);
+    const auto found = records.find(handle);
+    if (found == records.end() || found->second.empty())
         return {};
-    return file.substr(location, at + size - 1 - location);
+    // The last byte holds the pad bits after the last handle, which writers fill as they like.
+    return found->second.substr(0, found->second.size() - 1);
 }
 
 class PvDwgPlaceholderSave : public PvDwgCorpusFixture
