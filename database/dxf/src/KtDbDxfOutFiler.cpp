@@ -215,14 +215,8 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeInt16(short code, short value)
         m_paperSpaceHeld = true;
         return m_status;
     }
-    if (!isDxfOutOk(code))
-        return m_status;
-    if (code >= 290 && code <= 299) {
-        m_pStream->dxfWrBool(code, value != 0);
-    } else {
-        m_pStream->dxfWrCode(code);
-        m_pStream->dxfWrShort(value);
-    }
+    if (isDxfOutOk(code))
+        m_pStream->dxfWrInteger(code, value, 2);
     return m_status;
 }
 
@@ -260,8 +254,7 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeInt32(short code, int value)
 {
     if (m_status != Tavo::eOk || !isDxfOutOk(code))
         return m_status;
-    m_pStream->dxfWrCode(code);
-    m_pStream->dxfWrLong(value);
+    m_pStream->dxfWrInteger(code, value, 4);
     return m_status;
 }
 
@@ -274,8 +267,7 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeInt64(short code, long long value)
 {
     if (m_status != Tavo::eOk || !isDxfOutOk(code))
         return m_status;
-    m_pStream->dxfWrCode(code);
-    m_pStream->dxfOutInt64(value);
+    m_pStream->dxfWrInteger(code, value, 8);
     return m_status;
 }
 

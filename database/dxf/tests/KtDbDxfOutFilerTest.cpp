@@ -92,6 +92,47 @@ TEST(KtDbDxfOutFiler, ValueKinds)
     EXPECT_EQ(b.bytes(), std::string("\x18\x01\xFF\xFF\x22\x01\x01", 7));
 }
 
+TEST(KtDbDxfOutFiler, BinaryIntegersTakeTheWidthOfTheirCode)
+{
+    // A reader sizes the value by its code alone: the width of the call made must not leak.
+    struct Case
+    {
+        const char *call;
+        short code;
+        std::string value;
+    };
+
+    const Case cases[] = {
+            {"int32", 72, std::string("\x05\x00", 2)},
+            {"int32", 175, std::string("\x05\x00", 2)},
+            {"int32", 281, std::string("\x05\x00", 2)},
+            {"int32", 1070, std::string("\x05\x00", 2)},
+            {"int64", 74, std::string("\x05\x00", 2)},
+            {"int16", 90, std::string("\x05\x00\x00\x00", 4)},
+            {"int16", 1071, std::string("\x05\x00\x00\x00", 4)},
+            {"int64", 420, std::string("\x05\x00\x00\x00", 4)},
+            {"int32", 160, std::string("\x05\x00\x00\x00\x00\x00\x00\x00", 8)},
+            {"int16", 160, std::string("\x05\x00\x00\x00\x00\x00\x00\x00", 8)},
+            {"int32", 290, std::string("\x01", 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.code));
+        Writer w(-1);
+        if (std::string(c.call) == "int16")
+            (void)w.filer.writeInt16(c.code, 5);
+        else if (std::string(c.call) == "int32")
+            (void)w.filer.writeInt32(c.code, 5);
+        else
+            (void)w.filer.writeInt64(c.code, 5);
+        const std::string code(reinterpret_cast<const char *>(&c.code), 2);
+        EXPECT_EQ(w.bytes(), code + c.value);
+    }
+    // Text keeps the whole value whatever the code's width.
+    Writer text;
+    (void)text.filer.writeInt32(73, 40000);
+    EXPECT_EQ(text.lines(), "73|40000");
+}
+
 TEST(KtDbDxfOutFiler, Precision)
 {
     Writer w(4);

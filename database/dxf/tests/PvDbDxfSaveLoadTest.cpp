@@ -3,6 +3,7 @@
 // database: the same entities, layouts, page setup and handles come back, and the drawing saved
 // is as it was.
 
+#include "KtDbSpline.h"
 #include "PvDbSaveLoadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +114,75 @@ TEST_F(PvDbDxfSaveLoadTest, RecordsOfClassesNotYetReadFromFilesStayAsPlaceholder
     const std::string narrow(path.begin(), path.end());
     std::remove(narrow.c_str());
     EXPECT_EQ(materials(&read), before);
+}
+
+namespace {
+
+// Degree, control points, knots and fit points of a spline, in one line.
+std::string describeSpline(KtDbSpline *spline)
+{
+    int degree = 0;
+    bool rational = false, closed = false, periodic = false;
+    KtArray<KtGePoint3d> points;
+    KtArray<double> knots, weights;
+    double controlTol = 0, knotTol = 0;
+    EXPECT_EQ(spline->getNurbsData(degree, rational, closed, periodic, points, knots, weights,
+                                   controlTol, knotTol),
+              Tavo::eOk);
+    std::string text = "degree " + std::to_string(degree) + " fit "
+                       + std::to_string(spline->numFitPoints()) + " points";
+    for (int i = 0; i < points.length(); ++i)
+        text += " " + saveLoadPoint(points[i]);
+    text += " knots";
+    for (int i = 0; i < knots.length(); ++i)
+        text += " " + saveLoadNumber(knots[i]);
+    return text;
+}
+
+} // namespace
+
+TEST_F(PvDbDxfSaveLoadTest, SplinesSurviveTheBinaryForm)
+{
+    // The counts of a spline are 16-bit groups followed by its points: written any wider, every
+    // group after them is misread.
+    KtArray<KtGePoint3d> fit;
+    fit.append(KtGePoint3d(0, 0, 0));
+    fit.append(KtGePoint3d(3, 4, 0));
+    fit.append(KtGePoint3d(7, 1, 0));
+    fit.append(KtGePoint3d(10, 6, 0));
+    auto *spline = new KtDbSpline(fit);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    KtDbObjectId splineId;
+    ASSERT_EQ(model->appendKtDbEntity(splineId, spline), Tavo::eOk);
+    const std::string expected = describeSpline(spline);
+    ASSERT_EQ(spline->close(), Tavo::eOk);
+    ASSERT_EQ(model->close(), Tavo::eOk);
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(version);
+        const std::wstring path = tempPath("spline" + std::to_string(version));
+        ASSERT_EQ(db->dxfOut(path.c_str(), -1, version), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
+        const std::string narrow(path.begin(), path.end());
+        std::remove(narrow.c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+        saveLoadExpectSame(before, saveLoadSnapshot(&read));
+        KtDbObjectId id;
+        ASSERT_EQ(read.getKtDbObjectId(id, false, splineId.handle()), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        auto *loaded = KtDbSpline::cast(object);
+        EXPECT_NE(loaded, nullptr);
+        if (loaded) {
+            EXPECT_EQ(describeSpline(loaded), expected);
+        }
+        (void)object->close();
+    }
 }
