@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,5 +188,43 @@ TEST_F(PvDbDxfSaveLoadTest, SplinesSurviveTheBinaryForm)
             EXPECT_EQ(describeSpline(loaded), expected);
         }
         (void)object->close();
+    }
+}
+
+TEST_F(PvDbDxfSaveLoadTest, BlockRecordsAndBlocksCarryTheSameNames)
+{
+    // Layout1 and Layout2 each have a paper space: the second is *Paper_Space0 in the table.
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+    ASSERT_EQ(before.blocks.count("*Paper_Space0"), 1u);
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(version);
+        const std::wstring path = tempPath("names" + std::to_string(version));
+        ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
+        const std::string narrow(path.begin(), path.end());
+        // The group 2 of each BLOCK_RECORD and of each BLOCK, in file order.
+        std::vector<std::string> records, blocks;
+        {
+            std::ifstream in(narrow, std::ios::binary);
+            std::string code, value, kind;
+            while (std::getline(in, code) && std::getline(in, value)) {
+                if (!value.empty() && value.back() == '\r')
+                    value.pop_back();
+                const int group = std::atoi(code.c_str());
+                if (group == 0) {
+                    kind = value;
+                } else if (group == 2 && (kind == "BLOCK_RECORD" || kind == "BLOCK")) {
+                    (kind == "BLOCK" ? blocks : records).push_back(value);
+                    kind.clear();
+                }
+            }
+        }
+        EXPECT_EQ(records, blocks);
+        EXPECT_NE(std::find(records.begin(), records.end(), "*Paper_Space0"), records.end());
+
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
+        std::remove(narrow.c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+        saveLoadExpectSame(before, saveLoadSnapshot(&read));
     }
 }
