@@ -1,4 +1,5 @@
 // The DXF group input stream: lines, characters and groups of a text or binary DXF file.
+#include "KtDbDatabase.h"
 #include "KtDbDxfCodePage.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHostApplicationServices.h"
@@ -40,7 +41,7 @@ code_page_id dxfInSystemCodePage()
 {
     if (s_pServices)
         return s_pServices->systemCodePage();
-    return PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
+    return _getDefaultSystemCodePage();
 }
 
 int dxfInWinCodePage(code_page_id id)

@@ -4,8 +4,10 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDxfOutStream.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObjectId.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
@@ -167,6 +169,28 @@ TEST(KtDbDxfOutFiler, Strings)
     EXPECT_EQ(binary.bytes(), std::string("\x01\x00"
                                           "a^Ib\x00",
                                           7));
+}
+
+TEST(KtDbDxfOutFiler, TextBeforeR2007IsInTheDrawingsCodePage)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    KtDbDatabase db(false, true);
+    ASSERT_TRUE(KtDbSystemInternals::getImpDatabase(&db)->adoptFileCodePage(CPID_ANSI_932));
+
+    // The trail byte of U+30BF is a caret: it stays whole, the caret after it is escaped; the
+    // character the code page lacks travels as an escape.
+    Writer w(16, KtDb::kDwgAC1018, &db);
+    (void)w.filer.writeString(1, L"\u30BF^\t\u00E9");
+    // A string given as 8-bit text was put into the code page by its writer.
+    (void)w.filer.writeString(3, KtString("\x83\x5E"));
+    EXPECT_EQ(w.lines(), "1|\x83\x5E^ ^I\\U+00E9|3|\x83\x5E");
+
+    // Binary text carries no escapes.
+    Writer b(-1, KtDb::kDwgAC1018, &db);
+    (void)b.filer.writeString(1, L"\u30BF^");
+    EXPECT_EQ(b.bytes(), std::string("\x01\x00\x83\x5E^\x00", 6));
 }
 
 TEST(KtDbDxfOutFiler, R12EntityOrder)
