@@ -113,8 +113,8 @@ TEST_F(PvDbDrawingCodePageTest, ADrawingReadKeepsItsCodePageThroughEverySave)
              L"Gr\u00FC\u00DFe \u65E5",
              "Gr\xFC\xDF"
              "e \\U+65E5"},
-            {"dxf/libredwg/test__test-data__2000__entities-2d.dxf", "ANSI_1250", 28,
-             L"Za\u017C\u00F3\u0142\u0107 \u00DF", "Za\xBF\xF3\xB3\xE6 \xDF"},
+            {"dxf/libredwg/test__test-data__2000__PolyLine2D.dxf", "ANSI_1251", 29,
+             L"\u041F\u0440\u0438\u0432\u0435\u0442 \u00E9", "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+00E9"},
             // The same character set under the name every reader knows.
             {"dxf/ezdxf/integration_tests__data__small_r13.dxf", "ANSI_932", 38,
              L"\u65E5\u672C \u00E9", "\x93\xFA\x96\x7B \\U+00E9"},
@@ -145,7 +145,7 @@ TEST_F(PvDbDrawingCodePageTest, ADrawingReadKeepsItsCodePageThroughEverySave)
         // DWG: the file header names the code page, 8-bit text of 2000 and 2004 is in it, and
         // the drawing read from it keeps it.
         for (const KtDb::KtDbDwgVersion version :
-             {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
+             {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021}) {
             SCOPED_TRACE(version);
             const std::wstring dwg = tempPath(std::to_string(version), ".dwg");
             ASSERT_EQ(read.saveAs(dwg.c_str(), false, version), Tavo::eOk);
