@@ -72,6 +72,16 @@ public:
     /// The process's ANSI code page as GetACP reports it (0 on this platform).
     static int currentSystemAnsiCp();
 
+    /// The ANSI code page nearest the process's locale (LC_ALL, LC_CTYPE, LANG), which the
+    /// 8-bit text of a new drawing takes: the one holding the characters of the locale's
+    /// character set, 1252 for UTF-8, for the C locale and for a set no ANSI page holds.
+    static int localeAnsiCp();
+
+    /// The ANSI code page holding the characters of a character set named as locales name it
+    /// ("ISO-8859-2", "eucJP", "KOI8-R"; case, "-" and "_" do not count); 1252 for UTF-8, for
+    /// null and for unknown names.
+    static int ansiCpOfCharset(const char *charset);
+
     /// One Windows code-page number per id, indexed by code_page_id.
     static const int arrAnsiTavoCpMapper[CPID_COUNT];
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 TEST(PvCodePageMapper, TavoCpToAnsiCp)
@@ -64,6 +67,52 @@ TEST(PvCodePageMapper, EveryWindowsNumberMapsBackToAnIdWithThatNumber)
         EXPECT_EQ(PvCodePageMapper::arrAnsiTavoCpMapper[back], ansiCp);
     }
     EXPECT_EQ(PvCodePageMapper::currentSystemAnsiCp(), 0);
+}
+
+TEST(PvCodePageMapper, LocaleCharsetsTakeTheAnsiCodePageHoldingThem)
+{
+    const struct
+    {
+        const char *charset;
+        int expected;
+    } cases[] = {
+            {"UTF-8", 1252},      {"utf8", 1252},        {"ANSI_X3.4-1968", 1252},
+            {"ISO-8859-1", 1252}, {"ISO-8859-15", 1252}, {"", 1252},
+            {nullptr, 1252},      {"ISO-8859-2", 1250},  {"KOI8-R", 1251},
+            {"ISO-8859-7", 1253}, {"iso88599", 1254},    {"ISO-8859-8", 1255},
+            {"ISO-8859-6", 1256}, {"ISO-8859-13", 1257}, {"TIS-620", 874},
+            {"eucJP", 932},       {"Shift_JIS", 932},    {"GB18030", 936},
+            {"EUC-KR", 949},      {"BIG5-HKSCS", 950},   {"CP1258", 1258},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.charset ? c.charset : "null");
+        EXPECT_EQ(PvCodePageMapper::ansiCpOfCharset(c.charset), c.expected);
+    }
+
+    // The environment names the locale; one that is not installed is read from its name.
+    const char *saved = std::getenv("LC_ALL");
+    const std::string kept = saved ? saved : "";
+
+    const struct
+    {
+        const char *locale;
+        int expected;
+    } locales[] = {{"C", 1252},
+                   {"C.UTF-8", 1252},
+                   {"xx_YY.ISO-8859-2@euro", 1250},
+                   {"xx_YY.eucJP", 932},
+                   {"xx_YY", 1252}};
+
+    for (const auto &l : locales) {
+        SCOPED_TRACE(l.locale);
+        ::setenv("LC_ALL", l.locale, 1);
+        EXPECT_EQ(PvCodePageMapper::localeAnsiCp(), l.expected);
+    }
+    if (saved)
+        ::setenv("LC_ALL", kept.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 TEST(KtCodePage, CodePageAndCharSetMappings)

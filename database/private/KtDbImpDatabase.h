@@ -165,6 +165,12 @@ public:
 
     code_page_id loadCodePage() const { return m_loadCodePage; }
 
+    /// A drawing being read keeps the code page its file names for its 8-bit text when that is
+    /// one the text conversions know (an 8-bit page with its table), under the id of its
+    /// Windows code page (ANSI_932 for dos932_m, ANSI_1252 for iso8859-1): false, and the code
+    /// page left as it is, for any other (undefined, ascii, UTF-16, a number outside the list).
+    bool adoptFileCodePage(int id);
+
     KtDbGlobals *workingGlobals() const { return m_pWorkingGlobals; }
 
     int originalFileVersion() const { return m_originalFileVersion; }

@@ -177,6 +177,9 @@ protected:
 
     /// Sets the CRC of a CRC stream; nothing otherwise.
     void setCrc(std::uint16_t crc);
+    /// Takes the code page of the file header (fileCodePage) as the drawing's, before any text
+    /// is read, when it is one the text conversions know; else the drawing keeps the system's.
+    void adoptFileCodePage();
     /// Reads the class records from the filer's position up to end (in bits) and adds each class
     /// the database does not know yet, raising the highest class number. eDwgNeedsRecovery when a
     /// record makes no progress or runs past the data; defined for the stream filer of the older

@@ -73,6 +73,9 @@ public:
     void updateInt32(std::uint64_t &position, std::int32_t value);
     /// 0: the object type comes from the object itself.
     int getDwgType(const KtRxClass *cls) const;
+    /// The code page the file header names: the drawing's, which its 8-bit text is written in;
+    /// without a database the system's.
+    code_page_id fileCodePage() const;
 
     /// The bytes of one object map entry packed against the previous one (at most 16).
     static unsigned packEntry(const std::pair<std::uint64_t, std::uint64_t> &previous,

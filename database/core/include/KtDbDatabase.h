@@ -969,5 +969,5 @@ private:
 /// The standard dimension style's name: "Standard" for imperial measurement (0), else "ISO-25".
 PVDATABASE_EXPORT const wchar_t *ktdbDimStyleStandardName(KtDb::MeasurementValue measurement);
 
-/// The code page of the process's ANSI code page; 0 when the system has none of that number.
+/// The code page of the 8-bit text of a new drawing: the ANSI code page nearest the locale.
 PVDATABASE_EXPORT code_page_id _getDefaultSystemCodePage();

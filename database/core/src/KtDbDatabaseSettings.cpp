@@ -471,5 +471,5 @@ Tavo::ErrorStatus KtDbDatabase::updateDataLink(KtDb::UpdateDirection, KtDb::Upda
 
 code_page_id _getDefaultSystemCodePage()
 {
-    return PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
+    return PvCodePageMapper::ansiCpToTavoCp(PvCodePageMapper::localeAnsiCp());
 }

@@ -3,6 +3,7 @@
 #include "KtDbHostApplicationServices.h"
 
 #include "KtDbAppSystemVariables.h"
+#include "KtDbDatabase.h"
 #include "KtDbGlobals.h"
 #include "KtDbKrxProxyArray.h"
 #include "KtDbModelTransform.h"
@@ -46,7 +47,7 @@ KtDbGlobals *getDefaultGlobals()
 
 KtDbHostApplicationServices::KtDbHostApplicationServices(int)
     : m_pAppSysVars(new KtDbAppSystemVariables),
-      m_systemCodePage(PvCodePageMapper::ansiCpToTavoCp(int(GetACP()))),
+      m_systemCodePage(_getDefaultSystemCodePage()),
       m_pPasswordCache(new KtPwdCacheImp)
 {}
 

@@ -18,6 +18,7 @@
 #include "KtRxClass.h"
 #include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
+#include "PvCodePageConv.h"
 #include "PvCrtShims.h"
 
 #include <cstdlib>
@@ -175,7 +176,7 @@ KtDbImpDatabase::KtDbImpDatabase(KtDbDatabase *owner, bool attachHostUndo)
         m_drawingCodePage = host->systemCodePage();
         m_loadCodePage = m_drawingCodePage;
     } else {
-        m_drawingCodePage = PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
+        m_drawingCodePage = _getDefaultSystemCodePage();
         m_loadCodePage = m_drawingCodePage;
     }
 
@@ -497,4 +498,18 @@ KtDbObjectId KtDbImpDatabase::persistentReactorObjectId(const void *entry)
     if (!isPersistentReactor(entry))
         return KtDbObjectId();
     return static_cast<const KtDbObjectReactorAdapter *>(entry)->persistentId();
+}
+
+bool KtDbImpDatabase::adoptFileCodePage(int id)
+{
+    if (id < 0 || id >= CPID_COUNT)
+        return false;
+    const unsigned short windows = PvCodePageTable::winCodePageOfId(static_cast<code_page_id>(id));
+    if (PvCodePageTable::forWinCodePage(windows) == nullptr)
+        return false;
+    // The text is converted with the table of that Windows code page: the drawing names it by
+    // the id every reader knows for it (dos932_m and ANSI_932 are one character set).
+    m_drawingCodePage = PvCodePageMapper::ansiCpToTavoCp(windows);
+    m_loadCodePage = m_drawingCodePage;
+    return true;
 }

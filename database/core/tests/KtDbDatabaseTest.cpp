@@ -168,8 +168,9 @@ TEST(KtDbDatabase, EmptyDatabaseHasNoTablesAndHeaderDefaults)
     EXPECT_EQ(imp->originalFileVersion(), 31);
     EXPECT_EQ(imp->originalFileMaintenanceVersion(), 8);
 
-    // Without host services both code pages are the mapped ANSI one, and no undo controller.
-    const code_page_id ansi = PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
+    // Without host services both code pages are the one nearest the locale, and no undo
+    // controller.
+    const code_page_id ansi = _getDefaultSystemCodePage();
     EXPECT_EQ(imp->drawingCodePage(), ansi);
     EXPECT_EQ(imp->loadCodePage(), ansi);
     EXPECT_EQ(imp->undoController(), nullptr);

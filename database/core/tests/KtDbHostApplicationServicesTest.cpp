@@ -3,6 +3,7 @@
 #include "KtDbHostApplicationServices.h"
 
 #include "KtDbAppSystemVariables.h"
+#include "KtDbDatabase.h"
 #include "KtDbGlobals.h"
 #include "KtPwdCacheImp.h"
 #include "KtRxClass.h"
@@ -60,9 +61,11 @@ TEST(KtDbHostApplicationServices, NewServicesOwnTheirRecords)
     EXPECT_EQ(vars->osmode, 0);
     EXPECT_EQ(vars->lwdefault, 25);
     EXPECT_EQ(vars->cursorsize, 5);
-    EXPECT_EQ(host.systemCodePage(), PvCodePageMapper::ansiCpToTavoCp(int(GetACP())));
-    host.setSystemCodePage(CPID_ANSI_1252);
-    EXPECT_EQ(host.systemCodePage(), CPID_ANSI_1252);
+    // The code page nearest the locale, never the UTF-16 one: new drawings take it.
+    EXPECT_EQ(host.systemCodePage(), _getDefaultSystemCodePage());
+    EXPECT_NE(host.systemCodePage(), CPID_ANSI_1200);
+    host.setSystemCodePage(CPID_ANSI_1250);
+    EXPECT_EQ(host.systemCodePage(), CPID_ANSI_1250);
 
     ASSERT_NE(host.passwordCache(), nullptr);
     std::unique_ptr<KtPwdIterator> it(host.passwordCache()->newIterator());

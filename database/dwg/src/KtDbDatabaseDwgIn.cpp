@@ -58,7 +58,7 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
         setFileName(controller->fileName().kwszPtr());
         (void)m_headerVar._setInsunits(KtDb::kUnitsUndefined);
         const code_page_id hostCodePage =
-                s_pServices ? s_pServices->systemCodePage() : CPID_UNDEFINED;
+                s_pServices ? s_pServices->systemCodePage() : _getDefaultSystemCodePage();
         m_drawingCodePage = hostCodePage;
         m_loadCodePage = hostCodePage;
         controller->setAuditInfo(auditInfo);

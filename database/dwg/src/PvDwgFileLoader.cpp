@@ -185,6 +185,7 @@ Tavo::ErrorStatus PvDwgFileLoader::loadMetadata()
     (void)s->readByte();
     (void)s->readByte();
     m_fileCodePage = static_cast<short>(dwgLdrRawShort(s));
+    adoptFileCodePage();
     const Tavo::ErrorStatus es = loadSectionsMap(this, m_sections);
     if (es != Tavo::eOk)
         return es;
@@ -193,6 +194,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadMetadata()
     requireBytes(2);
     (void)dwgLdrRawShort(s);
     return Tavo::eOk;
+}
+
+void PvDwgFileLoader::adoptFileCodePage()
+{
+    if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database()))
+        (void)imp->adoptFileCodePage(m_fileCodePage);
 }
 
 Tavo::ErrorStatus PvDwgFileLoader::loadSectionsMap(PvDwgInController *loader,

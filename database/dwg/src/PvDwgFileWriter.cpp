@@ -438,10 +438,18 @@ void PvDwgFileWriter::writeFileHeader()
     writeRL(m_sections.previewAddress);
     writeRC(dwgVersion() > 21 ? 0x1F : 0);
     writeRC(dwgVersion() > 21 ? 8 : 0);
-    const code_page_id codePage =
-            s_pServices ? s_pServices->systemCodePage() : _getDefaultSystemCodePage();
+    const code_page_id codePage = fileCodePage();
     writeRS(static_cast<std::uint16_t>(static_cast<int>(codePage) & 0xFFFF));
     writeSections(m_sections);
+}
+
+code_page_id PvDwgFileWriter::fileCodePage() const
+{
+    const KtDbDatabase *db = database();
+    const KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    if (imp && imp->drawingCodePage() != CPID_UNDEFINED)
+        return imp->drawingCodePage();
+    return s_pServices ? s_pServices->systemCodePage() : _getDefaultSystemCodePage();
 }
 
 // ---- Aux header, preview ------------------------------------------------------------------

@@ -66,6 +66,7 @@ void PvDwgR21FileLoader::loadContainer()
     setMaintenanceRelease(plain[0x0B]);
     m_sections.previewAddress = pvDwgGet32(plain + 0x0D);
     m_fileCodePage = static_cast<short>(plain[0x13] | (plain[0x14] << 8));
+    adoptFileCodePage();
     m_securityFlags = pvDwgGet32(plain + 0x18);
 
     setRawStream(file);

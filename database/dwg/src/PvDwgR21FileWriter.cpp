@@ -389,8 +389,7 @@ void PvDwgR21FileWriter::writeMetadata()
     pvDwgPut32(head + 0x0D, m_previewOffset);
     head[0x11] = 0x1F;
     head[0x12] = 8;
-    const code_page_id codePage =
-            s_pServices ? s_pServices->systemCodePage() : _getDefaultSystemCodePage();
+    const code_page_id codePage = fileCodePage();
     head[0x13] = static_cast<unsigned char>(static_cast<int>(codePage) & 0xFF);
     head[0x14] = static_cast<unsigned char>((static_cast<int>(codePage) >> 8) & 0xFF);
     pvDwgPut32(head + 0x18, std::uint32_t(securityParams().flags));

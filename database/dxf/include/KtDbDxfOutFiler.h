@@ -93,7 +93,10 @@ private:
     /// Writes the real groups with the asked precision in force.
     template <typename Write> void withPrecision(int precision, Write write);
     void writeHandleGroup(short code, const KtDbHandle &handle);
-    void writeNarrowText(short code, const char *text);
+    /// A text value: from R2007 UTF-8; before, 8-bit text in the drawing's code page with
+    /// \U+XXXX for the characters it lacks (a string that holds 8-bit text only goes out as it
+    /// is). Caret-escaped, before R2007 in text form only.
+    void writeText(short code, const KtString &text);
 
     Tavo::ErrorStatus m_status = Tavo::eOk;
     KtDbDatabase *m_pDb;

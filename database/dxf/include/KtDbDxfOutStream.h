@@ -78,6 +78,11 @@ public:
     /// 70-79 and 170-179 and, like 280-289, take the first byte sign-extended; 90-99 and 1071 32
     /// bits; 160-169 64 bits; 290-299 a boolean; every other code 16 bits.
     void dxfWrIVal(int code, const void *value);
+    /// The code and an integer laid out as the code's kind asks, whatever width the caller
+    /// holds it in: 16 bits, 32 bits, 64 bits or a boolean (binary 2, 4, 8 or 1 bytes, the
+    /// value cut to them; text the whole value in the kind's width). A code of no integer kind
+    /// takes fallbackBytes (2, 4 or 8).
+    void dxfWrInteger(int code, long long value, int fallbackBytes);
     /// The code and a boolean: text width 6, binary 1 byte.
     void dxfWrBool(int code, bool value);
     /// A 16-bit value: text width 6, binary 2 bytes.

@@ -245,6 +245,8 @@ Tavo::ErrorStatus KtDbDxfInController::beginDxfin()
         m_flags |= kHasHandles;
     else
         m_flags &= ~kHasHandles;
+    // The drawing keeps the code page its file names.
+    (void)imp->adoptFileCodePage(m_pStream->headerCodePage());
     if (m_flags & kHasHandles) {
         const KtDbHandle seed(m_pStream->handleSeed());
         (void)imp->headerVar().setHandseed(seed);

@@ -1,10 +1,12 @@
 // The DXF group input stream: lines, characters and groups of a text or binary DXF file.
+#include "KtDbDatabase.h"
 #include "KtDbDxfCodePage.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvDbDwgVersionText.h"
+#include "PvDbDxfGroupKind.h"
 #include "PvEscapeText.h"
 #include "PvRealText.h"
 
@@ -39,7 +41,7 @@ code_page_id dxfInSystemCodePage()
 {
     if (s_pServices)
         return s_pServices->systemCodePage();
-    return PvCodePageMapper::ansiCpToTavoCp(static_cast<int>(GetACP()));
+    return _getDefaultSystemCodePage();
 }
 
 int dxfInWinCodePage(code_page_id id)
@@ -399,76 +401,45 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
     }
 }
 
-namespace {
-
-enum class DxfInKind { Text, Chunk, X, Y, Z, Angle, Int16, Int32, Int64, Bool };
-
-DxfInKind dxfInKindOf(int c)
-{
-    if ((c >= 310 && c <= 319) || c == 1004)
-        return DxfInKind::Chunk;
-    if ((c >= 10 && c <= 19) || (c >= 110 && c <= 119) || (c >= 210 && c <= 219))
-        return DxfInKind::X;
-    if ((c >= 20 && c <= 29) || (c >= 120 && c <= 129) || (c >= 220 && c <= 229))
-        return DxfInKind::Y;
-    if ((c >= 30 && c <= 49) || (c >= 130 && c <= 149) || (c >= 230 && c <= 239)
-        || (c >= 460 && c <= 469) || (c >= 1010 && c <= 1049))
-        return DxfInKind::Z;
-    if (c >= 50 && c <= 59)
-        return DxfInKind::Angle;
-    if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289)
-        || (c >= 370 && c <= 389) || c == 1070 || (c >= 1072 && c <= 1079))
-        return DxfInKind::Int16;
-    if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459) || c == 1071)
-        return DxfInKind::Int32;
-    if (c >= 160 && c <= 169)
-        return DxfInKind::Int64;
-    if (c >= 290 && c <= 299)
-        return DxfInKind::Bool;
-    return DxfInKind::Text;
-}
-
-} // namespace
-
 bool KtDbDxfInputStreamImp::readTextValue()
 {
-    switch (dxfInKindOf(m_groupCode)) {
-    case DxfInKind::Text:
+    switch (pvDbDxfGroupKindOf(m_groupCode)) {
+    case PvDbDxfGroupKind::Text:
         return decodeTextLine(m_line, m_lineLength);
-    case DxfInKind::Chunk:
+    case PvDbDxfGroupKind::Chunk:
         std::wmemcpy(m_text, m_line, static_cast<std::size_t>(m_lineLength));
         m_text[m_lineLength] = L'\0';
         m_textLength = m_lineLength;
         return true;
-    case DxfInKind::X:
+    case PvDbDxfGroupKind::X:
         return readRealLine(m_x);
-    case DxfInKind::Y:
+    case PvDbDxfGroupKind::Y:
         return readRealLine(m_y);
-    case DxfInKind::Z:
+    case PvDbDxfGroupKind::Z:
         return readRealLine(m_z);
-    case DxfInKind::Angle:
+    case PvDbDxfGroupKind::Angle:
         if (!readRealLine(m_angle))
             return false;
         m_angle /= kDxfInDegreesPerRadian;
         return true;
-    case DxfInKind::Int16:
-    case DxfInKind::Bool: {
+    case PvDbDxfGroupKind::Int16:
+    case PvDbDxfGroupKind::Bool: {
         std::int64_t v;
         if (!readIntLine(v, false))
             return false;
-        if (dxfInKindOf(m_groupCode) == DxfInKind::Bool && v != 0 && v != 1)
+        if (pvDbDxfGroupKindOf(m_groupCode) == PvDbDxfGroupKind::Bool && v != 0 && v != 1)
             return false;
         m_int16 = static_cast<int>(v);
         return true;
     }
-    case DxfInKind::Int32: {
+    case PvDbDxfGroupKind::Int32: {
         std::int64_t v;
         if (!readIntLine(v, false))
             return false;
         m_int32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
         return true;
     }
-    case DxfInKind::Int64: {
+    case PvDbDxfGroupKind::Int64: {
         std::int64_t v;
         if (!readIntLine(v, true))
             return false;
@@ -597,10 +568,10 @@ bool KtDbDxfInputStreamImp::readBinaryText()
 
 bool KtDbDxfInputStreamImp::readBinaryValue()
 {
-    switch (dxfInKindOf(m_groupCode)) {
-    case DxfInKind::Text:
+    switch (pvDbDxfGroupKindOf(m_groupCode)) {
+    case PvDbDxfGroupKind::Text:
         return readBinaryText();
-    case DxfInKind::Chunk: {
+    case PvDbDxfGroupKind::Chunk: {
         std::uint8_t length;
         if (!readRaw(length) || m_data.size() - m_pos < length)
             return false;
@@ -609,31 +580,31 @@ bool KtDbDxfInputStreamImp::readBinaryValue()
         m_chunkLength = length;
         return true;
     }
-    case DxfInKind::X:
+    case PvDbDxfGroupKind::X:
         return readRaw(m_x);
-    case DxfInKind::Y:
+    case PvDbDxfGroupKind::Y:
         return readRaw(m_y);
-    case DxfInKind::Z:
+    case PvDbDxfGroupKind::Z:
         return readRaw(m_z);
-    case DxfInKind::Angle: {
+    case PvDbDxfGroupKind::Angle: {
         double v;
         if (!readRaw(v))
             return false;
         m_angle = v / kDxfInDegreesPerRadian;
         return true;
     }
-    case DxfInKind::Int16: {
+    case PvDbDxfGroupKind::Int16: {
         std::uint16_t v;
         if (!readRaw(v))
             return false;
         m_int16 = v;
         return true;
     }
-    case DxfInKind::Int32:
+    case PvDbDxfGroupKind::Int32:
         return readRaw(m_int32);
-    case DxfInKind::Int64:
+    case PvDbDxfGroupKind::Int64:
         return readRaw(m_int64);
-    case DxfInKind::Bool: {
+    case PvDbDxfGroupKind::Bool: {
         std::uint8_t v;
         if (!readRaw(v) || v > 1)
             return false;

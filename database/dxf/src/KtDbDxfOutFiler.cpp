@@ -1,15 +1,19 @@
 // The DXF filer that every object writes its groups through into a DXF file.
 #include "KtDbDxfOutFiler.h"
 
+#include "KtDbDatabase.h"
 #include "KtDbDxfCodePage.h"
 #include "KtDbDxfOutStream.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObjectId.h"
+#include "KtDbSystemInternals.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeScale3d.h"
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
 #include "KtString.h"
+#include "KtStringImp.h"
 #include "PvCharMapper.h"
 #include "PvStringA.h"
 #include "PvVector.h"
@@ -215,14 +219,8 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeInt16(short code, short value)
         m_paperSpaceHeld = true;
         return m_status;
     }
-    if (!isDxfOutOk(code))
-        return m_status;
-    if (code >= 290 && code <= 299) {
-        m_pStream->dxfWrBool(code, value != 0);
-    } else {
-        m_pStream->dxfWrCode(code);
-        m_pStream->dxfWrShort(value);
-    }
+    if (isDxfOutOk(code))
+        m_pStream->dxfWrInteger(code, value, 2);
     return m_status;
 }
 
@@ -260,8 +258,7 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeInt32(short code, int value)
 {
     if (m_status != Tavo::eOk || !isDxfOutOk(code))
         return m_status;
-    m_pStream->dxfWrCode(code);
-    m_pStream->dxfWrLong(value);
+    m_pStream->dxfWrInteger(code, value, 4);
     return m_status;
 }
 
@@ -274,8 +271,7 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeInt64(short code, long long value)
 {
     if (m_status != Tavo::eOk || !isDxfOutOk(code))
         return m_status;
-    m_pStream->dxfWrCode(code);
-    m_pStream->dxfOutInt64(value);
+    m_pStream->dxfWrInteger(code, value, 8);
     return m_status;
 }
 
@@ -341,10 +337,38 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeBChunk(short code, const hqs_binary &chu
     return m_status;
 }
 
-void KtDbDxfOutFiler::writeNarrowText(short code, const char *text)
+void KtDbDxfOutFiler::writeText(short code, const KtString &text)
 {
-    m_pStream->dxfWrCode(code);
-    m_pStream->dxfWrString(text);
+    PvStringA plain;
+    code_page_id page = CPID_UNDEFINED;
+    bool escape = true;
+    if (m_version >= 26) {
+        // From R2007 on the value is UTF-8, caret-escaped in both forms.
+        PvVector<char> utf8;
+        const wchar_t *wide = text.kwszPtr();
+        const int length = wide ? static_cast<int>(std::wcslen(wide)) : 0;
+        PvCharMapper::unicodeToUtf8(wide, length, utf8);
+        plain = utf8.length() > 0 ? &utf8[0] : "";
+    } else {
+        // Before, 8-bit text in the drawing's code page, the characters it lacks as \U+XXXX,
+        // caret-escaped in text form only.
+        const KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
+        page = imp ? imp->drawingCodePage() : _getDefaultSystemCodePage();
+        escape = !m_pStream->isBinary();
+        if (KtStringImp::isUnicodeNotInSync(text)) {
+            // Given as 8-bit text: its writer has put it into the code page (a text in the code
+            // page of its big font, for one).
+            plain = text.kszPtr();
+        } else {
+            PvVector<char> bytes;
+            PvCharMapper::wideCharToMultiByte(page, text.kwszPtr(), -1, bytes);
+            plain = bytes.length() > 0 ? &bytes[0] : "";
+        }
+    }
+    // The escapes walk the text by characters: no byte of a double-byte one is escaped.
+    PvStringA escaped;
+    const bool unchanged = !escape || switchDxfStrFromCodePage(plain, page, escaped);
+    m_pStream->dxfWrSimpleLab(code, unchanged ? plain.c_str() : escaped.c_str());
 }
 
 Tavo::ErrorStatus KtDbDxfOutFiler::writeString(short code, const wchar_t *text)
@@ -353,8 +377,7 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeString(short code, const wchar_t *text)
         return writeString(code, KtString(text ? text : L""));
     if (m_status != Tavo::eOk || !isDxfOutOk(code))
         return m_status;
-    const KtString narrow(text ? text : L"");
-    writeNarrowText(code, narrow.kszPtr());
+    writeText(code, KtString(text ? text : L""));
     return m_status;
 }
 
@@ -362,19 +385,6 @@ Tavo::ErrorStatus KtDbDxfOutFiler::writeString(short code, const KtString &text)
 {
     if (m_status != Tavo::eOk || !isDxfOutOk(code))
         return m_status;
-    if (m_version < 26) {
-        writeNarrowText(code, text.kszPtr());
-        return m_status;
-    }
-    // From R2007 on the value is UTF-8, caret-escaped as narrow text is.
-    PvVector<char> utf8;
-    const wchar_t *wide = text.kwszPtr();
-    const int length = wide ? static_cast<int>(std::wcslen(wide)) : 0;
-    PvCharMapper::unicodeToUtf8(wide, length, utf8);
-    const char *bytes = utf8.length() > 0 ? &utf8[0] : "";
-    const PvStringA plain(bytes);
-    PvStringA escaped;
-    const bool unchanged = switchDxfStrFromCodePage(plain, CPID_UNDEFINED, escaped);
-    m_pStream->dxfWrSimpleLab(code, unchanged ? plain.c_str() : escaped.c_str());
+    writeText(code, text);
     return m_status;
 }

@@ -141,7 +141,8 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutHeaderSection()
             const std::int16_t release = static_cast<std::int16_t>(m_maintenanceRelease);
             m_pStream->dxfWrIVal(70, &release);
         } else if (dxfHdrIs(row.name, L"$DWGCODEPAGE")) {
-            const code_page_id page = s_pServices ? s_pServices->systemCodePage() : CPID_UNDEFINED;
+            // The drawing's code page, which the 8-bit text of the file is written in.
+            const code_page_id page = KtDbSystemInternals::getImpDatabase(m_pDb)->drawingCodePage();
             es = writeHeaderText(3, KtString(codePageNameFromId(page)));
             summaryDue = version >= kDxfHdrSummaryVersion && summary != nullptr;
         } else if (dxfHdrIs(row.name, L"$HANDLING")) {

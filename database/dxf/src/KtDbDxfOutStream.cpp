@@ -3,6 +3,7 @@
 
 #include "KtDbDate.h"
 #include "KtDbDxfCodePage.h"
+#include "PvDbDxfGroupKind.h"
 #include "PvException.h"
 #include "PvFileStreamBuf.h"
 #include "PvFormat.h"
@@ -250,6 +251,37 @@ void KtDbDxfOutStream<PvFileOStream>::dxfWrBool(int code, bool value)
         put(&byte, 1);
     } else {
         dxfWrIntQuick(value ? 1 : 0, 6);
+    }
+}
+
+void KtDbDxfOutStream<PvFileOStream>::dxfWrInteger(int code, long long value, int fallbackBytes)
+{
+    int bytes = fallbackBytes;
+    switch (pvDbDxfGroupKindOf(code)) {
+    case PvDbDxfGroupKind::Int16:
+        bytes = 2;
+        break;
+    case PvDbDxfGroupKind::Int32:
+        bytes = 4;
+        break;
+    case PvDbDxfGroupKind::Int64:
+        bytes = 8;
+        break;
+    case PvDbDxfGroupKind::Bool:
+        dxfWrBool(code, value != 0);
+        return;
+    default:
+        break;
+    }
+    dxfWrCode(code);
+    if (bytes == 8) {
+        dxfOutInt64(value);
+    } else if (!isBinary()) {
+        dxfWrIntQuick(static_cast<int>(value), bytes == 4 ? 9 : 6);
+    } else if (bytes == 4) {
+        dxfWrLong(static_cast<std::int32_t>(value));
+    } else {
+        dxfWrShort(static_cast<std::int16_t>(value));
     }
 }
 

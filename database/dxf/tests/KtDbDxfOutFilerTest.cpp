@@ -4,8 +4,10 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDxfOutStream.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbObjectId.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
@@ -92,6 +94,47 @@ TEST(KtDbDxfOutFiler, ValueKinds)
     EXPECT_EQ(b.bytes(), std::string("\x18\x01\xFF\xFF\x22\x01\x01", 7));
 }
 
+TEST(KtDbDxfOutFiler, BinaryIntegersTakeTheWidthOfTheirCode)
+{
+    // A reader sizes the value by its code alone: the width of the call made must not leak.
+    struct Case
+    {
+        const char *call;
+        short code;
+        std::string value;
+    };
+
+    const Case cases[] = {
+            {"int32", 72, std::string("\x05\x00", 2)},
+            {"int32", 175, std::string("\x05\x00", 2)},
+            {"int32", 281, std::string("\x05\x00", 2)},
+            {"int32", 1070, std::string("\x05\x00", 2)},
+            {"int64", 74, std::string("\x05\x00", 2)},
+            {"int16", 90, std::string("\x05\x00\x00\x00", 4)},
+            {"int16", 1071, std::string("\x05\x00\x00\x00", 4)},
+            {"int64", 420, std::string("\x05\x00\x00\x00", 4)},
+            {"int32", 160, std::string("\x05\x00\x00\x00\x00\x00\x00\x00", 8)},
+            {"int16", 160, std::string("\x05\x00\x00\x00\x00\x00\x00\x00", 8)},
+            {"int32", 290, std::string("\x01", 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.code));
+        Writer w(-1);
+        if (std::string(c.call) == "int16")
+            (void)w.filer.writeInt16(c.code, 5);
+        else if (std::string(c.call) == "int32")
+            (void)w.filer.writeInt32(c.code, 5);
+        else
+            (void)w.filer.writeInt64(c.code, 5);
+        const std::string code(reinterpret_cast<const char *>(&c.code), 2);
+        EXPECT_EQ(w.bytes(), code + c.value);
+    }
+    // Text keeps the whole value whatever the code's width.
+    Writer text;
+    (void)text.filer.writeInt32(73, 40000);
+    EXPECT_EQ(text.lines(), "73|40000");
+}
+
 TEST(KtDbDxfOutFiler, Precision)
 {
     Writer w(4);
@@ -126,6 +169,28 @@ TEST(KtDbDxfOutFiler, Strings)
     EXPECT_EQ(binary.bytes(), std::string("\x01\x00"
                                           "a^Ib\x00",
                                           7));
+}
+
+TEST(KtDbDxfOutFiler, TextBeforeR2007IsInTheDrawingsCodePage)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    KtDbDatabase db(false, true);
+    ASSERT_TRUE(KtDbSystemInternals::getImpDatabase(&db)->adoptFileCodePage(CPID_ANSI_932));
+
+    // The trail byte of U+30BF is a caret: it stays whole, the caret after it is escaped; the
+    // character the code page lacks travels as an escape.
+    Writer w(16, KtDb::kDwgAC1018, &db);
+    (void)w.filer.writeString(1, L"\u30BF^\t\u00E9");
+    // A string given as 8-bit text was put into the code page by its writer.
+    (void)w.filer.writeString(3, KtString("\x83\x5E"));
+    EXPECT_EQ(w.lines(), "1|\x83\x5E^ ^I\\U+00E9|3|\x83\x5E");
+
+    // Binary text carries no escapes.
+    Writer b(-1, KtDb::kDwgAC1018, &db);
+    (void)b.filer.writeString(1, L"\u30BF^");
+    EXPECT_EQ(b.bytes(), std::string("\x01\x00\x83\x5E^\x00", 6));
 }
 
 TEST(KtDbDxfOutFiler, R12EntityOrder)

@@ -6,13 +6,17 @@
 #include "KtDb2dVertexImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbSpline.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbSaveLoadTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,5 +187,114 @@ TEST_F(PvDbDxfSaveLoadTest, VertexIdentifiersTravelToOlderVersionsAndStayOffTheD
             EXPECT_TRUE(readDictionary.isNull() || readDictionary.isErased());
             ASSERT_EQ(vertex->close(), Tavo::eOk);
         }
+    }
+}
+
+namespace {
+
+// Degree, control points, knots and fit points of a spline, in one line.
+std::string describeSpline(KtDbSpline *spline)
+{
+    int degree = 0;
+    bool rational = false, closed = false, periodic = false;
+    KtArray<KtGePoint3d> points;
+    KtArray<double> knots, weights;
+    double controlTol = 0, knotTol = 0;
+    EXPECT_EQ(spline->getNurbsData(degree, rational, closed, periodic, points, knots, weights,
+                                   controlTol, knotTol),
+              Tavo::eOk);
+    std::string text = "degree " + std::to_string(degree) + " fit "
+                       + std::to_string(spline->numFitPoints()) + " points";
+    for (int i = 0; i < points.length(); ++i)
+        text += " " + saveLoadPoint(points[i]);
+    text += " knots";
+    for (int i = 0; i < knots.length(); ++i)
+        text += " " + saveLoadNumber(knots[i]);
+    return text;
+}
+
+} // namespace
+
+TEST_F(PvDbDxfSaveLoadTest, SplinesSurviveTheBinaryForm)
+{
+    // The counts of a spline are 16-bit groups followed by its points: written any wider, every
+    // group after them is misread.
+    KtArray<KtGePoint3d> fit;
+    fit.append(KtGePoint3d(0, 0, 0));
+    fit.append(KtGePoint3d(3, 4, 0));
+    fit.append(KtGePoint3d(7, 1, 0));
+    fit.append(KtGePoint3d(10, 6, 0));
+    auto *spline = new KtDbSpline(fit);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    KtDbObjectId splineId;
+    ASSERT_EQ(model->appendKtDbEntity(splineId, spline), Tavo::eOk);
+    const std::string expected = describeSpline(spline);
+    ASSERT_EQ(spline->close(), Tavo::eOk);
+    ASSERT_EQ(model->close(), Tavo::eOk);
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(version);
+        const std::wstring path = tempPath("spline" + std::to_string(version));
+        ASSERT_EQ(db->dxfOut(path.c_str(), -1, version), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
+        const std::string narrow(path.begin(), path.end());
+        std::remove(narrow.c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+        saveLoadExpectSame(before, saveLoadSnapshot(&read));
+        KtDbObjectId id;
+        ASSERT_EQ(read.getKtDbObjectId(id, false, splineId.handle()), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        auto *loaded = KtDbSpline::cast(object);
+        EXPECT_NE(loaded, nullptr);
+        if (loaded) {
+            EXPECT_EQ(describeSpline(loaded), expected);
+        }
+        (void)object->close();
+    }
+}
+
+TEST_F(PvDbDxfSaveLoadTest, BlockRecordsAndBlocksCarryTheSameNames)
+{
+    // Layout1 and Layout2 each have a paper space: the second is *Paper_Space0 in the table.
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+    ASSERT_EQ(before.blocks.count("*Paper_Space0"), 1u);
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(version);
+        const std::wstring path = tempPath("names" + std::to_string(version));
+        ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
+        const std::string narrow(path.begin(), path.end());
+        // The group 2 of each BLOCK_RECORD and of each BLOCK, in file order.
+        std::vector<std::string> records, blocks;
+        {
+            std::ifstream in(narrow, std::ios::binary);
+            std::string code, value, kind;
+            while (std::getline(in, code) && std::getline(in, value)) {
+                if (!value.empty() && value.back() == '\r')
+                    value.pop_back();
+                const int group = std::atoi(code.c_str());
+                if (group == 0) {
+                    kind = value;
+                } else if (group == 2 && (kind == "BLOCK_RECORD" || kind == "BLOCK")) {
+                    (kind == "BLOCK" ? blocks : records).push_back(value);
+                    kind.clear();
+                }
+            }
+        }
+        EXPECT_EQ(records, blocks);
+        EXPECT_NE(std::find(records.begin(), records.end(), "*Paper_Space0"), records.end());
+
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
+        std::remove(narrow.c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+        saveLoadExpectSame(before, saveLoadSnapshot(&read));
     }
 }

@@ -158,7 +158,11 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) co
                            && (m_flags & 0x01) != 0;
     if (m_name.isEmpty() && !shapeFile)
         return Tavo::eInvalidSymbolTableName;
-    (void)filer->writeString(2, m_name.kwszPtr());
+    // The name as the record presents it: a block record's carries its index (*Paper_Space0),
+    // as its BLOCK entity's does.
+    const wchar_t *name = nullptr;
+    (void)getName(name);
+    (void)filer->writeString(2, name ? name : m_name.kwszPtr());
     const KtRxClass *blockRecord = ktrxFindClass(L"AcDbBlockTableRecord");
     if (blockRecord == nullptr || !facade()->isA()->isDerivedFrom(blockRecord))
         (void)filer->writeInt16(70, static_cast<short>(flags() & ~kReferenced));
