@@ -432,3 +432,85 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AttributesOfAKeptInsertFollowItInItsSequence)
         }
     }
 }
+
+namespace {
+
+// Each block record of the drawing: its handle, stored name and entity count.
+std::vector<std::string> corpusSaveLoadBlockRecords(KtDbDatabase &db)
+{
+    std::vector<std::string> records;
+    KtDbBlockTable *table = nullptr;
+    EXPECT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableIterator *it = nullptr;
+    if (table)
+        (void)table->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KtDbBlockTableRecord *record = nullptr;
+        if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const wchar_t *name = nullptr;
+        (void)record->getName(name);
+        wchar_t handle[17];
+        record->objectId().handle().getIntoAsciiBuffer(handle);
+        int entities = 0;
+        KtDbBlockTableRecordIterator *inner = nullptr;
+        (void)record->newIterator(inner);
+        for (; inner && !inner->done(); inner->step())
+            ++entities;
+        delete inner;
+        records.push_back(corpusSaveLoadNarrow(handle) + " " + corpusSaveLoadNarrow(name) + " "
+                          + std::to_string(entities));
+        (void)record->close();
+    }
+    delete it;
+    if (table)
+        (void)table->close();
+    return records;
+}
+
+} // namespace
+
+TEST_F(PvDbDxfCorpusSaveLoadTest, AnR12SaveLeavesTheBlockRecordsAsTheyWere)
+{
+    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+        GTEST_SKIP() << "no corpus";
+
+    struct Case
+    {
+        const char *file;
+        Tavo::ErrorStatus saved;
+    };
+
+    // The paper space BLOCK and ENDBLK of the second name records that are not its own, so the
+    // record has no block end to write; whatever the save answers, the drawing stays as it was.
+    for (const Case &c :
+         {Case{"dxf/ezdxf/examples_dxf__Minimal_DXF_AC1021.dxf", Tavo::eOk},
+          Case{"dxf/ezdxf/integration_tests__data__no_layouts.dxf", Tavo::eNullObjectPointer}}) {
+        const char *file = c.file;
+        SCOPED_TRACE(file);
+        KtDbDatabase db(false, true);
+        const std::string source = corpusSaveLoadDir() + "/" + file;
+        ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+        // A user block named as R12 names a space, which the file leaves out.
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *user = new KtDbBlockTableRecord;
+        ASSERT_EQ(user->setName(L"$MODEL_SPACE"), Tavo::eOk);
+        KtDbObjectId userId;
+        ASSERT_EQ(table->add(userId, user), Tavo::eOk);
+        ASSERT_EQ(user->close(), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        const std::vector<std::string> before = corpusSaveLoadBlockRecords(db);
+        for (int precision : {16, -1}) {
+            SCOPED_TRACE(precision);
+            char name[] = "/tmp/pvCorpusR12XXXXXX.dxf";
+            const int fd = mkstemps(name, 4);
+            ASSERT_GE(fd, 0);
+            close(fd);
+            const std::wstring saved = std::filesystem::path(name).wstring();
+            EXPECT_EQ(db.dxfOut(saved.c_str(), precision, KtDb::kDwgAC1009), c.saved);
+            std::remove(name);
+            EXPECT_EQ(corpusSaveLoadBlockRecords(db), before);
+        }
+    }
+}

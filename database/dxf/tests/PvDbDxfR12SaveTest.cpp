@@ -418,3 +418,22 @@ TEST_F(PvDbDxfR12SaveTest, ABinaryFileHoldsTheGroupsOfTheTextOne)
     EXPECT_NE(std::find(forms[0].begin(), forms[0].end(), "1001 ACAD"), forms[0].end());
     EXPECT_EQ(forms[1], forms[0]);
 }
+
+TEST_F(PvDbDxfR12SaveTest, AUserBlockNamedAsAnR12SpaceKeepsItsName)
+{
+    // The file leaves the block out; the drawing keeps it under its own name.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *user = new KtDbBlockTableRecord;
+    ASSERT_EQ(user->setName(L"$MODEL_SPACE"), Tavo::eOk);
+    ASSERT_EQ(table->add(user), Tavo::eOk);
+    append(user, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    ASSERT_EQ(user->close(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+
+    const std::wstring wide = tempPath("r12user");
+    ASSERT_EQ(db->dxfOut(wide.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    std::remove(std::string(wide.begin(), wide.end()).c_str());
+    EXPECT_EQ(saveLoadSnapshot(db.get()).blocks, before.blocks);
+}
