@@ -6,7 +6,9 @@
 #include "KtDb2dVertexImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbPolylineImp.h"
 #include "KtDbSystemInternals.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,28 @@ namespace {
 
 class PvDbDxfSaveLoadTest : public PvDbSaveLoadDrawingTest
 {};
+
+// The drawing with class records, as DWG files need, and a text with strike-through codes.
+class PvDbSaveOlderTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    PvDbSaveOlderTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        ktdbRxInitDwgClasses();
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForWrite), Tavo::eOk);
+        auto *text = new KtDbText(KtGePoint3d(0, -8, 0), kStruck, KtDbObjectId::kNull, 2.5);
+        append(model, text);
+        textId = text->objectId();
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+
+    static constexpr const wchar_t *kStruck = L"A%%KB%%%C";
+    KtDbObjectId textId;
+};
 
 } // namespace
 
@@ -183,5 +207,87 @@ TEST_F(PvDbDxfSaveLoadTest, VertexIdentifiersTravelToOlderVersionsAndStayOffTheD
             EXPECT_TRUE(readDictionary.isNull() || readDictionary.isErased());
             ASSERT_EQ(vertex->close(), Tavo::eOk);
         }
+    }
+}
+
+TEST_F(PvDbSaveOlderTest, StruckTextsAndPolylineIdentifiersStayOffTheDrawing)
+{
+    // Older versions carry the text's strike-through codes and the lightweight polyline's
+    // vertex identifiers in round-trip records of their extension dictionaries.
+    KtDbObjectId lwId;
+    {
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            ASSERT_EQ(it->getEntity(entity, KtDb::kForWrite), Tavo::eOk);
+            if (KtDbPolyline::cast(entity)) {
+                lwId = entity->objectId();
+                auto *imp =
+                        static_cast<KtDbPolylineImp *>(KtDbSystemInternals::getImpObject(entity));
+                for (unsigned int i = 0; i < 3; ++i)
+                    ASSERT_EQ(imp->setVertexIdentifierAt(i, static_cast<std::int32_t>(i + 7)),
+                              Tavo::eOk);
+            }
+            ASSERT_EQ(entity->close(), Tavo::eOk);
+        }
+        delete it;
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+    ASSERT_FALSE(lwId.isNull());
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+
+    // The text and the polyline as they are in a drawing: no extension dictionary left.
+    const auto expectAsBefore = [&](KtDbDatabase &drawing, bool read) {
+        KtDbObjectId text = textId;
+        KtDbObjectId lw = lwId;
+        if (read) {
+            ASSERT_EQ(drawing.getKtDbObjectId(text, false, textId.handle()), Tavo::eOk);
+            ASSERT_EQ(drawing.getKtDbObjectId(lw, false, lwId.handle()), Tavo::eOk);
+        }
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, text, KtDb::kForRead), Tavo::eOk);
+        EXPECT_STREQ(KtDbText::cast(object)->textStringConst(), kStruck);
+        const KtDbObjectId textDictionary = object->extensionDictionary();
+        EXPECT_TRUE(textDictionary.isNull() || textDictionary.isErased());
+        ASSERT_EQ(object->close(), Tavo::eOk);
+        ASSERT_EQ(ktdbOpenKtDbObject(object, lw, KtDb::kForRead), Tavo::eOk);
+        const auto *imp = static_cast<KtDbPolylineImp *>(KtDbSystemInternals::getImpObject(object));
+        for (unsigned int i = 0; i < 3; ++i)
+            EXPECT_EQ(imp->getVertexIdentifierAt(i), static_cast<std::int32_t>(i + 7));
+        const KtDbObjectId lwDictionary = object->extensionDictionary();
+        EXPECT_TRUE(lwDictionary.isNull() || lwDictionary.isErased());
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    };
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        int precision; // -2 a DWG file
+    };
+
+    for (const Case c :
+         {Case{KtDb::kDwgAC1015, 16}, Case{KtDb::kDwgAC1018, -1}, Case{KtDb::kDwgAC1021, 16},
+          Case{KtDb::kDwgAC1014, -2}, Case{KtDb::kDwgAC1015, -2}, Case{KtDb::kDwgAC1021, -2}}) {
+        const bool dwg = c.precision == -2;
+        SCOPED_TRACE(std::to_string(c.version) + (dwg ? " DWG" : " DXF"));
+        const std::wstring path =
+                tempPath("older" + std::to_string(c.version) + std::to_string(c.precision),
+                         dwg ? ".dwg" : ".dxf");
+        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, c.version)
+                      : db->dxfOut(path.c_str(), c.precision, c.version),
+                  Tavo::eOk);
+        const SaveLoadSnapshot after = saveLoadSnapshot(db.get());
+        EXPECT_EQ(after.blocks, before.blocks);
+        expectAsBefore(*db, false);
+        // The file read gives them back, and its records go once they are taken.
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es =
+                dwg ? read.readDwgFile(path.c_str(), 32, false, nullptr) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+        expectAsBefore(read, true);
     }
 }
