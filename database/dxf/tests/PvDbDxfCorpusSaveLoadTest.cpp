@@ -2,6 +2,7 @@
 // and loaded again: every record keeps its kind and its handle, and the CLASSES section keeps the
 // file's classes and lists no built-in type. Records kept as their groups go out in their own
 // form to later versions too, and attributes stay in their INSERT's sequence.
+#include "KtDb2dPolyline.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
@@ -10,6 +11,7 @@
 #include "KtDbHandle.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbUndeadEntity.h"
@@ -512,5 +514,73 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AnR12SaveLeavesTheBlockRecordsAsTheyWere)
             std::remove(name);
             EXPECT_EQ(corpusSaveLoadBlockRecords(db), before);
         }
+    }
+}
+
+namespace {
+
+// The number of vertices of the 2D polyline under handle, -1 when there is none.
+int corpusSaveLoadVertexCount(KtDbDatabase &db, std::uint64_t handle)
+{
+    KtDbObjectId id;
+    if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk)
+        return -1;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return -1;
+    int count = -1;
+    if (auto *polyline = KtDb2dPolyline::cast(object)) {
+        count = 0;
+        KtDbObjectIterator *it = polyline->vertexIterator();
+        for (; it && !it->done(); it->step())
+            ++count;
+        delete it;
+    }
+    (void)object->close();
+    return count;
+}
+
+} // namespace
+
+TEST_F(PvDbDxfCorpusSaveLoadTest, VerticesOfAPolylineInABlockStayWithIt)
+{
+    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+        GTEST_SKIP() << "no corpus";
+    // The POLYLINE of block FLAG, whose VERTEXes and SEQEND name the block as their owner.
+    const std::string source =
+            corpusSaveLoadDir() + "/dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf";
+    KtDbDatabase first(false, true);
+    ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    EXPECT_EQ(corpusSaveLoadVertexCount(first, 0x31), 4);
+    // The entities and their sequences (a save as 2000 adds the drawing properties for good).
+    const auto entities = [](KtDbDatabase &db) {
+        std::map<std::string, int> counts = corpusSaveLoadCounts(corpusSaveLoadObjects(db));
+        for (auto it = counts.begin(); it != counts.end();) {
+            const bool entity = it->first == "POLYLINE" || it->first == "VERTEX"
+                                || it->first == "SEQEND" || it->first == "INSERT"
+                                || it->first == "ATTRIB" || it->first == "CIRCLE";
+            it = entity ? std::next(it) : counts.erase(it);
+        }
+        return counts;
+    };
+    const std::map<std::string, int> counts = entities(first);
+    EXPECT_EQ(counts.at("VERTEX"), 4);
+    EXPECT_EQ(counts.at("SEQEND"), 2);
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        int precision;
+    };
+
+    for (const Case &c :
+         {Case{KtDb::kDwgAC1027, 16}, Case{KtDb::kDwgAC1015, 16}, Case{KtDb::kDwgAC1027, -1}}) {
+        SCOPED_TRACE(std::to_string(c.version) + (c.precision < 0 ? " binary" : " text"));
+        KtDbDatabase second(false, true);
+        std::vector<std::string> sequence;
+        bool holdsProxy = true;
+        corpusSaveLoadAgain(first, c.version, c.precision, second, sequence, holdsProxy);
+        EXPECT_EQ(corpusSaveLoadVertexCount(second, 0x31), 4);
+        EXPECT_EQ(entities(second), counts);
     }
 }
