@@ -7,6 +7,8 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPolylineImp.h"
+#include "KtDbSpline.h"
+#include "KtDbSplineImp.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
@@ -207,6 +209,58 @@ TEST_F(PvDbDxfSaveLoadTest, VertexIdentifiersTravelToOlderVersionsAndStayOffTheD
             EXPECT_TRUE(readDictionary.isNull() || readDictionary.isErased());
             ASSERT_EQ(vertex->close(), Tavo::eOk);
         }
+    }
+}
+
+TEST_F(PvDbSaveOlderTest, ASplineFittedWithItsOwnParametersStaysAsItWas)
+{
+    // Files before 2013 carry the fit method and knot parameters in extended data.
+    KtArray<KtGePoint3d> fit;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(3, 4, 0), KtGePoint3d(6, 0, 0), KtGePoint3d(9, 3, 0)})
+        fit.append(p);
+    KtDbObjectId splineId;
+    {
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForWrite), Tavo::eOk);
+        auto *spline = new KtDbSpline(fit);
+        auto *imp = static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(spline));
+        imp->setSplineFlags(imp->splineFlags() | KtDbSplineImp::kFitMethod);
+        imp->setKnotParameterization(1);
+        append(model, spline);
+        splineId = spline->objectId();
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+    const auto state = [&] {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, splineId, KtDb::kForRead), Tavo::eOk);
+        auto *spline = KtDbSpline::cast(object);
+        std::string text;
+        for (int i = 0; spline && i < spline->numFitPoints(); ++i) {
+            KtGePoint3d p;
+            (void)spline->getFitPointAt(i, p);
+            text += saveLoadPoint(p);
+        }
+        text += " |";
+        for (int i = 0; spline && i < spline->numControlPoints(); ++i) {
+            KtGePoint3d p;
+            (void)spline->getControlPointAt(i, p);
+            text += saveLoadPoint(p);
+        }
+        resbuf *data = object->xData(L"ACAD_SPLINE_DATA");
+        if (data && data->rbnext)
+            text += " with the file's data";
+        (void)ktutRelRb(data);
+        (void)object->close();
+        return text;
+    };
+    const std::string before = state();
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1024}) {
+        SCOPED_TRACE(version);
+        const std::wstring path = tempPath("spline" + std::to_string(version));
+        ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        EXPECT_EQ(state(), before);
     }
 }
 
