@@ -88,9 +88,13 @@ public:
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
 
 private:
-    /// Renames the record id without undo or index update; its former stored name goes to
-    /// formerName. false when it cannot be opened for write.
-    static bool renameSpaceRecord(KtDbObjectId id, const wchar_t *name, KtString *formerName);
+    /// Renames the record id without undo or index update: it stores name and presents
+    /// presented. Its former stored and presented names go to the two when given (the
+    /// presented one may differ in case, as a space read from a file does). false when it
+    /// cannot be opened for write.
+    static bool renameSpaceRecord(KtDbObjectId id, const wchar_t *name, const wchar_t *presented,
+                                  KtString *formerName = nullptr,
+                                  KtString *formerPresented = nullptr);
 
     KtDbObjectId m_modelSpaceId;
     KtDbObjectId m_paperSpaceId;
@@ -99,6 +103,8 @@ private:
     bool m_r12DxfPrepared = false;
     KtString m_modelSpaceName;
     KtString m_paperSpaceName;
+    KtString m_modelSpacePresented;
+    KtString m_paperSpacePresented;
     KtArray<KtDbObjectId> m_leftOutOfR12Dxf;
 };
 

@@ -234,6 +234,10 @@ public:
     virtual Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version,
                                                KtDbObject *&replaceObj, KtDbObjectId &replaceId,
                                                bool &exchangeXData);
+    /// Has the database compose the object (composeForLoad with the save's version) once the
+    /// save in progress is done, so that what decomposeForSave put aside for the older file
+    /// comes back. Nothing for an object outside a database.
+    void takeBackAfterSave() const;
     virtual KtGiDrawable *drawable();
     virtual std::uint32_t setAttributes(KtGiDrawableTraits *traits);
     virtual bool worldDraw(KtGiWorldDraw *worldDraw);

@@ -233,6 +233,9 @@ private:
     mutable std::uint8_t m_state = kPlanar;
     std::uint32_t m_splineFlags = 0;
     int m_knotParam = 0;
+    // The extended data a save in progress gave the spline for the older file (1 the spline
+    // data, 2 the periodic data), taken off again once the save is done.
+    std::uint8_t m_xDataForSave = 0;
     mutable KtGeVector3d m_normal{0.0, 0.0, 0.0};
     KtGeNurbCurve3d *m_curve = nullptr;
     // Intersection through the shared curve functions.

@@ -349,15 +349,19 @@ Tavo::ErrorStatus KtDbBlockTableImp::dwgInFields(KtDbDwgFiler *filer)
 // ---- R12 DXF output -------------------------------------------------------------------------
 
 bool KtDbBlockTableImp::renameSpaceRecord(KtDbObjectId id, const wchar_t *name,
-                                          KtString *formerName)
+                                          const wchar_t *presented, KtString *formerName,
+                                          KtString *formerPresented)
 {
     KtDbSymbolTableRecord *record = nullptr;
     if (id.isNull() || ktdbOpenSymbolRecord(id, record, KtDb::kForWrite, false) != Tavo::eOk)
         return false;
     if (formerName != nullptr)
         *formerName = blockTableStoredName(record);
+    KtDbImpBlockTableRecord *block = blockTableBlockImpOf(record);
+    if (formerPresented != nullptr && block != nullptr)
+        *formerPresented = block->indexedName();
     (void)blockTableRecordImpOf(record)->_rawSetName(name);
-    ktdbBlockTableSetPresentedName(record, name);
+    ktdbBlockTableSetPresentedName(record, presented);
     (void)record->close();
     return true;
 }
@@ -393,8 +397,10 @@ Tavo::ErrorStatus KtDbBlockTableImp::prepareR12DxfSave()
     }
     m_modelSpaceName.setEmpty();
     m_paperSpaceName.setEmpty();
-    (void)renameSpaceRecord(m_modelSpaceId, kBlockTableR12ModelSpace, &m_modelSpaceName);
-    (void)renameSpaceRecord(m_paperSpaceId, kBlockTableR12PaperSpace, &m_paperSpaceName);
+    (void)renameSpaceRecord(m_modelSpaceId, kBlockTableR12ModelSpace, kBlockTableR12ModelSpace,
+                            &m_modelSpaceName, &m_modelSpacePresented);
+    (void)renameSpaceRecord(m_paperSpaceId, kBlockTableR12PaperSpace, kBlockTableR12PaperSpace,
+                            &m_paperSpaceName, &m_paperSpacePresented);
     m_r12DxfPrepared = true;
     return Tavo::eOk;
 }
@@ -404,12 +410,18 @@ void KtDbBlockTableImp::restoreAfterR12DxfSave()
     if (!m_r12DxfPrepared)
         return;
     m_r12DxfPrepared = false;
+    // Both names come back as they were: a space read from a file stores its name in capitals
+    // and presents it as the file spelt it.
     if (!m_modelSpaceName.isEmpty())
-        (void)renameSpaceRecord(m_modelSpaceId, m_modelSpaceName.kwszPtr(), nullptr);
+        (void)renameSpaceRecord(m_modelSpaceId, m_modelSpaceName.kwszPtr(),
+                                m_modelSpacePresented.kwszPtr());
     if (!m_paperSpaceName.isEmpty())
-        (void)renameSpaceRecord(m_paperSpaceId, m_paperSpaceName.kwszPtr(), nullptr);
+        (void)renameSpaceRecord(m_paperSpaceId, m_paperSpaceName.kwszPtr(),
+                                m_paperSpacePresented.kwszPtr());
     m_modelSpaceName.setEmpty();
     m_paperSpaceName.setEmpty();
+    m_modelSpacePresented.setEmpty();
+    m_paperSpacePresented.setEmpty();
     m_leftOutOfR12Dxf.removeAll();
 }
 

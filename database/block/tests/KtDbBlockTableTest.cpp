@@ -9,6 +9,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgUndoFiler.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
@@ -255,6 +256,14 @@ TEST_F(KtDbBlockTableTest, R12DxfOutputLeavesBlocksOutOfTheFileAndNotTheDrawing)
     addSpacesAndTwoBlocks();
     const KtDbObjectId user = addBlock(L"$MODEL_SPACE");
     const KtDbObjectId layout = addBlock(L"*Paper_Space");
+    // The paper space as a file's reader leaves it: stored in capitals, presented as spelt.
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, paperSpace, KtDb::kForWrite), Tavo::eOk);
+    auto *paperImp =
+            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object));
+    ASSERT_EQ(paperImp->_rawSetName(L"*PAPER_SPACE"), Tavo::eOk);
+    paperImp->setIndexedName(L"*Paper_Space");
+    ASSERT_EQ(object->close(), Tavo::eOk);
 
     KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db);
     KtDbObject *replacement = nullptr;
@@ -281,6 +290,11 @@ TEST_F(KtDbBlockTableTest, R12DxfOutputLeavesBlocksOutOfTheFileAndNotTheDrawing)
     tableImp()->restoreAfterR12DxfSave();
     EXPECT_EQ(nameOf(modelSpace), L"*Model_Space");
     EXPECT_EQ(nameOf(paperSpace), L"*Paper_Space");
+    ASSERT_EQ(ktdbOpenKtDbObject(object, paperSpace, KtDb::kForRead), Tavo::eOk);
+    const wchar_t *stored = nullptr;
+    ASSERT_EQ(paperImp->getOrdinaryName(stored), Tavo::eOk);
+    EXPECT_STREQ(stored, L"*PAPER_SPACE");
+    ASSERT_EQ(object->close(), Tavo::eOk);
     EXPECT_FALSE(tableImp()->isLeftOutOfR12Dxf(user));
     KtDbObjectId id;
     EXPECT_EQ(table->getAt(L"$MODEL_SPACE", id), Tavo::eOk);

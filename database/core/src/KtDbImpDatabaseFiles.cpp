@@ -25,6 +25,7 @@
 #include "PvException.h"
 #include "TavoInternalServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -494,8 +495,10 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
         return;
     // What the tables, records and the named-object dictionary put aside for the older file
     // (renamed records, round-trip records) is taken back by the same composing that reads
-    // an older file; a drawing with nothing put aside is left as it is.
-    (void)dbComposeForLoad(0, version);
+    // an older file; a drawing with nothing put aside is left as it is. An R12 file's own
+    // naming of the spaces is no part of it: the R12 writer puts the names back itself, and
+    // that composing would rename user blocks named as R12 names the spaces.
+    (void)dbComposeForLoad(0, std::max(version, KtDb::kDwgAC1012));
     // Objects that put values aside for the older file take them back.
     const std::set<KtDbStub *> recompose = m_recomposeSet;
     m_recomposeSet.clear();

@@ -666,6 +666,13 @@ Tavo::ErrorStatus KtDbImpObject::decomposeForSave(KtDb::KtDbDwgVersion, KtDbObje
     return Tavo::eNotImplementedYet;
 }
 
+void KtDbImpObject::takeBackAfterSave() const
+{
+    KtDbDatabase *db = database();
+    if (KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr)
+        imp->addToRecompose(objectId());
+}
+
 int KtDbImpObject::filerVersion(const KtDbDwgFiler *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;

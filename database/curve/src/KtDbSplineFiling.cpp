@@ -505,7 +505,7 @@ Tavo::ErrorStatus KtDbSplineImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     if (!periodic && !fitWithParam)
         return Tavo::eOk;
     KtDbDatabase *db = database();
-    const auto attach = [this, db](const wchar_t *app, resbuf *chain) {
+    const auto attach = [this, db](const wchar_t *app, resbuf *chain, std::uint8_t bit) {
         resbuf *existing = xData(app);
         if (existing) {
             (void)ktutRelRb(existing);
@@ -515,16 +515,24 @@ Tavo::ErrorStatus KtDbSplineImp::decomposeForSave(KtDb::KtDbDwgVersion version,
         KtDbObjectId appId;
         if (db && KtDbXDataNames::current().addRegApp)
             (void)KtDbXDataNames::current().addRegApp(db, app, appId);
-        (void)setXData(chain, false);
+        if (setXData(chain, false) == Tavo::eOk)
+            m_xDataForSave |= bit;
         (void)ktutRelRb(chain);
     };
     const int fitFlag = (m_splineFlags & kFitMethod) ? 0 : 1;
     const int frameFlag = (m_splineFlags & kFrameShown) ? 1 : 0;
-    attach(kSplineDataApp, ktutBuildList(1001, kSplineDataApp, 1070, 100, 1070, fitFlag, 1070, 101,
-                                         1070, frameFlag, 1070, 102, 1070, m_knotParam, RB_NONE));
+    attach(kSplineDataApp,
+           ktutBuildList(1001, kSplineDataApp, 1070, 100, 1070, fitFlag, 1070, 101, 1070, frameFlag,
+                         1070, 102, 1070, m_knotParam, RB_NONE),
+           1);
     if (periodic)
-        attach(kSplineData2App, ktutBuildList(1001, kSplineData2App, 1070, 103, 1070, 1, 1070, 104,
-                                              1070, m_knotParam, RB_NONE));
+        attach(kSplineData2App,
+               ktutBuildList(1001, kSplineData2App, 1070, 103, 1070, 1, 1070, 104, 1070,
+                             m_knotParam, RB_NONE),
+               2);
+    // The data is for the file only: the spline takes it off once the save is done.
+    if (m_xDataForSave != 0)
+        takeBackAfterSave();
     return Tavo::eOk;
 }
 
@@ -537,6 +545,16 @@ Tavo::ErrorStatus KtDbSplineImp::composeForLoad(KtDbObject *object, int fileType
         (void)setXData(bare, false);
         (void)ktutRelRb(bare);
     };
+    // After a save the spline is as it was but for the data it was given for the file: that
+    // goes, and nothing is rebuilt from it.
+    if (m_xDataForSave != 0) {
+        if (m_xDataForSave & 1)
+            clear(kSplineDataApp);
+        if (m_xDataForSave & 2)
+            clear(kSplineData2App);
+        m_xDataForSave = 0;
+        return Tavo::eOk;
+    }
     resbuf *data = xData(kSplineDataApp);
     if (data) {
         const resbuf *first = splineXDataEntry(data, 1);

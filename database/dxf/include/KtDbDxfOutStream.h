@@ -66,7 +66,13 @@ public:
 
     bool isBinary() const { return m_precision < 0; }
 
-    /// The group code: text dxfWrIntQuick(code, 3), binary 2 bytes.
+    /// Whether binary group codes take the R12 form: one byte, or the byte 255 and two bytes
+    /// for a code outside 0-254. Off (two bytes a code) until set.
+    bool hasOneByteCodes() const { return m_oneByteCodes; }
+
+    void setOneByteCodes(bool oneByte) { m_oneByteCodes = oneByte; }
+
+    /// The group code: text dxfWrIntQuick(code, 3), binary 2 bytes (or the R12 form).
     void dxfWrCode(int code);
     /// A text line: the decimal value right-aligned in width characters (never cut).
     void dxfWrIntQuick(int value, int width);
@@ -119,6 +125,7 @@ private:
     void putLineEnd();
 
     short m_precision;
+    bool m_oneByteCodes = false;
     Tavo::ErrorStatus m_writeError = Tavo::eOk;
 };
 

@@ -150,18 +150,11 @@ KtDbProxyClass *dxfObjPlaceholderClass(KtDbClassDictionaryEx *classes, const KtR
                                          dxfName, L"", 0, entity, false, 0, 0);
 }
 
-// The complex entity a sub-entity belongs to: the one its owner group names when that is an
-// entity, else the one it follows in the file (files that leave the owner out, or name the space
-// or block the complex entity lies in).
+// The complex entity a sub-entity belongs to: the one it follows in the file, whatever its owner
+// group names (files leave the owner out, or name the space or block the complex entity lies
+// in, or another entity); without one, the owner group's entity.
 KtDbObjectId dxfObjSubEntityOwner(const KtDbObjectId &named, const KtDbObjectId &followed)
 {
-    KtDbObject *owner = nullptr;
-    if (!named.isNull() && ktdbOpenKtDbObject(owner, named, KtDb::kForRead, true) == Tavo::eOk) {
-        const bool entity = KtDbEntity::cast(owner) != nullptr;
-        (void)owner->close();
-        if (entity)
-            return named;
-    }
     return followed.isNull() ? named : followed;
 }
 

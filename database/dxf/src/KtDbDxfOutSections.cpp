@@ -168,6 +168,8 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutStream()
     if (m_precision == -1) {
         m_pStream->setPrecision(-1);
         m_pStream->dxfWrString(kDxfOutBinarySentinel);
+        // Readers tell an R12 binary file by its one-byte group codes.
+        m_pStream->setOneByteCodes(version < kDxfOutFirstR13Version);
     }
 
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);

@@ -151,13 +151,21 @@ void KtDbDxfOutStream<PvFileOStream>::putLineEnd()
 
 void KtDbDxfOutStream<PvFileOStream>::dxfWrCode(int code)
 {
-    if (isBinary()) {
-        unsigned char bytes[2];
-        littleEndian(static_cast<std::int16_t>(code), bytes);
-        put(bytes, 2);
-    } else {
+    if (!isBinary()) {
         dxfWrIntQuick(code, 3);
+        return;
     }
+    if (m_oneByteCodes && code >= 0 && code < 255) {
+        const auto byte = static_cast<unsigned char>(code);
+        put(&byte, 1);
+        return;
+    }
+    unsigned char bytes[3] = {255};
+    littleEndian(static_cast<std::int16_t>(code), bytes + 1);
+    if (m_oneByteCodes)
+        put(bytes, 3);
+    else
+        put(bytes + 1, 2);
 }
 
 void KtDbDxfOutStream<PvFileOStream>::dxfWrIntQuick(int value, int width)

@@ -341,35 +341,64 @@ int inCtlCount(KtDbObjectIterator *it)
 
 TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
 {
-    // With subclass markers and owner groups, and in the R12 form without either.
-    const std::string marked =
-            "0\nPOLYLINE\n5\n200\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDb2dPolyline\n66\n1\n"
-            "10\n0\n20\n0\n30\n0\n0\nVERTEX\n5\n201\n330\n200\n100\nAcDbEntity\n8\n0\n100\n"
-            "AcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n1\n30\n0\n0\nVERTEX\n5\n202\n330\n200\n100\n"
-            "AcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n2\n20\n0\n30\n0\n0\n"
-            "SEQEND\n5\n203\n330\n200\n100\nAcDbEntity\n8\n0\n";
-    const std::string bare = "0\nPOLYLINE\n5\n200\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n0\nVERTEX\n"
-                             "5\n201\n8\n0\n10\n1\n20\n1\n30\n0\n0\nVERTEX\n5\n202\n8\n0\n10\n2\n"
-                             "20\n0\n30\n0\n0\nSEQEND\n5\n203\n8\n0\n";
+    // The sub-entities follow their polyline; their owner groups name it, or nothing (the R12
+    // form), or the space or block it lies in, or another entity.
+    const auto polyline = [](const char *owner, const char *subOwner) {
+        const std::string sub = subOwner ? std::string("330\n") + subOwner + "\n" : "";
+        const std::string head = owner ? std::string("330\n") + owner + "\n100\nAcDbEntity\n" : "";
+        const std::string vertexMarks = owner ? "100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\n"
+                                                "AcDb2dVertex\n"
+                                              : "8\n0\n";
+        return "0\nPOLYLINE\n5\n200\n" + head + "8\n0\n" + (owner ? "100\nAcDb2dPolyline\n" : "")
+               + "66\n1\n10\n0\n20\n0\n30\n0\n" + "0\nVERTEX\n5\n201\n" + sub + vertexMarks
+               + "10\n1\n20\n1\n30\n0\n" + "0\nVERTEX\n5\n202\n" + sub + vertexMarks
+               + "10\n2\n20\n0\n30\n0\n" + "0\nSEQEND\n5\n203\n" + sub
+               + (owner ? "100\nAcDbEntity\n" : "") + "8\n0\n";
+    };
+    const std::string line = "0\nLINE\n5\n1FF\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n"
+                             "10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    const std::string blocks =
+            "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n5\n1F0\n330\n{BLK}\n100\nAcDbEntity\n8\n0\n100\n"
+            "AcDbBlockBegin\n2\nBLK\n70\n0\n10\n0\n20\n0\n30\n0\n3\nBLK\n1\n\n"
+            + polyline("{BLK}", "{BLK}")
+            + "0\nENDBLK\n5\n1F1\n330\n{BLK}\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockEnd\n"
+              "0\nENDSEC\n";
+    const auto entities = [](const std::string &records) {
+        return "0\nSECTION\n2\nENTITIES\n" + records + "0\nENDSEC\n";
+    };
+
+    const struct
+    {
+        const char *name;
+        std::string sections;
+    } cases[] = {
+            {"owner groups", entities(polyline("{MS}", "200"))},
+            {"R12 form", entities(polyline(nullptr, nullptr))},
+            {"owners name the space", entities(polyline("{MS}", "{MS}"))},
+            {"owners name another entity", entities(line + polyline("{MS}", "1FF"))},
+            {"owners name the block", blocks},
+    };
+
     int n = 0;
-    for (const std::string &entities : {marked, bare}) {
-        SCOPED_TRACE(n);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        std::string file = expand(kInCtlHeader + c.sections + "0\nEOF\n");
+        inCtlReplaceAll(file, "{BLK}", inCtlHex(m_block));
         const std::string name = "poly" + std::to_string(n++) + ".dxf";
-        ASSERT_EQ(read(expand(kInCtlHeader + ("0\nSECTION\n2\nENTITIES\n" + entities)
-                              + "0\nENDSEC\n0\nEOF\n"),
-                       name.c_str()),
-                  Tavo::eOk);
+        ASSERT_EQ(read(file, name.c_str()), Tavo::eOk);
         KtDbObject *object = openAt("200");
         ASSERT_NE(object, nullptr);
         auto *poly = KtDb2dPolyline::cast(object);
         ASSERT_NE(poly, nullptr);
         EXPECT_EQ(inCtlCount(poly->vertexIterator()), 2);
         KtDbSequenceEnd *seqEnd = nullptr;
-        ASSERT_EQ(poly->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
-        EXPECT_EQ(inCtlHex(seqEnd->objectId()), "203");
-        (void)seqEnd->close();
+        EXPECT_EQ(poly->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+        if (seqEnd) {
+            EXPECT_EQ(inCtlHex(seqEnd->objectId()), "203");
+            (void)seqEnd->close();
+        }
         (void)object->close();
     }
 }

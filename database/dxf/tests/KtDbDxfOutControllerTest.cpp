@@ -330,6 +330,10 @@ TEST_F(KtDbDxfOutControllerTest, R12HasNoClassesRecordsOrObjectsAndLeavesTheDraw
                                              L"LINE", L"ENDBLK"}));
         EXPECT_EQ(file.records(L"ENTITIES"),
                   (std::vector<std::wstring>{L"LINE", L"CIRCLE", L"INSERT"}));
+        // A binary R12 file gives its group codes one byte: the first group is 0 SECTION.
+        if (precision < 0) {
+            EXPECT_EQ(file.bytes.compare(22, 9, std::string("\0SECTION\0", 9)), 0);
+        }
     }
     EXPECT_EQ(blockNames(), before);
     EXPECT_EQ(modelSpaceCount(), 3);

@@ -229,6 +229,36 @@ TEST(KtDbDxfOutStream, BinaryGroups)
     EXPECT_EQ(s.bytes(), expected);
 }
 
+TEST(KtDbDxfOutStream, R12BinaryCodesTakeOneByte)
+{
+    const struct
+    {
+        int code;
+        std::string bytes;
+    } cases[] = {
+            {0, std::string("\x00", 1)},
+            {70, "\x46"},
+            {254, "\xFE"},
+            // 255 and beyond, and negative codes, follow the byte 255 as two bytes.
+            {255, std::string("\xFF\xFF\x00", 3)},
+            {1001, "\xFF\xE9\x03"},
+            {-2, "\xFF\xFE\xFF"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        MemStream s(-1);
+        s.stream.setOneByteCodes(true);
+        s.stream.dxfWrCode(c.code);
+        EXPECT_EQ(s.bytes(), c.bytes);
+    }
+    // Text files know no such form.
+    MemStream text(6);
+    text.stream.setOneByteCodes(true);
+    text.stream.dxfWrCode(1001);
+    EXPECT_EQ(text.bytes(), "1001\r\n");
+}
+
 TEST(KtDbDxfOutStream, WriteFailuresAreKept)
 {
     auto *buffer = new FailingBuf(8);

@@ -2,6 +2,7 @@
 // and loaded again: every record keeps its kind and its handle, and the CLASSES section keeps the
 // file's classes and lists no built-in type. Records kept as their groups go out in their own
 // form to later versions too, and attributes stay in their INSERT's sequence.
+#include "KtDb2dPolyline.h"
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
@@ -10,6 +11,7 @@
 #include "KtDbHandle.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbUndeadEntity.h"
@@ -430,5 +432,147 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AttributesOfAKeptInsertFollowItInItsSequence)
             EXPECT_NE(std::search(sequence.begin(), sequence.end(), chain.begin(), chain.end()),
                       sequence.end());
         }
+    }
+}
+
+namespace {
+
+// Each block record of the drawing: its handle, stored name and entity count.
+std::vector<std::string> corpusSaveLoadBlockRecords(KtDbDatabase &db)
+{
+    std::vector<std::string> records;
+    KtDbBlockTable *table = nullptr;
+    EXPECT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableIterator *it = nullptr;
+    if (table)
+        (void)table->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KtDbBlockTableRecord *record = nullptr;
+        if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const wchar_t *name = nullptr;
+        (void)record->getName(name);
+        wchar_t handle[17];
+        record->objectId().handle().getIntoAsciiBuffer(handle);
+        int entities = 0;
+        KtDbBlockTableRecordIterator *inner = nullptr;
+        (void)record->newIterator(inner);
+        for (; inner && !inner->done(); inner->step())
+            ++entities;
+        delete inner;
+        records.push_back(corpusSaveLoadNarrow(handle) + " " + corpusSaveLoadNarrow(name) + " "
+                          + std::to_string(entities));
+        (void)record->close();
+    }
+    delete it;
+    if (table)
+        (void)table->close();
+    return records;
+}
+
+} // namespace
+
+TEST_F(PvDbDxfCorpusSaveLoadTest, AnR12SaveLeavesTheBlockRecordsAsTheyWere)
+{
+    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+        GTEST_SKIP() << "no corpus";
+
+    // The paper space BLOCK and ENDBLK of the second file name records that are not their own:
+    // the load gives that record a block end of its own, so both save.
+    for (const char *file : {"dxf/ezdxf/examples_dxf__Minimal_DXF_AC1021.dxf",
+                             "dxf/ezdxf/integration_tests__data__no_layouts.dxf"}) {
+        SCOPED_TRACE(file);
+        KtDbDatabase db(false, true);
+        const std::string source = corpusSaveLoadDir() + "/" + file;
+        ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+        // A user block named as R12 names a space, which the file leaves out.
+        KtDbBlockTable *table = nullptr;
+        ASSERT_EQ(db.getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *user = new KtDbBlockTableRecord;
+        ASSERT_EQ(user->setName(L"$MODEL_SPACE"), Tavo::eOk);
+        KtDbObjectId userId;
+        ASSERT_EQ(table->add(userId, user), Tavo::eOk);
+        ASSERT_EQ(user->close(), Tavo::eOk);
+        ASSERT_EQ(table->close(), Tavo::eOk);
+        const std::vector<std::string> before = corpusSaveLoadBlockRecords(db);
+        for (int precision : {16, -1}) {
+            SCOPED_TRACE(precision);
+            char name[] = "/tmp/pvCorpusR12XXXXXX.dxf";
+            const int fd = mkstemps(name, 4);
+            ASSERT_GE(fd, 0);
+            close(fd);
+            const std::wstring saved = std::filesystem::path(name).wstring();
+            EXPECT_EQ(db.dxfOut(saved.c_str(), precision, KtDb::kDwgAC1009), Tavo::eOk);
+            std::remove(name);
+            EXPECT_EQ(corpusSaveLoadBlockRecords(db), before);
+        }
+    }
+}
+
+namespace {
+
+// The number of vertices of the 2D polyline under handle, -1 when there is none.
+int corpusSaveLoadVertexCount(KtDbDatabase &db, std::uint64_t handle)
+{
+    KtDbObjectId id;
+    if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) != Tavo::eOk)
+        return -1;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return -1;
+    int count = -1;
+    if (auto *polyline = KtDb2dPolyline::cast(object)) {
+        count = 0;
+        KtDbObjectIterator *it = polyline->vertexIterator();
+        for (; it && !it->done(); it->step())
+            ++count;
+        delete it;
+    }
+    (void)object->close();
+    return count;
+}
+
+} // namespace
+
+TEST_F(PvDbDxfCorpusSaveLoadTest, VerticesOfAPolylineInABlockStayWithIt)
+{
+    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+        GTEST_SKIP() << "no corpus";
+    // The POLYLINE of block FLAG, whose VERTEXes and SEQEND name the block as their owner.
+    const std::string source =
+            corpusSaveLoadDir() + "/dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf";
+    KtDbDatabase first(false, true);
+    ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    EXPECT_EQ(corpusSaveLoadVertexCount(first, 0x31), 4);
+    // The entities and their sequences (a save as 2000 adds the drawing properties for good).
+    const auto entities = [](KtDbDatabase &db) {
+        std::map<std::string, int> counts = corpusSaveLoadCounts(corpusSaveLoadObjects(db));
+        for (auto it = counts.begin(); it != counts.end();) {
+            const bool entity = it->first == "POLYLINE" || it->first == "VERTEX"
+                                || it->first == "SEQEND" || it->first == "INSERT"
+                                || it->first == "ATTRIB" || it->first == "CIRCLE";
+            it = entity ? std::next(it) : counts.erase(it);
+        }
+        return counts;
+    };
+    const std::map<std::string, int> counts = entities(first);
+    EXPECT_EQ(counts.at("VERTEX"), 4);
+    EXPECT_EQ(counts.at("SEQEND"), 2);
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        int precision;
+    };
+
+    for (const Case &c :
+         {Case{KtDb::kDwgAC1027, 16}, Case{KtDb::kDwgAC1015, 16}, Case{KtDb::kDwgAC1027, -1}}) {
+        SCOPED_TRACE(std::to_string(c.version) + (c.precision < 0 ? " binary" : " text"));
+        KtDbDatabase second(false, true);
+        std::vector<std::string> sequence;
+        bool holdsProxy = true;
+        corpusSaveLoadAgain(first, c.version, c.precision, second, sequence, holdsProxy);
+        EXPECT_EQ(corpusSaveLoadVertexCount(second, 0x31), 4);
+        EXPECT_EQ(entities(second), counts);
     }
 }

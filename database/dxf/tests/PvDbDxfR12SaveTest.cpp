@@ -3,6 +3,7 @@
 // vertices), what it cannot hold is left out rather than written empty, and the drawing saved is
 // as it was.
 
+#include "KtDbDxfInputStreamImp.h"
 #include "KtDbEllipse.h"
 #include "KtDbSpline.h"
 #include "KtDbViewport.h"
@@ -149,6 +150,28 @@ double r12OffEllipse(const R12Polyline &polyline, const KtGePoint3d &center, dou
         worst = std::max(worst, std::fabs(std::sqrt(x * x + y * y) - 1.0));
     }
     return worst;
+}
+
+// The groups of a DXF file as read back, each its code and its text or integer value.
+std::vector<std::string> r12Groups(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    KtDbDxfInputStreamImp reader;
+    reader.openBytes(bytes.data(), bytes.size());
+    std::vector<std::string> groups;
+    if (reader.setUp() != Tavo::eOk)
+        return groups;
+    while (reader.resolvingGroup()) {
+        const int code = reader.groupCode();
+        std::string group = std::to_string(code);
+        if ((code >= 0 && code <= 9) || (code >= 1000 && code <= 1009 && code != 1004))
+            group += " " + saveLoadNarrow(reader.textValue());
+        else if ((code >= 60 && code <= 79) || code == 1070)
+            group += " " + std::to_string(reader.int16());
+        groups.push_back(group);
+    }
+    return groups;
 }
 
 class PvDbDxfR12SaveTest : public PvDbSaveLoadDrawingTest
@@ -367,4 +390,50 @@ TEST_F(PvDbDxfR12SaveTest, EveryRecordTakesAnR12FormAndTheDrawingStaysAsItWas)
                       "VERTEX*" + std::to_string(whole.vertices.size()), "SEQEND", "ENDBLK"}));
     EXPECT_EQ(static_cast<int>(whole.head->number(70)) & 1, 1);
     EXPECT_LT(r12OffEllipse(whole, KtGePoint3d(1, 1, 0), 1.5, 3), 1e-9);
+}
+
+TEST_F(PvDbDxfR12SaveTest, ABinaryFileHoldsTheGroupsOfTheTextOne)
+{
+    // Binary R12 group codes take one byte, and the byte 255 before the extended data's.
+    std::vector<std::string> forms[2];
+    const int precisions[2] = {16, -1};
+    for (int i = 0; i < 2; ++i) {
+        const std::wstring wide = tempPath("r12form" + std::to_string(i));
+        ASSERT_EQ(db->dxfOut(wide.c_str(), precisions[i], KtDb::kDwgAC1009), Tavo::eOk);
+        const std::string path(wide.begin(), wide.end());
+        if (precisions[i] < 0) {
+            std::ifstream in(path, std::ios::binary);
+            char head[31] = {};
+            in.read(head, sizeof head);
+            EXPECT_EQ(std::string(head + 22, 9), std::string("\0SECTION\0", 9));
+            // The reader knows the form and refuses the file as the R12 file it is.
+            KtDbDatabase back(false, true);
+            EXPECT_EQ(back.dxfIn(wide.c_str()), Tavo::eUnsupportedFileFormat);
+        }
+        forms[i] = r12Groups(path);
+        std::remove(path.c_str());
+    }
+    ASSERT_GT(forms[0].size(), 100u);
+    EXPECT_EQ(forms[0].back(), "0 EOF");
+    EXPECT_NE(std::find(forms[0].begin(), forms[0].end(), "1001 ACAD"), forms[0].end());
+    EXPECT_EQ(forms[1], forms[0]);
+}
+
+TEST_F(PvDbDxfR12SaveTest, AUserBlockNamedAsAnR12SpaceKeepsItsName)
+{
+    // The file leaves the block out; the drawing keeps it under its own name.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *user = new KtDbBlockTableRecord;
+    ASSERT_EQ(user->setName(L"$MODEL_SPACE"), Tavo::eOk);
+    ASSERT_EQ(table->add(user), Tavo::eOk);
+    append(user, new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    ASSERT_EQ(user->close(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+
+    const std::wstring wide = tempPath("r12user");
+    ASSERT_EQ(db->dxfOut(wide.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    std::remove(std::string(wide.begin(), wide.end()).c_str());
+    EXPECT_EQ(saveLoadSnapshot(db.get()).blocks, before.blocks);
 }

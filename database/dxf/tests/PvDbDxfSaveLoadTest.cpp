@@ -6,8 +6,11 @@
 #include "KtDb2dVertexImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbOpenObjectAs.h"
+#include "KtDbPolylineImp.h"
 #include "KtDbSpline.h"
+#include "KtDbSplineImp.h"
 #include "KtDbSystemInternals.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,28 @@ namespace {
 
 class PvDbDxfSaveLoadTest : public PvDbSaveLoadDrawingTest
 {};
+
+// The drawing with class records, as DWG files need, and a text with strike-through codes.
+class PvDbSaveOlderTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    PvDbSaveOlderTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        ktdbRxInitDwgClasses();
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForWrite), Tavo::eOk);
+        auto *text = new KtDbText(KtGePoint3d(0, -8, 0), kStruck, KtDbObjectId::kNull, 2.5);
+        append(model, text);
+        textId = text->objectId();
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+
+    static constexpr const wchar_t *kStruck = L"A%%KB%%%C";
+    KtDbObjectId textId;
+};
 
 } // namespace
 
@@ -296,5 +321,139 @@ TEST_F(PvDbDxfSaveLoadTest, BlockRecordsAndBlocksCarryTheSameNames)
         std::remove(narrow.c_str());
         ASSERT_EQ(es, Tavo::eOk);
         saveLoadExpectSame(before, saveLoadSnapshot(&read));
+    }
+}
+
+TEST_F(PvDbSaveOlderTest, ASplineFittedWithItsOwnParametersStaysAsItWas)
+{
+    // Files before 2013 carry the fit method and knot parameters in extended data.
+    KtArray<KtGePoint3d> fit;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(3, 4, 0), KtGePoint3d(6, 0, 0), KtGePoint3d(9, 3, 0)})
+        fit.append(p);
+    KtDbObjectId splineId;
+    {
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForWrite), Tavo::eOk);
+        auto *spline = new KtDbSpline(fit);
+        auto *imp = static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(spline));
+        imp->setSplineFlags(imp->splineFlags() | KtDbSplineImp::kFitMethod);
+        imp->setKnotParameterization(1);
+        append(model, spline);
+        splineId = spline->objectId();
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+    const auto state = [&] {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, splineId, KtDb::kForRead), Tavo::eOk);
+        auto *spline = KtDbSpline::cast(object);
+        std::string text;
+        for (int i = 0; spline && i < spline->numFitPoints(); ++i) {
+            KtGePoint3d p;
+            (void)spline->getFitPointAt(i, p);
+            text += saveLoadPoint(p);
+        }
+        text += " |";
+        for (int i = 0; spline && i < spline->numControlPoints(); ++i) {
+            KtGePoint3d p;
+            (void)spline->getControlPointAt(i, p);
+            text += saveLoadPoint(p);
+        }
+        resbuf *data = object->xData(L"ACAD_SPLINE_DATA");
+        if (data && data->rbnext)
+            text += " with the file's data";
+        (void)ktutRelRb(data);
+        (void)object->close();
+        return text;
+    };
+    const std::string before = state();
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1024}) {
+        SCOPED_TRACE(version);
+        const std::wstring path = tempPath("spline" + std::to_string(version));
+        ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        EXPECT_EQ(state(), before);
+    }
+}
+
+TEST_F(PvDbSaveOlderTest, StruckTextsAndPolylineIdentifiersStayOffTheDrawing)
+{
+    // Older versions carry the text's strike-through codes and the lightweight polyline's
+    // vertex identifiers in round-trip records of their extension dictionaries.
+    KtDbObjectId lwId;
+    {
+        KtDbBlockTableRecord *model = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(db->currentSpaceId(), model, KtDb::kForRead), Tavo::eOk);
+        KtDbBlockTableRecordIterator *it = nullptr;
+        ASSERT_EQ(model->newIterator(it), Tavo::eOk);
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            ASSERT_EQ(it->getEntity(entity, KtDb::kForWrite), Tavo::eOk);
+            if (KtDbPolyline::cast(entity)) {
+                lwId = entity->objectId();
+                auto *imp =
+                        static_cast<KtDbPolylineImp *>(KtDbSystemInternals::getImpObject(entity));
+                for (unsigned int i = 0; i < 3; ++i)
+                    ASSERT_EQ(imp->setVertexIdentifierAt(i, static_cast<std::int32_t>(i + 7)),
+                              Tavo::eOk);
+            }
+            ASSERT_EQ(entity->close(), Tavo::eOk);
+        }
+        delete it;
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+    ASSERT_FALSE(lwId.isNull());
+    const SaveLoadSnapshot before = saveLoadSnapshot(db.get());
+
+    // The text and the polyline as they are in a drawing: no extension dictionary left.
+    const auto expectAsBefore = [&](KtDbDatabase &drawing, bool read) {
+        KtDbObjectId text = textId;
+        KtDbObjectId lw = lwId;
+        if (read) {
+            ASSERT_EQ(drawing.getKtDbObjectId(text, false, textId.handle()), Tavo::eOk);
+            ASSERT_EQ(drawing.getKtDbObjectId(lw, false, lwId.handle()), Tavo::eOk);
+        }
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, text, KtDb::kForRead), Tavo::eOk);
+        EXPECT_STREQ(KtDbText::cast(object)->textStringConst(), kStruck);
+        const KtDbObjectId textDictionary = object->extensionDictionary();
+        EXPECT_TRUE(textDictionary.isNull() || textDictionary.isErased());
+        ASSERT_EQ(object->close(), Tavo::eOk);
+        ASSERT_EQ(ktdbOpenKtDbObject(object, lw, KtDb::kForRead), Tavo::eOk);
+        const auto *imp = static_cast<KtDbPolylineImp *>(KtDbSystemInternals::getImpObject(object));
+        for (unsigned int i = 0; i < 3; ++i)
+            EXPECT_EQ(imp->getVertexIdentifierAt(i), static_cast<std::int32_t>(i + 7));
+        const KtDbObjectId lwDictionary = object->extensionDictionary();
+        EXPECT_TRUE(lwDictionary.isNull() || lwDictionary.isErased());
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    };
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        int precision; // -2 a DWG file
+    };
+
+    for (const Case c :
+         {Case{KtDb::kDwgAC1015, 16}, Case{KtDb::kDwgAC1018, -1}, Case{KtDb::kDwgAC1021, 16},
+          Case{KtDb::kDwgAC1014, -2}, Case{KtDb::kDwgAC1015, -2}, Case{KtDb::kDwgAC1021, -2}}) {
+        const bool dwg = c.precision == -2;
+        SCOPED_TRACE(std::to_string(c.version) + (dwg ? " DWG" : " DXF"));
+        const std::wstring path =
+                tempPath("older" + std::to_string(c.version) + std::to_string(c.precision),
+                         dwg ? ".dwg" : ".dxf");
+        ASSERT_EQ(dwg ? db->saveAs(path.c_str(), false, c.version)
+                      : db->dxfOut(path.c_str(), c.precision, c.version),
+                  Tavo::eOk);
+        const SaveLoadSnapshot after = saveLoadSnapshot(db.get());
+        EXPECT_EQ(after.blocks, before.blocks);
+        expectAsBefore(*db, false);
+        // The file read gives them back, and its records go once they are taken.
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es =
+                dwg ? read.readDwgFile(path.c_str(), 32, false, nullptr) : read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+        expectAsBefore(read, true);
     }
 }

@@ -7,10 +7,8 @@
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
-#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbListOutput.h"
-#include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "KtGePoint2d.h"
 #include "KtRxClass.h"
@@ -329,9 +327,7 @@ Tavo::ErrorStatus KtDb2dVertexImp::decomposeVertexId(KtDbObject *object) const
     (void)xrecord->close();
     (void)ktutRelRb(chain);
     // The record is for the file only: the vertex takes it back once the save is done.
-    KtDbDatabase *db = object->database();
-    if (KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr)
-        imp->addToRecompose(object->objectId());
+    takeBackAfterSave();
     return Tavo::eOk;
 }
 

@@ -521,6 +521,8 @@ Tavo::ErrorStatus KtDbPolylineImp::decomposeForSave(KtDb::KtDbDwgVersion version
         es = xrecord->setFromRbChain(*chain, database());
     (void)ktutRelRb(chain);
     (void)xrecord->close();
+    // The record is for the file only: the polyline takes it back once the save is done.
+    takeBackAfterSave();
     return es;
 }
 

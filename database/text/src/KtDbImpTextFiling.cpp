@@ -650,6 +650,9 @@ Tavo::ErrorStatus KtDbImpText::decomposeForSave(KtDb::KtDbDwgVersion version,
         (void)xrecord->setFromRbChain(*chain, database());
     (void)xrecord->close();
     (void)ktutRelRb(chain);
+    // The stripped text and the record are for the file only: the text takes its own back once
+    // the save is done.
+    takeBackAfterSave();
     return Tavo::eOk;
 }
 
@@ -664,15 +667,19 @@ Tavo::ErrorStatus KtDbImpText::composeForLoad(KtDbObject *object, int fileType,
     if (dictionaryId.isNull())
         return Tavo::eOk;
     resbuf *chain = nullptr;
+    KtDbObject *record = nullptr;
     KtDbObject *dictObject = nullptr;
     if (ktdbOpenKtDbObject(dictObject, dictionaryId, KtDb::kForWrite) == Tavo::eOk) {
         if (auto *dictionary = KtDbDictionary::cast(dictObject)) {
             KtDbObject *entry = nullptr;
             if (dictionary->getAt(kTextRoundTripKey, entry, KtDb::kForWrite) == Tavo::eOk
                 && entry) {
-                if (auto *xrecord = KtDbXrecord::cast(entry))
+                if (auto *xrecord = KtDbXrecord::cast(entry)) {
                     (void)xrecord->rbChain(&chain, database());
-                (void)entry->close();
+                    record = entry;
+                } else {
+                    (void)entry->close();
+                }
             }
         }
         (void)dictObject->close();
@@ -710,6 +717,13 @@ Tavo::ErrorStatus KtDbImpText::composeForLoad(KtDbObject *object, int fileType,
         } else if (std::fabs(textFilingChecksum(m_text) - checksum) <= kTextFilingTiny) {
             (void)setTextString(saved.kwszPtr());
         }
+    }
+    // The record has served once it is read (a stale one, which the text did not take, too),
+    // unless it also carries what the dictionary is kept for.
+    if (record) {
+        if (!keep)
+            (void)record->erase();
+        (void)record->close();
     }
     if (!keep && !hasFields())
         (void)releaseExtensionDictionary();
