@@ -8,6 +8,7 @@
 
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbEntity.h"
 #include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
@@ -23,7 +24,10 @@
 #include "PvDwgTestSupport.h"
 #include "TavoErrorStatusText.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,26 +78,48 @@ inline const PvRoundTripFormat *pvRoundTripFormat(const std::string &name)
     return nullptr;
 }
 
+/// An entity as the round trip compares it.
+struct PvRoundTripEntity
+{
+    /// The block that owns it, or the type and handle of the entity that owns it.
+    std::string owner;
+    std::string type;
+    /// Handle, class, layer and key values (points, text, block name); see saveLoadDescribe.
+    std::string text;
+
+    bool operator==(const PvRoundTripEntity &other) const
+    {
+        return owner == other.owner && type == other.type && text == other.text;
+    }
+};
+
 /// What the round trip compares of a drawing.
 struct PvRoundTripDigest
 {
+    /// The version of the file the drawing was read from.
+    int version = 0;
     /// Handle: type of every object that opens (a placeholder's is the DXF name of its class).
     std::map<std::string, std::string> objects;
-    /// Handle: "owner type handle class layer key-values" of every entity.
-    std::map<std::string, std::string> entities;
-    /// Owner (block name, or the type and handle of the entity that owns sub-entities): type:
-    /// number of entities.
-    std::map<std::string, std::map<std::string, int>> counts;
+    std::map<std::string, PvRoundTripEntity> entities;
     std::set<std::string> layers;
     /// The DXF names of the classes held as placeholders.
     std::set<std::string> placeholders;
 
     bool operator==(const PvRoundTripDigest &other) const
     {
-        return objects == other.objects && entities == other.entities && counts == other.counts
-               && layers == other.layers;
+        return objects == other.objects && entities == other.entities && layers == other.layers;
     }
 };
+
+/// The entities counted by type in each owner.
+inline std::map<std::string, std::map<std::string, int>>
+pvRoundTripCounts(const std::map<std::string, PvRoundTripEntity> &entities)
+{
+    std::map<std::string, std::map<std::string, int>> counts;
+    for (const auto &entity : entities)
+        ++counts[entity.second.owner][entity.second.type];
+    return counts;
+}
 
 /// The type name an object is written under: a placeholder's is the DXF name of its class.
 inline std::string pvRoundTripTypeName(const KtDbObject *object, bool *placeholder = nullptr)
@@ -111,13 +137,48 @@ inline std::string pvRoundTripTypeName(const KtDbObject *object, bool *placehold
     return name && *name ? saveLoadNarrow(name) : saveLoadNarrow(object->isA()->name());
 }
 
-/// The digest of a drawing.
+/// text with the numbers of magnitude below 1e-10 written as 0: a text file keeps 16 decimals,
+/// so such a value comes back as 0 or with fewer digits.
+inline std::string pvRoundTripRoundTiny(const std::string &text)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool start = (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-')
+                           && (i == 0 || text[i - 1] == '(' || text[i - 1] == ',');
+        if (!start) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ',' && text[end] != ')' && text[end] != ' ')
+            ++end;
+        const std::string number = text.substr(i, end - i);
+        char *rest = nullptr;
+        const double value = std::strtod(number.c_str(), &rest);
+        out += rest && *rest == '\0' && value != 0 && std::fabs(value) < 1e-10 ? "0" : number;
+        i = end;
+    }
+    return out;
+}
+
+/// The digest of a drawing. The drawing properties that a save as 2000 or older files in the
+/// named-objects dictionary ("DWGPROPS") are left out: the save keeps them there for good.
 inline PvRoundTripDigest pvRoundTripDigest(KtDbDatabase &db)
 {
     PvRoundTripDigest digest;
+    digest.version = db.originalFileVersion();
     KtDbHandleTable *table = KtDbSystemInternals::getImpDatabase(&db)->handleTable();
     if (table == nullptr)
         return digest;
+    std::string properties;
+    KtDbDictionary *named = nullptr;
+    if (db.getNamedObjectsDictionary(named, KtDb::kForRead) == Tavo::eOk) {
+        KtDbObjectId id;
+        if (named->getAt(L"DWGPROPS", id) == Tavo::eOk)
+            properties = saveLoadHandle(id);
+        (void)named->close();
+    }
     std::vector<KtDbHandle> handles;
     KtDbStubTableIterator it(table);
     for (KtDbStub *stub = it.stub(); stub != nullptr; stub = it.next())
@@ -149,19 +210,20 @@ inline PvRoundTripDigest pvRoundTripDigest(KtDbDatabase &db)
         KtDbObjectId id;
         if (db.getKtDbObjectId(id, false, handle) != Tavo::eOk || id.isNull())
             continue;
+        const std::string key = saveLoadHandle(id);
+        if (key == properties)
+            continue;
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
             continue;
         bool placeholder = false;
         const std::string type = pvRoundTripTypeName(object, &placeholder);
-        const std::string key = saveLoadHandle(id);
         digest.objects[key] = type;
         if (placeholder)
             digest.placeholders.insert(type);
         if (auto *entity = KtDbEntity::cast(object)) {
-            const std::string owner = ownerName(entity->ownerId());
-            digest.entities[key] = owner + " " + type + " " + saveLoadDescribe(entity);
-            ++digest.counts[owner][type];
+            digest.entities[key] = {ownerName(entity->ownerId()), type,
+                                    pvRoundTripRoundTiny(saveLoadDescribe(entity))};
         } else if (auto *layer = KtDbLayerTableRecord::cast(object)) {
             const wchar_t *name = nullptr;
             if (layer->getName(name) == Tavo::eOk)
@@ -172,19 +234,16 @@ inline PvRoundTripDigest pvRoundTripDigest(KtDbDatabase &db)
     return digest;
 }
 
-/// The digest as lines: "O handle type", "E handle description", "C owner type count",
-/// "L layer", "P placeholder-class".
+/// The digest as lines: "O handle type", "E handle owner type description", "L layer",
+/// "P placeholder-class".
 inline std::string pvRoundTripDigestText(const PvRoundTripDigest &digest)
 {
     std::string text;
     for (const auto &object : digest.objects)
         text += "O " + object.first + " " + object.second + "\n";
     for (const auto &entity : digest.entities)
-        text += "E " + entity.first + " " + entity.second + "\n";
-    for (const auto &owner : digest.counts)
-        for (const auto &type : owner.second)
-            text += "C " + owner.first + " " + type.first + " " + std::to_string(type.second)
-                    + "\n";
+        text += "E " + entity.first + " " + entity.second.owner + " " + entity.second.type + " "
+                + entity.second.text + "\n";
     for (const std::string &layer : digest.layers)
         text += "L " + layer + "\n";
     for (const std::string &name : digest.placeholders)
@@ -228,6 +287,11 @@ inline std::string pvRoundTripShowText(const std::string &text)
     return text;
 }
 
+inline std::string pvRoundTripShowEntity(const PvRoundTripEntity &entity)
+{
+    return entity.owner + " " + entity.type + " " + entity.text;
+}
+
 inline std::string pvRoundTripShowCounts(const std::map<std::string, int> &counts)
 {
     std::string text = "{";
@@ -243,13 +307,50 @@ struct PvRoundTripFailure
     std::string detail;
 };
 
-/// The checks of a reloaded drawing against the drawing saved: "handles" (every entity's
-/// handle and type), "counts" (entities by type in each block), "values" (each entity's block,
-/// layer and key values, and the layer names), "objects" (the handle and type of every other
-/// object).
-inline std::vector<PvRoundTripFailure> pvRoundTripCompare(const PvRoundTripDigest &before,
-                                                          const PvRoundTripDigest &after)
+/// An entity's description without its class name (the second word) where either side's class
+/// does not tell the kind: a placeholder whose class the file did not name, or a proxy.
+inline bool pvRoundTripSameText(const std::string &before, const std::string &after)
 {
+    if (before == after)
+        return true;
+    auto split = [](const std::string &text, std::string &cls, std::string &rest) {
+        const std::size_t first = text.find(' ');
+        const std::size_t second = text.find(' ', first == std::string::npos ? first : first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            return false;
+        cls = text.substr(first + 1, second - first - 1);
+        rest = text.substr(0, first) + text.substr(second);
+        return true;
+    };
+    std::string beforeClass, beforeRest, afterClass, afterRest;
+    if (!split(before, beforeClass, beforeRest) || !split(after, afterClass, afterRest))
+        return false;
+    auto vague = [](const std::string &cls) {
+        return cls == "KtDbUndeadEntity" || cls.find("Proxy") != std::string::npos;
+    };
+    return beforeRest == afterRest && (vague(beforeClass) || vague(afterClass));
+}
+
+/// The checks of a reloaded drawing against the drawing saved: "handles" (every entity's
+/// handle and type), "counts" (entities by type in each owner), "values" (each entity's owner,
+/// layer and key values, and the layer names), "objects" (the handle and type of every other
+/// object). With proxies (the drawing was saved in another kind or version of file than its
+/// own), a placeholder may come back as a proxy: it counts as what it stands for.
+inline std::vector<PvRoundTripFailure> pvRoundTripCompare(const PvRoundTripDigest &before,
+                                                          PvRoundTripDigest after, bool proxies)
+{
+    if (proxies) {
+        for (auto &object : after.objects) {
+            const auto found = before.objects.find(object.first);
+            if ((object.second == "ACAD_PROXY_ENTITY" || object.second == "ACAD_PROXY_OBJECT")
+                && found != before.objects.end() && before.placeholders.count(found->second)) {
+                object.second = found->second;
+                const auto entity = after.entities.find(object.first);
+                if (entity != after.entities.end())
+                    entity->second.type = found->second;
+            }
+        }
+    }
     std::vector<PvRoundTripFailure> failures;
     std::map<std::string, std::string> beforeTypes, afterTypes, beforeOthers, afterOthers;
     for (const auto &object : before.objects)
@@ -259,20 +360,24 @@ inline std::vector<PvRoundTripFailure> pvRoundTripCompare(const PvRoundTripDiges
     if (beforeTypes != afterTypes)
         failures.push_back(
                 {"handles", pvRoundTripDiff(beforeTypes, afterTypes, pvRoundTripShowText)});
-    if (before.counts != after.counts)
+    const auto beforeCounts = pvRoundTripCounts(before.entities);
+    const auto afterCounts = pvRoundTripCounts(after.entities);
+    if (beforeCounts != afterCounts)
         failures.push_back(
-                {"counts", pvRoundTripDiff(before.counts, after.counts, pvRoundTripShowCounts)});
+                {"counts", pvRoundTripDiff(beforeCounts, afterCounts, pvRoundTripShowCounts)});
     // Key values of the entities both drawings hold; the lost ones are the handle check's.
-    std::map<std::string, std::string> beforeValues, afterValues;
+    std::map<std::string, PvRoundTripEntity> beforeValues, afterValues;
     for (const auto &entity : before.entities) {
         const auto found = after.entities.find(entity.first);
-        if (found != after.entities.end() && found->second != entity.second) {
+        if (found != after.entities.end()
+            && (found->second.owner != entity.second.owner
+                || !pvRoundTripSameText(entity.second.text, found->second.text))) {
             beforeValues.insert(entity);
             afterValues.insert(*found);
         }
     }
     if (!beforeValues.empty() || before.layers != after.layers) {
-        std::string detail = pvRoundTripDiff(beforeValues, afterValues, pvRoundTripShowText);
+        std::string detail = pvRoundTripDiff(beforeValues, afterValues, pvRoundTripShowEntity);
         if (before.layers != after.layers) {
             std::map<std::string, std::string> beforeLayers, afterLayers;
             for (const std::string &layer : before.layers)
@@ -290,13 +395,19 @@ inline std::vector<PvRoundTripFailure> pvRoundTripCompare(const PvRoundTripDiges
     return failures;
 }
 
-/// The DXF or DWG file at path (DWG when it starts with "AC") loaded into db, every object of a
-/// DWG file pulled in; the reader's status, or the status of pulling the objects in.
-inline Tavo::ErrorStatus pvRoundTripLoad(KtDbDatabase &db, const std::string &path)
+/// The file at path is a DWG file: it starts with "AC".
+inline bool pvRoundTripIsDwg(const std::string &path)
 {
     char magic[2] = {};
     std::ifstream(path, std::ios::binary).read(magic, 2);
-    if (magic[0] == 'A' && magic[1] == 'C') {
+    return magic[0] == 'A' && magic[1] == 'C';
+}
+
+/// The DXF or DWG file at path loaded into db, every object of a DWG file pulled in; the
+/// reader's status, or the status of pulling the objects in.
+inline Tavo::ErrorStatus pvRoundTripLoad(KtDbDatabase &db, const std::string &path)
+{
+    if (pvRoundTripIsDwg(path)) {
         const PvDwgLoad load = pvDwgReadAndClose(db, path);
         return load.read != Tavo::eOk ? load.read : load.close;
     }
@@ -342,7 +453,7 @@ inline std::vector<PvRoundTripFailure> pvRoundTripFormatCheck(const std::string 
     if (!(kept == before)) {
         std::string detail = pvRoundTripDiff(before.objects, kept.objects, pvRoundTripShowText);
         if (detail.empty())
-            detail = pvRoundTripDiff(before.entities, kept.entities, pvRoundTripShowText);
+            detail = pvRoundTripDiff(before.entities, kept.entities, pvRoundTripShowEntity);
         failures.push_back({"memory", detail});
     }
     if (saved != Tavo::eOk || !format.reloads)
@@ -353,7 +464,9 @@ inline std::vector<PvRoundTripFailure> pvRoundTripFormatCheck(const std::string 
         failures.push_back({"reload", pvRoundTripStatus(read)});
         return failures;
     }
-    for (PvRoundTripFailure &failure : pvRoundTripCompare(before, pvRoundTripDigest(reloaded)))
+    for (PvRoundTripFailure &failure : pvRoundTripCompare(
+                 before, pvRoundTripDigest(reloaded),
+                 format.dwg != pvRoundTripIsDwg(input) || format.version != before.version))
         failures.push_back(std::move(failure));
     return failures;
 }
