@@ -3,6 +3,7 @@
 // handles, entity counts per block and key values. The drawings are those of
 // testdata/roundtrip-set.txt; scripts/interop runs the same checks over the whole corpus.
 #include "PvDbRoundTrip.h"
+#include "PvDbSaveFuzzDriver.h"
 #include "PvDwgCorpusFixture.h"
 #include "PvTestSupport.h"
 
@@ -228,3 +229,14 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PvDbRoundTripCorpusTest, ::testing::ValuesIn(ro
                                      c = '_';
                              return name;
                          });
+
+// Every seed of the save path's fuzzer runs through its driver, which keeps it sound.
+TEST(PvDbSaveFuzzSeeds, Replay)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("save");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzSave(seed.bytes.data(), seed.bytes.size()), 0);
+    }
+    EXPECT_FALSE(seeds.empty());
+}

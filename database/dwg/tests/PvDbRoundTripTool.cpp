@@ -5,7 +5,8 @@
 //   PvDbRoundTripTool FILE OUTDIR [FORMAT...]
 //       loads FILE, saves it in each format (all thirteen when none is named) as
 //       OUTDIR/<name>.<format>.dxf|dwg, reloads what the database reads and prints one JSON
-//       object a line: first the load ({"file", "load", "placeholders"}), then one per format
+//       object a line: first the load ({"file", "load", "placeholders", "entities": the
+//       entities counted by type}), then one per format
 //       ({"format", "output", "failures": [{"check", "detail"}]}).
 //
 // The exit status is 0 when the drawing loaded (whatever the checks found), 1 when it did not,
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,16 @@ int main(int argc, char **argv)
         std::cout << separator << roundTripJson(name);
         separator = ", ";
     }
-    std::cout << "]}" << std::endl;
+    std::cout << "], \"entities\": {";
+    separator = "";
+    std::map<std::string, int> entities;
+    for (const auto &entity : before.entities)
+        ++entities[entity.second.type];
+    for (const auto &entry : entities) {
+        std::cout << separator << roundTripJson(entry.first) << ": " << entry.second;
+        separator = ", ";
+    }
+    std::cout << "}}" << std::endl;
     if (loaded != Tavo::eOk)
         return 1;
 
