@@ -58,7 +58,11 @@ LIBREDWG_BITS = ['WRONGCRC', 'NOTYETSUPPORTED', 'UNHANDLEDCLASS', 'INVALIDTYPE',
 #  12 not assigned yet.
 # (file, check, formats, item): formats as in the round-trip test, a name ending in '*' standing
 # for every format it begins. A listed format whose check passes fails the run: delete it.
+# "sanitizer" rows (format "all") are the reports of a sanitizer build of the tool.
 KNOWN = [
+    # 1: the reload of a DWG file written from placeholder attributes leaks their texts
+    ('test__test-data__example_2000.dxf', 'sanitizer', 'all', 1),
+    ('examples_dxf__multi_insert_with_attribs.dxf', 'sanitizer', 'all', 1),
     # 1: DWG placeholders
     ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021', 1),
     ('examples_dxf__dimension_in_block.dxf', 'libredwg-counts', 'dwg-AC1027', 1),
@@ -312,16 +316,11 @@ def count_diff(before, after):
     return '; '.join(diff[:6]) + ('; and %d more' % (len(diff) - 6) if len(diff) > 6 else '')
 
 
-def run_tool(args, corpus, path):
-    """The tool's results for one drawing: {"path", "load", "head", "outputs": format: file
-    written, "failures": [(format, check, detail)]}."""
-    source = os.path.join(corpus, path)
-    folder = os.path.join(args.work, path.replace('/', '_'))
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
+def run_tool_once(args, source, folder, formats):
+    """The tool's JSON records, its exit status and the sanitizer report it gave, if any."""
     try:
-        run = subprocess.run([args.tool, source, folder], capture_output=True, text=True,
-                             errors='replace', timeout=args.timeout)
+        run = subprocess.run([args.tool, source, folder] + formats, capture_output=True,
+                             text=True, errors='replace', timeout=args.timeout)
         lines, code, stderr = run.stdout.splitlines(), run.returncode, run.stderr
     except subprocess.TimeoutExpired as e:
         out = e.stdout.decode(errors='replace') if isinstance(e.stdout, bytes) else e.stdout
@@ -332,24 +331,48 @@ def run_tool(args, corpus, path):
             records.append(json.loads(line))
         except ValueError:
             pass
+    report = re.search(r'SUMMARY: \w+Sanitizer.*|runtime error:.*', stderr)
+    return records, code, report.group(0) if report else None
+
+
+def run_tool(args, corpus, path):
+    """The tool's results for one drawing: {"path", "load", "head", "outputs": format: file
+    written, "failures": [(format, check, detail)]}. A format the tool did not get through (it
+    crashed or hung) fails as "crash", and the tool goes on with the formats after it."""
+    source = os.path.join(corpus, path)
+    folder = os.path.join(args.work, path.replace('/', '_'))
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
     result = {'path': path, 'outputs': {}, 'failures': [], 'head': {}}
-    if not records or 'load' not in records[0]:
-        result['load'] = 'crash (%s)' % code
-        return result
-    result['head'] = records[0]
-    result['load'] = records[0]['load']
-    if result['load'] != 'ok':
-        return result
-    for record in records[1:]:
-        if os.path.exists(record['output']):
-            result['outputs'][record['format']] = record['output']
-        for failure in record['failures']:
-            result['failures'].append((record['format'], failure['check'], failure['detail']))
-    reported = {record['format'] for record in records[1:]}
-    for name in FORMATS:
-        if name not in reported:
-            detail = 'the tool ended (%s) before this format: %s' % (code, stderr.strip()[-300:])
-            result['failures'].append((name, 'crash', detail))
+    formats = list(FORMATS)
+    while formats:
+        records, code, report = run_tool_once(args, source, folder,
+                                              formats if formats != FORMATS else [])
+        if report:
+            result['failures'].append(('all', 'sanitizer', report[:200]))
+        if not records or 'load' not in records[0]:
+            if result['head']:
+                result['failures'].append((formats[0], 'crash', 'the tool ended (%s)' % code))
+                formats = formats[1:]
+                continue
+            result['load'] = 'crash (%s)' % code
+            return result
+        if not result['head']:
+            result['head'] = records[0]
+            result['load'] = records[0]['load']
+            if result['load'] != 'ok':
+                return result
+        for record in records[1:]:
+            if os.path.exists(record['output']):
+                result['outputs'][record['format']] = record['output']
+            for failure in record['failures']:
+                result['failures'].append((record['format'], failure['check'],
+                                           failure['detail']))
+        reported = {record['format'] for record in records[1:]}
+        left = [name for name in formats if name not in reported]
+        if left:
+            result['failures'].append((left[0], 'crash', 'the tool ended (%s)' % code))
+        formats = left[1:]
     return result
 
 
@@ -532,7 +555,7 @@ def main():
     failed = False
     seen = set()
     unexpected = []
-    peer_checks = {'crash', 'ezdxf-open', 'ezdxf-audit', 'ogrinfo', 'libredwg-open',
+    peer_checks = {'crash', 'sanitizer', 'ezdxf-open', 'ezdxf-audit', 'ogrinfo', 'libredwg-open',
                    'libredwg-counts'}
     for result in results:
         if result['load'].startswith('crash'):
@@ -557,8 +580,10 @@ def main():
             print('  ' + line)
     if args.known:
         names = {os.path.basename(r['path']) for r in loaded}
+        # Sanitizer reports come only from a sanitizer build: their rows never go stale.
         stale = ['%s %s %s (item %d)' % (row[0], pattern, row[1], row[3]) for row in KNOWN
-                 if row[0] in names for pattern in row[2].split() if (row, pattern) not in seen]
+                 if row[0] in names and row[1] != 'sanitizer' for pattern in row[2].split()
+                 if (row, pattern) not in seen]
         if stale:
             failed = True
             print('\npassing now, to delete from KNOWN:')
