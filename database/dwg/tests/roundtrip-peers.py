@@ -64,29 +64,22 @@ KNOWN = [
     ('test__test-data__example_2000.dxf', 'sanitizer', 'all', 1),
     ('examples_dxf__multi_insert_with_attribs.dxf', 'sanitizer', 'all', 1),
     # 1: DWG placeholders
-    ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021', 1),
-    ('examples_dxf__dimension_in_block.dxf', 'libredwg-counts', 'dwg-AC1027', 1),
     ('examples_dxf__multi_insert_with_attribs.dxf', 'libredwg-counts', 'dwg-*', 1),
-    ('integration_tests__data__custom_blocks.dxf', 'libredwg-counts', 'dwg-*', 1),
-    ('test__test-data__2004__HatchG.dwg', 'libredwg-counts', 'dwg-*', 1),
-    ('test__test-data__2007__Leader.dwg', 'libredwg-counts', 'dwg-*', 1),
-    ('test__test-data__2010__gh209_1.dwg', 'libredwg-counts', 'dwg-*', 1),
-    ('test__test-data__2013__Text.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018', 1),
-    ('test__test-data__example_2000.dwg', 'libredwg-counts', 'dwg-*', 1),
     ('test__test-data__example_2000.dxf', 'libredwg-counts', 'dwg-*', 1),
     ('test__test-data__example_r13.dwg', 'libredwg-counts', 'dwg-*', 1),
-    ('test__test-data__example_r14.dwg', 'libredwg-counts', 'dwg-*', 1),
-    ('tests__test_08_addons__807_1.dwg', 'libredwg-counts', 'dwg-*', 1),
     # 2: DXF kept records and ATTRIB chains
     ('docs__graphics__dim_linear_tutorial.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
     ('examples_dxf__multi_insert_with_attribs.dxf', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
+    ('integration_tests__data__custom_blocks.dxf', 'libredwg-counts', 'dwg-*', 2),
     ('test__test-data__2004__HatchG.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
     ('test__test-data__2007__Leader.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
     ('test__test-data__2010__gh209_1.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
     ('test__test-data__2013__Text.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
+    ('test__test-data__example_2000.dwg', 'libredwg-counts', 'dwg-*', 2),
     ('test__test-data__example_2000.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
     ('test__test-data__example_2000.dxf', 'ezdxf-open', 'dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
     ('test__test-data__example_r13.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
+    ('test__test-data__example_r14.dwg', 'libredwg-counts', 'dwg-*', 2),
     ('test__test-data__example_r14.dwg', 'ezdxf-open', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 2),
     # 3: DXF R12 output
     ('docs__graphics__dim_linear_tutorial.dwg', 'ezdxf-open', 'dxf-R12', 3),
@@ -171,9 +164,16 @@ KNOWN = [
     ('test__test-data__sample_2010.dxf', 'libredwg-open', 'dwg-AC1024', 9),
     ('test__test-data__sample_2013.dxf', 'libredwg-open', 'dwg-AC1027', 9),
     ('test__test-data__sample_r14.dxf', 'libredwg-open', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027', 9),
-    # 12: not assigned yet
+    # 12: not assigned yet (the counts: the dictionaries and xrecords that saves at other versions
+    # add or drop; ogrinfo: its reader stops with an error at the end of the file)
+    ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021', 12),
     ('examples_dxf__multi_insert_with_attribs.dxf', 'ogrinfo', 'dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013', 12),
+    ('test__test-data__2004__HatchG.dwg', 'libredwg-counts', 'dwg-*', 12),
+    ('test__test-data__2007__Leader.dwg', 'libredwg-counts', 'dwg-*', 12),
+    ('test__test-data__2010__gh209_1.dwg', 'libredwg-counts', 'dwg-*', 12),
+    ('test__test-data__2013__Text.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018', 12),
     ('test__test-data__example_2000.dxf', 'libredwg-open', 'dwg-AC1015', 12),
+    ('tests__test_08_addons__807_1.dwg', 'libredwg-counts', 'dwg-*', 12),
 ]
 
 
@@ -286,9 +286,10 @@ def bit_names(bits):
 
 
 # LibreDWG names some kinds by their variant; the database by their DXF name.
-LIBREDWG_KINDS = [(re.compile(r'^E:DIMENSION_'), 'E:DIMENSION'),
-                  (re.compile(r'^E:VERTEX_'), 'E:VERTEX'),
-                  (re.compile(r'^E:POLYLINE_'), 'E:POLYLINE')]
+LIBREDWG_KINDS = [(re.compile(r'^E:DIMENSION.+'), 'E:DIMENSION'),
+                  (re.compile(r'^E:VERTEX.+'), 'E:VERTEX'),
+                  (re.compile(r'^E:POLYLINE.+'), 'E:POLYLINE'),
+                  (re.compile(r'^E:MINSERT$'), 'E:INSERT')]
 
 
 def fold(counts, placeholders, entities_only):
