@@ -1,0 +1,263 @@
+// Drawings of the corpus saved in every format the database writes: each loads afresh, is saved,
+// is as before in memory, and loads back (where the database reads the format) with the same
+// handles, entity counts per block and key values. The drawings are those of
+// testdata/roundtrip-set.txt; scripts/interop runs the same checks over the whole corpus.
+#include "PvDbRoundTrip.h"
+#include "PvDbSaveFuzzDriver.h"
+#include "PvDwgCorpusFixture.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+/// A check that fails today, with the item of the save-without-loss work that mends it:
+///  1 DWG placeholders (MTEXT, DIMENSION, HATCH, ... written and kept as they were read)
+///  2 DXF kept records and ATTRIB chains
+///  3 DXF R12 output
+///  4 binary DXF group widths
+///  5 code page
+///  6 paper-space names
+///  7 AC1014 reload
+///  8 AC1021 preview
+///  9 lineweights
+/// 10 crashes on drawings without block ends
+/// 11 loads that are not whole
+/// 12 not assigned yet
+/// formats lists the formats the check fails for, a name ending in '*' standing for every format
+/// it begins. A format of a row whose check passes fails the test, so that the row (or the
+/// format) is deleted when its fix lands.
+struct PvRoundTripKnownFailure
+{
+    const char *file;
+    const char *check;
+    const char *formats;
+    int item;
+};
+
+// The checks that fail today, by item. The memory rows of item 12 are mostly the dictionary
+// variables and application ids that a save as 2000 or 2004 adds to the drawing in memory.
+// clang-format off
+const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
+        // 1: DWG placeholders
+        {"docs__graphics__dim_linear_tutorial.dwg", "memory", "dwg-AC1014", 1},
+        {"examples_dxf__dimension_in_block.dxf", "memory", "dwg-AC1014", 1},
+        {"examples_dxf__mtext_columns_R2000.dxf", "memory", "dwg-AC1014", 1},
+        {"examples_dxf__mtext_columns_R2000.dxf", "values", "dwg-AC1014 dwg-AC1018 dwg-AC1021 dwg-AC1024 dwg-AC1027", 1},
+        {"examples_dxf__mtext_columns_R2007.dxf", "memory", "dwg-AC1014", 1},
+        {"examples_dxf__mtext_columns_R2007.dxf", "values", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1024 dwg-AC1027", 1},
+        {"examples_dxf__multi_insert_with_attribs.dxf", "memory", "dwg-AC1014", 1},
+        {"examples_dxf__multi_insert_with_attribs.dxf", "values", "dwg-*", 1},
+        {"test__test-data__2007__Leader.dwg", "memory", "dwg-AC1014", 1},
+        {"test__test-data__2007__Text.dxf", "memory", "dwg-AC1014", 1},
+        {"test__test-data__example_2000.dwg", "memory", "dwg-AC1014", 1},
+        {"test__test-data__example_2000.dxf", "memory", "dwg-AC1014", 1},
+        {"test__test-data__example_2000.dxf", "values", "dwg-*", 1},
+        {"test__test-data__example_r14.dwg", "memory", "dwg-AC1014", 1},
+        // 2: DXF kept records and ATTRIB chains
+        {"docs__graphics__dim_linear_tutorial.dwg", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
+        {"docs__graphics__dim_linear_tutorial.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
+        {"examples_dxf__dimension_in_block.dxf", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
+        {"examples_dxf__dimension_in_block.dxf", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
+        {"examples_dxf__multi_insert_with_attribs.dxf", "handles", "dwg-* dxf*", 2},
+        {"examples_dxf__multi_insert_with_attribs.dxf", "counts", "dwg-* dxf*", 2},
+        {"integration_tests__data__custom_blocks.dxf", "handles", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027", 2},
+        {"integration_tests__data__custom_blocks.dxf", "counts", "dwg-AC1027", 2},
+        {"integration_tests__data__small_r13.dxf", "handles", "dxf*", 2},
+        {"test__test-data__2010__gh209_1.dwg", "objects", "dxf-2000", 2},
+        {"test__test-data__example_2000.dwg", "handles", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 2},
+        {"test__test-data__example_2000.dwg", "counts", "dwg-*", 2},
+        {"test__test-data__example_2000.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dwg-AC1014 dwg-AC1018 dwg-AC1021 dwg-AC1024 dwg-AC1027", 2},
+        {"test__test-data__example_2000.dxf", "handles", "dwg-*", 2},
+        {"test__test-data__example_2000.dxf", "counts", "dwg-*", 2},
+        {"test__test-data__example_2000.dxf", "objects", "dwg-AC1014", 2},
+        {"test__test-data__example_r13.dwg", "handles", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 2},
+        {"test__test-data__example_r13.dwg", "objects", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 2},
+        {"test__test-data__example_r14.dwg", "handles", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 2},
+        {"test__test-data__example_r14.dwg", "counts", "dwg-*", 2},
+        {"test__test-data__example_r14.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dwg-AC1018 dwg-AC1021 dwg-AC1024 dwg-AC1027", 2},
+        {"tests__test_08_addons__807_1.dwg", "objects", "dwg-* dxf*", 2},
+        // 4: binary DXF group widths
+        {"test__test-data__example_2000.dwg", "reload", "dxfb-2013", 4},
+        {"test__test-data__example_2000.dxf", "reload", "dxfb-2013", 4},
+        {"test__test-data__example_r13.dwg", "reload", "dxfb-2013", 4},
+        {"test__test-data__example_r14.dwg", "reload", "dxfb-2013", 4},
+        // 6: paper-space names
+        {"test__test-data__2004__HatchG.dwg", "handles", "dxf*", 6},
+        {"test__test-data__2004__HatchG.dwg", "counts", "dxf*", 6},
+        {"test__test-data__2004__HatchG.dwg", "values", "dxf*", 6},
+        {"test__test-data__2004__HatchG.dwg", "objects", "dxf*", 6},
+        {"test__test-data__2007__Leader.dwg", "handles", "dxf*", 6},
+        {"test__test-data__2007__Leader.dwg", "counts", "dxf*", 6},
+        {"test__test-data__2007__Leader.dwg", "values", "dxf*", 6},
+        {"test__test-data__2007__Leader.dwg", "objects", "dxf*", 6},
+        {"test__test-data__2013__Text.dwg", "handles", "dxf*", 6},
+        {"test__test-data__2013__Text.dwg", "counts", "dxf*", 6},
+        {"test__test-data__2013__Text.dwg", "values", "dxf*", 6},
+        {"test__test-data__2013__Text.dwg", "objects", "dxf*", 6},
+        {"test__test-data__example_r13.dwg", "counts", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 6},
+        {"tests__test_08_addons__807_1.dwg", "handles", "dxf*", 6},
+        {"tests__test_08_addons__807_1.dwg", "counts", "dxf*", 6},
+        {"tests__test_08_addons__807_1.dwg", "values", "dxf*", 6},
+        // 11: loads that are not whole
+        {"integration_tests__data__bin_dxf_r2000.dxf", "save", "dwg-*", 11},
+        // 12: not assigned yet
+        {"docs__graphics__dim_linear_tutorial.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
+        {"docs__graphics__dim_linear_tutorial.dwg", "values", "dxf*", 12},
+        {"docs__graphics__dim_linear_tutorial.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
+        {"examples_dxf__dimension_in_block.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
+        {"examples_dxf__dimension_in_block.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
+        {"integration_tests__data__bin_dxf_r14.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
+        {"integration_tests__data__small_r13.dxf", "save", "dwg-*", 12},
+        {"integration_tests__data__small_r14.dxf", "save", "dwg-*", 12},
+        {"test__test-data__2004__HatchG.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
+        {"test__test-data__2013__Text.dwg", "memory", "dxf-R12 dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 12},
+        {"test__test-data__2013__Text.dwg", "objects", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 12},
+        {"test__test-data__example_2000.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
+        {"test__test-data__example_2000.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
+        {"test__test-data__example_2000.dwg", "values", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
+        {"test__test-data__example_2000.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
+        {"test__test-data__example_r13.dwg", "values", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
+        {"test__test-data__example_r14.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
+        {"test__test-data__example_r14.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
+        {"test__test-data__example_r14.dwg", "values", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
+        {"test__test-data__example_r14.dwg", "objects", "dwg-AC1014 dwg-AC1015", 12},
+        {"test__test-data__r13__v.dxf", "save", "dwg-*", 12},
+        {"test__test-data__sample_r14.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
+        {"tests__test_08_addons__807_1.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
+};
+
+// clang-format on
+
+// The drawings whose DWG files, reloaded, leak the texts of placeholder attributes in the
+// library (item 1). Under AddressSanitizer, whose leak check at exit would fail the whole
+// program, they are skipped; elsewhere they run as the others.
+const char *const kRoundTripLeaking[] = {"test__test-data__example_2000.dxf",
+                                         "examples_dxf__multi_insert_with_attribs.dxf"};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRoundTripAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRoundTripAddressSanitizer = true;
+#else
+constexpr bool kRoundTripAddressSanitizer = false;
+#endif
+#else
+constexpr bool kRoundTripAddressSanitizer = false;
+#endif
+
+/// The patterns of a row's list of formats.
+std::vector<std::string> roundTripPatterns(const char *formats)
+{
+    std::vector<std::string> patterns;
+    std::istringstream in(formats);
+    std::string pattern;
+    while (in >> pattern)
+        patterns.push_back(pattern);
+    return patterns;
+}
+
+bool roundTripFormatMatches(const std::string &pattern, const std::string &format)
+{
+    if (!pattern.empty() && pattern.back() == '*')
+        return format.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return pattern == format;
+}
+
+std::vector<std::string> roundTripSet()
+{
+    std::vector<std::string> paths;
+    std::ifstream in(pvTestDataPath("roundtrip-set.txt"));
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#')
+            paths.push_back(line);
+    return paths;
+}
+
+class PvDbRoundTripCorpusTest : public PvDwgCorpusFixture,
+                                public ::testing::WithParamInterface<std::string>
+{};
+
+} // namespace
+
+TEST_P(PvDbRoundTripCorpusTest, SavedInEveryFormatItReloadsAsItWas)
+{
+    const std::string input = m_dir + "/" + GetParam();
+    const std::string file = std::filesystem::path(input).filename().string();
+    for (const char *leaking : kRoundTripLeaking)
+        if (kRoundTripAddressSanitizer && file == leaking)
+            GTEST_SKIP() << "its DWG files leak when reloaded (item 1)";
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(pvRoundTripLoad(db, input), Tavo::eOk);
+    const PvRoundTripDigest before = pvRoundTripDigest(db);
+    EXPECT_FALSE(before.entities.empty());
+
+    const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("pvroundtrip-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    // The rows and patterns that matched a failure.
+    std::set<std::pair<const PvRoundTripKnownFailure *, std::string>> seen;
+    for (const PvRoundTripFormat &format : pvRoundTripFormats()) {
+        const std::string output =
+                (folder / (file + "." + format.name + format.extension())).string();
+        for (const PvRoundTripFailure &failure :
+             pvRoundTripFormatCheck(input, before, format, output)) {
+            bool known = false;
+            for (const PvRoundTripKnownFailure &row : kRoundTripKnownFailures) {
+                if (file != row.file || failure.check != row.check)
+                    continue;
+                for (const std::string &pattern : roundTripPatterns(row.formats)) {
+                    if (roundTripFormatMatches(pattern, format.name)) {
+                        seen.insert({&row, pattern});
+                        known = true;
+                    }
+                }
+            }
+            if (!known)
+                ADD_FAILURE() << file << " " << format.name << " " << failure.check << ": "
+                              << failure.detail;
+        }
+        std::filesystem::remove(output);
+    }
+    std::filesystem::remove(folder);
+    for (const PvRoundTripKnownFailure &row : kRoundTripKnownFailures) {
+        if (file != row.file)
+            continue;
+        for (const std::string &pattern : roundTripPatterns(row.formats))
+            if (!seen.count({&row, pattern}))
+                ADD_FAILURE() << file << " " << pattern << " " << row.check
+                              << " passes now: delete it from its row (item " << row.item << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, PvDbRoundTripCorpusTest, ::testing::ValuesIn(roundTripSet()),
+                         [](const ::testing::TestParamInfo<std::string> &info) {
+                             std::string name =
+                                     std::filesystem::path(info.param).filename().string();
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// Every seed of the save path's fuzzer runs through its driver, which keeps it sound.
+TEST(PvDbSaveFuzzSeeds, Replay)
+{
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("save");
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(pvFuzzSave(seed.bytes.data(), seed.bytes.size()), 0);
+    }
+    EXPECT_FALSE(seeds.empty());
+}
