@@ -20,19 +20,15 @@
 
 namespace {
 
-/// A check that fails today, with the item of the save-without-loss work that mends it:
-///  1 DWG placeholders (MTEXT, DIMENSION, HATCH, ... written and kept as they were read)
-///  2 DXF kept records and ATTRIB chains
-///  3 DXF R12 output
-///  4 binary DXF group widths
-///  5 code page
-///  6 paper-space names
-///  7 AC1014 reload
-///  8 AC1021 preview
-///  9 lineweights
-/// 10 crashes on drawings without block ends
-/// 11 loads that are not whole
-/// 12 not assigned yet
+/// A check that fails today, with the kind of fault behind it:
+///  1 records of classes without filing yet (placeholders): sub-entities kept from DXF that DWG
+///    files do not carry yet, and the wrapper class a save as R14 leaves on them
+///  2 end markers (SEQEND) that the loaders add to or drop from block references
+///  3 objects that a save adds to or removes from the drawing in memory
+///  4 objects lost, added or renamed on the way through a format
+///  5 names changed by the saves of R13 and R14 drawings
+///  6 saves refused
+///  7 an independent reader's complaint
 /// formats lists the formats the check fails for, a name ending in '*' standing for every format
 /// it begins. A format of a row whose check passes fails the test, so that the row (or the
 /// format) is deleted when its fix lands.
@@ -44,96 +40,59 @@ struct PvRoundTripKnownFailure
     int item;
 };
 
-// The checks that fail today, by item. The memory rows of item 12 are mostly the dictionary
-// variables and application ids that a save as 2000 or 2004 adds to the drawing in memory.
+// The checks that fail today, by kind.
 // clang-format off
 const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
-        // 1: DWG placeholders
-        {"docs__graphics__dim_linear_tutorial.dwg", "memory", "dwg-AC1014", 1},
-        {"examples_dxf__dimension_in_block.dxf", "memory", "dwg-AC1014", 1},
+        {"docs__graphics__dim_linear_tutorial.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 1},
+        {"examples_dxf__dimension_in_block.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 1},
         {"examples_dxf__mtext_columns_R2000.dxf", "memory", "dwg-AC1014", 1},
-        {"examples_dxf__mtext_columns_R2000.dxf", "values", "dwg-AC1014 dwg-AC1018 dwg-AC1021 dwg-AC1024 dwg-AC1027", 1},
         {"examples_dxf__mtext_columns_R2007.dxf", "memory", "dwg-AC1014", 1},
-        {"examples_dxf__mtext_columns_R2007.dxf", "values", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1024 dwg-AC1027", 1},
+        {"examples_dxf__multi_insert_with_attribs.dxf", "counts", "dwg-*", 1},
+        {"examples_dxf__multi_insert_with_attribs.dxf", "handles", "dwg-*", 1},
         {"examples_dxf__multi_insert_with_attribs.dxf", "memory", "dwg-AC1014", 1},
         {"examples_dxf__multi_insert_with_attribs.dxf", "values", "dwg-*", 1},
+        {"test__test-data__2004__HatchG.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 1},
         {"test__test-data__2007__Leader.dwg", "memory", "dwg-AC1014", 1},
         {"test__test-data__2007__Text.dxf", "memory", "dwg-AC1014", 1},
-        {"test__test-data__example_2000.dwg", "memory", "dwg-AC1014", 1},
+        {"test__test-data__2013__Text.dwg", "memory", "dxf-R12 dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 1},
+        {"test__test-data__example_2000.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 1},
+        {"test__test-data__example_2000.dxf", "counts", "dwg-*", 1},
+        {"test__test-data__example_2000.dxf", "handles", "dwg-*", 1},
         {"test__test-data__example_2000.dxf", "memory", "dwg-AC1014", 1},
         {"test__test-data__example_2000.dxf", "values", "dwg-*", 1},
-        {"test__test-data__example_r14.dwg", "memory", "dwg-AC1014", 1},
-        // 2: DXF kept records and ATTRIB chains
-        {"docs__graphics__dim_linear_tutorial.dwg", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
+        {"test__test-data__example_r14.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 1},
         {"docs__graphics__dim_linear_tutorial.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"examples_dxf__dimension_in_block.dxf", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
+        {"docs__graphics__dim_linear_tutorial.dwg", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
         {"examples_dxf__dimension_in_block.dxf", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"examples_dxf__multi_insert_with_attribs.dxf", "handles", "dwg-* dxf*", 2},
-        {"examples_dxf__multi_insert_with_attribs.dxf", "counts", "dwg-* dxf*", 2},
-        {"integration_tests__data__custom_blocks.dxf", "handles", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027", 2},
+        {"examples_dxf__dimension_in_block.dxf", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
         {"integration_tests__data__custom_blocks.dxf", "counts", "dwg-AC1027", 2},
-        {"integration_tests__data__small_r13.dxf", "handles", "dxf*", 2},
-        {"test__test-data__2010__gh209_1.dwg", "objects", "dxf-2000", 2},
-        {"test__test-data__example_2000.dwg", "handles", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 2},
-        {"test__test-data__example_2000.dwg", "counts", "dwg-*", 2},
-        {"test__test-data__example_2000.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dwg-AC1014 dwg-AC1018 dwg-AC1021 dwg-AC1024 dwg-AC1027", 2},
-        {"test__test-data__example_2000.dxf", "handles", "dwg-*", 2},
-        {"test__test-data__example_2000.dxf", "counts", "dwg-*", 2},
-        {"test__test-data__example_2000.dxf", "objects", "dwg-AC1014", 2},
-        {"test__test-data__example_r13.dwg", "handles", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 2},
-        {"test__test-data__example_r13.dwg", "objects", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 2},
-        {"test__test-data__example_r14.dwg", "handles", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 2},
-        {"test__test-data__example_r14.dwg", "counts", "dwg-*", 2},
-        {"test__test-data__example_r14.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dwg-AC1018 dwg-AC1021 dwg-AC1024 dwg-AC1027", 2},
-        {"tests__test_08_addons__807_1.dwg", "objects", "dwg-* dxf*", 2},
-        // 4: binary DXF group widths
-        {"test__test-data__example_2000.dwg", "reload", "dxfb-2013", 4},
-        {"test__test-data__example_2000.dxf", "reload", "dxfb-2013", 4},
-        {"test__test-data__example_r13.dwg", "reload", "dxfb-2013", 4},
-        {"test__test-data__example_r14.dwg", "reload", "dxfb-2013", 4},
-        // 6: paper-space names
-        {"test__test-data__2004__HatchG.dwg", "handles", "dxf*", 6},
-        {"test__test-data__2004__HatchG.dwg", "counts", "dxf*", 6},
-        {"test__test-data__2004__HatchG.dwg", "values", "dxf*", 6},
-        {"test__test-data__2004__HatchG.dwg", "objects", "dxf*", 6},
-        {"test__test-data__2007__Leader.dwg", "handles", "dxf*", 6},
-        {"test__test-data__2007__Leader.dwg", "counts", "dxf*", 6},
-        {"test__test-data__2007__Leader.dwg", "values", "dxf*", 6},
-        {"test__test-data__2007__Leader.dwg", "objects", "dxf*", 6},
-        {"test__test-data__2013__Text.dwg", "handles", "dxf*", 6},
-        {"test__test-data__2013__Text.dwg", "counts", "dxf*", 6},
-        {"test__test-data__2013__Text.dwg", "values", "dxf*", 6},
-        {"test__test-data__2013__Text.dwg", "objects", "dxf*", 6},
-        {"test__test-data__example_r13.dwg", "counts", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 6},
-        {"tests__test_08_addons__807_1.dwg", "handles", "dxf*", 6},
-        {"tests__test_08_addons__807_1.dwg", "counts", "dxf*", 6},
-        {"tests__test_08_addons__807_1.dwg", "values", "dxf*", 6},
-        // 11: loads that are not whole
-        {"integration_tests__data__bin_dxf_r2000.dxf", "save", "dwg-*", 11},
-        // 12: not assigned yet
-        {"docs__graphics__dim_linear_tutorial.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
-        {"docs__graphics__dim_linear_tutorial.dwg", "values", "dxf*", 12},
-        {"docs__graphics__dim_linear_tutorial.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
-        {"examples_dxf__dimension_in_block.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
-        {"examples_dxf__dimension_in_block.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
-        {"integration_tests__data__bin_dxf_r14.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
-        {"integration_tests__data__small_r13.dxf", "save", "dwg-*", 12},
-        {"integration_tests__data__small_r14.dxf", "save", "dwg-*", 12},
-        {"test__test-data__2004__HatchG.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
-        {"test__test-data__2013__Text.dwg", "memory", "dxf-R12 dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 12},
-        {"test__test-data__2013__Text.dwg", "objects", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 12},
-        {"test__test-data__example_2000.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
-        {"test__test-data__example_2000.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
-        {"test__test-data__example_2000.dwg", "values", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
-        {"test__test-data__example_2000.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
-        {"test__test-data__example_r13.dwg", "values", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
-        {"test__test-data__example_r14.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
-        {"test__test-data__example_r14.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
-        {"test__test-data__example_r14.dwg", "values", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
-        {"test__test-data__example_r14.dwg", "objects", "dwg-AC1014 dwg-AC1015", 12},
-        {"test__test-data__r13__v.dxf", "save", "dwg-*", 12},
-        {"test__test-data__sample_r14.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
-        {"tests__test_08_addons__807_1.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
+        {"integration_tests__data__custom_blocks.dxf", "handles", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027", 2},
+        {"test__test-data__example_2000.dwg", "counts", "dwg-AC1027", 2},
+        {"test__test-data__example_2000.dwg", "handles", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027", 2},
+        {"test__test-data__example_r13.dwg", "handles", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027", 2},
+        {"test__test-data__example_r14.dwg", "handles", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027", 2},
+        {"integration_tests__data__bin_dxf_r14.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 3},
+        {"test__test-data__sample_r14.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 3},
+        {"tests__test_08_addons__807_1.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 3},
+        {"docs__graphics__dim_linear_tutorial.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
+        {"examples_dxf__dimension_in_block.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
+        {"integration_tests__data__small_r13.dxf", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010", 4},
+        {"integration_tests__data__small_r14.dxf", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010", 4},
+        {"test__test-data__2010__gh209_1.dwg", "objects", "dxf-2000", 4},
+        {"test__test-data__2013__Text.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 4},
+        {"test__test-data__example_2000.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013 dwg-AC1014 dwg-AC1018 dwg-AC1021 dwg-AC1024 dwg-AC1027", 4},
+        {"test__test-data__example_2000.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 4},
+        {"test__test-data__example_r13.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013 dwg-*", 4},
+        {"test__test-data__example_r14.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013 dwg-AC1018 dwg-AC1021 dwg-AC1024 dwg-AC1027", 4},
+        {"tests__test_08_addons__807_1.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013 dwg-AC1018 dwg-AC1021 dwg-AC1024 dwg-AC1027", 4},
+        {"test__test-data__example_r13.dwg", "counts", "dwg-*", 5},
+        {"test__test-data__example_r13.dwg", "values", "dwg-*", 5},
+        {"test__test-data__example_r14.dwg", "counts", "dwg-*", 5},
+        {"test__test-data__example_r14.dwg", "values", "dwg-*", 5},
+        {"integration_tests__data__bin_dxf_r2000.dxf", "save", "dwg-*", 6},
+        {"integration_tests__data__small_r13.dxf", "save", "dwg-*", 6},
+        {"integration_tests__data__small_r14.dxf", "save", "dwg-*", 6},
+        {"test__test-data__r13__v.dxf", "save", "dwg-*", 6},
 };
 
 // clang-format on
