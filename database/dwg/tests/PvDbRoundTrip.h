@@ -19,6 +19,8 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtRxClass.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDwgTestSupport.h"
@@ -104,6 +106,10 @@ struct PvRoundTripDigest
     std::set<std::string> layers;
     /// The DXF names of the classes held as placeholders.
     std::set<std::string> placeholders;
+    /// The handles of the viewport-entity (VX) table and its records, which are among objects.
+    std::set<std::string> viewportIndex;
+    /// The drawing was read from a DWG file.
+    bool dwg = false;
 
     bool operator==(const PvRoundTripDigest &other) const
     {
@@ -164,10 +170,12 @@ inline std::string pvRoundTripRoundTiny(const std::string &text)
 
 /// The digest of a drawing. The drawing properties that a save as 2000 or older files in the
 /// named-objects dictionary ("DWGPROPS") are left out: the save keeps them there for good.
-inline PvRoundTripDigest pvRoundTripDigest(KtDbDatabase &db)
+/// dwg tells that db was read from a DWG file.
+inline PvRoundTripDigest pvRoundTripDigest(KtDbDatabase &db, bool dwg)
 {
     PvRoundTripDigest digest;
     digest.version = db.originalFileVersion();
+    digest.dwg = dwg;
     KtDbHandleTable *table = KtDbSystemInternals::getImpDatabase(&db)->handleTable();
     if (table == nullptr)
         return digest;
@@ -219,6 +227,8 @@ inline PvRoundTripDigest pvRoundTripDigest(KtDbDatabase &db)
         bool placeholder = false;
         const std::string type = pvRoundTripTypeName(object, &placeholder);
         digest.objects[key] = type;
+        if (KtDbVXTable::cast(object) || KtDbVXTableRecord::cast(object))
+            digest.viewportIndex.insert(key);
         if (placeholder)
             digest.placeholders.insert(type);
         if (auto *entity = KtDbEntity::cast(object)) {
@@ -351,12 +361,21 @@ inline std::vector<PvRoundTripFailure> pvRoundTripCompare(const PvRoundTripDiges
             }
         }
     }
+    // Only DWG files up to 2000 carry the viewport-entity table: DXF files and later DWG files
+    // have no place for it, and a reader builds its records anew from the paper-space
+    // viewports. Between other files it is no part of the drawing that has to come back.
+    auto carriesIndex = [](const PvRoundTripDigest &digest) {
+        return digest.dwg && digest.version <= KtDb::kDwgAC1015;
+    };
+    const bool compareIndex = carriesIndex(before) && carriesIndex(after);
     std::vector<PvRoundTripFailure> failures;
     std::map<std::string, std::string> beforeTypes, afterTypes, beforeOthers, afterOthers;
     for (const auto &object : before.objects)
-        (before.entities.count(object.first) ? beforeTypes : beforeOthers).insert(object);
+        if (compareIndex || !before.viewportIndex.count(object.first))
+            (before.entities.count(object.first) ? beforeTypes : beforeOthers).insert(object);
     for (const auto &object : after.objects)
-        (after.entities.count(object.first) ? afterTypes : afterOthers).insert(object);
+        if (compareIndex || !after.viewportIndex.count(object.first))
+            (after.entities.count(object.first) ? afterTypes : afterOthers).insert(object);
     if (beforeTypes != afterTypes)
         failures.push_back(
                 {"handles", pvRoundTripDiff(beforeTypes, afterTypes, pvRoundTripShowText)});
@@ -449,7 +468,7 @@ inline std::vector<PvRoundTripFailure> pvRoundTripFormatCheck(const std::string 
     const Tavo::ErrorStatus saved = pvRoundTripSave(db, format, path);
     if (saved != Tavo::eOk)
         failures.push_back({"save", pvRoundTripStatus(saved)});
-    const PvRoundTripDigest kept = pvRoundTripDigest(db);
+    const PvRoundTripDigest kept = pvRoundTripDigest(db, before.dwg);
     if (!(kept == before)) {
         std::string detail = pvRoundTripDiff(before.objects, kept.objects, pvRoundTripShowText);
         if (detail.empty())
@@ -465,7 +484,7 @@ inline std::vector<PvRoundTripFailure> pvRoundTripFormatCheck(const std::string 
         return failures;
     }
     for (PvRoundTripFailure &failure : pvRoundTripCompare(
-                 before, pvRoundTripDigest(reloaded),
+                 before, pvRoundTripDigest(reloaded, format.dwg),
                  format.dwg != pvRoundTripIsDwg(input) || format.version != before.version))
         failures.push_back(std::move(failure));
     return failures;

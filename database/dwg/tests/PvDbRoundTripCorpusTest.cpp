@@ -159,7 +159,7 @@ TEST_P(PvDbRoundTripCorpusTest, SavedInEveryFormatItReloadsAsItWas)
             GTEST_SKIP() << "its DWG files leak when reloaded (item 1)";
     KtDbDatabase db(false, true);
     ASSERT_EQ(pvRoundTripLoad(db, input), Tavo::eOk);
-    const PvRoundTripDigest before = pvRoundTripDigest(db);
+    const PvRoundTripDigest before = pvRoundTripDigest(db, pvRoundTripIsDwg(input));
     EXPECT_FALSE(before.entities.empty());
 
     const std::filesystem::path folder =
@@ -209,6 +209,55 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PvDbRoundTripCorpusTest, ::testing::ValuesIn(ro
                                      c = '_';
                              return name;
                          });
+
+// The viewport-entity table counts only between DWG files of 2000 and older: a DXF file or a
+// later DWG file has no place for it.
+TEST(PvDbRoundTripCompare, TheViewportEntityTableCountsOnlyBetweenFilesThatCarryIt)
+{
+    auto digest = [](bool dwg, KtDb::KtDbDwgVersion version, bool index) {
+        PvRoundTripDigest d;
+        d.dwg = dwg;
+        d.version = version;
+        d.objects["C"] = "DICTIONARY";
+        if (index) {
+            d.objects["2D1"] = "TABLE";
+            d.objects["2D2"] = "VX";
+            d.viewportIndex = {"2D1", "2D2"};
+        }
+        return d;
+    };
+    const PvRoundTripDigest before = digest(true, KtDb::kDwgAC1015, true);
+
+    struct Case
+    {
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+        const char *objects;
+    };
+
+    const Case cases[] = {
+            {false, KtDb::kDwgAC1015, ""},
+            {false, KtDb::kDwgAC1027, ""},
+            {true, KtDb::kDwgAC1018, ""},
+            {true, KtDb::kDwgAC1014, "-2D1 TABLE; -2D2 VX"},
+            {true, KtDb::kDwgAC1015, "-2D1 TABLE; -2D2 VX"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.dwg) + " " + std::to_string(c.version));
+        std::string objects;
+        for (const PvRoundTripFailure &failure :
+             pvRoundTripCompare(before, digest(c.dwg, c.version, false), false))
+            if (failure.check == "objects")
+                objects = failure.detail;
+        EXPECT_EQ(objects, c.objects);
+    }
+    // Another object lost with the table still counts.
+    PvRoundTripDigest after = digest(false, KtDb::kDwgAC1027, false);
+    after.objects.erase("C");
+    const std::vector<PvRoundTripFailure> failures = pvRoundTripCompare(before, after, false);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].detail, "-C DICTIONARY");
+}
 
 // Every seed of the save path's fuzzer runs through its driver, which keeps it sound.
 TEST(PvDbSaveFuzzSeeds, Replay)

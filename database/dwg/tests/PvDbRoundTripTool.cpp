@@ -72,7 +72,7 @@ int main(int argc, char **argv)
             std::cerr << input << ": " << pvRoundTripStatus(loaded) << "\n";
             return 1;
         }
-        std::cout << pvRoundTripDigestText(pvRoundTripDigest(db));
+        std::cout << pvRoundTripDigestText(pvRoundTripDigest(db, pvRoundTripIsDwg(input)));
         return 0;
     }
 
@@ -87,8 +87,9 @@ int main(int argc, char **argv)
         for (const PvRoundTripFormat &format : pvRoundTripFormats())
             formats.push_back(&format);
 
-    const PvRoundTripDigest before =
-            loaded == Tavo::eOk ? pvRoundTripDigest(db) : PvRoundTripDigest();
+    const PvRoundTripDigest before = loaded == Tavo::eOk
+                                             ? pvRoundTripDigest(db, pvRoundTripIsDwg(input))
+                                             : PvRoundTripDigest();
     std::cout << "{\"file\": " << roundTripJson(input) << ", \"load\": "
               << roundTripJson(loaded == Tavo::eOk ? "ok" : pvRoundTripStatus(loaded))
               << ", \"placeholders\": [";

@@ -5,6 +5,7 @@
 
 #include "KtDb2dVertexImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPolylineImp.h"
 #include "KtDbSpline.h"
@@ -321,6 +322,47 @@ TEST_F(PvDbDxfSaveLoadTest, BlockRecordsAndBlocksCarryTheSameNames)
         std::remove(narrow.c_str());
         ASSERT_EQ(es, Tavo::eOk);
         saveLoadExpectSame(before, saveLoadSnapshot(&read));
+    }
+}
+
+TEST_F(PvDbDxfSaveLoadTest, ALayoutSelfReferenceOfTheDrawingStaysOnItsBlockRecord)
+{
+    // Only files of R14 and older carry the entry as round-trip data; in a newer file the
+    // paper-space record's entry is the drawing's own.
+    const auto paperSpace = [](KtDbDatabase &in) {
+        KtDbObjectId id;
+        KtDbBlockTable *blocks = nullptr;
+        if (in.getBlockTable(blocks, KtDb::kForRead) == Tavo::eOk) {
+            (void)blocks->getAt(L"*Paper_Space", id);
+            (void)blocks->close();
+        }
+        return id;
+    };
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(paperSpace(*db), paper, KtDb::kForWrite), Tavo::eOk);
+    KtDbXrecord *self = KtDbImpXrecord::open(paper, KtString(L"ACAD_LAYOUTSELFREF"), 1, 1);
+    ASSERT_NE(self, nullptr);
+    const KtDbHandle handle = self->objectId().handle();
+    ASSERT_EQ(self->close(), Tavo::eOk);
+    ASSERT_EQ(paper->close(), Tavo::eOk);
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1024, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(version);
+        const std::wstring path = tempPath("selfref" + std::to_string(version));
+        ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        ASSERT_EQ(es, Tavo::eOk);
+        KtDbBlockTableRecord *space = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(paperSpace(read), space, KtDb::kForWrite), Tavo::eOk);
+        KtDbXrecord *kept = KtDbImpXrecord::open(space, KtString(L"ACAD_LAYOUTSELFREF"), 0, 1);
+        EXPECT_NE(kept, nullptr);
+        if (kept) {
+            EXPECT_EQ(kept->objectId().handle(), handle);
+            (void)kept->close();
+        }
+        (void)space->close();
     }
 }
 

@@ -505,14 +505,17 @@ Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType
         || !blockObject)
         return Tavo::eOk;
     const Tavo::ErrorStatus es = KtDbPlotSettingsImp::composeForLoad(object, fileType, version);
-    layoutTakeEntry(blockObject, kLayoutSelfRefKey, nullptr);
+    // Files of R14 and older hang the self-reference from the block record; in a newer file an
+    // entry of that name is the drawing's own and stays.
     if (version <= KtDb::kDwgAC1014) {
+        layoutTakeEntry(blockObject, kLayoutSelfRefKey, nullptr);
         if (KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(blockObject))
             (void)block->setLayoutId(objectId());
     }
     (void)blockObject->close();
     // What this library wrote for R14 and older lies in the layout's own dictionary.
-    layoutTakeEntry(facade(), kLayoutSelfRefKey, nullptr);
+    if (version <= KtDb::kDwgAC1014)
+        layoutTakeEntry(facade(), kLayoutSelfRefKey, nullptr);
     KtArray<unsigned char> bytes;
     layoutTakeEntry(facade(), kLayoutThumbnailKey, version < 30 ? &bytes : nullptr);
     if (!bytes.isEmpty())
