@@ -151,6 +151,9 @@ private:
     bool findRoundTripData();
     /// Hands the objects the data points to and that belong to owner to the save's queue.
     void queueOwnedPointees(KtDbDwgFiler *filer, const KtDbObject *owner) const;
+    /// Writes the sub-entities the filer's writer keeps for owner, which no reference names, as
+    /// owned by the record.
+    Tavo::ErrorStatus writeKeptSubEntities(KtDbDwgFiler *filer, const KtDbObject *owner) const;
     /// Copies the DXF groups kept in the data to filer.
     Tavo::ErrorStatus writeDxfItems(KtDbDxfFiler *filer) const;
     /// The kept DXF groups coded again with their texts in the data (the ids keep their order).

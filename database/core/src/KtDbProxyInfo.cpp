@@ -504,8 +504,35 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
         if (es != Tavo::eOk)
             return es;
     }
+    es = writeKeptSubEntities(filer, owner);
+    if (es != Tavo::eOk)
+        return es;
     queueOwnedPointees(filer, owner);
     return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::writeKeptSubEntities(KtDbDwgFiler *filer,
+                                                      const KtDbObject *owner) const
+{
+    // Sub-entities kept from a DXF file stand in no chain of a placeholder's record: the record
+    // owns them, so that they go to the file with it and come back with it.
+    KtDbFilerController *controller = filer->controller();
+    if (!controller || !owner || owner->objectId().isNull()
+        || filer->filerType() != KtDb::kFileFiler)
+        return Tavo::eOk;
+    const std::vector<KtDbObjectId> *kept = controller->keptSubEntities(owner->objectId());
+    if (!kept)
+        return Tavo::eOk;
+    for (const KtDbObjectId &id : *kept) {
+        const bool listed = std::any_of(m_references.begin(), m_references.end(),
+                                        [&id](const Reference &ref) { return ref.id == id; });
+        if (listed)
+            continue;
+        const Tavo::ErrorStatus es = filer->writeHardOwnershipId(KtDbHardOwnershipId(id));
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
 }
 
 void KtDbProxyInfo::queueOwnedPointees(KtDbDwgFiler *filer, const KtDbObject *owner) const
