@@ -91,6 +91,10 @@ public:
     Tavo::ErrorStatus turnToOriginalObject(KtDbObject *owner, KtDbFilerController *controller);
     /// Takes round-trip data out of the owner's extended data; true when found.
     bool processXData();
+    /// After a save, gives owner (this information's placeholder) back the class and the
+    /// extended data it had before the save attached its round-trip data; nothing when none
+    /// is attached.
+    void takeBackRoundTripData(KtDbObject *owner);
 
     /// Cuts the string part (the texts and the length trailer at the end of data of version
     /// 26 and later) off data into strings. False for a trailer that points outside the data:

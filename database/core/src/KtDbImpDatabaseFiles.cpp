@@ -13,6 +13,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbProxyConversion.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
@@ -327,6 +329,8 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
         (void)decomposeSomeObject(version);
     else
         (void)decomposeAllObject(version);
+    if (target <= KtDb::kDwgAC1014)
+        decomposePlaceholders(version);
     stopConversionMeter();
 
     Tavo::ErrorStatus es = Tavo::eOk;
@@ -484,6 +488,28 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
     return Tavo::eOk;
 }
 
+void KtDbImpDatabase::decomposePlaceholders(KtDb::KtDbDwgVersion version)
+{
+    if (m_pHandleTable == nullptr)
+        return;
+    KtDbObject *replaceObject = nullptr;
+    KtDbObjectId replaceId;
+    bool exchangeXData = true;
+    KtDbStubTableIterator iterator(m_pHandleTable);
+    for (KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next()) {
+        if (stub->isSet(KtDbStub::kErased))
+            continue;
+        KtDbObject *object = nullptr;
+        if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)
+            continue;
+        // A placeholder the walk of the tables reached already keeps what it attached.
+        if (const KtDbProxyInfo *info = pvDbProxyInfoOf(object);
+            info && !info->isRoundTripAttached())
+            (void)object->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
+        (void)object->close();
+    }
+}
+
 void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
 {
     if (static_cast<int>(version) >= KtDb::kDwgCurrent)
@@ -499,7 +525,11 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
         KtDbObject *object = nullptr;
         if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)
             continue;
-        if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
+        // A placeholder takes back its class and extended data; it does not turn into an
+        // object of its class here.
+        if (KtDbProxyInfo *info = pvDbProxyInfoOf(object))
+            info->takeBackRoundTripData(object);
+        else if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
             (void)imp->composeForLoad(object, 0, version);
         (void)object->close();
     }

@@ -896,7 +896,9 @@ Tavo::ErrorStatus KtDbProxyInfo::decomposeForSave(KtDb::KtDbDwgVersion version,
 {
     replaceObj = nullptr;
     replaceId = KtDbObjectId();
-    if (version > 21 || m_drawingFormat <= static_cast<std::uint32_t>(version) || !m_pOwner)
+    // Data attached once stays attached for the rest of the save: a second walk adds none.
+    if (version > 21 || m_drawingFormat <= static_cast<std::uint32_t>(version) || !m_pOwner
+        || m_roundTripAttached)
         return Tavo::eOk;
     KtDbImpObject *imp = KtDbSystemInternals::getImpObject(m_pOwner);
     if (imp) {
@@ -920,6 +922,10 @@ Tavo::ErrorStatus KtDbProxyInfo::decomposeForSave(KtDb::KtDbDwgVersion version,
         if (imp->setXData(chain, false) == Tavo::eOk)
             m_roundTripAttached = true;
         (void)ktutRelRb(chain);
+        // The save's restore step takes the data back.
+        KtDbImpDatabase *impDb = KtDbImpDatabase::of(m_pOwner->database());
+        if (m_roundTripAttached && impDb)
+            impDb->addToRecompose(m_pOwner->objectId());
     }
     const KtRxClass *wrapper =
             piIsEntity(m_pOwner) ? KtDbProxyEntityWrapper::desc() : KtDbProxyObjectWrapper::desc();
@@ -940,6 +946,14 @@ Tavo::ErrorStatus KtDbProxyInfo::decomposeForSave(KtDb::KtDbDwgVersion version,
         (void)owned->close();
     }
     return Tavo::eOk;
+}
+
+void KtDbProxyInfo::takeBackRoundTripData(KtDbObject *owner)
+{
+    if (!m_roundTripAttached)
+        return;
+    m_pOwner = owner;
+    (void)findRoundTripData();
 }
 
 Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,

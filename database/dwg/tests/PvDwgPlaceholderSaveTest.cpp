@@ -401,7 +401,7 @@ TEST_F(PvDwgPlaceholderSave, SubEntitiesKeptFromDxfGoInTheirOwnersChains)
         EXPECT_GE(members.size(), 4u);
 
         for (const KtDb::KtDbDwgVersion version :
-             {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
+             {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
             SCOPED_TRACE(int(version));
             const std::string saved = m_temp.path("members.dwg");
             ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, version), Tavo::eOk);
@@ -420,5 +420,34 @@ TEST_F(PvDwgPlaceholderSave, SubEntitiesKeptFromDxfGoInTheirOwnersChains)
                 EXPECT_TRUE(phInOwnersChain(reread, object.owner, handle)) << std::hex << handle;
             }
         }
+    }
+}
+
+// A save to R14 or older gives the placeholders of newer data their round-trip data and the
+// wrapper class for the time of the write: afterwards the drawing holds them as before (a
+// second save finds them so), and the file gives the same records back, objects of custom
+// classes as well as entities. They kept the wrapper class and the data, and objects went
+// without round-trip data.
+TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    KtDbDatabase db(false, true);
+    ASSERT_NO_FATAL_FAILURE(load(db, m_dir + "/dwg/libredwg/test__test-data__example_2000.dwg"));
+    const std::map<std::uint64_t, PhObject> before = phSnapshot(db);
+    std::map<std::string, int> kept;
+    for (const auto &entry : before)
+        kept[entry.second.type] += entry.second.placeholder;
+    for (const char *type :
+         {"AcDbMaterial", "AcDbVisualStyle", "AcDbTableStyle", "AcDbMText", "AcDb3dPolylineVertex"})
+        EXPECT_GT(kept[type], 0) << type;
+
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        const std::string saved = m_temp.path("r14.dwg");
+        ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+        phExpectSameKept(phSnapshot(db), before);
+        KtDbDatabase reread(false, true);
+        ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+        phExpectSameKept(phSnapshot(reread), before);
     }
 }
