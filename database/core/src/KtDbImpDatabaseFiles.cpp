@@ -432,8 +432,36 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeAllObject(KtDb::KtDbDwgVersion versi
             (void)dict->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
             (void)dict->close();
         }
+        decomposeLayouts(version);
     }
     return Tavo::eOk;
+}
+
+void KtDbImpDatabase::decomposeLayouts(KtDb::KtDbDwgVersion version)
+{
+    // The layouts keep their thumbnails and the plot settings the older file has no field for
+    // in their extension dictionaries; the restore step takes them back, as loading does.
+    KtDbObjectIdArray layouts;
+    KtDbDictionary *dict = nullptr;
+    if (m_pOwner->getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk)
+        return;
+    if (KtDbDictionaryIterator *it = dict->newIterator()) {
+        for (; !it->done(); it->next())
+            layouts.append(it->objectId());
+        delete it;
+    }
+    (void)dict->close();
+    KtDbObject *replaceObject = nullptr;
+    KtDbObjectId replaceId;
+    bool exchangeXData = false;
+    for (const KtDbObjectId &id : layouts) {
+        KtDbObject *layout = nullptr;
+        if (ktdbOpenKtDbObject(layout, id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        (void)layout->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
+        (void)layout->close();
+        addToRecompose(id);
+    }
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::decomposeTableRecords(KtDbSymbolTable *&table,

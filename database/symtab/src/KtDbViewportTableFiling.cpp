@@ -113,7 +113,9 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
     }
     if (head == nullptr)
         return Tavo::eOk;
-    m_xDictionaryBeforeSave = !getXDictionaryId().isNull();
+    // An extension dictionary that loading emptied and erased is none: made alive again for the
+    // save, it goes again afterwards.
+    m_xDictionaryBeforeSave = !extensionDictionary().isNull();
     KtDbXrecord *xrecord = createXrecord(facade(), KtDbSymbolTableRecordImp::kRoundTripKey);
     if (xrecord == nullptr) {
         (void)ktutRelRb(head);
