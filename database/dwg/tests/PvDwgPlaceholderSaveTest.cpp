@@ -426,8 +426,8 @@ TEST_F(PvDwgPlaceholderSave, SubEntitiesKeptFromDxfGoInTheirOwnersChains)
 // A save to R14 or older gives the placeholders of newer data their round-trip data and the
 // wrapper class for the time of the write: afterwards the drawing holds them as before (a
 // second save finds them so), and the file gives the same records back, objects of custom
-// classes as well as entities. They kept the wrapper class and the data, and objects went
-// without round-trip data.
+// classes as well as entities. They kept the wrapper class and the data, objects went without
+// round-trip data, and an R13 file lost the sun.
 TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
 {
     ASSERT_TRUE(m_temp.isValid());
@@ -441,10 +441,12 @@ TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
          {"AcDbMaterial", "AcDbVisualStyle", "AcDbTableStyle", "AcDbMText", "AcDb3dPolylineVertex"})
         EXPECT_GT(kept[type], 0) << type;
 
-    for (int save = 0; save < 2; ++save) {
-        SCOPED_TRACE(save);
-        const std::string saved = m_temp.path("r14.dwg");
-        ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+    // R13 files also keep the sun of a viewport record, which no other record owns there.
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1014, KtDb::kDwgAC1014, KtDb::kDwgAC1013}) {
+        SCOPED_TRACE(int(version));
+        const std::string saved = m_temp.path("old.dwg");
+        ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, version), Tavo::eOk);
         phExpectSameKept(phSnapshot(db), before);
         KtDbDatabase reread(false, true);
         ASSERT_NO_FATAL_FAILURE(load(reread, saved));

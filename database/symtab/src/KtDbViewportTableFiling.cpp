@@ -60,8 +60,10 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
                                                          bool &exchangeXData)
 {
     (void)KtDbAbstractViewTableImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    // R13 files have no place for these either: without the round trip the sun a record owns
+    // would be left out of them.
     const int target = static_cast<int>(version);
-    if (target < 21 || target > 25)
+    if (target < 20 || target > 25)
         return Tavo::eOk;
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
