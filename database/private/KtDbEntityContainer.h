@@ -164,6 +164,9 @@ protected:
     template <class Visit> void forEachEntry(Visit visit) const;
     /// The ids of the standard iteration (erased ones skipped); empty in pointer mode.
     std::vector<KtDbObjectId> liveIds() const;
+    /// What a file takes: liveIds, then the placeholders of sub-entities the filer's writer
+    /// keeps for the owner outside this list.
+    std::vector<KtDbObjectId> fileIds(KtDbDwgFiler *filer) const;
 
 private:
     Tavo::ErrorStatus readIdList(KtDbDwgFiler *filer);

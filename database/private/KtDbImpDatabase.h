@@ -230,6 +230,12 @@ public:
     /// Converts only the attributes and attribute definitions for version. eOk or the
     /// walk's status.
     Tavo::ErrorStatus decomposeSomeObject(KtDb::KtDbDwgVersion version);
+    /// Lets every layout convert itself for version and marks it for the restore step.
+    void decomposeLayouts(KtDb::KtDbDwgVersion version);
+    /// Lets every placeholder of the drawing that the walk of the tables left (objects of
+    /// dictionaries, sub-entities of placeholders) put its round-trip data aside for an R14 or
+    /// older version; objects still in the file are read in.
+    void decomposePlaceholders(KtDb::KtDbDwgVersion version);
     /// Keeps the document properties where an R2000 file carries them.
     void createSummaryInfoForR15();
     /// The data-storage section of a DXF file. The writer's status.

@@ -49,6 +49,10 @@ struct PVDATABASE_EXPORT PvDbProxyGraphicsHooks
 class KtDbProxyClass;
 class KtDbProxyInfo;
 
+/// The proxy information of a placeholder (an undead entity or object); null for any other
+/// object.
+PVDATABASE_EXPORT KtDbProxyInfo *pvDbProxyInfoOf(KtDbObject *object);
+PVDATABASE_EXPORT const KtDbProxyInfo *pvDbProxyInfoOf(const KtDbObject *object);
 /// The record of the original class of a placeholder: the class record of the low 16 bits of
 /// number in the object's database; null without database or record.
 PVDATABASE_EXPORT const KtDbProxyClass *pvDbProxyRecordOf(const KtDbObject *placeholder,

@@ -91,6 +91,10 @@ public:
     Tavo::ErrorStatus turnToOriginalObject(KtDbObject *owner, KtDbFilerController *controller);
     /// Takes round-trip data out of the owner's extended data; true when found.
     bool processXData();
+    /// After a save, gives owner (this information's placeholder) back the class and the
+    /// extended data it had before the save attached its round-trip data; nothing when none
+    /// is attached.
+    void takeBackRoundTripData(KtDbObject *owner);
 
     /// Cuts the string part (the texts and the length trailer at the end of data of version
     /// 26 and later) off data into strings. False for a trailer that points outside the data:
@@ -151,6 +155,9 @@ private:
     bool findRoundTripData();
     /// Hands the objects the data points to and that belong to owner to the save's queue.
     void queueOwnedPointees(KtDbDwgFiler *filer, const KtDbObject *owner) const;
+    /// Writes the sub-entities the filer's writer keeps for owner, which no reference names, as
+    /// owned by the record.
+    Tavo::ErrorStatus writeKeptSubEntities(KtDbDwgFiler *filer, const KtDbObject *owner) const;
     /// Copies the DXF groups kept in the data to filer.
     Tavo::ErrorStatus writeDxfItems(KtDbDxfFiler *filer) const;
     /// The kept DXF groups coded again with their texts in the data (the ids keep their order).

@@ -37,6 +37,8 @@ public:
 
     /// A writer reads nothing: null.
     KtDbObject *loadObject(std::uint64_t location) override;
+    /// Found once per save among the objects in memory.
+    const std::vector<KtDbObjectId> *keptSubEntities(const KtDbObjectId &owner) override;
 
     /// Writes the database given to startDbSaving (the argument is not used). eOk; a filing
     /// or stream failure answers its status (eOutOfMemory for a record of 1 GiB or more) and
@@ -131,6 +133,8 @@ protected:
     /// Forgets what an earlier write left: the section locators, the object offsets and the
     /// objects left out.
     void beginWrite();
+    /// Fills the kept sub-entities by owner from the objects in memory.
+    void findKeptSubEntities();
     /// Empties the data, handle and strings buffers and opens filer on them for writing, the
     /// handles kept apart; reserveDataSize keeps room for the record's data size (the header and
     /// classes sections of 2007 and later files).
@@ -146,6 +150,9 @@ protected:
     PvDwgFileSectionsInfo m_sections;
     std::vector<KtDbHandle> m_skipped;
     std::uint32_t m_objectSectionStart = 0;
+    /// The kept sub-entities by owner handle, once keptSubEntities has looked for them.
+    std::map<std::uint64_t, std::vector<KtDbObjectId>> m_keptSubEntities;
+    bool m_keptSubEntitiesFound = false;
     /// While set, writes go over bytes already written (the file header's second pass).
     bool m_overwrite = false;
 };

@@ -13,6 +13,8 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
+#include "KtDbProxyConversion.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
@@ -332,6 +334,8 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
         (void)decomposeSomeObject(version);
     else
         (void)decomposeAllObject(version);
+    if (target <= KtDb::kDwgAC1014)
+        decomposePlaceholders(version);
     stopConversionMeter();
 
     Tavo::ErrorStatus es = Tavo::eOk;
@@ -433,8 +437,36 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeAllObject(KtDb::KtDbDwgVersion versi
             (void)dict->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
             (void)dict->close();
         }
+        decomposeLayouts(version);
     }
     return Tavo::eOk;
+}
+
+void KtDbImpDatabase::decomposeLayouts(KtDb::KtDbDwgVersion version)
+{
+    // The layouts keep their thumbnails and the plot settings the older file has no field for
+    // in their extension dictionaries; the restore step takes them back, as loading does.
+    KtDbObjectIdArray layouts;
+    KtDbDictionary *dict = nullptr;
+    if (m_pOwner->getLayoutDictionary(dict, KtDb::kForRead) != Tavo::eOk)
+        return;
+    if (KtDbDictionaryIterator *it = dict->newIterator()) {
+        for (; !it->done(); it->next())
+            layouts.append(it->objectId());
+        delete it;
+    }
+    (void)dict->close();
+    KtDbObject *replaceObject = nullptr;
+    KtDbObjectId replaceId;
+    bool exchangeXData = false;
+    for (const KtDbObjectId &id : layouts) {
+        KtDbObject *layout = nullptr;
+        if (ktdbOpenKtDbObject(layout, id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        (void)layout->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
+        (void)layout->close();
+        addToRecompose(id);
+    }
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::decomposeTableRecords(KtDbSymbolTable *&table,
@@ -489,6 +521,28 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
     return Tavo::eOk;
 }
 
+void KtDbImpDatabase::decomposePlaceholders(KtDb::KtDbDwgVersion version)
+{
+    if (m_pHandleTable == nullptr)
+        return;
+    KtDbObject *replaceObject = nullptr;
+    KtDbObjectId replaceId;
+    bool exchangeXData = true;
+    KtDbStubTableIterator iterator(m_pHandleTable);
+    for (KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next()) {
+        if (stub->isSet(KtDbStub::kErased))
+            continue;
+        KtDbObject *object = nullptr;
+        if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)
+            continue;
+        // A placeholder the walk of the tables reached already keeps what it attached.
+        if (const KtDbProxyInfo *info = pvDbProxyInfoOf(object);
+            info && !info->isRoundTripAttached())
+            (void)object->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
+        (void)object->close();
+    }
+}
+
 void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
 {
     if (static_cast<int>(version) >= KtDb::kDwgCurrent)
@@ -506,7 +560,11 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
         KtDbObject *object = nullptr;
         if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)
             continue;
-        if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
+        // A placeholder takes back its class and extended data; it does not turn into an
+        // object of its class here.
+        if (KtDbProxyInfo *info = pvDbProxyInfoOf(object))
+            info->takeBackRoundTripData(object);
+        else if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
             (void)imp->composeForLoad(object, 0, version);
         (void)object->close();
     }

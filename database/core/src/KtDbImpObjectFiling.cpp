@@ -655,15 +655,25 @@ Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *, int, KtDb::KtDbDwg
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDbImpObject::decomposeForSave(KtDb::KtDbDwgVersion, KtDbObject *&replaceObj,
-                                                  KtDbObjectId &replaceId, bool &exchangeXData)
+Tavo::ErrorStatus KtDbImpObject::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                  KtDbObject *&replaceObj, KtDbObjectId &replaceId,
+                                                  bool &exchangeXData)
 {
     replaceObj = nullptr;
     replaceId.setNull();
     exchangeXData = false;
-    if (getXDictionaryId().isNull())
+    // An erased extension dictionary is none; a live one converts itself.
+    const KtDbObjectId dictionaryId = extensionDictionary();
+    KtDbObject *dictionary = nullptr;
+    if (dictionaryId.isNull()
+        || ktdbOpenKtDbObject(dictionary, dictionaryId, KtDb::kForWrite) != Tavo::eOk)
         return Tavo::eOk;
-    return Tavo::eNotImplementedYet;
+    KtDbObject *ignored = nullptr;
+    KtDbObjectId ignoredId;
+    bool ignoredExchange = false;
+    (void)dictionary->decomposeForSave(version, ignored, ignoredId, ignoredExchange);
+    (void)dictionary->close();
+    return Tavo::eOk;
 }
 
 void KtDbImpObject::takeBackAfterSave() const

@@ -241,6 +241,10 @@ KtRxClass *(*const kFilingPending[])() = {
         &KtDbGroup::desc,
         &KtDbSortentsTable::desc,
         &KtDbLongTransaction::desc,
+        // Their text and block reference fields are filed, their own not yet.
+        &KtDbAttribute::desc,
+        &KtDbAttributeDefinition::desc,
+        &KtDbMInsertBlock::desc,
 };
 
 } // namespace

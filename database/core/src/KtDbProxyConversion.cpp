@@ -44,15 +44,6 @@ bool pcIsEntity(const KtRxObject *object)
     return object && ktrxIsKindOf(object, KtDbEntity::desc());
 }
 
-KtDbProxyInfo *pcInfoOf(KtDbObject *object)
-{
-    if (auto *entity = KtDbUndeadEntity::cast(object))
-        return &entity->proxyInfo();
-    if (auto *plain = KtDbUndeadObject::cast(object))
-        return &plain->proxyInfo();
-    return nullptr;
-}
-
 // The stub's space-stub mode is lost when its object is unbound; this puts it back.
 struct PcSpaceStubKeeper
 {
@@ -107,6 +98,20 @@ PvDbProxyGraphicsHooks PvDbProxyGraphicsHooks::install(const PvDbProxyGraphicsHo
     const PvDbProxyGraphicsHooks former = pcHooks();
     pcHooks() = hooks ? *hooks : PvDbProxyGraphicsHooks();
     return former;
+}
+
+KtDbProxyInfo *pvDbProxyInfoOf(KtDbObject *object)
+{
+    if (auto *entity = KtDbUndeadEntity::cast(object))
+        return &entity->proxyInfo();
+    if (auto *plain = KtDbUndeadObject::cast(object))
+        return &plain->proxyInfo();
+    return nullptr;
+}
+
+const KtDbProxyInfo *pvDbProxyInfoOf(const KtDbObject *object)
+{
+    return pvDbProxyInfoOf(const_cast<KtDbObject *>(object));
 }
 
 const KtDbProxyClass *pvDbProxyRecordOf(const KtDbObject *placeholder, unsigned int number)
@@ -320,7 +325,7 @@ Tavo::ErrorStatus pvDbResurrectPlaceholder(const KtDbObjectId &id)
     KtDbObject *proxy = nullptr;
     if (ktdbOpenKtDbObject(proxy, id, KtDb::kForRead, true) != Tavo::eOk)
         return Tavo::eOk;
-    KtDbProxyInfo *info = pcInfoOf(proxy);
+    KtDbProxyInfo *info = pvDbProxyInfoOf(proxy);
     if (!info || !pcIsUndead(proxy)) {
         (void)proxy->close();
         return Tavo::eOk;

@@ -504,8 +504,35 @@ Tavo::ErrorStatus KtDbProxyInfo::dwgOut(KtDbDwgFiler *filer, const KtDbObject *o
         if (es != Tavo::eOk)
             return es;
     }
+    es = writeKeptSubEntities(filer, owner);
+    if (es != Tavo::eOk)
+        return es;
     queueOwnedPointees(filer, owner);
     return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbProxyInfo::writeKeptSubEntities(KtDbDwgFiler *filer,
+                                                      const KtDbObject *owner) const
+{
+    // Sub-entities kept from a DXF file stand in no chain of a placeholder's record: the record
+    // owns them, so that they go to the file with it and come back with it.
+    KtDbFilerController *controller = filer->controller();
+    if (!controller || !owner || owner->objectId().isNull()
+        || filer->filerType() != KtDb::kFileFiler)
+        return Tavo::eOk;
+    const std::vector<KtDbObjectId> *kept = controller->keptSubEntities(owner->objectId());
+    if (!kept)
+        return Tavo::eOk;
+    for (const KtDbObjectId &id : *kept) {
+        const bool listed = std::any_of(m_references.begin(), m_references.end(),
+                                        [&id](const Reference &ref) { return ref.id == id; });
+        if (listed)
+            continue;
+        const Tavo::ErrorStatus es = filer->writeHardOwnershipId(KtDbHardOwnershipId(id));
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
 }
 
 void KtDbProxyInfo::queueOwnedPointees(KtDbDwgFiler *filer, const KtDbObject *owner) const
@@ -869,7 +896,9 @@ Tavo::ErrorStatus KtDbProxyInfo::decomposeForSave(KtDb::KtDbDwgVersion version,
 {
     replaceObj = nullptr;
     replaceId = KtDbObjectId();
-    if (version > 21 || m_drawingFormat <= static_cast<std::uint32_t>(version) || !m_pOwner)
+    // Data attached once stays attached for the rest of the save: a second walk adds none.
+    if (version > 21 || m_drawingFormat <= static_cast<std::uint32_t>(version) || !m_pOwner
+        || m_roundTripAttached)
         return Tavo::eOk;
     KtDbImpObject *imp = KtDbSystemInternals::getImpObject(m_pOwner);
     if (imp) {
@@ -893,6 +922,10 @@ Tavo::ErrorStatus KtDbProxyInfo::decomposeForSave(KtDb::KtDbDwgVersion version,
         if (imp->setXData(chain, false) == Tavo::eOk)
             m_roundTripAttached = true;
         (void)ktutRelRb(chain);
+        // The save's restore step takes the data back.
+        KtDbImpDatabase *impDb = KtDbImpDatabase::of(m_pOwner->database());
+        if (m_roundTripAttached && impDb)
+            impDb->addToRecompose(m_pOwner->objectId());
     }
     const KtRxClass *wrapper =
             piIsEntity(m_pOwner) ? KtDbProxyEntityWrapper::desc() : KtDbProxyObjectWrapper::desc();
@@ -913,6 +946,14 @@ Tavo::ErrorStatus KtDbProxyInfo::decomposeForSave(KtDb::KtDbDwgVersion version,
         (void)owned->close();
     }
     return Tavo::eOk;
+}
+
+void KtDbProxyInfo::takeBackRoundTripData(KtDbObject *owner)
+{
+    if (!m_roundTripAttached)
+        return;
+    m_pOwner = owner;
+    (void)findRoundTripData();
 }
 
 Tavo::ErrorStatus KtDbProxyInfo::composeForLoad(KtDbObject *owner, int fileType,

@@ -13,6 +13,7 @@
 #include "TavoErrorStatus.h"
 
 #include <cstdint>
+#include <vector>
 
 class KtDbAuditInfo;
 class KtDbDatabase;
@@ -75,6 +76,11 @@ public:
     virtual void setPassword(const wchar_t *password);
     /// Reads the header into a new database; null (no database) in the base.
     virtual KtDbDatabase *loadDbHeader(KtDbHostApplicationServices *services);
+    /// The placeholders of sub-entities kept from a DXF file that belong to owner but stand in
+    /// no chain of its own, in handle order, and, for an owner that is itself such a
+    /// placeholder, its sequence end last: what a save writes in the owner's chain. Null when
+    /// there are none; only writers know them.
+    virtual const std::vector<KtDbObjectId> *keptSubEntities(const KtDbObjectId &owner);
 
     /// The loader for the file on stream, opened on it with the file's generation, or null with
     /// status set: eBadDwgHeader (no "AC" start, unknown or unterminated version text),

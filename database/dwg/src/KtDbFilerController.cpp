@@ -176,6 +176,11 @@ KtDbDatabase *KtDbFilerController::loadDbHeader(KtDbHostApplicationServices *)
     return nullptr;
 }
 
+const std::vector<KtDbObjectId> *KtDbFilerController::keptSubEntities(const KtDbObjectId &)
+{
+    return nullptr;
+}
+
 KtDbFilerController *KtDbFilerController::createFilerController(PvStreamBuf *stream,
                                                                 Tavo::ErrorStatus &status,
                                                                 bool refusePre2004)

@@ -7,7 +7,10 @@
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbEntity.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbPlaceHolder.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDbSpaceContents.h"
@@ -15,6 +18,7 @@
 #include "PvDwgExampleDrawing.h"
 #include "PvDwgRecordMap.h"
 #include "PvDwgTestSupport.h"
+#include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,68 @@ template <class Check> void writerCorpusEachEntity(KtDbDatabase &db, Check check
     }
     delete blocks;
     (void)table->close();
+}
+
+// The class of every object of db that opens, by handle.
+std::map<std::uint64_t, std::string> writerCorpusObjects(KtDbDatabase &db)
+{
+    std::map<std::uint64_t, std::string> objects;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t value = 1; value < seed; ++value) {
+        KtDbObjectId id;
+        KtDbObject *object = nullptr;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(value)) != Tavo::eOk
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        objects[value] = saveLoadNarrow(object->isA()->name());
+        (void)object->close();
+    }
+    return objects;
+}
+
+// The same objects under the same handles; each difference is reported once.
+void writerCorpusExpectSameObjects(const std::map<std::uint64_t, std::string> &actual,
+                                   const std::map<std::uint64_t, std::string> &expected)
+{
+    for (const auto &[handle, type] : expected) {
+        const auto found = actual.find(handle);
+        if (found == actual.end())
+            ADD_FAILURE() << std::hex << handle << " " << type << " is gone";
+        else if (found->second != type)
+            ADD_FAILURE() << std::hex << handle << " " << type << " became " << found->second;
+    }
+    for (const auto &[handle, type] : actual) {
+        if (expected.count(handle) == 0)
+            ADD_FAILURE() << std::hex << handle << " " << type << " came";
+    }
+}
+
+// The thumbnail the model layout of db keeps for an R2000 file, as that save prepares it.
+std::vector<unsigned char> writerCorpusModelThumbnail(KtDbDatabase &db)
+{
+    std::vector<unsigned char> bytes;
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+    (void)imp->decomposeAllObject(KtDb::kDwgAC1015);
+    KtDbDictionary *layouts = nullptr;
+    KtDbObject *layout = nullptr;
+    if (db.getLayoutDictionary(layouts, KtDb::kForRead) == Tavo::eOk) {
+        (void)layouts->getAt(L"Model", layout, KtDb::kForRead);
+        (void)layouts->close();
+    }
+    if (layout) {
+        unsigned char *bitmap = nullptr;
+        std::size_t size = 0;
+        const auto *layoutImp =
+                static_cast<const KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+        if (layoutImp->getThumbnail(bitmap, size) == Tavo::eOk && bitmap) {
+            bytes.assign(bitmap, bitmap + size);
+            void *buffer = bitmap;
+            ktutDelBuffer(buffer);
+        }
+        (void)layout->close();
+    }
+    imp->restoreAfterSave(KtDb::kDwgAC1015);
+    return bytes;
 }
 
 class PvDwgFileWriterCorpus : public PvDwgCorpusFixture
@@ -268,4 +334,35 @@ TEST_F(PvDwgDictionaryWithDefaultSave, EntriesAndDefaultComeBackFromEveryVersion
         EXPECT_EQ(back->defaultId().handle().value(), dashedId.handle().value());
         (void)back->close();
     }
+}
+
+// A save to an older version gives the layouts' thumbnails to the file, and afterwards the
+// drawing is as it was. The layouts were left unprepared, which lost their thumbnails, and the
+// viewport table's extension dictionary, erased when the file was read, came back after a save.
+TEST_F(PvDwgFileWriterCorpus, ASaveKeepsLayoutThumbnailsAndLeavesTheDrawingAsItWas)
+{
+    const std::string scratch = writerCorpusScratch("thumbnail");
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(writerCorpusLoad(db, m_dir + "/dwg/libredwg/test__test-data__example_2000.dwg"),
+              Tavo::eOk);
+    const std::map<std::uint64_t, std::string> before = writerCorpusObjects(db);
+    const std::vector<unsigned char> thumbnail = writerCorpusModelThumbnail(db);
+    EXPECT_GT(thumbnail.size(), 1000u);
+    writerCorpusExpectSameObjects(writerCorpusObjects(db), before);
+    // R14 last: its viewports keep sections in their extension dictionaries that nothing takes
+    // back, neither loading nor the end of a save.
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027,
+          KtDb::kDwgAC1014}) {
+        SCOPED_TRACE(int(version));
+        ASSERT_EQ(writerCorpusSave(db, scratch, version), Tavo::eOk);
+        if (version != KtDb::kDwgAC1014)
+            writerCorpusExpectSameObjects(writerCorpusObjects(db), before);
+        if (version == KtDb::kDwgAC1027)
+            continue; // its files keep the thumbnail elsewhere
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
+        EXPECT_EQ(writerCorpusModelThumbnail(read), thumbnail);
+    }
+    std::filesystem::remove(scratch);
 }

@@ -1,9 +1,11 @@
 // Records of classes whose filing is not built yet, read from drawings of the corpus and saved:
 // written back as read at their own version, as proxy records at another, and read again as
 // placeholders under the same handles.
+#include "KtDbBlockReference.h"
 #include "KtDbDatabase.h"
 #include "KtDbHandle.h"
 #include "KtDbObject.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyInfo.h"
@@ -14,6 +16,7 @@
 #include "PvDwgCorpusFixture.h"
 #include "PvDwgRecordMap.h"
 #include "PvTestSupport.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,12 +42,18 @@ struct PhObject
     std::uint64_t bits = 0;
     std::vector<unsigned char> data;
     std::size_t references = 0;
+    std::size_t xdataItems = 0;
+    // Not compared: the owner (an object owned by an erased one is read back without) and the
+    // DXF record name of the class a placeholder stands for.
+    std::uint64_t owner = 0;
+    std::string dxfName;
 
     bool operator==(const PhObject &other) const
     {
         return type == other.type && placeholder == other.placeholder
                && originalClass == other.originalClass && format == other.format && dxf == other.dxf
-               && bits == other.bits && data == other.data && references == other.references;
+               && bits == other.bits && data == other.data && references == other.references
+               && xdataItems == other.xdataItems;
     }
 };
 
@@ -57,12 +67,13 @@ std::string phNarrow(const wchar_t *text)
 
 std::ostream &operator<<(std::ostream &os, const PhObject &object)
 {
-    os << object.type;
+    os << std::dec << object.type;
     if (object.placeholder)
         os << " kept as class " << object.originalClass << " format " << object.format
            << (object.dxf ? " (DXF), " : ", ") << object.bits << " bits, " << object.references
            << " references";
-    return os;
+    return os << ", owner " << std::hex << object.owner << std::dec << ", " << object.xdataItems
+              << " extended data items";
 }
 
 const KtDbProxyInfo *phInfoOf(const KtDbObject *object)
@@ -88,10 +99,18 @@ std::map<std::uint64_t, PhObject> phSnapshot(KtDbDatabase &db)
             continue;
         PhObject &entry = objects[value];
         entry.type = phNarrow(object->isA()->name());
+        entry.owner = object->ownerId().handle().value();
+        if (resbuf *xdata = object->xData()) {
+            for (const resbuf *item = xdata; item; item = item->rbnext)
+                ++entry.xdataItems;
+            (void)ktutRelRb(xdata);
+        }
         if (const KtDbProxyInfo *info = phInfoOf(object)) {
             entry.placeholder = true;
-            if (const KtDbProxyClass *record = info->originalClass())
+            if (const KtDbProxyClass *record = info->originalClass()) {
                 entry.type = phNarrow(record->m_pClassName);
+                entry.dxfName = phNarrow(record->m_pDxfName);
+            }
             entry.originalClass = info->originalClassNumber() & 0xFFFF;
             // A file read again tells its own maintenance release: the version is compared.
             entry.format = info->drawingFormat();
@@ -313,4 +332,106 @@ TEST_F(PvDwgPlaceholderSave, ARecordOfNewerDataComesBackFromAnR14File)
     KtDbDatabase reread(false, true);
     ASSERT_NO_FATAL_FAILURE(load(reread, saved));
     EXPECT_EQ(phSnapshot(reread)[0x1C0], mtext);
+}
+
+namespace {
+
+// Whether member stands in the chain of owner in db: the sub-entity list of a block reference,
+// or the references of a placeholder's record.
+bool phInOwnersChain(KtDbDatabase &db, std::uint64_t owner, std::uint64_t member)
+{
+    KtDbObjectId ownerId;
+    KtDbObject *object = nullptr;
+    if (db.getKtDbObjectId(ownerId, false, KtDbHandle(owner)) != Tavo::eOk
+        || ktdbOpenKtDbObject(object, ownerId, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    bool found = false;
+    if (const KtDbProxyInfo *info = phInfoOf(object)) {
+        for (const KtDbProxyInfo::Reference &ref : info->references())
+            found = found || ref.id.handle().value() == member;
+    } else if (const auto *reference = KtDbBlockReference::cast(object)) {
+        std::unique_ptr<KtDbObjectIterator> it(reference->attributeIterator());
+        for (; it && !it->done(); it->step())
+            found = found || it->objectId().handle().value() == member;
+    }
+    (void)object->close();
+    return found;
+}
+
+} // namespace
+
+// Attributes and vertices kept from a DXF file go to a DWG file in their owners' chains, as
+// proxy records: in the attribute list of a block reference, or owned by the record of a kept
+// owner, whose sequence end follows them. They were left out of the file.
+TEST_F(PvDwgPlaceholderSave, SubEntitiesKeptFromDxfGoInTheirOwnersChains)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    for (const char *path : {"dxf/libredwg/test__test-data__example_2000.dxf",
+                             "dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf"}) {
+        SCOPED_TRACE(path);
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(db.dxfIn(pvWiden(m_dir + "/" + path).c_str()), Tavo::eOk);
+        const std::map<std::uint64_t, PhObject> before = phSnapshot(db);
+        std::map<std::uint64_t, PhObject> members;
+        for (const auto &[handle, object] : before) {
+            const auto owner = before.find(object.owner);
+            const bool keptOwner = owner != before.end() && owner->second.placeholder;
+            if ((object.placeholder && (object.dxfName == "ATTRIB" || object.dxfName == "VERTEX"))
+                || (object.type == "AcDbSequenceEnd" && keptOwner))
+                members[handle] = object;
+        }
+        EXPECT_GE(members.size(), 4u);
+
+        for (const KtDb::KtDbDwgVersion version :
+             {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1027}) {
+            SCOPED_TRACE(int(version));
+            const std::string saved = m_temp.path("members.dwg");
+            ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, version), Tavo::eOk);
+            KtDbDatabase reread(false, true);
+            ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+            const std::map<std::uint64_t, PhObject> after = phSnapshot(reread);
+            for (const auto &[handle, object] : members) {
+                const auto found = after.find(handle);
+                if (found == after.end()) {
+                    ADD_FAILURE() << std::hex << handle << " missing: " << object;
+                    continue;
+                }
+                EXPECT_EQ(found->second.type, object.type) << std::hex << handle;
+                EXPECT_EQ(found->second.placeholder, object.placeholder) << std::hex << handle;
+                EXPECT_EQ(found->second.owner, object.owner) << std::hex << handle;
+                EXPECT_TRUE(phInOwnersChain(reread, object.owner, handle)) << std::hex << handle;
+            }
+        }
+    }
+}
+
+// A save to R14 or older gives the placeholders of newer data their round-trip data and the
+// wrapper class for the time of the write: afterwards the drawing holds them as before (a
+// second save finds them so), and the file gives the same records back, objects of custom
+// classes as well as entities. They kept the wrapper class and the data, objects went without
+// round-trip data, and an R13 file lost the sun.
+TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    KtDbDatabase db(false, true);
+    ASSERT_NO_FATAL_FAILURE(load(db, m_dir + "/dwg/libredwg/test__test-data__example_2000.dwg"));
+    const std::map<std::uint64_t, PhObject> before = phSnapshot(db);
+    std::map<std::string, int> kept;
+    for (const auto &entry : before)
+        kept[entry.second.type] += entry.second.placeholder;
+    for (const char *type :
+         {"AcDbMaterial", "AcDbVisualStyle", "AcDbTableStyle", "AcDbMText", "AcDb3dPolylineVertex"})
+        EXPECT_GT(kept[type], 0) << type;
+
+    // R13 files also keep the sun of a viewport record, which no other record owns there.
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1014, KtDb::kDwgAC1014, KtDb::kDwgAC1013}) {
+        SCOPED_TRACE(int(version));
+        const std::string saved = m_temp.path("old.dwg");
+        ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, version), Tavo::eOk);
+        phExpectSameKept(phSnapshot(db), before);
+        KtDbDatabase reread(false, true);
+        ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+        phExpectSameKept(phSnapshot(reread), before);
+    }
 }

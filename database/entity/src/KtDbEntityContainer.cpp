@@ -347,15 +347,16 @@ Tavo::ErrorStatus KtDbEntityContainer::dwgOutFields(KtDbDwgFiler *filer) const
     const int type = filer->filerType();
     if (type == KtDb::kUndoFiler)
         return filer->filerStatus();
-    const std::vector<KtDbObjectId> ids = liveIds();
     if (type == KtDb::kFileFiler) {
         if (entityContainerVersion(filer) <= KtDb::kDwgAC1015)
             return saveAc15List(filer);
+        const std::vector<KtDbObjectId> ids = fileIds(filer);
         for (const KtDbObjectId &id : ids)
             (void)filer->writeHardOwnershipId(id);
         (void)filer->writeInt32(static_cast<int>(ids.size()));
         return filer->filerStatus();
     }
+    const std::vector<KtDbObjectId> ids = liveIds();
     (void)filer->writeInt32(static_cast<int>(ids.size()));
     for (const KtDbObjectId &id : ids)
         (void)filer->writeHardOwnershipId(id);
@@ -434,9 +435,24 @@ Tavo::ErrorStatus KtDbEntityContainer::loadAc15Content(KtDbDwgFiler *filer)
     return filer->filerStatus();
 }
 
+std::vector<KtDbObjectId> KtDbEntityContainer::fileIds(KtDbDwgFiler *filer) const
+{
+    std::vector<KtDbObjectId> ids = liveIds();
+    KtDbFilerController *controller = filer->controller();
+    const std::vector<KtDbObjectId> *kept =
+            controller && !ownerId().isNull() ? controller->keptSubEntities(ownerId()) : nullptr;
+    if (kept) {
+        for (const KtDbObjectId &id : *kept) {
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 Tavo::ErrorStatus KtDbEntityContainer::saveAc15List(KtDbDwgFiler *filer) const
 {
-    const std::vector<KtDbObjectId> ids = liveIds();
+    const std::vector<KtDbObjectId> ids = fileIds(filer);
     (void)filer->writeSoftPointerId(ids.empty() ? KtDbObjectId() : ids.front());
     (void)filer->writeSoftPointerId(ids.empty() ? KtDbObjectId() : ids.back());
     for (std::size_t i = 0; i < ids.size(); ++i) {

@@ -60,8 +60,10 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
                                                          bool &exchangeXData)
 {
     (void)KtDbAbstractViewTableImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    // R13 files have no place for these either: without the round trip the sun a record owns
+    // would be left out of them.
     const int target = static_cast<int>(version);
-    if (target < 21 || target > 25)
+    if (target < 20 || target > 25)
         return Tavo::eOk;
     resbuf *head = nullptr;
     resbuf *tail = nullptr;
@@ -113,7 +115,9 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
     }
     if (head == nullptr)
         return Tavo::eOk;
-    m_xDictionaryBeforeSave = !getXDictionaryId().isNull();
+    // An extension dictionary that loading emptied and erased is none: made alive again for the
+    // save, it goes again afterwards.
+    m_xDictionaryBeforeSave = !extensionDictionary().isNull();
     KtDbXrecord *xrecord = createXrecord(facade(), KtDbSymbolTableRecordImp::kRoundTripKey);
     if (xrecord == nullptr) {
         (void)ktutRelRb(head);
