@@ -86,6 +86,12 @@ public:
     /// The "ACAD_XREC_ROUNDTRIP" xrecord of the extension dictionary (both made when create),
     /// open for write with its dictionary; eKeyNotFound (nothing open) when there is none.
     Tavo::ErrorStatus openRoundTrip(bool create, KtDbObject *&dictionary, KtDbXrecord *&xrecord);
+    /// Lets the emptied round-trip xrecord (open for write) go and closes it. When it is the only
+    /// entry of its dictionary (open for write, left open) and the dictionary may go, the
+    /// dictionary goes with it, so that the record is as it was before the save; the next save
+    /// takes the dictionary back under its handle. Otherwise the xrecord goes alone.
+    static void dropRoundTrip(KtDbObject *dictionary, KtDbXrecord *xrecord,
+                              bool dictionaryMayGo = true);
 
     bool isDependent() const { return (m_flags & kDependent) != 0; }
 

@@ -44,6 +44,16 @@ public:
 protected:
     /// Bytes between the stream's position and its end (0 without a stream).
     std::uint64_t bytesLeft() const;
+
+    /// The UTF-16 texts of the plain sections of 2007 and later files. readWideString: RS count
+    /// of units, then the units (the text ends at the first zero unit). readWideString32: RL
+    /// byte count, then count / 2 units (none below 2; an odd byte is read over). A count past
+    /// the end of the stream throws eDwgObjectImproperlyRead.
+    KtString readWideString();
+    KtString readWideString32();
+
+private:
+    KtString readUnits(std::uint64_t count);
 };
 
 /// The reading side of the DWG controllers: the section locators, the scratch buffer each plain

@@ -103,7 +103,7 @@ public:
     Tavo::ErrorStatus loadAuxHeader();
     /// The file dependency list at the stream's position; nothing without a manager.
     Tavo::ErrorStatus loadFileDepList();
-    /// The summary information at the stream's position.
+    /// The summary information at the stream's position, given to the database's record.
     Tavo::ErrorStatus loadSummaryInfo();
 
     /// loadClasses and loadHeader through the given filer (opened and closed here), for the
@@ -166,6 +166,10 @@ public:
     const KtString &summaryText(int i) const { return m_summaryTexts[i]; }
 
     const PvVector<KtString> &summaryCustom() const { return m_summaryCustom; }
+
+private:
+    /// The properties and custom pairs last read, into the database's summary information.
+    void giveSummaryInfo();
 
 protected:
     /// Objects nested deeper than this while one is read mean a reference cycle in a damaged

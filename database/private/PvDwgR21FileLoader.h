@@ -26,7 +26,8 @@ public:
     Tavo::ErrorStatus startDbLoading(KtDbDatabase *database,
                                      KtDbHostApplicationProgressMeter *meter) override;
     /// The plain file header, the container's maps, the object map, the classes, the header
-    /// variables and the template.
+    /// variables, the template, the preview (when the database keeps it) and the summary
+    /// information.
     Tavo::ErrorStatus loadFileHeader() override;
     Tavo::ErrorStatus loadClasses() override;
     Tavo::ErrorStatus loadHeader() override;
@@ -36,6 +37,10 @@ public:
     KtDbObject *loadObject(std::uint64_t location) override;
     using PvDwgFileLoader::loadObject;
 
+    /// The UTF-16 texts of the plain sections (readWideString, readWideString32).
+    KtString readString() override;
+    KtString readString32() override;
+    using PvDwgFileController::readString32;
     /// The password tried first on a protected drawing; null or empty leaves it to the host.
     void setPassword(const wchar_t *password) override;
     /// The first size bytes of the macro project (after the section's 16-byte preamble): data
@@ -55,6 +60,9 @@ private:
     /// Sentinel, size (and the 2010 extra size) of a section buffer, then its data with the
     /// R21 filer set up on it: the data starts in the filer's buffer.
     std::uint32_t openSectionData(PvFlatMemBuf &section);
+    /// The preview through its file offset (a damaged one keeps what was read) and the summary
+    /// information section (a damaged one gives nothing).
+    void loadPreviewAndSummary();
 
     PvStreamBuf *m_file = nullptr;
     std::unique_ptr<PvDwgR21FileSection> m_objects;

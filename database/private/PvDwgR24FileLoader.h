@@ -34,6 +34,4 @@ private:
     /// Sentinel, byte size and the 2010 extra size of the current section, then its data into
     /// the scratch buffer; answers the byte size. Throws eDwgNeedsRecovery when it does not fit.
     std::uint32_t loadSectionData();
-    /// count units of the stream as a text ending at its first zero unit.
-    KtString readUnits(std::uint64_t count);
 };

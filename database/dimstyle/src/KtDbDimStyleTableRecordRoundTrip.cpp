@@ -619,8 +619,7 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::composeForLoad(KtDbObject *object,
             (void)ktutRelRb(chain);
             (void)xrecord->close();
         } else {
-            (void)xrecord->erase();
-            (void)xrecord->close();
+            dropRoundTrip(dictionary, xrecord);
         }
         (void)dictionary->close();
         (void)releaseExtensionDictionary();

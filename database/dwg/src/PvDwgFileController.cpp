@@ -1,12 +1,14 @@
 // The controller base of the DWG loaders and writers, and its reading side.
 #include "PvDwgFileController.h"
 
+#include "PvDwgUtf16.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
 #include "PvThumbnailImage.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 KTRX_DEFINE_CLASS(PvDwgFileController, KtDbFilerController, L"PvDwgFileController",
@@ -61,6 +63,47 @@ KtString PvDwgFileController::readString()
     std::vector<char> bytes(std::size_t(length) + 1, '\0');
     s->readBytes(bytes.data(), std::uint32_t(length));
     return KtString(bytes.data());
+}
+
+KtString PvDwgFileController::readUnits(std::uint64_t count)
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr || count * 2 > bytesLeft())
+        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
+    std::vector<unsigned char> bytes(std::size_t(count) * 2);
+    if (!bytes.empty())
+        s->readBytes(bytes.data(), std::uint32_t(bytes.size()));
+    const std::wstring wide = pvDwgUtf16Text(bytes.data(), bytes.size(), true);
+    return KtString(wide.c_str());
+}
+
+KtString PvDwgFileController::readWideString()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr || bytesLeft() < 2)
+        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
+    unsigned char count[2] = {0, 0};
+    s->readBytes(count, 2);
+    return readUnits(std::uint64_t(count[0] | (count[1] << 8)));
+}
+
+KtString PvDwgFileController::readWideString32()
+{
+    PvStreamBuf *s = stream();
+    if (s == nullptr || bytesLeft() < 4)
+        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
+    const auto bytes = static_cast<std::int32_t>(dwgCtlRawLong(s));
+    if (bytes < 0 || std::uint64_t(bytes) > bytesLeft())
+        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
+    if (bytes < 2) {
+        if (bytes == 1)
+            s->seek(1, PvIO::eSeekForward);
+        return KtString();
+    }
+    KtString text = readUnits(std::uint64_t(bytes) / 2);
+    if (bytes % 2 != 0)
+        s->seek(1, PvIO::eSeekForward);
+    return text;
 }
 
 KtString PvDwgFileController::readString32()

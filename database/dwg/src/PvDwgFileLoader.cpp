@@ -12,6 +12,7 @@
 #include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
 #include "KtDbPredefinedClasses.h"
@@ -606,7 +607,32 @@ Tavo::ErrorStatus PvDwgFileLoader::loadSummaryInfo()
         m_summaryCustom.push_back(name);
         m_summaryCustom.push_back(value);
     }
+    giveSummaryInfo();
     return Tavo::eOk;
+}
+
+void PvDwgFileLoader::giveSummaryInfo()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    KtDbImpDatabaseSummaryInfo *info = imp != nullptr ? imp->summaryInfo() : nullptr;
+    if (info == nullptr)
+        return;
+    using Setter = Tavo::ErrorStatus (KtDbImpDatabaseSummaryInfo::*)(const wchar_t *);
+    static const Setter kSetters[7] = {&KtDbImpDatabaseSummaryInfo::setTitle,
+                                       &KtDbImpDatabaseSummaryInfo::setSubject,
+                                       &KtDbImpDatabaseSummaryInfo::setAuthor,
+                                       &KtDbImpDatabaseSummaryInfo::setKeywords,
+                                       &KtDbImpDatabaseSummaryInfo::setComments,
+                                       &KtDbImpDatabaseSummaryInfo::setLastSavedBy,
+                                       &KtDbImpDatabaseSummaryInfo::setRevisionNumber};
+    for (int i = 0; i < 7; ++i)
+        (void)(info->*kSetters[i])(m_summaryTexts[i].kwszPtr());
+    // The header may carry the hyperlink base too: an empty one here leaves it.
+    if (!m_summaryTexts[7].isEmpty())
+        (void)info->setHyperlinkBase(m_summaryTexts[7].kwszPtr());
+    for (int i = 0; i + 1 < m_summaryCustom.length(); i += 2)
+        (void)info->addCustomSummaryInfo(m_summaryCustom[i].kwszPtr(),
+                                         m_summaryCustom[i + 1].kwszPtr());
 }
 
 Tavo::ErrorStatus PvDwgFileLoader::loadFileDepList()

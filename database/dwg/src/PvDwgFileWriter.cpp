@@ -1087,8 +1087,9 @@ void PvDwgFileWriter::writeFileDepList()
 void PvDwgFileWriter::writeSummaryInfo()
 {
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
-    KtDbImpDatabaseSummaryInfo *info =
-            imp ? KtDbImpDatabaseSummaryInfo::cast(imp->summaryInfo()) : nullptr;
+    // The database's own record: no class look-up, which a runtime without the record's class
+    // would answer with nothing.
+    const KtDbImpDatabaseSummaryInfo *info = imp ? imp->summaryInfo() : nullptr;
     if (info == nullptr)
         return;
     DwgWriterSummarySink sink(*this, out());

@@ -158,8 +158,43 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
             (void)loadTemplate(std::uint32_t(m_work.length()));
         }
     }
+    loadPreviewAndSummary();
     setStream(m_objects.get());
     return Tavo::eOk;
+}
+
+void PvDwgR21FileLoader::loadPreviewAndSummary()
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
+    // The preview's pages hold its bytes as they are, and its directory gives file offsets; an
+    // enciphered one is not readable there.
+    const PvDwgR21SectionInfo *preview = findSection(L"AcDb:Preview");
+    if (imp != nullptr && imp->retainOriginalThumbnailBitmap() && preview != nullptr
+        && preview->encryption != 1) {
+        setStream(m_file);
+        (void)loadPreviewImg(&imp->thumbnail());
+    }
+    const PvDwgR21SectionInfo *summary = findSection(L"AcDb:SummaryInfo");
+    if (summary == nullptr || summary->dataSize == 0)
+        return;
+    try {
+        if (readSection(*summary, m_work) == Tavo::eOk) {
+            setStream(&m_work);
+            m_work.rewind();
+            (void)loadSummaryInfo();
+        }
+    } catch (const PvException &) {
+    }
+}
+
+KtString PvDwgR21FileLoader::readString()
+{
+    return readWideString();
+}
+
+KtString PvDwgR21FileLoader::readString32()
+{
+    return readWideString32();
 }
 
 std::uint32_t PvDwgR21FileLoader::openSectionData(PvFlatMemBuf &section)

@@ -438,14 +438,15 @@ Tavo::ErrorStatus PvDwgR21FileWriter::writeDatabase(KtDbDatabase *database)
         }
 
         // The preview writer goes back to fill in its addresses, which a paged section cannot
-        // do once a page is stored: it is made in memory and then kept on one page.
+        // do once a page is stored: it is made in memory and then kept on one page, whose bytes
+        // stand in the file as they are. Its directory gives the file offsets of its parts.
         WriterSection *preview = find(PvSectionMap::kPreview);
         m_previewOffset = std::uint32_t(raw->tell());
         PvFlatMemBuf image;
         auto *imageCrc = new PvStreamWithCrc16(&image);
         m_streams.push_back(imageCrc);
         setStream(imageCrc);
-        writePreviewImg(0);
+        writePreviewImg(m_previewOffset);
         setStream(raw);
         preview->stream->setPageSize(
                 std::uint32_t(std::max<std::uint64_t>(0x400, (image.length() + 0x5F) / 32 * 32)));

@@ -46,45 +46,14 @@ KtDbObject *PvDwgR24FileLoader::loadObject(std::uint64_t location)
     return loadObjectWith(filer, location);
 }
 
-KtString PvDwgR24FileLoader::readUnits(std::uint64_t count)
-{
-    PvStreamBuf *s = stream();
-    if (s == nullptr || count * 2 > bytesLeft())
-        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
-    std::vector<unsigned char> bytes(std::size_t(count) * 2);
-    if (!bytes.empty())
-        s->readBytes(bytes.data(), std::uint32_t(bytes.size()));
-    const std::wstring wide = pvDwgUtf16Text(bytes.data(), bytes.size(), true);
-    return KtString(wide.c_str());
-}
-
 KtString PvDwgR24FileLoader::readString()
 {
-    PvStreamBuf *s = stream();
-    if (s == nullptr || bytesLeft() < 2)
-        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
-    unsigned char count[2] = {0, 0};
-    s->readBytes(count, 2);
-    return readUnits(std::uint64_t(count[0] | (count[1] << 8)));
+    return readWideString();
 }
 
 KtString PvDwgR24FileLoader::readString32()
 {
-    PvStreamBuf *s = stream();
-    if (s == nullptr || bytesLeft() < 4)
-        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
-    const auto bytes = static_cast<std::int32_t>(r24LdrLong(s));
-    if (bytes < 0 || std::uint64_t(bytes) > bytesLeft())
-        throw PvErrorStatus(Tavo::eDwgObjectImproperlyRead);
-    if (bytes < 2) {
-        if (bytes == 1)
-            s->seek(1, PvIO::eSeekForward);
-        return KtString();
-    }
-    KtString text = readUnits(std::uint64_t(bytes) / 2);
-    if (bytes % 2 != 0)
-        s->seek(1, PvIO::eSeekForward);
-    return text;
+    return readWideString32();
 }
 
 std::uint32_t PvDwgR24FileLoader::loadSectionData()

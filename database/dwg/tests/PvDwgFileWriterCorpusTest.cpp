@@ -8,6 +8,7 @@
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbEntity.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpObject.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbSystemInternals.h"
@@ -178,8 +179,27 @@ std::vector<unsigned char> writerCorpusModelThumbnail(KtDbDatabase &db)
     return bytes;
 }
 
+// Drawings are read and saved under the database's own services, which give the class of every
+// object added to a drawing its class record, as the program does.
 class PvDwgFileWriterCorpus : public PvDwgCorpusFixture
-{};
+{
+protected:
+    void SetUp() override
+    {
+        PvDwgCorpusFixture::SetUp();
+        m_testServices = KtDbImpObject::setDatabaseServices(&m_databaseServices);
+    }
+
+    void TearDown() override
+    {
+        KtDbImpObject::setDatabaseServices(m_testServices);
+        PvDwgCorpusFixture::TearDown();
+    }
+
+private:
+    KtDbImpDatabaseServices m_databaseServices;
+    KtDbObjectDatabaseServices *m_testServices = nullptr;
+};
 
 } // namespace
 
@@ -363,6 +383,29 @@ TEST_F(PvDwgFileWriterCorpus, ASaveKeepsLayoutThumbnailsAndLeavesTheDrawingAsItW
         KtDbDatabase read(false, true);
         ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
         EXPECT_EQ(writerCorpusModelThumbnail(read), thumbnail);
+    }
+    std::filesystem::remove(scratch);
+}
+
+// Reading these drawings adds the material records a drawing of today holds, whose class the
+// files' class lists lack: with the database's own services the class gets its record and number,
+// so the drawings save at every version and read back.
+TEST_F(PvDwgFileWriterCorpus, DrawingsThatGainMaterialsOnReadingSaveAtEveryVersion)
+{
+    const std::string scratch = writerCorpusScratch("materials");
+    for (const char *source : {"dwg/libredwg/test__test-data__2000__entities-2d.dwg",
+                               "dwg/libredwg/test__test-data__r14__v.dwg",
+                               "dxf/libredwg/test__test-data__2000__entities-3d.dxf",
+                               "dxf/ezdxf/examples_dxf__Minimal_DXF_AC1021.dxf"}) {
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(writerCorpusLoad(db, m_dir + "/" + source), Tavo::eOk) << source;
+        for (const auto &v : kWriterCorpusVersions) {
+            SCOPED_TRACE(std::string(source) + " as " + v.text);
+            ASSERT_EQ(writerCorpusSave(db, scratch, v.number), Tavo::eOk);
+            KtDbDatabase read(false, true);
+            ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
+            EXPECT_EQ(writerCorpusHandles(read, false), writerCorpusHandles(db, false));
+        }
     }
     std::filesystem::remove(scratch);
 }

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cwchar>
 #include <fstream>
 #include <map>
@@ -555,4 +556,51 @@ TEST_F(PvDwgFileWriterTest, ViewportsOfALayoutKeepTheirViewThroughR14)
         }
         (void)object->close();
     }
+}
+
+// What a layer keeps for an older file goes to every save of it, not only the first: the
+// extension dictionary the first save left erased was not taken back by the next one, whose file
+// then lost the layer's lineweight and plot flag. The drawing is as before after each save, and
+// the dictionary keeps its handle from one save to the next.
+TEST_F(PvDwgFileWriterTest, EverySaveToR14KeepsTheLayersRoundTripData)
+{
+    KtDbLayerTable *layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, KtDb::kForWrite), Tavo::eOk);
+    auto *layer = new KtDbLayerTableRecord;
+    ASSERT_EQ(layer->setName(L"PIPES"), Tavo::eOk);
+    layer->setLineWeight(KtDb::kLnWt050);
+    ASSERT_EQ(layer->setIsPlottable(false), Tavo::eOk);
+    KtDbObjectId layerId;
+    ASSERT_EQ(layers->add(layerId, layer), Tavo::eOk);
+    ASSERT_EQ(layer->close(), Tavo::eOk);
+    ASSERT_EQ(layers->close(), Tavo::eOk);
+
+    std::vector<std::uint64_t> dictionaries;
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        const std::wstring path = tempPath("R14layer", ".dwg");
+        ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, layerId, KtDb::kForRead), Tavo::eOk);
+        EXPECT_TRUE(object->extensionDictionary().isNull()) << "as before the save";
+        dictionaries.push_back(
+                KtDbSystemInternals::getImpObject(object)->getXDictionaryId().handle().value());
+        ASSERT_EQ(object->close(), Tavo::eOk);
+
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+        KtDbLayerTable *table = nullptr;
+        ASSERT_EQ(read.getLayerTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbLayerTableRecord *back = nullptr;
+        ASSERT_EQ(table->getAt(L"PIPES", back, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(back->lineWeight(), KtDb::kLnWt050);
+        EXPECT_FALSE(back->isPlottable());
+        EXPECT_EQ(back->close(), Tavo::eOk);
+        EXPECT_EQ(table->close(), Tavo::eOk);
+        (void)KtDbSystemInternals::getImpDatabase(&read)->closeInput(true);
+        std::remove(std::string(path.begin(), path.end()).c_str());
+    }
+    EXPECT_NE(dictionaries[0], 0u);
+    EXPECT_EQ(dictionaries[1], dictionaries[0]);
+    EXPECT_EQ(dictionaries[2], dictionaries[0]);
 }

@@ -2,6 +2,8 @@
 // makes, the drawing read back from it and the password protection of its sections.
 #include "PvDwgR21FileWriter.h"
 
+#include "KtDbImpDatabase.h"
+#include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbProxyInfo.h" // used by the space counts
 #include "KtDbSystemInternals.h"
 #include "KtDbVbaProject.h"
@@ -15,12 +17,14 @@
 #include "PvException.h"
 #include "PvRc4Crypt.h"
 #include "PvSecurityParams.h"
+#include "PvThumbnailImage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -577,4 +581,69 @@ TEST_F(PvDwgR21FileWriterTest, MacroProjectGoesToItsOwnSectionAndIsReadBackOnReq
     ASSERT_EQ(pvDwgReadAndClose(read, narrow).read, Tavo::eOk);
     EXPECT_EQ(pvDwgVbaProjectOf(read), project);
     std::remove(narrow.c_str());
+}
+
+// A drawing's preview and document properties come back from the paged files: the 2007 loader
+// read neither, the writers skipped the properties when the runtime had not registered their
+// record's class, the 2004 and later loaders dropped them after reading, and the 2007 preview
+// directory gave offsets within its section where the file's are wanted.
+TEST_F(PvDwgR21FileWriterTest, PreviewAndDocumentPropertiesComeBackFromThePagedFiles)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    PvThumbnailImage &image = imp->thumbnail();
+    image.data[PvThumbnailImage::kHeader] = {1, 2, 3};
+    image.data[PvThumbnailImage::kBitmap] = r21tPattern(700, false);
+    image.data[PvThumbnailImage::kPng] = {7, 8, 9, 10};
+    KtDbImpDatabaseSummaryInfo *info = imp->summaryInfo();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->setTitle(L"Plan \x00e9t\x00e9"), Tavo::eOk);
+    ASSERT_EQ(info->setAuthor(L"Ann"), Tavo::eOk);
+    ASSERT_EQ(info->setRevisionNumber(L"7"), Tavo::eOk);
+    ASSERT_EQ(info->addCustomSummaryInfo(L"Client", L"Acme"), Tavo::eOk);
+    ASSERT_EQ(info->addCustomSummaryInfo(L"Site", L""), Tavo::eOk);
+
+    const struct
+    {
+        KtDb::KtDbDwgVersion version;
+        const char *text;
+    } versions[] = {{KtDb::kDwgAC1018, "AC1018"},
+                    {KtDb::kDwgAC1021, "AC1021"},
+                    {KtDb::kDwgAC1024, "AC1024"}};
+
+    for (const auto &v : versions) {
+        SCOPED_TRACE(v.text);
+        const std::wstring path = tempPath(v.text, ".dwg");
+        const std::string narrow(path.begin(), path.end());
+        ASSERT_EQ(db->saveAs(path.c_str(), false, v.version), Tavo::eOk);
+        for (const bool retain : {true, false}) {
+            KtDbDatabase read(false, true);
+            read.setRetainOriginalThumbnailBitmap(retain);
+            ASSERT_EQ(pvDwgReadAndClose(read, narrow).read, Tavo::eOk);
+            KtDbImpDatabase *back = KtDbSystemInternals::getImpDatabase(&read);
+            for (int part = 0; part < PvThumbnailImage::kCount; ++part)
+                EXPECT_EQ(back->thumbnail().data[part],
+                          retain ? image.data[part] : std::vector<std::uint8_t>())
+                        << part;
+            KtDbImpDatabaseSummaryInfo *got = back->summaryInfo();
+            ASSERT_NE(got, nullptr);
+            wchar_t *text = nullptr;
+            ASSERT_EQ(got->getTitle(text), Tavo::eOk);
+            EXPECT_STREQ(text, L"Plan \x00e9t\x00e9");
+            std::free(text);
+            ASSERT_EQ(got->getAuthor(text), Tavo::eOk);
+            EXPECT_STREQ(text, L"Ann");
+            std::free(text);
+            ASSERT_EQ(got->getRevisionNumber(text), Tavo::eOk);
+            EXPECT_STREQ(text, L"7");
+            std::free(text);
+            ASSERT_EQ(got->numCustomInfo(), 2);
+            wchar_t *name = nullptr;
+            ASSERT_EQ(got->getCustomSummaryInfo(1, name, text), Tavo::eOk);
+            EXPECT_STREQ(name, L"Site");
+            EXPECT_STREQ(text, L"");
+            std::free(name);
+            std::free(text);
+        }
+        std::remove(narrow.c_str());
+    }
 }

@@ -412,6 +412,11 @@ TEST_F(PvDbDxfR12SaveTest, ABinaryFileHoldsTheGroupsOfTheTextOne)
         }
         forms[i] = r12Groups(path);
         std::remove(path.c_str());
+        // What a save makes for the file and takes back afterwards keeps its handle used, so
+        // the next save's seed may be further on.
+        const auto seed = std::find(forms[i].begin(), forms[i].end(), "9 $HANDSEED");
+        if (seed != forms[i].end() && seed + 1 != forms[i].end())
+            seed[1] = "5";
     }
     ASSERT_GT(forms[0].size(), 100u);
     EXPECT_EQ(forms[0].back(), "0 EOF");

@@ -622,12 +622,10 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
             }
         }
     }
-    if (result == Tavo::eOk && !dataLeft()) {
-        (void)xrecord->erase();
-        if (KtDbDictionary *entries = KtDbDictionary::cast(dictionary))
-            (void)entries->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
-    }
-    (void)xrecord->close();
+    if (result == Tavo::eOk && !dataLeft())
+        dropRoundTrip(dictionary, xrecord);
+    else
+        (void)xrecord->close();
     (void)dictionary->close();
     (void)releaseExtensionDictionary();
     if (result == Tavo::eOk)

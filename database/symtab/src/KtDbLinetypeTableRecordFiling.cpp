@@ -519,9 +519,7 @@ Tavo::ErrorStatus KtDbLinetypeTableRecordImp::composeForLoad(KtDbObject *object,
     if (chain != nullptr)
         ktutRelRb(chain);
     if (eraseRecord) {
-        (void)entry->erase(true);
-        (void)entry->close();
-        (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
+        dropRoundTrip(dictionaryObject, xrecord);
         (void)dictionaryObject->close();
         (void)releaseExtensionDictionary();
         return Tavo::eOk;

@@ -325,7 +325,8 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::openRoundTrip(bool create, KtDbObjec
 {
     dictionary = nullptr;
     xrecord = nullptr;
-    if (create && getXDictionaryId().isNull())
+    // The dictionary an earlier save or load released is taken back, under its own handle.
+    if (create && (getXDictionaryId().isNull() || getXDictionaryId().isErased()))
         (void)createExtensionDictionary();
     const KtDbObjectId dictionaryId = getXDictionaryId();
     if (dictionaryId.isNull())
@@ -357,6 +358,23 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::openRoundTrip(bool create, KtDbObjec
     return Tavo::eOk;
 }
 
+void KtDbSymbolTableRecordImp::dropRoundTrip(KtDbObject *dictionary, KtDbXrecord *xrecord,
+                                             bool dictionaryMayGo)
+{
+    KtDbDictionary *entries = KtDbDictionary::cast(dictionary);
+    const bool alone = dictionaryMayGo && entries != nullptr && entries->numEntries() == 1
+                       && entries->has(xrecord->objectId());
+    if (alone) {
+        (void)xrecord->close();
+        (void)dictionary->erase();
+        return;
+    }
+    (void)xrecord->erase();
+    (void)xrecord->close();
+    if (entries != nullptr)
+        (void)entries->remove(kRoundTripKey);
+}
+
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
                                                            KtDb::KtDbDwgVersion version)
 {
@@ -373,6 +391,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
     resbuf *chain = nullptr;
     (void)xrecord->rbChain(&chain, database());
     resbuf *before = nullptr;
+    bool emptied = false;
     resbuf *marker = findRoundTripMarker(chain, L"EXTNAMES", before);
     if (marker != nullptr) {
         resbuf *shortName = marker->rbnext;
@@ -407,16 +426,17 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
             else
                 chain = after;
             (void)ktutRelRb(marker);
-            if (chain != nullptr) {
+            if (chain != nullptr)
                 (void)xrecord->setFromRbChain(*chain, database());
-            } else {
-                (void)xrecord->erase();
-                (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
-            }
+            else
+                emptied = true;
         }
     }
+    if (emptied)
+        dropRoundTrip(dictionaryObject, xrecord);
+    else
+        (void)xrecord->close();
     (void)ktutRelRb(chain);
-    (void)xrecord->close();
     const bool empty = dictionary->numEntries() == 0;
     (void)dictionaryObject->close();
     if (empty && result == Tavo::eOk)

@@ -467,9 +467,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::composeForLoad(KtDbObject *object, int
         (void)ktutRelRb(kept);
         (void)xrecord->close();
     } else {
-        (void)xrecord->erase();
-        (void)xrecord->close();
-        (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
+        dropRoundTrip(dictionaryObject, xrecord);
     }
     (void)dictionaryObject->close();
     info.composeForLoadRenderMode(facade(), fileType, static_cast<int>(version));

@@ -115,9 +115,8 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
     }
     if (head == nullptr)
         return Tavo::eOk;
-    // An extension dictionary that loading emptied and erased is none: made alive again for the
-    // save, it goes again afterwards.
-    m_xDictionaryBeforeSave = !extensionDictionary().isNull();
+    // A dictionary an earlier save or load released does not count as the drawing's.
+    m_xDictionaryBeforeSave = !getXDictionaryId().isNull() && !getXDictionaryId().isErased();
     KtDbXrecord *xrecord = createXrecord(facade(), KtDbSymbolTableRecordImp::kRoundTripKey);
     if (xrecord == nullptr) {
         (void)ktutRelRb(head);
@@ -249,9 +248,8 @@ Tavo::ErrorStatus KtDbViewportTableImp::composeForLoad(KtDbObject *object, int f
         (void)ktutRelRb(chain);
         (void)xrecord->close();
     } else {
-        (void)xrecord->erase();
-        (void)xrecord->close();
-        (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
+        KtDbSymbolTableRecordImp::dropRoundTrip(dictionaryObject, xrecord,
+                                                !m_xDictionaryBeforeSave);
     }
     const bool empty = dictionary->numEntries() == 0;
     (void)dictionaryObject->close();

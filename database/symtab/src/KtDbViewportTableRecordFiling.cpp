@@ -672,9 +672,7 @@ Tavo::ErrorStatus KtDbViewportTableRecordImp::composeForLoad(KtDbObject *object,
                 (void)xrecord->setFromRbChain(*chain, database());
                 (void)xrecord->close();
             } else {
-                (void)xrecord->erase();
-                (void)xrecord->close();
-                (void)dictionary->remove(KtDbSymbolTableRecordImp::kRoundTripKey);
+                dropRoundTrip(dictionaryObject, xrecord);
             }
             (void)ktutRelRb(marker);
             if (before != nullptr)
