@@ -206,6 +206,61 @@ TEST_F(PvDwgFileWriterCorpus, R14DrawingsCarryOnlyStandardLineweights)
 
 namespace {
 
+// The names of db's block records as they present them, by handle.
+std::map<std::uint64_t, std::string> writerCorpusBlockNames(KtDbDatabase &db)
+{
+    std::map<std::uint64_t, std::string> names;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return names;
+    KtDbBlockTableIterator *blocks = nullptr;
+    if (table->newIterator(blocks) == Tavo::eOk) {
+        for (; !blocks->done(); blocks->step()) {
+            KtDbBlockTableRecord *block = nullptr;
+            if (blocks->getRecord(block, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = nullptr;
+            if (block->getName(name) == Tavo::eOk && name)
+                names[block->objectId().handle().value()] = std::filesystem::path(name).string();
+            (void)block->close();
+        }
+        delete blocks;
+    }
+    (void)table->close();
+    return names;
+}
+
+} // namespace
+
+// These R13 and R14 files name a block record BLOKO and keep the name it had before, bloko, in
+// its round-trip data; a later paper space is *PAPER_SPACE there and *Paper_Space0 in its
+// round-trip data. The record took the kept name but went on presenting the short one, so the
+// drawing read back from any save named its blocks otherwise.
+TEST_F(PvDwgFileWriterCorpus, BlockNamesComeBackFromEveryVersionAsTheyWere)
+{
+    const std::string scratch = writerCorpusScratch("names");
+    for (const char *source : {"dwg/libredwg/test__test-data__example_r13.dwg",
+                               "dwg/libredwg/test__test-data__example_r14.dwg"}) {
+        SCOPED_TRACE(source);
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(writerCorpusLoad(db, m_dir + "/" + source), Tavo::eOk);
+        const auto names = writerCorpusBlockNames(db);
+        ASSERT_GT(names.size(), 2u);
+        // The name the drawing's 2000 version holds.
+        EXPECT_EQ(names.at(0x17D), "bloko");
+        for (const auto &v : kWriterCorpusVersions) {
+            SCOPED_TRACE(v.text);
+            ASSERT_EQ(writerCorpusSave(db, scratch, v.number), Tavo::eOk);
+            KtDbDatabase read(false, true);
+            ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
+            EXPECT_EQ(writerCorpusBlockNames(read), names);
+        }
+    }
+    std::filesystem::remove(scratch);
+}
+
+namespace {
+
 class PvDwgDictionaryWithDefaultSave : public PvDbSaveLoadDrawingTest
 {
 protected:
