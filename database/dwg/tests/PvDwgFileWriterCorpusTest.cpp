@@ -9,6 +9,7 @@
 #include "KtDbEntity.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "PvDbRoundTrip.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgCorpusFixture.h"
@@ -256,6 +257,34 @@ TEST_F(PvDwgFileWriterCorpus, BlockNamesComeBackFromEveryVersionAsTheyWere)
             EXPECT_EQ(writerCorpusBlockNames(read), names);
         }
     }
+    std::filesystem::remove(scratch);
+}
+
+// A 2000 DXF file writes a data table and its class as ACDBDATATABLE; read back, the object
+// came as a placeholder of that name, not of DATATABLE as before.
+TEST_F(PvDwgFileWriterCorpus, DataTableComesBackFromA2000DxfUnderItsName)
+{
+    const std::string scratch = writerCorpusScratch("datatable") + ".dxf";
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(writerCorpusLoad(db, m_dir + "/dwg/libredwg/test__test-data__example_r13.dwg"),
+              Tavo::eOk);
+    const KtDbHandle table(0x105E);
+    auto typeAt = [&table](KtDbDatabase &in) {
+        KtDbObjectId id;
+        KtDbObject *object = nullptr;
+        if (in.getKtDbObjectId(id, false, table) != Tavo::eOk
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            return std::string();
+        const std::string type = pvRoundTripTypeName(object);
+        (void)object->close();
+        return type;
+    };
+    ASSERT_EQ(typeAt(db), "DATATABLE");
+    const std::wstring wide = std::filesystem::path(scratch).wstring();
+    ASSERT_EQ(db.dxfOut(wide.c_str(), 16, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
+    EXPECT_EQ(typeAt(read), "DATATABLE");
     std::filesystem::remove(scratch);
 }
 
