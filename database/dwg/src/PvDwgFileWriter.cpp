@@ -15,6 +15,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbProxyClass.h"
 #include "KtDbProxyInfo.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
@@ -47,6 +48,16 @@ constexpr std::uint32_t kDwgWriterPageLimit = 2033;
 [[noreturn]] void dwgWriterFail(Tavo::ErrorStatus status)
 {
     throw PvErrorStatus(status);
+}
+
+// True when id's handle never named an object: no object is bound to it nor waits in the input
+// file, and it stands for no other. A file's reference to a handle it does not hold leaves one.
+bool dwgWriterNamesNoObject(const KtDbObjectId &id)
+{
+    const KtDbStub *stub = static_cast<KtDbStub *>(id);
+    return stub != nullptr && stub->pointer() == nullptr
+           && !stub->isSet(KtDbStub::kStillInFile | KtDbStub::kRedirected | KtDbStub::kSpaceStub
+                           | KtDbStub::kErased);
 }
 
 // Unsigned MC: 7 bits a byte, low part first, bit 7 on every byte but the last.
@@ -680,8 +691,11 @@ void PvDwgFileWriter::writeObjects()
             opened = status;
         }
         if (opened != Tavo::eOk || object == nullptr) {
-            // Nothing is written for it; the caller learns which objects are missing.
-            m_skipped.push_back(id.handle());
+            // Nothing is written for it; the caller learns which objects are missing, unless the
+            // handle never named an object (a file's reference to a handle it does not hold),
+            // which leaves nothing out: the reference is written as it stood.
+            if (!dwgWriterNamesNoObject(id))
+                m_skipped.push_back(id.handle());
             continue;
         }
         m_pCurrentObject = object;
