@@ -139,6 +139,9 @@ public:
     bool hasIndexBits() const { return (m_blockFlags & kIndexBits) == kIndexBits; }
 
     void setIndexBits(bool on);
+    /// Presents the stored name as read from a file of version: a name with the record's index
+    /// (*Paper_Space0) as it stands, marking whether the index is part of it.
+    void presentStoredName(int version);
     KtDbObjectId _getOwnerTableId(KtDbDatabase *db) const override;
 
     // ---- Properties ---------------------------------------------------------------------------

@@ -91,7 +91,8 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dwgInFields(KtDbDwgFiler *filer)
     KtString name;
     if ((es = filer->readString(name)) != Tavo::eOk)
         return es;
-    // Only an anonymous block takes its name from here.
+    // Only an anonymous block takes its name from here, and not when it differs from the
+    // record's in letter case only (an older file's capitals beside the name it took back).
     if (name.isEmpty() || name.kwszPtr()[0] != L'*' || ownerId().isNull())
         return Tavo::eOk;
     KtDbObject *owner = nullptr;
@@ -106,7 +107,7 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->dwgVersion(version, release);
         if (!current || current[0] != L'*')
             (void)record->setNameFromDXF(name, version);
-        else if (!blockMarkerIsIndexedName(current, name))
+        else if (!blockMarkerIsIndexedName(current, name) && name.compareNoCase(current) != 0)
             (void)record->_rawSetName(name.kwszPtr());
     }
     return owner->close();

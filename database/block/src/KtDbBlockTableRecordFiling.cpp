@@ -426,19 +426,8 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
         m_blockScaling = scaling;
     }
 
-    if (kind == KtDb::kFileFiler && stored.length() > 2 && stored.kwszPtr()[0] == L'*') {
-        const wchar_t lastChar = stored.kwszPtr()[stored.length() - 1];
-        if (std::iswdigit(static_cast<wint_t>(lastChar))) {
-            KtString copy = stored;
-            KtString presented;
-            setIndexBits(!verifyNameWithIndex(copy, presented, version));
-            m_indexedName = stored;
-        } else if (hasRecordFlag(kAnonymous)
-                   && (btrFilingEqualsNoCase(stored.kwszPtr(), btrFilingModelSpaceName())
-                       || btrFilingEqualsNoCase(stored.kwszPtr(), btrFilingPaperSpaceName()))) {
-            (void)setFlags(static_cast<std::uint16_t>(flags() & ~kAnonymous));
-        }
-    }
+    if (kind == KtDb::kFileFiler)
+        presentStoredName(version);
     if (kind == KtDb::kUndoFiler)
         m_blockFlags |= kDrawOrderStale;
     return filer->filerStatus();
@@ -676,6 +665,25 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
     return Tavo::eOk;
 }
 
+void KtDbImpBlockTableRecord::presentStoredName(int version)
+{
+    KtString stored;
+    (void)KtDbSymbolTableRecordImp::getName(stored);
+    m_indexedName = stored;
+    if (stored.length() <= 2 || stored.kwszPtr()[0] != L'*')
+        return;
+    const wchar_t lastChar = stored.kwszPtr()[stored.length() - 1];
+    if (std::iswdigit(static_cast<wint_t>(lastChar))) {
+        KtString copy = stored;
+        KtString presented;
+        setIndexBits(!verifyNameWithIndex(copy, presented, version));
+    } else if (hasRecordFlag(kAnonymous)
+               && (btrFilingEqualsNoCase(stored.kwszPtr(), btrFilingModelSpaceName())
+                   || btrFilingEqualsNoCase(stored.kwszPtr(), btrFilingPaperSpaceName()))) {
+        (void)setFlags(static_cast<std::uint16_t>(flags() & ~kAnonymous));
+    }
+}
+
 Tavo::ErrorStatus KtDbImpBlockTableRecord::composeForLoad(KtDbObject *object, int fileType,
                                                           KtDb::KtDbDwgVersion version)
 {
@@ -703,7 +711,17 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::composeForLoad(KtDbObject *object, in
         (void)readBlockTableRecordData();
         (void)getBlockInsertUnits();
     }
-    return KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
+    // An older file keeps the name a newer one gave the block (bloko, *Paper_Space0) beside the
+    // short one it holds (BLOKO, *PAPER_SPACE): the record presents the name it takes back.
+    KtString before;
+    (void)KtDbSymbolTableRecordImp::getName(before);
+    const Tavo::ErrorStatus es =
+            KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
+    const wchar_t *after = nullptr;
+    (void)KtDbSymbolTableRecordImp::getName(after);
+    if (after && before.compare(after) != 0)
+        presentStoredName(version);
+    return es;
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::getBlockInsertUnits()

@@ -591,7 +591,10 @@ Tavo::ErrorStatus KtDbClassDictionary::dxfin(KtDbDxfFiler *filer)
             (void)filer->setError(L"");
             return filer->filerStatus();
         }
-        const std::wstring dxfName = classGroupText(rb);
+        std::wstring dxfName = classGroupText(rb);
+        // The name 2000 files give the data table class (see writeClassInfo).
+        if (version == KtDb::kDwgAC1015 && dxfName == L"ACDBDATATABLE")
+            dxfName = L"DATATABLE";
         if (!readClassGroup(filer, rb, 2)) {
             (void)filer->setError(L"");
             return filer->filerStatus();

@@ -53,6 +53,16 @@ constexpr std::uint32_t kDwgWriterPageLimit = 2033;
     throw PvErrorStatus(status);
 }
 
+// True when id's handle never named an object: no object is bound to it nor waits in the input
+// file, and it stands for no other. A file's reference to a handle it does not hold leaves one.
+bool dwgWriterNamesNoObject(const KtDbObjectId &id)
+{
+    const KtDbStub *stub = static_cast<KtDbStub *>(id);
+    return stub != nullptr && stub->pointer() == nullptr
+           && !stub->isSet(KtDbStub::kStillInFile | KtDbStub::kRedirected | KtDbStub::kSpaceStub
+                           | KtDbStub::kErased);
+}
+
 // Unsigned MC: 7 bits a byte, low part first, bit 7 on every byte but the last.
 unsigned dwgWriterPackUnsigned(std::uint64_t value, unsigned char *out)
 {
@@ -757,8 +767,11 @@ void PvDwgFileWriter::writeObjects()
             opened = status;
         }
         if (opened != Tavo::eOk || object == nullptr) {
-            // Nothing is written for it; the caller learns which objects are missing.
-            m_skipped.push_back(id.handle());
+            // Nothing is written for it; the caller learns which objects are missing, unless the
+            // handle never named an object (a file's reference to a handle it does not hold),
+            // which leaves nothing out: the reference is written as it stood.
+            if (!dwgWriterNamesNoObject(id))
+                m_skipped.push_back(id.handle());
             continue;
         }
         m_pCurrentObject = object;

@@ -13,6 +13,7 @@
 #include "KtDbPlaceHolder.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "PvDbRoundTrip.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgCorpusFixture.h"
@@ -287,6 +288,89 @@ TEST_F(PvDwgFileWriterCorpus, R14DrawingsCarryOnlyStandardLineweights)
             EXPECT_EQ(entity->lineWeight(), KtDb::kLnWtByLayer);
         });
     }
+    std::filesystem::remove(scratch);
+}
+
+namespace {
+
+// The names of db's block records as they present them, by handle.
+std::map<std::uint64_t, std::string> writerCorpusBlockNames(KtDbDatabase &db)
+{
+    std::map<std::uint64_t, std::string> names;
+    KtDbBlockTable *table = nullptr;
+    if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+        return names;
+    KtDbBlockTableIterator *blocks = nullptr;
+    if (table->newIterator(blocks) == Tavo::eOk) {
+        for (; !blocks->done(); blocks->step()) {
+            KtDbBlockTableRecord *block = nullptr;
+            if (blocks->getRecord(block, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = nullptr;
+            if (block->getName(name) == Tavo::eOk && name)
+                names[block->objectId().handle().value()] = std::filesystem::path(name).string();
+            (void)block->close();
+        }
+        delete blocks;
+    }
+    (void)table->close();
+    return names;
+}
+
+} // namespace
+
+// These R13 and R14 files name a block record BLOKO and keep the name it had before, bloko, in
+// its round-trip data; a later paper space is *PAPER_SPACE there and *Paper_Space0 in its
+// round-trip data. The record took the kept name but went on presenting the short one, so the
+// drawing read back from any save named its blocks otherwise.
+TEST_F(PvDwgFileWriterCorpus, BlockNamesComeBackFromEveryVersionAsTheyWere)
+{
+    const std::string scratch = writerCorpusScratch("names");
+    for (const char *source : {"dwg/libredwg/test__test-data__example_r13.dwg",
+                               "dwg/libredwg/test__test-data__example_r14.dwg"}) {
+        SCOPED_TRACE(source);
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(writerCorpusLoad(db, m_dir + "/" + source), Tavo::eOk);
+        const auto names = writerCorpusBlockNames(db);
+        ASSERT_GT(names.size(), 2u);
+        // The name the drawing's 2000 version holds.
+        EXPECT_EQ(names.at(0x17D), "bloko");
+        for (const auto &v : kWriterCorpusVersions) {
+            SCOPED_TRACE(v.text);
+            ASSERT_EQ(writerCorpusSave(db, scratch, v.number), Tavo::eOk);
+            KtDbDatabase read(false, true);
+            ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
+            EXPECT_EQ(writerCorpusBlockNames(read), names);
+        }
+    }
+    std::filesystem::remove(scratch);
+}
+
+// A 2000 DXF file writes a data table and its class as ACDBDATATABLE; read back, the object
+// came as a placeholder of that name, not of DATATABLE as before.
+TEST_F(PvDwgFileWriterCorpus, DataTableComesBackFromA2000DxfUnderItsName)
+{
+    const std::string scratch = writerCorpusScratch("datatable") + ".dxf";
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(writerCorpusLoad(db, m_dir + "/dwg/libredwg/test__test-data__example_r13.dwg"),
+              Tavo::eOk);
+    const KtDbHandle table(0x105E);
+    auto typeAt = [&table](KtDbDatabase &in) {
+        KtDbObjectId id;
+        KtDbObject *object = nullptr;
+        if (in.getKtDbObjectId(id, false, table) != Tavo::eOk
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            return std::string();
+        const std::string type = pvRoundTripTypeName(object);
+        (void)object->close();
+        return type;
+    };
+    ASSERT_EQ(typeAt(db), "DATATABLE");
+    const std::wstring wide = std::filesystem::path(scratch).wstring();
+    ASSERT_EQ(db.dxfOut(wide.c_str(), 16, KtDb::kDwgAC1015), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(writerCorpusLoad(read, scratch), Tavo::eOk);
+    EXPECT_EQ(typeAt(read), "DATATABLE");
     std::filesystem::remove(scratch);
 }
 

@@ -9,6 +9,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
 #include "KtDwgFileHandle.h"
@@ -367,26 +368,40 @@ TEST_F(PvDwgFileWriterTest, APreviewOfFourPartsIsWrittenWithItsAddresses)
 
 TEST_F(PvDwgFileWriterTest, AnObjectThatCannotBeOpenedIsReportedNotHidden)
 {
-    // A handle with a stub but no object, queued as owned before the drawing's own objects.
-    KtDbObjectId missing;
-    ASSERT_EQ(db->getKtDbObjectId(missing, true, KtDbHandle(0x7000)), Tavo::eOk);
-    ASSERT_FALSE(missing.isNull());
-    PvFlatMemBuf out;
-    m_writer = std::make_unique<PvDwgFileWriter>();
-    m_writer->setDwgVersion(23);
-    m_writer->setMaintenanceRelease(20);
-    ASSERT_EQ(m_writer->openW(&out, nullptr), Tavo::eOk);
-    ASSERT_EQ(m_writer->startDbSaving(db.get(), nullptr), Tavo::eOk);
-    m_writer->appendReference(missing, KtDb::kHardOwnershipRef);
-    EXPECT_EQ(m_writer->writeDatabase(), Tavo::eSomeInputDataLeftUnread);
-    EXPECT_EQ(m_writer->endDbSaving(), Tavo::eOk);
-    ASSERT_EQ(m_writer->skippedHandles().size(), 1u);
-    EXPECT_EQ(m_writer->skippedHandles()[0].value(), 0x7000u);
-    EXPECT_EQ(m_writer->offsets().count(0x7000), 0u);
-    // The rest of the file is complete: the map holds every other object.
-    EXPECT_GT(m_writer->offsets().size(), 20u);
-    const unsigned char *data = out.buffer();
-    EXPECT_EQ(std::string(data, data + 6), "AC1015");
+    // A handle whose object waits in an input file the drawing cannot reach, queued as owned
+    // before the drawing's own objects; then a handle that never named an object (a file's
+    // reference to a handle it does not hold), which leaves nothing out.
+    for (const bool inFile : {true, false}) {
+        SCOPED_TRACE(inFile);
+        KtDbObjectId missing;
+        ASSERT_EQ(db->getKtDbObjectId(missing, true, KtDbHandle(0x7000)), Tavo::eOk);
+        ASSERT_FALSE(missing.isNull());
+        KtDbStub *stub = missing;
+        int waiting = 0;
+        if (inFile) {
+            stub->setBits(KtDbStub::kStillInFile);
+            stub->setPointer(&waiting);
+        }
+        PvFlatMemBuf out;
+        m_writer = std::make_unique<PvDwgFileWriter>();
+        m_writer->setDwgVersion(23);
+        m_writer->setMaintenanceRelease(20);
+        ASSERT_EQ(m_writer->openW(&out, nullptr), Tavo::eOk);
+        ASSERT_EQ(m_writer->startDbSaving(db.get(), nullptr), Tavo::eOk);
+        m_writer->appendReference(missing, KtDb::kHardOwnershipRef);
+        EXPECT_EQ(m_writer->writeDatabase(), inFile ? Tavo::eSomeInputDataLeftUnread : Tavo::eOk);
+        EXPECT_EQ(m_writer->endDbSaving(), Tavo::eOk);
+        stub->clearBits(KtDbStub::kStillInFile);
+        stub->setPointer(nullptr);
+        ASSERT_EQ(m_writer->skippedHandles().size(), inFile ? 1u : 0u);
+        if (inFile)
+            EXPECT_EQ(m_writer->skippedHandles()[0].value(), 0x7000u);
+        EXPECT_EQ(m_writer->offsets().count(0x7000), 0u);
+        // The rest of the file is complete: the map holds every other object.
+        EXPECT_GT(m_writer->offsets().size(), 20u);
+        const unsigned char *data = out.buffer();
+        EXPECT_EQ(std::string(data, data + 6), "AC1015");
+    }
 }
 
 TEST_F(PvDwgFileWriterTest, AFailingOutputIsAnsweredAndTheOldFileStays)

@@ -669,6 +669,12 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectGroupDxfin()
         KtString typeName(rb.resval.rstring ? rb.resval.rstring : L"");
         if (typeName.compare(L"ACAD_ZOMBIE_OBJECT") == 0)
             typeName = L"ACAD_PROXY_OBJECT";
+        // 2000 files name a data table ACDBDATATABLE, as its class.
+        KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+        KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+        if (typeName.compare(L"ACDBDATATABLE") == 0
+            && m_pFiler->dwgVersion(version, release) == Tavo::eOk && version == KtDb::kDwgAC1015)
+            typeName = L"DATATABLE";
         saveObjectPosition();
         (void)m_pFiler->rewindFiler();
         KtRxClass *cls = dxfName2RxClass(typeName.kwszPtr());
