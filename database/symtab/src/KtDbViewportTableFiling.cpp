@@ -113,7 +113,8 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
     }
     if (head == nullptr)
         return Tavo::eOk;
-    m_xDictionaryBeforeSave = !getXDictionaryId().isNull();
+    // An erased dictionary the xrecord brings back counts as made for the save.
+    m_xDictionaryBeforeSave = !extensionDictionary().isNull();
     KtDbXrecord *xrecord = createXrecord(facade(), KtDbSymbolTableRecordImp::kRoundTripKey);
     if (xrecord == nullptr) {
         (void)ktutRelRb(head);
