@@ -445,6 +445,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
         if (head) {
             KtDbObject *dictionary = nullptr;
             KtDbXrecord *xrecord = nullptr;
+            m_xDictionaryBeforeSave = !extensionDictionary().isNull();
             if (openRoundTrip(true, dictionary, xrecord) == Tavo::eOk) {
                 resbuf *chain = nullptr;
                 (void)xrecord->rbChain(&chain, database());
@@ -524,8 +525,8 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     KtDbXrecord *xrecord = nullptr;
     if (getXDictionaryId().isNull())
         return Tavo::eOk;
+    // A dictionary without the round-trip xrecord is the drawing's own, even when empty.
     if (openRoundTrip(false, dictionary, xrecord) != Tavo::eOk) {
-        (void)releaseExtensionDictionary();
         followAnnotationScale();
         return Tavo::eOk;
     }
@@ -629,7 +630,11 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     }
     (void)xrecord->close();
     (void)dictionary->close();
-    (void)releaseExtensionDictionary();
+    // The dictionary that held only the round-trip xrecord goes with it, unless the record
+    // had it before the save that put the xrecord there.
+    if (!m_xDictionaryBeforeSave)
+        (void)releaseExtensionDictionary();
+    m_xDictionaryBeforeSave = false;
     if (result == Tavo::eOk)
         followAnnotationScale();
     return result;
