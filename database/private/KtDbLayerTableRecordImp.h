@@ -147,7 +147,4 @@ private:
     KtGsNode *m_pGsNode = nullptr;
     std::uint8_t m_layerFlags = 0;
     std::unique_ptr<RestoreNote> m_restore;
-    /// The record had its extension dictionary before a save put the round-trip xrecord in it:
-    /// composing after the save leaves the dictionary, even empty.
-    bool m_xDictionaryBeforeSave = false;
 };

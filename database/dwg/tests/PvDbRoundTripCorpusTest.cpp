@@ -111,29 +111,19 @@ const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
         // 11: loads that are not whole
         {"integration_tests__data__bin_dxf_r2000.dxf", "save", "dwg-*", 11},
         // 12: not assigned yet
-        {"docs__graphics__dim_linear_tutorial.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
         {"docs__graphics__dim_linear_tutorial.dwg", "values", "dxf*", 12},
         {"docs__graphics__dim_linear_tutorial.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
-        {"examples_dxf__dimension_in_block.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
         {"examples_dxf__dimension_in_block.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
-        {"integration_tests__data__bin_dxf_r14.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
         {"integration_tests__data__small_r13.dxf", "save", "dwg-*", 12},
         {"integration_tests__data__small_r14.dxf", "save", "dwg-*", 12},
-        {"test__test-data__2004__HatchG.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
-        {"test__test-data__2013__Text.dwg", "memory", "dxf-R12 dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 12},
-        {"test__test-data__2013__Text.dwg", "objects", "dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 12},
-        {"test__test-data__example_2000.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
         {"test__test-data__example_2000.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
         {"test__test-data__example_2000.dwg", "values", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
         {"test__test-data__example_2000.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
         {"test__test-data__example_r13.dwg", "values", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
-        {"test__test-data__example_r14.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 12},
         {"test__test-data__example_r14.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
         {"test__test-data__example_r14.dwg", "values", "dwg-* dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013", 12},
         {"test__test-data__example_r14.dwg", "objects", "dwg-AC1014 dwg-AC1015", 12},
         {"test__test-data__r13__v.dxf", "save", "dwg-*", 12},
-        {"test__test-data__sample_r14.dxf", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
-        {"tests__test_08_addons__807_1.dwg", "memory", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 12},
 };
 
 // clang-format on

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr const wchar_t *kLayerFilingSystemLights = L"ADSK_SYSTEM_LIGHTS";
+// The round-trip entry telling that the record had its extension dictionary before the save.
+constexpr const wchar_t *kLayerFilingKeptDictionary = L"XDICTIONARY";
 constexpr const wchar_t *kLayerFilingConstraints = L"ADSK_CONSTRAINTS";
 
 /// The standard lineweights in index order.
@@ -82,6 +84,20 @@ int layerRoundTripWeight(int index)
 }
 
 /// Appends a (key, value) entry to a chain held by head and tail.
+/// Whether id is an extension dictionary the record had before any save put its round-trip
+/// xrecord in it.
+bool layerFilingHasOwnDictionary(const KtDbObjectId &id)
+{
+    KtDbObject *object = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    const bool own =
+            dictionary != nullptr && !dictionary->has(KtDbSymbolTableRecordImp::kRoundTripKey);
+    (void)object->close();
+    return own;
+}
+
 void layerFilingAppendEntry(resbuf *&head, resbuf *&tail, const wchar_t *key, resbuf *value)
 {
     KtDbSymbolTableRecordImp::appendRoundTripMarker(head, tail, key);
@@ -445,7 +461,14 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
         if (head) {
             KtDbObject *dictionary = nullptr;
             KtDbXrecord *xrecord = nullptr;
-            m_xDictionaryBeforeSave = !extensionDictionary().isNull();
+            // A dictionary the record has already stays once the entries are taken back:
+            // the note goes into the file too, for the drawing read back from it. One that
+            // holds the round-trip xrecord of an earlier save keeps that save's note.
+            if (layerFilingHasOwnDictionary(extensionDictionary())) {
+                resbuf *kept = ktutNewRb(280);
+                kept->resval.rint = 1;
+                layerFilingAppendEntry(head, tail, kLayerFilingKeptDictionary, kept);
+            }
             if (openRoundTrip(true, dictionary, xrecord) == Tavo::eOk) {
                 resbuf *chain = nullptr;
                 (void)xrecord->rbChain(&chain, database());
@@ -574,6 +597,11 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     };
 
     bool found = false;
+    bool keepDictionary = false;
+    if (resbuf *value = take(kLayerFilingKeptDictionary, 280, found)) {
+        keepDictionary = value->resval.rint != 0;
+        (void)ktutRelRb(value);
+    }
     if (resbuf *value = take(L"LINEWEIGHT", 280, found)) {
         m_lineWeight = layerRoundTripWeight(static_cast<unsigned char>(value->resval.rint));
         (void)ktutRelRb(value);
@@ -632,9 +660,8 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     (void)dictionary->close();
     // The dictionary that held only the round-trip xrecord goes with it, unless the record
     // had it before the save that put the xrecord there.
-    if (!m_xDictionaryBeforeSave)
+    if (!keepDictionary)
         (void)releaseExtensionDictionary();
-    m_xDictionaryBeforeSave = false;
     if (result == Tavo::eOk)
         followAnnotationScale();
     return result;
