@@ -24,9 +24,9 @@
 namespace {
 
 constexpr const wchar_t *kLayerFilingSystemLights = L"ADSK_SYSTEM_LIGHTS";
+constexpr const wchar_t *kLayerFilingConstraints = L"ADSK_CONSTRAINTS";
 // The round-trip entry telling that the record had its extension dictionary before the save.
 constexpr const wchar_t *kLayerFilingKeptDictionary = L"XDICTIONARY";
-constexpr const wchar_t *kLayerFilingConstraints = L"ADSK_CONSTRAINTS";
 
 /// The standard lineweights in index order.
 constexpr short kLayerFilingStandardWeights[] = {0,  5,   9,   13,  15,  18,  20,  25,
@@ -83,7 +83,6 @@ int layerRoundTripWeight(int index)
     return -1;
 }
 
-/// Appends a (key, value) entry to a chain held by head and tail.
 /// Whether id is an extension dictionary the record had before any save put its round-trip
 /// xrecord in it.
 bool layerFilingHasOwnDictionary(const KtDbObjectId &id)
@@ -98,6 +97,7 @@ bool layerFilingHasOwnDictionary(const KtDbObjectId &id)
     return own;
 }
 
+/// Appends a (key, value) entry to a chain held by head and tail.
 void layerFilingAppendEntry(resbuf *&head, resbuf *&tail, const wchar_t *key, resbuf *value)
 {
     KtDbSymbolTableRecordImp::appendRoundTripMarker(head, tail, key);
