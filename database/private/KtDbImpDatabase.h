@@ -318,6 +318,9 @@ public:
     /// tables, records and named-object dictionary take their own state back through their
     /// composing (round-trip records read and removed). Nothing for the current version.
     void restoreAfterSave(KtDb::KtDbDwgVersion version);
+    /// Erases the application ids registered since decomposeAllObject began: the extended
+    /// data that used them was only the older file's and is taken back by then.
+    void eraseRegAppsMadeForSave();
     /// Sets the kind of file a save writes; the previous kind.
     std::int32_t setSaveFileTypeFormat(std::int32_t type);
     /// The maintenance release written for version.
@@ -850,6 +853,8 @@ private:
     bool m_xrefUndo = false;
     wchar_t *m_fileName = nullptr;
     std::set<KtDbStub *> m_recomposeSet;
+    /// The next handle when decomposeAllObject began; zero when no save is converting.
+    std::uint64_t m_saveFirstHandle = 0;
     KtArray<KtDbDatabaseReactor *> m_reactors;
     bool m_notificationSwitch = true;
     KtDbAppAware *m_pAppAware = nullptr;

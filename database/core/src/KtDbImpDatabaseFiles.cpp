@@ -7,6 +7,7 @@
 #include "KtDbDxfInController.h"
 #include "KtDbDxfOutController.h"
 #include "KtDbFilerController.h"
+#include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
@@ -418,6 +419,8 @@ const FilesTableOpener kFilesLoadOrder[] = {
 
 Tavo::ErrorStatus KtDbImpDatabase::decomposeAllObject(KtDb::KtDbDwgVersion version)
 {
+    if (m_pHandleTable != nullptr)
+        m_saveFirstHandle = m_pHandleTable->getMaxHandle().value();
     KtDbObject *replaceObject = nullptr;
     KtDbObjectId replaceId;
     bool exchangeXData = true;
@@ -568,12 +571,38 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
             (void)imp->composeForLoad(object, 0, version);
         (void)object->close();
     }
+    eraseRegAppsMadeForSave();
     KtDbBlockTable *blocks = nullptr;
     if (m_pOwner->getBlockTable(blocks, KtDb::kForWrite) == Tavo::eOk) {
         static_cast<KtDbBlockTableImp *>(KtDbSystemInternals::getImpObject(blocks))
                 ->restoreAfterR12DxfSave();
         (void)blocks->close();
     }
+}
+
+void KtDbImpDatabase::eraseRegAppsMadeForSave()
+{
+    const std::uint64_t first = m_saveFirstHandle;
+    m_saveFirstHandle = 0;
+    KtDbSymbolTable *table = nullptr;
+    if (first == 0 || m_pOwner->getRegAppTable(table, KtDb::kForRead) != Tavo::eOk)
+        return;
+    KtDbSymbolTableIterator *iterator = nullptr;
+    (void)table->newIterator(iterator, true, true);
+    (void)table->close();
+    if (iterator == nullptr)
+        return;
+    for (; !iterator->done(); iterator->step(true, true)) {
+        KtDbObjectId id;
+        if (iterator->getRecordId(id) != Tavo::eOk || id.handle().value() < first)
+            continue;
+        KtDbObject *record = nullptr;
+        if (ktdbOpenKtDbObject(record, id, KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        (void)record->erase(true);
+        (void)record->close();
+    }
+    delete iterator;
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::dbComposeForLoad(int fileType, KtDb::KtDbDwgVersion version)

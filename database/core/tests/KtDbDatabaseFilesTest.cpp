@@ -1,11 +1,17 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDimStyleTable.h"
+#include "KtDbDimStyleTableRecord.h"
+#include "KtDbFunctions.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewportTable.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
@@ -195,6 +201,61 @@ TEST_F(DatabaseFilesTest, DxfOutAsR12LeavesTheDrawingAsItWas)
     }
     const std::string written = filesTestRead(folder / "old.dxf");
     EXPECT_NE(written.find("AC1015"), std::string::npos);
+}
+
+// A save for an older version leaves no trace in the drawing of what it made for the file: the
+// application ids of the dimension style's extended data, the extension dictionary (erased
+// before, brought back for the round-trip data) of the viewport table.
+TEST_F(DatabaseFilesTest, ASaveForAnOlderVersionTakesBackWhatItMadeForTheFile)
+{
+    KtDbDimStyleTable *styles = nullptr;
+    ASSERT_EQ(db->getDimStyleTable(styles, KtDb::kForWrite), Tavo::eOk);
+    auto *style = new KtDbDimStyleTableRecord;
+    ASSERT_EQ(style->setName(L"Jogged"), Tavo::eOk);
+    ASSERT_EQ(style->setDimjogang(1.0), Tavo::eOk);
+    ASSERT_EQ(styles->add(style), Tavo::eOk);
+    (void)style->close();
+    (void)styles->close();
+
+    KtDbViewportTable *viewports = nullptr;
+    ASSERT_EQ(db->getViewportTable(viewports, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_TRUE(viewports->has(L"*Active"));
+    ASSERT_EQ(viewports->createExtensionDictionary(), Tavo::eOk);
+    KtDbObject *dictionary = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(dictionary, viewports->extensionDictionary(), KtDb::kForWrite),
+              Tavo::eOk);
+    ASSERT_EQ(dictionary->erase(), Tavo::eOk);
+    (void)dictionary->close();
+    (void)viewports->close();
+
+    auto applications = [this] {
+        std::vector<std::wstring> names;
+        KtDbRegAppTable *table = nullptr;
+        if (db->getRegAppTable(table, KtDb::kForRead) != Tavo::eOk)
+            return names;
+        KtDbRegAppTableIterator *it = nullptr;
+        (void)table->newIterator(it);
+        for (; it && !it->done(); it->step()) {
+            KtDbRegAppTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = nullptr;
+            (void)record->getName(name);
+            names.push_back(name ? name : L"");
+            (void)record->close();
+        }
+        delete it;
+        (void)table->close();
+        return names;
+    };
+    const std::vector<std::wstring> before = applications();
+    for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018}) {
+        ASSERT_EQ(db->dxfOut(wide(folder / "old.dxf").c_str(), 16, version), Tavo::eOk);
+        EXPECT_EQ(applications(), before) << version;
+        ASSERT_EQ(db->getViewportTable(viewports, KtDb::kForRead), Tavo::eOk);
+        EXPECT_TRUE(viewports->extensionDictionary().isNull()) << version;
+        (void)viewports->close();
+    }
 }
 
 // ---- DWG ------------------------------------------------------------------------------------

@@ -25,6 +25,8 @@ namespace {
 
 constexpr const wchar_t *kLayerFilingSystemLights = L"ADSK_SYSTEM_LIGHTS";
 constexpr const wchar_t *kLayerFilingConstraints = L"ADSK_CONSTRAINTS";
+// The round-trip entry telling that the record had its extension dictionary before the save.
+constexpr const wchar_t *kLayerFilingKeptDictionary = L"XDICTIONARY";
 
 /// The standard lineweights in index order.
 constexpr short kLayerFilingStandardWeights[] = {0,  5,   9,   13,  15,  18,  20,  25,
@@ -79,6 +81,20 @@ int layerRoundTripWeight(int index)
     if (index == 31)
         return -3;
     return -1;
+}
+
+/// Whether id is an extension dictionary the record had before any save put its round-trip
+/// xrecord in it.
+bool layerFilingHasOwnDictionary(const KtDbObjectId &id)
+{
+    KtDbObject *object = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    const bool own =
+            dictionary != nullptr && !dictionary->has(KtDbSymbolTableRecordImp::kRoundTripKey);
+    (void)object->close();
+    return own;
 }
 
 /// Appends a (key, value) entry to a chain held by head and tail.
@@ -445,6 +461,14 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
         if (head) {
             KtDbObject *dictionary = nullptr;
             KtDbXrecord *xrecord = nullptr;
+            // A dictionary the record has already stays once the entries are taken back:
+            // the note goes into the file too, for the drawing read back from it. One that
+            // holds the round-trip xrecord of an earlier save keeps that save's note.
+            if (layerFilingHasOwnDictionary(extensionDictionary())) {
+                resbuf *kept = ktutNewRb(280);
+                kept->resval.rint = 1;
+                layerFilingAppendEntry(head, tail, kLayerFilingKeptDictionary, kept);
+            }
             if (openRoundTrip(true, dictionary, xrecord) == Tavo::eOk) {
                 resbuf *chain = nullptr;
                 (void)xrecord->rbChain(&chain, database());
@@ -524,8 +548,8 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     KtDbXrecord *xrecord = nullptr;
     if (getXDictionaryId().isNull())
         return Tavo::eOk;
+    // A dictionary without the round-trip xrecord is the drawing's own, even when empty.
     if (openRoundTrip(false, dictionary, xrecord) != Tavo::eOk) {
-        (void)releaseExtensionDictionary();
         followAnnotationScale();
         return Tavo::eOk;
     }
@@ -573,6 +597,11 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     };
 
     bool found = false;
+    bool keepDictionary = false;
+    if (resbuf *value = take(kLayerFilingKeptDictionary, 280, found)) {
+        keepDictionary = value->resval.rint != 0;
+        (void)ktutRelRb(value);
+    }
     if (resbuf *value = take(L"LINEWEIGHT", 280, found)) {
         m_lineWeight = layerRoundTripWeight(static_cast<unsigned char>(value->resval.rint));
         (void)ktutRelRb(value);
@@ -627,7 +656,10 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     else
         (void)xrecord->close();
     (void)dictionary->close();
-    (void)releaseExtensionDictionary();
+    // The dictionary that held only the round-trip xrecord goes with it, unless the record
+    // had it before the save that put the xrecord there.
+    if (!keepDictionary)
+        (void)releaseExtensionDictionary();
     if (result == Tavo::eOk)
         followAnnotationScale();
     return result;

@@ -408,6 +408,55 @@ TEST_F(LayerTableTest, ALineweightSavedAsR14ComesBackFromTheRoundTripData)
     EXPECT_TRUE(roundTrip(loadedId).empty());
 }
 
+// An extension dictionary of the layer's own, empty, stays through composing, a save that puts
+// the round-trip data in it, and the file read back; one made for the save alone goes again.
+TEST_F(LayerTableTest, AnEmptyExtensionDictionaryOfItsOwnOutlivesASave)
+{
+    const KtDbObjectId own = addRecord(L"Own");
+    const KtDbObjectId plain = addRecord(L"Plain");
+    KtDbLayerTableRecord *layer = open(own);
+    ASSERT_EQ(layer->createExtensionDictionary(), Tavo::eOk);
+    const KtDbObjectId dictionaryId = layer->extensionDictionary();
+    // Composed with no round-trip data, as after any load.
+    EXPECT_EQ(impOf(layer)->composeForLoad(layer, 0, KtDb::kDwgAC1027), Tavo::eOk);
+    EXPECT_EQ(layer->extensionDictionary(), dictionaryId);
+    (void)layer->close();
+
+    LayerTestDwgFiler out(KtDb::kDwgAC1014);
+    for (const KtDbObjectId &id : {own, plain}) {
+        layer = open(id);
+        layer->setLineWeight(static_cast<KtDb::LineWeight>(35));
+        KtDbObject *replacement = nullptr;
+        KtDbObjectId replacementId;
+        bool exchange = false;
+        ASSERT_EQ(layer->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+                  Tavo::eOk);
+        if (id == own)
+            ASSERT_EQ(layer->dwgOutFields(&out), Tavo::eOk);
+        (void)layer->close();
+    }
+    EXPECT_EQ(roundTrip(own).size(), 3u);
+
+    // The file read into a fresh layer keeps the dictionary once its data is taken back.
+    const KtDbObjectId loadedId = addRecord(L"Loaded");
+    KtDbLayerTableRecord *loaded = open(loadedId);
+    out.rewind();
+    ASSERT_EQ(loaded->dwgInFields(&out), Tavo::eOk);
+    EXPECT_EQ(impOf(loaded)->composeForLoad(loaded, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_EQ(loaded->lineWeight(), static_cast<KtDb::LineWeight>(35));
+    EXPECT_EQ(loaded->extensionDictionary(), dictionaryId);
+    (void)loaded->close();
+
+    // The drawing after the save: the own dictionary stays, the one made for it goes.
+    for (const KtDbObjectId &id : {own, plain}) {
+        layer = open(id);
+        EXPECT_EQ(impOf(layer)->composeForLoad(layer, 0, KtDb::kDwgAC1014), Tavo::eOk);
+        EXPECT_EQ(layer->extensionDictionary(), id == own ? dictionaryId : KtDbObjectId());
+        (void)layer->close();
+    }
+    EXPECT_TRUE(roundTrip(own).empty());
+}
+
 TEST_F(LayerTableTest, HiddenLayersSavedInAnOlderVersionGetTheirNameBack)
 {
     const KtDbObjectId taken = addRecord(L"ADSK_SYSTEM_LIGHTS");
