@@ -652,7 +652,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
         }
     }
     if (result == Tavo::eOk && !dataLeft())
-        dropRoundTrip(dictionary, xrecord);
+        dropRoundTrip(dictionary, xrecord, !keepDictionary);
     else
         (void)xrecord->close();
     (void)dictionary->close();
