@@ -585,13 +585,17 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntity(KtDbEntity *entity)
             return es;
         (void)imp->chain().KtDbEntityContainer::dxfOut(m_pFiler, true, nullptr);
         seqEnd = imp->chain().seqEndId();
+        // Those the chain holds already went with it.
+        for (const KtDbObjectId &id : kept.members)
+            if (imp->chain().findItr(id) == imp->chain().endItr())
+                writeOne(id);
     } else {
         es = entity->dxfOut(m_pFiler, true, nullptr);
         if (es != Tavo::eOk)
             return es;
+        for (const KtDbObjectId &id : kept.members)
+            writeOne(id);
     }
-    for (const KtDbObjectId &id : kept.members)
-        writeOne(id);
     if (!seqEnd.isNull())
         writeOne(seqEnd);
     return writeStatus();

@@ -16,6 +16,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbImpObject.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbProxyEntity.h"
 #include "KtDbSystemInternals.h"
 #include "KtString.h"
 
@@ -550,7 +551,16 @@ Tavo::ErrorStatus KtDbEntityContainer::dxfOutFields(KtDbDxfFiler *filer) const
 Tavo::ErrorStatus KtDbEntityContainer::dxfOut(KtDbDxfFiler *filer, bool allXdata,
                                               KtDbSymbolTable *) const
 {
-    forEachForRead([&](KtDbEntity *entity) { (void)entity->dxfOut(filer, allXdata); });
+    // An R12 file has no proxy records: a kept sub-entity stays out of it, as the kept entities
+    // of a space do.
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    const bool r12 = static_cast<int>(version) < static_cast<int>(KtDb::kDwgAC1012);
+    forEachForRead([&](KtDbEntity *entity) {
+        if (!(r12 && KtDbProxyEntity::cast(entity)))
+            (void)entity->dxfOut(filer, allXdata);
+    });
     return Tavo::eOk;
 }
 
