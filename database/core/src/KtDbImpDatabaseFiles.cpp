@@ -499,51 +499,50 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeTableRecords(KtDbSymbolTable *&table
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion version)
+namespace {
+// Opens every object of the handle table that is not erased for write, lets decompose prepare
+// it for the save in version and closes it.
+template <class Decompose>
+void dbFilesDecomposeEach(KtDbHandleTable *table, KtDb::KtDbDwgVersion version, Decompose decompose)
 {
-    if (m_pHandleTable == nullptr)
-        return Tavo::eOk;
+    if (table == nullptr)
+        return;
     KtDbObject *replaceObject = nullptr;
     KtDbObjectId replaceId;
     bool exchangeXData = true;
-    KtDbStubTableIterator iterator(m_pHandleTable);
+    KtDbStubTableIterator iterator(table);
     for (KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next()) {
         if (stub->isSet(KtDbStub::kErased))
             continue;
         KtDbObject *object = nullptr;
         if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)
             continue;
-        const KtRxClass *cls = object->isA();
-        const wchar_t *name = cls ? cls->name() : nullptr;
-        if (name != nullptr
-            && (std::wcscmp(name, L"KtDbAttributeDefinition") == 0
-                || std::wcscmp(name, L"KtDbAttribute") == 0))
+        if (decompose(object))
             (void)object->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
         (void)object->close();
     }
+}
+} // namespace
+
+Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion version)
+{
+    dbFilesDecomposeEach(m_pHandleTable, version, [](KtDbObject *object) {
+        const KtRxClass *cls = object->isA();
+        const wchar_t *name = cls ? cls->name() : nullptr;
+        return name != nullptr
+               && (std::wcscmp(name, L"KtDbAttributeDefinition") == 0
+                   || std::wcscmp(name, L"KtDbAttribute") == 0);
+    });
     return Tavo::eOk;
 }
 
 void KtDbImpDatabase::decomposePlaceholders(KtDb::KtDbDwgVersion version)
 {
-    if (m_pHandleTable == nullptr)
-        return;
-    KtDbObject *replaceObject = nullptr;
-    KtDbObjectId replaceId;
-    bool exchangeXData = true;
-    KtDbStubTableIterator iterator(m_pHandleTable);
-    for (KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next()) {
-        if (stub->isSet(KtDbStub::kErased))
-            continue;
-        KtDbObject *object = nullptr;
-        if (stub->openObject(object, KtDb::kForWrite, false, true, true) != Tavo::eOk)
-            continue;
-        // A placeholder the walk of the tables reached already keeps what it attached.
-        if (const KtDbProxyInfo *info = pvDbProxyInfoOf(object);
-            info && !info->isRoundTripAttached())
-            (void)object->decomposeForSave(version, replaceObject, replaceId, exchangeXData);
-        (void)object->close();
-    }
+    // A placeholder the walk of the tables reached already keeps what it attached.
+    dbFilesDecomposeEach(m_pHandleTable, version, [](KtDbObject *object) {
+        const KtDbProxyInfo *info = pvDbProxyInfoOf(object);
+        return info != nullptr && !info->isRoundTripAttached();
+    });
 }
 
 void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
