@@ -18,6 +18,7 @@
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
 
@@ -443,15 +444,7 @@ std::vector<std::string> corpusSaveLoadBlockRecords(KtDbDatabase &db)
     std::vector<std::string> records;
     KtDbBlockTable *table = nullptr;
     EXPECT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-    KtDbBlockTableIterator *it = nullptr;
-    if (table)
-        (void)table->newIterator(it);
-    for (; it && !it->done(); it->step()) {
-        KtDbBlockTableRecord *record = nullptr;
-        if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
-            continue;
-        const wchar_t *name = nullptr;
-        (void)record->getName(name);
+    pvForEachBlockRecord(table, [&](KtDbBlockTableRecord *record, const wchar_t *name) {
         wchar_t handle[17];
         record->objectId().handle().getIntoAsciiBuffer(handle);
         int entities = 0;
@@ -462,9 +455,7 @@ std::vector<std::string> corpusSaveLoadBlockRecords(KtDbDatabase &db)
         delete inner;
         records.push_back(corpusSaveLoadNarrow(handle) + " " + corpusSaveLoadNarrow(name) + " "
                           + std::to_string(entities));
-        (void)record->close();
-    }
-    delete it;
+    });
     if (table)
         (void)table->close();
     return records;

@@ -22,6 +22,7 @@
 #include "KtDbPlotSettings.h"
 #include "KtDbPolyline.h"
 #include "KtDbText.h"
+#include "PvDbSpaceContents.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -154,14 +155,7 @@ inline SaveLoadSnapshot saveLoadSnapshot(KtDbDatabase *db)
     KtDbBlockTable *table = nullptr;
     EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
     if (table) {
-        KtDbBlockTableIterator *it = nullptr;
-        (void)table->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KtDbBlockTableRecord *record = nullptr;
-            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            const wchar_t *name = nullptr;
-            (void)record->getName(name);
+        pvForEachBlockRecord(table, [&](KtDbBlockTableRecord *record, const wchar_t *name) {
             std::vector<std::string> &entities = snap.blocks[saveLoadNarrow(name)];
             KtDbBlockTableRecordIterator *inner = nullptr;
             (void)record->newIterator(inner);
@@ -173,9 +167,7 @@ inline SaveLoadSnapshot saveLoadSnapshot(KtDbDatabase *db)
                 (void)entity->close();
             }
             delete inner;
-            (void)record->close();
-        }
-        delete it;
+        });
         (void)table->close();
     }
     KtDbDictionary *layouts = nullptr;
