@@ -86,9 +86,7 @@ TEST_F(PvDbDxfSaveLoadTest, EveryVersionTextAndBinaryReadsBackTheSameDrawing)
             EXPECT_EQ(after.namedKeys, before.namedKeys);
 
             KtDbDatabase read(false, true);
-            const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-            const std::string narrow(path.begin(), path.end());
-            std::remove(narrow.c_str());
+            const Tavo::ErrorStatus es = loadAndRemove(read, path);
             ASSERT_EQ(es, Tavo::eOk);
             EXPECT_EQ(read.originalFileVersion(), c.version);
             const SaveLoadSnapshot loaded = saveLoadSnapshot(&read);
@@ -146,9 +144,7 @@ TEST_F(PvDbDxfSaveLoadTest, RecordsOfClassesNotYetReadFromFilesStayAsPlaceholder
     const std::wstring path = tempPath("materials");
     ASSERT_EQ(db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
     KtDbDatabase read(false, true);
-    EXPECT_EQ(read.dxfIn(path.c_str()), Tavo::eOk);
-    const std::string narrow(path.begin(), path.end());
-    std::remove(narrow.c_str());
+    EXPECT_EQ(loadAndRemove(read, path), Tavo::eOk);
     EXPECT_EQ(materials(&read), before);
 }
 
@@ -192,9 +188,7 @@ TEST_F(PvDbDxfSaveLoadTest, VertexIdentifiersTravelToOlderVersionsAndStayOffTheD
         const std::wstring path = tempPath("ids" + std::to_string(version));
         ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
         KtDbDatabase read(false, true);
-        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-        const std::string narrow(path.begin(), path.end());
-        std::remove(narrow.c_str());
+        const Tavo::ErrorStatus es = loadAndRemove(read, path);
         ASSERT_EQ(es, Tavo::eOk);
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             // The drawing saved keeps its identifiers and no round-trip record.
@@ -269,9 +263,7 @@ TEST_F(PvDbDxfSaveLoadTest, SplinesSurviveTheBinaryForm)
         const std::wstring path = tempPath("spline" + std::to_string(version));
         ASSERT_EQ(db->dxfOut(path.c_str(), -1, version), Tavo::eOk);
         KtDbDatabase read(false, true);
-        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-        const std::string narrow(path.begin(), path.end());
-        std::remove(narrow.c_str());
+        const Tavo::ErrorStatus es = loadAndRemove(read, path);
         ASSERT_EQ(es, Tavo::eOk);
         saveLoadExpectSame(before, saveLoadSnapshot(&read));
         KtDbObjectId id;
@@ -318,8 +310,7 @@ TEST_F(PvDbDxfSaveLoadTest, BlockRecordsAndBlocksCarryTheSameNames)
         EXPECT_NE(std::find(records.begin(), records.end(), "*Paper_Space0"), records.end());
 
         KtDbDatabase read(false, true);
-        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-        std::remove(narrow.c_str());
+        const Tavo::ErrorStatus es = loadAndRemove(read, path);
         ASSERT_EQ(es, Tavo::eOk);
         saveLoadExpectSame(before, saveLoadSnapshot(&read));
     }
@@ -351,8 +342,7 @@ TEST_F(PvDbDxfSaveLoadTest, ALayoutSelfReferenceOfTheDrawingStaysOnItsBlockRecor
         const std::wstring path = tempPath("selfref" + std::to_string(version));
         ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
         KtDbDatabase read(false, true);
-        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-        std::remove(std::string(path.begin(), path.end()).c_str());
+        const Tavo::ErrorStatus es = loadAndRemove(read, path);
         ASSERT_EQ(es, Tavo::eOk);
         KtDbBlockTableRecord *space = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(paperSpace(read), space, KtDb::kForWrite), Tavo::eOk);

@@ -306,6 +306,14 @@ protected:
         return std::wstring(path.begin(), path.end());
     }
 
+    // Loads the DXF file at path into read and removes the file; the load's status.
+    static Tavo::ErrorStatus loadAndRemove(KtDbDatabase &read, const std::wstring &path)
+    {
+        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        return es;
+    }
+
 private:
     bool m_numberedClasses;
     KtDbImpDatabaseServices m_databaseServices;
