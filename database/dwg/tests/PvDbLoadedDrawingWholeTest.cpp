@@ -98,12 +98,11 @@ WholeSummary wholeSummary(KtDbDatabase &db)
         EXPECT_EQ(ktdbOpenObjectAs(id, record, KtDb::kForRead), Tavo::eOk);
         if (!record)
             continue;
-        KtDbLayout *layout = nullptr;
-        EXPECT_EQ(ktdbOpenObjectAs(record->getLayoutId(), layout, KtDb::kForRead), Tavo::eOk);
-        if (layout) {
-            EXPECT_EQ(layout->getBlockTableRecordId(), id);
-            (void)layout->close();
-        }
+        KtDbObjectId named;
+        if (pvLayoutBlockRecord(record, named) == Tavo::eOk)
+            EXPECT_EQ(named, id);
+        else
+            ADD_FAILURE() << "the space's layout does not open";
         (void)record->close();
     }
     summary.layouts = pvLayoutNames(db);

@@ -38,6 +38,21 @@ template <typename Visit> inline void pvForEachBlockRecord(KtDbBlockTable *table
     delete it;
 }
 
+/// Opens the layout of record and gives the block record that layout names as its own in named;
+/// the status of opening the layout.
+inline Tavo::ErrorStatus pvLayoutBlockRecord(KtDbBlockTableRecord *record, KtDbObjectId &named)
+{
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, record->getLayoutId(), KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    const auto *layout = KtDbLayout::cast(object);
+    if (layout)
+        named = layout->getBlockTableRecordId();
+    (void)object->close();
+    return layout ? Tavo::eOk : Tavo::eNotThatKindOfClass;
+}
+
 /// The entities of model space (paper space with paper set) counted by their DXF name; a
 /// placeholder counts under the DXF name of the class it stands for.
 inline std::map<std::wstring, int> pvSpaceCounts(KtDbDatabase &db, bool paper = false)
