@@ -165,23 +165,33 @@ bool corpusSaveLoadHolds(const std::string &path, const std::string &text)
     return bytes.find(text) != std::string::npos;
 }
 
+// Makes an empty file from pattern, whose XXXXXX before the ".dxf" is made unique; its path,
+// empty when it cannot be made.
+std::string corpusSaveLoadTempFile(const char *pattern)
+{
+    std::string name = pattern;
+    const int fd = mkstemps(name.data(), 4);
+    if (fd < 0)
+        return {};
+    close(fd);
+    return name;
+}
+
 // Saves db as version (precision -1: binary) to a temporary file and loads it into reloaded;
 // the text file's ENTITIES sequence goes to sequence. The file is removed.
 void corpusSaveLoadAgain(KtDbDatabase &db, KtDb::KtDbDwgVersion version, int precision,
                          KtDbDatabase &reloaded, std::vector<std::string> &sequence,
                          bool &holdsProxy)
 {
-    char name[] = "/tmp/pvCorpusKeptXXXXXX.dxf";
-    const int fd = mkstemps(name, 4);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const std::string name = corpusSaveLoadTempFile("/tmp/pvCorpusKeptXXXXXX.dxf");
+    ASSERT_FALSE(name.empty());
     const std::wstring saved = std::filesystem::path(name).wstring();
     const Tavo::ErrorStatus written = db.dxfOut(saved.c_str(), precision, version);
     const Tavo::ErrorStatus read = written == Tavo::eOk ? reloaded.dxfIn(saved.c_str()) : written;
     if (precision >= 0)
         sequence = corpusSaveLoadEntitySequence(name);
     holdsProxy = corpusSaveLoadHolds(name, "ACAD_PROXY_ENTITY");
-    std::remove(name);
+    std::remove(name.c_str());
     ASSERT_EQ(written, Tavo::eOk);
     ASSERT_EQ(read, Tavo::eOk);
 }
@@ -269,14 +279,12 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
         KtDbDatabase first(false, true);
         ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
         std::map<std::string, std::string> loaded = corpusSaveLoadObjects(first);
-        char name[] = "/tmp/pvCorpusSaveLoadXXXXXX.dxf";
-        const int fd = mkstemps(name, 4);
-        ASSERT_GE(fd, 0);
-        close(fd);
+        const std::string name = corpusSaveLoadTempFile("/tmp/pvCorpusSaveLoadXXXXXX.dxf");
+        ASSERT_FALSE(name.empty());
         const std::wstring saved = std::filesystem::path(name).wstring();
         const Tavo::ErrorStatus written = first.dxfOut(saved.c_str(), 16, c.version);
         if (written != Tavo::eOk)
-            std::remove(name);
+            std::remove(name.c_str());
         ASSERT_EQ(written, Tavo::eOk);
         // The drawing in memory keeps every record, the empty extension dictionary of
         // example_2000's VPORT table included, which the save fills with round-trip values.
@@ -289,7 +297,7 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
 
         KtDbDatabase second(false, true);
         const Tavo::ErrorStatus es = second.dxfIn(saved.c_str());
-        std::remove(name);
+        std::remove(name.c_str());
         ASSERT_EQ(es, Tavo::eOk);
         const std::map<std::string, std::string> reloaded = corpusSaveLoadObjects(second);
 
@@ -354,15 +362,13 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AnonymousBlocksKeepTheirNamesAndFramingThrough
     KtDbDatabase first(false, true);
     ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
     check(first);
-    char name[] = "/tmp/pvCorpusAnonymousXXXXXX.dxf";
-    const int fd = mkstemps(name, 4);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const std::string name = corpusSaveLoadTempFile("/tmp/pvCorpusAnonymousXXXXXX.dxf");
+    ASSERT_FALSE(name.empty());
     const std::wstring saved = std::filesystem::path(name).wstring();
     const Tavo::ErrorStatus written = first.dxfOut(saved.c_str(), 16, KtDb::kDwgAC1015);
     KtDbDatabase second(false, true);
     const Tavo::ErrorStatus read = written == Tavo::eOk ? second.dxfIn(saved.c_str()) : written;
-    std::remove(name);
+    std::remove(name.c_str());
     ASSERT_EQ(written, Tavo::eOk);
     ASSERT_EQ(read, Tavo::eOk);
     check(second);
@@ -488,13 +494,11 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AnR12SaveLeavesTheBlockRecordsAsTheyWere)
         const std::vector<std::string> before = corpusSaveLoadBlockRecords(db);
         for (int precision : {16, -1}) {
             SCOPED_TRACE(precision);
-            char name[] = "/tmp/pvCorpusR12XXXXXX.dxf";
-            const int fd = mkstemps(name, 4);
-            ASSERT_GE(fd, 0);
-            close(fd);
+            const std::string name = corpusSaveLoadTempFile("/tmp/pvCorpusR12XXXXXX.dxf");
+            ASSERT_FALSE(name.empty());
             const std::wstring saved = std::filesystem::path(name).wstring();
             EXPECT_EQ(db.dxfOut(saved.c_str(), precision, KtDb::kDwgAC1009), Tavo::eOk);
-            std::remove(name);
+            std::remove(name.c_str());
             EXPECT_EQ(corpusSaveLoadBlockRecords(db), before);
         }
     }
