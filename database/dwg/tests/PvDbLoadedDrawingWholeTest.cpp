@@ -98,11 +98,7 @@ WholeSummary wholeSummary(KtDbDatabase &db)
         EXPECT_EQ(ktdbOpenObjectAs(id, record, KtDb::kForRead), Tavo::eOk);
         if (!record)
             continue;
-        KtDbObjectId named;
-        if (pvLayoutBlockRecord(record, named) == Tavo::eOk)
-            EXPECT_EQ(named, id);
-        else
-            ADD_FAILURE() << "the space's layout does not open";
+        EXPECT_EQ(pvSpaceLayoutFault(record, id), "");
         (void)record->close();
     }
     summary.layouts = pvLayoutNames(db);

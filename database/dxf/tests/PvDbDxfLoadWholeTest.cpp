@@ -48,11 +48,7 @@ void wholeExpectSpace(KtDbObjectId id)
     EXPECT_EQ(record->openBlockEnd(end, KtDb::kForRead), Tavo::eOk);
     if (end)
         (void)end->close();
-    KtDbObjectId named;
-    if (pvLayoutBlockRecord(record, named) == Tavo::eOk)
-        EXPECT_EQ(named, id);
-    else
-        ADD_FAILURE() << "the space's layout does not open";
+    EXPECT_EQ(pvSpaceLayoutFault(record, id), "");
     (void)record->close();
 }
 

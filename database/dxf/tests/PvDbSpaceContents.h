@@ -38,19 +38,19 @@ template <typename Visit> inline void pvForEachBlockRecord(KtDbBlockTable *table
     delete it;
 }
 
-/// Opens the layout of record and gives the block record that layout names as its own in named;
-/// the status of opening the layout.
-inline Tavo::ErrorStatus pvLayoutBlockRecord(KtDbBlockTableRecord *record, KtDbObjectId &named)
+/// What is wrong with the layout of the space record whose id is id: empty when that layout opens
+/// and names the record back.
+inline std::string pvSpaceLayoutFault(KtDbBlockTableRecord *record, KtDbObjectId id)
 {
     KtDbObject *object = nullptr;
-    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, record->getLayoutId(), KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
+    if (ktdbOpenKtDbObject(object, record->getLayoutId(), KtDb::kForRead) != Tavo::eOk)
+        return "the layout does not open";
     const auto *layout = KtDbLayout::cast(object);
-    if (layout)
-        named = layout->getBlockTableRecordId();
+    const bool namesBack = layout && layout->getBlockTableRecordId() == id;
     (void)object->close();
-    return layout ? Tavo::eOk : Tavo::eNotThatKindOfClass;
+    if (!layout)
+        return "the layout is not a layout";
+    return namesBack ? "" : "the layout names another block record";
 }
 
 /// The entities of model space (paper space with paper set) counted by their DXF name; a
