@@ -196,15 +196,22 @@ void corpusSaveLoadAgain(KtDbDatabase &db, KtDb::KtDbDwgVersion version, int pre
     ASSERT_EQ(read, Tavo::eOk);
 }
 
+// Every test here reads drawings of the corpus and skips without it.
 class PvDbDxfCorpusSaveLoadTest : public PvDbDxfRuntimeTest
-{};
+{
+protected:
+    void SetUp() override
+    {
+        PvDbDxfRuntimeTest::SetUp();
+        if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+            GTEST_SKIP() << "no corpus";
+    }
+};
 
 } // namespace
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandlesAndClasses)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     // The types of the fixed class numbers, which CLASSES never lists from 2004 on.
     const std::set<std::string> builtIn = {"TEXT",
                                            "ATTRIB",
@@ -319,8 +326,6 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, AnonymousBlocksKeepTheirNamesAndFramingThroughSaveAndLoad)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     const std::string source =
             corpusSaveLoadDir() + "/dxf/libredwg/test__test-data__example_2000.dxf";
 
@@ -376,8 +381,6 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AnonymousBlocksKeepTheirNamesAndFramingThrough
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, KeptRecordsGoOutInTheirOwnFormToLaterVersions)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     // Its ATTDEFs, ATTRIB, SHAPE and DIMENSION are kept as their DXF groups.
     const std::string source =
             corpusSaveLoadDir() + "/dxf/libredwg/test__test-data__2000__entities-2d.dxf";
@@ -416,8 +419,6 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, KeptRecordsGoOutInTheirOwnFormToLaterVersions)
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, AttributesOfAKeptInsertFollowItInItsSequence)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     // An INSERT kept as its groups, whose ATTRIBs and SEQEND name the space as their owner.
     const std::string source =
             corpusSaveLoadDir() + "/dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf";
@@ -471,8 +472,6 @@ std::vector<std::string> corpusSaveLoadBlockRecords(KtDbDatabase &db)
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, AnR12SaveLeavesTheBlockRecordsAsTheyWere)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
 
     // The paper space BLOCK and ENDBLK of the second file name records that are not their own:
     // the load gives that record a block end of its own, so both save.
@@ -531,8 +530,6 @@ int corpusSaveLoadVertexCount(KtDbDatabase &db, std::uint64_t handle)
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, VerticesOfAPolylineInABlockStayWithIt)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     // The POLYLINE of block FLAG, whose VERTEXes and SEQEND name the block as their owner.
     const std::string source =
             corpusSaveLoadDir() + "/dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf";
