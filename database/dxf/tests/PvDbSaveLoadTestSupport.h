@@ -314,6 +314,21 @@ protected:
         return es;
     }
 
+    // Saves the drawing as DXF of version (precision -1: binary) to the scratch file named by
+    // suffix, loads that into read and removes the file; the save's status when it fails, else
+    // the load's.
+    Tavo::ErrorStatus saveAndLoad(KtDbDatabase &read, const std::string &suffix, int precision,
+                                  KtDb::KtDbDwgVersion version)
+    {
+        const std::wstring path = tempPath(suffix);
+        const Tavo::ErrorStatus saved = db->dxfOut(path.c_str(), precision, version);
+        if (saved != Tavo::eOk) {
+            std::remove(std::string(path.begin(), path.end()).c_str());
+            return saved;
+        }
+        return loadAndRemove(read, path);
+    }
+
 private:
     bool m_numberedClasses;
     KtDbImpDatabaseServices m_databaseServices;
