@@ -16,6 +16,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvDbFolderTestSupport.h"
+#include "PvDbSpaceContents.h"
 #include "PvRxLinkerTestHost.h"
 #include "PvSecurityParams.h"
 #include "PvTestSupport.h"
@@ -96,14 +97,7 @@ protected:
         KtDbBlockTable *table = nullptr;
         if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
             return contents;
-        KtDbBlockTableIterator *it = nullptr;
-        (void)table->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KtDbBlockTableRecord *record = nullptr;
-            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            const wchar_t *name = nullptr;
-            (void)record->getName(name);
+        pvForEachBlockRecord(table, [&](KtDbBlockTableRecord *record, const wchar_t *name) {
             int count = 0;
             KtDbBlockTableRecordIterator *entities = nullptr;
             (void)record->newIterator(entities);
@@ -111,9 +105,7 @@ protected:
                 ++count;
             delete entities;
             contents[name ? name : L""] = count;
-            (void)record->close();
-        }
-        delete it;
+        });
         (void)table->close();
         return contents;
     }

@@ -75,15 +75,7 @@ WholeSummary wholeSummary(KtDbDatabase &db)
     if (!table)
         return summary;
     const KtDbObjectId spaces[] = {table->modelSpaceId(), table->paperSpaceId()};
-    KtDbBlockTableIterator *it = nullptr;
-    EXPECT_EQ(table->newIterator(it), Tavo::eOk);
-    (void)table->close();
-    for (; it && !it->done(); it->step()) {
-        KtDbBlockTableRecord *record = nullptr;
-        if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
-            continue;
-        const wchar_t *name = nullptr;
-        (void)record->getName(name);
+    pvForEachBlockRecord(table, [&](KtDbBlockTableRecord *record, const wchar_t *name) {
         KtDbBlockBegin *begin = nullptr;
         KtDbBlockEnd *end = nullptr;
         const bool framed = record->openBlockBegin(begin, KtDb::kForRead) == Tavo::eOk
@@ -99,20 +91,14 @@ WholeSummary wholeSummary(KtDbDatabase &db)
         // A block is listed once.
         EXPECT_EQ(summary.blocks.count(key), 0u) << std::string(key.begin(), key.end());
         summary.blocks[key] = framed ? "framed" : "unframed";
-        (void)record->close();
-    }
-    delete it;
+    });
+    (void)table->close();
     for (const KtDbObjectId &id : spaces) {
         KtDbBlockTableRecord *record = nullptr;
         EXPECT_EQ(ktdbOpenObjectAs(id, record, KtDb::kForRead), Tavo::eOk);
         if (!record)
             continue;
-        KtDbLayout *layout = nullptr;
-        EXPECT_EQ(ktdbOpenObjectAs(record->getLayoutId(), layout, KtDb::kForRead), Tavo::eOk);
-        if (layout) {
-            EXPECT_EQ(layout->getBlockTableRecordId(), id);
-            (void)layout->close();
-        }
+        EXPECT_EQ(pvSpaceLayoutFault(record, id), "");
         (void)record->close();
     }
     summary.layouts = pvLayoutNames(db);

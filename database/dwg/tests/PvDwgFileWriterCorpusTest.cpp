@@ -300,19 +300,10 @@ std::map<std::uint64_t, std::string> writerCorpusBlockNames(KtDbDatabase &db)
     KtDbBlockTable *table = nullptr;
     if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
         return names;
-    KtDbBlockTableIterator *blocks = nullptr;
-    if (table->newIterator(blocks) == Tavo::eOk) {
-        for (; !blocks->done(); blocks->step()) {
-            KtDbBlockTableRecord *block = nullptr;
-            if (blocks->getRecord(block, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            const wchar_t *name = nullptr;
-            if (block->getName(name) == Tavo::eOk && name)
-                names[block->objectId().handle().value()] = std::filesystem::path(name).string();
-            (void)block->close();
-        }
-        delete blocks;
-    }
+    pvForEachBlockRecord(table, [&](KtDbBlockTableRecord *block, const wchar_t *name) {
+        if (name)
+            names[block->objectId().handle().value()] = std::filesystem::path(name).string();
+    });
     (void)table->close();
     return names;
 }

@@ -18,6 +18,7 @@
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
 
@@ -164,36 +165,53 @@ bool corpusSaveLoadHolds(const std::string &path, const std::string &text)
     return bytes.find(text) != std::string::npos;
 }
 
+// Makes an empty file from pattern, whose XXXXXX before the ".dxf" is made unique; its path,
+// empty when it cannot be made.
+std::string corpusSaveLoadTempFile(const char *pattern)
+{
+    std::string name = pattern;
+    const int fd = mkstemps(name.data(), 4);
+    if (fd < 0)
+        return {};
+    close(fd);
+    return name;
+}
+
 // Saves db as version (precision -1: binary) to a temporary file and loads it into reloaded;
 // the text file's ENTITIES sequence goes to sequence. The file is removed.
 void corpusSaveLoadAgain(KtDbDatabase &db, KtDb::KtDbDwgVersion version, int precision,
                          KtDbDatabase &reloaded, std::vector<std::string> &sequence,
                          bool &holdsProxy)
 {
-    char name[] = "/tmp/pvCorpusKeptXXXXXX.dxf";
-    const int fd = mkstemps(name, 4);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const std::string name = corpusSaveLoadTempFile("/tmp/pvCorpusKeptXXXXXX.dxf");
+    ASSERT_FALSE(name.empty());
     const std::wstring saved = std::filesystem::path(name).wstring();
     const Tavo::ErrorStatus written = db.dxfOut(saved.c_str(), precision, version);
     const Tavo::ErrorStatus read = written == Tavo::eOk ? reloaded.dxfIn(saved.c_str()) : written;
     if (precision >= 0)
         sequence = corpusSaveLoadEntitySequence(name);
     holdsProxy = corpusSaveLoadHolds(name, "ACAD_PROXY_ENTITY");
-    std::remove(name);
+    std::remove(name.c_str());
     ASSERT_EQ(written, Tavo::eOk);
     ASSERT_EQ(read, Tavo::eOk);
 }
 
+// Every test here reads drawings of the corpus and skips without it.
 class PvDbDxfCorpusSaveLoadTest : public PvDbDxfRuntimeTest
-{};
+{
+protected:
+    void SetUp() override
+    {
+        PvDbDxfRuntimeTest::SetUp();
+        if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
+            GTEST_SKIP() << "no corpus";
+    }
+};
 
 } // namespace
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandlesAndClasses)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     // The types of the fixed class numbers, which CLASSES never lists from 2004 on.
     const std::set<std::string> builtIn = {"TEXT",
                                            "ATTRIB",
@@ -268,14 +286,12 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
         KtDbDatabase first(false, true);
         ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
         std::map<std::string, std::string> loaded = corpusSaveLoadObjects(first);
-        char name[] = "/tmp/pvCorpusSaveLoadXXXXXX.dxf";
-        const int fd = mkstemps(name, 4);
-        ASSERT_GE(fd, 0);
-        close(fd);
+        const std::string name = corpusSaveLoadTempFile("/tmp/pvCorpusSaveLoadXXXXXX.dxf");
+        ASSERT_FALSE(name.empty());
         const std::wstring saved = std::filesystem::path(name).wstring();
         const Tavo::ErrorStatus written = first.dxfOut(saved.c_str(), 16, c.version);
         if (written != Tavo::eOk)
-            std::remove(name);
+            std::remove(name.c_str());
         ASSERT_EQ(written, Tavo::eOk);
         // The drawing in memory keeps every record, the empty extension dictionary of
         // example_2000's VPORT table included, which the save fills with round-trip values.
@@ -288,7 +304,7 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
 
         KtDbDatabase second(false, true);
         const Tavo::ErrorStatus es = second.dxfIn(saved.c_str());
-        std::remove(name);
+        std::remove(name.c_str());
         ASSERT_EQ(es, Tavo::eOk);
         const std::map<std::string, std::string> reloaded = corpusSaveLoadObjects(second);
 
@@ -310,8 +326,6 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, AnonymousBlocksKeepTheirNamesAndFramingThroughSaveAndLoad)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     const std::string source =
             corpusSaveLoadDir() + "/dxf/libredwg/test__test-data__example_2000.dxf";
 
@@ -353,15 +367,13 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AnonymousBlocksKeepTheirNamesAndFramingThrough
     KtDbDatabase first(false, true);
     ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
     check(first);
-    char name[] = "/tmp/pvCorpusAnonymousXXXXXX.dxf";
-    const int fd = mkstemps(name, 4);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const std::string name = corpusSaveLoadTempFile("/tmp/pvCorpusAnonymousXXXXXX.dxf");
+    ASSERT_FALSE(name.empty());
     const std::wstring saved = std::filesystem::path(name).wstring();
     const Tavo::ErrorStatus written = first.dxfOut(saved.c_str(), 16, KtDb::kDwgAC1015);
     KtDbDatabase second(false, true);
     const Tavo::ErrorStatus read = written == Tavo::eOk ? second.dxfIn(saved.c_str()) : written;
-    std::remove(name);
+    std::remove(name.c_str());
     ASSERT_EQ(written, Tavo::eOk);
     ASSERT_EQ(read, Tavo::eOk);
     check(second);
@@ -369,8 +381,6 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AnonymousBlocksKeepTheirNamesAndFramingThrough
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, KeptRecordsGoOutInTheirOwnFormToLaterVersions)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     // Its ATTDEFs, ATTRIB, SHAPE and DIMENSION are kept as their DXF groups.
     const std::string source =
             corpusSaveLoadDir() + "/dxf/libredwg/test__test-data__2000__entities-2d.dxf";
@@ -409,8 +419,6 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, KeptRecordsGoOutInTheirOwnFormToLaterVersions)
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, AttributesOfAKeptInsertFollowItInItsSequence)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     // An INSERT kept as its groups, whose ATTRIBs and SEQEND name the space as their owner.
     const std::string source =
             corpusSaveLoadDir() + "/dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf";
@@ -443,15 +451,7 @@ std::vector<std::string> corpusSaveLoadBlockRecords(KtDbDatabase &db)
     std::vector<std::string> records;
     KtDbBlockTable *table = nullptr;
     EXPECT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-    KtDbBlockTableIterator *it = nullptr;
-    if (table)
-        (void)table->newIterator(it);
-    for (; it && !it->done(); it->step()) {
-        KtDbBlockTableRecord *record = nullptr;
-        if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
-            continue;
-        const wchar_t *name = nullptr;
-        (void)record->getName(name);
+    pvForEachBlockRecord(table, [&](KtDbBlockTableRecord *record, const wchar_t *name) {
         wchar_t handle[17];
         record->objectId().handle().getIntoAsciiBuffer(handle);
         int entities = 0;
@@ -462,9 +462,7 @@ std::vector<std::string> corpusSaveLoadBlockRecords(KtDbDatabase &db)
         delete inner;
         records.push_back(corpusSaveLoadNarrow(handle) + " " + corpusSaveLoadNarrow(name) + " "
                           + std::to_string(entities));
-        (void)record->close();
-    }
-    delete it;
+    });
     if (table)
         (void)table->close();
     return records;
@@ -474,8 +472,6 @@ std::vector<std::string> corpusSaveLoadBlockRecords(KtDbDatabase &db)
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, AnR12SaveLeavesTheBlockRecordsAsTheyWere)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
 
     // The paper space BLOCK and ENDBLK of the second file name records that are not their own:
     // the load gives that record a block end of its own, so both save.
@@ -497,13 +493,11 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, AnR12SaveLeavesTheBlockRecordsAsTheyWere)
         const std::vector<std::string> before = corpusSaveLoadBlockRecords(db);
         for (int precision : {16, -1}) {
             SCOPED_TRACE(precision);
-            char name[] = "/tmp/pvCorpusR12XXXXXX.dxf";
-            const int fd = mkstemps(name, 4);
-            ASSERT_GE(fd, 0);
-            close(fd);
+            const std::string name = corpusSaveLoadTempFile("/tmp/pvCorpusR12XXXXXX.dxf");
+            ASSERT_FALSE(name.empty());
             const std::wstring saved = std::filesystem::path(name).wstring();
             EXPECT_EQ(db.dxfOut(saved.c_str(), precision, KtDb::kDwgAC1009), Tavo::eOk);
-            std::remove(name);
+            std::remove(name.c_str());
             EXPECT_EQ(corpusSaveLoadBlockRecords(db), before);
         }
     }
@@ -536,8 +530,6 @@ int corpusSaveLoadVertexCount(KtDbDatabase &db, std::uint64_t handle)
 
 TEST_F(PvDbDxfCorpusSaveLoadTest, VerticesOfAPolylineInABlockStayWithIt)
 {
-    if (!std::ifstream(corpusSaveLoadDir() + "/INDEX.tsv").good())
-        GTEST_SKIP() << "no corpus";
     // The POLYLINE of block FLAG, whose VERTEXes and SEQEND name the block as their owner.
     const std::string source =
             corpusSaveLoadDir() + "/dxf/ezdxf/examples_dxf__multi_insert_with_attribs.dxf";

@@ -11,6 +11,7 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbTextStyleTable.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvDbSpaceContents.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,12 +48,7 @@ void wholeExpectSpace(KtDbObjectId id)
     EXPECT_EQ(record->openBlockEnd(end, KtDb::kForRead), Tavo::eOk);
     if (end)
         (void)end->close();
-    KtDbLayout *layout = nullptr;
-    EXPECT_EQ(ktdbOpenObjectAs(record->getLayoutId(), layout, KtDb::kForRead), Tavo::eOk);
-    if (layout) {
-        EXPECT_EQ(layout->getBlockTableRecordId(), id);
-        (void)layout->close();
-    }
+    EXPECT_EQ(pvSpaceLayoutFault(record, id), "");
     (void)record->close();
 }
 

@@ -86,9 +86,7 @@ TEST_F(PvDbDxfSaveLoadTest, EveryVersionTextAndBinaryReadsBackTheSameDrawing)
             EXPECT_EQ(after.namedKeys, before.namedKeys);
 
             KtDbDatabase read(false, true);
-            const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-            const std::string narrow(path.begin(), path.end());
-            std::remove(narrow.c_str());
+            const Tavo::ErrorStatus es = loadAndRemove(read, path);
             ASSERT_EQ(es, Tavo::eOk);
             EXPECT_EQ(read.originalFileVersion(), c.version);
             const SaveLoadSnapshot loaded = saveLoadSnapshot(&read);
@@ -143,12 +141,8 @@ TEST_F(PvDbDxfSaveLoadTest, RecordsOfClassesNotYetReadFromFilesStayAsPlaceholder
     };
     const std::vector<std::string> before = materials(db.get());
     ASSERT_FALSE(before.empty());
-    const std::wstring path = tempPath("materials");
-    ASSERT_EQ(db->dxfOut(path.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
     KtDbDatabase read(false, true);
-    EXPECT_EQ(read.dxfIn(path.c_str()), Tavo::eOk);
-    const std::string narrow(path.begin(), path.end());
-    std::remove(narrow.c_str());
+    EXPECT_EQ(saveAndLoad(read, "materials", 16, KtDb::kDwgAC1027), Tavo::eOk);
     EXPECT_EQ(materials(&read), before);
 }
 
@@ -189,13 +183,8 @@ TEST_F(PvDbDxfSaveLoadTest, VertexIdentifiersTravelToOlderVersionsAndStayOffTheD
     for (const KtDb::KtDbDwgVersion version :
          {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
         SCOPED_TRACE(version);
-        const std::wstring path = tempPath("ids" + std::to_string(version));
-        ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
         KtDbDatabase read(false, true);
-        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-        const std::string narrow(path.begin(), path.end());
-        std::remove(narrow.c_str());
-        ASSERT_EQ(es, Tavo::eOk);
+        ASSERT_EQ(saveAndLoad(read, "ids" + std::to_string(version), 16, version), Tavo::eOk);
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             // The drawing saved keeps its identifiers and no round-trip record.
             KtDbObject *vertex = nullptr;
@@ -266,13 +255,8 @@ TEST_F(PvDbDxfSaveLoadTest, SplinesSurviveTheBinaryForm)
     for (const KtDb::KtDbDwgVersion version :
          {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1021, KtDb::kDwgAC1027}) {
         SCOPED_TRACE(version);
-        const std::wstring path = tempPath("spline" + std::to_string(version));
-        ASSERT_EQ(db->dxfOut(path.c_str(), -1, version), Tavo::eOk);
         KtDbDatabase read(false, true);
-        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-        const std::string narrow(path.begin(), path.end());
-        std::remove(narrow.c_str());
-        ASSERT_EQ(es, Tavo::eOk);
+        ASSERT_EQ(saveAndLoad(read, "spline" + std::to_string(version), -1, version), Tavo::eOk);
         saveLoadExpectSame(before, saveLoadSnapshot(&read));
         KtDbObjectId id;
         ASSERT_EQ(read.getKtDbObjectId(id, false, splineId.handle()), Tavo::eOk);
@@ -318,8 +302,7 @@ TEST_F(PvDbDxfSaveLoadTest, BlockRecordsAndBlocksCarryTheSameNames)
         EXPECT_NE(std::find(records.begin(), records.end(), "*Paper_Space0"), records.end());
 
         KtDbDatabase read(false, true);
-        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-        std::remove(narrow.c_str());
+        const Tavo::ErrorStatus es = loadAndRemove(read, path);
         ASSERT_EQ(es, Tavo::eOk);
         saveLoadExpectSame(before, saveLoadSnapshot(&read));
     }
@@ -348,12 +331,8 @@ TEST_F(PvDbDxfSaveLoadTest, ALayoutSelfReferenceOfTheDrawingStaysOnItsBlockRecor
     for (const KtDb::KtDbDwgVersion version :
          {KtDb::kDwgAC1015, KtDb::kDwgAC1018, KtDb::kDwgAC1024, KtDb::kDwgAC1027}) {
         SCOPED_TRACE(version);
-        const std::wstring path = tempPath("selfref" + std::to_string(version));
-        ASSERT_EQ(db->dxfOut(path.c_str(), 16, version), Tavo::eOk);
         KtDbDatabase read(false, true);
-        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
-        std::remove(std::string(path.begin(), path.end()).c_str());
-        ASSERT_EQ(es, Tavo::eOk);
+        ASSERT_EQ(saveAndLoad(read, "selfref" + std::to_string(version), 16, version), Tavo::eOk);
         KtDbBlockTableRecord *space = nullptr;
         ASSERT_EQ(ktdbOpenObjectAs(paperSpace(read), space, KtDb::kForWrite), Tavo::eOk);
         KtDbXrecord *kept = KtDbImpXrecord::open(space, KtString(L"ACAD_LAYOUTSELFREF"), 0, 1);

@@ -22,6 +22,7 @@
 #include "KtDbPlotSettings.h"
 #include "KtDbPolyline.h"
 #include "KtDbText.h"
+#include "PvDbSpaceContents.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -154,14 +155,7 @@ inline SaveLoadSnapshot saveLoadSnapshot(KtDbDatabase *db)
     KtDbBlockTable *table = nullptr;
     EXPECT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
     if (table) {
-        KtDbBlockTableIterator *it = nullptr;
-        (void)table->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KtDbBlockTableRecord *record = nullptr;
-            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            const wchar_t *name = nullptr;
-            (void)record->getName(name);
+        pvForEachBlockRecord(table, [&](KtDbBlockTableRecord *record, const wchar_t *name) {
             std::vector<std::string> &entities = snap.blocks[saveLoadNarrow(name)];
             KtDbBlockTableRecordIterator *inner = nullptr;
             (void)record->newIterator(inner);
@@ -173,9 +167,7 @@ inline SaveLoadSnapshot saveLoadSnapshot(KtDbDatabase *db)
                 (void)entity->close();
             }
             delete inner;
-            (void)record->close();
-        }
-        delete it;
+        });
         (void)table->close();
     }
     KtDbDictionary *layouts = nullptr;
@@ -312,6 +304,29 @@ protected:
         const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/pvdxfsaveload_"
                                  + std::to_string(getpid()) + "_" + suffix + extension;
         return std::wstring(path.begin(), path.end());
+    }
+
+    // Loads the DXF file at path into read and removes the file; the load's status.
+    static Tavo::ErrorStatus loadAndRemove(KtDbDatabase &read, const std::wstring &path)
+    {
+        const Tavo::ErrorStatus es = read.dxfIn(path.c_str());
+        std::remove(std::string(path.begin(), path.end()).c_str());
+        return es;
+    }
+
+    // Saves the drawing as DXF of version (precision -1: binary) to the scratch file named by
+    // suffix, loads that into read and removes the file; the save's status when it fails, else
+    // the load's.
+    Tavo::ErrorStatus saveAndLoad(KtDbDatabase &read, const std::string &suffix, int precision,
+                                  KtDb::KtDbDwgVersion version)
+    {
+        const std::wstring path = tempPath(suffix);
+        const Tavo::ErrorStatus saved = db->dxfOut(path.c_str(), precision, version);
+        if (saved != Tavo::eOk) {
+            std::remove(std::string(path.begin(), path.end()).c_str());
+            return saved;
+        }
+        return loadAndRemove(read, path);
     }
 
 private:

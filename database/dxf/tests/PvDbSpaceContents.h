@@ -19,6 +19,40 @@
 #include <set>
 #include <string>
 
+/// Calls visit(record, name) for each record of the block table that opens for read, then closes
+/// the record; name is the record's stored name, null when it has none.
+template <typename Visit> inline void pvForEachBlockRecord(KtDbBlockTable *table, Visit visit)
+{
+    KtDbBlockTableIterator *it = nullptr;
+    if (table)
+        (void)table->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        KtDbBlockTableRecord *record = nullptr;
+        if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const wchar_t *name = nullptr;
+        (void)record->getName(name);
+        visit(record, name);
+        (void)record->close();
+    }
+    delete it;
+}
+
+/// What is wrong with the layout of the space record whose id is id: empty when that layout opens
+/// and names the record back.
+inline std::string pvSpaceLayoutFault(KtDbBlockTableRecord *record, KtDbObjectId id)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, record->getLayoutId(), KtDb::kForRead) != Tavo::eOk)
+        return "the layout does not open";
+    const auto *layout = KtDbLayout::cast(object);
+    const bool namesBack = layout && layout->getBlockTableRecordId() == id;
+    (void)object->close();
+    if (!layout)
+        return "the layout is not a layout";
+    return namesBack ? "" : "the layout names another block record";
+}
+
 /// The entities of model space (paper space with paper set) counted by their DXF name; a
 /// placeholder counts under the DXF name of the class it stands for.
 inline std::map<std::wstring, int> pvSpaceCounts(KtDbDatabase &db, bool paper = false)
