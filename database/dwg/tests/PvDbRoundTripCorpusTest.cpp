@@ -75,24 +75,6 @@ const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
 
 // clang-format on
 
-// The drawings whose DWG files, reloaded, leak the texts of placeholder attributes in the
-// library (item 1). Under AddressSanitizer, whose leak check at exit would fail the whole
-// program, they are skipped; elsewhere they run as the others.
-const char *const kRoundTripLeaking[] = {"test__test-data__example_2000.dxf",
-                                         "examples_dxf__multi_insert_with_attribs.dxf"};
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRoundTripAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kRoundTripAddressSanitizer = true;
-#else
-constexpr bool kRoundTripAddressSanitizer = false;
-#endif
-#else
-constexpr bool kRoundTripAddressSanitizer = false;
-#endif
-
 /// The patterns of a row's list of formats.
 std::vector<std::string> roundTripPatterns(const char *formats)
 {
@@ -132,9 +114,6 @@ TEST_P(PvDbRoundTripCorpusTest, SavedInEveryFormatItReloadsAsItWas)
 {
     const std::string input = m_dir + "/" + GetParam();
     const std::string file = std::filesystem::path(input).filename().string();
-    for (const char *leaking : kRoundTripLeaking)
-        if (kRoundTripAddressSanitizer && file == leaking)
-            GTEST_SKIP() << "its DWG files leak when reloaded (item 1)";
     KtDbDatabase db(false, true);
     ASSERT_EQ(pvRoundTripLoad(db, input), Tavo::eOk);
     const PvRoundTripDigest before = pvRoundTripDigest(db, pvRoundTripIsDwg(input));

@@ -59,8 +59,6 @@ LIBREDWG_BITS = ['WRONGCRC', 'NOTYETSUPPORTED', 'UNHANDLEDCLASS', 'INVALIDTYPE',
 # for every format it begins. A listed format whose check passes fails the run: delete it.
 # "sanitizer" rows (format "all") are the reports of a sanitizer build of the tool.
 KNOWN = [
-    ('test__test-data__example_2000.dxf', 'sanitizer', 'all', 1),
-    ('examples_dxf__multi_insert_with_attribs.dxf', 'sanitizer', 'all', 1),
     ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021', 4),
     ('integration_tests__data__custom_blocks.dxf', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__2004__HatchG.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1021 dwg-AC1024 dwg-AC1027', 4),
