@@ -8,6 +8,7 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbDxfGroupKind.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -28,22 +29,29 @@ constexpr std::size_t kDxfBenchTarget = 35u << 20;
 
 enum class DxfBenchKind { Text, Chunk, Real, Int16, Int32, Int64, Bool };
 
+// The bench's coarser view of the kinds the reader and writer share: every coordinate and
+// angle is a real.
 DxfBenchKind dxfBenchKind(int c)
 {
-    if ((c >= 310 && c <= 319) || c == 1004)
+    switch (pvDbDxfGroupKindOf(c)) {
+    case PvDbDxfGroupKind::Chunk:
         return DxfBenchKind::Chunk;
-    if ((c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239)
-        || (c >= 460 && c <= 469) || (c >= 1010 && c <= 1049))
+    case PvDbDxfGroupKind::X:
+    case PvDbDxfGroupKind::Y:
+    case PvDbDxfGroupKind::Z:
+    case PvDbDxfGroupKind::Angle:
         return DxfBenchKind::Real;
-    if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 289)
-        || (c >= 370 && c <= 389) || c == 1070 || (c >= 1072 && c <= 1079))
+    case PvDbDxfGroupKind::Int16:
         return DxfBenchKind::Int16;
-    if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459) || c == 1071)
+    case PvDbDxfGroupKind::Int32:
         return DxfBenchKind::Int32;
-    if (c >= 160 && c <= 169)
+    case PvDbDxfGroupKind::Int64:
         return DxfBenchKind::Int64;
-    if (c >= 290 && c <= 299)
+    case PvDbDxfGroupKind::Bool:
         return DxfBenchKind::Bool;
+    case PvDbDxfGroupKind::Text:
+        break;
+    }
     return DxfBenchKind::Text;
 }
 
