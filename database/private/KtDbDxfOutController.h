@@ -4,6 +4,7 @@
 
 #include "KtDbDwgVersion.h"
 #include "KtDbObjectId.h"
+#include "KtDbProxyConversion.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
 #include "PvDoublyLinkedList.h"
@@ -163,14 +164,8 @@ private:
     int m_precision;
     PvDoublyLinkedList<PvDbTypedId> m_ownedObjects;
 
-    /// The sub-entities of one owner its chain leaves out, in handle order.
-    struct KeptSubEntities
-    {
-        std::vector<KtDbObjectId> members;
-        KtDbObjectId seqEnd;
-    };
-
-    std::map<KtDbStub *, KeptSubEntities> m_keptSubEntities;
+    /// The sub-entities each owner's chain leaves out.
+    std::map<KtDbStub *, PvDbKeptSubEntities> m_keptSubEntities;
     KtDbHostApplicationProgressMeter *m_pProgressMeter = nullptr;
     bool m_saveThumbnail;
 };

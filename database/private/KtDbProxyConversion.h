@@ -12,11 +12,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class KtDbDatabase;
 class KtDbEntity;
 class KtDbObject;
+class KtDbStub;
 class KtGeMatrix3d;
 class KtGiWorldDraw;
 class KtRxClass;
@@ -130,3 +132,17 @@ PVDATABASE_EXPORT Tavo::ErrorStatus pvDbResurrectPlaceholder(const KtDbObjectId 
 /// changed; the open, write or read error otherwise.
 PVDATABASE_EXPORT Tavo::ErrorStatus pvDbDoomObject(const KtDbObjectId &id,
                                                    const std::vector<unsigned char> *graphics);
+
+/// The sub-entities of one owner that its chain leaves out: placeholders of attributes and
+/// vertices, in handle order, and the sequence end of an owner that is itself a placeholder.
+struct PvDbKeptSubEntities
+{
+    std::vector<KtDbObjectId> members;
+    KtDbObjectId seqEnd;
+};
+
+/// Walks the objects of db in memory for the kept sub-entities of each entity that owns some,
+/// by the owner's stub. dxfBornOnly keeps to placeholders of DXF groups (and their owners'
+/// sequence ends): those read from a DWG file stand in their owners' chains already.
+PVDATABASE_EXPORT std::map<KtDbStub *, PvDbKeptSubEntities>
+pvDbFindKeptSubEntities(KtDbDatabase *db, bool dxfBornOnly);

@@ -9,12 +9,14 @@
 #include "KtDbEntity.h"
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
+#include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyEntity.h"
 #include "KtDbProxyEntityData.h"
 #include "KtDbProxyInfo.h"
+#include "KtDbSequenceEnd.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
@@ -437,4 +439,59 @@ Tavo::ErrorStatus pvDbDoomObject(const KtDbObjectId &id, const std::vector<unsig
         entity->setGraphicsData(*graphics);
     (void)undead->close();
     return Tavo::eOk;
+}
+
+namespace {
+// A placeholder of an entity of its owner's sequence, of DXF groups when dxfBornOnly.
+const KtDbUndeadEntity *proxyConvKeptMember(const KtDbObject *object, bool dxfBornOnly)
+{
+    const KtDbUndeadEntity *placeholder = KtDbUndeadEntity::cast(object);
+    if (!placeholder || (dxfBornOnly && !placeholder->proxyInfo().isDataDxf()))
+        return nullptr;
+    return placeholder;
+}
+} // namespace
+
+std::map<KtDbStub *, PvDbKeptSubEntities> pvDbFindKeptSubEntities(KtDbDatabase *db,
+                                                                  bool dxfBornOnly)
+{
+    std::map<KtDbStub *, PvDbKeptSubEntities> kept;
+    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    KtDbHandleTable *handles = imp ? imp->handleTable() : nullptr;
+    if (!handles)
+        return kept;
+    KtDbStubTableIterator it(handles, true);
+    for (KtDbStub *stub = it.stub(); stub; stub = it.next(true)) {
+        if (stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kStillInFile))
+            continue;
+        const KtDbObject *loaded = stub->object();
+        const bool member = proxyConvKeptMember(loaded, dxfBornOnly) != nullptr;
+        if (!member && !KtDbSequenceEnd::cast(loaded))
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk || !object)
+            continue;
+        KtDbObject *owner = nullptr;
+        if (ktdbOpenKtDbObject(owner, object->ownerId(), KtDb::kForRead) == Tavo::eOk && owner) {
+            KtDbStub *key = owner->objectId();
+            if (!member) {
+                // The sequence end of a kept owner goes last; a built owner's chain holds its own.
+                if (proxyConvKeptMember(owner, dxfBornOnly))
+                    kept[key].seqEnd = object->objectId();
+            } else if (KtDbEntity::cast(owner)) {
+                const wchar_t *name = KtDbUndeadEntity::cast(object)->originalDxfName();
+                if (name
+                    && (std::wcscmp(name, L"ATTRIB") == 0 || std::wcscmp(name, L"VERTEX") == 0))
+                    kept[key].members.push_back(object->objectId());
+            }
+            (void)owner->close();
+        }
+        (void)object->close();
+    }
+    for (auto &entry : kept)
+        std::sort(entry.second.members.begin(), entry.second.members.end(),
+                  [](const KtDbObjectId &a, const KtDbObjectId &b) {
+                      return a.handle().value() < b.handle().value();
+                  });
+    return kept;
 }

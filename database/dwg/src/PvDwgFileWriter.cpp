@@ -15,8 +15,8 @@
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbImpObject.h"
 #include "KtDbProxyClass.h"
+#include "KtDbProxyConversion.h"
 #include "KtDbProxyInfo.h"
-#include "KtDbSequenceEnd.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
@@ -677,22 +677,6 @@ void PvDwgFileWriter::writeTemplate()
 
 // ---- Objects ------------------------------------------------------------------------------
 
-namespace {
-
-// A placeholder that keeps the DXF groups of an entity of its owner's sequence.
-const KtDbUndeadEntity *dwgWriterKeptFromDxf(const KtDbObject *object)
-{
-    const KtDbUndeadEntity *placeholder = KtDbUndeadEntity::cast(object);
-    return placeholder && placeholder->proxyInfo().isDataDxf() ? placeholder : nullptr;
-}
-
-bool dwgWriterIsSubEntityName(const wchar_t *name)
-{
-    return name && (std::wcscmp(name, L"ATTRIB") == 0 || std::wcscmp(name, L"VERTEX") == 0);
-}
-
-} // namespace
-
 const std::vector<KtDbObjectId> *PvDwgFileWriter::keptSubEntities(const KtDbObjectId &owner)
 {
     if (!m_keptSubEntitiesFound) {
@@ -705,47 +689,14 @@ const std::vector<KtDbObjectId> *PvDwgFileWriter::keptSubEntities(const KtDbObje
 
 void PvDwgFileWriter::findKeptSubEntities()
 {
-    KtDbImpDatabase *imp = database() ? KtDbSystemInternals::getImpDatabase(database()) : nullptr;
-    KtDbHandleTable *handles = imp ? imp->handleTable() : nullptr;
-    if (!handles)
-        return;
     // Records kept from a DXF file are all in memory; the sub-entities of records read from a
     // DWG file stand in their owners' chains already.
-    std::map<std::uint64_t, KtDbObjectId> seqEnds;
-    KtDbStubTableIterator it(handles, true);
-    for (KtDbStub *stub = it.stub(); stub; stub = it.next(true)) {
-        if (stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kStillInFile))
-            continue;
-        const KtDbObject *loaded = stub->object();
-        const bool member = dwgWriterKeptFromDxf(loaded) != nullptr;
-        if (!member && !KtDbSequenceEnd::cast(loaded))
-            continue;
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk || !object)
-            continue;
-        KtDbObject *owner = nullptr;
-        if (ktdbOpenKtDbObject(owner, object->ownerId(), KtDb::kForRead) == Tavo::eOk && owner) {
-            const std::uint64_t key = owner->objectId().handle().value();
-            if (!member) {
-                // The sequence end of a kept owner goes last; a built owner's chain holds its own.
-                if (dwgWriterKeptFromDxf(owner))
-                    seqEnds[key] = object->objectId();
-            } else if (KtDbEntity::cast(owner)
-                       && dwgWriterIsSubEntityName(
-                               KtDbUndeadEntity::cast(object)->originalDxfName())) {
-                m_keptSubEntities[key].push_back(object->objectId());
-            }
-            (void)owner->close();
-        }
-        (void)object->close();
+    for (auto &[owner, kept] : pvDbFindKeptSubEntities(database(), true)) {
+        std::vector<KtDbObjectId> &ids = m_keptSubEntities[KtDbObjectId(owner).handle().value()];
+        ids = std::move(kept.members);
+        if (!kept.seqEnd.isNull())
+            ids.push_back(kept.seqEnd);
     }
-    for (auto &entry : m_keptSubEntities)
-        std::sort(entry.second.begin(), entry.second.end(),
-                  [](const KtDbObjectId &a, const KtDbObjectId &b) {
-                      return a.handle().value() < b.handle().value();
-                  });
-    for (const auto &[key, seqEnd] : seqEnds)
-        m_keptSubEntities[key].push_back(seqEnd);
 }
 
 void PvDwgFileWriter::writeObjects()

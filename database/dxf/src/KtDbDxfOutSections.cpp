@@ -27,9 +27,9 @@
 #include "KtDbLinetypeTable.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyline.h"
+#include "KtDbProxyConversion.h"
 #include "KtDbProxyEntity.h"
 #include "KtDbRegAppTable.h"
-#include "KtDbSequenceEnd.h"
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
 #include "KtDbStub.h"
@@ -475,67 +475,11 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutBlockTableRecord(KtDbBlockTableRec
     return es == Tavo::eOk ? writeStatus() : es;
 }
 
-namespace {
-// The id of the entity owner of a sub-entity, null when the owner is no entity.
-KtDbObjectId dxfOutEntityOwner(const KtDbObject *object)
-{
-    KtDbObject *owner = nullptr;
-    if (ktdbOpenKtDbObject(owner, object->ownerId(), KtDb::kForRead) != Tavo::eOk || !owner)
-        return KtDbObjectId();
-    const KtDbObjectId id = KtDbEntity::cast(owner) ? owner->objectId() : KtDbObjectId();
-    (void)owner->close();
-    return id;
-}
-
-// A placeholder of a record that belongs to its owner's sequence.
-bool dxfOutIsSubEntityPlaceholder(const KtDbUndeadEntity *placeholder)
-{
-    const wchar_t *name = placeholder->originalDxfName();
-    return name && (std::wcscmp(name, L"ATTRIB") == 0 || std::wcscmp(name, L"VERTEX") == 0);
-}
-} // namespace
-
 void KtDbDxfOutController::collectKeptSubEntities()
 {
     m_keptSubEntities.clear();
-    if (static_cast<int>(m_version) < kDxfOutFirstR13Version)
-        return;
-    KtDbHandleTable *handles = KtDbSystemInternals::getImpDatabase(m_pDb)->handleTable();
-    if (!handles)
-        return;
-    KtDbStubTableIterator it(handles, true);
-    for (KtDbStub *stub = it.stub(); stub; stub = it.next(true)) {
-        if (stub->isSet(KtDbStub::kErased | KtDbStub::kUnappended | KtDbStub::kStillInFile))
-            continue;
-        KtDbObject *loaded = stub->object();
-        if (!KtDbUndeadEntity::cast(loaded) && !KtDbSequenceEnd::cast(loaded))
-            continue;
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk || !object)
-            continue;
-        if (const auto *placeholder = KtDbUndeadEntity::cast(object)) {
-            if (dxfOutIsSubEntityPlaceholder(placeholder)) {
-                const KtDbObjectId owner = dxfOutEntityOwner(object);
-                if (!owner.isNull())
-                    m_keptSubEntities[owner].members.push_back(object->objectId());
-            }
-        } else {
-            // A chain holds the sequence end of an owner of a built class.
-            KtDbObject *owner = nullptr;
-            if (ktdbOpenKtDbObject(owner, object->ownerId(), KtDb::kForRead) == Tavo::eOk
-                && owner) {
-                if (KtDbUndeadEntity::cast(owner))
-                    m_keptSubEntities[owner->objectId()].seqEnd = object->objectId();
-                (void)owner->close();
-            }
-        }
-        (void)object->close();
-    }
-    for (auto &entry : m_keptSubEntities)
-        std::sort(entry.second.members.begin(), entry.second.members.end(),
-                  [](const KtDbObjectId &a, const KtDbObjectId &b) {
-                      return a.handle().value() < b.handle().value();
-                  });
+    if (static_cast<int>(m_version) >= kDxfOutFirstR13Version)
+        m_keptSubEntities = pvDbFindKeptSubEntities(m_pDb, false);
 }
 
 namespace {
@@ -566,7 +510,7 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutEntity(KtDbEntity *entity)
     const auto found = m_keptSubEntities.find(entity->objectId());
     if (found == m_keptSubEntities.end())
         return entity->dxfOut(m_pFiler, true, nullptr);
-    const KeptSubEntities &kept = found->second;
+    const PvDbKeptSubEntities &kept = found->second;
     const auto writeOne = [this](const KtDbObjectId &id) {
         KtDbEntity *member = nullptr;
         if (ktdbOpenKtDbEntity(member, id, KtDb::kForRead) != Tavo::eOk || !member)
