@@ -1,0 +1,6 @@
+#include "PvPlotConfigVersion.h"
+
+const char *pvPlotConfigVersion()
+{
+    return "1.0";
+}
