@@ -1,4 +1,4 @@
 // The plot configuration library: include this to reach all of it.
 #pragma once
 
-#include "PvPlotConfigVersion.h"
+#include "KtPlObject.h"
