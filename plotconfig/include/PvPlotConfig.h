@@ -2,3 +2,4 @@
 #pragma once
 
 #include "KtPlObject.h"
+#include "PvPlotConfigData.h"
