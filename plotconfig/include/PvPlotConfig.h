@@ -3,3 +3,4 @@
 
 #include "KtPlObject.h"
 #include "PvPlotConfigData.h"
+#include "PvPlotConfigParser.h"

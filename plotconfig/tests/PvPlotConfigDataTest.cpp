@@ -4,6 +4,7 @@
 #include "KtDbPlotSettingsImp.h"
 #include "KtDbSystemInternals.h"
 #include "PvEntityTestSupport.h"
+#include "PvPlotConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 #include <string>
 
 namespace {
-
-std::wstring str(const CStdStr<wchar_t> &text)
-{
-    return text.toStdWString();
-}
 
 CPaperInfo paperNamed(const wchar_t *name, short id, double width, double height)
 {
