@@ -2,5 +2,6 @@
 #pragma once
 
 #include "KtPlObject.h"
+#include "KtPlPlotConfig.h"
 #include "PvPlotConfigData.h"
 #include "PvPlotConfigParser.h"
