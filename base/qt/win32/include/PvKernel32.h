@@ -88,9 +88,9 @@ PVWIN32_EXPORT DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // ---- File search ------------------------------------------------------------------------------
 
 /// The first file (never a folder) of the pattern's folder whose name matches the pattern's last
-/// component ("*" and "?", case ignored); a slash or backslash ends the folder part. Matches come in name
-/// order. INVALID_HANDLE_VALUE when nothing matches, the folder does not exist or an argument
-/// is missing; otherwise a handle that FindClose frees.
+/// component ("*" and "?", case ignored); a slash or backslash ends the folder part. Matches
+/// come in name order. INVALID_HANDLE_VALUE when nothing matches, the folder does not exist or
+/// an argument is missing; otherwise a handle that FindClose frees.
 PVWIN32_EXPORT HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *data);
 /// The next match of the search; false when there is none left.
 PVWIN32_EXPORT BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW *data);
