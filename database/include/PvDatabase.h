@@ -120,6 +120,8 @@
 #include "KtDbOrdinateDimension.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPlotSettings.h"
+#include "KtDbPlotSettingsValidator.h"
+#include "KtDbPlotSettingsValidatorPE.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolyFaceMeshVertex.h"

@@ -149,21 +149,6 @@ UINT RegisterClipboardFormatW(LPCWSTR)
     return 0;
 }
 
-HANDLE FindFirstFileW(LPCWSTR, WIN32_FIND_DATAW *)
-{
-    return nullptr;
-}
-
-BOOL FindNextFileW(HANDLE, WIN32_FIND_DATAW *)
-{
-    return FALSE;
-}
-
-BOOL FindClose(HANDLE)
-{
-    return FALSE;
-}
-
 HANDLE FindFirstChangeNotificationW(LPCWSTR, BOOL, DWORD)
 {
     return nullptr;

@@ -220,4 +220,14 @@ PVDATABASE_EXPORT KtString findClosestPaper(double &width, double &height, int &
 PVDATABASE_EXPORT const Paper *findPaperByCanonicalName(const wchar_t *name, const Paper *papers,
                                                         int count);
 
+constexpr int kNonePaperCount = 46;
+constexpr int kPdfPaperCount = 48;
+constexpr int kDwfPaperCount = 94;
+/// The media of the device "None": inch, millimetre and pixel papers.
+PVDATABASE_EXPORT extern const Paper nonePapers[kNonePaperCount];
+/// The media of PDF (".pc5") devices.
+PVDATABASE_EXPORT extern const Paper pdfPapers[kPdfPaperCount];
+/// The media of the device "DWF6 ePlot.pc3": the full-bleed papers, then those of pdfPapers.
+PVDATABASE_EXPORT extern const Paper dwfPapers[kDwfPaperCount];
+
 } // namespace plotsettings

@@ -85,6 +85,18 @@ PVWIN32_EXPORT DWORD FindCloseChangeNotification(HANDLE handle);
 PVWIN32_EXPORT DWORD FindNextChangeNotification(HANDLE handle);
 PVWIN32_EXPORT DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
+// ---- File search ------------------------------------------------------------------------------
+
+/// The first file (never a folder) of the pattern's folder whose name matches the pattern's last
+/// component ("*" and "?", case ignored); a slash or backslash ends the folder part. Matches
+/// come in name order. INVALID_HANDLE_VALUE when nothing matches, the folder does not exist or
+/// an argument is missing; otherwise a handle that FindClose frees.
+PVWIN32_EXPORT HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *data);
+/// The next match of the search; false when there is none left.
+PVWIN32_EXPORT BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW *data);
+/// Ends the search; false for null and INVALID_HANDLE_VALUE.
+PVWIN32_EXPORT BOOL FindClose(HANDLE find);
+
 // ---- Stubs: nothing happens; 0, false or null ---------------------------------------------------
 
 PVWIN32_EXPORT void OutputDebugString(LPCWSTR text);
@@ -124,10 +136,6 @@ PVWIN32_EXPORT BOOL SHGetSpecialFolderPath(HWND window, LPWSTR path, int folder,
 PVWIN32_EXPORT BOOL GetUserNameW(LPWSTR buffer, LPDWORD size);
 PVWIN32_EXPORT BOOL PathMatchSpec(LPCWSTR file, LPCWSTR spec);
 PVWIN32_EXPORT UINT RegisterClipboardFormatW(LPCWSTR name);
-/// Null: folders are not enumerated this way.
-PVWIN32_EXPORT HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW *data);
-PVWIN32_EXPORT BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW *data);
-PVWIN32_EXPORT BOOL FindClose(HANDLE find);
 PVWIN32_EXPORT HANDLE FindFirstChangeNotificationW(LPCWSTR path, BOOL subtree, DWORD filter);
 PVWIN32_EXPORT BOOL GetFileTime(HANDLE file, FILETIME *creation, FILETIME *access, FILETIME *write);
 PVWIN32_EXPORT BOOL FileTimeToLocalFileTime(const FILETIME *time, FILETIME *local);
