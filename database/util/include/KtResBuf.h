@@ -10,6 +10,7 @@
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
 #include "KtString.h"
+#include "PvBinaryData.h"
 #include "PvDatabaseExport.h"
 #include "TavoResBuf.h"
 
@@ -102,6 +103,10 @@ public:
     void getBChunk(hqs_binary &out) const;
     /// Binary kinds: the item's bytes become a copy of chunk's.
     void setBChunk(const hqs_binary &chunk);
+    /// Empties out; for a binary item out becomes a copy of its bytes.
+    void getBinaryChunk(PvBinaryData &out) const;
+    /// Binary kinds: the item's bytes become a copy of data's (none for empty data).
+    void setBinaryChunk(const PvBinaryData &data);
 
     /// No code has the handle kind: the null handle, and no effect.
     KtDbHandle getHandle() const { return KtDbHandle(); }

@@ -219,6 +219,25 @@ void KtResBuf::setBChunk(const hqs_binary &chunk)
     ktutBuildRbBin(&m_rb, chunk.clen, chunk.buf);
 }
 
+void KtResBuf::getBinaryChunk(PvBinaryData &out) const
+{
+    out.clear();
+    const hqs_binary &own = m_rb.resval.rbinary;
+    if (kind() != KtDb::kDataBinaryChunk || own.clen <= 0 || !own.buf)
+        return;
+    out.assign(own.buf, own.buf + own.clen);
+}
+
+void KtResBuf::setBinaryChunk(const PvBinaryData &data)
+{
+    // A chunk counts its bytes in 16 bits: a longer array cannot be held.
+    if (data.size() > 0x7FFF)
+        return;
+    const auto *bytes = reinterpret_cast<const char *>(data.data());
+    setBChunk(
+            {static_cast<short>(data.size()), data.empty() ? nullptr : const_cast<char *>(bytes)});
+}
+
 KtDbObjectId KtResBuf::getEntName() const
 {
     KtDbObjectId id;

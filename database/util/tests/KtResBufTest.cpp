@@ -125,6 +125,30 @@ TEST(KtResBuf, BinaryChunk)
     KtResBuf::relRb(rb);
 }
 
+TEST(KtResBuf, BinaryData)
+{
+    KtResBuf *rb = KtResBuf::newRb(1004);
+    rb->setBinaryChunk({7, 8, 9});
+    PvBinaryData out{1};
+    rb->getBinaryChunk(out);
+    EXPECT_EQ(out, (PvBinaryData{7, 8, 9}));
+
+    rb->setBinaryChunk({}); // empty data leaves no bytes
+    rb->getBinaryChunk(out);
+    EXPECT_TRUE(out.empty());
+    rb->setBinaryChunk(PvBinaryData(0x8000, 1)); // more than a chunk can count: no change
+    rb->getBinaryChunk(out);
+    EXPECT_TRUE(out.empty());
+
+    KtResBuf text;
+    text.setRestype(1);
+    text.setBinaryChunk({1, 2});
+    out = {5};
+    text.getBinaryChunk(out);
+    EXPECT_TRUE(out.empty());
+    KtResBuf::relRb(rb);
+}
+
 TEST(KtResBuf, ChainInsertAndRelease)
 {
     KtResBuf *a = KtResBuf::newRb(1);
