@@ -230,12 +230,13 @@ void KtResBuf::getBinaryChunk(PvBinaryData &out) const
 
 void KtResBuf::setBinaryChunk(const PvBinaryData &data)
 {
-    // A chunk counts its bytes in 16 bits: a longer array cannot be held.
-    if (data.size() > 0x7FFF)
+    if (kind() != KtDb::kDataBinaryChunk)
         return;
-    const auto *bytes = reinterpret_cast<const char *>(data.data());
-    setBChunk(
-            {static_cast<short>(data.size()), data.empty() ? nullptr : const_cast<char *>(bytes)});
+    ktutFreeRbBin(&m_rb);
+    m_rb.resval.rbinary.clen = 0;
+    // As the flat function does, a longer array keeps what the 16-bit count can say.
+    const int size = data.size() > 0x7FFF ? 0x7FFF : static_cast<int>(data.size());
+    ktutBuildRbBin(&m_rb, size, reinterpret_cast<const char *>(data.data()));
 }
 
 KtDbObjectId KtResBuf::getEntName() const

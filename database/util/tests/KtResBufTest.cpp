@@ -136,9 +136,9 @@ TEST(KtResBuf, BinaryData)
     rb->setBinaryChunk({}); // empty data leaves no bytes
     rb->getBinaryChunk(out);
     EXPECT_TRUE(out.empty());
-    rb->setBinaryChunk(PvBinaryData(0x8000, 1)); // more than a chunk can count: no change
+    rb->setBinaryChunk(PvBinaryData(0x8000, 1)); // the count holds 0x7FFF bytes at most
     rb->getBinaryChunk(out);
-    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(out.size(), 0x7FFFu);
 
     KtResBuf text;
     text.setRestype(1);
