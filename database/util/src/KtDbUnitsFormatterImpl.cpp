@@ -78,7 +78,9 @@ KtGePoint3d KtDbUnitsFormatterImpl::unformatPoint(const KtString &text) const
             break;
         }
         coords[i] = unformatLinear(rest.substr(0, comma));
-        rest = rest.substr(comma + 1, rest.length() - comma - 1);
+        // The rest by position alone: a narrow text counts positions in bytes but its length
+        // in characters, so a count made of both would cut a part after an escape.
+        rest = rest.substr(comma + 1, -1);
     }
     return {coords[0], coords[1], coords[2]};
 }

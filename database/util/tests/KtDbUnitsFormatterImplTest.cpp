@@ -113,6 +113,11 @@ TEST_F(KtDbUnitsFormatterImplFixture, PointsAreCommaSeparatedLengths)
         EXPECT_DOUBLE_EQ(p.y, c.point.y);
         EXPECT_DOUBLE_EQ(p.z, c.point.z);
     }
+
+    // Narrow text whose second part holds an escape keeps its whole third part.
+    const KtGePoint3d escaped = formatter.unformatPoint(KtString("1,\\U+0032,3"));
+    EXPECT_DOUBLE_EQ(escaped.y, 2.0);
+    EXPECT_DOUBLE_EQ(escaped.z, 3.0);
 }
 
 TEST_F(KtDbUnitsFormatterImplFixture, ColoursGoThroughTheColourText)
