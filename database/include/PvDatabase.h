@@ -201,6 +201,7 @@
 #include "KtGiContext.h"
 #include "KtGiContextualColors.h"
 #include "KtGiConveyorContext.h"
+#include "KtGiConveyorGeometry.h"
 #include "KtGiDisplayStyle.h"
 #include "KtGiDrawable.h"
 #include "KtGiDrawableTraits.h"

@@ -102,7 +102,9 @@ public:
     /// Styled text: answers true in every case. Skipped when the current attribute word asks
     /// for a kind of text the draw-context flags do not allow, or when the drawing is aborted.
     /// Otherwise the traits are brought up to date and the style's size, width factor,
-    /// obliquing and mirroring are turned into the text basis.
+    /// obliquing and mirroring are turned into the text basis. A vectoriser for explode that is
+    /// also a KtGiConveyorGeometry receives the position, the basis and a copy of the style
+    /// without them in textProc; every other one draws nothing.
     bool text(const KtGePoint3d &position, const KtGeVector3d &normal,
               const KtGeVector3d &direction, const wchar_t *message, int length, bool raw,
               const KtGiTextStyle &style) const override;

@@ -17,7 +17,7 @@ class PVDATABASE_EXPORT KtGiVertexData : public KtRxObject
     KTRX_DECLARE_CLASS(KtGiVertexData)
 public:
     /// The texture channels that mapping coordinates could belong to.
-    enum MapChannel : int { kAllChannels = 0, kMapChannels = 1 };
+    enum MapChael : int { kAllChannels = 0, kMapChannels = 1 };
 
     KtGiVertexData();
     KtGiVertexData(const KtGiVertexData &) = delete;
@@ -32,9 +32,9 @@ public:
     virtual const KtCmEntityColor *trueColors() const;
 
     /// Mapping coordinates are not kept: this stores nothing.
-    void setMappingCoords(MapChannel channel, const KtGePoint3d *coords);
+    void setMappingCoords(MapChael channel, const KtGePoint3d *coords);
     /// Null for every channel.
-    const KtGePoint3d *mappingCoords(MapChannel channel) const;
+    const KtGePoint3d *mappingCoords(MapChael channel) const;
 
 private:
     KtGiImpVertexData *m_pImpl;

@@ -3,6 +3,7 @@
 #include "KtDbDatabase.h"
 #include "KtGePoint3d.h"
 #include "KtGiContext.h"
+#include "KtGiConveyorGeometry.h"
 #include "KtGiDrawable.h"
 #include "KtGiTextStyle.h"
 
@@ -349,10 +350,6 @@ bool KtGiBaseVectorizer::text(const KtGePoint3d &position, const KtGeVector3d &n
                               const KtGeVector3d &direction, const wchar_t *message, int length,
                               bool raw, const KtGiTextStyle &style) const
 {
-    (void)position;
-    (void)message;
-    (void)length;
-    (void)raw;
     // The attribute word must be the one of the traits the drawable set last.
     refreshCurrentAttributes();
     const std::uint32_t attributes = m_current.attributeWord();
@@ -380,8 +377,12 @@ bool KtGiBaseVectorizer::text(const KtGePoint3d &position, const KtGeVector3d &n
     unitStyle.setObliquingAngle(0.0);
     unitStyle.setBackward(false);
     unitStyle.setUpsideDown(false);
-    // Only the explode vectoriser turns styled text into output; it takes the position, the
-    // basis and unitStyle from here. Every other regeneration type draws nothing.
+    // Only the explode vectoriser turns styled text into output, through its conveyor; every
+    // other regeneration type draws nothing.
+    if (regenType() == kKtGiForExplode) {
+        if (auto *conveyor = dynamic_cast<KtGiConveyorGeometry *>(self))
+            conveyor->textProc(position, xAxis, yAxis, message, length, raw, &unitStyle, nullptr);
+    }
     return true;
 }
 

@@ -203,13 +203,13 @@ KtGiOrientationType KtGiVertexData::orientationFlag() const
     return m_pImpl->orientationFlag();
 }
 
-void KtGiVertexData::setMappingCoords(MapChannel channel, const KtGePoint3d *coords)
+void KtGiVertexData::setMappingCoords(MapChael channel, const KtGePoint3d *coords)
 {
     (void)channel;
     (void)coords;
 }
 
-const KtGePoint3d *KtGiVertexData::mappingCoords(MapChannel channel) const
+const KtGePoint3d *KtGiVertexData::mappingCoords(MapChael channel) const
 {
     (void)channel;
     return nullptr;

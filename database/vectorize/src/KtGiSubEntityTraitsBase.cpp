@@ -76,22 +76,26 @@ void KtGiSubEntityTraitsBase::setSelectionMarker(std::int64_t marker)
 
 void KtGiSubEntityTraitsBase::setFillType(KtGiFillType fillType)
 {
-    m_fillType = fillType;
+    if (m_fillType != fillType)
+        m_fillType = fillType;
 }
 
 void KtGiSubEntityTraitsBase::setLineWeight(KtDb::LineWeight lineWeight)
 {
-    m_lineWeight = lineWeight;
+    if (m_lineWeight != lineWeight)
+        m_lineWeight = lineWeight;
 }
 
 void KtGiSubEntityTraitsBase::setLineTypeScale(double scale)
 {
-    m_lineTypeScale = scale;
+    if (m_lineTypeScale != scale)
+        m_lineTypeScale = scale;
 }
 
 void KtGiSubEntityTraitsBase::setThickness(double thickness)
 {
-    m_thickness = thickness;
+    if (m_thickness != thickness)
+        m_thickness = thickness;
 }
 
 void KtGiSubEntityTraitsBase::setVisualStyle(KtDbObjectId visualStyleId)

@@ -3,8 +3,10 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "KtGiContext.h"
+#include "KtGiConveyorGeometry.h"
 #include "KtGiDrawable.h"
 #include "KtGiDrawableTraits.h"
+#include "KtGiFaceData.h"
 #include "KtGiTextStyle.h"
 #include "KtGiWorldDraw.h"
 #include "KtGiWorldGeometry.h"
@@ -99,6 +101,108 @@ class SilentDrawable : public TwoPointDrawable
 {
 public:
     std::uint32_t setAttributes(KtGiDrawableTraits *) override { return 7; }
+};
+
+// A vectoriser that is also a conveyor, as the explode vectoriser is; it records the procs that
+// styled text and the secondary procs reach.
+class ConveyorVectorizer : public KtGiBaseVectorizer, public KtGiConveyorGeometry
+{
+public:
+    struct TextCall
+    {
+        KtGePoint3d position;
+        KtGeVector3d u, v;
+        const wchar_t *text;
+        int length;
+        bool raw;
+        double size, xScale, oblique;
+        bool backward, upsideDown;
+        const KtGeVector3d *extrusion;
+    };
+
+    KtGiRegenType regen = kKtGiForExplode;
+    std::vector<TextCall> texts;
+    std::vector<std::pair<KtGePoint3d, KtGePoint3d>> xlines, rays;
+    std::vector<int> shellFaceListSizes;
+    const KtGiFaceData *shellFaceData = nullptr;
+
+    KtGiRegenType regenType() const override { return regen; }
+
+    void textProc(const KtGePoint3d &position, const KtGeVector3d &u, const KtGeVector3d &v,
+                  const wchar_t *text, int length, bool raw, const KtGiTextStyle *style,
+                  const KtGeVector3d *extrusion) override
+    {
+        texts.push_back({position, u, v, text, length, raw, style->textSize(), style->xScale(),
+                         style->obliquingAngle(), style->isBackward(), style->isUpsideDown(),
+                         extrusion});
+    }
+
+    void xlineProc(const KtGePoint3d &a, const KtGePoint3d &b) override
+    {
+        xlines.emplace_back(a, b);
+    }
+
+    void rayProc(const KtGePoint3d &a, const KtGePoint3d &b) override { rays.emplace_back(a, b); }
+
+    void shellProc(int, const KtGePoint3d *, int faceListSize, const int *,
+                   const KtGiEdgeData *edges, const KtGiFaceData *faces,
+                   const KtGiVertexData *vertices) override
+    {
+        EXPECT_EQ(edges, nullptr);
+        EXPECT_EQ(vertices, nullptr);
+        shellFaceListSizes.push_back(faceListSize);
+        shellFaceData = faces;
+    }
+
+    void plineProc(const KtDbPolyline &, const KtGeMatrix3d *, std::uint32_t,
+                   std::uint32_t) override
+    {}
+
+    void polylineProc(int, const KtGePoint3d *, const KtGeVector3d *, const KtGeVector3d *,
+                      std::int64_t) override
+    {}
+
+    void polygonProc(int, const KtGePoint3d *, const KtGeVector3d *, const KtGeVector3d *) override
+    {}
+
+    void meshProc(int, int, const KtGePoint3d *, const KtGiEdgeData *, const KtGiFaceData *,
+                  const KtGiVertexData *) override
+    {}
+
+    void circleProc(const KtGePoint3d &, double, const KtGeVector3d &,
+                    const KtGeVector3d *) override
+    {}
+
+    void circleProc(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &,
+                    const KtGeVector3d *) override
+    {}
+
+    void circularArcProc(const KtGePoint3d &, double, const KtGeVector3d &, const KtGeVector3d &,
+                         double, KtGiArcType, const KtGeVector3d *) override
+    {}
+
+    void circularArcProc(const KtGePoint3d &, const KtGePoint3d &, const KtGePoint3d &, KtGiArcType,
+                         const KtGeVector3d *) override
+    {}
+
+    void ellipArcProc(const KtGeEllipArc3d &, const KtGePoint3d *, KtGiArcType,
+                      const KtGeVector3d *) override
+    {}
+
+    void nurbsProc(const KtGeNurbCurve3d &) override {}
+
+    void shapeProc(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &, int,
+                   const KtGiTextStyle *, const KtGeVector3d *) override
+    {}
+
+    void rasterImageProc(const KtGePoint3d &, const KtGeVector3d &, const KtGeVector3d &,
+                         const KtGiRasterImage *, const KtGePoint2d *, std::uint32_t, bool, double,
+                         double, double) override
+    {}
+
+    void polypointProc(int, const KtGePoint3d *, const KtGeVector3d *, const KtGeVector3d *,
+                       const std::int64_t *) override
+    {}
 };
 
 } // namespace
@@ -299,6 +403,75 @@ TEST(KtGiBaseVectorizer, StyledTextAnswersTrueAndIsGatedByTheAttributeWord)
         EXPECT_TRUE(geometry.text(origin, normal, direction, L"abc", -1, false, style));
         EXPECT_EQ(vectorizer.traitsModified, c.processed ? 1 : 0);
     }
+}
+
+// Styled text reaches the explode vectoriser's conveyor with the basis carrying size, width and
+// mirroring, and a style that no longer applies them; other regeneration types draw nothing.
+TEST(KtGiBaseVectorizer, StyledTextReachesTheConveyorOnlyForExplode)
+{
+    ConveyorVectorizer vectorizer;
+    KtGiWorldGeometry &geometry = static_cast<KtGiWorldGeometry &>(vectorizer);
+    KtGiTextStyle style;
+    style.setTextSize(2.0);
+    style.setXScale(0.5);
+    style.setBackward(true);
+    const KtGePoint3d position(1, 2, 3);
+    const wchar_t *message = L"abc";
+
+    EXPECT_TRUE(geometry.text(position, KtGeVector3d(0, 0, 1), KtGeVector3d(1, 0, 0), message, 2,
+                              true, style));
+    ASSERT_EQ(vectorizer.texts.size(), 1u);
+    const ConveyorVectorizer::TextCall &call = vectorizer.texts[0];
+    EXPECT_EQ(call.position, position);
+    expectVector(call.u, KtGeVector3d(-1, 0, 0));
+    expectVector(call.v, KtGeVector3d(0, 2, 0));
+    EXPECT_EQ(call.text, message);
+    EXPECT_EQ(call.length, 2);
+    EXPECT_TRUE(call.raw);
+    EXPECT_DOUBLE_EQ(call.size, 1.0);
+    EXPECT_DOUBLE_EQ(call.xScale, 1.0);
+    EXPECT_DOUBLE_EQ(call.oblique, 0.0);
+    EXPECT_FALSE(call.backward);
+    EXPECT_FALSE(call.upsideDown);
+    EXPECT_EQ(call.extrusion, nullptr);
+    // The caller's style is left as it was.
+    EXPECT_DOUBLE_EQ(style.textSize(), 2.0);
+    EXPECT_TRUE(style.isBackward());
+
+    vectorizer.regen = kKtGiStandardDisplay;
+    EXPECT_TRUE(geometry.text(position, KtGeVector3d(0, 0, 1), KtGeVector3d(1, 0, 0), message, 2,
+                              true, style));
+    EXPECT_EQ(vectorizer.texts.size(), 1u);
+}
+
+TEST(KtGiConveyorGeometry, SecondaryProcsReduceToPrimaryOnes)
+{
+    ConveyorVectorizer conveyor;
+    KtGiConveyorGeometry &procs = conveyor;
+    procs.xlineProc2(KtGePoint3d(1, 1, 0), KtGeVector3d(2, 0, 0));
+    procs.rayProc2(KtGePoint3d(0, 0, 1), KtGeVector3d(0, 3, 0));
+    ASSERT_EQ(conveyor.xlines.size(), 1u);
+    EXPECT_EQ(conveyor.xlines[0].second, KtGePoint3d(3, 1, 0));
+    ASSERT_EQ(conveyor.rays.size(), 1u);
+    EXPECT_EQ(conveyor.rays[0].second, KtGePoint3d(0, 3, 1));
+
+    const KtGiTextStyle style;
+    procs.textProc2(KtGePoint3d(), KtGeVector3d(1, 0, 0), KtGeVector3d(0, 1, 0), L"x", 1, false,
+                    &style, nullptr);
+    EXPECT_EQ(conveyor.texts.size(), 1u);
+
+    const KtGePoint3d square[4] = {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0), KtGePoint3d(1, 1, 0),
+                                   KtGePoint3d(0, 1, 0)};
+    const int faces[5] = {4, 0, 1, 2, 3};
+    const std::uint8_t types[4] = {1, 2, 2, 2};
+    const KtGiFaceData faceData;
+    procs.ttfPolyDrawProc(4, square, 5, faces, types, &faceData);
+    ASSERT_EQ(conveyor.shellFaceListSizes.size(), 1u);
+    EXPECT_EQ(conveyor.shellFaceListSizes[0], 5);
+    EXPECT_EQ(conveyor.shellFaceData, &faceData);
+
+    EXPECT_EQ(procs.ttfCharProcFlags(), 0);
+    EXPECT_FALSE(procs.ttfCharProc(L'a', KtGePoint3d(), nullptr));
 }
 
 TEST(KtGiBaseVectorizer, FacesAnswerTheBaseValues)

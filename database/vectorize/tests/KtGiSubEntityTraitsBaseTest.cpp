@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 KtGiMapper mapperWithProjection(KtGiMapper::Projection projection)
 {
@@ -68,6 +70,23 @@ TEST(KtGiSubEntityTraitsBase, SettersStoreAndGettersAnswer)
     EXPECT_EQ(traits.setEdgeStyleOverride(1, style), Tavo::eNotImplementedYet);
     EXPECT_EQ(traits.edgeStyleOverride(mask, style), Tavo::eNotImplementedYet);
     EXPECT_EQ(mask, 7u);
+}
+
+// A value equal to the stored one is not stored: a negative zero does not replace a zero.
+TEST(KtGiSubEntityTraitsBase, EqualValuesAreNotStored)
+{
+    KtGiSubEntityTraitsBase traits;
+    traits.setThickness(-0.0);
+    EXPECT_FALSE(std::signbit(traits.thickness()));
+    traits.setThickness(-1.0);
+    traits.setThickness(-0.0);
+    EXPECT_TRUE(std::signbit(traits.thickness()));
+    traits.setThickness(0.0);
+    EXPECT_TRUE(std::signbit(traits.thickness()));
+
+    traits.setLineTypeScale(-0.0);
+    traits.setLineTypeScale(0.0);
+    EXPECT_TRUE(std::signbit(traits.lineTypeScale()));
 }
 
 TEST(KtGiSubEntityTraitsBase, SelectionMarkerKeepsTheLowThirtyTwoBits)
