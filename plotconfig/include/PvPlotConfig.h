@@ -1,4 +1,7 @@
 // The plot configuration library: include this to reach all of it.
 #pragma once
 
-#include "PvPlotConfigVersion.h"
+#include "KtPlObject.h"
+#include "KtPlPlotConfig.h"
+#include "PvPlotConfigData.h"
+#include "PvPlotConfigParser.h"
