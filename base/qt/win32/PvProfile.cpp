@@ -162,14 +162,17 @@ DWORD GetPrivateProfileSectionNames(LPWSTR buffer, DWORD size, LPCWSTR fileName)
     if (!pvwin32::readWholeFile(pvwin32::toUtf8(fileName).c_str(), bytes))
         return 0;
     // Whole names only, each ended by NUL, and room kept for the NUL that ends the list: a name
-    // cut short would name a section the file does not have.
+    // cut short would name a section the file does not have. A list that does not fit is
+    // reported as the size less two, with the rest of the buffer cleared.
     DWORD used = 0;
     for (const std::string &name : pvwin32::iniSectionNames(bytes)) {
         const std::wstring wide = pvUtf8ToWide(name.c_str());
         if (wide.empty())
             continue;
-        if (wide.size() + 2 > size - used)
-            break;
+        if (wide.size() + 2 > size - used) {
+            std::wmemset(buffer + used, L'\0', size - used);
+            return size >= 2 ? size - 2 : 0;
+        }
         std::wmemcpy(buffer + used, wide.data(), wide.size());
         used += static_cast<DWORD>(wide.size());
         buffer[used++] = L'\0';

@@ -281,8 +281,10 @@ TEST(PvProfile, GetPrivateProfileSectionNames)
     const Case cases[] = {
             {"each name once, in file order", 16, 6, std::wstring(L"A\0B\0C\0\0", 7)},
             {"exactly enough room", 7, 6, std::wstring(L"A\0B\0C\0\0", 7)},
-            {"whole names only", 6, 4, std::wstring(L"A\0B\0\0", 5)},
-            {"room for the list's end only", 2, 0, std::wstring(L"\0", 1)},
+            {"whole names only, a cut list is the size less two", 6, 4,
+             std::wstring(L"A\0B\0\0\0", 6)},
+            {"a cut list, the rest cleared", 5, 3, std::wstring(L"A\0B\0\0", 5)},
+            {"room for the list's end only", 2, 0, std::wstring(L"\0\0", 2)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -26,8 +26,9 @@ PVWIN32_EXPORT DWORD GetPrivateProfileString(LPCWSTR section, LPCWSTR key, LPCWS
 PVWIN32_EXPORT UINT GetPrivateProfileInt(LPCWSTR section, LPCWSTR key, int defaultValue,
                                          LPCWSTR fileName);
 /// The file's section names in file order, each once and ended by NUL, and one more NUL that ends
-/// the list; only names that fit whole (with the final NUL) are stored. Returns the characters
-/// stored without the final NUL; 0 for a missing file or a null buffer.
+/// the list. Returns the characters stored without the final NUL; 0 for a missing file or a null
+/// buffer. When not all names fit, only whole names are stored, the rest of the buffer is NUL
+/// and the result is size - 2.
 PVWIN32_EXPORT DWORD GetPrivateProfileSectionNames(LPWSTR buffer, DWORD size, LPCWSTR fileName);
 /// Sets `key` = `value` in `section`, changing only that line: the first line of the key (the
 /// one the reader finds) is rewritten, a new key goes after the last key of the section's first
