@@ -21,7 +21,7 @@ bool isIniSpace(char ch)
     return std::isspace(static_cast<unsigned char>(ch)) != 0;
 }
 
-bool hasLineBreak(const std::string &text)
+bool iniHasLineBreak(const std::string &text)
 {
     return text.find_first_of("\r\n") != std::string::npos;
 }
@@ -66,7 +66,7 @@ bool readWholeFile(const char *fileName, std::string &bytes)
 
 namespace {
 
-bool writeAll(int fd, const std::string &bytes)
+bool writeIniBytes(int fd, const std::string &bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -99,7 +99,7 @@ bool writeWholeFile(const char *fileName, const std::string &bytes)
         const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
             return false;
-        bool ok = writeAll(fd, bytes);
+        bool ok = writeIniBytes(fd, bytes);
         ok = ::close(fd) == 0 && ok;
         if (!ok)
             ::unlink(target.c_str());
@@ -113,7 +113,7 @@ bool writeWholeFile(const char *fileName, const std::string &bytes)
     const int fd = ::mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, st.st_mode & 07777) == 0;
+    bool ok = writeIniBytes(fd, bytes) && ::fchmod(fd, st.st_mode & 07777) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
@@ -172,13 +172,13 @@ std::vector<std::string> iniSectionNames(const std::string &text)
 
 bool isIniSectionName(const std::string &section)
 {
-    return !section.empty() && section.find(']') == std::string::npos && !hasLineBreak(section);
+    return !section.empty() && section.find(']') == std::string::npos && !iniHasLineBreak(section);
 }
 
 bool isIniKeyName(const std::string &key)
 {
     return !key.empty() && key[0] != '[' && key.find('=') == std::string::npos
-           && !hasLineBreak(key);
+           && !iniHasLineBreak(key);
 }
 
 std::string IniEditor::lineBreakAt(std::size_t pos) const

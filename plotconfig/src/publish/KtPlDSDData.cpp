@@ -21,20 +21,20 @@ KTRX_DEFINE_CLASS(KtPlDSDData, KtPlObject, L"AcPlDSDData", L"AcPlObject", 0, 0, 
 
 namespace {
 
-const wchar_t kVersionSection[] = L"DWF6Version";
-const wchar_t kMinorVersionSection[] = L"DWF6MinorVersion";
-const wchar_t kSheetPrefix[] = L"DWF6Sheet:";
-const wchar_t kTargetSection[] = L"Target";
-const wchar_t kSheetSetSection[] = L"SheetSet Properties";
+const wchar_t kDsdVersionSection[] = L"DWF6Version";
+const wchar_t kDsdMinorVersionSection[] = L"DWF6MinorVersion";
+const wchar_t kDsdSheetPrefix[] = L"DWF6Sheet:";
+const wchar_t kDsdTargetSection[] = L"Target";
+const wchar_t kDsdSheetSetSection[] = L"SheetSet Properties";
 
 // Texts are read through a buffer of this many characters; the profile layer cuts long values
 // at its own limit before that.
-constexpr DWORD kTextBufferSize = 2046;
+constexpr DWORD kDsdTextBufferSize = 2046;
 
 KtString readDsdText(const wchar_t *section, const wchar_t *key, const wchar_t *path)
 {
-    wchar_t buffer[kTextBufferSize];
-    GetPrivateProfileString(section, key, L"", buffer, kTextBufferSize, path);
+    wchar_t buffer[kDsdTextBufferSize];
+    GetPrivateProfileString(section, key, L"", buffer, kDsdTextBufferSize, path);
     return KtString(buffer);
 }
 
@@ -48,8 +48,8 @@ std::int32_t readDsdNumber(const wchar_t *section, const wchar_t *key, const wch
 // A flag is on when its text is "TRUE" in any case; a digit 1 is not.
 bool readDsdFlag(const wchar_t *section, const wchar_t *key, const wchar_t *path)
 {
-    wchar_t buffer[kTextBufferSize];
-    GetPrivateProfileString(section, key, L"FALSE", buffer, kTextBufferSize, path);
+    wchar_t buffer[kDsdTextBufferSize];
+    GetPrivateProfileString(section, key, L"FALSE", buffer, kDsdTextBufferSize, path);
     return pvPlotSameNoCase(buffer, L"TRUE");
 }
 
@@ -476,17 +476,17 @@ void KtPlDSDDataImp::set3dDwfOptions(const KtPl3dDwfOptions &options)
 bool KtPlDSDDataImp::readDSD(const wchar_t *path)
 {
     // Every field is assigned: a key the file lacks gives 0, the empty text or false.
-    m_majorVersion = static_cast<unsigned int>(readDsdNumber(kVersionSection, L"Ver", path));
+    m_majorVersion = static_cast<unsigned int>(readDsdNumber(kDsdVersionSection, L"Ver", path));
     m_minorVersion =
-            static_cast<unsigned int>(readDsdNumber(kMinorVersionSection, L"MinorVer", path));
+            static_cast<unsigned int>(readDsdNumber(kDsdMinorVersionSection, L"MinorVer", path));
 
     m_sheetType =
-            static_cast<KtPlDSDEntry::SheetType>(readDsdNumber(kTargetSection, L"Type", path));
-    m_destinationName = readDsdText(kTargetSection, L"DWF", path);
-    m_projectPath = readDsdText(kTargetSection, L"OUT", path);
-    m_password = readDsdText(kTargetSection, L"PWD", path);
+            static_cast<KtPlDSDEntry::SheetType>(readDsdNumber(kDsdTargetSection, L"Type", path));
+    m_destinationName = readDsdText(kDsdTargetSection, L"DWF", path);
+    m_projectPath = readDsdText(kDsdTargetSection, L"OUT", path);
+    m_password = readDsdText(kDsdTargetSection, L"PWD", path);
 
-    const wchar_t *set = kSheetSetSection;
+    const wchar_t *set = kDsdSheetSetSection;
     m_isSheetSet = readDsdFlag(set, L"IsSheetSet", path);
     m_isHomogeneous = readDsdFlag(set, L"IsHomogeneous", path);
     m_sheetSetName = readDsdText(set, L"SheetSet Name", path);
@@ -507,10 +507,10 @@ bool KtPlDSDDataImp::readDSD(const wchar_t *path)
     // without the prefix's length in front, wherever the prefix stood.
     KtPlSectionNames sections;
     getSectionNames(sections, path);
-    const std::size_t prefixLength = std::wcslen(kSheetPrefix);
+    const std::size_t prefixLength = std::wcslen(kDsdSheetPrefix);
     for (const KtString &section : sections) {
         const wchar_t *name = section.kwszPtr();
-        if (!std::wcsstr(name, kSheetPrefix))
+        if (!std::wcsstr(name, kDsdSheetPrefix))
             continue;
         KtPlDSDEntry entry;
         auto *sheet = static_cast<KtPlDSDEntryImp *>(KtPlSystemInternals::getKtPlImpObject(&entry));
@@ -537,13 +537,13 @@ bool KtPlDSDDataImp::writeDSD(const wchar_t *path)
     if (!m_password.isEmpty() && !keepDsdFilePrivate(path))
         return false;
     DsdWriter out(path);
-    out.number(kVersionSection, L"Ver", static_cast<std::int32_t>(m_majorVersion));
-    out.number(kMinorVersionSection, L"MinorVer", static_cast<std::int32_t>(m_minorVersion));
+    out.number(kDsdVersionSection, L"Ver", static_cast<std::int32_t>(m_majorVersion));
+    out.number(kDsdMinorVersionSection, L"MinorVer", static_cast<std::int32_t>(m_minorVersion));
 
     for (const KtPlDSDEntry &entry : m_entries) {
         const auto *sheet = static_cast<const KtPlDSDEntryImp *>(
                 KtPlSystemInternals::getConstKtPlImpObject(&entry));
-        const std::wstring section = std::wstring(kSheetPrefix) + sheet->title();
+        const std::wstring section = std::wstring(kDsdSheetPrefix) + sheet->title();
         const wchar_t *name = section.c_str();
         out.text(name, L"DWG", sheet->dwgName());
         out.text(name, L"Layout", sheet->layout());
@@ -556,12 +556,12 @@ bool KtPlDSDDataImp::writeDSD(const wchar_t *path)
         out.text(name, L"Has3DDWF", sheet->has3dDwfSetup() ? L"1" : L"0");
     }
 
-    out.number(kTargetSection, L"Type", m_sheetType);
-    out.text(kTargetSection, L"DWF", m_destinationName.kwszPtr());
-    out.text(kTargetSection, L"OUT", m_projectPath.kwszPtr());
-    out.text(kTargetSection, L"PWD", m_password.kwszPtr());
+    out.number(kDsdTargetSection, L"Type", m_sheetType);
+    out.text(kDsdTargetSection, L"DWF", m_destinationName.kwszPtr());
+    out.text(kDsdTargetSection, L"OUT", m_projectPath.kwszPtr());
+    out.text(kDsdTargetSection, L"PWD", m_password.kwszPtr());
 
-    const wchar_t *set = kSheetSetSection;
+    const wchar_t *set = kDsdSheetSetSection;
     out.flag(set, L"IsSheetSet", m_isSheetSet);
     out.flag(set, L"IsHomogeneous", m_isHomogeneous);
     out.text(set, L"SheetSet Name", m_sheetSetName.kwszPtr());
