@@ -1,14 +1,15 @@
-// INI reader, temporary file names and file copy.
+// INI reader and writer, temporary file names and file copy.
 
 #include "PvProfile.h"
 
+#include "PvIniText.h"
 #include "PvWin32Util.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -16,46 +17,9 @@
 
 namespace {
 
-bool isSpace(char ch)
-{
-    return std::isspace(static_cast<unsigned char>(ch)) != 0;
-}
-
-std::string trimRight(std::string text)
-{
-    while (!text.empty() && isSpace(text.back()))
-        text.pop_back();
-    return text;
-}
-
-std::string trimLeft(const std::string &text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i]))
-        ++i;
-    return text.substr(i);
-}
-
-std::string trim(const std::string &text)
-{
-    return trimLeft(trimRight(text));
-}
-
-bool readWholeFile(const char *fileName, std::string &bytes)
-{
-    if (!fileName)
-        return false;
-    FILE *file = std::fopen(fileName, "rb");
-    if (!file)
-        return false;
-    char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
+using pvwin32::IniLine;
+using pvwin32::iniTrim;
+using pvwin32::iniTrimRight;
 
 // Appends "name\t" unless the list is already full; a name that does not fit is cut, and the
 // list then stops growing.
@@ -77,50 +41,33 @@ std::string readProfile(const char *section, const char *key, const char *defaul
                         std::size_t limit, const char *fileName, bool &found)
 {
     found = false;
-    const std::string fallback = trimRight(defaultValue ? defaultValue : "");
+    const std::string fallback = iniTrimRight(defaultValue ? defaultValue : "");
     std::string bytes;
-    if (!readWholeFile(fileName, bytes))
+    if (!pvwin32::readWholeFile(fileName, bytes))
         return section ? fallback : std::string();
     if (bytes.empty())
         return fallback;
 
-    const std::string wantSection = section ? trim(section) : std::string();
-    const std::string wantKey = key ? trim(key) : std::string();
+    const std::string wantSection = section ? iniTrim(section) : std::string();
+    const std::string wantKey = key ? iniTrim(key) : std::string();
     std::string sections, keys;
     bool sectionsFull = false, keysFull = false;
     bool inSection = false, sectionFound = false;
 
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos)
-            end = bytes.find('\r', pos);
-        if (end == std::string::npos)
-            end = bytes.size();
-        const std::string line = trim(bytes.substr(pos, end - pos));
-        pos = end + 1;
-        if (line.empty())
-            continue;
-        const std::size_t close = line.find(']');
-        if (line[0] == '[' && close != std::string::npos) {
-            const std::string name = line.substr(1, close - 1);
-            inSection = section && name == wantSection;
+    IniLine line;
+    for (std::size_t pos = 0; pvwin32::readIniLine(bytes, pos, line); pos = line.next) {
+        if (line.kind == IniLine::Section) {
+            inSection = section && line.name == wantSection;
             sectionFound = sectionFound || inSection;
             if (!section)
-                appendName(sections, sectionsFull, name, limit);
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos || !inSection)
-            continue;
-        const std::string name = trimRight(line.substr(0, equals));
-        if (name.empty())
-            continue;
-        if (!key) {
-            appendName(keys, keysFull, name, limit);
-        } else if (name == wantKey) {
-            found = true;
-            return trimLeft(line.substr(equals + 1));
+                appendName(sections, sectionsFull, line.name, limit);
+        } else if (line.kind == IniLine::Key && inSection) {
+            if (!key) {
+                appendName(keys, keysFull, line.name, limit);
+            } else if (line.name == wantKey) {
+                found = true;
+                return line.value;
+            }
         }
     }
     if (!section)
@@ -206,14 +153,66 @@ UINT GetPrivateProfileInt(LPCWSTR section, LPCWSTR key, int defaultValue, LPCWST
     return static_cast<UINT>(std::atoi(result));
 }
 
-DWORD GetPrivateProfileSectionNames(LPWSTR, DWORD, LPCWSTR)
+DWORD GetPrivateProfileSectionNames(LPWSTR buffer, DWORD size, LPCWSTR fileName)
 {
-    return 0;
+    if (!buffer || size == 0)
+        return 0;
+    buffer[0] = L'\0';
+    std::string bytes;
+    if (!pvwin32::readWholeFile(pvwin32::toUtf8(fileName).c_str(), bytes))
+        return 0;
+    // Whole names only, each ended by NUL, and room kept for the NUL that ends the list: a name
+    // cut short would name a section the file does not have. A list that does not fit is
+    // reported as the size less two, with the rest of the buffer cleared.
+    DWORD used = 0;
+    for (const std::string &name : pvwin32::iniSectionNames(bytes)) {
+        const std::wstring wide = pvUtf8ToWide(name.c_str());
+        if (wide.empty())
+            continue;
+        if (wide.size() + 2 > size - used) {
+            std::wmemset(buffer + used, L'\0', size - used);
+            return size >= 2 ? size - 2 : 0;
+        }
+        std::wmemcpy(buffer + used, wide.data(), wide.size());
+        used += static_cast<DWORD>(wide.size());
+        buffer[used++] = L'\0';
+    }
+    buffer[used] = L'\0';
+    return used;
 }
 
-BOOL WritePrivateProfileString(LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR)
+BOOL WritePrivateProfileString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName)
 {
-    return TRUE;
+    if (!section || !fileName)
+        return FALSE;
+    const std::string s = iniTrim(pvwin32::toUtf8(section));
+    const std::string k = key ? iniTrim(pvwin32::toUtf8(key)) : std::string();
+    const std::string v = value ? pvwin32::toUtf8(value) : std::string();
+    // A name or value that would not read back as itself is refused rather than written into
+    // another key or section.
+    if (!pvwin32::isIniSectionName(s) || (key && !pvwin32::isIniKeyName(k))
+        || v.find_first_of("\r\n") != std::string::npos)
+        return FALSE;
+
+    const std::string path = pvwin32::toUtf8(fileName);
+    std::string bytes;
+    if (!pvwin32::readWholeFile(path.c_str(), bytes)) {
+        struct stat st;
+        // Only a missing file counts as empty; one that cannot be read is left alone.
+        if (::stat(path.c_str(), &st) == 0 || errno != ENOENT)
+            return FALSE;
+        bytes.clear();
+    }
+    pvwin32::IniEditor editor(bytes);
+    if (!key)
+        editor.removeSection(s);
+    else if (!value)
+        editor.removeKey(s, k);
+    else
+        editor.setValue(s, k, v);
+    if (editor.text() == bytes)
+        return TRUE;
+    return pvwin32::writeWholeFile(path.c_str(), editor.text()) ? TRUE : FALSE;
 }
 
 UINT GetTempFileName(LPCWSTR folder, LPCWSTR prefix, UINT unique, LPWSTR out)

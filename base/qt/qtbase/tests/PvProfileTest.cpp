@@ -2,6 +2,9 @@
 
 #include "PvProfile.h"
 
+#include "PvProfileFuzzDriver.h"
+#include "PvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,9 +120,6 @@ TEST(PvProfile, WideReadersConvertAndParse)
     EXPECT_EQ(GetPrivateProfileInt(L"Plot", L"Count", 7, kWideProfile), 12u);
     EXPECT_EQ(GetPrivateProfileInt(L"Plot", L"Missing", 7, kWideProfile), 7u);
     EXPECT_EQ(GetPrivateProfileInt(L"Plot", L"Copies", 7, L"no_such.ini"), 7u);
-    EXPECT_EQ(GetPrivateProfileSectionNames(buffer, 8, kWideProfile), 0u);
-    EXPECT_TRUE(WritePrivateProfileString(L"Plot", L"Copies", L"9", kWideProfile));
-    EXPECT_EQ(GetPrivateProfileInt(L"Plot", L"Copies", 7, kWideProfile), 3u);
 }
 
 TEST(PvProfile, GetTempFileName)
@@ -165,4 +166,147 @@ TEST(PvProfile, CopyFileHonoursFailIfExists)
     EXPECT_FALSE(exists("copy_new.bin"));
     std::remove("copy_src.bin");
     std::remove("copy_dst.bin");
+}
+
+// Writing changes only the line it names: everything else of the file stays byte for byte, and
+// what was written reads back.
+TEST(PvProfile, WritePrivateProfileStringEditsInPlace)
+{
+    struct Case
+    {
+        const char *what;
+        std::string before;
+        const wchar_t *section;
+        const wchar_t *key;
+        const wchar_t *value;
+        bool result;
+        std::string after;
+    };
+
+    const Case cases[] = {
+            {"a key rewritten where it stands", "; head\n[A]\nx=1\n; note\n  y = 2\n[B]\ny=3\n",
+             L"A", L"y", L"9", true, "; head\n[A]\nx=1\n; note\ny=9\n[B]\ny=3\n"},
+            {"a new key after the last key of the first block",
+             "[A]\nx=1\n\n; about B\n[B]\n[A]\nz=1\n", L"A", L"w", L"5", true,
+             "[A]\nx=1\nw=5\n\n; about B\n[B]\n[A]\nz=1\n"},
+            {"a key of the section's second block", "[A]\nx=1\n[B]\n[A]\nz=1\n", L"A", L"z", L"2",
+             true, "[A]\nx=1\n[B]\n[A]\nz=2\n"},
+            {"a section without keys", "[A]\n; only a comment\n[B]\n", L"A", L"x", L"1", true,
+             "[A]\nx=1\n; only a comment\n[B]\n"},
+            {"a new section, the last line ended first", "[A]\nx=1", L"B", L"k", L"v w", true,
+             "[A]\nx=1\n[B]\nk=v w\n"},
+            {"names trimmed", "[A]\nx=1\n", L" A ", L" x\t", L"2", true, "[A]\nx=2\n"},
+            {"carriage returns and line feeds kept", "[A]\r\nx=1\r\n", L"A", L"x", L"2", true,
+             "[A]\r\nx=2\r\n"},
+            {"a new key with both breaks", "[A]\r\nx=1\r\n", L"A", L"y", L"3", true,
+             "[A]\r\nx=1\r\ny=3\r\n"},
+            {"carriage returns only", "[A]\rx=1\r", L"A", L"y", L"2", true, "[A]\rx=1\ry=2\r"},
+            {"a tail of carriage returns after the last line feed", "[A]\nx=1\n[B]\ry=2", L"B",
+             L"z", L"3", true, "[A]\nx=1\n[B]\ry=2\rz=3\r"},
+            {"an empty file", "", L"A", L"x", L"1", true, "[A]\nx=1\n"},
+            {"null value removes the key from every block", "[A]\nx=1\ny=2\n[A]\nx=3\n", L"A", L"x",
+             nullptr, true, "[A]\ny=2\n[A]\n"},
+            {"null key removes every block of the section", "[A]\nx=1\n; c\n[B]\ny=2\n[A]\nz=3\n",
+             L"A", nullptr, nullptr, true, "[B]\ny=2\n"},
+            {"removing what is not there", "[A]\nx=1\n", L"B", L"x", nullptr, true, "[A]\nx=1\n"},
+            {"null section", "[A]\nx=1\n", nullptr, L"x", L"2", false, "[A]\nx=1\n"},
+            {"empty section", "[A]\nx=1\n", L" ", L"x", L"2", false, "[A]\nx=1\n"},
+            {"] in a section name", "[A]\nx=1\n", L"A]B", L"x", L"2", false, "[A]\nx=1\n"},
+            {"= in a key", "[A]\nx=1\n", L"A", L"x=y", L"2", false, "[A]\nx=1\n"},
+            {"a key that reads as a header", "[A]\nx=1\n", L"A", L"[x", L"]", false, "[A]\nx=1\n"},
+            {"an empty key", "[A]\nx=1\n", L"A", L"", L"2", false, "[A]\nx=1\n"},
+            {"a line break in a value", "[A]\nx=1\n", L"A", L"x", L"2\n[B]", false, "[A]\nx=1\n"},
+            {"a line break in a section", "[A]\nx=1\n", L"A\rB", L"x", L"2", false, "[A]\nx=1\n"},
+    };
+    PvTempDir temp("PvProfile");
+    ASSERT_TRUE(temp.isValid());
+    const std::wstring file = temp.wpath("edit.ini");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(temp.writeFile("edit.ini", c.before));
+        EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, file.c_str()) != FALSE,
+                  c.result);
+        EXPECT_EQ(temp.readFile("edit.ini"), c.after);
+        if (c.result && c.key && c.value) {
+            wchar_t buffer[64];
+            GetPrivateProfileString(c.section, c.key, L"none", buffer, 64, file.c_str());
+            EXPECT_EQ(std::wstring(buffer), c.value);
+        }
+    }
+}
+
+TEST(PvProfile, WritePrivateProfileStringFiles)
+{
+    PvTempDir temp("PvProfile");
+    ASSERT_TRUE(temp.isValid());
+    // A missing file is made; removing from a missing file makes none.
+    const std::wstring made = temp.wpath("made.ini");
+    EXPECT_TRUE(WritePrivateProfileString(L"A", L"x", nullptr, made.c_str()));
+    EXPECT_FALSE(exists(temp.path("made.ini")));
+    EXPECT_TRUE(WritePrivateProfileString(L"A", L"x", L"1", made.c_str()));
+    EXPECT_EQ(temp.readFile("made.ini"), "[A]\nx=1\n");
+    EXPECT_FALSE(
+            WritePrivateProfileString(L"A", L"x", L"1", temp.wpath("no_folder/a.ini").c_str()));
+    EXPECT_FALSE(WritePrivateProfileString(L"A", L"x", L"1", temp.wpath().c_str()));
+    EXPECT_FALSE(WritePrivateProfileString(L"A", L"x", L"1", nullptr));
+
+    // The replaced file keeps its permissions, and a link stays a link to it.
+    ASSERT_TRUE(temp.writeFile("kept.ini", "[A]\nx=1\n"));
+    ASSERT_EQ(::chmod(temp.path("kept.ini").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("kept.ini", temp.path("link.ini").c_str()), 0);
+    EXPECT_TRUE(WritePrivateProfileString(L"A", L"x", L"2", temp.wpath("link.ini").c_str()));
+    struct stat st;
+    ASSERT_EQ(::lstat(temp.path("link.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(temp.path("kept.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(temp.readFile("kept.ini"), "[A]\nx=2\n");
+}
+
+TEST(PvProfile, GetPrivateProfileSectionNames)
+{
+    PvTempDir temp("PvProfile");
+    ASSERT_TRUE(temp.isValid());
+    ASSERT_TRUE(temp.writeFile("names.ini", "x=0\n[A]\n[B]\nk=1\n[A]\n[]\n; [D]\n [C] \n"));
+    const std::wstring file = temp.wpath("names.ini");
+
+    struct Case
+    {
+        const char *what;
+        DWORD size;
+        DWORD result;
+        std::wstring list;
+    };
+
+    const Case cases[] = {
+            {"each name once, in file order", 16, 6, std::wstring(L"A\0B\0C\0\0", 7)},
+            {"exactly enough room", 7, 6, std::wstring(L"A\0B\0C\0\0", 7)},
+            {"whole names only, a cut list is the size less two", 6, 4,
+             std::wstring(L"A\0B\0\0\0", 6)},
+            {"a cut list, the rest cleared", 5, 3, std::wstring(L"A\0B\0\0", 5)},
+            {"room for the list's end only", 2, 0, std::wstring(L"\0\0", 2)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        wchar_t buffer[16];
+        std::wmemset(buffer, L'#', 16);
+        EXPECT_EQ(GetPrivateProfileSectionNames(buffer, c.size, file.c_str()), c.result);
+        EXPECT_EQ(std::wstring(buffer, c.list.size()), c.list);
+    }
+    wchar_t buffer[4] = L"##";
+    EXPECT_EQ(GetPrivateProfileSectionNames(buffer, 4, temp.wpath("none.ini").c_str()), 0u);
+    EXPECT_EQ(buffer[0], L'\0');
+    EXPECT_EQ(GetPrivateProfileSectionNames(nullptr, 4, file.c_str()), 0u);
+}
+
+TEST(PvProfile, FuzzSeedsReplay)
+{
+    PvTempDir temp("PvProfile");
+    ASSERT_TRUE(temp.isValid());
+    const std::vector<PvFuzzSeed> seeds = pvFuzzSeeds("profile");
+    ASSERT_FALSE(seeds.empty());
+    for (const PvFuzzSeed &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        EXPECT_EQ(PvProfileFuzz::run(seed.bytes.data(), seed.bytes.size(), temp.path("f.ini")), 0);
+    }
 }

@@ -1,7 +1,8 @@
-// INI files read by section and key, temporary file names and file copies.
+// INI files read and written by section and key, temporary file names and file copies.
 //
-// Only reading is supported. Lines are trimmed; "[name]" opens a section, "key = value" sets a
-// key; names match case-sensitively; there is no comment syntax. Wide names go to the system as
+// Lines are trimmed; "[name]" opens a section, "key = value" sets a key; names match
+// case-sensitively; there is no comment syntax, but lines that are neither headers nor keys
+// (comments, blank lines) mean nothing and survive every write. Wide names go to the system as
 // UTF-8.
 #pragma once
 
@@ -24,9 +25,19 @@ PVWIN32_EXPORT DWORD GetPrivateProfileString(LPCWSTR section, LPCWSTR key, LPCWS
 /// The value parsed with atoi; the default when the key is not found.
 PVWIN32_EXPORT UINT GetPrivateProfileInt(LPCWSTR section, LPCWSTR key, int defaultValue,
                                          LPCWSTR fileName);
-/// 0; writes nothing.
+/// The file's section names in file order, each once and ended by NUL, and one more NUL that ends
+/// the list. Returns the characters stored without the final NUL; 0 for a missing file or a null
+/// buffer. When not all names fit, only whole names are stored, the rest of the buffer is NUL
+/// and the result is size - 2.
 PVWIN32_EXPORT DWORD GetPrivateProfileSectionNames(LPWSTR buffer, DWORD size, LPCWSTR fileName);
-/// Writes nothing; true.
+/// Sets `key` = `value` in `section`, changing only that line: the first line of the key (the
+/// one the reader finds) is rewritten, a new key goes after the last key of the section's first
+/// block, a new section is appended at the end; the file is created when missing. A null `value`
+/// removes the key, a null `key` the whole section. Comments, blank lines and the order of
+/// sections and keys stay; the file is replaced only when complete. False, with the file
+/// unchanged, for a null section or path, a name that would not read back (an empty name, "]"
+/// in a section name, "=" in a key or a key starting with "["), a line break in any argument, a
+/// file that cannot be read, or a failed write.
 PVWIN32_EXPORT BOOL WritePrivateProfileString(LPCWSTR section, LPCWSTR key, LPCWSTR value,
                                               LPCWSTR fileName);
 
