@@ -92,15 +92,19 @@ TEST(PvProfile, ReadProfileStringEdges)
     EXPECT_STREQ(buffer, "d");
     EXPECT_EQ(read_profile_string(nullptr, nullptr, "d", buffer, 16, "no_such.ini"), 0);
     EXPECT_STREQ(buffer, "");
-    writeFile("empty.ini", "");
-    EXPECT_EQ(read_profile_string(nullptr, nullptr, "d", buffer, 16, "empty.ini"), 1);
+    PvTempDir temp("PvProfile");
+    ASSERT_TRUE(temp.isValid());
+    ASSERT_TRUE(temp.writeFile("empty.ini", ""));
+    EXPECT_EQ(
+            read_profile_string(nullptr, nullptr, "d", buffer, 16, temp.path("empty.ini").c_str()),
+            1);
     // Lines end at carriage returns when the file has no line feed.
-    writeFile("cr.ini", "[S]\rk=v\r");
-    EXPECT_EQ(read_profile_string("S", "k", "d", buffer, 16, "cr.ini"), 1);
+    ASSERT_TRUE(temp.writeFile("cr.ini", "[S]\rk=v\r"));
+    EXPECT_EQ(read_profile_string("S", "k", "d", buffer, 16, temp.path("cr.ini").c_str()), 1);
     EXPECT_STREQ(buffer, "v");
     // A value of quotes only becomes empty.
-    writeFile("quotes.ini", "[S]\nk=\"\"\n");
-    EXPECT_EQ(read_profile_string("S", "k", "d", buffer, 16, "quotes.ini"), 2);
+    ASSERT_TRUE(temp.writeFile("quotes.ini", "[S]\nk=\"\"\n"));
+    EXPECT_EQ(read_profile_string("S", "k", "d", buffer, 16, temp.path("quotes.ini").c_str()), 2);
     EXPECT_STREQ(buffer, "");
 }
 
@@ -111,9 +115,12 @@ TEST(PvProfile, WideReadersConvertAndParse)
     EXPECT_EQ(std::wstring(buffer), L"A4");
     EXPECT_EQ(GetPrivateProfileString(L"Plot", nullptr, nullptr, buffer, 8, kWideProfile), 21u);
     EXPECT_EQ(std::wstring(buffer), L"Copies\t"); // cut to the caller's size
-    writeFile("utf8.ini", "[S]\nk=Gr\xc3\xbc\xc3\x9f"
-                          "e\n");
-    EXPECT_EQ(GetPrivateProfileString(L"S", L"k", L"", buffer, 8, L"utf8.ini"), 7u);
+    PvTempDir temp("PvProfile");
+    ASSERT_TRUE(temp.isValid());
+    ASSERT_TRUE(temp.writeFile("utf8.ini", "[S]\nk=Gr\xc3\xbc\xc3\x9f"
+                                           "e\n"));
+    EXPECT_EQ(GetPrivateProfileString(L"S", L"k", L"", buffer, 8, temp.wpath("utf8.ini").c_str()),
+              7u);
     EXPECT_EQ(std::wstring(buffer), L"Gr\u00fc\u00dfe");
 
     EXPECT_EQ(GetPrivateProfileInt(L"Plot", L"Copies", 7, kWideProfile), 3u);
