@@ -536,8 +536,8 @@ Tavo::ErrorStatus KtDbImpText::adjustAlignmentAndMovingPoint(const KtDbDatabase 
             m_position.set(a.x, a.y);
         } else if ((h == KtDb::kTextAlign || h == KtDb::kTextFit)
                    && a.isEqualTo(p, KtGeContext::gTol)) {
-            if (h == KtDb::kTextAlign)
-                style.setTextSize(1.0);
+            // Measured at the text's own height and width, so that the justification below
+            // keeps both.
             const KtDbImpTextMeasure m = textMeasure(style, m_text);
             double w = textFontIsShx(style) ? m.max.x : m.end.x;
             if (style.isBackward())
