@@ -616,6 +616,8 @@ Tavo::ErrorStatus KtDbImpText::subClose()
     if (isWriteEnabled() && isModifiedGraphics() && !isUndoing() && !isErased()
         && !KtDbSystemInternals::isDatabaseLoading(db))
         es = adjustAlignmentAndMovingPoint(db);
-    // A "TEXT" field hands its evaluated text over here once fields can be evaluated.
+    // A text open only for read is not changed behind its back.
+    if (isWriteEnabled())
+        takeFieldText();
     return es;
 }
