@@ -127,6 +127,8 @@ public:
     Tavo::ErrorStatus removeField(const wchar_t *propName, KtDbObjectId &returnId) override;
     Tavo::ErrorStatus removeField(const wchar_t *propName) override;
     Tavo::ErrorStatus convertFieldToText();
+    /// The evaluated text of the "TEXT" field becomes the text; nothing without one.
+    void takeFieldText();
 
     // Filing.
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;

@@ -536,8 +536,8 @@ Tavo::ErrorStatus KtDbImpText::adjustAlignmentAndMovingPoint(const KtDbDatabase 
             m_position.set(a.x, a.y);
         } else if ((h == KtDb::kTextAlign || h == KtDb::kTextFit)
                    && a.isEqualTo(p, KtGeContext::gTol)) {
-            if (h == KtDb::kTextAlign)
-                style.setTextSize(1.0);
+            // Measured at the text's own height and width, so that the justification below
+            // keeps both.
             const KtDbImpTextMeasure m = textMeasure(style, m_text);
             double w = textFontIsShx(style) ? m.max.x : m.end.x;
             if (style.isBackward())
@@ -616,6 +616,8 @@ Tavo::ErrorStatus KtDbImpText::subClose()
     if (isWriteEnabled() && isModifiedGraphics() && !isUndoing() && !isErased()
         && !KtDbSystemInternals::isDatabaseLoading(db))
         es = adjustAlignmentAndMovingPoint(db);
-    // A "TEXT" field hands its evaluated text over here once fields can be evaluated.
+    // A text open only for read is not changed behind its back.
+    if (isWriteEnabled())
+        takeFieldText();
     return es;
 }

@@ -266,6 +266,23 @@ Tavo::ErrorStatus KtDbImpText::removeField(const wchar_t *propName)
     return Tavo::eOk;
 }
 
+void KtDbImpText::takeFieldText()
+{
+    KtDbObjectId fieldId;
+    if (!hasFields() || getField(L"TEXT", fieldId) != Tavo::eOk)
+        return;
+    KtDbObjectPointer<KtDbObject> field(fieldId, KtDb::kForWrite);
+    const KtDbFieldHooks &hooks = KtDbFieldHooks::current();
+    if (!field.object() || !hooks.fieldCode)
+        return;
+    wchar_t *code = hooks.fieldCode(field.object(), kTextDrawEvaluatedForm);
+    if (code) {
+        m_text = code;
+        void *buffer = code;
+        ktutDelBuffer(buffer);
+    }
+}
+
 Tavo::ErrorStatus KtDbImpText::convertFieldToText()
 {
     if (!hasFields())
@@ -274,10 +291,11 @@ Tavo::ErrorStatus KtDbImpText::convertFieldToText()
     const Tavo::ErrorStatus lookup = getField(L"TEXT", fieldId);
     if (lookup != Tavo::eOk)
         return lookup;
-    KtDbObjectPointer<KtDbObject> field(fieldId, KtDb::kForWrite);
-    if (field.object())
-        m_text = textDrawFieldCode(field.object(), kTextDrawEvaluatedForm);
-    const Tavo::ErrorStatus status = removeField(fieldId);
-    (void)field.close();
-    return status;
+    {
+        KtDbObjectPointer<KtDbObject> field(fieldId, KtDb::kForWrite);
+        if (field.object())
+            m_text = textDrawFieldCode(field.object(), kTextDrawEvaluatedForm);
+    }
+    // Closed first: the removal opens the field again.
+    return removeField(fieldId);
 }

@@ -294,11 +294,11 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
     KtGePoint3d position;
     KtGePoint3d alignment;
     double elevation = 0.0;
-    bool heightRead = false;
-    m_height = 0.0; // a text without group 40 takes TEXTSIZE
+    // A text of a file without group 40 takes TEXTSIZE; other filers leave the height as it is.
+    if (filer->filerType() == KtDb::kFileFiler)
+        m_height = 0.0;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
-        heightRead = heightRead || rb.restype == 40;
         if (dxfReadTextGroup(filer, rb))
             continue;
         switch (rb.restype) {
@@ -333,7 +333,6 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
         if (KtDbDatabase *db = filer->database() ? filer->database() : database())
             m_height = db->textsize();
     }
-    (void)heightRead;
     recordGraphicsModified(true);
     if (!filer->atSubclassData(marker))
         return Tavo::eOk;
@@ -417,7 +416,9 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
     double zLast = 0.0;
     bool zRead = false;
     bool z30Read = false;
-    m_height = 0.0; // a text without group 40 takes TEXTSIZE
+    // A text of a file without group 40 takes TEXTSIZE; other filers leave the height as it is.
+    if (filer->filerType() == KtDb::kFileFiler)
+        m_height = 0.0;
     resbuf rb{};
     // Stops at the end of the object and before its extended data: the reader of a
     // release-12 file does not stop there by itself.

@@ -2,6 +2,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDxfBagInFiler.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEntityImp.h"
@@ -184,6 +185,23 @@ TEST_F(KtDbTextFilingTest, DxfTextWithoutHeightTakesTheDrawingsTextsize)
     KtDbText text;
     ASSERT_EQ(text.dxfInFields(dxf.filer.get()), Tavo::eOk);
     EXPECT_DOUBLE_EQ(text.height(), 3.5);
+}
+
+TEST_F(KtDbTextFilingTest, ResbufChainWithoutHeightKeepsTheHeight)
+{
+    ASSERT_EQ(db->setTextsize(3.5), Tavo::eOk);
+    const double point[3] = {1, 2, 0};
+    resbuf *chain = ktutBuildList(100, L"AcDbEntity", 100, L"AcDbText", 10, point, 1, L"ab", 0);
+    ASSERT_NE(chain, nullptr);
+    KtDbText text(KtGePoint3d(0, 0, 0), L"x", KtDbObjectId::kNull, 2.0, 0.0);
+    {
+        KtDbDxfBagInFiler filer(chain, db.get());
+        filer.haltAtClassBoundries(true);
+        EXPECT_EQ(text.dxfInFields(&filer), Tavo::eOk);
+    }
+    (void)ktutRelRb(chain);
+    EXPECT_STREQ(text.textStringConst(), L"ab");
+    EXPECT_DOUBLE_EQ(text.height(), 2.0);
 }
 
 TEST_F(KtDbTextFilingTest, Group11OnlyForAJustifiedText)

@@ -118,3 +118,34 @@ TEST_F(KtDbTextJustifyTest, BoundingPointsTurnWithTheRotation)
     EXPECT_TRUE(points[2].isEqualTo(KtGePoint3d(1, 1, 2)));
     EXPECT_TRUE(points[3].isEqualTo(KtGePoint3d(1, 2.2, 2)));
 }
+
+TEST_F(KtDbTextJustifyTest, ClosingAnAlignedOrFitTextWithOnePointKeepsItsSize)
+{
+    struct Case
+    {
+        KtDb::TextHorzMode mode;
+        double height;
+        double widthFactor;
+    };
+
+    for (const Case &c : {Case{KtDb::kTextAlign, 2.5, 1.0}, Case{KtDb::kTextFit, 2.0, 1.5}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        auto *text = new KtDbText(KtGePoint3d(3, 4, 0), L"AB", KtDbObjectId::kNull, c.height, 0.0);
+        ASSERT_EQ(text->setHorizontalMode(c.mode), Tavo::eOk);
+        ASSERT_EQ(text->setWidthFactor(c.widthFactor), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, text), Tavo::eOk);
+        ASSERT_EQ(text->close(), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        auto *back = KtDbText::cast(object);
+        ASSERT_NE(back, nullptr);
+        // The alignment point goes to the end of the text as it stands.
+        const double width = 1.2 * c.height * c.widthFactor;
+        EXPECT_TRUE(back->alignmentPoint().isEqualTo(KtGePoint3d(3 + width, 4, 0)));
+        EXPECT_NEAR(back->height(), c.height, 1e-9);
+        EXPECT_NEAR(back->widthFactor(), c.widthFactor, 1e-9);
+        EXPECT_NEAR(back->rotation(), 0.0, 1e-12);
+        (void)object->close();
+    }
+}
