@@ -2,3 +2,6 @@
 #pragma once
 
 #include "PvPlotConfigVersion.h"
+
+#include "CPssParse.h"
+#include "PlotStampData.h"
