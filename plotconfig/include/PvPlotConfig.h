@@ -3,5 +3,6 @@
 
 #include "PvPlotConfigVersion.h"
 
+#include "CPlotStamp.h"
 #include "CPssParse.h"
 #include "PlotStampData.h"
