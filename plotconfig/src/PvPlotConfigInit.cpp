@@ -1,6 +1,0 @@
-#include "PvPlotConfigVersion.h"
-
-const char *pvPlotConfigVersion()
-{
-    return "1.0";
-}
