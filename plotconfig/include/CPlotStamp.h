@@ -2,10 +2,33 @@
 // and the stamp's switch.
 #pragma once
 
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
 #include "PvPlotConfigExport.h"
+
+#include <ctime>
 
 #include "CStdStr.h"
 #include "PlotStampData.h"
+
+class KtDbMText;
+class PvPlotConfigContext;
+class PvPlotConfigData;
+
+/// What a stamp's multiline text gets before its extents are measured, in drawing units.
+struct PlotStampMTextLayout
+{
+    /// Width factor, colour, obliquing and font codes, then the stamp text.
+    CStdStr<wchar_t> contents;
+    double height = 0.0;
+    KtGePoint3d location;
+    KtGeVector3d direction = KtGeVector3d(1.0, 0.0, 0.0);
+    /// KtDbMText::AttachmentPoint: puts the text's box inside the printable area's corner.
+    int attachment = 1;
+    /// The printable area.
+    double areaWidth = 0.0;
+    double areaHeight = 0.0;
+};
 
 /// One plot-stamp settings record with the operations that load it from, and save it to, the
 /// current settings file. The current file and whether stamping is on are process-wide values of
@@ -68,6 +91,39 @@ public:
     int UpDatePlotStampFromPss();
     /// Writes the record to the current file: kSaved or kNotSaved.
     int SavePlotStampData();
+
+    /// The text of one field (PlotStampFieldId) with every backslash doubled, as multiline text
+    /// shows one. The device name, paper size and plot scale need a record; ids that name no
+    /// field give the empty text.
+    CStdStr<wchar_t> ComputeFieldStr(int id, PvPlotConfigData *record) const;
+    /// The enabled fields in their fixed order, each followed by ", " but the last. Unless
+    /// single_line is set, a line feed stands before the fourth field.
+    CStdStr<wchar_t> GetPlotStampStr(PvPlotConfigData *record) const;
+    /// Puts the stamp text of the context's stamp on `mtext` in a corner of the printable area
+    /// around `centre` (x and y in drawing units), with this stamp's font, height and offsets.
+    /// The record, when null, is the context's. False, nothing done, without a text, a centre or
+    /// a working database of the host, or with neither a record nor a context.
+    bool CreatePlotStampMtext(KtDbMText *mtext, const double *centre, PvPlotConfigContext *context,
+                              PvPlotConfigData *record) const;
+    /// Appends the stamp text, backslashes single, as one line to the log file (logFilePath);
+    /// false when nothing was logged.
+    bool CreateLogFile(PvPlotConfigData *record) const;
+
+    /// The contents, height, insertion point, direction and attachment of the stamp's text, and
+    /// the printable area, from the record's print geometry (device dots per drawing unit,
+    /// printable area in dots) and resolution.
+    void computeMTextLayout(const double *centre, const PvPlotConfigData &record,
+                            const CStdStr<wchar_t> &text, PlotStampMTextLayout &layout) const;
+    /// The reference width of the laid-out text whose extents measure `width` by `height`: a
+    /// whole number of printable-area lengths along the text, else five plotted heights.
+    double computeMTextWidth(const PlotStampMTextLayout &layout, double width, double height,
+                             const PvPlotConfigData &record) const;
+    /// The log file: logfile_name with ".log" added when it does not end so, in the user's
+    /// documents folder when it names no folder. Empty, so nothing is logged, when the folder it
+    /// names ("\" or "/" separates) does not exist or there is no documents folder.
+    CStdStr<wchar_t> logFilePath() const;
+    /// "year-month-day hour:minute:second" without leading zeros.
+    static CStdStr<wchar_t> dateTimeText(const std::tm &local);
 
     /// When not empty, stands for the drawing name in every stamp of the process.
     static CStdStr<wchar_t> strSourceDrawingName;
