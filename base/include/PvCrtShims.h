@@ -267,7 +267,9 @@ PVOSBASE_EXPORT errno_t wmemcpy_s(wchar_t *dest, std::size_t size, const wchar_t
 /// that is given must hold its part (unbounded, as on Windows).
 PVOSBASE_EXPORT void _wsplitpath(const wchar_t *path, wchar_t *drive, wchar_t *dir, wchar_t *fname,
                                  wchar_t *ext);
-/// Does nothing.
+/// Joins the parts as on Windows: a drive gets its ":", a folder without a final "/" or "\"
+/// gets "/", an extension without its "." gets one; null and empty parts are left out. The
+/// buffer holds 260 characters: a longer path writes the empty string rather than a cut one.
 PVOSBASE_EXPORT void _wmakepath(wchar_t *path, const wchar_t *drive, const wchar_t *dir,
                                 const wchar_t *fname, const wchar_t *ext);
 /// rename's result: 0, or -1 with errno.

@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <unistd.h>
+
+namespace {
+constexpr std::size_t kMakePathLimit = 260;
+} // namespace
 
 // Names are converted whole, never into a fixed buffer: a name cut to fit would open,
 // rename or test a different file.
@@ -38,7 +43,36 @@ void _wsplitpath(const wchar_t *path, wchar_t *drive, wchar_t *dir, wchar_t *fna
         std::wcscpy(ext, dot + 1);
 }
 
-void _wmakepath(wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *, const wchar_t *) {}
+void _wmakepath(wchar_t *path, const wchar_t *drive, const wchar_t *dir, const wchar_t *fname,
+                const wchar_t *ext)
+{
+    if (!path)
+        return;
+    std::wstring joined;
+    if (drive && *drive) {
+        joined = drive;
+        if (joined.back() != L':')
+            joined += L':';
+    }
+    if (dir && *dir) {
+        joined += dir;
+        if (joined.back() != L'/' && joined.back() != L'\\')
+            joined += L'/';
+    }
+    if (fname)
+        joined += fname;
+    if (ext && *ext) {
+        if (*ext != L'.')
+            joined += L'.';
+        joined += ext;
+    }
+    // The caller's buffer holds _MAX_PATH characters; a longer path is not cut to fit.
+    if (joined.size() >= kMakePathLimit) {
+        path[0] = L'\0';
+        return;
+    }
+    std::wmemcpy(path, joined.c_str(), joined.size() + 1);
+}
 
 int _wrename(const wchar_t *oldName, const wchar_t *newName)
 {

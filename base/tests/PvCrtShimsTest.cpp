@@ -418,6 +418,37 @@ TEST(PvCrtShims, MemoryCopies)
     EXPECT_EQ(wmemcpy_s(wide, 4, L"a", 0), 0);
 }
 
+TEST(PvCrtShims, MakePathJoinsWhatSplitPathSplits)
+{
+    struct Case
+    {
+        const char *what;
+        const wchar_t *drive, *dir, *name, *ext, *path;
+    };
+
+    const Case cases[] = {
+            {"folder keeps its separator", nullptr, L"/a/b/", L"c", L"dwg", L"/a/b/c.dwg"},
+            {"folder gets one", nullptr, L"/a/b", L"c", L".dwg", L"/a/b/c.dwg"},
+            {"backslash folder", L"", L"a\\", L"c", nullptr, L"a\\c"},
+            {"drive gets its colon", L"c", L"/x", nullptr, nullptr, L"c:/x/"},
+            {"folder alone", nullptr, L"/docs/", L"", L"", L"/docs/"},
+            {"nothing", nullptr, nullptr, nullptr, nullptr, L""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        wchar_t path[260] = L"old";
+        _wmakepath(path, c.drive, c.dir, c.name, c.ext);
+        EXPECT_STREQ(path, c.path);
+    }
+
+    // A path that would not fit the caller's 260 characters is not cut into another name.
+    const std::wstring longFolder(300, L'd');
+    wchar_t path[400] = L"old";
+    _wmakepath(path, nullptr, longFolder.c_str(), L"f", nullptr);
+    EXPECT_STREQ(path, L"");
+    _wmakepath(nullptr, nullptr, L"/a/", L"b", nullptr); // no buffer: nothing happens
+}
+
 TEST(PvCrtShims, SplitPath)
 {
     struct Case

@@ -5,5 +5,10 @@
 #include "KtPlDSDEntry.h"
 #include "KtPlObject.h"
 #include "KtPlPlotConfig.h"
+#include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
 #include "PvPlotConfigParser.h"
+
+#include "CPlotStamp.h"
+#include "CPssParse.h"
+#include "PlotStampData.h"

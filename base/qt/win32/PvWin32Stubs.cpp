@@ -129,16 +129,6 @@ LONG SHGetFolderPath(HWND, int, HANDLE, DWORD, LPWSTR)
     return 0;
 }
 
-BOOL SHGetSpecialFolderPath(HWND, LPWSTR, int, BOOL)
-{
-    return FALSE;
-}
-
-BOOL GetUserNameW(LPWSTR, LPDWORD)
-{
-    return FALSE;
-}
-
 BOOL PathMatchSpec(LPCWSTR, LPCWSTR)
 {
     return FALSE;

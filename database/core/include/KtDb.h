@@ -212,4 +212,7 @@ enum UpdateDirection : int { kUpdateDirectionSourceToData = 1, kUpdateDirectionD
 /// Bits that qualify a data-link update; none are used here.
 enum UpdateOption : int { kUpdateOptionNone = 0 };
 
+/// How multiline text spaces its lines: at least the factor's spacing, or exactly it.
+enum LineSpacingStyle : int { kAtLeast = 1, kExactly = 2 };
+
 } // namespace KtDb

@@ -141,6 +141,15 @@ private:
     std::vector<KtRxObject *> *m_pReactors = nullptr;
 };
 
+/// The layout manager the host hands out (KtDbHostApplicationServices::layoutManager); the
+/// application derives its own from it.
+class PVDATABASE_EXPORT KtDbLayoutManager : public KtDbLayoutManagerBase
+{
+public:
+    KtDbLayoutManager();
+    ~KtDbLayoutManager() override;
+};
+
 /// Look-ups of layouts by name and id.
 class PVDATABASE_EXPORT KtDbLayoutUtil
 {

@@ -215,6 +215,10 @@ KtDbLayoutManagerBase::~KtDbLayoutManagerBase()
     delete m_pReactors;
 }
 
+KtDbLayoutManager::KtDbLayoutManager() = default;
+
+KtDbLayoutManager::~KtDbLayoutManager() = default;
+
 void KtDbLayoutManagerBase::addReactor(KtDbLayoutManagerReactor *reactor)
 {
     if (!reactor

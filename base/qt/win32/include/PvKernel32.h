@@ -97,6 +97,18 @@ PVWIN32_EXPORT BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW *data);
 /// Ends the search; false for null and INVALID_HANDLE_VALUE.
 PVWIN32_EXPORT BOOL FindClose(HANDLE find);
 
+// ---- The user -----------------------------------------------------------------------------------
+
+/// The login name of the effective user. `size` holds the buffer's size in characters; on
+/// success it becomes the characters written with the terminator. False with the needed size in
+/// `size`, nothing written, when the name does not fit; false, nothing changed, for null
+/// arguments or a user the system cannot name.
+PVWIN32_EXPORT BOOL GetUserNameW(LPWSTR buffer, LPDWORD size);
+/// Folder 5 is the user's documents folder, written without a trailing "/" into
+/// `path` (MAX_PATH characters); with `create` a missing folder is made. False, nothing written,
+/// for every other folder number and for a path of MAX_PATH characters or more.
+PVWIN32_EXPORT BOOL SHGetSpecialFolderPath(HWND window, LPWSTR path, int folder, BOOL create);
+
 // ---- Stubs: nothing happens; 0, false or null ---------------------------------------------------
 
 PVWIN32_EXPORT void OutputDebugString(LPCWSTR text);
@@ -132,8 +144,6 @@ PVWIN32_EXPORT DWORD GetEnvironmentVariable(LPCWSTR name, LPWSTR buffer, DWORD s
 PVWIN32_EXPORT BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value);
 PVWIN32_EXPORT LONG SHGetFolderPath(HWND window, int folder, HANDLE token, DWORD flags,
                                     LPWSTR path);
-PVWIN32_EXPORT BOOL SHGetSpecialFolderPath(HWND window, LPWSTR path, int folder, BOOL create);
-PVWIN32_EXPORT BOOL GetUserNameW(LPWSTR buffer, LPDWORD size);
 PVWIN32_EXPORT BOOL PathMatchSpec(LPCWSTR file, LPCWSTR spec);
 PVWIN32_EXPORT UINT RegisterClipboardFormatW(LPCWSTR name);
 PVWIN32_EXPORT HANDLE FindFirstChangeNotificationW(LPCWSTR path, BOOL subtree, DWORD filter);
