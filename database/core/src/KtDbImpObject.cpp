@@ -316,6 +316,12 @@ Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordMo
     if (m_objectId.isNull())
         return Tavo::eOk;
     markStubModified();
+    // An entity changed for write has changed graphics, as its own recordGraphicsModified marks.
+    if (recordModified && isAnEntity()) {
+        KtDbDatabase *db = database();
+        if (db && g_pObjectDbServices && !g_pObjectDbServices->isUndoRecordingDisabled(db))
+            m_state |= kGraphicsModified;
+    }
     if (!(m_state & (kNewObject | kOpenedForModifySent))) {
         notifyReactors(&KtDbObjectReactor::openedForModify, &KtDbObject::openedForModify);
         KtDbDatabase *db = database();
