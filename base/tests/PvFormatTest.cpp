@@ -516,6 +516,8 @@ TEST(PvFormat, RealDigitsAreCorrectlyRounded)
         }
     }
     EXPECT_EQ(engineText(L"%.*f", 8, 3755583.2161367945), "3755583.21613679");
+    // Read as 5e-306 although stored below it: the half of the last place shown rounds up.
+    checkFixed(5e-306, 305);
 
     std::mt19937_64 rng(20240611);
     std::uniform_int_distribution<int> decade(-25, 25);
