@@ -306,7 +306,10 @@ int clampPrecision(int precision)
 // --- exact digits ------------------------------------------------------------------------------
 //
 // Digits come from the standard library's exact binary-to-decimal conversions; the engine only
-// decides how many of them a layout shows. Exact halves round away from zero.
+// decides how many of them a layout shows. Exact halves round away from zero. Fixed notation
+// reads a value in decimal, as users read drawing values: when the shortest text that reads back
+// as the value has more digits than shown, that text is rounded, halves away from zero ("%.2f"
+// of 2.675, stored as 2.67499999…, gives "2.68").
 
 // The most significant digits any layout shows: 16, or 17 in the integer part of a large value.
 constexpr int kMaxShownDigits = 17;
@@ -437,8 +440,9 @@ bool tieRoundedDown(double a, int places)
     return m % 4 == 1;
 }
 
-// `count` (1..kMaxShownDigits) correctly rounded significant digits of a > 0.
-void roundedDigits(double a, const Decimal &shortest, int count, Decimal &out)
+// `count` (1..kMaxShownDigits) correctly rounded significant digits of a > 0; with
+// `decimalHalves` the shortest digits are rounded where there are more of them than `count`.
+void roundedDigits(double a, const Decimal &shortest, int count, bool decimalHalves, Decimal &out)
 {
     out.count = count;
     const int s = shortest.count;
@@ -450,7 +454,8 @@ void roundedDigits(double a, const Decimal &shortest, int count, Decimal &out)
         out.exp = shortest.exp;
         return;
     }
-    if (!isSubnormal(a) && s > count && !(s == count + 1 && shortest.d[count] == '5')) {
+    if (!isSubnormal(a) && s > count
+        && (decimalHalves || !(s == count + 1 && shortest.d[count] == '5'))) {
         std::memcpy(out.d, shortest.d, static_cast<size_t>(count));
         out.exp = shortest.exp;
         if (shortest.d[count] >= '5' && incrementDigits(out.d, count))
@@ -500,8 +505,10 @@ void putFixedDigits(WBuf &out, const Decimal &digits, int intDigits, int precisi
 
 // Fixed notation of a finite value. The digits are rounded at p + e + 1 significant digits
 // (e the decimal exponent), shown up to 16 of them; a value below a tenth of the last place is
-// not rounded at all and keeps its sign, one that rounds to zero loses it.
-void putFixed(WBuf &out, double value, const Decimal *known, int precision, bool plus)
+// not rounded at all and keeps its sign, one that rounds to zero loses it. `decimalHalves`
+// rounds the shortest decimal text where it is longer than shown; else the exact value.
+void putFixed(WBuf &out, double value, const Decimal *known, int precision, bool plus,
+              bool decimalHalves)
 {
     const double a = std::fabs(value);
     bool negative = value < 0;
@@ -522,12 +529,11 @@ void putFixed(WBuf &out, double value, const Decimal *known, int precision, bool
             intDigits = e + 1;
         } else if (k == 0) {
             // Only the half of the last place decides: at or above it the value becomes one unit.
-            const bool up =
-                    isSubnormal(a)
-                            ? exactLeadingDigit(a) >= '5'
-                            : shortest.d[0] > '5'
-                                      || (shortest.d[0] == '5'
-                                          && (shortest.count > 1 || exactLeadingDigit(a) == '5'));
+            const bool up = isSubnormal(a) ? exactLeadingDigit(a) >= '5'
+                                           : shortest.d[0] > '5'
+                                                     || (shortest.d[0] == '5'
+                                                         && (decimalHalves || shortest.count > 1
+                                                             || exactLeadingDigit(a) == '5'));
             if (up) {
                 digits.d[0] = '1';
                 digits.count = 1;
@@ -539,7 +545,7 @@ void putFixed(WBuf &out, double value, const Decimal *known, int precision, bool
             }
         } else {
             const int count = e + 1 >= kMaxShownDigits ? kMaxShownDigits : std::min(k, 16);
-            roundedDigits(a, shortest, count, digits);
+            roundedDigits(a, shortest, count, decimalHalves, digits);
             intDigits = digits.exp + 1;
         }
     }
@@ -562,7 +568,7 @@ void putScience(WBuf &out, double value, int precision)
     } else {
         Decimal shortest;
         shortestDigits(a, shortest);
-        roundedDigits(a, shortest, count, digits);
+        roundedDigits(a, shortest, count, false, digits);
         if (value < 0)
             out.put(L'-');
     }
@@ -591,7 +597,7 @@ void appendFixed(WBuf &out, long double value, int precision, bool plus)
 {
     if (appendNonFinite(out, value))
         return;
-    putFixed(out, static_cast<double>(value), nullptr, clampPrecision(precision), plus);
+    putFixed(out, static_cast<double>(value), nullptr, clampPrecision(precision), plus, true);
 }
 
 void appendScience(WBuf &out, long double value, int precision)
@@ -608,14 +614,14 @@ void appendGeneral(WBuf &out, long double value, int precision, bool plus)
     const double v = static_cast<double>(value);
     const double a = std::fabs(v);
     if (a == 0) {
-        putFixed(out, v, nullptr, clampPrecision(precision), plus);
+        putFixed(out, v, nullptr, clampPrecision(precision), plus, false);
         return;
     }
     Decimal shortest;
     shortestDigits(a, shortest);
     const int e = decimalExponent(a, shortest);
     if (e >= -4 && e <= 4)
-        putFixed(out, v, &shortest, clampPrecision(precision), plus);
+        putFixed(out, v, &shortest, clampPrecision(precision), plus, false);
     else
         putScience(out, v, clampPrecision(precision));
 }

@@ -45,7 +45,8 @@ struct WBuf
     }
 };
 
-/// Fixed notation ('f') of the engine; `plus` writes "+" before a non-negative result.
+/// Fixed notation ('f') of the engine; `plus` writes "+" before a non-negative result. Halves
+/// round away from zero on the shortest decimal text of the value where it is longer than shown.
 void appendFixed(WBuf &out, long double value, int precision, bool plus);
 
 /// Scientific notation ('e') of the engine: "d.dddE+ddd".

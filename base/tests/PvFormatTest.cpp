@@ -132,6 +132,25 @@ void checkScience(double value, int precision)
     ASSERT_EQ(exp, a == 0 ? 0 : refExp) << text;
 }
 
+// The fixed text of a >= 0 at `places` decimals as fixed notation reads it: the shortest text
+// that reads back as the value, rounded with halves away from zero, when it has more decimals
+// than that; else empty (the exact value decides).
+std::string roundedShortestFixed(double a, int places)
+{
+    if (a < std::numeric_limits<double>::min())
+        return {};
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
+    const std::string shortest(buf, r.ptr);
+    const size_t point = shortest.find('.');
+    if (point == std::string::npos || shortest.size() - point - 1 <= static_cast<size_t>(places))
+        return {};
+    std::string kept = shortest.substr(0, point + 1 + static_cast<size_t>(places));
+    if (places == 0)
+        kept.pop_back();
+    return shortest[point + 1 + static_cast<size_t>(places)] >= '5' ? roundUp(kept) : kept;
+}
+
 // Checks the digits of the engine's "%.*f" of `value` at the decimals the text shows; a large
 // integer part shows 17 correctly rounded digits and then zeros.
 void checkFixed(double value, int precision)
@@ -153,8 +172,10 @@ void checkFixed(double value, int precision)
         ref = ref.substr(0, 1) + ref.substr(2, re - 2);
         ref += std::string(intDigits - ref.size(), '0');
     } else {
-        ref = roundHalvesAway([&](int p) { return toChars(a, std::chars_format::fixed, p); },
-                              places);
+        ref = roundedShortestFixed(a, places);
+        if (ref.empty())
+            ref = roundHalvesAway([&](int p) { return toChars(a, std::chars_format::fixed, p); },
+                                  places);
     }
     ASSERT_EQ(body, ref) << text << " of " << value << " at " << precision;
     // At most 16 significant digits, apart from the integer part of a large value.
@@ -181,7 +202,11 @@ struct RealCase
 TEST(PvFormat, RealsAreCorrectlyRoundedWithHalvesAway)
 {
     const RealCase cases[] = {
-            {L"%.2f", 2.675, L"2.67"}, // stored as 2.67499999…: below the half
+            {L"%.2f", 2.675, L"2.68"},      // stored as 2.67499999…, read as 2.675: halves away
+            {L"%.2f", 1.005, L"1.01"},      // stored as 1.00499999…
+            {L"%.2e", 2.675, L"2.67E+000"}, // scientific notation keeps the exact digits
+            {L"%.2g", 2.675, L"2.67"},
+            {L"%.1f", 0.25, L"0.3"},   // an exact half the shortest text shows too
             {L"%.2f", 0.125, L"0.13"}, // an exact half rounds away from zero
             {L"%.2f", 3.14159, L"3.14"},
             {L"%.0f", 0.5, L"1"},
@@ -384,7 +409,7 @@ TEST(PvFormat, FixedWriterForDrawingFiles)
 {
     wchar_t buf[64];
     const RealCase cases[] = {
-            {L"2", 2.675, L"2.67"},   // the stored value, just below the half
+            {L"2", 2.675, L"2.68"},   // read in decimal, as the printf reads it
             {L"2", -0.001, L"-0.00"}, // the sign survives rounding to zero
             {L"2", -0.006, L"-0.01"}, {L"0", 7.5, L"8"}, {L"6", 1e20, L"100000000000000000000"},
     };
@@ -491,6 +516,8 @@ TEST(PvFormat, RealDigitsAreCorrectlyRounded)
         }
     }
     EXPECT_EQ(engineText(L"%.*f", 8, 3755583.2161367945), "3755583.21613679");
+    // Read as 5e-306 although stored below it: the half of the last place shown rounds up.
+    checkFixed(5e-306, 305);
 
     std::mt19937_64 rng(20240611);
     std::uniform_int_distribution<int> decade(-25, 25);

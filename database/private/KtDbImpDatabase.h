@@ -84,6 +84,7 @@ public:
     void objectErased(KtDbDatabase *db, const KtDbObject *object, bool erased) override;
     KtDbUndoController *undoController(KtDbDatabase *db) override;
     KtGsModel *gsModel(KtDbDatabase *db) override;
+    int saveFileTypeFormat(KtDbDatabase *db) override;
 };
 
 /// The process-wide list of the databases announced as constructed and not yet torn down.

@@ -79,6 +79,8 @@ public:
     virtual int transactionDepth(KtDbDatabase *db);
     /// The graphics model that displays the database; null unless a database answers.
     virtual KtGsModel *gsModel(KtDbDatabase *db);
+    /// The kind of file a save of the database in progress writes; 0 unless a database answers.
+    virtual int saveFileTypeFormat(KtDbDatabase *db);
 };
 
 /// The optional members of an object in one heap block {capacity, length in use, bytes}, in the
@@ -350,6 +352,9 @@ public:
     void getKtDbHandle(KtDbHandle &handle) const;
     /// The id's database; null without id.
     KtDbDatabase *database() const;
+    /// The kind of file the database's save in progress writes (0 none or DWG, 1 text DXF,
+    /// 2 binary DXF); 0 without database.
+    int curSaveFileTypeFormat() const;
 
     // Opening and closing.
     /// Checks the mode against the open state, then asks the facade's subOpen; a refused open
@@ -370,6 +375,13 @@ public:
     Tavo::ErrorStatus close();
     /// eNotImplementedYet; nothing happens.
     Tavo::ErrorStatus closeAndPage(bool onlyWhenClean);
+    /// eOk for a notifying object open for read, else eInvalidOpenState.
+    Tavo::ErrorStatus _openReadChackState() const;
+    /// eInvalidOpenState.
+    Tavo::ErrorStatus _openWriteChackState() const;
+    /// eLockViolation when the object's database has a document lock the current context does
+    /// not hold, else eOk.
+    Tavo::ErrorStatus _lockStateInWriteMode() const;
     bool isReallyClosing() const;
 
     void assertReadEnabled() const {}

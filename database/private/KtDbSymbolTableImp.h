@@ -144,6 +144,8 @@ private:
     KtDbDwgFiler *beginUndoRecord(UndoOp op);
     /// The list entry DWG output writes for the entry at position.
     KtDbObjectId fileEntry(const KtDbDwgFiler *filer, int position) const;
+    /// Hands the records named as the active viewport to a wblock filer as references.
+    void addActiveViewportReferences(KtDbDwgFiler *filer) const;
 
     KtDbSymbolIndexer m_index;
     KtArray<KtDbSymbolTableIteratorImp *> m_iterators;

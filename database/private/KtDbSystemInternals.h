@@ -4,14 +4,19 @@
 
 #include "PvDatabaseExport.h"
 
+class KtDbAnnotationScale;
 class KtDbDatabase;
+class KtDbDeepCloneFiler;
 class KtDbIdMapping;
+class KtDbImpAnnotationScale;
 class KtDbImpDatabase;
+class KtDbImpDeepCloneFiler;
 class KtDbImpIdMapping;
 class KtDbImpObject;
 class KtDbObject;
 class KtDbObjectIterator;
 class KtDbSpaceIterator;
+class KtRxClass;
 
 /// Static accessors only; the facades name it their friend.
 class PVDATABASE_EXPORT KtDbSystemInternals
@@ -25,6 +30,18 @@ public:
     static KtDbImpDatabase *getImpDatabase(const KtDbDatabase *db);
     /// Null for a null mapping or one whose implementation could not be made.
     static KtDbImpIdMapping *getImpIdMapping(const KtDbIdMapping *mapping);
+    /// The mapping takes imp over and deletes the one it held; nothing for a null mapping.
+    static void setImpIdMapping(KtDbIdMapping *mapping, KtDbImpIdMapping *imp);
+    /// Null for a null filer.
+    static KtDbImpDeepCloneFiler *getImpCloneFiler(const KtDbDeepCloneFiler *filer);
+    /// The filer takes imp over and deletes the one it held; nothing for a null filer.
+    static void setImpCloneFiler(KtDbDeepCloneFiler *filer, KtDbImpDeepCloneFiler *imp);
+    /// The data object of an annotation scale; null for a null scale.
+    static KtDbImpAnnotationScale *getImpAnnotationScale(const KtDbAnnotationScale *scale);
+    /// A new data object for an annotation scale of class cls (KtDbAnnotationScale); null for
+    /// any other class. The caller owns it.
+    static KtDbImpAnnotationScale *createAnnotationScaleImp(const KtRxClass *cls,
+                                                            KtDbAnnotationScale *scale);
     /// False for a null database; else whether its conversion meter runs.
     static bool isDatabaseConverting(const KtDbDatabase *db);
     /// False for a null database; else whether a drawing file is being read into it.

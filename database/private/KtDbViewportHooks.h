@@ -1,23 +1,23 @@
 #pragma once
 
-// Not public: how the database utilities reach the active paper-space viewport, installed by
-// the module that keeps layouts and viewport entities.
+// Not public: how the database utilities reach the active paper-space viewport; tests put
+// steps of their own in place of the layouts and viewport entities.
 
 #include "KtDbObjectId.h"
 #include "PvDatabaseExport.h"
 
 class KtDbDatabase;
 
-/// The steps of the utilities that need layouts or viewport entities. Until the module that
-/// keeps them installs them, the answers are null ids.
+/// The steps of the utilities that need layouts or viewport entities; by default those of the
+/// layouts and viewport-entity records.
 struct PVDATABASE_EXPORT KtDbViewportHooks
 {
     /// The active paper-space viewport entity of db (TILEMODE off): for the working database
     /// through the paper-space layout, for another through the header's viewport record.
     KtDbObjectId (*activePaperViewportId)(KtDbDatabase *db, bool isWorkingDatabase) = nullptr;
 
-    /// The installed steps; all null until installed.
+    /// The installed steps.
     static const KtDbViewportHooks &current();
-    /// Installs hooks (null takes them away); answers the former ones.
+    /// Installs hooks (null puts the default steps back); answers the former ones.
     static KtDbViewportHooks install(const KtDbViewportHooks *hooks);
 };

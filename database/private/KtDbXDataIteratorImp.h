@@ -19,8 +19,9 @@ struct resbuf;
 
 /// Walks and edits packed items (restype, value) in a byte buffer it does not own; this class
 /// is the pre-2007 extended-data form (one restype byte: code - 1000). Every read is bounded by
-/// the buffer and the end bound: an item that does not fit, or whose code has no value type,
-/// is damaged; the walk then stops at the end and status() names the fault.
+/// the buffer: an item that does not fit, or whose code has no value type, is damaged; the walk
+/// then stops at the end and status() names the fault. The end bound given to init only ends an
+/// application's items (atEndOfApp, seek).
 class PVDATABASE_EXPORT KtDbXDataIteratorImp : public KtBaseClassWithNew
 {
 public:
@@ -101,7 +102,7 @@ public:
     bool isTreatLayerNameAsHandle() const { return m_treatLayerNameAsHandle; }
 
 protected:
-    /// The readable limit: the buffer's length, or the end bound when it is smaller.
+    /// The readable limit: the buffer's length.
     unsigned limit() const;
     /// The address of the current value when size bytes of it lie within the limit, else null
     /// (and the item is marked damaged).

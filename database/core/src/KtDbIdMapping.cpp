@@ -92,3 +92,12 @@ KtDbImpIdMapping *KtDbSystemInternals::getImpIdMapping(const KtDbIdMapping *mapp
 {
     return mapping ? mapping->m_pImpl : nullptr;
 }
+
+void KtDbSystemInternals::setImpIdMapping(KtDbIdMapping *mapping, KtDbImpIdMapping *imp)
+{
+    if (mapping == nullptr)
+        return;
+    if (imp != mapping->m_pImpl)
+        delete mapping->m_pImpl;
+    mapping->m_pImpl = imp;
+}

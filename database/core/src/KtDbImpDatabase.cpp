@@ -66,6 +66,12 @@ KtGsModel *KtDbImpDatabaseServices::gsModel(KtDbDatabase *db)
     return imp ? imp->gsModel() : nullptr;
 }
 
+int KtDbImpDatabaseServices::saveFileTypeFormat(KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    return imp ? imp->saveFileType() : 0;
+}
+
 KtDbUndoController *KtDbImpDatabaseServices::undoController(KtDbDatabase *db)
 {
     KtDbImpDatabase *imp = KtDbImpDatabase::of(db);

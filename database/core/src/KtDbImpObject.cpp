@@ -61,6 +61,11 @@ KtGsModel *KtDbObjectDatabaseServices::gsModel(KtDbDatabase *)
     return nullptr;
 }
 
+int KtDbObjectDatabaseServices::saveFileTypeFormat(KtDbDatabase *)
+{
+    return 0;
+}
+
 bool KtDbObjectDatabaseServices::isUndoRecordingDisabled(KtDbDatabase *db)
 {
     const KtDbUndoController *controller = undoController(db);
@@ -223,15 +228,18 @@ KtDbDatabase *KtDbImpObject::database() const
     return m_objectId.database();
 }
 
+int KtDbImpObject::curSaveFileTypeFormat() const
+{
+    KtDbDatabase *db = database();
+    return db && g_pObjectDbServices ? g_pObjectDbServices->saveFileTypeFormat(db) : 0;
+}
+
 // Opening.
 
 Tavo::ErrorStatus KtDbImpObject::open(KtDb::OpenMode mode, bool ignoreLockedLayer)
 {
-    if (mode == KtDb::kForWrite) {
-        KtDbDatabase *db = m_objectId.originalDatabase();
-        if (db && g_pObjectDbServices && g_pObjectDbServices->isLockViolation(db))
-            return Tavo::eLockViolation;
-    }
+    if (mode == KtDb::kForWrite && _lockStateInWriteMode() != Tavo::eOk)
+        return Tavo::eLockViolation;
     const std::uint32_t formerOpenBits = m_state & kOpenBits;
     const int formerReaders = readCount();
 
@@ -247,6 +255,24 @@ Tavo::ErrorStatus KtDbImpObject::open(KtDb::OpenMode mode, bool ignoreLockedLaye
     }
     m_state &= ~kIgnoreLockedLayer;
     return es;
+}
+
+Tavo::ErrorStatus KtDbImpObject::_lockStateInWriteMode() const
+{
+    KtDbDatabase *db = m_objectId.originalDatabase();
+    if (db && g_pObjectDbServices && g_pObjectDbServices->isLockViolation(db))
+        return Tavo::eLockViolation;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpObject::_openReadChackState() const
+{
+    return isNotifying() && (m_state & kOpenForRead) ? Tavo::eOk : Tavo::eInvalidOpenState;
+}
+
+Tavo::ErrorStatus KtDbImpObject::_openWriteChackState() const
+{
+    return Tavo::eInvalidOpenState;
 }
 
 Tavo::ErrorStatus KtDbImpObject::openInReadMode()
@@ -316,6 +342,12 @@ Tavo::ErrorStatus KtDbImpObject::assertWriteEnabled(bool autoUndo, bool recordMo
     if (m_objectId.isNull())
         return Tavo::eOk;
     markStubModified();
+    // An entity changed for write has changed graphics, as its own recordGraphicsModified marks.
+    if (recordModified && isAnEntity()) {
+        KtDbDatabase *db = database();
+        if (db && g_pObjectDbServices && !g_pObjectDbServices->isUndoRecordingDisabled(db))
+            m_state |= kGraphicsModified;
+    }
     if (!(m_state & (kNewObject | kOpenedForModifySent))) {
         notifyReactors(&KtDbObjectReactor::openedForModify, &KtDbObject::openedForModify);
         KtDbDatabase *db = database();

@@ -338,6 +338,51 @@ TEST_F(KtDbImpObjectEraseTest, EraseThenUneraseInOneOpenIsNoErasedNotice)
     object->removeReactor(&reactor);
 }
 
+TEST_F(KtDbImpObjectEraseTest, UneraseInALaterOpenIsNoErasedNotice)
+{
+    const KtDbObjectId id = add();
+    EraseReactor reactor;
+    KtDbObject *object = openForWrite(id);
+    object->addReactor(&reactor);
+    EXPECT_EQ(object->erase(true), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    ASSERT_EQ(openForWrite(id), object);
+    EXPECT_EQ(object->erase(false), Tavo::eOk);
+    EXPECT_FALSE(object->isEraseStatusToggled());
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    EXPECT_FALSE(id.isErased());
+    EXPECT_EQ(reactor.heard, (std::vector<std::string>{"erased"}));
+    object->removeReactor(&reactor);
+}
+
+TEST_F(KtDbImpObjectEraseTest, AnEntityTakenForWriteHasItsGraphicsChanged)
+{
+    const struct
+    {
+        const char *name;
+        bool entity;
+        bool recording;
+        bool recordModified;
+        bool graphics;
+    } cases[] = {
+            {"entity", true, true, true, true},
+            {"undo recording off", true, false, true, false},
+            {"not recorded as modified", true, true, false, false},
+            {"not an entity", false, true, true, false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const KtDbObjectId id = add(c.entity ? new EntityLikeObject : new KtDbObject);
+        services.controller.recording = c.recording;
+        KtDbObject *object = openForWrite(id);
+        EXPECT_FALSE(object->isModifiedGraphics());
+        object->assertWriteEnabled(false, c.recordModified);
+        EXPECT_EQ(object->isModifiedGraphics(), c.graphics);
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
+}
+
 TEST_F(KtDbImpObjectEraseTest, EraseWithUndoRecordingOffMakesNoRecorder)
 {
     const KtDbObjectId id = add();

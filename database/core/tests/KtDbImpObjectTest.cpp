@@ -1,11 +1,19 @@
 #include "KtDbImpObject.h"
 
+#include "KtDbAnnotationScale.h"
+#include "KtDbDeepCloneFiler.h"
 #include "KtDbHandleTable.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpAnnotationScale.h"
+#include "KtDbImpDeepCloneFiler.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbObject.h"
 #include "KtDbObjectReactor.h"
+#include "KtDbPredefinedClasses.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +72,10 @@ struct RecordingDbServices : KtDbObjectDatabaseServices
         events.push_back("erased");
     }
 
+    int saveFileTypeFormat(KtDbDatabase *) override { return saveType; }
+
     bool lockViolation = false;
+    int saveType = 0;
     bool enabled = true;
     int instances = 0;
     std::vector<std::string> events;
@@ -416,6 +427,60 @@ TEST_F(KtDbImpObjectTest, LockViolationRefusesWriteOnly)
     KtDbObject *object = open(id, KtDb::kForRead, Tavo::eOk);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbImpObjectTest, OpenStateChecksAndTheSaveFormat)
+{
+    KtDbObject loose;
+    services.saveType = 2;
+    EXPECT_EQ(KtDbSystemInternals::getImpObject(&loose)->curSaveFileTypeFormat(), 0);
+    const KtDbObjectId id = add();
+    KtDbObject *object = open(id, KtDb::kForRead, Tavo::eOk);
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    EXPECT_EQ(imp->curSaveFileTypeFormat(), 2);
+    EXPECT_EQ(imp->_openReadChackState(), Tavo::eInvalidOpenState);
+    imp->setIsNotifying(true);
+    EXPECT_EQ(imp->_openReadChackState(), Tavo::eOk);
+    imp->setIsNotifying(false);
+    EXPECT_EQ(imp->_openWriteChackState(), Tavo::eInvalidOpenState);
+    EXPECT_EQ(imp->_lockStateInWriteMode(), Tavo::eOk);
+    services.lockViolation = true;
+    EXPECT_EQ(imp->_lockStateInWriteMode(), Tavo::eLockViolation);
+    services.lockViolation = false;
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST(KtDbSystemInternals, ImplementationsAreHandedOutAndReplaced)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    KtDbIdMapping mapping;
+    auto *mappingImp = new KtDbImpIdMapping;
+    KtDbSystemInternals::setImpIdMapping(&mapping, mappingImp);
+    EXPECT_EQ(KtDbSystemInternals::getImpIdMapping(&mapping), mappingImp);
+    KtDbSystemInternals::setImpIdMapping(nullptr, nullptr);
+
+    KtDbDeepCloneFiler filer;
+    EXPECT_NE(KtDbSystemInternals::getImpCloneFiler(&filer), nullptr);
+    auto *filerImp = new KtDbImpDeepCloneFiler;
+    KtDbSystemInternals::setImpCloneFiler(&filer, filerImp);
+    EXPECT_EQ(KtDbSystemInternals::getImpCloneFiler(&filer), filerImp);
+    EXPECT_EQ(KtDbSystemInternals::getImpCloneFiler(nullptr), nullptr);
+    KtDbSystemInternals::setImpCloneFiler(nullptr, nullptr);
+
+    KtDbAnnotationScale scale;
+    KtDbImpAnnotationScale *scaleImp = KtDbSystemInternals::getImpAnnotationScale(&scale);
+    ASSERT_NE(scaleImp, nullptr);
+    scale.setName(KtString(L"1:2"));
+    EXPECT_EQ(scaleImp->name.compare(L"1:2"), 0);
+    EXPECT_EQ(KtDbSystemInternals::getImpAnnotationScale(nullptr), nullptr);
+    KtDbImpAnnotationScale *made =
+            KtDbSystemInternals::createAnnotationScaleImp(KtDbAnnotationScale::desc(), &scale);
+    ASSERT_NE(made, nullptr);
+    EXPECT_DOUBLE_EQ(made->paperUnits, 1.0);
+    delete made;
+    EXPECT_EQ(KtDbSystemInternals::createAnnotationScaleImp(KtDbObject::desc(), &scale), nullptr);
 }
 
 TEST_F(KtDbImpObjectTest, CancelNeedsAnUndoRecorder)

@@ -8,6 +8,7 @@
 #include "KtHeapOperators.h"
 
 class KtDbImpAnnotationScale;
+class KtDbSystemInternals;
 
 /// An annotation-scale context. It is not a database object: whoever makes one owns it.
 class PVDATABASE_EXPORT KtDbAnnotationScale : public KtDbObjectContext, public KtHeapOperators
@@ -39,5 +40,7 @@ public:
     void setScaleId(const KtDbObjectId &id);
 
 private:
+    friend class KtDbSystemInternals;
+
     KtDbImpAnnotationScale *m_pImp;
 };

@@ -2,26 +2,30 @@
 
 #include "KtDbAnnotationScale.h"
 
+#include "KtDbImpAnnotationScale.h"
+#include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 
 #include <cstdint>
 
-/// The values of one annotation scale.
-class KtDbImpAnnotationScale
-{
-public:
-    double drawingUnits = 1.0;
-    double paperUnits = 1.0;
-    KtString name;
-    KtDbObjectId scaleId;
-    bool isUnitScale = false;
-    bool isTemporary = true;
-};
-
 KTRX_DEFINE_CLASS(KtDbAnnotationScale, KtDbObjectContext, L"AcDbAnnotationScale",
                   L"AcDbObjectContext", 0, 0, 0, nullptr, nullptr, nullptr)
 
-KtDbAnnotationScale::KtDbAnnotationScale() : m_pImp(new KtDbImpAnnotationScale) {}
+KtDbAnnotationScale::KtDbAnnotationScale()
+    : m_pImp(KtDbSystemInternals::createAnnotationScaleImp(desc(), this))
+{}
+
+KtDbImpAnnotationScale *KtDbSystemInternals::createAnnotationScaleImp(const KtRxClass *cls,
+                                                                      KtDbAnnotationScale *)
+{
+    // The viewport annotation scale makes its own data object once it is built.
+    return cls == KtDbAnnotationScale::desc() ? new KtDbImpAnnotationScale : nullptr;
+}
+
+KtDbImpAnnotationScale *KtDbSystemInternals::getImpAnnotationScale(const KtDbAnnotationScale *scale)
+{
+    return scale ? scale->m_pImp : nullptr;
+}
 
 KtDbAnnotationScale::~KtDbAnnotationScale()
 {

@@ -156,8 +156,7 @@ KtDbXDataIteratorImp::~KtDbXDataIteratorImp() = default;
 
 unsigned KtDbXDataIteratorImp::limit() const
 {
-    const unsigned length = m_pBuffer ? static_cast<unsigned>(m_pBuffer->length()) : 0;
-    return std::min(length, m_end);
+    return m_pBuffer ? static_cast<unsigned>(m_pBuffer->length()) : 0;
 }
 
 void KtDbXDataIteratorImp::markDamaged(Tavo::ErrorStatus es) const

@@ -196,6 +196,34 @@ TEST(KtDbXDataIterator, DamagedItemsEndTheWalkWithAStatus)
     }
 }
 
+TEST(KtDbXDataIterator, ReadsAreBoundedByTheBufferNotByTheEnd)
+{
+    xdtStartRuntime();
+    KtArray<unsigned char> bytes;
+    KtDbXDataIterator items(false);
+    items.init(&bytes, 0, 0);
+    items.setString(1000, L"abc");
+    items.next();
+    items.setInt16(1070, -5);
+    items.next();
+    items.setString(1002, L"{");
+    EXPECT_TRUE(items.atEndOfApp()) << "the end given to init still ends the application";
+    EXPECT_FALSE(items.seek(1070, true));
+
+    items.start();
+    EXPECT_EQ(items.curRestype(), 1000);
+    EXPECT_EQ(items.getString().compare(L"abc"), 0);
+    items.next();
+    EXPECT_EQ(items.curRestype(), 1070);
+    EXPECT_EQ(items.getInt16(), -5);
+    items.next();
+    EXPECT_EQ(items.curRestype(), 1002);
+    EXPECT_EQ(items.getString().compare(L"{"), 0);
+    items.next();
+    EXPECT_TRUE(items.done());
+    EXPECT_EQ(items.status(), Tavo::eOk);
+}
+
 TEST_F(XDataObjects, ApplicationsComeBackInStoredOrder)
 {
     KtDbObject *object = added();

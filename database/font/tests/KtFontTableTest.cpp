@@ -2,6 +2,7 @@
 
 #include "KtFontTable.h"
 
+#include "KtBuiltinFonts.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtShxFont.h"
@@ -19,8 +20,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#include "../src/KtBuiltinFonts.h"
 
 namespace {
 

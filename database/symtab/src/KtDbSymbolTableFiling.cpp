@@ -2,20 +2,27 @@
 // audit.
 
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
+#include "KtDbIdRefQueue.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLinetypeTable.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableImp.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolTableRecordImp.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
+#include "KtDbViewportTable.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
@@ -48,6 +55,8 @@ KtDbObjectId KtDbSymbolTableImp::fileEntry(const KtDbDwgFiler *filer, int positi
         return KtDbObjectId();
     const KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object);
     const bool dependent = record != nullptr && record->isDependent();
+    const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
+    const bool fromXref = block != nullptr && block->isFromExternalReference();
     const KtDbDatabase *recordDb = object->database();
     (void)object->close();
     if (!dependent)
@@ -55,8 +64,13 @@ KtDbObjectId KtDbSymbolTableImp::fileEntry(const KtDbDwgFiler *filer, int positi
     if (type == KtDb::kIdFiler)
         return KtDbObjectId();
     const KtDbObject *table = facade();
+    if (table->isA()->isDerivedFrom(KtDbBlockTable::desc()))
+        return fromXref ? entry : KtDbObjectId();
     if (table->isA()->isDerivedFrom(KtDbRegAppTable::desc()))
-        return database() != nullptr && !database()->visretain() ? KtDbObjectId() : entry;
+        return entry;
+    // Without VISRETAIN the records an external reference brings are not kept with the file.
+    if (database() != nullptr && !database()->visretain())
+        return KtDbObjectId();
     if (table->isA()->isDerivedFrom(KtDbLayerTable::desc()))
         return entry;
     if (table->isA()->isDerivedFrom(KtDbLinetypeTable::desc())
@@ -74,7 +88,30 @@ Tavo::ErrorStatus KtDbSymbolTableImp::dwgOutFields(KtDbDwgFiler *filer) const
     (void)filer->writeInt32(m_records.length());
     for (int i = 0; i < m_records.length(); ++i)
         (void)filer->writeSoftOwnershipId(KtDbSoftOwnershipId(fileEntry(filer, i)));
+    if (filer->filerType() == KtDb::kWblockCloneFiler
+        && facade()->isA()->isDerivedFrom(KtDbViewportTable::desc()))
+        addActiveViewportReferences(filer);
     return filer->filerStatus();
+}
+
+void KtDbSymbolTableImp::addActiveViewportReferences(KtDbDwgFiler *filer) const
+{
+    const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
+    KtDbIdRefQueue queue(KtDbIdRefQueue::kPaged);
+    for (int i = 0; i < m_records.length(); ++i) {
+        KtDbSymbolTableRecord *record = nullptr;
+        if (m_records[i].isNull()
+            || ktdbOpenObjectAs(m_records[i], record, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const wchar_t *name = nullptr;
+        const bool active = record->getName(name) == Tavo::eOk && name != nullptr
+                            && services != nullptr && services->isViewportActiveName(name);
+        (void)record->close();
+        if (active)
+            (void)queue.enqueue(m_records[i], KtDb::kHardPointerRef);
+    }
+    if (!queue.isEmpty())
+        (void)filer->addReferences(queue);
 }
 
 Tavo::ErrorStatus KtDbSymbolTableImp::dwgInFields(KtDbDwgFiler *filer)
@@ -228,6 +265,10 @@ Tavo::ErrorStatus KtDbSymbolTableImp::composeForLoad(KtDbObject *object, int fil
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
         return es;
+    // Records converted one by one as they are read compose themselves.
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    if (db != nullptr && db->isPerObjectConverting())
+        return Tavo::eOk;
     KtDbSymbolTableIteratorImp iterator(this);
     for (iterator.start(true, true); !iterator.done(); iterator.step(true, true)) {
         KtDbSymbolTableRecord *record = nullptr;

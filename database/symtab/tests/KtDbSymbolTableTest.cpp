@@ -1,17 +1,31 @@
 #include "KtDbSymbolTable.h"
 
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFilerBase.h"
+#include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
+#include "KtDbIdRefQueue.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpIdMapping.h"
 #include "KtDbImpXrecord.h"
+#include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbLinetypeTableRecord.h"
+#include "KtDbRegAppTable.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbSymbolTableImp.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableRecord.h"
 #include "KtDbXrecord.h"
+#include "KtDwgFileHandle.h"
 #include "KtString.h"
 #include "PvDbSymtabTestSupport.h"
 #include "TavoResBuf.h"
@@ -19,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -72,6 +87,105 @@ public:
     explicit FileFiler(KtDb::KtDbDwgVersion version, int type = KtDb::kFileFiler)
         : PvDbSymtabMemoryFiler(type, version)
     {}
+};
+
+KtDbSymbolTableImp *tableImpOf(KtDbSymbolTable *table)
+{
+    return static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table));
+}
+
+KtDbSymbolTableRecordImp *recordImpOf(KtDbSymbolTableRecord *record)
+{
+    return static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(record));
+}
+
+// Files a table of kind Table holding one record of kind Record that an external reference
+// brought (the dependent flag), in a database with VISRETAIN as given; whether the record's
+// entry reached the file.
+template <class Table, class Record> bool dependentEntryFiled(bool visretain, bool fromXref = false)
+{
+    pvDbSymtabStartRuntime();
+    KtDbDatabase db(false, false);
+    EXPECT_EQ(db.setVisretain(visretain), Tavo::eOk);
+    auto *table = new Table;
+    KtDbObjectId tableId;
+    EXPECT_EQ(db.addKtDbObject(tableId, table), Tavo::eOk);
+    auto *record = new Record;
+    EXPECT_EQ(record->setName(L"XREF|THING"), Tavo::eOk);
+    KtDbObjectId id;
+    EXPECT_EQ(table->add(id, record), Tavo::eOk);
+    if constexpr (std::is_same<Record, KtDbBlockTableRecord>::value)
+        EXPECT_EQ(record->setIsFromExternalReference(fromXref), Tavo::eOk);
+    (void)recordImpOf(record)->setFlags(recordImpOf(record)->flags()
+                                        | KtDbSymbolTableRecordImp::kDependent);
+    EXPECT_TRUE(record->isDependent());
+    (void)record->close();
+
+    FileFiler out(KtDb::kDwgAC1027);
+    EXPECT_EQ(tableImpOf(table)->dwgOutFields(&out), Tavo::eOk);
+    out.rewind();
+    auto *copy = new TestTable;
+    KtDbObjectId copyId;
+    EXPECT_EQ(db.addKtDbObject(copyId, copy), Tavo::eOk);
+    EXPECT_EQ(copy->tableImp()->dwgInFields(&out), Tavo::eOk);
+    const bool filed = copy->has(id);
+    (void)copy->close();
+    (void)table->close();
+    return filed;
+}
+
+// A filer (a wblock-clone filer unless told otherwise) that keeps the references handed to it.
+class WblockReferenceFiler : public PvDbSymtabMemoryFiler
+{
+public:
+    explicit WblockReferenceFiler(int type = KtDb::kWblockCloneFiler) : PvDbSymtabMemoryFiler(type)
+    {}
+
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override
+    {
+        KtDbObjectId id;
+        KtDb::ReferenceType type;
+        while (queue.dequeue(id, type) == Tavo::eOk)
+            references.emplace_back(id, type);
+        return Tavo::eOk;
+    }
+
+    std::vector<std::pair<KtDbObjectId, KtDb::ReferenceType>> references;
+};
+
+// A drawing file that is being read object by object: only its controller is asked for.
+class ConvertingFileHandle : public KtDwgFileHandle
+{
+public:
+    Tavo::ErrorStatus prepareDwgReading(const wchar_t *, int, bool, const wchar_t *) override
+    {
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus prepareDwgWriting(const wchar_t *, int, int) override { return Tavo::eOk; }
+
+    bool isReadyToRead() const override { return true; }
+
+    KtDbFilerController *controller() override { return &m_controller; }
+
+    const KtDbFilerController *controller() const override { return &m_controller; }
+
+    KtDbFilerController *fileWriter() override { return nullptr; }
+
+    const KtDbFilerController *fileWriter() const override { return nullptr; }
+
+    Tavo::ErrorStatus getDwgVersion(int &, int &) const override { return Tavo::eOk; }
+
+    const wchar_t *getFileName() const override { return nullptr; }
+
+    const wchar_t *getComment() const override { return nullptr; }
+
+    bool isWriteable() const override { return false; }
+
+    KtDbDatabase *getDatabase() const override { return nullptr; }
+
+private:
+    KtDbFilerController m_controller;
 };
 
 class SymbolTableTest : public PvDbSymtabTableTest<TestTable, KtDbSymbolTableRecord>
@@ -364,6 +478,70 @@ TEST_F(SymbolTableTest, DwgFieldsRoundTripAndSkipNullEntries)
     (void)copy->close();
 }
 
+TEST(SymbolTableFiling, RecordsOfExternalReferencesFileByTableAndVisretain)
+{
+    using LayerFiled = decltype(&dependentEntryFiled<KtDbLayerTable, KtDbLayerTableRecord>);
+
+    const struct
+    {
+        const char *name;
+        LayerFiled filed;
+        bool visretain;
+        bool fromXref;
+        bool expected;
+    } cases[] = {
+            {"layer, VISRETAIN on", &dependentEntryFiled<KtDbLayerTable, KtDbLayerTableRecord>,
+             true, false, true},
+            {"layer, VISRETAIN off", &dependentEntryFiled<KtDbLayerTable, KtDbLayerTableRecord>,
+             false, false, false},
+            {"linetype, VISRETAIN off",
+             &dependentEntryFiled<KtDbLinetypeTable, KtDbLinetypeTableRecord>, false, false, false},
+            {"linetype of the table's database",
+             &dependentEntryFiled<KtDbLinetypeTable, KtDbLinetypeTableRecord>, true, false, true},
+            {"application, VISRETAIN off",
+             &dependentEntryFiled<KtDbRegAppTable, KtDbRegAppTableRecord>, false, false, true},
+            {"application, VISRETAIN on",
+             &dependentEntryFiled<KtDbRegAppTable, KtDbRegAppTableRecord>, true, false, true},
+            {"external-reference block", &dependentEntryFiled<KtDbBlockTable, KtDbBlockTableRecord>,
+             false, true, true},
+            {"other dependent block", &dependentEntryFiled<KtDbBlockTable, KtDbBlockTableRecord>,
+             true, false, false},
+            {"viewport record", &dependentEntryFiled<KtDbViewportTable, KtDbViewportTableRecord>,
+             true, false, false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.filed(c.visretain, c.fromXref), c.expected);
+    }
+}
+
+TEST(SymbolTableFiling, WblockFilerHearsOfTheActiveViewportRecords)
+{
+    pvDbSymtabStartRuntime();
+    KtDbDatabase db(false, false);
+    auto *table = new KtDbViewportTable;
+    KtDbObjectId tableId;
+    ASSERT_EQ(db.addKtDbObject(tableId, table), Tavo::eOk);
+    std::vector<KtDbObjectId> ids;
+    for (const wchar_t *name : {L"*Active", L"Other", L"*ACTIVE"}) {
+        auto *record = new KtDbViewportTableRecord;
+        ASSERT_EQ(record->setName(name), Tavo::eOk);
+        ids.emplace_back();
+        ASSERT_EQ(table->add(ids.back(), record), Tavo::eOk);
+        (void)record->close();
+    }
+    WblockReferenceFiler wblock;
+    EXPECT_EQ(tableImpOf(table)->dwgOutFields(&wblock), Tavo::eOk);
+    using Reference = std::pair<KtDbObjectId, KtDb::ReferenceType>;
+    EXPECT_EQ(wblock.references, (std::vector<Reference>{{ids[0], KtDb::kHardPointerRef},
+                                                         {ids[2], KtDb::kHardPointerRef}}));
+    WblockReferenceFiler copy(KtDb::kCopyFiler);
+    EXPECT_EQ(tableImpOf(table)->dwgOutFields(&copy), Tavo::eOk);
+    EXPECT_TRUE(copy.references.empty());
+    (void)table->close();
+}
+
 TEST_F(SymbolTableTest, RecordFlagsFileByVersion)
 {
     struct Case
@@ -480,6 +658,31 @@ TEST_F(SymbolTableTest, LoadingRestoresLongNamesKeptForAnOlderFormat)
         EXPECT_EQ(rename(id, (std::wstring(L"Done") + std::to_wstring(&c - cases)).c_str()),
                   Tavo::eOk);
     }
+}
+
+TEST_F(SymbolTableTest, RecordsConvertedOneByOneAreNotComposedByTheirTable)
+{
+    const KtDbObjectId id = addRecord(L"MY-LONG_LAYER_1_");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbXrecord *xrecord = createXrecord(object, L"ACAD_XREC_ROUNDTRIP");
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain =
+            ktutBuildList(102, L"EXTNAMES", 1, L"MY-LONG_LAYER_1_", 2, L"Long.Name", RB_NONE);
+    ASSERT_EQ(xrecord->setFromRbChain(*chain, db), Tavo::eOk);
+    (void)ktutRelRb(chain);
+    (void)xrecord->close();
+    (void)object->close();
+
+    ConvertingFileHandle file;
+    KtDbImpDatabase *dbImp = KtDbImpDatabase::of(db);
+    dbImp->attachInputFile(&file);
+    ASSERT_TRUE(dbImp->isPerObjectConverting());
+    EXPECT_EQ(table->tableImp()->composeForLoad(table, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    dbImp->detachInputFile();
+    EXPECT_EQ(nameOf(id), L"MY-LONG_LAYER_1_");
+    EXPECT_EQ(table->tableImp()->composeForLoad(table, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    EXPECT_EQ(nameOf(id), L"Long.Name");
 }
 
 TEST_F(SymbolTableTest, PartialUndoTakesRecordsOutAndPutsThemBack)

@@ -91,6 +91,8 @@ public:
     virtual bool moreOwnedObjects() const;
 
 protected:
+    friend class KtDbSystemInternals;
+
     /// Takes ownership of imp, destroying the one held.
     void setImp(KtDbImpDeepCloneFiler *imp);
 

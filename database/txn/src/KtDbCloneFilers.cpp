@@ -5,6 +5,7 @@
 #include "KtDbFilerForwarding.h"
 #include "KtDbIdRefQueue.h"
 #include "KtDbImpDeepCloneFiler.h"
+#include "KtDbSystemInternals.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeScale3d.h"
@@ -141,6 +142,17 @@ void KtDbDeepCloneFiler::setImp(KtDbImpDeepCloneFiler *imp)
     if (imp != m_pImp)
         delete m_pImp;
     m_pImp = imp;
+}
+
+KtDbImpDeepCloneFiler *KtDbSystemInternals::getImpCloneFiler(const KtDbDeepCloneFiler *filer)
+{
+    return filer ? filer->imp() : nullptr;
+}
+
+void KtDbSystemInternals::setImpCloneFiler(KtDbDeepCloneFiler *filer, KtDbImpDeepCloneFiler *imp)
+{
+    if (filer)
+        filer->setImp(imp);
 }
 
 #define KTDB_CLONE_FILER_FORWARD(name, type)                                                       \

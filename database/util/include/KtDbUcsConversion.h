@@ -45,9 +45,18 @@ PVDATABASE_EXPORT bool ktdbUcsMatrix(KtGeMatrix3d &matrix, KtDbDatabase *db = nu
 /// With TILEMODE on, the viewport record "*Active" of db (null: the working database); the null
 /// id otherwise or when the table cannot be opened.
 PVDATABASE_EXPORT KtDbObjectId ktdbGetCurVportTableRecordId(KtDbDatabase *db);
-/// With TILEMODE off, the active paper-space viewport entity of db (null: the working database),
-/// as the layout services answer it; the null id otherwise or without them.
+/// With TILEMODE off, the active paper-space viewport entity of db (null: the working database):
+/// for the working database the one its paper-space layout names, for another the one of the
+/// viewport-entity record its header names. The null id otherwise or when a step fails.
 PVDATABASE_EXPORT KtDbObjectId ktdbGetCurVportId(KtDbDatabase *db);
+/// Adds to db's view table a paper-space view of the viewport's extents (with those of the block
+/// reference blockRefId, when given) enlarged by 6% of their larger side on every side, linked to
+/// the viewport's layout and given category; viewId is its id. The name is taken as given, else
+/// the first free of name_2 to name_511. eInvalidInput for an empty name or when all are taken;
+/// eOk without a view for a viewport without owner; else the first failing open or the add.
+PVDATABASE_EXPORT Tavo::ErrorStatus
+ktdbCreateViewByViewport(KtDbDatabase *db, KtDbObjectId viewportId, const wchar_t *name,
+                         const wchar_t *category, KtDbObjectId blockRefId, KtDbObjectId &viewId);
 /// Tells the graphics model that each entity of ids changed; answers how many were entities.
 PVDATABASE_EXPORT int ktdbQueueForRegen(const KtDbObjectId *ids, int count);
 

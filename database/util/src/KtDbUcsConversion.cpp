@@ -3,22 +3,35 @@
 
 #include "KtDbUcsConversion.h"
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
 #include "KtDbExUtil.h"
+#include "KtDbExtents.h"
 #include "KtDbFunctions.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbViewTable.h"
+#include "KtDbViewTableRecord.h"
+#include "KtDbViewport.h"
 #include "KtDbViewportHooks.h"
 #include "KtGeContext.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 // A UCS as the header stores it: origin and axes, not normalised.
@@ -254,6 +267,91 @@ KtDbObjectId ktdbGetCurVportId(KtDbDatabase *db)
     return hooks.activePaperViewportId(db, db == working);
 }
 
+Tavo::ErrorStatus ktdbCreateViewByViewport(KtDbDatabase *db, KtDbObjectId viewportId,
+                                           const wchar_t *name, const wchar_t *category,
+                                           KtDbObjectId blockRefId, KtDbObjectId &viewId)
+{
+    if (name == nullptr || *name == 0 || db == nullptr)
+        return Tavo::eInvalidInput;
+    KtDbViewport *viewport = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenObjectAs(viewportId, viewport, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    if (viewport->ownerId().isNull()) {
+        (void)viewport->close();
+        return Tavo::eOk;
+    }
+    KtDbBlockTableRecord *owner = nullptr;
+    if ((es = ktdbOpenObjectAs(viewport->ownerId(), owner, KtDb::kForRead)) != Tavo::eOk) {
+        (void)viewport->close();
+        return es;
+    }
+    const KtDbObjectId layoutId = owner->getLayoutId();
+    (void)owner->close();
+    KtDbViewTable *views = nullptr;
+    if ((es = db->getViewTable(views, KtDb::kForWrite)) != Tavo::eOk) {
+        (void)viewport->close();
+        return es;
+    }
+    auto finish = [&](Tavo::ErrorStatus status) {
+        (void)views->close();
+        (void)viewport->close();
+        return status;
+    };
+
+    // The name as given, else the first free of name_2 ... name_511.
+    std::wstring viewName = name;
+    for (int counter = 2; views->has(viewName.c_str()); ++counter) {
+        if (counter > 511)
+            return finish(Tavo::eInvalidInput);
+        viewName = std::wstring(name) + L"_" + std::to_wstring(counter);
+    }
+
+    KtDbExtents extents;
+    if ((es = viewport->getGeomExtents(extents)) != Tavo::eOk)
+        return finish(es);
+    if (!blockRefId.isNull()) {
+        KtDbEntity *reference = nullptr;
+        if ((es = ktdbOpenObjectAs(blockRefId, reference, KtDb::kForRead)) != Tavo::eOk)
+            return finish(es);
+        KtDbExtents referenceExtents;
+        es = reference->getGeomExtents(referenceExtents);
+        (void)reference->close();
+        if (es == Tavo::eOk)
+            extents.addExt(referenceExtents);
+        else if (es != Tavo::eNullExtents)
+            return finish(es);
+    }
+    KtGePoint3d low = extents.minPoint();
+    KtGePoint3d high = extents.maxPoint();
+    const double margin = 0.06 * std::max(high.x - low.x, high.y - low.y);
+    low.x -= margin;
+    low.y -= margin;
+    high.x += margin;
+    high.y += margin;
+
+    auto *view = new KtDbViewTableRecord;
+    (void)view->setName(viewName.c_str());
+    view->setCenterPoint(KtGePoint2d((low.x + high.x) / 2, (low.y + high.y) / 2));
+    view->setHeight(high.y - low.y);
+    view->setWidth(high.x - low.x);
+    (void)view->setUcsToWorld();
+    view->setIsPaperspaceView(true);
+    KtDbObjectId newId;
+    es = views->add(newId, view);
+    if (es != Tavo::eOk) {
+        delete view;
+        return finish(es);
+    }
+    // The layout link and the category live in the record's extension dictionary: they follow
+    // the add.
+    (void)view->setLayout(layoutId);
+    (void)view->setCategoryName(category);
+    viewId = newId;
+    (void)view->close();
+    return finish(es);
+}
+
 int ktdbQueueForRegen(const KtDbObjectId *ids, int count)
 {
     if (ids == nullptr || count <= 0)
@@ -289,9 +387,47 @@ Tavo::ErrorStatus ktdbGetUnitsConversion(KtDb::UnitsValue from, KtDb::UnitsValue
 // ---- The viewport seam ----------------------------------------------------------------------
 
 namespace {
+// The working database's paper-space layout names its active viewport; another database names
+// it through the header's viewport-entity record.
+KtDbObjectId ucsConversionActivePaperViewport(KtDbDatabase *db, bool isWorkingDatabase)
+{
+    const KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (imp == nullptr)
+        return KtDbObjectId();
+    if (isWorkingDatabase) {
+        KtDbBlockTableRecord *paper = nullptr;
+        if (ktdbOpenObjectAs(imp->headerVar().paperSpace(), paper, KtDb::kForRead) != Tavo::eOk)
+            return KtDbObjectId();
+        const KtDbObjectId layoutId = paper->getLayoutId();
+        (void)paper->close();
+        KtDbLayout *layout = nullptr;
+        if (ktdbOpenObjectAs(layoutId, layout, KtDb::kForRead) != Tavo::eOk)
+            return KtDbObjectId();
+        const KtDbObjectId active =
+                static_cast<const KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout))
+                        ->getActiveVpId();
+        (void)layout->close();
+        return active;
+    }
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, imp->headerVar().topvpind(), KtDb::kForRead, true) != Tavo::eOk)
+        return KtDbObjectId();
+    const KtDbVXTableRecord *record = KtDbVXTableRecord::cast(object);
+    const KtDbObjectId entity = record ? record->viewportEntityId() : KtDbObjectId();
+    (void)object->close();
+    return entity;
+}
+
+KtDbViewportHooks ucsConversionBuiltInHooks()
+{
+    KtDbViewportHooks hooks;
+    hooks.activePaperViewportId = &ucsConversionActivePaperViewport;
+    return hooks;
+}
+
 KtDbViewportHooks &ucsConversionViewportHooks()
 {
-    static KtDbViewportHooks hooks;
+    static KtDbViewportHooks hooks = ucsConversionBuiltInHooks();
     return hooks;
 }
 } // namespace
@@ -305,6 +441,6 @@ KtDbViewportHooks KtDbViewportHooks::install(const KtDbViewportHooks *hooks)
 {
     KtDbViewportHooks &installed = ucsConversionViewportHooks();
     const KtDbViewportHooks former = installed;
-    installed = hooks ? *hooks : KtDbViewportHooks();
+    installed = hooks ? *hooks : ucsConversionBuiltInHooks();
     return former;
 }

@@ -1,15 +1,24 @@
 #include "KtDbUcsConversion.h"
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbViewTableRecord.h"
+#include "KtDbViewport.h"
 #include "KtDbViewportHooks.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtGeContext.h"
 #include "PvDbTestHost.h"
+#include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +208,103 @@ TEST_F(KtDbUcsConversionTest, CurrentViewportBySpace)
     EXPECT_EQ(ktdbGetCurVportId(nullptr), activeId);
     EXPECT_TRUE(s_askedForWorking);
     (void)KtDbViewportHooks::install(&former);
+}
+
+// Without steps of its own, the working database answers through its paper-space layout and
+// another database through the viewport-entity record its header names (erased or not).
+TEST_F(KtDbUcsConversionTest, CurrentPaperViewportOfLayoutAndHeader)
+{
+    KtDbDatabase db(true, true);
+    KtDbHeaderVar &header = KtDbImpDatabase::of(&db)->headerVar();
+    ASSERT_EQ(header.setTilemodeOnlyDbValue(false, false), Tavo::eOk);
+    KtDbObjectId layoutViewport;
+    auto *first = new KtDbViewport;
+    ASSERT_EQ(db.addKtDbObject(layoutViewport, first), Tavo::eOk);
+    (void)first->close();
+    KtDbObjectId recordViewport;
+    auto *second = new KtDbViewport;
+    ASSERT_EQ(db.addKtDbObject(recordViewport, second), Tavo::eOk);
+    (void)second->close();
+
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(reinterpret_cast<KtDbObject *&>(paper), header.paperSpace(),
+                                 KtDb::kForRead),
+              Tavo::eOk);
+    const KtDbObjectId layoutId = paper->getLayoutId();
+    (void)paper->close();
+    KtDbObject *layout = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(layout, layoutId, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout))
+                      ->setActiveVpId(layoutViewport),
+              Tavo::eOk);
+    (void)layout->close();
+
+    auto *record = new KtDbVXTableRecord;
+    record->setViewportEntityId(recordViewport);
+    KtDbObjectId recordId;
+    ASSERT_EQ(db.addKtDbObject(recordId, record), Tavo::eOk);
+    ASSERT_EQ(record->erase(true), Tavo::eOk);
+    (void)record->close();
+    ASSERT_EQ(header.settopvpind(KtDbHardPointerId(recordId)), Tavo::eOk);
+
+    EXPECT_EQ(ktdbGetCurVportId(&db), recordViewport);
+    host.setWorkingDatabase(&db);
+    EXPECT_EQ(ktdbGetCurVportId(nullptr), layoutViewport);
+    EXPECT_EQ(ktdbGetCurVportId(&db), layoutViewport);
+}
+
+// A view of a viewport 100 wide and 50 high is 112 wide and 62 high around the same centre; a
+// taken name gets the first free counter.
+TEST_F(KtDbUcsConversionTest, NamedViewFromAViewport)
+{
+    KtDbDatabase db(true, true);
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(reinterpret_cast<KtDbObject *&>(paper),
+                                 KtDbImpDatabase::of(&db)->headerVar().paperSpace(),
+                                 KtDb::kForWrite),
+              Tavo::eOk);
+    const KtDbObjectId layoutId = paper->getLayoutId();
+    auto *viewport = new KtDbViewport;
+    ASSERT_EQ(viewport->setCenterPoint(KtGePoint3d(50, 25, 0)), Tavo::eOk);
+    ASSERT_EQ(viewport->setWidth(100), Tavo::eOk);
+    ASSERT_EQ(viewport->setHeight(50), Tavo::eOk);
+    KtDbObjectId viewportId;
+    ASSERT_EQ(paper->appendKtDbEntity(viewportId, viewport), Tavo::eOk);
+    (void)viewport->close();
+    (void)paper->close();
+
+    KtDbObjectId viewId;
+    EXPECT_EQ(ktdbCreateViewByViewport(&db, viewportId, L"", L"Cat", KtDbObjectId(), viewId),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(ktdbCreateViewByViewport(&db, viewportId, nullptr, L"Cat", KtDbObjectId(), viewId),
+              Tavo::eInvalidInput);
+    EXPECT_TRUE(viewId.isNull());
+    for (const wchar_t *expected : {L"Plan", L"Plan_2", L"Plan_3"}) {
+        SCOPED_TRACE(testing::Message() << expected);
+        ASSERT_EQ(
+                ktdbCreateViewByViewport(&db, viewportId, L"Plan", L"Cat", KtDbObjectId(), viewId),
+                Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, viewId, KtDb::kForRead), Tavo::eOk);
+        auto *view = KtDbViewTableRecord::cast(object);
+        ASSERT_NE(view, nullptr);
+        const wchar_t *name = nullptr;
+        (void)view->getName(name);
+        EXPECT_STREQ(name, expected);
+        EXPECT_DOUBLE_EQ(view->width(), 112.0);
+        EXPECT_DOUBLE_EQ(view->height(), 62.0);
+        EXPECT_TRUE(view->centerPoint().isEqualTo(KtGePoint2d(50, 25)));
+        EXPECT_TRUE(view->isPaperspaceView());
+        KtDbObjectId viewLayout;
+        EXPECT_EQ(view->getLayout(viewLayout), Tavo::eOk);
+        EXPECT_EQ(viewLayout, layoutId);
+        wchar_t *category = nullptr;
+        EXPECT_EQ(view->getCategoryName(category), Tavo::eOk);
+        EXPECT_STREQ(category, L"Cat");
+        void *buffer = category;
+        ktutDelBuffer(buffer);
+        (void)view->close();
+    }
 }
 
 TEST_F(KtDbUcsConversionTest, RegenerationCountsTheEntities)

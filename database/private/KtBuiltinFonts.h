@@ -1,6 +1,6 @@
 #pragma once
 
-// The SHX fonts compiled into the program.
+// Not public: the SHX fonts compiled into the program.
 
 #include "PvDatabaseExport.h"
 
