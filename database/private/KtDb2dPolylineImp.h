@@ -106,6 +106,10 @@ public:
     Tavo::ErrorStatus getStartPoint(KtGePoint3d &point) const override;
     Tavo::ErrorStatus getEndPoint(KtGePoint3d &point) const override;
     Tavo::ErrorStatus getPointAtParam(double param, KtGePoint3d &point) const override;
+    /// As above over vertices collected beforehand in chain order: element k starts the segment
+    /// of parameter k and must not be a spline control vertex; eInvalidInput otherwise.
+    Tavo::ErrorStatus getPointAtParam(double param, KtGePoint3d &point,
+                                      const KtArray<KtDb2dVertex *> &vertices) const;
     Tavo::ErrorStatus getParamAtPoint(const KtGePoint3d &point, double &param) const override;
     Tavo::ErrorStatus getDistAtParam(double param, double &dist) const override;
     Tavo::ErrorStatus getParamAtDist(double dist, double &param) const override;

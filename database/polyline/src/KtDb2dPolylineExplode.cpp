@@ -1,6 +1,7 @@
 // The 2D polyline's explode into lines and arcs, its audit and its LIST output.
 
 #include "KtDb2dPolyline.h"
+#include "KtDb2dPolylineCurves.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
 #include "KtDb2dVertexAccess.h"
@@ -334,15 +335,18 @@ void KtDb2dPolylineImp::list() const
             const KtGePoint3d &a = positions[i];
             const KtGePoint3d &b = positions[(i + 1) % c];
             // Ends at different heights in the user system, or one point: no arc.
-            if (std::fabs(a.z - b.z) > 1e-10
-                || poly2dExplodeCoincide(KtGePoint2d(a.x, a.y), KtGePoint2d(b.x, b.y)))
+            const double from[3] = {a.x, a.y, a.z};
+            const double to[3] = {b.x, b.y, b.z};
+            double centre[3] = {0.0, 0.0, 0.0};
+            double radius = 0.0;
+            double startAngle = 0.0;
+            double endAngle = 0.0;
+            if (pv_bulge2arc(from, to, bulge, centre, radius, startAngle, endAngle) != 0)
                 continue;
-            const Poly2dExplodeArc arc =
-                    poly2dExplodeArcOf(KtGePoint2d(a.x, a.y), KtGePoint2d(b.x, b.y), bulge);
-            list_printfAngle(arc.startAngle, 11155);
-            list_printfAngle(arc.endAngle, 11156);
-            list_printfReal(arc.radius, 11142);
-            list_printfPoint3d(KtGePoint3d(arc.center.x, arc.center.y, m_elevation), 11141);
+            list_printfAngle(startAngle, 11155);
+            list_printfAngle(endAngle, 11156);
+            list_printfReal(radius, 11142);
+            list_printfPoint3d(KtGePoint3d(centre[0], centre[1], m_elevation), 11141);
         }
     }
     KtDbSequenceEnd *seqEnd = nullptr;

@@ -51,6 +51,21 @@ const KtDb2dVertexImp *pl2dQueryVertexImp(const KtDb2dVertex *vertex)
             KtDbSystemInternals::getImpObject(const_cast<KtDb2dVertex *>(vertex)));
 }
 
+/// What the queries read of vertex, a vertex of the polyline imp.
+Pl2dQueryNode pl2dQueryNodeOf(const KtDb2dPolylineImp &imp, const KtDb2dVertex *vertex)
+{
+    const KtDb2dVertexImp *vimp = pl2dQueryVertexImp(vertex);
+    const bool ownZ = (imp.polylineFlags() & KtDb2dPolylineImp::kOwnZ) != 0;
+    Pl2dQueryNode node;
+    node.type = vimp->vertexType();
+    const KtGePoint3d &p = vimp->rawPosition();
+    node.plane.set(p.x, p.y, ownZ ? p.z : imp.elevation());
+    node.bulge = vimp->bulge();
+    node.startWidth = vimp->startWidth();
+    node.endWidth = vimp->endWidth();
+    return node;
+}
+
 /// The vertices of the chain in order, erased ones skipped; with drawnOnly the spline control
 /// vertices of a spline-fit polyline are left out. A vertex of a resident polyline that does not
 /// open answers that open's status.
@@ -58,18 +73,9 @@ Tavo::ErrorStatus pl2dQueryCollectNodes(const KtDb2dPolylineImp &imp, bool drawn
                                         std::vector<Pl2dQueryNode> &nodes)
 {
     nodes.clear();
-    const std::uint16_t flags = imp.polylineFlags();
-    const bool splineFit = (flags & KtDb2dPolylineImp::kSplineFit) != 0;
-    const bool ownZ = (flags & KtDb2dPolylineImp::kOwnZ) != 0;
+    const bool splineFit = (imp.polylineFlags() & KtDb2dPolylineImp::kSplineFit) != 0;
     return ktdb2dVisitVertices(imp, [&](const KtDb2dVertex *vertex, KtDbObjectId) {
-        const KtDb2dVertexImp *vimp = pl2dQueryVertexImp(vertex);
-        Pl2dQueryNode node;
-        node.type = vimp->vertexType();
-        const KtGePoint3d &p = vimp->rawPosition();
-        node.plane.set(p.x, p.y, ownZ ? p.z : imp.elevation());
-        node.bulge = vimp->bulge();
-        node.startWidth = vimp->startWidth();
-        node.endWidth = vimp->endWidth();
+        const Pl2dQueryNode node = pl2dQueryNodeOf(imp, vertex);
         if (drawnOnly && splineFit && node.type == KtDb::kSplineCtlVertex2d)
             return;
         nodes.push_back(node);
@@ -219,6 +225,42 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getPointAtParam(double param, KtGePoint3d &
         if (k + 1 == n && !closed)
             return Tavo::eInvalidInput;
         planar = pl2dQuerySegmentPoint(nodes[k], nodes[(k + 1) % n], fraction);
+    }
+    point = planeToWorld(planar);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDb2dPolylineImp::getPointAtParam(double param, KtGePoint3d &point,
+                                                     const KtArray<KtDb2dVertex *> &vertices) const
+{
+    assertReadEnabled();
+    const auto drawn = [&vertices](int i) {
+        return vertices[i]
+               && pl2dQueryVertexImp(vertices[i])->vertexType() != KtDb::kSplineCtlVertex2d;
+    };
+    const int n = vertices.length();
+    if (!(param >= 0.0) || param >= static_cast<double>(n))
+        return Tavo::eInvalidInput;
+    const int k = static_cast<int>(std::floor(param));
+    const double fraction = param - k;
+    if (!drawn(k))
+        return Tavo::eInvalidInput;
+    KtGePoint3d planar = pl2dQueryNodeOf(*this, vertices[k]).plane;
+    if (fraction > 0.0) {
+        // The segment ends at the next drawn element, the first one again on a closed polyline.
+        int next = -1;
+        for (int j = k + 1; j < n && next < 0; ++j)
+            if (drawn(j))
+                next = j;
+        for (int j = 0; j < k && next < 0 && isClosed(); ++j)
+            if (drawn(j))
+                next = j;
+        if (next < 0 && isClosed())
+            next = k;
+        if (next < 0)
+            return Tavo::eInvalidInput;
+        planar = pl2dQuerySegmentPoint(pl2dQueryNodeOf(*this, vertices[k]),
+                                       pl2dQueryNodeOf(*this, vertices[next]), fraction);
     }
     point = planeToWorld(planar);
     return Tavo::eOk;

@@ -156,10 +156,11 @@ Tavo::ErrorStatus KtDbPolylineImp::convertTo(KtDb2dPolyline *&polyline, bool tra
     (void)(m_closed ? polyline->makeClosed() : polyline->makeOpen());
     (void)(hasPlinegen() ? polyline->setLinetypeGenerationOn()
                          : polyline->setLinetypeGenerationOff());
-    double constant = 0.0;
-    if (getConstantWidth(constant) == Tavo::eOk) {
-        (void)polyline->setDefaultStartWidth(constant);
-        (void)polyline->setDefaultEndWidth(constant);
+    // No vertex with a width of its own: the constant width becomes the default, also when the
+    // width entries are there but all (0, 0).
+    if (!hasWidth() && m_constantWidth >= 0.0) {
+        (void)polyline->setDefaultStartWidth(m_constantWidth);
+        (void)polyline->setDefaultEndWidth(m_constantWidth);
     }
     (void)polyline->setThickness(thickness());
     (void)polyline->setNormal(normal());

@@ -34,6 +34,9 @@ namespace {
 
 constexpr double kPlineListTwoPi = 6.28318530717958647692;
 
+/// Bulges up to this size explode as straight lines.
+constexpr double kPlineExplodeBulgeTol = 1e-6;
+
 /// Bulges above this size make arcs in LIST.
 constexpr double kPlineListBulgeTol = 1e-10;
 
@@ -87,7 +90,8 @@ Tavo::ErrorStatus KtDbPolylineImp::explode(KtArray<KtRxObject *> &entitySet) con
         (void)getBulgeAt(i, bulge);
         KtGeCircArc2d arc;
         KtDbCurve *piece = nullptr;
-        if (!isZeroBulge(bulge) && start.distanceTo(end) * 0.5 > KtGeContext::gTol.vectorTol()
+        if (std::fabs(bulge) > kPlineExplodeBulgeTol
+            && start.distanceTo(end) * 0.5 > KtGeContext::gTol.vectorTol()
             && plineSegmentArc(start, end, bulge, arc)) {
             const double a = plineRefAngle(arc);
             const double from = arc.isClockWise() ? a - arc.endAng() : a + arc.startAng();

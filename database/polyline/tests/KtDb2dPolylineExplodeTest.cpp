@@ -398,5 +398,14 @@ TEST_F(KtDb2dPolylineExplodeTest, ListShowsTypeFlagsVerticesAndArcs)
     EXPECT_EQ(count(L"Total area:"), 1u) << host.shown;
     EXPECT_NE(host.shown.find(L"1.570796"), std::wstring::npos) << host.shown;
     EXPECT_NE(host.shown.find(L"3.141593"), std::wstring::npos) << host.shown;
+
+    // Angles of an arc that starts below its centre lie in [0, 2pi).
+    host.shown.clear();
+    KtDb2dPolyline upright;
+    ASSERT_EQ(upright.appendVertex(poly2dExplodeTestVertex(1, -1, 1.0)), Tavo::eOk);
+    ASSERT_EQ(upright.appendVertex(poly2dExplodeTestVertex(1, 1)), Tavo::eOk);
+    upright.list();
+    EXPECT_NE(host.shown.find(L"4.712389"), std::wstring::npos) << host.shown;
+    EXPECT_EQ(host.shown.find(L"-1.570796"), std::wstring::npos) << host.shown;
     (void)ktdbSetHostApplicationServices(nullptr);
 }

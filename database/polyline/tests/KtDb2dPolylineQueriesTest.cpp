@@ -3,6 +3,7 @@
 
 #include "KtDb2dPolyline.h"
 #include "KtDb2dPolylineCurvePE.h"
+#include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbDatabase.h"
@@ -120,6 +121,50 @@ TEST_F(KtDb2dPolylineQueriesTest, PointsAndDistancesAlongArcAndLineSegments)
     EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(0, 0, 0)));
     ASSERT_EQ(polyline.getParamAtPoint(KtGePoint3d(2, 1.5, 0), value), Tavo::eOk);
     EXPECT_NEAR(value, 3.5, 1e-9);
+}
+
+// Grip editing reads points through vertices it collected once; control vertices end no segment.
+TEST_F(KtDb2dPolylineQueriesTest, PointAtParamOverCollectedVertices)
+{
+    KtDb2dPolyline polyline;
+    pl2dQueryTestAppend(polyline, 0, 0, 1.0);
+    pl2dQueryTestAppend(polyline, 9, 9, 0.0, KtDb::kSplineCtlVertex2d);
+    pl2dQueryTestAppend(polyline, 2, 0);
+    pl2dQueryTestAppend(polyline, 4, 0);
+    KtArray<KtDb2dVertex *> vertices;
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
+    for (it->start(); !it->done(); it->step())
+        vertices.append(KtDb2dVertex::cast(it->entity()));
+    ASSERT_EQ(vertices.length(), 4);
+    const auto *imp =
+            static_cast<const KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(&polyline));
+
+    const struct
+    {
+        const char *name;
+        double param;
+        bool closed;
+        Tavo::ErrorStatus status;
+        KtGePoint3d point;
+    } cases[] = {
+            {"vertex", 0.0, false, Tavo::eOk, {0, 0, 0}},
+            {"arc past the control vertex", 0.5, false, Tavo::eOk, {1, -1, 0}},
+            {"line", 2.5, false, Tavo::eOk, {3, 0, 0}},
+            {"control vertex", 1.0, false, Tavo::eInvalidInput, {}},
+            {"past the open end", 3.5, false, Tavo::eInvalidInput, {}},
+            {"closing segment", 3.5, true, Tavo::eOk, {2, 0, 0}},
+            {"negative", -0.5, false, Tavo::eInvalidInput, {}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.closed ? polyline.makeClosed() : polyline.makeOpen(), Tavo::eOk);
+        KtGePoint3d point;
+        ASSERT_EQ(imp->getPointAtParam(c.param, point, vertices), c.status);
+        if (c.status == Tavo::eOk) {
+            EXPECT_TRUE(pl2dQueryTestNear(point, c.point));
+        }
+    }
 }
 
 TEST_F(KtDb2dPolylineQueriesTest, DerivativesOnArcsAndLines)

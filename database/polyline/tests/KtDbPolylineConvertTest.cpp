@@ -357,6 +357,12 @@ TEST_F(KtDbPolylineConvertTest, ConvertToBuildsSimpleVerticesAndDefaultWidths)
     ASSERT_EQ(lw.convertTo(polyline, false), Tavo::eOk);
     EXPECT_EQ(polyline->defaultStartWidth(), 0.0);
     EXPECT_EQ(convertTestVertices(*polyline).size(), 2u);
+
+    // Width entries that are all (0, 0) count as no width: the constant width is the default.
+    ASSERT_EQ(lw.setWidthsAt(0, 0.0, 0.0), Tavo::eOk);
+    ASSERT_EQ(lw.convertTo(polyline, false), Tavo::eOk);
+    EXPECT_EQ(polyline->defaultStartWidth(), 0.75);
+    EXPECT_EQ(polyline->defaultEndWidth(), 0.75);
 }
 
 TEST_F(KtDbPolylineConvertTest, UtilityCopyFindsWidthsAndRefusesVertexXData)

@@ -146,6 +146,14 @@ TEST_F(KtDbPolylineExplodeTest, ExplodesIntoLinesAndArcsAlongTheSegments)
         }
     }
     explodeTestExpectAlong(tilted, pieces);
+
+    // A bulge of exactly 1e-6 is still straight.
+    KtDbPolyline edge;
+    fill(edge, {{0, 0}, {4, 0}}, {1e-6});
+    ExplodeTestPieces edgePieces;
+    ASSERT_EQ(edge.explode(edgePieces.entities), Tavo::eOk);
+    ASSERT_EQ(edgePieces.entities.length(), 1);
+    EXPECT_NE(KtDbLine::cast(edgePieces.entities[0]), nullptr);
 }
 
 TEST_F(KtDbPolylineExplodeTest, ExplodeOfDegeneratePolylines)
