@@ -154,8 +154,5 @@ public:
 PVDATABASE_EXPORT KtRxObject *makeRecord();
 PVDATABASE_EXPORT KtRxObject *makeSchema();
 
-/// Registers "Object", "Record" and "Schema" in that order.
-PVDATABASE_EXPORT void ktdbDsSchemaRxInit();
-
 /// text as a handle: 1 to 16 hexadecimal digits; false for anything else.
 PVDATABASE_EXPORT bool ktdbDsParseHandle(const wchar_t *text, std::uint64_t &value);

@@ -30,13 +30,6 @@ KtRxObject *makeSchema()
     return new Schema;
 }
 
-void ktdbDsSchemaRxInit()
-{
-    Object::rxInit();
-    Record::rxInit();
-    Schema::rxInit();
-}
-
 bool ktdbDsParseHandle(const wchar_t *text, std::uint64_t &value)
 {
     value = 0;
