@@ -39,5 +39,7 @@ public:
     void setScaleId(const KtDbObjectId &id);
 
 private:
+    friend class KtDbImpAnnotationScale;
+
     KtDbImpAnnotationScale *m_pImp;
 };
