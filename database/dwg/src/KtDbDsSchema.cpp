@@ -507,7 +507,7 @@ void Record::endLoading()
         return;
     }
     const PvBinaryData &bytes = m_items[1].m_bytes;
-    (void)records->addDsRecord(KtDbHandle(handle), bytes.data(), bytes.size());
+    records->addDsRecord(KtDbHandle(handle), bytes);
 }
 
 // ---- the fixed schema set and DXF output ----------------------------------------------------
