@@ -4,6 +4,7 @@
 
 #include "KtArray.h"
 #include "KtDbHandle.h"
+#include "PvBinaryData.h"
 #include "PvDatabaseExport.h"
 
 #include <cstddef>
@@ -27,6 +28,8 @@ public:
     /// empty buffer. false, nothing stored, for a block larger than a memory stream holds
     /// (2^31 - 1 bytes).
     bool addDsRecord(const KtDbHandle &handle, const void *data, std::size_t size);
+    /// Stores a copy of bytes in a new memory buffer under handle; no bytes give an empty buffer.
+    void addDsRecord(const KtDbHandle &handle, const PvBinaryData &bytes);
     /// Stores buffer under handle; the container owns it from now on. A null buffer is ignored.
     void addDsRecord(const KtDbHandle &handle, PvStreamBuf *buffer);
 

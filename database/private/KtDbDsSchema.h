@@ -60,10 +60,30 @@ public:
     double m_real = 0.0;
     KtString m_text;
     PvBinaryData m_bytes;
+
+protected:
+    /// Name, type and the value group that follows them; a handle (type 10) is taken as a
+    /// 64-bit value in the schema form and as 161 or text otherwise, and the bytes of type 15
+    /// are collected in the data form only.
+    void dxfInValue(KtDbDxfFiler *filer, bool schemaForm);
+    /// Name, type and the value as group code; a handle goes as text under 320, else as a 64-bit
+    /// value.
+    void dxfOutValue(KtDbDxfFiler *filer, short code) const;
 };
 
 /// An item as records and attributes carry it.
 class PVDATABASE_EXPORT DataItem : public Item
+{
+public:
+    void dxfIn(KtDbDxfFiler *filer) override;
+    void dxfOut(KtDbDxfFiler *filer) const override;
+
+    /// The group code of a value of type in DXF; 0 for the types that have no value.
+    static short dxfCode(std::uint8_t type);
+};
+
+/// An item as a schema itself would carry it, with group codes of its own.
+class PVDATABASE_EXPORT SchemaItem : public Item
 {
 public:
     void dxfIn(KtDbDxfFiler *filer) override;
@@ -153,9 +173,6 @@ public:
 /// Factories of the runtime classes.
 PVDATABASE_EXPORT KtRxObject *makeRecord();
 PVDATABASE_EXPORT KtRxObject *makeSchema();
-
-/// Registers "Object", "Record" and "Schema" in that order.
-PVDATABASE_EXPORT void ktdbDsSchemaRxInit();
 
 /// text as a handle: 1 to 16 hexadecimal digits; false for anything else.
 PVDATABASE_EXPORT bool ktdbDsParseHandle(const wchar_t *text, std::uint64_t &value);

@@ -10,6 +10,7 @@
 #include "KtDbObjectId.h"
 #include "KtHeapOperators.h"
 #include "KtString.h"
+#include "PvBinaryData.h"
 #include "PvCodePage.h"
 #include "PvDatabaseExport.h"
 #include "PvThumbnailImage.h"
@@ -521,6 +522,8 @@ public:
     /// Stores a copy of the size bytes at data under handle; false, nothing stored, when the block
     /// is too large for a memory stream.
     bool addDsRecord(const KtDbHandle &handle, const void *data, std::size_t size);
+    /// Stores a copy of bytes under handle after the blocks already there.
+    void addDsRecord(const KtDbHandle &handle, const PvBinaryData &bytes);
     /// Stores buffer under handle after the blocks already there; the records own it from now on.
     void addDsRecord(const KtDbHandle &handle, PvStreamBuf *buffer);
     /// Every block under handle in the order added; they stay owned by the records.

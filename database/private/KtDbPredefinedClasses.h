@@ -16,8 +16,9 @@ struct KtDbPredefinedClass
 
 /// The fixed classes in the order a class map adds them.
 PVDATABASE_EXPORT const KtDbPredefinedClass *ktdbPredefinedClasses(std::size_t &count);
-/// Registers the fixed classes and the abstract classes between them and the object class,
-/// then links the class hierarchy. The runtime system must be up.
+/// Starts the library as a program does (PvDatabaseApp::initializeApp): every runtime class of
+/// the database, the filers, the class map, the protocol extensions and the font system. The
+/// runtime system must be up.
 PVDATABASE_EXPORT void ktdbRxInitPredefinedClasses();
 /// True for the registered classes whose own fields are not filed yet (null is none of them):
 /// the loaders keep their records as placeholders that write them back as read, and no

@@ -62,6 +62,51 @@ private:
     PvBinaryData m_sequence;
 };
 
+/// The 20-byte header of a system page (the page map or the section map), stored unmasked.
+class PVDATABASE_EXPORT SysPageHeader
+{
+public:
+    /// A header of a page of type; read accepts only that type.
+    explicit SysPageHeader(std::uint32_t type) : m_type(type) {}
+
+    virtual ~SysPageHeader() = default;
+
+    /// The five words into buffer (20 bytes).
+    void write(unsigned char *buffer) const;
+    /// Reads 20 bytes from stream into buffer and takes the words from it. A type other than
+    /// the one the header was made for throws PvErrorStatus(eDwgNeedsRecovery); the compression
+    /// type is not checked.
+    void read(PvStreamBuf *stream, unsigned char *buffer);
+
+    std::uint32_t m_type;
+    std::uint32_t m_expandedSize = 0;
+    std::uint32_t m_storedSize = 0;
+    std::uint32_t m_compressionType = 2;
+    std::uint32_t m_checksum = 0;
+};
+
+/// The 32-byte header of a data page, held unmasked.
+class PVDATABASE_EXPORT PageHeader
+{
+public:
+    PageHeader() = default;
+    virtual ~PageHeader() = default;
+
+    /// The seven fields into buffer (32 bytes).
+    void write(unsigned char *buffer) const;
+    /// Takes the fields from an unmasked 32-byte buffer when its first word is the data page
+    /// type; answers whether it did (otherwise the fields stay as they were).
+    bool read(const unsigned char *buffer);
+
+    std::uint32_t m_type = kPvDwgR18DataPageType;
+    std::uint32_t m_sectionId = 0;
+    std::uint32_t m_storedSize = 0;
+    std::uint32_t m_extent = 0;
+    std::uint64_t m_dataOffset = 0;
+    std::uint32_t m_headerChecksum = 0;
+    std::uint32_t m_dataChecksum = 0;
+};
+
 /// One record of the page map: a page's id, its size in the file and its file offset. An entry
 /// whose id differs from its index was not listed.
 struct PvDwgR18PagesMapEntry

@@ -543,9 +543,22 @@ public:
     int originalFileMaintenanceVersion() const;
 
     // Reading a DWG file.
+    /// How a drawing file is held while it is read, and what others may do with it meanwhile.
+    enum OpenMode {
+        kForReadAndReadShare = 1,    ///< read; others may read
+        kForReadAndWriteNoShare = 2, ///< read and write; others may read
+        kForReadAndAllShare = 3,     ///< read; others may read and write
+        kTryForReadShare = 4         ///< read; others may read and write
+    };
+
     /// Opens path (share mode as KtDwgFileHandle::open) and reads it as the form with a handle
     /// does; a file that does not open gives eFilerError.
     Tavo::ErrorStatus readDwgFile(const wchar_t *path, int shareMode = 0x30,
+                                  bool allowCodePageConversion = false,
+                                  const wchar_t *password = nullptr);
+    /// The form with a share mode, with the share mode of mode; eInvalidInput, nothing read, for
+    /// a value that is none of the modes.
+    Tavo::ErrorStatus readDwgFile(const wchar_t *path, OpenMode mode,
                                   bool allowCodePageConversion = false,
                                   const wchar_t *password = nullptr);
     /// readDwgFile (handle, null, true, allowCodePageConversion, password).

@@ -22,6 +22,12 @@ bool KtDbDsRecords::addDsRecord(const KtDbHandle &handle, const void *data, std:
     return true;
 }
 
+void KtDbDsRecords::addDsRecord(const KtDbHandle &handle, const PvBinaryData &bytes)
+{
+    // A block in memory is within what a memory stream holds.
+    (void)addDsRecord(handle, bytes.data(), bytes.size());
+}
+
 void KtDbDsRecords::addDsRecord(const KtDbHandle &handle, PvStreamBuf *buffer)
 {
     // A multimap inserts after the records with an equal key.

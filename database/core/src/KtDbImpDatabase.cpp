@@ -329,6 +329,11 @@ bool KtDbImpDatabase::addDsRecord(const KtDbHandle &handle, const void *data, st
     return m_pDsRecords->addDsRecord(handle, data, size);
 }
 
+void KtDbImpDatabase::addDsRecord(const KtDbHandle &handle, const PvBinaryData &bytes)
+{
+    m_pDsRecords->addDsRecord(handle, bytes);
+}
+
 void KtDbImpDatabase::addDsRecord(const KtDbHandle &handle, PvStreamBuf *buffer)
 {
     m_pDsRecords->addDsRecord(handle, buffer);

@@ -4,6 +4,7 @@
 #include "KtDbConversionMeter.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbImpAnnotationScale.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObjectContext.h"
 #include "KtDbScale.h"
@@ -66,8 +67,7 @@ struct DefaultVisualStyle
 };
 
 // The default visual styles in creation order. The type numbers are those the name lookup
-// gives, so a default style present under its name is recognised and not made again; the
-// wireframe and hidden styles are named differently from their lookup keys and set no bit.
+// gives, so a default style present under its name is recognised and not made again.
 const DefaultVisualStyle kDefaultVisualStyles[] = {
         {0, L"Flat", true},
         {1, L"FlatWithEdges", true},
@@ -98,12 +98,18 @@ const DefaultVisualStyle kDefaultVisualStyles[] = {
 // Every bit a complete set of default styles sets: bits 0 to 9, 11 to 16 and 20 to 27.
 constexpr std::uint32_t kAllDefaultStylesMask = 0xFF1FBFFu;
 
-// An annotation scale standing for the SCALE object scaleId of that name.
-KtDbAnnotationScale *scalesMakeAnnotationScale(const wchar_t *name, const KtDbObjectId &scaleId)
+// A lasting annotation scale with the values of a row, standing for the SCALE object scaleId.
+KtDbAnnotationScale *scalesMakeAnnotationScale(const StandardScale &row,
+                                               const KtDbObjectId &scaleId, bool isUnitScale)
 {
     auto *scale = new KtDbAnnotationScale;
-    scale->setName(name);
-    scale->setScaleId(scaleId);
+    KtDbImpAnnotationScale *imp = KtDbImpAnnotationScale::of(scale);
+    imp->setName(row.name);
+    imp->setPaperUnits(row.paperUnits);
+    imp->setDrawingUnits(row.drawingUnits);
+    imp->setIsTemporaryScale(false);
+    imp->setIsUnitScale(isUnitScale);
+    imp->setScaleId(scaleId);
     return scale;
 }
 
@@ -163,13 +169,14 @@ void ktdbInitializeAnnotationScales(KtDbDatabase *db)
             first = false;
             continue;
         }
-        KtDbAnnotationScale *annotation = scalesMakeAnnotationScale(row.name, scaleId);
+        KtDbAnnotationScale *annotation = scalesMakeAnnotationScale(row, scaleId, false);
         if (first)
             (void)KtDbImpDatabase::of(db)->headerVar().setCannoscale(annotation);
         if (scales && !scales->hasContext(row.name))
             (void)scales->addContext(annotation);
         delete annotation;
-        KtDbAnnotationScale *view = scalesMakeAnnotationScale(row.name, scaleId);
+        // Only the viewport collection's unit scale carries the flag.
+        KtDbAnnotationScale *view = scalesMakeAnnotationScale(row, scaleId, first);
         if (views && !views->hasContext(row.name))
             (void)views->addContext(view);
         delete view;
@@ -210,6 +217,12 @@ bool checkDefVisualStyleName(const KtString &name, int &type)
             return false;
         folded.push_back(*c >= L'A' && *c <= L'Z' ? static_cast<wchar_t>(*c - L'A' + L'a') : *c);
     }
+    // The wireframe and hidden styles are made under names that differ from their lookup
+    // keys; both forms count, so a present default is recognised and not made again.
+    if (folded == L"3dwireframe")
+        folded = L"wireframe";
+    else if (folded == L"3d hidden")
+        folded = L"hidden";
     const std::uint32_t found = KtDbVisualStyleDefVSChk::Search(folded.c_str());
     if (found == 0xFFFFFFFFu)
         return false;

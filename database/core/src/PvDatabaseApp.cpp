@@ -42,6 +42,7 @@
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimension.h"
+#include "KtDbDsSchema.h"
 #include "KtDbDwgCopyFiler.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfBagBaseFiler.h"
@@ -69,6 +70,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
+#include "KtDbLayoutManager.h"
 #include "KtDbLeader.h"
 #include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
@@ -77,6 +79,7 @@
 #include "KtDbMInsertBlock.h"
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMText.h"
+#include "KtDbMaterial.h"
 #include "KtDbMline.h"
 #include "KtDbMlineStyle.h"
 #include "KtDbObject.h"
@@ -107,6 +110,7 @@
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbRegion.h"
 #include "KtDbRotatedDimension.h"
+#include "KtDbScale.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbShape.h"
 #include "KtDbSolid.h"
@@ -123,6 +127,7 @@
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbTrace.h"
+#include "KtDbTransactionManager.h"
 #include "KtDbUCSTable.h"
 #include "KtDbUCSTableRecord.h"
 #include "KtDbUndeadEntity.h"
@@ -136,6 +141,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtDbVisualStyle.h"
 #include "KtDbXData.h"
 #include "KtDbXDataIterator.h"
 #include "KtDbXline.h"
@@ -231,8 +237,11 @@ void dbAppDoom(const std::vector<KtRxClass *> &classes)
 void dbAppRegisterDbClasses()
 {
     KtDbHostApplicationServices::rxInit();
+    KtDbLayoutManagerBase::rxInit();
+    KtDbLayoutManagerReactor::rxInit();
     KtDbDatabase::rxInit();
     KtGiDrawable::rxInit();
+    Object::rxInit();
     KtDbDatabaseSummaryInfo::rxInit();
     KtDbImpDatabaseSummaryInfo::rxInit();
     KtDbXDataIterator::rxInit();
@@ -242,12 +251,15 @@ void dbAppRegisterDbClasses()
     KtDbDictionary::rxInit();
     KtDbDictionaryWithDefault::rxInit();
     KtDbDictionaryVar::rxInit();
+    KtDbScale::rxInit();
     KtDbEntity::rxInit();
     KtDbColor::rxInit();
+    KtDbMaterial::rxInit();
     KtDbMLeaderStyle::rxInit();
     KtDbPlaceHolder::rxInit();
     KtDbPlotSettings::rxInit();
     KtDbTableStyle::rxInit();
+    KtDbVisualStyle::rxInit();
     KtDbXrecord::rxInit();
     KtDbSymbolTable::rxInit();
     KtDbBlockTable::rxInit();
@@ -357,12 +369,14 @@ void dbAppRegisterDbClasses()
     KtDbObjectReactor::rxInit();
     KtDbEntityReactor::rxInit();
     KtRxEvent::rxInit();
+    Record::rxInit();
+    Schema::rxInit();
+    KtDbTransactionManager::rxInit();
     TavoGiSubEntityTraits::rxInit();
     TavoGiWorldDraw::rxInit();
     TavoGiWorldGeometry::rxInit();
     KtDbProxyEntityData::rxInit();
     KtDbGripOverrule::rxInit();
-    // The curve protocol extensions close the list.
     KtDbCurvePE::rxInit();
     KtDb2dPolylineCurvePE::rxInit();
     KtDbEllipseCurvePE::rxInit();
@@ -390,6 +404,8 @@ void dbAppDeleteDbClasses()
     doomed.push_back(TavoGiWorldGeometry::desc());
     doomed.push_back(TavoGiWorldDraw::desc());
     doomed.push_back(TavoGiSubEntityTraits::desc());
+    doomed.push_back(Schema::desc());
+    doomed.push_back(Record::desc());
     doomed.push_back(KtRxEvent::desc());
     doomed.push_back(KtDbEntityReactor::desc());
     doomed.push_back(KtDbObjectReactor::desc());
@@ -499,12 +515,15 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbBlockTable::desc());
     doomed.push_back(KtDbSymbolTable::desc());
     doomed.push_back(KtDbXrecord::desc());
+    doomed.push_back(KtDbVisualStyle::desc());
     doomed.push_back(KtDbTableStyle::desc());
     doomed.push_back(KtDbPlotSettings::desc());
     doomed.push_back(KtDbPlaceHolder::desc());
     doomed.push_back(KtDbMLeaderStyle::desc());
+    doomed.push_back(KtDbMaterial::desc());
     doomed.push_back(KtDbColor::desc());
     doomed.push_back(KtDbEntity::desc());
+    doomed.push_back(KtDbScale::desc());
     doomed.push_back(KtDbDictionaryVar::desc());
     doomed.push_back(KtDbDictionaryWithDefault::desc());
     doomed.push_back(KtDbDictionary::desc());
@@ -514,9 +533,14 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbXDataIterator::desc());
     doomed.push_back(KtDbImpDatabaseSummaryInfo::desc());
     doomed.push_back(KtDbDatabaseSummaryInfo::desc());
+    doomed.push_back(Object::desc());
     doomed.push_back(KtGiDrawable::desc());
     doomed.push_back(KtDbDatabase::desc());
+    doomed.push_back(KtDbLayoutManagerReactor::desc());
+    doomed.push_back(KtDbLayoutManagerBase::desc());
     doomed.push_back(KtDbHostApplicationServices::desc());
+    // The transaction manager goes last.
+    doomed.push_back(KtDbTransactionManager::desc());
     dbAppDoom(doomed);
 }
 
@@ -529,9 +553,12 @@ void dbAppRegisterFilers()
     PvDwgStreamFiler::rxInit();
     PvFlatFiler::rxInit();
     PvDwgFileStreamFiler::rxInit();
+    PvDwgR21StreamFiler::rxInit();
     PvDwgFSplitStreamFiler::rxInit();
-    PvDwgR18FSplitStreamFiler::rxInit();
     PvDwgR18FileStreamFiler::rxInit();
+    PvDwgR18FSplitStreamFiler::rxInit();
+    PvDwgR21FSplitStreamFiler::rxInit();
+    PvDwgR24FSplitStreamFiler::rxInit();
     KtDbFilerController::rxInit();
     PvDwgFileController::rxInit();
     PvDwgInController::rxInit();
@@ -546,6 +573,7 @@ void dbAppRegisterFilers()
     PvDwgR21FileWriter::rxInit();
     PvDwgR24FileWriter::rxInit();
     PvDwgR27FileWriter::rxInit();
+    PvCrypt::rxInit();
     KtDbDxfFiler::rxInit();
     KtDbDxfBagBaseFiler::rxInit();
     KtDbDxfBagInFiler::rxInit();
@@ -553,11 +581,7 @@ void dbAppRegisterFilers()
     KtDbXrecDxfFiler::rxInit();
     KtDbDeepCloneFiler::rxInit();
     KtDbWblockCloneFiler::rxInit();
-    PvDwgR21StreamFiler::rxInit();
-    PvDwgR21FSplitStreamFiler::rxInit();
-    PvDwgR24FSplitStreamFiler::rxInit();
     PvDwgProxyAuxFiler::rxInit();
-    PvCrypt::rxInit();
     KtDbOwnerFiler::rxInit();
     KtDbPurgeFiler::rxInit();
 }
@@ -567,11 +591,7 @@ void dbAppDeleteFilers()
     std::vector<KtRxClass *> doomed;
     doomed.push_back(KtDbPurgeFiler::desc());
     doomed.push_back(KtDbOwnerFiler::desc());
-    doomed.push_back(PvCrypt::desc());
     doomed.push_back(PvDwgProxyAuxFiler::desc());
-    doomed.push_back(PvDwgR24FSplitStreamFiler::desc());
-    doomed.push_back(PvDwgR21FSplitStreamFiler::desc());
-    doomed.push_back(PvDwgR21StreamFiler::desc());
     doomed.push_back(KtDbWblockCloneFiler::desc());
     doomed.push_back(KtDbDeepCloneFiler::desc());
     doomed.push_back(KtDbXrecDxfFiler::desc());
@@ -579,6 +599,7 @@ void dbAppDeleteFilers()
     doomed.push_back(KtDbDxfBagInFiler::desc());
     doomed.push_back(KtDbDxfBagBaseFiler::desc());
     doomed.push_back(KtDbDxfFiler::desc());
+    doomed.push_back(PvCrypt::desc());
     doomed.push_back(PvDwgR27FileWriter::desc());
     doomed.push_back(PvDwgR24FileWriter::desc());
     doomed.push_back(PvDwgR21FileWriter::desc());
@@ -593,9 +614,12 @@ void dbAppDeleteFilers()
     doomed.push_back(PvDwgInController::desc());
     doomed.push_back(PvDwgFileController::desc());
     doomed.push_back(KtDbFilerController::desc());
-    doomed.push_back(PvDwgR18FileStreamFiler::desc());
+    doomed.push_back(PvDwgR24FSplitStreamFiler::desc());
+    doomed.push_back(PvDwgR21FSplitStreamFiler::desc());
     doomed.push_back(PvDwgR18FSplitStreamFiler::desc());
+    doomed.push_back(PvDwgR18FileStreamFiler::desc());
     doomed.push_back(PvDwgFSplitStreamFiler::desc());
+    doomed.push_back(PvDwgR21StreamFiler::desc());
     doomed.push_back(PvDwgFileStreamFiler::desc());
     doomed.push_back(PvFlatFiler::desc());
     doomed.push_back(PvDwgStreamFiler::desc());

@@ -6,6 +6,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryWithDefault.h"
 #include "KtDbDimStyleTable.h"
+#include "KtDbImpAnnotationScale.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
@@ -14,6 +15,7 @@
 #include "KtDbMLeaderStyle.h"
 #include "KtDbMaterial.h"
 #include "KtDbMlineStyle.h"
+#include "KtDbObjectContext.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbScale.h"
@@ -32,6 +34,56 @@
 #include <vector>
 
 namespace {
+
+// Keeps a copy of every annotation scale added to it, in the order added.
+class ContentsScaleCollection : public KtDbObjectContextCollection
+{
+public:
+    explicit ContentsScaleCollection(const wchar_t *name) : m_name(name) {}
+
+    ~ContentsScaleCollection() override
+    {
+        for (KtDbAnnotationScale *scale : added)
+            delete scale;
+    }
+
+    KtString name() const override { return m_name; }
+
+    KtDbObjectContext *currentContext(const KtDbObject *) const override { return nullptr; }
+
+    Tavo::ErrorStatus setCurrentContext(const KtDbObjectContext *) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus addContext(const KtDbObjectContext *context) override
+    {
+        auto *copy = new KtDbAnnotationScale;
+        const Tavo::ErrorStatus es = copy->copyFrom(context);
+        if (es != Tavo::eOk) {
+            delete copy;
+            return es;
+        }
+        added.push_back(copy);
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus removeContext(const KtString &) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus lockContext(const KtDbObjectContext *) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus unlockContext() override { return Tavo::eOk; }
+
+    bool locked() const override { return false; }
+
+    KtDbObjectContext *getContext(const KtString &) const override { return nullptr; }
+
+    bool hasContext(const KtString &) const override { return false; }
+
+    KtDbObjectContextCollectionIterator *newIterator() const override { return nullptr; }
+
+    std::vector<KtDbAnnotationScale *> added;
+
+private:
+    const wchar_t *m_name;
+};
 
 class DefaultContentsTest : public ::testing::Test
 {
@@ -535,7 +587,9 @@ TEST_F(DefaultContentsTest, DefaultVisualStyleNamesAreShortAsciiLookups)
     const Case cases[] = {{L"Realistic", true, 8},
                           {L"sHaDeD WITH edges", true, 26},
                           {L"Wireframe", true, 5},
-                          {L"3dWireframe", false, 0},
+                          {L"3dWireframe", true, 5},
+                          {L"3D HIDDEN", true, 6},
+                          {L"Hidden", true, 6},
                           {L"Realistic\u00e9", false, 0},
                           {L"Flat", true, 0},
                           {L"shades of grayshades of", false, 0},
@@ -584,3 +638,64 @@ TEST_F(DefaultContentsTest, ScaleMaterialAndVisualStyleComeBackThroughDwgFiling)
 }
 
 } // namespace
+
+TEST_F(DefaultContentsTest, AnnotationScalesCarryTheirRowsAndTheViewUnitScale)
+{
+    db = new KtDbDatabase(true, true);
+    auto *scales = new ContentsScaleCollection(L"ACDB_ANNOTATIONSCALES");
+    auto *views = new ContentsScaleCollection(L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION");
+    KtDbObjectContextManager *manager = db->objectContextManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->registerContextCollection(scales->name(), scales), Tavo::eOk);
+    ASSERT_EQ(manager->registerContextCollection(views->name(), views), Tavo::eOk);
+    const KtDbObjectId list = imp()->scaleListDictionaryId(true);
+    ASSERT_EQ(scales->added.size(), 33u);
+    ASSERT_EQ(views->added.size(), 33u);
+
+    struct Row
+    {
+        std::size_t index;
+        const wchar_t *key;
+        double paper;
+        double drawing;
+    };
+
+    const Row rows[] = {{0, L"A0", 1, 1}, {12, L"B2", 2, 1}, {17, L"B7", 0.0078125, 12}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.index);
+        for (ContentsScaleCollection *collection : {scales, views}) {
+            const KtDbImpAnnotationScale *values =
+                    KtDbImpAnnotationScale::of(collection->added[row.index]);
+            EXPECT_DOUBLE_EQ(values->m_paperUnits, row.paper);
+            EXPECT_DOUBLE_EQ(values->m_drawingUnits, row.drawing);
+            EXPECT_FALSE(values->m_isTemporary);
+            EXPECT_EQ(values->m_scaleId, entry(list, row.key));
+            // Only the first scale of the viewport collection is the unit scale.
+            EXPECT_EQ(values->m_isUnitScale, collection == views && row.index == 0);
+        }
+    }
+    KtDbAnnotationScale *current = imp()->headerVar().cannoscale();
+    ASSERT_NE(current, nullptr);
+    EXPECT_FALSE(KtDbImpAnnotationScale::of(current)->m_isTemporary);
+    EXPECT_FALSE(KtDbImpAnnotationScale::of(current)->m_isUnitScale);
+    delete current;
+}
+
+TEST_F(DefaultContentsTest, VerifyingCompleteVisualStylesKeepsEveryStyle)
+{
+    db = new KtDbDatabase(true, true);
+    const KtDbObjectId styles = imp()->visualStyleDictionaryId(true);
+    ASSERT_EQ(entries(styles), 24);
+    std::vector<KtDbObjectId> before;
+    for (const wchar_t *name : {L"2dWireframe", L"3dWireframe", L"3D Hidden", L"Shaded"})
+        before.push_back(entry(styles, name));
+    const std::uint64_t nextHandle = imp()->getMaxHandle().value();
+    ktdbVerifyDefVisualStyles(imp());
+    EXPECT_EQ(entries(styles), 24);
+    std::size_t at = 0;
+    for (const wchar_t *name : {L"2dWireframe", L"3dWireframe", L"3D Hidden", L"Shaded"}) {
+        EXPECT_EQ(entry(styles, name), before[at]) << name;
+        EXPECT_FALSE(before[at++].isErased()) << name;
+    }
+    EXPECT_EQ(imp()->getMaxHandle().value(), nextHandle);
+}

@@ -54,6 +54,20 @@ TEST(KtDbDsRecordsTest, RecordsUnderOneHandleKeepTheirOrder)
     EXPECT_EQ(bytesOf(listed[0]), "second");
 }
 
+TEST(KtDbDsRecordsTest, ByteArraysAreCopiedIntoBuffersOfTheirOwn)
+{
+    KtDbDsRecords records;
+    PvBinaryData bytes{0x41, 0x00, 0x42};
+    records.addDsRecord(KtDbHandle(7), bytes);
+    bytes[0] = 0x58;
+    records.addDsRecord(KtDbHandle(7), PvBinaryData());
+    const KtArray<PvStreamBuf *> listed = records.getDsRecords(KtDbHandle(7));
+    ASSERT_EQ(listed.length(), 2);
+    EXPECT_EQ(bytesOf(listed[0]), std::string("A\0B", 3));
+    EXPECT_EQ(listed[0]->tell(), 0u);
+    EXPECT_EQ(listed[1]->length(), 0u);
+}
+
 TEST(KtDbDsRecordsTest, AbsentHandleListsNothingAndExtractsNull)
 {
     KtDbDsRecords records;

@@ -473,12 +473,12 @@ TEST(KtDbSystemInternals, ImplementationsAreHandedOutAndReplaced)
     KtDbImpAnnotationScale *scaleImp = KtDbSystemInternals::getImpAnnotationScale(&scale);
     ASSERT_NE(scaleImp, nullptr);
     scale.setName(KtString(L"1:2"));
-    EXPECT_EQ(scaleImp->name.compare(L"1:2"), 0);
+    EXPECT_EQ(scaleImp->m_name.compare(L"1:2"), 0);
     EXPECT_EQ(KtDbSystemInternals::getImpAnnotationScale(nullptr), nullptr);
     KtDbImpAnnotationScale *made =
             KtDbSystemInternals::createAnnotationScaleImp(KtDbAnnotationScale::desc(), &scale);
     ASSERT_NE(made, nullptr);
-    EXPECT_DOUBLE_EQ(made->paperUnits, 1.0);
+    EXPECT_DOUBLE_EQ(made->m_paperUnits, 1.0);
     delete made;
     EXPECT_EQ(KtDbSystemInternals::createAnnotationScaleImp(KtDbObject::desc(), &scale), nullptr);
 }

@@ -3,19 +3,26 @@
 
 #include "PvDatabaseApp.h"
 
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbDsRecords.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbObject.h"
+#include "KtDbSystemInternals.h"
 #include "KtFontTable.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxObject.h"
 #include "KtString.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cwchar>
+#include <fstream>
 
 namespace {
 
@@ -30,6 +37,18 @@ KtRxObject *fileFactoryService()
 {
     KtRxDictionary *services = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ServiceDictionary"));
     return services ? services->at(L"FileFactoryService") : nullptr;
+}
+
+// The entries of the dictionary id; -1 when it does not open as one.
+int appDictEntries(const KtDbObjectId &id)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return -1;
+    KtDbDictionary *dict = KtDbDictionary::cast(object);
+    const int count = dict ? dict->numEntries() : -1;
+    (void)object->close();
+    return count;
 }
 
 } // namespace
@@ -117,6 +136,40 @@ TEST(PvDatabaseAppDeathTest, XInitAndXUninitWrapTheRuntimeSystem)
                 if (KtRxModuleGlobal::GetInstance() != nullptr
                     || PvDatabaseApp::smApp.isInitialized())
                     appTestExit(4);
+                appTestExit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PvDatabaseAppDeathTest, XInitRegistersWhatNewAndReadDrawingsNeed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string corpus = pvCorpusPath("dxf/libredwg/test__test-data__example_2013.dxf");
+    EXPECT_EXIT(
+            {
+                if (KtRxModuleGlobal::GetInstance())
+                    UninitializeKtRxSystem();
+                if (!ktdbXInit())
+                    appTestExit(1);
+                {
+                    KtDbDatabase db(true, true);
+                    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+                    // The scale objects, the visual styles and the layout manager's classes.
+                    if (appDictEntries(imp->scaleListDictionaryId(true)) != 33)
+                        appTestExit(2);
+                    if (appDictEntries(imp->visualStyleDictionaryId(true)) != 24)
+                        appTestExit(3);
+                }
+                if (std::ifstream(corpus).good()) {
+                    // The data-storage records come through the schema and record classes.
+                    KtDbDatabase db(false, true);
+                    const std::wstring wide = pvWiden(corpus);
+                    if (db.dxfIn(wide.c_str()) != Tavo::eOk)
+                        appTestExit(4);
+                    if (KtDbSystemInternals::getImpDatabase(&db)->dsRecords()->records().size()
+                        != 3)
+                        appTestExit(5);
+                }
                 appTestExit(0);
             },
             ::testing::ExitedWithCode(0), "");

@@ -8,6 +8,11 @@
 
 #include <cstdint>
 
+KtDbImpAnnotationScale *KtDbImpAnnotationScale::of(const KtDbAnnotationScale *scale)
+{
+    return KtDbSystemInternals::getImpAnnotationScale(scale);
+}
+
 KTRX_DEFINE_CLASS(KtDbAnnotationScale, KtDbObjectContext, L"AcDbAnnotationScale",
                   L"AcDbObjectContext", 0, 0, 0, nullptr, nullptr, nullptr)
 
@@ -44,20 +49,20 @@ Tavo::ErrorStatus KtDbAnnotationScale::copyFrom(const KtRxObject *other)
 
 Tavo::ErrorStatus KtDbAnnotationScale::getName(KtString &name) const
 {
-    if (!m_pImp->name.isEmpty())
-        name = m_pImp->name;
+    if (!m_pImp->m_name.isEmpty())
+        name = m_pImp->m_name;
     return Tavo::eOk;
 }
 
 void KtDbAnnotationScale::setName(const KtString &name)
 {
-    m_pImp->name = name;
+    m_pImp->m_name = name;
 }
 
 long long KtDbAnnotationScale::uniqueIdentifier() const
 {
     return static_cast<long long>(reinterpret_cast<std::intptr_t>(
-            static_cast<const void *>(static_cast<KtDbStub *>(m_pImp->scaleId))));
+            static_cast<const void *>(static_cast<KtDbStub *>(m_pImp->m_scaleId))));
 }
 
 KtString KtDbAnnotationScale::collectionName() const
@@ -67,10 +72,10 @@ KtString KtDbAnnotationScale::collectionName() const
 
 KtDbObjectId KtDbAnnotationScale::scaleId() const
 {
-    return m_pImp->scaleId;
+    return m_pImp->m_scaleId;
 }
 
 void KtDbAnnotationScale::setScaleId(const KtDbObjectId &id)
 {
-    m_pImp->scaleId = id;
+    m_pImp->m_scaleId = id;
 }

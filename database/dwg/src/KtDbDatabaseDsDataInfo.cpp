@@ -438,7 +438,7 @@ void KtDbDatabaseDsDataInfo::readData(PvDsByteReader &in, std::uint32_t index,
         const std::uint32_t size = in.readUInt32();
         if (std::uint64_t(size) + 4 <= room) {
             const PvBinaryData bytes = in.readData(size);
-            (void)records.addDsRecord(KtDbHandle(entries[i].handle), bytes.data(), bytes.size());
+            records.addDsRecord(KtDbHandle(entries[i].handle), bytes);
         } else if (size == kBlobMarker) {
             DataBlobEntryReference ref;
             ref.read(in);

@@ -30,13 +30,6 @@ KtRxObject *makeSchema()
     return new Schema;
 }
 
-void ktdbDsSchemaRxInit()
-{
-    Object::rxInit();
-    Record::rxInit();
-    Schema::rxInit();
-}
-
 bool ktdbDsParseHandle(const wchar_t *text, std::uint64_t &value)
 {
     value = 0;
@@ -166,17 +159,14 @@ void Item::dxfOut(KtDbDxfFiler *filer) const
     (void)filer->writeInt16(280, m_type);
 }
 
-short DataItem::dxfCode(std::uint8_t type)
-{
-    // Type 2 has no code of its own: it is written as the 16-bit group of type 4.
-    static const short codes[16] = {0,  291, 70,  281, 70, 92, 160, 282,
-                                    71, 93,  320, 41,  40, 0,  0,   94};
-    return type < 16 ? codes[type] : 0;
-}
-
-void DataItem::dxfIn(KtDbDxfFiler *filer)
+void Item::dxfInValue(KtDbDxfFiler *filer, bool schemaForm)
 {
     Item::dxfIn(filer);
+    m_code = 0;
+    m_int = 0;
+    m_real = 0.0;
+    m_text = KtString();
+    m_bytes.clear();
     resbuf rb{};
     if (!dsReadGroup(filer, rb))
         return;
@@ -200,7 +190,7 @@ void DataItem::dxfIn(KtDbDxfFiler *filer)
         m_int = dsGroupInt(rb);
         break;
     case 10:
-        if (rb.restype == 161)
+        if (schemaForm || rb.restype == 161)
             m_int = dsGroupInt(rb);
         else
             m_text = dsGroupText(rb);
@@ -210,9 +200,12 @@ void DataItem::dxfIn(KtDbDxfFiler *filer)
         m_real = dsGroupReal(rb);
         break;
     case 15: {
+        if (schemaForm) {
+            m_code = 0;
+            break;
+        }
         // The count only sizes the collection; the 310 groups that follow are the bytes.
         const std::int64_t expected = dsGroupInt(rb);
-        m_bytes.clear();
         if (expected > 0)
             m_bytes.reserve(static_cast<std::size_t>(std::min<std::int64_t>(expected, 1 << 24)));
         while (dsReadGroup(filer, rb)) {
@@ -230,10 +223,9 @@ void DataItem::dxfIn(KtDbDxfFiler *filer)
     }
 }
 
-void DataItem::dxfOut(KtDbDxfFiler *filer) const
+void Item::dxfOutValue(KtDbDxfFiler *filer, short code) const
 {
     Item::dxfOut(filer);
-    const short code = dxfCode(m_type);
     switch (m_type) {
     case 1:
         (void)filer->writeBool(code, m_int == 1);
@@ -255,7 +247,11 @@ void DataItem::dxfOut(KtDbDxfFiler *filer) const
         (void)filer->writeInt64(code, m_int);
         break;
     case 10:
-        (void)filer->writeString(code, m_code == 161 ? dsHandleText(std::uint64_t(m_int)) : m_text);
+        if (code != 320)
+            (void)filer->writeInt64(code, m_int);
+        else
+            (void)filer->writeString(code,
+                                     m_code == 161 ? dsHandleText(std::uint64_t(m_int)) : m_text);
         break;
     case 11:
     case 12:
@@ -274,6 +270,42 @@ void DataItem::dxfOut(KtDbDxfFiler *filer) const
     default:
         break;
     }
+}
+
+short DataItem::dxfCode(std::uint8_t type)
+{
+    // Type 2 has no code of its own: it is written as the 16-bit group of type 4.
+    static const short codes[16] = {0,  291, 70,  281, 70, 92, 160, 282,
+                                    71, 93,  320, 41,  40, 0,  0,   94};
+    return type < 16 ? codes[type] : 0;
+}
+
+void DataItem::dxfIn(KtDbDxfFiler *filer)
+{
+    dxfInValue(filer, false);
+}
+
+void DataItem::dxfOut(KtDbDxfFiler *filer) const
+{
+    dxfOutValue(filer, dxfCode(m_type));
+}
+
+short SchemaItem::dxfCode(std::uint8_t type)
+{
+    // Type 2 has no code of its own either: it goes as the 16-bit group of type 4.
+    static const short codes[16] = {0,  292, 72,  283, 72, 97, 162, 284,
+                                    73, 98,  163, 43,  42, 0,  0,   94};
+    return type < 16 ? codes[type] : 0;
+}
+
+void SchemaItem::dxfIn(KtDbDxfFiler *filer)
+{
+    dxfInValue(filer, true);
+}
+
+void SchemaItem::dxfOut(KtDbDxfFiler *filer) const
+{
+    dxfOutValue(filer, dxfCode(m_type));
 }
 
 // ---- properties -----------------------------------------------------------------------------
@@ -475,7 +507,7 @@ void Record::endLoading()
         return;
     }
     const PvBinaryData &bytes = m_items[1].m_bytes;
-    (void)records->addDsRecord(KtDbHandle(handle), bytes.data(), bytes.size());
+    records->addDsRecord(KtDbHandle(handle), bytes);
 }
 
 // ---- the fixed schema set and DXF output ----------------------------------------------------

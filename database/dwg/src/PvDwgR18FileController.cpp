@@ -132,6 +132,52 @@ bool PvDwgR18FileHeader::read(unsigned char *b)
     return true;
 }
 
+void SysPageHeader::write(unsigned char *b) const
+{
+    pvDwgPut32(b, m_type);
+    pvDwgPut32(b + 4, m_expandedSize);
+    pvDwgPut32(b + 8, m_storedSize);
+    pvDwgPut32(b + 12, m_compressionType);
+    pvDwgPut32(b + 16, m_checksum);
+}
+
+void SysPageHeader::read(PvStreamBuf *stream, unsigned char *b)
+{
+    stream->readBytes(b, 20);
+    // A status, not the text of one: the loader reports it as a damaged file.
+    if (pvDwgGet32(b) != m_type)
+        r18Damaged();
+    m_expandedSize = pvDwgGet32(b + 4);
+    m_storedSize = pvDwgGet32(b + 8);
+    m_compressionType = pvDwgGet32(b + 12);
+    m_checksum = pvDwgGet32(b + 16);
+}
+
+void PageHeader::write(unsigned char *b) const
+{
+    pvDwgPut32(b, m_type);
+    pvDwgPut32(b + 4, m_sectionId);
+    pvDwgPut32(b + 8, m_storedSize);
+    pvDwgPut32(b + 12, m_extent);
+    pvDwgPut64(b + 16, m_dataOffset);
+    pvDwgPut32(b + 24, m_headerChecksum);
+    pvDwgPut32(b + 28, m_dataChecksum);
+}
+
+bool PageHeader::read(const unsigned char *b)
+{
+    if (pvDwgGet32(b) != kPvDwgR18DataPageType)
+        return false;
+    m_type = kPvDwgR18DataPageType;
+    m_sectionId = pvDwgGet32(b + 4);
+    m_storedSize = pvDwgGet32(b + 8);
+    m_extent = pvDwgGet32(b + 12);
+    m_dataOffset = pvDwgGet64(b + 16);
+    m_headerChecksum = pvDwgGet32(b + 24);
+    m_dataChecksum = pvDwgGet32(b + 28);
+    return true;
+}
+
 PvDwgR18FileController::PvDwgR18FileController()
 {
     m_pCompressor = new PvDwgR18Compressor;
@@ -192,12 +238,11 @@ void PvDwgR18FileController::loadSysPage(std::uint32_t type, std::uint64_t offse
         r18Damaged();
     unsigned char head[20];
     s->seek(offset, PvIO::eSeekBegin);
-    s->readBytes(head, 20);
-    if (pvDwgGet32(head) != type)
-        r18Damaged();
-    const std::uint32_t expandedSize = pvDwgGet32(head + 4);
-    const std::uint32_t storedSize = pvDwgGet32(head + 8);
-    const std::uint32_t expected = pvDwgGet32(head + 16);
+    SysPageHeader header(type);
+    header.read(s, head);
+    const std::uint32_t expandedSize = header.m_expandedSize;
+    const std::uint32_t storedSize = header.m_storedSize;
+    const std::uint32_t expected = header.m_checksum;
     if (storedSize > length - offset - 20 || expandedSize > kR18MaxSysPage)
         r18Damaged();
     pvDwgPut32(head + 16, 0);
@@ -235,7 +280,7 @@ void PvDwgR18FileController::loadPagesMap()
             for (int i = 0; i < 4; ++i)
                 (void)cursor.word();
         } else if (std::uint32_t(id) > m_fileHeader.m_pageIdArraySize) {
-            break;
+            // Beyond the table: not listed, though the pages after it still lie behind it.
         } else if (id != 0) {
             PvDwgR18PagesMapEntry &entry = m_pagesMap[id];
             entry.id = id;

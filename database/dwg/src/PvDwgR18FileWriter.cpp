@@ -133,12 +133,13 @@ std::uint64_t PvDwgR18FileWriter::writeSysSection(std::uint32_t type, const PvBi
     const std::uint64_t at = raw->tell();
     PvBinaryData stored;
     m_pCompressor->compress(data, stored);
-    unsigned char head[20] = {};
-    pvDwgPut32(head, type);
-    pvDwgPut32(head + 4, std::uint32_t(data.size()));
-    pvDwgPut32(head + 8, std::uint32_t(stored.size()));
-    pvDwgPut32(head + 12, 2);
-    pvDwgPut32(head + 16, checksum(checksum(0, head, 20), stored));
+    SysPageHeader header(type);
+    header.m_expandedSize = std::uint32_t(data.size());
+    header.m_storedSize = std::uint32_t(stored.size());
+    unsigned char head[20];
+    header.write(head);
+    header.m_checksum = checksum(checksum(0, head, 20), stored);
+    header.write(head);
     raw->writeBytes(head, 20);
     if (!stored.empty())
         raw->writeBytes(stored.data(), std::uint32_t(stored.size()));

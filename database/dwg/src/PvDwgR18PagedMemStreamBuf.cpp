@@ -87,16 +87,16 @@ void PvDwgR18PagedMemStreamBuf::putPage()
         seed = PvDwgR18FileController::checksum(0, stored);
     }
     const std::uint32_t padding = (32 - n % 32) % 32;
-    const std::uint64_t offset = page->dataOffset();
-    unsigned char head[32] = {};
-    pvDwgPut32(head, kPvDwgR18DataPageType);
-    pvDwgPut32(head + 4, m_sectionId);
-    pvDwgPut32(head + 8, n);
-    pvDwgPut32(head + 12, 32 + n + padding);
-    pvDwgPut32(head + 16, std::uint32_t(offset));
-    pvDwgPut32(head + 20, std::uint32_t(offset >> 32));
-    pvDwgPut32(head + 28, dataSum);
-    pvDwgPut32(head + 24, PvDwgR18FileController::checksum(seed, head, 32));
+    PageHeader header;
+    header.m_sectionId = m_sectionId;
+    header.m_storedSize = n;
+    header.m_extent = 32 + n + padding;
+    header.m_dataOffset = page->dataOffset();
+    header.m_dataChecksum = dataSum;
+    unsigned char head[32];
+    header.write(head);
+    header.m_headerChecksum = PvDwgR18FileController::checksum(seed, head, 32);
+    header.write(head);
     r18pMask(head, at);
     raw->writeBytes(head, 32);
     if (n != 0)
@@ -136,14 +136,15 @@ void PvDwgR18PagedMemStreamBuf::getPage()
         raw->seek(at, PvIO::eSeekBegin);
         raw->readBytes(head, 32);
         r18pMask(head, at);
-        const std::uint32_t storedSize = pvDwgGet32(head + 8);
-        if (pvDwgGet32(head) != kPvDwgR18DataPageType || pvDwgGet32(head + 4) != m_sectionId
-            || storedSize > length - at - 32)
+        PageHeader header;
+        if (!header.read(head) || header.m_sectionId != m_sectionId
+            || header.m_storedSize > length - at - 32)
             break;
+        const std::uint32_t storedSize = header.m_storedSize;
         if (m_compression != 2 && storedSize > m_pageSize)
             break;
-        const std::uint32_t headerSum = pvDwgGet32(head + 0x18);
-        const std::uint32_t dataSum = pvDwgGet32(head + 0x1C);
+        const std::uint32_t headerSum = header.m_headerChecksum;
+        const std::uint32_t dataSum = header.m_dataChecksum;
         pvDwgPut32(head + 0x18, 0);
         PvBinaryData &stored = c->m_pageBuffer;
         stored.resize(storedSize);

@@ -5,9 +5,12 @@
 #include "KtDbDatabase.h"
 #include "KtDbDsRecords.h"
 #include "KtDbDsSchema.h"
+#include "KtDbDxfBagInFiler.h"
+#include "KtDbDxfBagOutFiler.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 #include "PvDbDsDataFuzzDriver.h"
+#include "PvDbDxfBagTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
@@ -198,6 +201,64 @@ TEST(KtDbDatabaseDsDataInfo, EmptyStoreStillCarriesTheFixedSchemas)
     EXPECT_TRUE(trip.reader.searchData()[0].records.empty());
     ASSERT_EQ(trip.reader.searchData()[0].idLists.size(), 1u);
     EXPECT_TRUE(trip.reader.searchData()[0].idLists[0].empty());
+}
+
+TEST(KtDbDatabaseDsDataInfo, SchemaItemsFileUnderTheirOwnGroupCodes)
+{
+    struct Case
+    {
+        std::uint8_t type;
+        std::int64_t value;
+        short code;
+    };
+
+    const Case cases[] = {{1, 1, 292},         {3, -7, 283}, {4, 300, 72}, {5, 70000, 97},
+                          {6, 1LL << 40, 162}, {7, 9, 284},  {8, -2, 73},  {9, -70000, 98},
+                          {10, 0x2E1, 163},    {11, 2, 43},  {12, -3, 42}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.type));
+        SchemaItem item;
+        item.m_name = L"value";
+        item.m_type = c.type;
+        item.m_int = c.value;
+        item.m_real = double(c.value);
+        KtDbDxfBagOutFiler out;
+        item.dxfOut(&out);
+        PvBagChain chain(out.getRbChain());
+        ASSERT_NE(chain.get(), nullptr);
+        ASSERT_NE(chain->rbnext, nullptr);
+        ASSERT_NE(chain->rbnext->rbnext, nullptr);
+        EXPECT_EQ(chain->rbnext->rbnext->restype, c.code);
+
+        KtDbDxfBagInFiler in(chain.get(), nullptr);
+        SchemaItem read;
+        read.m_text = L"old";
+        read.dxfIn(&in);
+        EXPECT_STREQ(read.m_name.kwszPtr(), L"value");
+        EXPECT_EQ(read.m_type, c.type);
+        EXPECT_EQ(read.m_code, c.code);
+        EXPECT_TRUE(read.m_text.isEmpty());
+        if (c.type >= 11)
+            EXPECT_DOUBLE_EQ(read.m_real, double(c.value));
+        else
+            EXPECT_EQ(read.m_int, c.value);
+    }
+    // Bytes go out as a count and chunks; the schema form reads back no value for them.
+    SchemaItem bytes;
+    bytes.m_type = 15;
+    bytes.m_bytes.assign(130, 0x5A);
+    KtDbDxfBagOutFiler out;
+    bytes.dxfOut(&out);
+    PvBagChain chain(out.getRbChain());
+    std::vector<short> codes;
+    for (const resbuf *rb = chain.get(); rb; rb = rb->rbnext)
+        codes.push_back(rb->restype);
+    EXPECT_EQ(codes, (std::vector<short>{2, 280, 94, 310, 310}));
+    KtDbDxfBagInFiler in(chain.get(), nullptr);
+    SchemaItem read;
+    read.dxfIn(&in);
+    EXPECT_EQ(read.m_code, 0);
+    EXPECT_TRUE(read.m_bytes.empty());
 }
 
 TEST(KtDbDatabaseDsDataInfo, SearchRecordsReadWhatTheWriterWrites)

@@ -14,6 +14,7 @@
 #include "PvDbSpaceContents.h"
 #include "PvDwgCorpusFixture.h"
 #include "PvDwgExampleDrawing.h"
+#include "PvDwgR18Compressor.h"
 #include "PvDwgTestSupport.h"
 #include "PvException.h"
 #include "PvTestSupport.h"
@@ -129,6 +130,71 @@ TEST(PvDwgR18Container, ScrambledBlockReadsBackOnlyWithItsId)
     EXPECT_FALSE(refused.read(copy));
     EXPECT_EQ(refused.m_pageMapId, 0u);
     EXPECT_EQ(refused.m_sectionMapId, 0u);
+}
+
+TEST(PvDwgR18Container, PageMapSkipsARecordBeyondItsTableAndReadsOn)
+{
+    // A page map page at 0x100 listing page 1, a page numbered beyond the table, then page 2.
+    PvBinaryData records;
+    for (std::uint32_t word : {1u, 0x20u, 99u, 0x40u, 2u, 0x60u})
+        for (int shift = 0; shift < 32; shift += 8)
+            records.push_back(static_cast<unsigned char>(word >> shift));
+    PvDwgR18Compressor compressor;
+    PvBinaryData stored;
+    compressor.compress(records, stored);
+    SysPageHeader header(kPvDwgR18PageMapType);
+    header.m_expandedSize = std::uint32_t(records.size());
+    header.m_storedSize = std::uint32_t(stored.size());
+    unsigned char head[20];
+    header.write(head);
+    header.m_checksum =
+            PvDwgR18FileController::checksum(PvDwgR18FileController::checksum(0, head, 20), stored);
+    header.write(head);
+    std::string bytes(0x100, '\0');
+    bytes.append(reinterpret_cast<const char *>(head), sizeof head);
+    bytes.append(stored.begin(), stored.end());
+    bytes.append(0x200, '\0');
+
+    R18Container container(bytes);
+    auto &fileHeader = const_cast<PvDwgR18FileHeader &>(container.fileHeader());
+    fileHeader.m_pageIdArraySize = 2;
+    fileHeader.m_pageMapOffset = 0x100;
+    ASSERT_NO_THROW(container.loadPagesMap());
+    ASSERT_EQ(container.pagesMap().length(), 3);
+    EXPECT_EQ(container.pagesMap()[1].offset, 0x100u);
+    EXPECT_EQ(container.pagesMap()[2].id, 2);
+    EXPECT_EQ(container.pagesMap()[2].size, 0x60u);
+    EXPECT_EQ(container.pagesMap()[2].offset, 0x160u);
+    // The same page asked for as a section map is refused as damage.
+    PvBinaryData out;
+    EXPECT_THROW(container.loadSysPage(kPvDwgR18SectionMapType, 0x100, out), PvErrorStatus);
+}
+
+TEST(PvDwgR18Container, DataPageHeaderIsTakenOnlyWithItsType)
+{
+    PageHeader written;
+    written.m_sectionId = 7;
+    written.m_storedSize = 0x1234;
+    written.m_extent = 0x1260;
+    written.m_dataOffset = 0x123456789AULL;
+    written.m_headerChecksum = 0xA1B2C3D4;
+    written.m_dataChecksum = 0x01020304;
+    unsigned char head[32];
+    written.write(head);
+    PageHeader read;
+    ASSERT_TRUE(read.read(head));
+    EXPECT_EQ(read.m_sectionId, 7u);
+    EXPECT_EQ(read.m_storedSize, 0x1234u);
+    EXPECT_EQ(read.m_extent, 0x1260u);
+    EXPECT_EQ(read.m_dataOffset, 0x123456789AULL);
+    EXPECT_EQ(read.m_headerChecksum, 0xA1B2C3D4u);
+    EXPECT_EQ(read.m_dataChecksum, 0x01020304u);
+    head[0] ^= 1;
+    PageHeader refused;
+    EXPECT_FALSE(refused.read(head));
+    EXPECT_EQ(refused.m_type, kPvDwgR18DataPageType);
+    EXPECT_EQ(refused.m_sectionId, 0u);
+    EXPECT_EQ(refused.m_storedSize, 0u);
 }
 
 TEST_F(PvDwgR18Loader, KnownContainerHoldsItsMapsAndSections)

@@ -66,6 +66,32 @@ TEST_F(TavoDbLoaderTest, ALoadThatDoesNotHappenIsNotReportedAsDone)
     EXPECT_EQ(db->readDwgFile(nullptr, false, nullptr), Tavo::eFilerError);
 }
 
+TEST_F(TavoDbLoaderTest, EveryOpenModeReadsTheDrawing)
+{
+    const std::string bytes =
+            pvDwgFileContents(pvCorpusPath("dwg/libredwg/test__test-data__sample_2000.dwg"));
+    if (bytes.empty())
+        GTEST_SKIP() << "no corpus";
+    // A copy: one mode opens the file for writing too.
+    ASSERT_TRUE(writeFile("sample.dwg", bytes));
+    const std::wstring path = tempDir().wpath("sample.dwg");
+    for (KtDbDatabase::OpenMode mode :
+         {KtDbDatabase::kForReadAndReadShare, KtDbDatabase::kForReadAndWriteNoShare,
+          KtDbDatabase::kForReadAndAllShare, KtDbDatabase::kTryForReadShare}) {
+        SCOPED_TRACE(int(mode));
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(path.c_str(), mode), Tavo::eOk);
+        EXPECT_EQ(db.closeInput(true), Tavo::eOk);
+        EXPECT_FALSE(db.layerTableId().isNull());
+    }
+    KtDbDatabase db(false, true);
+    EXPECT_EQ(db.readDwgFile(path.c_str(), static_cast<KtDbDatabase::OpenMode>(9)),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(db.readDwgFile(tempDir().wpath("missing.dwg").c_str(),
+                             KtDbDatabase::kForReadAndReadShare),
+              Tavo::eFileAccessErr);
+}
+
 TEST_F(TavoDbLoaderTest, RecoveryGoesThroughTheAuditAndEndsTheRecoveringState)
 {
     PvDbTestHostScope scope;

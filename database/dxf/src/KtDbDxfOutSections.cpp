@@ -117,9 +117,11 @@ Tavo::ErrorStatus KtDbDxfOutController::createDxfOutFileStream()
         m_pProgressMeter = s_pServices->newProgressMeter();
         if (m_pProgressMeter) {
             m_pProgressMeter->setLimit(m_pDb ? m_pDb->approxNumObjects() : 0);
+            // The caption names the drawing, as the database knows it.
             std::wstring caption(L"Saving: ");
-            if (m_fileName.length() <= 200)
-                caption += m_fileName.kwszPtr();
+            const wchar_t *name = nullptr;
+            if (m_pDb && m_pDb->getFilename(name) == Tavo::eOk && name && std::wcslen(name) <= 200)
+                caption += name;
             m_pProgressMeter->start(caption.c_str());
         }
     }
@@ -598,8 +600,9 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutObjectSection()
 
 Tavo::ErrorStatus KtDbDxfOutController::dxfOutThumbnailImage()
 {
-    // Later: the database's preview bitmap, once the database keeps one.
-    return writeStatus();
+    const PvThumbnailImage &preview = KtDbSystemInternals::getImpDatabase(m_pDb)->thumbnail();
+    const std::vector<std::uint8_t> &bitmap = preview.data[PvThumbnailImage::kBitmap];
+    return dxfOutThumbnailImage(bitmap.data(), bitmap.size());
 }
 
 Tavo::ErrorStatus KtDbDxfOutController::dxfOutThumbnailImage(const unsigned char *bytes,

@@ -32,6 +32,7 @@
 #include "KtDbViewportTableRecord.h"
 #include "KtProxyDxfFiler.h"
 #include "PvBlockTestSupport.h"
+#include "PvDbTestHost.h"
 #include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
@@ -187,14 +188,16 @@ protected:
     }
 
     // Writes the database as version with precision into a temp file and reads it back.
-    OutCtlFile write(int version, int precision, Tavo::ErrorStatus *status = nullptr)
+    OutCtlFile write(int version, int precision, Tavo::ErrorStatus *status = nullptr,
+                     bool saveThumbnail = false)
     {
         const std::string path = tempName(std::to_string(version).c_str());
         const std::wstring wide(path.begin(), path.end());
         Tavo::ErrorStatus es;
         {
             KtDbDxfOutController controller(wide.c_str(), db.get(), precision,
-                                            static_cast<KtDb::KtDbDwgVersion>(version), false);
+                                            static_cast<KtDb::KtDbDwgVersion>(version),
+                                            saveThumbnail);
             es = controller.dxfOutStream();
         }
         if (status)
@@ -435,6 +438,73 @@ TEST_F(KtDbDxfOutControllerTest, ThumbnailBytesGoIntoGroupsOf127)
         chunkNext = line == "310";
     }
     EXPECT_EQ(lengths, (std::vector<std::size_t>{127, 127, 46}));
+}
+
+TEST_F(KtDbDxfOutControllerTest, TheDatabasePreviewIsWrittenFrom2013On)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    const std::vector<unsigned char> preview(300, 0x5C);
+    ASSERT_EQ(imp->setThumbnailBitmap(preview.data(), preview.size()), Tavo::eOk);
+    const OutCtlFile withPreview = write(31, 16, nullptr, true);
+    const std::vector<std::wstring> sections = withPreview.sections();
+    ASSERT_EQ(std::count(sections.begin(), sections.end(), L"THUMBNAILIMAGE"), 1);
+    std::vector<int> codes;
+    for (const OutCtlGroup &group : withPreview.section(L"THUMBNAILIMAGE"))
+        codes.push_back(group.code);
+    EXPECT_EQ(codes, (std::vector<int>{90, 310, 310, 310}));
+
+    // Not asked for, or too old a version: no preview.
+    for (const OutCtlFile &file : {write(31, 16), write(29, 16, nullptr, true)}) {
+        const std::vector<std::wstring> names = file.sections();
+        EXPECT_EQ(std::count(names.begin(), names.end(), L"THUMBNAILIMAGE"), 0);
+    }
+    // Without a preview bitmap nothing is written either.
+    ASSERT_EQ(imp->setThumbnailBitmap(nullptr, 0), Tavo::eOk);
+    const std::vector<std::wstring> names = write(31, 16, nullptr, true).sections();
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"THUMBNAILIMAGE"), 0);
+}
+
+namespace {
+
+// Hands out meters that record their captions here.
+class OutCtlMeterHost : public PvDbTestHost
+{
+public:
+    class Meter : public KtDbHostApplicationProgressMeter
+    {
+    public:
+        explicit Meter(std::vector<std::wstring> &captions) : m_captions(captions) {}
+
+        void start(const wchar_t *caption) override
+        {
+            m_captions.push_back(caption ? caption : L"(null)");
+        }
+
+    private:
+        std::vector<std::wstring> &m_captions;
+    };
+
+    KtDbHostApplicationProgressMeter *newProgressMeter() override { return new Meter(captions); }
+
+    std::vector<std::wstring> captions;
+};
+
+} // namespace
+
+TEST_F(KtDbDxfOutControllerTest, TheSavingCaptionNamesTheDrawing)
+{
+    OutCtlMeterHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    imp->setFileName(L"/drawings/plan.dwg");
+    (void)write(27, 16);
+    imp->setFileName(std::wstring(201, L'n').c_str());
+    (void)write(27, 16);
+    imp->setFileName(nullptr);
+    (void)write(27, 16);
+    (void)ktdbSetHostApplicationServices(nullptr);
+    EXPECT_EQ(host.captions,
+              (std::vector<std::wstring>{L"Saving: /drawings/plan.dwg", L"Saving: ", L"Saving: "}));
 }
 
 TEST_F(KtDbDxfOutControllerTest, AnErasedLayerIsNotWritten)
