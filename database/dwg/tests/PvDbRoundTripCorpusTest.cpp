@@ -64,13 +64,12 @@ const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
         {"test__test-data__example_2000.dxf", "memory", "dwg-AC1014", 3},
         {"docs__graphics__dim_linear_tutorial.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
         {"examples_dxf__dimension_in_block.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
+        {"integration_tests__data__small_r13.dxf", "objects", "dwg-AC1014", 4},
+        {"integration_tests__data__small_r14.dxf", "objects", "dwg-AC1014", 4},
         {"test__test-data__2013__Text.dwg", "objects", "dwg-AC1014", 4},
         {"test__test-data__example_2000.dwg", "objects", "dwg-AC1014", 4},
         {"test__test-data__example_2000.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 4},
         {"test__test-data__example_r13.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013 dwg-*", 4},
-        {"integration_tests__data__small_r13.dxf", "save", "dwg-*", 6},
-        {"integration_tests__data__small_r14.dxf", "save", "dwg-*", 6},
-        {"test__test-data__r13__v.dxf", "save", "dwg-*", 6},
 };
 
 // clang-format on
@@ -104,7 +103,7 @@ std::vector<std::string> roundTripSet()
     return paths;
 }
 
-class PvDbRoundTripCorpusTest : public PvDwgCorpusFixture,
+class PvDbRoundTripCorpusTest : public PvDwgCorpusSaveFixture,
                                 public ::testing::WithParamInterface<std::string>
 {};
 
