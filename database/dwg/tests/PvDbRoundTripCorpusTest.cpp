@@ -43,20 +43,6 @@ struct PvRoundTripKnownFailure
 // The checks that fail today, by kind.
 // clang-format off
 const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
-        {"docs__graphics__dim_linear_tutorial.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"docs__graphics__dim_linear_tutorial.dwg", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"examples_dxf__dimension_in_block.dxf", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"examples_dxf__dimension_in_block.dxf", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"integration_tests__data__custom_blocks.dxf", "counts", "dwg-AC1027", 2},
-        {"integration_tests__data__custom_blocks.dxf", "handles", "dwg-*", 2},
-        {"test__test-data__example_2000.dwg", "counts", "dwg-AC1027", 2},
-        {"test__test-data__example_2000.dwg", "handles", "dwg-*", 2},
-        {"test__test-data__example_2000.dxf", "counts", "dwg-AC1027", 2},
-        {"test__test-data__example_2000.dxf", "handles", "dwg-*", 2},
-        {"test__test-data__example_r13.dwg", "counts", "dwg-AC1027", 2},
-        {"test__test-data__example_r13.dwg", "handles", "dwg-*", 2},
-        {"test__test-data__example_r14.dwg", "counts", "dwg-AC1027", 2},
-        {"test__test-data__example_r14.dwg", "handles", "dwg-*", 2},
         {"docs__graphics__dim_linear_tutorial.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
         {"examples_dxf__dimension_in_block.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
         {"integration_tests__data__small_r13.dxf", "objects", "dwg-AC1014", 4},

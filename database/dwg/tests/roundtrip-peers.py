@@ -60,13 +60,11 @@ LIBREDWG_BITS = ['WRONGCRC', 'NOTYETSUPPORTED', 'UNHANDLEDCLASS', 'INVALIDTYPE',
 # "sanitizer" rows (format "all") are the reports of a sanitizer build of the tool.
 KNOWN = [
     ('docs__graphics__dim_linear_tutorial.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021', 4),
-    ('integration_tests__data__custom_blocks.dxf', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__2004__HatchG.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1021 dwg-AC1024 dwg-AC1027', 4),
     ('test__test-data__2007__Leader.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027', 4),
     ('test__test-data__2010__gh209_1.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1027', 4),
     ('test__test-data__2013__Text.dwg', 'libredwg-counts', 'dwg-AC1014 dwg-AC1015 dwg-AC1018', 4),
     ('test__test-data__example_2000.dwg', 'libredwg-counts', 'dwg-*', 4),
-    ('test__test-data__example_2000.dxf', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_r13.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('test__test-data__example_r14.dwg', 'libredwg-counts', 'dwg-*', 4),
     ('tests__test_08_addons__807_1.dwg', 'libredwg-counts', 'dwg-*', 4),
