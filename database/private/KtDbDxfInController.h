@@ -267,6 +267,8 @@ private:
     KtDbHandle m_addHandle;
     // The polyline, mesh or block reference read last, for sub-entities without owner groups.
     KtDbObjectId m_lastComplexId;
+    // Whether any entity but a sequence end followed the entity of m_lastComplexId.
+    bool m_lastComplexHasSubEntities = false;
     int m_lastHeaderIndex = 0;
     bool m_summaryDue = false;
     bool m_summaryRead = false;

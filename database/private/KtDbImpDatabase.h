@@ -240,6 +240,9 @@ public:
     void decomposePlaceholders(KtDb::KtDbDwgVersion version);
     /// Keeps the document properties where an R2000 file carries them.
     void createSummaryInfoForR15();
+    /// Takes the "DWGPROPS" xrecord out of the named-object dictionary again when
+    /// createSummaryInfoForR15 made it: the drawing's properties live in its summary info.
+    void removeSummaryInfoForR15();
     /// The data-storage section of a DXF file. The writer's status.
     Tavo::ErrorStatus writeDsPrototypeInfo(KtDbDxfFiler *filer);
     /// Replaces the summary information by one read from filer; that read's status
@@ -320,9 +323,17 @@ public:
     /// tables, records and named-object dictionary take their own state back through their
     /// composing (round-trip records read and removed). Nothing for the current version.
     void restoreAfterSave(KtDb::KtDbDwgVersion version);
+
+    /// Whether restoreAfterSave is composing the objects back: what they find then was either
+    /// put aside by the save or is the drawing's own.
+    bool isTakingBackSave() const { return m_takingBackSave; }
+
     /// Erases the application ids registered since decomposeAllObject began: the extended
     /// data that used them was only the older file's and is taken back by then.
     void eraseRegAppsMadeForSave();
+    /// Gives HANDSEED back the value it had before decomposeAllObject when every object from
+    /// handle firstMade on is erased again.
+    void restoreHandseedAfterSave(std::uint64_t firstMade);
     /// Sets the kind of file a save writes; the previous kind.
     std::int32_t setSaveFileTypeFormat(std::int32_t type);
     /// The maintenance release written for version.
@@ -859,6 +870,11 @@ private:
     std::set<KtDbStub *> m_recomposeSet;
     /// The next handle when decomposeAllObject began; zero when no save is converting.
     std::uint64_t m_saveFirstHandle = 0;
+    /// HANDSEED when decomposeAllObject began.
+    KtDbHandle m_saveHandseed;
+    bool m_takingBackSave = false;
+    /// createSummaryInfoForR15 made the "DWGPROPS" xrecord for the save under way.
+    bool m_summaryInfoRecordMade = false;
     KtArray<KtDbDatabaseReactor *> m_reactors;
     bool m_notificationSwitch = true;
     KtDbAppAware *m_pAppAware = nullptr;

@@ -66,6 +66,10 @@ public:
 
     bool hasFlag(std::uint16_t bit) const { return (m_flags & bit) != 0; }
 
+    /// Whether the drawing is taking back what a save for an older version put aside, and the
+    /// object had its extension dictionary before that save: then the dictionary stays.
+    bool keepsDictionaryAfterSave() const;
+
     Tavo::ErrorStatus copyFrom(const KtRxObject *other) override;
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
@@ -110,4 +114,7 @@ public:
     short m_shadePlot = 0;
     short m_shadePlotResLevel = 2;
     short m_shadePlotCustomDPI = 300;
+    /// Whether the object had an extension dictionary when a save for an older version began:
+    /// taking back what the save put in it leaves that dictionary in place, even when empty.
+    bool m_xDictionaryBeforeSave = false;
 };

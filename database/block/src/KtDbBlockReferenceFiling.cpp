@@ -381,7 +381,9 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::dxfOutFields_R12(KtDbDxfFiler *filer) c
 Tavo::ErrorStatus KtDbBlockReferenceImp::composeForLoad(KtDbObject *object, int fileType,
                                                         KtDb::KtDbDwgVersion version)
 {
-    (void)Base::composeForLoad(object, fileType, version);
+    // A reference has a sequence end only with attributes, which closing it makes: the complex
+    // entities' composing would give every reference one.
+    (void)KtDbEntityImp::composeForLoad(object, fileType, version);
     (void)chain().composeSubents(facade(), fileType, version);
     const KtDbObjectId self = objectId();
     if (self.isNull())

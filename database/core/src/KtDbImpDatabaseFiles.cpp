@@ -326,15 +326,14 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
                                   securityParams);
     }
 
-    if (target >= 17 && target <= 23)
-        createSummaryInfoForR15();
-
     startConversionMeter(nullptr);
     const std::int32_t formerType = setSaveFileTypeFormat(0);
     if (target == KtDb::kDwgAC1027)
         (void)decomposeSomeObject(version);
     else
         (void)decomposeAllObject(version);
+    if (target >= 17 && target <= 23)
+        createSummaryInfoForR15();
     if (target <= KtDb::kDwgAC1014)
         decomposePlaceholders(version);
     stopConversionMeter();
@@ -421,6 +420,7 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeAllObject(KtDb::KtDbDwgVersion versi
 {
     if (m_pHandleTable != nullptr)
         m_saveFirstHandle = m_pHandleTable->getMaxHandle().value();
+    m_saveHandseed = m_headerVar.handseed();
     KtDbObject *replaceObject = nullptr;
     KtDbObjectId replaceId;
     bool exchangeXData = true;
@@ -554,6 +554,7 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
     // an older file; a drawing with nothing put aside is left as it is. An R12 file's own
     // naming of the spaces is no part of it: the R12 writer puts the names back itself, and
     // that composing would rename user blocks named as R12 names the spaces.
+    m_takingBackSave = true;
     (void)dbComposeForLoad(0, std::max(version, KtDb::kDwgAC1012));
     // Objects that put values aside for the older file take them back.
     const std::set<KtDbStub *> recompose = m_recomposeSet;
@@ -570,6 +571,9 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
             (void)imp->composeForLoad(object, 0, version);
         (void)object->close();
     }
+    m_takingBackSave = false;
+    removeSummaryInfoForR15();
+    const std::uint64_t firstMade = m_saveFirstHandle;
     eraseRegAppsMadeForSave();
     KtDbBlockTable *blocks = nullptr;
     if (m_pOwner->getBlockTable(blocks, KtDb::kForWrite) == Tavo::eOk) {
@@ -577,6 +581,20 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
                 ->restoreAfterR12DxfSave();
         (void)blocks->close();
     }
+    restoreHandseedAfterSave(firstMade);
+}
+
+void KtDbImpDatabase::restoreHandseedAfterSave(std::uint64_t firstMade)
+{
+    // The handles the save spent stay spent; only when nothing it made is left does the drawing
+    // show the seed it had.
+    if (m_pHandleTable == nullptr || firstMade == 0)
+        return;
+    KtDbStubTableIterator iterator(m_pHandleTable);
+    for (const KtDbStub *stub = iterator.stub(); stub != nullptr; stub = iterator.next())
+        if (stub->handle().value() >= firstMade && !stub->isSet(KtDbStub::kErased))
+            return;
+    (void)m_headerVar._setHandseed(m_saveHandseed);
 }
 
 void KtDbImpDatabase::eraseRegAppsMadeForSave()

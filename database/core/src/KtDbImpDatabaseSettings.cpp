@@ -141,6 +141,8 @@ void KtDbImpDatabase::createSummaryInfoForR15()
             if (named->setAt(L"DWGPROPS", xrecord, id) != Tavo::eOk) {
                 delete xrecord;
                 xrecord = nullptr;
+            } else {
+                m_summaryInfoRecordMade = true;
             }
         }
         if (xrecord != nullptr) {
@@ -150,6 +152,23 @@ void KtDbImpDatabase::createSummaryInfoForR15()
         (void)named->close();
     }
     (void)ktutRelRb(chain);
+}
+
+void KtDbImpDatabase::removeSummaryInfoForR15()
+{
+    if (!m_summaryInfoRecordMade)
+        return;
+    m_summaryInfoRecordMade = false;
+    KtDbDictionary *named = nullptr;
+    if (m_pOwner->getNamedObjectsDictionary(named, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    KtDbObject *entry = nullptr;
+    if (named->getAt(L"DWGPROPS", entry, KtDb::kForWrite) == Tavo::eOk && entry) {
+        (void)entry->erase();
+        (void)entry->close();
+        (void)named->remove(L"DWGPROPS");
+    }
+    (void)named->close();
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::writeDsPrototypeInfo(KtDbDxfFiler *filer)

@@ -43,34 +43,13 @@ struct PvRoundTripKnownFailure
 // The checks that fail today, by kind.
 // clang-format off
 const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
-        {"docs__graphics__dim_linear_tutorial.dwg", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"docs__graphics__dim_linear_tutorial.dwg", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"examples_dxf__dimension_in_block.dxf", "counts", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"examples_dxf__dimension_in_block.dxf", "handles", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dwg-AC1014 dwg-AC1015 dwg-AC1018 dwg-AC1021 dwg-AC1024", 2},
-        {"integration_tests__data__custom_blocks.dxf", "counts", "dwg-AC1027", 2},
-        {"integration_tests__data__custom_blocks.dxf", "handles", "dwg-*", 2},
-        {"test__test-data__example_2000.dwg", "counts", "dwg-AC1027", 2},
-        {"test__test-data__example_2000.dwg", "handles", "dwg-*", 2},
-        {"test__test-data__example_2000.dxf", "counts", "dwg-AC1027", 2},
-        {"test__test-data__example_2000.dxf", "handles", "dwg-*", 2},
-        {"test__test-data__example_r13.dwg", "counts", "dwg-AC1027", 2},
-        {"test__test-data__example_r13.dwg", "handles", "dwg-*", 2},
-        {"test__test-data__example_r14.dwg", "counts", "dwg-AC1027", 2},
-        {"test__test-data__example_r14.dwg", "handles", "dwg-*", 2},
-        {"integration_tests__data__small_r13.dxf", "memory", "dwg-AC1014", 3},
-        {"integration_tests__data__small_r14.dxf", "memory", "dwg-AC1014", 3},
-        {"test__test-data__2013__Text.dwg", "memory", "dwg-AC1014", 3},
-        {"test__test-data__example_2000.dwg", "memory", "dwg-AC1014", 3},
-        {"test__test-data__example_2000.dxf", "memory", "dwg-AC1014", 3},
         {"docs__graphics__dim_linear_tutorial.dwg", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
         {"examples_dxf__dimension_in_block.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1015 dwg-AC1018", 4},
+        {"integration_tests__data__small_r13.dxf", "objects", "dwg-AC1014", 4},
+        {"integration_tests__data__small_r14.dxf", "objects", "dwg-AC1014", 4},
         {"test__test-data__2013__Text.dwg", "objects", "dwg-AC1014", 4},
-        {"test__test-data__example_2000.dwg", "objects", "dwg-AC1014", 4},
         {"test__test-data__example_2000.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 4},
         {"test__test-data__example_r13.dwg", "objects", "dxf-2000 dxf-2004 dxf-2007 dxf-2010 dxf-2013 dxfb-2013 dwg-*", 4},
-        {"integration_tests__data__small_r13.dxf", "save", "dwg-*", 6},
-        {"integration_tests__data__small_r14.dxf", "save", "dwg-*", 6},
-        {"test__test-data__r13__v.dxf", "save", "dwg-*", 6},
 };
 
 // clang-format on
@@ -104,7 +83,7 @@ std::vector<std::string> roundTripSet()
     return paths;
 }
 
-class PvDbRoundTripCorpusTest : public PvDwgCorpusFixture,
+class PvDbRoundTripCorpusTest : public PvDwgCorpusSaveFixture,
                                 public ::testing::WithParamInterface<std::string>
 {};
 

@@ -61,7 +61,9 @@ int main(int argc, char **argv)
         return roundTripUsage();
     pvEntityStartRuntime();
     pvDwgTestStartRuntime();
-    PvEntityTestServices services;
+    // The database's own services, which file the class of every object a drawing gains, as the
+    // program does.
+    KtDbImpDatabaseServices services;
     (void)KtDbImpObject::setDatabaseServices(&services);
 
     const std::string input = argv[1] == std::string("--digest") ? argv[2] : argv[1];

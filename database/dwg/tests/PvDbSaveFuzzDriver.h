@@ -37,7 +37,8 @@ inline int pvFuzzSave(const std::uint8_t *data, std::size_t size)
         (void)std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    PvDbFuzzServices services;
+    // The database's own services: the class of an object the load adds gets its record.
+    KtDbImpDatabaseServices services;
     KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
     {
         KtDbDatabase db(false, true);

@@ -26,3 +26,25 @@ protected:
 
     std::string m_dir;
 };
+
+/// The corpus fixture under the database's own services, which give the class of every object
+/// added to a drawing its class record, as the program does: for the tests that save drawings.
+class PvDwgCorpusSaveFixture : public PvDwgCorpusFixture
+{
+protected:
+    void SetUp() override
+    {
+        PvDwgCorpusFixture::SetUp();
+        m_testServices = KtDbImpObject::setDatabaseServices(&m_databaseServices);
+    }
+
+    void TearDown() override
+    {
+        KtDbImpObject::setDatabaseServices(m_testServices);
+        PvDwgCorpusFixture::TearDown();
+    }
+
+private:
+    KtDbImpDatabaseServices m_databaseServices;
+    KtDbObjectDatabaseServices *m_testServices = nullptr;
+};

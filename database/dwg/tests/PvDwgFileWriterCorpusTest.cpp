@@ -180,27 +180,7 @@ std::vector<unsigned char> writerCorpusModelThumbnail(KtDbDatabase &db)
     return bytes;
 }
 
-// Drawings are read and saved under the database's own services, which give the class of every
-// object added to a drawing its class record, as the program does.
-class PvDwgFileWriterCorpus : public PvDwgCorpusFixture
-{
-protected:
-    void SetUp() override
-    {
-        PvDwgCorpusFixture::SetUp();
-        m_testServices = KtDbImpObject::setDatabaseServices(&m_databaseServices);
-    }
-
-    void TearDown() override
-    {
-        KtDbImpObject::setDatabaseServices(m_testServices);
-        PvDwgCorpusFixture::TearDown();
-    }
-
-private:
-    KtDbImpDatabaseServices m_databaseServices;
-    KtDbObjectDatabaseServices *m_testServices = nullptr;
-};
+using PvDwgFileWriterCorpus = PvDwgCorpusSaveFixture;
 
 } // namespace
 

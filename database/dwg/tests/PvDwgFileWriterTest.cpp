@@ -6,6 +6,7 @@
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDictionary.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
@@ -455,9 +456,16 @@ TEST_F(PvDwgFileWriterTest, EveryVersionWrittenReadsBackTheSameDrawing)
         SCOPED_TRACE(v.text);
         const std::wstring path = tempPath(v.text, ".dwg");
         const std::string narrow(path.begin(), path.end());
+        const KtDbHandle seed = db->handseed();
         ASSERT_EQ(db->saveAs(path.c_str(), false, v.version), Tavo::eOk);
-        // The drawing saved is as it was.
+        // The drawing saved is as it was, its handle seed too: what the save made for the older
+        // file is gone again.
         EXPECT_EQ(saveLoadSnapshot(db.get()).blocks, before.blocks);
+        EXPECT_EQ(db->handseed().value(), seed.value());
+        KtDbDictionary *named = nullptr;
+        ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
+        EXPECT_FALSE(named->has(L"DWGPROPS"));
+        (void)named->close();
 
         KtDbDatabase read(false, true);
         ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);

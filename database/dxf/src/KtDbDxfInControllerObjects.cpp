@@ -555,6 +555,10 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
         delete object;
         return Tavo::eOk;
     }
+    // Any entity but a sequence end that follows a complex entity counts as its sub-entity
+    // until the next complex entity starts a sequence again.
+    if (!KtDbSequenceEnd::cast(entity))
+        m_lastComplexHasSubEntities = true;
     if (KtDbUndeadEntity::cast(entity)
         && (dxfObjIs(m_entityTypeName, L"ATTRIB") || dxfObjIs(m_entityTypeName, L"VERTEX"))) {
         // A placeholder of a sub-entity stays with its owner, outside the space.
@@ -566,8 +570,10 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityDxfin(bool, bool handlesFromFile)
     }
     (void)attachToOwner(entity);
     // The sub-entities that follow a kept INSERT or POLYLINE are its own.
-    if (dxfObjIsComplexPlaceholder(entity, m_entityTypeName))
+    if (dxfObjIsComplexPlaceholder(entity, m_entityTypeName)) {
         m_lastComplexId = entity->objectId();
+        m_lastComplexHasSubEntities = false;
+    }
     (void)entity->close();
     return Tavo::eOk;
 }
@@ -620,6 +626,15 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
                 (void)ref->append(entity);
             else if (seqEnd && ownerObject->isA() == KtDbBlockReference::desc())
                 takeSeqEnd(ref->chain());
+            // A reference whose "66 1" promised attributes that never came has no sequence end,
+            // as it has none in a DWG file: the end goes, and the reference reads as one without
+            // attributes.
+            if (seqEnd && ownerObject->isA() == KtDbBlockReference::desc()
+                && !m_lastComplexHasSubEntities && ref->chain().firstSubEntId().isNull()) {
+                ref->chain().setSeqEndId(KtDbObjectId());
+                ref->setHasAttributes(false);
+                (void)entity->erase(true);
+            }
         }
         // Owners of other entity classes, and the polyline and mesh classes not built yet,
         // leave the entity unattached.
@@ -632,10 +647,12 @@ Tavo::ErrorStatus KtDbDxfInController::attachToOwner(KtDbEntity *entity)
     // Sub-entities follow their owner at once: any other entity ends the sequence.
     if (KtDb2dPolyline::cast(entity) || KtDb3dPolyline::cast(entity)
         || KtDbPolygonMesh::cast(entity) || KtDbPolyFaceMesh::cast(entity)
-        || KtDbBlockReference::cast(entity))
+        || KtDbBlockReference::cast(entity)) {
         m_lastComplexId = entity->objectId();
-    else
+        m_lastComplexHasSubEntities = false;
+    } else {
         m_lastComplexId = KtDbObjectId();
+    }
     if (ownerId.isNull()) {
         KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
         KtDbStub *current = imp->currentDxfBlockStub();

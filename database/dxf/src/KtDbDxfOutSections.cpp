@@ -175,13 +175,14 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutStream()
     }
 
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
-    if (version >= kDxfOutFirstR13Version && version <= 23)
-        imp->createSummaryInfoForR15();
     imp->setSaveFileType(fileType);
     if (version == 31)
         (void)imp->decomposeSomeObject(m_version);
     else
         (void)imp->decomposeAllObject(m_version);
+    // After the conversions, which note the handle seed the drawing goes back to.
+    if (version >= kDxfOutFirstR13Version && version <= 23)
+        imp->createSummaryInfoForR15();
     imp->setSaveFileType(0);
 
     // An R12 file names the spaces its own way and leaves out what it cannot hold; the

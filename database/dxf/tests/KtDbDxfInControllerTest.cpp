@@ -7,6 +7,7 @@
 #include "KtDb2dVertex.h"
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
+#include "KtDbBlockReferenceImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbFunctions.h"
@@ -573,22 +574,45 @@ TEST(PvDbDxfInFuzz, SeedsReplay)
 namespace {
 
 // Without subclass markers an INSERT is a block reference, and a SEQEND without owner group ends
-// the entity read before it.
+// the entity read before it. A reference whose "66 1" is followed by no attribute has no sequence
+// end (a DWG file has none for it): the SEQEND goes and the reference has no attributes.
 TEST_F(KtDbDxfInControllerTest, BareInsertIsABlockReference)
 {
-    ASSERT_EQ(read(expand(std::string(kInCtlHeader)
-                          + "0\nSECTION\n2\nENTITIES\n0\nINSERT\n5\n310\n8\n0\n66\n1\n2\nBLK\n10\n"
-                            "1\n20\n2\n30\n0\n0\nSEQEND\n5\n311\n8\n0\n0\nENDSEC\n0\nEOF\n")),
-              Tavo::eOk);
-    KtDbObject *object = openAt("310");
-    ASSERT_NE(object, nullptr);
-    auto *ref = KtDbBlockReference::cast(object);
-    ASSERT_NE(ref, nullptr);
-    KtDbSequenceEnd *seqEnd = nullptr;
-    ASSERT_EQ(ref->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
-    EXPECT_EQ(inCtlHex(seqEnd->objectId()), "311");
-    (void)seqEnd->close();
-    (void)object->close();
+    const struct
+    {
+        const char *insert;
+        const char *attribute;
+        const char *seqEnd;
+        bool keepsEnd;
+    } cases[] = {{"310", "0\nATTRIB\n5\n312\n8\n0\n10\n1\n20\n2\n30\n0\n40\n1\n1\nV\n2\nT\n", "311",
+                  true},
+                 {"320", "", "321", false}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.insert);
+        ASSERT_EQ(read(expand(std::string(kInCtlHeader) + "0\nSECTION\n2\nENTITIES\n0\nINSERT\n5\n"
+                              + c.insert + "\n8\n0\n66\n1\n2\nBLK\n10\n1\n20\n2\n30\n0\n"
+                              + c.attribute + "0\nSEQEND\n5\n" + c.seqEnd
+                              + "\n8\n0\n0\nENDSEC\n0\nEOF\n")),
+                  Tavo::eOk);
+        KtDbObject *object = openAt(c.insert);
+        ASSERT_NE(object, nullptr);
+        auto *ref = KtDbBlockReference::cast(object);
+        ASSERT_NE(ref, nullptr);
+        KtDbSequenceEnd *seqEnd = nullptr;
+        if (c.keepsEnd) {
+            ASSERT_EQ(ref->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+            EXPECT_EQ(inCtlHex(seqEnd->objectId()), c.seqEnd);
+            (void)seqEnd->close();
+        } else {
+            EXPECT_NE(ref->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+            EXPECT_FALSE(
+                    static_cast<KtDbBlockReferenceImp *>(KtDbSystemInternals::getImpObject(ref))
+                            ->hasAttributes());
+            EXPECT_EQ(openAt(c.seqEnd), nullptr);
+        }
+        (void)object->close();
+    }
 }
 
 } // namespace

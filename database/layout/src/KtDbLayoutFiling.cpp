@@ -7,6 +7,7 @@
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
@@ -442,8 +443,10 @@ constexpr const wchar_t *kLayoutSelfRefKey = L"ACAD_LAYOUTSELFREF";
 constexpr const wchar_t *kLayoutThumbnailKey = L"ADSK_XREC_LAYOUTTHUMBNAIL";
 
 // Erases the entry key of object's extension dictionary and removes it; the bytes of its
-// leading 310 items go to bytes when asked. The extension dictionary goes when it is left empty.
-void layoutTakeEntry(KtDbObject *object, const wchar_t *key, KtArray<unsigned char> *bytes)
+// leading 310 items go to bytes when asked. The extension dictionary goes when it is left empty,
+// unless keepDictionary.
+void layoutTakeEntry(KtDbObject *object, const wchar_t *key, KtArray<unsigned char> *bytes,
+                     bool keepDictionary = false)
 {
     const KtDbObjectId dictId = object->extensionDictionary();
     KtDbObject *opened = nullptr;
@@ -463,8 +466,7 @@ void layoutTakeEntry(KtDbObject *object, const wchar_t *key, KtArray<unsigned ch
         (void)dict->remove(key);
     }
     (void)opened->close();
-    // A dictionary that was empty before is the drawing's own: it stays.
-    if (taken)
+    if (taken && !keepDictionary)
         (void)object->releaseExtensionDictionary();
 }
 } // namespace
@@ -473,6 +475,9 @@ Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
                                                   KtDbObject *&replaceObj, KtDbObjectId &replaceId,
                                                   bool &exchangeXData)
 {
+    // The plot settings note the extension dictionary the layout has before anything is put in it.
+    const Tavo::ErrorStatus es =
+            KtDbPlotSettingsImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
     if (version <= KtDb::kDwgAC1014) {
         resbuf self{};
         self.restype = 340;
@@ -494,7 +499,7 @@ Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
         }
         (void)ktutRelRb(chain);
     }
-    return KtDbPlotSettingsImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    return es;
 }
 
 Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType,
@@ -506,18 +511,23 @@ Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType
         return Tavo::eOk;
     const Tavo::ErrorStatus es = KtDbPlotSettingsImp::composeForLoad(object, fileType, version);
     // Files of R14 and older hang the self-reference from the block record; in a newer file an
-    // entry of that name is the drawing's own and stays.
+    // entry of that name is the drawing's own and stays. A save puts none there: after one, an
+    // entry the block record has is the drawing's own too.
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    const bool afterSave = db && db->isTakingBackSave();
     if (version <= KtDb::kDwgAC1014) {
-        layoutTakeEntry(blockObject, kLayoutSelfRefKey, nullptr);
+        if (!afterSave)
+            layoutTakeEntry(blockObject, kLayoutSelfRefKey, nullptr);
         if (KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(blockObject))
             (void)block->setLayoutId(objectId());
     }
     (void)blockObject->close();
     // What this library wrote for R14 and older lies in the layout's own dictionary.
+    const bool keep = keepsDictionaryAfterSave();
     if (version <= KtDb::kDwgAC1014)
-        layoutTakeEntry(facade(), kLayoutSelfRefKey, nullptr);
+        layoutTakeEntry(facade(), kLayoutSelfRefKey, nullptr, keep);
     KtArray<unsigned char> bytes;
-    layoutTakeEntry(facade(), kLayoutThumbnailKey, version < 30 ? &bytes : nullptr);
+    layoutTakeEntry(facade(), kLayoutThumbnailKey, version < 30 ? &bytes : nullptr, keep);
     if (!bytes.isEmpty())
         m_previewBitmap = bytes;
     // The extension dictionary's own composing is not there yet; that stops no layout.

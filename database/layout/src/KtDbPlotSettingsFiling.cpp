@@ -4,6 +4,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbPlotSettingsImp.h"
 #include "KtDbSymbolTable.h"
@@ -379,6 +380,8 @@ Tavo::ErrorStatus KtDbPlotSettingsImp::decomposeForSave(KtDb::KtDbDwgVersion ver
                                                         KtDbObjectId &replaceId,
                                                         bool &exchangeXData)
 {
+    const KtDbObjectId ownDictionary = facade()->extensionDictionary();
+    m_xDictionaryBeforeSave = !ownDictionary.isNull() && !ownDictionary.isErased();
     const Tavo::ErrorStatus es =
             KtDbImpObject::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
     if (es != Tavo::eOk)
@@ -411,6 +414,12 @@ Tavo::ErrorStatus KtDbPlotSettingsImp::decomposeForSave(KtDb::KtDbDwgVersion ver
     }
     (void)ktutRelRb(chain);
     return Tavo::eOk;
+}
+
+bool KtDbPlotSettingsImp::keepsDictionaryAfterSave() const
+{
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    return m_xDictionaryBeforeSave && db && db->isTakingBackSave();
 }
 
 Tavo::ErrorStatus KtDbPlotSettingsImp::composeForLoad(KtDbObject *object, int fileType,
@@ -459,6 +468,7 @@ Tavo::ErrorStatus KtDbPlotSettingsImp::composeForLoad(KtDbObject *object, int fi
     (void)entry->close();
     (void)dictionary->remove(kPlotSettingsRoundTripKey);
     (void)dictObject->close();
-    (void)releaseExtensionDictionary();
+    if (!keepsDictionaryAfterSave())
+        (void)releaseExtensionDictionary();
     return Tavo::eOk;
 }

@@ -572,7 +572,7 @@ Tavo::ErrorStatus KtDbViewportImp::composeForLoad(KtDbObject *object, int fileTy
         resbuf *prev = nullptr;
         if (resbuf *marker = find(L"UCS", prev)) {
             resbuf *rb = marker->rbnext;
-            const short order[] = {74, 71, 10, 10, 10, 146, 340, 341, 79, 102, 281};
+            const short order[] = {74, 71, 10, 10, 10, 146, 340, 341, 79};
             int origins = 0;
             for (short code : order) {
                 if (!rb || rb->restype != code)
@@ -608,10 +608,6 @@ Tavo::ErrorStatus KtDbViewportImp::composeForLoad(KtDbObject *object, int fileTy
                 case 79:
                     m_orthographicType = rb->resval.rint;
                     break;
-                case 281:
-                    assertWriteWith(kRenderModeChanged);
-                    m_renderMode = static_cast<std::uint8_t>(rb->resval.rint);
-                    break;
                 default:
                     break;
                 }
@@ -630,11 +626,19 @@ Tavo::ErrorStatus KtDbViewportImp::composeForLoad(KtDbObject *object, int fileTy
             const wchar_t *name;
             short code;
         };
-        const OneValue sections[] = {{L"BACKGROUND", 330},         {L"VISUALSTYLE", 340},
-                                     {L"GRIDMAJOR", 70},           {L"DEFAULTLIGHTING", 280},
-                                     {L"DEFAULTLIGHTINGTYPE", 70}, {L"BRIGHTNESS", 141},
-                                     {L"CONTRAST", 142},           {L"SHADEPLOTID", 330},
-                                     {L"GRIDDISPLAY", 70},         {L"SUNID", 360}};
+        const OneValue sections[] = {{L"VIEW", 281},
+                                     {L"NONRECTVIEWCLIP", 330},
+                                     {L"NEWVIEWCONTROL", 280},
+                                     {L"BACKGROUND", 330},
+                                     {L"VISUALSTYLE", 340},
+                                     {L"GRIDMAJOR", 70},
+                                     {L"DEFAULTLIGHTING", 280},
+                                     {L"DEFAULTLIGHTINGTYPE", 70},
+                                     {L"BRIGHTNESS", 141},
+                                     {L"CONTRAST", 142},
+                                     {L"SHADEPLOTID", 330},
+                                     {L"GRIDDISPLAY", 70},
+                                     {L"SUNID", 360}};
         for (const OneValue &section : sections) {
             resbuf *marker = find(section.name, prev);
             if (!marker)
@@ -642,7 +646,16 @@ Tavo::ErrorStatus KtDbViewportImp::composeForLoad(KtDbObject *object, int fileTy
             resbuf *value = marker->rbnext;
             if (value && value->restype == section.code) {
                 const std::wstring name = section.name;
-                if (name == L"BACKGROUND") {
+                if (name == L"VIEW") {
+                    assertWriteWith(kRenderModeChanged);
+                    m_renderMode = static_cast<std::uint8_t>(value->resval.rint);
+                } else if (name == L"NONRECTVIEWCLIP") {
+                    m_clipEntityId = vpRtIdOf(value);
+                } else if (name == L"NEWVIEWCONTROL") {
+                    const int bits = value->resval.rint;
+                    m_status = (m_status & ~(kOff | kLocked | kAlways)) | ((bits & 1) ? kOff : 0)
+                               | ((bits & 2) ? kLocked : 0) | ((bits & 4) ? kAlways : 0);
+                } else if (name == L"BACKGROUND") {
                     m_backgroundId = vpRtIdOf(value);
                 } else if (name == L"VISUALSTYLE") {
                     m_visualStyleId = vpRtIdOf(value);

@@ -155,6 +155,8 @@ TEST_F(ViewportRoundTripTest, R14RecordAndRoundTripDataGiveBackTheViewUcsAndFroz
     (void)source->setContrast(20);
     (void)source->setGridFollow(true);
     (void)source->setRenderMode(KtDbAbstractViewTableRecord::kHiddenLine);
+    (void)source->setLocked();
+    (void)source->setOff();
     ASSERT_EQ(source->setUcs(KtGePoint3d(1, 2, 3), KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0)),
               Tavo::eOk);
     (void)source->setElevation(2.5);
@@ -212,22 +214,11 @@ TEST_F(ViewportRoundTripTest, R14RecordAndRoundTripDataGiveBackTheViewUcsAndFroz
     EXPECT_EQ(back->brightness(), 30.0);
     EXPECT_EQ(back->contrast(), 20.0);
     EXPECT_TRUE(back->isGridFollow());
+    EXPECT_TRUE(back->isLocked());
+    EXPECT_FALSE(back->isOn());
     EXPECT_TRUE(back->xData(L"ACAD") == nullptr);
-
-    // What is never read back stays in the xrecord; the consumed sections are gone.
-    KtDbObject *dictObject = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(dictObject, back->extensionDictionary(), KtDb::kForRead),
-              Tavo::eOk);
-    KtDbObject *entry = nullptr;
-    ASSERT_EQ(
-            KtDbDictionary::cast(dictObject)->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForRead),
-            Tavo::eOk);
-    resbuf *rest = nullptr;
-    ASSERT_EQ(KtDbXrecord::cast(entry)->rbChain(&rest, m_db.get()), Tavo::eOk);
-    EXPECT_EQ(vpRtItems(rest), (std::vector<std::wstring>{L"102:NEWVIEWCONTROL", L"280"}));
-    (void)ktutRelRb(rest);
-    (void)entry->close();
-    (void)dictObject->close();
+    // Every section is read back: the xrecord and the dictionary made for it are gone.
+    EXPECT_TRUE(back->extensionDictionary().isNull() || back->extensionDictionary().isErased());
     (void)back->close();
 }
 
