@@ -6,6 +6,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbIdRefQueue.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbPredefinedClasses.h"
@@ -15,9 +16,12 @@
 #include "KtDbViewTableRecord.h"
 #include "KtDbViewTableRecordImp.h"
 #include "KtDbXrecord.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbSymtabTestSupport.h"
+#include "PvDwgFileStreamFiler.h"
+#include "PvFlatMemBuf.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -151,6 +155,14 @@ TEST_F(ViewRecordTest, DirectionAndOrthographicViews)
     imp->clearChangeFlags();
     ASSERT_EQ(record->setViewDirection(KtDb::kFrontView), Tavo::eOk);
     EXPECT_EQ(imp->changeFlags(), 0);
+
+    // A view outside top to right has no direction: nothing is stored.
+    for (KtDb::OrthographicView bad :
+         {KtDb::kNonOrthoView, static_cast<KtDb::OrthographicView>(7)}) {
+        EXPECT_EQ(record->setViewDirection(bad), Tavo::eInvalidInput);
+        EXPECT_TRUE(record->viewDirection().isEqualTo(KtGeVector3d(0, -1, 0)));
+        EXPECT_EQ(imp->viewInfo().m_ucs.orthoType, KtDb::kFrontView);
+    }
 }
 
 TEST_F(ViewRecordTest, UcsOfTheView)
@@ -280,6 +292,61 @@ TEST_F(ViewRecordTest, DwgLayoutByVersion)
     KtDbViewTableRecord copy;
     ASSERT_EQ(impOf(&copy)->dwgInFields(&copier), Tavo::eOk);
     EXPECT_EQ(abstractImpOf(&copy)->changeFlags(), 0x07);
+}
+
+namespace {
+// A file-stream filer that keeps the references handed to it.
+class ViewRecordReferenceFiler : public PvDwgFileStreamFiler
+{
+public:
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override
+    {
+        KtDbObjectId id;
+        KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+        while (queue.dequeue(id, type) == Tavo::eOk)
+            references.emplace_back(id, type);
+        return Tavo::eOk;
+    }
+
+    std::vector<std::pair<KtDbObjectId, KtDb::ReferenceType>> references;
+};
+} // namespace
+
+TEST_F(ViewTableDbTest, OlderLayoutsHandTheSunToTheFileReferences)
+{
+    ktdbRxInitDwgClasses();
+    // Any object of the drawing stands for the sun here.
+    const KtDbObjectId sun = tableId;
+    KtDbViewInfo info;
+    info.m_sunId = sun;
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        bool handed;
+    };
+
+    // The 2007 layout names the sun in its own field; the older ones only hand it on.
+    const Case cases[] = {
+            {KtDb::kDwgAC1014, true}, {KtDb::kDwgAC1018, true}, {KtDb::kDwgAC1021, false}};
+    for (const Case &c : cases) {
+        PvFlatMemBuf buf;
+        ViewRecordReferenceFiler filer;
+        (void)filer.setDatabase(db);
+        (void)filer.setDwgVer(c.version, KtDb::kMaintenanceReleaseCurrent);
+        filer.openW(&buf, nullptr);
+        (void)info.dwgOutFields(&filer);
+        filer.close();
+        ASSERT_EQ(filer.references.size(), c.handed ? 1u : 0u) << c.version;
+        if (c.handed) {
+            EXPECT_EQ(filer.references[0].first, sun);
+            EXPECT_EQ(filer.references[0].second, KtDb::kHardOwnershipRef);
+        }
+    }
+
+    // Other filers (undo, copy) are not asked.
+    PvDbSymtabMemoryFiler memory(KtDb::kFileFiler, KtDb::kDwgAC1018);
+    EXPECT_EQ(info.dwgOutFields(&memory), Tavo::eOk);
 }
 
 TEST_F(ViewRecordTest, AuditOfViewValues)
