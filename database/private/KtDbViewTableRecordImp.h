@@ -7,6 +7,7 @@
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 
+class KtDbAnnotationScale;
 class KtDbXrecord;
 
 /// The view table: the generic table with capacity 4, growth 4.
@@ -48,6 +49,14 @@ extern PVDATABASE_EXPORT KtDbViewReadViewportFn ktdbViewReadViewport;
 
 /// The view width for a view height shown in a viewport of the given size: the height times
 /// the viewport's width-to-height ratio; 12.0 for a degenerate viewport.
+/// The annotation scale that the xrecord key of object's extension dictionary names (its 340
+/// items; a later one wins), as the database's annotation-scale context of that name. Without
+/// a stored scale: the context of the scale list's unit scale ("1:1" when the list has none),
+/// else the collection's current context for object. A new object the caller deletes; null
+/// without database, collection or matching context.
+PVDATABASE_EXPORT KtDbAnnotationScale *getViewportAnnoScale(const KtDbObject *object,
+                                                            const wchar_t *key);
+
 PVDATABASE_EXPORT double ktdbCalcProperViewWidthFromDbVp(double viewHeight, double width,
                                                          double height);
 
@@ -125,6 +134,8 @@ public:
     /// The thumbnail xrecord, open for write (created when create); null when missing. The
     /// caller closes it.
     KtDbXrecord *thumbnail(bool create);
+    KtDbAnnotationScale *annotationScale() const;
+    Tavo::ErrorStatus setAnnotationScale(const KtDbAnnotationScale *scale);
 
     bool isViewTableRecord() const override;
     bool isModelView() const override;

@@ -98,4 +98,8 @@ public:
     /// settings; the default has no document and does nothing.
     virtual void readPrinterInfoToPlotSettings(const wchar_t *deviceName,
                                                KtDbPlotSettings *settings);
+    /// Shows the changes made to the layer table of the current drawing: the application
+    /// invalidates its active graphics and redraws the cursor. The default has no graphics to
+    /// update and answers eOk.
+    virtual Tavo::ErrorStatus pvApplyCurDwgLayerTableChanges();
 };

@@ -441,3 +441,8 @@ Tavo::ErrorStatus TavoInternalServices::pvLoadLayoutViewports(KtDbDatabase *, co
 void TavoInternalServices::setRecoverCmdFixed(bool) {}
 
 void TavoInternalServices::readPrinterInfoToPlotSettings(const wchar_t *, KtDbPlotSettings *) {}
+
+Tavo::ErrorStatus TavoInternalServices::pvApplyCurDwgLayerTableChanges()
+{
+    return Tavo::eOk;
+}

@@ -226,8 +226,9 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setDimstyleDataImpl(KtDbObjectId s
                 if (value == nullptr)
                     break;
                 (void)target->setDimDxfCode(pair->resval.rint, value, db);
-                if (pair->resval.rint == 173 && value->resval.rint == 1)
-                    sahOn = true;
+                // The setter switches it on for any value but 0.
+                if (pair->resval.rint == 173)
+                    sahOn = target->m_data.dimsah();
                 pair = value->rbnext;
             }
         } catch (const PvErrorStatus &) {

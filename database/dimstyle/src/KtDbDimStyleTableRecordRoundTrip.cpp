@@ -14,6 +14,7 @@
 #include "KtDbObject.h"
 #include "KtDbXrecord.h"
 #include "KtDmUtil.h"
+#include "KtMTextCodePage.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "KtSysVarAuditor.h"
@@ -587,6 +588,18 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::composeForLoad(KtDbObject *object,
     (void)KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
     const int loaded = static_cast<int>(version);
     (void)assertWriteEnabled(true, true);
+
+    // The two texts of an 8-bit drawing file are decoded for the drawing's code page and the
+    // fonts of the dimension text style (a text the filer already decoded stays as it is).
+    if (fileType == 0 && loaded <= 26) {
+        auto *record = static_cast<KtDbDimStyleTableRecord *>(facade());
+        KtString post = m_data.dimpost();
+        if (correctTextCoding(post, database(), m_data.dimtxsty()))
+            (void)record->setDimpost(post.kwszPtr());
+        KtString apost = m_data.dimapost();
+        if (correctTextCoding(apost, database(), m_data.dimtxsty()))
+            (void)record->setDimapost(apost.kwszPtr());
+    }
 
     bool foundR14 = false;
     KtDbObject *dictionary = nullptr;

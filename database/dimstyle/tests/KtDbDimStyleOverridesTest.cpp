@@ -135,13 +135,14 @@ TEST_F(DimStyleOverrides, DimsahNeedsAnArrowOverride)
 {
     struct Case
     {
+        int value; // any value but 0 switches it on
         bool withArrow;
         bool dimsah;
     };
 
-    for (const Case c : {Case{false, false}, Case{true, true}}) {
+    for (const Case c : {Case{1, false, false}, Case{1, true, true}, Case{2, false, false}}) {
         resbuf *chain = ktutBuildList(1001, L"ACAD", 1000, L"DSTYLE", 1002, L"{", 1070, 173, 1070,
-                                      1, RB_NONE);
+                                      c.value, RB_NONE);
         resbuf *tail = ktutLastResBuf(chain);
         if (c.withArrow)
             tail->rbnext = ktutBuildList(1070, 343, 1005, L"", RB_NONE);

@@ -3,6 +3,7 @@
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDimStyleTableRecordImp.h"
 #include "KtDbXrecord.h"
+#include "KtStringImp.h"
 #include "PvDbDimOverrideTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -218,4 +219,30 @@ TEST_F(DimStyleRoundTrip, CloseDropsForeignReferences)
     ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForRead), Tavo::eOk);
     record = KtDbDimStyleTableRecord::cast(opened);
     EXPECT_EQ(record->dimtxsty(), data.standardId);
+}
+
+// Texts that an 8-bit file left in their 8-bit form are decoded for the font code they carry.
+TEST_F(DimStyleRoundTrip, TextsOfOlderDwgFilesAreDecoded)
+{
+    struct Case
+    {
+        int fileType;
+        KtDb::KtDbDwgVersion version;
+        bool decoded;
+    };
+
+    const Case cases[] = {{0, KtDb::kDwgAC1018, true},
+                          {0, KtDb::kDwgAC1014, true},
+                          {0, KtDb::kDwgAC1021, false},
+                          {1, KtDb::kDwgAC1018, false}};
+    for (const Case &c : cases) {
+        KtString narrow;
+        KtStringImp::SetFromMBCS(narrow, "{\\fSimSun|c134;\xB0\xA1}", 0, -1);
+        ASSERT_EQ(imp()->dimStyleDataForWrite().setDimpost(narrow), Tavo::eOk);
+        ASSERT_EQ(imp()->composeForLoad(record, c.fileType, c.version), Tavo::eOk);
+        EXPECT_EQ(KtStringImp::isUnicodeNotInSync(imp()->dimStyleData().dimpost()), !c.decoded)
+                << c.version;
+        if (c.decoded)
+            EXPECT_STREQ(record->dimpost().kwszPtr(), L"{\\fSimSun|c134;\x554A}");
+    }
 }

@@ -214,6 +214,9 @@ PVDATABASE_EXPORT KtDbSymbolTableRecord *getSymbolTableRecordByIndex(const KtDbS
                                                                      bool openErased = false);
 /// The table-order position of id; -1 for a null table or an id that is not in it.
 PVDATABASE_EXPORT int getIndexBySymbolTableRecordId(const KtDbSymbolTable *table, KtDbObjectId id);
+/// Hands the changes made to the current drawing's layer table to the application (its
+/// internal services' answer); eNotApplicable without host or internal services.
+PVDATABASE_EXPORT Tavo::ErrorStatus applyCurDwgLayerTableChanges();
 
 } // namespace KtDbSymbolUtilities
 

@@ -4,6 +4,8 @@
 
 #include "KtDbAbstractViewTableRecord.h"
 
+class KtDbAnnotationScale;
+
 /// A named view: the common view values, whether it was taken in paper space, a camera
 /// plottable flag, live section and camera ids, and in an xrecord of its extension dictionary
 /// a category name, a layer state, a layout and whether it is associated with a viewport.
@@ -42,6 +44,14 @@ public:
     Tavo::ErrorStatus setLayout(KtDbObjectId layoutId);
     bool isViewAssociatedToViewport() const;
     Tavo::ErrorStatus setViewAssociatedToViewport(bool associated);
+
+    /// The annotation scale the view remembers, as a new object the caller deletes: an empty
+    /// one without database; null when the drawing has no annotation scale to answer.
+    KtDbAnnotationScale *annotationScale() const;
+    /// Remembers the scale of the drawing's scale list that has the name of scale.
+    /// eInvalidInput for a scale without identifier or a name the list does not hold,
+    /// eNoDatabase without database; eOk (nothing kept) when the drawing has no scale list.
+    Tavo::ErrorStatus setAnnotationScale(const KtDbAnnotationScale *scale);
 
     /// eNoDatabase without database; otherwise as the abstract record.
     Tavo::ErrorStatus setSun(KtDbObjectId &sunId, KtDbObject *sun) override;

@@ -64,6 +64,11 @@ public:
     void setGridMajor(std::int16_t major);
     /// eOk.
     Tavo::ErrorStatus setBackground(const KtDbObjectId &backgroundId);
+    /// A tile keeps no previous background: always the null id.
+    KtDbObjectId previousBackground(KtGiDrawable::DrawableType type) const;
+    /// eNotImplementedYet.
+    Tavo::ErrorStatus setPreviousBackground(KtDbObjectId id, KtGiDrawable::DrawableType type,
+                                            bool forcedSwitch);
 
     /// The graphics view shown for this tile (not owned); no access check.
     KtGsView *gsView() const;

@@ -403,7 +403,8 @@ void KtDbAbstractViewTableRecordImp::setViewDirection(const KtGeVector3d &direct
 
 Tavo::ErrorStatus KtDbAbstractViewTableRecordImp::setViewDirection(KtDb::OrthographicView view)
 {
-    if (view < KtDb::kNonOrthoView || view > KtDb::kRightView)
+    // Only the six views have a direction; "none" is rejected like any other value.
+    if (view < KtDb::kTopView || view > KtDb::kRightView)
         return Tavo::eInvalidInput;
     KtGeVector3d xAxis = KtGeVector3d::kXAxis;
     KtGeVector3d yAxis = KtGeVector3d::kYAxis;

@@ -34,6 +34,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "TavoFlatUtil.h"
+#include "TavoInternalServices.h"
 #include "TavoMemory.h"
 
 #include <cwchar>
@@ -811,6 +812,12 @@ void getPathNameFromSymbolName(std::wstring &result, const wchar_t *name, const 
         return;
     result += L'.';
     result += items.front();
+}
+
+Tavo::ErrorStatus applyCurDwgLayerTableChanges()
+{
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    return internal ? internal->pvApplyCurDwgLayerTableChanges() : Tavo::eNotApplicable;
 }
 
 } // namespace KtDbSymbolUtilities

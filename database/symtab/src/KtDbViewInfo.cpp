@@ -9,9 +9,12 @@
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbFunctions.h"
+#include "KtDbIdRefQueue.h"
 #include "KtDbObject.h"
 #include "KtGeTol.h"
+#include "KtRxClass.h"
 #include "KtString.h"
+#include "PvDwgFileStreamFiler.h"
 
 #include <cmath>
 
@@ -24,6 +27,13 @@ int viewInfoDwgVersion(const KtDbDwgFiler *filer)
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
     (void)filer->dwgVersion(version, release);
     return static_cast<int>(version);
+}
+
+bool viewInfoIsFileStream(const KtDbDwgFiler *filer)
+{
+    const KtRxClass *cls = filer->isA();
+    const KtRxClass *fileStream = PvDwgFileStreamFiler::desc();
+    return cls != nullptr && fileStream != nullptr && cls->isDerivedFrom(fileStream);
 }
 
 /// The render mode a visual style type stands for; -1 for an unknown type.
@@ -114,6 +124,11 @@ Tavo::ErrorStatus KtDbViewInfo::dwgOutFields(KtDbDwgFiler *filer) const
         (void)m_ambientColor.dwgOut(filer);
         (void)filer->writeHardOwnershipId(
                 KtDbHardOwnershipId(m_sunId.isValid() ? m_sunId : KtDbObjectId()));
+    } else if (version >= KtDb::kDwgAC1010 && viewInfoIsFileStream(filer)) {
+        // The older layouts have no field for the sun, but the file still keeps the sun the
+        // view owns: the save reaches it through the filer's references.
+        KtDbIdRefQueue sun(m_sunId, KtDb::kHardOwnershipRef);
+        (void)filer->addReferences(sun);
     }
     return Tavo::eOk;
 }

@@ -271,6 +271,17 @@ Tavo::ErrorStatus KtDbViewportTableRecord::setBackground(const KtDbObjectId &bac
     return KtDbAbstractViewTableRecord::setBackground(backgroundId);
 }
 
+KtDbObjectId KtDbViewportTableRecord::previousBackground(KtGiDrawable::DrawableType) const
+{
+    return KtDbObjectId();
+}
+
+Tavo::ErrorStatus KtDbViewportTableRecord::setPreviousBackground(KtDbObjectId,
+                                                                 KtGiDrawable::DrawableType, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
 KtGsView *KtDbViewportTableRecord::gsView() const
 {
     return viewportRecordImp(this)->gsView();

@@ -295,3 +295,42 @@ TEST_F(KtDbSymbolServices, GroupsReachTheirOwnTables)
     EXPECT_EQ(symSvc().ucsHasRecord(has, L"Dashed", db), Tavo::eOk);
     EXPECT_FALSE(has);
 }
+
+namespace {
+// Internal services that count the layer-table changes handed to them.
+class SymSvcLayerChangeServices : public PvDbTestInternalServices
+{
+public:
+    Tavo::ErrorStatus pvApplyCurDwgLayerTableChanges() override
+    {
+        ++applied;
+        return Tavo::eInvalidContext;
+    }
+
+    int applied = 0;
+};
+
+class SymSvcLayerChangeHost : public PvDbTestHost
+{
+public:
+    TavoInternalServices *tavoInternalServices() override
+    {
+        return withInternal ? &counting : nullptr;
+    }
+
+    SymSvcLayerChangeServices counting;
+    bool withInternal = true;
+};
+} // namespace
+
+TEST(KtDbSymbolUtilitiesLayerChanges, ReachTheApplicationThroughItsInternalServices)
+{
+    EXPECT_EQ(KtDbSymbolUtilities::applyCurDwgLayerTableChanges(), Tavo::eNotApplicable);
+    SymSvcLayerChangeHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    EXPECT_EQ(KtDbSymbolUtilities::applyCurDwgLayerTableChanges(), Tavo::eInvalidContext);
+    EXPECT_EQ(host.counting.applied, 1);
+    host.withInternal = false;
+    EXPECT_EQ(KtDbSymbolUtilities::applyCurDwgLayerTableChanges(), Tavo::eNotApplicable);
+    (void)ktdbSetHostApplicationServices(nullptr);
+}

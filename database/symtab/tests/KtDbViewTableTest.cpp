@@ -1,23 +1,30 @@
 #include "KtDbViewTable.h"
 
+#include "KtDbAnnotationScale.h"
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbIdRefQueue.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
+#include "KtDbObjectContext.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbScale.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUCSTable.h"
 #include "KtDbUCSTableRecord.h"
 #include "KtDbViewTableRecord.h"
 #include "KtDbViewTableRecordImp.h"
 #include "KtDbXrecord.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbSymtabTestSupport.h"
+#include "PvDwgFileStreamFiler.h"
+#include "PvFlatMemBuf.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -26,6 +33,7 @@
 #include <cwchar>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +159,14 @@ TEST_F(ViewRecordTest, DirectionAndOrthographicViews)
     imp->clearChangeFlags();
     ASSERT_EQ(record->setViewDirection(KtDb::kFrontView), Tavo::eOk);
     EXPECT_EQ(imp->changeFlags(), 0);
+
+    // A view outside top to right has no direction: nothing is stored.
+    for (KtDb::OrthographicView bad :
+         {KtDb::kNonOrthoView, static_cast<KtDb::OrthographicView>(7)}) {
+        EXPECT_EQ(record->setViewDirection(bad), Tavo::eInvalidInput);
+        EXPECT_TRUE(record->viewDirection().isEqualTo(KtGeVector3d(0, -1, 0)));
+        EXPECT_EQ(imp->viewInfo().m_ucs.orthoType, KtDb::kFrontView);
+    }
 }
 
 TEST_F(ViewRecordTest, UcsOfTheView)
@@ -280,6 +296,61 @@ TEST_F(ViewRecordTest, DwgLayoutByVersion)
     KtDbViewTableRecord copy;
     ASSERT_EQ(impOf(&copy)->dwgInFields(&copier), Tavo::eOk);
     EXPECT_EQ(abstractImpOf(&copy)->changeFlags(), 0x07);
+}
+
+namespace {
+// A file-stream filer that keeps the references handed to it.
+class ViewRecordReferenceFiler : public PvDwgFileStreamFiler
+{
+public:
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override
+    {
+        KtDbObjectId id;
+        KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+        while (queue.dequeue(id, type) == Tavo::eOk)
+            references.emplace_back(id, type);
+        return Tavo::eOk;
+    }
+
+    std::vector<std::pair<KtDbObjectId, KtDb::ReferenceType>> references;
+};
+} // namespace
+
+TEST_F(ViewTableDbTest, OlderLayoutsHandTheSunToTheFileReferences)
+{
+    ktdbRxInitDwgClasses();
+    // Any object of the drawing stands for the sun here.
+    const KtDbObjectId sun = tableId;
+    KtDbViewInfo info;
+    info.m_sunId = sun;
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        bool handed;
+    };
+
+    // The 2007 layout names the sun in its own field; the older ones only hand it on.
+    const Case cases[] = {
+            {KtDb::kDwgAC1014, true}, {KtDb::kDwgAC1018, true}, {KtDb::kDwgAC1021, false}};
+    for (const Case &c : cases) {
+        PvFlatMemBuf buf;
+        ViewRecordReferenceFiler filer;
+        (void)filer.setDatabase(db);
+        (void)filer.setDwgVer(c.version, KtDb::kMaintenanceReleaseCurrent);
+        filer.openW(&buf, nullptr);
+        (void)info.dwgOutFields(&filer);
+        filer.close();
+        ASSERT_EQ(filer.references.size(), c.handed ? 1u : 0u) << c.version;
+        if (c.handed) {
+            EXPECT_EQ(filer.references[0].first, sun);
+            EXPECT_EQ(filer.references[0].second, KtDb::kHardOwnershipRef);
+        }
+    }
+
+    // Other filers (undo, copy) are not asked.
+    PvDbSymtabMemoryFiler memory(KtDb::kFileFiler, KtDb::kDwgAC1018);
+    EXPECT_EQ(info.dwgOutFields(&memory), Tavo::eOk);
 }
 
 TEST_F(ViewRecordTest, AuditOfViewValues)
@@ -779,4 +850,148 @@ TEST_F(ViewTableDbTest, UcsRecordsGiveTheirFrames)
     EXPECT_EQ(origin, KtGePoint3d(1, 2, 3));
     EXPECT_TRUE(x.isEqualTo(KtGeVector3d(0, 1, 0)));
     EXPECT_TRUE(y.isEqualTo(KtGeVector3d(0, 0, 1)));
+}
+
+namespace {
+// An annotation-scale collection of its own contexts, with a settable current one.
+class ViewRecordScaleCollection : public KtDbObjectContextCollection
+{
+public:
+    ~ViewRecordScaleCollection() override
+    {
+        for (KtDbAnnotationScale *scale : scales)
+            delete scale;
+    }
+
+    void add(const wchar_t *name, const KtDbObjectId &scaleId)
+    {
+        auto *scale = new KtDbAnnotationScale;
+        scale->setName(name);
+        scale->setScaleId(scaleId);
+        scales.push_back(scale);
+    }
+
+    KtString name() const override { return KtString(L"ACDB_ANNOTATIONSCALES"); }
+
+    KtDbObjectContext *currentContext(const KtDbObject *) const override { return current; }
+
+    Tavo::ErrorStatus setCurrentContext(const KtDbObjectContext *) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus addContext(const KtDbObjectContext *) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus removeContext(const KtString &) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus lockContext(const KtDbObjectContext *) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus unlockContext() override { return Tavo::eOk; }
+
+    bool locked() const override { return false; }
+
+    KtDbObjectContext *getContext(const KtString &wanted) const override
+    {
+        for (KtDbAnnotationScale *scale : scales) {
+            KtString own;
+            (void)scale->getName(own);
+            if (own.compare(wanted) == 0)
+                return scale;
+        }
+        return nullptr;
+    }
+
+    bool hasContext(const KtString &wanted) const override { return getContext(wanted) != nullptr; }
+
+    KtDbObjectContextCollectionIterator *newIterator() const override { return nullptr; }
+
+    std::vector<KtDbAnnotationScale *> scales;
+    KtDbAnnotationScale *current = nullptr;
+};
+
+// A scale of the drawing's scale list; its id.
+KtDbObjectId viewRecordAddScale(KtDbDatabase *db, const wchar_t *key, const wchar_t *name,
+                                bool unit)
+{
+    const KtDbObjectId listId =
+            KtDbSystemInternals::getImpDatabase(db)->scaleListDictionaryId(true);
+    KtDbObject *object = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(object, listId, KtDb::kForWrite), Tavo::eOk);
+    auto *scale = new KtDbScale;
+    scale->setScaleName(name);
+    (void)scale->setIsUnitScale(unit);
+    KtDbObjectId id;
+    EXPECT_EQ(KtDbDictionary::cast(object)->setAt(key, scale, id), Tavo::eOk);
+    (void)scale->close();
+    (void)object->close();
+    return id;
+}
+
+std::wstring viewRecordScaleName(KtDbAnnotationScale *scale)
+{
+    KtString name;
+    if (scale == nullptr || scale->getName(name) != Tavo::eOk)
+        name = L"?";
+    delete scale;
+    return name.kwszPtr();
+}
+} // namespace
+
+TEST_F(ViewRecordTest, AnnotationScaleWithoutDatabase)
+{
+    KtDbAnnotationScale *empty = record->annotationScale();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->uniqueIdentifier(), 0);
+    delete empty;
+    KtDbAnnotationScale unnamed;
+    EXPECT_EQ(record->setAnnotationScale(&unnamed), Tavo::eInvalidInput);
+}
+
+TEST(ViewRecordDrawingTest, AnnotationScaleIsKeptByItsScaleListEntry)
+{
+    pvDbSymtabStartRuntime();
+    // A drawing with its default contents: the standard scale list holds "1:1".
+    std::unique_ptr<KtDbDatabase> db(new KtDbDatabase(true, false));
+    const KtDbObjectId mine = viewRecordAddScale(db.get(), L"A_VIEW_TEST", L"View test 3:7", false);
+    KtDbViewTable *table = nullptr;
+    ASSERT_EQ(db->getViewTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *view = new KtDbViewTableRecord;
+    ASSERT_EQ(view->setName(L"North"), Tavo::eOk);
+    ASSERT_EQ(table->add(view), Tavo::eOk);
+    auto *other = new KtDbViewTableRecord;
+    ASSERT_EQ(other->setName(L"South"), Tavo::eOk);
+    ASSERT_EQ(table->add(other), Tavo::eOk);
+    (void)table->close();
+
+    // Without the drawing's annotation scales there is nothing to answer.
+    EXPECT_EQ(view->annotationScale(), nullptr);
+    auto *collection = new ViewRecordScaleCollection;
+    collection->add(L"1:1", KtDbObjectId());
+    collection->add(L"View test 3:7", mine);
+    ASSERT_EQ(db->objectContextManager()->registerContextCollection(L"ACDB_ANNOTATIONSCALES",
+                                                                    collection),
+              Tavo::eOk);
+    // Nothing kept: the unit scale.
+    EXPECT_EQ(viewRecordScaleName(view->annotationScale()), L"1:1");
+
+    KtDbAnnotationScale wanted;
+    wanted.setName(L"VIEW TEST 3:7");
+    wanted.setScaleId(mine);
+    ASSERT_EQ(view->setAnnotationScale(&wanted), Tavo::eOk);
+    EXPECT_EQ(viewRecordScaleName(view->annotationScale()), L"View test 3:7");
+    KtDbAnnotationScale unknown;
+    unknown.setName(L"7:13 nowhere");
+    unknown.setScaleId(mine);
+    EXPECT_EQ(view->setAnnotationScale(&unknown), Tavo::eInvalidInput);
+    EXPECT_EQ(viewRecordScaleName(view->annotationScale()), L"View test 3:7");
+
+    // A kept scale the collection does not know answers nothing.
+    collection->scales[1]->setName(L"renamed");
+    EXPECT_EQ(view->annotationScale(), nullptr);
+    // Nothing kept and no context of the unit scale: the current context.
+    collection->scales[0]->setName(L"1:1 renamed");
+    collection->current = collection->scales[1];
+    EXPECT_EQ(viewRecordScaleName(other->annotationScale()), L"renamed");
+    (void)view->close();
+    (void)other->close();
+    ASSERT_EQ(db->objectContextManager()->unregisterContextCollection(L"ACDB_ANNOTATIONSCALES"),
+              Tavo::eOk);
+    delete collection;
 }

@@ -112,6 +112,9 @@ TEST_F(ViewportRecordTest, NewRecordDefaultsAndFreshDrawingDefaults)
     EXPECT_FALSE(record->isGridBoundToLimits());
     EXPECT_TRUE(record->isGridSubdivisionRestricted());
     EXPECT_EQ(record->gridMajor(), 5);
+    EXPECT_TRUE(record->previousBackground(KtGiDrawable::kGeometry).isNull());
+    EXPECT_EQ(record->setPreviousBackground(KtDbObjectId(), KtGiDrawable::kGeometry, false),
+              Tavo::eNotImplementedYet);
 
     struct Case
     {
