@@ -97,6 +97,9 @@ public:
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
     /// blockTransform; eOk.
     Tavo::ErrorStatus getCompoundObjectTransform(KtGeMatrix3d &xform) const override;
+    /// eNotImplementedYet: a reference gives no markers for its subentities.
+    Tavo::ErrorStatus getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
+                                               KtArray<std::intptr_t> &gsMarkers) const override;
     void gripStatus(KtDb::GripStat status) override;
     /// The entity's flags with bit 4.
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
