@@ -45,6 +45,14 @@ public:
     Tavo::ErrorStatus setPolyType(KtDb::Poly2dType type);
     Tavo::ErrorStatus convertToPolyType(KtDb::Poly2dType type);
     bool isClosed() const override;
+
+    /// Whether segments are counted over the spline-fit vertices only: spline fit set, curve fit
+    /// clear.
+    bool countsFitVerticesOnly() const
+    {
+        return (polylineFlags() & (kCurveFit | kSplineFit)) == kSplineFit;
+    }
+
     void makeClosed();
     void makeOpen();
     bool isLinetypeGenerationOn() const;
