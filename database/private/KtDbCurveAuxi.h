@@ -4,6 +4,7 @@
 
 #include "KtArray.h"
 #include "KtDb.h"
+#include "KtGePoint3d.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -12,7 +13,6 @@
 class KtDbEntity;
 class KtDbObject;
 class KtGePlane;
-class KtGePoint3d;
 class KtGeVector3d;
 
 /// Registers the conversion tables of the arc, circle, ellipse, spline and point kinds with

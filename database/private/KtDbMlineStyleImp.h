@@ -6,6 +6,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbObjectId.h"
 #include "KtString.h"
+#include "PvCodePage.h"
 
 #include <cstdint>
 #include <vector>

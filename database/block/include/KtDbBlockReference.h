@@ -59,7 +59,7 @@ public:
     /// Copies the block's entities, placed as this reference shows them, into the record that
     /// owns it. eNotApplicable for scale factors of unequal magnitude, eInvalidOwnerObject when
     /// the owner is no block table record; else as explodeToBlock. The reference stays.
-    Tavo::ErrorStatus explodeToOwnerSpace() const;
+    virtual Tavo::ErrorStatus explodeToOwnerSpace() const;
     /// Copies the block's entities, erased ones left out, into record (open for write) and
     /// places them by the block transform; attributes are not copied. eNullObjectPointer,
     /// eCannotExplodeEntity for a block that is not explodable, eNotInDatabase, the deep
