@@ -45,6 +45,14 @@ public:
     Tavo::ErrorStatus setPolyType(KtDb::Poly2dType type);
     Tavo::ErrorStatus convertToPolyType(KtDb::Poly2dType type);
     bool isClosed() const override;
+
+    /// Whether segments are counted over the spline-fit vertices only: spline fit set, curve fit
+    /// clear.
+    bool countsFitVerticesOnly() const
+    {
+        return (polylineFlags() & (kCurveFit | kSplineFit)) == kSplineFit;
+    }
+
     void makeClosed();
     void makeOpen();
     bool isLinetypeGenerationOn() const;
@@ -155,6 +163,18 @@ public:
                                      const KtGeMatrix3d &viewXform,
                                      KtArray<KtGePoint3d> &snapPoints, KtArray<int> &geomIds) const;
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    /// thisEntity's segments, piece by piece, against other; only the end pieces of an open
+    /// polyline are extended. eOk whatever was found.
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    KtArray<KtGePoint3d> &points, std::intptr_t thisGsMarker,
+                                    std::intptr_t otherGsMarker) const override;
+    /// As above, projected onto projPlane.
+    Tavo::ErrorStatus intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,
+                                    KtDb::Intersect intType, int thisExtend, int otherExtend,
+                                    const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
+                                    std::intptr_t thisGsMarker, std::intptr_t otherGsMarker,
+                                    bool projected) const override;
     int getGsMarkerBySubEnt(KtDbObjectId vertexId) const;
     Tavo::ErrorStatus postProcessVertices();
 

@@ -8,6 +8,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbObjectId.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbPolylineTemplates.h"
 #include "KtDbSystemInternals.h"
 #include "TavoErrorStatus.h"
 
@@ -93,3 +94,10 @@ Tavo::ErrorStatus ktdb2dVisitVertices(const PolylineImp &polyline, Visit visit)
     }
     return Tavo::eOk;
 }
+
+class KtDb2dPolylineImp;
+
+/// The segment walks of the 2D polyline; spline-fit and curve-fit vertices count in its
+/// fit-vertex mode.
+using KtDb2dPolylineSegments =
+        PolylineTemplates<KtDb2dVertexAccess, KtDb::kSplineFitVertex2d, KtDb2dPolylineImp>;

@@ -64,7 +64,7 @@ public:
 
     /// explodeToBlock into the record that owns this reference; eNotApplicable for scale
     /// factors that are not proportional, eInvalidOwnerObject for an owner that is no record.
-    Tavo::ErrorStatus explodeToOwnerSpace() const;
+    virtual Tavo::ErrorStatus explodeToOwnerSpace() const;
     /// Deep clones the live entities of the inserted record into record (open for write) and
     /// transforms the clones by the block transform; the attributes stay with the reference.
     Tavo::ErrorStatus explodeToBlock(KtDbBlockTableRecord *record) const;

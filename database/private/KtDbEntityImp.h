@@ -188,6 +188,16 @@ public:
                                                KtArray<KtGePoint3d> &points,
                                                std::intptr_t otherGsMarker) const;
     Tavo::ErrorStatus explodeToBlock(KtDbBlockTableRecord *block, KtArray<KtDbObjectId> *ids);
+    /// Puts the pieces of entity's explosion in its place, for a file version that cannot hold
+    /// it (the version itself is not looked at). No piece erases the entity. One piece that
+    /// has an id swaps ids with it; one without an id takes over the entity's id when handOver
+    /// is set (the entity hands over, keeping extended data and extension dictionary) and is
+    /// the result otherwise, owned by the caller. Several pieces go into a new anonymous "*X"
+    /// block; a reference to it with the entity's properties is the result and, with handOver,
+    /// takes over the entity's id (closed then). An entity that does not explode is left as it
+    /// is. After a hand-over the entity has no id any more and the caller deletes it.
+    static KtDbEntity *BreakToBlock(KtDbEntity *entity, KtDb::KtDbDwgVersion version,
+                                    bool handOver);
 
     // Telling the graphics model.
     /// A new entity is added to the graphics model, a changed one modified, when it is open

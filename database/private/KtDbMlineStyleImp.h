@@ -6,6 +6,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbObjectId.h"
 #include "KtString.h"
+#include "PvCodePage.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     static bool isValidName(const KtString &name);
 
     void initMlineStyle();
+    /// Whether a multiline of the style's database uses it; false outside a database.
+    bool isReferenced() const;
+    /// The code page the style's names are counted in: its database's, else the system's.
+    code_page_id nameCodePage(const KtDbDatabase *db) const;
 
     KtString m_name;
     KtString m_description;

@@ -80,6 +80,10 @@ public:
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
                                        KtDbObjectId &replaceId, bool &exchangeXData) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    /// Whether the shade-plot object shadePlotId plots as wireframe: false when it does not
+    /// open or is no visual style; true for the wireframe types 4 and 5; otherwise true only
+    /// for unlit faces (lighting model 0) with isoline edges (edge model 1).
+    static bool isWireframeStyle(KtDbObjectId shadePlotId);
 
     KtDbFileDependency m_plotCfgDependency{L"Acad:PlotConfig"};
     KtDbFileDependency m_plotStyleDependency{L"Acad:PlotStyle"};

@@ -59,7 +59,7 @@ public:
     /// Copies the block's entities, placed as this reference shows them, into the record that
     /// owns it. eNotApplicable for scale factors of unequal magnitude, eInvalidOwnerObject when
     /// the owner is no block table record; else as explodeToBlock. The reference stays.
-    Tavo::ErrorStatus explodeToOwnerSpace() const;
+    virtual Tavo::ErrorStatus explodeToOwnerSpace() const;
     /// Copies the block's entities, erased ones left out, into record (open for write) and
     /// places them by the block transform; attributes are not copied. eNullObjectPointer,
     /// eCannotExplodeEntity for a block that is not explodable, eNotInDatabase, the deep
@@ -97,6 +97,9 @@ public:
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;
     /// blockTransform; eOk.
     Tavo::ErrorStatus getCompoundObjectTransform(KtGeMatrix3d &xform) const override;
+    /// eNotImplementedYet: a reference gives no markers for its subentities.
+    Tavo::ErrorStatus getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
+                                               KtArray<std::intptr_t> &gsMarkers) const override;
     void gripStatus(KtDb::GripStat status) override;
     /// The entity's flags with bit 4.
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;

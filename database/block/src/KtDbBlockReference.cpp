@@ -169,6 +169,12 @@ Tavo::ErrorStatus KtDbBlockReference::getCompoundObjectTransform(KtGeMatrix3d &x
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbBlockReference::getGsMarkersAtSubentPath(const KtDbFullSubentPath &,
+                                                               KtArray<std::intptr_t> &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
 bool KtDbBlockReference::isPlanar() const
 {
     return true;

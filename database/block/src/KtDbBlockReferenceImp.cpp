@@ -7,6 +7,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbFunctions.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpText.h"
 #include "KtDbMInsertBlock.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSystemInternals.h"
@@ -405,6 +406,9 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::getTransformedCopy(const KtGeMatrix3d &
             es = Tavo::eCopyFailed;
             continue;
         }
+        // The per-scale placements of the attribute move with it, mirrored like its text.
+        static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(duplicate))
+                ->transformAnnotations(KtDbText::cast(duplicate), xform, true, false);
         es = duplicate->transformBy(xform);
         (void)cloneImp->append(duplicate);
         cloneImp->m_hasAttributes = true;

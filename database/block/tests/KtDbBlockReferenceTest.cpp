@@ -5,15 +5,20 @@
 #include "KtDbAttribute.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCloneHooks.h"
+#include "KtDbFullSubentPath.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbObjectContextData.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
+#include "KtGePoint2d.h"
 #include "KtGiContext.h"
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiWorldDraw.h"
 #include "KtRxClass.h"
 #include "PvBlockTestSupport.h"
+#include "PvDbSymtabTestSupport.h"
 #include "PvEntityTestSupport.h"
 #include "PvGiRecordingGeometry.h"
 
@@ -334,6 +339,96 @@ TEST_F(KtDbBlockReferenceTest, AttributesFollowTheTransform)
     ASSERT_EQ(opened->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
     ASSERT_EQ(seqEnd->close(), Tavo::eOk);
     ASSERT_EQ(object->close(), Tavo::eOk);
+}
+
+namespace {
+
+/// Hands out the same per-scale data for every object of the class it is attached to.
+class RefTestContextPE : public KtDbObjectContextInterface
+{
+public:
+    KtDbObjectContextData *getContextData(const KtDbObject *,
+                                          const KtDbObjectContext &) const override
+    {
+        return nullptr;
+    }
+
+    KtDbObjectContextData *getDefaultContextData(const KtDbObject *,
+                                                 const KtString &) const override
+    {
+        return data;
+    }
+
+    Tavo::ErrorStatus getContextDataList(const KtDbObject *, const KtString &,
+                                         KtArray<KtDbObjectContextData *> &list) const override
+    {
+        list.append(data);
+        return Tavo::eOk;
+    }
+
+    KtDbObjectContextData *data = nullptr;
+};
+
+} // namespace
+
+TEST_F(KtDbBlockReferenceTest, TransformedCopyMovesTheAttributesPerScalePlacements)
+{
+    KtDbBlockReference reference;
+    auto *attribute = new KtDbAttribute;
+    (void)attribute->setPosition(KtGePoint3d(5, 3, 0));
+    ASSERT_EQ(reference.appendAttribute(attribute), Tavo::eOk);
+
+    KtDbTextObjectContextData placement;
+    placement.setScale(1.0);
+    placement.setPositionInEcs(KtGePoint2d(5.0, 3.0));
+    RefTestContextPE extension;
+    extension.data = &placement;
+    KtRxObject *former = KtDbText::desc()->addX(KtDbObjectContextInterface::desc(), &extension);
+    // The attributes are copied through a shallow-copy filer.
+    KtDbCloneHooks hooks = KtDbCloneHooks::current();
+    hooks.newShallowCopyFiler = [](KtDbDatabase *) -> KtDbDwgFiler * {
+        return new PvDbSymtabMemoryFiler(KtDb::kCopyFiler);
+    };
+    const KtDbCloneHooks formerHooks = KtDbCloneHooks::install(&hooks);
+    KtDbEntity *copy = nullptr;
+    const Tavo::ErrorStatus es =
+            reference.getTransformedCopy(KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0)), copy);
+    KtDbCloneHooks::install(&formerHooks);
+    (void)KtDbText::desc()->delX(KtDbObjectContextInterface::desc());
+    if (former)
+        (void)KtDbText::desc()->addX(KtDbObjectContextInterface::desc(), former);
+    std::unique_ptr<KtDbEntity> owned(copy);
+    ASSERT_EQ(es, Tavo::eOk);
+    EXPECT_TRUE(placement.positionInEcs().isEqualTo(KtGePoint2d(6.0, 3.0)));
+
+    std::unique_ptr<KtDbObjectIterator> it(KtDbBlockReference::cast(copy)->attributeIterator());
+    ASSERT_TRUE(it && !it->done());
+    expectPoint(KtDbAttribute::cast(it->entity())->position(), KtGePoint3d(6, 3, 0));
+
+    KtArray<std::intptr_t> markers;
+    EXPECT_EQ(reference.getGsMarkersAtSubentPath(KtDbFullSubentPath(), markers),
+              Tavo::eNotImplementedYet);
+}
+
+TEST_F(KtDbBlockReferenceTest, AttributesAppendedBeforeTheDatabaseAreFiledWithIt)
+{
+    // The attributes of a reference built in memory must be announced, or a DWG save and the
+    // sequence end added on close would leave them out.
+    const KtDbObjectId block = addClosedRecord(L"Tagged");
+    auto *reference = new KtDbBlockReference(KtGePoint3d::kOrigin, block);
+    ASSERT_EQ(reference->appendAttribute(new KtDbAttribute), Tavo::eOk);
+    KtDbBlockTableRecord *space = openRecord(addClosedRecord(L"Space"), KtDb::kForWrite);
+    ASSERT_NE(space, nullptr);
+    ASSERT_EQ(space->appendKtDbEntity(reference), Tavo::eOk);
+    ASSERT_EQ(space->close(), Tavo::eOk);
+    ASSERT_EQ(reference->close(), Tavo::eOk);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, reference->objectId(), KtDb::kForRead), Tavo::eOk);
+    KtDbSequenceEnd *seqEnd = nullptr;
+    ASSERT_EQ(KtDbBlockReference::cast(object)->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(seqEnd->close(), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbBlockReferenceTest, SelfReferencingBlockDrawsOnce)

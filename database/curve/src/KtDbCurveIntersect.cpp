@@ -55,6 +55,17 @@ Tavo::ErrorStatus ktdbCurveAuxiClosestPoint(const KtDbObject *curve, const KtGeP
             extend ? AUXI_DB_FUN::kExtendAtBothEnds : AUXI_DB_FUN::kExtendNowhere);
 }
 
+Tavo::ErrorStatus ktdbCurveAuxiCompositeIntersect(
+        const KtDbEntity *thisEntity, const KtDbEntity *other, KtDb::Intersect intType,
+        int thisExtend, int otherExtend, const KtGePlane *projPlane, KtArray<KtGePoint3d> &points,
+        std::intptr_t thisGsMarker, std::intptr_t otherGsMarker, bool thisFirst)
+{
+    return AUXI_DB_FUN::CompositCrv_intersetWith_Ent(
+            KtDbCurve::cast(thisEntity), other, intType, curveIntersectExtendOf(thisExtend),
+            curveIntersectExtendOf(otherExtend), projPlane, points, static_cast<int>(thisGsMarker),
+            static_cast<int>(otherGsMarker), thisFirst, true);
+}
+
 #define PV_CURVE_INTERSECT_THROUGH_AUXI(IMP)                                                       \
     Tavo::ErrorStatus IMP::intersectWith(const KtDbEntity *thisEntity, const KtDbEntity *other,    \
                                          KtDb::Intersect intType, int thisExtend, int otherExtend, \

@@ -555,6 +555,14 @@ Tavo::ErrorStatus KtDbSplineImp::composeForLoad(KtDbObject *object, int fileType
         m_xDataForSave = 0;
         return Tavo::eOk;
     }
+    // Files of R12 and older hold no spline: one read from such a file stands as its pieces.
+    if (static_cast<int>(version) <= static_cast<int>(KtDb::kDwgAC1009)) {
+        if (KtDbEntity *entity = KtDbEntity::cast(object)) {
+            (void)KtDbEntityImp::BreakToBlock(entity, version, true);
+            if (entity->objectId().isNull())
+                return Tavo::eOk;
+        }
+    }
     resbuf *data = xData(kSplineDataApp);
     if (data) {
         const resbuf *first = splineXDataEntry(data, 1);

@@ -665,6 +665,21 @@ TEST_F(KtDbSplineDbTest, PeriodicSplineSavedAsVersion29CarriesItsFlagsInExtended
     EXPECT_EQ(spline->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbSplineDbTest, SplineComposedFromAnR12FileStaysWhenItDoesNotBreakUp)
+{
+    // A spline does not explode, so nothing could stand in for it: it is kept, not erased.
+    auto *spline = new KtDbSpline(1, false, false, false,
+                                  splineTestPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)}),
+                                  splineTestDoubles({0, 0, 1, 1}), KtArray<double>(), 1e-10, 1e-9);
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, spline), Tavo::eOk);
+    auto *imp = static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(spline));
+    EXPECT_EQ(imp->composeForLoad(spline, 0, KtDb::kDwgAC1009), Tavo::eOk);
+    EXPECT_EQ(spline->objectId(), id);
+    EXPECT_FALSE(spline->isErased());
+    EXPECT_EQ(spline->close(), Tavo::eOk);
+}
+
 /// Keeps the texts of the errors it is shown.
 class SplineTestAudit : public KtDbAuditInfo
 {

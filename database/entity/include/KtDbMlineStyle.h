@@ -5,6 +5,7 @@
 #include "KtCmColor.h"
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
+#include "PvCodePage.h"
 
 class KtDbDatabase;
 
@@ -83,9 +84,9 @@ PVDATABASE_EXPORT KtDbMlineStyle *ktdbNewStandardMlineStyle(KtDbDatabase *db);
 /// id, or the error that stopped it.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbCreateStandardMlineStyle(KtDbDatabase *db,
                                                                  KtDbObjectId &styleId);
-/// The name made valid: its first 31 characters, each space replaced by "_". A new text the
-/// caller frees with delete[].
-PVDATABASE_EXPORT wchar_t *getFixedStyleName(const wchar_t *name);
+/// The name made valid: its first 31 characters (counted in codePage), each space replaced by
+/// "_". A new text the caller frees with delete[].
+PVDATABASE_EXPORT wchar_t *getFixedStyleName(const wchar_t *name, code_page_id codePage);
 /// Radians to degrees.
 PVDATABASE_EXPORT double angleToDegree(double radians);
 /// Whether a multiline of db uses the multiline style named name; false when db has no such

@@ -33,6 +33,10 @@ public:
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const override;
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
                                     KtArray<int> &geomIds) const override;
+    /// eNotImplementedYet, without asking a grip overrule: callers use the point form.
+    Tavo::ErrorStatus getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                    int gripSize, const KtGeVector3d &curViewDir,
+                                    int bitflags) const override;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
                                        const KtGeVector3d &offset) override;
     Tavo::ErrorStatus getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,

@@ -2,6 +2,8 @@
 
 #include "KtCmColor.h"
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCloneHooks.h"
 #include "KtDbDatabase.h"
@@ -537,4 +539,96 @@ Tavo::ErrorStatus KtDbEntityImp::explodeToBlock(KtDbBlockTableRecord *block,
     if (xdata)
         (void)ktutRelRb(xdata);
     return es;
+}
+
+namespace {
+
+/// The anonymous block holding pieces and a reference to it with the properties of entity;
+/// null (every piece deleted) when entity's database has no block table to add the block to.
+KtDbBlockReference *breakToBlockReference(KtDbEntity *entity, const KtArray<KtDbEntity *> &pieces)
+{
+    KtDbDatabase *db = entity->database();
+    KtDbBlockTable *table = nullptr;
+    KtDbBlockTableRecord *record = nullptr;
+    KtDbObjectId recordId;
+    if (db && db->getBlockTable(table, KtDb::kForWrite) == Tavo::eOk) {
+        record = new KtDbBlockTableRecord;
+        if (record->setName(L"*X") != Tavo::eOk || table->add(recordId, record) != Tavo::eOk) {
+            delete record;
+            record = nullptr;
+        }
+        (void)table->close();
+    }
+    for (int i = 0; i < pieces.length(); ++i) {
+        if (record && record->appendKtDbEntity(pieces[i]) == Tavo::eOk)
+            (void)pieces[i]->close();
+        else
+            delete pieces[i];
+    }
+    if (!record)
+        return nullptr;
+    (void)record->close();
+    auto *reference = new KtDbBlockReference(KtGePoint3d::kOrigin, recordId);
+    (void)reference->setPropertiesFrom(entity, true);
+    return reference;
+}
+
+/// Drops the annotation-scale data a piece took over with the extension dictionary.
+void breakToBlockDropContextData(const KtDbEntity *piece)
+{
+    const KtDbObjectId dictId = piece->extensionDictionary();
+    KtDbObject *object = nullptr;
+    if (dictId.isNull() || ktdbOpenKtDbObject(object, dictId, KtDb::kForWrite) != Tavo::eOk)
+        return;
+    if (auto *dict = KtDbDictionary::cast(object))
+        (void)dict->remove(L"AcDbContextDataManager");
+    (void)object->close();
+}
+
+} // namespace
+
+KtDbEntity *KtDbEntityImp::BreakToBlock(KtDbEntity *entity, KtDb::KtDbDwgVersion, bool handOver)
+{
+    if (!entity)
+        return nullptr;
+    KtArray<KtRxObject *> exploded;
+    const Tavo::ErrorStatus es = entity->explode(exploded);
+    KtArray<KtDbEntity *> pieces;
+    for (int i = 0; i < exploded.length(); ++i) {
+        if (KtDbEntity *piece = KtDbEntity::cast(exploded[i]); piece && es == Tavo::eOk)
+            pieces.append(piece);
+        else
+            delete exploded[i];
+    }
+    // Nothing stands in for an entity that cannot be broken up: it stays rather than vanish.
+    if (es != Tavo::eOk)
+        return nullptr;
+    if (pieces.isEmpty()) {
+        (void)entity->erase(true);
+        return nullptr;
+    }
+    if (pieces.length() == 1) {
+        KtDbEntity *piece = pieces[0];
+        if (!piece->objectId().isNull()) {
+            (void)entity->swapIdWith(piece->objectId());
+        } else if (!handOver) {
+            return piece;
+        } else if (entity->handOverTo(piece, true, true) == Tavo::eObjectToBeDeleted) {
+            breakToBlockDropContextData(piece);
+        } else {
+            delete piece;
+            return nullptr;
+        }
+        (void)piece->close();
+        return nullptr;
+    }
+    KtDbBlockReference *reference = breakToBlockReference(entity, pieces);
+    if (!reference || !handOver)
+        return reference;
+    if (entity->handOverTo(reference, false, false) != Tavo::eObjectToBeDeleted) {
+        delete reference;
+        return nullptr;
+    }
+    (void)reference->close();
+    return reference;
 }

@@ -10,12 +10,15 @@
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbMlineStyleImp.h"
+#include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
+#include "KtStringImp.h"
 #include "KtSysVarAuditor.h"
 #include "TavoResBuf.h"
 
@@ -39,19 +42,15 @@ const std::uint16_t kMlineStyleFlagPairs[8][2] = {{0x1, 0x2},     {0x2, 0x1},   
                                                   {0x20, 0x40},   {0x40, 0x20},  {0x100, 0x100},
                                                   {0x200, 0x400}, {0x400, 0x200}};
 
-/// The linetype of that name in db's linetype table, else "CONTINUOUS", else the database's
-/// Continuous linetype.
-KtDbObjectId mlineStyleLinetypeByName(KtDbDatabase *db, const wchar_t *name)
+/// The linetype of that name in table, else "CONTINUOUS" there; without a table the
+/// database's Continuous linetype (null without a database either).
+KtDbObjectId mlineStyleLinetypeByName(KtDbSymbolTable *table, KtDbDatabase *db, const wchar_t *name)
 {
-    if (!db)
-        return KtDbObjectId();
-    KtDbSymbolTable *table = nullptr;
-    if (db->getLinetypeTable(table, KtDb::kForRead) != Tavo::eOk || !table)
-        return db->continuousLinetype();
+    if (!table)
+        return db ? db->continuousLinetype() : KtDbObjectId();
     KtDbObjectId id;
     if (!name || table->getAt(name, id) != Tavo::eOk)
         (void)table->getAt(L"CONTINUOUS", id);
-    (void)table->close();
     return id;
 }
 } // namespace
@@ -177,11 +176,8 @@ double KtDbMlineStyle::endAngle() const
 Tavo::ErrorStatus KtDbMlineStyle::addElement(int &index, double offset, const KtCmColor &color,
                                              KtDbObjectId linetypeId, bool checkIfReferenced)
 {
-    if (checkIfReferenced) {
-        KtDbDatabase *db = database();
-        if (db && ktdbIsMlStyleReferenced(db, PV_MLSTYLE_IMP->m_name.kwszPtr()))
-            return Tavo::eObjectIsReferenced;
-    }
+    if (checkIfReferenced && PV_MLSTYLE_IMP->isReferenced())
+        return Tavo::eObjectIsReferenced;
     (void)PV_MLSTYLE_IMP->assertWriteEnabled(true, true);
     index = PV_MLSTYLE_IMP->addElement(offset, color, linetypeId, true);
     return Tavo::eOk;
@@ -274,6 +270,21 @@ std::uint16_t KtDbMlineStyleImp::flagsFromDwg(std::uint16_t flags)
 bool KtDbMlineStyleImp::isValidName(const KtString &name)
 {
     return name.length() <= 31 && std::wcschr(name.kwszPtr(), L' ') == nullptr;
+}
+
+bool KtDbMlineStyleImp::isReferenced() const
+{
+    KtDbDatabase *db = database();
+    return db && ktdbIsMlStyleReferenced(db, m_name.kwszPtr());
+}
+
+code_page_id KtDbMlineStyleImp::nameCodePage(const KtDbDatabase *db) const
+{
+    if (const KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr) {
+        if (imp->drawingCodePage() != CPID_UNDEFINED)
+            return imp->drawingCodePage();
+    }
+    return KtStringImp::systemCodePage();
 }
 
 void KtDbMlineStyleImp::initMlineStyle()
@@ -426,31 +437,32 @@ Tavo::ErrorStatus KtDbMlineStyleImp::dxfInFields(KtDbDxfFiler *filer)
             m_flags = static_cast<std::uint16_t>(rb.resval.rint);
             break;
         case 71: {
+            KtDbDatabase *db = filer->database();
+            KtDbSymbolTable *table = nullptr;
+            if (db && db->getLinetypeTable(table, KtDb::kForRead) != Tavo::eOk)
+                table = nullptr;
             const int count = rb.resval.rint;
             for (int i = 0; i < count; ++i) {
-                // Each element is 49 offset, its colour groups and 6 linetype; a group of
-                // another code ends the elements and is read again as what it is.
+                // The offset (49) and the linetype (6) are taken by position, whatever their
+                // codes; a value of another kind counts as offset 0 or as no name.
                 resbuf item{};
                 if (filer->readResBuf(&item) != Tavo::eOk)
                     break;
-                if (item.restype != 49) {
-                    (void)filer->pushBackItem();
-                    break;
-                }
-                const double offset = item.resval.rreal;
+                const double offset =
+                        GetResvalTypeFromDxftype(item.restype) == RB_REAL ? item.resval.rreal : 0.0;
                 KtCmColor color;
                 (void)color.dxfIn(filer);
                 resbuf name{};
                 if (filer->readResBuf(&name) != Tavo::eOk)
                     break;
-                if (name.restype != 6) {
-                    (void)filer->pushBackItem();
-                    break;
-                }
-                (void)addElement(offset, color,
-                                 mlineStyleLinetypeByName(filer->database(), name.resval.rstring),
+                const wchar_t *linetype = GetResvalTypeFromDxftype(name.restype) == RB_STRING
+                                                  ? name.resval.rstring
+                                                  : nullptr;
+                (void)addElement(offset, color, mlineStyleLinetypeByName(table, db, linetype),
                                  false);
             }
+            if (table)
+                (void)table->close();
             break;
         }
         default:
@@ -498,15 +510,13 @@ Tavo::ErrorStatus KtDbMlineStyleImp::dxfOutFields(KtDbDxfFiler *filer) const
 
 // ---- Free functions -------------------------------------------------------------------------
 
-wchar_t *getFixedStyleName(const wchar_t *name)
+wchar_t *getFixedStyleName(const wchar_t *name, code_page_id codePage)
 {
-    std::wstring text(name ? name : L"");
-    if (text.size() > 31)
-        text.resize(31);
-    for (wchar_t &c : text) {
-        if (c == L' ')
-            c = L'_';
-    }
+    const KtString whole(name ? name : L"");
+    PvNameIterator characters(whole, codePage);
+    const KtString cut = characters.length() >= 32 ? characters.left(31) : whole;
+    characters.init(cut, codePage);
+    const std::wstring text = characters.replace(L' ', L'_').kwszPtr();
     auto *copy = new wchar_t[text.size() + 1];
     std::wmemcpy(copy, text.c_str(), text.size() + 1);
     return copy;
@@ -693,7 +703,7 @@ Tavo::ErrorStatus KtDbMlineStyleImp::audit(KtDbAuditInfo *auditInfo)
         ++errors;
         if (fixing) {
             change();
-            wchar_t *fixed = getFixedStyleName(m_name.kwszPtr());
+            wchar_t *fixed = getFixedStyleName(m_name.kwszPtr(), nameCodePage(db));
             std::wstring candidate = fixed;
             delete[] fixed;
             KtDbObject *owner = nullptr;
@@ -731,7 +741,10 @@ Tavo::ErrorStatus KtDbMlineStyleImp::appendToOwner(KtDbIdPair &pair, KtDbObject 
         if (entries->objectId() != self)
             continue;
         (void)assertWriteEnabled(true, true);
-        wchar_t *fixed = getFixedStyleName(entries->name());
+        KtDbDatabase *destination = nullptr;
+        if (idMap.destDb(destination) != Tavo::eOk)
+            destination = nullptr;
+        wchar_t *fixed = getFixedStyleName(entries->name(), nameCodePage(destination));
         m_name = KtString(fixed);
         delete[] fixed;
         break;

@@ -99,6 +99,12 @@ Tavo::ErrorStatus KtDbSolid::getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtA
     return PV_SOLID_IMP->getGripPoints(gripPoints);
 }
 
+Tavo::ErrorStatus KtDbSolid::getGripPoints(KtDbGripDataPtrArray &, double, int,
+                                           const KtGeVector3d &, int) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
 Tavo::ErrorStatus KtDbSolid::moveGripPointsAt(const KtArray<int> &indices,
                                               const KtGeVector3d &offset)
 {

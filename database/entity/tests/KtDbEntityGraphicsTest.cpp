@@ -1,6 +1,7 @@
 // The entity protocol slots: class id, the refusing defaults, the bounding-box intersection and
 // the order in which the graphics model and the reactors hear of an entity.
 
+#include "KtDbBlockReference.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbCloneHooks.h"
 #include "KtDbDatabase.h"
@@ -609,4 +610,115 @@ TEST_F(EntityGraphicsNotify, CloneToBeDeletedGoesToTheEntityReactors)
     EXPECT_EQ(g_entityGraphicsEvents, EntityGraphicsEvents{"clone to be deleted"});
     g_entityGraphicsEvents.clear();
     EXPECT_EQ(entity->close(), Tavo::eOk);
+}
+
+namespace {
+
+int g_breakPieces = 0;
+Tavo::ErrorStatus g_breakExplode = Tavo::eOk;
+
+/// Explodes into g_breakPieces plain entities, answering g_breakExplode.
+Tavo::ErrorStatus entityBreakExplode(const KtDbEntity *, KtArray<KtRxObject *> &entitySet)
+{
+    for (int i = 0; i < g_breakPieces; ++i)
+        entitySet.append(new KtDbEntity);
+    return g_breakExplode;
+}
+
+/// A drawing with its block table and model space, and an explode that gives plain entities.
+class EntityBreakToBlock : public PvEntityDatabaseTest
+{
+protected:
+    EntityBreakToBlock() : PvEntityDatabaseTest(true) {}
+
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        PvDbEntityDrawHooks hooks = PvDbEntityDrawHooks::current();
+        hooks.explode = &entityBreakExplode;
+        m_former = PvDbEntityDrawHooks::install(&hooks);
+    }
+
+    void TearDown() override
+    {
+        PvDbEntityDrawHooks::install(&m_former);
+        PvEntityDatabaseTest::TearDown();
+    }
+
+private:
+    PvDbEntityDrawHooks m_former;
+};
+
+} // namespace
+
+TEST_F(EntityBreakToBlock, PiecesStandInForTheEntity)
+{
+    enum class Stand { Untouched, Erased, PieceReturned, Piece, Reference };
+
+    const struct
+    {
+        const char *name;
+        int pieces;
+        Tavo::ErrorStatus explode;
+        bool handOver;
+        Stand stand;
+    } cases[] = {
+            {"explode refused", 2, Tavo::eNotApplicable, true, Stand::Untouched},
+            {"no piece", 0, Tavo::eOk, true, Stand::Erased},
+            {"one piece handed over", 1, Tavo::eOk, true, Stand::Piece},
+            {"one piece kept by the caller", 1, Tavo::eOk, false, Stand::PieceReturned},
+            {"two pieces in a block", 2, Tavo::eOk, true, Stand::Reference},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_breakPieces = c.pieces;
+        g_breakExplode = c.explode;
+        KtDbObject *space = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(space, db->currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+        auto *model = KtDbBlockTableRecord::cast(space);
+        ASSERT_NE(model, nullptr);
+        auto *entity = new KtDbEntity;
+        KtDbObjectId id;
+        ASSERT_EQ(model->appendKtDbEntity(id, entity), Tavo::eOk);
+        ASSERT_EQ(model->close(), Tavo::eOk);
+
+        KtDbEntity *result = KtDbEntityImp::BreakToBlock(entity, KtDb::kDwgAC1009, c.handOver);
+        const bool handedOver = entity->objectId().isNull();
+        EXPECT_EQ(handedOver, c.stand == Stand::Piece || c.stand == Stand::Reference);
+        EXPECT_EQ(result != nullptr,
+                  c.stand == Stand::PieceReturned || c.stand == Stand::Reference);
+        if (handedOver)
+            delete entity;
+        else
+            EXPECT_EQ(entity->close(), Tavo::eOk);
+        if (c.stand == Stand::PieceReturned) {
+            EXPECT_TRUE(result->objectId().isNull());
+            delete result;
+        }
+
+        KtDbObject *standing = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(standing, id, KtDb::kForRead, true), Tavo::eOk);
+        EXPECT_EQ(standing->isErased(), c.stand == Stand::Erased);
+        auto *reference = KtDbBlockReference::cast(standing);
+        EXPECT_EQ(reference != nullptr, c.stand == Stand::Reference);
+        if (reference) {
+            EXPECT_EQ(result, standing);
+            KtDbObject *block = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(block, reference->blockTableRecord(), KtDb::kForRead),
+                      Tavo::eOk);
+            auto *record = KtDbBlockTableRecord::cast(block);
+            ASSERT_NE(record, nullptr);
+            EXPECT_TRUE(record->isAnonymous());
+            KtDbBlockTableRecordIterator *walk = nullptr;
+            ASSERT_EQ(record->newIterator(walk), Tavo::eOk);
+            int held = 0;
+            for (; !walk->done(); walk->step())
+                ++held;
+            delete walk;
+            EXPECT_EQ(held, 2);
+            EXPECT_EQ(block->close(), Tavo::eOk);
+        }
+        EXPECT_EQ(standing->close(), Tavo::eOk);
+    }
 }

@@ -116,7 +116,8 @@ TEST_F(KtDbMlineStyleTest, NameAndAngleLimits)
     EXPECT_EQ(style.startAngle(), ten);
     EXPECT_EQ(style.endAngle(), hundredSeventy);
 
-    wchar_t *fixed = getFixedStyleName(L"a long name with spaces that goes on and on");
+    wchar_t *fixed =
+            getFixedStyleName(L"a long name with spaces that goes on and on", CPID_ANSI_1252);
     EXPECT_EQ(std::wstring(fixed), L"a_long_name_with_spaces_that_go");
     delete[] fixed;
 }
@@ -335,4 +336,66 @@ TEST_F(KtDbMlineStyleTest, XrefBindCloneTakesTheValidFormOfItsKey)
     }
     (void)style->close();
     (void)styles->close();
+}
+
+namespace {
+
+/// A database with the default drawing, so that the linetype table holds its standard records.
+class KtDbMlineStyleDrawingTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbMlineStyleDrawingTest() : PvEntityDatabaseTest(true) {}
+};
+
+} // namespace
+
+TEST_F(KtDbMlineStyleDrawingTest, DxfElementsTakeOffsetAndLinetypeByPosition)
+{
+    // The second group of an element is its offset and the one after the colour its linetype,
+    // whatever their codes; an unknown linetype becomes "CONTINUOUS".
+    PvEntityDxfGroups groups(db.get(),
+                             "100\nAcDbMlineStyle\n2\nWalls\n70\n0\n3\n\n62\n256\n51\n90\n52\n90\n"
+                             "71\n3\n40\n0.5\n62\n1\n7\nBYBLOCK\n49\n-0.5\n62\n2\n6\nNOSUCH\n"
+                             "49\n-1\n62\n3\n6\nBYLAYER\n",
+                             false, "MLINESTYLE");
+    groups.filer->haltAtClassBoundries(true);
+    KtDbMlineStyle style;
+    ASSERT_EQ(style.dxfInFields(groups.filer.get()), Tavo::eOk);
+    EXPECT_EQ(std::wstring(style.name()), L"Walls");
+    ASSERT_EQ(style.numElements(), 3);
+
+    const struct
+    {
+        double offset;
+        short color;
+        KtDbObjectId linetype;
+    } want[] = {{0.5, 1, db->byBlockLinetype()},
+                {-0.5, 2, db->continuousLinetype()},
+                {-1.0, 3, db->byLayerLinetype()}};
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        double offset = 0.0;
+        KtCmColor color;
+        KtDbObjectId linetype;
+        ASSERT_EQ(style.getElementAt(i, offset, color, linetype), Tavo::eOk);
+        EXPECT_DOUBLE_EQ(offset, want[i].offset);
+        EXPECT_EQ(color.colorIndex(), want[i].color);
+        EXPECT_EQ(linetype, want[i].linetype);
+    }
+}
+
+TEST_F(KtDbMlineStyleTest, IsReferencedOnlyInsideADatabase)
+{
+    // No multiline refers to a style yet, so a style in a database is not referenced either;
+    // both answers must come without a database being asked for one outside it.
+    auto *style = new KtDbMlineStyle;
+    auto *imp = static_cast<KtDbMlineStyleImp *>(KtDbSystemInternals::getImpObject(style));
+    EXPECT_FALSE(imp->isReferenced());
+    ASSERT_EQ(db->addKtDbObject(style), Tavo::eOk);
+    EXPECT_FALSE(imp->isReferenced());
+    int index = -1;
+    EXPECT_EQ(style->addElement(index, 1.0, KtCmColor(), KtDbObjectId(), true), Tavo::eOk);
+    EXPECT_EQ(index, 0);
+    (void)style->close();
 }

@@ -4,6 +4,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbEntityDrawHooks.h"
+#include "KtDbEntityReactor.h"
 #include "KtDbImpObject.h"
 #include "KtDbObjectReactor.h"
 #include "KtDbPredefinedClasses.h"
@@ -580,5 +581,62 @@ TEST_F(KtDbTraceTest, Release12ElevationRaisesEveryCorner)
             ASSERT_EQ(trace.getPointAt(i, corner), Tavo::eOk);
             EXPECT_DOUBLE_EQ(corner.z, c.z[i]) << i;
         }
+    }
+}
+
+namespace {
+
+/// A grip overrule that counts its calls and answers eOk.
+class TraceGripOverrule : public KtDbGripOverrule
+{
+public:
+    Tavo::ErrorStatus getGripPoints(const KtDbEntity *, KtArray<KtDbGripData *> &, double, int,
+                                    const KtGeVector3d &, int) override
+    {
+        ++asked;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus moveGripPointsAt(KtDbEntity *, const KtArray<void *> &, const KtGeVector3d &,
+                                       int) override
+    {
+        return Tavo::eOk;
+    }
+
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(KtDbTraceTest, SolidGripDataIsNotImplementedWhateverOverruleIsAttached)
+{
+    // The trace leaves grip data to the entity base, which asks an attached overrule; the solid
+    // answers at once so that callers fall back to the point grips.
+    struct Case
+    {
+        const char *name;
+        KtRxClass *cls;
+        std::unique_ptr<KtDbEntity> entity;
+        Tavo::ErrorStatus expected;
+        int asked;
+    };
+
+    Case cases[] = {
+            {"trace", KtDbTrace::desc(),
+             std::make_unique<KtDbTrace>(kTraceP0, kTraceP1, kTraceP2, kTraceP3), Tavo::eOk, 1},
+            {"solid", KtDbSolid::desc(),
+             std::make_unique<KtDbSolid>(kTraceP0, kTraceP1, kTraceP2, kTraceP3),
+             Tavo::eNotImplementedYet, 0},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TraceGripOverrule overrule;
+        KtRxObject *former = c.cls->addX(KtDbGripOverrule::desc(), &overrule);
+        KtDbGripDataPtrArray grips;
+        EXPECT_EQ(c.entity->getGripPoints(grips, 1.0, 3, KtGeVector3d::kZAxis, 0), c.expected);
+        EXPECT_EQ(overrule.asked, c.asked);
+        (void)c.cls->delX(KtDbGripOverrule::desc());
+        if (former)
+            (void)c.cls->addX(KtDbGripOverrule::desc(), former);
     }
 }

@@ -8,6 +8,7 @@
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVisualStyle.h"
 #include "KtRxClass.h"
 #include "TavoMemory.h"
 
@@ -420,15 +421,23 @@ bool KtDbPlotSettings::plotWireframe() const
 {
     imp()->assertReadEnabled();
     const KtDbObjectId id = imp()->m_shadePlotId;
-    if (!id.isValid())
-        return true;
+    return !id.isValid() || KtDbPlotSettingsImp::isWireframeStyle(id);
+}
+
+bool KtDbPlotSettingsImp::isWireframeStyle(KtDbObjectId shadePlotId)
+{
     KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+    if (ktdbOpenKtDbObject(object, shadePlotId, KtDb::kForRead) != Tavo::eOk || !object)
         return false;
-    // The visual style's type, face lighting and edge models decide once that class files its
-    // data; until then an openable style counts as wireframe.
+    bool wireframe = false;
+    if (const KtDbVisualStyle *style = KtDbVisualStyle::cast(object)) {
+        const int type = style->type();
+        wireframe =
+                type == 4 || type == 5
+                || (style->faceStyle().lightingModel() == 0 && style->edgeStyle().edgeModel() == 1);
+    }
     (void)object->close();
-    return true;
+    return wireframe;
 }
 
 bool KtDbPlotSettings::plotAsRaster() const

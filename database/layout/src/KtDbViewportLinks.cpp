@@ -13,6 +13,7 @@
 #include "KtDbImpXrecord.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
+#include "KtDbPlotSettingsImp.h"
 #include "KtDbScale.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -23,7 +24,6 @@
 #include "KtDbVXTableRecord.h"
 #include "KtDbViewportImp.h"
 #include "KtDbViewportTableImp.h"
-#include "KtDbVisualStyle.h"
 #include "KtDbXrecord.h"
 #include "KtGeCoordinateSystem.h"
 #include "KtRxClass.h"
@@ -380,16 +380,8 @@ Tavo::ErrorStatus KtDbViewportImp::setSun(KtDbObjectId &sunId, KtDbObject *sun)
 bool KtDbViewportImp::plotWireframe() const
 {
     assertReadEnabled();
-    if (m_shadePlotId.isValid()) {
-        KtDbObject *object = nullptr;
-        if (ktdbOpenKtDbObject(object, m_shadePlotId, KtDb::kForRead) != Tavo::eOk || !object)
-            return false;
-        const KtDbVisualStyle *style = KtDbVisualStyle::cast(object);
-        // The face and edge styles are not kept yet: only the wireframe types answer true.
-        const bool wireframe = style && (style->type() == 4 || style->type() == 5);
-        (void)object->close();
-        return wireframe;
-    }
+    if (m_shadePlotId.isValid())
+        return KtDbPlotSettingsImp::isWireframeStyle(m_shadePlotId);
     return m_renderMode == 0 || m_renderMode == 2;
 }
 

@@ -9,6 +9,8 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbViewTable.h"
 #include "KtDbViewTableRecord.h"
+#include "KtDbViewport.h"
+#include "KtDbVisualStyle.h"
 #include "KtDbXrecord.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfGroupRecorder.h"
@@ -286,6 +288,62 @@ TEST_F(KtDbPlotSettingsTest, shadePlotModesIdsAndCustomResolution)
     // Without a valid shade plot id the plot is wireframe.
     EXPECT_TRUE(settings.plotWireframe());
     EXPECT_FALSE(settings.plotAsRaster());
+}
+
+TEST_F(KtDbPlotSettingsDbTest, wireframeFollowsTheVisualStylesTypeLightingAndEdges)
+{
+    struct Case
+    {
+        const char *name;
+        int type;
+        int lighting;
+        int edges;
+        bool erased;
+        bool wireframe;
+    };
+
+    const Case cases[] = {
+            {"2D wireframe type", 4, 2, 0, false, true},
+            {"3D wireframe type", 5, 2, 2, false, true},
+            {"unlit faces with isolines", 0, 0, 1, false, true},
+            {"lit faces with isolines", 0, 2, 1, false, false},
+            {"unlit faces with facet edges", 0, 0, 2, false, false},
+            {"erased wireframe style", 4, 0, 1, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *style = new KtDbVisualStyle;
+        style->setType(c.type);
+        KtGiFaceStyle faces;
+        faces.setLightingModel(static_cast<KtGiFaceStyle::LightingModel>(c.lighting));
+        KtGiEdgeStyle edges;
+        edges.setEdgeModel(static_cast<KtGiEdgeStyle::EdgeModel>(c.edges));
+        EXPECT_EQ(style->setFaceStyle(faces), Tavo::eOk);
+        EXPECT_EQ(style->setEdgeStyle(edges), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, style), Tavo::eOk);
+        if (c.erased) {
+            ASSERT_EQ(style->erase(), Tavo::eOk);
+        }
+        ASSERT_EQ(style->close(), Tavo::eOk);
+
+        KtDbPlotSettings settings;
+        ASSERT_EQ(settings.setShadePlot(KtDbPlotSettings::kVisualStyle, id), Tavo::eOk);
+        EXPECT_EQ(settings.plotWireframe(), c.wireframe);
+        EXPECT_EQ(settings.plotAsRaster(), !c.wireframe);
+        KtDbViewport viewport;
+        ASSERT_EQ(viewport.setShadePlot(KtDbViewport::kVisualStyle, id), Tavo::eOk);
+        EXPECT_EQ(viewport.plotWireframe(), c.wireframe);
+    }
+
+    // An object that is no visual style does not plot as wireframe.
+    auto *other = new KtDbDictionary;
+    KtDbObjectId otherId;
+    ASSERT_EQ(db->addKtDbObject(otherId, other), Tavo::eOk);
+    ASSERT_EQ(other->close(), Tavo::eOk);
+    KtDbPlotSettings settings;
+    ASSERT_EQ(settings.setShadePlot(KtDbPlotSettings::kVisualStyle, otherId), Tavo::eOk);
+    EXPECT_FALSE(settings.plotWireframe());
 }
 
 TEST_F(KtDbPlotSettingsTest, copyFromCopiesAllOrNothing)

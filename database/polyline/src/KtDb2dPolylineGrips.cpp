@@ -6,6 +6,7 @@
 #include "KtDb2dVertex.h"
 #include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
+#include "KtDbCurveAuxi.h"
 #include "KtDbDatabase.h"
 #include "KtDbExtents.h"
 #include "KtDbHostApplicationServices.h"
@@ -635,3 +636,6 @@ bool getTransMatrix(KtGeMatrix3d &matrix, const KtGeVector3d &normal, const KtGe
     matrix.setTranslation(-inPlane);
     return true;
 }
+
+// The segments, piece by piece; only the end pieces of an open polyline are extended.
+PV_COMPOSITE_INTERSECT_THROUGH_AUXI(KtDb2dPolylineImp)

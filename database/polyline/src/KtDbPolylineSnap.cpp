@@ -5,6 +5,7 @@
 #include "KtDbArcImp.h"
 #include "KtDbAuxiFun.h"
 #include "KtDbCurve.h"
+#include "KtDbCurveAuxi.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbLine.h"
 #include "KtDbLineImp.h"
@@ -51,14 +52,6 @@ bool plineSnapLift(const KtDbPolylineImp &imp, KtGeVector3d &lift)
         return false;
     lift = normal * thickness;
     return true;
-}
-
-/// The extension kind given as a number; anything out of range extends nowhere.
-AUXI_DB_FUN::ExtendType plineSnapExtendOf(int extendType)
-{
-    return extendType >= AUXI_DB_FUN::kExtendAtStart && extendType <= AUXI_DB_FUN::kExtendNowhere
-                   ? static_cast<AUXI_DB_FUN::ExtendType>(extendType)
-                   : AUXI_DB_FUN::kExtendNowhere;
 }
 
 } // namespace
@@ -144,31 +137,9 @@ Tavo::ErrorStatus KtDbPolylineImp::getOsnapPoints(KtDb::OsnapMode mode,
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbPolylineImp::intersectWith(const KtDbEntity *thisEntity,
-                                                 const KtDbEntity *other, KtDb::Intersect intType,
-                                                 int thisExtend, int otherExtend,
-                                                 KtArray<KtGePoint3d> &points,
-                                                 std::intptr_t thisGsMarker,
-                                                 std::intptr_t otherGsMarker) const
-{
-    // The first entity is the curve intersected, piece by piece, with only the end pieces of
-    // an open polyline extended.
-    return AUXI_DB_FUN::CompositCrv_intersetWith_Ent(
-            KtDbCurve::cast(thisEntity), other, intType, plineSnapExtendOf(thisExtend),
-            plineSnapExtendOf(otherExtend), nullptr, points, static_cast<int>(thisGsMarker),
-            static_cast<int>(otherGsMarker), true, true);
-}
-
-Tavo::ErrorStatus KtDbPolylineImp::intersectWith(
-        const KtDbEntity *thisEntity, const KtDbEntity *other, KtDb::Intersect intType,
-        int thisExtend, int otherExtend, const KtGePlane &projPlane, KtArray<KtGePoint3d> &points,
-        std::intptr_t thisGsMarker, std::intptr_t otherGsMarker, bool projected) const
-{
-    return AUXI_DB_FUN::CompositCrv_intersetWith_Ent(
-            KtDbCurve::cast(thisEntity), other, intType, plineSnapExtendOf(thisExtend),
-            plineSnapExtendOf(otherExtend), &projPlane, points, static_cast<int>(thisGsMarker),
-            static_cast<int>(otherGsMarker), projected, true);
-}
+// The first entity is the curve intersected, piece by piece, with only the end pieces of an
+// open polyline extended.
+PV_COMPOSITE_INTERSECT_THROUGH_AUXI(KtDbPolylineImp)
 
 KtDbEntity *KtDbPolylineImp::subentPtr(const KtDbFullSubentPath &path) const
 {

@@ -458,3 +458,38 @@ TEST_F(KtDb2dPolylineGripsTest, MarkersDefaultsAndTransfer)
     EXPECT_TRUE(getTransMatrix(matrix, KtGeVector3d::kZAxis, KtGeVector3d(1, 2, 3)));
     EXPECT_TRUE(matrix.translation().isEqualTo(KtGeVector3d(-1, -2, 0)));
 }
+
+TEST_F(KtDb2dPolylineGripsTest, IntersectionsWalkTheSegments)
+{
+    // A line and an arc segment: (0,0) → (10,0) straight, (10,0) → (10,10) as a half circle
+    // bulging to +x around (10,5).
+    const std::unique_ptr<KtDb2dPolyline> polyline =
+            poly2dGripsTestPolyline({{0, 0}, {10, 0}, {10, 10}}, {0.0, 1.0}, false);
+
+    const struct
+    {
+        const char *name;
+        KtGePoint3d from;
+        KtGePoint3d to;
+        KtDb::Intersect kind;
+        std::vector<KtGePoint3d> expected;
+    } cases[] = {
+            {"crosses the line", {5, -5, 0}, {5, 5, 0}, KtDb::kExtendNeither, {{5, 0, 0}}},
+            {"crosses the arc", {12, 5, 0}, {20, 5, 0}, KtDb::kExtendArgument, {{15, 5, 0}}},
+            {"misses", {-5, 20, 0}, {5, 20, 0}, KtDb::kExtendNeither, {}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbLine line(c.from, c.to);
+        KtArray<KtGePoint3d> points;
+        ASSERT_EQ(polyline->intersectWith(&line, c.kind, points), Tavo::eOk);
+        ASSERT_EQ(points.length(), static_cast<int>(c.expected.size()));
+        for (int i = 0; i < points.length(); ++i)
+            EXPECT_TRUE(points[i].isEqualTo(c.expected[static_cast<std::size_t>(i)])) << i;
+        KtArray<KtGePoint3d> projected;
+        ASSERT_EQ(polyline->intersectWith(&line, c.kind, KtGePlane::kXYPlane, projected),
+                  Tavo::eOk);
+        EXPECT_EQ(projected.length(), points.length());
+    }
+}

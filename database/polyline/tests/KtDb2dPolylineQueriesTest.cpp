@@ -5,6 +5,7 @@
 #include "KtDb2dPolylineCurvePE.h"
 #include "KtDb2dPolylineImp.h"
 #include "KtDb2dVertex.h"
+#include "KtDb2dVertexAccess.h"
 #include "KtDb2dVertexImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbObjectIterator.h"
@@ -370,4 +371,109 @@ TEST_F(KtDb2dPolylineQueriesTest, ClosestPointOnLineAndArcSegments)
         ASSERT_EQ(polyline.getClosestPointTo(c.given, closest, false), Tavo::eOk);
         EXPECT_TRUE(pl2dQueryTestNear(closest, c.closest));
     }
+}
+
+TEST_F(KtDb2dPolylineQueriesTest, SegmentWalksCountVerticesOrFitVertices)
+{
+    KtDb2dPolyline open;
+    for (double x : {0.0, 1.0, 2.0})
+        pl2dQueryTestAppend(open, x, 0);
+    KtDb2dPolyline closed;
+    for (double x : {0.0, 1.0, 2.0})
+        pl2dQueryTestAppend(closed, x, 0);
+    ASSERT_EQ(closed.makeClosed(), Tavo::eOk);
+    // Control vertices around and between the fit vertices (0,5), (1,5) and (2,5).
+    KtDb2dPolyline fitted;
+    pl2dQueryTestAppend(fitted, 9, 9, 0.0, KtDb::kSplineCtlVertex2d);
+    pl2dQueryTestAppend(fitted, 0, 5, 0.0, KtDb::kSplineFitVertex2d);
+    pl2dQueryTestAppend(fitted, 8, 8, 0.0, KtDb::kSplineCtlVertex2d);
+    pl2dQueryTestAppend(fitted, 1, 5, 0.0, KtDb::kSplineFitVertex2d);
+    pl2dQueryTestAppend(fitted, 2, 5, 0.0, KtDb::kSplineFitVertex2d);
+    pl2dQueryTestAppend(fitted, 7, 7, 0.0, KtDb::kSplineCtlVertex2d);
+    ASSERT_EQ(fitted.setPolyType(KtDb::kCubicSplinePoly2d), Tavo::eOk);
+    auto *resident = new KtDb2dPolyline;
+    KtDbObjectId residentId;
+    ASSERT_EQ(db->addKtDbObject(residentId, resident), Tavo::eOk);
+    for (double x : {0.0, 3.0}) {
+        auto *vertex = new KtDb2dVertex(KtGePoint3d(x, 1, 0));
+        KtDbObjectId id;
+        ASSERT_EQ(resident->appendVertex(id, vertex), Tavo::eOk);
+        EXPECT_EQ(vertex->close(), Tavo::eOk);
+    }
+
+    const KtGePoint3d none(-1, -1, -1);
+
+    const struct
+    {
+        const char *name;
+        KtDb2dPolyline *polyline;
+        int k;
+        KtGePoint3d start; ///< none: eInvalidInput
+        KtGePoint3d end;   ///< none: eInvalidInput
+    } cases[] = {
+            {"open, first segment", &open, 0, {0, 0, 0}, {1, 0, 0}},
+            {"open, second segment", &open, 1, {1, 0, 0}, {2, 0, 0}},
+            {"open, past the last vertex", &open, 2, {2, 0, 0}, none},
+            {"open, beyond the chain", &open, 3, none, none},
+            {"closed, closing segment", &closed, 2, {2, 0, 0}, {0, 0, 0}},
+            {"closed, starts over", &closed, 3, {0, 0, 0}, {1, 0, 0}},
+            {"closed, runs out early", &closed, 4, none, none},
+            {"fit vertices, first", &fitted, 0, {0, 5, 0}, {1, 5, 0}},
+            {"fit vertices, second", &fitted, 1, {1, 5, 0}, {2, 5, 0}},
+            {"fit vertices, past the last", &fitted, 2, {2, 5, 0}, none},
+            {"resident", resident, 0, {0, 1, 0}, {3, 1, 0}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto *imp = static_cast<const KtDb2dPolylineImp *>(
+                KtDbSystemInternals::getImpObject(c.polyline));
+        std::unique_ptr<KtDbObjectIterator> it(imp->vertexIterator(true));
+        ASSERT_NE(it, nullptr);
+        KtGePoint3d point;
+        const Tavo::ErrorStatus start =
+                KtDb2dPolylineSegments::getStartSegmentPoint(*imp, point, *it, c.k);
+        if (c.start == none) {
+            EXPECT_EQ(start, Tavo::eInvalidInput);
+            continue;
+        }
+        ASSERT_EQ(start, Tavo::eOk);
+        EXPECT_TRUE(pl2dQueryTestNear(point, c.start));
+        const Tavo::ErrorStatus end = KtDb2dPolylineSegments::getEndSegmentPoint(*imp, point, *it);
+        if (c.end == none) {
+            EXPECT_EQ(end, Tavo::eInvalidInput);
+            continue;
+        }
+        ASSERT_EQ(end, Tavo::eOk);
+        EXPECT_TRUE(pl2dQueryTestNear(point, c.end));
+    }
+
+    // The last segment is the one that ends the chain, in its direction.
+    const struct
+    {
+        KtDb2dPolyline *polyline;
+        KtGePoint3d start;
+        KtGePoint3d end;
+    } lasts[] = {{&open, {1, 0, 0}, {2, 0, 0}}, {&fitted, {1, 5, 0}, {2, 5, 0}}};
+
+    for (const auto &c : lasts) {
+        const auto *imp = static_cast<const KtDb2dPolylineImp *>(
+                KtDbSystemInternals::getImpObject(c.polyline));
+        std::unique_ptr<KtDbObjectIterator> it(imp->vertexIterator(true));
+        KtGePoint3d start;
+        KtGePoint3d end;
+        ASSERT_EQ(KtDb2dPolylineSegments::getLastSegment(*imp, start, end, *it), Tavo::eOk);
+        EXPECT_TRUE(pl2dQueryTestNear(start, c.start));
+        EXPECT_TRUE(pl2dQueryTestNear(end, c.end));
+    }
+    KtDb2dPolyline single;
+    pl2dQueryTestAppend(single, 0, 0);
+    const auto *singleImp =
+            static_cast<const KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(&single));
+    std::unique_ptr<KtDbObjectIterator> it(singleImp->vertexIterator(true));
+    KtGePoint3d start;
+    KtGePoint3d end;
+    EXPECT_EQ(KtDb2dPolylineSegments::getLastSegment(*singleImp, start, end, *it),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(resident->close(), Tavo::eOk);
 }

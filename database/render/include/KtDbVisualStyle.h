@@ -3,10 +3,11 @@
 // The visual style object: a named set of display settings kept in "ACAD_VISUALSTYLE".
 
 #include "KtDbObject.h"
+#include "KtGiDisplayStyle.h"
 #include "KtString.h"
 
-/// A visual style. For now it carries its description, type and internal-use flag and files the
-/// description and type only; its runtime class has no factory yet, so visual styles read from
+/// A visual style. For now it carries its description, type, internal-use flag and the face and
+/// edge settings, and files the description and type only; its runtime class has no factory yet, so visual styles read from
 /// a drawing keep coming back as they came.
 class PVDATABASE_EXPORT KtDbVisualStyle : public KtDbObject
 {
@@ -22,6 +23,12 @@ public:
     void setType(int type);
     bool isInternalUseOnly() const;
     void setInternalUseOnly(bool internalUseOnly);
+    const KtGiFaceStyle &faceStyle() const;
+    /// eOk.
+    Tavo::ErrorStatus setFaceStyle(const KtGiFaceStyle &style);
+    const KtGiEdgeStyle &edgeStyle() const;
+    /// eOk.
+    Tavo::ErrorStatus setEdgeStyle(const KtGiEdgeStyle &style);
 
     /// The common object data, then the description and the type (32-bit).
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
@@ -34,4 +41,6 @@ private:
     KtString m_description;
     int m_type = 0;
     bool m_internalUseOnly = false;
+    KtGiFaceStyle m_faceStyle;
+    KtGiEdgeStyle m_edgeStyle;
 };

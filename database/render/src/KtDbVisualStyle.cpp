@@ -49,6 +49,32 @@ void KtDbVisualStyle::setInternalUseOnly(bool internalUseOnly)
     m_internalUseOnly = internalUseOnly;
 }
 
+const KtGiFaceStyle &KtDbVisualStyle::faceStyle() const
+{
+    assertReadEnabled();
+    return m_faceStyle;
+}
+
+Tavo::ErrorStatus KtDbVisualStyle::setFaceStyle(const KtGiFaceStyle &style)
+{
+    assertWriteEnabled();
+    m_faceStyle = style;
+    return Tavo::eOk;
+}
+
+const KtGiEdgeStyle &KtDbVisualStyle::edgeStyle() const
+{
+    assertReadEnabled();
+    return m_edgeStyle;
+}
+
+Tavo::ErrorStatus KtDbVisualStyle::setEdgeStyle(const KtGiEdgeStyle &style)
+{
+    assertWriteEnabled();
+    m_edgeStyle = style;
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbVisualStyle::dwgInFields(KtDbDwgFiler *filer)
 {
     assertWriteEnabled();
