@@ -285,9 +285,10 @@ public:
     /// eSomeInputDataLeftUnread set on the filer for groups the fields leave before the end.
     Tavo::ErrorStatus dxfIn(KtDbDxfFiler *filer);
     Tavo::ErrorStatus dxfInXData(KtDbDxfFiler *filer, bool clearFirst);
-    /// The version and maintenance release of the object's runtime class.
-    Tavo::ErrorStatus getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
-                                            KtDb::MaintenanceReleaseVersion &release) const;
+    /// The version and maintenance release of the object's runtime class; a class whose objects
+    /// were born in another release than the class record says answers its own.
+    virtual Tavo::ErrorStatus getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
+                                                    KtDb::MaintenanceReleaseVersion &release) const;
     /// The handle, then the facade's dwgOutFields; the first error.
     Tavo::ErrorStatus recordOutForConvert(KtDbDwgFiler *filer) const;
     /// A handle (not used), then the facade's dwgInFields; the first error.

@@ -491,6 +491,11 @@ TEST_F(KtDbDictionaryTest, DictionaryWithDefaultKeepsOnlyAnEntryAsDefault)
     EXPECT_EQ(withDefault->getObjectBirthVersion(version, release), Tavo::eOk);
     EXPECT_EQ(version, 22);
     EXPECT_EQ(release, 37);
+    // The same answer through the object interface, which the filers use.
+    release = KtDb::MaintenanceReleaseVersion{};
+    const KtDbObject *object = withDefault;
+    EXPECT_EQ(object->getObjectBirthVersion(version, release), Tavo::eOk);
+    EXPECT_EQ(release, 37);
 
     DictMemoryFiler copy(KtDb::kCopyFiler, KtDb::kDwgCurrent);
     ASSERT_EQ(withDefault->dwgOutFields(&copy), Tavo::eOk);
