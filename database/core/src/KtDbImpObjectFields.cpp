@@ -32,6 +32,17 @@ Tavo::ErrorStatus openDictionary(KtDbObjectId id, KtDb::OpenMode mode, KtDbDicti
     return Tavo::eNotThatKindOfClass;
 }
 
+// Closes an object that a database holds and deletes one that none holds.
+void fieldCloseOrDelete(KtDbObject *object)
+{
+    if (!object)
+        return;
+    if (object->objectId().isNull())
+        delete object;
+    else
+        (void)object->close();
+}
+
 // Opens the entry key of dictionary in mode as a dictionary.
 Tavo::ErrorStatus openEntryDictionary(const KtDbDictionary *dictionary, const wchar_t *key,
                                       KtDb::OpenMode mode, KtDbDictionary *&entry)
@@ -166,10 +177,7 @@ Tavo::ErrorStatus KtDbImpObject::setField(const wchar_t *propName, KtDbField *fi
             KtDbObjectId fieldsId;
             es = extension->setAt(kFieldDictionaryKey, fields, fieldsId);
             if (es != Tavo::eOk) {
-                if (fields->objectId().isNull())
-                    delete fields;
-                else
-                    (void)fields->close();
+                fieldCloseOrDelete(fields);
                 (void)extension->close();
                 return es;
             }
@@ -196,10 +204,7 @@ Tavo::ErrorStatus KtDbImpObject::setField(const wchar_t *propName, KtDbField *fi
             KtDbObject *list = hooks.newFieldList();
             KtDbObjectId listId;
             es = list ? named->setAt(kFieldListKey, list, listId) : Tavo::eOutOfMemory;
-            if (list && list->objectId().isNull())
-                delete list;
-            else if (list)
-                (void)list->close();
+            fieldCloseOrDelete(list);
         }
         KtDbObject *list = nullptr;
         if (es == Tavo::eOk)
@@ -287,7 +292,7 @@ Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *propName)
 namespace {
 
 // Opens the "TEXT" field of the object's field dictionary for read; null when there is none.
-Tavo::ErrorStatus openTextField(const KtDbImpObject &object, KtDbObject *&field)
+Tavo::ErrorStatus fieldOpenText(const KtDbImpObject &object, KtDbObject *&field)
 {
     field = nullptr;
     KtDbDictionary *fields = nullptr;
@@ -299,24 +304,13 @@ Tavo::ErrorStatus openTextField(const KtDbImpObject &object, KtDbObject *&field)
     return es;
 }
 
-// Closes an object that a database holds and deletes one that none holds.
-void closeOrDelete(KtDbObject *object)
-{
-    if (!object)
-        return;
-    if (object->objectId().isNull())
-        delete object;
-    else
-        (void)object->close();
-}
-
 } // namespace
 
 bool KtDbImpObject::GetFieldCode(KtString &code, int flags) const
 {
     code.setEmpty();
     KtDbObject *field = nullptr;
-    if (openTextField(*this, field) != Tavo::eOk)
+    if (fieldOpenText(*this, field) != Tavo::eOk)
         return false;
     code = KtDbFieldHooks::codeOf(field, flags);
     (void)field->close();
@@ -357,13 +351,13 @@ Tavo::ErrorStatus KtDbImpObject::CopyFieldFrom(KtDbImpObject *source)
     es = extension->setAt(kFieldDictionaryKey, fields, fieldsId);
     (void)extension->close();
     if (es != Tavo::eOk) {
-        closeOrDelete(fields);
+        fieldCloseOrDelete(fields);
         return es;
     }
 
     // The source's text field: its code and a copy of each of its children.
     KtDbObject *text = nullptr;
-    const Tavo::ErrorStatus found = openTextField(*source, text);
+    const Tavo::ErrorStatus found = fieldOpenText(*source, text);
     KtString code;
     std::vector<KtDbObject *> children;
     if (found == Tavo::eOk) {
@@ -388,10 +382,10 @@ Tavo::ErrorStatus KtDbImpObject::CopyFieldFrom(KtDbImpObject *source)
         if (field && fields->setAt(L"TEXT", field, fieldId) == Tavo::eOk)
             (void)hooks.setFieldCode(field, code.kwszPtr(), 256, children.data(),
                                      static_cast<int>(children.size()));
-        closeOrDelete(field);
+        fieldCloseOrDelete(field);
     }
     for (KtDbObject *child : children)
-        closeOrDelete(child);
+        fieldCloseOrDelete(child);
     (void)fields->close();
     return found;
 }
