@@ -4,6 +4,7 @@
 // module.
 
 #include "KtDbObjectId.h"
+#include "KtString.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -35,6 +36,19 @@ struct PVDATABASE_EXPORT KtDbFieldHooks
     wchar_t *(*fieldCode)(const KtDbObject *field, int flags) = nullptr;
     /// Whether the field shows text (its code is replaced by its value in the owner's text).
     bool (*isTextField)(const KtDbObject *field) = nullptr;
+    /// A new field outside any database.
+    KtDbObject *(*newField)() = nullptr;
+    /// The number of child fields of the field, and the id of one of them.
+    int (*childCount)(const KtDbObject *field) = nullptr;
+    KtDbObjectId (*childAt)(const KtDbObject *field, int index) = nullptr;
+    /// Gives the field open for write its code in the form flags names and the children (new
+    /// fields, which the field takes into its database).
+    Tavo::ErrorStatus (*setFieldCode)(KtDbObject *field, const wchar_t *code, int flags,
+                                      KtDbObject *const *children, int count) = nullptr;
+
+    /// The code of field in the form flags names; empty when it has none or no field code
+    /// reader is installed.
+    static KtString codeOf(const KtDbObject *field, int flags);
 
     /// The installed operations; all null until installed.
     static const KtDbFieldHooks &current();

@@ -190,10 +190,11 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     /// AC1500, maintenance release 37.
-    virtual Tavo::ErrorStatus getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
-                                                    KtDb::MaintenanceReleaseVersion &release) const;
+    Tavo::ErrorStatus
+    getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
+                          KtDb::MaintenanceReleaseVersion &release) const override;
 
-    KtDbObjectId defaultId() const { return m_defaultId; }
+    KtDbObjectId defaultId() const;
 
     /// Takes id only when it is an entry.
     Tavo::ErrorStatus setDefaultId(const KtDbObjectId &id);

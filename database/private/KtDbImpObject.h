@@ -33,6 +33,7 @@ class KtGeMatrix3d;
 class KtGsModel;
 class KtGiDrawable;
 class KtGiDrawableTraits;
+class KtString;
 class KtGiViewportDraw;
 class KtGiWorldDraw;
 class KtGsNode;
@@ -287,9 +288,10 @@ public:
     /// eSomeInputDataLeftUnread set on the filer for groups the fields leave before the end.
     Tavo::ErrorStatus dxfIn(KtDbDxfFiler *filer);
     Tavo::ErrorStatus dxfInXData(KtDbDxfFiler *filer, bool clearFirst);
-    /// The version and maintenance release of the object's runtime class.
-    Tavo::ErrorStatus getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
-                                            KtDb::MaintenanceReleaseVersion &release) const;
+    /// The version and maintenance release of the object's runtime class; a class whose objects
+    /// were born in another release than the class record says answers its own.
+    virtual Tavo::ErrorStatus getObjectBirthVersion(KtDb::KtDbDwgVersion &version,
+                                                    KtDb::MaintenanceReleaseVersion &release) const;
     /// The handle, then the facade's dwgOutFields; the first error.
     Tavo::ErrorStatus recordOutForConvert(KtDbDwgFiler *filer) const;
     /// A handle (not used), then the facade's dwgInFields; the first error.
@@ -304,6 +306,14 @@ public:
     bool hasFields() const;
     /// fieldId = the field of name. eNotApplicable for an object without id, the lookup errors.
     Tavo::ErrorStatus getField(const wchar_t *name, KtDbObjectId &fieldId) const;
+    /// Replaces this object's fields by a copy of the text field of source: a new "TEXT" field
+    /// with the source field's code and copies of its children (none when it has no children).
+    /// eNullPtr for a null source, eOk when source has no extension dictionary, else the status
+    /// of finding the source's field dictionary and its "TEXT" field.
+    Tavo::ErrorStatus CopyFieldFrom(KtDbImpObject *source);
+    /// code = the code (in the form flags names) of the "TEXT" field; false, code empty, when
+    /// the object has none.
+    bool GetFieldCode(KtString &code, int flags) const;
 
     // Cloning.
     /// In the wblock contexts 3 and 9, objects of the paper-space block are not cloned.

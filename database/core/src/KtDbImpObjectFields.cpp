@@ -7,6 +7,9 @@
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
+#include "TavoMemory.h"
+
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,17 @@ Tavo::ErrorStatus openDictionary(KtDbObjectId id, KtDb::OpenMode mode, KtDbDicti
     return Tavo::eNotThatKindOfClass;
 }
 
+// Closes an object that a database holds and deletes one that none holds.
+void fieldCloseOrDelete(KtDbObject *object)
+{
+    if (!object)
+        return;
+    if (object->objectId().isNull())
+        delete object;
+    else
+        (void)object->close();
+}
+
 // Opens the entry key of dictionary in mode as a dictionary.
 Tavo::ErrorStatus openEntryDictionary(const KtDbDictionary *dictionary, const wchar_t *key,
                                       KtDb::OpenMode mode, KtDbDictionary *&entry)
@@ -46,6 +60,19 @@ Tavo::ErrorStatus openEntryDictionary(const KtDbDictionary *dictionary, const wc
 const KtDbFieldHooks &KtDbFieldHooks::current()
 {
     return g_fieldHooks;
+}
+
+KtString KtDbFieldHooks::codeOf(const KtDbObject *field, int flags)
+{
+    if (!field || !g_fieldHooks.fieldCode)
+        return KtString();
+    wchar_t *code = g_fieldHooks.fieldCode(field, flags);
+    KtString result(code ? code : L"");
+    if (code) {
+        void *buffer = code;
+        ktutDelBuffer(buffer);
+    }
+    return result;
 }
 
 KtDbFieldHooks KtDbFieldHooks::install(const KtDbFieldHooks *hooks)
@@ -150,10 +177,7 @@ Tavo::ErrorStatus KtDbImpObject::setField(const wchar_t *propName, KtDbField *fi
             KtDbObjectId fieldsId;
             es = extension->setAt(kFieldDictionaryKey, fields, fieldsId);
             if (es != Tavo::eOk) {
-                if (fields->objectId().isNull())
-                    delete fields;
-                else
-                    (void)fields->close();
+                fieldCloseOrDelete(fields);
                 (void)extension->close();
                 return es;
             }
@@ -180,10 +204,7 @@ Tavo::ErrorStatus KtDbImpObject::setField(const wchar_t *propName, KtDbField *fi
             KtDbObject *list = hooks.newFieldList();
             KtDbObjectId listId;
             es = list ? named->setAt(kFieldListKey, list, listId) : Tavo::eOutOfMemory;
-            if (list && list->objectId().isNull())
-                delete list;
-            else if (list)
-                (void)list->close();
+            fieldCloseOrDelete(list);
         }
         KtDbObject *list = nullptr;
         if (es == Tavo::eOk)
@@ -266,4 +287,105 @@ Tavo::ErrorStatus KtDbImpObject::removeField(const wchar_t *propName)
 {
     KtDbObjectId id;
     return removeField(propName, id);
+}
+
+namespace {
+
+// Opens the "TEXT" field of the object's field dictionary for read; null when there is none.
+Tavo::ErrorStatus fieldOpenText(const KtDbImpObject &object, KtDbObject *&field)
+{
+    field = nullptr;
+    KtDbDictionary *fields = nullptr;
+    Tavo::ErrorStatus es = object.getFieldDictionary(fields, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    es = fields->getAt(L"TEXT", field, KtDb::kForRead);
+    (void)fields->close();
+    return es;
+}
+
+} // namespace
+
+bool KtDbImpObject::GetFieldCode(KtString &code, int flags) const
+{
+    code.setEmpty();
+    KtDbObject *field = nullptr;
+    if (fieldOpenText(*this, field) != Tavo::eOk)
+        return false;
+    code = KtDbFieldHooks::codeOf(field, flags);
+    (void)field->close();
+    return true;
+}
+
+Tavo::ErrorStatus KtDbImpObject::CopyFieldFrom(KtDbImpObject *source)
+{
+    if (!source)
+        return Tavo::eNullPtr;
+    KtDbDictionary *extension = nullptr;
+    if (!getXDictionaryId().isNull()
+        && openDictionary(getXDictionaryId(), KtDb::kForWrite, extension) == Tavo::eOk) {
+        if (extension->has(kFieldDictionaryKey))
+            (void)extension->remove(kFieldDictionaryKey);
+        (void)extension->close();
+    }
+    if (source->getXDictionaryId().isNull())
+        return Tavo::eOk;
+    KtDbDictionary *sourceFields = nullptr;
+    Tavo::ErrorStatus es = source->getFieldDictionary(sourceFields, KtDb::kForRead);
+    if (es == Tavo::eNotThatKindOfClass)
+        return Tavo::eOk;
+    if (es != Tavo::eOk)
+        return es;
+    (void)sourceFields->close();
+
+    const KtDbFieldHooks &hooks = g_fieldHooks;
+    if (!hooks.newField || !hooks.childCount || !hooks.childAt || !hooks.setFieldCode)
+        return Tavo::eNotImplementedYet;
+    if (getXDictionaryId().isNull() && (es = createExtensionDictionary()) != Tavo::eOk)
+        return es;
+    if ((es = openDictionary(getXDictionaryId(), KtDb::kForWrite, extension)) != Tavo::eOk)
+        return es;
+    auto *fields = new KtDbDictionary;
+    fields->setTreatElementsAsHard(true);
+    KtDbObjectId fieldsId;
+    es = extension->setAt(kFieldDictionaryKey, fields, fieldsId);
+    (void)extension->close();
+    if (es != Tavo::eOk) {
+        fieldCloseOrDelete(fields);
+        return es;
+    }
+
+    // The source's text field: its code and a copy of each of its children.
+    KtDbObject *text = nullptr;
+    const Tavo::ErrorStatus found = fieldOpenText(*source, text);
+    KtString code;
+    std::vector<KtDbObject *> children;
+    if (found == Tavo::eOk) {
+        code = KtDbFieldHooks::codeOf(text, 0);
+        const int count = hooks.childCount(text);
+        for (int i = 0; i < count; ++i) {
+            KtDbObject *child = nullptr;
+            if (ktdbOpenKtDbObject(child, hooks.childAt(text, i), KtDb::kForRead) != Tavo::eOk)
+                continue;
+            KtDbObject *copy = hooks.newField();
+            if (copy && copy->copyFrom(child) == Tavo::eOk)
+                children.push_back(copy);
+            else
+                delete copy;
+            (void)child->close();
+        }
+        (void)text->close();
+    }
+    if (!children.empty()) {
+        KtDbObject *field = hooks.newField();
+        KtDbObjectId fieldId;
+        if (field && fields->setAt(L"TEXT", field, fieldId) == Tavo::eOk)
+            (void)hooks.setFieldCode(field, code.kwszPtr(), 256, children.data(),
+                                     static_cast<int>(children.size()));
+        fieldCloseOrDelete(field);
+    }
+    for (KtDbObject *child : children)
+        fieldCloseOrDelete(child);
+    (void)fields->close();
+    return found;
 }

@@ -96,6 +96,7 @@ Tavo::ErrorStatus KtDbImpObject::setXData(const resbuf *xdata, bool byId)
     const Tavo::ErrorStatus open = assertWriteEnabled(true, true);
     if (open != Tavo::eOk)
         return open;
+    setStateBits(kXDataModified);
     if (!xdata)
         return Tavo::eOk;
     const resbuf *rb = xdata;
@@ -139,7 +140,6 @@ Tavo::ErrorStatus KtDbImpObject::setXData(const resbuf *xdata, bool byId)
         pending.push_back(app);
     }
 
-    setStateBits(kXDataModified);
     if (!current) {
         current = new KtDbXData;
         setXDataPtr(current);

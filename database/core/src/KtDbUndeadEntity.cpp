@@ -148,6 +148,7 @@ Tavo::ErrorStatus KtDbUndeadEntity::getGeomExtents(KtDbExtents &) const
 void KtDbUndeadEntity::list() const
 {
     assertReadEnabled();
+    KtDbProxyEntity::list();
     list_printfStr(originalDxfName(), 11716);
     list_printfStr(originalClassName(), 11717);
     const wchar_t *description = applicationDescription();

@@ -9,10 +9,12 @@
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "TavoMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 // Stand-ins for the fields module's field and field list: each keeps a list of ids.
@@ -20,7 +22,19 @@ class PvFieldTestField : public KtDbObject
 {
     KTRX_DECLARE_CLASS(PvFieldTestField)
 public:
+    // A copy takes the code, not the children.
+    Tavo::ErrorStatus copyFrom(const KtRxObject *other) override
+    {
+        const PvFieldTestField *source = PvFieldTestField::cast(other);
+        if (!source)
+            return Tavo::eWrongObjectType;
+        code = source->code;
+        return Tavo::eOk;
+    }
+
     std::vector<KtDbObjectId> ids;
+    std::wstring code;
+    int codeFlags = 0;
 };
 
 class PvFieldTestList : public KtDbObject
@@ -79,6 +93,33 @@ KtDbFieldHooks fieldTestHooks()
     hooks.listRemove = [](KtDbObject *list, KtDbObjectId id) {
         auto &ids = PvFieldTestList::cast(list)->ids;
         ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+        return Tavo::eOk;
+    };
+    hooks.fieldCode = [](const KtDbObject *field, int flags) -> wchar_t * {
+        wchar_t *copy = nullptr;
+        const std::wstring code = PvFieldTestField::cast(field)->code + std::to_wstring(flags);
+        (void)ktutNewString(code.c_str(), copy);
+        return copy;
+    };
+    hooks.newField = []() -> KtDbObject * { return new PvFieldTestField; };
+    hooks.childCount = [](const KtDbObject *field) {
+        return static_cast<int>(PvFieldTestField::cast(field)->ids.size());
+    };
+    hooks.childAt = [](const KtDbObject *field, int index) {
+        return PvFieldTestField::cast(field)->ids[static_cast<std::size_t>(index)];
+    };
+    hooks.setFieldCode = [](KtDbObject *field, const wchar_t *code, int flags,
+                            KtDbObject *const *children, int count) {
+        auto *own = PvFieldTestField::cast(field);
+        own->code = code;
+        own->codeFlags = flags;
+        for (int i = 0; i < count; ++i) {
+            Tavo::ErrorStatus es = field->database()->addKtDbObject(children[i]);
+            if (es != Tavo::eOk)
+                return es;
+            children[i]->setOwnerId(field->objectId());
+            own->ids.push_back(children[i]->objectId());
+        }
         return Tavo::eOk;
     };
     return hooks;
@@ -210,4 +251,89 @@ TEST_F(ObjectFields, AFieldKeepsItsChildrenInItsOwnList)
     ASSERT_EQ(KtDbImpObject::getOwnerIdById(childId, owner, KtDb::kForRead), Tavo::eOk);
     EXPECT_TRUE(owner.isNull());
     EXPECT_EQ(parent->close(), Tavo::eOk);
+}
+
+namespace {
+
+// Gives object a "TEXT" field of the code with the given number of child fields.
+KtDbObjectId fieldWithChildren(KtDbObject *object, const wchar_t *code, int children)
+{
+    auto *field = new PvFieldTestField;
+    field->code = code;
+    KtDbObjectId fieldId;
+    EXPECT_EQ(object->setField(L"TEXT", asField(field), fieldId), Tavo::eOk);
+    for (int i = 0; i < children; ++i) {
+        auto *child = new PvFieldTestField;
+        child->code = L"child" + std::to_wstring(i);
+        KtDbObjectId childId;
+        EXPECT_EQ(field->setField(L"", asField(child), childId), Tavo::eOk);
+        EXPECT_EQ(child->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(field->close(), Tavo::eOk);
+    return fieldId;
+}
+
+} // namespace
+
+TEST_F(ObjectFields, FieldCodeOfTheTextField)
+{
+    KtDbObject *object = addedDictionary();
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    KtString code(L"left over");
+    EXPECT_FALSE(imp->GetFieldCode(code, 0));
+    EXPECT_TRUE(code.isEmpty());
+    (void)fieldWithChildren(object, L"%<\\AcVar Date>%", 0);
+    ASSERT_TRUE(imp->GetFieldCode(code, 4));
+    EXPECT_STREQ(code.kwszPtr(), L"%<\\AcVar Date>%4");
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
+TEST_F(ObjectFields, CopyOfTheTextFieldTakesItsCodeAndCopiesOfItsChildren)
+{
+    KtDbObject *source = addedDictionary();
+    const KtDbObjectId sourceField = fieldWithChildren(source, L"code", 2);
+    KtDbObject *target = addedDictionary();
+    KtDbImpObject *targetImp = KtDbSystemInternals::getImpObject(target);
+    EXPECT_EQ(targetImp->CopyFieldFrom(nullptr), Tavo::eNullPtr);
+    // A field the target had goes.
+    const KtDbObjectId formerField = fieldWithChildren(target, L"former", 0);
+    const KtDbObjectId formerFields = target->getFieldDictionary();
+
+    ASSERT_EQ(targetImp->CopyFieldFrom(KtDbSystemInternals::getImpObject(source)), Tavo::eOk);
+    EXPECT_NE(target->getFieldDictionary(), formerFields);
+    KtDbObjectId copyId;
+    ASSERT_EQ(target->getField(L"TEXT", copyId), Tavo::eOk);
+    EXPECT_NE(copyId, sourceField);
+    EXPECT_NE(copyId, formerField);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, copyId, KtDb::kForRead), Tavo::eOk);
+    auto *copy = PvFieldTestField::cast(opened);
+    EXPECT_EQ(copy->code, L"code0");
+    EXPECT_EQ(copy->codeFlags, 256);
+    std::vector<std::wstring> childCodes;
+    for (const KtDbObjectId &childId : copy->ids) {
+        KtDbObject *child = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(child, childId, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(child->ownerId(), copyId);
+        childCodes.push_back(PvFieldTestField::cast(child)->code);
+        EXPECT_EQ(child->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(childCodes, (std::vector<std::wstring>{L"child0", L"child1"}));
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+
+    // A text field without children leaves an empty field dictionary; a source without
+    // extension dictionary leaves none.
+    KtDbObject *lone = addedDictionary();
+    (void)fieldWithChildren(lone, L"lone", 0);
+    ASSERT_EQ(targetImp->CopyFieldFrom(KtDbSystemInternals::getImpObject(lone)), Tavo::eOk);
+    KtDbDictionary *fields = nullptr;
+    ASSERT_EQ(targetImp->getFieldDictionary(fields, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(fields->numEntries(), 0);
+    EXPECT_EQ(fields->close(), Tavo::eOk);
+    KtDbObject *bare = addedDictionary();
+    EXPECT_EQ(targetImp->CopyFieldFrom(KtDbSystemInternals::getImpObject(bare)), Tavo::eOk);
+    EXPECT_FALSE(target->hasFields());
+
+    for (KtDbObject *object : {source, target, lone, bare})
+        EXPECT_EQ(object->close(), Tavo::eOk);
 }

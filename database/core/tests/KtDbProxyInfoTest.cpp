@@ -11,6 +11,7 @@
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
 #include "KtDbGlobals.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbKrxProxyArray.h"
@@ -697,6 +698,47 @@ TEST_F(KtDbProxyInfoTest, PlaceholderAnswers)
     std::free(className);
     std::free(appName);
     EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
+namespace {
+
+// Keeps everything a listing shows.
+class ProxyListingHost : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    Tavo::ErrorStatus displayString(const wchar_t *text, int length) override
+    {
+        shown.append(text, static_cast<std::size_t>(length));
+        return Tavo::eOk;
+    }
+
+    std::wstring shown;
+};
+
+} // namespace
+
+TEST_F(KtDbProxyInfoTest, ListingOfAnEntityPlaceholderStartsWithTheCommonEntityLines)
+{
+    const KtDbObjectId id = addClosed(placeholder<KtDbUndeadEntity>(8, {}));
+    ProxyListingHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    KtDbObject *opened = nullptr;
+    if (ktdbOpenKtDbObject(opened, id, KtDb::kForRead) == Tavo::eOk) {
+        KtDbUndeadEntity::cast(opened)->list();
+        EXPECT_EQ(opened->close(), Tavo::eOk);
+    }
+    (void)ktdbSetHostApplicationServices(nullptr);
+    const std::size_t heading = host.shown.find(L" ACAD_PROXY_ENTITY ");
+    const std::size_t own = host.shown.find(L"PV_PROXY_TEST_THING");
+    ASSERT_NE(heading, std::wstring::npos) << std::string(host.shown.begin(), host.shown.end());
+    ASSERT_NE(own, std::wstring::npos);
+    EXPECT_LT(heading, own);
 }
 
 TEST_F(KtDbProxyInfoTest, TransformRules)

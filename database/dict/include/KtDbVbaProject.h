@@ -3,6 +3,7 @@
 // The binary data of a macro project kept with the drawing.
 
 #include "KtDbObject.h"
+#include "KtRxClass.h"
 #include "PvVector.h"
 
 /// The bytes of an embedded macro project, kept opaque so that they survive loading and saving.
@@ -12,6 +13,10 @@ class PVDATABASE_EXPORT KtDbVbaProject : public KtDbObject
 public:
     KtDbVbaProject() = default;
     ~KtDbVbaProject() override = default;
+
+    /// As rxInit, registering the class with an application-name callback; a class registered
+    /// already is answered as it stands.
+    static KtRxClass *rxInit(AppNameChangeFuncPtr callback);
 
     /// bytes becomes a copy of the project bytes.
     void getVbaProject(PvVector<unsigned char> &bytes) const;

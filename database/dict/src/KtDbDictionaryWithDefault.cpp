@@ -68,6 +68,12 @@ KtDbImpDictionaryWithDefault::getObjectBirthVersion(KtDb::KtDbDwgVersion &versio
     return Tavo::eOk;
 }
 
+KtDbObjectId KtDbImpDictionaryWithDefault::defaultId() const
+{
+    assertReadEnabled();
+    return m_defaultId;
+}
+
 Tavo::ErrorStatus KtDbImpDictionaryWithDefault::setDefaultId(const KtDbObjectId &id)
 {
     (void)assertWriteEnabled(true, true);

@@ -19,6 +19,13 @@ KtRxObject *makeKtDbVbaProject()
 
 constexpr int kVbaChunkSize = 127;
 
+constexpr const wchar_t *kVbaClassName = L"AcDbVbaProject";
+constexpr const wchar_t *kVbaParentName = L"AcDbObject";
+constexpr const wchar_t *kVbaDxfName = L"VBA_PROJECT";
+constexpr const wchar_t *kVbaAppName = L"tavo";
+constexpr int kVbaBirthVersion = 19;
+constexpr int kVbaProxyFlags = 0xFFF;
+
 // 2004 and later files keep the bytes in a section of their own, read and written by the file's
 // loader and writer; an object then files only the count.
 bool vbaBytesInSection(KtDbDwgFiler *filer)
@@ -33,8 +40,17 @@ bool vbaBytesInSection(KtDbDwgFiler *filer)
 }
 } // namespace
 
-KTRX_DEFINE_CLASS(KtDbVbaProject, KtDbObject, L"AcDbVbaProject", L"AcDbObject", 19, 0, 0xFFF,
-                  makeKtDbVbaProject, L"VBA_PROJECT", L"tavo")
+KTRX_DEFINE_CLASS(KtDbVbaProject, KtDbObject, kVbaClassName, kVbaParentName, kVbaBirthVersion, 0,
+                  kVbaProxyFlags, makeKtDbVbaProject, kVbaDxfName, kVbaAppName)
+
+KtRxClass *KtDbVbaProject::rxInit(AppNameChangeFuncPtr callback)
+{
+    if (ktrxFindClass(kVbaClassName))
+        return rxInit();
+    gpDesc = newKtRxClass(kVbaClassName, kVbaParentName, kVbaBirthVersion, 0, kVbaProxyFlags,
+                          makeKtDbVbaProject, kVbaDxfName, kVbaAppName, callback);
+    return gpDesc;
+}
 
 void KtDbVbaProject::getVbaProject(PvVector<unsigned char> &bytes) const
 {

@@ -334,6 +334,32 @@ TEST_F(KtDbDictionaryTest, ErasingAnEntryObjectOrTheDictionary)
     EXPECT_EQ(dict->numEntries(), 0);
 }
 
+TEST_F(KtDbDictionaryTest, AnObjectMovedToAnotherDictionaryIsWatchedByItsNewOwner)
+{
+    const KtDbObjectId a = store(dict, L"a");
+    const KtDbObjectId former = dict->objectId();
+    EXPECT_EQ(dict->close(), Tavo::eOk);
+    dict = nullptr;
+    auto *other = newDictionary(new KtDbDictionary);
+    const KtDbObjectId otherId = other->objectId();
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, a, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId stored;
+    ASSERT_EQ(other->setAt(L"moved", object, stored), Tavo::eOk);
+    EXPECT_EQ(object->ownerId(), otherId);
+    EXPECT_FALSE(object->hasPersistentReactor(former));
+    EXPECT_TRUE(object->hasPersistentReactor(otherId));
+    EXPECT_EQ(other->close(), Tavo::eOk);
+
+    // Erasing it takes it out of the dictionary that holds it now.
+    EXPECT_EQ(object->erase(), Tavo::eOk);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, otherId, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(KtDbDictionary::cast(opened)->has(L"moved"));
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbDictionaryTest, IteratorsOutlivingTheirDictionaryAreDetached)
 {
     auto *loose = new KtDbDictionary;
@@ -490,6 +516,11 @@ TEST_F(KtDbDictionaryTest, DictionaryWithDefaultKeepsOnlyAnEntryAsDefault)
     KtDb::MaintenanceReleaseVersion release{};
     EXPECT_EQ(withDefault->getObjectBirthVersion(version, release), Tavo::eOk);
     EXPECT_EQ(version, 22);
+    EXPECT_EQ(release, 37);
+    // The same answer through the object interface, which the filers use.
+    release = KtDb::MaintenanceReleaseVersion{};
+    const KtDbObject *object = withDefault;
+    EXPECT_EQ(object->getObjectBirthVersion(version, release), Tavo::eOk);
     EXPECT_EQ(release, 37);
 
     DictMemoryFiler copy(KtDb::kCopyFiler, KtDb::kDwgCurrent);

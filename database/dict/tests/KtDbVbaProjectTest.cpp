@@ -1,11 +1,16 @@
 #include "KtDbVbaProject.h"
 
 #include "KtDbDatabase.h"
+#include "KtRxDictionary.h"
+#include "KtRxModuleGlobal.h"
 #include "PvXrecDxfRecorder.h"
 #include "PvXrecTestFiler.h"
 #include "PvXrecTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
 
 namespace {
 
@@ -128,4 +133,33 @@ TEST(KtDbVbaProjectTest, DxfInputGathersEvery310Group)
     ASSERT_EQ(bytes.length(), 4);
     EXPECT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes[3], 4);
+}
+
+namespace {
+void vbaTestAppName(const KtRxClass *, wchar_t *&, int) {}
+} // namespace
+
+TEST(KtDbVbaProjectTest, RegistrationWithAnApplicationNameCallback)
+{
+    pvXrecTestStartRuntime();
+    // Registered already: the class stands as it was.
+    KtRxClass *registered = KtDbVbaProject::desc();
+    EXPECT_EQ(KtDbVbaProject::rxInit(&vbaTestAppName), registered);
+    EXPECT_EQ(registered->appNameCallbackPtr(), nullptr);
+
+    // Registered afresh (in a process of its own, whose class dictionary loses the class first):
+    // the class keeps the callback and everything else the plain registration gives.
+    EXPECT_EXIT(
+            {
+                auto *classes = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
+                (void)classes->remove(L"AcDbVbaProject");
+                KtRxClass *cls = KtDbVbaProject::rxInit(&vbaTestAppName);
+                const bool ok = cls && cls == KtDbVbaProject::desc()
+                                && cls->appNameCallbackPtr() == &vbaTestAppName
+                                && cls->proxyFlags() == 0xFFF
+                                && std::wcscmp(cls->dxfName(), L"VBA_PROJECT") == 0
+                                && std::wcscmp(cls->appName(), L"tavo") == 0;
+                std::_Exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
 }

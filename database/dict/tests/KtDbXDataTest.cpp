@@ -259,6 +259,19 @@ TEST_F(XDataObjects, ApplicationsComeBackInStoredOrder)
     EXPECT_EQ(object->close(), Tavo::eOk);
 }
 
+TEST_F(XDataObjects, AnEmptyListCountsAsAnExtendedDataChange)
+{
+    KtDbObject *object = added();
+    EXPECT_EQ(object->close(), Tavo::eOk);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, object->objectId(), KtDb::kForWrite), Tavo::eOk);
+    EXPECT_FALSE(opened->isModifiedXData());
+    EXPECT_EQ(opened->setXData(nullptr), Tavo::eOk);
+    EXPECT_TRUE(opened->isModifiedXData());
+    EXPECT_EQ(opened->xData(nullptr), nullptr);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
+}
+
 TEST_F(XDataObjects, RefusedListsChangeNothing)
 {
     KtDbObject *object = added();

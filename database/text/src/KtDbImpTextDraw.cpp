@@ -66,16 +66,7 @@ int textDrawFieldDisplay()
 /// The field's code in form flags; empty when no field code reader is installed.
 KtString textDrawFieldCode(const KtDbObject *field, int flags)
 {
-    const KtDbFieldHooks &hooks = KtDbFieldHooks::current();
-    if (!field || !hooks.fieldCode)
-        return KtString();
-    wchar_t *code = hooks.fieldCode(field, flags);
-    KtString result(code ? code : L"");
-    if (code) {
-        void *buffer = code;
-        ktutDelBuffer(buffer);
-    }
-    return result;
+    return KtDbFieldHooks::codeOf(field, flags);
 }
 
 bool textDrawIsTextField(const KtDbObject *field)
