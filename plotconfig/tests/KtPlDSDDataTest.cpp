@@ -249,6 +249,24 @@ TEST_F(KtPlDSDDataTest, EntriesWithOneTitleShareASection)
     EXPECT_STREQ(back.DSDEntryAt(0).NPS(), L"S2");
 }
 
+// A sheet taken out of the job stayed in the file and came back on the next read.
+TEST_F(KtPlDSDDataTest, SheetsLeftOutOfTheJobLeaveTheFile)
+{
+    KtPlDSDData job;
+    KtPlDSDEntries entries;
+    entries.append(sheet(L"kept", L"a.dwg", L"S1", L"", 0));
+    entries.append(sheet(L"gone", L"b.dwg", L"S2", L"", 0));
+    job.setDSDEntries(entries);
+    ASSERT_TRUE(job.writeDSD(wpath("job.dsd").c_str()));
+    entries.removeLast();
+    job.setDSDEntries(entries);
+    ASSERT_TRUE(job.writeDSD(wpath("job.dsd").c_str()));
+    KtPlDSDData back;
+    EXPECT_TRUE(back.readDSD(wpath("job.dsd").c_str()));
+    ASSERT_EQ(back.numberOfDSDEntries(), 1);
+    EXPECT_STREQ(back.DSDEntryAt(0).title(), L"kept");
+}
+
 // writeDSD answered true although nothing reached the file.
 TEST_F(KtPlDSDDataTest, WriteReportsKeysThatWereNotWritten)
 {

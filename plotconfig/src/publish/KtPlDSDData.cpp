@@ -7,6 +7,7 @@
 #include "PvPlotConfigText.h"
 #include "PvProfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
@@ -64,6 +65,11 @@ public:
     void text(const wchar_t *section, const wchar_t *key, const wchar_t *value)
     {
         m_ok = WritePrivateProfileString(section, key, value ? value : L"", m_path) && m_ok;
+    }
+
+    void remove(const wchar_t *section)
+    {
+        m_ok = WritePrivateProfileString(section, nullptr, nullptr, m_path) && m_ok;
     }
 
     void number(const wchar_t *section, const wchar_t *key, std::int32_t value)
@@ -537,6 +543,21 @@ bool KtPlDSDDataImp::writeDSD(const wchar_t *path)
     if (!m_password.isEmpty() && !keepDsdFilePrivate(path))
         return false;
     DsdWriter out(path);
+    // A sheet that has left the list leaves the file too: reading it back must not revive it.
+    KtPlSectionNames sections;
+    getSectionNames(sections, path);
+    for (const KtString &section : sections) {
+        const wchar_t *name = section.kwszPtr();
+        if (!std::wcsstr(name, kDsdSheetPrefix))
+            continue;
+        const bool listed =
+                std::any_of(m_entries.begin(), m_entries.end(), [&](const KtPlDSDEntry &entry) {
+                    return section.compare((std::wstring(kDsdSheetPrefix) + entry.title()).c_str())
+                           == 0;
+                });
+        if (!listed)
+            out.remove(name);
+    }
     out.number(kDsdVersionSection, L"Ver", static_cast<std::int32_t>(m_majorVersion));
     out.number(kDsdMinorVersionSection, L"MinorVer", static_cast<std::int32_t>(m_minorVersion));
 
