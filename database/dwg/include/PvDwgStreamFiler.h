@@ -8,7 +8,9 @@
 #include "PvDbAuxDwgFiler.h"
 
 #include <cstdint>
+#include <vector>
 
+class PvBitBinaryData;
 class PvBitFlatMemBuf;
 class PvBitStream;
 class PvDwgStream;
@@ -186,6 +188,20 @@ public:
     virtual std::uint64_t readEndBits(PvBitFlatMemBuf &buffer);
     /// Every bit of buffer: whole bytes, then the bits of the last partial byte.
     virtual void writeEndBits(const PvBitFlatMemBuf &buffer);
+    /// Only the bits of data's last partial byte (bit length mod 8), from its high bit; answers
+    /// the bit length.
+    virtual std::uint64_t writeEndBits(const PvBitBinaryData &data);
+    /// The rest of the stream into data, as readEndBits does; answers the bit count (0 without
+    /// a stream).
+    virtual std::uint64_t readEndBits(PvBitBinaryData &data);
+    /// The rest of the stream into data; eNullPtr without a stream.
+    virtual Tavo::ErrorStatus getObjectData(PvBitBinaryData &data);
+    /// As getObjectData: the texts of this form are in the data.
+    virtual Tavo::ErrorStatus getObjectStrData(PvBitBinaryData &data);
+    /// Every bit of data: whole bytes, then the bits of the last partial byte.
+    virtual Tavo::ErrorStatus writeObjectData(const PvBitBinaryData &data);
+    /// As writeObjectData.
+    virtual Tavo::ErrorStatus writeObjectStrData(const PvBitBinaryData &data);
 
     /// Over buf from bit 0, its whole length readable.
     void openR(PvStreamBuf *buf);
@@ -204,6 +220,11 @@ public:
 protected:
     /// The code page texts are coded in: the drawing's, else the filer's own.
     code_page_id textCodePage() const;
+    /// The bits from the position to the end into bytes, the last partial byte's bits at its
+    /// top; answers their count.
+    std::uint64_t readRestBits(std::vector<unsigned char> &bytes);
+    /// bits bits of bytes from the first: whole bytes, then the partial last byte from its top.
+    void writeBitRun(const unsigned char *bytes, std::uint64_t bits);
 
     PvDwgStream *m_pStream = nullptr;
     Tavo::ErrorStatus m_status = Tavo::eOk;

@@ -425,10 +425,20 @@ void KtDbFilerController::updateTableIndices(KtDbDatabase *database)
 
 void KtDbFilerController::updateTableIndices(const KtDbObjectId &tableId, int)
 {
-    // No per-record index is kept: opening the table pages it and its record list in.
-    KtDbObject *table = nullptr;
-    if (ktdbOpenKtDbObject(table, tableId, KtDb::kForRead) == Tavo::eOk && table)
-        (void)table->close();
+    // No per-record index is kept: opening the table and walking its live records pages the
+    // table and its record list in.
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, tableId, KtDb::kForRead) != Tavo::eOk || !object)
+        return;
+    if (KtDbSymbolTable *table = KtDbSymbolTable::cast(object)) {
+        KtDbSymbolTableIterator *it = nullptr;
+        if (table->newIterator(it, true, true) == Tavo::eOk && it) {
+            for (; !it->done(); it->step(true, true)) {
+            }
+            delete it;
+        }
+    }
+    (void)object->close();
 }
 
 int KtDbFilerController::symbolRecordIndex(const KtDbObjectId &) const

@@ -12,6 +12,7 @@
 #include "KtGeVector2d.h"
 #include "KtGeVector3d.h"
 #include "KtString.h"
+#include "PvBitBinaryData.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvCharMapper.h"
 #include "PvDbDwgFilerHelper.h"
@@ -782,16 +783,14 @@ Tavo::ErrorStatus PvDwgStreamFiler::writeAnyBits(const void *bits, unsigned int 
     return Tavo::eOk;
 }
 
-std::uint64_t PvDwgStreamFiler::readEndBits(PvBitFlatMemBuf &buffer)
+std::uint64_t PvDwgStreamFiler::readRestBits(std::vector<unsigned char> &bytes)
 {
-    if (!m_pStream)
-        return 0;
     const std::uint64_t rest = m_pStream->bitsLeft();
     const std::uint64_t whole = rest / 8;
     const unsigned int partial = static_cast<unsigned int>(rest % 8);
-    std::string bytes(static_cast<std::size_t>(whole + (partial ? 1 : 0)), '\0');
+    bytes.assign(static_cast<std::size_t>(whole + (partial ? 1 : 0)), 0);
     if (whole)
-        (void)readBytes(&bytes[0], static_cast<unsigned int>(whole));
+        (void)readBytes(bytes.data(), static_cast<unsigned int>(whole));
     unsigned char last = 0;
     for (unsigned int i = 0; i < partial; ++i) {
         bool bit = false;
@@ -800,7 +799,27 @@ std::uint64_t PvDwgStreamFiler::readEndBits(PvBitFlatMemBuf &buffer)
             last |= static_cast<unsigned char>(0x80u >> i);
     }
     if (partial)
-        bytes.back() = static_cast<char>(last);
+        bytes.back() = last;
+    return rest;
+}
+
+void PvDwgStreamFiler::writeBitRun(const unsigned char *bytes, std::uint64_t bits)
+{
+    if (!bytes || bits == 0)
+        return;
+    const std::uint64_t whole = bits / 8;
+    if (whole)
+        (void)writeBytes(bytes, static_cast<unsigned int>(whole));
+    for (unsigned int i = 0; i < bits % 8; ++i)
+        (void)writeBool((bytes[whole] & (0x80u >> i)) != 0);
+}
+
+std::uint64_t PvDwgStreamFiler::readEndBits(PvBitFlatMemBuf &buffer)
+{
+    if (!m_pStream)
+        return 0;
+    std::vector<unsigned char> bytes;
+    const std::uint64_t rest = readRestBits(bytes);
     buffer.seek(0, PvIO::eSeekBegin);
     if (!bytes.empty())
         buffer.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -810,15 +829,56 @@ std::uint64_t PvDwgStreamFiler::readEndBits(PvBitFlatMemBuf &buffer)
 
 void PvDwgStreamFiler::writeEndBits(const PvBitFlatMemBuf &buffer)
 {
-    const std::uint64_t bits = buffer.bitLength();
-    const unsigned char *data = buffer.data();
-    if (!data || bits == 0)
-        return;
-    const std::uint64_t whole = bits / 8;
-    if (whole)
-        (void)writeBytes(data, static_cast<unsigned int>(whole));
-    for (unsigned int i = 0; i < bits % 8; ++i)
-        (void)writeBool((data[whole] & (0x80u >> i)) != 0);
+    writeBitRun(buffer.data(), buffer.bitLength());
+}
+
+std::uint64_t PvDwgStreamFiler::writeEndBits(const PvBitBinaryData &data)
+{
+    const std::uint32_t bits = data.bitLength();
+    const unsigned int partial = bits % 8;
+    // Only the partial last byte: the whole bytes before it went out on their own.
+    if (partial && data.data() && data.size() > bits / 8) {
+        const unsigned char last = data.data()[bits / 8];
+        for (unsigned int i = 0; i < partial; ++i)
+            (void)writeBool((last & (0x80u >> i)) != 0);
+    }
+    return bits;
+}
+
+std::uint64_t PvDwgStreamFiler::readEndBits(PvBitBinaryData &data)
+{
+    return getObjectData(data) == Tavo::eOk ? data.bitLength() : 0;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::getObjectData(PvBitBinaryData &data)
+{
+    if (!m_pStream)
+        return Tavo::eNullPtr;
+    std::vector<unsigned char> bytes;
+    // The bit length of the data is 32 bits wide.
+    const auto bits = static_cast<std::uint32_t>(readRestBits(bytes));
+    data.setBitLength(bits);
+    if (unsigned char *to = data.data())
+        std::memcpy(to, bytes.data(), std::min<std::size_t>(bytes.size(), data.size()));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::getObjectStrData(PvBitBinaryData &data)
+{
+    return getObjectData(data);
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeObjectData(const PvBitBinaryData &data)
+{
+    // A bit length past the bytes held writes only what is there.
+    const std::uint64_t held = static_cast<std::uint64_t>(data.size()) * 8;
+    writeBitRun(data.data(), std::min<std::uint64_t>(data.bitLength(), held));
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvDwgStreamFiler::writeObjectStrData(const PvBitBinaryData &data)
+{
+    return writeObjectData(data);
 }
 
 // ---- PvDwgSurfaceStream ----

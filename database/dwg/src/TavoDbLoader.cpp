@@ -82,9 +82,12 @@ Tavo::ErrorStatus TavoDbLoader::verifyVersion(KtDwgFileHandle *handle, int *vers
     return es;
 }
 
-Tavo::ErrorStatus TavoDbLoader::tryToLoad(KtDbDatabase *db, KtDwgFileHandle *handle, bool)
+Tavo::ErrorStatus TavoDbLoader::tryToLoad(KtDbDatabase *db, KtDwgFileHandle *handle,
+                                          bool disableUndo)
 {
-    // Undo recording is not kept by the database yet, so the flag has nothing to switch.
+    // Without an undo controller the database records nothing either way.
+    if (db)
+        db->disableUndoRecording(disableUndo);
     KtDbHostApplicationServices *services = s_pServices;
     TavoInternalServices *internal = services ? services->tavoInternalServices() : nullptr;
     if (internal && internal->isRecovering()) {

@@ -8,6 +8,7 @@
 #include "KtGeScale3d.h"
 #include "KtRxClass.h"
 #include "KtString.h"
+#include "PvBitBinaryData.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbDwgFilerHelper.h"
@@ -249,6 +250,55 @@ TEST(PvDwgStreamFiler, EndBitsKeepTheirPlaceInTheLastByte)
     EXPECT_EQ(writer.tellBit(), 3);
     writer.close();
     EXPECT_EQ(bytesOf(copy), (Bytes{0xA0}));
+}
+
+TEST(PvDwgStreamFiler, ObjectDataTakesTheRestOfTheStreamAndWritesItBack)
+{
+    PvDwgStreamFiler none;
+    PvBitBinaryData data;
+    EXPECT_EQ(none.getObjectData(data), Tavo::eNullPtr);
+    EXPECT_EQ(none.readEndBits(data), 0u);
+
+    PvFlatMemBuf buf;
+    PvDwgStreamFiler filer;
+    filer.openW(&buf);
+    (void)filer.writeInt8(0x12);
+    (void)filer.writeInt8(0x34);
+    filer.writeBits(0x5, 3); // 101
+    filer.close();
+
+    // From bit 5 to the end at bit 19: 14 bits, one whole byte and six bits at the top of the
+    // next.
+    filer.openR(&buf);
+    (void)filer.curTailEndBit(19);
+    (void)filer.seekBit(5, 0);
+    ASSERT_EQ(filer.getObjectData(data), Tavo::eOk);
+    EXPECT_EQ(data.bitLength(), 14u);
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data.data()[0], 0x46); // 010 00110
+    EXPECT_EQ(data.data()[1], 0x94); // 100 101, then zeros
+    EXPECT_TRUE(filer.isEof());
+
+    // The string form is the same here; a copy keeps its bytes when the original changes.
+    (void)filer.seekBit(5, 0);
+    PvBitBinaryData strings;
+    ASSERT_EQ(filer.getObjectStrData(strings), Tavo::eOk);
+    PvBitBinaryData copy = strings;
+    strings.data()[0] = 0;
+    EXPECT_EQ(copy.data()[0], 0x46);
+
+    PvFlatMemBuf out;
+    PvDwgStreamFiler writer;
+    writer.openW(&out);
+    writer.writeBits(0x7, 3);
+    EXPECT_EQ(writer.writeObjectData(data), Tavo::eOk);
+    EXPECT_EQ(writer.tellBit(), 17);
+    // The end-bits form adds only the six bits of the partial last byte.
+    EXPECT_EQ(writer.writeEndBits(data), 14u);
+    EXPECT_EQ(writer.tellBit(), 23);
+    writer.close();
+    // 111, then 01000110 100101, then 100101.
+    EXPECT_EQ(bytesOf(out), (Bytes{0xE8, 0xD2, 0xCA}));
 }
 
 TEST(PvDwgStreamFiler, TextsReadBackThroughTheDrawingCodePage)

@@ -12,6 +12,10 @@
 
 class PvFileOStream;
 template <class Stream> class KtDbDxfOutStream;
+struct PvDbTypedId;
+template <typename T> class PvDoublyLinkedList;
+/// The queue of owned ids that the controller writes into the OBJECTS section.
+using PvDbObjectIdRefList = PvDoublyLinkedList<PvDbTypedId>;
 
 /// Turns each typed write into groups on the output stream: text up to R2004 in the narrow form,
 /// from R2007 in UTF-8; angles (codes 50-59) in degrees; ids as handles, the ids of owned
@@ -83,6 +87,8 @@ public:
     /// Where queued ids go (the controller's list of objects to write); an empty queue is
     /// ignored.
     void setObjectQueue(ObjectQueue queue);
+    /// Queues owned ids at the tail of list, which stays the caller's; a null list is ignored.
+    void setObjectList(PvDbObjectIdRefList *list);
 
     /// The stream written to.
     KtDbDxfOutStream<PvFileOStream> *stream() const { return m_pStream; }

@@ -15,6 +15,7 @@
 #include "KtString.h"
 #include "KtStringImp.h"
 #include "PvCharMapper.h"
+#include "PvDoublyLinkedList.h"
 #include "PvStringA.h"
 #include "PvVector.h"
 #include "TavoResBuf.h"
@@ -107,6 +108,15 @@ void KtDbDxfOutFiler::setObjectQueue(ObjectQueue queue)
 {
     if (queue)
         m_objectQueue = std::move(queue);
+}
+
+void KtDbDxfOutFiler::setObjectList(PvDbObjectIdRefList *list)
+{
+    if (!list)
+        return;
+    m_objectQueue = [list](const KtDbObjectId &id, KtDb::ReferenceType kind) {
+        list->append(PvDbTypedId{id, kind});
+    };
 }
 
 void KtDbDxfOutFiler::writeHandleGroup(short code, const KtDbHandle &handle)

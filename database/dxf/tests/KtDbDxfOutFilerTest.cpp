@@ -11,6 +11,7 @@
 #include "KtGePoint3d.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "PvDoublyLinkedList.h"
 #include "PvFlatMemBuf.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +258,19 @@ TEST(KtDbDxfOutFiler, ObjectIds)
     EXPECT_EQ(w.bytes(), before);
     w.filer.resetFilerStatus();
     EXPECT_EQ(w.filer.writeInt16(70, 1), Tavo::eOk);
+
+    // A list given as the queue takes the owned ids, once per write; a null list changes nothing.
+    PvDbObjectIdRefList list;
+    Writer listed(16, KtDb::kDwgAC1018, &db);
+    listed.filer.setObjectList(&list);
+    listed.filer.setObjectList(nullptr);
+    (void)listed.filer.writeObjectId(360, id);
+    (void)listed.filer.writeObjectId(340, id);
+    (void)listed.filer.writeObjectId(350, id);
+    EXPECT_TRUE(listed.queued.empty());
+    PvDbTypedId first, second;
+    ASSERT_EQ(list.count(), 2);
+    ASSERT_TRUE(list.popFront(first) && list.popFront(second));
+    EXPECT_EQ(first, (PvDbTypedId{id, KtDb::kHardOwnershipRef}));
+    EXPECT_EQ(second, (PvDbTypedId{id, KtDb::kSoftOwnershipRef}));
 }
