@@ -203,6 +203,11 @@ public:
     Tavo::ErrorStatus getErasedBlockReferenceIds(KtDbObjectIdArray &ids) const;
     Tavo::ErrorStatus appendBlockReferences(const KtDbImpBlockTableRecord *other);
     void removeBlockReferences(const KtDbDatabase *db);
+
+    /// Forgets every reference (the record open for write); the references register again
+    /// when they are audited with fixing.
+    void clearBlockReferences() { m_blockReferenceIds.setLogicalLength(0); }
+
     Tavo::ErrorStatus eraseBlockReferences(bool erase);
     /// Registers referenceId with record; false for a null record or id.
     static bool addReferenceId(KtDbBlockTableRecord *record, KtDbObjectId referenceId);
