@@ -224,6 +224,9 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus entityContainer_dwgOutFields(KtDbDwgFiler *filer) const;
+    /// The entity list of the attached drawing's model space through filer; the status of
+    /// opening that record, or of its filing.
+    Tavo::ErrorStatus xrefModelSpaceDwgOut(KtDbDwgFiler *filer) const;
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
