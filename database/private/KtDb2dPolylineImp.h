@@ -40,7 +40,7 @@ public:
     explicit KtDb2dPolylineImp(KtDbObject *facade);
     ~KtDb2dPolylineImp() override;
 
-    // Properties (14.105).
+    // Properties.
     KtDb::Poly2dType polyType() const;
     Tavo::ErrorStatus setPolyType(KtDb::Poly2dType type);
     Tavo::ErrorStatus convertToPolyType(KtDb::Poly2dType type);
@@ -103,12 +103,12 @@ public:
     /// Removes the generated vertices; clearBulges also zeroes the bulges of the others.
     Tavo::ErrorStatus straighten(bool clearBulges = true);
 
-    // Fitting (14.115).
+    // Fitting.
     Tavo::ErrorStatus curveFit(bool fitThroughSplinePoints = false);
     Tavo::ErrorStatus splineFit(KtDb::Poly2dType splineType, short splineSegs);
     Tavo::ErrorStatus splineFit();
 
-    // Curve queries (14.116).
+    // Curve queries.
     Tavo::ErrorStatus getPlane(KtGePlane &plane, KtDb::Planarity &planarity) const;
     Tavo::ErrorStatus getEndParam(double &param) const override;
     Tavo::ErrorStatus getStartPoint(KtGePoint3d &point) const override;
@@ -138,7 +138,7 @@ public:
     Tavo::ErrorStatus getOffsetCurves(double distance, KtArray<void *> &curves) const override;
     virtual Tavo::ErrorStatus getSpline(KtDbSpline *&spline) const;
 
-    // Split, extend and area (14.117).
+    // Split, extend and area.
     Tavo::ErrorStatus getSplitCurves(const KtArray<double> &params,
                                      KtArray<void *> &curves) const override;
     Tavo::ErrorStatus getSplitCurves(const KtArray<KtGePoint3d> &points,
@@ -147,12 +147,12 @@ public:
     double GetSignArea() const;
     Tavo::ErrorStatus getArea(double &area) const override;
 
-    // Explode, audit and listing (14.118).
+    // Explode, audit and listing.
     Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const override;
     Tavo::ErrorStatus audit(KtDbAuditInfo *auditInfo) override;
     void list() const override;
 
-    // Grips, snaps and transforms (14.121).
+    // Grips, snaps and transforms.
     Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArray<int> &osnapModes,
                                     KtArray<int> &geomIds) const;
     Tavo::ErrorStatus moveGripPointsAt(const KtArray<int> &indices,
@@ -178,7 +178,7 @@ public:
     int getGsMarkerBySubEnt(KtDbObjectId vertexId) const;
     Tavo::ErrorStatus postProcessVertices();
 
-    // Filing (14.111).
+    // Filing.
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;

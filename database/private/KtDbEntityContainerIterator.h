@@ -18,10 +18,6 @@ public:
     explicit KtDbEntityContainerIterator(const KtDbEntityContainer *container);
     ~KtDbEntityContainerIterator() override;
 
-    /// A new iterator on container started at its beginning (or end) with the skip flag.
-    static KtDbEntityContainerIterator *create(const KtDbEntityContainer *container,
-                                               bool atBeginning, bool skipErased);
-
     /// The first entry, or with atEnd the last one of the last page that holds entries.
     void start(bool atEnd, bool skipErased) override;
     bool done() const override;

@@ -164,7 +164,7 @@ public:
                                                  KtDbEntity *&copy) const;
     virtual Tavo::ErrorStatus explode(KtArray<KtRxObject *> &entitySet) const;
 
-    /// The highlight of 12.103: the entity's id, or the ids of path's objects once the facade
+    /// Highlighting: the entity's id, or the ids of path's objects once the facade
     /// knows the markers of its subentity, go to the host's highlighter with on.
     Tavo::ErrorStatus highlight(const KtDbFullSubentPath &path, bool highlightAll, bool on) const;
     /// The intersection of two entities, each extended by its extension kind (from the start

@@ -203,6 +203,11 @@ public:
     Tavo::ErrorStatus getErasedBlockReferenceIds(KtDbObjectIdArray &ids) const;
     Tavo::ErrorStatus appendBlockReferences(const KtDbImpBlockTableRecord *other);
     void removeBlockReferences(const KtDbDatabase *db);
+
+    /// Forgets every reference (the record open for write); the references register again
+    /// when they are audited with fixing.
+    void clearBlockReferences() { m_blockReferenceIds.setLogicalLength(0); }
+
     Tavo::ErrorStatus eraseBlockReferences(bool erase);
     /// Registers referenceId with record; false for a null record or id.
     static bool addReferenceId(KtDbBlockTableRecord *record, KtDbObjectId referenceId);
@@ -219,6 +224,9 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus entityContainer_dwgOutFields(KtDbDwgFiler *filer) const;
+    /// The entity list of the attached drawing's model space through filer; the status of
+    /// opening that record, or of its filing.
+    Tavo::ErrorStatus xrefModelSpaceDwgOut(KtDbDwgFiler *filer) const;
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
     Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,

@@ -9,12 +9,18 @@
 #include "TavoErrorStatus.h"
 
 class KtDbEntity;
+class KtDbEntityContainer;
 
 /// One walk over the entities of a container. Concrete iterators come with their containers.
 class PVDATABASE_EXPORT KtDbSpaceIterator : public KtRxObject
 {
     KTRX_DECLARE_CLASS(KtDbSpaceIterator)
 public:
+    /// A new iterator over container's list started at its beginning (or end) with the skip
+    /// flag; the caller deletes it. The last argument is not used.
+    static KtDbSpaceIterator *createIterator(const KtDbEntityContainer *container, bool atBeginning,
+                                             bool skipErased, bool unused);
+
     virtual void start(bool atEnd, bool skipErased) = 0;
     virtual bool done() const = 0;
     virtual void step(bool backwards, bool skipErased) = 0;

@@ -12,6 +12,7 @@
 class KtDbBlockBegin;
 class KtDbBlockEnd;
 class KtDbBlockReferenceIdIterator;
+class KtDbDatabase;
 class KtDbBlockTableRecordIterator;
 class KtDbEntity;
 class KtDbExtents;
@@ -149,3 +150,8 @@ public:
 private:
     KtDbImpBlockTableRecordIterator *m_pImp;
 };
+
+/// The layer states that attaching xrefDb to hostDb brought in are kept as they are: nothing is
+/// cleaned.
+PVDATABASE_EXPORT void ktdbCleanXrefLayerStates(KtDbDatabase *hostDb, KtDbDatabase *xrefDb,
+                                                bool first, bool second);

@@ -477,11 +477,14 @@ Tavo::ErrorStatus KtDbBlockTableImp::audit(KtDbAuditInfo *auditInfo)
                 withWrite([&] { removeEntry(i); });
             continue;
         }
-        // After a removal the indexes that later records present are stale.
+        // After a removal the indexes that later records present are stale, and so are the
+        // lists of their references, which the references' own audit builds again.
         if (errors > 0 && fixing) {
             const bool wasReadOnly = !record->isWriteEnabled();
             if (!wasReadOnly || record->upgradeOpen() == Tavo::eOk) {
                 ktdbBlockTableAdjustIndex(record, this, i);
+                if (KtDbImpBlockTableRecord *recordImp = blockTableBlockImpOf(record))
+                    recordImp->clearBlockReferences();
                 if (wasReadOnly)
                     (void)record->downgradeOpen();
             }

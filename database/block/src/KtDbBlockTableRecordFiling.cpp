@@ -173,6 +173,24 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::entityContainer_dwgOutFields(KtDbDwgF
     return filer->filerStatus();
 }
 
+Tavo::ErrorStatus KtDbImpBlockTableRecord::xrefModelSpaceDwgOut(KtDbDwgFiler *filer) const
+{
+    const KtDbSymbolUtilities::Services *services = ktdbGetSymbolSvc();
+    const KtDbObjectId modelSpace =
+            services ? services->blockModelSpaceId(m_xrefDatabase) : KtDbObjectId();
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, modelSpace, KtDb::kForRead, true);
+    if (es != Tavo::eOk)
+        return es;
+    Tavo::ErrorStatus result = Tavo::eNotThatKindOfClass;
+    if (KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object))
+        result = static_cast<const KtDbImpBlockTableRecord *>(
+                         KtDbSystemInternals::getImpObject(record))
+                         ->entityContainer_dwgOutFields(filer);
+    (void)object->close();
+    return result;
+}
+
 Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgOutFields(KtDbDwgFiler *filer) const
 {
     assertReadEnabled();
@@ -197,6 +215,10 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgOutFields(KtDbDwgFiler *filer) con
             (void)filer->writeInt16(static_cast<short>(m_blockFlags));
             if (isResolved())
                 (void)filer->writeAddress(m_xrefDatabase);
+        } else if ((kind == KtDb::kIdFiler || kind == KtDb::kPurgeFiler) && m_xrefDatabase) {
+            // The id and purge walks reach the entities of the attached drawing's model space.
+            if ((es = xrefModelSpaceDwgOut(filer)) != Tavo::eOk)
+                return es;
         }
     } else if ((es = entityContainer_dwgOutFields(filer)) != Tavo::eOk) {
         return es;

@@ -661,3 +661,5 @@ KtDb::XrefStatus KtDbImpBlockTableRecord::xrefStatus() const
         return KtDb::kXrefUnreferenced;
     return (m_blockFlags & kXrefFileNotFound) ? KtDb::kXrefFileNotFound : KtDb::kXrefUnresolved;
 }
+
+void ktdbCleanXrefLayerStates(KtDbDatabase *, KtDbDatabase *, bool, bool) {}

@@ -13,6 +13,7 @@
 #include "KtDbLine.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "PvBlockTestSupport.h"
@@ -287,6 +288,47 @@ TEST_F(KtDbBlockTableRecordFilingTest, RecordFieldsRoundTripThroughTheUndoFilerK
     EXPECT_NE(read->blockFlags() & KtDbImpBlockTableRecord::kDrawOrderStale, 0);
     EXPECT_EQ(other->close(), Tavo::eOk);
     EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, IdAndPurgeWalksOfAnXrefReachItsDrawingsModelSpace)
+{
+    // Keeps the ownership ids written.
+    struct OwnedIds : PvDbSymtabMemoryFiler
+    {
+        using PvDbSymtabMemoryFiler::PvDbSymtabMemoryFiler;
+
+        Tavo::ErrorStatus writeHardOwnershipId(const KtDbHardOwnershipId &id) override
+        {
+            ids.push_back(id);
+            return PvDbSymtabMemoryFiler::writeHardOwnershipId(id);
+        }
+
+        std::vector<KtDbObjectId> ids;
+    };
+
+    KtDbDatabase drawing(true, true);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, ktdbGetSymbolSvc()->blockModelSpaceId(&drawing),
+                                 KtDb::kForWrite),
+              Tavo::eOk);
+    const KtDbObjectId line = appendLine(KtDbBlockTableRecord::cast(object), 0);
+    ASSERT_EQ(object->close(), Tavo::eOk);
+
+    KtDbBlockTableRecord *xref = addRecord(L"Site");
+    ASSERT_EQ(xref->setIsFromExternalReference(true), Tavo::eOk);
+    for (bool attached : {false, true}) {
+        ASSERT_EQ(xref->setXrefDatabase(attached ? &drawing : nullptr), Tavo::eOk);
+        for (int kind : {KtDb::kIdFiler, KtDb::kPurgeFiler, KtDb::kCopyFiler}) {
+            SCOPED_TRACE(kind);
+            OwnedIds filer(kind);
+            ASSERT_EQ(xref->dwgOutFields(&filer), Tavo::eOk);
+            const bool reached =
+                    std::find(filer.ids.begin(), filer.ids.end(), line) != filer.ids.end();
+            EXPECT_EQ(reached, attached && kind != KtDb::kCopyFiler);
+        }
+    }
+    ASSERT_EQ(xref->setXrefDatabase(nullptr), Tavo::eOk);
+    EXPECT_EQ(xref->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbBlockTableRecordFilingTest, DamagedCountsAndLengthsEndTheReadWithAnError)

@@ -11,6 +11,7 @@
 #include "KtDbDwgUndoFiler.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
@@ -321,6 +322,37 @@ TEST_F(KtDbBlockTableTest, AuditGivesASpaceRecordItsName)
     EXPECT_EQ(nameOf(modelSpace), L"*Model_Space");
     KtDbObjectId id;
     EXPECT_EQ(table->getAt(L"WRONG", id), Tavo::eKeyNotFound) << "the name index follows";
+}
+
+TEST_F(KtDbBlockTableTest, AuditRemovesAForeignEntryAndRenewsTheRecordsAfterIt)
+{
+    modelSpace = addBlock(L"*Model_Space");
+    auto *layer = new KtDbLayerTableRecord;
+    ASSERT_EQ(layer->setName(L"NotABlock"), Tavo::eOk);
+    KtDbObjectId foreign;
+    ASSERT_EQ(tableImp()->_add(foreign, layer, false, true), Tavo::eOk);
+    ASSERT_EQ(layer->close(), Tavo::eOk);
+    a = addBlock(L"A");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, a, KtDb::kForWrite), Tavo::eOk);
+    auto *record = KtDbBlockTableRecord::cast(object);
+    ASSERT_TRUE(KtDbImpBlockTableRecord::addReferenceId(record, modelSpace));
+    ASSERT_EQ(record->close(), Tavo::eOk);
+
+    PvDbSymtabAudit audit;
+    audit.setFixErrors(true);
+    EXPECT_EQ(table->audit(&audit), Tavo::eFixedAllErrors);
+    ASSERT_EQ(audit.lines.size(), 1u);
+    EXPECT_EQ(audit.lines[0].rfind(L"Entry object ", 0), 0u) << audit.lines[0];
+    EXPECT_NE(audit.lines[0].find(L"|Invalid|Removed"), std::wstring::npos);
+    EXPECT_FALSE(table->has(foreign));
+    // The record behind the removed entry forgets its references until they are audited.
+    ASSERT_EQ(ktdbOpenKtDbObject(object, a, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(object))
+                      ->blockReferenceIds()
+                      .length(),
+              0);
+    EXPECT_EQ(object->close(), Tavo::eOk);
 }
 
 TEST(KtDbBlockTableFacade, WithoutImplementationAnswersNullPtr)

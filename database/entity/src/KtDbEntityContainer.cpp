@@ -292,7 +292,7 @@ void KtDbEntityContainer::makeDBROList()
 KtDbObjectIterator *KtDbEntityContainer::newIterator(bool, bool) const
 {
     return KtDbSystemInternals::newKtDbObjectIterator(
-            KtDbEntityContainerIterator::create(this, true, true));
+            KtDbSpaceIterator::createIterator(this, true, true, false));
 }
 
 KtDbObjectId KtDbEntityContainer::firstSubEntId() const

@@ -18,9 +18,8 @@ KtDbEntityContainerIterator::KtDbEntityContainerIterator(const KtDbEntityContain
 
 KtDbEntityContainerIterator::~KtDbEntityContainerIterator() = default;
 
-KtDbEntityContainerIterator *
-KtDbEntityContainerIterator::create(const KtDbEntityContainer *container, bool atBeginning,
-                                    bool skipErased)
+KtDbSpaceIterator *KtDbSpaceIterator::createIterator(const KtDbEntityContainer *container,
+                                                     bool atBeginning, bool skipErased, bool)
 {
     auto *iterator = new KtDbEntityContainerIterator(container);
     iterator->start(!atBeginning, skipErased);

@@ -3,6 +3,7 @@
 #include "KtDbSequenceEnd.h"
 
 #include "KtDb2dPolyline.h"
+#include "KtDb2dPolylineImp.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
@@ -93,9 +94,11 @@ Tavo::ErrorStatus KtDbSequenceEndImp::dxfInFields(KtDbDxfFiler *filer)
     if (filer->filerType() == KtDb::kBagFiler) {
         KtDbObject *owner = nullptr;
         if (ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForRead, nullptr) == Tavo::eOk && owner) {
-            // The vertices' negative widths take the polyline's defaults once the 2D polyline
-            // keeps its vertices; until then there is nothing to pass on.
-            (void)KtDb2dPolyline::cast(owner);
+            // The polyline's vertices handed over before it with a negative width take the
+            // polyline's default width.
+            if (KtDb2dPolyline *polyline = KtDb2dPolyline::cast(owner))
+                (void)static_cast<KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(polyline))
+                        ->postProcessVertices();
             (void)owner->close();
         }
     }

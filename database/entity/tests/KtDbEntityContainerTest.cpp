@@ -284,6 +284,15 @@ TEST_F(KtDbEntityContainerTest, IteratesPagesPassingEmptyOnesAndErasedEntries)
     EXPECT_EQ(iterator.setPosition(ownerId), Tavo::eOk);
     EXPECT_TRUE(iterator.done());
 
+    // The factory starts at either end, skipping as asked.
+    for (bool atBeginning : {true, false}) {
+        std::unique_ptr<KtDbSpaceIterator> made(
+                KtDbSpaceIterator::createIterator(&paged, atBeginning, true, false));
+        EXPECT_EQ(made->objectId(), atBeginning ? a : c);
+        made->step(!atBeginning, true);
+        EXPECT_EQ(made->objectId(), atBeginning ? c : a);
+    }
+
     // The public iterator and the successor walk agree.
     std::unique_ptr<KtDbObjectIterator> objects(paged.newIterator());
     EntityContainerIds seen;

@@ -9,6 +9,7 @@
 #include "KtDbEntityContainer.h"
 #include "KtDbFunctions.h"
 #include "KtDbSystemInternals.h"
+#include "PvDbDxfBagTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
@@ -134,6 +135,38 @@ TEST_F(KtDbSequenceEndTest, BagFilerGetsTheOwnerAsGroupMinusTwo)
         EXPECT_EQ(hasOwner, type == KtDb::kBagFiler);
     }
     EXPECT_EQ(end->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbSequenceEndTest, ReadFromABagGivesThePolylineVerticesTheirDefaultWidths)
+{
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, ownerId, KtDb::kForWrite, nullptr), Tavo::eOk);
+    auto *polyline = KtDb2dPolyline::cast(object);
+    ASSERT_NE(polyline, nullptr);
+    ASSERT_EQ(polyline->setDefaultStartWidth(0.25), Tavo::eOk);
+    ASSERT_EQ(polyline->setDefaultEndWidth(0.75), Tavo::eOk);
+    auto *vertex = new KtDb2dVertex(KtGePoint3d(1, 2, 0), 0.0, -1.0, 2.0);
+    KtDbObjectId vertexId;
+    ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+    ASSERT_EQ(vertex->close(), Tavo::eOk);
+    ASSERT_EQ(polyline->close(), Tavo::eOk);
+    list.addSeqEndIfNotPresent();
+
+    KtDbSequenceEnd *end = nullptr;
+    ASSERT_EQ(list.openSequenceEnd(end, KtDb::kForWrite), Tavo::eOk);
+    KtDbDxfBagOutFiler out;
+    ASSERT_EQ(end->dxfOutFields(&out), Tavo::eOk);
+    PvBagChain chain(out.getRbChain());
+    KtDbDxfBagInFiler in(chain.get(), db.get());
+    EXPECT_EQ(end->dxfInFields(&in), Tavo::eOk);
+    ASSERT_EQ(end->close(), Tavo::eOk);
+
+    ASSERT_EQ(ktdbOpenKtDbObject(object, vertexId, KtDb::kForRead, nullptr), Tavo::eOk);
+    vertex = KtDb2dVertex::cast(object);
+    ASSERT_NE(vertex, nullptr);
+    EXPECT_EQ(vertex->startWidth(), 0.25);
+    EXPECT_EQ(vertex->endWidth(), 2.0);
+    EXPECT_EQ(vertex->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbSequenceEndTest, WalkGoesOnFromTheLastSubEntityToTheSequenceEnd)
