@@ -222,8 +222,8 @@ protected:
     bool getR12Polyline(PvDbR12Polyline &polyline) const override;
 
 private:
-    Tavo::ErrorStatus dwgInSplineFields(KtDbDwgFiler *filer);
-    Tavo::ErrorStatus dwgOutSplineFields(KtDbDwgFiler *filer) const;
+    Tavo::ErrorStatus dwgInFieldsForImpSpline(KtDbDwgFiler *filer);
+    Tavo::ErrorStatus dwgOutFieldsForImpSpline(KtDbDwgFiler *filer) const;
     /// A new spline with this entity's properties and the control data of piece.
     KtDbSpline *splineFromPiece(const KtGeNurbCurve3d &piece, double knotTolerance) const;
     /// Deletes fit points lying within 1e-10 of their neighbour; true when one went.

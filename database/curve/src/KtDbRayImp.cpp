@@ -241,7 +241,6 @@ Tavo::ErrorStatus KtDbRayImp::getSplitCurves(const KtArray<double> &params,
     assertReadEnabled();
     if (params.isEmpty())
         return Tavo::eOk;
-    const auto *self = static_cast<const KtDbEntity *>(facade());
     double previous = 0.0;
     for (int i = 0; i < params.length(); ++i) {
         const double param = params[i];
@@ -250,7 +249,7 @@ Tavo::ErrorStatus KtDbRayImp::getSplitCurves(const KtArray<double> &params,
         if (std::fabs(param - previous) > kRayTol) {
             auto *line =
                     new KtDbLine(m_base + m_direction * previous, m_base + m_direction * param);
-            (void)line->setPropertiesFrom(self);
+            copyCommonDataTo(line);
             curves.append(line);
         }
         previous = param;

@@ -84,7 +84,7 @@ Tavo::ErrorStatus KtDbSplineImp::dwgInFields(KtDbDwgFiler *filer)
     if (type == KtDb::kIdXlateFiler || type == KtDb::kIdFiler || type == KtDb::kPurgeFiler)
         return Tavo::eOk;
     try {
-        return dwgInSplineFields(filer);
+        return dwgInFieldsForImpSpline(filer);
     } catch (const PvErrorStatus &error) {
         return error.errorType();
     } catch (const PvErrorStatus *error) {
@@ -94,7 +94,7 @@ Tavo::ErrorStatus KtDbSplineImp::dwgInFields(KtDbDwgFiler *filer)
     }
 }
 
-Tavo::ErrorStatus KtDbSplineImp::dwgInSplineFields(KtDbDwgFiler *filer)
+Tavo::ErrorStatus KtDbSplineImp::dwgInFieldsForImpSpline(KtDbDwgFiler *filer)
 {
     const int version = KtDbImpObject::filerVersion(filer);
     int scenario = 0;
@@ -214,10 +214,10 @@ Tavo::ErrorStatus KtDbSplineImp::dwgOutFields(KtDbDwgFiler *filer) const
     const int type = filer->filerType();
     if (type == KtDb::kIdXlateFiler || type == KtDb::kIdFiler || type == KtDb::kPurgeFiler)
         return Tavo::eOk;
-    return dwgOutSplineFields(filer);
+    return dwgOutFieldsForImpSpline(filer);
 }
 
-Tavo::ErrorStatus KtDbSplineImp::dwgOutSplineFields(KtDbDwgFiler *filer) const
+Tavo::ErrorStatus KtDbSplineImp::dwgOutFieldsForImpSpline(KtDbDwgFiler *filer) const
 {
     const int version = KtDbImpObject::filerVersion(filer);
     const int fit = m_curve->numFitPoints();

@@ -215,20 +215,19 @@ Tavo::ErrorStatus KtDbXlineImp::getSplitCurves(const KtArray<double> &params,
     assertReadEnabled();
     if (params.isEmpty())
         return Tavo::eOk;
-    const auto *self = static_cast<const KtDbEntity *>(facade());
     auto pointAt = [this](double param) { return m_base + m_direction * param; };
     auto *before = new KtDbRay;
-    (void)before->setPropertiesFrom(self);
+    copyCommonDataTo(before);
     (void)before->setBasePoint(pointAt(params[0]));
     (void)before->setUnitDir(-m_direction);
     curves.append(before);
     for (int i = 1; i < params.length(); ++i) {
         auto *line = new KtDbLine(pointAt(params[i - 1]), pointAt(params[i]));
-        (void)line->setPropertiesFrom(self);
+        copyCommonDataTo(line);
         curves.append(line);
     }
     auto *after = new KtDbRay;
-    (void)after->setPropertiesFrom(self);
+    copyCommonDataTo(after);
     (void)after->setBasePoint(pointAt(params[params.length() - 1]));
     (void)after->setUnitDir(m_direction);
     curves.append(after);

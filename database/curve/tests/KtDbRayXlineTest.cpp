@@ -20,9 +20,11 @@
 #include "PvDbDxfFilerStub.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvDbTestHost.h"
+#include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +220,36 @@ TEST_F(KtDbRayXlineTest, SplitsGiveLinesBetweenRays)
     points.append(KtGePoint3d(1, 1, 0));
     EXPECT_EQ(xline.getSplitCurves(points, curves), Tavo::eInvalidInput);
     EXPECT_TRUE(take(curves).empty());
+}
+
+TEST_F(KtDbRayXlineTest, SplitPiecesKeepTheExtendedData)
+{
+    KtDbRay ray;
+    KtDbXline xline;
+    (void)ray.setUnitDir(KtGeVector3d(1, 0, 0));
+    (void)xline.setUnitDir(KtGeVector3d(1, 0, 0));
+    for (KtDbCurve *curve : {static_cast<KtDbCurve *>(&ray), static_cast<KtDbCurve *>(&xline)}) {
+        resbuf *list = ktutBuildList(1001, L"PVAPP", 1040, 2.5, RB_NONE);
+        ASSERT_EQ(curve->setXData(list), Tavo::eOk);
+        (void)ktutRelRb(list);
+    }
+    KtArray<double> params;
+    params.append(2.0);
+    params.append(5.0);
+    for (const KtDbCurve *curve :
+         {static_cast<const KtDbCurve *>(&ray), static_cast<const KtDbCurve *>(&xline)}) {
+        KtArray<void *> curves;
+        ASSERT_EQ(curve->getSplitCurves(params, curves), Tavo::eOk);
+        const auto pieces = take(curves);
+        ASSERT_EQ(pieces.size(), 3u) << curve->isA()->name();
+        for (const auto &piece : pieces) {
+            resbuf *chain = piece->xData(L"PVAPP");
+            const double value =
+                    chain && chain->rbnext ? chain->rbnext->resval.rreal : std::nan("");
+            (void)ktutRelRb(chain);
+            EXPECT_DOUBLE_EQ(value, 2.5) << curve->isA()->name() << " " << piece->isA()->name();
+        }
+    }
 }
 
 TEST_F(KtDbRayXlineTest, RayGripsTurnOrMoveItAndOldDxfFilesGetNothing)

@@ -186,8 +186,9 @@ int AUXI_DB_FUN::getAuxType(const KtRxClass *cls)
         return kAuxEllipse;
     if (cls == KtDbSpline::desc())
         return kAuxSpline;
-    // The raster image has no facade of its own here yet: its registered class is compared.
-    const KtRxClass *image = ktrxFindClass(L"KtDbRasterImage");
+    // The raster image has no facade of its own here yet: the class registered under its
+    // runtime name is compared, so a wipeout (derived from it) stays among the others.
+    const KtRxClass *image = ktrxFindClass(L"AcDbRasterImage");
     if (image && cls == image)
         return kAuxRasterImage;
     if (cls == KtDbMText::desc())
