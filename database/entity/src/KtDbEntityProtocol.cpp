@@ -320,9 +320,12 @@ std::uint32_t KtDbEntityImp::setAttributes(KtGiDrawableTraits *traits)
 {
     std::uint32_t flags = KtDbImpObject::setAttributes(traits);
     if (traits) {
-        traits->setLayer(m_layerId);
+        // A layer or linetype that was redirected (bound, merged) draws as its successor.
+        KtDbObjectId layer = m_layerId;
+        traits->setLayer(layer.convertToRedirectedId());
         traits->setTrueColor(color().entityColor());
-        traits->setLineType(linetypeId());
+        KtDbObjectId linetype = linetypeId();
+        traits->setLineType(linetype.convertToRedirectedId());
         traits->setLineWeight(lineWeight());
         traits->setLineTypeScale(linetypeScale());
         traits->setThickness(thickness());

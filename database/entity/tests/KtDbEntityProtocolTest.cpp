@@ -20,6 +20,7 @@
 #include "KtDbMaterial.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
@@ -773,6 +774,23 @@ TEST_F(EntityProtocolDrawing, TraitsCarryTheCommonProperties)
     EXPECT_DOUBLE_EQ(traits.thickness(), 0.0);
     ASSERT_EQ(entity.setVisibility(1), Tavo::eOk);
     EXPECT_EQ(entity.setAttributes(&traits) & 17u, 17u);
+}
+
+TEST_F(EntityProtocolDrawing, TraitsFollowARedirectedLayerAndLinetype)
+{
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+    const KtDbObjectId oldLayer = addRecord(header.layerTable(), new KtDbLayerTableRecord, L"Old");
+    const KtDbObjectId oldLinetype =
+            addRecord(header.linetypeTable(), new KtDbLinetypeTableRecord, L"OldDash");
+    EntityProtocolEntity entity;
+    ASSERT_EQ(entity.setLayer(oldLayer), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetype(oldLinetype), Tavo::eOk);
+    ASSERT_EQ(static_cast<KtDbStub *>(oldLayer)->setRedirectedStub(wall, false), Tavo::eOk);
+    ASSERT_EQ(static_cast<KtDbStub *>(oldLinetype)->setRedirectedStub(dashed, false), Tavo::eOk);
+    EntityProtocolTraits traits;
+    (void)entity.setAttributes(&traits);
+    EXPECT_EQ(traits.layerId(), wall);
+    EXPECT_EQ(traits.lineTypeId(), dashed);
 }
 
 class EntityMaterialAudit : public PvEntityDatabaseTest
