@@ -23,6 +23,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGeVector3d.h"
+#include "KtGiMapper.h"
 #include "KtGsModel.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
@@ -200,6 +201,14 @@ TEST(EntityGraphics, RefusingDefaults)
              Tavo::eNotSupportedInDwgApi},
             {"explodeToBlock", [&] { return entity.explodeToBlock(nullptr); },
              Tavo::eNullObjectPointer},
+            {"getMaterialMapper",
+             [&] {
+                 KtGiMapper mapper;
+                 return entity.getMaterialMapper(mapper);
+             },
+             Tavo::eNotImplementedYet},
+            {"setMaterialMapper", [&] { return entity.setMaterialMapper(nullptr); },
+             Tavo::eNotImplementedYet},
             {"getGripEntityUCS",
              [&] {
                  KtGeVector3d normal(7, 7, 7);
