@@ -17,6 +17,7 @@
 #include <vector>
 
 class KtCmColor;
+class KtGiMapper;
 class KtDbAuditInfo;
 class KtDbBlockTableRecord;
 class KtDbDatabase;
@@ -129,6 +130,8 @@ public:
     virtual Tavo::ErrorStatus setLinetype(KtDbObjectId id, bool subents);
     virtual Tavo::ErrorStatus setMaterial(const wchar_t *name, bool subents);
     virtual Tavo::ErrorStatus setMaterial(KtDbObjectId id, bool subents);
+    virtual Tavo::ErrorStatus getMaterialMapper(KtGiMapper &mapper) const;
+    virtual Tavo::ErrorStatus setMaterialMapper(const KtGiMapper *mapper, bool subents);
     virtual Tavo::ErrorStatus setLinetypeScale(double scale, bool subents);
     virtual Tavo::ErrorStatus setVisibility(int visibility, bool subents);
     virtual Tavo::ErrorStatus setLineWeight(KtDb::LineWeight weight, bool subents);

@@ -95,6 +95,15 @@ public:
     Tavo::ErrorStatus setPlotStyleName(const wchar_t *name);
     KtCmTransparency transparency() const;
     Tavo::ErrorStatus setTransparency(const KtCmTransparency &transparency);
+    /// The transparency the layer has in the viewport: the override a file brought for it, else
+    /// the layer's own (isOverride false).
+    KtCmTransparency transparency(const KtDbObjectId &viewportId, bool &isOverride) const;
+    /// Drops the viewport's transparency override; eOk whether there was one or not.
+    Tavo::ErrorStatus removeTransparencyOverride(const KtDbObjectId &viewportId);
+
+    /// The override queries keep no cached answer: there is nothing to forget.
+    void clearOverridesFlags() {}
+
     wchar_t *description() const;
     Tavo::ErrorStatus setDescription(const wchar_t *description);
 

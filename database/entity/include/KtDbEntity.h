@@ -21,6 +21,7 @@ class KtDbGripData;
 class KtDbSystemInternals;
 class KtGeMatrix3d;
 class KtGePlane;
+class KtGiMapper;
 class KtGeVector3d;
 
 /// The grips an entity hands out, each a new record the caller owns.
@@ -106,6 +107,9 @@ public:
     /// eNotImplementedYet.
     virtual Tavo::ErrorStatus setMaterial(const wchar_t *name, bool doSubents = true);
     virtual Tavo::ErrorStatus setMaterial(KtDbObjectId id, bool doSubents = true);
+    /// How the material is laid onto the entity; the base keeps none: eNotImplementedYet.
+    virtual Tavo::ErrorStatus getMaterialMapper(KtGiMapper &mapper) const;
+    virtual Tavo::ErrorStatus setMaterialMapper(const KtGiMapper *mapper, bool doSubents = true);
     /// No range check; 1 removes the stored scale.
     virtual Tavo::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
     /// 0 visible, any other value invisible.

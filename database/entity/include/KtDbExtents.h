@@ -38,8 +38,9 @@ public:
     void expandBy(const KtGeVector3d &vector);
     /// The box around the eight transformed corners; an invalid box stays as it is.
     void transformBy(const KtGeMatrix3d &xform);
-    /// Grows the box by the extents of the block's entities. eInvalidInput for a null block or
-    /// one not open for read; eNotImplementedYet while blocks cannot list their entities.
+    /// Grows the box by the extents of the block's entities, taken relative to the block's
+    /// origin. eInvalidInput for a null block or one not open for read; eNullExtents (the box
+    /// unchanged) when no entity has extents; the status of the first entity that fails.
     Tavo::ErrorStatus addBlockExt(KtDbBlockTableRecord *block);
 
 private:

@@ -206,6 +206,16 @@ Tavo::ErrorStatus KtDbEntity::setMaterial(KtDbObjectId id, bool doSubents)
     PV_ENTITY_WRITE(setMaterial(id, doSubents));
 }
 
+Tavo::ErrorStatus KtDbEntity::getMaterialMapper(KtGiMapper &mapper) const
+{
+    PV_ENTITY_READ(getMaterialMapper(mapper));
+}
+
+Tavo::ErrorStatus KtDbEntity::setMaterialMapper(const KtGiMapper *mapper, bool doSubents)
+{
+    PV_ENTITY_WRITE(setMaterialMapper(mapper, doSubents));
+}
+
 Tavo::ErrorStatus KtDbEntity::setLinetypeScale(double scale, bool doSubents)
 {
     PV_ENTITY_WRITE(setLinetypeScale(scale, doSubents));

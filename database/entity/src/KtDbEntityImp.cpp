@@ -510,6 +510,16 @@ Tavo::ErrorStatus KtDbEntityImp::setMaterial(KtDbObjectId id, bool)
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbEntityImp::getMaterialMapper(KtGiMapper &) const
+{
+    return Tavo::eNotImplementedYet;
+}
+
+Tavo::ErrorStatus KtDbEntityImp::setMaterialMapper(const KtGiMapper *, bool)
+{
+    return Tavo::eNotImplementedYet;
+}
+
 Tavo::ErrorStatus KtDbEntityImp::setLinetypeScale(double scale, bool)
 {
     const double stored = linetypeScale();

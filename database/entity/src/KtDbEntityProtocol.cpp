@@ -21,6 +21,7 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbListOutput.h"
+#include "KtDbMaterial.h"
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
@@ -248,10 +249,9 @@ Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)
         repair([&] { (void)setLayer(db ? db->layerZero() : KtDbObjectId(), false, false); });
     }
 
-    // Materials are not yet objects of their own class: every material id that opens is checked
-    // against the material dictionary.
+    // A material that does not open is left alone; one that does must be the drawing's own.
     const KtDbObjectId material = materialId();
-    if (db && entityProtocolOpensAs(material, KtDbObject::desc())) {
+    if (db && entityProtocolOpensAs(material, KtDbMaterial::desc())) {
         bool held = false;
         KtDbDictionary *dict = nullptr;
         if (db->getMaterialDictionary(dict, KtDb::kForRead) == Tavo::eOk && dict) {
@@ -265,7 +265,7 @@ Tavo::ErrorStatus KtDbEntityImp::audit(KtDbAuditInfo *auditInfo)
             auditInfo->printError(facade(), value.kwszPtr(), L"Invalid", L"Set to ByLayer");
             repair([&] {
                 (void)assertWriteEnabled(true, true);
-                m_materialId = KtDbObjectId();
+                m_materialId = db->byLayerMaterial();
                 m_flags = static_cast<std::uint8_t>(m_flags & ~kMaterialTypeMask);
             });
         }
@@ -320,9 +320,12 @@ std::uint32_t KtDbEntityImp::setAttributes(KtGiDrawableTraits *traits)
 {
     std::uint32_t flags = KtDbImpObject::setAttributes(traits);
     if (traits) {
-        traits->setLayer(m_layerId);
+        // A layer or linetype that was redirected (bound, merged) draws as its successor.
+        KtDbObjectId layer = m_layerId;
+        traits->setLayer(layer.convertToRedirectedId());
         traits->setTrueColor(color().entityColor());
-        traits->setLineType(linetypeId());
+        KtDbObjectId linetype = linetypeId();
+        traits->setLineType(linetype.convertToRedirectedId());
         traits->setLineWeight(lineWeight());
         traits->setLineTypeScale(linetypeScale());
         traits->setThickness(thickness());

@@ -4,6 +4,7 @@
 
 #include "KtDbAuditInfo.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbEntity.h"
 #include "KtDbFunctions.h"
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
@@ -89,8 +90,40 @@ Tavo::ErrorStatus KtDbExtents::addBlockExt(KtDbBlockTableRecord *block)
 {
     if (!block || !block->isReadEnabled())
         return Tavo::eInvalidInput;
-    // Blocks do not hand out their entities yet.
-    return Tavo::eNotImplementedYet;
+    // The entities lie around the block's origin.
+    const KtGeVector3d shift = KtGePoint3d::kOrigin - block->origin();
+    const bool shifted = !shift.isZeroLength();
+    KtGeMatrix3d toOrigin;
+    toOrigin.setToTranslation(shift);
+    KtDbBlockTableRecordIterator *iterator = nullptr;
+    Tavo::ErrorStatus es = block->newIterator(iterator, true, true);
+    if (es != Tavo::eOk)
+        return es;
+    bool contributed = false;
+    for (; !iterator->done(); iterator->step(true, true)) {
+        KtDbEntity *entity = nullptr;
+        es = iterator->getEntity(entity, KtDb::kForRead);
+        if (es != Tavo::eOk)
+            break;
+        KtDbExtents box;
+        es = entity->getGeomExtents(box);
+        (void)entity->close();
+        if (es == Tavo::eNullExtents)
+            continue;
+        if (es != Tavo::eOk)
+            break;
+        if (shifted)
+            box.transformBy(toOrigin);
+        if (contributed)
+            addExt(box);
+        else
+            *this = box;
+        contributed = true;
+    }
+    delete iterator;
+    if (es != Tavo::eOk && es != Tavo::eNullExtents)
+        return es;
+    return contributed ? Tavo::eOk : Tavo::eNullExtents;
 }
 
 KtGeVector3d checkNormal(const KtGeVector3d &normal, KtDbAuditInfo *auditInfo, KtDbObjectId id)

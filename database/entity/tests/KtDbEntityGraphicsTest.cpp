@@ -23,6 +23,7 @@
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGeVector3d.h"
+#include "KtGiMapper.h"
 #include "KtGsModel.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbTestHost.h"
@@ -200,6 +201,14 @@ TEST(EntityGraphics, RefusingDefaults)
              Tavo::eNotSupportedInDwgApi},
             {"explodeToBlock", [&] { return entity.explodeToBlock(nullptr); },
              Tavo::eNullObjectPointer},
+            {"getMaterialMapper",
+             [&] {
+                 KtGiMapper mapper;
+                 return entity.getMaterialMapper(mapper);
+             },
+             Tavo::eNotImplementedYet},
+            {"setMaterialMapper", [&] { return entity.setMaterialMapper(nullptr); },
+             Tavo::eNotImplementedYet},
             {"getGripEntityUCS",
              [&] {
                  KtGeVector3d normal(7, 7, 7);
@@ -721,4 +730,63 @@ TEST_F(EntityBreakToBlock, PiecesStandInForTheEntity)
         }
         EXPECT_EQ(standing->close(), Tavo::eOk);
     }
+}
+
+namespace {
+
+/// An entity that has no extents.
+class EntityGraphicsNothing : public KtDbEntity
+{
+public:
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &) const override { return Tavo::eNullExtents; }
+};
+
+class BlockExtents : public PvEntityDatabaseTest
+{
+protected:
+    BlockExtents() : PvEntityDatabaseTest(true) {}
+
+    // A block at origin holding entities; it is handed out open for read.
+    KtDbBlockTableRecord *block(const KtGePoint3d &origin, std::vector<KtDbEntity *> entities)
+    {
+        auto *record = new KtDbBlockTableRecord;
+        EXPECT_EQ(record->setName(L"PARTS"), Tavo::eOk);
+        EXPECT_EQ(record->setOrigin(origin), Tavo::eOk);
+        KtDbSymbolTable *blocks = nullptr;
+        EXPECT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+        EXPECT_EQ(blocks->add(record), Tavo::eOk);
+        (void)blocks->close();
+        for (KtDbEntity *entity : entities) {
+            EXPECT_EQ(record->appendKtDbEntity(entity), Tavo::eOk);
+            (void)entity->close();
+        }
+        (void)record->downgradeOpen();
+        return record;
+    }
+};
+
+} // namespace
+
+TEST_F(BlockExtents, EntitiesAreGatheredAroundTheBlockOrigin)
+{
+    KtDbBlockTableRecord *record =
+            block(KtGePoint3d(10, 0, 0),
+                  {new EntityGraphicsBox(KtGePoint3d(10, 0, 0), KtGePoint3d(11, 1, 1)),
+                   new EntityGraphicsNothing,
+                   new EntityGraphicsBox(KtGePoint3d(12, -1, 0), KtGePoint3d(13, 0, 0))});
+    KtDbExtents box(KtGePoint3d(-50, -50, -50), KtGePoint3d(50, 50, 50));
+    EXPECT_EQ(box.addBlockExt(record), Tavo::eOk);
+    EXPECT_EQ(box.minPoint(), KtGePoint3d(0, -1, 0));
+    EXPECT_EQ(box.maxPoint(), KtGePoint3d(3, 1, 1));
+    (void)record->close();
+}
+
+TEST_F(BlockExtents, ABlockWithoutExtentsLeavesTheBoxAlone)
+{
+    KtDbBlockTableRecord *record = block(KtGePoint3d(0, 0, 0), {new EntityGraphicsNothing});
+    KtDbExtents box(KtGePoint3d(1, 2, 3), KtGePoint3d(4, 5, 6));
+    EXPECT_EQ(box.addBlockExt(record), Tavo::eNullExtents);
+    EXPECT_EQ(box.minPoint(), KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(box.maxPoint(), KtGePoint3d(4, 5, 6));
+    (void)record->close();
 }

@@ -17,8 +17,10 @@
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
+#include "KtDbMaterial.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
@@ -772,4 +774,65 @@ TEST_F(EntityProtocolDrawing, TraitsCarryTheCommonProperties)
     EXPECT_DOUBLE_EQ(traits.thickness(), 0.0);
     ASSERT_EQ(entity.setVisibility(1), Tavo::eOk);
     EXPECT_EQ(entity.setAttributes(&traits) & 17u, 17u);
+}
+
+TEST_F(EntityProtocolDrawing, TraitsFollowARedirectedLayerAndLinetype)
+{
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+    const KtDbObjectId oldLayer = addRecord(header.layerTable(), new KtDbLayerTableRecord, L"Old");
+    const KtDbObjectId oldLinetype =
+            addRecord(header.linetypeTable(), new KtDbLinetypeTableRecord, L"OldDash");
+    EntityProtocolEntity entity;
+    ASSERT_EQ(entity.setLayer(oldLayer), Tavo::eOk);
+    ASSERT_EQ(entity.setLinetype(oldLinetype), Tavo::eOk);
+    ASSERT_EQ(static_cast<KtDbStub *>(oldLayer)->setRedirectedStub(wall, false), Tavo::eOk);
+    ASSERT_EQ(static_cast<KtDbStub *>(oldLinetype)->setRedirectedStub(dashed, false), Tavo::eOk);
+    EntityProtocolTraits traits;
+    (void)entity.setAttributes(&traits);
+    EXPECT_EQ(traits.layerId(), wall);
+    EXPECT_EQ(traits.lineTypeId(), dashed);
+}
+
+class EntityMaterialAudit : public PvEntityDatabaseTest
+{
+protected:
+    EntityMaterialAudit() : PvEntityDatabaseTest(true) {}
+};
+
+TEST_F(EntityMaterialAudit, OnlyAMaterialOutsideTheDrawingsDictionaryIsReported)
+{
+    auto *stray = new KtDbMaterial;
+    KtDbObjectId strayId;
+    ASSERT_EQ(db->addKtDbObject(strayId, stray), Tavo::eOk);
+    (void)stray->close();
+
+    struct Case
+    {
+        const char *name;
+        KtDbObjectId material;
+        bool reported;
+    };
+
+    // An id that is no material at all is not the audit's to judge.
+    const Case cases[] = {{"held", db->globalMaterial(), false},
+                          {"no material", db->continuousLinetype(), false},
+                          {"stray", strayId, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *entity = new EntityProtocolEntity;
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
+        entity->setDatabaseDefaults(db.get());
+        ASSERT_EQ(entity->setMaterial(c.material), Tavo::eOk);
+        EntityProtocolAudit audit;
+        audit.setFixErrors(true);
+        (void)entity->audit(&audit);
+        const bool reported =
+                std::any_of(audit.lines.begin(), audit.lines.end(), [](const std::wstring &line) {
+                    return line.rfind(L"MaterialId ", 0) == 0;
+                });
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(entity->materialId(), c.reported ? db->byLayerMaterial() : c.material);
+        (void)entity->close();
+    }
 }

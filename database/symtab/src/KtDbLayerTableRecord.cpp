@@ -12,6 +12,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecordImp.h"
 #include "KtDbLinetypeTable.h"
+#include "KtDbMaterial.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -87,6 +88,17 @@ bool layerRecordOpens(KtDbObjectId id)
         return false;
     (void)object->close();
     return true;
+}
+
+/// Whether id is a material that is not erased.
+bool layerRecordIsLiveMaterial(KtDbObjectId id)
+{
+    KtDbObject *object = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead, true) != Tavo::eOk)
+        return false;
+    const bool live = KtDbMaterial::cast(object) != nullptr && !object->isErased();
+    (void)object->close();
+    return live;
 }
 
 /// Whether the dictionary of dictionaryId opens and holds id.
@@ -1087,13 +1099,15 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::audit(KtDbAuditInfo *auditInfo)
     }
 
     if (!m_materialId.isNull()
-        && (!layerRecordOpens(m_materialId)
+        && (!layerRecordIsLiveMaterial(m_materialId)
             || !layerRecordDictionaryHolds(db ? db->materialDictionaryId() : KtDbObjectId(),
                                            m_materialId))) {
-        // The global material is a later owner's; without it the reference is cleared.
+        // The layer falls back to the drawing's global material while that one lives.
+        const KtDbObjectId global = db ? db->globalMaterial() : KtDbObjectId();
+        const bool globalGone = global.isNull() || global.isErased();
         report(ktdbFormatErrMessage(L"MaterialId %ls", ktdbGetObjectHNameI(m_materialId).kwszPtr()),
-               L"Invalid", KtString(L"Set to Null"));
-        repair([&] { setMaterialId(KtDbObjectId()); });
+               L"Invalid", KtString(globalGone ? L"Set to Null" : L"Set to Global"));
+        repair([&] { setMaterialId(globalGone ? KtDbObjectId() : global); });
     }
 
     if (errors == 0)

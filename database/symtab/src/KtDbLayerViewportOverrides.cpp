@@ -9,6 +9,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLayerTableRecordImp.h"
 #include "KtDbObject.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbSystemInternals.h"
@@ -571,4 +572,27 @@ bool KtDbLayerTableRecord::hasAnyOverrides() const
 {
     assertReadEnabled();
     return KtDbLayerViewportOverrides::hasAny(this);
+}
+
+KtCmTransparency KtDbLayerTableRecordImp::transparency(const KtDbObjectId &viewportId,
+                                                       bool &isOverride) const
+{
+    assertReadEnabled();
+    int word = 0;
+    isOverride = KtDbLayerViewportOverrides::findInt32(
+            facade(), viewportId, KtDbLayerViewportOverrides::kTransparency, word);
+    if (!isOverride)
+        return transparency();
+    KtCmTransparency value;
+    value.serializeIn(static_cast<unsigned int>(word));
+    return value;
+}
+
+Tavo::ErrorStatus
+KtDbLayerTableRecordImp::removeTransparencyOverride(const KtDbObjectId &viewportId)
+{
+    (void)assertWriteEnabled(true, true);
+    (void)KtDbLayerViewportOverrides::remove(facade(), viewportId,
+                                             KtDbLayerViewportOverrides::kTransparency);
+    return Tavo::eOk;
 }

@@ -2,6 +2,8 @@
 // joining a destination table as a clone.
 
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
@@ -20,6 +22,7 @@
 #include "TavoResBuf.h"
 
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -514,25 +517,102 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::verifyName(KtDbAuditInfo *auditInfo)
 
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::verifyXrefDependence(KtDbAuditInfo *auditInfo)
 {
-    // Xref blocks do not tell yet whether they come from a reference: only the id that
-    // cannot be opened is a finding here.
-    if (auditInfo == nullptr || !isDependent() || m_xrefBlockId.isNull())
+    if (auditInfo == nullptr || (!isDependent() && m_xrefBlockId.isNull()))
         return Tavo::eOk;
-    KtDbObject *block = nullptr;
-    if (ktdbOpenKtDbObject(block, m_xrefBlockId, KtDb::kForRead, false) == Tavo::eOk) {
-        (void)block->close();
-        return Tavo::eOk;
+    const bool fixing = auditInfo->fixErrors();
+    const int bar = firstBar(m_name.kwszPtr());
+    const KtString prefix =
+            bar >= 1 ? KtString(
+                    std::wstring(m_name.kwszPtr(), static_cast<std::size_t>(bar)).c_str())
+                     : KtString();
+    // A block that an external or overlay reference brought, with the path of its drawing.
+    auto isXrefBlock = [](const KtDbBlockTableRecord *block) {
+        const wchar_t *path = nullptr;
+        return (block->isFromExternalReference() || block->isFromOverlayReference())
+               && block->pathName(path) == Tavo::eOk && path != nullptr && *path != L'\0';
+    };
+    bool reported = false;
+    if (isDependent()) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, m_xrefBlockId, KtDb::kForRead, false) == Tavo::eOk) {
+            const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
+            const bool sound = block != nullptr && isXrefBlock(block);
+            (void)object->close();
+            if (sound)
+                return Tavo::eOk;
+        } else if (!prefix.isEmpty() && database() != nullptr) {
+            // The id is lost: the block of the name's prefix may still be the reference.
+            KtDbBlockTable *blocks = nullptr;
+            KtDbObjectId found;
+            if (database()->getBlockTable(blocks, KtDb::kForRead) == Tavo::eOk) {
+                (void)blocks->getAt(prefix.kwszPtr(), found, false);
+                (void)blocks->close();
+            }
+            if (!found.isNull()
+                && ktdbOpenKtDbObject(object, found, KtDb::kForRead, false) == Tavo::eOk) {
+                const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
+                const bool sound = block != nullptr && isXrefBlock(block);
+                (void)object->close();
+                if (sound) {
+                    const KtString message = ktdbFormatErrMessage(
+                            L"Is externally dependent on an Xref, but XRefBlockId (%ls)",
+                            prefix.kwszPtr());
+                    auditInfo->printError(facade(), message.kwszPtr(), L"Invalid", L"Created");
+                    if (fixing) {
+                        (void)assertWriteEnabled(true, true);
+                        m_xrefBlockId = found;
+                    }
+                    reported = true;
+                }
+            }
+        }
+        if (!reported) {
+            const KtString message = ktdbFormatErrMessage(
+                    L"Is externally dependent on an Xref, but Xref BlockRecord (%ls)",
+                    ktdbGetObjectHNameI(m_xrefBlockId).kwszPtr());
+            auditInfo->printError(facade(), message.kwszPtr(), L"Invalid", L"Removed dependence");
+            if (fixing) {
+                (void)assertWriteEnabled(true, true);
+                m_flags &= static_cast<std::uint16_t>(~(kDependent | kResolved));
+                m_xrefBlockId = KtDbObjectId();
+            }
+        }
+    } else {
+        KtDbObject *object = nullptr;
+        bool named = false;
+        KtString blockText;
+        if (ktdbOpenKtDbObject(object, m_xrefBlockId, KtDb::kForRead, false) == Tavo::eOk) {
+            KtString blockName;
+            if (const KtDbSymbolTableRecord *block = KtDbSymbolTableRecord::cast(object))
+                (void)block->getName(blockName);
+            named = !prefix.isEmpty() && blockName.compare(prefix.kwszPtr()) == 0;
+            blockText = ktdbGetObjectHName(object);
+            (void)object->close();
+        }
+        if (named) {
+            const KtString message =
+                    ktdbFormatErrMessage(L"Is not externally dependent on an Xref, but "
+                                         L"XRefBlockId (%ls) is valid and name has vertical bar",
+                                         blockText.kwszPtr());
+            auditInfo->printError(facade(), message.kwszPtr(), L"Invalid", L"Set to True");
+            if (fixing) {
+                (void)assertWriteEnabled(true, true);
+                m_flags |= kDependent;
+            }
+        } else {
+            const KtString message = ktdbFormatErrMessage(
+                    L"Is not externally dependent on an Xref, but XRefBlockId (%ls) is not Null",
+                    ktdbGetObjectHNameI(m_xrefBlockId).kwszPtr());
+            auditInfo->printError(facade(), message.kwszPtr(), L"Invalid", L"Set to Null");
+            if (fixing) {
+                (void)assertWriteEnabled(true, true);
+                m_xrefBlockId = KtDbObjectId();
+            }
+        }
     }
-    const KtString message =
-            ktdbFormatErrMessage(L"Is externally dependent on an Xref, but Xref BlockRecord (%ls)",
-                                 ktdbGetObjectHNameI(m_xrefBlockId).kwszPtr());
-    auditInfo->printError(facade(), message.kwszPtr(), L"Invalid", L"Removed dependence");
     auditInfo->errorsFound(1);
-    if (!auditInfo->fixErrors())
+    if (!fixing)
         return Tavo::eLeftErrorsUnfixed;
-    (void)assertWriteEnabled(true, true);
-    m_flags &= static_cast<std::uint16_t>(~(kDependent | kResolved));
-    m_xrefBlockId = KtDbObjectId();
     auditInfo->errorsFixed(1);
     return Tavo::eFixedAllErrors;
 }

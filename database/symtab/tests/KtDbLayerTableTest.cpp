@@ -801,3 +801,36 @@ TEST_F(LayerTableTest, UsageDataClearsLayersNothingRefersToButTheFirst)
 }
 
 } // namespace
+
+TEST(LayerRecordAudit, ALostMaterialFallsBackToTheGlobalOneWhileItLives)
+{
+    pvDbSymtabStartRuntime();
+    KtDbDatabase db;
+    const KtDbObjectId global = db.globalMaterial();
+    ASSERT_FALSE(global.isNull());
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db.layerZero(), KtDb::kForWrite), Tavo::eOk);
+    KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object);
+    ASSERT_NE(layer, nullptr);
+    // The global material first lives, then is erased.
+    for (const wchar_t *fix : {L"Set to Global", L"Set to Null"}) {
+        SCOPED_TRACE(std::wstring(fix));
+        layer->setMaterialId(db.continuousLinetype()); // no material at all
+        LayerTestAudit audit;
+        audit.setFixErrors(true);
+        EXPECT_EQ(layer->audit(&audit), Tavo::eFixedAllErrors);
+        ASSERT_EQ(audit.lines.size(), 1U);
+        EXPECT_EQ(audit.lines[0].rfind(L"MaterialId ", 0), 0U);
+        EXPECT_EQ(audit.lines[0].substr(audit.lines[0].find(L'|') + 1), fix);
+        if (std::wstring(fix) == L"Set to Global") {
+            EXPECT_EQ(layer->materialId(), global);
+            KtDbObject *material = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(material, global, KtDb::kForWrite), Tavo::eOk);
+            EXPECT_EQ(material->erase(), Tavo::eOk);
+            (void)material->close();
+        } else {
+            EXPECT_TRUE(layer->materialId().isNull());
+        }
+    }
+    (void)layer->close();
+}

@@ -5,7 +5,9 @@
 #include "KtDbDictionary.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLayerTableRecordImp.h"
 #include "KtDbObject.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
 #include "PvDbSymtabTestSupport.h"
 #include "TavoResBuf.h"
@@ -337,13 +339,27 @@ TEST_F(LayerViewportOverridesTest, EntriesFromFilesAreFoundByMarkerAndHandle)
     EXPECT_FALSE(
             LayerVpOverrides::findInt32(layer, viewportC, LayerVpOverrides::kTransparency, word));
 
+    // The layer's own accessors read and drop the same entries.
+    auto *imp = static_cast<KtDbLayerTableRecordImp *>(KtDbSystemInternals::getImpObject(layer));
+    bool isOverride = false;
+    EXPECT_EQ(imp->transparency(viewportB, isOverride).serializeOut(), 0x020000AAu);
+    EXPECT_TRUE(isOverride);
+    EXPECT_EQ(imp->transparency(viewportC, isOverride).serializeOut(),
+              imp->transparency().serializeOut());
+    EXPECT_FALSE(isOverride);
+    EXPECT_EQ(imp->removeTransparencyOverride(viewportB), Tavo::eOk);
+    EXPECT_EQ(imp->removeTransparencyOverride(viewportC), Tavo::eOk);
+    (void)imp->transparency(viewportB, isOverride);
+    EXPECT_FALSE(isOverride);
+
     EXPECT_TRUE(layer->hasOverrides(viewportA));
     EXPECT_EQ(layer->removeViewportOverrides(viewportA), Tavo::eOk);
     EXPECT_FALSE(
             LayerVpOverrides::findInt32(layer, viewportA, LayerVpOverrides::kTransparency, word));
-    EXPECT_EQ(items(LayerVpOverrides::kTransparency).size(), 8u) << "the foreign entry stays";
+    EXPECT_EQ(items(LayerVpOverrides::kTransparency).size(), 4u) << "the foreign entry stays";
 
     // A deleted viewport has no overrides.
+    ASSERT_EQ(layer->setLineWeight(KtDb::kLnWt035, viewportB), Tavo::eOk);
     erase(viewportB);
     EXPECT_FALSE(layer->hasOverrides(viewportB));
 }

@@ -724,3 +724,77 @@ TEST_F(SymbolTableTest, PartialUndoTakesRecordsOutAndPutsThemBack)
     }
     EXPECT_EQ(table->applyPartialUndo(nullptr, KtDbSymbolTable::desc()), Tavo::eInvalidInput);
 }
+
+TEST(SymbolTableRecordAudit, XrefDependenceAgreesWithTheBlockOfTheReference)
+{
+    pvDbSymtabStartRuntime();
+    KtDbDatabase db;
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db.getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+    auto addBlock = [&](const wchar_t *name, bool fromXref) {
+        auto *block = new KtDbBlockTableRecord;
+        EXPECT_EQ(block->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        EXPECT_EQ(blocks->add(id, block), Tavo::eOk);
+        if (fromXref) {
+            EXPECT_EQ(block->setIsFromExternalReference(true), Tavo::eOk);
+            EXPECT_EQ(block->setPathName(L"xr.dwg"), Tavo::eOk);
+        }
+        (void)block->close();
+        return id;
+    };
+    const KtDbObjectId xref = addBlock(L"XR", true);
+    const KtDbObjectId plain = addBlock(L"PLAIN", false);
+    (void)blocks->close();
+
+    struct Case
+    {
+        const wchar_t *name;
+        bool dependent;
+        KtDbObjectId blockId;
+        const wchar_t *finding; // empty: sound
+        const wchar_t *fix;
+        bool dependentAfter;
+        KtDbObjectId blockIdAfter;
+    };
+
+    const Case cases[] = {
+            {L"XR|A", true, xref, L"", L"", true, xref},
+            {L"XR|B", true, KtDbObjectId(), L"but XRefBlockId (XR)", L"Created", true, xref},
+            {L"XR|C", true, plain, L"but Xref BlockRecord (", L"Removed dependence", false,
+             KtDbObjectId()},
+            {L"XR|D", false, xref, L"is valid and name has vertical bar", L"Set to True", true,
+             xref},
+            {L"XR|E", false, plain, L"is not Null", L"Set to Null", false, KtDbObjectId()},
+    };
+    KtDbLayerTable *layers = nullptr;
+    ASSERT_EQ(db.getLayerTable(layers, KtDb::kForWrite), Tavo::eOk);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::wstring(c.name).size());
+        auto *layer = new KtDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(c.name), Tavo::eOk);
+        ASSERT_EQ(layers->add(layer), Tavo::eOk);
+        KtDbSymbolTableRecordImp *imp = recordImpOf(layer);
+        const std::uint16_t flags = imp->flags() & ~KtDbSymbolTableRecordImp::kDependent;
+        (void)imp->setFlags(c.dependent ? flags | KtDbSymbolTableRecordImp::kDependent : flags);
+        (void)imp->setXrefBlockId(c.blockId);
+        for (bool fixing : {false, true}) {
+            RecordingAudit audit;
+            audit.setFixErrors(fixing);
+            const Tavo::ErrorStatus es = imp->verifyXrefDependence(&audit);
+            if (!*c.finding) {
+                EXPECT_EQ(es, Tavo::eOk);
+                EXPECT_TRUE(audit.lines.empty());
+                continue;
+            }
+            EXPECT_EQ(es, fixing ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
+            ASSERT_EQ(audit.lines.size(), 1U);
+            EXPECT_NE(audit.lines[0].find(c.finding), std::wstring::npos) << audit.lines[0];
+            EXPECT_NE(audit.lines[0].find(std::wstring(L"|") + c.fix), std::wstring::npos);
+        }
+        EXPECT_EQ(layer->isDependent(), c.dependentAfter);
+        EXPECT_EQ(imp->xrefBlockId(), c.blockIdAfter);
+        (void)layer->close();
+    }
+    (void)layers->close();
+}
