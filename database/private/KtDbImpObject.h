@@ -565,11 +565,11 @@ private:
     void dxfInBraces(KtDbDxfFiler *filer, short code);
     /// The persistent reactors of a DWG record, appended to the list.
     Tavo::ErrorStatus dwgInReactors(KtDbDwgFiler *filer);
-    Tavo::ErrorStatus openInReadMode();
-    Tavo::ErrorStatus openInWriteMode(KtDb::OpenMode mode);
-    Tavo::ErrorStatus closeObject();
-    Tavo::ErrorStatus closeWriteOpenedObject();
-    void ensureBitClose();
+    Tavo::ErrorStatus _openInReadMode();
+    Tavo::ErrorStatus _openInWriteMode(KtDb::OpenMode mode);
+    Tavo::ErrorStatus _closeObject();
+    Tavo::ErrorStatus _closeWriteOpenedObject();
+    void _ensureBitClose();
     void handleCloseNotifications();
     void releaseReader(std::uint32_t readBits);
     bool rollingBack() const;

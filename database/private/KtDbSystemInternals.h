@@ -7,6 +7,7 @@
 class KtDbAnnotationScale;
 class KtDbDatabase;
 class KtDbDeepCloneFiler;
+class KtDbEntityContainer;
 class KtDbIdMapping;
 class KtDbImpAnnotationScale;
 class KtDbImpDatabase;
@@ -49,4 +50,13 @@ public:
 
     /// An object iterator that owns inner; the caller deletes it.
     static KtDbObjectIterator *newKtDbObjectIterator(KtDbSpaceIterator *inner);
+    /// An iterator over the sub-entities of object: the vertices or faces of a polyline or mesh,
+    /// the attributes of a block reference, the entities of a block record (in its draw order
+    /// when sorted and the block has one). Null for any other class.
+    static KtDbObjectIterator *newKtDbObjectIterator(const KtDbImpObject *object, bool atBeginning,
+                                                     bool skipErased, bool sorted);
+    /// An iterator over container; sorted does not apply.
+    static KtDbObjectIterator *newKtDbObjectIterator(const KtDbEntityContainer *container,
+                                                     bool atBeginning, bool skipErased,
+                                                     bool sorted);
 };

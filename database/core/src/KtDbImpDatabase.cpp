@@ -2,16 +2,25 @@
 
 #include "KtDbImpDatabase.h"
 
+#include "KtDb2dPolyline.h"
+#include "KtDb3dPolyline.h"
+#include "KtDbBlockReference.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbClassDictionary.h"
+#include "KtDbComplexEntBaseImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbDsRecords.h"
+#include "KtDbEntityContainerIterator.h"
 #include "KtDbGlobals.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbLock.h"
 #include "KtDbObject.h"
 #include "KtDbObjectContext.h"
+#include "KtDbPolyFaceMesh.h"
+#include "KtDbPolygonMesh.h"
 #include "KtDbReactorCollection.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -410,6 +419,66 @@ Tavo::ErrorStatus KtDbImpDatabase::addKtDbObject(KtDbObject *object)
     return addKtDbObject(id, object);
 }
 
+namespace {
+// The chain of sub-entities of a complex entity, whichever base its implementation has.
+KtDbEntitySeqEndContainer *subEntityChain(const KtDbImpObject *imp)
+{
+    auto *object = const_cast<KtDbImpObject *>(imp);
+    if (auto *curve = dynamic_cast<KtDbComplexEntBaseImp<KtDbCurveImp, KtDbCurve> *>(object))
+        return &curve->chain();
+    if (auto *entity = dynamic_cast<KtDbComplexEntBaseImp<KtDbEntityImp, KtDbEntity> *>(object))
+        return &entity->chain();
+    return nullptr;
+}
+
+// Sub-entities made before their owner joined the database join with it.
+void joinOwnedEntities(KtDbObject *object)
+{
+    // By exact class: a class derived from one of these completes its own lists.
+    const KtRxClass *cls = object->isA();
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    if (cls == KtDbBlockTableRecord::desc()) {
+        static_cast<KtDbImpBlockTableRecord *>(imp)->makeDBROList();
+        return;
+    }
+    const bool withSeqEnd = cls == KtDb2dPolyline::desc() || cls == KtDb3dPolyline::desc()
+                            || cls == KtDbPolygonMesh::desc() || cls == KtDbPolyFaceMesh::desc();
+    if (!withSeqEnd && cls != KtDbBlockReference::desc())
+        return;
+    KtDbEntitySeqEndContainer *chain = subEntityChain(imp);
+    // A chain without sub-entities needs no sequence end.
+    if (!chain || chain->count() == 0)
+        return;
+    chain->makeDBROList();
+    if (withSeqEnd)
+        chain->addSeqEndIfNotPresent();
+}
+} // namespace
+
+KtDbObjectIterator *KtDbSystemInternals::newKtDbObjectIterator(const KtDbImpObject *object,
+                                                               bool atBeginning, bool skipErased,
+                                                               bool sorted)
+{
+    if (auto *record = dynamic_cast<const KtDbImpBlockTableRecord *>(object)) {
+        KtDbObjectIterator *iterator = nullptr;
+        return record->newIterator(iterator, atBeginning, skipErased, sorted) == Tavo::eOk
+                       ? iterator
+                       : nullptr;
+    }
+    const KtDbEntitySeqEndContainer *chain = object ? subEntityChain(object) : nullptr;
+    return chain ? newKtDbObjectIterator(chain, atBeginning, skipErased, sorted) : nullptr;
+}
+
+KtDbObjectIterator *KtDbSystemInternals::newKtDbObjectIterator(const KtDbEntityContainer *container,
+                                                               bool atBeginning, bool skipErased,
+                                                               bool)
+{
+    if (!container)
+        return nullptr;
+    return newKtDbObjectIterator(
+            KtDbEntityContainerIterator::create(container, atBeginning, skipErased));
+}
+
 Tavo::ErrorStatus KtDbImpDatabase::addKtDbObject(KtDbObjectId &id, KtDbObject *object)
 {
     if (isLockViolation())
@@ -432,8 +501,7 @@ Tavo::ErrorStatus KtDbImpDatabase::addKtDbObject(KtDbObjectId &id, KtDbObject *o
     }
     id = object->objectId();
     (void)m_headerVar._setHandseed(KtDbHandle(handle.value() + 1));
-    // Objects that own sub-objects (polylines, meshes, block references and block records)
-    // complete their lists here once those classes exist.
+    joinOwnedEntities(object);
     return Tavo::eOk;
 }
 

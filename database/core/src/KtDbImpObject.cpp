@@ -243,7 +243,7 @@ Tavo::ErrorStatus KtDbImpObject::open(KtDb::OpenMode mode, bool ignoreLockedLaye
     const std::uint32_t formerOpenBits = m_state & kOpenBits;
     const int formerReaders = readCount();
 
-    Tavo::ErrorStatus es = mode == KtDb::kForRead ? openInReadMode() : openInWriteMode(mode);
+    Tavo::ErrorStatus es = mode == KtDb::kForRead ? _openInReadMode() : _openInWriteMode(mode);
     if (es != Tavo::eOk)
         return es;
 
@@ -275,7 +275,7 @@ Tavo::ErrorStatus KtDbImpObject::_openWriteChackState() const
     return Tavo::eInvalidOpenState;
 }
 
-Tavo::ErrorStatus KtDbImpObject::openInReadMode()
+Tavo::ErrorStatus KtDbImpObject::_openInReadMode()
 {
     const int count = readCount();
     const std::uint32_t otherOpen = m_state & kOpenBits & ~(kOpenForRead | kTransactionRead);
@@ -308,7 +308,7 @@ Tavo::ErrorStatus KtDbImpObject::openInReadMode()
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::openInWriteMode(KtDb::OpenMode mode)
+Tavo::ErrorStatus KtDbImpObject::_openInWriteMode(KtDb::OpenMode mode)
 {
     if (isNotifying())
         return Tavo::eWasNotifying;
@@ -406,7 +406,7 @@ Tavo::ErrorStatus KtDbImpObject::downgradeOpen()
         return es;
     const std::uint32_t closedOpenBits = m_state & kOpenBits;
     const int closedReaders = readCount();
-    es = openInReadMode();
+    es = _openInReadMode();
     if (es != Tavo::eOk)
         return es;
     m_state |= kIgnoreLockedLayer;
@@ -475,10 +475,10 @@ Tavo::ErrorStatus KtDbImpObject::close()
     const bool readType = !(m_state & (kOpenForWrite | kOpenForUndo)) || isNotifying()
                           || (m_state & kOpenForNotify);
     if (readType)
-        return closeObject();
+        return _closeObject();
 
     const std::uint32_t formerOpenBits = m_state & kOpenBits;
-    es = closeWriteOpenedObject();
+    es = _closeWriteOpenedObject();
     if (es != Tavo::eOk) {
         m_state = (m_state & ~kOpenBits) | formerOpenBits;
         return es;
@@ -488,7 +488,7 @@ Tavo::ErrorStatus KtDbImpObject::close()
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::closeObject()
+Tavo::ErrorStatus KtDbImpObject::_closeObject()
 {
     if (m_state & (kOpenForNotify | kOpenForWrite | kOpenForUndo | kTransactionOutside)) {
         if (isNotifying()) {
@@ -510,7 +510,7 @@ Tavo::ErrorStatus KtDbImpObject::closeObject()
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus KtDbImpObject::closeWriteOpenedObject()
+Tavo::ErrorStatus KtDbImpObject::_closeWriteOpenedObject()
 {
     if (m_objectId.isNull())
         return Tavo::eNoDatabase;
@@ -556,11 +556,11 @@ Tavo::ErrorStatus KtDbImpObject::closeWriteOpenedObject()
             m_state &= ~kNewObject;
     }
     deleteUndoFiler();
-    ensureBitClose();
+    _ensureBitClose();
     return Tavo::eOk;
 }
 
-void KtDbImpObject::ensureBitClose()
+void KtDbImpObject::_ensureBitClose()
 {
     m_state &= ~(kTransactionRead | kTransactionWriteAgain);
     if (isTransactionResident() || !(m_state & kOpenBits))

@@ -2,8 +2,14 @@
 
 #include "KtDbStubContainer.h"
 
+#include "KtDbEntity.h"
+#include "KtDbObject.h"
 #include "KtDbStub.h"
+#include "KtRxClass.h"
 #include "PvHeap.h"
+
+KTRX_DEFINE_CLASS(KtDbStubContainerIterator, KtDbSpaceIterator, L"KtDbStubContainerIterator",
+                  L"AcDbSpaceIterator", 0, 0, 0, nullptr, nullptr, nullptr)
 
 KtDbStubContainer::KtDbStubContainer(BufferType capacity) : m_capacity(capacity) {}
 
@@ -173,4 +179,29 @@ void KtDbStubContainerIterator::setPosition(KtDbStub *stub)
     start(false, true);
     while (!done() && this->stub() != stub)
         step(false, true);
+}
+
+Tavo::ErrorStatus KtDbStubContainerIterator::setPosition(KtDbEntity *entity)
+{
+    setPosition(entity ? static_cast<KtDbStub *>(entity->objectId()) : nullptr);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbStubContainerIterator::setPosition(KtDbObjectId id)
+{
+    setPosition(static_cast<KtDbStub *>(id));
+    return Tavo::eOk;
+}
+
+KtDbEntity *KtDbStubContainerIterator::entity(KtDb::OpenMode mode, bool openErased)
+{
+    if (done())
+        return nullptr;
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, objectId(), mode, openErased) != Tavo::eOk)
+        return nullptr;
+    if (KtDbEntity *entity = KtDbEntity::cast(object))
+        return entity;
+    (void)object->close();
+    return nullptr;
 }

@@ -1,4 +1,8 @@
+#include "KtDb2dPolyline.h"
+#include "KtDb2dPolylineImp.h"
+#include "KtDb2dVertex.h"
 #include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryWithDefault.h"
@@ -6,7 +10,9 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLine.h"
 #include "KtDbLinetypeTable.h"
+#include "KtDbObjectIterator.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbPurgeFiler.h"
 #include "KtDbRegAppTable.h"
@@ -290,6 +296,71 @@ TEST_F(DatabaseTablesFixture, LayerZeroAndStandardDimStyleAreLookedUpByName)
     EXPECT_TRUE(id.isNull());
     EXPECT_EQ(db->getDimRecentStyleList(recent), Tavo::eOk);
     EXPECT_EQ(recent.length(), 0);
+}
+
+TEST_F(DatabaseTablesFixture, OwnersAddedWithEntitiesBringThemIntoTheDatabase)
+{
+    auto *record = new KtDbBlockTableRecord;
+    auto *line = new KtDbLine;
+    ASSERT_EQ(record->appendKtDbEntity(line), Tavo::eOk);
+    auto *polyline = new KtDb2dPolyline;
+    auto *vertex = new KtDb2dVertex;
+    ASSERT_EQ(polyline->appendVertex(vertex), Tavo::eOk);
+
+    KtDbObjectId recordId;
+    ASSERT_EQ(db->addKtDbObject(recordId, record), Tavo::eOk);
+    KtDbObjectId polylineId;
+    ASSERT_EQ(db->addKtDbObject(polylineId, polyline), Tavo::eOk);
+
+    // Joined on addition, before either owner is closed.
+    EXPECT_FALSE(line->objectId().isNull());
+    EXPECT_EQ(line->ownerId(), recordId);
+    EXPECT_FALSE(vertex->objectId().isNull());
+    EXPECT_EQ(vertex->ownerId(), polylineId);
+    auto *chainOwner =
+            dynamic_cast<KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(polyline));
+    ASSERT_NE(chainOwner, nullptr);
+    EXPECT_FALSE(chainOwner->chain().seqEndId().isNull());
+
+    // A polyline without vertices gets no sequence end.
+    auto *empty = new KtDb2dPolyline;
+    place(empty);
+    EXPECT_TRUE(dynamic_cast<KtDb2dPolylineImp *>(KtDbSystemInternals::getImpObject(empty))
+                        ->chain()
+                        .seqEndId()
+                        .isNull());
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+    EXPECT_EQ(record->close(), Tavo::eOk);
+}
+
+TEST_F(DatabaseTablesFixture, SubEntityIteratorsFollowTheOwnersClass)
+{
+    auto *record = new KtDbBlockTableRecord;
+    ASSERT_EQ(record->appendKtDbEntity(new KtDbLine), Tavo::eOk);
+    auto *polyline = new KtDb2dPolyline;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(polyline->appendVertex(new KtDb2dVertex), Tavo::eOk);
+    auto *line = new KtDbLine;
+    place(record);
+    place(polyline);
+    place(line);
+
+    // Walked forwards, and backwards from the end, over the owner's own list.
+    const auto count = [](KtDbObject *owner, bool atBeginning) {
+        KtDbObjectIterator *it = KtDbSystemInternals::newKtDbObjectIterator(
+                KtDbSystemInternals::getImpObject(owner), atBeginning, true, false);
+        if (!it)
+            return -1;
+        int n = 0;
+        for (; !it->done(); it->step(!atBeginning, true))
+            ++n;
+        delete it;
+        return n;
+    };
+    EXPECT_EQ(count(record, true), 1);
+    EXPECT_EQ(count(polyline, true), 2);
+    EXPECT_EQ(count(polyline, false), 2);
+    EXPECT_EQ(count(line, true), -1);
 }
 
 TEST_F(DatabaseTablesFixture, NewRegAppAddsEachNameOnce)

@@ -1,6 +1,12 @@
 #include "KtDbStubContainer.h"
 
+#include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbHandleTable.h"
+#include "KtDbLine.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtRxClass.h"
+#include "KtRxModuleGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -102,3 +108,46 @@ TEST(KtDbStubContainer, IteratorSkipsNullAndErased)
 }
 
 } // namespace
+
+TEST(KtDbStubContainer, IteratorOpensEntitiesAsASpaceIterator)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    auto *db = new KtDbDatabase(false, true);
+    KtDbObject *objects[] = {new KtDbLine, new KtDbDictionary, new KtDbLine};
+    KtDbStubContainer container(4);
+    for (KtDbObject *object : objects) {
+        KtDbObjectId id;
+        ASSERT_EQ(db->addKtDbObject(id, object), Tavo::eOk);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+        ASSERT_EQ(container.append(id, 4), Tavo::eOk);
+    }
+
+    KtDbStubContainerIterator it(&container);
+    KtDbSpaceIterator &space = it;
+    EXPECT_TRUE(it.isA()->isDerivedFrom(KtDbSpaceIterator::desc()));
+    EXPECT_STREQ(it.isA()->name(), L"KtDbStubContainerIterator");
+
+    KtDbEntity *entity = space.entity(KtDb::kForRead, false);
+    EXPECT_EQ(entity, objects[0]);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->close(), Tavo::eOk);
+    // A non-entity gives null and is closed again: it opens for write afterwards.
+    space.step(false, true);
+    EXPECT_EQ(space.entity(KtDb::kForRead, false), nullptr);
+    KtDbObject *dict = nullptr;
+    EXPECT_EQ(ktdbOpenKtDbObject(dict, objects[1]->objectId(), KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(dict->close(), Tavo::eOk);
+
+    EXPECT_EQ(space.setPosition(static_cast<KtDbEntity *>(objects[2])), Tavo::eOk);
+    EXPECT_EQ(space.objectId(), objects[2]->objectId());
+    EXPECT_EQ(space.setPosition(objects[0]->objectId()), Tavo::eOk);
+    EXPECT_EQ(space.objectId(), objects[0]->objectId());
+    space.step(false, true);
+    space.step(false, true);
+    space.step(false, true);
+    EXPECT_TRUE(space.done());
+    EXPECT_EQ(space.entity(KtDb::kForRead, false), nullptr);
+    delete db;
+}

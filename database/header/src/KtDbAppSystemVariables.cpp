@@ -1,14 +1,23 @@
 // The application's system variables: plain stores with an optional undo record.
 #include "KtDbAppSystemVariables.h"
 
+#include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbUndoController.h"
+
+#include <cstdint>
+
 namespace {
 
-// The old value of a field would go to the undo controller of the host's working database when
-// the caller asks for undo; the host services reach no database yet, so there is nothing to
-// record into and the change is simply stored.
+// With undo asked for, the field's old bytes go to the undo controller of the host's working
+// database first, when that controller records undo now.
 template <typename T> Tavo::ErrorStatus storeAppVariable(T &field, T value, bool undoable)
 {
-    (void)undoable;
+    KtDbDatabase *db = undoable && s_pServices ? s_pServices->workingDatabase() : nullptr;
+    KtDbUndoController *undo = db ? db->undoController() : nullptr;
+    if (undo && undo->isUndoEnabled())
+        undo->recordCommonStruct(reinterpret_cast<std::uintptr_t>(&field),
+                                 static_cast<unsigned short>(sizeof field), false);
     field = value;
     return Tavo::eOk;
 }

@@ -1,4 +1,5 @@
 // The undoable header setters: order of notices and undo record, families and refusals.
+#include "KtDbAppSystemVariables.h"
 #include "KtDbDatabase.h"
 #include "KtDbDatabaseReactor.h"
 #include "KtDbHeaderHooks.h"
@@ -77,7 +78,11 @@ public:
 
     void enableUndoRecording() override {}
 
-    void recordCommonStruct(unsigned long long, unsigned short, bool) override {}
+    void recordCommonStruct(unsigned long long address, unsigned short size, bool) override
+    {
+        log(L"undo bytes " + std::to_wstring(size));
+        lastAddress = reinterpret_cast<void *>(static_cast<std::uintptr_t>(address));
+    }
 
     bool isNonDocumenController() const override { return true; }
 
@@ -551,3 +556,25 @@ TEST_F(HeaderVarAccess, ArrowheadByNameGoesThroughTheIdSetter)
 }
 
 } // namespace
+
+TEST_F(HeaderVarAccess, ApplicationVariablesRecordTheirOldBytesWhenUndoIsAskedFor)
+{
+    KtDbAppSystemVariables &vars = *scope.host.appSystemVariables();
+    scope.host.setWorkingDatabase(db);
+
+    EXPECT_EQ(vars.setOsmode(7, true), Tavo::eOk);
+    EXPECT_EQ(undo.lastAddress, &vars.osmode);
+    EXPECT_EQ(vars.setLwdefault(KtDb::kLnWt050, true), Tavo::eOk);
+    EXPECT_EQ(vars.setHpassoc(false, true), Tavo::eOk);
+    // Without the flag, or while the controller records nothing, only the value changes.
+    EXPECT_EQ(vars.setCoords(2, false), Tavo::eOk);
+    undo.enabled = false;
+    EXPECT_EQ(vars.setDragmode(0, true), Tavo::eOk);
+    EXPECT_EQ(events,
+              (std::vector<std::wstring>{L"undo bytes 2", L"undo bytes 4", L"undo bytes 1"}));
+    EXPECT_EQ(vars.osmode, 7);
+    EXPECT_EQ(vars.coords, 2);
+    EXPECT_EQ(vars.dragmode, 0);
+
+    scope.host.setWorkingDatabase(nullptr);
+}
