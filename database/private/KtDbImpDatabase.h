@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class KtDbAppAware;
 class KtDbAuditInfo;
@@ -334,6 +335,30 @@ public:
     /// Gives HANDSEED back the value it had before decomposeAllObject when every object from
     /// handle firstMade on is erased again.
     void restoreHandseedAfterSave(std::uint64_t firstMade);
+
+    /// The entries of a dictionary as a save found them: key, id and, for a dictionary
+    /// variable, its value.
+    struct SaveKeptEntry
+    {
+        KtString key;
+        KtDbObjectId id;
+        bool isVariable = false;
+        KtString value;
+    };
+
+    struct SaveKeptDictionary
+    {
+        KtDbObjectId id;
+        std::vector<SaveKeptEntry> entries;
+    };
+
+    /// Notes the dictionaries that the header variables' round trip of a save changes (the
+    /// named-objects dictionary, the variable dictionary and the round-trip dictionary) and
+    /// the handle the save's new objects start from; before the round trip's writers run.
+    void keepDictionariesForSave();
+    /// Gives those dictionaries back the entries and variable values they had: what the save
+    /// added to them goes, and what it made is erased.
+    void takeBackDictionariesAfterSave();
     /// Sets the kind of file a save writes; the previous kind.
     std::int32_t setSaveFileTypeFormat(std::int32_t type);
     /// The maintenance release written for version.
@@ -868,10 +893,16 @@ private:
     bool m_xrefUndo = false;
     wchar_t *m_fileName = nullptr;
     std::set<KtDbStub *> m_recomposeSet;
-    /// The next handle when decomposeAllObject began; zero when no save is converting.
+    /// The next handle when the save (or decomposeAllObject) began; zero when no save is
+    /// converting.
     std::uint64_t m_saveFirstHandle = 0;
-    /// HANDSEED when decomposeAllObject began.
+    /// HANDSEED at the same moment.
     KtDbHandle m_saveHandseed;
+    /// keepDictionariesForSave took the two values above for the save under way: the
+    /// conversion leaves them.
+    bool m_saveHandlesTaken = false;
+    /// What keepDictionariesForSave noted.
+    std::vector<SaveKeptDictionary> m_saveKeptDictionaries;
     bool m_takingBackSave = false;
     /// createSummaryInfoForR15 made the "DWGPROPS" xrecord for the save under way.
     bool m_summaryInfoRecordMade = false;

@@ -4,6 +4,8 @@
 #include "KtDbBlockTableImp.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDictionaryVar.h"
+#include "KtDbDictionaryVarImp.h"
 #include "KtDbDxfInController.h"
 #include "KtDbDxfOutController.h"
 #include "KtDbFilerController.h"
@@ -326,6 +328,14 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
                                   securityParams);
     }
 
+    // The header variables an older file has no field for go into objects it carries; they
+    // are the file's only, and the drawing gets its dictionaries back after the write.
+    keepDictionariesForSave();
+    if (target >= 17 && target <= 21)
+        (void)KtDbDictionaryVarImp::updateSomeVarDictFromHeaderVarForR14(&m_headerVar);
+    if (target <= 24)
+        (void)KtDbDictionaryVarImp::updateSomeVarDictFromHeaderVarForR15(&m_headerVar);
+
     startConversionMeter(nullptr);
     const std::int32_t formerType = setSaveFileTypeFormat(0);
     if (target == KtDb::kDwgAC1027)
@@ -337,6 +347,8 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
     if (target <= KtDb::kDwgAC1014)
         decomposePlaceholders(version);
     stopConversionMeter();
+    if (target >= 24)
+        HeaderForR18(m_pOwner);
 
     Tavo::ErrorStatus es = Tavo::eOk;
     {
@@ -361,7 +373,14 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
                 es = Tavo::eFileNotFound;
         }
     }
+    takeBackDictionariesAfterSave();
     restoreAfterSave(version);
+    if (target >= KtDb::kDwgCurrent) {
+        // The older versions' restore does this as its last step.
+        restoreHandseedAfterSave(m_saveFirstHandle);
+        m_saveFirstHandle = 0;
+    }
+    m_saveHandlesTaken = false;
     (void)setSaveFileTypeFormat(formerType);
     if (es != Tavo::eOk && es != Tavo::eSomeInputDataLeftUnread)
         return es;
@@ -418,9 +437,11 @@ const FilesTableOpener kFilesLoadOrder[] = {
 
 Tavo::ErrorStatus KtDbImpDatabase::decomposeAllObject(KtDb::KtDbDwgVersion version)
 {
-    if (m_pHandleTable != nullptr)
-        m_saveFirstHandle = m_pHandleTable->getMaxHandle().value();
-    m_saveHandseed = m_headerVar.handseed();
+    if (!m_saveHandlesTaken) {
+        if (m_pHandleTable != nullptr)
+            m_saveFirstHandle = m_pHandleTable->getMaxHandle().value();
+        m_saveHandseed = m_headerVar.handseed();
+    }
     KtDbObject *replaceObject = nullptr;
     KtDbObjectId replaceId;
     bool exchangeXData = true;
@@ -582,6 +603,136 @@ void KtDbImpDatabase::restoreAfterSave(KtDb::KtDbDwgVersion version)
         (void)blocks->close();
     }
     restoreHandseedAfterSave(firstMade);
+}
+
+namespace {
+
+// The entries of the dictionary id as they are now; empty when it does not open.
+KtDbImpDatabase::SaveKeptDictionary filesKeepDictionary(KtDbObjectId id)
+{
+    KtDbImpDatabase::SaveKeptDictionary kept;
+    kept.id = id;
+    KtDbObject *object = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return kept;
+    if (const KtDbDictionary *dict = KtDbDictionary::cast(object)) {
+        KtDbDictionaryIterator *it = dict->newIterator();
+        for (; it != nullptr && !it->done(); it->next()) {
+            KtDbImpDatabase::SaveKeptEntry entry;
+            entry.key = it->name();
+            entry.id = it->objectId();
+            KtDbObject *value = nullptr;
+            if (it->getObject(value, KtDb::kForRead) == Tavo::eOk && value != nullptr) {
+                if (const KtDbDictionaryVar *var = KtDbDictionaryVar::cast(value)) {
+                    entry.isVariable = true;
+                    entry.value = var->value();
+                }
+                (void)value->close();
+            }
+            kept.entries.push_back(entry);
+        }
+        delete it;
+    }
+    (void)object->close();
+    return kept;
+}
+
+// Gives dict the entries of kept: entries it holds beside them are taken out (and erased when
+// made from handle firstMade on), kept ones it lost come back, erased ones are unerased and
+// variables take their kept value.
+void filesTakeBackDictionary(KtDbDictionary *dict, const KtDbImpDatabase::SaveKeptDictionary &kept,
+                             std::uint64_t firstMade)
+{
+    auto isKept = [&kept](const KtString &key, KtDbObjectId id) {
+        return std::any_of(kept.entries.begin(), kept.entries.end(),
+                           [&](const KtDbImpDatabase::SaveKeptEntry &entry) {
+                               return entry.id == id && entry.key.compareNoCase(key) == 0;
+                           });
+    };
+    std::vector<std::pair<KtString, KtDbObjectId>> now;
+    if (KtDbDictionaryIterator *it = dict->newIterator()) {
+        for (; !it->done(); it->next())
+            now.emplace_back(KtString(it->name()), it->objectId());
+        delete it;
+    }
+    for (const auto &entry : now) {
+        if (isKept(entry.first, entry.second))
+            continue;
+        (void)dict->remove(entry.first.kwszPtr());
+        KtDbObject *made = nullptr;
+        if (firstMade != 0 && entry.second.handle().value() >= firstMade
+            && ktdbOpenKtDbObject(made, entry.second, KtDb::kForWrite) == Tavo::eOk) {
+            (void)made->erase(true);
+            (void)made->close();
+        }
+    }
+    for (const KtDbImpDatabase::SaveKeptEntry &entry : kept.entries) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, entry.id, KtDb::kForWrite, true) != Tavo::eOk)
+            continue;
+        if (object->isErased())
+            (void)object->erase(false);
+        if (!dict->has(entry.key.kwszPtr())) {
+            KtDbObjectId stored;
+            (void)dict->setAt(entry.key.kwszPtr(), object, stored);
+        }
+        KtDbDictionaryVar *var = entry.isVariable ? KtDbDictionaryVar::cast(object) : nullptr;
+        if (var != nullptr && var->value().compare(entry.value) != 0)
+            var->setValue(entry.value);
+        (void)object->close();
+    }
+}
+
+} // namespace
+
+void KtDbImpDatabase::keepDictionariesForSave()
+{
+    if (m_pHandleTable != nullptr)
+        m_saveFirstHandle = m_pHandleTable->getMaxHandle().value();
+    m_saveHandseed = m_headerVar.handseed();
+    m_saveHandlesTaken = true;
+    m_saveKeptDictionaries.clear();
+    KtDbDictionary *named = nullptr;
+    if (m_pOwner->getNamedObjectsDictionary(named, KtDb::kForRead) != Tavo::eOk)
+        return;
+    const KtDbObjectId namedId = named->objectId();
+    KtDbObjectId roundTrip;
+    (void)named->getAt(L"ACDBHEADERROUNDTRIPXREC", roundTrip);
+    (void)named->close();
+    KtDbObjectId variables;
+    KtDbDictionary *dict = nullptr;
+    if (KtDbDictionaryVarImp::getVariableDictionary(m_pOwner, dict, KtDb::kForRead, false)
+                == Tavo::eOk
+        && dict != nullptr) {
+        variables = dict->objectId();
+        (void)dict->close();
+    }
+    // The named-objects dictionary comes first: it gives back the other two when the save
+    // replaced them.
+    for (const KtDbObjectId &id : {namedId, roundTrip, variables})
+        if (!id.isNull())
+            m_saveKeptDictionaries.push_back(filesKeepDictionary(id));
+}
+
+void KtDbImpDatabase::takeBackDictionariesAfterSave()
+{
+    const std::vector<SaveKeptDictionary> kept = std::move(m_saveKeptDictionaries);
+    m_saveKeptDictionaries.clear();
+    const bool recording = m_pOwner->undoRecording();
+    if (recording)
+        m_pOwner->disableUndoRecording(true);
+    for (const SaveKeptDictionary &dictionary : kept) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, dictionary.id, KtDb::kForWrite, true) != Tavo::eOk)
+            continue;
+        if (object->isErased())
+            (void)object->erase(false);
+        if (KtDbDictionary *dict = KtDbDictionary::cast(object))
+            filesTakeBackDictionary(dict, dictionary, m_saveFirstHandle);
+        (void)object->close();
+    }
+    if (recording)
+        m_pOwner->disableUndoRecording(false);
 }
 
 void KtDbImpDatabase::restoreHandseedAfterSave(std::uint64_t firstMade)

@@ -2,6 +2,7 @@
 // loader reads the header part and the database repairs what it got. Every way out answers the
 // real status, releases a file that was not read and clears the loading flag.
 #include "KtDbDatabase.h"
+#include "KtDbDictionaryVarImp.h"
 #include "KtDbFilerController.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
@@ -9,6 +10,37 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDwgR12Loader.h"
 #include "PvException.h"
+
+namespace {
+
+// Takes back the header variables that a file of version keeps beside its header. A damaged
+// entry of the round trip costs that reader's remaining entries, not the drawing: a thrown
+// status is not passed on, and the readers' results are not looked at.
+void dwgInResolveHeaderRoundTrip(KtDbDatabase *db, KtDbHeaderVar *header, int version,
+                                 bool partialLoading)
+{
+    auto run = [](auto reader) {
+        try {
+            (void)reader();
+        } catch (const PvErrorStatus &) {
+        }
+    };
+    if (version < 27 && partialLoading)
+        run([db] { return ResolveHeaderForR21(db); });
+    if (version > 23) {
+        run([header] {
+            return KtDbDictionaryVarImp::updateSomeHeaderVarFromDictionaryForR18(header);
+        });
+        return;
+    }
+    if (version <= 21)
+        run([header] {
+            return KtDbDictionaryVarImp::updateSomeHeaderVarFromDictionaryForR14(header);
+        });
+    run([header] { return KtDbDictionaryVarImp::updateSomeHeaderVarFromDictionaryForR15(header); });
+}
+
+} // namespace
 
 Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(const wchar_t *path, int shareMode,
                                                bool allowCodePageConversion,
@@ -114,6 +146,8 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
             m_pInputFile = nullptr;
             (void)composeloadAllObjectForR12(static_cast<KtDb::KtDbDwgVersion>(m_inputFileVersion));
         }
+        dwgInResolveHeaderRoundTrip(m_pOwner, &m_headerVar, m_inputFileVersion,
+                                    controller->supportsPartialLoading());
         if (auditInfo != nullptr) {
             (void)closeInput(false);
             if (auditAfterRead)

@@ -108,6 +108,9 @@ struct PvRoundTripDigest
     std::set<std::string> placeholders;
     /// The handles of the viewport-entity (VX) table and its records, which are among objects.
     std::set<std::string> viewportIndex;
+    /// The handles of the variable dictionary and the header's round-trip dictionary with
+    /// their entries, which are among objects.
+    std::set<std::string> headerStore;
     /// The drawing was read from a DWG file.
     bool dwg = false;
 
@@ -185,6 +188,19 @@ inline PvRoundTripDigest pvRoundTripDigest(KtDbDatabase &db, bool dwg)
         KtDbObjectId id;
         if (named->getAt(L"DWGPROPS", id) == Tavo::eOk)
             properties = saveLoadHandle(id);
+        for (const wchar_t *key : {L"AcDbVariableDictionary", L"ACDBHEADERROUNDTRIPXREC"}) {
+            KtDbObject *store = nullptr;
+            if (named->getAt(key, store, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            digest.headerStore.insert(saveLoadHandle(store->objectId()));
+            if (auto *dict = KtDbDictionary::cast(store)) {
+                KtDbDictionaryIterator *entry = dict->newIterator();
+                for (; entry != nullptr && !entry->done(); entry->next())
+                    digest.headerStore.insert(saveLoadHandle(entry->objectId()));
+                delete entry;
+            }
+            (void)store->close();
+        }
         (void)named->close();
     }
     std::vector<KtDbHandle> handles;
@@ -368,13 +384,21 @@ inline std::vector<PvRoundTripFailure> pvRoundTripCompare(const PvRoundTripDiges
         return digest.dwg && digest.version <= KtDb::kDwgAC1015;
     };
     const bool compareIndex = carriesIndex(before) && carriesIndex(after);
+    // The header variables a file has no field for travel as dictionary variables and in the
+    // round-trip dictionary, which a file of another kind or version holds otherwise: between
+    // such files those objects are the header's, not part of the drawing that has to come back.
+    const bool compareStore = !proxies;
+    auto compared = [&](const PvRoundTripDigest &digest, const std::string &key) {
+        return (compareIndex || !digest.viewportIndex.count(key))
+               && (compareStore || !digest.headerStore.count(key));
+    };
     std::vector<PvRoundTripFailure> failures;
     std::map<std::string, std::string> beforeTypes, afterTypes, beforeOthers, afterOthers;
     for (const auto &object : before.objects)
-        if (compareIndex || !before.viewportIndex.count(object.first))
+        if (compared(before, object.first))
             (before.entities.count(object.first) ? beforeTypes : beforeOthers).insert(object);
     for (const auto &object : after.objects)
-        if (compareIndex || !after.viewportIndex.count(object.first))
+        if (compared(after, object.first))
             (after.entities.count(object.first) ? afterTypes : afterOthers).insert(object);
     if (beforeTypes != afterTypes)
         failures.push_back(

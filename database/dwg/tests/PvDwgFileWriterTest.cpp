@@ -7,6 +7,8 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
+#include "KtDbDictionaryVar.h"
+#include "KtDbDictionaryVarImp.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
@@ -25,6 +27,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <fstream>
 #include <map>
@@ -481,6 +484,97 @@ TEST_F(PvDwgFileWriterTest, EveryVersionWrittenReadsBackTheSameDrawing)
             EXPECT_EQ(found->second, block.second) << block.first;
         }
         EXPECT_EQ(after.layouts, before.layouts);
+    }
+}
+
+// The entries of the named-objects dictionary and of the dictionaries in it, with the values of
+// dictionary variables: what a save leaves as it found it.
+std::string writerDictionaries(KtDbDatabase *db)
+{
+    std::string text;
+    KtDbDictionary *named = nullptr;
+    if (db->getNamedObjectsDictionary(named, KtDb::kForRead) != Tavo::eOk)
+        return text;
+    for (const auto &entry : saveLoadEntries(named)) {
+        text += entry.first + " " + saveLoadHandle(entry.second) + "\n";
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, entry.second, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        for (const auto &inner : saveLoadEntries(KtDbDictionary::cast(object))) {
+            text += "  " + inner.first + " " + saveLoadHandle(inner.second);
+            KtDbObject *value = nullptr;
+            if (ktdbOpenKtDbObject(value, inner.second, KtDb::kForRead) == Tavo::eOk) {
+                if (const KtDbDictionaryVar *var = KtDbDictionaryVar::cast(value))
+                    text += " = " + saveLoadNarrow(var->value().kwszPtr());
+                (void)value->close();
+            }
+            text += "\n";
+        }
+        (void)object->close();
+    }
+    (void)named->close();
+    return text;
+}
+
+// Header variables an older file has no field for go out beside the header and come back on
+// reading, which takes their carriers out again. The drawing saved keeps its dictionaries as
+// they were: a variable under its long name, one whose value the header does not hold, and no
+// carrier left behind.
+TEST_F(PvDwgFileWriterTest, HeaderVariablesWithoutAFieldComeBackAndTheDrawingStaysAsItWas)
+{
+    ASSERT_EQ(db->setHyperlinkBase(L"http://plans/"), Tavo::eOk);
+    ASSERT_EQ(db->setPsolWidth(0.5), Tavo::eOk);
+    ASSERT_EQ(db->setMsltscale(false), Tavo::eOk);
+    KtDbDictionary *variables = nullptr;
+    ASSERT_EQ(
+            KtDbDictionaryVarImp::getVariableDictionary(db.get(), variables, KtDb::kForWrite, true),
+            Tavo::eOk);
+    for (const auto &v :
+         {std::make_pair(L"OBSCUREDCOLOR", L"5"), std::make_pair(L"MSLTSCALE", L"1")}) {
+        KtDbDictionaryVar *var = nullptr;
+        ASSERT_EQ(KtDbDictionaryVarImp::getDictVarFromDict(variables, v.first, var, KtDb::kForWrite,
+                                                           true),
+                  Tavo::eOk);
+        var->setValue(KtString(v.second));
+        (void)var->close();
+    }
+    (void)variables->close();
+    const std::string before = writerDictionaries(db.get());
+
+    const struct
+    {
+        KtDb::KtDbDwgVersion version;
+        const char *text;
+        bool keepsWidth; // the later files have no place for it
+    } versions[] = {{KtDb::kDwgAC1014, "AC1014", true},
+                    {KtDb::kDwgAC1015, "AC1015", true},
+                    {KtDb::kDwgAC1018, "AC1018", false},
+                    {KtDb::kDwgAC1027, "AC1027", false}};
+
+    for (const auto &v : versions) {
+        SCOPED_TRACE(v.text);
+        const std::wstring path = tempPath(v.text, ".dwg");
+        const std::string narrow(path.begin(), path.end());
+        const KtDbHandle seed = db->handseed();
+        ASSERT_EQ(db->saveAs(path.c_str(), false, v.version), Tavo::eOk);
+        EXPECT_EQ(writerDictionaries(db.get()), before);
+        EXPECT_EQ(db->handseed().value(), seed.value());
+
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+        EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
+        std::remove(narrow.c_str());
+        wchar_t *link = nullptr;
+        ASSERT_EQ(read.getHyperlinkBase(link), Tavo::eOk);
+        EXPECT_STREQ(link, L"http://plans/");
+        std::free(link);
+        EXPECT_FALSE(read.msltscale());
+        if (v.keepsWidth)
+            EXPECT_DOUBLE_EQ(read.psolWidth(), 0.5);
+        KtDbDictionary *named = nullptr;
+        ASSERT_EQ(read.getNamedObjectsDictionary(named, KtDb::kForRead), Tavo::eOk);
+        EXPECT_FALSE(named->has(L"ACDBHEADERROUNDTRIPXREC"));
+        (void)named->close();
     }
 }
 

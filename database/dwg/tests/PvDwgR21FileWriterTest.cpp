@@ -76,7 +76,8 @@ protected:
     {
         saveLoadExpectSameEntities(before, read);
         EXPECT_EQ(saveLoadSnapshot(&read).layouts, before.layouts);
-        EXPECT_EQ(saveLoadSnapshot(&read).namedKeys, before.namedKeys);
+        EXPECT_EQ(pvDwgKeysBesideHeaderVariables(saveLoadSnapshot(&read).namedKeys),
+                  pvDwgKeysBesideHeaderVariables(before.namedKeys));
         EXPECT_EQ(saveLoadSnapshot(&read).pageSetups, before.pageSetups);
     }
 

@@ -151,7 +151,8 @@ void r24wExpectSameDrawing(const SaveLoadSnapshot &before, const std::wstring &p
     saveLoadExpectSameEntities(before, read);
     const SaveLoadSnapshot after = saveLoadSnapshot(&read);
     EXPECT_EQ(after.layouts, before.layouts);
-    EXPECT_EQ(after.namedKeys, before.namedKeys);
+    EXPECT_EQ(pvDwgKeysBesideHeaderVariables(after.namedKeys),
+              pvDwgKeysBesideHeaderVariables(before.namedKeys));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -311,4 +312,13 @@ template <class Loader> void pvDwgExpectHeaderAloneLoadsWhole(const std::string 
         }
         delete db;
     }
+}
+
+/// The keys of a named-objects dictionary without the variable dictionary, which a saved file
+/// carries the header variables of later versions in even where the drawing saved had none.
+inline std::vector<std::string> pvDwgKeysBesideHeaderVariables(std::vector<std::string> keys)
+{
+    keys.erase(std::remove(keys.begin(), keys.end(), std::string("AcDbVariableDictionary")),
+               keys.end());
+    return keys;
 }

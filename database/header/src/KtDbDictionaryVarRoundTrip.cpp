@@ -385,19 +385,8 @@ Tavo::ErrorStatus KtDbDictionaryVarImp::updateSomeVarDictFromHeaderVarForR15(KtD
         (void)dict->close();
         return es;
     }
-    KtDbObject *tableStyles = nullptr;
-    if (named->getAt(L"ACAD_TABLESTYLE", tableStyles, KtDb::kForRead) == Tavo::eOk && tableStyles) {
-        KtDbDictionary *styles = KtDbDictionary::cast(tableStyles);
-        const bool empty = styles && styles->numEntries() == 0;
-        (void)tableStyles->close();
-        if (empty) {
-            (void)dict->remove(L"CTABLESTYLE");
-            if (named->upgradeOpen() == Tavo::eOk) {
-                (void)named->remove(L"ACAD_TABLESTYLE");
-                (void)named->downgradeOpen();
-            }
-        }
-    }
+    // An empty table-style dictionary stays in the file: without it the reload makes a new one
+    // with a standard style under another handle.
     for (const wchar_t *name : {L"DIMASSOC", L"HIDETEXT"}) {
         if (dict->has(name))
             continue;
@@ -568,8 +557,17 @@ KtDbDictionaryVarImp::updateSomeHeaderVarFromDictionaryForR15(KtDbHeaderVar *hea
             return es;
         if (dict) {
             dictVarRtFileNames(dict);
-            for (const wchar_t *name : {L"PSOLHEIGHT", L"PSOLWIDTH", L"CANNOSCALE"})
-                (void)dict->remove(name);
+            // The header holds these now; taken out of their dictionary they would stay in
+            // the drawing without owner, so they are erased.
+            for (const wchar_t *name : {L"PSOLHEIGHT", L"PSOLWIDTH", L"CANNOSCALE"}) {
+                KtDbObjectId id;
+                KtDbObject *taken = nullptr;
+                if (dict->remove(name, id) == Tavo::eOk
+                    && ktdbOpenKtDbObject(taken, id, KtDb::kForWrite) == Tavo::eOk) {
+                    (void)taken->erase();
+                    (void)taken->close();
+                }
+            }
             (void)dict->close();
         }
     }
