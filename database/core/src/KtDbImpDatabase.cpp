@@ -471,12 +471,12 @@ KtDbObjectIterator *KtDbSystemInternals::newKtDbObjectIterator(const KtDbImpObje
 
 KtDbObjectIterator *KtDbSystemInternals::newKtDbObjectIterator(const KtDbEntityContainer *container,
                                                                bool atBeginning, bool skipErased,
-                                                               bool)
+                                                               bool unused)
 {
     if (!container)
         return nullptr;
     return newKtDbObjectIterator(
-            KtDbEntityContainerIterator::create(container, atBeginning, skipErased));
+            KtDbSpaceIterator::createIterator(container, atBeginning, skipErased, unused));
 }
 
 Tavo::ErrorStatus KtDbImpDatabase::addKtDbObject(KtDbObjectId &id, KtDbObject *object)
