@@ -264,6 +264,17 @@ TEST_F(HeaderVarAccess, UnnamedSettersNotifyWithEmptyNameAndRecordNoUndo)
     EXPECT_EQ(scope.host.internal.sysvarChanges.size(), 2u);
 }
 
+TEST_F(HeaderVarAccess, MovingARecordTellsTheDatabaseItJoinsAndTheOneItLeaves)
+{
+    KtDbHeaderVar record;
+    ASSERT_EQ(record.setdatabase(db), Tavo::eOk);
+    EXPECT_EQ(record.database(), db);
+    ASSERT_EQ(record._setdatabase(nullptr), Tavo::eOk);
+    EXPECT_EQ(record.database(), nullptr);
+    const std::vector<std::wstring> expected = {L"changed  1", L"will "};
+    EXPECT_EQ(events, expected);
+}
+
 TEST_F(HeaderVarAccess, DimensionSetterAnswersRefusalAndLeavesNoTrace)
 {
     EXPECT_EQ(db->setDimadec(9), Tavo::eMustBe0to8);
