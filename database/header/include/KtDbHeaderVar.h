@@ -1436,6 +1436,11 @@ public:
     // Time stamps, current colour, text stacking and menu
     KtDbDate tducreate() const { return m_tducreate; }
 
+    /// The creation and update dates in local time.
+    KtDbDate tdcreate() const { return tdlCreate(); }
+
+    KtDbDate tdupdate() const { return tdlUpdate(); }
+
     KtDbDate tduupdate() const { return m_tduupdate; }
 
     KtCmColor cecolor() const { return m_cecolor; }

@@ -562,3 +562,18 @@ TEST_F(HeaderVarAccess, ArrowheadByNameGoesThroughTheIdSetter)
 }
 
 } // namespace
+
+TEST_F(HeaderVarAccess, CreationAndUpdateDatesReadInLocalTime)
+{
+    KtDbDate created;
+    created.setJulianDate(2459000, 1000);
+    KtDbDate updated;
+    updated.setJulianDate(2459100, 86399000);
+    ASSERT_EQ(header().setTduCreate(created), Tavo::eOk);
+    ASSERT_EQ(header().setTduUpdate(updated), Tavo::eOk);
+    for (KtDbDate *date : {&created, &updated})
+        date->universalToLocal();
+    EXPECT_TRUE(header().tdcreate() == created);
+    EXPECT_TRUE(header().tdupdate() == updated);
+    EXPECT_EQ(header().tducreate().julianDay(), 2459000);
+}
