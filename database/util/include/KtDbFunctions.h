@@ -97,6 +97,9 @@ PVDATABASE_EXPORT void ktdbFail(const wchar_t *text);
 /// Replaces every occurrence of from by to, left to right, without rescanning inserted text.
 /// The number of replacements; 0 for a null or empty from.
 PVDATABASE_EXPORT int replace(KtString &text, const wchar_t *from, const wchar_t *to);
+/// Decodes the \U+XXXX and \M+nXXXX escapes of text in place; answers the new length minus
+/// the old one (0 for null text).
+PVDATABASE_EXPORT int ktGetUniStringFromMIFCIF(wchar_t *text);
 
 /// Whether the layer's name equals name, ignoring case when asked; false for a null argument or
 /// a name that cannot be read.

@@ -22,6 +22,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxObject.h"
+#include "KtStringImp.h"
 #include "PvFormat.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
@@ -286,6 +287,11 @@ KtString ktdbFormatErrMessage(const wchar_t *format, ...)
 void ktdbFail(const wchar_t *text)
 {
     (void)ktdbPrintf(L"Error: %s\n", text ? text : L"");
+}
+
+int ktGetUniStringFromMIFCIF(wchar_t *text)
+{
+    return KtStringImp::MIFCIFStrToUniStr(text);
 }
 
 int replace(KtString &text, const wchar_t *from, const wchar_t *to)

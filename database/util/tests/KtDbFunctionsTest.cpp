@@ -247,6 +247,14 @@ TEST_F(KtDbFunctionsTest, Replace)
     }
 }
 
+TEST_F(KtDbFunctionsTest, EscapedCharactersDecodeInPlace)
+{
+    std::wstring text(L"a\\U+0042c");
+    EXPECT_EQ(ktGetUniStringFromMIFCIF(&text[0]), -6);
+    EXPECT_STREQ(text.c_str(), L"aBc");
+    EXPECT_EQ(ktGetUniStringFromMIFCIF(nullptr), 0);
+}
+
 TEST_F(KtDbFunctionsTest, HostValues)
 {
     long long name[2] = {0, 0};
