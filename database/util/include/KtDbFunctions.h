@@ -130,6 +130,9 @@ PVDATABASE_EXPORT const wchar_t *ktdbXlateReservedString(const wchar_t *text, bo
 PVDATABASE_EXPORT bool ktdbIsPersistentReactor(void *reactor);
 /// The id of the reactor object of the entry; the null id for null or a transient entry.
 PVDATABASE_EXPORT KtDbObjectId ktdbPersistentReactorObjectId(void *reactor);
+/// Takes the groups out of the persistent reactors of ent, which is open for write; eOk (also for
+/// null).
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbRemovePersistentGroupReactorOnEntity(KtDbEntity *ent);
 
 /// value = the header variable EXTNAMES of db. eInvalidInput for a null db.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbGetExtnames(bool &value, KtDbDatabase *db);
