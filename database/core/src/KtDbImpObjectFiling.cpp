@@ -651,8 +651,9 @@ unsigned short KtDbImpObject::classId4DwgOut(KtDb::KtDbDwgVersion version) const
 Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *, int fileType,
                                                 KtDb::KtDbDwgVersion version)
 {
+    // An erased extension dictionary (one a record dropped while composing) is none.
     const KtDbObjectId dictionaryId = getXDictionaryId();
-    if (version < 17 || dictionaryId.isNull())
+    if (version < 17 || dictionaryId.isNull() || dictionaryId.isErased())
         return Tavo::eOk;
     // Objects converted one by one as they are read have composed their dictionary already.
     if (const KtDbImpDatabase *db = KtDbImpDatabase::of(database());

@@ -676,6 +676,11 @@ TEST_F(ObjectFiling, ComposeForLoadKeepsOnlyADictionaryAsExtensionDictionary)
     const KtDbObjectId dictionaryId = dictionary->objectId();
     ASSERT_EQ(dictionary->close(), Tavo::eOk);
     const KtDbObjectId plain = addedId();
+    auto *erased = new KtDbDictionary;
+    added(erased);
+    const KtDbObjectId erasedId = erased->objectId();
+    ASSERT_EQ(erased->erase(true), Tavo::eOk);
+    ASSERT_EQ(erased->close(), Tavo::eOk);
 
     struct Case
     {
@@ -687,6 +692,8 @@ TEST_F(ObjectFiling, ComposeForLoadKeepsOnlyADictionaryAsExtensionDictionary)
     const Case cases[] = {
             {dictionaryId, KtDb::kDwgAC1015, true},
             {plain, KtDb::kDwgAC1015, false},
+            // A dictionary erased while its owner composed is none.
+            {erasedId, KtDb::kDwgAC1015, true},
             // R12 drawings have no extension dictionaries to compose.
             {plain, KtDb::kDwgAC1009, true},
     };
