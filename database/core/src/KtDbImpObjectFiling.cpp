@@ -3,6 +3,7 @@
 
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgFilerUtil.h"
@@ -647,12 +648,29 @@ unsigned short KtDbImpObject::classId4DwgOut(KtDb::KtDbDwgVersion version) const
     return dictionary ? dictionary->getClassIdByRxClass(cls) : 0xFFFF;
 }
 
-Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *, int, KtDb::KtDbDwgVersion version)
+Tavo::ErrorStatus KtDbImpObject::composeForLoad(KtDbObject *, int fileType,
+                                                KtDb::KtDbDwgVersion version)
 {
-    if (version < 17 || getXDictionaryId().isNull())
+    // An erased extension dictionary (one a record dropped while composing) is none.
+    const KtDbObjectId dictionaryId = getXDictionaryId();
+    if (version < 17 || dictionaryId.isNull() || dictionaryId.isErased())
         return Tavo::eOk;
-    // The extension dictionary's own composing belongs to the dictionary module.
-    return Tavo::eNotImplementedYet;
+    // Objects converted one by one as they are read have composed their dictionary already.
+    if (const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+        db && db->isPerObjectConverting())
+        return Tavo::eOk;
+    KtDbObject *object = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, dictionaryId, KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
+    if (KtDbDictionary::cast(object) && imp)
+        (void)imp->composeForLoad(object, fileType, version);
+    else
+        // Only a dictionary can be an extension dictionary.
+        setXDictionaryId(KtDbObjectId());
+    (void)object->close();
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbImpObject::decomposeForSave(KtDb::KtDbDwgVersion version,

@@ -2,6 +2,7 @@
 // with its extended-data block, DXF groups out and in, and the common groups of real drawings.
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbDwgFilerBase.h"
 #include "KtDbDxfInFiler.h"
@@ -666,4 +667,42 @@ TEST_F(ObjectFiling, DxfGroupsRoundTripThroughTheTextFilers)
     ASSERT_EQ(target->reactors()->length(), 1);
     EXPECT_EQ(target->reactors()->entry(0)->persistentId(), reactor);
     EXPECT_EQ(target->close(), Tavo::eOk);
+}
+
+TEST_F(ObjectFiling, ComposeForLoadKeepsOnlyADictionaryAsExtensionDictionary)
+{
+    auto *dictionary = new KtDbDictionary;
+    added(dictionary);
+    const KtDbObjectId dictionaryId = dictionary->objectId();
+    ASSERT_EQ(dictionary->close(), Tavo::eOk);
+    const KtDbObjectId plain = addedId();
+    auto *erased = new KtDbDictionary;
+    added(erased);
+    const KtDbObjectId erasedId = erased->objectId();
+    ASSERT_EQ(erased->erase(true), Tavo::eOk);
+    ASSERT_EQ(erased->close(), Tavo::eOk);
+
+    struct Case
+    {
+        KtDbObjectId xdict;
+        KtDb::KtDbDwgVersion version;
+        bool kept;
+    };
+
+    const Case cases[] = {
+            {dictionaryId, KtDb::kDwgAC1015, true},
+            {plain, KtDb::kDwgAC1015, false},
+            // A dictionary erased while its owner composed is none.
+            {erasedId, KtDb::kDwgAC1015, true},
+            // R12 drawings have no extension dictionaries to compose.
+            {plain, KtDb::kDwgAC1009, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        KtDbObject *object = added();
+        imp(object)->setXDictionaryId(c.xdict);
+        EXPECT_EQ(imp(object)->composeForLoad(object, 0, c.version), Tavo::eOk);
+        EXPECT_EQ(imp(object)->getXDictionaryId(), c.kept ? c.xdict : KtDbObjectId());
+        EXPECT_EQ(object->close(), Tavo::eOk);
+    }
 }

@@ -506,7 +506,14 @@ public:
     /// empty) when the platform gave no random bytes, eOutOfMemory (text null) or eOk.
     static Tavo::ErrorStatus newGuid(wchar_t *&text);
 
-    void setdatabase(KtDbDatabase *database) { m_pDatabase = database; }
+    /// Moves the record to database, without name and undo record: the lock check and the
+    /// will-change notice concern the database it leaves, the changed notice the one it joins.
+    Tavo::ErrorStatus setdatabase(KtDbDatabase *database)
+    {
+        return setUndoable(L"", 0, m_pDatabase, database);
+    }
+
+    Tavo::ErrorStatus _setdatabase(KtDbDatabase *database) { return setdatabase(database); }
 
     // The undoable setters. With a database: eLockViolation (nothing stored, nothing sent) when
     // the calling context may not change the drawing; otherwise the will-change notice, the undo
@@ -1428,6 +1435,11 @@ public:
 
     // Time stamps, current colour, text stacking and menu
     KtDbDate tducreate() const { return m_tducreate; }
+
+    /// The creation and update dates in local time.
+    KtDbDate tdcreate() const { return tdlCreate(); }
+
+    KtDbDate tdupdate() const { return tdlUpdate(); }
 
     KtDbDate tduupdate() const { return m_tduupdate; }
 

@@ -269,6 +269,17 @@ TEST_F(HeaderVarAccess, UnnamedSettersNotifyWithEmptyNameAndRecordNoUndo)
     EXPECT_EQ(scope.host.internal.sysvarChanges.size(), 2u);
 }
 
+TEST_F(HeaderVarAccess, MovingARecordTellsTheDatabaseItJoinsAndTheOneItLeaves)
+{
+    KtDbHeaderVar record;
+    ASSERT_EQ(record.setdatabase(db), Tavo::eOk);
+    EXPECT_EQ(record.database(), db);
+    ASSERT_EQ(record._setdatabase(nullptr), Tavo::eOk);
+    EXPECT_EQ(record.database(), nullptr);
+    const std::vector<std::wstring> expected = {L"changed  1", L"will "};
+    EXPECT_EQ(events, expected);
+}
+
 TEST_F(HeaderVarAccess, DimensionSetterAnswersRefusalAndLeavesNoTrace)
 {
     EXPECT_EQ(db->setDimadec(9), Tavo::eMustBe0to8);
@@ -577,4 +588,19 @@ TEST_F(HeaderVarAccess, ApplicationVariablesRecordTheirOldBytesWhenUndoIsAskedFo
     EXPECT_EQ(vars.dragmode, 0);
 
     scope.host.setWorkingDatabase(nullptr);
+}
+
+TEST_F(HeaderVarAccess, CreationAndUpdateDatesReadInLocalTime)
+{
+    KtDbDate created;
+    created.setJulianDate(2459000, 1000);
+    KtDbDate updated;
+    updated.setJulianDate(2459100, 86399000);
+    ASSERT_EQ(header().setTduCreate(created), Tavo::eOk);
+    ASSERT_EQ(header().setTduUpdate(updated), Tavo::eOk);
+    for (KtDbDate *date : {&created, &updated})
+        date->universalToLocal();
+    EXPECT_TRUE(header().tdcreate() == created);
+    EXPECT_TRUE(header().tdupdate() == updated);
+    EXPECT_EQ(header().tducreate().julianDay(), 2459000);
 }

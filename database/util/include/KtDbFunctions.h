@@ -97,6 +97,9 @@ PVDATABASE_EXPORT void ktdbFail(const wchar_t *text);
 /// Replaces every occurrence of from by to, left to right, without rescanning inserted text.
 /// The number of replacements; 0 for a null or empty from.
 PVDATABASE_EXPORT int replace(KtString &text, const wchar_t *from, const wchar_t *to);
+/// Decodes the \U+XXXX and \M+nXXXX escapes of text in place; answers the new length minus
+/// the old one (0 for null text).
+PVDATABASE_EXPORT int ktGetUniStringFromMIFCIF(wchar_t *text);
 
 /// Whether the layer's name equals name, ignoring case when asked; false for a null argument or
 /// a name that cannot be read.
@@ -127,6 +130,9 @@ PVDATABASE_EXPORT const wchar_t *ktdbXlateReservedString(const wchar_t *text, bo
 PVDATABASE_EXPORT bool ktdbIsPersistentReactor(void *reactor);
 /// The id of the reactor object of the entry; the null id for null or a transient entry.
 PVDATABASE_EXPORT KtDbObjectId ktdbPersistentReactorObjectId(void *reactor);
+/// Takes the groups out of the persistent reactors of ent, which is open for write; eOk (also for
+/// null).
+PVDATABASE_EXPORT Tavo::ErrorStatus ktdbRemovePersistentGroupReactorOnEntity(KtDbEntity *ent);
 
 /// value = the header variable EXTNAMES of db. eInvalidInput for a null db.
 PVDATABASE_EXPORT Tavo::ErrorStatus ktdbGetExtnames(bool &value, KtDbDatabase *db);

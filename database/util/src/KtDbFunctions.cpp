@@ -6,6 +6,8 @@
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
+#include "KtDbExUtil.h"
+#include "KtDbGroup.h"
 #include "KtDbHandle.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
@@ -14,6 +16,7 @@
 #include "KtDbObject.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyInfo.h"
+#include "KtDbReactorCollection.h"
 #include "KtDbReservedStringHooks.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
@@ -22,6 +25,7 @@
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "KtRxObject.h"
+#include "KtStringImp.h"
 #include "PvFormat.h"
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
@@ -286,6 +290,29 @@ KtString ktdbFormatErrMessage(const wchar_t *format, ...)
 void ktdbFail(const wchar_t *text)
 {
     (void)ktdbPrintf(L"Error: %s\n", text ? text : L"");
+}
+
+Tavo::ErrorStatus ktdbRemovePersistentGroupReactorOnEntity(KtDbEntity *ent)
+{
+    const KtDbReactorCollection *list = ent ? ent->reactors() : nullptr;
+    if (!list)
+        return Tavo::eOk;
+    // Collected first: removing changes the list being walked.
+    KtArray<KtDbObjectId> groups;
+    for (int i = 0; i < list->length(); ++i) {
+        const KtDbObjectReactorAdapter *entry = list->entry(i);
+        if (entry && entry->isPersistent()
+            && ktdbIsKindOfObjectTypeById(entry->persistentId(), KtDbGroup::desc()))
+            groups.append(entry->persistentId());
+    }
+    for (const KtDbObjectId &group : groups)
+        (void)ent->removePersistentReactor(group);
+    return Tavo::eOk;
+}
+
+int ktGetUniStringFromMIFCIF(wchar_t *text)
+{
+    return KtStringImp::MIFCIFStrToUniStr(text);
 }
 
 int replace(KtString &text, const wchar_t *from, const wchar_t *to)

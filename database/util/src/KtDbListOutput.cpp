@@ -1,8 +1,14 @@
 #include "KtDbListOutput.h"
 
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbEntity.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
+#include "KtDbMlineStyle.h"
 #include "KtDbObject.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbUcsConversion.h"
@@ -11,6 +17,7 @@
 #include "PvKernel32.h"
 #include "PvProgramPaths.h"
 #include "TavoFlatUtil.h"
+#include "TavoInternalServices.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -356,15 +363,27 @@ Tavo::ErrorStatus ktdbAddEntityToCurrentSpace(KtDbEntity *ent, KtDbObjectId &id,
         return Tavo::eAlreadyInDb;
     if (db->blockTableId().isNull())
         return Tavo::eMissingSymbolTable;
-    KtDbSymbolTable *table = nullptr;
+    KtDbBlockTable *table = nullptr;
     Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
     if (!table)
         return Tavo::eMissingSymbolTable;
-    // Which space is current is the host's to say, and this host cannot answer yet.
+    // Which space is current is the host's to say.
+    TavoInternalServices *internal = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    if (!internal) {
+        (void)table->close();
+        return Tavo::eMissingSymbolTableRec;
+    }
+    const bool model = internal->isCurrentModelSpace(nullptr) || db->tilemode();
+    KtDbBlockTableRecord *space = nullptr;
+    es = table->getAt(model ? L"*Model_Space" : L"*Paper_Space", space, KtDb::kForWrite);
     (void)table->close();
-    return Tavo::eMissingSymbolTableRec;
+    if (es != Tavo::eOk)
+        return es;
+    es = space->appendKtDbEntity(id, ent);
+    (void)space->close();
+    return es;
 }
 
 Tavo::ErrorStatus addEntityToCurrentSpace(KtDbEntity *ent, KtDbObjectId &id)
@@ -374,55 +393,84 @@ Tavo::ErrorStatus addEntityToCurrentSpace(KtDbEntity *ent, KtDbObjectId &id)
 
 Tavo::ErrorStatus createNewMlineStyleTable(KtDbDatabase *db)
 {
-    if (!db)
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (!imp)
         return Tavo::eNoDatabase;
-    KtDbObject *dictionary = nullptr;
-    const Tavo::ErrorStatus es =
-            ktdbOpenKtDbObject(dictionary, db->namedObjectsDictionaryId(), KtDb::kForWrite);
-    if (es != Tavo::eOk)
-        return es;
-    // Dictionaries cannot store entries yet: nothing is made.
-    (void)dictionary->close();
-    return Tavo::eNotImplementedYet;
+    // A dictionary already there keeps its styles; "Standard" is made afresh in it.
+    return imp->createDefaultMlineTable();
 }
 
-Tavo::ErrorStatus addNewMlStyleToDb(KtDbMlineStyle *, KtDbObjectId &)
+Tavo::ErrorStatus addNewMlStyleToDb(KtDbMlineStyle *style, KtDbObjectId &id)
 {
     KtDbDatabase *db = s_pServices ? s_pServices->workingDatabase() : nullptr;
     if (!db)
         return Tavo::eNoDatabase;
-    KtDbObject *dictionary = nullptr;
-    const Tavo::ErrorStatus es =
-            ktdbOpenKtDbObject(dictionary, db->mLStyleDictionaryId(), KtDb::kForWrite);
+    if (!style)
+        return Tavo::eNullObjectPointer;
+    KtDbObject *object = nullptr;
+    Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, db->mLStyleDictionaryId(), KtDb::kForWrite);
     if (es != Tavo::eOk)
         return es;
+    KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    if (!dictionary) {
+        (void)object->close();
+        return Tavo::eNotThatKindOfClass;
+    }
+    const wchar_t *name = style->name() ? style->name() : L"";
+    KtDbObjectId present;
+    es = dictionary->getAt(name, present);
+    if (es == Tavo::eKeyNotFound) {
+        es = dictionary->setAt(name, style, id);
+        if (es == Tavo::eOk)
+            (void)style->close();
+    } else {
+        // A style of that name stays as it is.
+        es = Tavo::eOk;
+    }
     (void)dictionary->close();
-    return Tavo::eNotImplementedYet;
+    return es;
 }
 
-Tavo::ErrorStatus unLockLayer(KtDbDatabase *db, KtArray<KtDbObjectId> &)
+Tavo::ErrorStatus unLockLayer(KtDbDatabase *db, KtArray<KtDbObjectId> &unlocked)
 {
     if (!db)
         return Tavo::eNoDatabase;
     KtDbSymbolTable *table = nullptr;
-    const Tavo::ErrorStatus es = db->getLayerTable(table, KtDb::kForRead);
+    Tavo::ErrorStatus es = db->getLayerTable(table, KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    // Layers cannot be walked or unlocked yet: nothing changes.
+    KtDbSymbolTableIterator *iterator = nullptr;
+    es = table->newIterator(iterator, true, true);
     (void)table->close();
-    return Tavo::eNotImplementedYet;
+    if (es != Tavo::eOk)
+        return es;
+    for (; iterator && !iterator->done(); iterator->step(true, true)) {
+        KtDbObjectId layerId;
+        KtDbObject *object = nullptr;
+        if ((es = iterator->getRecordId(layerId)) != Tavo::eOk
+            || (es = ktdbOpenKtDbObject(object, layerId, KtDb::kForWrite)) != Tavo::eOk)
+            break;
+        if (KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object);
+            layer && layer->isLocked()) {
+            layer->setIsLocked(false);
+            unlocked.append(layerId);
+        }
+        (void)object->close();
+    }
+    delete iterator;
+    return es;
 }
 
 Tavo::ErrorStatus restoreLayer(const KtArray<KtDbObjectId> &unlocked)
 {
     for (const KtDbObjectId &layerId : unlocked) {
-        KtDbObject *layer = nullptr;
-        const Tavo::ErrorStatus es = ktdbOpenKtDbObject(layer, layerId, KtDb::kForWrite);
+        KtDbObject *object = nullptr;
+        const Tavo::ErrorStatus es = ktdbOpenKtDbObject(object, layerId, KtDb::kForWrite);
         if (es != Tavo::eOk)
             return es;
-        (void)layer->close();
-        // Layers cannot be locked yet.
-        return Tavo::eNotImplementedYet;
+        if (KtDbLayerTableRecord *layer = KtDbLayerTableRecord::cast(object))
+            layer->setIsLocked(true);
+        (void)object->close();
     }
     return Tavo::eOk;
 }

@@ -5,6 +5,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbEntity.h"
 #include "KtDbExUtil.h"
+#include "KtDbGroup.h"
 #include "KtDbHandle.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
@@ -247,6 +248,14 @@ TEST_F(KtDbFunctionsTest, Replace)
     }
 }
 
+TEST_F(KtDbFunctionsTest, EscapedCharactersDecodeInPlace)
+{
+    std::wstring text(L"a\\U+0042c");
+    EXPECT_EQ(ktGetUniStringFromMIFCIF(&text[0]), -6);
+    EXPECT_STREQ(text.c_str(), L"aBc");
+    EXPECT_EQ(ktGetUniStringFromMIFCIF(nullptr), 0);
+}
+
 TEST_F(KtDbFunctionsTest, HostValues)
 {
     long long name[2] = {0, 0};
@@ -444,4 +453,20 @@ TEST_F(KtDbFunctionsTest, ExtnamesAndEntriesKeptForCallers)
     EXPECT_EQ(ktdbForceTextAdjust(KtArray<KtDbObjectId>()), Tavo::eNotImplementedYet);
     // The string module is the same one each time it is asked for.
     EXPECT_EQ(ktdbResourceHandle(), ktdbResourceHandle());
+}
+
+TEST_F(KtDbFunctionsTest, GroupsLeaveTheReactorsOfAnEntity)
+{
+    const KtDbObjectId group = add(new KtDbGroup);
+    const KtDbObjectId dictionary = add(new KtDbDictionary);
+    auto *line = new KtDbLine;
+    KtDbObjectId lineId;
+    ASSERT_EQ(db->addKtDbObject(lineId, line), Tavo::eOk);
+    line->addPersistentReactor(group);
+    line->addPersistentReactor(dictionary);
+    EXPECT_EQ(ktdbRemovePersistentGroupReactorOnEntity(line), Tavo::eOk);
+    EXPECT_FALSE(line->hasPersistentReactor(group));
+    EXPECT_TRUE(line->hasPersistentReactor(dictionary));
+    EXPECT_EQ(line->close(), Tavo::eOk);
+    EXPECT_EQ(ktdbRemovePersistentGroupReactorOnEntity(nullptr), Tavo::eOk);
 }

@@ -3,8 +3,12 @@
 #include "KtDbDatabase.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbMlineStyle.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbUcsConversion.h"
 #include "PvDbTestHost.h"
 
@@ -204,8 +208,8 @@ TEST_F(KtDbListOutputTest, LineweightAndTextModeTexts)
     EXPECT_STREQ(converVerticalModeToStr(-1).kwszPtr(), L"Baseline");
 }
 
-// Adding to the current space, the multiline-style dictionary and layer unlocking wait for the
-// tables and dictionaries that hold them; what they refuse is settled now.
+// Adding to the current space, the multiline-style dictionary and layer unlocking without the
+// tables and dictionaries that hold them.
 TEST_F(KtDbListOutputTest, DatabaseServicesRefuseWhatTheyCannotReach)
 {
     ktdbRxInitPredefinedClasses();
@@ -227,4 +231,58 @@ TEST_F(KtDbListOutputTest, DatabaseServicesRefuseWhatTheyCannotReach)
     EXPECT_EQ(restoreLayer(unlocked), Tavo::eOk);
     unlocked.append(KtDbObjectId());
     EXPECT_NE(restoreLayer(unlocked), Tavo::eOk);
+}
+
+TEST_F(KtDbListOutputTest, DatabaseServicesReachTheirTablesAndDictionaries)
+{
+    ktdbRxInitPredefinedClasses();
+    KtDbDatabase db(true, true);
+
+    auto *line = new KtDbLine;
+    KtDbObjectId id;
+    ASSERT_EQ(ktdbAddEntityToCurrentSpace(line, id, &db), Tavo::eOk);
+    EXPECT_EQ(id, line->objectId());
+    EXPECT_EQ(line->ownerId(), KtDbSystemInternals::getImpDatabase(&db)->headerVar().modelSpace());
+    (void)line->close();
+
+    ASSERT_EQ(createNewMlineStyleTable(&db), Tavo::eOk);
+    EXPECT_FALSE(db.cmlstyleID().isNull());
+    host.setWorkingDatabase(&db);
+    auto *dashed = new KtDbMlineStyle;
+    (void)dashed->setName(L"Dashed");
+    KtDbObjectId styleId;
+    ASSERT_EQ(addNewMlStyleToDb(dashed, styleId), Tavo::eOk);
+    EXPECT_EQ(styleId, dashed->objectId());
+    // A name already taken adds nothing.
+    KtDbMlineStyle standard;
+    (void)standard.setName(L"Standard");
+    KtDbObjectId unused;
+    EXPECT_EQ(addNewMlStyleToDb(&standard, unused), Tavo::eOk);
+    EXPECT_TRUE(standard.objectId().isNull());
+    host.setWorkingDatabase(nullptr);
+
+    KtDbSymbolTable *layers = nullptr;
+    ASSERT_EQ(db.getLayerTable(layers, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId zero;
+    ASSERT_EQ(layers->getAt(L"0", zero), Tavo::eOk);
+    (void)layers->close();
+    auto lockedState = [&]() {
+        KtDbObject *object = nullptr;
+        EXPECT_EQ(ktdbOpenKtDbObject(object, zero, KtDb::kForRead), Tavo::eOk);
+        const bool locked = KtDbLayerTableRecord::cast(object)->isLocked();
+        (void)object->close();
+        return locked;
+    };
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, zero, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayerTableRecord::cast(object)->setIsLocked(true);
+    (void)object->close();
+
+    KtArray<KtDbObjectId> unlocked;
+    ASSERT_EQ(unLockLayer(&db, unlocked), Tavo::eOk);
+    ASSERT_EQ(unlocked.length(), 1);
+    EXPECT_EQ(unlocked[0], zero);
+    EXPECT_FALSE(lockedState());
+    ASSERT_EQ(restoreLayer(unlocked), Tavo::eOk);
+    EXPECT_TRUE(lockedState());
 }
