@@ -18,7 +18,7 @@ public:
     struct Pos
     {
         std::uint64_t dataBit = 0;
-        int stringPos = -1;
+        long long stringPos = -1; // the string stream's bit, -1 without one
         std::uint64_t handleBit = 0;
     };
 

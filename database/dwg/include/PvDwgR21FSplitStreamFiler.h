@@ -39,6 +39,14 @@ public:
     /// Data, handles and texts each into their own buffer.
     void openW(PvStreamBuf *data, PvStreamBuf *handles, PvStreamBuf *strings,
                KtDbFilerController *controller);
+    /// The data, string and handle positions; seekPos puts all three back, so that a record
+    /// read again from a told position meets its texts again from the same one.
+    Pos tellPos() override;
+    void seekPos(const Pos &pos) override;
+    /// The rest of the string stream.
+    Tavo::ErrorStatus getObjectStrData(PvBitBinaryData &data) override;
+    /// Texts are kept in the string stream itself: writes nothing, eNotImplementedYet.
+    Tavo::ErrorStatus writeObjectStrData(const PvBitBinaryData &data) override;
     /// One text through readString(KtString&).
     KtString readString();
     /// Reads the data end E, finds the texts before it through their trailer, ends the data

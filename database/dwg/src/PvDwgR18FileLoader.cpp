@@ -114,6 +114,21 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadFileHeader()
     R18CurrentStream back(this, raw);
     loadR18Metadata();
 
+    // A drawing read for recovery goes on past a section that fails: the step is left and the
+    // audit repairs what it should have given. Otherwise the failure ends the load.
+    const bool recovering = getAuditInfo() != nullptr;
+    auto step = [recovering](const auto &body) {
+        Tavo::ErrorStatus es = Tavo::eOk;
+        try {
+            es = body();
+        } catch (const PvException &) {
+            if (!recovering)
+                throw;
+            return Tavo::eOk;
+        }
+        return recovering ? Tavo::eOk : es;
+    };
+
     PvDwgR18FileSection *objects = section(PvSectionMap::kObjects);
     PvDwgR18FileSection *handles = useSection(PvSectionMap::kHandles);
     if (handles == nullptr || objects == nullptr || objects->length() == 0)
@@ -121,7 +136,7 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadFileHeader()
     m_sections[kPvDwgRecordObjectMap].address = 0;
     m_sections[kPvDwgRecordObjectMap].size = std::uint32_t(handles->length());
     m_objectLimit = objects->length();
-    Tavo::ErrorStatus es = loadHandles();
+    Tavo::ErrorStatus es = step([this] { return loadHandles(); });
     if (es != Tavo::eOk)
         return es;
     // Object locations at or past the end of the objects section are refused.
@@ -129,14 +144,14 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadFileHeader()
     m_pObjects = objects;
 
     if (useSection(PvSectionMap::kAuxHeader) != nullptr)
-        (void)loadAuxHeader();
+        (void)step([this] { return loadAuxHeader(); });
 
     PvDwgR18FileSection *classes = useSection(PvSectionMap::kClasses);
     if (classes == nullptr)
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     m_sections[kPvDwgRecordClasses].address = 0;
     m_sections[kPvDwgRecordClasses].size = std::uint32_t(classes->length());
-    es = loadClasses();
+    es = step([this] { return loadClasses(); });
     if (es != Tavo::eOk)
         return es;
 
@@ -145,7 +160,7 @@ Tavo::ErrorStatus PvDwgR18FileLoader::loadFileHeader()
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
     m_sections[kPvDwgRecordHeader].address = 0;
     m_sections[kPvDwgRecordHeader].size = std::uint32_t(header->length());
-    es = loadHeader();
+    es = step([this] { return loadHeader(); });
     if (es != Tavo::eOk)
         return es;
 

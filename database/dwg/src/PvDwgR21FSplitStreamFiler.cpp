@@ -5,6 +5,7 @@
 #include "KtDbProxyInfo.h"
 #include "KtRxClass.h"
 #include "KtString.h"
+#include "PvBitBinaryData.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvDwgStream.h"
 
@@ -246,4 +247,29 @@ void PvDwgR21FSplitStreamFiler::openW(PvStreamBuf *data, PvStreamBuf *handles, P
 {
     PvDwgFSplitStreamFiler::openW(data, handles, controller);
     m_stringFiler.openW(strings, controller);
+}
+
+PvDwgFSplitStreamFiler::Pos PvDwgR21FSplitStreamFiler::tellPos()
+{
+    Pos pos = PvDwgFSplitStreamFiler::tellPos();
+    if (m_stringFiler.stream() != nullptr)
+        pos.stringPos = m_stringFiler.tellBit();
+    return pos;
+}
+
+void PvDwgR21FSplitStreamFiler::seekPos(const Pos &pos)
+{
+    PvDwgFSplitStreamFiler::seekPos(pos);
+    if (pos.stringPos >= 0 && m_stringFiler.stream() != nullptr)
+        (void)m_stringFiler.seekBit(pos.stringPos, 0);
+}
+
+Tavo::ErrorStatus PvDwgR21FSplitStreamFiler::getObjectStrData(PvBitBinaryData &data)
+{
+    return m_stringFiler.getObjectData(data);
+}
+
+Tavo::ErrorStatus PvDwgR21FSplitStreamFiler::writeObjectStrData(const PvBitBinaryData &)
+{
+    return Tavo::eNotImplementedYet;
 }

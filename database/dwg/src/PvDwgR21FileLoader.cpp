@@ -124,6 +124,18 @@ Tavo::ErrorStatus PvDwgR21FileLoader::loadFileHeader()
     loadContainer();
     Tavo::ErrorStatus es = Tavo::eOk;
 
+    // The auxiliary header keeps values that a save of the drawing writes back.
+    if (const PvDwgR21SectionInfo *aux = findSection(L"AcDb:AuxHeader")) {
+        if (aux->dataSize != 0) {
+            es = readSection(*aux, m_work);
+            if (es != Tavo::eOk)
+                throw PvErrorStatus(es);
+            m_work.rewind();
+            setStream(&m_work);
+            (void)loadAuxHeader();
+        }
+    }
+
     // The object map has a stream of its own; the objects are read from their paged section,
     // whose length bounds their locations.
     requireSection(L"AcDb:Handles", m_work);

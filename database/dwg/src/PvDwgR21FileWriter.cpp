@@ -13,6 +13,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbVbaProject.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbAppInfo.h"
 #include "PvDbDwgVersionText.h"
 #include "PvDwgBytes.h"
 #include "PvDwgUtf16.h"
@@ -249,18 +250,17 @@ void PvDwgR21FileWriter::writeVbaProject()
 
 void PvDwgR21FileWriter::writeAppInfo()
 {
-    static const unsigned char kReserved[16] = {};
-    writeRL(2);
-    writeWideString(L"AppInfoDataList");
-    writeRL(3);
-    writeRaw(kReserved, 16);
-    writeWideString(L"4001");
-    writeRaw(kReserved, 16);
-    writeWideString(L"");
-    writeRaw(kReserved, 16);
-    writeWideString(L"<ProductInformation name =\"MORVA Viewer\" build_version=\"0.0\" "
-                    L"registry_version=\"3.2\" install_id_string=\"MORVA\" "
-                    L"registry_localeID=\"1033\"/>");
+    // Every field of the record, each text counted with its terminator.
+    const PvDbAppInfo info;
+    writeRL(info.classVersion());
+    writeWideString(info.name().kwszPtr());
+    writeRL(info.word());
+    writeRaw(info.reserved(0), PvDbAppInfo::kReservedLength);
+    writeWideString(info.versionText().kwszPtr());
+    writeRaw(info.reserved(1), PvDbAppInfo::kReservedLength);
+    writeWideString(info.comment().kwszPtr());
+    writeRaw(info.reserved(2), PvDbAppInfo::kReservedLength);
+    writeWideString(info.productInformation().kwszPtr());
 }
 
 void PvDwgR21FileWriter::writeRevHistory()

@@ -3,6 +3,7 @@
 // and hostile.
 #include "PvDwgR18FileLoader.h"
 
+#include "KtDbAuditDwgFile.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -278,6 +279,36 @@ TEST_F(PvDwgR18Loader, DamagedSystemPagesFailAndDamagedDataPagesAreZeroed)
     EXPECT_EQ(container.damagedPages(), 1);
     EXPECT_EQ(hurtBytes.substr(0, 0x7400), std::string(0x7400, '\0'));
     EXPECT_EQ(hurtBytes.substr(0x7400), goodBytes.substr(0x7400));
+}
+
+TEST_F(PvDwgR18Loader, ARecoveringReadGoesOnPastASectionThatFails)
+{
+    const std::string bytes = pvDwgFileContents(m_dir + "/" + kR18Example);
+    R18Container good(bytes);
+    ASSERT_NO_THROW(good.load());
+    PvTempDir dir("r18-recover");
+    const std::string path = dir.path() + "/damaged.dwg";
+    const std::wstring wide(path.begin(), path.end());
+    for (PvSectionMap::SectionType type : {PvSectionMap::kHandles, PvSectionMap::kHeader}) {
+        SCOPED_TRACE(int(type));
+        // One byte of the section's first page: the page reads as zeros.
+        const std::uint64_t id = good.section(type)->page(0)->pageId();
+        const std::uint64_t at = good.pagesMap()[int(id)].offset + 40;
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << damaged;
+        }
+        KtDbDatabase plain(false, true);
+        EXPECT_NE(plain.readDwgFile(wide.c_str(), 32, false, nullptr), Tavo::eOk);
+        KtDbDatabase *recovered = nullptr;
+        EXPECT_EQ(ktdbAuditDwgFile(recovered, true, wide.c_str(), 0, true, nullptr, 32, false,
+                                   nullptr),
+                  Tavo::eOk);
+        EXPECT_NE(recovered, nullptr);
+        delete recovered;
+    }
 }
 
 TEST_F(PvDwgR18Loader, EveryDrawingOpens)

@@ -5,6 +5,7 @@
 #include "KtDbObjectId.h"
 #include "KtDbProxyInfo.h"
 #include "KtString.h"
+#include "PvBitBinaryData.h"
 #include "PvBitFlatMemBuf.h"
 #include "PvFlatMemBuf.h"
 
@@ -276,4 +277,24 @@ TEST(PvDwgR21FSplitStreamFiler, StreamFormCutsTheTextsOffTheRecordData)
 
     PvDwgStreamFiler closed;
     EXPECT_FALSE(PvDwgR21FSplitStreamFiler::extractStrData(closed, strings));
+}
+
+TEST(PvDwgR21FSplitStreamFiler, ToldPositionsTakeTheTextsBackToo)
+{
+    PvFlatMemBuf buffer;
+    (void)r21WriteRecord(buffer, 21, {L"Layer", L"Dash"}, 0, 0);
+    PvDwgR21FSplitStreamFiler filer;
+    filer.openR(&buffer, nullptr);
+    filer.readInitData();
+    const PvDwgFSplitStreamFiler::Pos start = filer.tellPos();
+    EXPECT_STREQ(filer.readString().kwszPtr(), L"Layer");
+    // A record read again from the start meets its first text again.
+    filer.seekPos(start);
+    EXPECT_STREQ(filer.readString().kwszPtr(), L"Layer");
+
+    // The texts left: the count of "Dash" (a bit short of 2 + 8 bits) and its four units.
+    PvBitBinaryData rest;
+    ASSERT_EQ(filer.getObjectStrData(rest), Tavo::eOk);
+    EXPECT_EQ(rest.bitLength(), 10u + 4 * 16);
+    EXPECT_EQ(filer.writeObjectStrData(rest), Tavo::eNotImplementedYet);
 }

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,4 +95,26 @@ TEST_F(PvDwgR21LoaderCorpus, AHeaderPageBeyondRepairFindsNoSections)
     }
     EXPECT_EQ(status, Tavo::eDwgNeedsRecovery);
     EXPECT_TRUE(loader.PvDwgR21FileController::sections().empty());
+}
+
+TEST_F(PvDwgR21LoaderCorpus, AuxiliaryHeaderIsReadForTheNextSave)
+{
+    // The same drawing in 2004 and 2007 form: the 2007 copy was saved once more.
+    std::uint32_t saves[2] = {};
+    const char *names[2] = {"example_2004.dwg", "example_2007.dwg"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        KtDbDatabase db(false, true);
+        const std::wstring path =
+                std::filesystem::path(m_dir + "/dwg/libredwg/test__test-data__" + names[i])
+                        .wstring();
+        ASSERT_EQ(db.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+        KtDwgFileHandle *file = KtDbSystemInternals::getImpDatabase(&db)->inputFile();
+        ASSERT_NE(file, nullptr);
+        const auto *loader = PvDwgFileLoader::cast(file->controller());
+        ASSERT_NE(loader, nullptr);
+        saves[i] = loader->auxSaveCount();
+    }
+    EXPECT_NE(saves[0], 0u);
+    EXPECT_EQ(saves[1], saves[0] + 1);
 }

@@ -7,6 +7,7 @@
 #include "KtDbProxyInfo.h" // used by the space counts
 #include "KtDbSystemInternals.h"
 #include "KtDbVbaProject.h"
+#include "PvDbAppInfo.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDbSpaceContents.h"
@@ -348,6 +349,42 @@ TEST_F(PvDwgR21FileWriterTest, SavedDrawingHasTheContainerLayoutAndReadsBack)
         const unsigned char four[16] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
         ASSERT_EQ(revHistory.length(), 16u);
         EXPECT_EQ(std::memcmp(revHistory.buffer(), four, 16), 0);
+
+        // The application record whole: class version, name, word and the three texts, each
+        // after its reserved block.
+        PvFlatMemBuf appInfo;
+        ASSERT_EQ(container.readSection(*container.findSection(L"AcDb:AppInfo"), appInfo),
+                  Tavo::eOk);
+        const unsigned char *at = appInfo.buffer();
+        const unsigned char *end = at + appInfo.length();
+        auto word = [&]() {
+            EXPECT_LE(at + 4, end);
+            const std::uint32_t v = std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8
+                                    | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
+            at += 4;
+            return v;
+        };
+        auto text = [&]() {
+            EXPECT_LE(at + 2, end);
+            const unsigned count = unsigned(at[0] | at[1] << 8);
+            at += 2;
+            std::wstring out;
+            for (unsigned i = 0; i < count && at + 2 <= end; ++i, at += 2)
+                if (at[0] | at[1] << 8)
+                    out.push_back(wchar_t(at[0] | at[1] << 8));
+            return out;
+        };
+        const PvDbAppInfo info;
+        EXPECT_EQ(word(), 2u);
+        EXPECT_EQ(text(), L"AppInfoDataList");
+        EXPECT_EQ(word(), 3u);
+        at += 16;
+        EXPECT_EQ(text(), std::wstring(info.versionText().kwszPtr()));
+        at += 16;
+        EXPECT_EQ(text(), std::wstring(info.comment().kwszPtr()));
+        at += 16;
+        EXPECT_EQ(text(), std::wstring(info.productInformation().kwszPtr()));
+        EXPECT_EQ(at, end);
     }
 
     KtDbDatabase read(false, true);
