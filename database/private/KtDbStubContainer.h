@@ -4,6 +4,7 @@
 // entities in.
 
 #include "KtDbObjectId.h"
+#include "KtDbSpaceIterator.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 
@@ -75,29 +76,36 @@ private:
 };
 
 /// Walks a stub container forwards or backwards, optionally over null and erased entries.
-class PVDATABASE_EXPORT KtDbStubContainerIterator
+class PVDATABASE_EXPORT KtDbStubContainerIterator : public KtDbSpaceIterator
 {
+    KTRX_DECLARE_CLASS(KtDbStubContainerIterator)
 public:
     KtDbStubContainerIterator(const KtDbStubContainer *container, bool atBeginning = true,
                               bool skipErased = true);
+    ~KtDbStubContainerIterator() override;
 
-    void start(bool atEnd = false, bool skipErased = true);
+    void start(bool atEnd = false, bool skipErased = true) override;
 
-    bool done() const { return m_pBlock == nullptr; }
+    bool done() const override { return m_pBlock == nullptr; }
 
-    void step(bool backwards = false, bool skipErased = true);
+    void step(bool backwards = false, bool skipErased = true) override;
     /// Steps over null and erased entries in the given direction.
     void skipDeleted(bool forward);
 
     /// The current entry; null when done.
     KtDbStub *stub() const;
 
-    KtDbObjectId objectId() const { return KtDbObjectId(stub()); }
+    KtDbObjectId objectId() const override { return KtDbObjectId(stub()); }
 
     /// Replaces the current entry and answers the old one; null when done.
     KtDbStub *setStub(KtDbStub *stub);
-    /// Starts again and stops at the first live entry equal to stub; done when there is none.
-    void setPosition(KtDbStub *stub);
+    /// Starts again and stops at the first live entry equal to id; done when there is none.
+    Tavo::ErrorStatus setPosition(KtDbObjectId id) override;
+    /// As the id form with the entity's id; a null entity does nothing.
+    Tavo::ErrorStatus setPosition(KtDbEntity *entity) override;
+    /// The current entry opened as an entity; null when done or when it cannot be opened as one
+    /// (an object that is not an entity is closed again).
+    KtDbEntity *entity(KtDb::OpenMode mode, bool openErased) override;
 
 private:
     // Moves off empty blocks and past a block's ends in the given direction.

@@ -2,8 +2,13 @@
 
 #include "KtDbStubContainer.h"
 
+#include "KtDbEntity.h"
 #include "KtDbStub.h"
+#include "KtRxClass.h"
 #include "PvHeap.h"
+
+KTRX_DEFINE_CLASS(KtDbStubContainerIterator, KtDbSpaceIterator, L"KtDbStubContainerIterator",
+                  L"AcDbSpaceIterator", 0, 0, 0, nullptr, nullptr, nullptr)
 
 KtDbStubContainer::KtDbStubContainer(BufferType capacity) : m_capacity(capacity) {}
 
@@ -111,6 +116,8 @@ KtDbStubContainerIterator::KtDbStubContainerIterator(const KtDbStubContainer *co
     start(!atBeginning, skipErased);
 }
 
+KtDbStubContainerIterator::~KtDbStubContainerIterator() = default;
+
 void KtDbStubContainerIterator::start(bool atEnd, bool skipErased)
 {
     if (!m_pContainer) {
@@ -168,9 +175,36 @@ KtDbStub *KtDbStubContainerIterator::setStub(KtDbStub *stub)
     return old;
 }
 
-void KtDbStubContainerIterator::setPosition(KtDbStub *stub)
+Tavo::ErrorStatus KtDbStubContainerIterator::setPosition(KtDbObjectId id)
 {
     start(false, true);
-    while (!done() && this->stub() != stub)
+    while (!done() && !c5ObjIdIsEqualTo(objectId(), id))
         step(false, true);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbStubContainerIterator::setPosition(KtDbEntity *entity)
+{
+    return entity ? setPosition(entity->objectId()) : Tavo::eOk;
+}
+
+KtDbEntity *KtDbStubContainerIterator::entity(KtDb::OpenMode mode, bool openErased)
+{
+    KtDbObject *object = nullptr;
+    if (done() || ktdbOpenKtDbObject(object, objectId(), mode, openErased) != Tavo::eOk)
+        return nullptr;
+    KtDbEntity *entity = KtDbEntity::cast(object);
+    if (!entity)
+        (void)object->close();
+    return entity;
+}
+
+// ---- The space iterator over a stub container ---------------------------------------------------
+
+KtDbSpaceIterator *KtDbSpaceIterator::createIterator(const KtDbStubContainer *container,
+                                                     bool atBeginning, bool skipErased, bool)
+{
+    auto *iterator = new KtDbStubContainerIterator(container, atBeginning, skipErased);
+    iterator->start(!atBeginning, skipErased);
+    return iterator;
 }

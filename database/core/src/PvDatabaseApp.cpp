@@ -119,6 +119,7 @@
 #include "KtDbSpatialFilter.h"
 #include "KtDbSpline.h"
 #include "KtDbSplineCurvePE.h"
+#include "KtDbStubContainer.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -351,6 +352,7 @@ void dbAppRegisterDbClasses()
     KtDbProxyEntityWrapper::rxInit();
     KtDbSpaceIterator::rxInit();
     KtDbEntityContainerIterator::rxInit();
+    KtDbStubContainerIterator::rxInit();
     KtDbObjectContextData::rxInit();
     KtDbAnnotScaleObjectContextData::rxInit();
     KtDbTextObjectContextData::rxInit();
@@ -424,6 +426,7 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbTextObjectContextData::desc());
     doomed.push_back(KtDbAnnotScaleObjectContextData::desc());
     doomed.push_back(KtDbObjectContextData::desc());
+    doomed.push_back(KtDbStubContainerIterator::desc());
     doomed.push_back(KtDbEntityContainerIterator::desc());
     doomed.push_back(KtDbSpaceIterator::desc());
     doomed.push_back(KtDbProxyEntityWrapper::desc());
