@@ -351,6 +351,9 @@ public:
 
     std::int32_t numberOfSaves() const { return m_numberOfSaves; }
 
+    /// Set by the file readers from the save count the file keeps.
+    void setNumberOfSaves(std::int32_t count) { m_numberOfSaves = count; }
+
     std::int32_t originalFileSavedByVersion() const { return m_savedByVersion; }
 
     std::int32_t originalFileSavedByMaintenanceVersion() const

@@ -583,6 +583,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadAuxHeader()
     unsigned char skipped[20];
     s->readBytes(skipped, 7);
     m_auxSaveCount = dwgLdrRawLong(s);
+    if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database()))
+        imp->setNumberOfSaves(static_cast<std::int32_t>(m_auxSaveCount));
     s->readBytes(skipped, 12);
     s->readBytes(skipped, 20);
     s->readBytes(skipped, 20);

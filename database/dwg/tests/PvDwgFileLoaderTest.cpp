@@ -250,6 +250,21 @@ TEST_F(PvDwgFileLoaderTest, PreviewReadsOneToFourEntries)
     EXPECT_TRUE(five.data[PvThumbnailImage::kHeader].empty());
 }
 
+TEST_F(PvDwgFileLoaderTest, AuxHeaderGivesTheDatabaseItsSaveCount)
+{
+    KtDbDatabase db(false, true);
+    // Mark, version and release; 41 saves; 72 bytes up to the kept value 7; 36 bytes more.
+    std::string bytes = std::string("\xFF\x77\x01", 3) + std::string(4, '\0') + raw32(41);
+    bytes += std::string(72, '\0') + raw32(7) + std::string(36, '\0');
+    open(bytes);
+    (void)m_loader.KtDbFilerController::startDbLoading(&db, nullptr);
+    ASSERT_EQ(m_loader.loadAuxHeader(), Tavo::eOk);
+    EXPECT_EQ(db.numberOfSaves(), 41);
+    EXPECT_EQ(m_loader.auxValue(), 7u);
+    EXPECT_EQ(m_stream->tell(), bytes.size());
+    (void)m_loader.KtDbFilerController::startDbLoading(nullptr, nullptr);
+}
+
 TEST_F(PvDwgFileLoaderTest, DamagedFileHeaderAnswersAStatus)
 {
     KtDbDatabase db(false, true);
