@@ -583,14 +583,16 @@ Tavo::ErrorStatus PvDwgFileLoader::loadAuxHeader()
     unsigned char skipped[20];
     s->readBytes(skipped, 7);
     m_auxSaveCount = dwgLdrRawLong(s);
-    if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database()))
-        imp->setNumberOfSaves(static_cast<std::int32_t>(m_auxSaveCount));
     s->readBytes(skipped, 12);
     s->readBytes(skipped, 20);
     s->readBytes(skipped, 20);
     s->readBytes(skipped, 16);
     (void)dwgLdrRawLong(s);
     m_auxValue = dwgLdrRawLong(s);
+    if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database())) {
+        imp->setNumberOfSaves(static_cast<std::int32_t>(m_auxSaveCount));
+        imp->setAuxHeaderValue(m_auxValue);
+    }
     PvFlatMemBuf *scratch = getBuffer();
     scratch->resize(36);
     s->readBytes(scratch->buffer(), 36);

@@ -260,7 +260,7 @@ TEST_F(PvDwgFileLoaderTest, AuxHeaderGivesTheDatabaseItsSaveCount)
     (void)m_loader.KtDbFilerController::startDbLoading(&db, nullptr);
     ASSERT_EQ(m_loader.loadAuxHeader(), Tavo::eOk);
     EXPECT_EQ(db.numberOfSaves(), 41);
-    EXPECT_EQ(m_loader.auxValue(), 7u);
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&db)->auxHeaderValue(), 7u);
     EXPECT_EQ(m_stream->tell(), bytes.size());
     (void)m_loader.KtDbFilerController::startDbLoading(nullptr, nullptr);
 }
