@@ -376,6 +376,15 @@ public:
 
     std::int32_t numberOfSaves() const { return m_numberOfSaves; }
 
+    /// Set by the file readers from the save count the file keeps.
+    void setNumberOfSaves(std::int32_t count) { m_numberOfSaves = count; }
+
+    /// The aux header's word after the handle seed, as the file read last held it; written back
+    /// by the next save.
+    std::uint32_t auxHeaderValue() const { return m_auxHeaderValue; }
+
+    void setAuxHeaderValue(std::uint32_t value) { m_auxHeaderValue = value; }
+
     std::int32_t originalFileSavedByVersion() const { return m_savedByVersion; }
 
     std::int32_t originalFileSavedByMaintenanceVersion() const
@@ -865,6 +874,7 @@ private:
     void clearRedirections();
 
     std::int32_t m_numberOfSaves = 0;
+    std::uint32_t m_auxHeaderValue = 0;
     std::int32_t m_originalFileVersion = 31;
     std::int32_t m_originalFileMaintenanceVersion = 8;
     std::int32_t m_savedByVersion = 0;

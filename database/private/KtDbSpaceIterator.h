@@ -10,6 +10,7 @@
 
 class KtDbEntity;
 class KtDbEntityContainer;
+class KtDbStubContainer;
 
 /// One walk over the entities of a container. Concrete iterators come with their containers.
 class PVDATABASE_EXPORT KtDbSpaceIterator : public KtRxObject
@@ -19,6 +20,9 @@ public:
     /// A new iterator over container's list started at its beginning (or end) with the skip
     /// flag; the caller deletes it. The last argument is not used.
     static KtDbSpaceIterator *createIterator(const KtDbEntityContainer *container, bool atBeginning,
+                                             bool skipErased, bool unused);
+    /// The same over a block's stub container.
+    static KtDbSpaceIterator *createIterator(const KtDbStubContainer *container, bool atBeginning,
                                              bool skipErased, bool unused);
 
     virtual void start(bool atEnd, bool skipErased) = 0;

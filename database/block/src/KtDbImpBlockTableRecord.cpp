@@ -433,6 +433,5 @@ void KtDbImpBlockTableRecordIterator::step(bool forward, bool skipDeleted)
 
 Tavo::ErrorStatus KtDbImpBlockTableRecordIterator::seek(KtDbObjectId id)
 {
-    m_iterator.setPosition(id);
-    return Tavo::eOk;
+    return m_iterator.setPosition(id);
 }

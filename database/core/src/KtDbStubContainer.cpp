@@ -205,3 +205,9 @@ KtDbEntity *KtDbStubContainerIterator::entity(KtDb::OpenMode mode, bool openEras
     (void)object->close();
     return nullptr;
 }
+
+KtDbSpaceIterator *KtDbSpaceIterator::createIterator(const KtDbStubContainer *container,
+                                                     bool atBeginning, bool skipErased, bool)
+{
+    return new KtDbStubContainerIterator(container, atBeginning, skipErased);
+}

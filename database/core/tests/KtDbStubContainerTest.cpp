@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -149,5 +150,13 @@ TEST(KtDbStubContainer, IteratorOpensEntitiesAsASpaceIterator)
     space.step(false, true);
     EXPECT_TRUE(space.done());
     EXPECT_EQ(space.entity(KtDb::kForRead, false), nullptr);
+
+    // The factory starts a walk from either end.
+    std::unique_ptr<KtDbSpaceIterator> fromEnd(
+            KtDbSpaceIterator::createIterator(&container, false, true, false));
+    EXPECT_EQ(fromEnd->objectId(), objects[2]->objectId());
+    std::unique_ptr<KtDbSpaceIterator> fromStart(
+            KtDbSpaceIterator::createIterator(&container, true, true, false));
+    EXPECT_EQ(fromStart->objectId(), objects[0]->objectId());
     delete db;
 }

@@ -23,6 +23,7 @@
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
 #include "KtRxClass.h"
+#include "PvDatabaseApp.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvDwgR21FSplitStreamFiler.h"
@@ -290,8 +291,12 @@ Tavo::ErrorStatus PvDwgFileLoader::loadHandles()
             break;
     }
     pmSetLimit(imp->approxNumObjects());
-    KtString text(L"Opening: ");
-    text.append(fileName());
+    // The caption comes from the library's strings; the text it holds is the fall-back.
+    KtString format;
+    if (!format.loadString(hKtDbResDll, 1040) || format.isEmpty())
+        format = L"Opening: %ls";
+    KtString text;
+    (void)text.format(format.kwszPtr(), fileName().kwszPtr());
     pmStart(text.kwszPtr());
     return Tavo::eOk;
 }
@@ -584,6 +589,10 @@ Tavo::ErrorStatus PvDwgFileLoader::loadAuxHeader()
     s->readBytes(skipped, 16);
     (void)dwgLdrRawLong(s);
     m_auxValue = dwgLdrRawLong(s);
+    if (KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database())) {
+        imp->setNumberOfSaves(static_cast<std::int32_t>(m_auxSaveCount));
+        imp->setAuxHeaderValue(m_auxValue);
+    }
     PvFlatMemBuf *scratch = getBuffer();
     scratch->resize(36);
     s->readBytes(scratch->buffer(), 36);

@@ -506,11 +506,8 @@ void PvDwgFileWriter::writeAuxHeader()
     writeRL(static_cast<std::uint32_t>(updated.msecsPastMidnight()));
     const std::uint64_t seed = db ? db->handseed().value() : 0;
     writeRL(seed <= 0x7FFFFFFE ? static_cast<std::uint32_t>(seed & 0x7FFFFFFF) : 0xFFFFFFFFu);
-    // The field after HANDSEED goes back as the file the drawing came from had it, while that
-    // file is still attached.
-    KtDwgFileHandle *input = imp ? imp->inputFile() : nullptr;
-    const PvDwgFileLoader *loader = input ? PvDwgFileLoader::cast(input->controller()) : nullptr;
-    writeRL(loader ? loader->auxValue() : 0);
+    // The field after HANDSEED goes back as the file the drawing came from had it.
+    writeRL(imp ? imp->auxHeaderValue() : 0);
     writeRS(0);
     writeRS(static_cast<std::uint16_t>((n - p2) - p2));
     for (int i = 0; i < 3; ++i)

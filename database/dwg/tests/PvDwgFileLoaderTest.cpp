@@ -4,6 +4,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbHandle.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObjectId.h"
 #include "KtDbStub.h"
@@ -19,8 +20,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+class CaptionMeter : public KtDbHostApplicationProgressMeter
+{
+public:
+    void start(const wchar_t *caption) override { captions.emplace_back(caption ? caption : L""); }
+
+    std::vector<std::wstring> captions;
+};
 
 class PvDwgFileLoaderTest : public PvDbDxfRuntimeTest
 {
@@ -179,8 +189,11 @@ TEST_F(PvDwgFileLoaderTest, ObjectMapMakesStubsLeftInTheFile)
     bytes += std::string("\x00\x02\x00\x00", 4);
     open(bytes);
     m_loader.sections()[kPvDwgRecordObjectMap].address = 0x200;
-    (void)m_loader.KtDbFilerController::startDbLoading(&db, nullptr);
+    CaptionMeter meter;
+    m_loader.setFileName(L"plan.dwg");
+    (void)m_loader.KtDbFilerController::startDbLoading(&db, &meter);
     ASSERT_EQ(m_loader.loadHandles(), Tavo::eOk);
+    EXPECT_EQ(meter.captions, std::vector<std::wstring>{L"Opening: plan.dwg"});
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
     KtDbObjectId first;
     KtDbObjectId third;
@@ -235,6 +248,21 @@ TEST_F(PvDwgFileLoaderTest, PreviewReadsOneToFourEntries)
     EXPECT_TRUE(unknown.data[PvThumbnailImage::kBitmap].empty());
     const PvThumbnailImage five = preview(5, 1);
     EXPECT_TRUE(five.data[PvThumbnailImage::kHeader].empty());
+}
+
+TEST_F(PvDwgFileLoaderTest, AuxHeaderGivesTheDatabaseItsSaveCount)
+{
+    KtDbDatabase db(false, true);
+    // Mark, version and release; 41 saves; 72 bytes up to the kept value 7; 36 bytes more.
+    std::string bytes = std::string("\xFF\x77\x01", 3) + std::string(4, '\0') + raw32(41);
+    bytes += std::string(72, '\0') + raw32(7) + std::string(36, '\0');
+    open(bytes);
+    (void)m_loader.KtDbFilerController::startDbLoading(&db, nullptr);
+    ASSERT_EQ(m_loader.loadAuxHeader(), Tavo::eOk);
+    EXPECT_EQ(db.numberOfSaves(), 41);
+    EXPECT_EQ(KtDbSystemInternals::getImpDatabase(&db)->auxHeaderValue(), 7u);
+    EXPECT_EQ(m_stream->tell(), bytes.size());
+    (void)m_loader.KtDbFilerController::startDbLoading(nullptr, nullptr);
 }
 
 TEST_F(PvDwgFileLoaderTest, DamagedFileHeaderAnswersAStatus)

@@ -312,6 +312,21 @@ TEST_F(PvDwgFileWriterTest, EveryVersionHasTheFileLayoutTheLoaderReads)
     }
 }
 
+TEST_F(PvDwgFileWriterTest, AuxHeaderCountsOnFromTheKeptSaveCountAndKeepsItsWord)
+{
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    imp->setNumberOfSaves(32767);
+    imp->setAuxHeaderValue(0x1234);
+    const WriterBytes bytes = written(23);
+    const std::uint32_t aux = writerRL(bytes, 0x19 + 5 * 9 + 1);
+    EXPECT_EQ(writerRL(bytes, aux + 7), 32768u);
+    EXPECT_EQ(writerRS(bytes, aux + 15), 32767u);
+    EXPECT_EQ(writerRS(bytes, aux + 17), 1u);
+    EXPECT_EQ(writerRL(bytes, aux + 83), 0x1234u);
+    EXPECT_EQ(writerRS(bytes, aux + 89), 32766u);
+    EXPECT_EQ(imp->numberOfSaves(), 32767) << "the writer leaves the count alone";
+}
+
 TEST_F(PvDwgFileWriterTest, FullMapPagesStartAgainFromZero)
 {
     addLines(1500);
