@@ -637,6 +637,100 @@ TEST_F(DefaultContentsTest, ScaleMaterialAndVisualStyleComeBackThroughDwgFiling)
     EXPECT_EQ(styleBack.type(), 9);
 }
 
+// A material filed to a DWG file holds the whole record after its name, as a new material's
+// values: a reader of the full layout ends at the record's end, with the fields of 2007 and
+// later only there. Other filers keep only the name.
+TEST_F(DefaultContentsTest, AMaterialFiledToAFileHoldsTheWholeRecord)
+{
+    struct FileFiler : PvDbMemoryTestFiler
+    {
+        int filerType() const override { return 0; }
+    };
+
+    const auto expectColor = [](FileFiler &filer) {
+        unsigned char method = 9;
+        double factor = 0.0;
+        EXPECT_EQ(filer.readUInt8(&method), Tavo::eOk);
+        EXPECT_EQ(filer.readDouble(&factor), Tavo::eOk);
+        EXPECT_EQ(method, 0);
+        EXPECT_EQ(factor, 1.0);
+    };
+    const auto expectMap = [](FileFiler &filer, unsigned char source) {
+        double value = 0.0;
+        EXPECT_EQ(filer.readDouble(&value), Tavo::eOk);
+        EXPECT_EQ(value, 1.0) << "blend factor";
+        for (int field = 0; field < 3; ++field) {
+            unsigned char byte = 0;
+            EXPECT_EQ(filer.readUInt8(&byte), Tavo::eOk);
+            EXPECT_EQ(byte, 1) << "mapper field " << field;
+        }
+        for (int cell = 0; cell < 16; ++cell) {
+            EXPECT_EQ(filer.readDouble(&value), Tavo::eOk);
+            EXPECT_EQ(value, cell % 5 == 0 ? 1.0 : 0.0) << "transform cell " << cell;
+        }
+        unsigned char read = 9;
+        EXPECT_EQ(filer.readUInt8(&read), Tavo::eOk);
+        EXPECT_EQ(read, source);
+        KtString file(L"x");
+        if (source == 1) {
+            EXPECT_EQ(filer.readString(file), Tavo::eOk);
+            EXPECT_TRUE(file.isEmpty());
+        }
+    };
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1021}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        FileFiler filer;
+        filer.m_version = version;
+        KtDbMaterial material;
+        ASSERT_EQ(material.setName(L"ByLayer"), Tavo::eOk);
+        ASSERT_EQ(material.dwgOutFields(&filer), Tavo::eOk);
+        filer.rewindForRead();
+        KtDbMaterial back;
+        ASSERT_EQ(back.dwgInFields(&filer), Tavo::eOk);
+        EXPECT_STREQ(back.name(), L"ByLayer");
+        KtString description(L"x");
+        EXPECT_EQ(filer.readString(description), Tavo::eOk);
+        EXPECT_TRUE(description.isEmpty());
+        double value = 0.0;
+        expectColor(filer); // ambient
+        expectColor(filer); // diffuse
+        expectMap(filer, 1);
+        expectColor(filer); // specular
+        expectMap(filer, 1);
+        EXPECT_EQ(filer.readDouble(&value), Tavo::eOk);
+        EXPECT_EQ(value, 0.5) << "gloss";
+        expectMap(filer, 1); // reflection
+        EXPECT_EQ(filer.readDouble(&value), Tavo::eOk);
+        EXPECT_EQ(value, 1.0) << "opacity";
+        expectMap(filer, 1); // opacity
+        expectMap(filer, 1); // bump
+        EXPECT_EQ(filer.readDouble(&value), Tavo::eOk);
+        EXPECT_EQ(value, 1.0) << "refraction index";
+        expectMap(filer, 0); // refraction
+        if (version >= 26) {
+            for (int field = 0; field < 3; ++field) {
+                EXPECT_EQ(filer.readDouble(&value), Tavo::eOk);
+                EXPECT_EQ(value, 0.0);
+            }
+            for (const int expected : {0, 127, 0}) {
+                int read = -1;
+                EXPECT_EQ(filer.readInt32(&read), Tavo::eOk);
+                EXPECT_EQ(read, expected);
+            }
+        }
+        EXPECT_EQ(filer.buffer().position(), filer.buffer().length()) << "the record ends here";
+    }
+
+    PvDbMemoryTestFiler copy;
+    KtDbMaterial material;
+    ASSERT_EQ(material.setName(L"Global"), Tavo::eOk);
+    ASSERT_EQ(material.dwgOutFields(&copy), Tavo::eOk);
+    copy.rewindForRead();
+    KtDbMaterial back;
+    ASSERT_EQ(back.dwgInFields(&copy), Tavo::eOk);
+    EXPECT_EQ(copy.buffer().position(), copy.buffer().length());
+}
+
 } // namespace
 
 TEST_F(DefaultContentsTest, AnnotationScalesCarryTheirRowsAndTheViewUnitScale)

@@ -40,6 +40,9 @@ public:
     Tavo::ErrorStatus readHardPointerId(KtDbHardPointerId &id) override;
     Tavo::ErrorStatus readSoftPointerId(KtDbSoftPointerId &id) override;
     Tavo::ErrorStatus readObjectId(KtDbObjectId &id, KtDb::ReferenceType *type) override;
+    /// Every entry of the queue goes to reportReference: the owned objects an object names
+    /// through no field of its layout are loaded or written as well. The queue is emptied; eOk.
+    Tavo::ErrorStatus addReferences(KtDbIdRefQueue &queue) override;
 
     void openR(PvStreamBuf *buf, KtDbFilerController *controller);
     void openW(PvStreamBuf *buf, KtDbFilerController *controller);

@@ -4,6 +4,8 @@
 // out of loadObject.
 #include "PvDwgFileLoader.h"
 
+#include "KtDbAbstractViewTableRecord.h"
+#include "KtDbAbstractViewTableRecordImp.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
@@ -33,9 +35,43 @@
 #include "PvStreamWithCrc.h"
 
 #include <cstdint>
+#include <cwchar>
 #include <vector>
 
 namespace {
+
+// The class a loaded object stands for: a placeholder's is the class of the record it keeps.
+const wchar_t *dwgLdrClassName(const KtDbObject *object)
+{
+    const KtDbProxyInfo *info = nullptr;
+    if (const auto *entity = KtDbUndeadEntity::cast(object))
+        info = &entity->proxyInfo();
+    else if (const auto *plain = KtDbUndeadObject::cast(object))
+        info = &plain->proxyInfo();
+    if (info != nullptr)
+        return info->originalClass() != nullptr ? info->originalClass()->m_pClassName : nullptr;
+    return object->isA() != nullptr ? object->isA()->name() : nullptr;
+}
+
+// A view record of the layouts before 2007 has no field for its sun, but the sun still names
+// the record as its owner: the record takes it back, so that saves reach it as its view's.
+void dwgLdrGiveSunToItsView(KtDbObject *object)
+{
+    const wchar_t *name = dwgLdrClassName(object);
+    if (name == nullptr || std::wcscmp(name, L"AcDbSun") != 0 || object->ownerId().isNull())
+        return;
+    KtDbObject *owner = nullptr;
+    if (ktdbOpenKtDbObject(owner, object->ownerId(), KtDb::kForRead) != Tavo::eOk
+        || owner == nullptr)
+        return;
+    if (KtDbAbstractViewTableRecord::cast(owner) != nullptr) {
+        auto *view = static_cast<KtDbAbstractViewTableRecordImp *>(
+                KtDbSystemInternals::getImpObject(owner));
+        if (view != nullptr && view->viewInfo().m_sunId.isNull())
+            view->viewInfo().m_sunId = object->objectId();
+    }
+    (void)owner->close();
+}
 
 KtRxObject *makePvDwgFileLoader()
 {
@@ -923,6 +959,8 @@ Tavo::ErrorStatus PvDwgFileLoader::loadObjectData(PvDwgFSplitStreamFiler *filer,
     }
     if (es == Tavo::eOk && eraseAtEnd && result != nullptr)
         (void)result->erase(true);
+    if (es == Tavo::eOk && result != nullptr)
+        dwgLdrGiveSunToItsView(result);
     if (result != nullptr) {
         if (KtDbImpObject *objImp = KtDbSystemInternals::getImpObject(result))
             objImp->clearLoadMarks();

@@ -3,6 +3,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbFilerController.h"
+#include "KtDbIdRefQueue.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvDwgStream.h"
@@ -119,6 +120,15 @@ KtDbObjectId PvDwgFileStreamFiler::handleToId(const KtDbHandle &handle) const
     if (db->getKtDbObjectId(id, false, handle, 0) != Tavo::eOk)
         return KtDbObjectId();
     return id;
+}
+
+Tavo::ErrorStatus PvDwgFileStreamFiler::addReferences(KtDbIdRefQueue &queue)
+{
+    KtDbObjectId id;
+    KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+    while (queue.dequeue(id, type) == Tavo::eOk)
+        reportReference(id, type);
+    return Tavo::eOk;
 }
 
 void PvDwgFileStreamFiler::reportReference(const KtDbObjectId &id, KtDb::ReferenceType type)

@@ -1,6 +1,7 @@
 // Records of classes whose filing is not built yet, read from drawings of the corpus and saved:
 // written back as read at their own version, as proxy records at another, and read again as
 // placeholders under the same handles.
+#include "KtDbAbstractViewTableRecord.h"
 #include "KtDbBlockReference.h"
 #include "KtDbDatabase.h"
 #include "KtDbHandle.h"
@@ -433,5 +434,58 @@ TEST_F(PvDwgPlaceholderSave, ASaveToR14LeavesThePlaceholdersAsTheyWere)
         KtDbDatabase reread(false, true);
         ASSERT_NO_FATAL_FAILURE(load(reread, saved));
         phExpectSameKept(phSnapshot(reread), before);
+    }
+}
+
+// A file of the layouts before 2007 keeps the sun of a viewport record although no field of the
+// record names it: the record takes it back when it is read, and every save keeps it.
+TEST_F(PvDwgPlaceholderSave, TheSunOfAViewportRecordOfAnOlderLayoutIsSavedWithIt)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    const std::uint64_t kSun = 0x761;
+    const std::uint64_t kRecord = 0x25A;
+    const auto expectSun = [&](KtDbDatabase &db) {
+        const std::map<std::uint64_t, PhObject> objects = phSnapshot(db);
+        ASSERT_TRUE(objects.count(kSun));
+        EXPECT_EQ(objects.at(kSun).type, "AcDbSun");
+        EXPECT_EQ(objects.at(kSun).owner, kRecord);
+        KtDbObjectId recordId;
+        ASSERT_EQ(db.getKtDbObjectId(recordId, false, KtDbHandle(kRecord)), Tavo::eOk);
+        KtDbObject *record = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(record, recordId, KtDb::kForRead), Tavo::eOk);
+        ASSERT_NE(KtDbAbstractViewTableRecord::cast(record), nullptr);
+        EXPECT_EQ(KtDbAbstractViewTableRecord::cast(record)->sunId().handle().value(), kSun);
+        (void)record->close();
+    };
+
+    KtDbDatabase db(false, true);
+    ASSERT_NO_FATAL_FAILURE(load(db, m_dir + "/dwg/libredwg/test__test-data__example_r13.dwg"));
+    ASSERT_NO_FATAL_FAILURE(expectSun(db));
+
+    struct Case
+    {
+        const char *name;
+        bool dxf;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    const Case cases[] = {
+            {"r14.dwg", false, KtDb::kDwgAC1014},  {"2000.dwg", false, KtDb::kDwgAC1015},
+            {"2004.dwg", false, KtDb::kDwgAC1018}, {"2007.dwg", false, KtDb::kDwgAC1021},
+            {"2000.dxf", true, KtDb::kDwgAC1015},  {"2007.dxf", true, KtDb::kDwgAC1021},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = m_temp.path(c.name);
+        if (c.dxf)
+            ASSERT_EQ(db.dxfOut(pvWiden(saved).c_str(), 16, c.version), Tavo::eOk);
+        else
+            ASSERT_EQ(db.saveAs(pvWiden(saved).c_str(), false, c.version), Tavo::eOk);
+        KtDbDatabase reread(false, true);
+        if (c.dxf)
+            ASSERT_EQ(reread.dxfIn(pvWiden(saved).c_str()), Tavo::eOk);
+        else
+            ASSERT_NO_FATAL_FAILURE(load(reread, saved));
+        expectSun(reread);
     }
 }

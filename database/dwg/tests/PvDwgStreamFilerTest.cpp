@@ -2,6 +2,7 @@
 
 #include "KtDbDatabase.h"
 #include "KtDbFilerController.h"
+#include "KtDbIdRefQueue.h"
 #include "KtDbLine.h"
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbObjectId.h"
@@ -413,5 +414,42 @@ TEST(PvDwgFileStreamFiler, ReferencesResolveAndQueueThroughTheController)
     EXPECT_EQ(static_cast<KtDbObjectId>(hard), owned);
     EXPECT_EQ(static_cast<KtDbObjectId>(soft), owned);
     EXPECT_EQ(controller.pendingCount(), 1u) << "only the owned object waits to be read in";
+    filer.close();
+}
+
+// References handed over as a queue reach the controller as the filer's own ownership reads do:
+// owned objects only, and the queue is taken empty.
+TEST(PvDwgFileStreamFiler, QueuedReferencesReachTheController)
+{
+    pvDbTestStartRuntime();
+    pvDwgTestStartRuntime();
+    KtDbDatabase db(false, true);
+    KtDbObjectId ids[3];
+    for (KtDbObjectId &id : ids) {
+        KtDbLine *line = new KtDbLine;
+        ASSERT_EQ(db.addKtDbObject(id, line), Tavo::eOk);
+        ASSERT_EQ(line->close(), Tavo::eOk);
+    }
+    KtDbFilerController controller;
+    controller.setDatabase(&db);
+    controller.setDwgVersion(KtDb::kDwgAC1015);
+    PvFlatMemBuf buf;
+    PvDwgFileStreamFiler filer;
+    filer.openW(&buf, &controller);
+
+    KtDbIdRefQueue queue;
+    ASSERT_EQ(queue.enqueue(ids[0], KtDb::kHardOwnershipRef), Tavo::eOk);
+    ASSERT_EQ(queue.enqueue(ids[1], KtDb::kHardPointerRef), Tavo::eOk);
+    ASSERT_EQ(queue.enqueue(ids[2], KtDb::kSoftOwnershipRef), Tavo::eOk);
+    EXPECT_EQ(filer.addReferences(queue), Tavo::eOk);
+    EXPECT_TRUE(queue.isEmpty());
+    KtDbObjectId id;
+    KtDb::ReferenceType type = KtDb::kSoftPointerRef;
+    ASSERT_TRUE(controller.takeReference(id, type));
+    EXPECT_EQ(id, ids[0]);
+    EXPECT_EQ(type, KtDb::kHardOwnershipRef);
+    ASSERT_TRUE(controller.takeReference(id, type));
+    EXPECT_EQ(id, ids[2]);
+    EXPECT_FALSE(controller.takeReference(id, type));
     filer.close();
 }
