@@ -50,6 +50,7 @@ class KtDbSymbolTable;
 class KtDbTableStyle;
 class KtDbUndoController;
 class KtGsModel;
+class KtDbVXTable;
 class KtDwgFileHandle;
 class KtLyLayerFilterManagerImp;
 class KtRxClass;
@@ -766,6 +767,16 @@ public:
     /// getViewportArrayInBTR over the block of every layout; the layout dictionary's open status,
     /// else eOk.
     Tavo::ErrorStatus getViewportArray(KtArray<KtDbObjectId> &ids, bool includeFirst) const;
+    /// Adds to table (open for write) a record for each viewport of listed that opens or, when
+    /// listed is empty, for each viewport of the block blockId, each record linked to its
+    /// viewport; the record of activeViewportId becomes the current one. True when the
+    /// viewports came from the block.
+    bool buildVXTableRecordsFor(KtDbVXTable *table, const KtArray<KtDbObjectId> &listed,
+                                KtDbObjectId blockId, KtDbObjectId activeViewportId) const;
+    /// After loading: makes the VX table when the drawing has none, gives it to the paper-space
+    /// layout and fills it with the layout's viewports (those of its block when it lists none,
+    /// the layout then rebuilding its list from the table). The first failing status.
+    Tavo::ErrorStatus buildVXTableAssocLayout();
     void clearRecomposeSet();
     /// Inserts id once; the null id is ignored.
     void addToRecompose(KtDbObjectId id);

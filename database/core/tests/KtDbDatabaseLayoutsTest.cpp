@@ -7,8 +7,10 @@
 #include "KtDbDictionary.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbLine.h"
 #include "KtDbObject.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
@@ -366,4 +368,75 @@ TEST_F(KtDbDatabaseLayouts, RecomposeDataNamesTheRecomposedObjects)
     EXPECT_TRUE(imp->isRecomposed(listedId));
     EXPECT_FALSE(imp->isRecomposed(otherId));
     EXPECT_FALSE(imp->isRecomposed(KtDbObjectId()));
+}
+
+TEST_F(KtDbDatabaseLayouts, AfterALoadThePaperSpaceViewportsGetTheirVXTable)
+{
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(table->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    const KtDbObjectId layoutId = paper->getLayoutId();
+    KtArray<KtDbObjectId> viewports;
+    for (int i = 0; i < 2; ++i) {
+        auto *viewport = new KtDbViewport;
+        KtDbObjectId id;
+        ASSERT_EQ(paper->appendKtDbEntity(id, viewport), Tavo::eOk);
+        (void)viewport->close();
+        viewports.append(id);
+    }
+    (void)paper->close();
+
+    // The VX table of a record: its owner.
+    const auto tableOfRecordOf = [](KtDbObjectId viewportId) {
+        KtDbViewport *viewport = nullptr;
+        if (ktdbOpenObjectAs(viewportId, viewport, KtDb::kForRead) != Tavo::eOk)
+            return KtDbObjectId();
+        const KtDbObjectId recordId = viewport->vxTableRecordId();
+        (void)viewport->close();
+        KtDbObject *record = nullptr;
+        if (ktdbOpenKtDbObject(record, recordId, KtDb::kForRead) != Tavo::eOk)
+            return KtDbObjectId();
+        const KtDbObjectId owner = record->ownerId();
+        (void)record->close();
+        return owner;
+    };
+
+    // A drawing read without a VX table: a new one, filled from the block's viewports, and the
+    // layout's list built from it.
+    const KtDbObjectId former = db->VXTableId();
+    imp->setVXTableId(KtDbObjectId());
+    ASSERT_EQ(imp->buildVXTableAssocLayout(), Tavo::eOk);
+    const KtDbObjectId built = db->VXTableId();
+    ASSERT_TRUE(built.isValid());
+    EXPECT_NE(built, former);
+    KtDbLayout *layout = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(layoutId, layout, KtDb::kForWrite), Tavo::eOk);
+    auto *layoutImp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+    EXPECT_EQ(layoutImp->vxTable(), built);
+    EXPECT_EQ(layout->getViewportArray(), viewports);
+    // The second viewport is the active one when the table is filled again.
+    ASSERT_EQ(layoutImp->setActiveVpId(viewports[1]), Tavo::eOk);
+    (void)layout->close();
+    for (const KtDbObjectId &id : viewports)
+        EXPECT_EQ(tableOfRecordOf(id), built);
+
+    // A drawing with its VX table: the layout's listed viewports fill it.
+    ASSERT_EQ(imp->buildVXTableAssocLayout(), Tavo::eOk);
+    EXPECT_EQ(db->VXTableId(), built);
+    KtDbViewport *active = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(viewports[1], active, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(imp->headerVar().topvpind(), active->vxTableRecordId());
+    (void)active->close();
+
+    // Without a paper-space layout: the layout's open status.
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(table->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    ASSERT_EQ(paper->setLayoutId(KtDbObjectId()), Tavo::eOk);
+    (void)paper->close();
+    EXPECT_NE(imp->buildVXTableAssocLayout(), Tavo::eOk);
 }
