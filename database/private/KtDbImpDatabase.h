@@ -116,6 +116,13 @@ public:
     /// The manager of the context collections, made with the database.
     KtDbObjectContextManager *objectContextManager() const { return m_pContextManager; }
 
+    /// Loads the linetypes of fileName whose names match names; a linetype already here takes
+    /// the file's definition, or is handled as duplicates says (the modes of
+    /// ktdbLoadLinetypeFromFile).
+    Tavo::ErrorStatus loadLineTypeFile(const wchar_t *names, const wchar_t *fileName);
+    Tavo::ErrorStatus loadLineTypeFile(const wchar_t *names, const wchar_t *fileName,
+                                       int duplicates);
+
     /// Takes ownership of info and deletes the former properties.
     void setSummaryInfo(KtDbImpDatabaseSummaryInfo *info);
 

@@ -6,6 +6,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbFilesUtil.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
@@ -467,4 +468,16 @@ Tavo::ErrorStatus KtDbImpDatabase::buildVXTableAssocLayout()
         (void)layoutImp->buildVPsFromVXTab();
     (void)layout->close();
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::loadLineTypeFile(const wchar_t *names, const wchar_t *fileName)
+{
+    return loadLineTypeFile(names, fileName, 2);
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::loadLineTypeFile(const wchar_t *names, const wchar_t *fileName,
+                                                    int duplicates)
+{
+    KtDbObjectId unused;
+    return ktdbLoadLinetypeFromFile(fileName, names, unused, m_pOwner, duplicates);
 }

@@ -9,6 +9,8 @@
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbLine.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbLinetypeTableRecord.h"
 #include "KtDbObject.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPredefinedClasses.h"
@@ -17,6 +19,7 @@
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvHeap.h"
+#include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -439,4 +442,34 @@ TEST_F(KtDbDatabaseLayouts, AfterALoadThePaperSpaceViewportsGetTheirVXTable)
     ASSERT_EQ(paper->setLayoutId(KtDbObjectId()), Tavo::eOk);
     (void)paper->close();
     EXPECT_NE(imp->buildVXTableAssocLayout(), Tavo::eOk);
+}
+
+TEST_F(KtDbDatabaseLayouts, LinetypeFilesLoadIntoTheDrawingAndReplaceDefinitions)
+{
+    PvTempDir dir;
+    ASSERT_TRUE(dir.writeFile("small.lin", "*DASHED,Dashed __ __\nA,.5,-.25\n"));
+    const std::wstring file = dir.wpath("small.lin");
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    // The pattern length of DASHED; -1 when the drawing has none.
+    const auto dashedLength = [&db](double setTo) {
+        KtDbLinetypeTable *table = nullptr;
+        if (db->getLinetypeTable(table, KtDb::kForRead) != Tavo::eOk)
+            return -1.0;
+        KtDbLinetypeTableRecord *record = nullptr;
+        const Tavo::ErrorStatus es = table->getAt(L"DASHED", record, KtDb::kForWrite);
+        (void)table->close();
+        if (es != Tavo::eOk)
+            return -1.0;
+        const double length = record->patternLength();
+        if (setTo >= 0.0)
+            record->setPatternLength(setTo);
+        (void)record->close();
+        return length;
+    };
+    ASSERT_EQ(db->loadLineTypeFile(L"dashed", file.c_str()), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(dashedLength(9.0), 0.75);
+    // Loaded again: the record takes the file's definition back.
+    ASSERT_EQ(db->loadLineTypeFile(L"DASHED", file.c_str()), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(dashedLength(-1.0), 0.75);
+    EXPECT_NE(db->loadLineTypeFile(L"DASHED", dir.wpath("missing.lin").c_str()), Tavo::eOk);
 }
