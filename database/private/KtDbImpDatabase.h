@@ -950,3 +950,6 @@ PVDATABASE_EXPORT void ktdbVerifyDefVisualStyles(KtDbImpDatabase *imp);
 /// again, and a model-space or paper-space block without layout gets a new one (tab orders
 /// after those there). Nothing for a null database.
 PVDATABASE_EXPORT void KtAdjustLayouts(KtDbDatabase *db);
+
+/// The drawing modification mode asked for by older callers: always 0.
+PVDATABASE_EXPORT int GetDbMod();

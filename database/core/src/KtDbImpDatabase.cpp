@@ -524,3 +524,8 @@ bool KtDbImpDatabase::adoptFileCodePage(int id)
     m_loadCodePage = m_drawingCodePage;
     return true;
 }
+
+int GetDbMod()
+{
+    return 0;
+}
