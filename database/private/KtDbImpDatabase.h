@@ -774,6 +774,10 @@ public:
     /// getViewportArrayInBTR over the block of every layout; the layout dictionary's open status,
     /// else eOk.
     Tavo::ErrorStatus getViewportArray(KtArray<KtDbObjectId> &ids, bool includeFirst) const;
+    /// Removes from dict (open for write; null for this database's layout dictionary, opened
+    /// and closed here) every entry whose object belongs to another database. The status of the
+    /// last removal, eOk when there was none; the open status of the layout dictionary.
+    Tavo::ErrorStatus clearNonCurrentDbLayoutInLayoutDict(KtDbDictionary *dict);
     /// Adds to table (open for write) a record for each viewport of listed that opens or, when
     /// listed is empty, for each viewport of the block blockId, each record linked to its
     /// viewport; the record of activeViewportId becomes the current one. True when the

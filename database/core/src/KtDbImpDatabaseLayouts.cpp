@@ -481,3 +481,28 @@ Tavo::ErrorStatus KtDbImpDatabase::loadLineTypeFile(const wchar_t *names, const 
     KtDbObjectId unused;
     return ktdbLoadLinetypeFromFile(fileName, names, unused, m_pOwner, duplicates);
 }
+
+Tavo::ErrorStatus KtDbImpDatabase::clearNonCurrentDbLayoutInLayoutDict(KtDbDictionary *dict)
+{
+    KtDbDictionary *opened = nullptr;
+    if (dict == nullptr) {
+        const Tavo::ErrorStatus es =
+                ktdbOpenObjectAs(m_pOwner->layoutDictionaryId(), opened, KtDb::kForWrite);
+        if (es != Tavo::eOk)
+            return es;
+        dict = opened;
+    }
+    // The names first: the dictionary is not changed under its iterator.
+    std::vector<std::wstring> foreign;
+    std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
+    for (; it && !it->done(); it->next())
+        if (it->objectId().database() != m_pOwner && it->name() != nullptr)
+            foreign.emplace_back(it->name());
+    it.reset();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (const std::wstring &name : foreign)
+        es = dict->remove(name.c_str());
+    if (opened != nullptr)
+        (void)opened->close();
+    return es;
+}

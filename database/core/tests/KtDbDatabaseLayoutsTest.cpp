@@ -6,6 +6,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpDictionary.h"
 #include "KtDbLayout.h"
 #include "KtDbLayoutImp.h"
 #include "KtDbLine.h"
@@ -472,4 +473,36 @@ TEST_F(KtDbDatabaseLayouts, LinetypeFilesLoadIntoTheDrawingAndReplaceDefinitions
     ASSERT_EQ(db->loadLineTypeFile(L"DASHED", file.c_str()), Tavo::eOk);
     EXPECT_DOUBLE_EQ(dashedLength(-1.0), 0.75);
     EXPECT_NE(db->loadLineTypeFile(L"DASHED", dir.wpath("missing.lin").c_str()), Tavo::eOk);
+}
+
+TEST_F(KtDbDatabaseLayouts, LayoutsOfOtherDatabasesLeaveTheLayoutDictionary)
+{
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    auto other = std::make_unique<KtDbDatabase>(true, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    KtDbObjectId foreignId;
+    {
+        KtDbDictionary *dict = nullptr;
+        ASSERT_EQ(other->getLayoutDictionary(dict, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(dict->getAt(L"Layout2", foreignId), Tavo::eOk);
+        (void)dict->close();
+    }
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(db->getLayoutDictionary(dict, KtDb::kForWrite), Tavo::eOk);
+    const int before = dict->numEntries();
+    // Nothing foreign: nothing removed.
+    EXPECT_EQ(imp->clearNonCurrentDbLayoutInLayoutDict(dict), Tavo::eOk);
+    EXPECT_EQ(dict->numEntries(), before);
+    // An entry naming a layout of the other drawing goes; the drawing's own stay.
+    auto *dictImp = static_cast<KtDbImpDictionary *>(KtDbSystemInternals::getImpObject(dict));
+    ASSERT_EQ(dictImp->_setAt(L"Foreign", foreignId), Tavo::eOk);
+    (void)dict->close();
+    EXPECT_EQ(imp->clearNonCurrentDbLayoutInLayoutDict(nullptr), Tavo::eOk);
+    ASSERT_EQ(db->getLayoutDictionary(dict, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(dict->has(L"Foreign"));
+    EXPECT_EQ(dict->numEntries(), before);
+    (void)dict->close();
+
+    auto empty = std::make_unique<KtDbDatabase>(false, true);
+    EXPECT_NE(impOf(empty.get())->clearNonCurrentDbLayoutInLayoutDict(nullptr), Tavo::eOk);
 }
