@@ -51,6 +51,7 @@ class KtDbSymbolTable;
 class KtDbTableStyle;
 class KtDbUndoController;
 class KtGsModel;
+class KtDbVXTable;
 class KtDwgFileHandle;
 class KtLyLayerFilterManagerImp;
 class KtRxClass;
@@ -115,6 +116,13 @@ public:
 
     /// The manager of the context collections, made with the database.
     KtDbObjectContextManager *objectContextManager() const { return m_pContextManager; }
+
+    /// Loads the linetypes of fileName whose names match names; a linetype already here takes
+    /// the file's definition, or is handled as duplicates says (the modes of
+    /// ktdbLoadLinetypeFromFile).
+    Tavo::ErrorStatus loadLineTypeFile(const wchar_t *names, const wchar_t *fileName);
+    Tavo::ErrorStatus loadLineTypeFile(const wchar_t *names, const wchar_t *fileName,
+                                       int duplicates);
 
     /// Takes ownership of info and deletes the former properties.
     void setSummaryInfo(KtDbImpDatabaseSummaryInfo *info);
@@ -800,6 +808,20 @@ public:
     /// getViewportArrayInBTR over the block of every layout; the layout dictionary's open status,
     /// else eOk.
     Tavo::ErrorStatus getViewportArray(KtArray<KtDbObjectId> &ids, bool includeFirst) const;
+    /// Removes from dict (open for write; null for this database's layout dictionary, opened
+    /// and closed here) every entry whose object belongs to another database. The status of the
+    /// last removal, eOk when there was none; the open status of the layout dictionary.
+    Tavo::ErrorStatus clearNonCurrentDbLayoutInLayoutDict(KtDbDictionary *dict);
+    /// Adds to table (open for write) a record for each viewport of listed that opens or, when
+    /// listed is empty, for each viewport of the block blockId, each record linked to its
+    /// viewport; the record of activeViewportId becomes the current one. True when the
+    /// viewports came from the block.
+    bool buildVXTableRecordsFor(KtDbVXTable *table, const KtArray<KtDbObjectId> &listed,
+                                KtDbObjectId blockId, KtDbObjectId activeViewportId) const;
+    /// After loading: makes the VX table when the drawing has none, gives it to the paper-space
+    /// layout and fills it with the layout's viewports (those of its block when it lists none,
+    /// the layout then rebuilding its list from the table). The first failing status.
+    Tavo::ErrorStatus buildVXTableAssocLayout();
     void clearRecomposeSet();
     /// Inserts id once; the null id is ignored.
     void addToRecompose(KtDbObjectId id);
@@ -973,3 +995,6 @@ PVDATABASE_EXPORT void ktdbVerifyDefVisualStyles(KtDbImpDatabase *imp);
 /// again, and a model-space or paper-space block without layout gets a new one (tab orders
 /// after those there). Nothing for a null database.
 PVDATABASE_EXPORT void KtAdjustLayouts(KtDbDatabase *db);
+
+/// The drawing modification mode asked for by older callers: always 0.
+PVDATABASE_EXPORT int GetDbMod();

@@ -853,6 +853,9 @@ public:
                                      int *numFound, int *numEvaluated);
     /// eNotImplementedYet.
     Tavo::ErrorStatus getVisualStyleList(KtArray<const wchar_t *> &names);
+    /// Loads the linetypes of the definition file fileName whose names match names into this
+    /// drawing; one already here takes the file's definition.
+    Tavo::ErrorStatus loadLineTypeFile(const wchar_t *names, const wchar_t *fileName);
     /// DELOBJ of the host's application variables; 0 without host services.
     std::int16_t delUsedObj() const;
     /// PICKSTYLE of the host's application variables; 0 without host services.

@@ -2766,6 +2766,11 @@ Tavo::ErrorStatus KtDbDatabase::getVisualStyleList(KtArray<const wchar_t *> &)
     return Tavo::eNotImplementedYet;
 }
 
+Tavo::ErrorStatus KtDbDatabase::loadLineTypeFile(const wchar_t *names, const wchar_t *fileName)
+{
+    return m_pImpl ? m_pImpl->loadLineTypeFile(names, fileName) : Tavo::eNoDatabase;
+}
+
 std::int16_t KtDbDatabase::delUsedObj() const
 {
     const KtDbAppSystemVariables *vars = s_pServices ? s_pServices->appSystemVariables() : nullptr;

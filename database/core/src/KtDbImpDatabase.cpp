@@ -592,3 +592,8 @@ bool KtDbImpDatabase::adoptFileCodePage(int id)
     m_loadCodePage = m_drawingCodePage;
     return true;
 }
+
+int GetDbMod()
+{
+    return 0;
+}

@@ -1,18 +1,24 @@
-// A database's bookkeeping beside its objects: new layout names, paper-space viewports, the
-// recompose set, the state kept while serving as an external reference, and undo recording.
+// A database's bookkeeping beside its objects: new layout names, paper-space viewports and
+// their VX table, the recompose set, the state kept while serving as an external reference,
+// and undo recording.
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbFilesUtil.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbObject.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbUndoController.h"
+#include "KtDbVXTable.h"
 #include "KtDbViewport.h"
+#include "KtDbViewportTableImp.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
@@ -383,4 +389,120 @@ Tavo::ErrorStatus KtDbImpDatabase::readyAttachXref(bool begin)
     // The host's internal services make no database undo controller here, so an xref cannot
     // be made ready for attaching without one set beforehand.
     return Tavo::eInvalidInput;
+}
+
+bool KtDbImpDatabase::buildVXTableRecordsFor(KtDbVXTable *table,
+                                             const KtArray<KtDbObjectId> &listed,
+                                             KtDbObjectId blockId,
+                                             KtDbObjectId activeViewportId) const
+{
+    auto *tableImp =
+            table != nullptr
+                    ? static_cast<KtDbVXTableImp *>(KtDbSystemInternals::getImpObject(table))
+                    : nullptr;
+    const bool fromBlock = listed.isEmpty();
+    KtArray<KtDbObjectId> viewports = listed;
+    if (fromBlock)
+        (void)getViewportArrayInBTR(blockId, viewports, true);
+    if (tableImp == nullptr)
+        return fromBlock;
+    for (int i = 0; i < viewports.length(); ++i) {
+        KtDbViewport *viewport = nullptr;
+        if (ktdbOpenObjectAs(viewports[i], viewport, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        (void)tableImp->buildVXTableRecords(viewport, activeViewportId, KtDbObjectId(),
+                                            KtDbObjectId());
+        (void)viewport->close();
+    }
+    return fromBlock;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::buildVXTableAssocLayout()
+{
+    // The VX table: the drawing's own, else a new one.
+    KtDbVXTable *table = nullptr;
+    KtDbObjectId tableId = VXTableId();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (tableId.isNull()) {
+        table = new KtDbVXTable;
+        es = addKtDbObject(tableId, table);
+        if (es != Tavo::eOk) {
+            delete table;
+            return es;
+        }
+        setVXTableId(tableId);
+    } else if ((es = ktdbOpenObjectAs(tableId, table, KtDb::kForWrite)) != Tavo::eOk) {
+        return es;
+    }
+
+    // The paper-space block and its layout.
+    KtDbObjectId paperId;
+    KtDbBlockTable *blocks = nullptr;
+    es = m_pOwner->getBlockTable(blocks, KtDb::kForRead);
+    if (es == Tavo::eOk) {
+        es = blocks->getAt(L"*Paper_Space", paperId);
+        (void)blocks->close();
+    }
+    KtDbObjectId layoutId;
+    KtDbBlockTableRecord *paper = nullptr;
+    if (es == Tavo::eOk && (es = ktdbOpenObjectAs(paperId, paper, KtDb::kForRead)) == Tavo::eOk) {
+        layoutId = paper->getLayoutId();
+        (void)paper->close();
+    }
+    KtDbLayout *layout = nullptr;
+    if (es == Tavo::eOk)
+        es = ktdbOpenObjectAs(layoutId, layout, KtDb::kForWrite);
+    if (es != Tavo::eOk) {
+        (void)table->close();
+        return es;
+    }
+
+    auto *layoutImp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+    layoutImp->setVXTable(tableId);
+    const KtArray<KtDbObjectId> listed = layout->getViewportArray();
+    const bool fromBlock =
+            buildVXTableRecordsFor(table, listed, paperId, layoutImp->getActiveVpId());
+    // The layout reads the table back: it must not be open for write any more.
+    (void)table->close();
+    if (fromBlock)
+        (void)layoutImp->buildVPsFromVXTab();
+    (void)layout->close();
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::loadLineTypeFile(const wchar_t *names, const wchar_t *fileName)
+{
+    return loadLineTypeFile(names, fileName, 2);
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::loadLineTypeFile(const wchar_t *names, const wchar_t *fileName,
+                                                    int duplicates)
+{
+    KtDbObjectId unused;
+    return ktdbLoadLinetypeFromFile(fileName, names, unused, m_pOwner, duplicates);
+}
+
+Tavo::ErrorStatus KtDbImpDatabase::clearNonCurrentDbLayoutInLayoutDict(KtDbDictionary *dict)
+{
+    KtDbDictionary *opened = nullptr;
+    if (dict == nullptr) {
+        const Tavo::ErrorStatus es =
+                ktdbOpenObjectAs(m_pOwner->layoutDictionaryId(), opened, KtDb::kForWrite);
+        if (es != Tavo::eOk)
+            return es;
+        dict = opened;
+    }
+    // The names first: the dictionary is not changed under its iterator.
+    std::vector<std::wstring> foreign;
+    std::unique_ptr<KtDbDictionaryIterator> it(dict->newIterator());
+    for (; it && !it->done(); it->next())
+        if (it->objectId().database() != m_pOwner && it->name() != nullptr)
+            foreign.emplace_back(it->name());
+    it.reset();
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (const std::wstring &name : foreign)
+        es = dict->remove(name.c_str());
+    if (opened != nullptr)
+        (void)opened->close();
+    return es;
 }

@@ -6,15 +6,21 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpDictionary.h"
 #include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbLine.h"
+#include "KtDbLinetypeTable.h"
+#include "KtDbLinetypeTableRecord.h"
 #include "KtDbObject.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
 #include "KtDbXrecord.h"
 #include "KtRxModuleGlobal.h"
 #include "PvHeap.h"
+#include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -366,4 +372,137 @@ TEST_F(KtDbDatabaseLayouts, RecomposeDataNamesTheRecomposedObjects)
     EXPECT_TRUE(imp->isRecomposed(listedId));
     EXPECT_FALSE(imp->isRecomposed(otherId));
     EXPECT_FALSE(imp->isRecomposed(KtDbObjectId()));
+}
+
+TEST_F(KtDbDatabaseLayouts, AfterALoadThePaperSpaceViewportsGetTheirVXTable)
+{
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(table->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    const KtDbObjectId layoutId = paper->getLayoutId();
+    KtArray<KtDbObjectId> viewports;
+    for (int i = 0; i < 2; ++i) {
+        auto *viewport = new KtDbViewport;
+        KtDbObjectId id;
+        ASSERT_EQ(paper->appendKtDbEntity(id, viewport), Tavo::eOk);
+        (void)viewport->close();
+        viewports.append(id);
+    }
+    (void)paper->close();
+
+    // The VX table of a record: its owner.
+    const auto tableOfRecordOf = [](KtDbObjectId viewportId) {
+        KtDbViewport *viewport = nullptr;
+        if (ktdbOpenObjectAs(viewportId, viewport, KtDb::kForRead) != Tavo::eOk)
+            return KtDbObjectId();
+        const KtDbObjectId recordId = viewport->vxTableRecordId();
+        (void)viewport->close();
+        KtDbObject *record = nullptr;
+        if (ktdbOpenKtDbObject(record, recordId, KtDb::kForRead) != Tavo::eOk)
+            return KtDbObjectId();
+        const KtDbObjectId owner = record->ownerId();
+        (void)record->close();
+        return owner;
+    };
+
+    // A drawing read without a VX table: a new one, filled from the block's viewports, and the
+    // layout's list built from it.
+    const KtDbObjectId former = db->VXTableId();
+    imp->setVXTableId(KtDbObjectId());
+    ASSERT_EQ(imp->buildVXTableAssocLayout(), Tavo::eOk);
+    const KtDbObjectId built = db->VXTableId();
+    ASSERT_TRUE(built.isValid());
+    EXPECT_NE(built, former);
+    KtDbLayout *layout = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(layoutId, layout, KtDb::kForWrite), Tavo::eOk);
+    auto *layoutImp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+    EXPECT_EQ(layoutImp->vxTable(), built);
+    EXPECT_EQ(layout->getViewportArray(), viewports);
+    // The second viewport is the active one when the table is filled again.
+    ASSERT_EQ(layoutImp->setActiveVpId(viewports[1]), Tavo::eOk);
+    (void)layout->close();
+    for (const KtDbObjectId &id : viewports)
+        EXPECT_EQ(tableOfRecordOf(id), built);
+
+    // A drawing with its VX table: the layout's listed viewports fill it.
+    ASSERT_EQ(imp->buildVXTableAssocLayout(), Tavo::eOk);
+    EXPECT_EQ(db->VXTableId(), built);
+    KtDbViewport *active = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(viewports[1], active, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(imp->headerVar().topvpind(), active->vxTableRecordId());
+    (void)active->close();
+
+    // Without a paper-space layout: the layout's open status.
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(table->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
+    (void)table->close();
+    ASSERT_EQ(paper->setLayoutId(KtDbObjectId()), Tavo::eOk);
+    (void)paper->close();
+    EXPECT_NE(imp->buildVXTableAssocLayout(), Tavo::eOk);
+}
+
+TEST_F(KtDbDatabaseLayouts, LinetypeFilesLoadIntoTheDrawingAndReplaceDefinitions)
+{
+    PvTempDir dir;
+    ASSERT_TRUE(dir.writeFile("small.lin", "*DASHED,Dashed __ __\nA,.5,-.25\n"));
+    const std::wstring file = dir.wpath("small.lin");
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    // The pattern length of DASHED; -1 when the drawing has none.
+    const auto dashedLength = [&db](double setTo) {
+        KtDbLinetypeTable *table = nullptr;
+        if (db->getLinetypeTable(table, KtDb::kForRead) != Tavo::eOk)
+            return -1.0;
+        KtDbLinetypeTableRecord *record = nullptr;
+        const Tavo::ErrorStatus es = table->getAt(L"DASHED", record, KtDb::kForWrite);
+        (void)table->close();
+        if (es != Tavo::eOk)
+            return -1.0;
+        const double length = record->patternLength();
+        if (setTo >= 0.0)
+            record->setPatternLength(setTo);
+        (void)record->close();
+        return length;
+    };
+    ASSERT_EQ(db->loadLineTypeFile(L"dashed", file.c_str()), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(dashedLength(9.0), 0.75);
+    // Loaded again: the record takes the file's definition back.
+    ASSERT_EQ(db->loadLineTypeFile(L"DASHED", file.c_str()), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(dashedLength(-1.0), 0.75);
+    EXPECT_NE(db->loadLineTypeFile(L"DASHED", dir.wpath("missing.lin").c_str()), Tavo::eOk);
+}
+
+TEST_F(KtDbDatabaseLayouts, LayoutsOfOtherDatabasesLeaveTheLayoutDictionary)
+{
+    auto db = std::make_unique<KtDbDatabase>(true, true);
+    auto other = std::make_unique<KtDbDatabase>(true, true);
+    KtDbImpDatabase *imp = impOf(db.get());
+    KtDbObjectId foreignId;
+    {
+        KtDbDictionary *dict = nullptr;
+        ASSERT_EQ(other->getLayoutDictionary(dict, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(dict->getAt(L"Layout2", foreignId), Tavo::eOk);
+        (void)dict->close();
+    }
+    KtDbDictionary *dict = nullptr;
+    ASSERT_EQ(db->getLayoutDictionary(dict, KtDb::kForWrite), Tavo::eOk);
+    const int before = dict->numEntries();
+    // Nothing foreign: nothing removed.
+    EXPECT_EQ(imp->clearNonCurrentDbLayoutInLayoutDict(dict), Tavo::eOk);
+    EXPECT_EQ(dict->numEntries(), before);
+    // An entry naming a layout of the other drawing goes; the drawing's own stay.
+    auto *dictImp = static_cast<KtDbImpDictionary *>(KtDbSystemInternals::getImpObject(dict));
+    ASSERT_EQ(dictImp->_setAt(L"Foreign", foreignId), Tavo::eOk);
+    (void)dict->close();
+    EXPECT_EQ(imp->clearNonCurrentDbLayoutInLayoutDict(nullptr), Tavo::eOk);
+    ASSERT_EQ(db->getLayoutDictionary(dict, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(dict->has(L"Foreign"));
+    EXPECT_EQ(dict->numEntries(), before);
+    (void)dict->close();
+
+    auto empty = std::make_unique<KtDbDatabase>(false, true);
+    EXPECT_NE(impOf(empty.get())->clearNonCurrentDbLayoutInLayoutDict(nullptr), Tavo::eOk);
 }

@@ -106,6 +106,8 @@ Tavo::ErrorStatus TavoDbLoader::postDbLoad(KtDbDatabase *db)
         return Tavo::eOk;
     KtDbDatabase *working = services->workingDatabase();
     services->setWorkingDatabase(db);
+    if (KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr)
+        (void)imp->buildVXTableAssocLayout();
     services->setWorkingDatabase(working);
     return Tavo::eOk;
 }

@@ -2,7 +2,13 @@
 #include "TavoDbLoader.h"
 
 #include "KtDbAuditDwgFile.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbOpenObjectAs.h"
+#include "KtDbSystemInternals.h"
 #include "KtDwgFileHandle.h"
 #include "PvDbTestHost.h"
 #include "PvDwgTestSupport.h"
@@ -141,3 +147,46 @@ TEST_F(TavoDbLoaderTest, RecoveryIntoANewDatabaseHandsItOutOnlyOnSuccess)
 }
 
 } // namespace
+
+TEST_F(TavoDbLoaderTest, AfterTheLoadThePaperSpaceLayoutHasTheVXTable)
+{
+    const std::string bytes =
+            pvDwgFileContents(pvCorpusPath("dwg/libredwg/test__test-data__sample_2000.dwg"));
+    if (bytes.empty())
+        GTEST_SKIP() << "no corpus";
+    ASSERT_TRUE(writeFile("sample.dwg", bytes));
+    PvDbTestHostScope scope;
+    // The layout of the paper-space block: its VX table.
+    const auto layoutTable = [](KtDbDatabase &db) {
+        KtDbBlockTable *table = nullptr;
+        KtDbBlockTableRecord *paper = nullptr;
+        if (db.getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
+            return KtDbObjectId();
+        const Tavo::ErrorStatus es = table->getAt(L"*Paper_Space", paper, KtDb::kForRead);
+        (void)table->close();
+        if (es != Tavo::eOk)
+            return KtDbObjectId();
+        const KtDbObjectId layoutId = paper->getLayoutId();
+        (void)paper->close();
+        KtDbLayout *layout = nullptr;
+        if (ktdbOpenObjectAs(layoutId, layout, KtDb::kForRead) != Tavo::eOk)
+            return KtDbObjectId();
+        const KtDbObjectId id =
+                static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout))->vxTable();
+        (void)layout->close();
+        return id;
+    };
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip);
+        KtDbDatabase db(false, true);
+        KtDwgFileHandle *handle = nullptr;
+        ASSERT_EQ(KtDwgFileHandle::open(tempDir().wpath("sample.dwg").c_str(), handle, 0x20),
+                  Tavo::eOk);
+        TavoDbLoaderCtx context;
+        context.flags = skip ? TavoDbLoaderCtx::kSkipPostLoad : 0;
+        TavoDbLoader loader;
+        ASSERT_EQ(loader.loadDb(&db, handle, context), Tavo::eOk);
+        EXPECT_EQ(layoutTable(db) == db.VXTableId(), !skip);
+        EXPECT_EQ(db.closeInput(true), Tavo::eOk);
+    }
+}

@@ -252,27 +252,8 @@ Tavo::ErrorStatus KtDbLayoutManagerBase::exchangeLayout(KtDbDatabase *db, KtDbOb
         impDb->headerVar()._setvxTable(vxTableId);
         if (imp)
             imp->setVXTable(vxTableId);
-        KtArray<KtDbObjectId> viewports;
-        if (imp && !imp->viewportArray().isEmpty())
-            viewports = imp->viewportArray();
-        else
-            (void)impDb->getViewportArrayInBTR(blockId, viewports, true);
-        for (int i = 0; i < viewports.length(); ++i) {
-            KtDbViewport *viewport = managerOpenForWrite<KtDbViewport>(viewports[i]);
-            if (!viewport)
-                continue;
-            auto *record = new KtDbVXTableRecord;
-            record->setViewportEntityId(viewports[i]);
-            record->setViewportOn(viewport->isOn());
-            KtDbObjectId recordId;
-            if (newTable->add(recordId, record) == Tavo::eOk) {
-                (void)viewport->setVxTableRecordId(recordId);
-                (void)record->close();
-            } else {
-                delete record;
-            }
-            (void)viewport->close();
-        }
+        const KtArray<KtDbObjectId> listed = imp ? imp->viewportArray() : KtArray<KtDbObjectId>();
+        (void)impDb->buildVXTableRecordsFor(newTable, listed, blockId, KtDbObjectId());
         (void)newTable->close();
         if (imp)
             (void)imp->buildVPsFromVXTab();
