@@ -370,7 +370,7 @@ TEST_F(LayerTableTest, DwgFlagsCarryTheSwitchesAndTheLineweightIndex)
 
 TEST_F(LayerTableTest, ALineweightSavedAsR14ComesBackFromTheRoundTripData)
 {
-    const KtDbObjectId id = addRecord(L"Heavy");
+    const KtDbObjectId id = addRecord(L"HEAVY");
     KtDbLayerTableRecord *layer = open(id);
     layer->setLineWeight(static_cast<KtDb::LineWeight>(35));
     layer->setIsOff(true);
@@ -412,8 +412,8 @@ TEST_F(LayerTableTest, ALineweightSavedAsR14ComesBackFromTheRoundTripData)
 // the round-trip data in it, and the file read back; one made for the save alone goes again.
 TEST_F(LayerTableTest, AnEmptyExtensionDictionaryOfItsOwnOutlivesASave)
 {
-    const KtDbObjectId own = addRecord(L"Own");
-    const KtDbObjectId plain = addRecord(L"Plain");
+    const KtDbObjectId own = addRecord(L"OWN");
+    const KtDbObjectId plain = addRecord(L"PLAIN");
     KtDbLayerTableRecord *layer = open(own);
     ASSERT_EQ(layer->createExtensionDictionary(), Tavo::eOk);
     const KtDbObjectId dictionaryId = layer->extensionDictionary();
