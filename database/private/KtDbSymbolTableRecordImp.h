@@ -4,6 +4,7 @@
 
 #include "KtDbImpObject.h"
 #include "KtString.h"
+#include "PvCodePage.h"
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
@@ -108,6 +109,14 @@ public:
     /// eInvalidResBuf (nothing changes) for a damaged entry.
     Tavo::ErrorStatus composeForLoad(KtDbObject *object, int fileType,
                                      KtDb::KtDbDwgVersion version) override;
+    /// For R14 and older files: shortens the name to what those files hold, made unique in
+    /// the table, and keeps the long name in the round-trip xrecord; always eOk.
+    Tavo::ErrorStatus decomposeForSave(KtDb::KtDbDwgVersion version, KtDbObject *&replaceObj,
+                                       KtDbObjectId &replaceId, bool &exchangeXData) override;
+
+    /// Nothing to check: the dependence flag read from DXF stands as read.
+    void verifyXrefDepFlagFromDXF() {}
+
     Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                     KtDbIdMapping &idMap) override;
 
@@ -121,11 +130,26 @@ protected:
 private:
     /// Renames through table, open for write.
     Tavo::ErrorStatus renameIn(KtDbSymbolTable *table, const wchar_t *name);
+    /// Replaces the stored name and lets the owning table sort its index again.
+    void takeBackName(const KtString &name);
+
+    /// The name before and after a save shortened it, so that the drawing has its own name
+    /// back after the save whatever the file could keep.
+    KtString m_nameBeforeSave;
+    KtString m_nameForSave;
 
     KtString m_name;
     KtDbObjectId m_xrefBlockId;
     std::uint16_t m_flags = 0;
 };
+
+/// True when the record id names is xref-dependent, its name has 32 characters or more and
+/// its xref block is set; false as well when it cannot be opened.
+PVDATABASE_EXPORT bool truncateXRefName(const KtDbObjectId &id);
+/// Makes name unique in the table owning object for a save in an older format: a counter in
+/// the digits 0 to 9 and A to Z goes after the name, or over its last characters when the
+/// name would grow past 25. Nothing happens when the table cannot be opened.
+PVDATABASE_EXPORT void adjustRecordName(KtDbObject *object, KtString &name, code_page_id codePage);
 
 /// Places a clone record in table by the mapping's duplicate-record rule; true when placed or
 /// resolved, false when its name is taken and the rule asks for a new name.

@@ -736,3 +736,56 @@ TEST_F(PvDwgFileWriterTest, EverySaveToR14KeepsTheLayersRoundTripData)
     EXPECT_EQ(dictionaries[1], dictionaries[0]);
     EXPECT_EQ(dictionaries[2], dictionaries[0]);
 }
+
+TEST_F(PvDwgFileWriterTest, NamesTooLongForR14AreShortenedInTheFileOnly)
+{
+    const wchar_t *const kLong = L"Pipes and fittings of the second floor";
+    const wchar_t *const kShortForm = L"PIPES_AND_FITTINGS_OF_THE_";
+    KtDbLayerTable *layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, KtDb::kForWrite), Tavo::eOk);
+    // A layer already named as the short form makes the shortened name take a counter.
+    for (const wchar_t *name : {kLong, kShortForm}) {
+        auto *layer = new KtDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(name), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(layers->add(id, layer), Tavo::eOk);
+        ASSERT_EQ(layer->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(layers->close(), Tavo::eOk);
+    const std::wstring blockName = L"Block named longer than any R14 name";
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(blockName.c_str()), Tavo::eOk);
+    KtDbObjectId blockId;
+    ASSERT_EQ(blocks->add(blockId, block), Tavo::eOk);
+    ASSERT_EQ(block->close(), Tavo::eOk);
+    ASSERT_EQ(blocks->close(), Tavo::eOk);
+
+    const std::wstring path = tempPath("R14names", ".dwg");
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1014), Tavo::eOk);
+    // The drawing in memory keeps its names.
+    ASSERT_EQ(db->getLayerTable(layers, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(layers->has(kLong));
+    EXPECT_TRUE(layers->has(kShortForm));
+    EXPECT_FALSE(layers->has(L"PIPES_AND_FITTINGS_OF_THE0"));
+    ASSERT_EQ(layers->close(), Tavo::eOk);
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(blocks->has(blockName.c_str()));
+    ASSERT_EQ(blocks->close(), Tavo::eOk);
+
+    // The file keeps the long names beside the short ones; reading takes them back.
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(path.c_str(), 32, false, nullptr), Tavo::eOk);
+    KtDbLayerTable *table = nullptr;
+    ASSERT_EQ(read.getLayerTable(table, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(table->has(kLong));
+    EXPECT_TRUE(table->has(kShortForm));
+    EXPECT_EQ(table->close(), Tavo::eOk);
+    KtDbBlockTable *readBlocks = nullptr;
+    ASSERT_EQ(read.getBlockTable(readBlocks, KtDb::kForRead), Tavo::eOk);
+    EXPECT_TRUE(readBlocks->has(blockName.c_str()));
+    EXPECT_EQ(readBlocks->close(), Tavo::eOk);
+    (void)KtDbSystemInternals::getImpDatabase(&read)->closeInput(true);
+    std::remove(std::string(path.begin(), path.end()).c_str());
+}

@@ -55,3 +55,8 @@ private:
 /// for the object of id through auditInfo (when not null) and counted fixed in fix mode.
 PVDATABASE_EXPORT KtGeVector3d checkNormal(const KtGeVector3d &normal, KtDbAuditInfo *auditInfo,
                                            KtDbObjectId id);
+
+/// The lineweight units ("LWUNITS") the host's internal services read: 1 for millimetres,
+/// 0 for inches. 1, the setting's own default, when there is no host, no internal services or
+/// the value cannot be read.
+PVDATABASE_EXPORT short ktdbLineWeightUnits();

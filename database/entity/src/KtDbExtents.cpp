@@ -6,12 +6,16 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
 #include "KtGeContext.h"
 #include "KtGeMatrix3d.h"
 #include "KtGeVector3d.h"
+#include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "TavoInternalServices.h"
+#include "TavoResBuf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,4 +162,18 @@ KtGeVector3d checkNormal(const KtGeVector3d &normal, KtDbAuditInfo *auditInfo, K
     if (zero)
         return KtGeVector3d(0.0, 0.0, 1.0);
     return KtGeVector3d(normal.x / length, normal.y / length, normal.z / length);
+}
+
+short ktdbLineWeightUnits()
+{
+    // The internal services' answer for a variable read.
+    constexpr int kNormalCompletion = 5100;
+    constexpr short kMillimetres = 1;
+    TavoInternalServices *services = s_pServices ? s_pServices->tavoInternalServices() : nullptr;
+    if (services == nullptr)
+        return kMillimetres;
+    resbuf value{};
+    if (services->ktedGetSystemVar(L"LWUNITS", &value) != kNormalCompletion)
+        return kMillimetres;
+    return static_cast<short>(value.resval.rint);
 }

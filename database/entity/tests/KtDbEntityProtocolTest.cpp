@@ -202,6 +202,50 @@ TEST(Extents, ExpandSetAndTransform)
     EXPECT_EQ(unit.addBlockExt(nullptr), Tavo::eInvalidInput);
 }
 
+namespace {
+
+/// Reads "LWUNITS" as the value set, or fails to read it.
+class EntityProtocolUnitsServices : public PvDbTestInternalServices
+{
+public:
+    int ktedGetSystemVar(const wchar_t *name, resbuf *value) override
+    {
+        asked = name ? name : L"";
+        if (!readable || value == nullptr)
+            return -5001;
+        value->restype = 70;
+        value->resval.rint = units;
+        return 5100;
+    }
+
+    std::wstring asked;
+    bool readable = true;
+    short units = 0;
+};
+
+class EntityProtocolUnitsHost : public PvDbTestHost
+{
+public:
+    TavoInternalServices *tavoInternalServices() override { return &units; }
+
+    EntityProtocolUnitsServices units;
+};
+
+} // namespace
+
+TEST(LineWeightUnits, ReadThroughTheHostsInternalServices)
+{
+    (void)ktdbSetHostApplicationServices(nullptr);
+    EXPECT_EQ(ktdbLineWeightUnits(), 1) << "no host: millimetres";
+    EntityProtocolUnitsHost host;
+    (void)ktdbSetHostApplicationServices(&host);
+    EXPECT_EQ(ktdbLineWeightUnits(), 0);
+    EXPECT_EQ(host.units.asked, L"LWUNITS");
+    host.units.readable = false;
+    EXPECT_EQ(ktdbLineWeightUnits(), 1) << "unreadable: millimetres";
+    (void)ktdbSetHostApplicationServices(nullptr);
+}
+
 TEST(CheckNormal, UnitScaledAndZeroNormals)
 {
     struct Case

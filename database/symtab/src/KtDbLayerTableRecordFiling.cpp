@@ -487,10 +487,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
             (void)ktutRelRb(head);
         }
     }
-    const Tavo::ErrorStatus es =
-            KtDbImpObject::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
-    if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
-        return es;
+    (void)KtDbSymbolTableRecordImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
     if (target <= 21) {
         resbuf *exempt = xData(L"ACAD_EXEMPT_FROM_CAD_STANDARDS");
         if (exempt) {

@@ -32,8 +32,11 @@ bool isSupplementaryLetter(wchar_t c)
 bool hostCodePageIs932()
 {
     // The much-less-than and much-greater-than signs are letters of the Japanese code page.
+    // Without host services the system's own code page decides.
     const KtDbHostApplicationServices *services = s_pServices;
-    return services && static_cast<int>(services->systemCodePage()) == CPID_ANSI_932;
+    const code_page_id codePage =
+            services ? services->systemCodePage() : _getDefaultSystemCodePage();
+    return static_cast<int>(codePage) == CPID_ANSI_932;
 }
 
 } // namespace

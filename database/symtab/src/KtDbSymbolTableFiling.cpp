@@ -269,14 +269,19 @@ Tavo::ErrorStatus KtDbSymbolTableImp::composeForLoad(KtDbObject *object, int fil
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
     if (db != nullptr && db->isPerObjectConverting())
         return Tavo::eOk;
-    KtDbSymbolTableIteratorImp iterator(this);
-    for (iterator.start(true, true); !iterator.done(); iterator.step(true, true)) {
+    // The table kind's own iterator: the linetype table's ByBlock and ByLayer records are
+    // composed as well, as the save's walk decomposed them.
+    KtDbSymbolTableIteratorImp *iterator = nullptr;
+    if (newIterator(iterator, true, true) != Tavo::eOk || iterator == nullptr)
+        return Tavo::eOk;
+    for (; !iterator->done(); iterator->step(true, true)) {
         KtDbSymbolTableRecord *record = nullptr;
-        if (iterator.getRecord(record, KtDb::kForWrite, false) != Tavo::eOk)
+        if (iterator->getRecord(record, KtDb::kForWrite, false) != Tavo::eOk)
             continue;
         (void)recordImpOf(record)->composeForLoad(record, fileType, version);
         (void)record->close();
     }
+    delete iterator;
     return Tavo::eOk;
 }
 

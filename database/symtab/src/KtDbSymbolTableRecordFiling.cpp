@@ -10,7 +10,9 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbStub.h"
+#include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableImp.h"
 #include "KtDbSymbolTableRecord.h"
@@ -21,6 +23,7 @@
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -378,6 +381,182 @@ void KtDbSymbolTableRecordImp::dropRoundTrip(KtDbObject *dictionary, KtDbXrecord
         (void)entries->remove(kRoundTripKey);
 }
 
+void KtDbSymbolTableRecordImp::takeBackName(const KtString &name)
+{
+    m_name = name;
+    // The index entry sits where the short name sorted.
+    KtDbObject *owner = nullptr;
+    const KtDbObjectId ownerTable = ownerId();
+    KtDbSymbolTable *table = nullptr;
+    const bool opened = ktdbOpenKtDbObject(owner, ownerTable, KtDb::kForWrite) == Tavo::eOk;
+    if (opened)
+        table = KtDbSymbolTable::cast(owner);
+    else if (!ownerTable.isNull())
+        table = KtDbSymbolTable::cast(static_cast<KtDbStub *>(ownerTable)->object());
+    if (table != nullptr)
+        static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table))->needSorting();
+    if (opened)
+        (void)owner->close();
+}
+
+namespace {
+
+// The table owning object, open for read in owner, or as it is when it is open already
+// (owner stays null then); null when there is none.
+KtDbSymbolTable *symtabFilingOwnerTable(KtDbObject *object, KtDbObject *&owner)
+{
+    owner = nullptr;
+    const KtDbObjectId ownerTable = object ? object->ownerId() : KtDbObjectId();
+    if (ownerTable.isNull())
+        return nullptr;
+    if (ktdbOpenKtDbObject(owner, ownerTable, KtDb::kForRead) == Tavo::eOk)
+        return KtDbSymbolTable::cast(owner);
+    return KtDbSymbolTable::cast(static_cast<KtDbStub *>(ownerTable)->object());
+}
+
+code_page_id symtabFilingCodePage(const KtDbDatabase *db)
+{
+    const KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    return imp ? imp->drawingCodePage() : static_cast<code_page_id>(0);
+}
+
+// The counter of adjustRecordName one step on: 0 … 9, A … Z, then a carry.
+void symtabFilingNextCounter(std::wstring &counter)
+{
+    for (std::size_t i = counter.size(); i-- > 0;) {
+        wchar_t &digit = counter[i];
+        if (digit == L'9') {
+            digit = L'A';
+            return;
+        }
+        if (digit != L'Z') {
+            ++digit;
+            return;
+        }
+        digit = L'0';
+    }
+    counter.insert(counter.begin(), L'0');
+}
+
+} // namespace
+
+bool truncateXRefName(const KtDbObjectId &id)
+{
+    KtDbObject *object = nullptr;
+    if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    bool truncate = false;
+    if (KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object)) {
+        auto *imp =
+                static_cast<KtDbSymbolTableRecordImp *>(KtDbSystemInternals::getImpObject(record));
+        KtString name;
+        (void)imp->getName(name);
+        const PvNameIterator characters(name, symtabFilingCodePage(object->database()));
+        truncate = imp->isDependent() && characters.length() >= 32 && !imp->xrefBlockId().isNull();
+    }
+    (void)object->close();
+    return truncate;
+}
+
+void adjustRecordName(KtDbObject *object, KtString &name, code_page_id codePage)
+{
+    KtDbObject *owner = nullptr;
+    KtDbSymbolTable *table = symtabFilingOwnerTable(object, owner);
+    if (table != nullptr) {
+        const PvNameIterator characters(name, codePage);
+        std::wstring counter = L"0";
+        KtString candidate = name;
+        // Four counter digits give over a million names: more than any table holds.
+        while (table->has(candidate.kwszPtr()) && counter.size() <= 4) {
+            candidate = characters.length() + static_cast<int>(counter.size()) <= 25
+                                ? characters.add(counter.c_str())
+                                : characters.replaceLastChars(counter.c_str());
+            symtabFilingNextCounter(counter);
+        }
+        name = candidate;
+    }
+    if (owner != nullptr)
+        (void)owner->close();
+}
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion version,
+                                                             KtDbObject *&replaceObj,
+                                                             KtDbObjectId &replaceId,
+                                                             bool &exchangeXData)
+{
+    (void)KtDbImpObject::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    // Block records present their names to older files through their own filing.
+    if (static_cast<int>(version) > KtDb::kDwgAC1014
+        || KtDbBlockTableRecord::cast(facade()) != nullptr)
+        return Tavo::eOk;
+    const KtString name = m_name;
+    const code_page_id codePage = symtabFilingCodePage(database());
+    PvNameIterator characters(name, codePage);
+    const int bar = characters.find(L'|');
+    KtString shortName;
+    if (bar <= 0) {
+        shortName = characters.left(truncateXRefName(objectId()) ? 4 : 26);
+    } else if (bar <= 4) {
+        shortName = characters.left(31);
+    } else {
+        // An xref-dependent name: the xref block's name, a bar and the symbol's own name.
+        KtString prefix;
+        KtDbObject *block = nullptr;
+        if (ktdbOpenKtDbObject(block, m_xrefBlockId, KtDb::kForRead) == Tavo::eOk) {
+            KtString whole;
+            if (KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(block))
+                (void)record->getName(whole);
+            (void)block->close();
+            prefix = PvNameIterator(whole, codePage).left(truncateXRefName(m_xrefBlockId) ? 4 : 26);
+        } else {
+            prefix = characters.left(4);
+        }
+        const int prefixLength = PvNameIterator(prefix, codePage).length();
+        const KtString after = characters.right(characters.length() - bar - 1);
+        const KtString suffix =
+                PvNameIterator(after, codePage).left(std::min(26, 30 - prefixLength));
+        shortName = prefix;
+        shortName.append(L"|");
+        shortName.append(suffix);
+    }
+    PvNameIterator shortCharacters(shortName, codePage);
+    shortName = shortCharacters.convertToR14Name();
+    const KtString upper = characters.makeUpper();
+    if (std::wcscmp(shortName.kwszPtr(), upper.kwszPtr()) != 0)
+        adjustRecordName(facade(), shortName, codePage);
+    if (std::wcscmp(shortName.kwszPtr(), name.kwszPtr()) == 0)
+        return Tavo::eOk;
+    (void)setName(shortName.kwszPtr());
+    m_nameBeforeSave = name;
+    m_nameForSave = m_name;
+    const KtDbImpDatabase *db =
+            database() ? KtDbSystemInternals::getImpDatabase(database()) : nullptr;
+    if (static_cast<int>(version) > KtDb::kDwgAC1009 && db != nullptr && db->saveFileType() == 0) {
+        KtDbObject *dictionary = nullptr;
+        KtDbXrecord *xrecord = nullptr;
+        if (openRoundTrip(true, dictionary, xrecord) == Tavo::eOk) {
+            resbuf *head = nullptr;
+            resbuf *tail = nullptr;
+            appendRoundTripMarker(head, tail, L"EXTNAMES");
+            appendRoundTrip(head, tail, ktutBuildList(1, shortName.kwszPtr(), RB_NONE));
+            appendRoundTrip(head, tail, ktutBuildList(2, name.kwszPtr(), RB_NONE));
+            resbuf *chain = nullptr;
+            (void)xrecord->rbChain(&chain, database());
+            // The entry of an earlier save is replaced, not repeated.
+            dropRoundTripEntries(chain, head);
+            if (chain != nullptr)
+                ktutLastResBuf(chain)->rbnext = head;
+            else
+                chain = head;
+            (void)xrecord->setFromRbChain(*chain, database());
+            (void)ktutRelRb(chain);
+            (void)xrecord->close();
+            (void)dictionary->close();
+        }
+    }
+    return Tavo::eOk;
+}
+
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, int fileType,
                                                            KtDb::KtDbDwgVersion version)
 {
@@ -385,6 +564,13 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
         return es;
+    // A name shortened for a save comes back whether or not the file kept the long one.
+    if (!m_nameBeforeSave.isEmpty()) {
+        if (std::wcscmp(m_name.kwszPtr(), m_nameForSave.kwszPtr()) == 0)
+            takeBackName(m_nameBeforeSave);
+        m_nameBeforeSave = KtString();
+        m_nameForSave = KtString();
+    }
     KtDbObject *dictionaryObject = nullptr;
     KtDbXrecord *xrecord = nullptr;
     if (openRoundTrip(false, dictionaryObject, xrecord) != Tavo::eOk)
@@ -406,21 +592,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
         } else {
             if (std::wcscmp(m_name.kwszPtr(), shortName->resval.rstring) == 0
                 && longName->resval.rstring[0] != L'\0') {
-                m_name = longName->resval.rstring;
-                // The index entry sits where the short name sorted.
-                KtDbObject *owner = nullptr;
-                const KtDbObjectId ownerTable = ownerId();
-                if (ktdbOpenKtDbObject(owner, ownerTable, KtDb::kForWrite) == Tavo::eOk) {
-                    if (KtDbSymbolTable *table = KtDbSymbolTable::cast(owner))
-                        static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table))
-                                ->needSorting();
-                    (void)owner->close();
-                } else if (!ownerTable.isNull()) {
-                    if (KtDbSymbolTable *table = KtDbSymbolTable::cast(
-                                static_cast<KtDbStub *>(ownerTable)->object()))
-                        static_cast<KtDbSymbolTableImp *>(KtDbSystemInternals::getImpObject(table))
-                                ->needSorting();
-                }
+                takeBackName(longName->resval.rstring);
             }
             resbuf *after = longName->rbnext;
             longName->rbnext = nullptr;

@@ -370,7 +370,7 @@ TEST_F(LayerTableTest, DwgFlagsCarryTheSwitchesAndTheLineweightIndex)
 
 TEST_F(LayerTableTest, ALineweightSavedAsR14ComesBackFromTheRoundTripData)
 {
-    const KtDbObjectId id = addRecord(L"Heavy");
+    const KtDbObjectId id = addRecord(L"HEAVY");
     KtDbLayerTableRecord *layer = open(id);
     layer->setLineWeight(static_cast<KtDb::LineWeight>(35));
     layer->setIsOff(true);
@@ -412,8 +412,8 @@ TEST_F(LayerTableTest, ALineweightSavedAsR14ComesBackFromTheRoundTripData)
 // the round-trip data in it, and the file read back; one made for the save alone goes again.
 TEST_F(LayerTableTest, AnEmptyExtensionDictionaryOfItsOwnOutlivesASave)
 {
-    const KtDbObjectId own = addRecord(L"Own");
-    const KtDbObjectId plain = addRecord(L"Plain");
+    const KtDbObjectId own = addRecord(L"OWN");
+    const KtDbObjectId plain = addRecord(L"PLAIN");
     KtDbLayerTableRecord *layer = open(own);
     ASSERT_EQ(layer->createExtensionDictionary(), Tavo::eOk);
     const KtDbObjectId dictionaryId = layer->extensionDictionary();
@@ -833,4 +833,46 @@ TEST(LayerRecordAudit, ALostMaterialFallsBackToTheGlobalOneWhileItLives)
         }
     }
     (void)layer->close();
+}
+
+// Saving to R14 shortens a name to what that version holds, unique in the table; the composing
+// after the save gives the record its own name back.
+TEST_F(LayerTableTest, NamesAreShortenedForR14AndTakenBack)
+{
+    addRecord(L"TAKEN_TAKEN_TAKEN_TAKEN_TA");
+    addRecord(L"TAKEN_TAKEN_TAKEN_TAKEN_T0");
+
+    const struct
+    {
+        const wchar_t *name;
+        const wchar_t *saved;
+    } cases[] = {
+            {L"Short", L"SHORT"},
+            {L"abcdefghijklmnopqrstuvwxyz1234", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+            {L"AB|cdefghijklmnopqrstuvwxyz0123456789", L"AB|CDEFGHIJKLMNOPQRSTUVWXYZ0123"},
+            // No xref block to name the prefix: the name's first four characters do.
+            {L"Xref drawing|abcdefghijklmnopqrstuvwxyz0123", L"XREF|ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+            {L"Taken taken taken taken taken", L"TAKEN_TAKEN_TAKEN_TAKEN_T1"},
+            {L"ALREADY_SHORT", L"ALREADY_SHORT"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const KtDbObjectId id = addRecord(c.name);
+        KtDbLayerTableRecord *layer = open(id);
+        KtDbObject *replacement = nullptr;
+        KtDbObjectId replacementId;
+        bool exchange = false;
+        ASSERT_EQ(layer->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+                  Tavo::eOk);
+        (void)layer->close();
+        EXPECT_EQ(std::wstring(nameOf(id).kwszPtr()), c.saved);
+        layer = open(id);
+        ASSERT_EQ(KtDbSystemInternals::getImpObject(layer)->composeForLoad(layer, 0,
+                                                                           KtDb::kDwgAC1014),
+                  Tavo::eOk);
+        (void)layer->close();
+        EXPECT_EQ(std::wstring(nameOf(id).kwszPtr()), c.name);
+        EXPECT_TRUE(roundTrip(id).empty());
+    }
 }

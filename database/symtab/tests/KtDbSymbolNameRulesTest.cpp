@@ -1,11 +1,17 @@
 #include "KtDbSymbolNameRules.h"
 
+#include "KtDbDatabase.h"
 #include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbReservedStringHooks.h"
+#include "PvCharType.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -74,6 +80,33 @@ TEST(KtDbSymbolValidateRules, ExtendedRules)
     EXPECT_EQ(rules.symbolMaxLength(), 255);
     EXPECT_EQ(rules.maxBytesLength(), 2041);
     checkRules(rules, cases, std::size(cases));
+}
+
+// The much-less-than sign is a letter only where the Japanese code page is in use; with no host
+// services the system's code page, here the one the environment's locale names, decides.
+TEST(KtDbSymbolValidateRules, JapaneseSignsFollowTheSystemCodePageWithoutServices)
+{
+    KtDbHostApplicationServices *const services = s_pServices;
+    s_pServices = nullptr;
+    const char *const kept = std::getenv("LC_ALL");
+    const std::string before = kept ? kept : "";
+    KtDbValidateShortSymbolRules rules;
+    int position = 0;
+    for (const char *locale : {"ja_JP.SJIS", "C"}) {
+        SCOPED_TRACE(locale);
+        ::setenv("LC_ALL", locale, 1);
+        const bool japanese = _getDefaultSystemCodePage() == CPID_ANSI_932;
+        EXPECT_EQ(japanese, std::strcmp(locale, "C") != 0);
+        // The sign as a code page that counts it a letter classes it.
+        unsigned short classes[] = {kPvCtAlpha | kPvCtUpper, kPvCtAlpha};
+        EXPECT_EQ(rules.fixCharacterType(L"A\u226A", classes, 2, &position),
+                  japanese ? Tavo::eOk : Tavo::eInvalidInput);
+    }
+    if (kept)
+        ::setenv("LC_ALL", before.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    s_pServices = services;
 }
 
 TEST(KtDbSymbolValidateRules, RepairReplacesEveryInvalidCharacter)

@@ -541,7 +541,7 @@ TEST_F(ViewTableDbTest, DxfOutByVersion)
 
 TEST_F(ViewTableDbTest, RoundTripThroughOlderFormats)
 {
-    const KtDbObjectId id = addRecord(L"Iso");
+    const KtDbObjectId id = addRecord(L"ISO");
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     auto *view = KtDbViewTableRecord::cast(object);

@@ -472,7 +472,7 @@ TEST(ViewportCorpusTest, RecordsOfRealFilesReadThroughTheDxfFiler)
 
 TEST_F(ViewportTableTest, UcsAndRenderModeRoundTripThroughR14)
 {
-    const KtDbObjectId id = addRecord(L"*Active");
+    const KtDbObjectId id = addRecord(L"*ACTIVE");
     KtDbObject *object = nullptr;
     ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
     auto *record = KtDbViewportTableRecord::cast(object);
