@@ -71,6 +71,9 @@ public:
     /// Removes the entries of chain (a key and the items up to the next key) whose keys head
     /// also carries, so that a save replaces what an earlier save left.
     static void dropRoundTripEntries(resbuf *&chain, const resbuf *head);
+    /// Puts the entries of head (taken over) into the xrecord's chain in place of those of an
+    /// earlier save with the same keys.
+    static void mergeRoundTripEntries(KtDbXrecord *xrecord, resbuf *head, KtDbDatabase *db);
     /// Round-trip chains under construction, held by head and tail: each call appends one item.
     /// An item that could not be allocated is left out.
     static void appendRoundTrip(resbuf *&head, resbuf *&tail, resbuf *item);

@@ -470,17 +470,8 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
                 layerFilingAppendEntry(head, tail, kLayerFilingKeptDictionary, kept);
             }
             if (openRoundTrip(true, dictionary, xrecord) == Tavo::eOk) {
-                resbuf *chain = nullptr;
-                (void)xrecord->rbChain(&chain, database());
-                // Entries of an earlier save are replaced, not repeated.
-                dropRoundTripEntries(chain, head);
-                if (chain)
-                    ktutLastResBuf(chain)->rbnext = head;
-                else
-                    chain = head;
+                mergeRoundTripEntries(xrecord, head, database());
                 head = nullptr;
-                (void)xrecord->setFromRbChain(*chain, database());
-                (void)ktutRelRb(chain);
                 (void)xrecord->close();
                 (void)dictionary->close();
             }

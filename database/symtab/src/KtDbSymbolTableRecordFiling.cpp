@@ -193,6 +193,23 @@ bool KtDbSymbolTableRecordImp::isRoundTripMarker(const resbuf *rb, const wchar_t
            && (key == nullptr || std::wcscmp(rb->resval.rstring, key) == 0);
 }
 
+void KtDbSymbolTableRecordImp::mergeRoundTripEntries(KtDbXrecord *xrecord, resbuf *head,
+                                                     KtDbDatabase *db)
+{
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, db);
+    // Entries of an earlier save are replaced, not repeated.
+    dropRoundTripEntries(chain, head);
+    if (chain != nullptr)
+        ktutLastResBuf(chain)->rbnext = head;
+    else
+        chain = head;
+    if (chain != nullptr) {
+        (void)xrecord->setFromRbChain(*chain, db);
+        (void)ktutRelRb(chain);
+    }
+}
+
 void KtDbSymbolTableRecordImp::dropRoundTripEntries(resbuf *&chain, const resbuf *head)
 {
     resbuf *kept = nullptr;
@@ -540,16 +557,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersio
             appendRoundTripMarker(head, tail, L"EXTNAMES");
             appendRoundTrip(head, tail, ktutBuildList(1, shortName.kwszPtr(), RB_NONE));
             appendRoundTrip(head, tail, ktutBuildList(2, name.kwszPtr(), RB_NONE));
-            resbuf *chain = nullptr;
-            (void)xrecord->rbChain(&chain, database());
-            // The entry of an earlier save is replaced, not repeated.
-            dropRoundTripEntries(chain, head);
-            if (chain != nullptr)
-                ktutLastResBuf(chain)->rbnext = head;
-            else
-                chain = head;
-            (void)xrecord->setFromRbChain(*chain, database());
-            (void)ktutRelRb(chain);
+            mergeRoundTripEntries(xrecord, head, database());
             (void)xrecord->close();
             (void)dictionary->close();
         }

@@ -334,18 +334,7 @@ Tavo::ErrorStatus KtDbViewTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion 
         (void)ktutRelRb(head);
         return Tavo::eOk;
     }
-    // Entries of an earlier save are replaced, not repeated.
-    resbuf *chain = nullptr;
-    (void)xrecord->rbChain(&chain, database());
-    dropRoundTripEntries(chain, head);
-    if (chain != nullptr)
-        ktutLastResBuf(chain)->rbnext = head;
-    else
-        chain = head;
-    if (chain != nullptr) {
-        (void)xrecord->setFromRbChain(*chain, database());
-        (void)ktutRelRb(chain);
-    }
+    mergeRoundTripEntries(xrecord, head, database());
     (void)xrecord->close();
     return Tavo::eOk;
 }
