@@ -1,11 +1,11 @@
 // Plot-stamp settings files over the fuzzer's bytes: what reads writes back, and that text reads
 // again to the same file.
-#include "CPssParse.h"
-#include "PlotStampData.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "CPssParse.h"
+#include "PlotStampData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
