@@ -30,6 +30,7 @@
 #include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
+#include "PvDbControllerOnlyFile.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbDxfFilerStub.h"
 #include "PvDbXDataTestSupport.h"
@@ -1152,47 +1153,7 @@ TEST_F(KtDbProxyInfoTest, R14RoundTripDataIsAttachedAndTakenBack)
     EXPECT_EQ(opened->close(), Tavo::eOk);
 }
 
-namespace {
-
-// The file a load reads, as far as the conversion of placeholders sees it: its controller.
-class LoadingFileHandle : public KtDwgFileHandle
-{
-public:
-    Tavo::ErrorStatus prepareDwgReading(const wchar_t *, int, bool, const wchar_t *) override
-    {
-        return Tavo::eNotImplementedYet;
-    }
-
-    Tavo::ErrorStatus prepareDwgWriting(const wchar_t *, int, int) override
-    {
-        return Tavo::eNotImplementedYet;
-    }
-
-    bool isReadyToRead() const override { return true; }
-
-    KtDbFilerController *controller() override { return &m_controller; }
-
-    const KtDbFilerController *controller() const override { return &m_controller; }
-
-    KtDbFilerController *fileWriter() override { return nullptr; }
-
-    const KtDbFilerController *fileWriter() const override { return nullptr; }
-
-    Tavo::ErrorStatus getDwgVersion(int &, int &) const override { return Tavo::eNotOpenForRead; }
-
-    const wchar_t *getFileName() const override { return nullptr; }
-
-    const wchar_t *getComment() const override { return nullptr; }
-
-    bool isWriteable() const override { return false; }
-
-    KtDbDatabase *getDatabase() const override { return nullptr; }
-
-private:
-    KtDbFilerController m_controller;
-};
-
-} // namespace
+namespace {} // namespace
 
 TEST_F(KtDbProxyInfoTest, RoundTripOfALoadComesBackAsItsClassAndComposesIt)
 {
@@ -1220,7 +1181,7 @@ TEST_F(KtDbProxyInfoTest, RoundTripOfALoadComesBackAsItsClassAndComposesIt)
     // Loaded back from that file, the placeholder turns into its class, which composes itself.
     ASSERT_EQ(undead->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
               Tavo::eOk);
-    LoadingFileHandle file;
+    PvDbControllerOnlyFile file;
     KtDbImpDatabase::of(db.get())->setInputFile(&file);
     PvProxyTestThing::composed = 0;
     EXPECT_EQ(undead->composeForLoad(undead, 0, KtDb::kDwgAC1014), Tavo::eOk);

@@ -27,6 +27,7 @@
 #include "KtDbXrecord.h"
 #include "KtDwgFileHandle.h"
 #include "KtString.h"
+#include "PvDbControllerOnlyFile.h"
 #include "PvDbSymtabTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -151,41 +152,6 @@ public:
     }
 
     std::vector<std::pair<KtDbObjectId, KtDb::ReferenceType>> references;
-};
-
-// A drawing file that is being read object by object: only its controller is asked for.
-class ConvertingFileHandle : public KtDwgFileHandle
-{
-public:
-    Tavo::ErrorStatus prepareDwgReading(const wchar_t *, int, bool, const wchar_t *) override
-    {
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus prepareDwgWriting(const wchar_t *, int, int) override { return Tavo::eOk; }
-
-    bool isReadyToRead() const override { return true; }
-
-    KtDbFilerController *controller() override { return &m_controller; }
-
-    const KtDbFilerController *controller() const override { return &m_controller; }
-
-    KtDbFilerController *fileWriter() override { return nullptr; }
-
-    const KtDbFilerController *fileWriter() const override { return nullptr; }
-
-    Tavo::ErrorStatus getDwgVersion(int &, int &) const override { return Tavo::eOk; }
-
-    const wchar_t *getFileName() const override { return nullptr; }
-
-    const wchar_t *getComment() const override { return nullptr; }
-
-    bool isWriteable() const override { return false; }
-
-    KtDbDatabase *getDatabase() const override { return nullptr; }
-
-private:
-    KtDbFilerController m_controller;
 };
 
 class SymbolTableTest : public PvDbSymtabTableTest<TestTable, KtDbSymbolTableRecord>
@@ -674,7 +640,7 @@ TEST_F(SymbolTableTest, RecordsConvertedOneByOneAreNotComposedByTheirTable)
     (void)xrecord->close();
     (void)object->close();
 
-    ConvertingFileHandle file;
+    PvDbControllerOnlyFile file;
     KtDbImpDatabase *dbImp = KtDbImpDatabase::of(db);
     dbImp->attachInputFile(&file);
     ASSERT_TRUE(dbImp->isPerObjectConverting());
