@@ -212,7 +212,7 @@ Tavo::ErrorStatus KtDbHeaderVar::setTilemode(bool value)
     }
     KtDbImpDatabase *imp = KtDbImpDatabase::of(m_pDatabase);
     // A drawing that is the active external reference of a chain belongs to another document.
-    if (!imp || imp->xrefDatabase() == m_pDatabase)
+    if (!imp || imp->hasActiveXref())
         return Tavo::eNotFromThisDocument;
     if (imp->isLockViolation())
         return Tavo::eLockViolation;

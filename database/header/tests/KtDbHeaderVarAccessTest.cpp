@@ -512,6 +512,13 @@ TEST_F(HeaderVarAccess, TilemodeDependsOnTheWorkingDatabase)
     EXPECT_FALSE(db->tilemode());
     EXPECT_EQ(withHost(), std::vector<std::wstring>{L"undo TILEMODE 1"});
 
+    // A record that belongs to no drawing cannot switch spaces for one.
+    events.clear();
+    KtDbHeaderVar detached;
+    ASSERT_EQ(detached.setTilemode(false), Tavo::eNotFromThisDocument);
+    EXPECT_TRUE(detached.tilemode());
+    EXPECT_TRUE(withHost().empty());
+
     scope.host.setWorkingDatabase(nullptr);
     ktdbHeaderHooks().changeTilemodeTo = nullptr;
     g_tilemodeRequests = nullptr;
