@@ -4,6 +4,7 @@
 #include "KtDbAnnotationScale.h"
 #include "KtDbAppSystemVariables.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
 #include "KtRxModuleGlobal.h"
 #include "TavoMemory.h"
 
@@ -30,6 +31,15 @@ KtDbHeaderVar::KtDbHeaderVar(KtDbDatabase *database) : m_pDatabase(database)
 {
     m_handseed = L"0";
     (void)m_cecolor.setColorIndex(256);
+    // A record made for a drawing that already reads metric takes the metric solid sizes. The
+    // database's own record is built before the drawing has its implementation and keeps the
+    // imperial ones.
+    if (const KtDbImpDatabase *imp = KtDbImpDatabase::of(database)) {
+        if (imp->headerVar().measurement() == KtDb::kMetric) {
+            m_psolwidth = 5.0;
+            m_psolheight = 80.0;
+        }
+    }
     (void)m_interfereclr.setColorIndex(1);
     // A failed GUID leaves the empty text or null, both of which read as no GUID.
     (void)newGuid(m_fingerprintGuid);

@@ -632,8 +632,11 @@ template <class Io> Tavo::ErrorStatus KtDbHeaderVar::walkRecord(Io &io, int v, i
         io.padText();
         io.padText();
         io.padText();
-        io.color(dim.m_dimclrd);
-        io.color(dim.m_dimclre);
+        // The writer gives up on the first two colours as it does on the record's own colour.
+        if ((es = io.color(dim.m_dimclrd)) != Tavo::eOk && Io::kWriting)
+            return es;
+        if ((es = io.color(dim.m_dimclre)) != Tavo::eOk && Io::kWriting)
+            return es;
         io.color(dim.m_dimclrt);
     } else {
         io.text(dim.m_dimpost);

@@ -247,8 +247,9 @@ public:
 
     std::vector<HdrDwgEntry> entries;
     std::size_t pos = 0;
-    std::set<std::size_t> unknownAt;      // reference reads answering eUnknownHandle
-    std::size_t failAt = std::size_t(-1); // the read there fails with eInvalidInput
+    std::set<std::size_t> unknownAt;           // reference reads answering eUnknownHandle
+    std::size_t failAt = std::size_t(-1);      // the read there fails with eInvalidInput
+    std::size_t failWriteAt = std::size_t(-1); // the write there fails with eInvalidInput
 
 private:
     Tavo::ErrorStatus put(const char *op, double v)
@@ -261,7 +262,10 @@ private:
     Tavo::ErrorStatus add(const HdrDwgEntry &e)
     {
         entries.push_back(e);
-        return Tavo::eOk;
+        if (entries.size() - 1 != failWriteAt)
+            return Tavo::eOk;
+        m_status = Tavo::eInvalidInput;
+        return m_status;
     }
 
     const HdrDwgEntry *next(const char *op)
@@ -648,6 +652,36 @@ TEST_F(HdrDwgTest, FailedDateOrColourStopsTheRead)
         EXPECT_EQ(target.pvdwgIn(&filer), Tavo::eInvalidInput);
         EXPECT_EQ(target.ltscale(), 2.0) << "rows before the date are read";
         EXPECT_TRUE(target.handseed().isNull()) << "rows after it are not";
+    }
+}
+
+TEST_F(HdrDwgTest, R14WriterStopsAtAFailedDimensionLineColour)
+{
+    KtDbHeaderVar h(nullptr);
+    const std::size_t whole = hdrDwgRecord(h, 21).size();
+
+    // The R14 dimension block ends with DIMCLRD, DIMCLRE and DIMCLRT, one colour index each,
+    // right before the first table.
+
+    struct Case
+    {
+        const char *colour;
+        std::size_t back; // entries before the first table
+        bool stops;
+    };
+
+    for (const Case c :
+         {Case{"DIMCLRD", 3, true}, Case{"DIMCLRE", 2, true}, Case{"DIMCLRT", 1, false}}) {
+        SCOPED_TRACE(c.colour);
+        HdrDwgRecorder probe(21);
+        ASSERT_EQ(h.pvdwgOut(&probe), Tavo::eOk);
+        const std::size_t at = probe.nth("hardOwnership", 0) - c.back;
+        ASSERT_EQ(probe.entries[at].op, "int16");
+
+        HdrDwgRecorder filer(21);
+        filer.failWriteAt = at;
+        EXPECT_EQ(h.pvdwgOut(&filer), Tavo::eInvalidInput);
+        EXPECT_EQ(filer.entries.size(), c.stops ? at + 1 : whole);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "KtDbHeaderVar.h"
 
+#include "KtDbDatabase.h"
+#include "PvDbTestHost.h"
 #include "TavoMemory.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,29 @@ TEST(KtDbHeaderVar, NewRecordHoldsTheDefaults)
     EXPECT_TRUE(h.namedObjectsDictionary().isNull());
     EXPECT_EQ(h.measurement(), KtDb::kEnglish);
     EXPECT_EQ(h.ucsOrthoView(), KtDb::kNonOrthoView);
+}
+
+TEST(KtDbHeaderVar, SolidSizesFollowTheMeasurementOfTheDrawing)
+{
+    pvDbTestStartRuntime();
+    KtDbDatabase db(false, true);
+    // The drawing's own record is built before the drawing is, so it starts imperial.
+    EXPECT_DOUBLE_EQ(db.psolWidth(), 0.25);
+
+    struct Case
+    {
+        KtDb::MeasurementValue measurement;
+        double width;
+        double height;
+    };
+
+    for (const Case c : {Case{KtDb::kEnglish, 0.25, 4.0}, Case{KtDb::kMetric, 5.0, 80.0}}) {
+        SCOPED_TRACE(int(c.measurement));
+        ASSERT_EQ(db.setMeasurement(c.measurement), Tavo::eOk);
+        KtDbHeaderVar h(&db);
+        EXPECT_DOUBLE_EQ(h.psolwidth(), c.width);
+        EXPECT_DOUBLE_EQ(h.psolheight(), c.height);
+    }
 }
 
 TEST(KtDbHeaderVar, EachRecordGetsItsOwnGuids)
