@@ -33,6 +33,8 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtGeContext.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
@@ -274,6 +276,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
 {
     object = nullptr;
     madeProxy = false;
+    meterProgress();
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbClassDictionaryEx *classes = imp ? imp->classDictionary() : nullptr;
     KtDbProxyClass *record = nullptr;
@@ -473,6 +476,8 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityGroupDxfin()
         if (header.modelSpace().isNull() || header.paperSpace().isNull())
             return Tavo::eInvalidInput;
     }
+    if (userBreak())
+        return Tavo::eUserBreak;
     resbuf rb{};
     for (;;) {
         if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0)
@@ -800,6 +805,8 @@ KtDbDxfInController::doObjectGroupDictObjsDxfin(const KtDbObjectIdArray &diction
 
 Tavo::ErrorStatus KtDbDxfInController::doDsDataGroupDxfin()
 {
+    if (userBreak())
+        return Tavo::eUserBreak;
     resbuf rb{};
     if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 70)
         return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
@@ -871,9 +878,26 @@ KtDbObjectId curSpace(KtDbDatabase *db, int space)
     return space == 1 ? KtDbObjectId(header.paperSpace()) : KtDbObjectId(header.modelSpace());
 }
 
-void KtDbDxfInController::establishVXLinks(const KtDbObjectIdArray &)
+namespace {
+
+// Each record of the list but the last gets the record after it as its previously active one.
+void dxfObjChainVXRecords(const KtDbObjectIdArray &records)
 {
-    // The viewport-entity records are not part of this library yet.
+    for (int i = 0; i + 1 < records.length(); ++i) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, records[i], KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        if (auto *record = KtDbVXTableRecord::cast(object))
+            record->setPrevActiveRecordId(records[i + 1]);
+        (void)object->close();
+    }
+}
+
+} // namespace
+
+void KtDbDxfInController::establishVXLinks(const KtDbObjectIdArray &records)
+{
+    dxfObjChainVXRecords(records);
 }
 
 Tavo::ErrorStatus KtDbDxfInController::doCreateVXLinksDxfin(const KtDbObjectIdArray &records)
@@ -884,14 +908,57 @@ Tavo::ErrorStatus KtDbDxfInController::doCreateVXLinksDxfin(const KtDbObjectIdAr
 
 Tavo::ErrorStatus KtDbDxfInController::doCleanVXTableDxfin()
 {
-    // The viewport-entity records are not part of this library yet.
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    KtDbVXTable *table = nullptr;
+    if (m_pDb->getVXTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return Tavo::eOk;
+    KtDbVXTableIterator *it = nullptr;
+    if (table->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbVXTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForWrite) != Tavo::eOk || !record)
+                continue;
+            // The records keep their names: a record name is never empty.
+            if (record->viewportEntityId().isNull())
+                (void)record->erase(true);
+            (void)record->close();
+        }
+        delete it;
+    }
+    (void)table->close();
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus ktdbSetupVXTable(KtDbDatabase *db)
 {
-    // The viewport-entity records are not part of this library yet: nothing to chain.
-    return db ? Tavo::eOk : Tavo::eNoDatabase;
+    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    if (!imp)
+        return Tavo::eNoDatabase;
+    // The active viewport's record first, then every record whose viewport is on.
+    KtDbObjectIdArray records(0, 8);
+    const KtDbObjectId active = imp->headerVar().topvpind();
+    if (!active.isNull())
+        records.append(active);
+    KtDbVXTable *table = nullptr;
+    if (db->getVXTable(table, KtDb::kForRead) == Tavo::eOk && table) {
+        KtDbVXTableIterator *it = nullptr;
+        if (table->newIterator(it) == Tavo::eOk && it) {
+            for (; !it->done(); it->step()) {
+                KtDbVXTableRecord *record = nullptr;
+                if (it->getRecord(record) != Tavo::eOk || !record)
+                    continue;
+                const KtDbObjectId id = record->objectId();
+                if (record->isViewportOn() && !records.contains(id))
+                    records.append(id);
+                (void)record->close();
+            }
+            delete it;
+        }
+        (void)table->close();
+    }
+    dxfObjChainVXRecords(records);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbDxfInController::putOnPlotSty()
