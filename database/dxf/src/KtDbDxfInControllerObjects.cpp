@@ -9,6 +9,8 @@
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockReferenceImp.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -19,7 +21,9 @@
 #include "KtDbEntity.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFunctions.h"
+#include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbPolyFaceMesh.h"
@@ -30,6 +34,8 @@
 #include "KtDbProxyInfo.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
@@ -48,6 +54,9 @@
 #include <strings.h>
 
 namespace {
+
+// From this highest handle on, the plot-style walk over the entities gets a meter of its own.
+constexpr std::uint64_t kDxfObjLargeDrawingHandles = 10001;
 
 bool dxfObjIs(const wchar_t *a, const wchar_t *b)
 {
@@ -961,6 +970,29 @@ Tavo::ErrorStatus ktdbSetupVXTable(KtDbDatabase *db)
     return Tavo::eOk;
 }
 
+namespace {
+
+// Opens every record of the table for read and closes it again; visit sees each opened record.
+template <class Visit> void dxfObjVisitRecords(KtDbSymbolTable *table, Visit visit)
+{
+    KtDbSymbolTableIterator *it = nullptr;
+    if (!table || table->newIterator(it) != Tavo::eOk || !it)
+        return;
+    for (; !it->done(); it->step()) {
+        KtDbObjectId id;
+        KtDbObject *object = nullptr;
+        if (it->getRecordId(id) != Tavo::eOk
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (auto *record = KtDbSymbolTableRecord::cast(object))
+            visit(record);
+        (void)object->close();
+    }
+    delete it;
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtDbDxfInController::putOnPlotSty()
 {
     (void)putOnPlotStyToEnt();
@@ -969,12 +1001,51 @@ Tavo::ErrorStatus KtDbDxfInController::putOnPlotSty()
 
 Tavo::ErrorStatus KtDbDxfInController::putOnPlotStyToEnt()
 {
-    // Opening and closing every entity changes nothing.
+    KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
+    if (!imp)
+        return Tavo::eNoDatabase;
+    // A large drawing gets a meter of its own that steps once per entity.
+    if (s_pServices && imp->handleTable()
+        && imp->handleTable()->getMaxHandle().value() >= kDxfObjLargeDrawingHandles) {
+        if (KtDbHostApplicationProgressMeter *meter = s_pServices->newProgressMeter()) {
+            if (m_pMeter) {
+                m_pMeter->stop();
+                delete m_pMeter;
+            }
+            m_pMeter = meter;
+        }
+    }
+    KtDbBlockTable *blocks = nullptr;
+    if (m_pDb->getBlockTable(blocks, KtDb::kForRead) != Tavo::eOk || !blocks)
+        return Tavo::eOk;
+    dxfObjVisitRecords(blocks, [this](KtDbSymbolTableRecord *record) {
+        auto *block = KtDbBlockTableRecord::cast(record);
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (!block || block->isFromExternalReference() || block->isDependent()
+            || block->newIterator(it) != Tavo::eOk || !it)
+            return;
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            (void)entity->close();
+            meterProgress();
+        }
+        delete it;
+    });
+    (void)blocks->close();
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbDxfInController::putOnPlotStyToLayers()
 {
-    // Opening and closing every layer changes nothing.
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    KtDbSymbolTable *layers = nullptr;
+    if (m_pDb->getLayerTable(layers, KtDb::kForRead) != Tavo::eOk || !layers)
+        return Tavo::eOk;
+    // The records are only opened: a layer keeps its plot style as it was read.
+    dxfObjVisitRecords(layers, [](KtDbSymbolTableRecord *) {});
+    (void)layers->close();
     return Tavo::eOk;
 }

@@ -810,4 +810,26 @@ TEST_F(KtDbDxfInControllerTest, ViewportEntityRecordsChainAndClean)
     }
 }
 
+// The plot-style walk opens every entity once, a step each; from the highest handle 10001 on it
+// does so with a new meter of its own, which replaces the reader's.
+TEST_F(KtDbDxfInControllerTest, PlotStyleWalkStepsPerEntityWithItsOwnMeterInLargeDrawings)
+{
+    for (const char *seed : {"FFF", "2800"}) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        InCtlHostScope scope;
+        std::string file = expand(std::string(kInCtlHeader) + kInCtlTwoLines);
+        inCtlReplaceAll(file, "$HANDSEED\n5\nFFF", std::string("$HANDSEED\n5\n") + seed);
+        const std::string name = std::string("plotsty") + seed + ".dxf";
+        ASSERT_TRUE(m_temp.writeFile(name, file));
+        KtDbDxfInController controller(m_temp.wpath(name).c_str(), db.get());
+        ASSERT_EQ(controller.dxfInStream(true, nullptr, nullptr, false), Tavo::eOk);
+        const int steps = scope.host.steps;
+        ASSERT_EQ(controller.putOnPlotSty(), Tavo::eOk);
+        EXPECT_EQ(scope.host.steps, steps + 2);
+        EXPECT_EQ(scope.host.stops, std::string(seed) == "FFF" ? 0 : 1);
+    }
+}
+
 } // namespace
