@@ -754,7 +754,9 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectGroupObjToHeader(KtDbObject *obje
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbHeaderVar &header = imp->headerVar();
     const KtDbObjectId rootId = header.namedObjectsDictionary();
-    if (rootId.isNull() || object->ownerId() != rootId)
+    // The key decides; an entry without owner group is one of the dictionary's too.
+    const KtDbObjectId owner = object->ownerId();
+    if (rootId.isNull() || (!owner.isNull() && owner != rootId))
         return Tavo::eOk;
     KtDbObject *rootObject = nullptr;
     if (ktdbOpenKtDbObject(rootObject, rootId, KtDb::kForRead, false) != Tavo::eOk)

@@ -832,4 +832,22 @@ TEST_F(KtDbDxfInControllerTest, PlotStyleWalkStepsPerEntityWithItsOwnMeterInLarg
     }
 }
 
+// The named-objects dictionary's entries go to the header by their key, also when the entry
+// carries no owner group; the entry then gets its dictionary as owner.
+TEST_F(KtDbDxfInControllerTest, NamedDictionaryEntriesWithoutOwnerGroupReachTheHeader)
+{
+    ASSERT_EQ(read(std::string(kInCtlHeader)
+                   + "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\n500\n330\n0\n100\n"
+                     "AcDbDictionary\n3\nACAD_GROUP\n350\n501\n3\nACAD_LAYOUT\n350\n502\n0\n"
+                     "DICTIONARY\n5\n501\n100\nAcDbDictionary\n0\nDICTIONARY\n5\n502\n330\n"
+                     "500\n100\nAcDbDictionary\n0\nENDSEC\n0\nEOF\n"),
+              Tavo::eOk);
+    EXPECT_EQ(header().groupDictionary().handle(), KtDbHandle(L"501"));
+    EXPECT_EQ(header().layoutDictionary().handle(), KtDbHandle(L"502"));
+    KtDbObject *groups = openAt("501");
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->ownerId().handle(), KtDbHandle(L"500"));
+    (void)groups->close();
+}
+
 } // namespace
