@@ -88,7 +88,7 @@ public:
     KtDbDxfInController(const wchar_t *fileName, KtDbDatabase *database);
     KtDbDxfInController(const KtDbDxfInController &) = delete;
     KtDbDxfInController &operator=(const KtDbDxfInController &) = delete;
-    /// Deletes the filer, the stream and the progress meter.
+    /// Deletes the filer and the stream; stops and deletes the progress meter.
     ~KtDbDxfInController();
 
     // The file loop, header and classes.
@@ -235,7 +235,14 @@ public:
     /// Remembers the stream's position as the start of the object being read.
     void saveObjectPosition();
 
+    /// Whether the host's user asks to stop.
+    bool userBreak() const;
+    /// One step of the progress meter, when there is one.
+    void meterProgress();
+
 private:
+    /// The host's progress meter, its limit by the file's size and its caption naming the file.
+    void startProgressMeter();
     void report(const wchar_t *format, ...);
     Tavo::ErrorStatus skipSection();
     Tavo::ErrorStatus storeHeaderValue(int tableIndex, int kind, const void *funcInfo);

@@ -12,11 +12,15 @@
 #include "KtDbFixDatabaseData.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtRxModuleGlobal.h"
+#include "PvDatabaseApp.h"
 #include "PvHdrFuncMap.h"
+#include "PvPathMaker.h"
 #include "TavoResBuf.h"
 
 #include <cmath>
@@ -31,6 +35,9 @@ namespace {
 
 constexpr double kDxfInTwoPi = 6.283185307179586;
 constexpr double kDxfInHalfMillisecondDays = 5.787037037037037e-9;
+// The opening caption among the library's strings, and the bytes of file per meter step.
+constexpr unsigned kDxfInOpeningCaptionId = 1040;
+constexpr std::int64_t kDxfInBytesPerStep = 180;
 
 bool dxfInIs(const wchar_t *a, const wchar_t *b)
 {
@@ -160,6 +167,42 @@ KtDbDxfInController::~KtDbDxfInController()
 {
     delete m_pFiler;
     delete m_pStream;
+    if (m_pMeter) {
+        m_pMeter->stop();
+        delete m_pMeter;
+    }
+}
+
+bool KtDbDxfInController::userBreak() const
+{
+    return s_pServices && s_pServices->userBreak();
+}
+
+void KtDbDxfInController::meterProgress()
+{
+    if (m_pMeter)
+        m_pMeter->meterProgress();
+}
+
+void KtDbDxfInController::startProgressMeter()
+{
+    if (m_pMeter || !s_pServices || !m_pStream)
+        return;
+    m_pMeter = s_pServices->newProgressMeter();
+    if (!m_pMeter)
+        return;
+    m_pMeter->setLimit(static_cast<int>(m_pStream->size() / kDxfInBytesPerStep));
+    // The caption comes from the library's strings; the text it holds is the fall-back.
+    KtString format;
+    if (!format.loadString(hKtDbResDll, kDxfInOpeningCaptionId) || format.isEmpty())
+        format = L"Opening: %ls";
+    wchar_t fullName[4096];
+    const wchar_t *name = PvPathMaker::getAbsolutePath(fullName, 4096, m_fileName.kwszPtr())
+                                  ? fullName
+                                  : m_fileName.kwszPtr();
+    KtString caption;
+    (void)caption.format(format.kwszPtr(), name);
+    m_pMeter->start(caption.kwszPtr());
 }
 
 void KtDbDxfInController::report(const wchar_t *format, ...)
@@ -275,8 +318,7 @@ Tavo::ErrorStatus KtDbDxfInController::skipSection()
     }
 }
 
-Tavo::ErrorStatus KtDbDxfInController::dxfInStream(bool /*showProgress*/,
-                                                   const wchar_t *logFileName,
+Tavo::ErrorStatus KtDbDxfInController::dxfInStream(bool showProgress, const wchar_t *logFileName,
                                                    KtDbDatabase *entitiesDb, bool replace)
 {
     if (!m_pDb)
@@ -296,6 +338,8 @@ Tavo::ErrorStatus KtDbDxfInController::dxfInStream(bool /*showProgress*/,
         return es;
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     imp->setOriginalFileVersion(m_version, m_maintenance);
+    if (showProgress)
+        startProgressMeter();
 
     // Sections are read through the filer, the HEADER straight from the stream: the filer holds
     // no group then, so both stand at the same place.
@@ -342,6 +386,8 @@ Tavo::ErrorStatus KtDbDxfInController::dxfInStream(bool /*showProgress*/,
             m_pFiler->setCaptureMode(false);
             m_pFiler->haltAtClassBoundries(false);
         }
+        if (userBreak())
+            return Tavo::eUserBreak;
         if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
             return Tavo::eBadDxfFile;
     }
@@ -617,6 +663,8 @@ Tavo::ErrorStatus KtDbDxfInController::doHeaderGroupDxfin()
     bool haveGroup = false;
     bool summaryTaken = false;
     for (;;) {
+        if (userBreak())
+            return Tavo::eUserBreak;
         if (m_summaryDue && !haveGroup) {
             // The document properties follow the code page: a filer of their own reads them,
             // and the group where it stopped is the next one looked at.
@@ -644,6 +692,7 @@ Tavo::ErrorStatus KtDbDxfInController::doHeaderGroupDxfin()
                 (void)header.setExtmin(KtGePoint3d(lo.x, lo.y, 0.0));
                 (void)header.setExtmax(KtGePoint3d(hi.x, hi.y, 0.0));
             }
+            meterProgress();
             return Tavo::eOk;
         }
         if (code != 9 || text.kwszPtr()[0] != L'$')
@@ -713,6 +762,7 @@ Tavo::ErrorStatus KtDbDxfInController::doHeaderGroupDxfin()
 
 Tavo::ErrorStatus KtDbDxfInController::doClassGroupDxfin()
 {
+    meterProgress();
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbClassDictionaryEx *classes = imp ? imp->classDictionary() : nullptr;
     if (!classes)

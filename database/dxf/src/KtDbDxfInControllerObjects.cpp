@@ -9,6 +9,8 @@
 #include "KtDbAttribute.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockReferenceImp.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
@@ -19,7 +21,9 @@
 #include "KtDbEntity.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFunctions.h"
+#include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbObject.h"
 #include "KtDbPolyFaceMesh.h"
@@ -30,9 +34,13 @@
 #include "KtDbProxyInfo.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbStub.h"
+#include "KtDbSymbolTable.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadEntity.h"
 #include "KtDbUndeadObject.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
 #include "KtGeContext.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
@@ -46,6 +54,9 @@
 #include <strings.h>
 
 namespace {
+
+// From this highest handle on, the plot-style walk over the entities gets a meter of its own.
+constexpr std::uint64_t kDxfObjLargeDrawingHandles = 10001;
 
 bool dxfObjIs(const wchar_t *a, const wchar_t *b)
 {
@@ -274,6 +285,7 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectDxfin(KtRxClass *cls, const wchar
 {
     object = nullptr;
     madeProxy = false;
+    meterProgress();
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbClassDictionaryEx *classes = imp ? imp->classDictionary() : nullptr;
     KtDbProxyClass *record = nullptr;
@@ -473,6 +485,8 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityGroupDxfin()
         if (header.modelSpace().isNull() || header.paperSpace().isNull())
             return Tavo::eInvalidInput;
     }
+    if (userBreak())
+        return Tavo::eUserBreak;
     resbuf rb{};
     for (;;) {
         if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 0)
@@ -740,7 +754,9 @@ Tavo::ErrorStatus KtDbDxfInController::doObjectGroupObjToHeader(KtDbObject *obje
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     KtDbHeaderVar &header = imp->headerVar();
     const KtDbObjectId rootId = header.namedObjectsDictionary();
-    if (rootId.isNull() || object->ownerId() != rootId)
+    // The key decides; an entry without owner group is one of the dictionary's too.
+    const KtDbObjectId owner = object->ownerId();
+    if (rootId.isNull() || (!owner.isNull() && owner != rootId))
         return Tavo::eOk;
     KtDbObject *rootObject = nullptr;
     if (ktdbOpenKtDbObject(rootObject, rootId, KtDb::kForRead, false) != Tavo::eOk)
@@ -800,6 +816,8 @@ KtDbDxfInController::doObjectGroupDictObjsDxfin(const KtDbObjectIdArray &diction
 
 Tavo::ErrorStatus KtDbDxfInController::doDsDataGroupDxfin()
 {
+    if (userBreak())
+        return Tavo::eUserBreak;
     resbuf rb{};
     if (m_pFiler->readResBuf(&rb) != Tavo::eOk || rb.restype != 70)
         return m_pFiler->setError(Tavo::eBadDxfSequence, nullptr);
@@ -871,9 +889,26 @@ KtDbObjectId curSpace(KtDbDatabase *db, int space)
     return space == 1 ? KtDbObjectId(header.paperSpace()) : KtDbObjectId(header.modelSpace());
 }
 
-void KtDbDxfInController::establishVXLinks(const KtDbObjectIdArray &)
+namespace {
+
+// Each record of the list but the last gets the record after it as its previously active one.
+void dxfObjChainVXRecords(const KtDbObjectIdArray &records)
 {
-    // The viewport-entity records are not part of this library yet.
+    for (int i = 0; i + 1 < records.length(); ++i) {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, records[i], KtDb::kForWrite) != Tavo::eOk)
+            continue;
+        if (auto *record = KtDbVXTableRecord::cast(object))
+            record->setPrevActiveRecordId(records[i + 1]);
+        (void)object->close();
+    }
+}
+
+} // namespace
+
+void KtDbDxfInController::establishVXLinks(const KtDbObjectIdArray &records)
+{
+    dxfObjChainVXRecords(records);
 }
 
 Tavo::ErrorStatus KtDbDxfInController::doCreateVXLinksDxfin(const KtDbObjectIdArray &records)
@@ -884,15 +919,81 @@ Tavo::ErrorStatus KtDbDxfInController::doCreateVXLinksDxfin(const KtDbObjectIdAr
 
 Tavo::ErrorStatus KtDbDxfInController::doCleanVXTableDxfin()
 {
-    // The viewport-entity records are not part of this library yet.
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    KtDbVXTable *table = nullptr;
+    if (m_pDb->getVXTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return Tavo::eOk;
+    KtDbVXTableIterator *it = nullptr;
+    if (table->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbVXTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForWrite) != Tavo::eOk || !record)
+                continue;
+            // The records keep their names: a record name is never empty.
+            if (record->viewportEntityId().isNull())
+                (void)record->erase(true);
+            (void)record->close();
+        }
+        delete it;
+    }
+    (void)table->close();
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus ktdbSetupVXTable(KtDbDatabase *db)
 {
-    // The viewport-entity records are not part of this library yet: nothing to chain.
-    return db ? Tavo::eOk : Tavo::eNoDatabase;
+    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    if (!imp)
+        return Tavo::eNoDatabase;
+    // The active viewport's record first, then every record whose viewport is on.
+    KtDbObjectIdArray records(0, 8);
+    const KtDbObjectId active = imp->headerVar().topvpind();
+    if (!active.isNull())
+        records.append(active);
+    KtDbVXTable *table = nullptr;
+    if (db->getVXTable(table, KtDb::kForRead) == Tavo::eOk && table) {
+        KtDbVXTableIterator *it = nullptr;
+        if (table->newIterator(it) == Tavo::eOk && it) {
+            for (; !it->done(); it->step()) {
+                KtDbVXTableRecord *record = nullptr;
+                if (it->getRecord(record) != Tavo::eOk || !record)
+                    continue;
+                const KtDbObjectId id = record->objectId();
+                if (record->isViewportOn() && !records.contains(id))
+                    records.append(id);
+                (void)record->close();
+            }
+            delete it;
+        }
+        (void)table->close();
+    }
+    dxfObjChainVXRecords(records);
+    return Tavo::eOk;
 }
+
+namespace {
+
+// Opens every record of the table for read and closes it again; visit sees each opened record.
+template <class Visit> void dxfObjVisitRecords(KtDbSymbolTable *table, Visit visit)
+{
+    KtDbSymbolTableIterator *it = nullptr;
+    if (!table || table->newIterator(it) != Tavo::eOk || !it)
+        return;
+    for (; !it->done(); it->step()) {
+        KtDbObjectId id;
+        KtDbObject *object = nullptr;
+        if (it->getRecordId(id) != Tavo::eOk
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        if (auto *record = KtDbSymbolTableRecord::cast(object))
+            visit(record);
+        (void)object->close();
+    }
+    delete it;
+}
+
+} // namespace
 
 Tavo::ErrorStatus KtDbDxfInController::putOnPlotSty()
 {
@@ -902,12 +1003,51 @@ Tavo::ErrorStatus KtDbDxfInController::putOnPlotSty()
 
 Tavo::ErrorStatus KtDbDxfInController::putOnPlotStyToEnt()
 {
-    // Opening and closing every entity changes nothing.
+    KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
+    if (!imp)
+        return Tavo::eNoDatabase;
+    // A large drawing gets a meter of its own that steps once per entity.
+    if (s_pServices && imp->handleTable()
+        && imp->handleTable()->getMaxHandle().value() >= kDxfObjLargeDrawingHandles) {
+        if (KtDbHostApplicationProgressMeter *meter = s_pServices->newProgressMeter()) {
+            if (m_pMeter) {
+                m_pMeter->stop();
+                delete m_pMeter;
+            }
+            m_pMeter = meter;
+        }
+    }
+    KtDbBlockTable *blocks = nullptr;
+    if (m_pDb->getBlockTable(blocks, KtDb::kForRead) != Tavo::eOk || !blocks)
+        return Tavo::eOk;
+    dxfObjVisitRecords(blocks, [this](KtDbSymbolTableRecord *record) {
+        auto *block = KtDbBlockTableRecord::cast(record);
+        KtDbBlockTableRecordIterator *it = nullptr;
+        if (!block || block->isFromExternalReference() || block->isDependent()
+            || block->newIterator(it) != Tavo::eOk || !it)
+            return;
+        for (; !it->done(); it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            (void)entity->close();
+            meterProgress();
+        }
+        delete it;
+    });
+    (void)blocks->close();
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbDxfInController::putOnPlotStyToLayers()
 {
-    // Opening and closing every layer changes nothing.
+    if (!m_pDb)
+        return Tavo::eNoDatabase;
+    KtDbSymbolTable *layers = nullptr;
+    if (m_pDb->getLayerTable(layers, KtDb::kForRead) != Tavo::eOk || !layers)
+        return Tavo::eOk;
+    // The records are only opened: a layer keeps its plot style as it was read.
+    dxfObjVisitRecords(layers, [](KtDbSymbolTableRecord *) {});
+    (void)layers->close();
     return Tavo::eOk;
 }

@@ -569,7 +569,7 @@ Tavo::ErrorStatus KtDbDxfInController::cleanTableAfterDxfin()
 
 Tavo::ErrorStatus KtDbDxfInController::doBlockGroupDxfin()
 {
-    if (s_pServices && s_pServices->userBreak())
+    if (userBreak())
         return Tavo::eUserBreak;
     if (!m_pFiler)
         return Tavo::eNotInitializedYet;

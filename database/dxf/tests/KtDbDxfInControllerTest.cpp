@@ -616,3 +616,238 @@ TEST_F(KtDbDxfInControllerTest, BareInsertIsABlockReference)
 }
 
 } // namespace
+
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
+#include "PvDbTestHost.h"
+
+namespace {
+
+// Hands out meters that report to the host, and answers a user break once userBreak has been
+// asked more than breakAfter times (never when breakAfter is negative).
+class InCtlHost : public PvDbTestHost
+{
+public:
+    class Meter : public KtDbHostApplicationProgressMeter
+    {
+    public:
+        explicit Meter(InCtlHost &host) : m_host(host) {}
+
+        void start(const wchar_t *caption) override
+        {
+            m_host.captions.push_back(caption ? caption : L"(null)");
+        }
+
+        void setLimit(int max) override { m_host.limit = max; }
+
+        void meterProgress() override { ++m_host.steps; }
+
+        void stop() override { ++m_host.stops; }
+
+    private:
+        InCtlHost &m_host;
+    };
+
+    KtDbHostApplicationProgressMeter *newProgressMeter() override { return new Meter(*this); }
+
+    bool userBreak(bool) const override
+    {
+        ++asked;
+        return breakAfter >= 0 && asked > breakAfter;
+    }
+
+    std::vector<std::wstring> captions;
+    int limit = -1;
+    int steps = 0;
+    int stops = 0;
+    int breakAfter = -1;
+    mutable int asked = 0;
+};
+
+struct InCtlHostScope
+{
+    InCtlHost host;
+
+    InCtlHostScope() { (void)ktdbSetHostApplicationServices(&host); }
+
+    ~InCtlHostScope() { (void)ktdbSetHostApplicationServices(nullptr); }
+
+    InCtlHostScope(const InCtlHostScope &) = delete;
+    InCtlHostScope &operator=(const InCtlHostScope &) = delete;
+};
+
+const char kInCtlTwoLines[] =
+        "0\nSECTION\n2\nCLASSES\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n1A0\n330\n{MS}\n"
+        "100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nLINE\n"
+        "5\n1A1\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n2\n21\n"
+        "2\n31\n0\n0\nENDSEC\n0\nEOF\n";
+
+// Asked for, the meter counts the file in steps of 180 bytes, names the file in its caption and
+// steps once for the header, once for the classes and once per object; the controller stops it.
+TEST_F(KtDbDxfInControllerTest, ProgressMeterNamesTheFileAndStepsPerObject)
+{
+    InCtlHostScope scope;
+    const std::string file = expand(std::string(kInCtlHeader) + kInCtlTwoLines);
+    ASSERT_TRUE(m_temp.writeFile("meter.dxf", file));
+    const std::wstring path = m_temp.wpath("meter.dxf");
+    {
+        KtDbDxfInController controller(path.c_str(), db.get());
+        ASSERT_EQ(controller.dxfInStream(true, nullptr, nullptr, false), Tavo::eOk);
+        EXPECT_EQ(scope.host.stops, 0);
+    }
+    EXPECT_EQ(scope.host.captions, std::vector<std::wstring>{L"Opening: " + path});
+    EXPECT_EQ(scope.host.limit, static_cast<int>(file.size() / 180));
+    EXPECT_EQ(scope.host.steps, 4);
+    EXPECT_EQ(scope.host.stops, 1);
+
+    // Not asked for: no meter.
+    TearDown();
+    SetUp();
+    InCtlHostScope quiet;
+    ASSERT_EQ(read(expand(std::string(kInCtlHeader) + kInCtlTwoLines), "quiet.dxf"), Tavo::eOk);
+    EXPECT_TRUE(quiet.host.captions.empty());
+    EXPECT_EQ(quiet.host.steps, 0);
+}
+
+// The user may stop the reading in the header, between sections, at the start of the entities
+// and of the data storage; what was read so far stays.
+TEST_F(KtDbDxfInControllerTest, UserBreakStopsTheReading)
+{
+    const std::string dataStorage = "0\nSECTION\n2\nACDSDATA\n70\n2\n71\n6\n0\nENDSEC\n";
+
+    // Asked: three times in the header (each variable and its end), after the header, at the
+    // data storage's start, after it, after CLASSES, at the entities' start and after them.
+    const struct
+    {
+        int breakAfter; // the questions answered no before the first yes
+        Tavo::ErrorStatus expected;
+        bool lineRead;
+    } cases[] = {
+            {0, Tavo::eUserBreak, false}, {3, Tavo::eUserBreak, false},
+            {4, Tavo::eUserBreak, false}, {7, Tavo::eUserBreak, false},
+            {8, Tavo::eUserBreak, true},  {-1, Tavo::eOk, true},
+    };
+
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.breakAfter);
+        TearDown();
+        SetUp();
+        InCtlHostScope scope;
+        scope.host.breakAfter = c.breakAfter;
+        const std::string name = "break" + std::to_string(n++) + ".dxf";
+        EXPECT_EQ(read(expand(std::string(kInCtlHeader) + dataStorage + kInCtlTwoLines),
+                       name.c_str()),
+                  c.expected);
+        if (c.breakAfter < 0) {
+            EXPECT_EQ(scope.host.asked, 9);
+        }
+        KtDbObject *line = openAt("1A0");
+        EXPECT_EQ(line != nullptr, c.lineRead);
+        if (line)
+            (void)line->close();
+    }
+}
+
+// The viewport-entity records chain from the active one through every other record whose
+// viewport is on, in table order; the last keeps its link. Cleaning erases the records without a
+// viewport entity.
+TEST_F(KtDbDxfInControllerTest, ViewportEntityRecordsChainAndClean)
+{
+    auto *table = new KtDbVXTable;
+    KtDbObjectId tableId;
+    ASSERT_EQ(db->addKtDbObject(tableId, table), Tavo::eOk);
+    header()._setvxTable(tableId);
+
+    const struct
+    {
+        const wchar_t *name;
+        bool on;
+        bool hasViewport;
+    } rows[] = {{L"A", true, true}, {L"B", false, false}, {L"C", true, true}, {L"D", true, true}};
+
+    std::vector<KtDbObjectId> ids;
+    for (const auto &row : rows) {
+        auto *record = new KtDbVXTableRecord;
+        ASSERT_EQ(record->setName(row.name), Tavo::eOk);
+        record->setViewportOn(row.on);
+        if (row.hasViewport)
+            record->setViewportEntityId(m_layer0);
+        KtDbObjectId id;
+        ASSERT_EQ(table->add(id, record), Tavo::eOk);
+        ids.push_back(id);
+        (void)record->close();
+    }
+    (void)table->close();
+    const auto link = [](KtDbObjectId from, KtDbObjectId to) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, from, KtDb::kForWrite), Tavo::eOk);
+        KtDbVXTableRecord::cast(object)->setPrevActiveRecordId(to);
+        (void)object->close();
+    };
+    link(ids[3], ids[1]);
+    header()._settopvpind(ids[2]);
+
+    ASSERT_EQ(ktdbSetupVXTable(db.get()), Tavo::eOk);
+    const KtDbObjectId expectedPrev[] = {ids[3], KtDbObjectId(), ids[0], ids[1]};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, ids[i], KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(KtDbVXTableRecord::cast(object)->prevActiveRecordId(), expectedPrev[i]);
+        (void)object->close();
+    }
+    EXPECT_EQ(ktdbSetupVXTable(nullptr), Tavo::eNoDatabase);
+
+    KtDbDxfInController controller(L"unused.dxf", db.get());
+    ASSERT_EQ(controller.doCleanVXTableDxfin(), Tavo::eOk);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, ids[i], KtDb::kForRead, true), Tavo::eOk);
+        EXPECT_EQ(object->isErased(), !rows[i].hasViewport);
+        (void)object->close();
+    }
+}
+
+// The plot-style walk opens every entity once, a step each; from the highest handle 10001 on it
+// does so with a new meter of its own, which replaces the reader's.
+TEST_F(KtDbDxfInControllerTest, PlotStyleWalkStepsPerEntityWithItsOwnMeterInLargeDrawings)
+{
+    for (const char *seed : {"FFF", "2800"}) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        InCtlHostScope scope;
+        std::string file = expand(std::string(kInCtlHeader) + kInCtlTwoLines);
+        inCtlReplaceAll(file, "$HANDSEED\n5\nFFF", std::string("$HANDSEED\n5\n") + seed);
+        const std::string name = std::string("plotsty") + seed + ".dxf";
+        ASSERT_TRUE(m_temp.writeFile(name, file));
+        KtDbDxfInController controller(m_temp.wpath(name).c_str(), db.get());
+        ASSERT_EQ(controller.dxfInStream(true, nullptr, nullptr, false), Tavo::eOk);
+        const int steps = scope.host.steps;
+        ASSERT_EQ(controller.putOnPlotSty(), Tavo::eOk);
+        EXPECT_EQ(scope.host.steps, steps + 2);
+        EXPECT_EQ(scope.host.stops, std::string(seed) == "FFF" ? 0 : 1);
+    }
+}
+
+// The named-objects dictionary's entries go to the header by their key, also when the entry
+// carries no owner group; the entry then gets its dictionary as owner.
+TEST_F(KtDbDxfInControllerTest, NamedDictionaryEntriesWithoutOwnerGroupReachTheHeader)
+{
+    ASSERT_EQ(read(std::string(kInCtlHeader)
+                   + "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\n500\n330\n0\n100\n"
+                     "AcDbDictionary\n3\nACAD_GROUP\n350\n501\n3\nACAD_LAYOUT\n350\n502\n0\n"
+                     "DICTIONARY\n5\n501\n100\nAcDbDictionary\n0\nDICTIONARY\n5\n502\n330\n"
+                     "500\n100\nAcDbDictionary\n0\nENDSEC\n0\nEOF\n"),
+              Tavo::eOk);
+    EXPECT_EQ(header().groupDictionary().handle(), KtDbHandle(L"501"));
+    EXPECT_EQ(header().layoutDictionary().handle(), KtDbHandle(L"502"));
+    KtDbObject *groups = openAt("501");
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->ownerId().handle(), KtDbHandle(L"500"));
+    (void)groups->close();
+}
+
+} // namespace
