@@ -10,6 +10,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbHandle.h"
 #include "KtDmUtil.h"
+#include "KtMTextCodePage.h"
 #include "KtString.h"
 #include "KtSysVarValidator.h"
 #include "PvException.h"
@@ -507,6 +508,13 @@ short dimStyleFilingColorIndex(const KtCmColor &color)
 {
     return static_cast<short>(color.colorIndex());
 }
+
+// DIMPOST and DIMAPOST for 8-bit DXF files: each run in the code page of DIMTXSTY's big font or
+// of the drawing, with "\U+" and "\M+" escapes for what that code page lacks.
+KtString dimStyleFilingDxfText(const KtString &text, const KtDbDimStyleInfo &d, KtDbDatabase *db)
+{
+    return convertMTextToDwgCodePage(text, db, d.dimtxsty());
+}
 } // namespace
 
 Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) const
@@ -522,14 +530,22 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     const KtDbDimStyleInfo &d = m_data;
     using D = KtDbDimStyleInfo;
 
+    KtDbDatabase *db = database() ? database() : filer->database();
     if (old) {
-        (void)filer->writeString(3, d.dimpost());
-        (void)filer->writeString(4, d.dimapost());
+        (void)filer->writeString(3, dimStyleFilingDxfText(d.dimpost(), d, db));
+        (void)filer->writeString(4, dimStyleFilingDxfText(d.dimapost(), d, db));
         (void)filer->writeString(5, KtDmUtil::arrowName(d.dimblk()));
         (void)filer->writeString(6, KtDmUtil::arrowName(d.dimblk1()));
         (void)filer->writeString(7, KtDmUtil::arrowName(d.dimblk2()));
+    } else if (version <= 26) {
+        const KtString post = dimStyleFilingDxfText(d.dimpost(), d, db);
+        const KtString apost = dimStyleFilingDxfText(d.dimapost(), d, db);
+        if (!post.isEmpty())
+            (void)filer->writeString(3, post);
+        if (!apost.isEmpty())
+            (void)filer->writeString(4, apost);
     } else {
-        const bool bag = version >= 27 && filer->filerType() == KtDb::kBagFiler;
+        const bool bag = filer->filerType() == KtDb::kBagFiler;
         if (!d.dimpost().isEmpty() || bag)
             (void)filer->writeString(3, d.dimpost());
         if (!d.dimapost().isEmpty() || bag)
@@ -662,8 +678,9 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *fil
     assertReadEnabled();
     (void)KtDbSymbolTableRecordImp::dxfOutFields_R12(filer);
     const KtDbDimStyleInfo &d = m_data;
-    (void)filer->writeString(3, d.dimpost());
-    (void)filer->writeString(4, d.dimapost());
+    KtDbDatabase *db = database() ? database() : filer->database();
+    (void)filer->writeString(3, dimStyleFilingDxfText(d.dimpost(), d, db));
+    (void)filer->writeString(4, dimStyleFilingDxfText(d.dimapost(), d, db));
     (void)filer->writeString(5, KtDmUtil::arrowName(d.dimblk()));
     (void)filer->writeString(6, KtDmUtil::arrowName(d.dimblk1()));
     (void)filer->writeString(7, KtDmUtil::arrowName(d.dimblk2()));

@@ -1,9 +1,14 @@
 #include "KtDbDimStyleTableRecord.h"
 
 #include "KtDbDimStyleTableRecordImp.h"
+#include "KtDbDxfOutFiler.h"
+#include "KtDbDxfOutStream.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtDmUtil.h"
 #include "PvDbDimStyleTestSupport.h"
 #include "PvException.h"
+#include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -317,5 +322,53 @@ TEST_F(DimStyleRecordTest, DwgLayoutsRoundTrip)
         EXPECT_EQ(copy->dimmzf(), version >= KtDb::kDwgAC1024 ? 50.0 : 100.0);
         EXPECT_EQ(copy->dimlwd(), version >= KtDb::kDwgAC1015 ? 35 : -2);
         (void)copy->close();
+    }
+}
+
+// DIMPOST and DIMAPOST go to 8-bit DXF files in the code page of DIMTXSTY's big font (Shift-JIS
+// here): a character the drawing's code page lacks is written as its "\M+" code, not as "\U+";
+// 2007 and later files keep the text as stored (UTF-8).
+TEST_F(DimStyleRecordTest, DxfTextsFollowTheTextStylesBigFont)
+{
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(data.db)->headerVar();
+    auto *table = new KtDbSymbolTable;
+    KtDbObjectId tableId;
+    ASSERT_EQ(data.db->addKtDbObject(tableId, table), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    header._settextStyleTable(tableId);
+    auto *style = new KtDbTextStyleTableRecord;
+    ASSERT_EQ(style->setFileName(L"txt.shx"), Tavo::eOk);
+    ASSERT_EQ(style->setBigFontFileName(L"bigfont.shx"), Tavo::eOk);
+    const KtDbObjectId styleId = pvDbDimStyleAddRecord(tableId, style, L"Japanese");
+    const code_page_id drawing = KtDbSystemInternals::getImpDatabase(data.db)->drawingCodePage();
+    if (drawing == CPID_ANSI_932 || drawing == CPID_DOS932)
+        GTEST_SKIP() << "the drawing's own code page holds the character";
+
+    ASSERT_EQ(record->setDimtxsty(styleId), Tavo::eOk);
+    ASSERT_EQ(record->setDimpost(L"<> \x3042"), Tavo::eOk);
+    ASSERT_EQ(record->setDimapost(L"[]"), Tavo::eOk);
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        const char *post;
+    };
+
+    for (const Case c : {Case{KtDb::kDwgAC1009, "\r\n  3\r\n<> \\M+182A0\r\n  4\r\n[]\r\n"},
+                         Case{KtDb::kDwgAC1014, "\r\n  3\r\n<> \\M+182A0\r\n  4\r\n[]\r\n"},
+                         Case{KtDb::kDwgAC1015, "\r\n  3\r\n<> \\M+182A0\r\n  4\r\n[]\r\n"},
+                         Case{KtDb::kDwgAC1018, "\r\n  3\r\n<> \\M+182A0\r\n  4\r\n[]\r\n"},
+                         Case{KtDb::kDwgAC1021, "\r\n  3\r\n<> \xE3\x81\x82\r\n  4\r\n[]\r\n"}}) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        auto *buffer = new PvFlatMemBuf;
+        KtDbDxfFileOutStream stream(buffer, 16);
+        KtDbDxfOutFiler filer(&stream, data.db, -1, c.version, KtDb::kMaintenanceReleaseCurrent);
+        if (c.version < KtDb::kDwgAC1012)
+            ASSERT_EQ(pvDbDimStyleImp(record)->dxfOutFields_R12(&filer), Tavo::eOk);
+        else
+            ASSERT_EQ(record->dxfOutFields(&filer), Tavo::eOk);
+        const std::string bytes(reinterpret_cast<const char *>(buffer->buffer()),
+                                static_cast<std::size_t>(buffer->length()));
+        EXPECT_NE(bytes.find(c.post), std::string::npos) << bytes;
     }
 }
