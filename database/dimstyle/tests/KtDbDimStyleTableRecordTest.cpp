@@ -1,5 +1,6 @@
 #include "KtDbDimStyleTableRecord.h"
 
+#include "KtDbDimStyleInfoAccess.h"
 #include "KtDbDimStyleTableRecordImp.h"
 #include "KtDbDxfOutFiler.h"
 #include "KtDbDxfOutStream.h"
@@ -371,4 +372,47 @@ TEST_F(DimStyleRecordTest, DxfTextsFollowTheTextStylesBigFont)
                                 static_cast<std::size_t>(buffer->length()));
         EXPECT_NE(bytes.find(c.post), std::string::npos) << bytes;
     }
+}
+
+// DWG records and the direct groups of R12 DXF keep what the file holds, out of range or not,
+// for the audit to report; only the by-code groups of DXF are checked.
+TEST_F(DimStyleRecordTest, ReadersKeepValuesAsFound)
+{
+    KtDbDimStyleInfo &raw = pvDbDimStyleImp(record)->dimStyleDataForWrite();
+    KtDbDimStyleInfoAccess::store(raw, &KtDbDimStyleInfo::setDimtad, short(9));
+    KtDbDimStyleInfoAccess::store(raw, &KtDbDimStyleInfo::setDimasz, -1.0);
+    KtDbDimStyleInfoAccess::store(raw, &KtDbDimStyleInfo::setDimdec, short(12));
+    KtDbDimStyleInfoAccess::store(raw, &KtDbDimStyleInfo::setDimaltd,
+                                  static_cast<unsigned short>(11));
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1015}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        PvDbDimStyleDwgFiler filer(version);
+        ASSERT_EQ(record->dwgOutFields(&filer), Tavo::eOk);
+        auto *copy = new KtDbDimStyleTableRecord;
+        ASSERT_EQ(data.db->addKtDbObject(copy), Tavo::eOk);
+        filer.rewind();
+        ASSERT_EQ(copy->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(copy->dimtad(), 9);
+        EXPECT_EQ(copy->dimasz(), -1.0);
+        EXPECT_EQ(copy->dimdec(), 12);
+        EXPECT_EQ(copy->dimaltd(), 11);
+        (void)copy->close();
+    }
+
+    auto *copy = new KtDbDimStyleTableRecord;
+    ASSERT_EQ(data.db->addKtDbObject(copy), Tavo::eOk);
+    PvDbRegStyleDxfReader reader(data.db, "AC1009", "DIMSTYLE",
+                                 "2\nR12\n70\n0\n41\n-1.0\n143\n0.0\n77\n9\n78\n20\n171\n11\n"
+                                 "271\n12\n");
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(copy);
+    const int changes = pvDbDimStyleImp(copy)->changeCount();
+    ASSERT_EQ(imp->dxfInFields_R12(reader.filer.get()), Tavo::eOk);
+    EXPECT_EQ(copy->dimasz(), -1.0);
+    EXPECT_EQ(copy->dimaltf(), 0.0);
+    EXPECT_EQ(copy->dimtad(), 9);
+    EXPECT_EQ(copy->dimzin(), 20);
+    EXPECT_EQ(copy->dimaltd(), 11);
+    EXPECT_EQ(copy->dimdec(), 4) << "271 goes through the checked by-code setter";
+    EXPECT_EQ(pvDbDimStyleImp(copy)->changeCount(), changes);
+    (void)copy->close();
 }
