@@ -734,7 +734,8 @@ bool KtDbDimStyleTableRecordImp::readCommonDxfGroup(const resbuf &rb, KtDbDataba
                 rb.restype == 176   ? &KtDbDimStyleInfo::setDimclrd
                 : rb.restype == 177 ? &KtDbDimStyleInfo::setDimclre
                                     : &KtDbDimStyleInfo::setDimclrt;
-        (void)(m_data.*set)(dimStyleFilingColor(KtCmColor(), dimStyleFilingInt(rb)));
+        KtDbDimStyleInfoAccess::store(m_data, set,
+                                      dimStyleFilingColor(KtCmColor(), dimStyleFilingInt(rb)));
         return true;
     }
     default:
@@ -1011,14 +1012,18 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setDimDxfCode(int code, const resb
         es = m_data.setDimsoxd(on);
         break;
     case 176:
-        es = m_data.setDimclrd(dimStyleFilingColor(KtCmColor(), value));
-        break;
     case 177:
-        es = m_data.setDimclre(dimStyleFilingColor(KtCmColor(), value));
+    case 178: {
+        // The index as given is checked: one past 256 is refused, not taken as by layer.
+        Tavo::ErrorStatus (D::*set)(KtCmColor) = code == 176   ? &D::setDimclrd
+                                                 : code == 177 ? &D::setDimclre
+                                                               : &D::setDimclrt;
+        const auto index = static_cast<unsigned short>(value);
+        KtCmColor color;
+        (void)color.setColorIndex(index);
+        es = index > 256 ? Tavo::eBadColorIndex : (m_data.*set)(color);
         break;
-    case 178:
-        es = m_data.setDimclrt(dimStyleFilingColor(KtCmColor(), value));
-        break;
+    }
     case 179:
         es = m_data.setDimadec(static_cast<short>(value));
         break;

@@ -240,7 +240,7 @@ TEST_F(DimStyleRecordTest, DxfReadChecksValuesAndPairsFillWithColour)
     PvDbRegStyleDxfReader reader(data.db, "AC1027", "DIMSTYLE",
                                  "100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
                                  "2\nD1\n70\n0\n41\n0.5\n69\n1\n70\n3\n71\n5\n"
-                                 "271\n9\n272\n2\n");
+                                 "271\n9\n272\n2\n176\n257\n177\n300\n");
     ASSERT_EQ(KtDbSystemInternals::getImpObject(copy)->dxfIn(reader.filer.get()), Tavo::eOk);
     const wchar_t *name = nullptr;
     (void)copy->getName(name);
@@ -251,6 +251,8 @@ TEST_F(DimStyleRecordTest, DxfReadChecksValuesAndPairsFillWithColour)
     EXPECT_TRUE(copy->dimtol());
     EXPECT_EQ(copy->dimdec(), 4);
     EXPECT_EQ(copy->dimtdec(), 2);
+    EXPECT_EQ(copy->dimclrd().colorIndex(), 257);
+    EXPECT_EQ(copy->dimclre().colorIndex(), 256);
     EXPECT_TRUE(copy->isModifiedForRecompute());
     (void)copy->close();
 }
@@ -273,6 +275,13 @@ TEST_F(DimStyleRecordTest, SetByCodeChecksLikeTheSetters)
     EXPECT_EQ(imp->setDimDxfCode(270, number, data.db), Tavo::eOk);
     EXPECT_EQ(record->dimlunit(), 2);
     (void)ktutRelRb(number);
+    // Colours by index: at most 256; the DXF reader's own 176 to 178 take what they find.
+    for (const int index : {5, 300, 257}) {
+        resbuf *color = ktutBuildList(1070, index, RB_NONE);
+        EXPECT_EQ(imp->setDimDxfCode(176, color, data.db), Tavo::eOk);
+        (void)ktutRelRb(color);
+    }
+    EXPECT_EQ(record->dimclrd().colorIndex(), 5);
     resbuf *notText = ktutBuildList(1070, 1, RB_NONE);
     EXPECT_THROW((void)imp->setDimDxfCode(5, notText, data.db), PvErrorStatus);
     (void)ktutRelRb(notText);
