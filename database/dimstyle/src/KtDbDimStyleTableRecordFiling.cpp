@@ -10,6 +10,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbHandle.h"
 #include "KtDmUtil.h"
+#include "KtMTextCodePage.h"
 #include "KtString.h"
 #include "KtSysVarValidator.h"
 #include "PvException.h"
@@ -196,135 +197,165 @@ void KtDbDimStyleTableRecordImp::dwgOutOld(KtDbDwgFiler *filer) const
     (void)filer->writeHardPointerId(d.dimtxsty());
 }
 
+namespace {
+/// The variables of a DWG record, each stored as read past the setters' checks, so that the
+/// audit sees and reports what a damaged file holds. After a failed read nothing more is read.
+class DimStyleDwgFields
+{
+public:
+    using D = KtDbDimStyleInfo;
+
+    DimStyleDwgFields(KtDbDwgFiler *filer, D &d) : m_filer(filer), m_d(d) {}
+
+    Tavo::ErrorStatus status() const { return m_es; }
+
+    void flag(Tavo::ErrorStatus (D::*set)(bool))
+    {
+        bool value = false;
+        if (read(&KtDbDwgFiler::readBool, &value))
+            KtDbDimStyleInfoAccess::store(m_d, set, value);
+    }
+
+    /// An 8-bit field (byte) or a 16-bit one (word), widened to the variable's type.
+    template <class V> void byte(Tavo::ErrorStatus (D::*set)(V))
+    {
+        unsigned char value = 0;
+        if (read(&KtDbDwgFiler::readUInt8, &value))
+            KtDbDimStyleInfoAccess::store(m_d, set, static_cast<V>(value));
+    }
+
+    template <class V> void word(Tavo::ErrorStatus (D::*set)(V))
+    {
+        short value = 0;
+        if (read(&KtDbDwgFiler::readInt16, &value))
+            KtDbDimStyleInfoAccess::store(m_d, set, static_cast<V>(value));
+    }
+
+    void real(Tavo::ErrorStatus (D::*set)(double))
+    {
+        double value = 0.0;
+        if (read(&KtDbDwgFiler::readDouble, &value))
+            KtDbDimStyleInfoAccess::store(m_d, set, value);
+    }
+
+    void text(Tavo::ErrorStatus (D::*set)(KtString))
+    {
+        KtString value;
+        if (readText(value))
+            KtDbDimStyleInfoAccess::store(m_d, set, value);
+    }
+
+    bool readText(KtString &value)
+    {
+        if (m_es == Tavo::eOk)
+            m_es = m_filer->readString(value);
+        return m_es == Tavo::eOk;
+    }
+
+    void color(Tavo::ErrorStatus (D::*set)(KtCmColor))
+    {
+        KtCmColor value;
+        if (m_es == Tavo::eOk && (m_es = value.dwgIn(m_filer)) == Tavo::eOk)
+            KtDbDimStyleInfoAccess::store(m_d, set, value);
+    }
+
+    void id(Tavo::ErrorStatus (D::*set)(KtDbHardPointerId))
+    {
+        KtDbHardPointerId value;
+        if (read(&KtDbDwgFiler::readHardPointerId, &value))
+            KtDbDimStyleInfoAccess::store(m_d, set, value);
+    }
+
+    /// Reads a value of T into value; false after a failure.
+    template <class T> bool read(Tavo::ErrorStatus (KtDbDwgFiler::*op)(T *), T *value)
+    {
+        if (m_es == Tavo::eOk)
+            m_es = (m_filer->*op)(value);
+        return m_es == Tavo::eOk;
+    }
+
+private:
+    KtDbDwgFiler *m_filer;
+    D &m_d;
+    Tavo::ErrorStatus m_es = Tavo::eOk;
+};
+} // namespace
+
 Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dwgInOld(KtDbDwgFiler *filer)
 {
+    using D = KtDbDimStyleInfo;
     KtDbDimStyleInfo &d = m_data;
-    Tavo::ErrorStatus es = Tavo::eOk;
+    DimStyleDwgFields in(filer, d);
     unsigned char packed = 0;
-    if ((es = filer->readUInt8(&packed)) != Tavo::eOk)
-        return es;
-    (void)d.setDimtol((packed & 0x80) != 0);
-    (void)d.setDimlim((packed & 0x40) != 0);
-    (void)d.setDimtih((packed & 0x20) != 0);
-    (void)d.setDimtoh((packed & 0x10) != 0);
-    (void)d.setDimse1((packed & 0x08) != 0);
-    (void)d.setDimse2((packed & 0x04) != 0);
-    (void)d.setDimalt((packed & 0x02) != 0);
-    (void)d.setDimtofl((packed & 0x01) != 0);
-    bool flag = false;
-    unsigned char byte = 0;
-    short word = 0;
-    if ((es = filer->readBool(&flag)) != Tavo::eOk)
-        return es;
-    (void)d.setDimsah(flag);
-    if ((es = filer->readBool(&flag)) != Tavo::eOk)
-        return es;
-    (void)d.setDimtix(flag);
-    if ((es = filer->readBool(&flag)) != Tavo::eOk)
-        return es;
-    (void)d.setDimsoxd(flag);
-    if ((es = filer->readUInt8(&byte)) != Tavo::eOk)
-        return es;
-    (void)d.setDimaltd(byte);
-    if ((es = filer->readUInt8(&byte)) != Tavo::eOk)
-        return es;
-    (void)d.setDimzin(byte);
-    if ((es = filer->readBool(&flag)) != Tavo::eOk)
-        return es;
-    (void)d.setDimsd1(flag);
-    if ((es = filer->readBool(&flag)) != Tavo::eOk)
-        return es;
-    (void)d.setDimsd2(flag);
-    if ((es = filer->readUInt8(&byte)) != Tavo::eOk)
-        return es;
-    (void)d.setDimtolj(byte);
-    if ((es = filer->readUInt8(&byte)) != Tavo::eOk)
-        return es;
-    (void)d.setDimjust(byte);
-    if ((es = filer->readUInt8(&byte)) != Tavo::eOk)
-        return es;
-    (void)d.setDimtmove(static_cast<short>(KtDmUtil::dimtmove(byte)));
-    (void)d.setDimatfit(static_cast<short>(KtDmUtil::dimatfit(byte)));
-    if ((es = filer->readBool(&flag)) != Tavo::eOk)
-        return es;
-    (void)d.setDimupt(flag);
-    setModifiedForRecompute();
-    if ((es = filer->readUInt8(&byte)) != Tavo::eOk)
-        return es;
-    (void)d.setDimtzin(byte);
-    if ((es = filer->readUInt8(&byte)) != Tavo::eOk)
-        return es;
-    (void)d.setDimaltz(byte);
-    if ((es = filer->readUInt8(&byte)) != Tavo::eOk)
-        return es;
-    (void)d.setDimalttz(byte);
-    if ((es = filer->readUInt8(&byte)) != Tavo::eOk)
-        return es;
-    (void)d.setDimtad(byte);
-    if ((es = filer->readInt16(&word)) != Tavo::eOk)
-        return es;
-    (void)d.setDimfrac(static_cast<short>(KtDmUtil::dimfrac(word)));
-    (void)d.setDimlunit(static_cast<short>(KtDmUtil::dimlunit(word)));
-    Tavo::ErrorStatus (KtDbDimStyleInfo::*const shorts[5])(short) = {
-            &KtDbDimStyleInfo::setDimaunit, &KtDbDimStyleInfo::setDimdec,
-            &KtDbDimStyleInfo::setDimtdec, &KtDbDimStyleInfo::setDimaltu,
-            &KtDbDimStyleInfo::setDimalttd};
-    for (auto set : shorts) {
-        if ((es = filer->readInt16(&word)) != Tavo::eOk)
-            return es;
-        (void)(d.*set)(word);
+    if (in.read(&KtDbDwgFiler::readUInt8, &packed)) {
+        const decltype(&D::setDimtol) bits[8] = {&D::setDimtol, &D::setDimlim, &D::setDimtih,
+                                                 &D::setDimtoh, &D::setDimse1, &D::setDimse2,
+                                                 &D::setDimalt, &D::setDimtofl};
+        for (int i = 0; i < 8; ++i)
+            KtDbDimStyleInfoAccess::store(d, bits[i], (packed & (0x80 >> i)) != 0);
     }
-    Tavo::ErrorStatus (KtDbDimStyleInfo::*const reals[17])(double) = {
-            &KtDbDimStyleInfo::setDimscale, &KtDbDimStyleInfo::setDimasz,
-            &KtDbDimStyleInfo::setDimexo,   &KtDbDimStyleInfo::setDimdli,
-            &KtDbDimStyleInfo::setDimexe,   &KtDbDimStyleInfo::setDimrnd,
-            &KtDbDimStyleInfo::setDimdle,   &KtDbDimStyleInfo::setDimtp,
-            &KtDbDimStyleInfo::setDimtm,    &KtDbDimStyleInfo::setDimtxt,
-            &KtDbDimStyleInfo::setDimcen,   &KtDbDimStyleInfo::setDimtsz,
-            &KtDbDimStyleInfo::setDimaltf,  &KtDbDimStyleInfo::setDimlfac,
-            &KtDbDimStyleInfo::setDimtvp,   &KtDbDimStyleInfo::setDimtfac,
-            &KtDbDimStyleInfo::setDimgap};
-    double real = 0.0;
-    for (auto set : reals) {
-        if ((es = filer->readDouble(&real)) != Tavo::eOk)
-            return es;
-        (void)(d.*set)(real);
+    for (auto set : {&D::setDimsah, &D::setDimtix, &D::setDimsoxd})
+        in.flag(set);
+    in.byte(&D::setDimaltd);
+    in.byte(&D::setDimzin);
+    in.flag(&D::setDimsd1);
+    in.flag(&D::setDimsd2);
+    in.byte(&D::setDimtolj);
+    in.byte(&D::setDimjust);
+    unsigned char fit = 0;
+    if (in.read(&KtDbDwgFiler::readUInt8, &fit)) {
+        KtDbDimStyleInfoAccess::store(d, &D::setDimtmove,
+                                      static_cast<short>(KtDmUtil::dimtmove(fit)));
+        KtDbDimStyleInfoAccess::store(d, &D::setDimatfit,
+                                      static_cast<short>(KtDmUtil::dimatfit(fit)));
     }
-    KtString text;
-    if ((es = filer->readString(text)) != Tavo::eOk)
-        return es;
-    (void)d.setDimpost(text);
-    if ((es = filer->readString(text)) != Tavo::eOk)
-        return es;
-    (void)d.setDimapost(text);
-    Tavo::ErrorStatus (KtDbDimStyleInfo::*const arrows[3])(KtDbHardPointerId) = {
-            &KtDbDimStyleInfo::setDimblk, &KtDbDimStyleInfo::setDimblk1,
-            &KtDbDimStyleInfo::setDimblk2};
-    for (auto set : arrows) {
-        if ((es = filer->readString(text)) != Tavo::eOk)
-            return es;
-        if (!text.isEmpty()) {
-            KtDbObjectId id;
-            if (KtDmUtil::getArrowId(text.kwszPtr(), id, database()) == Tavo::eOk)
-                (void)(d.*set)(KtDbHardPointerId(id));
+    bool upt = false;
+    if (in.read(&KtDbDwgFiler::readBool, &upt)) {
+        KtDbDimStyleInfoAccess::store(d, &D::setDimupt, upt);
+        setModifiedForRecompute();
+    }
+    for (auto set : {&D::setDimtzin, &D::setDimaltz, &D::setDimalttz})
+        in.byte(set);
+    in.byte(&D::setDimtad);
+    short units = 0;
+    if (in.read(&KtDbDwgFiler::readInt16, &units)) {
+        KtDbDimStyleInfoAccess::store(d, &D::setDimfrac,
+                                      static_cast<short>(KtDmUtil::dimfrac(units)));
+        KtDbDimStyleInfoAccess::store(d, &D::setDimlunit,
+                                      static_cast<short>(KtDmUtil::dimlunit(units)));
+    }
+    for (auto set :
+         {&D::setDimaunit, &D::setDimdec, &D::setDimtdec, &D::setDimaltu, &D::setDimalttd})
+        in.word(set);
+    for (auto set : {&D::setDimscale, &D::setDimasz, &D::setDimexo, &D::setDimdli, &D::setDimexe,
+                     &D::setDimrnd, &D::setDimdle, &D::setDimtp, &D::setDimtm, &D::setDimtxt,
+                     &D::setDimcen, &D::setDimtsz, &D::setDimaltf, &D::setDimlfac, &D::setDimtvp,
+                     &D::setDimtfac, &D::setDimgap})
+        in.real(set);
+    in.text(&D::setDimpost);
+    in.text(&D::setDimapost);
+    // The arrows by name: an empty name leaves the variable as it was.
+    for (auto set : {&D::setDimblk, &D::setDimblk1, &D::setDimblk2}) {
+        KtString name;
+        KtDbObjectId id;
+        if (in.readText(name) && !name.isEmpty()
+            && KtDmUtil::getArrowId(name.kwszPtr(), id, database()) == Tavo::eOk)
+            KtDbDimStyleInfoAccess::store(d, set, KtDbHardPointerId(id));
+    }
+    // The colours by index; a negative index is 0.
+    for (auto set : {&D::setDimclrd, &D::setDimclre, &D::setDimclrt}) {
+        short index = 0;
+        if (in.read(&KtDbDwgFiler::readInt16, &index)) {
+            KtCmColor color;
+            (void)color.setColorIndex(static_cast<unsigned short>(index < 0 ? 0 : index));
+            KtDbDimStyleInfoAccess::store(d, set, color);
         }
     }
-    Tavo::ErrorStatus (KtDbDimStyleInfo::*const colors[3])(KtCmColor) = {
-            &KtDbDimStyleInfo::setDimclrd, &KtDbDimStyleInfo::setDimclre,
-            &KtDbDimStyleInfo::setDimclrt};
-    for (auto set : colors) {
-        if ((es = filer->readInt16(&word)) != Tavo::eOk)
-            return es;
-        KtCmColor color;
-        (void)color.setColorIndex(static_cast<unsigned short>(word < 0 ? 0 : word));
-        (void)(d.*set)(color);
-    }
-    if ((es = filer->readBool(&flag)) != Tavo::eOk)
-        return es;
-    KtDbHardPointerId id;
-    if ((es = filer->readHardPointerId(&id)) != Tavo::eOk)
-        return es;
-    (void)d.setDimtxsty(id);
+    bool unused = false;
+    (void)in.read(&KtDbDwgFiler::readBool, &unused);
+    in.id(&D::setDimtxsty);
+    if (in.status() != Tavo::eOk)
+        return in.status();
     return filer->filerStatus();
 }
 
@@ -395,108 +426,69 @@ void KtDbDimStyleTableRecordImp::dwgOutNew(KtDbDwgFiler *filer, int version) con
 
 Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dwgInNew(KtDbDwgFiler *filer, int version)
 {
-    KtDbDimStyleInfo &d = m_data;
     using D = KtDbDimStyleInfo;
-    Tavo::ErrorStatus es = Tavo::eOk;
-    KtString text;
-    double real = 0.0;
-    bool flag = false;
-    short word = 0;
-    auto readReal = [&](Tavo::ErrorStatus (D::*set)(double)) {
-        if (es == Tavo::eOk && (es = filer->readDouble(&real)) == Tavo::eOk)
-            KtDbDimStyleInfoAccess::store(d, set, real);
-    };
-    auto readFlag = [&](Tavo::ErrorStatus (D::*set)(bool)) {
-        if (es == Tavo::eOk && (es = filer->readBool(&flag)) == Tavo::eOk)
-            KtDbDimStyleInfoAccess::store(d, set, flag);
-    };
-    auto readShort = [&](auto set) {
-        if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-            KtDbDimStyleInfoAccess::store(d, set, static_cast<decltype(d.dimtad())>(word));
-    };
-    auto readText = [&](Tavo::ErrorStatus (D::*set)(KtString)) {
-        if (es == Tavo::eOk && (es = filer->readString(text)) == Tavo::eOk)
-            KtDbDimStyleInfoAccess::store(d, set, text);
-    };
-    auto readColor = [&](Tavo::ErrorStatus (D::*set)(KtCmColor)) {
-        KtCmColor color;
-        if (es == Tavo::eOk && (es = color.dwgIn(filer)) == Tavo::eOk)
-            KtDbDimStyleInfoAccess::store(d, set, color);
-    };
-    auto readId = [&](Tavo::ErrorStatus (D::*set)(KtDbHardPointerId)) {
-        KtDbHardPointerId id;
-        if (es == Tavo::eOk && (es = filer->readHardPointerId(&id)) == Tavo::eOk)
-            KtDbDimStyleInfoAccess::store(d, set, id);
-    };
-    readText(&D::setDimpost);
-    readText(&D::setDimapost);
+    DimStyleDwgFields in(filer, m_data);
+    in.text(&D::setDimpost);
+    in.text(&D::setDimapost);
     for (auto set : {&D::setDimscale, &D::setDimasz, &D::setDimexo, &D::setDimdli, &D::setDimexe,
                      &D::setDimrnd, &D::setDimdle, &D::setDimtp, &D::setDimtm})
-        readReal(set);
+        in.real(set);
     if (version >= 26) {
-        readReal(&D::setDimfxlen);
-        readReal(&D::setDimjogang);
-        readShort(&D::setDimtfill);
-        readColor(&D::setDimtfillclr);
+        in.real(&D::setDimfxlen);
+        in.real(&D::setDimjogang);
+        in.word(&D::setDimtfill);
+        in.color(&D::setDimtfillclr);
     }
     for (auto set :
          {&D::setDimtol, &D::setDimlim, &D::setDimtih, &D::setDimtoh, &D::setDimse1, &D::setDimse2})
-        readFlag(set);
-    readShort(&D::setDimtad);
-    if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-        KtDbDimStyleInfoAccess::store(d, &D::setDimzin, static_cast<unsigned char>(word));
-    readShort(&D::setDimazin);
+        in.flag(set);
+    in.word(&D::setDimtad);
+    in.word(&D::setDimzin);
+    in.word(&D::setDimazin);
     if (version >= 26)
-        readShort(&D::setDimarcsym);
+        in.word(&D::setDimarcsym);
     for (auto set : {&D::setDimtxt, &D::setDimcen, &D::setDimtsz, &D::setDimaltf, &D::setDimlfac,
                      &D::setDimtvp, &D::setDimtfac, &D::setDimgap, &D::setDimaltrnd})
-        readReal(set);
-    readFlag(&D::setDimalt);
-    if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-        KtDbDimStyleInfoAccess::store(d, &D::setDimaltd, static_cast<unsigned short>(word));
+        in.real(set);
+    in.flag(&D::setDimalt);
+    in.word(&D::setDimaltd);
     for (auto set : {&D::setDimtofl, &D::setDimsah, &D::setDimtix, &D::setDimsoxd})
-        readFlag(set);
-    readColor(&D::setDimclrd);
-    readColor(&D::setDimclre);
-    readColor(&D::setDimclrt);
+        in.flag(set);
+    for (auto set : {&D::setDimclrd, &D::setDimclre, &D::setDimclrt})
+        in.color(set);
     for (auto set :
          {&D::setDimadec, &D::setDimdec, &D::setDimtdec, &D::setDimaltu, &D::setDimalttd,
           &D::setDimaunit, &D::setDimfrac, &D::setDimlunit, &D::setDimdsep, &D::setDimtmove})
-        readShort(set);
-    if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-        KtDbDimStyleInfoAccess::store(d, &D::setDimjust, static_cast<unsigned short>(word));
-    readFlag(&D::setDimsd1);
-    readFlag(&D::setDimsd2);
-    for (auto set : {&D::setDimtolj, &D::setDimtzin, &D::setDimaltz, &D::setDimalttz}) {
-        if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-            KtDbDimStyleInfoAccess::store(d, set, static_cast<unsigned char>(word));
-    }
-    readFlag(&D::setDimupt);
-    readShort(&D::setDimatfit);
+        in.word(set);
+    in.word(&D::setDimjust);
+    in.flag(&D::setDimsd1);
+    in.flag(&D::setDimsd2);
+    for (auto set : {&D::setDimtolj, &D::setDimtzin, &D::setDimaltz, &D::setDimalttz})
+        in.word(set);
+    in.flag(&D::setDimupt);
+    in.word(&D::setDimatfit);
     if (version >= 26)
-        readFlag(&D::setDimfxlenOn);
+        in.flag(&D::setDimfxlenOn);
     if (version >= 28) {
-        readFlag(&D::setDimtxtdirection);
-        readReal(&D::setDimaltmzf);
-        readText(&D::setDimaltmzs);
-        readReal(&D::setDimmzf);
-        readText(&D::setDimmzs);
+        in.flag(&D::setDimtxtdirection);
+        in.real(&D::setDimaltmzf);
+        in.text(&D::setDimaltmzs);
+        in.real(&D::setDimmzf);
+        in.text(&D::setDimmzs);
     }
-    for (auto set : {&D::setDimlwd, &D::setDimlwe}) {
-        if (es == Tavo::eOk && (es = filer->readInt16(&word)) == Tavo::eOk)
-            KtDbDimStyleInfoAccess::store(d, set, static_cast<KtDb::LineWeight>(word));
-    }
-    if (es == Tavo::eOk)
-        es = filer->readBool(&flag);
+    in.word(&D::setDimlwd);
+    in.word(&D::setDimlwe);
+    bool unused = false;
+    (void)in.read(&KtDbDwgFiler::readBool, &unused);
     for (auto set :
          {&D::setDimtxsty, &D::setDimldrblk, &D::setDimblk, &D::setDimblk1, &D::setDimblk2})
-        readId(set);
+        in.id(set);
     if (version >= 26) {
         for (auto set : {&D::setDimltype, &D::setDimltex1, &D::setDimltex2})
-            readId(set);
+            in.id(set);
     }
-    if (es != Tavo::eOk)
-        return es;
+    if (in.status() != Tavo::eOk)
+        return in.status();
     return filer->filerStatus();
 }
 
@@ -506,6 +498,13 @@ namespace {
 short dimStyleFilingColorIndex(const KtCmColor &color)
 {
     return static_cast<short>(color.colorIndex());
+}
+
+// DIMPOST and DIMAPOST for 8-bit DXF files: each run in the code page of DIMTXSTY's big font or
+// of the drawing, with "\U+" and "\M+" escapes for what that code page lacks.
+KtString dimStyleFilingDxfText(const KtString &text, const KtDbDimStyleInfo &d, KtDbDatabase *db)
+{
+    return convertMTextToDwgCodePage(text, db, d.dimtxsty());
 }
 } // namespace
 
@@ -522,14 +521,22 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfOutFields(KtDbDxfFiler *filer) 
     const KtDbDimStyleInfo &d = m_data;
     using D = KtDbDimStyleInfo;
 
+    KtDbDatabase *db = database() ? database() : filer->database();
     if (old) {
-        (void)filer->writeString(3, d.dimpost());
-        (void)filer->writeString(4, d.dimapost());
+        (void)filer->writeString(3, dimStyleFilingDxfText(d.dimpost(), d, db));
+        (void)filer->writeString(4, dimStyleFilingDxfText(d.dimapost(), d, db));
         (void)filer->writeString(5, KtDmUtil::arrowName(d.dimblk()));
         (void)filer->writeString(6, KtDmUtil::arrowName(d.dimblk1()));
         (void)filer->writeString(7, KtDmUtil::arrowName(d.dimblk2()));
+    } else if (version <= 26) {
+        const KtString post = dimStyleFilingDxfText(d.dimpost(), d, db);
+        const KtString apost = dimStyleFilingDxfText(d.dimapost(), d, db);
+        if (!post.isEmpty())
+            (void)filer->writeString(3, post);
+        if (!apost.isEmpty())
+            (void)filer->writeString(4, apost);
     } else {
-        const bool bag = version >= 27 && filer->filerType() == KtDb::kBagFiler;
+        const bool bag = filer->filerType() == KtDb::kBagFiler;
         if (!d.dimpost().isEmpty() || bag)
             (void)filer->writeString(3, d.dimpost());
         if (!d.dimapost().isEmpty() || bag)
@@ -662,8 +669,9 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *fil
     assertReadEnabled();
     (void)KtDbSymbolTableRecordImp::dxfOutFields_R12(filer);
     const KtDbDimStyleInfo &d = m_data;
-    (void)filer->writeString(3, d.dimpost());
-    (void)filer->writeString(4, d.dimapost());
+    KtDbDatabase *db = database() ? database() : filer->database();
+    (void)filer->writeString(3, dimStyleFilingDxfText(d.dimpost(), d, db));
+    (void)filer->writeString(4, dimStyleFilingDxfText(d.dimapost(), d, db));
     (void)filer->writeString(5, KtDmUtil::arrowName(d.dimblk()));
     (void)filer->writeString(6, KtDmUtil::arrowName(d.dimblk1()));
     (void)filer->writeString(7, KtDmUtil::arrowName(d.dimblk2()));
@@ -726,7 +734,8 @@ bool KtDbDimStyleTableRecordImp::readCommonDxfGroup(const resbuf &rb, KtDbDataba
                 rb.restype == 176   ? &KtDbDimStyleInfo::setDimclrd
                 : rb.restype == 177 ? &KtDbDimStyleInfo::setDimclre
                                     : &KtDbDimStyleInfo::setDimclrt;
-        (void)(m_data.*set)(dimStyleFilingColor(KtCmColor(), dimStyleFilingInt(rb)));
+        KtDbDimStyleInfoAccess::store(m_data, set,
+                                      dimStyleFilingColor(KtCmColor(), dimStyleFilingInt(rb)));
         return true;
     }
     default:
@@ -785,6 +794,8 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfInFields_R12(KtDbDxfFiler *file
     KtDbDimStyleInfo &d = m_data;
     // Some writers put subclass markers into R12 files; they end nothing there, so the read
     // runs to the next object or the extended data. The filer owns the values it hands out.
+    // Reals, DIMTAD, DIMZIN and DIMALTD are stored as read, past the setters' checks and without
+    // marking the record for recompute; the audit reports what a damaged file holds.
     filer->haltAtClassBoundries(false);
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
@@ -801,14 +812,14 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfInFields_R12(KtDbDxfFiler *file
                     &KtDbDimStyleInfo::setDimexe,   &KtDbDimStyleInfo::setDimrnd,
                     &KtDbDimStyleInfo::setDimdle,   &KtDbDimStyleInfo::setDimtp,
                     &KtDbDimStyleInfo::setDimtm};
-            (void)(d.*sets[code - 40])(dimStyleFilingReal(rb));
+            KtDbDimStyleInfoAccess::store(d, sets[code - 40], dimStyleFilingReal(rb));
         } else if (code >= 140 && code <= 147) {
             Tavo::ErrorStatus (KtDbDimStyleInfo::*const sets[8])(double) = {
                     &KtDbDimStyleInfo::setDimtxt,  &KtDbDimStyleInfo::setDimcen,
                     &KtDbDimStyleInfo::setDimtsz,  &KtDbDimStyleInfo::setDimaltf,
                     &KtDbDimStyleInfo::setDimlfac, &KtDbDimStyleInfo::setDimtvp,
                     &KtDbDimStyleInfo::setDimtfac, &KtDbDimStyleInfo::setDimgap};
-            (void)(d.*sets[code - 140])(dimStyleFilingReal(rb));
+            KtDbDimStyleInfoAccess::store(d, sets[code - 140], dimStyleFilingReal(rb));
         } else if ((code >= 71 && code <= 76) || code == 170 || (code >= 172 && code <= 175)) {
             Tavo::ErrorStatus (KtDbDimStyleInfo::*const sets[6])(bool) = {
                     &KtDbDimStyleInfo::setDimtol, &KtDbDimStyleInfo::setDimlim,
@@ -821,11 +832,13 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfInFields_R12(KtDbDxfFiler *file
             const bool on = dimStyleFilingInt(rb) != 0;
             (void)(d.*(code < 100 ? sets[code - 71] : later[code - 170]))(on);
         } else if (code == 77) {
-            (void)d.setDimtad(static_cast<short>(dimStyleFilingInt(rb)));
+            KtDbDimStyleInfoAccess::store(d, &KtDbDimStyleInfo::setDimtad,
+                                          static_cast<short>(dimStyleFilingInt(rb)));
         } else if (code == 78) {
-            (void)d.setDimzin(static_cast<unsigned char>(dimStyleFilingInt(rb)));
+            KtDbDimStyleInfoAccess::dimzin(d) = static_cast<short>(dimStyleFilingInt(rb));
         } else if (code == 171) {
-            (void)d.setDimaltd(static_cast<unsigned short>(dimStyleFilingInt(rb)));
+            KtDbDimStyleInfoAccess::store(d, &KtDbDimStyleInfo::setDimaltd,
+                                          static_cast<unsigned short>(dimStyleFilingInt(rb)));
         } else {
             (void)setDimDxfCode(code, &rb, db);
         }
@@ -999,14 +1012,18 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setDimDxfCode(int code, const resb
         es = m_data.setDimsoxd(on);
         break;
     case 176:
-        es = m_data.setDimclrd(dimStyleFilingColor(KtCmColor(), value));
-        break;
     case 177:
-        es = m_data.setDimclre(dimStyleFilingColor(KtCmColor(), value));
+    case 178: {
+        // The index as given is checked: one past 256 is refused, not taken as by layer.
+        Tavo::ErrorStatus (D::*set)(KtCmColor) = code == 176   ? &D::setDimclrd
+                                                 : code == 177 ? &D::setDimclre
+                                                               : &D::setDimclrt;
+        const auto index = static_cast<unsigned short>(value);
+        KtCmColor color;
+        (void)color.setColorIndex(index);
+        es = index > 256 ? Tavo::eBadColorIndex : (m_data.*set)(color);
         break;
-    case 178:
-        es = m_data.setDimclrt(dimStyleFilingColor(KtCmColor(), value));
-        break;
+    }
     case 179:
         es = m_data.setDimadec(static_cast<short>(value));
         break;

@@ -1,9 +1,15 @@
 #include "KtDbDimStyleTableRecord.h"
 
+#include "KtDbDimStyleInfoAccess.h"
 #include "KtDbDimStyleTableRecordImp.h"
+#include "KtDbDxfOutFiler.h"
+#include "KtDbDxfOutStream.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbTextStyleTableRecord.h"
 #include "KtDmUtil.h"
 #include "PvDbDimStyleTestSupport.h"
 #include "PvException.h"
+#include "PvFlatMemBuf.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -234,7 +240,7 @@ TEST_F(DimStyleRecordTest, DxfReadChecksValuesAndPairsFillWithColour)
     PvDbRegStyleDxfReader reader(data.db, "AC1027", "DIMSTYLE",
                                  "100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
                                  "2\nD1\n70\n0\n41\n0.5\n69\n1\n70\n3\n71\n5\n"
-                                 "271\n9\n272\n2\n");
+                                 "271\n9\n272\n2\n176\n257\n177\n300\n");
     ASSERT_EQ(KtDbSystemInternals::getImpObject(copy)->dxfIn(reader.filer.get()), Tavo::eOk);
     const wchar_t *name = nullptr;
     (void)copy->getName(name);
@@ -245,6 +251,8 @@ TEST_F(DimStyleRecordTest, DxfReadChecksValuesAndPairsFillWithColour)
     EXPECT_TRUE(copy->dimtol());
     EXPECT_EQ(copy->dimdec(), 4);
     EXPECT_EQ(copy->dimtdec(), 2);
+    EXPECT_EQ(copy->dimclrd().colorIndex(), 257);
+    EXPECT_EQ(copy->dimclre().colorIndex(), 256);
     EXPECT_TRUE(copy->isModifiedForRecompute());
     (void)copy->close();
 }
@@ -267,6 +275,13 @@ TEST_F(DimStyleRecordTest, SetByCodeChecksLikeTheSetters)
     EXPECT_EQ(imp->setDimDxfCode(270, number, data.db), Tavo::eOk);
     EXPECT_EQ(record->dimlunit(), 2);
     (void)ktutRelRb(number);
+    // Colours by index: at most 256; the DXF reader's own 176 to 178 take what they find.
+    for (const int index : {5, 300, 257}) {
+        resbuf *color = ktutBuildList(1070, index, RB_NONE);
+        EXPECT_EQ(imp->setDimDxfCode(176, color, data.db), Tavo::eOk);
+        (void)ktutRelRb(color);
+    }
+    EXPECT_EQ(record->dimclrd().colorIndex(), 5);
     resbuf *notText = ktutBuildList(1070, 1, RB_NONE);
     EXPECT_THROW((void)imp->setDimDxfCode(5, notText, data.db), PvErrorStatus);
     (void)ktutRelRb(notText);
@@ -318,4 +333,95 @@ TEST_F(DimStyleRecordTest, DwgLayoutsRoundTrip)
         EXPECT_EQ(copy->dimlwd(), version >= KtDb::kDwgAC1015 ? 35 : -2);
         (void)copy->close();
     }
+}
+
+// DIMPOST and DIMAPOST go to 8-bit DXF files in the code page of DIMTXSTY's big font (Shift-JIS
+// here): a character the drawing's code page lacks is written as its "\M+" code, not as "\U+";
+// 2007 and later files keep the text as stored (UTF-8).
+TEST_F(DimStyleRecordTest, DxfTextsFollowTheTextStylesBigFont)
+{
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(data.db)->headerVar();
+    auto *table = new KtDbSymbolTable;
+    KtDbObjectId tableId;
+    ASSERT_EQ(data.db->addKtDbObject(tableId, table), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+    header._settextStyleTable(tableId);
+    auto *style = new KtDbTextStyleTableRecord;
+    ASSERT_EQ(style->setFileName(L"txt.shx"), Tavo::eOk);
+    ASSERT_EQ(style->setBigFontFileName(L"bigfont.shx"), Tavo::eOk);
+    const KtDbObjectId styleId = pvDbDimStyleAddRecord(tableId, style, L"Japanese");
+    const code_page_id drawing = KtDbSystemInternals::getImpDatabase(data.db)->drawingCodePage();
+    if (drawing == CPID_ANSI_932 || drawing == CPID_DOS932)
+        GTEST_SKIP() << "the drawing's own code page holds the character";
+
+    ASSERT_EQ(record->setDimtxsty(styleId), Tavo::eOk);
+    ASSERT_EQ(record->setDimpost(L"<> \x3042"), Tavo::eOk);
+    ASSERT_EQ(record->setDimapost(L"[]"), Tavo::eOk);
+
+    struct Case
+    {
+        KtDb::KtDbDwgVersion version;
+        const char *post;
+    };
+
+    for (const Case c : {Case{KtDb::kDwgAC1009, "\r\n  3\r\n<> \\M+182A0\r\n  4\r\n[]\r\n"},
+                         Case{KtDb::kDwgAC1014, "\r\n  3\r\n<> \\M+182A0\r\n  4\r\n[]\r\n"},
+                         Case{KtDb::kDwgAC1015, "\r\n  3\r\n<> \\M+182A0\r\n  4\r\n[]\r\n"},
+                         Case{KtDb::kDwgAC1018, "\r\n  3\r\n<> \\M+182A0\r\n  4\r\n[]\r\n"},
+                         Case{KtDb::kDwgAC1021, "\r\n  3\r\n<> \xE3\x81\x82\r\n  4\r\n[]\r\n"}}) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        auto *buffer = new PvFlatMemBuf;
+        KtDbDxfFileOutStream stream(buffer, 16);
+        KtDbDxfOutFiler filer(&stream, data.db, -1, c.version, KtDb::kMaintenanceReleaseCurrent);
+        if (c.version < KtDb::kDwgAC1012)
+            ASSERT_EQ(pvDbDimStyleImp(record)->dxfOutFields_R12(&filer), Tavo::eOk);
+        else
+            ASSERT_EQ(record->dxfOutFields(&filer), Tavo::eOk);
+        const std::string bytes(reinterpret_cast<const char *>(buffer->buffer()),
+                                static_cast<std::size_t>(buffer->length()));
+        EXPECT_NE(bytes.find(c.post), std::string::npos) << bytes;
+    }
+}
+
+// DWG records and the direct groups of R12 DXF keep what the file holds, out of range or not,
+// for the audit to report; only the by-code groups of DXF are checked.
+TEST_F(DimStyleRecordTest, ReadersKeepValuesAsFound)
+{
+    KtDbDimStyleInfo &raw = pvDbDimStyleImp(record)->dimStyleDataForWrite();
+    KtDbDimStyleInfoAccess::store(raw, &KtDbDimStyleInfo::setDimtad, short(9));
+    KtDbDimStyleInfoAccess::store(raw, &KtDbDimStyleInfo::setDimasz, -1.0);
+    KtDbDimStyleInfoAccess::store(raw, &KtDbDimStyleInfo::setDimdec, short(12));
+    KtDbDimStyleInfoAccess::store(raw, &KtDbDimStyleInfo::setDimaltd,
+                                  static_cast<unsigned short>(11));
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1015}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        PvDbDimStyleDwgFiler filer(version);
+        ASSERT_EQ(record->dwgOutFields(&filer), Tavo::eOk);
+        auto *copy = new KtDbDimStyleTableRecord;
+        ASSERT_EQ(data.db->addKtDbObject(copy), Tavo::eOk);
+        filer.rewind();
+        ASSERT_EQ(copy->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(copy->dimtad(), 9);
+        EXPECT_EQ(copy->dimasz(), -1.0);
+        EXPECT_EQ(copy->dimdec(), 12);
+        EXPECT_EQ(copy->dimaltd(), 11);
+        (void)copy->close();
+    }
+
+    auto *copy = new KtDbDimStyleTableRecord;
+    ASSERT_EQ(data.db->addKtDbObject(copy), Tavo::eOk);
+    PvDbRegStyleDxfReader reader(data.db, "AC1009", "DIMSTYLE",
+                                 "2\nR12\n70\n0\n41\n-1.0\n143\n0.0\n77\n9\n78\n20\n171\n11\n"
+                                 "271\n12\n");
+    KtDbImpObject *imp = KtDbSystemInternals::getImpObject(copy);
+    const int changes = pvDbDimStyleImp(copy)->changeCount();
+    ASSERT_EQ(imp->dxfInFields_R12(reader.filer.get()), Tavo::eOk);
+    EXPECT_EQ(copy->dimasz(), -1.0);
+    EXPECT_EQ(copy->dimaltf(), 0.0);
+    EXPECT_EQ(copy->dimtad(), 9);
+    EXPECT_EQ(copy->dimzin(), 20);
+    EXPECT_EQ(copy->dimaltd(), 11);
+    EXPECT_EQ(copy->dimdec(), 4) << "271 goes through the checked by-code setter";
+    EXPECT_EQ(pvDbDimStyleImp(copy)->changeCount(), changes);
+    (void)copy->close();
 }
