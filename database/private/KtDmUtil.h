@@ -32,6 +32,12 @@ public:
     /// The block's name, without the leading "_" of a built-in arrowhead; empty when it cannot
     /// be opened.
     static KtString globalArrowName(KtDbObjectId blockId);
+    /// The block of an arrowhead name as the block table holds it, under the name itself or,
+    /// failing that, under "_" and the name; an erased block does not count and nothing is
+    /// made. "" and "." give null and eOk (the default arrowhead has no block). The working
+    /// database stands in for a null db (eNoDatabase without one); eInvalidInput for a null
+    /// name; otherwise the block table's open status or the last lookup's, with a null id.
+    static Tavo::ErrorStatus findArrowId(const wchar_t *name, KtDbObjectId &id, KtDbDatabase *db);
     /// The block of an arrowhead name: "" and "." give null; a built-in arrowhead gets its
     /// block created when missing; an erased block is unerased. The working database stands in
     /// for a null db (eNoDatabase without one); eInvalidInput for a null name.

@@ -42,6 +42,33 @@ KtString dmUtilBlockName(KtDbObjectId id)
     return name;
 }
 
+/// The arrowhead lookup both public forms share; db becomes the database looked in.
+/// getErased also finds an erased block, which only the form that revives it asks for.
+Tavo::ErrorStatus dmUtilLookUpArrow(const wchar_t *name, KtDbObjectId &id, KtDbDatabase *&db,
+                                    bool getErased)
+{
+    id = KtDbObjectId();
+    if (db == nullptr && s_pServices != nullptr)
+        db = s_pServices->workingDatabase();
+    if (db == nullptr)
+        return Tavo::eNoDatabase;
+    if (name == nullptr)
+        return Tavo::eInvalidInput;
+    if (name[0] == L'\0' || (name[0] == L'.' && name[1] == L'\0'))
+        return Tavo::eOk;
+    KtDbSymbolTable *table = nullptr;
+    Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForRead);
+    if (es != Tavo::eOk)
+        return es;
+    es = table->getAt(name, id, getErased);
+    if (es != Tavo::eOk && name[0] != L'_')
+        es = table->getAt(KtString(L"_").append(name).kwszPtr(), id, getErased);
+    (void)table->close();
+    if (es != Tavo::eOk)
+        id = KtDbObjectId();
+    return es;
+}
+
 /// Adds an empty block called name to db's block table.
 Tavo::ErrorStatus dmUtilCreateArrowBlock(KtDbDatabase *db, const wchar_t *name, KtDbObjectId &id)
 {
@@ -133,26 +160,15 @@ KtString KtDmUtil::globalArrowName(KtDbObjectId blockId)
     return name;
 }
 
+Tavo::ErrorStatus KtDmUtil::findArrowId(const wchar_t *name, KtDbObjectId &id, KtDbDatabase *db)
+{
+    return dmUtilLookUpArrow(name, id, db, false);
+}
+
 Tavo::ErrorStatus KtDmUtil::getArrowId(const wchar_t *name, KtDbObjectId &id, KtDbDatabase *db)
 {
-    id = KtDbObjectId();
-    if (db == nullptr && s_pServices != nullptr)
-        db = s_pServices->workingDatabase();
-    if (db == nullptr)
-        return Tavo::eNoDatabase;
-    if (name == nullptr)
-        return Tavo::eInvalidInput;
-    if (name[0] == L'\0' || (name[0] == L'.' && name[1] == L'\0'))
-        return Tavo::eOk;
-    KtDbSymbolTable *table = nullptr;
-    Tavo::ErrorStatus es = db->getBlockTable(table, KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
-    es = table->getAt(name, id, true);
-    if (es != Tavo::eOk && name[0] != L'_')
-        es = table->getAt(KtString(L"_").append(name).kwszPtr(), id, true);
-    (void)table->close();
-    if (es == Tavo::eOk && id.isErased()) {
+    Tavo::ErrorStatus es = dmUtilLookUpArrow(name, id, db, true);
+    if (es == Tavo::eOk && !id.isNull() && id.isErased()) {
         KtDbObject *block = nullptr;
         es = ktdbOpenKtDbObject(block, id, KtDb::kForWrite, true);
         if (es == Tavo::eOk) {
@@ -163,7 +179,6 @@ Tavo::ErrorStatus KtDmUtil::getArrowId(const wchar_t *name, KtDbObjectId &id, Kt
     }
     if (es == Tavo::eOk)
         return es;
-    id = KtDbObjectId();
     const wchar_t *arrow = builtInArrowName(name);
     if ((es == Tavo::eKeyNotFound || es == Tavo::ePermanentlyErased) && arrow != nullptr)
         return dmUtilCreateArrowBlock(db, arrow, id);

@@ -166,7 +166,8 @@ bool KtDbDxfBagInFiler::atEOF()
 
 bool KtDbDxfBagInFiler::atSubclassData(const wchar_t *className)
 {
-    if (!m_pLast && m_status == Tavo::eOk) {
+    // At the end of the chain nothing follows a marker: even one read last does not count.
+    if (!m_pLast) {
         markEnd();
         return false;
     }

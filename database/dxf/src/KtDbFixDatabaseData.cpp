@@ -1,6 +1,5 @@
 #include "KtDbFixDatabaseData.h"
 
-#include "KtDbBlockTable.h"
 #include "KtDbDatabase.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDxfInController.h"
@@ -18,6 +17,7 @@
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbUCSTable.h"
+#include "KtDmUtil.h"
 #include "KtRxClass.h"
 #include "KtString.h"
 
@@ -56,29 +56,6 @@ KtDbObjectId fxdTextStyle(KtDbDatabase *db, const KtString &name)
     const bool shape = !style || style->isShapeFile();
     (void)opened->close();
     return shape ? KtDbObjectId() : id;
-}
-
-// The arrowhead block of a dimension variable: an empty name or "." is the default arrowhead
-// (null); otherwise the block of that name, or of that name behind "_".
-Tavo::ErrorStatus fxdFindArrowId(KtDbDatabase *db, const KtString &name, KtDbObjectId &id)
-{
-    id = KtDbObjectId();
-    if (name.isEmpty() || std::wcscmp(name.kwszPtr(), L".") == 0)
-        return Tavo::eOk;
-    KtDbObject *opened = nullptr;
-    Tavo::ErrorStatus es = ktdbOpenKtDbObject(opened, db->blockTableId(), KtDb::kForRead);
-    if (es != Tavo::eOk)
-        return es;
-    auto *blocks = KtDbSymbolTable::cast(opened);
-    es = blocks ? blocks->getAt(name.kwszPtr(), id) : Tavo::eNotThatKindOfClass;
-    if (blocks && es != Tavo::eOk && name.kwszPtr()[0] != L'_') {
-        const std::wstring underscored = L"_" + std::wstring(name.kwszPtr());
-        es = blocks->getAt(underscored.c_str(), id);
-    }
-    (void)opened->close();
-    if (es != Tavo::eOk)
-        id = KtDbObjectId();
-    return es;
 }
 
 bool fxdClassIs(const KtDbObject *object, const wchar_t *const *names)
@@ -243,14 +220,14 @@ Tavo::ErrorStatus KtDbFixDatabaseData::fixDxfDimData()
         (void)m_pDb->setDimltex1(id);
     if (!(id = fxdLookUp(linetypes, in.headerName(C::kDimltex2))).isNull())
         (void)m_pDb->setDimltex2(id);
-    if (fxdFindArrowId(m_pDb, in.headerName(C::kDimblk), id) == Tavo::eOk)
+    if (KtDmUtil::findArrowId(in.headerName(C::kDimblk).kwszPtr(), id, m_pDb) == Tavo::eOk)
         (void)m_pDb->setDimblk(id);
-    if (fxdFindArrowId(m_pDb, in.headerName(C::kDimblk1), id) == Tavo::eOk)
+    if (KtDmUtil::findArrowId(in.headerName(C::kDimblk1).kwszPtr(), id, m_pDb) == Tavo::eOk)
         (void)m_pDb->setDimblk1(id);
-    if (fxdFindArrowId(m_pDb, in.headerName(C::kDimblk2), id) == Tavo::eOk)
+    if (KtDmUtil::findArrowId(in.headerName(C::kDimblk2).kwszPtr(), id, m_pDb) == Tavo::eOk)
         (void)m_pDb->setDimblk2(id);
     if (static_cast<int>(in.version()) > 21) {
-        if (fxdFindArrowId(m_pDb, in.headerName(C::kDimldrblk), id) == Tavo::eOk)
+        if (KtDmUtil::findArrowId(in.headerName(C::kDimldrblk).kwszPtr(), id, m_pDb) == Tavo::eOk)
             (void)m_pDb->setDimldrblk(id);
     } else {
         // Files of this age have no leader arrowhead of their own.

@@ -71,6 +71,15 @@ TEST(KtDbDxfBagInFiler, HaltsAtSubclassMarkerAndPushesBack)
     EXPECT_EQ(rb.restype, 8);
     EXPECT_STREQ(rb.resval.rstring, L"0");
     EXPECT_EQ(filer.handle(), KtDbHandle(0x2A));
+
+    // A marker that ends the chain stops the reader with the end, not as a subclass.
+    PvBagChain tail = pvBagChainOf({pvBagText(0, L"LINE"), pvBagText(100, L"AcDbEntity")});
+    KtDbDxfBagInFiler atEnd(tail.get(), nullptr);
+    atEnd.haltAtClassBoundries(true);
+    ASSERT_EQ(atEnd.readResBuf(nullptr), Tavo::eOk);
+    EXPECT_EQ(atEnd.readResBuf(nullptr), Tavo::eEndOfFile);
+    EXPECT_FALSE(atEnd.atSubclassData(L"AcDbEntity"));
+    EXPECT_TRUE(atEnd.atEOF());
 }
 
 TEST(KtDbDxfBagInFiler, EntityNamesBecomeIdsOrNull)

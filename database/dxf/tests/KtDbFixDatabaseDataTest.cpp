@@ -95,6 +95,43 @@ TEST_F(KtDbFixDatabaseDataTest, PlotStyleTypeFollowsTheFile)
               KtDb::kPlotStyleNameByLayer);
 }
 
+// Arrowheads are found as named or behind "_"; a file older than the leader arrowhead gives the
+// leader the first arrowhead when separate arrowheads are on, else the common one.
+TEST_F(KtDbFixDatabaseDataTest, ArrowheadsByNameAndTheLeaderOfOlderFiles)
+{
+    struct Case
+    {
+        const char *name;
+        const char *version;
+        const char *header;
+        bool dimblk, dimblk1, dimldrblk;
+    };
+
+    const Case cases[] = {
+            {"current", "AC1027", "$DIMBLK\n1\nDoor\n9\n$DIMLDRBLK\n1\n_Door\n", true, false, true},
+            {"older, separate", "AC1014", "$DIMSAH\n70\n1\n9\n$DIMBLK1\n1\nDoor\n", false, true,
+             true},
+            {"older, common", "AC1014", "$DIMSAH\n70\n0\n9\n$DIMBLK1\n1\nDoor\n", false, true,
+             false},
+            {"unknown block", "AC1027", "$DIMBLK\n1\nWindow\n", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::string text =
+                fixDdFile("9\n$CLAYER\n", std::string("9\n") + c.header + "9\n$CLAYER\n");
+        for (std::size_t at; (at = text.find("\nDoor\n")) != std::string::npos;)
+            text.replace(at, 6, "\n_Door\n");
+        text.replace(text.find("AC1027"), 6, c.version);
+        ASSERT_EQ(read(text), Tavo::eOk);
+        const KtDbObjectId door = idAt(L"30");
+        EXPECT_EQ(db->dimblk(), c.dimblk ? door : KtDbObjectId());
+        EXPECT_EQ(db->dimblk1(), c.dimblk1 ? door : KtDbObjectId());
+        EXPECT_EQ(db->dimldrblk(), c.dimldrblk ? door : KtDbObjectId());
+    }
+}
+
 TEST_F(KtDbFixDatabaseDataTest, ComposedClassesAreExact)
 {
     KtDb3dSolid solid;
