@@ -242,7 +242,8 @@ TEST_F(DimStyleRoundTrip, TextsOfOlderDwgFilesAreDecoded)
         ASSERT_EQ(imp()->composeForLoad(record, c.fileType, c.version), Tavo::eOk);
         EXPECT_EQ(KtStringImp::isUnicodeNotInSync(imp()->dimStyleData().dimpost()), !c.decoded)
                 << c.version;
-        if (c.decoded)
+        if (c.decoded) {
             EXPECT_STREQ(record->dimpost().kwszPtr(), L"{\\fSimSun|c134;\x554A}");
+        }
     }
 }
