@@ -191,6 +191,24 @@ TEST_F(KtDbClassDictionaryTest, RecordedClassBindsOnlyToTheClassItNames)
     EXPECT_EQ(classes.getClassIdAndRegisterRxClass(KtDbLine::desc()), 19);
 }
 
+TEST_F(KtDbClassDictionaryTest, RemovalByRuntimeClassTakesOnlyTheBoundRecord)
+{
+    KtDbClassDictionaryEx classes;
+    KtDbProxyClass *recorded = classes.addClass(500, L"PvNamedAlike", L"PVNAMEDALIKE", L"PvApp", 0,
+                                                false, false, 25, 0, false);
+    ASSERT_NE(recorded, nullptr);
+    // A class of that name arrives under another DXF name, so the record stays unbound.
+    KtRxClass *alike = newKtRxClass(L"PvNamedAlike", L"AcDbObject", 0, nullptr, L"PVELSEWHERE");
+    ASSERT_NE(alike, nullptr);
+    ktrxBuildClassHierarchy();
+    EXPECT_EQ(classes.getProxyClassByRxClass(alike), nullptr);
+    EXPECT_EQ(classes.removeClassByRxClass(alike), Tavo::eKeyNotFound);
+    EXPECT_EQ(classes.getProxyClassAtClassId(500), recorded);
+    EXPECT_EQ(classes.removeClassByRxClass(nullptr), Tavo::eKeyNotFound);
+    EXPECT_EQ(classes.removeClassByClassName(L"PvNamedAlike"), Tavo::eOk);
+    EXPECT_EQ(classes.getProxyClassAtClassId(500), nullptr);
+}
+
 TEST_F(KtDbClassDictionaryTest, ReadsClassesWithTheFlagsOfTheirVersion)
 {
     struct Case
