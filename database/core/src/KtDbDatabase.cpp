@@ -742,7 +742,9 @@ double KtDbDatabase::dimdli() const
 
 wchar_t KtDbDatabase::dimdsep() const
 {
-    return static_cast<wchar_t>(m_pImpl->headerVar().dimstyleData().dimdsep());
+    // The record keeps the 16-bit character code in a short.
+    return static_cast<wchar_t>(
+            static_cast<unsigned short>(m_pImpl->headerVar().dimstyleData().dimdsep()));
 }
 
 double KtDbDatabase::dimexe() const
@@ -1167,7 +1169,8 @@ Tavo::ErrorStatus KtDbDatabase::setDimdli(double value)
 
 Tavo::ErrorStatus KtDbDatabase::setDimdsep(wchar_t value)
 {
-    if (!fitsIn<short>(value))
+    // Any 16-bit character code; one beyond 16 bits has no form in the record.
+    if (!fitsIn<unsigned short>(value))
         return Tavo::eInvalidInput;
     return m_pImpl->headerVar().setDimdsep(static_cast<short>(value));
 }

@@ -191,6 +191,17 @@ TEST(KtDbDatabase, EmptyDatabaseHasNoTablesAndHeaderDefaults)
     std::free(name);
 }
 
+TEST(KtDbDatabase, DecimalSeparatorTakesAny16BitCharacter)
+{
+    KtDbDatabase db(false, true);
+    EXPECT_EQ(db.dimdsep(), L'.');
+    ASSERT_EQ(db.setDimdsep(L'\xFF0C'), Tavo::eOk); // full-width comma, above 0x7FFF
+    EXPECT_EQ(db.dimdsep(), L'\xFF0C');
+    // A character beyond 16 bits has no form in the header and is refused whole.
+    EXPECT_EQ(db.setDimdsep(static_cast<wchar_t>(0x1F600)), Tavo::eInvalidInput);
+    EXPECT_EQ(db.dimdsep(), L'\xFF0C');
+}
+
 TEST(KtDbDatabase, LayerStateDiffManagerIsMadeOnceOnDemand)
 {
     KtDbDatabase db(false, true);
