@@ -76,6 +76,7 @@ public:
     Tavo::ErrorStatus removeClass(unsigned short classId);
     Tavo::ErrorStatus removeClassByClassName(const wchar_t *className);
     Tavo::ErrorStatus removeClassByDxfName(const wchar_t *dxfName);
+    /// The record bound to cls; one that only carries cls's name is not its record.
     Tavo::ErrorStatus removeClassByRxClass(const KtRxClass *cls);
     Tavo::ErrorStatus removeClassByPrxClass(const KtDbProxyClass *record);
 

@@ -427,7 +427,8 @@ Tavo::ErrorStatus KtDbClassDictionary::removeClassByDxfName(const wchar_t *dxfNa
 
 Tavo::ErrorStatus KtDbClassDictionary::removeClassByRxClass(const KtRxClass *cls)
 {
-    return removeRecord(cls ? ownAtClassName(cls->name()) : nullptr);
+    // Only a record bound to cls goes: a record that merely shares its name stays.
+    return removeRecord(cls ? ownByRxClass(cls) : nullptr);
 }
 
 Tavo::ErrorStatus KtDbClassDictionary::removeClassByPrxClass(const KtDbProxyClass *record)

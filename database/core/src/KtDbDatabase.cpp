@@ -13,7 +13,6 @@
 #include "KtRxClass.h"
 
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <new>
 
@@ -28,30 +27,6 @@ template <class T> bool fitsIn(long long value)
 {
     return value >= static_cast<long long>(std::numeric_limits<T>::min())
            && value <= static_cast<long long>(std::numeric_limits<T>::max());
-}
-
-constexpr int kDbFacadeMsecsPerDay = 86400000;
-
-// The local time of a universal date: the offset of the local zone now, in milliseconds.
-KtDbDate dbFacadeUniversalToLocal(const KtDbDate &universal)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const long long offsetMs = static_cast<long long>(local.tm_gmtoff) * 1000;
-    long long msecs = universal.msecsPastMidnight() + offsetMs;
-    long long day = universal.julianDay();
-    while (msecs < 0) {
-        msecs += kDbFacadeMsecsPerDay;
-        --day;
-    }
-    while (msecs >= kDbFacadeMsecsPerDay) {
-        msecs -= kDbFacadeMsecsPerDay;
-        ++day;
-    }
-    KtDbDate result(universal);
-    result.setJulianDate(static_cast<int>(day), static_cast<int>(msecs));
-    return result;
 }
 
 } // namespace
@@ -235,12 +210,17 @@ Tavo::ErrorStatus KtDbDatabase::updateExt(bool doBestJob)
 
 KtDbDate KtDbDatabase::tdcreate() const
 {
-    return dbFacadeUniversalToLocal(m_pImpl->headerVar().tducreate());
+    // The zone's offset at that date, not today's: a winter date read in summer keeps its hour.
+    KtDbDate local = m_pImpl->headerVar().tducreate();
+    local.universalToLocal();
+    return local;
 }
 
 KtDbDate KtDbDatabase::tdupdate() const
 {
-    return dbFacadeUniversalToLocal(m_pImpl->headerVar().tduupdate());
+    KtDbDate local = m_pImpl->headerVar().tduupdate();
+    local.universalToLocal();
+    return local;
 }
 
 Tavo::ErrorStatus KtDbDatabase::addKtDbObject(KtDbObject *object)
@@ -762,7 +742,9 @@ double KtDbDatabase::dimdli() const
 
 wchar_t KtDbDatabase::dimdsep() const
 {
-    return static_cast<wchar_t>(m_pImpl->headerVar().dimstyleData().dimdsep());
+    // The record keeps the 16-bit character code in a short.
+    return static_cast<wchar_t>(
+            static_cast<unsigned short>(m_pImpl->headerVar().dimstyleData().dimdsep()));
 }
 
 double KtDbDatabase::dimexe() const
@@ -1187,7 +1169,8 @@ Tavo::ErrorStatus KtDbDatabase::setDimdli(double value)
 
 Tavo::ErrorStatus KtDbDatabase::setDimdsep(wchar_t value)
 {
-    if (!fitsIn<short>(value))
+    // Any 16-bit character code; one beyond 16 bits has no form in the record.
+    if (!fitsIn<unsigned short>(value))
         return Tavo::eInvalidInput;
     return m_pImpl->headerVar().setDimdsep(static_cast<short>(value));
 }

@@ -8,12 +8,14 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbClassesFakeFiler.h"
 #include "PvDbClassesFuzzDriver.h"
+#include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -191,6 +193,24 @@ TEST_F(KtDbClassDictionaryTest, RecordedClassBindsOnlyToTheClassItNames)
     EXPECT_EQ(classes.getClassIdAndRegisterRxClass(KtDbLine::desc()), 19);
 }
 
+TEST_F(KtDbClassDictionaryTest, RemovalByRuntimeClassTakesOnlyTheBoundRecord)
+{
+    KtDbClassDictionaryEx classes;
+    KtDbProxyClass *recorded = classes.addClass(500, L"PvNamedAlike", L"PVNAMEDALIKE", L"PvApp", 0,
+                                                false, false, 25, 0, false);
+    ASSERT_NE(recorded, nullptr);
+    // A class of that name arrives under another DXF name, so the record stays unbound.
+    KtRxClass *alike = newKtRxClass(L"PvNamedAlike", L"AcDbObject", 0, nullptr, L"PVELSEWHERE");
+    ASSERT_NE(alike, nullptr);
+    ktrxBuildClassHierarchy();
+    EXPECT_EQ(classes.getProxyClassByRxClass(alike), nullptr);
+    EXPECT_EQ(classes.removeClassByRxClass(alike), Tavo::eKeyNotFound);
+    EXPECT_EQ(classes.getProxyClassAtClassId(500), recorded);
+    EXPECT_EQ(classes.removeClassByRxClass(nullptr), Tavo::eKeyNotFound);
+    EXPECT_EQ(classes.removeClassByClassName(L"PvNamedAlike"), Tavo::eOk);
+    EXPECT_EQ(classes.getProxyClassAtClassId(500), nullptr);
+}
+
 TEST_F(KtDbClassDictionaryTest, ReadsClassesWithTheFlagsOfTheirVersion)
 {
     struct Case
@@ -271,6 +291,79 @@ TEST_F(KtDbClassDictionaryTest, WritesClassesForTheTargetVersion)
     EXPECT_EQ(v2004.written[4].number, 5);
     EXPECT_EQ(v2004.written[5].code, 91);
     EXPECT_EQ(v2004.written[13].number, 2);
+}
+
+// The name the renaming application gives its classes in older files.
+void pvRenamingAppName(const KtRxClass *, wchar_t *&newAppName, int)
+{
+    newAppName = tavo__strdup(L"PvOlderApp");
+}
+
+// What one CLASS record names, read from the groups written: DXF name and application name.
+std::vector<std::pair<std::wstring, std::wstring>> writtenClasses(const RecordingDxfFiler &filer)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> classes;
+    for (size_t i = 0; i + 3 < filer.written.size(); ++i) {
+        if (filer.written[i].code == 0)
+            classes.emplace_back(filer.written[i + 1].text, filer.written[i + 3].text);
+    }
+    return classes;
+}
+
+TEST_F(KtDbClassDictionaryTest, WritesRenamedAppsSkipsZombiesAndListsUsedFixedClasses)
+{
+    KtRxClass *renaming = newKtRxClass(L"PvRenamingThing", L"AcDbObject", 25, 0, 0, nullptr,
+                                       L"PVRENAMING", L"PvNewApp", &pvRenamingAppName);
+    ASSERT_NE(renaming, nullptr);
+    ktrxBuildClassHierarchy();
+    KtDbClassDictionaryEx classes;
+    ASSERT_NE(classes.addClass(500, L"PvRenamingThing", L"PVRENAMING", L"PvNewApp", 0, false, false,
+                               25, 0, false),
+              nullptr);
+    ASSERT_NE(classes.addClass(501, L"AcDbDxfZombieObject", L"PVZOMBIE", L"PvApp", 0, false, false,
+                               25, 0, false),
+              nullptr);
+    ASSERT_NE(
+            classes.addClass(502, L"PvPlain", L"PVPLAIN", L"PvApp", 0, false, false, 25, 0, false),
+            nullptr);
+
+    // The fixed records and their counts are the process's: count two of them for this test.
+    KtDbClassDictionary *map = KtDbDwgClassMap::ktdbDwgClassMap();
+    KtDbProxyClass *lwpolyline = map->getProxyClassAtClassId(77);
+    KtDbProxyClass *vba = map->getProxyClassAtClassId(81);
+    ASSERT_TRUE(lwpolyline && vba);
+    const unsigned int lwCount = lwpolyline->m_instanceCount;
+    const unsigned int vbaCount = vba->m_instanceCount;
+    lwpolyline->m_instanceCount = 3;
+    vba->m_instanceCount = 1;
+
+    using Written = std::vector<std::pair<std::wstring, std::wstring>>;
+
+    struct Case
+    {
+        int version;
+        Written expected;
+    };
+
+    const Case cases[] = {
+            {21,
+             {{L"PVRENAMING", L"PvOlderApp"},
+              {L"PVPLAIN", L"PvApp"},
+              {L"LWPOLYLINE", L"VuzoduDED Classes"},
+              {L"VBA_PROJECT", L"PvVBA"}}},
+            {23,
+             {{L"PVRENAMING", L"PvOlderApp"}, {L"PVPLAIN", L"PvApp"}, {L"VBA_PROJECT", L"PvVBA"}}},
+            {30, {{L"PVRENAMING", L"PvOlderApp"}, {L"PVPLAIN", L"PvApp"}}},
+            {31, {{L"PVRENAMING", L"PvNewApp"}, {L"PVPLAIN", L"PvApp"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        RecordingDxfFiler filer(c.version, 0);
+        EXPECT_EQ(classes.dxfOut(&filer), Tavo::eOk);
+        EXPECT_EQ(writtenClasses(filer), c.expected);
+    }
+    lwpolyline->m_instanceCount = lwCount;
+    vba->m_instanceCount = vbaCount;
 }
 
 } // namespace

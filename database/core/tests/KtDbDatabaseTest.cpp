@@ -2,6 +2,7 @@
 
 #include "KtDbClassDictionary.h"
 #include "KtDbHandleTable.h"
+#include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
@@ -190,6 +191,17 @@ TEST(KtDbDatabase, EmptyDatabaseHasNoTablesAndHeaderDefaults)
     std::free(name);
 }
 
+TEST(KtDbDatabase, DecimalSeparatorTakesAny16BitCharacter)
+{
+    KtDbDatabase db(false, true);
+    EXPECT_EQ(db.dimdsep(), L'.');
+    ASSERT_EQ(db.setDimdsep(L'\xFF0C'), Tavo::eOk); // full-width comma, above 0x7FFF
+    EXPECT_EQ(db.dimdsep(), L'\xFF0C');
+    // A character beyond 16 bits has no form in the header and is refused whole.
+    EXPECT_EQ(db.setDimdsep(static_cast<wchar_t>(0x1F600)), Tavo::eInvalidInput);
+    EXPECT_EQ(db.dimdsep(), L'\xFF0C');
+}
+
 TEST(KtDbDatabase, LayerStateDiffManagerIsMadeOnceOnDemand)
 {
     KtDbDatabase db(false, true);
@@ -316,6 +328,12 @@ TEST(KtDbDatabase, CreationTimeIsShiftedToLocalTime)
             {"west", "UTC+11", -11LL * 3600 * 1000},
     };
     KtDbDatabase db(false, true);
+    KtDbDate stamp;
+    stamp.setDate(3, 1, 2021);
+    stamp.setTime(6, 0, 0, 0);
+    KtDbHeaderVar &header = KtDbImpDatabase::of(&db)->headerVar();
+    ASSERT_EQ(header.setTduCreate(stamp), Tavo::eOk);
+    ASSERT_EQ(header.setTduUpdate(stamp), Tavo::eOk);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setenv("TZ", c.tz, 1);
@@ -327,6 +345,48 @@ TEST(KtDbDatabase, CreationTimeIsShiftedToLocalTime)
         const long long l = local.julianDay() * day + local.msecsPastMidnight();
         EXPECT_EQ(l - u, c.shiftMs);
         EXPECT_EQ(db.tduupdate(), universal);
+    }
+    if (formerTz)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+// A zone with summer time shifts each stamp by the offset in force on its own date.
+TEST(KtDbDatabase, StampsTakeTheOffsetOfTheirOwnDate)
+{
+    const char *formerTz = std::getenv("TZ");
+    const std::string saved = formerTz ? formerTz : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+
+    struct Case
+    {
+        const char *name;
+        short month;
+        short expectedHour;
+    };
+
+    const Case cases[] = {{"winter", 1, 13}, {"summer", 7, 14}};
+    KtDbDatabase db(false, true);
+    KtDbHeaderVar &header = KtDbImpDatabase::of(&db)->headerVar();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbDate universal;
+        universal.setDate(c.month, 15, 2020);
+        universal.setTime(12, 30, 0, 250);
+        ASSERT_EQ(header.setTduCreate(universal), Tavo::eOk);
+        ASSERT_EQ(header.setTduUpdate(universal), Tavo::eOk);
+        for (const KtDbDate &local : {db.tdcreate(), db.tdupdate()}) {
+            EXPECT_EQ(local.year(), 2020);
+            EXPECT_EQ(local.month(), c.month);
+            EXPECT_EQ(local.day(), 15);
+            EXPECT_EQ(local.hour(), c.expectedHour);
+            EXPECT_EQ(local.minute(), 30);
+            EXPECT_EQ(local.millisecond(), 250);
+        }
+        EXPECT_EQ(db.tducreate(), universal);
     }
     if (formerTz)
         setenv("TZ", saved.c_str(), 1);
