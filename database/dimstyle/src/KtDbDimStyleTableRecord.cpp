@@ -193,7 +193,9 @@ double KtDbDimStyleTableRecord::dimdli() const
 
 wchar_t KtDbDimStyleTableRecord::dimdsep() const
 {
-    return static_cast<wchar_t>(dimStyleRecordImp(this)->dimStyleData().dimdsep());
+    // The record keeps the 16-bit character code in a short.
+    return static_cast<wchar_t>(
+            static_cast<unsigned short>(dimStyleRecordImp(this)->dimStyleData().dimdsep()));
 }
 
 double KtDbDimStyleTableRecord::dimexe() const
@@ -605,6 +607,9 @@ Tavo::ErrorStatus KtDbDimStyleTableRecord::setDimdli(double value)
 
 Tavo::ErrorStatus KtDbDimStyleTableRecord::setDimdsep(wchar_t value)
 {
+    // A character beyond 16 bits has no form in the record.
+    if (value < 0 || value > 0xFFFF)
+        return Tavo::eInvalidInput;
     return dimStyleRecordImp(this)->setVar(&KtDbDimStyleInfo::setDimdsep,
                                            static_cast<short>(value));
 }

@@ -84,6 +84,10 @@ TEST_F(DimStyleRecordTest, SettersCheckTheirValues)
              [r] { return std::wstring(r->dimmzs()) == L"cm"; }},
             {"dimdsep", [r] { return r->setDimdsep(L','); }, Tavo::eOk,
              [r] { return r->dimdsep() == L','; }},
+            {"dimdsep above 0x7FFF", [r] { return r->setDimdsep(L'\xFF0C'); }, Tavo::eOk,
+             [r] { return r->dimdsep() == L'\xFF0C'; }},
+            {"dimdsep beyond 16 bits", [r] { return r->setDimdsep(static_cast<wchar_t>(0x1F600)); },
+             Tavo::eInvalidInput, [r] { return r->dimdsep() == L'\xFF0C'; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
