@@ -280,6 +280,18 @@ private:
     bool m_summaryDue = false;
     bool m_summaryRead = false;
     std::uint16_t m_flags = kHasHandles;
+
+    // The classes the fixed class map gave for the type names read so far: every record of a
+    // type costs a look-up by name otherwise. The map does not change while a file loads.
+    struct ClassCacheEntry
+    {
+        wchar_t name[32];
+        KtRxClass *cls;
+    };
+
+    static constexpr int kClassCacheSize = 16;
+    ClassCacheEntry m_classCache[kClassCacheSize] = {};
+    int m_classCacheCount = 0;
 };
 
 /// Puts a read entity into its block (block-begin and block-end entities keep the current block

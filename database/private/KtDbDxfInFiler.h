@@ -175,6 +175,11 @@ private:
     resbuf *m_lastAppended = nullptr;
     resbuf *m_lastTaken = nullptr;
     bool m_reuseLast = false; // the capture step consumed the node last appended
+    // Queue nodes served and emptied, for the next groups queued: a record's groups otherwise
+    // cost an allocation and a release each. At most kSpareNodes are kept.
+    static constexpr int kSpareNodes = 256;
+    resbuf *m_spare = nullptr;
+    int m_spareCount = 0;
     wchar_t *m_typeName = nullptr;
     wchar_t *m_layoutName = nullptr;
     wchar_t *m_linetypeName = nullptr;

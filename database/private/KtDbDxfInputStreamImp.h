@@ -9,7 +9,45 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdio>
+
+/// The bytes of a whole file in one block. A large block comes straight from the system in
+/// pages it may back with huge pages: a drawing of tens of megabytes then costs a few page
+/// faults instead of thousands, and no allocator copies it as it grows.
+class PVDATABASE_EXPORT KtDbDxfInputBytes
+{
+public:
+    KtDbDxfInputBytes() = default;
+
+    ~KtDbDxfInputBytes() { release(); }
+
+    KtDbDxfInputBytes(const KtDbDxfInputBytes &) = delete;
+    KtDbDxfInputBytes &operator=(const KtDbDxfInputBytes &) = delete;
+
+    const unsigned char *data() const { return m_bytes; }
+
+    std::size_t size() const { return m_size; }
+
+    unsigned char operator[](std::size_t i) const { return m_bytes[i]; }
+
+    /// Copies length bytes; false (and empty) when memory is exhausted.
+    bool assign(const void *bytes, std::size_t length);
+    /// Reads file from its position to its end; sizeHint (the file's size when known, else 0)
+    /// sizes the block. False when memory is exhausted; a read error shows in ferror(file).
+    bool readFile(std::FILE *file, std::size_t sizeHint);
+    /// Frees the block; the bytes are then empty.
+    void release();
+
+private:
+    // A block of at least capacity bytes keeping the size bytes in use; false when memory is
+    // exhausted, the bytes staying as they were.
+    bool reserve(std::size_t capacity);
+
+    unsigned char *m_bytes = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    bool m_mapped = false;
+};
 
 /// A whole file held in memory, with line reading and the decoding of 8-bit text.
 class PVDATABASE_EXPORT KtDbDxfInputStream
@@ -75,7 +113,7 @@ protected:
 
     const unsigned char *data() const { return m_data.data(); }
 
-    std::vector<unsigned char> m_data;
+    KtDbDxfInputBytes m_data;
     std::size_t m_pos = 0;
 
 private:

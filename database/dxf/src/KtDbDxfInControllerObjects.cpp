@@ -185,9 +185,23 @@ KtRxClass *KtDbDxfInController::dxfName2RxClass(const wchar_t *dxfName)
     if (!dxfName)
         return nullptr;
     KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
-    if (imp && imp->classDictionary())
+    if (imp && imp->classDictionary()) {
+        // The drawing's dictionary asks the fixed map first, so what the map answers stands.
+        for (int i = 0; i < m_classCacheCount; ++i)
+            if (std::wcscmp(m_classCache[i].name, dxfName) == 0)
+                return m_classCache[i].cls;
+        if (KtRxClass *cls = KtDbDwgClassMap::ktdbDwgClassMap()->getRxClassAtDxfName(dxfName)) {
+            constexpr std::size_t kRoom = sizeof m_classCache[0].name / sizeof(wchar_t);
+            if (m_classCacheCount < kClassCacheSize && std::wcslen(dxfName) < kRoom) {
+                ClassCacheEntry &entry = m_classCache[m_classCacheCount++];
+                std::wcscpy(entry.name, dxfName);
+                entry.cls = cls;
+            }
+            return cls;
+        }
         if (KtRxClass *cls = imp->classDictionary()->getRxClassAtDxfName(dxfName))
             return cls;
+    }
     KtRxDictionary *classes = KtRxDictionary::cast(ktrxSysRegistry()->at(L"ClassDictionary"));
     if (!classes)
         return nullptr;

@@ -59,6 +59,7 @@ KtDbDxfInFiler::KtDbDxfInFiler(KtDbDxfInputStreamImp *stream, KtDbDxfInControlle
 KtDbDxfInFiler::~KtDbDxfInFiler()
 {
     freeResbufItemCache();
+    ktutRelRb(m_spare);
     ktutRelRbItemContent(m_own);
     dxfInFreeString(m_typeName);
     dxfInFreeString(m_layoutName);
@@ -398,8 +399,17 @@ void KtDbDxfInFiler::freeNode(resbuf *&node)
 {
     if (!node)
         return;
-    node->rbnext = nullptr;
-    ktutRelRb(node);
+    if (m_spareCount < kSpareNodes) {
+        ktutRelRbItemContent(*node);
+        node->restype = RB_NO_CODE;
+        std::memset(&node->resval, 0, sizeof node->resval);
+        node->rbnext = m_spare;
+        m_spare = node;
+        ++m_spareCount;
+    } else {
+        node->rbnext = nullptr;
+        ktutRelRb(node);
+    }
     node = nullptr;
 }
 
@@ -413,7 +423,14 @@ Tavo::ErrorStatus KtDbDxfInFiler::nextGroup()
         resbuf *node = m_reuseLast ? m_lastAppended : nullptr;
         m_reuseLast = false;
         if (!node) {
-            node = ktutNewRb(RB_NO_CODE);
+            if (m_spare) {
+                node = m_spare;
+                m_spare = node->rbnext;
+                --m_spareCount;
+                node->rbnext = nullptr;
+            } else {
+                node = ktutNewRb(RB_NO_CODE);
+            }
             if (!node)
                 return record(Tavo::eOutOfMemory);
             if (m_tail)

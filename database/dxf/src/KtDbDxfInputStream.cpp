@@ -14,10 +14,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 
 namespace {
 
@@ -27,6 +29,9 @@ constexpr double kDxfInDegreesPerRadian = 57.29577951308232;
 const char kDxfInBinarySentinel[] = "AutoCAD Binary DXF";
 constexpr std::size_t kDxfInSentinelLength = 18;
 constexpr std::size_t kDxfInBinaryHeaderLength = 22;
+// What a file of unknown size is read in first; blocks of a huge page or more are mapped.
+constexpr std::size_t kDxfInFirstRead = std::size_t(1) << 16;
+constexpr std::size_t kDxfInHugePage = std::size_t(2) << 20;
 
 // 8-bit text in a code page that is not an 8-bit one (the ANSI and OEM placeholders, UTF-16)
 // reads as Western European.
@@ -57,6 +62,81 @@ bool dxfInIsSpace(wchar_t c)
 
 } // namespace
 
+// ---- KtDbDxfInputBytes --------------------------------------------------------------------
+
+bool KtDbDxfInputBytes::assign(const void *bytes, std::size_t length)
+{
+    release();
+    if (length == 0)
+        return true;
+    if (!reserve(length))
+        return false;
+    std::memcpy(m_bytes, bytes, length);
+    m_size = length;
+    return true;
+}
+
+bool KtDbDxfInputBytes::readFile(std::FILE *file, std::size_t sizeHint)
+{
+    release();
+    // One byte more than the size told, so that a file grown since is noticed and read whole.
+    std::size_t capacity = sizeHint > 0 ? sizeHint + 1 : kDxfInFirstRead;
+    if (capacity < sizeHint || !reserve(capacity))
+        return false;
+    for (;;) {
+        if (m_size == m_capacity && !reserve(m_capacity + std::max(m_capacity, kDxfInFirstRead)))
+            return false;
+        const std::size_t wanted = m_capacity - m_size;
+        const std::size_t got = std::fread(m_bytes + m_size, 1, wanted, file);
+        m_size += got;
+        if (got < wanted)
+            return true;
+    }
+}
+
+void KtDbDxfInputBytes::release()
+{
+    if (m_mapped)
+        ::munmap(m_bytes, m_capacity);
+    else
+        std::free(m_bytes);
+    m_bytes = nullptr;
+    m_size = m_capacity = 0;
+    m_mapped = false;
+}
+
+bool KtDbDxfInputBytes::reserve(std::size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return true;
+    unsigned char *bytes = nullptr;
+    bool mapped = false;
+    if (capacity >= kDxfInHugePage) {
+        capacity = (capacity + kDxfInHugePage - 1) / kDxfInHugePage * kDxfInHugePage;
+        void *p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1,
+                         0);
+        if (p != MAP_FAILED) {
+            // Only a hint: without huge pages the block is an ordinary one.
+            (void)::madvise(p, capacity, MADV_HUGEPAGE);
+            bytes = static_cast<unsigned char *>(p);
+            mapped = true;
+        }
+    }
+    if (!bytes)
+        bytes = static_cast<unsigned char *>(std::malloc(capacity));
+    if (!bytes)
+        return false;
+    if (m_size > 0)
+        std::memcpy(bytes, m_bytes, m_size);
+    const std::size_t size = m_size;
+    release();
+    m_bytes = bytes;
+    m_size = size;
+    m_capacity = capacity;
+    m_mapped = mapped;
+    return true;
+}
+
 // ---- KtDbDxfInputStream -------------------------------------------------------------------
 
 KtDbDxfInputStream::KtDbDxfInputStream() = default;
@@ -77,27 +157,19 @@ Tavo::ErrorStatus KtDbDxfInputStream::create(const wchar_t *fileName)
     if (!file)
         return errno == ENOENT ? Tavo::eFileNotFound : Tavo::eFileAccessErr;
     Tavo::ErrorStatus es = Tavo::eOk;
-    try {
-        // Room for the whole file at once: growing the buffer page by page copies it over and
-        // over. A file that cannot tell its size is still read to its end.
-        if (std::fseek(file, 0, SEEK_END) == 0) {
-            const long size = std::ftell(file);
-            std::rewind(file);
-            if (size > 0)
-                m_data.reserve(static_cast<std::size_t>(size));
-        }
-        unsigned char page[65536];
-        for (;;) {
-            const std::size_t got = std::fread(page, 1, sizeof page, file);
-            m_data.insert(m_data.end(), page, page + got);
-            if (got < sizeof page)
-                break;
-        }
-        if (std::ferror(file))
-            es = Tavo::eFileAccessErr;
-    } catch (const std::bad_alloc &) {
-        es = Tavo::eOutOfMemory;
+    // Room for the whole file at once; a file that cannot tell its size is still read to its
+    // end.
+    std::size_t sizeHint = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        std::rewind(file);
+        if (size > 0)
+            sizeHint = static_cast<std::size_t>(size);
     }
+    if (!m_data.readFile(file, sizeHint))
+        es = Tavo::eOutOfMemory;
+    else if (std::ferror(file))
+        es = Tavo::eFileAccessErr;
     std::fclose(file);
     if (es != Tavo::eOk) {
         close();
@@ -110,15 +182,15 @@ Tavo::ErrorStatus KtDbDxfInputStream::create(const wchar_t *fileName)
 void KtDbDxfInputStream::openBytes(const void *bytes, std::size_t length)
 {
     close();
-    const auto *p = static_cast<const unsigned char *>(bytes);
-    if (p)
-        m_data.assign(p, p + length);
+    // Bytes that cannot be copied leave the stream open and empty: it reads no group.
+    if (!bytes || !m_data.assign(bytes, length))
+        m_data.release();
     m_open = true;
 }
 
 void KtDbDxfInputStream::close()
 {
-    std::vector<unsigned char>().swap(m_data);
+    m_data.release();
     m_pos = 0;
     m_open = false;
     m_status = Tavo::eOk;

@@ -851,3 +851,53 @@ TEST_F(KtDbDxfInControllerTest, NamedDictionaryEntriesWithoutOwnerGroupReachTheH
 }
 
 } // namespace
+
+TEST_F(KtDbDxfInControllerTest, TypeNamesLookedUpAgainGiveTheSameClasses)
+{
+    // More names than the controller remembers, a name too long to remember, one of the file's
+    // own classes, one nobody knows, and the case of a known name changed.
+    const std::string file =
+            expand(std::string(kInCtlHeader)
+                   + "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nFOOENT\n2\nPvFooEntity\n3\nfoo app\n90\n"
+                     "0\n91\n1\n280\n0\n281\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n"
+                     "0\nEOF\n");
+    ASSERT_EQ(read(file), Tavo::eOk);
+    const wchar_t *const names[] = {L"LINE",
+                                    L"CIRCLE",
+                                    L"ARC",
+                                    L"POINT",
+                                    L"TEXT",
+                                    L"LWPOLYLINE",
+                                    L"INSERT",
+                                    L"ELLIPSE",
+                                    L"SPLINE",
+                                    L"RAY",
+                                    L"XLINE",
+                                    L"SOLID",
+                                    L"TRACE",
+                                    L"SEQEND",
+                                    L"VIEWPORT",
+                                    L"LAYER",
+                                    L"LTYPE",
+                                    L"STYLE",
+                                    L"DICTIONARY",
+                                    L"XRECORD",
+                                    L"FOOENT",
+                                    L"NOSUCHRECORD",
+                                    L"line",
+                                    L"ACDBDICTIONARYWDFLT",
+                                    L"A_TYPE_NAME_LONGER_THAN_THE_THIRTY_ONE_CHARACTERS_KEPT"};
+    // Each answer as a controller that has looked up nothing before gives it.
+    std::vector<KtRxClass *> first;
+    for (const wchar_t *name : names) {
+        KtDbDxfInController fresh(m_temp.wpath("in.dxf").c_str(), db.get());
+        first.push_back(fresh.dxfName2RxClass(name));
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << ": " << names[i]);
+            EXPECT_EQ(m_controller->dxfName2RxClass(names[i]), first[i]);
+        }
+    }
+    EXPECT_EQ(m_controller->dxfName2RxClass(L"LINE"), KtDbLine::desc());
+}

@@ -458,3 +458,67 @@ TEST(KtDbDxfInputStream, EightBitTextDecodesThroughTheDrawingsCodePage)
         EXPECT_STREQ(out, L"\u00e9\u20ac\n");
     }
 }
+
+TEST(KtDbDxfInputStream, FilesAreReadWholeWhateverSizeTheyTell)
+{
+    // Sizes around the first read of a file that tells no size and the mapped block; each file
+    // read with its size told, with none told (a pipe), and with a size told too small (a file
+    // grown since).
+    struct Case
+    {
+        const char *name;
+        std::size_t size;
+    };
+
+    const Case cases[] = {
+            {"empty", 0},
+            {"one byte", 1},
+            {"first read", std::size_t(1) << 16},
+            {"first read and one", (std::size_t(1) << 16) + 1},
+            {"a mapped block", std::size_t(2) << 20},
+            {"several mapped blocks", (std::size_t(5) << 20) + 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A pattern that repeats at no block size.
+        std::string bytes(c.size, '\0');
+        for (std::size_t i = 0; i < c.size; ++i)
+            bytes[i] = static_cast<char>(i * 131 + (i >> 9));
+        for (const std::size_t hint : {c.size, std::size_t(0), c.size / 3}) {
+            std::FILE *file = std::tmpfile();
+            ASSERT_NE(file, nullptr);
+            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+            std::rewind(file);
+            KtDbDxfInputBytes read;
+            EXPECT_TRUE(read.readFile(file, hint));
+            EXPECT_FALSE(std::ferror(file));
+            std::fclose(file);
+            ASSERT_EQ(read.size(), c.size) << "hint " << hint;
+            EXPECT_TRUE(c.size == 0 || std::memcmp(read.data(), bytes.data(), c.size) == 0);
+        }
+        KtDbDxfInputBytes copy;
+        EXPECT_TRUE(copy.assign(bytes.data(), bytes.size()));
+        ASSERT_EQ(copy.size(), c.size);
+        EXPECT_TRUE(c.size == 0 || std::memcmp(copy.data(), bytes.data(), c.size) == 0);
+    }
+
+    // A text file of a mapped size reads its groups to the end.
+    std::string text;
+    while (text.size() < (std::size_t(3) << 20))
+        text += "  0\r\nLINE\r\n 10\r\n1.5\r\n";
+    text += "0\r\nEOF\r\n";
+    const std::string path = testing::TempDir() + "dxfinputbytes.dxf";
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), out), text.size());
+    std::fclose(out);
+    const std::wstring wide(path.begin(), path.end());
+    KtDbDxfInputStreamImp s(wide.c_str());
+    ASSERT_EQ(s.setUp(), Tavo::eOk);
+    ASSERT_EQ(s.size(), static_cast<std::int64_t>(text.size()));
+    const std::vector<std::string> groups = groupsOf(s);
+    std::remove(path.c_str());
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.back(), "0=EOF");
+    EXPECT_EQ(groups.size() % 2, 1u);
+}

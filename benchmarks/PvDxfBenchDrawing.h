@@ -1,0 +1,182 @@
+// The drawings the DXF read benchmarks and the load tool share, made from a corpus drawing.
+#pragma once
+
+#include "PvDbDxfGroupKind.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifndef PV_CORPUS_DIR
+#define PV_CORPUS_DIR "../shared/corpus"
+#endif
+
+inline constexpr std::size_t kDxfBenchTarget = 35u << 20;
+
+enum class DxfBenchKind { Text, Chunk, Real, Int16, Int32, Int64, Bool };
+
+// The bench's coarser view of the kinds the reader and writer share: every coordinate and
+// angle is a real.
+inline DxfBenchKind dxfBenchKind(int c)
+{
+    switch (pvDbDxfGroupKindOf(c)) {
+    case PvDbDxfGroupKind::Chunk:
+        return DxfBenchKind::Chunk;
+    case PvDbDxfGroupKind::X:
+    case PvDbDxfGroupKind::Y:
+    case PvDbDxfGroupKind::Z:
+    case PvDbDxfGroupKind::Angle:
+        return DxfBenchKind::Real;
+    case PvDbDxfGroupKind::Int16:
+        return DxfBenchKind::Int16;
+    case PvDbDxfGroupKind::Int32:
+        return DxfBenchKind::Int32;
+    case PvDbDxfGroupKind::Int64:
+        return DxfBenchKind::Int64;
+    case PvDbDxfGroupKind::Bool:
+        return DxfBenchKind::Bool;
+    case PvDbDxfGroupKind::Text:
+        break;
+    }
+    return DxfBenchKind::Text;
+}
+
+struct DxfBenchGroup
+{
+    int code;
+    std::string value;
+};
+
+inline std::vector<DxfBenchGroup> dxfBenchGroups(const std::string &text)
+{
+    std::vector<DxfBenchGroup> groups;
+    std::size_t pos = 0;
+    auto line = [&](std::string &out) {
+        if (pos >= text.size())
+            return false;
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        out.assign(text, pos, end - pos);
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+        return true;
+    };
+    std::string code, value;
+    while (line(code) && line(value))
+        groups.push_back({std::atoi(code.c_str()), value});
+    return groups;
+}
+
+inline std::string dxfBenchEncode(const DxfBenchGroup &g)
+{
+    std::string out;
+    auto put = [&out](auto v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    put(static_cast<std::int16_t>(g.code));
+    switch (dxfBenchKind(g.code)) {
+    case DxfBenchKind::Text:
+        out += g.value;
+        out += '\0';
+        break;
+    case DxfBenchKind::Chunk: {
+        const std::size_t n = std::min<std::size_t>(g.value.size() / 2, 127);
+        out += static_cast<char>(n);
+        for (std::size_t k = 0; k < n; ++k)
+            out += static_cast<char>(std::stoi(g.value.substr(2 * k, 2), nullptr, 16));
+        break;
+    }
+    case DxfBenchKind::Real:
+        put(std::strtod(g.value.c_str(), nullptr));
+        break;
+    case DxfBenchKind::Int16:
+        put(static_cast<std::int16_t>(std::atoi(g.value.c_str())));
+        break;
+    case DxfBenchKind::Int32:
+        put(static_cast<std::int32_t>(std::atol(g.value.c_str())));
+        break;
+    case DxfBenchKind::Int64:
+        put(static_cast<std::int64_t>(std::atoll(g.value.c_str())));
+        break;
+    case DxfBenchKind::Bool:
+        put(static_cast<std::uint8_t>(std::atoi(g.value.c_str())));
+        break;
+    }
+    return out;
+}
+
+/// A whole drawing: the corpus drawing with every section kept and its model-space LINEs
+/// repeated, each with a fresh handle, to the target size; $HANDSEED above them all. Fills
+/// text and binary; false when the corpus drawing is missing.
+inline bool dxfLoadBenchDrawing(std::string &text, std::string &binary)
+{
+    const char *env = std::getenv("PV_CORPUS_DIR");
+    const std::string dir = env ? env : PV_CORPUS_DIR;
+    std::ifstream in(dir + "/dxf/ezdxf/examples__edgeminer__3_us_main.dxf", std::ios::binary);
+    const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<DxfBenchGroup> all = dxfBenchGroups(source);
+    // The LINE records of the ENTITIES section, and where that section's body is.
+    std::vector<std::vector<DxfBenchGroup>> lines;
+    std::size_t bodyStart = 0, bodyEnd = 0;
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        if (all[i].code == 0 && all[i].value == "SECTION" && all[i + 1].value == "ENTITIES") {
+            bodyStart = i + 2;
+            for (bodyEnd = bodyStart; bodyEnd < all.size(); ++bodyEnd) {
+                if (all[bodyEnd].code == 0 && all[bodyEnd].value == "ENDSEC")
+                    break;
+                if (all[bodyEnd].code == 0)
+                    lines.emplace_back(); // records other than LINE are dropped below
+                if (!lines.empty())
+                    lines.back().push_back(all[bodyEnd]);
+            }
+            break;
+        }
+    }
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::vector<DxfBenchGroup> &r) {
+                                   return r.empty() || r.front().value != "LINE";
+                               }),
+                lines.end());
+    if (lines.empty() || bodyEnd >= all.size())
+        return false;
+    // Fresh handles start above every handle the drawing has.
+    unsigned long long next = 0x100000;
+    std::vector<DxfBenchGroup> groups(all.begin(), all.begin() + bodyStart);
+    std::size_t size = 0;
+    for (const auto &g : groups)
+        size += g.value.size() + 8;
+    while (size < kDxfBenchTarget)
+        for (const std::vector<DxfBenchGroup> &record : lines)
+            for (DxfBenchGroup g : record) {
+                if (g.code == 5) {
+                    char hex[24];
+                    std::snprintf(hex, sizeof hex, "%llX", next++);
+                    g.value = hex;
+                }
+                size += g.value.size() + 8;
+                groups.push_back(std::move(g));
+            }
+    groups.insert(groups.end(), all.begin() + bodyEnd, all.end());
+    char seed[24];
+    std::snprintf(seed, sizeof seed, "%llX", next + 1);
+    for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
+        if (groups[i].code == 9 && groups[i].value == "$HANDSEED") {
+            groups[i + 1].value = seed;
+            break;
+        }
+    }
+    text.clear();
+    binary.assign("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    for (const DxfBenchGroup &g : groups) {
+        text += std::to_string(g.code) + "\r\n" + g.value + "\r\n";
+        binary += dxfBenchEncode(g);
+    }
+    return true;
+}
