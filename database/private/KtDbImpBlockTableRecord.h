@@ -88,6 +88,15 @@ public:
 
     bool entitiesResident() const { return m_entitiesResident; }
 
+    /// True while the entity list holds only the first and the last entity that a file of R13
+    /// to R2000 named, read while the drawing was loading.
+    bool entityListPostponed() const { return m_entityListPostponed; }
+
+    /// Completes a postponed entity list: from the first entity on, each entity's link to the
+    /// next one that the file gave it is followed; where the chain breaks or comes back to an
+    /// entity it has visited, the last entity closes the list.
+    void takePostponedEntityChain();
+
     Tavo::ErrorStatus newIterator(KtDbBlockTableRecordIterator *&iterator, bool atBeginning,
                                   bool skipDeleted) const;
     Tavo::ErrorStatus newIterator(KtDbObjectIterator *&iterator, bool atBeginning, bool skipDeleted,
@@ -307,6 +316,7 @@ private:
     std::uint8_t m_blockScaling = 0;
     bool m_explodable = true;
     bool m_entitiesResident = true;
+    bool m_entityListPostponed = false;
 };
 
 /// The walk of a record's entity list behind KtDbBlockTableRecordIterator.

@@ -324,6 +324,16 @@ public:
     Tavo::ErrorStatus dbComposeForLoad(int fileType, KtDb::KtDbDwgVersion version);
     /// After a pre-R13 read: composes the drawing and adds the class records. eOk.
     Tavo::ErrorStatus composeloadAllObjectForR12(KtDb::KtDbDwgVersion version);
+    /// After a read of an R13 to R2000 file: every block record whose entity list was left
+    /// with only its first and last entity follows its entities' chain links to complete it.
+    void postponedBlockContainerTrans();
+
+    /// True from the start of a DWG read until postponedBlockContainerTrans has run: a block
+    /// record read meanwhile leaves its entity list to it.
+    bool blockContainersPostponed() const { return m_blockContainersPostponed; }
+
+    void setBlockContainersPostponed(bool postponed) { m_blockContainersPostponed = postponed; }
+
     /// Every record of table converts itself; table is closed and cleared. eNullIterator.
     Tavo::ErrorStatus decomposeTableRecords(KtDbSymbolTable *&table, KtDb::KtDbDwgVersion version,
                                             KtDbObject *&replaceObject, KtDbObjectId &replaceId,
@@ -907,6 +917,7 @@ private:
     KtDbLock *m_pLock = nullptr;
     KtDbConversionMeter m_conversionMeter;
     bool m_loading = false;
+    bool m_blockContainersPostponed = false;
     KtLyLayerFilterManagerImp *m_pLayerFilterManager = nullptr;
     KtDbObjectId m_byLayerMaterial;
     KtDbObjectId m_byBlockMaterial;

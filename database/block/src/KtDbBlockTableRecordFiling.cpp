@@ -15,6 +15,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbIdBuffer.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbXrecord.h"
@@ -112,6 +113,22 @@ KtDbObjectId btrFilingFollowChain(KtDbStubContainer *list, KtDbObjectId first, K
 }
 
 } // namespace
+
+void KtDbImpBlockTableRecord::takePostponedEntityChain()
+{
+    if (!m_entityListPostponed || m_pEntityList == nullptr)
+        return;
+    m_entityListPostponed = false;
+    const KtDbObjectId first(m_pEntityList->first());
+    const KtDbObjectId last(m_pEntityList->last());
+    m_pEntityList->clear();
+    if (first.isNull())
+        return;
+    (void)m_pEntityList->append(first, kEntityPageCapacity);
+    const KtDbObjectId reached = btrFilingFollowChain(m_pEntityList, first, last);
+    if (!last.isNull() && last != reached)
+        (void)m_pEntityList->append(last, kEntityPageCapacity);
+}
 
 // ---- DWG ------------------------------------------------------------------------------------
 
@@ -347,7 +364,14 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::dwgInFields(KtDbDwgFiler *filer)
         }
         if (!first.isNull())
             (void)m_pEntityList->append(first, kChainPageCapacity);
-        const KtDbObjectId reached = btrFilingFollowChain(m_pEntityList, first, last);
+        // While the drawing loads, its entities are not followed from inside a record's read:
+        // the list keeps the first and the last, and the database completes it once the file's
+        // header part is in (takePostponedEntityChain).
+        const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+        m_entityListPostponed =
+                db != nullptr && db->blockContainersPostponed() && !first.isNull() && first != last;
+        const KtDbObjectId reached =
+                m_entityListPostponed ? first : btrFilingFollowChain(m_pEntityList, first, last);
         if (!last.isNull() && last != reached)
             (void)m_pEntityList->append(last, kChainPageCapacity);
         // The loader follows the entities' chain links from the first and completes the list.

@@ -10,6 +10,7 @@
 #include "KtDbDictionary.h"
 #include "KtDbIdBuffer.h"
 #include "KtDbImpBlockTableRecord.h"
+#include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
@@ -254,6 +255,54 @@ TEST_F(KtDbBlockTableRecordFilingTest, R2000ListIsCompletedFromTheEntitiesChainL
         read.push_back(it.objectId());
     EXPECT_EQ(read, (std::vector<KtDbObjectId>{ids[0], ids[1], ids[3]}));
     EXPECT_EQ(block->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbBlockTableRecordFilingTest, R2000ListReadWhileLoadingWaitsForTheDatabasesChainPass)
+{
+    KtDbBlockTableRecord *block = addRecord(L"Chain");
+    std::vector<KtDbObjectId> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(appendLine(block, i));
+    PvDbSymtabMemoryFiler file(KtDb::kFileFiler, KtDb::kDwgAC1015);
+    ASSERT_EQ(block->dwgOutFields(&file), Tavo::eOk);
+    EXPECT_EQ(block->close(), Tavo::eOk);
+    const auto listed = [](KtDbBlockTableRecord *record) {
+        std::vector<KtDbObjectId> read;
+        if (KtDbStubContainer *list = recordImp(record)->subContainer()) {
+            for (KtDbStubContainerIterator it(list, true, false); !it.done(); it.step(false, false))
+                read.push_back(it.objectId());
+        }
+        return read;
+    };
+
+    // Read while the drawing loads: the record keeps the first and the last entity, and the
+    // entities keep their links, until the database's pass follows them.
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(db.get());
+    KtDbBlockTableRecord *target = addRecord(L"Target");
+    const KtDbObjectId targetId = target->objectId();
+    imp->setBlockContainersPostponed(true);
+    file.rewind();
+    ASSERT_EQ(target->dwgInFields(&file), Tavo::eOk);
+    EXPECT_TRUE(recordImp(target)->entityListPostponed());
+    EXPECT_EQ(listed(target), (std::vector<KtDbObjectId>{ids[0], ids[3]}));
+    EXPECT_EQ(target->close(), Tavo::eOk);
+
+    // A file of another version leaves the list as it is.
+    imp->setLoadState(false, 0, KtDb::kDwgAC1018);
+    imp->postponedBlockContainerTrans();
+    EXPECT_FALSE(imp->blockContainersPostponed());
+    target = openRecord(targetId, KtDb::kForRead);
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(recordImp(target)->entityListPostponed());
+    EXPECT_EQ(target->close(), Tavo::eOk);
+
+    imp->setLoadState(false, 0, KtDb::kDwgAC1015);
+    imp->postponedBlockContainerTrans();
+    target = openRecord(targetId, KtDb::kForRead);
+    ASSERT_NE(target, nullptr);
+    EXPECT_FALSE(recordImp(target)->entityListPostponed());
+    EXPECT_EQ(listed(target), ids);
+    EXPECT_EQ(target->close(), Tavo::eOk);
 }
 
 TEST_F(KtDbBlockTableRecordFilingTest, RecordFieldsRoundTripThroughTheUndoFilerKeepingReferences)

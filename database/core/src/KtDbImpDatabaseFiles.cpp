@@ -2,6 +2,7 @@
 // writer's, the conversions between versions and the input file.
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryVar.h"
@@ -13,6 +14,7 @@
 #include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
+#include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
 #include "KtDbObject.h"
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -803,6 +806,31 @@ Tavo::ErrorStatus KtDbImpDatabase::composeloadAllObjectForR12(KtDb::KtDbDwgVersi
     (void)version;
     stopConversionMeter();
     return Tavo::eOk;
+}
+
+void KtDbImpDatabase::postponedBlockContainerTrans()
+{
+    m_blockContainersPostponed = false;
+    if (m_inputFileVersion < KtDb::kDwgAC1010 || m_inputFileVersion > KtDb::kDwgAC1015)
+        return;
+    KtDbBlockTable *table = nullptr;
+    if (m_pOwner->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || table == nullptr)
+        return;
+    KtDbBlockTableIterator *walk = nullptr;
+    if (table->newIterator(walk, true, true) != Tavo::eOk)
+        walk = nullptr;
+    std::unique_ptr<KtDbBlockTableIterator> records(walk);
+    for (; records && !records->done(); records->step(true, true)) {
+        KtDbBlockTableRecord *record = nullptr;
+        if (records->getRecord(record, KtDb::kForRead) != Tavo::eOk || record == nullptr)
+            continue;
+        auto *imp =
+                static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(record));
+        if (imp != nullptr && imp->entityListPostponed())
+            imp->takePostponedEntityChain();
+        (void)record->close();
+    }
+    (void)table->close();
 }
 
 // ---- The input file -------------------------------------------------------------------------

@@ -29,6 +29,8 @@ public:
     Tavo::ErrorStatus writeString(const wchar_t *text) override;
     Tavo::ErrorStatus readString(KtString &text) override;
     Tavo::ErrorStatus writeString(const KtString &text) override;
+    /// The code page of this filer and of its string stream.
+    Tavo::ErrorStatus setStrConvertCodePageId(code_page_id codePage) override;
     /// For writing, appends the texts with their trailer to the data first; then closes the
     /// string stream, the handle and the data streams.
     void close() override;

@@ -113,6 +113,14 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
             }
         } meterGuard{controller, s_pServices ? s_pServices->newProgressMeter() : nullptr, false};
 
+        struct PostponedLists
+        {
+            bool &flag;
+
+            ~PostponedLists() { flag = false; }
+        } postponedLists{m_blockContainersPostponed};
+
+        m_blockContainersPostponed = true;
         es = controller->startDbLoading(m_pOwner, meterGuard.meter);
         if (es != Tavo::eOk) {
             setFileName(nullptr);
@@ -136,6 +144,9 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
                 return es;
             }
         }
+        // The block records of R13 to R2000 files complete their entity lists before anything
+        // walks a block's entities (the repairs below place layouts by what the spaces hold).
+        postponedBlockContainerTrans();
         // A drawing the file leaves without a table, a space or the framing of a block is made
         // whole; one that cannot be is not handed out.
         if (completeLoadedDatabase() != Tavo::eOk) {

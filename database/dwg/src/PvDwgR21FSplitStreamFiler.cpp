@@ -48,6 +48,12 @@ Tavo::ErrorStatus PvDwgR21FSplitStreamFiler::writeString(const KtString &text)
     return writeString(text.kwszPtr());
 }
 
+Tavo::ErrorStatus PvDwgR21FSplitStreamFiler::setStrConvertCodePageId(code_page_id codePage)
+{
+    (void)PvDwgFSplitStreamFiler::setStrConvertCodePageId(codePage);
+    return m_stringFiler.setStrConvertCodePageId(codePage);
+}
+
 KtString PvDwgR21FSplitStreamFiler::readString()
 {
     KtString text;

@@ -298,3 +298,11 @@ TEST(PvDwgR21FSplitStreamFiler, ToldPositionsTakeTheTextsBackToo)
     EXPECT_EQ(rest.bitLength(), 10u + 4 * 16);
     EXPECT_EQ(filer.writeObjectStrData(rest), Tavo::eNotImplementedYet);
 }
+
+TEST(PvDwgR21FSplitStreamFiler, CodePageReachesTheStringStream)
+{
+    PvDwgR21FSplitStreamFiler filer;
+    EXPECT_EQ(filer.setStrConvertCodePageId(CPID_ANSI_1251), Tavo::eOk);
+    EXPECT_EQ(filer.strConvertCodePageId(), CPID_ANSI_1251);
+    EXPECT_EQ(filer.stringFiler().strConvertCodePageId(), CPID_ANSI_1251);
+}

@@ -2,6 +2,7 @@
 
 #include "KtCmColor.h"
 #include "KtDbBlockEnd.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
@@ -12,6 +13,7 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLayout.h"
 #include "KtDbObject.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -565,6 +567,27 @@ template <typename GetTable> KtDbObjectId dxfEntityLookUp(GetTable getTable, con
     return id;
 }
 
+/// The name of the layout of block, the owner block of an entity; false when the block or its
+/// layout does not open.
+bool dxfEntityLayoutName(KtDbObjectId block, KtString &name)
+{
+    KtDbObject *object = nullptr;
+    if (block.isNull() || ktdbOpenKtDbObject(object, block, KtDb::kForRead) != Tavo::eOk || !object)
+        return false;
+    const KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(object);
+    const KtDbObjectId layoutId = record ? record->getLayoutId() : KtDbObjectId();
+    (void)object->close();
+    if (layoutId.isNull() || ktdbOpenKtDbObject(object, layoutId, KtDb::kForRead) != Tavo::eOk
+        || !object)
+        return false;
+    const wchar_t *text = nullptr;
+    const KtDbLayout *layout = KtDbLayout::cast(object);
+    const bool named = layout && layout->getLayoutName(text) == Tavo::eOk;
+    name = text ? text : L"";
+    (void)object->close();
+    return named;
+}
+
 std::wstring dxfEntityTrimmed(const wchar_t *text)
 {
     std::wstring name(text ? text : L"");
@@ -589,10 +612,15 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
     KtDbDatabase *db = database();
     (void)filer->writeString(100, KtDbEntity::desc()->name());
     if (filer->filerType() == KtDb::kBagFiler) {
-        // A bag filer names the layout (group 410) of the owner block when that layout opens;
-        // blocks do not lead to their layouts yet, which is written as a layout that does not
-        // open.
-        (void)filer->writeInt16(67, 0);
+        // A bag filer names the layout of the owner block when that layout opens.
+        KtString layoutName;
+        const bool named = dxfEntityLayoutName(ownerId(), layoutName);
+        const bool inModel =
+                db
+                && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().modelSpace();
+        (void)filer->writeInt16(67, named && !inModel ? 1 : 0);
+        if (named)
+            (void)filer->writeString(410, layoutName.kwszPtr());
     } else if (db && !ownerId().isNull()
                && ownerId() == KtDbSystemInternals::getImpDatabase(db)->headerVar().paperSpace()) {
         (void)filer->writeInt16(67, 1);
@@ -606,8 +634,14 @@ Tavo::ErrorStatus KtDbEntityImp::dxfOutFields(KtDbDxfFiler *filer) const
         if (!name.isEmpty())
             (void)filer->writeString(6, name.kwszPtr());
     }
-    if (version >= 26 && (defaults || !db || !m_materialId.isNull() || materialType() != 0))
-        (void)filer->writeObjectId(347, m_materialId);
+    if (version >= 26) {
+        // The effective material, unless it is the by-layer one that a reader falls back on.
+        const KtDbObjectId material = materialId();
+        if (defaults || !db
+            || ((!m_materialId.isNull() || materialType() != 0)
+                && material != db->byLayerMaterial()))
+            (void)filer->writeObjectId(347, material);
+    }
     KtCmColor color;
     (void)color.setColor(m_color.color());
     if (color.colorMethod() > KtCmEntityColor::kByColor && color.colorIndex() == 257)

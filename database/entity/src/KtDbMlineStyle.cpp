@@ -3,6 +3,8 @@
 #include "KtDbMlineStyle.h"
 
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
@@ -11,7 +13,9 @@
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbMline.h"
 #include "KtDbMlineStyleImp.h"
+#include "KtDbProxyEntity.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -25,6 +29,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 namespace {
@@ -522,11 +527,71 @@ wchar_t *getFixedStyleName(const wchar_t *name, code_page_id codePage)
     return copy;
 }
 
+namespace {
+
+/// True for a multiline or a placeholder kept for one: the multiline does not tell its style
+/// yet, so either may use any style.
+bool mlineStyleUserMayBe(const KtDbEntity *entity)
+{
+    if (KtDbMline::cast(entity))
+        return true;
+    const KtDbProxyEntity *proxy = KtDbProxyEntity::cast(entity);
+    const wchar_t *dxfName = proxy ? proxy->originalDxfName() : nullptr;
+    return dxfName && wcscasecmp(dxfName, KtDbMline::desc()->dxfName()) == 0;
+}
+
+/// True unless every entity of record was looked at and none may use the style.
+bool mlineStyleUsedIn(const KtDbBlockTableRecord *record)
+{
+    KtDbBlockTableRecordIterator *walk = nullptr;
+    if (record->newIterator(walk, true, true) != Tavo::eOk || !walk)
+        return true;
+    std::unique_ptr<KtDbBlockTableRecordIterator> entities(walk);
+    for (; !entities->done(); entities->step(true, true)) {
+        KtDbEntity *entity = nullptr;
+        if (entities->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+            continue;
+        const bool used = mlineStyleUserMayBe(entity);
+        (void)entity->close();
+        if (used)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool ktdbIsMlStyleReferenced(KtDbDatabase *db, const wchar_t *name)
 {
-    // A multiline holds no style of its own yet, so no multiline can use one.
-    (void)db;
-    (void)name;
+    // Whatever cannot be proved unused counts as used.
+    if (!db || !name)
+        return true;
+    KtDbDictionary *styles = nullptr;
+    if (db->getMLStyleDictionary(styles, KtDb::kForRead) != Tavo::eOk || !styles)
+        return true;
+    KtDbObjectId styleId;
+    const bool listed = styles->getAt(name, styleId) == Tavo::eOk;
+    (void)styles->close();
+    if (!listed)
+        return true;
+    KtDbBlockTable *table = nullptr;
+    if (db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return true;
+    KtDbBlockTableIterator *walk = nullptr;
+    const Tavo::ErrorStatus made = table->newIterator(walk, true, true);
+    (void)table->close();
+    if (made != Tavo::eOk || !walk)
+        return true;
+    std::unique_ptr<KtDbBlockTableIterator> records(walk);
+    for (; !records->done(); records->step(true, true)) {
+        KtDbBlockTableRecord *record = nullptr;
+        if (records->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
+            return true;
+        const bool used = mlineStyleUsedIn(record);
+        (void)record->close();
+        if (used)
+            return true;
+    }
     return false;
 }
 

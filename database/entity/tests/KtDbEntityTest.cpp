@@ -4,6 +4,7 @@
 #include "KtDbEntity.h"
 
 #include "KtCmColor.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntityImp.h"
@@ -11,11 +12,13 @@
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLayout.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbDxfGroupRecorder.h"
 #include "PvEntityRecordingFiler.h"
 #include "PvEntityTestSupport.h"
 #include "TavoResBuf.h"
@@ -539,5 +542,121 @@ TEST_F(EntityBase, BlockIdOfAnOwnerChainThatTurnsInACircleIsNull)
     ASSERT_EQ(db->addKtDbObject(id, entity), Tavo::eOk);
     entity->setOwnerId(first);
     EXPECT_TRUE(entity->blockId().isNull());
+    EXPECT_EQ(entity->close(), Tavo::eOk);
+}
+
+namespace {
+
+/// Keeps the groups written and the materials (group 347) among them, under the filer kind
+/// given.
+class EntityDxfOutFiler : public PvDbDxfRecordingOutFiler
+{
+public:
+    EntityDxfOutFiler(int kind, bool defaults)
+        : PvDbDxfRecordingOutFiler(KtDb::kDwgAC1027, defaults), m_kind(kind)
+    {}
+
+    int filerType() const override { return m_kind; }
+
+    Tavo::ErrorStatus writeObjectId(short code, const KtDbObjectId &id) override
+    {
+        groups.push_back({code, {}, {}});
+        if (code == 347)
+            materials.push_back(id);
+        return Tavo::eOk;
+    }
+
+    std::vector<KtDbObjectId> materials;
+
+private:
+    int m_kind;
+};
+
+} // namespace
+
+TEST_F(EntityBase, ABagFilerNamesTheLayoutOfTheOwnerBlock)
+{
+    const auto addBlock = [this](const wchar_t *layoutName) {
+        auto *record = new KtDbBlockTableRecord;
+        KtDbObjectId recordId;
+        EXPECT_EQ(db->addKtDbObject(recordId, record), Tavo::eOk);
+        if (layoutName) {
+            auto *layout = new KtDbLayout;
+            KtDbObjectId layoutId;
+            EXPECT_EQ(db->addKtDbObject(layoutId, layout), Tavo::eOk);
+            EXPECT_EQ(layout->setLayoutName(layoutName), Tavo::eOk);
+            EXPECT_EQ(layout->close(), Tavo::eOk);
+            EXPECT_EQ(record->setLayoutId(layoutId), Tavo::eOk);
+        }
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return recordId;
+    };
+    const KtDbObjectId model = addBlock(L"Model");
+    KtDbSystemInternals::getImpDatabase(db)->setModelSpace(model);
+
+    const struct
+    {
+        KtDbObjectId owner;
+        short space;
+        const wchar_t *layout; // null: no 410
+    } cases[] = {{addBlock(L"Sheet 1"), 1, L"Sheet 1"},
+                 {model, 0, L"Model"},
+                 {addBlock(nullptr), 0, nullptr},
+                 {KtDbObjectId(), 0, nullptr}};
+
+    for (const auto &c : cases) {
+        auto *entity = new TestEntity;
+        entity->setOwnerId(c.owner);
+        ASSERT_EQ(db->addKtDbObject(entity), Tavo::eOk);
+        EntityDxfOutFiler bag(KtDb::kBagFiler, false);
+        ASSERT_EQ(imp(entity)->dxfOutFields(&bag), Tavo::eOk);
+        const std::vector<PvDbDxfGroup> own = pvDbDxfOwnGroups(bag.groups, L"AcDbEntity");
+        ASSERT_GE(own.size(), 1u);
+        EXPECT_EQ(own[0].code, 67);
+        EXPECT_EQ(own[0].numbers, std::vector<double>{double(c.space)});
+        const bool named = own.size() > 1 && own[1].code == 410;
+        EXPECT_EQ(named, c.layout != nullptr);
+        if (named && c.layout)
+            EXPECT_EQ(own[1].text, c.layout);
+        EXPECT_EQ(entity->close(), Tavo::eOk);
+    }
+}
+
+TEST_F(EntityBase, DxfNamesTheEffectiveMaterialUnlessItIsTheByLayerOne)
+{
+    auto *materials = new KtDbDictionary;
+    KtDbObjectId materialsId;
+    ASSERT_EQ(db->addKtDbObject(materialsId, materials), Tavo::eOk);
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(db)->headerVar();
+    header._setmaterialDictionary(materialsId);
+    KtDbObjectId byBlock;
+    auto *material = new KtDbPlaceHolder;
+    ASSERT_EQ(materials->setAt(L"ByBlock", material, byBlock), Tavo::eOk);
+    ASSERT_EQ(material->close(), Tavo::eOk);
+    ASSERT_EQ(materials->close(), Tavo::eOk);
+    const KtDbObjectId current = standIn();
+    ASSERT_EQ(header._setcmaterial(current), Tavo::eOk);
+
+    auto *entity = new TestEntity;
+    ASSERT_EQ(db->addKtDbObject(entity), Tavo::eOk);
+
+    const struct
+    {
+        KtDbObjectId set; // null: the entity's material left unset
+        bool defaults;
+        KtDbObjectId written; // null: no 347
+    } cases[] = {{KtDbObjectId(), false, KtDbObjectId()},
+                 {KtDbObjectId(), true, current},
+                 {current, false, KtDbObjectId()},
+                 {byBlock, false, byBlock}};
+
+    for (const auto &c : cases) {
+        ASSERT_EQ(entity->setMaterial(c.set), Tavo::eOk);
+        EntityDxfOutFiler out(KtDb::kFileFiler, c.defaults);
+        ASSERT_EQ(imp(entity)->dxfOutFields(&out), Tavo::eOk);
+        EXPECT_EQ(out.has(347), !c.written.isNull());
+        if (!c.written.isNull())
+            EXPECT_EQ(out.materials, std::vector<KtDbObjectId>{c.written});
+    }
     EXPECT_EQ(entity->close(), Tavo::eOk);
 }

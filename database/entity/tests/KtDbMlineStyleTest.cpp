@@ -3,6 +3,7 @@
 #include "KtDbMlineStyle.h"
 
 #include "KtDbAuditInfo.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbHeaderVar.h"
@@ -10,6 +11,7 @@
 #include "KtDbImpDatabase.h"
 #include "KtDbImpIdMapping.h"
 #include "KtDbImpObject.h"
+#include "KtDbMline.h"
 #include "KtDbMlineStyleImp.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPredefinedClasses.h"
@@ -387,15 +389,45 @@ TEST_F(KtDbMlineStyleDrawingTest, DxfElementsTakeOffsetAndLinetypeByPosition)
 
 TEST_F(KtDbMlineStyleTest, IsReferencedOnlyInsideADatabase)
 {
-    // No multiline refers to a style yet, so a style in a database is not referenced either;
-    // both answers must come without a database being asked for one outside it.
+    // Outside a database no multiline can use the style; inside one that keeps no style
+    // dictionary its use cannot be ruled out.
     auto *style = new KtDbMlineStyle;
     auto *imp = static_cast<KtDbMlineStyleImp *>(KtDbSystemInternals::getImpObject(style));
-    EXPECT_FALSE(imp->isReferenced());
-    ASSERT_EQ(db->addKtDbObject(style), Tavo::eOk);
     EXPECT_FALSE(imp->isReferenced());
     int index = -1;
     EXPECT_EQ(style->addElement(index, 1.0, KtCmColor(), KtDbObjectId(), true), Tavo::eOk);
     EXPECT_EQ(index, 0);
+    ASSERT_EQ(db->addKtDbObject(style), Tavo::eOk);
+    EXPECT_TRUE(imp->isReferenced());
+    EXPECT_EQ(style->addElement(index, 2.0, KtCmColor(), KtDbObjectId(), true),
+              Tavo::eObjectIsReferenced);
     (void)style->close();
+}
+
+namespace {
+
+class KtDbMlineStyleInDrawingTest : public PvEntityDatabaseTest
+{
+protected:
+    KtDbMlineStyleInDrawingTest() : PvEntityDatabaseTest(true) {}
+};
+
+} // namespace
+
+TEST_F(KtDbMlineStyleInDrawingTest, AStyleCountsAsUsedUnlessNoMultilineCanUseIt)
+{
+    EXPECT_FALSE(ktdbIsMlStyleReferenced(db.get(), L"Standard"));
+    EXPECT_TRUE(ktdbIsMlStyleReferenced(db.get(), L"NotAStyle"));
+
+    // A multiline does not tell its style yet: it may use any.
+    KtDbObject *space = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(space, db->currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+    KtDbBlockTableRecord *model = KtDbBlockTableRecord::cast(space);
+    ASSERT_NE(model, nullptr);
+    auto *mline = new KtDbMline;
+    KtDbObjectId mlineId;
+    ASSERT_EQ(model->appendKtDbEntity(mlineId, mline), Tavo::eOk);
+    EXPECT_EQ(mline->close(), Tavo::eOk);
+    EXPECT_EQ(model->close(), Tavo::eOk);
+    EXPECT_TRUE(ktdbIsMlStyleReferenced(db.get(), L"Standard"));
 }

@@ -16,6 +16,7 @@
 #include "KtDbVXTable.h"
 #include "KtDbVXTableRecord.h"
 #include "KtDbViewport.h"
+#include "KtDbViewportImp.h"
 #include "KtDbXDataNames.h"
 #include "KtRxClass.h"
 #include "KtStringImp.h"
@@ -30,6 +31,7 @@
 #include <cwchar>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 KtRxObject *makeKtDbLayout()
@@ -352,7 +354,16 @@ void KtDbLayoutImp::buildListsFromDXF()
         return;
     KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(object);
     KtDbBlockTableRecordIterator *it = nullptr;
-    KtArray<KtDbObjectId> found;
+
+    // Each viewport with its number and stack place as the file gave them.
+    struct Found
+    {
+        KtDbObjectId id;
+        std::uint16_t numberKey;
+        std::uint16_t stackKey;
+    };
+
+    std::vector<Found> found;
     if (block && block->newIterator(it) == Tavo::eOk && it) {
         for (; !it->done(); it->step()) {
             KtDbObjectId id;
@@ -360,18 +371,29 @@ void KtDbLayoutImp::buildListsFromDXF()
             if (it->getEntityId(id) != Tavo::eOk
                 || ktdbOpenKtDbObject(entity, id, KtDb::kForRead) != Tavo::eOk || !entity)
                 continue;
-            if (KtDbViewport::cast(entity) != nullptr)
-                found.append(id);
+            if (KtDbViewport::cast(entity) != nullptr) {
+                const auto *viewport = static_cast<const KtDbViewportImp *>(
+                        KtDbSystemInternals::getImpObject(entity));
+                // Number 0 sorts after every other.
+                found.push_back({id, static_cast<std::uint16_t>(viewport->readNumber() - 1),
+                                 static_cast<std::uint16_t>(viewport->readStatus())});
+            }
             (void)entity->close();
         }
     }
     delete it;
-    if (!found.isEmpty()) {
-        // The viewports keep entity order until they file their numbers and stack places.
+    if (!found.empty()) {
         const KtDbObjectId active =
                 m_viewportStack.length() == 1 ? m_viewportStack.first() : KtDbObjectId();
-        m_viewports = found;
-        m_viewportStack = found;
+        const auto take = [&found](KtArray<KtDbObjectId> &ids, std::uint16_t Found::*key) {
+            std::stable_sort(found.begin(), found.end(),
+                             [key](const Found &a, const Found &b) { return a.*key < b.*key; });
+            ids.removeAll();
+            for (const Found &viewport : found)
+                ids.append(viewport.id);
+        };
+        take(m_viewports, &Found::numberKey);
+        take(m_viewportStack, &Found::stackKey);
         int at = 0;
         if (!active.isNull() && m_viewportStack.find(active, at)) {
             m_viewportStack.removeAt(at);

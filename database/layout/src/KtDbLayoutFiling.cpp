@@ -305,15 +305,18 @@ Tavo::ErrorStatus KtDbLayoutImp::dwgInFields(KtDbDwgFiler *filer)
     }
     layoutDropErased(m_viewports);
     m_viewportStack = m_viewports;
-    if (isModelLayout() || active.isNull())
+    if (isModelLayout())
         return filer->filerStatus();
     if (m_viewports.isEmpty()) {
+        // A null active viewport counts as erased: the block tells what viewports there are.
         if (!active.isErased())
             m_viewportStack.append(active);
         else
             buildListsFromDXF();
         return filer->filerStatus();
     }
+    if (active.isNull())
+        return filer->filerStatus();
     int at = 0;
     if (m_viewportStack.find(active, at))
         m_viewportStack.removeAt(at);
@@ -364,7 +367,6 @@ Tavo::ErrorStatus KtDbLayoutImp::dxfInFields(KtDbDxfFiler *filer)
         return Tavo::eOk;
     (void)assertWriteEnabled(true, true);
     invalidateLists();
-    const bool model = isModelLayout();
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         const double *p = rb.resval.rpoint;
@@ -417,7 +419,8 @@ Tavo::ErrorStatus KtDbLayoutImp::dxfInFields(KtDbDxfFiler *filer)
         case 331: {
             const KtDbObjectId id = layoutGroupId(rb);
             m_lastActiveVp = id;
-            if (!model && !m_viewportStack.isEmpty())
+            // The model layout's block (group 330) comes before.
+            if (!isModelLayout() && !m_viewportStack.isEmpty())
                 m_viewportStack[0] = id;
             break;
         }

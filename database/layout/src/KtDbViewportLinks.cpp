@@ -301,7 +301,7 @@ int KtDbViewportImp::statusField(const KtDbViewport *viewport)
     ViewportPeekedObject layout(layoutId(viewport), KtDbLayout::desc());
     KtDbLayoutImp *layoutImp = viewportLayoutImp(layout.get());
     if (!layoutImp)
-        return -1;
+        return 0;
     (void)layoutImp->validateLists();
     const int limit = db->maxactvp();
     int place = 0;
@@ -313,7 +313,9 @@ int KtDbViewportImp::statusField(const KtDbViewport *viewport)
             on = true;
         } else {
             ViewportPeekedObject other(id, KtDbViewport::desc());
-            on = other.get() && !viewportLinksImp(other.get())->statusBit(kOff);
+            if (!other.get())
+                return 0;
+            on = !viewportLinksImp(other.get())->statusBit(kOff);
         }
         if (!on)
             continue;

@@ -817,3 +817,143 @@ TEST_F(LayoutTest, BorderRectanglesOfAPaperlessLayoutWithDrawingPlotItsExtents)
     EXPECT_EQ(imp->m_limitsMax, KtGePoint2d(277.0, 202.5));
     (void)object->close();
 }
+
+namespace {
+
+// A filer over a DXF text of version 2004 whose OBJECTS or ENTITIES section holds records, left
+// on the first group after the 0 group of type.
+struct LayoutDxfRecord
+{
+    LayoutDxfRecord(KtDbDatabase *db, const std::string &records, const wchar_t *type)
+        : text("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1018\n  0\nENDSEC\n  0\nSECTION\n"
+               "  2\nOBJECTS\n"
+               + records + "  0\nENDSEC\n  0\nEOF\n")
+    {
+        stream.openBytes(text.data(), text.size());
+        EXPECT_EQ(stream.setUp(), Tavo::eOk);
+        EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);
+        filer = std::make_unique<KtDbDxfInFiler>(&stream, nullptr, db);
+        resbuf rb{};
+        while (!found && filer->readResBuf(&rb) == Tavo::eOk)
+            found = rb.restype == 0 && rb.resval.rstring
+                    && std::wcscmp(rb.resval.rstring, type) == 0;
+    }
+
+    std::string text;
+    KtDbDxfInputStreamImp stream;
+    std::unique_ptr<KtDbDxfInFiler> filer;
+    bool found = false;
+};
+
+std::vector<KtDbObjectId> layoutIds(const KtArray<KtDbObjectId> &ids)
+{
+    return std::vector<KtDbObjectId>(ids.asArrayPtr(), ids.asArrayPtr() + ids.length());
+}
+
+std::string layoutHandleText(KtDbObjectId id)
+{
+    wchar_t handle[32] = {};
+    id.handle().getIntoAsciiBuffer(handle);
+    return std::string(handle, handle + std::wcslen(handle));
+}
+
+} // namespace
+
+TEST_F(LayoutTest, ListsRebuiltAfterDxfFollowTheViewportsNumbersAndStackPlaces)
+{
+    const KtDbObjectId id = addLayout(L"Sheet", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(KtDbLayout::cast(object));
+    KtDbObject *blockObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, imp->m_blockId, KtDb::kForWrite), Tavo::eOk);
+    auto *block = KtDbBlockTableRecord::cast(blockObject);
+
+    // In entity order: stack places (68) and numbers (69) as a file gives them; number 0 (off
+    // screen) sorts last.
+    const struct
+    {
+        int place;
+        int number;
+    } read[] = {{2, 3}, {1, 0}, {3, 1}};
+
+    KtDbObjectId vp[3];
+    for (int i = 0; i < 3; ++i) {
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(block->appendKtDbEntity(vp[i], viewport), Tavo::eOk);
+        LayoutDxfRecord record(m_db.get(),
+                               "  0\nVIEWPORT\n100\nAcDbEntity\n100\nAcDbViewport\n 68\n"
+                                       + std::to_string(read[i].place) + "\n 69\n"
+                                       + std::to_string(read[i].number) + "\n",
+                               L"VIEWPORT");
+        ASSERT_TRUE(record.found);
+        EXPECT_EQ(viewport->dxfIn(record.filer.get()), Tavo::eOk);
+        (void)viewport->close();
+    }
+    (void)block->close();
+
+    imp->invalidateLists();
+    imp->buildListsFromDXF();
+    EXPECT_EQ(layoutIds(imp->viewportArray()), (std::vector<KtDbObjectId>{vp[2], vp[0], vp[1]}));
+    EXPECT_EQ(layoutIds(imp->viewportStack()), (std::vector<KtDbObjectId>{vp[1], vp[0], vp[2]}));
+    // The active viewport read from the file (group 331) goes first.
+    imp->invalidateLists();
+    imp->m_viewportStack[0] = vp[2];
+    imp->buildListsFromDXF();
+    EXPECT_EQ(layoutIds(imp->viewportStack()), (std::vector<KtDbObjectId>{vp[2], vp[1], vp[0]}));
+    (void)object->close();
+}
+
+TEST_F(LayoutTest, TheModelLayoutReadFromDxfKeepsNoActiveViewportInItsStack)
+{
+    auto *layout = new KtDbLayout;
+    ASSERT_EQ(m_db->addKtDbObject(layout), Tavo::eOk);
+    LayoutDxfRecord record(m_db.get(),
+                           "  0\nLAYOUT\n100\nAcDbPlotSettings\n100\nAcDbLayout\n  1\nModel\n330\n"
+                                   + layoutHandleText(modelSpace) + "\n331\n"
+                                   + layoutHandleText(paperSpace) + "\n",
+                           L"LAYOUT");
+    ASSERT_TRUE(record.found);
+    EXPECT_EQ(layout->dxfIn(record.filer.get()), Tavo::eOk);
+    KtDbLayoutImp *imp = layoutImpOf(layout);
+    EXPECT_EQ(layout->getBlockTableRecordId(), modelSpace);
+    EXPECT_EQ(imp->getActiveVpId(), paperSpace);
+    EXPECT_TRUE(imp->viewportStack().isEmpty() || imp->viewportStack().first().isNull());
+    (void)layout->close();
+}
+
+TEST_F(LayoutTest, AFileWithoutViewportsOrActiveViewportRebuildsTheListsFromTheBlock)
+{
+    struct FileFiler : PvDbMemoryTestFiler
+    {
+        int filerType() const override { return KtDb::kFileFiler; }
+    };
+
+    const KtDbObjectId id = addLayout(L"Later", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    FileFiler filer;
+    filer.m_version = KtDb::kDwgAC1018;
+    ASSERT_EQ(layoutImpOf(KtDbLayout::cast(object))->dwgOutFields(&filer), Tavo::eOk);
+    const KtDbObjectId blockId = layoutImpOf(KtDbLayout::cast(object))->m_blockId;
+    (void)object->close();
+
+    // The block gains its viewports after the layout was written without any.
+    KtDbObject *blockObject = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(blockObject, blockId, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId vp[2];
+    for (KtDbObjectId &viewportId : vp) {
+        auto *viewport = new KtDbViewport;
+        ASSERT_EQ(KtDbBlockTableRecord::cast(blockObject)->appendKtDbEntity(viewportId, viewport),
+                  Tavo::eOk);
+        (void)viewport->close();
+    }
+    (void)blockObject->close();
+
+    filer.rewindForRead();
+    KtDbLayout back;
+    KtDbLayoutImp *read = layoutImpOf(&back);
+    ASSERT_EQ(read->dwgInFields(&filer), Tavo::eOk);
+    EXPECT_EQ(layoutIds(read->viewportArray()), (std::vector<KtDbObjectId>{vp[0], vp[1]}));
+    EXPECT_EQ(read->viewportStack().length(), 2);
+}

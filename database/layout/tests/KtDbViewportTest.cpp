@@ -475,6 +475,19 @@ TEST_F(KtDbViewportDrawingTest, ClosingANewViewportGivesItAVxRecordAndAPlaceInTh
     (void)KtDbViewport::cast(object)->setOff();
     EXPECT_EQ(KtDbViewport::statusField(KtDbViewport::cast(object)), 0);
     (void)object->close();
+
+    // A viewport whose block leads to no layout has no place either.
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    (void)block->setName(L"NoLayout");
+    ASSERT_EQ(table->add(block), Tavo::eOk);
+    (void)table->close();
+    auto *loose = new KtDbViewport;
+    ASSERT_EQ(block->appendKtDbEntity(loose), Tavo::eOk);
+    EXPECT_EQ(KtDbViewport::statusField(loose), 0);
+    (void)loose->close();
+    (void)block->close();
 }
 
 TEST_F(KtDbViewportDrawingTest, ViewportsSurviveADxfSaveAndLoadFieldForField)

@@ -322,13 +322,15 @@ bool linetypeReadHeader(const std::wstring &line, KtString &name, KtString &desc
     return true;
 }
 
-/// The next line of the file; false at its end.
-bool linetypeNextLine(KtStringBuf &reader, std::wstring &line)
+/// The next line of the file read by reader from stream; false at its end. A blank line is an
+/// empty line, not the end.
+bool linetypeNextLine(KtStringBuf &reader, PvStreamBuf &stream, std::wstring &line)
 {
+    const auto before = stream.tell();
     const KtString text = reader.getString();
-    if (text.isEmpty())
+    if (text.isEmpty() && (stream.isEOS() || stream.tell() == before))
         return false;
-    line = text.kwszPtr();
+    line = text.kwszPtr() ? text.kwszPtr() : L"";
     // Line ends of other systems leave their carriage return behind.
     if (!line.empty() && line.back() == L'\r')
         line.pop_back();
@@ -367,7 +369,7 @@ Tavo::ErrorStatus ktdbLoadLinetypeFromFile(const wchar_t *fileName, const wchar_
         while (more) {
             // Look for a header whose name matches.
             bool header = false;
-            while (!header && (more = linetypeNextLine(reader, line))) {
+            while (!header && (more = linetypeNextLine(reader, *stream, line))) {
                 if (linetypePrepareLine(line))
                     continue;
                 header = linetypeReadHeader(line, name, description)
@@ -376,7 +378,7 @@ Tavo::ErrorStatus ktdbLoadLinetypeFromFile(const wchar_t *fileName, const wchar_
             if (!header)
                 break;
             std::wstring definition;
-            while ((more = linetypeNextLine(reader, line))) {
+            while ((more = linetypeNextLine(reader, *stream, line))) {
                 if (!linetypePrepareLine(line)) {
                     definition = line;
                     break;
@@ -385,7 +387,7 @@ Tavo::ErrorStatus ktdbLoadLinetypeFromFile(const wchar_t *fileName, const wchar_
             if (definition.empty())
                 break;
             while (!definition.empty() && definition.back() == L','
-                   && (more = linetypeNextLine(reader, line))) {
+                   && (more = linetypeNextLine(reader, *stream, line))) {
                 (void)linetypePrepareLine(line);
                 definition += line;
             }

@@ -587,6 +587,20 @@ TEST_F(KtDbFilesUtilLinetypeTest, LinetypeFileWithoutAMatchingDefinitionIsRefuse
               Tavo::eNoDatabase);
 }
 
+TEST_F(KtDbFilesUtilLinetypeTest, BlankLinesBetweenDefinitionsDoNotEndTheFile)
+{
+    // Lines ending in carriage return and line feed, with blank lines between the definitions
+    // and between a header and its definition.
+    ASSERT_EQ(ktdbLoadLineTypeFile(fixture("linetypes-blank-lines.lin").c_str(), L"*", db.get()),
+              Tavo::eOk);
+    for (const wchar_t *name : {L"DASHED", L"HIDDEN"}) {
+        KtDbLinetypeTableRecord *linetype = openLinetype(name);
+        ASSERT_NE(linetype, nullptr) << name;
+        EXPECT_EQ(linetype->numDashes(), 2);
+        EXPECT_EQ(linetype->close(), Tavo::eOk);
+    }
+}
+
 TEST_F(KtDbFilesUtilLinetypeTest, DuplicateModeDecidesWhatALoadedNameDoes)
 {
     ASSERT_EQ(ktdbLoadLineTypeFile(fixture("linetypes.lin").c_str(), L"DASHED", db.get()),
