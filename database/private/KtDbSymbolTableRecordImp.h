@@ -124,6 +124,13 @@ public:
                                     KtDbIdMapping &idMap) override;
 
 protected:
+    /// Gives the record back the long name a save to an older format shortened: after the save
+    /// (afterSave) the drawing's own name, else the name a file of version kept beside the
+    /// short one. The stored name is replaced and the owning table sorts its index again.
+    virtual void takeBackName(const KtString &name, KtDb::KtDbDwgVersion version, bool afterSave);
+    /// Lets the owning table sort its name index again.
+    void resortOwnerIndex();
+
     /// Reads the groups of a record in the R12 form up to the next object or the extended
     /// data, handing each to readGroup. Subclass markers that some writers put into R12 files
     /// end nothing there: the reading goes on past them. The filer's status.
@@ -133,9 +140,6 @@ protected:
 private:
     /// Renames through table, open for write.
     Tavo::ErrorStatus renameIn(KtDbSymbolTable *table, const wchar_t *name);
-    /// Replaces the stored name and lets the owning table sort its index again.
-    void takeBackName(const KtString &name);
-
     /// The name before and after a save shortened it, so that the drawing has its own name
     /// back after the save whatever the file could keep.
     KtString m_nameBeforeSave;

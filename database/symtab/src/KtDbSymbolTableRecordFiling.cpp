@@ -398,9 +398,14 @@ void KtDbSymbolTableRecordImp::dropRoundTrip(KtDbObject *dictionary, KtDbXrecord
         (void)entries->remove(kRoundTripKey);
 }
 
-void KtDbSymbolTableRecordImp::takeBackName(const KtString &name)
+void KtDbSymbolTableRecordImp::takeBackName(const KtString &name, KtDb::KtDbDwgVersion, bool)
 {
     m_name = name;
+    resortOwnerIndex();
+}
+
+void KtDbSymbolTableRecordImp::resortOwnerIndex()
+{
     // The index entry sits where the short name sorted.
     KtDbObject *owner = nullptr;
     const KtDbObjectId ownerTable = ownerId();
@@ -502,11 +507,11 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersio
                                                              bool &exchangeXData)
 {
     (void)KtDbImpObject::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
-    // Block records present their names to older files through their own filing.
-    if (static_cast<int>(version) > KtDb::kDwgAC1014
-        || KtDbBlockTableRecord::cast(facade()) != nullptr)
+    if (static_cast<int>(version) > KtDb::kDwgAC1014)
         return Tavo::eOk;
-    const KtString name = m_name;
+    // The name as the record presents it: a block record's carries its index.
+    KtString name;
+    (void)getName(name);
     const code_page_id codePage = symtabFilingCodePage(database());
     PvNameIterator characters(name, codePage);
     const int bar = characters.find(L'|');
@@ -572,10 +577,12 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
         return es;
-    // A name shortened for a save comes back whether or not the file kept the long one.
-    if (!m_nameBeforeSave.isEmpty()) {
+    // A name shortened for a save comes back whether or not the file kept the long one; the
+    // entry that save left is the drawing's own and only goes.
+    const bool shortenedBySave = !m_nameBeforeSave.isEmpty();
+    if (shortenedBySave) {
         if (std::wcscmp(m_name.kwszPtr(), m_nameForSave.kwszPtr()) == 0)
-            takeBackName(m_nameBeforeSave);
+            takeBackName(m_nameBeforeSave, version, true);
         m_nameBeforeSave = KtString();
         m_nameForSave = KtString();
     }
@@ -598,9 +605,9 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
             || longName->resval.rstring == nullptr) {
             result = Tavo::eInvalidResBuf;
         } else {
-            if (std::wcscmp(m_name.kwszPtr(), shortName->resval.rstring) == 0
+            if (!shortenedBySave && std::wcscmp(m_name.kwszPtr(), shortName->resval.rstring) == 0
                 && longName->resval.rstring[0] != L'\0') {
-                takeBackName(longName->resval.rstring);
+                takeBackName(longName->resval.rstring, version, false);
             }
             resbuf *after = longName->rbnext;
             longName->rbnext = nullptr;
