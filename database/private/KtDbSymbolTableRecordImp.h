@@ -63,6 +63,15 @@ public:
     static int verifyName(const wchar_t *name);
     /// The extension-dictionary key of the xrecord that keeps what older formats cannot hold.
     static constexpr const wchar_t *kRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
+    /// The round-trip entry noting that the record had its extension dictionary before the
+    /// save: the dictionary stays when the entries are taken back.
+    static constexpr const wchar_t *kKeptDictionaryKey = L"XDICTIONARY";
+    /// True when id is a dictionary holding no round-trip xrecord yet: the record's own.
+    static bool isOwnExtensionDictionary(const KtDbObjectId &id);
+    /// Adds the note that the dictionary is the record's own to the xrecord's chain.
+    static void noteKeptDictionary(KtDbXrecord *xrecord, KtDbDatabase *db);
+    /// Takes the note out of the xrecord's chain; whether it said the dictionary stays.
+    static bool takeKeptDictionaryNote(KtDbXrecord *xrecord, KtDbDatabase *db);
     /// The marker (group 102) called key in a round-trip chain, and in before the item ahead of
     /// it (null when the marker comes first); null when the chain has no such marker.
     static resbuf *findRoundTripMarker(resbuf *chain, const wchar_t *key, resbuf *&before);
@@ -131,6 +140,10 @@ protected:
     /// Lets the owning table sort its name index again.
     void resortOwnerIndex();
 
+    /// Set before the base's composing when the file noted that the extension dictionary is
+    /// the record's own: it stays once the long name is taken back.
+    bool m_keepDictionaryOnLoad = false;
+
     /// Reads the groups of a record in the R12 form up to the next object or the extended
     /// data, handing each to readGroup. Subclass markers that some writers put into R12 files
     /// end nothing there: the reading goes on past them. The filer's status.
@@ -144,6 +157,9 @@ private:
     /// back after the save whatever the file could keep.
     KtString m_nameBeforeSave;
     KtString m_nameForSave;
+    /// Whether the record had its extension dictionary before that save put the long name
+    /// there: the dictionary then stays when the name comes back.
+    bool m_dictionaryBeforeSave = false;
 
     KtString m_name;
     KtDbObjectId m_xrefBlockId;

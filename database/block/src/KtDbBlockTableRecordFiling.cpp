@@ -584,12 +584,22 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
     replaceId = KtDbObjectId();
     exchangeXData = false;
     // The base may give the record a name an older file holds; it comes back after the save.
+    bool ownDictionary = false;
     if (version <= KtDb::kDwgAC1014) {
         (void)KtDbSymbolTableRecordImp::getName(m_storedNameBeforeSave);
         m_indexedNameBeforeSave = presentedName();
         m_indexBitsBeforeSave = static_cast<std::uint16_t>(m_blockFlags & kIndexBits);
+        ownDictionary = isOwnExtensionDictionary(extensionDictionary());
     }
     (void)KtDbSymbolTableRecordImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    // The long name went into the record's own dictionary: the file notes that it stays.
+    KtDbObject *dictionary = nullptr;
+    KtDbXrecord *xrecord = nullptr;
+    if (ownDictionary && openRoundTrip(false, dictionary, xrecord) == Tavo::eOk) {
+        noteKeptDictionary(xrecord, database());
+        (void)xrecord->close();
+        (void)dictionary->close();
+    }
     // An R12 file leaves out the blocks it cannot hold, and the block table renames the spaces
     // for the time of the write: the drawing keeps every record as it is.
     if (version <= KtDb::kDwgAC1009)
@@ -738,6 +748,13 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::composeForLoad(KtDbObject *object, in
     if (version <= KtDb::kDwgAC1018) {
         (void)readBlockTableRecordData();
         (void)getBlockInsertUnits();
+    }
+    KtDbObject *dictionary = nullptr;
+    KtDbXrecord *xrecord = nullptr;
+    if (openRoundTrip(false, dictionary, xrecord) == Tavo::eOk) {
+        m_keepDictionaryOnLoad = takeKeptDictionaryNote(xrecord, database());
+        (void)xrecord->close();
+        (void)dictionary->close();
     }
     return KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
 }

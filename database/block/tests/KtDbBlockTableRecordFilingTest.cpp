@@ -752,3 +752,57 @@ TEST_F(KtDbBlockTableRecordFilingTest, LongNameKeptByAnOlderFileIsStoredAndPrese
         ASSERT_EQ(record->close(), Tavo::eOk);
     }
 }
+
+// A block that had an empty extension dictionary of its own keeps it through an R14 save, in
+// the drawing and in the drawing read back from the file, which notes it beside the long name.
+TEST_F(KtDbBlockTableRecordFilingTest, AnExtensionDictionaryOfItsOwnOutlivesAnR14Save)
+{
+    KtDbBlockTableRecord *record = addRecord(L"Doorway");
+    ASSERT_EQ(record->createExtensionDictionary(), Tavo::eOk);
+    const KtDbObjectId dictionaryId = record->extensionDictionary();
+    KtDbImpBlockTableRecord *imp = recordImp(record);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    std::vector<std::wstring> markers;
+    {
+        KtDbDictionary *dictionary = extensionOf(record);
+        KtDbObject *entry = nullptr;
+        ASSERT_EQ(dictionary->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForRead), Tavo::eOk);
+        resbuf *chain = nullptr;
+        ASSERT_EQ(KtDbXrecord::cast(entry)->rbChain(&chain), Tavo::eOk);
+        for (const resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+            if (rb->restype == 102)
+                markers.push_back(rb->resval.rstring);
+        }
+        (void)ktutRelRb(chain);
+        ASSERT_EQ(entry->close(), Tavo::eOk);
+        ASSERT_EQ(dictionary->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(markers, (std::vector<std::wstring>{L"EXTNAMES", L"XDICTIONARY"}));
+
+    // After the save, and as a record read from the file would be: short name, both entries.
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "read from the file" : "after the save");
+        if (fromFile) {
+            ASSERT_EQ(record->setName(L"DOORWAY"), Tavo::eOk);
+            KtDbDictionary *dictionary = extensionOf(record);
+            (void)putXrecord(dictionary, L"ACAD_XREC_ROUNDTRIP",
+                             ktutBuildList(102, L"EXTNAMES", 1, L"DOORWAY", 2, L"Doorway", 102,
+                                           L"XDICTIONARY", 280, 1, RB_NONE));
+            ASSERT_EQ(dictionary->close(), Tavo::eOk);
+        }
+        ASSERT_EQ(imp->composeForLoad(record, 0, KtDb::kDwgAC1014), Tavo::eOk);
+        const wchar_t *name = nullptr;
+        ASSERT_EQ(record->getName(name), Tavo::eOk);
+        EXPECT_STREQ(name, L"Doorway");
+        EXPECT_EQ(record->extensionDictionary(), dictionaryId);
+        EXPECT_FALSE(dictionaryId.isErased());
+        KtDbDictionary *dictionary = extensionOf(record);
+        EXPECT_EQ(dictionary->numEntries(), 0);
+        ASSERT_EQ(dictionary->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(record->close(), Tavo::eOk);
+}

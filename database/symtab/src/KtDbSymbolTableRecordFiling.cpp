@@ -381,6 +381,61 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::openRoundTrip(bool create, KtDbObjec
     return Tavo::eOk;
 }
 
+bool KtDbSymbolTableRecordImp::isOwnExtensionDictionary(const KtDbObjectId &id)
+{
+    KtDbObject *object = nullptr;
+    if (id.isNull() || id.isErased() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    const bool own = dictionary != nullptr && !dictionary->has(kRoundTripKey);
+    (void)object->close();
+    return own;
+}
+
+void KtDbSymbolTableRecordImp::noteKeptDictionary(KtDbXrecord *xrecord, KtDbDatabase *db)
+{
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    appendRoundTripMarker(head, tail, kKeptDictionaryKey);
+    resbuf *kept = ktutNewRb(280);
+    if (kept != nullptr)
+        kept->resval.rint = 1;
+    appendRoundTrip(head, tail, kept);
+    mergeRoundTripEntries(xrecord, head, db);
+}
+
+bool KtDbSymbolTableRecordImp::takeKeptDictionaryNote(KtDbXrecord *xrecord, KtDbDatabase *db)
+{
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, db);
+    resbuf *before = nullptr;
+    resbuf *marker = findRoundTripMarker(chain, kKeptDictionaryKey, before);
+    if (marker == nullptr) {
+        (void)ktutRelRb(chain);
+        return false;
+    }
+    resbuf *value = marker->rbnext;
+    const bool valued = value != nullptr && value->restype == 280;
+    const bool keep = valued && value->resval.rint != 0;
+    resbuf *last = valued ? value : marker;
+    resbuf *after = last->rbnext;
+    last->rbnext = nullptr;
+    if (before != nullptr)
+        before->rbnext = after;
+    else
+        chain = after;
+    (void)ktutRelRb(marker);
+    if (chain != nullptr) {
+        (void)xrecord->setFromRbChain(*chain, db);
+        (void)ktutRelRb(chain);
+    } else {
+        resbuf empty{};
+        empty.restype = static_cast<short>(RB_NONE);
+        (void)xrecord->setFromRbChain(empty, db);
+    }
+    return keep;
+}
+
 void KtDbSymbolTableRecordImp::dropRoundTrip(KtDbObject *dictionary, KtDbXrecord *xrecord,
                                              bool dictionaryMayGo)
 {
@@ -551,6 +606,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersio
     (void)setName(shortName.kwszPtr());
     m_nameBeforeSave = name;
     m_nameForSave = m_name;
+    m_dictionaryBeforeSave = !extensionDictionary().isNull() && !extensionDictionary().isErased();
     const KtDbImpDatabase *db =
             database() ? KtDbSystemInternals::getImpDatabase(database()) : nullptr;
     if (static_cast<int>(version) > KtDb::kDwgAC1009 && db != nullptr && db->saveFileType() == 0) {
@@ -580,6 +636,10 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
     // A name shortened for a save comes back whether or not the file kept the long one; the
     // entry that save left is the drawing's own and only goes.
     const bool shortenedBySave = !m_nameBeforeSave.isEmpty();
+    const bool keepDictionary =
+            (shortenedBySave && m_dictionaryBeforeSave) || m_keepDictionaryOnLoad;
+    m_dictionaryBeforeSave = false;
+    m_keepDictionaryOnLoad = false;
     if (shortenedBySave) {
         if (std::wcscmp(m_name.kwszPtr(), m_nameForSave.kwszPtr()) == 0)
             takeBackName(m_nameBeforeSave, version, true);
@@ -623,13 +683,13 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
         }
     }
     if (emptied)
-        dropRoundTrip(dictionaryObject, xrecord);
+        dropRoundTrip(dictionaryObject, xrecord, !keepDictionary);
     else
         (void)xrecord->close();
     (void)ktutRelRb(chain);
     const bool empty = dictionary->numEntries() == 0;
     (void)dictionaryObject->close();
-    if (empty && result == Tavo::eOk)
+    if (empty && result == Tavo::eOk && !keepDictionary)
         (void)releaseExtensionDictionary();
     return result;
 }
