@@ -116,6 +116,9 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    /// Records carry no extended data in R12 files.
+    Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
+                             unsigned char *regAppTable) const override;
     Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
     /// Takes a long name saved for an older format back from the round-trip xrecord.
     /// eInvalidResBuf (nothing changes) for a damaged entry.

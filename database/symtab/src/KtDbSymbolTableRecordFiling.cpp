@@ -316,6 +316,14 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer
     return filer->filerStatus();
 }
 
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
+                                                   unsigned char *regAppTable) const
+{
+    if (filerVersion(filer) <= KtDb::kDwgAC1009)
+        return KtDbImpObject::dxfOut(filer, false, nullptr);
+    return KtDbImpObject::dxfOut(filer, allXdFlag, regAppTable);
+}
+
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 {
     const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);

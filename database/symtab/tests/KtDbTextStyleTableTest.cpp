@@ -9,6 +9,7 @@
 #include "KtGiTextStyle.h"
 #include "KtRxDictionary.h"
 #include "KtShxFont.h"
+#include "PvDbDxfGroupRecorder.h"
 #include "PvDbRegStyleTestSupport.h"
 #include "PvDbSymtabTestSupport.h"
 #include "PvFlatMemBufWrapper.h"
@@ -457,6 +458,23 @@ TEST_F(TextStyleTable, DrawingTextStyleTakesTheFontFlagsAndNoEmptyBigFont)
     ASSERT_EQ(record->setBigFontFileName(L"bigfont.shx"), Tavo::eOk);
     ASSERT_EQ(styleImp(record)->getGiTextStyle(trueType), Tavo::eOk);
     EXPECT_STREQ(trueType.bigFontFileName(), L"bigfont.shx");
+    (void)record->close();
+}
+
+// Records write no extended data to R12 files: the style's TrueType data stays out of them.
+TEST_F(TextStyleTable, ExtendedDataStaysOutOfR12Files)
+{
+    KtDbTextStyleTableRecord *record = addStyle(L"Carried");
+    ASSERT_EQ(record->setFileName(L"romans.shx"), Tavo::eOk);
+    for (const auto version : {KtDb::kDwgAC1009, KtDb::kDwgAC1015}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        PvDbDxfRecordingOutFiler out(version);
+        ASSERT_EQ(record->dxfOut(&out, true, nullptr), Tavo::eOk);
+        bool application = false;
+        for (const PvDbDxfGroup &group : out.groups)
+            application = application || (group.code == 1001 && group.text == L"ACAD");
+        EXPECT_EQ(application, version != KtDb::kDwgAC1009);
+    }
     (void)record->close();
 }
 
