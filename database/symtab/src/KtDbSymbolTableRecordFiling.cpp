@@ -883,6 +883,12 @@ bool KtDbSymbolTableRecord_appendToOwner(KtDbIdPair &pair, KtDbSymbolTable *tabl
         destDb = table->database();
     if (destDb == nullptr || record == nullptr)
         return false;
+    // An anonymous block takes a new index in the table whatever its name was.
+    const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(record);
+    if (block != nullptr && block->isAnonymous() && KtDbBlockTable::cast(table) != nullptr) {
+        (void)table->add(record);
+        return true;
+    }
     const wchar_t *text = nullptr;
     (void)record->getName(text);
     const KtString name = text ? text : L"";
