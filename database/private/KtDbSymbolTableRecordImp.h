@@ -72,6 +72,11 @@ public:
     static void noteKeptDictionary(KtDbXrecord *xrecord, KtDbDatabase *db);
     /// Takes the note out of the xrecord's chain; whether it said the dictionary stays.
     static bool takeKeptDictionaryNote(KtDbXrecord *xrecord, KtDbDatabase *db);
+    /// Takes the entry key out of the xrecord's chain and hands over its value item (the
+    /// caller releases it); null when there is no such entry (found false) or when its value
+    /// is missing or not of group (found true, the chain left as it was).
+    static resbuf *takeRoundTripEntry(KtDbXrecord *xrecord, KtDbDatabase *db, const wchar_t *key,
+                                      short group, bool &found);
     /// The marker (group 102) called key in a round-trip chain, and in before the item ahead of
     /// it (null when the marker comes first); null when the chain has no such marker.
     static resbuf *findRoundTripMarker(resbuf *chain, const wchar_t *key, resbuf *&before);

@@ -529,35 +529,9 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     // Takes the value item of key out of the data; null when the key is absent; sets result
     // and answers null for a value of another group.
     auto take = [&](const wchar_t *key, short group, bool &found) -> resbuf * {
-        found = false;
-        resbuf *chain = nullptr;
-        (void)xrecord->rbChain(&chain, database());
-        resbuf *before = nullptr;
-        resbuf *marker = findRoundTripMarker(chain, key, before);
-        if (!marker) {
-            (void)ktutRelRb(chain);
-            return nullptr;
-        }
-        found = true;
-        resbuf *value = marker->rbnext;
-        if (!value || value->restype != group) {
-            (void)ktutRelRb(chain);
+        resbuf *value = takeRoundTripEntry(xrecord, database(), key, group, found);
+        if (value == nullptr && found)
             result = Tavo::eInvalidResBuf;
-            return nullptr;
-        }
-        resbuf *after = value->rbnext;
-        value->rbnext = nullptr;
-        marker->rbnext = nullptr;
-        (before ? before->rbnext : chain) = after;
-        (void)ktutRelRb(marker);
-        if (chain) {
-            (void)xrecord->setFromRbChain(*chain, database());
-        } else {
-            resbuf empty{};
-            empty.restype = static_cast<short>(RB_NONE);
-            (void)xrecord->setFromRbChain(empty, database());
-        }
-        (void)ktutRelRb(chain);
         return value;
     };
     auto dataLeft = [&] {

@@ -414,34 +414,45 @@ void KtDbSymbolTableRecordImp::noteKeptDictionary(KtDbXrecord *xrecord, KtDbData
 
 bool KtDbSymbolTableRecordImp::takeKeptDictionaryNote(KtDbXrecord *xrecord, KtDbDatabase *db)
 {
+    bool found = false;
+    resbuf *value = takeRoundTripEntry(xrecord, db, kKeptDictionaryKey, 280, found);
+    const bool keep = value != nullptr && value->resval.rint != 0;
+    (void)ktutRelRb(value);
+    return keep;
+}
+
+resbuf *KtDbSymbolTableRecordImp::takeRoundTripEntry(KtDbXrecord *xrecord, KtDbDatabase *db,
+                                                     const wchar_t *key, short group, bool &found)
+{
+    found = false;
     resbuf *chain = nullptr;
     (void)xrecord->rbChain(&chain, db);
     resbuf *before = nullptr;
-    resbuf *marker = findRoundTripMarker(chain, kKeptDictionaryKey, before);
+    resbuf *marker = findRoundTripMarker(chain, key, before);
     if (marker == nullptr) {
         (void)ktutRelRb(chain);
-        return false;
+        return nullptr;
     }
+    found = true;
     resbuf *value = marker->rbnext;
-    const bool valued = value != nullptr && value->restype == 280;
-    const bool keep = valued && value->resval.rint != 0;
-    resbuf *last = valued ? value : marker;
-    resbuf *after = last->rbnext;
-    last->rbnext = nullptr;
-    if (before != nullptr)
-        before->rbnext = after;
-    else
-        chain = after;
+    if (value == nullptr || value->restype != group) {
+        (void)ktutRelRb(chain);
+        return nullptr;
+    }
+    resbuf *after = value->rbnext;
+    value->rbnext = nullptr;
+    marker->rbnext = nullptr;
+    (before != nullptr ? before->rbnext : chain) = after;
     (void)ktutRelRb(marker);
     if (chain != nullptr) {
         (void)xrecord->setFromRbChain(*chain, db);
-        (void)ktutRelRb(chain);
     } else {
         resbuf empty{};
         empty.restype = static_cast<short>(RB_NONE);
         (void)xrecord->setFromRbChain(empty, db);
     }
-    return keep;
+    (void)ktutRelRb(chain);
+    return value;
 }
 
 void KtDbSymbolTableRecordImp::dropRoundTrip(KtDbObject *dictionary, KtDbXrecord *xrecord,
