@@ -139,6 +139,12 @@ public:
 
     Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                     KtDbIdMapping &idMap) override;
+    /// Wblock clone into the destination table (owner, or the table the mapping gives this
+    /// record's table when owner is the destination database). Cloning objects (context 11),
+    /// and a wblock with a duplicate-record rule, keep a record of the same name already in
+    /// the destination under the ignore rule instead of cloning.
+    Tavo::ErrorStatus wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
+                                  KtDbIdMapping &idMap, bool isPrimary) const override;
 
 protected:
     /// Gives the record back the long name a save to an older format shortened: after the save

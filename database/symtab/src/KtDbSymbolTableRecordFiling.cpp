@@ -11,6 +11,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
@@ -884,6 +885,103 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::verifyXrefDependence(KtDbAuditInfo *
 }
 
 // ---- Cloning --------------------------------------------------------------------------------
+
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::wblockClone(KtRxObject *owner,
+                                                        KtDbObject *&clonedObject,
+                                                        KtDbIdMapping &idMap, bool isPrimary) const
+{
+    clonedObject = nullptr;
+    if (owner == nullptr)
+        return Tavo::eInvalidOwnerObject;
+    KtDbObject *ownerObject = KtDbObject::cast(owner);
+    KtDbDatabase *destDb = nullptr;
+    (void)idMap.destDb(destDb);
+    if (destDb == nullptr)
+        destDb = ownerObject != nullptr ? ownerObject->database() : KtDbDatabase::cast(owner);
+    if (destDb == nullptr)
+        return Tavo::eInvalidOwnerObject;
+
+    // The destination table: the owner itself, or the clone of this record's table.
+    KtDbSymbolTable *table = nullptr;
+    KtDbObject *opened = nullptr;
+    if (ownerObject != nullptr) {
+        table = KtDbSymbolTable::cast(ownerObject);
+        if (table == nullptr)
+            return Tavo::eInvalidOwnerObject;
+    } else {
+        KtDbIdPair tablePair(ownerId(), KtDbObjectId(), false);
+        if (idMap.compute(tablePair) && !tablePair.value().isNull()
+            && tablePair.value().database() == destDb
+            && ktdbOpenKtDbObject(opened, tablePair.value(), KtDb::kForWrite) == Tavo::eOk) {
+            table = KtDbSymbolTable::cast(opened);
+            if (table == nullptr) {
+                (void)opened->close();
+                opened = nullptr;
+            }
+        }
+    }
+    auto closeTable = [&opened]() {
+        if (opened != nullptr)
+            (void)opened->close();
+        opened = nullptr;
+    };
+
+    const int context = idMap.deepCloneContext();
+    const int rule = idMap.duplicateRecordCloning();
+    if (context != 11 && (context != 7 || rule == 0)) {
+        closeTable();
+        if (context == 3 || context == 9)
+            return Tavo::eNotImplementedYet;
+        return KtDbImpObject::wblockClone(owner, clonedObject, idMap, isPrimary);
+    }
+
+    KtDbIdPair self(objectId(), KtDbObjectId(), false);
+    const bool known = idMap.compute(self);
+    if (known && self.isCloned() && !self.value().isNull()) {
+        closeTable();
+        return Tavo::eOk;
+    }
+    // Shape files and applications are kept as the destination has them.
+    const auto *style = KtDbTextStyleTableRecord::cast(facade());
+    const int effective = (style != nullptr && style->isShapeFile())
+                                          || KtDbRegAppTableRecord::cast(facade()) != nullptr
+                                  ? 1
+                                  : rule;
+    KtDbObjectId found;
+    if (!m_name.isEmpty() && m_name.kwszPtr()[0] != L'*' && (effective == 1 || effective == 2)
+        && table != nullptr) {
+        (void)table->getAt(m_name.kwszPtr(), found, false);
+        if (!found.isNull() && found.database() != destDb)
+            found = KtDbObjectId();
+    }
+    if (effective == 1 && !found.isNull()) {
+        KtDbIdPair kept(objectId(), found, false, isPrimary);
+        if (known)
+            (void)idMap.change(kept);
+        else
+            (void)idMap.assign(kept);
+        closeTable();
+        return Tavo::eOk;
+    }
+
+    KtRxObject *cloneOwner = table != nullptr ? static_cast<KtRxObject *>(table) : destDb;
+    const Tavo::ErrorStatus es = KtDbImpObject::wblockClone(cloneOwner, clonedObject, idMap, false);
+    closeTable();
+    if (es != Tavo::eOk || clonedObject == nullptr)
+        return es;
+    if (found.isNull() && table != nullptr)
+        return Tavo::eOk;
+    KtDbIdPair cloned(objectId(), KtDbObjectId(), false);
+    if (idMap.compute(cloned) && cloned.isCloned()) {
+        cloned.setIsOwnerXlated(false);
+        (void)idMap.change(cloned);
+    }
+    if (table == nullptr) {
+        const KtDbObjectId cloneId = clonedObject->objectId();
+        (void)idMap.assign(KtDbIdPair(cloneId, cloneId, true));
+    }
+    return Tavo::eOk;
+}
 
 bool KtDbSymbolTableRecord_appendToOwner(KtDbIdPair &pair, KtDbSymbolTable *table,
                                          KtDbIdMapping &idMap, KtDbSymbolTableRecord *record)
