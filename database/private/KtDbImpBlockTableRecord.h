@@ -287,6 +287,11 @@ public:
 
     Tavo::ErrorStatus subClose() override;
 
+protected:
+    /// After a save the names and index marking as they were before it; from a file the name
+    /// it kept, read as a name from a file of version is.
+    void takeBackName(const KtString &name, KtDb::KtDbDwgVersion version, bool afterSave) override;
+
 private:
     Tavo::ErrorStatus appendEntity(KtDbObjectId &id, KtDbEntity *entity, bool recordUndo);
     /// Creates the framing object of the given class under id (begin or end) when missing.
@@ -301,6 +306,10 @@ private:
     KtGePoint3d m_origin;
     KtString m_comments;
     mutable KtString m_indexedName;
+    // The names and index marking before a save to an older format, which may rename the record.
+    KtString m_storedNameBeforeSave;
+    KtString m_indexedNameBeforeSave;
+    std::uint16_t m_indexBitsBeforeSave = kIndexBits;
     KtArray<std::uint8_t> m_previewIcon;
     KtDbStubContainer *m_pEntityList = nullptr;
     KtArray<KtDbObjectId> m_blockReferenceIds;

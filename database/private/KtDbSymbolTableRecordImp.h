@@ -63,6 +63,20 @@ public:
     static int verifyName(const wchar_t *name);
     /// The extension-dictionary key of the xrecord that keeps what older formats cannot hold.
     static constexpr const wchar_t *kRoundTripKey = L"ACAD_XREC_ROUNDTRIP";
+    /// The round-trip entry noting that the record had its extension dictionary before the
+    /// save: the dictionary stays when the entries are taken back.
+    static constexpr const wchar_t *kKeptDictionaryKey = L"XDICTIONARY";
+    /// True when id is a dictionary holding no round-trip xrecord yet: the record's own.
+    static bool isOwnExtensionDictionary(const KtDbObjectId &id);
+    /// Adds the note that the dictionary is the record's own to the xrecord's chain.
+    static void noteKeptDictionary(KtDbXrecord *xrecord, KtDbDatabase *db);
+    /// Takes the note out of the xrecord's chain; whether it said the dictionary stays.
+    static bool takeKeptDictionaryNote(KtDbXrecord *xrecord, KtDbDatabase *db);
+    /// Takes the entry key out of the xrecord's chain and hands over its value item (the
+    /// caller releases it); null when there is no such entry (found false) or when its value
+    /// is missing or not of group (found true, the chain left as it was).
+    static resbuf *takeRoundTripEntry(KtDbXrecord *xrecord, KtDbDatabase *db, const wchar_t *key,
+                                      short group, bool &found);
     /// The marker (group 102) called key in a round-trip chain, and in before the item ahead of
     /// it (null when the marker comes first); null when the chain has no such marker.
     static resbuf *findRoundTripMarker(resbuf *chain, const wchar_t *key, resbuf *&before);
@@ -107,6 +121,9 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
+    /// Records carry no extended data in R12 files.
+    Tavo::ErrorStatus dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
+                             unsigned char *regAppTable) const override;
     Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
     /// Takes a long name saved for an older format back from the round-trip xrecord.
     /// eInvalidResBuf (nothing changes) for a damaged entry.
@@ -122,8 +139,25 @@ public:
 
     Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                     KtDbIdMapping &idMap) override;
+    /// Wblock clone into the destination table (owner, or the table the mapping gives this
+    /// record's table when owner is the destination database). Cloning objects (context 11),
+    /// and a wblock with a duplicate-record rule, keep a record of the same name already in
+    /// the destination under the ignore rule instead of cloning.
+    Tavo::ErrorStatus wblockClone(KtRxObject *owner, KtDbObject *&clonedObject,
+                                  KtDbIdMapping &idMap, bool isPrimary) const override;
 
 protected:
+    /// Gives the record back the long name a save to an older format shortened: after the save
+    /// (afterSave) the drawing's own name, else the name a file of version kept beside the
+    /// short one. The stored name is replaced and the owning table sorts its index again.
+    virtual void takeBackName(const KtString &name, KtDb::KtDbDwgVersion version, bool afterSave);
+    /// Lets the owning table sort its name index again.
+    void resortOwnerIndex();
+
+    /// Set before the base's composing when the file noted that the extension dictionary is
+    /// the record's own: it stays once the long name is taken back.
+    bool m_keepDictionaryOnLoad = false;
+
     /// Reads the groups of a record in the R12 form up to the next object or the extended
     /// data, handing each to readGroup. Subclass markers that some writers put into R12 files
     /// end nothing there: the reading goes on past them. The filer's status.
@@ -133,13 +167,13 @@ protected:
 private:
     /// Renames through table, open for write.
     Tavo::ErrorStatus renameIn(KtDbSymbolTable *table, const wchar_t *name);
-    /// Replaces the stored name and lets the owning table sort its index again.
-    void takeBackName(const KtString &name);
-
     /// The name before and after a save shortened it, so that the drawing has its own name
     /// back after the save whatever the file could keep.
     KtString m_nameBeforeSave;
     KtString m_nameForSave;
+    /// Whether the record had its extension dictionary before that save put the long name
+    /// there: the dictionary then stays when the name comes back.
+    bool m_dictionaryBeforeSave = false;
 
     KtString m_name;
     KtDbObjectId m_xrefBlockId;

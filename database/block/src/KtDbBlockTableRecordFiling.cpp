@@ -607,7 +607,23 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::decomposeForSave(KtDb::KtDbDwgVersion
     replaceObj = nullptr;
     replaceId = KtDbObjectId();
     exchangeXData = false;
+    // The base may give the record a name an older file holds; it comes back after the save.
+    bool ownDictionary = false;
+    if (version <= KtDb::kDwgAC1014) {
+        (void)KtDbSymbolTableRecordImp::getName(m_storedNameBeforeSave);
+        m_indexedNameBeforeSave = presentedName();
+        m_indexBitsBeforeSave = static_cast<std::uint16_t>(m_blockFlags & kIndexBits);
+        ownDictionary = isOwnExtensionDictionary(extensionDictionary());
+    }
     (void)KtDbSymbolTableRecordImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
+    // The long name went into the record's own dictionary: the file notes that it stays.
+    KtDbObject *dictionary = nullptr;
+    KtDbXrecord *xrecord = nullptr;
+    if (ownDictionary && openRoundTrip(false, dictionary, xrecord) == Tavo::eOk) {
+        noteKeptDictionary(xrecord, database());
+        (void)xrecord->close();
+        (void)dictionary->close();
+    }
     // An R12 file leaves out the blocks it cannot hold, and the block table renames the spaces
     // for the time of the write: the drawing keeps every record as it is.
     if (version <= KtDb::kDwgAC1009)
@@ -757,17 +773,35 @@ Tavo::ErrorStatus KtDbImpBlockTableRecord::composeForLoad(KtDbObject *object, in
         (void)readBlockTableRecordData();
         (void)getBlockInsertUnits();
     }
-    // An older file keeps the name a newer one gave the block (bloko, *Paper_Space0) beside the
-    // short one it holds (BLOKO, *PAPER_SPACE): the record presents the name it takes back.
-    KtString before;
-    (void)KtDbSymbolTableRecordImp::getName(before);
-    const Tavo::ErrorStatus es =
-            KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
-    const wchar_t *after = nullptr;
-    (void)KtDbSymbolTableRecordImp::getName(after);
-    if (after && before.compare(after) != 0)
+    KtDbObject *dictionary = nullptr;
+    KtDbXrecord *xrecord = nullptr;
+    if (openRoundTrip(false, dictionary, xrecord) == Tavo::eOk) {
+        m_keepDictionaryOnLoad = takeKeptDictionaryNote(xrecord, database());
+        (void)xrecord->close();
+        (void)dictionary->close();
+    }
+    return KtDbSymbolTableRecordImp::composeForLoad(object, fileType, version);
+}
+
+void KtDbImpBlockTableRecord::takeBackName(const KtString &name, KtDb::KtDbDwgVersion version,
+                                           bool afterSave)
+{
+    if (afterSave) {
+        (void)_rawSetName(m_storedNameBeforeSave.kwszPtr());
+        m_indexedName = m_indexedNameBeforeSave;
+        m_blockFlags =
+                static_cast<std::uint16_t>((m_blockFlags & ~kIndexBits) | m_indexBitsBeforeSave);
+        resortOwnerIndex();
+    } else {
+        // An older file keeps the name a newer one gave the block (bloko, *Paper_Space0) beside
+        // the short one it holds (BLOKO, *PAPER_SPACE). The record stores the name it takes
+        // back as it stands and presents it: a DWG file holds only the stored name, so a later
+        // save keeps the spelling.
+        KtDbSymbolTableRecordImp::takeBackName(name, version, false);
         presentStoredName(version);
-    return es;
+    }
+    m_storedNameBeforeSave = KtString();
+    m_indexedNameBeforeSave = KtString();
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::getBlockInsertUnits()

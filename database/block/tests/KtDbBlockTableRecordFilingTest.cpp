@@ -717,3 +717,141 @@ TEST_F(KtDbBlockTableRecordFilingTest, SaveToOlderFilesWritesADynamicRepresentat
     (void)ktutRelRb(data);
     ASSERT_EQ(record->close(), Tavo::eOk);
 }
+
+// An R14 file holds the name cut to 26 capitals and keeps the long one in the round-trip
+// data; the drawing has its names back as they were once the save is done.
+TEST_F(KtDbBlockTableRecordFilingTest, LongNameGoesShortIntoR14AndComesBackAfterTheSave)
+{
+    const wchar_t *const kLong = L"Block named longer than any R14 name";
+    const wchar_t *const kShort = L"BLOCK_NAMED_LONGER_THAN_AN";
+    KtDbBlockTableRecord *record = addRecord(kLong);
+    KtDbImpBlockTableRecord *imp = recordImp(record);
+    const std::uint16_t indexBits = imp->blockFlags() & KtDbImpBlockTableRecord::kIndexBits;
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(record->getName(name), Tavo::eOk);
+    EXPECT_STREQ(name, kShort);
+    ASSERT_EQ(imp->getOrdinaryName(name), Tavo::eOk);
+    EXPECT_STREQ(name, kShort);
+    {
+        KtDbDictionary *dictionary = extensionOf(record);
+        ASSERT_NE(dictionary, nullptr);
+        KtDbObject *entry = nullptr;
+        ASSERT_EQ(dictionary->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForRead), Tavo::eOk);
+        resbuf *chain = nullptr;
+        ASSERT_EQ(KtDbXrecord::cast(entry)->rbChain(&chain), Tavo::eOk);
+        std::vector<std::wstring> items;
+        for (const resbuf *rb = chain; rb != nullptr; rb = rb->rbnext)
+            items.push_back(std::to_wstring(rb->restype) + L" " + rb->resval.rstring);
+        (void)ktutRelRb(chain);
+        EXPECT_EQ(items, (std::vector<std::wstring>{L"102 EXTNAMES", L"1 " + std::wstring(kShort),
+                                                    L"2 " + std::wstring(kLong)}));
+        ASSERT_EQ(entry->close(), Tavo::eOk);
+        ASSERT_EQ(dictionary->close(), Tavo::eOk);
+    }
+
+    // The composing after the save: names, index marking and the table's index as before.
+    ASSERT_EQ(imp->composeForLoad(record, 0, KtDb::kDwgAC1014), Tavo::eOk);
+    ASSERT_EQ(record->getName(name), Tavo::eOk);
+    EXPECT_STREQ(name, kLong);
+    ASSERT_EQ(imp->getOrdinaryName(name), Tavo::eOk);
+    EXPECT_STREQ(name, kLong);
+    EXPECT_EQ(imp->blockFlags() & KtDbImpBlockTableRecord::kIndexBits, indexBits);
+    EXPECT_TRUE(record->extensionDictionary().isNull());
+    const KtDbObjectId id = record->objectId();
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbObjectId found;
+    EXPECT_EQ(table->getAt(kLong, found), Tavo::eOk);
+    EXPECT_EQ(found, id);
+    EXPECT_FALSE(table->has(kShort));
+    ASSERT_EQ(table->close(), Tavo::eOk);
+}
+
+// A file of R14 or older gives the record its short name; the record stores the long one it
+// kept and presents it, a space later than the first with its index.
+TEST_F(KtDbBlockTableRecordFilingTest, LongNameKeptByAnOlderFileIsStoredAndPresented)
+{
+    struct Case
+    {
+        const wchar_t *shortName, *longName, *stored;
+    };
+
+    for (const Case &c : {Case{L"BLOKO", L"bloko", L"bloko"},
+                          Case{L"*PAPER_SPACE", L"*Paper_Space0", L"*Paper_Space0"}}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.longName)));
+        KtDbBlockTableRecord *record = addRecord(c.shortName);
+        KtDbDictionary *dictionary = extensionOf(record);
+        (void)putXrecord(dictionary, L"ACAD_XREC_ROUNDTRIP",
+                         ktutBuildList(102, L"EXTNAMES", 1, c.shortName, 2, c.longName, RB_NONE));
+        ASSERT_EQ(dictionary->close(), Tavo::eOk);
+        KtDbImpBlockTableRecord *imp = recordImp(record);
+        ASSERT_EQ(imp->composeForLoad(record, 0, KtDb::kDwgAC1014), Tavo::eOk);
+        const wchar_t *name = nullptr;
+        ASSERT_EQ(record->getName(name), Tavo::eOk);
+        EXPECT_STREQ(name, c.longName);
+        ASSERT_EQ(imp->getOrdinaryName(name), Tavo::eOk);
+        EXPECT_STREQ(name, c.stored);
+        EXPECT_TRUE(record->extensionDictionary().isNull());
+        ASSERT_EQ(record->close(), Tavo::eOk);
+    }
+}
+
+// A block that had an empty extension dictionary of its own keeps it through an R14 save, in
+// the drawing and in the drawing read back from the file, which notes it beside the long name.
+TEST_F(KtDbBlockTableRecordFilingTest, AnExtensionDictionaryOfItsOwnOutlivesAnR14Save)
+{
+    KtDbBlockTableRecord *record = addRecord(L"Doorway");
+    ASSERT_EQ(record->createExtensionDictionary(), Tavo::eOk);
+    const KtDbObjectId dictionaryId = record->extensionDictionary();
+    KtDbImpBlockTableRecord *imp = recordImp(record);
+    KtDbObject *replacement = nullptr;
+    KtDbObjectId replacementId;
+    bool exchange = false;
+    ASSERT_EQ(imp->decomposeForSave(KtDb::kDwgAC1014, replacement, replacementId, exchange),
+              Tavo::eOk);
+    std::vector<std::wstring> markers;
+    {
+        KtDbDictionary *dictionary = extensionOf(record);
+        KtDbObject *entry = nullptr;
+        ASSERT_EQ(dictionary->getAt(L"ACAD_XREC_ROUNDTRIP", entry, KtDb::kForRead), Tavo::eOk);
+        resbuf *chain = nullptr;
+        ASSERT_EQ(KtDbXrecord::cast(entry)->rbChain(&chain), Tavo::eOk);
+        for (const resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+            if (rb->restype == 102)
+                markers.push_back(rb->resval.rstring);
+        }
+        (void)ktutRelRb(chain);
+        ASSERT_EQ(entry->close(), Tavo::eOk);
+        ASSERT_EQ(dictionary->close(), Tavo::eOk);
+    }
+    EXPECT_EQ(markers, (std::vector<std::wstring>{L"EXTNAMES", L"XDICTIONARY"}));
+
+    // After the save, and as a record read from the file would be: short name, both entries.
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "read from the file" : "after the save");
+        if (fromFile) {
+            ASSERT_EQ(record->setName(L"DOORWAY"), Tavo::eOk);
+            KtDbDictionary *dictionary = extensionOf(record);
+            (void)putXrecord(dictionary, L"ACAD_XREC_ROUNDTRIP",
+                             ktutBuildList(102, L"EXTNAMES", 1, L"DOORWAY", 2, L"Doorway", 102,
+                                           L"XDICTIONARY", 280, 1, RB_NONE));
+            ASSERT_EQ(dictionary->close(), Tavo::eOk);
+        }
+        ASSERT_EQ(imp->composeForLoad(record, 0, KtDb::kDwgAC1014), Tavo::eOk);
+        const wchar_t *name = nullptr;
+        ASSERT_EQ(record->getName(name), Tavo::eOk);
+        EXPECT_STREQ(name, L"Doorway");
+        EXPECT_EQ(record->extensionDictionary(), dictionaryId);
+        EXPECT_FALSE(dictionaryId.isErased());
+        KtDbDictionary *dictionary = extensionOf(record);
+        EXPECT_EQ(dictionary->numEntries(), 0);
+        ASSERT_EQ(dictionary->close(), Tavo::eOk);
+    }
+    ASSERT_EQ(record->close(), Tavo::eOk);
+}

@@ -9,8 +9,10 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDwgUndoFiler.h"
+#include "KtDbIdMapping.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbImpIdMapping.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbSymbolTableRecordImp.h"
 #include "KtDbSystemInternals.h"
@@ -209,6 +211,36 @@ TEST_F(KtDbBlockTableTest, IndexedBlocksPresentTheirIndex)
     EXPECT_EQ(id, anonymous);
     EXPECT_EQ(table->getAtOrdinary(L"*U", id), Tavo::eOk);
     EXPECT_EQ(id, anonymous);
+}
+
+// A cloned anonymous block joins the table under a new index, also when the name it had in its
+// own drawing is taken here and the rule says to keep what is there.
+TEST_F(KtDbBlockTableTest, ClonedAnonymousBlockTakesANewIndex)
+{
+    addSpacesAndTwoBlocks();
+    const KtDbObjectId present = addBlock(L"*U");
+    ASSERT_EQ(nameOf(present), L"*U4");
+    KtDbIdMapping mapping;
+    KtDbImpIdMapping *mappingImp = KtDbSystemInternals::getImpIdMapping(&mapping);
+    mappingImp->setDuplicateRecordCloning(1);
+    mappingImp->setDeepCloneContext(8);
+    ASSERT_EQ(mapping.setDestDb(db), Tavo::eOk);
+
+    // Stored as *U, presented with the index it had in its own drawing.
+    auto *clone = new KtDbBlockTableRecord;
+    ASSERT_EQ(clone->setName(L"*U"), Tavo::eOk);
+    auto *cloneImp =
+            static_cast<KtDbImpBlockTableRecord *>(KtDbSystemInternals::getImpObject(clone));
+    cloneImp->setIndexedName(L"*U4");
+    (void)cloneImp->setFlags(KtDbImpBlockTableRecord::kAnonymous);
+    KtDbObjectId cloneId;
+    ASSERT_EQ(db->addKtDbObject(cloneId, clone), Tavo::eOk);
+    KtDbIdPair pair(cloneId, cloneId, true);
+    EXPECT_EQ(cloneImp->appendToOwner(pair, table, mapping), Tavo::eOk);
+    EXPECT_EQ(clone->ownerId(), tableId);
+    ASSERT_EQ(clone->close(), Tavo::eOk);
+    EXPECT_EQ(nameOf(cloneId), L"*U5");
+    EXPECT_EQ(nameOf(present), L"*U4");
 }
 
 TEST_F(KtDbBlockTableTest, SlotsFileAfterTheRecordsAndUndoPutsThemBack)

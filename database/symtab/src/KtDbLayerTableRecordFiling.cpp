@@ -25,8 +25,6 @@ namespace {
 
 constexpr const wchar_t *kLayerFilingSystemLights = L"ADSK_SYSTEM_LIGHTS";
 constexpr const wchar_t *kLayerFilingConstraints = L"ADSK_CONSTRAINTS";
-// The round-trip entry telling that the record had its extension dictionary before the save.
-constexpr const wchar_t *kLayerFilingKeptDictionary = L"XDICTIONARY";
 
 /// The standard lineweights in index order.
 constexpr short kLayerFilingStandardWeights[] = {0,  5,   9,   13,  15,  18,  20,  25,
@@ -81,20 +79,6 @@ int layerRoundTripWeight(int index)
     if (index == 31)
         return -3;
     return -1;
-}
-
-/// Whether id is an extension dictionary the record had before any save put its round-trip
-/// xrecord in it.
-bool layerFilingHasOwnDictionary(const KtDbObjectId &id)
-{
-    KtDbObject *object = nullptr;
-    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
-        return false;
-    const KtDbDictionary *dictionary = KtDbDictionary::cast(object);
-    const bool own =
-            dictionary != nullptr && !dictionary->has(KtDbSymbolTableRecordImp::kRoundTripKey);
-    (void)object->close();
-    return own;
 }
 
 /// Appends a (key, value) entry to a chain held by head and tail.
@@ -464,10 +448,10 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersion
             // A dictionary the record has already stays once the entries are taken back:
             // the note goes into the file too, for the drawing read back from it. One that
             // holds the round-trip xrecord of an earlier save keeps that save's note.
-            if (layerFilingHasOwnDictionary(extensionDictionary())) {
+            if (isOwnExtensionDictionary(extensionDictionary())) {
                 resbuf *kept = ktutNewRb(280);
                 kept->resval.rint = 1;
-                layerFilingAppendEntry(head, tail, kLayerFilingKeptDictionary, kept);
+                layerFilingAppendEntry(head, tail, kKeptDictionaryKey, kept);
             }
             if (openRoundTrip(true, dictionary, xrecord) == Tavo::eOk) {
                 mergeRoundTripEntries(xrecord, head, database());
@@ -545,35 +529,9 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
     // Takes the value item of key out of the data; null when the key is absent; sets result
     // and answers null for a value of another group.
     auto take = [&](const wchar_t *key, short group, bool &found) -> resbuf * {
-        found = false;
-        resbuf *chain = nullptr;
-        (void)xrecord->rbChain(&chain, database());
-        resbuf *before = nullptr;
-        resbuf *marker = findRoundTripMarker(chain, key, before);
-        if (!marker) {
-            (void)ktutRelRb(chain);
-            return nullptr;
-        }
-        found = true;
-        resbuf *value = marker->rbnext;
-        if (!value || value->restype != group) {
-            (void)ktutRelRb(chain);
+        resbuf *value = takeRoundTripEntry(xrecord, database(), key, group, found);
+        if (value == nullptr && found)
             result = Tavo::eInvalidResBuf;
-            return nullptr;
-        }
-        resbuf *after = value->rbnext;
-        value->rbnext = nullptr;
-        marker->rbnext = nullptr;
-        (before ? before->rbnext : chain) = after;
-        (void)ktutRelRb(marker);
-        if (chain) {
-            (void)xrecord->setFromRbChain(*chain, database());
-        } else {
-            resbuf empty{};
-            empty.restype = static_cast<short>(RB_NONE);
-            (void)xrecord->setFromRbChain(empty, database());
-        }
-        (void)ktutRelRb(chain);
         return value;
     };
     auto dataLeft = [&] {
@@ -586,7 +544,7 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::composeForLoad(KtDbObject *object, in
 
     bool found = false;
     bool keepDictionary = false;
-    if (resbuf *value = take(kLayerFilingKeptDictionary, 280, found)) {
+    if (resbuf *value = take(kKeptDictionaryKey, 280, found)) {
         keepDictionary = value->resval.rint != 0;
         (void)ktutRelRb(value);
     }

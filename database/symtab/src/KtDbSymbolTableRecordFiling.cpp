@@ -11,6 +11,7 @@
 #include "KtDbFunctions.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbRegAppTableRecord.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
@@ -316,6 +317,14 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOutFields_R12(KtDbDxfFiler *filer
     return filer->filerStatus();
 }
 
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfOut(KtDbDxfFiler *filer, bool allXdFlag,
+                                                   unsigned char *regAppTable) const
+{
+    if (filerVersion(filer) <= KtDb::kDwgAC1009)
+        return KtDbImpObject::dxfOut(filer, false, nullptr);
+    return KtDbImpObject::dxfOut(filer, allXdFlag, regAppTable);
+}
+
 Tavo::ErrorStatus KtDbSymbolTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 {
     const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
@@ -381,6 +390,72 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::openRoundTrip(bool create, KtDbObjec
     return Tavo::eOk;
 }
 
+bool KtDbSymbolTableRecordImp::isOwnExtensionDictionary(const KtDbObjectId &id)
+{
+    KtDbObject *object = nullptr;
+    if (id.isNull() || id.isErased() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    const KtDbDictionary *dictionary = KtDbDictionary::cast(object);
+    const bool own = dictionary != nullptr && !dictionary->has(kRoundTripKey);
+    (void)object->close();
+    return own;
+}
+
+void KtDbSymbolTableRecordImp::noteKeptDictionary(KtDbXrecord *xrecord, KtDbDatabase *db)
+{
+    resbuf *head = nullptr;
+    resbuf *tail = nullptr;
+    appendRoundTripMarker(head, tail, kKeptDictionaryKey);
+    resbuf *kept = ktutNewRb(280);
+    if (kept != nullptr)
+        kept->resval.rint = 1;
+    appendRoundTrip(head, tail, kept);
+    mergeRoundTripEntries(xrecord, head, db);
+}
+
+bool KtDbSymbolTableRecordImp::takeKeptDictionaryNote(KtDbXrecord *xrecord, KtDbDatabase *db)
+{
+    bool found = false;
+    resbuf *value = takeRoundTripEntry(xrecord, db, kKeptDictionaryKey, 280, found);
+    const bool keep = value != nullptr && value->resval.rint != 0;
+    (void)ktutRelRb(value);
+    return keep;
+}
+
+resbuf *KtDbSymbolTableRecordImp::takeRoundTripEntry(KtDbXrecord *xrecord, KtDbDatabase *db,
+                                                     const wchar_t *key, short group, bool &found)
+{
+    found = false;
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, db);
+    resbuf *before = nullptr;
+    resbuf *marker = findRoundTripMarker(chain, key, before);
+    if (marker == nullptr) {
+        (void)ktutRelRb(chain);
+        return nullptr;
+    }
+    found = true;
+    resbuf *value = marker->rbnext;
+    if (value == nullptr || value->restype != group) {
+        (void)ktutRelRb(chain);
+        return nullptr;
+    }
+    resbuf *after = value->rbnext;
+    value->rbnext = nullptr;
+    marker->rbnext = nullptr;
+    (before != nullptr ? before->rbnext : chain) = after;
+    (void)ktutRelRb(marker);
+    if (chain != nullptr) {
+        (void)xrecord->setFromRbChain(*chain, db);
+    } else {
+        resbuf empty{};
+        empty.restype = static_cast<short>(RB_NONE);
+        (void)xrecord->setFromRbChain(empty, db);
+    }
+    (void)ktutRelRb(chain);
+    return value;
+}
+
 void KtDbSymbolTableRecordImp::dropRoundTrip(KtDbObject *dictionary, KtDbXrecord *xrecord,
                                              bool dictionaryMayGo)
 {
@@ -398,9 +473,14 @@ void KtDbSymbolTableRecordImp::dropRoundTrip(KtDbObject *dictionary, KtDbXrecord
         (void)entries->remove(kRoundTripKey);
 }
 
-void KtDbSymbolTableRecordImp::takeBackName(const KtString &name)
+void KtDbSymbolTableRecordImp::takeBackName(const KtString &name, KtDb::KtDbDwgVersion, bool)
 {
     m_name = name;
+    resortOwnerIndex();
+}
+
+void KtDbSymbolTableRecordImp::resortOwnerIndex()
+{
     // The index entry sits where the short name sorted.
     KtDbObject *owner = nullptr;
     const KtDbObjectId ownerTable = ownerId();
@@ -502,11 +582,11 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersio
                                                              bool &exchangeXData)
 {
     (void)KtDbImpObject::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
-    // Block records present their names to older files through their own filing.
-    if (static_cast<int>(version) > KtDb::kDwgAC1014
-        || KtDbBlockTableRecord::cast(facade()) != nullptr)
+    if (static_cast<int>(version) > KtDb::kDwgAC1014)
         return Tavo::eOk;
-    const KtString name = m_name;
+    // The name as the record presents it: a block record's carries its index.
+    KtString name;
+    (void)getName(name);
     const code_page_id codePage = symtabFilingCodePage(database());
     PvNameIterator characters(name, codePage);
     const int bar = characters.find(L'|');
@@ -546,6 +626,7 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::decomposeForSave(KtDb::KtDbDwgVersio
     (void)setName(shortName.kwszPtr());
     m_nameBeforeSave = name;
     m_nameForSave = m_name;
+    m_dictionaryBeforeSave = !extensionDictionary().isNull() && !extensionDictionary().isErased();
     const KtDbImpDatabase *db =
             database() ? KtDbSystemInternals::getImpDatabase(database()) : nullptr;
     if (static_cast<int>(version) > KtDb::kDwgAC1009 && db != nullptr && db->saveFileType() == 0) {
@@ -572,10 +653,16 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
     const Tavo::ErrorStatus es = KtDbImpObject::composeForLoad(object, fileType, version);
     if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
         return es;
-    // A name shortened for a save comes back whether or not the file kept the long one.
-    if (!m_nameBeforeSave.isEmpty()) {
+    // A name shortened for a save comes back whether or not the file kept the long one; the
+    // entry that save left is the drawing's own and only goes.
+    const bool shortenedBySave = !m_nameBeforeSave.isEmpty();
+    const bool keepDictionary =
+            (shortenedBySave && m_dictionaryBeforeSave) || m_keepDictionaryOnLoad;
+    m_dictionaryBeforeSave = false;
+    m_keepDictionaryOnLoad = false;
+    if (shortenedBySave) {
         if (std::wcscmp(m_name.kwszPtr(), m_nameForSave.kwszPtr()) == 0)
-            takeBackName(m_nameBeforeSave);
+            takeBackName(m_nameBeforeSave, version, true);
         m_nameBeforeSave = KtString();
         m_nameForSave = KtString();
     }
@@ -598,9 +685,9 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
             || longName->resval.rstring == nullptr) {
             result = Tavo::eInvalidResBuf;
         } else {
-            if (std::wcscmp(m_name.kwszPtr(), shortName->resval.rstring) == 0
+            if (!shortenedBySave && std::wcscmp(m_name.kwszPtr(), shortName->resval.rstring) == 0
                 && longName->resval.rstring[0] != L'\0') {
-                takeBackName(longName->resval.rstring);
+                takeBackName(longName->resval.rstring, version, false);
             }
             resbuf *after = longName->rbnext;
             longName->rbnext = nullptr;
@@ -616,13 +703,13 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::composeForLoad(KtDbObject *object, i
         }
     }
     if (emptied)
-        dropRoundTrip(dictionaryObject, xrecord);
+        dropRoundTrip(dictionaryObject, xrecord, !keepDictionary);
     else
         (void)xrecord->close();
     (void)ktutRelRb(chain);
     const bool empty = dictionary->numEntries() == 0;
     (void)dictionaryObject->close();
-    if (empty && result == Tavo::eOk)
+    if (empty && result == Tavo::eOk && !keepDictionary)
         (void)releaseExtensionDictionary();
     return result;
 }
@@ -799,6 +886,103 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::verifyXrefDependence(KtDbAuditInfo *
 
 // ---- Cloning --------------------------------------------------------------------------------
 
+Tavo::ErrorStatus KtDbSymbolTableRecordImp::wblockClone(KtRxObject *owner,
+                                                        KtDbObject *&clonedObject,
+                                                        KtDbIdMapping &idMap, bool isPrimary) const
+{
+    clonedObject = nullptr;
+    if (owner == nullptr)
+        return Tavo::eInvalidOwnerObject;
+    KtDbObject *ownerObject = KtDbObject::cast(owner);
+    KtDbDatabase *destDb = nullptr;
+    (void)idMap.destDb(destDb);
+    if (destDb == nullptr)
+        destDb = ownerObject != nullptr ? ownerObject->database() : KtDbDatabase::cast(owner);
+    if (destDb == nullptr)
+        return Tavo::eInvalidOwnerObject;
+
+    // The destination table: the owner itself, or the clone of this record's table.
+    KtDbSymbolTable *table = nullptr;
+    KtDbObject *opened = nullptr;
+    if (ownerObject != nullptr) {
+        table = KtDbSymbolTable::cast(ownerObject);
+        if (table == nullptr)
+            return Tavo::eInvalidOwnerObject;
+    } else {
+        KtDbIdPair tablePair(ownerId(), KtDbObjectId(), false);
+        if (idMap.compute(tablePair) && !tablePair.value().isNull()
+            && tablePair.value().database() == destDb
+            && ktdbOpenKtDbObject(opened, tablePair.value(), KtDb::kForWrite) == Tavo::eOk) {
+            table = KtDbSymbolTable::cast(opened);
+            if (table == nullptr) {
+                (void)opened->close();
+                opened = nullptr;
+            }
+        }
+    }
+    auto closeTable = [&opened]() {
+        if (opened != nullptr)
+            (void)opened->close();
+        opened = nullptr;
+    };
+
+    const int context = idMap.deepCloneContext();
+    const int rule = idMap.duplicateRecordCloning();
+    if (context != 11 && (context != 7 || rule == 0)) {
+        closeTable();
+        if (context == 3 || context == 9)
+            return Tavo::eNotImplementedYet;
+        return KtDbImpObject::wblockClone(owner, clonedObject, idMap, isPrimary);
+    }
+
+    KtDbIdPair self(objectId(), KtDbObjectId(), false);
+    const bool known = idMap.compute(self);
+    if (known && self.isCloned() && !self.value().isNull()) {
+        closeTable();
+        return Tavo::eOk;
+    }
+    // Shape files and applications are kept as the destination has them.
+    const auto *style = KtDbTextStyleTableRecord::cast(facade());
+    const int effective = (style != nullptr && style->isShapeFile())
+                                          || KtDbRegAppTableRecord::cast(facade()) != nullptr
+                                  ? 1
+                                  : rule;
+    KtDbObjectId found;
+    if (!m_name.isEmpty() && m_name.kwszPtr()[0] != L'*' && (effective == 1 || effective == 2)
+        && table != nullptr) {
+        (void)table->getAt(m_name.kwszPtr(), found, false);
+        if (!found.isNull() && found.database() != destDb)
+            found = KtDbObjectId();
+    }
+    if (effective == 1 && !found.isNull()) {
+        KtDbIdPair kept(objectId(), found, false, isPrimary);
+        if (known)
+            (void)idMap.change(kept);
+        else
+            (void)idMap.assign(kept);
+        closeTable();
+        return Tavo::eOk;
+    }
+
+    KtRxObject *cloneOwner = table != nullptr ? static_cast<KtRxObject *>(table) : destDb;
+    const Tavo::ErrorStatus es = KtDbImpObject::wblockClone(cloneOwner, clonedObject, idMap, false);
+    closeTable();
+    if (es != Tavo::eOk || clonedObject == nullptr)
+        return es;
+    if (found.isNull() && table != nullptr)
+        return Tavo::eOk;
+    KtDbIdPair cloned(objectId(), KtDbObjectId(), false);
+    if (idMap.compute(cloned) && cloned.isCloned()) {
+        cloned.setIsOwnerXlated(false);
+        (void)idMap.change(cloned);
+    }
+    if (table == nullptr) {
+        const KtDbObjectId cloneId = clonedObject->objectId();
+        (void)idMap.assign(KtDbIdPair(cloneId, cloneId, true));
+    }
+    return Tavo::eOk;
+}
+
 bool KtDbSymbolTableRecord_appendToOwner(KtDbIdPair &pair, KtDbSymbolTable *table,
                                          KtDbIdMapping &idMap, KtDbSymbolTableRecord *record)
 {
@@ -808,6 +992,12 @@ bool KtDbSymbolTableRecord_appendToOwner(KtDbIdPair &pair, KtDbSymbolTable *tabl
         destDb = table->database();
     if (destDb == nullptr || record == nullptr)
         return false;
+    // An anonymous block takes a new index in the table whatever its name was.
+    const KtDbBlockTableRecord *block = KtDbBlockTableRecord::cast(record);
+    if (block != nullptr && block->isAnonymous() && KtDbBlockTable::cast(table) != nullptr) {
+        (void)table->add(record);
+        return true;
+    }
     const wchar_t *text = nullptr;
     (void)record->getName(text);
     const KtString name = text ? text : L"";

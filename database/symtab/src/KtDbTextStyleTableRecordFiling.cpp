@@ -10,6 +10,7 @@
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtGiImpTextStyle.h"
+#include "KtShxFont.h"
 #include "KtString.h"
 #include "KtSysVarAuditor.h"
 #include "TavoResBuf.h"
@@ -328,16 +329,27 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::getGiTextStyle(KtGiTextStyle &tar
     imp->setXScale(own->xScale());
     imp->setObliquingAngle(own->obliquingAngle());
     imp->setTrackingPercent(own->trackingPercent());
-    if (!m_typeface.isEmpty())
-        (void)imp->setFont(m_typeface.kwszPtr(), (m_fontFlags & kBold) != 0,
-                           (m_fontFlags & kItalic) != 0,
-                           static_cast<int>((m_fontFlags & kCharSetMask) >> 8),
-                           static_cast<int>(m_fontFlags & kPitchAndFamilyMask));
-    else
+    const bool bold = (m_fontFlags & kBold) != 0;
+    const bool italic = (m_fontFlags & kItalic) != 0;
+    const int charset = static_cast<int>((m_fontFlags & kCharSetMask) >> 8);
+    const int pitchAndFamily = static_cast<int>(m_fontFlags & kPitchAndFamilyMask);
+    if (!m_typeface.isEmpty()) {
+        (void)imp->setFont(m_typeface.kwszPtr(), bold, italic, charset, pitchAndFamily);
+    } else {
+        // A file name resets the drawing style's font flags: the record's go back on.
         imp->setFileName(own->fileName());
-    imp->setBigFontFileName(own->bigFontFileName());
-    if (own->bigFontFileName()[0] == L'\0')
-        m_bigFontPath = L"";
+        PvTtfDescriptor &descriptor = imp->descriptor();
+        descriptor.setBold(bold);
+        descriptor.setItalic(italic);
+        descriptor.setCharSet(charset);
+        descriptor.setPitchAndFamily(pitchAndFamily);
+    }
+    // Setting a big font name marks the style as an SHX font: a TrueType style without a big
+    // font stays what it is.
+    if (own->bigFontFileName()[0] != L'\0')
+        imp->setBigFontFileName(own->bigFontFileName());
+    else
+        imp->setBigFontFilePath(KtString());
     return Tavo::eOk;
 }
 
@@ -354,8 +366,10 @@ std::uint16_t KtDbTextStyleTableRecordImp::shapeIndexByName(KtDbObjectId styleId
                 KtDbSystemInternals::getImpObject(object));
         KtGiTextStyle style;
         (void)imp->getGiTextStyle(style);
-        // Shape numbers come from the loaded shape font, which the font layer provides; until
-        // it has loaded one there is no shape to find.
+        if (style.imp()->getFont() == nullptr)
+            (void)style.imp()->loadStyleRec(object->database());
+        if (const auto *shapes = dynamic_cast<const KtShxFont *>(style.imp()->getFont()))
+            index = shapes->shapeIndexByName(name);
     }
     (void)object->close();
     return index;

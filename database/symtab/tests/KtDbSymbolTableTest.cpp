@@ -764,3 +764,95 @@ TEST(SymbolTableRecordAudit, XrefDependenceAgreesWithTheBlockOfTheReference)
     }
     (void)layers->close();
 }
+
+// Cloning objects into another drawing keeps, under the ignore rule, the record of the same
+// name the destination has; applications are always kept so. Other owners are refused, and
+// the contexts no operation sets are not cloned.
+TEST_F(SymbolTableTest, WblockCloneKeepsTheDestinationsRecordUnderTheIgnoreRule)
+{
+    const KtDbObjectId wall = addRecord(L"Wall");
+    auto *application = new KtDbRegAppTableRecord;
+    ASSERT_EQ(application->setName(L"APP"), Tavo::eOk);
+    KtDbObjectId applicationId;
+    ASSERT_EQ(table->add(applicationId, application), Tavo::eOk);
+    ASSERT_EQ(application->close(), Tavo::eOk);
+
+    KtDbDatabase dest(false, false);
+    auto *destTable = new TestTable;
+    KtDbObjectId destTableId;
+    ASSERT_EQ(dest.addKtDbObject(destTableId, destTable), Tavo::eOk);
+    KtDbObjectId destWall;
+    KtDbObjectId destApplication;
+    for (const bool app : {false, true}) {
+        KtDbSymbolTableRecord *record = app ? new KtDbRegAppTableRecord : new KtDbSymbolTableRecord;
+        ASSERT_EQ(record->setName(app ? L"APP" : L"Wall"), Tavo::eOk);
+        ASSERT_EQ(destTable->add(app ? destApplication : destWall, record), Tavo::eOk);
+        ASSERT_EQ(record->close(), Tavo::eOk);
+    }
+
+    struct Case
+    {
+        KtDbObjectId source;
+        int context, rule;
+        Tavo::ErrorStatus status;
+        KtDbObjectId kept; // the destination record the mapping gives the source, or null
+    };
+
+    const Case cases[] = {{wall, 11, 1, Tavo::eOk, destWall},
+                          {wall, 7, 1, Tavo::eOk, destWall},
+                          {applicationId, 11, 2, Tavo::eOk, destApplication},
+                          {wall, 3, 1, Tavo::eNotImplementedYet, KtDbObjectId()},
+                          {wall, 9, 0, Tavo::eNotImplementedYet, KtDbObjectId()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.context * 10 + c.rule);
+        KtDbIdMapping mapping;
+        KtDbImpIdMapping *mappingImp = KtDbSystemInternals::getImpIdMapping(&mapping);
+        mappingImp->setDeepCloneContext(c.context);
+        mappingImp->setDuplicateRecordCloning(c.rule);
+        ASSERT_EQ(mapping.setDestDb(&dest), Tavo::eOk);
+        KtDbObject *source = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(source, c.source, KtDb::kForRead), Tavo::eOk);
+        KtDbObject *clone = source;
+        EXPECT_EQ(source->wblockClone(destTable, clone, mapping, true), c.status);
+        EXPECT_EQ(clone, nullptr);
+        KtDbIdPair pair(c.source, KtDbObjectId(), false);
+        EXPECT_EQ(mapping.compute(pair), !c.kept.isNull());
+        EXPECT_EQ(pair.value(), c.kept);
+        EXPECT_FALSE(pair.isCloned());
+        ASSERT_EQ(source->close(), Tavo::eOk);
+    }
+
+    // A record already cloned is left alone; an owner that is no table, or none, is refused.
+    KtDbIdMapping mapping;
+    KtDbImpIdMapping *mappingImp = KtDbSystemInternals::getImpIdMapping(&mapping);
+    mappingImp->setDeepCloneContext(11);
+    mappingImp->setDuplicateRecordCloning(1);
+    ASSERT_EQ(mapping.setDestDb(&dest), Tavo::eOk);
+    ASSERT_EQ(mapping.assign(KtDbIdPair(wall, destApplication, true)), Tavo::eOk);
+    KtDbObject *source = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(source, wall, KtDb::kForRead), Tavo::eOk);
+    KtDbObject *clone = nullptr;
+    EXPECT_EQ(source->wblockClone(destTable, clone, mapping, true), Tavo::eOk);
+    KtDbIdPair pair(wall, KtDbObjectId(), false);
+    ASSERT_TRUE(mapping.compute(pair));
+    EXPECT_EQ(pair.value(), destApplication);
+    KtDbObject *notATable = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(notATable, destWall, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(source->wblockClone(notATable, clone, mapping, true), Tavo::eInvalidOwnerObject);
+    EXPECT_EQ(source->wblockClone(nullptr, clone, mapping, true), Tavo::eInvalidOwnerObject);
+    ASSERT_EQ(notATable->close(), Tavo::eOk);
+    ASSERT_EQ(destTable->close(), Tavo::eOk);
+
+    // The destination database as owner: the table is the one the mapping gives this table.
+    KtDbIdMapping byDatabase;
+    KtDbImpIdMapping *byDatabaseImp = KtDbSystemInternals::getImpIdMapping(&byDatabase);
+    byDatabaseImp->setDeepCloneContext(11);
+    byDatabaseImp->setDuplicateRecordCloning(1);
+    ASSERT_EQ(byDatabase.setDestDb(&dest), Tavo::eOk);
+    ASSERT_EQ(byDatabase.assign(KtDbIdPair(tableId, destTableId, true)), Tavo::eOk);
+    EXPECT_EQ(source->wblockClone(&dest, clone, byDatabase, true), Tavo::eOk);
+    KtDbIdPair viaDatabase(wall, KtDbObjectId(), false);
+    ASSERT_TRUE(byDatabase.compute(viaDatabase));
+    EXPECT_EQ(viaDatabase.value(), destWall);
+    ASSERT_EQ(source->close(), Tavo::eOk);
+}

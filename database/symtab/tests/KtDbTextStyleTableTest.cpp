@@ -4,9 +4,15 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableImp.h"
 #include "KtDbTextStyleTableRecord.h"
+#include "KtFontServices.h"
+#include "KtGiImpTextStyle.h"
 #include "KtGiTextStyle.h"
+#include "KtRxDictionary.h"
+#include "KtShxFont.h"
+#include "PvDbDxfGroupRecorder.h"
 #include "PvDbRegStyleTestSupport.h"
 #include "PvDbSymtabTestSupport.h"
+#include "PvFlatMemBufWrapper.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -419,6 +425,141 @@ TEST_F(TextStyleTable, DrawingTextStyleTakesTheDatabaseTextSizeWhenNotFixed)
     ASSERT_EQ(styleImp(record)->getGiTextStyle(drawn), Tavo::eOk);
     EXPECT_EQ(drawn.textSize(), 5.0);
     (void)record->close();
+}
+
+// The record's font flags reach the drawing style whether it names a typeface or a font file;
+// a style without a big font leaves the drawing style's kind and big font path alone.
+TEST_F(TextStyleTable, DrawingTextStyleTakesTheFontFlagsAndNoEmptyBigFont)
+{
+    KtDbTextStyleTableRecord *record = addStyle(L"Flagged");
+    ASSERT_EQ(record->setFileName(L"romans.shx"), Tavo::eOk);
+    resbuf *flags =
+            ktutBuildList(1000, L"", 1071,
+                          static_cast<std::int32_t>(PvTtfDescriptor::kBold | 0x200 | 34), RB_NONE);
+    styleImp(record)->setTtfParams(flags);
+    (void)ktutRelRb(flags);
+    KtGiTextStyle drawn;
+    drawn.imp()->setBigFontFilePath(KtString(L"stale.shx"));
+    ASSERT_EQ(styleImp(record)->getGiTextStyle(drawn), Tavo::eOk);
+    EXPECT_STREQ(drawn.fileName(), L"romans.shx");
+    const PvTtfDescriptor &fileFont = drawn.imp()->descriptor();
+    EXPECT_TRUE(fileFont.isBold());
+    EXPECT_FALSE(fileFont.isItalic());
+    EXPECT_EQ(fileFont.charSet(), 2);
+    EXPECT_EQ(fileFont.pitchAndFamily(), 34);
+    EXPECT_TRUE(drawn.imp()->bigFontFilePathCache().isEmpty());
+
+    ASSERT_EQ(record->setFont(L"Arial", false, true, 0, 34), Tavo::eOk);
+    KtGiTextStyle trueType;
+    ASSERT_EQ(styleImp(record)->getGiTextStyle(trueType), Tavo::eOk);
+    EXPECT_FALSE(trueType.imp()->isShxFont());
+    EXPECT_TRUE(trueType.imp()->descriptor().isItalic());
+
+    ASSERT_EQ(record->setBigFontFileName(L"bigfont.shx"), Tavo::eOk);
+    ASSERT_EQ(styleImp(record)->getGiTextStyle(trueType), Tavo::eOk);
+    EXPECT_STREQ(trueType.bigFontFileName(), L"bigfont.shx");
+    (void)record->close();
+}
+
+// Records write no extended data to R12 files: the style's TrueType data stays out of them.
+TEST_F(TextStyleTable, ExtendedDataStaysOutOfR12Files)
+{
+    KtDbTextStyleTableRecord *record = addStyle(L"Carried");
+    ASSERT_EQ(record->setFileName(L"romans.shx"), Tavo::eOk);
+    for (const auto version : {KtDb::kDwgAC1009, KtDb::kDwgAC1015}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        PvDbDxfRecordingOutFiler out(version);
+        ASSERT_EQ(record->dxfOut(&out, true, nullptr), Tavo::eOk);
+        bool application = false;
+        for (const PvDbDxfGroup &group : out.groups)
+            application = application || (group.code == 1001 && group.text == L"ACAD");
+        EXPECT_EQ(application, version != KtDb::kDwgAC1009);
+    }
+    (void)record->close();
+}
+
+namespace {
+
+// A font service that gives every style it loads one shape file.
+class TextStyleShapeService : public KtFontServices
+{
+public:
+    void loadStyleRec(KtGiTextStyle &style, KtDbDatabase *) const override
+    {
+        style.imp()->setFontPtr(font);
+    }
+
+    KtString getFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override
+    {
+        return KtString(L"shapes.shx");
+    }
+
+    KtString getBigFontFilePath(KtGiTextStyle &, KtDbDatabase *) const override
+    {
+        return KtString();
+    }
+
+    KtFont *defaultFont() const override { return nullptr; }
+
+    bool getTTFParamFromFile(KtString, PvTtfDescriptor &) const override { return false; }
+
+    bool loadFont(KtGiTextStyle &, KtDbDatabase *, KtFont *&, KtFont *&, bool,
+                  const wchar_t *) const override
+    {
+        return false;
+    }
+
+    void setDefaultTextstyle(const KtGiTextStyle *) override {}
+
+    const KtGiTextStyle *getDefaultTextStyle() override { return nullptr; }
+
+    KtFont *font = nullptr;
+};
+
+// A shape file of one shape, code 0x81 named TRACK1.
+KtShxFont *textStyleShapeFile()
+{
+    static const std::string signature = "AutoCAD-86 shapes 1.0\r\n\x1A";
+    std::vector<std::uint8_t> bytes(signature.begin(), signature.end());
+    const std::string name = "TRACK1";
+    const std::uint16_t length = static_cast<std::uint16_t>(name.size() + 3);
+    for (std::uint16_t word : {std::uint16_t(0x81), std::uint16_t(0x81), std::uint16_t(1),
+                               std::uint16_t(0x81), length}) {
+        bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    for (std::uint8_t b : {0x00, 0x14, 0x00})
+        bytes.push_back(b);
+    auto *stream = new PvFlatMemBufWrapper;
+    stream->open(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
+    return KtShxFont::createFont(stream);
+}
+
+} // namespace
+
+TEST_F(TextStyleTable, ShapesAreFoundByNameInAShapeFileStyleOnly)
+{
+    TextStyleShapeService service;
+    service.font = textStyleShapeFile();
+    ASSERT_NE(service.font, nullptr);
+    (void)ktrxSysRegistry()->atPut(L"KtDbFontService", &service);
+    KtDbObjectId shapesId;
+    KtDbTextStyleTableRecord *shapes = addStyle(L"Shapes", &shapesId);
+    shapes->setIsShapeFile(true);
+    ASSERT_EQ(shapes->setFileName(L"shapes.shx"), Tavo::eOk);
+    ASSERT_EQ(shapes->close(), Tavo::eOk);
+    KtDbObjectId textId;
+    KtDbTextStyleTableRecord *text = addStyle(L"Text", &textId);
+    ASSERT_EQ(text->setFileName(L"shapes.shx"), Tavo::eOk);
+    ASSERT_EQ(text->close(), Tavo::eOk);
+
+    EXPECT_EQ(KtDbTextStyleTableRecordImp::shapeIndexByName(shapesId, L"track1"), 0x81);
+    EXPECT_EQ(KtDbTextStyleTableRecordImp::shapeIndexByName(shapesId, L"TRACK2"), 0);
+    EXPECT_EQ(KtDbTextStyleTableRecordImp::shapeIndexByName(textId, L"TRACK1"), 0);
+    EXPECT_EQ(KtDbTextStyleTableRecordImp::shapeIndexByName(KtDbObjectId(), L"TRACK1"), 0);
+    (void)ktrxSysRegistry()->remove(L"KtDbFontService");
+    KtFont::release(service.font);
 }
 
 TEST_F(TextStyleTable, UndoRestoresTheSettings)
