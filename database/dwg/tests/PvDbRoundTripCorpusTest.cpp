@@ -48,7 +48,6 @@ const PvRoundTripKnownFailure kRoundTripKnownFailures[] = {
         {"integration_tests__data__small_r13.dxf", "objects", "dwg-AC1014", 4},
         {"integration_tests__data__small_r14.dxf", "objects", "dwg-AC1014", 4},
         {"test__test-data__2013__Text.dwg", "objects", "dwg-AC1014", 4},
-        {"test__test-data__example_2000.dxf", "objects", "dxf-2000 dxf-2004 dwg-AC1014 dwg-AC1015 dwg-AC1018", 4},
 };
 
 // clang-format on

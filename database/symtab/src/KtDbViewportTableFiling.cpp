@@ -117,6 +117,8 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
         return Tavo::eOk;
     // A dictionary an earlier save or load released does not count as the drawing's.
     m_xDictionaryBeforeSave = !getXDictionaryId().isNull() && !getXDictionaryId().isErased();
+    const bool ownDictionary =
+            KtDbSymbolTableRecordImp::isOwnExtensionDictionary(getXDictionaryId());
     KtDbXrecord *xrecord = createXrecord(facade(), KtDbSymbolTableRecordImp::kRoundTripKey);
     if (xrecord == nullptr) {
         (void)ktutRelRb(head);
@@ -142,6 +144,9 @@ Tavo::ErrorStatus KtDbViewportTableImp::decomposeForSave(KtDb::KtDbDwgVersion ve
     KtDbSymbolTableRecordImp::appendRoundTrip(kept, keptTail, head);
     (void)xrecord->setFromRbChain(*kept, database());
     (void)ktutRelRb(kept);
+    // A reader of the file learns from the note that the dictionary is the table's own.
+    if (ownDictionary)
+        KtDbSymbolTableRecordImp::noteKeptDictionary(xrecord, database());
     (void)xrecord->close();
     return Tavo::eOk;
 }
@@ -170,6 +175,9 @@ Tavo::ErrorStatus KtDbViewportTableImp::composeForLoad(KtDbObject *object, int f
         (void)dictionaryObject->close();
         return es != Tavo::eOk ? es : Tavo::eNotThatKindOfClass;
     }
+    const bool dictionaryStays =
+            KtDbSymbolTableRecordImp::takeKeptDictionaryNote(xrecord, database())
+            || m_xDictionaryBeforeSave;
     resbuf *chain = nullptr;
     (void)xrecord->rbChain(&chain, database());
 
@@ -248,13 +256,12 @@ Tavo::ErrorStatus KtDbViewportTableImp::composeForLoad(KtDbObject *object, int f
         (void)ktutRelRb(chain);
         (void)xrecord->close();
     } else {
-        KtDbSymbolTableRecordImp::dropRoundTrip(dictionaryObject, xrecord,
-                                                !m_xDictionaryBeforeSave);
+        KtDbSymbolTableRecordImp::dropRoundTrip(dictionaryObject, xrecord, !dictionaryStays);
     }
     const bool empty = dictionary->numEntries() == 0;
     (void)dictionaryObject->close();
     // A dictionary made for the save goes again; one the drawing had stays.
-    if (empty && !m_xDictionaryBeforeSave)
+    if (empty && !dictionaryStays)
         (void)releaseExtensionDictionary();
     m_xDictionaryBeforeSave = false;
     return Tavo::eOk;

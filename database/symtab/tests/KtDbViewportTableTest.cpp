@@ -660,3 +660,34 @@ TEST_F(ViewportTableTest, ClosingAChangedRecordTellsTheGraphicsModel)
     (void)object->close();
     db->setGsModel(nullptr);
 }
+
+TEST_F(ViewportTableTest, AnOlderFileNotesThatTheTablesEmptyDictionaryIsItsOwn)
+{
+    (void)addRecord(L"*Active");
+    ASSERT_EQ(table->createExtensionDictionary(), Tavo::eOk);
+    auto *tableImp = static_cast<KtDbViewportTableImp *>(KtDbSystemInternals::getImpObject(table));
+    // A second save finds the dictionary the first one filled: that is no note of its own.
+    for (int save = 0; save < 2; ++save) {
+        KtDbObject *replace = nullptr;
+        KtDbObjectId replaceId;
+        bool exchange = false;
+        ASSERT_EQ(tableImp->decomposeForSave(KtDb::kDwgAC1015, replace, replaceId, exchange),
+                  Tavo::eOk);
+    }
+    KtDbXrecord *xrecord = KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1);
+    ASSERT_NE(xrecord, nullptr);
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, db);
+    (void)xrecord->close();
+    int notes = 0;
+    for (resbuf *rb = chain; rb != nullptr; rb = rb->rbnext)
+        if (rb->restype == 102 && std::wcscmp(rb->resval.rstring, L"XDICTIONARY") == 0)
+            ++notes;
+    (void)ktutRelRb(chain);
+    EXPECT_EQ(notes, 1);
+
+    // Taken back, the entries go and the table's own dictionary stays, empty.
+    ASSERT_EQ(tableImp->composeForLoad(table, 0, KtDb::kDwgAC1015), Tavo::eOk);
+    EXPECT_EQ(KtDbImpXrecord::open(table, KtString(L"ACAD_XREC_ROUNDTRIP"), 0, 1), nullptr);
+    EXPECT_FALSE(table->extensionDictionary().isNull());
+}
