@@ -105,6 +105,8 @@ public:
     Tavo::ErrorStatus readPoint3d(KtGePoint3d &value);
     Tavo::ErrorStatus readBinaryChunk(std::vector<unsigned char> &bytes);
     Tavo::ErrorStatus readObjectId(KtDbObjectId &id);
+    /// A handle group's value: the text writeKtDbHandle stored, as a handle.
+    Tavo::ErrorStatus readHandle(KtDbHandle &handle);
 
     /// Copies every group up to the end of the data into target; the last read's status.
     Tavo::ErrorStatus copyItemsTo(KtDbDxfFiler *target);

@@ -751,6 +751,19 @@ Tavo::ErrorStatus KtProxyDxfFiler::readObjectId(KtDbObjectId &id)
     return m_status;
 }
 
+Tavo::ErrorStatus KtProxyDxfFiler::readHandle(KtDbHandle &handle)
+{
+    // Handles are stored as their text (writeKtDbHandle), so the value is read where texts are.
+    if (m_state != kValueUnread)
+        return m_status;
+    KtString text;
+    if (readText(text)) {
+        handle = KtDbHandle(text.kwszPtr());
+        m_state = kBeforeGroup;
+    }
+    return m_status;
+}
+
 // ---- copying ----
 
 Tavo::ErrorStatus KtProxyDxfFiler::doCopyFilerOneItem(const resbuf &rb, KtDbDxfFiler *target)

@@ -8,6 +8,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbDxfOutStream.h"
+#include "KtDbHandle.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbProxyInfo.h"
@@ -555,6 +556,37 @@ TEST_F(KtProxyDxfFilerTest, CodeWithoutValueAndTypedReads)
     EXPECT_EQ(reader.readInt16(value), Tavo::eOk);
     EXPECT_EQ(value, 5);
     EXPECT_EQ(reader.nextItem(), -9999);
+}
+
+TEST_F(KtProxyDxfFilerTest, HandleGroupsReadBackAsHandles)
+{
+    // Handles are stored as their text, in the data or in the string data by the format.
+    for (int format : {25, 27}) {
+        SCOPED_TRACE(format);
+        KtDbProxyInfo info;
+        setFormat(info, format);
+        KtProxy2OrigDxfFiler writer;
+        writer.openW(db.get(), &info);
+        ASSERT_EQ(writer.writeKtDbHandle(5, KtDbHandle(L"1A2B")), Tavo::eOk);
+        ASSERT_EQ(writer.writeInt16(70, 3), Tavo::eOk);
+        writer.close();
+        EXPECT_EQ(info.stringData().empty(), format < 26);
+
+        KtProxy2OrigDxfFiler reader;
+        reader.openR(db.get(), &info);
+        KtDbHandle handle;
+        // Before a group is given out there is no value to read: nothing moves.
+        EXPECT_EQ(reader.readHandle(handle), Tavo::eOk);
+        EXPECT_TRUE(handle.isNull());
+        EXPECT_EQ(reader.nextItem(), 5);
+        EXPECT_EQ(reader.readHandle(handle), Tavo::eOk);
+        EXPECT_EQ(handle, KtDbHandle(L"1A2B"));
+        EXPECT_EQ(reader.nextItem(), 70);
+        short value = 0;
+        EXPECT_EQ(reader.readInt16(value), Tavo::eOk);
+        EXPECT_EQ(value, 3);
+        EXPECT_EQ(reader.nextItem(), -9999);
+    }
 }
 
 TEST_F(KtProxyDxfFilerTest, ReadingWhileGroupsComeEndsAtTheEnd)
