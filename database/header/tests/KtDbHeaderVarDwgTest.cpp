@@ -860,3 +860,45 @@ TEST_F(HdrDwgTest, FailedBaseReferenceStopsTheCopyAfterItsOrigins)
     EXPECT_EQ(target.pvdwgIn(&filer), Tavo::eInvalidInput);
     EXPECT_EQ(filer.pos, pucsBase + 7);
 }
+
+// In the R13/R14 dimension block a file carries only the (dropped) arrowhead names; the
+// id-translation and wblock-clone filers carry the three arrowhead blocks by id before them.
+TEST_F(HdrDwgTest, R14DimensionBlockOfACopyCarriesTheArrowheadIds)
+{
+    KtDbDatabase db(false, false);
+    const std::vector<KtDbObjectId> ids = hdrDwgObjects(db, 3);
+    KtDbHeaderVar source(nullptr);
+
+    struct Case
+    {
+        int type;
+        bool carried;
+    };
+
+    for (const Case c : {Case{KtDb::kFileFiler, false}, Case{KtDb::kPurgeFiler, false},
+                         Case{KtDb::kIdXlateFiler, true}, Case{KtDb::kWblockCloneFiler, true}}) {
+        SCOPED_TRACE(c.type);
+        HdrDwgRecorder filer(21, c.type);
+        ASSERT_EQ(source.pvdwgOut(&filer), Tavo::eOk);
+        // The four unit names and MENU, DIMPOST and DIMAPOST, then (for a copy) the three ids,
+        // then the three empty names.
+        const std::size_t names = filer.nth("string", 7);
+        ASSERT_LT(names + 2, filer.entries.size());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(filer.entries[names + i].text, L"") << "arrowhead name " << i;
+        EXPECT_EQ(filer.entries[names - 1].op, c.carried ? "hardPointer" : "string");
+        if (!c.carried)
+            continue;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(filer.entries[names - 3 + i].op, "hardPointer");
+            filer.entries[names - 3 + i].id = ids[i];
+        }
+        filer.rewind();
+        KtDbHeaderVar back(nullptr);
+        ASSERT_EQ(back.pvdwgIn(&filer), Tavo::eOk);
+        EXPECT_EQ(filer.pos, filer.entries.size());
+        EXPECT_EQ(back.dimblk(), ids[0]);
+        EXPECT_EQ(back.dimblk1(), ids[1]);
+        EXPECT_EQ(back.dimblk2(), ids[2]);
+    }
+}
