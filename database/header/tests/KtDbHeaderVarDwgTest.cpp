@@ -902,3 +902,37 @@ TEST_F(HdrDwgTest, R14DimensionBlockOfACopyCarriesTheArrowheadIds)
         EXPECT_EQ(back.dimblk2(), ids[2]);
     }
 }
+
+// PSVPSCALE starts with the 2000 release itself (23), not with its pre-release (22); the three
+// words after PDMODE of 2004 and later records are read but always written as zeros.
+TEST_F(HdrDwgTest, PaperViewportScaleAndTheWordsAfterPdmode)
+{
+    KtDbHeaderVar h(nullptr);
+    for (const int version : {22, 23}) {
+        SCOPED_TRACE(version);
+        const std::vector<HdrDwgEntry> record = hdrDwgRecord(h, version);
+        // CMLSTYLE is the sixth reference (after topvpind, CLAYER, TEXTSTYLE, CELTYPE, DIMSTYLE).
+        std::size_t at = 0;
+        for (int seen = 0; at < record.size(); ++at)
+            if (record[at].op == "hardPointer" && ++seen == 6)
+                break;
+        ASSERT_LT(at + 1, record.size());
+        EXPECT_EQ(record[at + 1].op, version == 23 ? "double" : "point3d");
+    }
+
+    HdrDwgRecorder filer(25);
+    ASSERT_EQ(h.pvdwgOut(&filer), Tavo::eOk);
+    // TDCRASH is int32 entries 0 and 1; the three words follow it among the int32 entries.
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t word = filer.nth("int32", 2 + i);
+        ASSERT_LT(word, filer.entries.size());
+        EXPECT_EQ(filer.entries[word].number, 0);
+        filer.entries[word].number = 5 + i;
+    }
+    filer.rewind();
+    KtDbHeaderVar back(nullptr);
+    ASSERT_EQ(back.pvdwgIn(&filer), Tavo::eOk);
+    const std::vector<HdrDwgEntry> again = hdrDwgRecord(back, 25);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(again.at(filer.nth("int32", 2 + i)).number, 0);
+}
