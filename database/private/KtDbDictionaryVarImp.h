@@ -38,7 +38,8 @@ public:
 
     /// The variable dictionary of db open in mode; created (and open for write) when mode is
     /// for write, create is set and it is missing. eNullPtr for a null db, the open status of
-    /// the named-objects dictionary, eKeyNotFound, or the status of the store.
+    /// the named-objects dictionary, eKeyNotFound, eNotThatKindOfClass when the key holds
+    /// another kind of object (nothing handed out), or the status of the store.
     static Tavo::ErrorStatus getVariableDictionary(KtDbDatabase *db, KtDbDictionary *&dict,
                                                    KtDb::OpenMode mode, bool create);
     /// The variable name of dict open in mode; created as above. eKeyNotFound,

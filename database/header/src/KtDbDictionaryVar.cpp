@@ -309,7 +309,16 @@ Tavo::ErrorStatus KtDbDictionaryVarImp::getVariableDictionary(KtDbDatabase *db,
     } else {
         KtDbObject *object = nullptr;
         es = named->getAt(kDictVarDictionaryKey, object, mode);
-        dict = es == Tavo::eOk ? static_cast<KtDbDictionary *>(object) : nullptr;
+        if (es == Tavo::eOk) {
+            // A damaged drawing may keep another kind of object under the key; it is no
+            // variable dictionary and is handed to nobody.
+            dict = KtDbDictionary::cast(object);
+            if (!dict) {
+                if (object)
+                    (void)object->close();
+                es = Tavo::eNotThatKindOfClass;
+            }
+        }
     }
     (void)named->close();
     return es;

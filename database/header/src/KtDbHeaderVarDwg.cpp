@@ -629,6 +629,14 @@ template <class Io> Tavo::ErrorStatus KtDbHeaderVar::walkRecord(Io &io, int v, i
             io.d(*value);
         io.text(dim.m_dimpost);
         io.text(dim.m_dimapost);
+        // A file holds only the arrowhead names, which the record drops; the id-translation
+        // and wblock-clone filers carry the arrowhead blocks by id before them, so that a
+        // copy in this layout keeps and maps them.
+        if (type == KtDb::kIdXlateFiler || type == KtDb::kWblockCloneFiler) {
+            io.hp(dim.m_dimblk);
+            io.hp(dim.m_dimblk1);
+            io.hp(dim.m_dimblk2);
+        }
         io.padText();
         io.padText();
         io.padText();

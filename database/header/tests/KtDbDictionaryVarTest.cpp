@@ -1,6 +1,7 @@
 // Dictionary variables: text forms and readings, filing, lookups and scale names.
 #include "KtDbDictionaryVar.h"
 
+#include "KtDbXrecord.h"
 #include "KtGePoint2d.h"
 #include "KtGePoint3d.h"
 #include "PvDbDictVarTestSupport.h"
@@ -221,6 +222,27 @@ TEST_F(DictionaryVar, VariableDictionaryIsMadeOnlyWhenAskedTo)
               Tavo::eOk);
     EXPECT_EQ(dict->objectId(), made);
     EXPECT_EQ(dict->close(), Tavo::eOk);
+}
+
+// A damaged drawing keeps an xrecord under the key of the variable dictionary: no mode hands
+// it out as a dictionary, and asking to create leaves it in place.
+TEST_F(DictionaryVar, VariableDictionaryOfAnotherClassIsRefused)
+{
+    const KtDbObjectId xrecordId = enter(namedId, L"AcDbVariableDictionary", new KtDbXrecord);
+    for (const KtDb::OpenMode mode : {KtDb::kForRead, KtDb::kForWrite}) {
+        for (const bool create : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << mode << " " << create);
+            KtDbDictionary *dict = reinterpret_cast<KtDbDictionary *>(0x1);
+            EXPECT_EQ(KtDbDictionaryVarImp::getVariableDictionary(db.get(), dict, mode, create),
+                      Tavo::eNotThatKindOfClass);
+            EXPECT_EQ(dict, nullptr);
+        }
+    }
+    EXPECT_EQ(varDictId(), xrecordId);
+    // The xrecord was closed each time: it opens for write again.
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, xrecordId, KtDb::kForWrite), Tavo::eOk);
+    EXPECT_EQ(opened->close(), Tavo::eOk);
 }
 
 TEST_F(DictionaryVar, VariablesAreFoundMadeOrRefused)

@@ -860,3 +860,79 @@ TEST_F(HdrDwgTest, FailedBaseReferenceStopsTheCopyAfterItsOrigins)
     EXPECT_EQ(target.pvdwgIn(&filer), Tavo::eInvalidInput);
     EXPECT_EQ(filer.pos, pucsBase + 7);
 }
+
+// In the R13/R14 dimension block a file carries only the (dropped) arrowhead names; the
+// id-translation and wblock-clone filers carry the three arrowhead blocks by id before them.
+TEST_F(HdrDwgTest, R14DimensionBlockOfACopyCarriesTheArrowheadIds)
+{
+    KtDbDatabase db(false, false);
+    const std::vector<KtDbObjectId> ids = hdrDwgObjects(db, 3);
+    KtDbHeaderVar source(nullptr);
+
+    struct Case
+    {
+        int type;
+        bool carried;
+    };
+
+    for (const Case c : {Case{KtDb::kFileFiler, false}, Case{KtDb::kPurgeFiler, false},
+                         Case{KtDb::kIdXlateFiler, true}, Case{KtDb::kWblockCloneFiler, true}}) {
+        SCOPED_TRACE(c.type);
+        HdrDwgRecorder filer(21, c.type);
+        ASSERT_EQ(source.pvdwgOut(&filer), Tavo::eOk);
+        // The four unit names and MENU, DIMPOST and DIMAPOST, then (for a copy) the three ids,
+        // then the three empty names.
+        const std::size_t names = filer.nth("string", 7);
+        ASSERT_LT(names + 2, filer.entries.size());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(filer.entries[names + i].text, L"") << "arrowhead name " << i;
+        EXPECT_EQ(filer.entries[names - 1].op, c.carried ? "hardPointer" : "string");
+        if (!c.carried)
+            continue;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(filer.entries[names - 3 + i].op, "hardPointer");
+            filer.entries[names - 3 + i].id = ids[i];
+        }
+        filer.rewind();
+        KtDbHeaderVar back(nullptr);
+        ASSERT_EQ(back.pvdwgIn(&filer), Tavo::eOk);
+        EXPECT_EQ(filer.pos, filer.entries.size());
+        EXPECT_EQ(back.dimblk(), ids[0]);
+        EXPECT_EQ(back.dimblk1(), ids[1]);
+        EXPECT_EQ(back.dimblk2(), ids[2]);
+    }
+}
+
+// PSVPSCALE starts with the 2000 release itself (23), not with its pre-release (22); the three
+// words after PDMODE of 2004 and later records are read but always written as zeros.
+TEST_F(HdrDwgTest, PaperViewportScaleAndTheWordsAfterPdmode)
+{
+    KtDbHeaderVar h(nullptr);
+    for (const int version : {22, 23}) {
+        SCOPED_TRACE(version);
+        const std::vector<HdrDwgEntry> record = hdrDwgRecord(h, version);
+        // CMLSTYLE is the sixth reference (after topvpind, CLAYER, TEXTSTYLE, CELTYPE, DIMSTYLE).
+        std::size_t at = 0;
+        for (int seen = 0; at < record.size(); ++at)
+            if (record[at].op == "hardPointer" && ++seen == 6)
+                break;
+        ASSERT_LT(at + 1, record.size());
+        EXPECT_EQ(record[at + 1].op, version == 23 ? "double" : "point3d");
+    }
+
+    HdrDwgRecorder filer(25);
+    ASSERT_EQ(h.pvdwgOut(&filer), Tavo::eOk);
+    // TDCRASH is int32 entries 0 and 1; the three words follow it among the int32 entries.
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t word = filer.nth("int32", 2 + i);
+        ASSERT_LT(word, filer.entries.size());
+        EXPECT_EQ(filer.entries[word].number, 0);
+        filer.entries[word].number = 5 + i;
+    }
+    filer.rewind();
+    KtDbHeaderVar back(nullptr);
+    ASSERT_EQ(back.pvdwgIn(&filer), Tavo::eOk);
+    const std::vector<HdrDwgEntry> again = hdrDwgRecord(back, 25);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(again.at(filer.nth("int32", 2 + i)).number, 0);
+}
