@@ -285,7 +285,7 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
         const std::string source = corpusSaveLoadDir() + "/" + c.path;
         KtDbDatabase first(false, true);
         ASSERT_EQ(first.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
-        std::map<std::string, std::string> loaded = corpusSaveLoadObjects(first);
+        const std::map<std::string, std::string> loaded = corpusSaveLoadObjects(first);
         const std::string name = corpusSaveLoadTempFile("/tmp/pvCorpusSaveLoadXXXXXX.dxf");
         ASSERT_FALSE(name.empty());
         const std::wstring saved = std::filesystem::path(name).wstring();
@@ -296,10 +296,7 @@ TEST_F(PvDbDxfCorpusSaveLoadTest, ADrawingSavedAsItsVersionKeepsItsRecordsHandle
         // The drawing in memory keeps every record, the empty extension dictionary of
         // example_2000's VPORT table included, which the save fills with round-trip values.
         EXPECT_EQ(corpusSaveLoadObjects(first), loaded);
-        // A file cannot tell a dictionary the drawing had from one made for those values: the
-        // reload lets it go once it has taken them back.
-        if (std::string(c.path).find("example_2000") != std::string::npos)
-            loaded.erase("9CB");
+        // The file notes that the dictionary is the table's own: the reload keeps it too.
         const std::vector<std::string> classes = corpusSaveLoadClasses(name);
 
         KtDbDatabase second(false, true);
