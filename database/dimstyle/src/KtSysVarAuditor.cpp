@@ -182,7 +182,7 @@ template <> Tavo::ErrorStatus KtSysVarAuditor<KtDbHardPointerId>::ValidateDimSty
     // The fix names the standard style of the drawing's measurement system and stores that one;
     // a metric drawing without "ISO-25" falls back to "Standard".
     KtDbDatabase *db = ktSysVarDatabaseOf(database, value);
-    const wchar_t *name = db && db->measurement() != KtDb::kEnglish ? L"ISO-25" : L"Standard";
+    const wchar_t *name = ktdbDimStyleStandardName(db ? db->measurement() : KtDb::kEnglish);
     if (fixing() && db) {
         KtDbObjectId standard = ktSysVarRecordNamed(db, &KtDbDatabase::getDimStyleTable, name);
         if (standard.isNull())

@@ -952,6 +952,7 @@ public:
     Tavo::ErrorStatus _setUcsname(KtDbObjectId id);
     Tavo::ErrorStatus _setUcsOrthoRef(KtDbObjectId id);
     Tavo::ErrorStatus _setUcsOrthoView(KtDb::OrthographicView view);
+    Tavo::ErrorStatus _setUcsorg(const KtGePoint3d *origin);
     Tavo::ErrorStatus _setUcsxdir(const KtGeVector3d *xDir);
     Tavo::ErrorStatus _setUcsydir(const KtGeVector3d *yDir);
     Tavo::ErrorStatus _setWorldUcsOriginTop(const KtGePoint3d *origin);
@@ -963,6 +964,9 @@ public:
     Tavo::ErrorStatus _setPucsname(KtDbObjectId id);
     Tavo::ErrorStatus _setPucsOrthoRef(KtDbObjectId id);
     Tavo::ErrorStatus _setPucsOrthoView(KtDb::OrthographicView view);
+    Tavo::ErrorStatus _setPucsorg(const KtGePoint3d *origin);
+    Tavo::ErrorStatus _setPucsxdir(const KtGeVector3d *xDir);
+    Tavo::ErrorStatus _setPucsydir(const KtGeVector3d *yDir);
     Tavo::ErrorStatus _setWorldPucsOriginTop(const KtGePoint3d *origin);
     Tavo::ErrorStatus _setWorldPucsOriginBottom(const KtGePoint3d *origin);
     Tavo::ErrorStatus _setWorldPucsOriginLeft(const KtGePoint3d *origin);
@@ -1213,31 +1217,6 @@ public:
     Tavo::ErrorStatus setUcsorg(const KtGePoint3d &origin);
     Tavo::ErrorStatus setUcsxdir(const KtGeVector3d &xDir);
     Tavo::ErrorStatus setUcsydir(const KtGeVector3d &yDir);
-
-    // Raw stores of the UCS values for the readers: no lock check, notice or undo. eOk.
-    Tavo::ErrorStatus _setUcsorg(const KtGePoint3d &origin)
-    {
-        m_ucsorg = origin;
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus _setPucsorg(const KtGePoint3d &origin)
-    {
-        m_pucsorg = origin;
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus _setPucsxdir(const KtGeVector3d &xDir)
-    {
-        m_pucsxdir = xDir;
-        return Tavo::eOk;
-    }
-
-    Tavo::ErrorStatus _setPucsydir(const KtGeVector3d &yDir)
-    {
-        m_pucsydir = yDir;
-        return Tavo::eOk;
-    }
 
     /// XCLIPFRAME: the undoable steps under "XCLIPFRAME", code 5.
     Tavo::ErrorStatus setXclipFrame(unsigned char value);

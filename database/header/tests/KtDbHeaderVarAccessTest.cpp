@@ -447,6 +447,39 @@ TEST_F(HeaderVarAccess, SettersRefuseContextWithoutDocumentLock)
     KtDbSystemInternals::getImpDatabase(db)->setLock(nullptr);
 }
 
+// Forwarding raw setters take the undoable path; the plain stores write the field whatever the
+// lock, without notice or undo record.
+TEST_F(HeaderVarAccess, RawSettersForwardOrStoreByTheirKind)
+{
+    static int owner = 0;
+    static int other = 0;
+    KtDbLock lock;
+    KtDbSystemInternals::getImpDatabase(db)->setLock(&lock);
+    KtDbLockImp::setCurContext(&owner);
+    ASSERT_EQ(lock.beginLocked(KtAp::kDocLockWrite, L"EDIT", false), Tavo::eOk);
+    KtDbLockImp::setCurContext(&other);
+
+    const KtGePoint3d origin(1, 2, 3);
+    const KtGeVector3d xDir(0, 1, 0);
+    EXPECT_EQ(header()._setLtscale(2.0), Tavo::eLockViolation);
+    EXPECT_EQ(header()._setPinsbase(&origin), Tavo::eLockViolation);
+    EXPECT_EQ(db->ltscale(), 1.0);
+    EXPECT_EQ(header()._setUcsorg(&origin), Tavo::eOk);
+    EXPECT_EQ(header()._setPucsorg(&origin), Tavo::eOk);
+    EXPECT_EQ(header()._setPucsxdir(&xDir), Tavo::eOk);
+    EXPECT_EQ(header()._setCyclekeep(7), Tavo::eOk);
+    EXPECT_EQ(header().ucsorg(), origin);
+    EXPECT_EQ(header().pucsorg(), origin);
+    EXPECT_EQ(header().pucsxdir(), xDir);
+    EXPECT_EQ(header().cyclekeep(), 7);
+    EXPECT_TRUE(withHost().empty());
+
+    KtDbLockImp::setCurContext(&owner);
+    EXPECT_EQ(lock.endLocked(), Tavo::eOk);
+    KtDbLockImp::setCurContext(nullptr);
+    KtDbSystemInternals::getImpDatabase(db)->setLock(nullptr);
+}
+
 TEST_F(HeaderVarAccess, UserTimerSwitchesWithoutNotice)
 {
     ASSERT_TRUE(db->usrtimer());

@@ -119,9 +119,12 @@ TEST_F(KtDbListOutputTest, WorldPointsAreShownInTheCurrentUcs)
     KtDbDatabase db(false, true);
     KtDbHeaderVar &header = KtDbImpDatabase::of(&db)->headerVar();
     ASSERT_EQ(header.setUcsorg(KtGePoint3d(10, 0, 0)), Tavo::eOk);
-    ASSERT_EQ(header._setPucsorg(KtGePoint3d(0, 0, 1)), Tavo::eOk);
-    ASSERT_EQ(header._setPucsxdir(KtGeVector3d(0, 2, 0)), Tavo::eOk);
-    ASSERT_EQ(header._setPucsydir(KtGeVector3d(-1, 0, 0)), Tavo::eOk);
+    const KtGePoint3d paperOrigin(0, 0, 1);
+    const KtGeVector3d paperX(0, 2, 0);
+    const KtGeVector3d paperY(-1, 0, 0);
+    ASSERT_EQ(header._setPucsorg(&paperOrigin), Tavo::eOk);
+    ASSERT_EQ(header._setPucsxdir(&paperX), Tavo::eOk);
+    ASSERT_EQ(header._setPucsydir(&paperY), Tavo::eOk);
     host.setWorkingDatabase(&db);
 
     struct Case

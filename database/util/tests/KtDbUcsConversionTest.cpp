@@ -331,7 +331,8 @@ TEST_F(KtDbUcsConversionTest, WithoutHostTheMatrixIsThePaperSpaceUcs)
     KtDbDatabase db(false, false);
     KtDbHeaderVar &header = KtDbImpDatabase::of(&db)->headerVar();
     ASSERT_EQ(header.setUcsorg(KtGePoint3d(10, 0, 0)), Tavo::eOk);
-    ASSERT_EQ(header._setPucsorg(KtGePoint3d(5, 0, 0)), Tavo::eOk);
+    const KtGePoint3d paperOrigin(5, 0, 0);
+    ASSERT_EQ(header._setPucsorg(&paperOrigin), Tavo::eOk);
     KtGeMatrix3d matrix;
     host.setWorkingDatabase(&db);
     EXPECT_TRUE(ktdbUcsMatrix(matrix, &db));
