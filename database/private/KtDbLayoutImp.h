@@ -54,6 +54,10 @@ public:
     KtDbObjectId overallVportId();
     /// The 1-based place of the viewport in the validated list, -1 when it is not there.
     int vpNumber(const KtDbViewport *viewport);
+    /// The status field of a viewport: 0 when it is off or outside a database; else its 1-based
+    /// place among the viewports that are on in its layout's stack (the active one first),
+    /// counting at most MAXACTVP of them, and -1 when it is not among those.
+    static int vpStatusField(const KtDbViewport *viewport);
     /// The first element of the stack (null when empty); for the model layout the viewport table
     /// record "*ACTIVE".
     KtDbObjectId activeViewportId() const;

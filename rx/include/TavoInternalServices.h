@@ -80,6 +80,9 @@ public:
     /// 5100 with the variable's value in value when it was read; the default reads nothing
     /// and answers -5001.
     virtual int ktedGetSystemVar(const wchar_t *name, resbuf *value);
+    /// 5100 with the configuration value name in buffer, which holds length characters with the
+    /// terminating zero; the default reads nothing and answers -5001.
+    virtual int ktedGetEnvVar(const wchar_t *name, wchar_t *buffer, int length);
     /// Shows text to the user in a message box of type (0: an OK button); the button chosen.
     /// The default shows nothing and answers 0.
     virtual int pvMessageBox(const wchar_t *text, unsigned int type);

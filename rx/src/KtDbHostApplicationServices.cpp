@@ -422,6 +422,11 @@ int TavoInternalServices::ktedGetSystemVar(const wchar_t *, resbuf *)
     return -5001;
 }
 
+int TavoInternalServices::ktedGetEnvVar(const wchar_t *, wchar_t *, int)
+{
+    return -5001;
+}
+
 int TavoInternalServices::pvMessageBox(const wchar_t *, unsigned int)
 {
     return 0;

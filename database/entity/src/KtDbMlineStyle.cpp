@@ -11,6 +11,7 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbIdMapping.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbMline.h"
@@ -564,6 +565,8 @@ bool mlineStyleUsedIn(const KtDbBlockTableRecord *record)
 bool ktdbIsMlStyleReferenced(KtDbDatabase *db, const wchar_t *name)
 {
     // Whatever cannot be proved unused counts as used.
+    if (!db)
+        db = s_pServices ? s_pServices->workingDatabase() : nullptr;
     if (!db || !name)
         return true;
     KtDbDictionary *styles = nullptr;

@@ -15,12 +15,14 @@
 #include "KtDbXrecord.h"
 #include "KtRxClass.h"
 #include "KtStringImp.h"
+#include "PvStreamBuf.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <string>
 
 namespace {
@@ -472,6 +474,27 @@ void layoutTakeEntry(KtDbObject *object, const wchar_t *key, KtArray<unsigned ch
     if (taken && !keepDictionary)
         (void)object->releaseExtensionDictionary();
 }
+
+// Takes the data-storage record of handle out of the database into bitmap; a record too long
+// for a byte array is dropped and leaves bitmap as it was.
+void layoutTakeDsBitmap(KtDbDatabase *database, const KtDbHandle &handle,
+                        KtArray<unsigned char> &bitmap)
+{
+    KtDbImpDatabase *db = KtDbImpDatabase::of(database);
+    PvStreamBuf *record = db ? db->extractDsAcisData(handle) : nullptr;
+    if (!record)
+        return;
+    const std::uint64_t size = record->length();
+    if (size <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        KtArray<unsigned char> bytes;
+        bytes.setLogicalLength(static_cast<int>(size));
+        record->seek(0, PvIO::eSeekBegin);
+        if (size > 0)
+            record->readBytes(bytes.asArrayPtr(), static_cast<std::uint32_t>(size));
+        bitmap = bytes;
+    }
+    delete record;
+}
 } // namespace
 
 Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
@@ -491,7 +514,6 @@ Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
             }
         }
     }
-    // Files from 2010 on keep the bitmap in their data storage, which is not written yet.
     if (!m_previewBitmap.isEmpty() && version < 30) {
         resbuf *chain = layoutChunkChain(m_previewBitmap.asArrayPtr(),
                                          static_cast<std::size_t>(m_previewBitmap.length()));
@@ -501,6 +523,13 @@ Tavo::ErrorStatus KtDbLayoutImp::decomposeForSave(KtDb::KtDbDwgVersion version,
             (void)xrecord->close();
         }
         (void)ktutRelRb(chain);
+    } else if (!m_previewBitmap.isEmpty()) {
+        // Newer files keep the bitmap in their data storage, under the layout's handle.
+        KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+        const KtDbHandle handle = objectId().handle();
+        if (db && !db->hasDsRecords(handle))
+            (void)db->addDsRecord(handle, m_previewBitmap.asArrayPtr(),
+                                  static_cast<std::size_t>(m_previewBitmap.length()));
     }
     return es;
 }
@@ -525,6 +554,8 @@ Tavo::ErrorStatus KtDbLayoutImp::composeForLoad(KtDbObject *object, int fileType
             (void)block->setLayoutId(objectId());
     }
     (void)blockObject->close();
+    if (version > 29)
+        layoutTakeDsBitmap(database(), objectId().handle(), m_previewBitmap);
     // What this library wrote for R14 and older lies in the layout's own dictionary.
     const bool keep = keepsDictionaryAfterSave();
     if (version <= KtDb::kDwgAC1014)

@@ -291,14 +291,19 @@ bool KtDbViewportImp::isOverallVport(const KtDbViewport *viewport)
 
 int KtDbViewportImp::statusField(const KtDbViewport *viewport)
 {
+    return KtDbLayoutImp::vpStatusField(viewport);
+}
+
+int KtDbLayoutImp::vpStatusField(const KtDbViewport *viewport)
+{
     if (!viewport)
         return 0;
     const auto *imp = static_cast<const KtDbViewportImp *>(
             KtDbSystemInternals::getImpObject(const_cast<KtDbViewport *>(viewport)));
     KtDbDatabase *db = imp->database();
-    if (!db || imp->statusBit(kOff))
+    if (!db || imp->statusBit(KtDbViewportImp::kOff))
         return 0;
-    ViewportPeekedObject layout(layoutId(viewport), KtDbLayout::desc());
+    ViewportPeekedObject layout(KtDbViewportImp::layoutId(viewport), KtDbLayout::desc());
     KtDbLayoutImp *layoutImp = viewportLayoutImp(layout.get());
     if (!layoutImp)
         return 0;
@@ -315,7 +320,7 @@ int KtDbViewportImp::statusField(const KtDbViewport *viewport)
             ViewportPeekedObject other(id, KtDbViewport::desc());
             if (!other.get())
                 return 0;
-            on = !viewportLinksImp(other.get())->statusBit(kOff);
+            on = !viewportLinksImp(other.get())->statusBit(KtDbViewportImp::kOff);
         }
         if (!on)
             continue;

@@ -25,6 +25,7 @@
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvStreamBuf.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -516,6 +517,40 @@ TEST_F(LayoutTest, OlderVersionsCarryTheBlockLinkAndThumbnailInXrecords)
     (void)object->close();
     ASSERT_EQ(ktdbOpenKtDbObject(object, block, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(KtDbBlockTableRecord::cast(object)->getLayoutId(), id);
+    (void)object->close();
+}
+
+TEST_F(LayoutTest, NewerVersionsCarryTheThumbnailInTheDataStorage)
+{
+    const KtDbObjectId id = addLayout(L"New", -1);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    KtDbLayout *layout = KtDbLayout::cast(object);
+    KtDbLayoutImp *imp = layoutImpOf(layout);
+    for (int i = 0; i < 300; ++i)
+        imp->m_previewBitmap.append(static_cast<unsigned char>(i * 7));
+    const KtArray<unsigned char> bitmap = imp->m_previewBitmap;
+    KtDbImpDatabase *db = KtDbImpDatabase::of(m_db.get());
+    const KtDbHandle handle = id.handle();
+
+    // One record under the layout's handle, however often the layout is saved; no xrecord.
+    KtDbObject *replaceObj = nullptr;
+    KtDbObjectId replaceId;
+    bool exchange = false;
+    for (int save = 0; save < 2; ++save)
+        (void)imp->decomposeForSave(KtDb::kDwgAC1027, replaceObj, replaceId, exchange);
+    ASSERT_EQ(db->getDsRecords(handle).length(), 1);
+    EXPECT_EQ(db->getDsRecords(handle).first()->length(), 300u);
+    EXPECT_EQ(KtDbImpXrecord::open(layout, KtString(L"ADSK_XREC_LAYOUTTHUMBNAIL"), 0, 1), nullptr);
+
+    // Loading takes the record out into the bitmap.
+    imp->m_previewBitmap.removeAll();
+    ASSERT_EQ(imp->composeForLoad(layout, 0, KtDb::kDwgAC1027), Tavo::eOk);
+    EXPECT_TRUE(imp->m_previewBitmap == bitmap);
+    EXPECT_FALSE(db->hasDsRecords(handle));
+    // Without a record the bitmap stays as it is.
+    ASSERT_EQ(imp->composeForLoad(layout, 0, KtDb::kDwgAC1027), Tavo::eOk);
+    EXPECT_TRUE(imp->m_previewBitmap == bitmap);
     (void)object->close();
 }
 

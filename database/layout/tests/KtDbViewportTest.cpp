@@ -12,6 +12,7 @@
 #include "KtDbImpXrecord.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbScale.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportImp.h"
@@ -488,6 +489,31 @@ TEST_F(KtDbViewportDrawingTest, ClosingANewViewportGivesItAVxRecordAndAPlaceInTh
     EXPECT_EQ(KtDbViewport::statusField(loose), 0);
     (void)loose->close();
     (void)block->close();
+}
+
+TEST_F(KtDbViewportDrawingTest, StatusFieldCountsAtMostMaxactvpViewportsThatAreOn)
+{
+    std::vector<KtDbObjectId> ids;
+    for (int i = 0; i < 4; ++i) {
+        auto *vp = new KtDbViewport;
+        (void)vp->setWidth(10 + i);
+        (void)vp->setHeight(10);
+        ids.push_back(addToPaperSpace(vp));
+    }
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, ids[1], KtDb::kForWrite), Tavo::eOk);
+    (void)KtDbViewport::cast(object)->setOff();
+    (void)object->close();
+    ASSERT_EQ(db->setMaxactvp(2), Tavo::eOk);
+
+    // The off viewport is skipped uncounted; the third that is on lies past MAXACTVP.
+    std::vector<KtDbViewport *> vps = paperViewports(db.get());
+    ASSERT_EQ(vps.size(), 4u);
+    const int expected[] = {1, 0, 2, -1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(KtDbLayoutImp::vpStatusField(vps[i]), expected[i]) << i;
+    EXPECT_EQ(KtDbLayoutImp::vpStatusField(nullptr), 0);
+    closeAll(vps);
 }
 
 TEST_F(KtDbViewportDrawingTest, ViewportsSurviveADxfSaveAndLoadFieldForField)

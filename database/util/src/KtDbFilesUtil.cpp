@@ -22,6 +22,8 @@
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
 #include "PvKernel32.h"
+#include "TavoInternalServices.h"
+#include "TavoResBuf.h"
 #include "TavoTextWriter.h"
 
 #include <cstdio>
@@ -147,9 +149,13 @@ int ktdbGetUniqueFileNameInTmpPath(const wchar_t *prefix, wchar_t *out)
         return -1;
 
     std::wstring ext = L"pv$";
-    if (const wchar_t *configured = s_pServices->getEnv(L"TMPFILEXT")) {
-        if (*configured && std::wcslen(configured) <= 20)
-            ext = configured;
+    if (TavoInternalServices *internal = s_pServices->tavoInternalServices()) {
+        wchar_t configured[21] = {};
+        if (internal->ktedGetEnvVar(L"TMPFILEXT", configured, 21) == RS_NORMAL) {
+            configured[20] = 0;
+            if (configured[0])
+                ext = configured;
+        }
     }
 
     for (int attempt = 0; attempt < 500; ++attempt) {
@@ -353,6 +359,8 @@ Tavo::ErrorStatus ktdbBTREntCounts(const KtDbBlockTableRecord *block, unsigned &
 Tavo::ErrorStatus ktdbDatabaseEntsCount(KtDbDatabase *db, unsigned &count)
 {
     count = 0;
+    if (!db)
+        db = filesUtilWorkingDatabase();
     if (!db)
         return Tavo::eNoDatabase;
     KtDbBlockTable *table = nullptr;

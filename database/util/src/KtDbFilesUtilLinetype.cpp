@@ -343,6 +343,8 @@ Tavo::ErrorStatus ktdbLoadLinetypeFromFile(const wchar_t *fileName, const wchar_
                                            KtDbObjectId &, KtDbDatabase *db, int mode)
 {
     if (!db)
+        db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    if (!db)
         return Tavo::eNoDatabase;
     KtDbSymbolTable *linetypes = nullptr;
     Tavo::ErrorStatus es = db->getLinetypeTable(linetypes, KtDb::kForWrite);

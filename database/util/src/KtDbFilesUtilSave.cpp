@@ -4,6 +4,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDwgVersion.h"
 #include "KtDbFilesUtil.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbSystemInternals.h"
 
@@ -11,10 +12,18 @@
 
 namespace {
 
+// The database itself, or the working database for none.
+KtDbImpDatabase *filesSaveImp(KtDbDatabase *db)
+{
+    if (!db)
+        db = s_pServices ? s_pServices->workingDatabase() : nullptr;
+    return db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+}
+
 Tavo::ErrorStatus filesSaveDwg(KtDbDatabase *db, const wchar_t *fileName,
                                KtDb::KtDbDwgVersion version)
 {
-    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    KtDbImpDatabase *imp = filesSaveImp(db);
     if (!imp)
         return Tavo::eNoDatabase;
     return imp->saveAs(fileName, false, version, nullptr);
@@ -23,7 +32,7 @@ Tavo::ErrorStatus filesSaveDwg(KtDbDatabase *db, const wchar_t *fileName,
 Tavo::ErrorStatus filesSaveDxf(KtDbDatabase *db, const wchar_t *fileName, int precision,
                                KtDb::KtDbDwgVersion version)
 {
-    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    KtDbImpDatabase *imp = filesSaveImp(db);
     if (!imp)
         return Tavo::eNoDatabase;
     return imp->dxfOut(fileName, precision, version, false);

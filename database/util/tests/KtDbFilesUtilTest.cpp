@@ -94,7 +94,7 @@ protected:
     std::wstring dir;
 };
 
-// A host whose temporary folder and TMPFILEXT the test sets.
+// A host whose temporary folder the test sets.
 class FilesTestHost : public PvDbTestHost
 {
 public:
@@ -106,15 +106,7 @@ public:
         return static_cast<unsigned>(tempPath.size());
     }
 
-    const wchar_t *getEnv(const wchar_t *name) override
-    {
-        if (std::wstring(name) == L"TMPFILEXT" && !tmpFileExt.empty())
-            return tmpFileExt.c_str();
-        return nullptr;
-    }
-
     std::wstring tempPath;
-    std::wstring tmpFileExt;
 };
 
 struct FilesTestHostScope
@@ -204,10 +196,15 @@ TEST_F(KtDbFilesUtilTest, TemporaryFileNameInTheHostsFolder)
     EXPECT_EQ(name.substr(stem.size() + 8), L".pv$");
     EXPECT_TRUE(filesTestExists(name));
 
-    scope.host.tmpFileExt = L"tmp";
+    // The configured extension, cut to the 20 characters its buffer holds.
+    scope.host.internal.envVars[L"TMPFILEXT"] = L"tmp";
     ASSERT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), 0);
     name = out;
-    EXPECT_NE(name.find(L".tmp", stem.size() + 8), std::wstring::npos);
+    EXPECT_EQ(name.substr(stem.size() + 8), L".tmp");
+    scope.host.internal.envVars[L"TMPFILEXT"] = std::wstring(30, L'e');
+    ASSERT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), 0);
+    name = out;
+    EXPECT_EQ(name.substr(stem.size() + 8), L"." + std::wstring(20, L'e'));
 
     scope.host.tempPath.clear();
     EXPECT_EQ(ktdbGetUniqueFileNameInTmpPath(L"pv", out), -1) << "no temporary folder";
@@ -426,6 +423,13 @@ TEST_F(KtDbFilesUtilDbTest, EntityCountsExpandReferencesThroughTheCache)
     unsigned total = 0;
     EXPECT_EQ(ktdbDatabaseEntsCount(db.get(), total), Tavo::eOk);
     EXPECT_EQ(total, 3u + 2u + 1u);
+    // No database: the working one; without that, none.
+    total = 0;
+    EXPECT_EQ(ktdbDatabaseEntsCount(nullptr, total), Tavo::eOk);
+    EXPECT_EQ(total, 3u + 2u + 1u);
+    host.setWorkingDatabase(nullptr);
+    EXPECT_EQ(ktdbDatabaseEntsCount(nullptr, total), Tavo::eNoDatabase);
+    host.setWorkingDatabase(db.get());
 
     unsigned n = 5;
     EXPECT_EQ(ktdbBTREntCounts(nullptr, n, cache, true), Tavo::eInvalidInput);
@@ -583,6 +587,14 @@ TEST_F(KtDbFilesUtilLinetypeTest, LinetypeFileWithoutAMatchingDefinitionIsRefuse
                 << c.file;
     }
     EXPECT_EQ(openLinetype(L"DASHED"), nullptr);
+    // No database: the working database, and without one eNoDatabase.
+    EXPECT_EQ(ktdbLoadLinetypeFromFile(fixture("linetypes.lin").c_str(), L"DASHED", id, nullptr, 0),
+              Tavo::eOk);
+    KtDbLinetypeTableRecord *dashed = openLinetype(L"DASHED");
+    EXPECT_NE(dashed, nullptr);
+    if (dashed)
+        (void)dashed->close();
+    host.setWorkingDatabase(nullptr);
     EXPECT_EQ(ktdbLoadLinetypeFromFile(fixture("linetypes.lin").c_str(), L"*", id, nullptr, 0),
               Tavo::eNoDatabase);
 }

@@ -6,6 +6,8 @@
 #include "KtRxModuleGlobal.h"
 #include "TavoInternalServices.h"
 
+#include <cwchar>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,7 +120,19 @@ public:
 
     void setRecoverCmdFixed(bool fixed) override { recoverFixed = fixed; }
 
+    int ktedGetEnvVar(const wchar_t *name, wchar_t *buffer, int length) override
+    {
+        const auto found = envVars.find(name ? name : L"");
+        if (found == envVars.end() || !buffer || length <= 0)
+            return -5001;
+        const std::wstring value = found->second.substr(0, static_cast<std::size_t>(length - 1));
+        std::wmemcpy(buffer, value.c_str(), value.size() + 1);
+        return 5100;
+    }
+
     bool stdColorNames = true;
+    /// The configuration values ktedGetEnvVar answers.
+    std::map<std::wstring, std::wstring> envVars;
     /// What pvSaveAs was last handed, and its answer.
     KtDbDatabase *savedDatabase = nullptr;
     std::wstring savedPath;
