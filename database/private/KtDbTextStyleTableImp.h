@@ -116,18 +116,14 @@ public:
     /// Takes the typeface (1000) and font flags (1071) from chain; null changes nothing.
     void setTtfParams(const resbuf *chain);
 
-    // Font-layer setters: no access check, no undo, no extended data rewrite.
-    void setFont(KtFont *loadedFont) { m_loadedFont = loadedFont; }
-
-    void setBigFont(KtFont *loadedBigFont) { m_loadedBigFont = loadedBigFont; }
-
-    void setBigFontFilePath(const wchar_t *path) { m_bigFontPath = path ? path : L""; }
-
+    // Font-layer setters: no access check, no undo, no extended data rewrite. They fill the
+    // caches of the style's drawing text style, which getGiTextStyle hands on.
+    void setFont(KtFont *loadedFont);
+    void setBigFont(KtFont *loadedBigFont);
+    void setBigFontFilePath(const wchar_t *path);
     void setCharSet(int charset);
-
-    void setCodepage(int codepage) { m_codepage = codepage; }
-
-    int codepage() const { return m_codepage; }
+    void setCodepage(int codepage);
+    int codepage() const;
 
     // The object's own operations.
     Tavo::ErrorStatus subClose() override;
@@ -154,6 +150,7 @@ private:
     /// Takes typeface and font flags from the record's "ACAD" extended data.
     void readTTFXData();
     void storeFileName(const wchar_t *fileName);
+    void storeTextSize(double size);
     void storeObliquingAngle(double angle);
     void storeXScale(double xScale);
     /// One group of either DXF form.
@@ -168,8 +165,4 @@ private:
     bool m_shapeFile = false;
     bool m_shxFont = false;
     bool m_preLoaded = false;
-    int m_codepage = 0;
-    KtString m_bigFontPath;
-    KtFont *m_loadedFont = nullptr;
-    KtFont *m_loadedBigFont = nullptr;
 };

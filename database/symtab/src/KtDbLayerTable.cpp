@@ -39,9 +39,6 @@ const wchar_t *layerTableZeroName()
 {
     return ktdbGetSymbolSvc()->layerZeroName();
 }
-
-/// The layer behind a record found through the generic table: eNotThatKindOfClass (the record
-/// closed again) for another kind; es when finding failed.
 } // namespace
 
 KTRX_DEFINE_CLASS(KtDbLayerTable, KtDbSymbolTable, L"AcDbLayerTable", L"AcDbSymbolTable", 19, 0, 0,

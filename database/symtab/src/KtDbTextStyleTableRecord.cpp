@@ -6,6 +6,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTableImp.h"
+#include "KtGiImpTextStyle.h"
 #include "KtRxClass.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
@@ -192,8 +193,15 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::setTextSize(double size)
     if (size < -kTextStyleHeightTolerance)
         return Tavo::eInvalidInput;
     (void)assertWriteEnabled(true, true);
-    m_style.setTextSize(size);
+    storeTextSize(size);
     return Tavo::eOk;
+}
+
+void KtDbTextStyleTableRecordImp::storeTextSize(double size)
+{
+    // Stored as given: 0 means the height is not fixed. The drawing style's own setter would
+    // put the drawing's TEXTSIZE in its place.
+    m_style.imp()->setTextsizeData(size);
 }
 
 void KtDbTextStyleTableRecordImp::storeXScale(double xScale)
@@ -307,6 +315,8 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::setFont(const wchar_t *typeface, 
         flags |= kBold;
     m_fontFlags = flags;
     m_preLoaded = false;
+    // A new typeface needs its font resolved again.
+    m_style.setPreLoaded(false);
     setTTFXData();
     return Tavo::eOk;
 }
@@ -320,6 +330,31 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::font(wchar_t *&typeface, bool &bo
     charset = static_cast<int>((m_fontFlags & kCharSetMask) >> 8);
     pitchAndFamily = static_cast<int>(m_fontFlags & kPitchAndFamilyMask);
     return ktutNewString(m_typeface.kwszPtr(), typeface);
+}
+
+void KtDbTextStyleTableRecordImp::setFont(KtFont *loadedFont)
+{
+    m_style.imp()->setFontPtr(loadedFont);
+}
+
+void KtDbTextStyleTableRecordImp::setBigFont(KtFont *loadedBigFont)
+{
+    m_style.imp()->setBigFontPtr(loadedBigFont);
+}
+
+void KtDbTextStyleTableRecordImp::setBigFontFilePath(const wchar_t *path)
+{
+    m_style.imp()->setBigFontFilePath(KtString(path ? path : L""));
+}
+
+void KtDbTextStyleTableRecordImp::setCodepage(int codepage)
+{
+    m_style.imp()->setCodePage(static_cast<code_page_id>(codepage));
+}
+
+int KtDbTextStyleTableRecordImp::codepage() const
+{
+    return static_cast<int>(m_style.imp()->codePage());
 }
 
 void KtDbTextStyleTableRecordImp::setCharSet(int charset)

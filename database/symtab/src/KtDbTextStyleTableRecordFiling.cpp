@@ -93,7 +93,7 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::dwgInFields(KtDbDwgFiler *filer)
     m_shapeFile = shapeFile;
     m_style.setVertical(vertical);
     if (height >= -kTextStyleFilingTolerance)
-        m_style.setTextSize(height);
+        storeTextSize(height);
     storeXScale(xScale);
     storeObliquingAngle(angle);
     setGenerationFlags(generation);
@@ -197,7 +197,7 @@ void KtDbTextStyleTableRecordImp::readGroup(const resbuf &rb)
         break;
     case 40:
         if (rb.resval.rreal >= -kTextStyleFilingTolerance)
-            m_style.setTextSize(rb.resval.rreal);
+            storeTextSize(rb.resval.rreal);
         break;
     case 41:
         storeXScale(rb.resval.rreal);
@@ -285,7 +285,7 @@ Tavo::ErrorStatus KtDbTextStyleTableRecordImp::audit(KtDbAuditInfo *auditInfo)
         ++errors;
         change();
         if (fixing)
-            m_style.setTextSize(0.0);
+            storeTextSize(0.0);
     }
     if (errors == 0)
         return objectStatus;

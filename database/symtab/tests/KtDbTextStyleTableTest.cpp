@@ -577,3 +577,49 @@ TEST_F(TextStyleTable, UndoRestoresTheSettings)
     EXPECT_NEAR(record->obliquingAngle(), textStyleDegrees(20), 1e-12);
     (void)record->close();
 }
+
+TEST_F(TextStyleTable, AFixedHeightOfZeroStaysZeroThroughSettersFilesAndUndo)
+{
+    // 0 means "not fixed": it must not turn into the drawing's TEXTSIZE on the way in.
+    KtDbTextStyleTableRecord *record = addStyle(L"Unfixed");
+    ASSERT_EQ(record->setTextSize(2.0), Tavo::eOk);
+    ASSERT_EQ(record->setTextSize(0.0), Tavo::eOk);
+    EXPECT_EQ(record->textSize(), 0.0);
+
+    for (int type : {int(KtDb::kFileFiler), int(KtDb::kUndoFiler)}) {
+        SCOPED_TRACE(type);
+        PvDbSymtabMemoryFiler filer(type);
+        ASSERT_EQ(styleImp(record)->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewind();
+        auto *copy = new KtDbTextStyleTableRecord;
+        ASSERT_EQ(base.db->addKtDbObject(copy), Tavo::eOk);
+        ASSERT_EQ(copy->setTextSize(7.0), Tavo::eOk);
+        ASSERT_EQ(styleImp(copy)->dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(copy->textSize(), 0.0);
+        (void)copy->close();
+    }
+    (void)record->close();
+
+    auto *read = new KtDbTextStyleTableRecord;
+    ASSERT_EQ(base.db->addKtDbObject(read), Tavo::eOk);
+    PvDbRegStyleDxfReader reader(
+            base.db, "AC1027", "STYLE",
+            "5\n12\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n"
+            "2\nPlain\n70\n0\n40\n0.0\n41\n1.0\n3\ntxt\n");
+    ASSERT_EQ(styleImp(read)->dxfIn(reader.filer.get()), Tavo::eOk);
+    EXPECT_EQ(read->textSize(), 0.0);
+    (void)read->close();
+}
+
+TEST_F(TextStyleTable, FontLayerCachesReachTheDrawingTextStyle)
+{
+    KtDbTextStyleTableRecord *record = addStyle(L"Cached");
+    KtDbTextStyleTableRecordImp *imp = styleImp(record);
+    imp->setBigFontFilePath(L"/fonts/big.shx");
+    imp->setCodepage(30);
+    EXPECT_EQ(imp->codepage(), 30);
+    KtGiTextStyle drawn;
+    ASSERT_EQ(imp->getGiTextStyle(drawn), Tavo::eOk);
+    EXPECT_EQ(static_cast<int>(drawn.imp()->codePage()), 30);
+    (void)record->close();
+}

@@ -144,14 +144,23 @@ TEST_F(UcsInfoTest, OrthographicViewOfTheWorkingDatabaseWithoutBase)
     KtDb::OrthographicView view = KtDb::kNonOrthoView;
     EXPECT_FALSE(info.isUcsOrthoViewType(view, static_cast<KtDbDatabase *>(nullptr), false));
 
+    // Each space has its own front origin, and the other views theirs: only the front one of
+    // the asked space may be taken.
+    KtDbHeaderVar &header = KtDbSystemInternals::getImpDatabase(data.db)->headerVar();
+    const KtGePoint3d modelFront(1, 2, 3);
+    const KtGePoint3d paperFront(4, 5, 6);
+    const KtGePoint3d elsewhere(9, 9, 9);
+    ASSERT_EQ(header._setWorldUcsOriginFront(&modelFront), Tavo::eOk);
+    ASSERT_EQ(header._setWorldPucsOriginFront(&paperFront), Tavo::eOk);
+    ASSERT_EQ(header._setWorldUcsOriginBack(&elsewhere), Tavo::eOk);
+    ASSERT_EQ(header._setWorldPucsOriginTop(&elsewhere), Tavo::eOk);
+
     PvDbTestHostScope scope;
     scope.host.setWorkingDatabase(data.db);
     for (const bool paperSpace : {false, true}) {
         SCOPED_TRACE(paperSpace);
         ASSERT_EQ(info.applyUcsOrthoViewType(KtDb::kFrontView, paperSpace), Tavo::eOk);
-        EXPECT_TRUE(info.m_origin.isEqualTo(
-                paperSpace ? data.db->worldPucsBaseOrigin(KtDb::kFrontView)
-                           : data.db->worldUcsBaseOrigin(KtDb::kFrontView)));
+        EXPECT_TRUE(info.m_origin.isEqualTo(paperSpace ? paperFront : modelFront));
         EXPECT_TRUE(info.m_xAxis.isEqualTo(KtGeVector3d(1, 0, 0)));
         EXPECT_TRUE(info.m_yAxis.isEqualTo(KtGeVector3d(0, 0, 1)));
         EXPECT_EQ(info.m_orthoType, paperSpace ? -3 : 3);
