@@ -720,8 +720,11 @@ bool KtDbDimStyleTableRecordImp::readCommonDxfGroup(const resbuf &rb, KtDbDataba
                 rb.restype == 5   ? &KtDbDimStyleInfo::setDimblk
                 : rb.restype == 6 ? &KtDbDimStyleInfo::setDimblk1
                                   : &KtDbDimStyleInfo::setDimblk2;
-        if ((m_data.*set)(KtDbHardPointerId(id)) == Tavo::eOk)
-            setModifiedForRecompute();
+        if (isUndoing())
+            KtDbDimStyleInfoAccess::store(m_data, set, KtDbHardPointerId(id));
+        else if ((m_data.*set)(KtDbHardPointerId(id)) != Tavo::eOk)
+            return true;
+        setModifiedForRecompute();
         return true;
     }
     case 70:
@@ -761,8 +764,9 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
         if (rb.restype == 69) {
             const int fill = dimStyleFilingInt(rb);
             if (isUndoing() || (fill >= 0 && fill <= 2)) {
-                if (m_data.setDimtfill(static_cast<short>(fill)) == Tavo::eOk)
-                    setModifiedForRecompute();
+                KtDbDimStyleInfoAccess::store(m_data, &KtDbDimStyleInfo::setDimtfill,
+                                              static_cast<short>(fill));
+                setModifiedForRecompute();
             }
             resbuf next{};
             if (filer->readResBuf(&next) == Tavo::eOk) {

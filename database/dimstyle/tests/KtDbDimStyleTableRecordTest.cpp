@@ -361,6 +361,25 @@ TEST(DimStyleRecordUndo, SetByCodeChecksNothingWhileUndone)
     }
 }
 
+// The DXF reader of a record being undone takes a fill mode out of range as well.
+TEST(DimStyleRecordUndo, DxfReadTakesTheFillModeAsItComesWhileUndone)
+{
+    PvDbDimStyleDatabase data;
+    for (const bool undone : {false, true}) {
+        SCOPED_TRACE(undone);
+        auto *style = new UndoneDimStyle;
+        ASSERT_EQ(data.db->addKtDbObject(style), Tavo::eOk);
+        if (undone)
+            style->undoneImp()->startUndo();
+        PvDbRegStyleDxfReader reader(data.db, "AC1015", "DIMSTYLE",
+                                     "100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
+                                     "2\nFilled\n70\n0\n69\n5\n");
+        ASSERT_EQ(style->undoneImp()->dxfIn(reader.filer.get()), Tavo::eOk);
+        EXPECT_EQ(style->dimtfill(), undone ? 5 : 0);
+        (void)style->close();
+    }
+}
+
 // DWG: R14 packs eight flags into the first byte and files DIMFIT; every layout reads back.
 TEST_F(DimStyleRecordTest, DwgLayoutsRoundTrip)
 {
