@@ -720,8 +720,11 @@ bool KtDbDimStyleTableRecordImp::readCommonDxfGroup(const resbuf &rb, KtDbDataba
                 rb.restype == 5   ? &KtDbDimStyleInfo::setDimblk
                 : rb.restype == 6 ? &KtDbDimStyleInfo::setDimblk1
                                   : &KtDbDimStyleInfo::setDimblk2;
-        if ((m_data.*set)(KtDbHardPointerId(id)) == Tavo::eOk)
-            setModifiedForRecompute();
+        if (isUndoing())
+            KtDbDimStyleInfoAccess::store(m_data, set, KtDbHardPointerId(id));
+        else if ((m_data.*set)(KtDbHardPointerId(id)) != Tavo::eOk)
+            return true;
+        setModifiedForRecompute();
         return true;
     }
     case 70:
@@ -761,8 +764,9 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
         if (rb.restype == 69) {
             const int fill = dimStyleFilingInt(rb);
             if (isUndoing() || (fill >= 0 && fill <= 2)) {
-                if (m_data.setDimtfill(static_cast<short>(fill)) == Tavo::eOk)
-                    setModifiedForRecompute();
+                KtDbDimStyleInfoAccess::store(m_data, &KtDbDimStyleInfo::setDimtfill,
+                                              static_cast<short>(fill));
+                setModifiedForRecompute();
             }
             resbuf next{};
             if (filer->readResBuf(&next) == Tavo::eOk) {
@@ -871,22 +875,30 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setDimDxfCode(int code, const resb
     const double real = dimStyleFilingReal(rb);
     const bool on = value != 0;
     const KtString text(dimStyleFilingIsText(rb) && rb.resval.rstring ? rb.resval.rstring : L"");
+    // While the record is undone the value goes in as it comes, past every check.
+    const bool undoing = isUndoing();
+    auto put = [&](auto set, auto value) {
+        if (!undoing)
+            return (m_data.*set)(value);
+        KtDbDimStyleInfoAccess::store(m_data, set, value);
+        return Tavo::eOk;
+    };
     auto setId = [&](Tavo::ErrorStatus (D::*set)(KtDbHardPointerId), const KtDbObjectId &id,
                      bool linetype) {
-        if (!isUndoing()) {
+        if (!undoing) {
             KtSysVarValidator<KtDbHardPointerId> validator(db, L"", KtDbHardPointerId(id));
             if ((linetype ? validator.ValidateLinetype(true) : validator.ValidateDimBlock())
                 != Tavo::eOk)
                 return Tavo::eOk;
         }
-        return (m_data.*set)(KtDbHardPointerId(id));
+        return put(set, KtDbHardPointerId(id));
     };
     switch (code) {
     case 3:
-        es = m_data.setDimpost(text);
+        es = put(&D::setDimpost, text);
         break;
     case 4:
-        es = m_data.setDimapost(text);
+        es = put(&D::setDimapost, text);
         break;
     case 5:
         es = setId(&D::setDimblk, _getArrowIdFromResBuf(group, db), false);
@@ -898,118 +910,118 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setDimDxfCode(int code, const resb
         es = setId(&D::setDimblk2, _getArrowIdFromResBuf(group, db), false);
         break;
     case 40:
-        es = m_data.setDimscale(real);
+        es = put(&D::setDimscale, real);
         break;
     case 41:
-        es = m_data.setDimasz(real);
+        es = put(&D::setDimasz, real);
         break;
     case 42:
-        es = m_data.setDimexo(real);
+        es = put(&D::setDimexo, real);
         break;
     case 43:
-        es = m_data.setDimdli(real);
+        es = put(&D::setDimdli, real);
         break;
     case 44:
-        es = m_data.setDimexe(real);
+        es = put(&D::setDimexe, real);
         break;
     case 45:
-        es = m_data.setDimrnd(real);
+        es = put(&D::setDimrnd, real);
         break;
     case 46:
-        es = m_data.setDimdle(real);
+        es = put(&D::setDimdle, real);
         break;
     case 47:
-        es = m_data.setDimtp(real);
+        es = put(&D::setDimtp, real);
         break;
     case 48:
-        es = m_data.setDimtm(real);
+        es = put(&D::setDimtm, real);
         break;
     case 49:
-        es = m_data.setDimfxlen(real);
+        es = put(&D::setDimfxlen, real);
         break;
     case 50:
-        es = m_data.setDimjogang(real);
+        es = put(&D::setDimjogang, real);
         break;
     case 69:
-        es = m_data.setDimtfill(static_cast<short>(value));
+        es = put(&D::setDimtfill, static_cast<short>(value));
         break;
     case 70:
-        es = m_data.setDimtfillclr(dimStyleFilingColor(KtCmColor(), value));
+        es = put(&D::setDimtfillclr, dimStyleFilingColor(KtCmColor(), value));
         break;
     case 71:
-        es = m_data.setDimtol(on);
+        es = put(&D::setDimtol, on);
         break;
     case 72:
-        es = m_data.setDimlim(on);
+        es = put(&D::setDimlim, on);
         break;
     case 73:
-        es = m_data.setDimtih(on);
+        es = put(&D::setDimtih, on);
         break;
     case 74:
-        es = m_data.setDimtoh(on);
+        es = put(&D::setDimtoh, on);
         break;
     case 75:
-        es = m_data.setDimse1(on);
+        es = put(&D::setDimse1, on);
         break;
     case 76:
-        es = m_data.setDimse2(on);
+        es = put(&D::setDimse2, on);
         break;
     case 77:
-        es = m_data.setDimtad(static_cast<short>(value));
+        es = put(&D::setDimtad, static_cast<short>(value));
         break;
     case 78:
-        es = m_data.setDimzin(static_cast<unsigned char>(value));
+        es = put(&D::setDimzin, static_cast<unsigned char>(value));
         break;
     case 79:
-        es = m_data.setDimazin(static_cast<short>(value));
+        es = put(&D::setDimazin, static_cast<short>(value));
         break;
     case 90:
-        es = m_data.setDimarcsym(static_cast<short>(value));
+        es = put(&D::setDimarcsym, static_cast<short>(value));
         break;
     case 140:
-        es = m_data.setDimtxt(real);
+        es = put(&D::setDimtxt, real);
         break;
     case 141:
-        es = m_data.setDimcen(real);
+        es = put(&D::setDimcen, real);
         break;
     case 142:
-        es = m_data.setDimtsz(real);
+        es = put(&D::setDimtsz, real);
         break;
     case 143:
-        es = m_data.setDimaltf(real);
+        es = put(&D::setDimaltf, real);
         break;
     case 144:
-        es = m_data.setDimlfac(real);
+        es = put(&D::setDimlfac, real);
         break;
     case 145:
-        es = m_data.setDimtvp(real);
+        es = put(&D::setDimtvp, real);
         break;
     case 146:
-        es = m_data.setDimtfac(real);
+        es = put(&D::setDimtfac, real);
         break;
     case 147:
-        es = m_data.setDimgap(real);
+        es = put(&D::setDimgap, real);
         break;
     case 148:
-        es = m_data.setDimaltrnd(real);
+        es = put(&D::setDimaltrnd, real);
         break;
     case 170:
-        es = m_data.setDimalt(on);
+        es = put(&D::setDimalt, on);
         break;
     case 171:
-        es = m_data.setDimaltd(static_cast<unsigned short>(value));
+        es = put(&D::setDimaltd, static_cast<unsigned short>(value));
         break;
     case 172:
-        es = m_data.setDimtofl(on);
+        es = put(&D::setDimtofl, on);
         break;
     case 173:
-        es = m_data.setDimsah(on);
+        es = put(&D::setDimsah, on);
         break;
     case 174:
-        es = m_data.setDimtix(on);
+        es = put(&D::setDimtix, on);
         break;
     case 175:
-        es = m_data.setDimsoxd(on);
+        es = put(&D::setDimsoxd, on);
         break;
     case 176:
     case 177:
@@ -1021,90 +1033,90 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setDimDxfCode(int code, const resb
         const auto index = static_cast<unsigned short>(value);
         KtCmColor color;
         (void)color.setColorIndex(index);
-        es = index > 256 ? Tavo::eBadColorIndex : (m_data.*set)(color);
+        es = index > 256 && !undoing ? Tavo::eBadColorIndex : put(set, color);
         break;
     }
     case 179:
-        es = m_data.setDimadec(static_cast<short>(value));
+        es = put(&D::setDimadec, static_cast<short>(value));
         break;
     case 271:
-        es = m_data.setDimdec(static_cast<short>(value));
+        es = put(&D::setDimdec, static_cast<short>(value));
         break;
     case 272:
-        es = m_data.setDimtdec(static_cast<short>(value));
+        es = put(&D::setDimtdec, static_cast<short>(value));
         break;
     case 273:
-        es = m_data.setDimaltu(static_cast<short>(value));
+        es = put(&D::setDimaltu, static_cast<short>(value));
         break;
     case 274:
-        es = m_data.setDimalttd(static_cast<short>(value));
+        es = put(&D::setDimalttd, static_cast<short>(value));
         break;
     case 275:
-        es = m_data.setDimaunit(static_cast<short>(value));
+        es = put(&D::setDimaunit, static_cast<short>(value));
         break;
     case 276:
-        es = m_data.setDimfrac(static_cast<short>(value));
+        es = put(&D::setDimfrac, static_cast<short>(value));
         break;
     case 277:
-        es = m_data.setDimlunit(static_cast<short>(value));
+        es = put(&D::setDimlunit, static_cast<short>(value));
         break;
     case 278:
-        es = m_data.setDimdsep(static_cast<short>(value));
+        es = put(&D::setDimdsep, static_cast<short>(value));
         break;
     case 279:
-        es = m_data.setDimtmove(static_cast<short>(value));
+        es = put(&D::setDimtmove, static_cast<short>(value));
         break;
     case 280:
-        es = m_data.setDimjust(static_cast<unsigned short>(value));
+        es = put(&D::setDimjust, static_cast<unsigned short>(value));
         break;
     case 281:
-        es = m_data.setDimsd1(on);
+        es = put(&D::setDimsd1, on);
         break;
     case 282:
-        es = m_data.setDimsd2(on);
+        es = put(&D::setDimsd2, on);
         break;
     case 283:
-        es = m_data.setDimtolj(static_cast<unsigned char>(value));
+        es = put(&D::setDimtolj, static_cast<unsigned char>(value));
         break;
     case 284:
-        es = m_data.setDimtzin(static_cast<unsigned char>(value));
+        es = put(&D::setDimtzin, static_cast<unsigned char>(value));
         break;
     case 285:
-        es = m_data.setDimaltz(static_cast<unsigned char>(value));
+        es = put(&D::setDimaltz, static_cast<unsigned char>(value));
         break;
     case 286:
-        es = m_data.setDimalttz(static_cast<unsigned char>(value));
+        es = put(&D::setDimalttz, static_cast<unsigned char>(value));
         break;
     case 288:
-        es = m_data.setDimupt(on);
+        es = put(&D::setDimupt, on);
         break;
     case 289:
-        es = m_data.setDimatfit(static_cast<short>(value));
+        es = put(&D::setDimatfit, static_cast<short>(value));
         break;
     case 290:
-        es = m_data.setDimfxlenOn(on);
+        es = put(&D::setDimfxlenOn, on);
         break;
     case 294:
-        es = m_data.setDimtxtdirection(on);
+        es = put(&D::setDimtxtdirection, on);
         break;
     case 295:
-        es = m_data.setDimaltmzf(real);
+        es = put(&D::setDimaltmzf, real);
         break;
     case 296:
-        es = m_data.setDimaltmzs(text);
+        es = put(&D::setDimaltmzs, text);
         break;
     case 297:
-        es = m_data.setDimmzf(real);
+        es = put(&D::setDimmzf, real);
         break;
     case 298:
-        es = m_data.setDimmzs(text);
+        es = put(&D::setDimmzs, text);
         break;
     case 340: {
         const KtDbObjectId id = dimStyleFilingId(code, rb, db);
         KtSysVarValidator<KtDbHardPointerId> validator(db, L"", KtDbHardPointerId(id));
-        es = !isUndoing() && validator.ValidateTextStyle(true) != Tavo::eOk
+        es = !undoing && validator.ValidateTextStyle(true) != Tavo::eOk
                      ? Tavo::eInvalidTextStyle
-                     : m_data.setDimtxsty(id);
+                     : put(&D::setDimtxsty, KtDbHardPointerId(id));
         break;
     }
     case 341:
@@ -1129,10 +1141,10 @@ Tavo::ErrorStatus KtDbDimStyleTableRecordImp::setDimDxfCode(int code, const resb
         es = setId(&D::setDimltex2, dimStyleFilingId(code, rb, db), true);
         break;
     case 371:
-        es = m_data.setDimlwd(static_cast<KtDb::LineWeight>(static_cast<short>(value)));
+        es = put(&D::setDimlwd, static_cast<KtDb::LineWeight>(static_cast<short>(value)));
         break;
     case 372:
-        es = m_data.setDimlwe(static_cast<KtDb::LineWeight>(static_cast<short>(value)));
+        es = put(&D::setDimlwe, static_cast<KtDb::LineWeight>(static_cast<short>(value)));
         break;
     default:
         break;

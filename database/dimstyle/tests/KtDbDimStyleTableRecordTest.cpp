@@ -296,6 +296,90 @@ TEST_F(DimStyleRecordTest, SetByCodeChecksLikeTheSetters)
     EXPECT_EQ(imp->getByDxfCode(1), nullptr);
 }
 
+namespace {
+
+// A style whose implementation can be put into the state of an object being undone.
+class UndoneDimStyleImp : public KtDbDimStyleTableRecordImp
+{
+public:
+    using KtDbDimStyleTableRecordImp::KtDbDimStyleTableRecordImp;
+
+    void startUndo() { setStateBits(kOpenForUndo); }
+};
+
+class UndoneDimStyle : public KtDbDimStyleTableRecord
+{
+public:
+    UndoneDimStyle() : KtDbDimStyleTableRecord(static_cast<KtDbSystemInternals *>(nullptr))
+    {
+        KtDbSystemInternals::setImpObject(this, new UndoneDimStyleImp(this));
+    }
+
+    UndoneDimStyleImp *undoneImp()
+    {
+        return static_cast<UndoneDimStyleImp *>(KtDbSystemInternals::getImpObject(this));
+    }
+};
+
+} // namespace
+
+// While the record is undone the by-code setter takes each value as it comes: the values it
+// refuses otherwise are stored, and the record is marked for recompute.
+TEST(DimStyleRecordUndo, SetByCodeChecksNothingWhileUndone)
+{
+    struct Case
+    {
+        int code;
+        resbuf *group;
+        std::function<bool(const KtDbDimStyleTableRecord &)> stored;
+    };
+
+    const Case cases[] = {
+            {271, ktutBuildList(1070, 9, RB_NONE),
+             [](const KtDbDimStyleTableRecord &r) { return r.dimdec() == 9; }},
+            {50, ktutBuildList(1040, 0.0, RB_NONE),
+             [](const KtDbDimStyleTableRecord &r) { return r.dimjogang() == 0.0; }},
+            {143, ktutBuildList(1040, -1.0, RB_NONE),
+             [](const KtDbDimStyleTableRecord &r) { return r.dimaltf() == -1.0; }},
+            {371, ktutBuildList(1070, 10, RB_NONE),
+             [](const KtDbDimStyleTableRecord &r) { return r.dimlwd() == 10; }},
+            {78, ktutBuildList(1070, 16, RB_NONE),
+             [](const KtDbDimStyleTableRecord &r) { return r.dimzin() == 16; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        UndoneDimStyle style;
+        UndoneDimStyleImp *imp = style.undoneImp();
+        EXPECT_EQ(imp->setDimDxfCode(c.code, c.group, nullptr), Tavo::eOk);
+        EXPECT_FALSE(c.stored(style));
+        EXPECT_FALSE(style.isModifiedForRecompute());
+        imp->startUndo();
+        EXPECT_EQ(imp->setDimDxfCode(c.code, c.group, nullptr), Tavo::eOk);
+        EXPECT_TRUE(c.stored(style));
+        EXPECT_TRUE(style.isModifiedForRecompute());
+        (void)ktutRelRb(c.group);
+    }
+}
+
+// The DXF reader of a record being undone takes a fill mode out of range as well.
+TEST(DimStyleRecordUndo, DxfReadTakesTheFillModeAsItComesWhileUndone)
+{
+    PvDbDimStyleDatabase data;
+    for (const bool undone : {false, true}) {
+        SCOPED_TRACE(undone);
+        auto *style = new UndoneDimStyle;
+        ASSERT_EQ(data.db->addKtDbObject(style), Tavo::eOk);
+        if (undone)
+            style->undoneImp()->startUndo();
+        PvDbRegStyleDxfReader reader(data.db, "AC1015", "DIMSTYLE",
+                                     "100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
+                                     "2\nFilled\n70\n0\n69\n5\n");
+        ASSERT_EQ(style->undoneImp()->dxfIn(reader.filer.get()), Tavo::eOk);
+        EXPECT_EQ(style->dimtfill(), undone ? 5 : 0);
+        (void)style->close();
+    }
+}
+
 // DWG: R14 packs eight flags into the first byte and files DIMFIT; every layout reads back.
 TEST_F(DimStyleRecordTest, DwgLayoutsRoundTrip)
 {

@@ -5,6 +5,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
+#include "KtDbDimStyleInfo.h"
 #include "KtDbFunctions.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
@@ -325,6 +326,25 @@ TEST_F(KtSysVarAuditorDbTest, ReferenceOfTheWrongTableIsFixedToTheStandardRecord
     EXPECT_EQ(KtSysVarAuditor<KtDbHardPointerId>(db, L"L", good, good, &info, nullptr)
                       .ValidateTextStyle(),
               Tavo::eOk);
+}
+
+// The id setters of a variable set take only ids that the right table of their own drawing
+// holds, and keep the value they had otherwise.
+TEST_F(KtSysVarAuditorDbTest, IdSettersOfAVariableSetTakeOnlyRecordsOfTheirTable)
+{
+    KtDbDimStyleInfo info;
+    EXPECT_EQ(info.setDimblk(KtDbHardPointerId(block)), Tavo::eOk);
+    EXPECT_EQ(info.setDimblk(KtDbHardPointerId(layerZero)), Tavo::eInvalidSymbolTableName);
+    EXPECT_EQ(info.dimblk(), KtDbHardPointerId(block));
+    EXPECT_EQ(info.setDimldrblk(KtDbHardPointerId(standardText)), Tavo::eInvalidSymbolTableName);
+    EXPECT_TRUE(info.dimldrblk().isNull());
+    EXPECT_EQ(info.setDimtxsty(KtDbHardPointerId(standardText)), Tavo::eOk);
+    EXPECT_EQ(info.setDimtxsty(KtDbHardPointerId(byLayer)), Tavo::eInvalidSymbolTableName);
+    EXPECT_EQ(info.dimtxsty(), KtDbHardPointerId(standardText));
+    EXPECT_EQ(info.setDimltex1(KtDbHardPointerId(byLayer)), Tavo::eOk);
+    EXPECT_EQ(info.setDimltype(KtDbHardPointerId(block)), Tavo::eInvalidSymbolTableName);
+    EXPECT_EQ(info.dimltex1(), KtDbHardPointerId(byLayer));
+    EXPECT_TRUE(info.dimltype().isNull());
 }
 
 TEST_F(KtSysVarAuditorDbTest, ShapeFileTextStyleIsReported)

@@ -756,12 +756,19 @@ Tavo::ErrorStatus KtDbSymbolTableRecordImp::verifyName(KtDbAuditInfo *auditInfo)
     const int bar = firstBar(name.kwszPtr());
     if (isDependent()) {
         KtDbObject *block = nullptr;
+        KtString blockName;
+        bool blockOpened = false;
+        // Only a block can lend the name its prefix: an id of another kind of object is the
+        // dependence audit's finding.
         if (bar < 0 && !m_xrefBlockId.isNull()
             && ktdbOpenKtDbObject(block, m_xrefBlockId, KtDb::kForRead, false) == Tavo::eOk) {
-            KtString blockName;
-            if (const KtDbSymbolTableRecord *blockRecord = KtDbSymbolTableRecord::cast(block))
+            if (const KtDbBlockTableRecord *blockRecord = KtDbBlockTableRecord::cast(block)) {
                 (void)blockRecord->getName(blockName);
+                blockOpened = true;
+            }
             (void)block->close();
+        }
+        if (blockOpened) {
             KtString proposal = blockName;
             proposal.append(L"|");
             proposal.append(name);

@@ -765,6 +765,123 @@ TEST(SymbolTableRecordAudit, XrefDependenceAgreesWithTheBlockOfTheReference)
     (void)layers->close();
 }
 
+// The character check: anonymous names pass whole, blanks and bars may not end a name, and the
+// first character outside the valid ranges is reported by its position.
+TEST(SymbolTableRecordAudit, CharacterCheckFindsTheFirstInvalidCharacter)
+{
+    struct Case
+    {
+        const wchar_t *name;
+        int position;
+    };
+
+    for (const Case &c :
+         {Case{L"Layer 1", -1}, Case{L"*U5", -1}, Case{L"*A/B", -1}, Case{L" A", 0}, Case{L"A ", 1},
+          Case{L"|A", 0}, Case{L"A|", 1}, Case{L"A*B", 1}, Case{L"A/B", 1}, Case{L"AB\"", 2},
+          Case{L"A\x7F", 1}, Case{L"A\x2102", 1}, Case{L"A\x2103", -1}, Case{L"A\U0001F600", -1}}) {
+        SCOPED_TRACE(std::wstring(c.name).size());
+        EXPECT_EQ(KtDbSymbolTableRecordImp::verifyName(c.name), c.position);
+    }
+}
+
+// The name audit proposes a generated name for an empty or invalid name and for a bar in an
+// independent record's name, and the xref block's name as prefix of a dependent record's name
+// without bar; only a fixing audit stores the proposal.
+TEST(SymbolTableRecordAudit, NameAuditProposesNamesTheRecordMayHold)
+{
+    pvDbSymtabStartRuntime();
+    KtDbDatabase db;
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db.getBlockTable(blocks, KtDb::kForWrite), Tavo::eOk);
+    auto *block = new KtDbBlockTableRecord;
+    ASSERT_EQ(block->setName(L"XR"), Tavo::eOk);
+    KtDbObjectId xref;
+    ASSERT_EQ(blocks->add(xref, block), Tavo::eOk);
+    (void)block->close();
+    (void)blocks->close();
+    KtDbLayerTable *layers = nullptr;
+    ASSERT_EQ(db.getLayerTable(layers, KtDb::kForWrite), Tavo::eOk);
+    auto *notABlock = new KtDbLayerTableRecord;
+    ASSERT_EQ(notABlock->setName(L"NotABlock"), Tavo::eOk);
+    KtDbObjectId layerId;
+    ASSERT_EQ(layers->add(layerId, notABlock), Tavo::eOk);
+    (void)notABlock->close();
+
+    struct Case
+    {
+        const wchar_t *name;
+        bool dependent;
+        KtDbObjectId blockId;
+        const wchar_t *finding; // empty: sound
+        const wchar_t *fixed;   // null: a generated name
+    };
+
+    const Case cases[] = {
+            {L"Plain", false, KtDbObjectId(), L"", L"Plain"},
+            {L"A/B", false, KtDbObjectId(), L"Character(s) in record name", nullptr},
+            {L"XR|C", false, KtDbObjectId(), L"Non Xref-dependent record contains vertical bar.",
+             nullptr},
+            {L"D", true, xref,
+             L"Is externally dependent on an Xref, but name (D) has no vertical bar", L"XR|D"},
+            {L"XR|E", true, xref, L"", L"XR|E"},
+            // The id names a layer: no block lends its name.
+            {L"F", true, layerId, L"", L"F"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::wstring(c.name));
+        auto *layer = new KtDbLayerTableRecord;
+        ASSERT_EQ(layer->setName(L"Temporary"), Tavo::eOk);
+        ASSERT_EQ(layers->add(layer), Tavo::eOk);
+        KtDbSymbolTableRecordImp *imp = recordImpOf(layer);
+        ASSERT_EQ(imp->_rawSetName(c.name), Tavo::eOk);
+        const std::uint16_t flags = imp->flags() & ~KtDbSymbolTableRecordImp::kDependent;
+        (void)imp->setFlags(c.dependent ? flags | KtDbSymbolTableRecordImp::kDependent : flags);
+        (void)imp->setXrefBlockId(c.blockId);
+        const std::wstring generated = ktdbAuditGenName(layer->objectId()).kwszPtr();
+        const std::wstring fixed = c.fixed ? c.fixed : generated;
+        for (bool fixing : {false, true}) {
+            RecordingAudit audit;
+            audit.setFixErrors(fixing);
+            const Tavo::ErrorStatus es = imp->verifyName(&audit);
+            const wchar_t *name = nullptr;
+            ASSERT_EQ(layer->getName(name), Tavo::eOk);
+            if (!*c.finding) {
+                EXPECT_EQ(es, Tavo::eOk);
+                EXPECT_TRUE(audit.lines.empty());
+                EXPECT_EQ(std::wstring(name), fixed);
+                continue;
+            }
+            EXPECT_EQ(es, fixing ? Tavo::eFixedAllErrors : Tavo::eLeftErrorsUnfixed);
+            ASSERT_EQ(audit.lines.size(), 1U);
+            EXPECT_EQ(audit.lines[0], std::wstring(ktdbGetObjectHName(layer).kwszPtr()) + L"|"
+                                              + c.finding + L"|" + fixed);
+            EXPECT_EQ(audit.numErrors(), 1);
+            EXPECT_EQ(std::wstring(name), fixing ? fixed : std::wstring(c.name));
+        }
+        (void)layer->close();
+    }
+
+    (void)layers->close();
+
+    // A record without name (here one that no table holds) gets a generated one, which the
+    // check of characters then passes.
+    auto *layer = new KtDbLayerTableRecord;
+    KtDbObjectId unnamed;
+    ASSERT_EQ(db.addKtDbObject(unnamed, layer), Tavo::eOk);
+    KtDbSymbolTableRecordImp *imp = recordImpOf(layer);
+    RecordingAudit audit;
+    audit.setFixErrors(true);
+    EXPECT_EQ(imp->verifyName(&audit), Tavo::eFixedAllErrors);
+    const std::wstring generated = ktdbAuditGenName(layer->objectId()).kwszPtr();
+    EXPECT_EQ(audit.lines,
+              std::vector<std::wstring>{std::wstring(ktdbGetObjectHName(layer).kwszPtr())
+                                        + L"|Record name is empty|" + generated});
+    const wchar_t *name = nullptr;
+    ASSERT_EQ(layer->getName(name), Tavo::eOk);
+    EXPECT_EQ(std::wstring(name), generated);
+    (void)layer->close();
+}
+
 // Cloning objects into another drawing keeps, under the ignore rule, the record of the same
 // name the destination has; applications are always kept so. Other owners are refused, and
 // the contexts no operation sets are not cloned.
