@@ -2,6 +2,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbFunctions.h"
@@ -440,6 +441,23 @@ TEST_F(DatabaseFilesTest, SavesForOlderVersionsNumberTheClassesTheirFilesList)
                 KtDbSystemInternals::getImpDatabase(&read)->classDictionary();
         EXPECT_NE(classes->getClassIdAtClassName(L"AcDbPlaceHolder"), 0xFFFF) << name;
         EXPECT_EQ(read.closeInput(true), Tavo::eOk) << name;
+    }
+}
+
+TEST_F(DatabaseFilesTest, ADrawingWithAVbaProjectNumbersItsClassForEverySave)
+{
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    auto *project = new KtDbXrecord;
+    KtDbObjectId projectId;
+    ASSERT_EQ(named->setAt(L"ACAD_VBA", project, projectId), Tavo::eOk);
+    (void)project->close();
+    (void)named->close();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(db->saveAs(wide(folder / "vba.dwg").c_str(), false, KtDb::kDwgAC1018, nullptr),
+                  Tavo::eOk);
+        const std::vector<std::wstring> names = ownClassNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), L"AcDbVbaProject"), 1) << round;
     }
 }
 
