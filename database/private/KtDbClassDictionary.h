@@ -148,6 +148,10 @@ public:
     unsigned short getClassIdByProxyClass(const KtDbProxyClass *record) const override;
     unsigned short getClassIdByRxClass(const KtRxClass *cls) const override;
     unsigned short getClassIdAndRegisterRxClass(const KtRxClass *cls) override;
+
+    /// The record that this dictionary itself holds under cls's name, the process-wide map
+    /// not asked; cls is numbered here (addClass) when there is none. Null for a null cls.
+    KtDbProxyClass *ownClassRecord(KtRxClass *cls);
 };
 
 /// The process-wide class map of the fixed classes.

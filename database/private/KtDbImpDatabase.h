@@ -211,6 +211,11 @@ public:
 
     KtDwgFileHandle *inputFile() const { return m_pInputFile; }
 
+    /// The input file, as inputFile().
+    KtDwgFileHandle *inputFiler() const { return m_pInputFile; }
+
+    KtDwgFileHandle *getFileHandl() const { return m_pInputFile; }
+
     /// The file being read while a load runs (not owned); null when none.
     void setInputFile(KtDwgFileHandle *file) { m_pInputFile = file; }
 
@@ -275,11 +280,13 @@ public:
     Tavo::ErrorStatus readDwgFile(KtDwgFileHandle *handle, KtDbAuditInfo *auditInfo,
                                   bool auditAfterRead, bool allowCodePageConversion,
                                   const wchar_t *password);
-    /// Opens and closes every object still in the input file (handle is not read). eOk, or the
-    /// status of the last failed open when no later object opened.
+    /// Lets the controller of handle read the objects it has pending, then opens and closes
+    /// every object still in the input file. eOk, or the status of the last failed open when no
+    /// later object opened.
     Tavo::ErrorStatus loadAllObjectFromDisk(KtDwgFileHandle *handle);
-    /// Pulls every object into memory, marks it modified and lets go of the input file (closed
-    /// with closeFile). eOk without input file.
+    /// Pulls every object into memory, marks it modified, lets go of the input file (closed
+    /// with closeFile), announces the completed open (initialDwgFileOpenComplete) and drops the
+    /// data-storage streams. eOk without input file.
     Tavo::ErrorStatus closeInput(bool closeFile);
     /// Opens and closes every object and marks its stub modified. eOk.
     Tavo::ErrorStatus setAllObjectDirty();
@@ -322,8 +329,15 @@ public:
     /// The named-object dictionary and the symbol tables compose themselves after a read of an
     /// older file; the dimension-style table's status.
     Tavo::ErrorStatus dbComposeForLoad(int fileType, KtDb::KtDbDwgVersion version);
-    /// After a pre-R13 read: composes the drawing and adds the class records. eOk.
+    /// After a pre-R13 read: composes the drawing and adds the class records version needs
+    /// (addClassesForSave). eOk.
     Tavo::ErrorStatus composeloadAllObjectForR12(KtDb::KtDbDwgVersion version);
+    /// Numbers in the drawing's own class records the classes that a file of version lists in
+    /// its class section: for 19 and 21 those of xrecords, light polylines and hatches, for 19,
+    /// 21 and 23 those of placeholders and layouts, and for any version above 16 that of the VBA
+    /// project when the named-object dictionary has "ACAD_VBA". A class that has its own record
+    /// already keeps it.
+    void addClassesForSave(KtDb::KtDbDwgVersion version);
     /// After a read of an R13 to R2000 file: every block record whose entity list was left
     /// with only its first and last entity follows its entities' chain links to complete it.
     void postponedBlockContainerTrans();

@@ -14,11 +14,13 @@ public:
     /// Calls the reactors with the notifier's arguments.
     virtual void notify() = 0;
 
-    /// Would deliver the notification on a fiber of its own. No fiber entry point can be found
-    /// under the names asked for, so nothing is delivered. Nothing in the library calls it.
+    /// Delivers the notification on a fiber of its own, made through the fiber module's
+    /// "CreateFiber" and switched to with "SwitchToFiber"; the fiber switches back to the return
+    /// fiber. Without "ConvertThreadToFiber" or "CreateFiber" nothing is delivered, which is the
+    /// case with the system's own modules. Nothing in the library calls it.
     void switchIn();
-    /// Delivers the notification; the switch back to the return fiber that would follow finds
-    /// no entry point and is left out. Nothing in the library calls it.
+    /// Delivers the notification, then switches to the return fiber when "SwitchToFiber" is
+    /// found (it is not with the system's own modules). Nothing in the library calls it.
     void switchOut();
 
     /// The fiber to return to after a fiber delivery; every sender of the library leaves it null.

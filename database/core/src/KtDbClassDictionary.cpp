@@ -727,6 +727,15 @@ unsigned short KtDbClassDictionaryEx::getClassIdAndRegisterRxClass(const KtRxCla
     return id != kKtDbNoClassId ? id : ownRegister(cls);
 }
 
+KtDbProxyClass *KtDbClassDictionaryEx::ownClassRecord(KtRxClass *cls)
+{
+    if (!cls)
+        return nullptr;
+    if (KtDbProxyClass *own = ownAtClassName(cls->name()))
+        return own;
+    return addClass(cls);
+}
+
 KtDbClassDictionary *KtDbDwgClassMap::ktdbDwgClassMap()
 {
     if (!g_pDwgClassMap)

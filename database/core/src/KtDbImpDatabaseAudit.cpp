@@ -4,6 +4,7 @@
 #include "KtDbAuditInfo.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
+#include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
 #include "KtDbHeaderVar.h"
@@ -13,6 +14,7 @@
 #include "KtDbObject.h"
 #include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
+#include "KtDwgFileHandle.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "TavoInternalServices.h"
@@ -93,8 +95,10 @@ Tavo::ErrorStatus KtDbImpDatabase::saveSummaryInfo(KtDbDxfFiler *filer)
     return m_pSummaryInfo->dxfout(filer);
 }
 
-Tavo::ErrorStatus KtDbImpDatabase::loadAllObjectFromDisk(KtDwgFileHandle *)
+Tavo::ErrorStatus KtDbImpDatabase::loadAllObjectFromDisk(KtDwgFileHandle *handle)
 {
+    if (KtDbFilerController *controller = handle ? handle->controller() : nullptr)
+        controller->flushInObjectAndClearList();
     if (m_pHandleTable == nullptr)
         return Tavo::eOk;
     Tavo::ErrorStatus last = Tavo::eOk;

@@ -3,6 +3,7 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableImp.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDictionaryVar.h"
@@ -12,19 +13,27 @@
 #include "KtDbFilerController.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandleTable.h"
+#include "KtDbHatch.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
+#include "KtDbLayout.h"
 #include "KtDbObject.h"
+#include "KtDbPlaceHolder.h"
+#include "KtDbPolyline.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVXTable.h"
+#include "KtDbVbaProject.h"
+#include "KtDbXrecord.h"
 #include "KtDwgFileHandle.h"
 #include "KtGePoint3d.h"
+#include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
 #include "KtString.h"
 #include "PvCrtShims.h"
@@ -334,6 +343,8 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
     // The header variables an older file has no field for go into objects it carries; they
     // are the file's only, and the drawing gets its dictionaries back after the write.
     keepDictionariesForSave();
+    if (target <= KtDb::kDwgAC1015)
+        KtDbVXTable::updateVxTable(m_pOwner);
     if (target >= 17 && target <= 21)
         (void)KtDbDictionaryVarImp::updateSomeVarDictFromHeaderVarForR14(&m_headerVar);
     if (target <= 24)
@@ -350,6 +361,7 @@ Tavo::ErrorStatus KtDbImpDatabase::saveAs(const wchar_t *path, bool backupAndRen
     if (target <= KtDb::kDwgAC1014)
         decomposePlaceholders(version);
     stopConversionMeter();
+    addClassesForSave(version);
     if (target >= 24)
         HeaderForR18(m_pOwner);
 
@@ -801,11 +813,39 @@ Tavo::ErrorStatus KtDbImpDatabase::composeloadAllObjectForR12(KtDb::KtDbDwgVersi
 {
     startConversionMeter(nullptr);
     (void)dbComposeForLoad(0, static_cast<KtDb::KtDbDwgVersion>(m_inputFileVersion));
-    // The class records of the newer objects the conversion made come with their classes'
-    // registration; nothing is added here for version.
-    (void)version;
+    addClassesForSave(version);
     stopConversionMeter();
     return Tavo::eOk;
+}
+
+void KtDbImpDatabase::addClassesForSave(KtDb::KtDbDwgVersion version)
+{
+    const int target = static_cast<int>(version);
+    if (target <= KtDb::kDwgAC1009 || m_pClassDictionary == nullptr)
+        return;
+    KtArray<KtRxClass *> classes(0, 8);
+    if (target == KtDb::kDwgAC1012 || target == KtDb::kDwgAC1014) {
+        classes.append(KtDbXrecord::desc());
+        classes.append(KtDbPolyline::desc());
+        classes.append(KtDbHatch::desc());
+    }
+    if (target == KtDb::kDwgAC1012 || target == KtDb::kDwgAC1014 || target == KtDb::kDwgAC1015) {
+        classes.append(KtDbPlaceHolder::desc());
+        classes.append(KtDbLayout::desc());
+    }
+    KtDbDictionary *named = nullptr;
+    if (m_pOwner->getNamedObjectsDictionary(named, KtDb::kForRead) == Tavo::eOk) {
+        if (named->has(L"ACAD_VBA"))
+            classes.append(KtDbVbaProject::desc());
+        (void)named->close();
+    }
+    try {
+        // A class numbered before (by an earlier save, or read from the file) keeps its number.
+        for (KtRxClass *cls : classes)
+            (void)m_pClassDictionary->ownClassRecord(cls);
+    } catch (const wchar_t *) {
+        // The fixed classes are not registered: there is no class map to number against.
+    }
 }
 
 void KtDbImpDatabase::postponedBlockContainerTrans()
@@ -878,6 +918,7 @@ Tavo::ErrorStatus KtDbImpDatabase::closeInput(bool closeFile)
     if (es != Tavo::eOk)
         return es;
     (void)releaseInputFile(closeFile);
+    (void)ktdbSendInitialDwgFileOpenComplete(m_pOwner);
     clearDsRecords();
     return Tavo::eOk;
 }

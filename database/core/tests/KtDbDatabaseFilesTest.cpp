@@ -1,18 +1,25 @@
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbClassDictionary.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
 #include "KtDbDimStyleTable.h"
 #include "KtDbDimStyleTableRecord.h"
 #include "KtDbFunctions.h"
+#include "KtDbGlobals.h"
+#include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpDatabaseSummaryInfo.h"
 #include "KtDbLine.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportTable.h"
 #include "KtDbXrecord.h"
+#include "KtRxDictionary.h"
+#include "KtRxEvent.h"
 #include "KtRxModuleGlobal.h"
 #include "PvCrtShims.h"
 #include "PvDbFolderTestSupport.h"
@@ -65,6 +72,40 @@ public:
     FilesTestInternalServices internal;
 };
 
+// The event object of the application: a plain reactor list.
+class FilesTestEvent : public KtDbEventImp
+{
+public:
+    void addReactor(KtRxEventReactor *reactor) override { list.push_back(reactor); }
+
+    void removeReactor(KtRxEventReactor *reactor) override
+    {
+        list.erase(std::remove(list.begin(), list.end(), reactor), list.end());
+    }
+
+    void getRxEventReactorRef(KtArray<KtRxEventReactor *> &reactors) override
+    {
+        for (KtRxEventReactor *reactor : list)
+            reactors.append(reactor);
+    }
+
+    std::vector<KtRxEventReactor *> list;
+};
+
+struct FilesOpenCompleteReactor : KtRxEventReactor
+{
+    void initialDwgFileOpenComplete(KtDbDatabase *db) override { heard.push_back(db); }
+
+    std::vector<KtDbDatabase *> heard;
+};
+
+struct FilesCountingMeter : KtDbHostApplicationProgressMeter
+{
+    void meterProgress() override { ++steps; }
+
+    int steps = 0;
+};
+
 std::string filesTestRead(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -108,6 +149,22 @@ protected:
         });
         (void)table->close();
         return contents;
+    }
+
+    // The class names of the drawing's own class records, by number from 500 up.
+    std::vector<std::wstring> ownClassNames() const
+    {
+        std::vector<std::wstring> names;
+        const KtDbClassDictionaryEx *classes =
+                KtDbSystemInternals::getImpDatabase(db)->classDictionary();
+        for (unsigned number = 500; number < 0xFFFF; ++number) {
+            const KtDbProxyClass *record =
+                    classes->getProxyClassAtClassId(static_cast<unsigned short>(number));
+            if (!record)
+                break;
+            names.emplace_back(record->m_pClassName ? record->m_pClassName : L"");
+        }
+        return names;
     }
 
     void addLine()
@@ -287,6 +344,121 @@ TEST_F(DatabaseFilesTest, ReadDwgFileTellsTheFailuresApart)
     EXPECT_EQ(answers[2], Tavo::eBadDwgHeader);
     KtDbDatabase read(false, true);
     EXPECT_EQ(read.readDwgFile(nullptr, nullptr, true, false, nullptr), Tavo::eFilerError);
+}
+
+TEST_F(DatabaseFilesTest, ClosingTheInputAnnouncesTheOpenOnceAndPagesThroughTheGlobalsMeter)
+{
+    addLine();
+    const std::wstring path = wide(folder / "paged.dwg");
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1018, nullptr), Tavo::eOk);
+
+    FilesTestEvent event;
+    FilesOpenCompleteReactor reactor;
+    event.addReactor(&reactor);
+    KtRxEvent::rxInit();
+    ktrxSysRegistry()->atPut(L"KtRxEvent", &event);
+    KtDbGlobals globals;
+    FilesCountingMeter meter;
+    globals.setProgressMeter(&meter);
+    host.setWorkingGlobals(&globals);
+    {
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(path.c_str()), Tavo::eOk);
+        ASSERT_NE(read.inputFiler(), nullptr);
+        EXPECT_TRUE(reactor.heard.empty());
+
+        // Every object comes in through the loader, which counts on the meter the working
+        // globals keep; that meter outlives the read.
+        EXPECT_EQ(read.closeInput(true), Tavo::eOk);
+        EXPECT_EQ(read.inputFiler(), nullptr);
+        EXPECT_GT(meter.steps, 0);
+        ASSERT_EQ(reactor.heard.size(), 1u);
+        EXPECT_EQ(reactor.heard[0], &read);
+        KtDbStubTableIterator stubs(KtDbSystemInternals::getImpDatabase(&read)->handleTable());
+        for (KtDbStub *stub = stubs.stub(); stub != nullptr; stub = stubs.next())
+            EXPECT_FALSE(stub->isSet(KtDbStub::kStillInFile)) << stub->handle().value();
+
+        // Without an input file there is nothing to close and nothing to announce.
+        EXPECT_EQ(read.closeInput(true), Tavo::eOk);
+        EXPECT_EQ(reactor.heard.size(), 1u);
+    }
+    host.setWorkingGlobals(nullptr);
+    ktrxSysRegistry()->remove(L"KtRxEvent");
+}
+
+TEST_F(DatabaseFilesTest, LoadingAllObjectsLeavesNoneInTheFile)
+{
+    addLine();
+    const std::wstring path = wide(folder / "all.dwg");
+    ASSERT_EQ(db->saveAs(path.c_str(), false, KtDb::kDwgAC1018, nullptr), Tavo::eOk);
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(path.c_str()), Tavo::eOk);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&read);
+    ASSERT_EQ(imp->getFileHandl(), read.inputFiler());
+    EXPECT_EQ(imp->loadAllObjectFromDisk(imp->getFileHandl()), Tavo::eOk);
+    int stillInFile = 0;
+    KtDbStubTableIterator stubs(imp->handleTable());
+    for (KtDbStub *stub = stubs.stub(); stub != nullptr; stub = stubs.next())
+        stillInFile += stub->isSet(KtDbStub::kStillInFile) ? 1 : 0;
+    EXPECT_EQ(stillInFile, 0);
+    // The file stays attached; the model space still holds the line.
+    EXPECT_NE(read.inputFiler(), nullptr);
+}
+
+TEST_F(DatabaseFilesTest, SavesForOlderVersionsNumberTheClassesTheirFilesList)
+{
+    addLine();
+    auto saveAs = [&](KtDb::KtDbDwgVersion version, const char *name) {
+        ASSERT_EQ(db->saveAs(wide(folder / name).c_str(), false, version, nullptr), Tavo::eOk);
+    };
+    // How often each class of the older files has a record of the drawing's own.
+    auto counts = [&]() {
+        const std::vector<std::wstring> names = ownClassNames();
+        std::vector<long> found;
+        for (const wchar_t *name : {L"AcDbPlaceHolder", L"AcDbLayout", L"AcDbXrecord",
+                                    L"AcDbPolyline", L"AcDbHatch", L"AcDbVbaProject"})
+            found.push_back(std::count(names.begin(), names.end(), name));
+        return found;
+    };
+    saveAs(KtDb::kDwgAC1018, "r18.dwg");
+    EXPECT_EQ(counts(), (std::vector<long>{0, 0, 0, 0, 0, 0}));
+
+    saveAs(KtDb::kDwgAC1015, "r15.dwg");
+    EXPECT_EQ(counts(), (std::vector<long>{1, 1, 0, 0, 0, 0}));
+    // A second save keeps the numbers the first gave.
+    const std::vector<std::wstring> numbered = ownClassNames();
+    saveAs(KtDb::kDwgAC1015, "r15again.dwg");
+    EXPECT_EQ(ownClassNames(), numbered);
+
+    saveAs(KtDb::kDwgAC1014, "r14.dwg");
+    EXPECT_EQ(counts(), (std::vector<long>{1, 1, 1, 1, 1, 0}));
+
+    // The files list them in their class sections and read back with their drawing.
+    for (const char *name : {"r15.dwg", "r14.dwg"}) {
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.readDwgFile(wide(folder / name).c_str()), Tavo::eOk) << name;
+        const KtDbClassDictionaryEx *classes =
+                KtDbSystemInternals::getImpDatabase(&read)->classDictionary();
+        EXPECT_NE(classes->getClassIdAtClassName(L"AcDbPlaceHolder"), 0xFFFF) << name;
+        EXPECT_EQ(read.closeInput(true), Tavo::eOk) << name;
+    }
+}
+
+TEST_F(DatabaseFilesTest, ADrawingWithAVbaProjectNumbersItsClassForEverySave)
+{
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    auto *project = new KtDbXrecord;
+    KtDbObjectId projectId;
+    ASSERT_EQ(named->setAt(L"ACAD_VBA", project, projectId), Tavo::eOk);
+    (void)project->close();
+    (void)named->close();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(db->saveAs(wide(folder / "vba.dwg").c_str(), false, KtDb::kDwgAC1018, nullptr),
+                  Tavo::eOk);
+        const std::vector<std::wstring> names = ownClassNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), L"AcDbVbaProject"), 1) << round;
+    }
 }
 
 TEST_F(DatabaseFilesTest, SummaryInfoForR2000GoesIntoDwgprops)

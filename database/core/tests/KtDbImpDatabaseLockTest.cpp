@@ -83,4 +83,27 @@ TEST_F(KtDbImpDatabaseLock, OnlyTheWritingContextPasses)
     EXPECT_EQ(lock.endLocked(), Tavo::eOk);
 }
 
+// The facade's header setters pass the lock check of the header block on unchanged; a value the
+// variable cannot hold is refused before it is cut to one that might pass.
+TEST_F(KtDbImpDatabaseLock, FacadeHeaderSettersRefuseOtherContextsAndValuesThatDoNotFit)
+{
+    ASSERT_EQ(db->setLtscale(0.5), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(db->ltscale(), 0.5);
+
+    imp->setLock(&lock);
+    ASSERT_EQ(lockIn(&g_impDbLockEditContext, KtAp::kDocLockWrite), Tavo::eOk);
+    KtDbLockImp::setCurContext(&g_impDbLockOtherContext);
+    EXPECT_EQ(db->setLtscale(2.0), Tavo::eLockViolation);
+    EXPECT_DOUBLE_EQ(db->ltscale(), 0.5);
+    KtDbLockImp::setCurContext(&g_impDbLockEditContext);
+    EXPECT_EQ(db->setLtscale(2.0), Tavo::eOk);
+    EXPECT_DOUBLE_EQ(db->ltscale(), 2.0);
+    ASSERT_EQ(lock.endLocked(), Tavo::eOk);
+
+    const int before = db->dimadec();
+    EXPECT_EQ(db->setDimadec(0x10000 + 3), Tavo::eInvalidInput);
+    EXPECT_EQ(db->dimadec(), before);
+    EXPECT_EQ(db->setDimaltz(256), Tavo::eInvalidInput);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionaryVarImp.h"
 #include "KtDbFilerController.h"
+#include "KtDbGlobals.h"
 #include "KtDbHostApplicationServices.h"
 #include "KtDbImpDatabase.h"
 #include "KtDwgFileHandle.h"
@@ -97,8 +98,14 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
         controller->setPassword(password);
         controller->setConvertCodePage(allowCodePageConversion);
 
-        // The meter lives only while the file's sections are read: the loader lets go of it in
-        // endDbLoading, also when the read fails.
+        // The meter of the host's working globals (the default globals when it has none; none
+        // without host services) runs while the file's sections are read: the loader stops it
+        // in endDbLoading, also when the read fails. The globals keep it.
+        KtDbGlobals *globals = nullptr;
+        if (s_pServices)
+            globals = s_pServices->workingGlobals() ? s_pServices->workingGlobals()
+                                                    : getDefaultGlobals();
+
         struct MeterGuard
         {
             KtDbFilerController *controller;
@@ -109,9 +116,8 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
             {
                 if (!ended)
                     (void)controller->endDbLoading();
-                delete meter;
             }
-        } meterGuard{controller, s_pServices ? s_pServices->newProgressMeter() : nullptr, false};
+        } meterGuard{controller, globals ? globals->progressMeter() : nullptr, false};
 
         struct PostponedLists
         {
@@ -155,7 +161,7 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
         }
         if (preR13) {
             m_pInputFile = nullptr;
-            (void)composeloadAllObjectForR12(static_cast<KtDb::KtDbDwgVersion>(m_inputFileVersion));
+            (void)composeloadAllObjectForR12(KtDb::kDwgCurrent);
         }
         dwgInResolveHeaderRoundTrip(m_pOwner, &m_headerVar, m_inputFileVersion,
                                     controller->supportsPartialLoading());
