@@ -14,7 +14,7 @@ using NotifierDeleteFiber = void (*)(void *);
 
 // The fiber module as it was loaded when the library started; the loader is not asked to load
 // it here.
-const HMODULE g_notifierFiberModule = GetModuleHandle(L"libPvFiber.dylib");
+const HMODULE g_notifierFiberModule = GetModuleHandle(L"libPvFiber.so");
 
 NotifierConvertThreadToFiber g_convertThreadToFiber = nullptr;
 NotifierCreateFiber g_createFiber = nullptr;
@@ -46,9 +46,8 @@ void PvNotifier::send(PvNotifier *notifier)
         notifier->notify();
 }
 
-// The fiber layer exports its entry points only under prefixed names and the module is asked
-// for by a file name that is not its own, so none of these names is found: switchIn then
-// returns without delivering, and switchOut delivers without switching.
+// The fiber layer exports its entry points only under prefixed names, so none of these names
+// is found: switchIn then returns without delivering, and switchOut delivers without switching.
 void PvNotifier::switchIn()
 {
     NotifierConvertThreadToFiber convert =
